@@ -1,0 +1,12 @@
+#include "app/app_unit.h"
+
+#include "runtime/runtime_unit.h"
+
+namespace vrk::app {
+
+runtime::TUnit& LibraryUnit() {
+  static runtime::TUnit unit("app", {&runtime::LibraryUnit()}, {}, {});
+  return unit;
+}
+
+}  // namespace vrk::app

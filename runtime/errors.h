@@ -1,0 +1,36 @@
+#pragma once
+// Base of the program's exceptions. Every exception carries a user-facing
+// text (UTF-8, already translated where it is shown to a user). Each
+// subsystem derives its own branch from EVrkError so that callers can catch
+// one subsystem's failures apart from another's.
+
+#include <stdexcept>
+#include <string>
+
+namespace vrk::runtime {
+
+class EVrkError : public std::runtime_error {
+ public:
+  explicit EVrkError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Failures of the runtime services themselves.
+class ERuntimeError : public EVrkError {
+ public:
+  using EVrkError::EVrkError;
+};
+
+// An index outside the bounds of a list or array; the text names the index.
+class EIndexOutOfBounds : public EVrkError {
+ public:
+  using EVrkError::EVrkError;
+};
+
+// Arithmetic the original relied on the hardware to trap (0/0, division by
+// zero, overflow): raised explicitly where such a condition is tested.
+class EMathError : public EVrkError {
+ public:
+  using EVrkError::EVrkError;
+};
+
+}  // namespace vrk::runtime

@@ -1,0 +1,73 @@
+#include "runtime/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/rounding.h"
+#include "runtime/stream_interface.h"
+
+namespace vrk::runtime {
+namespace {
+
+TEST(UnitTest, InitialisesDependenciesFirstAndFinalisesInReverse) {
+  std::vector<std::string> log;
+  TUnit base("base", {}, [&] { log.push_back("init base"); }, [&] { log.push_back("fin base"); });
+  TUnit left("left", {&base}, [&] { log.push_back("init left"); }, [&] { log.push_back("fin left"); });
+  TUnit right("right", {&base}, [&] { log.push_back("init right"); }, [&] { log.push_back("fin right"); });
+  TUnit top("top", {&left, &right}, [&] { log.push_back("init top"); }, [&] { log.push_back("fin top"); });
+
+  top.Initialise();
+  top.Finalise();
+  EXPECT_EQ(log, (std::vector<std::string>{"init base", "init left", "init right", "init top",
+                                           "fin top", "fin right", "fin left", "fin base"}));
+  EXPECT_FALSE(base.IsInitialised());
+}
+
+TEST(UnitTest, SharedDependencyStaysUntilLastUserLetsGo) {
+  int finalised = 0;
+  TUnit base("base", {}, {}, [&] { ++finalised; });
+  TUnit a("a", {&base}, {}, {});
+  TUnit b("b", {&base}, {}, {});
+  a.Initialise();
+  b.Initialise();
+  a.Finalise();
+  EXPECT_EQ(finalised, 0);
+  EXPECT_TRUE(base.IsInitialised());
+  b.Finalise();
+  EXPECT_EQ(finalised, 1);
+}
+
+TEST(RoundingTest, RoundIsHalfToEvenAndTruncTowardZero) {
+  struct Case { double value; std::int64_t round; std::int64_t trunc; };
+  const Case cases[] = {{0.5, 0, 0},   {1.5, 2, 1},   {2.5, 2, 2},    {-0.5, 0, 0},
+                        {-1.5, -2, -1}, {-2.5, -2, -2}, {2.4999, 2, 2}, {-2.7, -3, -2}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Round(c.value), c.round) << c.value;
+    EXPECT_EQ(Trunc(c.value), c.trunc) << c.value;
+  }
+  EXPECT_THROW(Round(std::nan("")), EMathError);
+  EXPECT_THROW(Trunc(1e300), EMathError);
+}
+
+TEST(BinaryStreamInterfaceTest, WritesLittleEndianWithoutFramingAndRefusesShortReads) {
+  std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
+  TBinaryStreamInterface io(stream);
+  io.Write(std::int32_t{0x01020304}, "ignored");
+  io.Write(1.0, "ignored");
+  const std::string bytes = stream.str();
+  ASSERT_EQ(bytes.size(), 12u);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\x04\x03\x02\x01", 4));
+  EXPECT_EQ(bytes.substr(4), std::string("\0\0\0\0\0\0\xf0\x3f", 8));
+
+  stream.seekg(0);
+  EXPECT_EQ(io.ReadInteger(), 0x01020304);
+  EXPECT_EQ(io.RemainingBytes(), 8u);
+  EXPECT_EQ(io.ReadDouble(), 1.0);
+  EXPECT_THROW(io.ReadInteger(), EStreamReadError);
+}
+
+}  // namespace
+}  // namespace vrk::runtime
