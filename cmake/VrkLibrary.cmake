@@ -58,7 +58,9 @@ function(vrk_library)
       VRK_TEST_DATA_DIR="${dir}/tests/data"
       VRK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     if(TARGET vrk_${name}_gui)
+      # Widget tests need a QApplication; it runs on the offscreen platform.
       set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
+      target_compile_definitions(${name}_tests PRIVATE VRK_TEST_WITH_QT)
     endif()
     add_test(NAME ${name}_tests COMMAND ${name}_tests)
     set_tests_properties(${name}_tests PROPERTIES
