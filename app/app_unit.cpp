@@ -1,11 +1,12 @@
 #include "app/app_unit.h"
 
+#include "objectmodel/objectmodel_unit.h"
 #include "runtime/runtime_unit.h"
 
 namespace vrk::app {
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("app", {&runtime::LibraryUnit()}, {}, {});
+  static runtime::TUnit unit("app", {&runtime::LibraryUnit(), &objectmodel::LibraryUnit()}, {}, {});
   return unit;
 }
 
