@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/crash_report.h"
+#include "runtime/rw_lock.h"
+#include "runtime/system_lock.h"
+
+namespace vrk::runtime {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Collects fault reports instead of printing them.
+class FaultRecorder {
+ public:
+  FaultRecorder() {
+    SetCrashReportSink([this](const TCrashReport& report) {
+      if (const TCrashReportField* field = report.FindField("fault")) faults.push_back(field->Value);
+    });
+  }
+  ~FaultRecorder() { SetCrashReportSink({}); }
+  std::vector<std::string> faults;
+};
+
+TEST(SimpleLockTest, ReadersShareWriterWaitsAndKeepsNewReadersOut) {
+  TSimpleMultiReadExclusiveWriteLock lock;
+  lock.AcquireRead();
+  lock.AcquireRead();  // a second reader proceeds at once
+  EXPECT_EQ(lock.ActiveReaders(), 2);
+
+  std::atomic<bool> writerIn{false};
+  std::atomic<bool> lateReaderIn{false};
+  std::thread writer([&] {
+    lock.AcquireWrite();
+    writerIn = true;
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(lateReaderIn.load()) << "a reader got in while the writer held the lock";
+    lock.ReleaseWrite();
+  });
+  std::this_thread::sleep_for(50ms);
+  std::thread lateReader([&] {
+    lock.AcquireRead();
+    lateReaderIn = true;
+    lock.ReleaseRead();
+  });
+  std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(writerIn.load()) << "the writer must wait for both readers";
+  EXPECT_FALSE(lateReaderIn.load()) << "a waiting writer keeps new readers out";
+  EXPECT_FALSE(lock.TryAcquireWrite()) << "another thread holds the gate";
+  lock.ReleaseRead();
+  lock.ReleaseRead();
+  writer.join();
+  lateReader.join();
+  EXPECT_TRUE(writerIn.load());
+  EXPECT_TRUE(lateReaderIn.load());
+}
+
+TEST(SimpleLockTest, TryAcquireWriteWaitsForReadersAndWriterMayReadAgain) {
+  TSimpleMultiReadExclusiveWriteLock lock;
+  lock.AcquireRead();
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(30ms);
+    lock.ReleaseRead();
+  });
+  EXPECT_TRUE(lock.TryAcquireWrite());
+  EXPECT_EQ(lock.ActiveReaders(), 0);
+  releaser.join();
+  lock.AcquireRead();  // the writing thread may read as well
+  lock.ReleaseRead();
+  lock.AcquireWrite();  // and enter again
+  lock.ReleaseWrite();
+  lock.ReleaseWrite();
+  EXPECT_NO_THROW(lock.CheckReleased());
+}
+
+TEST(SimpleLockTest, DestroyingALockInUseIsReportedNotThrown) {
+  FaultRecorder recorder;
+  {
+    TSimpleMultiReadExclusiveWriteLock lock;
+    lock.AcquireRead();
+    try {
+      lock.CheckReleased();
+      ADD_FAILURE() << "CheckReleased accepted a lock with a reader";
+    } catch (const ELockError& e) {
+      EXPECT_STREQ(e.what(), "Cannot release lock while readers are still active!");
+    }
+  }
+  ASSERT_EQ(recorder.faults.size(), 1u);
+  EXPECT_NE(recorder.faults[0].find("readers are still active"), std::string::npos);
+}
+
+// Lock files go to a private temporary folder for the test run.
+class SystemLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vrk-lock-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    hadOld_ = old != nullptr;
+    if (old) old_ = old;
+    ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadOld_)
+      ::setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
+    else
+      ::unsetenv("XDG_RUNTIME_DIR");
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Exit code of flock(1) trying the file without waiting: 0 when it got
+  // the lock, 1 when refused.
+  static int FlockTool(const std::string& path, bool exclusive) {
+    const std::string command =
+        std::string("flock -n ") + (exclusive ? "-x " : "-s ") + "'" + path + "' true 2>/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static bool HaveFlockTool() { return std::system("command -v flock >/dev/null 2>&1") == 0; }
+
+  std::string folder_;
+  std::string old_;
+  bool hadOld_ = false;
+};
+
+TEST_F(SystemLockTest, LockFilesLiveInAPrivateFolderAndNamesAreSanitised) {
+  TGlobalMultiReadExclusiveWriteLock lock("/data/Project One/step 3.vrk", 0, 0);
+  EXPECT_EQ(lock.MutexName(), "/data/Project One/step 3.vrk");
+  EXPECT_EQ(lock.ReadLockFilePath(), folder_ + "/gorvan-locks/_data_Project_One_step_3.vrk_read");
+  EXPECT_EQ(lock.WriteLockFilePath(), folder_ + "/gorvan-locks/_data_Project_One_step_3.vrk_write");
+  EXPECT_EQ(std::filesystem::status(folder_ + "/gorvan-locks").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+
+  const std::string longName(400, 'x');
+  TGlobalMultiReadExclusiveWriteLock longLock(longName, 0, 0);
+  TGlobalMultiReadExclusiveWriteLock otherLong(longName + "y", 0, 0);
+  EXPECT_LT(std::filesystem::path(longLock.ReadLockFilePath()).filename().string().size(), 200u);
+  EXPECT_NE(longLock.ReadLockFilePath(), otherLong.ReadLockFilePath());
+}
+
+TEST_F(SystemLockTest, RefusesToUseASymbolicLinkAsLockFolder) {
+  std::filesystem::create_directory(folder_ + "/elsewhere");
+  std::filesystem::create_directory_symlink(folder_ + "/elsewhere", folder_ + "/gorvan-locks");
+  EXPECT_THROW(TGlobalMultiReadExclusiveWriteLock("x", 0, 0), ELockError);
+}
+
+TEST_F(SystemLockTest, ReadersShareAndExcludeWritersWithinTheProcess) {
+  TGlobalMultiReadExclusiveWriteLock reader1("shared", 0, 0);
+  TGlobalMultiReadExclusiveWriteLock reader2("shared", 0, 0);
+  TGlobalMultiReadExclusiveWriteLock writer("shared", 1, 10);
+  ASSERT_TRUE(reader1.AcquireRead());
+  EXPECT_TRUE(reader2.AcquireRead());
+  EXPECT_FALSE(writer.AcquireWrite());
+  reader1.ReleaseRead();
+  EXPECT_FALSE(writer.AcquireWrite());
+  reader2.ReleaseRead();
+  ASSERT_TRUE(writer.AcquireWrite());
+  EXPECT_FALSE(reader1.AcquireRead());
+  EXPECT_FALSE(writer.AcquireRead()) << "one object holds one hold";
+  writer.ReleaseWrite();
+  EXPECT_TRUE(reader1.AcquireRead());
+  reader1.ReleaseRead();
+}
+
+TEST_F(SystemLockTest, RefusalTakesAllTriesOfGateAndRoom) {
+  TGlobalMultiReadExclusiveWriteLock holder("timed", 0, 0);
+  ASSERT_TRUE(holder.AcquireRead());
+  TGlobalMultiReadExclusiveWriteLock writer("timed", 2, 20);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(writer.AcquireWrite());
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  // The gate is free, so only the room's 3 attempts sleep: 3 x 20 ms.
+  EXPECT_GE(elapsed, 60ms);
+  holder.ReleaseRead();
+}
+
+TEST_F(SystemLockTest, AnotherProcessIsRefusedWhileWrittenAndLetInAfterRelease) {
+  if (!HaveFlockTool()) GTEST_SKIP() << "flock(1) is not installed";
+  TGlobalMultiReadExclusiveWriteLock lock("cross-process", 0, 0);
+  ASSERT_TRUE(lock.AcquireWrite());
+  EXPECT_EQ(FlockTool(lock.ReadLockFilePath(), false), 1);
+  EXPECT_EQ(FlockTool(lock.WriteLockFilePath(), true), 1);
+  lock.ReleaseWrite();
+  EXPECT_EQ(FlockTool(lock.ReadLockFilePath(), false), 0);
+  EXPECT_EQ(FlockTool(lock.ReadLockFilePath(), true), 0);
+
+  ASSERT_TRUE(lock.AcquireRead());
+  EXPECT_EQ(FlockTool(lock.ReadLockFilePath(), false), 0) << "readers share";
+  EXPECT_EQ(FlockTool(lock.ReadLockFilePath(), true), 1) << "a writer is kept out";
+  EXPECT_EQ(FlockTool(lock.WriteLockFilePath(), true), 0) << "the gate is open again after entry";
+  lock.ReleaseRead();
+}
+
+TEST_F(SystemLockTest, AHoldOfAProcessThatDiesIsReleased) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    TGlobalMultiReadExclusiveWriteLock lock("dies", 0, 0);
+    const char result = lock.AcquireWrite() ? 'y' : 'n';
+    (void)!::write(ready[1], &result, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char result = 0;
+  ASSERT_EQ(::read(ready[0], &result, 1), 1);
+  ::close(ready[0]);
+  ASSERT_EQ(result, 'y');
+
+  TGlobalMultiReadExclusiveWriteLock lock("dies", 0, 0);
+  EXPECT_FALSE(lock.AcquireRead());
+  EXPECT_FALSE(lock.AcquireWrite());
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_TRUE(lock.AcquireWrite());
+  lock.ReleaseWrite();
+}
+
+TEST_F(SystemLockTest, DestroyingAHeldLockReportsAndReleasesIt) {
+  FaultRecorder recorder;
+  std::string readPath;
+  {
+    TGlobalMultiReadExclusiveWriteLock lock("forgotten", 0, 0);
+    readPath = lock.ReadLockFilePath();
+    ASSERT_TRUE(lock.AcquireWrite());
+    try {
+      lock.CheckReleased();
+      ADD_FAILURE() << "CheckReleased accepted a held lock";
+    } catch (const ELockError& e) {
+      EXPECT_STREQ(e.what(), "TGlobalMultiReadExclusiveWriteLock.Destroy with open WriteLock");
+    }
+  }
+  ASSERT_EQ(recorder.faults.size(), 1u);
+  EXPECT_NE(recorder.faults[0].find("open WriteLock"), std::string::npos);
+  TGlobalMultiReadExclusiveWriteLock again("forgotten", 0, 0);
+  EXPECT_TRUE(again.AcquireWrite()) << "the forgotten hold must not stay taken";
+  again.ReleaseWrite();
+}
+
+}  // namespace
+}  // namespace vrk::runtime
