@@ -1,12 +1,15 @@
 #include "app/app_unit.h"
 
+#include "model/model_unit.h"
 #include "objectmodel/objectmodel_unit.h"
+#include "results/results_unit.h"
 #include "runtime/runtime_unit.h"
 
 namespace vrk::app {
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("app", {&runtime::LibraryUnit(), &objectmodel::LibraryUnit()}, {}, {});
+  static runtime::TUnit unit("app", {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(),
+                                      &model::LibraryUnit(), &results::LibraryUnit()}, {}, {});
   return unit;
 }
 

@@ -1,0 +1,13 @@
+#include "model/model_unit.h"
+
+#include "objectmodel/objectmodel_unit.h"
+#include "runtime/runtime_unit.h"
+
+namespace vrk::model {
+
+runtime::TUnit& LibraryUnit() {
+  static runtime::TUnit unit("model", {&runtime::LibraryUnit(), &objectmodel::LibraryUnit()}, {}, {});
+  return unit;
+}
+
+}  // namespace vrk::model

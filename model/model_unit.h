@@ -1,0 +1,14 @@
+#pragma once
+// The unit of the data-model library. Its initialise step fills nothing: the
+// text tables of the data-model enumerations are filled by
+// InitializeDataModelTexts (model/definitions/data_model_texts.h), which the
+// application calls once the interface language is set up, so that the
+// captions come out in that language.
+
+#include "runtime/unit.h"
+
+namespace vrk::model {
+
+runtime::TUnit& LibraryUnit();
+
+}  // namespace vrk::model
