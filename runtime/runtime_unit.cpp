@@ -1,10 +1,16 @@
 #include "runtime/runtime_unit.h"
 
+#include "runtime/logging.h"
+
 namespace vrk::runtime {
 
 namespace {
-void InitialiseRuntime() {}
-void FinaliseRuntime() {}
+void InitialiseRuntime() {
+  InitialiseLogging();
+}
+void FinaliseRuntime() {
+  FinaliseLogging();
+}
 }  // namespace
 
 TUnit& LibraryUnit() {
