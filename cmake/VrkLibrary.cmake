@@ -39,7 +39,7 @@ function(vrk_library)
   set(unit_function "vrk::${name}::LibraryUnit")
   set(main_library vrk_${name})
 
-  file(GLOB gui_sources CONFIGURE_DEPENDS "${dir}/gui/*.cpp")
+  file(GLOB gui_sources CONFIGURE_DEPENDS "${dir}/gui/*.cpp" "${dir}/gui/*.h")
   if(gui_sources AND VRK_BUILD_GUI)
     add_library(vrk_${name}_gui STATIC ${gui_sources})
     set_target_properties(vrk_${name}_gui PROPERTIES AUTOMOC ON)

@@ -61,3 +61,43 @@ TEST(StandardButtonsTest, OkButtonClosesModalDialogWithOkResult) {
 
 }  // namespace
 }  // namespace vrk::runtime::gui
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "runtime/gui/qt_message_box.h"
+
+namespace vrk::runtime::gui {
+namespace {
+
+// Answers the next modal message box with "button" once it is shown.
+void AnswerNextBox(QMessageBox::StandardButton button, QString* text) {
+  QTimer::singleShot(0, [button, text] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+      AnswerNextBox(button, text);
+      return;
+    }
+    *text = box->text();
+    box->button(button)->click();
+  });
+}
+
+TEST(QtMessageBoxTest, ShowsBoxesAndMapsTheChosenButton) {
+  TQtMessageBoxPresenter presenter;
+  IMessageBoxPresenter* previous = SetMessageBoxPresenter(&presenter);
+  QString shown;
+  AnswerNextBox(QMessageBox::Yes, &shown);
+  EXPECT_TRUE(AskYesNo("Delete the curve?"));
+  EXPECT_EQ(shown, QString("Delete the curve?"));
+  AnswerNextBox(QMessageBox::Cancel, &shown);
+  EXPECT_FALSE(AskOkCancel("Overwrite?"));
+  AnswerNextBox(QMessageBox::Ok, &shown);
+  ShowErrorMessage("Something failed");
+  EXPECT_EQ(shown, QString("Something failed"));
+  SetMessageBoxPresenter(previous);
+}
+
+}  // namespace
+}  // namespace vrk::runtime::gui
