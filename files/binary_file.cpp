@@ -1,0 +1,527 @@
+#include "files/binary_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "files/block_stream.h"
+#include "files/block_text_form.h"
+#include "files/container_block.h"
+#include "files/files_errors.h"
+#include "files/numerical_block.h"
+#include "files/text_block.h"
+#include "runtime/encodings.h"
+#include "runtime/errors.h"
+#include "runtime/system_lock.h"
+#include "runtime/text_file.h"
+#include "runtime/version_info.h"
+
+namespace vrk::files {
+
+namespace {
+
+constexpr char kHeaderPad = '\x1A';
+constexpr int kLockTries = 10;
+constexpr int kLockSleepMs = 200;
+constexpr std::size_t kApplicationLines = 5;
+
+std::string LockNameOf(const std::string& fileName) {
+  std::string name = fileName;
+  if (name.rfind("\\\\?\\", 0) == 0) name.erase(0, 4);
+  for (char& c : name) {
+    if (c == '\\') c = '_';
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
+std::string UpperAscii(std::string_view text) { return UpperCaseName(text); }
+
+// The text of a text-form file as UTF-8: the byte-order mark decides the
+// encoding (EF BB BF UTF-8, FF FE UTF-16 little-endian, none: 8-bit ANSI).
+std::string DecodeTextFile(const std::string& bytes) {
+  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
+  if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0) {
+    std::u16string units((bytes.size() - 2) / 2, u'\0');
+    std::memcpy(units.data(), bytes.data() + 2, units.size() * 2);
+    return runtime::Utf16ToUtf8(units);
+  }
+  return runtime::Windows1252ToUtf8(bytes);
+}
+
+bool StartsWithTextBanner(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  std::string head(4096, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  const std::string text = DecodeTextFile(head);
+  const std::string_view first = std::string_view(text).substr(0, text.find_first_of("\r\n"));
+  return UpperAscii(TrimBlanksAndControls(first)) == UpperAscii(TrimBlanksAndControls(TBinaryFile::kTextBanner));
+}
+
+// The lines of a text-form file, decoded as its byte-order mark says.
+std::vector<std::string> ReadTextLines(const std::string& fileName) {
+  runtime::TVrkTextFile textFile(fileName);
+  textFile.OpenRead();
+  std::vector<std::string> lines;
+  while (!textFile.EndOf()) lines.push_back(textFile.ReadLine());
+  return lines;
+}
+
+std::string LocalDateTimeText() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(millis));
+  return text;
+}
+
+// Splits a version text at dots and blanks; double quotes group.
+std::vector<std::string> SplitVersion(std::string_view text) {
+  std::vector<std::string> parts;
+  std::string current;
+  bool quoted = false;
+  bool any = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (!quoted && (c == '.' || c == ' ')) {
+      parts.push_back(current);
+      current.clear();
+      any = false;
+    } else {
+      current.push_back(c);
+      any = true;
+    }
+  }
+  if (any || !parts.empty()) parts.push_back(current);
+  return parts;
+}
+
+int DecimalOrZero(const std::string& text) {
+  if (text.empty() || text.size() > 10) return 0;
+  std::size_t start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  if (start == text.size()) return 0;
+  for (std::size_t i = start; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return 0;
+  const long long value = std::stoll(text);
+  return (value > 0x7FFFFFFF || value < -0x7FFFFFFFLL - 1) ? 0 : static_cast<int>(value);
+}
+
+}  // namespace
+
+TBinaryFile::TBinaryFile()
+    : header_(static_cast<std::size_t>(kFileHeaderSize), kHeaderPad),
+      container_(std::make_unique<TBlocksContainer>()) {}
+
+TBinaryFile::TBinaryFile(const std::string& fileName, bool inMemory)
+    : TBinaryFile(fileName, inMemory ? cmInMemory : cmIndexOnDemand, imFullIndex) {}
+
+TBinaryFile::TBinaryFile(const std::string& fileName, TCacheMode cacheMode, TIndexMode indexMode,
+                         TFileAccess access, TTextReadUser* textReadUser)
+    : TBinaryFile() {
+  cacheMode_ = cacheMode;
+  indexMode_ = indexMode;
+  NormalizeCacheAndIndexMode(cacheMode_, indexMode_);
+  fileName_ = fileName;
+  LoadFromFile(access, textReadUser);
+}
+
+TBinaryFile::~TBinaryFile() {
+  // Blocks refer to the stream: free them first.
+  container_.reset();
+  readStream_.reset();
+  try {
+    ReleaseHold();
+  } catch (...) {
+    // A failed release cannot be reported from a destructor; the lock's own
+    // destructor reports and releases what is left.
+  }
+}
+
+void TBinaryFile::SetHeader(std::string_view text) {
+  header_.assign(static_cast<std::size_t>(kFileHeaderSize), kHeaderPad);
+  header_.replace(0, std::min<std::size_t>(text.size(), kFileHeaderSize - 1), text.substr(0, kFileHeaderSize - 1));
+}
+
+void TBinaryFile::PrepareFileLock(const std::string& fileName) {
+  const std::string name = LockNameOf(fileName);
+  if (mutexProvider_ && mutexProvider_->MutexName() != name) {
+    ReleaseHold();
+    mutexProvider_.reset();
+  }
+  if (!mutexProvider_)
+    mutexProvider_ = std::make_unique<runtime::TGlobalMultiReadExclusiveWriteLock>(name, kLockTries, kLockSleepMs);
+}
+
+void TBinaryFile::ReleaseHold() {
+  if (!mutexProvider_) return;
+  if (holdsRead_) {
+    holdsRead_ = false;
+    mutexProvider_->ReleaseRead();
+  }
+  if (holdsWrite_) {
+    holdsWrite_ = false;
+    mutexProvider_->ReleaseWrite();
+  }
+}
+
+void TBinaryFile::LoadFromFile(TFileAccess access, TTextReadUser* textReadUser) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(fileName_, error))
+    throw EInOutError("File not found: " + fileName_);
+  storageMode_ = smBinary;
+  std::string failure;
+  if (LoadFromBinaryFile(access, failure)) return;
+  if (StartsWithTextBanner(fileName_)) {
+    LoadFromTextFile(textReadUser != nullptr ? *textReadUser : recordingUser_);
+    storageMode_ = smText;
+    return;
+  }
+  throw EInOutError("File \"" + fileName_ + "\" is not a valid Gorvan file: " + failure);
+}
+
+bool TBinaryFile::LoadFromBinaryFile(TFileAccess access, std::string& failure) {
+  const bool writes = cacheMode_ == cmNoCache && access == faReadWrite;
+  PrepareFileLock(fileName_);
+  if (writes ? !mutexProvider_->AcquireWrite() : !mutexProvider_->AcquireRead()) {
+    failure = "the file is being written by another process";
+    return false;
+  }
+  (writes ? holdsWrite_ : holdsRead_) = true;
+  bool ok = false;
+  try {
+    std::unique_ptr<TBlockStream> stream;
+    if (writes) {
+      try {
+        stream = std::make_unique<TBlockStream>(fileName_, true);
+      } catch (const EInOutError&) {
+        stream = std::make_unique<TBlockStream>(fileName_, false);
+      }
+    } else {
+      stream = std::make_unique<TBlockStream>(fileName_, false);
+    }
+    if (stream->Size() < kFileHeaderSize) {
+      failure = "it holds " + std::to_string(stream->Size()) +
+                " bytes, fewer than the 80-byte file header, and is not in the text form either";
+    } else if (stream->Size() >= kMaxFilePosition) {
+      failure = "it holds " + std::to_string(stream->Size()) + " bytes, beyond the 2 GiB range of block files";
+    } else {
+      std::string header(static_cast<std::size_t>(kFileHeaderSize), '\0');
+      stream->ReadAt(0, header.data(), header.size(), "the file header");
+      header[kFileHeaderSize - 1] = kHeaderPad;
+      if (header.find(kTextBanner) != std::string::npos) {
+        failure = "its header holds the banner of the text form";
+      } else {
+        auto container = std::make_unique<TBlocksContainer>();
+        std::int64_t position = kFileHeaderSize;
+        container->ReadContentsFromBinary(*stream, position, cacheMode_, indexMode_,
+                                          stream->Size() - kFileHeaderSize, 0);
+        header_ = std::move(header);
+        container_ = std::move(container);
+        readStream_ = std::move(stream);
+        ok = true;
+      }
+    }
+  } catch (const EFilesError& e) {
+    failure = e.what();
+  } catch (const runtime::EVrkError& e) {
+    failure = e.what();
+  } catch (const std::bad_alloc&) {
+    failure = "not enough memory to read it";
+  }
+  if (!ok || cacheMode_ == cmInMemory) {
+    readStream_.reset();
+    ReleaseHold();
+  }
+  return ok;
+}
+
+void TBinaryFile::LoadFromTextFile(TTextReadUser& user) {
+  cacheMode_ = cmInMemory;
+  indexMode_ = imFullIndex;
+  PrepareFileLock(fileName_);
+  if (!mutexProvider_->AcquireRead())
+    throw EInOutError("File \"" + fileName_ + "\" is not a valid Gorvan file: the file is being written by "
+                      "another process");
+  holdsRead_ = true;
+  try {
+    std::vector<std::string> lines;
+    try {
+      lines = ReadTextLines(fileName_);
+    } catch (const runtime::EVrkError& e) {
+      throw EInOutError("File \"" + fileName_ + "\" is not a valid Gorvan file: " + e.what());
+    }
+    TTextFormReader reader(lines, user);
+    std::string line;
+    reader.ReadLine(line);
+    const std::string banner = UpperAscii(TrimBlanksAndControls(line));
+    if (banner != UpperAscii(kTextBanner))
+      throw EInOutError("File \"" + fileName_ + "\": Expected to find header in the file, but found\r\n   \"" +
+                        banner + "\"\r\ninstead. This file is not a correct Gorvan data file.");
+    if (!reader.ReadLine(line))
+      throw EInOutError("File \"" + fileName_ + "\" is not a valid Gorvan file: No more data in file \"" +
+                        fileName_ + "\" (the header line is missing).");
+    SetHeader(runtime::Utf8ToWindows1252(line));
+    auto container = std::make_unique<TBlocksContainer>();
+    try {
+      container->ReadContentsFromText(reader, -1, 0);
+    } catch (const EFilesError& e) {
+      throw EInOutError("File \"" + fileName_ + "\" is not a valid Gorvan file: " + e.what());
+    }
+    container_ = std::move(container);
+  } catch (...) {
+    ReleaseHold();
+    throw;
+  }
+  ReleaseHold();
+}
+
+TVirtualBlock* TBinaryFile::GetByName(std::string_view blockName, TBlockType blockType) {
+  return container_->GetByName(blockName, blockType);
+}
+int TBinaryFile::IndexOf(std::string_view blockName, TBlockType blockType) {
+  return container_->IndexOf(blockName, blockType);
+}
+TVirtualBlock& TBinaryFile::Add(std::string_view blockName, TBlockType blockType) {
+  return container_->Add(blockName, blockType);
+}
+void TBinaryFile::Move(int oldPosition, int newPosition) { container_->Move(oldPosition, newPosition); }
+void TBinaryFile::Delete(int blockNr) { container_->Delete(blockNr); }
+void TBinaryFile::Delete(std::string_view blockName, TBlockType blockType) {
+  container_->Delete(blockName, blockType);
+}
+TVirtualBlock& TBinaryFile::Get(int blockNr) { return container_->Get(blockNr); }
+int TBinaryFile::Count() { return container_->Count(); }
+
+TDataBlock& TBinaryFile::GetOrCreateDataBlock(std::string_view blockName, TBlockType blockType,
+                                              bool clearIfNotEmpty) {
+  if (blockType == btContainer)
+    throw EBlockError("Block \"" + FullBlockName(blockName, blockType) + "\" is a container, not a data block");
+  TVirtualBlock* block = GetByName(blockName, blockType);
+  if (block == nullptr) block = &Add(blockName, blockType);
+  auto& data = dynamic_cast<TDataBlock&>(*block);
+  if (clearIfNotEmpty && data.Count() > 0) data.Clear();
+  return data;
+}
+
+namespace {
+template <typename TBlock>
+TBlock& FindValueBlock(TBinaryFile& file, std::string_view name, TBlockType type) {
+  TVirtualBlock* block = file.GetByName(name, type);
+  if (block == nullptr) throw EBlockError("Block \"" + std::string(name) + "\" not present in file");
+  return static_cast<TBlock&>(*block);
+}
+
+template <typename TBlock>
+void CheckValueIndex(TBlock& block, std::string_view name, int index) {
+  if (index < 0 || index >= block.Count())
+    throw runtime::EIndexOutOfBounds("Block \"" + std::string(name) + "\": index out of bounds: " +
+                                     std::to_string(index));
+}
+}  // namespace
+
+std::int32_t TBinaryFile::GetIntValue(std::string_view name, int index) {
+  auto& block = FindValueBlock<TIntegerBlock>(*this, name, btInteger);
+  CheckValueIndex(block, name, index);
+  return block.GetValue(index);
+}
+
+double TBinaryFile::GetDblValue(std::string_view name, int index) {
+  auto& block = FindValueBlock<TDoubleBlock>(*this, name, btDouble);
+  CheckValueIndex(block, name, index);
+  return block.GetValue(index);
+}
+
+void TBinaryFile::SetIntValue(std::string_view name, int index, std::int32_t value) {
+  auto& block = static_cast<TIntegerBlock&>(GetOrCreateDataBlock(name, btInteger, false));
+  if (index < 0)
+    throw runtime::EIndexOutOfBounds("Block \"" + std::string(name) + "\": index out of bounds: " +
+                                     std::to_string(index));
+  while (block.Count() <= index) block.AddZero();
+  block.SetValue(index, value);
+}
+
+void TBinaryFile::SetDblValue(std::string_view name, int index, double value) {
+  auto& block = static_cast<TDoubleBlock&>(GetOrCreateDataBlock(name, btDouble, false));
+  if (index < 0)
+    throw runtime::EIndexOutOfBounds("Block \"" + std::string(name) + "\": index out of bounds: " +
+                                     std::to_string(index));
+  while (block.Count() <= index) block.AddZero();
+  block.SetValue(index, value);
+}
+
+void TBinaryFile::WriteApplicationBlock() {
+  if (cacheMode_ != cmInMemory) return;
+  auto& block = static_cast<TTextBlock&>(GetOrCreateDataBlock(kApplicationBlockName, btText, false));
+  const std::string executable = runtime::ExecutableFileName();
+  const std::filesystem::path path(executable);
+  const runtime::TVersionInfo version = runtime::GetFileVersion(executable);
+  std::string folder = path.parent_path().string();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  std::error_code error;
+  const std::string current = std::filesystem::current_path(error).string();
+  block.Add("DateTime=" + LocalDateTimeText());
+  block.Add("WrittenBy=" + path.filename().string());
+  block.Add("Version=" + std::to_string(version.Major) + "." + std::to_string(version.Minor) + "." +
+            std::to_string(version.UpdatePack) + "." + std::to_string(version.Build));
+  block.Add("AppLocation=" + folder);
+  block.Add("CurrentDir=" + current);
+}
+
+std::string TBinaryFile::BinaryImage() {
+  TStringBlockSink sink;
+  sink.Write(header_.data(), header_.size());
+  container_->WriteContentsToBinary(sink);
+  static constexpr char kEndBlock[kBlockHeaderSize] = {'$', '$', 'E', 'N', 'D', 'O', 'F', 'F',
+                                                       'I', 'I', '#', '#', 0,   0,   0,   0};
+  sink.Write(kEndBlock, sizeof kEndBlock);
+  return sink.Bytes();
+}
+
+std::string TBinaryFile::TextImage(bool includeLineNumbers) {
+  std::string text = "\xEF\xBB\xBF";
+  TTextFormWriter writer(text);
+  writer.WriteLine(kTextBanner);
+  std::string headerText(TrimBlanksAndControls(std::string_view(header_).substr(0, kFileHeaderSize - 1)));
+  for (char& c : headerText)
+    if (c == '\r' || c == '\n') c = ' ';
+  writer.WriteLine(runtime::Windows1252ToUtf8(headerText));
+  container_->WriteContentsToText(writer, includeLineNumbers);
+  return text;
+}
+
+void TBinaryFile::CheckSavable(const std::string& fileName) const {
+  if (cacheMode_ != cmInMemory)
+    throw EBlockError("File \"" + fileName_ + "\" was opened for reading only and can not be saved as \"" +
+                      fileName + "\"");
+}
+
+void TBinaryFile::WriteFileAtomically(const std::string& fileName, const std::string& bytes, bool binary) {
+  PrepareFileLock(fileName);
+  if (!mutexProvider_->AcquireWrite())
+    throw EFCreateError("The process cannot write to file " + fileName +
+                        " because it is being used by another process.");
+  holdsWrite_ = true;
+  try {
+    const std::filesystem::path target(fileName);
+    std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    if (target.parent_path().empty()) temporary = "." + target.filename().string() + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+      throw EFCreateError("Cannot create a temporary file beside \"" + fileName + "\": " + std::strerror(errno));
+    try {
+      // Keep the permissions of the file that is replaced; a new file gets
+      // the usual ones.
+      struct stat info {};
+      mode_t mode;
+      if (::stat(fileName.c_str(), &info) == 0) {
+        mode = info.st_mode & 07777;
+      } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+      }
+      ::fchmod(fd, mode);
+      TFileBlockSink sink(fd, fileName);
+      sink.Write(bytes.data(), bytes.size());
+      sink.Flush();
+      if (::fsync(fd) != 0)
+        throw EFCreateError("Cannot write to file \"" + fileName + "\": " + std::strerror(errno));
+      if (::close(fd) != 0)
+        throw EFCreateError("Cannot write to file \"" + fileName + "\": " + std::strerror(errno));
+    } catch (...) {
+      ::close(fd);
+      ::unlink(temporary.c_str());
+      throw;
+    }
+    if (::rename(temporary.c_str(), fileName.c_str()) != 0) {
+      const int error = errno;
+      ::unlink(temporary.c_str());
+      throw EFCreateError("Cannot replace file \"" + fileName + "\": " + std::strerror(error));
+    }
+  } catch (...) {
+    ReleaseHold();
+    throw;
+  }
+  ReleaseHold();
+  storageMode_ = binary ? smBinary : smText;
+  fileName_ = fileName;
+}
+
+void TBinaryFile::SaveAsBinary(const std::string& fileName) {
+  CheckSavable(fileName);
+  WriteApplicationBlock();
+  WriteFileAtomically(fileName, BinaryImage(), true);
+}
+
+void TBinaryFile::SaveAsText(const std::string& fileName, bool includeLineNumbers) {
+  CheckSavable(fileName);
+  WriteApplicationBlock();
+  WriteFileAtomically(fileName, TextImage(includeLineNumbers), false);
+}
+
+void TBinaryFile::Save() {
+  if (fileName_.empty()) throw EInOutError("TBinaryFile doesn't have a file name to save to.");
+  if (storageMode_ == smText)
+    SaveAsText(fileName_, false);
+  else
+    SaveAsBinary(fileName_);
+}
+
+TApplicationBlockRec TBinaryFile::ReadApplicationBlock() {
+  const std::string blockName(kApplicationBlockName);
+  auto* block = dynamic_cast<TTextBlock*>(GetByName(blockName, btText));
+  if (block == nullptr)
+    throw EReadApplicationBlock("Application block '" + blockName + "' not found in " + fileName_ + "!");
+  const int count = block->Count();
+  if (count < static_cast<int>(kApplicationLines))
+    throw EReadApplicationBlock("Invalid size of block '" + blockName + "' in " + fileName_ +
+                                "! (should be at least: " + std::to_string(kApplicationLines) + ")");
+  auto lastValue = [&](std::string_view key) {
+    const std::string upperKey = UpperAscii(key);
+    for (int i = count; i-- > 0;) {
+      const std::string line = block->GetStringValue(i);
+      const std::size_t equals = line.find('=');
+      if (equals != std::string::npos && UpperAscii(line.substr(0, equals)) == upperKey)
+        return line.substr(equals + 1);
+    }
+    return std::string();
+  };
+  TApplicationBlockRec result;
+  result.WrittenBy = lastValue("WrittenBy");
+  result.AppLocation = lastValue("AppLocation");
+  result.CurrentDir = lastValue("CurrentDir");
+  const std::vector<std::string> parts = SplitVersion(lastValue("Version"));
+  if (parts.size() != 4)
+    throw EReadApplicationBlock("Corrupt version-info in application block '" + blockName + "' in " + fileName_ +
+                                "!");
+  result.VersionInfo = {DecimalOrZero(parts[0]), DecimalOrZero(parts[1]), DecimalOrZero(parts[2]),
+                        DecimalOrZero(parts[3])};
+  return result;
+}
+
+bool TBinaryFile::TryReadApplicationBlock(TApplicationBlockRec& applicationBlock) {
+  try {
+    applicationBlock = ReadApplicationBlock();
+    return true;
+  } catch (const EReadApplicationBlock&) {
+    return false;
+  }
+}
+
+}  // namespace vrk::files

@@ -1,0 +1,115 @@
+#include "files/block_stream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "files/files_errors.h"
+
+namespace vrk::files {
+
+namespace {
+constexpr std::size_t kSinkBufferSize = 1 << 20;
+}
+
+TBlockStream::TBlockStream(const std::string& fileName, bool writable)
+    : fileName_(fileName), writable_(writable) {
+  fd_ = ::open(fileName.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (fd_ < 0)
+    throw EInOutError("Cannot open file \"" + fileName + "\": " + std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd_);
+    throw EInOutError("Cannot open file \"" + fileName + "\": not a regular file");
+  }
+  size_ = info.st_size;
+}
+
+TBlockStream::~TBlockStream() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TBlockStream::ReadAt(std::int64_t position, void* target, std::size_t count,
+                          std::string_view what) const {
+  if (position < 0 || static_cast<std::uint64_t>(position) > static_cast<std::uint64_t>(size_) ||
+      count > static_cast<std::uint64_t>(size_ - position))
+    throw EBlockFileError("File \"" + fileName_ + "\": " + std::string(what) + " at byte " +
+                          std::to_string(position) + " needs " + std::to_string(count) +
+                          " bytes, but the file ends at byte " + std::to_string(size_));
+  char* out = static_cast<char*>(target);
+  while (count > 0) {
+    const ssize_t got = ::pread(fd_, out, count, position);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0)
+      throw EBlockFileError("File \"" + fileName_ + "\": reading " + std::string(what) +
+                            " at byte " + std::to_string(position) + " failed" +
+                            (got < 0 ? std::string(": ") + std::strerror(errno)
+                                     : std::string(": the file became shorter")));
+    out += got;
+    position += got;
+    count -= static_cast<std::size_t>(got);
+  }
+}
+
+void TBlockStream::WriteAt(std::int64_t position, const void* source, std::size_t count,
+                           std::string_view what) {
+  if (!writable_)
+    throw EBlockFileError("File \"" + fileName_ + "\" is open for reading only: cannot write " +
+                          std::string(what));
+  if (position < 0 || position > size_ || count > static_cast<std::uint64_t>(size_ - position))
+    throw EBlockFileError("File \"" + fileName_ + "\": cannot write " + std::string(what) +
+                          " at byte " + std::to_string(position) + " past the end of the file");
+  const char* in = static_cast<const char*>(source);
+  while (count > 0) {
+    const ssize_t put = ::pwrite(fd_, in, count, position);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0)
+      throw EBlockFileError("File \"" + fileName_ + "\": writing " + std::string(what) +
+                            " at byte " + std::to_string(position) + " failed: " +
+                            std::strerror(errno));
+    in += put;
+    position += put;
+    count -= static_cast<std::size_t>(put);
+  }
+}
+
+TFileBlockSink::TFileBlockSink(int fd, std::string fileName)
+    : fd_(fd), fileName_(std::move(fileName)) {
+  buffer_.reserve(kSinkBufferSize);
+}
+
+TFileBlockSink::~TFileBlockSink() = default;
+
+void TFileBlockSink::Write(const void* data, std::size_t count) {
+  const char* bytes = static_cast<const char*>(data);
+  if (buffer_.size() + count <= kSinkBufferSize) {
+    buffer_.append(bytes, count);
+    return;
+  }
+  Flush();
+  if (count >= kSinkBufferSize)
+    WriteRaw(bytes, count);
+  else
+    buffer_.append(bytes, count);
+}
+
+void TFileBlockSink::Flush() {
+  WriteRaw(buffer_.data(), buffer_.size());
+  buffer_.clear();
+}
+
+void TFileBlockSink::WriteRaw(const char* data, std::size_t count) {
+  while (count > 0) {
+    const ssize_t put = ::write(fd_, data, count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0)
+      throw EFCreateError("Cannot write to file \"" + fileName_ + "\": " + std::strerror(errno));
+    data += put;
+    count -= static_cast<std::size_t>(put);
+  }
+}
+
+}  // namespace vrk::files

@@ -1,0 +1,86 @@
+#pragma once
+// Positioned access to the bytes of an open block file, and the sink the
+// binary writer puts its bytes into.
+//
+// TBlockStream reads at explicit positions (no shared file offset), so a
+// lazily read file may serve value reads and header indexing in any order.
+// Every read is checked against the file length before it touches memory:
+// a read past the end raises EBlockFileError naming the file, the position
+// and what was being read, instead of returning fewer bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vrk::files {
+
+class TBlockStream {
+ public:
+  // Opens "fileName" for reading, or for reading and writing when
+  // "writable". Raises EInOutError when the file cannot be opened.
+  TBlockStream(const std::string& fileName, bool writable);
+  ~TBlockStream();
+  TBlockStream(const TBlockStream&) = delete;
+  TBlockStream& operator=(const TBlockStream&) = delete;
+
+  const std::string& FileName() const { return fileName_; }
+  // Length of the file when it was opened.
+  std::int64_t Size() const { return size_; }
+  bool Writable() const { return writable_; }
+
+  // Copies "count" bytes at "position" into "target". Raises EBlockFileError
+  // ("<file>: <what> at byte <position> needs <count> bytes, the file ends
+  // at byte <size>") when they are not all there.
+  void ReadAt(std::int64_t position, void* target, std::size_t count, std::string_view what) const;
+
+  // Writes "count" bytes at "position" inside the file (never past its end).
+  // Raises EBlockFileError when the file was opened read-only or the write
+  // fails.
+  void WriteAt(std::int64_t position, const void* source, std::size_t count, std::string_view what);
+
+ private:
+  std::string fileName_;
+  int fd_ = -1;
+  std::int64_t size_ = 0;
+  bool writable_ = false;
+};
+
+// Destination of the binary form.
+class TBlockSink {
+ public:
+  virtual ~TBlockSink() = default;
+  virtual void Write(const void* data, std::size_t count) = 0;
+  void WriteInt32(std::int32_t value) { Write(&value, sizeof value); }
+};
+
+// Collects the bytes in memory.
+class TStringBlockSink final : public TBlockSink {
+ public:
+  void Write(const void* data, std::size_t count) override {
+    bytes_.append(static_cast<const char*>(data), count);
+  }
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+// Writes to an open file descriptor through a buffer; large writes bypass
+// the buffer. Raises EFCreateError naming "fileName" when a write fails.
+class TFileBlockSink final : public TBlockSink {
+ public:
+  TFileBlockSink(int fd, std::string fileName);
+  ~TFileBlockSink() override;
+  void Write(const void* data, std::size_t count) override;
+  // Writes out what is buffered; call before closing the descriptor.
+  void Flush();
+
+ private:
+  void WriteRaw(const char* data, std::size_t count);
+  int fd_;
+  std::string fileName_;
+  std::string buffer_;
+};
+
+}  // namespace vrk::files

@@ -1,0 +1,329 @@
+#include "files/blocks_container.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "files/block_stream.h"
+#include "files/block_text_form.h"
+#include "files/container_block.h"
+#include "files/files_errors.h"
+#include "files/numerical_block.h"
+#include "files/text_block.h"
+#include "runtime/errors.h"
+
+namespace vrk::files {
+
+namespace {
+
+// Keeps a batch update open for the lifetime of a scope, also on failure.
+class TBatchGuard {
+ public:
+  explicit TBatchGuard(TBlocksContainer& container) : container_(container) { container_.BeginBlocksUpdate(); }
+  ~TBatchGuard() { container_.EndBlocksUpdate(); }
+
+ private:
+  TBlocksContainer& container_;
+};
+
+template <typename T>
+T& AddTyped(IBlocksContainer& container, std::string_view name, TBlockType type) {
+  return static_cast<T&>(container.Add(name, type));
+}
+
+std::string Printable(std::string_view bytes) {
+  std::string result;
+  for (char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F) {
+      result.push_back(c);
+    } else {
+      static const char* hex = "0123456789ABCDEF";
+      result += "\\x";
+      result.push_back(hex[u >> 4]);
+      result.push_back(hex[u & 15]);
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+TByteBlock& IBlocksContainer::AddByteBlock(std::string_view name) { return AddTyped<TByteBlock>(*this, name, btByte); }
+TIntegerBlock& IBlocksContainer::AddIntegerBlock(std::string_view name) {
+  return AddTyped<TIntegerBlock>(*this, name, btInteger);
+}
+TDoubleBlock& IBlocksContainer::AddDoubleBlock(std::string_view name) {
+  return AddTyped<TDoubleBlock>(*this, name, btDouble);
+}
+TTextBlock& IBlocksContainer::AddTextBlock(std::string_view name) { return AddTyped<TTextBlock>(*this, name, btText); }
+TContainerBlock& IBlocksContainer::AddContainerBlock(std::string_view name) {
+  return AddTyped<TContainerBlock>(*this, name, btContainer);
+}
+
+TBlocksContainer::TBlocksContainer() = default;
+
+TBlocksContainer::~TBlocksContainer() = default;
+
+void TBlocksContainer::CheckWritable() const {
+  if (cacheMode_ != cmInMemory) throw EBlockError("File can not be written to!");
+}
+
+std::unique_ptr<TVirtualBlock> TBlocksContainer::CreateBlock(std::string_view name, TBlockType type) const {
+  switch (type) {
+    case btByte: return std::make_unique<TByteBlock>(name);
+    case btInteger: return std::make_unique<TIntegerBlock>(name);
+    case btDouble: return std::make_unique<TDoubleBlock>(name);
+    case btText: return std::make_unique<TTextBlock>(name);
+    case btContainer: return std::make_unique<TContainerBlock>(name);
+  }
+  throw EBlockError("Unrecognized block type [" + std::to_string(static_cast<int>(type)) + "] for block \"" +
+                    std::string(name) + "\"");
+}
+
+void TBlocksContainer::AppendBlock(std::unique_ptr<TVirtualBlock> block, bool subscribe) {
+  if (subscribe) block->OnChangeName = [this](TVirtualBlock&) { RebuildNameIndex(); };
+  blocks_.push_back(std::move(block));
+  RebuildNameIndex();
+}
+
+void TBlocksContainer::RebuildNameIndex() {
+  if (lockLevel_ > 0) return;
+  blocksByName_.clear();
+  blocksByName_.reserve(blocks_.size());
+  for (std::size_t i = 0; i < blocks_.size(); ++i)
+    blocksByName_.emplace_back(blocks_[i]->FullName(), static_cast<int>(i));
+  std::sort(blocksByName_.begin(), blocksByName_.end());
+}
+
+int TBlocksContainer::SearchIndexed(const std::string& fullName) const {
+  if (lockLevel_ > 0) {
+    for (std::size_t i = blocks_.size(); i-- > 0;)
+      if (blocks_[i]->FullName() == fullName) return static_cast<int>(i);
+    return -1;
+  }
+  const auto it = std::lower_bound(blocksByName_.begin(), blocksByName_.end(), std::make_pair(fullName, -1));
+  if (it == blocksByName_.end() || it->first != fullName) return -1;
+  return it->second;
+}
+
+TVirtualBlock* TBlocksContainer::GetByName(std::string_view blockName, TBlockType blockType) {
+  const int position = IndexOf(blockName, blockType);
+  return position < 0 ? nullptr : blocks_[static_cast<std::size_t>(position)].get();
+}
+
+int TBlocksContainer::IndexOf(std::string_view blockName, TBlockType blockType) {
+  const std::string fullName = FullBlockName(blockName, blockType);
+  const int found = SearchIndexed(fullName);
+  if (found >= 0 || IndexingComplete()) return found;
+  {
+    TBatchGuard batch(*this);
+    while (!IndexingComplete()) {
+      const TVirtualBlock* block = IndexOneBlock();
+      if (block != nullptr && block->FullName() == fullName) break;
+    }
+  }
+  return SearchIndexed(fullName);
+}
+
+TVirtualBlock& TBlocksContainer::Add(std::string_view blockName, TBlockType blockType) {
+  CheckWritable();
+  std::unique_ptr<TVirtualBlock> block = CreateBlock(UpperCaseName(blockName), blockType);
+  TVirtualBlock& result = *block;
+  AppendBlock(std::move(block), true);
+  return result;
+}
+
+void TBlocksContainer::Move(int oldPosition, int newPosition) {
+  CheckWritable();
+  const int count = Count();
+  if (oldPosition < 0 || oldPosition >= count || newPosition < 0 || newPosition >= count)
+    throw runtime::EIndexOutOfBounds("Cannot move block " + std::to_string(oldPosition) + " to position " +
+                                     std::to_string(newPosition) + " of a container of " + std::to_string(count) +
+                                     " blocks");
+  auto block = std::move(blocks_[static_cast<std::size_t>(oldPosition)]);
+  blocks_.erase(blocks_.begin() + oldPosition);
+  blocks_.insert(blocks_.begin() + newPosition, std::move(block));
+  RebuildNameIndex();
+}
+
+void TBlocksContainer::Delete(int blockNr) {
+  CheckWritable();
+  Get(blockNr);
+  blocks_.erase(blocks_.begin() + blockNr);
+  RebuildNameIndex();
+}
+
+void TBlocksContainer::Delete(std::string_view blockName, TBlockType blockType) {
+  CheckWritable();
+  const int position = IndexOf(blockName, blockType);
+  if (position >= 0) Delete(position);
+}
+
+TVirtualBlock& TBlocksContainer::Get(int blockNr) {
+  if (blockNr >= 0 && static_cast<std::size_t>(blockNr) >= blocks_.size() && !IndexingComplete()) {
+    TBatchGuard batch(*this);
+    while (static_cast<std::size_t>(blockNr) >= blocks_.size() && !IndexingComplete()) IndexOneBlock();
+  }
+  if (blockNr < 0 || static_cast<std::size_t>(blockNr) >= blocks_.size())
+    throw runtime::EIndexOutOfBounds("Block number " + std::to_string(blockNr) + " out of bounds: the container holds " +
+                                     std::to_string(blocks_.size()) + " blocks");
+  return *blocks_[static_cast<std::size_t>(blockNr)];
+}
+
+int TBlocksContainer::Count() {
+  if (!IndexingComplete()) IndexBlocks(-1);
+  return static_cast<int>(blocks_.size());
+}
+
+void TBlocksContainer::BeginBlocksUpdate() { ++lockLevel_; }
+
+void TBlocksContainer::EndBlocksUpdate() {
+  if (lockLevel_ <= 0) throw EBlockError("Lock level must not go < 0");
+  if (--lockLevel_ == 0) RebuildNameIndex();
+}
+
+int TBlocksContainer::IndexBlocks(int limit) {
+  TBatchGuard batch(*this);
+  int read = 0;
+  while (!IndexingComplete() && (limit < 0 || read < limit)) {
+    if (IndexOneBlock() == nullptr) break;
+    ++read;
+  }
+  return read;
+}
+
+TVirtualBlock* TBlocksContainer::IndexOneBlock() {
+  const std::int64_t headerPos = streamIndexingPos_;
+  const std::int64_t remaining = streamEndPos_ - headerPos;
+  const std::string& fileName = readStream_->FileName();
+  const std::string inside = depth_ == 0 ? std::string("the file") : std::string("its container");
+  if (remaining < kBlockHeaderSize)
+    throw EBlockFileError("File \"" + fileName + "\" is damaged: the block header at byte " + std::to_string(headerPos) +
+                          " needs 16 bytes, but " + inside + " ends after " + std::to_string(remaining));
+  char header[kBlockHeaderSize];
+  readStream_->ReadAt(headerPos, header, sizeof header, "the block header");
+  if (std::memcmp(header, "$$", 2) != 0 || std::memcmp(header + 10, "##", 2) != 0)
+    throw EBlockFileError("File \"" + fileName + "\" is damaged: Invalid header found in binary file: \"" +
+                          Printable(std::string_view(header, 12)) + "\" at byte " + std::to_string(headerPos));
+  const std::string_view rawName(header + 2, kBlockNameLength);
+  if (rawName == "ENDOFFI") {
+    streamIndexingPos_ = streamEndPos_;
+    return nullptr;
+  }
+  TBlockType type;
+  if (!LetterToBlockType(header[9], type))
+    throw EBlockFileError("File \"" + fileName + "\" is damaged: Unknown block type: " +
+                          Printable(std::string_view(header + 9, 1)) + " (block at byte " + std::to_string(headerPos) +
+                          ")");
+  std::int32_t size = 0;
+  std::memcpy(&size, header + 12, sizeof size);
+  const std::string fullName = FullBlockName(rawName, type);
+  const std::int64_t contentsStart = headerPos + kBlockHeaderSize;
+  if (size < 0)
+    throw EBlockFileError("File \"" + fileName + "\" is damaged: block " + Printable(fullName) + " at byte " +
+                          std::to_string(headerPos) + " declares a negative size " + std::to_string(size));
+  if (size > streamEndPos_ - contentsStart)
+    throw EBlockFileError("File \"" + fileName + "\" is damaged: block " + Printable(fullName) + " at byte " +
+                          std::to_string(headerPos) + " declares " + std::to_string(size) +
+                          " bytes of contents, but " + inside + " ends " +
+                          std::to_string(streamEndPos_ - contentsStart) + " bytes after its header");
+  if (type == btContainer && depth_ + 1 > kMaxContainerDepth)
+    throw EBlockFileError("File \"" + fileName + "\" is damaged: container block " + Printable(fullName) +
+                          " at byte " + std::to_string(headerPos) + " is nested deeper than " +
+                          std::to_string(kMaxContainerDepth) + " levels");
+  std::unique_ptr<TVirtualBlock> block = CreateBlock(rawName, type);
+  std::int64_t position = contentsStart;
+  block->LoadFromBinary(*readStream_, position, cacheMode_, indexMode_, size, depth_);
+  streamIndexingPos_ = contentsStart + size;
+  TVirtualBlock* result = block.get();
+  AppendBlock(std::move(block), false);
+  return result;
+}
+
+void TBlocksContainer::ReadContentsFromBinary(TBlockStream& stream, std::int64_t& position, TCacheMode cacheMode,
+                                              std::int64_t containedBytes, int depth) {
+  TIndexMode indexMode = indexMode_;
+  NormalizeCacheAndIndexMode(cacheMode, indexMode);
+  ReadContentsFromBinary(stream, position, cacheMode, indexMode, containedBytes, depth);
+}
+
+void TBlocksContainer::ReadContentsFromBinary(TBlockStream& stream, std::int64_t& position, TCacheMode cacheMode,
+                                              TIndexMode indexMode, std::int64_t containedBytes, int depth) {
+  if (position < 0 || containedBytes < 0 || position + containedBytes >= kMaxFilePosition)
+    throw runtime::EIndexOutOfBounds("File \"" + stream.FileName() + "\": contents of " +
+                                     std::to_string(containedBytes) + " bytes at byte " + std::to_string(position) +
+                                     " lie beyond the 2 GiB range of block files");
+  blocks_.clear();
+  blocksByName_.clear();
+  readStream_ = &stream;
+  streamStartPos_ = position;
+  streamIndexingPos_ = position;
+  streamEndPos_ = position + containedBytes;
+  cacheMode_ = cacheMode;
+  indexMode_ = indexMode;
+  depth_ = depth;
+  if (indexMode_ == imFullIndex) IndexBlocks(-1);
+  position = streamEndPos_;
+  if (cacheMode_ == cmInMemory) readStream_ = nullptr;
+}
+
+void TBlocksContainer::WriteContentsToBinary(TBlockSink& sink) {
+  const int count = Count();
+  for (int i = 0; i < count; ++i) blocks_[static_cast<std::size_t>(i)]->SaveToBinary(sink);
+}
+
+std::int64_t TBlocksContainer::SizeOfContentsInBytes() {
+  std::int64_t size = 0;
+  const int count = Count();
+  for (int i = 0; i < count; ++i) size += kBlockHeaderSize + blocks_[static_cast<std::size_t>(i)]->SizeOfContentsInBytes();
+  return size;
+}
+
+void TBlocksContainer::ReadContentsFromText(TTextFormReader& reader, int blocksCount, int depth) {
+  if (depth > kMaxContainerDepth)
+    throw EBlockFileError("container blocks are nested deeper than " + std::to_string(kMaxContainerDepth) + " levels");
+  TBatchGuard batch(*this);
+  cacheMode_ = cmInMemory;
+  indexMode_ = imFullIndex;
+  readStream_ = nullptr;
+  depth_ = depth;
+  std::string line;
+  for (int entries = 0; blocksCount < 0 || entries < blocksCount; ++entries) {
+    bool found = false;
+    while (reader.ReadLine(line)) {
+      const std::string_view text = TrimLeftBlanksAndControls(line);
+      if (text.empty() || text.front() == '#') continue;
+      found = true;
+      break;
+    }
+    if (!found) break;
+    const std::string name = UpperCaseName(TrimLeftBlanksAndControls(line));
+    if (name.size() != kBlockNameLength) continue;
+    found = false;
+    while (reader.ReadLine(line)) {
+      const std::string_view text = TrimLeftBlanksAndControls(line);
+      if (!text.empty() && text.front() == '#') continue;
+      found = true;
+      break;
+    }
+    if (!found) break;
+    const std::string_view letter = TrimLeftBlanksAndControls(line);
+    if (letter.size() != 1) continue;
+    TBlockType type;
+    if (!LetterToBlockType(letter.front(), type))
+      throw EBlockFileError("Unknown block type: " + Printable(letter) + " (block " + name + ")");
+    std::unique_ptr<TVirtualBlock> block = CreateBlock(name, type);
+    block->LoadFromText(reader, depth);
+    AppendBlock(std::move(block), false);
+  }
+}
+
+void TBlocksContainer::WriteContentsToText(TTextFormWriter& writer, bool includeLineNumbers) {
+  const int count = Count();
+  for (int i = 0; i < count; ++i) {
+    blocks_[static_cast<std::size_t>(i)]->SaveToText(writer, includeLineNumbers);
+    writer.WriteLine("");
+  }
+}
+
+}  // namespace vrk::files

@@ -1,0 +1,52 @@
+#pragma once
+// TContainerBlock: a block whose contents are further blocks. It owns its
+// own TBlocksContainer and forwards the container operations, its count and
+// its contents to it, so nested blocks follow the file's cache and index
+// modes.
+
+#include <memory>
+
+#include "files/blocks_container.h"
+#include "files/virtual_block.h"
+
+namespace vrk::files {
+
+class TContainerBlock final : public TVirtualBlock, public IBlocksContainer {
+ public:
+  explicit TContainerBlock(std::string_view name);
+  ~TContainerBlock() override;
+
+  // Number of child blocks (all indexed first).
+  int Count() override { return container_->Count(); }
+  std::int64_t SizeOfContentsInBytes() override;
+  // Same number of children, pairwise equal.
+  bool Equals(TVirtualBlock& other) override;
+
+  TVirtualBlock* GetByName(std::string_view blockName, TBlockType blockType) override {
+    return container_->GetByName(blockName, blockType);
+  }
+  int IndexOf(std::string_view blockName, TBlockType blockType) override {
+    return container_->IndexOf(blockName, blockType);
+  }
+  TVirtualBlock& Add(std::string_view blockName, TBlockType blockType) override {
+    return container_->Add(blockName, blockType);
+  }
+  void Move(int oldPosition, int newPosition) override { container_->Move(oldPosition, newPosition); }
+  void Delete(int blockNr) override { container_->Delete(blockNr); }
+  void Delete(std::string_view blockName, TBlockType blockType) override {
+    container_->Delete(blockName, blockType);
+  }
+  TVirtualBlock& Get(int blockNr) override { return container_->Get(blockNr); }
+  TBlocksContainer& Container() { return *container_; }
+
+ protected:
+  void ReadContentsFromBinary(TBlockStream& stream, std::int64_t& position, int depth) override;
+  void WriteContentsToBinary(TBlockSink& sink) override;
+  void ReadContentsFromText(TTextFormReader& reader, int count, int depth) override;
+  void WriteContentsToText(TTextFormWriter& writer, bool includeLineNumbers) override;
+
+ private:
+  std::unique_ptr<TBlocksContainer> container_;
+};
+
+}  // namespace vrk::files

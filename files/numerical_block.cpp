@@ -1,0 +1,377 @@
+#include "files/numerical_block.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "files/block_stream.h"
+#include "files/block_text_form.h"
+#include "files/files_errors.h"
+#include "runtime/errors.h"
+#include "runtime/number_format.h"
+#include "runtime/text_utils.h"
+
+namespace vrk::files {
+
+namespace {
+
+// Largest contents a block can have: its size is a signed 32-bit number.
+constexpr std::int64_t kMaxContentsBytes = 0x7FFFFFFF;
+
+bool ParseDecimalInteger(std::string_view text, std::int64_t& value) {
+  text = TrimBlanksAndControls(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool ParseTextFormDouble(std::string_view text, double& value) {
+  const std::string_view trimmed = TrimBlanksAndControls(text);
+  const std::string upper = UpperCaseName(trimmed);
+  if (upper == "NAN") {
+    const std::uint64_t bits = 0xFFF8000000000000ULL;
+    std::memcpy(&value, &bits, sizeof value);
+    return true;
+  }
+  if (runtime::TryStrToFloat(trimmed, value, runtime::DotFormatSettings())) return true;
+  if (runtime::TryStrToFloat(trimmed, value, runtime::UserFormatSettings())) return true;
+  if (upper == "INF") {
+    value = std::numeric_limits<double>::infinity();
+    return true;
+  }
+  if (upper == "-INF") {
+    value = -std::numeric_limits<double>::infinity();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TNumericalBlock::TNumericalBlock(std::string_view name, TBlockType type, int itemSize)
+    : TDataBlock(name, type), itemSize_(itemSize) {}
+
+TNumericalBlock::~TNumericalBlock() = default;
+
+void TNumericalBlock::Reallocate(std::int64_t capacityBytes) {
+  if (capacityBytes > kMaxContentsBytes)
+    throw runtime::EIndexOutOfBounds("Block \"" + FullName() + "\" cannot hold " +
+                                     std::to_string(capacityBytes / itemSize_) +
+                                     " values: a block holds at most 2 GiB");
+  std::unique_ptr<std::byte[]> storage;
+  if (capacityBytes > 0) {
+    storage.reset(new std::byte[static_cast<std::size_t>(capacityBytes)]);
+    const std::int64_t kept = std::min(bytesUsed_, capacityBytes);
+    if (kept > 0) std::memcpy(storage.get(), bytes_.get(), static_cast<std::size_t>(kept));
+    // Storage that was grown reads as zero.
+    if (capacityBytes > kept)
+      std::memset(storage.get() + kept, 0, static_cast<std::size_t>(capacityBytes - kept));
+  }
+  bytes_ = std::move(storage);
+  capacityBytes_ = capacityBytes;
+  bytesUsed_ = std::min(bytesUsed_, capacityBytes);
+}
+
+void TNumericalBlock::GrowForInsert() {
+  const std::int64_t count = Count();
+  if (count < Capacity()) return;
+  const std::int64_t delta = std::max<std::int64_t>(count / 4, 8);
+  Reallocate((count + delta) * itemSize_);
+}
+
+void TNumericalBlock::DoSetCapacity(int capacity) {
+  Reallocate(static_cast<std::int64_t>(capacity) * itemSize_);
+}
+
+void TNumericalBlock::EnsureCached() {
+  if (cacheMode_ == cmInMemory || cached_) return;
+  if (cacheMode_ != cmCacheOnDemand) return;
+  std::unique_ptr<std::byte[]> storage;
+  if (sizeOfContentsRead_ > 0) {
+    storage.reset(new std::byte[static_cast<std::size_t>(sizeOfContentsRead_)]);
+    readStream_->ReadAt(streamStartPos_, storage.get(), static_cast<std::size_t>(sizeOfContentsRead_),
+                        "the values of block " + FullName());
+  }
+  bytes_ = std::move(storage);
+  capacityBytes_ = sizeOfContentsRead_;
+  bytesUsed_ = sizeOfContentsRead_;
+  cached_ = true;
+}
+
+void TNumericalBlock::ReadItem(int position, void* target) {
+  CheckPosition(position, Count());
+  EnsureCached();
+  const std::int64_t offset = static_cast<std::int64_t>(position) * itemSize_;
+  if (BlockIsInMemory()) {
+    std::memcpy(target, bytes_.get() + offset, static_cast<std::size_t>(itemSize_));
+    return;
+  }
+  readStream_->ReadAt(streamStartPos_ + offset, target, static_cast<std::size_t>(itemSize_),
+                      "a value of block " + FullName());
+}
+
+void TNumericalBlock::CopyValuesToBuffer(void* target, int startFrom, int values) {
+  if (values <= 0) return;
+  const std::int64_t count = Count();
+  if (startFrom < 0 || static_cast<std::int64_t>(startFrom) + values > count)
+    throw runtime::EIndexOutOfBounds("Block \"" + FullName() + "\": cannot copy " + std::to_string(values) +
+                                     " values from position " + std::to_string(startFrom) +
+                                     ", the block holds " + std::to_string(count) + " values");
+  EnsureCached();
+  const std::int64_t offset = static_cast<std::int64_t>(startFrom) * itemSize_;
+  const std::size_t bytes = static_cast<std::size_t>(values) * static_cast<std::size_t>(itemSize_);
+  if (BlockIsInMemory())
+    std::memcpy(target, bytes_.get() + offset, bytes);
+  else
+    readStream_->ReadAt(streamStartPos_ + offset, target, bytes, "the values of block " + FullName());
+}
+
+void TNumericalBlock::CopyValuesFromBuffer(const void* source, int values, int position) {
+  if (values == 1 && SupportsDirectWrites()) {
+    CheckPosition(position, Count());
+    if (!readStream_->Writable())
+      throw EBlockError("Block \"" + FullName() +
+                        "\" can not be written to! (its file is open for reading only)");
+    readStream_->WriteAt(streamStartPos_ + static_cast<std::int64_t>(position) * itemSize_, source,
+                         static_cast<std::size_t>(itemSize_), "a value of block " + FullName());
+    return;
+  }
+  CheckWritable();
+  if (values <= 0) return;
+  const std::int64_t target = position < 0 ? bytesUsed_ : static_cast<std::int64_t>(position) * itemSize_;
+  const std::int64_t end = target + static_cast<std::int64_t>(values) * itemSize_;
+  if (end > capacityBytes_) Reallocate(end);
+  std::memcpy(bytes_.get() + target, source, static_cast<std::size_t>(end - target));
+  bytesUsed_ = std::max(bytesUsed_, end);
+}
+
+void TNumericalBlock::InsertValueFromBuffer(const void* source, int position) {
+  CheckWritable();
+  const std::int64_t count = Count();
+  if (position < 0 || position > count)
+    throw runtime::EIndexOutOfBounds("Block \"" + FullName() + "\": cannot insert at position " +
+                                     std::to_string(position) + ", the block holds " +
+                                     std::to_string(count) + " values");
+  GrowForInsert();
+  const std::int64_t offset = static_cast<std::int64_t>(position) * itemSize_;
+  std::memmove(bytes_.get() + offset + itemSize_, bytes_.get() + offset,
+               static_cast<std::size_t>(bytesUsed_ - offset));
+  std::memcpy(bytes_.get() + offset, source, static_cast<std::size_t>(itemSize_));
+  bytesUsed_ += itemSize_;
+}
+
+void TNumericalBlock::ZeroOut() {
+  CheckWritable();
+  if (bytesUsed_ > 0) std::memset(bytes_.get(), 0, static_cast<std::size_t>(bytesUsed_));
+}
+
+void TNumericalBlock::SetStringValue(int position, std::string_view value) {
+  const int count = Count();
+  if (position < 0 || position >= count)
+    throw EBlockError("TNumericalBlock.SetStringValue: can not set at position " + std::to_string(position) +
+                      " for a block containing " + std::to_string(count) + " values");
+  std::uint64_t raw = 0;
+  ValueFromString(value, &raw);
+  CopyValuesFromBuffer(&raw, 1, position);
+}
+
+void TNumericalBlock::Insert(int index, std::string_view value) {
+  CheckWritable();
+  std::uint64_t raw = 0;
+  ValueFromString(value, &raw);
+  InsertValueFromBuffer(&raw, index);
+}
+
+void TNumericalBlock::InsertZero(int index) {
+  const std::uint64_t zero = 0;
+  InsertValueFromBuffer(&zero, index);
+}
+
+void TNumericalBlock::Delete(int index) {
+  CheckWritable();
+  CheckPosition(index, Count());
+  const std::int64_t offset = static_cast<std::int64_t>(index) * itemSize_;
+  std::memmove(bytes_.get() + offset, bytes_.get() + offset + itemSize_,
+               static_cast<std::size_t>(bytesUsed_ - offset - itemSize_));
+  bytesUsed_ -= itemSize_;
+  if (bytesUsed_ < capacityBytes_ / 2) Reallocate((Count() + 1) * static_cast<std::int64_t>(itemSize_));
+}
+
+void TNumericalBlock::AddFromBlock(TDataBlock& block, int position, int count) {
+  CheckWritable();
+  auto* source = dynamic_cast<TNumericalBlock*>(&block);
+  if (source == nullptr || typeid(*source) != typeid(*this))
+    throw EBlockError("Block \"" + FullName() + "\" cannot take values of block \"" + block.FullName() +
+                      "\": the blocks are of different types");
+  if (count <= 0) return;
+  if (position < 0 || static_cast<std::int64_t>(position) + count > source->Count())
+    throw runtime::EIndexOutOfBounds("Block \"" + source->FullName() + "\": cannot copy " +
+                                     std::to_string(count) + " values from position " +
+                                     std::to_string(position) + ", the block holds " +
+                                     std::to_string(source->Count()) + " values");
+  const std::int64_t end = bytesUsed_ + static_cast<std::int64_t>(count) * itemSize_;
+  if (end > capacityBytes_) Reallocate(end);
+  source->CopyValuesToBuffer(bytes_.get() + bytesUsed_, position, count);
+  bytesUsed_ = end;
+}
+
+bool TNumericalBlock::Equals(TVirtualBlock& other) {
+  if (this == &other) return true;
+  auto* block = dynamic_cast<TNumericalBlock*>(&other);
+  if (block == nullptr || typeid(*block) != typeid(*this) || block->Count() != Count()) return false;
+  EnsureCached();
+  block->EnsureCached();
+  const int count = Count();
+  if (count == 0) return true;
+  // Compare in slices so that blocks left in the file need no full copy.
+  constexpr int kSlice = 8192;
+  std::vector<std::byte> left(static_cast<std::size_t>(std::min(count, kSlice)) * itemSize_);
+  std::vector<std::byte> right(left.size());
+  for (int start = 0; start < count; start += kSlice) {
+    const int n = std::min(kSlice, count - start);
+    CopyValuesToBuffer(left.data(), start, n);
+    block->CopyValuesToBuffer(right.data(), start, n);
+    if (std::memcmp(left.data(), right.data(), static_cast<std::size_t>(n) * itemSize_) != 0) return false;
+  }
+  return true;
+}
+
+void TNumericalBlock::ReadContentsFromBinary(TBlockStream& stream, std::int64_t& position, int) {
+  if (sizeOfContentsRead_ % itemSize_ != 0)
+    throw EBlockFileError("File \"" + stream.FileName() + "\": block " + FullName() + " at byte " +
+                          std::to_string(position - kBlockHeaderSize) + " has " +
+                          std::to_string(sizeOfContentsRead_) + " bytes, not a whole number of " +
+                          std::to_string(itemSize_) + "-byte values");
+  bytes_.reset();
+  capacityBytes_ = 0;
+  bytesUsed_ = 0;
+  if (cacheMode_ == cmInMemory && sizeOfContentsRead_ > 0) {
+    // The caller has checked the size against the file length, so this
+    // allocation is bounded by the file.
+    bytes_.reset(new std::byte[static_cast<std::size_t>(sizeOfContentsRead_)]);
+    capacityBytes_ = sizeOfContentsRead_;
+    stream.ReadAt(position, bytes_.get(), static_cast<std::size_t>(sizeOfContentsRead_),
+                  "the values of block " + FullName());
+    cached_ = true;
+  }
+  bytesUsed_ = sizeOfContentsRead_;
+  position += sizeOfContentsRead_;
+}
+
+void TNumericalBlock::WriteContentsToBinary(TBlockSink& sink) {
+  if (BlockIsInMemory() || cacheMode_ == cmCacheOnDemand) {
+    EnsureCached();
+    if (bytesUsed_ > 0) sink.Write(bytes_.get(), static_cast<std::size_t>(bytesUsed_));
+    return;
+  }
+  // cmNoCache: copy from the file in slices.
+  std::vector<std::byte> slice(std::min<std::int64_t>(bytesUsed_, 1 << 20));
+  for (std::int64_t done = 0; done < bytesUsed_;) {
+    const std::int64_t n = std::min<std::int64_t>(static_cast<std::int64_t>(slice.size()), bytesUsed_ - done);
+    readStream_->ReadAt(streamStartPos_ + done, slice.data(), static_cast<std::size_t>(n),
+                        "the values of block " + FullName());
+    sink.Write(slice.data(), static_cast<std::size_t>(n));
+    done += n;
+  }
+}
+
+// --- TByteBlock ---
+
+std::string TByteBlock::GetStringValue(int position) { return std::to_string(GetValue(position)); }
+
+std::string TByteBlock::GetAccurateStringValue(int position) { return std::to_string(GetValue(position)); }
+
+bool TByteBlock::IsValid(std::string_view text) const {
+  std::int64_t value = 0;
+  return ParseDecimalInteger(text, value) && value >= 0 && value <= 255;
+}
+
+void TByteBlock::ValueFromString(std::string_view text, void* value) const {
+  std::int64_t number = 0;
+  if (!ParseDecimalInteger(text, number))
+    throw EBlockConvertError("\"" + std::string(text) + "\" is not a valid integer value (block " +
+                             FullName() + ")");
+  const auto byte = static_cast<std::uint8_t>(number & 0xFF);
+  std::memcpy(value, &byte, 1);
+}
+
+void TByteBlock::AddStringToValues(std::string_view text) {
+  CheckWritable();
+  const std::string stored = runtime::EncodeUTF7Limited(text, 255);
+  const auto length = static_cast<std::uint8_t>(stored.size());
+  CopyValuesFromBuffer(&length, 1, -1);
+  if (!stored.empty()) CopyValuesFromBuffer(stored.data(), static_cast<int>(stored.size()), -1);
+}
+
+std::string TByteBlock::GetStringFromValues(int indexOfString) {
+  const int count = Count();
+  if (indexOfString < 0)
+    throw runtime::EIndexOutOfBounds("Block \"" + FullName() + "\": no string " + std::to_string(indexOfString));
+  int position = 0;
+  for (int n = 0; n < indexOfString; ++n) {
+    if (position >= count)
+      throw EBlockFileError("Block \"" + FullName() + "\" holds fewer than " + std::to_string(indexOfString + 1) +
+                            " strings");
+    position += 1 + GetValue(position);
+  }
+  if (position >= count)
+    throw EBlockFileError("Block \"" + FullName() + "\" holds fewer than " + std::to_string(indexOfString + 1) +
+                          " strings");
+  const int length = GetValue(position);
+  if (position + 1 + length > count)
+    throw EBlockFileError("Block \"" + FullName() + "\": string " + std::to_string(indexOfString) + " of " +
+                          std::to_string(length) + " bytes runs past the end of the block");
+  std::string stored(static_cast<std::size_t>(length), '\0');
+  if (length > 0) CopyValuesToBuffer(stored.data(), position + 1, length);
+  return runtime::DecodeUTF7WithFallback(stored);
+}
+
+// --- TIntegerBlock ---
+
+std::string TIntegerBlock::GetStringValue(int position) { return std::to_string(GetValue(position)); }
+
+std::string TIntegerBlock::GetAccurateStringValue(int position) { return std::to_string(GetValue(position)); }
+
+bool TIntegerBlock::IsValid(std::string_view text) const {
+  std::int64_t value = 0;
+  return ParseDecimalInteger(text, value) && value >= std::numeric_limits<std::int32_t>::min() &&
+         value <= std::numeric_limits<std::int32_t>::max();
+}
+
+void TIntegerBlock::ValueFromString(std::string_view text, void* value) const {
+  if (!IsValid(text))
+    throw EBlockConvertError("\"" + std::string(text) + "\" is not a valid integer value (block " +
+                             FullName() + ")");
+  std::int64_t number = 0;
+  ParseDecimalInteger(text, number);
+  const auto integer = static_cast<std::int32_t>(number);
+  std::memcpy(value, &integer, sizeof integer);
+}
+
+// --- TDoubleBlock ---
+
+std::string TDoubleBlock::GetStringValue(int position) {
+  return runtime::FloatToStrF(GetValue(position), runtime::TFloatFormat::ffGeneral, 7, 0,
+                              runtime::UserFormatSettings());
+}
+
+std::string TDoubleBlock::GetAccurateStringValue(int position) {
+  return FormatTextFormDouble(GetValue(position));
+}
+
+bool TDoubleBlock::IsValid(std::string_view text) const {
+  double value = 0;
+  return ParseTextFormDouble(text, value);
+}
+
+void TDoubleBlock::ValueFromString(std::string_view text, void* value) const {
+  double number = 0;
+  if (!ParseTextFormDouble(text, number))
+    throw EBlockConvertError("\"" + std::string(text) + "\" is not a valid floating point value (block " +
+                             FullName() + ")");
+  std::memcpy(value, &number, sizeof number);
+}
+
+}  // namespace vrk::files

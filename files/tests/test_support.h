@@ -1,0 +1,65 @@
+#pragma once
+// Helpers shared by the tests of the files library.
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
+
+namespace vrk::files::testing {
+
+inline std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string Hex(std::string_view bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string result;
+  for (char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    result.push_back(digits[u >> 4]);
+    result.push_back(digits[u & 15]);
+  }
+  return result;
+}
+
+inline std::string DoubleBits(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  static const char* digits = "0123456789ABCDEF";
+  std::string result(16, '0');
+  for (int i = 15; i >= 0; --i, bits >>= 4) result[static_cast<std::size_t>(i)] = digits[bits & 15];
+  return result;
+}
+
+// A fresh folder under the system's temporary folder, removed with the
+// object.
+class TTempFolder {
+ public:
+  TTempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vrk-files-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TTempFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+  std::string File(std::string_view name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace vrk::files::testing
