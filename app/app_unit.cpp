@@ -1,5 +1,7 @@
 #include "app/app_unit.h"
 
+#include "geometry/geometry_unit.h"
+#include "commands/commands_unit.h"
 #include "model/model_unit.h"
 #include "objectmodel/objectmodel_unit.h"
 #include "results/results_unit.h"
@@ -9,7 +11,9 @@ namespace vrk::app {
 
 runtime::TUnit& LibraryUnit() {
   static runtime::TUnit unit("app", {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(),
-                                      &model::LibraryUnit(), &results::LibraryUnit()}, {}, {});
+                                      &geometry::LibraryUnit(),
+                                      &model::LibraryUnit(), &results::LibraryUnit(),
+                                      &commands::LibraryUnit()}, {}, {});
   return unit;
 }
 

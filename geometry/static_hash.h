@@ -1,0 +1,72 @@
+#pragma once
+// A fixed spatial bucket grid for merging equal points. TStaticHash maps one
+// coordinate range onto a fixed number of equal buckets; TVrkPointHash nests
+// three levels (X in 100 buckets, then Y in 10, then Z in 100) whose 100,000
+// leaves each hold an ID list, all created up front. Nothing is rehashed or
+// resized. Values outside the range land in the first or last bucket; two
+// points on either side of a bucket border are never in the same leaf.
+
+#include <memory>
+#include <vector>
+
+#include "geometry/integer_list.h"
+
+namespace vrk::geometry {
+
+class TStaticHash;
+
+// An owning list of hashes.
+class TStaticHashList {
+ public:
+  int Count() const { return static_cast<int>(FItems.size()); }
+  // Entry i; indices outside the list raise runtime::EIndexOutOfBounds.
+  TStaticHash* GetItems(int i) const;
+  // Replaces (and frees) entry i.
+  void SetItems(int i, std::unique_ptr<TStaticHash> hash);
+  void Add(std::unique_ptr<TStaticHash> hash) { FItems.push_back(std::move(hash)); }
+
+ private:
+  std::vector<std::unique_ptr<TStaticHash>> FItems;
+};
+
+class TStaticHash {
+ public:
+  // A hash over [minValue, maxValue] with no buckets and no ID list.
+  TStaticHash(double minValue, double maxValue) : FMinValue(minValue), FMaxValue(maxValue) {}
+  virtual ~TStaticHash() = default;
+  TStaticHash(const TStaticHash&) = delete;
+  TStaticHash& operator=(const TStaticHash&) = delete;
+
+  // Replaces the bucket list by "count" new hashes over [minValue, maxValue].
+  void CreateHashList(int count, double minValue, double maxValue);
+  // Replaces the ID list by a new empty one.
+  void CreateIDList();
+  // The bucket of "value": Trunc(n * (value - min) / (max - min)) clamped to
+  // 0..n-1. A range that is empty (min = max) maps every value to bucket 0.
+  // A quotient that does not fit a 32-bit integer (NaN included) raises
+  // EGeometryRangeError; a hash without buckets (a leaf) raises
+  // EGeometryError.
+  TStaticHash* GetHash(double value) const;
+
+  TIntegerList* IDList() const { return FIDList.get(); }
+  const TStaticHashList* HashList() const { return FHashList.get(); }
+  double MinValue() const { return FMinValue; }
+  double MaxValue() const { return FMaxValue; }
+
+ private:
+  double FMinValue;
+  double FMaxValue;
+  std::unique_ptr<TIntegerList> FIDList;
+  std::unique_ptr<TStaticHashList> FHashList;
+};
+
+class TVrkPointHash : public TStaticHash {
+ public:
+  // Builds the whole three-level tree over the given bounds.
+  TVrkPointHash(double minX, double maxX, double minY, double maxY, double minZ, double maxZ);
+
+  // The ID list of the leaf that holds (x, y, z).
+  TIntegerList* Leaf(double x, double y, double z) const;
+};
+
+}  // namespace vrk::geometry
