@@ -13,6 +13,7 @@
 
 #include "objectmodel/errors.h"
 #include "runtime/errors.h"
+#include "runtime/number_format.h"
 #include "runtime/translation.h"
 
 namespace vrk::objectmodel {
@@ -189,13 +190,7 @@ std::int32_t TParametersParser::GetParamIntValue(std::string_view key, std::int3
 double TParametersParser::GetParamFloatValue(std::string_view key, double fallback) const {
   const TParameterKeyValue* entry = GetKeyValue(key);
   if (entry == nullptr) return fallback;
-  std::string_view text = TrimBlanks(entry->Value());
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return fallback;
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return fallback;
-  return value;
+  return runtime::StrToFloatDefDot(entry->Value(), fallback);
 }
 
 std::string TParametersParser::GetFileNameByExt(std::string_view extension) const {
