@@ -1,12 +1,14 @@
 #include "model/model_unit.h"
 
+#include "geometry/geometry_unit.h"
 #include "objectmodel/objectmodel_unit.h"
 #include "runtime/runtime_unit.h"
 
 namespace vrk::model {
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("model", {&runtime::LibraryUnit(), &objectmodel::LibraryUnit()}, {}, {});
+  static runtime::TUnit unit("model", {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(),
+                                        &geometry::LibraryUnit()}, {}, {});
   return unit;
 }
 

@@ -1,0 +1,18 @@
+#include "commands/enumeration_registration.h"
+
+#include "commands/commands_errors.h"
+#include "commands/type_info_registers.h"
+
+namespace vrk::commands {
+
+void RegisterDataModelEnumerationNames(std::string_view typeName,
+                                       const std::vector<std::string>& names, int lastIndex) {
+  if (lastIndex < -1 || lastIndex >= static_cast<int>(names.size()))
+    throw ECommandsError("Enumeration type " + std::string(typeName) + ": last index " +
+                         std::to_string(lastIndex) + " outside the " + std::to_string(names.size()) +
+                         " names given.");
+  TypeInfoRegisters::AddEnumerationNames(
+      typeName, std::vector<std::string>(names.begin(), names.begin() + (lastIndex + 1)));
+}
+
+}  // namespace vrk::commands

@@ -1,0 +1,19 @@
+#pragma once
+// Registration of the display names of data-model enumerations, as the data
+// model hands them over when it fills its name tables.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vrk::commands {
+
+// Registers names[0] to names[lastIndex] as the display names of the
+// enumeration type "typeName" in TypeInfoRegisters, together with the typed
+// enumeration property class of that type when the command language has
+// one. Raises EDuplicateKey when the type is registered already and
+// ECommandsError when lastIndex is outside the names.
+void RegisterDataModelEnumerationNames(std::string_view typeName,
+                                       const std::vector<std::string>& names, int lastIndex);
+
+}  // namespace vrk::commands
