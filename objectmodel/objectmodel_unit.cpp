@@ -1,26 +1,58 @@
 #include "objectmodel/objectmodel_unit.h"
 
-#include "objectmodel/command_line.h"
-#include "objectmodel/hidden_toggles.h"
-#include "runtime/hidden_toggle_query.h"
+#include "objectmodel/class_registry.h"
+#include "objectmodel/intrinsic_property.h"
+#include "objectmodel/names.h"
+#include "objectmodel/observable_object.h"
+#include "objectmodel/standard_properties.h"
+#include "objectmodel/unique_id.h"
+#include "objectmodel/user_feature.h"
+#include "objectmodel/vrk_object.h"
 #include "runtime/runtime_unit.h"
 
 namespace vrk::objectmodel {
 
 namespace {
 
+void InitialiseObjectModelCore() {
+  CreateGlobalUniqueIDRegister();
+  // The keywords of the command language are invalid object names; they are
+  // known before any name is checked.
+  RegisterCommandLanguageReservedWords();
+  TTypeNameToClassRegistry& classes = TVrkObjectClassRegistry();
+  classes.RegisterClass(TVrkObject::StaticClass());
+  classes.RegisterClass(TVrkObjectList::StaticClass());
+  classes.RegisterClass(TVrkObservableObject::StaticClass());
+  classes.RegisterClass(TVrkObservableObjectList::StaticClass());
+  classes.RegisterClass(TVrkIntrinsicProperty::StaticClass());
+  classes.RegisterClass(TVrkUserFeature::StaticClass());
+  classes.RegisterClass(TVrkUserFeatureList::StaticClass());
+  TVrkIntrinsicPropertyDeclarationClassRegistry::RegisterClass(TVrkIntrinsicPropertyDeclaration::StaticClass());
+  TIntrPropDeclarationModifiers();  // connects the modifier registry to the declaration lists
+  RegisterStandardPropertyDeclarations();
+}
+
+void FinaliseObjectModelCore() {
+  ClearRegisteredDeclarationLists();
+  TVrkObservableObject::ClearLegacyNameMappings();
+  TVrkUserFeature::ClearClassHooks();
+  TVrkIntrinsicPropertyDeclarationClassRegistry::Clear();
+  TVrkObjectClassRegistry().Clear();
+  TVrkClassTypeNameCompatibilityRegistry::Clear();
+  ClearReservedWordsAndNameCache();
+  FreeGlobalUniqueIDRegister();
+}
+
 void InitialiseObjectModel() {
-  // The core of the object model first; further parts of the library add
-  // their steps after it, in dependency order.
-  InitialiseHiddenToggles();
-  runtime::SetHiddenToggleQuery([](std::string_view name) { return HiddenSettingEnabled(name); });
+  InitialiseObjectModelCore();
+  // Further parts of the library add their initialise steps here, after the
+  // core, in dependency order.
 }
 
 void FinaliseObjectModel() {
-  // Reverse order of InitialiseObjectModel.
-  runtime::SetHiddenToggleQuery({});
-  FinaliseHiddenToggles();
-  TParametersParser::FreeParser();
+  // Further parts of the library add their finalise steps here, in reverse
+  // order of InitialiseObjectModel.
+  FinaliseObjectModelCore();
 }
 
 }  // namespace

@@ -1,0 +1,539 @@
+#pragma once
+// Intrinsic properties: the base of every property kind, the property list
+// of an object, declarations and the per-class declaration lists.
+//
+// Each observable class declares its properties once: the framework builds
+// a TVrkIntrinsicPropertyDeclarationList for the class by running the
+// declare steps of every class from TVrkObservableObject down to the class
+// (TClassDescriptor::SetDeclareStep; the step of TVrkObservableObject
+// appends the four standard properties Name, TypeName, Comments,
+// UserFeatures). The list is registered per class, built on first need
+// (ClassIntrinsicPropertyDeclarations) and shared by all objects of the
+// class. Each object makes one property instance per declaration the first
+// time any of its properties is needed.
+//
+// Property kinds (Boolean, integer, number, text, ...) derive from
+// TVrkIntrinsicProperty and implement the value contract: a value getter and
+// a setter that runs CheckOwnerNotReadOnly, marks the property initialised,
+// normalises the value, does nothing on an equal value, and otherwise stores
+// it inside BeginUndoSnapshot("Set %s.%s to \"%s\"") / EndUndoSnapshot with
+// Changed() in between; SaveValue / LoadValue / CompareValues /
+// HasSameValueAs / IsEmpty / InitializeValue as documented below. A kind's
+// class is declared with VRK_DECLARE_CLASS and implemented with
+// VRK_IMPLEMENT_PROPERTY_CLASS (its constructor takes the owner and the
+// declaration).
+//
+// Properties backed by the owner's own accessors: a declaration list can
+// declare a property whose value lives in the owner, reached through a
+// getter/setter pair (AddFromAccessors, TIntrinsicFromPropertyDeclaration).
+// The kinds that read and write such values (the "from property" kinds)
+// fetch the accessors from their declaration with
+// TIntrinsicFromPropertyDeclaration::GetValue<T> / SetValue<T>.
+//
+// Threads: none of this is locked; declaration lists are built and
+// properties changed by one thread at a time.
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objectmodel/class_associations.h"
+#include "objectmodel/radix_tree.h"
+#include "objectmodel/tagged_value.h"
+#include "objectmodel/vrk_object.h"
+
+namespace vrk::objectmodel {
+
+class TVrkObservableObject;
+class TVrkIntrinsicPropertyDeclaration;
+
+enum class TVrkIntrinsicPropertyKind : std::uint8_t {
+  ipkReadOnly = 0,
+  ipkStaged = 1,
+  ipkDebugOnly = 2,
+  ipkNotPublished = 3,
+  ipkAdvanced = 4,
+};
+
+// A set of kinds stored as one byte (bit values 1, 2, 4, 8, 16).
+class TVrkIntrinsicPropertyConfig {
+ public:
+  constexpr TVrkIntrinsicPropertyConfig() = default;
+  constexpr TVrkIntrinsicPropertyConfig(std::initializer_list<TVrkIntrinsicPropertyKind> kinds) {
+    for (TVrkIntrinsicPropertyKind kind : kinds) bits_ |= Bit(kind);
+  }
+  static constexpr TVrkIntrinsicPropertyConfig FromBits(std::uint8_t bits) {
+    TVrkIntrinsicPropertyConfig config;
+    config.bits_ = bits;
+    return config;
+  }
+  constexpr bool Has(TVrkIntrinsicPropertyKind kind) const { return (bits_ & Bit(kind)) != 0; }
+  constexpr void Include(TVrkIntrinsicPropertyKind kind) { bits_ |= Bit(kind); }
+  constexpr void Exclude(TVrkIntrinsicPropertyKind kind) { bits_ &= static_cast<std::uint8_t>(~Bit(kind)); }
+  constexpr void Set(TVrkIntrinsicPropertyKind kind, bool on) { on ? Include(kind) : Exclude(kind); }
+  constexpr std::uint8_t Bits() const { return bits_; }
+  friend constexpr bool operator==(TVrkIntrinsicPropertyConfig a, TVrkIntrinsicPropertyConfig b) { return a.bits_ == b.bits_; }
+
+ private:
+  static constexpr std::uint8_t Bit(TVrkIntrinsicPropertyKind kind) { return static_cast<std::uint8_t>(1u << static_cast<int>(kind)); }
+  std::uint8_t bits_ = 0;
+};
+
+// The clean form of a property name: trimmed when it starts or ends with a
+// character of code 32 or below, then lower-cased (A-Z only).
+std::string CleanPropertyName(const std::string& name);
+
+class TVrkIntrinsicProperty : public TVrkObject {
+  VRK_DECLARE_CLASS(TVrkIntrinsicProperty)
+ public:
+  // Owner and declaration may be nil. With an owner the property's GUID is
+  // registered in the owner's register and the property has no manager of
+  // its own (GetObjectManager answers the owner's). Use VrkNew or the
+  // declaration's CreateInstanceOfProperty.
+  TVrkIntrinsicProperty(TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration);
+
+  // Runs InitializeValue locked and without notification, after the base
+  // construction stage.
+  void AfterConstruction() override;
+
+  // --- the contract of the kinds ---
+  virtual bool GetIsPublished() const { return published_; }
+  // Runs once after construction, locked; kinds set their default value.
+  virtual void InitializeValue() {}
+  // FReadOnly, or AllowModification false.
+  virtual bool GetReadOnly() const;
+  virtual bool GetAlternativesArePossible() const { return true; }
+  // Values computed from elsewhere.
+  virtual bool GetIsDerived() const { return false; }
+  // Copies access strategy, read-only, published, caption and initialised.
+  virtual void AssignConfiguration(const TVrkIntrinsicProperty& source);
+  virtual void SetAccessStrategyClass(const TClassDescriptor* value) { accessStrategyClass_ = value; }
+  virtual void OwnerMigrated() {}
+  // The plain kind a derived kind stands for (class operation).
+  virtual const TClassDescriptor& GetStaticEquivalent() const { return ClassType(); }
+  virtual int CompareValues(const TVarRec& left, const TVarRec& right) const { return 0; }
+  // SaveValue of the source into a temporary, LoadValue of it.
+  virtual void AssignEssentialStateOnly_NoRevert(const TVrkIntrinsicProperty& source);
+  // Base: sets the integer -1 and returns false.
+  virtual bool SaveValue(TVarRec& value) const;
+  // Base: CheckOwnerNotReadOnly, false.
+  virtual bool LoadValue(const TVarRec& value);
+  // SaveValue into a temporary, then CompareValues (temporary, value).
+  virtual int CompareValue(const TVarRec& value) const;
+  // Base raises "Intrinsic property %s must implement HasSameValueAs".
+  virtual bool HasSameValueAs(const TVrkIntrinsicProperty& other) const;
+  virtual bool IsEmpty() const { return false; }
+  // The object an object-valued kind refers to (nil for every other kind);
+  // dotted identifiers follow it (TVrkObservableObject::GetSubObjectByIdentifier).
+  virtual TVrkObject* GetReferencedObject() const { return nullptr; }
+
+  // --- overrides of TVrkObject ---
+  bool CanModify(std::string& errorText) const override;
+  bool IsRelatedTo(const TVrkObject* other) const override;
+  std::string GetName() const override;
+  bool GetRevertEnabled() const override;
+  TVrkObjectManager* GetObjectManager() const override;
+  void AssignContents(const TVrkObject& source) override;
+  void MarkUnfreed() override { SetIsFreedField(false); }
+  bool RegisterName() override { return true; }
+  void UnregisterName() override {}
+  void SetName(const std::string& value) override {}
+  void DoDestroy() override;
+  void Assign(const TVrkObject& source) override;
+
+  // --- non-virtual ---
+  void BeginUpdate() { ++lockLevel_; }
+  void EndUpdate();
+  void EndUpdateNoNotification();
+  // Tells the owner (or queues the notice while locked).
+  void Changed();
+  // Raises "Cannot modify %s while owner %s is marked as read-only".
+  void CheckOwnerNotReadOnly() const;
+  void SetReadOnly(bool value);
+  void SetIsPublished(bool value);
+  void SetNotPublished(bool value) { SetIsPublished(!value); }
+  void SetPublishedAndEditable(bool newState);
+  TVrkIntrinsicPropertyConfig GetConfiguration() const;
+
+  std::string CleanName() const;
+  TVrkObservableObject* Owner() const { return owner_; }
+  std::string OwnerName() const;
+  const TVrkIntrinsicPropertyDeclaration* Declaration() const { return declaration_; }
+  bool ReadOnly() const { return GetReadOnly(); }
+  bool ReadOnly_Internal() const { return readOnly_; }
+  bool IsPublished() const { return GetIsPublished(); }
+  bool NotPublished() const { return !GetIsPublished(); }
+  bool DebugOnly() const;
+  bool SupportsStages() const;
+  bool IsAdvanced() const;
+  const std::string& Caption() const { return caption_; }
+  bool Initialized() const { return initialized_; }
+  // Kinds mark the property initialised in their setters.
+  void SetInitialized(bool value) { initialized_ = value; }
+  const TClassDescriptor* AccessStrategyClass() const { return accessStrategyClass_; }
+  bool IsDerived() const { return GetIsDerived(); }
+  int LockLevel() const { return lockLevel_; }
+
+ private:
+  const TClassDescriptor* accessStrategyClass_ = nullptr;
+  bool readOnly_ = false;
+  bool published_ = true;
+  std::string caption_;
+  int lockLevel_ = 0;
+  TVrkObservableObject* owner_;
+  const TVrkIntrinsicPropertyDeclaration* declaration_;
+  bool initialized_ = false;
+  bool notificationsQueued_ = false;
+};
+
+// The properties of one object, in declaration order; owning when made by
+// an observable object.
+class TVrkIntrinsicPropertyList {
+ public:
+  using TOnGetIndexAndDeclarationByName =
+      std::function<int(const std::string& name, const TVrkIntrinsicPropertyDeclaration*& declaration)>;
+
+  explicit TVrkIntrinsicPropertyList(bool ownsObjects = true) : ownsObjects_(ownsObjects) {}
+  ~TVrkIntrinsicPropertyList();
+  TVrkIntrinsicPropertyList(const TVrkIntrinsicPropertyList&) = delete;
+  TVrkIntrinsicPropertyList& operator=(const TVrkIntrinsicPropertyList&) = delete;
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  // Takes ownership when the list owns its items.
+  int Add(TVrkIntrinsicProperty* property);
+  void Insert(int index, TVrkIntrinsicProperty* property);
+  // Bounds-checked; the error names the index.
+  TVrkIntrinsicProperty* GetItem(int index) const;
+  TVrkIntrinsicProperty* First() const { return GetItem(0); }
+  TVrkIntrinsicProperty* Last() const { return GetItem(Count() - 1); }
+  int IndexOf(const TVrkIntrinsicProperty* property) const;
+  TVrkIntrinsicProperty* Extract(TVrkIntrinsicProperty* property);
+  // Removes and (when owning) destroys; former index or -1.
+  int Remove(TVrkIntrinsicProperty* property);
+  // By declared name, ignoring ASCII case (through the declaration list's
+  // index) or by clean name (trimmed, lower-cased); nil when absent.
+  TVrkIntrinsicProperty* GetByName(const std::string& propName) const;
+  int IndexOfName(const std::string& propName) const;
+  int RemoveByName(const std::string& propName);
+  void SetPublishedIfExists(const std::string& propName, bool state);
+  void SetOnGetIndexAndDeclarationByName(TOnGetIndexAndDeclarationByName handler) { onGetIndex_ = std::move(handler); }
+  const std::vector<TVrkIntrinsicProperty*>& Items() const { return items_; }
+
+ private:
+  bool ownsObjects_;
+  std::vector<TVrkIntrinsicProperty*> items_;
+  TOnGetIndexAndDeclarationByName onGetIndex_;
+};
+
+// A declaration: name, property kind, configuration, caption and, for
+// object-valued kinds, the class of the referenced objects.
+class TVrkIntrinsicPropertyDeclaration {
+ public:
+  static TClassDescriptor& StaticClass();
+  virtual const TClassDescriptor& ClassType() const;
+
+  TVrkIntrinsicPropertyDeclaration(const std::string& propName, const TClassDescriptor& propClass,
+                                   TVrkIntrinsicPropertyConfig config, const std::string& caption);
+  TVrkIntrinsicPropertyDeclaration(const std::string& propName, const TClassDescriptor& propClass,
+                                   const TClassDescriptor* associatedClass, TVrkIntrinsicPropertyConfig config,
+                                   const std::string& caption);
+  virtual ~TVrkIntrinsicPropertyDeclaration() = default;
+  TVrkIntrinsicPropertyDeclaration(const TVrkIntrinsicPropertyDeclaration&) = delete;
+  TVrkIntrinsicPropertyDeclaration& operator=(const TVrkIntrinsicPropertyDeclaration&) = delete;
+
+  virtual const TVrkIntrinsicPropertyDeclaration* GetDeclarationForMultiSelect() const { return this; }
+  // Copies the fields from a declaration of the same class; raises "Cannot
+  // assign from a %s to a %s" otherwise. Subclasses copy their own fields
+  // after the inherited step.
+  virtual void Assign(const TVrkIntrinsicPropertyDeclaration& source);
+  // Makes the property instance for an owner through the property class's
+  // property factory.
+  virtual TVrkOwned<TVrkIntrinsicProperty> CreateInstanceOfProperty(TVrkObservableObject* owner) const;
+  // A new declaration of the same class, Assigned from this one. Subclasses
+  // override it to make their own class.
+  virtual std::unique_ptr<TVrkIntrinsicPropertyDeclaration> CreateDuplicate() const;
+  std::string GetObjectTypeName() const { return ClassType().TypeName(); }
+
+  const std::string& CleanName() const { return cleanName_; }
+  const std::string& OriginalName() const { return originalName_; }
+  const TClassDescriptor& PropClass() const { return *class_; }
+  const TClassDescriptor* AssociatedClass() const { return associatedClass_; }
+  bool AllowSubclass() const { return allowSubclass_; }
+  void SetAllowSubclass(bool value) { allowSubclass_ = value; }
+  TVrkIntrinsicPropertyConfig Configuration() const { return configuration_; }
+  void SetConfiguration(TVrkIntrinsicPropertyConfig value) { configuration_ = value; }
+  const std::string& Caption() const { return caption_; }
+  bool ReadOnly() const { return configuration_.Has(TVrkIntrinsicPropertyKind::ipkReadOnly); }
+  void SetReadOnly(bool value) { configuration_.Set(TVrkIntrinsicPropertyKind::ipkReadOnly, value); }
+  bool IsPublished() const { return !NotPublished(); }
+  void SetIsPublished(bool value) { configuration_.Set(TVrkIntrinsicPropertyKind::ipkNotPublished, !value); }
+  bool IsAdvanced() const { return configuration_.Has(TVrkIntrinsicPropertyKind::ipkAdvanced); }
+  void SetIsAdvanced(bool value) { configuration_.Set(TVrkIntrinsicPropertyKind::ipkAdvanced, value); }
+  bool NotPublished() const { return configuration_.Has(TVrkIntrinsicPropertyKind::ipkNotPublished); }
+  bool DebugOnly() const { return configuration_.Has(TVrkIntrinsicPropertyKind::ipkDebugOnly); }
+  bool SupportsStages() const { return configuration_.Has(TVrkIntrinsicPropertyKind::ipkStaged); }
+  const TVrkIntrinsicPropertyDeclaration* DeclarationForMultiSelect() const { return GetDeclarationForMultiSelect(); }
+
+ private:
+  std::string cleanName_;
+  std::string originalName_;
+  const TClassDescriptor* class_;
+  const TClassDescriptor* associatedClass_ = nullptr;
+  TVrkIntrinsicPropertyConfig configuration_;
+  std::string caption_;
+  bool allowSubclass_ = false;
+};
+
+// A declaration whose value lives in the owner, reached through a getter
+// and a setter of the owner (the setter may be missing: read-only). The
+// accessors are stored type-erased for the value type TValue; the property
+// kind that reads them must ask with the same TValue. "propertyName" names
+// the owner's accessor pair for messages and dumps.
+class TIntrinsicFromPropertyDeclaration : public TVrkIntrinsicPropertyDeclaration {
+  VRK_DECLARE_CLASS(TIntrinsicFromPropertyDeclaration)
+ public:
+  template <class TValue>
+  struct TAccessors {
+    std::function<TValue(const TVrkObservableObject&)> get;
+    std::function<void(TVrkObservableObject&, const TValue&)> set;  // empty: read-only
+  };
+
+  template <class TValue>
+  TIntrinsicFromPropertyDeclaration(const std::string& intrinsicPropName, const std::string& propertyName,
+                                    const TClassDescriptor& propClass, const TClassDescriptor* associatedClass,
+                                    TAccessors<TValue> accessors, TVrkIntrinsicPropertyConfig config,
+                                    bool isDerived, const std::string& caption)
+      : TVrkIntrinsicPropertyDeclaration(intrinsicPropName, propClass, associatedClass, config, caption),
+        propertyName_(propertyName),
+        isDerived_(isDerived),
+        hasSetter_(static_cast<bool>(accessors.set)),
+        accessors_(std::move(accessors)) {}
+
+  const std::string& PropertyName() const { return propertyName_; }
+  bool IsDerived() const { return isDerived_; }
+  void SetIsDerived(bool value) { isDerived_ = value; }
+  bool HasSetter() const { return hasSetter_; }
+  // The accessors for value type TValue; raises EVrkException naming the
+  // property when they were declared for another value type.
+  template <class TValue>
+  const TAccessors<TValue>& Accessors() const {
+    if (const auto* accessors = std::any_cast<TAccessors<TValue>>(&accessors_)) return *accessors;
+    RaiseWrongValueType();
+  }
+  template <class TValue>
+  TValue GetValue(const TVrkObservableObject& owner) const { return Accessors<TValue>().get(owner); }
+  // Raises EVrkException naming the property when it has no setter.
+  template <class TValue>
+  void SetValue(TVrkObservableObject& owner, const TValue& value) const {
+    const TAccessors<TValue>& accessors = Accessors<TValue>();
+    if (!accessors.set) RaiseNoSetter();
+    accessors.set(owner, value);
+  }
+
+  void Assign(const TVrkIntrinsicPropertyDeclaration& source) override;
+  std::unique_ptr<TVrkIntrinsicPropertyDeclaration> CreateDuplicate() const override;
+
+ private:
+  struct TCopyTag {};
+  TIntrinsicFromPropertyDeclaration(TCopyTag, const TIntrinsicFromPropertyDeclaration& source);
+  [[noreturn]] void RaiseWrongValueType() const;
+  [[noreturn]] void RaiseNoSetter() const;
+  std::string propertyName_;
+  bool isDerived_;
+  bool hasSetter_;
+  std::any accessors_;
+};
+
+// The declarations of one observable class, in property order. Name lookup
+// goes through a case-insensitive radix tree of the declared names, rebuilt
+// after every change of the list.
+class TVrkIntrinsicPropertyDeclarationList {
+ public:
+  // A list without owner class (not registered).
+  TVrkIntrinsicPropertyDeclarationList() = default;
+  // A list for "ownerClass"; the caller registers it with
+  // RegisterDeclarationList (ClassIntrinsicPropertyDeclarations does).
+  explicit TVrkIntrinsicPropertyDeclarationList(const TClassDescriptor* ownerClass) : ownerClass_(ownerClass) {}
+  TVrkIntrinsicPropertyDeclarationList(const TVrkIntrinsicPropertyDeclarationList&) = delete;
+  TVrkIntrinsicPropertyDeclarationList& operator=(const TVrkIntrinsicPropertyDeclarationList&) = delete;
+
+  static std::string GetObjectTypeName() { return "IPDeclarationList"; }
+  const TClassDescriptor* OwnerClass() const { return ownerClass_; }
+
+  // Every form appends and returns the index, then checks for duplicates
+  // (raising EIntrinsicPropertyDeclarationError "Cannot declare the same
+  // property twice: %s"; the list keeps both entries).
+  int Add(std::unique_ptr<TVrkIntrinsicPropertyDeclaration> declaration);
+  int Add(const std::string& propName, const TClassDescriptor& propClass, TVrkIntrinsicPropertyConfig config,
+          const std::string& caption);
+  int Add(const std::string& propName, const TClassDescriptor& propClass, const TClassDescriptor* associatedClass,
+          TVrkIntrinsicPropertyConfig config, const std::string& caption);
+  int Add(const std::string& propName, const TClassDescriptor& propClass, const TClassDescriptor* associatedClass,
+          bool allowSubclass, TVrkIntrinsicPropertyConfig config, const std::string& caption);
+  // A property backed by the owner's getter and setter (setter may be empty).
+  template <class TOwner, class TValue>
+  int AddFromAccessors(const std::string& intrinsicPropName, const std::string& propertyName,
+                       const TClassDescriptor& propClass, std::function<TValue(const TOwner&)> getter,
+                       std::function<void(TOwner&, const TValue&)> setter, TVrkIntrinsicPropertyConfig config,
+                       bool isDerived, const std::string& caption,
+                       const TClassDescriptor* associatedClass = nullptr);
+  void Insert(int index, std::unique_ptr<TVrkIntrinsicPropertyDeclaration> declaration);
+  void SetItem(int index, std::unique_ptr<TVrkIntrinsicPropertyDeclaration> declaration);
+  // Removes and frees; former index or -1.
+  int Remove(const std::string& propName);
+  int Remove(const TVrkIntrinsicPropertyDeclaration* declaration);
+  std::unique_ptr<TVrkIntrinsicPropertyDeclaration> Extract(const TVrkIntrinsicPropertyDeclaration* declaration);
+  void CheckNoDuplicates() const;
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  // Bounds-checked; the error names the index.
+  TVrkIntrinsicPropertyDeclaration* GetItem(int index) const;
+  TVrkIntrinsicPropertyDeclaration* First() const { return GetItem(0); }
+  TVrkIntrinsicPropertyDeclaration* Last() const { return GetItem(Count() - 1); }
+  int IndexOf(const TVrkIntrinsicPropertyDeclaration* declaration) const;
+
+  // By declared name ignoring the case of a-z (no trimming); -1 / nil when
+  // absent.
+  int GetIndexOfDeclarationFor(const std::string& propName) const;
+  int GetIndexAndDeclarationFor(const std::string& propName, const TVrkIntrinsicPropertyDeclaration*& declaration) const;
+  TVrkIntrinsicPropertyDeclaration* GetDeclarationFor(const std::string& propName) const;
+  bool HasDeclarationFor(const std::string& propName) const { return GetIndexOfDeclarationFor(propName) >= 0; }
+  void SetDeclarationVisibleAndEditableFor(const std::string& propName, bool isVisibleAndEditable);
+  const std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclaration>>& Items() const { return items_; }
+
+ private:
+  void ListChanged() { nameToIndexMappings_.reset(); }
+  const TClassDescriptor* ownerClass_ = nullptr;
+  std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclaration>> items_;
+  mutable std::unique_ptr<TRadixTree<int>> nameToIndexMappings_;
+};
+
+// The registered declaration list of exactly that class, building (and
+// registering) it on first need and applying the best-fitting declaration
+// modifier. The class must be TVrkObservableObject or derive from it.
+TVrkIntrinsicPropertyDeclarationList& ClassIntrinsicPropertyDeclarations(const TClassDescriptor& aClass);
+// Registers a list for its owner class; raises "Intrinsic property
+// declaration list for class %s already registered!".
+void RegisterDeclarationList(std::unique_ptr<TVrkIntrinsicPropertyDeclarationList> list);
+// The registered list of exactly that class, nil when not built yet.
+TVrkIntrinsicPropertyDeclarationList* FindRegisteredDeclarationList(const TClassDescriptor& aClass);
+// Frees every registered list (unit finalise, tests).
+void ClearRegisteredDeclarationLists();
+
+// Declaration modifiers: association classes that change another class's
+// declarations after they are built. Score: InheritanceDistance from the
+// class being built up to ModifiedClass.
+class TIntrPropDeclarationsModifier : public TOOARClass<const TClassDescriptor*>::TAssociationClass {
+ public:
+  int GetSupportLevel(const TClassDescriptor* primary) const override;
+  virtual const TClassDescriptor& ModifiedClass() const = 0;
+  virtual void Modify(TVrkIntrinsicPropertyDeclarationList& declarations) const = 0;
+};
+// The registry of modifiers; registering or unregistering one forgets the
+// registered lists it fits, so they are rebuilt on next use.
+TOOARClass<const TClassDescriptor*>& TIntrPropDeclarationModifiers();
+const TIntrPropDeclarationsModifier* GetModifierFor(const TClassDescriptor& aClass);
+
+// Declaration classes by type name (case-insensitive).
+class TVrkIntrinsicPropertyDeclarationClassRegistry {
+ public:
+  // Raises "Invalid registration name \"%s\" for class %s" or "Cannot
+  // register two classes by the name %s. Already registered: %s, new
+  // request to register: %s".
+  static void RegisterClass(const TClassDescriptor& aClass);
+  static void UnregisterClass(const TClassDescriptor& aClass);
+  static const TClassDescriptor* GetClassByTypeName(const std::string& typeName);
+  static std::string GetClassTypeNameByIndex(int index);
+  static int Count();
+  static void Clear();
+};
+
+// ---------------------------------------------------------------------------
+
+// The factory that makes a property of a kind for an owner and a
+// declaration; set on the kind's descriptor by VRK_IMPLEMENT_PROPERTY_CLASS.
+using TPropertyFactory = std::function<TVrkOwned<TVrkIntrinsicProperty>(
+    TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration)>;
+void SetPropertyFactory(const TClassDescriptor& propertyClass, TPropertyFactory factory);
+const TPropertyFactory* FindPropertyFactory(const TClassDescriptor& propertyClass);
+
+namespace detail {
+// Returns true; used to run a statement once inside a function-local static.
+bool RegisterPropertyFactory(const TClassDescriptor& propertyClass, TPropertyFactory factory);
+}  // namespace detail
+
+template <class TOwner, class TValue>
+int TVrkIntrinsicPropertyDeclarationList::AddFromAccessors(
+    const std::string& intrinsicPropName, const std::string& propertyName, const TClassDescriptor& propClass,
+    std::function<TValue(const TOwner&)> getter, std::function<void(TOwner&, const TValue&)> setter,
+    TVrkIntrinsicPropertyConfig config, bool isDerived, const std::string& caption,
+    const TClassDescriptor* associatedClass) {
+  TIntrinsicFromPropertyDeclaration::TAccessors<TValue> accessors;
+  accessors.get = [getter](const TVrkObservableObject& owner) {
+    return getter(*CheckedCast<const TOwner>(&owner));
+  };
+  if (setter) {
+    accessors.set = [setter](TVrkObservableObject& owner, const TValue& value) {
+      setter(*CheckedCast<TOwner>(&owner), value);
+    };
+  }
+  return Add(std::make_unique<TIntrinsicFromPropertyDeclaration>(intrinsicPropName, propertyName, propClass,
+                                                                 associatedClass, std::move(accessors), config,
+                                                                 isDerived, caption));
+}
+
+}  // namespace vrk::objectmodel
+
+// Implements a property kind whose constructor takes (owner, declaration)
+// and sets its type name ("Boolean", "Integer", ...): see
+// VRK_IMPLEMENT_PROPERTY_CLASS below.
+#define VRK_IMPLEMENT_PROPERTY_CLASS_NAMED(ClassName_, ParentName_, TypeName_)                         \
+  ::vrk::objectmodel::TClassDescriptor& ClassName_::StaticClass() {                                    \
+    static ::vrk::objectmodel::TClassDescriptor descriptor(                                            \
+        #ClassName_, &ParentName_::StaticClass(),                                                      \
+        [](::vrk::objectmodel::TVrkObjectManager*)                                                     \
+            -> ::vrk::objectmodel::TVrkOwned<::vrk::objectmodel::TVrkObject> {                         \
+          return ::vrk::objectmodel::VrkNew<ClassName_>(nullptr, nullptr);                             \
+        });                                                                                            \
+    static const bool registered = (descriptor.SetTypeName(TypeName_),                                 \
+                                    ::vrk::objectmodel::detail::RegisterPropertyFactory(               \
+                                        descriptor,                                                    \
+                                        [](::vrk::objectmodel::TVrkObservableObject* owner,            \
+                                           const ::vrk::objectmodel::TVrkIntrinsicPropertyDeclaration* \
+                                               declaration)                                            \
+                                            -> ::vrk::objectmodel::TVrkOwned<                          \
+                                                ::vrk::objectmodel::TVrkIntrinsicProperty> {           \
+                                          return ::vrk::objectmodel::VrkNew<ClassName_>(owner,         \
+                                                                                        declaration);  \
+                                        }));                                                           \
+    (void)registered;                                                                                  \
+    return descriptor;                                                                                 \
+  }                                                                                                    \
+  const ::vrk::objectmodel::TClassDescriptor& ClassName_::ClassType() const { return StaticClass(); }
+
+// Implements a property kind whose constructor takes (owner, declaration):
+// the class descriptor with a manager factory (owner and declaration nil)
+// and the property factory used by declarations.
+#define VRK_IMPLEMENT_PROPERTY_CLASS(ClassName_, ParentName_)                                          \
+  ::vrk::objectmodel::TClassDescriptor& ClassName_::StaticClass() {                                    \
+    static ::vrk::objectmodel::TClassDescriptor descriptor(                                            \
+        #ClassName_, &ParentName_::StaticClass(),                                                      \
+        [](::vrk::objectmodel::TVrkObjectManager*)                                                     \
+            -> ::vrk::objectmodel::TVrkOwned<::vrk::objectmodel::TVrkObject> {                         \
+          return ::vrk::objectmodel::VrkNew<ClassName_>(nullptr, nullptr);                             \
+        });                                                                                            \
+    static const bool registered = ::vrk::objectmodel::detail::RegisterPropertyFactory(                \
+        descriptor,                                                                                    \
+        [](::vrk::objectmodel::TVrkObservableObject* owner,                                            \
+           const ::vrk::objectmodel::TVrkIntrinsicPropertyDeclaration* declaration)                    \
+            -> ::vrk::objectmodel::TVrkOwned<::vrk::objectmodel::TVrkIntrinsicProperty> {              \
+          return ::vrk::objectmodel::VrkNew<ClassName_>(owner, declaration);                           \
+        });                                                                                            \
+    (void)registered;                                                                                  \
+    return descriptor;                                                                                 \
+  }                                                                                                    \
+  const ::vrk::objectmodel::TClassDescriptor& ClassName_::ClassType() const { return StaticClass(); }

@@ -1,0 +1,436 @@
+#include "objectmodel/observable_object.h"
+
+#include <map>
+
+#include "objectmodel/class_registry.h"
+#include "objectmodel/names.h"
+#include "objectmodel/object_manager.h"
+#include "objectmodel/user_feature.h"
+#include "runtime/errors.h"
+
+namespace vrk::objectmodel {
+
+VRK_IMPLEMENT_CLASS(TVrkObservableObject, TVrkObject)
+
+namespace {
+
+std::map<const TClassDescriptor*, std::vector<TLegacyIPNameMapping>>& LegacyMappings() {
+  static std::map<const TClassDescriptor*, std::vector<TLegacyIPNameMapping>> mappings;
+  return mappings;
+}
+
+template <class TBody>
+void InObjectSnapshot(TVrkObject& object, const std::string& name, TBody&& body) {
+  object.BeginUndoSnapshot(name);
+  try {
+    body();
+  } catch (...) {
+    object.EndUndoSnapshot();
+    throw;
+  }
+  object.EndUndoSnapshot();
+}
+
+}  // namespace
+
+TVrkObservableObject::TVrkObservableObject(TVrkObjectManager* objectManager)
+    : TVrkObject(objectManager), withUserFeatures_(true), observable_(CreateObservable(this)) {}
+
+TVrkObservableObject::TVrkObservableObject(TVrkObjectManager* objectManager, TWithoutUserFeatures)
+    : TVrkObject(objectManager), withUserFeatures_(false), observable_(CreateObservable(this)) {}
+
+TVrkObservableObject::~TVrkObservableObject() = default;
+
+void TVrkObservableObject::AfterConstruction() {
+  TVrkObject::AfterConstruction();
+  if (withUserFeatures_) userFeatures_ = VrkNew<TVrkUserFeatureList>(GetObjectManager(), this, true);
+  if (!CreatedForRevert()) InitializeNewObjectLocked();
+}
+
+void TVrkObservableObject::InitializeNewObjectLocked() {
+  TLockGuard lock(*this);
+  InitializeNewObject();
+}
+
+void TVrkObservableObject::BeforeFreeWithoutUndo() {
+  TVrkObject::BeforeFreeWithoutUndo();
+  Changed();
+}
+
+void TVrkObservableObject::MarkFreed() {
+  if (userFeatures_) {
+    const std::vector<TVrkObject*> features = userFeatures_->Items();
+    for (TVrkObject* feature : features) {
+      if (feature != nullptr && !feature->IsFreedOrBeingDestroyed()) feature->MarkFreed();
+    }
+  }
+  TVrkObject::MarkFreed();
+  Changed();
+}
+
+void TVrkObservableObject::MarkUnfreed() {
+  TVrkObject::MarkUnfreed();
+  if (userFeatures_) {
+    const std::vector<TVrkObject*> features = userFeatures_->Items();
+    for (TVrkObject* feature : features) {
+      if (feature != nullptr) feature->MarkUnfreed();
+    }
+  }
+}
+
+void TVrkObservableObject::BeginRevert() {
+  if (observable_) observable_->BeginUpdate();
+  TVrkObject::BeginRevert();
+}
+
+void TVrkObservableObject::EndRevert() {
+  TVrkObject::EndRevert();
+  if (observable_) observable_->EndUpdate();
+}
+
+void TVrkObservableObject::SetName(const std::string& value) {
+  const std::string oldName = GetName();
+  TVrkObject::SetName(value);
+  if (GetName() != oldName) Changed();
+}
+
+void TVrkObservableObject::DoDestroy() {
+  FreeObservable(observable_);
+  intrinsicProperties_.reset();
+  userFeatures_.reset();
+  TVrkObject::DoDestroy();
+}
+
+void TVrkObservableObject::MigrateToOtherManager(TVrkObjectManager* newManager, bool autoRename) {
+  TVrkObject::MigrateToOtherManager(newManager, autoRename);
+  if (intrinsicProperties_) {
+    for (TVrkIntrinsicProperty* property : intrinsicProperties_->Items()) property->OwnerMigrated();
+  }
+  if (userFeatures_) {
+    userFeatures_->MigrateToOtherManager(newManager, autoRename);
+    const std::vector<TVrkObject*> features = userFeatures_->Items();
+    for (TVrkObject* feature : features) {
+      if (feature != nullptr) feature->MigrateToOtherManager(newManager, autoRename);
+    }
+  }
+}
+
+void TVrkObservableObject::AssignIntrinsicPropertyValue(TVrkIntrinsicProperty& target,
+                                                        const TVrkIntrinsicProperty& source) {
+  target.Assign(source);
+}
+
+void TVrkObservableObject::IntrinsicPropertyChanged(TVrkIntrinsicProperty* property) {
+  if (IsFreedOrBeingDestroyed()) return;
+  SubObjectChanged(property);
+}
+
+void TVrkObservableObject::EnsureIntrinsicProperties() const {
+  if (intrinsicProperties_) return;
+  auto* self = const_cast<TVrkObservableObject*>(this);
+  TVrkIntrinsicPropertyDeclarationList& declarations = IntrinsicPropertyDeclarations();
+  auto list = std::make_unique<TVrkIntrinsicPropertyList>(true);
+  for (const auto& declaration : declarations.Items()) list->Add(declaration->CreateInstanceOfProperty(self).release());
+  list->SetOnGetIndexAndDeclarationByName(
+      [&declarations](const std::string& name, const TVrkIntrinsicPropertyDeclaration*& declaration) {
+        return declarations.GetIndexAndDeclarationFor(name, declaration);
+      });
+  intrinsicProperties_ = std::move(list);
+}
+
+TVrkIntrinsicPropertyList& TVrkObservableObject::GetIntrinsicPropertyList() const {
+  EnsureIntrinsicProperties();
+  return *intrinsicProperties_;
+}
+
+int TVrkObservableObject::IntrinsicPropertiesCount() const { return GetIntrinsicPropertyList().Count(); }
+
+TVrkIntrinsicProperty* TVrkObservableObject::GetIntrinsicProperty(int index) const {
+  return GetIntrinsicPropertyList().GetItem(index);
+}
+
+TVrkIntrinsicProperty* TVrkObservableObject::GetIntrinsicPropertyByName(const std::string& name) const {
+  return GetIntrinsicPropertyList().GetByName(name);
+}
+
+TVrkObject* TVrkObservableObject::GetSubObject(int index) const {
+  const int propertyCount = IntrinsicPropertiesCount();
+  if (index >= 0 && index < propertyCount) return GetIntrinsicProperty(index);
+  return GetUserFeature(index - propertyCount);
+}
+
+TVrkObject* TVrkObservableObject::GetSubObjectByIdentifier(const std::string& identifier) const {
+  if (TVrkIntrinsicProperty* property = GetIntrinsicPropertyByName(identifier)) return property;
+  if (const auto* mappings = FindLegacyNameMappings(ClassType())) {
+    for (const TLegacyIPNameMapping& mapping : *mappings) {
+      if (SameTextAscii(mapping.OldName, identifier)) {
+        if (TVrkObject* result = GetSubObjectByIdentifier(mapping.NewName)) return result;
+      }
+    }
+  }
+  if (const TClassDescriptor* aClass = TVrkObjectClassRegistry().GetClassByTypeName(identifier)) {
+    if (aClass->InheritsFrom(&TVrkUserFeature::StaticClass())) {
+      if (TVrkUserFeature* feature = GetFirstFeatureOfType(*aClass, false, 0)) return feature;
+    }
+  }
+  const std::size_t dot = identifier.find('.');
+  if (dot != std::string::npos) {
+    TVrkObject* head = GetSubObjectByIdentifier(identifier.substr(0, dot));
+    if (auto* property = dynamic_cast<TVrkIntrinsicProperty*>(head)) {
+      if (TVrkObject* referenced = property->GetReferencedObject()) head = referenced;
+    }
+    if (auto* observable = dynamic_cast<TVrkObservableObject*>(head)) {
+      return observable->GetSubObjectByIdentifier(identifier.substr(dot + 1));
+    }
+  }
+  return nullptr;
+}
+
+int TVrkObservableObject::UserFeaturesCount() const { return userFeatures_ ? userFeatures_->Count() : 0; }
+
+TVrkUserFeature* TVrkObservableObject::GetUserFeature(int index) const {
+  if (!userFeatures_) {
+    throw runtime::EIndexOutOfBounds(VrkFormat("User feature index out of bounds (%d): %s has no user features", index,
+                                               GetName().c_str()));
+  }
+  return userFeatures_->GetItem(index);
+}
+
+bool TVrkObservableObject::AddFeatureOfType(const TClassDescriptor& featureClass, TVrkUserFeature*& feature) {
+  if (!TVrkUserFeature::CanBeAppliedTo(featureClass, *this, feature)) return false;
+  if (!userFeatures_) {
+    throw EVrkException(VrkFormat("Cannot add a feature of %s to %s: the object has no user feature list",
+                                  featureClass.ClassName().c_str(), GetName().c_str()));
+  }
+  InObjectSnapshot(*this, std::string(), [&] {
+    TVrkOwned<TVrkUserFeature> created = TVrkUserFeature::CreateFeature(featureClass, this);
+    feature = created.get();
+    userFeatures_->Add(created.release());
+  });
+  return true;
+}
+
+TVrkUserFeature* TVrkObservableObject::GetFirstFeatureOfType(const TClassDescriptor& aClass, bool orSubclass,
+                                                             int startAtPos) const {
+  return userFeatures_ ? userFeatures_->GetFirstFeatureOfType(aClass, orSubclass, startAtPos) : nullptr;
+}
+
+int TVrkObservableObject::CountFeaturesOfType(const TClassDescriptor& aClass, bool orSubclass) const {
+  return userFeatures_ ? userFeatures_->CountFeaturesOfType(aClass, orSubclass) : 0;
+}
+
+int TVrkObservableObject::IndexOfUserFeature(const TVrkUserFeature* feature) const {
+  return userFeatures_ ? userFeatures_->IndexOf(feature) : -1;
+}
+
+void TVrkObservableObject::BeginUpdate() {
+  if (observable_) observable_->BeginUpdate();
+}
+
+void TVrkObservableObject::EndUpdate() {
+  if (observable_) observable_->EndUpdate();
+}
+
+void TVrkObservableObject::GetIntrinsicProperties(std::vector<TVrkIntrinsicProperty*>& targetList) const {
+  for (TVrkIntrinsicProperty* property : GetIntrinsicPropertyList().Items()) targetList.push_back(property);
+}
+
+TVrkIntrinsicPropertyDeclarationList& TVrkObservableObject::IntrinsicPropertyDeclarations() const {
+  if (ipDeclarations_ == nullptr) ipDeclarations_ = &ClassIntrinsicPropertyDeclarations(ClassType());
+  return *ipDeclarations_;
+}
+
+void TVrkObservableObject::AttachObserver(TObserver* observer) {
+  if (observable_) observable_->AttachObserver(observer);
+}
+
+void TVrkObservableObject::DetachObserver(TObserver* observer) {
+  if (observable_) observable_->DetachObserver(observer);
+}
+
+void TVrkObservableObject::NotifyChangedBy(TRootObject* sender) {
+  if (observable_) observable_->NotifyObservers(sender);
+}
+
+void TVrkObservableObject::SetIsPermanentlyReadOnly(bool value) {
+  if (isPermanentlyReadOnly_ && !value) {
+    throw EVrkException(VrkFormat("Object %s is marked as permanently read-only, cannot modify back to non-readonly",
+                                  GetName().c_str()));
+  }
+  isPermanentlyReadOnly_ = value;
+}
+
+std::string TVrkObservableObject::Comments() const {
+  TVrkIntrinsicProperty* property = GetIntrinsicPropertyByName("Comments");
+  if (property == nullptr) throw EVrkException(VrkFormat("The object %s has no property Comments", GetName().c_str()));
+  TVarRec value;
+  property->SaveValue(value);
+  return VarRecAsString(value);
+}
+
+void TVrkObservableObject::SetComments(const std::string& value) {
+  TVrkIntrinsicProperty* property = GetIntrinsicPropertyByName("Comments");
+  if (property == nullptr) throw EVrkException(VrkFormat("The object %s has no property Comments", GetName().c_str()));
+  property->LoadValue(StringVarRec(value));
+}
+
+void TVrkObservableObject::AddLegacyPropertyNameMapping(const TClassDescriptor& aClass, const std::string& newName,
+                                                        const std::string& oldName) {
+  std::vector<TLegacyIPNameMapping>& mappings = LegacyMappings()[&aClass];
+  for (const TLegacyIPNameMapping& mapping : mappings) {
+    if (SameTextAscii(mapping.OldName, oldName)) {
+      throw EVrkException(VrkFormat("Cannot add two mappings for the same OldName: %s", oldName.c_str()));
+    }
+  }
+  mappings.push_back(TLegacyIPNameMapping{newName, oldName});
+}
+
+const std::vector<TLegacyIPNameMapping>* TVrkObservableObject::FindLegacyNameMappings(const TClassDescriptor& aClass) {
+  auto& mappings = LegacyMappings();
+  auto it = mappings.find(&aClass);
+  return it == mappings.end() ? nullptr : &it->second;
+}
+
+void TVrkObservableObject::ForgetLegacyNameMappings(const TClassDescriptor& aClass) { LegacyMappings().erase(&aClass); }
+
+void TVrkObservableObject::ClearLegacyNameMappings() { LegacyMappings().clear(); }
+
+// ---------------------------------------------------------------------------
+// TVrkObservableObjectList
+
+VRK_IMPLEMENT_CLASS(TVrkObservableObjectList, TVrkObjectList)
+
+TVrkObservableObjectList::TVrkObservableObjectList(TVrkObjectManager* objectManager, bool ownsObjects)
+    : TVrkObjectList(objectManager, ownsObjects),
+      observable_(CreateObservable(this)),
+      itemObserver_(std::make_unique<TObserver>(TObserver::TNotifyEvent([this](TRootObject* sender) { ItemNotify(sender); }))) {}
+
+TVrkObservableObjectList::~TVrkObservableObjectList() = default;
+
+void TVrkObservableObjectList::BeforeAssign() {
+  if (observable_) observable_->BeginUpdate();
+  TVrkObjectList::BeforeAssign();
+}
+
+void TVrkObservableObjectList::AfterAssign() {
+  TVrkObjectList::AfterAssign();
+  if (observable_) observable_->EndUpdate();
+}
+
+void TVrkObservableObjectList::BeginRevert() {
+  if (observable_) observable_->BeginUpdate();
+  TVrkObjectList::BeginRevert();
+}
+
+void TVrkObservableObjectList::EndRevert() {
+  for (TVrkObject* item : Items()) AttachItemObserverTo(item);
+  TVrkObjectList::EndRevert();
+  if (observable_) observable_->EndUpdate();
+}
+
+void TVrkObservableObjectList::DoDestroy() {
+  FreeObservable(observable_);
+  itemObserver_.reset();
+  TVrkObjectList::DoDestroy();
+}
+
+void TVrkObservableObjectList::ListNotify(TVrkObject* item, TListNotification action) {
+  switch (action) {
+    case TListNotification::lnAdded:
+      AttachItemObserverTo(item);
+      ItemAdded(item);
+      break;
+    case TListNotification::lnExtracted:
+    case TListNotification::lnDeleted:
+      if (!(item->IsBeingDestroyed() || item->IsBeingFreedWithUndo())) DetachItemObserverFrom(item);
+      if (action == TListNotification::lnDeleted) {
+        ItemRemoved(item);
+      } else {
+        ItemExtracted(item);
+      }
+      break;
+    default:
+      throw EVrkException(VrkFormat("Unexpected list action: %d", static_cast<int>(action)));
+  }
+  TVrkObjectList::ListNotify(item, action);
+  NotifyChange();
+}
+
+void TVrkObservableObjectList::ItemNotify(TRootObject* sender) {
+  auto* item = dynamic_cast<TVrkObservableObject*>(sender);
+  if (item == nullptr) return;
+  if (!CreatedForRevert() && (item->IsBeingDestroyed() || item->IsBeingFreedWithUndo())) {
+    InObjectSnapshot(*this, std::string(), [&] {
+      TOwnsObjectsOff ownsOff(*this);
+      TVrkObjectList::Remove(item);
+    });
+    return;
+  }
+  if (CreatedForRevert() && item->IsBeingDestroyed()) {
+    TOwnsObjectsOff ownsOff(*this);
+    const int index = IndexOf(item);
+    if (index >= 0) InnerDelete(index);
+    return;
+  }
+  if (notifyOnItemChange_) NotifyChange();
+}
+
+void TVrkObservableObjectList::Clear() {
+  InObjectSnapshot(*this, "Clear", [&] {
+    if (itemObserver_) {
+      for (TVrkObject* item : Items()) DetachItemObserverFrom(item);
+    }
+    TVrkObjectList::Clear();
+    NotifyChange();
+  });
+}
+
+void TVrkObservableObjectList::Pack() {
+  const int before = Count();
+  TVrkObjectList::Pack();
+  if (Count() != before) NotifyChange();
+}
+
+void TVrkObservableObjectList::NotifyChange() {
+  if (observable_) observable_->NotifyObservers();
+}
+
+void TVrkObservableObjectList::AttachObserver(TObserver* observer) {
+  if (observable_) observable_->AttachObserver(observer);
+}
+
+void TVrkObservableObjectList::DetachObserver(TObserver* observer) {
+  if (observable_) observable_->DetachObserver(observer);
+}
+
+void TVrkObservableObjectList::AttachObserverToAllContents(TObserver* observer) {
+  for (TVrkObject* item : Items()) {
+    if (auto* observable = dynamic_cast<TVrkObservableObject*>(item)) observable->AttachObserver(observer);
+  }
+}
+
+void TVrkObservableObjectList::DetachObserverFromAllContents(TObserver* observer) {
+  for (TVrkObject* item : Items()) {
+    if (auto* observable = dynamic_cast<TVrkObservableObject*>(item)) observable->DetachObserver(observer);
+  }
+}
+
+void TVrkObservableObjectList::BeginUpdate() {
+  if (observable_) observable_->BeginUpdate();
+}
+
+void TVrkObservableObjectList::EndUpdate() {
+  if (observable_) observable_->EndUpdate();
+}
+
+void TVrkObservableObjectList::AttachItemObserverTo(TVrkObject* item) {
+  if (item == nullptr || !itemObserver_) return;
+  if (auto* observable = dynamic_cast<TVrkObservableObject*>(item)) observable->AttachObserver(itemObserver_.get());
+}
+
+void TVrkObservableObjectList::DetachItemObserverFrom(TVrkObject* item) {
+  if (item == nullptr || !itemObserver_) return;
+  if (auto* observable = dynamic_cast<TVrkObservableObject*>(item)) observable->DetachObserver(itemObserver_.get());
+}
+
+}  // namespace vrk::objectmodel

@@ -1,0 +1,150 @@
+#pragma once
+// GUID identities and the identity register.
+//
+// TUniqueID is the 16-byte GUID that identifies an object independently of
+// its name; the all-zero value (TUniqueID{} or EmptyUniqueID()) means "no
+// identity". Its text form is the registry form with braces,
+// "{D1-D2-D3-D4a-D4b}" in hexadecimal, D1..D3 stored little-endian in the 16
+// bytes (the memory layout of the platform GUID record).
+//
+// TUniqueIDRegister maps GUIDs to objects; any thread may use it. The table
+// has 2^20 buckets (a GUID's bucket is the low 20 bits of its first eight
+// bytes read little-endian) guarded by 256 striped reader/writer locks.
+// GlobalUniqueIDRegister() is the register of objects without a manager and
+// of managers made without a register; it exists between the object-model
+// unit's initialise and finalise steps.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vrk::objectmodel {
+
+struct TUniqueID {
+  std::array<std::uint8_t, 16> Bytes{};
+
+  // The GUID fields of the platform record, from the little-endian bytes.
+  std::uint32_t D1() const;
+  std::uint16_t D2() const;
+  std::uint16_t D3() const;
+  std::uint8_t D4(int index) const { return Bytes[8 + index]; }
+
+  // A new random GUID (version 4, RFC 4122 variant) from the OS random
+  // source; raises EVrkException "CoCreateGuid failed!" when that fails.
+  static TUniqueID Make();
+  // -1, 0 or 1: D1, D2, D3 unsigned, then the eight D4 bytes in order.
+  static int Compare(const TUniqueID& a, const TUniqueID& b);
+  static bool SameIDs(const TUniqueID& a, const TUniqueID& b) { return Compare(a, b) == 0; }
+  bool SameAs(const TUniqueID& other) const { return SameIDs(*this, other); }
+  bool IsEmpty() const;
+
+  // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper-case hexadecimal.
+  std::string AsText() const;
+  std::string AsTextNoBraces() const;
+  // Parses the text form in upper or lower case; braces are added when the
+  // text holds no "{". Malformed text raises EUniqueIDFormatError naming it.
+  static TUniqueID FromText(std::string_view text);
+
+  friend bool operator==(const TUniqueID& a, const TUniqueID& b) { return a.Bytes == b.Bytes; }
+  friend bool operator!=(const TUniqueID& a, const TUniqueID& b) { return !(a == b); }
+  friend bool operator<(const TUniqueID& a, const TUniqueID& b) { return Compare(a, b) < 0; }
+};
+
+const TUniqueID& EmptyUniqueID();
+
+struct TUniqueIDHash {
+  std::size_t operator()(const TUniqueID& id) const;
+};
+
+// Sizes of the register; CheckRegisterSizes raises the first failing check
+// ("Number of locks must be a power of 2", "Number of buckets should be
+// divisible by number of locks", "Number of buckets must be a power of 2",
+// "Too many locks given the number of buckets").
+inline constexpr int kUniqueIDRegisterLocks = 256;
+inline constexpr int kUniqueIDRegisterBuckets = 1 << 20;
+void CheckRegisterSizes(int lockCount, int bucketCount);
+
+// Thread-safe map from GUID to object. The objects are not owned.
+class TUniqueIDRegister {
+ public:
+  TUniqueIDRegister();
+  ~TUniqueIDRegister();
+  TUniqueIDRegister(const TUniqueIDRegister&) = delete;
+  TUniqueIDRegister& operator=(const TUniqueIDRegister&) = delete;
+
+  // Draws a new GUID, registers the object under it and returns it.
+  TUniqueID Add(void* object);
+  // Appends the pair to the GUID's bucket (no duplicate check unless
+  // DebugMode, which raises EUniqueIDError).
+  void Add(void* object, const TUniqueID& id);
+  // Removes every entry with that GUID; nothing when absent.
+  void Delete(const TUniqueID& id);
+  // The object of the first entry with that GUID; nil for the empty GUID or
+  // when absent.
+  void* Get(const TUniqueID& id) const;
+  bool HasID(const TUniqueID& id) const;
+  bool HasID(std::string_view idText) const { return HasID(TUniqueID::FromText(idText)); }
+  // Takes all stripes without waiting on any while holding another, then
+  // empties the table.
+  void Clear();
+  // Sum of the bucket lengths, each read under its own lock.
+  int Count() const;
+  // Dump of the non-empty buckets ("\r\nTable entry %.5d: %d items" and one
+  // "\r\n    {GUID}" per entry), trimmed.
+  std::string AsText() const;
+  // Writes AsText to the file; nothing for an empty name.
+  void SaveToFile(const std::string& fileName) const;
+
+  bool DebugMode() const { return debugMode_; }
+  void SetDebugMode(bool value) { debugMode_ = value; }
+
+  static int BucketOf(const TUniqueID& id);
+
+ private:
+  struct TEntry {
+    TUniqueID id;
+    void* object;
+  };
+  void* GetUnlocked(int bucket, const TUniqueID& id) const;
+  void CheckBucketNoDuplicates(int bucket) const;
+
+  std::vector<std::vector<TEntry>> table_;
+  mutable std::unique_ptr<std::shared_mutex[]> locks_;
+  bool debugMode_ = false;
+};
+
+// The process-wide register; raises EVrkException when the unit is not
+// initialised.
+TUniqueIDRegister& GlobalUniqueIDRegister();
+// Unit steps (called by the object-model unit).
+void CreateGlobalUniqueIDRegister();
+void FreeGlobalUniqueIDRegister();
+
+// An ordered list of GUID values.
+class TUniqueIDList {
+ public:
+  int Count() const { return static_cast<int>(items_.size()); }
+  int Add(const TUniqueID& id);
+  void Insert(int index, const TUniqueID& id);
+  void Put(int index, const TUniqueID& id);
+  // Bounds-checked; the error (runtime::EIndexOutOfBounds) names the index.
+  TUniqueID Get(int index) const;
+  TUniqueID First() const { return Get(0); }
+  TUniqueID Last() const { return Get(Count() - 1); }
+  void Delete(int index);
+  int IndexOf(const TUniqueID& id) const;
+  int Remove(const TUniqueID& id);
+  void Clear() { items_.clear(); }
+  void Sort();
+  const std::vector<TUniqueID>& Items() const { return items_; }
+
+ private:
+  void CheckIndex(int index, bool allowEnd) const;
+  std::vector<TUniqueID> items_;
+};
+
+}  // namespace vrk::objectmodel

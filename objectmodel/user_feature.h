@@ -1,0 +1,114 @@
+#pragma once
+// Parentable objects and user features.
+//
+// TVrkParentableObject keeps its parent as the parent's GUID (not as a
+// reference), so the link survives undo and redo, which replace object
+// states while keeping GUIDs. A TVrkUserFeature is a parentable observable
+// object attached to another observable object (its parent) to give it
+// more properties and behaviour; the parent owns its features in its
+// TVrkUserFeatureList. Changes of a feature notify the feature's observers
+// and the parent's; changes of the feature list notify the parent's.
+//
+// A feature class is created through its descriptor's factory with the
+// parent's manager and then attached (AddFeatureOfType); an object carries
+// at most one feature of each feature class family unless the class
+// overrides CanBeAppliedTo (a per-class hook, see SetCanBeAppliedTo).
+
+#include <functional>
+#include <string>
+
+#include "objectmodel/observable_object.h"
+
+namespace vrk::objectmodel {
+
+class TVrkParentableObject : public TVrkObservableObject {
+  VRK_DECLARE_CLASS(TVrkParentableObject)
+ public:
+  // The parent may be nil.
+  explicit TVrkParentableObject(TVrkObjectManager* objectManager, TVrkObservableObject* parent = nullptr);
+
+  void AssignContents(const TVrkObject& source) override;
+
+  // The object registered under the parent GUID in the default register;
+  // nil without parent or when the GUID is no longer registered.
+  TVrkObservableObject* GetParent() const;
+  // Inside an undo snapshot.
+  void SetParent(TVrkObservableObject* value);
+  void CopyParentFrom(const TVrkParentableObject& source);
+  const TUniqueID& ParentID() const { return parentID_; }
+
+ protected:
+  // Sets the link without undo (construction).
+  void SetParentIDField(const TUniqueID& id) { parentID_ = id; }
+
+ private:
+  TUniqueID parentID_;
+};
+
+class TVrkUserFeature : public TVrkParentableObject {
+  VRK_DECLARE_CLASS(TVrkUserFeature)
+ public:
+  explicit TVrkUserFeature(TVrkObjectManager* objectManager, TVrkObservableObject* parent = nullptr);
+
+  bool CanModify(std::string& errorText) const override;
+  // Assigning never moves the feature to another parent.
+  void AssignContents(const TVrkObject& source) override;
+  void SubObjectChanged(TRootObject* subObject) override;
+
+  virtual bool CanBeSanelyRemoved() const { return true; }
+  virtual std::string GetVisibleObjectTypeName() const { return GetObjectTypeName(); }
+  virtual bool SupportsController() const { return true; }
+
+  const TClassDescriptor* AccessStrategyClass() const { return accessStrategy_; }
+  void SetAccessStrategyClass(const TClassDescriptor* value) { accessStrategy_ = value; }
+
+  // Class operations of feature classes (descriptor-level hooks). The
+  // default CanBeAppliedTo is true when the object has no feature of the
+  // class or a subclass; otherwise false with the first such feature.
+  using TCanBeAppliedTo = std::function<bool(const TVrkObservableObject& object, TVrkUserFeature*& conflicting)>;
+  static bool CanBeAppliedTo(const TClassDescriptor& featureClass, const TVrkObservableObject& object,
+                             TVrkUserFeature*& conflictingFeature);
+  static void SetCanBeAppliedTo(const TClassDescriptor& featureClass, TCanBeAppliedTo hook);
+  // False unless set for the class (or an ancestor).
+  static bool AllowCopyFailure(const TClassDescriptor& featureClass);
+  static void SetAllowCopyFailure(const TClassDescriptor& featureClass, bool value);
+  // Makes a feature of the class under "parent" (the parent's manager),
+  // parent link set without undo.
+  static TVrkOwned<TVrkUserFeature> CreateFeature(const TClassDescriptor& featureClass, TVrkObservableObject* parent);
+
+  static void ClearClassHooks();
+
+ private:
+  const TClassDescriptor* accessStrategy_ = nullptr;
+};
+
+class TVrkUserFeatureList : public TVrkObservableObjectList {
+  VRK_DECLARE_CLASS(TVrkUserFeatureList)
+ public:
+  explicit TVrkUserFeatureList(TVrkObjectManager* objectManager) : TVrkUserFeatureList(objectManager, nullptr, true) {}
+  TVrkUserFeatureList(TVrkObjectManager* objectManager, TVrkObservableObject* parent, bool ownsObjects);
+
+  bool RegisterName() override { return true; }
+  void UnregisterName() override {}
+  void NotifyChange() override;
+
+  // The feature is of the class, or of a subclass when "orSubClass".
+  static bool IsSameFeatureType(const TClassDescriptor& aClass, bool orSubClass, const TVrkUserFeature* feature);
+  int CountFeaturesOfType(const TClassDescriptor& aClass, bool orSubclass) const;
+  TVrkUserFeature* GetFirstFeatureOfType(const TClassDescriptor& aClass, bool orSubclass, int startAtPos) const;
+  TVrkObservableObject* Parent() const { return parent_; }
+  TVrkUserFeature* GetItem(int index) const { return CheckedCast<TVrkUserFeature>(TVrkObjectList::GetItem(index)); }
+
+ private:
+  TVrkObservableObject* parent_;
+};
+
+// Climbing from an object to its parentable ancestors.
+class TParentableObjectHelper {
+ public:
+  // A feature stands for the parentable object of its parent; any other
+  // parentable object for itself; others give nil.
+  static TVrkParentableObject* GetParentableObjectFromObject(TVrkObject* object);
+};
+
+}  // namespace vrk::objectmodel
