@@ -20,6 +20,8 @@
 #include <typeinfo>
 #include <utility>
 
+#include "runtime/logging.h"
+
 namespace vrk::runtime {
 
 namespace {
@@ -105,6 +107,8 @@ void Deliver(const TCrashReport& report) noexcept {
       sink(report);
     else
       DefaultSink(report);
+    // The log keeps the report too when a logger is installed.
+    if (TLogger* logger = GlobalLogger()) logger->Log(llError, report.AsText());
   } catch (...) {
     std::fputs("crash report could not be delivered\n", stderr);
   }

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "runtime/processor_info.h"
 
 namespace vrk::runtime {
 
@@ -22,6 +23,7 @@ void SetHiddenToggleQuery(THiddenToggleQuery query) {
     std::lock_guard<std::mutex> lock(QueryMutex());
     Query() = std::move(query);
   }
+  MeasureProcessorCounts();
 }
 
 bool IsHiddenToggleOn(std::string_view name) {

@@ -1,14 +1,26 @@
 #include "runtime/runtime_unit.h"
 
+#include "runtime/crash_report.h"
 #include "runtime/logging.h"
+#include "runtime/processor_info.h"
 
 namespace vrk::runtime {
 
 namespace {
+int multilineHandlerKey = 0;
+int splitCallStackHandlerKey = 0;
+
 void InitialiseRuntime() {
   InitialiseLogging();
+  SetMainThread();
+  // The stack split reads the message field before it is broken into lines.
+  splitCallStackHandlerKey = RegisterCrashReportHandler(SplitOriginalCallStack);
+  multilineHandlerKey = RegisterCrashReportHandler(MultilineExceptionHandler);
+  MeasureProcessorCounts();
 }
 void FinaliseRuntime() {
+  UnregisterCrashReportHandler(multilineHandlerKey);
+  UnregisterCrashReportHandler(splitCallStackHandlerKey);
   FinaliseLogging();
 }
 }  // namespace

@@ -1,0 +1,246 @@
+#include "runtime/task_controller.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "runtime/crash_report.h"
+#include "runtime/hidden_toggle_query.h"
+
+namespace vrk::runtime {
+
+namespace {
+
+struct TControllerState {
+  // Guarded by the lock of RunningTasksMonitor.
+  bool WaitingForTasks = false;
+  TWaitForTasksEvent OnWaitForTasks;
+};
+
+TControllerState& ControllerState() {
+  static TControllerState state;
+  return state;
+}
+
+}  // namespace
+
+TVrkRunningTasksProgressMonitor& RunningTasksMonitor() {
+  static TVrkRunningTasksProgressMonitor monitor;
+  return monitor;
+}
+
+TVrkRunningTasksProgressMonitor& AsyncTasksMonitor() {
+  static TVrkRunningTasksProgressMonitor monitor;
+  return monitor;
+}
+
+void TVrkTaskController::ExecuteThreaded(TVrkTask* task) { ExecuteThreaded(TVrkTaskArray{task}); }
+
+void TVrkTaskController::ExecuteThreaded(std::initializer_list<TVrkTask*> tasks) {
+  ExecuteThreaded(TVrkTaskArray(tasks));
+}
+
+void TVrkTaskController::ExecuteThreaded(const TVrkTaskArray& tasks) {
+  ExecuteThreaded_Inner(tasks, OnWaitForTasks());
+}
+
+void TVrkTaskController::ExecuteThreaded(std::string_view name, TProcReference procedure,
+                                         TVrkTaskPriority priority) {
+  TPTProcedureRunner runner(name, std::move(procedure), priority);
+  ExecuteThreaded(&runner);
+}
+
+void TVrkTaskController::ExecuteThreaded(std::string_view name, TProcWithArgReference procedure, void* arg,
+                                         TVrkTaskPriority priority) {
+  TPTProcedureRunner runner(name, std::move(procedure), arg, priority);
+  ExecuteThreaded(&runner);
+}
+
+void TVrkTaskController::ExecuteThreaded_Inner(const TVrkTaskArray& tasks, TWaitForTasksEvent waitForTasksHandler) {
+  if (tasks.empty()) return;
+  TVrkRunningTasksProgressMonitor& monitor = RunningTasksMonitor();
+  bool outermost = false;
+  {
+    std::lock_guard<std::recursive_mutex> lock(monitor.CriticalSection());
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+      bool twice = false;
+      for (std::size_t k = 0; k < i && !twice; ++k) twice = tasks[k] == tasks[i];
+      if (twice || monitor.IsRegistered(tasks[i]))
+        throw EThread("Cannot execute one thread more than once: " + tasks[i]->Name() + " @ " +
+                      std::to_string(reinterpret_cast<std::uintptr_t>(tasks[i])));
+    }
+    for (TVrkTask* task : tasks) monitor.AddTask(task);
+    outermost = !ControllerState().WaitingForTasks;
+    if (outermost) ControllerState().WaitingForTasks = true;
+  }
+  struct TResetWaiting {
+    bool outermost;
+    ~TResetWaiting() {
+      if (!outermost) return;
+      std::lock_guard<std::recursive_mutex> lock(RunningTasksMonitor().CriticalSection());
+      ControllerState().WaitingForTasks = false;
+    }
+  } resetWaiting{outermost};
+
+  const bool singleThread = IsForceSingleThread();
+  std::size_t next = 0;  // the task being started (or run, in single-thread mode)
+  try {
+    for (; next < tasks.size(); ++next) {
+      tasks[next]->SetOnProgress(monitor.ProgressHandler());
+      if (singleThread)
+        tasks[next]->Run(true);
+      else
+        tasks[next]->StartThread();
+    }
+  } catch (...) {
+    // A task that ran has finished and left the monitor. The threads already
+    // started are waited for; the tasks that never ran must not stay
+    // registered.
+    if (!singleThread)
+      WaitForAllTaskThreads(TVrkTaskArray(tasks.begin(), tasks.begin() + static_cast<std::ptrdiff_t>(next)));
+    for (std::size_t i = next; i < tasks.size(); ++i) monitor.RemoveTask(tasks[i]);
+    throw;
+  }
+  if (singleThread) return;
+
+  WaitForTasks(tasks, waitForTasksHandler, outermost);
+  for (TVrkTask* task : tasks) RaiseTaskException(task);
+}
+
+void TVrkTaskController::WaitForTasks(const TVrkTaskArray& tasks, TWaitForTasksEvent handler, bool outermost) {
+  if (outermost && handler) {
+    try {
+      handler(tasks);
+    } catch (...) {
+      // The tasks are freed by the caller: their threads must have ended.
+      WaitForAllTaskThreads(tasks);
+      throw;
+    }
+  }
+  WaitForAllTaskThreads(tasks);
+}
+
+void TVrkTaskController::WaitForAllTaskThreads(const TVrkTaskArray& tasks) {
+  for (TVrkTask* task : tasks)
+    if (task->FThread.joinable() && task->FThread.get_id() != std::this_thread::get_id()) task->FThread.join();
+}
+
+void TVrkTaskController::RaiseTaskException(TVrkTask* task) {
+  std::exception_ptr exception = task->ExtractFatalException();
+  if (!exception) return;
+  RememberOriginalCallStack(exception, task->FatalExceptionCallStack());
+  std::rethrow_exception(exception);
+}
+
+void TVrkTaskController::ExecuteAsync(TVrkTask* task, bool executeThreadedEvenIfForceSingleThreadActive) {
+  TVrkRunningTasksProgressMonitor& monitor = AsyncTasksMonitor();
+  {
+    std::lock_guard<std::recursive_mutex> lock(monitor.CriticalSection());
+    monitor.AddTask(task);
+    task->SetOnProgress(monitor.ProgressHandler());
+  }
+  if (!executeThreadedEvenIfForceSingleThreadActive && IsForceSingleThread()) {
+    task->Run(true);
+    return;
+  }
+  try {
+    task->StartThread();
+  } catch (...) {
+    monitor.RemoveTask(task);
+    throw;
+  }
+}
+
+TVrkTask* TVrkTaskController::ExecuteAsync(std::string_view name, TProcReference procedure,
+                                           TOnTaskFinishedEvent onTaskFinished, TVrkTaskPriority priority) {
+  auto task = std::make_unique<TPTProcedureRunner>(name, std::move(procedure), onTaskFinished, priority);
+  TVrkTask* started = task.get();
+  ExecuteAsync(task.release(), false);
+  return started;
+}
+
+TVrkTask* TVrkTaskController::ExecuteAsync(std::string_view name, TProcReference procedure,
+                                           TVrkTaskPriority priority) {
+  return ExecuteAsync(name, std::move(procedure),
+                      TOnTaskFinishedEvent::Free<&TVrkTaskController::HandleAsyncFinished_Free>(), priority);
+}
+
+TVrkTask* TVrkTaskController::ExecuteAsync(std::string_view name, TProcWithArgReference procedure, void* arg,
+                                           TOnTaskFinishedEvent onTaskFinished, TVrkTaskPriority priority) {
+  auto task = std::make_unique<TPTProcedureRunner>(name, std::move(procedure), arg, onTaskFinished, priority);
+  TVrkTask* started = task.get();
+  ExecuteAsync(task.release(), false);
+  return started;
+}
+
+TVrkTask* TVrkTaskController::ExecuteAsync(std::string_view name, TProcWithArgReference procedure, void* arg,
+                                           TVrkTaskPriority priority) {
+  return ExecuteAsync(name, std::move(procedure), arg,
+                      TOnTaskFinishedEvent::Free<&TVrkTaskController::HandleAsyncFinished_Free>(), priority);
+}
+
+void TVrkTaskController::HandleAsyncFinished_Free(TVrkTask* finishedTask) {
+  std::unique_ptr<TVrkTask> task(finishedTask);
+  std::exception_ptr exception = task->ExtractFatalException();
+  if (exception) {
+    RememberOriginalCallStack(exception, task->FatalExceptionCallStack());
+    ReportException(exception, "task \"" + task->Name() + "\" started without waiting");
+  }
+}
+
+void TVrkTaskController::HandleAsyncFinished_Nothing(TVrkTask*) {}
+
+bool TVrkTaskController::IsRunningAsyncTasks() { return AsyncTasksMonitor().HasRunningTasks(); }
+
+bool TVrkTaskController::IsRunningTasks() {
+  TTaskInfoList states;
+  GetThreadedTaskStates(states);
+  return !states.empty();
+}
+
+void TVrkTaskController::GetThreadedTaskStates(TTaskInfoList& target) { RunningTasksMonitor().GetTaskStates(target); }
+
+void TVrkTaskController::PauseTask(TVrkTaskInfo info) { RunningTasksMonitor().PauseTask(info); }
+void TVrkTaskController::ResumeTask(TVrkTaskInfo info) { RunningTasksMonitor().ResumeTask(info); }
+void TVrkTaskController::StopTask(TVrkTaskInfo info) { RunningTasksMonitor().StopTask(info); }
+
+void TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent handler) {
+  TVrkRunningTasksProgressMonitor& monitor = RunningTasksMonitor();
+  std::lock_guard<std::recursive_mutex> lock(monitor.CriticalSection());
+  TControllerState& state = ControllerState();
+  if (handler.Code() == state.OnWaitForTasks.Code()) return;
+  if (monitor.HasRunningTasks()) throw EThread("Cannot set OnWaitFor event while tasks are running!");
+  state.OnWaitForTasks = handler;
+}
+
+TWaitForTasksEvent TVrkTaskController::OnWaitForTasks() {
+  std::lock_guard<std::recursive_mutex> lock(RunningTasksMonitor().CriticalSection());
+  return ControllerState().OnWaitForTasks;
+}
+
+bool TVrkTaskController::IsForceSingleThread() { return IsHiddenToggleOn("TASKS_FORCE_SINGLE_THREAD"); }
+
+void TVrkTaskController::ExecuteTasksAndFree(TVrkTaskArray& tasks) {
+  struct TFree {
+    TVrkTaskArray& tasks;
+    ~TFree() {
+      for (TVrkTask* task : tasks) delete task;
+      tasks.clear();
+    }
+  } freeTasks{tasks};
+  ExecuteThreaded(tasks);
+}
+
+void TVrkTaskController::ExecuteTasksAndFreeNoProgress(TVrkTaskArray& tasks) {
+  struct TFree {
+    TVrkTaskArray& tasks;
+    ~TFree() {
+      for (TVrkTask* task : tasks) delete task;
+      tasks.clear();
+    }
+  } freeTasks{tasks};
+  ExecuteThreaded_Inner(tasks, TWaitForTasksEvent());
+}
+
+}  // namespace vrk::runtime

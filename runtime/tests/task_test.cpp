@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/crash_report.h"
+#include "runtime/task_controller.h"
+#include "runtime/threaded_task.h"
+#include "task_test_support.h"
+
+namespace vrk::runtime {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ScopedReportSink;
+using testing::ScopedToggles;
+
+class EWorkFailed : public ERuntimeError {
+ public:
+  using ERuntimeError::ERuntimeError;
+};
+
+// A task running a function; records the thread it ran on.
+class FunctionTask : public TVrkTask {
+ public:
+  FunctionTask(std::string name, std::function<void(FunctionTask&)> work)
+      : TVrkTask(name), work_(std::move(work)) {}
+  ~FunctionTask() override { EndThreadBeforeDestroy(); }
+  std::thread::id ranOn;
+  using TVrkTask::DoProgress;
+
+ protected:
+  void Execute() override {
+    ranOn = std::this_thread::get_id();
+    if (work_) work_(*this);
+  }
+
+ private:
+  std::function<void(FunctionTask&)> work_;
+};
+
+TEST(TaskInfoTest, TextsAreCutTo2000UnitsAndAsTextHasTheFixedForm) {
+  TVrkTaskInfo info;
+  info.Initialize();
+  const std::string longAscii(2500, 'a');
+  info.SetName(longAscii);
+  EXPECT_EQ(info.GetName(), std::string(2000, 'a'));
+  std::string accented;
+  for (int i = 0; i < 2100; ++i) accented += "\xC3\xA9";  // é, one UTF-16 unit each
+  info.SetCurrentActivity(accented);
+  EXPECT_EQ(info.GetCurrentActivity(), accented.substr(0, 4000));
+  std::string emoji = std::string(1999, 'x') + "\xF0\x9F\x98\x80";  // a surrogate pair at the cut
+  info.SetName(emoji);
+  EXPECT_EQ(info.GetName(), std::string(1999, 'x')) << "a surrogate pair is never split";
+
+  info.SetName("Loading project");
+  info.SetCurrentActivity("Reading \"mesh\"");
+  info.State = tsPaused;
+  info.HasProgress = true;
+  info.CurrentProgress = 12345.678;
+  info.MaxProgress = 100000;
+  EXPECT_EQ(info.AsText(),
+            "Name: \"Loading project\"; CurrentActivity: \"Reading \"mesh\"\"; State: 2; HasProgress: -1; "
+            "CurrentProgress: 1.235e+04; MaxProgress: 1e+05");
+
+  TVrkTaskInfo copy = info;
+  EXPECT_TRUE(copy.SameAs(info));
+  copy.CurrentProgress = 1;
+  EXPECT_FALSE(copy.SameAs(info));
+
+  TTaskInfoList list;
+  list.push_back(info);
+  info.SetName("Second");
+  info.HasProgress = false;
+  list.push_back(info);
+  const std::string text = list.AsText();
+  EXPECT_EQ(text.find("\r\n"), list[0].AsText().size());
+  EXPECT_EQ(text.substr(text.size() - 4), "e+05") << "trimmed at the end";
+}
+
+TEST(TaskTest, AFailingTaskEndsFinishedAndItsExceptionReachesTheWaiter) {
+  FunctionTask ok("fine", [](FunctionTask& t) { t.SetActivity("working", 0, -1, -1); });
+  FunctionTask failing("broken", [](FunctionTask&) { throw EWorkFailed("disk full while writing \"x\""); });
+  try {
+    TVrkTaskController::ExecuteThreaded({&ok, &failing});
+    ADD_FAILURE() << "no exception";
+  } catch (const EWorkFailed& e) {
+    EXPECT_STREQ(e.what(), "disk full while writing \"x\"");
+    EXPECT_FALSE(failing.FatalExceptionCallStack().empty());
+    EXPECT_EQ(OriginalCallStack(std::current_exception()), failing.FatalExceptionCallStack())
+        << "the worker's stack stays with the exception for crash reports";
+  }
+  EXPECT_EQ(ok.State(), tsFinished);
+  EXPECT_EQ(failing.State(), tsFinished);
+  EXPECT_NE(failing.ranOn, std::this_thread::get_id());
+  EXPECT_FALSE(RunningTasksMonitor().IsRegistered(&failing));
+  EXPECT_FALSE(TVrkTaskController::IsRunningTasks());
+  EXPECT_EQ(ok.TaskInfo().GetCurrentActivity(), "") << "the activity is cleared when the work ends";
+}
+
+TEST(TaskTest, OfTwoFailingTasksTheFirstInOrderIsRaised) {
+  FunctionTask slow("slow", [](FunctionTask&) {
+    std::this_thread::sleep_for(50ms);
+    throw EWorkFailed("first");
+  });
+  FunctionTask quick("quick", [](FunctionTask&) { throw std::logic_error("second"); });
+  try {
+    TVrkTaskController::ExecuteThreaded({&slow, &quick});
+    ADD_FAILURE() << "no exception";
+  } catch (const EWorkFailed& e) {
+    EXPECT_STREQ(e.what(), "first");
+  }
+  EXPECT_TRUE(quick.ExtractFatalException()) << "the later exception stays with its task";
+}
+
+TEST(TaskTest, ForcedSingleThreadRunsInOrderInTheCallingThreadAndStopsAtAFailure) {
+  ScopedToggles toggles({"TASKS_FORCE_SINGLE_THREAD"});
+  std::vector<std::string> order;
+  auto record = [&](FunctionTask& t) { order.push_back(t.Name()); };
+  FunctionTask a("a", record), b("b", record), c("c", record);
+  TVrkTaskController::ExecuteThreaded({&a, &b, &c});
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
+  for (FunctionTask* t : {&a, &b, &c}) EXPECT_EQ(t->ranOn, std::this_thread::get_id());
+
+  order.clear();
+  FunctionTask d("d", record);
+  FunctionTask failing("failing", [](FunctionTask&) { throw EWorkFailed("plain message"); });
+  FunctionTask never("never", record);
+  try {
+    TVrkTaskController::ExecuteThreaded({&d, &failing, &never});
+    ADD_FAILURE() << "no exception";
+  } catch (const EWorkFailed& e) {
+    EXPECT_STREQ(e.what(), "plain message");
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"d"}));
+  EXPECT_EQ(never.State(), tsNotStarted);
+  EXPECT_FALSE(RunningTasksMonitor().HasRunningTasks()) << "a task that never ran must not stay registered";
+}
+
+TEST(TaskTest, ATaskGivenTwiceIsRefusedBeforeAnythingStarts) {
+  std::atomic<int> runs{0};
+  FunctionTask task("twice", [&](FunctionTask&) { ++runs; });
+  FunctionTask other("other", [&](FunctionTask&) { ++runs; });
+  try {
+    TVrkTaskController::ExecuteThreaded({&other, &task, &task});
+    ADD_FAILURE() << "no exception";
+  } catch (const EThread& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot execute one thread more than once: twice @ " +
+                  std::to_string(reinterpret_cast<std::uintptr_t>(&task)));
+  }
+  EXPECT_EQ(runs.load(), 0);
+  EXPECT_FALSE(RunningTasksMonitor().HasRunningTasks());
+  TVrkTaskController::ExecuteThreaded(&task);  // still usable afterwards
+  EXPECT_EQ(runs.load(), 1);
+}
+
+// The request rules of a monitor, on tasks that report by hand.
+TEST(TaskMonitorTest, RequestsFollowTheCachedState) {
+  struct Case {
+    const char* what;
+    TTaskState reported;
+    bool canPause, canStop;
+    std::function<void(TVrkRunningTasksProgressMonitor&, const TVrkTaskInfo&)> request;
+    TTaskState shown;   // state in GetTaskStates
+    TTaskState wanted;  // answer to the next report
+  };
+  auto pause = [](TVrkRunningTasksProgressMonitor& m, const TVrkTaskInfo& i) { m.PauseTask(i); };
+  auto resume = [](TVrkRunningTasksProgressMonitor& m, const TVrkTaskInfo& i) { m.ResumeTask(i); };
+  auto stop = [](TVrkRunningTasksProgressMonitor& m, const TVrkTaskInfo& i) { m.StopTask(i); };
+  auto pauseThenResume = [](TVrkRunningTasksProgressMonitor& m, const TVrkTaskInfo& i) {
+    m.PauseTask(i);
+    m.ResumeTask(i);
+  };
+  const Case cases[] = {
+      {"pause of a running task that can pause", tsRunning, true, false, pause, tsWaitingToPause, tsPaused},
+      {"pause of a task that cannot pause", tsRunning, false, true, pause, tsRunning, tsRunning},
+      {"pause of a paused task", tsPaused, true, true, pause, tsPaused, tsPaused},
+      {"resume of a paused task", tsPaused, true, false, resume, tsRunning, tsRunning},
+      {"resume of a running task", tsRunning, true, false, resume, tsRunning, tsRunning},
+      {"resume while a pause is pending cancels the pause", tsRunning, true, false, pauseThenResume, tsRunning,
+       tsRunning},
+      {"stop of a task that can stop", tsPaused, false, true, stop, tsWaitingToFinish, tsFinished},
+      {"stop of a task that cannot stop", tsRunning, true, false, stop, tsRunning, tsRunning},
+  };
+  for (const Case& c : cases) {
+    TVrkRunningTasksProgressMonitor monitor;
+    FunctionTask task("manual", nullptr);
+    monitor.AddTask(&task);
+    TVrkTaskInfo info = task.TaskInfo();
+    info.State = c.reported;
+    info.FCanPause = c.canPause;
+    info.FCanStop = c.canStop;
+    TTaskState wanted;
+    monitor.HandleTaskProgress(info, wanted);
+    c.request(monitor, info);
+    TTaskInfoList states;
+    monitor.GetTaskStates(states);
+    ASSERT_EQ(states.size(), 1u) << c.what;
+    EXPECT_EQ(states[0].State, c.shown) << c.what;
+    monitor.HandleTaskProgress(info, wanted);
+    EXPECT_EQ(wanted, c.wanted) << c.what;
+    info.State = tsFinished;
+    monitor.HandleTaskProgress(info, wanted);
+    EXPECT_FALSE(monitor.HasRunningTasks()) << c.what;
+  }
+}
+
+TEST(TaskTest, PauseResumeAndStopReachAWorkingTask) {
+  std::atomic<int> steps{0};
+  FunctionTask task("pausable", [&](FunctionTask& t) {
+    while (!t.Stopped()) {
+      ++steps;
+      t.SetActivity("step", kTaskCanPause | kTaskCanStop | kTaskHasProgress, steps.load(), -1);
+      std::this_thread::sleep_for(2ms);
+    }
+  });
+  auto stateOf = [&]() {
+    TTaskInfoList states;
+    TVrkTaskController::GetThreadedTaskStates(states);
+    return states.empty() ? tsFinished : states[0].State;
+  };
+  auto waitFor = [&](TTaskState state) {
+    for (int i = 0; i < 500 && stateOf() != state; ++i) std::this_thread::sleep_for(5ms);
+    return stateOf();
+  };
+  std::thread controller([&] {
+    EXPECT_EQ(waitFor(tsRunning), tsRunning);
+    TTaskInfoList states;
+    TVrkTaskController::GetThreadedTaskStates(states);
+    TVrkTaskController::PauseTask(states[0]);
+    EXPECT_EQ(waitFor(tsPaused), tsPaused);
+    const int pausedAt = steps.load();
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(steps.load(), pausedAt) << "a paused task stands still";
+    TVrkTaskController::GetThreadedTaskStates(states);
+    TVrkTaskController::ResumeTask(states[0]);
+    EXPECT_EQ(waitFor(tsRunning), tsRunning);
+    TVrkTaskController::GetThreadedTaskStates(states);
+    TVrkTaskController::StopTask(states[0]);
+  });
+  TVrkTaskController::ExecuteThreaded(&task);
+  controller.join();
+  EXPECT_TRUE(task.Stopped());
+  EXPECT_EQ(task.State(), tsFinished);
+}
+
+// A wait handler that counts its calls and waits through WaitForThreadEnd.
+class CountingWaitHandler {
+ public:
+  void Wait(const TVrkTaskArray& tasks) {
+    ++calls;
+    lastCount = tasks.size();
+    for (TVrkTask* task : tasks) task->WaitForThreadEnd(-1);
+  }
+  TWaitForTasksEvent Handler() { return TWaitForTasksEvent::Bind<&CountingWaitHandler::Wait>(this); }
+  std::atomic<int> calls{0};
+  std::size_t lastCount = 0;
+};
+
+TEST(TaskTest, TheWaitHandlerServesOnlyTheOutermostCall) {
+  CountingWaitHandler handler;
+  TVrkTaskController::SetOnWaitForTasks(handler.Handler());
+  std::atomic<int> innerRuns{0};
+  FunctionTask outer("outer", [&](FunctionTask&) {
+    FunctionTask inner1("inner1", [&](FunctionTask&) { ++innerRuns; });
+    FunctionTask inner2("inner2", [&](FunctionTask&) { ++innerRuns; });
+    TVrkTaskController::ExecuteThreaded({&inner1, &inner2});
+  });
+  FunctionTask blocker("blocker", [&](FunctionTask&) {
+    try {
+      TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent());
+      ADD_FAILURE() << "changing the handler while tasks run was accepted";
+    } catch (const EThread& e) {
+      EXPECT_STREQ(e.what(), "Cannot set OnWaitFor event while tasks are running!");
+    }
+  });
+  TVrkTaskController::ExecuteThreaded({&outer, &blocker});
+  EXPECT_EQ(innerRuns.load(), 2);
+  EXPECT_EQ(handler.calls.load(), 1);
+  EXPECT_EQ(handler.lastCount, 2u);
+  TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent());
+}
+
+TEST(TaskTest, AFailingTaskStartedWithoutWaitingIsReportedAndFreesItself) {
+  std::promise<std::string> reported;
+  ScopedReportSink sink([&](const TCrashReport& report) {
+    std::string message;
+    for (const TCrashReportField& field : report.Header)
+      if (field.Name == "exception message") message = field.Value;
+    const TCrashReportField* context = report.FindField("context");
+    reported.set_value(message + " | " + (context ? context->Value : ""));
+  });
+  TVrkTaskController::ExecuteAsync("background", [] { throw EWorkFailed("gone"); });
+  auto result = reported.get_future();
+  ASSERT_EQ(result.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(result.get(), "gone | task \"background\" started without waiting");
+  for (int i = 0; i < 200 && TVrkTaskController::IsRunningAsyncTasks(); ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_FALSE(TVrkTaskController::IsRunningAsyncTasks());
+  std::this_thread::sleep_for(20ms);  // let the detached thread return before the sink goes
+}
+
+TEST(TaskTest, DestroyingARunningTaskIsReportedAndWaitsForItsThread) {
+  std::vector<std::string> faults;
+  ScopedReportSink sink([&](const TCrashReport& report) {
+    if (const TCrashReportField* fault = report.FindField("fault")) faults.push_back(fault->Value);
+  });
+  std::atomic<bool> started{false};
+  auto task = std::make_unique<FunctionTask>("long", [&](FunctionTask&) {
+    started = true;
+    std::this_thread::sleep_for(100ms);
+  });
+  TVrkTaskController::ExecuteAsync(task.get(), true);
+  while (!started) std::this_thread::sleep_for(1ms);
+  EXPECT_THROW(task->CheckCanDestroy(), EThread);
+  task.reset();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0], "Cannot destroy a task that has state: 1 (\"long\")");
+  EXPECT_FALSE(TVrkTaskController::IsRunningAsyncTasks());
+}
+
+TEST(TaskTest, ProcedureRunnersAndConfirmStopTexts) {
+  int value = 0;
+  TVrkTaskController::ExecuteThreaded("add", [](void* arg) { *static_cast<int*>(arg) += 5; }, &value);
+  TVrkTaskController::ExecuteThreaded("double", [&] { value *= 2; });
+  EXPECT_EQ(value, 10);
+
+  FunctionTask task("Export of \"plots\"", nullptr);
+  EXPECT_EQ(task.GetConfirmStopString("  Something  "), "") << "no confirmation asked";
+  task.SetActivity("x", kTaskShouldConfirmStop, -1, -1);
+  EXPECT_EQ(task.GetConfirmStopString("  Something  "), "Stop \"Something\"?");
+  EXPECT_EQ(task.GetConfirmStopString(""), "Stop \"Export of \"plots\"\"?");
+}
+
+// A progress handler that answers an impossible state.
+class BadMonitor {
+ public:
+  void Handle(const TVrkTaskInfo&, TTaskState& wanted) { wanted = tsWaitingToPause; }
+};
+
+TEST(TaskTest, AnUnexpectedWantedStateRaises) {
+  BadMonitor bad;
+  FunctionTask task("x", nullptr);
+  try {
+    task.SetOnProgress(TTaskProgressNotification::Bind<&BadMonitor::Handle>(&bad));
+    ADD_FAILURE() << "no exception";
+  } catch (const EThread& e) {
+    EXPECT_STREQ(e.what(), "Unexpected wanted task state: 4");
+  }
+}
+
+}  // namespace
+}  // namespace vrk::runtime

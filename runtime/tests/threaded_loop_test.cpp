@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <set>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/processor_info.h"
+#include "runtime/task_controller.h"
+#include "runtime/threaded_loop.h"
+#include "task_test_support.h"
+
+namespace vrk::runtime {
+namespace {
+
+using testing::ScopedToggles;
+
+struct Range {
+  std::string name;
+  int start, increment, end;
+  friend bool operator==(const Range&, const Range&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Range& r) {
+    return out << "{\"" << r.name << "\" " << r.start << "," << r.increment << "," << r.end << "}";
+  }
+};
+
+std::vector<Range> RangesOf(TVrkTaskArray& tasks) {
+  std::vector<Range> ranges;
+  for (TVrkTask* task : tasks) {
+    auto* runner = dynamic_cast<TPTLoopProcRunner*>(task);
+    ranges.push_back({runner->Name(), runner->StartIndex(), runner->Increment(), runner->EndIndex()});
+  }
+  for (TVrkTask* task : tasks) delete task;
+  tasks.clear();
+  return ranges;
+}
+
+// Every index of 0..count-1 is visited exactly once by the ranges.
+void ExpectCovers(const std::vector<Range>& ranges, int count, const std::string& what) {
+  std::vector<int> visits(static_cast<std::size_t>(count), 0);
+  for (const Range& r : ranges)
+    for (int i = r.start; i <= r.end; i += r.increment) ++visits.at(static_cast<std::size_t>(i));
+  for (int i = 0; i < count; ++i) EXPECT_EQ(visits[static_cast<std::size_t>(i)], 1) << what << " index " << i;
+}
+
+TEST(ThreadedLoopTest, SplitTables) {
+  const auto noop = [](int, int, int) {};
+  struct Case {
+    const char* what;
+    std::string name;
+    int count, processors, minimum;
+    bool interleave;
+    std::vector<Range> expected;
+  };
+  const Case cases[] = {
+      {"10 items over 4 processors in blocks", "Load", 10, 4, 0, false,
+       {{"Load (1/4)", 0, 1, 2}, {"Load (2/4)", 3, 1, 5}, {"Load (3/4)", 6, 1, 7}, {"Load (4/4)", 8, 1, 9}}},
+      {"an empty name", "", 10, 4, 0, false,
+       {{" (1/4)", 0, 1, 2}, {" (2/4)", 3, 1, 5}, {" (3/4)", 6, 1, 7}, {" (4/4)", 8, 1, 9}}},
+      {"10 items over 4 processors interleaved", "L", 10, 4, 0, true,
+       {{"L (1/4)", 0, 4, 8}, {"L (2/4)", 1, 4, 9}, {"L (3/4)", 2, 4, 6}, {"L (4/4)", 3, 4, 7}}},
+      {"3 items, 8 processors, at least 2 per task", "L", 3, 8, 2, false, {{"L (1/1)", 0, 1, 2}}},
+      {"3 items, 8 processors, no minimum: surplus tasks are empty", "L", 3, 8, 0, false,
+       {{"L (1/8)", 0, 1, 0},
+        {"L (2/8)", 1, 1, 1},
+        {"L (3/8)", 2, 1, 2},
+        {"L (4/8)", 3, 1, 2},
+        {"L (5/8)", 3, 1, 2},
+        {"L (6/8)", 3, 1, 2},
+        {"L (7/8)", 3, 1, 2},
+        {"L (8/8)", 3, 1, 2}}},
+      {"3 items, 4 processors interleaved: the surplus task is empty", "L", 3, 4, 0, true,
+       {{"L (1/4)", 0, 4, 0}, {"L (2/4)", 1, 4, 1}, {"L (3/4)", 2, 4, 2}, {"L (4/4)", 3, 4, -1}}},
+      {"10 items, 4 processors, at least 3 per task", "L", 10, 4, 3, false,
+       {{"L (1/3)", 0, 1, 3}, {"L (2/3)", 4, 1, 6}, {"L (3/3)", 7, 1, 9}}},
+      {"no items", "L", 0, 4, 0, false, {}},
+  };
+  for (const Case& c : cases) {
+    // Through the processor count (a pretended machine) ...
+    {
+      ScopedToggles toggles({"PRETEND_" + std::to_string(c.processors) + "_CPUS"});
+      TVrkTaskArray tasks =
+          TVrkTaskController::MakeThreadedLoopTasks(c.name, noop, c.count, c.minimum, tppNormal, c.interleave, 0);
+      const std::vector<Range> ranges = RangesOf(tasks);
+      EXPECT_EQ(ranges, c.expected) << c.what;
+      ExpectCovers(ranges, c.count, c.what);
+    }
+    // ... and through the explicit maximum.
+    TVrkTaskArray tasks = TVrkTaskController::MakeThreadedLoopTasks(c.name, noop, c.count, c.minimum, tppNormal,
+                                                                    c.interleave, c.processors);
+    EXPECT_EQ(RangesOf(tasks), c.expected) << c.what << " (maximum given)";
+  }
+}
+
+TEST(ThreadedLoopTest, SimpleLoopsGetBlocksAndEveryIndexIsProcessedOnce) {
+  std::vector<std::pair<int, int>> blocks;
+  std::mutex mutex;
+  TVrkTaskArray tasks = TVrkTaskController::MakeThreadedLoopTasks(
+      "b", [&](int first, int last) {
+        std::lock_guard<std::mutex> lock(mutex);
+        blocks.emplace_back(first, last);
+      },
+      10, 0, tppNormal, 4);
+  TVrkTaskController::ExecuteTasksAndFree(tasks);
+  EXPECT_TRUE(tasks.empty());
+  std::sort(blocks.begin(), blocks.end());
+  EXPECT_EQ(blocks, (std::vector<std::pair<int, int>>{{0, 2}, {3, 5}, {6, 7}, {8, 9}}));
+
+  // Sum of 0..n-1 against its closed form, for both split kinds.
+  const int n = 100003;
+  for (bool interleave : {false, true}) {
+    std::vector<std::int64_t> partial(static_cast<std::size_t>(n), 0);
+    TVrkTaskController::ExecuteThreadedLoop(
+        "sum",
+        [&](int start, int increment, int end) {
+          for (int i = start; i <= end; i += increment) partial[static_cast<std::size_t>(i)] += i;
+        },
+        n, 0, tppNormal, interleave);
+    std::int64_t total = 0;
+    for (std::int64_t v : partial) total += v;
+    EXPECT_EQ(total, static_cast<std::int64_t>(n) * (n - 1) / 2) << "interleave " << interleave;
+  }
+}
+
+TEST(ThreadedLoopTest, ForcedSingleThreadRunsOneTaskInOrderOnTheCallingThread) {
+  ScopedToggles toggles({"TASKS_FORCE_SINGLE_THREAD", "PRETEND_8_CPUS"});
+  std::vector<int> order;
+  std::vector<std::thread::id> threads;
+  TVrkTaskController::ExecuteThreadedLoop(
+      [&](int first, int last) {
+        threads.push_back(std::this_thread::get_id());
+        for (int i = first; i <= last; ++i) order.push_back(i);
+      },
+      6);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  ASSERT_EQ(threads.size(), 1u);
+  EXPECT_EQ(threads[0], std::this_thread::get_id());
+}
+
+TEST(ThreadedLoopTest, AnExceptionOfTheBodyReachesTheCallerWithItsMessage) {
+  for (bool progress : {true, false}) {
+    try {
+      auto body = [](int first, int last) {
+        for (int i = first; i <= last; ++i)
+          if (i == 77) throw ERuntimeError("element 77 has no nodes");
+      };
+      if (progress)
+        TVrkTaskController::ExecuteThreadedLoop("check", body, 100, 0);
+      else
+        TVrkTaskController::ExecuteThreadedLoopNoProgress("check", body, 100, 0);
+      ADD_FAILURE() << "no exception";
+    } catch (const ERuntimeError& e) {
+      EXPECT_STREQ(e.what(), "element 77 has no nodes");
+    }
+    EXPECT_FALSE(TVrkTaskController::IsRunningTasks());
+  }
+}
+
+// Counts the calls of the wait handler.
+class WaitCounter {
+ public:
+  void Wait(const TVrkTaskArray& tasks) {
+    ++calls;
+    for (TVrkTask* task : tasks) task->WaitForThreadEnd(-1);
+  }
+  std::atomic<int> calls{0};
+};
+
+TEST(ThreadedLoopTest, NoProgressLoopsAndNestedLoopsWaitPlainly) {
+  WaitCounter counter;
+  TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent::Bind<&WaitCounter::Wait>(&counter));
+  std::atomic<int> inner{0};
+  TVrkTaskController::ExecuteThreadedLoop(
+      "outer",
+      [&](int first, int last) {
+        for (int i = first; i <= last; ++i)
+          TVrkTaskController::ExecuteThreadedLoop("inner", [&](int a, int b) { inner += b - a + 1; }, 10);
+      },
+      4);
+  EXPECT_EQ(inner.load(), 40);
+  EXPECT_EQ(counter.calls.load(), 1) << "only the outermost loop goes through the handler";
+  TVrkTaskController::ExecuteThreadedLoopNoProgress([&](int a, int b) { inner += b - a + 1; }, 10);
+  EXPECT_EQ(counter.calls.load(), 1);
+  TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent());
+}
+
+TEST(ProcessorInfoTest, CountsComeFromTheSystemAndThePretendToggles) {
+  MeasureProcessorCounts();
+  EXPECT_EQ(LogicalProcessorCount(), static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
+  EXPECT_GE(PhysicalProcessorCount(), 1);
+  EXPECT_LE(PhysicalProcessorCount(), LogicalProcessorCount());
+  struct Case {
+    std::set<std::string> toggles;
+    int physical, logical;
+  };
+  const Case cases[] = {
+      {{"PRETEND_2_CPUS", "PRETEND_HYPERTHREADING"}, 2, 4},
+      {{"PRETEND_3_CPUS", "PRETEND_5_CPUS"}, 3, 3},
+      {{"PRETEND_64_CPUS"}, 64, 64},
+      {{"PRETEND_65_CPUS"}, -1, -1},  // beyond the range: the machine's counts
+  };
+  const int machineLogical = LogicalProcessorCount();
+  const int machinePhysical = PhysicalProcessorCount();
+  for (const Case& c : cases) {
+    ScopedToggles toggles(c.toggles);
+    EXPECT_EQ(PhysicalProcessorCount(), c.physical < 0 ? machinePhysical : c.physical) << *c.toggles.begin();
+    EXPECT_EQ(LogicalProcessorCount(), c.logical < 0 ? machineLogical : c.logical) << *c.toggles.begin();
+  }
+  EXPECT_EQ(LogicalProcessorCount(), machineLogical) << "removing the toggles measures again";
+}
+
+}  // namespace
+}  // namespace vrk::runtime

@@ -1,0 +1,374 @@
+#include "runtime/threaded_task.h"
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <type_traits>
+
+#include "runtime/crash_report.h"
+#include "runtime/task_controller.h"
+#include "runtime/translation.h"
+
+namespace vrk::runtime {
+
+static_assert(std::is_trivially_copyable_v<TVrkTaskInfo>, "task infos are copied between threads as bytes");
+
+namespace {
+
+// Appends the UTF-16 form of "utf8" to "out" up to "limit" units; invalid
+// bytes become U+FFFD.
+std::size_t Utf8ToUtf16(std::string_view utf8, char16_t* out, std::size_t limit) {
+  std::size_t used = 0;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    char32_t code = 0xFFFD;
+    std::size_t length = 1;
+    if (lead < 0x80) {
+      code = lead;
+    } else if ((lead >> 5) == 0x6) {
+      length = 2;
+    } else if ((lead >> 4) == 0xE) {
+      length = 3;
+    } else if ((lead >> 3) == 0x1E) {
+      length = 4;
+    }
+    if (length > 1) {
+      bool valid = i + length <= utf8.size();
+      char32_t value = lead & (0x7F >> length);
+      for (std::size_t k = 1; valid && k < length; ++k) {
+        const unsigned char next = static_cast<unsigned char>(utf8[i + k]);
+        if ((next & 0xC0) != 0x80) valid = false;
+        value = (value << 6) | (next & 0x3F);
+      }
+      if (valid && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF))
+        code = value;
+      else
+        length = 1;
+    }
+    i += length;
+    if (code >= 0x10000) {
+      if (used + 2 > limit) break;
+      code -= 0x10000;
+      out[used++] = static_cast<char16_t>(0xD800 + (code >> 10));
+      out[used++] = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+    } else {
+      if (used + 1 > limit) break;
+      out[used++] = static_cast<char16_t>(code);
+    }
+  }
+  return used;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+double NowAsDays() {
+  using namespace std::chrono;
+  const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
+  return seconds / 86400.0 + 25569.0;  // 25569 days from 1899-12-30 to 1970-01-01
+}
+
+int NiceValue(TVrkTaskPriority priority) {
+  switch (priority) {
+    case tppIdle: return 19;
+    case tppLowest: return 10;
+    case tppBelowNormal: return 5;
+    case tppNormal: return 0;
+    case tppAboveNormal: return -5;
+    case tppHighest: return -10;
+  }
+  return 0;
+}
+
+std::string TrimText(std::string_view text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::string FormatText(const std::string& pattern, const std::string& value) {
+  const std::size_t at = pattern.find("%s");
+  if (at == std::string::npos) return pattern;
+  return pattern.substr(0, at) + value + pattern.substr(at + 2);
+}
+
+}  // namespace
+
+void THugeStringArray::Store(std::string_view utf8) {
+  std::memset(Chars, 0, sizeof Chars);
+  Utf8ToUtf16(utf8, Chars, kCapacity);
+}
+
+std::string THugeStringArray::Text() const {
+  std::string out;
+  for (std::size_t i = 0; i < kCapacity && Chars[i] != 0; ++i) {
+    char32_t code = Chars[i];
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < kCapacity && Chars[i + 1] >= 0xDC00 && Chars[i + 1] <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (Chars[i + 1] - 0xDC00);
+      ++i;
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      code = 0xFFFD;
+    }
+    AppendUtf8(out, code);
+  }
+  return out;
+}
+
+void TVrkTaskInfo::Initialize() { std::memset(static_cast<void*>(this), 0, sizeof *this); }
+
+bool TVrkTaskInfo::SameAs(const TVrkTaskInfo& info) const {
+  return FTaskObject == info.FTaskObject && FTaskClass == info.FTaskClass &&
+         std::memcmp(FName.Chars, info.FName.Chars, sizeof FName.Chars) == 0 &&
+         std::memcmp(FCurrentActivity.Chars, info.FCurrentActivity.Chars, sizeof FCurrentActivity.Chars) == 0 &&
+         std::memcmp(&FStartTime, &info.FStartTime, sizeof FStartTime) == 0 && FCanPause == info.FCanPause &&
+         FCanStop == info.FCanStop && FShouldConfirmStop == info.FShouldConfirmStop && State == info.State &&
+         HasProgress == info.HasProgress &&
+         std::memcmp(&CurrentProgress, &info.CurrentProgress, sizeof CurrentProgress) == 0 &&
+         std::memcmp(&MaxProgress, &info.MaxProgress, sizeof MaxProgress) == 0;
+}
+
+std::string TVrkTaskInfo::AsText() const {
+  char numbers[160];
+  std::snprintf(numbers, sizeof numbers, "; State: %d; HasProgress: %s; CurrentProgress: %.4g; MaxProgress: %.4g",
+                static_cast<int>(State), HasProgress ? "-1" : "0", CurrentProgress, MaxProgress);
+  return "Name: \"" + GetName() + "\"; CurrentActivity: \"" + GetCurrentActivity() + "\"" + numbers;
+}
+
+std::string TTaskInfoList::AsText() const {
+  std::string text;
+  for (const TVrkTaskInfo& info : *this) text += info.AsText() + "\r\n";
+  return TrimText(text);
+}
+
+TVrkTask::TVrkTask(std::string_view name, TVrkTaskPriority priority)
+    : TVrkTask(name, TOnTaskFinishedEvent(), priority) {}
+
+TVrkTask::TVrkTask(std::string_view name, TOnTaskFinishedEvent onFinished, TVrkTaskPriority priority)
+    : FOnFinished(onFinished), FPriority(priority) {
+  FTaskInfo.Initialize();
+  FTaskInfo.FTaskObject = this;
+  FTaskInfo.FTaskClass = &typeid(TVrkTask);
+  FTaskInfo.SetName(name);
+}
+
+TVrkTask::~TVrkTask() { EndThreadBeforeDestroy(); }
+
+void TVrkTask::EndThreadBeforeDestroy() noexcept {
+  const TTaskState state = FTaskInfo.State;
+  if (state != tsNotStarted && state != tsFinished)
+    ReportFault("Cannot destroy a task that has state: " + std::to_string(static_cast<int>(state)) + " (\"" +
+                Name() + "\")");
+  if (FThread.joinable()) {
+    if (FThread.get_id() == std::this_thread::get_id())
+      FThread.detach();  // freed by its own thread as it ends
+    else
+      FThread.join();
+  }
+}
+
+void TVrkTask::CheckCanDestroy() const {
+  const TTaskState state = FTaskInfo.State;
+  if (state != tsNotStarted && state != tsFinished)
+    throw EThread("Cannot destroy a task that has state: " + std::to_string(static_cast<int>(state)));
+}
+
+void TVrkTask::SetOnProgress(TTaskProgressNotification handler) {
+  FTaskInfo.FTaskClass = &typeid(*this);
+  if (handler.Code() == FOnProgress.Code()) return;
+  FOnProgress = handler;
+  DoProgress();
+}
+
+std::exception_ptr TVrkTask::ExtractFatalException() {
+  std::exception_ptr exception = FFatalException;
+  FFatalException = nullptr;
+  return exception;
+}
+
+std::string TVrkTask::GetConfirmStopString(std::string_view confirmation) const {
+  if (!FTaskInfo.FShouldConfirmStop) return {};
+  std::string subject = TrimText(confirmation);
+  if (subject.empty()) subject = Name();
+  return FormatText(TranslateUiText("Stop \"%s\"?"), subject);
+}
+
+void TVrkTask::SetActivity(std::string_view activity, std::uint8_t flags, int current, int max) {
+  FTaskInfo.FCanPause = (flags & kTaskCanPause) != 0;
+  FTaskInfo.FCanStop = (flags & kTaskCanStop) != 0;
+  FTaskInfo.HasProgress = (flags & kTaskHasProgress) != 0;
+  FTaskInfo.FShouldConfirmStop = (flags & kTaskShouldConfirmStop) != 0;
+  if (current != -1) FTaskInfo.CurrentProgress = current;
+  if (max != -1) FTaskInfo.MaxProgress = max;
+  FTaskInfo.SetCurrentActivity(activity);
+  DoProgress();
+}
+
+void TVrkTask::MarkStopped() {
+  FTaskInfo.State = tsWaitingToFinish;
+  FStopped = true;
+}
+
+void TVrkTask::DoProgress() {
+  if (!FOnProgress) return;
+  TTaskState wanted = FTaskInfo.State;
+  FOnProgress(FTaskInfo, wanted);
+  if (wanted == FTaskInfo.State) return;
+  switch (wanted) {
+    case tsRunning:
+      Resume();
+      break;
+    case tsPaused:
+      Pause();
+      break;
+    case tsFinished:
+      MarkStopped();
+      break;
+    default:
+      throw EThread("Unexpected wanted task state: " + std::to_string(static_cast<int>(wanted)));
+  }
+}
+
+void TVrkTask::Pause() {
+  if (!FTaskInfo.FCanPause || FTaskInfo.State != tsRunning) return;
+  FTaskInfo.State = tsPaused;
+  while (FTaskInfo.State != tsRunning && FTaskInfo.State != tsWaitingToFinish) {
+    DoProgress();
+    if (FTaskInfo.State == tsRunning || FTaskInfo.State == tsWaitingToFinish) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+void TVrkTask::Resume() {
+  if (FTaskInfo.State == tsPaused) FTaskInfo.State = tsRunning;
+}
+
+void TVrkTask::Run(bool finish) {
+  FCurrentWorkblockStart = -1;
+  FCurrentWorkblockSize = -1;
+  FTaskInfo.FTaskClass = &typeid(*this);
+  FTaskInfo.State = tsRunning;
+  FTaskInfo.FStartTime = NowAsDays();
+  try {
+    DoProgress();
+    Execute();
+  } catch (...) {
+    FTaskInfo.SetCurrentActivity("");
+    if (finish) Finish();  // may free the task: nothing touches it afterwards
+    throw;
+  }
+  FTaskInfo.SetCurrentActivity("");
+  if (finish) Finish();
+}
+
+void TVrkTask::Finish() {
+  FTaskInfo.State = tsFinished;
+  DoProgress();
+  if (FOnFinished) FOnFinished(this);
+}
+
+void TVrkTask::StartThread() {
+  FThreadEnd = std::make_shared<TThreadEnd>();
+  try {
+    FThread = std::thread(&TVrkTask::ThreadExecute, this, FThreadEnd);
+  } catch (const std::system_error& e) {
+    FThreadEnd.reset();
+    throw EThread(std::string("Thread creation error: ") + e.what());
+  }
+}
+
+void TVrkTask::ThreadExecute(TVrkTask* task, std::shared_ptr<TThreadEnd> end) noexcept {
+  const pid_t tid = static_cast<pid_t>(::syscall(SYS_gettid));
+  task->FThreadID = static_cast<std::uint32_t>(tid);
+  if (task->FPriority != tppNormal) ::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), NiceValue(task->FPriority));
+  try {
+    if (task->FTaskInfo.State == tsNotStarted) task->Run(false);
+  } catch (...) {
+    task->FFatalException = std::current_exception();
+    try {
+      // The section of this thread's stack in a report of the exception;
+      // the whole report when there is no such section.
+      const TCrashReport report = BuildExceptionReport(task->FFatalException, "task \"" + task->Name() + "\"");
+      const std::string title = "thread $" + CurrentThreadIdHex() + ":";
+      task->FFatalExceptionCallStack = report.AsText();
+      for (const TCrashReportSection& section : report.Sections) {
+        std::string lower = TrimText(section.Title);
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.rfind(title, 0) == 0) {
+          task->FFatalExceptionCallStack = section.Text;
+          break;
+        }
+      }
+    } catch (...) {
+      task->FFatalExceptionCallStack.clear();
+    }
+  }
+  try {
+    task->Finish();  // OnFinished may free the task: it is not touched after this
+  } catch (...) {
+    ReportException(std::current_exception(), "finishing a task");
+  }
+  {
+    std::lock_guard<std::mutex> lock(end->Mutex);
+    end->Done = true;
+  }
+  end->Ended.notify_all();
+}
+
+bool TVrkTask::WaitForThreadEnd(int timeoutMs) const {
+  std::shared_ptr<TThreadEnd> end = FThreadEnd;
+  if (!end) return true;
+  std::unique_lock<std::mutex> lock(end->Mutex);
+  if (timeoutMs < 0) {
+    end->Ended.wait(lock, [&] { return end->Done; });
+    return true;
+  }
+  return end->Ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return end->Done; });
+}
+
+TPTProcedureRunner::TPTProcedureRunner(std::string_view name, TProcReference procedure, TVrkTaskPriority priority)
+    : TPTProcedureRunner(name, std::move(procedure),
+                         TOnTaskFinishedEvent::Free<&TVrkTaskController::HandleAsyncFinished_Nothing>(), priority) {}
+
+TPTProcedureRunner::TPTProcedureRunner(std::string_view name, TProcReference procedure,
+                                       TOnTaskFinishedEvent onFinished, TVrkTaskPriority priority)
+    : TVrkTask(name, onFinished, priority), FProcedure(std::move(procedure)) {}
+
+TPTProcedureRunner::TPTProcedureRunner(std::string_view name, TProcWithArgReference procedure, void* arg,
+                                       TVrkTaskPriority priority)
+    : TPTProcedureRunner(name, std::move(procedure), arg,
+                         TOnTaskFinishedEvent::Free<&TVrkTaskController::HandleAsyncFinished_Nothing>(), priority) {}
+
+TPTProcedureRunner::TPTProcedureRunner(std::string_view name, TProcWithArgReference procedure, void* arg,
+                                       TOnTaskFinishedEvent onFinished, TVrkTaskPriority priority)
+    : TVrkTask(name, onFinished, priority),
+      FProcedure([procedure = std::move(procedure), arg] { procedure(arg); }) {}
+
+TPTProcedureRunner::~TPTProcedureRunner() { EndThreadBeforeDestroy(); }
+
+void TPTProcedureRunner::Execute() {
+  if (FProcedure) FProcedure();
+}
+
+}  // namespace vrk::runtime
