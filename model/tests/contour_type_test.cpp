@@ -138,7 +138,7 @@ TEST(ContourTypeTablesTest, EmptyCaptionsAreReservedOrGroups) {
 
 TEST(ContourTypeTablesTest, ColumnHeadersEqualCaptionsExceptGroups) {
   const std::map<int, std::string> overrides = {
-      {53, "Phase principal strains"},  {182, "Head"},
+      {53, "Phase principal strains"},  {182, testing::Translated("Head", "Kopf")},
       {184, "Temperature"},             {190, "OCR"},
       {199, "Principal total stresses"}, {200, "None"},
       {202, "Total principal strains"}, {203, "Incremental principal strains"},

@@ -62,16 +62,16 @@ TEST(DataModelTextsTest, CallTypeTexts) {
 }
 
 TEST(DataModelTextsTest, PlasticPointCaptions) {
-  const char* const expected[kPlasticPointTypeCount] = {
+  const std::string expected[kPlasticPointTypeCount] = {
       "Elastic", "Failure", "Tension cut-off", "Cap", "Cap + hardening", "Hardening",
       "Liquefied", "", "", "", "", "Failure *", "Tension cut-off *", "Cap *",
-      "Cap + Hardening *", "Hardening *", "Plasticity in local 1 direction only",
+      testing::Translated("Cap + Hardening *", "Kappe + Verfestigung *"), "Hardening *", "Plasticity in local 1 direction only",
       "Plasticity in local 2 direction only", "Plasticity in local 1 and 2 directions"};
   for (int i = 0; i < kPlasticPointTypeCount; ++i) EXPECT_EQ(PlasticPointCaptions()[i], expected[i]) << i;
 }
 
 TEST(DataModelTextsTest, OtherTables) {
-  EXPECT_EQ(AnalysisTypeCaptions()[atPlaneStrain], "Plane strain");
+  EXPECT_EQ(AnalysisTypeCaptions()[atPlaneStrain], testing::Translated("Plane strain", "Ebener Verzerrungszustand"));
   EXPECT_EQ(AnalysisTypeCaptions()[atAxisymmetric], "Axisymmetric");
   EXPECT_EQ(AnalysisTypeCaptions()[atUndefined], "");
   EXPECT_EQ(CalculationTypeNames()[calUndefined], "");
