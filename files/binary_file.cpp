@@ -33,7 +33,9 @@ constexpr int kLockTries = 10;
 constexpr int kLockSleepMs = 200;
 constexpr std::size_t kApplicationLines = 5;
 
-std::string LockNameOf(const std::string& fileName) {
+}  // namespace
+
+std::string BlockFileLockName(const std::string& fileName) {
   std::string name = fileName;
   if (name.rfind("\\\\?\\", 0) == 0) name.erase(0, 4);
   for (char& c : name) {
@@ -42,6 +44,8 @@ std::string LockNameOf(const std::string& fileName) {
   }
   return name;
 }
+
+namespace {
 
 std::string UpperAscii(std::string_view text) { return UpperCaseName(text); }
 
@@ -159,7 +163,7 @@ void TBinaryFile::SetHeader(std::string_view text) {
 }
 
 void TBinaryFile::PrepareFileLock(const std::string& fileName) {
-  const std::string name = LockNameOf(fileName);
+  const std::string name = BlockFileLockName(fileName);
   if (mutexProvider_ && mutexProvider_->MutexName() != name) {
     ReleaseHold();
     mutexProvider_.reset();

@@ -43,6 +43,10 @@ namespace vrk::files {
 
 class TBlockStream;
 
+// Name of the system-wide lock that guards "fileName": the name without a
+// leading "\\?\", with every "\" replaced by "_", in lower case.
+std::string BlockFileLockName(const std::string& fileName);
+
 // The last values of the application block "_APPINF".
 struct TApplicationBlockRec {
   std::string WrittenBy;

@@ -63,3 +63,38 @@ class TTempFolder {
 };
 
 }  // namespace vrk::files::testing
+
+namespace vrk::files::testing {
+
+// The bytes of one block in the binary form.
+inline std::string BlockBytes(std::string_view name, char letter, std::string_view contents) {
+  std::string bytes = "$$";
+  bytes.append(name);
+  bytes.push_back(letter);
+  bytes.append("##");
+  const auto size = static_cast<std::int32_t>(contents.size());
+  bytes.append(reinterpret_cast<const char*>(&size), sizeof size);
+  bytes.append(contents);
+  return bytes;
+}
+
+template <typename T>
+std::string RawValues(std::initializer_list<T> values) {
+  std::string bytes;
+  for (T value : values) bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+  return bytes;
+}
+
+// An 80-byte header holding "text", padded with 0x1A.
+inline std::string HeaderBytes(std::string_view text) {
+  std::string header(text);
+  header.resize(80, '\x1A');
+  return header;
+}
+
+inline const std::string& EndBlockBytes() {
+  static const std::string bytes = BlockBytes("ENDOFFI", 'I', "");
+  return bytes;
+}
+
+}  // namespace vrk::files::testing
