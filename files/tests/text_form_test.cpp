@@ -1,0 +1,213 @@
+// The human-readable text form: the grammar a reader accepts, the problems
+// it reports to the user, and the notation of doubles.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "files/binary_file.h"
+#include "files/block_text_form.h"
+#include "files/files_errors.h"
+#include "files/numerical_block.h"
+#include "files/tests/test_support.h"
+#include "files/text_block.h"
+
+namespace vrk::files {
+namespace {
+
+using testing::TTempFolder;
+using testing::WriteFileBytes;
+
+// Answers every question with "answer" and keeps what it was shown.
+class TScriptedUser final : public TTextReadUser {
+ public:
+  explicit TScriptedUser(bool answer) : answer_(answer) {}
+  void ShowError(const std::string& text, const std::string& caption) override {
+    shown.push_back(caption + ": " + text);
+  }
+  bool AskYesNo(const std::string& text, const std::string& caption) override {
+    shown.push_back(caption + "? " + text);
+    return answer_;
+  }
+  std::vector<std::string> shown;
+
+ private:
+  bool answer_;
+};
+
+std::string TextFile(const std::string& body) {
+  return "\xEF\xBB\xBF*** GORVAN BINARY FILE - HUMANE REPRESENTATION ***\r\nHeader text\r\n" + body;
+}
+
+TEST(TextForm, GrammarToleratesCommentsCaseBlanksAndLineEnds) {
+  TTempFolder folder;
+  const std::string name = folder.File("loose.txt");
+  // LF and CR line ends, comments before names, lower-case names and
+  // letters, a banner in other case with blanks, a malformed name skipped.
+  WriteFileBytes(name,
+                 "  *** gorvan binary file - humane representation ***  \n"
+                 "Loose\n"
+                 "# a comment before the name\n"
+                 "\n"
+                 "TOOLONGNAME\n"
+                 "  values_\r"
+                 "r\r"
+                 "2  values\r"
+                 "# a comment between values\r"
+                 "1.5\r"
+                 "-2\r"
+                 "# End of VALUES_R\n"
+                 "\n"
+                 "WORDS__\n"
+                 "t\n"
+                 "3 values\n"
+                 "000001: 12:30\n"
+                 "5:  five\n"
+                 " leading blank kept\n");
+  TScriptedUser user(true);
+  TBinaryFile file(name, cmInMemory, imFullIndex, faRead, &user);
+  EXPECT_TRUE(user.shown.empty());
+  ASSERT_EQ(file.Count(), 2);
+  auto& values = dynamic_cast<TDoubleBlock&>(file.Get(0));
+  EXPECT_EQ(values.FullName(), "VALUES_R");
+  EXPECT_EQ(values.GetValue(0), 1.5);
+  EXPECT_EQ(values.GetValue(1), -2.0);
+  auto& words = dynamic_cast<TTextBlock&>(file.Get(1));
+  EXPECT_EQ(words.GetStringValue(0), "12:30");
+  EXPECT_EQ(words.GetStringValue(1), "five");
+  EXPECT_EQ(words.GetStringValue(2), " leading blank kept");
+  EXPECT_EQ(file.Header(), testing::HeaderBytes("Loose"));
+}
+
+TEST(TextForm, ProblemsAreReportedAndReadingGoesOn) {
+  struct TCase {
+    const char* what;
+    std::string body;
+    bool answer;
+    std::vector<std::string> shown;
+    int values;  // values of the first block afterwards
+  };
+  const std::vector<TCase> cases = {
+      {"invalid value skipped", "NUMBERS\r\nI\r\n2  values\r\n1\r\nabc\r\n2\r\n", true,
+       {"Error? Found invalid value \"abc\". Do you wish to skip it and continue reading?"}, 2},
+      {"invalid value stops the block", "NUMBERS\r\nI\r\n2  values\r\n1\r\nabc\r\n2\r\n", false,
+       {"Error? Found invalid value \"abc\". Do you wish to skip it and continue reading?",
+        "Error: The following error occurred while executing LoadFromText for block NUMBERSI:\r\n\r\n"
+        "The expected number of values (2) is different from the actual number of values (1)."},
+       1},
+      {"count line without values", "NUMBERS\r\nI\r\nthree\r\n", true,
+       {"Error: The following error occurred while executing ReadBlockSizeFromText for block NUMBERSI:\r\n\r\n"
+        "Found \"three\" instead of block size specification."},
+       0},
+      {"count that is no number", "NUMBERS\r\nI\r\nx3  values\r\n", true,
+       {"Error: The following error occurred while executing LoadFromText for block NUMBERSI:\r\n\r\n"
+        "Found invalid block size \"x3\"."},
+       0},
+      {"text ends before the values", "NUMBERS\r\nI\r\n3  values\r\n7\r\n", true,
+       {"Error: The following error occurred while executing LoadFromText for block NUMBERSI:\r\n\r\n"
+        "The expected number of values (3) is different from the actual number of values (1)."},
+       1},
+  };
+  TTempFolder folder;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = folder.File("problem.txt");
+    WriteFileBytes(name, TextFile(c.body));
+    TScriptedUser user(c.answer);
+    TBinaryFile file(name, cmInMemory, imFullIndex, faRead, &user);
+    EXPECT_EQ(user.shown, c.shown);
+    ASSERT_GE(file.Count(), 1);
+    EXPECT_EQ(file.Get(0).Count(), c.values);
+  }
+  // Without a user the messages are kept on the file.
+  const std::string name = folder.File("recorded.txt");
+  WriteFileBytes(name, TextFile("NUMBERS\r\nI\r\n1  values\r\nabc\r\n"));
+  TBinaryFile file(name, true);
+  ASSERT_EQ(file.TextReadMessages().size(), 2u);
+  EXPECT_NE(file.TextReadMessages()[1].find("(1) is different from the actual number of values (0)"),
+            std::string::npos);
+}
+
+TEST(TextForm, RefusedFiles) {
+  TTempFolder folder;
+  struct TCase {
+    const char* what;
+    std::string bytes;
+    std::string error;  // expected part of the message
+  };
+  const std::vector<TCase> cases = {
+      {"unknown type letter", TextFile("NUMBERS\r\nQ\r\n0  values\r\n"), "Unknown block type: Q"},
+      {"banner only", "*** GORVAN BINARY FILE - HUMANE REPRESENTATION ***\r\n", "No more data in file"},
+      {"a short file of other text", "hello\r\nworld\r\n", "is not a valid Gorvan file"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = folder.File("bad.txt");
+    WriteFileBytes(name, c.bytes);
+    try {
+      TBinaryFile file(name, true);
+      ADD_FAILURE() << "accepted";
+    } catch (const EInOutError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(TextForm, ValuesWithLineBreaksAreRefusedBeforeTheFileIsTouched) {
+  TTempFolder folder;
+  const std::string name = folder.File("kept.txt");
+  WriteFileBytes(name, "old");
+  TBinaryFile file;
+  file.AddTextBlock("LINES__").Add(std::string_view("two\nlines"));
+  EXPECT_THROW(file.SaveAsText(name, false), EBlockError);
+  EXPECT_EQ(testing::ReadFileBytes(name), "old");
+}
+
+TEST(TextForm, DoubleNotationHas17DigitsAndSwitchesToExponentsAtTheLimits) {
+  // Expected texts follow from the rule: 17 significant digits, trailing
+  // zeros dropped, fixed notation from 1E-4 up to 17 integer digits.
+  const std::vector<std::pair<double, std::string>> cases = {
+      {0.1, "0.10000000000000001"},
+      {1e20, "1E20"},
+      {1.5e-7, "1.4999999999999999E-7"},
+      {0.0001, "0.0001"},
+      {0.00009, "9.0000000000000006E-5"},
+      {1e16, "10000000000000000"},
+      {1e17, "1E17"},
+      {-2.5, "-2.5"},
+      {100, "100"},
+      {-0.0, "-0"},
+      {0.0, "0"},
+      {123456789012.5, "123456789012.5"},
+      {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+      {std::numeric_limits<double>::infinity(), "INF"},
+      {-std::numeric_limits<double>::infinity(), "-INF"},
+      {std::numeric_limits<double>::denorm_min(), "4.9406564584124654E-324"},
+  };
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(FormatTextFormDouble(value), text) << text;
+    // And the text reads back as the same double (NaN aside).
+    if (!std::isnan(value)) {
+      TDoubleBlock block("BACK___");
+      block.Add(std::string_view(text));
+      EXPECT_EQ(testing::DoubleBits(block.GetValue(0)), testing::DoubleBits(value)) << text;
+    }
+  }
+}
+
+TEST(TextForm, LineNumberPrefixes) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"000001: 3.5", "3.5"}, {"12:30", "30"},     {"x: y", "x: y"}, {"-3:minus", "minus"},
+      {"000004: ", ""},       {"no colon", "no colon"}, {"7 :  seven", "seven"},
+  };
+  for (const auto& [line, value] : cases) EXPECT_EQ(StripLineNumber(line), value) << line;
+  EXPECT_EQ(NumberedValueLine(0, "3.5"), "000001: 3.5");
+  EXPECT_EQ(NumberedValueLine(1234566, "x"), "1234567: x");
+}
+
+}  // namespace
+}  // namespace vrk::files
