@@ -167,6 +167,7 @@ bool TLogger::Log(TLogLevel level, std::string_view text) {
   if (!file_) return false;
   try {
     file_->WriteLine(PrefixTimeStamp(PrefixLoglevel(level, text)));
+    file_->Flush();  // a log is read while the program runs, and after a crash
     return true;
   } catch (const EVrkError&) {
     return false;

@@ -169,6 +169,13 @@ void TVrkTextFile::Close() {
   pos_ = 0;
 }
 
+void TVrkTextFile::Flush() {
+  if (file_)
+    std::fflush(file_);
+  else if (external_)
+    external_->flush();
+}
+
 void TVrkTextFile::CheckReading() const {
   if (!open_ || mode_ != TTntTextFileMode::fmRead)
     throw EInOutError("File \"" + Name() + "\" is not open for reading.");

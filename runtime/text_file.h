@@ -72,6 +72,8 @@ class TVrkTextFile {
   // mark at its end is overwritten). A missing file is created as UTF-8.
   void OpenAppend();
   void Close();
+  // Hands buffered bytes to the operating system (other readers see them).
+  void Flush();
 
   // Reading. Each raises EInOutError when the file is not open for reading;
   // each that takes characters raises EEndOfFileError at the end.
