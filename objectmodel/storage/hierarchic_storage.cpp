@@ -15,6 +15,7 @@
 #include "objectmodel/storage/json_storage.h"
 #include "objectmodel/storage/storage_text.h"
 #include "objectmodel/storage/xml_storage.h"
+#include "runtime/number_format.h"
 
 namespace vrk::objectmodel {
 
@@ -34,6 +35,28 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 // zlib's worst expansion is about 1:1032; a declared size far beyond that
 // for the stored bytes cannot be genuine and is refused before allocating.
 constexpr std::int64_t kMaxInflateRatio = 1032;
+
+// Refuses, before anything is allocated for it, a declared blob size that
+// the stored bytes cannot yield: negative, different from the stored count
+// of an uncompressed blob, or beyond what zlib can inflate the stored
+// bytes to. Raises "Unsupported compression mode" for a mode other than zlib.
+void CheckDeclaredBlobSize(const THierarchicStorage& node, std::int64_t declared) {
+  const std::string mode = node.GetNamedValue(kNodeCompressionType, "");
+  const std::int64_t rawSize = node.GetRawBlobSize();
+  if (declared < 0)
+    throw ECorruptStorage("Corrupt storage: blob of node " + Quoted(node.Name()) + " declares a negative size");
+  if (mode.empty()) {
+    if (rawSize != declared)
+      throw ECorruptStorage("Corrupt storage: blob of node " + Quoted(node.Name()) + " holds " +
+                            std::to_string(rawSize) + " bytes, but declares " + std::to_string(declared));
+    return;
+  }
+  if (!st::SameTextAscii(mode, "zlib")) throw EStorageError("Unsupported compression mode: " + Quoted(mode));
+  if (rawSize < 0 || declared > (rawSize + 64) * kMaxInflateRatio)
+    throw ECorruptStorage("Corrupt storage: compressed blob of node " + Quoted(node.Name()) + " of " +
+                          std::to_string(rawSize) + " bytes cannot inflate to the declared " +
+                          std::to_string(declared) + " bytes");
+}
 
 }  // namespace
 
@@ -122,23 +145,15 @@ std::int64_t THierarchicStorage::GetValueAsBlobSize() const {
 void THierarchicStorage::GetValueAsBlobBuffer(std::span<std::uint8_t> buffer) const {
   const std::string mode = GetNamedValue(kNodeCompressionType, "");
   const std::int64_t declared = GetValueAsBlobSize();
-  if (declared < 0) throw ECorruptStorage("Corrupt storage: blob of node " + Quoted(Name()) + " declares a negative size");
   if (static_cast<std::uint64_t>(declared) != buffer.size())
     throw EStorageError("Blob buffer of " + std::to_string(buffer.size()) + " bytes given for the blob of node " +
                         Quoted(Name()) + ", which holds " + std::to_string(declared) + " bytes");
-  const std::int64_t rawSize = GetRawBlobSize();
+  CheckDeclaredBlobSize(*this, declared);
   if (mode.empty()) {
-    if (rawSize != declared)
-      throw ECorruptStorage("Corrupt storage: blob of node " + Quoted(Name()) + " holds " + std::to_string(rawSize) +
-                            " bytes, but declares " + std::to_string(declared));
     ReadRawBlob(buffer);
     return;
   }
-  if (!st::SameTextAscii(mode, "zlib")) throw EStorageError("Unsupported compression mode: " + Quoted(mode));
-  if (rawSize < 0 || declared > (rawSize + 64) * kMaxInflateRatio)
-    throw ECorruptStorage("Corrupt storage: compressed blob of node " + Quoted(Name()) + " of " +
-                          std::to_string(rawSize) + " bytes cannot inflate to the declared " +
-                          std::to_string(declared) + " bytes");
+  const std::int64_t rawSize = GetRawBlobSize();
   std::vector<std::uint8_t> raw(static_cast<std::size_t>(rawSize));
   ReadRawBlob(raw);
   // Inflate into the caller's buffer, which is exactly the declared size;
@@ -170,7 +185,7 @@ void THierarchicStorage::SetValueAsBlobBuffer(const void* buffer, std::int64_t b
 
 std::vector<std::uint8_t> THierarchicStorage::GetValueAsBlob() const {
   const std::int64_t size = GetValueAsBlobSize();
-  if (size < 0) throw ECorruptStorage("Corrupt storage: blob of node " + Quoted(Name()) + " declares a negative size");
+  CheckDeclaredBlobSize(*this, size);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   GetValueAsBlobBuffer(bytes);
   return bytes;
@@ -255,7 +270,7 @@ void THierarchicStorage::CopyContentsFrom(const THierarchicStorage& source) {
       double number = 0;
       if (st::TryParseInt32(text, integer)) {
         SetValueAsInteger(integer);
-      } else if (st::TryParseDouble(text, number) && std::isfinite(number)) {
+      } else if (runtime::TryStrToFloat(text, number, runtime::DotFormatSettings()) && std::isfinite(number)) {
         if (DoubleToStorageString(number) == text)
           SetValueAsDouble(number);
         else
@@ -313,13 +328,13 @@ bool THierarchicStorage::StringAsBoolean(std::string_view text, bool defaultValu
 
 std::string THierarchicStorage::BooleanAsString(bool value) { return value ? "true" : "false"; }
 
-std::string THierarchicStorage::DoubleToStorageString(double value) { return st::FormatDoubleFull(value); }
+std::string THierarchicStorage::DoubleToStorageString(double value) { return runtime::FloatToStrFullDot(value); }
 
 double THierarchicStorage::StorageStringToDouble(std::string_view text, double defaultValue) {
   text = st::TrimBlanks(text);
   if (text.empty()) return defaultValue;
   double value = 0;
-  return st::TryParseDouble(text, value) ? value : defaultValue;
+  return runtime::TryStrToFloat(text, value, runtime::DotFormatSettings()) ? value : defaultValue;
 }
 
 void THierarchicStorage::ConvertFromTo(const std::string& sourceFile, const std::string& targetFile) {

@@ -23,17 +23,6 @@ std::string_view TrimBlanks(std::string_view text);
 bool TryParseInt64(std::string_view text, std::int64_t& value);
 // The same, limited to the 32-bit range.
 bool TryParseInt32(std::string_view text, std::int32_t& value);
-// A decimal floating-point number with "." as decimal point and an optional
-// exponent, blanks around it allowed; also "NAN", "INF", "+INF" and "-INF"
-// in any case (the forms FormatDoubleFull writes for them).
-bool TryParseDouble(std::string_view text, double& value);
-
-// The general form with up to 20 significant digits: the shortest text that
-// reads back to exactly the same double ("0.1", "1.5", "2", "1E-7",
-// "1.25E25"); fixed notation from 1E-5 up to 20 integer digits, otherwise a
-// mantissa and an exponent after "E". NaN and the infinities are written
-// "NAN", "INF" and "-INF".
-std::string FormatDoubleFull(double value);
 
 }  // namespace vrk::objectmodel::storage_text
 
