@@ -1,13 +1,17 @@
 #include "objectmodel/objectmodel_unit.h"
 
 #include "objectmodel/class_registry.h"
+#include "objectmodel/command_line.h"
+#include "objectmodel/hidden_toggles.h"
 #include "objectmodel/intrinsic_property.h"
 #include "objectmodel/names.h"
 #include "objectmodel/observable_object.h"
+#include "objectmodel/property_registration.h"
 #include "objectmodel/standard_properties.h"
 #include "objectmodel/unique_id.h"
 #include "objectmodel/user_feature.h"
 #include "objectmodel/vrk_object.h"
+#include "runtime/hidden_toggle_query.h"
 #include "runtime/runtime_unit.h"
 
 namespace vrk::objectmodel {
@@ -44,6 +48,11 @@ void FinaliseObjectModelCore() {
 }
 
 void InitialiseObjectModel() {
+  InitialiseHiddenToggles();
+  runtime::SetHiddenToggleQuery([](std::string_view name) { return HiddenSettingEnabled(name); });
+  // The property kinds register their type names before the core adds the
+  // reserved words of the command language, which include "Object".
+  RegisterIntrinsicPropertyKinds();
   InitialiseObjectModelCore();
   // Further parts of the library add their initialise steps here, after the
   // core, in dependency order.
@@ -53,6 +62,10 @@ void FinaliseObjectModel() {
   // Further parts of the library add their finalise steps here, in reverse
   // order of InitialiseObjectModel.
   FinaliseObjectModelCore();
+  UnregisterIntrinsicPropertyKinds();
+  runtime::SetHiddenToggleQuery({});
+  FinaliseHiddenToggles();
+  TParametersParser::FreeParser();
 }
 
 }  // namespace

@@ -1,0 +1,434 @@
+#include "objectmodel/property_kinds.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "objectmodel/class_registry.h"
+#include "objectmodel/observable_object.h"
+#include "runtime/colour.h"
+
+namespace vrk::objectmodel {
+
+namespace {
+
+// 0 when equal; the sign bit counts, so +0.0 and -0.0 differ. NaN equals NaN
+// here so that setting NaN twice records one change only.
+int CompareSigned(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) == std::isnan(b) ? 0 : (std::isnan(a) ? -1 : 1);
+  if (a < b) return -1;
+  if (a > b) return 1;
+  if (std::signbit(a) != std::signbit(b)) return std::signbit(a) ? -1 : 1;
+  return 0;
+}
+
+// The shortest text with "." that reads back to the same double.
+std::string DoubleToDotText(double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  char buffer[40];
+  for (int precision = 15; precision <= 17; ++precision) {
+    std::snprintf(buffer, sizeof buffer, "%.*G", precision, value);
+    if (std::strtod(buffer, nullptr) == value) break;
+  }
+  // snprintf follows the C locale, which the program never changes from "C";
+  // guard anyway against a "," decimal separator.
+  for (char* p = buffer; *p; ++p)
+    if (*p == ',') *p = '.';
+  return buffer;
+}
+
+}  // namespace
+
+void SetPropertyValueWithUndo(TVrkIntrinsicProperty& property, const std::string& valueText,
+                              const std::function<void()>& store) {
+  property.BeginUndoSnapshot(
+      VrkFormat("Set %s.%s to \"%s\"", property.OwnerName().c_str(), property.Name().c_str(), valueText.c_str()));
+  try {
+    store();
+    property.Changed();
+  } catch (...) {
+    property.EndUndoSnapshot();
+    throw;
+  }
+  property.EndUndoSnapshot();
+}
+
+// ---- TIPBoolean ------------------------------------------------------------
+
+VRK_IMPLEMENT_PROPERTY_CLASS(TIPBoolean, TVrkIntrinsicProperty)
+
+bool TIPBoolean::GetValue() const {
+  if (FTrueDisabled) return false;
+  if (FFalseDisabled) return true;
+  return FValue;
+}
+
+void TIPBoolean::SetValue(bool value) {
+  CheckOwnerNotReadOnly();
+  SetInitialized(true);
+  if (value == GetValue() || (value && FTrueDisabled) || (!value && FFalseDisabled)) return;
+  SetPropertyValueWithUndo(*this, value ? "True" : "False", [&] { FValue = value; });
+}
+
+void TIPBoolean::AssignContents(const TVrkObject& source) {
+  TVrkIntrinsicProperty::AssignContents(source);
+  if (const auto* other = dynamic_cast<const TIPBoolean*>(&source)) SetValue(other->GetValue());
+}
+
+int TIPBoolean::CompareValues(const TVarRec& left, const TVarRec& right) const {
+  return CompareVarRecsAs(left, right, vtBoolean);
+}
+
+bool TIPBoolean::SaveValue(TVarRec& value) const {
+  value = BooleanVarRec(GetValue());
+  return true;
+}
+
+bool TIPBoolean::LoadValue(const TVarRec& value) {
+  CheckOwnerNotReadOnly();
+  if (value.VType != vtBoolean) return false;
+  SetValue(VarRecAsBoolean(value));
+  return true;
+}
+
+bool TIPBoolean::HasSameValueAs(const TVrkIntrinsicProperty& other) const {
+  const auto* o = dynamic_cast<const TIPBoolean*>(&other);
+  return o != nullptr && o->GetValue() == GetValue();
+}
+
+// ---- TIPIntegerDeclaration ------------------------------------------------
+
+VRK_IMPLEMENT_ABSTRACT_CLASS(TIPIntegerDeclaration, TVrkIntrinsicPropertyDeclaration)
+
+TIPIntegerDeclaration::TIPIntegerDeclaration(const std::string& propName, const TClassDescriptor& propClass,
+                                             TVrkIntrinsicPropertyConfig config, std::int32_t min,
+                                             std::int32_t max, const std::string& caption)
+    : TVrkIntrinsicPropertyDeclaration(propName, propClass, config, caption), FMin(min), FMax(max) {}
+
+TIPIntegerDeclaration::TIPIntegerDeclaration(const std::string& propName, TVrkIntrinsicPropertyConfig config,
+                                             std::int32_t min, std::int32_t max, const std::string& caption)
+    : TIPIntegerDeclaration(propName, TIPInteger::StaticClass(), config, min, max, caption) {}
+
+void TIPIntegerDeclaration::Assign(const TVrkIntrinsicPropertyDeclaration& source) {
+  TVrkIntrinsicPropertyDeclaration::Assign(source);
+  const auto& other = static_cast<const TIPIntegerDeclaration&>(source);
+  FMin = other.FMin;
+  FMax = other.FMax;
+}
+
+std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TIPIntegerDeclaration::CreateDuplicate() const {
+  auto copy = std::make_unique<TIPIntegerDeclaration>(OriginalName(), PropClass(), Configuration(), FMin, FMax,
+                                                      Caption());
+  copy->Assign(*this);
+  return copy;
+}
+
+// ---- TIPInteger ------------------------------------------------------------
+
+VRK_IMPLEMENT_PROPERTY_CLASS(TIPInteger, TVrkIntrinsicProperty)
+
+std::int32_t TIPInteger::MinValue() const {
+  const auto* d = dynamic_cast<const TIPIntegerDeclaration*>(Declaration());
+  return d != nullptr ? d->Min() : 0;
+}
+
+std::int32_t TIPInteger::MaxValue() const {
+  const auto* d = dynamic_cast<const TIPIntegerDeclaration*>(Declaration());
+  return d != nullptr ? d->Max() : 0;
+}
+
+std::int32_t TIPInteger::ClampToLimits(std::int32_t value) const {
+  const auto* d = dynamic_cast<const TIPIntegerDeclaration*>(Declaration());
+  if (d == nullptr || !d->HasLimits()) return value;
+  if (value < d->Min()) return d->Min();
+  if (value > d->Max()) return d->Max();
+  return value;
+}
+
+void TIPInteger::InitializeValue() { FValue = ClampToLimits(0); }
+
+void TIPInteger::SetValue(std::int32_t value) {
+  CheckOwnerNotReadOnly();
+  SetInitialized(true);
+  const std::int32_t clamped = ClampToLimits(value);
+  if (clamped == FValue) return;
+  SetPropertyValueWithUndo(*this, std::to_string(clamped), [&] { FValue = clamped; });
+}
+
+void TIPInteger::AssignContents(const TVrkObject& source) {
+  TVrkIntrinsicProperty::AssignContents(source);
+  if (const auto* other = dynamic_cast<const TIPInteger*>(&source)) SetValue(other->GetValue());
+}
+
+int TIPInteger::CompareValues(const TVarRec& left, const TVarRec& right) const {
+  return CompareVarRecsAs(left, right, vtInteger);
+}
+
+bool TIPInteger::SaveValue(TVarRec& value) const {
+  value = IntegerVarRec(GetValue());
+  return true;
+}
+
+bool TIPInteger::LoadValue(const TVarRec& value) {
+  CheckOwnerNotReadOnly();
+  if (value.VType != vtInteger) return false;
+  SetValue(VarRecAsInteger(value));
+  return true;
+}
+
+bool TIPInteger::HasSameValueAs(const TVrkIntrinsicProperty& other) const {
+  const auto* o = dynamic_cast<const TIPInteger*>(&other);
+  return o != nullptr && o->GetValue() == GetValue();
+}
+
+// ---- TIPColor --------------------------------------------------------------
+
+VRK_IMPLEMENT_PROPERTY_CLASS(TIPColor, TIPInteger)
+
+std::int32_t TIPColor::RGBToColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return static_cast<std::int32_t>(runtime::RGBToColor(r, g, b));
+}
+
+void TIPColor::ColorToRGB(std::int32_t color, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+  const runtime::TRGB rgb = runtime::ColorToRGBComponents(static_cast<runtime::TColor>(color));
+  r = static_cast<std::uint8_t>(rgb.Red);
+  g = static_cast<std::uint8_t>(rgb.Green);
+  b = static_cast<std::uint8_t>(rgb.Blue);
+}
+
+std::int32_t TIPColor::AsRGBCodedInteger() const {
+  std::uint8_t r, g, b;
+  GetRGB(r, g, b);
+  return (std::int32_t(r) << 16) | (std::int32_t(g) << 8) | std::int32_t(b);
+}
+
+std::int32_t TIPColor::AsBGRCodedInteger() const {
+  std::uint8_t r, g, b;
+  GetRGB(r, g, b);
+  return (std::int32_t(b) << 16) | (std::int32_t(g) << 8) | std::int32_t(r);
+}
+
+// ---- TIPDoubleDeclaration -------------------------------------------------
+
+VRK_IMPLEMENT_ABSTRACT_CLASS(TIPDoubleDeclaration, TVrkIntrinsicPropertyDeclaration)
+
+TIPDoubleDeclaration::TIPDoubleDeclaration(const std::string& propName, TVrkIntrinsicPropertyConfig config,
+                                           double min, double max, const std::string& caption,
+                                           std::int32_t nrAccurateDigits)
+    : TIPDoubleDeclaration(propName, DefaultPropertyClass(), config, min, max, caption, nrAccurateDigits) {}
+
+TIPDoubleDeclaration::TIPDoubleDeclaration(const std::string& propName, const TClassDescriptor& propClass,
+                                           TVrkIntrinsicPropertyConfig config, double min, double max,
+                                           const std::string& caption, std::int32_t nrAccurateDigits)
+    : TVrkIntrinsicPropertyDeclaration(propName, propClass, config, caption),
+      FMin(min),
+      FMax(max),
+      FNrAccurateDigits(nrAccurateDigits) {}
+
+const TClassDescriptor& TIPDoubleDeclaration::DefaultPropertyClass() { return TIPDouble::StaticClass(); }
+
+std::int32_t TIPDoubleDeclaration::NrAccurateDigits() const {
+  constexpr std::int32_t kDefaultSignificantDigits = 4;
+  return (FNrAccurateDigits != -1 && FNrAccurateDigits > kDefaultSignificantDigits) ? FNrAccurateDigits
+                                                                                     : kDefaultSignificantDigits;
+}
+
+bool TIPDoubleDeclaration::HasLimits() const {
+  // A NaN limit counts as "not 0" and is never "greater than" the other, so
+  // it leaves the limits on; comparisons with it are false, so that side
+  // clamps nothing.
+  return (FMin != 0.0 || FMax != 0.0) && !(FMin > FMax);
+}
+
+void TIPDoubleDeclaration::Assign(const TVrkIntrinsicPropertyDeclaration& source) {
+  TVrkIntrinsicPropertyDeclaration::Assign(source);
+  const auto& other = static_cast<const TIPDoubleDeclaration&>(source);
+  FMin = other.FMin;
+  FMax = other.FMax;
+  FNrAccurateDigits = other.FNrAccurateDigits;
+}
+
+std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TIPDoubleDeclaration::CreateDuplicate() const {
+  auto copy = std::make_unique<TIPDoubleDeclaration>(OriginalName(), PropClass(), Configuration(), FMin, FMax,
+                                                     Caption(), FNrAccurateDigits);
+  copy->Assign(*this);
+  return copy;
+}
+
+// ---- TIPDouble -------------------------------------------------------------
+
+VRK_IMPLEMENT_PROPERTY_CLASS(TIPDouble, TVrkIntrinsicProperty)
+
+double TIPDouble::MinValue() const {
+  const auto* d = dynamic_cast<const TIPDoubleDeclaration*>(Declaration());
+  return d != nullptr ? d->Min() : 0.0;
+}
+
+double TIPDouble::MaxValue() const {
+  const auto* d = dynamic_cast<const TIPDoubleDeclaration*>(Declaration());
+  return d != nullptr ? d->Max() : 0.0;
+}
+
+std::int32_t TIPDouble::NrAccurateDigits() const {
+  const auto* d = dynamic_cast<const TIPDoubleDeclaration*>(Declaration());
+  return d != nullptr ? d->NrAccurateDigits() : 4;
+}
+
+double TIPDouble::ClampToLimits(double value) const {
+  const auto* d = dynamic_cast<const TIPDoubleDeclaration*>(Declaration());
+  if (d == nullptr || !d->HasLimits()) return value;
+  if (value < d->Min()) return d->Min();
+  if (value > d->Max()) return d->Max();
+  return value;
+}
+
+void TIPDouble::InitializeValue() { FValue = ClampToLimits(0.0); }
+
+void TIPDouble::SetValue(double value) {
+  CheckOwnerNotReadOnly();
+  SetInitialized(true);
+  const double clamped = ClampToLimits(value);
+  if (CompareSigned(clamped, FValue) == 0) return;
+  SetPropertyValueWithUndo(*this, DoubleToDotText(clamped), [&] { FValue = clamped; });
+}
+
+void TIPDouble::AssignContents(const TVrkObject& source) {
+  TVrkIntrinsicProperty::AssignContents(source);
+  if (const auto* other = dynamic_cast<const TIPDouble*>(&source)) SetValue(other->GetValue());
+}
+
+int TIPDouble::CompareValues(const TVarRec& left, const TVarRec& right) const {
+  return CompareVarRecsAs(left, right, vtExtended);
+}
+
+bool TIPDouble::SaveValue(TVarRec& value) const {
+  value = ExtendedVarRec(GetValue());
+  return true;
+}
+
+bool TIPDouble::LoadValue(const TVarRec& value) {
+  CheckOwnerNotReadOnly();
+  if (value.VType != vtExtended) return false;
+  SetValue(VarRecAsExtended(value));
+  return true;
+}
+
+bool TIPDouble::HasSameValueAs(const TVrkIntrinsicProperty& other) const {
+  const auto* o = dynamic_cast<const TIPDouble*>(&other);
+  return o != nullptr && o->GetValue() == GetValue();
+}
+
+// ---- TIPText ---------------------------------------------------------------
+
+VRK_IMPLEMENT_PROPERTY_CLASS(TIPText, TVrkIntrinsicProperty)
+
+std::string TIPText::CleanText(const std::string& text) const {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  std::string result;
+  result.reserve(end - begin);
+  for (std::size_t i = begin; i < end; ++i) {
+    const char c = text[i];
+    if (c == '\r' && i + 1 < end && text[i + 1] == '\n') {
+      result.push_back(' ');
+      ++i;
+    } else if (static_cast<unsigned char>(c) < 32) {
+      result.push_back(' ');
+    } else {
+      result.push_back(c);
+    }
+  }
+  return result;
+}
+
+void TIPText::SetValue(const std::string& value) {
+  CheckOwnerNotReadOnly();
+  SetInitialized(true);
+  std::string cleaned = CleanText(value);
+  if (cleaned == FValue) return;
+  SetPropertyValueWithUndo(*this, ValueTextForUndo(cleaned), [&] { FValue = std::move(cleaned); });
+}
+
+void TIPText::AssignContents(const TVrkObject& source) {
+  TVrkIntrinsicProperty::AssignContents(source);
+  if (const auto* other = dynamic_cast<const TIPText*>(&source)) SetValue(other->GetValue());
+}
+
+int TIPText::CompareValues(const TVarRec& left, const TVarRec& right) const {
+  return CompareVarRecsAs(left, right, vtUnicodeString);
+}
+
+bool TIPText::SaveValue(TVarRec& value) const {
+  value = StringVarRec(GetValue());
+  return true;
+}
+
+bool TIPText::LoadValue(const TVarRec& value) {
+  CheckOwnerNotReadOnly();
+  SetValue(VarRecAsString(value, true));
+  return true;
+}
+
+bool TIPText::HasSameValueAs(const TVrkIntrinsicProperty& other) const {
+  const auto* o = dynamic_cast<const TIPText*>(&other);
+  return o != nullptr && o->GetValue() == GetValue();
+}
+
+VRK_IMPLEMENT_PROPERTY_CLASS(TIPLargeText, TIPText)
+VRK_IMPLEMENT_PROPERTY_CLASS(TIPFreeText, TIPLargeText)
+VRK_IMPLEMENT_PROPERTY_CLASS(TIPName, TIPText)
+VRK_IMPLEMENT_PROPERTY_CLASS(TIPPassword, TIPText)
+
+std::string TIPName::GetValue() const { return Owner() != nullptr ? Owner()->Name() : std::string(); }
+
+void TIPName::SetValue(const std::string& value) {
+  CheckOwnerNotReadOnly();
+  SetInitialized(true);
+  if (Owner() != nullptr) Owner()->SetName(value);
+}
+
+// ---- TIPStaged -------------------------------------------------------------
+
+VRK_IMPLEMENT_PROPERTY_CLASS(TIPStaged, TVrkIntrinsicProperty)
+
+bool TIPStaged::HasSameValueAs(const TVrkIntrinsicProperty& other) const {
+  return dynamic_cast<const TIPStaged*>(&other) != nullptr;
+}
+
+// ---- Registration ----------------------------------------------------------
+
+void RegisterPropertyKinds() {
+  TIPBoolean::StaticClass().SetTypeName("Boolean");
+  TIPInteger::StaticClass().SetTypeName("Integer");
+  TIPColor::StaticClass().SetTypeName("Colour");
+  TIPDouble::StaticClass().SetTypeName("Number");
+  TIPText::StaticClass().SetTypeName("Text");
+  TIPLargeText::StaticClass().SetTypeName("LargeText");
+  TIPFreeText::StaticClass().SetTypeName("FreeText");
+  TIPName::StaticClass().SetTypeName("Text");
+  TIPPassword::StaticClass().SetTypeName("Text");
+  TIPStaged::StaticClass().SetTypeName("Property");
+  TIPIntegerDeclaration::StaticClass().SetTypeName("DeclarationInteger");
+  TIPDoubleDeclaration::StaticClass().SetTypeName("DeclarationDouble");
+
+  auto& classes = TVrkObjectClassRegistry();
+  for (const TClassDescriptor* c : {&TIPBoolean::StaticClass(), &TIPInteger::StaticClass(), &TIPDouble::StaticClass(),
+                                    &TIPColor::StaticClass(), &TIPText::StaticClass(), &TIPLargeText::StaticClass()})
+    classes.RegisterClass(*c);
+  TVrkIntrinsicPropertyDeclarationClassRegistry::RegisterClass(TIPIntegerDeclaration::StaticClass());
+  TVrkIntrinsicPropertyDeclarationClassRegistry::RegisterClass(TIPDoubleDeclaration::StaticClass());
+}
+
+void UnregisterPropertyKinds() {
+  auto& classes = TVrkObjectClassRegistry();
+  for (const TClassDescriptor* c : {&TIPBoolean::StaticClass(), &TIPInteger::StaticClass(), &TIPDouble::StaticClass(),
+                                    &TIPColor::StaticClass(), &TIPText::StaticClass(), &TIPLargeText::StaticClass()})
+    classes.UnregisterClass(*c);
+  TVrkIntrinsicPropertyDeclarationClassRegistry::UnregisterClass(TIPIntegerDeclaration::StaticClass());
+  TVrkIntrinsicPropertyDeclarationClassRegistry::UnregisterClass(TIPDoubleDeclaration::StaticClass());
+}
+
+}  // namespace vrk::objectmodel

@@ -1,0 +1,27 @@
+#include "objectmodel/property_registration.h"
+
+#include "objectmodel/enum_property.h"
+#include "objectmodel/graphic.h"
+#include "objectmodel/object_property.h"
+#include "objectmodel/property_kinds.h"
+#include "objectmodel/table_property.h"
+
+namespace vrk::objectmodel {
+
+void RegisterIntrinsicPropertyKinds() {
+  RegisterPropertyKinds();
+  RegisterEnumerationKinds();
+  RegisterObjectPropertyKind();
+  RegisterTablePropertyKind();
+  InitRegisteredGraphicClasses();
+}
+
+void UnregisterIntrinsicPropertyKinds() {
+  FreeRegisteredGraphicClasses();
+  UnregisterTablePropertyKind();
+  UnregisterObjectPropertyKind();
+  UnregisterEnumerationKinds();
+  UnregisterPropertyKinds();
+}
+
+}  // namespace vrk::objectmodel
