@@ -17,6 +17,8 @@ class TPoly {
   explicit TPoly(const TPoly* poly);
   TPoly(const TPoly&) = delete;
   TPoly& operator=(const TPoly&) = delete;
+  TPoly(TPoly&&) = default;
+  TPoly& operator=(TPoly&&) = default;
 
   int Count() const { return static_cast<int>(FPointList.size()); }
   // Appends a new point made from the record.
