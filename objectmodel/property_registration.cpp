@@ -1,5 +1,6 @@
 #include "objectmodel/property_registration.h"
 
+#include "objectmodel/derived_property.h"
 #include "objectmodel/enum_property.h"
 #include "objectmodel/graphic.h"
 #include "objectmodel/object_property.h"
@@ -13,11 +14,13 @@ void RegisterIntrinsicPropertyKinds() {
   RegisterEnumerationKinds();
   RegisterObjectPropertyKind();
   RegisterTablePropertyKind();
+  RegisterDerivedPropertyKinds();
   InitRegisteredGraphicClasses();
 }
 
 void UnregisterIntrinsicPropertyKinds() {
   FreeRegisteredGraphicClasses();
+  UnregisterDerivedPropertyKinds();
   UnregisterTablePropertyKind();
   UnregisterObjectPropertyKind();
   UnregisterEnumerationKinds();
