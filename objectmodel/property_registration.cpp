@@ -1,8 +1,8 @@
 #include "objectmodel/property_registration.h"
 
+#include "objectmodel/blob_property.h"
 #include "objectmodel/derived_property.h"
 #include "objectmodel/enum_property.h"
-#include "objectmodel/graphic.h"
 #include "objectmodel/object_property.h"
 #include "objectmodel/property_kinds.h"
 #include "objectmodel/table_property.h"
@@ -15,11 +15,11 @@ void RegisterIntrinsicPropertyKinds() {
   RegisterObjectPropertyKind();
   RegisterTablePropertyKind();
   RegisterDerivedPropertyKinds();
-  InitRegisteredGraphicClasses();
+  RegisterBlobPropertyKinds();
 }
 
 void UnregisterIntrinsicPropertyKinds() {
-  FreeRegisteredGraphicClasses();
+  UnregisterBlobPropertyKinds();
   UnregisterDerivedPropertyKinds();
   UnregisterTablePropertyKind();
   UnregisterObjectPropertyKind();

@@ -1,0 +1,159 @@
+#include "objectmodel/blob_property.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "objectmodel/object_manager.h"
+#include "objectmodel/observable_object.h"
+
+namespace vrk::objectmodel {
+namespace {
+
+class TBlobHost : public TVrkObservableObject {
+  VRK_DECLARE_CLASS(TBlobHost)
+ public:
+  explicit TBlobHost(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
+};
+VRK_IMPLEMENT_CLASS(TBlobHost, TVrkObservableObject)
+
+void DeclareBlobHost() {
+  static const bool declared = [] {
+    TBlobHost::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
+      list.Add("Data", TIPBlob::StaticClass(), {}, "");
+      list.Add("Picture", TIPImage::StaticClass(), {}, "");
+    });
+    return true;
+  }();
+  (void)declared;
+}
+
+using TBytes = std::vector<std::uint8_t>;
+
+class BlobPropertyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DeclareBlobHost();
+    host_ = VrkNew<TBlobHost>(&manager_);
+    manager_.ClearRevertStacks();
+  }
+  TIPBlob& Data() { return *dynamic_cast<TIPBlob*>(host_->GetIntrinsicPropertyByName("Data")); }
+  TIPImage& Picture() { return *dynamic_cast<TIPImage*>(host_->GetIntrinsicPropertyByName("Picture")); }
+
+  TVrkObjectManager manager_;
+  TVrkOwned<TBlobHost> host_;
+};
+
+TEST_F(BlobPropertyTest, SetterRecordsOnlyRealChangesAndNoneEmpties) {
+  const TBytesStream stream(TBytes{1, 2, 3});
+  Data().SetValue(&stream);
+  EXPECT_EQ(Data().Bytes(), (TBytes{1, 2, 3}));
+  ASSERT_EQ(manager_.UndoCount(), 1);
+  EXPECT_EQ(manager_.GetUndoName(0), "Set BlobHost_1.Data to \"\"");
+  EXPECT_FALSE(Data().Initialized());
+
+  const TBytesStream same(TBytes{1, 2, 3});
+  Data().SetValue(&same);
+  Data().SetValue(&Data().Value());
+  EXPECT_EQ(manager_.UndoCount(), 1);
+
+  Data().SetValue(nullptr);
+  EXPECT_TRUE(Data().IsEmpty());
+  EXPECT_EQ(manager_.UndoCount(), 2);
+  Data().SetValue(nullptr);  // empty already
+  EXPECT_EQ(manager_.UndoCount(), 2);
+
+  manager_.Undo();
+  EXPECT_EQ(Data().Bytes(), (TBytes{1, 2, 3}));
+}
+
+TEST_F(BlobPropertyTest, CopyLeavesExactlyTheSourceBytesAndTagsCarryTheStream) {
+  auto other = VrkNew<TBlobHost>(nullptr);
+  auto* source = dynamic_cast<TIPBlob*>(other->GetIntrinsicPropertyByName("Data"));
+  source->SetBytes(TBytes{9, 8});
+  Data().SetBytes(TBytes{1, 2, 3, 4, 5});
+  Data().Assign(*source);
+  EXPECT_EQ(Data().Bytes(), (TBytes{9, 8}));
+  EXPECT_TRUE(Data().HasSameValueAs(*source));
+
+  TVarRec tag;
+  ASSERT_TRUE(source->SaveValue(tag));
+  EXPECT_EQ(VarRecAsObject(tag), &source->Value());  // the property's own stream
+  const TBytesStream longer(TBytes{9, 8, 7});
+  EXPECT_EQ(Data().CompareValues(tag, ObjectVarRec(const_cast<TBytesStream*>(&source->Value()))), 0);
+  EXPECT_LT(Data().CompareValues(tag, ObjectVarRec(const_cast<TBytesStream*>(&longer))), 0);
+  EXPECT_NE(Data().CompareValues(tag, ObjectVarRec(nullptr)), 0);
+  EXPECT_EQ(Data().CompareValues(ObjectVarRec(nullptr), IntegerVarRec(3)), 0);
+
+  manager_.ClearRevertStacks();
+  EXPECT_TRUE(Data().LoadValue(ObjectVarRec(const_cast<TBytesStream*>(&longer))));
+  EXPECT_EQ(Data().Bytes(), (TBytes{9, 8, 7}));
+  EXPECT_EQ(manager_.UndoCount(), 0);  // loading records nothing
+  EXPECT_FALSE(Data().LoadValue(IntegerVarRec(1)));
+  EXPECT_FALSE(Data().LoadValue(ObjectVarRec(host_.get())));
+}
+
+TEST_F(BlobPropertyTest, ImageStoresTheClassIndexAndRebuildsTheGraphic) {
+  EXPECT_EQ(Picture().GetNewGraphic(), nullptr);  // empty: none, no error
+
+  TPngGraphic png;
+  png.SetImage(TRasterImage::Filled(7, 5, 0x10203040));
+  Picture().LoadFromGraphic(&png);
+  ASSERT_GE(Picture().Bytes().size(), 12u);
+  EXPECT_EQ(TBytes(Picture().Bytes().begin(), Picture().Bytes().begin() + 4), (TBytes{3, 0, 0, 0}));
+  EXPECT_EQ(TBytes(Picture().Bytes().begin() + 4, Picture().Bytes().begin() + 8), (TBytes{0x89, 'P', 'N', 'G'}));
+  std::unique_ptr<TGraphic> back = Picture().GetNewGraphic();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GraphicClass(), TPngGraphic::StaticClass());
+  EXPECT_EQ(back->Width(), 7);
+  EXPECT_EQ(back->Height(), 5);
+  EXPECT_EQ(dynamic_cast<TPngGraphic&>(*back).Image(), png.Image());
+
+  struct Case {
+    TRasterGraphic* graphic;
+    std::uint8_t index;
+  };
+  TBitmapGraphic bmp;
+  bmp.SetImage(TRasterImage::Filled(3, 2, 0xFF0000FF));
+  TJpegGraphic jpeg;
+  jpeg.SetImage(TRasterImage::Filled(16, 8, 0x808080FF));
+  for (const Case& c : {Case{&bmp, 0}, Case{&jpeg, 2}}) {
+    Picture().LoadFromGraphic(c.graphic);
+    EXPECT_EQ(Picture().Bytes()[0], c.index);
+    auto rebuilt = Picture().GetNewGraphic();
+    EXPECT_EQ(rebuilt->GraphicClass(), c.graphic->GraphicClass());
+    EXPECT_EQ(rebuilt->Width(), c.graphic->Width());
+  }
+
+  Picture().LoadFromGraphic(nullptr);
+  EXPECT_TRUE(Picture().IsEmpty());
+}
+
+TEST_F(BlobPropertyTest, InvalidImageBytesAreReported) {
+  struct Case {
+    TBytes bytes;
+    bool invalidIndex;
+  };
+  const std::vector<Case> cases = {
+      {{7, 0, 0, 0, 1, 2}, true},      // index 7 is no registered class
+      {{0xFF, 0xFF, 0xFF, 0xFF}, true},  // -1: an unregistered class was stored
+      {{3, 0}, true},                  // too short for an index
+      {{3, 0, 0, 0, 1, 2, 3}, false},  // PNG index, damaged PNG data
+  };
+  for (const Case& c : cases) {
+    Picture().SetBytes(c.bytes);
+    try {
+      (void)Picture().GetNewGraphic();
+      ADD_FAILURE() << "no error";
+    } catch (const EIPImageException& e) {
+      EXPECT_TRUE(c.invalidIndex);
+      EXPECT_STREQ(e.what(), "Image data cannot be converted to a graphic. The binary data is invalid.");
+    } catch (const EImageCodecError& e) {
+      EXPECT_FALSE(c.invalidIndex) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vrk::objectmodel
