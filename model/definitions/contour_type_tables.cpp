@@ -1,5 +1,6 @@
 #include "model/definitions/contour_type_tables.h"
 
+#include <array>
 #include <cstddef>
 
 #include "model/definitions/contour_type_data.h"
@@ -45,17 +46,35 @@ const THeaderOverride kHeaderOverrides[] = {
     {ctCalcParameter, "Calculated result", false},
 };
 
-bool FindBound(const detail::TBoundRanges* begin, const detail::TBoundRanges* end,
-               TContourType contourType, double& bound) {
-  bound = 0;
-  const int ordinal = contourType;
-  for (const detail::TBoundRanges* entry = begin; entry != end; ++entry)
-    for (const auto& [first, last] : entry->ranges)
-      if (ordinal >= first && ordinal <= last) {
-        bound = entry->bound;
-        return true;
+// The fixed bounds per ordinal, expanded once from the ranges of the source
+// data: the clamp of derived values asks for them once per value.
+struct TFixedBounds {
+  bool hasMinimum = false;
+  bool hasMaximum = false;
+  double minimum = 0;
+  double maximum = 0;
+};
+
+std::array<TFixedBounds, kContourTypeCount> ExpandFixedBounds() {
+  std::array<TFixedBounds, kContourTypeCount> bounds{};
+  for (const detail::TBoundRanges& entry : detail::kFixedMinimumRanges)
+    for (const auto& [first, last] : entry.ranges)
+      for (int ordinal = first; ordinal <= last; ++ordinal) {
+        bounds[static_cast<std::size_t>(ordinal)].hasMinimum = true;
+        bounds[static_cast<std::size_t>(ordinal)].minimum = entry.bound;
       }
-  return false;
+  for (const detail::TBoundRanges& entry : detail::kFixedMaximumRanges)
+    for (const auto& [first, last] : entry.ranges)
+      for (int ordinal = first; ordinal <= last; ++ordinal) {
+        bounds[static_cast<std::size_t>(ordinal)].hasMaximum = true;
+        bounds[static_cast<std::size_t>(ordinal)].maximum = entry.bound;
+      }
+  return bounds;
+}
+
+const TFixedBounds& FixedBounds(TContourType contourType) {
+  static const std::array<TFixedBounds, kContourTypeCount> bounds = ExpandFixedBounds();
+  return bounds[contourType];
 }
 
 }  // namespace
@@ -109,13 +128,15 @@ TContourType GetVectorContourTypeOfComponent(TContourType contourType) {
 }
 
 bool GetContourTypeFixedMinimum(TContourType contourType, double& bound) {
-  return FindBound(std::begin(detail::kFixedMinimumRanges), std::end(detail::kFixedMinimumRanges),
-                   contourType, bound);
+  const TFixedBounds& bounds = FixedBounds(contourType);
+  bound = bounds.hasMinimum ? bounds.minimum : 0;
+  return bounds.hasMinimum;
 }
 
 bool GetContourTypeFixedMaximum(TContourType contourType, double& bound) {
-  return FindBound(std::begin(detail::kFixedMaximumRanges), std::end(detail::kFixedMaximumRanges),
-                   contourType, bound);
+  const TFixedBounds& bounds = FixedBounds(contourType);
+  bound = bounds.hasMaximum ? bounds.maximum : 0;
+  return bounds.hasMaximum;
 }
 
 std::uint8_t GetExtremeComponentIndex(TContourType contourType) {
