@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "runtime/processor_info.h"
+#include "runtime/system_services.h"
 
 namespace vrk::runtime {
 
@@ -24,6 +25,7 @@ void SetHiddenToggleQuery(THiddenToggleQuery query) {
     Query() = std::move(query);
   }
   MeasureProcessorCounts();
+  TWindowFlasher::ReadFlashingToggle();
 }
 
 bool IsHiddenToggleOn(std::string_view name) {

@@ -3,6 +3,7 @@
 #include "runtime/crash_report.h"
 #include "runtime/logging.h"
 #include "runtime/processor_info.h"
+#include "runtime/system_services.h"
 
 namespace vrk::runtime {
 
@@ -17,6 +18,7 @@ void InitialiseRuntime() {
   splitCallStackHandlerKey = RegisterCrashReportHandler(SplitOriginalCallStack);
   multilineHandlerKey = RegisterCrashReportHandler(MultilineExceptionHandler);
   MeasureProcessorCounts();
+  TWindowFlasher::ReadFlashingToggle();
 }
 void FinaliseRuntime() {
   UnregisterCrashReportHandler(multilineHandlerKey);
