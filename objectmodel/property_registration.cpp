@@ -1,5 +1,6 @@
 #include "objectmodel/property_registration.h"
 
+#include "objectmodel/access_strategy.h"
 #include "objectmodel/blob_property.h"
 #include "objectmodel/derived_property.h"
 #include "objectmodel/enum_property.h"
@@ -16,9 +17,11 @@ void RegisterIntrinsicPropertyKinds() {
   RegisterTablePropertyKind();
   RegisterDerivedPropertyKinds();
   RegisterBlobPropertyKinds();
+  RegisterAccessStrategies();
 }
 
 void UnregisterIntrinsicPropertyKinds() {
+  UnregisterAccessStrategies();
   UnregisterBlobPropertyKinds();
   UnregisterDerivedPropertyKinds();
   UnregisterTablePropertyKind();

@@ -1,0 +1,145 @@
+#include "objectmodel/access_strategy.h"
+
+#include <map>
+#include <mutex>
+
+#include "objectmodel/enum_property.h"
+#include "objectmodel/names.h"
+#include "objectmodel/object_property.h"
+#include "objectmodel/property_kinds.h"
+#include "runtime/number_format.h"
+
+namespace vrk::objectmodel {
+
+namespace {
+
+struct TStrategyState {
+  std::mutex mutex;
+  std::map<const TClassDescriptor*, const TAccessStrategyIP_Virtual*> objects;
+  const TClassDescriptor* defaultClass = nullptr;
+};
+
+TStrategyState& State() {
+  static TStrategyState state;
+  return state;
+}
+
+template <class T>
+const TAccessStrategyIP_Virtual& SharedStrategy() {
+  static const T strategy;
+  return strategy;
+}
+
+}  // namespace
+
+TClassDescriptor& TAccessStrategyIP_Virtual::StaticClass() {
+  static TClassDescriptor descriptor("TAccessStrategyIP_Virtual", nullptr, nullptr);
+  return descriptor;
+}
+const TClassDescriptor& TAccessStrategyIP_Virtual::ClassType() const { return StaticClass(); }
+
+TClassDescriptor& TAccessStrategyIP_Base::StaticClass() {
+  static TClassDescriptor descriptor("TAccessStrategyIP_Base", &TAccessStrategyIP_Virtual::StaticClass(), nullptr);
+  static const bool registered = [] {
+    RegisterAccessStrategyObject(descriptor, &SharedStrategy<TAccessStrategyIP_Base>());
+    return true;
+  }();
+  (void)registered;
+  return descriptor;
+}
+const TClassDescriptor& TAccessStrategyIP_Base::ClassType() const { return StaticClass(); }
+
+TClassDescriptor& TASIP_Default::StaticClass() {
+  static TClassDescriptor descriptor("TASIP_Default", &TAccessStrategyIP_Base::StaticClass(), nullptr);
+  static const bool registered = [] {
+    RegisterAccessStrategyObject(descriptor, &SharedStrategy<TASIP_Default>());
+    return true;
+  }();
+  (void)registered;
+  return descriptor;
+}
+const TClassDescriptor& TASIP_Default::ClassType() const { return StaticClass(); }
+
+void RegisterAccessStrategyObject(const TClassDescriptor& strategyClass, const TAccessStrategyIP_Virtual* strategy) {
+  TStrategyState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.objects[&strategyClass] = strategy;
+}
+
+const TAccessStrategyIP_Virtual* AccessStrategyForClass(const TClassDescriptor* strategyClass) {
+  if (strategyClass == nullptr) return nullptr;
+  TStrategyState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  const auto it = state.objects.find(strategyClass);
+  return it != state.objects.end() ? it->second : nullptr;
+}
+
+bool TAccessStrategyIP_Virtual::AllowEdit(const TVrkIntrinsicProperty* property) {
+  if (property == nullptr || property->ReadOnly()) return false;
+  const TAccessStrategyIP_Virtual* strategy = AccessStrategyForClass(property->AccessStrategyClass());
+  if (strategy == nullptr) return true;
+  return strategy->GetIsValidForWriting(*property);
+}
+
+const TClassDescriptor* GetDefaultAccessStrategyIPClass() {
+  TStrategyState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return state.defaultClass;
+}
+
+void SetDefaultAccessStrategyIPClass(const TClassDescriptor* strategyClass, bool force) {
+  TStrategyState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  const TClassDescriptor& root = TAccessStrategyIP_Virtual::StaticClass();
+  if (force || state.defaultClass == nullptr || strategyClass == nullptr ||
+      strategyClass->InheritanceDistance(&root) >= state.defaultClass->InheritanceDistance(&root))
+    state.defaultClass = strategyClass;
+}
+
+const TAccessStrategyIP_Virtual* EffectiveAccessStrategy(const TVrkIntrinsicProperty& property) {
+  if (const auto* own = AccessStrategyForClass(property.AccessStrategyClass())) return own;
+  return AccessStrategyForClass(GetDefaultAccessStrategyIPClass());
+}
+
+bool TAccessStrategyIP_Base::GetIsValidForReading(const TVrkIntrinsicProperty& property) const {
+  return property.IsPublished();
+}
+
+bool TAccessStrategyIP_Base::GetIsValidForWriting(const TVrkIntrinsicProperty& property) const {
+  return property.IsPublished() && !property.ReadOnly();
+}
+
+bool TAccessStrategyIP_Base::GetChildrenArePublished(const TVrkIntrinsicProperty& property) const {
+  return property.IsPublished();
+}
+
+std::string TAccessStrategyIP_Base::GetAsCommandParam(const TVrkIntrinsicProperty& property) const {
+  if (const auto* p = dynamic_cast<const TIPBoolean*>(&property)) return p->Value() ? "True" : "False";
+  if (const auto* p = dynamic_cast<const TIPEnumeration*>(&property)) return QuoteText(p->StrValueCompact());
+  if (const auto* p = dynamic_cast<const TIPInteger*>(&property)) return std::to_string(p->Value());
+  if (const auto* p = dynamic_cast<const TIPDouble*>(&property)) return runtime::FloatToStrFullDot(p->Value());
+  if (const auto* p = dynamic_cast<const TIPText*>(&property)) return QuoteText(p->Value());
+  if (const auto* p = dynamic_cast<const TIPVrkObject*>(&property)) {
+    const TVrkObject* object = p->Value();
+    return object != nullptr ? object->Name() : "nil";
+  }
+  TVarRec value;
+  if (!property.SaveValue(value)) return std::string();
+  switch (value.VType) {
+    case vtBoolean: return VarRecAsBoolean(value) ? "True" : "False";
+    case vtInteger: return std::to_string(VarRecAsInteger(value));
+    case vtExtended: return runtime::FloatToStrFullDot(VarRecAsExtended(value));
+    case vtUnicodeString:
+    case vtWideString: return QuoteText(VarRecAsString(value, false));
+    default: return std::string();
+  }
+}
+
+void RegisterAccessStrategies() {
+  SetDefaultAccessStrategyIPClass(&TAccessStrategyIP_Base::StaticClass(), false);
+  SetDefaultAccessStrategyIPClass(&TASIP_Default::StaticClass(), false);
+}
+
+void UnregisterAccessStrategies() { SetDefaultAccessStrategyIPClass(nullptr, true); }
+
+}  // namespace vrk::objectmodel
