@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "runtime/format_settings.h"
+#include "runtime/number_format.h"
+
 namespace vrk::geometry {
 
 namespace {
@@ -11,11 +14,7 @@ constexpr const char* kCapacityError = "Array capacity out of bounds (%d)";
 constexpr const char* kCountError = "Array count out of bounds (%d)";
 
 std::string ValueText(std::int32_t v) { return std::to_string(v); }
-std::string ValueText(double v) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15g", v);
-  return buffer;
-}
+std::string ValueText(double v) { return runtime::FloatToStr(v, runtime::UserFormatSettings()); }
 }  // namespace
 
 template <typename T>

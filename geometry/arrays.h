@@ -48,7 +48,8 @@ class TValueArray {
   void Assign(const TValueArray& source);
   // Index of the first exactly equal value, -1 when none.
   int IsInList(T value) const;
-  // Every value followed by " "; a CR LF after the eleventh value.
+  // Every value followed by " " (doubles in the shortest general form with
+  // the user's settings); a CR LF after the eleventh value.
   std::string AsText() const;
   // Below the count raises "Array capacity out of bounds (%d)".
   void SetCapacity(int value);

@@ -4,17 +4,16 @@
 
 #include "geometry/geometry_errors.h"
 #include "geometry/lookup3.h"
-#include "geometry/number_text.h"
 #include "geometry/triangle_frame.h"
 #include "geometry/vector_geometry.h"
+#include "runtime/format.h"
 
 namespace vrk::geometry {
 
 namespace {
 
 std::string FormatPoint(double x, double y, double z) {
-  return "(" + FloatToStrFixed(x, 4) + ", " + FloatToStrFixed(y, 4) + ", " +
-         FloatToStrFixed(z, 4) + ")";
+  return runtime::FormatDot("(%.4f, %.4f, %.4f)", {x, y, z});
 }
 
 // A line through A with direction D in Plücker form (D, Cross(D, A)).

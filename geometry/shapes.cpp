@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "geometry/geometry_errors.h"
-#include "geometry/number_text.h"
+#include "runtime/format.h"
 
 namespace vrk::geometry {
 
@@ -140,9 +140,8 @@ double TDoubleAABB::BoxTotalSurfaceArea() const {
 }
 
 std::string TDoubleAABB::ToString() const {
-  return "min: (" + FloatToStrFixed(min[0], 6) + "; " + FloatToStrFixed(min[1], 6) + "; " +
-         FloatToStrFixed(min[2], 6) + ") max: (" + FloatToStrFixed(max[0], 6) + "; " +
-         FloatToStrFixed(max[1], 6) + "; " + FloatToStrFixed(max[2], 6) + ")";
+  return runtime::FormatDot("min: (%f; %f; %f) max: (%f; %f; %f)",
+                            {min[0], min[1], min[2], max[0], max[1], max[2]});
 }
 
 }  // namespace vrk::geometry

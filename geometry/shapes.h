@@ -64,7 +64,7 @@ struct TDoubleAABB {
   // Widens every side by "increase".
   void ScaleAbsolute(double increase);
   double BoxTotalSurfaceArea() const;
-  // "min: (%f; %f; %f) max: (%f; %f; %f)" with the decimal point.
+  // FormatDot of "min: (%f; %f; %f) max: (%f; %f; %f)" (two decimals).
   std::string ToString() const;
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "geometry/geometry_errors.h"
-#include "geometry/number_text.h"
+#include "runtime/number_format.h"
 
 namespace vrk::geometry {
 
@@ -31,8 +31,8 @@ void TStaticHash::CreateIDList() { FIDList = std::make_unique<TIntegerList>(); }
 
 TStaticHash* TStaticHash::GetHash(double value) const {
   if (!FHashList || FHashList->Count() == 0)
-    throw EGeometryError("TStaticHash.GetHash: the hash over [" + FloatToStrFull(FMinValue) +
-                         ", " + FloatToStrFull(FMaxValue) + "] has no buckets");
+    throw EGeometryError("TStaticHash.GetHash: the hash over [" + runtime::FloatToStrFullDot(FMinValue) +
+                         ", " + runtime::FloatToStrFullDot(FMaxValue) + "] has no buckets");
   const int n = FHashList->Count();
   // A flat model has an empty range in one direction: everything shares
   // bucket 0 there.
@@ -40,9 +40,9 @@ TStaticHash* TStaticHash::GetHash(double value) const {
   const double q = std::trunc(n * (value - FMinValue) / (FMaxValue - FMinValue));
   if (!(q >= std::numeric_limits<std::int32_t>::min() &&
         q <= std::numeric_limits<std::int32_t>::max()))
-    throw EGeometryRangeError("TStaticHash.GetHash: the value " + FloatToStrFull(value) +
-                              " lies too far outside the range [" + FloatToStrFull(FMinValue) +
-                              ", " + FloatToStrFull(FMaxValue) + "]");
+    throw EGeometryRangeError("TStaticHash.GetHash: the value " + runtime::FloatToStrFullDot(value) +
+                              " lies too far outside the range [" + runtime::FloatToStrFullDot(FMinValue) +
+                              ", " + runtime::FloatToStrFullDot(FMaxValue) + "]");
   int i = static_cast<int>(q);
   if (i > n - 1) i = n - 1;
   if (i < 0) i = 0;

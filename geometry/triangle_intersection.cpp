@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "geometry/segment_intersection_2d.h"
+#include "runtime/format.h"
 
 namespace vrk::geometry {
 
@@ -612,9 +612,8 @@ const TSegment3d& TTriangleIntersectionTool::GetIntersectionSegment(int index) c
 }
 
 std::string TTriangleIntersectionTool::AsText() const {
-  char tolerance[64];
-  std::snprintf(tolerance, sizeof tolerance, "%g", FMergePointTolerance);
-  return "Points: " + FSourceTriangle.AsText() + "\r\nMergePointTolerance: " + tolerance +
+  return "Points: " + FSourceTriangle.AsText() +
+         runtime::Format("\r\nMergePointTolerance: %g", {FMergePointTolerance}) +
          "\r\nIntersectionType: " + TypeName(FIntersectionType) +
          "\r\nIntersectionCalculationDetail: " + DetailName(FCalculationDetail) +
          "\r\nLCS: " + (FLCS ? FLCS->AsText() : std::string());

@@ -4,8 +4,9 @@
 #include <numbers>
 
 #include "geometry/lookup3.h"
-#include "geometry/number_text.h"
 #include "runtime/errors.h"
+#include "runtime/format.h"
+#include "runtime/number_format.h"
 
 namespace vrk::geometry {
 
@@ -23,7 +24,7 @@ int CompareValue(double a, double b, double epsilon) {
 
 double InvSqrt(double x) {
   if (!(x > 0.0))
-    throw runtime::EMathError("InvSqrt: cannot take 1/Sqrt of " + FloatToStrFull(x));
+    throw runtime::EMathError("InvSqrt: cannot take 1/Sqrt of " + runtime::FloatToStrFullDot(x));
   return 1.0 / std::sqrt(x);
 }
 
@@ -74,25 +75,30 @@ double DistancePointToPlane(const TVector3d& p, const TVector4d& plane) {
   return (Vector3dDot(p, n) + plane[3]) / Vector3dLength(n);
 }
 
-std::string Vector3dAsTextWith(const TVector3d& v, char decimalSeparator) {
-  return "(" + FloatToStrFull(v[0], decimalSeparator) + "; " +
-         FloatToStrFull(v[1], decimalSeparator) + "; " +
-         FloatToStrFull(v[2], decimalSeparator) + ")";
+std::string Vector3dAsTextWith(const TVector3d& v, const runtime::TFormatSettings& settings) {
+  return "(" + runtime::FloatToStrFull(v[0], settings) + "; " +
+         runtime::FloatToStrFull(v[1], settings) + "; " +
+         runtime::FloatToStrFull(v[2], settings) + ")";
 }
-std::string Vector3dAsText(const TVector3d& v) { return Vector3dAsTextWith(v, '.'); }
-std::string Vector3dAsTextEnglish(const TVector3d& v) { return Vector3dAsTextWith(v, '.'); }
+std::string Vector3dAsText(const TVector3d& v) {
+  return Vector3dAsTextWith(v, runtime::UserFormatSettings());
+}
+std::string Vector3dAsTextEnglish(const TVector3d& v) {
+  return Vector3dAsTextWith(v, runtime::DotFormatSettings());
+}
 
-std::string Vector2dToTextWith(const TVector2d& v, char decimalSeparator) {
-  return "(" + FloatToStrFixed(v[0], 3, decimalSeparator) + "; " +
-         FloatToStrFixed(v[1], 3, decimalSeparator) + ")";
+std::string Vector2dToTextWith(const TVector2d& v, const runtime::TFormatSettings& settings) {
+  return runtime::Format(settings, "(%.3f; %.3f)", {v[0], v[1]});
 }
-std::string Vector3dToTextWith(const TVector3d& v, char decimalSeparator) {
-  return "(" + FloatToStrFixed(v[0], 3, decimalSeparator) + "; " +
-         FloatToStrFixed(v[1], 3, decimalSeparator) + "; " +
-         FloatToStrFixed(v[2], 3, decimalSeparator) + ")";
+std::string Vector3dToTextWith(const TVector3d& v, const runtime::TFormatSettings& settings) {
+  return runtime::Format(settings, "(%.3f; %.3f; %.3f)", {v[0], v[1], v[2]});
 }
-std::string Vector2dToText(const TVector2d& v) { return Vector2dToTextWith(v, '.'); }
-std::string Vector3dToText(const TVector3d& v) { return Vector3dToTextWith(v, '.'); }
+std::string Vector2dToText(const TVector2d& v) {
+  return Vector2dToTextWith(v, runtime::UserFormatSettings());
+}
+std::string Vector3dToText(const TVector3d& v) {
+  return Vector3dToTextWith(v, runtime::UserFormatSettings());
+}
 
 double DistancePointToLine2d(const TVector3d& p, const TVector3d& a, const TVector3d& b) {
   const double d0 = b[0] - a[0];

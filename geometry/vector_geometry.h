@@ -10,6 +10,7 @@
 #include <string>
 
 #include "geometry/vector_types.h"
+#include "runtime/format_settings.h"
 
 namespace vrk::geometry {
 
@@ -121,14 +122,16 @@ double DistancePointToPlane(const TVector3d& p, const TVector4d& plane);
 
 // ---- text forms: "(" elements ")" joined by "; " ----
 
-// Elements as FloatToStrFull (20 significant digits) with the given decimal
-// separator; Vector3dAsTextEnglish uses the decimal point.
-std::string Vector3dAsTextWith(const TVector3d& v, char decimalSeparator);
+// Elements in the lossless form (runtime::FloatToStrFull) with the given
+// settings; Vector3dAsText uses the user's settings, Vector3dAsTextEnglish
+// the dot settings.
+std::string Vector3dAsTextWith(const TVector3d& v, const runtime::TFormatSettings& settings);
 std::string Vector3dAsText(const TVector3d& v);
 std::string Vector3dAsTextEnglish(const TVector3d& v);
-// Elements with three decimals ("(%.3f; %.3f)").
-std::string Vector2dToTextWith(const TVector2d& v, char decimalSeparator);
-std::string Vector3dToTextWith(const TVector3d& v, char decimalSeparator);
+// Elements with three decimals ("(%.3f; %.3f)"); the plain forms use the
+// user's settings.
+std::string Vector2dToTextWith(const TVector2d& v, const runtime::TFormatSettings& settings);
+std::string Vector3dToTextWith(const TVector3d& v, const runtime::TFormatSettings& settings);
 std::string Vector2dToText(const TVector2d& v);
 std::string Vector3dToText(const TVector3d& v);
 

@@ -90,7 +90,7 @@ TEST(Arrays, CopiesTextAndExactSearch) {
   EXPECT_EQ(d.Get(0), 0.5);
   EXPECT_EQ(d.IsInList(0.1 + 0.2), -1);
   EXPECT_EQ(d.IsInList(0.3), 2);
-  EXPECT_EQ(d.AsText(), "0.5 1 0.3 2 1e-07 ");
+  EXPECT_EQ(d.AsText(), "0.5 1 0.3 2 1E-7 ");
   TDoubleArray assigned;
   assigned.Assign(d);
   EXPECT_EQ(assigned.Count(), 5);

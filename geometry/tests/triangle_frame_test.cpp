@@ -147,7 +147,7 @@ TEST(DoubleAABB, ExpandScaleAndText) {
   EXPECT_TRUE(a.Contains(TDoubleAABB{{0, 0, 0}, {1, 1, 1}}, 0));
   EXPECT_DOUBLE_EQ((TDoubleAABB{{0, 0, 0}, {1, 2, 3}}).BoxTotalSurfaceArea(), 22);
   EXPECT_EQ((TDoubleAABB{{0, 0.5, 0}, {1, 2, 3}}).ToString(),
-            "min: (0.000000; 0.500000; 0.000000) max: (1.000000; 2.000000; 3.000000)");
+            "min: (0.00; 0.50; 0.00) max: (1.00; 2.00; 3.00)");
 }
 
 }  // namespace

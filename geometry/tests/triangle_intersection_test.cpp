@@ -183,7 +183,7 @@ TEST(TriangleIntersection, ClassifyAgainstTriangleAndTetrahedron) {
 TEST(TriangleIntersection, AsTextNamesTheSettings) {
   TTriangleIntersectionTool tool(kSource, 1e-6, D::icdFullCalculation);
   const std::string text = tool.AsText();
-  EXPECT_EQ(text.find("Points: ((0; 0; 0); (1; 0; 0); (0; 1; 0))\r\nMergePointTolerance: 1e-06\r\n"
+  EXPECT_EQ(text.find("Points: ((0; 0; 0); (1; 0; 0); (0; 1; 0))\r\nMergePointTolerance: 1E-006\r\n"
                       "IntersectionType: tiNone\r\nIntersectionCalculationDetail: "
                       "icdFullCalculation\r\nLCS: P0: "),
             0u);

@@ -113,10 +113,15 @@ TEST(VectorGeometry, PerpendicularAndMinMax) {
 }
 
 TEST(VectorGeometry, TextForms) {
-  EXPECT_EQ(Vector3dAsTextEnglish({1, -2.5, 0.1}), "(1; -2.5; 0.10000000000000000555)");
-  EXPECT_EQ(Vector3dAsTextWith({1.5, 0, 0}, ','), "(1,5; 0; 0)");
-  EXPECT_EQ(Vector3dToText({1, 2.0006, -3}), "(1.000; 2.001; -3.000)");
-  EXPECT_EQ(Vector2dToTextWith({0.25, 1}, ','), "(0,250; 1,000)");
+  runtime::TFormatSettings comma;
+  comma.DecimalSeparator = ",";
+  comma.ThousandSeparator = ".";
+  EXPECT_EQ(Vector3dAsTextEnglish({1, -2.5, 0.1}), "(1; -2.5; 0.1)");
+  EXPECT_EQ(Vector3dAsTextEnglish({1.0 / 3, 0, 0}), "(0.3333333333333333; 0; 0)");
+  EXPECT_EQ(Vector3dAsTextWith({1.5, 0, 0}, comma), "(1,5; 0; 0)");
+  EXPECT_EQ(Vector3dToTextWith({1, 2.0006, -3}, runtime::DotFormatSettings()),
+            "(1.000; 2.001; -3.000)");
+  EXPECT_EQ(Vector2dToTextWith({0.25, 1}, comma), "(0,250; 1,000)");
 }
 
 }  // namespace
