@@ -51,8 +51,9 @@ void TVrkTextFile::OpenRead() {
     const bool failed = std::ferror(file) != 0;
     file_ = file;
     if (failed) {
+      const std::string reason = SystemError();
       Close();
-      throw EInOutError("Cannot read file \"" + Name() + "\". " + SystemError());
+      throw EInOutError("Cannot read file \"" + Name() + "\". " + reason);
     }
   }
   open_ = true;

@@ -120,6 +120,9 @@ TEST_F(TextFileTest, ModesAreCheckedAndErrorsNameTheFile) {
   file.Close();
   TVrkTextFile missing((path_.string() + ".none"));
   EXPECT_THROW(missing.OpenRead(), EInOutError);
+  TVrkTextFile folder(fs::temp_directory_path().string());
+  EXPECT_THROW(folder.OpenRead(), EInOutError);
+  EXPECT_FALSE(folder.IsOpen());
 }
 
 TEST_F(TextFileTest, WritesEachEncodingAndPythonReadsIt) {
