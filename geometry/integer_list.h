@@ -14,6 +14,8 @@ class TIntegerList {
   virtual ~TIntegerList() = default;
   TIntegerList(const TIntegerList&) = default;
   TIntegerList& operator=(const TIntegerList&) = default;
+  TIntegerList(TIntegerList&&) noexcept = default;
+  TIntegerList& operator=(TIntegerList&&) noexcept = default;
 
   int Count() const { return static_cast<int>(FItems.size()); }
   std::int32_t operator[](int index) const;

@@ -10,24 +10,37 @@
 
 namespace vrk::geometry {
 
-TStaticHash* TStaticHashList::GetItems(int i) const {
-  if (i < 0 || i >= Count())
+namespace {
+void CheckIndex(int i, int count) {
+  if (i < 0 || i >= count)
     throw runtime::EIndexOutOfBounds("List index out of bounds (" + std::to_string(i) + ")");
-  return FItems[i].get();
+}
+}  // namespace
+
+TStaticHash* TStaticHashList::GetItems(int i) {
+  CheckIndex(i, Count());
+  return &FItems[i];
 }
 
-void TStaticHashList::SetItems(int i, std::unique_ptr<TStaticHash> hash) {
-  if (i < 0 || i >= Count())
-    throw runtime::EIndexOutOfBounds("List index out of bounds (" + std::to_string(i) + ")");
+const TStaticHash* TStaticHashList::GetItems(int i) const {
+  CheckIndex(i, Count());
+  return &FItems[i];
+}
+
+void TStaticHashList::SetItems(int i, TStaticHash&& hash) {
+  CheckIndex(i, Count());
   FItems[i] = std::move(hash);
 }
 
+void TStaticHashList::Add(TStaticHash&& hash) { FItems.push_back(std::move(hash)); }
+
 void TStaticHash::CreateHashList(int count, double minValue, double maxValue) {
-  FHashList = std::make_unique<TStaticHashList>();
-  for (int i = 0; i < count; ++i) FHashList->Add(std::make_unique<TStaticHash>(minValue, maxValue));
+  auto list = std::make_unique<TStaticHashList>();
+  for (int i = 0; i < count; ++i) list->Add(TStaticHash(minValue, maxValue));
+  FHashList = std::move(list);
 }
 
-void TStaticHash::CreateIDList() { FIDList = std::make_unique<TIntegerList>(); }
+void TStaticHash::CreateIDList() { FIDList.emplace(); }
 
 TStaticHash* TStaticHash::GetHash(double value) const {
   if (!FHashList || FHashList->Count() == 0)

@@ -7,6 +7,7 @@
 // points on either side of a bucket border are never in the same leaf.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "geometry/integer_list.h"
@@ -15,18 +16,22 @@ namespace vrk::geometry {
 
 class TStaticHash;
 
-// An owning list of hashes.
+// An owning list of hashes. The hashes are stored one after another, so a
+// lookup follows one pointer per level.
 class TStaticHashList {
  public:
   int Count() const { return static_cast<int>(FItems.size()); }
-  // Entry i; indices outside the list raise runtime::EIndexOutOfBounds.
-  TStaticHash* GetItems(int i) const;
-  // Replaces (and frees) entry i.
-  void SetItems(int i, std::unique_ptr<TStaticHash> hash);
-  void Add(std::unique_ptr<TStaticHash> hash) { FItems.push_back(std::move(hash)); }
+  // Entry i, owned by the list; indices outside the list raise
+  // runtime::EIndexOutOfBounds. Pointers stay valid until the list changes
+  // size.
+  TStaticHash* GetItems(int i);
+  const TStaticHash* GetItems(int i) const;
+  // Replaces (and frees the subtree of) entry i.
+  void SetItems(int i, TStaticHash&& hash);
+  void Add(TStaticHash&& hash);
 
  private:
-  std::vector<std::unique_ptr<TStaticHash>> FItems;
+  std::vector<TStaticHash> FItems;
 };
 
 class TStaticHash {
@@ -36,6 +41,8 @@ class TStaticHash {
   virtual ~TStaticHash() = default;
   TStaticHash(const TStaticHash&) = delete;
   TStaticHash& operator=(const TStaticHash&) = delete;
+  TStaticHash(TStaticHash&&) = default;
+  TStaticHash& operator=(TStaticHash&&) = default;
 
   // Replaces the bucket list by "count" new hashes over [minValue, maxValue].
   void CreateHashList(int count, double minValue, double maxValue);
@@ -48,15 +55,18 @@ class TStaticHash {
   // EGeometryError.
   TStaticHash* GetHash(double value) const;
 
-  TIntegerList* IDList() const { return FIDList.get(); }
-  const TStaticHashList* HashList() const { return FHashList.get(); }
+  // The ID list of a leaf; null before CreateIDList.
+  TIntegerList* IDList() { return FIDList ? &*FIDList : nullptr; }
+  const TIntegerList* IDList() const { return FIDList ? &*FIDList : nullptr; }
+  // The buckets; null before CreateHashList.
+  TStaticHashList* HashList() const { return FHashList.get(); }
   double MinValue() const { return FMinValue; }
   double MaxValue() const { return FMaxValue; }
 
  private:
   double FMinValue;
   double FMaxValue;
-  std::unique_ptr<TIntegerList> FIDList;
+  std::optional<TIntegerList> FIDList;
   std::unique_ptr<TStaticHashList> FHashList;
 };
 
