@@ -9,13 +9,13 @@
 #include <string>
 #include <utility>
 
-#include "runtime/errors.h"
+#include "objectmodel/errors.h"
 
 namespace vrk::objectmodel {
 
-class EStorageError : public runtime::EVrkError {
+class EStorageError : public EVrkException {
  public:
-  explicit EStorageError(const std::string& message) : runtime::EVrkError(message), FMessage(message) {}
+  explicit EStorageError(const std::string& message) : EVrkException(message), FMessage(message) {}
   const char* what() const noexcept override { return FMessage.c_str(); }
   const std::string& Message() const { return FMessage; }
   // Replaces the text; used when an error is raised again with context.
