@@ -10,6 +10,7 @@
 // the next corner.
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "geometry/geometry_errors.h"
@@ -105,6 +106,8 @@ struct TClippedPoint {
   TClipType ClipType() const { return FClipType; }
   const TVector3d& UnclippedPoint() const { return FUnclippedPoint; }
 };
+
+static_assert(std::is_trivially_copyable_v<TClippedPoint>);
 
 struct TClippedSegment {
   TClippedPoint ClippedVertex[2];

@@ -18,6 +18,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "geometry/vector_types.h"
@@ -160,6 +161,8 @@ inline TVrkPointRec operator-(const TVrkPointRec& l, const TVrkPointRec& r) {
 inline TVrkPointRec operator*(double l, const TVrkPointRec& r) {
   return {l * r.X, l * r.Y, l * r.Z};
 }
+static_assert(std::is_trivially_copyable_v<TVrkPointRec>);
+
 // Equal with 1e-10.
 inline bool operator==(const TVrkPointRec& l, const TVrkPointRec& r) {
   return TVrkPointRec::Equal(l, r, 1e-10);

@@ -162,7 +162,9 @@ TEST(TriangleIntersection, ClassifyAgainstTriangleAndTetrahedron) {
     int side = -1, position = -1;
     ClassifyPointAgainstTriangle(c.p, kSource, true, 1e-9, side, position);
     EXPECT_EQ(side, c.side) << c.p[0] << " " << c.p[2];
-    if (c.side == 2) EXPECT_EQ(position, c.position) << c.p[0];
+    if (c.side == 2) {
+      EXPECT_EQ(position, c.position) << c.p[0];
+    }
   }
   // The same triangle with its corners reversed faces the other way.
   int side = -1, position = -1;
