@@ -191,9 +191,15 @@ void TVrkObject::Assign(const TVrkObject& source) {
 
 void TVrkObject::MigrateToOtherManager(TVrkObjectManager* newManager, bool autoRename) {
   UnregisterName();
+  TVrkObjectManager* oldManager = objectManager_;
   objectManager_ = newManager;
   if (!RegisterName()) {
-    if (!autoRename) throw EVrkException(VrkFormat("Registration of object %s failed!", name_.c_str()));
+    if (!autoRename) {
+      // The object stays registered where it was.
+      objectManager_ = oldManager;
+      if (!isFreed_) RegisterName();
+      throw EVrkException(VrkFormat("Registration of object %s failed!", name_.c_str()));
+    }
     if (newManager != nullptr) {
       const std::string oldName = name_;
       name_ = newManager->ObjectRegistry()->GetUniqueName(name_, -1);

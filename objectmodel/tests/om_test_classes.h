@@ -1,0 +1,130 @@
+#pragma once
+// Small classes for the object-model tests: a plain object with a value
+// copied by Assign, observable classes with properties of a test kind, and
+// feature classes.
+
+#include <string>
+
+#include "objectmodel/intrinsic_property.h"
+#include "objectmodel/observable_object.h"
+#include "objectmodel/user_feature.h"
+
+namespace vrk::objectmodel::testing {
+
+// A named object with one value; changes go through an undo snapshot.
+class TPlate : public TVrkObject {
+  VRK_DECLARE_CLASS(TPlate)
+ public:
+  explicit TPlate(TVrkObjectManager* manager) : TVrkObject(manager) { ++InstanceCount; }
+  ~TPlate() override { --InstanceCount; }
+  static inline int InstanceCount = 0;
+  int Thickness() const { return thickness_; }
+  void SetThickness(int value) {
+    BeginUndoSnapshot("Set thickness");
+    thickness_ = value;
+    EndUndoSnapshot();
+  }
+  void AssignContents(const TVrkObject& source) override {
+    thickness_ = static_cast<const TPlate&>(source).thickness_;
+  }
+
+ private:
+  int thickness_ = 0;
+};
+
+// A test property kind holding an integer, following the value contract of
+// the kinds: equal value -> nothing; otherwise one undo snapshot
+// "Set %s.%s to \"%s\"" and one change notification.
+class TTestIntProperty : public TVrkIntrinsicProperty {
+  VRK_DECLARE_CLASS(TTestIntProperty)
+ public:
+  TTestIntProperty(TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration)
+      : TVrkIntrinsicProperty(owner, declaration) {}
+  int Value() const { return value_; }
+  void SetValue(int value) {
+    CheckOwnerNotReadOnly();
+    SetInitialized(true);
+    if (value == value_) return;
+    BeginUndoSnapshot(VrkFormat("Set %s.%s to \"%d\"", OwnerName().c_str(), GetName().c_str(), value));
+    try {
+      value_ = value;
+      Changed();
+    } catch (...) {
+      EndUndoSnapshot();
+      throw;
+    }
+    EndUndoSnapshot();
+  }
+  void AssignContents(const TVrkObject& source) override {
+    TVrkIntrinsicProperty::AssignContents(source);
+    SetValue(static_cast<const TTestIntProperty&>(source).value_);
+  }
+  bool SaveValue(TVarRec& value) const override {
+    value = IntegerVarRec(value_);
+    return true;
+  }
+  bool LoadValue(const TVarRec& value) override {
+    CheckOwnerNotReadOnly();
+    if (value.VType != vtInteger) return false;
+    SetValue(VarRecAsInteger(value));
+    return true;
+  }
+  bool HasSameValueAs(const TVrkIntrinsicProperty& other) const override {
+    const auto* same = dynamic_cast<const TTestIntProperty*>(&other);
+    return same != nullptr && same->value_ == value_;
+  }
+
+ private:
+  int value_ = 0;
+};
+
+// Observable classes: TBeam declares "Length"; TSteelBeam adds "Grade".
+class TBeam : public TVrkObservableObject {
+  VRK_DECLARE_CLASS(TBeam)
+ public:
+  explicit TBeam(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
+  int IntValue(const std::string& name) const {
+    return static_cast<TTestIntProperty*>(GetIntrinsicPropertyByName(name))->Value();
+  }
+  void SetIntValue(const std::string& name, int value) {
+    static_cast<TTestIntProperty*>(GetIntrinsicPropertyByName(name))->SetValue(value);
+  }
+};
+
+class TSteelBeam : public TBeam {
+  VRK_DECLARE_CLASS(TSteelBeam)
+ public:
+  explicit TSteelBeam(TVrkObjectManager* manager) : TBeam(manager) {}
+};
+
+class TColumn : public TVrkObservableObject {
+  VRK_DECLARE_CLASS(TColumn)
+ public:
+  explicit TColumn(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
+};
+
+class TLabelFeature : public TVrkUserFeature {
+  VRK_DECLARE_CLASS(TLabelFeature)
+ public:
+  explicit TLabelFeature(TVrkObjectManager* manager, TVrkObservableObject* parent = nullptr)
+      : TVrkUserFeature(manager, parent) {}
+};
+
+class TBoldLabelFeature : public TLabelFeature {
+  VRK_DECLARE_CLASS(TBoldLabelFeature)
+ public:
+  explicit TBoldLabelFeature(TVrkObjectManager* manager, TVrkObservableObject* parent = nullptr)
+      : TLabelFeature(manager, parent) {}
+};
+
+class TColourFeature : public TVrkUserFeature {
+  VRK_DECLARE_CLASS(TColourFeature)
+ public:
+  explicit TColourFeature(TVrkObjectManager* manager, TVrkObservableObject* parent = nullptr)
+      : TVrkUserFeature(manager, parent) {}
+};
+
+// Installs the declare steps of the test classes (idempotent).
+void InstallTestDeclarations();
+
+}  // namespace vrk::objectmodel::testing
