@@ -387,13 +387,17 @@ void TBinaryFile::WriteApplicationBlock() {
   block.Add("CurrentDir=" + current);
 }
 
-std::string TBinaryFile::BinaryImage() {
-  TStringBlockSink sink;
+void TBinaryFile::WriteBinary(TBlockSink& sink) {
   sink.Write(header_.data(), header_.size());
   container_->WriteContentsToBinary(sink);
   static constexpr char kEndBlock[kBlockHeaderSize] = {'$', '$', 'E', 'N', 'D', 'O', 'F', 'F',
                                                        'I', 'I', '#', '#', 0,   0,   0,   0};
   sink.Write(kEndBlock, sizeof kEndBlock);
+}
+
+std::string TBinaryFile::BinaryImage() {
+  TStringBlockSink sink;
+  WriteBinary(sink);
   return sink.Bytes();
 }
 
@@ -415,7 +419,8 @@ void TBinaryFile::CheckSavable(const std::string& fileName) const {
                       fileName + "\"");
 }
 
-void TBinaryFile::WriteFileAtomically(const std::string& fileName, const std::string& bytes, bool binary) {
+void TBinaryFile::WriteFileAtomically(const std::string& fileName, const std::function<void(TBlockSink&)>& write,
+                                      bool binary) {
   PrepareFileLock(fileName);
   if (!mutexProvider_->AcquireWrite())
     throw EFCreateError("The process cannot write to file " + fileName +
@@ -442,7 +447,7 @@ void TBinaryFile::WriteFileAtomically(const std::string& fileName, const std::st
       }
       ::fchmod(fd, mode);
       TFileBlockSink sink(fd, fileName);
-      sink.Write(bytes.data(), bytes.size());
+      write(sink);
       sink.Flush();
       if (::fsync(fd) != 0)
         throw EFCreateError("Cannot write to file \"" + fileName + "\": " + std::strerror(errno));
@@ -470,13 +475,14 @@ void TBinaryFile::WriteFileAtomically(const std::string& fileName, const std::st
 void TBinaryFile::SaveAsBinary(const std::string& fileName) {
   CheckSavable(fileName);
   WriteApplicationBlock();
-  WriteFileAtomically(fileName, BinaryImage(), true);
+  WriteFileAtomically(fileName, [this](TBlockSink& sink) { WriteBinary(sink); }, true);
 }
 
 void TBinaryFile::SaveAsText(const std::string& fileName, bool includeLineNumbers) {
   CheckSavable(fileName);
   WriteApplicationBlock();
-  WriteFileAtomically(fileName, TextImage(includeLineNumbers), false);
+  const std::string text = TextImage(includeLineNumbers);
+  WriteFileAtomically(fileName, [&text](TBlockSink& sink) { sink.Write(text.data(), text.size()); }, false);
 }
 
 void TBinaryFile::Save() {

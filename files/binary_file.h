@@ -25,6 +25,7 @@
 // One object belongs to one thread at a time.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@ class TGlobalMultiReadExclusiveWriteLock;
 
 namespace vrk::files {
 
+class TBlockSink;
 class TBlockStream;
 
 // Name of the system-wide lock that guards "fileName": the name without a
@@ -151,7 +153,10 @@ class TBinaryFile final : public IBlocksContainer {
   void ReleaseHold();
   void WriteApplicationBlock();
   void CheckSavable(const std::string& fileName) const;
-  void WriteFileAtomically(const std::string& fileName, const std::string& bytes, bool binary);
+  // Writes what "write" puts into the sink to a temporary file beside
+  // "fileName" and renames it into place, under the write hold.
+  void WriteFileAtomically(const std::string& fileName, const std::function<void(TBlockSink&)>& write, bool binary);
+  void WriteBinary(TBlockSink& sink);
 
   std::unique_ptr<runtime::TGlobalMultiReadExclusiveWriteLock> mutexProvider_;
   bool holdsRead_ = false;

@@ -1,6 +1,10 @@
 #include "files/numerical_block.h"
 
+#include <sys/mman.h>
+
 #include <charconv>
+#include <cstdlib>
+#include <new>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -50,6 +54,23 @@ bool ParseTextFormDouble(std::string_view text, double& value) {
 
 }  // namespace
 
+void TNumericalBlock::TFreeStorage::operator()(std::byte* bytes) const { std::free(bytes); }
+
+TNumericalBlock::TStorage TNumericalBlock::AllocateStorage(std::int64_t bytes) {
+  constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  const auto size = static_cast<std::size_t>(bytes);
+  void* storage = nullptr;
+  if (size >= kHugePage) {
+    const std::size_t rounded = (size + kHugePage - 1) & ~(kHugePage - 1);
+    storage = std::aligned_alloc(kHugePage, rounded);
+    if (storage != nullptr) ::madvise(storage, rounded, MADV_HUGEPAGE);
+  } else {
+    storage = std::malloc(size == 0 ? 1 : size);
+  }
+  if (storage == nullptr) throw std::bad_alloc();
+  return TStorage(static_cast<std::byte*>(storage));
+}
+
 TNumericalBlock::TNumericalBlock(std::string_view name, TBlockType type, int itemSize)
     : TDataBlock(name, type), itemSize_(itemSize) {}
 
@@ -60,9 +81,9 @@ void TNumericalBlock::Reallocate(std::int64_t capacityBytes) {
     throw runtime::EIndexOutOfBounds("Block \"" + FullName() + "\" cannot hold " +
                                      std::to_string(capacityBytes / itemSize_) +
                                      " values: a block holds at most 2 GiB");
-  std::unique_ptr<std::byte[]> storage;
+  TStorage storage;
   if (capacityBytes > 0) {
-    storage.reset(new std::byte[static_cast<std::size_t>(capacityBytes)]);
+    storage = AllocateStorage(capacityBytes);
     const std::int64_t kept = std::min(bytesUsed_, capacityBytes);
     if (kept > 0) std::memcpy(storage.get(), bytes_.get(), static_cast<std::size_t>(kept));
     // Storage that was grown reads as zero.
@@ -88,9 +109,9 @@ void TNumericalBlock::DoSetCapacity(int capacity) {
 void TNumericalBlock::EnsureCached() {
   if (cacheMode_ == cmInMemory || cached_) return;
   if (cacheMode_ != cmCacheOnDemand) return;
-  std::unique_ptr<std::byte[]> storage;
+  TStorage storage;
   if (sizeOfContentsRead_ > 0) {
-    storage.reset(new std::byte[static_cast<std::size_t>(sizeOfContentsRead_)]);
+    storage = AllocateStorage(sizeOfContentsRead_);
     readStream_->ReadAt(streamStartPos_, storage.get(), static_cast<std::size_t>(sizeOfContentsRead_),
                         "the values of block " + FullName());
   }
@@ -250,7 +271,7 @@ void TNumericalBlock::ReadContentsFromBinary(TBlockStream& stream, std::int64_t&
   if (cacheMode_ == cmInMemory && sizeOfContentsRead_ > 0) {
     // The caller has checked the size against the file length, so this
     // allocation is bounded by the file.
-    bytes_.reset(new std::byte[static_cast<std::size_t>(sizeOfContentsRead_)]);
+    bytes_ = AllocateStorage(sizeOfContentsRead_);
     capacityBytes_ = sizeOfContentsRead_;
     stream.ReadAt(position, bytes_.get(), static_cast<std::size_t>(sizeOfContentsRead_),
                   "the values of block " + FullName());

@@ -1,0 +1,35 @@
+// Replays the inputs the block file fuzzer kept (files/fuzz/corpus) and the
+// fixtures through the same exercise, so that every fault it once found
+// stays fixed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/fuzz/block_file_exercise.h"
+#include "files/tests/test_support.h"
+
+namespace vrk::files {
+namespace {
+
+TEST(FuzzCorpus, EveryInputIsReadOrRefusedCleanly) {
+  std::vector<std::filesystem::path> inputs;
+  for (const char* folder : {"/files/fuzz/corpus", "/files/tests/data/blockfile"})
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(VRK_SOURCE_DIR) + folder))
+      if (entry.is_regular_file() && entry.path().extension() != ".json") inputs.push_back(entry.path());
+  std::sort(inputs.begin(), inputs.end());
+  ASSERT_GT(inputs.size(), 30u);
+  testing::TTempFolder scratch;
+  const std::string scratchFile = scratch.File("input.bin");
+  for (const auto& input : inputs) {
+    SCOPED_TRACE(input.string());
+    const std::string bytes = testing::ReadFileBytes(input);
+    fuzz::ExerciseBlockFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), scratchFile);
+  }
+}
+
+}  // namespace
+}  // namespace vrk::files
