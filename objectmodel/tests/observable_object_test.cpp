@@ -1,0 +1,328 @@
+#include "objectmodel/observable_object.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "objectmodel/feature_properties.h"
+#include "objectmodel/object_manager.h"
+#include "objectmodel/property_kinds.h"
+#include "objectmodel/user_feature.h"
+
+namespace vrk::objectmodel {
+namespace {
+
+using K = TVrkIntrinsicPropertyKind;
+
+// A small hierarchy declaring one property of each plain kind.
+class THost : public TVrkObservableObject {
+  VRK_DECLARE_CLASS(THost)
+ public:
+  explicit THost(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
+  THost(TVrkObjectManager* manager, TWithoutUserFeatures tag) : TVrkObservableObject(manager, tag) {}
+  template <class T>
+  T& Prop(const std::string& name) const {
+    return *CheckedCast<T>(GetIntrinsicPropertyByName(name));
+  }
+  int Stored = 0;  // reached through an accessor-backed declaration
+};
+
+class TChildHost : public THost {
+  VRK_DECLARE_CLASS(TChildHost)
+ public:
+  explicit TChildHost(TVrkObjectManager* manager) : THost(manager) {}
+};
+
+class TPartHost : public TVrkParentableObject {
+  VRK_DECLARE_CLASS(TPartHost)
+ public:
+  explicit TPartHost(TVrkObjectManager* manager) : TVrkParentableObject(manager) {}
+};
+
+VRK_IMPLEMENT_CLASS(THost, TVrkObservableObject)
+VRK_IMPLEMENT_CLASS(TChildHost, THost)
+VRK_IMPLEMENT_CLASS(TPartHost, TVrkParentableObject)
+
+void InstallDeclarations() {
+  static const bool installed = [] {
+    THost::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
+      list.Add("Flag", TIPBoolean::StaticClass(), {}, "Flag");
+      list.Add("Count", TIPInteger::StaticClass(), {}, "Count");
+      list.Add("Ratio", TIPDouble::StaticClass(), {}, "");
+      list.Add("Label", TIPText::StaticClass(), {}, "Label");
+      list.AddFromAccessors<THost, int>(
+          "Stored", "Stored", TIPInteger::StaticClass(), [](const THost& host) { return host.Stored; },
+          [](THost& host, const int& value) { host.Stored = value; }, {}, false, "Stored value");
+    });
+    THost::StaticClass().SetLegacyNamesStep([](const TClassDescriptor& built) {
+      TVrkObservableObject::AddLegacyPropertyNameMapping(built, "Label", "Title");
+    });
+    TChildHost::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
+      list.Add("Extra", TIPInteger::StaticClass(), {K::ipkAdvanced}, "");
+    });
+    return true;
+  }();
+  (void)installed;
+}
+
+std::vector<std::string> PropertyNames(const TVrkObservableObject& object) {
+  std::vector<std::string> names;
+  for (int i = 0; i < object.IntrinsicPropertiesCount(); ++i) names.push_back(object.GetIntrinsicProperty(i)->GetName());
+  return names;
+}
+
+struct TObservableFixture : ::testing::Test {
+  TVrkObjectManager manager;
+  TObservableFixture() { InstallDeclarations(); }
+  // Counts the notifications of an object.
+  struct TCounter {
+    int count = 0;
+    std::vector<TRootObject*> senders;
+    TObserver observer{TObserver::TNotifyEvent([this](TRootObject* sender) {
+      ++count;
+      senders.push_back(sender);
+    })};
+  };
+};
+
+TEST_F(TObservableFixture, DeclarationsInheritInOrder) {
+  auto host = VrkNew<THost>(&manager);
+  auto child = VrkNew<TChildHost>(&manager);
+  auto part = VrkNew<TPartHost>(&manager);
+  EXPECT_EQ(PropertyNames(*host), (std::vector<std::string>{"Name", "TypeName", "Comments", "UserFeatures", "Flag",
+                                                            "Count", "Ratio", "Label", "Stored"}));
+  EXPECT_EQ(PropertyNames(*child), (std::vector<std::string>{"Name", "TypeName", "Comments", "UserFeatures", "Flag",
+                                                             "Count", "Ratio", "Label", "Stored", "Extra"}));
+  EXPECT_EQ(PropertyNames(*part),
+            (std::vector<std::string>{"Name", "TypeName", "Comments", "UserFeatures", "Parent"}));
+  // The list of a class is built once and shared.
+  auto second = VrkNew<THost>(&manager);
+  EXPECT_EQ(&host->IntrinsicPropertyDeclarations(), &second->IntrinsicPropertyDeclarations());
+  EXPECT_THROW(RegisterDeclarationList(std::make_unique<TVrkIntrinsicPropertyDeclarationList>(&THost::StaticClass())),
+               EIntrinsicPropertyDeclarationError);
+  // Captions: declared, else the name.
+  EXPECT_EQ(host->GetIntrinsicPropertyByName("Ratio")->Caption(), "Ratio");
+  EXPECT_EQ(host->GetIntrinsicPropertyByName("Stored")->Caption(), "Stored value");
+  EXPECT_TRUE(child->GetIntrinsicPropertyByName("Extra")->IsAdvanced());
+}
+
+TEST_F(TObservableFixture, LookupIgnoresCaseAndBlanks) {
+  auto host = VrkNew<THost>(&manager);
+  TVrkIntrinsicProperty* comments = host->GetIntrinsicProperty(2);
+  for (const char* name : {"Comments", "COMMENTS", "comments", "  comments ", "\tCOMMENTS"}) {
+    EXPECT_EQ(host->GetIntrinsicPropertyByName(name), comments) << name;
+  }
+  EXPECT_EQ(host->GetIntrinsicPropertyByName("Comment"), nullptr);
+  EXPECT_EQ(host->IntrinsicPropertyDeclarations().GetIndexOfDeclarationFor("LABEL"), 7);
+  EXPECT_EQ(host->IntrinsicPropertyDeclarations().GetIndexOfDeclarationFor(" Label"), -1);  // no trimming there
+  EXPECT_EQ(host->GetSubObjectByIdentifier("Title"), host->GetIntrinsicPropertyByName("Label"));  // legacy name
+  EXPECT_EQ(host->GetSubObjectByIdentifier("nothing"), nullptr);
+}
+
+TEST_F(TObservableFixture, DuplicateDeclarationsAreRefused) {
+  TVrkIntrinsicPropertyDeclarationList list;
+  list.Add("Length", TIPDouble::StaticClass(), {}, "");
+  try {
+    list.Add(" length ", TIPDouble::StaticClass(), {}, "");
+    FAIL();
+  } catch (const EIntrinsicPropertyDeclarationError& error) {
+    EXPECT_STREQ(error.what(), "Cannot declare the same property twice: Length");
+  }
+  EXPECT_EQ(list.Count(), 2);  // both entries stay
+}
+
+TEST_F(TObservableFixture, SetterContractAndUndoDescription) {
+  manager.LockRevert();
+  auto host = VrkNew<THost>(&manager);
+  manager.UnlockRevert();
+  TCounter counter;
+  host->AttachObserver(&counter.observer);
+
+  struct TCase {
+    std::function<void()> setSame;
+    std::function<void()> setNew;
+    std::string description;
+  };
+  const TCase cases[] = {
+      {[&] { host->Prop<TIPBoolean>("Flag").SetValue(false); }, [&] { host->Prop<TIPBoolean>("Flag").SetValue(true); },
+       "Set Host_1.Flag to \"True\""},
+      {[&] { host->Prop<TIPInteger>("Count").SetValue(0); }, [&] { host->Prop<TIPInteger>("Count").SetValue(42); },
+       "Set Host_1.Count to \"42\""},
+      {[&] { host->Prop<TIPDouble>("Ratio").SetValue(0.0); }, [&] { host->Prop<TIPDouble>("Ratio").SetValue(2.5); },
+       "Set Host_1.Ratio to \"2.5\""},
+      {[&] { host->Prop<TIPText>("Label").SetValue(""); }, [&] { host->Prop<TIPText>("Label").SetValue("north"); },
+       "Set Host_1.Label to \"north\""},
+  };
+  for (const TCase& c : cases) {
+    const int undoCount = manager.UndoCount();
+    const int notifications = counter.count;
+    c.setSame();
+    EXPECT_EQ(manager.UndoCount(), undoCount) << c.description;
+    EXPECT_EQ(counter.count, notifications) << c.description;
+    c.setNew();
+    ASSERT_EQ(manager.UndoCount(), undoCount + 1) << c.description;
+    EXPECT_EQ(manager.GetUndoName(0), c.description);
+    EXPECT_EQ(counter.count, notifications + 1) << c.description;
+    EXPECT_EQ(counter.senders.back(), host.get());
+  }
+  manager.Undo();
+  EXPECT_EQ(host->Prop<TIPText>("Label").Value(), "");
+  manager.Undo();
+  EXPECT_EQ(host->Prop<TIPDouble>("Ratio").Value(), 0.0);
+  manager.Redo();
+  EXPECT_EQ(host->Prop<TIPDouble>("Ratio").Value(), 2.5);
+  host->DetachObserver(&counter.observer);
+}
+
+TEST_F(TObservableFixture, PropertyUpdateBlocksNotifyOnce) {
+  auto host = VrkNew<THost>(nullptr);
+  TCounter counter;
+  host->AttachObserver(&counter.observer);
+  TIPInteger& count = host->Prop<TIPInteger>("Count");
+  count.BeginUpdate();
+  count.SetValue(1);
+  count.SetValue(2);
+  count.SetValue(3);
+  EXPECT_EQ(counter.count, 0);
+  count.EndUpdate();
+  EXPECT_EQ(counter.count, 1);
+  count.BeginUpdate();
+  count.SetValue(4);
+  count.EndUpdateNoNotification();
+  EXPECT_EQ(counter.count, 1);
+  // The object's own update block also gives one notification.
+  host->BeginUpdate();
+  count.SetValue(5);
+  host->Prop<TIPBoolean>("Flag").SetValue(true);
+  host->EndUpdate();
+  EXPECT_EQ(counter.count, 2);
+}
+
+TEST_F(TObservableFixture, RenamingNotifiesOnlyOnChange) {
+  manager.LockRevert();
+  auto host = VrkNew<THost>(&manager);
+  TCounter counter;
+  host->AttachObserver(&counter.observer);
+  host->SetName("Host_1");
+  EXPECT_EQ(counter.count, 0);
+  host->SetName("HOST_1");
+  EXPECT_EQ(counter.count, 1);
+  host->Prop<TIPName>("Name").SetValue("Tower");
+  EXPECT_EQ(host->GetName(), "Tower");
+  EXPECT_EQ(counter.count, 2);
+  manager.UnlockRevert();
+}
+
+TEST_F(TObservableFixture, StandardPropertiesBehave) {
+  auto host = VrkNew<THost>(&manager);
+  TVrkIntrinsicProperty* typeName = host->GetIntrinsicPropertyByName("TypeName");
+  TVarRec value;
+  ASSERT_TRUE(typeName->SaveValue(value));
+  EXPECT_EQ(VarRecAsString(value), "Host");
+  EXPECT_TRUE(typeName->ReadOnly());
+  CheckedCast<TIPText>(typeName)->SetValue("Other");
+  typeName->SaveValue(value);
+  EXPECT_EQ(VarRecAsString(value), "Host");
+
+  host->SetComments("first");
+  const int undoCount = manager.UndoCount();
+  host->SetComments("first");
+  EXPECT_EQ(manager.UndoCount(), undoCount);
+  EXPECT_EQ(host->Comments(), "first");
+
+  auto bare = VrkNew<THost>(&manager, TVrkObservableObject::TWithoutUserFeatures{});
+  EXPECT_EQ(bare->UserFeaturesCount(), 0);
+  EXPECT_EQ(CheckedCast<TIPVrkObject>(bare->GetIntrinsicPropertyByName("UserFeatures"))->GetValue(), nullptr);
+  EXPECT_EQ(CheckedCast<TIPVrkObject>(host->GetIntrinsicPropertyByName("UserFeatures"))->GetValue(),
+            host->GetUserFeatureList());
+  // Migration of an object without feature list touches no list.
+  TVrkObjectManager other;
+  bare->MigrateToOtherManager(&other, true);
+  EXPECT_EQ(bare->GetObjectManager(), &other);
+  bare.reset();
+}
+
+TEST_F(TObservableFixture, PermanentReadOnlyMark) {
+  auto host = VrkNew<THost>(nullptr);
+  host->SetIsPermanentlyReadOnly(true);
+  try {
+    host->Prop<TIPInteger>("Count").SetValue(3);
+    FAIL();
+  } catch (const EVrkException& error) {
+    EXPECT_STREQ(error.what(), "Cannot modify Count while owner Host_1 is marked as read-only");
+  }
+  EXPECT_EQ(host->Prop<TIPInteger>("Count").Value(), 0);
+  try {
+    host->SetIsPermanentlyReadOnly(false);
+    FAIL();
+  } catch (const EVrkException& error) {
+    EXPECT_STREQ(error.what(), "Object Host_1 is marked as permanently read-only, cannot modify back to non-readonly");
+  }
+}
+
+TEST_F(TObservableFixture, PropertyWithoutDeclaration) {
+  auto property = VrkNew<TIPInteger>(nullptr, nullptr);
+  EXPECT_EQ(property->GetName(), "");
+  EXPECT_TRUE(property->IsPublished());
+  EXPECT_FALSE(property->ReadOnly());
+  EXPECT_EQ(property->Caption(), "");
+  EXPECT_EQ(property->OwnerName(), "?");
+  auto base = VrkNew<TVrkIntrinsicProperty>(nullptr, nullptr);
+  EXPECT_EQ(base->GetObjectTypeName(), "Property");
+  try {
+    base->HasSameValueAs(*property);
+    FAIL();
+  } catch (const EVrkException& error) {
+    EXPECT_STREQ(error.what(), "Intrinsic property  must implement HasSameValueAs");
+  }
+}
+
+TEST_F(TObservableFixture, AccessorBackedDeclaration) {
+  auto host = VrkNew<THost>(nullptr);
+  const auto* declaration = dynamic_cast<const TIntrinsicFromPropertyDeclaration*>(
+      host->IntrinsicPropertyDeclarations().GetDeclarationFor("stored"));
+  ASSERT_NE(declaration, nullptr);
+  host->Stored = 12;
+  EXPECT_EQ(declaration->GetValue<int>(*host), 12);
+  declaration->SetValue<int>(*host, 30);
+  EXPECT_EQ(host->Stored, 30);
+  EXPECT_TRUE(declaration->HasSetter());
+  EXPECT_THROW(declaration->GetValue<double>(*host), EVrkException);
+  auto duplicate = declaration->CreateDuplicate();
+  EXPECT_EQ(duplicate->OriginalName(), "Stored");
+  EXPECT_EQ(static_cast<TIntrinsicFromPropertyDeclaration&>(*duplicate).GetValue<int>(*host), 30);
+  // A getter without setter is read-only for the setter path.
+  TVrkIntrinsicPropertyDeclarationList list;
+  list.AddFromAccessors<THost, int>("Only", "Only", TIPInteger::StaticClass(),
+                                    [](const THost& h) { return h.Stored; }, nullptr, {}, true, "");
+  const auto& readOnly = static_cast<const TIntrinsicFromPropertyDeclaration&>(*list.GetItem(0));
+  EXPECT_TRUE(readOnly.IsDerived());
+  EXPECT_THROW(readOnly.SetValue<int>(*host, 1), EVrkException);
+  // An owner of another class is refused by the checked cast.
+  auto column = VrkNew<TPartHost>(nullptr);
+  EXPECT_THROW(declaration->GetValue<int>(*column), EInvalidCast);
+}
+
+TEST_F(TObservableFixture, UndoSwapOfAnObjectNotifiesOnce) {
+  auto host = VrkNew<THost>(&manager);
+  TCounter counter;
+  host->AttachObserver(&counter.observer);
+  // One record whose swap unregisters, reassigns, renames and re-registers
+  // the object: its notifications are held back and released once.
+  host->SetName("Renamed");
+  counter.count = 0;
+  manager.Undo();
+  EXPECT_EQ(host->GetName(), "Host_1");
+  EXPECT_EQ(counter.count, 1);
+  host->DetachObserver(&counter.observer);
+}
+
+TEST_F(TObservableFixture, LegacyMappingTwiceIsRefused) {
+  TVrkObservableObject::AddLegacyPropertyNameMapping(TPartHost::StaticClass(), "A", "Old");
+  EXPECT_THROW(TVrkObservableObject::AddLegacyPropertyNameMapping(TPartHost::StaticClass(), "B", "OLD"), EVrkException);
+  TVrkObservableObject::ForgetLegacyNameMappings(TPartHost::StaticClass());
+}
+
+}  // namespace
+}  // namespace vrk::objectmodel
