@@ -268,7 +268,10 @@ const THPObject* THierarchicPersisters::GetPersisterFor(const TClassDescriptor* 
 }
 
 const THPObject* THierarchicPersisters::GetPersisterFor(const TRootObject* object) {
-  return GetPersisterFor(PersistableClassOf(object));
+  const TClassDescriptor* aClass = PersistableClassOf(object);
+  // An object of another family is no absent object.
+  if (object != nullptr && aClass == nullptr) return nullptr;
+  return GetPersisterFor(aClass);
 }
 
 namespace {

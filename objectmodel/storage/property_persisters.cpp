@@ -1,5 +1,6 @@
 #include "objectmodel/storage/property_persisters.h"
 
+#include "objectmodel/blob_property.h"
 #include "objectmodel/enum_property.h"
 #include "objectmodel/object_property.h"
 #include "objectmodel/property_kinds.h"
@@ -72,6 +73,26 @@ class THPIPVrkObject : public THPIntrinsicProperty {
     const std::string text = node.GetValueAsString("");
     AsKind<TIPVrkObject>(property).SetObjectIDFromStorage(text.empty() ? TUniqueID() : TUniqueID::FromText(text));
   }
+};
+
+// Blobs and images: the bytes as the node's blob value (compressed above
+// the threshold like every blob).
+class THPIntrinsicPropertyBlob : public THPIntrinsicProperty {
+ public:
+  const TClassDescriptor* SupportedClass() const override { return &TIPBlob::StaticClass(); }
+  void WritePropertyValue(TVrkIntrinsicProperty& property, THierarchicStorage& node) const override {
+    node.SetValueAsBlob(AsKind<TIPBlob>(property).Bytes());
+  }
+  void ReadPropertyValue(TVrkIntrinsicProperty& property, THierarchicStorage& node,
+                         THPReadErrorList*) const override {
+    const TBytesStream stream(node.GetValueAsBlob());
+    AsKind<TIPBlob>(property).SetValue(&stream);
+  }
+};
+
+class THPIntrinsicPropertyImage : public THPIntrinsicPropertyBlob {
+ public:
+  const TClassDescriptor* SupportedClass() const override { return &TIPImage::StaticClass(); }
 };
 
 }  // namespace
@@ -173,6 +194,8 @@ void RegisterPropertyPersisters() {
       [](TIPText& p, THierarchicStorage& node) { p.SetValue(node.GetValueAsString(p.Value())); }));
   THierarchicPersisters::RegisterPersister(std::make_unique<THPIPVrkObject>());
   THierarchicPersisters::RegisterPersister(std::make_unique<THPIPEnumeration>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPIntrinsicPropertyBlob>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPIntrinsicPropertyImage>());
   THierarchicPersisters::RegisterPersister(std::make_unique<THPNilObject>());
 }
 

@@ -64,8 +64,8 @@ class THPNilObject : public THPCustomObject {
 };
 
 // Registers THPIntrinsicProperty and the persisters of the Boolean,
-// integer, double, text, object-reference and enumeration kinds, then the
-// absent-object persister.
+// integer, double, text, object-reference, enumeration, blob and image
+// kinds, then the absent-object persister.
 void RegisterPropertyPersisters();
 
 // The library's steps for all persisters: object, property, absent-object
