@@ -73,9 +73,16 @@ bool TMulticastEventManager::DetectImproperUsage(std::vector<std::string>& messa
 
 TMulticastEventBase::TMulticastEventBase()
     : record_(std::make_shared<TMulticastEventManager::TEventRecord>()) {
+  record_->Owner = this;
   auto& state = TMulticastEventManager::State();
   state.Events.emplace(this, record_);
-  TMulticastEventManager::Register(this);
+  TMulticastEventManager::Register(Dispatcher());
+}
+
+void* TMulticastEventBase::Dispatcher() const { return record_.get(); }
+
+TMulticastEventBase* TMulticastEventBase::EventOfDispatcher(void* dispatcher) {
+  return static_cast<TMulticastEventManager::TEventRecord*>(dispatcher)->Owner;
 }
 
 TMulticastEventBase::~TMulticastEventBase() {
@@ -89,8 +96,9 @@ TMulticastEventBase::~TMulticastEventBase() {
   }
   record_->Links.clear();
   record_->Destroyed = true;
+  record_->Owner = nullptr;
   state.Events.erase(this);
-  if (TMulticastEventManager::IsRegistered(this)) TMulticastEventManager::Unregister(this);
+  if (TMulticastEventManager::IsRegistered(Dispatcher())) TMulticastEventManager::Unregister(Dispatcher());
 }
 
 void TMulticastEventBase::AddLink(void* object, void (*code)()) {

@@ -11,8 +11,11 @@
 // unregistered subscriber, removing a handler twice, freeing an event while
 // it notifies, and subscribers never unregistered.
 //
-// An event registers itself as a subscriber, so its Notify() can be attached
-// as a handler of another event, which chains the two.
+// Each event has a dispatcher, a small object of its own that is registered
+// as a subscriber: Notify() is bound to it, so an event's Notify() can be
+// attached as a handler of another event, which chains the two. (The event
+// itself is not the subscriber, so that an object holding an event as its
+// first member can still register itself.)
 //
 // Notification walks the event's live list of links: a handler attached
 // during a notification is called in that notification when the walk
@@ -78,8 +81,8 @@ class TMulticastEventManager {
   static void Unregister(const void* subscriber);
   static bool IsRegistered(const void* subscriber);
   // Appends "[TMulticastEvent] Unregister not called for subscriber@$<hex
-  // address>" for each subscriber still registered (events count as their
-  // own subscribers while they live) and returns whether there was any.
+  // address>" for each subscriber still registered (the dispatchers of
+  // live events count as subscribers) and returns whether there was any.
   static bool DetectImproperUsage(std::vector<std::string>& messages);
 
  private:
@@ -96,8 +99,8 @@ class TMulticastEventBase {
   TMulticastEventBase(const TMulticastEventBase&) = delete;
   TMulticastEventBase& operator=(const TMulticastEventBase&) = delete;
   // Detaches every link of the event from its subscribers, leaves the
-  // manager and unregisters the event as a subscriber (detaching its
-  // Notify wherever it is attached). Freeing an event from one of its own
+  // manager and unregisters its dispatcher (detaching its Notify wherever it
+  // is attached). Freeing an event from one of its own
   // handlers makes that notification raise EMulticastEventFreedDuringNotify
   // right after the handler returns.
   virtual ~TMulticastEventBase();
@@ -117,6 +120,11 @@ class TMulticastEventBase {
   // order, over the live list (see the file comment).
   template <typename F>
   void Dispatch(F&& invoke);
+
+  // The dispatcher: the subscriber identity Notify() is bound to, and the
+  // event it belongs to.
+  void* Dispatcher() const;
+  static TMulticastEventBase* EventOfDispatcher(void* dispatcher);
 
  private:
   class TCursor;
@@ -148,9 +156,13 @@ class TMulticastEvent<TMethod<Args...>> : public TMulticastEventBase {
   bool HasHandler(THandler handler) const { return HasLink(handler.Object(), Erase(handler.Code())); }
 
   // Calling the returned method with the event's arguments fires the event.
-  THandler Notify() { return THandler::template Bind<&TMulticastEvent::Fire>(this); }
+  THandler Notify() { return THandler(Dispatcher(), &FireThroughDispatcher); }
 
  private:
+  static void FireThroughDispatcher(void* dispatcher, Args... args) {
+    static_cast<TMulticastEvent*>(EventOfDispatcher(dispatcher))->Fire(args...);
+  }
+
   static void (*Erase(typename THandler::TCode code))() { return reinterpret_cast<void (*)()>(code); }
 
   void Fire(Args... args) {
@@ -162,6 +174,8 @@ class TMulticastEvent<TMethod<Args...>> : public TMulticastEventBase {
 
 // Implementation detail of Dispatch, here because Dispatch is a template.
 struct TMulticastEventManager::TEventRecord {
+  // The event while it lives; the record's address is its dispatcher.
+  TMulticastEventBase* Owner = nullptr;
   std::vector<TEventLinkRec> Links;
   // Positions of the walks under way (nested notifications): the index of
   // the next link each will call.

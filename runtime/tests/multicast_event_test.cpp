@@ -249,3 +249,27 @@ TEST(MulticastEventTest, ModelEventTypesWorkWithAForwardDeclaredModel) {
 
 }  // namespace
 }  // namespace vrk::runtime
+
+namespace vrk::runtime {
+namespace {
+
+// An object whose first member is an event shares its address with it.
+class ObjectWithEvent {
+ public:
+  ObjectWithEvent() { TMulticastEventManager::Register(this); }
+  ~ObjectWithEvent() { TMulticastEventManager::Unregister(this); }
+  void OnStep(int step) { last = step; }
+  TStepMulticast Changed;
+  int last = 0;
+};
+
+TEST(MulticastEventTest, AnObjectHoldingAnEventAsFirstMemberCanSubscribe) {
+  ObjectWithEvent object;
+  ASSERT_EQ(static_cast<void*>(&object), static_cast<void*>(&object.Changed));
+  object.Changed.AddHandler(TStepEvent::Bind<&ObjectWithEvent::OnStep>(&object));
+  object.Changed.Notify()(12);
+  EXPECT_EQ(object.last, 12);
+}
+
+}  // namespace
+}  // namespace vrk::runtime
