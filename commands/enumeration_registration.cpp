@@ -1,6 +1,7 @@
 #include "commands/enumeration_registration.h"
 
 #include "commands/commands_errors.h"
+#include "commands/enumeration_from_property.h"
 #include "commands/type_info_registers.h"
 
 namespace vrk::commands {
@@ -11,6 +12,11 @@ void RegisterDataModelEnumerationNames(std::string_view typeName,
     throw ECommandsError("Enumeration type " + std::string(typeName) + ": last index " +
                          std::to_string(lastIndex) + " outside the " + std::to_string(names.size()) +
                          " names given.");
+  // The data model hands over the calculation type; it has a typed property.
+  if (typeName == TEnumerationTypeName<model::TCalculationType>::kValue) {
+    TIPEnumerationFromProperty<model::TCalculationType>::RegisterNames(names, lastIndex);
+    return;
+  }
   TypeInfoRegisters::AddEnumerationNames(
       typeName, std::vector<std::string>(names.begin(), names.begin() + (lastIndex + 1)));
 }

@@ -9,9 +9,9 @@
 namespace vrk::commands {
 
 // Registers names[0] to names[lastIndex] as the display names of the
-// enumeration type "typeName" in TypeInfoRegisters, together with the typed
-// enumeration property class of that type when the command language has
-// one. Raises EDuplicateKey when the type is registered already and
+// enumeration type "typeName" in TypeInfoRegisters; for "TCalculationType"
+// together with its typed enumeration property class,
+// TIPEnumerationFromProperty<TCalculationType>. Raises EDuplicateKey when the type is registered already and
 // ECommandsError when lastIndex is outside the names.
 void RegisterDataModelEnumerationNames(std::string_view typeName,
                                        const std::vector<std::string>& names, int lastIndex);

@@ -1,0 +1,215 @@
+#pragma once
+// Enumeration properties whose value lives in a property of their owner.
+//
+// A scripting object exposes an enumerated member of its own (for example
+// the calculation type of a step) as an intrinsic enumeration property: the
+// declaration (TIntrinsicEnumerationFromPropertyDeclaration) carries the
+// display texts of the enumeration type and the owner's getter and setter;
+// the property (TIPEnumerationFromProperty<T>) reads and writes the owner's
+// member through them instead of holding a value of its own. Texts are
+// matched like every enumeration property (compact keys, ordinal texts) and
+// refused with the standard message "Invalid value: ..." of the enumeration
+// kind.
+//
+// The display texts and the property class of each enumeration type are
+// kept in TypeInfoRegisters under the type's name
+// (TEnumerationTypeName<T>), registered once at start-up by RegisterNames.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/commands_errors.h"
+#include "commands/type_info_registers.h"
+#include "model/definitions/data_model_enums.h"
+#include "objectmodel/enum_property.h"
+#include "objectmodel/errors.h"
+#include "objectmodel/observable_object.h"
+
+namespace vrk::commands {
+
+// The registry name of an enumeration type; specialised for each type that
+// scripts can name.
+template <class T>
+struct TEnumerationTypeName;
+template <>
+struct TEnumerationTypeName<model::TCalculationType> {
+  static constexpr const char* kValue = "TCalculationType";
+};
+template <>
+struct TEnumerationTypeName<model::TCalculationMode> {
+  static constexpr const char* kValue = "TCalculationMode";
+};
+template <>
+struct TEnumerationTypeName<model::TAnalysisType> {
+  static constexpr const char* kValue = "TAnalysisType";
+};
+template <>
+struct TEnumerationTypeName<model::TSoilElemType> {
+  static constexpr const char* kValue = "TSoilElemType";
+};
+
+// The declaration of an enumerated intrinsic property backed by a member of
+// the owner. The owner's value is passed as its ordinal.
+class TIntrinsicEnumerationFromPropertyDeclaration : public objectmodel::TIPEnumerationDeclaration {
+  VRK_DECLARE_CLASS(TIntrinsicEnumerationFromPropertyDeclaration)
+ public:
+  struct TOrdinalAccessors {
+    std::function<std::int32_t(const objectmodel::TVrkObservableObject&)> get;
+    std::function<void(objectmodel::TVrkObservableObject&, std::int32_t)> set;
+  };
+
+  // "texts" are the display texts of the enumeration type; those up to
+  // "highestIndex" become the declared texts. "ownerClass" is the class of
+  // the owners, "propertyName" the name of their member, "enumName" the
+  // registry name of the enumeration type. The texts are checked like every
+  // enumeration declaration (EVrkException on an empty list, an integer-like
+  // text or a repeated compact key); an index outside the texts raises
+  // EVrkException naming it.
+  TIntrinsicEnumerationFromPropertyDeclaration(const std::string& intrinsicPropName,
+                                               const objectmodel::TClassDescriptor& ownerClass,
+                                               const std::string& propertyName, const std::string& enumName,
+                                               const objectmodel::TClassDescriptor& propClass,
+                                               objectmodel::TVrkIntrinsicPropertyConfig config,
+                                               const std::vector<std::string>& texts, int highestIndex,
+                                               bool isDerived, const std::string& caption,
+                                               TOrdinalAccessors accessors);
+
+  const objectmodel::TClassDescriptor* TypeInfo() const { return FTypeInfo; }
+  const std::string& EnumName() const { return FEnumName; }
+  const std::string& PropertyName() const { return FPropertyName; }
+  bool IsDerived() const { return FIsDerived; }
+  const TOrdinalAccessors& Accessors() const { return FAccessors; }
+
+  void Assign(const objectmodel::TVrkIntrinsicPropertyDeclaration& source) override;
+  std::unique_ptr<objectmodel::TVrkIntrinsicPropertyDeclaration> CreateDuplicate() const override;
+
+ private:
+  TIntrinsicEnumerationFromPropertyDeclaration(const std::string& propName,
+                                               const objectmodel::TClassDescriptor& propClass,
+                                               objectmodel::TVrkIntrinsicPropertyConfig config,
+                                               const std::string& caption);
+
+  const objectmodel::TClassDescriptor* FTypeInfo = nullptr;
+  std::string FEnumName;
+  std::string FPropertyName;
+  bool FIsDerived = false;
+  TOrdinalAccessors FAccessors;
+};
+
+// The typed enumeration property over the owner's member of type T.
+//
+// Reading IntValue reads the owner's member. Writing it checks that the
+// owner is not read-only ("Cannot modify ..."), refuses a position outside
+// the declared texts with the enumeration kind's range message, does nothing
+// for the current value, and otherwise writes the owner's member and tells
+// the owner. Every way of setting the value is that plain write: disabled
+// values are not consulted, no undo step is recorded, and the property
+// offers no revert copy of itself.
+template <class T>
+class TIPEnumerationFromProperty : public objectmodel::TIPEnumerationTyped<T> {
+  using TBase = objectmodel::TIPEnumerationTyped<T>;
+
+ public:
+  TIPEnumerationFromProperty(objectmodel::TVrkObservableObject* owner,
+                             const objectmodel::TVrkIntrinsicPropertyDeclaration* declaration)
+      : TBase(owner, declaration) {}
+
+  static objectmodel::TClassDescriptor& StaticClass() {
+    static objectmodel::TClassDescriptor descriptor(
+        std::string("TIPEnumerationFromProperty<") + TEnumerationTypeName<T>::kValue + ">", &TBase::StaticClass(),
+        [](objectmodel::TVrkObjectManager*) -> objectmodel::TVrkOwned<objectmodel::TVrkObject> {
+          return objectmodel::VrkNew<TIPEnumerationFromProperty<T>>(nullptr, nullptr);
+        });
+    static const bool registered = objectmodel::detail::RegisterPropertyFactory(
+        descriptor,
+        [](objectmodel::TVrkObservableObject* owner, const objectmodel::TVrkIntrinsicPropertyDeclaration* declaration)
+            -> objectmodel::TVrkOwned<objectmodel::TVrkIntrinsicProperty> {
+          return objectmodel::VrkNew<TIPEnumerationFromProperty<T>>(owner, declaration);
+        });
+    (void)registered;
+    return descriptor;
+  }
+  const objectmodel::TClassDescriptor& ClassType() const override { return StaticClass(); }
+
+  // Registers names[0] to names[highestIndex] as the display texts of T and
+  // this class as T's property class in TypeInfoRegisters. A second
+  // registration raises EDuplicateKey.
+  static void RegisterNames(const std::vector<std::string>& names, int highestIndex);
+
+  std::int32_t GetIntValue() const override {
+    const TIntrinsicEnumerationFromPropertyDeclaration* declaration = FromDeclaration();
+    if (declaration == nullptr || this->Owner() == nullptr) return TBase::GetIntValue();
+    return declaration->Accessors().get(*this->Owner());
+  }
+  void SetIntValue(std::int32_t value) override { PlainWrite(value); }
+  void SetIntValueUnchecked(std::int32_t value) override { PlainWrite(value); }
+  bool GetIsDerived() const override {
+    const TIntrinsicEnumerationFromPropertyDeclaration* declaration = FromDeclaration();
+    return declaration != nullptr && declaration->IsDerived();
+  }
+  objectmodel::TVrkOwned<objectmodel::TVrkObject> CreateRevertCopy() override { return nullptr; }
+
+ private:
+  const TIntrinsicEnumerationFromPropertyDeclaration* FromDeclaration() const {
+    return dynamic_cast<const TIntrinsicEnumerationFromPropertyDeclaration*>(this->Declaration());
+  }
+
+  void PlainWrite(std::int32_t value) {
+    const TIntrinsicEnumerationFromPropertyDeclaration* declaration = FromDeclaration();
+    if (declaration == nullptr || this->Owner() == nullptr || !declaration->Accessors().set) {
+      TBase::SetIntValue(value);
+      return;
+    }
+    this->CheckOwnerNotReadOnly();
+    this->SetInitialized(true);
+    // The owner's member holds a value of T: an ordinal without declared text
+    // would leave it without a name, so it is refused before anything changes.
+    const int count = this->EnumerationCount();
+    if (value < 0 || value >= count)
+      throw objectmodel::EIntrinsicPropertyAssignError(objectmodel::VrkFormat(
+          "Invalid value %d for %s, value from 0 to %d expected", value, this->Name().c_str(), count - 1));
+    if (value == GetIntValue()) return;
+    declaration->Accessors().set(*this->Owner(), value);
+    this->Changed();
+  }
+};
+
+template <class T>
+void TIPEnumerationFromProperty<T>::RegisterNames(const std::vector<std::string>& names, int highestIndex) {
+  const char* typeName = TEnumerationTypeName<T>::kValue;
+  if (highestIndex < -1 || highestIndex >= static_cast<int>(names.size()))
+    throw ECommandsError(objectmodel::VrkFormat("Enumeration type %s: highest index %d outside the %d names given.",
+                                                typeName, highestIndex, static_cast<int>(names.size())));
+  TypeInfoRegisters::AddEnumerationNames(
+      typeName, std::vector<std::string>(names.begin(), names.begin() + (highestIndex + 1)));
+  TypeInfoRegisters::AddEnumerationPropertyClass(typeName, StaticClass());
+}
+
+// A declaration of an enumerated property of T backed by the owner's getter
+// and setter, with the display texts and property class registered for T.
+// Raises EKeyNotFound when T is not registered.
+template <class TOwner, class T>
+std::unique_ptr<TIntrinsicEnumerationFromPropertyDeclaration> MakeEnumerationFromPropertyDeclaration(
+    const std::string& intrinsicPropName, const std::string& propertyName, std::function<T(const TOwner&)> getter,
+    std::function<void(TOwner&, T)> setter, objectmodel::TVrkIntrinsicPropertyConfig config, bool isDerived,
+    const std::string& caption) {
+  const char* typeName = TEnumerationTypeName<T>::kValue;
+  const std::vector<std::string>& names = TypeInfoRegisters::GetEnumerationNames(typeName);
+  const objectmodel::TClassDescriptor& propClass = TypeInfoRegisters::GetEnumerationPropertyClass(typeName);
+  TIntrinsicEnumerationFromPropertyDeclaration::TOrdinalAccessors accessors;
+  accessors.get = [getter](const objectmodel::TVrkObservableObject& owner) {
+    return static_cast<std::int32_t>(getter(*objectmodel::CheckedCast<const TOwner>(&owner)));
+  };
+  if (setter)
+    accessors.set = [setter](objectmodel::TVrkObservableObject& owner, std::int32_t value) {
+      setter(*objectmodel::CheckedCast<TOwner>(&owner), static_cast<T>(value));
+    };
+  return std::make_unique<TIntrinsicEnumerationFromPropertyDeclaration>(
+      intrinsicPropName, TOwner::StaticClass(), propertyName, typeName, propClass, config, names,
+      static_cast<int>(names.size()) - 1, isDerived, caption, std::move(accessors));
+}
+
+}  // namespace vrk::commands

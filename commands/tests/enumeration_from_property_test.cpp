@@ -1,0 +1,201 @@
+// Enumeration properties over an owner's enumerated member, with the
+// calculation type registered by the data model at start-up.
+#include "commands/enumeration_from_property.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/definitions/data_model_texts.h"
+#include "objectmodel/object_manager.h"
+#include "objectmodel/observer.h"
+
+namespace vrk::commands {
+namespace {
+
+using model::TCalculationMode;
+using model::TCalculationType;
+using objectmodel::TVrkObservableObject;
+
+// A scripting object with a calculation type and a calculation mode of its
+// own.
+class TStepHost : public TVrkObservableObject {
+  VRK_DECLARE_CLASS(TStepHost)
+ public:
+  explicit TStepHost(objectmodel::TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
+  TCalculationType calculationType = model::calPlastic;
+  TCalculationMode calculationMode = model::cmClassic;
+  int writes = 0;
+};
+VRK_IMPLEMENT_CLASS(TStepHost, TVrkObservableObject)
+
+// The calculation-mode names as a later unit registers them.
+const std::vector<std::string> kModeNames = {"Classic", "Advanced", "Flow"};
+
+void DeclareStepHost() {
+  static const bool declared = [] {
+    model::InitializeDataModelTexts();
+    TIPEnumerationFromProperty<TCalculationMode>::RegisterNames(kModeNames, 2);
+    TStepHost::StaticClass().SetDeclareStep([](objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
+      list.Add(MakeEnumerationFromPropertyDeclaration<TStepHost, TCalculationType>(
+          "CalculationType", "CalculationType", [](const TStepHost& host) { return host.calculationType; },
+          [](TStepHost& host, TCalculationType value) {
+            host.calculationType = value;
+            ++host.writes;
+          },
+          {}, false, "Calculation type"));
+      list.Add(MakeEnumerationFromPropertyDeclaration<TStepHost, TCalculationMode>(
+          "CalcMode", "CalculationMode", [](const TStepHost& host) { return host.calculationMode; },
+          [](TStepHost& host, TCalculationMode value) { host.calculationMode = value; }, {}, true, ""));
+    });
+    return true;
+  }();
+  (void)declared;
+}
+
+class EnumerationFromPropertyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DeclareStepHost();
+    host_ = objectmodel::VrkNew<TStepHost>(&manager_);
+    manager_.ClearRevertStacks();
+  }
+  objectmodel::TIPEnumeration& Property(const char* name) {
+    auto* property = dynamic_cast<objectmodel::TIPEnumeration*>(host_->GetIntrinsicPropertyByName(name));
+    EXPECT_NE(property, nullptr) << name;
+    return *property;
+  }
+  std::string AssignError(const char* name, const std::string& text) {
+    try {
+      Property(name).SetStrValueCompact(text);
+    } catch (const objectmodel::EIntrinsicPropertyAssignError& error) {
+      return error.what();
+    }
+    return "no error";
+  }
+
+  objectmodel::TVrkObjectManager manager_;
+  objectmodel::TVrkOwned<TStepHost> host_;
+};
+
+TEST_F(EnumerationFromPropertyTest, TheRegisteredClassMakesTheProperty) {
+  EXPECT_EQ(&TypeInfoRegisters::GetEnumerationPropertyClass("TCalculationType"),
+            &TIPEnumerationFromProperty<TCalculationType>::StaticClass());
+  EXPECT_EQ(TIPEnumerationFromProperty<TCalculationType>::StaticClass().ClassName(),
+            "TIPEnumerationFromProperty<TCalculationType>");
+  auto& property = Property("CalculationType");
+  EXPECT_EQ(&property.ClassType(), &TIPEnumerationFromProperty<TCalculationType>::StaticClass());
+  EXPECT_EQ(property.EnumerationCount(), 12);
+  EXPECT_FALSE(property.IsDerived());
+  EXPECT_TRUE(Property("CalcMode").IsDerived());
+}
+
+TEST_F(EnumerationFromPropertyTest, ReadsTheOwnersMember) {
+  auto& property = Property("CalculationType");
+  EXPECT_EQ(property.IntValue(), 4);
+  EXPECT_EQ(property.StrValueOriginal(), "Plastic calculation");
+  host_->calculationType = model::calGroundwater;
+  EXPECT_EQ(property.IntValue(), 7);
+  EXPECT_EQ(dynamic_cast<TIPEnumerationFromProperty<TCalculationType>&>(property).Value(), model::calGroundwater);
+}
+
+// Each display text selects its value, spelled loosely or by ordinal.
+TEST_F(EnumerationFromPropertyTest, AcceptsTheDisplayTexts) {
+  const struct {
+    const char* text;
+    TCalculationType expected;
+  } cases[] = {
+      {"Initial stage calculation", model::calInitial}, {"updated mesh calculation", model::calUpdatedMesh},
+      {"ELASTIC CALCULATION", model::calElastic},       {"consolidationcalculation", model::calConsolidation},
+      {"Viscous-calculation", model::calViscous},       {"Dynamic calculation", model::calDynamic},
+      {"Coupled analysis", model::calCoupled},          {"transient", model::calTransient},
+      {"Steady state", model::calSteadyState},          {"7", model::calGroundwater},
+      {"Plastic calculation", model::calPlastic},       {"0", model::calUndefined},
+  };
+  for (const auto& c : cases) {
+    Property("CalculationType").SetStrValueCompact(c.text);
+    EXPECT_EQ(host_->calculationType, c.expected) << c.text;
+  }
+  Property("CalcMode").SetStrValueCompact("advanced");
+  EXPECT_EQ(host_->calculationMode, model::cmAdvanced);
+  Property("CalcMode").SetStrValueCompact("FLOW");
+  EXPECT_EQ(host_->calculationMode, model::cmFlow);
+}
+
+// Other texts are refused with the standard message, which lists the compact
+// keys of the display texts (the first, the empty text, included).
+TEST_F(EnumerationFromPropertyTest, RefusesOtherTextsWithTheStandardMessage) {
+  std::string allowed;
+  // The list starts with the empty text: ", initialstagecalculation, ...".
+  allowed = ", initialstagecalculation, updatedmeshcalculation, elasticcalculation, plasticcalculation, "
+            "consolidationcalculation, viscouscalculation, groundwatercalculation, dynamiccalculation, "
+            "coupledanalysis, transient, steadystate";
+  for (const std::string text : {"Plastic", "12", "-1", "calPlastic", "Initial stage"}) {
+    EXPECT_EQ(AssignError("CalculationType", text),
+              "Invalid value: \"" + text + "\". Allowed values are: " + allowed + " or ordinal value.");
+    EXPECT_EQ(host_->calculationType, model::calPlastic);
+  }
+  EXPECT_EQ(AssignError("CalcMode", "turbo"),
+            "Invalid value: \"turbo\". Allowed values are: classic, advanced, flow or ordinal value.");
+  EXPECT_EQ(host_->calculationMode, model::cmClassic);
+  EXPECT_EQ(host_->writes, 0);
+}
+
+TEST_F(EnumerationFromPropertyTest, WritesArePlain) {
+  auto& property = Property("CalculationType");
+  int notifications = 0;
+  objectmodel::TObserver observer([&](objectmodel::TRootObject*) { ++notifications; });
+  host_->AttachObserver(&observer);
+
+  property.SetIntValue(4);  // the current value: nothing happens
+  EXPECT_EQ(host_->writes, 0);
+  EXPECT_EQ(notifications, 0);
+
+  property.SetIntValue(5);
+  EXPECT_EQ(host_->calculationType, model::calConsolidation);
+  EXPECT_EQ(host_->writes, 1);
+  EXPECT_EQ(notifications, 1);
+  EXPECT_EQ(manager_.UndoCount(), 0);  // no undo step of its own
+
+  property.SetIntValueUnchecked(8);
+  EXPECT_EQ(host_->calculationType, model::calDynamic);
+  EXPECT_EQ(manager_.UndoCount(), 0);
+  EXPECT_EQ(property.CreateRevertCopy(), nullptr);
+  host_->DetachObserver(&observer);
+}
+
+// A position without text would leave the owner's member without a name.
+TEST_F(EnumerationFromPropertyTest, RefusesPositionsOutsideTheTexts) {
+  auto& property = Property("CalculationType");
+  for (int value : {12, -1, 255, 260}) {
+    try {
+      property.SetIntValue(value);
+      ADD_FAILURE() << value;
+    } catch (const objectmodel::EIntrinsicPropertyAssignError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "Invalid value " + std::to_string(value) + " for CalculationType, value from 0 to 11 expected");
+    }
+    EXPECT_EQ(host_->calculationType, model::calPlastic);
+  }
+}
+
+TEST_F(EnumerationFromPropertyTest, ReadOnlyOwnerRefusesWrites) {
+  host_->SetIsPermanentlyReadOnly(true);
+  try {
+    Property("CalculationType").SetStrValueCompact("Elastic calculation");
+    ADD_FAILURE() << "no exception";
+  } catch (const objectmodel::EVrkException& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("Cannot modify CalculationType while owner ", 0), 0u) << error.what();
+  }
+  EXPECT_EQ(host_->calculationType, model::calPlastic);
+}
+
+TEST_F(EnumerationFromPropertyTest, RegisteringATypeTwiceFails) {
+  EXPECT_THROW(TIPEnumerationFromProperty<TCalculationMode>::RegisterNames(kModeNames, 2), EDuplicateKey);
+  EXPECT_THROW(TIPEnumerationFromProperty<model::TAnalysisType>::RegisterNames({"A"}, 3), ECommandsError);
+  EXPECT_FALSE(TypeInfoRegisters::HasEnumerationNames("TAnalysisType"));
+}
+
+}  // namespace
+}  // namespace vrk::commands
