@@ -73,7 +73,8 @@ std::string SanitisedFileStem(const std::string& name) {
 std::string LockFolder() {
   std::string base;
   const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-  if (runtimeDir && runtimeDir[0] == '/') {
+  struct stat runtimeInfo {};
+  if (runtimeDir && runtimeDir[0] == '/' && ::stat(runtimeDir, &runtimeInfo) == 0 && S_ISDIR(runtimeInfo.st_mode)) {
     base = runtimeDir;
   } else {
     const char* cacheHome = std::getenv("XDG_CACHE_HOME");

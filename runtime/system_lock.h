@@ -33,7 +33,7 @@ class ELockError : public ERuntimeError {
 };
 
 // The per-user folder of the lock files: "$XDG_RUNTIME_DIR/gorvan-locks"
-// when XDG_RUNTIME_DIR names an absolute folder, else
+// when XDG_RUNTIME_DIR names an existing absolute folder, else
 // "$XDG_CACHE_HOME/gorvan-locks" (XDG_CACHE_HOME defaulting to
 // "$HOME/.cache"). Created with mode 0700 when missing. Raises ELockError
 // when the folder cannot be made or is not a folder of the current user

@@ -149,6 +149,20 @@ TEST_F(SystemLockTest, LockFilesLiveInAPrivateFolderAndNamesAreSanitised) {
   EXPECT_NE(longLock.ReadLockFilePath(), otherLong.ReadLockFilePath());
 }
 
+TEST_F(SystemLockTest, FallsBackToTheCacheFolderWithoutARuntimeFolder) {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const std::string savedCache = cache ? cache : "";
+  ::setenv("XDG_RUNTIME_DIR", (folder_ + "/not-there").c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", (folder_ + "/cache").c_str(), 1);
+  EXPECT_EQ(LockFolder(), folder_ + "/cache/gorvan-locks");
+  ::unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(LockFolder(), folder_ + "/cache/gorvan-locks");
+  if (cache)
+    ::setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
+  else
+    ::unsetenv("XDG_CACHE_HOME");
+}
+
 TEST_F(SystemLockTest, RefusesToUseASymbolicLinkAsLockFolder) {
   std::filesystem::create_directory(folder_ + "/elsewhere");
   std::filesystem::create_directory_symlink(folder_ + "/elsewhere", folder_ + "/gorvan-locks");
