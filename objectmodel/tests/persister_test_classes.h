@@ -105,6 +105,8 @@ inline void PrepareStoredClasses() {
       list.Add("Picture", TIPImage::StaticClass(), {}, "");
       list.Add("Grid", TIPTable::StaticClass(), {}, "");
     });
+    // Feature classes name themselves; they would otherwise share "Feature".
+    TStoredFeature::StaticClass().SetTypeName("StoredFeature");
     TStoredThing::StaticClass().SetLegacyNamesStep([](const TClassDescriptor& built) {
       TVrkObservableObject::AddLegacyPropertyNameMapping(built, "Label", "Caption");
     });
