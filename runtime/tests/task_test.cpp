@@ -288,6 +288,24 @@ TEST(TaskTest, TheWaitHandlerServesOnlyTheOutermostCall) {
   TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent());
 }
 
+// A wait handler that gives up at once, as the progress window does when it
+// is closed while threads still run.
+class GivingUpWaitHandler {
+ public:
+  void Wait(const TVrkTaskArray&) { throw EThread("Progress window closed, but threads not finished."); }
+};
+
+TEST(TaskTest, AWaitHandlerThatRaisesStillLeavesNoThreadRunning) {
+  GivingUpWaitHandler handler;
+  TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent::Bind<&GivingUpWaitHandler::Wait>(&handler));
+  auto task = std::make_unique<FunctionTask>("slow", [](FunctionTask&) { std::this_thread::sleep_for(50ms); });
+  EXPECT_THROW(TVrkTaskController::ExecuteThreaded(task.get()), EThread);
+  EXPECT_EQ(task->State(), tsFinished) << "the thread must have ended before the exception leaves";
+  EXPECT_NO_THROW(task->CheckCanDestroy());
+  task.reset();
+  TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent());
+}
+
 TEST(TaskTest, AFailingTaskStartedWithoutWaitingIsReportedAndFreesItself) {
   std::promise<std::string> reported;
   ScopedReportSink sink([&](const TCrashReport& report) {
