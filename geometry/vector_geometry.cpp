@@ -122,19 +122,6 @@ double DistancePointToLine2dParam(const TVector3d& p, const TVector3d& a,
   return std::fabs(r0 * d1 - d0 * r1) / std::sqrt(dd);
 }
 
-double DistancePointToLine3d(const TVector3d& p, const TVector3d& a,
-                             const TVector3d& b, double& t) {
-  const TVector3d d = Vector3dSubtract(b, a);
-  const TVector3d r = Vector3dSubtract(p, a);
-  const double dd = Vector3dSqrLength(d);
-  if (dd < 1e-12) {
-    t = 0.0;
-    return Vector3dLength(r);
-  }
-  t = Vector3dDot(d, r) / dd;
-  return std::sqrt(Vector3dSqrLength(Vector3dCross(d, r)) / dd);
-}
-
 double DistancePointToSegment3d(const TVector3d& p, const TVector3d& a,
                                 const TVector3d& b, double& t) {
   const double d = DistancePointToLine3d(p, a, b, t);

@@ -147,8 +147,20 @@ double DistancePointToLine2dParam(const TVector3d& p, const TVector3d& a,
                                   const TVector3d& b, double& t);
 // 3D distance from the infinite line AB and the position t; when
 // |B - A|^2 < 1e-12, t = 0 and the distance of P from A.
-double DistancePointToLine3d(const TVector3d& p, const TVector3d& a,
-                             const TVector3d& b, double& t);
+// (Inline: the clipping of the triangle intersection calls it three times
+// per point.)
+inline double DistancePointToLine3d(const TVector3d& p, const TVector3d& a,
+                                    const TVector3d& b, double& t) {
+  const TVector3d d = Vector3dSubtract(b, a);
+  const TVector3d r = Vector3dSubtract(p, a);
+  const double dd = Vector3dSqrLength(d);
+  if (dd < 1e-12) {
+    t = 0.0;
+    return Vector3dLength(r);
+  }
+  t = Vector3dDot(d, r) / dd;
+  return std::sqrt(Vector3dSqrLength(Vector3dCross(d, r)) / dd);
+}
 // As DistancePointToLine3d with t clamped to [0, 1] and the distance to the
 // nearer end when the foot lies outside the segment.
 double DistancePointToSegment3d(const TVector3d& p, const TVector3d& a,
