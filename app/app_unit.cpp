@@ -2,6 +2,7 @@
 
 #include "geometry/geometry_unit.h"
 #include "commands/commands_unit.h"
+#include "files/files_unit.h"
 #include "model/model_unit.h"
 #include "objectmodel/objectmodel_unit.h"
 #include "results/results_unit.h"
@@ -13,7 +14,7 @@ runtime::TUnit& LibraryUnit() {
   static runtime::TUnit unit("app", {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(),
                                       &geometry::LibraryUnit(),
                                       &model::LibraryUnit(), &results::LibraryUnit(),
-                                      &commands::LibraryUnit()}, {}, {});
+                                      &commands::LibraryUnit(), &files::LibraryUnit()}, {}, {});
   return unit;
 }
 
