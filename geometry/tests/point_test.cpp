@@ -92,6 +92,14 @@ TEST(PointRec, TriCrossWithAndWithoutCulling) {
       EXPECT_TRUE(NearRec(hit, {7, 7, 7}, 0));
     }
   }
+  // A line parallel to the plane has side values summing to zero (here 2,
+  // -1, -1). With a tolerance that hides the negative ones the classes say
+  // "hit", but there is no crossing point: no hit instead of 0/0.
+  {
+    P cross = {7, 7, 7};
+    EXPECT_FALSE(P::TriCross(p1, p2, p3, {0.2, 0.2, 1}, {-1, -1, 0}, cross, false, 1.5));
+    EXPECT_TRUE(NearRec(cross, {7, 7, 7}, 0));
+  }
   // A degenerate triangle never reports a hit (the side values cancel).
   P hit;
   EXPECT_FALSE(P::TriCross({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0.5, 0, 1}, {0, 0, -1}, hit, false,
