@@ -7,7 +7,10 @@
 #include "objectmodel/names.h"
 #include "objectmodel/observable_object.h"
 #include "objectmodel/property_registration.h"
+#include "objectmodel/settings.h"
 #include "objectmodel/standard_properties.h"
+#include "objectmodel/storage/hierarchic_storage.h"
+#include "objectmodel/storage/property_persisters.h"
 #include "objectmodel/unique_id.h"
 #include "objectmodel/user_feature.h"
 #include "objectmodel/vrk_object.h"
@@ -54,6 +57,9 @@ void InitialiseObjectModel() {
   // reserved words of the command language, which include "Object".
   RegisterIntrinsicPropertyKinds();
   InitialiseObjectModelCore();
+  InitialiseHierarchicStorage();
+  InitialisePersisters();
+  RegisterSettingsClasses();
   // Further parts of the library add their initialise steps here, after the
   // core, in dependency order.
 }
@@ -61,6 +67,9 @@ void InitialiseObjectModel() {
 void FinaliseObjectModel() {
   // Further parts of the library add their finalise steps here, in reverse
   // order of InitialiseObjectModel.
+  UnregisterSettingsClasses();
+  FinalisePersisters();
+  FinaliseHierarchicStorage();
   FinaliseObjectModelCore();
   UnregisterIntrinsicPropertyKinds();
   runtime::SetHiddenToggleQuery({});
