@@ -356,7 +356,7 @@ void TBinaryFile::SetIntValue(std::string_view name, int index, std::int32_t val
   if (index < 0)
     throw runtime::EIndexOutOfBounds("Block \"" + std::string(name) + "\": index out of bounds: " +
                                      std::to_string(index));
-  while (block.Count() <= index) block.AddZero();
+  // Setting past the end appends zeros up to the value.
   block.SetValue(index, value);
 }
 
@@ -365,7 +365,7 @@ void TBinaryFile::SetDblValue(std::string_view name, int index, double value) {
   if (index < 0)
     throw runtime::EIndexOutOfBounds("Block \"" + std::string(name) + "\": index out of bounds: " +
                                      std::to_string(index));
-  while (block.Count() <= index) block.AddZero();
+  // Setting past the end appends zeros up to the value.
   block.SetValue(index, value);
 }
 

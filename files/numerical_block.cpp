@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
+#include <vector>
 
 #include "files/block_stream.h"
 #include "files/block_text_form.h"
