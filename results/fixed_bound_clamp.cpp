@@ -8,14 +8,14 @@
 namespace vrk::results {
 
 double ClampToFixedBounds(model::TContourType contourType, double value) {
-  double bound = 0;
-  if (model::GetContourTypeFixedMinimum(contourType, bound)) {
-    if (std::isnan(value) || std::isnan(bound)) return std::numeric_limits<double>::quiet_NaN();
-    if (value < bound) value = bound;
+  const model::TContourTypeFixedBounds& bounds = model::GetContourTypeFixedBounds(contourType);
+  if (bounds.hasMinimum) {
+    if (std::isnan(value) || std::isnan(bounds.minimum)) return std::numeric_limits<double>::quiet_NaN();
+    if (value < bounds.minimum) value = bounds.minimum;
   }
-  if (model::GetContourTypeFixedMaximum(contourType, bound)) {
-    if (std::isnan(value) || std::isnan(bound)) return std::numeric_limits<double>::quiet_NaN();
-    if (value > bound) value = bound;
+  if (bounds.hasMaximum) {
+    if (std::isnan(value) || std::isnan(bounds.maximum)) return std::numeric_limits<double>::quiet_NaN();
+    if (value > bounds.maximum) value = bounds.maximum;
   }
   return value;
 }

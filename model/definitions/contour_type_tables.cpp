@@ -48,15 +48,8 @@ const THeaderOverride kHeaderOverrides[] = {
 
 // The fixed bounds per ordinal, expanded once from the ranges of the source
 // data: the clamp of derived values asks for them once per value.
-struct TFixedBounds {
-  bool hasMinimum = false;
-  bool hasMaximum = false;
-  double minimum = 0;
-  double maximum = 0;
-};
-
-std::array<TFixedBounds, kContourTypeCount> ExpandFixedBounds() {
-  std::array<TFixedBounds, kContourTypeCount> bounds{};
+std::array<TContourTypeFixedBounds, kContourTypeCount> ExpandFixedBounds() {
+  std::array<TContourTypeFixedBounds, kContourTypeCount> bounds{};
   for (const detail::TBoundRanges& entry : detail::kFixedMinimumRanges)
     for (const auto& [first, last] : entry.ranges)
       for (int ordinal = first; ordinal <= last; ++ordinal) {
@@ -70,11 +63,6 @@ std::array<TFixedBounds, kContourTypeCount> ExpandFixedBounds() {
         bounds[static_cast<std::size_t>(ordinal)].maximum = entry.bound;
       }
   return bounds;
-}
-
-const TFixedBounds& FixedBounds(TContourType contourType) {
-  static const std::array<TFixedBounds, kContourTypeCount> bounds = ExpandFixedBounds();
-  return bounds[contourType];
 }
 
 }  // namespace
@@ -127,14 +115,19 @@ TContourType GetVectorContourTypeOfComponent(TContourType contourType) {
   return Tables().parents[contourType];
 }
 
+const TContourTypeFixedBounds& GetContourTypeFixedBounds(TContourType contourType) {
+  static const std::array<TContourTypeFixedBounds, kContourTypeCount> bounds = ExpandFixedBounds();
+  return bounds[contourType];
+}
+
 bool GetContourTypeFixedMinimum(TContourType contourType, double& bound) {
-  const TFixedBounds& bounds = FixedBounds(contourType);
+  const TContourTypeFixedBounds& bounds = GetContourTypeFixedBounds(contourType);
   bound = bounds.hasMinimum ? bounds.minimum : 0;
   return bounds.hasMinimum;
 }
 
 bool GetContourTypeFixedMaximum(TContourType contourType, double& bound) {
-  const TFixedBounds& bounds = FixedBounds(contourType);
+  const TContourTypeFixedBounds& bounds = GetContourTypeFixedBounds(contourType);
   bound = bounds.hasMaximum ? bounds.maximum : 0;
   return bounds.hasMaximum;
 }

@@ -65,6 +65,16 @@ TContourType GetVectorContourTypeOfComponent(TContourType contourType);
 bool GetContourTypeFixedMinimum(TContourType contourType, double& bound);
 bool GetContourTypeFixedMaximum(TContourType contourType, double& bound);
 
+// Both fixed bounds of a quantity in one record (a bound that is absent
+// reads 0), for code that clamps many values of one quantity.
+struct TContourTypeFixedBounds {
+  bool hasMinimum = false;
+  bool hasMaximum = false;
+  double minimum = 0;
+  double maximum = 0;
+};
+const TContourTypeFixedBounds& GetContourTypeFixedBounds(TContourType contourType);
+
 // The column of an extreme-value quantity in a node's extreme-value record:
 // 0, 1, 2 the minimum x, y, z; 3, 4, 5 the maximum x, y, z; 6 the maximum
 // magnitude. 255 for the minimum of a magnitude (not kept in that record),
