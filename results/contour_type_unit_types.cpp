@@ -1,5 +1,5 @@
 // The unit type of every result quantity.
-// Generated table; edit with care: every entry is pinned by model_tests.
+// Generated table; edit with care: every entry is pinned by results_tests.
 
 #include "results/contour_type_unit_types.h"
 

@@ -1,10 +1,11 @@
 #pragma once
 // Classification of the result quantities: which quantities apply to which
 // dimension, entity, table or plot. Each predicate answers for one
-// TContourType; none fails. The four unit-type predicates (and
-// IsFilterableContourType, which is built on them) read ContourTypeUnitTypes()
-// and so answer false for every quantity until the result derivation has
-// filled that table at start-up.
+// TContourType; none fails. The four unit-type predicates read
+// ContourTypeUnitTypes() and so answer false for every quantity until the
+// result derivation has filled that table at start-up; until then
+// IsFilterableContourType, which is built on them, holds only for
+// ctRelativeShearStress.
 
 #include "model/definitions/contour_type.h"
 
