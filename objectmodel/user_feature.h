@@ -85,7 +85,8 @@ class TVrkUserFeature : public TVrkParentableObject {
 class TVrkUserFeatureList : public TVrkObservableObjectList {
   VRK_DECLARE_CLASS(TVrkUserFeatureList)
  public:
-  explicit TVrkUserFeatureList(TVrkObjectManager* objectManager) : TVrkUserFeatureList(objectManager, nullptr, true) {}
+  // The form the class factory uses (revert copies): not owning.
+  explicit TVrkUserFeatureList(TVrkObjectManager* objectManager) : TVrkUserFeatureList(objectManager, nullptr, false) {}
   TVrkUserFeatureList(TVrkObjectManager* objectManager, TVrkObservableObject* parent, bool ownsObjects);
 
   bool RegisterName() override { return true; }
