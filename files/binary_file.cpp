@@ -22,6 +22,7 @@
 #include "runtime/errors.h"
 #include "runtime/system_lock.h"
 #include "runtime/text_file.h"
+#include "runtime/text_utils.h"
 #include "runtime/version_info.h"
 
 namespace vrk::files {
@@ -80,17 +81,16 @@ std::vector<std::string> ReadTextLines(const std::string& fileName) {
   return lines;
 }
 
+// The local date and time now as "yyyy-mm-ddThh:nn:ss.zzz".
 std::string LocalDateTimeText() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
   localtime_r(&seconds, &local);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(millis));
-  return text;
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  // Days since 1899-12-30 in local time, the form the date-time text takes.
+  const double localSeconds = static_cast<double>(seconds + local.tm_gmtoff) + static_cast<double>(millis) / 1000.0;
+  return runtime::DateTimeToISOText(localSeconds / 86400.0 + 25569.0, runtime::DotFormatSettings());
 }
 
 // Splits a version text at dots and blanks; double quotes group.

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -289,6 +290,12 @@ TEST(BinaryFileSave, EachSaveAppendsFiveApplicationLines) {
   auto& lines = dynamic_cast<TTextBlock&>(*reread.GetByName("_APPINF", btText));
   EXPECT_EQ(lines.GetStringValue(5).substr(0, 9), "DateTime=");
   EXPECT_EQ(lines.GetStringValue(5).size(), 9 + 23u);  // yyyy-mm-ddThh:nn:ss.zzz
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char today[16];
+  std::strftime(today, sizeof today, "%Y-%m-%dT", &local);
+  EXPECT_EQ(lines.GetStringValue(5).substr(9, 11), today);
   EXPECT_EQ(lines.GetStringValue(6).substr(0, 10), "WrittenBy=");
 
   // The text form saves as text again, with its own application lines.
