@@ -311,8 +311,8 @@ TEST(BinaryFileSave, EachSaveAppendsFiveApplicationLines) {
 
 TEST(BinaryFileSave, ApplicationBlockErrors) {
   struct TCase {
-    std::vector<std::string> lines;  // nullopt-like: empty vector with flag below
-    bool present;
+    std::vector<std::string> lines;
+    bool present;  // whether the file has an application block at all
     std::string error;
   };
   const std::vector<TCase> cases = {
@@ -323,6 +323,7 @@ TEST(BinaryFileSave, ApplicationBlockErrors) {
        "Corrupt version-info in application block '_APPINF' in mem.bin!"},
   };
   TTempFolder folder;
+  const std::filesystem::path startFolder = std::filesystem::current_path();
   for (const TCase& c : cases) {
     TBinaryFile built;
     if (c.present) {
@@ -337,7 +338,7 @@ TEST(BinaryFileSave, ApplicationBlockErrors) {
     TApplicationBlockRec record;
     EXPECT_FALSE(file.TryReadApplicationBlock(record));
   }
-  std::filesystem::current_path(VRK_SOURCE_DIR);
+  std::filesystem::current_path(startFolder);
 
   // Keys compare without case; the last line of a key counts; parts that
   // are no numbers read as 0.
