@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <atomic>
 #include <cstring>
 #include <type_traits>
 
@@ -175,8 +176,16 @@ TVrkTask::TVrkTask(std::string_view name, TOnTaskFinishedEvent onFinished, TVrkT
 
 TVrkTask::~TVrkTask() { EndThreadBeforeDestroy(); }
 
+TTaskState TVrkTask::State() const {
+  return std::atomic_ref<TTaskState>(const_cast<TTaskState&>(FTaskInfo.State)).load(std::memory_order_acquire);
+}
+
+void TVrkTask::SetState(TTaskState state) {
+  std::atomic_ref<TTaskState>(FTaskInfo.State).store(state, std::memory_order_release);
+}
+
 void TVrkTask::EndThreadBeforeDestroy() noexcept {
-  const TTaskState state = FTaskInfo.State;
+  const TTaskState state = State();
   if (state != tsNotStarted && state != tsFinished)
     ReportFault("Cannot destroy a task that has state: " + std::to_string(static_cast<int>(state)) + " (\"" +
                 Name() + "\")");
@@ -189,7 +198,7 @@ void TVrkTask::EndThreadBeforeDestroy() noexcept {
 }
 
 void TVrkTask::CheckCanDestroy() const {
-  const TTaskState state = FTaskInfo.State;
+  const TTaskState state = State();
   if (state != tsNotStarted && state != tsFinished)
     throw EThread("Cannot destroy a task that has state: " + std::to_string(static_cast<int>(state)));
 }
@@ -226,15 +235,15 @@ void TVrkTask::SetActivity(std::string_view activity, std::uint8_t flags, int cu
 }
 
 void TVrkTask::MarkStopped() {
-  FTaskInfo.State = tsWaitingToFinish;
+  SetState(tsWaitingToFinish);
   FStopped = true;
 }
 
 void TVrkTask::DoProgress() {
   if (!FOnProgress) return;
-  TTaskState wanted = FTaskInfo.State;
+  TTaskState wanted = State();
   FOnProgress(FTaskInfo, wanted);
-  if (wanted == FTaskInfo.State) return;
+  if (wanted == State()) return;
   switch (wanted) {
     case tsRunning:
       Resume();
@@ -251,24 +260,24 @@ void TVrkTask::DoProgress() {
 }
 
 void TVrkTask::Pause() {
-  if (!FTaskInfo.FCanPause || FTaskInfo.State != tsRunning) return;
-  FTaskInfo.State = tsPaused;
-  while (FTaskInfo.State != tsRunning && FTaskInfo.State != tsWaitingToFinish) {
+  if (!FTaskInfo.FCanPause || State() != tsRunning) return;
+  SetState(tsPaused);
+  while (State() != tsRunning && State() != tsWaitingToFinish) {
     DoProgress();
-    if (FTaskInfo.State == tsRunning || FTaskInfo.State == tsWaitingToFinish) break;
+    if (State() == tsRunning || State() == tsWaitingToFinish) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
 }
 
 void TVrkTask::Resume() {
-  if (FTaskInfo.State == tsPaused) FTaskInfo.State = tsRunning;
+  if (State() == tsPaused) SetState(tsRunning);
 }
 
 void TVrkTask::Run(bool finish) {
   FCurrentWorkblockStart = -1;
   FCurrentWorkblockSize = -1;
   FTaskInfo.FTaskClass = &typeid(*this);
-  FTaskInfo.State = tsRunning;
+  SetState(tsRunning);
   FTaskInfo.FStartTime = NowAsDays();
   try {
     DoProgress();
@@ -283,27 +292,39 @@ void TVrkTask::Run(bool finish) {
 }
 
 void TVrkTask::Finish() {
-  FTaskInfo.State = tsFinished;
+  SetState(tsFinished);
   DoProgress();
   if (FOnFinished) FOnFinished(this);
 }
 
 void TVrkTask::StartThread() {
-  FThreadEnd = std::make_shared<TThreadEnd>();
+  std::shared_ptr<TThreadEnd> end = std::make_shared<TThreadEnd>();
+  FThreadEnd = end;
   try {
-    FThread = std::thread(&TVrkTask::ThreadExecute, this, FThreadEnd);
+    FThread = std::thread(&TVrkTask::ThreadExecute, this, end);
   } catch (const std::system_error& e) {
     FThreadEnd.reset();
     throw EThread(std::string("Thread creation error: ") + e.what());
   }
+  // The thread waits for this: a task that frees itself as it ends must not
+  // end before its thread object is stored.
+  {
+    std::lock_guard<std::mutex> lock(end->Mutex);
+    end->Go = true;
+  }
+  end->Ended.notify_all();
 }
 
 void TVrkTask::ThreadExecute(TVrkTask* task, std::shared_ptr<TThreadEnd> end) noexcept {
+  {
+    std::unique_lock<std::mutex> lock(end->Mutex);
+    end->Ended.wait(lock, [&] { return end->Go; });
+  }
   const pid_t tid = static_cast<pid_t>(::syscall(SYS_gettid));
   task->FThreadID = static_cast<std::uint32_t>(tid);
   if (task->FPriority != tppNormal) ::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), NiceValue(task->FPriority));
   try {
-    if (task->FTaskInfo.State == tsNotStarted) task->Run(false);
+    if (task->State() == tsNotStarted) task->Run(false);
   } catch (...) {
     task->FFatalException = std::current_exception();
     try {

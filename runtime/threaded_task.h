@@ -141,7 +141,8 @@ class TVrkTask {
   virtual ~TVrkTask();
 
   std::string Name() const { return FTaskInfo.GetName(); }
-  TTaskState State() const { return FTaskInfo.State; }
+  // Safe to read from any thread (the state is stored atomically).
+  TTaskState State() const;
   TVrkTaskPriority Priority() const { return FPriority; }
   bool Stopped() const { return FStopped; }
   // A copy of the task's own info (read it from the task's thread, or after
@@ -205,12 +206,15 @@ class TVrkTask {
 
  private:
   friend class TVrkTaskController;
+  // Shared by the task and its thread function, which may outlive the task.
   struct TThreadEnd {
     std::mutex Mutex;
-    std::condition_variable Ended;
-    bool Done = false;
+    std::condition_variable Ended;  // signals Go as well as Done
+    bool Go = false;                // the thread may run the task
+    bool Done = false;              // the thread function has returned
   };
 
+  void SetState(TTaskState state);
   void StartThread();
   static void ThreadExecute(TVrkTask* task, std::shared_ptr<TThreadEnd> end) noexcept;
   void Run(bool finish);
