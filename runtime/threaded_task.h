@@ -148,8 +148,8 @@ class TVrkTask {
   // A copy of the task's own info (read it from the task's thread, or after
   // the thread ended).
   const TVrkTaskInfo& TaskInfo() const { return FTaskInfo; }
-  // Whether a thread was started for the task, and its Linux thread id
-  // (0 until the thread runs).
+  // Whether the task has a thread that was started and not yet waited for,
+  // and the Linux id of its thread (0 until the thread runs).
   bool ThreadStarted() const { return FThread.joinable(); }
   std::uint32_t ThreadID() const { return FThreadID; }
   double CurrentWorkblockStart() const { return FCurrentWorkblockStart; }
