@@ -158,12 +158,16 @@ bool TVrkSettings::RemoveProperty(const std::string& name) {
   if (property == nullptr) return false;
   const TVrkIntrinsicPropertyDeclaration* declaration = property->Declaration();
   list.Remove(property);
+  ReleaseRunTimeDeclaration(declaration);
+  return true;
+}
+
+void TVrkSettings::ReleaseRunTimeDeclaration(const TVrkIntrinsicPropertyDeclaration* declaration) {
   for (auto it = FDeclarationsGarbageCollect.begin(); it != FDeclarationsGarbageCollect.end(); ++it)
     if (it->get() == declaration) {
       FDeclarationsGarbageCollect.erase(it);
-      break;
+      return;
     }
-  return true;
 }
 
 TVrkIntrinsicProperty& TVrkSettings::GetOrCreateProperty(const std::string& name, const TClassDescriptor& propClass) {

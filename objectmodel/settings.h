@@ -88,6 +88,11 @@ class TVrkSettings : public TVrkObservableObject {
   void CopyIntrinsicPropertiesFrom(const TVrkObservableObject& source, TCopyIPOptions options) override;
   using TVrkObservableObject::CopyIntrinsicPropertiesFrom;
 
+ protected:
+  // Frees a run-time declaration whose property was taken out of the list
+  // and has been freed.
+  void ReleaseRunTimeDeclaration(const TVrkIntrinsicPropertyDeclaration* declaration);
+
  private:
   std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclaration>> FDeclarationsGarbageCollect;
 };
