@@ -418,10 +418,20 @@ TEST_F(PersisterObjects, ObjectsNoOtherPersisterServesGetTheFallback) {
   }
 }
 
+// Registers the object persisters again, so that they read the toggle
+// "EmptyGuid" anew; the other persisters stay as they are.
+void ReregisterObjectPersisters() {
+  for (const std::type_index& persister :
+       {std::type_index(typeid(THPVrkFallbackPersister)), std::type_index(typeid(THPVrkObject)),
+        std::type_index(typeid(THPVrkObjectList)), std::type_index(typeid(THPVrkObservableObject)),
+        std::type_index(typeid(THPVrkParentableObject)), std::type_index(typeid(THPVrkUserFeatureList))})
+    THierarchicPersisters::UnregisterPersister(persister);
+  RegisterObjectPersisters();
+}
+
 TEST_F(PersisterObjects, EmptyGuidToggleWritesEmptyIdentities) {
   SetHiddenSetting("EmptyGuid", true);
-  FinalisePersisters();
-  InitialisePersisters();
+  ReregisterObjectPersisters();
   auto thing = VrkNew<TStoredThing>(nullptr);
   auto list = VrkNew<TVrkObjectList>(nullptr, true);
   list->Add(VrkNew<TStoredThing>(nullptr).release());
@@ -430,8 +440,11 @@ TEST_F(PersisterObjects, EmptyGuidToggleWritesEmptyIdentities) {
   EXPECT_EQ(root->GetNamedValue("ID", ""), "{}");
   EXPECT_EQ(root->GetChildByIndex(0)->GetNamedValue("ID", ""), "{}");
   ClearHiddenSetting("EmptyGuid");
-  FinalisePersisters();
-  InitialisePersisters();
+  ReregisterObjectPersisters();
+  EXPECT_EQ(THierarchicPersisters::GetPersisterFor(thing.get())->BuildStorageFor(thing.get(),
+                                                                                  &THSNativeXML::StaticClass())
+                ->GetNamedValue("ID", ""),
+            thing->UniqueID().AsText());
   // Reading "{}" keeps the reader's own identity.
   const TUniqueID before = thing->UniqueID();
   THPReadErrorList errors;
