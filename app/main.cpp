@@ -1,19 +1,31 @@
-// Entry point of the results viewer. Runs the start-up steps: every unit's
-// initialisation first, then the rest of the start-up, and finalises the
-// units in reverse order on the way out.
+// Entry point of the results viewer.
+//
+// Start-up runs every unit's initialisation first (registries, process-wide
+// services), then reads the command line; the rest of the start-up (language,
+// main window, project opening) joins here as the application shell grows.
+// The units are finalised in reverse order on the way out.
 
 #include <exception>
 #include <iostream>
 
 #include "app/app_unit.h"
+#include "objectmodel/command_line.h"
 
 int main(int argc, char** argv) {
+  int status = 0;
   try {
     vrk::app::LibraryUnit().Initialise();
+    // Reads and parses the process's own arguments (keys, project path, "@").
+    vrk::objectmodel::TParametersParser::GetParser();
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << '\n';
+    status = 1;
+  }
+  try {
     vrk::app::LibraryUnit().Finalise();
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
-    return 1;
+    status = 1;
   }
-  return 0;
+  return status;
 }
