@@ -13,15 +13,17 @@ void TVrkObjectDeleter::operator()(TVrkObject* object) const {
 }
 
 TClassDescriptor::TClassDescriptor(std::string className, const TClassDescriptor* parent, TFactory factory)
-    : className_(std::move(className)), parent_(parent), factory_(std::move(factory)) {}
+    : className_(std::move(className)), parent_(parent), factory_(std::move(factory)) {
+  std::string name = className_;
+  if (!name.empty() && name[0] == 'T') name.erase(0, 1);
+  defaultTypeName_ = MakeValidObjectName(name, 1);
+}
 
 std::string TClassDescriptor::TypeName() const {
   for (const TClassDescriptor* c = this; c != nullptr; c = c->parent_) {
     if (c->hasExplicitTypeName_) return c->explicitTypeName_;
   }
-  std::string name = className_;
-  if (!name.empty() && name[0] == 'T') name.erase(0, 1);
-  return MakeValidObjectName(name, 1);
+  return defaultTypeName_;
 }
 
 int TClassDescriptor::InheritanceDistance(const TClassDescriptor* ancestor) const {

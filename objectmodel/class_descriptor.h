@@ -112,6 +112,7 @@ class TClassDescriptor {
   std::string className_;
   const TClassDescriptor* parent_;
   TFactory factory_;
+  std::string defaultTypeName_;
   std::string explicitTypeName_;
   bool hasExplicitTypeName_ = false;
   TDeclareStep declareStep_;

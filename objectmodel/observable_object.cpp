@@ -7,6 +7,7 @@
 #include "objectmodel/object_manager.h"
 #include "objectmodel/user_feature.h"
 #include "runtime/errors.h"
+#include "runtime/logging.h"
 
 namespace vrk::objectmodel {
 
@@ -202,11 +203,13 @@ bool TVrkObservableObject::AddFeatureOfType(const TClassDescriptor& featureClass
     throw EVrkException(VrkFormat("Cannot add a feature of %s to %s: the object has no user feature list",
                                   featureClass.ClassName().c_str(), GetName().c_str()));
   }
+  runtime::LogDebug("Adding feature:");
   InObjectSnapshot(*this, std::string(), [&] {
     TVrkOwned<TVrkUserFeature> created = TVrkUserFeature::CreateFeature(featureClass, this);
     feature = created.get();
     userFeatures_->Add(created.release());
   });
+  runtime::LogDebug("Done adding features");
   return true;
 }
 
@@ -363,6 +366,7 @@ void TVrkObservableObjectList::ItemNotify(TRootObject* sender) {
     InObjectSnapshot(*this, std::string(), [&] {
       TOwnsObjectsOff ownsOff(*this);
       TVrkObjectList::Remove(item);
+      runtime::LogDebug("  Item is being deleted");
     });
     return;
   }

@@ -6,6 +6,7 @@
 #include "objectmodel/errors.h"
 #include "objectmodel/object_manager.h"
 #include "objectmodel/vrk_object.h"
+#include "runtime/logging.h"
 
 namespace vrk::objectmodel {
 
@@ -373,6 +374,7 @@ void TVrkRevertStacksManager_Memento::ClearRevertStacks() {
   } unlock{this};
   redoStack_->Clear(TRevertStackCleanMode::rscmBackwards);
   undoStack_->Clear(TRevertStackCleanMode::rscmForwards);
+  runtime::LogDebug("+++ Revert stacks cleared!");
 }
 
 void TVrkRevertStacksManager_Memento::LockRevert() {

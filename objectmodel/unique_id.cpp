@@ -21,17 +21,39 @@ std::uint32_t TUniqueID::D1() const {
 std::uint16_t TUniqueID::D2() const { return static_cast<std::uint16_t>(Bytes[4] | (Bytes[5] << 8)); }
 std::uint16_t TUniqueID::D3() const { return static_cast<std::uint16_t>(Bytes[6] | (Bytes[7] << 8)); }
 
+namespace {
+// Random bytes from the OS source, fetched a page at a time per thread so
+// that mass creation of objects does not pay one system call per GUID.
+void FillRandom(std::uint8_t* target, std::size_t count) {
+  thread_local std::array<std::uint8_t, 4096> buffer;
+  thread_local std::size_t available = 0;
+  while (count > 0) {
+    if (available == 0) {
+      std::size_t filled = 0;
+      while (filled < buffer.size()) {
+        const ssize_t n = getrandom(buffer.data() + filled, buffer.size() - filled, 0);
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          throw EVrkException("CoCreateGuid failed!");
+        }
+        filled += static_cast<std::size_t>(n);
+      }
+      available = buffer.size();
+    }
+    const std::size_t take = std::min(count, available);
+    std::copy_n(buffer.data() + buffer.size() - available, take, target);
+    // Used bytes are wiped so that no identity can be drawn twice.
+    std::fill_n(buffer.data() + buffer.size() - available, take, std::uint8_t{0});
+    available -= take;
+    target += take;
+    count -= take;
+  }
+}
+}  // namespace
+
 TUniqueID TUniqueID::Make() {
   TUniqueID id;
-  std::size_t filled = 0;
-  while (filled < id.Bytes.size()) {
-    const ssize_t n = getrandom(id.Bytes.data() + filled, id.Bytes.size() - filled, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw EVrkException("CoCreateGuid failed!");
-    }
-    filled += static_cast<std::size_t>(n);
-  }
+  FillRandom(id.Bytes.data(), id.Bytes.size());
   // Version 4 in the high nibble of D3, RFC 4122 variant in D4[0].
   id.Bytes[7] = static_cast<std::uint8_t>((id.Bytes[7] & 0x0F) | 0x40);
   id.Bytes[8] = static_cast<std::uint8_t>((id.Bytes[8] & 0x3F) | 0x80);
