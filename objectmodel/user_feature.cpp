@@ -44,6 +44,18 @@ void TVrkParentableObject::AssignContents(const TVrkObject& source) {
   if (const auto* parentable = dynamic_cast<const TVrkParentableObject*>(&source)) CopyParentFrom(*parentable);
 }
 
+void TVrkParentableObject::AfterConstruction() {
+  TVrkObservableObject::AfterConstruction();
+  ApplyParentNamePrefix();
+}
+
+void TVrkParentableObject::ApplyParentNamePrefix() {
+  const std::string prefix = TParentableObjectHelper::GetParentGeneratorName(this);
+  if (prefix.empty() || GetName().rfind(prefix, 0) == 0) return;
+  TLockGuard lock(*this);
+  SetNameBasedOnString(prefix + "_" + GetObjectTypeName() + "_1");
+}
+
 TVrkObservableObject* TVrkParentableObject::GetParent() const {
   if (parentID_.IsEmpty()) return nullptr;
   auto* object = static_cast<TVrkObject*>(DefaultUIDRegister().Get(parentID_));
@@ -129,6 +141,7 @@ TVrkOwned<TVrkUserFeature> TVrkUserFeature::CreateFeature(const TClassDescriptor
   object.release();
   TVrkOwned<TVrkUserFeature> result(feature);
   result->SetParentIDField(TVrkObject::GetGUIDOrEmptyGUID(parent));
+  result->ApplyParentNamePrefix();
   return result;
 }
 
@@ -175,6 +188,12 @@ TVrkUserFeature* TVrkUserFeatureList::GetFirstFeatureOfType(const TClassDescript
 }
 
 // --- helpers ---
+
+std::string TParentableObjectHelper::GetParentGeneratorName(TVrkObject* object) {
+  if (object == nullptr) return std::string();
+  TVrkObservableObject* generator = GetParentSupportingInterface<IParentNameGenerator>(object);
+  return generator != nullptr ? dynamic_cast<IParentNameGenerator*>(generator)->ParentNamePrefix() : std::string();
+}
 
 TVrkParentableObject* TParentableObjectHelper::GetParentableObjectFromObject(TVrkObject* object) {
   if (auto* feature = dynamic_cast<TVrkUserFeature*>(object)) return GetParentableObjectFromObject(feature->GetParent());

@@ -28,6 +28,12 @@ class TVrkParentableObject : public TVrkObservableObject {
   explicit TVrkParentableObject(TVrkObjectManager* objectManager, TVrkObservableObject* parent = nullptr);
 
   void AssignContents(const TVrkObject& source) override;
+  // Base stage, then the name prefix of a parent name generator above the
+  // object (without undo).
+  void AfterConstruction() override;
+  // Renames the object after the prefix of a parent name generator above
+  // it, unless its name begins with that prefix; nothing is recorded.
+  void ApplyParentNamePrefix();
 
   // The object registered under the parent GUID in the default register;
   // nil without parent or when the GUID is no longer registered.
@@ -104,12 +110,45 @@ class TVrkUserFeatureList : public TVrkObservableObjectList {
   TVrkObservableObject* parent_;
 };
 
+// Offered by objects that give the objects created under them a name
+// prefix (a parentable object created with such an ancestor is named
+// prefix + "_" + its type name + "_1", made unique). No class of the
+// program offers it yet.
+class IParentNameGenerator {
+ public:
+  virtual ~IParentNameGenerator() = default;
+  virtual std::string ParentNamePrefix() const = 0;
+};
+
 // Climbing from an object to its parentable ancestors.
 class TParentableObjectHelper {
  public:
   // A feature stands for the parentable object of its parent; any other
   // parentable object for itself; others give nil.
   static TVrkParentableObject* GetParentableObjectFromObject(TVrkObject* object);
+  // The first object above "object" (starting at its parentable object, or
+  // that one's parent when it is the object itself) that is a TInterface;
+  // nil when none.
+  template <class TInterface>
+  static TVrkObservableObject* GetParentSupportingInterface(TVrkObject* object);
+  // The prefix of the nearest IParentNameGenerator above the object; empty
+  // when none.
+  static std::string GetParentGeneratorName(TVrkObject* object);
 };
+
+template <class TInterface>
+TVrkObservableObject* TParentableObjectHelper::GetParentSupportingInterface(TVrkObject* object) {
+  if (object == nullptr) return nullptr;
+  TVrkParentableObject* start = GetParentableObjectFromObject(object);
+  if (start == nullptr) return nullptr;
+  TVrkObservableObject* current = start == object ? start->GetParent() : start;
+  while (current != nullptr) {
+    if (dynamic_cast<TInterface*>(current) != nullptr) return current;
+    auto* parentable = dynamic_cast<TVrkParentableObject*>(current);
+    if (parentable == nullptr) return nullptr;
+    current = parentable->GetParent();
+  }
+  return nullptr;
+}
 
 }  // namespace vrk::objectmodel

@@ -239,6 +239,28 @@ TEST_F(TFeatureFixture, DumpListsObservableClassesSorted) {
   std::remove(path.c_str());
 }
 
+// A parent that gives the objects under it a name prefix.
+class TPrefixHost : public TVrkParentableObject, public IParentNameGenerator {
+  VRK_DECLARE_CLASS(TPrefixHost)
+ public:
+  explicit TPrefixHost(TVrkObjectManager* manager) : TVrkParentableObject(manager) {}
+  std::string ParentNamePrefix() const override { return "Pre"; }
+};
+VRK_IMPLEMENT_CLASS(TPrefixHost, TVrkParentableObject)
+
+TEST_F(TFeatureFixture, ParentNameGeneratorPrefixesNames) {
+  auto host = VrkNew<TPrefixHost>(&manager);
+  TVrkUserFeature* label = nullptr;
+  ASSERT_TRUE(host->AddFeatureOfType(TLabelFeature::StaticClass(), label));
+  EXPECT_EQ(label->GetName(), "Pre_LabelFeature_1");
+  EXPECT_EQ(TParentableObjectHelper::GetParentGeneratorName(label), "Pre");
+  EXPECT_EQ(TParentableObjectHelper::GetParentGeneratorName(host.get()), "");  // only objects above count
+  auto beam = VrkNew<TBeam>(&manager);
+  TVrkUserFeature* plain = nullptr;
+  beam->AddFeatureOfType(TLabelFeature::StaticClass(), plain);
+  EXPECT_EQ(plain->GetName(), "LabelFeature_1");  // freed by the rename above
+}
+
 // A modifier that makes "Length" of TSteelBeam and its descendants read-only.
 class TLengthReadOnly : public TIntrPropDeclarationsModifier {
  public:
