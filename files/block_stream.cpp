@@ -1,6 +1,7 @@
 #include "files/block_stream.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@ namespace vrk::files {
 
 namespace {
 constexpr std::size_t kSinkBufferSize = 1 << 20;
+constexpr std::size_t kMappedReadSize = std::size_t{32} << 20;
+constexpr std::int64_t kPageSize = 4096;
 }
 
 TBlockStream::TBlockStream(const std::string& fileName, bool writable)
@@ -40,6 +43,22 @@ void TBlockStream::ReadAt(std::int64_t position, void* target, std::size_t count
                           std::to_string(position) + " needs " + std::to_string(count) +
                           " bytes, but the file ends at byte " + std::to_string(size_));
   char* out = static_cast<char*>(target);
+  if (count >= kMappedReadSize) {
+    // Large reads go through a read-only mapping of the file and one copy:
+    // the user-space copy of a populated mapping runs close to memcpy speed,
+    // well above what pread reaches from the page cache. The length was
+    // checked above against the file as it was opened; the read lock keeps
+    // cooperating writers away while the file is open.
+    const std::int64_t start = position & ~(kPageSize - 1);
+    const std::size_t length = static_cast<std::size_t>(position - start) + count;
+    void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, start);
+    if (map != MAP_FAILED) {
+      std::memcpy(out, static_cast<char*>(map) + (position - start), count);
+      ::munmap(map, length);
+      return;
+    }
+    // No mapping to be had: read as usual.
+  }
   while (count > 0) {
     const ssize_t got = ::pread(fd_, out, count, position);
     if (got < 0 && errno == EINTR) continue;

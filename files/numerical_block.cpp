@@ -1,7 +1,5 @@
 #include "files/numerical_block.h"
 
-#include <sys/mman.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <new>
@@ -56,23 +54,6 @@ bool ParseTextFormDouble(std::string_view text, double& value) {
 
 }  // namespace
 
-void TNumericalBlock::TFreeStorage::operator()(std::byte* bytes) const { std::free(bytes); }
-
-TNumericalBlock::TStorage TNumericalBlock::AllocateStorage(std::int64_t bytes) {
-  constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  const auto size = static_cast<std::size_t>(bytes);
-  void* storage = nullptr;
-  if (size >= kHugePage) {
-    const std::size_t rounded = (size + kHugePage - 1) & ~(kHugePage - 1);
-    storage = std::aligned_alloc(kHugePage, rounded);
-    if (storage != nullptr) ::madvise(storage, rounded, MADV_HUGEPAGE);
-  } else {
-    storage = std::malloc(size == 0 ? 1 : size);
-  }
-  if (storage == nullptr) throw std::bad_alloc();
-  return TStorage(static_cast<std::byte*>(storage));
-}
-
 TNumericalBlock::TNumericalBlock(std::string_view name, TBlockType type, int itemSize)
     : TDataBlock(name, type), itemSize_(itemSize) {}
 
@@ -83,9 +64,9 @@ void TNumericalBlock::Reallocate(std::int64_t capacityBytes) {
     throw runtime::EIndexOutOfBounds("Block \"" + FullName() + "\" cannot hold " +
                                      std::to_string(capacityBytes / itemSize_) +
                                      " values: a block holds at most 2 GiB");
-  TStorage storage;
+  TValueStorage storage;
   if (capacityBytes > 0) {
-    storage = AllocateStorage(capacityBytes);
+    storage = TValueStorage(capacityBytes);
     const std::int64_t kept = std::min(bytesUsed_, capacityBytes);
     if (kept > 0) std::memcpy(storage.get(), bytes_.get(), static_cast<std::size_t>(kept));
     // Storage that was grown reads as zero.
@@ -111,9 +92,9 @@ void TNumericalBlock::DoSetCapacity(int capacity) {
 void TNumericalBlock::EnsureCached() {
   if (cacheMode_ == cmInMemory || cached_) return;
   if (cacheMode_ != cmCacheOnDemand) return;
-  TStorage storage;
+  TValueStorage storage;
   if (sizeOfContentsRead_ > 0) {
-    storage = AllocateStorage(sizeOfContentsRead_);
+    storage = TValueStorage(sizeOfContentsRead_);
     readStream_->ReadAt(streamStartPos_, storage.get(), static_cast<std::size_t>(sizeOfContentsRead_),
                         "the values of block " + FullName());
   }
@@ -267,13 +248,13 @@ void TNumericalBlock::ReadContentsFromBinary(TBlockStream& stream, std::int64_t&
                           std::to_string(position - kBlockHeaderSize) + " has " +
                           std::to_string(sizeOfContentsRead_) + " bytes, not a whole number of " +
                           std::to_string(itemSize_) + "-byte values");
-  bytes_.reset();
+  bytes_ = TValueStorage();
   capacityBytes_ = 0;
   bytesUsed_ = 0;
   if (cacheMode_ == cmInMemory && sizeOfContentsRead_ > 0) {
     // The caller has checked the size against the file length, so this
     // allocation is bounded by the file.
-    bytes_ = AllocateStorage(sizeOfContentsRead_);
+    bytes_ = TValueStorage(sizeOfContentsRead_);
     capacityBytes_ = sizeOfContentsRead_;
     stream.ReadAt(position, bytes_.get(), static_cast<std::size_t>(sizeOfContentsRead_),
                   "the values of block " + FullName());

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/value_storage.h"
 #include "files/virtual_block.h"
 
 namespace vrk::files {
@@ -68,16 +69,8 @@ class TNumericalBlock : public TDataBlock {
   void Reallocate(std::int64_t capacityBytes);
   void GrowForInsert();
 
-  // Raw storage from malloc, or for large blocks from aligned_alloc on huge
-  // pages (fewer page faults when hundreds of MB are read at once).
-  struct TFreeStorage {
-    void operator()(std::byte* bytes) const;
-  };
-  using TStorage = std::unique_ptr<std::byte, TFreeStorage>;
-  static TStorage AllocateStorage(std::int64_t bytes);
-
   int itemSize_;
-  TStorage bytes_;
+  TValueStorage bytes_;
   std::int64_t capacityBytes_ = 0;
   std::int64_t bytesUsed_ = 0;
 };

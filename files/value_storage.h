@@ -1,0 +1,46 @@
+#pragma once
+// TValueStorage: the raw bytes of a numerical block held in memory.
+//
+// Storage of 2 MiB and more is taken on huge pages, which the kernel maps
+// with far fewer faults when hundreds of megabytes of values are read at
+// once. While the files unit is initialised, large storage that is freed is
+// kept in a bounded pool (at most 1 GiB, oldest given back first) and
+// handed to the next block of a similar size, so that reading the next step
+// of a project does not pay again for mapping and zeroing fresh pages. Pooled
+// pages are marked MADV_FREE: under memory pressure the kernel takes them
+// back without writing them anywhere.
+//
+// The contents of new storage are undefined; its users write every byte
+// they later read.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vrk::files {
+
+class TValueStorage {
+ public:
+  TValueStorage() = default;
+  // At least "bytes" bytes (none for 0). Raises std::bad_alloc.
+  explicit TValueStorage(std::int64_t bytes);
+  ~TValueStorage();
+  TValueStorage(TValueStorage&& other) noexcept;
+  TValueStorage& operator=(TValueStorage&& other) noexcept;
+  TValueStorage(const TValueStorage&) = delete;
+  TValueStorage& operator=(const TValueStorage&) = delete;
+
+  std::byte* get() const { return data_; }
+
+ private:
+  void Release() noexcept;
+  std::byte* data_ = nullptr;
+  std::size_t reserved_ = 0;
+};
+
+// Called by the files unit: starts and ends keeping freed large storage.
+// Ending frees what the pool holds; storage freed afterwards goes straight
+// back to the system. Neither may run while another thread frees storage.
+void StartValueStoragePool();
+void EndValueStoragePool();
+
+}  // namespace vrk::files
