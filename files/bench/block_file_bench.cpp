@@ -5,7 +5,8 @@
 // reports bytes per second over the values it reads; compare them with
 // BM_MemcpySameBytes: the goal is at least half of it for cmNoCache (values
 // copied into the caller's buffer) and cmInMemory (the whole file opened).
-// BM_MemcpyIntoNewMemory shows what fresh memory costs before any copy.
+// BM_MemcpyIntoNewMemory shows what fresh memory costs before any copy;
+// BM_ReadInMemoryFreshStorage reads without reusing freed storage.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 
 #include "files/binary_file.h"
 #include "files/numerical_block.h"
+#include "files/value_storage.h"
 
 namespace vrk::files {
 namespace {
@@ -135,10 +137,27 @@ void BM_ReadInMemory(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kValueBytes);
 }
 
+// The same without storage handed on from the previous round: every page
+// of the values is mapped and zeroed by the kernel first.
+void BM_ReadInMemoryFreshStorage(benchmark::State& state) {
+  const std::string& name = LargeFile().Name();
+  EndValueStoragePool();
+  for (auto _ : state) {
+    auto file = std::make_unique<TBinaryFile>(name, true);
+    benchmark::DoNotOptimize(file->Count());
+    state.PauseTiming();
+    file.reset();
+    state.ResumeTiming();
+  }
+  StartValueStoragePool();
+  state.SetBytesProcessed(state.iterations() * kValueBytes);
+}
+
 BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_MemcpyIntoNewMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ReadNoCache)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ReadCacheOnDemand)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ReadInMemoryFreshStorage)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ReadInMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
