@@ -18,8 +18,9 @@
 // hold, so that no other reader sees a file that is being changed.
 //
 // Damaged files are refused with EInOutError naming the file and the damage
-// found; nothing is read past the end of the file and no allocation exceeds
-// what the file holds. Saving writes a temporary file beside the target and
+// found; damage that indexing on demand meets later reaches the lookup as
+// EBlockFileError. Nothing is read past the end of the file and no
+// allocation exceeds what the file holds. Saving writes a temporary file beside the target and
 // renames it into place, so a failed save leaves the old file untouched.
 //
 // One object belongs to one thread at a time.
