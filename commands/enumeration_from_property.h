@@ -134,6 +134,9 @@ class TIPEnumerationFromProperty : public objectmodel::TIPEnumerationTyped<T> {
   }
   const objectmodel::TClassDescriptor& ClassType() const override { return StaticClass(); }
 
+  // The registry name of the enumeration type T ("TCalculationType").
+  static const char* EnumerationTypeName() { return TEnumerationTypeName<T>::kValue; }
+
   // Registers names[0] to names[highestIndex] as the display texts of T and
   // this class as T's property class in TypeInfoRegisters. A second
   // registration raises EDuplicateKey.

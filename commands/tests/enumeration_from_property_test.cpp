@@ -84,6 +84,7 @@ TEST_F(EnumerationFromPropertyTest, TheRegisteredClassMakesTheProperty) {
             &TIPEnumerationFromProperty<TCalculationType>::StaticClass());
   EXPECT_EQ(TIPEnumerationFromProperty<TCalculationType>::StaticClass().ClassName(),
             "TIPEnumerationFromProperty<TCalculationType>");
+  EXPECT_STREQ(TIPEnumerationFromProperty<TCalculationType>::EnumerationTypeName(), "TCalculationType");
   auto& property = Property("CalculationType");
   EXPECT_EQ(&property.ClassType(), &TIPEnumerationFromProperty<TCalculationType>::StaticClass());
   EXPECT_EQ(property.EnumerationCount(), 12);
