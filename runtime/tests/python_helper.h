@@ -3,6 +3,7 @@
 // printed. Tests skip when python3 is missing.
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
