@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/app_unit.h"
+#include "model/definitions/data_model_texts.h"
 #include "objectmodel/command_line.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     vrk::app::LibraryUnit().Initialise();
     // Reads and parses the process's own arguments (keys, project path, "@").
     vrk::objectmodel::TParametersParser::GetParser();
+    // The translated global captions (call types, element and structure
+    // types, result quantities); they follow the interface language, whose
+    // set-up joins the start-up before this step.
+    vrk::model::InitializeDataModelTexts();
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
     status = 1;
