@@ -1,0 +1,75 @@
+// Costs of the lookups that code all over the program repeats: the hidden
+// toggle test (decided by the run-time dictionary, by the command line, or
+// by a missing file in the toggle folder), the compact-key match of an
+// enumeration text, and a settings save and load through the XML form.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "objectmodel/enum_property.h"
+#include "objectmodel/hidden_toggles.h"
+#include "objectmodel/settings.h"
+
+namespace vrk::objectmodel {
+namespace {
+
+void BM_HiddenToggleRunTime(benchmark::State& state) {
+  SetHiddenSetting("BENCH_RUNTIME_TOGGLE", true);
+  for (auto _ : state) benchmark::DoNotOptimize(HiddenSettingEnabled("BENCH_RUNTIME_TOGGLE"));
+  ClearHiddenSetting("BENCH_RUNTIME_TOGGLE");
+}
+BENCHMARK(BM_HiddenToggleRunTime);
+
+void BM_HiddenToggleFolderMiss(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(HiddenSettingEnabled("BENCH_TOGGLE_THAT_IS_NOWHERE"));
+}
+BENCHMARK(BM_HiddenToggleFolderMiss);
+
+class TBenchEnumHost : public TVrkObservableObject {
+  VRK_DECLARE_CLASS(TBenchEnumHost)
+ public:
+  explicit TBenchEnumHost(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
+};
+VRK_IMPLEMENT_CLASS(TBenchEnumHost, TVrkObservableObject)
+
+void BM_EnumerationCompactKeyLookup(benchmark::State& state) {
+  static const bool declared = [] {
+    TBenchEnumHost::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
+      std::vector<std::string> texts;
+      for (int i = 0; i < 40; ++i) texts.push_back("Soil model (" + std::to_string(i) + "a)");
+      list.Add(std::make_unique<TIPEnumerationDeclaration>("Model", TIPEnumeration::StaticClass(),
+                                                           TVrkIntrinsicPropertyConfig{}, texts, ""));
+    });
+    return true;
+  }();
+  (void)declared;
+  auto host = VrkNew<TBenchEnumHost>(nullptr);
+  auto* property = dynamic_cast<TIPEnumeration*>(host->GetIntrinsicPropertyByName("Model"));
+  for (auto _ : state) benchmark::DoNotOptimize(property->GetStrValueAsIndexIfValid("SOIL MODEL-(39A)"));
+}
+BENCHMARK(BM_EnumerationCompactKeyLookup);
+
+void BM_SettingsSaveAndLoad(benchmark::State& state) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("vrk_bench_" + std::to_string(::getpid()) + ".settings.xml");
+  auto settings = VrkNew<TVrkSettingsWithDefault>(nullptr);
+  for (int i = 0; i < state.range(0); ++i) {
+    settings->SetString("Text" + std::to_string(i), "value " + std::to_string(i));
+    settings->SetDouble("Number" + std::to_string(i), i * 0.1);
+  }
+  auto loaded = VrkNew<TVrkSettingsWithDefault>(nullptr);
+  for (auto _ : state) {
+    settings->SaveToFile(file.string());
+    loaded->LoadFromFile(file.string());
+  }
+  std::filesystem::remove(file);
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+}
+BENCHMARK(BM_SettingsSaveAndLoad)->Arg(10)->Arg(200);
+
+}  // namespace
+}  // namespace vrk::objectmodel
