@@ -1,45 +1,14 @@
 #include "objectmodel/property_kinds.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 
 #include "objectmodel/class_registry.h"
 #include "objectmodel/observable_object.h"
 #include "runtime/colour.h"
+#include "runtime/number_format.h"
+#include "runtime/text_utils.h"
 
 namespace vrk::objectmodel {
-
-namespace {
-
-// 0 when equal; the sign bit counts, so +0.0 and -0.0 differ. NaN equals NaN
-// here so that setting NaN twice records one change only.
-int CompareSigned(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) == std::isnan(b) ? 0 : (std::isnan(a) ? -1 : 1);
-  if (a < b) return -1;
-  if (a > b) return 1;
-  if (std::signbit(a) != std::signbit(b)) return std::signbit(a) ? -1 : 1;
-  return 0;
-}
-
-// The shortest text with "." that reads back to the same double.
-std::string DoubleToDotText(double value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  char buffer[40];
-  for (int precision = 15; precision <= 17; ++precision) {
-    std::snprintf(buffer, sizeof buffer, "%.*G", precision, value);
-    if (std::strtod(buffer, nullptr) == value) break;
-  }
-  // snprintf follows the C locale, which the program never changes from "C";
-  // guard anyway against a "," decimal separator.
-  for (char* p = buffer; *p; ++p)
-    if (*p == ',') *p = '.';
-  return buffer;
-}
-
-}  // namespace
 
 void SetPropertyValueWithUndo(TVrkIntrinsicProperty& property, const std::string& valueText,
                               const std::function<void()>& store) {
@@ -230,9 +199,8 @@ TIPDoubleDeclaration::TIPDoubleDeclaration(const std::string& propName, const TC
 const TClassDescriptor& TIPDoubleDeclaration::DefaultPropertyClass() { return TIPDouble::StaticClass(); }
 
 std::int32_t TIPDoubleDeclaration::NrAccurateDigits() const {
-  constexpr std::int32_t kDefaultSignificantDigits = 4;
-  return (FNrAccurateDigits != -1 && FNrAccurateDigits > kDefaultSignificantDigits) ? FNrAccurateDigits
-                                                                                     : kDefaultSignificantDigits;
+  constexpr std::int32_t kDefault = runtime::DefaultSignificantDigits;
+  return (FNrAccurateDigits != -1 && FNrAccurateDigits > kDefault) ? FNrAccurateDigits : kDefault;
 }
 
 bool TIPDoubleDeclaration::HasLimits() const {
@@ -273,7 +241,7 @@ double TIPDouble::MaxValue() const {
 
 std::int32_t TIPDouble::NrAccurateDigits() const {
   const auto* d = dynamic_cast<const TIPDoubleDeclaration*>(Declaration());
-  return d != nullptr ? d->NrAccurateDigits() : 4;
+  return d != nullptr ? d->NrAccurateDigits() : runtime::DefaultSignificantDigits;
 }
 
 double TIPDouble::ClampToLimits(double value) const {
@@ -290,8 +258,8 @@ void TIPDouble::SetValue(double value) {
   CheckOwnerNotReadOnly();
   SetInitialized(true);
   const double clamped = ClampToLimits(value);
-  if (CompareSigned(clamped, FValue) == 0) return;
-  SetPropertyValueWithUndo(*this, DoubleToDotText(clamped), [&] { FValue = clamped; });
+  if (runtime::CompareDoubleSigned(clamped, FValue) == 0) return;  // -0.0 differs from +0.0
+  SetPropertyValueWithUndo(*this, runtime::FloatToStrDot(clamped), [&] { FValue = clamped; });
 }
 
 void TIPDouble::AssignContents(const TVrkObject& source) {

@@ -1,29 +1,16 @@
 #include "objectmodel/table_property.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <mutex>
 
 #include "objectmodel/class_registry.h"
 #include "objectmodel/names.h"
 #include "runtime/errors.h"
+#include "runtime/text_utils.h"
 
 namespace vrk::objectmodel {
 
 namespace {
-
-std::string DotText(double value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  char buffer[40];
-  for (int precision = 15; precision <= 17; ++precision) {
-    std::snprintf(buffer, sizeof buffer, "%.*G", precision, value);
-    if (std::strtod(buffer, nullptr) == value) break;
-  }
-  return buffer;
-}
 
 [[noreturn]] void RaiseIndex(const char* what, int index, int count) {
   throw runtime::EIndexOutOfBounds(VrkFormat("%s index %d out of bounds (0 to %d)", what, index, count - 1));
@@ -94,12 +81,7 @@ std::vector<double> TIPTable::Values() const {
 
 namespace {
 std::string ArrayText(std::span<const double> values) {
-  std::string text = "[";
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) text += ", ";
-    text += DotText(values[i]);
-  }
-  return text + "]";
+  return "[" + runtime::FloatArrayToStr(values, ", ") + "]";
 }
 }  // namespace
 
