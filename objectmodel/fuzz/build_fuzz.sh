@@ -11,7 +11,11 @@ mkdir -p "$out/new"
 sources=(
   "$root/objectmodel/fuzz/binary_storage_fuzz.cpp"
   "$root/objectmodel/fuzz/fuzz_stubs.cpp"
-  "$root"/objectmodel/storage/*.cpp
+  "$root/objectmodel/storage/hierarchic_storage.cpp"
+  "$root/objectmodel/storage/binary_storage.cpp"
+  "$root/objectmodel/storage/xml_storage.cpp"
+  "$root/objectmodel/storage/json_storage.cpp"
+  "$root/objectmodel/storage/storage_text.cpp"
   "$root/runtime/number_format.cpp"
   "$root/runtime/format.cpp"
   "$root/runtime/format_settings.cpp"

@@ -74,12 +74,6 @@ THierarchicStorage* THierarchicStorage::HierarchyRoot() {
   return node;
 }
 
-int THierarchicStorage::Depth() const {
-  int depth = 0;
-  for (const THierarchicStorage* node = FParent; node != nullptr; node = node->FParent) ++depth;
-  return depth;
-}
-
 int THierarchicStorage::ChildCount() const { return _FChildren ? static_cast<int>(_FChildren->size()) : 0; }
 
 THierarchicStorage* THierarchicStorage::GetChildByIndex(int index) const {

@@ -211,10 +211,9 @@ class THierarchicStorage {
   void FreeChildren();
 
   // Nesting limit of trees read from files, so that walking, copying and
-  // destroying a tree stays far from the stack's limit.
+  // destroying a tree stays far from the stack's limit; deeper input is
+  // refused with ECorruptStorage.
   static constexpr int kMaxLoadDepth = 1000;
-  // Depth of this node below its root (0 for the root).
-  int Depth() const;
 
  private:
   std::unique_ptr<std::vector<std::unique_ptr<THierarchicStorage>>> _FChildren;

@@ -56,10 +56,6 @@ bool TryParseInt32(std::string_view text, std::int32_t& value) {
   return true;
 }
 
-}  // namespace vrk::objectmodel::storage_text
-
-namespace vrk::objectmodel::storage_text {
-
 bool DoubleAsInt64(double value, std::int64_t& result) {
   if (!std::isfinite(value)) return false;
   if (std::fabs(value) < 1e-16) {

@@ -1,7 +1,7 @@
 #pragma once
 // Text helpers shared by the storage forms and the persisters: ASCII case
-// folding, trimming, and the locale-independent number texts that every
-// storage form writes and reads. Numbers use the decimal point "." whatever
+// folding, trimming, and reading integers from texts. Doubles are written
+// and read with the runtime's dot form (runtime/number_format.h), whatever
 // the user's locale.
 
 #include <cstdint>
@@ -23,10 +23,6 @@ std::string_view TrimBlanks(std::string_view text);
 bool TryParseInt64(std::string_view text, std::int64_t& value);
 // The same, limited to the 32-bit range.
 bool TryParseInt32(std::string_view text, std::int32_t& value);
-
-}  // namespace vrk::objectmodel::storage_text
-
-namespace vrk::objectmodel::storage_text {
 
 // A double read as a 64-bit integer: magnitudes below 1e-16 count as 0;
 // otherwise the nearest integer (halves to even) when it differs from the
