@@ -14,6 +14,7 @@
 
 #include "objectmodel/errors.h"
 #include "objectmodel/hidden_toggles.h"
+#include "runtime/hidden_toggle_query.h"
 
 namespace vrk::objectmodel {
 namespace {
@@ -230,8 +231,10 @@ TEST_F(HiddenToggleTest, RunTimeValueWinsUntilCleared) {
   UseArguments({"--MPM_MODE=no"});
   SetHiddenSetting("mpm_mode", true);
   EXPECT_TRUE(HiddenSettingEnabled("MPM_MODE"));
+  EXPECT_TRUE(runtime::IsHiddenToggleOn("MPM_MODE"));  // the runtime asks through the installed hook
   ClearHiddenSetting("mPm_MoDe");
   EXPECT_FALSE(HiddenSettingEnabled("MPM_MODE"));
+  EXPECT_FALSE(runtime::IsHiddenToggleOn("MPM_MODE"));
   EXPECT_FALSE(RuntimeSettings().Find("MPM_MODE").has_value());
 }
 
