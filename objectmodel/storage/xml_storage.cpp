@@ -272,8 +272,10 @@ void THSNativeXML::LoadFromStream(std::istream& stream, bool) {
   FreeChildren();
   const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
   auto document = std::make_unique<pugi::xml_document>();
-  const pugi::xml_parse_result result =
-      document->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+  // Line ends are kept as they are: the writer puts a text's CR LF into the
+  // element unescaped, and normalizing it on reading would change the value.
+  const pugi::xml_parse_result result = document->load_buffer(
+      text.data(), text.size(), (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single);
   if (!result)
     throw EStorageError(std::string("Malformed XML: ") + result.description() + " at byte " +
                         std::to_string(result.offset));

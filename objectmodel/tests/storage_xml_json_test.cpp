@@ -126,6 +126,23 @@ TEST(XmlStorage, RootElementIsFoundByNameIgnoringCaseAnywhereInTheDocument) {
   EXPECT_THROW(LoadFromText(kXml, "settings", ""), EStorageError);
 }
 
+TEST(XmlStorage, TextsKeepTheirLineEndsAndBlanks) {
+  THSNativeXML root("R");
+  const std::string texts[] = {"a\r\nb", "line\nline", "  padded  ", "   ", "tab\there"};
+  for (const std::string& text : texts) {
+    THierarchicStorage* node = root.AddChild("T");
+    node->SetValueAsString(text);
+    node->SetNamedValue("copy", text);
+  }
+  auto loaded = LoadFromText(kXml, "r", SaveToText(root));
+  ASSERT_EQ(loaded->ChildCount(), static_cast<int>(std::size(texts)));
+  for (int i = 0; i < loaded->ChildCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(loaded->GetChildByIndex(i)->GetValueAsString(""), texts[i]);
+    EXPECT_EQ(loaded->GetChildByIndex(i)->GetNamedValue("copy", ""), texts[i]);
+  }
+}
+
 TEST(XmlStorage, ValueSettersDropTheBlobMarkerAndTextsConvert) {
   THSNativeXML root("R");
   THierarchicStorage* node = root.AddChild("N");
