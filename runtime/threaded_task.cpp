@@ -1,5 +1,7 @@
 #include "runtime/threaded_task.h"
 
+#include "runtime/format.h"
+
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -151,10 +153,11 @@ bool TVrkTaskInfo::SameAs(const TVrkTaskInfo& info) const {
 }
 
 std::string TVrkTaskInfo::AsText() const {
-  char numbers[160];
-  std::snprintf(numbers, sizeof numbers, "; State: %d; HasProgress: %s; CurrentProgress: %.4g; MaxProgress: %.4g",
-                static_cast<int>(State), HasProgress ? "-1" : "0", CurrentProgress, MaxProgress);
-  return "Name: \"" + GetName() + "\"; CurrentActivity: \"" + GetCurrentActivity() + "\"" + numbers;
+  // Machine-readable text: the dot form, whatever locale the process runs in.
+  return FormatDot("Name: \"%s\"; CurrentActivity: \"%s\"; State: %d; HasProgress: %s; CurrentProgress: %.4g; "
+                   "MaxProgress: %.4g",
+                   {GetName(), GetCurrentActivity(), static_cast<int>(State), HasProgress ? "-1" : "0",
+                    CurrentProgress, MaxProgress});
 }
 
 std::string TTaskInfoList::AsText() const {

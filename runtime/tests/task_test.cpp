@@ -67,7 +67,7 @@ TEST(TaskInfoTest, TextsAreCutTo2000UnitsAndAsTextHasTheFixedForm) {
   info.MaxProgress = 100000;
   EXPECT_EQ(info.AsText(),
             "Name: \"Loading project\"; CurrentActivity: \"Reading \"mesh\"\"; State: 2; HasProgress: -1; "
-            "CurrentProgress: 1.235e+04; MaxProgress: 1e+05");
+            "CurrentProgress: 1.235E004; MaxProgress: 1E005");
 
   TVrkTaskInfo copy = info;
   EXPECT_TRUE(copy.SameAs(info));
@@ -81,7 +81,7 @@ TEST(TaskInfoTest, TextsAreCutTo2000UnitsAndAsTextHasTheFixedForm) {
   list.push_back(info);
   const std::string text = list.AsText();
   EXPECT_EQ(text.find("\r\n"), list[0].AsText().size());
-  EXPECT_EQ(text.substr(text.size() - 4), "e+05") << "trimmed at the end";
+  EXPECT_EQ(text.substr(text.size() - 4), "E005") << "trimmed at the end";
 }
 
 TEST(TaskTest, AFailingTaskEndsFinishedAndItsExceptionReachesTheWaiter) {
