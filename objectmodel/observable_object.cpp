@@ -20,18 +20,6 @@ std::map<const TClassDescriptor*, std::vector<TLegacyIPNameMapping>>& LegacyMapp
   return mappings;
 }
 
-template <class TBody>
-void InObjectSnapshot(TVrkObject& object, const std::string& name, TBody&& body) {
-  object.BeginUndoSnapshot(name);
-  try {
-    body();
-  } catch (...) {
-    object.EndUndoSnapshot();
-    throw;
-  }
-  object.EndUndoSnapshot();
-}
-
 }  // namespace
 
 TVrkObservableObject::TVrkObservableObject(TVrkObjectManager* objectManager)
@@ -204,7 +192,7 @@ bool TVrkObservableObject::AddFeatureOfType(const TClassDescriptor& featureClass
                                   featureClass.ClassName().c_str(), GetName().c_str()));
   }
   runtime::LogDebug("Adding feature:");
-  InObjectSnapshot(*this, std::string(), [&] {
+  InUndoSnapshot(*this, std::string(), [&] {
     TVrkOwned<TVrkUserFeature> created = TVrkUserFeature::CreateFeature(featureClass, this);
     feature = created.get();
     userFeatures_->Add(created.release());
@@ -363,7 +351,7 @@ void TVrkObservableObjectList::ItemNotify(TRootObject* sender) {
   auto* item = dynamic_cast<TVrkObservableObject*>(sender);
   if (item == nullptr) return;
   if (!CreatedForRevert() && (item->IsBeingDestroyed() || item->IsBeingFreedWithUndo())) {
-    InObjectSnapshot(*this, std::string(), [&] {
+    InUndoSnapshot(*this, std::string(), [&] {
       TOwnsObjectsOff ownsOff(*this);
       TVrkObjectList::Remove(item);
       runtime::LogDebug("  Item is being deleted");
@@ -380,7 +368,7 @@ void TVrkObservableObjectList::ItemNotify(TRootObject* sender) {
 }
 
 void TVrkObservableObjectList::Clear() {
-  InObjectSnapshot(*this, "Clear", [&] {
+  InUndoSnapshot(*this, "Clear", [&] {
     if (itemObserver_) {
       for (TVrkObject* item : Items()) DetachItemObserverFrom(item);
     }

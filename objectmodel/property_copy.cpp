@@ -14,22 +14,6 @@
 
 namespace vrk::objectmodel {
 
-namespace {
-
-template <class TBody>
-void InObjectSnapshot(TVrkObject& object, const std::string& name, TBody&& body) {
-  object.BeginUndoSnapshot(name);
-  try {
-    body();
-  } catch (...) {
-    object.EndUndoSnapshot();
-    throw;
-  }
-  object.EndUndoSnapshot();
-}
-
-}  // namespace
-
 void TVrkObservableObject::CopyIntrinsicPropertiesFrom(const TVrkObservableObject& source, TCopyIPOptions options) {
   const TVrkIntrinsicPropertyList* names = nullptr;
   if (options.Has(TCopyIPOption::cipoIgnoreInheritance) || source.ClassType().InheritsFrom(&ClassType())) {
@@ -45,7 +29,7 @@ void TVrkObservableObject::CopyIntrinsicPropertiesFrom(const TVrkObservableObjec
 void TVrkObservableObject::CopyIntrinsicPropertiesFrom(const TVrkIntrinsicPropertyList& propertyNamesList,
                                                        const TVrkIntrinsicPropertyList& propertyValuesList,
                                                        TCopyIPOptions options) {
-  InObjectSnapshot(*this, "Copy intrinsic properties", [&] {
+  InUndoSnapshot(*this, "Copy intrinsic properties", [&] {
     std::vector<std::pair<TVrkIntrinsicProperty*, const TVrkIntrinsicProperty*>> marked;
     for (TVrkIntrinsicProperty* named : propertyNamesList.Items()) {
       const std::string name = named->GetName();
@@ -59,7 +43,7 @@ void TVrkObservableObject::CopyIntrinsicPropertiesFrom(const TVrkIntrinsicProper
         continue;
       }
       marked.emplace_back(target, source);
-      InObjectSnapshot(*target, std::string(), [&] { AssignIntrinsicPropertyValue(*target, *source); });
+      InUndoSnapshot(*target, std::string(), [&] { AssignIntrinsicPropertyValue(*target, *source); });
     }
     if (options.Has(TCopyIPOption::cipoForceIdenticalConfigurations)) {
       for (auto& [target, source] : marked) target->AssignConfiguration(*source);
@@ -93,7 +77,7 @@ bool TVrkObservableObject::HasSameIntrinsicPropertyValues(const TVrkObservableOb
 
 void TVrkObservableObject::CopyIntrinsicPropertiesAndUserFeaturesFrom(const TVrkObservableObject& source,
                                                                       TCopyIPOptions options) {
-  InObjectSnapshot(*this, "Copy IPs and UFs", [&] {
+  InUndoSnapshot(*this, "Copy IPs and UFs", [&] {
     if (!options.Has(TCopyIPOption::cipoIgnoreNewUserFeatures)) AssignUserFeaturesFrom(source);
     CopyIntrinsicPropertiesFrom(source, options);
     for (int i = 0; i < UserFeaturesCount(); ++i) {
@@ -115,7 +99,7 @@ std::string FeatureFailure(const TVrkObservableObject& target, const TVrkUserFea
 }  // namespace
 
 void TVrkObservableObject::AssignUserFeaturesFrom(const TVrkObservableObject& source) {
-  InObjectSnapshot(*this, "Assign UFs", [&] {
+  InUndoSnapshot(*this, "Assign UFs", [&] {
     for (int i = 0; i < source.UserFeaturesCount(); ++i) {
       TVrkUserFeature* sourceFeature = source.GetUserFeature(i);
       TVrkUserFeature* copy = nullptr;
@@ -157,7 +141,7 @@ TVrkUserFeature* TVrkObservableObject::SwapFeature(const TClassDescriptor& curre
   TVrkUserFeature* old = GetFirstFeatureOfType(currentUFClass, false, 0);
   if (newUFClass == &currentUFClass) return old;
   TVrkUserFeature* created = nullptr;
-  InObjectSnapshot(*this, std::string(), [&] {
+  InUndoSnapshot(*this, std::string(), [&] {
     if (newUFClass != nullptr && !AddFeatureOfType(*newUFClass, created)) {
       throw EVrkException(VrkFormat("Failed to add feature of %s", newUFClass->ClassName().c_str()));
     }

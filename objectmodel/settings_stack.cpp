@@ -5,23 +5,6 @@
 
 namespace vrk::objectmodel {
 
-namespace {
-
-// Runs "body" inside an undo snapshot of "object", closing it also on failure.
-template <class F>
-void InSnapshot(TVrkObject& object, F&& body) {
-  object.BeginUndoSnapshot("");
-  try {
-    body();
-  } catch (...) {
-    object.EndUndoSnapshot();
-    throw;
-  }
-  object.EndUndoSnapshot();
-}
-
-}  // namespace
-
 VRK_IMPLEMENT_CLASS(TVrkSettingsStack, TVrkSettingsWithDefault)
 VRK_IMPLEMENT_CLASS(TVrkSettingsStackNoDuplicateStrings, TVrkSettingsStack)
 
@@ -55,7 +38,7 @@ std::unique_ptr<TGraphic> TVrkSettingsStack::GetNewGraphic(int position) const {
 }
 
 void TVrkSettingsStack::MoveItem(const std::string& from, const std::string& to) {
-  InSnapshot(*this, [&] {
+  InUndoSnapshot(*this, "", [&] {
     RemoveProperty(to);
     TVrkIntrinsicProperty* source = GetIntrinsicPropertyByName(from);
     if (source == nullptr) return;
@@ -74,7 +57,7 @@ void TVrkSettingsStack::ShiftForPush() {
 
 template <class F>
 void TVrkSettingsStack::Push(F&& setFirst) {
-  InSnapshot(*this, [&] {
+  InUndoSnapshot(*this, "", [&] {
     ShiftForPush();
     setFirst(ItemName(0));
   });
@@ -103,7 +86,7 @@ void TVrkSettingsStack::MoveTo(int oldItemIndex, int newItemIndex) {
   if (oldItemIndex == newItemIndex || newItemIndex < 0 || newItemIndex >= Count()) return;
   TVrkIntrinsicProperty* item = GetIntrinsicPropertyByName(ItemName(oldItemIndex));
   if (item == nullptr) return;
-  InSnapshot(*this, [&] {
+  InUndoSnapshot(*this, "", [&] {
     // The kept item leaves the list; its declaration stays with this object
     // until the item is freed at the end.
     TVrkOwned<TVrkIntrinsicProperty> kept(GetIntrinsicPropertyList().Extract(item));
@@ -123,7 +106,7 @@ void TVrkSettingsStack::MoveTo(int oldItemIndex, int newItemIndex) {
 void TVrkSettingsStack::SetMaxStackSize(int value) {
   if (value == FMaxStackSize) return;
   if (value < 0) throw EVrkException(VrkFormat("Cannot use a stack size of %d", value));
-  InSnapshot(*this, [&] {
+  InUndoSnapshot(*this, "", [&] {
     for (int i = value; i < FMaxStackSize; ++i) RemoveItemAt(i);
     FMaxStackSize = value;
   });
@@ -134,7 +117,7 @@ void TVrkSettingsStack::SetStackPropPrefix(const std::string& value) {
   if (!IsValidObjectName(prefix))
     throw EVrkException(VrkFormat("\"%s\" is not a valid stack property prefix", value.c_str()));
   if (SameTextAscii(prefix, FStackPropPrefix)) return;
-  InSnapshot(*this, [&] {
+  InUndoSnapshot(*this, "", [&] {
     const std::string oldPrefix = FStackPropPrefix;
     for (int i = 0; i < FMaxStackSize; ++i) MoveItem(oldPrefix + std::to_string(i), prefix + std::to_string(i));
     FStackPropPrefix = prefix;
@@ -171,7 +154,7 @@ bool TVrkSettingsStackNoDuplicateStrings::SameText(const std::string& a, const s
 
 void TVrkSettingsStackNoDuplicateStrings::PushString(const std::string& value) {
   if (GetIntrinsicPropertyByName(ItemName(0)) != nullptr && SameText(GetString(0, ""), value)) return;
-  InSnapshot(*this, [&] {
+  InUndoSnapshot(*this, "", [&] {
     const int count = Count();
     for (int i = 0; i < count; ++i) {
       if (!SameText(GetString(i, ""), value)) continue;

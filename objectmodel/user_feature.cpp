@@ -8,18 +8,6 @@ namespace vrk::objectmodel {
 
 namespace {
 
-template <class TBody>
-void InObjectSnapshot(TVrkObject& object, const std::string& name, TBody&& body) {
-  object.BeginUndoSnapshot(name);
-  try {
-    body();
-  } catch (...) {
-    object.EndUndoSnapshot();
-    throw;
-  }
-  object.EndUndoSnapshot();
-}
-
 struct TFeatureClassHooks {
   std::map<const TClassDescriptor*, TVrkUserFeature::TCanBeAppliedTo> canBeAppliedTo;
   std::map<const TClassDescriptor*, bool> allowCopyFailure;
@@ -63,13 +51,13 @@ TVrkObservableObject* TVrkParentableObject::GetParent() const {
 }
 
 void TVrkParentableObject::SetParent(TVrkObservableObject* value) {
-  InObjectSnapshot(*this, std::string(), [&] { parentID_ = TVrkObject::GetGUIDOrEmptyGUID(value); });
+  InUndoSnapshot(*this, std::string(), [&] { parentID_ = TVrkObject::GetGUIDOrEmptyGUID(value); });
 }
 
 void TVrkParentableObject::CopyParentFrom(const TVrkParentableObject& source) {
   // The link is copied as the GUID: a revert copy may live under another
   // register than its original, so resolving the parent there could fail.
-  InObjectSnapshot(*this, std::string(), [&] { parentID_ = source.parentID_; });
+  InUndoSnapshot(*this, std::string(), [&] { parentID_ = source.parentID_; });
 }
 
 // --- TVrkUserFeature ---

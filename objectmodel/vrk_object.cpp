@@ -342,20 +342,6 @@ std::string NameOrNotAssigned(const TVrkObject* object) {
   return object == nullptr ? std::string("<not assigned>") : object->GetName();
 }
 
-// Runs "body" between BeginUndoSnapshot and EndUndoSnapshot of "object";
-// the snapshot is ended also when the body fails.
-template <class TBody>
-void InSnapshot(TVrkObject& object, const std::string& name, TBody&& body) {
-  object.BeginUndoSnapshot(name);
-  try {
-    body();
-  } catch (...) {
-    object.EndUndoSnapshot();
-    throw;
-  }
-  object.EndUndoSnapshot();
-}
-
 }  // namespace
 
 TVrkObjectList::TVrkObjectList(TVrkObjectManager* objectManager, bool ownsObjects)
@@ -411,7 +397,7 @@ void TVrkObjectList::InnerClear() {
 
 int TVrkObjectList::Add(TVrkObject* object) {
   int index = -1;
-  InSnapshot(*this, VrkFormat("Add %s", NameOrNotAssigned(object).c_str()), [&] {
+  InUndoSnapshot(*this, VrkFormat("Add %s", NameOrNotAssigned(object).c_str()), [&] {
     InnerAdd(object);
     index = IndexOf(object);
     if (object == nullptr) index = Count() - 1;
@@ -420,22 +406,22 @@ int TVrkObjectList::Add(TVrkObject* object) {
 }
 
 void TVrkObjectList::Insert(int index, TVrkObject* object) {
-  InSnapshot(*this, VrkFormat("Insert \"%s\" at position %d", NameOrNotAssigned(object).c_str(), index),
+  InUndoSnapshot(*this, VrkFormat("Insert \"%s\" at position %d", NameOrNotAssigned(object).c_str(), index),
              [&] { InnerInsert(index, object); });
 }
 
 void TVrkObjectList::SetItem(int index, TVrkObject* object) {
-  InSnapshot(*this, VrkFormat("Set \"%s\" at position %d", NameOrNotAssigned(object).c_str(), index),
+  InUndoSnapshot(*this, VrkFormat("Set \"%s\" at position %d", NameOrNotAssigned(object).c_str(), index),
              [&] { InnerPut(index, object); });
 }
 
 void TVrkObjectList::Delete(int index) {
-  InSnapshot(*this, VrkFormat("Delete %d", index), [&] { InnerDelete(index); });
+  InUndoSnapshot(*this, VrkFormat("Delete %d", index), [&] { InnerDelete(index); });
 }
 
 int TVrkObjectList::Remove(TVrkObject* object) {
   int index = -1;
-  InSnapshot(*this, VrkFormat("Remove \"%s\"", NameOrNotAssigned(object).c_str()), [&] {
+  InUndoSnapshot(*this, VrkFormat("Remove \"%s\"", NameOrNotAssigned(object).c_str()), [&] {
     index = IndexOf(object);
     if (index >= 0) InnerDelete(index);
   });
@@ -444,18 +430,18 @@ int TVrkObjectList::Remove(TVrkObject* object) {
 
 TVrkObject* TVrkObjectList::Extract(TVrkObject* object) {
   TVrkObject* result = nullptr;
-  InSnapshot(*this, VrkFormat("Extract \"%s\"", NameOrNotAssigned(object).c_str()),
+  InUndoSnapshot(*this, VrkFormat("Extract \"%s\"", NameOrNotAssigned(object).c_str()),
              [&] { result = InnerExtract(object); });
   return result;
 }
 
 void TVrkObjectList::Clear() {
-  InSnapshot(*this, "Clear", [&] { InnerClear(); });
+  InUndoSnapshot(*this, "Clear", [&] { InnerClear(); });
 }
 
 void TVrkObjectList::Sort(const std::function<int(TVrkObject*, TVrkObject*)>& compare) {
   if (Count() < 2) return;
-  InSnapshot(*this, "Sort", [&] {
+  InUndoSnapshot(*this, "Sort", [&] {
     std::sort(items_.begin(), items_.end(), [&](TVrkObject* a, TVrkObject* b) { return compare(a, b) < 0; });
   });
 }
@@ -466,7 +452,7 @@ void TVrkObjectList::SortByName() {
   keyed.reserve(items_.size());
   for (TVrkObject* item : items_) keyed.emplace_back(AsciiLowerCase(NaturalSortKey(NameOrNotAssigned(item))), item);
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  InSnapshot(*this, "Sort", [&] {
+  InUndoSnapshot(*this, "Sort", [&] {
     while (Count() > 0) {
       TVrkObject* first = items_.front();
       if (first == nullptr) {
@@ -480,7 +466,7 @@ void TVrkObjectList::SortByName() {
 }
 
 void TVrkObjectList::Exchange(int i, int j) {
-  InSnapshot(*this, std::string(), [&] {
+  InUndoSnapshot(*this, std::string(), [&] {
     CheckIndex(i, false);
     CheckIndex(j, false);
     std::swap(items_[i], items_[j]);
@@ -489,14 +475,14 @@ void TVrkObjectList::Exchange(int i, int j) {
 
 void TVrkObjectList::Extend(const TVrkObjectList& source) {
   if (source.Count() == 0) return;
-  InSnapshot(*this, std::string(), [&] {
+  InUndoSnapshot(*this, std::string(), [&] {
     const std::vector<TVrkObject*> sourceItems = source.items_;
     for (TVrkObject* item : sourceItems) Add(item);
   });
 }
 
 void TVrkObjectList::RemoveDuplicates() {
-  InSnapshot(*this, std::string(), [&] {
+  InUndoSnapshot(*this, std::string(), [&] {
     TOwnsObjectsOff ownsOff(*this);
     std::unordered_set<TVrkObject*> seen;
     int i = 0;

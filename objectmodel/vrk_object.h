@@ -196,6 +196,20 @@ class TVrkObject : public TRootObject {
   bool isBeingFreedWithUndo_ = false;
 };
 
+// Runs "body" inside an undo snapshot of "object" named "actionName"; the
+// snapshot is ended also when the body fails, and the failure passes on.
+template <class TBody>
+void InUndoSnapshot(TVrkObject& object, const std::string& actionName, TBody&& body) {
+  object.BeginUndoSnapshot(actionName);
+  try {
+    body();
+  } catch (...) {
+    object.EndUndoSnapshot();
+    throw;
+  }
+  object.EndUndoSnapshot();
+}
+
 // Hands the object to FreeWithUndo (nothing for nil).
 template <class T>
 void FreeWithUndo(TVrkOwned<T>&& object) {
