@@ -28,6 +28,8 @@ class TIPVrkObject : public TVrkIntrinsicProperty {
   // that very object).
   virtual void SetValue(TVrkObject* value);
   TVrkObject* Value() const { return GetValue(); }
+  // Dotted identifiers ("Anchor.Name") continue at the referenced object.
+  TVrkObject* GetReferencedObject() const override { return GetValue(); }
 
   // The declaration's associated class (nil without declaration).
   const TClassDescriptor* ExpectedClass() const;

@@ -82,8 +82,13 @@ TEST_F(ObjectTablePropertyTest, ReferenceFollowsTheObjectThroughDeletionAndUndo)
   EXPECT_EQ(Ref("Exact").Value(), raw);
   TVrkOwned<TRefTarget> restored(raw);  // the undone deletion hands the object back
 
+  // Dotted identifiers follow the reference to the object's own properties.
+  ASSERT_NE(raw->GetIntrinsicPropertyByName("Name"), nullptr);
+  EXPECT_EQ(host_->GetSubObjectByIdentifier("Exact.Name"), raw->GetIntrinsicPropertyByName("Name"));
+
   Ref("Exact").SetValue(nullptr);
   EXPECT_TRUE(Ref("Exact").IsEmpty());
+  EXPECT_EQ(host_->GetSubObjectByIdentifier("Exact.Name"), nullptr);
   EXPECT_EQ(manager_.GetUndoName(0), "Set RefHost_1.Exact to \"nil\"");
 }
 
