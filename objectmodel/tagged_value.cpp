@@ -1,8 +1,12 @@
 #include "objectmodel/tagged_value.h"
 
+#include "runtime/encodings.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <ostream>
 
 namespace vrk::objectmodel {
 
@@ -87,6 +91,78 @@ int CompareVarRecsAs(const TVarRec& a, const TVarRec& b, TVarRecType type) {
 
 int CompareVarRecs(const TVarRec& a, const TVarRec& b) {
   return CompareVarRecsAs(a, b, std::min(a.VType, b.VType));
+}
+
+namespace {
+
+template <class T>
+void WriteLittleEndian(std::ostream& stream, T value) {
+  unsigned char bytes[sizeof(T)];
+  auto bits = static_cast<std::uint64_t>(value);
+  for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+  stream.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// A character tag may carry its code or a text whose first unit is meant.
+std::uint32_t CharacterCode(const TVarRec& value) {
+  if (const auto* code = std::get_if<std::int32_t>(&value.Value)) return static_cast<std::uint32_t>(*code);
+  if (const auto* text = std::get_if<std::string>(&value.Value)) {
+    const std::u16string units = runtime::Utf8ToUtf16(*text);
+    return units.empty() ? 0 : units.front();
+  }
+  throw EVarRec(VrkFormat("AppendVarRecValueToStream: unsupported VType (%d) encountered!",
+                          static_cast<int>(value.VType)));
+}
+
+}  // namespace
+
+void WriteVarRecToStream(const TVarRec& value, std::ostream& stream) {
+  switch (value.VType) {
+    case vtInteger:
+      WriteLittleEndian(stream, static_cast<std::uint32_t>(VarRecAsInteger(value)));
+      return;
+    case vtBoolean:
+      WriteLittleEndian(stream, static_cast<std::uint8_t>(VarRecAsBoolean(value) ? 1 : 0));
+      return;
+    case vtChar:
+      WriteLittleEndian(stream, static_cast<std::uint8_t>(CharacterCode(value)));
+      return;
+    case vtWideChar:
+      WriteLittleEndian(stream, static_cast<std::uint16_t>(CharacterCode(value)));
+      return;
+    case vtExtended: {
+      const double number = VarRecAsExtended(value);
+      std::uint64_t bits;
+      std::memcpy(&bits, &number, sizeof bits);
+      WriteLittleEndian(stream, bits);
+      return;
+    }
+    case vtCurrency:
+    case vtInt64:
+      if (const auto* wide = std::get_if<std::int64_t>(&value.Value)) {
+        WriteLittleEndian(stream, static_cast<std::uint64_t>(*wide));
+        return;
+      }
+      break;
+    case vtObject:
+    case vtClass:
+      if (const auto* object = std::get_if<TRootObject*>(&value.Value)) {
+        WriteLittleEndian(stream, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(*object)));
+        return;
+      }
+      break;
+    case vtWideString:
+    case vtUnicodeString: {
+      const std::u16string units = runtime::Utf8ToUtf16(VarRecAsString(value));
+      WriteLittleEndian(stream, static_cast<std::uint32_t>(units.size()));
+      for (char16_t unit : units) WriteLittleEndian(stream, static_cast<std::uint16_t>(unit));
+      return;
+    }
+    default:
+      break;
+  }
+  throw EVarRec(VrkFormat("AppendVarRecValueToStream: unsupported VType (%d) encountered!",
+                          static_cast<int>(value.VType)));
 }
 
 }  // namespace vrk::objectmodel

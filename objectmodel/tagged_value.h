@@ -7,6 +7,7 @@
 // explicit finalisation is needed.
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <variant>
 
@@ -69,5 +70,13 @@ TRootObject* VarRecAsObject(const TVarRec& value);
 int CompareVarRecsAs(const TVarRec& a, const TVarRec& b, TVarRecType type);
 // CompareVarRecsAs with the smaller of the two tags.
 int CompareVarRecs(const TVarRec& a, const TVarRec& b);
+
+// Appends the value's bytes to "stream", little-endian and without its tag:
+// integers 4 bytes, Booleans and characters 1 byte, wide characters 2,
+// doubles, 64-bit integers and currency 8, object and class references the
+// 8-byte reference, texts a 32-bit count of UTF-16 units followed by the
+// units. Other tags raise EVarRec "AppendVarRecValueToStream: unsupported
+// VType (%d) encountered!".
+void WriteVarRecToStream(const TVarRec& value, std::ostream& stream);
 
 }  // namespace vrk::objectmodel
