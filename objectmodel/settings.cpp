@@ -271,20 +271,29 @@ void TVrkSettingsWithDefault::HandleFailure(const std::string& message) const {
   runtime::LogToLogger(runtime::GlobalLogger(), runtime::llError, message);
 }
 
-void TVrkSettingsWithDefault::LoadFromFile(const std::string& fileName) {
+bool TVrkSettingsWithDefault::PrepareFilePersisting(const std::string& fileName,
+                                                    std::unique_ptr<THierarchicStorage>& root,
+                                                    const THPObject*& persister) {
   const std::string extension = std::filesystem::path(fileName).extension().string();
   const THierarchicStorageClass storageClass = THierarchicStorageRegistry::GetStorageByExtension(extension);
   if (storageClass == nullptr) {
     HandleFailure(VrkFormat("Did not find storage class for file type \"%s\"", extension.c_str()));
-    return;
+    return false;
   }
   FCachedFileName = fileName;
-  std::unique_ptr<THierarchicStorage> root = storageClass->CreateRoot("Settings");
-  const THPObject* persister = THierarchicPersisters::GetPersisterFor(this);
+  root = storageClass->CreateRoot("Settings");
+  persister = THierarchicPersisters::GetPersisterFor(this);
   if (persister == nullptr) {
     HandleFailure(VrkFormat("Did not find persister for class \"%s\"", ClassType().ClassName().c_str()));
-    return;
+    return false;
   }
+  return true;
+}
+
+void TVrkSettingsWithDefault::LoadFromFile(const std::string& fileName) {
+  std::unique_ptr<THierarchicStorage> root;
+  const THPObject* persister = nullptr;
+  if (!PrepareFilePersisting(fileName, root, persister)) return;
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return;
   try {
@@ -299,19 +308,9 @@ void TVrkSettingsWithDefault::LoadFromFile(const std::string& fileName) {
 }
 
 void TVrkSettingsWithDefault::SaveToFile(const std::string& fileName) {
-  const std::string extension = std::filesystem::path(fileName).extension().string();
-  const THierarchicStorageClass storageClass = THierarchicStorageRegistry::GetStorageByExtension(extension);
-  if (storageClass == nullptr) {
-    HandleFailure(VrkFormat("Did not find storage class for file type \"%s\"", extension.c_str()));
-    return;
-  }
-  FCachedFileName = fileName;
-  std::unique_ptr<THierarchicStorage> root = storageClass->CreateRoot("Settings");
-  const THPObject* persister = THierarchicPersisters::GetPersisterFor(this);
-  if (persister == nullptr) {
-    HandleFailure(VrkFormat("Did not find persister for class \"%s\"", ClassType().ClassName().c_str()));
-    return;
-  }
+  std::unique_ptr<THierarchicStorage> root;
+  const THPObject* persister = nullptr;
+  if (!PrepareFilePersisting(fileName, root, persister)) return;
   try {
     BeforeSave();
     persister->PersistObjectDirectlyInStorage(this, *root);

@@ -43,6 +43,7 @@
 namespace vrk::objectmodel {
 
 class THierarchicStorage;
+class THPObject;
 class THPReadErrorList;
 
 class TVrkSettings : public TVrkObservableObject {
@@ -151,6 +152,11 @@ class TVrkSettingsWithDefault : public TVrkSettings {
   // A failure of a load or save: raised with ReportPersistenceErrors, else
   // logged.
   void HandleFailure(const std::string& message) const;
+  // The steps shared by loading and saving: the storage form of the file's
+  // extension, the cached file name, the "Settings" root and this object's
+  // persister. False (after HandleFailure) when a form or persister is missing.
+  bool PrepareFilePersisting(const std::string& fileName, std::unique_ptr<THierarchicStorage>& root,
+                             const THPObject*& persister);
 
   std::string FCachedFileName;
   bool FReportPersistenceErrors = false;
