@@ -11,7 +11,8 @@ packages=(
   zlib1g-dev libpng-dev libjpeg-dev libpugixml-dev nlohmann-json3-dev
   libssl-dev libzip-dev libmuparser-dev
   # tools the tests check our output with
-  python3 gettext libxml2-utils util-linux locales clang
+  python3 python3-numpy python3-scipy gettext libxml2-utils util-linux locales clang
+  mesa-utils-bin
   # GUI layer
   qt6-base-dev libgl-dev libegl-dev libgl1-mesa-dri
 )
