@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "files/block_stream.h"
 #include "files/block_text_form.h"
 #include "files/container_block.h"
+#include "files/lock_holders.h"
 #include "files/files_errors.h"
 #include "files/numerical_block.h"
 #include "files/text_block.h"
@@ -62,14 +64,39 @@ std::string DecodeTextFile(const std::string& bytes) {
   return runtime::Windows1252ToUtf8(bytes);
 }
 
-bool StartsWithTextBanner(const std::string& fileName) {
+// The start of a file as a text form would read it.
+struct TFileStart {
+  // The first line, trimmed and upper-cased.
+  std::string FirstLine;
+  // The first 4096 bytes read as text: not empty, and no control characters
+  // but tab, CR and LF once decoded. A binary block file never does: its
+  // header is padded with 0x1A and block sizes hold zero bytes.
+  bool ReadsAsText = false;
+};
+
+TFileStart ReadFileStart(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   std::string head(4096, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
   const std::string text = DecodeTextFile(head);
+  TFileStart start;
   const std::string_view first = std::string_view(text).substr(0, text.find_first_of("\r\n"));
-  return UpperAscii(TrimBlanksAndControls(first)) == UpperAscii(TrimBlanksAndControls(TBinaryFile::kTextBanner));
+  start.FirstLine = UpperAscii(TrimBlanksAndControls(first));
+  start.ReadsAsText = !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F;
+  });
+  return start;
+}
+
+// At most "limit" bytes of the UTF-8 text "text", cut at a character
+// boundary and marked with "..." when cut.
+std::string Shortened(const std::string& text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end) + "...";
 }
 
 // The lines of a text-form file, decoded as its byte-order mark says.
@@ -191,10 +218,25 @@ void TBinaryFile::LoadFromFile(TFileAccess access, TTextReadUser* textReadUser) 
   storageMode_ = smBinary;
   std::string failure;
   if (LoadFromBinaryFile(access, failure)) return;
-  if (StartsWithTextBanner(fileName_)) {
+  const TFileStart start = ReadFileStart(fileName_);
+  if (start.FirstLine == UpperAscii(TrimBlanksAndControls(kTextBanner))) {
     LoadFromTextFile(textReadUser != nullptr ? *textReadUser : recordingUser_);
     storageMode_ = smText;
     return;
+  }
+  // A file of text is most likely a text form with a wrong first line: name
+  // that line rather than what a binary reader made of its bytes. Only a
+  // file too short for a binary header may as well be a cut binary file.
+  if (start.ReadsAsText) {
+    std::string message = "File \"" + fileName_ + "\": Expected to find header in the file, but found\r\n   \"" +
+                          Shortened(start.FirstLine, 200) +
+                          "\"\r\ninstead. This file is not a correct Gorvan data file.";
+    std::error_code error;
+    const auto size = std::filesystem::file_size(fileName_, error);
+    if (!error && size < static_cast<std::uintmax_t>(kFileHeaderSize))
+      message += " Nor is it a binary one: it holds " + std::to_string(size) +
+                 " bytes, fewer than the 80-byte file header.";
+    throw EInOutError(message);
   }
   throw EInOutError("File \"" + fileName_ + "\" is not a valid Gorvan file: " + failure);
 }
@@ -202,10 +244,8 @@ void TBinaryFile::LoadFromFile(TFileAccess access, TTextReadUser* textReadUser) 
 bool TBinaryFile::LoadFromBinaryFile(TFileAccess access, std::string& failure) {
   const bool writes = cacheMode_ == cmNoCache && access == faReadWrite;
   PrepareFileLock(fileName_);
-  if (writes ? !mutexProvider_->AcquireWrite() : !mutexProvider_->AcquireRead()) {
-    failure = "the file is being written by another process";
-    return false;
-  }
+  if (writes ? !mutexProvider_->AcquireWrite() : !mutexProvider_->AcquireRead())
+    throw EInOutError(LockedFileMessage(fileName_, *mutexProvider_, writes));
   (writes ? holdsWrite_ : holdsRead_) = true;
   bool ok = false;
   try {
@@ -259,9 +299,7 @@ void TBinaryFile::LoadFromTextFile(TTextReadUser& user) {
   cacheMode_ = cmInMemory;
   indexMode_ = imFullIndex;
   PrepareFileLock(fileName_);
-  if (!mutexProvider_->AcquireRead())
-    throw EInOutError("File \"" + fileName_ + "\" is not a valid Gorvan file: the file is being written by "
-                      "another process");
+  if (!mutexProvider_->AcquireRead()) throw EInOutError(LockedFileMessage(fileName_, *mutexProvider_, false));
   holdsRead_ = true;
   try {
     std::vector<std::string> lines;

@@ -74,8 +74,10 @@ class TBinaryFile final : public IBlocksContainer {
   // text-form file go to "textReadUser" (which must outlive the constructor)
   // or, when it is null, are recorded and listed by TextReadMessages().
   // Raises EInOutError "File not found: %s", or EInOutError naming the file
-  // and the reason when it is no valid block file, is damaged, or its lock
-  // could not be had within about two seconds.
+  // and the reason when it is no valid block file (a file of text with
+  // another first line than the banner: that line), is damaged, or its lock
+  // could not be had within about two seconds (the holding processes, when
+  // the lock table names them).
   TBinaryFile(const std::string& fileName, TCacheMode cacheMode, TIndexMode indexMode = imFullIndex,
               TFileAccess access = faRead, TTextReadUser* textReadUser = nullptr);
   // Releases the lock hold of a lazily read file and closes it.
@@ -131,7 +133,8 @@ class TBinaryFile final : public IBlocksContainer {
   // when the hold is not had, EFCreateError naming the file when writing
   // fails (the old file is then unchanged), EBlockError when the file is
   // not held in memory or a block cannot be written (a name that is not 7
-  // characters, a text holding a line break in the text form).
+  // characters or the end block's name "ENDOFFI" in the binary form, a text
+  // holding a line break in the text form).
   void SaveAsBinary(const std::string& fileName);
   void SaveAsText(const std::string& fileName, bool includeLineNumbers);
   // The binary and text forms as bytes, without touching the application

@@ -128,6 +128,7 @@ int TBlocksContainer::IndexOf(std::string_view blockName, TBlockType blockType) 
 TVirtualBlock& TBlocksContainer::Add(std::string_view blockName, TBlockType blockType) {
   CheckWritable();
   std::unique_ptr<TVirtualBlock> block = CreateBlock(UpperCaseName(blockName), blockType);
+  CheckNotEndBlockName(block->Name(), blockType, "added");
   TVirtualBlock& result = *block;
   AppendBlock(std::move(block), true);
   return result;
@@ -206,7 +207,7 @@ TVirtualBlock* TBlocksContainer::IndexOneBlock() {
     throw EBlockFileError("File \"" + fileName + "\" is damaged: Invalid header found in binary file: \"" +
                           Printable(std::string_view(header, 12)) + "\" at byte " + std::to_string(headerPos));
   const std::string_view rawName(header + 2, kBlockNameLength);
-  if (rawName == "ENDOFFI") {
+  if (rawName == kEndBlockName) {
     streamIndexingPos_ = streamEndPos_;
     return nullptr;
   }
@@ -275,7 +276,7 @@ void TBlocksContainer::WriteContentsToBinary(TBlockSink& sink) {
 std::int64_t TBlocksContainer::SizeOfContentsInBytes() {
   std::int64_t size = 0;
   const int count = Count();
-  for (int i = 0; i < count; ++i) size += kBlockHeaderSize + blocks_[static_cast<std::size_t>(i)]->SizeOfContentsInBytes();
+  for (int i = 0; i < count; ++i) size += kBlockHeaderSize + blocks_[static_cast<std::size_t>(i)]->SizeOfWrittenContents();
   return size;
 }
 

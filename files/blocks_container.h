@@ -102,7 +102,8 @@ class TBlocksContainer final : public IBlocksContainer {
                               TIndexMode indexMode, std::int64_t containedBytes, int depth);
   // Every block, header and contents, in order (no end block).
   void WriteContentsToBinary(TBlockSink& sink);
-  // Sum of 16 plus the contents size over the blocks.
+  // Sum of 16 plus the written contents size (SizeOfWrittenContents) over
+  // the blocks.
   std::int64_t SizeOfContentsInBytes();
   // Reads up to "blocksCount" block entries (-1: no limit) of the text form.
   void ReadContentsFromText(TTextFormReader& reader, int blocksCount, int depth);

@@ -19,6 +19,9 @@ class TContainerBlock final : public TVirtualBlock, public IBlocksContainer {
   // Number of child blocks (all indexed first).
   int Count() override { return container_->Count(); }
   std::int64_t SizeOfContentsInBytes() override;
+  // What the children write, in every mode: a container read from a file
+  // may announce spare bytes after an end block inside it.
+  std::int64_t SizeOfWrittenContents() override { return container_->SizeOfContentsInBytes(); }
   // Same number of children, pairwise equal.
   bool Equals(TVirtualBlock& other) override;
 

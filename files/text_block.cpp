@@ -25,6 +25,16 @@ std::int64_t TTextBlock::SizeOfContentsInBytes() {
   return size;
 }
 
+std::int64_t TTextBlock::SizeOfWrittenContents() {
+  std::int64_t size = 4 + 4 * static_cast<std::int64_t>(Count());
+  if (BlockIsInMemory()) {
+    for (const std::string& s : strings_) size += static_cast<std::int64_t>(s.size());
+  } else {
+    for (const TStringPosition& p : stringPositions_) size += p.Length;
+  }
+  return size;
+}
+
 int TTextBlock::Capacity() {
   return static_cast<int>(BlockIsInMemory() ? strings_.capacity() : stringPositions_.size());
 }

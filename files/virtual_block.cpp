@@ -15,6 +15,7 @@ TVirtualBlock::~TVirtualBlock() = default;
 void TVirtualBlock::SetName(std::string_view name) {
   std::string upper = UpperCaseName(name);
   if (upper == name_) return;
+  CheckNotEndBlockName(upper, type_, "renamed");
   name_ = std::move(upper);
   if (OnChangeName) OnChangeName(*this);
 }
@@ -43,7 +44,10 @@ void TVirtualBlock::LoadFromBinary(TBlockStream& stream, std::int64_t& position,
 }
 
 void TVirtualBlock::SaveToBinary(TBlockSink& sink) {
-  const std::int64_t size = SizeOfContentsInBytes();
+  // A block read from a file whose header spelt the name in lower case
+  // bears the end block's name; writing it would end the file there.
+  CheckNotEndBlockName(name_, type_, "written");
+  const std::int64_t size = SizeOfWrittenContents();
   if (name_.size() != kBlockNameLength)
     throw EBlockError("Block \"" + FullName() + "\" cannot be written: a block name has exactly " +
                       std::to_string(kBlockNameLength) + " characters");

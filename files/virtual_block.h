@@ -39,7 +39,7 @@ class TVirtualBlock {
 
   const std::string& Name() const { return name_; }
   // Upper-cases "name"; when it differs from the current name, stores it and
-  // calls OnChangeName.
+  // calls OnChangeName. The end block's name raises EBlockError.
   void SetName(std::string_view name);
   TBlockType BlockType() const { return type_; }
   // Name and type letter, "UNITS__T".
@@ -56,6 +56,11 @@ class TVirtualBlock {
   // Size of the contents in the binary form: computed from the values when
   // the block is in memory, else the size read from its header.
   virtual std::int64_t SizeOfContentsInBytes() = 0;
+  // Size of the contents SaveToBinary writes, and so the size its header
+  // states: SizeOfContentsInBytes, except for a lazily read block whose
+  // header announced spare bytes after what it holds (text and container
+  // blocks): those are not written, so they are not counted either.
+  virtual std::int64_t SizeOfWrittenContents() { return SizeOfContentsInBytes(); }
 
   // Equal contents (names are not compared); see the derived classes.
   virtual bool Equals(TVirtualBlock& other);
@@ -73,7 +78,8 @@ class TVirtualBlock {
                       std::int64_t containedBytes, int depth);
   void LoadFromBinary(TBlockStream& stream, std::int64_t& position, TCacheMode cacheMode,
                       TIndexMode indexMode, std::int64_t containedBytes, int depth);
-  // Writes the 16-byte header and the contents.
+  // Writes the 16-byte header and the contents. Raises EBlockError for a
+  // name that is not 7 characters or is the end block's name.
   void SaveToBinary(TBlockSink& sink);
   // Reads the count line and the values after the container has read the
   // name and letter lines; problems go to the reader's user.

@@ -141,7 +141,19 @@ TEST(TextForm, RefusedFiles) {
   const std::vector<TCase> cases = {
       {"unknown type letter", TextFile("NUMBERS\r\nQ\r\n0  values\r\n"), "Unknown block type: Q"},
       {"banner only", "*** GORVAN BINARY FILE - HUMANE REPRESENTATION ***\r\n", "No more data in file"},
-      {"a short file of other text", "hello\r\nworld\r\n", "is not a valid Gorvan file"},
+      // Files of text with a wrong first line: that line is named, not what
+      // a binary reader made of the bytes.
+      {"a short file of other text", "hello\r\nworld\r\n",
+       "but found\r\n   \"HELLO\"\r\ninstead. This file is not a correct Gorvan data file. Nor is it a binary one: "
+       "it holds 14 bytes, fewer than the 80-byte file header."},
+      {"a misspelt banner", "\xEF\xBB\xBF*** Gorvan binari file - humane representation ***\r\nHeader\r\n",
+       "Expected to find header in the file, but found\r\n   \"*** GORVAN BINARI FILE - HUMANE REPRESENTATION ***\"\r\n"
+       "instead. This file is not a correct Gorvan data file."},
+      {"UTF-16 text", std::string("\xFF\xFE", 2) + std::string("c\0s\0v\0;\0\r\0\n\0", 12) + std::string(100, 'x'),
+       "but found\r\n   \"CSV;\"\r\n"},
+      {"a long first line is cut", std::string(300, 'a') + "\r\n", "\"" + std::string(200, 'A') + "...\"\r\n"},
+      // Bytes that no text holds: a binary file, damaged.
+      {"binary bytes", std::string(80, '\x1A') + "$$\x01", "is not a valid Gorvan file: File"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
