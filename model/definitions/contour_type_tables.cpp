@@ -17,7 +17,6 @@ struct TContourTypeTables {
   TContourTypeTexts captions;
   TContourTypeTexts columnHeaders;
   TContourTypeParentTable parents{};
-  TContourTypeUnitTypeTable unitTypes{};
 };
 
 TContourTypeTables& Tables() {
@@ -71,11 +70,6 @@ const TContourTypeTexts& ContourTypeIdentifiers() { return Tables().identifiers;
 const TContourTypeTexts& ContourTypeCaptions() { return Tables().captions; }
 const TContourTypeTexts& ContourTypeColumnHeaders() { return Tables().columnHeaders; }
 const TContourTypeParentTable& ContourTypeParents() { return Tables().parents; }
-const TContourTypeUnitTypeTable& ContourTypeUnitTypes() { return Tables().unitTypes; }
-
-void SetContourTypeUnitTypes(const TContourTypeUnitTypeTable& unitTypes) {
-  Tables().unitTypes = unitTypes;
-}
 
 void InitializeParentContourTypes() {
   TContourTypeParentTable& parents = Tables().parents;

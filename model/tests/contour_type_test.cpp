@@ -292,18 +292,69 @@ TEST(ContourTypeClassesTest, Samples) {
   EXPECT_FALSE(IsRigidBodyContourType(static_cast<TContourType>(643)));
 }
 
-// The unit table is filled by the result derivation, which this program does
-// not link: every unit-type predicate answers false.
-TEST(ContourTypeClassesTest, UnitTypePredicatesFalseBeforeUnitTypesAreFilled) {
-  for (std::size_t i = 0; i < kContourTypeCount; ++i) {
-    const auto ct = static_cast<TContourType>(i);
-    EXPECT_EQ(ContourTypeUnitTypes()[ct], utUndefined);
-    EXPECT_FALSE(IsStressUnitContourType(ct)) << i;
-    EXPECT_FALSE(IsForceUnitContourType(ct)) << i;
-    EXPECT_FALSE(IsLinearForceUnitContourType(ct)) << i;
-    EXPECT_FALSE(IsPlaneMomentUnitContourType(ct)) << i;
-    EXPECT_EQ(IsFilterableContourType(ct), ct == ctRelativeShearStress) << i;
+// The unit types are constant data: this program links no result
+// derivation that could fill them, yet the table and the predicates on it
+// answer in full, even during static initialisation, before main and
+// before any unit has initialised.
+const bool kStressAnsweredBeforeMain = IsStressUnitContourType(ctSigxxE) && IsForceUnitContourType(ctSpringForce) &&
+                                       !IsStressUnitContourType(ctUx);
+
+TEST(ContourTypeUnitTypes, AnsweredBeforeAnyUnitInitialises) { EXPECT_TRUE(kStressAnsweredBeforeMain); }
+
+TEST(ContourTypeUnitTypes, Samples) {
+  const struct {
+    int ordinal;
+    TUnitType unitType;
+  } cases[] = {{ctUx, utDeformation},     {ctSigxxE, utStress},       {ctPhi, utAngle},
+               {ctPhi_646, utUndefined},  {ctVoidRatio, utRatio},     {ctSaturation, utPercentage},
+               {ctStateParameter, utUndefined}, {ctCalcParameter, utUndefined},
+               {650, utNone},             {653, utNone},              {174, utUndefined},
+               {ctTemperature, utTemperature}, {ctDeltaT, utTime},    {648, utVolumetricWeight},
+               {629, utRotationalVelocity}, {638, utRotationalAcceleration}, {639, utAccelerationInG},
+               {ctStructureEnergyGain, utEnergy}, {ctAnchorPreStress, utLinearForce},
+               {ctAnchorLength, utDistance}};
+  for (const auto& c : cases) EXPECT_EQ(ContourTypeUnitTypes()[c.ordinal], c.unitType) << c.ordinal;
+}
+
+// The number of quantities of each unit type; unit types without quantities
+// are absent.
+TEST(ContourTypeUnitTypes, CountPerUnitType) {
+  std::map<int, int> counts;
+  for (TUnitType unitType : ContourTypeUnitTypes()) ++counts[unitType];
+  const std::map<int, int> expected = {
+      {utUndefined, 105}, {utNone, 47},           {utRatio, 27},         {utPercentage, 5},
+      {utTemperature, 1}, {utDistance, 13},       {utAngle, 28},         {utVelocity, 24},
+      {utAcceleration, 24}, {utDeformation, 69},  {utStrain, 61},        {utStress, 77},
+      {utRelativeStress, 3}, {utLinearMoment, 9}, {utPlaneMoment, 39},   {utForce, 35},
+      {utLinearForce, 37}, {utEnergy, 1},         {utFlowField, 12},     {utTime, 1},
+      {utVolume, 1},      {utArea, 1},            {utTotalDischarge, 2}, {utTemperaturePerLength, 4},
+      {utVapourflux, 4},  {utGlobalLinearForce, 10}, {utAccelerationInG, 4}, {utFlowRatePerLength, 2},
+      {utRotationalVelocity, 3}, {utRotationalAcceleration, 3}, {utVolumetricWeight, 2}};
+  EXPECT_EQ(counts, expected);
+}
+
+TEST(ContourTypeUnitTypes, UnitTypePredicateMemberCounts) {
+  const struct {
+    const char* name;
+    bool (*predicate)(TContourType);
+    int members;
+  } cases[] = {{"IsStressUnitContourType", &IsStressUnitContourType, 77},
+               {"IsForceUnitContourType", &IsForceUnitContourType, 35},
+               {"IsLinearForceUnitContourType", &IsLinearForceUnitContourType, 37},
+               {"IsPlaneMomentUnitContourType", &IsPlaneMomentUnitContourType, 39},
+               {"IsFilterableContourType", &IsFilterableContourType, 179}};
+  for (const auto& c : cases) {
+    int members = 0;
+    for (std::size_t i = 0; i < kContourTypeCount; ++i) members += c.predicate(static_cast<TContourType>(i));
+    EXPECT_EQ(members, c.members) << c.name;
   }
+  // Pore pressures are stresses but not filterable; the relative shear stress
+  // is filterable without being a stress.
+  EXPECT_TRUE(IsStressUnitContourType(ctPExcess));
+  EXPECT_FALSE(IsFilterableContourType(ctPExcess));
+  EXPECT_FALSE(IsStressUnitContourType(ctRelativeShearStress));
+  EXPECT_TRUE(IsFilterableContourType(ctRelativeShearStress));
+  EXPECT_TRUE(IsFilterableContourType(ct2DM));
 }
 
 }  // namespace
