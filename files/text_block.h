@@ -60,8 +60,8 @@ class TTextBlock final : public TDataBlock {
   void EnsureCached();
   void ReadAllStrings();
 
-  std::vector<std::string> strings_;
-  std::vector<TStringPosition> stringPositions_;
+  std::vector<std::string> FStrings;
+  std::vector<TStringPosition> FStringPositions;
 };
 
 }  // namespace vrk::files

@@ -37,19 +37,19 @@ class TVirtualBlock {
   TVirtualBlock(const TVirtualBlock&) = delete;
   TVirtualBlock& operator=(const TVirtualBlock&) = delete;
 
-  const std::string& Name() const { return name_; }
+  const std::string& Name() const { return FName; }
   // Upper-cases "name"; when it differs from the current name, stores it and
   // calls OnChangeName. The end block's name raises EBlockError.
   void SetName(std::string_view name);
-  TBlockType BlockType() const { return type_; }
+  TBlockType BlockType() const { return FType; }
   // Name and type letter, "UNITS__T".
   std::string FullName() const;
-  TCacheMode CacheMode() const { return cacheMode_; }
-  TIndexMode IndexMode() const { return indexMode_; }
+  TCacheMode CacheMode() const { return FCacheMode; }
+  TIndexMode IndexMode() const { return FIndexMode; }
   // The values were read into memory on demand.
-  bool Cached() const { return cached_; }
-  bool BlockIsInMemory() const { return cached_ || cacheMode_ == cmInMemory; }
-  bool ReadOnly() const { return cacheMode_ != cmInMemory; }
+  bool Cached() const { return FCached; }
+  bool BlockIsInMemory() const { return FCached || FCacheMode == cmInMemory; }
+  bool ReadOnly() const { return FCacheMode != cmInMemory; }
 
   // Number of values (of child blocks for a container). Never reads values.
   virtual int Count() = 0;
@@ -102,14 +102,14 @@ class TVirtualBlock {
   void ReportTextError(TTextFormReader& reader, std::string_view routine,
                        const std::string& message) const;
 
-  std::string name_;
-  TBlockType type_;
-  TCacheMode cacheMode_ = cmInMemory;
-  TIndexMode indexMode_ = imFullIndex;
-  bool cached_ = false;
-  TBlockStream* readStream_ = nullptr;  // not owned
-  std::int64_t streamStartPos_ = -1;
-  std::int64_t sizeOfContentsRead_ = 0;
+  std::string FName;
+  TBlockType FType;
+  TCacheMode FCacheMode = cmInMemory;
+  TIndexMode FIndexMode = imFullIndex;
+  bool FCached = false;
+  TBlockStream* FReadStream = nullptr;  // not owned
+  std::int64_t FStreamStartPos = -1;
+  std::int64_t FSizeOfContentsRead = 0;
 };
 
 class TDataBlock : public TVirtualBlock {

@@ -138,9 +138,9 @@ TEST(BinaryFileModes, IndexOnDemandReadsHeadersOnlyAsFarAsLookupsNeed) {
 TEST(BinaryFileFormat, EndBlockHeaderAndTrailingBytes) {
   TTempFolder folder;
   struct TCase {
-    const char* what;
-    std::string bytes;
-    std::vector<std::string> blocks;  // full names in file order
+    const char* What;
+    std::string Bytes;
+    std::vector<std::string> Blocks;  // full names in file order
   };
   const std::vector<TCase> cases = {
       {"empty body", HeaderBytes("x"), {}},
@@ -155,14 +155,14 @@ TEST(BinaryFileFormat, EndBlockHeaderAndTrailingBytes) {
        {"A______B"}},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.What);
     const std::string name = folder.File("case.bin");
-    WriteFileBytes(name, c.bytes);
+    WriteFileBytes(name, c.Bytes);
     for (TCacheMode mode : {cmInMemory, cmNoCache}) {
       TBinaryFile file(name, mode, imIndexOnDemand);
       std::vector<std::string> blocks;
       for (int i = 0; i < file.Count(); ++i) blocks.push_back(file.Get(i).FullName());
-      EXPECT_EQ(blocks, c.blocks);
+      EXPECT_EQ(blocks, c.Blocks);
     }
   }
 }
@@ -308,9 +308,9 @@ TEST(BinaryFileSave, EachSaveAppendsFiveApplicationLines) {
 
 TEST(BinaryFileSave, ApplicationBlockErrors) {
   struct TCase {
-    std::vector<std::string> lines;
-    bool present;  // whether the file has an application block at all
-    std::string error;
+    std::vector<std::string> Lines;
+    bool Present;  // whether the file has an application block at all
+    std::string Error;
   };
   const std::vector<TCase> cases = {
       {{}, false, "Application block '_APPINF' not found in mem.bin!"},
@@ -323,15 +323,15 @@ TEST(BinaryFileSave, ApplicationBlockErrors) {
   const std::filesystem::path startFolder = std::filesystem::current_path();
   for (const TCase& c : cases) {
     TBinaryFile built;
-    if (c.present) {
+    if (c.Present) {
       auto& block = built.AddTextBlock("_APPINF");
-      for (const std::string& line : c.lines) block.Add(line);
+      for (const std::string& line : c.Lines) block.Add(line);
     }
     const std::string name = folder.File("mem.bin");
     WriteFileBytes(name, built.BinaryImage());
     std::filesystem::current_path(folder.Path());
     TBinaryFile file("mem.bin", true);
-    EXPECT_EQ(ErrorOf([&] { file.ReadApplicationBlock(); }), c.error);
+    EXPECT_EQ(ErrorOf([&] { file.ReadApplicationBlock(); }), c.Error);
     TApplicationBlockRec record;
     EXPECT_FALSE(file.TryReadApplicationBlock(record));
   }

@@ -17,10 +17,10 @@ namespace {
 TEST(Lookup3, ReproducesPublishedValues) {
   const std::string text = "Four score and seven years ago";
   struct Case {
-    const char* data;
-    std::size_t length;
-    std::uint32_t initval;
-    std::uint32_t expected;
+    const char* Data;
+    std::size_t Length;
+    std::uint32_t Initval;
+    std::uint32_t Expected;
   } cases[] = {
       {"", 0, 0, 0xdeadbeefu},
       {"", 0, 0xdeadbeefu, 0xbd5b7ddeu},
@@ -28,7 +28,7 @@ TEST(Lookup3, ReproducesPublishedValues) {
       {text.c_str(), 30, 1, 0xcd628161u},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(HashLittle(c.data, c.length, c.initval), c.expected) << c.length << " " << c.initval;
+    EXPECT_EQ(HashLittle(c.Data, c.Length, c.Initval), c.Expected) << c.Length << " " << c.Initval;
 }
 
 TEST(Lookup3, TailLengthsReadOnlyTheGivenBytes) {
@@ -58,8 +58,8 @@ TEST(PointRecHash, ChainsTheCoordinatesRoundedDownToTheTolerance) {
 TEST(Vector4dKey, PairsAcrossAMultipleOfTheToleranceAreOneKeyWithOneHash) {
   const double tol = 1e-10;
   struct TCase {
-    const char* what;
-    TVector4d a, b;
+    const char* What;
+    TVector4d A, B;
   } cases[] = {
       {"normal 1 computed as 1 - 1 ulp", {0, 0, 1, -5}, {0, 0, 0.9999999999999999, -5}},
       {"offset a hair below a whole number", {0, 0, 1, -5}, {0, 0, 1, -5.000000000000001}},
@@ -70,20 +70,20 @@ TEST(Vector4dKey, PairsAcrossAMultipleOfTheToleranceAreOneKeyWithOneHash) {
       {"large offsets compare exactly", {0, 0, 1, 5e6}, {0, 0, 1, 5e6}},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_TRUE(Vector4dSameValue(c.a, c.b, tol));
-    EXPECT_TRUE(Vector4dSameKey(c.a, c.b, tol));
-    EXPECT_TRUE(Vector4dSameKey(c.b, c.a, tol));
-    EXPECT_EQ(Vector4dHash(c.a, tol), Vector4dHash(c.b, tol));
+    SCOPED_TRACE(c.What);
+    EXPECT_TRUE(Vector4dSameValue(c.A, c.B, tol));
+    EXPECT_TRUE(Vector4dSameKey(c.A, c.B, tol));
+    EXPECT_TRUE(Vector4dSameKey(c.B, c.A, tol));
+    EXPECT_EQ(Vector4dHash(c.A, tol), Vector4dHash(c.B, tol));
   }
 }
 
 TEST(Vector4dKey, DifferentKeys) {
   const double tol = 1e-10;
   struct TCase {
-    const char* what;
-    TVector4d a, b;
-    bool sameValue;
+    const char* What;
+    TVector4d A, B;
+    bool SameValue;
   } cases[] = {
       {"another offset", {0, 0, 1, -5}, {0, 0, 1, -4}, false},
       {"opposite normal", {0, 0, 1, -5}, {0, 0, -1, 5}, false},
@@ -94,9 +94,9 @@ TEST(Vector4dKey, DifferentKeys) {
       {"neighbouring doubles of a large offset", {0, 0, 1, 1e7}, {0, 0, 1, std::nextafter(1e7, 2e7)}, false},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(Vector4dSameValue(c.a, c.b, tol), c.sameValue);
-    EXPECT_FALSE(Vector4dSameKey(c.a, c.b, tol));
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(Vector4dSameValue(c.A, c.B, tol), c.SameValue);
+    EXPECT_FALSE(Vector4dSameKey(c.A, c.B, tol));
   }
 }
 

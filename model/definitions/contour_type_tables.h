@@ -65,10 +65,10 @@ bool GetContourTypeFixedMaximum(TContourType contourType, double& bound);
 // Both fixed bounds of a quantity in one record (a bound that is absent
 // reads 0), for code that clamps many values of one quantity.
 struct TContourTypeFixedBounds {
-  bool hasMinimum = false;
-  bool hasMaximum = false;
-  double minimum = 0;
-  double maximum = 0;
+  bool HasMinimum = false;
+  bool HasMaximum = false;
+  double Minimum = 0;
+  double Maximum = 0;
 };
 const TContourTypeFixedBounds& GetContourTypeFixedBounds(TContourType contourType);
 

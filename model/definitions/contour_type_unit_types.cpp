@@ -12,9 +12,9 @@ namespace vrk::model {
 namespace {
 
 struct TUnitTypeRange {
-  TUnitType unitType;
-  int first;
-  int last;
+  TUnitType UnitType;
+  int First;
+  int Last;
 };
 
 // Ranges of ordinals, inclusive. Quantities not listed (the reserved
@@ -172,8 +172,8 @@ constexpr TContourTypeUnitTypeTable BuildContourTypeUnitTypes() {
   TContourTypeUnitTypeTable table{};
   for (TUnitType& unitType : table) unitType = utUndefined;
   for (const TUnitTypeRange& range : kUnitTypeRanges)
-    for (int ordinal = range.first; ordinal <= range.last; ++ordinal)
-      table[static_cast<std::size_t>(ordinal)] = range.unitType;
+    for (int ordinal = range.First; ordinal <= range.Last; ++ordinal)
+      table[static_cast<std::size_t>(ordinal)] = range.UnitType;
   return table;
 }
 

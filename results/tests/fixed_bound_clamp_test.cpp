@@ -16,9 +16,9 @@ TEST(FixedBoundClampTest, ClampsIntoFixedBounds) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const struct {
-    int ordinal;
-    double value;
-    double expected;
+    int Ordinal;
+    double Value;
+    double Expected;
   } cases[] = {
       {ctQualitySICN, -2, -1},  {ctQualitySICN, 0.5, 0.5}, {ctQualitySICN, 3, 1},
       {ctSaturation, -5, 0},    {ctSaturation, 150, 100},  {ctSaturation, 42, 42},
@@ -27,8 +27,8 @@ TEST(FixedBoundClampTest, ClampsIntoFixedBounds) {
       {ctUtot, -inf, 0},        {ctSaturation, inf, 100},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ClampToFixedBounds(static_cast<TContourType>(c.ordinal), c.value), c.expected)
-        << c.ordinal << " " << c.value;
+    EXPECT_EQ(ClampToFixedBounds(static_cast<TContourType>(c.Ordinal), c.Value), c.Expected)
+        << c.Ordinal << " " << c.Value;
   EXPECT_TRUE(std::isnan(ClampToFixedBounds(ctSaturation, nan)));
   EXPECT_TRUE(std::isnan(ClampToFixedBounds(ctUtot, nan)));
   EXPECT_TRUE(std::isnan(ClampToFixedBounds(ctUx, nan)));
