@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "files/block_stream.h"
 #include "files/block_text_form.h"
 #include "files/container_block.h"
+#include "files/lock_holders.h"
 #include "files/files_errors.h"
 #include "files/numerical_block.h"
 #include "files/text_block.h"
@@ -62,14 +64,39 @@ std::string DecodeTextFile(const std::string& bytes) {
   return runtime::Windows1252ToUtf8(bytes);
 }
 
-bool StartsWithTextBanner(const std::string& fileName) {
+// The start of a file as a text form would read it.
+struct TFileStart {
+  // The first line, trimmed and upper-cased.
+  std::string FirstLine;
+  // The first 4096 bytes read as text: not empty, and no control characters
+  // but tab, CR and LF once decoded. A binary block file never does: its
+  // header is padded with 0x1A and block sizes hold zero bytes.
+  bool ReadsAsText = false;
+};
+
+TFileStart ReadFileStart(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   std::string head(4096, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
   const std::string text = DecodeTextFile(head);
+  TFileStart start;
   const std::string_view first = std::string_view(text).substr(0, text.find_first_of("\r\n"));
-  return UpperAscii(TrimBlanksAndControls(first)) == UpperAscii(TrimBlanksAndControls(TBinaryFile::kTextBanner));
+  start.FirstLine = UpperAscii(TrimBlanksAndControls(first));
+  start.ReadsAsText = !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F;
+  });
+  return start;
+}
+
+// At most "limit" bytes of the UTF-8 text "text", cut at a character
+// boundary and marked with "..." when cut.
+std::string Shortened(const std::string& text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  std::size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end) + "...";
 }
 
 // The lines of a text-form file, decoded as its byte-order mark says.
@@ -129,8 +156,8 @@ int DecimalOrZero(const std::string& text) {
 }  // namespace
 
 TBinaryFile::TBinaryFile()
-    : header_(static_cast<std::size_t>(kFileHeaderSize), kHeaderPad),
-      container_(std::make_unique<TBlocksContainer>()) {}
+    : FHeader(static_cast<std::size_t>(kFileHeaderSize), kHeaderPad),
+      FContainer(std::make_unique<TBlocksContainer>()) {}
 
 TBinaryFile::TBinaryFile(const std::string& fileName, bool inMemory)
     : TBinaryFile(fileName, inMemory ? cmInMemory : cmIndexOnDemand, imFullIndex) {}
@@ -138,17 +165,17 @@ TBinaryFile::TBinaryFile(const std::string& fileName, bool inMemory)
 TBinaryFile::TBinaryFile(const std::string& fileName, TCacheMode cacheMode, TIndexMode indexMode,
                          TFileAccess access, TTextReadUser* textReadUser)
     : TBinaryFile() {
-  cacheMode_ = cacheMode;
-  indexMode_ = indexMode;
-  NormalizeCacheAndIndexMode(cacheMode_, indexMode_);
-  fileName_ = fileName;
+  FCacheMode = cacheMode;
+  FIndexMode = indexMode;
+  NormalizeCacheAndIndexMode(FCacheMode, FIndexMode);
+  FFileName = fileName;
   LoadFromFile(access, textReadUser);
 }
 
 TBinaryFile::~TBinaryFile() {
   // Blocks refer to the stream: free them first.
-  container_.reset();
-  readStream_.reset();
+  FContainer.reset();
+  FReadStream.reset();
   try {
     ReleaseHold();
   } catch (...) {
@@ -158,66 +185,79 @@ TBinaryFile::~TBinaryFile() {
 }
 
 void TBinaryFile::SetHeader(std::string_view text) {
-  header_.assign(static_cast<std::size_t>(kFileHeaderSize), kHeaderPad);
-  header_.replace(0, std::min<std::size_t>(text.size(), kFileHeaderSize - 1), text.substr(0, kFileHeaderSize - 1));
+  FHeader.assign(static_cast<std::size_t>(kFileHeaderSize), kHeaderPad);
+  FHeader.replace(0, std::min<std::size_t>(text.size(), kFileHeaderSize - 1), text.substr(0, kFileHeaderSize - 1));
 }
 
 void TBinaryFile::PrepareFileLock(const std::string& fileName) {
   const std::string name = BlockFileLockName(fileName);
-  if (mutexProvider_ && mutexProvider_->MutexName() != name) {
+  if (FMutexProvider && FMutexProvider->MutexName() != name) {
     ReleaseHold();
-    mutexProvider_.reset();
+    FMutexProvider.reset();
   }
-  if (!mutexProvider_)
-    mutexProvider_ = std::make_unique<runtime::TGlobalMultiReadExclusiveWriteLock>(name, kLockTries, kLockSleepMs);
+  if (!FMutexProvider)
+    FMutexProvider = std::make_unique<runtime::TGlobalMultiReadExclusiveWriteLock>(name, kLockTries, kLockSleepMs);
 }
 
 void TBinaryFile::ReleaseHold() {
-  if (!mutexProvider_) return;
-  if (holdsRead_) {
-    holdsRead_ = false;
-    mutexProvider_->ReleaseRead();
+  if (!FMutexProvider) return;
+  if (FHoldsRead) {
+    FHoldsRead = false;
+    FMutexProvider->ReleaseRead();
   }
-  if (holdsWrite_) {
-    holdsWrite_ = false;
-    mutexProvider_->ReleaseWrite();
+  if (FHoldsWrite) {
+    FHoldsWrite = false;
+    FMutexProvider->ReleaseWrite();
   }
 }
 
 void TBinaryFile::LoadFromFile(TFileAccess access, TTextReadUser* textReadUser) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(fileName_, error))
-    throw EInOutError("File not found: " + fileName_);
-  storageMode_ = smBinary;
+  if (!std::filesystem::is_regular_file(FFileName, error))
+    throw EInOutError("File not found: " + FFileName);
+  FStorageMode = smBinary;
   std::string failure;
   if (LoadFromBinaryFile(access, failure)) return;
-  if (StartsWithTextBanner(fileName_)) {
-    LoadFromTextFile(textReadUser != nullptr ? *textReadUser : recordingUser_);
-    storageMode_ = smText;
+  const TFileStart start = ReadFileStart(FFileName);
+  if (start.FirstLine == UpperAscii(TrimBlanksAndControls(kTextBanner))) {
+    LoadFromTextFile(textReadUser != nullptr ? *textReadUser : FRecordingUser);
+    FStorageMode = smText;
     return;
   }
-  throw EInOutError("File \"" + fileName_ + "\" is not a valid Gorvan file: " + failure);
+  // A file of text is most likely a text form with a wrong first line: name
+  // that line rather than what a binary reader made of its bytes. Only a
+  // file too short for a binary header may as well be a cut binary file.
+  if (start.ReadsAsText) {
+    std::string message = "File \"" + FFileName + "\": Expected to find header in the file, but found\r\n   \"" +
+                          Shortened(start.FirstLine, 200) +
+                          "\"\r\ninstead. This file is not a correct Gorvan data file.";
+    std::error_code error;
+    const auto size = std::filesystem::file_size(FFileName, error);
+    if (!error && size < static_cast<std::uintmax_t>(kFileHeaderSize))
+      message += " Nor is it a binary one: it holds " + std::to_string(size) +
+                 " bytes, fewer than the 80-byte file header.";
+    throw EInOutError(message);
+  }
+  throw EInOutError("File \"" + FFileName + "\" is not a valid Gorvan file: " + failure);
 }
 
 bool TBinaryFile::LoadFromBinaryFile(TFileAccess access, std::string& failure) {
-  const bool writes = cacheMode_ == cmNoCache && access == faReadWrite;
-  PrepareFileLock(fileName_);
-  if (writes ? !mutexProvider_->AcquireWrite() : !mutexProvider_->AcquireRead()) {
-    failure = "the file is being written by another process";
-    return false;
-  }
-  (writes ? holdsWrite_ : holdsRead_) = true;
+  const bool writes = FCacheMode == cmNoCache && access == faReadWrite;
+  PrepareFileLock(FFileName);
+  if (writes ? !FMutexProvider->AcquireWrite() : !FMutexProvider->AcquireRead())
+    throw EInOutError(LockedFileMessage(FFileName, *FMutexProvider, writes));
+  (writes ? FHoldsWrite : FHoldsRead) = true;
   bool ok = false;
   try {
     std::unique_ptr<TBlockStream> stream;
     if (writes) {
       try {
-        stream = std::make_unique<TBlockStream>(fileName_, true);
+        stream = std::make_unique<TBlockStream>(FFileName, true);
       } catch (const EInOutError&) {
-        stream = std::make_unique<TBlockStream>(fileName_, false);
+        stream = std::make_unique<TBlockStream>(FFileName, false);
       }
     } else {
-      stream = std::make_unique<TBlockStream>(fileName_, false);
+      stream = std::make_unique<TBlockStream>(FFileName, false);
     }
     if (stream->Size() < kFileHeaderSize) {
       failure = "it holds " + std::to_string(stream->Size()) +
@@ -233,11 +273,11 @@ bool TBinaryFile::LoadFromBinaryFile(TFileAccess access, std::string& failure) {
       } else {
         auto container = std::make_unique<TBlocksContainer>();
         std::int64_t position = kFileHeaderSize;
-        container->ReadContentsFromBinary(*stream, position, cacheMode_, indexMode_,
+        container->ReadContentsFromBinary(*stream, position, FCacheMode, FIndexMode,
                                           stream->Size() - kFileHeaderSize, 0);
-        header_ = std::move(header);
-        container_ = std::move(container);
-        readStream_ = std::move(stream);
+        FHeader = std::move(header);
+        FContainer = std::move(container);
+        FReadStream = std::move(stream);
         ok = true;
       }
     }
@@ -248,46 +288,44 @@ bool TBinaryFile::LoadFromBinaryFile(TFileAccess access, std::string& failure) {
   } catch (const std::bad_alloc&) {
     failure = "not enough memory to read it";
   }
-  if (!ok || cacheMode_ == cmInMemory) {
-    readStream_.reset();
+  if (!ok || FCacheMode == cmInMemory) {
+    FReadStream.reset();
     ReleaseHold();
   }
   return ok;
 }
 
 void TBinaryFile::LoadFromTextFile(TTextReadUser& user) {
-  cacheMode_ = cmInMemory;
-  indexMode_ = imFullIndex;
-  PrepareFileLock(fileName_);
-  if (!mutexProvider_->AcquireRead())
-    throw EInOutError("File \"" + fileName_ + "\" is not a valid Gorvan file: the file is being written by "
-                      "another process");
-  holdsRead_ = true;
+  FCacheMode = cmInMemory;
+  FIndexMode = imFullIndex;
+  PrepareFileLock(FFileName);
+  if (!FMutexProvider->AcquireRead()) throw EInOutError(LockedFileMessage(FFileName, *FMutexProvider, false));
+  FHoldsRead = true;
   try {
     std::vector<std::string> lines;
     try {
-      lines = ReadTextLines(fileName_);
+      lines = ReadTextLines(FFileName);
     } catch (const runtime::EVrkError& e) {
-      throw EInOutError("File \"" + fileName_ + "\" is not a valid Gorvan file: " + e.what());
+      throw EInOutError("File \"" + FFileName + "\" is not a valid Gorvan file: " + e.what());
     }
     TTextFormReader reader(lines, user);
     std::string line;
     reader.ReadLine(line);
     const std::string banner = UpperAscii(TrimBlanksAndControls(line));
     if (banner != UpperAscii(kTextBanner))
-      throw EInOutError("File \"" + fileName_ + "\": Expected to find header in the file, but found\r\n   \"" +
+      throw EInOutError("File \"" + FFileName + "\": Expected to find header in the file, but found\r\n   \"" +
                         banner + "\"\r\ninstead. This file is not a correct Gorvan data file.");
     if (!reader.ReadLine(line))
-      throw EInOutError("File \"" + fileName_ + "\" is not a valid Gorvan file: No more data in file \"" +
-                        fileName_ + "\" (the header line is missing).");
+      throw EInOutError("File \"" + FFileName + "\" is not a valid Gorvan file: No more data in file \"" +
+                        FFileName + "\" (the header line is missing).");
     SetHeader(runtime::Utf8ToWindows1252(line));
     auto container = std::make_unique<TBlocksContainer>();
     try {
       container->ReadContentsFromText(reader, -1, 0);
     } catch (const EFilesError& e) {
-      throw EInOutError("File \"" + fileName_ + "\" is not a valid Gorvan file: " + e.what());
+      throw EInOutError("File \"" + FFileName + "\" is not a valid Gorvan file: " + e.what());
     }
-    container_ = std::move(container);
+    FContainer = std::move(container);
   } catch (...) {
     ReleaseHold();
     throw;
@@ -296,21 +334,21 @@ void TBinaryFile::LoadFromTextFile(TTextReadUser& user) {
 }
 
 TVirtualBlock* TBinaryFile::GetByName(std::string_view blockName, TBlockType blockType) {
-  return container_->GetByName(blockName, blockType);
+  return FContainer->GetByName(blockName, blockType);
 }
 int TBinaryFile::IndexOf(std::string_view blockName, TBlockType blockType) {
-  return container_->IndexOf(blockName, blockType);
+  return FContainer->IndexOf(blockName, blockType);
 }
 TVirtualBlock& TBinaryFile::Add(std::string_view blockName, TBlockType blockType) {
-  return container_->Add(blockName, blockType);
+  return FContainer->Add(blockName, blockType);
 }
-void TBinaryFile::Move(int oldPosition, int newPosition) { container_->Move(oldPosition, newPosition); }
-void TBinaryFile::Delete(int blockNr) { container_->Delete(blockNr); }
+void TBinaryFile::Move(int oldPosition, int newPosition) { FContainer->Move(oldPosition, newPosition); }
+void TBinaryFile::Delete(int blockNr) { FContainer->Delete(blockNr); }
 void TBinaryFile::Delete(std::string_view blockName, TBlockType blockType) {
-  container_->Delete(blockName, blockType);
+  FContainer->Delete(blockName, blockType);
 }
-TVirtualBlock& TBinaryFile::Get(int blockNr) { return container_->Get(blockNr); }
-int TBinaryFile::Count() { return container_->Count(); }
+TVirtualBlock& TBinaryFile::Get(int blockNr) { return FContainer->Get(blockNr); }
+int TBinaryFile::Count() { return FContainer->Count(); }
 
 TDataBlock& TBinaryFile::GetOrCreateDataBlock(std::string_view blockName, TBlockType blockType,
                                               bool clearIfNotEmpty) {
@@ -370,7 +408,7 @@ void TBinaryFile::SetDblValue(std::string_view name, int index, double value) {
 }
 
 void TBinaryFile::WriteApplicationBlock() {
-  if (cacheMode_ != cmInMemory) return;
+  if (FCacheMode != cmInMemory) return;
   auto& block = static_cast<TTextBlock&>(GetOrCreateDataBlock(kApplicationBlockName, btText, false));
   const std::string executable = runtime::ExecutableFileName();
   const std::filesystem::path path(executable);
@@ -388,8 +426,8 @@ void TBinaryFile::WriteApplicationBlock() {
 }
 
 void TBinaryFile::WriteBinary(TBlockSink& sink) {
-  sink.Write(header_.data(), header_.size());
-  container_->WriteContentsToBinary(sink);
+  sink.Write(FHeader.data(), FHeader.size());
+  FContainer->WriteContentsToBinary(sink);
   static constexpr char kEndBlock[kBlockHeaderSize] = {'$', '$', 'E', 'N', 'D', 'O', 'F', 'F',
                                                        'I', 'I', '#', '#', 0,   0,   0,   0};
   sink.Write(kEndBlock, sizeof kEndBlock);
@@ -405,27 +443,27 @@ std::string TBinaryFile::TextImage(bool includeLineNumbers) {
   std::string text = "\xEF\xBB\xBF";
   TTextFormWriter writer(text);
   writer.WriteLine(kTextBanner);
-  std::string headerText(TrimBlanksAndControls(std::string_view(header_).substr(0, kFileHeaderSize - 1)));
+  std::string headerText(TrimBlanksAndControls(std::string_view(FHeader).substr(0, kFileHeaderSize - 1)));
   for (char& c : headerText)
     if (c == '\r' || c == '\n') c = ' ';
   writer.WriteLine(runtime::Windows1252ToUtf8(headerText));
-  container_->WriteContentsToText(writer, includeLineNumbers);
+  FContainer->WriteContentsToText(writer, includeLineNumbers);
   return text;
 }
 
 void TBinaryFile::CheckSavable(const std::string& fileName) const {
-  if (cacheMode_ != cmInMemory)
-    throw EBlockError("File \"" + fileName_ + "\" was opened for reading only and can not be saved as \"" +
+  if (FCacheMode != cmInMemory)
+    throw EBlockError("File \"" + FFileName + "\" was opened for reading only and can not be saved as \"" +
                       fileName + "\"");
 }
 
 void TBinaryFile::WriteFileAtomically(const std::string& fileName, const std::function<void(TBlockSink&)>& write,
                                       bool binary) {
   PrepareFileLock(fileName);
-  if (!mutexProvider_->AcquireWrite())
+  if (!FMutexProvider->AcquireWrite())
     throw EFCreateError("The process cannot write to file " + fileName +
                         " because it is being used by another process.");
-  holdsWrite_ = true;
+  FHoldsWrite = true;
   try {
     const std::filesystem::path target(fileName);
     std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -468,8 +506,8 @@ void TBinaryFile::WriteFileAtomically(const std::string& fileName, const std::fu
     throw;
   }
   ReleaseHold();
-  storageMode_ = binary ? smBinary : smText;
-  fileName_ = fileName;
+  FStorageMode = binary ? smBinary : smText;
+  FFileName = fileName;
 }
 
 void TBinaryFile::SaveAsBinary(const std::string& fileName) {
@@ -486,21 +524,21 @@ void TBinaryFile::SaveAsText(const std::string& fileName, bool includeLineNumber
 }
 
 void TBinaryFile::Save() {
-  if (fileName_.empty()) throw EInOutError("TBinaryFile doesn't have a file name to save to.");
-  if (storageMode_ == smText)
-    SaveAsText(fileName_, false);
+  if (FFileName.empty()) throw EInOutError("TBinaryFile doesn't have a file name to save to.");
+  if (FStorageMode == smText)
+    SaveAsText(FFileName, false);
   else
-    SaveAsBinary(fileName_);
+    SaveAsBinary(FFileName);
 }
 
 TApplicationBlockRec TBinaryFile::ReadApplicationBlock() {
   const std::string blockName(kApplicationBlockName);
   auto* block = dynamic_cast<TTextBlock*>(GetByName(blockName, btText));
   if (block == nullptr)
-    throw EReadApplicationBlock("Application block '" + blockName + "' not found in " + fileName_ + "!");
+    throw EReadApplicationBlock("Application block '" + blockName + "' not found in " + FFileName + "!");
   const int count = block->Count();
   if (count < static_cast<int>(kApplicationLines))
-    throw EReadApplicationBlock("Invalid size of block '" + blockName + "' in " + fileName_ +
+    throw EReadApplicationBlock("Invalid size of block '" + blockName + "' in " + FFileName +
                                 "! (should be at least: " + std::to_string(kApplicationLines) + ")");
   auto lastValue = [&](std::string_view key) {
     const std::string upperKey = UpperAscii(key);
@@ -518,7 +556,7 @@ TApplicationBlockRec TBinaryFile::ReadApplicationBlock() {
   result.CurrentDir = lastValue("CurrentDir");
   const std::vector<std::string> parts = SplitVersion(lastValue("Version"));
   if (parts.size() != 4)
-    throw EReadApplicationBlock("Corrupt version-info in application block '" + blockName + "' in " + fileName_ +
+    throw EReadApplicationBlock("Corrupt version-info in application block '" + blockName + "' in " + FFileName +
                                 "!");
   result.VersionInfo = {DecimalOrZero(parts[0]), DecimalOrZero(parts[1]), DecimalOrZero(parts[2]),
                         DecimalOrZero(parts[3])};

@@ -74,8 +74,10 @@ class TBinaryFile final : public IBlocksContainer {
   // text-form file go to "textReadUser" (which must outlive the constructor)
   // or, when it is null, are recorded and listed by TextReadMessages().
   // Raises EInOutError "File not found: %s", or EInOutError naming the file
-  // and the reason when it is no valid block file, is damaged, or its lock
-  // could not be had within about two seconds.
+  // and the reason when it is no valid block file (a file of text with
+  // another first line than the banner: that line), is damaged, or its lock
+  // could not be had within about two seconds (the holding processes, when
+  // the lock table names them).
   TBinaryFile(const std::string& fileName, TCacheMode cacheMode, TIndexMode indexMode = imFullIndex,
               TFileAccess access = faRead, TTextReadUser* textReadUser = nullptr);
   // Releases the lock hold of a lazily read file and closes it.
@@ -84,16 +86,16 @@ class TBinaryFile final : public IBlocksContainer {
   TBinaryFile& operator=(const TBinaryFile&) = delete;
 
   // The 80 header bytes; byte 79 is always 0x1A.
-  const std::string& Header() const { return header_; }
+  const std::string& Header() const { return FHeader; }
   // 80 bytes of 0x1A, then at most 79 bytes of "text".
   void SetHeader(std::string_view text);
-  bool ReadOnly() const { return cacheMode_ != cmInMemory; }
-  TCacheMode CacheMode() const { return cacheMode_; }
-  TIndexMode IndexMode() const { return indexMode_; }
-  TStorageMode StorageMode() const { return storageMode_; }
-  const std::string& FileName() const { return fileName_; }
+  bool ReadOnly() const { return FCacheMode != cmInMemory; }
+  TCacheMode CacheMode() const { return FCacheMode; }
+  TIndexMode IndexMode() const { return FIndexMode; }
+  TStorageMode StorageMode() const { return FStorageMode; }
+  const std::string& FileName() const { return FFileName; }
   // Messages of the text reader when no user was given.
-  const std::vector<std::string>& TextReadMessages() const { return recordingUser_.Messages(); }
+  const std::vector<std::string>& TextReadMessages() const { return FRecordingUser.Messages(); }
 
   TVirtualBlock* GetByName(std::string_view blockName, TBlockType blockType) override;
   int IndexOf(std::string_view blockName, TBlockType blockType) override;
@@ -103,14 +105,14 @@ class TBinaryFile final : public IBlocksContainer {
   void Delete(std::string_view blockName, TBlockType blockType) override;
   TVirtualBlock& Get(int blockNr) override;
   int Count() override;
-  TBlocksContainer& Container() { return *container_; }
+  TBlocksContainer& Container() { return *FContainer; }
 
   // The data block of that name and type, added when missing; an existing
   // one is emptied when "clearIfNotEmpty". A container type raises
   // EBlockError.
   TDataBlock& GetOrCreateDataBlock(std::string_view blockName, TBlockType blockType, bool clearIfNotEmpty);
-  void BeginUpdate() { container_->BeginBlocksUpdate(); }
-  void EndUpdate() { container_->EndBlocksUpdate(); }
+  void BeginUpdate() { FContainer->BeginBlocksUpdate(); }
+  void EndUpdate() { FContainer->EndBlocksUpdate(); }
 
   // Value "index" of the integer (double) block "name". Raise EBlockError
   // "Block \"%s\" not present in file" or runtime::EIndexOutOfBounds
@@ -131,7 +133,8 @@ class TBinaryFile final : public IBlocksContainer {
   // when the hold is not had, EFCreateError naming the file when writing
   // fails (the old file is then unchanged), EBlockError when the file is
   // not held in memory or a block cannot be written (a name that is not 7
-  // characters, a text holding a line break in the text form).
+  // characters or the end block's name "ENDOFFI" in the binary form, a text
+  // holding a line break in the text form).
   void SaveAsBinary(const std::string& fileName);
   void SaveAsText(const std::string& fileName, bool includeLineNumbers);
   // The binary and text forms as bytes, without touching the application
@@ -159,17 +162,17 @@ class TBinaryFile final : public IBlocksContainer {
   void WriteFileAtomically(const std::string& fileName, const std::function<void(TBlockSink&)>& write, bool binary);
   void WriteBinary(TBlockSink& sink);
 
-  std::unique_ptr<runtime::TGlobalMultiReadExclusiveWriteLock> mutexProvider_;
-  bool holdsRead_ = false;
-  bool holdsWrite_ = false;
-  std::string header_;
-  TCacheMode cacheMode_ = cmInMemory;
-  TIndexMode indexMode_ = imFullIndex;
-  std::unique_ptr<TBlockStream> readStream_;
-  TStorageMode storageMode_ = smBinary;
-  std::unique_ptr<TBlocksContainer> container_;
-  std::string fileName_;
-  TRecordingTextReadUser recordingUser_;
+  std::unique_ptr<runtime::TGlobalMultiReadExclusiveWriteLock> FMutexProvider;
+  bool FHoldsRead = false;
+  bool FHoldsWrite = false;
+  std::string FHeader;
+  TCacheMode FCacheMode = cmInMemory;
+  TIndexMode FIndexMode = imFullIndex;
+  std::unique_ptr<TBlockStream> FReadStream;
+  TStorageMode FStorageMode = smBinary;
+  std::unique_ptr<TBlocksContainer> FContainer;
+  std::string FFileName;
+  TRecordingTextReadUser FRecordingUser;
 };
 
 }  // namespace vrk::files

@@ -19,29 +19,29 @@ constexpr std::int64_t kPageSize = 4096;
 }
 
 TBlockStream::TBlockStream(const std::string& fileName, bool writable)
-    : fileName_(fileName), writable_(writable) {
-  fd_ = ::open(fileName.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  if (fd_ < 0)
+    : FFileName(fileName), FWritable(writable) {
+  FFd = ::open(fileName.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (FFd < 0)
     throw EInOutError("Cannot open file \"" + fileName + "\": " + std::strerror(errno));
   struct stat info {};
-  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd_);
+  if (::fstat(FFd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(FFd);
     throw EInOutError("Cannot open file \"" + fileName + "\": not a regular file");
   }
-  size_ = info.st_size;
+  FSize = info.st_size;
 }
 
 TBlockStream::~TBlockStream() {
-  if (fd_ >= 0) ::close(fd_);
+  if (FFd >= 0) ::close(FFd);
 }
 
 void TBlockStream::ReadAt(std::int64_t position, void* target, std::size_t count,
                           std::string_view what) const {
-  if (position < 0 || static_cast<std::uint64_t>(position) > static_cast<std::uint64_t>(size_) ||
-      count > static_cast<std::uint64_t>(size_ - position))
-    throw EBlockFileError("File \"" + fileName_ + "\": " + std::string(what) + " at byte " +
+  if (position < 0 || static_cast<std::uint64_t>(position) > static_cast<std::uint64_t>(FSize) ||
+      count > static_cast<std::uint64_t>(FSize - position))
+    throw EBlockFileError("File \"" + FFileName + "\": " + std::string(what) + " at byte " +
                           std::to_string(position) + " needs " + std::to_string(count) +
-                          " bytes, but the file ends at byte " + std::to_string(size_));
+                          " bytes, but the file ends at byte " + std::to_string(FSize));
   char* out = static_cast<char*>(target);
   if (count >= kMappedReadSize) {
     // Large reads go through a read-only mapping of the file and one copy:
@@ -51,7 +51,7 @@ void TBlockStream::ReadAt(std::int64_t position, void* target, std::size_t count
     // cooperating writers away while the file is open.
     const std::int64_t start = position & ~(kPageSize - 1);
     const std::size_t length = static_cast<std::size_t>(position - start) + count;
-    void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, start);
+    void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, FFd, start);
     if (map != MAP_FAILED) {
       std::memcpy(out, static_cast<char*>(map) + (position - start), count);
       ::munmap(map, length);
@@ -60,10 +60,10 @@ void TBlockStream::ReadAt(std::int64_t position, void* target, std::size_t count
     // No mapping to be had: read as usual.
   }
   while (count > 0) {
-    const ssize_t got = ::pread(fd_, out, count, position);
+    const ssize_t got = ::pread(FFd, out, count, position);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0)
-      throw EBlockFileError("File \"" + fileName_ + "\": reading " + std::string(what) +
+      throw EBlockFileError("File \"" + FFileName + "\": reading " + std::string(what) +
                             " at byte " + std::to_string(position) + " failed" +
                             (got < 0 ? std::string(": ") + std::strerror(errno)
                                      : std::string(": the file became shorter")));
@@ -75,18 +75,18 @@ void TBlockStream::ReadAt(std::int64_t position, void* target, std::size_t count
 
 void TBlockStream::WriteAt(std::int64_t position, const void* source, std::size_t count,
                            std::string_view what) {
-  if (!writable_)
-    throw EBlockFileError("File \"" + fileName_ + "\" is open for reading only: cannot write " +
+  if (!FWritable)
+    throw EBlockFileError("File \"" + FFileName + "\" is open for reading only: cannot write " +
                           std::string(what));
-  if (position < 0 || position > size_ || count > static_cast<std::uint64_t>(size_ - position))
-    throw EBlockFileError("File \"" + fileName_ + "\": cannot write " + std::string(what) +
+  if (position < 0 || position > FSize || count > static_cast<std::uint64_t>(FSize - position))
+    throw EBlockFileError("File \"" + FFileName + "\": cannot write " + std::string(what) +
                           " at byte " + std::to_string(position) + " past the end of the file");
   const char* in = static_cast<const char*>(source);
   while (count > 0) {
-    const ssize_t put = ::pwrite(fd_, in, count, position);
+    const ssize_t put = ::pwrite(FFd, in, count, position);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0)
-      throw EBlockFileError("File \"" + fileName_ + "\": writing " + std::string(what) +
+      throw EBlockFileError("File \"" + FFileName + "\": writing " + std::string(what) +
                             " at byte " + std::to_string(position) + " failed: " +
                             std::strerror(errno));
     in += put;
@@ -96,36 +96,36 @@ void TBlockStream::WriteAt(std::int64_t position, const void* source, std::size_
 }
 
 TFileBlockSink::TFileBlockSink(int fd, std::string fileName)
-    : fd_(fd), fileName_(std::move(fileName)) {
-  buffer_.reserve(kSinkBufferSize);
+    : FFd(fd), FFileName(std::move(fileName)) {
+  FBuffer.reserve(kSinkBufferSize);
 }
 
 TFileBlockSink::~TFileBlockSink() = default;
 
 void TFileBlockSink::Write(const void* data, std::size_t count) {
   const char* bytes = static_cast<const char*>(data);
-  if (buffer_.size() + count <= kSinkBufferSize) {
-    buffer_.append(bytes, count);
+  if (FBuffer.size() + count <= kSinkBufferSize) {
+    FBuffer.append(bytes, count);
     return;
   }
   Flush();
   if (count >= kSinkBufferSize)
     WriteRaw(bytes, count);
   else
-    buffer_.append(bytes, count);
+    FBuffer.append(bytes, count);
 }
 
 void TFileBlockSink::Flush() {
-  WriteRaw(buffer_.data(), buffer_.size());
-  buffer_.clear();
+  WriteRaw(FBuffer.data(), FBuffer.size());
+  FBuffer.clear();
 }
 
 void TFileBlockSink::WriteRaw(const char* data, std::size_t count) {
   while (count > 0) {
-    const ssize_t put = ::write(fd_, data, count);
+    const ssize_t put = ::write(FFd, data, count);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0)
-      throw EFCreateError("Cannot write to file \"" + fileName_ + "\": " + std::strerror(errno));
+      throw EFCreateError("Cannot write to file \"" + FFileName + "\": " + std::strerror(errno));
     data += put;
     count -= static_cast<std::size_t>(put);
   }

@@ -25,10 +25,10 @@ class TBlockStream {
   TBlockStream(const TBlockStream&) = delete;
   TBlockStream& operator=(const TBlockStream&) = delete;
 
-  const std::string& FileName() const { return fileName_; }
+  const std::string& FileName() const { return FFileName; }
   // Length of the file when it was opened.
-  std::int64_t Size() const { return size_; }
-  bool Writable() const { return writable_; }
+  std::int64_t Size() const { return FSize; }
+  bool Writable() const { return FWritable; }
 
   // Copies "count" bytes at "position" into "target". Raises EBlockFileError
   // ("<file>: <what> at byte <position> needs <count> bytes, the file ends
@@ -41,10 +41,10 @@ class TBlockStream {
   void WriteAt(std::int64_t position, const void* source, std::size_t count, std::string_view what);
 
  private:
-  std::string fileName_;
-  int fd_ = -1;
-  std::int64_t size_ = 0;
-  bool writable_ = false;
+  std::string FFileName;
+  int FFd = -1;
+  std::int64_t FSize = 0;
+  bool FWritable = false;
 };
 
 // Destination of the binary form.
@@ -59,12 +59,12 @@ class TBlockSink {
 class TStringBlockSink final : public TBlockSink {
  public:
   void Write(const void* data, std::size_t count) override {
-    bytes_.append(static_cast<const char*>(data), count);
+    FBytes.append(static_cast<const char*>(data), count);
   }
-  const std::string& Bytes() const { return bytes_; }
+  const std::string& Bytes() const { return FBytes; }
 
  private:
-  std::string bytes_;
+  std::string FBytes;
 };
 
 // Writes to an open file descriptor through a buffer; large writes bypass
@@ -79,9 +79,9 @@ class TFileBlockSink final : public TBlockSink {
 
  private:
   void WriteRaw(const char* data, std::size_t count);
-  int fd_;
-  std::string fileName_;
-  std::string buffer_;
+  int FFd;
+  std::string FFileName;
+  std::string FBuffer;
 };
 
 }  // namespace vrk::files

@@ -39,8 +39,8 @@ std::string FillPattern(std::string_view pattern, std::initializer_list<std::str
 }  // namespace
 
 bool TTextFormReader::ReadLine(std::string& line) {
-  if (position_ >= lines_.size()) return false;
-  line = lines_[position_++];
+  if (FPosition >= FLines.size()) return false;
+  line = FLines[FPosition++];
   return true;
 }
 
@@ -48,14 +48,14 @@ void TTextFormReader::ReportError(std::string_view routine, std::string_view ful
                                   const std::string& message) {
   const std::string where =
       routine.empty() ? std::string() : " while executing " + std::string(routine);
-  user_.ShowError(
+  FUser.ShowError(
       FillPattern(runtime::TranslateUiText("The following error occurred%s for block %s:\r\n\r\n%s"),
                   {where, fullName, message}),
       runtime::TranslateUiText("Error"));
 }
 
 bool TTextFormReader::AskSkipInvalidValue(std::string_view value) {
-  return user_.AskYesNo(
+  return FUser.AskYesNo(
       FillPattern(runtime::TranslateUiText(
                       "Found invalid value \"%s\". Do you wish to skip it and continue reading?"),
                   {value}),

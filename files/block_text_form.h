@@ -17,14 +17,14 @@ namespace vrk::files {
 class TTextFormWriter {
  public:
   // Appends to "target", which must outlive the writer.
-  explicit TTextFormWriter(std::string& target) : target_(target) {}
+  explicit TTextFormWriter(std::string& target) : FTarget(target) {}
   void WriteLine(std::string_view line) {
-    target_.append(line);
-    target_.append("\r\n");
+    FTarget.append(line);
+    FTarget.append("\r\n");
   }
 
  private:
-  std::string& target_;
+  std::string& FTarget;
 };
 
 // The person who answers the questions of the text reader.
@@ -40,26 +40,26 @@ class TTextReadUser {
 // Records every message and answers Yes (skip the invalid value and go on).
 class TRecordingTextReadUser final : public TTextReadUser {
  public:
-  void ShowError(const std::string& text, const std::string&) override { messages_.push_back(text); }
+  void ShowError(const std::string& text, const std::string&) override { FMessages.push_back(text); }
   bool AskYesNo(const std::string& text, const std::string&) override {
-    messages_.push_back(text);
+    FMessages.push_back(text);
     return true;
   }
-  const std::vector<std::string>& Messages() const { return messages_; }
+  const std::vector<std::string>& Messages() const { return FMessages; }
 
  private:
-  std::vector<std::string> messages_;
+  std::vector<std::string> FMessages;
 };
 
 class TTextFormReader {
  public:
   // Hands out "lines" (UTF-8, without their ends) in order. "lines" and
   // "user" must outlive the reader.
-  TTextFormReader(const std::vector<std::string>& lines, TTextReadUser& user) : lines_(lines), user_(user) {}
+  TTextFormReader(const std::vector<std::string>& lines, TTextReadUser& user) : FLines(lines), FUser(user) {}
 
   // The next line; false when the text is exhausted.
   bool ReadLine(std::string& line);
-  bool AtEnd() const { return position_ >= lines_.size(); }
+  bool AtEnd() const { return FPosition >= FLines.size(); }
 
   // Reports "message" about the block "fullName" raised in "routine" (may
   // be empty) to the user as the text reader's error box.
@@ -68,9 +68,9 @@ class TTextFormReader {
   bool AskSkipInvalidValue(std::string_view value);
 
  private:
-  const std::vector<std::string>& lines_;
-  std::size_t position_ = 0;
-  TTextReadUser& user_;
+  const std::vector<std::string>& FLines;
+  std::size_t FPosition = 0;
+  TTextReadUser& FUser;
 };
 
 // Helpers of the text grammar.

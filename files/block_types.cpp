@@ -58,4 +58,10 @@ std::string FullBlockName(std::string_view name, TBlockType type) {
   return result;
 }
 
+void CheckNotEndBlockName(std::string_view name, TBlockType type, std::string_view action) {
+  if (name != kEndBlockName) return;
+  throw EBlockError("Block \"" + FullBlockName(name, type) + "\" cannot be " + std::string(action) + ": \"" +
+                    std::string(kEndBlockName) + "\" is the name of the end block, where readers stop");
+}
+
 }  // namespace vrk::files

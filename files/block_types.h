@@ -59,6 +59,14 @@ std::string FullBlockName(std::string_view name, TBlockType type);
 
 // Block names are exactly this long.
 inline constexpr std::size_t kBlockNameLength = 7;
+// Raw name of the end block. Readers stop at a header of this name, top
+// level or inside a container, so no block of that name can be added or
+// written: everything after it would be lost.
+inline constexpr std::string_view kEndBlockName = "ENDOFFI";
+// Raises EBlockError naming the block and the reason when "name" (already
+// upper-cased) is the end block's name; "action" says what was refused
+// ("added", "renamed", "written").
+void CheckNotEndBlockName(std::string_view name, TBlockType type, std::string_view action);
 // Size of a block header in the binary form.
 inline constexpr std::int64_t kBlockHeaderSize = 16;
 // Size of the file header in the binary form.

@@ -18,11 +18,11 @@ namespace {
 // Keeps a batch update open for the lifetime of a scope, also on failure.
 class TBatchGuard {
  public:
-  explicit TBatchGuard(TBlocksContainer& container) : container_(container) { container_.BeginBlocksUpdate(); }
-  ~TBatchGuard() { container_.EndBlocksUpdate(); }
+  explicit TBatchGuard(TBlocksContainer& container) : FContainer(container) { FContainer.BeginBlocksUpdate(); }
+  ~TBatchGuard() { FContainer.EndBlocksUpdate(); }
 
  private:
-  TBlocksContainer& container_;
+  TBlocksContainer& FContainer;
 };
 
 template <typename T>
@@ -65,7 +65,7 @@ TBlocksContainer::TBlocksContainer() = default;
 TBlocksContainer::~TBlocksContainer() = default;
 
 void TBlocksContainer::CheckWritable() const {
-  if (cacheMode_ != cmInMemory) throw EBlockError("File can not be written to!");
+  if (FCacheMode != cmInMemory) throw EBlockError("File can not be written to!");
 }
 
 std::unique_ptr<TVirtualBlock> TBlocksContainer::CreateBlock(std::string_view name, TBlockType type) const {
@@ -82,33 +82,33 @@ std::unique_ptr<TVirtualBlock> TBlocksContainer::CreateBlock(std::string_view na
 
 void TBlocksContainer::AppendBlock(std::unique_ptr<TVirtualBlock> block, bool subscribe) {
   if (subscribe) block->OnChangeName = [this](TVirtualBlock&) { RebuildNameIndex(); };
-  blocks_.push_back(std::move(block));
+  FBlocks.push_back(std::move(block));
   RebuildNameIndex();
 }
 
 void TBlocksContainer::RebuildNameIndex() {
-  if (lockLevel_ > 0) return;
-  blocksByName_.clear();
-  blocksByName_.reserve(blocks_.size());
-  for (std::size_t i = 0; i < blocks_.size(); ++i)
-    blocksByName_.emplace_back(blocks_[i]->FullName(), static_cast<int>(i));
-  std::sort(blocksByName_.begin(), blocksByName_.end());
+  if (FLockLevel > 0) return;
+  FBlocksByName.clear();
+  FBlocksByName.reserve(FBlocks.size());
+  for (std::size_t i = 0; i < FBlocks.size(); ++i)
+    FBlocksByName.emplace_back(FBlocks[i]->FullName(), static_cast<int>(i));
+  std::sort(FBlocksByName.begin(), FBlocksByName.end());
 }
 
 int TBlocksContainer::SearchIndexed(const std::string& fullName) const {
-  if (lockLevel_ > 0) {
-    for (std::size_t i = blocks_.size(); i-- > 0;)
-      if (blocks_[i]->FullName() == fullName) return static_cast<int>(i);
+  if (FLockLevel > 0) {
+    for (std::size_t i = FBlocks.size(); i-- > 0;)
+      if (FBlocks[i]->FullName() == fullName) return static_cast<int>(i);
     return -1;
   }
-  const auto it = std::lower_bound(blocksByName_.begin(), blocksByName_.end(), std::make_pair(fullName, -1));
-  if (it == blocksByName_.end() || it->first != fullName) return -1;
+  const auto it = std::lower_bound(FBlocksByName.begin(), FBlocksByName.end(), std::make_pair(fullName, -1));
+  if (it == FBlocksByName.end() || it->first != fullName) return -1;
   return it->second;
 }
 
 TVirtualBlock* TBlocksContainer::GetByName(std::string_view blockName, TBlockType blockType) {
   const int position = IndexOf(blockName, blockType);
-  return position < 0 ? nullptr : blocks_[static_cast<std::size_t>(position)].get();
+  return position < 0 ? nullptr : FBlocks[static_cast<std::size_t>(position)].get();
 }
 
 int TBlocksContainer::IndexOf(std::string_view blockName, TBlockType blockType) {
@@ -128,6 +128,7 @@ int TBlocksContainer::IndexOf(std::string_view blockName, TBlockType blockType) 
 TVirtualBlock& TBlocksContainer::Add(std::string_view blockName, TBlockType blockType) {
   CheckWritable();
   std::unique_ptr<TVirtualBlock> block = CreateBlock(UpperCaseName(blockName), blockType);
+  CheckNotEndBlockName(block->Name(), blockType, "added");
   TVirtualBlock& result = *block;
   AppendBlock(std::move(block), true);
   return result;
@@ -140,16 +141,16 @@ void TBlocksContainer::Move(int oldPosition, int newPosition) {
     throw runtime::EIndexOutOfBounds("Cannot move block " + std::to_string(oldPosition) + " to position " +
                                      std::to_string(newPosition) + " of a container of " + std::to_string(count) +
                                      " blocks");
-  auto block = std::move(blocks_[static_cast<std::size_t>(oldPosition)]);
-  blocks_.erase(blocks_.begin() + oldPosition);
-  blocks_.insert(blocks_.begin() + newPosition, std::move(block));
+  auto block = std::move(FBlocks[static_cast<std::size_t>(oldPosition)]);
+  FBlocks.erase(FBlocks.begin() + oldPosition);
+  FBlocks.insert(FBlocks.begin() + newPosition, std::move(block));
   RebuildNameIndex();
 }
 
 void TBlocksContainer::Delete(int blockNr) {
   CheckWritable();
   Get(blockNr);
-  blocks_.erase(blocks_.begin() + blockNr);
+  FBlocks.erase(FBlocks.begin() + blockNr);
   RebuildNameIndex();
 }
 
@@ -160,26 +161,26 @@ void TBlocksContainer::Delete(std::string_view blockName, TBlockType blockType) 
 }
 
 TVirtualBlock& TBlocksContainer::Get(int blockNr) {
-  if (blockNr >= 0 && static_cast<std::size_t>(blockNr) >= blocks_.size() && !IndexingComplete()) {
+  if (blockNr >= 0 && static_cast<std::size_t>(blockNr) >= FBlocks.size() && !IndexingComplete()) {
     TBatchGuard batch(*this);
-    while (static_cast<std::size_t>(blockNr) >= blocks_.size() && !IndexingComplete()) IndexOneBlock();
+    while (static_cast<std::size_t>(blockNr) >= FBlocks.size() && !IndexingComplete()) IndexOneBlock();
   }
-  if (blockNr < 0 || static_cast<std::size_t>(blockNr) >= blocks_.size())
+  if (blockNr < 0 || static_cast<std::size_t>(blockNr) >= FBlocks.size())
     throw runtime::EIndexOutOfBounds("Block number " + std::to_string(blockNr) + " out of bounds: the container holds " +
-                                     std::to_string(blocks_.size()) + " blocks");
-  return *blocks_[static_cast<std::size_t>(blockNr)];
+                                     std::to_string(FBlocks.size()) + " blocks");
+  return *FBlocks[static_cast<std::size_t>(blockNr)];
 }
 
 int TBlocksContainer::Count() {
   if (!IndexingComplete()) IndexBlocks(-1);
-  return static_cast<int>(blocks_.size());
+  return static_cast<int>(FBlocks.size());
 }
 
-void TBlocksContainer::BeginBlocksUpdate() { ++lockLevel_; }
+void TBlocksContainer::BeginBlocksUpdate() { ++FLockLevel; }
 
 void TBlocksContainer::EndBlocksUpdate() {
-  if (lockLevel_ <= 0) throw EBlockError("Lock level must not go < 0");
-  if (--lockLevel_ == 0) RebuildNameIndex();
+  if (FLockLevel <= 0) throw EBlockError("Lock level must not go < 0");
+  if (--FLockLevel == 0) RebuildNameIndex();
 }
 
 int TBlocksContainer::IndexBlocks(int limit) {
@@ -193,21 +194,21 @@ int TBlocksContainer::IndexBlocks(int limit) {
 }
 
 TVirtualBlock* TBlocksContainer::IndexOneBlock() {
-  const std::int64_t headerPos = streamIndexingPos_;
-  const std::int64_t remaining = streamEndPos_ - headerPos;
-  const std::string& fileName = readStream_->FileName();
-  const std::string inside = depth_ == 0 ? std::string("the file") : std::string("its container");
+  const std::int64_t headerPos = FStreamIndexingPos;
+  const std::int64_t remaining = FStreamEndPos - headerPos;
+  const std::string& fileName = FReadStream->FileName();
+  const std::string inside = FDepth == 0 ? std::string("the file") : std::string("its container");
   if (remaining < kBlockHeaderSize)
     throw EBlockFileError("File \"" + fileName + "\" is damaged: the block header at byte " + std::to_string(headerPos) +
                           " needs 16 bytes, but " + inside + " ends after " + std::to_string(remaining));
   char header[kBlockHeaderSize];
-  readStream_->ReadAt(headerPos, header, sizeof header, "the block header");
+  FReadStream->ReadAt(headerPos, header, sizeof header, "the block header");
   if (std::memcmp(header, "$$", 2) != 0 || std::memcmp(header + 10, "##", 2) != 0)
     throw EBlockFileError("File \"" + fileName + "\" is damaged: Invalid header found in binary file: \"" +
                           Printable(std::string_view(header, 12)) + "\" at byte " + std::to_string(headerPos));
   const std::string_view rawName(header + 2, kBlockNameLength);
-  if (rawName == "ENDOFFI") {
-    streamIndexingPos_ = streamEndPos_;
+  if (rawName == kEndBlockName) {
+    FStreamIndexingPos = FStreamEndPos;
     return nullptr;
   }
   TBlockType type;
@@ -222,19 +223,19 @@ TVirtualBlock* TBlocksContainer::IndexOneBlock() {
   if (size < 0)
     throw EBlockFileError("File \"" + fileName + "\" is damaged: block " + Printable(fullName) + " at byte " +
                           std::to_string(headerPos) + " declares a negative size " + std::to_string(size));
-  if (size > streamEndPos_ - contentsStart)
+  if (size > FStreamEndPos - contentsStart)
     throw EBlockFileError("File \"" + fileName + "\" is damaged: block " + Printable(fullName) + " at byte " +
                           std::to_string(headerPos) + " declares " + std::to_string(size) +
                           " bytes of contents, but " + inside + " ends " +
-                          std::to_string(streamEndPos_ - contentsStart) + " bytes after its header");
-  if (type == btContainer && depth_ + 1 > kMaxContainerDepth)
+                          std::to_string(FStreamEndPos - contentsStart) + " bytes after its header");
+  if (type == btContainer && FDepth + 1 > kMaxContainerDepth)
     throw EBlockFileError("File \"" + fileName + "\" is damaged: container block " + Printable(fullName) +
                           " at byte " + std::to_string(headerPos) + " is nested deeper than " +
                           std::to_string(kMaxContainerDepth) + " levels");
   std::unique_ptr<TVirtualBlock> block = CreateBlock(rawName, type);
   std::int64_t position = contentsStart;
-  block->LoadFromBinary(*readStream_, position, cacheMode_, indexMode_, size, depth_);
-  streamIndexingPos_ = contentsStart + size;
+  block->LoadFromBinary(*FReadStream, position, FCacheMode, FIndexMode, size, FDepth);
+  FStreamIndexingPos = contentsStart + size;
   TVirtualBlock* result = block.get();
   AppendBlock(std::move(block), false);
   return result;
@@ -242,7 +243,7 @@ TVirtualBlock* TBlocksContainer::IndexOneBlock() {
 
 void TBlocksContainer::ReadContentsFromBinary(TBlockStream& stream, std::int64_t& position, TCacheMode cacheMode,
                                               std::int64_t containedBytes, int depth) {
-  TIndexMode indexMode = indexMode_;
+  TIndexMode indexMode = FIndexMode;
   NormalizeCacheAndIndexMode(cacheMode, indexMode);
   ReadContentsFromBinary(stream, position, cacheMode, indexMode, containedBytes, depth);
 }
@@ -253,29 +254,29 @@ void TBlocksContainer::ReadContentsFromBinary(TBlockStream& stream, std::int64_t
     throw runtime::EIndexOutOfBounds("File \"" + stream.FileName() + "\": contents of " +
                                      std::to_string(containedBytes) + " bytes at byte " + std::to_string(position) +
                                      " lie beyond the 2 GiB range of block files");
-  blocks_.clear();
-  blocksByName_.clear();
-  readStream_ = &stream;
-  streamStartPos_ = position;
-  streamIndexingPos_ = position;
-  streamEndPos_ = position + containedBytes;
-  cacheMode_ = cacheMode;
-  indexMode_ = indexMode;
-  depth_ = depth;
-  if (indexMode_ == imFullIndex) IndexBlocks(-1);
-  position = streamEndPos_;
-  if (cacheMode_ == cmInMemory) readStream_ = nullptr;
+  FBlocks.clear();
+  FBlocksByName.clear();
+  FReadStream = &stream;
+  FStreamStartPos = position;
+  FStreamIndexingPos = position;
+  FStreamEndPos = position + containedBytes;
+  FCacheMode = cacheMode;
+  FIndexMode = indexMode;
+  FDepth = depth;
+  if (FIndexMode == imFullIndex) IndexBlocks(-1);
+  position = FStreamEndPos;
+  if (FCacheMode == cmInMemory) FReadStream = nullptr;
 }
 
 void TBlocksContainer::WriteContentsToBinary(TBlockSink& sink) {
   const int count = Count();
-  for (int i = 0; i < count; ++i) blocks_[static_cast<std::size_t>(i)]->SaveToBinary(sink);
+  for (int i = 0; i < count; ++i) FBlocks[static_cast<std::size_t>(i)]->SaveToBinary(sink);
 }
 
 std::int64_t TBlocksContainer::SizeOfContentsInBytes() {
   std::int64_t size = 0;
   const int count = Count();
-  for (int i = 0; i < count; ++i) size += kBlockHeaderSize + blocks_[static_cast<std::size_t>(i)]->SizeOfContentsInBytes();
+  for (int i = 0; i < count; ++i) size += kBlockHeaderSize + FBlocks[static_cast<std::size_t>(i)]->SizeOfWrittenContents();
   return size;
 }
 
@@ -283,10 +284,10 @@ void TBlocksContainer::ReadContentsFromText(TTextFormReader& reader, int blocksC
   if (depth > kMaxContainerDepth)
     throw EBlockFileError("container blocks are nested deeper than " + std::to_string(kMaxContainerDepth) + " levels");
   TBatchGuard batch(*this);
-  cacheMode_ = cmInMemory;
-  indexMode_ = imFullIndex;
-  readStream_ = nullptr;
-  depth_ = depth;
+  FCacheMode = cmInMemory;
+  FIndexMode = imFullIndex;
+  FReadStream = nullptr;
+  FDepth = depth;
   std::string line;
   for (int entries = 0; blocksCount < 0 || entries < blocksCount; ++entries) {
     bool found = false;
@@ -321,7 +322,7 @@ void TBlocksContainer::ReadContentsFromText(TTextFormReader& reader, int blocksC
 void TBlocksContainer::WriteContentsToText(TTextFormWriter& writer, bool includeLineNumbers) {
   const int count = Count();
   for (int i = 0; i < count; ++i) {
-    blocks_[static_cast<std::size_t>(i)]->SaveToText(writer, includeLineNumbers);
+    FBlocks[static_cast<std::size_t>(i)]->SaveToText(writer, includeLineNumbers);
     writer.WriteLine("");
   }
 }

@@ -86,9 +86,9 @@ class TBlocksContainer final : public IBlocksContainer {
   void BeginBlocksUpdate();
   void EndBlocksUpdate();
 
-  TCacheMode CacheMode() const { return cacheMode_; }
-  TIndexMode IndexMode() const { return indexMode_; }
-  bool ReadOnly() const { return cacheMode_ != cmInMemory; }
+  TCacheMode CacheMode() const { return FCacheMode; }
+  TIndexMode IndexMode() const { return FIndexMode; }
+  bool ReadOnly() const { return FCacheMode != cmInMemory; }
 
   // Reads the blocks in the "containedBytes" bytes at "position" of "stream"
   // (the first form normalises the cache mode alone). With imFullIndex all
@@ -102,7 +102,8 @@ class TBlocksContainer final : public IBlocksContainer {
                               TIndexMode indexMode, std::int64_t containedBytes, int depth);
   // Every block, header and contents, in order (no end block).
   void WriteContentsToBinary(TBlockSink& sink);
-  // Sum of 16 plus the contents size over the blocks.
+  // Sum of 16 plus the written contents size (SizeOfWrittenContents) over
+  // the blocks.
   std::int64_t SizeOfContentsInBytes();
   // Reads up to "blocksCount" block entries (-1: no limit) of the text form.
   void ReadContentsFromText(TTextFormReader& reader, int blocksCount, int depth);
@@ -116,7 +117,7 @@ class TBlocksContainer final : public IBlocksContainer {
   void CheckWritable() const;
   void RebuildNameIndex();
   int SearchIndexed(const std::string& fullName) const;
-  bool IndexingComplete() const { return streamIndexingPos_ >= streamEndPos_; }
+  bool IndexingComplete() const { return FStreamIndexingPos >= FStreamEndPos; }
   // Reads up to "limit" further block headers (and contents as the modes
   // say) from the indexing position; returns the number read.
   int IndexBlocks(int limit);
@@ -125,16 +126,16 @@ class TBlocksContainer final : public IBlocksContainer {
   std::unique_ptr<TVirtualBlock> CreateBlock(std::string_view name, TBlockType type) const;
   void AppendBlock(std::unique_ptr<TVirtualBlock> block, bool subscribe);
 
-  std::vector<std::unique_ptr<TVirtualBlock>> blocks_;
-  std::vector<std::pair<std::string, int>> blocksByName_;  // sorted by full name
-  TBlockStream* readStream_ = nullptr;  // not owned
-  std::int64_t streamStartPos_ = -1;
-  std::int64_t streamIndexingPos_ = -1;
-  std::int64_t streamEndPos_ = -1;
-  TCacheMode cacheMode_ = cmInMemory;
-  TIndexMode indexMode_ = imFullIndex;
-  int lockLevel_ = 0;
-  int depth_ = 0;
+  std::vector<std::unique_ptr<TVirtualBlock>> FBlocks;
+  std::vector<std::pair<std::string, int>> FBlocksByName;  // sorted by full name
+  TBlockStream* FReadStream = nullptr;  // not owned
+  std::int64_t FStreamStartPos = -1;
+  std::int64_t FStreamIndexingPos = -1;
+  std::int64_t FStreamEndPos = -1;
+  TCacheMode FCacheMode = cmInMemory;
+  TIndexMode FIndexMode = imFullIndex;
+  int FLockLevel = 0;
+  int FDepth = 0;
 };
 
 }  // namespace vrk::files

@@ -7,13 +7,13 @@
 namespace vrk::files {
 
 TContainerBlock::TContainerBlock(std::string_view name)
-    : TVirtualBlock(name, btContainer), container_(std::make_unique<TBlocksContainer>()) {}
+    : TVirtualBlock(name, btContainer), FContainer(std::make_unique<TBlocksContainer>()) {}
 
 TContainerBlock::~TContainerBlock() = default;
 
 std::int64_t TContainerBlock::SizeOfContentsInBytes() {
-  if (cacheMode_ != cmInMemory) return sizeOfContentsRead_;
-  return container_->SizeOfContentsInBytes();
+  if (FCacheMode != cmInMemory) return FSizeOfContentsRead;
+  return FContainer->SizeOfContentsInBytes();
 }
 
 bool TContainerBlock::Equals(TVirtualBlock& other) {
@@ -26,19 +26,19 @@ bool TContainerBlock::Equals(TVirtualBlock& other) {
 }
 
 void TContainerBlock::ReadContentsFromBinary(TBlockStream& stream, std::int64_t& position, int depth) {
-  container_ = std::make_unique<TBlocksContainer>();
-  container_->ReadContentsFromBinary(stream, position, cacheMode_, indexMode_, sizeOfContentsRead_, depth + 1);
+  FContainer = std::make_unique<TBlocksContainer>();
+  FContainer->ReadContentsFromBinary(stream, position, FCacheMode, FIndexMode, FSizeOfContentsRead, depth + 1);
 }
 
-void TContainerBlock::WriteContentsToBinary(TBlockSink& sink) { container_->WriteContentsToBinary(sink); }
+void TContainerBlock::WriteContentsToBinary(TBlockSink& sink) { FContainer->WriteContentsToBinary(sink); }
 
 void TContainerBlock::ReadContentsFromText(TTextFormReader& reader, int count, int depth) {
-  container_ = std::make_unique<TBlocksContainer>();
-  container_->ReadContentsFromText(reader, count, depth + 1);
+  FContainer = std::make_unique<TBlocksContainer>();
+  FContainer->ReadContentsFromText(reader, count, depth + 1);
 }
 
 void TContainerBlock::WriteContentsToText(TTextFormWriter& writer, bool includeLineNumbers) {
-  container_->WriteContentsToText(writer, includeLineNumbers);
+  FContainer->WriteContentsToText(writer, includeLineNumbers);
 }
 
 }  // namespace vrk::files

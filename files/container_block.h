@@ -17,27 +17,30 @@ class TContainerBlock final : public TVirtualBlock, public IBlocksContainer {
   ~TContainerBlock() override;
 
   // Number of child blocks (all indexed first).
-  int Count() override { return container_->Count(); }
+  int Count() override { return FContainer->Count(); }
   std::int64_t SizeOfContentsInBytes() override;
+  // What the children write, in every mode: a container read from a file
+  // may announce spare bytes after an end block inside it.
+  std::int64_t SizeOfWrittenContents() override { return FContainer->SizeOfContentsInBytes(); }
   // Same number of children, pairwise equal.
   bool Equals(TVirtualBlock& other) override;
 
   TVirtualBlock* GetByName(std::string_view blockName, TBlockType blockType) override {
-    return container_->GetByName(blockName, blockType);
+    return FContainer->GetByName(blockName, blockType);
   }
   int IndexOf(std::string_view blockName, TBlockType blockType) override {
-    return container_->IndexOf(blockName, blockType);
+    return FContainer->IndexOf(blockName, blockType);
   }
   TVirtualBlock& Add(std::string_view blockName, TBlockType blockType) override {
-    return container_->Add(blockName, blockType);
+    return FContainer->Add(blockName, blockType);
   }
-  void Move(int oldPosition, int newPosition) override { container_->Move(oldPosition, newPosition); }
-  void Delete(int blockNr) override { container_->Delete(blockNr); }
+  void Move(int oldPosition, int newPosition) override { FContainer->Move(oldPosition, newPosition); }
+  void Delete(int blockNr) override { FContainer->Delete(blockNr); }
   void Delete(std::string_view blockName, TBlockType blockType) override {
-    container_->Delete(blockName, blockType);
+    FContainer->Delete(blockName, blockType);
   }
-  TVirtualBlock& Get(int blockNr) override { return container_->Get(blockNr); }
-  TBlocksContainer& Container() { return *container_; }
+  TVirtualBlock& Get(int blockNr) override { return FContainer->Get(blockNr); }
+  TBlocksContainer& Container() { return *FContainer; }
 
  protected:
   void ReadContentsFromBinary(TBlockStream& stream, std::int64_t& position, int depth) override;
@@ -46,7 +49,7 @@ class TContainerBlock final : public TVirtualBlock, public IBlocksContainer {
   void WriteContentsToText(TTextFormWriter& writer, bool includeLineNumbers) override;
 
  private:
-  std::unique_ptr<TBlocksContainer> container_;
+  std::unique_ptr<TBlocksContainer> FContainer;
 };
 
 }  // namespace vrk::files

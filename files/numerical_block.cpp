@@ -55,64 +55,64 @@ bool ParseTextFormDouble(std::string_view text, double& value) {
 }  // namespace
 
 TNumericalBlock::TNumericalBlock(std::string_view name, TBlockType type, int itemSize)
-    : TDataBlock(name, type), itemSize_(itemSize) {}
+    : TDataBlock(name, type), FItemSize(itemSize) {}
 
 TNumericalBlock::~TNumericalBlock() = default;
 
 void TNumericalBlock::Reallocate(std::int64_t capacityBytes) {
   if (capacityBytes > kMaxContentsBytes)
     throw runtime::EIndexOutOfBounds("Block \"" + FullName() + "\" cannot hold " +
-                                     std::to_string(capacityBytes / itemSize_) +
+                                     std::to_string(capacityBytes / FItemSize) +
                                      " values: a block holds at most 2 GiB");
   TValueStorage storage;
   if (capacityBytes > 0) {
     storage = TValueStorage(capacityBytes);
-    const std::int64_t kept = std::min(bytesUsed_, capacityBytes);
-    if (kept > 0) std::memcpy(storage.get(), bytes_.get(), static_cast<std::size_t>(kept));
+    const std::int64_t kept = std::min(FBytesUsed, capacityBytes);
+    if (kept > 0) std::memcpy(storage.get(), FBytes.get(), static_cast<std::size_t>(kept));
     // Storage that was grown reads as zero.
     if (capacityBytes > kept)
       std::memset(storage.get() + kept, 0, static_cast<std::size_t>(capacityBytes - kept));
   }
-  bytes_ = std::move(storage);
-  capacityBytes_ = capacityBytes;
-  bytesUsed_ = std::min(bytesUsed_, capacityBytes);
+  FBytes = std::move(storage);
+  FCapacityBytes = capacityBytes;
+  FBytesUsed = std::min(FBytesUsed, capacityBytes);
 }
 
 void TNumericalBlock::GrowForInsert() {
   const std::int64_t count = Count();
   if (count < Capacity()) return;
   const std::int64_t delta = std::max<std::int64_t>(count / 4, 8);
-  Reallocate((count + delta) * itemSize_);
+  Reallocate((count + delta) * FItemSize);
 }
 
 void TNumericalBlock::DoSetCapacity(int capacity) {
-  Reallocate(static_cast<std::int64_t>(capacity) * itemSize_);
+  Reallocate(static_cast<std::int64_t>(capacity) * FItemSize);
 }
 
 void TNumericalBlock::EnsureCached() {
-  if (cacheMode_ == cmInMemory || cached_) return;
-  if (cacheMode_ != cmCacheOnDemand) return;
+  if (FCacheMode == cmInMemory || FCached) return;
+  if (FCacheMode != cmCacheOnDemand) return;
   TValueStorage storage;
-  if (sizeOfContentsRead_ > 0) {
-    storage = TValueStorage(sizeOfContentsRead_);
-    readStream_->ReadAt(streamStartPos_, storage.get(), static_cast<std::size_t>(sizeOfContentsRead_),
+  if (FSizeOfContentsRead > 0) {
+    storage = TValueStorage(FSizeOfContentsRead);
+    FReadStream->ReadAt(FStreamStartPos, storage.get(), static_cast<std::size_t>(FSizeOfContentsRead),
                         "the values of block " + FullName());
   }
-  bytes_ = std::move(storage);
-  capacityBytes_ = sizeOfContentsRead_;
-  bytesUsed_ = sizeOfContentsRead_;
-  cached_ = true;
+  FBytes = std::move(storage);
+  FCapacityBytes = FSizeOfContentsRead;
+  FBytesUsed = FSizeOfContentsRead;
+  FCached = true;
 }
 
 void TNumericalBlock::ReadItem(int position, void* target) {
   CheckPosition(position, Count());
   EnsureCached();
-  const std::int64_t offset = static_cast<std::int64_t>(position) * itemSize_;
+  const std::int64_t offset = static_cast<std::int64_t>(position) * FItemSize;
   if (BlockIsInMemory()) {
-    std::memcpy(target, bytes_.get() + offset, static_cast<std::size_t>(itemSize_));
+    std::memcpy(target, FBytes.get() + offset, static_cast<std::size_t>(FItemSize));
     return;
   }
-  readStream_->ReadAt(streamStartPos_ + offset, target, static_cast<std::size_t>(itemSize_),
+  FReadStream->ReadAt(FStreamStartPos + offset, target, static_cast<std::size_t>(FItemSize),
                       "a value of block " + FullName());
 }
 
@@ -124,31 +124,31 @@ void TNumericalBlock::CopyValuesToBuffer(void* target, int startFrom, int values
                                      " values from position " + std::to_string(startFrom) +
                                      ", the block holds " + std::to_string(count) + " values");
   EnsureCached();
-  const std::int64_t offset = static_cast<std::int64_t>(startFrom) * itemSize_;
-  const std::size_t bytes = static_cast<std::size_t>(values) * static_cast<std::size_t>(itemSize_);
+  const std::int64_t offset = static_cast<std::int64_t>(startFrom) * FItemSize;
+  const std::size_t bytes = static_cast<std::size_t>(values) * static_cast<std::size_t>(FItemSize);
   if (BlockIsInMemory())
-    std::memcpy(target, bytes_.get() + offset, bytes);
+    std::memcpy(target, FBytes.get() + offset, bytes);
   else
-    readStream_->ReadAt(streamStartPos_ + offset, target, bytes, "the values of block " + FullName());
+    FReadStream->ReadAt(FStreamStartPos + offset, target, bytes, "the values of block " + FullName());
 }
 
 void TNumericalBlock::CopyValuesFromBuffer(const void* source, int values, int position) {
   if (values == 1 && SupportsDirectWrites()) {
     CheckPosition(position, Count());
-    if (!readStream_->Writable())
+    if (!FReadStream->Writable())
       throw EBlockError("Block \"" + FullName() +
                         "\" can not be written to! (its file is open for reading only)");
-    readStream_->WriteAt(streamStartPos_ + static_cast<std::int64_t>(position) * itemSize_, source,
-                         static_cast<std::size_t>(itemSize_), "a value of block " + FullName());
+    FReadStream->WriteAt(FStreamStartPos + static_cast<std::int64_t>(position) * FItemSize, source,
+                         static_cast<std::size_t>(FItemSize), "a value of block " + FullName());
     return;
   }
   CheckWritable();
   if (values <= 0) return;
-  const std::int64_t target = position < 0 ? bytesUsed_ : static_cast<std::int64_t>(position) * itemSize_;
-  const std::int64_t end = target + static_cast<std::int64_t>(values) * itemSize_;
-  if (end > capacityBytes_) Reallocate(end);
-  std::memcpy(bytes_.get() + target, source, static_cast<std::size_t>(end - target));
-  bytesUsed_ = std::max(bytesUsed_, end);
+  const std::int64_t target = position < 0 ? FBytesUsed : static_cast<std::int64_t>(position) * FItemSize;
+  const std::int64_t end = target + static_cast<std::int64_t>(values) * FItemSize;
+  if (end > FCapacityBytes) Reallocate(end);
+  std::memcpy(FBytes.get() + target, source, static_cast<std::size_t>(end - target));
+  FBytesUsed = std::max(FBytesUsed, end);
 }
 
 void TNumericalBlock::InsertValueFromBuffer(const void* source, int position) {
@@ -159,16 +159,16 @@ void TNumericalBlock::InsertValueFromBuffer(const void* source, int position) {
                                      std::to_string(position) + ", the block holds " +
                                      std::to_string(count) + " values");
   GrowForInsert();
-  const std::int64_t offset = static_cast<std::int64_t>(position) * itemSize_;
-  std::memmove(bytes_.get() + offset + itemSize_, bytes_.get() + offset,
-               static_cast<std::size_t>(bytesUsed_ - offset));
-  std::memcpy(bytes_.get() + offset, source, static_cast<std::size_t>(itemSize_));
-  bytesUsed_ += itemSize_;
+  const std::int64_t offset = static_cast<std::int64_t>(position) * FItemSize;
+  std::memmove(FBytes.get() + offset + FItemSize, FBytes.get() + offset,
+               static_cast<std::size_t>(FBytesUsed - offset));
+  std::memcpy(FBytes.get() + offset, source, static_cast<std::size_t>(FItemSize));
+  FBytesUsed += FItemSize;
 }
 
 void TNumericalBlock::ZeroOut() {
   CheckWritable();
-  if (bytesUsed_ > 0) std::memset(bytes_.get(), 0, static_cast<std::size_t>(bytesUsed_));
+  if (FBytesUsed > 0) std::memset(FBytes.get(), 0, static_cast<std::size_t>(FBytesUsed));
 }
 
 void TNumericalBlock::SetStringValue(int position, std::string_view value) {
@@ -196,11 +196,11 @@ void TNumericalBlock::InsertZero(int index) {
 void TNumericalBlock::Delete(int index) {
   CheckWritable();
   CheckPosition(index, Count());
-  const std::int64_t offset = static_cast<std::int64_t>(index) * itemSize_;
-  std::memmove(bytes_.get() + offset, bytes_.get() + offset + itemSize_,
-               static_cast<std::size_t>(bytesUsed_ - offset - itemSize_));
-  bytesUsed_ -= itemSize_;
-  if (bytesUsed_ < capacityBytes_ / 2) Reallocate((Count() + 1) * static_cast<std::int64_t>(itemSize_));
+  const std::int64_t offset = static_cast<std::int64_t>(index) * FItemSize;
+  std::memmove(FBytes.get() + offset, FBytes.get() + offset + FItemSize,
+               static_cast<std::size_t>(FBytesUsed - offset - FItemSize));
+  FBytesUsed -= FItemSize;
+  if (FBytesUsed < FCapacityBytes / 2) Reallocate((Count() + 1) * static_cast<std::int64_t>(FItemSize));
 }
 
 void TNumericalBlock::AddFromBlock(TDataBlock& block, int position, int count) {
@@ -215,10 +215,10 @@ void TNumericalBlock::AddFromBlock(TDataBlock& block, int position, int count) {
                                      std::to_string(count) + " values from position " +
                                      std::to_string(position) + ", the block holds " +
                                      std::to_string(source->Count()) + " values");
-  const std::int64_t end = bytesUsed_ + static_cast<std::int64_t>(count) * itemSize_;
-  if (end > capacityBytes_) Reallocate(end);
-  source->CopyValuesToBuffer(bytes_.get() + bytesUsed_, position, count);
-  bytesUsed_ = end;
+  const std::int64_t end = FBytesUsed + static_cast<std::int64_t>(count) * FItemSize;
+  if (end > FCapacityBytes) Reallocate(end);
+  source->CopyValuesToBuffer(FBytes.get() + FBytesUsed, position, count);
+  FBytesUsed = end;
 }
 
 bool TNumericalBlock::Equals(TVirtualBlock& other) {
@@ -231,50 +231,50 @@ bool TNumericalBlock::Equals(TVirtualBlock& other) {
   if (count == 0) return true;
   // Compare in slices so that blocks left in the file need no full copy.
   constexpr int kSlice = 8192;
-  std::vector<std::byte> left(static_cast<std::size_t>(std::min(count, kSlice)) * itemSize_);
+  std::vector<std::byte> left(static_cast<std::size_t>(std::min(count, kSlice)) * FItemSize);
   std::vector<std::byte> right(left.size());
   for (int start = 0; start < count; start += kSlice) {
     const int n = std::min(kSlice, count - start);
     CopyValuesToBuffer(left.data(), start, n);
     block->CopyValuesToBuffer(right.data(), start, n);
-    if (std::memcmp(left.data(), right.data(), static_cast<std::size_t>(n) * itemSize_) != 0) return false;
+    if (std::memcmp(left.data(), right.data(), static_cast<std::size_t>(n) * FItemSize) != 0) return false;
   }
   return true;
 }
 
 void TNumericalBlock::ReadContentsFromBinary(TBlockStream& stream, std::int64_t& position, int) {
-  if (sizeOfContentsRead_ % itemSize_ != 0)
+  if (FSizeOfContentsRead % FItemSize != 0)
     throw EBlockFileError("File \"" + stream.FileName() + "\": block " + FullName() + " at byte " +
                           std::to_string(position - kBlockHeaderSize) + " has " +
-                          std::to_string(sizeOfContentsRead_) + " bytes, not a whole number of " +
-                          std::to_string(itemSize_) + "-byte values");
-  bytes_ = TValueStorage();
-  capacityBytes_ = 0;
-  bytesUsed_ = 0;
-  if (cacheMode_ == cmInMemory && sizeOfContentsRead_ > 0) {
+                          std::to_string(FSizeOfContentsRead) + " bytes, not a whole number of " +
+                          std::to_string(FItemSize) + "-byte values");
+  FBytes = TValueStorage();
+  FCapacityBytes = 0;
+  FBytesUsed = 0;
+  if (FCacheMode == cmInMemory && FSizeOfContentsRead > 0) {
     // The caller has checked the size against the file length, so this
     // allocation is bounded by the file.
-    bytes_ = TValueStorage(sizeOfContentsRead_);
-    capacityBytes_ = sizeOfContentsRead_;
-    stream.ReadAt(position, bytes_.get(), static_cast<std::size_t>(sizeOfContentsRead_),
+    FBytes = TValueStorage(FSizeOfContentsRead);
+    FCapacityBytes = FSizeOfContentsRead;
+    stream.ReadAt(position, FBytes.get(), static_cast<std::size_t>(FSizeOfContentsRead),
                   "the values of block " + FullName());
-    cached_ = true;
+    FCached = true;
   }
-  bytesUsed_ = sizeOfContentsRead_;
-  position += sizeOfContentsRead_;
+  FBytesUsed = FSizeOfContentsRead;
+  position += FSizeOfContentsRead;
 }
 
 void TNumericalBlock::WriteContentsToBinary(TBlockSink& sink) {
-  if (BlockIsInMemory() || cacheMode_ == cmCacheOnDemand) {
+  if (BlockIsInMemory() || FCacheMode == cmCacheOnDemand) {
     EnsureCached();
-    if (bytesUsed_ > 0) sink.Write(bytes_.get(), static_cast<std::size_t>(bytesUsed_));
+    if (FBytesUsed > 0) sink.Write(FBytes.get(), static_cast<std::size_t>(FBytesUsed));
     return;
   }
   // cmNoCache: copy from the file in slices.
-  std::vector<std::byte> slice(std::min<std::int64_t>(bytesUsed_, 1 << 20));
-  for (std::int64_t done = 0; done < bytesUsed_;) {
-    const std::int64_t n = std::min<std::int64_t>(static_cast<std::int64_t>(slice.size()), bytesUsed_ - done);
-    readStream_->ReadAt(streamStartPos_ + done, slice.data(), static_cast<std::size_t>(n),
+  std::vector<std::byte> slice(std::min<std::int64_t>(FBytesUsed, 1 << 20));
+  for (std::int64_t done = 0; done < FBytesUsed;) {
+    const std::int64_t n = std::min<std::int64_t>(static_cast<std::int64_t>(slice.size()), FBytesUsed - done);
+    FReadStream->ReadAt(FStreamStartPos + done, slice.data(), static_cast<std::size_t>(n),
                         "the values of block " + FullName());
     sink.Write(slice.data(), static_cast<std::size_t>(n));
     done += n;

@@ -24,12 +24,12 @@ class TNumericalBlock : public TDataBlock {
   TNumericalBlock(std::string_view name, TBlockType type, int itemSize);
   ~TNumericalBlock() override;
 
-  int ItemSize() const { return itemSize_; }
-  int Count() override { return static_cast<int>(bytesUsed_ / itemSize_); }
-  std::int64_t SizeOfContentsInBytes() override { return bytesUsed_; }
-  int Capacity() override { return static_cast<int>(capacityBytes_ / itemSize_); }
+  int ItemSize() const { return FItemSize; }
+  int Count() override { return static_cast<int>(FBytesUsed / FItemSize); }
+  std::int64_t SizeOfContentsInBytes() override { return FBytesUsed; }
+  int Capacity() override { return static_cast<int>(FCapacityBytes / FItemSize); }
   // True in cmNoCache: single values may be written into the open file.
-  bool SupportsDirectWrites() const { return cacheMode_ == cmNoCache; }
+  bool SupportsDirectWrites() const { return FCacheMode == cmNoCache; }
 
   // Copies "values" raw values from position "startFrom" into "target"
   // (nothing when "values" is 0 or less). The range must lie in 0..Count.
@@ -69,10 +69,10 @@ class TNumericalBlock : public TDataBlock {
   void Reallocate(std::int64_t capacityBytes);
   void GrowForInsert();
 
-  int itemSize_;
-  TValueStorage bytes_;
-  std::int64_t capacityBytes_ = 0;
-  std::int64_t bytesUsed_ = 0;
+  int FItemSize;
+  TValueStorage FBytes;
+  std::int64_t FCapacityBytes = 0;
+  std::int64_t FBytesUsed = 0;
 };
 
 // Numerical block of the value type T.

@@ -15,39 +15,49 @@ TTextBlock::TTextBlock(std::string_view name) : TDataBlock(name, btText) {}
 TTextBlock::~TTextBlock() = default;
 
 int TTextBlock::Count() {
-  return static_cast<int>(BlockIsInMemory() ? strings_.size() : stringPositions_.size());
+  return static_cast<int>(BlockIsInMemory() ? FStrings.size() : FStringPositions.size());
 }
 
 std::int64_t TTextBlock::SizeOfContentsInBytes() {
-  if (!BlockIsInMemory() || cacheMode_ != cmInMemory) return sizeOfContentsRead_;
-  std::int64_t size = 4 + 4 * static_cast<std::int64_t>(strings_.size());
-  for (const std::string& s : strings_) size += static_cast<std::int64_t>(s.size());
+  if (!BlockIsInMemory() || FCacheMode != cmInMemory) return FSizeOfContentsRead;
+  std::int64_t size = 4 + 4 * static_cast<std::int64_t>(FStrings.size());
+  for (const std::string& s : FStrings) size += static_cast<std::int64_t>(s.size());
+  return size;
+}
+
+std::int64_t TTextBlock::SizeOfWrittenContents() {
+  std::int64_t size = 4 + 4 * static_cast<std::int64_t>(Count());
+  if (BlockIsInMemory()) {
+    for (const std::string& s : FStrings) size += static_cast<std::int64_t>(s.size());
+  } else {
+    for (const TStringPosition& p : FStringPositions) size += p.Length;
+  }
   return size;
 }
 
 int TTextBlock::Capacity() {
-  return static_cast<int>(BlockIsInMemory() ? strings_.capacity() : stringPositions_.size());
+  return static_cast<int>(BlockIsInMemory() ? FStrings.capacity() : FStringPositions.size());
 }
 
 void TTextBlock::EnsureCached() {
-  if (BlockIsInMemory() || cacheMode_ != cmCacheOnDemand) return;
+  if (BlockIsInMemory() || FCacheMode != cmCacheOnDemand) return;
   ReadAllStrings();
-  cached_ = true;
+  FCached = true;
 }
 
 void TTextBlock::ReadAllStrings() {
   // The strings lie back to back after the lengths: read them in one go.
   std::int64_t total = 0;
-  for (const TStringPosition& p : stringPositions_) total += p.Length;
+  for (const TStringPosition& p : FStringPositions) total += p.Length;
   std::string bytes(static_cast<std::size_t>(total), '\0');
   if (total > 0)
-    readStream_->ReadAt(stringPositions_.front().Start, bytes.data(), bytes.size(),
+    FReadStream->ReadAt(FStringPositions.front().Start, bytes.data(), bytes.size(),
                         "the texts of block " + FullName());
-  strings_.clear();
-  strings_.reserve(stringPositions_.size());
+  FStrings.clear();
+  FStrings.reserve(FStringPositions.size());
   std::size_t offset = 0;
-  for (const TStringPosition& p : stringPositions_) {
-    strings_.emplace_back(bytes, offset, static_cast<std::size_t>(p.Length));
+  for (const TStringPosition& p : FStringPositions) {
+    FStrings.emplace_back(bytes, offset, static_cast<std::size_t>(p.Length));
     offset += static_cast<std::size_t>(p.Length);
   }
 }
@@ -55,10 +65,10 @@ void TTextBlock::ReadAllStrings() {
 std::string TTextBlock::GetStoredValue(int position) {
   CheckPosition(position, Count());
   EnsureCached();
-  if (BlockIsInMemory()) return strings_[static_cast<std::size_t>(position)];
-  const TStringPosition& p = stringPositions_[static_cast<std::size_t>(position)];
+  if (BlockIsInMemory()) return FStrings[static_cast<std::size_t>(position)];
+  const TStringPosition& p = FStringPositions[static_cast<std::size_t>(position)];
   std::string stored(static_cast<std::size_t>(p.Length), '\0');
-  if (p.Length > 0) readStream_->ReadAt(p.Start, stored.data(), stored.size(), "a text of block " + FullName());
+  if (p.Length > 0) FReadStream->ReadAt(p.Start, stored.data(), stored.size(), "a text of block " + FullName());
   return stored;
 }
 
@@ -69,7 +79,7 @@ std::string TTextBlock::GetStringValue(int position) {
 void TTextBlock::SetStringValue(int position, std::string_view value) {
   CheckWritable();
   CheckPosition(position, Count());
-  strings_[static_cast<std::size_t>(position)] = runtime::EncodeUTF7(value);
+  FStrings[static_cast<std::size_t>(position)] = runtime::EncodeUTF7(value);
 }
 
 void TTextBlock::Insert(int index, std::string_view value) {
@@ -78,7 +88,7 @@ void TTextBlock::Insert(int index, std::string_view value) {
     throw runtime::EIndexOutOfBounds("Block \"" + FullName() + "\": cannot insert at position " +
                                      std::to_string(index) + ", the block holds " + std::to_string(Count()) +
                                      " values");
-  strings_.insert(strings_.begin() + index, runtime::EncodeUTF7(value));
+  FStrings.insert(FStrings.begin() + index, runtime::EncodeUTF7(value));
 }
 
 void TTextBlock::InsertZero(int index) { Insert(index, std::string_view()); }
@@ -86,7 +96,7 @@ void TTextBlock::InsertZero(int index) { Insert(index, std::string_view()); }
 void TTextBlock::Delete(int index) {
   CheckWritable();
   CheckPosition(index, Count());
-  strings_.erase(strings_.begin() + index);
+  FStrings.erase(FStrings.begin() + index);
 }
 
 void TTextBlock::AddFromBlock(TDataBlock& block, int position, int count) {
@@ -101,7 +111,7 @@ void TTextBlock::AddFromBlock(TDataBlock& block, int position, int count) {
                                      std::to_string(count) + " values from position " +
                                      std::to_string(position) + ", the block holds " +
                                      std::to_string(source->Count()) + " values");
-  for (int i = 0; i < count; ++i) strings_.push_back(source->GetStoredValue(position + i));
+  for (int i = 0; i < count; ++i) FStrings.push_back(source->GetStoredValue(position + i));
 }
 
 bool TTextBlock::Equals(TVirtualBlock& other) {
@@ -115,21 +125,21 @@ bool TTextBlock::Equals(TVirtualBlock& other) {
 
 void TTextBlock::DoSetCapacity(int capacity) {
   if (capacity == 0) {
-    strings_.clear();
-    strings_.shrink_to_fit();
+    FStrings.clear();
+    FStrings.shrink_to_fit();
   } else {
-    if (static_cast<std::size_t>(capacity) < strings_.size()) strings_.resize(static_cast<std::size_t>(capacity));
-    strings_.reserve(static_cast<std::size_t>(capacity));
+    if (static_cast<std::size_t>(capacity) < FStrings.size()) FStrings.resize(static_cast<std::size_t>(capacity));
+    FStrings.reserve(static_cast<std::size_t>(capacity));
   }
-  if (static_cast<std::size_t>(capacity) < stringPositions_.size())
-    stringPositions_.resize(static_cast<std::size_t>(capacity));
+  if (static_cast<std::size_t>(capacity) < FStringPositions.size())
+    FStringPositions.resize(static_cast<std::size_t>(capacity));
 }
 
 void TTextBlock::ReadContentsFromBinary(TBlockStream& stream, std::int64_t& position, int) {
-  strings_.clear();
-  stringPositions_.clear();
+  FStrings.clear();
+  FStringPositions.clear();
   const std::int64_t start = position;
-  const std::int64_t size = sizeOfContentsRead_;
+  const std::int64_t size = FSizeOfContentsRead;
   const std::string where = "File \"" + stream.FileName() + "\": text block " + FullName() + " at byte " +
                             std::to_string(start - kBlockHeaderSize);
   if (size < 4) throw EBlockFileError(where + " has " + std::to_string(size) + " bytes, too few for its count");
@@ -143,21 +153,21 @@ void TTextBlock::ReadContentsFromBinary(TBlockStream& stream, std::int64_t& posi
   if (count > 0)
     stream.ReadAt(start + 4, lengths.data(), lengths.size() * sizeof(std::int32_t),
                   "the string lengths of text block " + FullName());
-  stringPositions_.reserve(lengths.size());
+  FStringPositions.reserve(lengths.size());
   std::int64_t next = start + 4 + 4 * static_cast<std::int64_t>(count);
   const std::int64_t end = start + size;
   for (std::size_t i = 0; i < lengths.size(); ++i) {
     if (lengths[i] < 0 || lengths[i] > end - next)
       throw EBlockFileError(where + ": string " + std::to_string(i) + " of " + std::to_string(lengths[i]) +
                             " bytes does not fit in the block's " + std::to_string(size) + " bytes");
-    stringPositions_.push_back({next, lengths[i]});
+    FStringPositions.push_back({next, lengths[i]});
     next += lengths[i];
   }
   position = end;
-  if (cacheMode_ == cmInMemory) {
+  if (FCacheMode == cmInMemory) {
     ReadAllStrings();
-    stringPositions_.clear();
-    cached_ = true;
+    FStringPositions.clear();
+    FCached = true;
   }
 }
 
@@ -165,8 +175,8 @@ void TTextBlock::WriteContentsToBinary(TBlockSink& sink) {
   const int count = Count();
   sink.WriteInt32(count);
   for (int i = 0; i < count; ++i) {
-    const std::int64_t length = BlockIsInMemory() ? static_cast<std::int64_t>(strings_[static_cast<std::size_t>(i)].size())
-                                                  : stringPositions_[static_cast<std::size_t>(i)].Length;
+    const std::int64_t length = BlockIsInMemory() ? static_cast<std::int64_t>(FStrings[static_cast<std::size_t>(i)].size())
+                                                  : FStringPositions[static_cast<std::size_t>(i)].Length;
     sink.WriteInt32(static_cast<std::int32_t>(length));
   }
   for (int i = 0; i < count; ++i) {

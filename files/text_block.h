@@ -26,6 +26,8 @@ class TTextBlock final : public TDataBlock {
   // 4 + 4 N + the sum of the stored lengths when in memory, else the size
   // from the header.
   std::int64_t SizeOfContentsInBytes() override;
+  // 4 + 4 N + the sum of the stored lengths in every mode.
+  std::int64_t SizeOfWrittenContents() override;
   int Capacity() override;
 
   // The decoded text (both forms are the same for texts).
@@ -58,8 +60,8 @@ class TTextBlock final : public TDataBlock {
   void EnsureCached();
   void ReadAllStrings();
 
-  std::vector<std::string> strings_;
-  std::vector<TStringPosition> stringPositions_;
+  std::vector<std::string> FStrings;
+  std::vector<TStringPosition> FStringPositions;
 };
 
 }  // namespace vrk::files

@@ -17,9 +17,9 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kPoolLimit = std::size_t{1} << 30;
 
 struct TPool {
-  std::mutex mutex;
-  std::deque<std::pair<std::byte*, std::size_t>> entries;  // oldest first
-  std::size_t total = 0;
+  std::mutex Mutex;
+  std::deque<std::pair<std::byte*, std::size_t>> Entries;  // oldest first
+  std::size_t Total = 0;
 };
 
 std::atomic<TPool*> gPool{nullptr};
@@ -32,17 +32,17 @@ std::size_t RoundToHugePages(std::size_t bytes) { return (bytes + kHugePage - 1)
 std::byte* TakeFromPool(std::size_t reserved, std::size_t& taken) {
   TPool* pool = gPool.load();
   if (pool == nullptr) return nullptr;
-  std::lock_guard lock(pool->mutex);
-  auto best = pool->entries.end();
-  for (auto it = pool->entries.begin(); it != pool->entries.end(); ++it)
+  std::lock_guard lock(pool->Mutex);
+  auto best = pool->Entries.end();
+  for (auto it = pool->Entries.begin(); it != pool->Entries.end(); ++it)
     if (it->second >= reserved && it->second <= reserved + reserved / 4 &&
-        (best == pool->entries.end() || it->second < best->second))
+        (best == pool->Entries.end() || it->second < best->second))
       best = it;
-  if (best == pool->entries.end()) return nullptr;
+  if (best == pool->Entries.end()) return nullptr;
   std::byte* data = best->first;
   taken = best->second;
-  pool->total -= taken;
-  pool->entries.erase(best);
+  pool->Total -= taken;
+  pool->Entries.erase(best);
   return data;
 }
 
@@ -50,13 +50,13 @@ bool GiveToPool(std::byte* data, std::size_t reserved) {
   TPool* pool = gPool.load();
   if (pool == nullptr || reserved > kPoolLimit) return false;
   ::madvise(data, reserved, MADV_FREE);
-  std::lock_guard lock(pool->mutex);
-  pool->entries.emplace_back(data, reserved);
-  pool->total += reserved;
-  while (pool->total > kPoolLimit) {
-    std::free(pool->entries.front().first);
-    pool->total -= pool->entries.front().second;
-    pool->entries.pop_front();
+  std::lock_guard lock(pool->Mutex);
+  pool->Entries.emplace_back(data, reserved);
+  pool->Total += reserved;
+  while (pool->Total > kPoolLimit) {
+    std::free(pool->Entries.front().first);
+    pool->Total -= pool->Entries.front().second;
+    pool->Entries.pop_front();
   }
   return true;
 }
@@ -67,51 +67,51 @@ TValueStorage::TValueStorage(std::int64_t bytes) {
   if (bytes <= 0) return;
   const auto size = static_cast<std::size_t>(bytes);
   if (size < kHugePage) {
-    data_ = static_cast<std::byte*>(std::malloc(size));
-    if (data_ == nullptr) throw std::bad_alloc();
-    reserved_ = size;
+    FData = static_cast<std::byte*>(std::malloc(size));
+    if (FData == nullptr) throw std::bad_alloc();
+    FReserved = size;
     return;
   }
   const std::size_t rounded = RoundToHugePages(size);
   std::size_t taken = 0;
-  data_ = TakeFromPool(rounded, taken);
-  if (data_ != nullptr) {
-    reserved_ = taken;
+  FData = TakeFromPool(rounded, taken);
+  if (FData != nullptr) {
+    FReserved = taken;
     return;
   }
-  data_ = static_cast<std::byte*>(std::aligned_alloc(kHugePage, rounded));
-  if (data_ == nullptr) throw std::bad_alloc();
-  ::madvise(data_, rounded, MADV_HUGEPAGE);
-  reserved_ = rounded;
+  FData = static_cast<std::byte*>(std::aligned_alloc(kHugePage, rounded));
+  if (FData == nullptr) throw std::bad_alloc();
+  ::madvise(FData, rounded, MADV_HUGEPAGE);
+  FReserved = rounded;
 }
 
 TValueStorage::~TValueStorage() { Release(); }
 
 TValueStorage::TValueStorage(TValueStorage&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), reserved_(std::exchange(other.reserved_, 0)) {}
+    : FData(std::exchange(other.FData, nullptr)), FReserved(std::exchange(other.FReserved, 0)) {}
 
 TValueStorage& TValueStorage::operator=(TValueStorage&& other) noexcept {
   if (this != &other) {
     Release();
-    data_ = std::exchange(other.data_, nullptr);
-    reserved_ = std::exchange(other.reserved_, 0);
+    FData = std::exchange(other.FData, nullptr);
+    FReserved = std::exchange(other.FReserved, 0);
   }
   return *this;
 }
 
 void TValueStorage::Release() noexcept {
-  if (data_ == nullptr) return;
+  if (FData == nullptr) return;
   bool pooled = false;
-  if (reserved_ >= kHugePage) {
+  if (FReserved >= kHugePage) {
     try {
-      pooled = GiveToPool(data_, reserved_);
+      pooled = GiveToPool(FData, FReserved);
     } catch (...) {
       pooled = false;  // a failed lock or allocation of the list: just free
     }
   }
-  if (!pooled) std::free(data_);
-  data_ = nullptr;
-  reserved_ = 0;
+  if (!pooled) std::free(FData);
+  FData = nullptr;
+  FReserved = 0;
 }
 
 void StartValueStoragePool() {
@@ -121,7 +121,7 @@ void StartValueStoragePool() {
 void EndValueStoragePool() {
   TPool* pool = gPool.exchange(nullptr);
   if (pool == nullptr) return;
-  for (auto& entry : pool->entries) std::free(entry.first);
+  for (auto& entry : pool->Entries) std::free(entry.first);
   delete pool;
 }
 

@@ -29,12 +29,12 @@ class TValueStorage {
   TValueStorage(const TValueStorage&) = delete;
   TValueStorage& operator=(const TValueStorage&) = delete;
 
-  std::byte* get() const { return data_; }
+  std::byte* get() const { return FData; }
 
  private:
   void Release() noexcept;
-  std::byte* data_ = nullptr;
-  std::size_t reserved_ = 0;
+  std::byte* FData = nullptr;
+  std::size_t FReserved = 0;
 };
 
 // Called by the files unit: starts and ends keeping freed large storage.

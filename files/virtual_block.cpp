@@ -8,43 +8,47 @@
 namespace vrk::files {
 
 TVirtualBlock::TVirtualBlock(std::string_view name, TBlockType type)
-    : name_(UpperCaseName(name)), type_(type) {}
+    : FName(UpperCaseName(name)), FType(type) {}
 
 TVirtualBlock::~TVirtualBlock() = default;
 
 void TVirtualBlock::SetName(std::string_view name) {
   std::string upper = UpperCaseName(name);
-  if (upper == name_) return;
-  name_ = std::move(upper);
+  if (upper == FName) return;
+  CheckNotEndBlockName(upper, FType, "renamed");
+  FName = std::move(upper);
   if (OnChangeName) OnChangeName(*this);
 }
 
-std::string TVirtualBlock::FullName() const { return FullBlockName(name_, type_); }
+std::string TVirtualBlock::FullName() const { return FullBlockName(FName, FType); }
 
 bool TVirtualBlock::Equals(TVirtualBlock& other) { return this == &other; }
 
 void TVirtualBlock::LoadFromBinary(TBlockStream& stream, std::int64_t& position, TCacheMode cacheMode,
                                    std::int64_t containedBytes, int depth) {
-  TIndexMode indexMode = indexMode_;
+  TIndexMode indexMode = FIndexMode;
   NormalizeCacheAndIndexMode(cacheMode, indexMode);
   LoadFromBinary(stream, position, cacheMode, indexMode, containedBytes, depth);
 }
 
 void TVirtualBlock::LoadFromBinary(TBlockStream& stream, std::int64_t& position, TCacheMode cacheMode,
                                    TIndexMode indexMode, std::int64_t containedBytes, int depth) {
-  cacheMode_ = cacheMode;
-  indexMode_ = indexMode;
-  cached_ = false;
-  sizeOfContentsRead_ = containedBytes;
-  readStream_ = &stream;
-  streamStartPos_ = position;
+  FCacheMode = cacheMode;
+  FIndexMode = indexMode;
+  FCached = false;
+  FSizeOfContentsRead = containedBytes;
+  FReadStream = &stream;
+  FStreamStartPos = position;
   ReadContentsFromBinary(stream, position, depth);
-  if (cacheMode_ == cmInMemory) readStream_ = nullptr;
+  if (FCacheMode == cmInMemory) FReadStream = nullptr;
 }
 
 void TVirtualBlock::SaveToBinary(TBlockSink& sink) {
-  const std::int64_t size = SizeOfContentsInBytes();
-  if (name_.size() != kBlockNameLength)
+  // A block read from a file whose header spelt the name in lower case
+  // bears the end block's name; writing it would end the file there.
+  CheckNotEndBlockName(FName, FType, "written");
+  const std::int64_t size = SizeOfWrittenContents();
+  if (FName.size() != kBlockNameLength)
     throw EBlockError("Block \"" + FullName() + "\" cannot be written: a block name has exactly " +
                       std::to_string(kBlockNameLength) + " characters");
   if (size >= kMaxFilePosition)
@@ -57,9 +61,9 @@ void TVirtualBlock::SaveToBinary(TBlockSink& sink) {
 }
 
 void TVirtualBlock::LoadFromText(TTextFormReader& reader, int depth) {
-  cacheMode_ = cmInMemory;
-  indexMode_ = imFullIndex;
-  readStream_ = nullptr;
+  FCacheMode = cmInMemory;
+  FIndexMode = imFullIndex;
+  FReadStream = nullptr;
   std::string line;
   reader.ReadLine(line);
   const std::string_view trimmed = TrimBlanksAndControls(line);
@@ -88,15 +92,15 @@ void TVirtualBlock::LoadFromText(TTextFormReader& reader, int depth) {
 }
 
 void TVirtualBlock::SaveToText(TTextFormWriter& writer, bool includeLineNumbers) {
-  writer.WriteLine(name_);
-  writer.WriteLine(std::string(1, BlockTypeToLetter(type_)));
+  writer.WriteLine(FName);
+  writer.WriteLine(std::string(1, BlockTypeToLetter(FType)));
   writer.WriteLine(std::to_string(Count()) + "  values");
   WriteContentsToText(writer, includeLineNumbers);
   writer.WriteLine("# End of " + FullName());
 }
 
 void TVirtualBlock::CheckWritable() const {
-  if (cacheMode_ != cmInMemory) throw EBlockError("Block \"" + FullName() + "\" can not be written to!");
+  if (FCacheMode != cmInMemory) throw EBlockError("Block \"" + FullName() + "\" can not be written to!");
 }
 
 void TVirtualBlock::CheckPosition(std::int64_t position, std::int64_t count) const {

@@ -37,25 +37,30 @@ class TVirtualBlock {
   TVirtualBlock(const TVirtualBlock&) = delete;
   TVirtualBlock& operator=(const TVirtualBlock&) = delete;
 
-  const std::string& Name() const { return name_; }
+  const std::string& Name() const { return FName; }
   // Upper-cases "name"; when it differs from the current name, stores it and
-  // calls OnChangeName.
+  // calls OnChangeName. The end block's name raises EBlockError.
   void SetName(std::string_view name);
-  TBlockType BlockType() const { return type_; }
+  TBlockType BlockType() const { return FType; }
   // Name and type letter, "UNITS__T".
   std::string FullName() const;
-  TCacheMode CacheMode() const { return cacheMode_; }
-  TIndexMode IndexMode() const { return indexMode_; }
+  TCacheMode CacheMode() const { return FCacheMode; }
+  TIndexMode IndexMode() const { return FIndexMode; }
   // The values were read into memory on demand.
-  bool Cached() const { return cached_; }
-  bool BlockIsInMemory() const { return cached_ || cacheMode_ == cmInMemory; }
-  bool ReadOnly() const { return cacheMode_ != cmInMemory; }
+  bool Cached() const { return FCached; }
+  bool BlockIsInMemory() const { return FCached || FCacheMode == cmInMemory; }
+  bool ReadOnly() const { return FCacheMode != cmInMemory; }
 
   // Number of values (of child blocks for a container). Never reads values.
   virtual int Count() = 0;
   // Size of the contents in the binary form: computed from the values when
   // the block is in memory, else the size read from its header.
   virtual std::int64_t SizeOfContentsInBytes() = 0;
+  // Size of the contents SaveToBinary writes, and so the size its header
+  // states: SizeOfContentsInBytes, except for a lazily read block whose
+  // header announced spare bytes after what it holds (text and container
+  // blocks): those are not written, so they are not counted either.
+  virtual std::int64_t SizeOfWrittenContents() { return SizeOfContentsInBytes(); }
 
   // Equal contents (names are not compared); see the derived classes.
   virtual bool Equals(TVirtualBlock& other);
@@ -73,7 +78,8 @@ class TVirtualBlock {
                       std::int64_t containedBytes, int depth);
   void LoadFromBinary(TBlockStream& stream, std::int64_t& position, TCacheMode cacheMode,
                       TIndexMode indexMode, std::int64_t containedBytes, int depth);
-  // Writes the 16-byte header and the contents.
+  // Writes the 16-byte header and the contents. Raises EBlockError for a
+  // name that is not 7 characters or is the end block's name.
   void SaveToBinary(TBlockSink& sink);
   // Reads the count line and the values after the container has read the
   // name and letter lines; problems go to the reader's user.
@@ -96,14 +102,14 @@ class TVirtualBlock {
   void ReportTextError(TTextFormReader& reader, std::string_view routine,
                        const std::string& message) const;
 
-  std::string name_;
-  TBlockType type_;
-  TCacheMode cacheMode_ = cmInMemory;
-  TIndexMode indexMode_ = imFullIndex;
-  bool cached_ = false;
-  TBlockStream* readStream_ = nullptr;  // not owned
-  std::int64_t streamStartPos_ = -1;
-  std::int64_t sizeOfContentsRead_ = 0;
+  std::string FName;
+  TBlockType FType;
+  TCacheMode FCacheMode = cmInMemory;
+  TIndexMode FIndexMode = imFullIndex;
+  bool FCached = false;
+  TBlockStream* FReadStream = nullptr;  // not owned
+  std::int64_t FStreamStartPos = -1;
+  std::int64_t FSizeOfContentsRead = 0;
 };
 
 class TDataBlock : public TVirtualBlock {

@@ -29,8 +29,10 @@ inline void Final(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c) {
   c ^= b; c -= Rot(b, 24);
 }
 
-// Up to 4 bytes of "k" starting at "offset" as a little-endian word; bytes
-// beyond "available" count as zero (the tail handling of the original).
+// Up to 4 bytes of "k" as a little-endian word; bytes beyond "available"
+// count as zero. lookup3's reference code reads a short tail as if it were
+// padded with zeros, and the published hash values depend on that; reading
+// byte by byte also never touches memory past the data.
 inline std::uint32_t Word(const unsigned char* k, std::size_t available) {
   std::uint32_t w = 0;
   for (std::size_t i = 0; i < available && i < 4; ++i)

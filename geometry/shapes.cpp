@@ -80,68 +80,68 @@ TVector3d TTriangle3d::Normal() const {
 }
 
 void TDoubleAABB::InitializeAsImpossible() {
-  min = {1e300, 1e300, 1e300};
-  max = {-1e300, -1e300, -1e300};
+  Min = {1e300, 1e300, 1e300};
+  Max = {-1e300, -1e300, -1e300};
 }
 
 void TDoubleAABB::Expand(const TVector3d& point) {
   for (int i = 0; i < 3; ++i) {
-    if (point[i] < min[i]) min[i] = point[i];
-    if (point[i] > max[i]) max[i] = point[i];
+    if (point[i] < Min[i]) Min[i] = point[i];
+    if (point[i] > Max[i]) Max[i] = point[i];
   }
 }
 
 void TDoubleAABB::Expand(const TDoubleAABB& other) {
   for (int i = 0; i < 3; ++i) {
-    if (other.min[i] < min[i]) min[i] = other.min[i];
-    if (other.max[i] > max[i]) max[i] = other.max[i];
+    if (other.Min[i] < Min[i]) Min[i] = other.Min[i];
+    if (other.Max[i] > Max[i]) Max[i] = other.Max[i];
   }
 }
 
 bool TDoubleAABB::IsPointInside(const TVector3d& point, double tolerance) const {
   for (int i = 0; i < 3; ++i) {
-    if (CompareValue(point[i], min[i], tolerance) < 0) return false;
-    if (CompareValue(point[i], max[i], tolerance) > 0) return false;
+    if (CompareValue(point[i], Min[i], tolerance) < 0) return false;
+    if (CompareValue(point[i], Max[i], tolerance) > 0) return false;
   }
   return true;
 }
 
 bool TDoubleAABB::Contains(const TDoubleAABB& other, double tolerance) const {
-  return IsPointInside(other.min, tolerance) && IsPointInside(other.max, tolerance);
+  return IsPointInside(other.Min, tolerance) && IsPointInside(other.Max, tolerance);
 }
 
 bool TDoubleAABB::IsInitializedAsImpossible(double tolerance) const {
   for (int i = 0; i < 3; ++i) {
-    if (CompareValue(min[i], max[i], tolerance) > 0) return true;
-    if (std::fabs(min[i]) >= 1e300 || std::fabs(max[i]) >= 1e300) return true;
+    if (CompareValue(Min[i], Max[i], tolerance) > 0) return true;
+    if (std::fabs(Min[i]) >= 1e300 || std::fabs(Max[i]) >= 1e300) return true;
   }
   return false;
 }
 
 void TDoubleAABB::Scale(double factor) {
-  const TVector3d c = Vector3dScale(Vector3dAdd(min, max), 0.5);
-  const TVector3d h = Vector3dScale(Vector3dSubtract(max, min), factor * 0.5);
-  min = Vector3dSubtract(c, h);
-  max = Vector3dAdd(c, h);
+  const TVector3d c = Vector3dScale(Vector3dAdd(Min, Max), 0.5);
+  const TVector3d h = Vector3dScale(Vector3dSubtract(Max, Min), factor * 0.5);
+  Min = Vector3dSubtract(c, h);
+  Max = Vector3dAdd(c, h);
 }
 
 void TDoubleAABB::ScaleAbsolute(double increase) {
   for (int i = 0; i < 3; ++i) {
-    min[i] -= increase;
-    max[i] += increase;
+    Min[i] -= increase;
+    Max[i] += increase;
   }
 }
 
 double TDoubleAABB::BoxTotalSurfaceArea() const {
-  const double dx = std::fabs(max[0] - min[0]);
-  const double dy = std::fabs(max[1] - min[1]);
-  const double dz = std::fabs(max[2] - min[2]);
+  const double dx = std::fabs(Max[0] - Min[0]);
+  const double dy = std::fabs(Max[1] - Min[1]);
+  const double dz = std::fabs(Max[2] - Min[2]);
   return 2 * (dx * dy + dx * dz + dy * dz);
 }
 
 std::string TDoubleAABB::ToString() const {
   return runtime::FormatDot("min: (%f; %f; %f) max: (%f; %f; %f)",
-                            {min[0], min[1], min[2], max[0], max[1], max[2]});
+                            {Min[0], Min[1], Min[2], Max[0], Max[1], Max[2]});
 }
 
 }  // namespace vrk::geometry

@@ -46,10 +46,10 @@ struct TTriangle3d {
 
 // An axis-aligned box: min corner, max corner.
 struct TDoubleAABB {
-  TVector3d min;
-  TVector3d max;
+  TVector3d Min;
+  TVector3d Max;
 
-  // min = (1e300, ...), max = (-1e300, ...): an empty box ready for Expand.
+  // Min = (1e300, ...), Max = (-1e300, ...): an empty box ready for Expand.
   void InitializeAsImpossible();
   void Expand(const TVector3d& point);
   void Expand(const TDoubleAABB& other);

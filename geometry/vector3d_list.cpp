@@ -295,9 +295,9 @@ int TVector3dList::SortConvex(bool minimizeHullPointCount, bool requiresPreproce
     }
   }
   struct TKeyed {
-    TVector3d v;
-    double angle;
-    double distance;
+    TVector3d V;
+    double Angle;
+    double Distance;
   };
   std::vector<TKeyed> keyed;
   keyed.reserve(FItems.size());
@@ -311,17 +311,17 @@ int TVector3dList::SortConvex(bool minimizeHullPointCount, bool requiresPreproce
   // equal angles. The tolerant comparison is no strict weak order, so a
   // merge sort (which never leaves the range) is used.
   std::stable_sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
-    if (std::fabs(a.angle - b.angle) >= 1e-12) return a.angle > b.angle;
-    if (std::fabs(a.distance - b.distance) <= 1e-12) return false;
-    return a.distance < b.distance;
+    if (std::fabs(a.Angle - b.Angle) >= 1e-12) return a.Angle > b.Angle;
+    if (std::fabs(a.Distance - b.Distance) <= 1e-12) return false;
+    return a.Distance < b.Distance;
   });
   const int n = static_cast<int>(keyed.size());
   std::vector<int> stack = {0, 1};
   for (int i = 2; i < n; ++i) {
     while (stack.size() >= 2) {
-      const TVector3d& t = keyed[stack.back()].v;
-      const TVector3d& u = keyed[stack[stack.size() - 2]].v;
-      const TVector3d& vi = keyed[i].v;
+      const TVector3d& t = keyed[stack.back()].V;
+      const TVector3d& u = keyed[stack[stack.size() - 2]].V;
+      const TVector3d& vi = keyed[i].V;
       const double c = Vector2dCross(AsVector2d(UnitOrZero(Vector3dSubtract(t, u))),
                                      AsVector2d(UnitOrZero(Vector3dSubtract(vi, u))))[2];
       const bool pop = minimizeHullPointCount
@@ -337,7 +337,7 @@ int TVector3dList::SortConvex(bool minimizeHullPointCount, bool requiresPreproce
     const int first = stack.front();
     for (int v = last - 1; v >= first + 1; --v) {
       double t;
-      const double d = DistancePointToLine3d(keyed[v].v, keyed[first].v, keyed[last].v, t);
+      const double d = DistancePointToLine3d(keyed[v].V, keyed[first].V, keyed[last].V, t);
       if (d > 1e-12 || t < 0 || t > 1) break;
       if (std::find(stack.begin(), stack.end(), v) == stack.end()) stack.push_back(v);
     }
@@ -348,10 +348,10 @@ int TVector3dList::SortConvex(bool minimizeHullPointCount, bool requiresPreproce
   ordered.reserve(n);
   for (int index : stack) {
     onHull[index] = true;
-    ordered.push_back(keyed[index].v);
+    ordered.push_back(keyed[index].V);
   }
   for (int i = 0; i < n; ++i)
-    if (!onHull[i]) ordered.push_back(keyed[i].v);
+    if (!onHull[i]) ordered.push_back(keyed[i].V);
   FItems = std::move(ordered);
   if (requiresPreprocessing) {
     TMatrix4d inverse = transformation;

@@ -1,6 +1,8 @@
 #include "geometry/vector_geometry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "geometry/lookup3.h"
@@ -220,9 +222,44 @@ bool Vector4dSameValue(const TVector4d& a, const TVector4d& b, double tol) {
   return true;
 }
 
+namespace {
+
+// The cell of one element under Vector4dSameKey: the nearest multiple of tol
+// as a whole number, or the element itself where such whole numbers would
+// no longer be exact ("exact"). Zero is folded to +0 and NaN to one value,
+// so that equal cells have equal bytes to hash.
+struct TKeyCell {
+  bool Exact;
+  double Value;
+};
+
+TKeyCell KeyCell(double e, double tol) {
+  if (std::isnan(e)) return {true, std::numeric_limits<double>::quiet_NaN()};
+  const double q = e / tol;
+  if (std::fabs(q) < 0x1p52) return {false, std::round(q) + 0.0};
+  return {true, e + 0.0};
+}
+
+bool SameCell(const TKeyCell& a, const TKeyCell& b) {
+  if (a.Exact != b.Exact) return false;
+  return a.Value == b.Value || (std::isnan(a.Value) && std::isnan(b.Value));
+}
+
+}  // namespace
+
+bool Vector4dSameKey(const TVector4d& a, const TVector4d& b, double tol) {
+  for (int i = 0; i < 4; ++i)
+    if (!SameCell(KeyCell(a[i], tol), KeyCell(b[i], tol))) return false;
+  return true;
+}
+
 std::uint32_t Vector4dHash(const TVector4d& v, double tol) {
   std::uint32_t h = 0;
-  for (int i = 0; i < 4; ++i) h = HashDouble(RoundDownToMultiple(v[i], tol), h);
+  for (int i = 0; i < 4; ++i) {
+    const TKeyCell cell = KeyCell(v[i], tol);
+    // Both kinds of cell may hash alike; Vector4dSameKey tells them apart.
+    h = HashDouble(cell.Value, h);
+  }
   return h;
 }
 

@@ -6,6 +6,7 @@
 // LineIntersection2d's result array.
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -191,10 +192,36 @@ int LineIntersection2d(const TVector3d& p1, const TVector3d& p2,
 // V lies within 0.9 degrees of either Z direction.
 TVector3d Vector3dPerpendicular(const TVector3d& v);
 
-// All four element pairs within tol (|a - b| <= tol).
+// All four element pairs within tol (|a - b| <= tol). This relation is not
+// transitive, so no hash other than a constant agrees with it (a chain of
+// values each within tol of the next joins any two numbers): dictionaries
+// keyed by planes compare with Vector4dSameKey instead.
 bool Vector4dSameValue(const TVector4d& a, const TVector4d& b, double tol);
-// lookup3 over the four elements rounded down to multiples of tol; with
-// Vector4dSameValue the equality comparer of plane-keyed dictionaries.
+
+// The key equality of plane-keyed dictionaries, an equivalence relation:
+// every element pair lies in the same cell of width tol (tol > 0) centred on
+// a multiple of tol, that is Round(e / tol) agrees. Equal keys are always
+// within tol (Vector4dSameValue). Two elements within tol of each other are
+// still different keys when an odd multiple of tol / 2 lies between them;
+// cells are centred so that values computed near whole numbers, zero
+// included, never straddle a border through rounding noise. Elements so
+// large that |e / tol| reaches 2^52, where neighbouring doubles lie at least
+// tol apart, compare exactly. All NaNs are one key.
+bool Vector4dSameKey(const TVector4d& a, const TVector4d& b, double tol);
+// lookup3 over the cells of the four elements (element 0 with initial value
+// 0, each next one seeded with the previous hash); keys equal under
+// Vector4dSameKey have equal hashes.
 std::uint32_t Vector4dHash(const TVector4d& v, double tol);
+
+// Hash and equality of std::unordered_map and friends keyed by a plane;
+// Tol is the dictionaries' tolerance.
+struct TVector4dKeyHash {
+  double Tol = 1e-10;
+  std::size_t operator()(const TVector4d& v) const { return Vector4dHash(v, Tol); }
+};
+struct TVector4dKeyEqual {
+  double Tol = 1e-10;
+  bool operator()(const TVector4d& a, const TVector4d& b) const { return Vector4dSameKey(a, b, Tol); }
+};
 
 }  // namespace vrk::geometry

@@ -9,13 +9,13 @@ namespace vrk::results {
 
 double ClampToFixedBounds(model::TContourType contourType, double value) {
   const model::TContourTypeFixedBounds& bounds = model::GetContourTypeFixedBounds(contourType);
-  if (bounds.hasMinimum) {
-    if (std::isnan(value) || std::isnan(bounds.minimum)) return std::numeric_limits<double>::quiet_NaN();
-    if (value < bounds.minimum) value = bounds.minimum;
+  if (bounds.HasMinimum) {
+    if (std::isnan(value) || std::isnan(bounds.Minimum)) return std::numeric_limits<double>::quiet_NaN();
+    if (value < bounds.Minimum) value = bounds.Minimum;
   }
-  if (bounds.hasMaximum) {
-    if (std::isnan(value) || std::isnan(bounds.maximum)) return std::numeric_limits<double>::quiet_NaN();
-    if (value > bounds.maximum) value = bounds.maximum;
+  if (bounds.HasMaximum) {
+    if (std::isnan(value) || std::isnan(bounds.Maximum)) return std::numeric_limits<double>::quiet_NaN();
+    if (value > bounds.Maximum) value = bounds.Maximum;
   }
   return value;
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The unit of the result-derivation library. Its initialise step stores the
-// unit type of every result quantity in the data model's table
-// (model::ContourTypeUnitTypes), before any project is opened.
+// The unit of the result-derivation library: it has nothing of its own to
+// prepare yet and initialises the data model before it.
 
 #include "runtime/unit.h"
 

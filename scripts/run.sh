@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it on the bundled
-# sample project.
+# Installs what is missing, builds the program (a release build without
+# tests and benchmarks) and starts it with the arguments given. So far the
+# program initialises its libraries, reads the command line and ends.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"

@@ -31,8 +31,8 @@ class TLargeFile {
  public:
   TLargeFile() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vrk-bench-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-    name_ = (folder_ / "large.bin").string();
+    FFolder = ::mkdtemp(pattern.data());
+    FName = (FFolder / "large.bin").string();
     TBinaryFile file;
     file.SetHeader("large blocks");
     std::vector<double> doubles(kDoubles);
@@ -42,17 +42,17 @@ class TLargeFile {
     std::vector<std::int32_t> integers(kIntegers);
     for (int i = 0; i < kIntegers; ++i) integers[static_cast<std::size_t>(i)] = i;
     file.AddIntegerBlock("INTEGER").CopyValuesFromBuffer(integers.data(), kIntegers, -1);
-    file.SaveAsBinary(name_);
+    file.SaveAsBinary(FName);
   }
   ~TLargeFile() {
     std::error_code error;
-    std::filesystem::remove_all(folder_, error);
+    std::filesystem::remove_all(FFolder, error);
   }
-  const std::string& Name() const { return name_; }
+  const std::string& Name() const { return FName; }
 
  private:
-  std::filesystem::path folder_;
-  std::string name_;
+  std::filesystem::path FFolder;
+  std::string FName;
 };
 
 const TLargeFile& LargeFile() {

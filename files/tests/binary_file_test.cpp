@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -137,9 +138,9 @@ TEST(BinaryFileModes, IndexOnDemandReadsHeadersOnlyAsFarAsLookupsNeed) {
 TEST(BinaryFileFormat, EndBlockHeaderAndTrailingBytes) {
   TTempFolder folder;
   struct TCase {
-    const char* what;
-    std::string bytes;
-    std::vector<std::string> blocks;  // full names in file order
+    const char* What;
+    std::string Bytes;
+    std::vector<std::string> Blocks;  // full names in file order
   };
   const std::vector<TCase> cases = {
       {"empty body", HeaderBytes("x"), {}},
@@ -148,24 +149,20 @@ TEST(BinaryFileFormat, EndBlockHeaderAndTrailingBytes) {
        {"A______B"}},
       {"a lower-case endoffi is an ordinary block",
        HeaderBytes("x") + BlockBytes("endoffi", 'I', RawValues<std::int32_t>({5})) + EndBlockBytes(),
-       {"ENDOFFIR"}},
+       {"ENDOFFII"}},
       {"the end block stops whatever its type and size",
        HeaderBytes("x") + BlockBytes("A______", 'b', "") + BlockBytes("ENDOFFI", 'R', "12345678") + "junk",
        {"A______B"}},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.What);
     const std::string name = folder.File("case.bin");
-    WriteFileBytes(name, c.bytes);
+    WriteFileBytes(name, c.Bytes);
     for (TCacheMode mode : {cmInMemory, cmNoCache}) {
       TBinaryFile file(name, mode, imIndexOnDemand);
       std::vector<std::string> blocks;
       for (int i = 0; i < file.Count(); ++i) blocks.push_back(file.Get(i).FullName());
-      if (std::string(c.what).find("lower-case") != std::string::npos) {
-        EXPECT_EQ(blocks, std::vector<std::string>{"ENDOFFII"});
-      } else {
-        EXPECT_EQ(blocks, c.blocks);
-      }
+      EXPECT_EQ(blocks, c.Blocks);
     }
   }
 }
@@ -311,9 +308,9 @@ TEST(BinaryFileSave, EachSaveAppendsFiveApplicationLines) {
 
 TEST(BinaryFileSave, ApplicationBlockErrors) {
   struct TCase {
-    std::vector<std::string> lines;
-    bool present;  // whether the file has an application block at all
-    std::string error;
+    std::vector<std::string> Lines;
+    bool Present;  // whether the file has an application block at all
+    std::string Error;
   };
   const std::vector<TCase> cases = {
       {{}, false, "Application block '_APPINF' not found in mem.bin!"},
@@ -326,15 +323,15 @@ TEST(BinaryFileSave, ApplicationBlockErrors) {
   const std::filesystem::path startFolder = std::filesystem::current_path();
   for (const TCase& c : cases) {
     TBinaryFile built;
-    if (c.present) {
+    if (c.Present) {
       auto& block = built.AddTextBlock("_APPINF");
-      for (const std::string& line : c.lines) block.Add(line);
+      for (const std::string& line : c.Lines) block.Add(line);
     }
     const std::string name = folder.File("mem.bin");
     WriteFileBytes(name, built.BinaryImage());
     std::filesystem::current_path(folder.Path());
     TBinaryFile file("mem.bin", true);
-    EXPECT_EQ(ErrorOf([&] { file.ReadApplicationBlock(); }), c.error);
+    EXPECT_EQ(ErrorOf([&] { file.ReadApplicationBlock(); }), c.Error);
     TApplicationBlockRec record;
     EXPECT_FALSE(file.TryReadApplicationBlock(record));
   }
@@ -419,12 +416,92 @@ TEST(BinaryFileLock, LazyReadersHoldTheLockAndWritersExcludeEveryone) {
   runtime::TGlobalMultiReadExclusiveWriteLock other(lockName, 0, 0);
   ASSERT_TRUE(other.AcquireWrite());
   const std::string openError = ErrorOf([&] { TBinaryFile file(name, true); });
-  EXPECT_EQ(openError, "File \"" + name + "\" is not a valid Gorvan file: the file is being written by another process");
+  EXPECT_EQ(openError, "File \"" + name + "\" is locked by this process (" + std::to_string(::getpid()) +
+                           ") and cannot be read now");
   TBinaryFile file;
   EXPECT_EQ(ErrorOf([&] { file.SaveAsBinary(name); }),
             "The process cannot write to file " + name + " because it is being used by another process.");
   other.ReleaseWrite();
   EXPECT_EQ(ReadFileBytes(name), ThreeDoublesFile());
+}
+
+TEST(BinaryFileWriter, TheEndBlockNameIsRefusedWhenAddingRenamingAndWriting) {
+  // A block of that name would end the file when read back: the blocks after
+  // it, the application block and a container's remaining children would be
+  // lost without a word.
+  const std::string expected = "\"ENDOFFI\" is the name of the end block";
+  TBinaryFile file;
+  for (TBlockType type : {btByte, btInteger, btDouble, btText, btContainer}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    for (const char* name : {"ENDOFFI", "endoffi", "EndOfFi"}) {
+      const std::string error = ErrorOf([&] { file.Add(name, type); });
+      EXPECT_NE(error.find("Block \"" + FullBlockName("ENDOFFI", type) + "\" cannot be added"), std::string::npos)
+          << error;
+      EXPECT_NE(error.find(expected), std::string::npos) << error;
+    }
+  }
+  EXPECT_EQ(file.Count(), 0);
+  TContainerBlock& container = file.AddContainerBlock("OUTER__");
+  EXPECT_THROW(container.Add("endoffi", btInteger), EBlockError);
+  TIntegerBlock& block = container.AddIntegerBlock("INNER__");
+  const std::string renameError = ErrorOf([&] { block.SetName("endoffi"); });
+  EXPECT_NE(renameError.find("Block \"ENDOFFII\" cannot be renamed"), std::string::npos) << renameError;
+  EXPECT_EQ(block.Name(), "INNER__");
+
+  // A file from another producer may spell the name in lower case: it reads
+  // as a block named ENDOFFI, which this program then refuses to write.
+  TTempFolder folder;
+  const std::string source = folder.File("foreign.bin");
+  WriteFileBytes(source, HeaderBytes("x") + BlockBytes("endoffi", 'I', RawValues<std::int32_t>({5})) +
+                             BlockBytes("AFTER__", 'I', RawValues<std::int32_t>({6})) + EndBlockBytes());
+  TBinaryFile read(source, true);
+  ASSERT_EQ(read.Count(), 2);
+  const std::string imageError = ErrorOf([&] { read.BinaryImage(); });
+  EXPECT_NE(imageError.find("Block \"ENDOFFII\" cannot be written"), std::string::npos) << imageError;
+  const std::string target = folder.File("target.bin");
+  WriteFileBytes(target, "old");
+  EXPECT_THROW(read.SaveAsBinary(target), EBlockError);
+  EXPECT_EQ(ReadFileBytes(target), "old");
+}
+
+TEST(BinaryFileWriter, LazilyReadBlocksWithSpareBytesAreWrittenWithTheSizeOfWhatIsWritten) {
+  // Headers may announce more bytes than the values take: a text block with
+  // bytes after its last string, a container with an end block and further
+  // bytes inside it. A reader skips them; a writer leaves them out, so the
+  // sizes it writes must leave them out too.
+  const std::string texts = RawValues<std::int32_t>({2, 1, 2}) + "abc";
+  const std::string child = BlockBytes("CHILD__", 'R', RawValues<double>({0.25}));
+  const std::string damagedLooking = HeaderBytes("spare") + BlockBytes("TEXTS__", 'T', texts + "\x01\x02\x03") +
+                                     BlockBytes("OUTER__", 'H', child + EndBlockBytes() + "spare") +
+                                     BlockBytes("LAST___", 'I', RawValues<std::int32_t>({7})) + EndBlockBytes();
+  const std::string canonical = HeaderBytes("spare") + BlockBytes("TEXTS__", 'T', texts) +
+                                BlockBytes("OUTER__", 'H', child) +
+                                BlockBytes("LAST___", 'I', RawValues<std::int32_t>({7})) + EndBlockBytes();
+  TTempFolder folder;
+  const std::string source = folder.File("spare.bin");
+  WriteFileBytes(source, damagedLooking);
+  const std::pair<TCacheMode, TIndexMode> modes[] = {{cmInMemory, imFullIndex},
+                                                     {cmCacheOnDemand, imFullIndex},
+                                                     {cmCacheOnDemand, imIndexOnDemand},
+                                                     {cmNoCache, imFullIndex},
+                                                     {cmNoCache, imIndexOnDemand}};
+  for (const auto& [cacheMode, indexMode] : modes) {
+    SCOPED_TRACE(std::to_string(cacheMode) + "/" + std::to_string(indexMode));
+    std::string image;
+    {
+      TBinaryFile file(source, cacheMode, indexMode);
+      image = file.BinaryImage();
+    }
+    EXPECT_EQ(Hex(image), Hex(canonical));
+    // And our own reader takes what was written.
+    const std::string copy = folder.File("copy.bin");
+    WriteFileBytes(copy, image);
+    TBinaryFile back(copy, true);
+    ASSERT_EQ(back.Count(), 3);
+    EXPECT_EQ(static_cast<TTextBlock&>(back.Get(0)).GetStringValue(1), "bc");
+    EXPECT_EQ(static_cast<TContainerBlock&>(back.Get(1)).Count(), 1);
+    EXPECT_EQ(back.GetIntValue("LAST___", 0), 7);
+  }
 }
 
 TEST(BinaryFileOpen, MissingShortAndForeignFiles) {

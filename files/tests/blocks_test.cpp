@@ -90,9 +90,9 @@ TEST(NumericalBlock, CapacityGrowsByAQuarterAtLeastEightAndShrinksAfterDeletes) 
 
 TEST(NumericalBlock, TextConversionsFollowTheValueType) {
   struct TCase {
-    TDataBlock* block;
-    const char* text;
-    bool valid;
+    TDataBlock* Block;
+    const char* Text;
+    bool Valid;
   };
   TByteBlock bytes("BYTES__");
   TIntegerBlock integers("INTS___");
@@ -105,7 +105,7 @@ TEST(NumericalBlock, TextConversionsFollowTheValueType) {
       {&doubles, "-1E-300", true},   {&doubles, "nan", true},         {&doubles, " -INF ", true},
       {&doubles, "abc", false},      {&doubles, "1.5.2", false},      {&doubles, "", false},
   };
-  for (const TCase& c : cases) EXPECT_EQ(c.block->IsValid(c.text), c.valid) << c.block->FullName() << " " << c.text;
+  for (const TCase& c : cases) EXPECT_EQ(c.Block->IsValid(c.Text), c.Valid) << c.Block->FullName() << " " << c.Text;
 
   // A byte keeps the low 8 bits of the integer it is set from.
   bytes.AddZero();

@@ -47,7 +47,7 @@ TBlockType TypeOf(const json& block) {
 }
 
 struct TCheck {
-  bool storedBytes;  // compare stored text bytes, sizes and offsets
+  bool StoredBytes;  // compare stored text bytes, sizes and offsets
 };
 
 // Compares the blocks of "container" with the manifest list "blocks";
@@ -65,7 +65,7 @@ void ExpectBlocks(IBlocksContainer& container, const json& blocks, std::int64_t 
     EXPECT_EQ(block.Name(), name);
     EXPECT_EQ(block.BlockType(), type);
     EXPECT_EQ(block.Count(), expected["count"].get<int>());
-    if (check.storedBytes) {
+    if (check.StoredBytes) {
       EXPECT_EQ(offset, expected["offset"].get<std::int64_t>());
       EXPECT_EQ(block.SizeOfContentsInBytes(), expected["size"].get<std::int64_t>());
     }
@@ -111,7 +111,7 @@ void ExpectBlocks(IBlocksContainer& container, const json& blocks, std::int64_t 
         auto& texts = dynamic_cast<TTextBlock&>(block);
         for (int j = 0; j < count; ++j) {
           EXPECT_EQ(texts.GetStringValue(j), expected["values"][j].get<std::string>()) << j;
-          if (check.storedBytes) {
+          if (check.StoredBytes) {
             EXPECT_EQ(Hex(texts.GetStoredValue(j)), expected["stored_hex"][j].get<std::string>()) << j;
           }
         }

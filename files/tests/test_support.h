@@ -49,17 +49,17 @@ class TTempFolder {
  public:
   TTempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vrk-files-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+    FPath = ::mkdtemp(pattern.data());
   }
   ~TTempFolder() {
     std::error_code error;
-    std::filesystem::remove_all(path_, error);
+    std::filesystem::remove_all(FPath, error);
   }
-  const std::filesystem::path& Path() const { return path_; }
-  std::string File(std::string_view name) const { return (path_ / name).string(); }
+  const std::filesystem::path& Path() const { return FPath; }
+  std::string File(std::string_view name) const { return (FPath / name).string(); }
 
  private:
-  std::filesystem::path path_;
+  std::filesystem::path FPath;
 };
 
 }  // namespace vrk::files::testing

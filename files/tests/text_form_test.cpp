@@ -24,18 +24,18 @@ using testing::WriteFileBytes;
 // Answers every question with "answer" and keeps what it was shown.
 class TScriptedUser final : public TTextReadUser {
  public:
-  explicit TScriptedUser(bool answer) : answer_(answer) {}
+  explicit TScriptedUser(bool answer) : FAnswer(answer) {}
   void ShowError(const std::string& text, const std::string& caption) override {
-    shown.push_back(caption + ": " + text);
+    Shown.push_back(caption + ": " + text);
   }
   bool AskYesNo(const std::string& text, const std::string& caption) override {
-    shown.push_back(caption + "? " + text);
-    return answer_;
+    Shown.push_back(caption + "? " + text);
+    return FAnswer;
   }
-  std::vector<std::string> shown;
+  std::vector<std::string> Shown;
 
  private:
-  bool answer_;
+  bool FAnswer;
 };
 
 std::string TextFile(const std::string& body) {
@@ -69,7 +69,7 @@ TEST(TextForm, GrammarToleratesCommentsCaseBlanksAndLineEnds) {
                  " leading blank kept\n");
   TScriptedUser user(true);
   TBinaryFile file(name, cmInMemory, imFullIndex, faRead, &user);
-  EXPECT_TRUE(user.shown.empty());
+  EXPECT_TRUE(user.Shown.empty());
   ASSERT_EQ(file.Count(), 2);
   auto& values = dynamic_cast<TDoubleBlock&>(file.Get(0));
   EXPECT_EQ(values.FullName(), "VALUES_R");
@@ -84,11 +84,11 @@ TEST(TextForm, GrammarToleratesCommentsCaseBlanksAndLineEnds) {
 
 TEST(TextForm, ProblemsAreReportedAndReadingGoesOn) {
   struct TCase {
-    const char* what;
-    std::string body;
-    bool answer;
-    std::vector<std::string> shown;
-    int values;  // values of the first block afterwards
+    const char* What;
+    std::string Body;
+    bool Answer;
+    std::vector<std::string> Shown;
+    int Values;  // values of the first block afterwards
   };
   const std::vector<TCase> cases = {
       {"invalid value skipped", "NUMBERS\r\nI\r\n2  values\r\n1\r\nabc\r\n2\r\n", true,
@@ -113,14 +113,14 @@ TEST(TextForm, ProblemsAreReportedAndReadingGoesOn) {
   };
   TTempFolder folder;
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.What);
     const std::string name = folder.File("problem.txt");
-    WriteFileBytes(name, TextFile(c.body));
-    TScriptedUser user(c.answer);
+    WriteFileBytes(name, TextFile(c.Body));
+    TScriptedUser user(c.Answer);
     TBinaryFile file(name, cmInMemory, imFullIndex, faRead, &user);
-    EXPECT_EQ(user.shown, c.shown);
+    EXPECT_EQ(user.Shown, c.Shown);
     ASSERT_GE(file.Count(), 1);
-    EXPECT_EQ(file.Get(0).Count(), c.values);
+    EXPECT_EQ(file.Get(0).Count(), c.Values);
   }
   // Without a user the messages are kept on the file.
   const std::string name = folder.File("recorded.txt");
@@ -134,24 +134,36 @@ TEST(TextForm, ProblemsAreReportedAndReadingGoesOn) {
 TEST(TextForm, RefusedFiles) {
   TTempFolder folder;
   struct TCase {
-    const char* what;
-    std::string bytes;
-    std::string error;  // expected part of the message
+    const char* What;
+    std::string Bytes;
+    std::string Error;  // expected part of the message
   };
   const std::vector<TCase> cases = {
       {"unknown type letter", TextFile("NUMBERS\r\nQ\r\n0  values\r\n"), "Unknown block type: Q"},
       {"banner only", "*** GORVAN BINARY FILE - HUMANE REPRESENTATION ***\r\n", "No more data in file"},
-      {"a short file of other text", "hello\r\nworld\r\n", "is not a valid Gorvan file"},
+      // Files of text with a wrong first line: that line is named, not what
+      // a binary reader made of the bytes.
+      {"a short file of other text", "hello\r\nworld\r\n",
+       "but found\r\n   \"HELLO\"\r\ninstead. This file is not a correct Gorvan data file. Nor is it a binary one: "
+       "it holds 14 bytes, fewer than the 80-byte file header."},
+      {"a misspelt banner", "\xEF\xBB\xBF*** Gorvan binari file - humane representation ***\r\nHeader\r\n",
+       "Expected to find header in the file, but found\r\n   \"*** GORVAN BINARI FILE - HUMANE REPRESENTATION ***\"\r\n"
+       "instead. This file is not a correct Gorvan data file."},
+      {"UTF-16 text", std::string("\xFF\xFE", 2) + std::string("c\0s\0v\0;\0\r\0\n\0", 12) + std::string(100, 'x'),
+       "but found\r\n   \"CSV;\"\r\n"},
+      {"a long first line is cut", std::string(300, 'a') + "\r\n", "\"" + std::string(200, 'A') + "...\"\r\n"},
+      // Bytes that no text holds: a binary file, damaged.
+      {"binary bytes", std::string(80, '\x1A') + "$$\x01", "is not a valid Gorvan file: File"},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.What);
     const std::string name = folder.File("bad.txt");
-    WriteFileBytes(name, c.bytes);
+    WriteFileBytes(name, c.Bytes);
     try {
       TBinaryFile file(name, true);
       ADD_FAILURE() << "accepted";
     } catch (const EInOutError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.Error), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
     }
   }

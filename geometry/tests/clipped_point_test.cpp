@@ -14,12 +14,12 @@ using testing::Near3;
 class ClippedPointTest : public ::testing::Test {
  protected:
   // The unit right triangle lies in its own local frame (local = global).
-  TTriangleLocalCoordSystem frame{TTriangle3d::Create({0, 0, 0}, {1, 0, 0}, {0, 1, 0})};
+  TTriangleLocalCoordSystem FFrame{TTriangle3d::Create({0, 0, 0}, {1, 0, 0}, {0, 1, 0})};
   static constexpr double kTol = 1e-6;
 };
 
 TEST_F(ClippedPointTest, CornerPointBecomesAVertex) {
-  const TClippedPoint p = ClipPointToSourceTriangle(frame, kTol, {0, 0, 0}, true, true);
+  const TClippedPoint p = ClipPointToSourceTriangle(FFrame, kTol, {0, 0, 0}, true, true);
   EXPECT_EQ(p.ClipType(), TClipType::ctVertex);
   EXPECT_EQ(p.FirstClippedVertex(), 0);
   EXPECT_EQ(p.FirstClippedEdge(), -1);
@@ -28,7 +28,7 @@ TEST_F(ClippedPointTest, CornerPointBecomesAVertex) {
 }
 
 TEST_F(ClippedPointTest, EdgeMiddleSlightlyOffThePlane) {
-  const TClippedPoint p = ClipPointToSourceTriangle(frame, kTol, {0.5, 0.5, kTol / 2}, true, true);
+  const TClippedPoint p = ClipPointToSourceTriangle(FFrame, kTol, {0.5, 0.5, kTol / 2}, true, true);
   EXPECT_EQ(p.ClipType(), TClipType::ctEdge);
   EXPECT_EQ(p.FirstClippedEdge(), 1);
   EXPECT_NEAR(p.ParametricPositionOnSourceEdge[1], 0.5, 1e-12);
@@ -39,11 +39,11 @@ TEST_F(ClippedPointTest, EdgeMiddleSlightlyOffThePlane) {
 }
 
 TEST_F(ClippedPointTest, UnclippedPointKeepsItsSide) {
-  const TClippedPoint above = ClipPointToSourceTriangle(frame, kTol, {0.2, 0.2, 1}, true, true);
+  const TClippedPoint above = ClipPointToSourceTriangle(FFrame, kTol, {0.2, 0.2, 1}, true, true);
   EXPECT_EQ(above.ClipType(), TClipType::ctUnclipped);
   EXPECT_EQ(above.SignOfZCoordinate(kTol), 1);
   EXPECT_FALSE(above.IsInZ0Plane(kTol));
-  EXPECT_EQ(ClipPointToSourceTriangle(frame, kTol, {0.2, 0.2, -1}, true, true).SignOfZCoordinate(kTol),
+  EXPECT_EQ(ClipPointToSourceTriangle(FFrame, kTol, {0.2, 0.2, -1}, true, true).SignOfZCoordinate(kTol),
             -1);
   EXPECT_EQ(above.BoundaryPositionForSorting(), -1);
   EXPECT_TRUE(Near3(above.GetPosition(), {0.2, 0.2, 1}, 0));

@@ -38,21 +38,21 @@ TEST(Quaternion, HamiltonProduct) {
 
 TEST(Math3D, RotateAroundVector) {
   struct Case {
-    P axis;
-    double angle;
-    P in, out;
+    P Axis;
+    double Angle;
+    P In, Out;
   } cases[] = {
       {{0, 0, 1}, kPi / 2, {1, 0, 0}, {0, 1, 0}},
       {{1, 0, 0}, kPi, {0, 1, 0}, {0, -1, 0}},
       {{1, 0, 0}, kPi / 2, {0, 1, 0}, {0, 0, 1}},
   };
   for (const Case& c : cases) {
-    P r = c.in;
-    TMath3D::RotateAroundVector(c.axis, c.angle, r);
-    EXPECT_TRUE(NearRec(r, c.out, 1e-15));
-    TVrkPoint o(c.in);
-    TMath3D::RotateAroundVector(TVrkPoint(c.axis), c.angle, o);
-    EXPECT_TRUE(NearRec(o.AsRec(), c.out, 1e-15));
+    P r = c.In;
+    TMath3D::RotateAroundVector(c.Axis, c.Angle, r);
+    EXPECT_TRUE(NearRec(r, c.Out, 1e-15));
+    TVrkPoint o(c.In);
+    TMath3D::RotateAroundVector(TVrkPoint(c.Axis), c.Angle, o);
+    EXPECT_TRUE(NearRec(o.AsRec(), c.Out, 1e-15));
   }
 }
 
@@ -76,15 +76,15 @@ TEST(Math3D, TransformVecTurnsFromOntoTo) {
 
 TEST(Math3D, AnglesAreExactForPerpendicularAndObtuseVectors) {
   struct Case {
-    P a, b;
-    double expected;
+    P A, B;
+    double Expected;
   } cases[] = {
       {{1, 0, 0}, {1, 1, 0}, kPi / 4},  {{1, 0, 0}, {0, 1, 0}, kPi / 2},
       {{1, 0, 0}, {-1, 1, 0}, 3 * kPi / 4}, {{1, 0, 0}, {-1, 0, 0}, kPi},
       {{0, 0, 0}, {1, 0, 0}, 0},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(TMath3D::VectorAngle(TVrkPoint(c.a), TVrkPoint(c.b)), c.expected, 1e-15);
+    EXPECT_NEAR(TMath3D::VectorAngle(TVrkPoint(c.A), TVrkPoint(c.B)), c.Expected, 1e-15);
   EXPECT_NEAR(TMath3D::ArcCos(0.5), kPi / 3, 1e-15);
   EXPECT_NEAR(TMath3D::ArcCos(0), kPi / 2, 1e-15);
   EXPECT_NEAR(TMath3D::ArcCos(-0.5), 2 * kPi / 3, 1e-15);
@@ -145,9 +145,9 @@ TEST(Math3D, ScreenHelpers) {
   EXPECT_FALSE(TMath3D::NearLine({12, 0}, {0, 0}, {10, 0}, dist));  // beyond the end
 
   struct Case {
-    TIntPoint a, b;
-    bool inside;
-    TIntPoint ra, rb;
+    TIntPoint A, B;
+    bool Inside;
+    TIntPoint Ra, Rb;
   } cases[] = {
       {{-5, 5}, {15, 5}, true, {0, 5}, {10, 5}},
       {{15, 5}, {-5, 5}, true, {10, 5}, {0, 5}},  // swapped ends keep their roles
@@ -156,12 +156,12 @@ TEST(Math3D, ScreenHelpers) {
       {{-10, -10}, {20, 20}, true, {0, 0}, {10, 10}},
   };
   for (const Case& c : cases) {
-    TIntPoint a = c.a, b = c.b;
-    EXPECT_EQ(TMath3D::ClipLine(a, b, {0, 0, 10, 10}), c.inside);
-    EXPECT_EQ(a.X, c.ra.X);
-    EXPECT_EQ(a.Y, c.ra.Y);
-    EXPECT_EQ(b.X, c.rb.X);
-    EXPECT_EQ(b.Y, c.rb.Y);
+    TIntPoint a = c.A, b = c.B;
+    EXPECT_EQ(TMath3D::ClipLine(a, b, {0, 0, 10, 10}), c.Inside);
+    EXPECT_EQ(a.X, c.Ra.X);
+    EXPECT_EQ(a.Y, c.Ra.Y);
+    EXPECT_EQ(b.X, c.Rb.X);
+    EXPECT_EQ(b.Y, c.Rb.Y);
   }
 }
 

@@ -83,8 +83,8 @@ TEST(Matrix, PlaneToPlane) {
 TEST(Matrix, SymmetricEigenvaluesAgainstClosedForms) {
   const double r2 = std::sqrt(2.0);
   struct Case {
-    TMatrix3d a;
-    TVector3d expected;
+    TMatrix3d A;
+    TVector3d Expected;
   } cases[] = {
       {{{{3, 0, 0}, {0, 1, 0}, {0, 0, 2}}}, {1, 2, 3}},
       {{{{2, 1, 0}, {1, 2, 0}, {0, 0, 5}}}, {1, 3, 5}},
@@ -92,14 +92,14 @@ TEST(Matrix, SymmetricEigenvaluesAgainstClosedForms) {
       {{{{2, -1, 0}, {-1, 2, -1}, {0, -1, 2}}}, {2 - r2, 2, 2 + r2}},
   };
   for (const Case& c : cases) {
-    const TVector3d e = SymmetricMatrixEigenvalues(c.a, 1e-12);
-    EXPECT_TRUE(Near3(e, c.expected, 1e-13));
+    const TVector3d e = SymmetricMatrixEigenvalues(c.A, 1e-12);
+    EXPECT_TRUE(Near3(e, c.Expected, 1e-13));
     // Every eigenvector v satisfies v * A = e v with |v| = 1.
-    const TMatrix3d vectors = SymmetricMatrixEigenvectors(c.a, e);
+    const TMatrix3d vectors = SymmetricMatrixEigenvectors(c.A, e);
     for (int i = 0; i < 3; ++i) {
       const TVector3d v = vectors[i];
       EXPECT_NEAR(Vector3dLength(v), 1, 1e-6) << i;
-      EXPECT_TRUE(Near3(Vector3dTransform3d(v, c.a), Vector3dScale(v, e[i]), 1e-6)) << i;
+      EXPECT_TRUE(Near3(Vector3dTransform3d(v, c.A), Vector3dScale(v, e[i]), 1e-6)) << i;
     }
   }
   const TMatrix3d rows = SymmetricMatrixEigenvectors({{{3, 0, 0}, {0, 1, 0}, {0, 0, 2}}}, {1, 2, 3});
@@ -112,10 +112,10 @@ TEST(Matrix, SymmetricEigenvaluesAgainstClosedForms) {
 // Random integer matrices against exact rational results (the CSV is made
 // by tests/data/make_matrix_cases.py with Python's fractions).
 struct TExactCase {
-  int n;
-  std::vector<double> entries;
-  double det;
-  std::vector<double> inverse;  // empty for a singular matrix
+  int N;
+  std::vector<double> Entries;
+  double Det;
+  std::vector<double> Inverse;  // empty for a singular matrix
 };
 
 std::vector<TExactCase> LoadCases() {
@@ -128,13 +128,13 @@ std::vector<TExactCase> LoadCases() {
     std::string f;
     while (std::getline(ss, f, ',')) fields.push_back(f);
     TExactCase c;
-    c.n = std::stoi(fields[0]);
+    c.N = std::stoi(fields[0]);
     std::size_t k = 1;
-    for (int i = 0; i < c.n * c.n; ++i) c.entries.push_back(std::stod(fields[k++]));
-    c.det = std::stod(fields[k++]);
+    for (int i = 0; i < c.N * c.N; ++i) c.Entries.push_back(std::stod(fields[k++]));
+    c.Det = std::stod(fields[k++]);
     for (; k < fields.size(); ++k) {
       const auto slash = fields[k].find('/');
-      c.inverse.push_back(std::stod(fields[k].substr(0, slash)) /
+      c.Inverse.push_back(std::stod(fields[k].substr(0, slash)) /
                           std::stod(fields[k].substr(slash + 1)));
     }
     cases.push_back(c);
@@ -147,36 +147,36 @@ TEST(Matrix, DeterminantsAndInversesMatchExactRationals) {
   ASSERT_EQ(cases.size(), 80u);
   int singular = 0;
   for (const TExactCase& c : cases) {
-    if (c.n == 4) {
+    if (c.N == 4) {
       TMatrix4d m;
-      for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = c.entries[i];
-      EXPECT_EQ(Matrix4dDeterminant(m), c.det);  // small integers: exact
+      for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = c.Entries[i];
+      EXPECT_EQ(Matrix4dDeterminant(m), c.Det);  // small integers: exact
       TMatrix4d inv = m;
       const bool ok = Matrix4dInvert(inv);
-      EXPECT_EQ(ok, !c.inverse.empty());
+      EXPECT_EQ(ok, !c.Inverse.empty());
       if (!ok) {
         ++singular;
         EXPECT_TRUE(MatricesNear(inv, IdentityHmgMatrix, 0));
         continue;
       }
       for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(inv[i / 4][i % 4], c.inverse[i], 1e-14 * (1 + std::fabs(c.inverse[i])));
+        EXPECT_NEAR(inv[i / 4][i % 4], c.Inverse[i], 1e-14 * (1 + std::fabs(c.Inverse[i])));
     } else {
       TMatrix3d m;
-      for (int i = 0; i < 9; ++i) m[i / 3][i % 3] = c.entries[i];
-      EXPECT_EQ(Matrix3dDeterminant(m), c.det);
+      for (int i = 0; i < 9; ++i) m[i / 3][i % 3] = c.Entries[i];
+      EXPECT_EQ(Matrix3dDeterminant(m), c.Det);
       EXPECT_EQ(Determinant3x3(m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0],
                                m[2][1], m[2][2]),
-                c.det);
+                c.Det);
       TMatrix3x3 inv;
       const bool ok = TMath3D::InvertMatrix(m, inv);
-      EXPECT_EQ(ok, !c.inverse.empty());
+      EXPECT_EQ(ok, !c.Inverse.empty());
       if (!ok) {
         ++singular;
         continue;
       }
       for (int i = 0; i < 9; ++i)
-        EXPECT_NEAR(inv[i / 3][i % 3], c.inverse[i], 1e-14 * (1 + std::fabs(c.inverse[i])));
+        EXPECT_NEAR(inv[i / 3][i % 3], c.Inverse[i], 1e-14 * (1 + std::fabs(c.Inverse[i])));
     }
   }
   EXPECT_GE(singular, 2);

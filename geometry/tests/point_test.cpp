@@ -28,13 +28,13 @@ TEST(PointRec, EqualityUsesTheAbsoluteTolerance) {
 
 TEST(PointRec, NormalisationLeavesTinyVectorsAlone) {
   struct Case {
-    P in, out;
+    P In, Out;
   } cases[] = {{{0, 0, 0}, {0, 0, 0}}, {{1e-11, 0, 0}, {1e-11, 0, 0}}, {{3, 4, 0}, {0.6, 0.8, 0}}};
   for (const Case& c : cases) {
-    EXPECT_TRUE(NearRec(c.in.Normalized(), c.out, 1e-16));
-    TVrkPoint object(c.in);
+    EXPECT_TRUE(NearRec(c.In.Normalized(), c.Out, 1e-16));
+    TVrkPoint object(c.In);
     object.Normalize();
-    EXPECT_TRUE(NearRec(object.AsRec(), c.out, 1e-16));
+    EXPECT_TRUE(NearRec(object.AsRec(), c.Out, 1e-16));
   }
   P v = {0, 3, 4};
   v.SetVectorLength(10);
@@ -43,15 +43,15 @@ TEST(PointRec, NormalisationLeavesTinyVectorsAlone) {
 
 TEST(PointRec, Angle) {
   struct Case {
-    P a, b;
-    double expected;
+    P A, B;
+    double Expected;
   } cases[] = {
       {{1, 0, 0}, {2, 0, 0}, 0},           {{1, 0, 0}, {-1, 0, 0}, kPi},
       {{1, 0, 0}, {0, 1, 0}, kPi / 2},     {{0, 0, 0}, {0, 0, 0}, 0},
       {{0, 0, 0}, {1, 0, 0}, 0},           {{3, 0, 0}, {0, 0, 0}, 0},
       {{1, 0, 0}, {-1, 1, 0}, 3 * kPi / 4},
   };
-  for (const Case& c : cases) EXPECT_NEAR(P::Angle(c.a, c.b), c.expected, 1e-15);
+  for (const Case& c : cases) EXPECT_NEAR(P::Angle(c.A, c.B), c.Expected, 1e-15);
 }
 
 TEST(PointRec, TriangleMeasures) {
@@ -72,9 +72,9 @@ TEST(PointRec, TriangleMeasures) {
 TEST(PointRec, TriCrossWithAndWithoutCulling) {
   const P p1 = {0, 0, 0}, p2 = {1, 0, 0}, p3 = {0, 1, 0};
   struct Case {
-    P start, direction;
-    bool cull;
-    bool hit;
+    P Start, Direction;
+    bool Cull;
+    bool Hit;
   } cases[] = {
       {{0.2, 0.2, 1}, {0, 0, -1}, true, true},   {{0.2, 0.2, 1}, {0, 0, -1}, false, true},
       {{0.2, 0.2, 1}, {0, 0, 1}, true, false},   {{0.2, 0.2, 1}, {0, 0, 1}, false, true},
@@ -83,11 +83,11 @@ TEST(PointRec, TriCrossWithAndWithoutCulling) {
   };
   for (const Case& c : cases) {
     P hit = {7, 7, 7};
-    EXPECT_EQ(P::TriCross(p1, p2, p3, c.start, c.direction, hit, c.cull, 1e-12), c.hit);
-    if (c.hit) {
+    EXPECT_EQ(P::TriCross(p1, p2, p3, c.Start, c.Direction, hit, c.Cull, 1e-12), c.Hit);
+    if (c.Hit) {
       // The hit lies on the line and in the triangle's plane z = 0.
-      const double t = -c.start.Z / c.direction.Z;
-      EXPECT_TRUE(NearRec(hit, c.start + t * c.direction, 1e-14));
+      const double t = -c.Start.Z / c.Direction.Z;
+      EXPECT_TRUE(NearRec(hit, c.Start + t * c.Direction, 1e-14));
     } else {
       EXPECT_TRUE(NearRec(hit, {7, 7, 7}, 0));
     }
@@ -162,15 +162,15 @@ TEST(PointObject, VirtualArithmeticAndClone) {
    public:
     using TVrkPoint::SetPoint;
     void SetPoint(double x, double y, double z) override {
-      ++calls;
+      ++Calls;
       TVrkPoint::SetPoint(x, y, z);
     }
-    int calls = 0;
+    int Calls = 0;
   };
   TCounting c;
   c.SetPoint(P{1, 2, 3});   // the record form goes through SetPoint(x, y, z)
   c.SetPoint(TVrkPoint(4, 5, 6));
-  EXPECT_EQ(c.calls, 2);
+  EXPECT_EQ(c.Calls, 2);
   c.Add(TVrkPoint(1, 1, 1), 2);
   c.Subtract(P{1, 0, 0});
   c.Multiply(0.5);

@@ -11,15 +11,15 @@ using testing::Near3;
 using K = TSegment2DIntersectionKind;
 
 struct TPointExpectation {
-  TVector3d point;
-  double master, slave;
+  TVector3d Point;
+  double Master, Slave;
 };
 
 struct TCase {
-  const char* name;
-  TSegment3d master, slave;
-  K kind;
-  std::vector<TPointExpectation> points;
+  const char* Name;
+  TSegment3d Master, Slave;
+  K Kind;
+  std::vector<TPointExpectation> Points;
 };
 
 TEST(SegmentIntersection2D, Cases) {
@@ -50,13 +50,13 @@ TEST(SegmentIntersection2D, Cases) {
   };
   TSegment2DIntersectResult r;
   for (const TCase& c : cases) {
-    IntersectSegments2D(r, c.master, c.slave, e);
-    EXPECT_EQ(r.Kind, c.kind) << c.name;
-    ASSERT_EQ(r.GetCount(), static_cast<int>(c.points.size())) << c.name;
+    IntersectSegments2D(r, c.Master, c.Slave, e);
+    EXPECT_EQ(r.Kind, c.Kind) << c.Name;
+    ASSERT_EQ(r.GetCount(), static_cast<int>(c.Points.size())) << c.Name;
     for (int k = 0; k < r.GetCount(); ++k) {
-      EXPECT_TRUE(Near3(r.GetPoint(k), c.points[k].point, 1e-12)) << c.name << " " << k;
-      EXPECT_NEAR(r.GetMasterParam(k), c.points[k].master, 1e-12) << c.name << " " << k;
-      EXPECT_NEAR(r.GetSlaveParam(k), c.points[k].slave, 1e-12) << c.name << " " << k;
+      EXPECT_TRUE(Near3(r.GetPoint(k), c.Points[k].Point, 1e-12)) << c.Name << " " << k;
+      EXPECT_NEAR(r.GetMasterParam(k), c.Points[k].Master, 1e-12) << c.Name << " " << k;
+      EXPECT_NEAR(r.GetSlaveParam(k), c.Points[k].Slave, 1e-12) << c.Name << " " << k;
     }
   }
   EXPECT_THROW(r.GetMasterParam(r.GetCount()), runtime::EIndexOutOfBounds);

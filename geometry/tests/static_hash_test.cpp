@@ -16,10 +16,10 @@ int BucketIndex(const TStaticHash& h, double v) {
 TEST(StaticHash, BucketsOfThePointHash) {
   const TVrkPointHash hash(0, 100, 0, 10, 0, 1);
   struct Case {
-    double v;
-    int bucket;
+    double V;
+    int Bucket;
   } xs[] = {{0.5, 0}, {99.99, 99}, {100, 99}, {-5, 0}, {1 - 1e-12, 0}, {1, 1}, {1e9, 99}};
-  for (const Case& c : xs) EXPECT_EQ(BucketIndex(hash, c.v), c.bucket) << c.v;
+  for (const Case& c : xs) EXPECT_EQ(BucketIndex(hash, c.V), c.Bucket) << c.V;
   const TStaticHash* level1 = hash.GetHash(50);
   EXPECT_EQ(level1->HashList()->Count(), 10);
   EXPECT_EQ(BucketIndex(*level1, 5), 5);

@@ -35,8 +35,8 @@ TEST(TriangleFrame, OddNegativeNormalComponentsReverseTheCorners) {
 
 TEST(TriangleFrame, ShapesFollowTheThirdCorner) {
   struct Case {
-    TVector3d p2;
-    TSourceTriShape shape;
+    TVector3d P2;
+    TSourceTriShape Shape;
   } cases[] = {
       {{-1, 1, 0}, TSourceTriShape::stsLeftSharp},
       {{0, 1, 0}, TSourceTriShape::stsLeftRectangular},
@@ -45,13 +45,13 @@ TEST(TriangleFrame, ShapesFollowTheThirdCorner) {
       {{3, 1, 0}, TSourceTriShape::stsRightSharp},
   };
   for (const Case& c : cases) {
-    const TTriangleLocalCoordSystem f(TTriangle3d::Create({0, 0, 0}, {2, 0, 0}, c.p2));
-    EXPECT_EQ(f.SourceTriShape(), c.shape) << c.p2[0];
+    const TTriangleLocalCoordSystem f(TTriangle3d::Create({0, 0, 0}, {2, 0, 0}, c.P2));
+    EXPECT_EQ(f.SourceTriShape(), c.Shape) << c.P2[0];
     // The centroid is inside for every shape, a point past the far edge not.
-    const TVector3d centroid = {(2 + c.p2[0]) / 3, 1.0 / 3, 0};
-    EXPECT_TRUE(f.IsLCSPointInsideSourceTriangle(centroid)) << c.p2[0];
-    EXPECT_FALSE(f.IsLCSPointInsideSourceTriangle({c.p2[0], 1.5, 0})) << c.p2[0];
-    EXPECT_FALSE(f.IsLCSPointInsideSourceTriangle({1, -0.1, 0})) << c.p2[0];
+    const TVector3d centroid = {(2 + c.P2[0]) / 3, 1.0 / 3, 0};
+    EXPECT_TRUE(f.IsLCSPointInsideSourceTriangle(centroid)) << c.P2[0];
+    EXPECT_FALSE(f.IsLCSPointInsideSourceTriangle({c.P2[0], 1.5, 0})) << c.P2[0];
+    EXPECT_FALSE(f.IsLCSPointInsideSourceTriangle({1, -0.1, 0})) << c.P2[0];
   }
 }
 
@@ -85,9 +85,9 @@ TEST(TriangleFrame, LocalCoordinatesFollowTheTriangleAsPassed) {
 TEST(TriangleFrame, PointInTriangle3d) {
   const TTriangle3d t = TTriangle3d::Create({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
   struct Case {
-    TVector3d p;
-    double tol;
-    bool in, on;
+    TVector3d P;
+    double Tol;
+    bool In, On;
   } cases[] = {
       {{0, 0, 0}, 1e-6, true, true},          {{0.5, 0.5, 0}, 1e-6, true, true},
       {{1.0 / 3, 1.0 / 3, 0}, 1e-6, true, true}, {{0.2, 0.2, 1e-3}, 1e-6, false, false},
@@ -95,8 +95,8 @@ TEST(TriangleFrame, PointInTriangle3d) {
       {{0.5, 0, 0}, 1e-6, true, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsPointInTriangle3d(c.p, t, c.tol), c.in) << c.p[0] << " " << c.p[1];
-    EXPECT_EQ(IsPointOnTriangle(c.p, t, c.tol), c.on) << c.p[0] << " " << c.p[1];
+    EXPECT_EQ(IsPointInTriangle3d(c.P, t, c.Tol), c.In) << c.P[0] << " " << c.P[1];
+    EXPECT_EQ(IsPointOnTriangle(c.P, t, c.Tol), c.On) << c.P[0] << " " << c.P[1];
   }
 }
 
@@ -130,17 +130,17 @@ TEST(DoubleAABB, ExpandScaleAndText) {
   EXPECT_TRUE(box.IsInitializedAsImpossible(0));
   box.Expand(TVector3d{1, 2, 3});
   EXPECT_FALSE(box.IsInitializedAsImpossible(0));
-  EXPECT_TRUE(Near3(box.min, {1, 2, 3}));
-  EXPECT_TRUE(Near3(box.max, {1, 2, 3}));
+  EXPECT_TRUE(Near3(box.Min, {1, 2, 3}));
+  EXPECT_TRUE(Near3(box.Max, {1, 2, 3}));
 
   TDoubleAABB a = {{0, 0, 0}, {2, 2, 2}};
   TDoubleAABB b = a;
   a.Scale(2);
   b.ScaleAbsolute(1);
-  EXPECT_TRUE(Near3(a.min, {-1, -1, -1}));
-  EXPECT_TRUE(Near3(a.max, {3, 3, 3}));
-  EXPECT_TRUE(Near3(b.min, {-1, -1, -1}));
-  EXPECT_TRUE(Near3(b.max, {3, 3, 3}));
+  EXPECT_TRUE(Near3(a.Min, {-1, -1, -1}));
+  EXPECT_TRUE(Near3(a.Max, {3, 3, 3}));
+  EXPECT_TRUE(Near3(b.Min, {-1, -1, -1}));
+  EXPECT_TRUE(Near3(b.Max, {3, 3, 3}));
   EXPECT_TRUE(a.IsPointInside({3, 0, 3}, 0));
   EXPECT_FALSE(a.IsPointInside({3.1, 0, 0}, 0.01));
   EXPECT_TRUE(a.IsPointInside({3.1, 0, 0}, 0.2));

@@ -16,7 +16,7 @@ namespace vrk::geometry {
 namespace {
 
 struct TCut {
-  TVector3d a, b;
+  TVector3d A, B;
 };
 
 // The part of segment A-B (z = 0) inside x >= 0, y >= 0, x + y <= 1, or
@@ -81,8 +81,8 @@ TEST(TriangleIntersectionRandom, CutsMatchAnIndependentClip) {
         DistanceToTriangleBoundary(b) < 1e-3)
       continue;
     const std::optional<TCut> cut = ClipToUnitTriangle(a, b);
-    if (cut && (Vector3dDistance(cut->a, cut->b) < 1e-3 || DistanceToCorners(cut->a) < 1e-3 ||
-                DistanceToCorners(cut->b) < 1e-3))
+    if (cut && (Vector3dDistance(cut->A, cut->B) < 1e-3 || DistanceToCorners(cut->A) < 1e-3 ||
+                DistanceToCorners(cut->B) < 1e-3))
       continue;
 
     tool.IntersectWith(t, false);
@@ -96,9 +96,9 @@ TEST(TriangleIntersectionRandom, CutsMatchAnIndependentClip) {
     EXPECT_EQ(tool.NrIntersectionPoints(), 0) << n;
     ASSERT_EQ(tool.NrIntersectionSegments(), 1) << n;
     const TSegment3d r = tool.GetIntersectionSegment(0);
-    const bool same = testing::Near3(r.Points[0], cut->a, 1e-9) && testing::Near3(r.Points[1], cut->b, 1e-9);
+    const bool same = testing::Near3(r.Points[0], cut->A, 1e-9) && testing::Near3(r.Points[1], cut->B, 1e-9);
     const bool swapped =
-        testing::Near3(r.Points[0], cut->b, 1e-9) && testing::Near3(r.Points[1], cut->a, 1e-9);
+        testing::Near3(r.Points[0], cut->B, 1e-9) && testing::Near3(r.Points[1], cut->A, 1e-9);
     EXPECT_TRUE(same || swapped) << n;
     ++checked;
   }
@@ -124,8 +124,8 @@ TEST(TriangleIntersectionRandom, CoplanarTargetsGiveTheirClippedEdges) {
       clear = DistanceToTriangleBoundary(a) > 1e-3 && Vector3dDistance(a, b) > 1e-3;
       const std::optional<TCut> cut = ClipToUnitTriangle(a, b);
       if (!clear || !cut) continue;
-      clear = Vector3dDistance(cut->a, cut->b) > 1e-3 && DistanceToCorners(cut->a) > 1e-3 &&
-              DistanceToCorners(cut->b) > 1e-3;
+      clear = Vector3dDistance(cut->A, cut->B) > 1e-3 && DistanceToCorners(cut->A) > 1e-3 &&
+              DistanceToCorners(cut->B) > 1e-3;
       expected.push_back(*cut);
     }
     // Degenerate (nearly collinear) targets are not of interest here.
@@ -141,9 +141,9 @@ TEST(TriangleIntersectionRandom, CoplanarTargetsGiveTheirClippedEdges) {
     for (int i = 0; i < tool.NrIntersectionSegments(); ++i) {
       const TSegment3d r = tool.GetIntersectionSegment(i);
       const TCut& e = expected[i];
-      const bool same = testing::Near3(r.Points[0], e.a, 1e-9) && testing::Near3(r.Points[1], e.b, 1e-9);
+      const bool same = testing::Near3(r.Points[0], e.A, 1e-9) && testing::Near3(r.Points[1], e.B, 1e-9);
       const bool swapped =
-          testing::Near3(r.Points[0], e.b, 1e-9) && testing::Near3(r.Points[1], e.a, 1e-9);
+          testing::Near3(r.Points[0], e.B, 1e-9) && testing::Near3(r.Points[1], e.A, 1e-9);
       EXPECT_TRUE(same || swapped) << n << " " << i;
     }
     ++checked;

@@ -151,8 +151,8 @@ TEST(TriangleIntersection, PointLikeSourceKeepsOneEdge) {
 
 TEST(TriangleIntersection, ClassifyAgainstTriangleAndTetrahedron) {
   struct Case {
-    TVector3d p;
-    int side, position;
+    TVector3d P;
+    int Side, Position;
   } cases[] = {{{0.2, 0.2, 1}, 0, 1},
                {{0.2, 0.2, -1}, 1, 1},
                {{0.2, 0.2, 0}, 2, 0},
@@ -160,10 +160,10 @@ TEST(TriangleIntersection, ClassifyAgainstTriangleAndTetrahedron) {
                {{0.5, 0, 0}, 2, 2}};
   for (const Case& c : cases) {
     int side = -1, position = -1;
-    ClassifyPointAgainstTriangle(c.p, kSource, true, 1e-9, side, position);
-    EXPECT_EQ(side, c.side) << c.p[0] << " " << c.p[2];
-    if (c.side == 2) {
-      EXPECT_EQ(position, c.position) << c.p[0];
+    ClassifyPointAgainstTriangle(c.P, kSource, true, 1e-9, side, position);
+    EXPECT_EQ(side, c.Side) << c.P[0] << " " << c.P[2];
+    if (c.Side == 2) {
+      EXPECT_EQ(position, c.Position) << c.P[0];
     }
   }
   // The same triangle with its corners reversed faces the other way.
@@ -204,13 +204,13 @@ TEST(TriangleIntersection, UnresolvedContactCountsAsIntersectionAndIsClearedNext
   const TTriangle3d target = TTriangle3d::Create({3e-5, 3e-5, 0}, {1, 1, 0}, {1, 0, 0});
   SetRaiseOnUnsupportedTriTriSituation(true);
   struct Case {
-    D detail;
-    T expected;
+    D Detail;
+    T Expected;
   } cases[] = {{D::icdYesNo, T::tiNotCoplanar}, {D::icdIntersectionType, T::tiCoplanar}};
   for (const Case& c : cases) {
-    TTriangleIntersectionTool tool(tiny, 1e-3, c.detail);
+    TTriangleIntersectionTool tool(tiny, 1e-3, c.Detail);
     tool.IntersectWith(target, false);
-    EXPECT_EQ(tool.IntersectionType(), c.expected);
+    EXPECT_EQ(tool.IntersectionType(), c.Expected);
     // A far target afterwards must not report the previous type.
     tool.IntersectWith(TTriangle3d::Create({5, 5, 5}, {6, 5, 5}, {5, 6, 5}), false);
     EXPECT_EQ(tool.IntersectionType(), T::tiNone);

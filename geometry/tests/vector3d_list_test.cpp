@@ -178,8 +178,8 @@ TEST(Vector3dList, StreamRoundTripAndBadInput) {
   EXPECT_EQ(ItemsOf(loaded), ItemsOf(original));
 
   struct Case {
-    std::string bytes;
-    std::string message;
+    std::string Bytes;
+    std::string Message;
   } cases[] = {
       {StreamBytes({1, 0}, 0), "TVector3dList.LoadFromStream failed (Unsupported version: 1)"},
       {StreamBytes({0, -3}, 0), "TVector3dList.LoadFromStream failed (Count = -3)"},
@@ -189,13 +189,13 @@ TEST(Vector3dList, StreamRoundTripAndBadInput) {
        "TVector3dList.LoadFromStream failed (Count = 2000000000 needs 48000000000 bytes, 0 left)"},
   };
   for (const Case& c : cases) {
-    std::stringstream in(c.bytes);
+    std::stringstream in(c.Bytes);
     TVector3dList kept = original;
     try {
       kept.LoadFromStream(in);
-      ADD_FAILURE() << c.message;
+      ADD_FAILURE() << c.Message;
     } catch (const EVectorListStreamError& e) {
-      EXPECT_EQ(std::string(e.what()), c.message);
+      EXPECT_EQ(std::string(e.what()), c.Message);
     }
     EXPECT_EQ(ItemsOf(kept), ItemsOf(original));  // nothing lost
   }

@@ -15,10 +15,10 @@ constexpr double kPi = std::numbers::pi;
 
 TEST(VectorGeometry, SafeArcCosToleratesArgumentsJustOutsideTheRange) {
   struct Case {
-    double x, expected;
+    double X, Expected;
   } cases[] = {{1.0000000000005, 0}, {-1.0000000000005, kPi}, {0, kPi / 2},
                {0.5, kPi / 3},       {1 - 5e-13, 0},          {-0.5, 2 * kPi / 3}};
-  for (const Case& c : cases) EXPECT_NEAR(SafeArcCos(c.x), c.expected, 1e-15) << c.x;
+  for (const Case& c : cases) EXPECT_NEAR(SafeArcCos(c.X), c.Expected, 1e-15) << c.X;
 }
 
 TEST(VectorGeometry, ElementaryRoutines) {
@@ -78,8 +78,8 @@ TEST(VectorGeometry, ClosestPointsOfLines) {
 
 TEST(VectorGeometry, SegmentsOverlap) {
   struct Case {
-    TVector3d a, b, c, d;
-    bool expected;
+    TVector3d A, B, C, D;
+    bool Expected;
   } cases[] = {
       {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {2, 0, 0}, true},
       {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {2, 0, 0}, false},   // both ends at C
@@ -87,7 +87,7 @@ TEST(VectorGeometry, SegmentsOverlap) {
       {{0.5, 0, 0}, {3, 0, 0}, {0, 0, 0}, {2, 0, 0}, false}, // B off CD
       {{0, 1, 0}, {1, 1, 0}, {0, 0, 0}, {2, 0, 0}, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(SegmentsOverlap3d(c.a, c.b, c.c, c.d), c.expected);
+  for (const Case& c : cases) EXPECT_EQ(SegmentsOverlap3d(c.A, c.B, c.C, c.D), c.Expected);
 }
 
 TEST(VectorGeometry, LineIntersection2d) {

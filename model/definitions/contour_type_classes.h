@@ -1,11 +1,9 @@
 #pragma once
 // Classification of the result quantities: which quantities apply to which
 // dimension, entity, table or plot. Each predicate answers for one
-// TContourType; none fails. The four unit-type predicates read
-// ContourTypeUnitTypes() and so answer false for every quantity until the
-// result derivation has filled that table at start-up; until then
-// IsFilterableContourType, which is built on them, holds only for
-// ctRelativeShearStress.
+// TContourType; none fails. The four unit-type predicates read the constant
+// table ContourTypeUnitTypes(), so they answer the same from the start of
+// the program, before any unit has initialised.
 
 #include "model/definitions/contour_type.h"
 

@@ -15,27 +15,27 @@
 namespace vrk::model::detail {
 
 struct TContourTypeRow {
-  const char* identifier;  // empty for the reserved ordinals
-  const char* caption;     // English, in the caption mark-up; may be empty
-  TCaptionMode mode;  // kTranslateCaption or kKeepCaption
+  const char* Identifier;  // empty for the reserved ordinals
+  const char* Caption;     // English, in the caption mark-up; may be empty
+  TCaptionMode Mode;  // kTranslateCaption or kKeepCaption
 };
 
 // A vector or tensor quantity and its components.
 struct TParentGroup {
-  TContourType parent;
-  std::initializer_list<TContourType> components;
+  TContourType Parent;
+  std::initializer_list<TContourType> Components;
 };
 
 // A bound shared by the ordinals of some inclusive ranges.
 struct TBoundRanges {
-  double bound;
-  std::initializer_list<std::pair<int, int>> ranges;
+  double Bound;
+  std::initializer_list<std::pair<int, int>> Ranges;
 };
 
 // A column of a node's extreme-value record and the ordinals stored there.
 struct TExtremeColumnRanges {
-  std::uint8_t column;
-  std::initializer_list<std::pair<int, int>> ranges;
+  std::uint8_t Column;
+  std::initializer_list<std::pair<int, int>> Ranges;
 };
 
 inline constexpr std::size_t kParentGroupCount = 63;

@@ -25,17 +25,17 @@ class TContourTypeSet {
     for (const auto& [first, last] : ranges)
       for (int ordinal = first; ordinal <= last; ++ordinal)
         if (ordinal >= 0 && ordinal < static_cast<int>(kContourTypeCount))
-          set.words_[static_cast<std::size_t>(ordinal) / 64] |= std::uint64_t{1} << (ordinal % 64);
+          set.FWords[static_cast<std::size_t>(ordinal) / 64] |= std::uint64_t{1} << (ordinal % 64);
     return set;
   }
 
   constexpr bool Contains(TContourType contourType) const {
     const std::size_t ordinal = contourType;
-    return ordinal < kContourTypeCount && ((words_[ordinal / 64] >> (ordinal % 64)) & 1U) != 0;
+    return ordinal < kContourTypeCount && ((FWords[ordinal / 64] >> (ordinal % 64)) & 1U) != 0;
   }
 
  private:
-  std::array<std::uint64_t, kWords> words_{};
+  std::array<std::uint64_t, kWords> FWords{};
 };
 
 }  // namespace vrk::model

@@ -13,11 +13,10 @@ namespace vrk::model {
 namespace {
 
 struct TContourTypeTables {
-  TContourTypeTexts identifiers;
-  TContourTypeTexts captions;
-  TContourTypeTexts columnHeaders;
-  TContourTypeParentTable parents{};
-  TContourTypeUnitTypeTable unitTypes{};
+  TContourTypeTexts Identifiers;
+  TContourTypeTexts Captions;
+  TContourTypeTexts ColumnHeaders;
+  TContourTypeParentTable Parents{};
 };
 
 TContourTypeTables& Tables() {
@@ -28,9 +27,9 @@ TContourTypeTables& Tables() {
 // The column headers that differ from the caption: quantities that stand for
 // groups or tensors and have no caption of their own.
 struct THeaderOverride {
-  TContourType contourType;
-  const char* header;
-  bool translate;
+  TContourType ContourType;
+  const char* Header;
+  bool Translate;
 };
 const THeaderOverride kHeaderOverrides[] = {
     {ctPhasePrincipalStrain, "Phase principal strains", true},
@@ -51,37 +50,32 @@ const THeaderOverride kHeaderOverrides[] = {
 std::array<TContourTypeFixedBounds, kContourTypeCount> ExpandFixedBounds() {
   std::array<TContourTypeFixedBounds, kContourTypeCount> bounds{};
   for (const detail::TBoundRanges& entry : detail::kFixedMinimumRanges)
-    for (const auto& [first, last] : entry.ranges)
+    for (const auto& [first, last] : entry.Ranges)
       for (int ordinal = first; ordinal <= last; ++ordinal) {
-        bounds[static_cast<std::size_t>(ordinal)].hasMinimum = true;
-        bounds[static_cast<std::size_t>(ordinal)].minimum = entry.bound;
+        bounds[static_cast<std::size_t>(ordinal)].HasMinimum = true;
+        bounds[static_cast<std::size_t>(ordinal)].Minimum = entry.Bound;
       }
   for (const detail::TBoundRanges& entry : detail::kFixedMaximumRanges)
-    for (const auto& [first, last] : entry.ranges)
+    for (const auto& [first, last] : entry.Ranges)
       for (int ordinal = first; ordinal <= last; ++ordinal) {
-        bounds[static_cast<std::size_t>(ordinal)].hasMaximum = true;
-        bounds[static_cast<std::size_t>(ordinal)].maximum = entry.bound;
+        bounds[static_cast<std::size_t>(ordinal)].HasMaximum = true;
+        bounds[static_cast<std::size_t>(ordinal)].Maximum = entry.Bound;
       }
   return bounds;
 }
 
 }  // namespace
 
-const TContourTypeTexts& ContourTypeIdentifiers() { return Tables().identifiers; }
-const TContourTypeTexts& ContourTypeCaptions() { return Tables().captions; }
-const TContourTypeTexts& ContourTypeColumnHeaders() { return Tables().columnHeaders; }
-const TContourTypeParentTable& ContourTypeParents() { return Tables().parents; }
-const TContourTypeUnitTypeTable& ContourTypeUnitTypes() { return Tables().unitTypes; }
-
-void SetContourTypeUnitTypes(const TContourTypeUnitTypeTable& unitTypes) {
-  Tables().unitTypes = unitTypes;
-}
+const TContourTypeTexts& ContourTypeIdentifiers() { return Tables().Identifiers; }
+const TContourTypeTexts& ContourTypeCaptions() { return Tables().Captions; }
+const TContourTypeTexts& ContourTypeColumnHeaders() { return Tables().ColumnHeaders; }
+const TContourTypeParentTable& ContourTypeParents() { return Tables().Parents; }
 
 void InitializeParentContourTypes() {
-  TContourTypeParentTable& parents = Tables().parents;
+  TContourTypeParentTable& parents = Tables().Parents;
   parents.fill(ctUndefined);
   for (const detail::TParentGroup& group : detail::kParentGroups)
-    for (TContourType component : group.components) parents[component] = group.parent;
+    for (TContourType component : group.Components) parents[component] = group.Parent;
 }
 
 namespace detail {
@@ -90,29 +84,29 @@ void FillContourTypeCaptionsAndHeaders() {
   TContourTypeTables& tables = Tables();
   for (std::size_t i = 0; i < kContourTypeCount; ++i) {
     const TContourTypeRow& row = kContourTypeRows[i];
-    tables.captions[i] =
-        row.mode == kKeepCaption ? std::string(row.caption) : runtime::TranslateUiText(row.caption);
+    tables.Captions[i] =
+        row.Mode == kKeepCaption ? std::string(row.Caption) : runtime::TranslateUiText(row.Caption);
   }
-  tables.columnHeaders = tables.captions;
+  tables.ColumnHeaders = tables.Captions;
   for (const THeaderOverride& entry : kHeaderOverrides)
-    tables.columnHeaders[entry.contourType] =
-        entry.translate ? runtime::TranslateUiText(entry.header) : std::string(entry.header);
+    tables.ColumnHeaders[entry.ContourType] =
+        entry.Translate ? runtime::TranslateUiText(entry.Header) : std::string(entry.Header);
 }
 
 void FillContourTypeIdentifiers() {
   TContourTypeTables& tables = Tables();
   for (std::size_t i = 0; i < kContourTypeCount; ++i)
-    tables.identifiers[i] = kContourTypeRows[i].identifier;
+    tables.Identifiers[i] = kContourTypeRows[i].Identifier;
 }
 
 }  // namespace detail
 
 TContourType GetContourTypeFromIdentifier(std::string_view text) {
-  return static_cast<TContourType>(detail::FindLastIdentifier(Tables().identifiers, text, ctNone));
+  return static_cast<TContourType>(detail::FindLastIdentifier(Tables().Identifiers, text, ctNone));
 }
 
 TContourType GetVectorContourTypeOfComponent(TContourType contourType) {
-  return Tables().parents[contourType];
+  return Tables().Parents[contourType];
 }
 
 const TContourTypeFixedBounds& GetContourTypeFixedBounds(TContourType contourType) {
@@ -122,21 +116,21 @@ const TContourTypeFixedBounds& GetContourTypeFixedBounds(TContourType contourTyp
 
 bool GetContourTypeFixedMinimum(TContourType contourType, double& bound) {
   const TContourTypeFixedBounds& bounds = GetContourTypeFixedBounds(contourType);
-  bound = bounds.hasMinimum ? bounds.minimum : 0;
-  return bounds.hasMinimum;
+  bound = bounds.HasMinimum ? bounds.Minimum : 0;
+  return bounds.HasMinimum;
 }
 
 bool GetContourTypeFixedMaximum(TContourType contourType, double& bound) {
   const TContourTypeFixedBounds& bounds = GetContourTypeFixedBounds(contourType);
-  bound = bounds.hasMaximum ? bounds.maximum : 0;
-  return bounds.hasMaximum;
+  bound = bounds.HasMaximum ? bounds.Maximum : 0;
+  return bounds.HasMaximum;
 }
 
 std::uint8_t GetExtremeComponentIndex(TContourType contourType) {
   const int ordinal = contourType;
   for (const detail::TExtremeColumnRanges& entry : detail::kExtremeColumns)
-    for (const auto& [first, last] : entry.ranges)
-      if (ordinal >= first && ordinal <= last) return entry.column;
+    for (const auto& [first, last] : entry.Ranges)
+      if (ordinal >= first && ordinal <= last) return entry.Column;
   return kNoExtremeColumn;
 }
 

@@ -3,10 +3,10 @@
 //
 // Five global tables of 654 entries, indexed by ordinal. Identifiers,
 // captions, column headers and parents are filled by InitializeDataModelTexts
-// (data_model_texts.h); the unit types by the result derivation when its unit
-// initialises (SetContourTypeUnitTypes). Until then they hold empty texts,
-// ctUndefined and utUndefined. After start-up they never change and may be
-// read from any thread without locks.
+// (data_model_texts.h), because captions are translated; until then they
+// hold empty texts and ctUndefined. The unit types are constant data built
+// at compile time. After start-up no table changes and all may be read from
+// any thread without locks.
 //
 // None of the functions here fails; a TContourType argument is always one of
 // the ordinals 0 to 653.
@@ -40,12 +40,9 @@ const TContourTypeTexts& ContourTypeColumnHeaders();
 // For a component quantity the vector or tensor quantity it belongs to,
 // ctUndefined for every other quantity.
 const TContourTypeParentTable& ContourTypeParents();
-// The unit type of each quantity.
+// The unit type of each quantity (contour_type_unit_types.cpp); utUndefined
+// for quantities without a unit of their own.
 const TContourTypeUnitTypeTable& ContourTypeUnitTypes();
-
-// Stores the unit types of all quantities. Called once by the result
-// derivation's unit at start-up, before any reader exists.
-void SetContourTypeUnitTypes(const TContourTypeUnitTypeTable& unitTypes);
 
 // Sets every parent to ctUndefined, then the parent of every component.
 // Part of InitializeDataModelTexts.
@@ -68,10 +65,10 @@ bool GetContourTypeFixedMaximum(TContourType contourType, double& bound);
 // Both fixed bounds of a quantity in one record (a bound that is absent
 // reads 0), for code that clamps many values of one quantity.
 struct TContourTypeFixedBounds {
-  bool hasMinimum = false;
-  bool hasMaximum = false;
-  double minimum = 0;
-  double maximum = 0;
+  bool HasMinimum = false;
+  bool HasMaximum = false;
+  double Minimum = 0;
+  double Maximum = 0;
 };
 const TContourTypeFixedBounds& GetContourTypeFixedBounds(TContourType contourType);
 

@@ -9,26 +9,26 @@
 namespace vrk::model::detail {
 
 struct TIdentifierCaption {
-  const char* identifier;
-  const char* caption;
+  const char* Identifier;
+  const char* Caption;
 };
 
 struct TComponentRow {
-  const char* identifier;
-  const char* caption;
-  TStructureType structureType3D;
-  TStructureType structureType2D;
+  const char* Identifier;
+  const char* Caption;
+  TStructureType StructureType3D;
+  TStructureType StructureType2D;
 };
 
 struct TCallTypeRow {
-  const char* identifier;
-  const char* caption;
-  TCaptionMode mode;
+  const char* Identifier;
+  const char* Caption;
+  TCaptionMode Mode;
 };
 
 struct TPlasticPointRow {
-  const char* caption;
-  TCaptionMode mode;
+  const char* Caption;
+  TCaptionMode Mode;
 };
 
 extern const TIdentifierCaption kStructureTypeTexts[kStructureTypeCount];

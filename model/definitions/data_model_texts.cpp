@@ -13,18 +13,18 @@ namespace vrk::model {
 namespace {
 
 struct TDataModelTexts {
-  TTextTable<kCallTypeCount> callTypeCaptions;
-  TTextTable<kCallTypeCount> callTypeIdentifiers;
-  TTextTable<kStructureTypeCount> structureTypeCaptions;
-  TTextTable<kStructureTypeCount> structureTypeIdentifiers;
-  TTextTable<kModelComponentTypeCount> modelComponentCaptions;
-  TTextTable<kModelComponentTypeCount> modelComponentIdentifiers;
-  TTextTable<kCrossSectionTypeCount> crossSectionTypeIdentifiers;
-  TTextTable<kAnalysisTypeCount> analysisTypeCaptions;
-  TTextTable<kCalculationTypeCount> calculationTypeNames;
-  TTextTable<kPlasticPointTypeCount> plasticPointCaptions;
-  TTextTable<kScaleGroupCount> scaleGroupIdentifiers;
-  TTextTable<kScaleGroupCount> scaleGroupCaptions;
+  TTextTable<kCallTypeCount> CallTypeCaptions;
+  TTextTable<kCallTypeCount> CallTypeIdentifiers;
+  TTextTable<kStructureTypeCount> StructureTypeCaptions;
+  TTextTable<kStructureTypeCount> StructureTypeIdentifiers;
+  TTextTable<kModelComponentTypeCount> ModelComponentCaptions;
+  TTextTable<kModelComponentTypeCount> ModelComponentIdentifiers;
+  TTextTable<kCrossSectionTypeCount> CrossSectionTypeIdentifiers;
+  TTextTable<kAnalysisTypeCount> AnalysisTypeCaptions;
+  TTextTable<kCalculationTypeCount> CalculationTypeNames;
+  TTextTable<kPlasticPointTypeCount> PlasticPointCaptions;
+  TTextTable<kScaleGroupCount> ScaleGroupIdentifiers;
+  TTextTable<kScaleGroupCount> ScaleGroupCaptions;
 };
 
 TDataModelTexts& Texts() {
@@ -75,36 +75,36 @@ std::string StoredCaption(const char* caption, detail::TCaptionMode mode) {
 
 }  // namespace
 
-const TTextTable<kCallTypeCount>& CallTypeCaptions() { return Texts().callTypeCaptions; }
-const TTextTable<kCallTypeCount>& CallTypeIdentifiers() { return Texts().callTypeIdentifiers; }
+const TTextTable<kCallTypeCount>& CallTypeCaptions() { return Texts().CallTypeCaptions; }
+const TTextTable<kCallTypeCount>& CallTypeIdentifiers() { return Texts().CallTypeIdentifiers; }
 const TTextTable<kStructureTypeCount>& StructureTypeCaptions() {
-  return Texts().structureTypeCaptions;
+  return Texts().StructureTypeCaptions;
 }
 const TTextTable<kStructureTypeCount>& StructureTypeIdentifiers() {
-  return Texts().structureTypeIdentifiers;
+  return Texts().StructureTypeIdentifiers;
 }
 const TTextTable<kModelComponentTypeCount>& ModelComponentCaptions() {
-  return Texts().modelComponentCaptions;
+  return Texts().ModelComponentCaptions;
 }
 const TTextTable<kModelComponentTypeCount>& ModelComponentIdentifiers() {
-  return Texts().modelComponentIdentifiers;
+  return Texts().ModelComponentIdentifiers;
 }
 const TTextTable<kCrossSectionTypeCount>& CrossSectionTypeIdentifiers() {
-  return Texts().crossSectionTypeIdentifiers;
+  return Texts().CrossSectionTypeIdentifiers;
 }
 const TTextTable<kAnalysisTypeCount>& AnalysisTypeCaptions() {
-  return Texts().analysisTypeCaptions;
+  return Texts().AnalysisTypeCaptions;
 }
 const TTextTable<kCalculationTypeCount>& CalculationTypeNames() {
-  return Texts().calculationTypeNames;
+  return Texts().CalculationTypeNames;
 }
 const TTextTable<kPlasticPointTypeCount>& PlasticPointCaptions() {
-  return Texts().plasticPointCaptions;
+  return Texts().PlasticPointCaptions;
 }
 const TTextTable<kScaleGroupCount>& ScaleGroupIdentifiers() {
-  return Texts().scaleGroupIdentifiers;
+  return Texts().ScaleGroupIdentifiers;
 }
-const TTextTable<kScaleGroupCount>& ScaleGroupCaptions() { return Texts().scaleGroupCaptions; }
+const TTextTable<kScaleGroupCount>& ScaleGroupCaptions() { return Texts().ScaleGroupCaptions; }
 
 void SetEnumerationNamesRegistrar(TEnumerationNamesRegistrar registrar) {
   Registrar() = std::move(registrar);
@@ -114,65 +114,65 @@ void InitializeDataModelTexts() {
   TDataModelTexts& texts = Texts();
   // The caption of call type 1 is never empty once filled: it marks the
   // tables as filled for the rest of the process.
-  if (!texts.callTypeCaptions[static_cast<int>(TCallType::GeneratedMesh)].empty()) return;
+  if (!texts.CallTypeCaptions[static_cast<int>(TCallType::GeneratedMesh)].empty()) return;
 
   InitializeParentContourTypes();
 
   for (int i = 0; i < kCallTypeCount; ++i) {
     const detail::TCallTypeRow& row = detail::kCallTypeRows[i];
-    texts.callTypeCaptions[i] = StoredCaption(row.caption, row.mode);
+    texts.CallTypeCaptions[i] = StoredCaption(row.Caption, row.Mode);
   }
   for (int i = 0; i < kCallTypeCount; ++i)
-    texts.callTypeIdentifiers[i] = detail::kCallTypeRows[i].identifier;
+    texts.CallTypeIdentifiers[i] = detail::kCallTypeRows[i].Identifier;
 
   for (int i = 0; i < kStructureTypeCount; ++i)
-    texts.structureTypeCaptions[i] = runtime::TranslateUiText(detail::kStructureTypeTexts[i].caption);
+    texts.StructureTypeCaptions[i] = runtime::TranslateUiText(detail::kStructureTypeTexts[i].Caption);
   for (int i = 0; i < kStructureTypeCount; ++i)
-    texts.structureTypeIdentifiers[i] = detail::kStructureTypeTexts[i].identifier;
+    texts.StructureTypeIdentifiers[i] = detail::kStructureTypeTexts[i].Identifier;
 
   // Components without identifier have an empty caption, which stays empty.
   for (int i = 0; i < kModelComponentTypeCount; ++i)
-    texts.modelComponentCaptions[i] = runtime::TranslateUiText(detail::kModelComponentRows[i].caption);
+    texts.ModelComponentCaptions[i] = runtime::TranslateUiText(detail::kModelComponentRows[i].Caption);
   for (int i = 0; i < kModelComponentTypeCount; ++i)
-    texts.modelComponentIdentifiers[i] = detail::kModelComponentRows[i].identifier;
+    texts.ModelComponentIdentifiers[i] = detail::kModelComponentRows[i].Identifier;
 
-  texts.analysisTypeCaptions[atPlaneStrain] = runtime::TranslateUiText(kAnalysisTypeCaptions[0]);
-  texts.analysisTypeCaptions[atAxisymmetric] = runtime::TranslateUiText(kAnalysisTypeCaptions[1]);
-  texts.analysisTypeCaptions[atUndefined].clear();
+  texts.AnalysisTypeCaptions[atPlaneStrain] = runtime::TranslateUiText(kAnalysisTypeCaptions[0]);
+  texts.AnalysisTypeCaptions[atAxisymmetric] = runtime::TranslateUiText(kAnalysisTypeCaptions[1]);
+  texts.AnalysisTypeCaptions[atUndefined].clear();
 
   for (int i = 0; i < kCalculationTypeCount; ++i)
-    texts.calculationTypeNames[i] = kCalculationTypeNames[i];
+    texts.CalculationTypeNames[i] = kCalculationTypeNames[i];
   if (Registrar()) {
-    const std::vector<std::string> names(texts.calculationTypeNames.begin(),
-                                         texts.calculationTypeNames.end());
+    const std::vector<std::string> names(texts.CalculationTypeNames.begin(),
+                                         texts.CalculationTypeNames.end());
     Registrar()("TCalculationType", names, kCalculationTypeCount - 1);
   }
 
   for (int i = 0; i < kPlasticPointTypeCount; ++i)
-    texts.plasticPointCaptions[i] =
-        StoredCaption(detail::kPlasticPointRows[i].caption, detail::kPlasticPointRows[i].mode);
+    texts.PlasticPointCaptions[i] =
+        StoredCaption(detail::kPlasticPointRows[i].Caption, detail::kPlasticPointRows[i].Mode);
 
   detail::FillContourTypeCaptionsAndHeaders();
 
   for (int i = 0; i < kScaleGroupCount; ++i)
-    texts.scaleGroupIdentifiers[i] = detail::kScaleGroupTexts[i].identifier;
+    texts.ScaleGroupIdentifiers[i] = detail::kScaleGroupTexts[i].Identifier;
   for (int i = 0; i < kScaleGroupCount; ++i)
-    texts.scaleGroupCaptions[i] = runtime::TranslateUiText(detail::kScaleGroupTexts[i].caption);
+    texts.ScaleGroupCaptions[i] = runtime::TranslateUiText(detail::kScaleGroupTexts[i].Caption);
 
   detail::FillContourTypeIdentifiers();
 
   for (int i = 0; i < kCrossSectionTypeCount; ++i)
-    texts.crossSectionTypeIdentifiers[i] = kCrossSectionTypeIdentifiers[i];
+    texts.CrossSectionTypeIdentifiers[i] = kCrossSectionTypeIdentifiers[i];
 }
 
 TCallType GetCallTypeFromString(std::string_view text) {
   return static_cast<TCallType>(detail::FindLastIdentifier(
-      Texts().callTypeIdentifiers, text, static_cast<int>(TCallType::Undefined)));
+      Texts().CallTypeIdentifiers, text, static_cast<int>(TCallType::Undefined)));
 }
 
 TCrossSectionType GetCrossSectionTypeFromString(std::string_view text) {
   return static_cast<TCrossSectionType>(
-      detail::FindLastIdentifier(Texts().crossSectionTypeIdentifiers, text, cstNone));
+      detail::FindLastIdentifier(Texts().CrossSectionTypeIdentifiers, text, cstNone));
 }
 
 }  // namespace vrk::model

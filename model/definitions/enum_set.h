@@ -20,26 +20,26 @@ class TEnumSet {
   }
   static constexpr TEnumSet FromBits(TBits bits) {
     TEnumSet set;
-    set.bits_ = bits;
+    set.FBits = bits;
     return set;
   }
 
   // The ordinal must be below the width of TBits.
-  constexpr void Include(TEnum value) { bits_ |= Bit(value); }
-  constexpr void Exclude(TEnum value) { bits_ &= static_cast<TBits>(~Bit(value)); }
-  constexpr bool Contains(TEnum value) const { return (bits_ & Bit(value)) != 0; }
-  constexpr bool IsEmpty() const { return bits_ == 0; }
-  constexpr TBits Bits() const { return bits_; }
+  constexpr void Include(TEnum value) { FBits |= Bit(value); }
+  constexpr void Exclude(TEnum value) { FBits &= static_cast<TBits>(~Bit(value)); }
+  constexpr bool Contains(TEnum value) const { return (FBits & Bit(value)) != 0; }
+  constexpr bool IsEmpty() const { return FBits == 0; }
+  constexpr TBits Bits() const { return FBits; }
 
-  constexpr TEnumSet operator|(TEnumSet other) const { return FromBits(bits_ | other.bits_); }
-  constexpr TEnumSet operator&(TEnumSet other) const { return FromBits(bits_ & other.bits_); }
+  constexpr TEnumSet operator|(TEnumSet other) const { return FromBits(FBits | other.FBits); }
+  constexpr TEnumSet operator&(TEnumSet other) const { return FromBits(FBits & other.FBits); }
   constexpr bool operator==(const TEnumSet&) const = default;
 
  private:
   static constexpr TBits Bit(TEnum value) {
     return static_cast<TBits>(TBits{1} << static_cast<unsigned>(value));
   }
-  TBits bits_ = 0;
+  TBits FBits = 0;
 };
 
 }  // namespace vrk::model

@@ -8,7 +8,7 @@ namespace vrk::model {
 
 TStructureType GetStructureTypeOfComponent(bool is3D, TModelComponentType component) {
   const detail::TComponentRow& row = detail::kModelComponentRows[component];
-  return is3D ? row.structureType3D : row.structureType2D;
+  return is3D ? row.StructureType3D : row.StructureType2D;
 }
 
 TStructureTypeSet ComponentsToStructureTypes(bool is3D, TModelComponentSet components) {

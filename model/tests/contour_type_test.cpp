@@ -30,19 +30,19 @@ const std::vector<int> kReserved = {174, 175, 176, 177, 253, 254, 255, 256, 257,
                                     258, 259, 260, 261, 296, 298, 310, 321, 322};
 
 TEST(ContourTypeTablesTest, TablesWereEmptyUntilFilled) {
-  EXPECT_TRUE(testing::FillRecord().emptyBeforeFill);
+  EXPECT_TRUE(testing::FillRecord().EmptyBeforeFill);
 }
 
 TEST(ContourTypeTablesTest, IdentifiersOfNamedOrdinals) {
   const struct {
-    int ordinal;
-    const char* identifier;
+    int Ordinal;
+    const char* Identifier;
   } cases[] = {{0, "ctUndefined"},  {4, "ctUx"},       {7, "ctUtot"},
                {14, "ctPUx"},       {67, "ctSigxxE"},   {178, "ctStructureEnergyGain"},
                {200, "ctNone"},     {225, "ctAnchorPreStress"}, {226, "ctAnchorLength"},
                {445, "ctSig"},      {272, "ctsig"},     {646, "ctPhi"},
                {529, "ctM"},        {653, "ctHydraulicGradientz"}};
-  for (const auto& c : cases) EXPECT_EQ(ContourTypeIdentifiers()[c.ordinal], c.identifier) << c.ordinal;
+  for (const auto& c : cases) EXPECT_EQ(ContourTypeIdentifiers()[c.Ordinal], c.Identifier) << c.Ordinal;
 }
 
 TEST(ContourTypeTablesTest, ReservedOrdinalsAreEmptyEverywhere) {
@@ -79,8 +79,8 @@ TEST(ContourTypeTablesTest, DuplicateIdentifierGroups) {
 
 TEST(ContourTypeTablesTest, IdentifierLookupLastMatchWins) {
   const struct {
-    const char* text;
-    int expected;
+    const char* Text;
+    int Expected;
   } cases[] = {
       {"ctUx", 4},         {"CTUX", 4},        {"ctux", 4},         {"ctQx", 269},
       {"CTQX", 269},       {"ctPhi", 646},     {"ctSig", 445},      {"ctsig", 445},
@@ -89,7 +89,7 @@ TEST(ContourTypeTablesTest, IdentifierLookupLastMatchWins) {
       {" ctUx", 200},      {"ctU", 200},       {"ctHydraulicGradientZ", 653},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(GetContourTypeFromIdentifier(c.text), c.expected) << '"' << c.text << '"';
+    EXPECT_EQ(GetContourTypeFromIdentifier(c.Text), c.Expected) << '"' << c.Text << '"';
 }
 
 // Only ASCII letters fold: a Turkish dotless i or a Latin-1 capital must not
@@ -101,8 +101,8 @@ TEST(ContourTypeTablesTest, IdentifierLookupFoldsOnlyAscii) {
 
 TEST(ContourTypeTablesTest, CaptionsKeepMarkUpAndUnicode) {
   const struct {
-    int ordinal;
-    const char* caption;
+    int Ordinal;
+    const char* Caption;
   } cases[] = {
       {0, "ctUndefined"},   {4, "u_x#"},          {7, "|u|"},
       {8, "Δu_x#"},         {24, "ε_xx#"},        {67, "σ'_xx#"},
@@ -112,7 +112,7 @@ TEST(ContourTypeTablesTest, CaptionsKeepMarkUpAndUnicode) {
       {616, "@j_x#"},       {619, "Δ@j_x#"},      {646, "|φ|"},
       {648, "k_s#'"},       {98, "|Δu_rel#|"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ContourTypeCaptions()[c.ordinal], c.caption) << c.ordinal;
+  for (const auto& c : cases) EXPECT_EQ(ContourTypeCaptions()[c.Ordinal], c.Caption) << c.Ordinal;
 
   int nonAscii = 0;
   for (const std::string& caption : ContourTypeCaptions())
@@ -154,15 +154,15 @@ TEST(ContourTypeTablesTest, ColumnHeadersEqualCaptionsExceptGroups) {
 
 TEST(ContourTypeTablesTest, Parents) {
   const struct {
-    int component;
-    int parent;
+    int Component;
+    int Parent;
   } cases[] = {{4, 7},     {5, 7},     {6, 7},     {12, 15},   {1, 441},   {2, 441},
                {3, 441},   {202, 442}, {53, 444},  {230, 442}, {61, 443},  {186, 185},
                {269, 268}, {273, 272}, {454, 453}, {522, 521}, {526, 525}, {651, 650},
                {7, 0},     {445, 0},   {616, 0},   {629, 0},   {0, 0},     {200, 0}};
   for (const auto& c : cases) {
-    EXPECT_EQ(GetVectorContourTypeOfComponent(static_cast<TContourType>(c.component)), c.parent)
-        << c.component;
+    EXPECT_EQ(GetVectorContourTypeOfComponent(static_cast<TContourType>(c.Component)), c.Parent)
+        << c.Component;
   }
   int components = 0;
   std::set<int> parents;
@@ -180,22 +180,22 @@ TEST(ContourTypeTablesTest, Parents) {
 TEST(ContourTypeTablesTest, FixedBounds) {
   const double kNone = NAN;
   const struct {
-    int ordinal;
-    double minimum;  // NaN: no fixed minimum
-    double maximum;  // NaN: no fixed maximum
+    int Ordinal;
+    double Minimum;  // NaN: no fixed minimum
+    double Maximum;  // NaN: no fixed maximum
   } cases[] = {
       {316, -1, 1},  {222, -90, 90}, {237, -90, 90}, {247, 1, kNone}, {7, 0, kNone},
       {78, 0, 1},    {189, 0, 100},  {466, 0, 100},  {650, 0, kNone}, {313, 0, 1},
       {4, kNone, kNone}, {651, kNone, kNone}, {200, kNone, kNone},
   };
   for (const auto& c : cases) {
-    const auto ct = static_cast<TContourType>(c.ordinal);
+    const auto ct = static_cast<TContourType>(c.Ordinal);
     double bound = 123;
-    EXPECT_EQ(GetContourTypeFixedMinimum(ct, bound), !std::isnan(c.minimum)) << c.ordinal;
-    EXPECT_EQ(bound, std::isnan(c.minimum) ? 0 : c.minimum) << c.ordinal;
+    EXPECT_EQ(GetContourTypeFixedMinimum(ct, bound), !std::isnan(c.Minimum)) << c.Ordinal;
+    EXPECT_EQ(bound, std::isnan(c.Minimum) ? 0 : c.Minimum) << c.Ordinal;
     bound = 123;
-    EXPECT_EQ(GetContourTypeFixedMaximum(ct, bound), !std::isnan(c.maximum)) << c.ordinal;
-    EXPECT_EQ(bound, std::isnan(c.maximum) ? 0 : c.maximum) << c.ordinal;
+    EXPECT_EQ(GetContourTypeFixedMaximum(ct, bound), !std::isnan(c.Maximum)) << c.Ordinal;
+    EXPECT_EQ(bound, std::isnan(c.Maximum) ? 0 : c.Maximum) << c.Ordinal;
   }
   int minima = 0;
   int maxima = 0;
@@ -210,21 +210,21 @@ TEST(ContourTypeTablesTest, FixedBounds) {
 
 TEST(ContourTypeTablesTest, ExtremeComponentIndex) {
   const struct {
-    int ordinal;
-    int column;
+    int Ordinal;
+    int Column;
   } cases[] = {{359, 0}, {366, 0}, {415, 0}, {360, 1}, {361, 2}, {362, 3}, {363, 4},
                {364, 5}, {365, 6}, {421, 6}, {389, 255}, {391, 255}, {429, 255},
                {431, 255}, {392, 254}, {380, 254}, {432, 254}, {4, 254}, {0, 254}};
   for (const auto& c : cases)
-    EXPECT_EQ(GetExtremeComponentIndex(static_cast<TContourType>(c.ordinal)), c.column) << c.ordinal;
+    EXPECT_EQ(GetExtremeComponentIndex(static_cast<TContourType>(c.Ordinal)), c.Column) << c.Ordinal;
 }
 
 // Member counts of every predicate that does not read the unit types.
 TEST(ContourTypeClassesTest, MemberCounts) {
   const struct {
-    const char* name;
-    bool (*predicate)(TContourType);
-    int members;
+    const char* Name;
+    bool (*Predicate)(TContourType);
+    int Members;
   } cases[] = {
       {"IsKinematicContourType", &IsKinematicContourType, 42},
       {"IsKinematicOrRelativeDisplacementContourType", &IsKinematicOrRelativeDisplacementContourType, 54},
@@ -265,8 +265,8 @@ TEST(ContourTypeClassesTest, MemberCounts) {
   };
   for (const auto& c : cases) {
     int members = 0;
-    for (std::size_t i = 0; i < kContourTypeCount; ++i) members += c.predicate(static_cast<TContourType>(i));
-    EXPECT_EQ(members, c.members) << c.name;
+    for (std::size_t i = 0; i < kContourTypeCount; ++i) members += c.Predicate(static_cast<TContourType>(i));
+    EXPECT_EQ(members, c.Members) << c.Name;
   }
 }
 
@@ -292,18 +292,69 @@ TEST(ContourTypeClassesTest, Samples) {
   EXPECT_FALSE(IsRigidBodyContourType(static_cast<TContourType>(643)));
 }
 
-// The unit table is filled by the result derivation, which this program does
-// not link: every unit-type predicate answers false.
-TEST(ContourTypeClassesTest, UnitTypePredicatesFalseBeforeUnitTypesAreFilled) {
-  for (std::size_t i = 0; i < kContourTypeCount; ++i) {
-    const auto ct = static_cast<TContourType>(i);
-    EXPECT_EQ(ContourTypeUnitTypes()[ct], utUndefined);
-    EXPECT_FALSE(IsStressUnitContourType(ct)) << i;
-    EXPECT_FALSE(IsForceUnitContourType(ct)) << i;
-    EXPECT_FALSE(IsLinearForceUnitContourType(ct)) << i;
-    EXPECT_FALSE(IsPlaneMomentUnitContourType(ct)) << i;
-    EXPECT_EQ(IsFilterableContourType(ct), ct == ctRelativeShearStress) << i;
+// The unit types are constant data: this program links no result
+// derivation that could fill them, yet the table and the predicates on it
+// answer in full, even during static initialisation, before main and
+// before any unit has initialised.
+const bool kStressAnsweredBeforeMain = IsStressUnitContourType(ctSigxxE) && IsForceUnitContourType(ctSpringForce) &&
+                                       !IsStressUnitContourType(ctUx);
+
+TEST(ContourTypeUnitTypes, AnsweredBeforeAnyUnitInitialises) { EXPECT_TRUE(kStressAnsweredBeforeMain); }
+
+TEST(ContourTypeUnitTypes, Samples) {
+  const struct {
+    int Ordinal;
+    TUnitType UnitType;
+  } cases[] = {{ctUx, utDeformation},     {ctSigxxE, utStress},       {ctPhi, utAngle},
+               {ctPhi_646, utUndefined},  {ctVoidRatio, utRatio},     {ctSaturation, utPercentage},
+               {ctStateParameter, utUndefined}, {ctCalcParameter, utUndefined},
+               {650, utNone},             {653, utNone},              {174, utUndefined},
+               {ctTemperature, utTemperature}, {ctDeltaT, utTime},    {648, utVolumetricWeight},
+               {629, utRotationalVelocity}, {638, utRotationalAcceleration}, {639, utAccelerationInG},
+               {ctStructureEnergyGain, utEnergy}, {ctAnchorPreStress, utLinearForce},
+               {ctAnchorLength, utDistance}};
+  for (const auto& c : cases) EXPECT_EQ(ContourTypeUnitTypes()[c.Ordinal], c.UnitType) << c.Ordinal;
+}
+
+// The number of quantities of each unit type; unit types without quantities
+// are absent.
+TEST(ContourTypeUnitTypes, CountPerUnitType) {
+  std::map<int, int> counts;
+  for (TUnitType unitType : ContourTypeUnitTypes()) ++counts[unitType];
+  const std::map<int, int> expected = {
+      {utUndefined, 105}, {utNone, 47},           {utRatio, 27},         {utPercentage, 5},
+      {utTemperature, 1}, {utDistance, 13},       {utAngle, 28},         {utVelocity, 24},
+      {utAcceleration, 24}, {utDeformation, 69},  {utStrain, 61},        {utStress, 77},
+      {utRelativeStress, 3}, {utLinearMoment, 9}, {utPlaneMoment, 39},   {utForce, 35},
+      {utLinearForce, 37}, {utEnergy, 1},         {utFlowField, 12},     {utTime, 1},
+      {utVolume, 1},      {utArea, 1},            {utTotalDischarge, 2}, {utTemperaturePerLength, 4},
+      {utVapourflux, 4},  {utGlobalLinearForce, 10}, {utAccelerationInG, 4}, {utFlowRatePerLength, 2},
+      {utRotationalVelocity, 3}, {utRotationalAcceleration, 3}, {utVolumetricWeight, 2}};
+  EXPECT_EQ(counts, expected);
+}
+
+TEST(ContourTypeUnitTypes, UnitTypePredicateMemberCounts) {
+  const struct {
+    const char* Name;
+    bool (*Predicate)(TContourType);
+    int Members;
+  } cases[] = {{"IsStressUnitContourType", &IsStressUnitContourType, 77},
+               {"IsForceUnitContourType", &IsForceUnitContourType, 35},
+               {"IsLinearForceUnitContourType", &IsLinearForceUnitContourType, 37},
+               {"IsPlaneMomentUnitContourType", &IsPlaneMomentUnitContourType, 39},
+               {"IsFilterableContourType", &IsFilterableContourType, 179}};
+  for (const auto& c : cases) {
+    int members = 0;
+    for (std::size_t i = 0; i < kContourTypeCount; ++i) members += c.Predicate(static_cast<TContourType>(i));
+    EXPECT_EQ(members, c.Members) << c.Name;
   }
+  // Pore pressures are stresses but not filterable; the relative shear stress
+  // is filterable without being a stress.
+  EXPECT_TRUE(IsStressUnitContourType(ctPExcess));
+  EXPECT_FALSE(IsFilterableContourType(ctPExcess));
+  EXPECT_FALSE(IsStressUnitContourType(ctRelativeShearStress));
+  EXPECT_TRUE(IsFilterableContourType(ctRelativeShearStress));
+  EXPECT_TRUE(IsFilterableContourType(ct2DM));
 }
 
 }  // namespace

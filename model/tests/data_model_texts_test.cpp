@@ -16,9 +16,9 @@ namespace {
 
 TEST(DataModelTextsTest, StructureTypesNamedDifferentlyInFiles) {
   const struct {
-    TStructureType type;
-    const char* identifier;
-    const char* caption;
+    TStructureType Type;
+    const char* Identifier;
+    const char* Caption;
   } cases[] = {
       {fsNone, "fsNone", "None"},
       {fsDistLoad, "fsSurfaceLoad", "Surface load"},
@@ -34,8 +34,8 @@ TEST(DataModelTextsTest, StructureTypesNamedDifferentlyInFiles) {
       {fsRigidBody, "fsRigidBody", "Rigid body"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(StructureTypeIdentifiers()[c.type], c.identifier) << int(c.type);
-    EXPECT_EQ(StructureTypeCaptions()[c.type], c.caption) << int(c.type);
+    EXPECT_EQ(StructureTypeIdentifiers()[c.Type], c.Identifier) << int(c.Type);
+    EXPECT_EQ(StructureTypeCaptions()[c.Type], c.Caption) << int(c.Type);
   }
   EXPECT_EQ(ModelComponentCaptions()[esPointSupport], StructureTypeCaptions()[fsPointSupport]);
 }
@@ -85,13 +85,13 @@ TEST(DataModelTextsTest, OtherTables) {
 
 TEST(DataModelTextsTest, CalculationTypeNamesRegisteredOnce) {
   InitializeDataModelTexts();  // a second call does nothing
-  const auto& registrations = testing::FillRecord().registrations;
+  const auto& registrations = testing::FillRecord().Registrations;
   ASSERT_EQ(registrations.size(), 1u);
-  EXPECT_EQ(registrations[0].typeName, "TCalculationType");
-  EXPECT_EQ(registrations[0].lastIndex, 11);
-  ASSERT_EQ(registrations[0].names.size(), 12u);
-  EXPECT_EQ(registrations[0].names[0], "");
-  EXPECT_EQ(registrations[0].names[9], "Coupled analysis");
+  EXPECT_EQ(registrations[0].TypeName, "TCalculationType");
+  EXPECT_EQ(registrations[0].LastIndex, 11);
+  ASSERT_EQ(registrations[0].Names.size(), 12u);
+  EXPECT_EQ(registrations[0].Names[0], "");
+  EXPECT_EQ(registrations[0].Names[9], "Coupled analysis");
 }
 
 TEST(DataModelTextsTest, SecondFillChangesNothing) {
@@ -104,8 +104,8 @@ TEST(DataModelTextsTest, SecondFillChangesNothing) {
 
 TEST(DataModelTextsTest, CallTypeLookup) {
   const struct {
-    const char* text;
-    TCallType expected;
+    const char* Text;
+    TCallType Expected;
   } cases[] = {
       {"calculationresults", TCallType::CalculationResults},
       {"CALCULATIONRESULTS", TCallType::CalculationResults},
@@ -117,17 +117,17 @@ TEST(DataModelTextsTest, CallTypeLookup) {
       {"", static_cast<TCallType>(10)},  // the last of the two values without identifier
       {"Preview ", TCallType::Undefined},
   };
-  for (const auto& c : cases) EXPECT_EQ(GetCallTypeFromString(c.text), c.expected) << '"' << c.text << '"';
+  for (const auto& c : cases) EXPECT_EQ(GetCallTypeFromString(c.Text), c.Expected) << '"' << c.Text << '"';
 }
 
 TEST(DataModelTextsTest, CrossSectionLookup) {
   const struct {
-    const char* text;
-    TCrossSectionType expected;
+    const char* Text;
+    TCrossSectionType Expected;
   } cases[] = {{"CST2D", cst2D}, {"cst2d", cst2D}, {"cstFree", cstFree},
                {"cst3dline", cst3DLine}, {"nonsense", cstNone}, {"", cstNone}};
   for (const auto& c : cases)
-    EXPECT_EQ(GetCrossSectionTypeFromString(c.text), c.expected) << '"' << c.text << '"';
+    EXPECT_EQ(GetCrossSectionTypeFromString(c.Text), c.Expected) << '"' << c.Text << '"';
 }
 
 TEST(ModelComponentsTest, StructureTypeOfComponent) {
@@ -154,8 +154,8 @@ TEST(ModelComponentsTest, ComponentsToStructureTypes) {
 
 TEST(ModelComponentsTest, StructureTypeForComponents) {
   const struct {
-    TModelComponentSet components;
-    TStructureType expected;
+    TModelComponentSet Components;
+    TStructureType Expected;
   } cases[] = {
       {{esBeam}, fsBeam},
       {{esSoil_Tr_Front, esSoil_TSide_1}, fsSoil},
@@ -164,7 +164,7 @@ TEST(ModelComponentsTest, StructureTypeForComponents) {
       {{esNode, esStressPoint}, fsNone},
       {{esPlate}, fsPlate},
   };
-  for (const auto& c : cases) EXPECT_EQ(GetStructureTypeForComponents(true, c.components), c.expected);
+  for (const auto& c : cases) EXPECT_EQ(GetStructureTypeForComponents(true, c.Components), c.Expected);
 
   for (const TModelComponentSet& ambiguous :
        {TModelComponentSet{esBeam, esNode}, TModelComponentSet{esPlate, esBeam}}) {
@@ -179,9 +179,9 @@ TEST(ModelComponentsTest, StructureTypeForComponents) {
 
 TEST(ModelComponentsTest, StructureTypeInResultTree) {
   const struct {
-    TStructureType type;
-    bool in3D;
-    bool in2D;
+    TStructureType Type;
+    bool In3D;
+    bool In2D;
   } cases[] = {
       {fsPlate, true, false},        {fsGeoGrid, true, false},      {fsPointSupport, true, false},
       {fsEmbeddedPile, true, false}, {fsPlate2D, false, true},      {fsFixedAnchor, false, true},
@@ -191,8 +191,8 @@ TEST(ModelComponentsTest, StructureTypeInResultTree) {
       {fsLineLoad, true, true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(IsStructureTypeInResultTree(c.type, true), c.in3D) << int(c.type);
-    EXPECT_EQ(IsStructureTypeInResultTree(c.type, false), c.in2D) << int(c.type);
+    EXPECT_EQ(IsStructureTypeInResultTree(c.Type, true), c.In3D) << int(c.Type);
+    EXPECT_EQ(IsStructureTypeInResultTree(c.Type, false), c.In2D) << int(c.Type);
   }
 }
 
@@ -203,17 +203,17 @@ TEST(CurvePointTypesTest, KindsMapToCurvePoints) {
   EXPECT_EQ(NSPMPTypeToCurvePointType(nspmpStructureStressPoint), cptStressPoint);
   EXPECT_EQ(NSPMPTypeToCurvePointType(nspmpSoilMaterialPoint), cptMaterialPoint);
   const struct {
-    TNSPMPType kind;
-    const char* message;
+    TNSPMPType Kind;
+    const char* Message;
   } failures[] = {{nspmpSoilElement, "Unsupported NSPMP type encountered: 4"},
                   {nspmpStructureElement, "Unsupported NSPMP type encountered: 5"},
                   {nspmpStructureMaterialPoint, "Unsupported NSPMP type encountered: 7"}};
   for (const auto& f : failures) {
     try {
-      NSPMPTypeToCurvePointType(f.kind);
-      ADD_FAILURE() << "no exception for " << int(f.kind);
+      NSPMPTypeToCurvePointType(f.Kind);
+      ADD_FAILURE() << "no exception for " << int(f.Kind);
     } catch (const EModelError& error) {
-      EXPECT_STREQ(error.what(), f.message);
+      EXPECT_STREQ(error.what(), f.Message);
     }
   }
 }

@@ -23,7 +23,7 @@ TFillRecord& FillRecord() {
 }
 
 std::string Translated(const std::string& english, const std::string& german) {
-  return FillRecord().catalogueLoaded ? german : english;
+  return FillRecord().CatalogueLoaded ? german : english;
 }
 
 namespace {
@@ -112,14 +112,14 @@ class TDataModelTextsEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     TFillRecord& record = FillRecord();
-    record.emptyBeforeFill = CallTypeCaptions()[1].empty() && ContourTypeCaptions()[4].empty() &&
+    record.EmptyBeforeFill = CallTypeCaptions()[1].empty() && ContourTypeCaptions()[4].empty() &&
                              ContourTypeIdentifiers()[4].empty() &&
                              ContourTypeParents()[ctUx] == ctUndefined;
     SetEnumerationNamesRegistrar(
         [](std::string_view typeName, const std::vector<std::string>& names, int lastIndex) {
-          FillRecord().registrations.push_back({std::string(typeName), names, lastIndex});
+          FillRecord().Registrations.push_back({std::string(typeName), names, lastIndex});
         });
-    record.catalogueLoaded = InstallTestCatalogue();
+    record.CatalogueLoaded = InstallTestCatalogue();
     InitializeDataModelTexts();
     // The tables keep what they got: later texts are English again.
     runtime::InstallTranslationCatalogue(nullptr);

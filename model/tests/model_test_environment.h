@@ -13,15 +13,15 @@
 namespace vrk::model::testing {
 
 struct TRegistration {
-  std::string typeName;
-  std::vector<std::string> names;
-  int lastIndex = 0;
+  std::string TypeName;
+  std::vector<std::string> Names;
+  int LastIndex = 0;
 };
 
 struct TFillRecord {
-  bool emptyBeforeFill = false;
-  bool catalogueLoaded = false;
-  std::vector<TRegistration> registrations;
+  bool EmptyBeforeFill = false;
+  bool CatalogueLoaded = false;
+  std::vector<TRegistration> Registrations;
 };
 
 TFillRecord& FillRecord();

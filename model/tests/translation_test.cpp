@@ -14,7 +14,7 @@ namespace {
 class TranslationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::FillRecord().catalogueLoaded) GTEST_SKIP() << "msgfmt is not installed";
+    if (!testing::FillRecord().CatalogueLoaded) GTEST_SKIP() << "msgfmt is not installed";
   }
 };
 
