@@ -7,12 +7,17 @@
 #include <cstdint>
 #include <memory>
 
-namespace vrk::model {
-
 // Declared by the material layer.
+namespace vrk::materials {
 class TVrkMaterial;
 // The summary of a soil material's flags and soil parameters.
 struct TMaterialProperties;
+}  // namespace vrk::materials
+
+namespace vrk::model {
+
+using materials::TMaterialProperties;
+using materials::TVrkMaterial;
 
 class IClusterMaterials {
  public:

@@ -18,6 +18,7 @@
 #include "geometry/shapes.h"
 #include "model/definitions/data_model_enums.h"
 #include "model/definitions/data_model_types.h"
+#include "model/mesh/material_services.h"
 #include "model/mesh/shape_functions.h"
 #include "objectmodel/id_list.h"
 
@@ -29,7 +30,6 @@ class TNode;
 class TShapeData;
 class TStressPoint;
 class TStressPointList;
-class TVrkMaterial;
 
 // The colour of an element without a cluster (red 159, green 226, blue 232;
 // red in the low byte).
