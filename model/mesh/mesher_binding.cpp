@@ -114,4 +114,17 @@ double MesherSICNQualityOf6NodedTriangle(const std::array<double, 18>& coordinat
   return function ? function(coordinates.data()) : -1;
 }
 
+double MesherSICNQualityOfTetra(std::span<const geometry::TVrkPointRec, 10> localNodes) {
+  // The mesher numbers the middles of edges 1-3 and 2-3 the other way round.
+  constexpr int kMesherOrder[10] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 8};
+  std::array<double, 30> coordinates;
+  for (int i = 0; i < 10; ++i) {
+    const geometry::TVrkPointRec& p = localNodes[kMesherOrder[i]];
+    coordinates[3 * i] = p.X;
+    coordinates[3 * i + 1] = p.Y;
+    coordinates[3 * i + 2] = p.Z;
+  }
+  return MesherSICNQualityOf10NodedTet(coordinates);
+}
+
 }  // namespace vrk::model

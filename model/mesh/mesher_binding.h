@@ -15,7 +15,10 @@
 // thread once loaded.
 
 #include <array>
+#include <span>
 #include <string>
+
+#include "geometry/point.h"
 
 namespace vrk::model {
 
@@ -52,5 +55,8 @@ void UnloadMesherLibrary();
 double MesherSICNQualityOf10NodedTet(const std::array<double, 30>& coordinates);
 // The same for a 6-node triangle, nodes in shape-data order.
 double MesherSICNQualityOf6NodedTriangle(const std::array<double, 18>& coordinates);
+// The quality of a 10-node tetrahedron from its node positions in the
+// element's local order (the mesher's order is formed here).
+double MesherSICNQualityOfTetra(std::span<const geometry::TVrkPointRec, 10> localNodes);
 
 }  // namespace vrk::model

@@ -41,7 +41,7 @@ TStressPoint* TStressPointList::Items(int index) const {
   if (index < 0 || index >= Count())
     throw runtime::EIndexOutOfBounds("Stress point list index out of bounds (" +
                                      std::to_string(index) + ")");
-  return FItems[static_cast<std::size_t>(index)].get();
+  return FItems[static_cast<std::size_t>(index)];
 }
 
 void TStressPointList::SetIDLimit(std::int32_t value) {
@@ -52,10 +52,10 @@ void TStressPointList::SetIDLimit(std::int32_t value) {
 
 TStressPoint* TStressPointList::Get(std::int32_t stressPointID) const {
   if (stressPointID <= 0 || stressPointID > Count()) return nullptr;
-  TStressPoint* point = FItems[static_cast<std::size_t>(stressPointID - 1)].get();
+  TStressPoint* point = FItems[static_cast<std::size_t>(stressPointID - 1)];
   if (point == nullptr || point->ID() == stressPointID) return point;
-  for (const auto& item : FItems)
-    if (item && item->ID() == stressPointID) return item.get();
+  for (TStressPoint* item : FItems)
+    if (item && item->ID() == stressPointID) return item;
   return nullptr;
 }
 
@@ -65,19 +65,24 @@ void TStressPointList::CheckNewID(std::int32_t id) const {
                       std::to_string(FIDLimit));
 }
 
-void TStressPointList::Place(std::unique_ptr<TStressPoint> point) {
+void TStressPointList::Place(TStressPoint* point) {
   const auto position = static_cast<std::size_t>(point->ID() - 1);
-  if (FItems.size() <= position) FItems.resize(position + 1);
-  FItems[position] = std::move(point);
+  if (FItems.size() <= position) FItems.resize(position + 1, nullptr);
+  FItems[position] = point;
+}
+
+void TStressPointList::Clear() {
+  FItems.clear();
+  FSoilPoints.clear();
+  FStructurePoints.clear();
 }
 
 TStressPoint* TStressPointList::Add(std::int32_t stressPointID, double x, double y, double z) {
   if (TStressPoint* existing = Get(stressPointID)) return existing;
   CheckNewID(stressPointID);
-  auto point = std::make_unique<TStressPoint>(stressPointID, x, y, z);
-  TStressPoint* result = point.get();
-  Place(std::move(point));
-  return result;
+  TStressPoint* point = &FSoilPoints.emplace_back(stressPointID, x, y, z);
+  Place(point);
+  return point;
 }
 
 TStructureStressPoint* TStressPointList::AddStructureStressPoint(std::int32_t stressPointID,
@@ -88,15 +93,14 @@ TStructureStressPoint* TStressPointList::AddStructureStressPoint(std::int32_t st
                       " already exists as a soil stress point");
   }
   CheckNewID(stressPointID);
-  auto point = std::make_unique<TStructureStressPoint>(stressPointID, x, y, z);
-  TStructureStressPoint* result = point.get();
-  Place(std::move(point));
-  return result;
+  TStructureStressPoint* point = &FStructurePoints.emplace_back(stressPointID, x, y, z);
+  Place(point);
+  return point;
 }
 
 void TStressPointList::ConvertCoord(double coordFactor) {
   if (IsUnitFactor(coordFactor)) return;
-  for (auto& item : FItems)
+  for (TStressPoint* item : FItems)
     if (item) item->Scale(coordFactor);
 }
 

@@ -9,6 +9,7 @@
 // order the points were added in.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,7 +83,9 @@ class TStructureStressPoint : public TStressPoint {
   TStressRec FStress;
 };
 
-// An owning list of stress points indexed by ID. The list refuses IDs that
+// An owning list of stress points indexed by ID. The points live in chunked
+// pools that never move them (no allocation per point; 56 bytes a point plus
+// 8 for the index). The list refuses IDs that
 // would make it grow beyond its ID limit, so that a corrupt ID in a file
 // cannot allocate gigabytes; the owner sets the limit from the mesh counts
 // (elements times stress points per element).
@@ -118,13 +121,15 @@ class TStressPointList {
   // Scales every position by a length factor; nothing when it is 1 (relative
   // tolerance 1e-12).
   void ConvertCoord(double coordFactor);
-  void Clear() { FItems.clear(); }
+  void Clear();
 
  private:
   void CheckNewID(std::int32_t id) const;
-  void Place(std::unique_ptr<TStressPoint> point);
+  void Place(TStressPoint* point);
 
-  std::vector<std::unique_ptr<TStressPoint>> FItems;
+  std::vector<TStressPoint*> FItems;
+  std::deque<TStressPoint> FSoilPoints;
+  std::deque<TStructureStressPoint> FStructurePoints;
   std::int32_t FIDLimit = kDefaultIDLimit;
 };
 

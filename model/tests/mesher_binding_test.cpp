@@ -176,9 +176,9 @@ TEST_F(MesherBindingTest, StraightElementsMatchNumpyConditionNumbers) {
 }
 
 TEST_F(MesherBindingTest, CurvedTetrahedraInvertWhereTheirJacobianDoes) {
-  // The element's nodes in local order go to the mesher with positions 8
-  // and 9 swapped; the quality is negative exactly when the Jacobian of the
-  // element's own shape functions turns negative at one of its nodes.
+  // The quality is negative exactly when the Jacobian of the element's own
+  // shape functions turns negative at one of its nodes: the binding hands
+  // the nodes over in the mesher's order.
   const TShapeDataTetra shape;
   std::mt19937 random(99);
   std::uniform_real_distribution<double> u(-0.45, 0.45);
@@ -199,14 +199,9 @@ TEST_F(MesherBindingTest, CurvedTetrahedraInvertWhereTheirJacobianDoes) {
       least = std::min(least, CalculateJacobianDeterminant(
                                   10, CalculateShapeFunctionDerivatives(set3DTetra10Nodes, p.X, p.Y, p.Z), x, y, z));
     }
-    std::array<double, 30> coordinates{};
-    for (int i = 0; i < 10; ++i) {
-      const int m = i == 8 ? 9 : i == 9 ? 8 : i;
-      coordinates[3 * i] = x[m];
-      coordinates[3 * i + 1] = y[m];
-      coordinates[3 * i + 2] = z[m];
-    }
-    const double quality = MesherSICNQualityOf10NodedTet(coordinates);
+    std::array<TVrkPointRec, 10> nodes;
+    for (int i = 0; i < 10; ++i) nodes[i] = {x[i], y[i], z[i]};
+    const double quality = MesherSICNQualityOfTetra(nodes);
     if (std::fabs(least) < 1e-9) continue;
     EXPECT_EQ(quality < 0, least < 0) << trial << " quality " << quality << " det " << least;
     EXPECT_LE(quality, 1 + 1e-12);
