@@ -213,7 +213,9 @@ class TSoilElem {
 
 // A list of elements with a sorted index by global ID. The model's list owns
 // its elements, a cluster's list does not. Positions may hold null while a
-// cluster's list is being filled by AddAt.
+// cluster's list is being filled by AddAt. Every element is expected to have
+// an ID of its own: a second element filed under an ID already filed is
+// kept in the list but not in the index, so Get answers the first.
 class TSoilElemList {
  public:
   explicit TSoilElemList(bool ownsObjects);
