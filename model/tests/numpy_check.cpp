@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,8 +16,9 @@ std::optional<std::vector<double>> RunNumpy(const std::string& script) {
   static const bool available =
       std::system("/usr/bin/python3 -c 'import numpy' >/dev/null 2>&1") == 0;
   if (!available) return std::nullopt;
-  const std::string path = ::testing::TempDir() + "numpy_check_" +
-                           std::to_string(reinterpret_cast<std::uintptr_t>(&script)) + ".py";
+  static int counter = 0;
+  const std::string path = ::testing::TempDir() + "numpy_check_" + std::to_string(getpid()) + "_" +
+                           std::to_string(++counter) + ".py";
   {
     std::ofstream file(path);
     file << "import numpy as np\n" << script << '\n';
