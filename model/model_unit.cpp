@@ -1,6 +1,7 @@
 #include "model/model_unit.h"
 
 #include "geometry/geometry_unit.h"
+#include "model/mesh/mesher_binding.h"
 #include "objectmodel/objectmodel_unit.h"
 #include "runtime/runtime_unit.h"
 
@@ -8,7 +9,8 @@ namespace vrk::model {
 
 runtime::TUnit& LibraryUnit() {
   static runtime::TUnit unit("model", {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(),
-                                        &geometry::LibraryUnit()}, {}, {});
+                                        &geometry::LibraryUnit()},
+                                       {}, [] { UnloadMesherLibrary(); });
   return unit;
 }
 

@@ -3,7 +3,8 @@
 // text tables of the data-model enumerations are filled by
 // InitializeDataModelTexts (model/definitions/data_model_texts.h), which the
 // application calls once the interface language is set up, so that the
-// captions come out in that language.
+// captions come out in that language. Its finalise step frees the mesher
+// library when a quality request loaded it.
 
 #include "runtime/unit.h"
 

@@ -1,0 +1,115 @@
+#pragma once
+// TNode, one node of the finite-element mesh, and TNodeList, the nodes of the
+// model in ID order.
+//
+// A node knows its one-based ID, its undeformed position and, while the
+// loaded step moved it by at least 1e-12, its position in the updated mesh.
+// Elements, clusters, structures and curve points refer to nodes by pointer
+// without owning them: a TNodeList never moves a node once added, so those
+// pointers stay valid for the list's lifetime.
+//
+// Memory: a node is 40 bytes; the updated position is a separate 24-byte
+// record that exists only for nodes that moved. The list allocates nodes in
+// chunks, not one by one.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "geometry/point.h"
+
+namespace vrk::model {
+
+class TNode {
+ public:
+  TNode(std::int32_t id, double x, double y, double z) : FID(id), FCoord{x, y, z} {}
+  TNode(const TNode&) = delete;
+  TNode& operator=(const TNode&) = delete;
+  TNode(TNode&&) noexcept = default;
+  TNode& operator=(TNode&&) noexcept = default;
+
+  std::int32_t ID() const { return FID; }
+  // ID - 1. Raises runtime::EMathError for the one ID whose index overflows.
+  std::int32_t Idx() const;
+
+  bool SoilMiddleNode() const { return FSoilMiddleNode; }
+  void SetSoilMiddleNode(bool value) { FSoilMiddleNode = value; }
+  bool IsSoilNode() const { return FIsSoilNode; }
+  void SetIsSoilNode(bool value) { FIsSoilNode = value; }
+
+  const geometry::TVrkPointRec& Coord() const { return FCoord; }
+  void SetCoord(const geometry::TVrkPointRec& value) { FCoord = value; }
+  // The stored updated position, or Coord when none is stored.
+  const geometry::TVrkPointRec& UpdatedCoord() const {
+    return FUpdatedCoord ? *FUpdatedCoord : FCoord;
+  }
+  // Stores "value" as the updated position, or drops the stored one when
+  // "value" lies closer than 1e-12 to Coord.
+  void SetUpdatedCoord(const geometry::TVrkPointRec& value);
+  bool HasUpdatedCoord() const { return FUpdatedCoord != nullptr; }
+
+  // Copies ID, Coord and both flags; the updated position stays as it was.
+  void Assign(const TNode& node);
+  // Only IsSoilNode becomes false.
+  void Reset() { FIsSoilNode = false; }
+  // Scales Coord and a stored updated position by "factor".
+  void Scale(double factor);
+
+  // The translated word "Node", a blank and the ID: "Node 17".
+  std::string Name() const;
+  // Name, a blank and the updated position: "Node 1 (1.0000, 2.0000, 3.0000)".
+  std::string ToString() const;
+
+ private:
+  std::int32_t FID;
+  bool FSoilMiddleNode = false;
+  bool FIsSoilNode = false;
+  std::unique_ptr<geometry::TVrkPointRec> FUpdatedCoord;
+  geometry::TVrkPointRec FCoord;
+};
+
+// An owning list of nodes. Filled by Add, the node with ID k stands at
+// position k - 1, so Get is constant time; lists filled another way (AddNode
+// with IDs out of order) still answer Get correctly through a scan.
+class TNodeList {
+ public:
+  TNodeList() = default;
+  TNodeList(const TNodeList&) = delete;
+  TNodeList& operator=(const TNodeList&) = delete;
+
+  int Count() const { return static_cast<int>(FNodes.size()); }
+  // The node at "index" (0 .. Count - 1); raises runtime::EIndexOutOfBounds.
+  TNode& operator[](int index);
+  const TNode& operator[](int index) const;
+
+  // A new node with ID Count + 1 at (x, y, z).
+  TNode& Add(double x, double y, double z);
+  // Appends a node with the given ID, whatever its position.
+  TNode& AddNode(std::int32_t id, double x, double y, double z);
+  // Null when "nodeNum" is not in 1 .. Count; the node at nodeNum - 1 when
+  // its ID matches, else GetNodeByID.
+  TNode* Get(std::int32_t nodeNum);
+  const TNode* Get(std::int32_t nodeNum) const;
+  // The first node in list order with that ID, or null (a linear scan).
+  TNode* GetNodeByID(std::int32_t id);
+  const TNode* GetNodeByID(std::int32_t id) const;
+  // Scales every position by a length factor; nothing when the factor is 1
+  // (relative tolerance 1e-12). Nodes without an updated position keep none.
+  void ConvertCoord(double coordFactor);
+  void Clear() { FNodes.clear(); }
+
+  auto begin() { return FNodes.begin(); }
+  auto end() { return FNodes.end(); }
+  auto begin() const { return FNodes.begin(); }
+  auto end() const { return FNodes.end(); }
+
+ private:
+  std::deque<TNode> FNodes;
+};
+
+// Whether "factor" is 1 within a relative tolerance of 1e-12: length-unit
+// conversions skip the work then.
+bool IsUnitFactor(double factor);
+
+}  // namespace vrk::model

@@ -1,0 +1,314 @@
+#include "model/mesh/soil_element.h"
+
+#include <algorithm>
+#include <limits>
+#include <sstream>
+
+#include "model/mesh/cluster.h"
+#include "model/mesh/mesh_interface.h"
+#include "model/mesh/node.h"
+#include "model/mesh/shape_data.h"
+#include "model/mesh/stress_point.h"
+#include "model/model_errors.h"
+#include "runtime/errors.h"
+#include "runtime/number_format.h"
+
+namespace vrk::model {
+
+using geometry::TVrkPointRec;
+
+const TSoilElem::TGlobalID TSoilElem::TGlobalID::None{};
+
+std::int32_t TSoilElem::TGlobalID::AsZeroBasedIndex() const {
+  if (FValue == std::numeric_limits<std::int32_t>::min())
+    throw runtime::EMathError("Element ID " + std::to_string(FValue) + " has no index");
+  return FValue - 1;
+}
+
+TSoilElem::TSoilElem(TGlobalID globalID, int nodeCount, TSoilElemOptions options)
+    : FNodes(static_cast<std::size_t>(std::max(nodeCount, 0)), nullptr),
+      FGlobalID(globalID),
+      FOptions(options) {}
+
+std::int32_t TSoilElem::ClusterID() const { return FCluster ? FCluster->ID() : 0; }
+std::int32_t TSoilElem::ClusterNo() const { return FCluster ? FCluster->No() - 1 : 0; }
+std::int32_t TSoilElem::MaterialID() const { return FCluster ? FCluster->SoilMatNo() : 0; }
+TVrkMaterial* TSoilElem::Material() const { return FCluster ? FCluster->Material() : nullptr; }
+std::int32_t TSoilElem::MatColor() const {
+  return FCluster ? FCluster->SoilMatColor() : kDefaultSoilColor;
+}
+
+geometry::TDoubleAABB TSoilElem::BoundingBox() const {
+  geometry::TDoubleAABB box;
+  box.InitializeAsImpossible();
+  for (const TNode* node : FNodes)
+    if (node) box.Expand(static_cast<geometry::TVector3d>(node->Coord()));
+  return box;
+}
+
+bool TSoilElem::CalculatePointFactors(const TVrkPointRec&, double&, double&, double&, bool, bool) {
+  return false;
+}
+
+std::int32_t TSoilElem::GetConnectivity(int index) const {
+  if (index < 0 || index >= static_cast<int>(FNodes.size()) || FNodes[index] == nullptr)
+    throw runtime::EIndexOutOfBounds("Element " + std::to_string(FGlobalID.AsOneBasedIndex()) +
+                                     " has no node at local index " + std::to_string(index));
+  return FNodes[index]->ID();
+}
+
+const TShapeData& TSoilElem::GetSideShapeData(TModelComponentType) const { return ShapeData(); }
+
+std::vector<TNode*> TSoilElem::CreateCornerNodeList() const { throw EModelError("Unimplemented"); }
+
+void TSoilElem::SetNodes(std::span<TNode* const> nodes) { FNodes.assign(nodes.begin(), nodes.end()); }
+
+void TSoilElem::CreateStressPoints(TStressPointList& stressPointList) {
+  FStressPointList = &stressPointList;
+}
+
+void TSoilElem::ResetSoilData() {
+  if (FCluster) {
+    FCluster->SetDoDraw(true);
+    FCluster->SetSoilMatNo(0);
+  }
+  FIsActive = false;
+}
+
+void TSoilElem::GetNodeIds(std::span<const int>, std::int32_t& n1, std::int32_t& n2,
+                           std::int32_t& n3, std::int32_t& n4) const {
+  n1 = n2 = n3 = n4 = 0;
+}
+
+TVrkPointRec TSoilElem::GetCenterPoint() const {
+  TVrkPointRec sum;
+  int count = 0;
+  for (const TNode* node : FNodes)
+    if (node) {
+      sum = sum + node->Coord();
+      ++count;
+    }
+  return count == 0 ? sum : (1.0 / count) * sum;
+}
+
+TStressPoint* TSoilElem::GetStressPoint(int index) const {
+  if (FStressPointList == nullptr) return nullptr;
+  const std::int64_t id = static_cast<std::int64_t>(FGlobalID.AsZeroBasedIndex()) * NrStressPoints() +
+                          index + 1;
+  if (id <= 0 || id > std::numeric_limits<std::int32_t>::max()) return nullptr;
+  return FStressPointList->Get(static_cast<std::int32_t>(id));
+}
+
+TStressPoint* TSoilElem::AddStressPoint(std::int32_t stressPointID, double x, double y, double z) {
+  if (FStressPointList == nullptr)
+    throw EModelError("Element " + std::to_string(FGlobalID.AsOneBasedIndex()) +
+                      " has no stress-point list to add stress point " +
+                      std::to_string(stressPointID) + " to");
+  return FStressPointList->Add(stressPointID, x, y, z);
+}
+
+bool TSoilElem::SupportsSideType(int sideType) const {
+  return sideType >= 0 && sideType < 64 &&
+         SupportedSideTypes().Contains(static_cast<TModelComponentType>(sideType));
+}
+
+int TSoilElem::IsAdjacentSoil(const TSoilElem* element) const {
+  int result = 0;
+  for (int side = esSoil_Tr_Front; side <= esSoil_TSide_4; ++side)
+    if (SupportsSideType(side) &&
+        GetAdjacentElement(static_cast<TModelComponentType>(side)) == element)
+      result = side;
+  return result;
+}
+
+int TSoilElem::GetNodeIndex(std::int32_t nodeID) const {
+  for (std::size_t i = 0; i < FNodes.size(); ++i)
+    if (FNodes[i] && FNodes[i]->ID() == nodeID) return static_cast<int>(i);
+  return -1;
+}
+
+int TSoilElem::GetStressPointIndex(std::int32_t stressPointID) const {
+  if (FStressPointList == nullptr) return -1;
+  const TStressPoint* point = FStressPointList->Get(stressPointID);
+  if (point == nullptr) return -1;
+  if (FStressPointList->Items(stressPointID - 1) == point) return stressPointID - 1;
+  for (int i = 0; i < FStressPointList->Count(); ++i)
+    if (FStressPointList->Items(i) == point) return i;
+  return -1;
+}
+
+int TSoilElem::CheckSoilElementSideIsDegenerated(TModelComponentType sideType) const {
+  int pairs[2][2];
+  switch (sideType) {
+    case esSoil_Rect_SideA: pairs[0][0] = 2; pairs[0][1] = 5; pairs[1][0] = 0; pairs[1][1] = 3; break;
+    case esSoil_Rect_SideB: pairs[0][0] = 1; pairs[0][1] = 4; pairs[1][0] = 0; pairs[1][1] = 3; break;
+    case esSoil_Rect_SideC: pairs[0][0] = 2; pairs[0][1] = 5; pairs[1][0] = 1; pairs[1][1] = 4; break;
+    default: return 0;
+  }
+  int count = 0;
+  for (const auto& pair : pairs)
+    if (GetConnectivity(pair[0]) == GetConnectivity(pair[1])) ++count;
+  return count;
+}
+
+void TSoilElem::ConvertCoord(double coordFactor) {
+  for (int i = 0; i < NrStressPoints(); ++i)
+    if (TStressPoint* point = GetStressPoint(i)) point->ScaleCoord(coordFactor);
+}
+
+double TSoilElem::GetApproximateSize() const {
+  TVrkPointRec low = TVrkPointRec::Inf(), high = TVrkPointRec::NegInf();
+  bool any = false;
+  for (const TNode* node : FNodes) {
+    if (!node) continue;
+    any = true;
+    const TVrkPointRec& p = node->Coord();
+    low = {std::min(low.X, p.X), std::min(low.Y, p.Y), std::min(low.Z, p.Z)};
+    high = {std::max(high.X, p.X), std::max(high.Y, p.Y), std::max(high.Z, p.Z)};
+  }
+  if (!any) return 0;
+  const TVrkPointRec d = high - low;
+  return d.Z != 0 ? (d.X + d.Y + d.Z) / 3 : (d.X + d.Y) / 2;
+}
+
+std::vector<double> TSoilElem::CreateEdgeLengthsList() const {
+  const std::vector<TNode*> corners = CreateCornerNodeList();
+  std::vector<double> lengths;
+  const int count = static_cast<int>(corners.size());
+  for (int i = 0; i < count; ++i)
+    for (int j = count - 1; j >= i; --j)
+      if (corners[i] != corners[j])
+        lengths.push_back(TVrkPointRec::Distance(corners[i]->Coord(), corners[j]->Coord()));
+  return lengths;
+}
+
+std::int32_t TSoilElem::GetNrMaterialPoints(IMesh* mesh) const {
+  if (mesh == nullptr) return 0;
+  const std::int32_t index = FGlobalID.AsZeroBasedIndex();
+  if (index < 0)
+    throw runtime::ERangeError("Element index " + std::to_string(index) + " is negative");
+  std::uint64_t count = 0;
+  CheckMeshResult(mesh->GetElementMaterialPointCount(static_cast<std::uint64_t>(index), count),
+                  "Material point count");
+  if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+    throw runtime::ERangeError("Element " + std::to_string(index + 1) + " reports " +
+                               std::to_string(count) + " material points");
+  return static_cast<std::int32_t>(count);
+}
+
+std::uint64_t TSoilElem::GetMaterialPointID(std::int32_t localMaterialPointIdx, IMesh& mesh) const {
+  const std::int32_t index = FGlobalID.AsZeroBasedIndex();
+  if (index < 0 || localMaterialPointIdx < 0)
+    throw runtime::ERangeError("Material point " + std::to_string(localMaterialPointIdx) +
+                               " of element index " + std::to_string(index) + " is out of range");
+  std::uint64_t id = 0;
+  CheckMeshResult(mesh.GetElementMaterialPointID(static_cast<std::uint64_t>(index),
+                                                 static_cast<std::uint64_t>(localMaterialPointIdx),
+                                                 id),
+                  "Material point ID");
+  return id;
+}
+
+void CheckMeshResult(std::int32_t code, const char* operation) {
+  if (code < 0)
+    throw EModelError(std::string(operation) + " failed with result code " + std::to_string(code));
+}
+
+// ---- TSoilElemList ----
+
+TSoilElemList::TSoilElemList(bool ownsObjects) : FOwnsObjects(ownsObjects) {
+  FSortList.SetSorted(true);
+}
+
+TSoilElemList::~TSoilElemList() {
+  if (FOwnsObjects)
+    for (TSoilElem* element : FItems) delete element;
+}
+
+TSoilElem* TSoilElemList::Items(int index) const {
+  if (index < 0 || index >= Count())
+    throw runtime::EIndexOutOfBounds("Soil element list index out of bounds (" +
+                                     std::to_string(index) + ")");
+  return FItems[static_cast<std::size_t>(index)];
+}
+
+void TSoilElemList::Grow(int count) {
+  if (count > Count()) FItems.resize(static_cast<std::size_t>(count), nullptr);
+}
+
+int TSoilElemList::Add(TSoilElem* soilElem) {
+  FItems.push_back(soilElem);
+  FSortList.AddObject(soilElem->GlobalID().AsOneBasedIndex(), soilElem);
+  return Count() - 1;
+}
+
+void TSoilElemList::AddAt(int index, TSoilElem* soilElem) {
+  Items(index);  // checks the index
+  TSoilElem*& slot = FItems[static_cast<std::size_t>(index)];
+  if (FOwnsObjects && slot != soilElem) delete slot;
+  slot = soilElem;
+}
+
+TSoilElem* TSoilElemList::Get(TSoilElem::TGlobalID globalID) const {
+  int position = -1;
+  if (!FSortList.Find(globalID.AsOneBasedIndex(), position)) return nullptr;
+  return static_cast<TSoilElem*>(FSortList.GetObject(position));
+}
+
+void TSoilElemList::Delete(int index) {
+  TSoilElem* element = Items(index);
+  const int filed = FSortList.IndexOfObject(element);
+  if (filed >= 0) FSortList.Delete(filed);
+  FItems.erase(FItems.begin() + index);
+  if (FOwnsObjects) delete element;
+}
+
+void TSoilElemList::Clear() {
+  FSortList.Clear();
+  if (FOwnsObjects)
+    for (TSoilElem* element : FItems) delete element;
+  FItems.clear();
+}
+
+void TSoilElemList::Renumber(std::int32_t oldNumber, std::int32_t newNumber) {
+  int position = -1;
+  if (!FSortList.Find(oldNumber, position)) return;
+  auto* element = static_cast<TSoilElem*>(FSortList.GetObject(position));
+  FSortList.Delete(position);
+  element->SetGlobalID(TSoilElem::TGlobalID::CreateFromOneBasedIndex(newNumber));
+  FSortList.AddObject(newNumber, element);
+}
+
+void TSoilElemList::Resort() {
+  FSortList.Clear();
+  FSortList.SetSorted(false);
+  FSortList.SetCapacity(Count());
+  for (TSoilElem* element : FItems)
+    if (element) FSortList.AddObject(element->GlobalID().AsOneBasedIndex(), element);
+  FSortList.SetSorted(true);
+}
+
+void TSoilElemList::StartLargeAdd() { FSortList.SetSorted(false); }
+void TSoilElemList::EndLargeAdd() { FSortList.SetSorted(true); }
+
+void TSoilElemList::ResetSoilData() {
+  for (TSoilElem* element : FItems)
+    if (element) element->ResetSoilData();
+}
+
+std::string TSoilElemList::OutputAdjacencies() const {
+  std::ostringstream text;
+  for (const TSoilElem* element : FItems) {
+    if (!element) continue;
+    text << element->GlobalID().AsOneBasedIndex() << ':';
+    for (int side = esSoil_Tr_Front; side <= esSoil_TSide_4; ++side) {
+      if (!element->SupportsSideType(side)) continue;
+      const TSoilElem* neighbour = element->GetAdjacentElement(static_cast<TModelComponentType>(side));
+      text << ' ' << side << '=' << (neighbour ? neighbour->GlobalID().AsOneBasedIndex() : 0);
+    }
+    text << '\n';
+  }
+  return text.str();
+}
+
+}  // namespace vrk::model

@@ -1,0 +1,265 @@
+#pragma once
+// TSoilElem, the abstract base of every soil (volume) element of the loaded
+// mesh, and TSoilElemList, a list of elements with an index by global ID.
+//
+// An element holds its nodes in local order (not owned), its global ID, its
+// cluster (not owned) and its state flags, and finds its stress points in the
+// model's shared stress-point list: element z (zero-based) with n stress
+// points owns the IDs z * n + 1 to z * n + n. Everything that depends on the
+// kind of element is a virtual operation; the concrete kinds (the 6-node and
+// 15-node triangles and the 10-node tetrahedron) override them.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "geometry/point.h"
+#include "geometry/shapes.h"
+#include "model/definitions/data_model_enums.h"
+#include "model/definitions/data_model_types.h"
+#include "model/mesh/material_services.h"
+#include "model/mesh/shape_functions.h"
+#include "objectmodel/id_list.h"
+
+namespace vrk::model {
+
+class IMesh;
+class TCluster;
+class TNode;
+class TShapeData;
+class TStressPoint;
+class TStressPointList;
+
+// The colour of an element without a cluster (red 159, green 226, blue 232;
+// red in the low byte).
+constexpr std::int32_t kDefaultSoilColor = 15262367;
+
+enum TSoilElemOptionItems : std::uint8_t { seoIsInMPMCluster = 0 };
+using TSoilElemOptions = TEnumSet<TSoilElemOptionItems, std::uint8_t>;
+
+class TSoilElem {
+ public:
+  // The element's one-based global number as a value type.
+  class TGlobalID {
+   public:
+    constexpr TGlobalID() = default;
+    static constexpr TGlobalID CreateFromZeroBasedIndex(std::int32_t index) {
+      return TGlobalID(index + 1);
+    }
+    static constexpr TGlobalID CreateFromOneBasedIndex(std::int32_t index) {
+      return TGlobalID(index);
+    }
+    // Value - 1; raises runtime::EMathError when that overflows.
+    std::int32_t AsZeroBasedIndex() const;
+    constexpr std::int32_t AsOneBasedIndex() const { return FValue; }
+    constexpr auto operator<=>(const TGlobalID&) const = default;
+    // No element (value 0); real elements have 1 or more.
+    static const TGlobalID None;
+
+   private:
+    constexpr explicit TGlobalID(std::int32_t value) : FValue(value) {}
+    std::int32_t FValue = 0;
+  };
+
+  TSoilElem(TGlobalID globalID, int nodeCount, TSoilElemOptions options = {});
+  virtual ~TSoilElem() = default;
+  TSoilElem(const TSoilElem&) = delete;
+  TSoilElem& operator=(const TSoilElem&) = delete;
+
+  // ---- state ----
+  const std::vector<TNode*>& Nodes() const { return FNodes; }
+  TGlobalID GlobalID() const { return FGlobalID; }
+  void SetGlobalID(TGlobalID value) { FGlobalID = value; }
+  bool IsFiltered() const { return FIsFiltered; }
+  void SetIsFiltered(bool value) { FIsFiltered = value; }
+  bool Degenerated() const { return FDegenerated; }
+  void SetDegenerated(bool value) { FDegenerated = value; }
+  bool IsActive() const { return FIsActive; }
+  void SetIsActive(bool value) { FIsActive = value; }
+  bool IsCurved() const { return FIsCurved; }
+  bool IsMPM() const { return FOptions.Contains(seoIsInMPMCluster); }
+  TCluster* Cluster() const { return FCluster; }
+  void SetCluster(TCluster* value) { FCluster = value; }
+  double Det() const { return FDet; }
+  void SetDet(double value) { FDet = value; }
+
+  // ---- derived from the cluster ----
+  // The cluster's ID; 0 without a cluster.
+  std::int32_t ClusterID() const;
+  // The cluster's No - 1; 0 without a cluster.
+  std::int32_t ClusterNo() const;
+  // The cluster's SoilMatNo; 0 without a cluster.
+  std::int32_t MaterialID() const;
+  TVrkMaterial* Material() const;
+  // The cluster's SoilMatColor; kDefaultSoilColor without a cluster.
+  std::int32_t MatColor() const;
+  // The box of the undeformed node positions.
+  geometry::TDoubleAABB BoundingBox() const;
+
+  // ---- kind-dependent operations ----
+  virtual bool CalculatePointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
+                                     double& zeta, bool skipTestingPointInElem,
+                                     bool useUpdatedMesh);
+  virtual TSoilElem* GetAdjacentElement(TModelComponentType sideType) const = 0;
+  virtual void SetAdjacentElement(TModelComponentType sideType, TSoilElem* element) = 0;
+  // The ID of local node "index".
+  virtual std::int32_t GetConnectivity(int index) const;
+  virtual int NrStressPoints() const = 0;
+  virtual int NrSides() const = 0;
+  virtual const TShapeData& ShapeData() const = 0;
+  virtual const TShapeData& GetSideShapeData(TModelComponentType sideType) const;
+  // The corner nodes; the base raises EModelError "Unimplemented".
+  virtual std::vector<TNode*> CreateCornerNodeList() const;
+  virtual TSoilElemType SoilElemType() const { return set3DTetra10Nodes; }
+  // Replaces the node list by "nodes" in order.
+  virtual void SetNodes(std::span<TNode* const> nodes);
+  // Binds the shared stress-point list; the kinds then add their points.
+  virtual void CreateStressPoints(TStressPointList& stressPointList);
+  virtual TModelComponentSet SupportedSideTypes() const { return {}; }
+  // Returns the element and its cluster to the unloaded state: the
+  // cluster's DoDraw true and SoilMatNo 0 (when there is a cluster), and
+  // IsActive false.
+  virtual void ResetSoilData();
+  virtual int GetNrSideNodesForLinking() const { return 1; }
+  virtual void GetNodeIds(std::span<const int> nodeIndices, std::int32_t& n1, std::int32_t& n2,
+                          std::int32_t& n3, std::int32_t& n4) const;
+  virtual void GetLinkSideNodeIndices(TModelComponentType sideType,
+                                      std::vector<int>& nodeIndices) const {}
+  virtual void TestFilter() = 0;
+  virtual void TestDegenerated() {}
+  virtual bool IsInsideOut() const { return false; }
+  virtual double ExtrapolateStressPointValuetoNode(std::span<const double> stressPointData,
+                                                   int node) const {
+    return 0;
+  }
+  virtual double InterpolateNodeValuetoStressPoint(std::span<const double> nodeData,
+                                                   int stressPoint) const {
+    return 0;
+  }
+  virtual TShapeArray GetShapeArray(double xi, double eta, double zeta) const { return {}; }
+  virtual const TVrkShapeFunctions& GetShapeFunctions() const = 0;
+  virtual TStressPoint* GetStressPointForNode(int node) const { return nullptr; }
+  virtual bool ContainsPoint(const geometry::TVrkPointRec& p, bool useUpdatedMesh) { return false; }
+  virtual bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions,
+                                       const geometry::TVrkPointRec& p, double& xi, double& eta,
+                                       double& zeta) {
+    return false;
+  }
+  // The mean of the undeformed node positions.
+  virtual geometry::TVrkPointRec GetCenterPoint() const;
+  virtual void CalculateDet() { FDet = 1.0; }
+  virtual double GetLengthQuality(bool isUpdatedMesh) const { return 1.0; }
+  virtual double GetAreaQuality(bool isUpdatedMesh) const { return 1.0; }
+  virtual double GetAngleQuality(bool isUpdatedMesh) const { return 1.0; }
+  virtual double GetQQuality(bool isUpdatedMesh) const { return 1.0; }
+  virtual double GetVolumeQQuality(bool isUpdatedMesh) const { return 1.0; }
+  virtual double GetQualitySICN(bool isUpdatedMesh) const { return 1.0; }
+  virtual double GetDet(bool isUpdatedMesh) const { return FDet; }
+  virtual void TestCurved() { FIsCurved = false; }
+  virtual double MaxCurve() const { return 0; }
+
+  // ---- common operations ----
+  // The shared list's stress point with ID z * n + index + 1, or null.
+  TStressPoint* GetStressPoint(int index) const;
+  // Adds a stress point to the shared list (see TStressPointList::Add).
+  TStressPoint* AddStressPoint(std::int32_t stressPointID, double x, double y, double z);
+  bool SupportsSideType(int sideType) const;
+  // The last soil side type (4 to 12) across which "element" is this
+  // element's neighbour; 0 when none.
+  int IsAdjacentSoil(const TSoilElem* element) const;
+  // The local index of the first node with that ID, -1 when none.
+  int GetNodeIndex(std::int32_t nodeID) const;
+  // The position in the shared list of the stress point found for that ID;
+  // -1 when there is none.
+  int GetStressPointIndex(std::int32_t stressPointID) const;
+  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta,
+                       bool skipTestingPointInElem, bool useUpdatedMesh) {
+    return CalculatePointFactors(p, xi, eta, zeta, skipTestingPointInElem, useUpdatedMesh);
+  }
+  // How many of the two front-to-rear edge pairs of a rectangular side of a
+  // wedge have collapsed (equal node IDs): 0, 1 or 2; 0 for other sides.
+  int CheckSoilElementSideIsDegenerated(TModelComponentType sideType) const;
+  // Scales the undeformed position of each of the element's stress points.
+  void ConvertCoord(double coordFactor);
+  // The mean extent of the node box: (dX + dY + dZ) / 3, or (dX + dY) / 2
+  // when dZ is 0.
+  double GetApproximateSize() const;
+  // Distances between distinct corner nodes: a triangle (0,2), (0,1), (1,2);
+  // a tetrahedron (0,3), (0,2), (0,1), (1,3), (1,2), (2,3).
+  std::vector<double> CreateEdgeLengthsList() const;
+  // 0 without a mesh; otherwise the count the mesh reports. A negative
+  // element index or a count above 2147483647 raises runtime::ERangeError.
+  std::int32_t GetNrMaterialPoints(IMesh* mesh) const;
+  std::uint64_t GetMaterialPointID(std::int32_t localMaterialPointIdx, IMesh& mesh) const;
+
+ protected:
+  void SetIsCurved(bool value) { FIsCurved = value; }
+  std::vector<TNode*>& MutableNodes() { return FNodes; }
+  TStressPointList* StressPointList() const { return FStressPointList; }
+
+ private:
+  std::vector<TNode*> FNodes;
+  TStressPointList* FStressPointList = nullptr;
+  TGlobalID FGlobalID;
+  bool FIsFiltered = false;
+  bool FDegenerated = false;
+  bool FIsActive = false;
+  bool FIsCurved = false;
+  TSoilElemOptions FOptions;
+  TCluster* FCluster = nullptr;
+  double FDet = 1.0;
+};
+
+// A list of elements with a sorted index by global ID. The model's list owns
+// its elements, a cluster's list does not. Positions may hold null while a
+// cluster's list is being filled by AddAt. Every element is expected to have
+// an ID of its own: a second element filed under an ID already filed is
+// kept in the list but not in the index, so Get answers the first.
+class TSoilElemList {
+ public:
+  explicit TSoilElemList(bool ownsObjects);
+  ~TSoilElemList();
+  TSoilElemList(const TSoilElemList&) = delete;
+  TSoilElemList& operator=(const TSoilElemList&) = delete;
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  bool OwnsObjects() const { return FOwnsObjects; }
+  // The element at a position (may be null); raises
+  // runtime::EIndexOutOfBounds outside 0 .. Count - 1.
+  TSoilElem* Items(int index) const;
+  // Grows the list to "count" positions (null) when it is shorter.
+  void Grow(int count);
+
+  // Appends and files the element under its global ID; returns the position.
+  int Add(TSoilElem* soilElem);
+  // Stores the element at an existing position; the index follows at the
+  // next Resort. An owning list frees the element it replaces.
+  void AddAt(int index, TSoilElem* soilElem);
+  // The element filed under that ID, or null.
+  TSoilElem* Get(TSoilElem::TGlobalID globalID) const;
+  // Unfiles and removes the element at a position (freeing it when owned).
+  void Delete(int index);
+  void Clear();
+  // Gives the element filed under "oldNumber" the ID "newNumber" and
+  // re-files it; nothing when no element is filed under "oldNumber".
+  void Renumber(std::int32_t oldNumber, std::int32_t newNumber);
+  // Rebuilds the index from the list (one sort).
+  void Resort();
+  // Between these two, filing appends and look-ups scan; the end sorts once.
+  void StartLargeAdd();
+  void EndLargeAdd();
+  void ResetSoilData();
+  // One line per element: its ID and the IDs of its neighbours by side.
+  std::string OutputAdjacencies() const;
+
+  auto begin() const { return FItems.begin(); }
+  auto end() const { return FItems.end(); }
+
+ private:
+  std::vector<TSoilElem*> FItems;
+  objectmodel::TVrkIntegerList FSortList;
+  bool FOwnsObjects;
+};
+
+}  // namespace vrk::model

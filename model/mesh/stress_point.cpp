@@ -1,0 +1,107 @@
+#include "model/mesh/stress_point.h"
+
+#include <limits>
+
+#include "model/mesh/node.h"
+#include "model/model_errors.h"
+#include "runtime/errors.h"
+#include "runtime/translation.h"
+
+namespace vrk::model {
+
+void TStressPoint::SetIPL(std::int32_t code) {
+  if (code == std::numeric_limits<std::int32_t>::min())
+    throw runtime::EMathError("Plastic-point code " + std::to_string(code) + " has no absolute value");
+  const std::int32_t absolute = code < 0 ? -code : code;
+  FIPL = static_cast<std::uint8_t>(absolute & 0xFF);
+}
+
+void TStressPoint::SetUpdatedCoord(const geometry::TVrkPointRec& value) {
+  if (geometry::TVrkPointRec::Distance(FCoord, value) < 1e-12) {
+    FUpdatedCoord.reset();
+  } else if (FUpdatedCoord) {
+    *FUpdatedCoord = value;
+  } else {
+    FUpdatedCoord = std::make_unique<geometry::TVrkPointRec>(value);
+  }
+}
+
+void TStressPoint::Scale(double factor) {
+  FCoord = factor * FCoord;
+  if (FUpdatedCoord) *FUpdatedCoord = factor * *FUpdatedCoord;
+}
+
+std::string TStressPoint::Name() const {
+  return runtime::TranslateUiText("Stress point") + " " + std::to_string(FID);
+}
+
+std::string TStressPoint::ToString() const { return Name() + " " + UpdatedCoord().AsString(); }
+
+TStressPoint* TStressPointList::Items(int index) const {
+  if (index < 0 || index >= Count())
+    throw runtime::EIndexOutOfBounds("Stress point list index out of bounds (" +
+                                     std::to_string(index) + ")");
+  return FItems[static_cast<std::size_t>(index)];
+}
+
+void TStressPointList::SetIDLimit(std::int32_t value) {
+  if (value <= 0)
+    throw EModelError("Stress point ID limit " + std::to_string(value) + " is not positive");
+  FIDLimit = value;
+}
+
+TStressPoint* TStressPointList::Get(std::int32_t stressPointID) const {
+  if (stressPointID <= 0 || stressPointID > Count()) return nullptr;
+  TStressPoint* point = FItems[static_cast<std::size_t>(stressPointID - 1)];
+  if (point == nullptr || point->ID() == stressPointID) return point;
+  for (TStressPoint* item : FItems)
+    if (item && item->ID() == stressPointID) return item;
+  return nullptr;
+}
+
+void TStressPointList::CheckNewID(std::int32_t id) const {
+  if (id <= 0 || id > FIDLimit)
+    throw EModelError("Stress point ID " + std::to_string(id) + " is outside 1 to " +
+                      std::to_string(FIDLimit));
+}
+
+void TStressPointList::Place(TStressPoint* point) {
+  const auto position = static_cast<std::size_t>(point->ID() - 1);
+  if (FItems.size() <= position) FItems.resize(position + 1, nullptr);
+  FItems[position] = point;
+}
+
+void TStressPointList::Clear() {
+  FItems.clear();
+  FSoilPoints.clear();
+  FStructurePoints.clear();
+}
+
+TStressPoint* TStressPointList::Add(std::int32_t stressPointID, double x, double y, double z) {
+  if (TStressPoint* existing = Get(stressPointID)) return existing;
+  CheckNewID(stressPointID);
+  TStressPoint* point = &FSoilPoints.emplace_back(stressPointID, x, y, z);
+  Place(point);
+  return point;
+}
+
+TStructureStressPoint* TStressPointList::AddStructureStressPoint(std::int32_t stressPointID,
+                                                                 double x, double y, double z) {
+  if (TStressPoint* existing = Get(stressPointID)) {
+    if (auto* structurePoint = dynamic_cast<TStructureStressPoint*>(existing)) return structurePoint;
+    throw EModelError("Stress point " + std::to_string(stressPointID) +
+                      " already exists as a soil stress point");
+  }
+  CheckNewID(stressPointID);
+  TStructureStressPoint* point = &FStructurePoints.emplace_back(stressPointID, x, y, z);
+  Place(point);
+  return point;
+}
+
+void TStressPointList::ConvertCoord(double coordFactor) {
+  if (IsUnitFactor(coordFactor)) return;
+  for (TStressPoint* item : FItems)
+    if (item) item->Scale(coordFactor);
+}
+
+}  // namespace vrk::model

@@ -1,0 +1,136 @@
+#pragma once
+// Stress points: the integration points of elements, where the kernel stores
+// stresses, strains, state variables and the plastic-point code.
+//
+// TStressPoint is one of a soil element, TStructureStressPoint one of a
+// structural element that also stores its stress tensor. TStressPointList
+// keeps the stress point with ID k at position k - 1 (empty positions hold
+// null) so that a stress point is found by ID in constant time, whatever
+// order the points were added in.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry/point.h"
+#include "model/definitions/data_model_types.h"
+#include "model/mesh/stress_rec.h"
+
+namespace vrk::model {
+
+class TStressPoint {
+ public:
+  TStressPoint(std::int32_t id, double x, double y, double z)
+      : FID(id), FGlobalID(id), FCoord{x, y, z} {}
+  virtual ~TStressPoint() = default;
+  TStressPoint(const TStressPoint&) = delete;
+  TStressPoint& operator=(const TStressPoint&) = delete;
+
+  // True for soil stress points, false for those of structures.
+  virtual bool OriginatesFromSoil() const { return true; }
+
+  std::int32_t ID() const { return FID; }
+  std::int32_t GlobalID() const { return FGlobalID; }
+  void SetGlobalID(std::int32_t value) { FGlobalID = value; }
+
+  std::uint8_t GetIPL() const { return FIPL; }
+  // Stores the low eight bits of |code|: a negative kernel code and its
+  // positive counterpart give the same code. The smallest 32-bit integer,
+  // which has no positive counterpart, raises runtime::EMathError.
+  void SetIPL(std::int32_t code);
+  // The codes 11 to 15 mark inaccurate plastic points.
+  bool InaccuratePasticPoint() const { return FIPL >= 11 && FIPL <= 15; }
+  TPlasticPointSet IPLHistory() const { return FIPLHistory; }
+  void SetIPLHistory(TPlasticPointSet value) { FIPLHistory = value; }
+
+  const geometry::TVrkPointRec& Coord() const { return FCoord; }
+  void SetCoord(const geometry::TVrkPointRec& value) { FCoord = value; }
+  const geometry::TVrkPointRec& UpdatedCoord() const {
+    return FUpdatedCoord ? *FUpdatedCoord : FCoord;
+  }
+  // As for nodes: a value closer than 1e-12 to Coord drops the stored one.
+  void SetUpdatedCoord(const geometry::TVrkPointRec& value);
+  bool HasUpdatedCoord() const { return FUpdatedCoord != nullptr; }
+  // Scales Coord and a stored updated position by "factor".
+  void Scale(double factor);
+  // Scales Coord only.
+  void ScaleCoord(double factor) { FCoord = factor * FCoord; }
+
+  // The translated words "Stress point", a blank and the ID.
+  std::string Name() const;
+  // Name, a blank and the updated position "(%.4f, %.4f, %.4f)".
+  std::string ToString() const;
+
+ private:
+  std::int32_t FID;
+  std::int32_t FGlobalID;
+  std::uint8_t FIPL = 0;
+  TPlasticPointSet FIPLHistory;
+  std::unique_ptr<geometry::TVrkPointRec> FUpdatedCoord;
+  geometry::TVrkPointRec FCoord;
+};
+
+class TStructureStressPoint : public TStressPoint {
+ public:
+  using TStressPoint::TStressPoint;
+  bool OriginatesFromSoil() const override { return false; }
+  const TStressRec& Stress() const { return FStress; }
+  void SetStress(const TStressRec& value) { FStress = value; }
+
+ private:
+  TStressRec FStress;
+};
+
+// An owning list of stress points indexed by ID. The points live in chunked
+// pools that never move them (no allocation per point; 56 bytes a point plus
+// 8 for the index). The list refuses IDs that
+// would make it grow beyond its ID limit, so that a corrupt ID in a file
+// cannot allocate gigabytes; the owner sets the limit from the mesh counts
+// (elements times stress points per element).
+class TStressPointList {
+ public:
+  // 2^24 IDs (a 128 MB index) until the owner sets a limit of its own.
+  static constexpr std::int32_t kDefaultIDLimit = 1 << 24;
+
+  TStressPointList() = default;
+  TStressPointList(const TStressPointList&) = delete;
+  TStressPointList& operator=(const TStressPointList&) = delete;
+
+  // Number of positions, empty ones included.
+  int Count() const { return static_cast<int>(FItems.size()); }
+  // The entry at a position (null for an empty one); raises
+  // runtime::EIndexOutOfBounds outside 0 .. Count - 1.
+  TStressPoint* Items(int index) const;
+
+  std::int32_t IDLimit() const { return FIDLimit; }
+  // The largest ID that Add accepts. Must be positive.
+  void SetIDLimit(std::int32_t value);
+
+  // Null for IDs outside 1 .. Count and for empty positions; the entry at
+  // ID - 1 when its ID matches, else the first stress point with that ID.
+  TStressPoint* Get(std::int32_t stressPointID) const;
+  // The existing stress point with that ID unchanged, or a new soil stress
+  // point stored at position ID - 1 (the list grows, new positions empty).
+  // An ID <= 0 or above IDLimit raises EModelError naming the ID.
+  TStressPoint* Add(std::int32_t stressPointID, double x, double y, double z);
+  // The same for a structure stress point.
+  TStructureStressPoint* AddStructureStressPoint(std::int32_t stressPointID, double x, double y,
+                                                 double z);
+  // Scales every position by a length factor; nothing when it is 1 (relative
+  // tolerance 1e-12).
+  void ConvertCoord(double coordFactor);
+  void Clear();
+
+ private:
+  void CheckNewID(std::int32_t id) const;
+  void Place(TStressPoint* point);
+
+  std::vector<TStressPoint*> FItems;
+  std::deque<TStressPoint> FSoilPoints;
+  std::deque<TStructureStressPoint> FStructurePoints;
+  std::int32_t FIDLimit = kDefaultIDLimit;
+};
+
+}  // namespace vrk::model

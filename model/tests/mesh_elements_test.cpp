@@ -1,0 +1,565 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "model/mesh/cluster.h"
+#include "model/mesh/mesh_interface.h"
+#include "model/mesh/node.h"
+#include "model/mesh/shape_data.h"
+#include "model/mesh/soil_element.h"
+#include "model/mesh/stress_point.h"
+#include "model/model_errors.h"
+#include "runtime/errors.h"
+#include "runtime/number_format.h"
+#include "runtime/translation.h"
+
+// The material layer sits above this library; the tests stand in for it.
+namespace vrk::materials {
+class TVrkMaterial {
+ public:
+  explicit TVrkMaterial(std::int32_t color) : Color(color) {}
+  std::int32_t Color;
+};
+struct TMaterialProperties {
+  const TVrkMaterial* From = nullptr;
+};
+}  // namespace vrk::materials
+
+namespace vrk::model {
+namespace {
+
+using geometry::TVrkPointRec;
+
+// A 6-node triangle of the tests' own: three stress points, sides 9 to 11.
+class TTestTriangle : public TSoilElem {
+ public:
+  TTestTriangle(std::int32_t id) : TSoilElem(TGlobalID::CreateFromOneBasedIndex(id), 6) {}
+  TSoilElem* GetAdjacentElement(TModelComponentType side) const override {
+    const auto found = FAdjacent.find(side);
+    return found == FAdjacent.end() ? nullptr : found->second;
+  }
+  void SetAdjacentElement(TModelComponentType side, TSoilElem* element) override {
+    FAdjacent[side] = element;
+  }
+  int NrStressPoints() const override { return 3; }
+  int NrSides() const override { return 3; }
+  const TShapeData& ShapeData() const override {
+    static const TShapeData2DDeformed6Nodes shape;
+    return shape;
+  }
+  std::vector<TNode*> CreateCornerNodeList() const override {
+    return {Nodes()[0], Nodes()[1], Nodes()[2]};
+  }
+  TSoilElemType SoilElemType() const override { return set2DTriangle6Nodes; }
+  void CreateStressPoints(TStressPointList& list) override {
+    TSoilElem::CreateStressPoints(list);
+    const std::int32_t first = GlobalID().AsZeroBasedIndex() * NrStressPoints();
+    for (int i = 0; i < NrStressPoints(); ++i) AddStressPoint(first + i + 1, i, 0, 0);
+  }
+  TModelComponentSet SupportedSideTypes() const override {
+    return {esSoil_TSide_1, esSoil_TSide_2, esSoil_TSide_3};
+  }
+  void TestFilter() override {}
+  const TVrkShapeFunctions& GetShapeFunctions() const override {
+    return TVrkShapeFunctions::Of(set2DTriangle6Nodes);
+  }
+
+ private:
+  std::map<int, TSoilElem*> FAdjacent;
+};
+
+// An element kind that overrides only what it must.
+class TBareElement : public TTestTriangle {
+ public:
+  using TTestTriangle::TTestTriangle;
+  std::vector<TNode*> CreateCornerNodeList() const override {
+    return TSoilElem::CreateCornerNodeList();
+  }
+};
+
+class TFakeMesh : public IMesh {
+ public:
+  std::uint64_t Count = 0;
+  std::int32_t Code = 0;
+  std::uint64_t AskedElement = 99;
+  std::int32_t GetElementMaterialPointCount(std::uint64_t elementIndex, std::uint64_t& count) override {
+    AskedElement = elementIndex;
+    count = Count;
+    return Code;
+  }
+  std::int32_t GetElementMaterialPointID(std::uint64_t elementIndex, std::uint64_t localIndex,
+                                         std::uint64_t& id) override {
+    id = elementIndex * 1000 + localIndex;
+    return Code;
+  }
+  std::int32_t GetClusterMaterialPointCount(std::uint64_t, std::uint64_t& count) override {
+    count = 0;
+    return Code;
+  }
+  std::int32_t GetClusterIndex(const std::string&, std::int32_t& index) override {
+    index = -1;
+    return Code;
+  }
+};
+
+class TFakeMaterials : public IClusterMaterials {
+ public:
+  std::vector<TVrkMaterial> Materials{TVrkMaterial(11), TVrkMaterial(22), TVrkMaterial(33)};
+  mutable int Lookups = 0;
+  mutable int ColorCalls = 0;
+  TVrkMaterial* GetSoilMaterialByNumber(std::int32_t number) const override {
+    ++Lookups;
+    if (number < 1 || number > static_cast<int>(Materials.size())) return nullptr;
+    return const_cast<TVrkMaterial*>(&Materials[number - 1]);
+  }
+  std::int32_t GetColor(const TVrkMaterial& material) const override {
+    ++ColorCalls;
+    return material.Color;
+  }
+  std::shared_ptr<const TMaterialProperties> ReadSettings(const TVrkMaterial* material) const override {
+    auto properties = std::make_shared<TMaterialProperties>();
+    properties->From = material;
+    return properties;
+  }
+};
+
+struct TMesh {
+  TNodeList nodes;
+  TStressPointList stressPoints;
+  TSoilElemList elements{true};
+
+  TTestTriangle& AddElement(std::int32_t id, const std::array<int, 6>& nodeIds) {
+    auto* element = new TTestTriangle(id);
+    elements.Add(element);
+    std::vector<TNode*> list;
+    for (int n : nodeIds) list.push_back(nodes.Get(n));
+    element->SetNodes(list);
+    element->CreateStressPoints(stressPoints);
+    return *element;
+  }
+};
+
+void FillThree(TMesh& mesh) {
+  for (int i = 0; i < 12; ++i) mesh.nodes.Add(i % 4, i / 4, 0);
+  for (int id = 1; id <= 3; ++id) mesh.AddElement(id, {id, id + 1, id + 2, id + 3, id + 4, id + 5});
+}
+
+TEST(SoilElemTest, GlobalID) {
+  using TGlobalID = TSoilElem::TGlobalID;
+  EXPECT_EQ(TGlobalID::CreateFromZeroBasedIndex(4).AsOneBasedIndex(), 5);
+  EXPECT_EQ(TGlobalID::CreateFromOneBasedIndex(4).AsZeroBasedIndex(), 3);
+  EXPECT_EQ(TGlobalID::None.AsOneBasedIndex(), 0);
+  EXPECT_TRUE(TGlobalID::CreateFromOneBasedIndex(2) < TGlobalID::CreateFromOneBasedIndex(3));
+  EXPECT_NE(TGlobalID::CreateFromOneBasedIndex(2), TGlobalID::None);
+  EXPECT_THROW(TGlobalID::CreateFromOneBasedIndex(std::numeric_limits<std::int32_t>::min()).AsZeroBasedIndex(),
+               runtime::EMathError);
+}
+
+TEST(SoilElemTest, NewElementState) {
+  TTestTriangle element(1);
+  EXPECT_EQ(element.Nodes().size(), 6u);
+  for (const TNode* node : element.Nodes()) EXPECT_EQ(node, nullptr);
+  EXPECT_FALSE(element.IsActive());
+  EXPECT_EQ(element.Det(), 1.0);
+  EXPECT_FALSE(element.IsMPM());
+  EXPECT_EQ(element.MatColor(), 15262367);
+  EXPECT_EQ(element.ClusterNo(), 0);
+  EXPECT_EQ(element.ClusterID(), 0);
+  EXPECT_EQ(element.MaterialID(), 0);
+  EXPECT_EQ(element.Material(), nullptr);
+  // Options come only through the base constructor.
+  struct TOptioned : TSoilElem {
+    TOptioned() : TSoilElem(TGlobalID::CreateFromOneBasedIndex(1), 4, {seoIsInMPMCluster}) {}
+    TSoilElem* GetAdjacentElement(TModelComponentType) const override { return nullptr; }
+    void SetAdjacentElement(TModelComponentType, TSoilElem*) override {}
+    int NrStressPoints() const override { return 4; }
+    int NrSides() const override { return 4; }
+    const TShapeData& ShapeData() const override {
+      static const TShapeDataTetra shape;
+      return shape;
+    }
+    void TestFilter() override {}
+    const TVrkShapeFunctions& GetShapeFunctions() const override {
+      return TVrkShapeFunctions::Of(set3DTetra10Nodes);
+    }
+  } optioned;
+  EXPECT_TRUE(optioned.IsMPM());
+  EXPECT_EQ(optioned.SoilElemType(), set3DTetra10Nodes);
+  EXPECT_FALSE(optioned.SupportsSideType(esSoil_TSide_1));
+  EXPECT_EQ(optioned.GetQualitySICN(false), 1.0);
+}
+
+TEST(SoilElemTest, StressPointsByNumbering) {
+  TMesh mesh;
+  FillThree(mesh);
+  TSoilElem& third = *mesh.elements.Items(2);
+  EXPECT_EQ(third.GetStressPoint(0)->ID(), 7);
+  EXPECT_EQ(third.GetStressPoint(1)->ID(), 8);
+  EXPECT_EQ(third.GetStressPoint(2)->ID(), 9);
+  EXPECT_EQ(third.GetStressPointIndex(8), 7);
+  EXPECT_EQ(third.GetStressPointIndex(50), -1);
+  EXPECT_EQ(third.GetStressPoint(3), nullptr);  // beyond the list
+  TTestTriangle unbound(9);
+  EXPECT_EQ(unbound.GetStressPoint(0), nullptr);
+  EXPECT_THROW(unbound.AddStressPoint(1, 0, 0, 0), EModelError);
+}
+
+TEST(SoilElemTest, ConvertCoordScalesOwnStressPointsOnly) {
+  TMesh mesh;
+  FillThree(mesh);
+  mesh.stressPoints.Get(4)->SetUpdatedCoord({5, 5, 5});
+  mesh.elements.Items(1)->ConvertCoord(2);
+  EXPECT_EQ(mesh.stressPoints.Get(5)->Coord().X, 2);  // local point 1 at x = 1
+  EXPECT_EQ(mesh.stressPoints.Get(4)->UpdatedCoord(), (TVrkPointRec{5, 5, 5}));
+  EXPECT_EQ(mesh.stressPoints.Get(2)->Coord().X, 1);  // the first element's
+}
+
+TEST(SoilElemTest, Adjacency) {
+  TTestTriangle element(1), neighbour(2), other(3);
+  element.SetAdjacentElement(esSoil_TSide_1, &neighbour);
+  element.SetAdjacentElement(esSoil_TSide_3, &neighbour);
+  EXPECT_EQ(element.IsAdjacentSoil(&neighbour), esSoil_TSide_3);
+  EXPECT_EQ(element.IsAdjacentSoil(&other), 0);
+  EXPECT_TRUE(element.SupportsSideType(9));
+  EXPECT_FALSE(element.SupportsSideType(12));
+  EXPECT_FALSE(element.SupportsSideType(64));
+  EXPECT_FALSE(element.SupportsSideType(-1));
+}
+
+TEST(SoilElemTest, DegeneratedRectangularSides) {
+  TNodeList nodes;
+  for (int i = 0; i < 6; ++i) nodes.Add(i, 0, 0);
+  TNode* n = &nodes[0];
+  struct TCase {
+    std::array<int, 6> ids;  // node IDs at local positions 0 to 5
+    TModelComponentType side;
+    int expected;
+  };
+  const TCase cases[] = {
+      {{1, 2, 3, 1, 2, 6}, esSoil_Rect_SideB, 2},
+      {{1, 2, 3, 1, 5, 6}, esSoil_Rect_SideB, 1},
+      {{1, 2, 3, 1, 2, 6}, esSoil_Rect_SideA, 1},
+      {{1, 2, 3, 4, 2, 3}, esSoil_Rect_SideC, 2},
+      {{1, 2, 3, 4, 5, 6}, esSoil_Rect_SideC, 0},
+      {{1, 2, 3, 1, 2, 3}, esSoil_TSide_1, 0},
+  };
+  for (const TCase& c : cases) {
+    TTestTriangle element(1);
+    std::vector<TNode*> list;
+    for (int id : c.ids) list.push_back(n + (id - 1));
+    element.SetNodes(list);
+    EXPECT_EQ(element.CheckSoilElementSideIsDegenerated(c.side), c.expected) << c.side;
+  }
+}
+
+TEST(SoilElemTest, Geometry) {
+  TNodeList nodes;
+  for (const TVrkPointRec& p : {TVrkPointRec{0, 0, 0}, TVrkPointRec{4, 0, 0}, TVrkPointRec{0, 2, 0},
+                                TVrkPointRec{2, 0, 0}, TVrkPointRec{2, 1, 0}, TVrkPointRec{0, 1, 0}})
+    nodes.Add(p.X, p.Y, p.Z);
+  TTestTriangle flat(1);
+  std::vector<TNode*> list;
+  for (int i = 0; i < 6; ++i) list.push_back(&nodes[i]);
+  flat.SetNodes(list);
+  EXPECT_EQ(flat.GetApproximateSize(), 3);
+  EXPECT_EQ(flat.GetNodeIndex(5), 4);
+  EXPECT_EQ(flat.GetNodeIndex(7), -1);
+  EXPECT_EQ(flat.GetConnectivity(2), 3);
+  EXPECT_THROW(flat.GetConnectivity(6), runtime::EIndexOutOfBounds);
+  const TVrkPointRec centre = flat.GetCenterPoint();
+  EXPECT_DOUBLE_EQ(centre.X, 8.0 / 6);
+  EXPECT_DOUBLE_EQ(centre.Y, 4.0 / 6);
+  const geometry::TDoubleAABB box = flat.BoundingBox();
+  EXPECT_EQ(box.min[0], 0);
+  EXPECT_EQ(box.max[0], 4);
+  EXPECT_EQ(box.max[1], 2);
+  const std::vector<double> lengths = flat.CreateEdgeLengthsList();
+  ASSERT_EQ(lengths.size(), 3u);
+  EXPECT_DOUBLE_EQ(lengths[0], 2);               // (0, 2)
+  EXPECT_DOUBLE_EQ(lengths[1], 4);               // (0, 1)
+  EXPECT_DOUBLE_EQ(lengths[2], std::sqrt(20.0));  // (1, 2)
+
+  TNodeList boxNodes;
+  for (int i = 0; i < 6; ++i) boxNodes.Add(3.0 * (i & 1), 3.0 * ((i >> 1) & 1), 3.0 * (i >> 2 & 1));
+  TTestTriangle cube(2);
+  std::vector<TNode*> cubeList;
+  for (int i = 0; i < 6; ++i) cubeList.push_back(&boxNodes[i]);
+  cube.SetNodes(cubeList);
+  EXPECT_EQ(cube.GetApproximateSize(), 3);
+
+  // A corner used twice adds no zero length.
+  std::vector<TNode*> repeated = {&nodes[0], &nodes[1], &nodes[0], &nodes[3], &nodes[4], &nodes[5]};
+  flat.SetNodes(repeated);
+  EXPECT_EQ(flat.CreateEdgeLengthsList().size(), 2u);
+
+  TBareElement bare(3);
+  try {
+    bare.CreateEdgeLengthsList();
+    FAIL();
+  } catch (const EModelError& error) {
+    EXPECT_STREQ(error.what(), "Unimplemented");
+  }
+}
+
+TEST(SoilElemTest, ResetSoilData) {
+  TFakeMaterials materials;
+  TCluster cluster(1, &materials);
+  cluster.SetSoilMatNo(-2);
+  ASSERT_FALSE(cluster.DoDraw());
+  TTestTriangle element(1);
+  element.SetCluster(&cluster);
+  element.SetIsActive(true);
+  element.ResetSoilData();
+  EXPECT_FALSE(element.IsActive());
+  EXPECT_TRUE(cluster.DoDraw());
+  EXPECT_EQ(cluster.SoilMatNo(), 0);
+  // Without a cluster only the activity is reset.
+  TTestTriangle alone(2);
+  alone.SetIsActive(true);
+  alone.ResetSoilData();
+  EXPECT_FALSE(alone.IsActive());
+}
+
+TEST(SoilElemTest, MaterialPointsFromTheMesh) {
+  TTestTriangle element(5);
+  TFakeMesh mesh;
+  EXPECT_EQ(element.GetNrMaterialPoints(nullptr), 0);
+  mesh.Count = 17;
+  EXPECT_EQ(element.GetNrMaterialPoints(&mesh), 17);
+  EXPECT_EQ(mesh.AskedElement, 4u);
+  EXPECT_EQ(element.GetMaterialPointID(3, mesh), 4003u);
+  mesh.Count = 2147483648ull;
+  EXPECT_THROW(element.GetNrMaterialPoints(&mesh), runtime::ERangeError);
+  mesh.Count = 1;
+  mesh.Code = -5;
+  EXPECT_THROW(element.GetNrMaterialPoints(&mesh), EModelError);
+  TTestTriangle none(0);  // index -1
+  mesh.Code = 0;
+  EXPECT_THROW(none.GetNrMaterialPoints(&mesh), runtime::ERangeError);
+}
+
+TEST(SoilElemListTest, FindsByIDAndRenumbers) {
+  TMesh mesh;
+  FillThree(mesh);
+  TSoilElemList& list = mesh.elements;
+  using TGlobalID = TSoilElem::TGlobalID;
+  TSoilElem* second = list.Items(1);
+  EXPECT_EQ(list.Get(TGlobalID::CreateFromOneBasedIndex(2)), second);
+  EXPECT_EQ(list.Get(TGlobalID::CreateFromOneBasedIndex(4)), nullptr);
+  EXPECT_EQ(list.Get(TGlobalID::None), nullptr);
+  list.Renumber(2, 12);
+  EXPECT_EQ(list.Get(TGlobalID::CreateFromOneBasedIndex(2)), nullptr);
+  EXPECT_EQ(list.Get(TGlobalID::CreateFromOneBasedIndex(12)), second);
+  EXPECT_EQ(second->GlobalID().AsOneBasedIndex(), 12);
+  list.Renumber(40, 41);
+  EXPECT_EQ(list.Get(TGlobalID::CreateFromOneBasedIndex(41)), nullptr);
+  list.Delete(0);
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Get(TGlobalID::CreateFromOneBasedIndex(1)), nullptr);
+  EXPECT_EQ(list.Get(TGlobalID::CreateFromOneBasedIndex(12)), second);
+  EXPECT_EQ(list.Get(TGlobalID::CreateFromOneBasedIndex(3))->GlobalID().AsOneBasedIndex(), 3);
+}
+
+TEST(SoilElemListTest, LargeAddSortsOnce) {
+  TSoilElemList list(true);
+  list.StartLargeAdd();
+  TSoilElem* added[3];
+  int i = 0;
+  for (int id : {9, 3, 5}) list.Add(added[i++] = new TTestTriangle(id));
+  // Look-ups scan while sorting is off.
+  EXPECT_EQ(list.Get(TSoilElem::TGlobalID::CreateFromOneBasedIndex(5)), added[2]);
+  list.EndLargeAdd();
+  EXPECT_EQ(list.Get(TSoilElem::TGlobalID::CreateFromOneBasedIndex(3)), added[1]);
+  EXPECT_EQ(list.Get(TSoilElem::TGlobalID::CreateFromOneBasedIndex(9)), added[0]);
+  EXPECT_EQ(list.Items(0), added[0]);  // list order stays
+}
+
+TEST(SoilElemListTest, AddAtAndResortForClusterLists) {
+  TSoilElemList owner(true);
+  for (int id = 1; id <= 3; ++id) owner.Add(new TTestTriangle(id));
+  TSoilElemList cluster(false);
+  cluster.Grow(3);
+  EXPECT_EQ(cluster.Count(), 3);
+  cluster.AddAt(2, owner.Items(0));
+  cluster.AddAt(0, owner.Items(2));
+  EXPECT_THROW(cluster.AddAt(3, owner.Items(1)), runtime::EIndexOutOfBounds);
+  EXPECT_EQ(cluster.Get(TSoilElem::TGlobalID::CreateFromOneBasedIndex(1)), nullptr);
+  cluster.Resort();
+  EXPECT_EQ(cluster.Get(TSoilElem::TGlobalID::CreateFromOneBasedIndex(1)), owner.Items(0));
+  EXPECT_EQ(cluster.Get(TSoilElem::TGlobalID::CreateFromOneBasedIndex(3)), owner.Items(2));
+  cluster.ResetSoilData();  // skips the empty position
+  cluster.Clear();          // does not free the owner's elements
+  EXPECT_EQ(owner.Items(0)->GlobalID().AsOneBasedIndex(), 1);
+}
+
+TEST(SoilElemListTest, OutputAdjacencies) {
+  TSoilElemList list(true);
+  auto* a = new TTestTriangle(1);
+  auto* b = new TTestTriangle(2);
+  list.Add(a);
+  list.Add(b);
+  a->SetAdjacentElement(esSoil_TSide_2, b);
+  EXPECT_EQ(list.OutputAdjacencies(), "1: 9=0 10=2 11=0\n2: 9=0 10=0 11=0\n");
+}
+
+// ---- clusters ----
+
+TEST(ClusterTest, NewCluster) {
+  TCluster cluster(4, nullptr);
+  EXPECT_EQ(cluster.No(), 4);
+  EXPECT_EQ(cluster.ID(), 0);
+  EXPECT_EQ(cluster.State(), csBoth);
+  EXPECT_FALSE(cluster.IsDry());
+  EXPECT_TRUE(cluster.HasSoil());
+  EXPECT_TRUE(cluster.DoDraw());
+  EXPECT_EQ(cluster.PhreaticSurfaceType(), psGeneralPhreaticLevel);
+  EXPECT_EQ(cluster.SoilMatNo(), 0);
+  EXPECT_EQ(cluster.SoilMatColor(), 15262367);
+  EXPECT_FALSE(cluster.IsActive());
+  EXPECT_FALSE(cluster.SoilElemList().OwnsObjects());
+  cluster.AddConnectivity(7);
+  cluster.AddConnectivity(9);
+  EXPECT_EQ(cluster.GetConnectivity().Count(), 2);
+  EXPECT_EQ(cluster.GetConnectivity().Get(1), 9);
+  // Without material services a number finds no material.
+  cluster.SetSoilMatNo(2);
+  EXPECT_EQ(cluster.SoilMatNo(), 0);
+  EXPECT_EQ(cluster.Material(), nullptr);
+}
+
+TEST(ClusterTest, SoilMaterialNumber) {
+  TFakeMaterials materials;
+  TCluster cluster(1, &materials);
+  cluster.SetSoilMatNo(-3);
+  EXPECT_EQ(cluster.Material(), &materials.Materials[2]);
+  EXPECT_FALSE(cluster.DoDraw());
+  EXPECT_EQ(cluster.SoilMatNo(), 3);
+  EXPECT_EQ(cluster.MaterialProperties()->From, &materials.Materials[2]);
+  cluster.SetDoDraw(true);
+  const int lookups = materials.Lookups;
+  cluster.SetSoilMatNo(-3);
+  EXPECT_EQ(materials.Lookups, lookups);
+  EXPECT_TRUE(cluster.DoDraw());
+  // The colour is asked once per change.
+  EXPECT_EQ(cluster.SoilMatColor(), 33);
+  EXPECT_EQ(cluster.SoilMatColor(), 33);
+  EXPECT_EQ(materials.ColorCalls, 1);
+  cluster.SetSoilMatNo(1);
+  EXPECT_EQ(cluster.SoilMatColor(), 11);
+  EXPECT_EQ(materials.ColorCalls, 2);
+  // A number without a material.
+  cluster.SetSoilMatNo(7);
+  EXPECT_EQ(cluster.SoilMatNo(), 0);
+  EXPECT_EQ(cluster.SoilMatColor(), 15262367);
+  EXPECT_EQ(cluster.MaterialProperties()->From, nullptr);
+  TTestTriangle element(1);
+  element.SetCluster(&cluster);
+  cluster.SetSoilMatNo(2);
+  cluster.SetID(8);
+  EXPECT_EQ(element.MaterialID(), 2);
+  EXPECT_EQ(element.Material(), &materials.Materials[1]);
+  EXPECT_EQ(element.MatColor(), 22);
+  EXPECT_EQ(element.ClusterNo(), 0);
+  EXPECT_EQ(element.ClusterID(), 8);
+}
+
+TEST(ClusterTest, IsActiveFollowsFirstUnfilteredElement) {
+  TSoilElemList elements(true);
+  for (int id = 1; id <= 3; ++id) elements.Add(new TTestTriangle(id));
+  TCluster cluster(1, nullptr);
+  for (TSoilElem* element : elements) cluster.SoilElemList().Add(element);
+  elements.Items(0)->SetIsFiltered(true);
+  elements.Items(1)->SetIsFiltered(true);
+  elements.Items(2)->SetIsActive(true);
+  EXPECT_TRUE(cluster.IsActive());
+  cluster.SetHasSoil(false);
+  EXPECT_FALSE(cluster.IsActive());
+  cluster.SetHasSoil(true);
+  elements.Items(2)->SetIsFiltered(true);
+  EXPECT_FALSE(cluster.IsActive());
+}
+
+TEST(ClusterTest, CenterPointIsWeightedByDet) {
+  TNodeList nodes;
+  for (int i = 0; i < 12; ++i) nodes.Add(i < 6 ? 0 : 6, i < 6 ? 0 : 12, 0);
+  TSoilElemList elements(true);
+  TCluster cluster(1, nullptr);
+  for (int e = 0; e < 2; ++e) {
+    auto* element = new TTestTriangle(e + 1);
+    std::vector<TNode*> list;
+    for (int i = 0; i < 6; ++i) list.push_back(&nodes[6 * e + i]);
+    element->SetNodes(list);
+    elements.Add(element);
+    cluster.SoilElemList().Add(element);
+  }
+  elements.Items(0)->SetDet(1);
+  elements.Items(1)->SetDet(2);
+  cluster.CalculateCenterPoint();
+  EXPECT_DOUBLE_EQ(cluster.CenterPoint().X, 4);
+  EXPECT_DOUBLE_EQ(cluster.CenterPoint().Y, 8);
+  for (TSoilElem* element : elements) element->SetDet(0);
+  cluster.CalculateCenterPoint();
+  EXPECT_EQ(cluster.CenterPoint(), (TVrkPointRec{0, 0, 0}));
+}
+
+TEST(ClusterListTest, ByID) {
+  TClusterList list;
+  for (int no = 1; no <= 3; ++no) list.Add(std::make_unique<TCluster>(no, nullptr));
+  EXPECT_EQ(list.GetClusterByID(2).No(), 2);
+  for (int id : {0, 4, -1}) EXPECT_THROW(list.GetClusterByID(id), runtime::EIndexOutOfBounds) << id;
+}
+
+TEST(QovMatSetListTest, KindsAndDescriptions) {
+  TQovMatSetList list;
+  for (std::uint8_t kind : {4, 1, 4, 4}) list.Add().StrID = kind;
+  list.GetMaterialSet(2).ID = 7;
+  list.GetMaterialSet(2).Name = "Anchor 7";
+  EXPECT_EQ(list.CountNrTypes(4), 3);
+  EXPECT_EQ(list.GetIndexType(4, 1), 2);
+  EXPECT_EQ(list.GetIndexType(4, 5), -1);
+  EXPECT_EQ(list.GetMatDescription(4, 7), "Anchor 7");
+  EXPECT_EQ(list.GetMatDescription(1, 7), runtime::TranslateUiText("Unknown"));
+  EXPECT_THROW(list.GetMaterialSet(4), runtime::EIndexOutOfBounds);
+  int count = 0;
+  for (const auto& set : list) count += set->StrID == 4;
+  EXPECT_EQ(count, 3);
+}
+
+TEST(QovMatSetListTest, MergeAnchorGrout) {
+  {
+    TQovMatSetList list;
+    for (std::uint8_t kind : {5, 4, 5, 4}) list.Add().StrID = kind;
+    list.MergeAnchorGrout();
+    EXPECT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.GetMaterialSet(0).D, 0);
+  }
+  TQovMatSetList list;
+  for (std::uint8_t kind : {4, 5, 4, 4}) list.Add().StrID = kind;
+  TQovMatData& anchor = list.GetMaterialSet(3);
+  anchor.B_A = 0.01;
+  anchor.B_Ex = 2e8;
+  anchor.B_Iz = 3;
+  anchor.B_Iy = 4;
+  anchor.B_Iyz = 5;
+  anchor.P_TTop = 6;
+  anchor.P_TBottom = 7;
+  anchor.Name = "third anchor";
+  list.MergeAnchorGrout();
+  ASSERT_EQ(list.Count(), 3);
+  const TQovMatData& grout = list.GetMaterialSet(1);
+  EXPECT_EQ(grout.StrID, 5);
+  EXPECT_NEAR(grout.D, 0.11283791670955126, 1e-16);
+  EXPECT_EQ(grout.B_A, 0.01);
+  EXPECT_EQ(grout.B_Ex, 2e8);
+  EXPECT_EQ(grout.B_Iyz, 5);
+  EXPECT_EQ(grout.P_TTop, 6);
+  EXPECT_EQ(grout.P_TBottom, 7);
+  for (const auto& set : list) EXPECT_NE(set->Name, "third anchor");
+  EXPECT_EQ(list.CountNrTypes(4), 2);
+}
+
+}  // namespace
+}  // namespace vrk::model

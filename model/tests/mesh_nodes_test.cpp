@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "model/mesh/node.h"
+#include "model/mesh/stress_point.h"
+#include "model/model_errors.h"
+#include "runtime/errors.h"
+
+namespace vrk::model {
+namespace {
+
+using geometry::TVrkPointRec;
+
+TEST(NodeTest, NewNodeHasNoUpdatedPositionAndNoFlags) {
+  TNode node(4, 1, 2, 3);
+  EXPECT_EQ(node.ID(), 4);
+  EXPECT_EQ(node.Idx(), 3);
+  EXPECT_FALSE(node.SoilMiddleNode());
+  EXPECT_FALSE(node.IsSoilNode());
+  EXPECT_FALSE(node.HasUpdatedCoord());
+  EXPECT_EQ(node.UpdatedCoord(), (TVrkPointRec{1, 2, 3}));
+}
+
+TEST(NodeTest, UpdatedPositionIsStoredOnlyWhenItDiffers) {
+  struct TCase {
+    double offset;
+    bool stored;
+  };
+  for (const TCase& c : {TCase{5e-13, false}, TCase{1e-11, true}, TCase{0, false}}) {
+    TNode node(1, 1, 2, 3);
+    node.SetUpdatedCoord({1 + c.offset, 2, 3});
+    EXPECT_EQ(node.HasUpdatedCoord(), c.stored) << c.offset;
+    EXPECT_EQ(node.UpdatedCoord().X, c.stored ? 1 + c.offset : 1.0) << c.offset;
+  }
+  // Moving back onto the undeformed position drops the stored one.
+  TNode node(1, 0, 0, 0);
+  node.SetUpdatedCoord({0, 1, 0});
+  ASSERT_TRUE(node.HasUpdatedCoord());
+  node.SetUpdatedCoord({0, 0, 0});
+  EXPECT_FALSE(node.HasUpdatedCoord());
+}
+
+TEST(NodeTest, AssignKeepsOwnUpdatedPosition) {
+  TNode source(7, 1, 1, 1);
+  source.SetUpdatedCoord({5, 5, 5});
+  source.SetIsSoilNode(true);
+  source.SetSoilMiddleNode(true);
+  TNode target(2, 0, 0, 0);
+  target.SetUpdatedCoord({0, 0, 9});
+  target.Assign(source);
+  EXPECT_EQ(target.ID(), 7);
+  EXPECT_EQ(target.Coord(), (TVrkPointRec{1, 1, 1}));
+  EXPECT_TRUE(target.IsSoilNode());
+  EXPECT_TRUE(target.SoilMiddleNode());
+  EXPECT_EQ(target.UpdatedCoord(), (TVrkPointRec{0, 0, 9}));
+  target.Reset();
+  EXPECT_FALSE(target.IsSoilNode());
+  EXPECT_TRUE(target.SoilMiddleNode());
+}
+
+TEST(NodeTest, NameAndText) {
+  TNode node(1, 1, 2, 3);
+  EXPECT_EQ(node.Name(), "Node 1");
+  EXPECT_EQ(node.ToString(), "Node 1 (1.0000, 2.0000, 3.0000)");
+  node.SetUpdatedCoord({1, 2.5, 3});
+  EXPECT_EQ(node.ToString(), "Node 1 (1.0000, 2.5000, 3.0000)");
+}
+
+TEST(NodeTest, IndexOfSmallestIDOverflows) {
+  TNode node(std::numeric_limits<std::int32_t>::min(), 0, 0, 0);
+  EXPECT_THROW(node.Idx(), runtime::EMathError);
+}
+
+TEST(NodeListTest, AddNumbersFromOneAndGetFindsByPosition) {
+  TNodeList list;
+  for (int i = 0; i < 5; ++i) list.Add(i, 0, 0);
+  for (int id = 1; id <= 5; ++id) EXPECT_EQ(list.Get(id)->ID(), id);
+  for (int id : {0, -3, 6}) EXPECT_EQ(list.Get(id), nullptr) << id;
+}
+
+TEST(NodeListTest, GetScansWhenPositionHoldsAnotherID) {
+  TNodeList list;
+  for (int id : {1, 2, 3, 5, 9}) list.AddNode(id, id, 0, 0);
+  // Position 4 holds ID 9: Get(5) scans and finds the node with ID 5.
+  EXPECT_EQ(list.Get(5)->ID(), 5);
+  EXPECT_EQ(list.Get(4), nullptr);  // position 3 holds 5, no node 4 at all
+  EXPECT_EQ(list.GetNodeByID(9), &list[4]);
+}
+
+TEST(NodeListTest, NodesKeepTheirAddressWhileTheListGrows) {
+  TNodeList list;
+  TNode* first = &list.Add(0, 0, 0);
+  for (int i = 0; i < 10000; ++i) list.Add(i, 0, 0);
+  EXPECT_EQ(list.Get(1), first);
+}
+
+TEST(NodeListTest, ConvertCoordScalesUpdatedPositionsOnlyWhereStored) {
+  TNodeList list;
+  TNode& moved = list.Add(1000, 2000, 0);
+  moved.SetUpdatedCoord({1000, 2001, 0});
+  TNode& still = list.Add(10, 20, 30);
+  list.ConvertCoord(1.0);
+  EXPECT_EQ(moved.Coord().X, 1000);
+  list.ConvertCoord(0.001);
+  EXPECT_NEAR(moved.Coord().X, 1, 1e-12);
+  EXPECT_NEAR(moved.Coord().Y, 2, 1e-12);
+  EXPECT_NEAR(moved.UpdatedCoord().Y, 2.001, 1e-12);
+  EXPECT_FALSE(still.HasUpdatedCoord());
+  EXPECT_NEAR(still.Coord().Z, 0.03, 1e-15);
+}
+
+TEST(StressPointTest, PlasticPointCode) {
+  TStressPoint point(1, 0, 0, 0);
+  point.SetIPL(-12);
+  EXPECT_EQ(point.GetIPL(), 12);
+  EXPECT_TRUE(point.InaccuratePasticPoint());
+  for (int code = 0; code < 40; ++code) {
+    point.SetIPL(code);
+    EXPECT_EQ(point.InaccuratePasticPoint(), code >= 11 && code <= 15) << code;
+  }
+  point.SetIPL(-(256 + 3));  // low eight bits of the absolute value
+  EXPECT_EQ(point.GetIPL(), 3);
+  EXPECT_THROW(point.SetIPL(std::numeric_limits<std::int32_t>::min()), runtime::EMathError);
+}
+
+TEST(StressPointTest, GlobalIDStartsAsIDAndNameAndOrigin) {
+  TStressPoint soil(12, 1, 2, 3);
+  EXPECT_EQ(soil.GlobalID(), 12);
+  soil.SetGlobalID(40);
+  EXPECT_EQ(soil.ID(), 12);
+  EXPECT_EQ(soil.Name(), "Stress point 12");
+  EXPECT_EQ(soil.ToString(), "Stress point 12 (1.0000, 2.0000, 3.0000)");
+  EXPECT_TRUE(soil.OriginatesFromSoil());
+  TStructureStressPoint structure(3, 0, 0, 0);
+  EXPECT_FALSE(structure.OriginatesFromSoil());
+  TStressRec stress;
+  stress.Sxy = -4;
+  structure.SetStress(stress);
+  EXPECT_EQ(structure.Stress().Sxy, -4);
+}
+
+TEST(StressPointTest, UpdatedPositionAsForNodes) {
+  TStressPoint point(1, 1, 1, 1);
+  point.SetUpdatedCoord({1, 1, 1 + 5e-13});
+  EXPECT_FALSE(point.HasUpdatedCoord());
+  point.SetUpdatedCoord({1, 1, 1 + 1e-11});
+  EXPECT_TRUE(point.HasUpdatedCoord());
+}
+
+TEST(StressPointListTest, AddPlacesAtIDAndLeavesGapsEmpty) {
+  TStressPointList list;
+  TStressPoint* five = list.Add(5, 1, 2, 3);
+  EXPECT_EQ(list.Count(), 5);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(list.Items(i), nullptr);
+  EXPECT_EQ(list.Get(3), nullptr);
+  EXPECT_EQ(list.Get(5), five);
+  for (int id : {0, -1, 6}) EXPECT_EQ(list.Get(id), nullptr) << id;
+  // An existing ID returns the existing point, coordinates untouched.
+  EXPECT_EQ(list.Add(5, 9, 9, 9), five);
+  EXPECT_EQ(five->Coord(), (TVrkPointRec{1, 2, 3}));
+  // Out of order filling still indexes directly.
+  list.Add(2, 0, 0, 0);
+  EXPECT_EQ(list.Get(2)->ID(), 2);
+  EXPECT_EQ(list.Count(), 5);
+}
+
+TEST(StressPointListTest, AddRefusesBadIDs) {
+  TStressPointList list;
+  list.SetIDLimit(100);
+  for (int id : {0, -1, 101, std::numeric_limits<int>::max()}) {
+    try {
+      list.Add(id, 0, 0, 0);
+      FAIL() << id;
+    } catch (const EModelError& error) {
+      EXPECT_NE(std::string(error.what()).find(std::to_string(id)), std::string::npos)
+          << error.what();
+    }
+  }
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_NE(list.Add(100, 0, 0, 0), nullptr);
+  EXPECT_THROW(list.SetIDLimit(0), EModelError);
+  // Without a limit set by the owner the default still stops a corrupt ID.
+  TStressPointList fresh;
+  EXPECT_THROW(fresh.Add(TStressPointList::kDefaultIDLimit + 1, 0, 0, 0), EModelError);
+}
+
+TEST(StressPointListTest, StructureStressPoints) {
+  TStressPointList list;
+  TStructureStressPoint* point = list.AddStructureStressPoint(2, 0, 0, 0);
+  EXPECT_FALSE(list.Get(2)->OriginatesFromSoil());
+  EXPECT_EQ(list.AddStructureStressPoint(2, 1, 1, 1), point);
+  list.Add(1, 0, 0, 0);
+  EXPECT_THROW(list.AddStructureStressPoint(1, 0, 0, 0), EModelError);
+}
+
+TEST(StressPointListTest, ConvertCoord) {
+  TStressPointList list;
+  TStressPoint* a = list.Add(1, 10, 20, 30);
+  a->SetUpdatedCoord({10, 20, 31});
+  TStressPoint* b = list.Add(3, 1, 1, 1);
+  list.ConvertCoord(1 + 1e-13);
+  EXPECT_EQ(a->Coord().X, 10);
+  list.ConvertCoord(2);
+  EXPECT_EQ(a->Coord(), (TVrkPointRec{20, 40, 60}));
+  EXPECT_EQ(a->UpdatedCoord(), (TVrkPointRec{20, 40, 62}));
+  EXPECT_FALSE(b->HasUpdatedCoord());
+}
+
+}  // namespace
+}  // namespace vrk::model
