@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/fuzz/block_file_exercise.h"
+#include "files/fuzz/ini_exercise.h"
 #include "files/tests/test_support.h"
 
 namespace vrk::files {
@@ -28,6 +29,22 @@ TEST(FuzzCorpus, EveryInputIsReadOrRefusedCleanly) {
     SCOPED_TRACE(input.string());
     const std::string bytes = testing::ReadFileBytes(input);
     fuzz::ExerciseBlockFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), scratchFile);
+  }
+}
+
+TEST(FuzzCorpus, EveryIniInputIsReadOrRefusedCleanly) {
+  std::vector<std::filesystem::path> inputs;
+  for (const char* folder : {"/files/fuzz/ini_corpus", "/files/tests/data/kernellog"})
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(VRK_SOURCE_DIR) + folder))
+      if (entry.is_regular_file()) inputs.push_back(entry.path());
+  std::sort(inputs.begin(), inputs.end());
+  ASSERT_FALSE(inputs.empty());
+  testing::TTempFolder scratch;
+  const std::string scratchFile = scratch.File("input.log");
+  for (const auto& input : inputs) {
+    SCOPED_TRACE(input.string());
+    const std::string bytes = testing::ReadFileBytes(input);
+    fuzz::ExerciseIniFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), scratchFile);
   }
 }
 
