@@ -11,6 +11,7 @@
 
 #include "files/fuzz/block_file_exercise.h"
 #include "files/fuzz/ini_exercise.h"
+#include "files/fuzz/project_path_exercise.h"
 #include "files/tests/test_support.h"
 
 namespace vrk::files {
@@ -45,6 +46,17 @@ TEST(FuzzCorpus, EveryIniInputIsReadOrRefusedCleanly) {
     SCOPED_TRACE(input.string());
     const std::string bytes = testing::ReadFileBytes(input);
     fuzz::ExerciseIniFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), scratchFile);
+  }
+}
+
+TEST(FuzzCorpus, EveryHandedInPathIsRecognisedOrRefusedCleanly) {
+  testing::TTempFolder scratch;
+  fuzz::MakeTinyProject(scratch.Path().string());
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(VRK_SOURCE_DIR) + "/files/fuzz/path_corpus")) {
+    SCOPED_TRACE(entry.path().string());
+    const std::string bytes = testing::ReadFileBytes(entry.path());
+    fuzz::ExerciseProjectPath(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                              scratch.Path().string());
   }
 }
 
