@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/fuzz/block_file_exercise.h"
+#include "files/fuzz/formula_exercise.h"
 #include "files/fuzz/ini_exercise.h"
 #include "files/fuzz/project_path_exercise.h"
 #include "files/tests/test_support.h"
@@ -57,6 +58,17 @@ TEST(FuzzCorpus, EveryHandedInPathIsRecognisedOrRefusedCleanly) {
     const std::string bytes = testing::ReadFileBytes(entry.path());
     fuzz::ExerciseProjectPath(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
                               scratch.Path().string());
+  }
+}
+
+TEST(FuzzCorpus, EveryFormulaFileIsReadOrRefusedCleanly) {
+  testing::TTempFolder scratch;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(VRK_SOURCE_DIR) + "/files/fuzz/formula_corpus")) {
+    SCOPED_TRACE(entry.path().string());
+    const std::string bytes = testing::ReadFileBytes(entry.path());
+    fuzz::ExerciseFormulaFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                              scratch.File("GlobalCalcDB.XML"));
   }
 }
 
