@@ -19,6 +19,7 @@
 
 #include "files/project/project_filer.h"
 #include "model/definitions/project_type.h"
+#include "model/phases/phase_data.h"
 
 namespace vrk::files {
 
@@ -27,14 +28,14 @@ enum TOperationMode { omNormal, omReadonly, omSyncToTemp };
 // The path without a leading "\\?\" (the long-path prefix), for messages.
 std::string RemoveLongPathPrefix(std::string_view path);
 
-class TProjectDir {
+class TProjectDir : public model::IStepDataProbe {
  public:
   // "project" is the project file or a project file inside its data folder.
   // In omSyncToTemp the temporary folder is made inside "tempDir" (the
   // system's temporary folder when empty). Never raises for a missing or
   // foreign file: an unknown extension gives a directory of type ptUndefined.
   TProjectDir(std::string project, std::string tempDir, TOperationMode operationMode);
-  ~TProjectDir();
+  ~TProjectDir() override;
   TProjectDir(const TProjectDir&) = delete;
   TProjectDir& operator=(const TProjectDir&) = delete;
 
@@ -68,7 +69,7 @@ class TProjectDir {
   // The 2D kinds; every other kind counts as 3D where a dimension is needed.
   static bool IsProjectType2D(model::TProjectType projectType);
 
-  bool StepDataExists(int step);
+  bool StepDataExists(int step) override;
   bool PreviewDataExists(int phase);
   bool MeshExists(bool is2D);
   // The phase that the preview of intermediate results shows: value 0 of the
