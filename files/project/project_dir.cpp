@@ -4,12 +4,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 
 #include "files/binary_file.h"
 #include "files/files_errors.h"
 #include "files/project/project_extensions.h"
+#include "files/project/project_loader.h"
 #include "runtime/hidden_toggle_query.h"
 #include "runtime/system_services.h"
 
@@ -101,16 +101,6 @@ TPositionMatch FindFilePosition(std::string_view extension) {
   return FindPosition(extension, [](const TProjectExtensionPosition& p) {
     return ProjectTypeFileExtension(p.ProjectType, p.Column, p.IsMPM);
   });
-}
-
-std::mutex& ProbeMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-TProjectDir::TResultsProbe& ResultsProbe() {
-  static TProjectDir::TResultsProbe probe;
-  return probe;
 }
 
 }  // namespace
@@ -359,11 +349,6 @@ int TProjectDir::PreviewIntermediateResultsPhaseID() {
 
 // --- Recognition ------------------------------------------------------------------
 
-void TProjectDir::SetResultsProbe(TResultsProbe probe) {
-  std::lock_guard lock(ProbeMutex());
-  ResultsProbe() = std::move(probe);
-}
-
 bool TProjectDir::CanGetProjectFile(std::string& fileName, int& step, int& callType) {
   const std::string_view extension = ExtensionOf(fileName);
   const std::size_t bar = extension.find('|');
@@ -435,14 +420,11 @@ int TProjectDir::CheckProjectStatus(const std::string& projectFile, int step, in
     if (step >= 0) {
       results = directory.StepDataExists(step);
     } else {
-      TResultsProbe probe;
-      {
-        std::lock_guard lock(ProbeMutex());
-        probe = ResultsProbe();
-      }
-      if (probe) {
-        TProjectDir readonlyDirectory(projectFile, "", omReadonly);
-        results = probe(readonlyDirectory);
+      TProjectDir readonlyDirectory(projectFile, "", omReadonly);
+      if (auto loader = TProjectLoaderDispencer::GetProjectLoader(readonlyDirectory)) {
+        model::TPhaseDataList phases;
+        loader->LoadPhases(phases);
+        results = phases.GetLastPhaseIdWithResults() >= 0;
       }
     }
   }

@@ -12,7 +12,6 @@
 // from a private copy in a temporary folder that the directory makes itself
 // and removes with everything in it when it is destroyed.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -134,12 +133,6 @@ class TProjectDir : public model::IStepDataProbe {
   // the call (call types 5, 10 and 11). For call types 3 and 4 "step" is a
   // phase number.
   static int CheckProjectStatus(const std::string& projectFile, int step, int callType);
-
-  // Whether the project behind a directory has a phase with results; the
-  // project loaders install it. Without one no project has results when
-  // asked without a step.
-  using TResultsProbe = std::function<bool(TProjectDir& readonlyDirectory)>;
-  static void SetResultsProbe(TResultsProbe probe);
 
  private:
   // The read rule: the file "name" with the extension (and number).

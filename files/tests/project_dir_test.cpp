@@ -176,11 +176,6 @@ TEST_F(ProjectDirTest, CalculationStatus) {
   // A preview never reports results.
   EXPECT_EQ(TProjectDir::CheckProjectStatus(FProject, 2, 4), 5);
   EXPECT_EQ(TProjectDir::CheckProjectStatus(FProject, 3, 4), 4);
-  // Without a step the project loaders decide; without them there are none.
-  EXPECT_EQ(TProjectDir::CheckProjectStatus(FProject, -1, 10), 4);
-  TProjectDir::SetResultsProbe([](TProjectDir& dir) { return dir.OperationMode() == omReadonly; });
-  EXPECT_EQ(TProjectDir::CheckProjectStatus(FProject, -1, 10), 6);
-  TProjectDir::SetResultsProbe({});
   fs::remove(FData + "data.w00");
   EXPECT_EQ(TProjectDir::CheckProjectStatus(FProject, 9, 5), 3);
   fs::remove(FData + "data.msh");
