@@ -1,0 +1,141 @@
+#include "files/calculated_results.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "files/files_errors.h"
+#include "runtime/hidden_toggle_query.h"
+#include "runtime/logging.h"
+#include "runtime/system_services.h"
+#include "runtime/version_info.h"
+
+namespace vrk::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool FormulaEditorOn() { return runtime::IsHiddenToggleOn("FORMULA_EDITOR"); }
+
+// The first element of that name below "root", searching depth first.
+pugi::xml_node FindBelow(const pugi::xml_node& root, const char* name) {
+  return root.find_node([name](const pugi::xml_node& node) {
+    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+  });
+}
+
+void LogProblem(const std::string& text) {
+  if (runtime::TLogger* logger = runtime::GlobalLogger()) logger->Log(runtime::llWarning, text);
+}
+
+}  // namespace
+
+void TCalculatedResult::LoadFromXML(const pugi::xml_node& root) {
+  if (const pugi::xml_node node = FindBelow(root, "Description")) Description = node.text().get();
+  if (const pugi::xml_node node = FindBelow(root, "Units")) Units = node.text().get();
+  if (const pugi::xml_node node = FindBelow(root, "Formula")) Formula = node.text().get();
+  const pugi::xml_node variables = FindBelow(root, "Variables");
+  if (!variables) return;
+  for (const pugi::xml_node& child : variables.children()) {
+    if (child.type() != pugi::node_element) continue;
+    auto variable = std::make_unique<TExtendedContourType>(model::ctNone, 0);
+    if (const pugi::xml_node type = child.child("ContourType")) {
+      const int ordinal = type.text().as_int(model::ctNone);
+      // An ordinal that names no quantity reads as no quantity.
+      variable->ContourType = ordinal >= 0 && static_cast<std::size_t>(ordinal) < model::kContourTypeCount
+                                  ? static_cast<TContourType>(ordinal)
+                                  : model::ctNone;
+    }
+    if (const pugi::xml_node index = child.child("Index")) variable->ParamIndex = index.text().as_int(0);
+    Variables.Add(std::move(variable));
+  }
+}
+
+void TCalculatedResult::SaveToXML(pugi::xml_node& root) const {
+  pugi::xml_node result = root.append_child("CalculatedResult");
+  result.append_child("Description").text().set(Description.c_str());
+  result.append_child("Units").text().set(Units.c_str());
+  result.append_child("Formula").text().set(Formula.c_str());
+  pugi::xml_node variables = result.append_child("Variables");
+  for (int i = 0; i < Variables.Count(); ++i) {
+    pugi::xml_node variable = variables.append_child("Variable");
+    variable.append_child("ContourType").text().set(static_cast<int>(Variables[i].ContourType));
+    variable.append_child("Index").text().set(Variables[i].ParamIndex);
+  }
+}
+
+std::string TCalculatedResults::GetGlobalFilename() {
+  std::string folder = runtime::GetUserAppDataFolder();
+  std::error_code error;
+  if (!folder.empty()) {
+    folder += "Gorvan/Output/";
+    fs::create_directories(folder, error);
+  }
+  if (folder.empty() || error) folder = fs::path(runtime::ExecutableFileName()).parent_path().string() + "/";
+  return folder + "GlobalCalcDB.XML";
+}
+
+void TCalculatedResults::LoadFromFile(const std::string& fileName) {
+  Clear();
+  std::error_code error;
+  if (!FormulaEditorOn() || !fs::exists(fileName, error)) return;
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed = document.load_file(fileName.c_str());
+  if (!parsed) {
+    LogProblem("User formulas not read from \"" + fileName + "\": " + parsed.description() + " at offset " +
+               std::to_string(parsed.offset));
+    return;
+  }
+  for (const pugi::xml_node& child : document.document_element().children()) {
+    if (child.type() != pugi::node_element) continue;
+    auto result = std::make_unique<TCalculatedResult>();
+    result->LoadFromXML(child);
+    Add(std::move(result));
+  }
+}
+
+void TCalculatedResults::SaveToFile(const std::string& fileName) const {
+  if (!FormulaEditorOn()) return;
+  pugi::xml_document document;
+  pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "UTF-8";
+  pugi::xml_node root = document.append_child("CalculatedResults");
+  for (const auto& item : FItems) item->SaveToXML(root);
+  std::ostringstream text;
+  document.save(text, "  ", pugi::format_indent, pugi::encoding_utf8);
+  const std::string bytes = text.str();
+
+  std::string pattern = fileName + ".XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) throw EFCreateError("Cannot write the user formulas to \"" + fileName + "\": " + std::strerror(errno));
+  bool written = ::fchmod(fd, 0644) == 0;
+  for (std::size_t done = 0; written && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += static_cast<std::size_t>(n);
+  }
+  written = written && ::fsync(fd) == 0;
+  const int writeErrno = errno;
+  ::close(fd);
+  if (!written || ::rename(pattern.c_str(), fileName.c_str()) != 0) {
+    const int cause = written ? errno : writeErrno;
+    ::unlink(pattern.c_str());
+    throw EFCreateError("Cannot write the user formulas to \"" + fileName + "\": " + std::strerror(cause));
+  }
+}
+
+TCalculatedResults& GlobalCalculatedResults() {
+  static TCalculatedResults results;
+  return results;
+}
+
+}  // namespace vrk::files
