@@ -273,9 +273,9 @@ TEST(SoilElemTest, Geometry) {
   EXPECT_DOUBLE_EQ(centre.X, 8.0 / 6);
   EXPECT_DOUBLE_EQ(centre.Y, 4.0 / 6);
   const geometry::TDoubleAABB box = flat.BoundingBox();
-  EXPECT_EQ(box.min[0], 0);
-  EXPECT_EQ(box.max[0], 4);
-  EXPECT_EQ(box.max[1], 2);
+  EXPECT_EQ(box.Min[0], 0);
+  EXPECT_EQ(box.Max[0], 4);
+  EXPECT_EQ(box.Max[1], 2);
   const std::vector<double> lengths = flat.CreateEdgeLengthsList();
   ASSERT_EQ(lengths.size(), 3u);
   EXPECT_DOUBLE_EQ(lengths[0], 2);               // (0, 2)
