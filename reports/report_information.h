@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,13 @@ enum TReportOutputType : std::uint8_t {
 };
 inline constexpr int kReportOutputTypeCount = 6;
 using TReportOutputTypeSet = model::TEnumSet<TReportOutputType, std::uint8_t>;
+
+class TReportInformation;
+
+// Raised when the user picks a report in a result menu, with the menu
+// entry's state-parameter index (its tag).
+using TReportInformationEvent =
+    std::function<void(TReportInformation* reportInformation, int stateParameterIndex)>;
 
 // A keyboard shortcut as a 16-bit key code with modifier bits; 0 is none.
 using TShortCut = std::uint16_t;

@@ -3,7 +3,9 @@
 #include "files/files_unit.h"
 #include "model/model_unit.h"
 #include "objectmodel/objectmodel_unit.h"
+#include "objectmodel/hidden_toggles.h"
 #include "reports/flag_types.h"
+#include "reports/report_manager.h"
 #include "reports/report_registration.h"
 
 namespace vrk::reports {
@@ -11,6 +13,7 @@ namespace vrk::reports {
 namespace {
 void InitialiseReports() {
   InitGeometryFlagTable();
+  SubgradeReactionResultsEnabled = objectmodel::HiddenSettingEnabled("SUBGRADE_REACTION_RESULTS");
   InitializeOutputReports();
 }
 }  // namespace
