@@ -166,15 +166,18 @@ TEST(ReportLookups, RelatedReportsTakeTheAlternativeThenClimbCategories) {
   // the top and falls back to the default table.
   EXPECT_EQ(manager.FindRelatedInformation(otTable, *report(235), pt2DKindA, TCallType::CalculationResults, {}),
             ReportTotalDisplacementTable);
-  // A category without a fitting table below a parent with one: the first
-  // fitting table of the parent category.
-  TReportInformation orphan;
-  orphan.SetOutputType(otImage);
-  orphan.SetReportCategory(ReportTotalDisplacement->ReportCategory());
-  TReportInformation* related =
-      manager.FindRelatedInformation(otTable, orphan, pt2DKindA, TCallType::CalculationResults, {fsSoil});
-  ASSERT_NE(related, nullptr);
-  EXPECT_EQ(related->ReportCategory(), ReportTotalDisplacement->ReportCategory());
+  // 240 stands in "PrincipalTotalStressDirections", which holds no table;
+  // its alternative 156 is an image. The search climbs to the parent
+  // category and finds its table 243.
+  EXPECT_EQ(manager.FindRelatedInformation(otTable, *report(240), pt2DKindA, TCallType::CalculationResults, {}),
+            report(243));
+  // The alternative (the interface image 156) counts only where it shares
+  // a structure type; else the first fitting image of the category.
+  EXPECT_EQ(manager.FindRelatedInformation(otImage, *report(240), pt2DKindA, TCallType::CalculationResults,
+                                           {fsInterface}),
+            report(156));
+  EXPECT_EQ(manager.FindRelatedInformation(otImage, *report(240), pt2DKindA, TCallType::CalculationResults, {fsSoil}),
+            report(239));
 }
 
 TEST(ReportLookups, MatchingLooksAtEveryContourTypeOfTheSituation) {
