@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <string>
 #include <set>
 #include <utility>
 #include <vector>
@@ -106,6 +107,18 @@ TEST(Catalogue, ListsTheReportsThatStandApart) {
             (std::set<int>{80, 62, 294, 149}));
   EXPECT_EQ(IdsWhere([](const TReportInformation& r) { return r.OutputType() == otImage && r.HasVector(); }),
             (std::set<int>{235, 278}));
+}
+
+TEST(Catalogue, OffersReportsBy2DAnd3DProjectKinds) {
+  const TProjectTypeSet kinds2D{pt2DKindA, pt2DKindB, pt2DKindC, pt2DKindD, pt2DKindE};
+  const TProjectTypeSet kinds3D{pt3DKindA, pt3DKindB, pt3DKindC, pt3DKindD, pt3DKindE, pt3DKindF, pt3DKindG, pt3DKindH};
+  std::map<std::string, int> perClass;
+  for (const TReportInformation* report : Reports()) {
+    const bool has2D = !(report->ProjectTypeSet() & kinds2D).IsEmpty();
+    const bool has3D = !(report->ProjectTypeSet() & kinds3D).IsEmpty();
+    ++perClass[has2D ? (has3D ? "both" : "2D") : (has3D ? "3D" : "none")];
+  }
+  EXPECT_EQ(perClass, (std::map<std::string, int>{{"2D", 106}, {"3D", 157}, {"both", 275}, {"none", 27}}));
 }
 
 TEST(Catalogue, HasEightCtrlDigitShortcuts) {
