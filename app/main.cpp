@@ -11,17 +11,24 @@
 #include "app/app_unit.h"
 #include "model/definitions/data_model_texts.h"
 #include "objectmodel/command_line.h"
+#include "reports/consistency_check.h"
+#include "reports/report_registration.h"
 
 int main(int argc, char** argv) {
   int status = 0;
   try {
     vrk::app::LibraryUnit().Initialise();
+    // The result catalogue registered by its unit is written in code; a
+    // broken one ends the program here, before any window exists.
+    vrk::reports::CheckConsistencyOfReportInfoManager();
     // Reads and parses the process's own arguments (keys, project path, "@").
     vrk::objectmodel::TParametersParser::GetParser();
     // The translated global captions (call types, element and structure
     // types, result quantities); they follow the interface language, whose
     // set-up joins the start-up before this step.
     vrk::model::InitializeDataModelTexts();
+    // Again, now with the texts of the interface language.
+    vrk::reports::InitializeOutputReports();
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
     status = 1;

@@ -1,14 +1,15 @@
 #include "files/contour_type_list.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
+
+#include "runtime/errors.h"
 
 namespace vrk::files {
 
 namespace {
 [[noreturn]] void RaiseIndex(int index, int count) {
-  throw std::out_of_range("List index out of bounds (" + std::to_string(index) + "); the list holds " +
+  throw runtime::EIndexOutOfBounds("List index out of bounds (" + std::to_string(index) + "); the list holds " +
                           std::to_string(count) + " quantities");
 }
 }  // namespace
@@ -33,7 +34,7 @@ void TContourTypeList::ExtendTo(int index) {
   if (index >= Count()) FList.resize(static_cast<std::size_t>(index) + 1, model::ctNone);
 }
 
-TContourType TContourTypeList::Items(int index) {
+TContourType TContourTypeList::GetItems(int index) {
   ExtendTo(index);
   return FList[static_cast<std::size_t>(index)];
 }

@@ -14,7 +14,7 @@
 namespace vrk::files {
 
 using model::TContourType;
-using TContourTypeArray = std::vector<TContourType>;
+using model::TContourTypeArray;
 // One quantity per vector component, in component order.
 using TContourVectorType = std::array<TContourType, 3>;
 
@@ -25,15 +25,15 @@ class TContourTypeList {
   int Count() const { return static_cast<int>(FList.size()); }
   // Appends and answers the new position.
   int Add(TContourType item);
-  // Inserts before "index"; raises std::out_of_range outside 0..Count.
+  // Inserts before "index"; raises EIndexOutOfBounds outside 0..Count.
   void Insert(int index, TContourType item);
-  // Removes "index"; raises std::out_of_range outside the list.
+  // Removes "index"; raises EIndexOutOfBounds outside the list.
   void Delete(int index);
   void Clear() { FList.clear(); }
   // The entry at "index". A position at or past the end first extends the
   // list with ctNone up to it, so a read past the end answers ctNone and
-  // leaves the list longer. A negative index raises std::out_of_range.
-  TContourType Items(int index);
+  // leaves the list longer. A negative index raises EIndexOutOfBounds.
+  TContourType GetItems(int index);
   void SetItems(int index, TContourType item);
   // The first position holding "item", -1 when none does.
   int IndexOf(TContourType item) const;
@@ -41,6 +41,8 @@ class TContourTypeList {
   // Empties the list, then appends the entries of "source" (when given).
   virtual void Assign(const TContourTypeList* source);
   virtual ~TContourTypeList() = default;
+
+  bool operator==(const TContourTypeList& other) const { return FList == other.FList; }
 
  private:
   void ExtendTo(int index);

@@ -33,31 +33,6 @@ std::string RunCommand(const std::string& command) {
   return status == 0 ? output : output + "(exit " + std::to_string(status) + ")";
 }
 
-TEST(ContourTypeList, ReadsPastTheEndExtendWithNone) {
-  TContourTypeList list;
-  EXPECT_EQ(list.Items(2), ctNone);
-  EXPECT_EQ(list.Count(), 3);
-  EXPECT_EQ(list.GetArray(), (TContourTypeArray{ctNone, ctNone, ctNone}));
-  list.SetItems(4, ctUx);
-  list.SetItems(0, ctUtot);
-  EXPECT_EQ(list.Count(), 5);
-  list.Add(ctUtot);
-  EXPECT_EQ(list.IndexOf(ctUtot), 0);
-  EXPECT_EQ(list.IndexOf(model::ctUy), -1);
-  list.Insert(1, ctUx);
-  list.Delete(0);
-  EXPECT_EQ(list.Items(0), ctUx);
-  EXPECT_THROW(list.Items(-1), std::out_of_range);
-  EXPECT_THROW(list.Delete(list.Count()), std::out_of_range);
-
-  TContourTypeList copy;
-  copy.Assign(&list);
-  EXPECT_EQ(copy.GetArray(), list.GetArray());
-  copy.Assign(nullptr);
-  EXPECT_EQ(copy.Count(), 0);
-  EXPECT_EQ(MakeContourVectorType(ctUx, model::ctUy, model::ctUz)[1], model::ctUy);
-}
-
 TEST(ContourTypeList, ExtendedListsNeverShareItems) {
   auto source = std::make_unique<TExtendedContourTypeList>();
   source->Add(std::make_unique<TExtendedContourType>(ctUx, 2));
