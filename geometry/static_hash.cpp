@@ -10,6 +10,8 @@
 
 namespace vrk::geometry {
 
+int TStaticHashList::Count() const { return static_cast<int>(FItems.size()); }
+
 namespace {
 void CheckIndex(int i, int count) {
   if (i < 0 || i >= count)

@@ -20,7 +20,8 @@ class TStaticHash;
 // lookup follows one pointer per level.
 class TStaticHashList {
  public:
-  int Count() const { return static_cast<int>(FItems.size()); }
+  // Out of line: the element type is still incomplete here.
+  int Count() const;
   // Entry i, owned by the list; indices outside the list raise
   // runtime::EIndexOutOfBounds. Pointers stay valid until the list changes
   // size.

@@ -23,7 +23,9 @@ cmake --build "$build" --target vrk_files
 for target in block_file ini project_path formula; do
   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     -I"$root" "$root/files/fuzz/${target}_fuzz.cpp" \
-    "$build/files/libvrk_files.a" "$build/runtime/libvrk_runtime.a" -lpugixml -lpthread \
+    "$build/files/libvrk_files.a" "$build/model/libvrk_model.a" "$build/geometry/libvrk_geometry.a" \
+    "$build/objectmodel/libvrk_objectmodel.a" "$build/runtime/libvrk_runtime.a" \
+    -lpugixml -lpng -ljpeg -lz -ldl -lpthread \
     -o "$build/${target}_fuzz"
   echo "$build/${target}_fuzz"
 done
