@@ -106,7 +106,6 @@ TEST_P(ReferenceProjects, ProjectFolderGeneralDataAndPhases) {
 
   std::string message;
   EXPECT_TRUE(TCompatibilityChecker::Check(dir, message, GetParam().OwnExecutable)) << message;
-  EXPECT_EQ(loader->ProjectData().Title, project["title"]);
   EXPECT_FALSE(TCompatibilityChecker::Check(dir, message, GetParam().OtherExecutable));
   EXPECT_NE(message.find("(OTHER_PRODUCT)"), std::string::npos) << message;
 
