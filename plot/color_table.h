@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "plot/system_colors.h"
-#include "runtime/errors.h"
+#include "plot/plot_errors.h"
 
 namespace vrk::runtime {
 class TUserRegistry;
@@ -34,12 +34,6 @@ inline constexpr int kColorGroupCount = 5;
 // Bit n is group n.
 using TColorGroupsSet = std::uint8_t;
 constexpr TColorGroupsSet Bit(TColorGroups group) { return static_cast<TColorGroupsSet>(1u << group); }
-
-// Settings that could not be stored; the text names the key and the reason.
-class EPlotRegistryError : public runtime::EVrkError {
- public:
-  using EVrkError::EVrkError;
-};
 
 // Defines the 112 named slots and the group captions, translating captions
 // through runtime::TranslateUiText; call once at start-up after the
