@@ -24,7 +24,7 @@ inline void PutColourBytes(std::uint8_t* out, std::int32_t color, std::uint8_t a
 
 // Grows "box" by the minimum and the maximum corner over "count" stored
 // vertices of three floats.
-void ExpandByVertices(TBox& box, const std::vector<float>& vectors, int vertexCount) {
+void ExpandByVertices(TBox& box, const TPodBuffer<float>& vectors, int vertexCount) {
   if (vertexCount <= 0) return;
   TVrkPointRec lo = TVrkPointRec::Create(1e10), hi = TVrkPointRec::Create(-1e10);
   for (int v = 0; v < vertexCount; ++v) {
@@ -38,6 +38,14 @@ void ExpandByVertices(TBox& box, const std::vector<float>& vectors, int vertexCo
   }
   box.ExpandToContain(lo);
   box.ExpandToContain(hi);
+}
+
+// Element "index" of an array with room for more than it holds: checked
+// against the room; entries past the first "kept" read as zero.
+template <class T>
+T ReadKept(const TPodBuffer<T>& array, int index, long long kept, const char* what) {
+  CheckPlotIndex(what, index, static_cast<long long>(array.size()));
+  return index < kept ? array[static_cast<std::size_t>(index)] : T{};
 }
 
 }  // namespace
@@ -76,12 +84,13 @@ TPlotRecTris::~TPlotRecTris() = default;
 
 void TPlotRecTris::SetCapacity(int value) {
   FCapacity = value;
+  FCount = std::min(FCount, value);
+  std::erase_if(FDummys, [value](const auto& entry) { return entry.first >= value; });
   const auto n = static_cast<std::size_t>(value);
-  FVectors.resize(9 * n);
-  FNormals.resize(9 * n);
-  FElementSides.resize(n);
-  FColors.resize(n);
-  FDummys.resize(n);
+  FVectors.Resize(9 * n);
+  FNormals.Resize(9 * n);
+  FElementSides.Resize(n);
+  FColors.Resize(n);
 }
 
 void TPlotRecTris::Grow() {
@@ -140,7 +149,7 @@ const float* TPlotRecTris::GetNormalPointer() const { return &CheckedAt(FNormals
 
 const std::uint8_t* TPlotRecTris::GetColourPointer() {
   const std::uint8_t alpha = FIsTransparent ? kTransparentTriangleAlpha : 255;
-  FColourBits.resize(static_cast<std::size_t>(FCount) * 12);
+  FColourBits.Resize(static_cast<std::size_t>(FCount) * 12);
   std::uint8_t* out = FColourBits.data();
   for (int i = 0; i < FCount; ++i, out += 12) {
     const std::int32_t color = FColors[static_cast<std::size_t>(i)];
@@ -152,12 +161,14 @@ const std::uint8_t* TPlotRecTris::GetColourPointer() {
 }
 
 const std::int32_t* TPlotRecTris::GetIndexPointer() {
-  FIndexList.resize(static_cast<std::size_t>(FCount) * 3);
+  FIndexList.Resize(static_cast<std::size_t>(FCount) * 3);
   for (std::size_t i = 0; i < FIndexList.size(); ++i) FIndexList[i] = static_cast<std::int32_t>(i);
   return &CheckedAt(FIndexList, 0, "Index array");
 }
 
-float TPlotRecTris::GetVectorValueAt(int index) const { return CheckedAt(FVectors, index, "Vertex array"); }
+float TPlotRecTris::GetVectorValueAt(int index) const {
+  return ReadKept(FVectors, index, 9 * FCount, "Vertex array");
+}
 
 float TPlotRecTris::GetNormalValueAt(int index) const {
   if (FOneNormal) {
@@ -167,21 +178,26 @@ float TPlotRecTris::GetNormalValueAt(int index) const {
       default: return static_cast<float>(FNormal.Z);
     }
   }
-  return CheckedAt(FNormals, index, "Normal array");
+  return ReadKept(FNormals, index, 9 * FCount, "Normal array");
 }
 
-std::int32_t TPlotRecTris::GetColorAt(int index) const { return CheckedAt(FColors, index, "Colour array"); }
+std::int32_t TPlotRecTris::GetColorAt(int index) const {
+  return ReadKept(FColors, index, FCount, "Colour array");
+}
 
 const T3DElemSide* TPlotRecTris::GetElementSide(int index) const {
-  return CheckedAt(FElementSides, index, "Element-side array");
+  return ReadKept(FElementSides, index, FCount, "Element-side array");
 }
 
 TPlotRec* TPlotRecTris::GetPlotRec(int index) const {
-  return CheckedAt(FDummys, index, "Dummy array").get();
+  CheckPlotIndex("Dummy array", index, FCapacity);
+  const auto found = FDummys.find(index);
+  return found == FDummys.end() ? nullptr : found->second.get();
 }
 
 TPlotRec* TPlotRecTris::GetSubItem(int index) {
-  auto& dummy = CheckedAt(FDummys, index, "Dummy array");
+  CheckPlotIndex("Dummy array", index, FCapacity);
+  auto& dummy = FDummys[index];
   if (!dummy) dummy = std::make_unique<TTriDummyPlotRecs>(this, index, GetElementSide(index));
   return dummy.get();
 }
@@ -198,7 +214,7 @@ TPlotRecContourTris::TPlotRecContourTris(bool isTransparent, bool twoSided, bool
 
 void TPlotRecContourTris::SetCapacity(int value) {
   TPlotRecTris::SetCapacity(value);
-  FValues.resize(static_cast<std::size_t>(value) * 3);
+  FValues.Resize(static_cast<std::size_t>(value) * 3);
 }
 
 void TPlotRecContourTris::AddTri(const TVrkPointRec& p1, const TVrkPointRec& p2,
@@ -208,6 +224,7 @@ void TPlotRecContourTris::AddTri(const TVrkPointRec& p1, const TVrkPointRec& p2,
   TVrkPointRec normals[3];
   if (!FOneNormal) normals[0] = normals[1] = normals[2] = TVrkPointRec::TriNormal(p1, p2, p3);
   StoreTriangle(p3, p2, p1, normals, elemSide);
+  FColors[static_cast<std::size_t>(FCount)] = 0;  // contour colours come from the map
   float* values = FValues.data() + static_cast<std::size_t>(FCount) * 3;
   values[0] = static_cast<float>(v3);
   values[1] = static_cast<float>(v2);
@@ -223,6 +240,7 @@ void TPlotRecContourTris::AddNormaledTri(const TVrkPointRec& p1, const TVrkPoint
   if (FCount == FCapacity) Grow();
   const TVrkPointRec normals[3] = {n1, n2, n3};
   StoreTriangle(p1, p2, p3, normals, elemSide);
+  FColors[static_cast<std::size_t>(FCount)] = 0;
   float* values = FValues.data() + static_cast<std::size_t>(FCount) * 3;
   values[0] = static_cast<float>(v1);
   values[1] = static_cast<float>(v2);
@@ -237,7 +255,9 @@ void TPlotRecContourTris::AddQuad(const TVrkPointRec& p1, const TVrkPointRec& p2
   AddTri(p3, p4, p1, v3, v4, v1, elemSide);
 }
 
-float TPlotRecContourTris::GetValueAt(int index) const { return CheckedAt(FValues, index, "Value array"); }
+float TPlotRecContourTris::GetValueAt(int index) const {
+  return ReadKept(FValues, index, 3 * FCount, "Value array");
+}
 
 TColorMap TPlotRecContourTris::GetContourMap(int width) const {
   TColorMap result(static_cast<std::size_t>(std::max(width, 0)));
@@ -256,10 +276,11 @@ TPlotRecLinePieces::TPlotRecLinePieces() : TModelPlotRec(nullptr) {
 
 void TPlotRecLinePieces::SetCapacity(int value) {
   FCapacity = value;
+  FCount = std::min(FCount, value);
   const auto n = static_cast<std::size_t>(value);
-  FVectors.resize(6 * n);
-  FElementSides.resize(n);
-  FColors.resize(n);
+  FVectors.Resize(6 * n);
+  FElementSides.Resize(n);
+  FColors.Resize(n);
 }
 
 void TPlotRecLinePieces::AddLine(const TVrkPointRec& p1, const TVrkPointRec& p2,
@@ -279,7 +300,7 @@ const float* TPlotRecLinePieces::GetVectorPointer() const {
 
 const std::uint8_t* TPlotRecLinePieces::GetColourPointer() {
   const std::uint8_t alpha = FIsTransparent ? kTransparentLineAlpha : 255;
-  FColourBits.resize(static_cast<std::size_t>(FCount) * 8);
+  FColourBits.Resize(static_cast<std::size_t>(FCount) * 8);
   std::uint8_t* out = FColourBits.data();
   for (int i = 0; i < FCount; ++i, out += 8) {
     const std::int32_t color = FColors[static_cast<std::size_t>(i)];
@@ -290,21 +311,21 @@ const std::uint8_t* TPlotRecLinePieces::GetColourPointer() {
 }
 
 const std::int32_t* TPlotRecLinePieces::GetIndexPointer() {
-  FIndexList.resize(static_cast<std::size_t>(FCount) * 2);
+  FIndexList.Resize(static_cast<std::size_t>(FCount) * 2);
   for (std::size_t i = 0; i < FIndexList.size(); ++i) FIndexList[i] = static_cast<std::int32_t>(i);
   return &CheckedAt(FIndexList, 0, "Index array");
 }
 
 float TPlotRecLinePieces::GetVectorValueAt(int index) const {
-  return CheckedAt(FVectors, index, "Vertex array");
+  return ReadKept(FVectors, index, 6 * FCount, "Vertex array");
 }
 
 std::int32_t TPlotRecLinePieces::GetColorAt(int index) const {
-  return CheckedAt(FColors, index, "Colour array");
+  return ReadKept(FColors, index, FCount, "Colour array");
 }
 
 const T3DElemSide* TPlotRecLinePieces::GetElementSide(int index) const {
-  return CheckedAt(FElementSides, index, "Element-side array");
+  return ReadKept(FElementSides, index, FCount, "Element-side array");
 }
 
 void TPlotRecLinePieces::DoExpandBoundingBox(TBox& box) const {

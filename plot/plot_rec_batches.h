@@ -10,6 +10,7 @@
 // per triangle 9 vertex floats (X, Y, Z of its three stored vertices),
 // 9 normal floats, 1 colour; per line piece 6 vertex floats and 1 colour.
 // Capacity starts at 100 and grows by half of itself; nothing shrinks.
+// Entries between Count and Capacity read as zero (or null).
 //
 // Every triangle of a batch stays pickable on its own: GetSubItem creates a
 // TTriDummyPlotRecs for it on first request, owned by the batch.
@@ -21,7 +22,10 @@
 #include <memory>
 #include <vector>
 
+#include <unordered_map>
+
 #include "geometry/poly.h"
+#include "plot/pod_buffer.h"
 #include "plot/plot_rec.h"
 
 namespace vrk::plot {
@@ -78,7 +82,7 @@ class TPlotRecTris : public TPlotRec {
                const TVrkPointRec& p4, std::int32_t color, const T3DElemSide* elemSide);
 
   // Resizes every per-triangle array to "value" triangles; kept entries keep
-  // their contents, new ones are zero.
+  // their contents, new ones read as zero.
   virtual void SetCapacity(int value);
 
   int Count() const { return FCount; }
@@ -128,13 +132,14 @@ class TPlotRecTris : public TPlotRec {
   bool FIsTwoSided = false;
   int FCount = 0;
   int FCapacity = 0;
-  std::vector<float> FVectors;
-  std::vector<float> FNormals;
-  std::vector<const T3DElemSide*> FElementSides;
-  std::vector<std::int32_t> FColors;
-  std::vector<std::uint8_t> FColourBits;
-  std::vector<std::int32_t> FIndexList;
-  std::vector<std::unique_ptr<TTriDummyPlotRecs>> FDummys;
+  TPodBuffer<float> FVectors;
+  TPodBuffer<float> FNormals;
+  TPodBuffer<const T3DElemSide*> FElementSides;
+  TPodBuffer<std::int32_t> FColors;
+  TPodBuffer<std::uint8_t> FColourBits;
+  TPodBuffer<std::int32_t> FIndexList;
+  // Only picked triangles have one, so they are kept by index.
+  std::unordered_map<int, std::unique_ptr<TTriDummyPlotRecs>> FDummys;
   bool FOneNormal = false;
   TVrkPointRec FNormal;
   bool FUsePolygonOffset = false;
@@ -168,7 +173,7 @@ class TPlotRecContourTris : public TPlotRecTris {
   TColorMap GetContourMap(int width) const;
 
  private:
-  std::vector<float> FValues;
+  TPodBuffer<float> FValues;
   TColorMap FContourMap;
 };
 
@@ -197,11 +202,11 @@ class TPlotRecLinePieces : public TModelPlotRec {
  private:
   int FCount = 0;
   int FCapacity = 0;
-  std::vector<float> FVectors;
-  std::vector<const T3DElemSide*> FElementSides;
-  std::vector<std::int32_t> FColors;
-  std::vector<std::uint8_t> FColourBits;
-  std::vector<std::int32_t> FIndexList;
+  TPodBuffer<float> FVectors;
+  TPodBuffer<const T3DElemSide*> FElementSides;
+  TPodBuffer<std::int32_t> FColors;
+  TPodBuffer<std::uint8_t> FColourBits;
+  TPodBuffer<std::int32_t> FIndexList;
 };
 
 }  // namespace vrk::plot

@@ -292,7 +292,7 @@ TEST(PlotRecTris, OneNormal) {
   tris.AddTri(kA, kB, kC, 0, nullptr);
   EXPECT_EQ(tris.GetNormalValueAt(4), 0.5f);
   EXPECT_EQ(tris.GetNormalValueAt(8), 0.75f);
-  EXPECT_EQ(tris.GetNormalPointer()[2], 0.0f);  // the array stays unfilled
+  EXPECT_EQ(tris.GetNormalValueAt(9 * 99 + 1), 0.5f);  // any index: the shared normal
 }
 
 TEST(PlotRecTris, DummyRecordsForPicking) {
