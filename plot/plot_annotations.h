@@ -16,13 +16,16 @@
 #include <vector>
 
 #include "geometry/point.h"
+#include "model/definitions/contour_type.h"
 #include "model/elem_side.h"
 #include "plot/plot_errors.h"
 #include "plot/plot_rec_symbols.h"
 
 namespace vrk::model {
 class TNode;
-}
+class TSoilElem;
+class TStructure;
+}  // namespace vrk::model
 
 namespace vrk::plot {
 
@@ -36,6 +39,37 @@ enum class TCapStyle : std::uint8_t { csNone, csArrow, csT };
 class EInvalidPlotAnnotationType : public EPlotError {
  public:
   using EPlotError::EPlotError;
+};
+
+// What a label reads of its view's display state; the views' display
+// manager implements it.
+class IAnnotationDisplay {
+ public:
+  virtual ~IAnnotationDisplay() = default;
+  // The main quantity of the displayed report.
+  virtual model::TContourType MainContourType() const = 0;
+  virtual std::int32_t StateParameterIndex() const = 0;
+  virtual bool UseSmoothing() const = 0;
+  virtual std::int32_t SmoothingType() const = 0;
+};
+
+// What a label reads of the data model; the data model implements it. The
+// two value queries raise results::EDataProviderResultNotAvailable when the
+// quantity is not available.
+class IAnnotationDataModel {
+ public:
+  virtual ~IAnnotationDataModel() = default;
+  // Null when no element or structure has that number.
+  virtual const model::TSoilElem* SoilElemByOneBasedIndex(std::int32_t number) const = 0;
+  virtual const model::TStructure* StructureAt(std::int32_t index) const = 0;
+  virtual double GetSoilNodeContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
+                                            const model::TNode& node, std::int32_t stateParameterIndex,
+                                            double defaultResult, bool smoothed) const = 0;
+  virtual double GetStructureNodeContourTypeData(model::TContourType contourType,
+                                                 const model::TStructure& structure, const model::TNode& node,
+                                                 std::int32_t smoothingType, bool reportMissingAsNaN) const = 0;
+  // The display symbol of the quantity's unit ("kN/m^2#", ...).
+  virtual std::string UnitSymbol(model::TContourType contourType) const = 0;
 };
 
 class TAnnotationPoint {
@@ -114,6 +148,22 @@ class TLabelAnnotation : public TPlotAnnotation {
   void SetPosition(TAnnotationPoint* value);
   void SetPosition(std::unique_ptr<TAnnotationPoint> value) { SetPosition(value.release()); }
   const TAnnotationPoint* Position() const { return FPosition; }
+
+  // The text the label shows: its caption (user defined); "Node %d" on a
+  // node, else "ID N/A" (ID); the value with 4 significant digits and the
+  // unit symbol, or "Result N/A" (result value). Texts translated. An
+  // unknown caption or context type raises EPlotError.
+  std::string GetDisplayedCaption(const IAnnotationDataModel& dataModel,
+                                  const IAnnotationDisplay& displayManager) const;
+  std::string GetDisplayedCaption(const IAnnotationDataModel& dataModel,
+                                  const IAnnotationDisplay& displayManager, TCaptionType captionType,
+                                  TContextType contextType, std::int32_t contextId) const;
+  // The value of the displayed quantity at the label's node, in the soil
+  // element or structure of the context; NaN off a node, for a context that
+  // names nothing, or when the data model has no value.
+  double GetResultValue(const IAnnotationDataModel& dataModel, const IAnnotationDisplay& displayManager) const;
+  double GetResultValue(const IAnnotationDataModel& dataModel, const IAnnotationDisplay& displayManager,
+                        TContextType contextType, std::int32_t contextId) const;
 
   TCaptionType FCaptionType = TCaptionType::ctUserDefined;
   std::string FCaption;
