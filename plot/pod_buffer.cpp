@@ -1,5 +1,7 @@
 #include "plot/pod_buffer.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <mutex>
 #include <vector>
@@ -8,17 +10,17 @@ namespace vrk::plot::detail {
 
 namespace {
 
-struct TCachedBlock {
-  void* Block;
-  std::size_t Capacity;
-};
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kReserveFactor = 4;
+
+std::size_t RoundToPages(std::size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
 
 struct TBlockCache {
   std::mutex Mutex;
-  std::vector<TCachedBlock> Blocks;  // oldest first
-  std::size_t Bytes = 0;
+  std::vector<TLargeBlock> Blocks;  // oldest first
+  std::size_t UsedBytes = 0;
   ~TBlockCache() {
-    for (const TCachedBlock& b : Blocks) std::free(b.Block);
+    for (const TLargeBlock& b : Blocks) munmap(b.Data, b.Reserved);
   }
 };
 
@@ -27,50 +29,76 @@ TBlockCache& Cache() {
   return cache;
 }
 
-}  // namespace
-
-void* AcquireCachedBlock(std::size_t bytes, std::size_t& capacity) {
+// The cached block that best serves "bytes", among those with room for it:
+// the one with the fewest written pages that still covers "bytes" (warm
+// pages need no fault, and few are left idle), else the one with the most
+// written pages.
+bool TakeCached(std::size_t bytes, TLargeBlock& taken) {
   TBlockCache& cache = Cache();
   std::lock_guard lock(cache.Mutex);
-  // The largest block up to four times the request: a growing batch then
-  // skips several growth steps (and their copies) at a bounded overhead.
   auto best = cache.Blocks.end();
+  const auto better = [bytes](const TLargeBlock& a, const TLargeBlock& b) {
+    const bool aCovers = a.Used >= bytes, bCovers = b.Used >= bytes;
+    if (aCovers != bCovers) return aCovers;
+    return aCovers ? a.Used < b.Used : a.Used > b.Used;
+  };
   for (auto it = cache.Blocks.begin(); it != cache.Blocks.end(); ++it)
-    if (it->Capacity >= bytes && it->Capacity / 4 <= bytes &&
-        (best == cache.Blocks.end() || it->Capacity > best->Capacity))
-      best = it;
-  if (best == cache.Blocks.end()) return nullptr;
-  void* block = best->Block;
-  capacity = best->Capacity;
-  cache.Bytes -= capacity;
+    if (it->Reserved >= bytes && (best == cache.Blocks.end() || better(*it, *best))) best = it;
+  if (best == cache.Blocks.end()) return false;
+  taken = *best;
+  cache.UsedBytes -= best->Used;
   cache.Blocks.erase(best);
-  return block;
+  return true;
 }
 
-void ReleaseBlock(void* block, std::size_t capacity) {
-  if (!block) return;
-  if (capacity < kCachedBlockMinimum || capacity > kPodBlockCacheBytes) {
-    std::free(block);
+}  // namespace
+
+TLargeBlock GrowLargeBlock(TLargeBlock block, std::size_t keep, std::size_t bytes) {
+  TLargeBlock grown;
+  if (TakeCached(bytes, grown)) {
+    if (block.Data) {
+      std::memcpy(grown.Data, block.Data, keep);
+      ReleaseLargeBlock(block);
+    }
+    return grown;
+  }
+  const std::size_t reserve = RoundToPages(kReserveFactor * bytes);
+  // Unwritten pages of a private anonymous mapping cost no memory.
+  void* data = block.Data ? mremap(block.Data, block.Reserved, reserve, MREMAP_MAYMOVE)
+                          : mmap(nullptr, reserve, PROT_READ | PROT_WRITE,
+                                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (data == MAP_FAILED) throw std::bad_alloc();
+  return {data, reserve, block.Data ? block.Used : 0};
+}
+
+void ReleaseLargeBlock(TLargeBlock block) {
+  if (!block.Data) return;
+  if (block.Used > kPodBlockCacheBytes) {
+    munmap(block.Data, block.Reserved);
     return;
   }
   TBlockCache& cache = Cache();
-  std::lock_guard lock(cache.Mutex);
-  // The oldest blocks make room for the newest.
-  while (cache.Bytes + capacity > kPodBlockCacheBytes && !cache.Blocks.empty()) {
-    cache.Bytes -= cache.Blocks.front().Capacity;
-    std::free(cache.Blocks.front().Block);
-    cache.Blocks.erase(cache.Blocks.begin());
+  std::vector<TLargeBlock> evicted;
+  {
+    std::lock_guard lock(cache.Mutex);
+    // The oldest blocks make room for the newest.
+    while (cache.UsedBytes + block.Used > kPodBlockCacheBytes && !cache.Blocks.empty()) {
+      cache.UsedBytes -= cache.Blocks.front().Used;
+      evicted.push_back(cache.Blocks.front());
+      cache.Blocks.erase(cache.Blocks.begin());
+    }
+    cache.Blocks.push_back(block);
+    cache.UsedBytes += block.Used;
   }
-  cache.Blocks.push_back({block, capacity});
-  cache.Bytes += capacity;
+  for (const TLargeBlock& b : evicted) munmap(b.Data, b.Reserved);
 }
 
 void ClearBlockCache() {
   TBlockCache& cache = Cache();
   std::lock_guard lock(cache.Mutex);
-  for (const TCachedBlock& b : cache.Blocks) std::free(b.Block);
+  for (const TLargeBlock& b : cache.Blocks) munmap(b.Data, b.Reserved);
   cache.Blocks.clear();
-  cache.Bytes = 0;
+  cache.UsedBytes = 0;
 }
 
 }  // namespace vrk::plot::detail

@@ -3,10 +3,13 @@
 //
 // Growing keeps the contents and leaves the new elements uninitialised (the
 // owner tracks which ones are meaningful), so no page is touched before it
-// is written. Blocks of a megabyte and more are recycled through a
-// process-wide cache: a rebuilt layer refills the memory its predecessor
-// left instead of faulting in fresh pages, which costs more than writing
-// the data itself. The cache keeps at most kPodBlockCacheBytes.
+// is written. Arrays of a megabyte and more live in mappings of their own
+// that reserve four times the room asked for: they grow within the
+// reservation, or are moved by the kernel without copying. Released
+// mappings are kept in a process-wide cache (at most kPodBlockCacheBytes of
+// written pages) for the next batch: a rebuilt layer refills the pages its
+// predecessor wrote instead of faulting in fresh ones, which costs more
+// than writing the data itself.
 
 #include <cstddef>
 #include <cstdlib>
@@ -19,14 +22,22 @@ namespace vrk::plot {
 inline constexpr std::size_t kPodBlockCacheBytes = std::size_t(256) << 20;
 
 namespace detail {
-// A malloc'ed block of "bytes" to four times that from the cache (its
-// capacity in "capacity"), or null when none fits.
-void* AcquireCachedBlock(std::size_t bytes, std::size_t& capacity);
-// Hands a malloc'ed block to the cache, or frees it.
-void ReleaseBlock(void* block, std::size_t capacity);
-// Frees every cached block (tests and shutdown).
+inline constexpr std::size_t kLargeBlockMinimum = std::size_t(1) << 20;
+
+// A large block: a mapping of "Reserved" bytes of which the first "Used"
+// have been written at some time.
+struct TLargeBlock {
+  void* Data = nullptr;
+  std::size_t Reserved = 0;
+  std::size_t Used = 0;
+};
+// A block with room for "bytes", from the cache when one fits, keeping the
+// first "keep" bytes of "block" (which it replaces; may be empty).
+TLargeBlock GrowLargeBlock(TLargeBlock block, std::size_t keep, std::size_t bytes);
+// Hands a block to the cache (or unmaps it).
+void ReleaseLargeBlock(TLargeBlock block);
+// Unmaps every cached block (tests and shutdown).
 void ClearBlockCache();
-inline constexpr std::size_t kCachedBlockMinimum = std::size_t(1) << 20;
 }  // namespace detail
 
 template <class T>
@@ -35,13 +46,33 @@ class TPodBuffer {
 
  public:
   TPodBuffer() = default;
-  ~TPodBuffer() { detail::ReleaseBlock(FData, FCapacityBytes); }
+  ~TPodBuffer() {
+    if (FLarge.Data) detail::ReleaseLargeBlock(FLarge);
+    else std::free(FSmall);
+  }
   TPodBuffer(const TPodBuffer&) = delete;
   TPodBuffer& operator=(const TPodBuffer&) = delete;
 
   void Resize(std::size_t count) {
     const std::size_t bytes = count * sizeof(T);
-    if (bytes > FCapacityBytes) Grow(bytes);
+    if (FLarge.Data) {
+      if (bytes > FLarge.Reserved) FLarge = detail::GrowLargeBlock(FLarge, FSize * sizeof(T), bytes);
+      if (bytes > FLarge.Used) FLarge.Used = bytes;
+      FData = static_cast<T*>(FLarge.Data);
+    } else if (bytes >= detail::kLargeBlockMinimum) {
+      FLarge = detail::GrowLargeBlock({}, 0, bytes);
+      if (FSmall) std::memcpy(FLarge.Data, FSmall, FSize * sizeof(T));
+      std::free(FSmall);
+      FSmall = nullptr;
+      if (bytes > FLarge.Used) FLarge.Used = bytes;
+      FData = static_cast<T*>(FLarge.Data);
+    } else if (bytes > FSmallBytes) {
+      void* grown = std::realloc(FSmall, bytes);
+      if (!grown) throw std::bad_alloc();
+      FSmall = grown;
+      FSmallBytes = bytes;
+      FData = static_cast<T*>(FSmall);
+    }
     FSize = count;
   }
 
@@ -52,23 +83,11 @@ class TPodBuffer {
   const T& operator[](std::size_t index) const { return FData[index]; }
 
  private:
-  void Grow(std::size_t bytes) {
-    std::size_t capacity = 0;
-    void* block = bytes >= detail::kCachedBlockMinimum ? detail::AcquireCachedBlock(bytes, capacity) : nullptr;
-    if (!block) {
-      block = std::malloc(bytes);
-      if (!block) throw std::bad_alloc();
-      capacity = bytes;
-    }
-    if (FData) std::memcpy(block, FData, FSize * sizeof(T));
-    detail::ReleaseBlock(FData, FCapacityBytes);
-    FData = static_cast<T*>(block);
-    FCapacityBytes = capacity;
-  }
-
   T* FData = nullptr;
   std::size_t FSize = 0;
-  std::size_t FCapacityBytes = 0;
+  void* FSmall = nullptr;
+  std::size_t FSmallBytes = 0;
+  detail::TLargeBlock FLarge;
 };
 
 }  // namespace vrk::plot
