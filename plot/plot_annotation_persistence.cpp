@@ -188,3 +188,30 @@ void TPlotAnnotationListPersister::LoadFromXML(TPlotAnnotationList& list, pugi::
 }
 
 }  // namespace vrk::plot
+
+namespace vrk::plot {
+
+void TPlotAnnotationListPersister::SaveToFile(const TPlotAnnotationList& list, const std::string& fileName) {
+  pugi::xml_document doc;
+  pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "UTF-8";
+  SaveToXML(list, doc.append_child("PlotAnnotations"), "");
+  if (!doc.save_file(fileName.c_str(), "  ", pugi::format_default, pugi::encoding_utf8))
+    throw EPlotError("Cannot write the plot annotations to \"" + fileName + "\"");
+}
+
+void TPlotAnnotationListPersister::LoadFromFile(TPlotAnnotationList& list, const std::string& fileName,
+                                                const IAnnotationNodeList& nodes) {
+  list.Clear();
+  pugi::xml_document doc;
+  const pugi::xml_parse_result result = doc.load_file(fileName.c_str());
+  if (!result)
+    throw EPlotError("Cannot read the plot annotations from \"" + fileName + "\": " + result.description());
+  const pugi::xml_node root = doc.document_element();
+  if (std::strcmp(root.name(), "PlotAnnotations") != 0)
+    throw EPlotError("\"" + fileName + "\" holds no plot annotations");
+  LoadFromXML(list, root, nodes, "");
+}
+
+}  // namespace vrk::plot

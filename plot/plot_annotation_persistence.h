@@ -22,6 +22,7 @@
 // read before it.
 
 #include <cstdint>
+#include <string>
 
 #include <pugixml.hpp>
 
@@ -105,6 +106,14 @@ class TPlotAnnotationListPersister {
   // empty; a missing tag element leaves the list empty.
   static void LoadFromXML(TPlotAnnotationList& list, pugi::xml_node parent,
                           const IAnnotationNodeList& nodes, const char* tag);
+
+  // The project's global annotations file: an indented UTF-8 document whose
+  // root "PlotAnnotations" holds the annotations. Saving raises EPlotError
+  // when the file cannot be written; loading raises it for a file that
+  // cannot be read or parsed (the list is then empty).
+  static void SaveToFile(const TPlotAnnotationList& list, const std::string& fileName);
+  static void LoadFromFile(TPlotAnnotationList& list, const std::string& fileName,
+                           const IAnnotationNodeList& nodes);
 };
 
 }  // namespace vrk::plot

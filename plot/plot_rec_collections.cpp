@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "plot/checked_index.h"
+#include "plot/plot_errors.h"
 
 namespace vrk::plot {
 
@@ -49,6 +50,10 @@ TPlotRecSymbolNode& TPlotRecNodeCollection::GetSymbolNode(int index) const {
 }
 
 void TPlotRecNodeCollection::Prepare(double size, int slices, int stacks) {
+  // Fewer would leave the caps pointing at vertices that do not exist.
+  if (slices < 2 || stacks < 2)
+    throw EPlotError("A node sphere needs at least 2 slices and 2 stacks, not " + std::to_string(slices) +
+                     " and " + std::to_string(stacks));
   const int s = slices, t = stacks, n = Count();
   const int v = s * (t - 1) + 2;
   const int ind = 6 * s * (t - 1);

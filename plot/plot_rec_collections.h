@@ -39,8 +39,8 @@ class TPlotRecNodeCollection : public TPlotRec {
 
   // Builds the sphere arrays: per node S (T - 1) + 2 vertices and
   // 6 S (T - 1) indices, radius Size x RelativeSize. Slices and Stacks of
-  // at least 2 (the renderers pass at least 6 and 3); Size 0 leaves a node's
-  // entries zero.
+  // at least 2 (the renderers pass at least 6 and 3; fewer raise
+  // EPlotError); Size 0 leaves a node's entries zero.
   virtual void Prepare(double size, int slices, int stacks);
   // Empties all arrays but the picking colours; NodeCount = IndexCount = 0.
   virtual void UnPrepare();

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cstdio>
 
@@ -126,6 +127,10 @@ const TOpenGLSupport& GetOpenGLSupport() {
     if (!facts.ContextCreated) runtime::LogInfo("OpenGL probe failed: " + facts.Failure);
     else runtime::LogInfo("OpenGL " + facts.VersionText + " on " + facts.Renderer);
     runtime::LogInfo(probed->GetOpenGlSupportList());
+    if (probed->SupportVBO() && std::min(probed->MaxElements(), probed->MaxIndices()) < 100000)
+      runtime::LogInfo("Buffer objects stay on: GL_MAX_ELEMENTS_VERTICES " + std::to_string(probed->MaxElements()) +
+                       " and GL_MAX_ELEMENTS_INDICES " + std::to_string(probed->MaxIndices()) +
+                       " are recommended batch sizes, not limits");
     return probed;
   }();
   return *support;

@@ -339,3 +339,26 @@ TEST(PlotAnnotationPersistence, EmptyListWithTag) {
 
 }  // namespace
 }  // namespace vrk::plot
+
+namespace vrk::plot {
+namespace {
+
+TEST(PlotAnnotationPersistence, GlobalFile) {
+  const std::string file = ::testing::TempDir() + "plot_annotations_global.xml";
+  TPlotAnnotationList list;
+  list.Add(FullLabel());
+  TPlotAnnotationListPersister::SaveToFile(list, file);
+  TFakeNodes nodes(10);
+  TPlotAnnotationList back;
+  TPlotAnnotationListPersister::LoadFromFile(back, file, nodes);
+  ASSERT_EQ(back.Count(), 1);
+  ExpectSameLabel(static_cast<const TLabelAnnotation&>(list.Items(0)),
+                  dynamic_cast<const TLabelAnnotation&>(back.Items(0)));
+  std::remove(file.c_str());
+  EXPECT_THROW(TPlotAnnotationListPersister::LoadFromFile(back, file, nodes), EPlotError);
+  EXPECT_EQ(back.Count(), 0);
+  EXPECT_THROW(TPlotAnnotationListPersister::SaveToFile(list, "/proc/no_such_folder/a.xml"), EPlotError);
+}
+
+}  // namespace
+}  // namespace vrk::plot

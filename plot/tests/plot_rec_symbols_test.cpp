@@ -8,6 +8,7 @@
 
 #include "plot/plot_rec_batches.h"
 #include "plot/plot_rec_collections.h"
+#include "plot/plot_errors.h"
 #include "plot/plot_rec_scanline.h"
 #include "runtime/errors.h"
 #include "plot/tests/system_python.h"
@@ -193,6 +194,14 @@ TEST(PlotRecNodeCollection, TwoStacksHaveOnlyCaps) {
   nodes.Prepare(1, 6, 2);
   EXPECT_EQ(nodes.IndexCount(), 36);
   EXPECT_EQ(nodes.NodeCount(), 8);
+}
+
+TEST(PlotRecNodeCollection, TooFewSlicesOrStacksAreRefused) {
+  TPlotRecNodeCollection nodes;
+  nodes.Add(NodeAt({0, 0, 0}));
+  EXPECT_THROW(nodes.Prepare(1, 6, 1), EPlotError);
+  EXPECT_THROW(nodes.Prepare(1, 1, 3), EPlotError);
+  EXPECT_EQ(nodes.IndexCount(), 0);
 }
 
 TEST(PlotRecNodeCollection, UnPrepareKeepsPickingColours) {
