@@ -1,6 +1,9 @@
-// Filling a triangle batch with one million triangles and its colour bytes,
-// against writing the same floats and bytes into arrays allocated
-// beforehand: the price of growing, element sides and the record's layout.
+// Filling a triangle batch with one million triangles and its colour bytes
+// (growing from the initial capacity, or sized beforehand), against writing
+// the same floats and bytes into arrays allocated and touched before the
+// timing, and into arrays allocated afresh in every round: the price of
+// growing, element sides and the record's layout, and what recycling the
+// written pages of earlier batches saves.
 
 #include <random>
 #include <vector>
