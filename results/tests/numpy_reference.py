@@ -188,5 +188,7 @@ MODES = {'eigh': eigh, 'stress': stress, 'strain': strain, 'capsule': capsule, '
 
 if __name__ == '__main__':
     mode, source, target = sys.argv[1:4]
-    result = MODES[mode](np.fromfile(source, dtype='<f8'))
+    # NaN and infinite values are part of the expected results.
+    with np.errstate(all='ignore'):
+        result = MODES[mode](np.fromfile(source, dtype='<f8'))
     np.asarray(result, dtype='<f8').tofile(target)
