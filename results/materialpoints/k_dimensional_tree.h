@@ -128,8 +128,8 @@ class TKDimensionalTree : public TKDimensionalTree_Abstract {
   std::int32_t NewLeaf(std::span<const double> point, int pointIndex);
   std::int32_t MakeChild(std::span<const double> points, int depth, int undecidedDepth, std::int32_t* first,
                          std::int32_t* last);
-  void BuildNode(std::int32_t node, std::span<const double> points, int depth, int undecidedDepth,
-                 std::int32_t* first, std::int32_t* last);
+  void BuildNode(std::int32_t node, std::span<const double> points, int depth, int undecidedDepth, std::int32_t* first,
+                 std::int32_t* last);
   bool FindLeaf(std::span<const double> point, bool addIfNotFound, int pointIndex, std::int32_t& leaf);
   void SearchNode(const TSearch& search, std::int32_t node, int depth, const TSearchRegion& region) const;
   void SearchItem(const TSearch& search, std::int32_t item, int depth, const TSearchRegion& region) const;
@@ -205,8 +205,8 @@ std::int32_t TKDimensionalTree<T>::MakeChild(std::span<const double> points, int
 }
 
 template <class T>
-void TKDimensionalTree<T>::BuildNode(std::int32_t node, std::span<const double> points, int depth,
-                                     int undecidedDepth, std::int32_t* first, std::int32_t* last) {
+void TKDimensionalTree<T>::BuildNode(std::int32_t node, std::span<const double> points, int depth, int undecidedDepth,
+                                     std::int32_t* first, std::int32_t* last) {
   const std::size_t dims = static_cast<std::size_t>(FNrDimensions);
   const std::size_t dim = static_cast<std::size_t>(depth % FNrDimensions);
   auto coord = [&](std::int32_t p) { return points[static_cast<std::size_t>(p) * dims + dim]; };
@@ -216,7 +216,8 @@ void TKDimensionalTree<T>::BuildNode(std::int32_t node, std::span<const double> 
   if (undecidedDepth >= FNrDimensions) {
     // Equal in every dimension: one leaf stands for all of them.
     FNodes[node].FSplit = coord(*first);
-    FNodes[node].FSubItems[1] = LeafItem(NewLeaf(points.subspan(static_cast<std::size_t>(*first) * dims, dims), *first));
+    FNodes[node].FSubItems[1] =
+        LeafItem(NewLeaf(points.subspan(static_cast<std::size_t>(*first) * dims, dims), *first));
     return;
   }
 
@@ -358,8 +359,7 @@ void TKDimensionalTree<T>::SearchNode(const TSearch& search, std::int32_t node, 
   }
 
   if (FNodes[node].FSubItems[0] != kNone && low.Valid) SearchItem(search, FNodes[node].FSubItems[0], depth + 1, low);
-  if (FNodes[node].FSubItems[1] != kNone && high.Valid)
-    SearchItem(search, FNodes[node].FSubItems[1], depth + 1, high);
+  if (FNodes[node].FSubItems[1] != kNone && high.Valid) SearchItem(search, FNodes[node].FSubItems[1], depth + 1, high);
 }
 
 template <class T>
@@ -373,7 +373,8 @@ void TKDimensionalTree<T>::SearchItem(const TSearch& search, std::int32_t item, 
   const double* p = LeafPoint(leaf);
   double sum = 0.0;
   for (int i = 0; i < FNrDimensions; ++i) sum += (search.Point[i] - p[i]) * (search.Point[i] - p[i]);
-  if (geometry::CompareValue(std::sqrt(sum), search.MaxDistance, 0.0) <= 0) search.Results->push_back(FLeafValues[leaf]);
+  if (geometry::CompareValue(std::sqrt(sum), search.MaxDistance, 0.0) <= 0)
+    search.Results->push_back(FLeafValues[leaf]);
 }
 
 }  // namespace vrk::results

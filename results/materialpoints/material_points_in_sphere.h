@@ -46,9 +46,8 @@ class TMaterialPointsTemporaryInterface {
   // "results", built on the first request for the key. Leaf values are the
   // material point identifiers and coordinates; a material point without
   // finite coordinates is not in the tree.
-  static std::shared_ptr<const TMaterialPointsTree> GetMaterialPointsTree(const std::shared_ptr<const IMesh>& mesh,
-                                                                          const std::shared_ptr<const IResults>& results,
-                                                                          int stepNr);
+  static std::shared_ptr<const TMaterialPointsTree> GetMaterialPointsTree(
+      const std::shared_ptr<const IMesh>& mesh, const std::shared_ptr<const IResults>& results, int stepNr);
 
   // Forgets every cached tree, or those of one mesh.
   static void ClearCache();

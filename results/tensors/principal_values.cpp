@@ -7,15 +7,13 @@ namespace vrk::results {
 
 namespace {
 
-// Two thirds of a turn as the closed form has always used it, so that values
-// stay the same to the last bit.
+// Two thirds of a turn, written out so that every build rounds it alike.
 constexpr double kTwoThirdsPi = 2.0943951023931953;
 
 }  // namespace
 
-void PrincipalValuesFromInvariants(double a, double b, double c, double d, double e, double f,
-                                   double& value1, double& value2, double& value3, double& mean,
-                                   double& deviatoricMeasure) {
+void PrincipalValuesFromInvariants(double a, double b, double c, double d, double e, double f, double& value1,
+                                   double& value2, double& value3, double& mean, double& deviatoricMeasure) {
   const double p = (a + b + c) / 3.0;
   mean = p;
   deviatoricMeasure = 0.0;
@@ -23,8 +21,7 @@ void PrincipalValuesFromInvariants(double a, double b, double c, double d, doubl
   value2 = b;
   value3 = c;
 
-  const double h =
-      ((a - b) * (a - b) + (b - c) * (b - c) + (c - a) * (c - a) + 6.0 * (d * d + e * e + f * f)) / 3.0;
+  const double h = ((a - b) * (a - b) + (b - c) * (b - c) + (c - a) * (c - a) + 6.0 * (d * d + e * e + f * f)) / 3.0;
   const double r = std::sqrt(h);
   if (!(r > 1e-10)) return;
 

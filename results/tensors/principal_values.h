@@ -17,9 +17,8 @@ namespace vrk::results {
 // von Mises equivalent of a stress. A nearly isotropic tensor (Sqrt(2 J2) not
 // above 1e-10, or NaN) gives its unsorted diagonal a, b, c and a deviatoric
 // measure of 0.
-void PrincipalValuesFromInvariants(double a, double b, double c, double d, double e, double f,
-                                   double& value1, double& value2, double& value3, double& mean,
-                                   double& deviatoricMeasure);
+void PrincipalValuesFromInvariants(double a, double b, double c, double d, double e, double f, double& value1,
+                                   double& value2, double& value3, double& mean, double& deviatoricMeasure);
 
 // The unit directions of the smallest, middle and largest eigenvalue of the
 // symmetric matrix "a" (rows (xx, xy, zx), (xy, yy, yz), (zx, yz, zz)). The

@@ -42,8 +42,8 @@ struct THemisphere {
 struct TRoundedCylinder {
   TCylinder FCylinder;
 
-  static TRoundedCylinder Create(const geometry::TVrkPointRec& capCenter1,
-                                 const geometry::TVrkPointRec& capCenter2, double radius) {
+  static TRoundedCylinder Create(const geometry::TVrkPointRec& capCenter1, const geometry::TVrkPointRec& capCenter2,
+                                 double radius) {
     return {TCylinder::Create(capCenter1, capCenter2, radius)};
   }
   bool Contains(const geometry::TVrkPointRec& point, double tolerance) const;

@@ -47,8 +47,8 @@ struct TStrainRec {
   // ---- principal strains and directions ----
   void DeterminePrincipalStrains(double& eigenValue1, double& eigenValue2, double& eigenValue3) const {
     double mean, deviatoric;
-    PrincipalValuesFromInvariants(Exx, Eyy, Ezz, 0.5 * Gxy, 0.5 * Gyz, 0.5 * Gzx, eigenValue1, eigenValue2,
-                                  eigenValue3, mean, deviatoric);
+    PrincipalValuesFromInvariants(Exx, Eyy, Ezz, 0.5 * Gxy, 0.5 * Gyz, 0.5 * Gzx, eigenValue1, eigenValue2, eigenValue3,
+                                  mean, deviatoric);
   }
   void DeterminePrincipalDirections(geometry::TVrkPointRec& eigenVector1, geometry::TVrkPointRec& eigenVector2,
                                     geometry::TVrkPointRec& eigenVector3) const;

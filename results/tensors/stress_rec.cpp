@@ -199,8 +199,7 @@ double TStressRec::GetRelativeShearStress(const TMaterialProperties& materialPro
   return std::min(result, 1.0);
 }
 
-double TStressRec::GetEquivalentIsotropicStress(const TMaterialProperties& materialProperties, double cRef,
-                                                bool is3D,
+double TStressRec::GetEquivalentIsotropicStress(const TMaterialProperties& materialProperties, double cRef, bool is3D,
                                                 const runtime::units::TUnitConverter& presentationUnits) const {
   if (materialProperties.IsMaterialSekiguchiOhta) {
     if (!(materialProperties.SoilProLay31 > 0.0)) return 0.0;
@@ -210,8 +209,7 @@ double TStressRec::GetEquivalentIsotropicStress(const TMaterialProperties& mater
   return GetEquivalentIsotropicStressCap(materialProperties, cRef);
 }
 
-double TStressRec::GetEquivalentIsotropicStressCap(const TMaterialProperties& materialProperties,
-                                                   double cRef) const {
+double TStressRec::GetEquivalentIsotropicStressCap(const TMaterialProperties& materialProperties, double cRef) const {
   const double m = materialProperties.SoilProLay31;
   const double p = GetMeanEffectiveStress();
   if (!materialProperties.IsMaterialIsotropic || !(m > 0.0) || !(std::fabs(p) > 1e-10)) return 0.0;
@@ -230,8 +228,8 @@ double TStressRec::GetEquivalentIsotropicStressCap(const TMaterialProperties& ma
   return pEq;
 }
 
-double TStressRec::GetEquivalentIsotropicStressSekiguchiOhta(const TMaterialProperties& materialProperties,
-                                                             bool is3D, double floorPressure) const {
+double TStressRec::GetEquivalentIsotropicStressSekiguchiOhta(const TMaterialProperties& materialProperties, bool is3D,
+                                                             double floorPressure) const {
   const double m = materialProperties.SoilProLay31;
   if (!(m > 0.0)) return 0.0;
   const double k0nc = materialProperties.SoilPropK0nc;

@@ -1,5 +1,7 @@
 // The k-d tree: building, exact look-up with insertion, distance queries
 // against brute force in 1 to 4 dimensions and against scipy's cKDTree.
+#include "results/materialpoints/k_dimensional_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "numpy_reference.h"
-#include "results/materialpoints/k_dimensional_tree.h"
 
 namespace vrk::results {
 namespace {
@@ -112,7 +113,8 @@ TEST(KDimensionalTreeTest, PointsSharingASplitCoordinateStayOnOneSide) {
   std::vector<double> points;
   std::mt19937_64 random(3);
   std::uniform_int_distribution<int> small(0, 3);
-  for (int i = 0; i < 500; ++i) points.insert(points.end(), {double(small(random)), double(small(random)), double(i % 7)});
+  for (int i = 0; i < 500; ++i)
+    points.insert(points.end(), {double(small(random)), double(small(random)), double(i % 7)});
   tree.AddRange(points);
   std::set<std::vector<double>> distinct;
   for (int i = 0; i < 500; ++i) distinct.insert({points[3 * i], points[3 * i + 1], points[3 * i + 2]});

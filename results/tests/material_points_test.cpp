@@ -104,8 +104,8 @@ TEST_F(MaterialPointsTest, NearestFirstWithAResultLimit) {
   TFakeStep step{std::make_shared<TFakeMesh>(std::vector<int>{10, 15}), std::make_shared<TFakeResults>()};
   for (int j = 0; j < 25; ++j) step.Results->FCoordinates[1000 + 7 * j] = {5 + 0.1 * (25 - j), 5, 5};
   auto query = [&](double radius, int maxCount) {
-    return Ids(TInterface::CreateMaterialPointsList_PointsInSphere(step.Mesh, step.Results, 1, 5, 5, 5, radius,
-                                                                    maxCount));
+    return Ids(
+        TInterface::CreateMaterialPointsList_PointsInSphere(step.Mesh, step.Results, 1, 5, 5, 5, radius, maxCount));
   };
   const auto ten = query(3, 10);
   ASSERT_EQ(ten.size(), 10u);
@@ -148,7 +148,8 @@ TEST_F(MaterialPointsTest, TheTreeIsBuiltOncePerKeyAndClearedByItsOwner) {
 TEST_F(MaterialPointsTest, PointsWithoutCoordinatesAreLeftOutAndASinglePointKeepsItsId) {
   TFakeStep step = RandomStep(20, 1, 3);
   step.Results->FCoordinates.erase(1000 + 7 * 4);  // its coordinates call fails
-  const auto all = TInterface::CreateMaterialPointsList_PointsInSphere(step.Mesh, step.Results, 1, 0.5, 0.5, 0.5, 10, 0);
+  const auto all =
+      TInterface::CreateMaterialPointsList_PointsInSphere(step.Mesh, step.Results, 1, 0.5, 0.5, 0.5, 10, 0);
   EXPECT_EQ(all.size(), 19u);
   for (const auto& p : all) EXPECT_NE(p.FMaterialPoint.FID, 1000u + 28);
 
@@ -179,8 +180,8 @@ TEST_F(MaterialPointsTest, AgreesWithNumpyNearestPointsAndTheirMeans) {
   for (int q = 0; q < queries; ++q) {
     SCOPED_TRACE(q);
     const auto& s = spheres[q];
-    const auto list = TInterface::CreateMaterialPointsList_PointsInSphere(step.Mesh, step.Results, 7, s[0], s[1],
-                                                                           s[2], s[3], static_cast<int>(s[4]));
+    const auto list = TInterface::CreateMaterialPointsList_PointsInSphere(step.Mesh, step.Results, 7, s[0], s[1], s[2],
+                                                                          s[3], static_cast<int>(s[4]));
     const auto k = static_cast<std::size_t>(reference[at++]);
     std::vector<std::uintptr_t> expected;
     for (std::size_t i = 0; i < k; ++i) expected.push_back(static_cast<std::uintptr_t>(reference[at++]));

@@ -5,14 +5,13 @@
 // tests; numpy and scipy must be installed.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace vrk::results::testing {
 
@@ -34,8 +33,8 @@ inline std::vector<double> NumpyReference(const std::string& mode, const std::ve
     file.write(reinterpret_cast<const char*>(input.data()),
                static_cast<std::streamsize>(input.size() * sizeof(double)));
   }
-  const std::string command = std::string("/usr/bin/python3 ") + VRK_SOURCE_DIR +
-                              "/results/tests/numpy_reference.py " + mode + " " + inPath + " " + outPath;
+  const std::string command = std::string("/usr/bin/python3 ") + VRK_SOURCE_DIR + "/results/tests/numpy_reference.py " +
+                              mode + " " + inPath + " " + outPath;
   const int status = std::system(command.c_str());
   std::vector<double> output;
   if (status != 0) {

@@ -1,6 +1,8 @@
 // Principal values (closed form) and directions (Jacobi) of symmetric
 // tensors: the cases with known answers, and 10^4 seeded tensors against
 // numpy.linalg.eigh.
+#include "results/tensors/principal_values.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "numpy_reference.h"
-#include "results/tensors/principal_values.h"
 
 namespace vrk::results {
 namespace {

@@ -1,5 +1,7 @@
 // Half-balls, finite cylinders and capsules: surface points count as
 // inside; random capsules against numpy's distances to their axis segment.
+#include "results/tensors/rounded_cylinder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "numpy_reference.h"
-#include "results/tensors/rounded_cylinder.h"
 
 namespace vrk::results {
 namespace {
@@ -82,8 +83,8 @@ TEST(RoundedCylinderTest, AgreesWithNumpySegmentDistances) {
     const double shrink = i % 3 == 0 ? 0.05 : 1.0;
     const TVrkPointRec c2 = c1 + shrink * TVrkPointRec{coordinate(random), coordinate(random), coordinate(random)};
     const double r = radius(random);
-    const TVrkPointRec p = TVrkPointRec::Average(c1, c2) +
-                           0.3 * TVrkPointRec{coordinate(random), coordinate(random), coordinate(random)};
+    const TVrkPointRec p =
+        TVrkPointRec::Average(c1, c2) + 0.3 * TVrkPointRec{coordinate(random), coordinate(random), coordinate(random)};
     capsules.push_back(TRoundedCylinder::Create(c1, c2, r));
     points.push_back(p);
     const double row[] = {c1.X, c1.Y, c1.Z, c2.X, c2.Y, c2.Z, r, p.X, p.Y, p.Z};

@@ -1,7 +1,7 @@
 // The smoothing type from the flags of views and tables.
-#include <gtest/gtest.h>
-
 #include "results/buffers/smoothing_type.h"
+
+#include <gtest/gtest.h>
 
 namespace vrk::results {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "numpy_reference.h"
-#include "results/tensors/stress_rec.h"
 #include "results/tensors/strain_rec.h"
+#include "results/tensors/stress_rec.h"
 #include "runtime/units.h"
 
 namespace vrk::results {
@@ -122,9 +122,9 @@ TEST(StressRecTest, SigmaAngle2D) {
     double expected;
   } cases[] = {
       {{-10, -10 * (1 + 1e-13), 0, 5, 0, 0}, 0},  // Sxx = Syy within the default tolerance
-      {{0, -10, 0, 0, 0, 0}, 0},                   // the larger XY stress along X
-      {{-10, 0, 0, 0, 0, 0}, 90},                  // the larger XY stress along Y
-      {{-5, -5 + 1e-9, 0, 5, 0, 0}, -45},          // larger stress along (1, 1): clockwise -45
+      {{0, -10, 0, 0, 0, 0}, 0},                  // the larger XY stress along X
+      {{-10, 0, 0, 0, 0, 0}, 90},                 // the larger XY stress along Y
+      {{-5, -5 + 1e-9, 0, 5, 0, 0}, -45},         // larger stress along (1, 1): clockwise -45
       {{-5, -5 + 1e-9, 0, -5, 0, 0}, 45},
       {{-20, 0, 0, -10, 0, 0}, 90 - 22.5},
   };
@@ -210,7 +210,7 @@ TEST(StressRecTest, HoekBrown) {
 }
 
 TEST(StressRecTest, MobilizedFrictionAngleIsPositiveInCompression) {
-  const TStressRec s{-100, -300, -200, 0, 0, 0};  // sigma1 -300, sigma3 -100
+  const TStressRec s{-100, -300, -200, 0, 0, 0};                  // sigma1 -300, sigma3 -100
   EXPECT_NEAR(s.GetMobilizedPhi(MohrCoulomb(30, 0)), 30, 1e-12);  // sin = 200 / 400
   // 2 c / tan(phi) = 2 * 10 / tan(45 deg) = 20: sin = 200 / 420.
   EXPECT_NEAR(s.GetMobilizedPhi(MohrCoulomb(45, 10)), std::asin(200.0 / 420) / kDeg, 1e-12);
@@ -375,12 +375,26 @@ TEST(StressRecTest, EveryMeasureAgreesWithNumpyOnRandomStates) {
     const auto t = RandomSymmetric(random, -1500, 100);
     states.push_back({t[0], t[1], t[2], t[3], t[4], t[5]});
     input.insert(input.end(), t.begin(), t.end());
-    const double row[] = {in(-1, 1), in(-1, 1), in(-1, 1),  // normal
-                          in(-50, 0),                       // active pore pressure
-                          in(15, 45) * kDeg, in(0, 20), in(0, 5), in(-10, 10), in(-20, 20), in(1, 2),
-                          in(1e4, 1e5), in(5, 30), in(30, 100), in(0, 1),  // Hoek-Brown
-                          in(0.8, 1.6), std::sin(in(15, 40) * kDeg), in(0, 20), in(0.4, 0.7),
-                          static_cast<double>(i % 2), floor};
+    const double row[] = {in(-1, 1),
+                          in(-1, 1),
+                          in(-1, 1),   // normal
+                          in(-50, 0),  // active pore pressure
+                          in(15, 45) * kDeg,
+                          in(0, 20),
+                          in(0, 5),
+                          in(-10, 10),
+                          in(-20, 20),
+                          in(1, 2),
+                          in(1e4, 1e5),
+                          in(5, 30),
+                          in(30, 100),
+                          in(0, 1),  // Hoek-Brown
+                          in(0.8, 1.6),
+                          std::sin(in(15, 40) * kDeg),
+                          in(0, 20),
+                          in(0.4, 0.7),
+                          static_cast<double>(i % 2),
+                          floor};
     input.insert(input.end(), std::begin(row), std::end(row));
   }
   const std::vector<double> reference = testing::NumpyReference("stress", input);
@@ -391,8 +405,8 @@ TEST(StressRecTest, EveryMeasureAgreesWithNumpyOnRandomStates) {
     const TStressRec& s = states[i];
     const double* d = &input[static_cast<std::size_t>(i) * 26];
     const double* r = &reference[static_cast<std::size_t>(i) * 21];
-    const double scale = std::sqrt(s.Sxx * s.Sxx + s.Syy * s.Syy + s.Szz * s.Szz +
-                                   2 * (s.Sxy * s.Sxy + s.Syz * s.Syz + s.Szx * s.Szx));
+    const double scale =
+        std::sqrt(s.Sxx * s.Sxx + s.Syy * s.Syy + s.Szz * s.Szz + 2 * (s.Sxy * s.Sxy + s.Syz * s.Syz + s.Szx * s.Szx));
     double s1, s2, s3;
     s.DeterminePrincipalStresses(s1, s2, s3);
     ExpectClose(s1, r[0], scale, 1e-12, "sigma1");
@@ -422,22 +436,20 @@ TEST(StressRecTest, EveryMeasureAgreesWithNumpyOnRandomStates) {
     ExpectClose(s.GetTauMax(mc, d[15], d[14], TVrkPointRec::Zero(), {}), r[13], scale, 1e-12, "tau max");
     ExpectClose(s.GetRelativeShearStress(mc, d[15], d[14], TVrkPointRec::Zero(), {}), r[14], 1, 1e-10,
                 "relative shear stress");
-    ExpectClose(s.GetTauMax(HoekBrown(d[16], d[17], d[18], d[19]), d[15], 0, TVrkPointRec::Zero(), {}), r[15],
-                scale, 1e-11, "Hoek-Brown");
+    ExpectClose(s.GetTauMax(HoekBrown(d[16], d[17], d[18], d[19]), d[15], 0, TVrkPointRec::Zero(), {}), r[15], scale,
+                1e-11, "Hoek-Brown");
 
     const double m = d[20];
     ExpectClose(s.GetEquivalentIsotropicStress(ModifiedCamClay(m), 0, d[24] > 0, units), r[16], scale, 1e-11,
                 "p_eq Modified Cam-Clay");
     TMaterialProperties soft = SoftSoil(m, 0);
     soft.SoilPropSinPhi = d[21];
-    ExpectClose(s.GetEquivalentIsotropicStress(soft, d[22], d[24] > 0, units), r[17], scale, 1e-11,
-                "p_eq soft soil");
+    ExpectClose(s.GetEquivalentIsotropicStress(soft, d[22], d[24] > 0, units), r[17], scale, 1e-11, "p_eq soft soil");
     ExpectClose(s.GetEquivalentIsotropicStress(HardeningSoil(m), 0, d[24] > 0, units), r[18], scale, 1e-12,
                 "p_eq softening");
     ExpectClose(s.GetEquivalentIsotropicStress(SekiguchiOhta(m, d[23]), 0, d[24] > 0, units), r[19], 1, 1e-11,
                 "p_eq Sekiguchi-Ohta");
-    ExpectClose(s.GetIsotropicOCR(ModifiedCamClay(m), 0, 1.5 * std::fabs(s.GetMeanEffectiveStress()), d[24] > 0,
-                                  units),
+    ExpectClose(s.GetIsotropicOCR(ModifiedCamClay(m), 0, 1.5 * std::fabs(s.GetMeanEffectiveStress()), d[24] > 0, units),
                 r[20], 1, 1e-11, "OCR");
   }
 }
