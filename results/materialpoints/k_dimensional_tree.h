@@ -131,6 +131,8 @@ class TKDimensionalTree : public TKDimensionalTree_Abstract {
   void BuildNode(std::int32_t node, std::span<const double> points, int depth, int undecidedDepth, std::int32_t* first,
                  std::int32_t* last);
   bool FindLeaf(std::span<const double> point, bool addIfNotFound, int pointIndex, std::int32_t& leaf);
+  // The leaf of the exact point, without changing the tree.
+  bool FindExistingLeaf(std::span<const double> point, std::int32_t& leaf) const;
   void SearchNode(const TSearch& search, std::int32_t node, int depth, const TSearchRegion& region) const;
   void SearchItem(const TSearch& search, std::int32_t item, int depth, const TSearchRegion& region) const;
 
@@ -310,8 +312,30 @@ bool TKDimensionalTree<T>::Find(std::span<const double> point, bool addIfNotFoun
 }
 
 template <class T>
+bool TKDimensionalTree<T>::FindExistingLeaf(std::span<const double> point, std::int32_t& leaf) const {
+  std::int32_t node = 0;
+  for (int depth = 0;; ++depth) {
+    const std::int32_t child = FNodes[node].FSubItems[point[depth % FNrDimensions] < FNodes[node].FSplit ? 0 : 1];
+    if (child == kNone) return false;
+    if (!IsLeaf(child)) {
+      node = child;
+      continue;
+    }
+    leaf = LeafOf(child);
+    return std::equal(point.begin(), point.begin() + FNrDimensions, LeafPoint(leaf));
+  }
+}
+
+template <class T>
 bool TKDimensionalTree<T>::Find(std::span<const double> point, T& result) const {
-  return const_cast<TKDimensionalTree*>(this)->Find(point, false, result);
+  CheckQueryPoint(point);
+  std::int32_t leaf;
+  if (FindExistingLeaf(point, leaf)) {
+    result = FLeafValues[leaf];
+    return true;
+  }
+  result = T{};
+  return false;
 }
 
 template <class T>
