@@ -55,6 +55,8 @@ TEST(PrincipalValuesTest, KnownTensors) {
       {"compression axis: theta = pi/6", {-4, 2, 2, 0, 0, 0}, {-o, o / 2, o / 2, 0, 1.5 * o}},
       {"extension axis: theta = -pi/6", {4, -2, -2, 0, 0, 0}, {-o / 2, -o / 2, o, 0, 1.5 * o}},
       {"pure shear", {0, 0, 0, 1e-3, 0, 0}, {-1e-3, 0, 1e-3, 0, std::sqrt(3.0) * 1e-3}},
+      // J3 = 2e-21: the Lode angle still counts for a deviator this small.
+      {"small axisymmetric deviator", {2e-7, -1e-7, -1e-7, 0, 0, 0}, {-1e-7, -1e-7, 2e-7, 0, 3e-7}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
