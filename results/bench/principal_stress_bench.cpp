@@ -1,6 +1,7 @@
 // Principal stresses of a step's stress points: the closed form over 10^6
-// contiguous stress records, on one task and on all cores. The figure to
-// read is ns per tensor (1e9 / items_per_second).
+// contiguous stress records, on one task, on two and on all cores (the
+// threaded loop of the runtime). The figure to read is ns per tensor
+// (1e9 / items_per_second).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -45,17 +46,21 @@ void BM_PrincipalStressesOneTask(benchmark::State& state) {
 }
 BENCHMARK(BM_PrincipalStressesOneTask)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PrincipalStressesAllCores(benchmark::State& state) {
+// range(0): the number of tasks, 0 for one per logical processor.
+void BM_PrincipalStressesTasks(benchmark::State& state) {
   const auto& stresses = Stresses();
   std::vector<TPrincipal> out(stresses.size());
+  const int maxTasks = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
-        [&](int first, int last) { PrincipalStresses(stresses, out, first, last); }, kStressPoints, 1);
+    runtime::TVrkTaskArray tasks = runtime::TVrkTaskController::MakeThreadedLoopTasks(
+        "principal stresses", [&](int first, int last) { PrincipalStresses(stresses, out, first, last); },
+        kStressPoints, 1, runtime::tppNormal, maxTasks);
+    runtime::TVrkTaskController::ExecuteTasksAndFreeNoProgress(tasks);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * kStressPoints);
 }
-BENCHMARK(BM_PrincipalStressesAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PrincipalStressesTasks)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The directions (Jacobi) for comparison: the views ask for them per drawn
 // cross, not per step.
