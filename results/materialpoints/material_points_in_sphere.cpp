@@ -11,8 +11,8 @@ namespace vrk::results {
 namespace {
 
 struct TMeshMaterialPointsKey {
-  std::shared_ptr<const IMesh> Mesh;
-  std::shared_ptr<const IResults> Results;
+  std::shared_ptr<IMesh> Mesh;
+  std::shared_ptr<IResults> Results;
   int StepNr = 0;
 
   friend bool operator<(const TMeshMaterialPointsKey& l, const TMeshMaterialPointsKey& r) {
@@ -31,16 +31,16 @@ TTreeCache& Cache() {
   return cache;
 }
 
-std::shared_ptr<const TMaterialPointsTree> BuildTree(const IMesh& mesh, const IResults& results) {
-  int elementCount = 0;
+std::shared_ptr<const TMaterialPointsTree> BuildTree(IMesh& mesh, IResults& results) {
+  std::uint64_t elementCount = 0;
   mesh.GetElementCount(elementCount);
-  std::vector<std::uintptr_t> ids;
-  for (int e = 0; e < elementCount; ++e) {
-    int pointCount = 0;
-    mesh.GetMaterialPointCount(e, pointCount);
-    for (int k = 0; k < pointCount; ++k) {
-      std::uintptr_t id = 0;
-      mesh.GetMaterialPointId(e, k, id);
+  std::vector<std::uint64_t> ids;
+  for (std::uint64_t e = 0; e < elementCount; ++e) {
+    std::uint64_t pointCount = 0;
+    mesh.GetElementMaterialPointCount(e, pointCount);
+    for (std::uint64_t k = 0; k < pointCount; ++k) {
+      std::uint64_t id = 0;
+      mesh.GetElementMaterialPointID(e, k, id);
       ids.push_back(id);
     }
   }
@@ -52,7 +52,7 @@ std::shared_ptr<const TMaterialPointsTree> BuildTree(const IMesh& mesh, const IR
     TMaterialPointWithCoordinateRec value;
     if (pointIndex < 0) {
       const double nan = std::numeric_limits<double>::quiet_NaN();
-      value.Initialize(static_cast<std::uintptr_t>(-1), nan, nan, nan);
+      value.Initialize(static_cast<std::uint64_t>(-1), nan, nan, nan);
     } else {
       value.Initialize(ids[static_cast<std::size_t>(pointIndex)], point[0], point[1], point[2]);
     }
@@ -63,7 +63,7 @@ std::shared_ptr<const TMaterialPointsTree> BuildTree(const IMesh& mesh, const IR
   tree->SetInitializeLeafValue([](std::span<const double>, int) {
     TMaterialPointWithCoordinateRec value;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    value.Initialize(static_cast<std::uintptr_t>(-1), nan, nan, nan);
+    value.Initialize(static_cast<std::uint64_t>(-1), nan, nan, nan);
     return value;
   });
   return tree;
@@ -72,7 +72,7 @@ std::shared_ptr<const TMaterialPointsTree> BuildTree(const IMesh& mesh, const IR
 }  // namespace
 
 std::shared_ptr<const TMaterialPointsTree> TMaterialPointsTemporaryInterface::GetMaterialPointsTree(
-    const std::shared_ptr<const IMesh>& mesh, const std::shared_ptr<const IResults>& results, int stepNr) {
+    const std::shared_ptr<IMesh>& mesh, const std::shared_ptr<IResults>& results, int stepNr) {
   TMeshMaterialPointsKey key{mesh, results, stepNr};
   TTreeCache& cache = Cache();
   {
@@ -89,8 +89,8 @@ std::shared_ptr<const TMaterialPointsTree> TMaterialPointsTemporaryInterface::Ge
 }
 
 std::vector<TMaterialPointWithCoordinateRec> TMaterialPointsTemporaryInterface::CreateMaterialPointsList_PointsInSphere(
-    const std::shared_ptr<const IMesh>& mesh, const std::shared_ptr<const IResults>& results, int stepNr,
-    double centerX, double centerY, double centerZ, double radius, int maxResultCount) {
+    const std::shared_ptr<IMesh>& mesh, const std::shared_ptr<IResults>& results, int stepNr, double centerX,
+    double centerY, double centerZ, double radius, int maxResultCount) {
   const std::shared_ptr<const TMaterialPointsTree> tree = GetMaterialPointsTree(mesh, results, stepNr);
   const double center[3] = {centerX, centerY, centerZ};
   std::vector<TMaterialPointWithCoordinateRec> found;
@@ -100,14 +100,14 @@ std::vector<TMaterialPointWithCoordinateRec> TMaterialPointsTemporaryInterface::
   std::vector<TMaterialPointInfoRec> infos(found.size());
   for (std::size_t i = 0; i < found.size(); ++i) {
     const TMaterialPointWithCoordinateRec& p = found[i];
-    infos[i].Initialize(p.FMaterialPoint.FID, p.FCoord.X, p.FCoord.Y, p.FCoord.Z,
-                        geometry::TVrkPointRec::Distance(p.FCoord, centerPoint));
+    infos[i].Initialize(p.MaterialPoint.ID, p.Coord.X, p.Coord.Y, p.Coord.Z,
+                        geometry::TVrkPointRec::Distance(p.Coord, centerPoint));
   }
   // Ties of distance go by identifier, so that the list does not depend on
   // the tree's walk order.
   auto nearer = [](const TMaterialPointInfoRec& a, const TMaterialPointInfoRec& b) {
-    if (a.FDistance != b.FDistance) return a.FDistance < b.FDistance;
-    return a.FMaterialPointWithCoordinateRec.FMaterialPoint.FID < b.FMaterialPointWithCoordinateRec.FMaterialPoint.FID;
+    if (a.Distance != b.Distance) return a.Distance < b.Distance;
+    return a.MaterialPointWithCoordinateRec.MaterialPoint.ID < b.MaterialPointWithCoordinateRec.MaterialPoint.ID;
   };
   std::size_t n = infos.size();
   if (maxResultCount > 0) n = std::min(n, static_cast<std::size_t>(maxResultCount));
@@ -115,7 +115,7 @@ std::vector<TMaterialPointWithCoordinateRec> TMaterialPointsTemporaryInterface::
 
   std::vector<TMaterialPointWithCoordinateRec> list;
   list.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) list.push_back(infos[i].FMaterialPointWithCoordinateRec);
+  for (std::size_t i = 0; i < n; ++i) list.push_back(infos[i].MaterialPointWithCoordinateRec);
   return list;
 }
 

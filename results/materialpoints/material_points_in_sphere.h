@@ -22,12 +22,12 @@ namespace vrk::results {
 using TMaterialPointsTree = TKDimensionalTree<TMaterialPointWithCoordinateRec>;
 
 struct TMaterialPointInfoRec {
-  TMaterialPointWithCoordinateRec FMaterialPointWithCoordinateRec;
-  double FDistance = 0;
+  TMaterialPointWithCoordinateRec MaterialPointWithCoordinateRec;
+  double Distance = 0;
 
-  void Initialize(std::uintptr_t materialPointId, double x, double y, double z, double distance) {
-    FMaterialPointWithCoordinateRec.Initialize(materialPointId, x, y, z);
-    FDistance = distance;
+  void Initialize(std::uint64_t materialPointId, double x, double y, double z, double distance) {
+    MaterialPointWithCoordinateRec.Initialize(materialPointId, x, y, z);
+    Distance = distance;
   }
 };
 
@@ -39,15 +39,16 @@ class TMaterialPointsTemporaryInterface {
   // distances by identifier), at most "maxResultCount" of them; all of them
   // when maxResultCount is 0 or below. Nothing in reach gives an empty list.
   static std::vector<TMaterialPointWithCoordinateRec> CreateMaterialPointsList_PointsInSphere(
-      const std::shared_ptr<const IMesh>& mesh, const std::shared_ptr<const IResults>& results, int stepNr,
-      double centerX, double centerY, double centerZ, double radius, int maxResultCount);
+      const std::shared_ptr<IMesh>& mesh, const std::shared_ptr<IResults>& results, int stepNr, double centerX,
+      double centerY, double centerZ, double radius, int maxResultCount);
 
   // The tree of every material point of the mesh at their positions in
   // "results", built on the first request for the key. Leaf values are the
   // material point identifiers and coordinates; a material point without
   // finite coordinates is not in the tree.
-  static std::shared_ptr<const TMaterialPointsTree> GetMaterialPointsTree(
-      const std::shared_ptr<const IMesh>& mesh, const std::shared_ptr<const IResults>& results, int stepNr);
+  static std::shared_ptr<const TMaterialPointsTree> GetMaterialPointsTree(const std::shared_ptr<IMesh>& mesh,
+                                                                          const std::shared_ptr<IResults>& results,
+                                                                          int stepNr);
 
   // Forgets every cached tree, or those of one mesh.
   static void ClearCache();

@@ -1,44 +1,45 @@
 #pragma once
-// What the result derivation needs of the in-house results library's mesh
-// and result-set interfaces. The loaders' binding to that library implements
-// them; tests use fakes. Every operation returns a status (0 for success)
-// that the material-point look-up ignores: it initialises the outputs first,
-// so a failed call leaves counts at 0 and coordinates NaN.
+// What the material-point look-up needs of the in-house results library:
+// its mesh interface (elements and their material points) and its
+// result-set interface (the position of a material point in a step). The
+// loaders' binding to that library implements them; tests use fakes.
 //
-// Also the identifiers of material points and the record of a material
-// point with its coordinates.
+// Every operation returns a result code, 0 or positive for success. The
+// look-up ignores the codes: it initialises the outputs first, so a failed
+// call leaves counts at 0 and coordinates NaN.
+//
+// Also the identity of a material point and the record of one with its
+// position.
 
-#include <cstddef>
 #include <cstdint>
 
 #include "geometry/point.h"
 
 namespace vrk::results {
 
-// A material point's identifier as the results library gives it.
 struct TMaterialPoint {
-  std::uintptr_t FID = 0;
+  std::uint64_t ID = 0;
 };
 
 struct TMaterialPointWithCoordinateRec {
-  TMaterialPoint FMaterialPoint;
-  geometry::TVrkPointRec FCoord;
+  TMaterialPoint MaterialPoint;
+  geometry::TVrkPointRec Coord;
 
-  void Initialize(std::uintptr_t id, double x, double y, double z) {
-    FMaterialPoint.FID = id;
-    FCoord = {x, y, z};
+  void Initialize(std::uint64_t id, double x, double y, double z) {
+    MaterialPoint.ID = id;
+    Coord = {x, y, z};
   }
 };
 
-// The mesh of a material-point result set.
 class IMesh {
  public:
   virtual ~IMesh() = default;
-  virtual int GetElementCount(int& count) const = 0;
-  // Material points of the element with zero-based index "element".
-  virtual int GetMaterialPointCount(int element, int& count) const = 0;
-  // The identifier of the k-th (zero-based) material point of an element.
-  virtual int GetMaterialPointId(int element, int k, std::uintptr_t& id) const = 0;
+  virtual std::int32_t GetElementCount(std::uint64_t& count) = 0;
+  // The number of material points of the element with that zero-based index.
+  virtual std::int32_t GetElementMaterialPointCount(std::uint64_t elementIndex, std::uint64_t& count) = 0;
+  // The ID of the k-th (zero-based) material point of that element.
+  virtual std::int32_t GetElementMaterialPointID(std::uint64_t elementIndex, std::uint64_t localIndex,
+                                                 std::uint64_t& id) = 0;
 };
 
 // The results of one step.
@@ -46,7 +47,7 @@ class IResults {
  public:
   virtual ~IResults() = default;
   // The position of a material point in this step.
-  virtual int GetMaterialPointCoordinates(std::uintptr_t id, double& x, double& y, double& z) const = 0;
+  virtual std::int32_t GetMaterialPointCoordinates(std::uint64_t id, double& x, double& y, double& z) = 0;
 };
 
 }  // namespace vrk::results

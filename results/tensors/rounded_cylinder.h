@@ -14,9 +14,9 @@ namespace vrk::results {
 
 // The finite cylinder between two cap centres, without the caps' rounding.
 struct TCylinder {
-  geometry::TVrkPointRec FCapCenter1;  // the axis runs from cap 1 to cap 2
-  geometry::TVrkPointRec FCapCenter2;
-  double FRadius = 0;
+  geometry::TVrkPointRec CapCenter1;  // the axis runs from cap 1 to cap 2
+  geometry::TVrkPointRec CapCenter2;
+  double Radius = 0;
 
   static TCylinder Create(const geometry::TVrkPointRec& capCenter1, const geometry::TVrkPointRec& capCenter2,
                           double radius) {
@@ -40,7 +40,7 @@ struct THemisphere {
 
 // A capsule: the finite cylinder with a half-ball of its radius on each cap.
 struct TRoundedCylinder {
-  TCylinder FCylinder;
+  TCylinder Cylinder;
 
   static TRoundedCylinder Create(const geometry::TVrkPointRec& capCenter1, const geometry::TVrkPointRec& capCenter2,
                                  double radius) {

@@ -23,18 +23,19 @@ using TInterface = TMaterialPointsTemporaryInterface;
 class TFakeMesh : public IMesh {
  public:
   explicit TFakeMesh(std::vector<int> pointsPerElement) : FPointsPerElement(std::move(pointsPerElement)) {}
-  int GetElementCount(int& count) const override {
-    count = static_cast<int>(FPointsPerElement.size());
+  std::int32_t GetElementCount(std::uint64_t& count) override {
+    count = FPointsPerElement.size();
     return 0;
   }
-  int GetMaterialPointCount(int element, int& count) const override {
-    count = FPointsPerElement.at(static_cast<std::size_t>(element));
+  std::int32_t GetElementMaterialPointCount(std::uint64_t elementIndex, std::uint64_t& count) override {
+    count = static_cast<std::uint64_t>(FPointsPerElement.at(elementIndex));
     return 0;
   }
-  int GetMaterialPointId(int element, int k, std::uintptr_t& id) const override {
-    int before = 0;
-    for (int e = 0; e < element; ++e) before += FPointsPerElement[static_cast<std::size_t>(e)];
-    id = 1000 + 7 * static_cast<std::uintptr_t>(before + k);
+  std::int32_t GetElementMaterialPointID(std::uint64_t elementIndex, std::uint64_t localIndex,
+                                         std::uint64_t& id) override {
+    std::uint64_t before = 0;
+    for (std::uint64_t e = 0; e < elementIndex; ++e) before += static_cast<std::uint64_t>(FPointsPerElement[e]);
+    id = 1000 + 7 * (before + localIndex);
     return 0;
   }
   int Total() const {
@@ -51,7 +52,7 @@ class TFakeMesh : public IMesh {
 // outputs alone. Counts its calls.
 class TFakeResults : public IResults {
  public:
-  int GetMaterialPointCoordinates(std::uintptr_t id, double& x, double& y, double& z) const override {
+  std::int32_t GetMaterialPointCoordinates(std::uint64_t id, double& x, double& y, double& z) override {
     ++FCalls;
     auto it = FCoordinates.find(id);
     if (it == FCoordinates.end()) return 1;
@@ -60,8 +61,8 @@ class TFakeResults : public IResults {
     z = it->second.Z;
     return 0;
   }
-  std::map<std::uintptr_t, geometry::TVrkPointRec> FCoordinates;
-  mutable int FCalls = 0;
+  std::map<std::uint64_t, geometry::TVrkPointRec> FCoordinates;
+  int FCalls = 0;
 };
 
 struct TFakeStep {
@@ -83,14 +84,14 @@ TFakeStep RandomStep(int count, double size, unsigned seed) {
   }
   TFakeStep step{std::make_shared<TFakeMesh>(elements), std::make_shared<TFakeResults>()};
   for (int j = 0; j < count; ++j)
-    step.Results->FCoordinates[1000 + 7 * static_cast<std::uintptr_t>(j)] = {coordinate(random), coordinate(random),
-                                                                             coordinate(random)};
+    step.Results->FCoordinates[1000 + 7 * static_cast<std::uint64_t>(j)] = {coordinate(random), coordinate(random),
+                                                                            coordinate(random)};
   return step;
 }
 
-std::vector<std::uintptr_t> Ids(const std::vector<TMaterialPointWithCoordinateRec>& list) {
-  std::vector<std::uintptr_t> ids;
-  for (const auto& p : list) ids.push_back(p.FMaterialPoint.FID);
+std::vector<std::uint64_t> Ids(const std::vector<TMaterialPointWithCoordinateRec>& list) {
+  std::vector<std::uint64_t> ids;
+  for (const auto& p : list) ids.push_back(p.MaterialPoint.ID);
   return ids;
 }
 
@@ -115,7 +116,7 @@ TEST_F(MaterialPointsTest, NearestFirstWithAResultLimit) {
   EXPECT_TRUE(query(0.05, 10).empty()) << "nothing in reach";
   const auto list = TInterface::CreateMaterialPointsList_PointsInSphere(step.Mesh, step.Results, 1, 5, 5, 5, 0.15, 0);
   ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0].FCoord, (geometry::TVrkPointRec{5.1, 5, 5}));
+  EXPECT_EQ(list[0].Coord, (geometry::TVrkPointRec{5.1, 5, 5}));
 }
 
 TEST_F(MaterialPointsTest, TheTreeIsBuiltOncePerKeyAndClearedByItsOwner) {
@@ -151,14 +152,14 @@ TEST_F(MaterialPointsTest, PointsWithoutCoordinatesAreLeftOutAndASinglePointKeep
   const auto all =
       TInterface::CreateMaterialPointsList_PointsInSphere(step.Mesh, step.Results, 1, 0.5, 0.5, 0.5, 10, 0);
   EXPECT_EQ(all.size(), 19u);
-  for (const auto& p : all) EXPECT_NE(p.FMaterialPoint.FID, 1000u + 28);
+  for (const auto& p : all) EXPECT_NE(p.MaterialPoint.ID, 1000u + 28);
 
   TFakeStep single{std::make_shared<TFakeMesh>(std::vector<int>{1}), std::make_shared<TFakeResults>()};
   single.Results->FCoordinates[1000] = {1, 2, 3};
   const auto one = TInterface::CreateMaterialPointsList_PointsInSphere(single.Mesh, single.Results, 1, 1, 2, 3, 0.1, 0);
   ASSERT_EQ(one.size(), 1u);
-  EXPECT_EQ(one[0].FMaterialPoint.FID, 1000u);
-  EXPECT_EQ(one[0].FCoord, (geometry::TVrkPointRec{1, 2, 3}));
+  EXPECT_EQ(one[0].MaterialPoint.ID, 1000u);
+  EXPECT_EQ(one[0].Coord, (geometry::TVrkPointRec{1, 2, 3}));
 }
 
 TEST_F(MaterialPointsTest, AgreesWithNumpyNearestPointsAndTheirMeans) {
@@ -183,11 +184,11 @@ TEST_F(MaterialPointsTest, AgreesWithNumpyNearestPointsAndTheirMeans) {
     const auto list = TInterface::CreateMaterialPointsList_PointsInSphere(step.Mesh, step.Results, 7, s[0], s[1], s[2],
                                                                           s[3], static_cast<int>(s[4]));
     const auto k = static_cast<std::size_t>(reference[at++]);
-    std::vector<std::uintptr_t> expected;
-    for (std::size_t i = 0; i < k; ++i) expected.push_back(static_cast<std::uintptr_t>(reference[at++]));
+    std::vector<std::uint64_t> expected;
+    for (std::size_t i = 0; i < k; ++i) expected.push_back(static_cast<std::uint64_t>(reference[at++]));
     ASSERT_EQ(Ids(list), expected);
     geometry::TVrkPointRec mean;
-    for (const auto& p : list) mean = mean + p.FCoord;
+    for (const auto& p : list) mean = mean + p.Coord;
     if (!list.empty()) mean = (1.0 / static_cast<double>(list.size())) * mean;
     EXPECT_NEAR(mean.X, reference[at], 1e-12);
     EXPECT_NEAR(mean.Y, reference[at + 1], 1e-12);

@@ -18,7 +18,7 @@ using geometry::TVrkPointRec;
 TEST(RoundedCylinderTest, PointsOnAndAroundAnAxisAlongX) {
   // Axis from (0, 0, 0) to (10, 0, 0), radius 2.
   const TRoundedCylinder capsule = TRoundedCylinder::Create({0, 0, 0}, {10, 0, 0}, 2);
-  const TCylinder& cylinder = capsule.FCylinder;
+  const TCylinder& cylinder = capsule.Cylinder;
   const struct {
     const char* name;
     TVrkPointRec point;
@@ -56,8 +56,8 @@ TEST(RoundedCylinderTest, EqualCapCentresMakeABall) {
   EXPECT_FALSE(ball.Contains({2, 0, 1.1}, 0));
   // The finite cylinder alone has no axis direction: the points within the
   // radius are inside, those beyond it outside (not NaN).
-  EXPECT_TRUE(ball.FCylinder.Contains({2, 0.5, 0.5}, 0));
-  EXPECT_FALSE(ball.FCylinder.Contains({2, 3, 0}, 0));
+  EXPECT_TRUE(ball.Cylinder.Contains({2, 0.5, 0.5}, 0));
+  EXPECT_FALSE(ball.Cylinder.Contains({2, 3, 0}, 0));
 }
 
 TEST(RoundedCylinderTest, HemisphereFacesItsDirection) {
@@ -94,7 +94,7 @@ TEST(RoundedCylinderTest, AgreesWithNumpySegmentDistances) {
   ASSERT_EQ(distance.size(), static_cast<std::size_t>(count));
   int inside = 0, checked = 0;
   for (int i = 0; i < count; ++i) {
-    const double r = capsules[i].FCylinder.FRadius;
+    const double r = capsules[i].Cylinder.Radius;
     if (std::fabs(distance[i] - r) < 1e-9) continue;
     ++checked;
     inside += distance[i] < r;
