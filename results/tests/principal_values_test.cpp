@@ -1,0 +1,240 @@
+// Principal values (closed form) and directions (Jacobi) of symmetric
+// tensors: the cases with known answers, and 10^4 seeded tensors against
+// numpy.linalg.eigh.
+#include "results/tensors/principal_values.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "numpy_reference.h"
+
+namespace vrk::results {
+namespace {
+
+using geometry::TMatrix3d;
+using geometry::TVrkPointRec;
+
+struct TValues {
+  double V1, V2, V3, Mean, Deviatoric;
+};
+
+TValues Values(const std::array<double, 6>& t) {
+  TValues r;
+  PrincipalValuesFromInvariants(t[0], t[1], t[2], t[3], t[4], t[5], r.V1, r.V2, r.V3, r.Mean, r.Deviatoric);
+  return r;
+}
+
+std::array<TVrkPointRec, 3> Directions(const std::array<double, 6>& t) {
+  TMatrix3d a{{{t[0], t[3], t[5]}, {t[3], t[1], t[4]}, {t[5], t[4], t[2]}}};
+  std::array<TVrkPointRec, 3> v;
+  PrincipalDirectionsJacobi(a, v[0], v[1], v[2]);
+  return v;
+}
+
+void ExpectVector(const TVrkPointRec& actual, const TVrkPointRec& expected, double tolerance = 1e-14) {
+  EXPECT_NEAR(actual.X, expected.X, tolerance);
+  EXPECT_NEAR(actual.Y, expected.Y, tolerance);
+  EXPECT_NEAR(actual.Z, expected.Z, tolerance);
+}
+
+TEST(PrincipalValuesTest, KnownTensors) {
+  const double o = 4;  // the radius for deviators (-4, 2, 2) and (4, -2, -2)
+  const struct {
+    const char* name;
+    std::array<double, 6> tensor;
+    TValues expected;
+  } cases[] = {
+      {"zero", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+      {"isotropic keeps its diagonal", {-7, -7, -7, 0, 0, 0}, {-7, -7, -7, -7, 0}},
+      {"diagonal sorted", {5, -3, 1, 0, 0, 0}, {-3, 1, 5, 1, std::sqrt(48.0)}},
+      {"compression axis: theta = pi/6", {-4, 2, 2, 0, 0, 0}, {-o, o / 2, o / 2, 0, 1.5 * o}},
+      {"extension axis: theta = -pi/6", {4, -2, -2, 0, 0, 0}, {-o / 2, -o / 2, o, 0, 1.5 * o}},
+      {"pure shear", {0, 0, 0, 1e-3, 0, 0}, {-1e-3, 0, 1e-3, 0, std::sqrt(3.0) * 1e-3}},
+      // J3 = 2e-21: the Lode angle still counts for a deviator this small.
+      {"small axisymmetric deviator", {2e-7, -1e-7, -1e-7, 0, 0, 0}, {-1e-7, -1e-7, 2e-7, 0, 3e-7}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TValues v = Values(c.tensor);
+    EXPECT_NEAR(v.V1, c.expected.V1, 1e-13);
+    EXPECT_NEAR(v.V2, c.expected.V2, 1e-13);
+    EXPECT_NEAR(v.V3, c.expected.V3, 1e-13);
+    EXPECT_NEAR(v.Mean, c.expected.Mean, 1e-15);
+    EXPECT_NEAR(v.Deviatoric, c.expected.Deviatoric, 1e-13);
+  }
+}
+
+TEST(PrincipalValuesTest, NearlyIsotropicTensorsKeepTheUnsortedDiagonal) {
+  // The deviator radius Sqrt(2 J2) is 1e-11 here: below the 1e-10 threshold.
+  const TValues v = Values({3, 3 - 1e-11, 3 + 1e-11, 0, 0, 0});
+  EXPECT_EQ(v.V1, 3.0);
+  EXPECT_EQ(v.V2, 3 - 1e-11);
+  EXPECT_EQ(v.V3, 3 + 1e-11);
+  EXPECT_EQ(v.Deviatoric, 0.0);
+  const TValues nan = Values({std::nan(""), 1, 2, 0, 0, 0});
+  EXPECT_TRUE(std::isnan(nan.V1));
+  EXPECT_EQ(nan.V2, 1.0);
+  EXPECT_EQ(nan.Deviatoric, 0.0);
+}
+
+TEST(PrincipalDirectionsTest, KnownTensors) {
+  const TVrkPointRec x = TVrkPointRec::UnitX(), y = TVrkPointRec::UnitY(), z = TVrkPointRec::UnitZ();
+  const double h = std::sqrt(0.5);
+  const struct {
+    const char* name;
+    std::array<double, 6> tensor;
+    std::array<TVrkPointRec, 3> expected;
+  } cases[] = {
+      {"zero: no sweep, the axes", {0, 0, 0, 0, 0, 0}, {{x, y, z}}},
+      {"isotropic: ties keep the axis order", {2, 2, 2, 0, 0, 0}, {{x, y, z}}},
+      {"diagonal", {5, -3, 1, 0, 0, 0}, {{y, z, x}}},
+      {"two equal values keep their order", {1, 4, 1, 0, 0, 0}, {{x, z, y}}},
+      {"pure shear in xy", {0, 0, 0, 1e-3, 0, 0}, {{{h, -h, 0}, z, {h, h, 0}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto v = Directions(c.tensor);
+    for (int k = 0; k < 3; ++k) ExpectVector(v[k], c.expected[k]);
+  }
+}
+
+TEST(PrincipalDirectionsTest, TheMatrixEndsWithTheEigenvaluesOnItsDiagonal) {
+  TMatrix3d a{{{2, 1, 0}, {1, 2, 0}, {0, 0, 5}}};
+  TVrkPointRec v1, v2, v3;
+  PrincipalDirectionsJacobi(a, v1, v2, v3);
+  EXPECT_NEAR(a[0][0], 1, 1e-15);
+  EXPECT_NEAR(a[1][1], 3, 1e-15);
+  EXPECT_NEAR(a[2][2], 5, 1e-15);
+  EXPECT_NEAR(a[0][1], 0, 1e-15);
+}
+
+TEST(PrincipalDirectionsTest, NaNEndsTheIterationWithoutHanging) {
+  TMatrix3d a{{{1, std::nan(""), 0}, {std::nan(""), 2, 0}, {0, 0, 3}}};
+  TVrkPointRec v1, v2, v3;
+  PrincipalDirectionsJacobi(a, v1, v2, v3);
+  EXPECT_TRUE(std::isnan(a[0][1]));
+}
+
+// A symmetric tensor with the given eigenvalues, turned by a random rotation.
+std::array<double, 6> RotatedTensor(std::mt19937_64& random, const std::array<double, 3>& lambda) {
+  std::normal_distribution<double> normal;
+  double q[4];
+  double length = 0;
+  for (double& c : q) {
+    c = normal(random);
+    length += c * c;
+  }
+  length = std::sqrt(length);
+  for (double& c : q) c /= length;
+  const double w = q[0], x = q[1], y = q[2], z = q[3];
+  const double r[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)},
+                          {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)},
+                          {2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)}};
+  double s[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      s[i][j] = 0;
+      for (int k = 0; k < 3; ++k) s[i][j] += r[i][k] * lambda[k] * r[j][k];
+    }
+  return {s[0][0], s[1][1], s[2][2], s[0][1], s[1][2], s[2][0]};
+}
+
+// Scales 1e-3 to 1e6; a third of the tensors with two eigenvalues closer
+// than 1e-3 of the scale, some nearly isotropic, some with a large mean.
+std::vector<std::array<double, 6>> SeededTensors(int count) {
+  std::mt19937_64 random(20261217);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_real_distribution<double> exponent(-3.0, 6.0);
+  std::uniform_real_distribution<double> closeness(-12.0, -3.0);
+  std::vector<std::array<double, 6>> tensors;
+  for (int i = 0; i < count; ++i) {
+    const double scale = std::pow(10.0, exponent(random));
+    std::array<double, 3> lambda{unit(random) * scale, unit(random) * scale, unit(random) * scale};
+    switch (i % 6) {
+      case 1:  // a nearly double eigenvalue
+        lambda[1] = lambda[0] + scale * std::pow(10.0, closeness(random));
+        break;
+      case 2:  // an exactly double eigenvalue before rounding
+        lambda[2] = lambda[1];
+        break;
+      case 3: {  // nearly isotropic
+        const double p = lambda[0];
+        for (double& l : lambda) l = p + scale * std::pow(10.0, closeness(random)) * unit(random);
+        break;
+      }
+      case 4:  // a large mean
+        for (double& l : lambda) l = 0.01 * l - 0.99 * scale;
+        break;
+      default:
+        break;
+    }
+    tensors.push_back(RotatedTensor(random, lambda));
+  }
+  return tensors;
+}
+
+double Norm(const std::array<double, 6>& t) {
+  return std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2] + 2 * (t[3] * t[3] + t[4] * t[4] + t[5] * t[5]));
+}
+
+TEST(PrincipalValuesTest, AgreeWithNumpyOnSeededTensors) {
+  const int count = 10000;
+  const auto tensors = SeededTensors(count);
+  std::vector<double> input;
+  for (const auto& t : tensors) input.insert(input.end(), t.begin(), t.end());
+  const std::vector<double> reference = testing::NumpyReference("eigh", input);
+  ASSERT_EQ(reference.size(), static_cast<std::size_t>(count) * 15);
+
+  int separated = 0, close = 0, directionsChecked = 0, lodeChecked = 0;
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    const auto& t = tensors[i];
+    const double* ref = &reference[static_cast<std::size_t>(i) * 15];
+    const double norm = Norm(t);
+    const TValues v = Values(t);
+    const double mine[3] = {v.V1, v.V2, v.V3};
+    const double gap = std::min(ref[1] - ref[0], ref[2] - ref[1]);
+    const double tolerance = gap > 1e-3 * norm ? 1e-12 * norm : 2e-8 * norm + 1e-10;
+    (gap > 1e-3 * norm ? separated : close)++;
+    for (int k = 0; k < 3; ++k) ASSERT_NEAR(mine[k], ref[k], tolerance) << "value " << k + 1;
+    ASSERT_NEAR(v.Mean, ref[12], 1e-14 * norm);
+    // Deviators of radius Sqrt(2 J2) <= 1e-10 count as zero: Sqrt(3 J2) <= 1.23e-10.
+    ASSERT_NEAR(v.Deviatoric, ref[13], 1e-12 * norm + 1.23e-10);
+
+    // The Lode angle is well defined where the deviator stands out of the
+    // rounding of the mean; sin(3 theta) is compared, being well conditioned.
+    if (v.Deviatoric > 1e-3 * norm) {
+      const double theta = std::asin((v.V2 - v.Mean) / (v.Deviatoric / 1.5));
+      ASSERT_NEAR(std::sin(3 * theta), std::sin(3 * ref[14]), 1e-9);
+      if (std::fabs(ref[14]) < 0.99 * std::numbers::pi / 6) {
+        ASSERT_NEAR(theta, ref[14], 1e-9);
+      }
+      ++lodeChecked;
+    }
+
+    const auto dirs = Directions(t);
+    for (int k = 0; k < 3; ++k) {
+      const double below = k > 0 ? ref[k] - ref[k - 1] : HUGE_VAL;
+      const double above = k < 2 ? ref[k + 1] - ref[k] : HUGE_VAL;
+      if (std::min(below, above) <= 1e-6 * norm) continue;
+      const TVrkPointRec expected{ref[3 + 3 * k], ref[4 + 3 * k], ref[5 + 3 * k]};
+      const double sine = TVrkPointRec::Cross(dirs[k], expected).GetVectorLength();
+      ASSERT_LE(sine, 1e-8) << "direction " << k + 1;
+      ASSERT_NEAR(dirs[k].GetVectorLength(), 1.0, 1e-14);
+      ++directionsChecked;
+    }
+  }
+  // The sample must exercise both tolerances and most directions.
+  EXPECT_GT(separated, count / 3);
+  EXPECT_GT(close, count / 5);
+  EXPECT_GT(directionsChecked, count);
+  EXPECT_GT(lodeChecked, count / 2);
+}
+
+}  // namespace
+}  // namespace vrk::results
