@@ -14,6 +14,8 @@ namespace vrk::model {
 class IMesh {
  public:
   virtual ~IMesh() = default;
+  // The number of elements.
+  virtual std::int32_t GetElementCount(std::uint64_t& count) = 0;
   // The number of material points of the element with that zero-based index.
   virtual std::int32_t GetElementMaterialPointCount(std::uint64_t elementIndex,
                                                     std::uint64_t& count) = 0;

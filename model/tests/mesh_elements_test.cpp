@@ -85,6 +85,10 @@ class TFakeMesh : public IMesh {
   std::uint64_t Count = 0;
   std::int32_t Code = 0;
   std::uint64_t AskedElement = 99;
+  std::int32_t GetElementCount(std::uint64_t& count) override {
+    count = 0;
+    return Code;
+  }
   std::int32_t GetElementMaterialPointCount(std::uint64_t elementIndex, std::uint64_t& count) override {
     AskedElement = elementIndex;
     count = Count;

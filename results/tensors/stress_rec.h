@@ -16,6 +16,7 @@
 
 #include "geometry/point.h"
 #include "model/definitions/structure_records.h"
+#include "model/mesh/stress_rec.h"
 #include "results/tensors/material_properties.h"
 #include "results/tensors/principal_values.h"
 #include "results/tensors/rounded_cylinder.h"
@@ -26,16 +27,15 @@ class TUnitConverter;
 
 namespace vrk::results {
 
-struct TStressRec {
-  double Sxx = 0;
-  double Syy = 0;
-  double Szz = 0;
-  double Sxy = 0;
-  double Syz = 0;
-  double Szx = 0;
+// The six components are the model's stress record, which structure stress
+// points hold; this record adds the measures and converts both ways.
+struct TStressRec : model::TStressRec {
+  TStressRec() = default;
+  constexpr TStressRec(const model::TStressRec& stress) : model::TStressRec(stress) {}
+  constexpr TStressRec(double sxx, double syy, double szz, double sxy, double syz, double szx)
+      : model::TStressRec{sxx, syy, szz, sxy, syz, szx} {}
 
   // ---- arithmetic used by extrapolation, smoothing and unit conversion ----
-  void Clear() { Sxx = Syy = Szz = Sxy = Syz = Szx = 0; }
   void Multiply(double factor) {
     Sxx *= factor;
     Syy *= factor;
@@ -45,15 +45,6 @@ struct TStressRec {
     Szx *= factor;
   }
   void ConvertResultValues(double factor) { Multiply(factor); }
-  // this += weight * stress, component by component.
-  void WeightAdd(double weight, const TStressRec& stress) {
-    Sxx += weight * stress.Sxx;
-    Syy += weight * stress.Syy;
-    Szz += weight * stress.Szz;
-    Sxy += weight * stress.Sxy;
-    Syz += weight * stress.Syz;
-    Szx += weight * stress.Szx;
-  }
 
   // ---- principal stresses and directions ----
   // eigenValue1 <= eigenValue2 <= eigenValue3 (see PrincipalValuesFromInvariants:

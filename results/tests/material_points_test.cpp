@@ -31,6 +31,14 @@ class TFakeMesh : public IMesh {
     count = static_cast<std::uint64_t>(FPointsPerElement.at(elementIndex));
     return 0;
   }
+  std::int32_t GetClusterMaterialPointCount(std::uint64_t, std::uint64_t& count) override {
+    count = 0;
+    return 0;
+  }
+  std::int32_t GetClusterIndex(const std::string&, std::int32_t& index) override {
+    index = -1;
+    return 0;
+  }
   std::int32_t GetElementMaterialPointID(std::uint64_t elementIndex, std::uint64_t localIndex,
                                          std::uint64_t& id) override {
     std::uint64_t before = 0;
