@@ -1,0 +1,14 @@
+#pragma once
+// TfrVrkFrame: the base of the program's frames, panels that other forms
+// place and fill.
+
+#include <QWidget>
+
+namespace vrk::app {
+
+class TfrVrkFrame : public QWidget {
+ public:
+  explicit TfrVrkFrame(QWidget* parent = nullptr) : QWidget(parent) {}
+};
+
+}  // namespace vrk::app
