@@ -42,8 +42,8 @@ std::vector<std::string> Lines(const std::string& messages) {
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
-// Whether the numbers of "line" after its first "=" or ">=" / "<=" are
-// written with these decimals (Eoed values above 999 have none, K0nc three).
+// Whether the numbers standing after a blank in "line" are written with these
+// decimals, in order (Eoed values above 999 have none, K0nc values three).
 bool NumbersAre(const std::string& line, const std::vector<int>& decimals) {
   std::vector<int> found;
   for (std::size_t i = 0; i < line.size(); ++i) {
