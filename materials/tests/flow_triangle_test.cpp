@@ -163,6 +163,12 @@ TEST(FlowTriangle, PointInTriangle) {
   EXPECT_EQ(standard, fstMediumFine);
   EXPECT_TRUE(triangle.PointInTriangle(85 + 5, 90 * r3 / 2, usda));
   EXPECT_EQ(usda, usdastSilt);
+
+  // The percentage overloads of the pair classify with the same rules.
+  triangle.GetSoilType(10, 85, usda);
+  EXPECT_EQ(usda, usdastSilt);
+  triangle.GetSoilType(10, 85, standard);
+  EXPECT_EQ(standard, fstMediumFine);
 }
 
 // The drawing points lie at the percentages they stand for.
