@@ -52,6 +52,22 @@ std::array<geometry::TTriangle3d, 4> TTetra::Faces() const {
 }
 
 bool TTetra::Contains(const TVrkPointRec& p, double tolerance) const {
+  // Most points lie clearly off every face plane; the plain signed distances
+  // decide those. Within a band around a plane the geometry library's test
+  // decides, so the tolerance means what it means there.
+  static constexpr int kFaces[4][3] = {{0, 1, 3}, {0, 2, 1}, {0, 3, 2}, {1, 2, 3}};
+  bool clearlyInside = true;
+  for (const auto& f : kFaces) {
+    const TVrkPointRec& a = Vertices[f[0]];
+    const TVrkPointRec normal =
+        TVrkPointRec::Cross(Vertices[f[1]] - a, Vertices[f[2]] - a).Normalized();
+    const double distance = TVrkPointRec::Dot(p - a, normal);
+    const double band = 2 * tolerance + 1e-12 * (std::fabs(a.X) + std::fabs(a.Y) + std::fabs(a.Z) +
+                                                 std::fabs(p.X) + std::fabs(p.Y) + std::fabs(p.Z));
+    if (distance > band) return false;
+    if (distance > -band) clearlyInside = false;
+  }
+  if (clearlyInside) return true;
   const auto faces = Faces();
   return geometry::IsPointInsideTetrahedron(p, faces.data(), tolerance);
 }
