@@ -244,6 +244,11 @@ TEST(SoilElementKindsTest, SidesNeighboursAndShapeData) {
   EXPECT_THROW(tet.GetNodeIds(std::span(indices).first(2), n1, n2, n3, n4),
                runtime::EIndexOutOfBounds);
   EXPECT_THROW(t6.GetNodeIds({}, n1, n2, n3, n4), runtime::EIndexOutOfBounds);
+  // A local index out of the element (as a corrupt file may give) is a range
+  // error, not a read past the node list.
+  const int bad[3] = {1, 2, 10};
+  EXPECT_THROW(tet.GetNodeIds(bad, n1, n2, n3, n4), runtime::EIndexOutOfBounds);
+  EXPECT_THROW(t6.GetNodeIds(std::span(bad).last(1), n1, n2, n3, n4), runtime::EIndexOutOfBounds);
 
   // Shape data: one object per kind, faces and side lines of the kind.
   EXPECT_EQ(&t6.ShapeData(), &mesh.AddMapped(6, 4, TAffine::Skewed2D()).ShapeData());
