@@ -1,5 +1,5 @@
 // Point location in soil elements: local coordinates of global points in
-// straight and curved elements, in the original, updated and caller's node
+// straight and curved elements, in the undeformed, updated and caller's node
 // positions, and agreement with a brute-force containment scan over meshes.
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ TEST(SoilElementLocationTest, UpdatedMeshLocatesAtUpdatedPositions) {
     const bool is3D = nodeCount == 10;
     const TAffine map = is3D ? TAffine::Skewed3D() : TAffine::Skewed2D();
     // A small stretch about the first corner: inner points stay inside the
-    // original element, which the tetrahedron also requires.
+    // undeformed element, which the tetrahedron also requires.
     TAffine moved = map;
     for (auto& row : moved.M)
       for (double& v : row) v *= 1.02;
@@ -180,7 +180,7 @@ TEST(SoilElementLocationTest, TetrahedronEdgeCases) {
   TElementMesh mesh;
   TSoilElem& tetra = mesh.AddMapped(10, 1, TAffine::Identity());
   double xi = -1, eta = -1, zeta = -1;
-  // Inside the deformed shape but outside the original one: not located.
+  // Inside the deformed shape but outside the undeformed one: not located.
   for (TNode* node : tetra.Nodes()) node->SetUpdatedCoord(2 * node->Coord());
   const TVrkPointRec beyond{0.6, 0.6, 0.1};
   EXPECT_FALSE(tetra.ContainsPoint(beyond, false));
