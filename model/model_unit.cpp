@@ -1,6 +1,7 @@
 #include "model/model_unit.h"
 
 #include "geometry/geometry_unit.h"
+#include "model/elements/observable_point.h"
 #include "model/mesh/mesher_binding.h"
 #include "objectmodel/objectmodel_unit.h"
 #include "runtime/runtime_unit.h"
@@ -10,7 +11,11 @@ namespace vrk::model {
 runtime::TUnit& LibraryUnit() {
   static runtime::TUnit unit("model", {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(),
                                         &geometry::LibraryUnit()},
-                                       {}, [] { UnloadMesherLibrary(); });
+                                       [] { RegisterObservablePoint(); },
+                                       [] {
+                                         UnregisterObservablePoint();
+                                         UnloadMesherLibrary();
+                                       });
   return unit;
 }
 
