@@ -25,27 +25,14 @@ using testing::WriteFileBytes;
 // file's bytes so a test can show that nothing in it was written.
 class ProjectDirTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::copy(std::string(VRK_TEST_DATA_DIR) + "/projects/footing2d", FFolder.Path(), fs::copy_options::recursive);
-    FProject = FFolder.File("footing2d.v2dx");
-    FData = FFolder.File("footing2d.v2dxdat") + "/";
-    FBefore = Snapshot();
-    ::setenv("XDG_CACHE_HOME", FCache.Path().c_str(), 1);
-  }
-  void TearDown() override { ::unsetenv("XDG_CACHE_HOME"); }
+  std::map<std::string, std::string> Snapshot() const { return FCopy.Snapshot(); }
 
-  std::map<std::string, std::string> Snapshot() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(FFolder.Path()))
-      files[entry.path().string()] = entry.is_regular_file() ? ReadFileBytes(entry.path()) : "<folder>";
-    return files;
-  }
-
-  TTempFolder FFolder;
-  TTempFolder FCache;
-  std::string FProject;
-  std::string FData;
-  std::map<std::string, std::string> FBefore;
+  testing::TReferenceProjectCopy FCopy{"footing2d"};
+  const testing::TTempFolder& FFolder = FCopy.Folder();
+  const testing::TTempFolder& FCache = FCopy.Cache();
+  std::string FProject = FFolder.File("footing2d.v2dx");
+  std::string FData = FFolder.File("footing2d.v2dxdat") + "/";
+  std::map<std::string, std::string> FBefore = FCopy.Snapshot();
 };
 
 TEST_F(ProjectDirTest, ResolvesTheProjectFileInsideItsDataFolder) {

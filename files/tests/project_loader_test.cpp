@@ -23,25 +23,9 @@ using testing::ReadFileBytes;
 using testing::TTempFolder;
 using testing::WriteFileBytes;
 
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    files[entry.path().string()] = entry.is_regular_file() ? ReadFileBytes(entry.path()) : "<folder>";
-  return files;
-}
-
 class ProjectLoaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::copy(std::string(VRK_TEST_DATA_DIR) + "/projects/footing2d", FFolder.Path(), fs::copy_options::recursive);
-    FProject = FFolder.File("footing2d.v2dx");
-    FData = FFolder.File("footing2d.v2dxdat") + "/";
-    ::setenv("XDG_CACHE_HOME", FCache.Path().c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("XDG_CACHE_HOME");
-    runtime::SetHiddenToggleQuery({});
-  }
+  void TearDown() override { runtime::SetHiddenToggleQuery({}); }
   static void SetToggles(std::vector<std::string> on) {
     runtime::SetHiddenToggleQuery([on](std::string_view name) {
       for (const std::string& toggle : on)
@@ -55,14 +39,14 @@ class ProjectLoaderTest : public ::testing::Test {
     WriteFileBytes(FData + "data.opi", text);
   }
 
-  TTempFolder FFolder;
-  TTempFolder FCache;
-  std::string FProject;
-  std::string FData;
+  testing::TReferenceProjectCopy FCopy{"footing2d"};
+  const TTempFolder& FFolder = FCopy.Folder();
+  std::string FProject = FFolder.File("footing2d.v2dx");
+  std::string FData = FFolder.File("footing2d.v2dxdat") + "/";
 };
 
 TEST_F(ProjectLoaderTest, ReadsTheReferenceProjectsGeneralDataAndPhases) {
-  const auto before = Snapshot(FFolder.Path());
+  const auto before = FCopy.Snapshot();
   TProjectDir dir(FProject, "", omNormal);
   auto loader = TProjectLoaderDispencer::GetProjectLoader(dir);
   ASSERT_NE(loader, nullptr);
@@ -100,7 +84,7 @@ TEST_F(ProjectLoaderTest, ReadsTheReferenceProjectsGeneralDataAndPhases) {
   EXPECT_EQ(steps.size(), 5u);
   std::string message;
   EXPECT_TRUE(TCompatibilityChecker::Check(dir, message, "Gorvan2DOutput")) << message;
-  EXPECT_EQ(Snapshot(FFolder.Path()), before);
+  EXPECT_EQ(FCopy.Snapshot(), before);
 }
 
 TEST_F(ProjectLoaderTest, WithoutAnInformationFileTheProjectFileIsRead) {

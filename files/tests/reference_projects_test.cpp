@@ -30,24 +30,14 @@ struct TReference {
 class ReferenceProjects : public ::testing::TestWithParam<TReference> {
  protected:
   void SetUp() override {
-    const fs::path source = fs::path(VRK_TEST_DATA_DIR) / "projects" / GetParam().Folder;
-    std::ifstream in(source / "expected.json");
+    std::ifstream in(fs::path(VRK_TEST_DATA_DIR) / "projects" / GetParam().Folder / "expected.json");
     FExpected = nlohmann::json::parse(in);
-    fs::copy(source, FFolder.Path(), fs::copy_options::recursive);
-    FProject = (FFolder.Path() / FExpected["project_file"].get<std::string>()).string();
-    ::setenv("XDG_CACHE_HOME", FCache.Path().c_str(), 1);
+    FProject = FCopy.Folder().File(FExpected["project_file"].get<std::string>());
   }
-  void TearDown() override { ::unsetenv("XDG_CACHE_HOME"); }
+  std::map<std::string, std::string> Snapshot() const { return FCopy.Snapshot(); }
 
-  std::map<std::string, std::string> Snapshot() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(FFolder.Path()))
-      files[entry.path().string()] = entry.is_regular_file() ? testing::ReadFileBytes(entry.path()) : "<folder>";
-    return files;
-  }
-
-  testing::TTempFolder FFolder;
-  testing::TTempFolder FCache;
+  testing::TReferenceProjectCopy FCopy{GetParam().Folder};
+  const testing::TTempFolder& FFolder = FCopy.Folder();
   nlohmann::json FExpected;
   std::string FProject;
 };

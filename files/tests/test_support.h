@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace vrk::files::testing {
@@ -60,6 +62,38 @@ class TTempFolder {
 
  private:
   std::filesystem::path FPath;
+};
+
+// Every file below "folder" with its bytes ("<folder>" for folders): two
+// snapshots are equal when nothing in the folder was written.
+inline std::map<std::string, std::string> FolderSnapshot(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    files[entry.path().string()] = entry.is_regular_file() ? ReadFileBytes(entry.path()) : "<folder>";
+  return files;
+}
+
+// A copy of a reference project of files/tests/data/projects in a fresh
+// folder; while the object lives, the user's cache folder (where working
+// copies of changed files go) is a fresh folder too.
+class TReferenceProjectCopy {
+ public:
+  explicit TReferenceProjectCopy(std::string_view name) {
+    std::filesystem::copy(std::filesystem::path(VRK_TEST_DATA_DIR) / "projects" / name, FFolder.Path(),
+                          std::filesystem::copy_options::recursive);
+    ::setenv("XDG_CACHE_HOME", FCache.Path().c_str(), 1);
+  }
+  ~TReferenceProjectCopy() { ::unsetenv("XDG_CACHE_HOME"); }
+  TReferenceProjectCopy(const TReferenceProjectCopy&) = delete;
+  TReferenceProjectCopy& operator=(const TReferenceProjectCopy&) = delete;
+
+  const TTempFolder& Folder() const { return FFolder; }
+  const TTempFolder& Cache() const { return FCache; }
+  std::map<std::string, std::string> Snapshot() const { return FolderSnapshot(FFolder.Path()); }
+
+ private:
+  TTempFolder FFolder;
+  TTempFolder FCache;
 };
 
 }  // namespace vrk::files::testing
