@@ -42,12 +42,15 @@ const TNode& NodeAt(const TStructure& s, int index) {
 // The position of local node "index" among "coords". The 8-node quadrilateral
 // shape data draws its faces around a ninth, centre location that loads of
 // eight nodes do not have: it is placed where the 8-node serendipity
-// functions put the element's centre.
-TVrkPointRec PointAt(std::span<const TVrkPointRec> coords, int index, const char* what) {
+// functions put the element's centre (corners are the shape data's node
+// indices 0 to 3, middles 4 to 7).
+TVrkPointRec PointAt(const TShapeData* shapeData, std::span<const TVrkPointRec> coords, int index,
+                     const char* what) {
   const int count = static_cast<int>(coords.size());
-  if (index == 8 && count == 8) {
+  if (index == 8 && count == 8 && shapeData != nullptr && shapeData->NrNodeIndices() == 8) {
     TVrkPointRec centre{};
-    for (int i = 0; i < 8; ++i) centre = centre + (i < 4 ? -0.25 : 0.5) * coords[i];
+    for (int k = 0; k < 8; ++k)
+      centre = centre + (k < 4 ? -0.25 : 0.5) * coords[shapeData->GetNodeIndices(k)];
     return centre;
   }
   CheckIndex(what, index, count);
@@ -72,9 +75,9 @@ bool SurfacePointFactors(const TShapeData* shapeData, std::span<const TVrkPointR
     const int i0 = shapeData->GetFaceNode(face, 0);
     const int i1 = shapeData->GetFaceNode(face, 1);
     const int i2 = shapeData->GetFaceNode(face, 2);
-    const TVrkPointRec c0 = PointAt(coords, i0, "Face node");
-    const TVrkPointRec c1 = PointAt(coords, i1, "Face node");
-    const TVrkPointRec c2 = PointAt(coords, i2, "Face node");
+    const TVrkPointRec c0 = PointAt(shapeData, coords, i0, "Face node");
+    const TVrkPointRec c1 = PointAt(shapeData, coords, i1, "Face node");
+    const TVrkPointRec c2 = PointAt(shapeData, coords, i2, "Face node");
     const double area = TVrkPointRec::TriArea(c0, c1, c2);
     const double parts = TVrkPointRec::TriArea(c0, c1, p) + TVrkPointRec::TriArea(c1, c2, p) +
                          TVrkPointRec::TriArea(c2, c0, p);
@@ -380,8 +383,8 @@ bool TStructure::CalcLinePointFactorsInCoords(std::span<const TVrkPointRec> coor
   const int n = NodeCount();
   const TShapeData& shapeData = ShapeData() ? *ShapeData() : LineShapeDataFor(n);
   for (int i = 0; i + 1 < n; ++i) {
-    const TVrkPointRec a0 = PointAt(coords, i, "Node position");
-    const TVrkPointRec a1 = PointAt(coords, i + 1, "Node position");
+    const TVrkPointRec a0 = PointAt(nullptr, coords, i, "Node position");
+    const TVrkPointRec a1 = PointAt(nullptr, coords, i + 1, "Node position");
     const double c = TVrkPointRec::Distance(a0, a1);
     const double b = TVrkPointRec::Distance(p, a0);
     const double a = TVrkPointRec::Distance(p, a1);
