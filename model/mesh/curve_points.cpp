@@ -1,12 +1,11 @@
 #include "model/mesh/curve_points.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <limits>
+#include <pugixml.hpp>
 #include <string_view>
 
 #include "model/mesh/node.h"
@@ -217,7 +216,8 @@ void TNodeStressPoint::LoadFromXML(const pugi::xml_node& element, TNodeList* nod
   }
   if (const pugi::xml_node child = element.child("StressPointID")) {
     const std::int32_t id = ChildInteger(child);
-    FPoint = TPointVariant(stressPoints ? stressPoints->Get(id) : static_cast<TStressPoint*>(nullptr));
+    FPoint =
+        TPointVariant(stressPoints ? stressPoints->Get(id) : static_cast<TStressPoint*>(nullptr));
   }
   if (const pugi::xml_node child = element.child("StructureType")) {
     const std::int32_t type = ChildInteger(child);
@@ -407,8 +407,9 @@ void TNodeStressPointList::Load(const std::string& fileName,
   if (!std::filesystem::exists(fileName, ignored)) return;
   auto fail = [&](const std::string& reason) {
     FReadCleanly = false;
-    runtime::LogToLogger(runtime::GlobalLogger(), runtime::llError,
-                         "The curve-point file " + fileName + " was not read completely: " + reason);
+    runtime::LogToLogger(
+        runtime::GlobalLogger(), runtime::llError,
+        "The curve-point file " + fileName + " was not read completely: " + reason);
   };
   try {
     pugi::xml_document document;

@@ -81,8 +81,8 @@ void TConnectivityDisplacementData::Fill(bool is3D, const TStructureList& struct
         AddNodeDisplacement(soil, axes.Axis3);
       } else if (axes.IsCircle && item->NodeCount() >= 3) {
         const TVrkPointRec& n0 = item->GetNode(0)->Coord();
-        const TVrkPointRec turn = TVrkPointRec::Cross(item->GetNode(1)->Coord() - n0,
-                                                      item->GetNode(2)->Coord() - n0);
+        const TVrkPointRec turn =
+            TVrkPointRec::Cross(item->GetNode(1)->Coord() - n0, item->GetNode(2)->Coord() - n0);
         const double sign = turn.Z > 0 ? -1.0 : 1.0;
         AddNodeDisplacement(soil, (sign * (soil->Coord() - axes.Location)).Normalized());
       } else {

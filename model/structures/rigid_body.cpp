@@ -16,8 +16,8 @@ namespace {
 int ConditionOf(double value, const char* what) {
   const double rounded = std::nearbyint(value);
   if (rounded != 0 && rounded != 1)
-    throw EModelError(std::string("Rigid body ") + what + " condition " +
-                      std::to_string(value) + " is neither 0 nor 1");
+    throw EModelError(std::string("Rigid body ") + what + " condition " + std::to_string(value) +
+                      " is neither 0 nor 1");
   return static_cast<int>(rounded);
 }
 
@@ -91,8 +91,7 @@ void TRigidBodyInfo::Rebuild(std::span<const double> configurationsData,
                std::nullopt);
   std::vector<std::unique_ptr<TRigidBodyConfiguration>> configurations;
   for (int offset = 0; static_cast<std::size_t>(offset) < configurationsData.size();)
-    configurations.push_back(
-        std::make_unique<TRigidBodyConfiguration>(configurationsData, offset));
+    configurations.push_back(std::make_unique<TRigidBodyConfiguration>(configurationsData, offset));
 
   std::vector<std::unique_ptr<TRigidBodyResult>> bodies;
   if (results) {

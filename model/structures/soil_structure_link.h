@@ -75,8 +75,8 @@ class TSoilStructureLink {
 
   // The elements on the structure's two sides (null when absent) and, per
   // element, the highest side code that holds the structure (0 when none).
-  void GetLinkedSoil(const TStructure* structure, TSoilElem*& soil1, TSoilElem*& soil2,
-                     int& side1, int& side2) const;
+  void GetLinkedSoil(const TStructure* structure, TSoilElem*& soil1, TSoilElem*& soil2, int& side1,
+                     int& side2) const;
   void GetLinkedSoil(const TStructure* structure, TSoilElem*& soil, int& side) const;
   // The element and side across the structure in slot 0 of the side. False
   // when the slot is empty or the structure does not know the element; true
@@ -88,8 +88,7 @@ class TSoilStructureLink {
       const TSoilElem* soilElem, int side) const;
   // Up to two distinct interfaces lying beside the structure; true when one
   // was found.
-  bool GetStructureLinkedInterfaces(const TStructure* structure,
-                                    TStructureInterface*& interface1,
+  bool GetStructureLinkedInterfaces(const TStructure* structure, TStructureInterface*& interface1,
                                     TStructureInterface*& interface2) const;
   // Forgets every water load: their slots and their structure links.
   void RemoveWaterLoads();

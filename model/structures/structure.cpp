@@ -208,7 +208,8 @@ bool TStructure::UseStressPoint(const TStressPoint* stressPoint) const {
 
 TStructureForces* TStructure::GetSPForce(const TStressPoint* stressPoint) {
   for (int i = 0; i < NrStressPoints(); ++i)
-    if (FStressPoints[i].get() == stressPoint) return i < FSPForces.Count() ? &FSPForces[i] : nullptr;
+    if (FStressPoints[i].get() == stressPoint)
+      return i < FSPForces.Count() ? &FSPForces[i] : nullptr;
   return nullptr;
 }
 
@@ -264,8 +265,9 @@ std::string TStructure::ToString() const {
 std::int32_t TStructure::GetConnec(int index) const { return NodeAt(*this, index).ID(); }
 
 void TStructure::SetNrNodes(int count) {
-  if (count < 0) throw EModelError("Negative node count " + std::to_string(count) + " for " +
-                                   StructureName(*this));
+  if (count < 0)
+    throw EModelError("Negative node count " + std::to_string(count) + " for " +
+                      StructureName(*this));
   FNodes.resize(static_cast<std::size_t>(count), nullptr);
 }
 
@@ -327,8 +329,7 @@ double TStructure::GetAngleQuality(bool isUpdatedMesh) const {
   double smallest = std::numeric_limits<double>::infinity();
   for (int k = 0; k < 3; ++k) {
     const TVrkPointRec& at = p[k];
-    const double angle =
-        std::fabs(TVrkPointRec::Angle(p[(k + 1) % 3] - at, p[(k + 2) % 3] - at));
+    const double angle = std::fabs(TVrkPointRec::Angle(p[(k + 1) % 3] - at, p[(k + 2) % 3] - at));
     smallest = std::min(smallest, angle);
   }
   return smallest * 3 / std::numbers::pi;
@@ -610,9 +611,9 @@ void TStructureList::SetMatByChain(std::span<const std::int32_t> chainMat) {
 
 void TStructureList::SetEnableMatByChain(std::span<const std::int32_t> chainMat) {
   ForChains(FItems, chainMat, [](TStructure& s, std::int32_t v) {
-    const std::int32_t material =
-        v == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max()
-                                                       : std::abs(v);
+    const std::int32_t material = v == std::numeric_limits<std::int32_t>::min()
+                                      ? std::numeric_limits<std::int32_t>::max()
+                                      : std::abs(v);
     s.SetMaterialID(material);
     s.SetEnabled(v > 0);
   });

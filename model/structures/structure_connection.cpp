@@ -19,8 +19,8 @@ std::string TStructureConnection::Name() const {
 
 TConnectionNodePair& TStructureConnection::NodePair(int index) const {
   if (index < 0 || index >= NodePairCount())
-    throw EModelError(Name() + " has " + std::to_string(NodePairCount()) +
-                      " node pairs; pair " + std::to_string(index + 1) + " was asked for");
+    throw EModelError(Name() + " has " + std::to_string(NodePairCount()) + " node pairs; pair " +
+                      std::to_string(index + 1) + " was asked for");
   return *FConnectionNodePairs[static_cast<std::size_t>(index)];
 }
 

@@ -202,11 +202,10 @@ double TStructureWallInterface6::CalculateDischarge(
       const int i0 = shape->GetFaceNode(face, 0);
       const int i1 = shape->GetFaceNode(face, 1);
       const int i2 = shape->GetFaceNode(face, 2);
-      const double area = TVrkPointRec::TriArea(NodeOf(*item, i0).Coord(),
-                                                NodeOf(*item, i1).Coord(),
-                                                NodeOf(*item, i2).Coord());
-      discharge += area * (item->GetWaterFlow(i0) + item->GetWaterFlow(i1) +
-                           item->GetWaterFlow(i2)) / 3;
+      const double area = TVrkPointRec::TriArea(
+          NodeOf(*item, i0).Coord(), NodeOf(*item, i1).Coord(), NodeOf(*item, i2).Coord());
+      discharge +=
+          area * (item->GetWaterFlow(i0) + item->GetWaterFlow(i1) + item->GetWaterFlow(i2)) / 3;
     }
   }
   return discharge;

@@ -163,7 +163,8 @@ void TStructureWDistLoad2d::CalculateLocalAxes() {
   TStructureCoordSystem& axes = LocalCoords();
   if (IsCurved()) {
     axes.IsCircle = true;
-    axes.Location = geometry::TMath2D::ComputeCircleMidpoint(first, CoordOf(*this, (n - 1) / 2), last);
+    axes.Location =
+        geometry::TMath2D::ComputeCircleMidpoint(first, CoordOf(*this, (n - 1) / 2), last);
     return;
   }
   axes.Location = TVrkPointRec::Average(first, last);
@@ -183,8 +184,8 @@ void TStructureWDistLoad2d::UpdateWaterLoadVectors() {
   const int n = NodeCount();
   if (Forces().Count() < n)
     throw EModelError("Water load " + std::to_string(ID()) + " has " +
-                      std::to_string(Forces().Count()) + " node records for " +
-                      std::to_string(n) + " nodes");
+                      std::to_string(Forces().Count()) + " node records for " + std::to_string(n) +
+                      " nodes");
   const TStructureCoordSystem& axes = LocalCoords();
   double sign = 1;
   if (axes.IsCircle && n >= 3) {

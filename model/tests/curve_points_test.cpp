@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "model/mesh/curve_points.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "model/mesh/curve_points.h"
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
 #include "model/model_errors.h"
@@ -31,10 +31,12 @@ class CurvePointsTest : public ::testing::Test {
     for (int i = 1; i <= 9; ++i) FNodes.Add(i, 0, 0);
     for (int i = 1; i <= 4; ++i) FStressPoints.Add(i, i, 1, 0);
     // Plate 2 holds nodes 5 and 6; beam 1 holds node 7 and stress point 3.
-    auto* plate = static_cast<TTestLine*>(FStructures.Add(std::make_unique<TTestLine>(2, 2, fsPlate)));
+    auto* plate =
+        static_cast<TTestLine*>(FStructures.Add(std::make_unique<TTestLine>(2, 2, fsPlate)));
     plate->SetNode(0, FNodes.Get(5));
     plate->SetNode(1, FNodes.Get(6));
-    auto* beam = static_cast<TTestLine*>(FStructures.Add(std::make_unique<TTestLine>(1, 2, fsBeam)));
+    auto* beam =
+        static_cast<TTestLine*>(FStructures.Add(std::make_unique<TTestLine>(1, 2, fsBeam)));
     beam->SetNode(0, FNodes.Get(7));
     beam->SetNode(1, FNodes.Get(8));
   }
@@ -216,15 +218,19 @@ TEST_F(CurvePointsTest, FileLoadsValidEntriesAndReportsThem) {
   // The second entry names node 7 as a node of plate 2, which lacks it.
   const std::string text =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CurvePoints>\n" +
-      Entry("<NodeID>5</NodeID><StructureType>3</StructureType><StructureNr>2</StructureNr>"
-            "<Identification>A</Identification><Name>Kopf \xC3\xBC" "ber</Name><GUID>{1}</GUID>") +
+      Entry(
+          "<NodeID>5</NodeID><StructureType>3</StructureType><StructureNr>2</StructureNr>"
+          "<Identification>A</Identification><Name>Kopf \xC3\xBC"
+          "ber</Name><GUID>{1}</GUID>") +
       Entry("<NodeID>7</NodeID><StructureType>3</StructureType><StructureNr>2</StructureNr>") +
       Entry("<NodeID>1</NodeID><StressPointID>4</StressPointID><Name>B</Name>") +
       "</CurvePoints>\n";
   const std::string path = WriteFile(text);
   const auto expected = RunNumpy(
       "import xml.etree.ElementTree as ET\n"
-      "root = ET.parse('" + path + "').getroot()\n"
+      "root = ET.parse('" +
+      path +
+      "').getroot()\n"
       "for e in root:\n"
       "    print(int(e.findtext('NodeID', '-1')), int(e.findtext('StressPointID', '-1')),"
       " int(e.findtext('StructureType', '0')), len(e.findtext('Name', '')))\n");
@@ -245,7 +251,9 @@ TEST_F(CurvePointsTest, FileLoadsValidEntriesAndReportsThem) {
   EXPECT_EQ(FList.GetNodeStresspoint(0).StructureType(), fsPlate);
   EXPECT_EQ(FList.GetNodeStresspoint(0).StructureID(), 2);
   EXPECT_EQ(FList.GetNodeStresspoint(1).StressPoint(), StressPoint(4));
-  EXPECT_EQ(reported[0].second.Name, "Kopf \xC3\xBC" "ber");
+  EXPECT_EQ(reported[0].second.Name,
+            "Kopf \xC3\xBC"
+            "ber");
   EXPECT_EQ(reported[0].second.GUID, "{1}");
   EXPECT_EQ(reported[1].second.Identification, "");
   if (expected) {
@@ -260,12 +268,13 @@ TEST_F(CurvePointsTest, FileLoadsValidEntriesAndReportsThem) {
 }
 
 TEST_F(CurvePointsTest, EntriesNamingUnknownPointsAreSkipped) {
-  const std::string path = WriteFile(
-      "<CurvePoints>" + Entry("<NodeID>1</NodeID>") + Entry("<NodeID>99</NodeID>") +
-      Entry("<StressPointID>42</StressPointID>") + Entry("<Name>nothing</Name>") +
-      Entry("<StressPointID>2</StressPointID>") + "</CurvePoints>");
+  const std::string path =
+      WriteFile("<CurvePoints>" + Entry("<NodeID>1</NodeID>") + Entry("<NodeID>99</NodeID>") +
+                Entry("<StressPointID>42</StressPointID>") + Entry("<Name>nothing</Name>") +
+                Entry("<StressPointID>2</StressPointID>") + "</CurvePoints>");
   int reported = 0;
-  FList.Load(path, [&](TNodeStressPoint&, bool, const TNodeStressPointDescription&) { ++reported; });
+  FList.Load(path,
+             [&](TNodeStressPoint&, bool, const TNodeStressPointDescription&) { ++reported; });
   EXPECT_EQ(reported, 2);
   ASSERT_EQ(FList.Count(), 2);
   EXPECT_EQ(FList.GetNodeStresspoint(1).StressPoint(), StressPoint(2));

@@ -40,13 +40,13 @@ TEST(StructureConnectionTest, NewPairsAreZero) {
   for (int axis = 0; axis < 3; ++axis) {
     EXPECT_EQ(pair.TranslationFreedom[axis], 0);
     EXPECT_EQ(pair.RotationFreedom[axis], 0);
-    for (const auto* values : {&pair.TranslationStiffness, &pair.TranslationMinimalMoment,
-                               &pair.TranslationMaximalMoment, &pair.RotationStiffness,
-                               &pair.RotationMinimalMoment, &pair.RotationMaximalMoment,
-                               &pair.CustomTotalRotation, &pair.CustomPhaseRotation,
-                               &pair.CustomIncrementalRotation, &pair.ReferenceTotalRotation,
-                               &pair.ReferencePhaseRotation, &pair.ReferenceIncrementalRotation,
-                               &pair.ActualBendingMoment})
+    for (const auto* values :
+         {&pair.TranslationStiffness, &pair.TranslationMinimalMoment,
+          &pair.TranslationMaximalMoment, &pair.RotationStiffness, &pair.RotationMinimalMoment,
+          &pair.RotationMaximalMoment, &pair.CustomTotalRotation, &pair.CustomPhaseRotation,
+          &pair.CustomIncrementalRotation, &pair.ReferenceTotalRotation,
+          &pair.ReferencePhaseRotation, &pair.ReferenceIncrementalRotation,
+          &pair.ActualBendingMoment})
       EXPECT_EQ((*values)[axis], 0.0);
   }
   TStructureConnectionPlatePlate2D connection;
@@ -194,8 +194,8 @@ TEST_F(RigidBodyTest, ResultsInDegreesAndG) {
   for (int i = 0; i < 48; ++i) results[i] = i;
   results[9] = 0, results[10] = 0, results[11] = std::numbers::pi;  // total rotation
   std::vector<double> dynamics(12, 0);
-  dynamics[8] = -9.81;                                               // acceleration Z
-  dynamics[3] = std::numbers::pi / 2;                                // rotation velocity X
+  dynamics[8] = -9.81;                 // acceleration Z
+  dynamics[3] = std::numbers::pi / 2;  // rotation velocity X
   std::vector<double> previous = {9, 9, 9, 1, 2, 3, 4, 5, 6};
   FInfo.Rebuild({}, results, previous, dynamics, {}, FNodes, {}, {}, 9.81);
   ASSERT_EQ(FInfo.RigidBodyResults().size(), 1u);
@@ -222,11 +222,14 @@ TEST_F(RigidBodyTest, ResultsInDegreesAndG) {
   TStructureRigidBody body(1, &r, nullptr);
   EXPECT_EQ(body.GetPosition(true), (TVrkPointRec{3, 4, 5}));
   EXPECT_EQ(body.GetPosition(false), (TVrkPointRec{0, 1, 2}));
-  const std::pair<TContourType, TVrkPointRec> table[] = {
-      {ctRBF, r.ActiveForce},         {ctRBFprev, {1, 2, 3}},
-      {ctRBMreaction, r.ReactionMoment}, {ctRBphiz, r.TotalRotation},
-      {ctRBPphix, r.PhaseRotation},   {ctRBAgtot, r.AccelerationInG},
-      {ctRBVroty, r.VelocityRotation}, {ctRBdUtot, r.IncrementalDisplacement}};
+  const std::pair<TContourType, TVrkPointRec> table[] = {{ctRBF, r.ActiveForce},
+                                                         {ctRBFprev, {1, 2, 3}},
+                                                         {ctRBMreaction, r.ReactionMoment},
+                                                         {ctRBphiz, r.TotalRotation},
+                                                         {ctRBPphix, r.PhaseRotation},
+                                                         {ctRBAgtot, r.AccelerationInG},
+                                                         {ctRBVroty, r.VelocityRotation},
+                                                         {ctRBdUtot, r.IncrementalDisplacement}};
   for (const auto& [type, vector] : table) EXPECT_EQ(body.GetVectorData(type), vector) << type;
   try {
     body.GetVectorData(ctRBXRef);
@@ -248,14 +251,14 @@ TEST_F(RigidBodyTest, TruncatedStreamsAreRefusedAndKeepTheState) {
   const std::vector<double> results(96, 1.0);
   FInfo.Rebuild(Configuration(0), results, std::nullopt, std::nullopt, {}, FNodes, {}, {}, 9.81);
   ASSERT_EQ(FInfo.RigidBodyResults().size(), 2u);
-  auto expectRefused = [&](const char* message, std::vector<double> config,
-                           std::vector<double> res, std::optional<std::vector<double>> previous,
+  auto expectRefused = [&](const char* message, std::vector<double> config, std::vector<double> res,
+                           std::optional<std::vector<double>> previous,
                            std::optional<std::vector<double>> dynamics) {
     try {
       FInfo.Rebuild(config, res,
                     previous ? std::optional<std::span<const double>>(*previous) : std::nullopt,
-                    dynamics ? std::optional<std::span<const double>>(*dynamics) : std::nullopt,
-                    {}, FNodes, {}, {}, 9.81);
+                    dynamics ? std::optional<std::span<const double>>(*dynamics) : std::nullopt, {},
+                    FNodes, {}, {}, 9.81);
       ADD_FAILURE() << "no error for " << message;
     } catch (const EModelError& e) {
       EXPECT_STREQ(e.what(), message);
@@ -333,8 +336,11 @@ class TTestInterface2D : public TStructureInterface {
     LocalCoords().Axis3 = TVrkPointRec::UnitZ();
   }
   void CreateStressPoints() override {}
-  void GetWallLinkNodes(std::int32_t&, std::int32_t&, std::int32_t&, std::int32_t&) const override {}
-  double CalculateDischarge(std::span<TStructureInterface* const>, bool) const override { return 0; }
+  void GetWallLinkNodes(std::int32_t&, std::int32_t&, std::int32_t&, std::int32_t&) const override {
+  }
+  double CalculateDischarge(std::span<TStructureInterface* const>, bool) const override {
+    return 0;
+  }
   TShapeArray GetShapeArray(double, double, double) const override { return {}; }
 };
 
@@ -389,8 +395,8 @@ TEST(ConnectivityDisplacementTest, CurvedTwoDimensionalInterfaceAndLinkedNodes) 
 
   // All nodes linked: nothing.
   TStructureList linkedList;
-  auto* linked = static_cast<TTestInterface2D*>(
-      linkedList.Add(std::make_unique<TTestInterface2D>(2, 2)));
+  auto* linked =
+      static_cast<TTestInterface2D*>(linkedList.Add(std::make_unique<TTestInterface2D>(2, 2)));
   SetNodes(*linked, nodes, {{0, 0, 0}, {1, 0, 0}});
   linked->SetNodesW(0, linked->GetNode(0));
   linked->SetNodesW(1, linked->GetNode(1));
@@ -412,10 +418,10 @@ TEST(ConnectivityDisplacementTest, SharedThreeDimensionalNodeGetsTheNormalisedSu
   TNode& shared0 = nodes.Add(0, 0, 0);
   TNode& shared1 = nodes.Add(0, 2, 0);
   TNode& shared5 = nodes.Add(0, 1, 0);
-  TNode* flatNodes[6] = {&shared0, &nodes.Add(2, 0, 0), &shared1, &nodes.Add(1, 0, 0),
-                         &nodes.Add(1, 1, 0), &shared5};
-  TNode* uprightNodes[6] = {&shared0, &shared1, &nodes.Add(0, 0, 2), &shared5,
-                            &nodes.Add(0, 1, 1), &nodes.Add(0, 0, 1)};
+  TNode* flatNodes[6] = {
+      &shared0, &nodes.Add(2, 0, 0), &shared1, &nodes.Add(1, 0, 0), &nodes.Add(1, 1, 0), &shared5};
+  TNode* uprightNodes[6] = {
+      &shared0, &shared1, &nodes.Add(0, 0, 2), &shared5, &nodes.Add(0, 1, 1), &nodes.Add(0, 0, 1)};
   for (auto [item, members] : {std::pair{flat, flatNodes}, std::pair{upright, uprightNodes}}) {
     for (int i = 0; i < 6; ++i) {
       item->SetNode(i, members[i]);
