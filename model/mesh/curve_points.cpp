@@ -402,7 +402,6 @@ void TNodeStressPointList::Assign(std::span<const TNodeStressPoint* const> point
 
 void TNodeStressPointList::Load(const std::string& fileName,
                                 const TCurvePointAddedProcedure& curvePointAdded) {
-  FReadCleanly = true;
   std::error_code ignored;
   if (!std::filesystem::exists(fileName, ignored)) return;
   auto fail = [&](const std::string& reason) {

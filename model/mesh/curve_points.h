@@ -212,7 +212,8 @@ class TNodeStressPointList {
   // copy of the original first. Entries naming a node or stress point the
   // mesh lacks are skipped with a log line.
   void Load(const std::string& fileName, const TCurvePointAddedProcedure& curvePointAdded);
-  // False after a Load that stopped on an error; true otherwise.
+  // False once a Load stopped on an error (the list then holds part of a
+  // file); it stays false for the list's lifetime.
   bool ReadCleanly() const { return FReadCleanly; }
 
   auto begin() const { return FList.begin(); }

@@ -294,14 +294,17 @@ TVrkPointRec TStructure::GetNormalAtNode(const TNode* node) const {
   return TVrkPointRec::UnitZ();
 }
 
-std::vector<TVrkPointRec> TStructure::NodeCoords(bool updated) const {
-  std::vector<TVrkPointRec> coords;
-  coords.reserve(FNodes.size());
-  for (int i = 0; i < NodeCount(); ++i) {
-    const TNode& node = NodeAt(*this, i);
-    coords.push_back(updated ? node.UpdatedCoord() : node.Coord());
+std::span<const TVrkPointRec> TStructure::NodeCoords(TNodeCoordBuffer& buffer) const {
+  // Point look-ups run per query point: structures of up to 16 nodes (all
+  // the kinds there are) gather their positions without allocating.
+  const int n = NodeCount();
+  TVrkPointRec* target = buffer.Small.data();
+  if (n > static_cast<int>(buffer.Small.size())) {
+    buffer.Large.resize(static_cast<std::size_t>(n));
+    target = buffer.Large.data();
   }
-  return coords;
+  for (int i = 0; i < n; ++i) target[i] = NodeAt(*this, i).Coord();
+  return {target, static_cast<std::size_t>(n)};
 }
 
 bool TStructure::CornerSides(bool isUpdatedMesh, TVrkPointRec corners[3]) const {
@@ -361,8 +364,8 @@ double TStructure::GetQualitySICN(bool isUpdatedMesh) const {
 bool TStructure::CalcPointFactors(const TVrkPointRec& p, double& xi, double& eta,
                                   double& zeta) const {
   if (ShapeData() == nullptr) return false;
-  const std::vector<TVrkPointRec> coords = NodeCoords(false);
-  return SurfacePointFactors(ShapeData(), coords, p, xi, eta, zeta);
+  TNodeCoordBuffer buffer;
+  return SurfacePointFactors(ShapeData(), NodeCoords(buffer), p, xi, eta, zeta);
 }
 
 bool TStructure::CalcPointFactorsInCoords(std::span<const TVrkPointRec> coords,
@@ -373,8 +376,8 @@ bool TStructure::CalcPointFactorsInCoords(std::span<const TVrkPointRec> coords,
 
 bool TStructure::CalcLinePointFactors(const TVrkPointRec& p, double& xi, double& eta,
                                       double& zeta) const {
-  const std::vector<TVrkPointRec> coords = NodeCoords(false);
-  return CalcLinePointFactorsInCoords(coords, p, xi, eta, zeta);
+  TNodeCoordBuffer buffer;
+  return CalcLinePointFactorsInCoords(NodeCoords(buffer), p, xi, eta, zeta);
 }
 
 bool TStructure::CalcLinePointFactorsInCoords(std::span<const TVrkPointRec> coords,

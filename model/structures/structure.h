@@ -14,6 +14,7 @@
 //
 // Everything runs on the thread that loads or shows the project.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -213,7 +214,12 @@ class TStructure {
   TShapeArray GetLineShapeArray(double x) const;
 
  private:
-  std::vector<geometry::TVrkPointRec> NodeCoords(bool updated) const;
+  struct TNodeCoordBuffer {
+    std::array<geometry::TVrkPointRec, 16> Small;
+    std::vector<geometry::TVrkPointRec> Large;
+  };
+  // The undeformed node positions, in "buffer".
+  std::span<const geometry::TVrkPointRec> NodeCoords(TNodeCoordBuffer& buffer) const;
   bool CornerSides(bool isUpdatedMesh, geometry::TVrkPointRec corners[3]) const;
 
   std::int32_t FID;

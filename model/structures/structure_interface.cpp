@@ -117,6 +117,7 @@ bool TStructureInterface::UseNode(std::int32_t nodeID, bool includingIndirectNod
 }
 
 TNode* TStructureInterface::GetNodeOtherSide(TNode* node) const {
+  if (node == nullptr) return nullptr;
   for (int i = 0; i < NodeCount() && i < kMaxWallNodes; ++i) {
     if (FNodesW[i] == node) return GetNode(i);
     if (GetNode(i) == node) return FNodesW[i];

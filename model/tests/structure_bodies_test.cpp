@@ -344,6 +344,27 @@ class TTestInterface2D : public TStructureInterface {
   TShapeArray GetShapeArray(double, double, double) const override { return {}; }
 };
 
+TEST(StructureInterfaceTest, MiddlePointCountsCollapsedEndsOnce) {
+  // Eight nodes; where node 0 is node 3 (or node 1 is node 2) that node is
+  // left out of the mean.
+  TNodeList nodes;
+  TTestInterface2D item(1, 8);
+  EXPECT_EQ(item.StructureType(), fsInterface);
+  SetNodes(
+      item, nodes,
+      {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}, {2, 0, 0}, {4, 1, 0}, {2, 2, 0}, {0, 1, 0}});
+  item.CreateMiddleNodes();
+  ExpectPoint(item.MP(), {2, 1, 0}, 1e-15);
+  item.SetNode(3, item.GetNode(0));
+  item.CalulateMP();
+  // (4 + 4 + 2 + 4 + 2) / 6 and (2 + 1 + 2 + 1) / 6.
+  ExpectPoint(item.MP(), {16.0 / 6, 1, 0}, 1e-15);
+  item.SetNode(2, item.GetNode(1));
+  item.CalulateMP();
+  ExpectPoint(item.MP(), {(2 + 4 + 2.0) / 4, (1 + 2 + 1.0) / 4, 0}, 1e-15);
+  EXPECT_EQ(item.GetNodeOtherSide(nullptr), nullptr);
+}
+
 TEST(ConnectivityDisplacementTest, StraightTwoDimensionalInterface) {
   TNodeList nodes;
   TStructureList list;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "model/definitions/data_model_texts.h"
+#include "model/mesh/mesher_binding.h"
 #include "model/mesh/node.h"
 #include "model/mesh/shape_data.h"
 #include "model/model_errors.h"
@@ -417,6 +418,29 @@ TEST(StructureQualityTest, TriangleMeasures) {
     EXPECT_NEAR(surface.GetQQuality(true), c.q, 1e-12) << c.name;
   }
   EXPECT_NEAR(2 * std::sqrt(2.0) - 2, 0.828427, 1e-6);
+
+  // SICN: the six nodes go to the mesher in shape-data order, so a surface
+  // numbered along its outline measures like the same triangle in the soil
+  // order.
+  const TShapeData2DDeformed6NodesClockWise clockWise;
+  const TVrkPointRec c[3] = {{0, 0, 0}, {3, 0.5, 0}, {1, 2, 0.5}};
+  const TVrkPointRec m[3] = {{1.5, -0.1, 0}, {2, 1.3, 0.2}, {0.5, 1, 0.25}};
+  TNodeList nodes;
+  TTestSurface6 soilOrder(1, plain), outlineOrder(2, clockWise);
+  SetNodes(soilOrder, nodes, {c[0], c[1], c[2], m[0], m[1], m[2]});
+  SetNodes(outlineOrder, nodes, {c[0], m[0], c[1], m[1], c[2], m[2]});
+  std::array<double, 18> coordinates{};
+  for (int k = 0; k < 6; ++k) {
+    const TVrkPointRec& p = k < 3 ? c[k] : m[k - 3];
+    coordinates[3 * k] = p.X;
+    coordinates[3 * k + 1] = p.Y;
+    coordinates[3 * k + 2] = p.Z;
+  }
+  const double expected = MesherSICNQualityOf6NodedTriangle(coordinates);
+  EXPECT_GT(expected, 0);
+  EXPECT_LT(expected, 1);
+  EXPECT_EQ(soilOrder.GetQualitySICN(false), expected);
+  EXPECT_EQ(outlineOrder.GetQualitySICN(false), expected);
 
   TTestLine line(1, 2);
   EXPECT_EQ(line.GetLengthQuality(false), 0.0);
