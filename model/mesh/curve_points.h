@@ -208,8 +208,8 @@ class TNodeStressPointList {
   // cleared first) and reports each through "curvePointAdded". A missing
   // file does nothing. Never raises: a file that cannot be parsed or read
   // ends the reading with the points read so far, is logged and marks the
-  // list as not cleanly read, so that whoever writes the file back keeps a
-  // copy of the original first. Entries naming a node or stress point the
+  // list as not cleanly read, so that whoever writes the file back first
+  // keeps a copy of the user's file as it was. Entries naming a node or stress point the
   // mesh lacks are skipped with a log line.
   void Load(const std::string& fileName, const TCurvePointAddedProcedure& curvePointAdded);
   // False once a Load stopped on an error (the list then holds part of a
