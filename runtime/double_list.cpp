@@ -142,7 +142,8 @@ int TDoubleListCom::AddObject(double value, void* object) {
 
 void TDoubleListCom::AddDoubleList(const TDoubleListCom& other) {
   TUpdateScope scope(*this);
-  // Adding a list to itself adds each of its original items once.
+  // Adding a list to itself adds each item it held before the call once:
+  // the count is taken first, so the loop never reaches the added copies.
   const int count = other.Count();
   for (int i = 0; i < count; ++i) AddObject(other.Get(i), other.GetObject(i));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,6 +52,41 @@ TEST(RoundingTest, RoundIsHalfToEvenAndTruncTowardZero) {
   }
   EXPECT_THROW(Round(std::nan("")), EMathError);
   EXPECT_THROW(Trunc(1e300), EMathError);
+}
+
+// The edges of the 64-bit range: -2^63 and the largest double below 2^63
+// (2^63 - 1024) fit; 2^63, the next double below -2^63 and the infinities
+// do not. The doubles are built from their exact integer values.
+TEST(RoundingTest, TheWholeInt64RangeIsAcceptedAndNothingBeyond) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  const double below2To63 = std::nextafter(9223372036854775808.0, 0.0);
+  struct Case { double value; bool fits; std::int64_t expected; };
+  const Case cases[] = {
+      {below2To63, true, 9223372036854774784},
+      {-below2To63, true, -9223372036854774784},
+      {-9223372036854775808.0, true, kMin},
+      {9223372036854775808.0, false, 0},
+      {std::nextafter(-9223372036854775808.0, -1e300), false, 0},
+      {std::numeric_limits<double>::infinity(), false, 0},
+      {-std::numeric_limits<double>::infinity(), false, 0},
+      {4503599627370497.0, true, 4503599627370497},  // 2^52 + 1: no fraction left to round
+  };
+  for (const Case& c : cases) {
+    if (c.fits) {
+      EXPECT_EQ(Round(c.value), c.expected) << c.value;
+      EXPECT_EQ(Trunc(c.value), c.expected) << c.value;
+    } else {
+      EXPECT_THROW(Round(c.value), EMathError) << c.value;
+      EXPECT_THROW(Trunc(c.value), EMathError) << c.value;
+    }
+  }
+  try {
+    Round(9223372036854775808.0);
+    ADD_FAILURE() << "2^63 was accepted";
+  } catch (const EMathError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Invalid floating point operation: cannot round 9223372036854775808.000000 to an integer");
+  }
 }
 
 TEST(BinaryStreamInterfaceTest, WritesLittleEndianWithoutFramingAndRefusesShortReads) {

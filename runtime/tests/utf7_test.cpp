@@ -66,7 +66,7 @@ TEST(Utf7Test, RejectsMalformedInput) {
 }
 
 // Python's codec is the independent reference: our output decodes to the
-// original there, and Python's output decodes to the original here.
+// input text there, and Python's output decodes to the input text here.
 TEST(Utf7Test, AgreesWithPythonsCodec) {
   if (!testing::PythonAvailable()) GTEST_SKIP() << "python3 missing";
   std::vector<std::string> texts = {"Hi Mom -\u263A-!", "A+B", "a+-b", "~\\ back", "x(y)z",
