@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,13 @@ class FaultRecorder {
   std::vector<std::string> faults;
 };
 
+// Yields until "condition" holds: for states another thread reaches without
+// telling anyone (a thread blocked inside the lock), never a timed guess.
+template <class TCondition>
+void AwaitState(TCondition condition) {
+  while (!condition()) std::this_thread::yield();
+}
+
 TEST(SimpleLockTest, ReadersShareWriterWaitsAndKeepsNewReadersOut) {
   TSimpleMultiReadExclusiveWriteLock lock;
   lock.AcquireRead();
@@ -40,24 +48,27 @@ TEST(SimpleLockTest, ReadersShareWriterWaitsAndKeepsNewReadersOut) {
 
   std::atomic<bool> writerIn{false};
   std::atomic<bool> lateReaderIn{false};
+  std::latch lateReaderTrying{1};
   std::thread writer([&] {
     lock.AcquireWrite();
     writerIn = true;
-    std::this_thread::sleep_for(50ms);
+    lateReaderTrying.wait();
     EXPECT_FALSE(lateReaderIn.load()) << "a reader got in while the writer held the lock";
     lock.ReleaseWrite();
   });
-  std::this_thread::sleep_for(50ms);
+  AwaitState([&] { return lock.WriterInGate(); });
   std::thread lateReader([&] {
+    lateReaderTrying.count_down();
     lock.AcquireRead();
     lateReaderIn = true;
     lock.ReleaseRead();
   });
-  std::this_thread::sleep_for(50ms);
+  lateReaderTrying.wait();
   EXPECT_FALSE(writerIn.load()) << "the writer must wait for both readers";
   EXPECT_FALSE(lateReaderIn.load()) << "a waiting writer keeps new readers out";
   EXPECT_FALSE(lock.TryAcquireWrite()) << "another thread holds the gate";
   lock.ReleaseRead();
+  EXPECT_FALSE(writerIn.load()) << "one reader is still in";
   lock.ReleaseRead();
   writer.join();
   lateReader.join();
@@ -68,8 +79,10 @@ TEST(SimpleLockTest, ReadersShareWriterWaitsAndKeepsNewReadersOut) {
 TEST(SimpleLockTest, TryAcquireWriteWaitsForReadersAndWriterMayReadAgain) {
   TSimpleMultiReadExclusiveWriteLock lock;
   lock.AcquireRead();
+  // The reader leaves only once the writer waits in the gate, so the writer
+  // is known to have waited for it.
   std::thread releaser([&] {
-    std::this_thread::sleep_for(30ms);
+    AwaitState([&] { return lock.WriterInGate(); });
     lock.ReleaseRead();
   });
   EXPECT_TRUE(lock.TryAcquireWrite());
@@ -190,12 +203,24 @@ TEST_F(SystemLockTest, ReadersShareAndExcludeWritersWithinTheProcess) {
 TEST_F(SystemLockTest, RefusalTakesAllTriesOfGateAndRoom) {
   TGlobalMultiReadExclusiveWriteLock holder("timed", 0, 0);
   ASSERT_TRUE(holder.AcquireRead());
-  TGlobalMultiReadExclusiveWriteLock writer("timed", 2, 20);
-  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::chrono::milliseconds> waits;
+  const auto record = [&](std::chrono::milliseconds wait) { waits.push_back(wait); };
+  TGlobalMultiReadExclusiveWriteLock writer("timed", TLockRetryPolicy{2, 20ms, record});
   EXPECT_FALSE(writer.AcquireWrite());
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  // The gate is free, so only the room's 3 attempts sleep: 3 x 20 ms.
-  EXPECT_GE(elapsed, 60ms);
+  // The gate is free, so only the room's 3 attempts wait: 3 x 20 ms.
+  EXPECT_EQ(waits, (std::vector<std::chrono::milliseconds>{20ms, 20ms, 20ms}));
+  holder.ReleaseRead();
+
+  waits.clear();
+  TGlobalMultiReadExclusiveWriteLock taker("timed", TLockRetryPolicy{2, 20ms, record});
+  EXPECT_TRUE(taker.AcquireWrite());
+  EXPECT_TRUE(waits.empty()) << "a free lock is taken at the first attempt";
+  taker.ReleaseWrite();
+
+  TGlobalMultiReadExclusiveWriteLock negative("timed", TLockRetryPolicy{-3, -5ms, record});
+  ASSERT_TRUE(holder.AcquireRead());
+  EXPECT_FALSE(negative.AcquireWrite());
+  EXPECT_TRUE(waits.empty()) << "negative settings mean one attempt without waits";
   holder.ReleaseRead();
 }
 

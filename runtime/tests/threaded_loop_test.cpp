@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +17,7 @@
 #include "runtime/processor_info.h"
 #include "runtime/task_controller.h"
 #include "runtime/threaded_loop.h"
+#include "runtime/worker_pool.h"
 #include "task_test_support.h"
 
 namespace vrk::runtime {
@@ -188,6 +192,94 @@ TEST(ThreadedLoopTest, NoProgressLoopsAndNestedLoopsWaitPlainly) {
   TVrkTaskController::ExecuteThreadedLoopNoProgress([&](int a, int b) { inner += b - a + 1; }, 10);
   EXPECT_EQ(counter.calls.load(), 1);
   TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent());
+}
+
+class EElementFailed : public ERuntimeError {
+ public:
+  using ERuntimeError::ERuntimeError;
+};
+
+TEST(ThreadedLoopTest, LoopsRunOnPersistentWorkersWithTheWorkersExceptionUnchanged) {
+  // Many loops in a row use no more threads than the pool's workers and the
+  // caller: no loop starts threads of its own.
+  std::mutex mutex;
+  std::set<std::thread::id> threads;
+  for (int loop = 0; loop < 50; ++loop) {
+    TVrkTaskController::ExecuteThreadedLoopNoProgress(
+        [&](int, int) {
+          std::lock_guard<std::mutex> lock(mutex);
+          threads.insert(std::this_thread::get_id());
+        },
+        64);
+  }
+  EXPECT_LE(threads.size(), static_cast<std::size_t>(TWorkerPool::Shared().WorkerCount() + 1));
+
+  // The class and the message of the body's exception reach the caller,
+  // whichever thread ran the failing range.
+  for (int failing : {0, 63}) {
+    try {
+      TVrkTaskController::ExecuteThreadedLoopNoProgress(
+          [&](int first, int last) {
+            if (first <= failing && failing <= last) throw EElementFailed("element " + std::to_string(failing));
+          },
+          64);
+      ADD_FAILURE() << "no exception";
+    } catch (const EElementFailed& e) {
+      EXPECT_EQ(std::string(e.what()), "element " + std::to_string(failing));
+    }
+  }
+}
+
+TEST(ThreadedLoopTest, LoopsNestedInLoopsFinishWhenEveryWorkerIsBusy) {
+  // Twice as many ranges per loop as the pool has workers: every worker runs
+  // an outer range that starts a loop of its own, twice nested, while the
+  // queue is full of outer ranges. Each caller helps with its own loop, so
+  // all finish.
+  const int ranges = std::min(64, 2 * TWorkerPool::Shared().WorkerCount());
+  ScopedToggles toggles({"PRETEND_" + std::to_string(ranges) + "_CPUS"});
+  std::atomic<int> items{0};
+  TVrkTaskController::ExecuteThreadedLoopNoProgress(
+      [&](int first, int last) {
+        for (int i = first; i <= last; ++i)
+          TVrkTaskController::ExecuteThreadedLoopNoProgress(
+              [&](int a, int b) {
+                TVrkTaskController::ExecuteThreadedLoopNoProgress(
+                    [&](int c, int d) { items += d - c + 1; }, b - a + 1, 0);
+              },
+              8, 0);
+      },
+      ranges, 0);
+  // One item per outer range x 8 middle items, each the one item of an
+  // inner loop.
+  EXPECT_EQ(items.load(), ranges * 8);
+
+  std::atomic<int> innerItems{0};
+  TVrkTaskController::ExecuteThreadedLoopNoProgress(
+      [&](int first, int last) {
+        for (int i = first; i <= last; ++i)
+          TVrkTaskController::ExecuteThreadedLoopNoProgress([&](int a, int b) { innerItems += b - a + 1; }, 100);
+      },
+      ranges);
+  EXPECT_EQ(innerItems.load(), ranges * 100);
+}
+
+TEST(ThreadedLoopTest, LoopsOfOtherPrioritiesRunOnThreadsOfTheirOwn) {
+  // A pool worker's priority could not be raised again once lowered.
+  std::atomic<int> onWorkers{0};
+  std::atomic<int> ranges{0};
+  std::atomic<int> wrongNice{0};
+  TVrkTaskController::ExecuteThreadedLoop(
+      "low",
+      [&](int, int) {
+        ++ranges;
+        if (TWorkerPool::IsWorkerThread()) ++onWorkers;
+        errno = 0;
+        if (::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())) != 10) ++wrongNice;
+      },
+      8, 0, tppLowest);
+  EXPECT_GT(ranges.load(), 0);
+  EXPECT_EQ(onWorkers.load(), 0);
+  EXPECT_EQ(wrongNice.load(), 0) << "each range runs at the lowest priority (nice 10)";
 }
 
 TEST(ProcessorInfoTest, CountsComeFromTheSystemAndThePretendToggles) {
