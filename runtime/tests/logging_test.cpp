@@ -20,13 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // A logger whose clock stands at a chosen time.
+// A logger whose clock reads "seconds", from the header on.
 class TFixedClockLogger : public TLogger {
  public:
-  explicit TFixedClockLogger(const std::string& name) : TLogger(name) {}
-  double seconds = 0;
-
- protected:
-  double SecondsSinceStart() const override { return seconds; }
+  TFixedClockLogger(const std::string& name, const double& seconds)
+      : TLogger(name, [&seconds] { return seconds; }) {}
 };
 
 class LoggingTest : public ::testing::Test {
@@ -59,10 +57,11 @@ class LoggingTest : public ::testing::Test {
 TEST_F(LoggingTest, HeaderBlockThenLinesWithTimeAndLevel) {
   const fs::path path = dir_ / "log.txt";
   {
-    TFixedClockLogger logger(path.string());
+    double seconds = 0;
+    TFixedClockLogger logger(path.string(), seconds);
     EXPECT_EQ(logger.Name(), path.string());
     EXPECT_EQ(logger.Level(), llError);
-    logger.seconds = 12.34;
+    seconds = 12.34;
     EXPECT_TRUE(logger.Log(llError, "broken"));
     SetLogTimeStamps(false);
     EXPECT_TRUE(logger.Log(llAlert, "alert"));
