@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/date_time.h"
 #include "runtime/errors.h"
 #include "runtime/number_format.h"
 
@@ -78,8 +79,6 @@ void NaturalSortStrings(std::vector<std::string>& list, bool case_sensitive);
 // callers that keep objects beside their texts.
 std::vector<std::size_t> NaturalSortOrder(const std::vector<std::string>& list, bool case_sensitive);
 
-// A date-time as days since 1899-12-30 with the time of day as fraction.
-using TDateTime = double;
 // Below 1 (a time of day only): "hh:nn:ss.zzz"; otherwise
 // "yyyy-mm-ddThh:nn:ss.zzz"; ":" stands for the settings' time separator.
 std::string DateTimeToISOText(TDateTime value, const TFormatSettings& settings = UserFormatSettings());

@@ -16,6 +16,7 @@
 #include <type_traits>
 
 #include "runtime/crash_report.h"
+#include "runtime/date_time.h"
 #include "runtime/task_controller.h"
 #include "runtime/translation.h"
 
@@ -86,12 +87,6 @@ void AppendUtf8(std::string& out, char32_t code) {
     out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code & 0x3F));
   }
-}
-
-double NowAsDays() {
-  using namespace std::chrono;
-  const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
-  return seconds / 86400.0 + 25569.0;  // 25569 days from 1899-12-30 to 1970-01-01
 }
 
 int NiceValue(TVrkTaskPriority priority) {
@@ -315,7 +310,7 @@ void TVrkTask::Run(bool finish) {
   FCurrentWorkblockSize = -1;
   FTaskInfo.FTaskClass = &typeid(*this);
   SetState(tsRunning);
-  FTaskInfo.FStartTime = NowAsDays();
+  FTaskInfo.FStartTime = NowUtc();
   try {
     DoProgress();
     Execute();

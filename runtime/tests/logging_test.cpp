@@ -227,5 +227,14 @@ TEST(VersionInfoTest, TextFormsAndTheStampInProgramFiles) {
   EXPECT_EQ(GetFileVersion(fs::temp_directory_path().string()), TVersionInfo{});
 }
 
+TEST(VersionInfoTest, TheWriterStampNamesThisExecutableAndItsRealVersion) {
+  const fs::path executable(ExecutableFileName());
+  const TWriterStamp& stamp = WriterStamp();
+  EXPECT_EQ(stamp.ExecutableName, executable.filename().string());
+  EXPECT_EQ(stamp.ExecutableFolder, executable.parent_path().string() + "/");
+  EXPECT_EQ(stamp.Version, ProgramVersion());
+  EXPECT_EQ(&WriterStamp(), &stamp) << "measured once";
+}
+
 }  // namespace
 }  // namespace vrk::runtime
