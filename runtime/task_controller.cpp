@@ -80,9 +80,9 @@ void TVrkTaskController::ExecuteThreaded_Inner(const TVrkTaskArray& tasks, TWait
     if (outermost) ControllerState().WaitingForTasks = true;
   }
   struct TResetWaiting {
-    bool outermost;
+    bool Outermost;
     ~TResetWaiting() {
-      if (!outermost) return;
+      if (!Outermost) return;
       std::lock_guard<TCriticalSection> lock(RunningTasksMonitor().CriticalSection());
       ControllerState().WaitingForTasks = false;
     }
@@ -252,10 +252,10 @@ bool TVrkTaskController::IsForceSingleThread() { return IsHiddenToggleOn("TASKS_
 
 void TVrkTaskController::ExecuteTasksAndFree(TVrkTaskArray& tasks) {
   struct TFree {
-    TVrkTaskArray& tasks;
+    TVrkTaskArray& Tasks;
     ~TFree() {
-      for (TVrkTask* task : tasks) delete task;
-      tasks.clear();
+      for (TVrkTask* task : Tasks) delete task;
+      Tasks.clear();
     }
   } freeTasks{tasks};
   ExecuteThreaded(tasks);
@@ -263,10 +263,10 @@ void TVrkTaskController::ExecuteTasksAndFree(TVrkTaskArray& tasks) {
 
 void TVrkTaskController::ExecuteTasksAndFreeNoProgress(TVrkTaskArray& tasks) {
   struct TFree {
-    TVrkTaskArray& tasks;
+    TVrkTaskArray& Tasks;
     ~TFree() {
-      for (TVrkTask* task : tasks) delete task;
-      tasks.clear();
+      for (TVrkTask* task : Tasks) delete task;
+      Tasks.clear();
     }
   } freeTasks{tasks};
   ExecuteThreaded_Inner(tasks, TWaitForTasksEvent());

@@ -18,17 +18,17 @@ namespace {
 class ValueEditTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = UserFormatSettings();
+    FSaved = UserFormatSettings();
     SetUserFormatSettings(DotFormatSettings());
   }
-  void TearDown() override { SetUserFormatSettings(saved_); }
+  void TearDown() override { SetUserFormatSettings(FSaved); }
 
   static void Type(QWidget& widget, const QString& character) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
     QApplication::sendEvent(&widget, &press);
   }
 
-  TFormatSettings saved_;
+  TFormatSettings FSaved;
 };
 
 TEST_F(ValueEditTest, LimitsAndDefaultValue) {

@@ -26,11 +26,11 @@ class FaultRecorder {
  public:
   FaultRecorder() {
     SetCrashReportSink([this](const TCrashReport& report) {
-      if (const TCrashReportField* field = report.FindField("fault")) faults.push_back(field->Value);
+      if (const TCrashReportField* field = report.FindField("fault")) FFaults.push_back(field->Value);
     });
   }
   ~FaultRecorder() { SetCrashReportSink({}); }
-  std::vector<std::string> faults;
+  std::vector<std::string> FFaults;
 };
 
 // Yields until "condition" holds: for states another thread reaches without
@@ -108,8 +108,8 @@ TEST(SimpleLockTest, DestroyingALockInUseIsReportedNotThrown) {
       EXPECT_STREQ(e.what(), "Cannot release lock while readers are still active!");
     }
   }
-  ASSERT_EQ(recorder.faults.size(), 1u);
-  EXPECT_NE(recorder.faults[0].find("readers are still active"), std::string::npos);
+  ASSERT_EQ(recorder.FFaults.size(), 1u);
+  EXPECT_NE(recorder.FFaults[0].find("readers are still active"), std::string::npos);
 }
 
 // Lock files go to a private temporary folder for the test run.
@@ -118,18 +118,18 @@ class SystemLockTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/vrk-lock-test-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    FFolder = pattern;
     const char* old = std::getenv("XDG_RUNTIME_DIR");
-    hadOld_ = old != nullptr;
-    if (old) old_ = old;
-    ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+    FHadOld = old != nullptr;
+    if (old) FOld = old;
+    ::setenv("XDG_RUNTIME_DIR", FFolder.c_str(), 1);
   }
   void TearDown() override {
-    if (hadOld_)
-      ::setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
+    if (FHadOld)
+      ::setenv("XDG_RUNTIME_DIR", FOld.c_str(), 1);
     else
       ::unsetenv("XDG_RUNTIME_DIR");
-    std::filesystem::remove_all(folder_);
+    std::filesystem::remove_all(FFolder);
   }
 
   // Exit code of flock(1) trying the file without waiting: 0 when it got
@@ -142,17 +142,17 @@ class SystemLockTest : public ::testing::Test {
   }
   static bool HaveFlockTool() { return std::system("command -v flock >/dev/null 2>&1") == 0; }
 
-  std::string folder_;
-  std::string old_;
-  bool hadOld_ = false;
+  std::string FFolder;
+  std::string FOld;
+  bool FHadOld = false;
 };
 
 TEST_F(SystemLockTest, LockFilesLiveInAPrivateFolderAndNamesAreSanitised) {
   TGlobalMultiReadExclusiveWriteLock lock("/data/Project One/step 3.vrk", 0, 0);
   EXPECT_EQ(lock.MutexName(), "/data/Project One/step 3.vrk");
-  EXPECT_EQ(lock.ReadLockFilePath(), folder_ + "/gorvan-locks/_data_Project_One_step_3.vrk_read");
-  EXPECT_EQ(lock.WriteLockFilePath(), folder_ + "/gorvan-locks/_data_Project_One_step_3.vrk_write");
-  EXPECT_EQ(std::filesystem::status(folder_ + "/gorvan-locks").permissions() & std::filesystem::perms::all,
+  EXPECT_EQ(lock.ReadLockFilePath(), FFolder + "/gorvan-locks/_data_Project_One_step_3.vrk_read");
+  EXPECT_EQ(lock.WriteLockFilePath(), FFolder + "/gorvan-locks/_data_Project_One_step_3.vrk_write");
+  EXPECT_EQ(std::filesystem::status(FFolder + "/gorvan-locks").permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_all);
 
   const std::string longName(400, 'x');
@@ -165,11 +165,11 @@ TEST_F(SystemLockTest, LockFilesLiveInAPrivateFolderAndNamesAreSanitised) {
 TEST_F(SystemLockTest, FallsBackToTheCacheFolderWithoutARuntimeFolder) {
   const char* cache = std::getenv("XDG_CACHE_HOME");
   const std::string savedCache = cache ? cache : "";
-  ::setenv("XDG_RUNTIME_DIR", (folder_ + "/not-there").c_str(), 1);
-  ::setenv("XDG_CACHE_HOME", (folder_ + "/cache").c_str(), 1);
-  EXPECT_EQ(LockFolder(), folder_ + "/cache/gorvan-locks");
+  ::setenv("XDG_RUNTIME_DIR", (FFolder + "/not-there").c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", (FFolder + "/cache").c_str(), 1);
+  EXPECT_EQ(LockFolder(), FFolder + "/cache/gorvan-locks");
   ::unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(LockFolder(), folder_ + "/cache/gorvan-locks");
+  EXPECT_EQ(LockFolder(), FFolder + "/cache/gorvan-locks");
   if (cache)
     ::setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
   else
@@ -177,8 +177,8 @@ TEST_F(SystemLockTest, FallsBackToTheCacheFolderWithoutARuntimeFolder) {
 }
 
 TEST_F(SystemLockTest, RefusesToUseASymbolicLinkAsLockFolder) {
-  std::filesystem::create_directory(folder_ + "/elsewhere");
-  std::filesystem::create_directory_symlink(folder_ + "/elsewhere", folder_ + "/gorvan-locks");
+  std::filesystem::create_directory(FFolder + "/elsewhere");
+  std::filesystem::create_directory_symlink(FFolder + "/elsewhere", FFolder + "/gorvan-locks");
   EXPECT_THROW(TGlobalMultiReadExclusiveWriteLock("x", 0, 0), ELockError);
 }
 
@@ -283,8 +283,8 @@ TEST_F(SystemLockTest, DestroyingAHeldLockReportsAndReleasesIt) {
       EXPECT_STREQ(e.what(), "TGlobalMultiReadExclusiveWriteLock.Destroy with open WriteLock");
     }
   }
-  ASSERT_EQ(recorder.faults.size(), 1u);
-  EXPECT_NE(recorder.faults[0].find("open WriteLock"), std::string::npos);
+  ASSERT_EQ(recorder.FFaults.size(), 1u);
+  EXPECT_NE(recorder.FFaults[0].find("open WriteLock"), std::string::npos);
   TGlobalMultiReadExclusiveWriteLock again("forgotten", 0, 0);
   EXPECT_TRUE(again.AcquireWrite()) << "the forgotten hold must not stay taken";
   again.ReleaseWrite();

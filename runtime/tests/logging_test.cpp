@@ -30,13 +30,13 @@ class TFixedClockLogger : public TLogger {
 class LoggingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vrk_logging_" + std::to_string(getpid()));
-    fs::create_directories(dir_);
+    FDir = fs::temp_directory_path() / ("vrk_logging_" + std::to_string(getpid()));
+    fs::create_directories(FDir);
   }
   void TearDown() override {
     SetGlobalLogger(nullptr);
     SetLogTimeStamps(true);
-    fs::remove_all(dir_);
+    fs::remove_all(FDir);
   }
   static std::vector<std::string> FileLines(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -50,12 +50,12 @@ class LoggingTest : public ::testing::Test {
     }
     return lines;
   }
-  fs::path dir_;
-  TMessageBoxRecorder boxes_;
+  fs::path FDir;
+  TMessageBoxRecorder FBoxes;
 };
 
 TEST_F(LoggingTest, HeaderBlockThenLinesWithTimeAndLevel) {
-  const fs::path path = dir_ / "log.txt";
+  const fs::path path = FDir / "log.txt";
   {
     double seconds = 0;
     TFixedClockLogger logger(path.string(), seconds);
@@ -94,7 +94,7 @@ TEST_F(LoggingTest, HeaderBlockThenLinesWithTimeAndLevel) {
 }
 
 TEST_F(LoggingTest, LevelsFilterAndSuspendKeepsQuiet) {
-  const fs::path path = dir_ / "levels.txt";
+  const fs::path path = FDir / "levels.txt";
   TLogger logger(path.string());
   struct Case { TLogLevel level; bool written; };
   const Case at_error[] = {{llDebug, false}, {llInfo, false}, {llUser, false}, {llModel, false},
@@ -117,40 +117,40 @@ TEST_F(LoggingTest, LevelsFilterAndSuspendKeepsQuiet) {
 }
 
 TEST_F(LoggingTest, FileNamesInUseBackupsAndFailures) {
-  const fs::path path = dir_ / "run.log";
+  const fs::path path = FDir / "run.log";
   std::ofstream(path) << "previous run\n";
   TLogger first(path.string());
   EXPECT_EQ(first.Name(), path.string());
-  std::ifstream backup(dir_ / "run.log.bk");
+  std::ifstream backup(FDir / "run.log.bk");
   std::string saved;
   std::getline(backup, saved);
   EXPECT_EQ(saved, "previous run");
 
   // A second logger of the same name leaves the first one's file alone.
   TLogger second(path.string());
-  EXPECT_EQ(second.Name(), (dir_ / "run-2.log").string());
+  EXPECT_EQ(second.Name(), (FDir / "run-2.log").string());
   first.Log(llForce, "first still writes");
   EXPECT_NE(FileLines(path).back().find("first still writes"), std::string::npos);
-  EXPECT_TRUE(boxes_.Entries().empty());
+  EXPECT_TRUE(FBoxes.Entries().empty());
 
-  const std::string impossible = (dir_ / "no" / "such" / "dir.log").string();
+  const std::string impossible = (FDir / "no" / "such" / "dir.log").string();
   TLogger nowhere(impossible);
   EXPECT_EQ(nowhere.Name(), "");
   EXPECT_FALSE(nowhere.Log(llForce, "lost"));
-  ASSERT_EQ(boxes_.Entries().size(), 1u);
-  EXPECT_EQ(boxes_.Entries()[0].Caption, "Log warning");
-  EXPECT_EQ(boxes_.Entries()[0].Text, "Could not open log file at\n  " + impossible + "\nfor writing.");
+  ASSERT_EQ(FBoxes.Entries().size(), 1u);
+  EXPECT_EQ(FBoxes.Entries()[0].Caption, "Log warning");
+  EXPECT_EQ(FBoxes.Entries()[0].Text, "Could not open log file at\n  " + impossible + "\nfor writing.");
 }
 
 TEST_F(LoggingTest, GlobalCallsWriteOnlyThroughAnInstalledLogger) {
   EXPECT_FALSE(LogInfo("nobody listens"));
   EXPECT_FALSE(LogToLogger(nullptr, llAlert, "alarm"));
-  ASSERT_EQ(boxes_.Entries().size(), 1u);
-  EXPECT_EQ(boxes_.Entries()[0].Text, "alarm");
-  EXPECT_EQ(boxes_.Entries()[0].Caption, "Log alert");
-  EXPECT_EQ(boxes_.Entries()[0].Flags & 0xFFFF, MB_ICONINFORMATION);
+  ASSERT_EQ(FBoxes.Entries().size(), 1u);
+  EXPECT_EQ(FBoxes.Entries()[0].Text, "alarm");
+  EXPECT_EQ(FBoxes.Entries()[0].Caption, "Log alert");
+  EXPECT_EQ(FBoxes.Entries()[0].Flags & 0xFFFF, MB_ICONINFORMATION);
 
-  const fs::path path = dir_ / "global.txt";
+  const fs::path path = FDir / "global.txt";
   auto logger = std::make_unique<TLogger>(path.string());
   logger->SetLevel(llInfo);
   EXPECT_EQ(SetGlobalLogger(std::move(logger)), nullptr);

@@ -20,24 +20,24 @@ using TStepMulticast = TMulticastEvent<TStepEvent>;
 // A subscriber that logs its calls and may run an action from inside one.
 class Listener {
  public:
-  Listener(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {
+  Listener(std::vector<std::string>& log, std::string name) : FLog(log), FName(std::move(name)) {
     TMulticastEventManager::Register(this);
   }
   ~Listener() { TMulticastEventManager::Unregister(this); }
   void OnStep(int step) {
-    log_.push_back(name_ + ":" + std::to_string(step));
+    FLog.push_back(FName + ":" + std::to_string(step));
     if (action) {
       auto run = action;
       run();
     }
   }
-  void OnOther(int step) { log_.push_back(name_ + "/other:" + std::to_string(step)); }
+  void OnOther(int step) { FLog.push_back(FName + "/other:" + std::to_string(step)); }
   TStepEvent Handler() { return TStepEvent::Bind<&Listener::OnStep>(this); }
   std::function<void()> action;
 
  private:
-  std::vector<std::string>& log_;
-  std::string name_;
+  std::vector<std::string>& FLog;
+  std::string FName;
 };
 
 using Log = std::vector<std::string>;
@@ -229,10 +229,10 @@ class CurveView {
  public:
   CurveView() { TMulticastEventManager::Register(this); }
   ~CurveView() { TMulticastEventManager::Unregister(this); }
-  void CurvePointsChanged() { ++calls; }
-  void ModelChanged(const vrk::model::TModel& model) { lastModel = &model; }
-  int calls = 0;
-  const vrk::model::TModel* lastModel = nullptr;
+  void CurvePointsChanged() { ++FCalls; }
+  void ModelChanged(const vrk::model::TModel& model) { FLastModel = &model; }
+  int FCalls = 0;
+  const vrk::model::TModel* FLastModel = nullptr;
 };
 
 TEST(MulticastEventTest, ModelEventTypesWorkWithAForwardDeclaredModel) {
@@ -243,7 +243,7 @@ TEST(MulticastEventTest, ModelEventTypesWorkWithAForwardDeclaredModel) {
   modelChanged.AddHandler(TModelChangedEvent::Bind<&CurveView::ModelChanged>(&view));
   curvePoints.Notify()();
   curvePoints.Notify()();
-  EXPECT_EQ(view.calls, 2);
+  EXPECT_EQ(view.FCalls, 2);
   EXPECT_TRUE(modelChanged.HasHandler(TModelChangedEvent::Bind<&CurveView::ModelChanged>(&view)));
 }
 
@@ -258,9 +258,9 @@ class ObjectWithEvent {
  public:
   ObjectWithEvent() { TMulticastEventManager::Register(this); }
   ~ObjectWithEvent() { TMulticastEventManager::Unregister(this); }
-  void OnStep(int step) { last = step; }
+  void OnStep(int step) { FLast = step; }
   TStepMulticast Changed;
-  int last = 0;
+  int FLast = 0;
 };
 
 TEST(MulticastEventTest, AnObjectHoldingAnEventAsFirstMemberCanSubscribe) {
@@ -268,7 +268,7 @@ TEST(MulticastEventTest, AnObjectHoldingAnEventAsFirstMemberCanSubscribe) {
   ASSERT_EQ(static_cast<void*>(&object), static_cast<void*>(&object.Changed));
   object.Changed.AddHandler(TStepEvent::Bind<&ObjectWithEvent::OnStep>(&object));
   object.Changed.Notify()(12);
-  EXPECT_EQ(object.last, 12);
+  EXPECT_EQ(object.FLast, 12);
 }
 
 }  // namespace

@@ -32,19 +32,19 @@ class EWorkFailed : public ERuntimeError {
 class FunctionTask : public TVrkTask {
  public:
   FunctionTask(std::string name, std::function<void(FunctionTask&)> work)
-      : TVrkTask(name), work_(std::move(work)) {}
+      : TVrkTask(name), FWork(std::move(work)) {}
   ~FunctionTask() override { EndThreadBeforeDestroy(); }
-  std::thread::id ranOn;
+  std::thread::id FRanOn;
   using TVrkTask::DoProgress;
 
  protected:
   void Execute() override {
-    ranOn = std::this_thread::get_id();
-    if (work_) work_(*this);
+    FRanOn = std::this_thread::get_id();
+    if (FWork) FWork(*this);
   }
 
  private:
-  std::function<void(FunctionTask&)> work_;
+  std::function<void(FunctionTask&)> FWork;
 };
 
 TEST(TaskInfoTest, TextsAreCutTo2000UnitsAndAsTextHasTheFixedForm) {
@@ -100,7 +100,7 @@ TEST(TaskTest, AFailingTaskEndsFinishedAndItsExceptionReachesTheWaiter) {
   }
   EXPECT_EQ(ok.State(), tsFinished);
   EXPECT_EQ(failing.State(), tsFinished);
-  EXPECT_NE(failing.ranOn, std::this_thread::get_id());
+  EXPECT_NE(failing.FRanOn, std::this_thread::get_id());
   EXPECT_FALSE(RunningTasksMonitor().IsRegistered(&failing));
   EXPECT_FALSE(TVrkTaskController::IsRunningTasks());
   EXPECT_EQ(ok.TaskInfo().GetCurrentActivity(), "") << "the activity is cleared when the work ends";
@@ -140,7 +140,7 @@ TEST(TaskTest, ForcedSingleThreadRunsInOrderInTheCallingThreadAndStopsAtAFailure
   FunctionTask a("a", record), b("b", record), c("c", record);
   TVrkTaskController::ExecuteThreaded({&a, &b, &c});
   EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
-  for (FunctionTask* t : {&a, &b, &c}) EXPECT_EQ(t->ranOn, std::this_thread::get_id());
+  for (FunctionTask* t : {&a, &b, &c}) EXPECT_EQ(t->FRanOn, std::this_thread::get_id());
 
   order.clear();
   FunctionTask d("d", record);
@@ -303,13 +303,13 @@ TEST(TaskTest, PauseResumeAndStopReachAWorkingTask) {
 class CountingWaitHandler {
  public:
   void Wait(const TVrkTaskArray& tasks) {
-    ++calls;
-    lastCount = tasks.size();
+    ++FCalls;
+    FLastCount = tasks.size();
     for (TVrkTask* task : tasks) task->WaitForThreadEnd(-1);
   }
   TWaitForTasksEvent Handler() { return TWaitForTasksEvent::Bind<&CountingWaitHandler::Wait>(this); }
-  std::atomic<int> calls{0};
-  std::size_t lastCount = 0;
+  std::atomic<int> FCalls{0};
+  std::size_t FLastCount = 0;
 };
 
 TEST(TaskTest, TheWaitHandlerServesOnlyTheOutermostCall) {
@@ -331,8 +331,8 @@ TEST(TaskTest, TheWaitHandlerServesOnlyTheOutermostCall) {
   });
   TVrkTaskController::ExecuteThreaded({&outer, &blocker});
   EXPECT_EQ(innerRuns.load(), 2);
-  EXPECT_EQ(handler.calls.load(), 1);
-  EXPECT_EQ(handler.lastCount, 2u);
+  EXPECT_EQ(handler.FCalls.load(), 1);
+  EXPECT_EQ(handler.FLastCount, 2u);
   TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent());
 }
 
@@ -342,16 +342,16 @@ TEST(TaskTest, TheWaitHandlerServesOnlyTheOutermostCall) {
 class GivingUpWaitHandler {
  public:
   void Wait(const TVrkTaskArray&) {
-    CountDownOnExit release{Released};
+    CountDownOnExit release{FReleased};
     throw EThread("Progress window closed, but threads not finished.");
   }
-  std::latch Released{1};
+  std::latch FReleased{1};
 };
 
 TEST(TaskTest, AWaitHandlerThatRaisesStillLeavesNoThreadRunning) {
   GivingUpWaitHandler handler;
   TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent::Bind<&GivingUpWaitHandler::Wait>(&handler));
-  auto task = std::make_unique<FunctionTask>("slow", [&](FunctionTask&) { handler.Released.wait(); });
+  auto task = std::make_unique<FunctionTask>("slow", [&](FunctionTask&) { handler.FReleased.wait(); });
   EXPECT_THROW(TVrkTaskController::ExecuteThreaded(task.get()), EThread);
   EXPECT_EQ(task->State(), tsFinished) << "the thread must have ended before the exception leaves";
   EXPECT_NO_THROW(task->CheckCanDestroy());

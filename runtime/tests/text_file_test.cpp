@@ -22,13 +22,13 @@ namespace fs = std::filesystem;
 class TextFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = fs::temp_directory_path() / ("vrk_text_file_" + std::to_string(getpid()) + ".txt");
+    FPath = fs::temp_directory_path() / ("vrk_text_file_" + std::to_string(getpid()) + ".txt");
   }
-  void TearDown() override { fs::remove(path_); }
+  void TearDown() override { fs::remove(FPath); }
 
-  void WriteBytes(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
+  void WriteBytes(const std::string& bytes) { std::ofstream(FPath, std::ios::binary) << bytes; }
   std::string ReadBytes() {
-    std::ifstream in(path_, std::ios::binary);
+    std::ifstream in(FPath, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   std::vector<std::string> Lines(TVrkTextFile& file) {
@@ -37,7 +37,7 @@ class TextFileTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path path_;
+  fs::path FPath;
 };
 
 using Lines_ = std::vector<std::string>;
@@ -61,7 +61,7 @@ TEST_F(TextFileTest, DetectsTheEncodingAndSplitsLines) {
   };
   for (const Case& c : cases) {
     WriteBytes(c.bytes);
-    TVrkTextFile file(path_.string());
+    TVrkTextFile file(FPath.string());
     file.OpenRead();
     EXPECT_EQ(file.Encoding(), c.encoding) << c.bytes;
     EXPECT_EQ(Lines(file), c.lines) << c.bytes;
@@ -71,7 +71,7 @@ TEST_F(TextFileTest, DetectsTheEncodingAndSplitsLines) {
 
 TEST_F(TextFileTest, ReadsCharactersWordsAndNumbers) {
   WriteBytes("  12  34\t-5 2.5E3 x\r\n\u00E9");
-  TVrkTextFile file(path_.string());
+  TVrkTextFile file(FPath.string());
   file.OpenRead();
   EXPECT_EQ(file.ReadWord(), "12");
   EXPECT_EQ(file.ReadInteger(), 34);
@@ -86,20 +86,20 @@ TEST_F(TextFileTest, ReadsCharactersWordsAndNumbers) {
   EXPECT_THROW(file.ReadChar(), EEndOfFileError);
 
   WriteBytes("7   ");
-  TVrkTextFile words(path_.string());
+  TVrkTextFile words(FPath.string());
   words.OpenRead();
   EXPECT_EQ(words.ReadWord(), "7");
   try {
     words.ReadWord();
     ADD_FAILURE();
   } catch (const EEndOfFileError& e) {
-    EXPECT_EQ(std::string(e.what()), "No more data in file \"" + path_.string() + "\".");
+    EXPECT_EQ(std::string(e.what()), "No more data in file \"" + FPath.string() + "\".");
   }
 }
 
 TEST_F(TextFileTest, ModesAreCheckedAndErrorsNameTheFile) {
-  TVrkTextFile file(path_.string());
-  const std::string name = path_.string();
+  TVrkTextFile file(FPath.string());
+  const std::string name = FPath.string();
   struct Case { std::function<void()> action; std::string message; };
   const std::vector<Case> closed = {
       {[&] { file.EndOf(); }, "File \"" + name + "\" is not open for reading."},
@@ -118,7 +118,7 @@ TEST_F(TextFileTest, ModesAreCheckedAndErrorsNameTheFile) {
   EXPECT_THROW(file.OpenRead(), EInOutError);  // already open
   EXPECT_THROW(file.ReadWord(), EInOutError);
   file.Close();
-  TVrkTextFile missing((path_.string() + ".none"));
+  TVrkTextFile missing((FPath.string() + ".none"));
   EXPECT_THROW(missing.OpenRead(), EInOutError);
   TVrkTextFile folder(fs::temp_directory_path().string());
   EXPECT_THROW(folder.OpenRead(), EInOutError);
@@ -133,7 +133,7 @@ TEST_F(TextFileTest, WritesEachEncodingAndPythonReadsIt) {
                         {TTntTextFileEncoding::encUTF16, "utf-16"},
                         {TTntTextFileEncoding::encASCII, "cp1252"}};
   for (const Case& c : cases) {
-    TVrkTextFile file(path_.string());
+    TVrkTextFile file(FPath.string());
     file.OpenWrite(c.encoding);
     file.WriteLineAutoSeparated({1, 2.5, "x"});
     file.Write(42, 5);
@@ -146,14 +146,14 @@ TEST_F(TextFileTest, WritesEachEncodingAndPythonReadsIt) {
     file.Close();
 
     const std::string expected = "1\t2.5\tx\r\n   42    3.142 1.23E+003\r\ncaf\u00E9;0.1\r\n";
-    TVrkTextFile back(path_.string());
+    TVrkTextFile back(FPath.string());
     back.OpenRead();
     EXPECT_EQ(back.Encoding(), c.encoding);
     EXPECT_EQ(Lines(back), (Lines_{"1\t2.5\tx", "   42    3.142 1.23E+003", "caf\u00E9;0.1"}));
     if (testing::PythonAvailable()) {
       bool ok = false;
       const std::string output = testing::RunPython(
-          "import sys\nsys.stdout.write(open('" + path_.string() + "', 'rb').read().decode('" +
+          "import sys\nsys.stdout.write(open('" + FPath.string() + "', 'rb').read().decode('" +
               c.python_codec + "').encode('utf-8').hex())\n",
           &ok);
       ASSERT_TRUE(ok);
@@ -176,14 +176,14 @@ TEST_F(TextFileTest, AppendKeepsTheEncodingAndTheContentInPlace) {
   };
   for (const Case& c : cases) {
     WriteBytes(c.before);
-    TVrkTextFile file(path_.string());
+    TVrkTextFile file(FPath.string());
     file.OpenAppend();
     file.WriteLine("b");
     file.Close();
     EXPECT_EQ(ReadBytes(), c.after);
   }
-  fs::remove(path_);
-  TVrkTextFile fresh(path_.string());
+  fs::remove(FPath);
+  TVrkTextFile fresh(FPath.string());
   fresh.OpenAppend();
   EXPECT_EQ(fresh.Encoding(), TTntTextFileEncoding::encUTF8);
   fresh.Write("z");

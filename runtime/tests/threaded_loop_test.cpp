@@ -170,10 +170,10 @@ TEST(ThreadedLoopTest, AnExceptionOfTheBodyReachesTheCallerWithItsMessage) {
 class WaitCounter {
  public:
   void Wait(const TVrkTaskArray& tasks) {
-    ++calls;
+    ++FCalls;
     for (TVrkTask* task : tasks) task->WaitForThreadEnd(-1);
   }
-  std::atomic<int> calls{0};
+  std::atomic<int> FCalls{0};
 };
 
 TEST(ThreadedLoopTest, NoProgressLoopsAndNestedLoopsWaitPlainly) {
@@ -188,9 +188,9 @@ TEST(ThreadedLoopTest, NoProgressLoopsAndNestedLoopsWaitPlainly) {
       },
       4);
   EXPECT_EQ(inner.load(), 40);
-  EXPECT_EQ(counter.calls.load(), 1) << "only the outermost loop goes through the handler";
+  EXPECT_EQ(counter.FCalls.load(), 1) << "only the outermost loop goes through the handler";
   TVrkTaskController::ExecuteThreadedLoopNoProgress([&](int a, int b) { inner += b - a + 1; }, 10);
-  EXPECT_EQ(counter.calls.load(), 1);
+  EXPECT_EQ(counter.FCalls.load(), 1);
   TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent());
 }
 

@@ -21,17 +21,17 @@ class TranslationTest : public ::testing::Test {
     if (std::system("msgfmt --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "msgfmt missing";
     char pattern[] = "/tmp/vrk_translation_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    FDir = pattern;
   }
   void TearDown() override {
     InstallTranslationCatalogue(nullptr);
     SetTranslationActive(false);
-    if (!dir_.empty()) fs::remove_all(dir_);
+    if (!FDir.empty()) fs::remove_all(FDir);
   }
 
   // Compiles "po" into <dir>/<language>/LC_MESSAGES/default.mo.
   void Compile(const std::string& language, const std::string& po, const std::string& options = "") {
-    const fs::path folder = dir_ / language / "LC_MESSAGES";
+    const fs::path folder = FDir / language / "LC_MESSAGES";
     fs::create_directories(folder);
     std::ofstream(folder / "default.po", std::ios::binary) << po;
     const std::string command = "msgfmt " + options + " -o '" + (folder / "default.mo").string() + "' '" +
@@ -39,7 +39,7 @@ class TranslationTest : public ::testing::Test {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
 
-  fs::path dir_;
+  fs::path FDir;
 };
 
 const char* kPo = R"po(msgid ""
@@ -69,7 +69,7 @@ msgstr ""
 TEST_F(TranslationTest, MsgfmtCatalogueIsReadThroughTheTranslationCall) {
   Compile("de", kPo);
   EXPECT_EQ(TranslateUiText("Open project"), "Open project");  // not active yet
-  ASSERT_TRUE(LoadTranslationLanguage(dir_, "de"));
+  ASSERT_TRUE(LoadTranslationLanguage(FDir, "de"));
   EXPECT_TRUE(TranslationActive());
 
   struct Case { const char* source; const char* shown; };
@@ -93,16 +93,16 @@ TEST_F(TranslationTest, MsgfmtCatalogueIsReadThroughTheTranslationCall) {
 TEST_F(TranslationTest, BigEndianCataloguesAndOtherLanguages) {
   Compile("ja", "msgid \"Open project\"\nmsgstr \"\u30D7\u30ED\u30B8\u30A7\u30AF\u30C8\u3092\u958B\u304F\"\n",
           "--endianness=big");
-  ASSERT_TRUE(LoadTranslationLanguage(dir_, "ja"));
+  ASSERT_TRUE(LoadTranslationLanguage(FDir, "ja"));
   EXPECT_EQ(TranslateUiText("Open project"), "\u30D7\u30ED\u30B8\u30A7\u30AF\u30C8\u3092\u958B\u304F");
 }
 
 TEST_F(TranslationTest, MissingAndDamagedCatalogues) {
-  EXPECT_FALSE(LoadTranslationLanguage(dir_, "zh"));
+  EXPECT_FALSE(LoadTranslationLanguage(FDir, "zh"));
   EXPECT_FALSE(TranslationActive());
 
   Compile("de", kPo);
-  const fs::path file = TranslationCatalogueFile(dir_, "de");
+  const fs::path file = TranslationCatalogueFile(FDir, "de");
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   struct Case { std::string bytes; std::string reason; };
@@ -121,7 +121,7 @@ TEST_F(TranslationTest, MissingAndDamagedCatalogues) {
     }
   }
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
-  EXPECT_THROW(LoadTranslationLanguage(dir_, "de"), ETranslationError);
+  EXPECT_THROW(LoadTranslationLanguage(FDir, "de"), ETranslationError);
   EXPECT_FALSE(TranslationActive());
 }
 
