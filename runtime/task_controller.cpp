@@ -116,10 +116,22 @@ void TVrkTaskController::ExecuteThreaded_Inner(const TVrkTaskArray& tasks, TWait
 
   std::shared_ptr<TWorkerPoolBatch> batch;
   if (!pooled.empty()) {
-    for (TVrkTask* task : pooled) task->PrepareForWorker();
-    batch = std::make_shared<TWorkerPoolBatch>(pooled.size(),
-                                               [pooled](std::size_t index) { pooled[index]->RunPrepared(); });
-    TWorkerPool::Shared().Submit(batch);
+    try {
+      batch = std::make_shared<TWorkerPoolBatch>(pooled.size(),
+                                                 [pooled](std::size_t index) { pooled[index]->RunPrepared(); });
+      for (TVrkTask* task : pooled) task->PrepareForWorker();
+      TWorkerPool::Shared().Submit(batch);
+    } catch (...) {
+      // Nothing of the batch was queued (no memory, or the pool could not
+      // start a single worker): its tasks never run and must not be waited
+      // for or stay registered.
+      for (TVrkTask* task : pooled) {
+        task->FThreadEnd.reset();
+        monitor.RemoveTask(task);
+      }
+      WaitForAllTaskThreads(tasks);
+      throw;
+    }
   }
   WaitForTasks(tasks, batch.get(), waitForTasksHandler, outermost);
   for (TVrkTask* task : tasks) RaiseTaskException(task);

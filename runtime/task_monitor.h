@@ -1,10 +1,10 @@
 #pragma once
 // TVrkRunningTasksProgressMonitor keeps the last reported state of every
 // task it watches and the pending pause, resume and stop requests for them.
-// Tasks report from their own threads (HandleTaskProgress is bound to each
-// watched task's OnProgress); requests come from the thread that shows the
-// progress (the main thread) and take effect the next time the task
-// reports. Two process-wide monitors exist (task_controller.h): one for
+// Tasks report from the threads that run them (HandleTaskProgress is bound
+// to each watched task's OnProgress); requests come from the thread that
+// shows the progress (the main thread) and take effect the next time the
+// task reports. Two process-wide monitors exist (task_controller.h): one for
 // tasks a caller waits for, one for tasks started without waiting.
 //
 // Invariant: entry i of the cache is the last reported info of entry i of

@@ -3,9 +3,9 @@
 // priority. It runs on a thread of its own, or, when its work is independent
 // of every other task (CanRunOnWorkerPool; the tasks of parallel loops), on a
 // worker of the persistent pool (worker_pool.h); TVrkTaskController
-// (task_controller.h) decides. It reports its state and progress through SetActivity,
-// can be paused and stopped on request, and keeps the exception that ended
-// it for the thread that waits for it.
+// (task_controller.h) decides. It reports its state and progress through
+// SetActivity, can be paused and stopped on request, and keeps the exception
+// that ended it for the thread that waits for it.
 //
 // A task's own fields are written by its thread (and by the caller before
 // the thread starts). Other threads see its state only through the copies

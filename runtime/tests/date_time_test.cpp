@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -16,9 +16,9 @@ namespace {
 // published serial dates of that form.
 TEST(DateTimeTest, DayNumbersOfKnownDates) {
   struct Case {
-    std::int64_t year;
-    int month, day;
-    std::int64_t dayNumber;
+    std::int64_t Year;
+    int Month, Day;
+    std::int64_t DayNumber;
   };
   const Case cases[] = {
       {1899, 12, 30, 0},      {1899, 12, 31, 1},      {1900, 1, 1, 2},        {1900, 3, 1, 61},
@@ -26,11 +26,11 @@ TEST(DateTimeTest, DayNumbersOfKnownDates) {
       {1, 1, 1, -693593},     {9999, 12, 31, 2958465}, {1600, 3, 1, -109511},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DayNumberFromCivil(c.year, c.month, c.day), c.dayNumber) << c.year << "-" << c.month << "-" << c.day;
-    const TCivilDate date = CivilFromDayNumber(c.dayNumber);
-    EXPECT_EQ(date.Year, c.year) << c.dayNumber;
-    EXPECT_EQ(date.Month, c.month) << c.dayNumber;
-    EXPECT_EQ(date.Day, c.day) << c.dayNumber;
+    EXPECT_EQ(DayNumberFromCivil(c.Year, c.Month, c.Day), c.DayNumber) << c.Year << "-" << c.Month << "-" << c.Day;
+    const TCivilDate date = CivilFromDayNumber(c.DayNumber);
+    EXPECT_EQ(date.Year, c.Year) << c.DayNumber;
+    EXPECT_EQ(date.Month, c.Month) << c.DayNumber;
+    EXPECT_EQ(date.Day, c.Day) << c.DayNumber;
   }
   EXPECT_TRUE(IsLeapYear(2000));
   EXPECT_FALSE(IsLeapYear(1900));
@@ -67,14 +67,16 @@ TEST(DateTimeTest, NowInUtcAndInLocalTime) {
   const TDateTime before = NowLocal();
   const std::string text = NowAsLocalISOText();
   const TDateTime after = NowLocal();
-  std::smatch parts;
-  ASSERT_TRUE(std::regex_match(text, parts, std::regex(R"((\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)\.(\d{3}))")))
+  // yyyy-mm-ddThh:nn:ss.zzz
+  int year = 0, month = 0, day = 0, hours = 0, minutes = 0, seconds = 0, millis = 0, length = 0;
+  ASSERT_EQ(std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d%n", &year, &month, &day, &hours, &minutes,
+                        &seconds, &millis, &length),
+            7)
       << text;
-  const double seconds = std::stoi(parts[4]) * 3600.0 + std::stoi(parts[5]) * 60.0 + std::stoi(parts[6]) +
-                         std::stoi(parts[7]) / 1000.0;
-  const TDateTime shown =
-      static_cast<double>(DayNumberFromCivil(std::stoll(parts[1]), std::stoi(parts[2]), std::stoi(parts[3]))) +
-      seconds / kSecondsPerDay;
+  ASSERT_EQ(text.size(), 23u) << text;
+  EXPECT_EQ(length, 23) << text;
+  const TDateTime shown = static_cast<double>(DayNumberFromCivil(year, month, day)) +
+                          ((hours * 60.0 + minutes) * 60.0 + seconds + millis / 1000.0) / kSecondsPerDay;
   const double millisecond = 1.0 / 86400000.0;
   EXPECT_GE(shown, before - millisecond) << text;
   EXPECT_LE(shown, after + millisecond) << text;

@@ -96,10 +96,10 @@ TEST_F(LoggingTest, HeaderBlockThenLinesWithTimeAndLevel) {
 TEST_F(LoggingTest, LevelsFilterAndSuspendKeepsQuiet) {
   const fs::path path = FDir / "levels.txt";
   TLogger logger(path.string());
-  struct Case { TLogLevel level; bool written; };
+  struct Case { TLogLevel Level; bool Written; };
   const Case at_error[] = {{llDebug, false}, {llInfo, false}, {llUser, false}, {llModel, false},
                            {llWarning, false}, {llError, true}, {llForce, true}, {llAlert, true}};
-  for (const Case& c : at_error) EXPECT_EQ(logger.Log(c.level, "x"), c.written) << c.level;
+  for (const Case& c : at_error) EXPECT_EQ(logger.Log(c.Level, "x"), c.Written) << c.Level;
   logger.SetLevel(llDebug);  // stored as llInfo: debug lines never reach a file
   EXPECT_EQ(logger.Level(), llInfo);
   EXPECT_FALSE(logger.Log(llDebug, "x"));

@@ -55,8 +55,8 @@ class ProcessTest : public ::testing::Test {
 TEST_F(ProcessTest, ExitCodesComeBack) {
   if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
   struct Case {
-    std::vector<std::string> arguments;
-    int expected;
+    std::vector<std::string> Arguments;
+    int Expected;
   };
   const Case cases[] = {
       {{"true"}, 0},
@@ -67,7 +67,7 @@ TEST_F(ProcessTest, ExitCodesComeBack) {
       {{}, -1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(WinExecAndWait(c.arguments, kShowHidden, false, 10), c.expected) << JoinCommandLineArgs(c.arguments);
+    EXPECT_EQ(WinExecAndWait(c.Arguments, kShowHidden, false, 10), c.Expected) << JoinCommandLineArgs(c.Arguments);
   EXPECT_FALSE(WinExecCommand({"/no/such/program"}, kShowNormal, false));
   EXPECT_FALSE(WinExecGetProcessProp({"/no/such/program"}, kShowNormal, false).Started());
 }

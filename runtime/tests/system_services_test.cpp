@@ -21,8 +21,8 @@ using namespace std::chrono_literals;
 
 TEST(PathServicesTest, PathTexts) {
   struct Case {
-    const char* path;
-    const char* expected;
+    const char* Path;
+    const char* Expected;
   };
   const Case doubled[] = {
       {"//server//share//a.vrk", "//server/share/a.vrk"},
@@ -32,7 +32,7 @@ TEST(PathServicesTest, PathTexts) {
       {"/", "/"},
       {"", ""},
   };
-  for (const Case& c : doubled) EXPECT_EQ(RemoveDoubleBackslashes(c.path), c.expected) << c.path;
+  for (const Case& c : doubled) EXPECT_EQ(RemoveDoubleBackslashes(c.Path), c.Expected) << c.Path;
 
   for (const char* path : {"//server/share", "a", "", "/data/x.vrk"}) EXPECT_EQ(AddLongPathPrefix(path), path);
 
@@ -43,11 +43,11 @@ TEST(PathServicesTest, PathTexts) {
 
 TEST(PathServicesTest, FileFilters) {
   struct Case {
-    const char* filter;
-    const char* description;
-    std::vector<std::string> extensions;
-    bool showMasks;
-    const char* expected;
+    const char* Filter;
+    const char* Description;
+    std::vector<std::string> Extensions;
+    bool ShowMasks;
+    const char* Expected;
   };
   const Case cases[] = {
       {"", "Text files", {"txt", ".log"}, true, "Text files (*.txt;*.log)|*.txt;*.log"},
@@ -56,7 +56,7 @@ TEST(PathServicesTest, FileFilters) {
       {"", "Steps", {"*.vrk", "step*.*"}, false, "Steps|*.vrk;step*.*"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(AppendFileFilter(c.filter, c.description, c.extensions, c.showMasks), c.expected) << c.description;
+    EXPECT_EQ(AppendFileFilter(c.Filter, c.Description, c.Extensions, c.ShowMasks), c.Expected) << c.Description;
 }
 
 class FileServicesTest : public ::testing::Test {

@@ -178,12 +178,12 @@ TEST(TaskTest, ATaskGivenTwiceIsRefusedBeforeAnythingStarts) {
 // The request rules of a monitor, on tasks that report by hand.
 TEST(TaskMonitorTest, RequestsFollowTheCachedState) {
   struct Case {
-    const char* what;
-    TTaskState reported;
-    bool canPause, canStop;
-    std::function<void(TVrkRunningTasksProgressMonitor&, const TVrkTaskInfo&)> request;
-    TTaskState shown;   // state in GetTaskStates
-    TTaskState wanted;  // answer to the next report
+    const char* What;
+    TTaskState Reported;
+    bool CanPause, CanStop;
+    std::function<void(TVrkRunningTasksProgressMonitor&, const TVrkTaskInfo&)> Request;
+    TTaskState Shown;   // state in GetTaskStates
+    TTaskState Wanted;  // answer to the next report
   };
   auto pause = [](TVrkRunningTasksProgressMonitor& m, const TVrkTaskInfo& i) { m.PauseTask(i); };
   auto resume = [](TVrkRunningTasksProgressMonitor& m, const TVrkTaskInfo& i) { m.ResumeTask(i); };
@@ -208,21 +208,21 @@ TEST(TaskMonitorTest, RequestsFollowTheCachedState) {
     FunctionTask task("manual", nullptr);
     monitor.AddTask(&task);
     TVrkTaskInfo info = task.TaskInfo();
-    info.State = c.reported;
-    info.FCanPause = c.canPause;
-    info.FCanStop = c.canStop;
+    info.State = c.Reported;
+    info.FCanPause = c.CanPause;
+    info.FCanStop = c.CanStop;
     TTaskState wanted;
     monitor.HandleTaskProgress(info, wanted);
-    c.request(monitor, info);
+    c.Request(monitor, info);
     TTaskInfoList states;
     monitor.GetTaskStates(states);
-    ASSERT_EQ(states.size(), 1u) << c.what;
-    EXPECT_EQ(states[0].State, c.shown) << c.what;
+    ASSERT_EQ(states.size(), 1u) << c.What;
+    EXPECT_EQ(states[0].State, c.Shown) << c.What;
     monitor.HandleTaskProgress(info, wanted);
-    EXPECT_EQ(wanted, c.wanted) << c.what;
+    EXPECT_EQ(wanted, c.Wanted) << c.What;
     info.State = tsFinished;
     monitor.HandleTaskProgress(info, wanted);
-    EXPECT_FALSE(monitor.HasRunningTasks()) << c.what;
+    EXPECT_FALSE(monitor.HasRunningTasks()) << c.What;
   }
 }
 

@@ -43,7 +43,7 @@ class TextFileTest : public ::testing::Test {
 using Lines_ = std::vector<std::string>;
 
 TEST_F(TextFileTest, DetectsTheEncodingAndSplitsLines) {
-  struct Case { std::string bytes; TTntTextFileEncoding encoding; Lines_ lines; };
+  struct Case { std::string Bytes; TTntTextFileEncoding Encoding; Lines_ Lines; };
   const Case cases[] = {
       {"", TTntTextFileEncoding::encASCII, {}},
       {"\xEF\xBB\xBF", TTntTextFileEncoding::encUTF8, {}},
@@ -60,11 +60,11 @@ TEST_F(TextFileTest, DetectsTheEncodingAndSplitsLines) {
       {"\xFE\xFFx", TTntTextFileEncoding::encASCII, {"\u00FE\u00FFx"}},  // big-endian mark: ANSI
   };
   for (const Case& c : cases) {
-    WriteBytes(c.bytes);
+    WriteBytes(c.Bytes);
     TVrkTextFile file(FPath.string());
     file.OpenRead();
-    EXPECT_EQ(file.Encoding(), c.encoding) << c.bytes;
-    EXPECT_EQ(Lines(file), c.lines) << c.bytes;
+    EXPECT_EQ(file.Encoding(), c.Encoding) << c.Bytes;
+    EXPECT_EQ(Lines(file), c.Lines) << c.Bytes;
     EXPECT_THROW(file.ReadLine(), EEndOfFileError);
   }
 }
@@ -100,7 +100,7 @@ TEST_F(TextFileTest, ReadsCharactersWordsAndNumbers) {
 TEST_F(TextFileTest, ModesAreCheckedAndErrorsNameTheFile) {
   TVrkTextFile file(FPath.string());
   const std::string name = FPath.string();
-  struct Case { std::function<void()> action; std::string message; };
+  struct Case { std::function<void()> Action; std::string Message; };
   const std::vector<Case> closed = {
       {[&] { file.EndOf(); }, "File \"" + name + "\" is not open for reading."},
       {[&] { file.ReadLine(); }, "File \"" + name + "\" is not open for reading."},
@@ -108,10 +108,10 @@ TEST_F(TextFileTest, ModesAreCheckedAndErrorsNameTheFile) {
   };
   for (const Case& c : closed) {
     try {
-      c.action();
-      ADD_FAILURE() << c.message;
+      c.Action();
+      ADD_FAILURE() << c.Message;
     } catch (const EInOutError& e) {
-      EXPECT_EQ(e.what(), c.message);
+      EXPECT_EQ(e.what(), c.Message);
     }
   }
   file.OpenWrite(TTntTextFileEncoding::encUTF8);
@@ -128,13 +128,13 @@ TEST_F(TextFileTest, ModesAreCheckedAndErrorsNameTheFile) {
 TEST_F(TextFileTest, WritesEachEncodingAndPythonReadsIt) {
   const std::string previous = std::setlocale(LC_ALL, nullptr);
   std::setlocale(LC_ALL, "de_DE.UTF-8");  // numbers must not follow the locale
-  struct Case { TTntTextFileEncoding encoding; const char* python_codec; };
+  struct Case { TTntTextFileEncoding Encoding; const char* PythonCodec; };
   const Case cases[] = {{TTntTextFileEncoding::encUTF8, "utf-8-sig"},
                         {TTntTextFileEncoding::encUTF16, "utf-16"},
                         {TTntTextFileEncoding::encASCII, "cp1252"}};
   for (const Case& c : cases) {
     TVrkTextFile file(FPath.string());
-    file.OpenWrite(c.encoding);
+    file.OpenWrite(c.Encoding);
     file.WriteLineAutoSeparated({1, 2.5, "x"});
     file.Write(42, 5);
     file.Write(" ");
@@ -148,26 +148,26 @@ TEST_F(TextFileTest, WritesEachEncodingAndPythonReadsIt) {
     const std::string expected = "1\t2.5\tx\r\n   42    3.142 1.23E+003\r\ncaf\u00E9;0.1\r\n";
     TVrkTextFile back(FPath.string());
     back.OpenRead();
-    EXPECT_EQ(back.Encoding(), c.encoding);
+    EXPECT_EQ(back.Encoding(), c.Encoding);
     EXPECT_EQ(Lines(back), (Lines_{"1\t2.5\tx", "   42    3.142 1.23E+003", "caf\u00E9;0.1"}));
     if (testing::PythonAvailable()) {
       bool ok = false;
       const std::string output = testing::RunPython(
           "import sys\nsys.stdout.write(open('" + FPath.string() + "', 'rb').read().decode('" +
-              c.python_codec + "').encode('utf-8').hex())\n",
+              c.PythonCodec + "').encode('utf-8').hex())\n",
           &ok);
       ASSERT_TRUE(ok);
       std::string decoded;
       for (std::size_t i = 0; i + 1 < output.size(); i += 2)
         decoded.push_back(static_cast<char>(std::stoi(output.substr(i, 2), nullptr, 16)));
-      EXPECT_EQ(decoded, expected) << c.python_codec;
+      EXPECT_EQ(decoded, expected) << c.PythonCodec;
     }
   }
   std::setlocale(LC_ALL, previous.c_str());
 }
 
 TEST_F(TextFileTest, AppendKeepsTheEncodingAndTheContentInPlace) {
-  struct Case { std::string before; std::string after; };
+  struct Case { std::string Before; std::string After; };
   const Case cases[] = {
       {std::string("\xFF\xFE" "a\0\r\0\n\0", 8), std::string("\xFF\xFE" "a\0\r\0\n\0b\0\r\0\n\0", 14)},
       {"\xEF\xBB\xBF" "a\r\n", "\xEF\xBB\xBF" "a\r\nb\r\n"},
@@ -175,12 +175,12 @@ TEST_F(TextFileTest, AppendKeepsTheEncodingAndTheContentInPlace) {
       {"", "b\r\n"},
   };
   for (const Case& c : cases) {
-    WriteBytes(c.before);
+    WriteBytes(c.Before);
     TVrkTextFile file(FPath.string());
     file.OpenAppend();
     file.WriteLine("b");
     file.Close();
-    EXPECT_EQ(ReadBytes(), c.after);
+    EXPECT_EQ(ReadBytes(), c.After);
   }
   fs::remove(FPath);
   TVrkTextFile fresh(FPath.string());

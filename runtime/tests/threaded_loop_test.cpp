@@ -26,11 +26,11 @@ namespace {
 using testing::ScopedToggles;
 
 struct Range {
-  std::string name;
-  int start, increment, end;
+  std::string Name;
+  int Start, Increment, End;
   friend bool operator==(const Range&, const Range&) = default;
   friend std::ostream& operator<<(std::ostream& out, const Range& r) {
-    return out << "{\"" << r.name << "\" " << r.start << "," << r.increment << "," << r.end << "}";
+    return out << "{\"" << r.Name << "\" " << r.Start << "," << r.Increment << "," << r.End << "}";
   }
 };
 
@@ -49,18 +49,18 @@ std::vector<Range> RangesOf(TVrkTaskArray& tasks) {
 void ExpectCovers(const std::vector<Range>& ranges, int count, const std::string& what) {
   std::vector<int> visits(static_cast<std::size_t>(count), 0);
   for (const Range& r : ranges)
-    for (int i = r.start; i <= r.end; i += r.increment) ++visits.at(static_cast<std::size_t>(i));
+    for (int i = r.Start; i <= r.End; i += r.Increment) ++visits.at(static_cast<std::size_t>(i));
   for (int i = 0; i < count; ++i) EXPECT_EQ(visits[static_cast<std::size_t>(i)], 1) << what << " index " << i;
 }
 
 TEST(ThreadedLoopTest, SplitTables) {
   const auto noop = [](int, int, int) {};
   struct Case {
-    const char* what;
-    std::string name;
-    int count, processors, minimum;
-    bool interleave;
-    std::vector<Range> expected;
+    const char* What;
+    std::string Name;
+    int Count, Processors, Minimum;
+    bool Interleave;
+    std::vector<Range> Expected;
   };
   const Case cases[] = {
       {"10 items over 4 processors in blocks", "Load", 10, 4, 0, false,
@@ -88,17 +88,17 @@ TEST(ThreadedLoopTest, SplitTables) {
   for (const Case& c : cases) {
     // Through the processor count (a pretended machine) ...
     {
-      ScopedToggles toggles({"PRETEND_" + std::to_string(c.processors) + "_CPUS"});
+      ScopedToggles toggles({"PRETEND_" + std::to_string(c.Processors) + "_CPUS"});
       TVrkTaskArray tasks =
-          TVrkTaskController::MakeThreadedLoopTasks(c.name, noop, c.count, c.minimum, tppNormal, c.interleave, 0);
+          TVrkTaskController::MakeThreadedLoopTasks(c.Name, noop, c.Count, c.Minimum, tppNormal, c.Interleave, 0);
       const std::vector<Range> ranges = RangesOf(tasks);
-      EXPECT_EQ(ranges, c.expected) << c.what;
-      ExpectCovers(ranges, c.count, c.what);
+      EXPECT_EQ(ranges, c.Expected) << c.What;
+      ExpectCovers(ranges, c.Count, c.What);
     }
     // ... and through the explicit maximum.
-    TVrkTaskArray tasks = TVrkTaskController::MakeThreadedLoopTasks(c.name, noop, c.count, c.minimum, tppNormal,
-                                                                    c.interleave, c.processors);
-    EXPECT_EQ(RangesOf(tasks), c.expected) << c.what << " (maximum given)";
+    TVrkTaskArray tasks = TVrkTaskController::MakeThreadedLoopTasks(c.Name, noop, c.Count, c.Minimum, tppNormal,
+                                                                    c.Interleave, c.Processors);
+    EXPECT_EQ(RangesOf(tasks), c.Expected) << c.What << " (maximum given)";
   }
 }
 
@@ -288,8 +288,8 @@ TEST(ProcessorInfoTest, CountsComeFromTheSystemAndThePretendToggles) {
   EXPECT_GE(PhysicalProcessorCount(), 1);
   EXPECT_LE(PhysicalProcessorCount(), LogicalProcessorCount());
   struct Case {
-    std::set<std::string> toggles;
-    int physical, logical;
+    std::set<std::string> Toggles;
+    int Physical, Logical;
   };
   const Case cases[] = {
       {{"PRETEND_2_CPUS", "PRETEND_HYPERTHREADING"}, 2, 4},
@@ -300,9 +300,9 @@ TEST(ProcessorInfoTest, CountsComeFromTheSystemAndThePretendToggles) {
   const int machineLogical = LogicalProcessorCount();
   const int machinePhysical = PhysicalProcessorCount();
   for (const Case& c : cases) {
-    ScopedToggles toggles(c.toggles);
-    EXPECT_EQ(PhysicalProcessorCount(), c.physical < 0 ? machinePhysical : c.physical) << *c.toggles.begin();
-    EXPECT_EQ(LogicalProcessorCount(), c.logical < 0 ? machineLogical : c.logical) << *c.toggles.begin();
+    ScopedToggles toggles(c.Toggles);
+    EXPECT_EQ(PhysicalProcessorCount(), c.Physical < 0 ? machinePhysical : c.Physical) << *c.Toggles.begin();
+    EXPECT_EQ(LogicalProcessorCount(), c.Logical < 0 ? machineLogical : c.Logical) << *c.Toggles.begin();
   }
   EXPECT_EQ(LogicalProcessorCount(), machineLogical) << "removing the toggles measures again";
 }

@@ -72,7 +72,7 @@ TEST_F(TranslationTest, MsgfmtCatalogueIsReadThroughTheTranslationCall) {
   ASSERT_TRUE(LoadTranslationLanguage(FDir, "de"));
   EXPECT_TRUE(TranslationActive());
 
-  struct Case { const char* source; const char* shown; };
+  struct Case { const char* Source; const char* Shown; };
   const Case cases[] = {
       {"Open project", "Projekt \u00F6ffnen"},
       {"Line one\\nLine two\\tTabbed", "Zeile eins\nZeile zwei\tmit Tab"},
@@ -83,7 +83,7 @@ TEST_F(TranslationTest, MsgfmtCatalogueIsReadThroughTheTranslationCall) {
       {"", ""},                            // never the catalogue header
       {"Upper \\N and \\T stay", "Upper \\N and \\T stay"},
   };
-  for (const Case& c : cases) EXPECT_EQ(TranslateUiText(c.source), c.shown) << c.source;
+  for (const Case& c : cases) EXPECT_EQ(TranslateUiText(c.Source), c.Shown) << c.Source;
 
   SetTranslationActive(false);  // the escapes are expanded all the same
   EXPECT_EQ(TranslateUiText("Open project"), "Open project");
@@ -105,7 +105,7 @@ TEST_F(TranslationTest, MissingAndDamagedCatalogues) {
   const fs::path file = TranslationCatalogueFile(FDir, "de");
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  struct Case { std::string bytes; std::string reason; };
+  struct Case { std::string Bytes; std::string Reason; };
   const Case cases[] = {
       {bytes.substr(0, bytes.size() - 20), "lies beyond the end of the file"},
       {bytes.substr(0, 12), "too few for a header"},
@@ -113,11 +113,11 @@ TEST_F(TranslationTest, MissingAndDamagedCatalogues) {
   };
   for (const Case& c : cases) {
     try {
-      TMoCatalogue::FromBytes(c.bytes, "x.mo");
-      ADD_FAILURE() << c.reason;
+      TMoCatalogue::FromBytes(c.Bytes, "x.mo");
+      ADD_FAILURE() << c.Reason;
     } catch (const ETranslationError& e) {
       EXPECT_NE(std::string(e.what()).find("\"x.mo\" is damaged"), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << e.what();
     }
   }
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
