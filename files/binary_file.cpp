@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "files/block_stream.h"
 #include "files/block_text_form.h"
@@ -24,6 +23,7 @@
 #include "runtime/errors.h"
 #include "runtime/system_lock.h"
 #include "runtime/text_file.h"
+#include "runtime/date_time.h"
 #include "runtime/text_utils.h"
 #include "runtime/version_info.h"
 
@@ -32,11 +32,27 @@ namespace vrk::files {
 namespace {
 
 constexpr char kHeaderPad = '\x1A';
-constexpr int kLockTries = 10;
-constexpr int kLockSleepMs = 200;
 constexpr std::size_t kApplicationLines = 5;
 
 }  // namespace
+
+namespace {
+
+std::mutex gLockRetryMutex;
+runtime::TLockRetryPolicy gLockRetryPolicy{10, std::chrono::milliseconds(200), {}};
+
+runtime::TLockRetryPolicy BlockFileLockRetryPolicy() {
+  std::lock_guard<std::mutex> lock(gLockRetryMutex);
+  return gLockRetryPolicy;
+}
+
+}  // namespace
+
+runtime::TLockRetryPolicy SetBlockFileLockRetryPolicy(runtime::TLockRetryPolicy policy) {
+  std::lock_guard<std::mutex> lock(gLockRetryMutex);
+  std::swap(gLockRetryPolicy, policy);
+  return policy;
+}
 
 std::string BlockFileLockName(const std::string& fileName) {
   std::string name = fileName;
@@ -106,18 +122,6 @@ std::vector<std::string> ReadTextLines(const std::string& fileName) {
   std::vector<std::string> lines;
   while (!textFile.EndOf()) lines.push_back(textFile.ReadLine());
   return lines;
-}
-
-// The local date and time now as "yyyy-mm-ddThh:nn:ss.zzz".
-std::string LocalDateTimeText() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  // Days since 1899-12-30 in local time, the form the date-time text takes.
-  const double localSeconds = static_cast<double>(seconds + local.tm_gmtoff) + static_cast<double>(millis) / 1000.0;
-  return runtime::DateTimeToISOText(localSeconds / 86400.0 + 25569.0, runtime::DotFormatSettings());
 }
 
 // Splits a version text at dots and blanks; double quotes group.
@@ -196,7 +200,7 @@ void TBinaryFile::PrepareFileLock(const std::string& fileName) {
     FMutexProvider.reset();
   }
   if (!FMutexProvider)
-    FMutexProvider = std::make_unique<runtime::TGlobalMultiReadExclusiveWriteLock>(name, kLockTries, kLockSleepMs);
+    FMutexProvider = std::make_unique<runtime::TGlobalMultiReadExclusiveWriteLock>(name, BlockFileLockRetryPolicy());
 }
 
 void TBinaryFile::ReleaseHold() {
@@ -410,18 +414,13 @@ void TBinaryFile::SetDblValue(std::string_view name, int index, double value) {
 void TBinaryFile::WriteApplicationBlock() {
   if (FCacheMode != cmInMemory) return;
   auto& block = static_cast<TTextBlock&>(GetOrCreateDataBlock(kApplicationBlockName, btText, false));
-  const std::string executable = runtime::ExecutableFileName();
-  const std::filesystem::path path(executable);
-  const runtime::TVersionInfo version = runtime::GetFileVersion(executable);
-  std::string folder = path.parent_path().string();
-  if (folder.empty() || folder.back() != '/') folder += '/';
+  const runtime::TWriterStamp& writer = runtime::WriterStamp();
   std::error_code error;
   const std::string current = std::filesystem::current_path(error).string();
-  block.Add("DateTime=" + LocalDateTimeText());
-  block.Add("WrittenBy=" + path.filename().string());
-  block.Add("Version=" + std::to_string(version.Major) + "." + std::to_string(version.Minor) + "." +
-            std::to_string(version.UpdatePack) + "." + std::to_string(version.Build));
-  block.Add("AppLocation=" + folder);
+  block.Add("DateTime=" + runtime::NowAsLocalISOText());
+  block.Add("WrittenBy=" + writer.ExecutableName);
+  block.Add("Version=" + writer.Version.AsText());
+  block.Add("AppLocation=" + writer.ExecutableFolder);
   block.Add("CurrentDir=" + current);
 }
 

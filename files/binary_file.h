@@ -35,11 +35,8 @@
 #include "files/block_text_form.h"
 #include "files/block_types.h"
 #include "files/blocks_container.h"
+#include "runtime/system_lock.h"
 #include "runtime/version_info.h"
-
-namespace vrk::runtime {
-class TGlobalMultiReadExclusiveWriteLock;
-}
 
 namespace vrk::files {
 
@@ -49,6 +46,11 @@ class TBlockStream;
 // Name of the system-wide lock that guards "fileName": the name without a
 // leading "\\?\", with every "\" replaced by "_", in lower case.
 std::string BlockFileLockName(const std::string& fileName);
+
+// How the block-file lock is tried: 10 retries 200 ms apart unless replaced.
+// Process-wide, for the locks made after the call; returns the policy it
+// replaces. Tests set a policy whose Sleep records the waits.
+runtime::TLockRetryPolicy SetBlockFileLockRetryPolicy(runtime::TLockRetryPolicy policy);
 
 // The last values of the application block "_APPINF".
 struct TApplicationBlockRec {

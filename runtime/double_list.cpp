@@ -13,12 +13,12 @@
 namespace vrk::runtime {
 
 bool TDoubleListEnumerator::MoveNext() {
-  if (index_ >= list_->Count() - 1) return false;
-  ++index_;
+  if (FIndex >= FList->Count() - 1) return false;
+  ++FIndex;
   return true;
 }
 
-double TDoubleListEnumerator::Current() const { return list_->Get(index_); }
+double TDoubleListEnumerator::Current() const { return FList->Get(FIndex); }
 
 TDoubleListCom::~TDoubleListCom() {
   // Destruction notifies nobody.
@@ -32,11 +32,11 @@ bool TDoubleListCom::SameValue(double a, double b) {
 }
 
 void TDoubleListCom::Changing() {
-  if (update_count_ == 0 && OnChanging) OnChanging(*this);
+  if (FUpdateCount == 0 && OnChanging) OnChanging(*this);
 }
 
 void TDoubleListCom::Changed() {
-  if (update_count_ == 0 && OnChange) OnChange(*this);
+  if (FUpdateCount == 0 && OnChange) OnChange(*this);
 }
 
 void TDoubleListCom::SetUpdateState(bool updating) {
@@ -47,21 +47,21 @@ void TDoubleListCom::SetUpdateState(bool updating) {
 }
 
 void TDoubleListCom::BeginUpdate() {
-  if (update_count_ == 0) SetUpdateState(true);
-  ++update_count_;
+  if (FUpdateCount == 0) SetUpdateState(true);
+  ++FUpdateCount;
 }
 
 void TDoubleListCom::EndUpdate() {
-  if (update_count_ == 0) return;
-  if (--update_count_ == 0) SetUpdateState(false);
+  if (FUpdateCount == 0) return;
+  if (--FUpdateCount == 0) SetUpdateState(false);
 }
 
 namespace {
 // Ends an update when the scope ends, also by an exception.
 struct TUpdateScope {
-  explicit TUpdateScope(TDoubleListCom& list) : list(list) { list.BeginUpdate(); }
-  ~TUpdateScope() { list.EndUpdate(); }
-  TDoubleListCom& list;
+  explicit TUpdateScope(TDoubleListCom& list) : List(list) { List.BeginUpdate(); }
+  ~TUpdateScope() { List.EndUpdate(); }
+  TDoubleListCom& List;
 };
 }  // namespace
 
@@ -72,62 +72,62 @@ void TDoubleListCom::CheckIndex(int index, int limit) const {
 void TDoubleListCom::SetCapacity(int capacity) {
   if (capacity < Count() || capacity > kMaxListSize)
     throw EStringListError(FormatDot("List capacity out of bounds (%d)", {capacity}));
-  capacity_ = capacity;
-  if (static_cast<std::size_t>(capacity) < items_.capacity()) {
-    items_.shrink_to_fit();
+  FCapacity = capacity;
+  if (static_cast<std::size_t>(capacity) < FItems.capacity()) {
+    FItems.shrink_to_fit();
   }
-  items_.reserve(static_cast<std::size_t>(capacity));
+  FItems.reserve(static_cast<std::size_t>(capacity));
 }
 
 void TDoubleListCom::SetSorted(bool sorted) {
-  if (sorted == sorted_) return;
+  if (sorted == FSorted) return;
   if (sorted) Sort();
-  sorted_ = sorted;
+  FSorted = sorted;
 }
 
 double TDoubleListCom::Get(int index) const {
   CheckIndex(index, Count());
-  return items_[static_cast<std::size_t>(index)].Value;
+  return FItems[static_cast<std::size_t>(index)].Value;
 }
 
 void* TDoubleListCom::GetObject(int index) const {
   CheckIndex(index, Count());
-  return items_[static_cast<std::size_t>(index)].Object;
+  return FItems[static_cast<std::size_t>(index)].Object;
 }
 
 void TDoubleListCom::Put(int index, double value) {
-  if (sorted_) throw EStringListError("Operation not allowed on sorted list");
+  if (FSorted) throw EStringListError("Operation not allowed on sorted list");
   CheckIndex(index, Count());
   Changing();
-  items_[static_cast<std::size_t>(index)].Value = value;
+  FItems[static_cast<std::size_t>(index)].Value = value;
   Changed();
 }
 
 void TDoubleListCom::PutObject(int index, void* object) {
   CheckIndex(index, Count());
   Changing();
-  items_[static_cast<std::size_t>(index)].Object = object;
+  FItems[static_cast<std::size_t>(index)].Object = object;
   Changed();
 }
 
 void TDoubleListCom::InsertItem(int index, double value) {
-  if (Count() == capacity_) {
-    const int delta = capacity_ > 64 ? capacity_ / 4 : (capacity_ > 8 ? 16 : 4);
-    const int grown = std::min(capacity_ + delta, kMaxListSize);
-    if (grown <= Count()) throw EStringListError(FormatDot("List capacity out of bounds (%d)", {capacity_ + delta}));
+  if (Count() == FCapacity) {
+    const int delta = FCapacity > 64 ? FCapacity / 4 : (FCapacity > 8 ? 16 : 4);
+    const int grown = std::min(FCapacity + delta, kMaxListSize);
+    if (grown <= Count()) throw EStringListError(FormatDot("List capacity out of bounds (%d)", {FCapacity + delta}));
     SetCapacity(grown);
   }
   Changing();
-  items_.insert(items_.begin() + index, TItem{value, nullptr});
+  FItems.insert(FItems.begin() + index, TItem{value, nullptr});
   Changed();
 }
 
 int TDoubleListCom::Add(double value) {
   int index = Count();
-  if (sorted_) {
+  if (FSorted) {
     if (Find(value, index)) {
-      if (duplicates_ == TDuplicates::dupIgnore) return index;
-      if (duplicates_ == TDuplicates::dupError) throw EStringListError("String list does not allow duplicates");
+      if (FDuplicates == TDuplicates::dupIgnore) return index;
+      if (FDuplicates == TDuplicates::dupError) throw EStringListError("String list does not allow duplicates");
     }
   }
   InsertItem(index, value);
@@ -142,7 +142,8 @@ int TDoubleListCom::AddObject(double value, void* object) {
 
 void TDoubleListCom::AddDoubleList(const TDoubleListCom& other) {
   TUpdateScope scope(*this);
-  // Adding a list to itself adds each of its original items once.
+  // Adding a list to itself adds each item it held before the call once:
+  // the count is taken first, so the loop never reaches the added copies.
   const int count = other.Count();
   for (int i = 0; i < count; ++i) AddObject(other.Get(i), other.GetObject(i));
 }
@@ -155,7 +156,7 @@ void TDoubleListCom::Assign(const TDoubleListCom& source) {
 }
 
 void TDoubleListCom::Insert(int index, double value) {
-  if (sorted_) throw EStringListError("Operation not allowed on sorted list");
+  if (FSorted) throw EStringListError("Operation not allowed on sorted list");
   CheckIndex(index, Count() + 1);
   InsertItem(index, value);
 }
@@ -168,14 +169,14 @@ void TDoubleListCom::InsertObject(int index, double value, void* object) {
 void TDoubleListCom::Delete(int index) {
   CheckIndex(index, Count());
   Changing();
-  items_.erase(items_.begin() + index);
+  FItems.erase(FItems.begin() + index);
   Changed();
 }
 
 void TDoubleListCom::Clear() {
-  if (items_.empty()) return;
+  if (FItems.empty()) return;
   Changing();
-  items_.clear();
+  FItems.clear();
   SetCapacity(0);
   Changed();
 }
@@ -184,18 +185,18 @@ void TDoubleListCom::Exchange(int index1, int index2) {
   CheckIndex(index1, Count());
   CheckIndex(index2, Count());
   Changing();
-  std::swap(items_[static_cast<std::size_t>(index1)], items_[static_cast<std::size_t>(index2)]);
+  std::swap(FItems[static_cast<std::size_t>(index1)], FItems[static_cast<std::size_t>(index2)]);
   Changed();
 }
 
 void TDoubleListCom::Move(int current_index, int new_index) {
   if (current_index == new_index) return;
   // Check everything first so that a refused move loses nothing.
-  if (sorted_) throw EStringListError("Operation not allowed on sorted list");
+  if (FSorted) throw EStringListError("Operation not allowed on sorted list");
   CheckIndex(current_index, Count());
   CheckIndex(new_index, Count());
   TUpdateScope scope(*this);
-  const TItem item = items_[static_cast<std::size_t>(current_index)];
+  const TItem item = FItems[static_cast<std::size_t>(current_index)];
   Delete(current_index);
   InsertObject(new_index, item.Value, item.Object);
 }
@@ -208,13 +209,13 @@ int TDoubleListCom::Remove(double value) {
 
 bool TDoubleListCom::Equals(const TDoubleListCom& other) const {
   if (Count() != other.Count()) return false;
-  for (std::size_t i = 0; i < items_.size(); ++i)
-    if (!SameValue(items_[i].Value, other.items_[i].Value)) return false;
+  for (std::size_t i = 0; i < FItems.size(); ++i)
+    if (!SameValue(FItems[i].Value, other.FItems[i].Value)) return false;
   return true;
 }
 
 bool TDoubleListCom::Find(double value, int& index) const {
-  if (!sorted_) {
+  if (!FSorted) {
     index = IndexOf(value);
     return index >= 0;
   }
@@ -222,14 +223,14 @@ bool TDoubleListCom::Find(double value, int& index) const {
   bool found = false;
   while (lo <= hi) {
     const int mid = (lo + hi) / 2;
-    const double v = items_[static_cast<std::size_t>(mid)].Value;
+    const double v = FItems[static_cast<std::size_t>(mid)].Value;
     if (v < value && !SameValue(v, value)) {
       lo = mid + 1;
     } else {
       hi = mid - 1;
       if (SameValue(v, value)) {
         found = true;
-        if (duplicates_ != TDuplicates::dupAccept) lo = mid;
+        if (FDuplicates != TDuplicates::dupAccept) lo = mid;
       }
     }
   }
@@ -238,18 +239,18 @@ bool TDoubleListCom::Find(double value, int& index) const {
 }
 
 int TDoubleListCom::IndexOf(double value) const {
-  if (sorted_) {
+  if (FSorted) {
     int index = -1;
     return Find(value, index) ? index : -1;
   }
-  for (std::size_t i = 0; i < items_.size(); ++i)
-    if (SameValue(items_[i].Value, value)) return static_cast<int>(i);
+  for (std::size_t i = 0; i < FItems.size(); ++i)
+    if (SameValue(FItems[i].Value, value)) return static_cast<int>(i);
   return -1;
 }
 
 int TDoubleListCom::IndexOfObject(const void* object) const {
-  for (std::size_t i = 0; i < items_.size(); ++i)
-    if (items_[i].Object == object) return static_cast<int>(i);
+  for (std::size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i].Object == object) return static_cast<int>(i);
   return -1;
 }
 
@@ -259,12 +260,12 @@ void TDoubleListCom::QuickSort(int left, int right) {
   do {
     i = l;
     int j = right;
-    const double pivot = items_[static_cast<std::size_t>((l + right) / 2)].Value;
+    const double pivot = FItems[static_cast<std::size_t>((l + right) / 2)].Value;
     do {
-      while (pivot > items_[static_cast<std::size_t>(i)].Value) ++i;
-      while (pivot < items_[static_cast<std::size_t>(j)].Value) --j;
+      while (pivot > FItems[static_cast<std::size_t>(i)].Value) ++i;
+      while (pivot < FItems[static_cast<std::size_t>(j)].Value) --j;
       if (i <= j) {
-        std::swap(items_[static_cast<std::size_t>(i)], items_[static_cast<std::size_t>(j)]);
+        std::swap(FItems[static_cast<std::size_t>(i)], FItems[static_cast<std::size_t>(j)]);
         ++i;
         --j;
       }
@@ -275,7 +276,7 @@ void TDoubleListCom::QuickSort(int left, int right) {
 }
 
 void TDoubleListCom::Sort() {
-  if (sorted_ || Count() < 2) return;
+  if (FSorted || Count() < 2) return;
   Changing();
   QuickSort(0, Count() - 1);
   Changed();
@@ -283,7 +284,7 @@ void TDoubleListCom::Sort() {
 
 std::string TDoubleListCom::GetTextStr() const {
   std::string text;
-  for (const TItem& item : items_) {
+  for (const TItem& item : FItems) {
     text += FloatToStrFullDot(item.Value);
     text += "\r\n";
   }

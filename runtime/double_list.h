@@ -42,13 +42,13 @@ class TDoubleListCom;
 // is there; Current is that value. The list must outlive the enumerator.
 class TDoubleListEnumerator {
  public:
-  explicit TDoubleListEnumerator(const TDoubleListCom& list) : list_(&list) {}
+  explicit TDoubleListEnumerator(const TDoubleListCom& list) : FList(&list) {}
   bool MoveNext();
   double Current() const;
 
  private:
-  int index_ = -1;
-  const TDoubleListCom* list_;
+  int FIndex = -1;
+  const TDoubleListCom* FList;
 };
 
 class TDoubleListCom {
@@ -63,15 +63,15 @@ class TDoubleListCom {
   TDoubleListCom(const TDoubleListCom&) = delete;
   TDoubleListCom& operator=(const TDoubleListCom&) = delete;
 
-  int Count() const { return static_cast<int>(items_.size()); }
-  int Capacity() const { return capacity_; }
+  int Count() const { return static_cast<int>(FItems.size()); }
+  int Capacity() const { return FCapacity; }
   // Raises "List capacity out of bounds (%d)" below Count or above kMaxListSize.
   void SetCapacity(int capacity);
-  bool Sorted() const { return sorted_; }
+  bool Sorted() const { return FSorted; }
   // Switching on sorts the list first.
   void SetSorted(bool sorted);
-  TDuplicates Duplicates() const { return duplicates_; }
-  void SetDuplicates(TDuplicates duplicates) { duplicates_ = duplicates; }
+  TDuplicates Duplicates() const { return FDuplicates; }
+  void SetDuplicates(TDuplicates duplicates) { FDuplicates = duplicates; }
 
   // Fired before and after each change, only while no update is open.
   TNotifyEvent OnChanging;
@@ -160,11 +160,11 @@ class TDoubleListCom {
   void InsertItem(int index, double value);
   void QuickSort(int left, int right);
 
-  std::vector<TItem> items_;
-  int capacity_ = 0;
-  bool sorted_ = false;
-  TDuplicates duplicates_ = TDuplicates::dupIgnore;
-  int update_count_ = 0;
+  std::vector<TItem> FItems;
+  int FCapacity = 0;
+  bool FSorted = false;
+  TDuplicates FDuplicates = TDuplicates::dupIgnore;
+  int FUpdateCount = 0;
 };
 
 }  // namespace vrk::runtime

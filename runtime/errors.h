@@ -26,8 +26,9 @@ class EIndexOutOfBounds : public EVrkError {
   using EVrkError::EVrkError;
 };
 
-// Arithmetic the original relied on the hardware to trap (0/0, division by
-// zero, overflow): raised explicitly where such a condition is tested.
+// Arithmetic faults (0/0, division by zero, overflow, a value out of an
+// integer's range): raised explicitly where such a condition is tested, so
+// the message names the operation instead of a bare hardware trap.
 class EMathError : public EVrkError {
  public:
   using EVrkError::EVrkError;

@@ -34,21 +34,21 @@ namespace vrk::runtime {
 // was built from.
 class TFormatArg {
  public:
-  TFormatArg(int value) : value_(static_cast<std::int64_t>(value)) {}
-  TFormatArg(long value) : value_(static_cast<std::int64_t>(value)) {}
-  TFormatArg(long long value) : value_(static_cast<std::int64_t>(value)) {}
-  TFormatArg(unsigned value) : value_(static_cast<std::int64_t>(value)) {}
-  TFormatArg(unsigned long value) : value_(static_cast<std::int64_t>(value)) {}
-  TFormatArg(unsigned long long value) : value_(static_cast<std::int64_t>(value)) {}
-  TFormatArg(double value) : value_(value) {}
-  TFormatArg(const char* value) : value_(std::string_view(value)) {}
-  TFormatArg(std::string_view value) : value_(value) {}
-  TFormatArg(const std::string& value) : value_(std::string_view(value)) {}
+  TFormatArg(int value) : FValue(static_cast<std::int64_t>(value)) {}
+  TFormatArg(long value) : FValue(static_cast<std::int64_t>(value)) {}
+  TFormatArg(long long value) : FValue(static_cast<std::int64_t>(value)) {}
+  TFormatArg(unsigned value) : FValue(static_cast<std::int64_t>(value)) {}
+  TFormatArg(unsigned long value) : FValue(static_cast<std::int64_t>(value)) {}
+  TFormatArg(unsigned long long value) : FValue(static_cast<std::int64_t>(value)) {}
+  TFormatArg(double value) : FValue(value) {}
+  TFormatArg(const char* value) : FValue(std::string_view(value)) {}
+  TFormatArg(std::string_view value) : FValue(value) {}
+  TFormatArg(const std::string& value) : FValue(std::string_view(value)) {}
 
-  const std::variant<std::int64_t, double, std::string_view>& Value() const { return value_; }
+  const std::variant<std::int64_t, double, std::string_view>& Value() const { return FValue; }
 
  private:
-  std::variant<std::int64_t, double, std::string_view> value_;
+  std::variant<std::int64_t, double, std::string_view> FValue;
 };
 
 using TFormatArgs = std::initializer_list<TFormatArg>;

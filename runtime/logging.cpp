@@ -23,11 +23,11 @@ namespace vrk::runtime {
 namespace {
 
 struct TGlobalState {
-  std::mutex mutex;  // guards the slot and serialises writes through it
-  std::unique_ptr<TLogger> logger;
-  std::atomic<bool> time_stamps{true};
-  std::mutex counter_mutex;
-  std::map<std::string, int> counters;  // keys in lower case
+  std::mutex Mutex;  // guards the slot and serialises writes through it
+  std::unique_ptr<TLogger> Logger;
+  std::atomic<bool> TimeStamps{true};
+  std::mutex CounterMutex;
+  std::map<std::string, int> Counters;  // keys in lower case
 };
 
 TGlobalState& Global() {
@@ -65,9 +65,10 @@ std::vector<std::string> CommandLine() {
 
 }  // namespace
 
-TLogger::TLogger(const std::string& name) : start_(std::chrono::steady_clock::now()) {
+TLogger::TLogger(const std::string& name, TLogClock secondsSinceStart)
+    : FStart(std::chrono::steady_clock::now()), FClock(std::move(secondsSinceStart)) {
   SetName(name);
-  if (!name_.empty()) {
+  if (!FName.empty()) {
     const std::string stars(49, '*');
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -85,28 +86,28 @@ TLogger::TLogger(const std::string& name) : start_(std::chrono::steady_clock::no
 }
 
 TLogger::~TLogger() {
-  file_.reset();
+  FFile.reset();
   ReleaseLock();
 }
 
 void TLogger::ReleaseLock() {
-  if (lock_fd_ >= 0) close(lock_fd_);
-  lock_fd_ = -1;
+  if (FLockFd >= 0) close(FLockFd);
+  FLockFd = -1;
 }
 
 void TLogger::SetName(const std::string& value) {
   const std::string requested = Trimmed(value);
-  if (requested.empty() || requested == name_) return;
-  file_.reset();
+  if (requested.empty() || requested == FName) return;
+  FFile.reset();
   ReleaseLock();
-  name_.clear();
+  FName.clear();
 
   const std::filesystem::path path(requested);
   const std::string stem = (path.parent_path() / path.stem()).string();
   const std::string extension = path.extension().string();
   bool backup_failed = false;
   std::string backup_name;
-  for (int i = 1; i <= 1000 && name_.empty(); ++i) {
+  for (int i = 1; i <= 1000 && FName.empty(); ++i) {
     const std::string candidate = i == 1 ? requested : stem + "-" + std::to_string(i) + extension;
     std::error_code error;
     const bool existed = std::filesystem::exists(candidate, error);
@@ -130,44 +131,44 @@ void TLogger::SetName(const std::string& value) {
     try {
       auto file = std::make_unique<TVrkTextFile>(candidate);
       file->OpenWrite(TTntTextFileEncoding::encUTF8);
-      file->SetFlushAfterWrite(flush_after_write_);
-      file_ = std::move(file);
-      name_ = candidate;
-      lock_fd_ = fd;
+      file->SetFlushAfterWrite(FFlushAfterWrite);
+      FFile = std::move(file);
+      FName = candidate;
+      FLockFd = fd;
     } catch (const EInOutError&) {
       close(fd);
       if (made_backup) std::filesystem::remove(backup_name, error);
     }
   }
-  if (name_.empty())
+  if (FName.empty())
     ShowWarningMessageFmt("Could not open log file at\n  %s\nfor writing.", {requested}, "Log warning");
   else if (backup_failed)
     ShowWarningMessageFmt("Could not make backup of existing log file from\n  %s\nto\n  %s",
-                          {name_, backup_name}, "Log warning");
+                          {FName, backup_name}, "Log warning");
 }
 
 void TLogger::SetLevel(TLogLevel value) {
   if (value == llDebug) value = llInfo;
   if (value == llAlert) value = llForce;
-  if (value == level_) return;
-  level_ = value;
+  if (value == FLevel) return;
+  FLevel = value;
   Log(llForce, FormatDot("Logging level set to: %d", {static_cast<int>(value)}));
 }
 
-bool TLogger::FlushAfterWrite() const { return flush_after_write_; }
+bool TLogger::FlushAfterWrite() const { return FFlushAfterWrite; }
 
 void TLogger::SetFlushAfterWrite(bool value) {
-  flush_after_write_ = value;
-  if (file_) file_->SetFlushAfterWrite(value);
+  FFlushAfterWrite = value;
+  if (FFile) FFile->SetFlushAfterWrite(value);
 }
 
 bool TLogger::Log(TLogLevel level, std::string_view text) {
-  if (level == llDebug || level < level_) return false;
-  if (!enabled_) return true;
-  if (!file_) return false;
+  if (level == llDebug || level < FLevel) return false;
+  if (!FEnabled) return true;
+  if (!FFile) return false;
   try {
-    file_->WriteLine(PrefixTimeStamp(PrefixLoglevel(level, text)));
-    file_->Flush();  // a log is read while the program runs, and after a crash
+    FFile->WriteLine(PrefixTimeStamp(PrefixLoglevel(level, text)));
+    FFile->Flush();  // a log is read while the program runs, and after a crash
     return true;
   } catch (const EVrkError&) {
     return false;
@@ -175,7 +176,8 @@ bool TLogger::Log(TLogLevel level, std::string_view text) {
 }
 
 double TLogger::SecondsSinceStart() const {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  if (FClock) return FClock();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
 }
 
 std::string TLogger::PrefixTimeStamp(std::string_view text) const {
@@ -216,25 +218,25 @@ void TLogger::LogApplicationInfo() {
 }
 
 std::unique_ptr<TLogger> SetGlobalLogger(std::unique_ptr<TLogger> logger) {
-  std::lock_guard guard(Global().mutex);
-  std::swap(Global().logger, logger);
+  std::lock_guard guard(Global().Mutex);
+  std::swap(Global().Logger, logger);
   return logger;
 }
 
 TLogger* GlobalLogger() {
-  std::lock_guard guard(Global().mutex);
-  return Global().logger.get();
+  std::lock_guard guard(Global().Mutex);
+  return Global().Logger.get();
 }
 
-void SetLogTimeStamps(bool on) { Global().time_stamps = on; }
-bool LogTimeStamps() { return Global().time_stamps; }
+void SetLogTimeStamps(bool on) { Global().TimeStamps = on; }
+bool LogTimeStamps() { return Global().TimeStamps; }
 
 bool LogToLogger(TLogger* logger, TLogLevel level, std::string_view text) {
   if (level == llAlert) ShowInfoMessage(std::string(text), "Log alert");
   if (!logger) return false;
   // Writes through the global slot come from any thread: serialise them.
-  std::unique_lock guard(Global().mutex);
-  if (logger != Global().logger.get()) guard.unlock();
+  std::unique_lock guard(Global().Mutex);
+  if (logger != Global().Logger.get()) guard.unlock();
   return logger->Log(level, text);
 }
 
@@ -253,27 +255,27 @@ bool LogInfoFmt(std::string_view format, TFormatArgs args) {
 }
 
 int NextNamedCounter(std::string_view name) {
-  std::lock_guard guard(Global().counter_mutex);
-  return Global().counters[LowerAscii(name)]++;
+  std::lock_guard guard(Global().CounterMutex);
+  return Global().Counters[LowerAscii(name)]++;
 }
 
 void SetNamedCounter(std::string_view name, int value) {
-  std::lock_guard guard(Global().counter_mutex);
-  Global().counters[LowerAscii(name)] = value;
+  std::lock_guard guard(Global().CounterMutex);
+  Global().Counters[LowerAscii(name)] = value;
 }
 
 int NextUniqueTag() { return NextNamedCounter("VrkLogging.UniqueTag"); }
 
 void InitialiseLogging() {
   SetLogTimeStamps(true);
-  std::lock_guard guard(Global().counter_mutex);
-  Global().counters.clear();
+  std::lock_guard guard(Global().CounterMutex);
+  Global().Counters.clear();
 }
 
 void FinaliseLogging() {
   SetGlobalLogger(nullptr);
-  std::lock_guard guard(Global().counter_mutex);
-  Global().counters.clear();
+  std::lock_guard guard(Global().CounterMutex);
+  Global().Counters.clear();
 }
 
 }  // namespace vrk::runtime

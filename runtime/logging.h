@@ -13,6 +13,7 @@
 // thread.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,13 +32,18 @@ class TLogger {
   // application information) and then sets the level to llError. A file
   // that cannot be opened leaves the logger without a file: it writes
   // nothing, no exception escapes, and the user sees one "Log warning" box.
-  explicit TLogger(const std::string& name);
+  //
+  // "secondsSinceStart" is the clock of the time stamps, from the first
+  // header line on; empty means the real time since creation. Tests pass a
+  // clock of their own so that stamps do not depend on the machine's speed.
+  using TLogClock = std::function<double()>;
+  explicit TLogger(const std::string& name, TLogClock secondsSinceStart = {});
   virtual ~TLogger();
   TLogger(const TLogger&) = delete;
   TLogger& operator=(const TLogger&) = delete;
 
   // The file actually opened; empty when none.
-  const std::string& Name() const { return name_; }
+  const std::string& Name() const { return FName; }
   // Switches to the file "name" (trimmed; nothing happens when it is empty
   // or the current name). The logger tries "name", then "name-2.ext" ...
   // up to "name-1000.ext", taking the first that is not in use by another
@@ -45,7 +51,7 @@ class TLogger {
   // copied to "<its name>.bk".
   virtual void SetName(const std::string& name);
 
-  TLogLevel Level() const { return level_; }
+  TLogLevel Level() const { return FLevel; }
   // llDebug is stored as llInfo and llAlert as llForce; a change is logged
   // as "Logging level set to: <n>" at llForce.
   virtual void SetLevel(TLogLevel level);
@@ -57,8 +63,8 @@ class TLogger {
   // Returns true when the line was written or logging is suspended; false
   // for a dropped line or a write error (which is otherwise swallowed).
   virtual bool Log(TLogLevel level, std::string_view text);
-  virtual void Suspend() { enabled_ = false; }
-  virtual void Resume() { enabled_ = true; }
+  virtual void Suspend() { FEnabled = false; }
+  virtual void Resume() { FEnabled = true; }
 
   // "%7d | text" with the rounded tenths of seconds since creation, or 0
   // when time stamps are switched off (SetLogTimeStamps).
@@ -73,17 +79,18 @@ class TLogger {
   virtual void LogApplicationInfo();
 
  protected:
-  // Seconds since the logger was created; tests replace the clock.
-  virtual double SecondsSinceStart() const;
+  // Seconds since the logger was created, by the logger's clock.
+  double SecondsSinceStart() const;
 
  private:
-  std::string name_;
-  TLogLevel level_ = llDebug;
-  std::unique_ptr<TVrkTextFile> file_;
-  bool flush_after_write_ = false;
-  std::chrono::steady_clock::time_point start_;
-  bool enabled_ = true;
-  int lock_fd_ = -1;  // descriptor holding the advisory lock on the file
+  std::string FName;
+  TLogLevel FLevel = llDebug;
+  std::unique_ptr<TVrkTextFile> FFile;
+  bool FFlushAfterWrite = false;
+  std::chrono::steady_clock::time_point FStart;
+  TLogClock FClock;
+  bool FEnabled = true;
+  int FLockFd = -1;  // descriptor holding the advisory lock on the file
 
   void ReleaseLock();
 };

@@ -71,15 +71,15 @@ bool AskOkCancel(const std::string& text, const std::string& caption) {
   return ShowAMessage(text, caption, MB_OKCANCEL | MB_ICONWARNING) == IDOK;
 }
 
-TMessageBoxRecorder::TMessageBoxRecorder() : previous_(SetMessageBoxPresenter(this)) {}
+TMessageBoxRecorder::TMessageBoxRecorder() : FPrevious(SetMessageBoxPresenter(this)) {}
 
-TMessageBoxRecorder::~TMessageBoxRecorder() { SetMessageBoxPresenter(previous_); }
+TMessageBoxRecorder::~TMessageBoxRecorder() { SetMessageBoxPresenter(FPrevious); }
 
 int TMessageBoxRecorder::ShowMessageBox(const std::string& text, const std::string& caption, int flags) {
-  entries_.push_back({text, caption, flags});
-  if (answers_.empty()) return DefaultAnswer;
-  const int answer = answers_.front();
-  answers_.erase(answers_.begin());
+  FEntries.push_back({text, caption, flags});
+  if (FAnswers.empty()) return DefaultAnswer;
+  const int answer = FAnswers.front();
+  FAnswers.erase(FAnswers.begin());
   return answer;
 }
 

@@ -84,15 +84,15 @@ class TMessageBoxRecorder : public IMessageBoxPresenter {
 
   int ShowMessageBox(const std::string& text, const std::string& caption, int flags) override;
 
-  void QueueAnswer(int result) { answers_.push_back(result); }
+  void QueueAnswer(int result) { FAnswers.push_back(result); }
   int DefaultAnswer = IDOK;
-  const std::vector<TEntry>& Entries() const { return entries_; }
-  void Clear() { entries_.clear(); }
+  const std::vector<TEntry>& Entries() const { return FEntries; }
+  void Clear() { FEntries.clear(); }
 
  private:
-  IMessageBoxPresenter* previous_;
-  std::vector<TEntry> entries_;
-  std::vector<int> answers_;
+  IMessageBoxPresenter* FPrevious;
+  std::vector<TEntry> FEntries;
+  std::vector<int> FAnswers;
 };
 
 }  // namespace vrk::runtime

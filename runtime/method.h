@@ -20,7 +20,7 @@ class TMethod {
   using TCode = void (*)(void* object, Args... args);
 
   constexpr TMethod() = default;
-  constexpr TMethod(void* object, TCode code) : object_(object), code_(code) {}
+  constexpr TMethod(void* object, TCode code) : FObject(object), FCode(code) {}
 
   // The member function "Member" of "object" (class C).
   template <auto Member, typename C>
@@ -33,14 +33,14 @@ class TMethod {
     return TMethod(nullptr, &FreeThunk<Function>);
   }
 
-  explicit operator bool() const { return code_ != nullptr; }
+  explicit operator bool() const { return FCode != nullptr; }
   // Calls the method; it must be assigned.
-  void operator()(Args... args) const { code_(object_, std::forward<Args>(args)...); }
+  void operator()(Args... args) const { FCode(FObject, std::forward<Args>(args)...); }
 
-  void* Object() const { return object_; }
-  TCode Code() const { return code_; }
+  void* Object() const { return FObject; }
+  TCode Code() const { return FCode; }
   friend bool operator==(const TMethod& a, const TMethod& b) {
-    return a.object_ == b.object_ && a.code_ == b.code_;
+    return a.FObject == b.FObject && a.FCode == b.FCode;
   }
 
  private:
@@ -53,8 +53,8 @@ class TMethod {
     Function(std::forward<Args>(args)...);
   }
 
-  void* object_ = nullptr;
-  TCode code_ = nullptr;
+  void* FObject = nullptr;
+  TCode FCode = nullptr;
 };
 
 }  // namespace vrk::runtime

@@ -48,7 +48,7 @@ TMoCatalogue TMoCatalogue::FromBytes(std::string_view bytes, const std::string& 
   };
 
   TMoCatalogue catalogue;
-  catalogue.entries_.reserve(static_cast<std::size_t>(count));
+  catalogue.FEntries.reserve(static_cast<std::size_t>(count));
   for (std::uint64_t i = 0; i < count; ++i) {
     std::string_view source = string_at(originals, i, "source");
     std::string_view translation = string_at(translations, i, "translated");
@@ -56,7 +56,7 @@ TMoCatalogue TMoCatalogue::FromBytes(std::string_view bytes, const std::string& 
     source = source.substr(0, source.find('\0'));
     translation = translation.substr(0, translation.find('\0'));
     if (source.empty() || translation.empty()) continue;  // the header, or untranslated
-    catalogue.entries_.emplace(std::string(source), std::string(translation));
+    catalogue.FEntries.emplace(std::string(source), std::string(translation));
   }
   return catalogue;
 }
@@ -70,8 +70,8 @@ TMoCatalogue TMoCatalogue::FromFile(const std::filesystem::path& path) {
 }
 
 const std::string* TMoCatalogue::Find(std::string_view source) const {
-  const auto it = entries_.find(source);
-  return it == entries_.end() ? nullptr : &it->second;
+  const auto it = FEntries.find(source);
+  return it == FEntries.end() ? nullptr : &it->second;
 }
 
 }  // namespace vrk::runtime

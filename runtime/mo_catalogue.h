@@ -37,14 +37,14 @@ class TMoCatalogue {
   // The translation of "source", or null when the catalogue has none.
   // The pointer stays valid while the catalogue lives.
   const std::string* Find(std::string_view source) const;
-  std::size_t Size() const { return entries_.size(); }
+  std::size_t Size() const { return FEntries.size(); }
 
  private:
   struct THash {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
   };
-  std::unordered_map<std::string, std::string, THash, std::equal_to<>> entries_;
+  std::unordered_map<std::string, std::string, THash, std::equal_to<>> FEntries;
 };
 
 }  // namespace vrk::runtime

@@ -72,14 +72,14 @@ bool TMulticastEventManager::DetectImproperUsage(std::vector<std::string>& messa
 }
 
 TMulticastEventBase::TMulticastEventBase()
-    : record_(std::make_shared<TMulticastEventManager::TEventRecord>()) {
-  record_->Owner = this;
+    : FRecord(std::make_shared<TMulticastEventManager::TEventRecord>()) {
+  FRecord->Owner = this;
   auto& state = TMulticastEventManager::State();
-  state.Events.emplace(this, record_);
+  state.Events.emplace(this, FRecord);
   TMulticastEventManager::Register(Dispatcher());
 }
 
-void* TMulticastEventBase::Dispatcher() const { return record_.get(); }
+void* TMulticastEventBase::Dispatcher() const { return FRecord.get(); }
 
 TMulticastEventBase* TMulticastEventBase::EventOfDispatcher(void* dispatcher) {
   return static_cast<TMulticastEventManager::TEventRecord*>(dispatcher)->Owner;
@@ -87,16 +87,16 @@ TMulticastEventBase* TMulticastEventBase::EventOfDispatcher(void* dispatcher) {
 
 TMulticastEventBase::~TMulticastEventBase() {
   auto& state = TMulticastEventManager::State();
-  for (const TEventLinkRec& link : record_->Links) {
+  for (const TEventLinkRec& link : FRecord->Links) {
     auto subscriber = state.Subscribers.find(link.Subscriber);
     if (subscriber == state.Subscribers.end()) continue;
     auto& links = subscriber->second;
     auto it = std::find(links.begin(), links.end(), link);
     if (it != links.end()) links.erase(it);
   }
-  record_->Links.clear();
-  record_->Destroyed = true;
-  record_->Owner = nullptr;
+  FRecord->Links.clear();
+  FRecord->Destroyed = true;
+  FRecord->Owner = nullptr;
   state.Events.erase(this);
   if (TMulticastEventManager::IsRegistered(Dispatcher())) TMulticastEventManager::Unregister(Dispatcher());
 }
@@ -108,7 +108,7 @@ void TMulticastEventBase::AddLink(void* object, void (*code)()) {
     throw ESubscriberNotRegisteredException("The subscriber must be registered before using its handler.");
   const TEventLinkRec link{this, object, object, code};
   subscriber->second.push_back(link);
-  record_->Links.push_back(link);
+  FRecord->Links.push_back(link);
 }
 
 void TMulticastEventBase::RemoveLink(void* object, void (*code)()) {
@@ -124,12 +124,12 @@ void TMulticastEventBase::RemoveLink(void* object, void (*code)()) {
     throw EInvalidHandlerException(
         "The handler has already been removed, or has never been attached to this event.");
   links.erase(it);
-  TMulticastEventManager::RemoveLinkFromEvent(*record_, link);
+  TMulticastEventManager::RemoveLinkFromEvent(*FRecord, link);
 }
 
 bool TMulticastEventBase::HasLink(void* object, void (*code)()) const {
   const TEventLinkRec link{const_cast<TMulticastEventBase*>(this), object, object, code};
-  return std::find(record_->Links.begin(), record_->Links.end(), link) != record_->Links.end();
+  return std::find(FRecord->Links.begin(), FRecord->Links.end(), link) != FRecord->Links.end();
 }
 
 }  // namespace vrk::runtime

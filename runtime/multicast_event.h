@@ -106,8 +106,8 @@ class TMulticastEventBase {
   virtual ~TMulticastEventBase();
 
   // An event is enabled from creation; disabled, it calls nothing.
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool enabled) { FEnabled = enabled; }
 
  protected:
   TMulticastEventBase();
@@ -128,8 +128,8 @@ class TMulticastEventBase {
 
  private:
   class TCursor;
-  std::shared_ptr<TMulticastEventManager::TEventRecord> record_;
-  bool enabled_ = true;
+  std::shared_ptr<TMulticastEventManager::TEventRecord> FRecord;
+  bool FEnabled = true;
 };
 
 template <typename T>
@@ -185,30 +185,30 @@ struct TMulticastEventManager::TEventRecord {
 
 class TMulticastEventBase::TCursor {
  public:
-  TCursor(TMulticastEventManager::TEventRecord& record) : record_(record) { record_.Cursors.push_back(&position); }
+  TCursor(TMulticastEventManager::TEventRecord& record) : FRecord(record) { FRecord.Cursors.push_back(&FPosition); }
   ~TCursor() {
-    for (auto it = record_.Cursors.begin(); it != record_.Cursors.end(); ++it)
-      if (*it == &position) {
-        record_.Cursors.erase(it);
+    for (auto it = FRecord.Cursors.begin(); it != FRecord.Cursors.end(); ++it)
+      if (*it == &FPosition) {
+        FRecord.Cursors.erase(it);
         break;
       }
   }
-  std::size_t position = 0;
+  std::size_t FPosition = 0;
 
  private:
-  TMulticastEventManager::TEventRecord& record_;
+  TMulticastEventManager::TEventRecord& FRecord;
 };
 
 [[noreturn]] void ThrowEventFreedDuringNotify();
 
 template <typename F>
 void TMulticastEventBase::Dispatch(F&& invoke) {
-  if (!enabled_) return;
+  if (!FEnabled) return;
   // The record outlives the event when a handler frees it.
-  std::shared_ptr<TMulticastEventManager::TEventRecord> record = record_;
+  std::shared_ptr<TMulticastEventManager::TEventRecord> record = FRecord;
   TCursor cursor(*record);
-  while (cursor.position < record->Links.size()) {
-    const TEventLinkRec link = record->Links[cursor.position++];
+  while (cursor.FPosition < record->Links.size()) {
+    const TEventLinkRec link = record->Links[cursor.FPosition++];
     invoke(link);
     if (record->Destroyed) ThrowEventFreedDuringNotify();
   }

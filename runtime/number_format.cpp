@@ -16,15 +16,15 @@ namespace {
 // A finite magnitude as 0.<digits> x 10^exponent; digits carry no trailing
 // zeros and are empty for zero.
 struct TDecimal {
-  bool negative = false;
-  std::string digits;
-  int exponent = 0;
+  bool Negative = false;
+  std::string Digits;
+  int Exponent = 0;
 };
 
 // significant == 0 asks for the shortest digits that read back exactly.
 TDecimal Decompose(double value, int significant) {
   TDecimal result;
-  result.negative = std::signbit(value);
+  result.Negative = std::signbit(value);
   const double magnitude = std::fabs(value);
   if (magnitude == 0.0) return result;
   char buffer[64];
@@ -36,12 +36,12 @@ TDecimal Decompose(double value, int significant) {
   const std::string_view text(buffer, static_cast<std::size_t>(converted.ptr - buffer));
   const std::size_t e_pos = text.find('e');
   for (char c : text.substr(0, e_pos))
-    if (c != '.') result.digits.push_back(c);
+    if (c != '.') result.Digits.push_back(c);
   int exponent10 = 0;
   std::from_chars(text.data() + e_pos + (text[e_pos + 1] == '+' ? 2 : 1), text.data() + text.size(),
                   exponent10);
-  result.exponent = exponent10 + 1;
-  while (!result.digits.empty() && result.digits.back() == '0') result.digits.pop_back();
+  result.Exponent = exponent10 + 1;
+  while (!result.Digits.empty() && result.Digits.back() == '0') result.Digits.pop_back();
   return result;
 }
 
@@ -64,33 +64,33 @@ std::string ExponentText(int exponent, int min_digits, bool always_sign) {
 
 std::string LayoutGeneral(const TDecimal& d, int fixed_limit, int exponent_digits,
                           const TFormatSettings& settings, bool keep_negative_zero) {
-  if (d.digits.empty()) return keep_negative_zero && d.negative ? "-0" : "0";
-  std::string out = d.negative ? "-" : "";
-  const int count = static_cast<int>(d.digits.size());
-  if (d.exponent > fixed_limit || d.exponent < -3) {
-    out += d.digits[0];
-    if (count > 1) out += settings.DecimalSeparator + d.digits.substr(1);
-    out += ExponentText(d.exponent - 1, exponent_digits, false);
-  } else if (d.exponent <= 0) {
-    out += "0" + settings.DecimalSeparator + std::string(static_cast<std::size_t>(-d.exponent), '0') +
-           d.digits;
-  } else if (d.exponent >= count) {
-    out += d.digits + std::string(static_cast<std::size_t>(d.exponent - count), '0');
+  if (d.Digits.empty()) return keep_negative_zero && d.Negative ? "-0" : "0";
+  std::string out = d.Negative ? "-" : "";
+  const int count = static_cast<int>(d.Digits.size());
+  if (d.Exponent > fixed_limit || d.Exponent < -3) {
+    out += d.Digits[0];
+    if (count > 1) out += settings.DecimalSeparator + d.Digits.substr(1);
+    out += ExponentText(d.Exponent - 1, exponent_digits, false);
+  } else if (d.Exponent <= 0) {
+    out += "0" + settings.DecimalSeparator + std::string(static_cast<std::size_t>(-d.Exponent), '0') +
+           d.Digits;
+  } else if (d.Exponent >= count) {
+    out += d.Digits + std::string(static_cast<std::size_t>(d.Exponent - count), '0');
   } else {
-    out += d.digits.substr(0, static_cast<std::size_t>(d.exponent)) + settings.DecimalSeparator +
-           d.digits.substr(static_cast<std::size_t>(d.exponent));
+    out += d.Digits.substr(0, static_cast<std::size_t>(d.Exponent)) + settings.DecimalSeparator +
+           d.Digits.substr(static_cast<std::size_t>(d.Exponent));
   }
   return out;
 }
 
 std::string LayoutExponent(double value, int precision, int digits, const TFormatSettings& settings) {
   TDecimal d = Decompose(value, precision);
-  std::string out = d.negative && !d.digits.empty() ? "-" : "";
-  if (d.digits.empty()) d.exponent = 1;  // zero is written 0.000E+000
-  d.digits.resize(static_cast<std::size_t>(precision), '0');
-  out += d.digits[0];
-  if (precision > 1) out += settings.DecimalSeparator + d.digits.substr(1);
-  return out + ExponentText(d.exponent - 1, digits, true);
+  std::string out = d.Negative && !d.Digits.empty() ? "-" : "";
+  if (d.Digits.empty()) d.Exponent = 1;  // zero is written 0.000E+000
+  d.Digits.resize(static_cast<std::size_t>(precision), '0');
+  out += d.Digits[0];
+  if (precision > 1) out += settings.DecimalSeparator + d.Digits.substr(1);
+  return out + ExponentText(d.Exponent - 1, digits, true);
 }
 
 std::string GroupThousands(const std::string& integer_part, const std::string& separator) {
@@ -106,7 +106,7 @@ std::string GroupThousands(const std::string& integer_part, const std::string& s
 std::string LayoutFixed(double value, int precision, int decimals, bool grouped,
                         const TFormatSettings& settings) {
   const TDecimal d = Decompose(value, 0);
-  if (d.exponent > precision) return LayoutExponent(value, precision, 3, settings);
+  if (d.Exponent > precision) return LayoutExponent(value, precision, 3, settings);
   char buffer[400];
   const auto converted = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                                        std::chars_format::fixed, decimals);

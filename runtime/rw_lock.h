@@ -41,14 +41,17 @@ class TSimpleMultiReadExclusiveWriteLock {
   // it is held for writing!" when a write hold is taken.
   void CheckReleased() const;
 
-  int ActiveReaders() const { return nrActiveReaders_.load(); }
+  int ActiveReaders() const { return FNrActiveReaders.load(); }
+  // Whether a thread holds the write hold or waits in the gate for the
+  // readers to leave; for diagnostics and for tests that order threads.
+  bool WriterInGate() const { return FWriteDepth.load() > 0; }
 
  private:
   void WaitForReaders() const;
 
-  std::atomic<int> nrActiveReaders_{0};
-  std::atomic<int> writeDepth_{0};
-  std::recursive_mutex writeLock_;
+  std::atomic<int> FNrActiveReaders{0};
+  std::atomic<int> FWriteDepth{0};
+  std::recursive_mutex FWriteLock;
 };
 
 }  // namespace vrk::runtime

@@ -15,23 +15,23 @@ void TScopeExitAction::Run() {
 }
 
 TScopeFailureAction::TScopeFailureAction(std::function<void()> action)
-    : TScopeExitAction(std::move(action)), uncaughtAtCreation_(std::uncaught_exceptions()) {}
+    : TScopeExitAction(std::move(action)), FUncaughtAtCreation(std::uncaught_exceptions()) {}
 
 void TScopeFailureAction::Run() {
-  if (std::uncaught_exceptions() <= uncaughtAtCreation_) Cancel();
+  if (std::uncaught_exceptions() <= FUncaughtAtCreation) Cancel();
   TScopeExitAction::Run();
 }
 
 IScopeAction& IScopeAction::operator=(IScopeAction&& other) noexcept(false) {
   if (this != &other) {
     Release();
-    action_ = std::move(other.action_);
+    FAction = std::move(other.FAction);
   }
   return *this;
 }
 
 void IScopeAction::Release() {
-  std::unique_ptr<TScopeExitAction> action = std::move(action_);
+  std::unique_ptr<TScopeExitAction> action = std::move(FAction);
   if (!action) return;
   if (std::uncaught_exceptions() == 0) {
     action->Run();

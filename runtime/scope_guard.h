@@ -62,28 +62,28 @@ class TScopeFailureAction : public TScopeExitAction {
   void Run() override;
 
  private:
-  int uncaughtAtCreation_;
+  int FUncaughtAtCreation;
 };
 
 // The guard reference: move-only; destroying it releases the guard.
 class IScopeAction {
  public:
   IScopeAction() = default;
-  explicit IScopeAction(std::unique_ptr<TScopeExitAction> action) : action_(std::move(action)) {}
+  explicit IScopeAction(std::unique_ptr<TScopeExitAction> action) : FAction(std::move(action)) {}
   IScopeAction(IScopeAction&& other) noexcept = default;
   // Releases the guard held so far, then takes over "other"'s.
   IScopeAction& operator=(IScopeAction&& other) noexcept(false);
   ~IScopeAction() noexcept(false) { Release(); }
 
   void Cancel() {
-    if (action_) action_->Cancel();
+    if (FAction) FAction->Cancel();
   }
   // Releases the guard now: the action runs (see the file comment for
   // exceptions) and the reference becomes empty.
   void Release();
 
  private:
-  std::unique_ptr<TScopeExitAction> action_;
+  std::unique_ptr<TScopeExitAction> FAction;
 };
 
 IScopeAction CreateScopeExitGuard(std::function<void()> action);

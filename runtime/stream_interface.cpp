@@ -28,18 +28,18 @@ void ReadExactly(std::iostream& stream, char* buffer, std::size_t size, const ch
 void TBinaryStreamInterface::Write(std::int32_t value, std::string_view) {
   char bytes[4];
   std::memcpy(bytes, &value, sizeof bytes);
-  stream_.write(bytes, sizeof bytes);
+  FStream.write(bytes, sizeof bytes);
 }
 
 void TBinaryStreamInterface::Write(double value, std::string_view) {
   char bytes[8];
   std::memcpy(bytes, &value, sizeof bytes);
-  stream_.write(bytes, sizeof bytes);
+  FStream.write(bytes, sizeof bytes);
 }
 
 std::int32_t TBinaryStreamInterface::ReadInteger() {
   char bytes[4];
-  ReadExactly(stream_, bytes, sizeof bytes, "an integer");
+  ReadExactly(FStream, bytes, sizeof bytes, "an integer");
   std::int32_t value;
   std::memcpy(&value, bytes, sizeof value);
   return value;
@@ -47,18 +47,18 @@ std::int32_t TBinaryStreamInterface::ReadInteger() {
 
 double TBinaryStreamInterface::ReadDouble() {
   char bytes[8];
-  ReadExactly(stream_, bytes, sizeof bytes, "a double");
+  ReadExactly(FStream, bytes, sizeof bytes, "a double");
   double value;
   std::memcpy(&value, bytes, sizeof value);
   return value;
 }
 
 std::uint64_t TBinaryStreamInterface::RemainingBytes() {
-  const auto here = stream_.tellg();
+  const auto here = FStream.tellg();
   if (here < 0) return 0;
-  stream_.seekg(0, std::ios::end);
-  const auto end = stream_.tellg();
-  stream_.seekg(here);
+  FStream.seekg(0, std::ios::end);
+  const auto end = FStream.tellg();
+  FStream.seekg(here);
   return end > here ? static_cast<std::uint64_t>(end - here) : 0;
 }
 

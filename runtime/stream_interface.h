@@ -24,7 +24,7 @@ class TStreamInterface {
  public:
   // Keeps a reference to "stream", which must outlive this object; the
   // stream is not owned.
-  explicit TStreamInterface(std::iostream& stream) : stream_(stream) {}
+  explicit TStreamInterface(std::iostream& stream) : FStream(stream) {}
   virtual ~TStreamInterface() = default;
 
   virtual void Write(std::int32_t value, std::string_view description) = 0;
@@ -32,10 +32,10 @@ class TStreamInterface {
   virtual std::int32_t ReadInteger() = 0;
   virtual double ReadDouble() = 0;
 
-  std::iostream& Stream() { return stream_; }
+  std::iostream& Stream() { return FStream; }
 
  protected:
-  std::iostream& stream_;
+  std::iostream& FStream;
 };
 
 class TBinaryStreamInterface : public TStreamInterface {

@@ -93,58 +93,68 @@ std::string LockFolder() {
   return folder;
 }
 
+TGlobalMultiReadExclusiveWriteLock::TGlobalMultiReadExclusiveWriteLock(std::string mutexName,
+                                                                       TLockRetryPolicy retryPolicy)
+    : FMutexName(std::move(mutexName)), FRetryPolicy(std::move(retryPolicy)) {
+  if (FRetryPolicy.NumberOfTries < 0) FRetryPolicy.NumberOfTries = 0;
+  if (FRetryPolicy.SleepTimeBeforeNewTry.count() < 0) FRetryPolicy.SleepTimeBeforeNewTry = {};
+  const std::string folder = LockFolder();
+  const std::string stem = SanitisedFileStem(FMutexName);
+  FWriteMutexName = folder + "/" + stem + "_write";
+  FReadMutexName = folder + "/" + stem + "_read";
+}
+
 TGlobalMultiReadExclusiveWriteLock::TGlobalMultiReadExclusiveWriteLock(std::string mutexName, int numberOfTries,
                                                                        int sleepTimeBeforeNewTry)
-    : mutexName_(std::move(mutexName)),
-      numberOfTries_(numberOfTries < 0 ? 0 : numberOfTries),
-      sleepTimeBeforeNewTry_(sleepTimeBeforeNewTry < 0 ? 0 : sleepTimeBeforeNewTry) {
-  const std::string folder = LockFolder();
-  const std::string stem = SanitisedFileStem(mutexName_);
-  writeMutexName_ = folder + "/" + stem + "_write";
-  readMutexName_ = folder + "/" + stem + "_read";
-}
+    : TGlobalMultiReadExclusiveWriteLock(
+          std::move(mutexName), TLockRetryPolicy{numberOfTries, std::chrono::milliseconds(sleepTimeBeforeNewTry), {}}) {}
 
 TGlobalMultiReadExclusiveWriteLock::~TGlobalMultiReadExclusiveWriteLock() {
-  if (writeFd_ < 0 && readFd_ < 0) return;
-  ReportFault(writeFd_ >= 0 ? "TGlobalMultiReadExclusiveWriteLock.Destroy with open WriteLock: " + mutexName_
-                            : "TGlobalMultiReadExclusiveWriteLock.Destroy with open ReadLock: " + mutexName_);
-  if (writeFd_ >= 0) ::close(writeFd_);
-  if (readFd_ >= 0) ::close(readFd_);
+  if (FWriteFd < 0 && FReadFd < 0) return;
+  ReportFault(FWriteFd >= 0 ? "TGlobalMultiReadExclusiveWriteLock.Destroy with open WriteLock: " + FMutexName
+                            : "TGlobalMultiReadExclusiveWriteLock.Destroy with open ReadLock: " + FMutexName);
+  if (FWriteFd >= 0) ::close(FWriteFd);
+  if (FReadFd >= 0) ::close(FReadFd);
 }
 
-std::string TGlobalMultiReadExclusiveWriteLock::WriteLockFilePath() const { return writeMutexName_; }
-std::string TGlobalMultiReadExclusiveWriteLock::ReadLockFilePath() const { return readMutexName_; }
+std::string TGlobalMultiReadExclusiveWriteLock::WriteLockFilePath() const { return FWriteMutexName; }
+std::string TGlobalMultiReadExclusiveWriteLock::ReadLockFilePath() const { return FReadMutexName; }
 
 int TGlobalMultiReadExclusiveWriteLock::TakeLockFile(const std::string& path, bool exclusive) const {
-  for (int attempt = 0; attempt <= numberOfTries_; ++attempt) {
+  const std::chrono::milliseconds wait = FRetryPolicy.SleepTimeBeforeNewTry;
+  for (int attempt = 0; attempt <= FRetryPolicy.NumberOfTries; ++attempt) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return fd;
       ::close(fd);
     }
-    if (sleepTimeBeforeNewTry_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(sleepTimeBeforeNewTry_));
+    if (wait.count() <= 0) continue;
+    if (FRetryPolicy.Sleep)
+      FRetryPolicy.Sleep(wait);
+    else
+      std::this_thread::sleep_for(wait);
   }
   return -1;
 }
 
 bool TGlobalMultiReadExclusiveWriteLock::AcquireRead() {
-  if (writeFd_ >= 0 || readFd_ >= 0) return false;
-  const int gate = TakeLockFile(writeMutexName_, true);
+  if (FWriteFd >= 0 || FReadFd >= 0) return false;
+  const int gate = TakeLockFile(FWriteMutexName, true);
   if (gate < 0) return false;
-  readFd_ = TakeLockFile(readMutexName_, false);
+  FReadFd = TakeLockFile(FReadMutexName, false);
   ::close(gate);
-  return readFd_ >= 0;
+  return FReadFd >= 0;
 }
 
 bool TGlobalMultiReadExclusiveWriteLock::AcquireWrite() {
-  if (writeFd_ >= 0 || readFd_ >= 0) return false;
+  if (FWriteFd >= 0 || FReadFd >= 0) return false;
   // Both are tried in full whatever the first gave, as a refused writer
   // should learn the same thing however the lock is held.
-  const int gate = TakeLockFile(writeMutexName_, true);
-  const int room = TakeLockFile(readMutexName_, true);
+  const int gate = TakeLockFile(FWriteMutexName, true);
+  const int room = TakeLockFile(FReadMutexName, true);
   if (gate >= 0 && room >= 0) {
-    writeFd_ = gate;
-    readFd_ = room;
+    FWriteFd = gate;
+    FReadFd = room;
     return true;
   }
   if (gate >= 0) ::close(gate);
@@ -153,26 +163,26 @@ bool TGlobalMultiReadExclusiveWriteLock::AcquireWrite() {
 }
 
 void TGlobalMultiReadExclusiveWriteLock::ReleaseRead() {
-  if (writeFd_ >= 0 || readFd_ < 0) return;
-  ::close(readFd_);
-  readFd_ = -1;
+  if (FWriteFd >= 0 || FReadFd < 0) return;
+  ::close(FReadFd);
+  FReadFd = -1;
 }
 
 void TGlobalMultiReadExclusiveWriteLock::ReleaseWrite() {
-  if (writeFd_ < 0) return;
+  if (FWriteFd < 0) return;
   std::string failure;
-  if (::close(writeFd_) != 0) failure = writeMutexName_ + ": " + SystemMessage(errno);
-  writeFd_ = -1;
-  if (readFd_ >= 0) {
-    if (::close(readFd_) != 0 && failure.empty()) failure = readMutexName_ + ": " + SystemMessage(errno);
-    readFd_ = -1;
+  if (::close(FWriteFd) != 0) failure = FWriteMutexName + ": " + SystemMessage(errno);
+  FWriteFd = -1;
+  if (FReadFd >= 0) {
+    if (::close(FReadFd) != 0 && failure.empty()) failure = FReadMutexName + ": " + SystemMessage(errno);
+    FReadFd = -1;
   }
   if (!failure.empty()) throw ELockError("Releasing the write lock failed: " + failure);
 }
 
 void TGlobalMultiReadExclusiveWriteLock::CheckReleased() const {
-  if (writeFd_ >= 0) throw ELockError("TGlobalMultiReadExclusiveWriteLock.Destroy with open WriteLock");
-  if (readFd_ >= 0) throw ELockError("TGlobalMultiReadExclusiveWriteLock.Destroy with open ReadLock");
+  if (FWriteFd >= 0) throw ELockError("TGlobalMultiReadExclusiveWriteLock.Destroy with open WriteLock");
+  if (FReadFd >= 0) throw ELockError("TGlobalMultiReadExclusiveWriteLock.Destroy with open ReadLock");
 }
 
 }  // namespace vrk::runtime

@@ -13,13 +13,14 @@
 // released by the kernel when their process ends, so a process that dies
 // never leaves the lock taken.
 //
-// Nothing here waits on a lock: every take is tried "numberOfTries" + 1 times,
-// with a sleep of "sleepTimeBeforeNewTry" ms after each failed attempt
-// (the last one included), and failure is a false result.
+// Nothing here waits on a lock: every take is tried as the lock's
+// TLockRetryPolicy says, and failure is a false result.
 //
 // One object belongs to one thread at a time and holds at most one hold
 // (one read hold or one write hold); each reader uses its own object.
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "runtime/errors.h"
@@ -40,12 +41,25 @@ class ELockError : public ERuntimeError {
 // (for example a symbolic link planted by someone else).
 std::string LockFolder();
 
+// How a lock file is tried: NumberOfTries + 1 attempts, each failed attempt
+// (the last one included) followed by a wait of SleepTimeBeforeNewTry. Sleep
+// spends a wait; empty means std::this_thread::sleep_for. Tests put a
+// recorder there, so that they check the waits without spending them.
+struct TLockRetryPolicy {
+  int NumberOfTries = 0;
+  std::chrono::milliseconds SleepTimeBeforeNewTry{0};
+  std::function<void(std::chrono::milliseconds)> Sleep;
+};
+
 class TGlobalMultiReadExclusiveWriteLock {
  public:
   // Stores the name and the retry settings; takes nothing. "mutexName" may
   // be any text (a path, for example); characters other than letters,
   // digits, ".", "-" and "_" become "_" in the lock file names, and a long
   // name is shortened with a hash of the whole name.
+  // Negative tries or waits count as zero.
+  TGlobalMultiReadExclusiveWriteLock(std::string mutexName, TLockRetryPolicy retryPolicy);
+  // The same with a policy of "numberOfTries" and "sleepTimeBeforeNewTry" ms.
   TGlobalMultiReadExclusiveWriteLock(std::string mutexName, int numberOfTries, int sleepTimeBeforeNewTry);
   TGlobalMultiReadExclusiveWriteLock(const TGlobalMultiReadExclusiveWriteLock&) = delete;
   TGlobalMultiReadExclusiveWriteLock& operator=(const TGlobalMultiReadExclusiveWriteLock&) = delete;
@@ -71,9 +85,9 @@ class TGlobalMultiReadExclusiveWriteLock {
   // explicit check callers run before destroying the object.
   void CheckReleased() const;
 
-  const std::string& MutexName() const { return mutexName_; }
-  bool HoldsRead() const { return readFd_ >= 0 && writeFd_ < 0; }
-  bool HoldsWrite() const { return writeFd_ >= 0; }
+  const std::string& MutexName() const { return FMutexName; }
+  bool HoldsRead() const { return FReadFd >= 0 && FWriteFd < 0; }
+  bool HoldsWrite() const { return FWriteFd >= 0; }
   // The lock files, for diagnostics and for other programs that take the
   // same lock with flock(1): a shared flock on the room file is a read hold.
   std::string WriteLockFilePath() const;
@@ -84,13 +98,12 @@ class TGlobalMultiReadExclusiveWriteLock {
   // shared) without waiting, with the retries; -1 when all attempts fail.
   int TakeLockFile(const std::string& path, bool exclusive) const;
 
-  std::string mutexName_;
-  std::string writeMutexName_;
-  std::string readMutexName_;
-  int numberOfTries_;
-  int sleepTimeBeforeNewTry_;
-  int writeFd_ = -1;
-  int readFd_ = -1;
+  std::string FMutexName;
+  std::string FWriteMutexName;
+  std::string FReadMutexName;
+  TLockRetryPolicy FRetryPolicy;
+  int FWriteFd = -1;
+  int FReadFd = -1;
 };
 
 }  // namespace vrk::runtime

@@ -64,24 +64,24 @@ class THeadlessWindowServices : public IWindowServices {
 class THeadlessClipboard : public IClipboard {
  public:
   std::string GetText() override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return text_;
+    std::lock_guard<std::mutex> lock(FMutex);
+    return FText;
   }
   void SetText(std::string_view text) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    text_ = std::string(text);
-    image_ = TClipboardImage();
+    std::lock_guard<std::mutex> lock(FMutex);
+    FText = std::string(text);
+    FImage = TClipboardImage();
   }
   void SetImage(const TClipboardImage& image) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    image_ = image;
-    text_.clear();
+    std::lock_guard<std::mutex> lock(FMutex);
+    FImage = image;
+    FText.clear();
   }
 
  private:
-  std::mutex mutex_;
-  std::string text_;
-  TClipboardImage image_;
+  std::mutex FMutex;
+  std::string FText;
+  TClipboardImage FImage;
 };
 
 THeadlessWindowServices& HeadlessWindowServices() {

@@ -7,6 +7,7 @@
 
 #include "runtime/crash_report.h"
 #include "runtime/hidden_toggle_query.h"
+#include "runtime/worker_pool.h"
 
 namespace vrk::runtime {
 
@@ -62,7 +63,7 @@ void TVrkTaskController::ExecuteThreaded_Inner(const TVrkTaskArray& tasks, TWait
   TVrkRunningTasksProgressMonitor& monitor = RunningTasksMonitor();
   bool outermost = false;
   {
-    std::lock_guard<std::recursive_mutex> lock(monitor.CriticalSection());
+    std::lock_guard<TCriticalSection> lock(monitor.CriticalSection());
     for (std::size_t i = 0; i < tasks.size(); ++i) {
       bool twice = false;
       for (std::size_t k = 0; k < i && !twice; ++k) twice = tasks[k] == tasks[i];
@@ -71,44 +72,73 @@ void TVrkTaskController::ExecuteThreaded_Inner(const TVrkTaskArray& tasks, TWait
                       std::to_string(reinterpret_cast<std::uintptr_t>(tasks[i])));
     }
     for (TVrkTask* task : tasks) monitor.AddTask(task);
-    outermost = !ControllerState().WaitingForTasks;
+    // A call from a pool worker runs inside a loop task, whatever the flag
+    // says (the call that started that loop may have been a nested one whose
+    // outermost call already returned): it must wait plainly, helping with
+    // its own tasks, never in a handler that leaves the work to the workers.
+    outermost = !ControllerState().WaitingForTasks && !TWorkerPool::IsWorkerThread();
     if (outermost) ControllerState().WaitingForTasks = true;
   }
   struct TResetWaiting {
-    bool outermost;
+    bool Outermost;
     ~TResetWaiting() {
-      if (!outermost) return;
-      std::lock_guard<std::recursive_mutex> lock(RunningTasksMonitor().CriticalSection());
+      if (!Outermost) return;
+      std::lock_guard<TCriticalSection> lock(RunningTasksMonitor().CriticalSection());
       ControllerState().WaitingForTasks = false;
     }
   } resetWaiting{outermost};
 
   const bool singleThread = IsForceSingleThread();
+  TVrkTaskArray pooled;  // tasks for the pool, handed over together at the end
   std::size_t next = 0;  // the task being started (or run, in single-thread mode)
   try {
     for (; next < tasks.size(); ++next) {
-      tasks[next]->SetOnProgress(monitor.ProgressHandler());
+      TVrkTask* task = tasks[next];
+      task->SetOnProgress(monitor.ProgressHandler());
       if (singleThread)
-        tasks[next]->Run(true);
+        task->Run(true);
+      else if (task->CanRunOnWorkerPool() && task->Priority() == tppNormal)
+        pooled.push_back(task);
       else
-        tasks[next]->StartThread();
+        task->StartThread();
     }
   } catch (...) {
     // A task that ran has finished and left the monitor. The threads already
-    // started are waited for; the tasks that never ran must not stay
-    // registered.
+    // started are waited for; the tasks that never ran (those not started
+    // yet, and those kept for the pool) must not stay registered.
     if (!singleThread)
       WaitForAllTaskThreads(TVrkTaskArray(tasks.begin(), tasks.begin() + static_cast<std::ptrdiff_t>(next)));
     for (std::size_t i = next; i < tasks.size(); ++i) monitor.RemoveTask(tasks[i]);
+    for (TVrkTask* task : pooled) monitor.RemoveTask(task);
     throw;
   }
   if (singleThread) return;
 
-  WaitForTasks(tasks, waitForTasksHandler, outermost);
+  std::shared_ptr<TWorkerPoolBatch> batch;
+  if (!pooled.empty()) {
+    try {
+      batch = std::make_shared<TWorkerPoolBatch>(pooled.size(),
+                                                 [pooled](std::size_t index) { pooled[index]->RunPrepared(); });
+      for (TVrkTask* task : pooled) task->PrepareForWorker();
+      TWorkerPool::Shared().Submit(batch);
+    } catch (...) {
+      // Nothing of the batch was queued (no memory, or the pool could not
+      // start a single worker): its tasks never run and must not be waited
+      // for or stay registered.
+      for (TVrkTask* task : pooled) {
+        task->FThreadEnd.reset();
+        monitor.RemoveTask(task);
+      }
+      WaitForAllTaskThreads(tasks);
+      throw;
+    }
+  }
+  WaitForTasks(tasks, batch.get(), waitForTasksHandler, outermost);
   for (TVrkTask* task : tasks) RaiseTaskException(task);
 }
 
-void TVrkTaskController::WaitForTasks(const TVrkTaskArray& tasks, TWaitForTasksEvent handler, bool outermost) {
+void TVrkTaskController::WaitForTasks(const TVrkTaskArray& tasks, TWorkerPoolBatch* batch,
+                                      TWaitForTasksEvent handler, bool outermost) {
   if (outermost && handler) {
     try {
       handler(tasks);
@@ -117,13 +147,24 @@ void TVrkTaskController::WaitForTasks(const TVrkTaskArray& tasks, TWaitForTasksE
       WaitForAllTaskThreads(tasks);
       throw;
     }
+  } else if (batch) {
+    // Waiting plainly, the caller runs jobs of its own loop: it would idle
+    // otherwise, and a loop started inside a pool worker must be able to
+    // finish even when every other worker is busy.
+    while (TWorkerPool::RunNext(*batch)) {
+    }
   }
   WaitForAllTaskThreads(tasks);
 }
 
 void TVrkTaskController::WaitForAllTaskThreads(const TVrkTaskArray& tasks) {
-  for (TVrkTask* task : tasks)
-    if (task->FThread.joinable() && task->FThread.get_id() != std::this_thread::get_id()) task->FThread.join();
+  for (TVrkTask* task : tasks) {
+    if (task->FThread.joinable()) {
+      if (task->FThread.get_id() != std::this_thread::get_id()) task->FThread.join();
+    } else {
+      task->WaitForThreadEnd(-1);
+    }
+  }
 }
 
 void TVrkTaskController::RaiseTaskException(TVrkTask* task) {
@@ -136,7 +177,7 @@ void TVrkTaskController::RaiseTaskException(TVrkTask* task) {
 void TVrkTaskController::ExecuteAsync(TVrkTask* task, bool executeThreadedEvenIfForceSingleThreadActive) {
   TVrkRunningTasksProgressMonitor& monitor = AsyncTasksMonitor();
   {
-    std::lock_guard<std::recursive_mutex> lock(monitor.CriticalSection());
+    std::lock_guard<TCriticalSection> lock(monitor.CriticalSection());
     monitor.AddTask(task);
     task->SetOnProgress(monitor.ProgressHandler());
   }
@@ -207,7 +248,7 @@ void TVrkTaskController::StopTask(TVrkTaskInfo info) { RunningTasksMonitor().Sto
 
 void TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent handler) {
   TVrkRunningTasksProgressMonitor& monitor = RunningTasksMonitor();
-  std::lock_guard<std::recursive_mutex> lock(monitor.CriticalSection());
+  std::lock_guard<TCriticalSection> lock(monitor.CriticalSection());
   TControllerState& state = ControllerState();
   if (handler.Code() == state.OnWaitForTasks.Code()) return;
   if (monitor.HasRunningTasks()) throw EThread("Cannot set OnWaitFor event while tasks are running!");
@@ -215,7 +256,7 @@ void TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent handler) {
 }
 
 TWaitForTasksEvent TVrkTaskController::OnWaitForTasks() {
-  std::lock_guard<std::recursive_mutex> lock(RunningTasksMonitor().CriticalSection());
+  std::lock_guard<TCriticalSection> lock(RunningTasksMonitor().CriticalSection());
   return ControllerState().OnWaitForTasks;
 }
 
@@ -223,10 +264,10 @@ bool TVrkTaskController::IsForceSingleThread() { return IsHiddenToggleOn("TASKS_
 
 void TVrkTaskController::ExecuteTasksAndFree(TVrkTaskArray& tasks) {
   struct TFree {
-    TVrkTaskArray& tasks;
+    TVrkTaskArray& Tasks;
     ~TFree() {
-      for (TVrkTask* task : tasks) delete task;
-      tasks.clear();
+      for (TVrkTask* task : Tasks) delete task;
+      Tasks.clear();
     }
   } freeTasks{tasks};
   ExecuteThreaded(tasks);
@@ -234,10 +275,10 @@ void TVrkTaskController::ExecuteTasksAndFree(TVrkTaskArray& tasks) {
 
 void TVrkTaskController::ExecuteTasksAndFreeNoProgress(TVrkTaskArray& tasks) {
   struct TFree {
-    TVrkTaskArray& tasks;
+    TVrkTaskArray& Tasks;
     ~TFree() {
-      for (TVrkTask* task : tasks) delete task;
-      tasks.clear();
+      for (TVrkTask* task : Tasks) delete task;
+      Tasks.clear();
     }
   } freeTasks{tasks};
   ExecuteThreaded_Inner(tasks, TWaitForTasksEvent());

@@ -11,6 +11,12 @@
 // installed wait handler, which lets the main thread show a progress window
 // while it waits; without a handler, and for nested calls, it waits plainly.
 //
+// Tasks of normal priority that CanRunOnWorkerPool (the tasks of parallel
+// loops) run on the persistent worker pool (worker_pool.h) instead of
+// threads of their own; a caller that waits plainly runs some of them
+// itself, which also lets a loop started inside a loop task finish however
+// busy the pool is. Every other task gets a thread of its own.
+//
 // With the hidden toggle "TASKS_FORCE_SINGLE_THREAD" on, waiting calls run
 // their tasks one after the other in the calling thread, and an exception of
 // a task leaves at once.
@@ -24,6 +30,8 @@
 #include "runtime/threaded_task.h"
 
 namespace vrk::runtime {
+
+struct TWorkerPoolBatch;
 
 // The monitor of tasks a caller waits for, and of tasks started without
 // waiting. Process-wide, live for the whole run.
@@ -146,7 +154,10 @@ class TVrkTaskController {
 
  private:
   static void RaiseTaskException(TVrkTask* task);
-  static void WaitForTasks(const TVrkTaskArray& tasks, TWaitForTasksEvent handler, bool outermost);
+  // "batch" (may be null): the tasks of "tasks" that run on the pool, which
+  // the caller helps with when it waits plainly.
+  static void WaitForTasks(const TVrkTaskArray& tasks, TWorkerPoolBatch* batch, TWaitForTasksEvent handler,
+                           bool outermost);
 };
 
 }  // namespace vrk::runtime

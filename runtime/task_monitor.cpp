@@ -21,13 +21,13 @@ void AddOnce(std::vector<TVrkTask*>& list, TVrkTask* task) {
 }  // namespace
 
 TTaskProgressNotificationNoFeedback TVrkRunningTasksProgressMonitor::OnThreadedTaskProgressNotification() const {
-  std::lock_guard<std::recursive_mutex> lock(FCriticalSection);
+  std::lock_guard<TCriticalSection> lock(FCriticalSection);
   return FOnTaskProgressNotification;
 }
 
 void TVrkRunningTasksProgressMonitor::SetOnThreadedTaskProgressNotification(
     TTaskProgressNotificationNoFeedback handler) {
-  std::lock_guard<std::recursive_mutex> lock(FCriticalSection);
+  std::lock_guard<TCriticalSection> lock(FCriticalSection);
   FOnTaskProgressNotification = handler;
 }
 
@@ -37,23 +37,26 @@ int TVrkRunningTasksProgressMonitor::IndexOf(const TVrkTask* task) const {
 }
 
 bool TVrkRunningTasksProgressMonitor::IsRegistered(const TVrkTask* task) const {
-  std::lock_guard<std::recursive_mutex> lock(FCriticalSection);
+  std::lock_guard<TCriticalSection> lock(FCriticalSection);
   return IndexOf(task) >= 0;
 }
 
 bool TVrkRunningTasksProgressMonitor::HasRunningTasks() const {
-  std::lock_guard<std::recursive_mutex> lock(FCriticalSection);
+  std::lock_guard<TCriticalSection> lock(FCriticalSection);
   return !FRunningTasksList.empty();
 }
 
 void TVrkRunningTasksProgressMonitor::AddTask(TVrkTask* task) {
-  std::lock_guard<std::recursive_mutex> lock(FCriticalSection);
+  std::lock_guard<TCriticalSection> lock(FCriticalSection);
+  auto info = std::make_unique<TVrkTaskInfo>();  // value-initialised: all zero bytes
+  info->AssignFrom(task->TaskInfo());
+  FCachedTaskInfos.reserve(FCachedTaskInfos.size() + 1);
   FRunningTasksList.push_back(task);
-  FCachedTaskInfos.push_back(task->TaskInfo());
+  FCachedTaskInfos.push_back(std::move(info));
 }
 
 void TVrkRunningTasksProgressMonitor::RemoveTask(const TVrkTask* task) {
-  std::lock_guard<std::recursive_mutex> lock(FCriticalSection);
+  std::lock_guard<TCriticalSection> lock(FCriticalSection);
   const int index = IndexOf(task);
   if (index < 0) return;
   FRunningTasksList.erase(FRunningTasksList.begin() + index);
@@ -64,13 +67,13 @@ void TVrkRunningTasksProgressMonitor::RemoveTask(const TVrkTask* task) {
 }
 
 void TVrkRunningTasksProgressMonitor::HandleTaskProgress(const TVrkTaskInfo& info, TTaskState& wantedState) {
-  std::lock_guard<std::recursive_mutex> lock(FCriticalSection);
+  std::lock_guard<TCriticalSection> lock(FCriticalSection);
   wantedState = info.State;
   TVrkTask* task = info.FTaskObject;
   const int index = IndexOf(task);
   if (index < 0) return;
 
-  FCachedTaskInfos[static_cast<std::size_t>(index)] = info;
+  FCachedTaskInfos[static_cast<std::size_t>(index)]->AssignFrom(info);
   if (FOnTaskProgressNotification) FOnTaskProgressNotification(info);
 
   switch (info.State) {
@@ -101,10 +104,10 @@ TTaskProgressNotification TVrkRunningTasksProgressMonitor::ProgressHandler() {
 
 void TVrkRunningTasksProgressMonitor::GetTaskStates(TTaskInfoList& target) const {
   target.clear();
-  std::lock_guard<std::recursive_mutex> lock(FCriticalSection);
+  std::lock_guard<TCriticalSection> lock(FCriticalSection);
   target.reserve(FCachedTaskInfos.size());
   for (std::size_t i = 0; i < FRunningTasksList.size(); ++i) {
-    target.push_back(FCachedTaskInfos[i]);
+    target.push_back(*FCachedTaskInfos[i]);
     const TVrkTask* task = FRunningTasksList[i];
     if (Contains(FTasksWaitingToStopList, task))
       target.back().State = tsWaitingToFinish;
@@ -116,30 +119,30 @@ void TVrkRunningTasksProgressMonitor::GetTaskStates(TTaskInfoList& target) const
 }
 
 void TVrkRunningTasksProgressMonitor::PauseTask(TVrkTaskInfo info) {
-  std::lock_guard<std::recursive_mutex> lock(FCriticalSection);
+  std::lock_guard<TCriticalSection> lock(FCriticalSection);
   const int index = IndexOf(info.FTaskObject);
   if (index < 0) return;
-  const TVrkTaskInfo& cached = FCachedTaskInfos[static_cast<std::size_t>(index)];
+  const TVrkTaskInfo& cached = *FCachedTaskInfos[static_cast<std::size_t>(index)];
   if (cached.FCanPause && cached.State == tsRunning) AddOnce(FTasksWaitingToPauseList, info.FTaskObject);
 }
 
 void TVrkRunningTasksProgressMonitor::ResumeTask(TVrkTaskInfo info) {
-  std::lock_guard<std::recursive_mutex> lock(FCriticalSection);
+  std::lock_guard<TCriticalSection> lock(FCriticalSection);
   if (Contains(FTasksWaitingToPauseList, info.FTaskObject)) {
     Remove(FTasksWaitingToPauseList, info.FTaskObject);
     return;
   }
   const int index = IndexOf(info.FTaskObject);
   if (index < 0) return;
-  if (FCachedTaskInfos[static_cast<std::size_t>(index)].State == tsPaused)
+  if (FCachedTaskInfos[static_cast<std::size_t>(index)]->State == tsPaused)
     AddOnce(FTasksWaitingToResumeList, info.FTaskObject);
 }
 
 void TVrkRunningTasksProgressMonitor::StopTask(TVrkTaskInfo info) {
-  std::lock_guard<std::recursive_mutex> lock(FCriticalSection);
+  std::lock_guard<TCriticalSection> lock(FCriticalSection);
   const int index = IndexOf(info.FTaskObject);
   if (index < 0) return;
-  const TVrkTaskInfo& cached = FCachedTaskInfos[static_cast<std::size_t>(index)];
+  const TVrkTaskInfo& cached = *FCachedTaskInfos[static_cast<std::size_t>(index)];
   if (cached.FCanStop && cached.State != tsFinished && cached.State != tsWaitingToFinish)
     AddOnce(FTasksWaitingToStopList, info.FTaskObject);
 }

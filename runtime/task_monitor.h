@@ -1,10 +1,10 @@
 #pragma once
 // TVrkRunningTasksProgressMonitor keeps the last reported state of every
 // task it watches and the pending pause, resume and stop requests for them.
-// Tasks report from their own threads (HandleTaskProgress is bound to each
-// watched task's OnProgress); requests come from the thread that shows the
-// progress (the main thread) and take effect the next time the task
-// reports. Two process-wide monitors exist (task_controller.h): one for
+// Tasks report from the threads that run them (HandleTaskProgress is bound
+// to each watched task's OnProgress); requests come from the thread that
+// shows the progress (the main thread) and take effect the next time the
+// task reports. Two process-wide monitors exist (task_controller.h): one for
 // tasks a caller waits for, one for tasks started without waiting.
 //
 // Invariant: entry i of the cache is the last reported info of entry i of
@@ -12,7 +12,10 @@
 // running list. All of it is guarded by the monitor's re-entrant lock.
 // The monitor does not own its tasks.
 
+#include <memory>
 #include <mutex>
+
+#include "runtime/critical_section.h"
 #include <vector>
 
 #include "runtime/threaded_task.h"
@@ -25,7 +28,7 @@ class TVrkRunningTasksProgressMonitor {
   TVrkRunningTasksProgressMonitor(const TVrkRunningTasksProgressMonitor&) = delete;
   TVrkRunningTasksProgressMonitor& operator=(const TVrkRunningTasksProgressMonitor&) = delete;
 
-  std::recursive_mutex& CriticalSection() { return FCriticalSection; }
+  TCriticalSection& CriticalSection() { return FCriticalSection; }
 
   // Called with every reported info, on the reporting task's thread with
   // the lock held: it must not wait for another thread that may need the
@@ -66,8 +69,10 @@ class TVrkRunningTasksProgressMonitor {
  private:
   int IndexOf(const TVrkTask* task) const;
 
-  mutable std::recursive_mutex FCriticalSection;
-  std::vector<TVrkTaskInfo> FCachedTaskInfos;
+  mutable TCriticalSection FCriticalSection;
+  // Each entry on the heap: an info is 8 KB, and entries come and go in the
+  // middle of the list as tasks end.
+  std::vector<std::unique_ptr<TVrkTaskInfo>> FCachedTaskInfos;
   std::vector<TVrkTask*> FRunningTasksList;
   std::vector<TVrkTask*> FTasksWaitingToPauseList;
   std::vector<TVrkTask*> FTasksWaitingToResumeList;

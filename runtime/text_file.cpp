@@ -24,166 +24,166 @@ std::string SystemError() { return std::strerror(errno); }
 
 }  // namespace
 
-TVrkTextFile::TVrkTextFile(std::string file_name) : file_name_(std::move(file_name)) {}
+TVrkTextFile::TVrkTextFile(std::string file_name) : FFileName(std::move(file_name)) {}
 
-TVrkTextFile::TVrkTextFile(std::iostream& stream) : external_(&stream) {}
+TVrkTextFile::TVrkTextFile(std::iostream& stream) : FExternal(&stream) {}
 
 TVrkTextFile::~TVrkTextFile() { Close(); }
 
-bool TVrkTextFile::IsOpen() const { return open_; }
+bool TVrkTextFile::IsOpen() const { return FOpen; }
 
-std::string TVrkTextFile::Name() const { return file_name_; }
+std::string TVrkTextFile::Name() const { return FFileName; }
 
 void TVrkTextFile::OpenRead() {
   std::string bytes;
-  if (external_) {
-    external_->clear();
-    external_->seekg(0);
-    bytes.assign(std::istreambuf_iterator<char>(*external_), std::istreambuf_iterator<char>());
-    external_->clear();
+  if (FExternal) {
+    FExternal->clear();
+    FExternal->seekg(0);
+    bytes.assign(std::istreambuf_iterator<char>(*FExternal), std::istreambuf_iterator<char>());
+    FExternal->clear();
   } else {
-    if (file_) throw EInOutError("File \"" + Name() + "\" is already open.");
-    std::FILE* file = std::fopen(file_name_.c_str(), "rb");
+    if (FFile) throw EInOutError("File \"" + Name() + "\" is already open.");
+    std::FILE* file = std::fopen(FFileName.c_str(), "rb");
     if (!file) throw EInOutError("Cannot open file \"" + Name() + "\". " + SystemError());
     char buffer[65536];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
     const bool failed = std::ferror(file) != 0;
-    file_ = file;
+    FFile = file;
     if (failed) {
       const std::string reason = SystemError();
       Close();
       throw EInOutError("Cannot read file \"" + Name() + "\". " + reason);
     }
   }
-  open_ = true;
-  mode_ = TTntTextFileMode::fmRead;
+  FOpen = true;
+  FMode = TTntTextFileMode::fmRead;
   DecodeAndCache(bytes);
 }
 
 void TVrkTextFile::DecodeAndCache(const std::string& bytes) {
-  encoding_ = TTntTextFileEncoding::encASCII;
+  FEncoding = TTntTextFileEncoding::encASCII;
   std::string_view body(bytes);
   if (body.size() > 1 && body.substr(0, 2) == kUtf16Bom) {
-    encoding_ = TTntTextFileEncoding::encUTF16;
+    FEncoding = TTntTextFileEncoding::encUTF16;
     body.remove_prefix(2);
   } else if (body.size() > 2 && body.substr(0, 3) == kUtf8Bom) {
-    encoding_ = TTntTextFileEncoding::encUTF8;
+    FEncoding = TTntTextFileEncoding::encUTF8;
     body.remove_prefix(3);
   }
-  switch (encoding_) {
+  switch (FEncoding) {
     case TTntTextFileEncoding::encUTF8:
       // Malformed sequences become U+FFFD, as the UTF-8 decoder does.
-      text_ = IsValidUtf8(body) ? std::string(body) : Utf16ToUtf8(Utf8ToUtf16(body));
+      FText = IsValidUtf8(body) ? std::string(body) : Utf16ToUtf8(Utf8ToUtf16(body));
       break;
     case TTntTextFileEncoding::encUTF16: {
       std::u16string units(body.size() / 2, u'\0');
       for (std::size_t i = 0; i < units.size(); ++i)
         units[i] = static_cast<char16_t>(static_cast<unsigned char>(body[2 * i]) |
                                          (static_cast<unsigned char>(body[2 * i + 1]) << 8));
-      text_ = Utf16ToUtf8(units);
+      FText = Utf16ToUtf8(units);
       break;
     }
     case TTntTextFileEncoding::encASCII:
-      text_ = Windows1252ToUtf8(body);
+      FText = Windows1252ToUtf8(body);
       break;
   }
-  if (!text_.empty() && text_.back() == '\x1A') text_.pop_back();
-  pos_ = 0;
+  if (!FText.empty() && FText.back() == '\x1A') FText.pop_back();
+  FPos = 0;
 }
 
 void TVrkTextFile::OpenWrite(TTntTextFileEncoding encoding) {
-  encoding_ = encoding;
-  if (external_) {
-    external_->clear();
-    external_->seekp(0);
+  FEncoding = encoding;
+  if (FExternal) {
+    FExternal->clear();
+    FExternal->seekp(0);
   } else {
-    if (file_) throw EInOutError("File \"" + Name() + "\" is already open.");
-    file_ = std::fopen(file_name_.c_str(), "wb");
-    if (!file_) throw EInOutError("Cannot create file \"" + Name() + "\". " + SystemError());
+    if (FFile) throw EInOutError("File \"" + Name() + "\" is already open.");
+    FFile = std::fopen(FFileName.c_str(), "wb");
+    if (!FFile) throw EInOutError("Cannot create file \"" + Name() + "\". " + SystemError());
   }
-  open_ = true;
-  mode_ = TTntTextFileMode::fmWrite;
+  FOpen = true;
+  FMode = TTntTextFileMode::fmWrite;
   if (encoding == TTntTextFileEncoding::encUTF8) WriteBytes(kUtf8Bom);
   if (encoding == TTntTextFileEncoding::encUTF16) WriteBytes(kUtf16Bom);
 }
 
 void TVrkTextFile::OpenAppend() {
-  if (external_ || file_) {
-    if (file_) throw EInOutError("File \"" + Name() + "\" is already open.");
+  if (FExternal || FFile) {
+    if (FFile) throw EInOutError("File \"" + Name() + "\" is already open.");
   }
-  std::FILE* probe = external_ ? nullptr : std::fopen(file_name_.c_str(), "rb");
-  if (!external_ && !probe) {
+  std::FILE* probe = FExternal ? nullptr : std::fopen(FFileName.c_str(), "rb");
+  if (!FExternal && !probe) {
     OpenWrite(TTntTextFileEncoding::encUTF8);
     return;
   }
   if (probe) std::fclose(probe);
   // Learn the encoding (and where an end-of-file mark sits) from the content.
   OpenRead();
-  const TTntTextFileEncoding encoding = encoding_;
+  const TTntTextFileEncoding encoding = FEncoding;
   Close();
-  encoding_ = encoding;
+  FEncoding = encoding;
 
   std::streamoff end = 0;
   std::string tail;
-  if (external_) {
-    external_->clear();
-    external_->seekg(0, std::ios::end);
-    end = external_->tellg();
+  if (FExternal) {
+    FExternal->clear();
+    FExternal->seekg(0, std::ios::end);
+    end = FExternal->tellg();
   } else {
-    file_ = std::fopen(file_name_.c_str(), "r+b");
-    if (!file_) throw EInOutError("Cannot open file \"" + Name() + "\". " + SystemError());
-    std::fseek(file_, 0, SEEK_END);
-    end = std::ftell(file_);
+    FFile = std::fopen(FFileName.c_str(), "r+b");
+    if (!FFile) throw EInOutError("Cannot open file \"" + Name() + "\". " + SystemError());
+    std::fseek(FFile, 0, SEEK_END);
+    end = std::ftell(FFile);
   }
   // An end-of-file mark at the very end is overwritten by the appended text.
   const std::streamoff mark = encoding == TTntTextFileEncoding::encUTF16 ? 2 : 1;
   if (end >= mark) {
     char last[2] = {0, 0};
-    if (external_) {
-      external_->seekg(end - mark);
-      external_->read(last, mark);
-      external_->clear();
+    if (FExternal) {
+      FExternal->seekg(end - mark);
+      FExternal->read(last, mark);
+      FExternal->clear();
     } else {
-      std::fseek(file_, static_cast<long>(end - mark), SEEK_SET);
-      if (std::fread(last, 1, static_cast<std::size_t>(mark), file_) != static_cast<std::size_t>(mark))
+      std::fseek(FFile, static_cast<long>(end - mark), SEEK_SET);
+      if (std::fread(last, 1, static_cast<std::size_t>(mark), FFile) != static_cast<std::size_t>(mark))
         last[0] = 0;
     }
     if (last[0] == '\x1A' && last[1] == 0) end -= mark;
   }
-  if (external_)
-    external_->seekp(end);
+  if (FExternal)
+    FExternal->seekp(end);
   else
-    std::fseek(file_, static_cast<long>(end), SEEK_SET);
-  open_ = true;
-  mode_ = TTntTextFileMode::fmWrite;
+    std::fseek(FFile, static_cast<long>(end), SEEK_SET);
+  FOpen = true;
+  FMode = TTntTextFileMode::fmWrite;
 }
 
 void TVrkTextFile::Close() {
-  if (file_) {
-    std::fclose(file_);
-    file_ = nullptr;
+  if (FFile) {
+    std::fclose(FFile);
+    FFile = nullptr;
   }
-  if (external_ && open_ && mode_ == TTntTextFileMode::fmWrite) external_->flush();
-  open_ = false;
-  text_.clear();
-  pos_ = 0;
+  if (FExternal && FOpen && FMode == TTntTextFileMode::fmWrite) FExternal->flush();
+  FOpen = false;
+  FText.clear();
+  FPos = 0;
 }
 
 void TVrkTextFile::Flush() {
-  if (file_)
-    std::fflush(file_);
-  else if (external_)
-    external_->flush();
+  if (FFile)
+    std::fflush(FFile);
+  else if (FExternal)
+    FExternal->flush();
 }
 
 void TVrkTextFile::CheckReading() const {
-  if (!open_ || mode_ != TTntTextFileMode::fmRead)
+  if (!FOpen || FMode != TTntTextFileMode::fmRead)
     throw EInOutError("File \"" + Name() + "\" is not open for reading.");
 }
 
 void TVrkTextFile::CheckWriting() const {
-  if (!open_ || mode_ != TTntTextFileMode::fmWrite)
+  if (!FOpen || FMode != TTntTextFileMode::fmWrite)
     throw EInOutError("File \"" + Name() + "\" is not open for writing.");
 }
 
@@ -193,23 +193,23 @@ void TVrkTextFile::RaiseEndOfFile() const {
 
 bool TVrkTextFile::EndOf() const {
   CheckReading();
-  return pos_ >= text_.size();
+  return FPos >= FText.size();
 }
 
 std::string TVrkTextFile::ReadChar() {
   if (EndOf()) RaiseEndOfFile();
-  const std::size_t start = pos_;
-  NextCodePoint(text_, pos_);
-  return text_.substr(start, pos_ - start);
+  const std::size_t start = FPos;
+  NextCodePoint(FText, FPos);
+  return FText.substr(start, FPos - start);
 }
 
 std::string TVrkTextFile::ReadWord() {
   CheckReading();
-  while (pos_ < text_.size() && IsWordBreak(text_[pos_])) ++pos_;
-  if (pos_ >= text_.size()) RaiseEndOfFile();
-  const std::size_t start = pos_;
-  while (pos_ < text_.size() && !IsWordBreak(text_[pos_])) ++pos_;
-  return text_.substr(start, pos_ - start);
+  while (FPos < FText.size() && IsWordBreak(FText[FPos])) ++FPos;
+  if (FPos >= FText.size()) RaiseEndOfFile();
+  const std::size_t start = FPos;
+  while (FPos < FText.size() && !IsWordBreak(FText[FPos])) ++FPos;
+  return FText.substr(start, FPos - start);
 }
 
 int TVrkTextFile::ReadInteger() {
@@ -231,14 +231,14 @@ void TVrkTextFile::SkipWords(int count) {
 
 std::string TVrkTextFile::ReadLine() {
   if (EndOf()) RaiseEndOfFile();
-  const std::size_t start = pos_;
-  while (pos_ < text_.size() && text_[pos_] != '\r' && text_[pos_] != '\n') ++pos_;
-  std::string line = text_.substr(start, pos_ - start);
-  if (pos_ < text_.size()) {
-    const char first = text_[pos_++];
-    if (pos_ < text_.size()) {
-      const char second = text_[pos_];
-      if ((first == '\r' && second == '\n') || (first == '\n' && second == '\r')) ++pos_;
+  const std::size_t start = FPos;
+  while (FPos < FText.size() && FText[FPos] != '\r' && FText[FPos] != '\n') ++FPos;
+  std::string line = FText.substr(start, FPos - start);
+  if (FPos < FText.size()) {
+    const char first = FText[FPos++];
+    if (FPos < FText.size()) {
+      const char second = FText[FPos];
+      if ((first == '\r' && second == '\n') || (first == '\n' && second == '\r')) ++FPos;
     }
   }
   return line;
@@ -247,23 +247,23 @@ std::string TVrkTextFile::ReadLine() {
 std::vector<std::string> TVrkTextFile::ReadLineAsWords() { return SplitIntoWords(ReadLine()); }
 
 void TVrkTextFile::WriteBytes(std::string_view bytes) {
-  if (external_) {
-    external_->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!*external_) throw EInOutError("Cannot write to stream");
-    if (flush_after_write_) external_->flush();
+  if (FExternal) {
+    FExternal->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!*FExternal) throw EInOutError("Cannot write to stream");
+    if (FFlushAfterWrite) FExternal->flush();
     return;
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+  if (std::fwrite(bytes.data(), 1, bytes.size(), FFile) != bytes.size())
     throw EInOutError("Cannot write file \"" + Name() + "\". " + SystemError());
-  if (flush_after_write_) {
-    std::fflush(file_);
-    fsync(fileno(file_));
+  if (FFlushAfterWrite) {
+    std::fflush(FFile);
+    fsync(fileno(FFile));
   }
 }
 
 void TVrkTextFile::Write(std::string_view text) {
   CheckWriting();
-  switch (encoding_) {
+  switch (FEncoding) {
     case TTntTextFileEncoding::encUTF8:
       WriteBytes(text);
       break;

@@ -50,14 +50,14 @@ class TVrkTextFile {
   TVrkTextFile(const TVrkTextFile&) = delete;
   TVrkTextFile& operator=(const TVrkTextFile&) = delete;
 
-  const std::string& FileName() const { return file_name_; }
-  TTntTextFileEncoding Encoding() const { return encoding_; }
+  const std::string& FileName() const { return FFileName; }
+  TTntTextFileEncoding Encoding() const { return FEncoding; }
   bool IsOpen() const;
-  TTntTextFileMode Mode() const { return mode_; }
+  TTntTextFileMode Mode() const { return FMode; }
 
   // When set, every write of a file is pushed to the disk (fsync) at once.
-  bool FlushAfterWrite() const { return flush_after_write_; }
-  void SetFlushAfterWrite(bool value) { flush_after_write_ = value; }
+  bool FlushAfterWrite() const { return FFlushAfterWrite; }
+  void SetFlushAfterWrite(bool value) { FFlushAfterWrite = value; }
 
   // Opens for reading and decodes the content: FF FE marks UTF-16, EF BB BF
   // UTF-8, anything else is Windows-1252 (a big-endian mark is not
@@ -124,15 +124,15 @@ class TVrkTextFile {
   void WriteBytes(std::string_view bytes);
   std::string Name() const;
 
-  std::string file_name_;
-  std::iostream* external_ = nullptr;
-  std::FILE* file_ = nullptr;
-  bool flush_after_write_ = false;
-  std::string text_;      // decoded content while reading (UTF-8)
-  std::size_t pos_ = 0;   // byte offset of the next character in text_
-  TTntTextFileMode mode_ = TTntTextFileMode::fmRead;
-  TTntTextFileEncoding encoding_ = TTntTextFileEncoding::encASCII;
-  bool open_ = false;
+  std::string FFileName;
+  std::iostream* FExternal = nullptr;
+  std::FILE* FFile = nullptr;
+  bool FFlushAfterWrite = false;
+  std::string FText;      // decoded content while reading (UTF-8)
+  std::size_t FPos = 0;   // byte offset of the next character in FText
+  TTntTextFileMode FMode = TTntTextFileMode::fmRead;
+  TTntTextFileEncoding FEncoding = TTntTextFileEncoding::encASCII;
+  bool FOpen = false;
 };
 
 }  // namespace vrk::runtime

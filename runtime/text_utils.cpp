@@ -183,17 +183,8 @@ std::string DateTimeToISOText(TDateTime value, const TFormatSettings& settings) 
   const std::string& t = settings.TimeSeparator;
   const std::string time = FormatDot("%.2d%s%.2d%s%.2d.%.3d", {hours, t, minutes, t, seconds, millis});
   if (value < 1) return time;
-  // Civil date from the day count (days since 1970-01-01 is days - 25569).
-  std::int64_t z = days - 25569 + 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const std::int64_t doe = z - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
-  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
-  const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-  return FormatDot("%.4d-%.2d-%.2dT", {year, month, day}) + time;
+  const TCivilDate date = CivilFromDayNumber(days);
+  return FormatDot("%.4d-%.2d-%.2dT", {date.Year, date.Month, date.Day}) + time;
 }
 
 std::array<char16_t, 5001> StringToWideCharBuffer(std::string_view text) {

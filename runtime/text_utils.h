@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/date_time.h"
 #include "runtime/errors.h"
 #include "runtime/number_format.h"
 
@@ -25,22 +26,22 @@ namespace vrk::runtime {
 // a text. A TArrayValue built from a text must not outlive that text.
 class TArrayValue {
  public:
-  TArrayValue(int value) : value_(static_cast<std::int64_t>(value)) {}
-  TArrayValue(long value) : value_(static_cast<std::int64_t>(value)) {}
-  TArrayValue(long long value) : value_(static_cast<std::int64_t>(value)) {}
-  TArrayValue(unsigned value) : value_(static_cast<std::int64_t>(value)) {}
-  TArrayValue(unsigned long value) : value_(static_cast<std::int64_t>(value)) {}
-  TArrayValue(bool value) : value_(value) {}
-  TArrayValue(char value) : value_(value) {}
-  TArrayValue(double value) : value_(value) {}
-  TArrayValue(const char* value) : value_(std::string_view(value)) {}
-  TArrayValue(std::string_view value) : value_(value) {}
-  TArrayValue(const std::string& value) : value_(std::string_view(value)) {}
+  TArrayValue(int value) : FValue(static_cast<std::int64_t>(value)) {}
+  TArrayValue(long value) : FValue(static_cast<std::int64_t>(value)) {}
+  TArrayValue(long long value) : FValue(static_cast<std::int64_t>(value)) {}
+  TArrayValue(unsigned value) : FValue(static_cast<std::int64_t>(value)) {}
+  TArrayValue(unsigned long value) : FValue(static_cast<std::int64_t>(value)) {}
+  TArrayValue(bool value) : FValue(value) {}
+  TArrayValue(char value) : FValue(value) {}
+  TArrayValue(double value) : FValue(value) {}
+  TArrayValue(const char* value) : FValue(std::string_view(value)) {}
+  TArrayValue(std::string_view value) : FValue(value) {}
+  TArrayValue(const std::string& value) : FValue(std::string_view(value)) {}
 
-  const std::variant<std::int64_t, bool, char, double, std::string_view>& Value() const { return value_; }
+  const std::variant<std::int64_t, bool, char, double, std::string_view>& Value() const { return FValue; }
 
  private:
-  std::variant<std::int64_t, bool, char, double, std::string_view> value_;
+  std::variant<std::int64_t, bool, char, double, std::string_view> FValue;
 };
 
 // Each value as text (integers in decimal, Booleans "TRUE"/"FALSE", doubles
@@ -78,8 +79,6 @@ void NaturalSortStrings(std::vector<std::string>& list, bool case_sensitive);
 // callers that keep objects beside their texts.
 std::vector<std::size_t> NaturalSortOrder(const std::vector<std::string>& list, bool case_sensitive);
 
-// A date-time as days since 1899-12-30 with the time of day as fraction.
-using TDateTime = double;
 // Below 1 (a time of day only): "hh:nn:ss.zzz"; otherwise
 // "yyyy-mm-ddThh:nn:ss.zzz"; ":" stands for the settings' time separator.
 std::string DateTimeToISOText(TDateTime value, const TFormatSettings& settings = UserFormatSettings());

@@ -4,8 +4,10 @@
 // splits the indices 0 to N-1 over as many tasks as the machine has logical
 // processors, and ExecuteThreadedLoop runs them and waits.
 //
-// Every task of a loop runs the same procedure on its own thread, so the
-// procedure must write only data owned by its own indices.
+// The tasks of a loop run the same procedure on the workers of the
+// persistent pool (worker_pool.h) and on the calling thread, in parallel, so
+// the procedure must write only data owned by its own indices and must not
+// wait for another range of the same loop.
 
 #include <functional>
 #include <string_view>
@@ -30,6 +32,10 @@ class TPTLoopProcRunner : public TVrkTask {
   TPTLoopProcRunner(std::string_view name, TLoopProcReference procedure, int startIndex, int increment,
                     int endIndex, TOnTaskFinishedEvent onFinished, TVrkTaskPriority priority = tppNormal);
   ~TPTLoopProcRunner() override;
+
+  // A loop's ranges are disjoint and its body must not wait for another
+  // range, so its tasks share the pool's workers.
+  bool CanRunOnWorkerPool() const override { return true; }
 
   int StartIndex() const { return FStartIndex; }
   int Increment() const { return FIncrement; }

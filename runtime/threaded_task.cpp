@@ -6,7 +6,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <chrono>
 #include <cstdio>
 #include <atomic>
@@ -14,6 +16,7 @@
 #include <type_traits>
 
 #include "runtime/crash_report.h"
+#include "runtime/date_time.h"
 #include "runtime/task_controller.h"
 #include "runtime/translation.h"
 
@@ -86,12 +89,6 @@ void AppendUtf8(std::string& out, char32_t code) {
   }
 }
 
-double NowAsDays() {
-  using namespace std::chrono;
-  const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
-  return seconds / 86400.0 + 25569.0;  // 25569 days from 1899-12-30 to 1970-01-01
-}
-
 int NiceValue(TVrkTaskPriority priority) {
   switch (priority) {
     case tppIdle: return 19;
@@ -120,8 +117,22 @@ std::string FormatText(const std::string& pattern, const std::string& value) {
 }  // namespace
 
 void THugeStringArray::Store(std::string_view utf8) {
-  std::memset(Chars, 0, sizeof Chars);
-  Utf8ToUtf16(utf8, Chars, kCapacity);
+  // Only the units up to the old terminator can be non-zero (the invariant).
+  const std::size_t oldLength = Length();
+  const std::size_t length = Utf8ToUtf16(utf8, Chars, kCapacity);
+  if (oldLength > length) std::memset(Chars + length, 0, (oldLength - length) * sizeof(char16_t));
+  Chars[length] = 0;
+}
+
+std::size_t THugeStringArray::Length() const {
+  std::size_t length = 0;
+  while (length < kCapacity && Chars[length] != 0) ++length;
+  return length;
+}
+
+void THugeStringArray::CopyFrom(const THugeStringArray& other) {
+  const std::size_t units = std::max(Length(), other.Length()) + 1;
+  std::memcpy(Chars, other.Chars, std::min(units, kCapacity + 1) * sizeof(char16_t));
 }
 
 std::string THugeStringArray::Text() const {
@@ -140,6 +151,18 @@ std::string THugeStringArray::Text() const {
 }
 
 void TVrkTaskInfo::Initialize() { std::memset(static_cast<void*>(this), 0, sizeof *this); }
+
+void TVrkTaskInfo::AssignFrom(const TVrkTaskInfo& info) {
+  if (&info == this) return;
+  FTaskObject = info.FTaskObject;
+  FTaskClass = info.FTaskClass;
+  FName.CopyFrom(info.FName);
+  FCurrentActivity.CopyFrom(info.FCurrentActivity);
+  // The rest of the record, padding included, as bytes: SameAs compares it so.
+  const std::size_t from = offsetof(TVrkTaskInfo, FStartTime);
+  std::memcpy(reinterpret_cast<char*>(this) + from, reinterpret_cast<const char*>(&info) + from,
+              sizeof(TVrkTaskInfo) - from);
+}
 
 bool TVrkTaskInfo::SameAs(const TVrkTaskInfo& info) const {
   return FTaskObject == info.FTaskObject && FTaskClass == info.FTaskClass &&
@@ -197,6 +220,12 @@ void TVrkTask::EndThreadBeforeDestroy() noexcept {
       FThread.detach();  // freed by its own thread as it ends
     else
       FThread.join();
+  } else if (FThreadEnd) {
+    // Run by a pool worker: wait for the job to return, unless it is this
+    // thread that runs it (a task freed by its own OnFinished).
+    std::shared_ptr<TThreadEnd> end = FThreadEnd;
+    std::unique_lock<std::mutex> lock(end->Mutex);
+    if (end->RunningOn != std::this_thread::get_id()) end->Ended.wait(lock, [&] { return end->Done; });
   }
 }
 
@@ -281,7 +310,7 @@ void TVrkTask::Run(bool finish) {
   FCurrentWorkblockSize = -1;
   FTaskInfo.FTaskClass = &typeid(*this);
   SetState(tsRunning);
-  FTaskInfo.FStartTime = NowAsDays();
+  FTaskInfo.FStartTime = NowUtc();
   try {
     DoProgress();
     Execute();
@@ -318,10 +347,18 @@ void TVrkTask::StartThread() {
   end->Ended.notify_all();
 }
 
+void TVrkTask::PrepareForWorker() {
+  FThreadEnd = std::make_shared<TThreadEnd>();
+  FThreadEnd->Go = true;
+}
+
+void TVrkTask::RunPrepared() noexcept { ThreadExecute(this, FThreadEnd); }
+
 void TVrkTask::ThreadExecute(TVrkTask* task, std::shared_ptr<TThreadEnd> end) noexcept {
   {
     std::unique_lock<std::mutex> lock(end->Mutex);
     end->Ended.wait(lock, [&] { return end->Go; });
+    end->RunningOn = std::this_thread::get_id();
   }
   const pid_t tid = static_cast<pid_t>(::syscall(SYS_gettid));
   task->FThreadID = static_cast<std::uint32_t>(tid);
@@ -356,6 +393,7 @@ void TVrkTask::ThreadExecute(TVrkTask* task, std::shared_ptr<TThreadEnd> end) no
   {
     std::lock_guard<std::mutex> lock(end->Mutex);
     end->Done = true;
+    end->DoneFlag.store(true, std::memory_order_release);
   }
   end->Ended.notify_all();
 }
@@ -363,6 +401,14 @@ void TVrkTask::ThreadExecute(TVrkTask* task, std::shared_ptr<TThreadEnd> end) no
 bool TVrkTask::WaitForThreadEnd(int timeoutMs) const {
   std::shared_ptr<TThreadEnd> end = FThreadEnd;
   if (!end) return true;
+  // Loop tasks often end within microseconds of the wait: polling briefly
+  // (yielding, so as not to keep the task's own thread off a busy machine)
+  // spares the caller a sleep and a wake-up that would cost more.
+  const auto pollUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+  do {
+    if (end->DoneFlag.load(std::memory_order_acquire)) return true;
+    std::this_thread::yield();
+  } while (std::chrono::steady_clock::now() < pollUntil);
   std::unique_lock<std::mutex> lock(end->Mutex);
   if (timeoutMs < 0) {
     end->Ended.wait(lock, [&] { return end->Done; });

@@ -1,15 +1,18 @@
 #pragma once
 // Threaded tasks: TVrkTask is one unit of work with a name and a thread
-// priority. It runs on a thread of its own (started by TVrkTaskController,
-// task_controller.h), reports its state and progress through SetActivity,
-// can be paused and stopped on request, and keeps the exception that ended
-// it for the thread that waits for it.
+// priority. It runs on a thread of its own, or, when its work is independent
+// of every other task (CanRunOnWorkerPool; the tasks of parallel loops), on a
+// worker of the persistent pool (worker_pool.h); TVrkTaskController
+// (task_controller.h) decides. It reports its state and progress through
+// SetActivity, can be paused and stopped on request, and keeps the exception
+// that ended it for the thread that waits for it.
 //
 // A task's own fields are written by its thread (and by the caller before
 // the thread starts). Other threads see its state only through the copies
 // of TVrkTaskInfo that the progress monitors cache under their lock, which is
 // why TVrkTaskInfo holds fixed text arrays and nothing reference-counted.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -59,6 +62,10 @@ enum TVrkTaskPriority : std::uint8_t {
 
 // A zero-terminated text of at most 2000 UTF-16 code units in a fixed array,
 // so that a task info can be copied between threads as plain bytes.
+// Invariant: every unit after the terminator is zero (Store and
+// TVrkTaskInfo::Initialize keep it; write the text only through Store), so
+// two arrays with the same text are equal byte for byte, and a copy needs to
+// move only the units up to the longer terminator (CopyFrom).
 struct THugeStringArray {
   static constexpr std::size_t kCapacity = 2000;
   char16_t Chars[kCapacity + 1];
@@ -68,6 +75,11 @@ struct THugeStringArray {
   void Store(std::string_view utf8);
   // The stored text as UTF-8.
   std::string Text() const;
+  // The number of units before the terminator.
+  std::size_t Length() const;
+  // Makes this array byte-equal to "other", touching only the units that can
+  // differ.
+  void CopyFrom(const THugeStringArray& other);
 };
 
 class TVrkTask;
@@ -90,6 +102,10 @@ struct TVrkTaskInfo {
 
   // Fills the whole record with zero bytes.
   void Initialize();
+  // The same result as assigning "info", but the texts are copied only as
+  // far as either holds characters: the monitors copy infos under their
+  // lock at every report, and a whole record is 8 KB.
+  void AssignFrom(const TVrkTaskInfo& info);
   bool SameAs(const TVrkTaskInfo& info) const;
   std::string GetName() const { return FName.Text(); }
   void SetName(std::string_view name) { FName.Store(name); }
@@ -148,9 +164,9 @@ class TVrkTask {
   // A copy of the task's own info (read it from the task's thread, or after
   // the thread ended).
   const TVrkTaskInfo& TaskInfo() const { return FTaskInfo; }
-  // Whether the task has a thread that was started and not yet waited for,
-  // and the Linux id of its thread (0 until the thread runs).
-  bool ThreadStarted() const { return FThread.joinable(); }
+  // Whether the task was handed to a thread (its own or a pool worker), and
+  // the Linux id of the thread that ran it (0 until it runs).
+  bool ThreadStarted() const { return FThreadEnd != nullptr; }
   std::uint32_t ThreadID() const { return FThreadID; }
   double CurrentWorkblockStart() const { return FCurrentWorkblockStart; }
   double CurrentWorkblockSize() const { return FCurrentWorkblockSize; }
@@ -191,6 +207,13 @@ class TVrkTask {
   // was started. For wait handlers (TWaitForTasksEvent).
   bool WaitForThreadEnd(int timeoutMs) const;
 
+  // Whether the task may share a pool worker with other tasks: its work
+  // never waits for another task, so it may run after the others of its call
+  // on the same thread. Only tasks of normal priority are put on the pool,
+  // since a worker whose priority was lowered could not get it back without
+  // privileges.
+  virtual bool CanRunOnWorkerPool() const { return false; }
+
  protected:
   // The work. An exception that leaves it ends the task; it is kept as the
   // fatal exception and re-raised in the waiting thread.
@@ -212,10 +235,16 @@ class TVrkTask {
     std::condition_variable Ended;  // signals Go as well as Done
     bool Go = false;                // the thread may run the task
     bool Done = false;              // the thread function has returned
+    std::thread::id RunningOn;      // the thread that runs the task, once it runs
+    std::atomic<bool> DoneFlag{false};  // Done, readable without the mutex
   };
 
   void SetState(TTaskState state);
   void StartThread();
+  // Prepares the task to be run by a thread that is already there (a pool
+  // worker, or a caller helping with its own loop); RunPrepared runs it.
+  void PrepareForWorker();
+  void RunPrepared() noexcept;
   static void ThreadExecute(TVrkTask* task, std::shared_ptr<TThreadEnd> end) noexcept;
   void Run(bool finish);
   void Finish();

@@ -9,9 +9,9 @@ namespace vrk::runtime {
 namespace {
 
 struct TTranslationState {
-  std::atomic<bool> active{false};
-  std::shared_mutex mutex;
-  std::shared_ptr<const TMoCatalogue> catalogue;
+  std::atomic<bool> Active{false};
+  std::shared_mutex Mutex;
+  std::shared_ptr<const TMoCatalogue> Catalogue;
 };
 
 TTranslationState& State() {
@@ -38,21 +38,21 @@ std::string ExpandEscapes(std::string_view text) {
 std::string TranslateUiText(std::string_view text) {
   if (text.empty()) return {};
   TTranslationState& state = State();
-  if (state.active.load(std::memory_order_acquire)) {
-    std::shared_lock lock(state.mutex);
-    if (state.catalogue)
-      if (const std::string* translation = state.catalogue->Find(text)) return ExpandEscapes(*translation);
+  if (state.Active.load(std::memory_order_acquire)) {
+    std::shared_lock lock(state.Mutex);
+    if (state.Catalogue)
+      if (const std::string* translation = state.Catalogue->Find(text)) return ExpandEscapes(*translation);
   }
   return ExpandEscapes(text);
 }
 
-bool TranslationActive() { return State().active.load(std::memory_order_acquire); }
+bool TranslationActive() { return State().Active.load(std::memory_order_acquire); }
 
-void SetTranslationActive(bool active) { State().active.store(active, std::memory_order_release); }
+void SetTranslationActive(bool active) { State().Active.store(active, std::memory_order_release); }
 
 void InstallTranslationCatalogue(std::shared_ptr<const TMoCatalogue> catalogue) {
-  std::unique_lock lock(State().mutex);
-  State().catalogue = std::move(catalogue);
+  std::unique_lock lock(State().Mutex);
+  State().Catalogue = std::move(catalogue);
 }
 
 std::filesystem::path TranslationCatalogueFile(const std::filesystem::path& directory,

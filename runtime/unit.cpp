@@ -15,23 +15,23 @@ const std::vector<std::string>& InitialisationOrder() { return Order(); }
 
 TUnit::TUnit(std::string name, std::initializer_list<TUnit*> dependencies,
              TStep initialise, TStep finalise)
-    : name_(std::move(name)),
-      dependencies_(dependencies),
-      initialise_(std::move(initialise)),
-      finalise_(std::move(finalise)) {}
+    : FName(std::move(name)),
+      FDependencies(dependencies),
+      FInitialise(std::move(initialise)),
+      FFinalise(std::move(finalise)) {}
 
 void TUnit::Initialise() {
-  if (count_++ > 0) return;
-  for (TUnit* dependency : dependencies_) dependency->Initialise();
-  Order().push_back(name_);
-  if (initialise_) initialise_();
+  if (FCount++ > 0) return;
+  for (TUnit* dependency : FDependencies) dependency->Initialise();
+  Order().push_back(FName);
+  if (FInitialise) FInitialise();
 }
 
 void TUnit::Finalise() {
-  if (count_ == 0) return;
-  if (--count_ > 0) return;
-  if (finalise_) finalise_();
-  for (auto it = dependencies_.rbegin(); it != dependencies_.rend(); ++it)
+  if (FCount == 0) return;
+  if (--FCount > 0) return;
+  if (FFinalise) FFinalise();
+  for (auto it = FDependencies.rbegin(); it != FDependencies.rend(); ++it)
     (*it)->Finalise();
 }
 

@@ -36,15 +36,15 @@ class TUnit {
   // Finalises this unit when its last user lets it go, then its dependencies.
   void Finalise();
 
-  const std::string& Name() const { return name_; }
-  bool IsInitialised() const { return count_ > 0; }
+  const std::string& Name() const { return FName; }
+  bool IsInitialised() const { return FCount > 0; }
 
  private:
-  std::string name_;
-  std::vector<TUnit*> dependencies_;
-  TStep initialise_;
-  TStep finalise_;
-  int count_ = 0;
+  std::string FName;
+  std::vector<TUnit*> FDependencies;
+  TStep FInitialise;
+  TStep FFinalise;
+  int FCount = 0;
 };
 
 // Names of the units in the order they ran their initialise step, for tests

@@ -38,13 +38,13 @@ const TUnitConversionDictionary& StandaloneDictionary() {
 
 // --- TUnitPrototype ---
 
-double TUnitPrototype::ToProject(double default_value) const { return default_value / factor_ - offset_; }
+double TUnitPrototype::ToProject(double default_value) const { return default_value / FFactor - FOffset; }
 
 double TUnitPrototype::SourceToProject(double source_value, const TUnitPrototype* source) const {
   return ToProject(source ? source->ToDefault(source_value) : source_value);
 }
 
-double TUnitPrototype::ToDefault(double project_value) const { return factor_ * (offset_ + project_value); }
+double TUnitPrototype::ToDefault(double project_value) const { return FFactor * (FOffset + project_value); }
 
 double TUnitPrototype::ProjectToTarget(double project_value, const TUnitPrototype* target) const {
   const double default_value = ToDefault(project_value);
@@ -55,9 +55,9 @@ double TUnitPrototype::ProjectToTarget(double project_value, const TUnitPrototyp
 
 TStorageUnit::TStorageUnit(TUnitConverter* parent, std::string storage_name, const std::string& default_unit,
                            bool store_offset)
-    : TUnitPrototype(parent), storage_name_(std::move(storage_name)), store_offset_(store_offset) {
-  default_unit_ = project_unit_ = symbolic_project_unit_ = default_unit;
-  translated_default_unit_ = translated_project_unit_ = translated_symbolic_project_unit_ =
+    : TUnitPrototype(parent), FStorageName(std::move(storage_name)), FStoreOffset(store_offset) {
+  FDefaultUnit = FProjectUnit = FSymbolicProjectUnit = default_unit;
+  FTranslatedDefaultUnit = FTranslatedProjectUnit = FTranslatedSymbolicProjectUnit =
       TranslateUiText(default_unit);
 }
 
@@ -67,47 +67,47 @@ void TStorageUnit::SetProjectUnit(std::string_view text) {
   unit = Trim(unit);
   if (unit.empty()) unit = "<<invalid>>";
 
-  if (SameTextIgnoringCase(unit, project_unit_)) {
+  if (SameTextIgnoringCase(unit, FProjectUnit)) {
     // Unchanged; the compounds are still refreshed below.
-  } else if (SameTextIgnoringCase(unit, default_unit_)) {
-    factor_ = 1.0;
-    offset_ = 0.0;
-    project_unit_ = default_unit_;
+  } else if (SameTextIgnoringCase(unit, FDefaultUnit)) {
+    FFactor = 1.0;
+    FOffset = 0.0;
+    FProjectUnit = FDefaultUnit;
   } else {
     const TUnitConversionDictionary& dictionary =
-        parent_ ? parent_->UnitConversionDictionary() : StandaloneDictionary();
+        FParent ? FParent->UnitConversionDictionary() : StandaloneDictionary();
     const double factor = dictionary.GetFactor(unit);  // raises before anything changes
-    factor_ = factor;
-    offset_ = store_offset_ ? dictionary.GetOffset(unit) : 0.0;
-    project_unit_ = unit;
+    FFactor = factor;
+    FOffset = FStoreOffset ? dictionary.GetOffset(unit) : 0.0;
+    FProjectUnit = unit;
   }
-  translated_project_unit_ = TranslateUiText(project_unit_);
-  symbolic_project_unit_ = project_unit_;
-  translated_symbolic_project_unit_ = translated_project_unit_;
-  for (TCompoundUnit* compound : compounds_) compound->Refresh();
+  FTranslatedProjectUnit = TranslateUiText(FProjectUnit);
+  FSymbolicProjectUnit = FProjectUnit;
+  FTranslatedSymbolicProjectUnit = FTranslatedProjectUnit;
+  for (TCompoundUnit* compound : FCompounds) compound->Refresh();
 }
 
 void TStorageUnit::RegisterCompoundUnit(TCompoundUnit* compound) {
-  if (std::find(compounds_.begin(), compounds_.end(), compound) == compounds_.end())
-    compounds_.push_back(compound);
+  if (std::find(FCompounds.begin(), FCompounds.end(), compound) == FCompounds.end())
+    FCompounds.push_back(compound);
 }
 
-void TStorageUnit::UnregisterCompoundUnit(TCompoundUnit* compound) { std::erase(compounds_, compound); }
+void TStorageUnit::UnregisterCompoundUnit(TCompoundUnit* compound) { std::erase(FCompounds, compound); }
 
 // --- TCompoundUnit ---
 
 TCompoundUnit::~TCompoundUnit() {
-  for (auto& [unit, exponent] : members_) unit->UnregisterCompoundUnit(this);
+  for (auto& [unit, exponent] : FMembers) unit->UnregisterCompoundUnit(this);
 }
 
 void TCompoundUnit::AddUnit(TStorageUnit* unit, int exponent) {
-  members_.emplace_back(unit, exponent);
+  FMembers.emplace_back(unit, exponent);
   unit->RegisterCompoundUnit(this);
   try {
     Refresh();
   } catch (...) {
-    members_.pop_back();
-    if (std::none_of(members_.begin(), members_.end(), [&](const auto& m) { return m.first == unit; }))
+    FMembers.pop_back();
+    if (std::none_of(FMembers.begin(), FMembers.end(), [&](const auto& m) { return m.first == unit; }))
       unit->UnregisterCompoundUnit(this);
     Refresh();
     throw;
@@ -115,14 +115,14 @@ void TCompoundUnit::AddUnit(TStorageUnit* unit, int exponent) {
 }
 
 void TCompoundUnit::Reset() {
-  for (auto& [unit, exponent] : members_) unit->UnregisterCompoundUnit(this);
-  members_.clear();
+  for (auto& [unit, exponent] : FMembers) unit->UnregisterCompoundUnit(this);
+  FMembers.clear();
   Refresh();
 }
 
 double TCompoundUnit::Tolerance() const {
   double tolerance = 0.0;
-  for (const auto& [unit, exponent] : members_) tolerance = std::max(tolerance, unit->Tolerance());
+  for (const auto& [unit, exponent] : FMembers) tolerance = std::max(tolerance, unit->Tolerance());
   return tolerance;
 }
 
@@ -130,8 +130,8 @@ void TCompoundUnit::Refresh() {
   // Build into locals first, so a refused member order changes nothing.
   std::string project, translated_project, symbolic, translated_symbolic, default_text, translated_default;
   double factor = 1.0;
-  for (std::size_t i = 0; i < members_.size(); ++i) {
-    const auto& [unit, exponent] = members_[i];
+  for (std::size_t i = 0; i < FMembers.size(); ++i) {
+    const auto& [unit, exponent] = FMembers[i];
     const int power = std::abs(exponent);
     std::string mark, symbolic_mark;
     if (power == 2) {
@@ -143,8 +143,8 @@ void TCompoundUnit::Refresh() {
       symbolic_mark = "^" + std::to_string(power) + "#";
     }
     std::string separator, symbolic_separator;
-    if (i + 1 < members_.size()) {
-      const int next = members_[i + 1].second;
+    if (i + 1 < FMembers.size()) {
+      const int next = FMembers[i + 1].second;
       if (next > 0) {
         if (exponent < 0) throw EUnitError("Did not expect positive power after negative power in unit");
         separator = "\u00B7";
@@ -166,13 +166,13 @@ void TCompoundUnit::Refresh() {
     translated_default += unit->TranslatedDefaultUnit() + mark + separator;
     factor *= std::pow(unit->Factor(), exponent);
   }
-  project_unit_ = std::move(project);
-  translated_project_unit_ = std::move(translated_project);
-  symbolic_project_unit_ = std::move(symbolic);
-  translated_symbolic_project_unit_ = std::move(translated_symbolic);
-  default_unit_ = std::move(default_text);
-  translated_default_unit_ = std::move(translated_default);
-  factor_ = factor;
+  FProjectUnit = std::move(project);
+  FTranslatedProjectUnit = std::move(translated_project);
+  FSymbolicProjectUnit = std::move(symbolic);
+  FTranslatedSymbolicProjectUnit = std::move(translated_symbolic);
+  FDefaultUnit = std::move(default_text);
+  FTranslatedDefaultUnit = std::move(translated_default);
+  FFactor = factor;
 }
 
 // --- TCompoundUnitWithConstUnits ---
@@ -181,28 +181,28 @@ TCompoundUnitWithConstUnits::TCompoundUnitWithConstUnits(TUnitConverter* parent,
                                                          std::string text_postfix, std::string symbolic_prefix,
                                                          std::string symbolic_postfix)
     : TCompoundUnit(parent),
-      text_prefix_(std::move(text_prefix)),
-      text_postfix_(std::move(text_postfix)),
-      symbolic_prefix_(std::move(symbolic_prefix)),
-      symbolic_postfix_(std::move(symbolic_postfix)) {}
+      FTextPrefix(std::move(text_prefix)),
+      FTextPostfix(std::move(text_postfix)),
+      FSymbolicPrefix(std::move(symbolic_prefix)),
+      FSymbolicPostfix(std::move(symbolic_postfix)) {}
 
 std::string TCompoundUnitWithConstUnits::ProjectUnit() const {
-  return text_prefix_ + project_unit_ + text_postfix_;
+  return FTextPrefix + FProjectUnit + FTextPostfix;
 }
 std::string TCompoundUnitWithConstUnits::TranslatedProjectUnit() const {
-  return text_prefix_ + translated_project_unit_ + text_postfix_;
+  return FTextPrefix + FTranslatedProjectUnit + FTextPostfix;
 }
 std::string TCompoundUnitWithConstUnits::SymbolicProjectUnit() const {
-  return symbolic_prefix_ + symbolic_project_unit_ + symbolic_postfix_;
+  return FSymbolicPrefix + FSymbolicProjectUnit + FSymbolicPostfix;
 }
 std::string TCompoundUnitWithConstUnits::TranslatedSymbolicProjectUnit() const {
-  return symbolic_prefix_ + translated_symbolic_project_unit_ + symbolic_postfix_;
+  return FSymbolicPrefix + FTranslatedSymbolicProjectUnit + FSymbolicPostfix;
 }
 
 // --- TUnitConversionDictionary ---
 
 TUnitConversionDictionary::TUnitConversionDictionary()
-    : factors_{{"N", 1},          {"kN", 1000},        {"MN", 1000000},   {"lbf", 4.448221615},
+    : FFactors{{"N", 1},          {"kN", 1000},        {"MN", 1000000},   {"lbf", 4.448221615},
                {"kip", 4448.221615}, {"s", 1},         {"min", 60},       {"h", 3600},
                {"day", 86400},    {"\u00B0C", 1},      {"\u00B0F", 0.5555556}, {"mm", 0.001},
                {"cm", 0.01},      {"m", 1},            {"km", 1000},      {"in", 0.0254},
@@ -210,16 +210,16 @@ TUnitConversionDictionary::TUnitConversionDictionary()
                {"kt", 1000000},   {"lb", 0.45359237},  {"klb", 453.59237}, {"deg", 1},
                {"rad", 57.295779513}, {"J", 1},        {"kJ", 1000},      {"MJ", 1000000},
                {"W", 1},          {"kW", 1000},        {"MW", 1000000},   {"%", 0.01}},
-      offsets_{{"\u00B0C", 273.15}, {"\u00B0F", 459.67}} {}
+      FOffsets{{"\u00B0C", 273.15}, {"\u00B0F", 459.67}} {}
 
 double TUnitConversionDictionary::GetFactor(const std::string& unit_name) const {
-  for (const auto& [name, factor] : factors_)
+  for (const auto& [name, factor] : FFactors)
     if (name == unit_name) return factor;
   throw EUnitError(FormatDot("Unknown project unit: %s", {unit_name}));
 }
 
 double TUnitConversionDictionary::GetOffset(const std::string& unit_name) const {
-  for (const auto& [name, offset] : offsets_)
+  for (const auto& [name, offset] : FOffsets)
     if (name == unit_name) return offset;
   return 0.0;
 }
@@ -229,15 +229,15 @@ double TUnitConversionDictionary::GetOffset(const std::string& unit_name) const 
 namespace {
 
 struct TMember {
-  TUnit unit;
-  int exponent;
+  TUnit Unit;
+  int Exponent;
 };
 
 struct TCompoundRow {
-  TUnit unit;
-  const char* name;
-  std::initializer_list<TMember> members;
-  const char* postfix;  // null for a plain compound unit
+  TUnit Unit;
+  const char* Name;
+  std::initializer_list<TMember> Members;
+  const char* Postfix;  // null for a plain compound unit
 };
 
 // Rows in the order of the enumeration; members in the order they are added.
@@ -318,13 +318,13 @@ const std::initializer_list<TCompoundRow>& CompoundRows() {
 }  // namespace
 
 TUnitConverter::TUnitConverter() {
-  units_[unDummy] = std::make_unique<TDummyUnitPrototype>(this);
-  units_[unDummy]->SetName("Dummy");
+  FUnits[unDummy] = std::make_unique<TDummyUnitPrototype>(this);
+  FUnits[unDummy]->SetName("Dummy");
   struct TSimpleRow {
-    TUnit unit;
-    const char* name;
-    const char* default_unit;
-    double tolerance;
+    TUnit Unit;
+    const char* Name;
+    const char* DefaultUnit;
+    double Tolerance;
   };
   const TSimpleRow simple[] = {
       {unForce, "Force", "N", 1e-6},          {unTime, "Time", "s", 1e-5},
@@ -335,32 +335,32 @@ TUnitConverter::TUnitConverter() {
       {unFrequencyHertz, "FrequencyHertz", "Hz", 0.001},
   };
   for (const TSimpleRow& row : simple) {
-    units_[row.unit] = std::make_unique<TSimpleUnit>(this, row.name, row.default_unit, row.tolerance);
-    units_[row.unit]->SetName(row.name);
+    FUnits[row.Unit] = std::make_unique<TSimpleUnit>(this, row.Name, row.DefaultUnit, row.Tolerance);
+    FUnits[row.Unit]->SetName(row.Name);
   }
-  units_[unTemperature] = std::make_unique<TComplexUnit>(this, "Temperature", "K", 0.001);
-  units_[unTemperature]->SetName("Temperature");
+  FUnits[unTemperature] = std::make_unique<TComplexUnit>(this, "Temperature", "K", 0.001);
+  FUnits[unTemperature]->SetName("Temperature");
 
   for (const TCompoundRow& row : CompoundRows()) {
     std::unique_ptr<TCompoundUnit> compound =
-        row.postfix ? std::make_unique<TCompoundUnitWithConstUnits>(this, "", row.postfix, "", row.postfix)
+        row.Postfix ? std::make_unique<TCompoundUnitWithConstUnits>(this, "", row.Postfix, "", row.Postfix)
                     : std::make_unique<TCompoundUnit>(this);
-    compound->SetName(row.name);
-    for (const TMember& member : row.members)
-      compound->AddUnit(static_cast<TStorageUnit*>(units_[member.unit].get()), member.exponent);
-    units_[row.unit] = std::move(compound);
+    compound->SetName(row.Name);
+    for (const TMember& member : row.Members)
+      compound->AddUnit(static_cast<TStorageUnit*>(FUnits[member.Unit].get()), member.Exponent);
+    FUnits[row.Unit] = std::move(compound);
   }
 }
 
 TUnitConverter::~TUnitConverter() {
   // Compound units first (they unregister from members that still exist).
-  for (int i = kUnitCount - 1; i >= 0; --i) units_[static_cast<std::size_t>(i)].reset();
+  for (int i = kUnitCount - 1; i >= 0; --i) FUnits[static_cast<std::size_t>(i)].reset();
 }
 
 TUnitPrototype& TUnitConverter::UnitPrototype(int unit) const {
   if (unit < 0 || unit >= kUnitCount) throw EUnitError(FormatDot("Unknown unit: %d", {unit}));
   if (unit == unSurface) unit = unArea;
-  return *units_[static_cast<std::size_t>(unit)];
+  return *FUnits[static_cast<std::size_t>(unit)];
 }
 
 namespace {

@@ -60,25 +60,25 @@ class TCompoundUnit;
 // Base of every unit object.
 class TUnitPrototype {
  public:
-  explicit TUnitPrototype(TUnitConverter* parent) : parent_(parent) {}
+  explicit TUnitPrototype(TUnitConverter* parent) : FParent(parent) {}
   virtual ~TUnitPrototype() = default;
   TUnitPrototype(const TUnitPrototype&) = delete;
   TUnitPrototype& operator=(const TUnitPrototype&) = delete;
 
   // Default units per project unit.
-  double Factor() const { return factor_; }
-  const std::string& DefaultUnit() const { return default_unit_; }
-  const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
-  TUnitConverter* Parent() const { return parent_; }
+  double Factor() const { return FFactor; }
+  const std::string& DefaultUnit() const { return FDefaultUnit; }
+  const std::string& Name() const { return FName; }
+  void SetName(std::string name) { FName = std::move(name); }
+  TUnitConverter* Parent() const { return FParent; }
 
   // A tolerance expressed in project units.
   virtual double Tolerance() const = 0;
-  virtual std::string ProjectUnit() const { return project_unit_; }
-  virtual std::string SymbolicProjectUnit() const { return symbolic_project_unit_; }
-  virtual std::string TranslatedDefaultUnit() const { return translated_default_unit_; }
-  virtual std::string TranslatedProjectUnit() const { return translated_project_unit_; }
-  virtual std::string TranslatedSymbolicProjectUnit() const { return translated_symbolic_project_unit_; }
+  virtual std::string ProjectUnit() const { return FProjectUnit; }
+  virtual std::string SymbolicProjectUnit() const { return FSymbolicProjectUnit; }
+  virtual std::string TranslatedDefaultUnit() const { return FTranslatedDefaultUnit; }
+  virtual std::string TranslatedProjectUnit() const { return FTranslatedProjectUnit; }
+  virtual std::string TranslatedSymbolicProjectUnit() const { return FTranslatedSymbolicProjectUnit; }
 
   // default / Factor - Offset.
   virtual double ToProject(double default_value) const;
@@ -90,16 +90,16 @@ class TUnitPrototype {
   virtual double ProjectToTarget(double project_value, const TUnitPrototype* target) const;
 
  protected:
-  TUnitConverter* parent_;
-  std::string symbolic_project_unit_;
-  std::string translated_symbolic_project_unit_;
-  std::string default_unit_;
-  std::string translated_default_unit_;
-  double factor_ = 1.0;
-  std::string name_;
-  std::string project_unit_;
-  std::string translated_project_unit_;
-  double offset_ = 0.0;
+  TUnitConverter* FParent;
+  std::string FSymbolicProjectUnit;
+  std::string FTranslatedSymbolicProjectUnit;
+  std::string FDefaultUnit;
+  std::string FTranslatedDefaultUnit;
+  double FFactor = 1.0;
+  std::string FName;
+  std::string FProjectUnit;
+  std::string FTranslatedProjectUnit;
+  double FOffset = 0.0;
 };
 
 // Factor 1, no offset, no texts.
@@ -117,7 +117,7 @@ class TStorageUnit : public TUnitPrototype {
   TStorageUnit(TUnitConverter* parent, std::string storage_name, const std::string& default_unit,
                bool store_offset);
 
-  const std::string& StorageName() const { return storage_name_; }
+  const std::string& StorageName() const { return FStorageName; }
 
   // Sets the project unit by its text (see units.cpp for the rules): the
   // text is trimmed and cleared of ".", ";", "," and "="; the default unit
@@ -129,12 +129,12 @@ class TStorageUnit : public TUnitPrototype {
 
   void RegisterCompoundUnit(TCompoundUnit* compound);
   void UnregisterCompoundUnit(TCompoundUnit* compound);
-  const std::vector<TCompoundUnit*>& RegisteredCompoundUnits() const { return compounds_; }
+  const std::vector<TCompoundUnit*>& RegisteredCompoundUnits() const { return FCompounds; }
 
  private:
-  std::string storage_name_;
-  std::vector<TCompoundUnit*> compounds_;
-  bool store_offset_;
+  std::string FStorageName;
+  std::vector<TCompoundUnit*> FCompounds;
+  bool FStoreOffset;
 };
 
 class TSimpleUnit : public TStorageUnit {
@@ -142,12 +142,12 @@ class TSimpleUnit : public TStorageUnit {
   TSimpleUnit(TUnitConverter* parent, std::string storage_name, const std::string& default_unit,
               double default_tolerance)
       : TStorageUnit(parent, std::move(storage_name), default_unit, false),
-        default_tolerance_(default_tolerance) {}
+        FDefaultTolerance(default_tolerance) {}
   // The default tolerance in project units.
-  double Tolerance() const override { return default_tolerance_ / factor_; }
+  double Tolerance() const override { return FDefaultTolerance / FFactor; }
 
  private:
-  double default_tolerance_;
+  double FDefaultTolerance;
 };
 
 // A unit with an offset (temperature).
@@ -156,12 +156,12 @@ class TComplexUnit : public TStorageUnit {
   TComplexUnit(TUnitConverter* parent, std::string storage_name, const std::string& default_unit,
                double default_tolerance)
       : TStorageUnit(parent, std::move(storage_name), default_unit, true),
-        default_tolerance_(default_tolerance) {}
-  double Tolerance() const override { return default_tolerance_ / factor_; }
-  double Offset() const { return offset_; }
+        FDefaultTolerance(default_tolerance) {}
+  double Tolerance() const override { return FDefaultTolerance / FFactor; }
+  double Offset() const { return FOffset; }
 
  private:
-  double default_tolerance_;
+  double FDefaultTolerance;
 };
 
 // A product of powers of storage units. Its offset stays 0: inside a
@@ -180,10 +180,10 @@ class TCompoundUnit : public TUnitPrototype {
   void Reset();
   // The largest tolerance among the members (0 without members).
   double Tolerance() const override;
-  const std::vector<std::pair<TStorageUnit*, int>>& Members() const { return members_; }
+  const std::vector<std::pair<TStorageUnit*, int>>& Members() const { return FMembers; }
 
  private:
-  std::vector<std::pair<TStorageUnit*, int>> members_;
+  std::vector<std::pair<TStorageUnit*, int>> FMembers;
 };
 
 // A compound unit wrapped in fixed texts ("m/s" whatever the time unit).
@@ -197,7 +197,7 @@ class TCompoundUnitWithConstUnits : public TCompoundUnit {
   std::string TranslatedSymbolicProjectUnit() const override;
 
  private:
-  std::string text_prefix_, text_postfix_, symbolic_prefix_, symbolic_postfix_;
+  std::string FTextPrefix, FTextPostfix, FSymbolicPrefix, FSymbolicPostfix;
 };
 
 // The known project units: factor (default units per project unit) and
@@ -211,8 +211,8 @@ class TUnitConversionDictionary {
   double GetOffset(const std::string& unit_name) const;
 
  private:
-  std::vector<std::pair<std::string, double>> factors_;
-  std::vector<std::pair<std::string, double>> offsets_;
+  std::vector<std::pair<std::string, double>> FFactors;
+  std::vector<std::pair<std::string, double>> FOffsets;
 };
 
 class TUnitConverter {
@@ -245,7 +245,7 @@ class TUnitConverter {
   TCompoundUnit& Surface() const { return Compound(unArea); }
   TCompoundUnit& Pressure() const { return Compound(unPressure); }
 
-  const TUnitConversionDictionary& UnitConversionDictionary() const { return dictionary_; }
+  const TUnitConversionDictionary& UnitConversionDictionary() const { return FDictionary; }
 
   // Sets the project units of Force, Time, Length, Mass, Temperature,
   // Power, Angle, AngleRad and Energy, in this order, to those of "source".
@@ -265,11 +265,11 @@ class TUnitConverter {
  private:
   template <class T>
   T& Storage(TUnit unit) const {
-    return static_cast<T&>(*units_[unit]);
+    return static_cast<T&>(*FUnits[unit]);
   }
 
-  TUnitConversionDictionary dictionary_;
-  std::array<std::unique_ptr<TUnitPrototype>, kUnitCount> units_;  // unSurface's slot stays empty
+  TUnitConversionDictionary FDictionary;
+  std::array<std::unique_ptr<TUnitPrototype>, kUnitCount> FUnits;  // unSurface's slot stays empty
 };
 
 }  // namespace vrk::runtime::units

@@ -60,19 +60,19 @@ struct TUserRegistry::TData {
 };
 
 TUserRegistry::TUserRegistry(std::filesystem::path file)
-    : file_(std::move(file)), data_(std::make_unique<TData>()) {
+    : FFile(std::move(file)), FData(std::make_unique<TData>()) {
   std::error_code error;
-  if (!std::filesystem::exists(file_, error)) return;
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) throw ERegistryError("Cannot read the settings store " + file_.string());
+  if (!std::filesystem::exists(FFile, error)) return;
+  std::ifstream in(FFile, std::ios::binary);
+  if (!in) throw ERegistryError("Cannot read the settings store " + FFile.string());
   std::stringstream content;
   content << in.rdbuf();
   json parsed = json::parse(content.str(), nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded() || !parsed.is_object())
-    throw ERegistryError("The settings store " + file_.string() +
+    throw ERegistryError("The settings store " + FFile.string() +
                          " is damaged (not a JSON object); it was left as it is");
   for (auto& [key, values] : parsed.items())
-    if (values.is_object()) data_->root[CanonicalKey(key)] = values;
+    if (values.is_object()) FData->root[CanonicalKey(key)] = values;
 }
 
 TUserRegistry::~TUserRegistry() = default;
@@ -109,93 +109,93 @@ TUserRegistry& TUserRegistry::Default() {
 }
 
 bool TUserRegistry::KeyExists(std::string_view key) const {
-  std::lock_guard lock(mutex_);
-  return data_->Key(key) != nullptr;
+  std::lock_guard lock(FMutex);
+  return FData->Key(key) != nullptr;
 }
 
 bool TUserRegistry::ValueExists(std::string_view key, std::string_view name) const {
-  std::lock_guard lock(mutex_);
-  return data_->Value(key, name) != nullptr;
+  std::lock_guard lock(FMutex);
+  return FData->Value(key, name) != nullptr;
 }
 
 std::vector<std::string> TUserRegistry::ValueNames(std::string_view key) const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(FMutex);
   std::vector<std::string> names;
-  if (const json* k = data_->Key(key))
+  if (const json* k = FData->Key(key))
     for (auto& [name, value] : k->items()) names.push_back(name);
   return names;
 }
 
 std::optional<std::string> TUserRegistry::ReadString(std::string_view key, std::string_view name) const {
-  std::lock_guard lock(mutex_);
-  const json* v = data_->Value(key, name);
+  std::lock_guard lock(FMutex);
+  const json* v = FData->Value(key, name);
   if (!v || !v->is_string()) return std::nullopt;
   return v->get<std::string>();
 }
 
 std::optional<std::int64_t> TUserRegistry::ReadInteger(std::string_view key, std::string_view name) const {
-  std::lock_guard lock(mutex_);
-  const json* v = data_->Value(key, name);
+  std::lock_guard lock(FMutex);
+  const json* v = FData->Value(key, name);
   if (!v || !v->is_number_integer()) return std::nullopt;
   return v->get<std::int64_t>();
 }
 
 std::optional<double> TUserRegistry::ReadFloat(std::string_view key, std::string_view name) const {
-  std::lock_guard lock(mutex_);
-  const json* v = data_->Value(key, name);
+  std::lock_guard lock(FMutex);
+  const json* v = FData->Value(key, name);
   if (!v || !v->is_number()) return std::nullopt;
   return v->get<double>();
 }
 
 std::optional<bool> TUserRegistry::ReadBool(std::string_view key, std::string_view name) const {
-  std::lock_guard lock(mutex_);
-  const json* v = data_->Value(key, name);
+  std::lock_guard lock(FMutex);
+  const json* v = FData->Value(key, name);
   if (!v || !v->is_boolean()) return std::nullopt;
   return v->get<bool>();
 }
 
 void TUserRegistry::WriteString(std::string_view key, std::string_view name, std::string_view value) {
-  std::lock_guard lock(mutex_);
-  data_->MakeKey(key)[std::string(name)] = std::string(value);
+  std::lock_guard lock(FMutex);
+  FData->MakeKey(key)[std::string(name)] = std::string(value);
   Save();
 }
 
 void TUserRegistry::WriteInteger(std::string_view key, std::string_view name, std::int64_t value) {
-  std::lock_guard lock(mutex_);
-  data_->MakeKey(key)[std::string(name)] = value;
+  std::lock_guard lock(FMutex);
+  FData->MakeKey(key)[std::string(name)] = value;
   Save();
 }
 
 void TUserRegistry::WriteFloat(std::string_view key, std::string_view name, double value) {
-  std::lock_guard lock(mutex_);
-  data_->MakeKey(key)[std::string(name)] = value;
+  std::lock_guard lock(FMutex);
+  FData->MakeKey(key)[std::string(name)] = value;
   Save();
 }
 
 void TUserRegistry::WriteBool(std::string_view key, std::string_view name, bool value) {
-  std::lock_guard lock(mutex_);
-  data_->MakeKey(key)[std::string(name)] = value;
+  std::lock_guard lock(FMutex);
+  FData->MakeKey(key)[std::string(name)] = value;
   Save();
 }
 
 bool TUserRegistry::DeleteValue(std::string_view key, std::string_view name) {
-  std::lock_guard lock(mutex_);
-  auto it = data_->root.find(CanonicalKey(key));
-  if (it == data_->root.end() || !it->contains(std::string(name))) return false;
+  std::lock_guard lock(FMutex);
+  auto it = FData->root.find(CanonicalKey(key));
+  if (it == FData->root.end() || !it->contains(std::string(name))) return false;
   it->erase(std::string(name));
   Save();
   return true;
 }
 
 bool TUserRegistry::DeleteKey(std::string_view key) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(FMutex);
   const std::string canonical = CanonicalKey(key);
   std::vector<std::string> doomed;
-  for (auto& [k, v] : data_->root.items())
+  for (auto& [k, v] : FData->root.items())
     if (k == canonical || (k.size() > canonical.size() && k.compare(0, canonical.size(), canonical) == 0 &&
                            k[canonical.size()] == '\\'))
       doomed.push_back(k);
-  for (const auto& k : doomed) data_->root.erase(k);
+  for (const auto& k : doomed) FData->root.erase(k);
   if (doomed.empty()) return false;
   Save();
   return true;
@@ -203,22 +203,22 @@ bool TUserRegistry::DeleteKey(std::string_view key) {
 
 void TUserRegistry::Save() {
   std::error_code error;
-  std::filesystem::create_directories(file_.parent_path(), error);
+  std::filesystem::create_directories(FFile.parent_path(), error);
   const std::filesystem::path temporary =
-      file_.string() + ".tmp" + std::to_string(static_cast<long>(::getpid()));
+      FFile.string() + ".tmp" + std::to_string(static_cast<long>(::getpid()));
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << data_->root.dump(1, '\t') << '\n';
+    out << FData->root.dump(1, '\t') << '\n';
     out.flush();
     if (!out) {
       std::filesystem::remove(temporary, error);
-      throw ERegistryError("Cannot write the settings store " + file_.string());
+      throw ERegistryError("Cannot write the settings store " + FFile.string());
     }
   }
-  std::filesystem::rename(temporary, file_, error);
+  std::filesystem::rename(temporary, FFile, error);
   if (error) {
     std::filesystem::remove(temporary, error);
-    throw ERegistryError("Cannot replace the settings store " + file_.string() + ": " + error.message());
+    throw ERegistryError("Cannot replace the settings store " + FFile.string() + ": " + error.message());
   }
 }
 

@@ -44,7 +44,7 @@ class TUserRegistry {
   static void SetDefaultFile(const std::filesystem::path& file);
   static std::filesystem::path DefaultFile();
 
-  const std::filesystem::path& File() const { return file_; }
+  const std::filesystem::path& File() const { return FFile; }
 
   bool KeyExists(std::string_view key) const;
   bool ValueExists(std::string_view key, std::string_view name) const;
@@ -70,11 +70,11 @@ class TUserRegistry {
 
  private:
   struct TData;
-  void Save();  // under mutex_
+  void Save();  // under FMutex
 
-  std::filesystem::path file_;
-  mutable std::mutex mutex_;
-  std::unique_ptr<TData> data_;
+  std::filesystem::path FFile;
+  mutable std::mutex FMutex;
+  std::unique_ptr<TData> FData;
 };
 
 }  // namespace vrk::runtime

@@ -14,35 +14,35 @@ constexpr std::string_view kOptional = "!\"#$%&*;<=>@[]^_`{|}";
 constexpr std::string_view kSpaces = "\t\r\n ";
 
 struct TTables {
-  std::array<std::int8_t, 128> inverse{};  // -1 for no base64 character
-  std::array<bool, 128> must_shift_safe{};
-  std::array<bool, 128> must_shift_optional{};
+  std::array<std::int8_t, 128> Inverse{};  // -1 for no base64 character
+  std::array<bool, 128> MustShiftSafe{};
+  std::array<bool, 128> MustShiftOptional{};
 };
 
 // Built once on first use; constant afterwards, so safe to share between threads.
 const TTables& Tables() {
   static const TTables tables = [] {
     TTables t;
-    t.inverse.fill(-1);
+    t.Inverse.fill(-1);
     for (std::size_t i = 0; i < kBase64.size(); ++i)
-      t.inverse[static_cast<unsigned char>(kBase64[i])] = static_cast<std::int8_t>(i);
-    t.must_shift_safe.fill(true);
+      t.Inverse[static_cast<unsigned char>(kBase64[i])] = static_cast<std::int8_t>(i);
+    t.MustShiftSafe.fill(true);
     for (std::string_view set : {kDirect, kSpaces})
-      for (char c : set) t.must_shift_safe[static_cast<unsigned char>(c)] = false;
-    t.must_shift_optional = t.must_shift_safe;
-    for (char c : kOptional) t.must_shift_optional[static_cast<unsigned char>(c)] = false;
+      for (char c : set) t.MustShiftSafe[static_cast<unsigned char>(c)] = false;
+    t.MustShiftOptional = t.MustShiftSafe;
+    for (char c : kOptional) t.MustShiftOptional[static_cast<unsigned char>(c)] = false;
     return t;
   }();
   return tables;
 }
 
-bool IsBase64(char16_t c) { return c < 128 && Tables().inverse[c] >= 0; }
+bool IsBase64(char16_t c) { return c < 128 && Tables().Inverse[c] >= 0; }
 
 }  // namespace
 
 TUtf7Result EncodeUTF7Buffer(const char16_t*& source, const char16_t* source_end, char*& target,
                              char* target_end, bool optional, bool verbose) {
-  const auto& must_shift = optional ? Tables().must_shift_optional : Tables().must_shift_safe;
+  const auto& must_shift = optional ? Tables().MustShiftOptional : Tables().MustShiftSafe;
   bool in_base64 = false;
   std::uint32_t bits = 0;
   int bit_count = 0;
@@ -97,7 +97,7 @@ TUtf7Result EncodeUTF7Buffer(const char16_t*& source, const char16_t* source_end
 
 TUtf7Result DecodeUTF7Buffer(const char*& source, const char* source_end, char16_t*& target,
                              char16_t* target_end) {
-  const auto& inverse = Tables().inverse;
+  const auto& Inverse = Tables().Inverse;
   TUtf7Result result = TUtf7Result::Ok;
   while (source < source_end) {
     const unsigned char b = static_cast<unsigned char>(*source++);
@@ -113,9 +113,9 @@ TUtf7Result DecodeUTF7Buffer(const char*& source, const char* source_end, char16
     int produced = 0;
     bool any_base64 = false;
     while (source < source_end && static_cast<unsigned char>(*source) < 128 &&
-           inverse[static_cast<unsigned char>(*source)] >= 0) {
+           Inverse[static_cast<unsigned char>(*source)] >= 0) {
       any_base64 = true;
-      bits = (bits << 6) | static_cast<std::uint32_t>(inverse[static_cast<unsigned char>(*source++)]);
+      bits = (bits << 6) | static_cast<std::uint32_t>(Inverse[static_cast<unsigned char>(*source++)]);
       bit_count += 6;
       if (bit_count >= 16) {
         bit_count -= 16;

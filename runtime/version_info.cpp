@@ -102,4 +102,18 @@ std::string ExecutableFileName() {
   return error ? std::string() : path.string();
 }
 
+const TWriterStamp& WriterStamp() {
+  static const TWriterStamp stamp = [] {
+    const std::string executable = ExecutableFileName();
+    const std::filesystem::path path(executable);
+    TWriterStamp made;
+    made.ExecutableName = path.filename().string();
+    made.ExecutableFolder = path.parent_path().string();
+    if (made.ExecutableFolder.empty() || made.ExecutableFolder.back() != '/') made.ExecutableFolder += '/';
+    made.Version = GetFileVersion(executable);
+    return made;
+  }();
+  return stamp;
+}
+
 }  // namespace vrk::runtime

@@ -38,4 +38,17 @@ TVersionInfo ProgramVersion();
 // The full name of the running executable.
 std::string ExecutableFileName();
 
+// Who writes a file: the running executable's file name (without folder),
+// its folder (ending with "/"; just "/" when the executable is unknown) and
+// its four-part version as GetFileVersion reads it from the executable.
+// Block files and the binary storage record these as their "written by"
+// stamp. Measured on first use (the executable does not change while it
+// runs); never raises.
+struct TWriterStamp {
+  std::string ExecutableName;
+  std::string ExecutableFolder;
+  TVersionInfo Version;
+};
+const TWriterStamp& WriterStamp();
+
 }  // namespace vrk::runtime

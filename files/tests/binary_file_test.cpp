@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -385,6 +386,13 @@ TEST(BinaryFileSave, AFailedSaveLeavesTheOldFileAndNoTemporary) {
 }
 
 TEST(BinaryFileLock, LazyReadersHoldTheLockAndWritersExcludeEveryone) {
+  // The retries of a refused open or save are recorded, not waited for.
+  std::vector<std::chrono::milliseconds> waits;
+  struct TRestorePolicy {
+    runtime::TLockRetryPolicy Saved;
+    ~TRestorePolicy() { SetBlockFileLockRetryPolicy(Saved); }
+  } restore{SetBlockFileLockRetryPolicy(
+      {10, std::chrono::milliseconds(200), [&](std::chrono::milliseconds wait) { waits.push_back(wait); }})};
   TTempFolder folder;
   const std::string name = folder.File("Locked.bin");
   WriteFileBytes(name, ThreeDoublesFile());
@@ -423,6 +431,10 @@ TEST(BinaryFileLock, LazyReadersHoldTheLockAndWritersExcludeEveryone) {
             "The process cannot write to file " + name + " because it is being used by another process.");
   other.ReleaseWrite();
   EXPECT_EQ(ReadFileBytes(name), ThreeDoublesFile());
+
+  // 11 attempts of the gate on opening; of the gate and of the room on
+  // saving; each refused attempt followed by 200 ms.
+  EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>(33, std::chrono::milliseconds(200)));
 }
 
 TEST(BinaryFileWriter, TheEndBlockNameIsRefusedWhenAddingRenamingAndWriting) {

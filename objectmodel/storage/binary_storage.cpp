@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cstring>
-#include <ctime>
-#include <filesystem>
 #include <istream>
 #include <iterator>
 #include <limits>
 #include <ostream>
 
 #include "objectmodel/storage/storage_text.h"
+#include "runtime/date_time.h"
+#include "runtime/version_info.h"
 
 namespace vrk::objectmodel {
 
@@ -35,34 +34,16 @@ std::int32_t CheckedPosition(std::int64_t position, const std::string& table) {
   return static_cast<std::int32_t>(position);
 }
 
-// Local time as yyyy-mm-ddThh:nn:ss.zzz.
-std::string NowAsIsoText() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(millis));
-  return text;
-}
-
 std::string HeaderText() {
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  std::string directory = error ? std::string() : exe.parent_path().string();
-  if (directory.empty() || directory.back() != '/') directory += '/';
+  const runtime::TWriterStamp& writer = runtime::WriterStamp();
   const std::string lines[] = {
       kHeaderMarker,
       "FileFormatVersion=1",
       std::string(kMinimumReaderVersionKey) + "=1",
-      "ApplicationName=" + (error ? std::string() : exe.filename().string()),
-      "ApplicationDirectory=" + directory,
-      // The executable carries no version resource on this platform.
-      "ApplicationVersion=0.0.0.0",
-      "DateTime=" + NowAsIsoText(),
+      "ApplicationName=" + writer.ExecutableName,
+      "ApplicationDirectory=" + writer.ExecutableFolder,
+      "ApplicationVersion=" + writer.Version.AsText(),
+      "DateTime=" + runtime::NowAsLocalISOText(),
   };
   std::string header;
   for (const std::string& line : lines) header += line + "\r\n";

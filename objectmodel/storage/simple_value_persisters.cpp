@@ -4,6 +4,7 @@
 
 #include "objectmodel/storage/storage_text.h"
 #include "runtime/format_settings.h"
+#include "runtime/date_time.h"
 #include "runtime/rounding.h"
 #include "runtime/text_utils.h"
 
@@ -33,18 +34,6 @@ VRK_IMPLEMENT_ABSTRACT_CLASS(TSVODateTime, TBaseSimpleValueObject)
 namespace {
 
 constexpr double kMillisecondsPerDay = 86400000.0;
-
-// Days from 1899-12-30 to the civil date (proleptic Gregorian).
-std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day) {
-  year -= month <= 2 ? 1 : 0;
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const std::int64_t yoe = year - era * 400;
-  const std::int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468 + 25569;
-}
-
-bool IsLeapYear(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 // The characters at 1-based positions [first, first + count) as an integer.
 int PartAt(const std::string& text, std::size_t first, std::size_t count) {
@@ -80,11 +69,9 @@ void TSVODateTime::SetValueString(const std::string& text) {
   double value = ((hours * 60.0 + minutes) * 60.0 + seconds) * 1000.0 + millis;
   value /= kMillisecondsPerDay;
   if (!timeOnly) {
-    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-        day > kDaysInMonth[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0))
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > runtime::DaysInMonth(year, month))
       throw EStorageConvertError("Invalid date in the date-time text \"" + text + "\"");
-    value += static_cast<double>(DaysFromCivil(year, month, day));
+    value += static_cast<double>(runtime::DayNumberFromCivil(year, month, day));
   }
   SetValue(value);
 }

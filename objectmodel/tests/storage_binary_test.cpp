@@ -6,6 +6,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "runtime/version_info.h"
 #include "storage_test_support.h"
 
 namespace vrk::objectmodel {
@@ -90,7 +91,9 @@ TEST(BinaryStorage, EmptyRootIsWrittenByteExactly) {
   const char* keys[] = {"ApplicationName=", "ApplicationDirectory=", "ApplicationVersion=", "DateTime="};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[3 + i].rfind(keys[i], 0), 0u) << lines[3 + i];
   EXPECT_EQ(lines[4].back(), '/');
-  EXPECT_EQ(lines[5], "ApplicationVersion=0.0.0.0");
+  // The writer's real version: the build's project version, as block files stamp it.
+  EXPECT_EQ(lines[5], "ApplicationVersion=" + runtime::ProgramVersion().AsText());
+  EXPECT_NE(lines[5], "ApplicationVersion=0.0.0.0");
   // yyyy-mm-ddThh:nn:ss.zzz
   ASSERT_EQ(lines[6].size(), std::string("DateTime=").size() + 23);
   EXPECT_EQ(lines[6][9 + 10], 'T');

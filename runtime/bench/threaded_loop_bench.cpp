@@ -1,22 +1,46 @@
-// Speed-up of the threaded index loop over the plain loop, on 10 million
-// cheap items (a square root and a multiply-add per item, written to a
-// dense array, as the result buffers do).
+// The threaded index loop against the plain loop and against plain
+// std::threads doing the same work, in the same run, so that a loaded
+// machine shifts all of them alike:
+//   - 10 million cheap items (a square root and a multiply-add per item,
+//     written to a dense array, as the result buffers do);
+//   - the fixed cost of one call, on a handful of items.
+// The goals: the loop's fixed cost per call under 50 us, and its speed-up
+// over the serial loop at least 0.8 of what plain threads reach.
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "runtime/processor_info.h"
 #include "runtime/task_controller.h"
+#include "runtime/worker_pool.h"
 
 namespace {
 
 constexpr int kItems = 10'000'000;
+constexpr int kFewItems = 64;
 
 void Work(std::vector<double>& out, int first, int last) {
   double* data = out.data();
   for (int i = first; i <= last; ++i) data[i] = std::sqrt(static_cast<double>(i)) * 0.5 + 1.0;
+}
+
+// The same split as the loop's blocks, one std::thread per block, joined.
+void PlainThreads(std::vector<double>& out, int count) {
+  const int threadCount = vrk::runtime::LogicalProcessorCount();
+  std::vector<std::thread> threads;
+  threads.reserve(static_cast<std::size_t>(threadCount));
+  int start = 0;
+  for (int k = 0; k < threadCount; ++k) {
+    const int size = count / threadCount + (k < count % threadCount ? 1 : 0);
+    threads.emplace_back([&out, start, size] { Work(out, start, start + size - 1); });
+    start += size;
+  }
+  for (std::thread& thread : threads) thread.join();
 }
 
 void BM_SerialLoop(benchmark::State& state) {
@@ -28,6 +52,17 @@ void BM_SerialLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kItems);
 }
 BENCHMARK(BM_SerialLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainThreads(benchmark::State& state) {
+  std::vector<double> out(kItems);
+  for (auto _ : state) {
+    PlainThreads(out, kItems);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kItems);
+  state.counters["threads"] = vrk::runtime::LogicalProcessorCount();
+}
+BENCHMARK(BM_PlainThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ThreadedLoop(benchmark::State& state) {
   std::vector<double> out(kItems);
@@ -41,15 +76,51 @@ void BM_ThreadedLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_ThreadedLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The fixed cost of one loop call: making, starting, joining and freeing
-// one task per processor for a handful of items.
+// The fixed cost of one loop call: making, running and freeing one task per
+// processor for a handful of items.
 void BM_ThreadedLoopOverhead(benchmark::State& state) {
-  std::vector<double> out(64);
+  std::vector<double> out(kFewItems);
   for (auto _ : state) {
     vrk::runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
-        [&](int first, int last) { Work(out, first, last); }, 64);
+        [&](int first, int last) { Work(out, first, last); }, kFewItems);
   }
 }
 BENCHMARK(BM_ThreadedLoopOverhead)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same through the progress path (no wait handler installed here).
+void BM_ThreadedLoopWithProgressOverhead(benchmark::State& state) {
+  std::vector<double> out(kFewItems);
+  for (auto _ : state) {
+    vrk::runtime::TVrkTaskController::ExecuteThreadedLoop([&](int first, int last) { Work(out, first, last); },
+                                                          kFewItems);
+  }
+}
+BENCHMARK(BM_ThreadedLoopWithProgressOverhead)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The pool alone: one batch of one trivial job per processor, submitted,
+// helped with and waited for, without the task bookkeeping around it.
+void BM_WorkerPoolBatchOverhead(benchmark::State& state) {
+  const int jobs = vrk::runtime::LogicalProcessorCount();
+  std::vector<std::atomic<int>> done(static_cast<std::size_t>(jobs));
+  for (auto _ : state) {
+    for (auto& flag : done) flag.store(0);
+    auto batch = std::make_shared<vrk::runtime::TWorkerPoolBatch>(
+        static_cast<std::size_t>(jobs), [&](std::size_t i) { done[i].store(1, std::memory_order_release); });
+    vrk::runtime::TWorkerPool::Shared().Submit(batch);
+    while (vrk::runtime::TWorkerPool::RunNext(*batch)) {
+    }
+    for (auto& flag : done)
+      while (flag.load(std::memory_order_acquire) == 0) {
+      }
+  }
+}
+BENCHMARK(BM_WorkerPoolBatchOverhead)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Starting and joining plain threads for the same handful of items.
+void BM_PlainThreadsOverhead(benchmark::State& state) {
+  std::vector<double> out(kFewItems);
+  for (auto _ : state) PlainThreads(out, kFewItems);
+}
+BENCHMARK(BM_PlainThreadsOverhead)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

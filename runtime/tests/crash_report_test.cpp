@@ -28,9 +28,9 @@ TCrashReport ReportWithMessage(const std::string& message) {
 
 TEST(CrashReportTest, MultilineMessagesBecomeOneFieldPerLine) {
   struct Case {
-    const char* what;
-    std::string message;
-    std::vector<TCrashReportField> appended;
+    const char* What;
+    std::string Message;
+    std::vector<TCrashReportField> Appended;
   };
   const Case cases[] = {
       {"one line", "Block ITERINF has 12 values", {{"exception message", "Block" + kNnbsp + "ITERINF" + kNnbsp +
@@ -44,23 +44,23 @@ TEST(CrashReportTest, MultilineMessagesBecomeOneFieldPerLine) {
         {"  ", "d"}}},
   };
   for (const Case& c : cases) {
-    TCrashReport report = ReportWithMessage(c.message);
+    TCrashReport report = ReportWithMessage(c.Message);
     MultilineExceptionHandler(report);
     std::vector<TCrashReportField> expected = {{"exception class", "E"}, {"thread id", "1"}};
-    expected.insert(expected.end(), c.appended.begin(), c.appended.end());
-    ASSERT_EQ(report.Header.size(), expected.size()) << c.what;
+    expected.insert(expected.end(), c.Appended.begin(), c.Appended.end());
+    ASSERT_EQ(report.Header.size(), expected.size()) << c.What;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-      EXPECT_EQ(report.Header[i].Name, expected[i].Name) << c.what << " field " << i;
-      EXPECT_EQ(report.Header[i].Value, expected[i].Value) << c.what << " field " << i;
+      EXPECT_EQ(report.Header[i].Name, expected[i].Name) << c.What << " field " << i;
+      EXPECT_EQ(report.Header[i].Value, expected[i].Value) << c.What << " field " << i;
     }
   }
 }
 
 TEST(CrashReportTest, AWorkersStackMovesIntoASectionOfItsOwn) {
   struct Case {
-    const char* what;
-    std::vector<std::string> titles;
-    std::vector<std::string> expectedTitles;
+    const char* What;
+    std::vector<std::string> Titles;
+    std::vector<std::string> ExpectedTitles;
   };
   const std::string inserted = "Subthread where the exception originated";
   const Case cases[] = {
@@ -71,15 +71,15 @@ TEST(CrashReportTest, AWorkersStackMovesIntoASectionOfItsOwn) {
   };
   for (const Case& c : cases) {
     TCrashReport report = ReportWithMessage("Reading failed\r\nOriginal call stack:\r\n  frame 1\r\n  frame 2\r\n");
-    for (const std::string& title : c.titles) report.Sections.push_back({title, "..."});
+    for (const std::string& title : c.Titles) report.Sections.push_back({title, "..."});
     SplitOriginalCallStack(report);
-    EXPECT_EQ(report.FindField("exception message")->Value, "Reading failed") << c.what;
+    EXPECT_EQ(report.FindField("exception message")->Value, "Reading failed") << c.What;
     std::vector<std::string> titles;
     for (const TCrashReportSection& section : report.Sections) titles.push_back(section.Title);
-    EXPECT_EQ(titles, c.expectedTitles) << c.what;
+    EXPECT_EQ(titles, c.ExpectedTitles) << c.What;
     for (const TCrashReportSection& section : report.Sections)
       if (section.Title == inserted) {
-        EXPECT_EQ(section.Text, "frame 1\r\n  frame 2") << c.what;
+        EXPECT_EQ(section.Text, "frame 1\r\n  frame 2") << c.What;
       }
   }
 }

@@ -36,7 +36,7 @@ std::string ErrorOf(const std::function<void()>& action) {
 }
 
 TEST(DoubleListTest, SortedListsApplyTheDuplicatesPolicy) {
-  struct Case { TDuplicates policy; std::vector<double> after; int second_index; const char* error; };
+  struct Case { TDuplicates Policy; std::vector<double> After; int SecondIndex; const char* Error; };
   const Case cases[] = {
       {TDuplicates::dupIgnore, {1.0}, 0, nullptr},
       {TDuplicates::dupAccept, {1.0, 1.0}, 0, nullptr},
@@ -45,14 +45,14 @@ TEST(DoubleListTest, SortedListsApplyTheDuplicatesPolicy) {
   for (const Case& c : cases) {
     TDoubleListCom list;
     list.SetSorted(true);
-    list.SetDuplicates(c.policy);
+    list.SetDuplicates(c.Policy);
     EXPECT_EQ(list.Add(1.0), 0);
-    if (c.error) {
-      EXPECT_EQ(ErrorOf([&] { list.Add(1.0); }), c.error);
+    if (c.Error) {
+      EXPECT_EQ(ErrorOf([&] { list.Add(1.0); }), c.Error);
     } else {
-      EXPECT_EQ(list.Add(1.0), c.second_index);
+      EXPECT_EQ(list.Add(1.0), c.SecondIndex);
     }
-    EXPECT_EQ(Values(list), c.after);
+    EXPECT_EQ(Values(list), c.After);
     int index = -1;
     EXPECT_TRUE(list.Find(1.0, index));
     EXPECT_EQ(index, 0);

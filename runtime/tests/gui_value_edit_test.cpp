@@ -18,17 +18,17 @@ namespace {
 class ValueEditTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = UserFormatSettings();
+    FSaved = UserFormatSettings();
     SetUserFormatSettings(DotFormatSettings());
   }
-  void TearDown() override { SetUserFormatSettings(saved_); }
+  void TearDown() override { SetUserFormatSettings(FSaved); }
 
   static void Type(QWidget& widget, const QString& character) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
     QApplication::sendEvent(&widget, &press);
   }
 
-  TFormatSettings saved_;
+  TFormatSettings FSaved;
 };
 
 TEST_F(ValueEditTest, LimitsAndDefaultValue) {
@@ -53,17 +53,17 @@ TEST_F(ValueEditTest, LimitsAndDefaultValue) {
 
 TEST_F(ValueEditTest, DisplayForms) {
   TVrkValueEdit edit;
-  struct Case { int precision; TFloatFormat format; double value; const char* text; };
+  struct Case { int Precision; TFloatFormat Format; double Value; const char* Text; };
   const Case cases[] = {
       {0, TFloatFormat::ffGeneral, 2.5, "2"},          {0, TFloatFormat::ffGeneral, 3.5, "4"},
       {-1, TFloatFormat::ffGeneral, 12345.6, "12.35E3"}, {4, TFloatFormat::ffExponent, 123.456, "1.235E02"},
       {4, TFloatFormat::ffExponent, 0.05, "0.500E-01"}, {4, TFloatFormat::ffExponent, 1.5, "1.500"},
   };
   for (const Case& c : cases) {
-    edit.SetPrecision(c.precision);
-    edit.SetFormat(c.format);
-    edit.SetValue(c.value);
-    EXPECT_EQ(edit.text().toStdString(), c.text) << c.value;
+    edit.SetPrecision(c.Precision);
+    edit.SetFormat(c.Format);
+    edit.SetValue(c.Value);
+    EXPECT_EQ(edit.text().toStdString(), c.Text) << c.Value;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,12 +26,19 @@ class FaultRecorder {
  public:
   FaultRecorder() {
     SetCrashReportSink([this](const TCrashReport& report) {
-      if (const TCrashReportField* field = report.FindField("fault")) faults.push_back(field->Value);
+      if (const TCrashReportField* field = report.FindField("fault")) FFaults.push_back(field->Value);
     });
   }
   ~FaultRecorder() { SetCrashReportSink({}); }
-  std::vector<std::string> faults;
+  std::vector<std::string> FFaults;
 };
+
+// Yields until "condition" holds: for states another thread reaches without
+// telling anyone (a thread blocked inside the lock), never a timed guess.
+template <class TCondition>
+void AwaitState(TCondition condition) {
+  while (!condition()) std::this_thread::yield();
+}
 
 TEST(SimpleLockTest, ReadersShareWriterWaitsAndKeepsNewReadersOut) {
   TSimpleMultiReadExclusiveWriteLock lock;
@@ -40,24 +48,27 @@ TEST(SimpleLockTest, ReadersShareWriterWaitsAndKeepsNewReadersOut) {
 
   std::atomic<bool> writerIn{false};
   std::atomic<bool> lateReaderIn{false};
+  std::latch lateReaderTrying{1};
   std::thread writer([&] {
     lock.AcquireWrite();
     writerIn = true;
-    std::this_thread::sleep_for(50ms);
+    lateReaderTrying.wait();
     EXPECT_FALSE(lateReaderIn.load()) << "a reader got in while the writer held the lock";
     lock.ReleaseWrite();
   });
-  std::this_thread::sleep_for(50ms);
+  AwaitState([&] { return lock.WriterInGate(); });
   std::thread lateReader([&] {
+    lateReaderTrying.count_down();
     lock.AcquireRead();
     lateReaderIn = true;
     lock.ReleaseRead();
   });
-  std::this_thread::sleep_for(50ms);
+  lateReaderTrying.wait();
   EXPECT_FALSE(writerIn.load()) << "the writer must wait for both readers";
   EXPECT_FALSE(lateReaderIn.load()) << "a waiting writer keeps new readers out";
   EXPECT_FALSE(lock.TryAcquireWrite()) << "another thread holds the gate";
   lock.ReleaseRead();
+  EXPECT_FALSE(writerIn.load()) << "one reader is still in";
   lock.ReleaseRead();
   writer.join();
   lateReader.join();
@@ -68,8 +79,10 @@ TEST(SimpleLockTest, ReadersShareWriterWaitsAndKeepsNewReadersOut) {
 TEST(SimpleLockTest, TryAcquireWriteWaitsForReadersAndWriterMayReadAgain) {
   TSimpleMultiReadExclusiveWriteLock lock;
   lock.AcquireRead();
+  // The reader leaves only once the writer waits in the gate, so the writer
+  // is known to have waited for it.
   std::thread releaser([&] {
-    std::this_thread::sleep_for(30ms);
+    AwaitState([&] { return lock.WriterInGate(); });
     lock.ReleaseRead();
   });
   EXPECT_TRUE(lock.TryAcquireWrite());
@@ -95,8 +108,8 @@ TEST(SimpleLockTest, DestroyingALockInUseIsReportedNotThrown) {
       EXPECT_STREQ(e.what(), "Cannot release lock while readers are still active!");
     }
   }
-  ASSERT_EQ(recorder.faults.size(), 1u);
-  EXPECT_NE(recorder.faults[0].find("readers are still active"), std::string::npos);
+  ASSERT_EQ(recorder.FFaults.size(), 1u);
+  EXPECT_NE(recorder.FFaults[0].find("readers are still active"), std::string::npos);
 }
 
 // Lock files go to a private temporary folder for the test run.
@@ -105,18 +118,18 @@ class SystemLockTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/vrk-lock-test-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    FFolder = pattern;
     const char* old = std::getenv("XDG_RUNTIME_DIR");
-    hadOld_ = old != nullptr;
-    if (old) old_ = old;
-    ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+    FHadOld = old != nullptr;
+    if (old) FOld = old;
+    ::setenv("XDG_RUNTIME_DIR", FFolder.c_str(), 1);
   }
   void TearDown() override {
-    if (hadOld_)
-      ::setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
+    if (FHadOld)
+      ::setenv("XDG_RUNTIME_DIR", FOld.c_str(), 1);
     else
       ::unsetenv("XDG_RUNTIME_DIR");
-    std::filesystem::remove_all(folder_);
+    std::filesystem::remove_all(FFolder);
   }
 
   // Exit code of flock(1) trying the file without waiting: 0 when it got
@@ -129,17 +142,17 @@ class SystemLockTest : public ::testing::Test {
   }
   static bool HaveFlockTool() { return std::system("command -v flock >/dev/null 2>&1") == 0; }
 
-  std::string folder_;
-  std::string old_;
-  bool hadOld_ = false;
+  std::string FFolder;
+  std::string FOld;
+  bool FHadOld = false;
 };
 
 TEST_F(SystemLockTest, LockFilesLiveInAPrivateFolderAndNamesAreSanitised) {
   TGlobalMultiReadExclusiveWriteLock lock("/data/Project One/step 3.vrk", 0, 0);
   EXPECT_EQ(lock.MutexName(), "/data/Project One/step 3.vrk");
-  EXPECT_EQ(lock.ReadLockFilePath(), folder_ + "/gorvan-locks/_data_Project_One_step_3.vrk_read");
-  EXPECT_EQ(lock.WriteLockFilePath(), folder_ + "/gorvan-locks/_data_Project_One_step_3.vrk_write");
-  EXPECT_EQ(std::filesystem::status(folder_ + "/gorvan-locks").permissions() & std::filesystem::perms::all,
+  EXPECT_EQ(lock.ReadLockFilePath(), FFolder + "/gorvan-locks/_data_Project_One_step_3.vrk_read");
+  EXPECT_EQ(lock.WriteLockFilePath(), FFolder + "/gorvan-locks/_data_Project_One_step_3.vrk_write");
+  EXPECT_EQ(std::filesystem::status(FFolder + "/gorvan-locks").permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_all);
 
   const std::string longName(400, 'x');
@@ -152,11 +165,11 @@ TEST_F(SystemLockTest, LockFilesLiveInAPrivateFolderAndNamesAreSanitised) {
 TEST_F(SystemLockTest, FallsBackToTheCacheFolderWithoutARuntimeFolder) {
   const char* cache = std::getenv("XDG_CACHE_HOME");
   const std::string savedCache = cache ? cache : "";
-  ::setenv("XDG_RUNTIME_DIR", (folder_ + "/not-there").c_str(), 1);
-  ::setenv("XDG_CACHE_HOME", (folder_ + "/cache").c_str(), 1);
-  EXPECT_EQ(LockFolder(), folder_ + "/cache/gorvan-locks");
+  ::setenv("XDG_RUNTIME_DIR", (FFolder + "/not-there").c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", (FFolder + "/cache").c_str(), 1);
+  EXPECT_EQ(LockFolder(), FFolder + "/cache/gorvan-locks");
   ::unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(LockFolder(), folder_ + "/cache/gorvan-locks");
+  EXPECT_EQ(LockFolder(), FFolder + "/cache/gorvan-locks");
   if (cache)
     ::setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
   else
@@ -164,8 +177,8 @@ TEST_F(SystemLockTest, FallsBackToTheCacheFolderWithoutARuntimeFolder) {
 }
 
 TEST_F(SystemLockTest, RefusesToUseASymbolicLinkAsLockFolder) {
-  std::filesystem::create_directory(folder_ + "/elsewhere");
-  std::filesystem::create_directory_symlink(folder_ + "/elsewhere", folder_ + "/gorvan-locks");
+  std::filesystem::create_directory(FFolder + "/elsewhere");
+  std::filesystem::create_directory_symlink(FFolder + "/elsewhere", FFolder + "/gorvan-locks");
   EXPECT_THROW(TGlobalMultiReadExclusiveWriteLock("x", 0, 0), ELockError);
 }
 
@@ -190,12 +203,24 @@ TEST_F(SystemLockTest, ReadersShareAndExcludeWritersWithinTheProcess) {
 TEST_F(SystemLockTest, RefusalTakesAllTriesOfGateAndRoom) {
   TGlobalMultiReadExclusiveWriteLock holder("timed", 0, 0);
   ASSERT_TRUE(holder.AcquireRead());
-  TGlobalMultiReadExclusiveWriteLock writer("timed", 2, 20);
-  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::chrono::milliseconds> waits;
+  const auto record = [&](std::chrono::milliseconds wait) { waits.push_back(wait); };
+  TGlobalMultiReadExclusiveWriteLock writer("timed", TLockRetryPolicy{2, 20ms, record});
   EXPECT_FALSE(writer.AcquireWrite());
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  // The gate is free, so only the room's 3 attempts sleep: 3 x 20 ms.
-  EXPECT_GE(elapsed, 60ms);
+  // The gate is free, so only the room's 3 attempts wait: 3 x 20 ms.
+  EXPECT_EQ(waits, (std::vector<std::chrono::milliseconds>{20ms, 20ms, 20ms}));
+  holder.ReleaseRead();
+
+  waits.clear();
+  TGlobalMultiReadExclusiveWriteLock taker("timed", TLockRetryPolicy{2, 20ms, record});
+  EXPECT_TRUE(taker.AcquireWrite());
+  EXPECT_TRUE(waits.empty()) << "a free lock is taken at the first attempt";
+  taker.ReleaseWrite();
+
+  TGlobalMultiReadExclusiveWriteLock negative("timed", TLockRetryPolicy{-3, -5ms, record});
+  ASSERT_TRUE(holder.AcquireRead());
+  EXPECT_FALSE(negative.AcquireWrite());
+  EXPECT_TRUE(waits.empty()) << "negative settings mean one attempt without waits";
   holder.ReleaseRead();
 }
 
@@ -258,8 +283,8 @@ TEST_F(SystemLockTest, DestroyingAHeldLockReportsAndReleasesIt) {
       EXPECT_STREQ(e.what(), "TGlobalMultiReadExclusiveWriteLock.Destroy with open WriteLock");
     }
   }
-  ASSERT_EQ(recorder.faults.size(), 1u);
-  EXPECT_NE(recorder.faults[0].find("open WriteLock"), std::string::npos);
+  ASSERT_EQ(recorder.FFaults.size(), 1u);
+  EXPECT_NE(recorder.FFaults[0].find("open WriteLock"), std::string::npos);
   TGlobalMultiReadExclusiveWriteLock again("forgotten", 0, 0);
   EXPECT_TRUE(again.AcquireWrite()) << "the forgotten hold must not stay taken";
   again.ReleaseWrite();

@@ -20,25 +20,23 @@ namespace {
 namespace fs = std::filesystem;
 
 // A logger whose clock stands at a chosen time.
+// A logger whose clock reads "seconds", from the header on.
 class TFixedClockLogger : public TLogger {
  public:
-  explicit TFixedClockLogger(const std::string& name) : TLogger(name) {}
-  double seconds = 0;
-
- protected:
-  double SecondsSinceStart() const override { return seconds; }
+  TFixedClockLogger(const std::string& name, const double& seconds)
+      : TLogger(name, [&seconds] { return seconds; }) {}
 };
 
 class LoggingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vrk_logging_" + std::to_string(getpid()));
-    fs::create_directories(dir_);
+    FDir = fs::temp_directory_path() / ("vrk_logging_" + std::to_string(getpid()));
+    fs::create_directories(FDir);
   }
   void TearDown() override {
     SetGlobalLogger(nullptr);
     SetLogTimeStamps(true);
-    fs::remove_all(dir_);
+    fs::remove_all(FDir);
   }
   static std::vector<std::string> FileLines(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -52,17 +50,18 @@ class LoggingTest : public ::testing::Test {
     }
     return lines;
   }
-  fs::path dir_;
-  TMessageBoxRecorder boxes_;
+  fs::path FDir;
+  TMessageBoxRecorder FBoxes;
 };
 
 TEST_F(LoggingTest, HeaderBlockThenLinesWithTimeAndLevel) {
-  const fs::path path = dir_ / "log.txt";
+  const fs::path path = FDir / "log.txt";
   {
-    TFixedClockLogger logger(path.string());
+    double seconds = 0;
+    TFixedClockLogger logger(path.string(), seconds);
     EXPECT_EQ(logger.Name(), path.string());
     EXPECT_EQ(logger.Level(), llError);
-    logger.seconds = 12.34;
+    seconds = 12.34;
     EXPECT_TRUE(logger.Log(llError, "broken"));
     SetLogTimeStamps(false);
     EXPECT_TRUE(logger.Log(llAlert, "alert"));
@@ -95,12 +94,12 @@ TEST_F(LoggingTest, HeaderBlockThenLinesWithTimeAndLevel) {
 }
 
 TEST_F(LoggingTest, LevelsFilterAndSuspendKeepsQuiet) {
-  const fs::path path = dir_ / "levels.txt";
+  const fs::path path = FDir / "levels.txt";
   TLogger logger(path.string());
-  struct Case { TLogLevel level; bool written; };
+  struct Case { TLogLevel Level; bool Written; };
   const Case at_error[] = {{llDebug, false}, {llInfo, false}, {llUser, false}, {llModel, false},
                            {llWarning, false}, {llError, true}, {llForce, true}, {llAlert, true}};
-  for (const Case& c : at_error) EXPECT_EQ(logger.Log(c.level, "x"), c.written) << c.level;
+  for (const Case& c : at_error) EXPECT_EQ(logger.Log(c.Level, "x"), c.Written) << c.Level;
   logger.SetLevel(llDebug);  // stored as llInfo: debug lines never reach a file
   EXPECT_EQ(logger.Level(), llInfo);
   EXPECT_FALSE(logger.Log(llDebug, "x"));
@@ -118,40 +117,40 @@ TEST_F(LoggingTest, LevelsFilterAndSuspendKeepsQuiet) {
 }
 
 TEST_F(LoggingTest, FileNamesInUseBackupsAndFailures) {
-  const fs::path path = dir_ / "run.log";
+  const fs::path path = FDir / "run.log";
   std::ofstream(path) << "previous run\n";
   TLogger first(path.string());
   EXPECT_EQ(first.Name(), path.string());
-  std::ifstream backup(dir_ / "run.log.bk");
+  std::ifstream backup(FDir / "run.log.bk");
   std::string saved;
   std::getline(backup, saved);
   EXPECT_EQ(saved, "previous run");
 
   // A second logger of the same name leaves the first one's file alone.
   TLogger second(path.string());
-  EXPECT_EQ(second.Name(), (dir_ / "run-2.log").string());
+  EXPECT_EQ(second.Name(), (FDir / "run-2.log").string());
   first.Log(llForce, "first still writes");
   EXPECT_NE(FileLines(path).back().find("first still writes"), std::string::npos);
-  EXPECT_TRUE(boxes_.Entries().empty());
+  EXPECT_TRUE(FBoxes.Entries().empty());
 
-  const std::string impossible = (dir_ / "no" / "such" / "dir.log").string();
+  const std::string impossible = (FDir / "no" / "such" / "dir.log").string();
   TLogger nowhere(impossible);
   EXPECT_EQ(nowhere.Name(), "");
   EXPECT_FALSE(nowhere.Log(llForce, "lost"));
-  ASSERT_EQ(boxes_.Entries().size(), 1u);
-  EXPECT_EQ(boxes_.Entries()[0].Caption, "Log warning");
-  EXPECT_EQ(boxes_.Entries()[0].Text, "Could not open log file at\n  " + impossible + "\nfor writing.");
+  ASSERT_EQ(FBoxes.Entries().size(), 1u);
+  EXPECT_EQ(FBoxes.Entries()[0].Caption, "Log warning");
+  EXPECT_EQ(FBoxes.Entries()[0].Text, "Could not open log file at\n  " + impossible + "\nfor writing.");
 }
 
 TEST_F(LoggingTest, GlobalCallsWriteOnlyThroughAnInstalledLogger) {
   EXPECT_FALSE(LogInfo("nobody listens"));
   EXPECT_FALSE(LogToLogger(nullptr, llAlert, "alarm"));
-  ASSERT_EQ(boxes_.Entries().size(), 1u);
-  EXPECT_EQ(boxes_.Entries()[0].Text, "alarm");
-  EXPECT_EQ(boxes_.Entries()[0].Caption, "Log alert");
-  EXPECT_EQ(boxes_.Entries()[0].Flags & 0xFFFF, MB_ICONINFORMATION);
+  ASSERT_EQ(FBoxes.Entries().size(), 1u);
+  EXPECT_EQ(FBoxes.Entries()[0].Text, "alarm");
+  EXPECT_EQ(FBoxes.Entries()[0].Caption, "Log alert");
+  EXPECT_EQ(FBoxes.Entries()[0].Flags & 0xFFFF, MB_ICONINFORMATION);
 
-  const fs::path path = dir_ / "global.txt";
+  const fs::path path = FDir / "global.txt";
   auto logger = std::make_unique<TLogger>(path.string());
   logger->SetLevel(llInfo);
   EXPECT_EQ(SetGlobalLogger(std::move(logger)), nullptr);
@@ -226,6 +225,15 @@ TEST(VersionInfoTest, TextFormsAndTheStampInProgramFiles) {
   fs::remove(text);
   EXPECT_EQ(GetFileVersion(text.string()), TVersionInfo{});
   EXPECT_EQ(GetFileVersion(fs::temp_directory_path().string()), TVersionInfo{});
+}
+
+TEST(VersionInfoTest, TheWriterStampNamesThisExecutableAndItsRealVersion) {
+  const fs::path executable(ExecutableFileName());
+  const TWriterStamp& stamp = WriterStamp();
+  EXPECT_EQ(stamp.ExecutableName, executable.filename().string());
+  EXPECT_EQ(stamp.ExecutableFolder, executable.parent_path().string() + "/");
+  EXPECT_EQ(stamp.Version, ProgramVersion());
+  EXPECT_EQ(&WriterStamp(), &stamp) << "measured once";
 }
 
 }  // namespace

@@ -20,24 +20,24 @@ using TStepMulticast = TMulticastEvent<TStepEvent>;
 // A subscriber that logs its calls and may run an action from inside one.
 class Listener {
  public:
-  Listener(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {
+  Listener(std::vector<std::string>& log, std::string name) : FLog(log), FName(std::move(name)) {
     TMulticastEventManager::Register(this);
   }
   ~Listener() { TMulticastEventManager::Unregister(this); }
   void OnStep(int step) {
-    log_.push_back(name_ + ":" + std::to_string(step));
-    if (action) {
-      auto run = action;
+    FLog.push_back(FName + ":" + std::to_string(step));
+    if (FAction) {
+      auto run = FAction;
       run();
     }
   }
-  void OnOther(int step) { log_.push_back(name_ + "/other:" + std::to_string(step)); }
+  void OnOther(int step) { FLog.push_back(FName + "/other:" + std::to_string(step)); }
   TStepEvent Handler() { return TStepEvent::Bind<&Listener::OnStep>(this); }
-  std::function<void()> action;
+  std::function<void()> FAction;
 
  private:
-  std::vector<std::string>& log_;
-  std::string name_;
+  std::vector<std::string>& FLog;
+  std::string FName;
 };
 
 using Log = std::vector<std::string>;
@@ -75,9 +75,9 @@ TEST(MulticastEventTest, MisuseRaisesAndChangesNothing) {
   const TStepEvent stranger = TStepEvent::Bind<&Listener::OnStep>(reinterpret_cast<Listener*>(&notRegistered));
 
   struct Case {
-    const char* what;
-    std::function<void()> call;
-    std::string message;
+    const char* What;
+    std::function<void()> Call;
+    std::string Message;
   };
   const Case cases[] = {
       {"attach of an unregistered subscriber", [&] { event.AddHandler(stranger); },
@@ -90,10 +90,10 @@ TEST(MulticastEventTest, MisuseRaisesAndChangesNothing) {
   };
   for (const Case& c : cases) {
     try {
-      c.call();
-      ADD_FAILURE() << c.what << " did not raise";
+      c.Call();
+      ADD_FAILURE() << c.What << " did not raise";
     } catch (const EMulticastEventError& e) {
-      EXPECT_EQ(e.what(), c.message) << c.what;
+      EXPECT_EQ(e.what(), c.Message) << c.What;
     }
   }
   EXPECT_THROW(event.AddHandler(stranger), ESubscriberNotRegisteredException);
@@ -112,12 +112,12 @@ TEST(MulticastEventTest, MisuseRaisesAndChangesNothing) {
 // Changes to the list made by a handler while the event notifies.
 TEST(MulticastEventTest, HandlersChangingTheListDuringANotification) {
   struct Case {
-    const char* what;
+    const char* What;
     // Index of the listener whose call runs the change, and the change.
-    int actor;
+    int Actor;
     std::function<void(TStepMulticast&, std::vector<std::unique_ptr<Listener>>&)> change;
-    Log firstNotification;
-    Log secondNotification;
+    Log FirstNotification;
+    Log SecondNotification;
   };
   const Case cases[] = {
       {"a handler removes itself: the next one is still called", 1,
@@ -142,16 +142,16 @@ TEST(MulticastEventTest, HandlersChangingTheListDuringANotification) {
     TStepMulticast event;
     for (int i = 0; i < 4; ++i) event.AddHandler(listeners[i]->Handler());
     bool done = false;
-    listeners[c.actor]->action = [&] {
+    listeners[c.Actor]->FAction = [&] {
       if (done) return;
       done = true;
       c.change(event, listeners);
     };
     event.Notify()(1);
-    EXPECT_EQ(log, c.firstNotification) << c.what;
+    EXPECT_EQ(log, c.FirstNotification) << c.What;
     log.clear();
     event.Notify()(2);
-    EXPECT_EQ(log, c.secondNotification) << c.what;
+    EXPECT_EQ(log, c.SecondNotification) << c.What;
   }
 }
 
@@ -161,7 +161,7 @@ TEST(MulticastEventTest, FreeingTheEventFromAHandlerRaisesAndStopsTheNotificatio
   auto event = std::make_unique<TStepMulticast>();
   event->AddHandler(a.Handler());
   event->AddHandler(b.Handler());
-  a.action = [&] { event.reset(); };
+  a.FAction = [&] { event.reset(); };
   try {
     TStepMulticast* raw = event.get();
     raw->Notify()(5);
@@ -178,10 +178,10 @@ TEST(MulticastEventTest, AnExceptionOfAHandlerEndsTheNotification) {
   TStepMulticast event;
   event.AddHandler(a.Handler());
   event.AddHandler(b.Handler());
-  a.action = [] { throw std::runtime_error("handler failed"); };
+  a.FAction = [] { throw std::runtime_error("handler failed"); };
   EXPECT_THROW(event.Notify()(1), std::runtime_error);
   EXPECT_EQ(log, (Log{"a:1"}));
-  a.action = nullptr;
+  a.FAction = nullptr;
   event.Notify()(2);  // a walk ended by an exception leaves nothing behind
   EXPECT_EQ(log, (Log{"a:1", "a:2", "b:2"}));
 }
@@ -229,10 +229,10 @@ class CurveView {
  public:
   CurveView() { TMulticastEventManager::Register(this); }
   ~CurveView() { TMulticastEventManager::Unregister(this); }
-  void CurvePointsChanged() { ++calls; }
-  void ModelChanged(const vrk::model::TModel& model) { lastModel = &model; }
-  int calls = 0;
-  const vrk::model::TModel* lastModel = nullptr;
+  void CurvePointsChanged() { ++FCalls; }
+  void ModelChanged(const vrk::model::TModel& model) { FLastModel = &model; }
+  int FCalls = 0;
+  const vrk::model::TModel* FLastModel = nullptr;
 };
 
 TEST(MulticastEventTest, ModelEventTypesWorkWithAForwardDeclaredModel) {
@@ -243,7 +243,7 @@ TEST(MulticastEventTest, ModelEventTypesWorkWithAForwardDeclaredModel) {
   modelChanged.AddHandler(TModelChangedEvent::Bind<&CurveView::ModelChanged>(&view));
   curvePoints.Notify()();
   curvePoints.Notify()();
-  EXPECT_EQ(view.calls, 2);
+  EXPECT_EQ(view.FCalls, 2);
   EXPECT_TRUE(modelChanged.HasHandler(TModelChangedEvent::Bind<&CurveView::ModelChanged>(&view)));
 }
 
@@ -258,9 +258,9 @@ class ObjectWithEvent {
  public:
   ObjectWithEvent() { TMulticastEventManager::Register(this); }
   ~ObjectWithEvent() { TMulticastEventManager::Unregister(this); }
-  void OnStep(int step) { last = step; }
+  void OnStep(int step) { FLast = step; }
   TStepMulticast Changed;
-  int last = 0;
+  int FLast = 0;
 };
 
 TEST(MulticastEventTest, AnObjectHoldingAnEventAsFirstMemberCanSubscribe) {
@@ -268,7 +268,7 @@ TEST(MulticastEventTest, AnObjectHoldingAnEventAsFirstMemberCanSubscribe) {
   ASSERT_EQ(static_cast<void*>(&object), static_cast<void*>(&object.Changed));
   object.Changed.AddHandler(TStepEvent::Bind<&ObjectWithEvent::OnStep>(&object));
   object.Changed.Notify()(12);
-  EXPECT_EQ(object.last, 12);
+  EXPECT_EQ(object.FLast, 12);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TFormatSettings CommaSettings() {
 }
 
 TEST(EngineeringNumberTest, FourSignificantDigitsWithExponentsInStepsOfThree) {
-  struct Case { double value; const char* text; };
+  struct Case { double Value; const char* Text; };
   const Case cases[] = {
       {1234.5, "1235"},         {12345.6, "12.35E3"},     {0.5, "0.5000"},
       {0.05, "0.05000"},        {0.0012345, "1.235E-3"},  {0.00012345, "0.1235E-3"},
@@ -37,7 +37,7 @@ TEST(EngineeringNumberTest, FourSignificantDigitsWithExponentsInStepsOfThree) {
       {1e30, "1.000E30"},       {2.5e-15, "2.500E-15"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(FormatEngineeringNumberWithSettings(c.value, 4, DotFormatSettings()), c.text) << c.value;
+    EXPECT_EQ(FormatEngineeringNumberWithSettings(c.Value, 4, DotFormatSettings()), c.Text) << c.Value;
 }
 
 TEST(EngineeringNumberTest, SpecialValuesOtherDigitCountsAndTheUsersSeparator) {
@@ -70,7 +70,7 @@ TEST(EngineeringNumberTest, Helpers) {
 }
 
 TEST(DotFormatTest, ShortestGeneralFormWithFifteenDigits) {
-  struct Case { double value; const char* text; };
+  struct Case { double Value; const char* Text; };
   const Case cases[] = {
       {0.1, "0.1"},           {100.0, "100"},         {-1.5, "-1.5"},
       {1e20, "1E20"},         {1e15, "1E15"},         {999999999999999.0, "999999999999999"},
@@ -78,7 +78,7 @@ TEST(DotFormatTest, ShortestGeneralFormWithFifteenDigits) {
       {0.1 + 0.2, "0.3"},     {123456789012345678.0, "1.23456789012346E17"},
       {-0.0, "0"},            {2.5, "2.5"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FloatToStrDot(c.value), c.text) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(FloatToStrDot(c.Value), c.Text) << c.Value;
   EXPECT_EQ(FloatToStrDot(std::nan("")), "NAN");
   EXPECT_EQ(FloatToStrDot(-HUGE_VAL), "-INF");
   EXPECT_EQ(FloatToStrFDot(1234.5678, TFloatFormat::ffFixed, 15, 2), "1234.57");
@@ -88,11 +88,11 @@ TEST(DotFormatTest, ShortestGeneralFormWithFifteenDigits) {
 }
 
 TEST(DotFormatTest, ParsingAcceptsTheDotFormOnly) {
-  struct Case { const char* text; double value; };
+  struct Case { const char* Text; double Value; };
   const Case good[] = {{"1.5", 1.5},     {" -2.25 ", -2.25}, {"+3", 3.0},      {".5", 0.5},
                        {"5.", 5.0},      {"1e3", 1000.0},    {"1.5E-2", 0.015}, {"2E+2", 200.0},
                        {"1e-400", 0.0}};
-  for (const Case& c : good) EXPECT_EQ(StrToFloatDot(c.text), c.value) << c.text;
+  for (const Case& c : good) EXPECT_EQ(StrToFloatDot(c.Text), c.Value) << c.Text;
   EXPECT_TRUE(std::isnan(StrToFloatDot("nan")));
   EXPECT_EQ(StrToFloatDot("-INF"), -HUGE_VAL);
   const char* bad[] = {"", " ", "1,5", "1.000,5", "1,000.5", "abc", "1.5x", "e5", "1e", "--1", ".", "1e400"};
@@ -167,7 +167,7 @@ TEST(DotFormatTest, FullFormRoundTripsThroughPythonFloat) {
 }
 
 TEST(FormatTest, ConversionsWidthsAndErrors) {
-  struct Case { const char* format; std::string expected; std::string actual; };
+  struct Case { const char* Format; std::string Expected; std::string Actual; };
   const Case cases[] = {
       {"%d", "42", FormatDot("%d", {42})},
       {"%5d|%-5d|", "   42|42   |", FormatDot("%5d|%-5d|", {42, 42})},
@@ -187,7 +187,7 @@ TEST(FormatTest, ConversionsWidthsAndErrors) {
       {"time", "    123 | 5 | x", FormatDot("%7d | %d | %s", {123, 5, "x"})},
       {"comma", "2,50", Format(CommaSettings(), "%.2f", {2.5})},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.format;
+  for (const Case& c : cases) EXPECT_EQ(c.Actual, c.Expected) << c.Format;
   EXPECT_THROW(FormatDot("%d", {}), EConvertError);
   EXPECT_THROW(FormatDot("%d", {"text"}), EConvertError);
   EXPECT_THROW(FormatDot("%s", {1}), EConvertError);

@@ -46,17 +46,17 @@ class ProcessTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/vrk-process-test-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    FFolder = pattern;
   }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path folder_;
+  void TearDown() override { fs::remove_all(FFolder); }
+  fs::path FFolder;
 };
 
 TEST_F(ProcessTest, ExitCodesComeBack) {
   if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
   struct Case {
-    std::vector<std::string> arguments;
-    int expected;
+    std::vector<std::string> Arguments;
+    int Expected;
   };
   const Case cases[] = {
       {{"true"}, 0},
@@ -67,13 +67,13 @@ TEST_F(ProcessTest, ExitCodesComeBack) {
       {{}, -1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(WinExecAndWait(c.arguments, kShowHidden, false, 10), c.expected) << JoinCommandLineArgs(c.arguments);
+    EXPECT_EQ(WinExecAndWait(c.Arguments, kShowHidden, false, 10), c.Expected) << JoinCommandLineArgs(c.Arguments);
   EXPECT_FALSE(WinExecCommand({"/no/such/program"}, kShowNormal, false));
   EXPECT_FALSE(WinExecGetProcessProp({"/no/such/program"}, kShowNormal, false).Started());
 }
 
 TEST_F(ProcessTest, AChildThatOutlivesItsTimeoutIsKilledAndReportedAsTimedOut) {
-  const fs::path marker = folder_ / "still-running";
+  const fs::path marker = FFolder / "still-running";
   // The child would write the marker after 2 s; killed after 1 s it never does.
   const auto start = std::chrono::steady_clock::now();
   const int result =
@@ -94,7 +94,7 @@ TEST_F(ProcessTest, AChildThatOutlivesItsTimeoutIsKilledAndReportedAsTimedOut) {
 
 TEST_F(ProcessTest, ArgumentsTravelAsAVectorSoQuotesAndBlanksCannotAddArguments) {
   if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
-  const fs::path out = folder_ / "argv.json";
+  const fs::path out = FFolder / "argv.json";
   const std::vector<std::string> hostile = {
       "my \"file\" name.vrk", "a b", "\" --evil \"", "'single'", "$HOME;rm -rf x", "back\\slash", "tab\there"};
   std::vector<std::string> arguments = {
@@ -102,7 +102,7 @@ TEST_F(ProcessTest, ArgumentsTravelAsAVectorSoQuotesAndBlanksCannotAddArguments)
   arguments.insert(arguments.end(), hostile.begin(), hostile.end());
   ASSERT_EQ(WinExecAndWait(arguments, kShowNormal, false, 10), 0);
   // Python's own json encoding of the expected list is the independent check.
-  const fs::path expected = folder_ / "expected.json";
+  const fs::path expected = FFolder / "expected.json";
   std::vector<std::string> encode = {"python3", "-c",
                                      "import sys, json; open(sys.argv[1], 'w').write(json.dumps(sys.argv[2:]))",
                                      expected.string()};
@@ -121,9 +121,9 @@ TEST(JoinCommandLineArgsTest, QuotesArgumentsWithBlanksAndDropsEmptyOnes) {
 
 TEST_F(ProcessTest, ShellLaunchStartsProgramsAndHandsDocumentsToTheOpener) {
   // A stand-in opener first in PATH records what it was given.
-  const fs::path bin = folder_ / "bin";
+  const fs::path bin = FFolder / "bin";
   fs::create_directory(bin);
-  const fs::path record = folder_ / "opened.txt";
+  const fs::path record = FFolder / "opened.txt";
   {
     std::ofstream opener(bin / "xdg-open");
     opener << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > '" << record.string() << "'\n";
@@ -132,7 +132,7 @@ TEST_F(ProcessTest, ShellLaunchStartsProgramsAndHandsDocumentsToTheOpener) {
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
 
-  const fs::path document = folder_ / "report of \"phase 2\".pdf";
+  const fs::path document = FFolder / "report of \"phase 2\".pdf";
   std::ofstream(document) << "x";
   EXPECT_EQ(ShellLaunch(document.string(), {"ignored"}, kShowNormal), kShellLaunchOk);
   EXPECT_EQ(WaitForFile(record), "[" + document.string() + "]");
@@ -141,8 +141,8 @@ TEST_F(ProcessTest, ShellLaunchStartsProgramsAndHandsDocumentsToTheOpener) {
   EXPECT_EQ(ShellOpenFile("https://example.invalid/help?page=1&x=2"), kShellLaunchOk);
   EXPECT_EQ(WaitForFile(record), "[https://example.invalid/help?page=1&x=2]");
 
-  const fs::path program = folder_ / "tool";
-  const fs::path toolRecord = folder_ / "tool.txt";
+  const fs::path program = FFolder / "tool";
+  const fs::path toolRecord = FFolder / "tool.txt";
   {
     std::ofstream script(program);
     script << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > '" << toolRecord.string() << "'\n";
@@ -151,7 +151,7 @@ TEST_F(ProcessTest, ShellLaunchStartsProgramsAndHandsDocumentsToTheOpener) {
   EXPECT_EQ(ShellLaunchNormal(program.string(), {"one arg", "two"}), kShellLaunchOk);
   EXPECT_EQ(WaitForFile(toolRecord), "[one arg][two]");
 
-  EXPECT_EQ(ShellOpenFile((folder_ / "missing.pdf").string()), kShellFileNotFound);
+  EXPECT_EQ(ShellOpenFile((FFolder / "missing.pdf").string()), kShellFileNotFound);
   ::setenv("PATH", oldPath.c_str(), 1);
 }
 

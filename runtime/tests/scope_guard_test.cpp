@@ -14,10 +14,10 @@ namespace {
 
 // Logs its own destruction.
 struct Tracked {
-  Tracked(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
-  ~Tracked() { log.push_back(name); }
-  std::vector<std::string>& log;
-  std::string name;
+  Tracked(std::vector<std::string>& log, std::string name) : Log(log), Name(std::move(name)) {}
+  ~Tracked() { Log.push_back(Name); }
+  std::vector<std::string>& Log;
+  std::string Name;
 };
 
 TEST(ScopeGuardTest, MemoryGuardFreesInReverseOrderAndLeavesVariablesNull) {

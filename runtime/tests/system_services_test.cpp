@@ -21,8 +21,8 @@ using namespace std::chrono_literals;
 
 TEST(PathServicesTest, PathTexts) {
   struct Case {
-    const char* path;
-    const char* expected;
+    const char* Path;
+    const char* Expected;
   };
   const Case doubled[] = {
       {"//server//share//a.vrk", "//server/share/a.vrk"},
@@ -32,7 +32,7 @@ TEST(PathServicesTest, PathTexts) {
       {"/", "/"},
       {"", ""},
   };
-  for (const Case& c : doubled) EXPECT_EQ(RemoveDoubleBackslashes(c.path), c.expected) << c.path;
+  for (const Case& c : doubled) EXPECT_EQ(RemoveDoubleBackslashes(c.Path), c.Expected) << c.Path;
 
   for (const char* path : {"//server/share", "a", "", "/data/x.vrk"}) EXPECT_EQ(AddLongPathPrefix(path), path);
 
@@ -43,11 +43,11 @@ TEST(PathServicesTest, PathTexts) {
 
 TEST(PathServicesTest, FileFilters) {
   struct Case {
-    const char* filter;
-    const char* description;
-    std::vector<std::string> extensions;
-    bool showMasks;
-    const char* expected;
+    const char* Filter;
+    const char* Description;
+    std::vector<std::string> Extensions;
+    bool ShowMasks;
+    const char* Expected;
   };
   const Case cases[] = {
       {"", "Text files", {"txt", ".log"}, true, "Text files (*.txt;*.log)|*.txt;*.log"},
@@ -56,7 +56,7 @@ TEST(PathServicesTest, FileFilters) {
       {"", "Steps", {"*.vrk", "step*.*"}, false, "Steps|*.vrk;step*.*"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(AppendFileFilter(c.filter, c.description, c.extensions, c.showMasks), c.expected) << c.description;
+    EXPECT_EQ(AppendFileFilter(c.Filter, c.Description, c.Extensions, c.ShowMasks), c.Expected) << c.Description;
 }
 
 class FileServicesTest : public ::testing::Test {
@@ -64,41 +64,41 @@ class FileServicesTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/vrk-files-test-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    FFolder = pattern;
   }
   void TearDown() override {
-    fs::permissions(folder_, fs::perms::owner_all);
-    fs::remove_all(folder_);
+    fs::permissions(FFolder, fs::perms::owner_all);
+    fs::remove_all(FFolder);
   }
-  fs::path folder_;
+  fs::path FFolder;
 };
 
 TEST_F(FileServicesTest, CreateCopyDeleteAndAttributes) {
-  const std::string file = (folder_ / "a.txt").string();
-  EnsureFileExists(folder_.string() + "//a.txt");
+  const std::string file = (FFolder / "a.txt").string();
+  EnsureFileExists(FFolder.string() + "//a.txt");
   ASSERT_TRUE(fs::exists(file));
   EXPECT_EQ(fs::file_size(file), 0u);
   std::ofstream(file) << "content";
   EnsureFileExists(file);
   EXPECT_EQ(fs::file_size(file), 7u) << "an existing file is left alone";
-  EXPECT_THROW(EnsureFileExists((folder_ / "no/such/folder/x").string()), ERuntimeError);
+  EXPECT_THROW(EnsureFileExists((FFolder / "no/such/folder/x").string()), ERuntimeError);
 
   EXPECT_TRUE(LongPathFileExists(file));
   EXPECT_EQ(GetShortPathNameText(file), file);
-  EXPECT_EQ(GetShortPathNameText((folder_ / "missing").string()), "");
+  EXPECT_EQ(GetShortPathNameText((FFolder / "missing").string()), "");
 
-  const std::string copy = (folder_ / "b.txt").string();
+  const std::string copy = (FFolder / "b.txt").string();
   EXPECT_TRUE(CopyFileText(file, copy, true));
   EXPECT_FALSE(CopyFileText(file, copy, true)) << "the target exists";
   EXPECT_TRUE(CopyFileText(file, copy, false));
-  EXPECT_FALSE(CopyFileText((folder_ / "missing").string(), copy, false));
+  EXPECT_FALSE(CopyFileText((FFolder / "missing").string(), copy, false));
 
   ::chmod(copy.c_str(), 0444);
   EXPECT_TRUE(ClearReadOnlyAttributes(copy));
   EXPECT_EQ(::access(copy.c_str(), W_OK), 0);
-  EXPECT_TRUE(ClearReadOnlyAttributes((folder_ / "missing").string()));
+  EXPECT_TRUE(ClearReadOnlyAttributes((FFolder / "missing").string()));
 
-  const std::string buffer = (folder_ / "results.Puf").string();
+  const std::string buffer = (FFolder / "results.Puf").string();
   std::ofstream(buffer) << "x";
   try {
     DeleteFileChecked(buffer);
@@ -135,16 +135,16 @@ TEST(FolderServicesTest, SpecialFoldersFollowTheDesktopVariables) {
 // Window services that record the calls made to them.
 class RecordingWindows : public IWindowServices {
  public:
-  void BringWindowToFront(TWindowHandle window) override { calls.push_back("front " + std::to_string(window)); }
+  void BringWindowToFront(TWindowHandle window) override { FCalls.push_back("front " + std::to_string(window)); }
   TWindowHandle FindTopLevelWindow(std::string_view className, std::string_view title) override {
-    calls.push_back("find [" + std::string(className) + "] [" + std::string(title) + "]");
+    FCalls.push_back("find [" + std::string(className) + "] [" + std::string(title) + "]");
     return className == "TfrmMain.UnicodeClass" ? 42 : 0;
   }
   void FlashTaskbarButton(TWindowHandle window, TFlashMode mode, int count, int intervalMs) override {
-    calls.push_back("flash " + std::to_string(window) + " " + std::to_string(mode) + " " + std::to_string(count) +
+    FCalls.push_back("flash " + std::to_string(window) + " " + std::to_string(mode) + " " + std::to_string(count) +
                     " " + std::to_string(intervalMs));
   }
-  std::vector<std::string> calls;
+  std::vector<std::string> FCalls;
 };
 
 TEST(WindowServicesTest, FindingWindowsTriesTheUnicodeClassOnlyWithAClassName) {
@@ -154,7 +154,7 @@ TEST(WindowServicesTest, FindingWindowsTriesTheUnicodeClassOnlyWithAClassName) {
   EXPECT_EQ(FindWindowByClassAndTitle("  TfrmMain ", " Output "), 42u);
   EXPECT_EQ(FindWindowByClassAndTitle("", "Output"), 0u);
   BringWindowToFront(42);
-  EXPECT_EQ(windows.calls, (std::vector<std::string>{"find [TfrmMain] [Output]",
+  EXPECT_EQ(windows.FCalls, (std::vector<std::string>{"find [TfrmMain] [Output]",
                                                       "find [TfrmMain.UnicodeClass] [Output]", "find [] [Output]",
                                                       "front 42"}));
   SetWindowServices(nullptr);
@@ -167,42 +167,42 @@ TEST(WindowServicesTest, FlashingIsSwitchedOffByItsToggle) {
   TWindowFlasher::FlashTaskbarButtonForever(7);
   TWindowFlasher::FlashTaskbarButtonUntilOnForeground(7);
   TWindowFlasher::StopFlashing(7);
-  EXPECT_EQ(windows.calls, (std::vector<std::string>{"flash 7 0 3 500", "flash 7 1 0 0", "flash 7 2 0 0",
+  EXPECT_EQ(windows.FCalls, (std::vector<std::string>{"flash 7 0 3 500", "flash 7 1 0 0", "flash 7 2 0 0",
                                                       "flash 7 3 0 0"}));
-  windows.calls.clear();
+  windows.FCalls.clear();
   {
     testing::ScopedToggles toggles({"NO_TASKBAR_FLASHING"});
     TWindowFlasher::FlashTaskbarButtonForever(7);
     TWindowFlasher::StopFlashing(7);
-    EXPECT_TRUE(windows.calls.empty());
+    EXPECT_TRUE(windows.FCalls.empty());
   }
   TWindowFlasher::FlashTaskbarButtonForever(7);
-  EXPECT_EQ(windows.calls.size(), 1u);
+  EXPECT_EQ(windows.FCalls.size(), 1u);
   SetWindowServices(nullptr);
 }
 
 // A clipboard that is busy for a number of attempts.
 class BusyClipboard : public IClipboard {
  public:
-  explicit BusyClipboard(int busyAttempts) : busy_(busyAttempts) {}
+  explicit BusyClipboard(int busyAttempts) : FBusy(busyAttempts) {}
   std::string GetText() override {
     Attempt();
-    return text;
+    return FText;
   }
   void SetText(std::string_view value) override {
     Attempt();
-    text = std::string(value);
+    FText = std::string(value);
   }
   void SetImage(const TClipboardImage&) override { throw std::logic_error("no images here"); }
-  int attempts = 0;
-  std::string text;
+  int FAttempts = 0;
+  std::string FText;
 
  private:
   void Attempt() {
-    ++attempts;
-    if (busy_-- > 0) throw EClipboardBusy("clipboard held by another program");
+    ++FAttempts;
+    if (FBusy-- > 0) throw EClipboardBusy("clipboard held by another program");
   }
-  int busy_;
+  int FBusy;
 };
 
 TEST(ClipboardTest, RetriesWhileBusyAndGivesUpAfterTenAttempts) {
@@ -214,13 +214,13 @@ TEST(ClipboardTest, RetriesWhileBusyAndGivesUpAfterTenAttempts) {
   const auto start = std::chrono::steady_clock::now();
   SetClipboardText("copied");
   EXPECT_GE(std::chrono::steady_clock::now() - start, 240ms);
-  EXPECT_EQ(briefly.attempts, 4);
-  EXPECT_EQ(briefly.text, "copied");
+  EXPECT_EQ(briefly.FAttempts, 4);
+  EXPECT_EQ(briefly.FText, "copied");
 
   BusyClipboard always(1000);
   SetClipboard(&always);
   EXPECT_THROW(GetClipboardText(), EClipboardBusy);
-  EXPECT_EQ(always.attempts, 10);
+  EXPECT_EQ(always.FAttempts, 10);
 
   BusyClipboard broken(0);
   SetClipboard(&broken);

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <latch>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -30,19 +32,19 @@ class EWorkFailed : public ERuntimeError {
 class FunctionTask : public TVrkTask {
  public:
   FunctionTask(std::string name, std::function<void(FunctionTask&)> work)
-      : TVrkTask(name), work_(std::move(work)) {}
+      : TVrkTask(name), FWork(std::move(work)) {}
   ~FunctionTask() override { EndThreadBeforeDestroy(); }
-  std::thread::id ranOn;
+  std::thread::id FRanOn;
   using TVrkTask::DoProgress;
 
  protected:
   void Execute() override {
-    ranOn = std::this_thread::get_id();
-    if (work_) work_(*this);
+    FRanOn = std::this_thread::get_id();
+    if (FWork) FWork(*this);
   }
 
  private:
-  std::function<void(FunctionTask&)> work_;
+  std::function<void(FunctionTask&)> FWork;
 };
 
 TEST(TaskInfoTest, TextsAreCutTo2000UnitsAndAsTextHasTheFixedForm) {
@@ -98,18 +100,30 @@ TEST(TaskTest, AFailingTaskEndsFinishedAndItsExceptionReachesTheWaiter) {
   }
   EXPECT_EQ(ok.State(), tsFinished);
   EXPECT_EQ(failing.State(), tsFinished);
-  EXPECT_NE(failing.ranOn, std::this_thread::get_id());
+  EXPECT_NE(failing.FRanOn, std::this_thread::get_id());
   EXPECT_FALSE(RunningTasksMonitor().IsRegistered(&failing));
   EXPECT_FALSE(TVrkTaskController::IsRunningTasks());
   EXPECT_EQ(ok.TaskInfo().GetCurrentActivity(), "") << "the activity is cleared when the work ends";
 }
 
+// Counts a latch down as the scope is left, also while an exception leaves it:
+// the signal then comes after the exception was thrown.
+struct CountDownOnExit {
+  std::latch& Latch;
+  ~CountDownOnExit() { Latch.count_down(); }
+};
+
 TEST(TaskTest, OfTwoFailingTasksTheFirstInOrderIsRaised) {
-  FunctionTask slow("slow", [](FunctionTask&) {
-    std::this_thread::sleep_for(50ms);
+  std::latch quickFailed{1};
+  // The first task fails after the second: order, not time, decides.
+  FunctionTask slow("slow", [&](FunctionTask&) {
+    quickFailed.wait();
     throw EWorkFailed("first");
   });
-  FunctionTask quick("quick", [](FunctionTask&) { throw std::logic_error("second"); });
+  FunctionTask quick("quick", [&](FunctionTask&) {
+    CountDownOnExit signal{quickFailed};
+    throw std::logic_error("second");
+  });
   try {
     TVrkTaskController::ExecuteThreaded({&slow, &quick});
     ADD_FAILURE() << "no exception";
@@ -126,7 +140,7 @@ TEST(TaskTest, ForcedSingleThreadRunsInOrderInTheCallingThreadAndStopsAtAFailure
   FunctionTask a("a", record), b("b", record), c("c", record);
   TVrkTaskController::ExecuteThreaded({&a, &b, &c});
   EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
-  for (FunctionTask* t : {&a, &b, &c}) EXPECT_EQ(t->ranOn, std::this_thread::get_id());
+  for (FunctionTask* t : {&a, &b, &c}) EXPECT_EQ(t->FRanOn, std::this_thread::get_id());
 
   order.clear();
   FunctionTask d("d", record);
@@ -164,12 +178,12 @@ TEST(TaskTest, ATaskGivenTwiceIsRefusedBeforeAnythingStarts) {
 // The request rules of a monitor, on tasks that report by hand.
 TEST(TaskMonitorTest, RequestsFollowTheCachedState) {
   struct Case {
-    const char* what;
-    TTaskState reported;
-    bool canPause, canStop;
-    std::function<void(TVrkRunningTasksProgressMonitor&, const TVrkTaskInfo&)> request;
-    TTaskState shown;   // state in GetTaskStates
-    TTaskState wanted;  // answer to the next report
+    const char* What;
+    TTaskState Reported;
+    bool CanPause, CanStop;
+    std::function<void(TVrkRunningTasksProgressMonitor&, const TVrkTaskInfo&)> Request;
+    TTaskState Shown;   // state in GetTaskStates
+    TTaskState Wanted;  // answer to the next report
   };
   auto pause = [](TVrkRunningTasksProgressMonitor& m, const TVrkTaskInfo& i) { m.PauseTask(i); };
   auto resume = [](TVrkRunningTasksProgressMonitor& m, const TVrkTaskInfo& i) { m.ResumeTask(i); };
@@ -194,56 +208,90 @@ TEST(TaskMonitorTest, RequestsFollowTheCachedState) {
     FunctionTask task("manual", nullptr);
     monitor.AddTask(&task);
     TVrkTaskInfo info = task.TaskInfo();
-    info.State = c.reported;
-    info.FCanPause = c.canPause;
-    info.FCanStop = c.canStop;
+    info.State = c.Reported;
+    info.FCanPause = c.CanPause;
+    info.FCanStop = c.CanStop;
     TTaskState wanted;
     monitor.HandleTaskProgress(info, wanted);
-    c.request(monitor, info);
+    c.Request(monitor, info);
     TTaskInfoList states;
     monitor.GetTaskStates(states);
-    ASSERT_EQ(states.size(), 1u) << c.what;
-    EXPECT_EQ(states[0].State, c.shown) << c.what;
+    ASSERT_EQ(states.size(), 1u) << c.What;
+    EXPECT_EQ(states[0].State, c.Shown) << c.What;
     monitor.HandleTaskProgress(info, wanted);
-    EXPECT_EQ(wanted, c.wanted) << c.what;
+    EXPECT_EQ(wanted, c.Wanted) << c.What;
     info.State = tsFinished;
     monitor.HandleTaskProgress(info, wanted);
-    EXPECT_FALSE(monitor.HasRunningTasks()) << c.what;
+    EXPECT_FALSE(monitor.HasRunningTasks()) << c.What;
   }
 }
 
+// Records the states the waited tasks report, for a thread that waits for a
+// state without polling.
+class StateRecorder {
+ public:
+  StateRecorder() {
+    RunningTasksMonitor().SetOnThreadedTaskProgressNotification(
+        TTaskProgressNotificationNoFeedback::Bind<&StateRecorder::Record>(this));
+  }
+  ~StateRecorder() { RunningTasksMonitor().SetOnThreadedTaskProgressNotification({}); }
+
+  // Waits until the task has reported "state" "times" times since the last
+  // Reset.
+  void AwaitReports(TTaskState state, int times) {
+    std::unique_lock<std::mutex> lock(FMutex);
+    FChanged.wait(lock, [&] { return FCounts[state] >= times; });
+  }
+  void Reset() {
+    std::lock_guard<std::mutex> lock(FMutex);
+    for (int& count : FCounts) count = 0;
+  }
+
+ private:
+  void Record(const TVrkTaskInfo& info) {
+    {
+      std::lock_guard<std::mutex> lock(FMutex);
+      ++FCounts[info.State];
+    }
+    FChanged.notify_all();
+  }
+
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  int FCounts[tsWaitingToFinish + 1] = {};
+};
+
 TEST(TaskTest, PauseResumeAndStopReachAWorkingTask) {
+  StateRecorder recorder;
   std::atomic<int> steps{0};
   FunctionTask task("pausable", [&](FunctionTask& t) {
     while (!t.Stopped()) {
       ++steps;
       t.SetActivity("step", kTaskCanPause | kTaskCanStop | kTaskHasProgress, steps.load(), -1);
-      std::this_thread::sleep_for(2ms);
     }
   });
-  auto stateOf = [&]() {
+  auto firstState = [] {
     TTaskInfoList states;
     TVrkTaskController::GetThreadedTaskStates(states);
-    return states.empty() ? tsFinished : states[0].State;
-  };
-  auto waitFor = [&](TTaskState state) {
-    for (int i = 0; i < 500 && stateOf() != state; ++i) std::this_thread::sleep_for(5ms);
-    return stateOf();
+    return states.at(0);
   };
   std::thread controller([&] {
-    EXPECT_EQ(waitFor(tsRunning), tsRunning);
-    TTaskInfoList states;
-    TVrkTaskController::GetThreadedTaskStates(states);
-    TVrkTaskController::PauseTask(states[0]);
-    EXPECT_EQ(waitFor(tsPaused), tsPaused);
+    // Two reports of a running task: the second one carries the flags that
+    // allow a pause.
+    recorder.AwaitReports(tsRunning, 2);
+    TVrkTaskController::PauseTask(firstState());
+    recorder.AwaitReports(tsPaused, 1);
     const int pausedAt = steps.load();
-    std::this_thread::sleep_for(150ms);
+    // A paused task reports again from its pause loop, still inside the
+    // same SetActivity call: the work stands still meanwhile.
+    recorder.AwaitReports(tsPaused, 2);
     EXPECT_EQ(steps.load(), pausedAt) << "a paused task stands still";
-    TVrkTaskController::GetThreadedTaskStates(states);
-    TVrkTaskController::ResumeTask(states[0]);
-    EXPECT_EQ(waitFor(tsRunning), tsRunning);
-    TVrkTaskController::GetThreadedTaskStates(states);
-    TVrkTaskController::StopTask(states[0]);
+    EXPECT_EQ(firstState().State, tsPaused);
+    recorder.Reset();
+    TVrkTaskController::ResumeTask(firstState());
+    recorder.AwaitReports(tsRunning, 2);
+    EXPECT_GT(steps.load(), pausedAt) << "a resumed task works again";
+    TVrkTaskController::StopTask(firstState());
   });
   TVrkTaskController::ExecuteThreaded(&task);
   controller.join();
@@ -255,13 +303,13 @@ TEST(TaskTest, PauseResumeAndStopReachAWorkingTask) {
 class CountingWaitHandler {
  public:
   void Wait(const TVrkTaskArray& tasks) {
-    ++calls;
-    lastCount = tasks.size();
+    ++FCalls;
+    FLastCount = tasks.size();
     for (TVrkTask* task : tasks) task->WaitForThreadEnd(-1);
   }
   TWaitForTasksEvent Handler() { return TWaitForTasksEvent::Bind<&CountingWaitHandler::Wait>(this); }
-  std::atomic<int> calls{0};
-  std::size_t lastCount = 0;
+  std::atomic<int> FCalls{0};
+  std::size_t FLastCount = 0;
 };
 
 TEST(TaskTest, TheWaitHandlerServesOnlyTheOutermostCall) {
@@ -283,22 +331,27 @@ TEST(TaskTest, TheWaitHandlerServesOnlyTheOutermostCall) {
   });
   TVrkTaskController::ExecuteThreaded({&outer, &blocker});
   EXPECT_EQ(innerRuns.load(), 2);
-  EXPECT_EQ(handler.calls.load(), 1);
-  EXPECT_EQ(handler.lastCount, 2u);
+  EXPECT_EQ(handler.FCalls.load(), 1);
+  EXPECT_EQ(handler.FLastCount, 2u);
   TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent());
 }
 
 // A wait handler that gives up at once, as the progress window does when it
-// is closed while threads still run.
+// is closed while threads still run. The task it watches is held until the
+// handler's exception is on its way.
 class GivingUpWaitHandler {
  public:
-  void Wait(const TVrkTaskArray&) { throw EThread("Progress window closed, but threads not finished."); }
+  void Wait(const TVrkTaskArray&) {
+    CountDownOnExit release{FReleased};
+    throw EThread("Progress window closed, but threads not finished.");
+  }
+  std::latch FReleased{1};
 };
 
 TEST(TaskTest, AWaitHandlerThatRaisesStillLeavesNoThreadRunning) {
   GivingUpWaitHandler handler;
   TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent::Bind<&GivingUpWaitHandler::Wait>(&handler));
-  auto task = std::make_unique<FunctionTask>("slow", [](FunctionTask&) { std::this_thread::sleep_for(50ms); });
+  auto task = std::make_unique<FunctionTask>("slow", [&](FunctionTask&) { handler.FReleased.wait(); });
   EXPECT_THROW(TVrkTaskController::ExecuteThreaded(task.get()), EThread);
   EXPECT_EQ(task->State(), tsFinished) << "the thread must have ended before the exception leaves";
   EXPECT_NO_THROW(task->CheckCanDestroy());
@@ -307,35 +360,40 @@ TEST(TaskTest, AWaitHandlerThatRaisesStillLeavesNoThreadRunning) {
 }
 
 TEST(TaskTest, AFailingTaskStartedWithoutWaitingIsReportedAndFreesItself) {
-  std::promise<std::string> reported;
-  ScopedReportSink sink([&](const TCrashReport& report) {
+  // The promise is shared with the sink: the reporting thread may still be
+  // inside set_value when this test ends.
+  auto reported = std::make_shared<std::promise<std::string>>();
+  ScopedReportSink sink([reported](const TCrashReport& report) {
     std::string message;
     for (const TCrashReportField& field : report.Header)
       if (field.Name == "exception message") message = field.Value;
     const TCrashReportField* context = report.FindField("context");
-    reported.set_value(message + " | " + (context ? context->Value : ""));
+    reported->set_value(message + " | " + (context ? context->Value : ""));
   });
   TVrkTaskController::ExecuteAsync("background", [] { throw EWorkFailed("gone"); });
-  auto result = reported.get_future();
+  auto result = reported->get_future();
   ASSERT_EQ(result.wait_for(5s), std::future_status::ready);
   EXPECT_EQ(result.get(), "gone | task \"background\" started without waiting");
-  for (int i = 0; i < 200 && TVrkTaskController::IsRunningAsyncTasks(); ++i) std::this_thread::sleep_for(5ms);
+  // The task left its monitor as it finished, before its OnFinished reported.
   EXPECT_FALSE(TVrkTaskController::IsRunningAsyncTasks());
-  std::this_thread::sleep_for(20ms);  // let the detached thread return before the sink goes
 }
 
 TEST(TaskTest, DestroyingARunningTaskIsReportedAndWaitsForItsThread) {
   std::vector<std::string> faults;
+  std::latch started{1};
+  std::latch reported{1};
+  // The task runs until the destructor has reported it: the destructor
+  // must then wait for it.
   ScopedReportSink sink([&](const TCrashReport& report) {
     if (const TCrashReportField* fault = report.FindField("fault")) faults.push_back(fault->Value);
+    reported.count_down();
   });
-  std::atomic<bool> started{false};
   auto task = std::make_unique<FunctionTask>("long", [&](FunctionTask&) {
-    started = true;
-    std::this_thread::sleep_for(100ms);
+    started.count_down();
+    reported.wait();
   });
   TVrkTaskController::ExecuteAsync(task.get(), true);
-  while (!started) std::this_thread::sleep_for(1ms);
+  started.wait();
   EXPECT_THROW(task->CheckCanDestroy(), EThread);
   task.reset();
   ASSERT_EQ(faults.size(), 1u);

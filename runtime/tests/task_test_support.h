@@ -16,13 +16,13 @@ namespace vrk::runtime::testing {
 // Switches the named hidden toggles on for the life of the object.
 class ScopedToggles {
  public:
-  explicit ScopedToggles(std::set<std::string> on) : on_(std::move(on)) {
-    SetHiddenToggleQuery([this](std::string_view name) { return on_.count(std::string(name)) != 0; });
+  explicit ScopedToggles(std::set<std::string> on) : FOn(std::move(on)) {
+    SetHiddenToggleQuery([this](std::string_view name) { return FOn.count(std::string(name)) != 0; });
   }
   ~ScopedToggles() { SetHiddenToggleQuery({}); }
 
  private:
-  std::set<std::string> on_;
+  std::set<std::string> FOn;
 };
 
 // Routes crash reports to "receive" for the life of the object.

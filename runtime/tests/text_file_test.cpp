@@ -22,13 +22,13 @@ namespace fs = std::filesystem;
 class TextFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = fs::temp_directory_path() / ("vrk_text_file_" + std::to_string(getpid()) + ".txt");
+    FPath = fs::temp_directory_path() / ("vrk_text_file_" + std::to_string(getpid()) + ".txt");
   }
-  void TearDown() override { fs::remove(path_); }
+  void TearDown() override { fs::remove(FPath); }
 
-  void WriteBytes(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
+  void WriteBytes(const std::string& bytes) { std::ofstream(FPath, std::ios::binary) << bytes; }
   std::string ReadBytes() {
-    std::ifstream in(path_, std::ios::binary);
+    std::ifstream in(FPath, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   std::vector<std::string> Lines(TVrkTextFile& file) {
@@ -37,13 +37,13 @@ class TextFileTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path path_;
+  fs::path FPath;
 };
 
 using Lines_ = std::vector<std::string>;
 
 TEST_F(TextFileTest, DetectsTheEncodingAndSplitsLines) {
-  struct Case { std::string bytes; TTntTextFileEncoding encoding; Lines_ lines; };
+  struct Case { std::string Bytes; TTntTextFileEncoding Encoding; Lines_ Lines; };
   const Case cases[] = {
       {"", TTntTextFileEncoding::encASCII, {}},
       {"\xEF\xBB\xBF", TTntTextFileEncoding::encUTF8, {}},
@@ -60,18 +60,18 @@ TEST_F(TextFileTest, DetectsTheEncodingAndSplitsLines) {
       {"\xFE\xFFx", TTntTextFileEncoding::encASCII, {"\u00FE\u00FFx"}},  // big-endian mark: ANSI
   };
   for (const Case& c : cases) {
-    WriteBytes(c.bytes);
-    TVrkTextFile file(path_.string());
+    WriteBytes(c.Bytes);
+    TVrkTextFile file(FPath.string());
     file.OpenRead();
-    EXPECT_EQ(file.Encoding(), c.encoding) << c.bytes;
-    EXPECT_EQ(Lines(file), c.lines) << c.bytes;
+    EXPECT_EQ(file.Encoding(), c.Encoding) << c.Bytes;
+    EXPECT_EQ(Lines(file), c.Lines) << c.Bytes;
     EXPECT_THROW(file.ReadLine(), EEndOfFileError);
   }
 }
 
 TEST_F(TextFileTest, ReadsCharactersWordsAndNumbers) {
   WriteBytes("  12  34\t-5 2.5E3 x\r\n\u00E9");
-  TVrkTextFile file(path_.string());
+  TVrkTextFile file(FPath.string());
   file.OpenRead();
   EXPECT_EQ(file.ReadWord(), "12");
   EXPECT_EQ(file.ReadInteger(), 34);
@@ -86,21 +86,21 @@ TEST_F(TextFileTest, ReadsCharactersWordsAndNumbers) {
   EXPECT_THROW(file.ReadChar(), EEndOfFileError);
 
   WriteBytes("7   ");
-  TVrkTextFile words(path_.string());
+  TVrkTextFile words(FPath.string());
   words.OpenRead();
   EXPECT_EQ(words.ReadWord(), "7");
   try {
     words.ReadWord();
     ADD_FAILURE();
   } catch (const EEndOfFileError& e) {
-    EXPECT_EQ(std::string(e.what()), "No more data in file \"" + path_.string() + "\".");
+    EXPECT_EQ(std::string(e.what()), "No more data in file \"" + FPath.string() + "\".");
   }
 }
 
 TEST_F(TextFileTest, ModesAreCheckedAndErrorsNameTheFile) {
-  TVrkTextFile file(path_.string());
-  const std::string name = path_.string();
-  struct Case { std::function<void()> action; std::string message; };
+  TVrkTextFile file(FPath.string());
+  const std::string name = FPath.string();
+  struct Case { std::function<void()> Action; std::string Message; };
   const std::vector<Case> closed = {
       {[&] { file.EndOf(); }, "File \"" + name + "\" is not open for reading."},
       {[&] { file.ReadLine(); }, "File \"" + name + "\" is not open for reading."},
@@ -108,17 +108,17 @@ TEST_F(TextFileTest, ModesAreCheckedAndErrorsNameTheFile) {
   };
   for (const Case& c : closed) {
     try {
-      c.action();
-      ADD_FAILURE() << c.message;
+      c.Action();
+      ADD_FAILURE() << c.Message;
     } catch (const EInOutError& e) {
-      EXPECT_EQ(e.what(), c.message);
+      EXPECT_EQ(e.what(), c.Message);
     }
   }
   file.OpenWrite(TTntTextFileEncoding::encUTF8);
   EXPECT_THROW(file.OpenRead(), EInOutError);  // already open
   EXPECT_THROW(file.ReadWord(), EInOutError);
   file.Close();
-  TVrkTextFile missing((path_.string() + ".none"));
+  TVrkTextFile missing((FPath.string() + ".none"));
   EXPECT_THROW(missing.OpenRead(), EInOutError);
   TVrkTextFile folder(fs::temp_directory_path().string());
   EXPECT_THROW(folder.OpenRead(), EInOutError);
@@ -128,13 +128,13 @@ TEST_F(TextFileTest, ModesAreCheckedAndErrorsNameTheFile) {
 TEST_F(TextFileTest, WritesEachEncodingAndPythonReadsIt) {
   const std::string previous = std::setlocale(LC_ALL, nullptr);
   std::setlocale(LC_ALL, "de_DE.UTF-8");  // numbers must not follow the locale
-  struct Case { TTntTextFileEncoding encoding; const char* python_codec; };
+  struct Case { TTntTextFileEncoding Encoding; const char* PythonCodec; };
   const Case cases[] = {{TTntTextFileEncoding::encUTF8, "utf-8-sig"},
                         {TTntTextFileEncoding::encUTF16, "utf-16"},
                         {TTntTextFileEncoding::encASCII, "cp1252"}};
   for (const Case& c : cases) {
-    TVrkTextFile file(path_.string());
-    file.OpenWrite(c.encoding);
+    TVrkTextFile file(FPath.string());
+    file.OpenWrite(c.Encoding);
     file.WriteLineAutoSeparated({1, 2.5, "x"});
     file.Write(42, 5);
     file.Write(" ");
@@ -146,28 +146,28 @@ TEST_F(TextFileTest, WritesEachEncodingAndPythonReadsIt) {
     file.Close();
 
     const std::string expected = "1\t2.5\tx\r\n   42    3.142 1.23E+003\r\ncaf\u00E9;0.1\r\n";
-    TVrkTextFile back(path_.string());
+    TVrkTextFile back(FPath.string());
     back.OpenRead();
-    EXPECT_EQ(back.Encoding(), c.encoding);
+    EXPECT_EQ(back.Encoding(), c.Encoding);
     EXPECT_EQ(Lines(back), (Lines_{"1\t2.5\tx", "   42    3.142 1.23E+003", "caf\u00E9;0.1"}));
     if (testing::PythonAvailable()) {
       bool ok = false;
       const std::string output = testing::RunPython(
-          "import sys\nsys.stdout.write(open('" + path_.string() + "', 'rb').read().decode('" +
-              c.python_codec + "').encode('utf-8').hex())\n",
+          "import sys\nsys.stdout.write(open('" + FPath.string() + "', 'rb').read().decode('" +
+              c.PythonCodec + "').encode('utf-8').hex())\n",
           &ok);
       ASSERT_TRUE(ok);
       std::string decoded;
       for (std::size_t i = 0; i + 1 < output.size(); i += 2)
         decoded.push_back(static_cast<char>(std::stoi(output.substr(i, 2), nullptr, 16)));
-      EXPECT_EQ(decoded, expected) << c.python_codec;
+      EXPECT_EQ(decoded, expected) << c.PythonCodec;
     }
   }
   std::setlocale(LC_ALL, previous.c_str());
 }
 
 TEST_F(TextFileTest, AppendKeepsTheEncodingAndTheContentInPlace) {
-  struct Case { std::string before; std::string after; };
+  struct Case { std::string Before; std::string After; };
   const Case cases[] = {
       {std::string("\xFF\xFE" "a\0\r\0\n\0", 8), std::string("\xFF\xFE" "a\0\r\0\n\0b\0\r\0\n\0", 14)},
       {"\xEF\xBB\xBF" "a\r\n", "\xEF\xBB\xBF" "a\r\nb\r\n"},
@@ -175,15 +175,15 @@ TEST_F(TextFileTest, AppendKeepsTheEncodingAndTheContentInPlace) {
       {"", "b\r\n"},
   };
   for (const Case& c : cases) {
-    WriteBytes(c.before);
-    TVrkTextFile file(path_.string());
+    WriteBytes(c.Before);
+    TVrkTextFile file(FPath.string());
     file.OpenAppend();
     file.WriteLine("b");
     file.Close();
-    EXPECT_EQ(ReadBytes(), c.after);
+    EXPECT_EQ(ReadBytes(), c.After);
   }
-  fs::remove(path_);
-  TVrkTextFile fresh(path_.string());
+  fs::remove(FPath);
+  TVrkTextFile fresh(FPath.string());
   fresh.OpenAppend();
   EXPECT_EQ(fresh.Encoding(), TTntTextFileEncoding::encUTF8);
   fresh.Write("z");

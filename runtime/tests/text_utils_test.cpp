@@ -32,13 +32,13 @@ TEST(TextUtilsTest, JoiningTrimmingAndSplitting) {
   RemoveTrailingText(text, "zz");  // characters are not compared
   EXPECT_EQ(text, "a");
 
-  struct Case { const char* text; Words words; };
+  struct Case { const char* Text; Words Expected; };
   const Case cases[] = {{"  one two\t\tthree  ", {"one", "two", "three"}},
                         {"", {}},
                         {" \t ", {}},
                         {"single", {"single"}},
                         {"a \t b", {"a", "b"}}};
-  for (const Case& c : cases) EXPECT_EQ(SplitIntoWords(c.text), c.words) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(SplitIntoWords(c.Text), c.Expected) << c.Text;
 
   EXPECT_EQ(ToUpperCamelCase("two-words joined"), "TwoWordsJoined");
   EXPECT_EQ(ToUpperCamelCase(" --x  y1 "), "XY1");
@@ -81,14 +81,14 @@ TEST(TextUtilsTest, Utf7AndUtf8Helpers) {
   EXPECT_EQ(DecodeUTF8OrAnsi("\x80"), "\u20AC");
 
   // Limits count both characters and encoded bytes.
-  struct Case { const char* text; std::size_t limit; const char* expected; };
+  struct Case { const char* Text; std::size_t Limit; const char* Expected; };
   const Case cases[] = {{"abcdef", 4, "abcd"},
                         {"a\u00E9\u00E9b", 3, "a"},          // "a+AOk" would be 5 bytes
                         {"a\u00E9\u00E9b", 6, "a+AOk"},
                         {"a\u00E9\u00E9b", 9, "a+AOkA6Q"},   // two characters share a run
                         {"", 5, ""},
                         {"abc", 0, ""}};
-  for (const Case& c : cases) EXPECT_EQ(EncodeUTF7Limited(c.text, c.limit), c.expected) << c.limit;
+  for (const Case& c : cases) EXPECT_EQ(EncodeUTF7Limited(c.Text, c.Limit), c.Expected) << c.Limit;
   const auto buffer = StringToWideCharBuffer("h\u00E9");
   EXPECT_EQ(buffer[0], u'h');
   EXPECT_EQ(buffer[1], 0xE9);
@@ -98,12 +98,12 @@ TEST(TextUtilsTest, Utf7AndUtf8Helpers) {
 
 TEST(TextUtilsTest, ComparisonsAndArithmetic) {
   const double nan = std::nan("");
-  struct Case { double a, b; int plain, signed_; };
+  struct Case { double A, B; int Plain, Signed; };
   const Case cases[] = {{-0.0, 0.0, 0, -1}, {0.0, -0.0, 0, 1}, {1, 2, -1, -1},
                         {2, 1, 1, 1},       {nan, 1, 1, 1},    {1, nan, 1, 1}};
   for (const Case& c : cases) {
-    EXPECT_EQ(CompareDouble(c.a, c.b), c.plain) << c.a << " " << c.b;
-    EXPECT_EQ(CompareDoubleSigned(c.a, c.b), c.signed_) << c.a << " " << c.b;
+    EXPECT_EQ(CompareDouble(c.A, c.B), c.Plain) << c.A << " " << c.B;
+    EXPECT_EQ(CompareDoubleSigned(c.A, c.B), c.Signed) << c.A << " " << c.B;
   }
   EXPECT_EQ(CompareUInt64(~0ull, 1), 1);
   EXPECT_EQ(CompareUInt64(3, 3), 0);

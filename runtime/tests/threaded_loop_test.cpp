@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +17,7 @@
 #include "runtime/processor_info.h"
 #include "runtime/task_controller.h"
 #include "runtime/threaded_loop.h"
+#include "runtime/worker_pool.h"
 #include "task_test_support.h"
 
 namespace vrk::runtime {
@@ -22,11 +26,11 @@ namespace {
 using testing::ScopedToggles;
 
 struct Range {
-  std::string name;
-  int start, increment, end;
+  std::string Name;
+  int Start, Increment, End;
   friend bool operator==(const Range&, const Range&) = default;
   friend std::ostream& operator<<(std::ostream& out, const Range& r) {
-    return out << "{\"" << r.name << "\" " << r.start << "," << r.increment << "," << r.end << "}";
+    return out << "{\"" << r.Name << "\" " << r.Start << "," << r.Increment << "," << r.End << "}";
   }
 };
 
@@ -45,18 +49,18 @@ std::vector<Range> RangesOf(TVrkTaskArray& tasks) {
 void ExpectCovers(const std::vector<Range>& ranges, int count, const std::string& what) {
   std::vector<int> visits(static_cast<std::size_t>(count), 0);
   for (const Range& r : ranges)
-    for (int i = r.start; i <= r.end; i += r.increment) ++visits.at(static_cast<std::size_t>(i));
+    for (int i = r.Start; i <= r.End; i += r.Increment) ++visits.at(static_cast<std::size_t>(i));
   for (int i = 0; i < count; ++i) EXPECT_EQ(visits[static_cast<std::size_t>(i)], 1) << what << " index " << i;
 }
 
 TEST(ThreadedLoopTest, SplitTables) {
   const auto noop = [](int, int, int) {};
   struct Case {
-    const char* what;
-    std::string name;
-    int count, processors, minimum;
-    bool interleave;
-    std::vector<Range> expected;
+    const char* What;
+    std::string Name;
+    int Count, Processors, Minimum;
+    bool Interleave;
+    std::vector<Range> Expected;
   };
   const Case cases[] = {
       {"10 items over 4 processors in blocks", "Load", 10, 4, 0, false,
@@ -84,17 +88,17 @@ TEST(ThreadedLoopTest, SplitTables) {
   for (const Case& c : cases) {
     // Through the processor count (a pretended machine) ...
     {
-      ScopedToggles toggles({"PRETEND_" + std::to_string(c.processors) + "_CPUS"});
+      ScopedToggles toggles({"PRETEND_" + std::to_string(c.Processors) + "_CPUS"});
       TVrkTaskArray tasks =
-          TVrkTaskController::MakeThreadedLoopTasks(c.name, noop, c.count, c.minimum, tppNormal, c.interleave, 0);
+          TVrkTaskController::MakeThreadedLoopTasks(c.Name, noop, c.Count, c.Minimum, tppNormal, c.Interleave, 0);
       const std::vector<Range> ranges = RangesOf(tasks);
-      EXPECT_EQ(ranges, c.expected) << c.what;
-      ExpectCovers(ranges, c.count, c.what);
+      EXPECT_EQ(ranges, c.Expected) << c.What;
+      ExpectCovers(ranges, c.Count, c.What);
     }
     // ... and through the explicit maximum.
-    TVrkTaskArray tasks = TVrkTaskController::MakeThreadedLoopTasks(c.name, noop, c.count, c.minimum, tppNormal,
-                                                                    c.interleave, c.processors);
-    EXPECT_EQ(RangesOf(tasks), c.expected) << c.what << " (maximum given)";
+    TVrkTaskArray tasks = TVrkTaskController::MakeThreadedLoopTasks(c.Name, noop, c.Count, c.Minimum, tppNormal,
+                                                                    c.Interleave, c.Processors);
+    EXPECT_EQ(RangesOf(tasks), c.Expected) << c.What << " (maximum given)";
   }
 }
 
@@ -166,10 +170,10 @@ TEST(ThreadedLoopTest, AnExceptionOfTheBodyReachesTheCallerWithItsMessage) {
 class WaitCounter {
  public:
   void Wait(const TVrkTaskArray& tasks) {
-    ++calls;
+    ++FCalls;
     for (TVrkTask* task : tasks) task->WaitForThreadEnd(-1);
   }
-  std::atomic<int> calls{0};
+  std::atomic<int> FCalls{0};
 };
 
 TEST(ThreadedLoopTest, NoProgressLoopsAndNestedLoopsWaitPlainly) {
@@ -184,10 +188,98 @@ TEST(ThreadedLoopTest, NoProgressLoopsAndNestedLoopsWaitPlainly) {
       },
       4);
   EXPECT_EQ(inner.load(), 40);
-  EXPECT_EQ(counter.calls.load(), 1) << "only the outermost loop goes through the handler";
+  EXPECT_EQ(counter.FCalls.load(), 1) << "only the outermost loop goes through the handler";
   TVrkTaskController::ExecuteThreadedLoopNoProgress([&](int a, int b) { inner += b - a + 1; }, 10);
-  EXPECT_EQ(counter.calls.load(), 1);
+  EXPECT_EQ(counter.FCalls.load(), 1);
   TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent());
+}
+
+class EElementFailed : public ERuntimeError {
+ public:
+  using ERuntimeError::ERuntimeError;
+};
+
+TEST(ThreadedLoopTest, LoopsRunOnPersistentWorkersWithTheWorkersExceptionUnchanged) {
+  // Many loops in a row use no more threads than the pool's workers and the
+  // caller: no loop starts threads of its own.
+  std::mutex mutex;
+  std::set<std::thread::id> threads;
+  for (int loop = 0; loop < 50; ++loop) {
+    TVrkTaskController::ExecuteThreadedLoopNoProgress(
+        [&](int, int) {
+          std::lock_guard<std::mutex> lock(mutex);
+          threads.insert(std::this_thread::get_id());
+        },
+        64);
+  }
+  EXPECT_LE(threads.size(), static_cast<std::size_t>(TWorkerPool::Shared().WorkerCount() + 1));
+
+  // The class and the message of the body's exception reach the caller,
+  // whichever thread ran the failing range.
+  for (int failing : {0, 63}) {
+    try {
+      TVrkTaskController::ExecuteThreadedLoopNoProgress(
+          [&](int first, int last) {
+            if (first <= failing && failing <= last) throw EElementFailed("element " + std::to_string(failing));
+          },
+          64);
+      ADD_FAILURE() << "no exception";
+    } catch (const EElementFailed& e) {
+      EXPECT_EQ(std::string(e.what()), "element " + std::to_string(failing));
+    }
+  }
+}
+
+TEST(ThreadedLoopTest, LoopsNestedInLoopsFinishWhenEveryWorkerIsBusy) {
+  // Twice as many ranges per loop as the pool has workers: every worker runs
+  // an outer range that starts a loop of its own, twice nested, while the
+  // queue is full of outer ranges. Each caller helps with its own loop, so
+  // all finish.
+  const int ranges = std::min(64, 2 * TWorkerPool::Shared().WorkerCount());
+  ScopedToggles toggles({"PRETEND_" + std::to_string(ranges) + "_CPUS"});
+  std::atomic<int> items{0};
+  TVrkTaskController::ExecuteThreadedLoopNoProgress(
+      [&](int first, int last) {
+        for (int i = first; i <= last; ++i)
+          TVrkTaskController::ExecuteThreadedLoopNoProgress(
+              [&](int a, int b) {
+                TVrkTaskController::ExecuteThreadedLoopNoProgress(
+                    [&](int c, int d) { items += d - c + 1; }, b - a + 1, 0);
+              },
+              8, 0);
+      },
+      ranges, 0);
+  // One item per outer range x 8 middle items, each the one item of an
+  // inner loop.
+  EXPECT_EQ(items.load(), ranges * 8);
+
+  std::atomic<int> innerItems{0};
+  TVrkTaskController::ExecuteThreadedLoopNoProgress(
+      [&](int first, int last) {
+        for (int i = first; i <= last; ++i)
+          TVrkTaskController::ExecuteThreadedLoopNoProgress([&](int a, int b) { innerItems += b - a + 1; }, 100);
+      },
+      ranges);
+  EXPECT_EQ(innerItems.load(), ranges * 100);
+}
+
+TEST(ThreadedLoopTest, LoopsOfOtherPrioritiesRunOnThreadsOfTheirOwn) {
+  // A pool worker's priority could not be raised again once lowered.
+  std::atomic<int> onWorkers{0};
+  std::atomic<int> ranges{0};
+  std::atomic<int> wrongNice{0};
+  TVrkTaskController::ExecuteThreadedLoop(
+      "low",
+      [&](int, int) {
+        ++ranges;
+        if (TWorkerPool::IsWorkerThread()) ++onWorkers;
+        errno = 0;
+        if (::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())) != 10) ++wrongNice;
+      },
+      8, 0, tppLowest);
+  EXPECT_GT(ranges.load(), 0);
+  EXPECT_EQ(onWorkers.load(), 0);
+  EXPECT_EQ(wrongNice.load(), 0) << "each range runs at the lowest priority (nice 10)";
 }
 
 TEST(ProcessorInfoTest, CountsComeFromTheSystemAndThePretendToggles) {
@@ -196,8 +288,8 @@ TEST(ProcessorInfoTest, CountsComeFromTheSystemAndThePretendToggles) {
   EXPECT_GE(PhysicalProcessorCount(), 1);
   EXPECT_LE(PhysicalProcessorCount(), LogicalProcessorCount());
   struct Case {
-    std::set<std::string> toggles;
-    int physical, logical;
+    std::set<std::string> Toggles;
+    int Physical, Logical;
   };
   const Case cases[] = {
       {{"PRETEND_2_CPUS", "PRETEND_HYPERTHREADING"}, 2, 4},
@@ -208,9 +300,9 @@ TEST(ProcessorInfoTest, CountsComeFromTheSystemAndThePretendToggles) {
   const int machineLogical = LogicalProcessorCount();
   const int machinePhysical = PhysicalProcessorCount();
   for (const Case& c : cases) {
-    ScopedToggles toggles(c.toggles);
-    EXPECT_EQ(PhysicalProcessorCount(), c.physical < 0 ? machinePhysical : c.physical) << *c.toggles.begin();
-    EXPECT_EQ(LogicalProcessorCount(), c.logical < 0 ? machineLogical : c.logical) << *c.toggles.begin();
+    ScopedToggles toggles(c.Toggles);
+    EXPECT_EQ(PhysicalProcessorCount(), c.Physical < 0 ? machinePhysical : c.Physical) << *c.Toggles.begin();
+    EXPECT_EQ(LogicalProcessorCount(), c.Logical < 0 ? machineLogical : c.Logical) << *c.Toggles.begin();
   }
   EXPECT_EQ(LogicalProcessorCount(), machineLogical) << "removing the toggles measures again";
 }

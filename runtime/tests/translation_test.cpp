@@ -21,17 +21,17 @@ class TranslationTest : public ::testing::Test {
     if (std::system("msgfmt --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "msgfmt missing";
     char pattern[] = "/tmp/vrk_translation_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    FDir = pattern;
   }
   void TearDown() override {
     InstallTranslationCatalogue(nullptr);
     SetTranslationActive(false);
-    if (!dir_.empty()) fs::remove_all(dir_);
+    if (!FDir.empty()) fs::remove_all(FDir);
   }
 
   // Compiles "po" into <dir>/<language>/LC_MESSAGES/default.mo.
   void Compile(const std::string& language, const std::string& po, const std::string& options = "") {
-    const fs::path folder = dir_ / language / "LC_MESSAGES";
+    const fs::path folder = FDir / language / "LC_MESSAGES";
     fs::create_directories(folder);
     std::ofstream(folder / "default.po", std::ios::binary) << po;
     const std::string command = "msgfmt " + options + " -o '" + (folder / "default.mo").string() + "' '" +
@@ -39,7 +39,7 @@ class TranslationTest : public ::testing::Test {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
 
-  fs::path dir_;
+  fs::path FDir;
 };
 
 const char* kPo = R"po(msgid ""
@@ -69,10 +69,10 @@ msgstr ""
 TEST_F(TranslationTest, MsgfmtCatalogueIsReadThroughTheTranslationCall) {
   Compile("de", kPo);
   EXPECT_EQ(TranslateUiText("Open project"), "Open project");  // not active yet
-  ASSERT_TRUE(LoadTranslationLanguage(dir_, "de"));
+  ASSERT_TRUE(LoadTranslationLanguage(FDir, "de"));
   EXPECT_TRUE(TranslationActive());
 
-  struct Case { const char* source; const char* shown; };
+  struct Case { const char* Source; const char* Shown; };
   const Case cases[] = {
       {"Open project", "Projekt \u00F6ffnen"},
       {"Line one\\nLine two\\tTabbed", "Zeile eins\nZeile zwei\tmit Tab"},
@@ -83,7 +83,7 @@ TEST_F(TranslationTest, MsgfmtCatalogueIsReadThroughTheTranslationCall) {
       {"", ""},                            // never the catalogue header
       {"Upper \\N and \\T stay", "Upper \\N and \\T stay"},
   };
-  for (const Case& c : cases) EXPECT_EQ(TranslateUiText(c.source), c.shown) << c.source;
+  for (const Case& c : cases) EXPECT_EQ(TranslateUiText(c.Source), c.Shown) << c.Source;
 
   SetTranslationActive(false);  // the escapes are expanded all the same
   EXPECT_EQ(TranslateUiText("Open project"), "Open project");
@@ -93,19 +93,19 @@ TEST_F(TranslationTest, MsgfmtCatalogueIsReadThroughTheTranslationCall) {
 TEST_F(TranslationTest, BigEndianCataloguesAndOtherLanguages) {
   Compile("ja", "msgid \"Open project\"\nmsgstr \"\u30D7\u30ED\u30B8\u30A7\u30AF\u30C8\u3092\u958B\u304F\"\n",
           "--endianness=big");
-  ASSERT_TRUE(LoadTranslationLanguage(dir_, "ja"));
+  ASSERT_TRUE(LoadTranslationLanguage(FDir, "ja"));
   EXPECT_EQ(TranslateUiText("Open project"), "\u30D7\u30ED\u30B8\u30A7\u30AF\u30C8\u3092\u958B\u304F");
 }
 
 TEST_F(TranslationTest, MissingAndDamagedCatalogues) {
-  EXPECT_FALSE(LoadTranslationLanguage(dir_, "zh"));
+  EXPECT_FALSE(LoadTranslationLanguage(FDir, "zh"));
   EXPECT_FALSE(TranslationActive());
 
   Compile("de", kPo);
-  const fs::path file = TranslationCatalogueFile(dir_, "de");
+  const fs::path file = TranslationCatalogueFile(FDir, "de");
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  struct Case { std::string bytes; std::string reason; };
+  struct Case { std::string Bytes; std::string Reason; };
   const Case cases[] = {
       {bytes.substr(0, bytes.size() - 20), "lies beyond the end of the file"},
       {bytes.substr(0, 12), "too few for a header"},
@@ -113,15 +113,15 @@ TEST_F(TranslationTest, MissingAndDamagedCatalogues) {
   };
   for (const Case& c : cases) {
     try {
-      TMoCatalogue::FromBytes(c.bytes, "x.mo");
-      ADD_FAILURE() << c.reason;
+      TMoCatalogue::FromBytes(c.Bytes, "x.mo");
+      ADD_FAILURE() << c.Reason;
     } catch (const ETranslationError& e) {
       EXPECT_NE(std::string(e.what()).find("\"x.mo\" is damaged"), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << e.what();
     }
   }
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
-  EXPECT_THROW(LoadTranslationLanguage(dir_, "de"), ETranslationError);
+  EXPECT_THROW(LoadTranslationLanguage(FDir, "de"), ETranslationError);
   EXPECT_FALSE(TranslationActive());
 }
 

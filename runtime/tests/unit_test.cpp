@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,15 +43,50 @@ TEST(UnitTest, SharedDependencyStaysUntilLastUserLetsGo) {
 }
 
 TEST(RoundingTest, RoundIsHalfToEvenAndTruncTowardZero) {
-  struct Case { double value; std::int64_t round; std::int64_t trunc; };
+  struct Case { double Value; std::int64_t Round; std::int64_t Trunc; };
   const Case cases[] = {{0.5, 0, 0},   {1.5, 2, 1},   {2.5, 2, 2},    {-0.5, 0, 0},
                         {-1.5, -2, -1}, {-2.5, -2, -2}, {2.4999, 2, 2}, {-2.7, -3, -2}};
   for (const Case& c : cases) {
-    EXPECT_EQ(Round(c.value), c.round) << c.value;
-    EXPECT_EQ(Trunc(c.value), c.trunc) << c.value;
+    EXPECT_EQ(Round(c.Value), c.Round) << c.Value;
+    EXPECT_EQ(Trunc(c.Value), c.Trunc) << c.Value;
   }
   EXPECT_THROW(Round(std::nan("")), EMathError);
   EXPECT_THROW(Trunc(1e300), EMathError);
+}
+
+// The edges of the 64-bit range: -2^63 and the largest double below 2^63
+// (2^63 - 1024) fit; 2^63, the next double below -2^63 and the infinities
+// do not. The doubles are built from their exact integer values.
+TEST(RoundingTest, TheWholeInt64RangeIsAcceptedAndNothingBeyond) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  const double below2To63 = std::nextafter(9223372036854775808.0, 0.0);
+  struct Case { double Value; bool Fits; std::int64_t Expected; };
+  const Case cases[] = {
+      {below2To63, true, 9223372036854774784},
+      {-below2To63, true, -9223372036854774784},
+      {-9223372036854775808.0, true, kMin},
+      {9223372036854775808.0, false, 0},
+      {std::nextafter(-9223372036854775808.0, -1e300), false, 0},
+      {std::numeric_limits<double>::infinity(), false, 0},
+      {-std::numeric_limits<double>::infinity(), false, 0},
+      {4503599627370497.0, true, 4503599627370497},  // 2^52 + 1: no fraction left to round
+  };
+  for (const Case& c : cases) {
+    if (c.Fits) {
+      EXPECT_EQ(Round(c.Value), c.Expected) << c.Value;
+      EXPECT_EQ(Trunc(c.Value), c.Expected) << c.Value;
+    } else {
+      EXPECT_THROW(Round(c.Value), EMathError) << c.Value;
+      EXPECT_THROW(Trunc(c.Value), EMathError) << c.Value;
+    }
+  }
+  try {
+    Round(9223372036854775808.0);
+    ADD_FAILURE() << "2^63 was accepted";
+  } catch (const EMathError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Invalid floating point operation: cannot round 9223372036854775808.000000 to an integer");
+  }
 }
 
 TEST(BinaryStreamInterfaceTest, WritesLittleEndianWithoutFramingAndRefusesShortReads) {

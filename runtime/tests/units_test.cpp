@@ -12,7 +12,7 @@ namespace {
 // Published conversion factors to SI (NIST SP 811, exact where defined).
 TEST(UnitConverterTest, DictionaryFactorsMatchPublishedSiFactors) {
   TUnitConverter converter;
-  struct Case { TUnit quantity; const char* unit; double si_factor; };
+  struct Case { TUnit Quantity; const char* Unit; double SiFactor; };
   const Case cases[] = {
       {unForce, "kN", 1e3},
       {unForce, "MN", 1e6},
@@ -40,10 +40,10 @@ TEST(UnitConverterTest, DictionaryFactorsMatchPublishedSiFactors) {
       {unPercentage, "%", 1.0},                     // the default unit itself
   };
   for (const Case& c : cases) {
-    auto& unit = static_cast<TStorageUnit&>(converter.UnitPrototype(c.quantity));
-    unit.SetProjectUnit(c.unit);
-    EXPECT_NEAR(unit.Factor() / c.si_factor, 1.0, 1e-7) << c.unit;
-    EXPECT_EQ(unit.ProjectUnit(), c.unit);
+    auto& unit = static_cast<TStorageUnit&>(converter.UnitPrototype(c.Quantity));
+    unit.SetProjectUnit(c.Unit);
+    EXPECT_NEAR(unit.Factor() / c.SiFactor, 1.0, 1e-7) << c.Unit;
+    EXPECT_EQ(unit.ProjectUnit(), c.Unit);
   }
 }
 
@@ -84,17 +84,17 @@ TEST(UnitConverterTest, ProjectUnitTextsAreCleanedAndUnknownOnesRejected) {
   converter.Force().SetProjectUnit(" k.N ");  // read as kN
   EXPECT_EQ(converter.Force().ProjectUnit(), "kN");
 
-  struct Case { const char* text; const char* message; };
+  struct Case { const char* Text; const char* Message; };
   const Case bad[] = {{"kN/m", "Unknown project unit: kN/m"},
                       {"", "Unknown project unit: <<invalid>>"},
                       {" .;,= ", "Unknown project unit: <<invalid>>"},
                       {"K", "Unknown project unit: K"}};
   for (const Case& c : bad) {
     try {
-      converter.Force().SetProjectUnit(c.text);
-      ADD_FAILURE() << "accepted " << c.text;
+      converter.Force().SetProjectUnit(c.Text);
+      ADD_FAILURE() << "accepted " << c.Text;
     } catch (const EUnitError& e) {
-      EXPECT_STREQ(e.what(), c.message);
+      EXPECT_STREQ(e.what(), c.Message);
     }
     // The unit and its compounds keep what they had.
     EXPECT_EQ(converter.Force().ProjectUnit(), "kN");
@@ -117,7 +117,7 @@ TEST(UnitConverterTest, CompoundTextsFollowTheirMembers) {
   converter.Mass().SetProjectUnit("t");
   converter.Temperature().SetProjectUnit("\u00B0C");
   converter.Power().SetProjectUnit("kW");
-  struct Case { TUnit unit; const char* plain; const char* symbolic; };
+  struct Case { TUnit Unit; const char* Plain; const char* Symbolic; };
   const Case cases[] = {
       {unLinload, "kN/m", "kN/m"},
       {unPressure, "kN/m\u00B2", "kN/m\u00B2"},
@@ -133,9 +133,9 @@ TEST(UnitConverterTest, CompoundTextsFollowTheirMembers) {
       {unFlowrate, "m\u00B3/h", "m\u00B3/h"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(converter.UnitPrototype(c.unit).ProjectUnit(), c.plain) << c.unit;
-    EXPECT_EQ(converter.UnitPrototype(c.unit).SymbolicProjectUnit(), c.symbolic) << c.unit;
-    EXPECT_EQ(converter.UnitPrototype(c.unit).TranslatedProjectUnit(), c.plain) << c.unit;
+    EXPECT_EQ(converter.UnitPrototype(c.Unit).ProjectUnit(), c.Plain) << c.Unit;
+    EXPECT_EQ(converter.UnitPrototype(c.Unit).SymbolicProjectUnit(), c.Symbolic) << c.Unit;
+    EXPECT_EQ(converter.UnitPrototype(c.Unit).TranslatedProjectUnit(), c.Plain) << c.Unit;
   }
   EXPECT_EQ(converter.UnitPrototype(unDynamicViscosity).DefaultUnit(), "N\u00B7s/m\u00B2");
   EXPECT_EQ(converter.UnitPrototype(unPerLength).TranslatedDefaultUnit(), "1/m");

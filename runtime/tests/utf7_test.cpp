@@ -17,7 +17,7 @@ std::string Encode(const std::string& utf8) { return WideToUTF7(Utf8ToUtf16(utf8
 std::string Decode(const std::string& bytes) { return Utf16ToUtf8(UTF7ToWide(bytes)); }
 
 TEST(Utf7Test, EncodesAsTheRfcExamplesAndDecodesBack) {
-  struct Case { const char* text; const char* utf7; };
+  struct Case { const char* Text; const char* Utf7; };
   const Case cases[] = {
       {"Hi Mom -\u263A-!", "Hi Mom -+Jjo--!"},
       {"A+B", "A+-B"},
@@ -31,8 +31,8 @@ TEST(Utf7Test, EncodesAsTheRfcExamplesAndDecodesBack) {
       {"\U0001F600", "+2D3eAA"},                   // a surrogate pair
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Encode(c.text), c.utf7) << c.text;
-    EXPECT_EQ(Decode(c.utf7), c.text) << c.utf7;
+    EXPECT_EQ(Encode(c.Text), c.Utf7) << c.Text;
+    EXPECT_EQ(Decode(c.Utf7), c.Text) << c.Utf7;
   }
   EXPECT_EQ(Decode("A+-B"), "A+B");
   EXPECT_EQ(Decode("+AOk-"), "\u00E9");
@@ -66,7 +66,7 @@ TEST(Utf7Test, RejectsMalformedInput) {
 }
 
 // Python's codec is the independent reference: our output decodes to the
-// original there, and Python's output decodes to the original here.
+// input text there, and Python's output decodes to the input text here.
 TEST(Utf7Test, AgreesWithPythonsCodec) {
   if (!testing::PythonAvailable()) GTEST_SKIP() << "python3 missing";
   std::vector<std::string> texts = {"Hi Mom -\u263A-!", "A+B", "a+-b", "~\\ back", "x(y)z",
