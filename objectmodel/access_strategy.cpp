@@ -32,34 +32,6 @@ const TAccessStrategyIP_Virtual& SharedStrategy() {
 
 }  // namespace
 
-TClassDescriptor& TAccessStrategyIP_Virtual::StaticClass() {
-  static TClassDescriptor descriptor("TAccessStrategyIP_Virtual", nullptr, nullptr);
-  return descriptor;
-}
-const TClassDescriptor& TAccessStrategyIP_Virtual::ClassType() const { return StaticClass(); }
-
-TClassDescriptor& TAccessStrategyIP_Base::StaticClass() {
-  static TClassDescriptor descriptor("TAccessStrategyIP_Base", &TAccessStrategyIP_Virtual::StaticClass(), nullptr);
-  static const bool registered = [] {
-    RegisterAccessStrategyObject(descriptor, &SharedStrategy<TAccessStrategyIP_Base>());
-    return true;
-  }();
-  (void)registered;
-  return descriptor;
-}
-const TClassDescriptor& TAccessStrategyIP_Base::ClassType() const { return StaticClass(); }
-
-TClassDescriptor& TASIP_Default::StaticClass() {
-  static TClassDescriptor descriptor("TASIP_Default", &TAccessStrategyIP_Base::StaticClass(), nullptr);
-  static const bool registered = [] {
-    RegisterAccessStrategyObject(descriptor, &SharedStrategy<TASIP_Default>());
-    return true;
-  }();
-  (void)registered;
-  return descriptor;
-}
-const TClassDescriptor& TASIP_Default::ClassType() const { return StaticClass(); }
-
 void RegisterAccessStrategyObject(const TClassDescriptor& strategyClass, const TAccessStrategyIP_Virtual* strategy) {
   TStrategyState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
@@ -136,6 +108,8 @@ std::string TAccessStrategyIP_Base::GetAsCommandParam(const TVrkIntrinsicPropert
 }
 
 void RegisterAccessStrategies() {
+  RegisterAccessStrategyObject(TAccessStrategyIP_Base::StaticClass(), &SharedStrategy<TAccessStrategyIP_Base>());
+  RegisterAccessStrategyObject(TASIP_Default::StaticClass(), &SharedStrategy<TASIP_Default>());
   SetDefaultAccessStrategyIPClass(&TAccessStrategyIP_Base::StaticClass(), false);
   SetDefaultAccessStrategyIPClass(&TASIP_Default::StaticClass(), false);
 }

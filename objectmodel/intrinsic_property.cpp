@@ -13,42 +13,7 @@ namespace vrk::objectmodel {
 
 std::string CleanPropertyName(const std::string& name) { return NormalizeNameText(name, true); }
 
-// --- property factories ---
-
-namespace {
-struct TPropertyFactories {
-  std::mutex mutex;
-  std::unordered_map<const TClassDescriptor*, TPropertyFactory> factories;
-};
-TPropertyFactories& PropertyFactories() {
-  static TPropertyFactories factories;
-  return factories;
-}
-}  // namespace
-
-void SetPropertyFactory(const TClassDescriptor& propertyClass, TPropertyFactory factory) {
-  TPropertyFactories& registry = PropertyFactories();
-  std::lock_guard lock(registry.mutex);
-  registry.factories[&propertyClass] = std::move(factory);
-}
-
-const TPropertyFactory* FindPropertyFactory(const TClassDescriptor& propertyClass) {
-  TPropertyFactories& registry = PropertyFactories();
-  std::lock_guard lock(registry.mutex);
-  auto it = registry.factories.find(&propertyClass);
-  return it == registry.factories.end() ? nullptr : &it->second;
-}
-
-namespace detail {
-bool RegisterPropertyFactory(const TClassDescriptor& propertyClass, TPropertyFactory factory) {
-  SetPropertyFactory(propertyClass, std::move(factory));
-  return true;
-}
-}  // namespace detail
-
 // --- TVrkIntrinsicProperty ---
-
-VRK_IMPLEMENT_PROPERTY_CLASS_NAMED(TVrkIntrinsicProperty, TVrkObject, "Property")
 
 TVrkIntrinsicProperty::TVrkIntrinsicProperty(TVrkObservableObject* owner,
                                              const TVrkIntrinsicPropertyDeclaration* declaration)
@@ -70,6 +35,11 @@ void TVrkIntrinsicProperty::AfterConstruction() {
     throw;
   }
   EndUpdateNoNotification();
+}
+
+void* TVrkIntrinsicProperty::OwnerValueSlot(const TClassDescriptor& kind) const {
+  if (owner_ == nullptr || declaration_ == nullptr || &declaration_->PropClass() != &kind) return nullptr;
+  return owner_->ValueSlot(*declaration_);
 }
 
 bool TVrkIntrinsicProperty::GetReadOnly() const { return readOnly_ || !AllowModification(); }
@@ -299,13 +269,6 @@ void TVrkIntrinsicPropertyList::SetPublishedIfExists(const std::string& propName
 
 // --- declarations ---
 
-TClassDescriptor& TVrkIntrinsicPropertyDeclaration::StaticClass() {
-  static TClassDescriptor descriptor("TVrkIntrinsicPropertyDeclaration", nullptr, nullptr);
-  return descriptor;
-}
-
-const TClassDescriptor& TVrkIntrinsicPropertyDeclaration::ClassType() const { return StaticClass(); }
-
 TVrkIntrinsicPropertyDeclaration::TVrkIntrinsicPropertyDeclaration(const std::string& propName,
                                                                    const TClassDescriptor& propClass,
                                                                    TVrkIntrinsicPropertyConfig config,
@@ -336,16 +299,19 @@ void TVrkIntrinsicPropertyDeclaration::Assign(const TVrkIntrinsicPropertyDeclara
   configuration_ = source.configuration_;
   caption_ = source.caption_;
   allowSubclass_ = source.allowSubclass_;
+  // The slot belongs to the list the source was laid out in, not to a copy.
+  FKey = source.FKey;
 }
 
 TVrkOwned<TVrkIntrinsicProperty> TVrkIntrinsicPropertyDeclaration::CreateInstanceOfProperty(
     TVrkObservableObject* owner) const {
-  const TPropertyFactory* factory = FindPropertyFactory(*class_);
+  const TClassDescriptor::TPropertyFactory factory = class_->PropertyFactory();
   if (factory == nullptr) {
     throw EVrkException(VrkFormat("The property class %s of the declaration %s cannot make properties",
                                   class_->ClassName().c_str(), originalName_.c_str()));
   }
-  return (*factory)(owner, this);
+  // Property factories only exist for property kinds.
+  return TVrkOwned<TVrkIntrinsicProperty>(static_cast<TVrkIntrinsicProperty*>(factory(owner, this).release()));
 }
 
 std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TVrkIntrinsicPropertyDeclaration::CreateDuplicate() const {
@@ -354,8 +320,6 @@ std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TVrkIntrinsicPropertyDeclarati
   duplicate->Assign(*this);
   return duplicate;
 }
-
-VRK_IMPLEMENT_ABSTRACT_CLASS(TIntrinsicFromPropertyDeclaration, TVrkIntrinsicPropertyDeclaration)
 
 TIntrinsicFromPropertyDeclaration::TIntrinsicFromPropertyDeclaration(TCopyTag,
                                                                      const TIntrinsicFromPropertyDeclaration& source)
@@ -397,26 +361,6 @@ int TVrkIntrinsicPropertyDeclarationList::Add(std::unique_ptr<TVrkIntrinsicPrope
   ListChanged();
   CheckNoDuplicates();
   return Count() - 1;
-}
-
-int TVrkIntrinsicPropertyDeclarationList::Add(const std::string& propName, const TClassDescriptor& propClass,
-                                              TVrkIntrinsicPropertyConfig config, const std::string& caption) {
-  return Add(std::make_unique<TVrkIntrinsicPropertyDeclaration>(propName, propClass, config, caption));
-}
-
-int TVrkIntrinsicPropertyDeclarationList::Add(const std::string& propName, const TClassDescriptor& propClass,
-                                              const TClassDescriptor* associatedClass,
-                                              TVrkIntrinsicPropertyConfig config, const std::string& caption) {
-  return Add(std::make_unique<TVrkIntrinsicPropertyDeclaration>(propName, propClass, associatedClass, config, caption));
-}
-
-int TVrkIntrinsicPropertyDeclarationList::Add(const std::string& propName, const TClassDescriptor& propClass,
-                                              const TClassDescriptor* associatedClass, bool allowSubclass,
-                                              TVrkIntrinsicPropertyConfig config, const std::string& caption) {
-  auto declaration =
-      std::make_unique<TVrkIntrinsicPropertyDeclaration>(propName, propClass, associatedClass, config, caption);
-  declaration->SetAllowSubclass(allowSubclass);
-  return Add(std::move(declaration));
 }
 
 void TVrkIntrinsicPropertyDeclarationList::Insert(int index,
@@ -517,6 +461,48 @@ void TVrkIntrinsicPropertyDeclarationList::SetDeclarationVisibleAndEditableFor(c
   }
 }
 
+void TVrkIntrinsicPropertyDeclarationList::LayOutValues() {
+  // Slots are 8-byte aligned so that any fixed-size value fits its slot.
+  constexpr std::size_t kSlot = 8;
+  std::size_t size = 0;
+  for (const auto& declaration : items_) {
+    declaration->FValueOffset = -1;
+    declaration->FLayoutList = nullptr;
+    const int valueSize = declaration->PropClass().ValueSize();
+    if (valueSize <= 0 || valueSize > static_cast<int>(kSlot)) continue;
+    declaration->FValueOffset = static_cast<int>(size);
+    declaration->FLayoutList = this;
+    size += kSlot;
+  }
+  FInitialValues.assign(size, 0);
+  for (const auto& declaration : items_) {
+    if (declaration->FValueOffset >= 0) declaration->InitialiseValueSlot(FInitialValues.data() + declaration->FValueOffset);
+  }
+}
+
+// --- property keys ---
+
+int TPropertyKeyBase::AddTo(TVrkIntrinsicPropertyDeclarationList& list) const {
+  std::unique_ptr<TVrkIntrinsicPropertyDeclaration> declaration = MakeDeclaration();
+  declaration->SetKey(this);
+  return list.Add(std::move(declaration));
+}
+
+int TPropertyKeyBase::IndexIn(const TVrkIntrinsicPropertyDeclarationList& list) const {
+  const auto& items = list.Items();
+  int index = FIndex.load(std::memory_order_relaxed);
+  if (index >= 0 && index < list.Count() && items[index]->Key() == this) return index;
+  for (index = 0; index < list.Count(); ++index) {
+    if (items[index]->Key() == this) {
+      FIndex.store(index, std::memory_order_relaxed);
+      return index;
+    }
+  }
+  throw EVrkException(VrkFormat("The class %s declares no property %s",
+                                list.OwnerClass() != nullptr ? list.OwnerClass()->ClassName().c_str() : "?",
+                                FName.c_str()));
+}
+
 // --- registered lists and modifiers ---
 
 namespace {
@@ -587,6 +573,7 @@ TVrkIntrinsicPropertyDeclarationList& ClassIntrinsicPropertyDeclarations(const T
       if (c->InheritsFrom(&TVrkObservableObject::StaticClass()) && c->LegacyNamesStep()) c->LegacyNamesStep()(aClass);
     }
     if (const TIntrPropDeclarationsModifier* modifier = GetModifierFor(aClass)) modifier->Modify(list);
+    list.LayOutValues();
   } catch (...) {
     auto& lists = RegisteredLists().lists;
     for (auto it = lists.begin(); it != lists.end(); ++it) {

@@ -2,15 +2,22 @@
 // Intrinsic properties: the base of every property kind, the property list
 // of an object, declarations and the per-class declaration lists.
 //
-// Each observable class declares its properties once: the framework builds
-// a TVrkIntrinsicPropertyDeclarationList for the class by running the
+// Each observable class declares its properties once, with property keys
+// (property_keys.h) listed by VRK_PROPERTIES: the framework builds a
+// TVrkIntrinsicPropertyDeclarationList for the class by running the own
 // declare steps of every class from TVrkObservableObject down to the class
-// (TClassDescriptor::SetDeclareStep; the step of TVrkObservableObject
-// appends the four standard properties Name, TypeName, Comments,
-// UserFeatures). The list is registered per class, built on first need
-// (ClassIntrinsicPropertyDeclarations) and shared by all objects of the
-// class. Each object makes one property instance per declaration the first
-// time any of its properties is needed.
+// (TVrkObservableObject's step appends the four standard properties Name,
+// TypeName, Comments, UserFeatures). The list is registered per class, built
+// on first need (ClassIntrinsicPropertyDeclarations) and shared by all
+// objects of the class. Each object makes one property instance per
+// declaration the first time its property objects are needed.
+//
+// Values in the owner: a class's list lays out one slot in a value block for
+// every declaration of a plain fixed-size kind (Boolean, integer, colour,
+// number). Each object gets the block (a copy of the list's initial values)
+// on first need, and the property objects of these kinds keep their value in
+// it. So reading such a value through its key needs no property object, and
+// many objects of one class share everything else through the declaration.
 //
 // Property kinds (Boolean, integer, number, text, ...) derive from
 // TVrkIntrinsicProperty and implement the value contract: a value getter and
@@ -18,22 +25,22 @@
 // normalises the value, does nothing on an equal value, and otherwise stores
 // it inside BeginUndoSnapshot("Set %s.%s to \"%s\"") / EndUndoSnapshot with
 // Changed() in between; SaveValue / LoadValue / CompareValues /
-// HasSameValueAs / IsEmpty / InitializeValue as documented below. A kind's
-// class is declared with VRK_DECLARE_CLASS and implemented with
-// VRK_IMPLEMENT_PROPERTY_CLASS (its constructor takes the owner and the
-// declaration).
+// HasSameValueAs / IsEmpty / InitializeValue as documented below. A kind is
+// declared with VRK_CLASS like any class; its constructor takes the owner and
+// the declaration, which gives it its property factory.
 //
-// Properties backed by the owner's own accessors: a declaration list can
-// declare a property whose value lives in the owner, reached through a
-// getter/setter pair (AddFromAccessors, TIntrinsicFromPropertyDeclaration).
-// The kinds that read and write such values (the "from property" kinds)
-// fetch the accessors from their declaration with
-// TIntrinsicFromPropertyDeclaration::GetValue<T> / SetValue<T>.
+// Properties backed by the owner's own accessors: a declaration can name a
+// getter/setter pair of the owner (TAccessorProperty in property_keys.h,
+// TIntrinsicFromPropertyDeclaration). The kinds that read and write such
+// values (the "from property" kinds) fetch the accessors from their
+// declaration with TIntrinsicFromPropertyDeclaration::GetValue<T> /
+// SetValue<T>.
 //
 // Threads: none of this is locked; declaration lists are built and
 // properties changed by one thread at a time.
 
 #include <any>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -88,7 +95,7 @@ class TVrkIntrinsicPropertyConfig {
 std::string CleanPropertyName(const std::string& name);
 
 class TVrkIntrinsicProperty : public TVrkObject {
-  VRK_DECLARE_CLASS(TVrkIntrinsicProperty)
+  VRK_CLASS(TVrkIntrinsicProperty, .typeName = "Property")
  public:
   // Owner and declaration may be nil. With an owner the property's GUID is
   // registered in the owner's register and the property has no manager of
@@ -178,6 +185,18 @@ class TVrkIntrinsicProperty : public TVrkObject {
   bool IsDerived() const { return GetIsDerived(); }
   int LockLevel() const { return lockLevel_; }
 
+ protected:
+  // Where a kind that keeps its value in the owner's value block finds it:
+  // the owner's slot when the declaration is of exactly "kind" and laid out
+  // in the owner's class list; nil otherwise (no owner, a run-time
+  // declaration, a derived kind): then the property holds the value itself.
+  void* OwnerValueSlot(const TClassDescriptor& kind) const;
+  template <class TValue>
+  TValue* StoreFor(const TClassDescriptor& kind, TValue* own) const {
+    void* slot = OwnerValueSlot(kind);
+    return slot != nullptr ? static_cast<TValue*>(slot) : own;
+  }
+
  private:
   const TClassDescriptor* accessStrategyClass_ = nullptr;
   bool readOnly_ = false;
@@ -232,9 +251,8 @@ class TVrkIntrinsicPropertyList {
 // A declaration: name, property kind, configuration, caption and, for
 // object-valued kinds, the class of the referenced objects.
 class TVrkIntrinsicPropertyDeclaration {
+  VRK_ROOT_CLASS(TVrkIntrinsicPropertyDeclaration)
  public:
-  static TClassDescriptor& StaticClass();
-  virtual const TClassDescriptor& ClassType() const;
 
   TVrkIntrinsicPropertyDeclaration(const std::string& propName, const TClassDescriptor& propClass,
                                    TVrkIntrinsicPropertyConfig config, const std::string& caption);
@@ -278,7 +296,24 @@ class TVrkIntrinsicPropertyDeclaration {
   bool SupportsStages() const { return configuration_.Has(TVrkIntrinsicPropertyKind::ipkStaged); }
   const TVrkIntrinsicPropertyDeclaration* DeclarationForMultiSelect() const { return GetDeclarationForMultiSelect(); }
 
+  // The property key that made the declaration (nil for run-time
+  // declarations); typed access finds its declaration by it.
+  const void* Key() const { return FKey; }
+  void SetKey(const void* key) { FKey = key; }
+  // The byte offset of the value slot in the owner's value block, -1 when the
+  // value lives in the property object; valid only for owners whose class
+  // list is LayoutList().
+  int ValueOffset() const { return FValueOffset; }
+  const TVrkIntrinsicPropertyDeclarationList* LayoutList() const { return FLayoutList; }
+  // Writes the value a new property of this declaration starts with into its
+  // slot (the block starts zero-filled); kinds with limits override it.
+  virtual void InitialiseValueSlot(void* slot) const {}
+
  private:
+  friend class TVrkIntrinsicPropertyDeclarationList;
+  const void* FKey = nullptr;
+  int FValueOffset = -1;
+  const TVrkIntrinsicPropertyDeclarationList* FLayoutList = nullptr;
   std::string cleanName_;
   std::string originalName_;
   const TClassDescriptor* class_;
@@ -294,7 +329,7 @@ class TVrkIntrinsicPropertyDeclaration {
 // kind that reads them must ask with the same TValue. "propertyName" names
 // the owner's accessor pair for messages and dumps.
 class TIntrinsicFromPropertyDeclaration : public TVrkIntrinsicPropertyDeclaration {
-  VRK_DECLARE_CLASS(TIntrinsicFromPropertyDeclaration)
+  VRK_CLASS(TIntrinsicFromPropertyDeclaration)
  public:
   template <class TValue>
   struct TAccessors {
@@ -348,6 +383,35 @@ class TIntrinsicFromPropertyDeclaration : public TVrkIntrinsicPropertyDeclaratio
   std::any accessors_;
 };
 
+// The base of property keys (property_keys.h): a name, the declaration the
+// key makes, and where that declaration was last found in a class's list.
+// Keys are static members of their class and live to the end of the
+// process.
+class TPropertyKeyBase {
+ public:
+  TPropertyKeyBase(const TPropertyKeyBase&) = delete;
+  TPropertyKeyBase& operator=(const TPropertyKeyBase&) = delete;
+
+  const std::string& Name() const { return FName; }
+  // Appends the key's declaration, tied to this key, to "list"; the index.
+  int AddTo(TVrkIntrinsicPropertyDeclarationList& list) const;
+  // The index of the key's declaration in "list" (a class's list); raises
+  // EVrkException naming the property when the list does not hold it.
+  int IndexIn(const TVrkIntrinsicPropertyDeclarationList& list) const;
+
+ protected:
+  explicit TPropertyKeyBase(std::string name) : FName(std::move(name)) {}
+  virtual ~TPropertyKeyBase() = default;
+  virtual std::unique_ptr<TVrkIntrinsicPropertyDeclaration> MakeDeclaration() const = 0;
+
+ private:
+  std::string FName;
+  // The index found last; a subclass list (or one a modifier changed) may
+  // hold the declaration elsewhere, which costs one search. Objects of one
+  // class may be used from several threads, hence atomic.
+  mutable std::atomic<int> FIndex{-1};
+};
+
 // The declarations of one observable class, in property order. Name lookup
 // goes through a case-insensitive radix tree of the declared names, rebuilt
 // after every change of the list.
@@ -364,23 +428,10 @@ class TVrkIntrinsicPropertyDeclarationList {
   static std::string GetObjectTypeName() { return "IPDeclarationList"; }
   const TClassDescriptor* OwnerClass() const { return ownerClass_; }
 
-  // Every form appends and returns the index, then checks for duplicates
+  // Appends and returns the index, then checks for duplicates
   // (raising EIntrinsicPropertyDeclarationError "Cannot declare the same
   // property twice: %s"; the list keeps both entries).
   int Add(std::unique_ptr<TVrkIntrinsicPropertyDeclaration> declaration);
-  int Add(const std::string& propName, const TClassDescriptor& propClass, TVrkIntrinsicPropertyConfig config,
-          const std::string& caption);
-  int Add(const std::string& propName, const TClassDescriptor& propClass, const TClassDescriptor* associatedClass,
-          TVrkIntrinsicPropertyConfig config, const std::string& caption);
-  int Add(const std::string& propName, const TClassDescriptor& propClass, const TClassDescriptor* associatedClass,
-          bool allowSubclass, TVrkIntrinsicPropertyConfig config, const std::string& caption);
-  // A property backed by the owner's getter and setter (setter may be empty).
-  template <class TOwner, class TValue>
-  int AddFromAccessors(const std::string& intrinsicPropName, const std::string& propertyName,
-                       const TClassDescriptor& propClass, std::function<TValue(const TOwner&)> getter,
-                       std::function<void(TOwner&, const TValue&)> setter, TVrkIntrinsicPropertyConfig config,
-                       bool isDerived, const std::string& caption,
-                       const TClassDescriptor* associatedClass = nullptr);
   void Insert(int index, std::unique_ptr<TVrkIntrinsicPropertyDeclaration> declaration);
   void SetItem(int index, std::unique_ptr<TVrkIntrinsicPropertyDeclaration> declaration);
   // Removes and frees; former index or -1.
@@ -405,7 +456,15 @@ class TVrkIntrinsicPropertyDeclarationList {
   void SetDeclarationVisibleAndEditableFor(const std::string& propName, bool isVisibleAndEditable);
   const std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclaration>>& Items() const { return items_; }
 
+  // Gives every declaration of a plain fixed-size kind its slot in the value
+  // block of the class's objects and computes the initial block. Run once
+  // the class's list is complete (ClassIntrinsicPropertyDeclarations).
+  void LayOutValues();
+  std::size_t ValueBlockSize() const { return FInitialValues.size(); }
+  const std::vector<unsigned char>& InitialValues() const { return FInitialValues; }
+
  private:
+  std::vector<unsigned char> FInitialValues;
   void ListChanged() { nameToIndexMappings_.reset(); }
   const TClassDescriptor* ownerClass_ = nullptr;
   std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclaration>> items_;
@@ -452,88 +511,4 @@ class TVrkIntrinsicPropertyDeclarationClassRegistry {
   static void Clear();
 };
 
-// ---------------------------------------------------------------------------
-
-// The factory that makes a property of a kind for an owner and a
-// declaration; set on the kind's descriptor by VRK_IMPLEMENT_PROPERTY_CLASS.
-using TPropertyFactory = std::function<TVrkOwned<TVrkIntrinsicProperty>(
-    TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration)>;
-void SetPropertyFactory(const TClassDescriptor& propertyClass, TPropertyFactory factory);
-const TPropertyFactory* FindPropertyFactory(const TClassDescriptor& propertyClass);
-
-namespace detail {
-// Returns true; used to run a statement once inside a function-local static.
-bool RegisterPropertyFactory(const TClassDescriptor& propertyClass, TPropertyFactory factory);
-}  // namespace detail
-
-template <class TOwner, class TValue>
-int TVrkIntrinsicPropertyDeclarationList::AddFromAccessors(
-    const std::string& intrinsicPropName, const std::string& propertyName, const TClassDescriptor& propClass,
-    std::function<TValue(const TOwner&)> getter, std::function<void(TOwner&, const TValue&)> setter,
-    TVrkIntrinsicPropertyConfig config, bool isDerived, const std::string& caption,
-    const TClassDescriptor* associatedClass) {
-  TIntrinsicFromPropertyDeclaration::TAccessors<TValue> accessors;
-  accessors.get = [getter](const TVrkObservableObject& owner) {
-    return getter(*CheckedCast<const TOwner>(&owner));
-  };
-  if (setter) {
-    accessors.set = [setter](TVrkObservableObject& owner, const TValue& value) {
-      setter(*CheckedCast<TOwner>(&owner), value);
-    };
-  }
-  return Add(std::make_unique<TIntrinsicFromPropertyDeclaration>(intrinsicPropName, propertyName, propClass,
-                                                                 associatedClass, std::move(accessors), config,
-                                                                 isDerived, caption));
-}
-
 }  // namespace vrk::objectmodel
-
-// Implements a property kind whose constructor takes (owner, declaration)
-// and sets its type name ("Boolean", "Integer", ...): see
-// VRK_IMPLEMENT_PROPERTY_CLASS below.
-#define VRK_IMPLEMENT_PROPERTY_CLASS_NAMED(ClassName_, ParentName_, TypeName_)                         \
-  ::vrk::objectmodel::TClassDescriptor& ClassName_::StaticClass() {                                    \
-    static ::vrk::objectmodel::TClassDescriptor descriptor(                                            \
-        #ClassName_, &ParentName_::StaticClass(),                                                      \
-        [](::vrk::objectmodel::TVrkObjectManager*)                                                     \
-            -> ::vrk::objectmodel::TVrkOwned<::vrk::objectmodel::TVrkObject> {                         \
-          return ::vrk::objectmodel::VrkNew<ClassName_>(nullptr, nullptr);                             \
-        });                                                                                            \
-    static const bool registered = (descriptor.SetTypeName(TypeName_),                                 \
-                                    ::vrk::objectmodel::detail::RegisterPropertyFactory(               \
-                                        descriptor,                                                    \
-                                        [](::vrk::objectmodel::TVrkObservableObject* owner,            \
-                                           const ::vrk::objectmodel::TVrkIntrinsicPropertyDeclaration* \
-                                               declaration)                                            \
-                                            -> ::vrk::objectmodel::TVrkOwned<                          \
-                                                ::vrk::objectmodel::TVrkIntrinsicProperty> {           \
-                                          return ::vrk::objectmodel::VrkNew<ClassName_>(owner,         \
-                                                                                        declaration);  \
-                                        }));                                                           \
-    (void)registered;                                                                                  \
-    return descriptor;                                                                                 \
-  }                                                                                                    \
-  const ::vrk::objectmodel::TClassDescriptor& ClassName_::ClassType() const { return StaticClass(); }
-
-// Implements a property kind whose constructor takes (owner, declaration):
-// the class descriptor with a manager factory (owner and declaration nil)
-// and the property factory used by declarations.
-#define VRK_IMPLEMENT_PROPERTY_CLASS(ClassName_, ParentName_)                                          \
-  ::vrk::objectmodel::TClassDescriptor& ClassName_::StaticClass() {                                    \
-    static ::vrk::objectmodel::TClassDescriptor descriptor(                                            \
-        #ClassName_, &ParentName_::StaticClass(),                                                      \
-        [](::vrk::objectmodel::TVrkObjectManager*)                                                     \
-            -> ::vrk::objectmodel::TVrkOwned<::vrk::objectmodel::TVrkObject> {                         \
-          return ::vrk::objectmodel::VrkNew<ClassName_>(nullptr, nullptr);                             \
-        });                                                                                            \
-    static const bool registered = ::vrk::objectmodel::detail::RegisterPropertyFactory(                \
-        descriptor,                                                                                    \
-        [](::vrk::objectmodel::TVrkObservableObject* owner,                                            \
-           const ::vrk::objectmodel::TVrkIntrinsicPropertyDeclaration* declaration)                    \
-            -> ::vrk::objectmodel::TVrkOwned<::vrk::objectmodel::TVrkIntrinsicProperty> {              \
-          return ::vrk::objectmodel::VrkNew<ClassName_>(owner, declaration);                           \
-        });                                                                                            \
-    (void)registered;                                                                                  \
-    return descriptor;                                                                                 \
-  }                                                                                                    \
-  const ::vrk::objectmodel::TClassDescriptor& ClassName_::ClassType() const { return StaticClass(); }

@@ -1,5 +1,6 @@
 #include "objectmodel/observable_object.h"
 
+#include <algorithm>
 #include <map>
 
 #include "objectmodel/class_registry.h"
@@ -10,8 +11,6 @@
 #include "runtime/logging.h"
 
 namespace vrk::objectmodel {
-
-VRK_IMPLEMENT_CLASS(TVrkObservableObject, TVrkObject)
 
 namespace {
 
@@ -125,6 +124,39 @@ void TVrkObservableObject::EnsureIntrinsicProperties() const {
         return declarations.GetIndexAndDeclarationFor(name, declaration);
       });
   intrinsicProperties_ = std::move(list);
+}
+
+TVrkIntrinsicProperty& TVrkObservableObject::PropertyOfKey(const TPropertyKeyBase& key) const {
+  const TVrkIntrinsicPropertyDeclarationList& declarations = IntrinsicPropertyDeclarations();
+  const int index = key.IndexIn(declarations);
+  const TVrkIntrinsicPropertyDeclaration* declaration = declarations.Items()[index].get();
+  const TVrkIntrinsicPropertyList& properties = GetIntrinsicPropertyList();
+  // Objects that add or remove property objects (settings) shift positions.
+  if (index < properties.Count() && properties.Items()[index]->Declaration() == declaration) {
+    return *properties.Items()[index];
+  }
+  for (TVrkIntrinsicProperty* property : properties.Items()) {
+    if (property->Declaration() == declaration) return *property;
+  }
+  throw EVrkException(VrkFormat("The object %s has no property %s", GetName().c_str(), key.Name().c_str()));
+}
+
+const void* TVrkObservableObject::StoredValueSlotOfKey(const TPropertyKeyBase& key) const {
+  if (intrinsicProperties_) return nullptr;
+  const TVrkIntrinsicPropertyDeclarationList& declarations = IntrinsicPropertyDeclarations();
+  return ValueSlot(*declarations.Items()[key.IndexIn(declarations)]);
+}
+
+void* TVrkObservableObject::ValueSlot(const TVrkIntrinsicPropertyDeclaration& declaration) const {
+  if (declaration.ValueOffset() < 0) return nullptr;
+  const TVrkIntrinsicPropertyDeclarationList& declarations = IntrinsicPropertyDeclarations();
+  if (declaration.LayoutList() != &declarations) return nullptr;
+  if (!FValues) {
+    const std::vector<unsigned char>& initial = declarations.InitialValues();
+    FValues = std::make_unique_for_overwrite<unsigned char[]>(initial.size());
+    std::copy(initial.begin(), initial.end(), FValues.get());
+  }
+  return FValues.get() + declaration.ValueOffset();
 }
 
 TVrkIntrinsicPropertyList& TVrkObservableObject::GetIntrinsicPropertyList() const {
@@ -288,8 +320,6 @@ void TVrkObservableObject::ClearLegacyNameMappings() { LegacyMappings().clear();
 
 // ---------------------------------------------------------------------------
 // TVrkObservableObjectList
-
-VRK_IMPLEMENT_CLASS(TVrkObservableObjectList, TVrkObjectList)
 
 TVrkObservableObjectList::TVrkObservableObjectList(TVrkObjectManager* objectManager, bool ownsObjects)
     : TVrkObjectList(objectManager, ownsObjects),

@@ -10,14 +10,14 @@
 // permanent read-only mark, addressing of sub-objects by index and by
 // identifier, and the copy and comparison operations of its properties.
 //
-// Declaring properties: a subclass sets its declare step on its descriptor
-// in its unit's initialise step (or before the first object is made):
-//   TPlate::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
-//     list.Add("Thickness", TIPDouble::StaticClass(), {}, "Thickness");
-//   });
-// The framework runs the steps from TVrkObservableObject down to the class,
-// so the standard properties (Name, TypeName, Comments, UserFeatures) come
-// first, then those of each ancestor, then the class's own.
+// Declaring properties: a class lists its property keys with VRK_PROPERTIES
+// (property_keys.h, which also shows the whole class shape). The framework
+// runs the classes' own steps from TVrkObservableObject down to the class, so
+// the standard properties (Name, TypeName, Comments, UserFeatures) come
+// first, then those of each ancestor, then the class's own. Get, Set and
+// Property take a key and reach the property without a name look-up; plain
+// fixed-size values are read from the object's value block as long as no
+// property object exists.
 //
 // Observable objects are never freed through interface references: owners
 // (lists, undo records, the code that made them) free them.
@@ -64,7 +64,7 @@ struct TLegacyIPNameMapping {
 };
 
 class TVrkObservableObject : public TVrkObject {
-  VRK_DECLARE_CLASS(TVrkObservableObject)
+  VRK_CLASS(TVrkObservableObject)
  public:
   // The usual constructor: the object gets a user feature list.
   explicit TVrkObservableObject(TVrkObjectManager* objectManager);
@@ -130,6 +130,25 @@ class TVrkObservableObject : public TVrkObject {
   // The class's declaration list (cached).
   virtual TVrkIntrinsicPropertyDeclarationList& IntrinsicPropertyDeclarations() const;
 
+  // --- typed access through property keys (defined in property_keys.h) ---
+  // The property object of the key (the object's properties are made on
+  // first need); raises EVrkException when the class does not declare it.
+  template <class TKey>
+  typename TKey::TKindType& Property(const TKey& key) const;
+  // The value of the key's property (its kind's Value()).
+  template <class TKey>
+  auto Get(const TKey& key) const;
+  // Sets the value through the property's setter (limits, undo, notification).
+  template <class TKey, class TValue>
+  void Set(const TKey& key, const TValue& value);
+
+  // The own declaration steps of TVrkObservableObject (the standard
+  // properties, standard_properties.cpp) and of the legacy names (none);
+  // subclasses declare theirs with VRK_PROPERTIES and by hiding
+  // RegisterLegacyPropertyNameMappings.
+  static void DeclareOwnProperties(TVrkIntrinsicPropertyDeclarationList& list);
+  static void RegisterLegacyPropertyNameMappings(const TClassDescriptor& builtClass) {}
+
   // --- non-virtual ---
   void AttachObserver(TObserver* observer);
   void DetachObserver(TObserver* observer);
@@ -170,17 +189,30 @@ class TVrkObservableObject : public TVrkObject {
  protected:
   void EnsureIntrinsicProperties() const;
 
+ public:
+  // The property made from the key's declaration.
+  TVrkIntrinsicProperty& PropertyOfKey(const TPropertyKeyBase& key) const;
+  // The value slot of the key's property while no property object exists
+  // (nil when the value does not live in the object, or once the properties
+  // exist: then the property decides, e.g. a disabled Boolean).
+  const void* StoredValueSlotOfKey(const TPropertyKeyBase& key) const;
+  // The slot of a declaration of this object's class list in the object's
+  // value block (made on first need); nil when the declaration has none here.
+  void* ValueSlot(const TVrkIntrinsicPropertyDeclaration& declaration) const;
+
  private:
   bool withUserFeatures_;
   mutable TVrkIntrinsicPropertyDeclarationList* ipDeclarations_ = nullptr;
   bool isPermanentlyReadOnly_ = false;
   mutable std::unique_ptr<TVrkIntrinsicPropertyList> intrinsicProperties_;
+  // Values of the plain fixed-size properties (TVrkIntrinsicPropertyDeclarationList::LayOutValues).
+  mutable std::unique_ptr<unsigned char[]> FValues;
   TVrkOwned<TVrkUserFeatureList> userFeatures_;
   std::unique_ptr<TObservable> observable_;
 };
 
 class TVrkObservableObjectList : public TVrkObjectList {
-  VRK_DECLARE_CLASS(TVrkObservableObjectList)
+  VRK_CLASS(TVrkObservableObjectList)
  public:
   TVrkObservableObjectList(TVrkObjectManager* objectManager, bool ownsObjects);
   explicit TVrkObservableObjectList(TVrkObjectManager* objectManager) : TVrkObservableObjectList(objectManager, false) {}

@@ -81,8 +81,6 @@ class THPIPPassword : public THPIntrinsicProperty {
 
 // ---- TVrkSettings ----------------------------------------------------------
 
-VRK_IMPLEMENT_CLASS(TVrkSettings, TVrkObservableObject)
-
 TVrkSettings::TVrkSettings(TVrkObjectManager* objectManager) : TVrkObservableObject(objectManager) {}
 
 namespace {
@@ -241,8 +239,6 @@ void LoadSettingsFromStorage(TVrkSettings& settings, THierarchicStorage& root, T
 
 // ---- TVrkSettingsWithDefault -----------------------------------------------
 
-VRK_IMPLEMENT_CLASS(TVrkSettingsWithDefault, TVrkSettings)
-
 std::string TVrkSettingsWithDefault::CommonSettingsFolder() {
   {
     std::lock_guard<std::mutex> lock(State().mutex);
@@ -366,8 +362,6 @@ void TVrkSettingsWithDefault::DoDestroy() {
 }
 
 void RegisterSettingsClasses() {
-  TVrkObjectClassRegistry().RegisterClass(TVrkSettings::StaticClass());
-  TVrkObjectClassRegistry().RegisterClass(TVrkSettingsWithDefault::StaticClass());
   THierarchicPersisters::RegisterPersister(std::make_unique<THPVrkSettings>());
   THierarchicPersisters::RegisterPersister(std::make_unique<THPIPPassword>());
 }
@@ -375,8 +369,6 @@ void RegisterSettingsClasses() {
 void UnregisterSettingsClasses() {
   THierarchicPersisters::UnregisterPersister(std::type_index(typeid(THPIPPassword)));
   THierarchicPersisters::UnregisterPersister(std::type_index(typeid(THPVrkSettings)));
-  TVrkObjectClassRegistry().UnregisterClass(TVrkSettingsWithDefault::StaticClass());
-  TVrkObjectClassRegistry().UnregisterClass(TVrkSettings::StaticClass());
 }
 
 }  // namespace vrk::objectmodel

@@ -46,8 +46,6 @@ void TRowValues::SetValue(int index, double value) {
 
 // ---- TIPTable --------------------------------------------------------------
 
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPTable, TVrkIntrinsicProperty)
-
 void TIPTable::SetColCount(int count) {
   FTable.clear();
   FColCount = count;
@@ -135,8 +133,6 @@ bool TIPTable::LoadValue(const TVarRec&) { return false; }
 
 // ---- TIPXYList -------------------------------------------------------------
 
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPXYList, TIPTable)
-
 TIPXYList::TIPXYList(TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration)
     : TIPTable(owner, declaration) {
   SetColCount(2);
@@ -179,15 +175,6 @@ void TIPNonMultipliableRegistry::Clear() {
   registry.lists.clear();
 }
 
-void RegisterTablePropertyKind() {
-  TIPTable::StaticClass().SetTypeName("Table");
-  TIPXYList::StaticClass().SetTypeName("XYList");
-  TVrkObjectClassRegistry().RegisterClass(TIPTable::StaticClass());
-}
-
-void UnregisterTablePropertyKind() {
-  TVrkObjectClassRegistry().UnregisterClass(TIPTable::StaticClass());
-  TIPNonMultipliableRegistry::Clear();
-}
+void UnregisterTablePropertyKind() { TIPNonMultipliableRegistry::Clear(); }
 
 }  // namespace vrk::objectmodel

@@ -22,8 +22,6 @@ TFeatureClassHooks& FeatureClassHooks() {
 
 // --- TVrkParentableObject ---
 
-VRK_IMPLEMENT_CLASS(TVrkParentableObject, TVrkObservableObject)
-
 TVrkParentableObject::TVrkParentableObject(TVrkObjectManager* objectManager, TVrkObservableObject* parent)
     : TVrkObservableObject(objectManager), parentID_(TVrkObject::GetGUIDOrEmptyGUID(parent)) {}
 
@@ -61,8 +59,6 @@ void TVrkParentableObject::CopyParentFrom(const TVrkParentableObject& source) {
 }
 
 // --- TVrkUserFeature ---
-
-VRK_IMPLEMENT_CLASS_NAMED(TVrkUserFeature, TVrkParentableObject, "Feature")
 
 TVrkUserFeature::TVrkUserFeature(TVrkObjectManager* objectManager, TVrkObservableObject* parent)
     : TVrkParentableObject(objectManager, parent) {}
@@ -139,8 +135,6 @@ void TVrkUserFeature::ClearClassHooks() {
 }
 
 // --- TVrkUserFeatureList ---
-
-VRK_IMPLEMENT_CLASS(TVrkUserFeatureList, TVrkObservableObjectList)
 
 TVrkUserFeatureList::TVrkUserFeatureList(TVrkObjectManager* objectManager, TVrkObservableObject* parent,
                                          bool ownsObjects)

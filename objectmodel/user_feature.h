@@ -22,10 +22,12 @@
 namespace vrk::objectmodel {
 
 class TVrkParentableObject : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(TVrkParentableObject)
+  VRK_CLASS(TVrkParentableObject)
  public:
   // The parent may be nil.
   explicit TVrkParentableObject(TVrkObjectManager* objectManager, TVrkObservableObject* parent = nullptr);
+  // Appends the standard property "Parent" (standard_properties.cpp).
+  static void DeclareOwnProperties(TVrkIntrinsicPropertyDeclarationList& list);
 
   void AssignContents(const TVrkObject& source) override;
   // Base stage, then the name prefix of a parent name generator above the
@@ -52,7 +54,7 @@ class TVrkParentableObject : public TVrkObservableObject {
 };
 
 class TVrkUserFeature : public TVrkParentableObject {
-  VRK_DECLARE_CLASS(TVrkUserFeature)
+  VRK_CLASS(TVrkUserFeature, .typeName = "Feature")
  public:
   explicit TVrkUserFeature(TVrkObjectManager* objectManager, TVrkObservableObject* parent = nullptr);
 
@@ -89,7 +91,7 @@ class TVrkUserFeature : public TVrkParentableObject {
 };
 
 class TVrkUserFeatureList : public TVrkObservableObjectList {
-  VRK_DECLARE_CLASS(TVrkUserFeatureList)
+  VRK_CLASS(TVrkUserFeatureList)
  public:
   // The form the class factory uses (revert copies): not owning.
   explicit TVrkUserFeatureList(TVrkObjectManager* objectManager) : TVrkUserFeatureList(objectManager, nullptr, false) {}

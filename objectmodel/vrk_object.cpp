@@ -17,15 +17,6 @@ bool& NextObjectIsForRevert() {
 }
 }  // namespace detail
 
-TClassDescriptor& TVrkObject::StaticClass() {
-  static TClassDescriptor descriptor("TVrkObject", nullptr, [](TVrkObjectManager* manager) -> TVrkOwned<TVrkObject> {
-    return VrkNew<TVrkObject>(manager);
-  });
-  return descriptor;
-}
-
-const TClassDescriptor& TVrkObject::ClassType() const { return StaticClass(); }
-
 TVrkObject::TVrkObject(TVrkObjectManager* objectManager) : objectManager_(objectManager) {
   createdForRevert_ = detail::NextObjectIsForRevert();
   detail::NextObjectIsForRevert() = false;
@@ -333,8 +324,6 @@ void TVrkObject::RemovePermanentDestroyCallbacksOf(const void* owner) {
 
 // ---------------------------------------------------------------------------
 // TVrkObjectList
-
-VRK_IMPLEMENT_CLASS(TVrkObjectList, TVrkObject)
 
 namespace {
 

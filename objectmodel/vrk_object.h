@@ -49,10 +49,11 @@ template <class T, class... TArgs>
 TVrkOwned<T> VrkNew(TArgs&&... args);
 
 class TVrkObject : public TRootObject {
+  // ClassType() is the class of the object (its class reference).
+  VRK_ROOT_CLASS(TVrkObject)
  public:
-  static TClassDescriptor& StaticClass();
-  // The class of the object (the class reference of the object).
-  virtual const TClassDescriptor& ClassType() const;
+  // Marks the family of TVrkObject for the factories of VRK_CLASS.
+  static constexpr bool kIsVrkObject = true;
 
   // The constructor taking the object manager (nil allowed). Subclasses
   // take it as their first argument. Do not call directly: use VrkNew.
@@ -232,7 +233,7 @@ enum class TListNotification { lnAdded, lnExtracted, lnDeleted };
 // the items are held as plain references and freed only by that rule.
 // Nil entries are allowed and produce no notifications.
 class TVrkObjectList : public TVrkObject {
-  VRK_DECLARE_CLASS(TVrkObjectList)
+  VRK_CLASS(TVrkObjectList)
  public:
   TVrkObjectList(TVrkObjectManager* objectManager, bool ownsObjects);
   explicit TVrkObjectList(TVrkObjectManager* objectManager) : TVrkObjectList(objectManager, false) {}
@@ -346,6 +347,7 @@ TVrkOwned<T> VrkNew(TArgs&&... args) {
   object->AfterConstruction();
   return object;
 }
+
 
 template <class T, class TFrom>
 T* CheckedCast(TFrom* object) {

@@ -21,54 +21,52 @@ using objectmodel::TVrkObservableObject;
 // A scripting object with a calculation type and a calculation mode of its
 // own.
 class TStepHost : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(TStepHost)
+  VRK_CLASS(TStepHost)
  public:
   explicit TStepHost(objectmodel::TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
   TCalculationType calculationType = model::calPlastic;
   TCalculationMode calculationMode = model::cmClassic;
   int writes = 0;
+
+  // Defined after the class: their accessors need the complete class.
+  static const TEnumerationFromProperty<TStepHost, TCalculationType> CalculationType;
+  static const TEnumerationFromProperty<TStepHost, TCalculationMode> CalcMode;
+  VRK_PROPERTIES(CalculationType, CalcMode)
 };
-VRK_IMPLEMENT_CLASS(TStepHost, TVrkObservableObject)
+const TEnumerationFromProperty<TStepHost, TCalculationType> TStepHost::CalculationType{
+    "CalculationType", {.caption = "Calculation type"}, [](const TStepHost& host) { return host.calculationType; },
+    [](TStepHost& host, TCalculationType value) {
+      host.calculationType = value;
+      ++host.writes;
+    }};
+const TEnumerationFromProperty<TStepHost, TCalculationMode> TStepHost::CalcMode{
+    "CalcMode", {.isDerived = true, .member = "CalculationMode"},
+    [](const TStepHost& host) { return host.calculationMode; },
+    [](TStepHost& host, TCalculationMode value) { host.calculationMode = value; }};
 
 // The calculation-mode names as a later unit registers them.
 const std::vector<std::string> kModeNames = {"Classic", "Advanced", "Flow"};
 
-void DeclareStepHost() {
-  static const bool declared = [] {
+void RegisterStepHostEnumerations() {
+  static const bool registered = [] {
     model::InitializeDataModelTexts();
     TIPEnumerationFromProperty<TCalculationMode>::RegisterNames(kModeNames, 2);
-    TStepHost::StaticClass().SetDeclareStep([](objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
-      list.Add(MakeEnumerationFromPropertyDeclaration<TStepHost, TCalculationType>(
-          "CalculationType", "CalculationType", [](const TStepHost& host) { return host.calculationType; },
-          [](TStepHost& host, TCalculationType value) {
-            host.calculationType = value;
-            ++host.writes;
-          },
-          {}, false, "Calculation type"));
-      list.Add(MakeEnumerationFromPropertyDeclaration<TStepHost, TCalculationMode>(
-          "CalcMode", "CalculationMode", [](const TStepHost& host) { return host.calculationMode; },
-          [](TStepHost& host, TCalculationMode value) { host.calculationMode = value; }, {}, true, ""));
-    });
     return true;
   }();
-  (void)declared;
+  (void)registered;
 }
 
 class EnumerationFromPropertyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DeclareStepHost();
+    RegisterStepHostEnumerations();
     host_ = objectmodel::VrkNew<TStepHost>(&manager_);
     manager_.ClearRevertStacks();
   }
-  objectmodel::TIPEnumeration& Property(const char* name) {
-    auto* property = dynamic_cast<objectmodel::TIPEnumeration*>(host_->GetIntrinsicPropertyByName(name));
-    EXPECT_NE(property, nullptr) << name;
-    return *property;
-  }
-  std::string AssignError(const char* name, const std::string& text) {
+  template <class TKey>
+  std::string AssignError(const TKey& key, const std::string& text) {
     try {
-      Property(name).SetStrValueCompact(text);
+      host_->Property(key).SetStrValueCompact(text);
     } catch (const objectmodel::EIntrinsicPropertyAssignError& error) {
       return error.what();
     }
@@ -85,15 +83,15 @@ TEST_F(EnumerationFromPropertyTest, TheRegisteredClassMakesTheProperty) {
   EXPECT_EQ(TIPEnumerationFromProperty<TCalculationType>::StaticClass().ClassName(),
             "TIPEnumerationFromProperty<TCalculationType>");
   EXPECT_STREQ(TIPEnumerationFromProperty<TCalculationType>::EnumerationTypeName(), "TCalculationType");
-  auto& property = Property("CalculationType");
+  auto& property = host_->Property(TStepHost::CalculationType);
   EXPECT_EQ(&property.ClassType(), &TIPEnumerationFromProperty<TCalculationType>::StaticClass());
   EXPECT_EQ(property.EnumerationCount(), 12);
   EXPECT_FALSE(property.IsDerived());
-  EXPECT_TRUE(Property("CalcMode").IsDerived());
+  EXPECT_TRUE(host_->Property(TStepHost::CalcMode).IsDerived());
 }
 
 TEST_F(EnumerationFromPropertyTest, ReadsTheOwnersMember) {
-  auto& property = Property("CalculationType");
+  auto& property = host_->Property(TStepHost::CalculationType);
   EXPECT_EQ(property.IntValue(), 4);
   EXPECT_EQ(property.StrValueOriginal(), "Plastic calculation");
   host_->calculationType = model::calGroundwater;
@@ -115,12 +113,12 @@ TEST_F(EnumerationFromPropertyTest, AcceptsTheDisplayTexts) {
       {"Plastic calculation", model::calPlastic},       {"0", model::calUndefined},
   };
   for (const auto& c : cases) {
-    Property("CalculationType").SetStrValueCompact(c.text);
+    host_->Property(TStepHost::CalculationType).SetStrValueCompact(c.text);
     EXPECT_EQ(host_->calculationType, c.expected) << c.text;
   }
-  Property("CalcMode").SetStrValueCompact("advanced");
+  host_->Property(TStepHost::CalcMode).SetStrValueCompact("advanced");
   EXPECT_EQ(host_->calculationMode, model::cmAdvanced);
-  Property("CalcMode").SetStrValueCompact("FLOW");
+  host_->Property(TStepHost::CalcMode).SetStrValueCompact("FLOW");
   EXPECT_EQ(host_->calculationMode, model::cmFlow);
 }
 
@@ -133,18 +131,18 @@ TEST_F(EnumerationFromPropertyTest, RefusesOtherTextsWithTheStandardMessage) {
             "consolidationcalculation, viscouscalculation, groundwatercalculation, dynamiccalculation, "
             "coupledanalysis, transient, steadystate";
   for (const std::string text : {"Plastic", "12", "-1", "calPlastic", "Initial stage"}) {
-    EXPECT_EQ(AssignError("CalculationType", text),
+    EXPECT_EQ(AssignError(TStepHost::CalculationType, text),
               "Invalid value: \"" + text + "\". Allowed values are: " + allowed + " or ordinal value.");
     EXPECT_EQ(host_->calculationType, model::calPlastic);
   }
-  EXPECT_EQ(AssignError("CalcMode", "turbo"),
+  EXPECT_EQ(AssignError(TStepHost::CalcMode, "turbo"),
             "Invalid value: \"turbo\". Allowed values are: classic, advanced, flow or ordinal value.");
   EXPECT_EQ(host_->calculationMode, model::cmClassic);
   EXPECT_EQ(host_->writes, 0);
 }
 
 TEST_F(EnumerationFromPropertyTest, WritesArePlain) {
-  auto& property = Property("CalculationType");
+  auto& property = host_->Property(TStepHost::CalculationType);
   int notifications = 0;
   objectmodel::TObserver observer([&](objectmodel::TRootObject*) { ++notifications; });
   host_->AttachObserver(&observer);
@@ -168,7 +166,7 @@ TEST_F(EnumerationFromPropertyTest, WritesArePlain) {
 
 // A position without text would leave the owner's member without a name.
 TEST_F(EnumerationFromPropertyTest, RefusesPositionsOutsideTheTexts) {
-  auto& property = Property("CalculationType");
+  auto& property = host_->Property(TStepHost::CalculationType);
   for (int value : {12, -1, 255, 260}) {
     try {
       property.SetIntValue(value);
@@ -184,7 +182,7 @@ TEST_F(EnumerationFromPropertyTest, RefusesPositionsOutsideTheTexts) {
 TEST_F(EnumerationFromPropertyTest, ReadOnlyOwnerRefusesWrites) {
   host_->SetIsPermanentlyReadOnly(true);
   try {
-    Property("CalculationType").SetStrValueCompact("Elastic calculation");
+    host_->Property(TStepHost::CalculationType).SetStrValueCompact("Elastic calculation");
     ADD_FAILURE() << "no exception";
   } catch (const objectmodel::EVrkException& error) {
     EXPECT_EQ(std::string(error.what()).rfind("Cannot modify CalculationType while owner ", 0), 0u) << error.what();

@@ -1,5 +1,6 @@
 // Memory and time of one object with 40 integer properties: make it, touch
-// every property (read its value through the property object), free it.
+// every property (read its value), free it; through the keys, through the
+// property objects, and without touching anything.
 // Bytes are counted by replacing the global allocation functions of this
 // program; the count covers only the measured loop.
 
@@ -8,9 +9,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "objectmodel/observable_object.h"
+#include "objectmodel/property_keys.h"
 #include "objectmodel/property_kinds.h"
 #include "objectmodel/vrk_object.h"
 
@@ -41,45 +45,70 @@ namespace {
 
 constexpr int kIntegerCount = 40;
 
-class TFortyIntegers : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(TFortyIntegers)
- public:
-  explicit TFortyIntegers(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
-};
-VRK_IMPLEMENT_CLASS(TFortyIntegers, TVrkObservableObject)
-
-void DeclareFortyIntegers() {
-  static const bool declared = [] {
-    TFortyIntegers::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
-      for (int i = 0; i < kIntegerCount; ++i) list.Add("Int" + std::to_string(i), TIPInteger::StaticClass(), {}, "");
-    });
-    return true;
+// The keys Int0 .. Int39, made once.
+const std::vector<std::unique_ptr<TProperty<TIPInteger>>>& IntegerKeys() {
+  static const auto keys = [] {
+    std::vector<std::unique_ptr<TProperty<TIPInteger>>> made;
+    for (int i = 0; i < kIntegerCount; ++i) made.push_back(std::make_unique<TProperty<TIPInteger>>("Int" + std::to_string(i)));
+    return made;
   }();
-  (void)declared;
+  return keys;
 }
 
-void BM_ObjectWithFortyIntegers(benchmark::State& state) {
-  DeclareFortyIntegers();
+class TFortyIntegers : public TVrkObservableObject {
+  VRK_CLASS(TFortyIntegers)
+ public:
+  explicit TFortyIntegers(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
+  // Forty keys are easier made in a loop than listed with VRK_PROPERTIES.
+  static void DeclareOwnProperties(TVrkIntrinsicPropertyDeclarationList& list) {
+    for (const auto& key : IntegerKeys()) key->AddTo(list);
+  }
+};
+
+template <class TTouch>
+void MeasureObjects(benchmark::State& state, TTouch touch) {
   // Warm up: the class's declaration list is built once per class.
-  { auto warm = VrkNew<TFortyIntegers>(nullptr); benchmark::DoNotOptimize(warm->GetIntrinsicProperty(0)); }
-  const int first = ClassIntrinsicPropertyDeclarations(TFortyIntegers::StaticClass()).Count() - kIntegerCount;
+  { auto warm = VrkNew<TFortyIntegers>(nullptr); benchmark::DoNotOptimize(touch(*warm)); }
   gBytes = 0;
   gAllocations = 0;
   gCounting = true;
   for (auto _ : state) {
     auto object = VrkNew<TFortyIntegers>(nullptr);
-    std::int64_t sum = 0;
-    for (int i = 0; i < kIntegerCount; ++i) {
-      sum += static_cast<TIPInteger*>(object->GetIntrinsicProperty(first + i))->Value();
-    }
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(touch(*object));
   }
   gCounting = false;
   const double objects = static_cast<double>(state.iterations());
   state.counters["bytes_per_object"] = static_cast<double>(gBytes.load()) / objects;
   state.counters["allocations_per_object"] = static_cast<double>(gAllocations.load()) / objects;
 }
+
+// Reads every value through its key: no property objects are made.
+void BM_ObjectWithFortyIntegers(benchmark::State& state) {
+  MeasureObjects(state, [](const TFortyIntegers& object) {
+    std::int64_t sum = 0;
+    for (const auto& key : IntegerKeys()) sum += object.Get(*key);
+    return sum;
+  });
+}
 BENCHMARK(BM_ObjectWithFortyIntegers)->Unit(benchmark::kMicrosecond);
+
+// Reads every value through its property object (the generic path of
+// editors, storage and commands): the object's property objects are made.
+void BM_ObjectWithFortyIntegersPropertyObjects(benchmark::State& state) {
+  MeasureObjects(state, [](const TFortyIntegers& object) {
+    const int first = object.IntrinsicPropertiesCount() - kIntegerCount;
+    std::int64_t sum = 0;
+    for (int i = 0; i < kIntegerCount; ++i) sum += static_cast<TIPInteger*>(object.GetIntrinsicProperty(first + i))->Value();
+    return sum;
+  });
+}
+BENCHMARK(BM_ObjectWithFortyIntegersPropertyObjects)->Unit(benchmark::kMicrosecond);
+
+// An object of the class whose properties are never touched.
+void BM_ObjectWithFortyIntegersUntouched(benchmark::State& state) {
+  MeasureObjects(state, [](const TFortyIntegers& object) { return object.UniqueID().Bytes[0]; });
+}
+BENCHMARK(BM_ObjectWithFortyIntegersUntouched)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vrk::objectmodel

@@ -7,39 +7,31 @@
 
 #include "objectmodel/object_manager.h"
 #include "objectmodel/observable_object.h"
+#include "objectmodel/property_keys.h"
 
 namespace vrk::objectmodel {
 namespace {
 
 class TBlobHost : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(TBlobHost)
+  VRK_CLASS(TBlobHost)
  public:
   explicit TBlobHost(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
-};
-VRK_IMPLEMENT_CLASS(TBlobHost, TVrkObservableObject)
 
-void DeclareBlobHost() {
-  static const bool declared = [] {
-    TBlobHost::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
-      list.Add("Data", TIPBlob::StaticClass(), {}, "");
-      list.Add("Picture", TIPImage::StaticClass(), {}, "");
-    });
-    return true;
-  }();
-  (void)declared;
-}
+  static inline const TProperty<TIPBlob> Data{"Data"};
+  static inline const TProperty<TIPImage> Picture{"Picture"};
+  VRK_PROPERTIES(Data, Picture)
+};
 
 using TBytes = std::vector<std::uint8_t>;
 
 class BlobPropertyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DeclareBlobHost();
     host_ = VrkNew<TBlobHost>(&manager_);
     manager_.ClearRevertStacks();
   }
-  TIPBlob& Data() { return *dynamic_cast<TIPBlob*>(host_->GetIntrinsicPropertyByName("Data")); }
-  TIPImage& Picture() { return *dynamic_cast<TIPImage*>(host_->GetIntrinsicPropertyByName("Picture")); }
+  TIPBlob& Data() { return host_->Property(TBlobHost::Data); }
+  TIPImage& Picture() { return host_->Property(TBlobHost::Picture); }
 
   TVrkObjectManager manager_;
   TVrkOwned<TBlobHost> host_;
@@ -70,7 +62,7 @@ TEST_F(BlobPropertyTest, SetterRecordsOnlyRealChangesAndNoneEmpties) {
 
 TEST_F(BlobPropertyTest, CopyLeavesExactlyTheSourceBytesAndTagsCarryTheStream) {
   auto other = VrkNew<TBlobHost>(nullptr);
-  auto* source = dynamic_cast<TIPBlob*>(other->GetIntrinsicPropertyByName("Data"));
+  auto* source = &other->Property(TBlobHost::Data);
   source->SetBytes(TBytes{9, 8});
   Data().SetBytes(TBytes{1, 2, 3, 4, 5});
   Data().Assign(*source);

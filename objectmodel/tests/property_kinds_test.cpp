@@ -23,7 +23,6 @@ using kinds_testing::TKindsHost;
 class PropertyKindsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kinds_testing::DeclareHostProperties();
     host_ = VrkNew<TKindsHost>(&manager_);
     host_->GetIntrinsicPropertyList();  // properties exist before counting
     observer_.SetOnNotify([this](TRootObject*) { ++notifications_; });
@@ -37,6 +36,7 @@ class PropertyKindsTest : public ::testing::Test {
 
 
  public:
+  TKindsHost& Host() { return *host_; }
   template <class T>
   T& Prop(const std::string& name) {
     auto* property = dynamic_cast<T*>(host_->GetIntrinsicPropertyByName(name));
@@ -64,20 +64,20 @@ TEST_F(PropertyKindsTest, SetterRecordsOneUndoStepAndNotifiesOnceOnlyOnChange) {
     std::string after;
   };
   const std::vector<Case> cases = {
-      {"Flag", [](auto& t) { t.template Prop<TIPBoolean>("Flag").SetValue(true); },
-       [](auto& t) { return std::string(t.template Prop<TIPBoolean>("Flag").Value() ? "1" : "0"); },
+      {"Flag", [](auto& t) { t.Host().Property(TKindsHost::Flag).SetValue(true); },
+       [](auto& t) { return std::string(t.Host().Property(TKindsHost::Flag).Value() ? "1" : "0"); },
        "Set KindsHost_1.Flag to \"True\"", "0", "1"},
-      {"Count", [](auto& t) { t.template Prop<TIPInteger>("Count").SetValue(-42); },
-       [](auto& t) { return std::to_string(t.template Prop<TIPInteger>("Count").Value()); },
+      {"Count", [](auto& t) { t.Host().Property(TKindsHost::Count).SetValue(-42); },
+       [](auto& t) { return std::to_string(t.Host().Property(TKindsHost::Count).Value()); },
        "Set KindsHost_1.Count to \"-42\"", "0", "-42"},
-      {"Ratio", [](auto& t) { t.template Prop<TIPDouble>("Ratio").SetValue(0.1); },
-       [](auto& t) { return std::to_string(t.template Prop<TIPDouble>("Ratio").Value()); },
+      {"Ratio", [](auto& t) { t.Host().Property(TKindsHost::Ratio).SetValue(0.1); },
+       [](auto& t) { return std::to_string(t.Host().Property(TKindsHost::Ratio).Value()); },
        "Set KindsHost_1.Ratio to \"0.1\"", std::to_string(0.0), std::to_string(0.1)},
-      {"Label", [](auto& t) { t.template Prop<TIPText>("Label").SetValue("  Pile 1 "); },
-       [](auto& t) { return t.template Prop<TIPText>("Label").Value(); },
+      {"Label", [](auto& t) { t.Host().Property(TKindsHost::Label).SetValue("  Pile 1 "); },
+       [](auto& t) { return t.Host().Property(TKindsHost::Label).Value(); },
        "Set KindsHost_1.Label to \"Pile 1\"", "", "Pile 1"},
-      {"Secret", [](auto& t) { t.template Prop<TIPPassword>("Secret").SetValue("hunter2"); },
-       [](auto& t) { return t.template Prop<TIPPassword>("Secret").Value(); },
+      {"Secret", [](auto& t) { t.Host().Property(TKindsHost::Secret).SetValue("hunter2"); },
+       [](auto& t) { return t.Host().Property(TKindsHost::Secret).Value(); },
        "Set KindsHost_1.Secret to \"********\"", "", "hunter2"},
   };
   for (const Case& c : cases) {
@@ -104,7 +104,7 @@ TEST_F(PropertyKindsTest, SetterRecordsOneUndoStepAndNotifiesOnceOnlyOnChange) {
 }
 
 TEST_F(PropertyKindsTest, BooleanDisabledValuesAreNeitherReadNorSet) {
-  auto& flag = Prop<TIPBoolean>("Flag");
+  auto& flag = host_->Property(TKindsHost::Flag);
   EXPECT_TRUE(flag.GetAlternativesArePossible());
   flag.SetTrueDisabled(true);
   EXPECT_EQ(manager_.UndoCount(), 0);  // setting the flag records nothing
@@ -143,18 +143,18 @@ TEST_F(PropertyKindsTest, IntegerLimitsApplyOnlyToASensibleRange) {
     property->SetValue(c.input);
     EXPECT_EQ(property->Value(), c.stored);
   }
-  EXPECT_EQ(Prop<TIPInteger>("Limited").MinValue(), 5);
-  EXPECT_EQ(Prop<TIPInteger>("Limited").MaxValue(), 10);
+  EXPECT_EQ(host_->Property(TKindsHost::Limited).MinValue(), 5);
+  EXPECT_EQ(host_->Property(TKindsHost::Limited).MaxValue(), 10);
 }
 
 TEST_F(PropertyKindsTest, NumbersCompareSignedAndDigitsNeverDropBelowTheDefault) {
-  auto& ratio = Prop<TIPDouble>("Ratio");
+  auto& ratio = host_->Property(TKindsHost::Ratio);
   ratio.SetValue(-0.0);  // +0.0 to -0.0 is a change
   EXPECT_EQ(manager_.UndoCount(), 1);
   EXPECT_TRUE(std::signbit(ratio.Value()));
 
   auto other = VrkNew<TKindsHost>(nullptr);
-  auto* otherRatio = dynamic_cast<TIPDouble*>(other->GetIntrinsicPropertyByName("Ratio"));
+  auto* otherRatio = &other->Property(TKindsHost::Ratio);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   ratio.SetValue(nan);
   otherRatio->SetValue(nan);
@@ -162,32 +162,32 @@ TEST_F(PropertyKindsTest, NumbersCompareSignedAndDigitsNeverDropBelowTheDefault)
   otherRatio->SetValue(2.5);
   ratio.SetValue(2.5);
   EXPECT_TRUE(ratio.HasSameValueAs(*otherRatio));
-  EXPECT_FALSE(ratio.HasSameValueAs(Prop<TIPInteger>("Count")));
+  EXPECT_FALSE(ratio.HasSameValueAs(host_->Property(TKindsHost::Count)));
 
   EXPECT_EQ(ratio.NrAccurateDigits(), 4);                       // declared 2: the default wins
-  EXPECT_EQ(Prop<TIPDouble>("Precise").NrAccurateDigits(), 8);  // declared 8
-  EXPECT_DOUBLE_EQ(Prop<TIPDouble>("Bounded").Value(), 1.5);    // starts inside 1.5 .. 3
-  Prop<TIPDouble>("Bounded").SetValue(7);
-  EXPECT_DOUBLE_EQ(Prop<TIPDouble>("Bounded").Value(), 3.0);
+  EXPECT_EQ(host_->Property(TKindsHost::Precise).NrAccurateDigits(), 8);  // declared 8
+  EXPECT_DOUBLE_EQ(host_->Property(TKindsHost::Bounded).Value(), 1.5);    // starts inside 1.5 .. 3
+  host_->Property(TKindsHost::Bounded).SetValue(7);
+  EXPECT_DOUBLE_EQ(host_->Property(TKindsHost::Bounded).Value(), 3.0);
 }
 
 TEST_F(PropertyKindsTest, TextsAreCleanedExceptFreeText) {
   const std::string input = "  a\r\nb\tc  ";
-  Prop<TIPText>("Label").SetValue(input);
-  EXPECT_EQ(Prop<TIPText>("Label").Value(), "a b c");
-  Prop<TIPFreeText>("Notes").SetValue(input);
-  EXPECT_EQ(Prop<TIPFreeText>("Notes").Value(), input);
-  Prop<TIPText>("Label").SetValue(std::string("x\ny\x01z\r"));
-  EXPECT_EQ(Prop<TIPText>("Label").Value(), "x y z");
+  host_->Property(TKindsHost::Label).SetValue(input);
+  EXPECT_EQ(host_->Property(TKindsHost::Label).Value(), "a b c");
+  host_->Property(TKindsHost::Notes).SetValue(input);
+  EXPECT_EQ(host_->Property(TKindsHost::Notes).Value(), input);
+  host_->Property(TKindsHost::Label).SetValue(std::string("x\ny\x01z\r"));
+  EXPECT_EQ(host_->Property(TKindsHost::Label).Value(), "x y z");
   // Case matters when comparing texts.
   manager_.ClearRevertStacks();
-  Prop<TIPText>("Label").SetValue("X Y Z");
+  host_->Property(TKindsHost::Label).SetValue("X Y Z");
   EXPECT_EQ(manager_.UndoCount(), 1);
 }
 
 TEST_F(PropertyKindsTest, ColourComponents) {
   EXPECT_EQ(TIPColor::RGBToColor(1, 2, 3), 197121);  // 0x030201
-  auto& tint = Prop<TIPColor>("Tint");
+  auto& tint = host_->Property(TKindsHost::Tint);
   tint.SetRGB(1, 2, 3);
   EXPECT_EQ(tint.Value(), 0x030201);
   EXPECT_EQ(tint.AsRGBCodedInteger(), 66051);  // 0x010203
@@ -220,39 +220,39 @@ TEST_F(PropertyKindsTest, TaggedValuesAcceptOnlyTheKindsTag) {
     EXPECT_EQ(property.CompareValues(saved, c.good), 0);
     EXPECT_EQ(property.CompareValue(c.good), 0);
   }
-  EXPECT_TRUE(Prop<TIPText>("Label").LoadValue(StringVarRec(" t ")));
-  EXPECT_EQ(Prop<TIPText>("Label").Value(), "t");
-  EXPECT_THROW(Prop<TIPText>("Label").LoadValue(IntegerVarRec(3)), EVarRec);
+  EXPECT_TRUE(host_->Property(TKindsHost::Label).LoadValue(StringVarRec(" t ")));
+  EXPECT_EQ(host_->Property(TKindsHost::Label).Value(), "t");
+  EXPECT_THROW(host_->Property(TKindsHost::Label).LoadValue(IntegerVarRec(3)), EVarRec);
 }
 
 TEST_F(PropertyKindsTest, AssignGoesThroughTheSetter) {
   auto source = VrkNew<TKindsHost>(nullptr);
-  dynamic_cast<TIPInteger*>(source->GetIntrinsicPropertyByName("Count"))->SetValue(9);
-  auto& count = Prop<TIPInteger>("Count");
-  count.Assign(*source->GetIntrinsicPropertyByName("Count"));
+  source->Property(kinds_testing::TKindsHost::Count).SetValue(9);
+  auto& count = host_->Property(TKindsHost::Count);
+  count.Assign(source->Property(TKindsHost::Count));
   EXPECT_EQ(count.Value(), 9);
   EXPECT_GE(manager_.UndoCount(), 1);
   EXPECT_EQ(notifications_, 1);
 
   manager_.ClearRevertStacks();
   notifications_ = 0;
-  count.Assign(*source->GetIntrinsicPropertyByName("Count"));  // equal: nothing recorded
+  count.Assign(source->Property(TKindsHost::Count));  // equal: nothing recorded
   EXPECT_EQ(notifications_, 0);
-  EXPECT_TRUE(count.HasSameValueAs(*source->GetIntrinsicPropertyByName("Count")));
+  EXPECT_TRUE(count.HasSameValueAs(source->Property(TKindsHost::Count)));
 }
 
 TEST_F(PropertyKindsTest, ReadOnlyOwnerRefusesEveryKind) {
   host_->SetIsPermanentlyReadOnly(true);
-  EXPECT_THROW(Prop<TIPBoolean>("Flag").SetValue(true), EVrkException);
-  EXPECT_THROW(Prop<TIPInteger>("Count").SetValue(3), EVrkException);
-  EXPECT_THROW(Prop<TIPDouble>("Ratio").SetValue(3), EVrkException);
-  EXPECT_THROW(Prop<TIPText>("Label").SetValue("x"), EVrkException);
-  EXPECT_FALSE(Prop<TIPBoolean>("Flag").Value());
+  EXPECT_THROW(host_->Property(TKindsHost::Flag).SetValue(true), EVrkException);
+  EXPECT_THROW(host_->Property(TKindsHost::Count).SetValue(3), EVrkException);
+  EXPECT_THROW(host_->Property(TKindsHost::Ratio).SetValue(3), EVrkException);
+  EXPECT_THROW(host_->Property(TKindsHost::Label).SetValue("x"), EVrkException);
+  EXPECT_FALSE(host_->Property(TKindsHost::Flag).Value());
   EXPECT_EQ(manager_.UndoCount(), 0);
 }
 
 TEST_F(PropertyKindsTest, NamePropertyRenamesTheOwner) {
-  auto& name = Prop<TIPName>("Title");
+  auto& name = host_->Property(TKindsHost::Title);
   EXPECT_EQ(name.Value(), "KindsHost_1");
   name.SetValue("Wall");
   EXPECT_EQ(host_->Name(), "Wall");

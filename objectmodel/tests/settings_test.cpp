@@ -264,10 +264,9 @@ TEST_F(SettingsTest, CopyRebuildsRunTimeProperties) {
 
 // Passwords never reach a file in clear, also inside other stored objects.
 TEST_F(SettingsTest, PasswordsOfStoredObjectsAreNotWritten) {
-  kinds_testing::DeclareHostProperties();
   auto host = VrkNew<kinds_testing::TKindsHost>(nullptr);
-  dynamic_cast<TIPPassword*>(host->GetIntrinsicPropertyByName("Secret"))->SetValue("hunter2");
-  dynamic_cast<TIPText*>(host->GetIntrinsicPropertyByName("Label"))->SetValue("visible");
+  host->Property(kinds_testing::TKindsHost::Secret).SetValue("hunter2");
+  host->Property(kinds_testing::TKindsHost::Label).SetValue("visible");
   const std::string fileName = (home_ / "host.xml").string();
   THierarchicPersisters::PersistObject(host.get(), fileName, &THSNativeXML::StaticClass());
   const std::string text = ReadText(fileName);
@@ -275,10 +274,10 @@ TEST_F(SettingsTest, PasswordsOfStoredObjectsAreNotWritten) {
   EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
 
   auto loaded = VrkNew<kinds_testing::TKindsHost>(nullptr);
-  dynamic_cast<TIPPassword*>(loaded->GetIntrinsicPropertyByName("Secret"))->SetValue("kept");
+  loaded->Property(kinds_testing::TKindsHost::Secret).SetValue("kept");
   THierarchicPersisters::LoadObject(loaded.get(), fileName, &THSNativeXML::StaticClass(), nullptr);
-  EXPECT_EQ(dynamic_cast<TIPText*>(loaded->GetIntrinsicPropertyByName("Label"))->Value(), "visible");
-  EXPECT_EQ(dynamic_cast<TIPPassword*>(loaded->GetIntrinsicPropertyByName("Secret"))->Value(), "kept");
+  EXPECT_EQ(loaded->Property(kinds_testing::TKindsHost::Label).Value(), "visible");
+  EXPECT_EQ(loaded->Property(kinds_testing::TKindsHost::Secret).Value(), "kept");
 }
 
 }  // namespace
