@@ -71,23 +71,23 @@ class TVrkIntrinsicPropertyConfig {
  public:
   constexpr TVrkIntrinsicPropertyConfig() = default;
   constexpr TVrkIntrinsicPropertyConfig(std::initializer_list<TVrkIntrinsicPropertyKind> kinds) {
-    for (TVrkIntrinsicPropertyKind kind : kinds) bits_ |= Bit(kind);
+    for (TVrkIntrinsicPropertyKind kind : kinds) FBits |= Bit(kind);
   }
   static constexpr TVrkIntrinsicPropertyConfig FromBits(std::uint8_t bits) {
     TVrkIntrinsicPropertyConfig config;
-    config.bits_ = bits;
+    config.FBits = bits;
     return config;
   }
-  constexpr bool Has(TVrkIntrinsicPropertyKind kind) const { return (bits_ & Bit(kind)) != 0; }
-  constexpr void Include(TVrkIntrinsicPropertyKind kind) { bits_ |= Bit(kind); }
-  constexpr void Exclude(TVrkIntrinsicPropertyKind kind) { bits_ &= static_cast<std::uint8_t>(~Bit(kind)); }
+  constexpr bool Has(TVrkIntrinsicPropertyKind kind) const { return (FBits & Bit(kind)) != 0; }
+  constexpr void Include(TVrkIntrinsicPropertyKind kind) { FBits |= Bit(kind); }
+  constexpr void Exclude(TVrkIntrinsicPropertyKind kind) { FBits &= static_cast<std::uint8_t>(~Bit(kind)); }
   constexpr void Set(TVrkIntrinsicPropertyKind kind, bool on) { on ? Include(kind) : Exclude(kind); }
-  constexpr std::uint8_t Bits() const { return bits_; }
-  friend constexpr bool operator==(TVrkIntrinsicPropertyConfig a, TVrkIntrinsicPropertyConfig b) { return a.bits_ == b.bits_; }
+  constexpr std::uint8_t Bits() const { return FBits; }
+  friend constexpr bool operator==(TVrkIntrinsicPropertyConfig a, TVrkIntrinsicPropertyConfig b) { return a.FBits == b.FBits; }
 
  private:
   static constexpr std::uint8_t Bit(TVrkIntrinsicPropertyKind kind) { return static_cast<std::uint8_t>(1u << static_cast<int>(kind)); }
-  std::uint8_t bits_ = 0;
+  std::uint8_t FBits = 0;
 };
 
 // The clean form of a property name: trimmed when it starts or ends with a
@@ -108,7 +108,7 @@ class TVrkIntrinsicProperty : public TVrkObject {
   void AfterConstruction() override;
 
   // --- the contract of the kinds ---
-  virtual bool GetIsPublished() const { return published_; }
+  virtual bool GetIsPublished() const { return FPublished; }
   // Runs once after construction, locked; kinds set their default value.
   virtual void InitializeValue() {}
   // FReadOnly, or AllowModification false.
@@ -118,7 +118,7 @@ class TVrkIntrinsicProperty : public TVrkObject {
   virtual bool GetIsDerived() const { return false; }
   // Copies access strategy, read-only, published, caption and initialised.
   virtual void AssignConfiguration(const TVrkIntrinsicProperty& source);
-  virtual void SetAccessStrategyClass(const TClassDescriptor* value) { accessStrategyClass_ = value; }
+  virtual void SetAccessStrategyClass(const TClassDescriptor* value) { FAccessStrategyClass = value; }
   virtual void OwnerMigrated() {}
   // The plain kind a derived kind stands for (class operation).
   virtual const TClassDescriptor& GetStaticEquivalent() const { return ClassType(); }
@@ -153,7 +153,7 @@ class TVrkIntrinsicProperty : public TVrkObject {
   void Assign(const TVrkObject& source) override;
 
   // --- non-virtual ---
-  void BeginUpdate() { ++lockLevel_; }
+  void BeginUpdate() { ++FLockLevel; }
   void EndUpdate();
   void EndUpdateNoNotification();
   // Tells the owner (or queues the notice while locked).
@@ -167,23 +167,23 @@ class TVrkIntrinsicProperty : public TVrkObject {
   TVrkIntrinsicPropertyConfig GetConfiguration() const;
 
   std::string CleanName() const;
-  TVrkObservableObject* Owner() const { return owner_; }
+  TVrkObservableObject* Owner() const { return FOwner; }
   std::string OwnerName() const;
-  const TVrkIntrinsicPropertyDeclaration* Declaration() const { return declaration_; }
+  const TVrkIntrinsicPropertyDeclaration* Declaration() const { return FDeclaration; }
   bool ReadOnly() const { return GetReadOnly(); }
-  bool ReadOnly_Internal() const { return readOnly_; }
+  bool ReadOnly_Internal() const { return FReadOnly; }
   bool IsPublished() const { return GetIsPublished(); }
   bool NotPublished() const { return !GetIsPublished(); }
   bool DebugOnly() const;
   bool SupportsStages() const;
   bool IsAdvanced() const;
-  const std::string& Caption() const { return caption_; }
-  bool Initialized() const { return initialized_; }
+  const std::string& Caption() const { return FCaption; }
+  bool Initialized() const { return FInitialized; }
   // Kinds mark the property initialised in their setters.
-  void SetInitialized(bool value) { initialized_ = value; }
-  const TClassDescriptor* AccessStrategyClass() const { return accessStrategyClass_; }
+  void SetInitialized(bool value) { FInitialized = value; }
+  const TClassDescriptor* AccessStrategyClass() const { return FAccessStrategyClass; }
   bool IsDerived() const { return GetIsDerived(); }
-  int LockLevel() const { return lockLevel_; }
+  int LockLevel() const { return FLockLevel; }
 
  protected:
   // Where a kind that keeps its value in the owner's value block finds it:
@@ -198,15 +198,15 @@ class TVrkIntrinsicProperty : public TVrkObject {
   }
 
  private:
-  const TClassDescriptor* accessStrategyClass_ = nullptr;
-  bool readOnly_ = false;
-  bool published_ = true;
-  std::string caption_;
-  int lockLevel_ = 0;
-  TVrkObservableObject* owner_;
-  const TVrkIntrinsicPropertyDeclaration* declaration_;
-  bool initialized_ = false;
-  bool notificationsQueued_ = false;
+  const TClassDescriptor* FAccessStrategyClass = nullptr;
+  bool FReadOnly = false;
+  bool FPublished = true;
+  std::string FCaption;
+  int FLockLevel = 0;
+  TVrkObservableObject* FOwner;
+  const TVrkIntrinsicPropertyDeclaration* FDeclaration;
+  bool FInitialized = false;
+  bool FNotificationsQueued = false;
 };
 
 // The properties of one object, in declaration order; owning when made by
@@ -216,12 +216,12 @@ class TVrkIntrinsicPropertyList {
   using TOnGetIndexAndDeclarationByName =
       std::function<int(const std::string& name, const TVrkIntrinsicPropertyDeclaration*& declaration)>;
 
-  explicit TVrkIntrinsicPropertyList(bool ownsObjects = true) : ownsObjects_(ownsObjects) {}
+  explicit TVrkIntrinsicPropertyList(bool ownsObjects = true) : FOwnsObjects(ownsObjects) {}
   ~TVrkIntrinsicPropertyList();
   TVrkIntrinsicPropertyList(const TVrkIntrinsicPropertyList&) = delete;
   TVrkIntrinsicPropertyList& operator=(const TVrkIntrinsicPropertyList&) = delete;
 
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const { return static_cast<int>(FItems.size()); }
   // Takes ownership when the list owns its items.
   int Add(TVrkIntrinsicProperty* property);
   void Insert(int index, TVrkIntrinsicProperty* property);
@@ -239,13 +239,13 @@ class TVrkIntrinsicPropertyList {
   int IndexOfName(const std::string& propName) const;
   int RemoveByName(const std::string& propName);
   void SetPublishedIfExists(const std::string& propName, bool state);
-  void SetOnGetIndexAndDeclarationByName(TOnGetIndexAndDeclarationByName handler) { onGetIndex_ = std::move(handler); }
-  const std::vector<TVrkIntrinsicProperty*>& Items() const { return items_; }
+  void SetOnGetIndexAndDeclarationByName(TOnGetIndexAndDeclarationByName handler) { FOnGetIndex = std::move(handler); }
+  const std::vector<TVrkIntrinsicProperty*>& Items() const { return FItems; }
 
  private:
-  bool ownsObjects_;
-  std::vector<TVrkIntrinsicProperty*> items_;
-  TOnGetIndexAndDeclarationByName onGetIndex_;
+  bool FOwnsObjects;
+  std::vector<TVrkIntrinsicProperty*> FItems;
+  TOnGetIndexAndDeclarationByName FOnGetIndex;
 };
 
 // A declaration: name, property kind, configuration, caption and, for
@@ -276,24 +276,24 @@ class TVrkIntrinsicPropertyDeclaration {
   virtual std::unique_ptr<TVrkIntrinsicPropertyDeclaration> CreateDuplicate() const;
   std::string GetObjectTypeName() const { return ClassType().TypeName(); }
 
-  const std::string& CleanName() const { return cleanName_; }
-  const std::string& OriginalName() const { return originalName_; }
-  const TClassDescriptor& PropClass() const { return *class_; }
-  const TClassDescriptor* AssociatedClass() const { return associatedClass_; }
-  bool AllowSubclass() const { return allowSubclass_; }
-  void SetAllowSubclass(bool value) { allowSubclass_ = value; }
-  TVrkIntrinsicPropertyConfig Configuration() const { return configuration_; }
-  void SetConfiguration(TVrkIntrinsicPropertyConfig value) { configuration_ = value; }
-  const std::string& Caption() const { return caption_; }
-  bool ReadOnly() const { return configuration_.Has(TVrkIntrinsicPropertyKind::ipkReadOnly); }
-  void SetReadOnly(bool value) { configuration_.Set(TVrkIntrinsicPropertyKind::ipkReadOnly, value); }
+  const std::string& CleanName() const { return FCleanName; }
+  const std::string& OriginalName() const { return FOriginalName; }
+  const TClassDescriptor& PropClass() const { return *FClass; }
+  const TClassDescriptor* AssociatedClass() const { return FAssociatedClass; }
+  bool AllowSubclass() const { return FAllowSubclass; }
+  void SetAllowSubclass(bool value) { FAllowSubclass = value; }
+  TVrkIntrinsicPropertyConfig Configuration() const { return FConfiguration; }
+  void SetConfiguration(TVrkIntrinsicPropertyConfig value) { FConfiguration = value; }
+  const std::string& Caption() const { return FCaption; }
+  bool ReadOnly() const { return FConfiguration.Has(TVrkIntrinsicPropertyKind::ipkReadOnly); }
+  void SetReadOnly(bool value) { FConfiguration.Set(TVrkIntrinsicPropertyKind::ipkReadOnly, value); }
   bool IsPublished() const { return !NotPublished(); }
-  void SetIsPublished(bool value) { configuration_.Set(TVrkIntrinsicPropertyKind::ipkNotPublished, !value); }
-  bool IsAdvanced() const { return configuration_.Has(TVrkIntrinsicPropertyKind::ipkAdvanced); }
-  void SetIsAdvanced(bool value) { configuration_.Set(TVrkIntrinsicPropertyKind::ipkAdvanced, value); }
-  bool NotPublished() const { return configuration_.Has(TVrkIntrinsicPropertyKind::ipkNotPublished); }
-  bool DebugOnly() const { return configuration_.Has(TVrkIntrinsicPropertyKind::ipkDebugOnly); }
-  bool SupportsStages() const { return configuration_.Has(TVrkIntrinsicPropertyKind::ipkStaged); }
+  void SetIsPublished(bool value) { FConfiguration.Set(TVrkIntrinsicPropertyKind::ipkNotPublished, !value); }
+  bool IsAdvanced() const { return FConfiguration.Has(TVrkIntrinsicPropertyKind::ipkAdvanced); }
+  void SetIsAdvanced(bool value) { FConfiguration.Set(TVrkIntrinsicPropertyKind::ipkAdvanced, value); }
+  bool NotPublished() const { return FConfiguration.Has(TVrkIntrinsicPropertyKind::ipkNotPublished); }
+  bool DebugOnly() const { return FConfiguration.Has(TVrkIntrinsicPropertyKind::ipkDebugOnly); }
+  bool SupportsStages() const { return FConfiguration.Has(TVrkIntrinsicPropertyKind::ipkStaged); }
   const TVrkIntrinsicPropertyDeclaration* DeclarationForMultiSelect() const { return GetDeclarationForMultiSelect(); }
 
   // The property key that made the declaration (nil for run-time
@@ -314,13 +314,13 @@ class TVrkIntrinsicPropertyDeclaration {
   const void* FKey = nullptr;
   int FValueOffset = -1;
   const TVrkIntrinsicPropertyDeclarationList* FLayoutList = nullptr;
-  std::string cleanName_;
-  std::string originalName_;
-  const TClassDescriptor* class_;
-  const TClassDescriptor* associatedClass_ = nullptr;
-  TVrkIntrinsicPropertyConfig configuration_;
-  std::string caption_;
-  bool allowSubclass_ = false;
+  std::string FCleanName;
+  std::string FOriginalName;
+  const TClassDescriptor* FClass;
+  const TClassDescriptor* FAssociatedClass = nullptr;
+  TVrkIntrinsicPropertyConfig FConfiguration;
+  std::string FCaption;
+  bool FAllowSubclass = false;
 };
 
 // A declaration whose value lives in the owner, reached through a getter
@@ -343,20 +343,20 @@ class TIntrinsicFromPropertyDeclaration : public TVrkIntrinsicPropertyDeclaratio
                                     TAccessors<TValue> accessors, TVrkIntrinsicPropertyConfig config,
                                     bool isDerived, const std::string& caption)
       : TVrkIntrinsicPropertyDeclaration(intrinsicPropName, propClass, associatedClass, config, caption),
-        propertyName_(propertyName),
-        isDerived_(isDerived),
-        hasSetter_(static_cast<bool>(accessors.set)),
-        accessors_(std::move(accessors)) {}
+        FPropertyName(propertyName),
+        FIsDerived(isDerived),
+        FHasSetter(static_cast<bool>(accessors.set)),
+        FAccessors(std::move(accessors)) {}
 
-  const std::string& PropertyName() const { return propertyName_; }
-  bool IsDerived() const { return isDerived_; }
-  void SetIsDerived(bool value) { isDerived_ = value; }
-  bool HasSetter() const { return hasSetter_; }
+  const std::string& PropertyName() const { return FPropertyName; }
+  bool IsDerived() const { return FIsDerived; }
+  void SetIsDerived(bool value) { FIsDerived = value; }
+  bool HasSetter() const { return FHasSetter; }
   // The accessors for value type TValue; raises EVrkException naming the
   // property when they were declared for another value type.
   template <class TValue>
   const TAccessors<TValue>& Accessors() const {
-    if (const auto* accessors = std::any_cast<TAccessors<TValue>>(&accessors_)) return *accessors;
+    if (const auto* accessors = std::any_cast<TAccessors<TValue>>(&FAccessors)) return *accessors;
     RaiseWrongValueType();
   }
   template <class TValue>
@@ -377,10 +377,10 @@ class TIntrinsicFromPropertyDeclaration : public TVrkIntrinsicPropertyDeclaratio
   TIntrinsicFromPropertyDeclaration(TCopyTag, const TIntrinsicFromPropertyDeclaration& source);
   [[noreturn]] void RaiseWrongValueType() const;
   [[noreturn]] void RaiseNoSetter() const;
-  std::string propertyName_;
-  bool isDerived_;
-  bool hasSetter_;
-  std::any accessors_;
+  std::string FPropertyName;
+  bool FIsDerived;
+  bool FHasSetter;
+  std::any FAccessors;
 };
 
 // The base of property keys (property_keys.h): a name, the declaration the
@@ -421,12 +421,12 @@ class TVrkIntrinsicPropertyDeclarationList {
   TVrkIntrinsicPropertyDeclarationList() = default;
   // A list for "ownerClass"; the caller registers it with
   // RegisterDeclarationList (ClassIntrinsicPropertyDeclarations does).
-  explicit TVrkIntrinsicPropertyDeclarationList(const TClassDescriptor* ownerClass) : ownerClass_(ownerClass) {}
+  explicit TVrkIntrinsicPropertyDeclarationList(const TClassDescriptor* ownerClass) : FOwnerClass(ownerClass) {}
   TVrkIntrinsicPropertyDeclarationList(const TVrkIntrinsicPropertyDeclarationList&) = delete;
   TVrkIntrinsicPropertyDeclarationList& operator=(const TVrkIntrinsicPropertyDeclarationList&) = delete;
 
   static std::string GetObjectTypeName() { return "IPDeclarationList"; }
-  const TClassDescriptor* OwnerClass() const { return ownerClass_; }
+  const TClassDescriptor* OwnerClass() const { return FOwnerClass; }
 
   // Appends and returns the index, then checks for duplicates
   // (raising EIntrinsicPropertyDeclarationError "Cannot declare the same
@@ -440,7 +440,7 @@ class TVrkIntrinsicPropertyDeclarationList {
   std::unique_ptr<TVrkIntrinsicPropertyDeclaration> Extract(const TVrkIntrinsicPropertyDeclaration* declaration);
   void CheckNoDuplicates() const;
 
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const { return static_cast<int>(FItems.size()); }
   // Bounds-checked; the error names the index.
   TVrkIntrinsicPropertyDeclaration* GetItem(int index) const;
   TVrkIntrinsicPropertyDeclaration* First() const { return GetItem(0); }
@@ -454,7 +454,7 @@ class TVrkIntrinsicPropertyDeclarationList {
   TVrkIntrinsicPropertyDeclaration* GetDeclarationFor(const std::string& propName) const;
   bool HasDeclarationFor(const std::string& propName) const { return GetIndexOfDeclarationFor(propName) >= 0; }
   void SetDeclarationVisibleAndEditableFor(const std::string& propName, bool isVisibleAndEditable);
-  const std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclaration>>& Items() const { return items_; }
+  const std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclaration>>& Items() const { return FItems; }
 
   // Gives every declaration of a plain fixed-size kind its slot in the value
   // block of the class's objects and computes the initial block. Run once
@@ -465,10 +465,10 @@ class TVrkIntrinsicPropertyDeclarationList {
 
  private:
   std::vector<unsigned char> FInitialValues;
-  void ListChanged() { nameToIndexMappings_.reset(); }
-  const TClassDescriptor* ownerClass_ = nullptr;
-  std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclaration>> items_;
-  mutable std::unique_ptr<TRadixTree<int>> nameToIndexMappings_;
+  void ListChanged() { FNameToIndexMappings.reset(); }
+  const TClassDescriptor* FOwnerClass = nullptr;
+  std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclaration>> FItems;
+  mutable std::unique_ptr<TRadixTree<int>> FNameToIndexMappings;
 };
 
 // The registered declaration list of exactly that class, building (and

@@ -47,12 +47,12 @@ class TCopyIPOptions {
  public:
   constexpr TCopyIPOptions() = default;
   constexpr TCopyIPOptions(std::initializer_list<TCopyIPOption> options) {
-    for (TCopyIPOption option : options) bits_ |= static_cast<std::uint8_t>(option);
+    for (TCopyIPOption option : options) FBits |= static_cast<std::uint8_t>(option);
   }
-  constexpr bool Has(TCopyIPOption option) const { return (bits_ & static_cast<std::uint8_t>(option)) != 0; }
+  constexpr bool Has(TCopyIPOption option) const { return (FBits & static_cast<std::uint8_t>(option)) != 0; }
 
  private:
-  std::uint8_t bits_ = 0;
+  std::uint8_t FBits = 0;
 };
 
 // True: leave this property out of a comparison.
@@ -88,7 +88,7 @@ class TVrkObservableObject : public TVrkObject {
   void MigrateToOtherManager(TVrkObjectManager* newManager, bool autoRename) override;
 
   // --- new virtual operations ---
-  virtual TVrkUserFeatureList* GetUserFeatureList() const { return userFeatures_.get(); }
+  virtual TVrkUserFeatureList* GetUserFeatureList() const { return FUserFeatures.get(); }
   // The target's Assign(source).
   virtual void AssignIntrinsicPropertyValue(TVrkIntrinsicProperty& target, const TVrkIntrinsicProperty& source);
   virtual void SubObjectChanged(TRootObject* subObject) { Changed(); }
@@ -162,15 +162,15 @@ class TVrkObservableObject : public TVrkObject {
                                bool withPropsValuesCopy);
   bool HasSameIntrinsicPropertyValues(const TVrkObservableObject* other, bool compareName,
                                       const TSkipIPFunction& skip = nullptr) const;
-  bool IsPermanentlyReadOnly() const { return isPermanentlyReadOnly_; }
+  bool IsPermanentlyReadOnly() const { return FIsPermanentlyReadOnly; }
   // Raises "Object %s is marked as permanently read-only, cannot modify
   // back to non-readonly" when clearing the mark.
   void SetIsPermanentlyReadOnly(bool value);
   // The standard property "Comments".
   std::string Comments() const;
   void SetComments(const std::string& value);
-  TObservable* Observable() const { return observable_.get(); }
-  bool HasUserFeatureList() const { return userFeatures_ != nullptr; }
+  TObservable* Observable() const { return FObservable.get(); }
+  bool HasUserFeatureList() const { return FUserFeatures != nullptr; }
 
   // Legacy property names of a class (its own and its ancestors', registered
   // by the legacy-names steps while the class's declarations are built).
@@ -201,14 +201,14 @@ class TVrkObservableObject : public TVrkObject {
   void* ValueSlot(const TVrkIntrinsicPropertyDeclaration& declaration) const;
 
  private:
-  bool withUserFeatures_;
-  mutable TVrkIntrinsicPropertyDeclarationList* ipDeclarations_ = nullptr;
-  bool isPermanentlyReadOnly_ = false;
-  mutable std::unique_ptr<TVrkIntrinsicPropertyList> intrinsicProperties_;
+  bool FWithUserFeatures;
+  mutable TVrkIntrinsicPropertyDeclarationList* FIPDeclarations = nullptr;
+  bool FIsPermanentlyReadOnly = false;
+  mutable std::unique_ptr<TVrkIntrinsicPropertyList> FIntrinsicProperties;
   // Values of the plain fixed-size properties (TVrkIntrinsicPropertyDeclarationList::LayOutValues).
   mutable std::unique_ptr<unsigned char[]> FValues;
-  TVrkOwned<TVrkUserFeatureList> userFeatures_;
-  std::unique_ptr<TObservable> observable_;
+  TVrkOwned<TVrkUserFeatureList> FUserFeatures;
+  std::unique_ptr<TObservable> FObservable;
 };
 
 class TVrkObservableObjectList : public TVrkObjectList {
@@ -240,9 +240,9 @@ class TVrkObservableObjectList : public TVrkObjectList {
   void EndUpdate();
   void AttachItemObserverTo(TVrkObject* item);
   void DetachItemObserverFrom(TVrkObject* item);
-  bool NotifyOnItemChange() const { return notifyOnItemChange_; }
-  void SetNotifyOnItemChange(bool value) { notifyOnItemChange_ = value; }
-  TObservable* Observable() const { return observable_.get(); }
+  bool NotifyOnItemChange() const { return FNotifyOnItemChange; }
+  void SetNotifyOnItemChange(bool value) { FNotifyOnItemChange = value; }
+  TObservable* Observable() const { return FObservable.get(); }
 
   // Typed forms (the item class is checked).
   int Add(TVrkObservableObject* object) { return TVrkObjectList::Add(object); }
@@ -251,9 +251,9 @@ class TVrkObservableObjectList : public TVrkObjectList {
  private:
   void ItemNotify(TRootObject* sender);
 
-  std::unique_ptr<TObservable> observable_;
-  std::unique_ptr<TObserver> itemObserver_;
-  bool notifyOnItemChange_ = true;
+  std::unique_ptr<TObservable> FObservable;
+  std::unique_ptr<TObserver> FItemObserver;
+  bool FNotifyOnItemChange = true;
 };
 
 }  // namespace vrk::objectmodel

@@ -378,33 +378,33 @@ void TUniqueIDList::CheckIndex(int index, bool allowEnd) const {
 }
 
 int TUniqueIDList::Add(const TUniqueID& id) {
-  items_.push_back(id);
+  FItems.push_back(id);
   return Count() - 1;
 }
 
 void TUniqueIDList::Insert(int index, const TUniqueID& id) {
   CheckIndex(index, true);
-  items_.insert(items_.begin() + index, id);
+  FItems.insert(FItems.begin() + index, id);
 }
 
 void TUniqueIDList::Put(int index, const TUniqueID& id) {
   CheckIndex(index, false);
-  items_[index] = id;
+  FItems[index] = id;
 }
 
 TUniqueID TUniqueIDList::Get(int index) const {
   CheckIndex(index, false);
-  return items_[index];
+  return FItems[index];
 }
 
 void TUniqueIDList::Delete(int index) {
   CheckIndex(index, false);
-  items_.erase(items_.begin() + index);
+  FItems.erase(FItems.begin() + index);
 }
 
 int TUniqueIDList::IndexOf(const TUniqueID& id) const {
   for (int i = 0; i < Count(); ++i) {
-    if (items_[i].SameAs(id)) return i;
+    if (FItems[i].SameAs(id)) return i;
   }
   return -1;
 }
@@ -416,7 +416,7 @@ int TUniqueIDList::Remove(const TUniqueID& id) {
 }
 
 void TUniqueIDList::Sort() {
-  std::sort(items_.begin(), items_.end(), [](const TUniqueID& a, const TUniqueID& b) { return TUniqueID::Compare(a, b) < 0; });
+  std::sort(FItems.begin(), FItems.end(), [](const TUniqueID& a, const TUniqueID& b) { return TUniqueID::Compare(a, b) < 0; });
 }
 
 }  // namespace vrk::objectmodel

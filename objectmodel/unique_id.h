@@ -148,7 +148,7 @@ void FreeGlobalUniqueIDRegister();
 // An ordered list of GUID values.
 class TUniqueIDList {
  public:
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const { return static_cast<int>(FItems.size()); }
   int Add(const TUniqueID& id);
   void Insert(int index, const TUniqueID& id);
   void Put(int index, const TUniqueID& id);
@@ -159,13 +159,13 @@ class TUniqueIDList {
   void Delete(int index);
   int IndexOf(const TUniqueID& id) const;
   int Remove(const TUniqueID& id);
-  void Clear() { items_.clear(); }
+  void Clear() { FItems.clear(); }
   void Sort();
-  const std::vector<TUniqueID>& Items() const { return items_; }
+  const std::vector<TUniqueID>& Items() const { return FItems; }
 
  private:
   void CheckIndex(int index, bool allowEnd) const;
-  std::vector<TUniqueID> items_;
+  std::vector<TUniqueID> FItems;
 };
 
 }  // namespace vrk::objectmodel

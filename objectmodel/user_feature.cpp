@@ -23,7 +23,7 @@ TFeatureClassHooks& FeatureClassHooks() {
 // --- TVrkParentableObject ---
 
 TVrkParentableObject::TVrkParentableObject(TVrkObjectManager* objectManager, TVrkObservableObject* parent)
-    : TVrkObservableObject(objectManager), parentID_(TVrkObject::GetGUIDOrEmptyGUID(parent)) {}
+    : TVrkObservableObject(objectManager), FParentID(TVrkObject::GetGUIDOrEmptyGUID(parent)) {}
 
 void TVrkParentableObject::AssignContents(const TVrkObject& source) {
   TVrkObservableObject::AssignContents(source);
@@ -43,19 +43,19 @@ void TVrkParentableObject::ApplyParentNamePrefix() {
 }
 
 TVrkObservableObject* TVrkParentableObject::GetParent() const {
-  if (parentID_.IsEmpty()) return nullptr;
-  auto* object = static_cast<TVrkObject*>(DefaultUIDRegister().Get(parentID_));
+  if (FParentID.IsEmpty()) return nullptr;
+  auto* object = static_cast<TVrkObject*>(DefaultUIDRegister().Get(FParentID));
   return CheckedCast<TVrkObservableObject>(object);
 }
 
 void TVrkParentableObject::SetParent(TVrkObservableObject* value) {
-  InUndoSnapshot(*this, std::string(), [&] { parentID_ = TVrkObject::GetGUIDOrEmptyGUID(value); });
+  InUndoSnapshot(*this, std::string(), [&] { FParentID = TVrkObject::GetGUIDOrEmptyGUID(value); });
 }
 
 void TVrkParentableObject::CopyParentFrom(const TVrkParentableObject& source) {
   // The link is copied as the GUID: a revert copy may live under another
-  // register than its original, so resolving the parent there could fail.
-  InUndoSnapshot(*this, std::string(), [&] { parentID_ = source.parentID_; });
+  // register than the live object, so resolving the parent there could fail.
+  InUndoSnapshot(*this, std::string(), [&] { FParentID = source.FParentID; });
 }
 
 // --- TVrkUserFeature ---
@@ -138,10 +138,10 @@ void TVrkUserFeature::ClearClassHooks() {
 
 TVrkUserFeatureList::TVrkUserFeatureList(TVrkObjectManager* objectManager, TVrkObservableObject* parent,
                                          bool ownsObjects)
-    : TVrkObservableObjectList(objectManager, ownsObjects), parent_(parent) {}
+    : TVrkObservableObjectList(objectManager, ownsObjects), FParent(parent) {}
 
 void TVrkUserFeatureList::NotifyChange() {
-  if (parent_ != nullptr) parent_->IntrinsicPropertyChanged(nullptr);
+  if (FParent != nullptr) FParent->IntrinsicPropertyChanged(nullptr);
   TVrkObservableObjectList::NotifyChange();
 }
 

@@ -31,15 +31,15 @@ class TRefusingStrategy : public TAccessStrategyIP_Base {
 class AccessStrategyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_ = VrkNew<kinds_testing::TKindsHost>(nullptr);
+    FHost = VrkNew<kinds_testing::TKindsHost>(nullptr);
   }
   void TearDown() override { RegisterAccessStrategies(); }  // restore the unit's default
 
-  TVrkOwned<kinds_testing::TKindsHost> host_;
+  TVrkOwned<kinds_testing::TKindsHost> FHost;
 };
 
 TEST_F(AccessStrategyTest, AllowEditCombinesReadOnlyAndTheStrategy) {
-  TVrkIntrinsicProperty* count = &host_->Property(TKindsHost::Count);
+  TVrkIntrinsicProperty* count = &FHost->Property(TKindsHost::Count);
   EXPECT_TRUE(TAccessStrategyIP_Virtual::AllowEdit(count));  // no strategy
   EXPECT_FALSE(TAccessStrategyIP_Virtual::AllowEdit(nullptr));
 
@@ -63,23 +63,23 @@ TEST_F(AccessStrategyTest, DeeperDefaultWinsUnlessForced) {
   EXPECT_EQ(GetDefaultAccessStrategyIPClass(), &TRefusingStrategy::Registered());
   SetDefaultAccessStrategyIPClass(&TAccessStrategyIP_Base::StaticClass(), true);  // forced
   EXPECT_EQ(GetDefaultAccessStrategyIPClass(), &TAccessStrategyIP_Base::StaticClass());
-  EXPECT_EQ(EffectiveAccessStrategy(host_->Property(TKindsHost::Count)), AccessStrategyForClass(&TAccessStrategyIP_Base::StaticClass()));
+  EXPECT_EQ(EffectiveAccessStrategy(FHost->Property(TKindsHost::Count)), AccessStrategyForClass(&TAccessStrategyIP_Base::StaticClass()));
   EXPECT_EQ(AccessStrategyForClass(&TAccessStrategyIP_Virtual::StaticClass()), nullptr);
 }
 
 TEST_F(AccessStrategyTest, ValuesAsCommandParameters) {
-  host_->Property(TKindsHost::Flag).SetValue(true);
-  host_->Property(TKindsHost::Count).SetValue(-12);
-  host_->Property(TKindsHost::Ratio).SetValue(0.1);
-  host_->Property(TKindsHost::Label).SetValue("say \"hi\"");
+  FHost->Property(TKindsHost::Flag).SetValue(true);
+  FHost->Property(TKindsHost::Count).SetValue(-12);
+  FHost->Property(TKindsHost::Ratio).SetValue(0.1);
+  FHost->Property(TKindsHost::Label).SetValue("say \"hi\"");
   const TAccessStrategyIP_Virtual* strategy = AccessStrategyForClass(&TASIP_Default::StaticClass());
   ASSERT_NE(strategy, nullptr);
-  EXPECT_EQ(strategy->GetAsCommandParam(host_->Property(TKindsHost::Flag)), "True");
-  EXPECT_EQ(strategy->GetAsCommandParam(host_->Property(TKindsHost::Count)), "-12");
-  EXPECT_EQ(strategy->GetAsCommandParam(host_->Property(TKindsHost::Ratio)), "0.1");
-  EXPECT_EQ(strategy->GetAsCommandParam(host_->Property(TKindsHost::Label)), "'say \"hi\"'");
-  EXPECT_TRUE(strategy->GetIsValidForReading(host_->Property(TKindsHost::Count)));
-  EXPECT_FALSE(strategy->HasVariousValues(host_->Property(TKindsHost::Count), 0));
+  EXPECT_EQ(strategy->GetAsCommandParam(FHost->Property(TKindsHost::Flag)), "True");
+  EXPECT_EQ(strategy->GetAsCommandParam(FHost->Property(TKindsHost::Count)), "-12");
+  EXPECT_EQ(strategy->GetAsCommandParam(FHost->Property(TKindsHost::Ratio)), "0.1");
+  EXPECT_EQ(strategy->GetAsCommandParam(FHost->Property(TKindsHost::Label)), "'say \"hi\"'");
+  EXPECT_TRUE(strategy->GetIsValidForReading(FHost->Property(TKindsHost::Count)));
+  EXPECT_FALSE(strategy->HasVariousValues(FHost->Property(TKindsHost::Count), 0));
   EXPECT_FALSE(strategy->IsInStagedMode());
 }
 

@@ -27,36 +27,36 @@ using TBytes = std::vector<std::uint8_t>;
 class BlobPropertyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_ = VrkNew<TBlobHost>(&manager_);
-    manager_.ClearRevertStacks();
+    FHost = VrkNew<TBlobHost>(&FManager);
+    FManager.ClearRevertStacks();
   }
-  TIPBlob& Data() { return host_->Property(TBlobHost::Data); }
-  TIPImage& Picture() { return host_->Property(TBlobHost::Picture); }
+  TIPBlob& Data() { return FHost->Property(TBlobHost::Data); }
+  TIPImage& Picture() { return FHost->Property(TBlobHost::Picture); }
 
-  TVrkObjectManager manager_;
-  TVrkOwned<TBlobHost> host_;
+  TVrkObjectManager FManager;
+  TVrkOwned<TBlobHost> FHost;
 };
 
 TEST_F(BlobPropertyTest, SetterRecordsOnlyRealChangesAndNoneEmpties) {
   const TBytesStream stream(TBytes{1, 2, 3});
   Data().SetValue(&stream);
   EXPECT_EQ(Data().Bytes(), (TBytes{1, 2, 3}));
-  ASSERT_EQ(manager_.UndoCount(), 1);
-  EXPECT_EQ(manager_.GetUndoName(0), "Set BlobHost_1.Data to \"\"");
+  ASSERT_EQ(FManager.UndoCount(), 1);
+  EXPECT_EQ(FManager.GetUndoName(0), "Set BlobHost_1.Data to \"\"");
   EXPECT_FALSE(Data().Initialized());
 
   const TBytesStream same(TBytes{1, 2, 3});
   Data().SetValue(&same);
   Data().SetValue(&Data().Value());
-  EXPECT_EQ(manager_.UndoCount(), 1);
+  EXPECT_EQ(FManager.UndoCount(), 1);
 
   Data().SetValue(nullptr);
   EXPECT_TRUE(Data().IsEmpty());
-  EXPECT_EQ(manager_.UndoCount(), 2);
+  EXPECT_EQ(FManager.UndoCount(), 2);
   Data().SetValue(nullptr);  // empty already
-  EXPECT_EQ(manager_.UndoCount(), 2);
+  EXPECT_EQ(FManager.UndoCount(), 2);
 
-  manager_.Undo();
+  FManager.Undo();
   EXPECT_EQ(Data().Bytes(), (TBytes{1, 2, 3}));
 }
 
@@ -78,12 +78,12 @@ TEST_F(BlobPropertyTest, CopyLeavesExactlyTheSourceBytesAndTagsCarryTheStream) {
   EXPECT_NE(Data().CompareValues(tag, ObjectVarRec(nullptr)), 0);
   EXPECT_EQ(Data().CompareValues(ObjectVarRec(nullptr), IntegerVarRec(3)), 0);
 
-  manager_.ClearRevertStacks();
+  FManager.ClearRevertStacks();
   EXPECT_TRUE(Data().LoadValue(ObjectVarRec(const_cast<TBytesStream*>(&longer))));
   EXPECT_EQ(Data().Bytes(), (TBytes{9, 8, 7}));
-  EXPECT_EQ(manager_.UndoCount(), 0);  // loading records nothing
+  EXPECT_EQ(FManager.UndoCount(), 0);  // loading records nothing
   EXPECT_FALSE(Data().LoadValue(IntegerVarRec(1)));
-  EXPECT_FALSE(Data().LoadValue(ObjectVarRec(host_.get())));
+  EXPECT_FALSE(Data().LoadValue(ObjectVarRec(FHost.get())));
 }
 
 TEST_F(BlobPropertyTest, ImageStoresTheClassIndexAndRebuildsTheGraphic) {

@@ -50,40 +50,40 @@ const TDerivedEnumerationProperty<> TDerivedHost::Blind{"Blind", {.texts = {"Off
 class DerivedPropertyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_ = VrkNew<TDerivedHost>(&manager_);
-    manager_.ClearRevertStacks();
+    FHost = VrkNew<TDerivedHost>(&FManager);
+    FManager.ClearRevertStacks();
   }
   template <class T>
   T& Prop(const std::string& name) {
-    auto* property = dynamic_cast<T*>(host_->GetIntrinsicPropertyByName(name));
+    auto* property = dynamic_cast<T*>(FHost->GetIntrinsicPropertyByName(name));
     EXPECT_NE(property, nullptr) << name;
     return *property;
   }
-  TVrkObjectManager manager_;
-  TVrkOwned<TDerivedHost> host_;
+  TVrkObjectManager FManager;
+  TVrkOwned<TDerivedHost> FHost;
 };
 
 TEST_F(DerivedPropertyTest, ValuesGoThroughTheCallbacksUnchanged) {
-  auto& label = host_->Property(TDerivedHost::Label);
+  auto& label = FHost->Property(TDerivedHost::Label);
   EXPECT_EQ(label.Value(), "initial");
   label.SetValue("two\r\nlines ");  // a stored text would have been cleaned
-  EXPECT_EQ(host_->lastSetLabel, "two\r\nlines ");
-  EXPECT_EQ(manager_.UndoCount(), 0);  // the callback records for itself
+  EXPECT_EQ(FHost->lastSetLabel, "two\r\nlines ");
+  EXPECT_EQ(FManager.UndoCount(), 0);  // the callback records for itself
 
-  auto& fixed = host_->Property(TDerivedHost::Fixed);
+  auto& fixed = FHost->Property(TDerivedHost::Fixed);
   fixed.SetValue("ignored");  // no setter: nothing happens
   EXPECT_EQ(fixed.Value(), "initial");
 
-  auto& flag = host_->Property(TDerivedHost::Flag);
+  auto& flag = FHost->Property(TDerivedHost::Flag);
   flag.SetValue(false);
-  EXPECT_FALSE(host_->flag);
+  EXPECT_FALSE(FHost->flag);
   EXPECT_FALSE(flag.Value());
 
-  auto& mode = host_->Property(TDerivedHost::Mode);
+  auto& mode = FHost->Property(TDerivedHost::Mode);
   EXPECT_EQ(mode.IntValue(), 1);
   mode.SetStrValueCompact("off");
-  EXPECT_EQ(host_->mode, 0);
-  EXPECT_EQ(host_->Property(TDerivedHost::Blind).IntValue(), -1);  // no getter
+  EXPECT_EQ(FHost->mode, 0);
+  EXPECT_EQ(FHost->Property(TDerivedHost::Blind).IntValue(), -1);  // no getter
 
   for (const char* name : {"Label", "Flag", "Mode"}) {
     SCOPED_TRACE(name);
@@ -95,13 +95,13 @@ TEST_F(DerivedPropertyTest, ValuesGoThroughTheCallbacksUnchanged) {
 }
 
 TEST_F(DerivedPropertyTest, MultiSelectDeclarationIsMadeOnceAndNotForEnumerations) {
-  const auto* flagDeclaration = host_->Property(TDerivedHost::Flag).Declaration();
+  const auto* flagDeclaration = FHost->Property(TDerivedHost::Flag).Declaration();
   const auto* first = flagDeclaration->GetDeclarationForMultiSelect();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, flagDeclaration->GetDeclarationForMultiSelect());
   EXPECT_EQ(&first->PropClass(), &TIPBoolean::StaticClass());
   EXPECT_EQ(first->OriginalName(), "Flag");
-  EXPECT_EQ(host_->Property(TDerivedHost::Mode).Declaration()->GetDeclarationForMultiSelect(), nullptr);
+  EXPECT_EQ(FHost->Property(TDerivedHost::Mode).Declaration()->GetDeclarationForMultiSelect(), nullptr);
 
   // A duplicate takes its own copy of the multi-select declaration.
   auto duplicate = flagDeclaration->CreateDuplicate();
@@ -110,13 +110,13 @@ TEST_F(DerivedPropertyTest, MultiSelectDeclarationIsMadeOnceAndNotForEnumeration
 }
 
 TEST_F(DerivedPropertyTest, NumbersWithUnitKeepTheirValueAndReportTheUnit) {
-  auto& depth = host_->Property(TDerivedHost::Depth);
+  auto& depth = FHost->Property(TDerivedHost::Depth);
   EXPECT_EQ(depth.UnitType(), runtime::units::unLength);
   EXPECT_EQ(depth.NrAccurateDigits(), 6);
   depth.SetValue(12.5);
   EXPECT_DOUBLE_EQ(depth.Value(), 12.5);
-  EXPECT_EQ(manager_.UndoCount(), 1);
-  EXPECT_EQ(host_->Property(TDerivedHost::Plain).UnitType(), runtime::units::unDummy);
+  EXPECT_EQ(FManager.UndoCount(), 1);
+  EXPECT_EQ(FHost->Property(TDerivedHost::Plain).UnitType(), runtime::units::unDummy);
   EXPECT_EQ(TVrkObjectClassRegistry().GetClassByTypeName("NumberWithUnit"), &TIPDoubleWithUnit::StaticClass());
   EXPECT_EQ(TVrkIntrinsicPropertyDeclarationClassRegistry::GetClassByTypeName("DeclarationDoubleWithUnit"),
             &TIPDoubleWithUnitDeclaration::StaticClass());

@@ -43,16 +43,16 @@ class TEnumHost : public TVrkObservableObject {
 class EnumPropertyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_ = VrkNew<TEnumHost>(&manager_);
-    manager_.ClearRevertStacks();
+    FHost = VrkNew<TEnumHost>(&FManager);
+    FManager.ClearRevertStacks();
   }
-  TIPEnumeration& Drainage() { return host_->Property(TEnumHost::Drainage); }
+  TIPEnumeration& Drainage() { return FHost->Property(TEnumHost::Drainage); }
   // Runs "change" inside an undo snapshot of the host, as commands do.
   template <class F>
   void InSnapshot(F&& change) {
-    host_->BeginUndoSnapshot("test");
+    FHost->BeginUndoSnapshot("test");
     change();
-    host_->EndUndoSnapshot();
+    FHost->EndUndoSnapshot();
   }
   std::string AssignError(const std::string& text) {
     try {
@@ -63,8 +63,8 @@ class EnumPropertyTest : public ::testing::Test {
     return "no error";
   }
 
-  TVrkObjectManager manager_;
-  TVrkOwned<TEnumHost> host_;
+  TVrkObjectManager FManager;
+  TVrkOwned<TEnumHost> FHost;
 };
 
 TEST_F(EnumPropertyTest, CompactKeysSelectPositionsIgnoringCaseBlanksAndPunctuation) {
@@ -116,9 +116,9 @@ TEST_F(EnumPropertyTest, IntValueSetterChecksRangeAndDisabledValues) {
   EXPECT_THROW(Drainage().SetIntValue(-1), EIntrinsicPropertyAssignError);
 
   Drainage().SetIntValue(1);
-  ASSERT_EQ(manager_.UndoCount(), 1);
-  EXPECT_EQ(manager_.GetUndoName(0), "Set EnumHost_1.Drainage to \"Undrained (A)(1)\"");
-  manager_.ClearRevertStacks();
+  ASSERT_EQ(FManager.UndoCount(), 1);
+  EXPECT_EQ(FManager.GetUndoName(0), "Set EnumHost_1.Drainage to \"Undrained (A)(1)\"");
+  FManager.ClearRevertStacks();
 
   InSnapshot([&] { Drainage().DisableIntValue(2); });
   try {
@@ -133,7 +133,7 @@ TEST_F(EnumPropertyTest, IntValueSetterChecksRangeAndDisabledValues) {
   Drainage().SetIntValueUnchecked(2);
   EXPECT_EQ(Drainage().IntValue(), 2);
   Drainage().SetIntValue(0);
-  manager_.Undo();
+  FManager.Undo();
   EXPECT_EQ(Drainage().IntValue(), 2);
 }
 
@@ -155,7 +155,7 @@ TEST_F(EnumPropertyTest, DisabledListNeedsASnapshotAndTravelsWithUndo) {
   EXPECT_EQ(Drainage().DisabledIntValues(), (std::vector<int>{1, 2}));
   EXPECT_FALSE(Drainage().GetAlternativesArePossible());
 
-  manager_.Undo();
+  FManager.Undo();
   EXPECT_EQ(Drainage().DisabledIntValues(), (std::vector<int>{1}));
   InSnapshot([&] { Drainage().EnableStrValue("undrained a"); });
   EXPECT_TRUE(Drainage().DisabledIntValues().empty());
@@ -198,13 +198,13 @@ TEST_F(EnumPropertyTest, TaggedValuesVisualOrderAndSilentSet) {
 
   int notifications = 0;
   TObserver observer([&](TRootObject*) { ++notifications; });
-  host_->AttachObserver(&observer);
+  FHost->AttachObserver(&observer);
   Drainage().SetValueWithoutNotification(0);
   EXPECT_EQ(Drainage().IntValue(), 0);
   EXPECT_EQ(notifications, 0);
   Drainage().SetIntValue(1);
   EXPECT_EQ(notifications, 1);
-  host_->DetachObserver(&observer);
+  FHost->DetachObserver(&observer);
 }
 
 TEST_F(EnumPropertyTest, DeclarationChecks) {
@@ -244,7 +244,7 @@ TEST_F(EnumPropertyTest, DeclarationChecks) {
 }
 
 TEST_F(EnumPropertyTest, TypedAndClassEnumerations) {
-  auto* typed = &host_->Property(TEnumHost::Typed);
+  auto* typed = &FHost->Property(TEnumHost::Typed);
   ASSERT_NE(typed, nullptr);
   typed->SetValue(TDrainage::dtNonPorous);
   EXPECT_EQ(typed->IntValue(), 2);
@@ -252,7 +252,7 @@ TEST_F(EnumPropertyTest, TypedAndClassEnumerations) {
   EXPECT_EQ(typed->Value(), TDrainage::dtUndrainedA);
   EXPECT_EQ(typed->GetObjectTypeName(), "Enumeration");
 
-  auto* classes = &host_->Property(TEnumHost::HostClass);
+  auto* classes = &FHost->Property(TEnumHost::HostClass);
   ASSERT_NE(classes, nullptr);
   EXPECT_EQ(classes->ClassValue(), &TEnumHost::StaticClass());
   classes->SetClassValue(&TOtherEnumHost::StaticClass());

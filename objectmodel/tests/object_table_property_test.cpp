@@ -39,13 +39,13 @@ class TRefHost : public TVrkObservableObject {
 class ObjectTablePropertyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_ = VrkNew<TRefHost>(&manager_);
-    manager_.ClearRevertStacks();
+    FHost = VrkNew<TRefHost>(&FManager);
+    FManager.ClearRevertStacks();
   }
-  TIPVrkObject& Ref(const TProperty<TIPVrkObject>& key) { return host_->Property(key); }
+  TIPVrkObject& Ref(const TProperty<TIPVrkObject>& key) { return FHost->Property(key); }
   template <class TKey>
   TIPTable& Table(const TKey& key) {
-    return host_->Property(key);
+    return FHost->Property(key);
   }
   std::string AssignError(const TProperty<TIPVrkObject>& property, TVrkObject* value) {
     try {
@@ -56,39 +56,39 @@ class ObjectTablePropertyTest : public ::testing::Test {
     return "accepted";
   }
 
-  TVrkObjectManager manager_;
-  TVrkOwned<TRefHost> host_;
+  TVrkObjectManager FManager;
+  TVrkOwned<TRefHost> FHost;
 };
 
 TEST_F(ObjectTablePropertyTest, ReferenceFollowsTheObjectThroughDeletionAndUndo) {
-  TVrkOwned<TRefTarget> target = VrkNew<TRefTarget>(&manager_);
+  TVrkOwned<TRefTarget> target = VrkNew<TRefTarget>(&FManager);
   target->SetName("Pile");
   Ref(TRefHost::Exact).SetValue(target.get());
   EXPECT_EQ(Ref(TRefHost::Exact).Value(), target.get());
-  ASSERT_GE(manager_.UndoCount(), 1);
-  EXPECT_EQ(manager_.GetUndoName(0), "Set RefHost_1.Exact to \"Pile\"");
+  ASSERT_GE(FManager.UndoCount(), 1);
+  EXPECT_EQ(FManager.GetUndoName(0), "Set RefHost_1.Exact to \"Pile\"");
 
   TRefTarget* raw = target.get();
   FreeWithUndo(std::move(target));
   EXPECT_EQ(Ref(TRefHost::Exact).Value(), nullptr);  // reads as none
   EXPECT_FALSE(Ref(TRefHost::Exact).IsEmpty());      // but still refers to it
-  manager_.Undo();
+  FManager.Undo();
   EXPECT_EQ(Ref(TRefHost::Exact).Value(), raw);
   TVrkOwned<TRefTarget> restored(raw);  // the undone deletion hands the object back
 
   // Dotted identifiers follow the reference to the object's own properties.
   ASSERT_NE(raw->GetIntrinsicPropertyByName("Name"), nullptr);
-  EXPECT_EQ(host_->GetSubObjectByIdentifier("Exact.Name"), raw->GetIntrinsicPropertyByName("Name"));
+  EXPECT_EQ(FHost->GetSubObjectByIdentifier("Exact.Name"), raw->GetIntrinsicPropertyByName("Name"));
 
   Ref(TRefHost::Exact).SetValue(nullptr);
   EXPECT_TRUE(Ref(TRefHost::Exact).IsEmpty());
-  EXPECT_EQ(host_->GetSubObjectByIdentifier("Exact.Name"), nullptr);
-  EXPECT_EQ(manager_.GetUndoName(0), "Set RefHost_1.Exact to \"nil\"");
+  EXPECT_EQ(FHost->GetSubObjectByIdentifier("Exact.Name"), nullptr);
+  EXPECT_EQ(FManager.GetUndoName(0), "Set RefHost_1.Exact to \"nil\"");
 }
 
 TEST_F(ObjectTablePropertyTest, ReferenceChecksTheDeclaredClass) {
-  auto child = VrkNew<TRefTargetChild>(&manager_);
-  auto other = VrkNew<TRefHost>(&manager_);
+  auto child = VrkNew<TRefTargetChild>(&FManager);
+  auto other = VrkNew<TRefHost>(&FManager);
   EXPECT_EQ(AssignError(TRefHost::Exact, child.get()), "Expected property of type TRefTarget, but got type TRefTargetChild");
   EXPECT_EQ(AssignError(TRefHost::Exact, other.get()), "Expected property of type TRefTarget, but got type TRefHost");
   EXPECT_EQ(AssignError(TRefHost::AnyTarget, child.get()), "accepted");
@@ -116,20 +116,20 @@ TEST_F(ObjectTablePropertyTest, TableFillsRowsAndRecordsOnlyChanges) {
   grid.SetValues(seven);
   ASSERT_EQ(grid.RowCount(), 3);
   EXPECT_EQ(grid.Values(), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 0, 0}));
-  EXPECT_EQ(manager_.GetUndoName(0), "Set RefHost_1.Grid to \"[1, 2, 3, 4, 5, 6, 7]\"");
+  EXPECT_EQ(FManager.GetUndoName(0), "Set RefHost_1.Grid to \"[1, 2, 3, 4, 5, 6, 7]\"");
 
-  manager_.ClearRevertStacks();
+  FManager.ClearRevertStacks();
   const std::vector<double> nine = {1, 2, 3, 4, 5, 6, 7, 8, 0.5};
   grid.SetValues(nine);
   grid.SetValues(nine);
-  EXPECT_EQ(manager_.UndoCount(), 1);
+  EXPECT_EQ(FManager.UndoCount(), 1);
   TVarRec saved;
   ASSERT_TRUE(grid.SaveValue(saved));
   EXPECT_EQ(VarRecAsString(saved), "[1, 2, 3, 4, 5, 6, 7, 8, 0.5]");
   EXPECT_FALSE(grid.LoadValue(saved));
 
   grid.SetValue(2, 2, 9.0);  // a single cell: no undo entry
-  EXPECT_EQ(manager_.UndoCount(), 1);
+  EXPECT_EQ(FManager.UndoCount(), 1);
   EXPECT_EQ(grid.GetValue(2, 2), 9.0);
   EXPECT_THROW(grid.GetValue(3, 0), runtime::EIndexOutOfBounds);
   EXPECT_THROW(grid.GetValue(0, 3), runtime::EIndexOutOfBounds);
@@ -145,7 +145,7 @@ TEST_F(ObjectTablePropertyTest, TableFillsRowsAndRecordsOnlyChanges) {
   grid.SetRowCount(5);  // no columns: no rows
   EXPECT_EQ(grid.RowCount(), 0);
   EXPECT_THROW(grid.SetValues(seven), runtime::EIndexOutOfBounds);
-  EXPECT_FALSE(manager_.IsUndoRedoSnapshotOpened());  // closed despite the failure
+  EXPECT_FALSE(FManager.IsUndoRedoSnapshotOpened());  // closed despite the failure
 }
 
 TEST_F(ObjectTablePropertyTest, XYListAndCopies) {

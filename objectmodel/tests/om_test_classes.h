@@ -19,18 +19,18 @@ class TPlate : public TVrkObject {
   explicit TPlate(TVrkObjectManager* manager) : TVrkObject(manager) { ++InstanceCount; }
   ~TPlate() override { --InstanceCount; }
   static inline int InstanceCount = 0;
-  int Thickness() const { return thickness_; }
+  int Thickness() const { return FThickness; }
   void SetThickness(int value) {
     BeginUndoSnapshot("Set thickness");
-    thickness_ = value;
+    FThickness = value;
     EndUndoSnapshot();
   }
   void AssignContents(const TVrkObject& source) override {
-    thickness_ = static_cast<const TPlate&>(source).thickness_;
+    FThickness = static_cast<const TPlate&>(source).FThickness;
   }
 
  private:
-  int thickness_ = 0;
+  int FThickness = 0;
 };
 
 // A test property kind holding an integer, following the value contract of
@@ -41,14 +41,14 @@ class TTestIntProperty : public TVrkIntrinsicProperty {
  public:
   TTestIntProperty(TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration)
       : TVrkIntrinsicProperty(owner, declaration) {}
-  int Value() const { return value_; }
+  int Value() const { return FValue; }
   void SetValue(int value) {
     CheckOwnerNotReadOnly();
     SetInitialized(true);
-    if (value == value_) return;
+    if (value == FValue) return;
     BeginUndoSnapshot(VrkFormat("Set %s.%s to \"%d\"", OwnerName().c_str(), GetName().c_str(), value));
     try {
-      value_ = value;
+      FValue = value;
       Changed();
     } catch (...) {
       EndUndoSnapshot();
@@ -58,10 +58,10 @@ class TTestIntProperty : public TVrkIntrinsicProperty {
   }
   void AssignContents(const TVrkObject& source) override {
     TVrkIntrinsicProperty::AssignContents(source);
-    SetValue(static_cast<const TTestIntProperty&>(source).value_);
+    SetValue(static_cast<const TTestIntProperty&>(source).FValue);
   }
   bool SaveValue(TVarRec& value) const override {
-    value = IntegerVarRec(value_);
+    value = IntegerVarRec(FValue);
     return true;
   }
   bool LoadValue(const TVarRec& value) override {
@@ -72,11 +72,11 @@ class TTestIntProperty : public TVrkIntrinsicProperty {
   }
   bool HasSameValueAs(const TVrkIntrinsicProperty& other) const override {
     const auto* same = dynamic_cast<const TTestIntProperty*>(&other);
-    return same != nullptr && same->value_ == value_;
+    return same != nullptr && same->FValue == FValue;
   }
 
  private:
-  int value_ = 0;
+  int FValue = 0;
 };
 
 // Observable classes: TBeam declares "Length"; TSteelBeam adds "Grade".
