@@ -82,26 +82,26 @@ void TVrkIntegerList::SetSorted(bool value) {
 
 std::int32_t TVrkIntegerList::Get(int index) const {
   if (index < 0 || index >= Count()) throw EVrkException(VrkFormat("Invalid list index: %d", index));
-  return FItems[index].value;
+  return FItems[index].Value;
 }
 
 void* TVrkIntegerList::GetObject(int index) const {
   CheckIndex(index);
-  return FItems[index].object;
+  return FItems[index].Object;
 }
 
 void TVrkIntegerList::Put(int index, std::int32_t value) {
   if (FSorted) RaiseSortedError();
   CheckIndex(index);
   NotifyChanging();
-  FItems[index].value = value;
+  FItems[index].Value = value;
   NotifyChanged();
 }
 
 void TVrkIntegerList::PutObject(int index, void* object) {
   CheckIndex(index);
   NotifyChanging();
-  FItems[index].object = object;
+  FItems[index].Object = object;
   NotifyChanged();
 }
 
@@ -156,7 +156,7 @@ void TVrkIntegerList::AddIdList(const TVrkIntegerList& other) {
   BeginUpdate();
   try {
     const std::vector<TLongIntItem> items = other.FItems;
-    for (const TLongIntItem& item : items) AddObject(item.value, item.object);
+    for (const TLongIntItem& item : items) AddObject(item.Value, item.Object);
   } catch (...) {
     EndUpdate();
     throw;
@@ -219,7 +219,7 @@ void TVrkIntegerList::Move(int curIndex, int newIndex) {
     const TLongIntItem item = FItems[curIndex];
     Delete(curIndex);
     if (newIndex < 0 || newIndex > Count()) RaiseIndexError(newIndex);
-    InsertItem(newIndex, item.value, item.object);
+    InsertItem(newIndex, item.Value, item.Object);
   } catch (...) {
     EndUpdate();
     throw;
@@ -239,14 +239,14 @@ int TVrkIntegerList::IndexOf(std::int32_t value) const {
     return Find(value, index) ? index : -1;
   }
   for (int i = 0; i < Count(); ++i) {
-    if (FItems[i].value == value) return i;
+    if (FItems[i].Value == value) return i;
   }
   return -1;
 }
 
 int TVrkIntegerList::IndexOfObject(const void* object) const {
   for (int i = 0; i < Count(); ++i) {
-    if (FItems[i].object == object) return i;
+    if (FItems[i].Object == object) return i;
   }
   return -1;
 }
@@ -261,11 +261,11 @@ bool TVrkIntegerList::Find(std::int32_t value, int& index) const {
   int high = Count() - 1;
   while (low <= high) {
     const int middle = (low + high) / 2;
-    if (FItems[middle].value < value) {
+    if (FItems[middle].Value < value) {
       low = middle + 1;
     } else {
       high = middle - 1;
-      if (FItems[middle].value == value) {
+      if (FItems[middle].Value == value) {
         result = true;
         if (FDuplicates != TDuplicates::dupAccept) low = middle;
       }
@@ -279,10 +279,10 @@ void TVrkIntegerList::QuickSort(int left, int right) {
   while (left < right) {
     int i = left;
     int j = right;
-    const std::int32_t pivot = FItems[(left + right) / 2].value;
+    const std::int32_t pivot = FItems[(left + right) / 2].Value;
     while (i <= j) {
-      while (FItems[i].value < pivot) ++i;
-      while (FItems[j].value > pivot) --j;
+      while (FItems[i].Value < pivot) ++i;
+      while (FItems[j].Value > pivot) --j;
       if (i <= j) {
         std::swap(FItems[i], FItems[j]);
         ++i;
@@ -304,7 +304,7 @@ void TVrkIntegerList::Sort() {
 int TVrkIntegerList::CompareTo(const TVrkIntegerList& other) const {
   if (other.Count() != Count()) return other.Count() - Count();
   for (int i = 0; i < Count(); ++i) {
-    if (FItems[i].value != other.FItems[i].value) return other.FItems[i].value - FItems[i].value;
+    if (FItems[i].Value != other.FItems[i].Value) return other.FItems[i].Value - FItems[i].Value;
   }
   return 0;
 }
@@ -312,14 +312,14 @@ int TVrkIntegerList::CompareTo(const TVrkIntegerList& other) const {
 bool TVrkIntegerList::Equals(const TVrkIntegerList& other) const {
   if (other.Count() != Count()) return false;
   for (int i = 0; i < Count(); ++i) {
-    if (FItems[i].value != other.FItems[i].value) return false;
+    if (FItems[i].Value != other.FItems[i].Value) return false;
   }
   return true;
 }
 
 bool TVrkIntegerList::IntersectsWith(const TVrkIntegerList& other) const {
   for (const TLongIntItem& item : FItems) {
-    if (other.IndexOf(item.value) >= 0) return true;
+    if (other.IndexOf(item.Value) >= 0) return true;
   }
   return false;
 }
@@ -328,7 +328,7 @@ std::string TVrkIntegerList::GetText() const {
   std::string text;
   for (int i = 0; i < Count(); ++i) {
     if (i > 0) text += ' ';
-    text += std::to_string(FItems[i].value);
+    text += std::to_string(FItems[i].Value);
   }
   return text;
 }
@@ -404,7 +404,7 @@ void TVrkIntegerList::LoadFromFile(const std::string& fileName) {
 std::vector<std::int32_t> TVrkIntegerList::Values() const {
   std::vector<std::int32_t> values;
   values.reserve(FItems.size());
-  for (const TLongIntItem& item : FItems) values.push_back(item.value);
+  for (const TLongIntItem& item : FItems) values.push_back(item.Value);
   return values;
 }
 

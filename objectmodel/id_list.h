@@ -100,8 +100,8 @@ class TVrkIntegerList {
 
  private:
   struct TLongIntItem {
-    std::int32_t value;
-    void* object;
+    std::int32_t Value;
+    void* Object;
   };
   void CheckIndex(int index) const;
   void Grow();

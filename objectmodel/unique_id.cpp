@@ -217,7 +217,7 @@ void* TUniqueIDRegister::GetUnlocked(int bucket, const TUniqueID& id) const {
   const TBucket* entries = FindBucket(bucket);
   if (entries == nullptr) return nullptr;
   for (const TEntry& entry : *entries) {
-    if (entry.id == id) return entry.object;
+    if (entry.ID == id) return entry.Object;
   }
   return nullptr;
 }
@@ -227,7 +227,7 @@ void TUniqueIDRegister::CheckBucketNoDuplicates(int bucket) const {
   if (entries == nullptr) return;
   for (std::size_t i = 0; i < entries->size(); ++i) {
     for (std::size_t j = i + 1; j < entries->size(); ++j) {
-      if ((*entries)[i].id == (*entries)[j].id) {
+      if ((*entries)[i].ID == (*entries)[j].ID) {
         throw EUniqueIDError(VrkFormat("Found duplicate UniqueID at table index %d, positions %d and %d", bucket,
                                        static_cast<int>(i), static_cast<int>(j)));
       }
@@ -241,7 +241,7 @@ void TUniqueIDRegister::Add(void* object, const TUniqueID& id) {
   TBucket& entries = BucketForWriting(bucket);
   if (FDebugMode) {
     for (const TEntry& entry : entries) {
-      if (entry.id == id) {
+      if (entry.ID == id) {
         throw EUniqueIDError(
             VrkFormat("Cannot add the same object twice at table index %d: %s", bucket, id.AsText().c_str()));
       }
@@ -262,7 +262,7 @@ void TUniqueIDRegister::Delete(const TUniqueID& id) {
   std::unique_lock lock(FLocks[bucket % kUniqueIDRegisterLocks]);
   if (FindBucket(bucket) == nullptr) return;
   TBucket& entries = BucketForWriting(bucket);
-  entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const TEntry& e) { return e.id == id; }),
+  entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const TEntry& e) { return e.ID == id; }),
                 entries.end());
   if (FDebugMode) {
     if (GetUnlocked(bucket, id) != nullptr) throw EUniqueIDError("Should have deleted " + id.AsText());
@@ -283,7 +283,7 @@ bool TUniqueIDRegister::HasID(const TUniqueID& id) const {
   const TBucket* entries = FindBucket(bucket);
   if (entries == nullptr) return false;
   for (const TEntry& entry : *entries) {
-    if (entry.id == id) return true;
+    if (entry.ID == id) return true;
   }
   return false;
 }
@@ -332,7 +332,7 @@ std::string TUniqueIDRegister::AsText() const {
     const TBucket* entries = FindBucket(bucket);
     if (entries == nullptr || entries->empty()) continue;
     text += VrkFormat("\r\nTable entry %.5d: %d items", bucket, static_cast<int>(entries->size()));
-    for (const TEntry& entry : *entries) text += "\r\n    " + entry.id.AsText();
+    for (const TEntry& entry : *entries) text += "\r\n    " + entry.ID.AsText();
   }
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return std::string();

@@ -112,8 +112,8 @@ class TUniqueIDRegister {
 
  private:
   struct TEntry {
-    TUniqueID id;
-    void* object;
+    TUniqueID ID;
+    void* Object;
   };
   using TBucket = std::vector<TEntry>;
   static constexpr int kBucketsPerPage = 1024;

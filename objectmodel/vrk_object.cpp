@@ -311,14 +311,14 @@ void TVrkObject::CallPermanentDestroyCallbacks() {
   if (!FPermanentDestroyCallbacks) return;
   // A callback may remove callbacks (its own record's); walk a copy.
   const std::vector<TCallback> callbacks = *FPermanentDestroyCallbacks;
-  for (const TCallback& callback : callbacks) callback.callback(this);
+  for (const TCallback& callback : callbacks) callback.Callback(this);
 }
 
 void TVrkObject::RemovePermanentDestroyCallbacksOf(const void* owner) {
   if (!FPermanentDestroyCallbacks) return;
   auto& callbacks = *FPermanentDestroyCallbacks;
   for (int i = static_cast<int>(callbacks.size()) - 1; i >= 0; --i) {
-    if (callbacks[i].owner == owner) callbacks.erase(callbacks.begin() + i);
+    if (callbacks[i].Owner == owner) callbacks.erase(callbacks.begin() + i);
   }
 }
 

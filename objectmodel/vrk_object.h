@@ -186,8 +186,8 @@ class TVrkObject : public TRootObject {
   bool FLocked = true;
   bool FCreatedForRevert = false;
   struct TCallback {
-    const void* owner;
-    TDestroyCallback callback;
+    const void* Owner;
+    TDestroyCallback Callback;
   };
   std::unique_ptr<std::vector<TCallback>> FPermanentDestroyCallbacks;
   TVrkObjectManager* FObjectManager = nullptr;
