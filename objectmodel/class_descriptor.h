@@ -41,6 +41,13 @@
 //   int layers = plate->Get(TPlate::Layers);  // no name look-up, no cast
 //   TIPText& label = plate->Property(TPlate::Label);
 //
+//   // <library>_unit.cpp, when the class is registered by type name:
+//   const TClassTableEntry kClasses[] = {&TPlate::StaticClass, ...};
+//
+// Every class between TVrkObject and such a class needs its own VRK_CLASS:
+// a class without it answers its base's descriptor, and its subclasses take
+// that base as their parent.
+//
 // Options of VRK_CLASS (designated initialisers of TClassOptions, all
 // optional): .typeName sets an explicit type name for the class and its
 // descendants that set none; .abstract makes the class abstract for the

@@ -42,8 +42,13 @@
 //                                  pair given after the options
 //   TAccessorProperty<TOwner, TKind, TValue>   value in the owner, through
 //                                  its getter and setter
-// A key can also append its declaration to a list by hand (AddTo), for
-// declaration modifiers and tests.
+// Keys whose callbacks use the class itself (derived and accessor keys) are
+// declared in the class and defined after it, where the class is complete:
+//   static const TDerivedTextProperty Summary;        // in the class
+//   inline const TDerivedTextProperty TPlate::Summary{"Summary", {}, [](const TVrkIntrinsicProperty& p) {...}};
+// A class with keys made in a loop writes its own static DeclareOwnProperties
+// instead of VRK_PROPERTIES. A key can also append its declaration to a list
+// by hand (AddTo), for declaration modifiers and tests.
 
 #include <cstdint>
 #include <cstring>
