@@ -508,24 +508,24 @@ int TPropertyKeyBase::IndexIn(const TVrkIntrinsicPropertyDeclarationList& list) 
 namespace {
 
 struct TRegisteredLists {
-  std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclarationList>> lists;
+  std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclarationList>> Lists;
   // Lists forgotten after a modifier change; objects may still point at
   // them, so they stay alive until the unit ends.
-  std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclarationList>> retired;
+  std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclarationList>> Retired;
 };
 
 TRegisteredLists& RegisteredLists() {
-  static TRegisteredLists lists;
-  return lists;
+  static TRegisteredLists Lists;
+  return Lists;
 }
 
 void ForgetListsSupportedBy(const TOOARClass<const TClassDescriptor*>::TAssociationClass* modifier) {
   if (modifier == nullptr) return;
   TRegisteredLists& registered = RegisteredLists();
-  for (int i = static_cast<int>(registered.lists.size()) - 1; i >= 0; --i) {
-    if (modifier->GetSupportLevel(registered.lists[i]->OwnerClass()) != -1) {
-      registered.retired.push_back(std::move(registered.lists[i]));
-      registered.lists.erase(registered.lists.begin() + i);
+  for (int i = static_cast<int>(registered.Lists.size()) - 1; i >= 0; --i) {
+    if (modifier->GetSupportLevel(registered.Lists[i]->OwnerClass()) != -1) {
+      registered.Retired.push_back(std::move(registered.Lists[i]));
+      registered.Lists.erase(registered.Lists.begin() + i);
     }
   }
 }
@@ -533,7 +533,7 @@ void ForgetListsSupportedBy(const TOOARClass<const TClassDescriptor*>::TAssociat
 }  // namespace
 
 TVrkIntrinsicPropertyDeclarationList* FindRegisteredDeclarationList(const TClassDescriptor& aClass) {
-  for (const auto& list : RegisteredLists().lists) {
+  for (const auto& list : RegisteredLists().Lists) {
     if (list->OwnerClass() == &aClass) return list.get();
   }
   return nullptr;
@@ -545,12 +545,12 @@ void RegisterDeclarationList(std::unique_ptr<TVrkIntrinsicPropertyDeclarationLis
         VrkFormat("Intrinsic property declaration list for class %s already registered!",
                   list->OwnerClass()->ClassName().c_str()));
   }
-  RegisteredLists().lists.push_back(std::move(list));
+  RegisteredLists().Lists.push_back(std::move(list));
 }
 
 void ClearRegisteredDeclarationLists() {
-  RegisteredLists().lists.clear();
-  RegisteredLists().retired.clear();
+  RegisteredLists().Lists.clear();
+  RegisteredLists().Retired.clear();
 }
 
 TVrkIntrinsicPropertyDeclarationList& ClassIntrinsicPropertyDeclarations(const TClassDescriptor& aClass) {
@@ -575,7 +575,7 @@ TVrkIntrinsicPropertyDeclarationList& ClassIntrinsicPropertyDeclarations(const T
     if (const TIntrPropDeclarationsModifier* modifier = GetModifierFor(aClass)) modifier->Modify(list);
     list.LayOutValues();
   } catch (...) {
-    auto& lists = RegisteredLists().lists;
+    auto& lists = RegisteredLists().Lists;
     for (auto it = lists.begin(); it != lists.end(); ++it) {
       if (it->get() == &list) {
         lists.erase(it);

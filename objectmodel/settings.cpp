@@ -42,8 +42,8 @@ void WithFileRetries(F&& attempt) {
 }
 
 struct TSettingsState {
-  std::mutex mutex;
-  std::string commonFolder;  // empty: the XDG default
+  std::mutex Mutex;
+  std::string CommonFolder;  // empty: the XDG default
 };
 TSettingsState& State() {
   static TSettingsState state;
@@ -241,15 +241,15 @@ void LoadSettingsFromStorage(TVrkSettings& settings, THierarchicStorage& root, T
 
 std::string TVrkSettingsWithDefault::CommonSettingsFolder() {
   {
-    std::lock_guard<std::mutex> lock(State().mutex);
-    if (!State().commonFolder.empty()) return State().commonFolder;
+    std::lock_guard<std::mutex> lock(State().Mutex);
+    if (!State().CommonFolder.empty()) return State().CommonFolder;
   }
   return WithTrailingSlash(runtime::GetCommonAppDataFolder());
 }
 
 void TVrkSettingsWithDefault::SetCommonSettingsFolder(const std::string& folder) {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  State().commonFolder = WithTrailingSlash(folder);
+  std::lock_guard<std::mutex> lock(State().Mutex);
+  State().CommonFolder = WithTrailingSlash(folder);
 }
 
 std::string TVrkSettingsWithDefault::MakeDefaultSettingsFileName(const std::string& appIdentifier,

@@ -9,8 +9,8 @@ namespace vrk::objectmodel {
 namespace {
 
 struct TFeatureClassHooks {
-  std::map<const TClassDescriptor*, TVrkUserFeature::TCanBeAppliedTo> canBeAppliedTo;
-  std::map<const TClassDescriptor*, bool> allowCopyFailure;
+  std::map<const TClassDescriptor*, TVrkUserFeature::TCanBeAppliedTo> CanBeAppliedTo;
+  std::map<const TClassDescriptor*, bool> AllowCopyFailure;
 };
 
 TFeatureClassHooks& FeatureClassHooks() {
@@ -88,7 +88,7 @@ void TVrkUserFeature::SubObjectChanged(TRootObject* subObject) {
 bool TVrkUserFeature::CanBeAppliedTo(const TClassDescriptor& featureClass, const TVrkObservableObject& object,
                                      TVrkUserFeature*& conflictingFeature) {
   conflictingFeature = nullptr;
-  auto& hooks = FeatureClassHooks().canBeAppliedTo;
+  auto& hooks = FeatureClassHooks().CanBeAppliedTo;
   for (const TClassDescriptor* c = &featureClass; c != nullptr; c = c->Parent()) {
     auto it = hooks.find(c);
     if (it != hooks.end()) return it->second(object, conflictingFeature);
@@ -99,11 +99,11 @@ bool TVrkUserFeature::CanBeAppliedTo(const TClassDescriptor& featureClass, const
 }
 
 void TVrkUserFeature::SetCanBeAppliedTo(const TClassDescriptor& featureClass, TCanBeAppliedTo hook) {
-  FeatureClassHooks().canBeAppliedTo[&featureClass] = std::move(hook);
+  FeatureClassHooks().CanBeAppliedTo[&featureClass] = std::move(hook);
 }
 
 bool TVrkUserFeature::AllowCopyFailure(const TClassDescriptor& featureClass) {
-  auto& hooks = FeatureClassHooks().allowCopyFailure;
+  auto& hooks = FeatureClassHooks().AllowCopyFailure;
   for (const TClassDescriptor* c = &featureClass; c != nullptr; c = c->Parent()) {
     auto it = hooks.find(c);
     if (it != hooks.end()) return it->second;
@@ -112,7 +112,7 @@ bool TVrkUserFeature::AllowCopyFailure(const TClassDescriptor& featureClass) {
 }
 
 void TVrkUserFeature::SetAllowCopyFailure(const TClassDescriptor& featureClass, bool value) {
-  FeatureClassHooks().allowCopyFailure[&featureClass] = value;
+  FeatureClassHooks().AllowCopyFailure[&featureClass] = value;
 }
 
 TVrkOwned<TVrkUserFeature> TVrkUserFeature::CreateFeature(const TClassDescriptor& featureClass,
@@ -130,8 +130,8 @@ TVrkOwned<TVrkUserFeature> TVrkUserFeature::CreateFeature(const TClassDescriptor
 }
 
 void TVrkUserFeature::ClearClassHooks() {
-  FeatureClassHooks().canBeAppliedTo.clear();
-  FeatureClassHooks().allowCopyFailure.clear();
+  FeatureClassHooks().CanBeAppliedTo.clear();
+  FeatureClassHooks().AllowCopyFailure.clear();
 }
 
 // --- TVrkUserFeatureList ---
