@@ -15,8 +15,6 @@ std::vector<std::string> TextsUpTo(const std::vector<std::string>& texts, int hi
 
 }  // namespace
 
-VRK_IMPLEMENT_ABSTRACT_CLASS(TIntrinsicEnumerationFromPropertyDeclaration, objectmodel::TIPEnumerationDeclaration)
-
 TIntrinsicEnumerationFromPropertyDeclaration::TIntrinsicEnumerationFromPropertyDeclaration(
     const std::string& intrinsicPropName, const objectmodel::TClassDescriptor& ownerClass,
     const std::string& propertyName, const std::string& enumName, const objectmodel::TClassDescriptor& propClass,

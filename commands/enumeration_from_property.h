@@ -27,6 +27,7 @@
 #include "objectmodel/enum_property.h"
 #include "objectmodel/errors.h"
 #include "objectmodel/observable_object.h"
+#include "objectmodel/property_keys.h"
 
 namespace vrk::commands {
 
@@ -54,7 +55,7 @@ struct TEnumerationTypeName<model::TSoilElemType> {
 // The declaration of an enumerated intrinsic property backed by a member of
 // the owner. The owner's value is passed as its ordinal.
 class TIntrinsicEnumerationFromPropertyDeclaration : public objectmodel::TIPEnumerationDeclaration {
-  VRK_DECLARE_CLASS(TIntrinsicEnumerationFromPropertyDeclaration)
+  VRK_CLASS(TIntrinsicEnumerationFromPropertyDeclaration)
  public:
   struct TOrdinalAccessors {
     std::function<std::int32_t(const objectmodel::TVrkObservableObject&)> get;
@@ -117,22 +118,9 @@ class TIPEnumerationFromProperty : public objectmodel::TIPEnumerationTyped<T> {
                              const objectmodel::TVrkIntrinsicPropertyDeclaration* declaration)
       : TBase(owner, declaration) {}
 
-  static objectmodel::TClassDescriptor& StaticClass() {
-    static objectmodel::TClassDescriptor descriptor(
-        std::string("TIPEnumerationFromProperty<") + TEnumerationTypeName<T>::kValue + ">", &TBase::StaticClass(),
-        [](objectmodel::TVrkObjectManager*) -> objectmodel::TVrkOwned<objectmodel::TVrkObject> {
-          return objectmodel::VrkNew<TIPEnumerationFromProperty<T>>(nullptr, nullptr);
-        });
-    static const bool registered = objectmodel::detail::RegisterPropertyFactory(
-        descriptor,
-        [](objectmodel::TVrkObservableObject* owner, const objectmodel::TVrkIntrinsicPropertyDeclaration* declaration)
-            -> objectmodel::TVrkOwned<objectmodel::TVrkIntrinsicProperty> {
-          return objectmodel::VrkNew<TIPEnumerationFromProperty<T>>(owner, declaration);
-        });
-    (void)registered;
-    return descriptor;
-  }
-  const objectmodel::TClassDescriptor& ClassType() const override { return StaticClass(); }
+  VRK_TEMPLATE_CLASS(TIPEnumerationFromProperty, TBase,
+                     std::string("TIPEnumerationFromProperty<") + TEnumerationTypeName<T>::kValue + ">")
+ public:
 
   // The registry name of the enumeration type T ("TCalculationType").
   static const char* EnumerationTypeName() { return TEnumerationTypeName<T>::kValue; }
@@ -191,28 +179,46 @@ void TIPEnumerationFromProperty<T>::RegisterNames(const std::vector<std::string>
   TypeInfoRegisters::AddEnumerationPropertyClass(typeName, StaticClass());
 }
 
-// A declaration of an enumerated property of T backed by the owner's getter
-// and setter, with the display texts and property class registered for T.
-// Raises EKeyNotFound when T is not registered.
+// The key of an enumerated property of T backed by the owner's getter and
+// setter, with the display texts and property class registered for T (looked
+// up when the declaration is made: EKeyNotFound when T is not registered).
+// Options used: caption, the flags, isDerived and member.
 template <class TOwner, class T>
-std::unique_ptr<TIntrinsicEnumerationFromPropertyDeclaration> MakeEnumerationFromPropertyDeclaration(
-    const std::string& intrinsicPropName, const std::string& propertyName, std::function<T(const TOwner&)> getter,
-    std::function<void(TOwner&, T)> setter, objectmodel::TVrkIntrinsicPropertyConfig config, bool isDerived,
-    const std::string& caption) {
-  const char* typeName = TEnumerationTypeName<T>::kValue;
-  const std::vector<std::string>& names = TypeInfoRegisters::GetEnumerationNames(typeName);
-  const objectmodel::TClassDescriptor& propClass = TypeInfoRegisters::GetEnumerationPropertyClass(typeName);
-  TIntrinsicEnumerationFromPropertyDeclaration::TOrdinalAccessors accessors;
-  accessors.get = [getter](const objectmodel::TVrkObservableObject& owner) {
-    return static_cast<std::int32_t>(getter(*objectmodel::CheckedCast<const TOwner>(&owner)));
-  };
-  if (setter)
-    accessors.set = [setter](objectmodel::TVrkObservableObject& owner, std::int32_t value) {
-      setter(*objectmodel::CheckedCast<TOwner>(&owner), static_cast<T>(value));
+class TEnumerationFromProperty : public objectmodel::TPropertyKeyBase {
+ public:
+  using TKindType = objectmodel::TIPEnumeration;
+  using TGetter = std::function<T(const TOwner&)>;
+  using TSetter = std::function<void(TOwner&, T)>;
+  TEnumerationFromProperty(std::string name, objectmodel::TPropertyOptions options, TGetter getter,
+                           TSetter setter = nullptr)
+      : objectmodel::TPropertyKeyBase(std::move(name)),
+        FOptions(std::move(options)),
+        FGetter(std::move(getter)),
+        FSetter(std::move(setter)) {}
+
+ protected:
+  std::unique_ptr<objectmodel::TVrkIntrinsicPropertyDeclaration> MakeDeclaration() const override {
+    const char* typeName = TEnumerationTypeName<T>::kValue;
+    const std::vector<std::string>& names = TypeInfoRegisters::GetEnumerationNames(typeName);
+    const objectmodel::TClassDescriptor& propClass = TypeInfoRegisters::GetEnumerationPropertyClass(typeName);
+    TIntrinsicEnumerationFromPropertyDeclaration::TOrdinalAccessors accessors;
+    accessors.get = [getter = FGetter](const objectmodel::TVrkObservableObject& owner) {
+      return static_cast<std::int32_t>(getter(*objectmodel::CheckedCast<const TOwner>(&owner)));
     };
-  return std::make_unique<TIntrinsicEnumerationFromPropertyDeclaration>(
-      intrinsicPropName, TOwner::StaticClass(), propertyName, typeName, propClass, config, names,
-      static_cast<int>(names.size()) - 1, isDerived, caption, std::move(accessors));
-}
+    if (FSetter) {
+      accessors.set = [setter = FSetter](objectmodel::TVrkObservableObject& owner, std::int32_t value) {
+        setter(*objectmodel::CheckedCast<TOwner>(&owner), static_cast<T>(value));
+      };
+    }
+    return std::make_unique<TIntrinsicEnumerationFromPropertyDeclaration>(
+        Name(), TOwner::StaticClass(), FOptions.MemberName(Name()), typeName, propClass, FOptions.Config(), names,
+        static_cast<int>(names.size()) - 1, FOptions.isDerived, FOptions.caption, std::move(accessors));
+  }
+
+ private:
+  objectmodel::TPropertyOptions FOptions;
+  TGetter FGetter;
+  TSetter FSetter;
+};
 
 }  // namespace vrk::commands

@@ -11,8 +11,8 @@ namespace vrk::commands {
 namespace {
 
 struct TRegistry {
-  std::map<std::string, std::vector<std::string>, std::less<>> names;
-  std::map<std::string, const objectmodel::TClassDescriptor*, std::less<>> propertyClasses;
+  std::map<std::string, std::vector<std::string>, std::less<>> Names;
+  std::map<std::string, const objectmodel::TClassDescriptor*, std::less<>> PropertyClasses;
 };
 
 TRegistry& Registry() {
@@ -38,41 +38,41 @@ std::string WithName(const char* text, std::string_view typeName) {
 }  // namespace
 
 void TypeInfoRegisters::AddEnumerationNames(std::string_view typeName, std::vector<std::string> names) {
-  auto& map = Registry().names;
+  auto& map = Registry().Names;
   if (map.find(typeName) != map.end()) RaiseDuplicate(typeName);
   map.emplace(std::string(typeName), std::move(names));
 }
 
 const std::vector<std::string>& TypeInfoRegisters::GetEnumerationNames(std::string_view typeName) {
-  const auto& map = Registry().names;
+  const auto& map = Registry().Names;
   const auto it = map.find(typeName);
   if (it == map.end()) RaiseNotFound(typeName);
   return it->second;
 }
 
 bool TypeInfoRegisters::HasEnumerationNames(std::string_view typeName) {
-  const auto& map = Registry().names;
+  const auto& map = Registry().Names;
   return map.find(typeName) != map.end();
 }
 
 void TypeInfoRegisters::AddEnumerationPropertyClass(std::string_view typeName,
                                                     const objectmodel::TClassDescriptor& propertyClass) {
-  auto& map = Registry().propertyClasses;
+  auto& map = Registry().PropertyClasses;
   if (map.find(typeName) != map.end()) RaiseDuplicate(typeName);
   map.emplace(std::string(typeName), &propertyClass);
 }
 
 const objectmodel::TClassDescriptor& TypeInfoRegisters::GetEnumerationPropertyClass(
     std::string_view typeName) {
-  const auto& map = Registry().propertyClasses;
+  const auto& map = Registry().PropertyClasses;
   const auto it = map.find(typeName);
   if (it == map.end()) RaiseNotFound(typeName);
   return *it->second;
 }
 
 void TypeInfoRegisters::Clear() {
-  Registry().names.clear();
-  Registry().propertyClasses.clear();
+  Registry().Names.clear();
+  Registry().PropertyClasses.clear();
 }
 
 }  // namespace vrk::commands

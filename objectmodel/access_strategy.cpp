@@ -14,9 +14,9 @@ namespace vrk::objectmodel {
 namespace {
 
 struct TStrategyState {
-  std::mutex mutex;
-  std::map<const TClassDescriptor*, const TAccessStrategyIP_Virtual*> objects;
-  const TClassDescriptor* defaultClass = nullptr;
+  std::mutex Mutex;
+  std::map<const TClassDescriptor*, const TAccessStrategyIP_Virtual*> Objects;
+  const TClassDescriptor* DefaultClass = nullptr;
 };
 
 TStrategyState& State() {
@@ -32,46 +32,18 @@ const TAccessStrategyIP_Virtual& SharedStrategy() {
 
 }  // namespace
 
-TClassDescriptor& TAccessStrategyIP_Virtual::StaticClass() {
-  static TClassDescriptor descriptor("TAccessStrategyIP_Virtual", nullptr, nullptr);
-  return descriptor;
-}
-const TClassDescriptor& TAccessStrategyIP_Virtual::ClassType() const { return StaticClass(); }
-
-TClassDescriptor& TAccessStrategyIP_Base::StaticClass() {
-  static TClassDescriptor descriptor("TAccessStrategyIP_Base", &TAccessStrategyIP_Virtual::StaticClass(), nullptr);
-  static const bool registered = [] {
-    RegisterAccessStrategyObject(descriptor, &SharedStrategy<TAccessStrategyIP_Base>());
-    return true;
-  }();
-  (void)registered;
-  return descriptor;
-}
-const TClassDescriptor& TAccessStrategyIP_Base::ClassType() const { return StaticClass(); }
-
-TClassDescriptor& TASIP_Default::StaticClass() {
-  static TClassDescriptor descriptor("TASIP_Default", &TAccessStrategyIP_Base::StaticClass(), nullptr);
-  static const bool registered = [] {
-    RegisterAccessStrategyObject(descriptor, &SharedStrategy<TASIP_Default>());
-    return true;
-  }();
-  (void)registered;
-  return descriptor;
-}
-const TClassDescriptor& TASIP_Default::ClassType() const { return StaticClass(); }
-
 void RegisterAccessStrategyObject(const TClassDescriptor& strategyClass, const TAccessStrategyIP_Virtual* strategy) {
   TStrategyState& state = State();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  state.objects[&strategyClass] = strategy;
+  std::lock_guard<std::mutex> lock(state.Mutex);
+  state.Objects[&strategyClass] = strategy;
 }
 
 const TAccessStrategyIP_Virtual* AccessStrategyForClass(const TClassDescriptor* strategyClass) {
   if (strategyClass == nullptr) return nullptr;
   TStrategyState& state = State();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  const auto it = state.objects.find(strategyClass);
-  return it != state.objects.end() ? it->second : nullptr;
+  std::lock_guard<std::mutex> lock(state.Mutex);
+  const auto it = state.Objects.find(strategyClass);
+  return it != state.Objects.end() ? it->second : nullptr;
 }
 
 bool TAccessStrategyIP_Virtual::AllowEdit(const TVrkIntrinsicProperty* property) {
@@ -83,17 +55,17 @@ bool TAccessStrategyIP_Virtual::AllowEdit(const TVrkIntrinsicProperty* property)
 
 const TClassDescriptor* GetDefaultAccessStrategyIPClass() {
   TStrategyState& state = State();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  return state.defaultClass;
+  std::lock_guard<std::mutex> lock(state.Mutex);
+  return state.DefaultClass;
 }
 
 void SetDefaultAccessStrategyIPClass(const TClassDescriptor* strategyClass, bool force) {
   TStrategyState& state = State();
-  std::lock_guard<std::mutex> lock(state.mutex);
+  std::lock_guard<std::mutex> lock(state.Mutex);
   const TClassDescriptor& root = TAccessStrategyIP_Virtual::StaticClass();
-  if (force || state.defaultClass == nullptr || strategyClass == nullptr ||
-      strategyClass->InheritanceDistance(&root) >= state.defaultClass->InheritanceDistance(&root))
-    state.defaultClass = strategyClass;
+  if (force || state.DefaultClass == nullptr || strategyClass == nullptr ||
+      strategyClass->InheritanceDistance(&root) >= state.DefaultClass->InheritanceDistance(&root))
+    state.DefaultClass = strategyClass;
 }
 
 const TAccessStrategyIP_Virtual* EffectiveAccessStrategy(const TVrkIntrinsicProperty& property) {
@@ -136,6 +108,8 @@ std::string TAccessStrategyIP_Base::GetAsCommandParam(const TVrkIntrinsicPropert
 }
 
 void RegisterAccessStrategies() {
+  RegisterAccessStrategyObject(TAccessStrategyIP_Base::StaticClass(), &SharedStrategy<TAccessStrategyIP_Base>());
+  RegisterAccessStrategyObject(TASIP_Default::StaticClass(), &SharedStrategy<TASIP_Default>());
   SetDefaultAccessStrategyIPClass(&TAccessStrategyIP_Base::StaticClass(), false);
   SetDefaultAccessStrategyIPClass(&TASIP_Default::StaticClass(), false);
 }

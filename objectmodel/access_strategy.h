@@ -28,9 +28,8 @@ namespace vrk::objectmodel {
 class TVrkUserFeature;
 
 class TAccessStrategyIP_Virtual {
+  VRK_ROOT_CLASS(TAccessStrategyIP_Virtual)
  public:
-  static TClassDescriptor& StaticClass();
-  virtual const TClassDescriptor& ClassType() const;
   virtual ~TAccessStrategyIP_Virtual() = default;
 
   virtual bool GetIsValidForReading(const TVrkIntrinsicProperty& property) const = 0;
@@ -49,8 +48,9 @@ class TAccessStrategyIP_Virtual {
 
 // The strategy object of a strategy class; nil for nil or an abstract class.
 const TAccessStrategyIP_Virtual* AccessStrategyForClass(const TClassDescriptor* strategyClass);
-// Ties a strategy class to its shared object (done by the classes' own
-// StaticClass on first use). The object must live to the end of the process.
+// Ties a strategy class to its shared object (the unit does it for the
+// strategies of this library). The object must live to the end of the
+// process.
 void RegisterAccessStrategyObject(const TClassDescriptor& strategyClass, const TAccessStrategyIP_Virtual* strategy);
 
 // The registered default strategy class, or nil.
@@ -68,9 +68,8 @@ const TAccessStrategyIP_Virtual* EffectiveAccessStrategy(const TVrkIntrinsicProp
 // numbers in the dot format, enumerations by their compact key and texts
 // quoted (QuoteText); an object reference is the object's name or nil.
 class TAccessStrategyIP_Base : public TAccessStrategyIP_Virtual {
+  VRK_CLASS(TAccessStrategyIP_Base)
  public:
-  static TClassDescriptor& StaticClass();
-  const TClassDescriptor& ClassType() const override;
   bool GetIsValidForReading(const TVrkIntrinsicProperty& property) const override;
   bool GetIsValidForWriting(const TVrkIntrinsicProperty& property) const override;
   bool GetChildrenArePublished(const TVrkIntrinsicProperty& property) const override;
@@ -79,9 +78,7 @@ class TAccessStrategyIP_Base : public TAccessStrategyIP_Virtual {
 
 // The default strategy of properties for commands.
 class TASIP_Default : public TAccessStrategyIP_Base {
- public:
-  static TClassDescriptor& StaticClass();
-  const TClassDescriptor& ClassType() const override;
+  VRK_CLASS(TASIP_Default)
 };
 
 // Strategies of user features.
@@ -102,8 +99,8 @@ class TVrkUserFeatureAccessStrategy_Virtual {
   }
 };
 
-// Unit steps: the concrete strategies register the default; the finalise
-// step forgets it.
+// Unit steps: the concrete strategies register their shared objects and the
+// default; the finalise step forgets the default.
 void RegisterAccessStrategies();
 void UnregisterAccessStrategies();
 

@@ -7,8 +7,6 @@
 
 namespace vrk::objectmodel {
 
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPBlob, TVrkIntrinsicProperty)
-
 void TIPBlob::SetValue(const TBytesStream* stream) {
   CheckOwnerNotReadOnly();
   if (stream == FValue.get()) return;
@@ -72,8 +70,6 @@ bool TIPBlob::HasSameValueAs(const TVrkIntrinsicProperty& other) const {
   return o != nullptr && o->FValue->Bytes == FValue->Bytes;
 }
 
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPImage, TIPBlob)
-
 std::unique_ptr<TGraphic> TIPImage::GetNewGraphic() const {
   const std::vector<std::uint8_t>& bytes = Bytes();
   if (bytes.empty()) return nullptr;
@@ -103,17 +99,11 @@ void TIPImage::LoadFromGraphic(const TGraphic* graphic) {
 }
 
 void RegisterBlobPropertyKinds() {
-  TIPBlob::StaticClass().SetTypeName("BLOB");
-  TIPImage::StaticClass().SetTypeName("Image");
-  TVrkObjectClassRegistry().RegisterClass(TIPBlob::StaticClass());
-  TVrkObjectClassRegistry().RegisterClass(TIPImage::StaticClass());
   InitRegisteredGraphicClasses();
 }
 
 void UnregisterBlobPropertyKinds() {
   FreeRegisteredGraphicClasses();
-  TVrkObjectClassRegistry().UnregisterClass(TIPImage::StaticClass());
-  TVrkObjectClassRegistry().UnregisterClass(TIPBlob::StaticClass());
 }
 
 }  // namespace vrk::objectmodel

@@ -38,7 +38,7 @@ class EIPImageException : public EVrkException {
 };
 
 class TIPBlob : public TVrkIntrinsicProperty {
-  VRK_DECLARE_CLASS(TIPBlob)
+  VRK_CLASS(TIPBlob, .typeName = "BLOB")
  public:
   TIPBlob(TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration)
       : TVrkIntrinsicProperty(owner, declaration), FValue(std::make_unique<TBytesStream>()) {}
@@ -73,7 +73,7 @@ class TIPBlob : public TVrkIntrinsicProperty {
 };
 
 class TIPImage : public TIPBlob {
-  VRK_DECLARE_CLASS(TIPImage)
+  VRK_CLASS(TIPImage, .typeName = "Image")
  public:
   using TIPBlob::TIPBlob;
 
@@ -88,6 +88,7 @@ class TIPImage : public TIPBlob {
   void LoadFromGraphic(const TGraphic* graphic);
 };
 
+// Unit steps: the graphic classes of image properties.
 void RegisterBlobPropertyKinds();
 void UnregisterBlobPropertyKinds();
 

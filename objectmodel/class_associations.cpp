@@ -17,51 +17,51 @@ bool TAbstractAssociationRegistry::IsBetterFitness(int candidateFitness, int& cu
 }
 
 void TAssociationsContainer::Add(std::unique_ptr<TAssociation> association) {
-  std::lock_guard lock(mutex_);
-  objects_.push_back(std::move(association));
-  cache_.clear();
-  cacheByClass_.clear();
+  std::lock_guard lock(FMutex);
+  FObjects.push_back(std::move(association));
+  FCache.clear();
+  FCacheByClass.clear();
 }
 
 void TAssociationsContainer::Remove(const TAssociation* association) {
   std::unique_ptr<TAssociation> removed;
   {
-    std::lock_guard lock(mutex_);
-    cache_.clear();
-    cacheByClass_.clear();
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& a) { return a.get() == association; });
-    if (it == objects_.end()) return;
+    std::lock_guard lock(FMutex);
+    FCache.clear();
+    FCacheByClass.clear();
+    auto it = std::find_if(FObjects.begin(), FObjects.end(), [&](const auto& a) { return a.get() == association; });
+    if (it == FObjects.end()) return;
     removed = std::move(*it);
-    objects_.erase(it);
+    FObjects.erase(it);
   }
 }
 
 int TAssociationsContainer::Count() const {
-  std::lock_guard lock(mutex_);
-  return static_cast<int>(objects_.size());
+  std::lock_guard lock(FMutex);
+  return static_cast<int>(FObjects.size());
 }
 
 TAssociation* TAssociationsContainer::GetItems(int index) const {
-  std::lock_guard lock(mutex_);
-  if (index < 0 || index >= static_cast<int>(objects_.size())) {
+  std::lock_guard lock(FMutex);
+  if (index < 0 || index >= static_cast<int>(FObjects.size())) {
     throw runtime::EIndexOutOfBounds(VrkFormat("Association index out of bounds (%d)", index));
   }
-  return objects_[index].get();
+  return FObjects[index].get();
 }
 
 TAssociation* TAssociationsContainer::GetAssociationFor(const TClassDescriptor* targetClass) {
-  std::lock_guard lock(mutex_);
-  auto cached = cache_.find(targetClass);
-  if (cached != cache_.end()) return cached->second;
+  std::lock_guard lock(FMutex);
+  auto cached = FCache.find(targetClass);
+  if (cached != FCache.end()) return cached->second;
   int best = -1;
   TAssociation* answer = nullptr;
-  for (const auto& association : objects_) {
+  for (const auto& association : FObjects) {
     if (IsBetterFitnessOf(AssociationFitness(targetClass, *association), best)) {
       answer = association.get();
       if (best == 0) break;
     }
   }
-  cache_[targetClass] = answer;
+  FCache[targetClass] = answer;
   return answer;
 }
 
@@ -70,12 +70,12 @@ bool TAssociationsContainer::IsBetterFitnessOf(int candidate, int& best) {
 }
 
 TAssociation* TAssociationsContainer::GetAssociationByClass(const std::type_index& associationClass) {
-  std::lock_guard lock(mutex_);
-  auto cached = cacheByClass_.find(associationClass);
-  if (cached != cacheByClass_.end()) return cached->second;
-  for (const auto& association : objects_) {
+  std::lock_guard lock(FMutex);
+  auto cached = FCacheByClass.find(associationClass);
+  if (cached != FCacheByClass.end()) return cached->second;
+  for (const auto& association : FObjects) {
     if (std::type_index(typeid(*association)) == associationClass) {
-      cacheByClass_[associationClass] = association.get();
+      FCacheByClass[associationClass] = association.get();
       return association.get();
     }
   }
@@ -83,25 +83,25 @@ TAssociation* TAssociationsContainer::GetAssociationByClass(const std::type_inde
 }
 
 void TAssociationsContainer::ClearCache() {
-  std::lock_guard lock(mutex_);
-  cache_.clear();
-  cacheByClass_.clear();
+  std::lock_guard lock(FMutex);
+  FCache.clear();
+  FCacheByClass.clear();
 }
 
 TAssociation* TClassObjectAssociations::GetAssociationForObject(const TVrkObject* object) {
-  return container_.GetAssociationFor(object != nullptr ? &object->ClassType() : nullptr);
+  return FContainer.GetAssociationFor(object != nullptr ? &object->ClassType() : nullptr);
 }
 
 void TClassObjectAssociations::RegisterAssociation(std::unique_ptr<TAssociation> association) {
   const std::type_index type(typeid(*association));
-  if (!allowsDuplicates_ && container_.GetAssociationByClass(type) != nullptr) {
+  if (!FAllowsDuplicates && FContainer.GetAssociationByClass(type) != nullptr) {
     throw EVrkException(VrkFormat("An association object of type \"%s\" has already been registered", type.name()));
   }
-  container_.Add(std::move(association));
+  FContainer.Add(std::move(association));
 }
 
 void TClassObjectAssociations::UnregisterAssociationClass(const std::type_index& associationClass) {
-  if (TAssociation* association = container_.GetAssociationByClass(associationClass)) container_.Remove(association);
+  if (TAssociation* association = FContainer.GetAssociationByClass(associationClass)) FContainer.Remove(association);
 }
 
 void RaiseDuplicateAssociationClass(const std::string& className) {

@@ -71,43 +71,43 @@ class TAssociationsContainer {
   // The first association of exactly that C++ class (cached when found).
   TAssociation* GetAssociationByClass(const std::type_index& associationClass);
   void ClearCache();
-  void Lock() { mutex_.lock(); }
-  void Unlock() { mutex_.unlock(); }
+  void Lock() { FMutex.lock(); }
+  void Unlock() { FMutex.unlock(); }
 
  private:
   static bool IsBetterFitnessOf(int candidate, int& best);
-  mutable std::recursive_mutex mutex_;
-  std::vector<std::unique_ptr<TAssociation>> objects_;
-  std::unordered_map<const TClassDescriptor*, TAssociation*> cache_;
-  std::unordered_map<std::type_index, TAssociation*> cacheByClass_;
+  mutable std::recursive_mutex FMutex;
+  std::vector<std::unique_ptr<TAssociation>> FObjects;
+  std::unordered_map<const TClassDescriptor*, TAssociation*> FCache;
+  std::unordered_map<std::type_index, TAssociation*> FCacheByClass;
 };
 
 class TClassObjectAssociations : public TAbstractAssociationRegistry {
  public:
   explicit TClassObjectAssociations(bool allowsDuplicateAssociationClasses = false)
-      : allowsDuplicates_(allowsDuplicateAssociationClasses) {}
+      : FAllowsDuplicates(allowsDuplicateAssociationClasses) {}
   virtual ~TClassObjectAssociations() = default;
 
-  int Count() const { return container_.Count(); }
-  TAssociation* Items(int index) const { return container_.GetItems(index); }
-  TAssociation* GetAssociationForClass(const TClassDescriptor* targetClass) { return container_.GetAssociationFor(targetClass); }
+  int Count() const { return FContainer.Count(); }
+  TAssociation* Items(int index) const { return FContainer.GetItems(index); }
+  TAssociation* GetAssociationForClass(const TClassDescriptor* targetClass) { return FContainer.GetAssociationFor(targetClass); }
   // A nil object asks with a nil class.
   TAssociation* GetAssociationForObject(const TVrkObject* object);
   TAssociation* GetAssociationByClass(const std::type_index& associationClass) {
-    return container_.GetAssociationByClass(associationClass);
+    return FContainer.GetAssociationByClass(associationClass);
   }
   // Takes ownership; raises "An association object of type \"%s\" has
   // already been registered" for a second association of the same C++ class
   // unless duplicates are allowed.
   void RegisterAssociation(std::unique_ptr<TAssociation> association);
-  void UnregisterAssociation(const TAssociation* association) { container_.Remove(association); }
+  void UnregisterAssociation(const TAssociation* association) { FContainer.Remove(association); }
   void UnregisterAssociationClass(const std::type_index& associationClass);
-  bool AllowsDuplicateAssociationClasses() const { return allowsDuplicates_; }
-  TAssociationsContainer& Associations() { return container_; }
+  bool AllowsDuplicateAssociationClasses() const { return FAllowsDuplicates; }
+  TAssociationsContainer& Associations() { return FContainer; }
 
  private:
-  bool allowsDuplicates_;
-  TAssociationsContainer container_;
+  bool FAllowsDuplicates;
+  TAssociationsContainer FContainer;
 };
 
 // A registry of association classes for a primary of type TPrimary (a class
@@ -127,9 +127,9 @@ class TOOARClass : public TAbstractAssociationRegistry {
 
   virtual ~TOOARClass() = default;
 
-  int Count() const { return static_cast<int>(classes_.size()); }
-  int GetSupportLevelOf(int index, TPrimary primary) const { return classes_.at(index)->GetSupportLevel(primary); }
-  const std::vector<const TAssociationClass*>& AssociationClasses() const { return classes_; }
+  int Count() const { return static_cast<int>(FClasses.size()); }
+  int GetSupportLevelOf(int index, TPrimary primary) const { return FClasses.at(index)->GetSupportLevel(primary); }
+  const std::vector<const TAssociationClass*>& AssociationClasses() const { return FClasses; }
   // Lowest score other than -1, earliest on ties; -1 when none fits.
   int GetBestIndex(TPrimary primary) const {
     int best = -1;
@@ -144,9 +144,9 @@ class TOOARClass : public TAbstractAssociationRegistry {
   // Removes the first occurrence (nothing when absent); the change event
   // runs in either case.
   void UnregisterAssociationClass(const TAssociationClass* associationClass) {
-    for (auto it = classes_.begin(); it != classes_.end(); ++it) {
+    for (auto it = FClasses.begin(); it != FClasses.end(); ++it) {
       if (*it == associationClass) {
-        classes_.erase(it);
+        FClasses.erase(it);
         break;
       }
     }
@@ -154,17 +154,17 @@ class TOOARClass : public TAbstractAssociationRegistry {
   }
   const TAssociationClass* GetAssociationClassFor(TPrimary primary) const {
     const int index = GetBestIndex(primary);
-    return index < 0 ? nullptr : classes_[index];
+    return index < 0 ? nullptr : FClasses[index];
   }
   bool HasAssociationClassFor(TPrimary primary) const { return GetAssociationClassFor(primary) != nullptr; }
-  void SetOnAssociationClassesChanged(TChangedEvent handler) { onChanged_ = std::move(handler); }
+  void SetOnAssociationClassesChanged(TChangedEvent handler) { FOnChanged = std::move(handler); }
   virtual void AssociationClassesChanged(const TAssociationClass* associationClass) {
-    if (onChanged_) onChanged_(associationClass);
+    if (FOnChanged) FOnChanged(associationClass);
   }
 
  private:
-  std::vector<const TAssociationClass*> classes_;
-  TChangedEvent onChanged_;
+  std::vector<const TAssociationClass*> FClasses;
+  TChangedEvent FOnChanged;
 };
 
 // Raises EVrkException with the message of a duplicate registration.
@@ -172,10 +172,10 @@ class TOOARClass : public TAbstractAssociationRegistry {
 
 template <class TPrimary>
 void TOOARClass<TPrimary>::RegisterAssociationClass(const TAssociationClass* associationClass) {
-  for (const TAssociationClass* registered : classes_) {
+  for (const TAssociationClass* registered : FClasses) {
     if (registered == associationClass) RaiseDuplicateAssociationClass(associationClass->ClassName());
   }
-  classes_.push_back(associationClass);
+  FClasses.push_back(associationClass);
   AssociationClassesChanged(associationClass);
 }
 

@@ -13,37 +13,41 @@ void TVrkObjectDeleter::operator()(TVrkObject* object) const {
 }
 
 TClassDescriptor::TClassDescriptor(std::string className, const TClassDescriptor* parent, TFactory factory)
-    : className_(std::move(className)), parent_(parent), factory_(std::move(factory)) {
-  std::string name = className_;
+    : FClassName(std::move(className)), FParent(parent), FFactory(std::move(factory)) {
+  InitialiseTypeName();
+}
+
+void TClassDescriptor::InitialiseTypeName() {
+  std::string name = FClassName;
   if (!name.empty() && name[0] == 'T') name.erase(0, 1);
-  defaultTypeName_ = MakeValidObjectName(name, 1);
+  FDefaultTypeName = MakeValidObjectName(name, 1);
 }
 
 std::string TClassDescriptor::TypeName() const {
-  for (const TClassDescriptor* c = this; c != nullptr; c = c->parent_) {
-    if (c->hasExplicitTypeName_) return c->explicitTypeName_;
+  for (const TClassDescriptor* c = this; c != nullptr; c = c->FParent) {
+    if (c->FHasExplicitTypeName) return c->FExplicitTypeName;
   }
-  return defaultTypeName_;
+  return FDefaultTypeName;
 }
 
 int TClassDescriptor::InheritanceDistance(const TClassDescriptor* ancestor) const {
   int distance = 0;
-  for (const TClassDescriptor* c = this; c != nullptr; c = c->parent_) {
+  for (const TClassDescriptor* c = this; c != nullptr; c = c->FParent) {
     if (ancestor != nullptr && c == ancestor) return distance;
-    if (ancestor == nullptr && c->parent_ == nullptr) return distance;
+    if (ancestor == nullptr && c->FParent == nullptr) return distance;
     ++distance;
   }
   return -1;
 }
 
 TVrkOwned<TVrkObject> TClassDescriptor::Create(TVrkObjectManager* manager) const {
-  if (!factory_) throw EVrkException(VrkFormat("Cannot create an object of the abstract class %s", className_.c_str()));
-  return factory_(manager);
+  if (!FFactory) throw EVrkException(VrkFormat("Cannot create an object of the abstract class %s", FClassName.c_str()));
+  return FFactory(manager);
 }
 
 std::vector<const TClassDescriptor*> TClassDescriptor::Chain() const {
   std::vector<const TClassDescriptor*> chain;
-  for (const TClassDescriptor* c = this; c != nullptr; c = c->parent_) chain.push_back(c);
+  for (const TClassDescriptor* c = this; c != nullptr; c = c->FParent) chain.push_back(c);
   std::reverse(chain.begin(), chain.end());
   return chain;
 }

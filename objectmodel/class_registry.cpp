@@ -9,40 +9,40 @@
 namespace vrk::objectmodel {
 
 void TTypeNameToClassRegistry::RegisterClass(const TClassDescriptor& aClass) {
-  const std::string name = policy_.typeNameOf(aClass);
-  if (policy_.isValidName && !policy_.isValidName(name)) {
+  const std::string name = FPolicy.typeNameOf(aClass);
+  if (FPolicy.isValidName && !FPolicy.isValidName(name)) {
     throw EVrkException(VrkFormat("Invalid registration name \"%s\"", name.c_str()));
   }
   const std::string key = AsciiLowerCase(name);
-  if (classes_.count(key) != 0) throw EVrkException(VrkFormat("Cannot register two classes by the name %s.", name.c_str()));
-  classes_.emplace(key, &aClass);
+  if (FClasses.count(key) != 0) throw EVrkException(VrkFormat("Cannot register two classes by the name %s.", name.c_str()));
+  FClasses.emplace(key, &aClass);
 }
 
 void TTypeNameToClassRegistry::UnregisterClass(const TClassDescriptor& aClass) {
-  classes_.erase(AsciiLowerCase(policy_.typeNameOf(aClass)));
+  FClasses.erase(AsciiLowerCase(FPolicy.typeNameOf(aClass)));
 }
 
 const TClassDescriptor* TTypeNameToClassRegistry::GetClassByTypeName(const std::string& typeName) const {
-  auto it = classes_.find(AsciiLowerCase(typeName));
-  if (it != classes_.end()) return it->second;
+  auto it = FClasses.find(AsciiLowerCase(typeName));
+  if (it != FClasses.end()) return it->second;
   std::string current;
-  if (policy_.currentNameOf && policy_.currentNameOf(typeName, current)) {
-    it = classes_.find(AsciiLowerCase(current));
-    if (it != classes_.end()) return it->second;
+  if (FPolicy.currentNameOf && FPolicy.currentNameOf(typeName, current)) {
+    it = FClasses.find(AsciiLowerCase(current));
+    if (it != FClasses.end()) return it->second;
   }
   return nullptr;
 }
 
 std::string TTypeNameToClassRegistry::GetClassTypeNameByIndex(int index) const {
   if (index < 0 || index >= Count()) throw runtime::EIndexOutOfBounds(VrkFormat("List index out of bounds (%d)", index));
-  auto it = classes_.begin();
+  auto it = FClasses.begin();
   std::advance(it, index);
   return it->first;
 }
 
 void TTypeNameToClassRegistry::EnumClasses(const TClassDescriptor* ancestor,
                                            const std::function<void(const TClassDescriptor&)>& callback) const {
-  for (const auto& entry : classes_) {
+  for (const auto& entry : FClasses) {
     if (entry.second->InheritanceDistance(ancestor) >= 0) callback(*entry.second);
   }
 }

@@ -27,7 +27,7 @@ class TTypeNameToClassRegistry {
     std::function<bool(const std::string&)> isValidName;
     std::function<bool(const std::string&, std::string&)> currentNameOf;
   };
-  explicit TTypeNameToClassRegistry(TPolicy policy) : policy_(std::move(policy)) {}
+  explicit TTypeNameToClassRegistry(TPolicy policy) : FPolicy(std::move(policy)) {}
 
   // Raises "Invalid registration name \"%s\"" or "Cannot register two
   // classes by the name %s.".
@@ -37,16 +37,16 @@ class TTypeNameToClassRegistry {
   const TClassDescriptor* GetClassByTypeName(const std::string& typeName) const;
   // The lower-cased key at that position of the key order.
   std::string GetClassTypeNameByIndex(int index) const;
-  int Count() const { return static_cast<int>(classes_.size()); }
+  int Count() const { return static_cast<int>(FClasses.size()); }
   // Every registered class that is "ancestor" or derives from it (nil: all),
   // in key order.
   void EnumClasses(const TClassDescriptor* ancestor,
                    const std::function<void(const TClassDescriptor&)>& callback) const;
-  void Clear() { classes_.clear(); }
+  void Clear() { FClasses.clear(); }
 
  private:
-  TPolicy policy_;
-  std::map<std::string, const TClassDescriptor*> classes_;
+  TPolicy FPolicy;
+  std::map<std::string, const TClassDescriptor*> FClasses;
 };
 
 // The registry of TVrkObject classes (type name: GetObjectTypeName; valid

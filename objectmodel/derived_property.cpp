@@ -6,8 +6,6 @@ namespace vrk::objectmodel {
 
 // ---- Numbers with a unit ---------------------------------------------------
 
-VRK_IMPLEMENT_ABSTRACT_CLASS(TIPDoubleWithUnitDeclaration, TIPDoubleDeclaration)
-
 TIPDoubleWithUnitDeclaration::TIPDoubleWithUnitDeclaration(const std::string& propName,
                                                            TVrkIntrinsicPropertyConfig config, double min, double max,
                                                            runtime::units::TUnit unit, const std::string& caption,
@@ -34,17 +32,12 @@ std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TIPDoubleWithUnitDeclaration::
   return copy;
 }
 
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPDoubleWithUnit, TIPDouble)
-
 runtime::units::TUnit TIPDoubleWithUnit::UnitType() const {
   const auto* d = dynamic_cast<const TIPDoubleWithUnitDeclaration*>(Declaration());
   return d != nullptr ? d->UnitType() : runtime::units::unDummy;
 }
 
 // ---- Derived external declarations -----------------------------------------
-
-VRK_IMPLEMENT_ABSTRACT_CLASS(TVrkIntrinsicProperty_DerivedExternalDeclaration_Abstract,
-                             TVrkIntrinsicPropertyDeclaration)
 
 const TVrkIntrinsicPropertyDeclaration*
 TVrkIntrinsicProperty_DerivedExternalDeclaration_Abstract::GetDeclarationForMultiSelect() const {
@@ -59,9 +52,6 @@ void TVrkIntrinsicProperty_DerivedExternalDeclaration_Abstract::Assign(
   FMultiselectDeclaration.reset();
   if (other.FMultiselectDeclaration) FMultiselectDeclaration = other.FMultiselectDeclaration->CreateDuplicate();
 }
-
-VRK_IMPLEMENT_ABSTRACT_CLASS(TIPVrkObject_DerivedExternalDeclaration,
-                             TVrkIntrinsicProperty_DerivedExternalDeclaration_Abstract)
 
 TIPVrkObject_DerivedExternalDeclaration::TIPVrkObject_DerivedExternalDeclaration(
     const std::string& propName, const TClassDescriptor* associatedClass, TVrkIntrinsicPropertyConfig config,
@@ -98,9 +88,6 @@ TIPVrkObject_DerivedExternalDeclaration::CreateDeclarationForMultiSelect() const
   return std::make_unique<TVrkIntrinsicPropertyDeclaration>(OriginalName(), TIPVrkObject::StaticClass(),
                                                             AssociatedClass(), Configuration(), Caption());
 }
-
-VRK_IMPLEMENT_ABSTRACT_CLASS(TIPText_DerivedExternalDeclaration,
-                             TVrkIntrinsicProperty_DerivedExternalDeclaration_Abstract)
 
 TIPText_DerivedExternalDeclaration::TIPText_DerivedExternalDeclaration(const std::string& propName,
                                                                        TVrkIntrinsicPropertyConfig config,
@@ -139,9 +126,6 @@ TIPText_DerivedExternalDeclaration::CreateDeclarationForMultiSelect() const {
                                                             Caption());
 }
 
-VRK_IMPLEMENT_ABSTRACT_CLASS(TIPBoolean_DerivedExternalDeclaration,
-                             TVrkIntrinsicProperty_DerivedExternalDeclaration_Abstract)
-
 TIPBoolean_DerivedExternalDeclaration::TIPBoolean_DerivedExternalDeclaration(const std::string& propName,
                                                                              TVrkIntrinsicPropertyConfig config,
                                                                              TGetter getter, TSetter setter,
@@ -178,8 +162,6 @@ TIPBoolean_DerivedExternalDeclaration::CreateDeclarationForMultiSelect() const {
   return std::make_unique<TVrkIntrinsicPropertyDeclaration>(OriginalName(), TIPBoolean::StaticClass(),
                                                             Configuration(), Caption());
 }
-
-VRK_IMPLEMENT_ABSTRACT_CLASS(TIPEnumeration_DerivedExternalDeclaration, TIPEnumerationDeclaration)
 
 TIPEnumeration_DerivedExternalDeclaration::TIPEnumeration_DerivedExternalDeclaration(
     const std::string& propName, const TClassDescriptor& propClass, TVrkIntrinsicPropertyConfig config,
@@ -218,11 +200,7 @@ std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TIPEnumeration_DerivedExternal
 
 // ---- Derived external properties -------------------------------------------
 
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPVrkObject_DerivedExternal, TIPVrkObject)
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPText_DerivedExternal, TIPText)
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPBoolean_DerivedExternal, TIPBoolean)
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPEnumeration_DerivedExternal, TIPEnumeration)
-
+    
 TVrkObject* TIPVrkObject_DerivedExternal::GetValue() const {
   const auto* d = dynamic_cast<const TIPVrkObject_DerivedExternalDeclaration*>(Declaration());
   return d != nullptr ? d->GetValue(*this) : nullptr;
@@ -264,55 +242,5 @@ void TIPEnumeration_DerivedExternal::SetIntValue(std::int32_t value) {
 }
 
 // ---- Declaration-list shortcuts --------------------------------------------
-
-int AddDoubleWithUnit(TVrkIntrinsicPropertyDeclarationList& list, const std::string& propName,
-                      TVrkIntrinsicPropertyConfig config, double min, double max, runtime::units::TUnit unit,
-                      const std::string& caption, std::int32_t nrAccurateDigits) {
-  return list.Add(
-      std::make_unique<TIPDoubleWithUnitDeclaration>(propName, config, min, max, unit, caption, nrAccurateDigits));
-}
-
-int AddEnumeration(TVrkIntrinsicPropertyDeclarationList& list, const std::string& propName,
-                   const TClassDescriptor& propClass, TVrkIntrinsicPropertyConfig config,
-                   const std::vector<std::string>& texts, const std::string& caption) {
-  return list.Add(std::make_unique<TIPEnumerationDeclaration>(propName, propClass, config, texts, caption));
-}
-
-int AddDerivedExternalText(TVrkIntrinsicPropertyDeclarationList& list, const std::string& propName,
-                           TVrkIntrinsicPropertyConfig config, TIPText_DerivedExternalDeclaration::TGetter getter,
-                           TIPText_DerivedExternalDeclaration::TSetter setter, const std::string& caption) {
-  return list.Add(std::make_unique<TIPText_DerivedExternalDeclaration>(propName, config, std::move(getter),
-                                                                       std::move(setter), caption));
-}
-
-int AddDerivedExternalEnumeration(TVrkIntrinsicPropertyDeclarationList& list, const std::string& propName,
-                                  const TClassDescriptor& propClass, TVrkIntrinsicPropertyConfig config,
-                                  const std::vector<std::string>& texts,
-                                  TIPEnumeration_DerivedExternalDeclaration::TGetter getter,
-                                  TIPEnumeration_DerivedExternalDeclaration::TSetter setter,
-                                  const std::string& caption) {
-  return list.Add(std::make_unique<TIPEnumeration_DerivedExternalDeclaration>(
-      propName, propClass, config, texts, std::move(getter), std::move(setter), caption));
-}
-
-int AddDerivedExternalBoolean(TVrkIntrinsicPropertyDeclarationList& list, const std::string& propName,
-                              TVrkIntrinsicPropertyConfig config,
-                              TIPBoolean_DerivedExternalDeclaration::TGetter getter,
-                              TIPBoolean_DerivedExternalDeclaration::TSetter setter, const std::string& caption) {
-  return list.Add(std::make_unique<TIPBoolean_DerivedExternalDeclaration>(propName, config, std::move(getter),
-                                                                          std::move(setter), caption));
-}
-
-void RegisterDerivedPropertyKinds() {
-  TIPDoubleWithUnit::StaticClass().SetTypeName("NumberWithUnit");
-  TIPDoubleWithUnitDeclaration::StaticClass().SetTypeName("DeclarationDoubleWithUnit");
-  TVrkObjectClassRegistry().RegisterClass(TIPDoubleWithUnit::StaticClass());
-  TVrkIntrinsicPropertyDeclarationClassRegistry::RegisterClass(TIPDoubleWithUnitDeclaration::StaticClass());
-}
-
-void UnregisterDerivedPropertyKinds() {
-  TVrkObjectClassRegistry().UnregisterClass(TIPDoubleWithUnit::StaticClass());
-  TVrkIntrinsicPropertyDeclarationClassRegistry::UnregisterClass(TIPDoubleWithUnitDeclaration::StaticClass());
-}
 
 }  // namespace vrk::objectmodel

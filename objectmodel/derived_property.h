@@ -30,7 +30,7 @@
 namespace vrk::objectmodel {
 
 class TIPDoubleWithUnitDeclaration : public TIPDoubleDeclaration {
-  VRK_DECLARE_CLASS(TIPDoubleWithUnitDeclaration)
+  VRK_CLASS(TIPDoubleWithUnitDeclaration, .typeName = "DeclarationDoubleWithUnit")
  public:
   // With the property class TIPDoubleWithUnit.
   TIPDoubleWithUnitDeclaration(const std::string& propName, TVrkIntrinsicPropertyConfig config, double min,
@@ -51,7 +51,7 @@ class TIPDoubleWithUnitDeclaration : public TIPDoubleDeclaration {
 };
 
 class TIPDoubleWithUnit : public TIPDouble {
-  VRK_DECLARE_CLASS(TIPDoubleWithUnit)
+  VRK_CLASS(TIPDoubleWithUnit, .typeName = "NumberWithUnit")
  public:
   using TIPDouble::TIPDouble;
   // The declaration's unit; unDummy for a plain number declaration.
@@ -60,7 +60,7 @@ class TIPDoubleWithUnit : public TIPDouble {
 
 // Base of the derived declarations: owns the multi-select declaration.
 class TVrkIntrinsicProperty_DerivedExternalDeclaration_Abstract : public TVrkIntrinsicPropertyDeclaration {
-  VRK_DECLARE_CLASS(TVrkIntrinsicProperty_DerivedExternalDeclaration_Abstract)
+  VRK_CLASS(TVrkIntrinsicProperty_DerivedExternalDeclaration_Abstract)
  public:
   using TVrkIntrinsicPropertyDeclaration::TVrkIntrinsicPropertyDeclaration;
 
@@ -80,7 +80,7 @@ class TVrkIntrinsicProperty_DerivedExternalDeclaration_Abstract : public TVrkInt
 };
 
 class TIPVrkObject_DerivedExternalDeclaration : public TVrkIntrinsicProperty_DerivedExternalDeclaration_Abstract {
-  VRK_DECLARE_CLASS(TIPVrkObject_DerivedExternalDeclaration)
+  VRK_CLASS(TIPVrkObject_DerivedExternalDeclaration)
  public:
   using TGetter = std::function<TVrkObject*(const TVrkIntrinsicProperty&)>;
   using TSetter = std::function<void(TVrkIntrinsicProperty&, TVrkObject*)>;
@@ -104,7 +104,7 @@ class TIPVrkObject_DerivedExternalDeclaration : public TVrkIntrinsicProperty_Der
 };
 
 class TIPText_DerivedExternalDeclaration : public TVrkIntrinsicProperty_DerivedExternalDeclaration_Abstract {
-  VRK_DECLARE_CLASS(TIPText_DerivedExternalDeclaration)
+  VRK_CLASS(TIPText_DerivedExternalDeclaration)
  public:
   using TGetter = std::function<std::string(const TVrkIntrinsicProperty&)>;
   using TSetter = std::function<void(TVrkIntrinsicProperty&, const std::string&)>;
@@ -126,7 +126,7 @@ class TIPText_DerivedExternalDeclaration : public TVrkIntrinsicProperty_DerivedE
 };
 
 class TIPBoolean_DerivedExternalDeclaration : public TVrkIntrinsicProperty_DerivedExternalDeclaration_Abstract {
-  VRK_DECLARE_CLASS(TIPBoolean_DerivedExternalDeclaration)
+  VRK_CLASS(TIPBoolean_DerivedExternalDeclaration)
  public:
   using TGetter = std::function<bool(const TVrkIntrinsicProperty&)>;
   using TSetter = std::function<void(TVrkIntrinsicProperty&, bool)>;
@@ -149,7 +149,7 @@ class TIPBoolean_DerivedExternalDeclaration : public TVrkIntrinsicProperty_Deriv
 
 // An enumeration declaration (all its checks) whose value lives elsewhere.
 class TIPEnumeration_DerivedExternalDeclaration : public TIPEnumerationDeclaration {
-  VRK_DECLARE_CLASS(TIPEnumeration_DerivedExternalDeclaration)
+  VRK_CLASS(TIPEnumeration_DerivedExternalDeclaration)
  public:
   using TGetter = std::function<std::int32_t(const TVrkIntrinsicProperty&)>;
   using TSetter = std::function<void(TVrkIntrinsicProperty&, std::int32_t)>;
@@ -175,7 +175,7 @@ class TIPEnumeration_DerivedExternalDeclaration : public TIPEnumerationDeclarati
 };
 
 class TIPVrkObject_DerivedExternal : public TIPVrkObject {
-  VRK_DECLARE_CLASS(TIPVrkObject_DerivedExternal)
+  VRK_CLASS(TIPVrkObject_DerivedExternal)
  public:
   using TIPVrkObject::TIPVrkObject;
   TVrkObject* GetValue() const override;
@@ -186,7 +186,7 @@ class TIPVrkObject_DerivedExternal : public TIPVrkObject {
 };
 
 class TIPText_DerivedExternal : public TIPText {
-  VRK_DECLARE_CLASS(TIPText_DerivedExternal)
+  VRK_CLASS(TIPText_DerivedExternal)
  public:
   using TIPText::TIPText;
   std::string GetValue() const override;
@@ -196,7 +196,7 @@ class TIPText_DerivedExternal : public TIPText {
 };
 
 class TIPBoolean_DerivedExternal : public TIPBoolean {
-  VRK_DECLARE_CLASS(TIPBoolean_DerivedExternal)
+  VRK_CLASS(TIPBoolean_DerivedExternal)
  public:
   using TIPBoolean::TIPBoolean;
   bool GetValue() const override;
@@ -206,7 +206,7 @@ class TIPBoolean_DerivedExternal : public TIPBoolean {
 };
 
 class TIPEnumeration_DerivedExternal : public TIPEnumeration {
-  VRK_DECLARE_CLASS(TIPEnumeration_DerivedExternal)
+  VRK_CLASS(TIPEnumeration_DerivedExternal)
  public:
   using TIPEnumeration::TIPEnumeration;
   std::int32_t GetIntValue() const override;
@@ -214,31 +214,5 @@ class TIPEnumeration_DerivedExternal : public TIPEnumeration {
   bool GetIsDerived() const override { return true; }
   const TClassDescriptor& GetStaticEquivalent() const override { return TIPEnumeration::StaticClass(); }
 };
-
-// Shortcuts that make a declaration and append it with the list's Add.
-int AddDoubleWithUnit(TVrkIntrinsicPropertyDeclarationList& list, const std::string& propName,
-                      TVrkIntrinsicPropertyConfig config, double min, double max, runtime::units::TUnit unit,
-                      const std::string& caption, std::int32_t nrAccurateDigits = -1);
-int AddEnumeration(TVrkIntrinsicPropertyDeclarationList& list, const std::string& propName,
-                   const TClassDescriptor& propClass, TVrkIntrinsicPropertyConfig config,
-                   const std::vector<std::string>& texts, const std::string& caption);
-int AddDerivedExternalText(TVrkIntrinsicPropertyDeclarationList& list, const std::string& propName,
-                           TVrkIntrinsicPropertyConfig config, TIPText_DerivedExternalDeclaration::TGetter getter,
-                           TIPText_DerivedExternalDeclaration::TSetter setter, const std::string& caption);
-int AddDerivedExternalEnumeration(TVrkIntrinsicPropertyDeclarationList& list, const std::string& propName,
-                                  const TClassDescriptor& propClass, TVrkIntrinsicPropertyConfig config,
-                                  const std::vector<std::string>& texts,
-                                  TIPEnumeration_DerivedExternalDeclaration::TGetter getter,
-                                  TIPEnumeration_DerivedExternalDeclaration::TSetter setter,
-                                  const std::string& caption);
-int AddDerivedExternalBoolean(TVrkIntrinsicPropertyDeclarationList& list, const std::string& propName,
-                              TVrkIntrinsicPropertyConfig config,
-                              TIPBoolean_DerivedExternalDeclaration::TGetter getter,
-                              TIPBoolean_DerivedExternalDeclaration::TSetter setter, const std::string& caption);
-
-// Registers TIPDoubleWithUnit and its declaration by type name (the derived
-// kinds are not registered).
-void RegisterDerivedPropertyKinds();
-void UnregisterDerivedPropertyKinds();
 
 }  // namespace vrk::objectmodel

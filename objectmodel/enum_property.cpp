@@ -52,8 +52,6 @@ std::string CompactKey(const std::string& text) { return NameToCompactKey(text, 
 
 // ---- TIPEnumerationDeclaration ---------------------------------------------
 
-VRK_IMPLEMENT_ABSTRACT_CLASS(TIPEnumerationDeclaration, TVrkIntrinsicPropertyDeclaration)
-
 TIPEnumerationDeclaration::TIPEnumerationDeclaration(const std::string& propName, const TClassDescriptor& propClass,
                                                      const TClassDescriptor* associatedClass,
                                                      TVrkIntrinsicPropertyConfig config, const std::string& caption)
@@ -145,8 +143,6 @@ std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TIPEnumerationDeclaration::Cre
 }
 
 // ---- TIPEnumeration --------------------------------------------------------
-
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPEnumeration, TVrkIntrinsicProperty)
 
 const TIPEnumerationDeclaration* TIPEnumeration::EnumerationDeclaration() const {
   return dynamic_cast<const TIPEnumerationDeclaration*>(Declaration());
@@ -402,8 +398,6 @@ bool TIPEnumeration::IsEmpty() const {
 
 // ---- Class enumerations ----------------------------------------------------
 
-VRK_IMPLEMENT_ABSTRACT_CLASS(TIPClassEnumDeclaration, TIPEnumerationDeclaration)
-
 TIPClassEnumDeclaration::TIPClassEnumDeclaration(const std::string& propName, const TClassDescriptor& propClass,
                                                  TVrkIntrinsicPropertyConfig config,
                                                  const std::vector<std::string>& texts,
@@ -444,8 +438,6 @@ std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TIPClassEnumDeclaration::Creat
   copy->Assign(*this);
   return copy;
 }
-
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPClassEnum, TIPEnumeration)
 
 const TIPClassEnumDeclaration* TIPClassEnum::ClassEnumDeclaration() const {
   return dynamic_cast<const TIPClassEnumDeclaration*>(Declaration());
@@ -502,24 +494,6 @@ std::string detail::DemangledTypeName(const std::type_info& type) {
   std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                     std::free);
   return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
-}
-
-void RegisterEnumerationKinds() {
-  TIPEnumeration::StaticClass().SetTypeName("Enumeration");
-  TIPClassEnum::StaticClass().SetTypeName("ClassEnumeration");
-  TIPEnumerationDeclaration::StaticClass().SetTypeName("DeclarationEnumeration");
-  TIPClassEnumDeclaration::StaticClass().SetTypeName("DeclarationClassEnumeration");
-  TVrkObjectClassRegistry().RegisterClass(TIPEnumeration::StaticClass());
-  TVrkObjectClassRegistry().RegisterClass(TIPClassEnum::StaticClass());
-  TVrkIntrinsicPropertyDeclarationClassRegistry::RegisterClass(TIPEnumerationDeclaration::StaticClass());
-  TVrkIntrinsicPropertyDeclarationClassRegistry::RegisterClass(TIPClassEnumDeclaration::StaticClass());
-}
-
-void UnregisterEnumerationKinds() {
-  TVrkObjectClassRegistry().UnregisterClass(TIPEnumeration::StaticClass());
-  TVrkObjectClassRegistry().UnregisterClass(TIPClassEnum::StaticClass());
-  TVrkIntrinsicPropertyDeclarationClassRegistry::UnregisterClass(TIPEnumerationDeclaration::StaticClass());
-  TVrkIntrinsicPropertyDeclarationClassRegistry::UnregisterClass(TIPClassEnumDeclaration::StaticClass());
 }
 
 }  // namespace vrk::objectmodel

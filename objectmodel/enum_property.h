@@ -35,7 +35,7 @@ class TIPEnumeration;
 bool TryTextToInt32(const std::string& text, std::int32_t& value);
 
 class TIPEnumerationDeclaration : public TVrkIntrinsicPropertyDeclaration {
-  VRK_DECLARE_CLASS(TIPEnumerationDeclaration)
+  VRK_CLASS(TIPEnumerationDeclaration, .typeName = "DeclarationEnumeration")
  public:
   // Values an editor does not offer (property, position).
   using TIsHiddenFromVisualization = std::function<bool(const TIPEnumeration&, int)>;
@@ -102,7 +102,7 @@ class TIPEnumerationDeclaration : public TVrkIntrinsicPropertyDeclaration {
 };
 
 class TIPEnumeration : public TVrkIntrinsicProperty {
-  VRK_DECLARE_CLASS(TIPEnumeration)
+  VRK_CLASS(TIPEnumeration, .typeName = "Enumeration")
  public:
   TIPEnumeration(TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration)
       : TVrkIntrinsicProperty(owner, declaration) {}
@@ -183,7 +183,7 @@ class TIPEnumeration : public TVrkIntrinsicProperty {
 
 // An enumeration whose every text stands for an observable class.
 class TIPClassEnumDeclaration : public TIPEnumerationDeclaration {
-  VRK_DECLARE_CLASS(TIPClassEnumDeclaration)
+  VRK_CLASS(TIPClassEnumDeclaration, .typeName = "DeclarationClassEnumeration")
  public:
   // "classes" holds one class per text (same positions); a different count
   // raises EVrkException naming both counts.
@@ -208,7 +208,7 @@ class TIPClassEnumDeclaration : public TIPEnumerationDeclaration {
 };
 
 class TIPClassEnum : public TIPEnumeration {
-  VRK_DECLARE_CLASS(TIPClassEnum)
+  VRK_CLASS(TIPClassEnum, .typeName = "ClassEnumeration")
  public:
   using TIPEnumeration::TIPEnumeration;
   const TIPClassEnumDeclaration* ClassEnumDeclaration() const;
@@ -242,25 +242,11 @@ struct TIPEnumerationTypedUtils {
 // TIPEnumerationTyped<T>::StaticClass().
 template <class T>
 class TIPEnumerationTyped : public TIPEnumeration {
+  VRK_TEMPLATE_CLASS(TIPEnumerationTyped, TIPEnumeration,
+                     "TIPEnumerationTyped<" + detail::DemangledTypeName(typeid(T)) + ">")
  public:
   TIPEnumerationTyped(TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration)
       : TIPEnumeration(owner, declaration) {}
-
-  static TClassDescriptor& StaticClass() {
-    static TClassDescriptor descriptor(
-        "TIPEnumerationTyped<" + detail::DemangledTypeName(typeid(T)) + ">", &TIPEnumeration::StaticClass(),
-        [](TVrkObjectManager*) -> TVrkOwned<TVrkObject> {
-          return VrkNew<TIPEnumerationTyped<T>>(nullptr, nullptr);
-        });
-    static const bool registered = detail::RegisterPropertyFactory(
-        descriptor, [](TVrkObservableObject* owner,
-                       const TVrkIntrinsicPropertyDeclaration* declaration) -> TVrkOwned<TVrkIntrinsicProperty> {
-          return VrkNew<TIPEnumerationTyped<T>>(owner, declaration);
-        });
-    (void)registered;
-    return descriptor;
-  }
-  const TClassDescriptor& ClassType() const override { return StaticClass(); }
 
   virtual T GetValue() const {
     T value;
@@ -276,7 +262,5 @@ class TIPEnumerationTyped : public TIPEnumeration {
   T Value() const { return GetValue(); }
 };
 
-void RegisterEnumerationKinds();
-void UnregisterEnumerationKinds();
 
 }  // namespace vrk::objectmodel

@@ -4,9 +4,7 @@
 
 namespace vrk::objectmodel {
 
-VRK_IMPLEMENT_PROPERTY_CLASS_NAMED(TIPParent, TIPVrkObject, "Object")
-VRK_IMPLEMENT_PROPERTY_CLASS_NAMED(TIPVrkObservableUserFeaturesList, TIPVrkObject, "Object")
-
+  
 TVrkObject* TIPParent::GetValue() const {
   const auto* parentable = dynamic_cast<const TVrkParentableObject*>(Owner());
   return parentable != nullptr ? parentable->GetParent() : nullptr;

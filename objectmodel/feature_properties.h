@@ -10,7 +10,7 @@ namespace vrk::objectmodel {
 
 // The owner's parent when the owner is a TVrkParentableObject, else nil.
 class TIPParent : public TIPVrkObject {
-  VRK_DECLARE_CLASS(TIPParent)
+  VRK_CLASS(TIPParent, .typeName = "Object")
  public:
   using TIPVrkObject::TIPVrkObject;
   TVrkObject* GetValue() const override;
@@ -23,7 +23,7 @@ class TIPParent : public TIPVrkObject {
 
 // The owner's user-feature list; nil without owner or list.
 class TIPVrkObservableUserFeaturesList : public TIPVrkObject {
-  VRK_DECLARE_CLASS(TIPVrkObservableUserFeaturesList)
+  VRK_CLASS(TIPVrkObservableUserFeaturesList, .typeName = "Object")
  public:
   using TIPVrkObject::TIPVrkObject;
   TVrkObject* GetValue() const override;

@@ -18,8 +18,8 @@ std::int32_t ReadI32(const std::uint8_t* p) {
 std::int16_t ReadI16(const std::uint8_t* p) { return static_cast<std::int16_t>(p[0] | (p[1] << 8)); }
 
 struct TGraphicClassList {
-  std::mutex mutex;
-  std::vector<TGraphicClass> classes;
+  std::mutex Mutex;
+  std::vector<TGraphicClass> Classes;
 };
 TGraphicClassList& ClassList() {
   static TGraphicClassList list;
@@ -84,7 +84,7 @@ void TMetafileGraphic::LoadFromBytes(std::span<const std::uint8_t> bytes) {
   FHeight = height < 0 ? 0 : height;
 }
 
-const std::vector<TGraphicClass>& RegisteredGraphicClasses() { return ClassList().classes; }
+const std::vector<TGraphicClass>& RegisteredGraphicClasses() { return ClassList().Classes; }
 
 int IndexOfGraphicClass(TGraphicClass graphicClass) {
   const auto& classes = RegisteredGraphicClasses();
@@ -95,15 +95,15 @@ int IndexOfGraphicClass(TGraphicClass graphicClass) {
 
 void InitRegisteredGraphicClasses() {
   auto& list = ClassList();
-  std::lock_guard<std::mutex> lock(list.mutex);
-  list.classes = {TBitmapGraphic::StaticClass(), TMetafileGraphic::StaticClass(), TJpegGraphic::StaticClass(),
+  std::lock_guard<std::mutex> lock(list.Mutex);
+  list.Classes = {TBitmapGraphic::StaticClass(), TMetafileGraphic::StaticClass(), TJpegGraphic::StaticClass(),
                   TPngGraphic::StaticClass()};
 }
 
 void FreeRegisteredGraphicClasses() {
   auto& list = ClassList();
-  std::lock_guard<std::mutex> lock(list.mutex);
-  list.classes.clear();
+  std::lock_guard<std::mutex> lock(list.Mutex);
+  list.Classes.clear();
 }
 
 }  // namespace vrk::objectmodel

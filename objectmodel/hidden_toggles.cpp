@@ -12,10 +12,10 @@ namespace vrk::objectmodel {
 namespace {
 
 struct TToggleState {
-  std::shared_mutex mutex;  // guards "values"; task threads read while scripts write
-  std::map<std::string, bool, std::less<>> values;
-  std::once_flag folderOnce;
-  std::string folder;
+  std::shared_mutex Mutex;  // guards Values; task threads read while scripts write
+  std::map<std::string, bool, std::less<>> Values;
+  std::once_flag FolderOnce;
+  std::string Folder;
 };
 
 TToggleState& State() {
@@ -42,16 +42,16 @@ std::string ComputeToggleFolder() {
 std::optional<bool> TRuntimeSettings::Find(std::string_view toggleName) const {
   TToggleState& state = State();
   const std::string key = LowerAscii(toggleName);
-  std::shared_lock lock(state.mutex);
-  const auto it = state.values.find(key);
-  if (it == state.values.end()) return std::nullopt;
+  std::shared_lock lock(state.Mutex);
+  const auto it = state.Values.find(key);
+  if (it == state.Values.end()) return std::nullopt;
   return it->second;
 }
 
 std::map<std::string, bool> TRuntimeSettings::Snapshot() const {
   TToggleState& state = State();
-  std::shared_lock lock(state.mutex);
-  return {state.values.begin(), state.values.end()};
+  std::shared_lock lock(state.Mutex);
+  return {state.Values.begin(), state.Values.end()};
 }
 
 TRuntimeSettings& RuntimeSettings() {
@@ -61,8 +61,8 @@ TRuntimeSettings& RuntimeSettings() {
 
 const std::string& ToggleFolder() {
   TToggleState& state = State();
-  std::call_once(state.folderOnce, [&] { state.folder = ComputeToggleFolder(); });
-  return state.folder;
+  std::call_once(state.FolderOnce, [&] { state.Folder = ComputeToggleFolder(); });
+  return state.Folder;
 }
 
 bool HiddenSettingEnabled(std::string_view toggleName) {
@@ -79,23 +79,23 @@ bool HiddenSettingEnabled(std::string_view toggleName) {
 void SetHiddenSetting(std::string_view toggleName, bool value) {
   TToggleState& state = State();
   std::string key = LowerAscii(toggleName);
-  std::unique_lock lock(state.mutex);
-  state.values[std::move(key)] = value;
+  std::unique_lock lock(state.Mutex);
+  state.Values[std::move(key)] = value;
 }
 
 void ClearHiddenSetting(std::string_view toggleName) {
   TToggleState& state = State();
   const std::string key = LowerAscii(toggleName);
-  std::unique_lock lock(state.mutex);
-  state.values.erase(key);
+  std::unique_lock lock(state.Mutex);
+  state.Values.erase(key);
 }
 
 void InitialiseHiddenToggles() { (void)ToggleFolder(); }
 
 void FinaliseHiddenToggles() {
   TToggleState& state = State();
-  std::unique_lock lock(state.mutex);
-  state.values.clear();
+  std::unique_lock lock(state.Mutex);
+  state.Values.clear();
 }
 
 }  // namespace vrk::objectmodel

@@ -20,16 +20,16 @@ namespace {
 }  // namespace
 
 TVrkIntegerList::~TVrkIntegerList() {
-  onChange_ = nullptr;
-  onChanging_ = nullptr;
+  FOnChange = nullptr;
+  FOnChanging = nullptr;
 }
 
 void TVrkIntegerList::NotifyChanged() {
-  if (updateCount_ == 0 && onChange_) onChange_(this);
+  if (FUpdateCount == 0 && FOnChange) FOnChange(this);
 }
 
 void TVrkIntegerList::NotifyChanging() {
-  if (updateCount_ == 0 && onChanging_) onChanging_(this);
+  if (FUpdateCount == 0 && FOnChanging) FOnChanging(this);
 }
 
 void TVrkIntegerList::UpdateStateChanged(bool updating) {
@@ -41,13 +41,13 @@ void TVrkIntegerList::UpdateStateChanged(bool updating) {
 }
 
 void TVrkIntegerList::BeginUpdate() {
-  if (updateCount_ == 0) UpdateStateChanged(true);
-  ++updateCount_;
+  if (FUpdateCount == 0) UpdateStateChanged(true);
+  ++FUpdateCount;
 }
 
 void TVrkIntegerList::EndUpdate() {
-  --updateCount_;
-  if (updateCount_ == 0) UpdateStateChanged(false);
+  --FUpdateCount;
+  if (FUpdateCount == 0) UpdateStateChanged(false);
 }
 
 void TVrkIntegerList::CheckIndex(int index) const {
@@ -58,66 +58,66 @@ void TVrkIntegerList::SetCapacity(int value) {
   if (value < Count() || value > kMaxItems) {
     throw EListError(VrkFormat("List capacity out of bounds (%d)", value));
   }
-  capacity_ = value;
-  items_.reserve(static_cast<std::size_t>(value));
+  FCapacity = value;
+  FItems.reserve(static_cast<std::size_t>(value));
 }
 
 void TVrkIntegerList::Grow() {
   int delta;
-  if (capacity_ > 64) {
-    delta = capacity_ / 4;
-  } else if (capacity_ > 8) {
+  if (FCapacity > 64) {
+    delta = FCapacity / 4;
+  } else if (FCapacity > 8) {
     delta = 16;
   } else {
     delta = 4;
   }
-  SetCapacity(std::min(capacity_ + delta, kMaxItems));
+  SetCapacity(std::min(FCapacity + delta, kMaxItems));
 }
 
 void TVrkIntegerList::SetSorted(bool value) {
-  if (value == sorted_) return;
+  if (value == FSorted) return;
   if (value) Sort();
-  sorted_ = value;
+  FSorted = value;
 }
 
 std::int32_t TVrkIntegerList::Get(int index) const {
   if (index < 0 || index >= Count()) throw EVrkException(VrkFormat("Invalid list index: %d", index));
-  return items_[index].value;
+  return FItems[index].Value;
 }
 
 void* TVrkIntegerList::GetObject(int index) const {
   CheckIndex(index);
-  return items_[index].object;
+  return FItems[index].Object;
 }
 
 void TVrkIntegerList::Put(int index, std::int32_t value) {
-  if (sorted_) RaiseSortedError();
+  if (FSorted) RaiseSortedError();
   CheckIndex(index);
   NotifyChanging();
-  items_[index].value = value;
+  FItems[index].Value = value;
   NotifyChanged();
 }
 
 void TVrkIntegerList::PutObject(int index, void* object) {
   CheckIndex(index);
   NotifyChanging();
-  items_[index].object = object;
+  FItems[index].Object = object;
   NotifyChanged();
 }
 
 void TVrkIntegerList::InsertItem(int index, std::int32_t value, void* object) {
   if (Count() >= kMaxItems) throw EListError(VrkFormat("List capacity out of bounds (%d)", Count() + 1));
   NotifyChanging();
-  if (Count() == capacity_) Grow();
-  items_.insert(items_.begin() + index, TLongIntItem{value, object});
+  if (Count() == FCapacity) Grow();
+  FItems.insert(FItems.begin() + index, TLongIntItem{value, object});
   NotifyChanged();
 }
 
 int TVrkIntegerList::Add(std::int32_t value) {
   int index = Count();
-  if (sorted_) {
+  if (FSorted) {
     if (Find(value, index)) {
-      switch (duplicates_) {
+      switch (FDuplicates) {
         case TDuplicates::dupIgnore:
           return index;
         case TDuplicates::dupError:
@@ -140,23 +140,23 @@ int TVrkIntegerList::AddObject(std::int32_t value, void* object) {
 void TVrkIntegerList::AddArray(const std::vector<std::int32_t>& values) {
   if (values.empty()) return;
   NotifyChanging();
-  ++updateCount_;
+  ++FUpdateCount;
   try {
     for (std::int32_t value : values) Add(value);
   } catch (...) {
-    --updateCount_;
+    --FUpdateCount;
     NotifyChanged();
     throw;
   }
-  --updateCount_;
+  --FUpdateCount;
   NotifyChanged();
 }
 
 void TVrkIntegerList::AddIdList(const TVrkIntegerList& other) {
   BeginUpdate();
   try {
-    const std::vector<TLongIntItem> items = other.items_;
-    for (const TLongIntItem& item : items) AddObject(item.value, item.object);
+    const std::vector<TLongIntItem> items = other.FItems;
+    for (const TLongIntItem& item : items) AddObject(item.Value, item.Object);
   } catch (...) {
     EndUpdate();
     throw;
@@ -177,7 +177,7 @@ void TVrkIntegerList::Assign(const TVrkIntegerList& source) {
 }
 
 void TVrkIntegerList::Insert(int index, std::int32_t value) {
-  if (sorted_) RaiseSortedError();
+  if (FSorted) RaiseSortedError();
   if (index < 0 || index > Count()) RaiseIndexError(index);
   InsertItem(index, value, nullptr);
 }
@@ -190,16 +190,16 @@ void TVrkIntegerList::InsertObject(int index, std::int32_t value, void* object) 
 void TVrkIntegerList::Delete(int index) {
   CheckIndex(index);
   NotifyChanging();
-  items_.erase(items_.begin() + index);
+  FItems.erase(FItems.begin() + index);
   NotifyChanged();
 }
 
 void TVrkIntegerList::Clear() {
-  if (items_.empty()) return;
+  if (FItems.empty()) return;
   NotifyChanging();
-  items_.clear();
-  items_.shrink_to_fit();
-  capacity_ = 0;
+  FItems.clear();
+  FItems.shrink_to_fit();
+  FCapacity = 0;
   NotifyChanged();
 }
 
@@ -207,7 +207,7 @@ void TVrkIntegerList::Exchange(int index1, int index2) {
   CheckIndex(index1);
   CheckIndex(index2);
   NotifyChanging();
-  std::swap(items_[index1], items_[index2]);
+  std::swap(FItems[index1], FItems[index2]);
   NotifyChanged();
 }
 
@@ -216,10 +216,10 @@ void TVrkIntegerList::Move(int curIndex, int newIndex) {
   CheckIndex(curIndex);
   BeginUpdate();
   try {
-    const TLongIntItem item = items_[curIndex];
+    const TLongIntItem item = FItems[curIndex];
     Delete(curIndex);
     if (newIndex < 0 || newIndex > Count()) RaiseIndexError(newIndex);
-    InsertItem(newIndex, item.value, item.object);
+    InsertItem(newIndex, item.Value, item.Object);
   } catch (...) {
     EndUpdate();
     throw;
@@ -234,25 +234,25 @@ int TVrkIntegerList::Remove(std::int32_t value) {
 }
 
 int TVrkIntegerList::IndexOf(std::int32_t value) const {
-  if (sorted_) {
+  if (FSorted) {
     int index = 0;
     return Find(value, index) ? index : -1;
   }
   for (int i = 0; i < Count(); ++i) {
-    if (items_[i].value == value) return i;
+    if (FItems[i].Value == value) return i;
   }
   return -1;
 }
 
 int TVrkIntegerList::IndexOfObject(const void* object) const {
   for (int i = 0; i < Count(); ++i) {
-    if (items_[i].object == object) return i;
+    if (FItems[i].Object == object) return i;
   }
   return -1;
 }
 
 bool TVrkIntegerList::Find(std::int32_t value, int& index) const {
-  if (!sorted_) {
+  if (!FSorted) {
     index = IndexOf(value);
     return index >= 0;
   }
@@ -261,13 +261,13 @@ bool TVrkIntegerList::Find(std::int32_t value, int& index) const {
   int high = Count() - 1;
   while (low <= high) {
     const int middle = (low + high) / 2;
-    if (items_[middle].value < value) {
+    if (FItems[middle].Value < value) {
       low = middle + 1;
     } else {
       high = middle - 1;
-      if (items_[middle].value == value) {
+      if (FItems[middle].Value == value) {
         result = true;
-        if (duplicates_ != TDuplicates::dupAccept) low = middle;
+        if (FDuplicates != TDuplicates::dupAccept) low = middle;
       }
     }
   }
@@ -279,12 +279,12 @@ void TVrkIntegerList::QuickSort(int left, int right) {
   while (left < right) {
     int i = left;
     int j = right;
-    const std::int32_t pivot = items_[(left + right) / 2].value;
+    const std::int32_t pivot = FItems[(left + right) / 2].Value;
     while (i <= j) {
-      while (items_[i].value < pivot) ++i;
-      while (items_[j].value > pivot) --j;
+      while (FItems[i].Value < pivot) ++i;
+      while (FItems[j].Value > pivot) --j;
       if (i <= j) {
-        std::swap(items_[i], items_[j]);
+        std::swap(FItems[i], FItems[j]);
         ++i;
         --j;
       }
@@ -295,7 +295,7 @@ void TVrkIntegerList::QuickSort(int left, int right) {
 }
 
 void TVrkIntegerList::Sort() {
-  if (sorted_ || Count() < 2) return;
+  if (FSorted || Count() < 2) return;
   NotifyChanging();
   QuickSort(0, Count() - 1);
   NotifyChanged();
@@ -304,7 +304,7 @@ void TVrkIntegerList::Sort() {
 int TVrkIntegerList::CompareTo(const TVrkIntegerList& other) const {
   if (other.Count() != Count()) return other.Count() - Count();
   for (int i = 0; i < Count(); ++i) {
-    if (items_[i].value != other.items_[i].value) return other.items_[i].value - items_[i].value;
+    if (FItems[i].Value != other.FItems[i].Value) return other.FItems[i].Value - FItems[i].Value;
   }
   return 0;
 }
@@ -312,14 +312,14 @@ int TVrkIntegerList::CompareTo(const TVrkIntegerList& other) const {
 bool TVrkIntegerList::Equals(const TVrkIntegerList& other) const {
   if (other.Count() != Count()) return false;
   for (int i = 0; i < Count(); ++i) {
-    if (items_[i].value != other.items_[i].value) return false;
+    if (FItems[i].Value != other.FItems[i].Value) return false;
   }
   return true;
 }
 
 bool TVrkIntegerList::IntersectsWith(const TVrkIntegerList& other) const {
-  for (const TLongIntItem& item : items_) {
-    if (other.IndexOf(item.value) >= 0) return true;
+  for (const TLongIntItem& item : FItems) {
+    if (other.IndexOf(item.Value) >= 0) return true;
   }
   return false;
 }
@@ -328,7 +328,7 @@ std::string TVrkIntegerList::GetText() const {
   std::string text;
   for (int i = 0; i < Count(); ++i) {
     if (i > 0) text += ' ';
-    text += std::to_string(items_[i].value);
+    text += std::to_string(FItems[i].Value);
   }
   return text;
 }
@@ -403,77 +403,77 @@ void TVrkIntegerList::LoadFromFile(const std::string& fileName) {
 
 std::vector<std::int32_t> TVrkIntegerList::Values() const {
   std::vector<std::int32_t> values;
-  values.reserve(items_.size());
-  for (const TLongIntItem& item : items_) values.push_back(item.value);
+  values.reserve(FItems.size());
+  for (const TLongIntItem& item : FItems) values.push_back(item.Value);
   return values;
 }
 
 // --- TIDList ---
 
 TID* TIDList::AddID(int id) {
-  items_.push_back(std::make_unique<TID>(id));
-  sorted_ = false;
-  return items_.back().get();
+  FItems.push_back(std::make_unique<TID>(id));
+  FSorted = false;
+  return FItems.back().get();
 }
 
 TID* TIDList::GetID(int index) const {
   if (index < 0 || index >= Count()) {
     throw runtime::EIndexOutOfBounds(VrkFormat("List index out of bounds (%d)", index));
   }
-  return items_[index].get();
+  return FItems[index].get();
 }
 
 void TIDList::SetID(int index, std::unique_ptr<TID> value) {
   GetID(index);
-  items_[index] = std::move(value);
-  sorted_ = false;
+  FItems[index] = std::move(value);
+  FSorted = false;
 }
 
 void TIDList::Delete(int index) {
   GetID(index);
-  items_.erase(items_.begin() + index);
-  sorted_ = false;
+  FItems.erase(FItems.begin() + index);
+  FSorted = false;
 }
 
 std::unique_ptr<TID> TIDList::Extract(int index) {
   GetID(index);
-  std::unique_ptr<TID> item = std::move(items_[index]);
-  items_.erase(items_.begin() + index);
-  sorted_ = false;
+  std::unique_ptr<TID> item = std::move(FItems[index]);
+  FItems.erase(FItems.begin() + index);
+  FSorted = false;
   return item;
 }
 
 void TIDList::Clear() {
-  items_.clear();
-  sorted_ = false;
+  FItems.clear();
+  FSorted = false;
 }
 
 void TIDList::ReIndex() {
-  std::sort(items_.begin(), items_.end(), [](const std::unique_ptr<TID>& a, const std::unique_ptr<TID>& b) {
+  std::sort(FItems.begin(), FItems.end(), [](const std::unique_ptr<TID>& a, const std::unique_ptr<TID>& b) {
     if (a->ID() != b->ID()) return a->ID() < b->ID();
     return std::less<const TID*>()(a.get(), b.get());
   });
-  sorted_ = true;
+  FSorted = true;
 }
 
 TID* TIDList::FindByID(int id) const {
-  if (!sorted_) {
-    for (const auto& item : items_) {
+  if (!FSorted) {
+    for (const auto& item : FItems) {
       if (item->ID() == id) return item.get();
     }
     return nullptr;
   }
-  if (items_.empty()) return nullptr;
+  if (FItems.empty()) return nullptr;
   int low = 0;
   int high = Count() - 1;
   for (;;) {
     const int middle = (low + high) / 2;
-    if (items_[middle]->ID() == id) return items_[middle].get();
+    if (FItems[middle]->ID() == id) return FItems[middle].get();
     if (low >= high) return nullptr;
-    if (id < items_[middle]->ID()) {
+    if (id < FItems[middle]->ID()) {
       high = middle;
     } else if (low == middle) {
-      return items_[high]->ID() == id ? items_[high].get() : nullptr;
+      return FItems[high]->ID() == id ? FItems[high].get() : nullptr;
     } else {
       low = middle;
     }

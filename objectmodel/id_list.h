@@ -32,16 +32,16 @@ class TVrkIntegerList {
   TVrkIntegerList(const TVrkIntegerList&) = delete;
   TVrkIntegerList& operator=(const TVrkIntegerList&) = delete;
 
-  int Count() const { return static_cast<int>(items_.size()); }
-  int Capacity() const { return capacity_; }
+  int Count() const { return static_cast<int>(FItems.size()); }
+  int Capacity() const { return FCapacity; }
   void SetCapacity(int value);
-  bool Sorted() const { return sorted_; }
+  bool Sorted() const { return FSorted; }
   // Setting true sorts first.
   void SetSorted(bool value);
-  TDuplicates Duplicates() const { return duplicates_; }
-  void SetDuplicates(TDuplicates value) { duplicates_ = value; }
-  void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
-  void SetOnChanging(TNotifyEvent handler) { onChanging_ = std::move(handler); }
+  TDuplicates Duplicates() const { return FDuplicates; }
+  void SetDuplicates(TDuplicates value) { FDuplicates = value; }
+  void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
+  void SetOnChanging(TNotifyEvent handler) { FOnChanging = std::move(handler); }
 
   std::int32_t Get(int index) const;
   void* GetObject(int index) const;
@@ -100,45 +100,45 @@ class TVrkIntegerList {
 
  private:
   struct TLongIntItem {
-    std::int32_t value;
-    void* object;
+    std::int32_t Value;
+    void* Object;
   };
   void CheckIndex(int index) const;
   void Grow();
   void InsertItem(int index, std::int32_t value, void* object);
   void QuickSort(int left, int right);
 
-  std::vector<TLongIntItem> items_;
-  int capacity_ = 0;
-  bool sorted_ = false;
-  TDuplicates duplicates_ = TDuplicates::dupIgnore;
-  int updateCount_ = 0;
-  TNotifyEvent onChange_;
-  TNotifyEvent onChanging_;
+  std::vector<TLongIntItem> FItems;
+  int FCapacity = 0;
+  bool FSorted = false;
+  TDuplicates FDuplicates = TDuplicates::dupIgnore;
+  int FUpdateCount = 0;
+  TNotifyEvent FOnChange;
+  TNotifyEvent FOnChanging;
 };
 
 // An item with an integer ID, a selection flag and a reference object (not
 // owned).
 class TID {
  public:
-  explicit TID(int id) : id_(id) {}
-  int ID() const { return id_; }
-  bool Selected() const { return selected_; }
-  void SetSelected(bool value) { selected_ = value; }
-  void* ReferenceObject() const { return referenceObject_; }
-  void SetReferenceObject(void* object) { referenceObject_ = object; }
+  explicit TID(int id) : FID(id) {}
+  int ID() const { return FID; }
+  bool Selected() const { return FSelected; }
+  void SetSelected(bool value) { FSelected = value; }
+  void* ReferenceObject() const { return FReferenceObject; }
+  void SetReferenceObject(void* object) { FReferenceObject = object; }
 
  private:
-  bool selected_ = false;
-  int id_;
-  void* referenceObject_ = nullptr;
+  bool FSelected = false;
+  int FID;
+  void* FReferenceObject = nullptr;
 };
 
 // An owning list of TID items; FindByID binary-searches once ReIndex has
 // sorted it, and any addition or removal clears that mark.
 class TIDList {
  public:
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const { return static_cast<int>(FItems.size()); }
   TID* AddID(int id);
   // Bounds-checked; the error names the index.
   TID* GetID(int index) const;
@@ -148,22 +148,22 @@ class TIDList {
   void Clear();
   void ReIndex();
   TID* FindByID(int id) const;
-  bool IsSorted() const { return sorted_; }
+  bool IsSorted() const { return FSorted; }
 
  private:
-  std::vector<std::unique_ptr<TID>> items_;
-  bool sorted_ = false;
+  std::vector<std::unique_ptr<TID>> FItems;
+  bool FSorted = false;
 };
 
 // A base class for objects that know their owner (not owned).
 class TOwnedObject {
  public:
-  explicit TOwnedObject(void* owner) : owner_(owner) {}
+  explicit TOwnedObject(void* owner) : FOwner(owner) {}
   virtual ~TOwnedObject() = default;
-  void* Owner() const { return owner_; }
+  void* Owner() const { return FOwner; }
 
  private:
-  void* owner_;
+  void* FOwner;
 };
 
 }  // namespace vrk::objectmodel

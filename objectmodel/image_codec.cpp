@@ -45,15 +45,15 @@ void CheckEncodable(const char* format, const TRasterImage& image) {
 // the jump skips nothing that needs cleaning up.
 
 struct TJpegErrorManager {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
+  jpeg_error_mgr Pub;
+  std::jmp_buf Jump;
   char message[JMSG_LENGTH_MAX];
 };
 
 void JpegErrorExit(j_common_ptr cinfo) {
   auto* manager = reinterpret_cast<TJpegErrorManager*>(cinfo->err);
   (*cinfo->err->format_message)(cinfo, manager->message);
-  std::longjmp(manager->jump, 1);
+  std::longjmp(manager->Jump, 1);
 }
 
 void JpegSilence(j_common_ptr, int) {}
@@ -65,11 +65,11 @@ bool DecodeJpegRaw(const std::uint8_t* data, std::size_t size, std::vector<std::
   jpeg_decompress_struct cinfo;
   TJpegErrorManager manager;
   std::memset(&cinfo, 0, sizeof cinfo);
-  cinfo.err = jpeg_std_error(&manager.pub);
-  manager.pub.error_exit = JpegErrorExit;
-  manager.pub.emit_message = JpegSilence;
+  cinfo.err = jpeg_std_error(&manager.Pub);
+  manager.Pub.error_exit = JpegErrorExit;
+  manager.Pub.emit_message = JpegSilence;
   manager.message[0] = '\0';
-  if (setjmp(manager.jump)) {
+  if (setjmp(manager.Jump)) {
     std::memcpy(error, manager.message, JMSG_LENGTH_MAX);
     jpeg_destroy_decompress(&cinfo);
     return false;
@@ -106,11 +106,11 @@ bool EncodeJpegRaw(const std::uint8_t* rgb, int width, int height, int quality, 
   jpeg_compress_struct cinfo;
   TJpegErrorManager manager;
   std::memset(&cinfo, 0, sizeof cinfo);
-  cinfo.err = jpeg_std_error(&manager.pub);
-  manager.pub.error_exit = JpegErrorExit;
-  manager.pub.emit_message = JpegSilence;
+  cinfo.err = jpeg_std_error(&manager.Pub);
+  manager.Pub.error_exit = JpegErrorExit;
+  manager.Pub.emit_message = JpegSilence;
   manager.message[0] = '\0';
-  if (setjmp(manager.jump)) {
+  if (setjmp(manager.Jump)) {
     std::memcpy(error, manager.message, JMSG_LENGTH_MAX);
     jpeg_destroy_compress(&cinfo);
     return false;
@@ -151,18 +151,18 @@ void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
 
 // A channel described by a bit mask: shift and width, scaled to 8 bits.
 struct TMaskChannel {
-  std::uint32_t mask = 0;
-  int shift = 0;
-  int bits = 0;
-  explicit TMaskChannel(std::uint32_t m) : mask(m) {
+  std::uint32_t Mask = 0;
+  int Shift = 0;
+  int Bits = 0;
+  explicit TMaskChannel(std::uint32_t m) : Mask(m) {
     if (m == 0) return;
-    while (((m >> shift) & 1u) == 0) ++shift;
-    while (shift + bits < 32 && ((m >> (shift + bits)) & 1u) != 0) ++bits;
+    while (((m >> Shift) & 1u) == 0) ++Shift;
+    while (Shift + Bits < 32 && ((m >> (Shift + Bits)) & 1u) != 0) ++Bits;
   }
   std::uint8_t Extract(std::uint32_t value, std::uint8_t absent) const {
-    if (mask == 0) return absent;
-    const std::uint32_t raw = (value & mask) >> shift;
-    const std::uint32_t max = bits >= 32 ? 0xFFFFFFFFu : ((1u << bits) - 1u);
+    if (Mask == 0) return absent;
+    const std::uint32_t raw = (value & Mask) >> Shift;
+    const std::uint32_t max = Bits >= 32 ? 0xFFFFFFFFu : ((1u << Bits) - 1u);
     return static_cast<std::uint8_t>((raw * 255u + max / 2) / max);
   }
 };

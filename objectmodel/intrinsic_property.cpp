@@ -13,50 +13,15 @@ namespace vrk::objectmodel {
 
 std::string CleanPropertyName(const std::string& name) { return NormalizeNameText(name, true); }
 
-// --- property factories ---
-
-namespace {
-struct TPropertyFactories {
-  std::mutex mutex;
-  std::unordered_map<const TClassDescriptor*, TPropertyFactory> factories;
-};
-TPropertyFactories& PropertyFactories() {
-  static TPropertyFactories factories;
-  return factories;
-}
-}  // namespace
-
-void SetPropertyFactory(const TClassDescriptor& propertyClass, TPropertyFactory factory) {
-  TPropertyFactories& registry = PropertyFactories();
-  std::lock_guard lock(registry.mutex);
-  registry.factories[&propertyClass] = std::move(factory);
-}
-
-const TPropertyFactory* FindPropertyFactory(const TClassDescriptor& propertyClass) {
-  TPropertyFactories& registry = PropertyFactories();
-  std::lock_guard lock(registry.mutex);
-  auto it = registry.factories.find(&propertyClass);
-  return it == registry.factories.end() ? nullptr : &it->second;
-}
-
-namespace detail {
-bool RegisterPropertyFactory(const TClassDescriptor& propertyClass, TPropertyFactory factory) {
-  SetPropertyFactory(propertyClass, std::move(factory));
-  return true;
-}
-}  // namespace detail
-
 // --- TVrkIntrinsicProperty ---
-
-VRK_IMPLEMENT_PROPERTY_CLASS_NAMED(TVrkIntrinsicProperty, TVrkObject, "Property")
 
 TVrkIntrinsicProperty::TVrkIntrinsicProperty(TVrkObservableObject* owner,
                                              const TVrkIntrinsicPropertyDeclaration* declaration)
-    : TVrkObject(nullptr), owner_(owner), declaration_(declaration) {
+    : TVrkObject(nullptr), FOwner(owner), FDeclaration(declaration) {
   if (owner != nullptr) UseUIDRegister(&owner->DefaultUIDRegister());
-  readOnly_ = declaration != nullptr && declaration->ReadOnly();
-  published_ = declaration == nullptr || !declaration->NotPublished();
-  if (declaration != nullptr) caption_ = declaration->Caption().empty() ? declaration->OriginalName() : declaration->Caption();
+  FReadOnly = declaration != nullptr && declaration->ReadOnly();
+  FPublished = declaration == nullptr || !declaration->NotPublished();
+  if (declaration != nullptr) FCaption = declaration->Caption().empty() ? declaration->OriginalName() : declaration->Caption();
 }
 
 void TVrkIntrinsicProperty::AfterConstruction() {
@@ -72,15 +37,20 @@ void TVrkIntrinsicProperty::AfterConstruction() {
   EndUpdateNoNotification();
 }
 
-bool TVrkIntrinsicProperty::GetReadOnly() const { return readOnly_ || !AllowModification(); }
+void* TVrkIntrinsicProperty::OwnerValueSlot(const TClassDescriptor& kind) const {
+  if (FOwner == nullptr || FDeclaration == nullptr || &FDeclaration->PropClass() != &kind) return nullptr;
+  return FOwner->ValueSlot(*FDeclaration);
+}
+
+bool TVrkIntrinsicProperty::GetReadOnly() const { return FReadOnly || !AllowModification(); }
 
 void TVrkIntrinsicProperty::AssignConfiguration(const TVrkIntrinsicProperty& source) {
   CheckOwnerNotReadOnly();
-  accessStrategyClass_ = source.accessStrategyClass_;
-  readOnly_ = source.readOnly_;
-  published_ = source.published_;
-  caption_ = source.caption_;
-  initialized_ = source.initialized_;
+  FAccessStrategyClass = source.FAccessStrategyClass;
+  FReadOnly = source.FReadOnly;
+  FPublished = source.FPublished;
+  FCaption = source.FCaption;
+  FInitialized = source.FInitialized;
 }
 
 void TVrkIntrinsicProperty::AssignEssentialStateOnly_NoRevert(const TVrkIntrinsicProperty& source) {
@@ -111,28 +81,28 @@ bool TVrkIntrinsicProperty::HasSameValueAs(const TVrkIntrinsicProperty& other) c
 
 bool TVrkIntrinsicProperty::CanModify(std::string& errorText) const {
   if (!TVrkObject::CanModify(errorText)) return false;
-  if (owner_ != nullptr) return owner_->AllowModification(errorText);
+  if (FOwner != nullptr) return FOwner->AllowModification(errorText);
   return true;
 }
 
 bool TVrkIntrinsicProperty::IsRelatedTo(const TVrkObject* other) const {
   if (TVrkObject::IsRelatedTo(other)) return true;
   const auto* property = dynamic_cast<const TVrkIntrinsicProperty*>(other);
-  return property != nullptr && property->declaration_ != nullptr &&
-         property->declaration_->DeclarationForMultiSelect() == declaration_;
+  return property != nullptr && property->FDeclaration != nullptr &&
+         property->FDeclaration->DeclarationForMultiSelect() == FDeclaration;
 }
 
 std::string TVrkIntrinsicProperty::GetName() const {
-  return declaration_ != nullptr ? declaration_->OriginalName() : std::string();
+  return FDeclaration != nullptr ? FDeclaration->OriginalName() : std::string();
 }
 
 bool TVrkIntrinsicProperty::GetRevertEnabled() const {
   if (!TVrkObject::GetRevertEnabled()) return false;
-  return owner_ == nullptr || owner_->GetRevertEnabled();
+  return FOwner == nullptr || FOwner->GetRevertEnabled();
 }
 
 TVrkObjectManager* TVrkIntrinsicProperty::GetObjectManager() const {
-  return owner_ != nullptr ? owner_->GetObjectManager() : nullptr;
+  return FOwner != nullptr ? FOwner->GetObjectManager() : nullptr;
 }
 
 void TVrkIntrinsicProperty::AssignContents(const TVrkObject& source) {
@@ -156,43 +126,43 @@ void TVrkIntrinsicProperty::Assign(const TVrkObject& source) {
 }
 
 void TVrkIntrinsicProperty::EndUpdate() {
-  const int previous = lockLevel_;
-  --lockLevel_;
-  if (previous == 1 && notificationsQueued_) Changed();
+  const int previous = FLockLevel;
+  --FLockLevel;
+  if (previous == 1 && FNotificationsQueued) Changed();
 }
 
 void TVrkIntrinsicProperty::EndUpdateNoNotification() {
-  --lockLevel_;
-  notificationsQueued_ = false;
+  --FLockLevel;
+  FNotificationsQueued = false;
 }
 
 void TVrkIntrinsicProperty::Changed() {
-  if (owner_ == nullptr) return;
-  if (lockLevel_ <= 0) {
-    notificationsQueued_ = false;
-    owner_->IntrinsicPropertyChanged(this);
+  if (FOwner == nullptr) return;
+  if (FLockLevel <= 0) {
+    FNotificationsQueued = false;
+    FOwner->IntrinsicPropertyChanged(this);
   } else {
-    notificationsQueued_ = true;
+    FNotificationsQueued = true;
   }
 }
 
 void TVrkIntrinsicProperty::CheckOwnerNotReadOnly() const {
-  if (owner_ != nullptr && owner_->IsPermanentlyReadOnly()) {
+  if (FOwner != nullptr && FOwner->IsPermanentlyReadOnly()) {
     throw EVrkException(VrkFormat("Cannot modify %s while owner %s is marked as read-only", GetName().c_str(),
-                                  owner_->GetName().c_str()));
+                                  FOwner->GetName().c_str()));
   }
 }
 
 void TVrkIntrinsicProperty::SetReadOnly(bool value) {
-  if (value == readOnly_) return;
+  if (value == FReadOnly) return;
   CheckOwnerNotReadOnly();
-  readOnly_ = value;
+  FReadOnly = value;
 }
 
 void TVrkIntrinsicProperty::SetIsPublished(bool value) {
-  if (value == published_) return;
+  if (value == FPublished) return;
   CheckOwnerNotReadOnly();
-  published_ = value;
+  FPublished = value;
 }
 
 void TVrkIntrinsicProperty::SetPublishedAndEditable(bool newState) {
@@ -202,8 +172,8 @@ void TVrkIntrinsicProperty::SetPublishedAndEditable(bool newState) {
 
 TVrkIntrinsicPropertyConfig TVrkIntrinsicProperty::GetConfiguration() const {
   TVrkIntrinsicPropertyConfig config;
-  if (readOnly_) config.Include(TVrkIntrinsicPropertyKind::ipkReadOnly);
-  if (!published_) config.Include(TVrkIntrinsicPropertyKind::ipkNotPublished);
+  if (FReadOnly) config.Include(TVrkIntrinsicPropertyKind::ipkReadOnly);
+  if (!FPublished) config.Include(TVrkIntrinsicPropertyKind::ipkNotPublished);
   if (DebugOnly()) config.Include(TVrkIntrinsicPropertyKind::ipkDebugOnly);
   if (SupportsStages()) config.Include(TVrkIntrinsicPropertyKind::ipkStaged);
   if (IsAdvanced()) config.Include(TVrkIntrinsicPropertyKind::ipkAdvanced);
@@ -211,43 +181,43 @@ TVrkIntrinsicPropertyConfig TVrkIntrinsicProperty::GetConfiguration() const {
 }
 
 std::string TVrkIntrinsicProperty::CleanName() const {
-  return declaration_ != nullptr ? declaration_->CleanName() : std::string();
+  return FDeclaration != nullptr ? FDeclaration->CleanName() : std::string();
 }
 
-std::string TVrkIntrinsicProperty::OwnerName() const { return owner_ != nullptr ? owner_->GetName() : "?"; }
-bool TVrkIntrinsicProperty::DebugOnly() const { return declaration_ != nullptr && declaration_->DebugOnly(); }
-bool TVrkIntrinsicProperty::SupportsStages() const { return declaration_ != nullptr && declaration_->SupportsStages(); }
-bool TVrkIntrinsicProperty::IsAdvanced() const { return declaration_ != nullptr && declaration_->IsAdvanced(); }
+std::string TVrkIntrinsicProperty::OwnerName() const { return FOwner != nullptr ? FOwner->GetName() : "?"; }
+bool TVrkIntrinsicProperty::DebugOnly() const { return FDeclaration != nullptr && FDeclaration->DebugOnly(); }
+bool TVrkIntrinsicProperty::SupportsStages() const { return FDeclaration != nullptr && FDeclaration->SupportsStages(); }
+bool TVrkIntrinsicProperty::IsAdvanced() const { return FDeclaration != nullptr && FDeclaration->IsAdvanced(); }
 
 // --- TVrkIntrinsicPropertyList ---
 
 TVrkIntrinsicPropertyList::~TVrkIntrinsicPropertyList() {
-  if (!ownsObjects_) return;
-  std::vector<TVrkIntrinsicProperty*> items = std::move(items_);
-  items_.clear();
+  if (!FOwnsObjects) return;
+  std::vector<TVrkIntrinsicProperty*> items = std::move(FItems);
+  FItems.clear();
   for (TVrkIntrinsicProperty* property : items) {
     if (property != nullptr) property->DestroyPermanently();
   }
 }
 
 int TVrkIntrinsicPropertyList::Add(TVrkIntrinsicProperty* property) {
-  items_.push_back(property);
+  FItems.push_back(property);
   return Count() - 1;
 }
 
 void TVrkIntrinsicPropertyList::Insert(int index, TVrkIntrinsicProperty* property) {
   if (index < 0 || index > Count()) throw runtime::EIndexOutOfBounds(VrkFormat("List index out of bounds (%d)", index));
-  items_.insert(items_.begin() + index, property);
+  FItems.insert(FItems.begin() + index, property);
 }
 
 TVrkIntrinsicProperty* TVrkIntrinsicPropertyList::GetItem(int index) const {
   if (index < 0 || index >= Count()) throw runtime::EIndexOutOfBounds(VrkFormat("List index out of bounds (%d)", index));
-  return items_[index];
+  return FItems[index];
 }
 
 int TVrkIntrinsicPropertyList::IndexOf(const TVrkIntrinsicProperty* property) const {
   for (int i = 0; i < Count(); ++i) {
-    if (items_[i] == property) return i;
+    if (FItems[i] == property) return i;
   }
   return -1;
 }
@@ -255,41 +225,41 @@ int TVrkIntrinsicPropertyList::IndexOf(const TVrkIntrinsicProperty* property) co
 TVrkIntrinsicProperty* TVrkIntrinsicPropertyList::Extract(TVrkIntrinsicProperty* property) {
   const int index = IndexOf(property);
   if (index < 0) return nullptr;
-  items_.erase(items_.begin() + index);
+  FItems.erase(FItems.begin() + index);
   return property;
 }
 
 int TVrkIntrinsicPropertyList::Remove(TVrkIntrinsicProperty* property) {
   const int index = IndexOf(property);
   if (index < 0) return -1;
-  items_.erase(items_.begin() + index);
-  if (ownsObjects_ && property != nullptr) property->DestroyPermanently();
+  FItems.erase(FItems.begin() + index);
+  if (FOwnsObjects && property != nullptr) property->DestroyPermanently();
   return index;
 }
 
 int TVrkIntrinsicPropertyList::IndexOfName(const std::string& propName) const {
-  if (onGetIndex_) {
+  if (FOnGetIndex) {
     const TVrkIntrinsicPropertyDeclaration* declaration = nullptr;
-    const int index = onGetIndex_(propName, declaration);
-    if (index >= 0 && index < Count() && items_[index] != nullptr && items_[index]->Declaration() == declaration) {
+    const int index = FOnGetIndex(propName, declaration);
+    if (index >= 0 && index < Count() && FItems[index] != nullptr && FItems[index]->Declaration() == declaration) {
       return index;
     }
   }
   const std::string clean = CleanPropertyName(propName);
   for (int i = 0; i < Count(); ++i) {
-    if (items_[i] != nullptr && items_[i]->CleanName() == clean) return i;
+    if (FItems[i] != nullptr && FItems[i]->CleanName() == clean) return i;
   }
   return -1;
 }
 
 TVrkIntrinsicProperty* TVrkIntrinsicPropertyList::GetByName(const std::string& propName) const {
   const int index = IndexOfName(propName);
-  return index < 0 ? nullptr : items_[index];
+  return index < 0 ? nullptr : FItems[index];
 }
 
 int TVrkIntrinsicPropertyList::RemoveByName(const std::string& propName) {
   const int index = IndexOfName(propName);
-  if (index >= 0) Remove(items_[index]);
+  if (index >= 0) Remove(FItems[index]);
   return index;
 }
 
@@ -298,13 +268,6 @@ void TVrkIntrinsicPropertyList::SetPublishedIfExists(const std::string& propName
 }
 
 // --- declarations ---
-
-TClassDescriptor& TVrkIntrinsicPropertyDeclaration::StaticClass() {
-  static TClassDescriptor descriptor("TVrkIntrinsicPropertyDeclaration", nullptr, nullptr);
-  return descriptor;
-}
-
-const TClassDescriptor& TVrkIntrinsicPropertyDeclaration::ClassType() const { return StaticClass(); }
 
 TVrkIntrinsicPropertyDeclaration::TVrkIntrinsicPropertyDeclaration(const std::string& propName,
                                                                    const TClassDescriptor& propClass,
@@ -317,62 +280,63 @@ TVrkIntrinsicPropertyDeclaration::TVrkIntrinsicPropertyDeclaration(const std::st
                                                                    const TClassDescriptor* associatedClass,
                                                                    TVrkIntrinsicPropertyConfig config,
                                                                    const std::string& caption)
-    : cleanName_(CleanPropertyName(propName)),
-      originalName_(propName),
-      class_(&propClass),
-      associatedClass_(associatedClass),
-      configuration_(config),
-      caption_(caption) {}
+    : FCleanName(CleanPropertyName(propName)),
+      FOriginalName(propName),
+      FClass(&propClass),
+      FAssociatedClass(associatedClass),
+      FConfiguration(config),
+      FCaption(caption) {}
 
 void TVrkIntrinsicPropertyDeclaration::Assign(const TVrkIntrinsicPropertyDeclaration& source) {
   if (&source.ClassType() != &ClassType()) {
     throw EVrkException(VrkFormat("Cannot assign from a %s to a %s", source.ClassType().ClassName().c_str(),
                                   ClassType().ClassName().c_str()));
   }
-  cleanName_ = source.cleanName_;
-  originalName_ = source.originalName_;
-  class_ = source.class_;
-  associatedClass_ = source.associatedClass_;
-  configuration_ = source.configuration_;
-  caption_ = source.caption_;
-  allowSubclass_ = source.allowSubclass_;
+  FCleanName = source.FCleanName;
+  FOriginalName = source.FOriginalName;
+  FClass = source.FClass;
+  FAssociatedClass = source.FAssociatedClass;
+  FConfiguration = source.FConfiguration;
+  FCaption = source.FCaption;
+  FAllowSubclass = source.FAllowSubclass;
+  // The slot belongs to the list the source was laid out in, not to a copy.
+  FKey = source.FKey;
 }
 
 TVrkOwned<TVrkIntrinsicProperty> TVrkIntrinsicPropertyDeclaration::CreateInstanceOfProperty(
     TVrkObservableObject* owner) const {
-  const TPropertyFactory* factory = FindPropertyFactory(*class_);
+  const TClassDescriptor::TPropertyFactory factory = FClass->PropertyFactory();
   if (factory == nullptr) {
     throw EVrkException(VrkFormat("The property class %s of the declaration %s cannot make properties",
-                                  class_->ClassName().c_str(), originalName_.c_str()));
+                                  FClass->ClassName().c_str(), FOriginalName.c_str()));
   }
-  return (*factory)(owner, this);
+  // Property factories only exist for property kinds.
+  return TVrkOwned<TVrkIntrinsicProperty>(static_cast<TVrkIntrinsicProperty*>(factory(owner, this).release()));
 }
 
 std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TVrkIntrinsicPropertyDeclaration::CreateDuplicate() const {
-  auto duplicate = std::make_unique<TVrkIntrinsicPropertyDeclaration>(originalName_, *class_, associatedClass_,
-                                                                      configuration_, caption_);
+  auto duplicate = std::make_unique<TVrkIntrinsicPropertyDeclaration>(FOriginalName, *FClass, FAssociatedClass,
+                                                                      FConfiguration, FCaption);
   duplicate->Assign(*this);
   return duplicate;
 }
-
-VRK_IMPLEMENT_ABSTRACT_CLASS(TIntrinsicFromPropertyDeclaration, TVrkIntrinsicPropertyDeclaration)
 
 TIntrinsicFromPropertyDeclaration::TIntrinsicFromPropertyDeclaration(TCopyTag,
                                                                      const TIntrinsicFromPropertyDeclaration& source)
     : TVrkIntrinsicPropertyDeclaration(source.OriginalName(), source.PropClass(), source.AssociatedClass(),
                                        source.Configuration(), source.Caption()),
-      propertyName_(source.propertyName_),
-      isDerived_(source.isDerived_),
-      hasSetter_(source.hasSetter_),
-      accessors_(source.accessors_) {}
+      FPropertyName(source.FPropertyName),
+      FIsDerived(source.FIsDerived),
+      FHasSetter(source.FHasSetter),
+      FAccessors(source.FAccessors) {}
 
 void TIntrinsicFromPropertyDeclaration::Assign(const TVrkIntrinsicPropertyDeclaration& source) {
   TVrkIntrinsicPropertyDeclaration::Assign(source);
   const auto& other = static_cast<const TIntrinsicFromPropertyDeclaration&>(source);
-  propertyName_ = other.propertyName_;
-  isDerived_ = other.isDerived_;
-  hasSetter_ = other.hasSetter_;
-  accessors_ = other.accessors_;
+  FPropertyName = other.FPropertyName;
+  FIsDerived = other.FIsDerived;
+  FHasSetter = other.FHasSetter;
+  FAccessors = other.FAccessors;
 }
 
 std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TIntrinsicFromPropertyDeclaration::CreateDuplicate() const {
@@ -387,42 +351,22 @@ void TIntrinsicFromPropertyDeclaration::RaiseWrongValueType() const {
 }
 
 void TIntrinsicFromPropertyDeclaration::RaiseNoSetter() const {
-  throw EVrkException(VrkFormat("The property %s (%s) has no setter", OriginalName().c_str(), propertyName_.c_str()));
+  throw EVrkException(VrkFormat("The property %s (%s) has no setter", OriginalName().c_str(), FPropertyName.c_str()));
 }
 
 // --- declaration list ---
 
 int TVrkIntrinsicPropertyDeclarationList::Add(std::unique_ptr<TVrkIntrinsicPropertyDeclaration> declaration) {
-  items_.push_back(std::move(declaration));
+  FItems.push_back(std::move(declaration));
   ListChanged();
   CheckNoDuplicates();
   return Count() - 1;
 }
 
-int TVrkIntrinsicPropertyDeclarationList::Add(const std::string& propName, const TClassDescriptor& propClass,
-                                              TVrkIntrinsicPropertyConfig config, const std::string& caption) {
-  return Add(std::make_unique<TVrkIntrinsicPropertyDeclaration>(propName, propClass, config, caption));
-}
-
-int TVrkIntrinsicPropertyDeclarationList::Add(const std::string& propName, const TClassDescriptor& propClass,
-                                              const TClassDescriptor* associatedClass,
-                                              TVrkIntrinsicPropertyConfig config, const std::string& caption) {
-  return Add(std::make_unique<TVrkIntrinsicPropertyDeclaration>(propName, propClass, associatedClass, config, caption));
-}
-
-int TVrkIntrinsicPropertyDeclarationList::Add(const std::string& propName, const TClassDescriptor& propClass,
-                                              const TClassDescriptor* associatedClass, bool allowSubclass,
-                                              TVrkIntrinsicPropertyConfig config, const std::string& caption) {
-  auto declaration =
-      std::make_unique<TVrkIntrinsicPropertyDeclaration>(propName, propClass, associatedClass, config, caption);
-  declaration->SetAllowSubclass(allowSubclass);
-  return Add(std::move(declaration));
-}
-
 void TVrkIntrinsicPropertyDeclarationList::Insert(int index,
                                                   std::unique_ptr<TVrkIntrinsicPropertyDeclaration> declaration) {
   if (index < 0 || index > Count()) throw runtime::EIndexOutOfBounds(VrkFormat("List index out of bounds (%d)", index));
-  items_.insert(items_.begin() + index, std::move(declaration));
+  FItems.insert(FItems.begin() + index, std::move(declaration));
   ListChanged();
   CheckNoDuplicates();
 }
@@ -430,7 +374,7 @@ void TVrkIntrinsicPropertyDeclarationList::Insert(int index,
 void TVrkIntrinsicPropertyDeclarationList::SetItem(int index,
                                                    std::unique_ptr<TVrkIntrinsicPropertyDeclaration> declaration) {
   GetItem(index);
-  items_[index] = std::move(declaration);
+  FItems[index] = std::move(declaration);
   ListChanged();
   CheckNoDuplicates();
 }
@@ -438,7 +382,7 @@ void TVrkIntrinsicPropertyDeclarationList::SetItem(int index,
 int TVrkIntrinsicPropertyDeclarationList::Remove(const std::string& propName) {
   const int index = GetIndexOfDeclarationFor(propName);
   if (index >= 0) {
-    items_.erase(items_.begin() + index);
+    FItems.erase(FItems.begin() + index);
     ListChanged();
   }
   return index;
@@ -447,7 +391,7 @@ int TVrkIntrinsicPropertyDeclarationList::Remove(const std::string& propName) {
 int TVrkIntrinsicPropertyDeclarationList::Remove(const TVrkIntrinsicPropertyDeclaration* declaration) {
   const int index = IndexOf(declaration);
   if (index >= 0) {
-    items_.erase(items_.begin() + index);
+    FItems.erase(FItems.begin() + index);
     ListChanged();
   }
   return index;
@@ -457,8 +401,8 @@ std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TVrkIntrinsicPropertyDeclarati
     const TVrkIntrinsicPropertyDeclaration* declaration) {
   const int index = IndexOf(declaration);
   if (index < 0) return nullptr;
-  std::unique_ptr<TVrkIntrinsicPropertyDeclaration> result = std::move(items_[index]);
-  items_.erase(items_.begin() + index);
+  std::unique_ptr<TVrkIntrinsicPropertyDeclaration> result = std::move(FItems[index]);
+  FItems.erase(FItems.begin() + index);
   ListChanged();
   return result;
 }
@@ -466,9 +410,9 @@ std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TVrkIntrinsicPropertyDeclarati
 void TVrkIntrinsicPropertyDeclarationList::CheckNoDuplicates() const {
   for (int i = 0; i < Count(); ++i) {
     for (int j = i + 1; j < Count(); ++j) {
-      if (items_[i]->CleanName() == items_[j]->CleanName()) {
+      if (FItems[i]->CleanName() == FItems[j]->CleanName()) {
         throw EIntrinsicPropertyDeclarationError(
-            VrkFormat("Cannot declare the same property twice: %s", items_[i]->OriginalName().c_str()));
+            VrkFormat("Cannot declare the same property twice: %s", FItems[i]->OriginalName().c_str()));
       }
     }
   }
@@ -476,37 +420,37 @@ void TVrkIntrinsicPropertyDeclarationList::CheckNoDuplicates() const {
 
 TVrkIntrinsicPropertyDeclaration* TVrkIntrinsicPropertyDeclarationList::GetItem(int index) const {
   if (index < 0 || index >= Count()) throw runtime::EIndexOutOfBounds(VrkFormat("List index out of bounds (%d)", index));
-  return items_[index].get();
+  return FItems[index].get();
 }
 
 int TVrkIntrinsicPropertyDeclarationList::IndexOf(const TVrkIntrinsicPropertyDeclaration* declaration) const {
   for (int i = 0; i < Count(); ++i) {
-    if (items_[i].get() == declaration) return i;
+    if (FItems[i].get() == declaration) return i;
   }
   return -1;
 }
 
 int TVrkIntrinsicPropertyDeclarationList::GetIndexOfDeclarationFor(const std::string& propName) const {
-  if (!nameToIndexMappings_) {
-    nameToIndexMappings_ = std::make_unique<TRadixTree<int>>(true);
-    for (int i = 0; i < Count(); ++i) nameToIndexMappings_->AddOrSet(items_[i]->OriginalName(), i);
+  if (!FNameToIndexMappings) {
+    FNameToIndexMappings = std::make_unique<TRadixTree<int>>(true);
+    for (int i = 0; i < Count(); ++i) FNameToIndexMappings->AddOrSet(FItems[i]->OriginalName(), i);
   }
   int index = -1;
-  if (!nameToIndexMappings_->TryGetValue(propName, index)) return -1;
+  if (!FNameToIndexMappings->TryGetValue(propName, index)) return -1;
   return index;
 }
 
 int TVrkIntrinsicPropertyDeclarationList::GetIndexAndDeclarationFor(
     const std::string& propName, const TVrkIntrinsicPropertyDeclaration*& declaration) const {
   const int index = GetIndexOfDeclarationFor(propName);
-  declaration = (index >= 0 && index < Count()) ? items_[index].get() : nullptr;
+  declaration = (index >= 0 && index < Count()) ? FItems[index].get() : nullptr;
   return index;
 }
 
 TVrkIntrinsicPropertyDeclaration* TVrkIntrinsicPropertyDeclarationList::GetDeclarationFor(
     const std::string& propName) const {
   const int index = GetIndexOfDeclarationFor(propName);
-  return index < 0 ? nullptr : items_[index].get();
+  return index < 0 ? nullptr : FItems[index].get();
 }
 
 void TVrkIntrinsicPropertyDeclarationList::SetDeclarationVisibleAndEditableFor(const std::string& propName,
@@ -517,29 +461,71 @@ void TVrkIntrinsicPropertyDeclarationList::SetDeclarationVisibleAndEditableFor(c
   }
 }
 
+void TVrkIntrinsicPropertyDeclarationList::LayOutValues() {
+  // Slots are 8-byte aligned so that any fixed-size value fits its slot.
+  constexpr std::size_t kSlot = 8;
+  std::size_t size = 0;
+  for (const auto& declaration : FItems) {
+    declaration->FValueOffset = -1;
+    declaration->FLayoutList = nullptr;
+    const int valueSize = declaration->PropClass().ValueSize();
+    if (valueSize <= 0 || valueSize > static_cast<int>(kSlot)) continue;
+    declaration->FValueOffset = static_cast<int>(size);
+    declaration->FLayoutList = this;
+    size += kSlot;
+  }
+  FInitialValues.assign(size, 0);
+  for (const auto& declaration : FItems) {
+    if (declaration->FValueOffset >= 0) declaration->InitialiseValueSlot(FInitialValues.data() + declaration->FValueOffset);
+  }
+}
+
+// --- property keys ---
+
+int TPropertyKeyBase::AddTo(TVrkIntrinsicPropertyDeclarationList& list) const {
+  std::unique_ptr<TVrkIntrinsicPropertyDeclaration> declaration = MakeDeclaration();
+  declaration->SetKey(this);
+  return list.Add(std::move(declaration));
+}
+
+int TPropertyKeyBase::IndexIn(const TVrkIntrinsicPropertyDeclarationList& list) const {
+  const auto& items = list.Items();
+  int index = FIndex.load(std::memory_order_relaxed);
+  if (index >= 0 && index < list.Count() && items[index]->Key() == this) return index;
+  for (index = 0; index < list.Count(); ++index) {
+    if (items[index]->Key() == this) {
+      FIndex.store(index, std::memory_order_relaxed);
+      return index;
+    }
+  }
+  throw EVrkException(VrkFormat("The class %s declares no property %s",
+                                list.OwnerClass() != nullptr ? list.OwnerClass()->ClassName().c_str() : "?",
+                                FName.c_str()));
+}
+
 // --- registered lists and modifiers ---
 
 namespace {
 
 struct TRegisteredLists {
-  std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclarationList>> lists;
+  std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclarationList>> Lists;
   // Lists forgotten after a modifier change; objects may still point at
   // them, so they stay alive until the unit ends.
-  std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclarationList>> retired;
+  std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclarationList>> Retired;
 };
 
 TRegisteredLists& RegisteredLists() {
-  static TRegisteredLists lists;
-  return lists;
+  static TRegisteredLists Lists;
+  return Lists;
 }
 
 void ForgetListsSupportedBy(const TOOARClass<const TClassDescriptor*>::TAssociationClass* modifier) {
   if (modifier == nullptr) return;
   TRegisteredLists& registered = RegisteredLists();
-  for (int i = static_cast<int>(registered.lists.size()) - 1; i >= 0; --i) {
-    if (modifier->GetSupportLevel(registered.lists[i]->OwnerClass()) != -1) {
-      registered.retired.push_back(std::move(registered.lists[i]));
-      registered.lists.erase(registered.lists.begin() + i);
+  for (int i = static_cast<int>(registered.Lists.size()) - 1; i >= 0; --i) {
+    if (modifier->GetSupportLevel(registered.Lists[i]->OwnerClass()) != -1) {
+      registered.Retired.push_back(std::move(registered.Lists[i]));
+      registered.Lists.erase(registered.Lists.begin() + i);
     }
   }
 }
@@ -547,7 +533,7 @@ void ForgetListsSupportedBy(const TOOARClass<const TClassDescriptor*>::TAssociat
 }  // namespace
 
 TVrkIntrinsicPropertyDeclarationList* FindRegisteredDeclarationList(const TClassDescriptor& aClass) {
-  for (const auto& list : RegisteredLists().lists) {
+  for (const auto& list : RegisteredLists().Lists) {
     if (list->OwnerClass() == &aClass) return list.get();
   }
   return nullptr;
@@ -559,12 +545,12 @@ void RegisterDeclarationList(std::unique_ptr<TVrkIntrinsicPropertyDeclarationLis
         VrkFormat("Intrinsic property declaration list for class %s already registered!",
                   list->OwnerClass()->ClassName().c_str()));
   }
-  RegisteredLists().lists.push_back(std::move(list));
+  RegisteredLists().Lists.push_back(std::move(list));
 }
 
 void ClearRegisteredDeclarationLists() {
-  RegisteredLists().lists.clear();
-  RegisteredLists().retired.clear();
+  RegisteredLists().Lists.clear();
+  RegisteredLists().Retired.clear();
 }
 
 TVrkIntrinsicPropertyDeclarationList& ClassIntrinsicPropertyDeclarations(const TClassDescriptor& aClass) {
@@ -587,8 +573,9 @@ TVrkIntrinsicPropertyDeclarationList& ClassIntrinsicPropertyDeclarations(const T
       if (c->InheritsFrom(&TVrkObservableObject::StaticClass()) && c->LegacyNamesStep()) c->LegacyNamesStep()(aClass);
     }
     if (const TIntrPropDeclarationsModifier* modifier = GetModifierFor(aClass)) modifier->Modify(list);
+    list.LayOutValues();
   } catch (...) {
-    auto& lists = RegisteredLists().lists;
+    auto& lists = RegisteredLists().Lists;
     for (auto it = lists.begin(); it != lists.end(); ++it) {
       if (it->get() == &list) {
         lists.erase(it);

@@ -2,15 +2,22 @@
 // Intrinsic properties: the base of every property kind, the property list
 // of an object, declarations and the per-class declaration lists.
 //
-// Each observable class declares its properties once: the framework builds
-// a TVrkIntrinsicPropertyDeclarationList for the class by running the
+// Each observable class declares its properties once, with property keys
+// (property_keys.h) listed by VRK_PROPERTIES: the framework builds a
+// TVrkIntrinsicPropertyDeclarationList for the class by running the own
 // declare steps of every class from TVrkObservableObject down to the class
-// (TClassDescriptor::SetDeclareStep; the step of TVrkObservableObject
-// appends the four standard properties Name, TypeName, Comments,
-// UserFeatures). The list is registered per class, built on first need
-// (ClassIntrinsicPropertyDeclarations) and shared by all objects of the
-// class. Each object makes one property instance per declaration the first
-// time any of its properties is needed.
+// (TVrkObservableObject's step appends the four standard properties Name,
+// TypeName, Comments, UserFeatures). The list is registered per class, built
+// on first need (ClassIntrinsicPropertyDeclarations) and shared by all
+// objects of the class. Each object makes one property instance per
+// declaration the first time its property objects are needed.
+//
+// Values in the owner: a class's list lays out one slot in a value block for
+// every declaration of a plain fixed-size kind (Boolean, integer, colour,
+// number). Each object gets the block (a copy of the list's initial values)
+// on first need, and the property objects of these kinds keep their value in
+// it. So reading such a value through its key needs no property object, and
+// many objects of one class share everything else through the declaration.
 //
 // Property kinds (Boolean, integer, number, text, ...) derive from
 // TVrkIntrinsicProperty and implement the value contract: a value getter and
@@ -18,22 +25,22 @@
 // normalises the value, does nothing on an equal value, and otherwise stores
 // it inside BeginUndoSnapshot("Set %s.%s to \"%s\"") / EndUndoSnapshot with
 // Changed() in between; SaveValue / LoadValue / CompareValues /
-// HasSameValueAs / IsEmpty / InitializeValue as documented below. A kind's
-// class is declared with VRK_DECLARE_CLASS and implemented with
-// VRK_IMPLEMENT_PROPERTY_CLASS (its constructor takes the owner and the
-// declaration).
+// HasSameValueAs / IsEmpty / InitializeValue as documented below. A kind is
+// declared with VRK_CLASS like any class; its constructor takes the owner and
+// the declaration, which gives it its property factory.
 //
-// Properties backed by the owner's own accessors: a declaration list can
-// declare a property whose value lives in the owner, reached through a
-// getter/setter pair (AddFromAccessors, TIntrinsicFromPropertyDeclaration).
-// The kinds that read and write such values (the "from property" kinds)
-// fetch the accessors from their declaration with
-// TIntrinsicFromPropertyDeclaration::GetValue<T> / SetValue<T>.
+// Properties backed by the owner's own accessors: a declaration can name a
+// getter/setter pair of the owner (TAccessorProperty in property_keys.h,
+// TIntrinsicFromPropertyDeclaration). The kinds that read and write such
+// values (the "from property" kinds) fetch the accessors from their
+// declaration with TIntrinsicFromPropertyDeclaration::GetValue<T> /
+// SetValue<T>.
 //
 // Threads: none of this is locked; declaration lists are built and
 // properties changed by one thread at a time.
 
 #include <any>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -64,23 +71,23 @@ class TVrkIntrinsicPropertyConfig {
  public:
   constexpr TVrkIntrinsicPropertyConfig() = default;
   constexpr TVrkIntrinsicPropertyConfig(std::initializer_list<TVrkIntrinsicPropertyKind> kinds) {
-    for (TVrkIntrinsicPropertyKind kind : kinds) bits_ |= Bit(kind);
+    for (TVrkIntrinsicPropertyKind kind : kinds) FBits |= Bit(kind);
   }
   static constexpr TVrkIntrinsicPropertyConfig FromBits(std::uint8_t bits) {
     TVrkIntrinsicPropertyConfig config;
-    config.bits_ = bits;
+    config.FBits = bits;
     return config;
   }
-  constexpr bool Has(TVrkIntrinsicPropertyKind kind) const { return (bits_ & Bit(kind)) != 0; }
-  constexpr void Include(TVrkIntrinsicPropertyKind kind) { bits_ |= Bit(kind); }
-  constexpr void Exclude(TVrkIntrinsicPropertyKind kind) { bits_ &= static_cast<std::uint8_t>(~Bit(kind)); }
+  constexpr bool Has(TVrkIntrinsicPropertyKind kind) const { return (FBits & Bit(kind)) != 0; }
+  constexpr void Include(TVrkIntrinsicPropertyKind kind) { FBits |= Bit(kind); }
+  constexpr void Exclude(TVrkIntrinsicPropertyKind kind) { FBits &= static_cast<std::uint8_t>(~Bit(kind)); }
   constexpr void Set(TVrkIntrinsicPropertyKind kind, bool on) { on ? Include(kind) : Exclude(kind); }
-  constexpr std::uint8_t Bits() const { return bits_; }
-  friend constexpr bool operator==(TVrkIntrinsicPropertyConfig a, TVrkIntrinsicPropertyConfig b) { return a.bits_ == b.bits_; }
+  constexpr std::uint8_t Bits() const { return FBits; }
+  friend constexpr bool operator==(TVrkIntrinsicPropertyConfig a, TVrkIntrinsicPropertyConfig b) { return a.FBits == b.FBits; }
 
  private:
   static constexpr std::uint8_t Bit(TVrkIntrinsicPropertyKind kind) { return static_cast<std::uint8_t>(1u << static_cast<int>(kind)); }
-  std::uint8_t bits_ = 0;
+  std::uint8_t FBits = 0;
 };
 
 // The clean form of a property name: trimmed when it starts or ends with a
@@ -88,7 +95,7 @@ class TVrkIntrinsicPropertyConfig {
 std::string CleanPropertyName(const std::string& name);
 
 class TVrkIntrinsicProperty : public TVrkObject {
-  VRK_DECLARE_CLASS(TVrkIntrinsicProperty)
+  VRK_CLASS(TVrkIntrinsicProperty, .typeName = "Property")
  public:
   // Owner and declaration may be nil. With an owner the property's GUID is
   // registered in the owner's register and the property has no manager of
@@ -101,7 +108,7 @@ class TVrkIntrinsicProperty : public TVrkObject {
   void AfterConstruction() override;
 
   // --- the contract of the kinds ---
-  virtual bool GetIsPublished() const { return published_; }
+  virtual bool GetIsPublished() const { return FPublished; }
   // Runs once after construction, locked; kinds set their default value.
   virtual void InitializeValue() {}
   // FReadOnly, or AllowModification false.
@@ -111,7 +118,7 @@ class TVrkIntrinsicProperty : public TVrkObject {
   virtual bool GetIsDerived() const { return false; }
   // Copies access strategy, read-only, published, caption and initialised.
   virtual void AssignConfiguration(const TVrkIntrinsicProperty& source);
-  virtual void SetAccessStrategyClass(const TClassDescriptor* value) { accessStrategyClass_ = value; }
+  virtual void SetAccessStrategyClass(const TClassDescriptor* value) { FAccessStrategyClass = value; }
   virtual void OwnerMigrated() {}
   // The plain kind a derived kind stands for (class operation).
   virtual const TClassDescriptor& GetStaticEquivalent() const { return ClassType(); }
@@ -146,7 +153,7 @@ class TVrkIntrinsicProperty : public TVrkObject {
   void Assign(const TVrkObject& source) override;
 
   // --- non-virtual ---
-  void BeginUpdate() { ++lockLevel_; }
+  void BeginUpdate() { ++FLockLevel; }
   void EndUpdate();
   void EndUpdateNoNotification();
   // Tells the owner (or queues the notice while locked).
@@ -160,34 +167,46 @@ class TVrkIntrinsicProperty : public TVrkObject {
   TVrkIntrinsicPropertyConfig GetConfiguration() const;
 
   std::string CleanName() const;
-  TVrkObservableObject* Owner() const { return owner_; }
+  TVrkObservableObject* Owner() const { return FOwner; }
   std::string OwnerName() const;
-  const TVrkIntrinsicPropertyDeclaration* Declaration() const { return declaration_; }
+  const TVrkIntrinsicPropertyDeclaration* Declaration() const { return FDeclaration; }
   bool ReadOnly() const { return GetReadOnly(); }
-  bool ReadOnly_Internal() const { return readOnly_; }
+  bool ReadOnly_Internal() const { return FReadOnly; }
   bool IsPublished() const { return GetIsPublished(); }
   bool NotPublished() const { return !GetIsPublished(); }
   bool DebugOnly() const;
   bool SupportsStages() const;
   bool IsAdvanced() const;
-  const std::string& Caption() const { return caption_; }
-  bool Initialized() const { return initialized_; }
+  const std::string& Caption() const { return FCaption; }
+  bool Initialized() const { return FInitialized; }
   // Kinds mark the property initialised in their setters.
-  void SetInitialized(bool value) { initialized_ = value; }
-  const TClassDescriptor* AccessStrategyClass() const { return accessStrategyClass_; }
+  void SetInitialized(bool value) { FInitialized = value; }
+  const TClassDescriptor* AccessStrategyClass() const { return FAccessStrategyClass; }
   bool IsDerived() const { return GetIsDerived(); }
-  int LockLevel() const { return lockLevel_; }
+  int LockLevel() const { return FLockLevel; }
+
+ protected:
+  // Where a kind that keeps its value in the owner's value block finds it:
+  // the owner's slot when the declaration is of exactly "kind" and laid out
+  // in the owner's class list; nil otherwise (no owner, a run-time
+  // declaration, a derived kind): then the property holds the value itself.
+  void* OwnerValueSlot(const TClassDescriptor& kind) const;
+  template <class TValue>
+  TValue* StoreFor(const TClassDescriptor& kind, TValue* own) const {
+    void* slot = OwnerValueSlot(kind);
+    return slot != nullptr ? static_cast<TValue*>(slot) : own;
+  }
 
  private:
-  const TClassDescriptor* accessStrategyClass_ = nullptr;
-  bool readOnly_ = false;
-  bool published_ = true;
-  std::string caption_;
-  int lockLevel_ = 0;
-  TVrkObservableObject* owner_;
-  const TVrkIntrinsicPropertyDeclaration* declaration_;
-  bool initialized_ = false;
-  bool notificationsQueued_ = false;
+  const TClassDescriptor* FAccessStrategyClass = nullptr;
+  bool FReadOnly = false;
+  bool FPublished = true;
+  std::string FCaption;
+  int FLockLevel = 0;
+  TVrkObservableObject* FOwner;
+  const TVrkIntrinsicPropertyDeclaration* FDeclaration;
+  bool FInitialized = false;
+  bool FNotificationsQueued = false;
 };
 
 // The properties of one object, in declaration order; owning when made by
@@ -197,12 +216,12 @@ class TVrkIntrinsicPropertyList {
   using TOnGetIndexAndDeclarationByName =
       std::function<int(const std::string& name, const TVrkIntrinsicPropertyDeclaration*& declaration)>;
 
-  explicit TVrkIntrinsicPropertyList(bool ownsObjects = true) : ownsObjects_(ownsObjects) {}
+  explicit TVrkIntrinsicPropertyList(bool ownsObjects = true) : FOwnsObjects(ownsObjects) {}
   ~TVrkIntrinsicPropertyList();
   TVrkIntrinsicPropertyList(const TVrkIntrinsicPropertyList&) = delete;
   TVrkIntrinsicPropertyList& operator=(const TVrkIntrinsicPropertyList&) = delete;
 
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const { return static_cast<int>(FItems.size()); }
   // Takes ownership when the list owns its items.
   int Add(TVrkIntrinsicProperty* property);
   void Insert(int index, TVrkIntrinsicProperty* property);
@@ -220,21 +239,20 @@ class TVrkIntrinsicPropertyList {
   int IndexOfName(const std::string& propName) const;
   int RemoveByName(const std::string& propName);
   void SetPublishedIfExists(const std::string& propName, bool state);
-  void SetOnGetIndexAndDeclarationByName(TOnGetIndexAndDeclarationByName handler) { onGetIndex_ = std::move(handler); }
-  const std::vector<TVrkIntrinsicProperty*>& Items() const { return items_; }
+  void SetOnGetIndexAndDeclarationByName(TOnGetIndexAndDeclarationByName handler) { FOnGetIndex = std::move(handler); }
+  const std::vector<TVrkIntrinsicProperty*>& Items() const { return FItems; }
 
  private:
-  bool ownsObjects_;
-  std::vector<TVrkIntrinsicProperty*> items_;
-  TOnGetIndexAndDeclarationByName onGetIndex_;
+  bool FOwnsObjects;
+  std::vector<TVrkIntrinsicProperty*> FItems;
+  TOnGetIndexAndDeclarationByName FOnGetIndex;
 };
 
 // A declaration: name, property kind, configuration, caption and, for
 // object-valued kinds, the class of the referenced objects.
 class TVrkIntrinsicPropertyDeclaration {
+  VRK_ROOT_CLASS(TVrkIntrinsicPropertyDeclaration)
  public:
-  static TClassDescriptor& StaticClass();
-  virtual const TClassDescriptor& ClassType() const;
 
   TVrkIntrinsicPropertyDeclaration(const std::string& propName, const TClassDescriptor& propClass,
                                    TVrkIntrinsicPropertyConfig config, const std::string& caption);
@@ -258,34 +276,51 @@ class TVrkIntrinsicPropertyDeclaration {
   virtual std::unique_ptr<TVrkIntrinsicPropertyDeclaration> CreateDuplicate() const;
   std::string GetObjectTypeName() const { return ClassType().TypeName(); }
 
-  const std::string& CleanName() const { return cleanName_; }
-  const std::string& OriginalName() const { return originalName_; }
-  const TClassDescriptor& PropClass() const { return *class_; }
-  const TClassDescriptor* AssociatedClass() const { return associatedClass_; }
-  bool AllowSubclass() const { return allowSubclass_; }
-  void SetAllowSubclass(bool value) { allowSubclass_ = value; }
-  TVrkIntrinsicPropertyConfig Configuration() const { return configuration_; }
-  void SetConfiguration(TVrkIntrinsicPropertyConfig value) { configuration_ = value; }
-  const std::string& Caption() const { return caption_; }
-  bool ReadOnly() const { return configuration_.Has(TVrkIntrinsicPropertyKind::ipkReadOnly); }
-  void SetReadOnly(bool value) { configuration_.Set(TVrkIntrinsicPropertyKind::ipkReadOnly, value); }
+  const std::string& CleanName() const { return FCleanName; }
+  const std::string& OriginalName() const { return FOriginalName; }
+  const TClassDescriptor& PropClass() const { return *FClass; }
+  const TClassDescriptor* AssociatedClass() const { return FAssociatedClass; }
+  bool AllowSubclass() const { return FAllowSubclass; }
+  void SetAllowSubclass(bool value) { FAllowSubclass = value; }
+  TVrkIntrinsicPropertyConfig Configuration() const { return FConfiguration; }
+  void SetConfiguration(TVrkIntrinsicPropertyConfig value) { FConfiguration = value; }
+  const std::string& Caption() const { return FCaption; }
+  bool ReadOnly() const { return FConfiguration.Has(TVrkIntrinsicPropertyKind::ipkReadOnly); }
+  void SetReadOnly(bool value) { FConfiguration.Set(TVrkIntrinsicPropertyKind::ipkReadOnly, value); }
   bool IsPublished() const { return !NotPublished(); }
-  void SetIsPublished(bool value) { configuration_.Set(TVrkIntrinsicPropertyKind::ipkNotPublished, !value); }
-  bool IsAdvanced() const { return configuration_.Has(TVrkIntrinsicPropertyKind::ipkAdvanced); }
-  void SetIsAdvanced(bool value) { configuration_.Set(TVrkIntrinsicPropertyKind::ipkAdvanced, value); }
-  bool NotPublished() const { return configuration_.Has(TVrkIntrinsicPropertyKind::ipkNotPublished); }
-  bool DebugOnly() const { return configuration_.Has(TVrkIntrinsicPropertyKind::ipkDebugOnly); }
-  bool SupportsStages() const { return configuration_.Has(TVrkIntrinsicPropertyKind::ipkStaged); }
+  void SetIsPublished(bool value) { FConfiguration.Set(TVrkIntrinsicPropertyKind::ipkNotPublished, !value); }
+  bool IsAdvanced() const { return FConfiguration.Has(TVrkIntrinsicPropertyKind::ipkAdvanced); }
+  void SetIsAdvanced(bool value) { FConfiguration.Set(TVrkIntrinsicPropertyKind::ipkAdvanced, value); }
+  bool NotPublished() const { return FConfiguration.Has(TVrkIntrinsicPropertyKind::ipkNotPublished); }
+  bool DebugOnly() const { return FConfiguration.Has(TVrkIntrinsicPropertyKind::ipkDebugOnly); }
+  bool SupportsStages() const { return FConfiguration.Has(TVrkIntrinsicPropertyKind::ipkStaged); }
   const TVrkIntrinsicPropertyDeclaration* DeclarationForMultiSelect() const { return GetDeclarationForMultiSelect(); }
 
+  // The property key that made the declaration (nil for run-time
+  // declarations); typed access finds its declaration by it.
+  const void* Key() const { return FKey; }
+  void SetKey(const void* key) { FKey = key; }
+  // The byte offset of the value slot in the owner's value block, -1 when the
+  // value lives in the property object; valid only for owners whose class
+  // list is LayoutList().
+  int ValueOffset() const { return FValueOffset; }
+  const TVrkIntrinsicPropertyDeclarationList* LayoutList() const { return FLayoutList; }
+  // Writes the value a new property of this declaration starts with into its
+  // slot (the block starts zero-filled); kinds with limits override it.
+  virtual void InitialiseValueSlot(void* slot) const {}
+
  private:
-  std::string cleanName_;
-  std::string originalName_;
-  const TClassDescriptor* class_;
-  const TClassDescriptor* associatedClass_ = nullptr;
-  TVrkIntrinsicPropertyConfig configuration_;
-  std::string caption_;
-  bool allowSubclass_ = false;
+  friend class TVrkIntrinsicPropertyDeclarationList;
+  const void* FKey = nullptr;
+  int FValueOffset = -1;
+  const TVrkIntrinsicPropertyDeclarationList* FLayoutList = nullptr;
+  std::string FCleanName;
+  std::string FOriginalName;
+  const TClassDescriptor* FClass;
+  const TClassDescriptor* FAssociatedClass = nullptr;
+  TVrkIntrinsicPropertyConfig FConfiguration;
+  std::string FCaption;
+  bool FAllowSubclass = false;
 };
 
 // A declaration whose value lives in the owner, reached through a getter
@@ -294,7 +329,7 @@ class TVrkIntrinsicPropertyDeclaration {
 // kind that reads them must ask with the same TValue. "propertyName" names
 // the owner's accessor pair for messages and dumps.
 class TIntrinsicFromPropertyDeclaration : public TVrkIntrinsicPropertyDeclaration {
-  VRK_DECLARE_CLASS(TIntrinsicFromPropertyDeclaration)
+  VRK_CLASS(TIntrinsicFromPropertyDeclaration)
  public:
   template <class TValue>
   struct TAccessors {
@@ -308,20 +343,20 @@ class TIntrinsicFromPropertyDeclaration : public TVrkIntrinsicPropertyDeclaratio
                                     TAccessors<TValue> accessors, TVrkIntrinsicPropertyConfig config,
                                     bool isDerived, const std::string& caption)
       : TVrkIntrinsicPropertyDeclaration(intrinsicPropName, propClass, associatedClass, config, caption),
-        propertyName_(propertyName),
-        isDerived_(isDerived),
-        hasSetter_(static_cast<bool>(accessors.set)),
-        accessors_(std::move(accessors)) {}
+        FPropertyName(propertyName),
+        FIsDerived(isDerived),
+        FHasSetter(static_cast<bool>(accessors.set)),
+        FAccessors(std::move(accessors)) {}
 
-  const std::string& PropertyName() const { return propertyName_; }
-  bool IsDerived() const { return isDerived_; }
-  void SetIsDerived(bool value) { isDerived_ = value; }
-  bool HasSetter() const { return hasSetter_; }
+  const std::string& PropertyName() const { return FPropertyName; }
+  bool IsDerived() const { return FIsDerived; }
+  void SetIsDerived(bool value) { FIsDerived = value; }
+  bool HasSetter() const { return FHasSetter; }
   // The accessors for value type TValue; raises EVrkException naming the
   // property when they were declared for another value type.
   template <class TValue>
   const TAccessors<TValue>& Accessors() const {
-    if (const auto* accessors = std::any_cast<TAccessors<TValue>>(&accessors_)) return *accessors;
+    if (const auto* accessors = std::any_cast<TAccessors<TValue>>(&FAccessors)) return *accessors;
     RaiseWrongValueType();
   }
   template <class TValue>
@@ -342,10 +377,39 @@ class TIntrinsicFromPropertyDeclaration : public TVrkIntrinsicPropertyDeclaratio
   TIntrinsicFromPropertyDeclaration(TCopyTag, const TIntrinsicFromPropertyDeclaration& source);
   [[noreturn]] void RaiseWrongValueType() const;
   [[noreturn]] void RaiseNoSetter() const;
-  std::string propertyName_;
-  bool isDerived_;
-  bool hasSetter_;
-  std::any accessors_;
+  std::string FPropertyName;
+  bool FIsDerived;
+  bool FHasSetter;
+  std::any FAccessors;
+};
+
+// The base of property keys (property_keys.h): a name, the declaration the
+// key makes, and where that declaration was last found in a class's list.
+// Keys are static members of their class and live to the end of the
+// process.
+class TPropertyKeyBase {
+ public:
+  TPropertyKeyBase(const TPropertyKeyBase&) = delete;
+  TPropertyKeyBase& operator=(const TPropertyKeyBase&) = delete;
+
+  const std::string& Name() const { return FName; }
+  // Appends the key's declaration, tied to this key, to "list"; the index.
+  int AddTo(TVrkIntrinsicPropertyDeclarationList& list) const;
+  // The index of the key's declaration in "list" (a class's list); raises
+  // EVrkException naming the property when the list does not hold it.
+  int IndexIn(const TVrkIntrinsicPropertyDeclarationList& list) const;
+
+ protected:
+  explicit TPropertyKeyBase(std::string name) : FName(std::move(name)) {}
+  virtual ~TPropertyKeyBase() = default;
+  virtual std::unique_ptr<TVrkIntrinsicPropertyDeclaration> MakeDeclaration() const = 0;
+
+ private:
+  std::string FName;
+  // The index found last; a subclass list (or one a modifier changed) may
+  // hold the declaration elsewhere, which costs one search. Objects of one
+  // class may be used from several threads, hence atomic.
+  mutable std::atomic<int> FIndex{-1};
 };
 
 // The declarations of one observable class, in property order. Name lookup
@@ -357,30 +421,17 @@ class TVrkIntrinsicPropertyDeclarationList {
   TVrkIntrinsicPropertyDeclarationList() = default;
   // A list for "ownerClass"; the caller registers it with
   // RegisterDeclarationList (ClassIntrinsicPropertyDeclarations does).
-  explicit TVrkIntrinsicPropertyDeclarationList(const TClassDescriptor* ownerClass) : ownerClass_(ownerClass) {}
+  explicit TVrkIntrinsicPropertyDeclarationList(const TClassDescriptor* ownerClass) : FOwnerClass(ownerClass) {}
   TVrkIntrinsicPropertyDeclarationList(const TVrkIntrinsicPropertyDeclarationList&) = delete;
   TVrkIntrinsicPropertyDeclarationList& operator=(const TVrkIntrinsicPropertyDeclarationList&) = delete;
 
   static std::string GetObjectTypeName() { return "IPDeclarationList"; }
-  const TClassDescriptor* OwnerClass() const { return ownerClass_; }
+  const TClassDescriptor* OwnerClass() const { return FOwnerClass; }
 
-  // Every form appends and returns the index, then checks for duplicates
+  // Appends and returns the index, then checks for duplicates
   // (raising EIntrinsicPropertyDeclarationError "Cannot declare the same
   // property twice: %s"; the list keeps both entries).
   int Add(std::unique_ptr<TVrkIntrinsicPropertyDeclaration> declaration);
-  int Add(const std::string& propName, const TClassDescriptor& propClass, TVrkIntrinsicPropertyConfig config,
-          const std::string& caption);
-  int Add(const std::string& propName, const TClassDescriptor& propClass, const TClassDescriptor* associatedClass,
-          TVrkIntrinsicPropertyConfig config, const std::string& caption);
-  int Add(const std::string& propName, const TClassDescriptor& propClass, const TClassDescriptor* associatedClass,
-          bool allowSubclass, TVrkIntrinsicPropertyConfig config, const std::string& caption);
-  // A property backed by the owner's getter and setter (setter may be empty).
-  template <class TOwner, class TValue>
-  int AddFromAccessors(const std::string& intrinsicPropName, const std::string& propertyName,
-                       const TClassDescriptor& propClass, std::function<TValue(const TOwner&)> getter,
-                       std::function<void(TOwner&, const TValue&)> setter, TVrkIntrinsicPropertyConfig config,
-                       bool isDerived, const std::string& caption,
-                       const TClassDescriptor* associatedClass = nullptr);
   void Insert(int index, std::unique_ptr<TVrkIntrinsicPropertyDeclaration> declaration);
   void SetItem(int index, std::unique_ptr<TVrkIntrinsicPropertyDeclaration> declaration);
   // Removes and frees; former index or -1.
@@ -389,7 +440,7 @@ class TVrkIntrinsicPropertyDeclarationList {
   std::unique_ptr<TVrkIntrinsicPropertyDeclaration> Extract(const TVrkIntrinsicPropertyDeclaration* declaration);
   void CheckNoDuplicates() const;
 
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const { return static_cast<int>(FItems.size()); }
   // Bounds-checked; the error names the index.
   TVrkIntrinsicPropertyDeclaration* GetItem(int index) const;
   TVrkIntrinsicPropertyDeclaration* First() const { return GetItem(0); }
@@ -403,13 +454,21 @@ class TVrkIntrinsicPropertyDeclarationList {
   TVrkIntrinsicPropertyDeclaration* GetDeclarationFor(const std::string& propName) const;
   bool HasDeclarationFor(const std::string& propName) const { return GetIndexOfDeclarationFor(propName) >= 0; }
   void SetDeclarationVisibleAndEditableFor(const std::string& propName, bool isVisibleAndEditable);
-  const std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclaration>>& Items() const { return items_; }
+  const std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclaration>>& Items() const { return FItems; }
+
+  // Gives every declaration of a plain fixed-size kind its slot in the value
+  // block of the class's objects and computes the initial block. Run once
+  // the class's list is complete (ClassIntrinsicPropertyDeclarations).
+  void LayOutValues();
+  std::size_t ValueBlockSize() const { return FInitialValues.size(); }
+  const std::vector<unsigned char>& InitialValues() const { return FInitialValues; }
 
  private:
-  void ListChanged() { nameToIndexMappings_.reset(); }
-  const TClassDescriptor* ownerClass_ = nullptr;
-  std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclaration>> items_;
-  mutable std::unique_ptr<TRadixTree<int>> nameToIndexMappings_;
+  std::vector<unsigned char> FInitialValues;
+  void ListChanged() { FNameToIndexMappings.reset(); }
+  const TClassDescriptor* FOwnerClass = nullptr;
+  std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclaration>> FItems;
+  mutable std::unique_ptr<TRadixTree<int>> FNameToIndexMappings;
 };
 
 // The registered declaration list of exactly that class, building (and
@@ -452,88 +511,4 @@ class TVrkIntrinsicPropertyDeclarationClassRegistry {
   static void Clear();
 };
 
-// ---------------------------------------------------------------------------
-
-// The factory that makes a property of a kind for an owner and a
-// declaration; set on the kind's descriptor by VRK_IMPLEMENT_PROPERTY_CLASS.
-using TPropertyFactory = std::function<TVrkOwned<TVrkIntrinsicProperty>(
-    TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration)>;
-void SetPropertyFactory(const TClassDescriptor& propertyClass, TPropertyFactory factory);
-const TPropertyFactory* FindPropertyFactory(const TClassDescriptor& propertyClass);
-
-namespace detail {
-// Returns true; used to run a statement once inside a function-local static.
-bool RegisterPropertyFactory(const TClassDescriptor& propertyClass, TPropertyFactory factory);
-}  // namespace detail
-
-template <class TOwner, class TValue>
-int TVrkIntrinsicPropertyDeclarationList::AddFromAccessors(
-    const std::string& intrinsicPropName, const std::string& propertyName, const TClassDescriptor& propClass,
-    std::function<TValue(const TOwner&)> getter, std::function<void(TOwner&, const TValue&)> setter,
-    TVrkIntrinsicPropertyConfig config, bool isDerived, const std::string& caption,
-    const TClassDescriptor* associatedClass) {
-  TIntrinsicFromPropertyDeclaration::TAccessors<TValue> accessors;
-  accessors.get = [getter](const TVrkObservableObject& owner) {
-    return getter(*CheckedCast<const TOwner>(&owner));
-  };
-  if (setter) {
-    accessors.set = [setter](TVrkObservableObject& owner, const TValue& value) {
-      setter(*CheckedCast<TOwner>(&owner), value);
-    };
-  }
-  return Add(std::make_unique<TIntrinsicFromPropertyDeclaration>(intrinsicPropName, propertyName, propClass,
-                                                                 associatedClass, std::move(accessors), config,
-                                                                 isDerived, caption));
-}
-
 }  // namespace vrk::objectmodel
-
-// Implements a property kind whose constructor takes (owner, declaration)
-// and sets its type name ("Boolean", "Integer", ...): see
-// VRK_IMPLEMENT_PROPERTY_CLASS below.
-#define VRK_IMPLEMENT_PROPERTY_CLASS_NAMED(ClassName_, ParentName_, TypeName_)                         \
-  ::vrk::objectmodel::TClassDescriptor& ClassName_::StaticClass() {                                    \
-    static ::vrk::objectmodel::TClassDescriptor descriptor(                                            \
-        #ClassName_, &ParentName_::StaticClass(),                                                      \
-        [](::vrk::objectmodel::TVrkObjectManager*)                                                     \
-            -> ::vrk::objectmodel::TVrkOwned<::vrk::objectmodel::TVrkObject> {                         \
-          return ::vrk::objectmodel::VrkNew<ClassName_>(nullptr, nullptr);                             \
-        });                                                                                            \
-    static const bool registered = (descriptor.SetTypeName(TypeName_),                                 \
-                                    ::vrk::objectmodel::detail::RegisterPropertyFactory(               \
-                                        descriptor,                                                    \
-                                        [](::vrk::objectmodel::TVrkObservableObject* owner,            \
-                                           const ::vrk::objectmodel::TVrkIntrinsicPropertyDeclaration* \
-                                               declaration)                                            \
-                                            -> ::vrk::objectmodel::TVrkOwned<                          \
-                                                ::vrk::objectmodel::TVrkIntrinsicProperty> {           \
-                                          return ::vrk::objectmodel::VrkNew<ClassName_>(owner,         \
-                                                                                        declaration);  \
-                                        }));                                                           \
-    (void)registered;                                                                                  \
-    return descriptor;                                                                                 \
-  }                                                                                                    \
-  const ::vrk::objectmodel::TClassDescriptor& ClassName_::ClassType() const { return StaticClass(); }
-
-// Implements a property kind whose constructor takes (owner, declaration):
-// the class descriptor with a manager factory (owner and declaration nil)
-// and the property factory used by declarations.
-#define VRK_IMPLEMENT_PROPERTY_CLASS(ClassName_, ParentName_)                                          \
-  ::vrk::objectmodel::TClassDescriptor& ClassName_::StaticClass() {                                    \
-    static ::vrk::objectmodel::TClassDescriptor descriptor(                                            \
-        #ClassName_, &ParentName_::StaticClass(),                                                      \
-        [](::vrk::objectmodel::TVrkObjectManager*)                                                     \
-            -> ::vrk::objectmodel::TVrkOwned<::vrk::objectmodel::TVrkObject> {                         \
-          return ::vrk::objectmodel::VrkNew<ClassName_>(nullptr, nullptr);                             \
-        });                                                                                            \
-    static const bool registered = ::vrk::objectmodel::detail::RegisterPropertyFactory(                \
-        descriptor,                                                                                    \
-        [](::vrk::objectmodel::TVrkObservableObject* owner,                                            \
-           const ::vrk::objectmodel::TVrkIntrinsicPropertyDeclaration* declaration)                    \
-            -> ::vrk::objectmodel::TVrkOwned<::vrk::objectmodel::TVrkIntrinsicProperty> {              \
-          return ::vrk::objectmodel::VrkNew<ClassName_>(owner, declaration);                           \
-        });                                                                                            \
-    (void)registered;                                                                                  \
-    return descriptor;                                                                                 \
-  }                                                                                                    \
-  const ::vrk::objectmodel::TClassDescriptor& ClassName_::ClassType() const { return StaticClass(); }

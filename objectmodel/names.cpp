@@ -125,10 +125,10 @@ std::string EncodeUtf8(std::u32string_view text) {
 namespace {
 
 struct TNameState {
-  std::mutex reservedMutex;
-  std::set<std::string> reservedWords;
-  std::mutex cacheMutex;
-  std::unordered_map<std::string, TNameError> validityCache;
+  std::mutex ReservedMutex;
+  std::set<std::string> ReservedWords;
+  std::mutex CacheMutex;
+  std::unordered_map<std::string, TNameError> ValidityCache;
 };
 
 TNameState& NameState() {
@@ -141,12 +141,12 @@ TNameState& NameState() {
 void AddReservedWord(std::string_view word) {
   TNameState& state = NameState();
   {
-    std::lock_guard lock(state.reservedMutex);
-    state.reservedWords.insert(TrimLowerCase(word));
+    std::lock_guard lock(state.ReservedMutex);
+    state.ReservedWords.insert(TrimLowerCase(word));
   }
   // Results cached before the word was known are no longer true.
-  std::lock_guard lock(state.cacheMutex);
-  state.validityCache.clear();
+  std::lock_guard lock(state.CacheMutex);
+  state.ValidityCache.clear();
 }
 
 void AddReservedWords(std::initializer_list<std::string_view> words) {
@@ -155,8 +155,8 @@ void AddReservedWords(std::initializer_list<std::string_view> words) {
 
 bool IsReservedWord(std::string_view word) {
   TNameState& state = NameState();
-  std::lock_guard lock(state.reservedMutex);
-  return state.reservedWords.count(TrimLowerCase(word)) != 0;
+  std::lock_guard lock(state.ReservedMutex);
+  return state.ReservedWords.count(TrimLowerCase(word)) != 0;
 }
 
 const std::vector<std::string>& CommandLanguageReservedWords() {
@@ -177,20 +177,20 @@ void RegisterCommandLanguageReservedWords() {
 void ClearReservedWordsAndNameCache() {
   TNameState& state = NameState();
   {
-    std::lock_guard lock(state.reservedMutex);
-    state.reservedWords.clear();
+    std::lock_guard lock(state.ReservedMutex);
+    state.ReservedWords.clear();
   }
-  std::lock_guard lock(state.cacheMutex);
-  state.validityCache.clear();
+  std::lock_guard lock(state.CacheMutex);
+  state.ValidityCache.clear();
 }
 
 bool CheckObjectName(std::string_view text, TNameError& error) {
   TNameState& state = NameState();
   const std::string key(text);
   {
-    std::lock_guard lock(state.cacheMutex);
-    auto it = state.validityCache.find(key);
-    if (it != state.validityCache.end()) {
+    std::lock_guard lock(state.CacheMutex);
+    auto it = state.ValidityCache.find(key);
+    if (it != state.ValidityCache.end()) {
       error = it->second;
       return error == TNameError::neNone;
     }
@@ -213,8 +213,8 @@ bool CheckObjectName(std::string_view text, TNameError& error) {
     }
   }
   {
-    std::lock_guard lock(state.cacheMutex);
-    state.validityCache[key] = result;
+    std::lock_guard lock(state.CacheMutex);
+    state.ValidityCache[key] = result;
   }
   error = result;
   return result == TNameError::neNone;

@@ -13,20 +13,20 @@ namespace vrk::objectmodel {
 // --- TObjectNamesContainer ---
 
 void TObjectNamesContainer::AddObject(const std::string& name, TVrkObject* object) {
-  if (!dictionary_.emplace(name, object).second) {
+  if (!FDictionary.emplace(name, object).second) {
     throw EVrkException(VrkFormat("Duplicate object name \"%s\" in the name registry", name.c_str()));
   }
 }
 
 TVrkObject* TObjectNamesContainer::GetObjectByName(const std::string& name) const {
-  auto it = dictionary_.find(name);
-  return it == dictionary_.end() ? nullptr : it->second;
+  auto it = FDictionary.find(name);
+  return it == FDictionary.end() ? nullptr : it->second;
 }
 
 // --- TVrkObjectRegistry ---
 
 TVrkObject* TVrkObjectRegistry::GetObject(const std::string& name) const {
-  return objectNames_.GetObjectByName(NormalizeNameText(name, true));
+  return FObjectNames.GetObjectByName(NormalizeNameText(name, true));
 }
 
 bool TVrkObjectRegistry::SplitInRootAndIndex(const std::string& sourceName, std::string& nameRoot, int& nameIndex) {
@@ -51,43 +51,43 @@ bool TVrkObjectRegistry::SplitInRootAndIndex(const std::string& sourceName, std:
 
 bool TVrkObjectRegistry::RegisterObject(TVrkObject* object) {
   const std::string key = NormalizeNameText(object->GetName(), true);
-  TVrkObject* registered = objectNames_.GetObjectByName(key);
+  TVrkObject* registered = FObjectNames.GetObjectByName(key);
   if (registered == object) return true;
   if (registered != nullptr) return false;
   std::string root;
   int index = 0;
   if (SplitInRootAndIndex(key, root, index)) {
-    auto it = lastKnownUnusedRootIndices_.find(root);
-    if (it == lastKnownUnusedRootIndices_.end()) {
-      lastKnownUnusedRootIndices_[root] = index + 1;
+    auto it = FLastKnownUnusedRootIndices.find(root);
+    if (it == FLastKnownUnusedRootIndices.end()) {
+      FLastKnownUnusedRootIndices[root] = index + 1;
     } else if (it->second < index) {
       it->second = index + 1;
     }
   }
-  objectNames_.AddObject(key, object);
+  FObjectNames.AddObject(key, object);
   return true;
 }
 
 void TVrkObjectRegistry::UnregisterObject(TVrkObject* object) {
   if (object == nullptr) return;
   const std::string key = NormalizeNameText(object->GetName(), true);
-  TVrkObject* registered = objectNames_.GetObjectByName(key);
+  TVrkObject* registered = FObjectNames.GetObjectByName(key);
   if (registered == nullptr) return;
   if (registered != object) {
     throw EVrkException(VrkFormat("Expected to find \"%s\" of type \"%s\" at position \"%d\" but found one of type \"%s\"",
                                   object->GetName().c_str(), object->ClassType().ClassName().c_str(), 0,
                                   registered->ClassType().ClassName().c_str()));
   }
-  objectNames_.DeleteObjectByName(key);
+  FObjectNames.DeleteObjectByName(key);
   if (InBatchRenameMode()) {
     std::string root;
     int index = 0;
     if (SplitInRootAndIndex(key, root, index)) {
-      auto it = lastKnownUnusedRootIndices_.find(root);
-      if (it != lastKnownUnusedRootIndices_.end() && it->second > index) it->second = index;
+      auto it = FLastKnownUnusedRootIndices.find(root);
+      if (it != FLastKnownUnusedRootIndices.end() && it->second > index) it->second = index;
     }
   } else {
-    lastKnownUnusedRootIndices_.clear();
+    FLastKnownUnusedRootIndices.clear();
   }
 }
 
@@ -117,8 +117,8 @@ std::string TVrkObjectRegistry::GetUniqueName(const std::string& baseName, int b
     throw EVrkException("Did not expect a base name ending in a number!");
   }
   if (baseNr == -1) {
-    auto it = lastKnownUnusedRootIndices_.find(AsciiLowerCase(root));
-    if (it != lastKnownUnusedRootIndices_.end() && it->second >= number) number = it->second;
+    auto it = FLastKnownUnusedRootIndices.find(AsciiLowerCase(root));
+    if (it != FLastKnownUnusedRootIndices.end() && it->second >= number) number = it->second;
   }
   for (;;) {
     std::string candidate = root + std::to_string(number);
@@ -128,9 +128,9 @@ std::string TVrkObjectRegistry::GetUniqueName(const std::string& baseName, int b
 }
 
 void TVrkObjectRegistry::EndBatchRenameMode() {
-  --batchRenameLevel_;
-  if (batchRenameLevel_ < 0) {
-    batchRenameLevel_ = 0;
+  --FBatchRenameLevel;
+  if (FBatchRenameLevel < 0) {
+    FBatchRenameLevel = 0;
     throw EVrkException("Unbalanced calls to end batch rename mode");
   }
 }
@@ -138,42 +138,42 @@ void TVrkObjectRegistry::EndBatchRenameMode() {
 // --- TVrkObjectManager ---
 
 TVrkObjectManager::TVrkObjectManager(TUniqueIDRegister* uidRegister)
-    : registry_(std::make_unique<TVrkObjectRegistry>()),
-      uidRegister_(uidRegister != nullptr ? uidRegister : &GlobalUniqueIDRegister()),
-      stacks_(std::make_unique<TVrkRevertStacksManager_Memento>()) {}
+    : FRegistry(std::make_unique<TVrkObjectRegistry>()),
+      FUIDRegister(uidRegister != nullptr ? uidRegister : &GlobalUniqueIDRegister()),
+      FStacks(std::make_unique<TVrkRevertStacksManager_Memento>()) {}
 
 TVrkObjectManager::~TVrkObjectManager() {
   LockRevert();
-  registry_.reset();
+  FRegistry.reset();
   UnlockRevert();
   // The objects the records own find neither a registry nor undo stacks
   // while they are destroyed.
-  std::unique_ptr<TVrkRevertStacksManager_Memento> stacks = std::move(stacks_);
+  std::unique_ptr<TVrkRevertStacksManager_Memento> stacks = std::move(FStacks);
   stacks.reset();
 }
 
 void TVrkObjectManager::AddGlobalState(TVrkObject* object) {
-  for (TVrkObject* state : globalStates_) {
+  for (TVrkObject* state : FGlobalStates) {
     if (&state->ClassType() == &object->ClassType()) {
       throw EVrkException(VrkFormat("Cannot add two global state objects of the same class: %s",
                                     object->ClassType().ClassName().c_str()));
     }
   }
-  globalStates_.push_back(object);
+  FGlobalStates.push_back(object);
 }
 
 TVrkObject* TVrkObjectManager::GetGlobalState(const TClassDescriptor& aClass) const {
-  for (TVrkObject* state : globalStates_) {
+  for (TVrkObject* state : FGlobalStates) {
     if (&state->ClassType() == &aClass) return state;
   }
   return nullptr;
 }
 
 TVrkObject* TVrkObjectManager::ExtractGlobalState(const TClassDescriptor& aClass) {
-  for (auto it = globalStates_.begin(); it != globalStates_.end(); ++it) {
+  for (auto it = FGlobalStates.begin(); it != FGlobalStates.end(); ++it) {
     if (&(*it)->ClassType() == &aClass) {
       TVrkObject* state = *it;
-      globalStates_.erase(it);
+      FGlobalStates.erase(it);
       return state;
     }
   }
@@ -181,72 +181,72 @@ TVrkObject* TVrkObjectManager::ExtractGlobalState(const TClassDescriptor& aClass
 }
 
 void TVrkObjectManager::CopyGlobalStatesFrom(const TVrkObjectManager& other) {
-  for (TVrkObject* state : other.globalStates_) AddGlobalState(state);
+  for (TVrkObject* state : other.FGlobalStates) AddGlobalState(state);
 }
 
 void TVrkObjectManager::BeginHighPerformanceMode() {
   LockRevert();
-  registry_->BeginBatchRenameMode();
+  FRegistry->BeginBatchRenameMode();
 }
 
 void TVrkObjectManager::EndHighPerformanceMode() {
   UnlockRevert();
-  registry_->EndBatchRenameMode();
+  FRegistry->EndBatchRenameMode();
 }
 
 void TVrkObjectManager::UndoAdd(TVrkObject* newObject, TVrkObject* oldObject, const std::string& actionName) {
-  if (!stacks_) {
+  if (!FStacks) {
     // No stacks (the manager is going away): nothing can own the old object.
     if (oldObject != nullptr && newObject != nullptr) oldObject->DestroyPermanently();
     return;
   }
-  stacks_->Add(newObject, oldObject, actionName);
+  FStacks->Add(newObject, oldObject, actionName);
 }
 
 void TVrkObjectManager::UndoBeginSnapshot(const std::string& actionName) {
-  if (stacks_) stacks_->UndoBeginSnapshot(actionName);
+  if (FStacks) FStacks->UndoBeginSnapshot(actionName);
 }
 void TVrkObjectManager::UndoEndSnapshot() {
-  if (stacks_) stacks_->UndoEndSnapshot();
+  if (FStacks) FStacks->UndoEndSnapshot();
 }
 void TVrkObjectManager::UndoEndSnapshotWithRollback() {
-  if (stacks_) stacks_->UndoEndSnapshotWithRollback();
+  if (FStacks) FStacks->UndoEndSnapshotWithRollback();
 }
 bool TVrkObjectManager::UndoSnapshotAlreadyContainsBackupOf(const TVrkObject* object) const {
-  return stacks_ && stacks_->UndoSnapshotAlreadyContainsBackupOf(object);
+  return FStacks && FStacks->UndoSnapshotAlreadyContainsBackupOf(object);
 }
 void TVrkObjectManager::Undo() {
-  if (stacks_) stacks_->Undo();
+  if (FStacks) FStacks->Undo();
 }
 void TVrkObjectManager::Redo() {
-  if (stacks_) stacks_->Redo();
+  if (FStacks) FStacks->Redo();
 }
 void TVrkObjectManager::LockRevert() {
-  if (stacks_) stacks_->LockRevert();
+  if (FStacks) FStacks->LockRevert();
 }
 void TVrkObjectManager::UnlockRevert() {
-  if (stacks_) stacks_->UnlockRevert();
+  if (FStacks) FStacks->UnlockRevert();
 }
 void TVrkObjectManager::ClearRevertStacks() {
-  if (stacks_) stacks_->ClearRevertStacks();
+  if (FStacks) FStacks->ClearRevertStacks();
 }
 void TVrkObjectManager::ClearRedoStack() {
-  if (stacks_) stacks_->ClearRedoStack();
+  if (FStacks) FStacks->ClearRedoStack();
 }
-std::string TVrkObjectManager::GetUndoName(int index) const { return stacks_ ? stacks_->GetUndoName(index) : std::string(); }
-std::string TVrkObjectManager::GetRedoName(int index) const { return stacks_ ? stacks_->GetRedoName(index) : std::string(); }
+std::string TVrkObjectManager::GetUndoName(int index) const { return FStacks ? FStacks->GetUndoName(index) : std::string(); }
+std::string TVrkObjectManager::GetRedoName(int index) const { return FStacks ? FStacks->GetRedoName(index) : std::string(); }
 void TVrkObjectManager::SetMaxRevertStack(int value) {
-  if (stacks_) stacks_->SetMaxRevertStack(value);
+  if (FStacks) FStacks->SetMaxRevertStack(value);
 }
-int TVrkObjectManager::MaxRevertStack() const { return stacks_ ? stacks_->MaxRevertStack() : 0; }
-int TVrkObjectManager::UndoCount() const { return stacks_ ? stacks_->UndoCount() : 0; }
-int TVrkObjectManager::RedoCount() const { return stacks_ ? stacks_->RedoCount() : 0; }
-bool TVrkObjectManager::IsUndoRedoSnapshotOpened() const { return stacks_ && stacks_->IsSnapshotOpened(); }
-bool TVrkObjectManager::IsReverting() const { return !stacks_ || stacks_->IsReverting(); }
-bool TVrkObjectManager::IsRevertingOrLocked() const { return !stacks_ || stacks_->IsRevertingOrLocked(); }
-bool TVrkObjectManager::RevertEnabled() const { return stacks_ && stacks_->RevertEnabled(); }
+int TVrkObjectManager::MaxRevertStack() const { return FStacks ? FStacks->MaxRevertStack() : 0; }
+int TVrkObjectManager::UndoCount() const { return FStacks ? FStacks->UndoCount() : 0; }
+int TVrkObjectManager::RedoCount() const { return FStacks ? FStacks->RedoCount() : 0; }
+bool TVrkObjectManager::IsUndoRedoSnapshotOpened() const { return FStacks && FStacks->IsSnapshotOpened(); }
+bool TVrkObjectManager::IsReverting() const { return !FStacks || FStacks->IsReverting(); }
+bool TVrkObjectManager::IsRevertingOrLocked() const { return !FStacks || FStacks->IsRevertingOrLocked(); }
+bool TVrkObjectManager::RevertEnabled() const { return FStacks && FStacks->RevertEnabled(); }
 void TVrkObjectManager::SetOnRevertStackChange(std::function<void(void* sender)> handler) {
-  if (stacks_) stacks_->SetOnRevertStackChange(std::move(handler));
+  if (FStacks) FStacks->SetOnRevertStackChange(std::move(handler));
 }
 
 }  // namespace vrk::objectmodel

@@ -28,18 +28,18 @@ class TVrkRevertStacksManager_Memento;
 // Names (normalised keys) to objects.
 class TObjectNamesContainer {
  public:
-  int Count() const { return static_cast<int>(dictionary_.size()); }
-  void Clear() { dictionary_.clear(); }
+  int Count() const { return static_cast<int>(FDictionary.size()); }
+  void Clear() { FDictionary.clear(); }
   // Raises EVrkException when the name is present already.
   void AddObject(const std::string& name, TVrkObject* object);
-  void DeleteObjectByName(const std::string& name) { dictionary_.erase(name); }
+  void DeleteObjectByName(const std::string& name) { FDictionary.erase(name); }
   TVrkObject* GetObjectByName(const std::string& name) const;
-  bool HasObjectByName(const std::string& name) const { return dictionary_.count(name) != 0; }
-  const std::unordered_map<std::string, TVrkObject*>& Items() const { return dictionary_; }
+  bool HasObjectByName(const std::string& name) const { return FDictionary.count(name) != 0; }
+  const std::unordered_map<std::string, TVrkObject*>& Items() const { return FDictionary; }
   std::string ReportContents() const { return std::string(); }
 
  private:
-  std::unordered_map<std::string, TVrkObject*> dictionary_;
+  std::unordered_map<std::string, TVrkObject*> FDictionary;
 };
 
 class TVrkObjectRegistry {
@@ -60,20 +60,20 @@ class TVrkObjectRegistry {
   // -1, false.
   static bool SplitInRootAndIndex(const std::string& sourceName, std::string& nameRoot, int& nameIndex);
 
-  void BeginBatchRenameMode() { ++batchRenameLevel_; }
+  void BeginBatchRenameMode() { ++FBatchRenameLevel; }
   // Raises "Unbalanced calls to end batch rename mode" below level 0.
   void EndBatchRenameMode();
-  bool InBatchRenameMode() const { return batchRenameLevel_ > 0; }
+  bool InBatchRenameMode() const { return FBatchRenameLevel > 0; }
 
-  int Count() const { return objectNames_.Count(); }
-  const std::unordered_map<std::string, TVrkObject*>& Items() const { return objectNames_.Items(); }
-  std::string ReportContents() const { return objectNames_.ReportContents(); }
+  int Count() const { return FObjectNames.Count(); }
+  const std::unordered_map<std::string, TVrkObject*>& Items() const { return FObjectNames.Items(); }
+  std::string ReportContents() const { return FObjectNames.ReportContents(); }
 
  private:
-  int batchRenameLevel_ = 0;
-  TObjectNamesContainer objectNames_;
+  int FBatchRenameLevel = 0;
+  TObjectNamesContainer FObjectNames;
   // Lower-cased name root (such as "plate_") -> lowest index believed free.
-  mutable std::unordered_map<std::string, int> lastKnownUnusedRootIndices_;
+  mutable std::unordered_map<std::string, int> FLastKnownUnusedRootIndices;
 };
 
 class TVrkObjectManager {
@@ -87,9 +87,9 @@ class TVrkObjectManager {
   TVrkObjectManager(const TVrkObjectManager&) = delete;
   TVrkObjectManager& operator=(const TVrkObjectManager&) = delete;
 
-  TVrkObjectRegistry* ObjectRegistry() const { return registry_.get(); }
-  TUniqueIDRegister& DefaultUIDRegister() const { return *uidRegister_; }
-  TVrkRevertStacksManager_Memento* RevertStacksManager() const { return stacks_.get(); }
+  TVrkObjectRegistry* ObjectRegistry() const { return FRegistry.get(); }
+  TUniqueIDRegister& DefaultUIDRegister() const { return *FUIDRegister; }
+  TVrkRevertStacksManager_Memento* RevertStacksManager() const { return FStacks.get(); }
 
   // Global states, at most one per exact class; not owned.
   // Raises "Cannot add two global state objects of the same class: %s".
@@ -128,10 +128,10 @@ class TVrkObjectManager {
   void SetOnRevertStackChange(std::function<void(void* sender)> handler);
 
  private:
-  std::unique_ptr<TVrkObjectRegistry> registry_;
-  TUniqueIDRegister* uidRegister_;
-  std::vector<TVrkObject*> globalStates_;
-  std::unique_ptr<TVrkRevertStacksManager_Memento> stacks_;
+  std::unique_ptr<TVrkObjectRegistry> FRegistry;
+  TUniqueIDRegister* FUIDRegister;
+  std::vector<TVrkObject*> FGlobalStates;
+  std::unique_ptr<TVrkRevertStacksManager_Memento> FStacks;
 };
 
 }  // namespace vrk::objectmodel

@@ -5,8 +5,6 @@
 
 namespace vrk::objectmodel {
 
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPVrkObject, TVrkIntrinsicProperty)
-
 TVrkObject* TIPVrkObject::GetValue() const {
   if (FObjectID.IsEmpty()) return nullptr;
   TUniqueIDRegister& uidRegister = Owner() != nullptr ? Owner()->DefaultUIDRegister() : GlobalUniqueIDRegister();
@@ -83,12 +81,5 @@ bool TIPVrkObject::LoadValue(const TVarRec& value) {
   SetValue(vrkObject);
   return true;
 }
-
-void RegisterObjectPropertyKind() {
-  TIPVrkObject::StaticClass().SetTypeName("Object");
-  TVrkObjectClassRegistry().RegisterClass(TIPVrkObject::StaticClass());
-}
-
-void UnregisterObjectPropertyKind() { TVrkObjectClassRegistry().UnregisterClass(TIPVrkObject::StaticClass()); }
 
 }  // namespace vrk::objectmodel

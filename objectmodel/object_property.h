@@ -13,7 +13,7 @@
 namespace vrk::objectmodel {
 
 class TIPVrkObject : public TVrkIntrinsicProperty {
-  VRK_DECLARE_CLASS(TIPVrkObject)
+  VRK_CLASS(TIPVrkObject, .typeName = "Object")
  public:
   TIPVrkObject(TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration)
       : TVrkIntrinsicProperty(owner, declaration) {}
@@ -54,7 +54,5 @@ class TIPVrkObject : public TVrkIntrinsicProperty {
   TUniqueID FObjectID;
 };
 
-void RegisterObjectPropertyKind();
-void UnregisterObjectPropertyKind();
 
 }  // namespace vrk::objectmodel

@@ -1,14 +1,20 @@
 #include "objectmodel/objectmodel_unit.h"
 
+#include "objectmodel/blob_property.h"
 #include "objectmodel/class_registry.h"
+#include "objectmodel/class_table.h"
 #include "objectmodel/command_line.h"
+#include "objectmodel/derived_property.h"
+#include "objectmodel/enum_property.h"
 #include "objectmodel/hidden_toggles.h"
 #include "objectmodel/intrinsic_property.h"
 #include "objectmodel/names.h"
+#include "objectmodel/object_property.h"
 #include "objectmodel/observable_object.h"
+#include "objectmodel/property_kinds.h"
 #include "objectmodel/property_registration.h"
 #include "objectmodel/settings.h"
-#include "objectmodel/standard_properties.h"
+#include "objectmodel/table_property.h"
 #include "objectmodel/storage/hierarchic_storage.h"
 #include "objectmodel/storage/property_persisters.h"
 #include "objectmodel/unique_id.h"
@@ -21,22 +27,45 @@ namespace vrk::objectmodel {
 
 namespace {
 
+// The classes of this library registered by type name.
+const TClassTableEntry kClasses[] = {
+    &TVrkObject::StaticClass,
+    &TVrkObjectList::StaticClass,
+    &TVrkObservableObject::StaticClass,
+    &TVrkObservableObjectList::StaticClass,
+    &TVrkIntrinsicProperty::StaticClass,
+    &TVrkUserFeature::StaticClass,
+    &TVrkUserFeatureList::StaticClass,
+    &TIPBoolean::StaticClass,
+    &TIPInteger::StaticClass,
+    &TIPDouble::StaticClass,
+    &TIPColor::StaticClass,
+    &TIPText::StaticClass,
+    &TIPLargeText::StaticClass,
+    &TIPEnumeration::StaticClass,
+    &TIPClassEnum::StaticClass,
+    &TIPVrkObject::StaticClass,
+    &TIPTable::StaticClass,
+    &TIPDoubleWithUnit::StaticClass,
+    &TIPBlob::StaticClass,
+    &TIPImage::StaticClass,
+    &TVrkSettings::StaticClass,
+    &TVrkSettingsWithDefault::StaticClass,
+    &TVrkIntrinsicPropertyDeclaration::StaticClass,
+    &TIPIntegerDeclaration::StaticClass,
+    &TIPDoubleDeclaration::StaticClass,
+    &TIPEnumerationDeclaration::StaticClass,
+    &TIPClassEnumDeclaration::StaticClass,
+    &TIPDoubleWithUnitDeclaration::StaticClass,
+};
+
 void InitialiseObjectModelCore() {
   CreateGlobalUniqueIDRegister();
   // The keywords of the command language are invalid object names; they are
-  // known before any name is checked.
+  // known before any name is checked (the classes are registered already:
+  // "Object" is one of them).
   RegisterCommandLanguageReservedWords();
-  TTypeNameToClassRegistry& classes = TVrkObjectClassRegistry();
-  classes.RegisterClass(TVrkObject::StaticClass());
-  classes.RegisterClass(TVrkObjectList::StaticClass());
-  classes.RegisterClass(TVrkObservableObject::StaticClass());
-  classes.RegisterClass(TVrkObservableObjectList::StaticClass());
-  classes.RegisterClass(TVrkIntrinsicProperty::StaticClass());
-  classes.RegisterClass(TVrkUserFeature::StaticClass());
-  classes.RegisterClass(TVrkUserFeatureList::StaticClass());
-  TVrkIntrinsicPropertyDeclarationClassRegistry::RegisterClass(TVrkIntrinsicPropertyDeclaration::StaticClass());
   TIntrPropDeclarationModifiers();  // connects the modifier registry to the declaration lists
-  RegisterStandardPropertyDeclarations();
 }
 
 void FinaliseObjectModelCore() {
@@ -53,8 +82,9 @@ void FinaliseObjectModelCore() {
 void InitialiseObjectModel() {
   InitialiseHiddenToggles();
   runtime::SetHiddenToggleQuery([](std::string_view name) { return HiddenSettingEnabled(name); });
-  // The property kinds register their type names before the core adds the
-  // reserved words of the command language, which include "Object".
+  // The classes register their type names before the core adds the reserved
+  // words of the command language, which include "Object".
+  RegisterClassTable(kClasses);
   RegisterIntrinsicPropertyKinds();
   InitialiseObjectModelCore();
   InitialiseHierarchicStorage();
@@ -70,6 +100,7 @@ void FinaliseObjectModel() {
   UnregisterSettingsClasses();
   FinalisePersisters();
   FinaliseHierarchicStorage();
+  UnregisterClassTable(kClasses);
   FinaliseObjectModelCore();
   UnregisterIntrinsicPropertyKinds();
   runtime::SetHiddenToggleQuery({});

@@ -1,5 +1,6 @@
 #include "objectmodel/observable_object.h"
 
+#include <algorithm>
 #include <map>
 
 #include "objectmodel/class_registry.h"
@@ -11,8 +12,6 @@
 
 namespace vrk::objectmodel {
 
-VRK_IMPLEMENT_CLASS(TVrkObservableObject, TVrkObject)
-
 namespace {
 
 std::map<const TClassDescriptor*, std::vector<TLegacyIPNameMapping>>& LegacyMappings() {
@@ -23,16 +22,16 @@ std::map<const TClassDescriptor*, std::vector<TLegacyIPNameMapping>>& LegacyMapp
 }  // namespace
 
 TVrkObservableObject::TVrkObservableObject(TVrkObjectManager* objectManager)
-    : TVrkObject(objectManager), withUserFeatures_(true), observable_(CreateObservable(this)) {}
+    : TVrkObject(objectManager), FWithUserFeatures(true), FObservable(CreateObservable(this)) {}
 
 TVrkObservableObject::TVrkObservableObject(TVrkObjectManager* objectManager, TWithoutUserFeatures)
-    : TVrkObject(objectManager), withUserFeatures_(false), observable_(CreateObservable(this)) {}
+    : TVrkObject(objectManager), FWithUserFeatures(false), FObservable(CreateObservable(this)) {}
 
 TVrkObservableObject::~TVrkObservableObject() = default;
 
 void TVrkObservableObject::AfterConstruction() {
   TVrkObject::AfterConstruction();
-  if (withUserFeatures_) userFeatures_ = VrkNew<TVrkUserFeatureList>(GetObjectManager(), this, true);
+  if (FWithUserFeatures) FUserFeatures = VrkNew<TVrkUserFeatureList>(GetObjectManager(), this, true);
   if (!CreatedForRevert()) InitializeNewObjectLocked();
 }
 
@@ -47,8 +46,8 @@ void TVrkObservableObject::BeforeFreeWithoutUndo() {
 }
 
 void TVrkObservableObject::MarkFreed() {
-  if (userFeatures_) {
-    const std::vector<TVrkObject*> features = userFeatures_->Items();
+  if (FUserFeatures) {
+    const std::vector<TVrkObject*> features = FUserFeatures->Items();
     for (TVrkObject* feature : features) {
       if (feature != nullptr && !feature->IsFreedOrBeingDestroyed()) feature->MarkFreed();
     }
@@ -59,8 +58,8 @@ void TVrkObservableObject::MarkFreed() {
 
 void TVrkObservableObject::MarkUnfreed() {
   TVrkObject::MarkUnfreed();
-  if (userFeatures_) {
-    const std::vector<TVrkObject*> features = userFeatures_->Items();
+  if (FUserFeatures) {
+    const std::vector<TVrkObject*> features = FUserFeatures->Items();
     for (TVrkObject* feature : features) {
       if (feature != nullptr) feature->MarkUnfreed();
     }
@@ -68,13 +67,13 @@ void TVrkObservableObject::MarkUnfreed() {
 }
 
 void TVrkObservableObject::BeginRevert() {
-  if (observable_) observable_->BeginUpdate();
+  if (FObservable) FObservable->BeginUpdate();
   TVrkObject::BeginRevert();
 }
 
 void TVrkObservableObject::EndRevert() {
   TVrkObject::EndRevert();
-  if (observable_) observable_->EndUpdate();
+  if (FObservable) FObservable->EndUpdate();
 }
 
 void TVrkObservableObject::SetName(const std::string& value) {
@@ -84,20 +83,20 @@ void TVrkObservableObject::SetName(const std::string& value) {
 }
 
 void TVrkObservableObject::DoDestroy() {
-  FreeObservable(observable_);
-  intrinsicProperties_.reset();
-  userFeatures_.reset();
+  FreeObservable(FObservable);
+  FIntrinsicProperties.reset();
+  FUserFeatures.reset();
   TVrkObject::DoDestroy();
 }
 
 void TVrkObservableObject::MigrateToOtherManager(TVrkObjectManager* newManager, bool autoRename) {
   TVrkObject::MigrateToOtherManager(newManager, autoRename);
-  if (intrinsicProperties_) {
-    for (TVrkIntrinsicProperty* property : intrinsicProperties_->Items()) property->OwnerMigrated();
+  if (FIntrinsicProperties) {
+    for (TVrkIntrinsicProperty* property : FIntrinsicProperties->Items()) property->OwnerMigrated();
   }
-  if (userFeatures_) {
-    userFeatures_->MigrateToOtherManager(newManager, autoRename);
-    const std::vector<TVrkObject*> features = userFeatures_->Items();
+  if (FUserFeatures) {
+    FUserFeatures->MigrateToOtherManager(newManager, autoRename);
+    const std::vector<TVrkObject*> features = FUserFeatures->Items();
     for (TVrkObject* feature : features) {
       if (feature != nullptr) feature->MigrateToOtherManager(newManager, autoRename);
     }
@@ -115,7 +114,7 @@ void TVrkObservableObject::IntrinsicPropertyChanged(TVrkIntrinsicProperty* prope
 }
 
 void TVrkObservableObject::EnsureIntrinsicProperties() const {
-  if (intrinsicProperties_) return;
+  if (FIntrinsicProperties) return;
   auto* self = const_cast<TVrkObservableObject*>(this);
   TVrkIntrinsicPropertyDeclarationList& declarations = IntrinsicPropertyDeclarations();
   auto list = std::make_unique<TVrkIntrinsicPropertyList>(true);
@@ -124,12 +123,45 @@ void TVrkObservableObject::EnsureIntrinsicProperties() const {
       [&declarations](const std::string& name, const TVrkIntrinsicPropertyDeclaration*& declaration) {
         return declarations.GetIndexAndDeclarationFor(name, declaration);
       });
-  intrinsicProperties_ = std::move(list);
+  FIntrinsicProperties = std::move(list);
+}
+
+TVrkIntrinsicProperty& TVrkObservableObject::PropertyOfKey(const TPropertyKeyBase& key) const {
+  const TVrkIntrinsicPropertyDeclarationList& declarations = IntrinsicPropertyDeclarations();
+  const int index = key.IndexIn(declarations);
+  const TVrkIntrinsicPropertyDeclaration* declaration = declarations.Items()[index].get();
+  const TVrkIntrinsicPropertyList& properties = GetIntrinsicPropertyList();
+  // Objects that add or remove property objects (settings) shift positions.
+  if (index < properties.Count() && properties.Items()[index]->Declaration() == declaration) {
+    return *properties.Items()[index];
+  }
+  for (TVrkIntrinsicProperty* property : properties.Items()) {
+    if (property->Declaration() == declaration) return *property;
+  }
+  throw EVrkException(VrkFormat("The object %s has no property %s", GetName().c_str(), key.Name().c_str()));
+}
+
+const void* TVrkObservableObject::StoredValueSlotOfKey(const TPropertyKeyBase& key) const {
+  if (FIntrinsicProperties) return nullptr;
+  const TVrkIntrinsicPropertyDeclarationList& declarations = IntrinsicPropertyDeclarations();
+  return ValueSlot(*declarations.Items()[key.IndexIn(declarations)]);
+}
+
+void* TVrkObservableObject::ValueSlot(const TVrkIntrinsicPropertyDeclaration& declaration) const {
+  if (declaration.ValueOffset() < 0) return nullptr;
+  const TVrkIntrinsicPropertyDeclarationList& declarations = IntrinsicPropertyDeclarations();
+  if (declaration.LayoutList() != &declarations) return nullptr;
+  if (!FValues) {
+    const std::vector<unsigned char>& initial = declarations.InitialValues();
+    FValues = std::make_unique_for_overwrite<unsigned char[]>(initial.size());
+    std::copy(initial.begin(), initial.end(), FValues.get());
+  }
+  return FValues.get() + declaration.ValueOffset();
 }
 
 TVrkIntrinsicPropertyList& TVrkObservableObject::GetIntrinsicPropertyList() const {
   EnsureIntrinsicProperties();
-  return *intrinsicProperties_;
+  return *FIntrinsicProperties;
 }
 
 int TVrkObservableObject::IntrinsicPropertiesCount() const { return GetIntrinsicPropertyList().Count(); }
@@ -175,19 +207,19 @@ TVrkObject* TVrkObservableObject::GetSubObjectByIdentifier(const std::string& id
   return nullptr;
 }
 
-int TVrkObservableObject::UserFeaturesCount() const { return userFeatures_ ? userFeatures_->Count() : 0; }
+int TVrkObservableObject::UserFeaturesCount() const { return FUserFeatures ? FUserFeatures->Count() : 0; }
 
 TVrkUserFeature* TVrkObservableObject::GetUserFeature(int index) const {
-  if (!userFeatures_) {
+  if (!FUserFeatures) {
     throw runtime::EIndexOutOfBounds(VrkFormat("User feature index out of bounds (%d): %s has no user features", index,
                                                GetName().c_str()));
   }
-  return userFeatures_->GetItem(index);
+  return FUserFeatures->GetItem(index);
 }
 
 bool TVrkObservableObject::AddFeatureOfType(const TClassDescriptor& featureClass, TVrkUserFeature*& feature) {
   if (!TVrkUserFeature::CanBeAppliedTo(featureClass, *this, feature)) return false;
-  if (!userFeatures_) {
+  if (!FUserFeatures) {
     throw EVrkException(VrkFormat("Cannot add a feature of %s to %s: the object has no user feature list",
                                   featureClass.ClassName().c_str(), GetName().c_str()));
   }
@@ -195,7 +227,7 @@ bool TVrkObservableObject::AddFeatureOfType(const TClassDescriptor& featureClass
   InUndoSnapshot(*this, std::string(), [&] {
     TVrkOwned<TVrkUserFeature> created = TVrkUserFeature::CreateFeature(featureClass, this);
     feature = created.get();
-    userFeatures_->Add(created.release());
+    FUserFeatures->Add(created.release());
   });
   runtime::LogDebug("Done adding features");
   return true;
@@ -203,23 +235,23 @@ bool TVrkObservableObject::AddFeatureOfType(const TClassDescriptor& featureClass
 
 TVrkUserFeature* TVrkObservableObject::GetFirstFeatureOfType(const TClassDescriptor& aClass, bool orSubclass,
                                                              int startAtPos) const {
-  return userFeatures_ ? userFeatures_->GetFirstFeatureOfType(aClass, orSubclass, startAtPos) : nullptr;
+  return FUserFeatures ? FUserFeatures->GetFirstFeatureOfType(aClass, orSubclass, startAtPos) : nullptr;
 }
 
 int TVrkObservableObject::CountFeaturesOfType(const TClassDescriptor& aClass, bool orSubclass) const {
-  return userFeatures_ ? userFeatures_->CountFeaturesOfType(aClass, orSubclass) : 0;
+  return FUserFeatures ? FUserFeatures->CountFeaturesOfType(aClass, orSubclass) : 0;
 }
 
 int TVrkObservableObject::IndexOfUserFeature(const TVrkUserFeature* feature) const {
-  return userFeatures_ ? userFeatures_->IndexOf(feature) : -1;
+  return FUserFeatures ? FUserFeatures->IndexOf(feature) : -1;
 }
 
 void TVrkObservableObject::BeginUpdate() {
-  if (observable_) observable_->BeginUpdate();
+  if (FObservable) FObservable->BeginUpdate();
 }
 
 void TVrkObservableObject::EndUpdate() {
-  if (observable_) observable_->EndUpdate();
+  if (FObservable) FObservable->EndUpdate();
 }
 
 void TVrkObservableObject::GetIntrinsicProperties(std::vector<TVrkIntrinsicProperty*>& targetList) const {
@@ -227,28 +259,28 @@ void TVrkObservableObject::GetIntrinsicProperties(std::vector<TVrkIntrinsicPrope
 }
 
 TVrkIntrinsicPropertyDeclarationList& TVrkObservableObject::IntrinsicPropertyDeclarations() const {
-  if (ipDeclarations_ == nullptr) ipDeclarations_ = &ClassIntrinsicPropertyDeclarations(ClassType());
-  return *ipDeclarations_;
+  if (FIPDeclarations == nullptr) FIPDeclarations = &ClassIntrinsicPropertyDeclarations(ClassType());
+  return *FIPDeclarations;
 }
 
 void TVrkObservableObject::AttachObserver(TObserver* observer) {
-  if (observable_) observable_->AttachObserver(observer);
+  if (FObservable) FObservable->AttachObserver(observer);
 }
 
 void TVrkObservableObject::DetachObserver(TObserver* observer) {
-  if (observable_) observable_->DetachObserver(observer);
+  if (FObservable) FObservable->DetachObserver(observer);
 }
 
 void TVrkObservableObject::NotifyChangedBy(TRootObject* sender) {
-  if (observable_) observable_->NotifyObservers(sender);
+  if (FObservable) FObservable->NotifyObservers(sender);
 }
 
 void TVrkObservableObject::SetIsPermanentlyReadOnly(bool value) {
-  if (isPermanentlyReadOnly_ && !value) {
+  if (FIsPermanentlyReadOnly && !value) {
     throw EVrkException(VrkFormat("Object %s is marked as permanently read-only, cannot modify back to non-readonly",
                                   GetName().c_str()));
   }
-  isPermanentlyReadOnly_ = value;
+  FIsPermanentlyReadOnly = value;
 }
 
 std::string TVrkObservableObject::Comments() const {
@@ -289,39 +321,37 @@ void TVrkObservableObject::ClearLegacyNameMappings() { LegacyMappings().clear();
 // ---------------------------------------------------------------------------
 // TVrkObservableObjectList
 
-VRK_IMPLEMENT_CLASS(TVrkObservableObjectList, TVrkObjectList)
-
 TVrkObservableObjectList::TVrkObservableObjectList(TVrkObjectManager* objectManager, bool ownsObjects)
     : TVrkObjectList(objectManager, ownsObjects),
-      observable_(CreateObservable(this)),
-      itemObserver_(std::make_unique<TObserver>(TObserver::TNotifyEvent([this](TRootObject* sender) { ItemNotify(sender); }))) {}
+      FObservable(CreateObservable(this)),
+      FItemObserver(std::make_unique<TObserver>(TObserver::TNotifyEvent([this](TRootObject* sender) { ItemNotify(sender); }))) {}
 
 TVrkObservableObjectList::~TVrkObservableObjectList() = default;
 
 void TVrkObservableObjectList::BeforeAssign() {
-  if (observable_) observable_->BeginUpdate();
+  if (FObservable) FObservable->BeginUpdate();
   TVrkObjectList::BeforeAssign();
 }
 
 void TVrkObservableObjectList::AfterAssign() {
   TVrkObjectList::AfterAssign();
-  if (observable_) observable_->EndUpdate();
+  if (FObservable) FObservable->EndUpdate();
 }
 
 void TVrkObservableObjectList::BeginRevert() {
-  if (observable_) observable_->BeginUpdate();
+  if (FObservable) FObservable->BeginUpdate();
   TVrkObjectList::BeginRevert();
 }
 
 void TVrkObservableObjectList::EndRevert() {
   for (TVrkObject* item : Items()) AttachItemObserverTo(item);
   TVrkObjectList::EndRevert();
-  if (observable_) observable_->EndUpdate();
+  if (FObservable) FObservable->EndUpdate();
 }
 
 void TVrkObservableObjectList::DoDestroy() {
-  FreeObservable(observable_);
-  itemObserver_.reset();
+  FreeObservable(FObservable);
+  FItemObserver.reset();
   TVrkObjectList::DoDestroy();
 }
 
@@ -364,12 +394,12 @@ void TVrkObservableObjectList::ItemNotify(TRootObject* sender) {
     if (index >= 0) InnerDelete(index);
     return;
   }
-  if (notifyOnItemChange_) NotifyChange();
+  if (FNotifyOnItemChange) NotifyChange();
 }
 
 void TVrkObservableObjectList::Clear() {
   InUndoSnapshot(*this, "Clear", [&] {
-    if (itemObserver_) {
+    if (FItemObserver) {
       for (TVrkObject* item : Items()) DetachItemObserverFrom(item);
     }
     TVrkObjectList::Clear();
@@ -384,15 +414,15 @@ void TVrkObservableObjectList::Pack() {
 }
 
 void TVrkObservableObjectList::NotifyChange() {
-  if (observable_) observable_->NotifyObservers();
+  if (FObservable) FObservable->NotifyObservers();
 }
 
 void TVrkObservableObjectList::AttachObserver(TObserver* observer) {
-  if (observable_) observable_->AttachObserver(observer);
+  if (FObservable) FObservable->AttachObserver(observer);
 }
 
 void TVrkObservableObjectList::DetachObserver(TObserver* observer) {
-  if (observable_) observable_->DetachObserver(observer);
+  if (FObservable) FObservable->DetachObserver(observer);
 }
 
 void TVrkObservableObjectList::AttachObserverToAllContents(TObserver* observer) {
@@ -408,21 +438,21 @@ void TVrkObservableObjectList::DetachObserverFromAllContents(TObserver* observer
 }
 
 void TVrkObservableObjectList::BeginUpdate() {
-  if (observable_) observable_->BeginUpdate();
+  if (FObservable) FObservable->BeginUpdate();
 }
 
 void TVrkObservableObjectList::EndUpdate() {
-  if (observable_) observable_->EndUpdate();
+  if (FObservable) FObservable->EndUpdate();
 }
 
 void TVrkObservableObjectList::AttachItemObserverTo(TVrkObject* item) {
-  if (item == nullptr || !itemObserver_) return;
-  if (auto* observable = dynamic_cast<TVrkObservableObject*>(item)) observable->AttachObserver(itemObserver_.get());
+  if (item == nullptr || !FItemObserver) return;
+  if (auto* observable = dynamic_cast<TVrkObservableObject*>(item)) observable->AttachObserver(FItemObserver.get());
 }
 
 void TVrkObservableObjectList::DetachItemObserverFrom(TVrkObject* item) {
-  if (item == nullptr || !itemObserver_) return;
-  if (auto* observable = dynamic_cast<TVrkObservableObject*>(item)) observable->DetachObserver(itemObserver_.get());
+  if (item == nullptr || !FItemObserver) return;
+  if (auto* observable = dynamic_cast<TVrkObservableObject*>(item)) observable->DetachObserver(FItemObserver.get());
 }
 
 }  // namespace vrk::objectmodel

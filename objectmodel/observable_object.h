@@ -10,14 +10,14 @@
 // permanent read-only mark, addressing of sub-objects by index and by
 // identifier, and the copy and comparison operations of its properties.
 //
-// Declaring properties: a subclass sets its declare step on its descriptor
-// in its unit's initialise step (or before the first object is made):
-//   TPlate::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
-//     list.Add("Thickness", TIPDouble::StaticClass(), {}, "Thickness");
-//   });
-// The framework runs the steps from TVrkObservableObject down to the class,
-// so the standard properties (Name, TypeName, Comments, UserFeatures) come
-// first, then those of each ancestor, then the class's own.
+// Declaring properties: a class lists its property keys with VRK_PROPERTIES
+// (property_keys.h, which also shows the whole class shape). The framework
+// runs the classes' own steps from TVrkObservableObject down to the class, so
+// the standard properties (Name, TypeName, Comments, UserFeatures) come
+// first, then those of each ancestor, then the class's own. Get, Set and
+// Property take a key and reach the property without a name look-up; plain
+// fixed-size values are read from the object's value block as long as no
+// property object exists.
 //
 // Observable objects are never freed through interface references: owners
 // (lists, undo records, the code that made them) free them.
@@ -47,12 +47,12 @@ class TCopyIPOptions {
  public:
   constexpr TCopyIPOptions() = default;
   constexpr TCopyIPOptions(std::initializer_list<TCopyIPOption> options) {
-    for (TCopyIPOption option : options) bits_ |= static_cast<std::uint8_t>(option);
+    for (TCopyIPOption option : options) FBits |= static_cast<std::uint8_t>(option);
   }
-  constexpr bool Has(TCopyIPOption option) const { return (bits_ & static_cast<std::uint8_t>(option)) != 0; }
+  constexpr bool Has(TCopyIPOption option) const { return (FBits & static_cast<std::uint8_t>(option)) != 0; }
 
  private:
-  std::uint8_t bits_ = 0;
+  std::uint8_t FBits = 0;
 };
 
 // True: leave this property out of a comparison.
@@ -64,7 +64,7 @@ struct TLegacyIPNameMapping {
 };
 
 class TVrkObservableObject : public TVrkObject {
-  VRK_DECLARE_CLASS(TVrkObservableObject)
+  VRK_CLASS(TVrkObservableObject)
  public:
   // The usual constructor: the object gets a user feature list.
   explicit TVrkObservableObject(TVrkObjectManager* objectManager);
@@ -88,7 +88,7 @@ class TVrkObservableObject : public TVrkObject {
   void MigrateToOtherManager(TVrkObjectManager* newManager, bool autoRename) override;
 
   // --- new virtual operations ---
-  virtual TVrkUserFeatureList* GetUserFeatureList() const { return userFeatures_.get(); }
+  virtual TVrkUserFeatureList* GetUserFeatureList() const { return FUserFeatures.get(); }
   // The target's Assign(source).
   virtual void AssignIntrinsicPropertyValue(TVrkIntrinsicProperty& target, const TVrkIntrinsicProperty& source);
   virtual void SubObjectChanged(TRootObject* subObject) { Changed(); }
@@ -130,6 +130,25 @@ class TVrkObservableObject : public TVrkObject {
   // The class's declaration list (cached).
   virtual TVrkIntrinsicPropertyDeclarationList& IntrinsicPropertyDeclarations() const;
 
+  // --- typed access through property keys (defined in property_keys.h) ---
+  // The property object of the key (the object's properties are made on
+  // first need); raises EVrkException when the class does not declare it.
+  template <class TKey>
+  typename TKey::TKindType& Property(const TKey& key) const;
+  // The value of the key's property (its kind's Value()).
+  template <class TKey>
+  auto Get(const TKey& key) const;
+  // Sets the value through the property's setter (limits, undo, notification).
+  template <class TKey, class TValue>
+  void Set(const TKey& key, const TValue& value);
+
+  // The own declaration steps of TVrkObservableObject (the standard
+  // properties, standard_properties.cpp) and of the legacy names (none);
+  // subclasses declare theirs with VRK_PROPERTIES and by hiding
+  // RegisterLegacyPropertyNameMappings.
+  static void DeclareOwnProperties(TVrkIntrinsicPropertyDeclarationList& list);
+  static void RegisterLegacyPropertyNameMappings(const TClassDescriptor& builtClass) {}
+
   // --- non-virtual ---
   void AttachObserver(TObserver* observer);
   void DetachObserver(TObserver* observer);
@@ -143,15 +162,15 @@ class TVrkObservableObject : public TVrkObject {
                                bool withPropsValuesCopy);
   bool HasSameIntrinsicPropertyValues(const TVrkObservableObject* other, bool compareName,
                                       const TSkipIPFunction& skip = nullptr) const;
-  bool IsPermanentlyReadOnly() const { return isPermanentlyReadOnly_; }
+  bool IsPermanentlyReadOnly() const { return FIsPermanentlyReadOnly; }
   // Raises "Object %s is marked as permanently read-only, cannot modify
   // back to non-readonly" when clearing the mark.
   void SetIsPermanentlyReadOnly(bool value);
   // The standard property "Comments".
   std::string Comments() const;
   void SetComments(const std::string& value);
-  TObservable* Observable() const { return observable_.get(); }
-  bool HasUserFeatureList() const { return userFeatures_ != nullptr; }
+  TObservable* Observable() const { return FObservable.get(); }
+  bool HasUserFeatureList() const { return FUserFeatures != nullptr; }
 
   // Legacy property names of a class (its own and its ancestors', registered
   // by the legacy-names steps while the class's declarations are built).
@@ -170,17 +189,30 @@ class TVrkObservableObject : public TVrkObject {
  protected:
   void EnsureIntrinsicProperties() const;
 
+ public:
+  // The property made from the key's declaration.
+  TVrkIntrinsicProperty& PropertyOfKey(const TPropertyKeyBase& key) const;
+  // The value slot of the key's property while no property object exists
+  // (nil when the value does not live in the object, or once the properties
+  // exist: then the property decides, e.g. a disabled Boolean).
+  const void* StoredValueSlotOfKey(const TPropertyKeyBase& key) const;
+  // The slot of a declaration of this object's class list in the object's
+  // value block (made on first need); nil when the declaration has none here.
+  void* ValueSlot(const TVrkIntrinsicPropertyDeclaration& declaration) const;
+
  private:
-  bool withUserFeatures_;
-  mutable TVrkIntrinsicPropertyDeclarationList* ipDeclarations_ = nullptr;
-  bool isPermanentlyReadOnly_ = false;
-  mutable std::unique_ptr<TVrkIntrinsicPropertyList> intrinsicProperties_;
-  TVrkOwned<TVrkUserFeatureList> userFeatures_;
-  std::unique_ptr<TObservable> observable_;
+  bool FWithUserFeatures;
+  mutable TVrkIntrinsicPropertyDeclarationList* FIPDeclarations = nullptr;
+  bool FIsPermanentlyReadOnly = false;
+  mutable std::unique_ptr<TVrkIntrinsicPropertyList> FIntrinsicProperties;
+  // Values of the plain fixed-size properties (TVrkIntrinsicPropertyDeclarationList::LayOutValues).
+  mutable std::unique_ptr<unsigned char[]> FValues;
+  TVrkOwned<TVrkUserFeatureList> FUserFeatures;
+  std::unique_ptr<TObservable> FObservable;
 };
 
 class TVrkObservableObjectList : public TVrkObjectList {
-  VRK_DECLARE_CLASS(TVrkObservableObjectList)
+  VRK_CLASS(TVrkObservableObjectList)
  public:
   TVrkObservableObjectList(TVrkObjectManager* objectManager, bool ownsObjects);
   explicit TVrkObservableObjectList(TVrkObjectManager* objectManager) : TVrkObservableObjectList(objectManager, false) {}
@@ -208,9 +240,9 @@ class TVrkObservableObjectList : public TVrkObjectList {
   void EndUpdate();
   void AttachItemObserverTo(TVrkObject* item);
   void DetachItemObserverFrom(TVrkObject* item);
-  bool NotifyOnItemChange() const { return notifyOnItemChange_; }
-  void SetNotifyOnItemChange(bool value) { notifyOnItemChange_ = value; }
-  TObservable* Observable() const { return observable_.get(); }
+  bool NotifyOnItemChange() const { return FNotifyOnItemChange; }
+  void SetNotifyOnItemChange(bool value) { FNotifyOnItemChange = value; }
+  TObservable* Observable() const { return FObservable.get(); }
 
   // Typed forms (the item class is checked).
   int Add(TVrkObservableObject* object) { return TVrkObjectList::Add(object); }
@@ -219,9 +251,9 @@ class TVrkObservableObjectList : public TVrkObjectList {
  private:
   void ItemNotify(TRootObject* sender);
 
-  std::unique_ptr<TObservable> observable_;
-  std::unique_ptr<TObserver> itemObserver_;
-  bool notifyOnItemChange_ = true;
+  std::unique_ptr<TObservable> FObservable;
+  std::unique_ptr<TObserver> FItemObserver;
+  bool FNotifyOnItemChange = true;
 };
 
 }  // namespace vrk::objectmodel

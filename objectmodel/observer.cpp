@@ -17,38 +17,38 @@ TObserver::TObserver(TNotifyEventExtended onNotifyExtended) { SetOnNotifyExtende
 TObserver::~TObserver() { DetachFromAll(); }
 
 void TObserver::Notify(TRootObject* sender) {
-  if (enabled_ && onNotify_) onNotify_(sender);
+  if (FEnabled && FOnNotify) FOnNotify(sender);
 }
 
 void TObserver::Notify(TRootObject* sender, int kind) {
-  if (enabled_ && onNotifyExtended_) onNotifyExtended_(sender, kind);
+  if (FEnabled && FOnNotifyExtended) FOnNotifyExtended(sender, kind);
 }
 
 void TObserver::SetOnNotify(TNotifyEvent handler) {
-  onNotify_ = std::move(handler);
-  onNotifyExtended_ = [this](TRootObject* sender, int) {
-    if (onNotify_) onNotify_(sender);
+  FOnNotify = std::move(handler);
+  FOnNotifyExtended = [this](TRootObject* sender, int) {
+    if (FOnNotify) FOnNotify(sender);
   };
-  if (!onNotify_) onNotifyExtended_ = nullptr;
+  if (!FOnNotify) FOnNotifyExtended = nullptr;
 }
 
 void TObserver::SetOnNotifyExtended(TNotifyEventExtended handler) {
-  onNotifyExtended_ = std::move(handler);
-  onNotify_ = [this](TRootObject* sender) {
-    if (onNotifyExtended_) onNotifyExtended_(sender, kDefaultNotificationKind);
+  FOnNotifyExtended = std::move(handler);
+  FOnNotify = [this](TRootObject* sender) {
+    if (FOnNotifyExtended) FOnNotifyExtended(sender, kDefaultNotificationKind);
   };
-  if (!onNotifyExtended_) onNotify_ = nullptr;
+  if (!FOnNotifyExtended) FOnNotify = nullptr;
 }
 
 void TObserver::DetachFromAll() {
   for (;;) {
     TObservable* observable = nullptr;
     {
-      std::lock_guard lock(observablesMonitor_);
-      if (observables_.empty()) return;
-      observable = observables_.back();
+      std::lock_guard lock(FObservablesMonitor);
+      if (FObservables.empty()) return;
+      observable = FObservables.back();
       if (observable == nullptr) {
-        observables_.pop_back();
+        FObservables.pop_back();
         continue;
       }
     }
@@ -57,41 +57,41 @@ void TObserver::DetachFromAll() {
 }
 
 int TObserver::ObservableCount() const {
-  return static_cast<int>(observables_.size());
+  return static_cast<int>(FObservables.size());
 }
 
 // --- TEnumerableObjectList ---
 
 TEnumerableObjectList::~TEnumerableObjectList() {
-  const std::vector<TListener*> listeners = listeners_;
+  const std::vector<TListener*> listeners = FListeners;
   for (TListener* listener : listeners) {
     if (listener->onListDestroy) listener->onListDestroy();
   }
-  listeners_.clear();
+  FListeners.clear();
 }
 
 void TEnumerableObjectList::AddListener(TListener* listener) {
-  if (listeners_.size() > 4) {
+  if (FListeners.size() > 4) {
     throw EEnumerableObjectList("Too many concurrent listeners. Perhaps infinite recursion?");
   }
-  listeners_.push_back(listener);
+  FListeners.push_back(listener);
 }
 
 void TEnumerableObjectList::RemoveListener(TListener* listener) {
-  auto it = std::find(listeners_.begin(), listeners_.end(), listener);
-  if (it != listeners_.end()) listeners_.erase(it);
+  auto it = std::find(FListeners.begin(), FListeners.end(), listener);
+  if (it != FListeners.end()) FListeners.erase(it);
 }
 
 int TEnumerableObjectList::IndexOf(const void* item) const {
   for (int i = 0; i < Count(); ++i) {
-    if (items_[i] == item) return i;
+    if (FItems[i] == item) return i;
   }
   return -1;
 }
 
 void TEnumerableObjectList::Add(void* item) {
-  items_.push_back(item);
-  const std::vector<TListener*> listeners = listeners_;
+  FItems.push_back(item);
+  const std::vector<TListener*> listeners = FListeners;
   for (TListener* listener : listeners) {
     if (listener->onAddToList) listener->onAddToList(item);
   }
@@ -104,9 +104,9 @@ int TEnumerableObjectList::Remove(void* item) {
 }
 
 void TEnumerableObjectList::Delete(int index) {
-  void* item = items_.at(index);
-  items_.erase(items_.begin() + index);
-  const std::vector<TListener*> listeners = listeners_;
+  void* item = FItems.at(index);
+  FItems.erase(FItems.begin() + index);
+  const std::vector<TListener*> listeners = FListeners;
   for (TListener* listener : listeners) {
     if (listener->onRemoveFromList) listener->onRemoveFromList(item);
   }
@@ -114,131 +114,131 @@ void TEnumerableObjectList::Delete(int index) {
 
 // --- TObjectListGenerator ---
 
-TObjectListGenerator::TObjectListGenerator(TEnumerableObjectList& source) : sourceList_(&source) {
-  generatedList_.reserve(source.Count());
-  for (int i = source.Count() - 1; i >= 0; --i) generatedList_.push_back(source.Item(i));
-  listener_.onAddToList = [this](void* item) { SourceItemAdded(item); };
-  listener_.onRemoveFromList = [this](void* item) { SourceItemRemoved(item); };
-  listener_.onListDestroy = [this]() { SourceListDestroyed(); };
-  source.AddListener(&listener_);
+TObjectListGenerator::TObjectListGenerator(TEnumerableObjectList& source) : FSourceList(&source) {
+  FGeneratedList.reserve(source.Count());
+  for (int i = source.Count() - 1; i >= 0; --i) FGeneratedList.push_back(source.Item(i));
+  FListener.onAddToList = [this](void* item) { SourceItemAdded(item); };
+  FListener.onRemoveFromList = [this](void* item) { SourceItemRemoved(item); };
+  FListener.onListDestroy = [this]() { SourceListDestroyed(); };
+  source.AddListener(&FListener);
 }
 
 TObjectListGenerator::~TObjectListGenerator() {
-  if (sourceList_ != nullptr) sourceList_->RemoveListener(&listener_);
+  if (FSourceList != nullptr) FSourceList->RemoveListener(&FListener);
 }
 
 bool TObjectListGenerator::Next() {
-  ++currentIndex_;
+  ++FCurrentIndex;
   return HasCurrent();
 }
 
 bool TObjectListGenerator::HasCurrent() const {
-  if (sourceList_ == nullptr || currentIndex_ < 0) return false;
-  return currentIndex_ < static_cast<int>(generatedList_.size());
+  if (FSourceList == nullptr || FCurrentIndex < 0) return false;
+  return FCurrentIndex < static_cast<int>(FGeneratedList.size());
 }
 
-void* TObjectListGenerator::Current() const { return HasCurrent() ? generatedList_[currentIndex_] : nullptr; }
+void* TObjectListGenerator::Current() const { return HasCurrent() ? FGeneratedList[FCurrentIndex] : nullptr; }
 
 void TObjectListGenerator::SourceItemAdded(void* item) {
-  if (sourceList_ == nullptr) return;
-  generatedList_.insert(generatedList_.begin(), item);
-  ++currentIndex_;
+  if (FSourceList == nullptr) return;
+  FGeneratedList.insert(FGeneratedList.begin(), item);
+  ++FCurrentIndex;
 }
 
 void TObjectListGenerator::SourceItemRemoved(void* item) {
-  if (sourceList_ == nullptr) return;
-  auto it = std::find(generatedList_.begin(), generatedList_.end(), item);
+  if (FSourceList == nullptr) return;
+  auto it = std::find(FGeneratedList.begin(), FGeneratedList.end(), item);
   if (!HasCurrent()) {
-    if (it != generatedList_.end()) generatedList_.erase(it);
+    if (it != FGeneratedList.end()) FGeneratedList.erase(it);
     return;
   }
-  if (it == generatedList_.end()) return;
-  const int position = static_cast<int>(it - generatedList_.begin());
-  if (currentIndex_ >= position) --currentIndex_;
-  generatedList_.erase(it);
+  if (it == FGeneratedList.end()) return;
+  const int position = static_cast<int>(it - FGeneratedList.begin());
+  if (FCurrentIndex >= position) --FCurrentIndex;
+  FGeneratedList.erase(it);
 }
 
 void TObjectListGenerator::SourceListDestroyed() {
-  sourceList_ = nullptr;
-  generatedList_.clear();
-  currentIndex_ = -1;
+  FSourceList = nullptr;
+  FGeneratedList.clear();
+  FCurrentIndex = -1;
 }
 
 // --- TObservable ---
 
-TObservable::TObservable(TRootObject* parentObject) : parentObject_(parentObject) {}
+TObservable::TObservable(TRootObject* parentObject) : FParentObject(parentObject) {}
 
 TObservable::~TObservable() {
-  for (int i = observers_.Count() - 1; i >= 0; --i) {
-    if (i < observers_.Count()) DetachObserver(static_cast<TObserver*>(observers_.Item(i)));
+  for (int i = FObservers.Count() - 1; i >= 0; --i) {
+    if (i < FObservers.Count()) DetachObserver(static_cast<TObserver*>(FObservers.Item(i)));
   }
 }
 
 void TObservable::AttachObserver(TObserver* observer) {
   if (observer == nullptr) return;
-  std::lock_guard lock(observers_.Monitor());
-  if (observers_.IndexOf(observer) >= 0) return;
-  observers_.Add(observer);
-  std::lock_guard inner(observer->observablesMonitor_);
-  observer->observables_.push_back(this);
+  std::lock_guard lock(FObservers.Monitor());
+  if (FObservers.IndexOf(observer) >= 0) return;
+  FObservers.Add(observer);
+  std::lock_guard inner(observer->FObservablesMonitor);
+  observer->FObservables.push_back(this);
 }
 
 void TObservable::DetachObserver(TObserver* observer) {
   if (observer == nullptr) return;
-  std::lock_guard lock(observers_.Monitor());
-  observers_.Remove(observer);
-  std::lock_guard inner(observer->observablesMonitor_);
-  auto it = std::find(observer->observables_.begin(), observer->observables_.end(), this);
-  if (it != observer->observables_.end()) observer->observables_.erase(it);
+  std::lock_guard lock(FObservers.Monitor());
+  FObservers.Remove(observer);
+  std::lock_guard inner(observer->FObservablesMonitor);
+  auto it = std::find(observer->FObservables.begin(), observer->FObservables.end(), this);
+  if (it != observer->FObservables.end()) observer->FObservables.erase(it);
 }
 
 void TObservable::BeginUpdate() {
-  if (!IsLocked()) notifyCalledWhileLocked_ = false;
-  ++lockLevel_;
+  if (!IsLocked()) FNotifyCalledWhileLocked = false;
+  ++FLockLevel;
 }
 
 void TObservable::EndUpdate() {
   if (!IsLocked()) return;
-  --lockLevel_;
-  if (lockLevel_ == 0 && notifyCalledWhileLocked_) {
+  --FLockLevel;
+  if (FLockLevel == 0 && FNotifyCalledWhileLocked) {
     // The flag is cleared also when a handler fails.
     struct TClear {
       bool& flag;
       ~TClear() { flag = false; }
-    } clear{notifyCalledWhileLocked_};
+    } clear{FNotifyCalledWhileLocked};
     NotifyObservers();
   }
 }
 
-void TObservable::NotifyObservers() { NotifyObservers(parentObject_ != nullptr ? parentObject_ : this); }
+void TObservable::NotifyObservers() { NotifyObservers(FParentObject != nullptr ? FParentObject : this); }
 
 void TObservable::NotifyObservers(TRootObject* sender) {
   if (IsLocked()) {
-    notifyCalledWhileLocked_ = true;
+    FNotifyCalledWhileLocked = true;
     return;
   }
-  if (observers_.Count() == 0) return;
-  TObjectListGenerator generator(observers_);
+  if (FObservers.Count() == 0) return;
+  TObjectListGenerator generator(FObservers);
   while (generator.Next()) static_cast<TObserver*>(generator.Current())->Notify(sender);
 }
 
 void TObservable::NotifyObservers(TRootObject* sender, int kind) {
   if (IsLocked()) {
-    notifyCalledWhileLocked_ = true;
+    FNotifyCalledWhileLocked = true;
     return;
   }
-  if (observers_.Count() == 0) return;
-  TObjectListGenerator generator(observers_);
+  if (FObservers.Count() == 0) return;
+  TObjectListGenerator generator(FObservers);
   while (generator.Next()) static_cast<TObserver*>(generator.Current())->Notify(sender, kind);
 }
 
 void TObservable::NotifyObserversDestroy() {
   NotifyObservers();
-  for (int i = 0; i < observers_.Count(); ++i) {
-    auto* observer = static_cast<TObserver*>(observers_.Item(i));
-    std::lock_guard lock(observer->observablesMonitor_);
-    auto it = std::find(observer->observables_.begin(), observer->observables_.end(), this);
-    if (it != observer->observables_.end()) observer->observables_.erase(it);
+  for (int i = 0; i < FObservers.Count(); ++i) {
+    auto* observer = static_cast<TObserver*>(FObservers.Item(i));
+    std::lock_guard lock(observer->FObservablesMonitor);
+    auto it = std::find(observer->FObservables.begin(), observer->FObservables.end(), this);
+    if (it != observer->FObservables.end()) observer->FObservables.erase(it);
   }
 }
 

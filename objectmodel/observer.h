@@ -53,8 +53,8 @@ class TObserver : public TRootObject {
 
   void SetOnNotify(TNotifyEvent handler);
   void SetOnNotifyExtended(TNotifyEventExtended handler);
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool value) { enabled_ = value; }
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool value) { FEnabled = value; }
   void DetachFromAll();
   static bool IsDefaultNotification(int kind) { return kind == kDefaultNotificationKind; }
   // The observables this observer is attached to (for tests and diagnostics).
@@ -62,11 +62,11 @@ class TObserver : public TRootObject {
 
  private:
   friend class TObservable;
-  bool enabled_ = true;
-  TNotifyEvent onNotify_;
-  TNotifyEventExtended onNotifyExtended_;
-  std::vector<TObservable*> observables_;
-  std::mutex observablesMonitor_;
+  bool FEnabled = true;
+  TNotifyEvent FOnNotify;
+  TNotifyEventExtended FOnNotifyExtended;
+  std::vector<TObservable*> FObservables;
+  std::mutex FObservablesMonitor;
 };
 
 // A list of object references that reports additions and removals to at
@@ -88,19 +88,19 @@ class TEnumerableObjectList {
   void AddListener(TListener* listener);
   void RemoveListener(TListener* listener);
 
-  int Count() const { return static_cast<int>(items_.size()); }
-  void* Item(int index) const { return items_[index]; }
+  int Count() const { return static_cast<int>(FItems.size()); }
+  void* Item(int index) const { return FItems[index]; }
   int IndexOf(const void* item) const;
   void Add(void* item);
   // Removes the first occurrence; returns its former index or -1.
   int Remove(void* item);
   void Delete(int index);
-  std::mutex& Monitor() { return monitor_; }
+  std::mutex& Monitor() { return FMonitor; }
 
  private:
-  std::vector<void*> items_;
-  std::vector<TListener*> listeners_;
-  std::mutex monitor_;
+  std::vector<void*> FItems;
+  std::vector<TListener*> FListeners;
+  std::mutex FMonitor;
 };
 
 // A snapshot of an enumerable list, kept valid during one pass (see the
@@ -121,10 +121,10 @@ class TObjectListGenerator {
   void SourceItemRemoved(void* item);
   void SourceListDestroyed();
 
-  TEnumerableObjectList* sourceList_;
-  TEnumerableObjectList::TListener listener_;
-  std::vector<void*> generatedList_;
-  int currentIndex_ = -1;
+  TEnumerableObjectList* FSourceList;
+  TEnumerableObjectList::TListener FListener;
+  std::vector<void*> FGeneratedList;
+  int FCurrentIndex = -1;
 };
 
 class TObservable : public TRootObject {
@@ -143,24 +143,24 @@ class TObservable : public TRootObject {
   // An unmatched EndUpdate is ignored; the one that unlocks sends one plain
   // notification when any was asked for while locked.
   void EndUpdate();
-  bool IsLocked() const { return lockLevel_ > 0; }
+  bool IsLocked() const { return FLockLevel > 0; }
   void NotifyObservers();
   void NotifyObservers(TRootObject* sender);
   void NotifyObservers(TRootObject* sender, int kind);
   // One last plain notification, then every observer forgets this
   // observable (they stay in the list until the destructor).
   void NotifyObserversDestroy();
-  int ObserverCount() const { return observers_.Count(); }
-  TRootObject* ParentObject() const { return parentObject_; }
+  int ObserverCount() const { return FObservers.Count(); }
+  TRootObject* ParentObject() const { return FParentObject; }
 
  private:
   friend class TObserver;
   void DetachObserverInternal(TObserver* observer);
 
-  TEnumerableObjectList observers_;
-  int lockLevel_ = 0;
-  TRootObject* parentObject_;
-  bool notifyCalledWhileLocked_ = false;
+  TEnumerableObjectList FObservers;
+  int FLockLevel = 0;
+  TRootObject* FParentObject;
+  bool FNotifyCalledWhileLocked = false;
 };
 
 // Makes an observable whose parent object is "object".

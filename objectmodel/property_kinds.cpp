@@ -1,5 +1,7 @@
 #include "objectmodel/property_kinds.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "objectmodel/class_registry.h"
@@ -26,19 +28,17 @@ void SetPropertyValueWithUndo(TVrkIntrinsicProperty& property, const std::string
 
 // ---- TIPBoolean ------------------------------------------------------------
 
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPBoolean, TVrkIntrinsicProperty)
-
 bool TIPBoolean::GetValue() const {
   if (FTrueDisabled) return false;
   if (FFalseDisabled) return true;
-  return FValue;
+  return *FStore;
 }
 
 void TIPBoolean::SetValue(bool value) {
   CheckOwnerNotReadOnly();
   SetInitialized(true);
   if (value == GetValue() || (value && FTrueDisabled) || (!value && FFalseDisabled)) return;
-  SetPropertyValueWithUndo(*this, value ? "True" : "False", [&] { FValue = value; });
+  SetPropertyValueWithUndo(*this, value ? "True" : "False", [&] { *FStore = value; });
 }
 
 void TIPBoolean::AssignContents(const TVrkObject& source) {
@@ -69,8 +69,6 @@ bool TIPBoolean::HasSameValueAs(const TVrkIntrinsicProperty& other) const {
 
 // ---- TIPIntegerDeclaration ------------------------------------------------
 
-VRK_IMPLEMENT_ABSTRACT_CLASS(TIPIntegerDeclaration, TVrkIntrinsicPropertyDeclaration)
-
 TIPIntegerDeclaration::TIPIntegerDeclaration(const std::string& propName, const TClassDescriptor& propClass,
                                              TVrkIntrinsicPropertyConfig config, std::int32_t min,
                                              std::int32_t max, const std::string& caption)
@@ -79,6 +77,12 @@ TIPIntegerDeclaration::TIPIntegerDeclaration(const std::string& propName, const 
 TIPIntegerDeclaration::TIPIntegerDeclaration(const std::string& propName, TVrkIntrinsicPropertyConfig config,
                                              std::int32_t min, std::int32_t max, const std::string& caption)
     : TIPIntegerDeclaration(propName, TIPInteger::StaticClass(), config, min, max, caption) {}
+
+void TIPIntegerDeclaration::InitialiseValueSlot(void* slot) const {
+  std::int32_t value = 0;
+  if (HasLimits()) value = std::clamp<std::int32_t>(0, FMin, FMax);
+  std::memcpy(slot, &value, sizeof value);
+}
 
 void TIPIntegerDeclaration::Assign(const TVrkIntrinsicPropertyDeclaration& source) {
   TVrkIntrinsicPropertyDeclaration::Assign(source);
@@ -95,8 +99,6 @@ std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TIPIntegerDeclaration::CreateD
 }
 
 // ---- TIPInteger ------------------------------------------------------------
-
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPInteger, TVrkIntrinsicProperty)
 
 std::int32_t TIPInteger::MinValue() const {
   const auto* d = dynamic_cast<const TIPIntegerDeclaration*>(Declaration());
@@ -116,14 +118,14 @@ std::int32_t TIPInteger::ClampToLimits(std::int32_t value) const {
   return value;
 }
 
-void TIPInteger::InitializeValue() { FValue = ClampToLimits(0); }
+void TIPInteger::InitializeValue() { *FStore = ClampToLimits(0); }
 
 void TIPInteger::SetValue(std::int32_t value) {
   CheckOwnerNotReadOnly();
   SetInitialized(true);
   const std::int32_t clamped = ClampToLimits(value);
-  if (clamped == FValue) return;
-  SetPropertyValueWithUndo(*this, std::to_string(clamped), [&] { FValue = clamped; });
+  if (clamped == *FStore) return;
+  SetPropertyValueWithUndo(*this, std::to_string(clamped), [&] { *FStore = clamped; });
 }
 
 void TIPInteger::AssignContents(const TVrkObject& source) {
@@ -154,8 +156,6 @@ bool TIPInteger::HasSameValueAs(const TVrkIntrinsicProperty& other) const {
 
 // ---- TIPColor --------------------------------------------------------------
 
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPColor, TIPInteger)
-
 std::int32_t TIPColor::RGBToColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return static_cast<std::int32_t>(runtime::RGBToColor(r, g, b));
 }
@@ -181,8 +181,6 @@ std::int32_t TIPColor::AsBGRCodedInteger() const {
 
 // ---- TIPDoubleDeclaration -------------------------------------------------
 
-VRK_IMPLEMENT_ABSTRACT_CLASS(TIPDoubleDeclaration, TVrkIntrinsicPropertyDeclaration)
-
 TIPDoubleDeclaration::TIPDoubleDeclaration(const std::string& propName, TVrkIntrinsicPropertyConfig config,
                                            double min, double max, const std::string& caption,
                                            std::int32_t nrAccurateDigits)
@@ -195,6 +193,15 @@ TIPDoubleDeclaration::TIPDoubleDeclaration(const std::string& propName, const TC
       FMin(min),
       FMax(max),
       FNrAccurateDigits(nrAccurateDigits) {}
+
+void TIPDoubleDeclaration::InitialiseValueSlot(void* slot) const {
+  double value = 0.0;
+  if (HasLimits()) {
+    if (value < FMin) value = FMin;
+    if (value > FMax) value = FMax;
+  }
+  std::memcpy(slot, &value, sizeof value);
+}
 
 const TClassDescriptor& TIPDoubleDeclaration::DefaultPropertyClass() { return TIPDouble::StaticClass(); }
 
@@ -227,8 +234,6 @@ std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TIPDoubleDeclaration::CreateDu
 
 // ---- TIPDouble -------------------------------------------------------------
 
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPDouble, TVrkIntrinsicProperty)
-
 double TIPDouble::MinValue() const {
   const auto* d = dynamic_cast<const TIPDoubleDeclaration*>(Declaration());
   return d != nullptr ? d->Min() : 0.0;
@@ -252,14 +257,14 @@ double TIPDouble::ClampToLimits(double value) const {
   return value;
 }
 
-void TIPDouble::InitializeValue() { FValue = ClampToLimits(0.0); }
+void TIPDouble::InitializeValue() { *FStore = ClampToLimits(0.0); }
 
 void TIPDouble::SetValue(double value) {
   CheckOwnerNotReadOnly();
   SetInitialized(true);
   const double clamped = ClampToLimits(value);
-  if (runtime::CompareDoubleSigned(clamped, FValue) == 0) return;  // -0.0 differs from +0.0
-  SetPropertyValueWithUndo(*this, runtime::FloatToStrDot(clamped), [&] { FValue = clamped; });
+  if (runtime::CompareDoubleSigned(clamped, *FStore) == 0) return;  // -0.0 differs from +0.0
+  SetPropertyValueWithUndo(*this, runtime::FloatToStrDot(clamped), [&] { *FStore = clamped; });
 }
 
 void TIPDouble::AssignContents(const TVrkObject& source) {
@@ -289,8 +294,6 @@ bool TIPDouble::HasSameValueAs(const TVrkIntrinsicProperty& other) const {
 }
 
 // ---- TIPText ---------------------------------------------------------------
-
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPText, TVrkIntrinsicProperty)
 
 std::string TIPText::CleanText(const std::string& text) const {
   std::size_t begin = 0, end = text.size();
@@ -345,11 +348,7 @@ bool TIPText::HasSameValueAs(const TVrkIntrinsicProperty& other) const {
   return o != nullptr && o->GetValue() == GetValue();
 }
 
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPLargeText, TIPText)
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPFreeText, TIPLargeText)
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPName, TIPText)
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPPassword, TIPText)
-
+    
 std::string TIPName::GetValue() const { return Owner() != nullptr ? Owner()->Name() : std::string(); }
 
 void TIPName::SetValue(const std::string& value) {
@@ -360,43 +359,10 @@ void TIPName::SetValue(const std::string& value) {
 
 // ---- TIPStaged -------------------------------------------------------------
 
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPStaged, TVrkIntrinsicProperty)
-
 bool TIPStaged::HasSameValueAs(const TVrkIntrinsicProperty& other) const {
   return dynamic_cast<const TIPStaged*>(&other) != nullptr;
 }
 
 // ---- Registration ----------------------------------------------------------
-
-void RegisterPropertyKinds() {
-  TIPBoolean::StaticClass().SetTypeName("Boolean");
-  TIPInteger::StaticClass().SetTypeName("Integer");
-  TIPColor::StaticClass().SetTypeName("Colour");
-  TIPDouble::StaticClass().SetTypeName("Number");
-  TIPText::StaticClass().SetTypeName("Text");
-  TIPLargeText::StaticClass().SetTypeName("LargeText");
-  TIPFreeText::StaticClass().SetTypeName("FreeText");
-  TIPName::StaticClass().SetTypeName("Text");
-  TIPPassword::StaticClass().SetTypeName("Text");
-  TIPStaged::StaticClass().SetTypeName("Property");
-  TIPIntegerDeclaration::StaticClass().SetTypeName("DeclarationInteger");
-  TIPDoubleDeclaration::StaticClass().SetTypeName("DeclarationDouble");
-
-  auto& classes = TVrkObjectClassRegistry();
-  for (const TClassDescriptor* c : {&TIPBoolean::StaticClass(), &TIPInteger::StaticClass(), &TIPDouble::StaticClass(),
-                                    &TIPColor::StaticClass(), &TIPText::StaticClass(), &TIPLargeText::StaticClass()})
-    classes.RegisterClass(*c);
-  TVrkIntrinsicPropertyDeclarationClassRegistry::RegisterClass(TIPIntegerDeclaration::StaticClass());
-  TVrkIntrinsicPropertyDeclarationClassRegistry::RegisterClass(TIPDoubleDeclaration::StaticClass());
-}
-
-void UnregisterPropertyKinds() {
-  auto& classes = TVrkObjectClassRegistry();
-  for (const TClassDescriptor* c : {&TIPBoolean::StaticClass(), &TIPInteger::StaticClass(), &TIPDouble::StaticClass(),
-                                    &TIPColor::StaticClass(), &TIPText::StaticClass(), &TIPLargeText::StaticClass()})
-    classes.UnregisterClass(*c);
-  TVrkIntrinsicPropertyDeclarationClassRegistry::UnregisterClass(TIPIntegerDeclaration::StaticClass());
-  TVrkIntrinsicPropertyDeclarationClassRegistry::UnregisterClass(TIPDoubleDeclaration::StaticClass());
-}
 
 }  // namespace vrk::objectmodel

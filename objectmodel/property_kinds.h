@@ -43,10 +43,10 @@ void SetPropertyValueWithUndo(TVrkIntrinsicProperty& property, const std::string
                               const std::function<void()>& store);
 
 class TIPBoolean : public TVrkIntrinsicProperty {
-  VRK_DECLARE_CLASS(TIPBoolean)
+  VRK_CLASS(TIPBoolean, .typeName = "Boolean", .valueSize = sizeof(bool))
  public:
   TIPBoolean(TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration)
-      : TVrkIntrinsicProperty(owner, declaration) {}
+      : TVrkIntrinsicProperty(owner, declaration), FStore(StoreFor(StaticClass(), &FValue)) {}
 
   // False while TrueDisabled, else true while FalseDisabled, else the value.
   virtual bool GetValue() const;
@@ -68,7 +68,9 @@ class TIPBoolean : public TVrkIntrinsicProperty {
   bool HasSameValueAs(const TVrkIntrinsicProperty& other) const override;
 
  private:
+  // The value lives in the owner's value block when it has a slot there.
   bool FValue = false;
+  bool* FStore;
   bool FTrueDisabled = false;
   bool FFalseDisabled = false;
 };
@@ -76,7 +78,7 @@ class TIPBoolean : public TVrkIntrinsicProperty {
 // Integer limits: applied when at least one of Min and Max is not 0 and Max
 // is not below Min.
 class TIPIntegerDeclaration : public TVrkIntrinsicPropertyDeclaration {
-  VRK_DECLARE_CLASS(TIPIntegerDeclaration)
+  VRK_CLASS(TIPIntegerDeclaration, .typeName = "DeclarationInteger")
  public:
   TIPIntegerDeclaration(const std::string& propName, const TClassDescriptor& propClass,
                         TVrkIntrinsicPropertyConfig config, std::int32_t min, std::int32_t max,
@@ -88,6 +90,8 @@ class TIPIntegerDeclaration : public TVrkIntrinsicPropertyDeclaration {
   std::int32_t Min() const { return FMin; }
   std::int32_t Max() const { return FMax; }
   bool HasLimits() const { return (FMin != 0 || FMax != 0) && FMax >= FMin; }
+  // The first value of TIPInteger::InitializeValue: 0 within the limits.
+  void InitialiseValueSlot(void* slot) const override;
 
   void Assign(const TVrkIntrinsicPropertyDeclaration& source) override;
   std::unique_ptr<TVrkIntrinsicPropertyDeclaration> CreateDuplicate() const override;
@@ -98,12 +102,12 @@ class TIPIntegerDeclaration : public TVrkIntrinsicPropertyDeclaration {
 };
 
 class TIPInteger : public TVrkIntrinsicProperty {
-  VRK_DECLARE_CLASS(TIPInteger)
+  VRK_CLASS(TIPInteger, .typeName = "Integer", .valueSize = sizeof(std::int32_t))
  public:
   TIPInteger(TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration)
-      : TVrkIntrinsicProperty(owner, declaration) {}
+      : TVrkIntrinsicProperty(owner, declaration), FStore(StoreFor(StaticClass(), &FValue)) {}
 
-  virtual std::int32_t GetValue() const { return FValue; }
+  virtual std::int32_t GetValue() const { return *FStore; }
   virtual void SetValue(std::int32_t value);
   std::int32_t Value() const { return GetValue(); }
   // The declaration's limits; 0 when the declaration is no integer declaration.
@@ -119,18 +123,23 @@ class TIPInteger : public TVrkIntrinsicProperty {
 
  protected:
   std::int32_t ClampToLimits(std::int32_t value) const;
+  // Colours keep their value in the owner too.
+  void UseStoreOfKind(const TClassDescriptor& kind) { FStore = StoreFor(kind, &FValue); }
 
  private:
   std::int32_t FValue = 0;
+  std::int32_t* FStore;
 };
 
 // A colour: red in bits 0 to 7, green 8 to 15, blue 16 to 23; negative values
 // name system colours.
 class TIPColor : public TIPInteger {
-  VRK_DECLARE_CLASS(TIPColor)
+  VRK_CLASS(TIPColor, .typeName = "Colour", .valueSize = sizeof(std::int32_t))
  public:
   TIPColor(TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration)
-      : TIPInteger(owner, declaration) {}
+      : TIPInteger(owner, declaration) {
+    UseStoreOfKind(StaticClass());
+  }
 
   static std::int32_t RGBToColor(std::uint8_t r, std::uint8_t g, std::uint8_t b);
   // Resolves system colours (runtime colour helpers) and splits the result.
@@ -146,7 +155,7 @@ class TIPColor : public TIPInteger {
 // Min is not above Max. NrAccurateDigits: the declared digits when not -1
 // and above runtime::DefaultSignificantDigits, else that default.
 class TIPDoubleDeclaration : public TVrkIntrinsicPropertyDeclaration {
-  VRK_DECLARE_CLASS(TIPDoubleDeclaration)
+  VRK_CLASS(TIPDoubleDeclaration, .typeName = "DeclarationDouble")
  public:
   // With DefaultPropertyClass().
   TIPDoubleDeclaration(const std::string& propName, TVrkIntrinsicPropertyConfig config, double min, double max,
@@ -163,6 +172,8 @@ class TIPDoubleDeclaration : public TVrkIntrinsicPropertyDeclaration {
   std::int32_t NrAccurateDigits() const;
   std::int32_t DeclaredNrAccurateDigits() const { return FNrAccurateDigits; }
   bool HasLimits() const;
+  // The first value of TIPDouble::InitializeValue: 0 within the limits.
+  void InitialiseValueSlot(void* slot) const override;
 
   void Assign(const TVrkIntrinsicPropertyDeclaration& source) override;
   std::unique_ptr<TVrkIntrinsicPropertyDeclaration> CreateDuplicate() const override;
@@ -174,12 +185,12 @@ class TIPDoubleDeclaration : public TVrkIntrinsicPropertyDeclaration {
 };
 
 class TIPDouble : public TVrkIntrinsicProperty {
-  VRK_DECLARE_CLASS(TIPDouble)
+  VRK_CLASS(TIPDouble, .typeName = "Number", .valueSize = sizeof(double))
  public:
   TIPDouble(TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration)
-      : TVrkIntrinsicProperty(owner, declaration) {}
+      : TVrkIntrinsicProperty(owner, declaration), FStore(StoreFor(StaticClass(), &FValue)) {}
 
-  virtual double GetValue() const { return FValue; }
+  virtual double GetValue() const { return *FStore; }
   // Equal only when the signed comparison gives 0 (+0.0 to -0.0 is a change).
   virtual void SetValue(double value);
   double Value() const { return GetValue(); }
@@ -200,10 +211,11 @@ class TIPDouble : public TVrkIntrinsicProperty {
 
  private:
   double FValue = 0.0;
+  double* FStore;
 };
 
 class TIPText : public TVrkIntrinsicProperty {
-  VRK_DECLARE_CLASS(TIPText)
+  VRK_CLASS(TIPText, .typeName = "Text")
  public:
   TIPText(TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration)
       : TVrkIntrinsicProperty(owner, declaration) {}
@@ -235,14 +247,14 @@ class TIPText : public TVrkIntrinsicProperty {
 
 // Text meant for multi-line editors; cleaned like any text.
 class TIPLargeText : public TIPText {
-  VRK_DECLARE_CLASS(TIPLargeText)
+  VRK_CLASS(TIPLargeText, .typeName = "LargeText")
  public:
   using TIPText::TIPText;
 };
 
 // Text kept exactly as set, line breaks included.
 class TIPFreeText : public TIPLargeText {
-  VRK_DECLARE_CLASS(TIPFreeText)
+  VRK_CLASS(TIPFreeText, .typeName = "FreeText")
  public:
   using TIPLargeText::TIPLargeText;
   std::string CleanText(const std::string& text) const override { return text; }
@@ -251,7 +263,7 @@ class TIPFreeText : public TIPLargeText {
 // The owner's name: reads it and renames the owner through its naming rules
 // (which record undo and notify themselves).
 class TIPName : public TIPText {
-  VRK_DECLARE_CLASS(TIPName)
+  VRK_CLASS(TIPName, .typeName = "Text")
  public:
   using TIPText::TIPText;
   std::string GetValue() const override;
@@ -262,7 +274,7 @@ class TIPName : public TIPText {
 
 // A text that editors hide unless Shown; never shown in undo descriptions.
 class TIPPassword : public TIPText {
-  VRK_DECLARE_CLASS(TIPPassword)
+  VRK_CLASS(TIPPassword, .typeName = "Text")
  public:
   using TIPText::TIPText;
   bool Shown() const { return FShown; }
@@ -277,7 +289,7 @@ class TIPPassword : public TIPText {
 
 // Marks a property whose value is staged elsewhere; holds no value.
 class TIPStaged : public TVrkIntrinsicProperty {
-  VRK_DECLARE_CLASS(TIPStaged)
+  VRK_CLASS(TIPStaged, .typeName = "Property")
  public:
   using TVrkIntrinsicProperty::TVrkIntrinsicProperty;
   // Two staged markers hold the same (absent) value.
@@ -286,7 +298,5 @@ class TIPStaged : public TVrkIntrinsicProperty {
 
 // Unit steps of the property kinds: type names, registration of the kinds and
 // declaration classes by type name, and their removal.
-void RegisterPropertyKinds();
-void UnregisterPropertyKinds();
 
 }  // namespace vrk::objectmodel

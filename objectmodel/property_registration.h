@@ -1,9 +1,8 @@
 #pragma once
-// Start-up and shut-down of the intrinsic property kinds, called by the
-// object-model unit after its core: type names of the kinds, their
-// registration by type name (object classes and declaration classes), the
-// graphic classes of image properties, the default access strategy and the
-// persisters of settings objects. Unregistration runs in reverse order.
+// Start-up and shut-down of the intrinsic property kinds beyond their class
+// table entries, called by the object-model unit: the graphic classes of
+// image properties and the access strategies. Unregistration runs in reverse
+// order and also forgets the non-multipliable table properties.
 
 namespace vrk::objectmodel {
 

@@ -42,8 +42,8 @@ void WithFileRetries(F&& attempt) {
 }
 
 struct TSettingsState {
-  std::mutex mutex;
-  std::string commonFolder;  // empty: the XDG default
+  std::mutex Mutex;
+  std::string CommonFolder;  // empty: the XDG default
 };
 TSettingsState& State() {
   static TSettingsState state;
@@ -80,8 +80,6 @@ class THPIPPassword : public THPIntrinsicProperty {
 }  // namespace
 
 // ---- TVrkSettings ----------------------------------------------------------
-
-VRK_IMPLEMENT_CLASS(TVrkSettings, TVrkObservableObject)
 
 TVrkSettings::TVrkSettings(TVrkObjectManager* objectManager) : TVrkObservableObject(objectManager) {}
 
@@ -241,19 +239,17 @@ void LoadSettingsFromStorage(TVrkSettings& settings, THierarchicStorage& root, T
 
 // ---- TVrkSettingsWithDefault -----------------------------------------------
 
-VRK_IMPLEMENT_CLASS(TVrkSettingsWithDefault, TVrkSettings)
-
 std::string TVrkSettingsWithDefault::CommonSettingsFolder() {
   {
-    std::lock_guard<std::mutex> lock(State().mutex);
-    if (!State().commonFolder.empty()) return State().commonFolder;
+    std::lock_guard<std::mutex> lock(State().Mutex);
+    if (!State().CommonFolder.empty()) return State().CommonFolder;
   }
   return WithTrailingSlash(runtime::GetCommonAppDataFolder());
 }
 
 void TVrkSettingsWithDefault::SetCommonSettingsFolder(const std::string& folder) {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  State().commonFolder = WithTrailingSlash(folder);
+  std::lock_guard<std::mutex> lock(State().Mutex);
+  State().CommonFolder = WithTrailingSlash(folder);
 }
 
 std::string TVrkSettingsWithDefault::MakeDefaultSettingsFileName(const std::string& appIdentifier,
@@ -366,8 +362,6 @@ void TVrkSettingsWithDefault::DoDestroy() {
 }
 
 void RegisterSettingsClasses() {
-  TVrkObjectClassRegistry().RegisterClass(TVrkSettings::StaticClass());
-  TVrkObjectClassRegistry().RegisterClass(TVrkSettingsWithDefault::StaticClass());
   THierarchicPersisters::RegisterPersister(std::make_unique<THPVrkSettings>());
   THierarchicPersisters::RegisterPersister(std::make_unique<THPIPPassword>());
 }
@@ -375,8 +369,6 @@ void RegisterSettingsClasses() {
 void UnregisterSettingsClasses() {
   THierarchicPersisters::UnregisterPersister(std::type_index(typeid(THPIPPassword)));
   THierarchicPersisters::UnregisterPersister(std::type_index(typeid(THPVrkSettings)));
-  TVrkObjectClassRegistry().UnregisterClass(TVrkSettingsWithDefault::StaticClass());
-  TVrkObjectClassRegistry().UnregisterClass(TVrkSettings::StaticClass());
 }
 
 }  // namespace vrk::objectmodel

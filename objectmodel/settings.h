@@ -47,7 +47,7 @@ class THPObject;
 class THPReadErrorList;
 
 class TVrkSettings : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(TVrkSettings)
+  VRK_CLASS(TVrkSettings)
  public:
   explicit TVrkSettings(TVrkObjectManager* objectManager);
 
@@ -99,7 +99,7 @@ class TVrkSettings : public TVrkObservableObject {
 };
 
 class TVrkSettingsWithDefault : public TVrkSettings {
-  VRK_DECLARE_CLASS(TVrkSettingsWithDefault)
+  VRK_CLASS(TVrkSettingsWithDefault)
  public:
   explicit TVrkSettingsWithDefault(TVrkObjectManager* objectManager) : TVrkSettings(objectManager) {}
 
@@ -176,8 +176,7 @@ void PersistSettingsToStorage(const TVrkSettings& settings, THierarchicStorage& 
 void LoadSettingsFromStorage(TVrkSettings& settings, THierarchicStorage& root, THPReadErrorList* errors);
 
 // Unit steps (after the persisters of the storage are registered): the
-// settings classes by type name, the settings persister and the password
-// persister.
+// settings persister and the password persister.
 void RegisterSettingsClasses();
 void UnregisterSettingsClasses();
 

@@ -5,9 +5,7 @@
 
 namespace vrk::objectmodel {
 
-VRK_IMPLEMENT_CLASS(TVrkSettingsStack, TVrkSettingsWithDefault)
-VRK_IMPLEMENT_CLASS(TVrkSettingsStackNoDuplicateStrings, TVrkSettingsStack)
-
+  
 TVrkSettingsStack::TVrkSettingsStack(TVrkObjectManager* objectManager) : TVrkSettingsWithDefault(objectManager) {}
 
 std::string TVrkSettingsStack::ItemName(int position) const { return FStackPropPrefix + std::to_string(position); }

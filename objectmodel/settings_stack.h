@@ -24,7 +24,7 @@
 namespace vrk::objectmodel {
 
 class TVrkSettingsStack : public TVrkSettingsWithDefault {
-  VRK_DECLARE_CLASS(TVrkSettingsStack)
+  VRK_CLASS(TVrkSettingsStack)
  public:
   explicit TVrkSettingsStack(TVrkObjectManager* objectManager);
 
@@ -90,7 +90,7 @@ class TVrkSettingsStack : public TVrkSettingsWithDefault {
 // A text stack that keeps every text once. Texts compare trimmed, with case
 // when CaseSensitive, else ignoring the case of ASCII letters.
 class TVrkSettingsStackNoDuplicateStrings : public TVrkSettingsStack {
-  VRK_DECLARE_CLASS(TVrkSettingsStackNoDuplicateStrings)
+  VRK_CLASS(TVrkSettingsStackNoDuplicateStrings)
  public:
   explicit TVrkSettingsStackNoDuplicateStrings(TVrkObjectManager* objectManager)
       : TVrkSettingsStack(objectManager) {}

@@ -1,34 +1,29 @@
 #include "objectmodel/standard_properties.h"
 
-#include "objectmodel/derived_property.h"
-#include "objectmodel/feature_properties.h"
-#include "objectmodel/observable_object.h"
-#include "objectmodel/property_kinds.h"
 #include "objectmodel/user_feature.h"
 
 namespace vrk::objectmodel {
 
-namespace {
-using K = TVrkIntrinsicPropertyKind;
-}  // namespace
+namespace standard_properties {
 
-void RegisterStandardPropertyDeclarations() {
-  TVrkObservableObject::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
-    list.Add("Name", TIPName::StaticClass(), {K::ipkNotPublished}, "Name");
-    AddDerivedExternalText(
-        list, "TypeName", {K::ipkReadOnly, K::ipkNotPublished},
-        [](const TVrkIntrinsicProperty& property) {
-          return property.Owner() != nullptr ? property.Owner()->GetObjectTypeName() : std::string();
-        },
-        nullptr, std::string());
-    list.Add("Comments", TIPLargeText::StaticClass(), {K::ipkNotPublished}, "Comments");
-    list.Add("UserFeatures", TIPVrkObservableUserFeaturesList::StaticClass(), {K::ipkReadOnly, K::ipkNotPublished},
-             std::string());
-  });
-  TVrkParentableObject::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
-    list.Add("Parent", TIPParent::StaticClass(), &TVrkObservableObject::StaticClass(),
-             {K::ipkReadOnly, K::ipkNotPublished}, std::string());
-  });
+const TDerivedTextProperty TypeName{"TypeName",
+                                    {.readOnly = true, .notPublished = true},
+                                    [](const TVrkIntrinsicProperty& property) {
+                                      return property.Owner() != nullptr ? property.Owner()->GetObjectTypeName()
+                                                                         : std::string();
+                                    }};
+const TProperty<TIPParent> Parent{
+    "Parent", {.readOnly = true, .notPublished = true, .objectClass = &TVrkObservableObject::StaticClass}};
+
+}  // namespace standard_properties
+
+void TVrkObservableObject::DeclareOwnProperties(TVrkIntrinsicPropertyDeclarationList& list) {
+  namespace sp = standard_properties;
+  detail::AddKeys(list, sp::Name, sp::TypeName, sp::Comments, sp::UserFeatures);
+}
+
+void TVrkParentableObject::DeclareOwnProperties(TVrkIntrinsicPropertyDeclarationList& list) {
+  standard_properties::Parent.AddTo(list);
 }
 
 }  // namespace vrk::objectmodel

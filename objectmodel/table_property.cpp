@@ -17,8 +17,8 @@ namespace {
 }
 
 struct TNonMultipliable {
-  std::mutex mutex;
-  std::map<std::string, std::vector<std::string>> lists;
+  std::mutex Mutex;
+  std::map<std::string, std::vector<std::string>> Lists;
 };
 TNonMultipliable& NonMultipliable() {
   static TNonMultipliable registry;
@@ -45,8 +45,6 @@ void TRowValues::SetValue(int index, double value) {
 }
 
 // ---- TIPTable --------------------------------------------------------------
-
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPTable, TVrkIntrinsicProperty)
 
 void TIPTable::SetColCount(int count) {
   FTable.clear();
@@ -135,8 +133,6 @@ bool TIPTable::LoadValue(const TVarRec&) { return false; }
 
 // ---- TIPXYList -------------------------------------------------------------
 
-VRK_IMPLEMENT_PROPERTY_CLASS(TIPXYList, TIPTable)
-
 TIPXYList::TIPXYList(TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration)
     : TIPTable(owner, declaration) {
   SetColCount(2);
@@ -157,16 +153,16 @@ double TIPXYList::GetY(int i) const {
 void TIPNonMultipliableRegistry::AddOrSetValue(const std::string& className,
                                                const std::vector<std::string>& propNames) {
   auto& registry = NonMultipliable();
-  std::lock_guard<std::mutex> lock(registry.mutex);
-  auto& list = registry.lists[className];
+  std::lock_guard<std::mutex> lock(registry.Mutex);
+  auto& list = registry.Lists[className];
   for (const auto& name : propNames) list.push_back(AsciiLowerCase(name));
 }
 
 bool TIPNonMultipliableRegistry::Contains(const std::string& className, const std::string& propName) {
   auto& registry = NonMultipliable();
-  std::lock_guard<std::mutex> lock(registry.mutex);
-  const auto it = registry.lists.find(className);
-  if (it == registry.lists.end()) return false;
+  std::lock_guard<std::mutex> lock(registry.Mutex);
+  const auto it = registry.Lists.find(className);
+  if (it == registry.Lists.end()) return false;
   const std::string lowered = AsciiLowerCase(propName);
   for (const auto& name : it->second)
     if (name == lowered) return true;
@@ -175,19 +171,10 @@ bool TIPNonMultipliableRegistry::Contains(const std::string& className, const st
 
 void TIPNonMultipliableRegistry::Clear() {
   auto& registry = NonMultipliable();
-  std::lock_guard<std::mutex> lock(registry.mutex);
-  registry.lists.clear();
+  std::lock_guard<std::mutex> lock(registry.Mutex);
+  registry.Lists.clear();
 }
 
-void RegisterTablePropertyKind() {
-  TIPTable::StaticClass().SetTypeName("Table");
-  TIPXYList::StaticClass().SetTypeName("XYList");
-  TVrkObjectClassRegistry().RegisterClass(TIPTable::StaticClass());
-}
-
-void UnregisterTablePropertyKind() {
-  TVrkObjectClassRegistry().UnregisterClass(TIPTable::StaticClass());
-  TIPNonMultipliableRegistry::Clear();
-}
+void UnregisterTablePropertyKind() { TIPNonMultipliableRegistry::Clear(); }
 
 }  // namespace vrk::objectmodel

@@ -28,7 +28,7 @@ class TRowValues {
 };
 
 class TIPTable : public TVrkIntrinsicProperty {
-  VRK_DECLARE_CLASS(TIPTable)
+  VRK_CLASS(TIPTable, .typeName = "Table")
  public:
   TIPTable(TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration)
       : TVrkIntrinsicProperty(owner, declaration) {}
@@ -68,7 +68,7 @@ class TIPTable : public TVrkIntrinsicProperty {
 };
 
 class TIPXYList : public TIPTable {
-  VRK_DECLARE_CLASS(TIPXYList)
+  VRK_CLASS(TIPXYList, .typeName = "XYList")
  public:
   TIPXYList(TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration);
   // Column 0 / 1 of row i; raise EVrkException "GetX index out of range" /
@@ -86,7 +86,7 @@ class TIPNonMultipliableRegistry {
   static void Clear();
 };
 
-void RegisterTablePropertyKind();
+// Unit step: forgets the non-multipliable properties.
 void UnregisterTablePropertyKind();
 
 }  // namespace vrk::objectmodel

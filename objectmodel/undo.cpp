@@ -13,9 +13,9 @@ namespace vrk::objectmodel {
 // --- record ---
 
 TVrkRevertObjectMap_Memento::TVrkRevertObjectMap_Memento(TVrkObject* newObject, TVrkObject* oldObject)
-    : newObject_(newObject), oldObject_(oldObject) {
-  if (newObject_ != nullptr) Watch(newObject_);
-  if (oldObject_ != nullptr && oldObject_ != newObject_) Watch(oldObject_);
+    : FNewObject(newObject), FOldObject(oldObject) {
+  if (FNewObject != nullptr) Watch(FNewObject);
+  if (FOldObject != nullptr && FOldObject != FNewObject) Watch(FOldObject);
 }
 
 void TVrkRevertObjectMap_Memento::Watch(TVrkObject* object) {
@@ -23,56 +23,56 @@ void TVrkRevertObjectMap_Memento::Watch(TVrkObject* object) {
 }
 
 void TVrkRevertObjectMap_Memento::ObjectDestroyed(TVrkObject* object) {
-  if (object != oldObject_ && object != newObject_) {
+  if (object != FOldObject && object != FNewObject) {
     throw EVrkException("Expected destroy event only from own old or new object!");
   }
-  if (object == oldObject_) {
-    if (onFreedOldObject_) onFreedOldObject_(object);
-    oldObject_ = nullptr;
+  if (object == FOldObject) {
+    if (FOnFreedOldObject) FOnFreedOldObject(object);
+    FOldObject = nullptr;
   }
-  if (object == newObject_) {
-    if (onFreedNewObject_) onFreedNewObject_(object);
-    newObject_ = nullptr;
+  if (object == FNewObject) {
+    if (FOnFreedNewObject) FOnFreedNewObject(object);
+    FNewObject = nullptr;
   }
 }
 
 TVrkRevertObjectMap_Memento::~TVrkRevertObjectMap_Memento() {
-  if (oldObject_ != nullptr) {
-    TVrkObject* old = oldObject_;
+  if (FOldObject != nullptr) {
+    TVrkObject* old = FOldObject;
     old->RemovePermanentDestroyCallbacksOf(this);
-    oldObject_ = nullptr;
+    FOldObject = nullptr;
     if (!old->IsBeingDestroyed()) old->DestroyPermanently();
   }
-  if (newObject_ != nullptr) newObject_->RemovePermanentDestroyCallbacksOf(this);
+  if (FNewObject != nullptr) FNewObject->RemovePermanentDestroyCallbacksOf(this);
 }
 
 void TVrkRevertObjectMap_Memento::Invert() {
-  if (newObject_ == nullptr && oldObject_ == nullptr) return;
-  if (newObject_ != nullptr && oldObject_ == nullptr) {
+  if (FNewObject == nullptr && FOldObject == nullptr) return;
+  if (FNewObject != nullptr && FOldObject == nullptr) {
     // Creation -> deletion: the object is logically freed.
-    TVrkObject* object = newObject_;
+    TVrkObject* object = FNewObject;
     TVrkObject::TLockGuard lock(*object);
     object->MarkFreed();
-    oldObject_ = object;
-    newObject_ = nullptr;
+    FOldObject = object;
+    FNewObject = nullptr;
     return;
   }
-  if (newObject_ == nullptr) {
+  if (FNewObject == nullptr) {
     // Deletion -> creation: the object comes back under its name.
-    TVrkObject* object = oldObject_;
-    newObject_ = object;
+    TVrkObject* object = FOldObject;
+    FNewObject = object;
     if (TVrkObjectManager* manager = object->GetObjectManager(); manager != nullptr && manager->ObjectRegistry()) {
       TVrkObject* holder = manager->ObjectRegistry()->GetObject(object->GetName());
       if (holder != nullptr && holder != object) holder->MarkFreed();
     }
     object->BeginRevert();
     object->EndRevert();
-    oldObject_ = nullptr;
+    FOldObject = nullptr;
     return;
   }
   // Change: swap the live state with the revert copy through a temporary.
-  TVrkObject* live = newObject_;
-  TVrkObject* copy = oldObject_;
+  TVrkObject* live = FNewObject;
+  TVrkObject* copy = FOldObject;
   TVrkObject::TLockGuard lockLive(*live);
   TVrkObject::TLockGuard lockCopy(*copy);
   live->BeginRevert();
@@ -106,33 +106,33 @@ void TVrkRevertObjectMapList_Memento::Decrement(std::unordered_map<TUniqueID, in
 }
 
 void TVrkRevertObjectMapList_Memento::RecordAdded(TVrkRevertObjectMap_Memento& record) {
-  Increment(cacheNewObject_, TVrkObject::GetGUIDOrEmptyGUID(record.NewObject()));
-  Increment(cacheOldObject_, TVrkObject::GetGUIDOrEmptyGUID(record.OldObject()));
-  record.SetOnFreedOldObject([this](TVrkObject* object) { Decrement(cacheOldObject_, object->UniqueID()); });
-  record.SetOnFreedNewObject([this](TVrkObject* object) { Decrement(cacheNewObject_, object->UniqueID()); });
+  Increment(FCacheNewObject, TVrkObject::GetGUIDOrEmptyGUID(record.NewObject()));
+  Increment(FCacheOldObject, TVrkObject::GetGUIDOrEmptyGUID(record.OldObject()));
+  record.SetOnFreedOldObject([this](TVrkObject* object) { Decrement(FCacheOldObject, object->UniqueID()); });
+  record.SetOnFreedNewObject([this](TVrkObject* object) { Decrement(FCacheNewObject, object->UniqueID()); });
 }
 
 void TVrkRevertObjectMapList_Memento::RecordRemoved(TVrkRevertObjectMap_Memento& record) {
-  Decrement(cacheNewObject_, TVrkObject::GetGUIDOrEmptyGUID(record.NewObject()));
-  Decrement(cacheOldObject_, TVrkObject::GetGUIDOrEmptyGUID(record.OldObject()));
+  Decrement(FCacheNewObject, TVrkObject::GetGUIDOrEmptyGUID(record.NewObject()));
+  Decrement(FCacheOldObject, TVrkObject::GetGUIDOrEmptyGUID(record.OldObject()));
 }
 
 void TVrkRevertObjectMapList_Memento::Add(std::unique_ptr<TVrkRevertObjectMap_Memento> record) {
   RecordAdded(*record);
-  records_.push_back(std::move(record));
+  FRecords.push_back(std::move(record));
 }
 
 void TVrkRevertObjectMapList_Memento::Clear(TRevertStackCleanMode mode) {
   if (mode == TRevertStackCleanMode::rscmBackwards) {
-    while (!records_.empty()) {
-      std::unique_ptr<TVrkRevertObjectMap_Memento> record = std::move(records_.back());
-      records_.pop_back();
+    while (!FRecords.empty()) {
+      std::unique_ptr<TVrkRevertObjectMap_Memento> record = std::move(FRecords.back());
+      FRecords.pop_back();
       RecordRemoved(*record);
       record.reset();
     }
   } else {
-    std::vector<std::unique_ptr<TVrkRevertObjectMap_Memento>> records = std::move(records_);
-    records_.clear();
+    std::vector<std::unique_ptr<TVrkRevertObjectMap_Memento>> records = std::move(FRecords);
+    FRecords.clear();
     for (auto& record : records) {
       RecordRemoved(*record);
       record.reset();
@@ -148,57 +148,57 @@ bool TVrkRevertObjectMapList_Memento::AlreadyContainsObject(const TVrkObject* ne
   };
   const TUniqueID empty;
   if (newObject == nullptr) {
-    return count(cacheOldObject_, TVrkObject::GetGUIDOrEmptyGUID(oldObject)) > 0 && count(cacheNewObject_, empty) > 0;
+    return count(FCacheOldObject, TVrkObject::GetGUIDOrEmptyGUID(oldObject)) > 0 && count(FCacheNewObject, empty) > 0;
   }
   if (oldObject == nullptr) {
-    return count(cacheNewObject_, newObject->UniqueID()) > 0 && count(cacheOldObject_, empty) == 0;
+    return count(FCacheNewObject, newObject->UniqueID()) > 0 && count(FCacheOldObject, empty) == 0;
   }
-  return count(cacheNewObject_, newObject->UniqueID()) > 0 ||
-         (newObject == oldObject && count(cacheOldObject_, oldObject->UniqueID()) > 0);
+  return count(FCacheNewObject, newObject->UniqueID()) > 0 ||
+         (newObject == oldObject && count(FCacheOldObject, oldObject->UniqueID()) > 0);
 }
 
-void TVrkRevertObjectMapList_Memento::ReverseRecords() { std::reverse(records_.begin(), records_.end()); }
+void TVrkRevertObjectMapList_Memento::ReverseRecords() { std::reverse(FRecords.begin(), FRecords.end()); }
 
 // --- stack ---
 
 TVrkRevertStack_Memento::~TVrkRevertStack_Memento() {
   LockRevert();
-  entries_.clear();
+  FEntries.clear();
 }
 
 void TVrkRevertStack_Memento::BeginSnapshot(const std::string& actionName) {
-  ++snapshotLevel_;
-  if (snapshotLevel_ == 1) {
-    entries_.insert(entries_.begin(), std::make_unique<TVrkRevertObjectMapList_Memento>(actionName));
+  ++FSnapshotLevel;
+  if (FSnapshotLevel == 1) {
+    FEntries.insert(FEntries.begin(), std::make_unique<TVrkRevertObjectMapList_Memento>(actionName));
   }
 }
 
 void TVrkRevertStack_Memento::EndSnapshotNoCleanup() {
-  --snapshotLevel_;
-  if (snapshotLevel_ < 0) {
-    snapshotLevel_ = 0;
+  --FSnapshotLevel;
+  if (FSnapshotLevel < 0) {
+    FSnapshotLevel = 0;
     throw EVrkException(
-        VrkFormat("Unbalanced call to TVrkUndoStack.EndSnapshot for undo stack named \"%s\"", name_.c_str()));
+        VrkFormat("Unbalanced call to TVrkUndoStack.EndSnapshot for undo stack named \"%s\"", FName.c_str()));
   }
 }
 
 void TVrkRevertStack_Memento::EndSnapshot() {
   EndSnapshotNoCleanup();
-  if (snapshotLevel_ != 0 || entries_.empty()) return;
+  if (FSnapshotLevel != 0 || FEntries.empty()) return;
   LockRevert();
   struct TUnlock {
     TVrkRevertStack_Memento* stack;
-    ~TUnlock() { --stack->revertLockedLevel_; }
+    ~TUnlock() { --stack->FRevertLockedLevel; }
   } unlock{this};
-  if (entries_.front()->Count() > 0) {
-    while (Count() > maxSize_) entries_.pop_back();
+  if (FEntries.front()->Count() > 0) {
+    while (Count() > FMaxSize) FEntries.pop_back();
   } else {
-    entries_.erase(entries_.begin());
+    FEntries.erase(FEntries.begin());
   }
 }
 
 void TVrkRevertStack_Memento::Add(TVrkObject* newObject, TVrkObject* oldObject, const std::string& actionName) {
-  if (snapshotLevel_ == 0) {
+  if (FSnapshotLevel == 0) {
     BeginSnapshot(actionName);
     try {
       Add(newObject, oldObject, actionName);
@@ -220,8 +220,8 @@ void TVrkRevertStack_Memento::Add(TVrkObject* newObject, TVrkObject* oldObject, 
 }
 
 void TVrkRevertStack_Memento::Clear(TRevertStackCleanMode mode) {
-  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) (*it)->Clear(mode);
-  entries_.clear();
+  for (auto it = FEntries.rbegin(); it != FEntries.rend(); ++it) (*it)->Clear(mode);
+  FEntries.clear();
 }
 
 void TVrkRevertStack_Memento::Revert(TVrkRevertStack_Memento* oppositeStack, TRevertStackCleanMode mode) {
@@ -234,13 +234,13 @@ void TVrkRevertStack_Memento::Revert(TVrkRevertStack_Memento* oppositeStack, TRe
     TVrkRevertStack_Memento* a;
     TVrkRevertStack_Memento* b;
     ~TUnlock() {
-      --a->revertLockedLevel_;
-      if (b != nullptr) --b->revertLockedLevel_;
+      --a->FRevertLockedLevel;
+      if (b != nullptr) --b->FRevertLockedLevel;
     }
   } unlock{this, oppositeStack};
-  if (entries_.empty()) return;
-  std::unique_ptr<TVrkRevertObjectMapList_Memento> entry = std::move(entries_.front());
-  entries_.erase(entries_.begin());
+  if (FEntries.empty()) return;
+  std::unique_ptr<TVrkRevertObjectMapList_Memento> entry = std::move(FEntries.front());
+  FEntries.erase(FEntries.begin());
   auto& records = entry->Records();
   try {
     for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i) records[i]->Invert();
@@ -251,25 +251,25 @@ void TVrkRevertStack_Memento::Revert(TVrkRevertStack_Memento* oppositeStack, TRe
   }
   if (oppositeStack != nullptr) {
     entry->ReverseRecords();
-    oppositeStack->entries_.insert(oppositeStack->entries_.begin(), std::move(entry));
+    oppositeStack->FEntries.insert(oppositeStack->FEntries.begin(), std::move(entry));
   } else {
     entry->Clear(mode);
   }
 }
 
 void TVrkRevertStack_Memento::UnlockRevert() {
-  --revertLockedLevel_;
-  if (revertLockedLevel_ < 0) {
-    revertLockedLevel_ = 0;
+  --FRevertLockedLevel;
+  if (FRevertLockedLevel < 0) {
+    FRevertLockedLevel = 0;
     throw EVrkException("Did not expect to get revert lock < 0!");
   }
 }
 
 std::string TVrkRevertStack_Memento::GetNameAt(int index) const {
   if (index < 0 || index >= Count()) {
-    throw EVrkException(VrkFormat("Index %d out of range for the revert stack \"%s\"", index, name_.c_str()));
+    throw EVrkException(VrkFormat("Index %d out of range for the revert stack \"%s\"", index, FName.c_str()));
   }
-  return entries_[index]->Name();
+  return FEntries[index]->Name();
 }
 
 // --- stacks manager ---
@@ -283,135 +283,135 @@ int NextStacksManagerNumber() {
 
 TVrkRevertStacksManager_Memento::TVrkRevertStacksManager_Memento() {
   const int number = NextStacksManagerNumber();
-  undoStack_ = std::make_unique<TVrkRevertStack_Memento>(VrkFormat("Undo stack of \"%d\"", number));
-  redoStack_ = std::make_unique<TVrkRevertStack_Memento>(VrkFormat("Redo stack of \"%d\"", number));
+  FUndoStack = std::make_unique<TVrkRevertStack_Memento>(VrkFormat("Undo stack of \"%d\"", number));
+  FRedoStack = std::make_unique<TVrkRevertStack_Memento>(VrkFormat("Redo stack of \"%d\"", number));
 }
 
 TVrkRevertStacksManager_Memento::~TVrkRevertStacksManager_Memento() {
-  onRevertStackChange_ = nullptr;
-  redoStack_.reset();
-  undoStack_.reset();
+  FOnRevertStackChange = nullptr;
+  FRedoStack.reset();
+  FUndoStack.reset();
 }
 
 void TVrkRevertStacksManager_Memento::NotifyChange() {
-  if (onRevertStackChange_ && undoStack_->SnapshotLevel() == 0) onRevertStackChange_(this);
+  if (FOnRevertStackChange && FUndoStack->SnapshotLevel() == 0) FOnRevertStackChange(this);
 }
 
 void TVrkRevertStacksManager_Memento::Add(TVrkObject* newObject, TVrkObject* oldObject, const std::string& actionName) {
   ClearRedoStack();
-  undoStack_->Add(newObject, oldObject, actionName);
+  FUndoStack->Add(newObject, oldObject, actionName);
   NotifyChange();
 }
 
 void TVrkRevertStacksManager_Memento::UndoBeginSnapshot(const std::string& actionName) {
-  if (!undoStack_->IsRevertLocked()) undoStack_->BeginSnapshot(actionName);
+  if (!FUndoStack->IsRevertLocked()) FUndoStack->BeginSnapshot(actionName);
 }
 
 void TVrkRevertStacksManager_Memento::UndoEndSnapshot() {
-  if (undoStack_->IsRevertLocked()) return;
-  undoStack_->EndSnapshot();
+  if (FUndoStack->IsRevertLocked()) return;
+  FUndoStack->EndSnapshot();
   ClearRedoStack();
   NotifyChange();
 }
 
 void TVrkRevertStacksManager_Memento::UndoEndSnapshotWithRollback() {
-  undoStack_->EndSnapshotNoCleanup();
-  if (undoStack_->SnapshotLevel() == 0) {
-    isUndoing_ = true;
+  FUndoStack->EndSnapshotNoCleanup();
+  if (FUndoStack->SnapshotLevel() == 0) {
+    FIsUndoing = true;
     try {
-      undoStack_->Revert(nullptr, TRevertStackCleanMode::rscmForwards);
+      FUndoStack->Revert(nullptr, TRevertStackCleanMode::rscmForwards);
     } catch (...) {
-      isUndoing_ = false;
+      FIsUndoing = false;
       throw;
     }
-    isUndoing_ = false;
+    FIsUndoing = false;
   }
   NotifyChange();
 }
 
 void TVrkRevertStacksManager_Memento::Undo() {
-  isUndoing_ = true;
+  FIsUndoing = true;
   try {
-    undoStack_->Revert(redoStack_.get(), TRevertStackCleanMode::rscmBackwards);
+    FUndoStack->Revert(FRedoStack.get(), TRevertStackCleanMode::rscmBackwards);
   } catch (...) {
-    isUndoing_ = false;
+    FIsUndoing = false;
     throw;
   }
-  isUndoing_ = false;
+  FIsUndoing = false;
   NotifyChange();
 }
 
 void TVrkRevertStacksManager_Memento::Redo() {
-  isRedoing_ = true;
+  FIsRedoing = true;
   try {
-    redoStack_->Revert(undoStack_.get(), TRevertStackCleanMode::rscmBackwards);
+    FRedoStack->Revert(FUndoStack.get(), TRevertStackCleanMode::rscmBackwards);
   } catch (...) {
-    isRedoing_ = false;
+    FIsRedoing = false;
     throw;
   }
-  isRedoing_ = false;
+  FIsRedoing = false;
   NotifyChange();
 }
 
 void TVrkRevertStacksManager_Memento::ClearRedoStack() {
-  if (undoStack_->SnapshotLevel() != 0) return;
-  redoStack_->Clear(TRevertStackCleanMode::rscmBackwards);
+  if (FUndoStack->SnapshotLevel() != 0) return;
+  FRedoStack->Clear(TRevertStackCleanMode::rscmBackwards);
   NotifyChange();
 }
 
 void TVrkRevertStacksManager_Memento::ClearRevertStacks() {
-  if (undoStack_->SnapshotLevel() != 0) {
+  if (FUndoStack->SnapshotLevel() != 0) {
     throw EVrkException("Trying to clear revert stacks while in a snapshot state");
   }
-  undoStack_->LockRevert();
-  redoStack_->LockRevert();
+  FUndoStack->LockRevert();
+  FRedoStack->LockRevert();
   struct TUnlock {
     TVrkRevertStacksManager_Memento* manager;
     ~TUnlock() {
-      manager->redoStack_->UnlockRevert();
-      manager->undoStack_->UnlockRevert();
+      manager->FRedoStack->UnlockRevert();
+      manager->FUndoStack->UnlockRevert();
     }
   } unlock{this};
-  redoStack_->Clear(TRevertStackCleanMode::rscmBackwards);
-  undoStack_->Clear(TRevertStackCleanMode::rscmForwards);
+  FRedoStack->Clear(TRevertStackCleanMode::rscmBackwards);
+  FUndoStack->Clear(TRevertStackCleanMode::rscmForwards);
   runtime::LogDebug("+++ Revert stacks cleared!");
 }
 
 void TVrkRevertStacksManager_Memento::LockRevert() {
-  undoStack_->LockRevert();
-  redoStack_->LockRevert();
+  FUndoStack->LockRevert();
+  FRedoStack->LockRevert();
 }
 
 void TVrkRevertStacksManager_Memento::UnlockRevert() {
-  undoStack_->UnlockRevert();
-  redoStack_->UnlockRevert();
+  FUndoStack->UnlockRevert();
+  FRedoStack->UnlockRevert();
 }
 
 bool TVrkRevertStacksManager_Memento::UndoSnapshotAlreadyContainsBackupOf(const TVrkObject* object) const {
-  if (undoStack_->SnapshotLevel() == 0 || undoStack_->Newest() == nullptr) return false;
-  return undoStack_->Newest()->AlreadyContainsObject(object, object);
+  if (FUndoStack->SnapshotLevel() == 0 || FUndoStack->Newest() == nullptr) return false;
+  return FUndoStack->Newest()->AlreadyContainsObject(object, object);
 }
 
 bool TVrkRevertStacksManager_Memento::IsRevertingOrLocked() const {
-  return IsReverting() || !undoStack_ || !redoStack_ || undoStack_->IsRevertLocked() || redoStack_->IsRevertLocked();
+  return IsReverting() || !FUndoStack || !FRedoStack || FUndoStack->IsRevertLocked() || FRedoStack->IsRevertLocked();
 }
 
 bool TVrkRevertStacksManager_Memento::RevertEnabled() const {
-  return undoStack_ && redoStack_ && !undoStack_->IsRevertLocked() && !redoStack_->IsRevertLocked();
+  return FUndoStack && FRedoStack && !FUndoStack->IsRevertLocked() && !FRedoStack->IsRevertLocked();
 }
 
 bool TVrkRevertStacksManager_Memento::IsSnapshotOpened() const {
-  return undoStack_->SnapshotLevel() > 0 || redoStack_->SnapshotLevel() > 0 || undoStack_->IsRevertLocked() ||
-         redoStack_->IsRevertLocked();
+  return FUndoStack->SnapshotLevel() > 0 || FRedoStack->SnapshotLevel() > 0 || FUndoStack->IsRevertLocked() ||
+         FRedoStack->IsRevertLocked();
 }
 
 void TVrkRevertStacksManager_Memento::SetMaxRevertStack(int value) {
-  undoStack_->SetMaxSize(value);
-  redoStack_->SetMaxSize(value);
+  FUndoStack->SetMaxSize(value);
+  FRedoStack->SetMaxSize(value);
 }
 
 void TVrkRevertStacksManager_Memento::SetOnRevertStackChange(std::function<void(void* sender)> handler) {
-  onRevertStackChange_ = std::move(handler);
+  FOnRevertStackChange = std::move(handler);
   NotifyChange();
 }
 

@@ -40,31 +40,31 @@ class TVrkRevertObjectMap_Memento {
 
   // Swaps the record's two states (its own inverse).
   void Invert();
-  TVrkObject* NewObject() const { return newObject_; }
-  TVrkObject* OldObject() const { return oldObject_; }
-  void SetOnFreedOldObject(std::function<void(TVrkObject*)> callback) { onFreedOldObject_ = std::move(callback); }
-  void SetOnFreedNewObject(std::function<void(TVrkObject*)> callback) { onFreedNewObject_ = std::move(callback); }
+  TVrkObject* NewObject() const { return FNewObject; }
+  TVrkObject* OldObject() const { return FOldObject; }
+  void SetOnFreedOldObject(std::function<void(TVrkObject*)> callback) { FOnFreedOldObject = std::move(callback); }
+  void SetOnFreedNewObject(std::function<void(TVrkObject*)> callback) { FOnFreedNewObject = std::move(callback); }
 
  private:
   void Watch(TVrkObject* object);
   void ObjectDestroyed(TVrkObject* object);
 
-  TVrkObject* newObject_;
-  TVrkObject* oldObject_;
-  std::function<void(TVrkObject*)> onFreedOldObject_;
-  std::function<void(TVrkObject*)> onFreedNewObject_;
+  TVrkObject* FNewObject;
+  TVrkObject* FOldObject;
+  std::function<void(TVrkObject*)> FOnFreedOldObject;
+  std::function<void(TVrkObject*)> FOnFreedNewObject;
 };
 
 // One entry of a stack: the records of one snapshot, with counts of the
 // objects they refer to by GUID (nil references under the empty GUID).
 class TVrkRevertObjectMapList_Memento {
  public:
-  explicit TVrkRevertObjectMapList_Memento(std::string name) : name_(std::move(name)) {}
+  explicit TVrkRevertObjectMapList_Memento(std::string name) : FName(std::move(name)) {}
   ~TVrkRevertObjectMapList_Memento();
 
-  const std::string& Name() const { return name_; }
-  int Count() const { return static_cast<int>(records_.size()); }
-  TVrkRevertObjectMap_Memento& Record(int index) { return *records_[index]; }
+  const std::string& Name() const { return FName; }
+  int Count() const { return static_cast<int>(FRecords.size()); }
+  TVrkRevertObjectMap_Memento& Record(int index) { return *FRecords[index]; }
   void Add(std::unique_ptr<TVrkRevertObjectMap_Memento> record);
   // Destroys the records in the order of the mode.
   void Clear(TRevertStackCleanMode mode);
@@ -72,7 +72,7 @@ class TVrkRevertObjectMapList_Memento {
   bool AlreadyContainsObject(const TVrkObject* newObject, const TVrkObject* oldObject) const;
   void ReverseRecords();
   // Records are taken over one by one by Revert; exposes the list.
-  std::vector<std::unique_ptr<TVrkRevertObjectMap_Memento>>& Records() { return records_; }
+  std::vector<std::unique_ptr<TVrkRevertObjectMap_Memento>>& Records() { return FRecords; }
 
  private:
   void RecordAdded(TVrkRevertObjectMap_Memento& record);
@@ -80,15 +80,15 @@ class TVrkRevertObjectMapList_Memento {
   static void Increment(std::unordered_map<TUniqueID, int, TUniqueIDHash>& cache, const TUniqueID& id);
   static void Decrement(std::unordered_map<TUniqueID, int, TUniqueIDHash>& cache, const TUniqueID& id);
 
-  std::string name_;
-  std::vector<std::unique_ptr<TVrkRevertObjectMap_Memento>> records_;
-  std::unordered_map<TUniqueID, int, TUniqueIDHash> cacheNewObject_;
-  std::unordered_map<TUniqueID, int, TUniqueIDHash> cacheOldObject_;
+  std::string FName;
+  std::vector<std::unique_ptr<TVrkRevertObjectMap_Memento>> FRecords;
+  std::unordered_map<TUniqueID, int, TUniqueIDHash> FCacheNewObject;
+  std::unordered_map<TUniqueID, int, TUniqueIDHash> FCacheOldObject;
 };
 
 class TVrkRevertStack_Memento {
  public:
-  explicit TVrkRevertStack_Memento(std::string name) : name_(std::move(name)) {}
+  explicit TVrkRevertStack_Memento(std::string name) : FName(std::move(name)) {}
   ~TVrkRevertStack_Memento();
 
   void BeginSnapshot(const std::string& actionName);
@@ -105,27 +105,27 @@ class TVrkRevertStack_Memento {
   // Inverts the newest entry and moves it onto "oppositeStack", or destroys
   // it when that is nil.
   void Revert(TVrkRevertStack_Memento* oppositeStack, TRevertStackCleanMode mode);
-  void LockRevert() { ++revertLockedLevel_; }
+  void LockRevert() { ++FRevertLockedLevel; }
   // Raises "Did not expect to get revert lock < 0!".
   void UnlockRevert();
 
   std::string GetNameAt(int index) const;
-  int Count() const { return static_cast<int>(entries_.size()); }
-  bool IsRevertLocked() const { return revertLockedLevel_ > 0; }
-  int SnapshotLevel() const { return snapshotLevel_; }
-  int MaxSize() const { return maxSize_; }
-  void SetMaxSize(int value) { maxSize_ = value < 0 ? 0 : value; }
-  const std::string& Name() const { return name_; }
+  int Count() const { return static_cast<int>(FEntries.size()); }
+  bool IsRevertLocked() const { return FRevertLockedLevel > 0; }
+  int SnapshotLevel() const { return FSnapshotLevel; }
+  int MaxSize() const { return FMaxSize; }
+  void SetMaxSize(int value) { FMaxSize = value < 0 ? 0 : value; }
+  const std::string& Name() const { return FName; }
   // The newest entry (index 0) or nil.
-  TVrkRevertObjectMapList_Memento* Newest() const { return entries_.empty() ? nullptr : entries_.front().get(); }
+  TVrkRevertObjectMapList_Memento* Newest() const { return FEntries.empty() ? nullptr : FEntries.front().get(); }
 
  private:
-  int revertLockedLevel_ = 0;
-  int snapshotLevel_ = 0;
-  int maxSize_ = 50;
-  std::string name_;
+  int FRevertLockedLevel = 0;
+  int FSnapshotLevel = 0;
+  int FMaxSize = 50;
+  std::string FName;
   // Index 0 is the newest entry.
-  std::vector<std::unique_ptr<TVrkRevertObjectMapList_Memento>> entries_;
+  std::vector<std::unique_ptr<TVrkRevertObjectMapList_Memento>> FEntries;
 };
 
 class TVrkRevertStacksManager_Memento {
@@ -144,32 +144,32 @@ class TVrkRevertStacksManager_Memento {
   void ClearRevertStacks();
   void LockRevert();
   void UnlockRevert();
-  std::string GetUndoName(int index) const { return undoStack_->GetNameAt(index); }
-  std::string GetRedoName(int index) const { return redoStack_->GetNameAt(index); }
+  std::string GetUndoName(int index) const { return FUndoStack->GetNameAt(index); }
+  std::string GetRedoName(int index) const { return FRedoStack->GetNameAt(index); }
   bool UndoSnapshotAlreadyContainsBackupOf(const TVrkObject* object) const;
 
-  bool IsUndoing() const { return isUndoing_; }
-  bool IsRedoing() const { return isRedoing_; }
-  bool IsReverting() const { return isUndoing_ || isRedoing_; }
+  bool IsUndoing() const { return FIsUndoing; }
+  bool IsRedoing() const { return FIsRedoing; }
+  bool IsReverting() const { return FIsUndoing || FIsRedoing; }
   bool IsRevertingOrLocked() const;
   bool RevertEnabled() const;
   bool IsSnapshotOpened() const;
-  int MaxRevertStack() const { return undoStack_->MaxSize(); }
+  int MaxRevertStack() const { return FUndoStack->MaxSize(); }
   void SetMaxRevertStack(int value);
-  int UndoCount() const { return undoStack_->Count(); }
-  int RedoCount() const { return redoStack_->Count(); }
+  int UndoCount() const { return FUndoStack->Count(); }
+  int RedoCount() const { return FRedoStack->Count(); }
   void SetOnRevertStackChange(std::function<void(void* sender)> handler);
-  TVrkRevertStack_Memento& UndoStack() { return *undoStack_; }
-  TVrkRevertStack_Memento& RedoStack() { return *redoStack_; }
+  TVrkRevertStack_Memento& UndoStack() { return *FUndoStack; }
+  TVrkRevertStack_Memento& RedoStack() { return *FRedoStack; }
 
  private:
   void NotifyChange();
 
-  bool isUndoing_ = false;
-  bool isRedoing_ = false;
-  std::function<void(void*)> onRevertStackChange_;
-  std::unique_ptr<TVrkRevertStack_Memento> undoStack_;
-  std::unique_ptr<TVrkRevertStack_Memento> redoStack_;
+  bool FIsUndoing = false;
+  bool FIsRedoing = false;
+  std::function<void(void*)> FOnRevertStackChange;
+  std::unique_ptr<TVrkRevertStack_Memento> FUndoStack;
+  std::unique_ptr<TVrkRevertStack_Memento> FRedoStack;
 };
 
 }  // namespace vrk::objectmodel

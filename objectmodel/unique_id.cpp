@@ -165,14 +165,46 @@ void CheckRegisterSizes(int lockCount, int bucketCount) {
 }
 
 TUniqueIDRegister::TUniqueIDRegister()
-    : table_(kUniqueIDRegisterBuckets), locks_(new std::shared_mutex[kUniqueIDRegisterLocks]) {}
+    : FPages(new std::atomic<TPage*>[kPageCount]), FLocks(new std::shared_mutex[kUniqueIDRegisterLocks]) {
+  for (int i = 0; i < kPageCount; ++i) FPages[i].store(nullptr, std::memory_order_relaxed);
+}
 
-TUniqueIDRegister::~TUniqueIDRegister() = default;
+TUniqueIDRegister::~TUniqueIDRegister() { FreePages(); }
+
+void TUniqueIDRegister::FreePages() {
+  for (int i = 0; i < kPageCount; ++i) delete FPages[i].exchange(nullptr, std::memory_order_acq_rel);
+}
+
+int TUniqueIDRegister::AllocatedPageCount() const {
+  int count = 0;
+  for (int i = 0; i < kPageCount; ++i) {
+    if (FPages[i].load(std::memory_order_acquire) != nullptr) ++count;
+  }
+  return count;
+}
 
 int TUniqueIDRegister::BucketOf(const TUniqueID& id) {
   std::uint64_t value = 0;
   for (int i = 0; i < 8; ++i) value |= static_cast<std::uint64_t>(id.Bytes[i]) << (8 * i);
   return static_cast<int>(value & static_cast<std::uint64_t>(kUniqueIDRegisterBuckets - 1));
+}
+
+const TUniqueIDRegister::TBucket* TUniqueIDRegister::FindBucket(int bucket) const {
+  const TPage* page = FPages[bucket / kBucketsPerPage].load(std::memory_order_acquire);
+  return page != nullptr ? &page->Buckets[bucket % kBucketsPerPage] : nullptr;
+}
+
+TUniqueIDRegister::TBucket& TUniqueIDRegister::BucketForWriting(int bucket) {
+  std::atomic<TPage*>& slot = FPages[bucket / kBucketsPerPage];
+  TPage* page = slot.load(std::memory_order_acquire);
+  if (page == nullptr) {
+    auto fresh = std::make_unique<TPage>();
+    // Another stripe's writer may publish the page first; then use its page.
+    if (slot.compare_exchange_strong(page, fresh.get(), std::memory_order_acq_rel, std::memory_order_acquire)) {
+      page = fresh.release();
+    }
+  }
+  return page->Buckets[bucket % kBucketsPerPage];
 }
 
 TUniqueID TUniqueIDRegister::Add(void* object) {
@@ -182,17 +214,20 @@ TUniqueID TUniqueIDRegister::Add(void* object) {
 }
 
 void* TUniqueIDRegister::GetUnlocked(int bucket, const TUniqueID& id) const {
-  for (const TEntry& entry : table_[bucket]) {
-    if (entry.id == id) return entry.object;
+  const TBucket* entries = FindBucket(bucket);
+  if (entries == nullptr) return nullptr;
+  for (const TEntry& entry : *entries) {
+    if (entry.ID == id) return entry.Object;
   }
   return nullptr;
 }
 
 void TUniqueIDRegister::CheckBucketNoDuplicates(int bucket) const {
-  const auto& entries = table_[bucket];
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    for (std::size_t j = i + 1; j < entries.size(); ++j) {
-      if (entries[i].id == entries[j].id) {
+  const TBucket* entries = FindBucket(bucket);
+  if (entries == nullptr) return;
+  for (std::size_t i = 0; i < entries->size(); ++i) {
+    for (std::size_t j = i + 1; j < entries->size(); ++j) {
+      if ((*entries)[i].ID == (*entries)[j].ID) {
         throw EUniqueIDError(VrkFormat("Found duplicate UniqueID at table index %d, positions %d and %d", bucket,
                                        static_cast<int>(i), static_cast<int>(j)));
       }
@@ -202,17 +237,18 @@ void TUniqueIDRegister::CheckBucketNoDuplicates(int bucket) const {
 
 void TUniqueIDRegister::Add(void* object, const TUniqueID& id) {
   const int bucket = BucketOf(id);
-  std::unique_lock lock(locks_[bucket % kUniqueIDRegisterLocks]);
-  if (debugMode_) {
-    for (const TEntry& entry : table_[bucket]) {
-      if (entry.id == id) {
+  std::unique_lock lock(FLocks[bucket % kUniqueIDRegisterLocks]);
+  TBucket& entries = BucketForWriting(bucket);
+  if (FDebugMode) {
+    for (const TEntry& entry : entries) {
+      if (entry.ID == id) {
         throw EUniqueIDError(
             VrkFormat("Cannot add the same object twice at table index %d: %s", bucket, id.AsText().c_str()));
       }
     }
   }
-  table_[bucket].push_back(TEntry{id, object});
-  if (debugMode_) {
+  entries.push_back(TEntry{id, object});
+  if (FDebugMode) {
     // The checks search the bucket directly: the write lock is held.
     if (GetUnlocked(bucket, id) != object) {
       throw EUniqueIDError("Did not find just added object: " + id.AsText());
@@ -223,11 +259,12 @@ void TUniqueIDRegister::Add(void* object, const TUniqueID& id) {
 
 void TUniqueIDRegister::Delete(const TUniqueID& id) {
   const int bucket = BucketOf(id);
-  std::unique_lock lock(locks_[bucket % kUniqueIDRegisterLocks]);
-  auto& entries = table_[bucket];
-  entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const TEntry& e) { return e.id == id; }),
+  std::unique_lock lock(FLocks[bucket % kUniqueIDRegisterLocks]);
+  if (FindBucket(bucket) == nullptr) return;
+  TBucket& entries = BucketForWriting(bucket);
+  entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const TEntry& e) { return e.ID == id; }),
                 entries.end());
-  if (debugMode_) {
+  if (FDebugMode) {
     if (GetUnlocked(bucket, id) != nullptr) throw EUniqueIDError("Should have deleted " + id.AsText());
     CheckBucketNoDuplicates(bucket);
   }
@@ -236,15 +273,17 @@ void TUniqueIDRegister::Delete(const TUniqueID& id) {
 void* TUniqueIDRegister::Get(const TUniqueID& id) const {
   if (id.IsEmpty()) return nullptr;
   const int bucket = BucketOf(id);
-  std::shared_lock lock(locks_[bucket % kUniqueIDRegisterLocks]);
+  std::shared_lock lock(FLocks[bucket % kUniqueIDRegisterLocks]);
   return GetUnlocked(bucket, id);
 }
 
 bool TUniqueIDRegister::HasID(const TUniqueID& id) const {
   const int bucket = BucketOf(id);
-  std::shared_lock lock(locks_[bucket % kUniqueIDRegisterLocks]);
-  for (const TEntry& entry : table_[bucket]) {
-    if (entry.id == id) return true;
+  std::shared_lock lock(FLocks[bucket % kUniqueIDRegisterLocks]);
+  const TBucket* entries = FindBucket(bucket);
+  if (entries == nullptr) return false;
+  for (const TEntry& entry : *entries) {
+    if (entry.ID == id) return true;
   }
   return false;
 }
@@ -254,24 +293,30 @@ void TUniqueIDRegister::Clear() {
   // release what is held (in reverse) and start the round again.
   for (;;) {
     int taken = 0;
-    while (taken < kUniqueIDRegisterLocks && locks_[taken].try_lock()) ++taken;
+    while (taken < kUniqueIDRegisterLocks && FLocks[taken].try_lock()) ++taken;
     if (taken == kUniqueIDRegisterLocks) break;
-    for (int i = taken - 1; i >= 0; --i) locks_[i].unlock();
+    for (int i = taken - 1; i >= 0; --i) FLocks[i].unlock();
   }
   struct TReleaseAll {
     std::shared_mutex* locks;
     ~TReleaseAll() {
       for (int i = kUniqueIDRegisterLocks - 1; i >= 0; --i) locks[i].unlock();
     }
-  } release{locks_.get()};
-  table_.assign(kUniqueIDRegisterBuckets, {});
+  } release{FLocks.get()};
+  // With every stripe held no one is inside a bucket, so the pages can go.
+  FreePages();
 }
 
 int TUniqueIDRegister::Count() const {
   int count = 0;
   for (int bucket = 0; bucket < kUniqueIDRegisterBuckets; ++bucket) {
-    std::shared_lock lock(locks_[bucket % kUniqueIDRegisterLocks]);
-    count += static_cast<int>(table_[bucket].size());
+    // Buckets of a page that does not exist are empty.
+    if (bucket % kBucketsPerPage == 0 && FPages[bucket / kBucketsPerPage].load(std::memory_order_acquire) == nullptr) {
+      bucket += kBucketsPerPage - 1;
+      continue;
+    }
+    std::shared_lock lock(FLocks[bucket % kUniqueIDRegisterLocks]);
+    if (const TBucket* entries = FindBucket(bucket)) count += static_cast<int>(entries->size());
   }
   return count;
 }
@@ -279,11 +324,15 @@ int TUniqueIDRegister::Count() const {
 std::string TUniqueIDRegister::AsText() const {
   std::string text;
   for (int bucket = 0; bucket < kUniqueIDRegisterBuckets; ++bucket) {
-    std::shared_lock lock(locks_[bucket % kUniqueIDRegisterLocks]);
-    const auto& entries = table_[bucket];
-    if (entries.empty()) continue;
-    text += VrkFormat("\r\nTable entry %.5d: %d items", bucket, static_cast<int>(entries.size()));
-    for (const TEntry& entry : entries) text += "\r\n    " + entry.id.AsText();
+    if (bucket % kBucketsPerPage == 0 && FPages[bucket / kBucketsPerPage].load(std::memory_order_acquire) == nullptr) {
+      bucket += kBucketsPerPage - 1;
+      continue;
+    }
+    std::shared_lock lock(FLocks[bucket % kUniqueIDRegisterLocks]);
+    const TBucket* entries = FindBucket(bucket);
+    if (entries == nullptr || entries->empty()) continue;
+    text += VrkFormat("\r\nTable entry %.5d: %d items", bucket, static_cast<int>(entries->size()));
+    for (const TEntry& entry : *entries) text += "\r\n    " + entry.ID.AsText();
   }
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return std::string();
@@ -329,33 +378,33 @@ void TUniqueIDList::CheckIndex(int index, bool allowEnd) const {
 }
 
 int TUniqueIDList::Add(const TUniqueID& id) {
-  items_.push_back(id);
+  FItems.push_back(id);
   return Count() - 1;
 }
 
 void TUniqueIDList::Insert(int index, const TUniqueID& id) {
   CheckIndex(index, true);
-  items_.insert(items_.begin() + index, id);
+  FItems.insert(FItems.begin() + index, id);
 }
 
 void TUniqueIDList::Put(int index, const TUniqueID& id) {
   CheckIndex(index, false);
-  items_[index] = id;
+  FItems[index] = id;
 }
 
 TUniqueID TUniqueIDList::Get(int index) const {
   CheckIndex(index, false);
-  return items_[index];
+  return FItems[index];
 }
 
 void TUniqueIDList::Delete(int index) {
   CheckIndex(index, false);
-  items_.erase(items_.begin() + index);
+  FItems.erase(FItems.begin() + index);
 }
 
 int TUniqueIDList::IndexOf(const TUniqueID& id) const {
   for (int i = 0; i < Count(); ++i) {
-    if (items_[i].SameAs(id)) return i;
+    if (FItems[i].SameAs(id)) return i;
   }
   return -1;
 }
@@ -367,7 +416,7 @@ int TUniqueIDList::Remove(const TUniqueID& id) {
 }
 
 void TUniqueIDList::Sort() {
-  std::sort(items_.begin(), items_.end(), [](const TUniqueID& a, const TUniqueID& b) { return TUniqueID::Compare(a, b) < 0; });
+  std::sort(FItems.begin(), FItems.end(), [](const TUniqueID& a, const TUniqueID& b) { return TUniqueID::Compare(a, b) < 0; });
 }
 
 }  // namespace vrk::objectmodel

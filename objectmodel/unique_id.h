@@ -9,12 +9,16 @@
 //
 // TUniqueIDRegister maps GUIDs to objects; any thread may use it. The table
 // has 2^20 buckets (a GUID's bucket is the low 20 bits of its first eight
-// bytes read little-endian) guarded by 256 striped reader/writer locks.
+// bytes read little-endian) guarded by 256 striped reader/writer locks. The
+// buckets are allocated a page of 1024 at a time, when the first GUID of the
+// page is added, so a register that holds few objects stays small (all 2^20
+// empty buckets would take 24 MB).
 // GlobalUniqueIDRegister() is the register of objects without a manager and
 // of managers made without a register; it exists between the object-model
 // unit's initialise and finalise steps.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <shared_mutex>
@@ -99,22 +103,39 @@ class TUniqueIDRegister {
   // Writes AsText to the file; nothing for an empty name.
   void SaveToFile(const std::string& fileName) const;
 
-  bool DebugMode() const { return debugMode_; }
-  void SetDebugMode(bool value) { debugMode_ = value; }
+  bool DebugMode() const { return FDebugMode; }
+  void SetDebugMode(bool value) { FDebugMode = value; }
 
   static int BucketOf(const TUniqueID& id);
+  // Pages of buckets allocated so far (for tests and memory checks).
+  int AllocatedPageCount() const;
 
  private:
   struct TEntry {
-    TUniqueID id;
-    void* object;
+    TUniqueID ID;
+    void* Object;
   };
+  using TBucket = std::vector<TEntry>;
+  static constexpr int kBucketsPerPage = 1024;
+  static constexpr int kPageCount = kUniqueIDRegisterBuckets / kBucketsPerPage;
+  struct TPage {
+    std::array<TBucket, kBucketsPerPage> Buckets;
+  };
+  // The bucket, nil when its page does not exist yet. Call with the
+  // bucket's stripe held.
+  const TBucket* FindBucket(int bucket) const;
+  // The bucket, allocating its page on first use. Call with the bucket's
+  // stripe held (exclusively).
+  TBucket& BucketForWriting(int bucket);
   void* GetUnlocked(int bucket, const TUniqueID& id) const;
   void CheckBucketNoDuplicates(int bucket) const;
+  void FreePages();
 
-  std::vector<std::vector<TEntry>> table_;
-  mutable std::unique_ptr<std::shared_mutex[]> locks_;
-  bool debugMode_ = false;
+  // Buckets of different stripes share a page, so a page is published with a
+  // compare-and-swap: two writers of one new page keep the first one.
+  std::unique_ptr<std::atomic<TPage*>[]> FPages;
+  mutable std::unique_ptr<std::shared_mutex[]> FLocks;
+  bool FDebugMode = false;
 };
 
 // The process-wide register; raises EVrkException when the unit is not
@@ -127,7 +148,7 @@ void FreeGlobalUniqueIDRegister();
 // An ordered list of GUID values.
 class TUniqueIDList {
  public:
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const { return static_cast<int>(FItems.size()); }
   int Add(const TUniqueID& id);
   void Insert(int index, const TUniqueID& id);
   void Put(int index, const TUniqueID& id);
@@ -138,13 +159,13 @@ class TUniqueIDList {
   void Delete(int index);
   int IndexOf(const TUniqueID& id) const;
   int Remove(const TUniqueID& id);
-  void Clear() { items_.clear(); }
+  void Clear() { FItems.clear(); }
   void Sort();
-  const std::vector<TUniqueID>& Items() const { return items_; }
+  const std::vector<TUniqueID>& Items() const { return FItems; }
 
  private:
   void CheckIndex(int index, bool allowEnd) const;
-  std::vector<TUniqueID> items_;
+  std::vector<TUniqueID> FItems;
 };
 
 }  // namespace vrk::objectmodel

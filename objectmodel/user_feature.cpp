@@ -9,8 +9,8 @@ namespace vrk::objectmodel {
 namespace {
 
 struct TFeatureClassHooks {
-  std::map<const TClassDescriptor*, TVrkUserFeature::TCanBeAppliedTo> canBeAppliedTo;
-  std::map<const TClassDescriptor*, bool> allowCopyFailure;
+  std::map<const TClassDescriptor*, TVrkUserFeature::TCanBeAppliedTo> CanBeAppliedTo;
+  std::map<const TClassDescriptor*, bool> AllowCopyFailure;
 };
 
 TFeatureClassHooks& FeatureClassHooks() {
@@ -22,10 +22,8 @@ TFeatureClassHooks& FeatureClassHooks() {
 
 // --- TVrkParentableObject ---
 
-VRK_IMPLEMENT_CLASS(TVrkParentableObject, TVrkObservableObject)
-
 TVrkParentableObject::TVrkParentableObject(TVrkObjectManager* objectManager, TVrkObservableObject* parent)
-    : TVrkObservableObject(objectManager), parentID_(TVrkObject::GetGUIDOrEmptyGUID(parent)) {}
+    : TVrkObservableObject(objectManager), FParentID(TVrkObject::GetGUIDOrEmptyGUID(parent)) {}
 
 void TVrkParentableObject::AssignContents(const TVrkObject& source) {
   TVrkObservableObject::AssignContents(source);
@@ -45,24 +43,22 @@ void TVrkParentableObject::ApplyParentNamePrefix() {
 }
 
 TVrkObservableObject* TVrkParentableObject::GetParent() const {
-  if (parentID_.IsEmpty()) return nullptr;
-  auto* object = static_cast<TVrkObject*>(DefaultUIDRegister().Get(parentID_));
+  if (FParentID.IsEmpty()) return nullptr;
+  auto* object = static_cast<TVrkObject*>(DefaultUIDRegister().Get(FParentID));
   return CheckedCast<TVrkObservableObject>(object);
 }
 
 void TVrkParentableObject::SetParent(TVrkObservableObject* value) {
-  InUndoSnapshot(*this, std::string(), [&] { parentID_ = TVrkObject::GetGUIDOrEmptyGUID(value); });
+  InUndoSnapshot(*this, std::string(), [&] { FParentID = TVrkObject::GetGUIDOrEmptyGUID(value); });
 }
 
 void TVrkParentableObject::CopyParentFrom(const TVrkParentableObject& source) {
   // The link is copied as the GUID: a revert copy may live under another
-  // register than its original, so resolving the parent there could fail.
-  InUndoSnapshot(*this, std::string(), [&] { parentID_ = source.parentID_; });
+  // register than the live object, so resolving the parent there could fail.
+  InUndoSnapshot(*this, std::string(), [&] { FParentID = source.FParentID; });
 }
 
 // --- TVrkUserFeature ---
-
-VRK_IMPLEMENT_CLASS_NAMED(TVrkUserFeature, TVrkParentableObject, "Feature")
 
 TVrkUserFeature::TVrkUserFeature(TVrkObjectManager* objectManager, TVrkObservableObject* parent)
     : TVrkParentableObject(objectManager, parent) {}
@@ -92,7 +88,7 @@ void TVrkUserFeature::SubObjectChanged(TRootObject* subObject) {
 bool TVrkUserFeature::CanBeAppliedTo(const TClassDescriptor& featureClass, const TVrkObservableObject& object,
                                      TVrkUserFeature*& conflictingFeature) {
   conflictingFeature = nullptr;
-  auto& hooks = FeatureClassHooks().canBeAppliedTo;
+  auto& hooks = FeatureClassHooks().CanBeAppliedTo;
   for (const TClassDescriptor* c = &featureClass; c != nullptr; c = c->Parent()) {
     auto it = hooks.find(c);
     if (it != hooks.end()) return it->second(object, conflictingFeature);
@@ -103,11 +99,11 @@ bool TVrkUserFeature::CanBeAppliedTo(const TClassDescriptor& featureClass, const
 }
 
 void TVrkUserFeature::SetCanBeAppliedTo(const TClassDescriptor& featureClass, TCanBeAppliedTo hook) {
-  FeatureClassHooks().canBeAppliedTo[&featureClass] = std::move(hook);
+  FeatureClassHooks().CanBeAppliedTo[&featureClass] = std::move(hook);
 }
 
 bool TVrkUserFeature::AllowCopyFailure(const TClassDescriptor& featureClass) {
-  auto& hooks = FeatureClassHooks().allowCopyFailure;
+  auto& hooks = FeatureClassHooks().AllowCopyFailure;
   for (const TClassDescriptor* c = &featureClass; c != nullptr; c = c->Parent()) {
     auto it = hooks.find(c);
     if (it != hooks.end()) return it->second;
@@ -116,7 +112,7 @@ bool TVrkUserFeature::AllowCopyFailure(const TClassDescriptor& featureClass) {
 }
 
 void TVrkUserFeature::SetAllowCopyFailure(const TClassDescriptor& featureClass, bool value) {
-  FeatureClassHooks().allowCopyFailure[&featureClass] = value;
+  FeatureClassHooks().AllowCopyFailure[&featureClass] = value;
 }
 
 TVrkOwned<TVrkUserFeature> TVrkUserFeature::CreateFeature(const TClassDescriptor& featureClass,
@@ -134,20 +130,18 @@ TVrkOwned<TVrkUserFeature> TVrkUserFeature::CreateFeature(const TClassDescriptor
 }
 
 void TVrkUserFeature::ClearClassHooks() {
-  FeatureClassHooks().canBeAppliedTo.clear();
-  FeatureClassHooks().allowCopyFailure.clear();
+  FeatureClassHooks().CanBeAppliedTo.clear();
+  FeatureClassHooks().AllowCopyFailure.clear();
 }
 
 // --- TVrkUserFeatureList ---
 
-VRK_IMPLEMENT_CLASS(TVrkUserFeatureList, TVrkObservableObjectList)
-
 TVrkUserFeatureList::TVrkUserFeatureList(TVrkObjectManager* objectManager, TVrkObservableObject* parent,
                                          bool ownsObjects)
-    : TVrkObservableObjectList(objectManager, ownsObjects), parent_(parent) {}
+    : TVrkObservableObjectList(objectManager, ownsObjects), FParent(parent) {}
 
 void TVrkUserFeatureList::NotifyChange() {
-  if (parent_ != nullptr) parent_->IntrinsicPropertyChanged(nullptr);
+  if (FParent != nullptr) FParent->IntrinsicPropertyChanged(nullptr);
   TVrkObservableObjectList::NotifyChange();
 }
 

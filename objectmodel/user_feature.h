@@ -22,10 +22,12 @@
 namespace vrk::objectmodel {
 
 class TVrkParentableObject : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(TVrkParentableObject)
+  VRK_CLASS(TVrkParentableObject)
  public:
   // The parent may be nil.
   explicit TVrkParentableObject(TVrkObjectManager* objectManager, TVrkObservableObject* parent = nullptr);
+  // Appends the standard property "Parent" (standard_properties.cpp).
+  static void DeclareOwnProperties(TVrkIntrinsicPropertyDeclarationList& list);
 
   void AssignContents(const TVrkObject& source) override;
   // Base stage, then the name prefix of a parent name generator above the
@@ -41,18 +43,18 @@ class TVrkParentableObject : public TVrkObservableObject {
   // Inside an undo snapshot.
   void SetParent(TVrkObservableObject* value);
   void CopyParentFrom(const TVrkParentableObject& source);
-  const TUniqueID& ParentID() const { return parentID_; }
+  const TUniqueID& ParentID() const { return FParentID; }
 
  protected:
   // Sets the link without undo (construction).
-  void SetParentIDField(const TUniqueID& id) { parentID_ = id; }
+  void SetParentIDField(const TUniqueID& id) { FParentID = id; }
 
  private:
-  TUniqueID parentID_;
+  TUniqueID FParentID;
 };
 
 class TVrkUserFeature : public TVrkParentableObject {
-  VRK_DECLARE_CLASS(TVrkUserFeature)
+  VRK_CLASS(TVrkUserFeature, .typeName = "Feature")
  public:
   explicit TVrkUserFeature(TVrkObjectManager* objectManager, TVrkObservableObject* parent = nullptr);
 
@@ -65,8 +67,8 @@ class TVrkUserFeature : public TVrkParentableObject {
   virtual std::string GetVisibleObjectTypeName() const { return GetObjectTypeName(); }
   virtual bool SupportsController() const { return true; }
 
-  const TClassDescriptor* AccessStrategyClass() const { return accessStrategy_; }
-  void SetAccessStrategyClass(const TClassDescriptor* value) { accessStrategy_ = value; }
+  const TClassDescriptor* AccessStrategyClass() const { return FAccessStrategy; }
+  void SetAccessStrategyClass(const TClassDescriptor* value) { FAccessStrategy = value; }
 
   // Class operations of feature classes (descriptor-level hooks). The
   // default CanBeAppliedTo is true when the object has no feature of the
@@ -85,11 +87,11 @@ class TVrkUserFeature : public TVrkParentableObject {
   static void ClearClassHooks();
 
  private:
-  const TClassDescriptor* accessStrategy_ = nullptr;
+  const TClassDescriptor* FAccessStrategy = nullptr;
 };
 
 class TVrkUserFeatureList : public TVrkObservableObjectList {
-  VRK_DECLARE_CLASS(TVrkUserFeatureList)
+  VRK_CLASS(TVrkUserFeatureList)
  public:
   // The form the class factory uses (revert copies): not owning.
   explicit TVrkUserFeatureList(TVrkObjectManager* objectManager) : TVrkUserFeatureList(objectManager, nullptr, false) {}
@@ -103,11 +105,11 @@ class TVrkUserFeatureList : public TVrkObservableObjectList {
   static bool IsSameFeatureType(const TClassDescriptor& aClass, bool orSubClass, const TVrkUserFeature* feature);
   int CountFeaturesOfType(const TClassDescriptor& aClass, bool orSubclass) const;
   TVrkUserFeature* GetFirstFeatureOfType(const TClassDescriptor& aClass, bool orSubclass, int startAtPos) const;
-  TVrkObservableObject* Parent() const { return parent_; }
+  TVrkObservableObject* Parent() const { return FParent; }
   TVrkUserFeature* GetItem(int index) const { return CheckedCast<TVrkUserFeature>(TVrkObjectList::GetItem(index)); }
 
  private:
-  TVrkObservableObject* parent_;
+  TVrkObservableObject* FParent;
 };
 
 // Offered by objects that give the objects created under them a name

@@ -17,54 +17,45 @@ bool& NextObjectIsForRevert() {
 }
 }  // namespace detail
 
-TClassDescriptor& TVrkObject::StaticClass() {
-  static TClassDescriptor descriptor("TVrkObject", nullptr, [](TVrkObjectManager* manager) -> TVrkOwned<TVrkObject> {
-    return VrkNew<TVrkObject>(manager);
-  });
-  return descriptor;
-}
-
-const TClassDescriptor& TVrkObject::ClassType() const { return StaticClass(); }
-
-TVrkObject::TVrkObject(TVrkObjectManager* objectManager) : objectManager_(objectManager) {
-  createdForRevert_ = detail::NextObjectIsForRevert();
+TVrkObject::TVrkObject(TVrkObjectManager* objectManager) : FObjectManager(objectManager) {
+  FCreatedForRevert = detail::NextObjectIsForRevert();
   detail::NextObjectIsForRevert() = false;
 }
 
 TVrkObject::~TVrkObject() = default;
 
-void TVrkObject::UseUIDRegister(TUniqueIDRegister* uidRegister) { constructionUIDRegister_ = uidRegister; }
+void TVrkObject::UseUIDRegister(TUniqueIDRegister* uidRegister) { FConstructionUIDRegister = uidRegister; }
 
 void TVrkObject::AfterConstruction() {
   struct TUnlock {
     TVrkObject* object;
-    ~TUnlock() { object->locked_ = false; }
+    ~TUnlock() { object->FLocked = false; }
   } unlock{this};
-  if (uniqueID_.IsEmpty()) {
-    TUniqueIDRegister& uidRegister = constructionUIDRegister_ != nullptr ? *constructionUIDRegister_
-                                     : objectManager_ != nullptr      ? objectManager_->DefaultUIDRegister()
+  if (FUniqueID.IsEmpty()) {
+    TUniqueIDRegister& uidRegister = FConstructionUIDRegister != nullptr ? *FConstructionUIDRegister
+                                     : FObjectManager != nullptr      ? FObjectManager->DefaultUIDRegister()
                                                                       : GlobalUniqueIDRegister();
-    uniqueID_ = uidRegister.Add(this);
-    constructionUIDRegister_ = &uidRegister;
+    FUniqueID = uidRegister.Add(this);
+    FConstructionUIDRegister = &uidRegister;
   }
-  isFreed_ = false;
-  isBeingPermanentlyDestroyed_ = false;
-  locked_ = true;
-  if (objectManager_ != nullptr && objectManager_->RevertEnabled()) objectManager_->UndoAdd(this, nullptr, "");
+  FIsFreed = false;
+  FIsBeingPermanentlyDestroyed = false;
+  FLocked = true;
+  if (FObjectManager != nullptr && FObjectManager->RevertEnabled()) FObjectManager->UndoAdd(this, nullptr, "");
   SetName(std::string());
 }
 
 void TVrkObject::DestroyPermanently() {
-  isBeingPermanentlyDestroyed_ = true;
-  locked_ = true;
+  FIsBeingPermanentlyDestroyed = true;
+  FLocked = true;
   // Destruction cannot be refused: a failing clean-up step is reported and
   // the object is freed all the same.
   try {
     CallPermanentDestroyCallbacks();
-    permanentDestroyCallbacks_.reset();
+    FPermanentDestroyCallbacks.reset();
     DoDestroy();
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "Error while destroying %s \"%s\": %s\n", ClassType().ClassName().c_str(), name_.c_str(),
+    std::fprintf(stderr, "Error while destroying %s \"%s\": %s\n", ClassType().ClassName().c_str(), FName.c_str(),
                  error.what());
   }
   delete this;
@@ -97,17 +88,17 @@ std::string TVrkObject::GetDescriptiveCaption() const {
 
 bool TVrkObject::GetRevertEnabled() const {
   TVrkObjectManager* manager = GetObjectManager();
-  return manager != nullptr && manager->RevertEnabled() && !locked_;
+  return manager != nullptr && manager->RevertEnabled() && !FLocked;
 }
 
 void TVrkObject::MarkFreed() {
-  if (isFreed_) return;
-  isFreed_ = true;
+  if (FIsFreed) return;
+  FIsFreed = true;
   UnregisterName();
 }
 
 void TVrkObject::MarkUnfreed() {
-  isFreed_ = false;
+  FIsFreed = false;
   RegisterName();
 }
 
@@ -132,44 +123,44 @@ void TVrkObject::UnregisterName() {
 void TVrkObject::SetName(const std::string& value) {
   TVrkObjectManager* manager = GetObjectManager();
   if (manager == nullptr && value.empty()) {
-    name_ = DefaultObjectName(GetObjectTypeName());
+    FName = DefaultObjectName(GetObjectTypeName());
     return;
   }
-  const std::string oldName = name_;
+  const std::string oldName = FName;
   TVrkOwned<TVrkObject> copy = CreateRevertCopy();
   std::string wanted = TrimText(value);
   [&] {
     if (!IsValidObjectName(wanted)) {
-      if (!wanted.empty() && !name_.empty()) return;
+      if (!wanted.empty() && !FName.empty()) return;
       wanted = DefaultObjectName(GetObjectTypeName());
     }
-    if (AsciiLowerCase(wanted) == AsciiLowerCase(TrimText(name_))) {
-      name_ = wanted;
+    if (AsciiLowerCase(wanted) == AsciiLowerCase(TrimText(FName))) {
+      FName = wanted;
       return;
     }
     if (manager != nullptr && manager->ObjectRegistry() != nullptr) {
       const std::string candidate = manager->ObjectRegistry()->GetUniqueName(wanted, -1);
-      if (!name_.empty() && candidate != wanted) return;
-      if (!name_.empty()) UnregisterName();
-      name_ = candidate;
+      if (!FName.empty() && candidate != wanted) return;
+      if (!FName.empty()) UnregisterName();
+      FName = candidate;
       RegisterName();
     } else {
-      name_ = wanted;
+      FName = wanted;
     }
   }();
-  if (name_ != oldName && copy && manager != nullptr) manager->UndoAdd(this, copy.release(), "Rename");
+  if (FName != oldName && copy && manager != nullptr) manager->UndoAdd(this, copy.release(), "Rename");
 }
 
 void TVrkObject::DoDestroy() {
-  if (!isFreed_) UnregisterName();
-  name_.clear();
-  if (constructionUIDRegister_ != nullptr && !uniqueID_.IsEmpty()) constructionUIDRegister_->Delete(uniqueID_);
+  if (!FIsFreed) UnregisterName();
+  FName.clear();
+  if (FConstructionUIDRegister != nullptr && !FUniqueID.IsEmpty()) FConstructionUIDRegister->Delete(FUniqueID);
 }
 
 void TVrkObject::Assign(const TVrkObject& source) {
   BeginUndoSnapshot(std::string());
-  const bool savedLocked = locked_;
-  locked_ = true;
+  const bool savedLocked = FLocked;
+  FLocked = true;
   try {
     SetName(source.GetName());
     BeforeAssign();
@@ -181,38 +172,38 @@ void TVrkObject::Assign(const TVrkObject& source) {
     }
     AfterAssign();
   } catch (...) {
-    locked_ = savedLocked;
+    FLocked = savedLocked;
     EndUndoSnapshot();
     throw;
   }
-  locked_ = savedLocked;
+  FLocked = savedLocked;
   EndUndoSnapshot();
 }
 
 void TVrkObject::MigrateToOtherManager(TVrkObjectManager* newManager, bool autoRename) {
   UnregisterName();
-  TVrkObjectManager* oldManager = objectManager_;
-  objectManager_ = newManager;
+  TVrkObjectManager* oldManager = FObjectManager;
+  FObjectManager = newManager;
   if (!RegisterName()) {
     if (!autoRename) {
       // The object stays registered where it was.
-      objectManager_ = oldManager;
-      if (!isFreed_) RegisterName();
-      throw EVrkException(VrkFormat("Registration of object %s failed!", name_.c_str()));
+      FObjectManager = oldManager;
+      if (!FIsFreed) RegisterName();
+      throw EVrkException(VrkFormat("Registration of object %s failed!", FName.c_str()));
     }
     if (newManager != nullptr) {
-      const std::string oldName = name_;
-      name_ = newManager->ObjectRegistry()->GetUniqueName(name_, -1);
+      const std::string oldName = FName;
+      FName = newManager->ObjectRegistry()->GetUniqueName(FName, -1);
       if (!RegisterName()) {
         throw EVrkException(
-            VrkFormat("Failed registering %s even after renaming to %s!", oldName.c_str(), name_.c_str()));
+            VrkFormat("Failed registering %s even after renaming to %s!", oldName.c_str(), FName.c_str()));
       }
     }
   }
 }
 
 void TVrkObject::BeginUndoSnapshot(const std::string& actionName) {
-  if (isFreed_ || !GetRevertEnabled()) return;
+  if (FIsFreed || !GetRevertEnabled()) return;
   TVrkObjectManager* manager = GetObjectManager();
   manager->UndoBeginSnapshot(actionName);
   if (!manager->UndoSnapshotAlreadyContainsBackupOf(this)) {
@@ -222,7 +213,7 @@ void TVrkObject::BeginUndoSnapshot(const std::string& actionName) {
 }
 
 void TVrkObject::EndUndoSnapshot() {
-  if (!isFreed_ && GetRevertEnabled()) GetObjectManager()->UndoEndSnapshot();
+  if (!FIsFreed && GetRevertEnabled()) GetObjectManager()->UndoEndSnapshot();
 }
 
 void TVrkObject::EndUndoSnapshotWithRollback() {
@@ -246,30 +237,30 @@ bool TVrkObject::AllowModification() const {
 void TVrkObject::FreeWithUndo() {
   if (GetRevertEnabled()) {
     TVrkObjectManager* manager = GetObjectManager();
-    isBeingFreedWithUndo_ = true;
+    FIsBeingFreedWithUndo = true;
     manager->UndoBeginSnapshot("Delete");
     try {
       manager->UndoAdd(nullptr, this, std::string());
       MarkFreed();
     } catch (...) {
       manager->UndoEndSnapshot();
-      isBeingFreedWithUndo_ = false;
+      FIsBeingFreedWithUndo = false;
       throw;
     }
     manager->UndoEndSnapshot();
-    isBeingFreedWithUndo_ = false;
+    FIsBeingFreedWithUndo = false;
     return;
   }
-  isBeingFreedWithUndo_ = true;
-  isBeingPermanentlyDestroyed_ = true;
+  FIsBeingFreedWithUndo = true;
+  FIsBeingPermanentlyDestroyed = true;
   try {
     BeforeFreeWithoutUndo();
   } catch (...) {
-    isBeingFreedWithUndo_ = false;
+    FIsBeingFreedWithUndo = false;
     DestroyPermanently();
     throw;
   }
-  isBeingFreedWithUndo_ = false;
+  FIsBeingFreedWithUndo = false;
   DestroyPermanently();
 }
 
@@ -289,16 +280,16 @@ void TVrkObject::SetNameBasedOnString(const std::string& text) {
 }
 
 void TVrkObject::SetUniqueID(const TUniqueID& id) {
-  if (id == uniqueID_) return;
+  if (id == FUniqueID) return;
   TUniqueIDRegister& uidRegister = DefaultUIDRegister();
-  if (constructionUIDRegister_ != nullptr && !uniqueID_.IsEmpty()) constructionUIDRegister_->Delete(uniqueID_);
+  if (FConstructionUIDRegister != nullptr && !FUniqueID.IsEmpty()) FConstructionUIDRegister->Delete(FUniqueID);
   uidRegister.Add(this, id);
-  constructionUIDRegister_ = &uidRegister;
-  uniqueID_ = id;
+  FConstructionUIDRegister = &uidRegister;
+  FUniqueID = id;
 }
 
 TUniqueID TVrkObject::GetGUIDOrEmptyGUID(const TVrkObject* object) {
-  return object == nullptr ? TUniqueID() : object->uniqueID_;
+  return object == nullptr ? TUniqueID() : object->FUniqueID;
 }
 
 bool TVrkObject::RevertOperationInProgress() const {
@@ -312,29 +303,27 @@ TUniqueIDRegister& TVrkObject::DefaultUIDRegister() const {
 }
 
 void TVrkObject::AddPermanentDestroyCallback(const void* owner, TDestroyCallback callback) {
-  if (!permanentDestroyCallbacks_) permanentDestroyCallbacks_ = std::make_unique<std::vector<TCallback>>();
-  permanentDestroyCallbacks_->push_back(TCallback{owner, std::move(callback)});
+  if (!FPermanentDestroyCallbacks) FPermanentDestroyCallbacks = std::make_unique<std::vector<TCallback>>();
+  FPermanentDestroyCallbacks->push_back(TCallback{owner, std::move(callback)});
 }
 
 void TVrkObject::CallPermanentDestroyCallbacks() {
-  if (!permanentDestroyCallbacks_) return;
+  if (!FPermanentDestroyCallbacks) return;
   // A callback may remove callbacks (its own record's); walk a copy.
-  const std::vector<TCallback> callbacks = *permanentDestroyCallbacks_;
-  for (const TCallback& callback : callbacks) callback.callback(this);
+  const std::vector<TCallback> callbacks = *FPermanentDestroyCallbacks;
+  for (const TCallback& callback : callbacks) callback.Callback(this);
 }
 
 void TVrkObject::RemovePermanentDestroyCallbacksOf(const void* owner) {
-  if (!permanentDestroyCallbacks_) return;
-  auto& callbacks = *permanentDestroyCallbacks_;
+  if (!FPermanentDestroyCallbacks) return;
+  auto& callbacks = *FPermanentDestroyCallbacks;
   for (int i = static_cast<int>(callbacks.size()) - 1; i >= 0; --i) {
-    if (callbacks[i].owner == owner) callbacks.erase(callbacks.begin() + i);
+    if (callbacks[i].Owner == owner) callbacks.erase(callbacks.begin() + i);
   }
 }
 
 // ---------------------------------------------------------------------------
 // TVrkObjectList
-
-VRK_IMPLEMENT_CLASS(TVrkObjectList, TVrkObject)
 
 namespace {
 
@@ -345,7 +334,7 @@ std::string NameOrNotAssigned(const TVrkObject* object) {
 }  // namespace
 
 TVrkObjectList::TVrkObjectList(TVrkObjectManager* objectManager, bool ownsObjects)
-    : TVrkObject(objectManager), ownsObjects_(ownsObjects) {}
+    : TVrkObject(objectManager), FOwnsObjects(ownsObjects) {}
 
 void TVrkObjectList::CheckIndex(int index, bool allowEnd) const {
   const int limit = allowEnd ? Count() : Count() - 1;
@@ -355,36 +344,36 @@ void TVrkObjectList::CheckIndex(int index, bool allowEnd) const {
 }
 
 void TVrkObjectList::InnerAdd(TVrkObject* object) {
-  items_.push_back(object);
+  FItems.push_back(object);
   if (object != nullptr) ListNotify(object, TListNotification::lnAdded);
 }
 
 void TVrkObjectList::InnerInsert(int index, TVrkObject* object) {
   CheckIndex(index, true);
-  items_.insert(items_.begin() + index, object);
+  FItems.insert(FItems.begin() + index, object);
   if (object != nullptr) ListNotify(object, TListNotification::lnAdded);
 }
 
 void TVrkObjectList::InnerPut(int index, TVrkObject* object) {
   CheckIndex(index, false);
-  TVrkObject* previous = items_[index];
+  TVrkObject* previous = FItems[index];
   if (previous == object) return;
-  items_[index] = object;
+  FItems[index] = object;
   if (previous != nullptr) ListNotify(previous, TListNotification::lnDeleted);
   if (object != nullptr) ListNotify(object, TListNotification::lnAdded);
 }
 
 void TVrkObjectList::InnerDelete(int index) {
   CheckIndex(index, false);
-  TVrkObject* previous = items_[index];
-  items_.erase(items_.begin() + index);
+  TVrkObject* previous = FItems[index];
+  FItems.erase(FItems.begin() + index);
   if (previous != nullptr) ListNotify(previous, TListNotification::lnDeleted);
 }
 
 TVrkObject* TVrkObjectList::InnerExtract(TVrkObject* object) {
   const int index = IndexOf(object);
   if (index < 0 || object == nullptr) return nullptr;
-  items_.erase(items_.begin() + index);
+  FItems.erase(FItems.begin() + index);
   ListNotify(object, TListNotification::lnExtracted);
   return object;
 }
@@ -442,21 +431,21 @@ void TVrkObjectList::Clear() {
 void TVrkObjectList::Sort(const std::function<int(TVrkObject*, TVrkObject*)>& compare) {
   if (Count() < 2) return;
   InUndoSnapshot(*this, "Sort", [&] {
-    std::sort(items_.begin(), items_.end(), [&](TVrkObject* a, TVrkObject* b) { return compare(a, b) < 0; });
+    std::sort(FItems.begin(), FItems.end(), [&](TVrkObject* a, TVrkObject* b) { return compare(a, b) < 0; });
   });
 }
 
 void TVrkObjectList::SortByName() {
   if (Count() < 2) return;
   std::vector<std::pair<std::string, TVrkObject*>> keyed;
-  keyed.reserve(items_.size());
-  for (TVrkObject* item : items_) keyed.emplace_back(AsciiLowerCase(NaturalSortKey(NameOrNotAssigned(item))), item);
+  keyed.reserve(FItems.size());
+  for (TVrkObject* item : FItems) keyed.emplace_back(AsciiLowerCase(NaturalSortKey(NameOrNotAssigned(item))), item);
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   InUndoSnapshot(*this, "Sort", [&] {
     while (Count() > 0) {
-      TVrkObject* first = items_.front();
+      TVrkObject* first = FItems.front();
       if (first == nullptr) {
-        items_.erase(items_.begin());
+        FItems.erase(FItems.begin());
       } else {
         InnerExtract(first);
       }
@@ -469,14 +458,14 @@ void TVrkObjectList::Exchange(int i, int j) {
   InUndoSnapshot(*this, std::string(), [&] {
     CheckIndex(i, false);
     CheckIndex(j, false);
-    std::swap(items_[i], items_[j]);
+    std::swap(FItems[i], FItems[j]);
   });
 }
 
 void TVrkObjectList::Extend(const TVrkObjectList& source) {
   if (source.Count() == 0) return;
   InUndoSnapshot(*this, std::string(), [&] {
-    const std::vector<TVrkObject*> sourceItems = source.items_;
+    const std::vector<TVrkObject*> sourceItems = source.FItems;
     for (TVrkObject* item : sourceItems) Add(item);
   });
 }
@@ -487,7 +476,7 @@ void TVrkObjectList::RemoveDuplicates() {
     std::unordered_set<TVrkObject*> seen;
     int i = 0;
     while (i < Count()) {
-      TVrkObject* item = items_[i];
+      TVrkObject* item = FItems[i];
       if (seen.count(item) != 0) {
         InnerDelete(i);
       } else {
@@ -499,24 +488,24 @@ void TVrkObjectList::RemoveDuplicates() {
 }
 
 void TVrkObjectList::Pack() {
-  items_.erase(std::remove(items_.begin(), items_.end(), nullptr), items_.end());
+  FItems.erase(std::remove(FItems.begin(), FItems.end(), nullptr), FItems.end());
 }
 
 TVrkObject* TVrkObjectList::GetItem(int index) const {
   CheckIndex(index, false);
-  return items_[index];
+  return FItems[index];
 }
 
 int TVrkObjectList::IndexOf(const TVrkObject* object) const {
   for (int i = 0; i < Count(); ++i) {
-    if (items_[i] == object) return i;
+    if (FItems[i] == object) return i;
   }
   return -1;
 }
 
 int TVrkObjectList::IndexOfID(const TUniqueID& id) const {
   for (int i = 0; i < Count(); ++i) {
-    if (items_[i] != nullptr && items_[i]->UniqueID() == id) return i;
+    if (FItems[i] != nullptr && FItems[i]->UniqueID() == id) return i;
   }
   return -1;
 }
@@ -525,14 +514,14 @@ std::string TVrkObjectList::NamesAsCommaText(const std::string& separator) const
   std::string text;
   for (int i = 0; i < Count(); ++i) {
     if (i > 0) text += separator;
-    if (items_[i] != nullptr) text += items_[i]->GetName();
+    if (FItems[i] != nullptr) text += FItems[i]->GetName();
   }
   return text;
 }
 
 void TVrkObjectList::MigrateWithContentsToOtherManager(TVrkObjectManager* newManager, bool autoRename) {
   MigrateToOtherManager(newManager, autoRename);
-  for (TVrkObject* item : items_) {
+  for (TVrkObject* item : FItems) {
     if (item != nullptr) item->MigrateToOtherManager(newManager, autoRename);
   }
 }
@@ -544,7 +533,7 @@ void TVrkObjectList::AssignContents(const TVrkObject& source) {
                                   GetName().c_str()));
   }
   InnerClear();
-  const std::vector<TVrkObject*> sourceItems = sourceList->items_;
+  const std::vector<TVrkObject*> sourceItems = sourceList->FItems;
   for (TVrkObject* item : sourceItems) {
     if (CreatedForRevert() && item != nullptr && item->IsBeingDestroyed()) continue;
     InnerAdd(item);
@@ -553,8 +542,8 @@ void TVrkObjectList::AssignContents(const TVrkObject& source) {
 
 void TVrkObjectList::MarkFreed() {
   TVrkObject::MarkFreed();
-  if (!ownsObjects_) return;
-  const std::vector<TVrkObject*> items = items_;
+  if (!FOwnsObjects) return;
+  const std::vector<TVrkObject*> items = FItems;
   for (TVrkObject* item : items) {
     if (item != nullptr && !item->IsFreedOrBeingDestroyed()) item->MarkFreed();
   }
@@ -562,8 +551,8 @@ void TVrkObjectList::MarkFreed() {
 
 void TVrkObjectList::MarkUnfreed() {
   TVrkObject::MarkUnfreed();
-  if (!ownsObjects_) return;
-  const std::vector<TVrkObject*> items = items_;
+  if (!FOwnsObjects) return;
+  const std::vector<TVrkObject*> items = FItems;
   for (TVrkObject* item : items) {
     if (item != nullptr) item->MarkUnfreed();
   }
@@ -575,7 +564,7 @@ void TVrkObjectList::DoDestroy() {
 }
 
 void TVrkObjectList::ListNotify(TVrkObject* item, TListNotification action) {
-  if (!ownsObjects_ || action != TListNotification::lnDeleted) return;
+  if (!FOwnsObjects || action != TListNotification::lnDeleted) return;
   if (Locked() && !IsBeingDestroyed()) return;
   if (IsBeingDestroyed()) {
     if (!item->IsBeingDestroyed()) item->DestroyPermanently();

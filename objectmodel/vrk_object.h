@@ -49,10 +49,11 @@ template <class T, class... TArgs>
 TVrkOwned<T> VrkNew(TArgs&&... args);
 
 class TVrkObject : public TRootObject {
+  // ClassType() is the class of the object (its class reference).
+  VRK_ROOT_CLASS(TVrkObject)
  public:
-  static TClassDescriptor& StaticClass();
-  // The class of the object (the class reference of the object).
-  virtual const TClassDescriptor& ClassType() const;
+  // Marks the family of TVrkObject for the factories of VRK_CLASS.
+  static constexpr bool kIsVrkObject = true;
 
   // The constructor taking the object manager (nil allowed). Subclasses
   // take it as their first argument. Do not call directly: use VrkNew.
@@ -72,7 +73,7 @@ class TVrkObject : public TRootObject {
   // register.
   static TVrkOwned<TVrkObject> CreateForRevert(const TClassDescriptor& aClass);
 
-  // --- virtual operations (slot order of the original class) ---
+  // --- virtual operations ---
   virtual void BeforeAssign() {}
   virtual void AfterAssign() {}
   virtual void BeforeFreeWithoutUndo() {}
@@ -83,10 +84,10 @@ class TVrkObject : public TRootObject {
   virtual std::string GetCaption() const { return GetName(); }
   // "%s [%s]" of caption and name when they differ (case-sensitive), else the name.
   virtual std::string GetDescriptiveCaption() const;
-  virtual std::string GetName() const { return name_; }
+  virtual std::string GetName() const { return FName; }
   // A manager that records undo, and the object not locked.
   virtual bool GetRevertEnabled() const;
-  virtual TVrkObjectManager* GetObjectManager() const { return objectManager_; }
+  virtual TVrkObjectManager* GetObjectManager() const { return FObjectManager; }
   // The copying step of Assign; the source is of a compatible class.
   virtual void AssignContents(const TVrkObject& source) {}
   virtual void MarkFreed();
@@ -129,18 +130,18 @@ class TVrkObject : public TRootObject {
   void SetUniqueID(const TUniqueID& id);
   static TUniqueID GetGUIDOrEmptyGUID(const TVrkObject* object);
 
-  const TUniqueID& UniqueID() const { return uniqueID_; }
+  const TUniqueID& UniqueID() const { return FUniqueID; }
   std::string Name() const { return GetName(); }
   TVrkObjectManager* ObjectManager() const { return GetObjectManager(); }
   bool RevertEnabled() const { return GetRevertEnabled(); }
   // The manager exists and is undoing or redoing.
   bool RevertOperationInProgress() const;
-  bool CreatedForRevert() const { return createdForRevert_; }
-  bool IsFreed() const { return isFreed_; }
-  bool IsBeingDestroyed() const { return isBeingPermanentlyDestroyed_; }
-  bool IsBeingFreedWithUndo() const { return isBeingFreedWithUndo_; }
-  bool IsFreedOrBeingDestroyed() const { return isFreed_ || isBeingPermanentlyDestroyed_; }
-  bool Locked() const { return locked_; }
+  bool CreatedForRevert() const { return FCreatedForRevert; }
+  bool IsFreed() const { return FIsFreed; }
+  bool IsBeingDestroyed() const { return FIsBeingPermanentlyDestroyed; }
+  bool IsBeingFreedWithUndo() const { return FIsBeingFreedWithUndo; }
+  bool IsFreedOrBeingDestroyed() const { return FIsFreed || FIsBeingPermanentlyDestroyed; }
+  bool Locked() const { return FLocked; }
   // The manager's GUID register, else the global register.
   TUniqueIDRegister& DefaultUIDRegister() const;
 
@@ -154,23 +155,23 @@ class TVrkObject : public TRootObject {
   // Sets FLocked for the lifetime of the guard and restores the old value.
   class TLockGuard {
    public:
-    explicit TLockGuard(TVrkObject& object) : object_(object), saved_(object.locked_) { object.locked_ = true; }
-    ~TLockGuard() { object_.locked_ = saved_; }
+    explicit TLockGuard(TVrkObject& object) : FObject(object), FSaved(object.FLocked) { object.FLocked = true; }
+    ~TLockGuard() { FObject.FLocked = FSaved; }
     TLockGuard(const TLockGuard&) = delete;
     TLockGuard& operator=(const TLockGuard&) = delete;
 
    private:
-    TVrkObject& object_;
-    bool saved_;
+    TVrkObject& FObject;
+    bool FSaved;
   };
 
  protected:
   // For subclasses that set the name without the renaming rules (undo swaps,
   // migration).
-  void SetNameField(std::string name) { name_ = std::move(name); }
-  void SetObjectManagerField(TVrkObjectManager* manager) { objectManager_ = manager; }
-  void SetLocked(bool value) { locked_ = value; }
-  void SetIsFreedField(bool value) { isFreed_ = value; }
+  void SetNameField(std::string name) { FName = std::move(name); }
+  void SetObjectManagerField(TVrkObjectManager* manager) { FObjectManager = manager; }
+  void SetLocked(bool value) { FLocked = value; }
+  void SetIsFreedField(bool value) { FIsFreed = value; }
   // Registers the object in "uidRegister" instead of the default register
   // (CreateWithUIDRegister); call from a constructor, before AfterConstruction.
   void UseUIDRegister(TUniqueIDRegister* uidRegister);
@@ -180,20 +181,20 @@ class TVrkObject : public TRootObject {
   friend TVrkOwned<T> VrkNew(TArgs&&... args);
   friend class TVrkRevertObjectMap_Memento;
 
-  std::string name_;
-  TUniqueID uniqueID_;
-  bool locked_ = true;
-  bool createdForRevert_ = false;
+  std::string FName;
+  TUniqueID FUniqueID;
+  bool FLocked = true;
+  bool FCreatedForRevert = false;
   struct TCallback {
-    const void* owner;
-    TDestroyCallback callback;
+    const void* Owner;
+    TDestroyCallback Callback;
   };
-  std::unique_ptr<std::vector<TCallback>> permanentDestroyCallbacks_;
-  TVrkObjectManager* objectManager_ = nullptr;
-  TUniqueIDRegister* constructionUIDRegister_ = nullptr;
-  bool isFreed_ = false;
-  bool isBeingPermanentlyDestroyed_ = false;
-  bool isBeingFreedWithUndo_ = false;
+  std::unique_ptr<std::vector<TCallback>> FPermanentDestroyCallbacks;
+  TVrkObjectManager* FObjectManager = nullptr;
+  TUniqueIDRegister* FConstructionUIDRegister = nullptr;
+  bool FIsFreed = false;
+  bool FIsBeingPermanentlyDestroyed = false;
+  bool FIsBeingFreedWithUndo = false;
 };
 
 // Runs "body" inside an undo snapshot of "object" named "actionName"; the
@@ -232,14 +233,14 @@ enum class TListNotification { lnAdded, lnExtracted, lnDeleted };
 // the items are held as plain references and freed only by that rule.
 // Nil entries are allowed and produce no notifications.
 class TVrkObjectList : public TVrkObject {
-  VRK_DECLARE_CLASS(TVrkObjectList)
+  VRK_CLASS(TVrkObjectList)
  public:
   TVrkObjectList(TVrkObjectManager* objectManager, bool ownsObjects);
   explicit TVrkObjectList(TVrkObjectManager* objectManager) : TVrkObjectList(objectManager, false) {}
 
-  int Count() const { return static_cast<int>(items_.size()); }
-  bool OwnsObjects() const { return ownsObjects_; }
-  void SetOwnsObjects(bool value) { ownsObjects_ = value; }
+  int Count() const { return static_cast<int>(FItems.size()); }
+  bool OwnsObjects() const { return FOwnsObjects; }
+  void SetOwnsObjects(bool value) { FOwnsObjects = value; }
 
   // Changing operations; each runs inside an undo snapshot of the list.
   int Add(TVrkObject* object);
@@ -266,7 +267,7 @@ class TVrkObjectList : public TVrkObject {
   int IndexOfID(const TUniqueID& id) const;
   std::string NamesAsCommaText(const std::string& separator) const;
   void MigrateWithContentsToOtherManager(TVrkObjectManager* newManager, bool autoRename);
-  const std::vector<TVrkObject*>& Items() const { return items_; }
+  const std::vector<TVrkObject*>& Items() const { return FItems; }
 
   void AssignContents(const TVrkObject& source) override;
   void MarkFreed() override;
@@ -288,17 +289,17 @@ class TVrkObjectList : public TVrkObject {
   // Scoped switch of OwnsObjects.
   class TOwnsObjectsOff {
    public:
-    explicit TOwnsObjectsOff(TVrkObjectList& list) : list_(list), saved_(list.ownsObjects_) { list.ownsObjects_ = false; }
-    ~TOwnsObjectsOff() { list_.ownsObjects_ = saved_; }
+    explicit TOwnsObjectsOff(TVrkObjectList& list) : FList(list), FSaved(list.FOwnsObjects) { list.FOwnsObjects = false; }
+    ~TOwnsObjectsOff() { FList.FOwnsObjects = FSaved; }
 
    private:
-    TVrkObjectList& list_;
-    bool saved_;
+    TVrkObjectList& FList;
+    bool FSaved;
   };
 
  private:
-  std::vector<TVrkObject*> items_;
-  bool ownsObjects_ = false;
+  std::vector<TVrkObject*> FItems;
+  bool FOwnsObjects = false;
 };
 
 // Iterates a TVrkObjectList, casting each item to T (checked); usable in
@@ -306,31 +307,31 @@ class TVrkObjectList : public TVrkObject {
 template <class T>
 class TVrkObjectListEnumerator {
  public:
-  explicit TVrkObjectListEnumerator(const TVrkObjectList& list) : list_(&list) {}
+  explicit TVrkObjectListEnumerator(const TVrkObjectList& list) : FList(&list) {}
   bool MoveNext() {
-    if (index_ >= list_->Count()) return false;
-    ++index_;
-    return index_ < list_->Count();
+    if (FIndex >= FList->Count()) return false;
+    ++FIndex;
+    return FIndex < FList->Count();
   }
-  T* GetCurrent() const { return CheckedCast<T>(list_->GetItem(index_)); }
+  T* GetCurrent() const { return CheckedCast<T>(FList->GetItem(FIndex)); }
 
   class iterator {
    public:
-    iterator(const TVrkObjectList* list, int index) : list_(list), index_(index) {}
-    T* operator*() const { return CheckedCast<T>(list_->GetItem(index_)); }
-    iterator& operator++() { ++index_; return *this; }
-    bool operator!=(const iterator& other) const { return index_ < list_->Count() && index_ != other.index_; }
+    iterator(const TVrkObjectList* list, int index) : FList(list), FIndex(index) {}
+    T* operator*() const { return CheckedCast<T>(FList->GetItem(FIndex)); }
+    iterator& operator++() { ++FIndex; return *this; }
+    bool operator!=(const iterator& other) const { return FIndex < FList->Count() && FIndex != other.FIndex; }
 
    private:
-    const TVrkObjectList* list_;
-    int index_;
+    const TVrkObjectList* FList;
+    int FIndex;
   };
-  iterator begin() const { return iterator(list_, 0); }
-  iterator end() const { return iterator(list_, list_->Count()); }
+  iterator begin() const { return iterator(FList, 0); }
+  iterator end() const { return iterator(FList, FList->Count()); }
 
  private:
-  const TVrkObjectList* list_;
-  int index_ = -1;
+  const TVrkObjectList* FList;
+  int FIndex = -1;
 };
 
 // ---------------------------------------------------------------------------
@@ -346,6 +347,7 @@ TVrkOwned<T> VrkNew(TArgs&&... args) {
   object->AfterConstruction();
   return object;
 }
+
 
 template <class T, class TFrom>
 T* CheckedCast(TFrom* object) {

@@ -21,62 +21,60 @@ using objectmodel::TVrkObservableObject;
 // A scripting object with a calculation type and a calculation mode of its
 // own.
 class TStepHost : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(TStepHost)
+  VRK_CLASS(TStepHost)
  public:
   explicit TStepHost(objectmodel::TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
   TCalculationType calculationType = model::calPlastic;
   TCalculationMode calculationMode = model::cmClassic;
   int writes = 0;
+
+  // Defined after the class: their accessors need the complete class.
+  static const TEnumerationFromProperty<TStepHost, TCalculationType> CalculationType;
+  static const TEnumerationFromProperty<TStepHost, TCalculationMode> CalcMode;
+  VRK_PROPERTIES(CalculationType, CalcMode)
 };
-VRK_IMPLEMENT_CLASS(TStepHost, TVrkObservableObject)
+const TEnumerationFromProperty<TStepHost, TCalculationType> TStepHost::CalculationType{
+    "CalculationType", {.caption = "Calculation type"}, [](const TStepHost& host) { return host.calculationType; },
+    [](TStepHost& host, TCalculationType value) {
+      host.calculationType = value;
+      ++host.writes;
+    }};
+const TEnumerationFromProperty<TStepHost, TCalculationMode> TStepHost::CalcMode{
+    "CalcMode", {.isDerived = true, .member = "CalculationMode"},
+    [](const TStepHost& host) { return host.calculationMode; },
+    [](TStepHost& host, TCalculationMode value) { host.calculationMode = value; }};
 
 // The calculation-mode names as a later unit registers them.
 const std::vector<std::string> kModeNames = {"Classic", "Advanced", "Flow"};
 
-void DeclareStepHost() {
-  static const bool declared = [] {
+void RegisterStepHostEnumerations() {
+  static const bool registered = [] {
     model::InitializeDataModelTexts();
     TIPEnumerationFromProperty<TCalculationMode>::RegisterNames(kModeNames, 2);
-    TStepHost::StaticClass().SetDeclareStep([](objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
-      list.Add(MakeEnumerationFromPropertyDeclaration<TStepHost, TCalculationType>(
-          "CalculationType", "CalculationType", [](const TStepHost& host) { return host.calculationType; },
-          [](TStepHost& host, TCalculationType value) {
-            host.calculationType = value;
-            ++host.writes;
-          },
-          {}, false, "Calculation type"));
-      list.Add(MakeEnumerationFromPropertyDeclaration<TStepHost, TCalculationMode>(
-          "CalcMode", "CalculationMode", [](const TStepHost& host) { return host.calculationMode; },
-          [](TStepHost& host, TCalculationMode value) { host.calculationMode = value; }, {}, true, ""));
-    });
     return true;
   }();
-  (void)declared;
+  (void)registered;
 }
 
 class EnumerationFromPropertyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DeclareStepHost();
-    host_ = objectmodel::VrkNew<TStepHost>(&manager_);
-    manager_.ClearRevertStacks();
+    RegisterStepHostEnumerations();
+    FHost = objectmodel::VrkNew<TStepHost>(&FManager);
+    FManager.ClearRevertStacks();
   }
-  objectmodel::TIPEnumeration& Property(const char* name) {
-    auto* property = dynamic_cast<objectmodel::TIPEnumeration*>(host_->GetIntrinsicPropertyByName(name));
-    EXPECT_NE(property, nullptr) << name;
-    return *property;
-  }
-  std::string AssignError(const char* name, const std::string& text) {
+  template <class TKey>
+  std::string AssignError(const TKey& key, const std::string& text) {
     try {
-      Property(name).SetStrValueCompact(text);
+      FHost->Property(key).SetStrValueCompact(text);
     } catch (const objectmodel::EIntrinsicPropertyAssignError& error) {
       return error.what();
     }
     return "no error";
   }
 
-  objectmodel::TVrkObjectManager manager_;
-  objectmodel::TVrkOwned<TStepHost> host_;
+  objectmodel::TVrkObjectManager FManager;
+  objectmodel::TVrkOwned<TStepHost> FHost;
 };
 
 TEST_F(EnumerationFromPropertyTest, TheRegisteredClassMakesTheProperty) {
@@ -85,18 +83,18 @@ TEST_F(EnumerationFromPropertyTest, TheRegisteredClassMakesTheProperty) {
   EXPECT_EQ(TIPEnumerationFromProperty<TCalculationType>::StaticClass().ClassName(),
             "TIPEnumerationFromProperty<TCalculationType>");
   EXPECT_STREQ(TIPEnumerationFromProperty<TCalculationType>::EnumerationTypeName(), "TCalculationType");
-  auto& property = Property("CalculationType");
+  auto& property = FHost->Property(TStepHost::CalculationType);
   EXPECT_EQ(&property.ClassType(), &TIPEnumerationFromProperty<TCalculationType>::StaticClass());
   EXPECT_EQ(property.EnumerationCount(), 12);
   EXPECT_FALSE(property.IsDerived());
-  EXPECT_TRUE(Property("CalcMode").IsDerived());
+  EXPECT_TRUE(FHost->Property(TStepHost::CalcMode).IsDerived());
 }
 
 TEST_F(EnumerationFromPropertyTest, ReadsTheOwnersMember) {
-  auto& property = Property("CalculationType");
+  auto& property = FHost->Property(TStepHost::CalculationType);
   EXPECT_EQ(property.IntValue(), 4);
   EXPECT_EQ(property.StrValueOriginal(), "Plastic calculation");
-  host_->calculationType = model::calGroundwater;
+  FHost->calculationType = model::calGroundwater;
   EXPECT_EQ(property.IntValue(), 7);
   EXPECT_EQ(dynamic_cast<TIPEnumerationFromProperty<TCalculationType>&>(property).Value(), model::calGroundwater);
 }
@@ -115,13 +113,13 @@ TEST_F(EnumerationFromPropertyTest, AcceptsTheDisplayTexts) {
       {"Plastic calculation", model::calPlastic},       {"0", model::calUndefined},
   };
   for (const auto& c : cases) {
-    Property("CalculationType").SetStrValueCompact(c.text);
-    EXPECT_EQ(host_->calculationType, c.expected) << c.text;
+    FHost->Property(TStepHost::CalculationType).SetStrValueCompact(c.text);
+    EXPECT_EQ(FHost->calculationType, c.expected) << c.text;
   }
-  Property("CalcMode").SetStrValueCompact("advanced");
-  EXPECT_EQ(host_->calculationMode, model::cmAdvanced);
-  Property("CalcMode").SetStrValueCompact("FLOW");
-  EXPECT_EQ(host_->calculationMode, model::cmFlow);
+  FHost->Property(TStepHost::CalcMode).SetStrValueCompact("advanced");
+  EXPECT_EQ(FHost->calculationMode, model::cmAdvanced);
+  FHost->Property(TStepHost::CalcMode).SetStrValueCompact("FLOW");
+  EXPECT_EQ(FHost->calculationMode, model::cmFlow);
 }
 
 // Other texts are refused with the standard message, which lists the compact
@@ -133,42 +131,42 @@ TEST_F(EnumerationFromPropertyTest, RefusesOtherTextsWithTheStandardMessage) {
             "consolidationcalculation, viscouscalculation, groundwatercalculation, dynamiccalculation, "
             "coupledanalysis, transient, steadystate";
   for (const std::string text : {"Plastic", "12", "-1", "calPlastic", "Initial stage"}) {
-    EXPECT_EQ(AssignError("CalculationType", text),
+    EXPECT_EQ(AssignError(TStepHost::CalculationType, text),
               "Invalid value: \"" + text + "\". Allowed values are: " + allowed + " or ordinal value.");
-    EXPECT_EQ(host_->calculationType, model::calPlastic);
+    EXPECT_EQ(FHost->calculationType, model::calPlastic);
   }
-  EXPECT_EQ(AssignError("CalcMode", "turbo"),
+  EXPECT_EQ(AssignError(TStepHost::CalcMode, "turbo"),
             "Invalid value: \"turbo\". Allowed values are: classic, advanced, flow or ordinal value.");
-  EXPECT_EQ(host_->calculationMode, model::cmClassic);
-  EXPECT_EQ(host_->writes, 0);
+  EXPECT_EQ(FHost->calculationMode, model::cmClassic);
+  EXPECT_EQ(FHost->writes, 0);
 }
 
 TEST_F(EnumerationFromPropertyTest, WritesArePlain) {
-  auto& property = Property("CalculationType");
+  auto& property = FHost->Property(TStepHost::CalculationType);
   int notifications = 0;
   objectmodel::TObserver observer([&](objectmodel::TRootObject*) { ++notifications; });
-  host_->AttachObserver(&observer);
+  FHost->AttachObserver(&observer);
 
   property.SetIntValue(4);  // the current value: nothing happens
-  EXPECT_EQ(host_->writes, 0);
+  EXPECT_EQ(FHost->writes, 0);
   EXPECT_EQ(notifications, 0);
 
   property.SetIntValue(5);
-  EXPECT_EQ(host_->calculationType, model::calConsolidation);
-  EXPECT_EQ(host_->writes, 1);
+  EXPECT_EQ(FHost->calculationType, model::calConsolidation);
+  EXPECT_EQ(FHost->writes, 1);
   EXPECT_EQ(notifications, 1);
-  EXPECT_EQ(manager_.UndoCount(), 0);  // no undo step of its own
+  EXPECT_EQ(FManager.UndoCount(), 0);  // no undo step of its own
 
   property.SetIntValueUnchecked(8);
-  EXPECT_EQ(host_->calculationType, model::calDynamic);
-  EXPECT_EQ(manager_.UndoCount(), 0);
+  EXPECT_EQ(FHost->calculationType, model::calDynamic);
+  EXPECT_EQ(FManager.UndoCount(), 0);
   EXPECT_EQ(property.CreateRevertCopy(), nullptr);
-  host_->DetachObserver(&observer);
+  FHost->DetachObserver(&observer);
 }
 
 // A position without text would leave the owner's member without a name.
 TEST_F(EnumerationFromPropertyTest, RefusesPositionsOutsideTheTexts) {
-  auto& property = Property("CalculationType");
+  auto& property = FHost->Property(TStepHost::CalculationType);
   for (int value : {12, -1, 255, 260}) {
     try {
       property.SetIntValue(value);
@@ -177,19 +175,19 @@ TEST_F(EnumerationFromPropertyTest, RefusesPositionsOutsideTheTexts) {
       EXPECT_EQ(std::string(error.what()),
                 "Invalid value " + std::to_string(value) + " for CalculationType, value from 0 to 11 expected");
     }
-    EXPECT_EQ(host_->calculationType, model::calPlastic);
+    EXPECT_EQ(FHost->calculationType, model::calPlastic);
   }
 }
 
 TEST_F(EnumerationFromPropertyTest, ReadOnlyOwnerRefusesWrites) {
-  host_->SetIsPermanentlyReadOnly(true);
+  FHost->SetIsPermanentlyReadOnly(true);
   try {
-    Property("CalculationType").SetStrValueCompact("Elastic calculation");
+    FHost->Property(TStepHost::CalculationType).SetStrValueCompact("Elastic calculation");
     ADD_FAILURE() << "no exception";
   } catch (const objectmodel::EVrkException& error) {
     EXPECT_EQ(std::string(error.what()).rfind("Cannot modify CalculationType while owner ", 0), 0u) << error.what();
   }
-  EXPECT_EQ(host_->calculationType, model::calPlastic);
+  EXPECT_EQ(FHost->calculationType, model::calPlastic);
 }
 
 TEST_F(EnumerationFromPropertyTest, RegisteringATypeTwiceFails) {

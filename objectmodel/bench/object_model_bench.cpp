@@ -4,11 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "objectmodel/object_manager.h"
 #include "objectmodel/observable_object.h"
+#include "objectmodel/property_keys.h"
 #include "objectmodel/property_kinds.h"
 #include "objectmodel/radix_tree.h"
 #include "objectmodel/unique_id.h"
@@ -17,25 +19,25 @@
 namespace vrk::objectmodel {
 namespace {
 
-class TBenchHost : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(TBenchHost)
- public:
-  explicit TBenchHost(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
-};
-VRK_IMPLEMENT_CLASS(TBenchHost, TVrkObservableObject)
-
-void DeclareBenchHost() {
-  static const bool declared = [] {
-    TBenchHost::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
-      for (int i = 0; i < 40; ++i) list.Add("Property" + std::to_string(i), TIPInteger::StaticClass(), {}, "");
-    });
-    return true;
+const std::vector<std::unique_ptr<TProperty<TIPInteger>>>& BenchKeys() {
+  static const auto keys = [] {
+    std::vector<std::unique_ptr<TProperty<TIPInteger>>> made;
+    for (int i = 0; i < 40; ++i) made.push_back(std::make_unique<TProperty<TIPInteger>>("Property" + std::to_string(i)));
+    return made;
   }();
-  (void)declared;
+  return keys;
 }
 
+class TBenchHost : public TVrkObservableObject {
+  VRK_CLASS(TBenchHost)
+ public:
+  explicit TBenchHost(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
+  static void DeclareOwnProperties(TVrkIntrinsicPropertyDeclarationList& list) {
+    for (const auto& key : BenchKeys()) key->AddTo(list);
+  }
+};
+
 void BM_PropertyByName(benchmark::State& state) {
-  DeclareBenchHost();
   auto host = VrkNew<TBenchHost>(nullptr);
   const std::vector<std::string> names = {"Name", "property17", "PROPERTY39", "Comments", "Property3"};
   std::size_t i = 0;

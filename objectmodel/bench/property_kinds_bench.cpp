@@ -12,6 +12,7 @@
 
 #include "objectmodel/enum_property.h"
 #include "objectmodel/hidden_toggles.h"
+#include "objectmodel/property_keys.h"
 #include "objectmodel/settings.h"
 
 namespace vrk::objectmodel {
@@ -29,26 +30,23 @@ void BM_HiddenToggleFolderMiss(benchmark::State& state) {
 }
 BENCHMARK(BM_HiddenToggleFolderMiss);
 
+std::vector<std::string> SoilModelTexts() {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 40; ++i) texts.push_back("Soil model (" + std::to_string(i) + "a)");
+  return texts;
+}
+
 class TBenchEnumHost : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(TBenchEnumHost)
+  VRK_CLASS(TBenchEnumHost)
  public:
   explicit TBenchEnumHost(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
-};
-VRK_IMPLEMENT_CLASS(TBenchEnumHost, TVrkObservableObject)
 
+  static inline const TEnumerationProperty<> Model{"Model", {.texts = SoilModelTexts()}};
+  VRK_PROPERTIES(Model)
+};
 void BM_EnumerationCompactKeyLookup(benchmark::State& state) {
-  static const bool declared = [] {
-    TBenchEnumHost::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
-      std::vector<std::string> texts;
-      for (int i = 0; i < 40; ++i) texts.push_back("Soil model (" + std::to_string(i) + "a)");
-      list.Add(std::make_unique<TIPEnumerationDeclaration>("Model", TIPEnumeration::StaticClass(),
-                                                           TVrkIntrinsicPropertyConfig{}, texts, ""));
-    });
-    return true;
-  }();
-  (void)declared;
   auto host = VrkNew<TBenchEnumHost>(nullptr);
-  auto* property = dynamic_cast<TIPEnumeration*>(host->GetIntrinsicPropertyByName("Model"));
+  TIPEnumeration* property = &host->Property(TBenchEnumHost::Model);
   for (auto _ : state) benchmark::DoNotOptimize(property->GetStrValueAsIndexIfValid("SOIL MODEL-(39A)"));
 }
 BENCHMARK(BM_EnumerationCompactKeyLookup);

@@ -121,16 +121,16 @@ TFrmChooseLanguage::TFrmChooseLanguage(QWidget* owner, const std::vector<std::st
     runtime::ShowAMessage(runtime::TranslateUiText("The globe picture is drawn by the program itself."),
                           windowTitle().toStdString(), runtime::MB_OK);
   };
-  imgEarth = earth;
-  imgEarth->setObjectName("imgEarth");
-  imgEarth->setPixmap(EarthPicture());
-  TntLabel1 = new QLabel(Tr("Your Gorvan version supports multiple languages. Select which one you wish to use."), this);
-  TntLabel1->setObjectName("TntLabel1");
-  TntLabel1->setWordWrap(true);
+  FImgEarth = earth;
+  FImgEarth->setObjectName("imgEarth");
+  FImgEarth->setPixmap(EarthPicture());
+  FTntLabel1 = new QLabel(Tr("Your Gorvan version supports multiple languages. Select which one you wish to use."), this);
+  FTntLabel1->setObjectName("TntLabel1");
+  FTntLabel1->setWordWrap(true);
 
-  btOK = new runtime::gui::TOKButton(this);
-  btOK->setObjectName("btOK");
-  btOK->setEnabled(false);
+  FBtOK = new runtime::gui::TOKButton(this);
+  FBtOK->setObjectName("btOK");
+  FBtOK->setEnabled(false);
 
   auto* choices = new QVBoxLayout;
   for (int i = 0; i < MaxLanguages; ++i) {
@@ -157,19 +157,19 @@ TFrmChooseLanguage::TFrmChooseLanguage(QWidget* owner, const std::vector<std::st
     if (!wanted.empty() && (Upper(name) == wanted || Upper(languages[i]) == wanted)) {
       button->setChecked(true);
       FChoice = languages[i];
-      btOK->setEnabled(true);
+      FBtOK->setEnabled(true);
     }
   }
 
   auto* top = new QHBoxLayout;
-  top->addWidget(imgEarth, 0, Qt::AlignTop);
+  top->addWidget(FImgEarth, 0, Qt::AlignTop);
   auto* right = new QVBoxLayout;
-  right->addWidget(TntLabel1);
+  right->addWidget(FTntLabel1);
   right->addLayout(choices);
   top->addLayout(right, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(btOK);
+  buttons->addWidget(FBtOK);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addLayout(buttons);
@@ -177,7 +177,7 @@ TFrmChooseLanguage::TFrmChooseLanguage(QWidget* owner, const std::vector<std::st
 }
 
 void TFrmChooseLanguage::LanguageClicked(QRadioButton* button) {
-  btOK->setEnabled(true);
+  FBtOK->setEnabled(true);
   FChoice = button->property("LanguageCode").toString().toStdString();
 }
 

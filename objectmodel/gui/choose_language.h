@@ -37,7 +37,7 @@ class TFrmChooseLanguage : public QDialog {
   const std::string& Choice() const { return FChoice; }
 
   QRadioButton* LanguageButton(int index) const { return FButtons[index]; }
-  runtime::gui::TOKButton* OkButton() const { return btOK; }
+  runtime::gui::TOKButton* OkButton() const { return FBtOK; }
 
   // The language: the command-line key "language" (trimmed) when given,
   // never stored; else the saved choice of this installation. When there is
@@ -73,9 +73,9 @@ class TFrmChooseLanguage : public QDialog {
  private:
   void LanguageClicked(QRadioButton* button);
 
-  QLabel* imgEarth;
-  QLabel* TntLabel1;
-  runtime::gui::TOKButton* btOK;
+  QLabel* FImgEarth;
+  QLabel* FTntLabel1;
+  runtime::gui::TOKButton* FBtOK;
   std::array<QRadioButton*, MaxLanguages> FButtons{};
   std::string FChoice;
 };

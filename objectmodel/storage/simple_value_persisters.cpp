@@ -12,23 +12,7 @@ namespace vrk::objectmodel {
 
 namespace st = storage_text;
 
-TClassDescriptor& TBaseSimpleValueObject::StaticClass() {
-  static TClassDescriptor descriptor("TBaseSimpleValueObject", nullptr, nullptr);
-  return descriptor;
-}
-
-const TClassDescriptor& TBaseSimpleValueObject::ClassType() const { return StaticClass(); }
-
-VRK_IMPLEMENT_ABSTRACT_CLASS(TSVOString, TBaseSimpleValueObject)
-VRK_IMPLEMENT_ABSTRACT_CLASS(TSVOBoolean, TBaseSimpleValueObject)
-VRK_IMPLEMENT_ABSTRACT_CLASS(TSVOByte, TBaseSimpleValueObject)
-VRK_IMPLEMENT_ABSTRACT_CLASS(TSVOInteger, TBaseSimpleValueObject)
-VRK_IMPLEMENT_ABSTRACT_CLASS(TSVODouble, TBaseSimpleValueObject)
-VRK_IMPLEMENT_ABSTRACT_CLASS(TSVOInt64, TBaseSimpleValueObject)
-VRK_IMPLEMENT_ABSTRACT_CLASS(TSVOUniqueID, TBaseSimpleValueObject)
-VRK_IMPLEMENT_ABSTRACT_CLASS(TSVOClass, TBaseSimpleValueObject)
-VRK_IMPLEMENT_ABSTRACT_CLASS(TSVODateTime, TBaseSimpleValueObject)
-
+         
 // ---- Date and time text ---------------------------------------------------------
 
 namespace {

@@ -18,10 +18,9 @@
 namespace vrk::objectmodel {
 
 class TBaseSimpleValueObject : public TRootObject {
+  VRK_ROOT_CLASS(TBaseSimpleValueObject)
  public:
   explicit TBaseSimpleValueObject(void* valuePointer) : FPValue(valuePointer) {}
-  static TClassDescriptor& StaticClass();
-  virtual const TClassDescriptor& ClassType() const;
   void* ValuePointer() const { return FPValue; }
 
  protected:
@@ -38,7 +37,7 @@ class TSVOTyped : public TBaseSimpleValueObject {
 
 #define VRK_DECLARE_SVO(ClassName_, Type_)              \
   class ClassName_ : public TSVOTyped<Type_> {          \
-    VRK_DECLARE_CLASS(ClassName_)                       \
+    VRK_CLASS(ClassName_)                       \
    public:                                              \
     explicit ClassName_(Type_* value) : TSVOTyped(value) {} \
   };
@@ -54,7 +53,7 @@ VRK_DECLARE_SVO(TSVOUniqueID, TUniqueID)
 
 // A class reference, stored as text through the two conversion functions.
 class TSVOClass : public TSVOTyped<const TClassDescriptor*> {
-  VRK_DECLARE_CLASS(TSVOClass)
+  VRK_CLASS(TSVOClass)
  public:
   TSVOClass(const TClassDescriptor** value, TClassToTextFunc classToText, TTextToClassFunc textToClass)
       : TSVOTyped(value), FClassToTextFunc(std::move(classToText)), FTextToClassFunc(std::move(textToClass)) {}
@@ -68,7 +67,7 @@ class TSVOClass : public TSVOTyped<const TClassDescriptor*> {
 
 // A date and time as days since 1899-12-30, the time of day as fraction.
 class TSVODateTime : public TSVOTyped<double> {
-  VRK_DECLARE_CLASS(TSVODateTime)
+  VRK_CLASS(TSVODateTime)
  public:
   explicit TSVODateTime(double* value) : TSVOTyped(value) {}
   // Below 1 (a time of day) "hh:nn:ss.zzz", otherwise

@@ -12,41 +12,38 @@
 namespace vrk::objectmodel {
 namespace {
 
+using kinds_testing::TKindsHost;
+
 // A strategy that refuses every write, one level below the base.
 class TRefusingStrategy : public TAccessStrategyIP_Base {
+  VRK_CLASS(TRefusingStrategy)
  public:
-  static TClassDescriptor& StaticClass() {
-    static TClassDescriptor descriptor("TRefusingStrategy", &TAccessStrategyIP_Base::StaticClass(), nullptr);
-    static const bool registered = [] {
-      static const TRefusingStrategy strategy;
-      RegisterAccessStrategyObject(descriptor, &strategy);
-      return true;
-    }();
+  // Ties the class to its shared object, as a unit does for its strategies.
+  static const TClassDescriptor& Registered() {
+    static const TRefusingStrategy strategy;
+    static const bool registered = (RegisterAccessStrategyObject(StaticClass(), &strategy), true);
     (void)registered;
-    return descriptor;
+    return StaticClass();
   }
-  const TClassDescriptor& ClassType() const override { return StaticClass(); }
   bool GetIsValidForWriting(const TVrkIntrinsicProperty&) const override { return false; }
 };
 
 class AccessStrategyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kinds_testing::DeclareHostProperties();
-    host_ = VrkNew<kinds_testing::TKindsHost>(nullptr);
+    FHost = VrkNew<kinds_testing::TKindsHost>(nullptr);
   }
   void TearDown() override { RegisterAccessStrategies(); }  // restore the unit's default
-  TVrkIntrinsicProperty* Prop(const std::string& name) { return host_->GetIntrinsicPropertyByName(name); }
 
-  TVrkOwned<kinds_testing::TKindsHost> host_;
+  TVrkOwned<kinds_testing::TKindsHost> FHost;
 };
 
 TEST_F(AccessStrategyTest, AllowEditCombinesReadOnlyAndTheStrategy) {
-  TVrkIntrinsicProperty* count = Prop("Count");
+  TVrkIntrinsicProperty* count = &FHost->Property(TKindsHost::Count);
   EXPECT_TRUE(TAccessStrategyIP_Virtual::AllowEdit(count));  // no strategy
   EXPECT_FALSE(TAccessStrategyIP_Virtual::AllowEdit(nullptr));
 
-  count->SetAccessStrategyClass(&TRefusingStrategy::StaticClass());
+  count->SetAccessStrategyClass(&TRefusingStrategy::Registered());
   EXPECT_FALSE(TAccessStrategyIP_Virtual::AllowEdit(count));
   count->SetAccessStrategyClass(&TASIP_Default::StaticClass());
   EXPECT_TRUE(TAccessStrategyIP_Virtual::AllowEdit(count));
@@ -62,27 +59,27 @@ TEST_F(AccessStrategyTest, DeeperDefaultWinsUnlessForced) {
   EXPECT_EQ(GetDefaultAccessStrategyIPClass(), &TASIP_Default::StaticClass());
   SetDefaultAccessStrategyIPClass(&TAccessStrategyIP_Base::StaticClass(), false);  // shallower: kept
   EXPECT_EQ(GetDefaultAccessStrategyIPClass(), &TASIP_Default::StaticClass());
-  SetDefaultAccessStrategyIPClass(&TRefusingStrategy::StaticClass(), false);  // same depth: later wins
-  EXPECT_EQ(GetDefaultAccessStrategyIPClass(), &TRefusingStrategy::StaticClass());
+  SetDefaultAccessStrategyIPClass(&TRefusingStrategy::Registered(), false);  // same depth: later wins
+  EXPECT_EQ(GetDefaultAccessStrategyIPClass(), &TRefusingStrategy::Registered());
   SetDefaultAccessStrategyIPClass(&TAccessStrategyIP_Base::StaticClass(), true);  // forced
   EXPECT_EQ(GetDefaultAccessStrategyIPClass(), &TAccessStrategyIP_Base::StaticClass());
-  EXPECT_EQ(EffectiveAccessStrategy(*Prop("Count")), AccessStrategyForClass(&TAccessStrategyIP_Base::StaticClass()));
+  EXPECT_EQ(EffectiveAccessStrategy(FHost->Property(TKindsHost::Count)), AccessStrategyForClass(&TAccessStrategyIP_Base::StaticClass()));
   EXPECT_EQ(AccessStrategyForClass(&TAccessStrategyIP_Virtual::StaticClass()), nullptr);
 }
 
 TEST_F(AccessStrategyTest, ValuesAsCommandParameters) {
-  dynamic_cast<TIPBoolean*>(Prop("Flag"))->SetValue(true);
-  dynamic_cast<TIPInteger*>(Prop("Count"))->SetValue(-12);
-  dynamic_cast<TIPDouble*>(Prop("Ratio"))->SetValue(0.1);
-  dynamic_cast<TIPText*>(Prop("Label"))->SetValue("say \"hi\"");
+  FHost->Property(TKindsHost::Flag).SetValue(true);
+  FHost->Property(TKindsHost::Count).SetValue(-12);
+  FHost->Property(TKindsHost::Ratio).SetValue(0.1);
+  FHost->Property(TKindsHost::Label).SetValue("say \"hi\"");
   const TAccessStrategyIP_Virtual* strategy = AccessStrategyForClass(&TASIP_Default::StaticClass());
   ASSERT_NE(strategy, nullptr);
-  EXPECT_EQ(strategy->GetAsCommandParam(*Prop("Flag")), "True");
-  EXPECT_EQ(strategy->GetAsCommandParam(*Prop("Count")), "-12");
-  EXPECT_EQ(strategy->GetAsCommandParam(*Prop("Ratio")), "0.1");
-  EXPECT_EQ(strategy->GetAsCommandParam(*Prop("Label")), "'say \"hi\"'");
-  EXPECT_TRUE(strategy->GetIsValidForReading(*Prop("Count")));
-  EXPECT_FALSE(strategy->HasVariousValues(*Prop("Count"), 0));
+  EXPECT_EQ(strategy->GetAsCommandParam(FHost->Property(TKindsHost::Flag)), "True");
+  EXPECT_EQ(strategy->GetAsCommandParam(FHost->Property(TKindsHost::Count)), "-12");
+  EXPECT_EQ(strategy->GetAsCommandParam(FHost->Property(TKindsHost::Ratio)), "0.1");
+  EXPECT_EQ(strategy->GetAsCommandParam(FHost->Property(TKindsHost::Label)), "'say \"hi\"'");
+  EXPECT_TRUE(strategy->GetIsValidForReading(FHost->Property(TKindsHost::Count)));
+  EXPECT_FALSE(strategy->HasVariousValues(FHost->Property(TKindsHost::Count), 0));
   EXPECT_FALSE(strategy->IsInStagedMode());
 }
 

@@ -7,70 +7,62 @@
 
 #include "objectmodel/object_manager.h"
 #include "objectmodel/observable_object.h"
+#include "objectmodel/property_keys.h"
 
 namespace vrk::objectmodel {
 namespace {
 
 class TBlobHost : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(TBlobHost)
+  VRK_CLASS(TBlobHost)
  public:
   explicit TBlobHost(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
-};
-VRK_IMPLEMENT_CLASS(TBlobHost, TVrkObservableObject)
 
-void DeclareBlobHost() {
-  static const bool declared = [] {
-    TBlobHost::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
-      list.Add("Data", TIPBlob::StaticClass(), {}, "");
-      list.Add("Picture", TIPImage::StaticClass(), {}, "");
-    });
-    return true;
-  }();
-  (void)declared;
-}
+  static inline const TProperty<TIPBlob> Data{"Data"};
+  static inline const TProperty<TIPImage> Picture{"Picture"};
+  VRK_PROPERTIES(Data, Picture)
+};
 
 using TBytes = std::vector<std::uint8_t>;
 
 class BlobPropertyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DeclareBlobHost();
-    host_ = VrkNew<TBlobHost>(&manager_);
-    manager_.ClearRevertStacks();
+    FHost = VrkNew<TBlobHost>(&FManager);
+    FManager.ClearRevertStacks();
   }
-  TIPBlob& Data() { return *dynamic_cast<TIPBlob*>(host_->GetIntrinsicPropertyByName("Data")); }
-  TIPImage& Picture() { return *dynamic_cast<TIPImage*>(host_->GetIntrinsicPropertyByName("Picture")); }
+  TIPBlob& Data() { return FHost->Property(TBlobHost::Data); }
+  TIPImage& Picture() { return FHost->Property(TBlobHost::Picture); }
 
-  TVrkObjectManager manager_;
-  TVrkOwned<TBlobHost> host_;
+  TVrkObjectManager FManager;
+  TVrkOwned<TBlobHost> FHost;
 };
 
 TEST_F(BlobPropertyTest, SetterRecordsOnlyRealChangesAndNoneEmpties) {
   const TBytesStream stream(TBytes{1, 2, 3});
   Data().SetValue(&stream);
   EXPECT_EQ(Data().Bytes(), (TBytes{1, 2, 3}));
-  ASSERT_EQ(manager_.UndoCount(), 1);
-  EXPECT_EQ(manager_.GetUndoName(0), "Set BlobHost_1.Data to \"\"");
+  ASSERT_EQ(FManager.UndoCount(), 1);
+  EXPECT_EQ(FManager.GetUndoName(0), "Set BlobHost_1.Data to \"\"");
   EXPECT_FALSE(Data().Initialized());
 
   const TBytesStream same(TBytes{1, 2, 3});
   Data().SetValue(&same);
   Data().SetValue(&Data().Value());
-  EXPECT_EQ(manager_.UndoCount(), 1);
+  EXPECT_EQ(FManager.UndoCount(), 1);
 
   Data().SetValue(nullptr);
   EXPECT_TRUE(Data().IsEmpty());
-  EXPECT_EQ(manager_.UndoCount(), 2);
+  EXPECT_EQ(FManager.UndoCount(), 2);
   Data().SetValue(nullptr);  // empty already
-  EXPECT_EQ(manager_.UndoCount(), 2);
+  EXPECT_EQ(FManager.UndoCount(), 2);
 
-  manager_.Undo();
+  FManager.Undo();
   EXPECT_EQ(Data().Bytes(), (TBytes{1, 2, 3}));
 }
 
 TEST_F(BlobPropertyTest, CopyLeavesExactlyTheSourceBytesAndTagsCarryTheStream) {
   auto other = VrkNew<TBlobHost>(nullptr);
-  auto* source = dynamic_cast<TIPBlob*>(other->GetIntrinsicPropertyByName("Data"));
+  auto* source = &other->Property(TBlobHost::Data);
   source->SetBytes(TBytes{9, 8});
   Data().SetBytes(TBytes{1, 2, 3, 4, 5});
   Data().Assign(*source);
@@ -86,12 +78,12 @@ TEST_F(BlobPropertyTest, CopyLeavesExactlyTheSourceBytesAndTagsCarryTheStream) {
   EXPECT_NE(Data().CompareValues(tag, ObjectVarRec(nullptr)), 0);
   EXPECT_EQ(Data().CompareValues(ObjectVarRec(nullptr), IntegerVarRec(3)), 0);
 
-  manager_.ClearRevertStacks();
+  FManager.ClearRevertStacks();
   EXPECT_TRUE(Data().LoadValue(ObjectVarRec(const_cast<TBytesStream*>(&longer))));
   EXPECT_EQ(Data().Bytes(), (TBytes{9, 8, 7}));
-  EXPECT_EQ(manager_.UndoCount(), 0);  // loading records nothing
+  EXPECT_EQ(FManager.UndoCount(), 0);  // loading records nothing
   EXPECT_FALSE(Data().LoadValue(IntegerVarRec(1)));
-  EXPECT_FALSE(Data().LoadValue(ObjectVarRec(host_.get())));
+  EXPECT_FALSE(Data().LoadValue(ObjectVarRec(FHost.get())));
 }
 
 TEST_F(BlobPropertyTest, ImageStoresTheClassIndexAndRebuildsTheGraphic) {

@@ -22,15 +22,15 @@ using testing::TSteelBeam;
 // Serves one class and its descendants with the inheritance distance.
 class TServes : public TAssociation {
  public:
-  explicit TServes(const TClassDescriptor& served) : served_(served) {}
+  explicit TServes(const TClassDescriptor& served) : FServed(served) {}
   int GetSupportLevel(const TClassDescriptor* aClass) const override {
     ++calls;
-    return InheritanceDistance(aClass, &served_);
+    return InheritanceDistance(aClass, &FServed);
   }
   mutable int calls = 0;
 
  private:
-  const TClassDescriptor& served_;
+  const TClassDescriptor& FServed;
 };
 class TServesBase : public TServes {
  public:
@@ -42,15 +42,15 @@ class TServesDerived : public TServes {
 };
 class TFixedScore : public TAssociation {
  public:
-  explicit TFixedScore(int score) : score_(score) {}
+  explicit TFixedScore(int score) : FScore(score) {}
   int GetSupportLevel(const TClassDescriptor*) const override {
     ++calls;
-    return score_;
+    return FScore;
   }
   mutable int calls = 0;
 
  private:
-  int score_;
+  int FScore;
 };
 class TFixedScore2 : public TFixedScore {
  public:
@@ -126,13 +126,13 @@ TEST(ClassObjectAssociationsTest, LookupsFromThreadsWhileTheCacheIsCleared) {
 
 class TScoreClass : public TOOARClass<>::TAssociationClass {
  public:
-  TScoreClass(int score, std::string name) : score_(score), name_(std::move(name)) {}
-  int GetSupportLevel(const TClassDescriptor*) const override { return score_; }
-  std::string ClassName() const override { return name_; }
+  TScoreClass(int score, std::string name) : FScore(score), FName(std::move(name)) {}
+  int GetSupportLevel(const TClassDescriptor*) const override { return FScore; }
+  std::string ClassName() const override { return FName; }
 
  private:
-  int score_;
-  std::string name_;
+  int FScore;
+  std::string FName;
 };
 
 TEST(OOARClassTest, BestIndexAndChangeEvents) {

@@ -23,13 +23,13 @@ namespace {
 class TFixedParser : public TParametersParser {
  public:
   TFixedParser(TConstructionKey key, std::vector<std::string> arguments)
-      : TParametersParser(key), arguments_(std::move(arguments)) {}
+      : TParametersParser(key), FArguments(std::move(arguments)) {}
 
  protected:
-  void ReadSourceParameters() override { FSourceParameters = arguments_; }
+  void ReadSourceParameters() override { FSourceParameters = FArguments; }
 
  private:
-  std::vector<std::string> arguments_;
+  std::vector<std::string> FArguments;
 };
 
 std::unique_ptr<TFixedParser> Parse(std::vector<std::string> arguments) {
@@ -40,25 +40,25 @@ std::unique_ptr<TFixedParser> Parse(std::vector<std::string> arguments) {
 class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
+    FFolder = std::filesystem::temp_directory_path() /
               ("vrk_cmdline_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_ / "with blank");
-    project_ = (folder_ / "with blank" / "Project One.P3DAT").string();
-    std::ofstream(project_) << "x";
-    xml_ = (folder_ / "view.Xml").string();
-    std::ofstream(xml_) << "<a/>";
+    std::filesystem::create_directories(FFolder / "with blank");
+    FProject = (FFolder / "with blank" / "Project One.P3DAT").string();
+    std::ofstream(FProject) << "x";
+    FXml = (FFolder / "view.Xml").string();
+    std::ofstream(FXml) << "<a/>";
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void TearDown() override { std::filesystem::remove_all(FFolder); }
 
-  std::filesystem::path folder_;
-  std::string project_;
-  std::string xml_;
+  std::filesystem::path FFolder;
+  std::string FProject;
+  std::string FXml;
 };
 
 TEST_F(CommandLineTest, FixedArgumentListGivesTheKeyTable) {
-  const auto parser = Parse({"@", "--Step=5", "--language=de", project_, "--a=b=c", "--=x", "--",
-                             "--language=ja", "-a=b", "a=b", "--flag", "--empty=", xml_});
+  const auto parser = Parse({"@", "--Step=5", "--language=de", FProject, "--a=b=c", "--=x", "--",
+                             "--language=ja", "-a=b", "a=b", "--flag", "--empty=", FXml});
 
   // Every "--" argument, in order, repeated keys included.
   const std::vector<std::pair<std::string, std::string>> expected = {
@@ -68,10 +68,10 @@ TEST_F(CommandLineTest, FixedArgumentListGivesTheKeyTable) {
   for (const auto& entry : parser->ParameterKeyValues()) actual.emplace_back(entry.Key(), entry.Value());
   EXPECT_EQ(actual, expected);
 
-  EXPECT_EQ(parser->ExistingFileNames(), (std::vector<std::string>{project_, xml_}));
+  EXPECT_EQ(parser->ExistingFileNames(), (std::vector<std::string>{FProject, FXml}));
   ASSERT_EQ(parser->SourceParametersCount(), 13);
   EXPECT_EQ(parser->GetSourceParameter(0), "@");
-  EXPECT_EQ(parser->GetSourceParameter(12), xml_);
+  EXPECT_EQ(parser->GetSourceParameter(12), FXml);
   EXPECT_THROW(parser->GetSourceParameter(13), runtime::EIndexOutOfBounds);
   EXPECT_THROW(parser->GetSourceParameter(-1), runtime::EIndexOutOfBounds);
 
@@ -115,10 +115,10 @@ TEST_F(CommandLineTest, TypedLookupsFallBackToTheDefault) {
 }
 
 TEST_F(CommandLineTest, FileNameByExtensionIgnoresCaseAndDot) {
-  const auto parser = Parse({"--x=1", project_, xml_});
-  EXPECT_EQ(parser->GetFileNameByExt("xml"), xml_);
-  EXPECT_EQ(parser->GetFileNameByExt(".XML"), xml_);
-  EXPECT_EQ(parser->GetFileNameByExt("p3dat"), project_);
+  const auto parser = Parse({"--x=1", FProject, FXml});
+  EXPECT_EQ(parser->GetFileNameByExt("xml"), FXml);
+  EXPECT_EQ(parser->GetFileNameByExt(".XML"), FXml);
+  EXPECT_EQ(parser->GetFileNameByExt("p3dat"), FProject);
   EXPECT_EQ(parser->GetFileNameByExt("json"), "");
   EXPECT_EQ(Parse({"--x=1"})->GetFileNameByExt("xml"), "");
 }
@@ -164,24 +164,24 @@ TEST(CommandLineSingletonTest, PublicConstructorRefusesAndGetParserIsShared) {
 class HiddenToggleTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    TParametersParser::InstallParser(std::move(previous_));
+    TParametersParser::InstallParser(std::move(FPrevious));
     for (const char* name : {"MPM_MODE", "VRK_TEST_TOGGLE_FILE", "VRK_TEST_TOGGLE_RACE"})
       ClearHiddenSetting(name);
-    for (const auto& file : createdFiles_) std::filesystem::remove(file);
+    for (const auto& file : FCreatedFiles) std::filesystem::remove(file);
   }
   void UseArguments(std::vector<std::string> arguments) {
     auto old = TParametersParser::InstallParser(Parse(std::move(arguments)));
-    if (!previous_) previous_ = std::move(old);
+    if (!FPrevious) FPrevious = std::move(old);
   }
   void CreateToggleFile(const std::string& name) {
     std::filesystem::create_directories(ToggleFolder());
     const std::string file = ToggleFolder() + name;
     std::ofstream(file) << "ignored";
-    createdFiles_.push_back(file);
+    FCreatedFiles.push_back(file);
   }
 
-  std::unique_ptr<TParametersParser> previous_;
-  std::vector<std::string> createdFiles_;
+  std::unique_ptr<TParametersParser> FPrevious;
+  std::vector<std::string> FCreatedFiles;
 };
 
 TEST_F(HiddenToggleTest, CommandLineDecidesByBooleanWordBeforeTheFolder) {

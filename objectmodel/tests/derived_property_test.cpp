@@ -7,86 +7,83 @@
 #include "objectmodel/class_registry.h"
 #include "objectmodel/object_manager.h"
 #include "objectmodel/observable_object.h"
+#include "objectmodel/property_keys.h"
 
 namespace vrk::objectmodel {
 namespace {
 
 // A host whose derived properties read and write plain members.
 class TDerivedHost : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(TDerivedHost)
+  VRK_CLASS(TDerivedHost)
  public:
   explicit TDerivedHost(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
   std::string label = "initial";
   std::string lastSetLabel;
   bool flag = true;
   int mode = 1;
-};
-VRK_IMPLEMENT_CLASS(TDerivedHost, TVrkObservableObject)
 
+  // The derived keys are defined after the class: their callbacks need it whole.
+  static const TDerivedTextProperty Label;
+  static const TDerivedTextProperty Fixed;
+  static const TDerivedBooleanProperty Flag;
+  static const TDerivedEnumerationProperty<> Mode;
+  static const TDerivedEnumerationProperty<> Blind;
+  static inline const TNumberWithUnitProperty Depth{"Depth", {.digits = 6, .unit = runtime::units::unLength}};
+  static inline const TProperty<TIPDoubleWithUnit> Plain{"Plain"};
+  VRK_PROPERTIES(Label, Fixed, Flag, Mode, Blind, Depth, Plain)
+};
 TDerivedHost& HostOf(const TVrkIntrinsicProperty& property) { return *dynamic_cast<TDerivedHost*>(property.Owner()); }
 
-void DeclareDerivedHost() {
-  static const bool declared = [] {
-    TDerivedHost::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
-      AddDerivedExternalText(
-          list, "Label", {}, [](const TVrkIntrinsicProperty& p) { return HostOf(p).label; },
-          [](TVrkIntrinsicProperty& p, const std::string& v) { HostOf(p).lastSetLabel = v; }, "");
-      AddDerivedExternalText(list, "Fixed", {}, [](const TVrkIntrinsicProperty& p) { return HostOf(p).label; },
-                             nullptr, "");
-      AddDerivedExternalBoolean(
-          list, "Flag", {}, [](const TVrkIntrinsicProperty& p) { return HostOf(p).flag; },
-          [](TVrkIntrinsicProperty& p, bool v) { HostOf(p).flag = v; }, "");
-      AddDerivedExternalEnumeration(list, "Mode", TIPEnumeration_DerivedExternal::StaticClass(), {},
-                                    {"Off", "On"}, [](const TVrkIntrinsicProperty& p) { return HostOf(p).mode; },
-                                    [](TVrkIntrinsicProperty& p, std::int32_t v) { HostOf(p).mode = v; }, "");
-      AddDerivedExternalEnumeration(list, "Blind", TIPEnumeration_DerivedExternal::StaticClass(), {},
-                                    {"Off", "On"}, nullptr, nullptr, "");
-      AddDoubleWithUnit(list, "Depth", {}, 0, 0, runtime::units::unLength, "", 6);
-      list.Add("Plain", TIPDoubleWithUnit::StaticClass(), {}, "");
-    });
-    return true;
-  }();
-  (void)declared;
-}
+const TDerivedTextProperty TDerivedHost::Label{
+    "Label", {}, [](const TVrkIntrinsicProperty& p) { return HostOf(p).label; },
+    [](TVrkIntrinsicProperty& p, const std::string& v) { HostOf(p).lastSetLabel = v; }};
+const TDerivedTextProperty TDerivedHost::Fixed{"Fixed", {},
+                                               [](const TVrkIntrinsicProperty& p) { return HostOf(p).label; }};
+const TDerivedBooleanProperty TDerivedHost::Flag{"Flag", {},
+                                                 [](const TVrkIntrinsicProperty& p) { return HostOf(p).flag; },
+                                                 [](TVrkIntrinsicProperty& p, bool v) { HostOf(p).flag = v; }};
+const TDerivedEnumerationProperty<> TDerivedHost::Mode{
+    "Mode", {.texts = {"Off", "On"}}, [](const TVrkIntrinsicProperty& p) { return HostOf(p).mode; },
+    [](TVrkIntrinsicProperty& p, std::int32_t v) { HostOf(p).mode = v; }};
+const TDerivedEnumerationProperty<> TDerivedHost::Blind{"Blind", {.texts = {"Off", "On"}}, nullptr};
 
 class DerivedPropertyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DeclareDerivedHost();
-    host_ = VrkNew<TDerivedHost>(&manager_);
-    manager_.ClearRevertStacks();
+    FHost = VrkNew<TDerivedHost>(&FManager);
+    FManager.ClearRevertStacks();
   }
   template <class T>
   T& Prop(const std::string& name) {
-    auto* property = dynamic_cast<T*>(host_->GetIntrinsicPropertyByName(name));
+    auto* property = dynamic_cast<T*>(FHost->GetIntrinsicPropertyByName(name));
     EXPECT_NE(property, nullptr) << name;
     return *property;
   }
-  TVrkObjectManager manager_;
-  TVrkOwned<TDerivedHost> host_;
+  TVrkObjectManager FManager;
+  TVrkOwned<TDerivedHost> FHost;
 };
 
 TEST_F(DerivedPropertyTest, ValuesGoThroughTheCallbacksUnchanged) {
-  auto& label = Prop<TIPText>("Label");
+  auto& label = FHost->Property(TDerivedHost::Label);
   EXPECT_EQ(label.Value(), "initial");
   label.SetValue("two\r\nlines ");  // a stored text would have been cleaned
-  EXPECT_EQ(host_->lastSetLabel, "two\r\nlines ");
-  EXPECT_EQ(manager_.UndoCount(), 0);  // the callback records for itself
+  EXPECT_EQ(FHost->lastSetLabel, "two\r\nlines ");
+  EXPECT_EQ(FManager.UndoCount(), 0);  // the callback records for itself
 
-  auto& fixed = Prop<TIPText>("Fixed");
+  auto& fixed = FHost->Property(TDerivedHost::Fixed);
   fixed.SetValue("ignored");  // no setter: nothing happens
   EXPECT_EQ(fixed.Value(), "initial");
 
-  auto& flag = Prop<TIPBoolean>("Flag");
+  auto& flag = FHost->Property(TDerivedHost::Flag);
   flag.SetValue(false);
-  EXPECT_FALSE(host_->flag);
+  EXPECT_FALSE(FHost->flag);
   EXPECT_FALSE(flag.Value());
 
-  auto& mode = Prop<TIPEnumeration>("Mode");
+  auto& mode = FHost->Property(TDerivedHost::Mode);
   EXPECT_EQ(mode.IntValue(), 1);
   mode.SetStrValueCompact("off");
-  EXPECT_EQ(host_->mode, 0);
-  EXPECT_EQ(Prop<TIPEnumeration>("Blind").IntValue(), -1);  // no getter
+  EXPECT_EQ(FHost->mode, 0);
+  EXPECT_EQ(FHost->Property(TDerivedHost::Blind).IntValue(), -1);  // no getter
 
   for (const char* name : {"Label", "Flag", "Mode"}) {
     SCOPED_TRACE(name);
@@ -98,13 +95,13 @@ TEST_F(DerivedPropertyTest, ValuesGoThroughTheCallbacksUnchanged) {
 }
 
 TEST_F(DerivedPropertyTest, MultiSelectDeclarationIsMadeOnceAndNotForEnumerations) {
-  const auto* flagDeclaration = Prop<TVrkIntrinsicProperty>("Flag").Declaration();
+  const auto* flagDeclaration = FHost->Property(TDerivedHost::Flag).Declaration();
   const auto* first = flagDeclaration->GetDeclarationForMultiSelect();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, flagDeclaration->GetDeclarationForMultiSelect());
   EXPECT_EQ(&first->PropClass(), &TIPBoolean::StaticClass());
   EXPECT_EQ(first->OriginalName(), "Flag");
-  EXPECT_EQ(Prop<TVrkIntrinsicProperty>("Mode").Declaration()->GetDeclarationForMultiSelect(), nullptr);
+  EXPECT_EQ(FHost->Property(TDerivedHost::Mode).Declaration()->GetDeclarationForMultiSelect(), nullptr);
 
   // A duplicate takes its own copy of the multi-select declaration.
   auto duplicate = flagDeclaration->CreateDuplicate();
@@ -113,13 +110,13 @@ TEST_F(DerivedPropertyTest, MultiSelectDeclarationIsMadeOnceAndNotForEnumeration
 }
 
 TEST_F(DerivedPropertyTest, NumbersWithUnitKeepTheirValueAndReportTheUnit) {
-  auto& depth = Prop<TIPDoubleWithUnit>("Depth");
+  auto& depth = FHost->Property(TDerivedHost::Depth);
   EXPECT_EQ(depth.UnitType(), runtime::units::unLength);
   EXPECT_EQ(depth.NrAccurateDigits(), 6);
   depth.SetValue(12.5);
   EXPECT_DOUBLE_EQ(depth.Value(), 12.5);
-  EXPECT_EQ(manager_.UndoCount(), 1);
-  EXPECT_EQ(Prop<TIPDoubleWithUnit>("Plain").UnitType(), runtime::units::unDummy);
+  EXPECT_EQ(FManager.UndoCount(), 1);
+  EXPECT_EQ(FHost->Property(TDerivedHost::Plain).UnitType(), runtime::units::unDummy);
   EXPECT_EQ(TVrkObjectClassRegistry().GetClassByTypeName("NumberWithUnit"), &TIPDoubleWithUnit::StaticClass());
   EXPECT_EQ(TVrkIntrinsicPropertyDeclarationClassRegistry::GetClassByTypeName("DeclarationDoubleWithUnit"),
             &TIPDoubleWithUnitDeclaration::StaticClass());

@@ -7,6 +7,7 @@
 
 #include "objectmodel/object_manager.h"
 #include "objectmodel/observable_object.h"
+#include "objectmodel/property_keys.h"
 #include "objectmodel/observer.h"
 
 namespace vrk::objectmodel {
@@ -14,57 +15,44 @@ namespace {
 
 enum class TDrainage { dtDrained, dtUndrainedA, dtNonPorous };
 
-// A host with the drainage enumeration (plain and typed) and a class
-// enumeration over two host classes.
-class TEnumHost : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(TEnumHost)
- public:
-  explicit TEnumHost(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
-};
 class TOtherEnumHost : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(TOtherEnumHost)
+  VRK_CLASS(TOtherEnumHost)
  public:
   explicit TOtherEnumHost(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
 };
-VRK_IMPLEMENT_CLASS(TEnumHost, TVrkObservableObject)
-VRK_IMPLEMENT_CLASS(TOtherEnumHost, TVrkObservableObject)
 
-const std::vector<std::string> kDrainage = {"Drained", "Undrained (A)", "Non-porous"};
+// A host with the drainage enumeration (plain and typed) and a class
+// enumeration over two host classes.
+class TEnumHost : public TVrkObservableObject {
+  VRK_CLASS(TEnumHost)
+ public:
+  explicit TEnumHost(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
 
-void DeclareEnumHost() {
-  static const bool declared = [] {
-    TEnumHost::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
-      auto drainage = std::make_unique<TIPEnumerationDeclaration>(
-          "Drainage", TIPEnumeration::StaticClass(), TVrkIntrinsicPropertyConfig{}, kDrainage,
-          std::vector<std::string>{"Non-porous", "Drained", "Undrained (A)"}, "");
-      drainage->AddLegacyStringMapping("Old value", "Drained");
-      list.Add(std::move(drainage));
-      list.Add(std::make_unique<TIPEnumerationDeclaration>(
-          "Typed", TIPEnumerationTyped<TDrainage>::StaticClass(), TVrkIntrinsicPropertyConfig{}, kDrainage, ""));
-      list.Add(std::make_unique<TIPClassEnumDeclaration>(
-          "HostClass", TIPClassEnum::StaticClass(), TVrkIntrinsicPropertyConfig{},
-          std::vector<std::string>{"Enum host", "Other host"},
-          std::vector<const TClassDescriptor*>{&TEnumHost::StaticClass(), &TOtherEnumHost::StaticClass()}, ""));
-    });
-    return true;
-  }();
-  (void)declared;
-}
+  static inline const TEnumerationProperty<> Drainage{
+      "Drainage",
+      {.texts = {"Drained", "Undrained (A)", "Non-porous"},
+       .visualOrder = {"Non-porous", "Drained", "Undrained (A)"},
+       .legacyTexts = {{"Old value", "Drained"}}}};
+  static inline const TEnumerationProperty<TIPEnumerationTyped<TDrainage>> Typed{
+      "Typed", {.texts = {"Drained", "Undrained (A)", "Non-porous"}}};
+  static inline const TClassEnumProperty HostClass{
+      "HostClass", {.texts = {"Enum host", "Other host"}, .classes = {&StaticClass, &TOtherEnumHost::StaticClass}}};
+  VRK_PROPERTIES(Drainage, Typed, HostClass)
+};
 
 class EnumPropertyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DeclareEnumHost();
-    host_ = VrkNew<TEnumHost>(&manager_);
-    manager_.ClearRevertStacks();
+    FHost = VrkNew<TEnumHost>(&FManager);
+    FManager.ClearRevertStacks();
   }
-  TIPEnumeration& Drainage() { return *dynamic_cast<TIPEnumeration*>(host_->GetIntrinsicPropertyByName("Drainage")); }
+  TIPEnumeration& Drainage() { return FHost->Property(TEnumHost::Drainage); }
   // Runs "change" inside an undo snapshot of the host, as commands do.
   template <class F>
   void InSnapshot(F&& change) {
-    host_->BeginUndoSnapshot("test");
+    FHost->BeginUndoSnapshot("test");
     change();
-    host_->EndUndoSnapshot();
+    FHost->EndUndoSnapshot();
   }
   std::string AssignError(const std::string& text) {
     try {
@@ -75,8 +63,8 @@ class EnumPropertyTest : public ::testing::Test {
     return "no error";
   }
 
-  TVrkObjectManager manager_;
-  TVrkOwned<TEnumHost> host_;
+  TVrkObjectManager FManager;
+  TVrkOwned<TEnumHost> FHost;
 };
 
 TEST_F(EnumPropertyTest, CompactKeysSelectPositionsIgnoringCaseBlanksAndPunctuation) {
@@ -128,9 +116,9 @@ TEST_F(EnumPropertyTest, IntValueSetterChecksRangeAndDisabledValues) {
   EXPECT_THROW(Drainage().SetIntValue(-1), EIntrinsicPropertyAssignError);
 
   Drainage().SetIntValue(1);
-  ASSERT_EQ(manager_.UndoCount(), 1);
-  EXPECT_EQ(manager_.GetUndoName(0), "Set EnumHost_1.Drainage to \"Undrained (A)(1)\"");
-  manager_.ClearRevertStacks();
+  ASSERT_EQ(FManager.UndoCount(), 1);
+  EXPECT_EQ(FManager.GetUndoName(0), "Set EnumHost_1.Drainage to \"Undrained (A)(1)\"");
+  FManager.ClearRevertStacks();
 
   InSnapshot([&] { Drainage().DisableIntValue(2); });
   try {
@@ -145,7 +133,7 @@ TEST_F(EnumPropertyTest, IntValueSetterChecksRangeAndDisabledValues) {
   Drainage().SetIntValueUnchecked(2);
   EXPECT_EQ(Drainage().IntValue(), 2);
   Drainage().SetIntValue(0);
-  manager_.Undo();
+  FManager.Undo();
   EXPECT_EQ(Drainage().IntValue(), 2);
 }
 
@@ -167,21 +155,21 @@ TEST_F(EnumPropertyTest, DisabledListNeedsASnapshotAndTravelsWithUndo) {
   EXPECT_EQ(Drainage().DisabledIntValues(), (std::vector<int>{1, 2}));
   EXPECT_FALSE(Drainage().GetAlternativesArePossible());
 
-  manager_.Undo();
+  FManager.Undo();
   EXPECT_EQ(Drainage().DisabledIntValues(), (std::vector<int>{1}));
   InSnapshot([&] { Drainage().EnableStrValue("undrained a"); });
   EXPECT_TRUE(Drainage().DisabledIntValues().empty());
 
   // An object without manager needs no snapshot.
   auto loose = VrkNew<TEnumHost>(nullptr);
-  auto* property = dynamic_cast<TIPEnumeration*>(loose->GetIntrinsicPropertyByName("Drainage"));
+  auto* property = &loose->Property(TEnumHost::Drainage);
   property->DisableStrValue("nonporous");
   EXPECT_EQ(property->DisabledIntValues(), (std::vector<int>{2}));
 }
 
 TEST_F(EnumPropertyTest, CopyBringsValueAndDisabledValues) {
   auto source = VrkNew<TEnumHost>(nullptr);
-  auto* sourceDrainage = dynamic_cast<TIPEnumeration*>(source->GetIntrinsicPropertyByName("Drainage"));
+  auto* sourceDrainage = &source->Property(TEnumHost::Drainage);
   sourceDrainage->SetIntValue(2);
   sourceDrainage->DisableIntValue(0);
   InSnapshot([&] {
@@ -210,13 +198,13 @@ TEST_F(EnumPropertyTest, TaggedValuesVisualOrderAndSilentSet) {
 
   int notifications = 0;
   TObserver observer([&](TRootObject*) { ++notifications; });
-  host_->AttachObserver(&observer);
+  FHost->AttachObserver(&observer);
   Drainage().SetValueWithoutNotification(0);
   EXPECT_EQ(Drainage().IntValue(), 0);
   EXPECT_EQ(notifications, 0);
   Drainage().SetIntValue(1);
   EXPECT_EQ(notifications, 1);
-  host_->DetachObserver(&observer);
+  FHost->DetachObserver(&observer);
 }
 
 TEST_F(EnumPropertyTest, DeclarationChecks) {
@@ -256,7 +244,7 @@ TEST_F(EnumPropertyTest, DeclarationChecks) {
 }
 
 TEST_F(EnumPropertyTest, TypedAndClassEnumerations) {
-  auto* typed = dynamic_cast<TIPEnumerationTyped<TDrainage>*>(host_->GetIntrinsicPropertyByName("Typed"));
+  auto* typed = &FHost->Property(TEnumHost::Typed);
   ASSERT_NE(typed, nullptr);
   typed->SetValue(TDrainage::dtNonPorous);
   EXPECT_EQ(typed->IntValue(), 2);
@@ -264,7 +252,7 @@ TEST_F(EnumPropertyTest, TypedAndClassEnumerations) {
   EXPECT_EQ(typed->Value(), TDrainage::dtUndrainedA);
   EXPECT_EQ(typed->GetObjectTypeName(), "Enumeration");
 
-  auto* classes = dynamic_cast<TIPClassEnum*>(host_->GetIntrinsicPropertyByName("HostClass"));
+  auto* classes = &FHost->Property(TEnumHost::HostClass);
   ASSERT_NE(classes, nullptr);
   EXPECT_EQ(classes->ClassValue(), &TEnumHost::StaticClass());
   classes->SetClassValue(&TOtherEnumHost::StaticClass());

@@ -21,13 +21,13 @@ namespace {
 class TFixedArguments : public TParametersParser {
  public:
   TFixedArguments(TConstructionKey key, std::vector<std::string> arguments)
-      : TParametersParser(key), arguments_(std::move(arguments)) {}
+      : TParametersParser(key), FArguments(std::move(arguments)) {}
 
  protected:
-  void ReadSourceParameters() override { FSourceParameters = arguments_; }
+  void ReadSourceParameters() override { FSourceParameters = FArguments; }
 
  private:
-  std::vector<std::string> arguments_;
+  std::vector<std::string> FArguments;
 };
 
 // Each test gets its own configuration store, catalogue folder and command
@@ -35,12 +35,12 @@ class TFixedArguments : public TParametersParser {
 class ChooseLanguageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::path(::testing::TempDir()) /
+    FFolder = std::filesystem::path(::testing::TempDir()) /
               ("choose_language_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_ / "locale");
-    runtime::TUserRegistry::SetDefaultFile(folder_ / "registry.json");
-    TFrmChooseLanguage::SetCatalogueDirectory(folder_ / "locale");
+    std::filesystem::remove_all(FFolder);
+    std::filesystem::create_directories(FFolder / "locale");
+    runtime::TUserRegistry::SetDefaultFile(FFolder / "registry.json");
+    TFrmChooseLanguage::SetCatalogueDirectory(FFolder / "locale");
     TFrmChooseLanguage::SetInstallationFolder("/opt/gorvan/bin/");
     SetArguments({});
     runtime::SetTranslationActive(false);
@@ -59,7 +59,7 @@ class ChooseLanguageTest : public ::testing::Test {
   }
 
   void AddCatalogue(const std::string& code, const std::string& translatedOk = "") {
-    const auto dir = folder_ / "locale" / code / "LC_MESSAGES";
+    const auto dir = FFolder / "locale" / code / "LC_MESSAGES";
     std::filesystem::create_directories(dir);
     const auto po = dir / "default.po";
     std::ofstream(po) << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
@@ -82,10 +82,10 @@ class ChooseLanguageTest : public ::testing::Test {
         AnswerForm(index);
         return;
       }
-      ++formsShown_;
-      visibleEntries_ = 0;
+      ++FFormsShown;
+      FVisibleEntries = 0;
       for (int i = 0; i < TFrmChooseLanguage::MaxLanguages; ++i)
-        visibleEntries_ += form->LanguageButton(i)->isVisibleTo(form) ? 1 : 0;
+        FVisibleEntries += form->LanguageButton(i)->isVisibleTo(form) ? 1 : 0;
       if (index >= 0) form->LanguageButton(index)->click();
       if (form->OkButton()->isEnabled())
         form->OkButton()->click();
@@ -94,9 +94,9 @@ class ChooseLanguageTest : public ::testing::Test {
     });
   }
 
-  std::filesystem::path folder_;
-  int formsShown_ = 0;
-  int visibleEntries_ = 0;
+  std::filesystem::path FFolder;
+  int FFormsShown = 0;
+  int FVisibleEntries = 0;
 };
 
 TEST_F(ChooseLanguageTest, AvailableLanguagesSkipSpanishAndPutEnglishFirst) {
@@ -114,7 +114,7 @@ TEST_F(ChooseLanguageTest, CommandLineKeyWinsAndIsNotSaved) {
   SetArguments({"--language= zh "});
   EXPECT_EQ(TFrmChooseLanguage::GetLanguage(true, true), "zh");
   EXPECT_EQ(Saved(), "ja");
-  EXPECT_EQ(formsShown_, 0);
+  EXPECT_EQ(FFormsShown, 0);
 }
 
 TEST_F(ChooseLanguageTest, OneCatalogueIsTakenWithoutAskingAndStored) {
@@ -133,12 +133,12 @@ TEST_F(ChooseLanguageTest, FormAsksWhenSavedValueIsEmptyAndStoresTheClick) {
   EXPECT_EQ(TFrmChooseLanguage::GetLanguage(false, false), "");  // may not ask
   AnswerForm(2);
   EXPECT_EQ(TFrmChooseLanguage::GetLanguage(false, true), "zh");
-  EXPECT_EQ(formsShown_, 1);
-  EXPECT_EQ(visibleEntries_, 3);
+  EXPECT_EQ(FFormsShown, 1);
+  EXPECT_EQ(FVisibleEntries, 3);
   EXPECT_EQ(Saved(), "zh");
   // The saved choice is read back without asking again.
   EXPECT_EQ(TFrmChooseLanguage::GetLanguage(false, true), "zh");
-  EXPECT_EQ(formsShown_, 1);
+  EXPECT_EQ(FFormsShown, 1);
 }
 
 TEST_F(ChooseLanguageTest, PreselectedLanguageIsStoredByOk) {
@@ -147,7 +147,7 @@ TEST_F(ChooseLanguageTest, PreselectedLanguageIsStoredByOk) {
   TFrmChooseLanguage::SaveLanguage("ja");
   AnswerForm(-1);  // OK without touching the pre-selected entry
   EXPECT_EQ(TFrmChooseLanguage::GetLanguage(true, true), "ja");
-  EXPECT_EQ(formsShown_, 1);
+  EXPECT_EQ(FFormsShown, 1);
   EXPECT_EQ(Saved(), "ja");
 }
 

@@ -56,21 +56,21 @@ TSettingNameGetter ByObjectName() { return &TFormDefaultsManager::GetDefaultSett
 class FormDefaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = std::filesystem::path(::testing::TempDir()) /
+    FHome = std::filesystem::path(::testing::TempDir()) /
             ("form_defaults_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(home_);
+    std::filesystem::remove_all(FHome);
     const char* previous = std::getenv("XDG_CONFIG_HOME");
-    previous_ = previous ? previous : "";
-    setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+    FPrevious = previous ? previous : "";
+    setenv("XDG_CONFIG_HOME", FHome.c_str(), 1);
   }
   void TearDown() override {
-    if (previous_.empty())
+    if (FPrevious.empty())
       unsetenv("XDG_CONFIG_HOME");
     else
-      setenv("XDG_CONFIG_HOME", previous_.c_str(), 1);
+      setenv("XDG_CONFIG_HOME", FPrevious.c_str(), 1);
   }
-  std::filesystem::path home_;
-  std::string previous_;
+  std::filesystem::path FHome;
+  std::string FPrevious;
 };
 
 TEST_F(FormDefaultsTest, WalkReachesFrameThenItsControlsAndSkipsPlainLabels) {
@@ -97,7 +97,7 @@ TEST_F(FormDefaultsTest, ValuesRoundTripThroughTheSettingsFile) {
     TFormDefaultsManager manager(&print.Form, ByObjectName(), "Output", "Print", true);
     manager.SaveControlsToSettings();
   }
-  EXPECT_TRUE(std::filesystem::exists(home_ / "Gorvan" / "Output" / "Print.settings.xml"));
+  EXPECT_TRUE(std::filesystem::exists(FHome / "Gorvan" / "Output" / "Print.settings.xml"));
 
   TPrintForm print;
   int toggles = 0;

@@ -107,7 +107,9 @@ TEST(IntegerListTest, StreamIsUtf16WithoutMark) {
   // Independent check: Python decodes the file as UTF-16 LE.
   const std::string command = "python3 -c \"import sys; t=open(sys.argv[1],'rb').read().decode('utf-16-le'); "
                               "sys.exit(0 if t=='12 -3' else 1)\" " + path;
-  if (std::system("python3 -c 1 2>/dev/null") == 0) EXPECT_EQ(std::system(command.c_str()), 0);
+  if (std::system("python3 -c 1 2>/dev/null") == 0) {
+    EXPECT_EQ(std::system(command.c_str()), 0);
+  }
   TVrkIntegerList loaded;
   loaded.LoadFromFile(path);
   EXPECT_TRUE(loaded.HasIdenticalContentsAs(list));

@@ -46,15 +46,15 @@ class ImageCodecTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::system("python3 -c 'import zlib, struct' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 missing";
-    folder_ = std::filesystem::temp_directory_path() / ("vrk_codec_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
+    FFolder = std::filesystem::temp_directory_path() / ("vrk_codec_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(FFolder);
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void TearDown() override { std::filesystem::remove_all(FFolder); }
 
   // Runs a Python program with the given file paths as arguments and returns
   // its standard output.
   std::string Python(const std::string& program, const std::vector<std::string>& arguments = {}) {
-    const auto script = folder_ / "script.py";
+    const auto script = FFolder / "script.py";
     std::ofstream(script) << program;
     std::string command = "python3 " + script.string();
     for (const auto& a : arguments) command += " '" + a + "'";
@@ -73,7 +73,7 @@ class ImageCodecTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
 
-  std::filesystem::path folder_;
+  std::filesystem::path FFolder;
 };
 
 // The pattern as Python computes it, so both sides agree independently.
@@ -111,8 +111,8 @@ def png(path, alpha):
 png(sys.argv[1], True)
 png(sys.argv[2], False)
 )";
-  const auto rgba = folder_ / "rgba.png";
-  const auto rgb = folder_ / "rgb.png";
+  const auto rgba = FFolder / "rgba.png";
+  const auto rgb = FFolder / "rgb.png";
   Python(program, {rgba.string(), rgb.string()});
   EXPECT_EQ(DecodePng(ReadFile(rgba)), Pattern(true));
   EXPECT_EQ(DecodePng(ReadFile(rgb)), Pattern(false));
@@ -153,7 +153,7 @@ print(w, h, ctype, bytes(out).hex())
 )";
   for (bool alpha : {true, false}) {
     SCOPED_TRACE(alpha);
-    const auto file = folder_ / "mine.png";
+    const auto file = FFolder / "mine.png";
     WriteFile(file, EncodePng(Pattern(alpha)));
     const std::string expected =
         "5 3 " + std::string(alpha ? "6 " : "2 ") + Hex(Pattern(alpha).Rgba) + "\n";
@@ -193,7 +193,7 @@ colours = [(0, 0, 0), (255, 0, 0), (0, 128, 255), (9, 99, 199)]
 bmp(sys.argv[4], 8, False, None, palette=b''.join(bytes([b, g, r, 0]) for r, g, b in colours), index=[i % 4 for i in range(15)])
 )";
   std::vector<std::string> files;
-  for (const char* name : {"b24.bmp", "b32.bmp", "b16.bmp", "b8.bmp"}) files.push_back((folder_ / name).string());
+  for (const char* name : {"b24.bmp", "b32.bmp", "b16.bmp", "b8.bmp"}) files.push_back((FFolder / name).string());
   Python(program, files);
 
   EXPECT_EQ(DecodeBmp(ReadFile(files[0])), Pattern(false));
@@ -236,7 +236,7 @@ print(w, h, bits, comp)
     SCOPED_TRACE(alpha);
     const TBytes bytes = EncodeBmp(Pattern(alpha));
     EXPECT_EQ(DecodeBmp(bytes), Pattern(alpha));
-    const auto file = folder_ / "mine.bmp";
+    const auto file = FFolder / "mine.bmp";
     WriteFile(file, bytes);
     EXPECT_EQ(Python(program, {file.string()}), alpha ? "5 3 32 3\n" : "5 3 24 0\n");
   }

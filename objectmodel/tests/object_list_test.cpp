@@ -18,7 +18,6 @@ using testing::TPlate;
 
 struct TListFixture : ::testing::Test {
   TVrkObjectManager manager;
-  TListFixture() { testing::InstallTestDeclarations(); }
   template <class T>
   T* Make() {
     return VrkNew<T>(&manager).release();
@@ -113,10 +112,10 @@ TEST_F(TListFixture, ObservableListFollowsItsItems) {
   TObserver observer(TObserver::TNotifyEvent([&](TRootObject*) { ++notifications; }));
   first->AttachObserver(&observer);
 
-  beam->SetIntValue("Length", 4);  // a change of an item is a change of the list
+  beam->Set(TBeam::Length, 4);  // a change of an item is a change of the list
   EXPECT_EQ(notifications, 1);
   first->SetNotifyOnItemChange(false);
-  beam->SetIntValue("Length", 5);
+  beam->Set(TBeam::Length, 5);
   EXPECT_EQ(notifications, 1);
   first->SetNotifyOnItemChange(true);
 
@@ -134,7 +133,7 @@ TEST_F(TListFixture, ObservableListFollowsItsItems) {
   EXPECT_FALSE(beam->IsFreed());
   // The item observer is attached again after the swap.
   const int before = notifications;
-  beam->SetIntValue("Length", 6);
+  beam->Set(TBeam::Length, 6);
   EXPECT_EQ(notifications, before + 1);
   first->DetachObserver(&observer);
   second.reset();
@@ -152,7 +151,7 @@ TEST_F(TListFixture, ObservableListNotifiesOncePerListChange) {
   EXPECT_EQ(notifications, 1);
   list->Extract(beam);
   EXPECT_EQ(notifications, 2);
-  beam->SetIntValue("Length", 1);  // no longer observed
+  beam->Set(TBeam::Length, 1);  // no longer observed
   EXPECT_EQ(notifications, 2);
   list->Add(beam);
   list->BeginUpdate();

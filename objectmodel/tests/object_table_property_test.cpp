@@ -6,54 +6,48 @@
 #include "objectmodel/object_manager.h"
 #include "objectmodel/object_property.h"
 #include "objectmodel/observable_object.h"
+#include "objectmodel/property_keys.h"
 #include "objectmodel/table_property.h"
 
 namespace vrk::objectmodel {
 namespace {
 
 class TRefTarget : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(TRefTarget)
+  VRK_CLASS(TRefTarget)
  public:
   explicit TRefTarget(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
 };
 class TRefTargetChild : public TRefTarget {
-  VRK_DECLARE_CLASS(TRefTargetChild)
+  VRK_CLASS(TRefTargetChild)
  public:
   explicit TRefTargetChild(TVrkObjectManager* manager) : TRefTarget(manager) {}
 };
 class TRefHost : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(TRefHost)
+  VRK_CLASS(TRefHost)
  public:
   explicit TRefHost(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
-};
-VRK_IMPLEMENT_CLASS(TRefTarget, TVrkObservableObject)
-VRK_IMPLEMENT_CLASS(TRefTargetChild, TRefTarget)
-VRK_IMPLEMENT_CLASS(TRefHost, TVrkObservableObject)
 
-void DeclareRefHost() {
-  static const bool declared = [] {
-    TRefHost::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
-      list.Add("Exact", TIPVrkObject::StaticClass(), &TRefTarget::StaticClass(), {}, "");
-      list.Add("AnyTarget", TIPVrkObject::StaticClass(), &TRefTarget::StaticClass(), true, {}, "");
-      list.Add("Unbound", TIPVrkObject::StaticClass(), {}, "");
-      list.Add("Grid", TIPTable::StaticClass(), {}, "");
-      list.Add("Curve", TIPXYList::StaticClass(), {}, "");
-    });
-    return true;
-  }();
-  (void)declared;
-}
+  static inline const TProperty<TIPVrkObject> Exact{"Exact", {.objectClass = &TRefTarget::StaticClass}};
+  static inline const TProperty<TIPVrkObject> AnyTarget{
+      "AnyTarget", {.objectClass = &TRefTarget::StaticClass, .allowSubclass = true}};
+  static inline const TProperty<TIPVrkObject> Unbound{"Unbound"};
+  static inline const TProperty<TIPTable> Grid{"Grid"};
+  static inline const TProperty<TIPXYList> Curve{"Curve"};
+  VRK_PROPERTIES(Exact, AnyTarget, Unbound, Grid, Curve)
+};
 
 class ObjectTablePropertyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DeclareRefHost();
-    host_ = VrkNew<TRefHost>(&manager_);
-    manager_.ClearRevertStacks();
+    FHost = VrkNew<TRefHost>(&FManager);
+    FManager.ClearRevertStacks();
   }
-  TIPVrkObject& Ref(const std::string& name) { return *dynamic_cast<TIPVrkObject*>(host_->GetIntrinsicPropertyByName(name)); }
-  TIPTable& Table(const std::string& name) { return *dynamic_cast<TIPTable*>(host_->GetIntrinsicPropertyByName(name)); }
-  std::string AssignError(const std::string& property, TVrkObject* value) {
+  TIPVrkObject& Ref(const TProperty<TIPVrkObject>& key) { return FHost->Property(key); }
+  template <class TKey>
+  TIPTable& Table(const TKey& key) {
+    return FHost->Property(key);
+  }
+  std::string AssignError(const TProperty<TIPVrkObject>& property, TVrkObject* value) {
     try {
       Ref(property).SetValue(value);
     } catch (const EIntrinsicPropertyAssignError& e) {
@@ -62,80 +56,80 @@ class ObjectTablePropertyTest : public ::testing::Test {
     return "accepted";
   }
 
-  TVrkObjectManager manager_;
-  TVrkOwned<TRefHost> host_;
+  TVrkObjectManager FManager;
+  TVrkOwned<TRefHost> FHost;
 };
 
 TEST_F(ObjectTablePropertyTest, ReferenceFollowsTheObjectThroughDeletionAndUndo) {
-  TVrkOwned<TRefTarget> target = VrkNew<TRefTarget>(&manager_);
+  TVrkOwned<TRefTarget> target = VrkNew<TRefTarget>(&FManager);
   target->SetName("Pile");
-  Ref("Exact").SetValue(target.get());
-  EXPECT_EQ(Ref("Exact").Value(), target.get());
-  ASSERT_GE(manager_.UndoCount(), 1);
-  EXPECT_EQ(manager_.GetUndoName(0), "Set RefHost_1.Exact to \"Pile\"");
+  Ref(TRefHost::Exact).SetValue(target.get());
+  EXPECT_EQ(Ref(TRefHost::Exact).Value(), target.get());
+  ASSERT_GE(FManager.UndoCount(), 1);
+  EXPECT_EQ(FManager.GetUndoName(0), "Set RefHost_1.Exact to \"Pile\"");
 
   TRefTarget* raw = target.get();
   FreeWithUndo(std::move(target));
-  EXPECT_EQ(Ref("Exact").Value(), nullptr);  // reads as none
-  EXPECT_FALSE(Ref("Exact").IsEmpty());      // but still refers to it
-  manager_.Undo();
-  EXPECT_EQ(Ref("Exact").Value(), raw);
+  EXPECT_EQ(Ref(TRefHost::Exact).Value(), nullptr);  // reads as none
+  EXPECT_FALSE(Ref(TRefHost::Exact).IsEmpty());      // but still refers to it
+  FManager.Undo();
+  EXPECT_EQ(Ref(TRefHost::Exact).Value(), raw);
   TVrkOwned<TRefTarget> restored(raw);  // the undone deletion hands the object back
 
   // Dotted identifiers follow the reference to the object's own properties.
   ASSERT_NE(raw->GetIntrinsicPropertyByName("Name"), nullptr);
-  EXPECT_EQ(host_->GetSubObjectByIdentifier("Exact.Name"), raw->GetIntrinsicPropertyByName("Name"));
+  EXPECT_EQ(FHost->GetSubObjectByIdentifier("Exact.Name"), raw->GetIntrinsicPropertyByName("Name"));
 
-  Ref("Exact").SetValue(nullptr);
-  EXPECT_TRUE(Ref("Exact").IsEmpty());
-  EXPECT_EQ(host_->GetSubObjectByIdentifier("Exact.Name"), nullptr);
-  EXPECT_EQ(manager_.GetUndoName(0), "Set RefHost_1.Exact to \"nil\"");
+  Ref(TRefHost::Exact).SetValue(nullptr);
+  EXPECT_TRUE(Ref(TRefHost::Exact).IsEmpty());
+  EXPECT_EQ(FHost->GetSubObjectByIdentifier("Exact.Name"), nullptr);
+  EXPECT_EQ(FManager.GetUndoName(0), "Set RefHost_1.Exact to \"nil\"");
 }
 
 TEST_F(ObjectTablePropertyTest, ReferenceChecksTheDeclaredClass) {
-  auto child = VrkNew<TRefTargetChild>(&manager_);
-  auto other = VrkNew<TRefHost>(&manager_);
-  EXPECT_EQ(AssignError("Exact", child.get()), "Expected property of type TRefTarget, but got type TRefTargetChild");
-  EXPECT_EQ(AssignError("Exact", other.get()), "Expected property of type TRefTarget, but got type TRefHost");
-  EXPECT_EQ(AssignError("AnyTarget", child.get()), "accepted");
-  EXPECT_EQ(AssignError("AnyTarget", other.get()), "Expected property of type TRefTarget, but got type TRefHost");
-  EXPECT_EQ(AssignError("Unbound", child.get()), "TIPVrkObject requires an associated class in its declaration.");
-  EXPECT_TRUE(Ref("Exact").IsEmpty());
-  EXPECT_EQ(Ref("AnyTarget").Value(), child.get());
+  auto child = VrkNew<TRefTargetChild>(&FManager);
+  auto other = VrkNew<TRefHost>(&FManager);
+  EXPECT_EQ(AssignError(TRefHost::Exact, child.get()), "Expected property of type TRefTarget, but got type TRefTargetChild");
+  EXPECT_EQ(AssignError(TRefHost::Exact, other.get()), "Expected property of type TRefTarget, but got type TRefHost");
+  EXPECT_EQ(AssignError(TRefHost::AnyTarget, child.get()), "accepted");
+  EXPECT_EQ(AssignError(TRefHost::AnyTarget, other.get()), "Expected property of type TRefTarget, but got type TRefHost");
+  EXPECT_EQ(AssignError(TRefHost::Unbound, child.get()), "TIPVrkObject requires an associated class in its declaration.");
+  EXPECT_TRUE(Ref(TRefHost::Exact).IsEmpty());
+  EXPECT_EQ(Ref(TRefHost::AnyTarget).Value(), child.get());
 
   // Tagged values and comparison.
   TVarRec saved;
-  ASSERT_TRUE(Ref("AnyTarget").SaveValue(saved));
+  ASSERT_TRUE(Ref(TRefHost::AnyTarget).SaveValue(saved));
   EXPECT_EQ(VarRecAsObject(saved), child.get());
-  EXPECT_TRUE(Ref("Exact").LoadValue(ObjectVarRec(nullptr)));
-  EXPECT_FALSE(Ref("Exact").LoadValue(IntegerVarRec(1)));
-  EXPECT_FALSE(Ref("Exact").HasSameValueAs(Ref("AnyTarget")));
-  Ref("Exact").Assign(Ref("AnyTarget"));  // takes the GUID as it is, no class test
-  EXPECT_EQ(Ref("Exact").Value(), child.get());
-  EXPECT_TRUE(Ref("Exact").HasSameValueAs(Ref("AnyTarget")));
+  EXPECT_TRUE(Ref(TRefHost::Exact).LoadValue(ObjectVarRec(nullptr)));
+  EXPECT_FALSE(Ref(TRefHost::Exact).LoadValue(IntegerVarRec(1)));
+  EXPECT_FALSE(Ref(TRefHost::Exact).HasSameValueAs(Ref(TRefHost::AnyTarget)));
+  Ref(TRefHost::Exact).Assign(Ref(TRefHost::AnyTarget));  // takes the GUID as it is, no class test
+  EXPECT_EQ(Ref(TRefHost::Exact).Value(), child.get());
+  EXPECT_TRUE(Ref(TRefHost::Exact).HasSameValueAs(Ref(TRefHost::AnyTarget)));
 }
 
 TEST_F(ObjectTablePropertyTest, TableFillsRowsAndRecordsOnlyChanges) {
-  TIPTable& grid = Table("Grid");
+  TIPTable& grid = Table(TRefHost::Grid);
   grid.SetColCount(3);
   const std::vector<double> seven = {1, 2, 3, 4, 5, 6, 7};
   grid.SetValues(seven);
   ASSERT_EQ(grid.RowCount(), 3);
   EXPECT_EQ(grid.Values(), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 0, 0}));
-  EXPECT_EQ(manager_.GetUndoName(0), "Set RefHost_1.Grid to \"[1, 2, 3, 4, 5, 6, 7]\"");
+  EXPECT_EQ(FManager.GetUndoName(0), "Set RefHost_1.Grid to \"[1, 2, 3, 4, 5, 6, 7]\"");
 
-  manager_.ClearRevertStacks();
+  FManager.ClearRevertStacks();
   const std::vector<double> nine = {1, 2, 3, 4, 5, 6, 7, 8, 0.5};
   grid.SetValues(nine);
   grid.SetValues(nine);
-  EXPECT_EQ(manager_.UndoCount(), 1);
+  EXPECT_EQ(FManager.UndoCount(), 1);
   TVarRec saved;
   ASSERT_TRUE(grid.SaveValue(saved));
   EXPECT_EQ(VarRecAsString(saved), "[1, 2, 3, 4, 5, 6, 7, 8, 0.5]");
   EXPECT_FALSE(grid.LoadValue(saved));
 
   grid.SetValue(2, 2, 9.0);  // a single cell: no undo entry
-  EXPECT_EQ(manager_.UndoCount(), 1);
+  EXPECT_EQ(FManager.UndoCount(), 1);
   EXPECT_EQ(grid.GetValue(2, 2), 9.0);
   EXPECT_THROW(grid.GetValue(3, 0), runtime::EIndexOutOfBounds);
   EXPECT_THROW(grid.GetValue(0, 3), runtime::EIndexOutOfBounds);
@@ -151,11 +145,11 @@ TEST_F(ObjectTablePropertyTest, TableFillsRowsAndRecordsOnlyChanges) {
   grid.SetRowCount(5);  // no columns: no rows
   EXPECT_EQ(grid.RowCount(), 0);
   EXPECT_THROW(grid.SetValues(seven), runtime::EIndexOutOfBounds);
-  EXPECT_FALSE(manager_.IsUndoRedoSnapshotOpened());  // closed despite the failure
+  EXPECT_FALSE(FManager.IsUndoRedoSnapshotOpened());  // closed despite the failure
 }
 
 TEST_F(ObjectTablePropertyTest, XYListAndCopies) {
-  auto& curve = *dynamic_cast<TIPXYList*>(&Table("Curve"));
+  auto& curve = *dynamic_cast<TIPXYList*>(&Table(TRefHost::Curve));
   EXPECT_EQ(curve.ColCount(), 2);
   EXPECT_EQ(curve.RowCount(), 0);
   try {
@@ -170,7 +164,7 @@ TEST_F(ObjectTablePropertyTest, XYListAndCopies) {
   EXPECT_EQ(curve.GetX(1), 2.0);
   EXPECT_EQ(curve.GetY(1), 3.0);
 
-  TIPTable& grid = Table("Grid");
+  TIPTable& grid = Table(TRefHost::Grid);
   grid.SetColCount(4);
   grid.Assign(curve);
   EXPECT_EQ(grid.ColCount(), 2);

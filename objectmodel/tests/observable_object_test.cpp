@@ -7,64 +7,52 @@
 
 #include "objectmodel/feature_properties.h"
 #include "objectmodel/object_manager.h"
+#include "objectmodel/property_keys.h"
 #include "objectmodel/property_kinds.h"
+#include "objectmodel/standard_properties.h"
 #include "objectmodel/user_feature.h"
 
 namespace vrk::objectmodel {
 namespace {
 
-using K = TVrkIntrinsicPropertyKind;
-
 // A small hierarchy declaring one property of each plain kind.
 class THost : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(THost)
+  VRK_CLASS(THost)
  public:
   explicit THost(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
   THost(TVrkObjectManager* manager, TWithoutUserFeatures tag) : TVrkObservableObject(manager, tag) {}
-  template <class T>
-  T& Prop(const std::string& name) const {
-    return *CheckedCast<T>(GetIntrinsicPropertyByName(name));
-  }
   int Stored = 0;  // reached through an accessor-backed declaration
+
+  static inline const TProperty<TIPBoolean> Flag{"Flag", {.caption = "Flag"}};
+  static inline const TProperty<TIPInteger> Count{"Count", {.caption = "Count"}};
+  static inline const TProperty<TIPDouble> Ratio{"Ratio"};
+  static inline const TProperty<TIPText> Label{"Label", {.caption = "Label"}};
+  // Defined after the class: its accessors need the complete class.
+  static const TAccessorProperty<THost, TIPInteger, int> StoredValue;
+  VRK_PROPERTIES(Flag, Count, Ratio, Label, StoredValue)
+
+  static void RegisterLegacyPropertyNameMappings(const TClassDescriptor& builtClass) {
+    AddLegacyPropertyNameMapping(builtClass, "Label", "Title");
+  }
 };
+inline const TAccessorProperty<THost, TIPInteger, int> THost::StoredValue{
+    "Stored", {.caption = "Stored value"}, [](const THost& host) { return host.Stored; },
+    [](THost& host, const int& value) { host.Stored = value; }};
 
 class TChildHost : public THost {
-  VRK_DECLARE_CLASS(TChildHost)
+  VRK_CLASS(TChildHost)
  public:
   explicit TChildHost(TVrkObjectManager* manager) : THost(manager) {}
+
+  static inline const TProperty<TIPInteger> Extra{"Extra", {.advanced = true}};
+  VRK_PROPERTIES(Extra)
 };
 
 class TPartHost : public TVrkParentableObject {
-  VRK_DECLARE_CLASS(TPartHost)
+  VRK_CLASS(TPartHost)
  public:
   explicit TPartHost(TVrkObjectManager* manager) : TVrkParentableObject(manager) {}
 };
-
-VRK_IMPLEMENT_CLASS(THost, TVrkObservableObject)
-VRK_IMPLEMENT_CLASS(TChildHost, THost)
-VRK_IMPLEMENT_CLASS(TPartHost, TVrkParentableObject)
-
-void InstallDeclarations() {
-  static const bool installed = [] {
-    THost::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
-      list.Add("Flag", TIPBoolean::StaticClass(), {}, "Flag");
-      list.Add("Count", TIPInteger::StaticClass(), {}, "Count");
-      list.Add("Ratio", TIPDouble::StaticClass(), {}, "");
-      list.Add("Label", TIPText::StaticClass(), {}, "Label");
-      list.AddFromAccessors<THost, int>(
-          "Stored", "Stored", TIPInteger::StaticClass(), [](const THost& host) { return host.Stored; },
-          [](THost& host, const int& value) { host.Stored = value; }, {}, false, "Stored value");
-    });
-    THost::StaticClass().SetLegacyNamesStep([](const TClassDescriptor& built) {
-      TVrkObservableObject::AddLegacyPropertyNameMapping(built, "Label", "Title");
-    });
-    TChildHost::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
-      list.Add("Extra", TIPInteger::StaticClass(), {K::ipkAdvanced}, "");
-    });
-    return true;
-  }();
-  (void)installed;
-}
 
 std::vector<std::string> PropertyNames(const TVrkObservableObject& object) {
   std::vector<std::string> names;
@@ -74,7 +62,6 @@ std::vector<std::string> PropertyNames(const TVrkObservableObject& object) {
 
 struct TObservableFixture : ::testing::Test {
   TVrkObjectManager manager;
-  TObservableFixture() { InstallDeclarations(); }
   // Counts the notifications of an object.
   struct TCounter {
     int count = 0;
@@ -122,9 +109,11 @@ TEST_F(TObservableFixture, LookupIgnoresCaseAndBlanks) {
 
 TEST_F(TObservableFixture, DuplicateDeclarationsAreRefused) {
   TVrkIntrinsicPropertyDeclarationList list;
-  list.Add("Length", TIPDouble::StaticClass(), {}, "");
+  const TProperty<TIPDouble> length{"Length"};
+  const TProperty<TIPDouble> blankLength{" length "};
+  length.AddTo(list);
   try {
-    list.Add(" length ", TIPDouble::StaticClass(), {}, "");
+    blankLength.AddTo(list);
     FAIL();
   } catch (const EIntrinsicPropertyDeclarationError& error) {
     EXPECT_STREQ(error.what(), "Cannot declare the same property twice: Length");
@@ -145,13 +134,13 @@ TEST_F(TObservableFixture, SetterContractAndUndoDescription) {
     std::string description;
   };
   const TCase cases[] = {
-      {[&] { host->Prop<TIPBoolean>("Flag").SetValue(false); }, [&] { host->Prop<TIPBoolean>("Flag").SetValue(true); },
+      {[&] { host->Property(THost::Flag).SetValue(false); }, [&] { host->Property(THost::Flag).SetValue(true); },
        "Set Host_1.Flag to \"True\""},
-      {[&] { host->Prop<TIPInteger>("Count").SetValue(0); }, [&] { host->Prop<TIPInteger>("Count").SetValue(42); },
+      {[&] { host->Property(THost::Count).SetValue(0); }, [&] { host->Property(THost::Count).SetValue(42); },
        "Set Host_1.Count to \"42\""},
-      {[&] { host->Prop<TIPDouble>("Ratio").SetValue(0.0); }, [&] { host->Prop<TIPDouble>("Ratio").SetValue(2.5); },
+      {[&] { host->Property(THost::Ratio).SetValue(0.0); }, [&] { host->Property(THost::Ratio).SetValue(2.5); },
        "Set Host_1.Ratio to \"2.5\""},
-      {[&] { host->Prop<TIPText>("Label").SetValue(""); }, [&] { host->Prop<TIPText>("Label").SetValue("north"); },
+      {[&] { host->Property(THost::Label).SetValue(""); }, [&] { host->Property(THost::Label).SetValue("north"); },
        "Set Host_1.Label to \"north\""},
   };
   for (const TCase& c : cases) {
@@ -167,11 +156,11 @@ TEST_F(TObservableFixture, SetterContractAndUndoDescription) {
     EXPECT_EQ(counter.senders.back(), host.get());
   }
   manager.Undo();
-  EXPECT_EQ(host->Prop<TIPText>("Label").Value(), "");
+  EXPECT_EQ(host->Property(THost::Label).Value(), "");
   manager.Undo();
-  EXPECT_EQ(host->Prop<TIPDouble>("Ratio").Value(), 0.0);
+  EXPECT_EQ(host->Property(THost::Ratio).Value(), 0.0);
   manager.Redo();
-  EXPECT_EQ(host->Prop<TIPDouble>("Ratio").Value(), 2.5);
+  EXPECT_EQ(host->Property(THost::Ratio).Value(), 2.5);
   host->DetachObserver(&counter.observer);
 }
 
@@ -179,7 +168,7 @@ TEST_F(TObservableFixture, PropertyUpdateBlocksNotifyOnce) {
   auto host = VrkNew<THost>(nullptr);
   TCounter counter;
   host->AttachObserver(&counter.observer);
-  TIPInteger& count = host->Prop<TIPInteger>("Count");
+  TIPInteger& count = host->Property(THost::Count);
   count.BeginUpdate();
   count.SetValue(1);
   count.SetValue(2);
@@ -194,7 +183,7 @@ TEST_F(TObservableFixture, PropertyUpdateBlocksNotifyOnce) {
   // The object's own update block also gives one notification.
   host->BeginUpdate();
   count.SetValue(5);
-  host->Prop<TIPBoolean>("Flag").SetValue(true);
+  host->Property(THost::Flag).SetValue(true);
   host->EndUpdate();
   EXPECT_EQ(counter.count, 2);
 }
@@ -208,7 +197,7 @@ TEST_F(TObservableFixture, RenamingNotifiesOnlyOnChange) {
   EXPECT_EQ(counter.count, 0);
   host->SetName("HOST_1");
   EXPECT_EQ(counter.count, 1);
-  host->Prop<TIPName>("Name").SetValue("Tower");
+  host->Property(standard_properties::Name).SetValue("Tower");
   EXPECT_EQ(host->GetName(), "Tower");
   EXPECT_EQ(counter.count, 2);
   manager.UnlockRevert();
@@ -247,12 +236,12 @@ TEST_F(TObservableFixture, PermanentReadOnlyMark) {
   auto host = VrkNew<THost>(nullptr);
   host->SetIsPermanentlyReadOnly(true);
   try {
-    host->Prop<TIPInteger>("Count").SetValue(3);
+    host->Property(THost::Count).SetValue(3);
     FAIL();
   } catch (const EVrkException& error) {
     EXPECT_STREQ(error.what(), "Cannot modify Count while owner Host_1 is marked as read-only");
   }
-  EXPECT_EQ(host->Prop<TIPInteger>("Count").Value(), 0);
+  EXPECT_EQ(host->Property(THost::Count).Value(), 0);
   try {
     host->SetIsPermanentlyReadOnly(false);
     FAIL();
@@ -294,8 +283,9 @@ TEST_F(TObservableFixture, AccessorBackedDeclaration) {
   EXPECT_EQ(static_cast<TIntrinsicFromPropertyDeclaration&>(*duplicate).GetValue<int>(*host), 30);
   // A getter without setter is read-only for the setter path.
   TVrkIntrinsicPropertyDeclarationList list;
-  list.AddFromAccessors<THost, int>("Only", "Only", TIPInteger::StaticClass(),
-                                    [](const THost& h) { return h.Stored; }, nullptr, {}, true, "");
+  const TAccessorProperty<THost, TIPInteger, int> only{"Only", {.isDerived = true},
+                                                      [](const THost& h) { return h.Stored; }};
+  only.AddTo(list);
   const auto& readOnly = static_cast<const TIntrinsicFromPropertyDeclaration&>(*list.GetItem(0));
   EXPECT_TRUE(readOnly.IsDerived());
   EXPECT_THROW(readOnly.SetValue<int>(*host, 1), EVrkException);

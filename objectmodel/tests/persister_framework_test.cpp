@@ -80,7 +80,7 @@ TEST(PersisterRegistry, NearestClassWinsWhicheverWasRegisteredFirst) {
 // A plain object with variables of every simple kind, stored through a
 // persister of its own.
 class TSettingsBag : public TVrkObject {
-  VRK_DECLARE_CLASS(TSettingsBag)
+  VRK_CLASS(TSettingsBag)
  public:
   explicit TSettingsBag(TVrkObjectManager* manager) : TVrkObject(manager) {}
   std::string Text = "text";
@@ -96,8 +96,6 @@ class TSettingsBag : public TVrkObject {
   std::string Renamed = "renamed";
   mutable std::vector<std::string> Missing;
 };
-VRK_IMPLEMENT_CLASS(TSettingsBag, TVrkObject)
-
 class THPSettingsBag : public THPVrkObject {
  public:
   const TClassDescriptor* SupportedClass() const override { return &TSettingsBag::StaticClass(); }

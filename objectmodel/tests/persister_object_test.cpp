@@ -78,15 +78,15 @@ TEST_F(PersisterObjects, EveryPropertyKindRoundTripsThroughEveryForm) {
     EXPECT_EQ(read->UniqueID(), id);
     EXPECT_EQ(read->Name(), "Written");
     EXPECT_TRUE(read->HasSameIntrinsicPropertyValues(twin.get(), false));
-    EXPECT_TRUE(read->Property<TIPBoolean>("Flag").Value());
-    EXPECT_EQ(read->Property<TIPInteger>("Count").Value(), -42);
-    EXPECT_EQ(read->Property<TIPDouble>("Ratio").Value(), 0.1);
-    EXPECT_EQ(read->Property<TIPText>("Label").Value(), "Gr\xC3\xBC\xC3\x9F" "e <&> \"x\"");
-    EXPECT_EQ(read->Property<TIPColor>("Tint").Value(), 0x123456);
-    EXPECT_EQ(read->Property<TIPEnumeration>("Choice").IntValue(), 2);
-    EXPECT_EQ(read->Property<TIPVrkObject>("Target").Value(), target.get());
-    EXPECT_EQ(read->Property<TIPBlob>("Data").Bytes(), storage_test::PatternBytes(300));
-    EXPECT_EQ(read->Property<TIPImage>("Picture").Bytes(), storage_test::PatternBytes(40, 5));
+    EXPECT_TRUE(read->Property(TStoredThing::Flag).Value());
+    EXPECT_EQ(read->Property(TStoredThing::Count).Value(), -42);
+    EXPECT_EQ(read->Property(TStoredThing::Ratio).Value(), 0.1);
+    EXPECT_EQ(read->Property(TStoredThing::Label).Value(), "Gr\xC3\xBC\xC3\x9F" "e <&> \"x\"");
+    EXPECT_EQ(read->Property(TStoredThing::Tint).Value(), 0x123456);
+    EXPECT_EQ(read->Property(TStoredThing::Choice).IntValue(), 2);
+    EXPECT_EQ(read->Property(TStoredThing::Target).Value(), target.get());
+    EXPECT_EQ(read->Property(TStoredThing::Data).Bytes(), storage_test::PatternBytes(300));
+    EXPECT_EQ(read->Property(TStoredThing::Picture).Bytes(), storage_test::PatternBytes(40, 5));
   }
 }
 
@@ -131,7 +131,7 @@ TEST_F(PersisterObjects, WrittenLayout) {
   // A property written on its own carries "ID" and "Name" and is named by
   // its kind's type name.
   THSNativeXML settings("Settings");
-  TIPBoolean& flagProperty = thing->Property<TIPBoolean>("Flag");
+  TIPBoolean& flagProperty = thing->Property(TStoredThing::Flag);
   THierarchicPersisters::GetPersisterFor(&flagProperty)->PersistObjectInSubStorage(&flagProperty, settings);
   const THierarchicStorage& alone = *settings.GetChildByIndex(0);
   EXPECT_EQ(alone.Name(), "boolean");
@@ -165,8 +165,8 @@ void SetNodeText(THierarchicStorage& root, const std::string& name, const std::s
 
 TEST_F(PersisterObjects, MissingUnknownAndLegacyNamedNodes) {
   auto source = VrkNew<TStoredThing>(nullptr);
-  source->Property<TIPText>("Label").SetValue("from the file");
-  source->Property<TIPInteger>("Count").SetValue(5);
+  source->Property(TStoredThing::Label).SetValue("from the file");
+  source->Property(TStoredThing::Count).SetValue(5);
   auto written = WrittenTree(*source);
   source.reset();
 
@@ -183,17 +183,17 @@ TEST_F(PersisterObjects, MissingUnknownAndLegacyNamedNodes) {
 
   auto thing = VrkNew<TStoredThing>(nullptr);
   thing->SetName("Reader");
-  thing->Property<TIPInteger>("Count").SetValue(17);
+  thing->Property(TStoredThing::Count).SetValue(17);
   thing->SetComments("");
   THPReadErrorList errors;
   ReadTree(*thing, old, &errors);
-  EXPECT_EQ(thing->Property<TIPText>("Label").Value(), "from the file");
-  EXPECT_EQ(thing->Property<TIPInteger>("Count").Value(), 17);
+  EXPECT_EQ(thing->Property(TStoredThing::Label).Value(), "from the file");
+  EXPECT_EQ(thing->Property(TStoredThing::Count).Value(), 17);
   ASSERT_EQ(errors.Count(), 1) << Describe(errors);
   EXPECT_EQ(errors.Items(0).Severity(), hresInfo);
   EXPECT_EQ(errors.Items(0).Error(), "Data for property \"Count\" not found, keeping default value");
   EXPECT_EQ(errors.Items(0).TargetObjectNamesCommaSeparated(), thing->GetDescriptiveCaption());
-  EXPECT_EQ(errors.Items(0).GetOffendingObject(0), &thing->Property<TIPInteger>("Count"));
+  EXPECT_EQ(errors.Items(0).GetOffendingObject(0), &thing->Property(TStoredThing::Count));
 
   // An empty property whose node is missing records nothing; one with a
   // value does.
@@ -270,11 +270,11 @@ TEST_F(PersisterObjects, EnumerationsAreReadByTextThenByNumber) {
     if (c.number) choice->AddChild("IntegerValue")->SetValueAsString(c.number);
     if (c.text) choice->AddChild("TextValue")->SetValueAsString(c.text);
     auto thing = VrkNew<TStoredThing>(nullptr);
-    thing->Property<TIPEnumeration>("Choice").SetIntValue(2);
-    if (c.disableGamma) thing->Property<TIPEnumeration>("Choice").DisableIntValue(2);
+    thing->Property(TStoredThing::Choice).SetIntValue(2);
+    if (c.disableGamma) thing->Property(TStoredThing::Choice).DisableIntValue(2);
     THPReadErrorList errors;
     ReadTree(*thing, root, &errors);
-    EXPECT_EQ(thing->Property<TIPEnumeration>("Choice").IntValue(), c.expected);
+    EXPECT_EQ(thing->Property(TStoredThing::Choice).IntValue(), c.expected);
     bool recorded = false;
     for (int i = 0; i < errors.Count(); ++i) recorded |= errors.Items(i).Severity() == hresWarning;
     EXPECT_EQ(recorded, c.recorded) << Describe(errors);
@@ -286,11 +286,11 @@ TEST_F(PersisterObjects, ObjectReferenceToNothingIsAnEmptyText) {
   auto tree = WrittenTree(*thing);
   EXPECT_EQ(tree->GetChildByName("Target"), nullptr);  // empty: not written
   auto other = VrkNew<TStoredThing>(nullptr);
-  thing->Property<TIPVrkObject>("Target").SetValue(other.get());
+  thing->Property(TStoredThing::Target).SetValue(other.get());
   THSNativeXML root("StoredThing");
   root.AddChild("Target")->SetValueAsString("");
   ReadTree(*thing, root, nullptr);
-  EXPECT_TRUE(thing->Property<TIPVrkObject>("Target").ObjectID().IsEmpty());
+  EXPECT_TRUE(thing->Property(TStoredThing::Target).ObjectID().IsEmpty());
 }
 
 // ---- Lists, parents, features, fallback ------------------------------------------
@@ -326,11 +326,11 @@ TEST_F(PersisterObjects, ListsThatDoNotOwnTheirItemsStoreIdentities) {
 TEST_F(PersisterObjects, OwningListsStoreTheirItemsAndSkipUnknownTypes) {
   auto list = VrkNew<TVrkObjectList>(nullptr, true);
   auto first = VrkNew<TStoredThing>(nullptr);
-  first->Property<TIPInteger>("Count").SetValue(11);
+  first->Property(TStoredThing::Count).SetValue(11);
   list->Add(first.release());
   list->Add(nullptr);
   auto second = VrkNew<TStoredThing>(nullptr);
-  second->Property<TIPInteger>("Count").SetValue(22);
+  second->Property(TStoredThing::Count).SetValue(22);
   list->Add(second.release());
   auto root = THierarchicPersisters::GetPersisterFor(list.get())->BuildStorageFor(list.get(),
                                                                                   &THSVrkBinaryXML::StaticClass());
@@ -344,8 +344,8 @@ TEST_F(PersisterObjects, OwningListsStoreTheirItemsAndSkipUnknownTypes) {
   THPReadErrorList errors;
   THierarchicPersisters::GetPersisterFor(read.get())->LoadObjectDirectlyFromStorage(read.get(), *root, &errors);
   ASSERT_EQ(read->Count(), 2);
-  EXPECT_EQ(static_cast<TStoredThing*>(read->GetItem(0))->Property<TIPInteger>("Count").Value(), 11);
-  EXPECT_EQ(static_cast<TStoredThing*>(read->GetItem(1))->Property<TIPInteger>("Count").Value(), 22);
+  EXPECT_EQ(static_cast<TStoredThing*>(read->GetItem(0))->Property(TStoredThing::Count).Value(), 11);
+  EXPECT_EQ(static_cast<TStoredThing*>(read->GetItem(1))->Property(TStoredThing::Count).Value(), 22);
   ASSERT_EQ(errors.Count(), 1) << Describe(errors);
   EXPECT_EQ(errors.Items(0).Severity(), hresWarning);
   EXPECT_EQ(errors.Items(0).Error(), "Encountered unknown object type: none.");
@@ -397,12 +397,10 @@ TEST_F(PersisterObjects, UserFeaturesAreStoredUnderTheirOwner) {
 }
 
 class TOrphanValue : public TBaseSimpleValueObject {
-  VRK_DECLARE_CLASS(TOrphanValue)
+  VRK_CLASS(TOrphanValue)
  public:
   explicit TOrphanValue(int* value) : TBaseSimpleValueObject(value) {}
 };
-VRK_IMPLEMENT_ABSTRACT_CLASS(TOrphanValue, TBaseSimpleValueObject)
-
 TEST_F(PersisterObjects, ObjectsNoOtherPersisterServesGetTheFallback) {
   int value = 5;
   TOrphanValue orphan(&value);

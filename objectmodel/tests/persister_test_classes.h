@@ -9,6 +9,7 @@
 #include "objectmodel/class_registry.h"
 #include "objectmodel/enum_property.h"
 #include "objectmodel/object_property.h"
+#include "objectmodel/property_keys.h"
 #include "objectmodel/property_kinds.h"
 #include "objectmodel/storage/property_persisters.h"
 #include "objectmodel/table_property.h"
@@ -22,97 +23,56 @@ namespace vrk::objectmodel::persister_testing {
 // Choice (enumeration Alpha, Beta, Gamma), Target (reference to a
 // TStoredThing), Data (blob), Picture (image), Grid (table).
 class TStoredThing : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(TStoredThing)
+  VRK_CLASS(TStoredThing)
  public:
   explicit TStoredThing(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
 
-  template <class TKind>
-  TKind& Property(const std::string& name) const {
-    auto* property = dynamic_cast<TKind*>(GetIntrinsicPropertyByName(name));
-    EXPECT_NE(property, nullptr) << name;
-    return *property;
+  static inline const TProperty<TIPBoolean> Flag{"Flag"};
+  static inline const TIntegerProperty<> Count{"Count"};
+  static inline const TIntegerProperty<> Limited{"Limited", {.min = 5, .max = 10}};
+  static inline const TNumberProperty<> Ratio{"Ratio"};
+  static inline const TProperty<TIPText> Label{"Label"};
+  static inline const TProperty<TIPColor> Tint{"Tint"};
+  static inline const TEnumerationProperty<> Choice{"Choice", {.texts = {"Alpha", "Beta", "Gamma"}}};
+  static inline const TProperty<TIPVrkObject> Target{"Target", {.objectClass = &StaticClass}};
+  static inline const TProperty<TIPBlob> Data{"Data"};
+  static inline const TProperty<TIPImage> Picture{"Picture"};
+  static inline const TProperty<TIPTable> Grid{"Grid"};
+  VRK_PROPERTIES(Flag, Count, Limited, Ratio, Label, Tint, Choice, Target, Data, Picture, Grid)
+
+  static void RegisterLegacyPropertyNameMappings(const TClassDescriptor& builtClass) {
+    AddLegacyPropertyNameMapping(builtClass, "Label", "Caption");
   }
   // Gives every stored property a value other than its initial one.
   void FillEveryProperty(TVrkObject* target) {
-    Property<TIPBoolean>("Flag").SetValue(true);
-    Property<TIPInteger>("Count").SetValue(-42);
-    Property<TIPInteger>("Limited").SetValue(7);
-    Property<TIPDouble>("Ratio").SetValue(0.1);
-    Property<TIPText>("Label").SetValue("Gr\xC3\xBC\xC3\x9F" "e <&> \"x\"");
-    Property<TIPColor>("Tint").SetValue(0x123456);
-    Property<TIPEnumeration>("Choice").SetIntValue(2);
-    Property<TIPVrkObject>("Target").SetValue(target);
-    Property<TIPBlob>("Data").SetBytes(storage_test::PatternBytes(300));
-    Property<TIPImage>("Picture").SetBytes(storage_test::PatternBytes(40, 5));
+    Property(Flag).SetValue(true);
+    Property(Count).SetValue(-42);
+    Property(Limited).SetValue(7);
+    Property(Ratio).SetValue(0.1);
+    Property(Label).SetValue("Gr\xC3\xBC\xC3\x9F" "e <&> \"x\"");
+    Property(Tint).SetValue(0x123456);
+    Property(Choice).SetIntValue(2);
+    Property(Target).SetValue(target);
+    Property(Data).SetBytes(storage_test::PatternBytes(300));
+    Property(Picture).SetBytes(storage_test::PatternBytes(40, 5));
   }
 };
 
 class TStoredPart : public TVrkParentableObject {
-  VRK_DECLARE_CLASS(TStoredPart)
+  VRK_CLASS(TStoredPart)
  public:
   explicit TStoredPart(TVrkObjectManager* manager) : TVrkParentableObject(manager) {}
 };
 
 class TStoredFeature : public TVrkUserFeature {
-  VRK_DECLARE_CLASS(TStoredFeature)
+  VRK_CLASS(TStoredFeature, .typeName = "StoredFeature")
  public:
   explicit TStoredFeature(TVrkObjectManager* manager, TVrkObservableObject* parent = nullptr)
       : TVrkUserFeature(manager, parent) {}
 };
 
-inline TClassDescriptor& TStoredThing::StaticClass() {
-  static TClassDescriptor descriptor("TStoredThing", &TVrkObservableObject::StaticClass(),
-                                     [](TVrkObjectManager* manager) -> TVrkOwned<TVrkObject> {
-                                       return VrkNew<TStoredThing>(manager);
-                                     });
-  return descriptor;
-}
-inline const TClassDescriptor& TStoredThing::ClassType() const { return StaticClass(); }
-
-inline TClassDescriptor& TStoredPart::StaticClass() {
-  static TClassDescriptor descriptor("TStoredPart", &TVrkParentableObject::StaticClass(),
-                                     [](TVrkObjectManager* manager) -> TVrkOwned<TVrkObject> {
-                                       return VrkNew<TStoredPart>(manager);
-                                     });
-  return descriptor;
-}
-inline const TClassDescriptor& TStoredPart::ClassType() const { return StaticClass(); }
-
-inline TClassDescriptor& TStoredFeature::StaticClass() {
-  static TClassDescriptor descriptor("TStoredFeature", &TVrkUserFeature::StaticClass(),
-                                     [](TVrkObjectManager* manager) -> TVrkOwned<TVrkObject> {
-                                       return VrkNew<TStoredFeature>(manager);
-                                     });
-  return descriptor;
-}
-inline const TClassDescriptor& TStoredFeature::ClassType() const { return StaticClass(); }
-
-// Declares the properties and registers the classes by type name (once).
+// Registers the classes by type name (once) and the storage forms.
 inline void PrepareStoredClasses() {
-  static const bool prepared = [] {
-    TStoredThing::StaticClass().SetDeclareStep([](TVrkIntrinsicPropertyDeclarationList& list) {
-      list.Add("Flag", TIPBoolean::StaticClass(), {}, "");
-      list.Add(std::make_unique<TIPIntegerDeclaration>("Count", TVrkIntrinsicPropertyConfig{}, 0, 0, ""));
-      list.Add(std::make_unique<TIPIntegerDeclaration>("Limited", TVrkIntrinsicPropertyConfig{}, 5, 10, ""));
-      list.Add(std::make_unique<TIPDoubleDeclaration>("Ratio", TVrkIntrinsicPropertyConfig{}, 0.0, 0.0, ""));
-      list.Add("Label", TIPText::StaticClass(), {}, "");
-      list.Add("Tint", TIPColor::StaticClass(), {}, "");
-      list.Add(std::make_unique<TIPEnumerationDeclaration>(
-          "Choice", TIPEnumeration::StaticClass(), TVrkIntrinsicPropertyConfig{},
-          std::vector<std::string>{"Alpha", "Beta", "Gamma"}, ""));
-      list.Add("Target", TIPVrkObject::StaticClass(), &TStoredThing::StaticClass(), {}, "");
-      list.Add("Data", TIPBlob::StaticClass(), {}, "");
-      list.Add("Picture", TIPImage::StaticClass(), {}, "");
-      list.Add("Grid", TIPTable::StaticClass(), {}, "");
-    });
-    // Feature classes name themselves; they would otherwise share "Feature".
-    TStoredFeature::StaticClass().SetTypeName("StoredFeature");
-    TStoredThing::StaticClass().SetLegacyNamesStep([](const TClassDescriptor& built) {
-      TVrkObservableObject::AddLegacyPropertyNameMapping(built, "Label", "Caption");
-    });
-    return true;
-  }();
-  (void)prepared;
   for (const TClassDescriptor* aClass :
        {&TStoredThing::StaticClass(), &TStoredPart::StaticClass(), &TStoredFeature::StaticClass()})
     if (TVrkObjectClassRegistry().GetClassByTypeName(aClass->TypeName()) == nullptr)

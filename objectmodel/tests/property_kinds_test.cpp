@@ -23,33 +23,33 @@ using kinds_testing::TKindsHost;
 class PropertyKindsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kinds_testing::DeclareHostProperties();
-    host_ = VrkNew<TKindsHost>(&manager_);
-    host_->GetIntrinsicPropertyList();  // properties exist before counting
-    observer_.SetOnNotify([this](TRootObject*) { ++notifications_; });
-    host_->AttachObserver(&observer_);
-    manager_.ClearRevertStacks();
+    FHost = VrkNew<TKindsHost>(&FManager);
+    FHost->GetIntrinsicPropertyList();  // properties exist before counting
+    FObserver.SetOnNotify([this](TRootObject*) { ++FNotifications; });
+    FHost->AttachObserver(&FObserver);
+    FManager.ClearRevertStacks();
   }
   void TearDown() override {
-    host_->DetachObserver(&observer_);
-    host_.reset();
+    FHost->DetachObserver(&FObserver);
+    FHost.reset();
   }
 
 
  public:
+  TKindsHost& Host() { return *FHost; }
   template <class T>
   T& Prop(const std::string& name) {
-    auto* property = dynamic_cast<T*>(host_->GetIntrinsicPropertyByName(name));
+    auto* property = dynamic_cast<T*>(FHost->GetIntrinsicPropertyByName(name));
     EXPECT_NE(property, nullptr) << name;
     return *property;
   }
 
 
  protected:
-  TVrkObjectManager manager_;
-  TVrkOwned<TKindsHost> host_;
-  TObserver observer_;
-  int notifications_ = 0;
+  TVrkObjectManager FManager;
+  TVrkOwned<TKindsHost> FHost;
+  TObserver FObserver;
+  int FNotifications = 0;
 };
 
 // One change: one undo entry with the kind's value text and one
@@ -64,54 +64,54 @@ TEST_F(PropertyKindsTest, SetterRecordsOneUndoStepAndNotifiesOnceOnlyOnChange) {
     std::string after;
   };
   const std::vector<Case> cases = {
-      {"Flag", [](auto& t) { t.template Prop<TIPBoolean>("Flag").SetValue(true); },
-       [](auto& t) { return std::string(t.template Prop<TIPBoolean>("Flag").Value() ? "1" : "0"); },
+      {"Flag", [](auto& t) { t.Host().Property(TKindsHost::Flag).SetValue(true); },
+       [](auto& t) { return std::string(t.Host().Property(TKindsHost::Flag).Value() ? "1" : "0"); },
        "Set KindsHost_1.Flag to \"True\"", "0", "1"},
-      {"Count", [](auto& t) { t.template Prop<TIPInteger>("Count").SetValue(-42); },
-       [](auto& t) { return std::to_string(t.template Prop<TIPInteger>("Count").Value()); },
+      {"Count", [](auto& t) { t.Host().Property(TKindsHost::Count).SetValue(-42); },
+       [](auto& t) { return std::to_string(t.Host().Property(TKindsHost::Count).Value()); },
        "Set KindsHost_1.Count to \"-42\"", "0", "-42"},
-      {"Ratio", [](auto& t) { t.template Prop<TIPDouble>("Ratio").SetValue(0.1); },
-       [](auto& t) { return std::to_string(t.template Prop<TIPDouble>("Ratio").Value()); },
+      {"Ratio", [](auto& t) { t.Host().Property(TKindsHost::Ratio).SetValue(0.1); },
+       [](auto& t) { return std::to_string(t.Host().Property(TKindsHost::Ratio).Value()); },
        "Set KindsHost_1.Ratio to \"0.1\"", std::to_string(0.0), std::to_string(0.1)},
-      {"Label", [](auto& t) { t.template Prop<TIPText>("Label").SetValue("  Pile 1 "); },
-       [](auto& t) { return t.template Prop<TIPText>("Label").Value(); },
+      {"Label", [](auto& t) { t.Host().Property(TKindsHost::Label).SetValue("  Pile 1 "); },
+       [](auto& t) { return t.Host().Property(TKindsHost::Label).Value(); },
        "Set KindsHost_1.Label to \"Pile 1\"", "", "Pile 1"},
-      {"Secret", [](auto& t) { t.template Prop<TIPPassword>("Secret").SetValue("hunter2"); },
-       [](auto& t) { return t.template Prop<TIPPassword>("Secret").Value(); },
+      {"Secret", [](auto& t) { t.Host().Property(TKindsHost::Secret).SetValue("hunter2"); },
+       [](auto& t) { return t.Host().Property(TKindsHost::Secret).Value(); },
        "Set KindsHost_1.Secret to \"********\"", "", "hunter2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.property);
-    manager_.ClearRevertStacks();
-    notifications_ = 0;
+    FManager.ClearRevertStacks();
+    FNotifications = 0;
     EXPECT_FALSE(Prop<TVrkIntrinsicProperty>(c.property).Initialized());
     c.set(*this);
     EXPECT_TRUE(Prop<TVrkIntrinsicProperty>(c.property).Initialized());
     EXPECT_EQ(c.read(*this), c.after);
-    ASSERT_EQ(manager_.UndoCount(), 1);
-    EXPECT_EQ(manager_.GetUndoName(0), c.expectedUndoName);
-    EXPECT_EQ(notifications_, 1);
+    ASSERT_EQ(FManager.UndoCount(), 1);
+    EXPECT_EQ(FManager.GetUndoName(0), c.expectedUndoName);
+    EXPECT_EQ(FNotifications, 1);
 
     c.set(*this);  // the same value: nothing recorded, nobody told
-    EXPECT_EQ(manager_.UndoCount(), 1);
-    EXPECT_EQ(notifications_, 1);
+    EXPECT_EQ(FManager.UndoCount(), 1);
+    EXPECT_EQ(FNotifications, 1);
 
-    manager_.Undo();
+    FManager.Undo();
     EXPECT_EQ(c.read(*this), c.before);
-    manager_.Redo();
+    FManager.Redo();
     EXPECT_EQ(c.read(*this), c.after);
   }
 }
 
 TEST_F(PropertyKindsTest, BooleanDisabledValuesAreNeitherReadNorSet) {
-  auto& flag = Prop<TIPBoolean>("Flag");
+  auto& flag = FHost->Property(TKindsHost::Flag);
   EXPECT_TRUE(flag.GetAlternativesArePossible());
   flag.SetTrueDisabled(true);
-  EXPECT_EQ(manager_.UndoCount(), 0);  // setting the flag records nothing
+  EXPECT_EQ(FManager.UndoCount(), 0);  // setting the flag records nothing
   flag.SetValue(true);
   EXPECT_FALSE(flag.Value());
-  EXPECT_EQ(manager_.UndoCount(), 0);
-  EXPECT_EQ(notifications_, 0);
+  EXPECT_EQ(FManager.UndoCount(), 0);
+  EXPECT_EQ(FNotifications, 0);
   EXPECT_FALSE(flag.GetAlternativesArePossible());
 
   flag.SetTrueDisabled(false);
@@ -119,7 +119,7 @@ TEST_F(PropertyKindsTest, BooleanDisabledValuesAreNeitherReadNorSet) {
   EXPECT_TRUE(flag.Value());  // reads true while false is disabled
   flag.SetValue(false);
   EXPECT_TRUE(flag.Value());
-  EXPECT_EQ(manager_.UndoCount(), 0);
+  EXPECT_EQ(FManager.UndoCount(), 0);
 }
 
 TEST_F(PropertyKindsTest, IntegerLimitsApplyOnlyToASensibleRange) {
@@ -143,18 +143,18 @@ TEST_F(PropertyKindsTest, IntegerLimitsApplyOnlyToASensibleRange) {
     property->SetValue(c.input);
     EXPECT_EQ(property->Value(), c.stored);
   }
-  EXPECT_EQ(Prop<TIPInteger>("Limited").MinValue(), 5);
-  EXPECT_EQ(Prop<TIPInteger>("Limited").MaxValue(), 10);
+  EXPECT_EQ(FHost->Property(TKindsHost::Limited).MinValue(), 5);
+  EXPECT_EQ(FHost->Property(TKindsHost::Limited).MaxValue(), 10);
 }
 
 TEST_F(PropertyKindsTest, NumbersCompareSignedAndDigitsNeverDropBelowTheDefault) {
-  auto& ratio = Prop<TIPDouble>("Ratio");
+  auto& ratio = FHost->Property(TKindsHost::Ratio);
   ratio.SetValue(-0.0);  // +0.0 to -0.0 is a change
-  EXPECT_EQ(manager_.UndoCount(), 1);
+  EXPECT_EQ(FManager.UndoCount(), 1);
   EXPECT_TRUE(std::signbit(ratio.Value()));
 
   auto other = VrkNew<TKindsHost>(nullptr);
-  auto* otherRatio = dynamic_cast<TIPDouble*>(other->GetIntrinsicPropertyByName("Ratio"));
+  auto* otherRatio = &other->Property(TKindsHost::Ratio);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   ratio.SetValue(nan);
   otherRatio->SetValue(nan);
@@ -162,32 +162,32 @@ TEST_F(PropertyKindsTest, NumbersCompareSignedAndDigitsNeverDropBelowTheDefault)
   otherRatio->SetValue(2.5);
   ratio.SetValue(2.5);
   EXPECT_TRUE(ratio.HasSameValueAs(*otherRatio));
-  EXPECT_FALSE(ratio.HasSameValueAs(Prop<TIPInteger>("Count")));
+  EXPECT_FALSE(ratio.HasSameValueAs(FHost->Property(TKindsHost::Count)));
 
   EXPECT_EQ(ratio.NrAccurateDigits(), 4);                       // declared 2: the default wins
-  EXPECT_EQ(Prop<TIPDouble>("Precise").NrAccurateDigits(), 8);  // declared 8
-  EXPECT_DOUBLE_EQ(Prop<TIPDouble>("Bounded").Value(), 1.5);    // starts inside 1.5 .. 3
-  Prop<TIPDouble>("Bounded").SetValue(7);
-  EXPECT_DOUBLE_EQ(Prop<TIPDouble>("Bounded").Value(), 3.0);
+  EXPECT_EQ(FHost->Property(TKindsHost::Precise).NrAccurateDigits(), 8);  // declared 8
+  EXPECT_DOUBLE_EQ(FHost->Property(TKindsHost::Bounded).Value(), 1.5);    // starts inside 1.5 .. 3
+  FHost->Property(TKindsHost::Bounded).SetValue(7);
+  EXPECT_DOUBLE_EQ(FHost->Property(TKindsHost::Bounded).Value(), 3.0);
 }
 
 TEST_F(PropertyKindsTest, TextsAreCleanedExceptFreeText) {
   const std::string input = "  a\r\nb\tc  ";
-  Prop<TIPText>("Label").SetValue(input);
-  EXPECT_EQ(Prop<TIPText>("Label").Value(), "a b c");
-  Prop<TIPFreeText>("Notes").SetValue(input);
-  EXPECT_EQ(Prop<TIPFreeText>("Notes").Value(), input);
-  Prop<TIPText>("Label").SetValue(std::string("x\ny\x01z\r"));
-  EXPECT_EQ(Prop<TIPText>("Label").Value(), "x y z");
+  FHost->Property(TKindsHost::Label).SetValue(input);
+  EXPECT_EQ(FHost->Property(TKindsHost::Label).Value(), "a b c");
+  FHost->Property(TKindsHost::Notes).SetValue(input);
+  EXPECT_EQ(FHost->Property(TKindsHost::Notes).Value(), input);
+  FHost->Property(TKindsHost::Label).SetValue(std::string("x\ny\x01z\r"));
+  EXPECT_EQ(FHost->Property(TKindsHost::Label).Value(), "x y z");
   // Case matters when comparing texts.
-  manager_.ClearRevertStacks();
-  Prop<TIPText>("Label").SetValue("X Y Z");
-  EXPECT_EQ(manager_.UndoCount(), 1);
+  FManager.ClearRevertStacks();
+  FHost->Property(TKindsHost::Label).SetValue("X Y Z");
+  EXPECT_EQ(FManager.UndoCount(), 1);
 }
 
 TEST_F(PropertyKindsTest, ColourComponents) {
   EXPECT_EQ(TIPColor::RGBToColor(1, 2, 3), 197121);  // 0x030201
-  auto& tint = Prop<TIPColor>("Tint");
+  auto& tint = FHost->Property(TKindsHost::Tint);
   tint.SetRGB(1, 2, 3);
   EXPECT_EQ(tint.Value(), 0x030201);
   EXPECT_EQ(tint.AsRGBCodedInteger(), 66051);  // 0x010203
@@ -211,51 +211,51 @@ TEST_F(PropertyKindsTest, TaggedValuesAcceptOnlyTheKindsTag) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.property);
     auto& property = Prop<TVrkIntrinsicProperty>(c.property);
-    manager_.ClearRevertStacks();
+    FManager.ClearRevertStacks();
     EXPECT_FALSE(property.LoadValue(c.wrong));
-    EXPECT_EQ(manager_.UndoCount(), 0);
+    EXPECT_EQ(FManager.UndoCount(), 0);
     EXPECT_TRUE(property.LoadValue(c.good));
     TVarRec saved;
     EXPECT_TRUE(property.SaveValue(saved));
     EXPECT_EQ(property.CompareValues(saved, c.good), 0);
     EXPECT_EQ(property.CompareValue(c.good), 0);
   }
-  EXPECT_TRUE(Prop<TIPText>("Label").LoadValue(StringVarRec(" t ")));
-  EXPECT_EQ(Prop<TIPText>("Label").Value(), "t");
-  EXPECT_THROW(Prop<TIPText>("Label").LoadValue(IntegerVarRec(3)), EVarRec);
+  EXPECT_TRUE(FHost->Property(TKindsHost::Label).LoadValue(StringVarRec(" t ")));
+  EXPECT_EQ(FHost->Property(TKindsHost::Label).Value(), "t");
+  EXPECT_THROW(FHost->Property(TKindsHost::Label).LoadValue(IntegerVarRec(3)), EVarRec);
 }
 
 TEST_F(PropertyKindsTest, AssignGoesThroughTheSetter) {
   auto source = VrkNew<TKindsHost>(nullptr);
-  dynamic_cast<TIPInteger*>(source->GetIntrinsicPropertyByName("Count"))->SetValue(9);
-  auto& count = Prop<TIPInteger>("Count");
-  count.Assign(*source->GetIntrinsicPropertyByName("Count"));
+  source->Property(kinds_testing::TKindsHost::Count).SetValue(9);
+  auto& count = FHost->Property(TKindsHost::Count);
+  count.Assign(source->Property(TKindsHost::Count));
   EXPECT_EQ(count.Value(), 9);
-  EXPECT_GE(manager_.UndoCount(), 1);
-  EXPECT_EQ(notifications_, 1);
+  EXPECT_GE(FManager.UndoCount(), 1);
+  EXPECT_EQ(FNotifications, 1);
 
-  manager_.ClearRevertStacks();
-  notifications_ = 0;
-  count.Assign(*source->GetIntrinsicPropertyByName("Count"));  // equal: nothing recorded
-  EXPECT_EQ(notifications_, 0);
-  EXPECT_TRUE(count.HasSameValueAs(*source->GetIntrinsicPropertyByName("Count")));
+  FManager.ClearRevertStacks();
+  FNotifications = 0;
+  count.Assign(source->Property(TKindsHost::Count));  // equal: nothing recorded
+  EXPECT_EQ(FNotifications, 0);
+  EXPECT_TRUE(count.HasSameValueAs(source->Property(TKindsHost::Count)));
 }
 
 TEST_F(PropertyKindsTest, ReadOnlyOwnerRefusesEveryKind) {
-  host_->SetIsPermanentlyReadOnly(true);
-  EXPECT_THROW(Prop<TIPBoolean>("Flag").SetValue(true), EVrkException);
-  EXPECT_THROW(Prop<TIPInteger>("Count").SetValue(3), EVrkException);
-  EXPECT_THROW(Prop<TIPDouble>("Ratio").SetValue(3), EVrkException);
-  EXPECT_THROW(Prop<TIPText>("Label").SetValue("x"), EVrkException);
-  EXPECT_FALSE(Prop<TIPBoolean>("Flag").Value());
-  EXPECT_EQ(manager_.UndoCount(), 0);
+  FHost->SetIsPermanentlyReadOnly(true);
+  EXPECT_THROW(FHost->Property(TKindsHost::Flag).SetValue(true), EVrkException);
+  EXPECT_THROW(FHost->Property(TKindsHost::Count).SetValue(3), EVrkException);
+  EXPECT_THROW(FHost->Property(TKindsHost::Ratio).SetValue(3), EVrkException);
+  EXPECT_THROW(FHost->Property(TKindsHost::Label).SetValue("x"), EVrkException);
+  EXPECT_FALSE(FHost->Property(TKindsHost::Flag).Value());
+  EXPECT_EQ(FManager.UndoCount(), 0);
 }
 
 TEST_F(PropertyKindsTest, NamePropertyRenamesTheOwner) {
-  auto& name = Prop<TIPName>("Title");
+  auto& name = FHost->Property(TKindsHost::Title);
   EXPECT_EQ(name.Value(), "KindsHost_1");
   name.SetValue("Wall");
-  EXPECT_EQ(host_->Name(), "Wall");
+  EXPECT_EQ(FHost->Name(), "Wall");
   EXPECT_TRUE(name.IsDerived());
   EXPECT_EQ(TIPName::StaticClass().TypeName(), "Text");
   EXPECT_EQ(TIPColor::StaticClass().TypeName(), "Colour");

@@ -1,24 +1,31 @@
 #pragma once
 // An observable class carrying one property of each plain kind, for the
-// property-kind tests. DeclareHostProperties installs its declarations
-// (idempotent; call before the first object is made).
+// property-kind tests.
 
 #include "objectmodel/observable_object.h"
+#include "objectmodel/property_keys.h"
 #include "objectmodel/property_kinds.h"
 
 namespace vrk::objectmodel::kinds_testing {
 
-// Properties: Flag (Boolean), Count (integer, limits 0 and 0), Limited
-// (integer 5 to 10), Swapped (integer, limits 10 and 5), Ratio (number,
-// digits 2), Precise (number, digits 8), Bounded (number 1.5 to 3), Label
-// (text), Notes (free text), Secret (password), Tint (colour), Title (the
-// owner's name).
 class TKindsHost : public TVrkObservableObject {
-  VRK_DECLARE_CLASS(TKindsHost)
+  VRK_CLASS(TKindsHost)
  public:
   explicit TKindsHost(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
-};
 
-void DeclareHostProperties();
+  static inline const TProperty<TIPBoolean> Flag{"Flag"};
+  static inline const TIntegerProperty<> Count{"Count"};                          // limits 0 and 0: none
+  static inline const TIntegerProperty<> Limited{"Limited", {.min = 5, .max = 10}};
+  static inline const TIntegerProperty<> Swapped{"Swapped", {.min = 10, .max = 5}};  // not applied
+  static inline const TNumberProperty<> Ratio{"Ratio", {.digits = 2}};
+  static inline const TNumberProperty<> Precise{"Precise", {.digits = 8}};
+  static inline const TNumberProperty<> Bounded{"Bounded", {.min = 1.5, .max = 3.0}};
+  static inline const TProperty<TIPText> Label{"Label"};
+  static inline const TProperty<TIPFreeText> Notes{"Notes"};
+  static inline const TProperty<TIPPassword> Secret{"Secret"};
+  static inline const TProperty<TIPColor> Tint{"Tint"};
+  static inline const TProperty<TIPName> Title{"Title"};  // the owner's name
+  VRK_PROPERTIES(Flag, Count, Limited, Swapped, Ratio, Precise, Bounded, Label, Notes, Secret, Tint, Title)
+};
 
 }  // namespace vrk::objectmodel::kinds_testing

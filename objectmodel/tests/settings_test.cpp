@@ -44,31 +44,31 @@ class SettingsTest : public ::testing::Test {
   void SetUp() override {
     if (THierarchicStorageRegistry::GetStorageByExtension(".xml") == nullptr) {
       THierarchicStorageRegistry::RegisterStorage(&THSNativeXML::StaticClass());
-      registeredXml_ = true;
+      FRegisteredXml = true;
     }
-    home_ = std::filesystem::temp_directory_path() /
+    FHome = std::filesystem::temp_directory_path() /
             ("vrk_settings_" + std::to_string(::getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(home_);
-    std::filesystem::create_directories(home_);
+    std::filesystem::remove_all(FHome);
+    std::filesystem::create_directories(FHome);
     const char* old = std::getenv("XDG_CONFIG_HOME");
-    hadOldHome_ = old != nullptr;
-    if (old) oldHome_ = old;
-    ::setenv("XDG_CONFIG_HOME", (home_ / "user").c_str(), 1);
-    TVrkSettingsWithDefault::SetCommonSettingsFolder((home_ / "common").string());
+    FHadOldHome = old != nullptr;
+    if (old) FOldHome = old;
+    ::setenv("XDG_CONFIG_HOME", (FHome / "user").c_str(), 1);
+    TVrkSettingsWithDefault::SetCommonSettingsFolder((FHome / "common").string());
   }
   void TearDown() override {
-    if (hadOldHome_) ::setenv("XDG_CONFIG_HOME", oldHome_.c_str(), 1);
+    if (FHadOldHome) ::setenv("XDG_CONFIG_HOME", FOldHome.c_str(), 1);
     else ::unsetenv("XDG_CONFIG_HOME");
     TVrkSettingsWithDefault::SetCommonSettingsFolder("");
-    std::filesystem::remove_all(home_);
-    if (registeredXml_) THierarchicStorageRegistry::UnregisterStorage(&THSNativeXML::StaticClass());
+    std::filesystem::remove_all(FHome);
+    if (FRegisteredXml) THierarchicStorageRegistry::UnregisterStorage(&THSNativeXML::StaticClass());
   }
 
-  std::filesystem::path home_;
-  std::string oldHome_;
-  bool hadOldHome_ = false;
-  bool registeredXml_ = false;
+  std::filesystem::path FHome;
+  std::string FOldHome;
+  bool FHadOldHome = false;
+  bool FRegisteredXml = false;
 };
 
 TEST_F(SettingsTest, ValuesAreTypedAndAnotherKindReplacesTheProperty) {
@@ -104,7 +104,7 @@ TEST_F(SettingsTest, RoundTripThroughTheConfigHomeGivesWellFormedXml) {
   TPngGraphic png;
   png.SetImage(TRasterImage::Filled(4, 3, 0x11223344));
   const TBytesStream blob(std::vector<std::uint8_t>{0, 1, 2, 250, 255});
-  const std::string fileName = (home_ / "user" / "Gorvan" / "App" / "RecentScripts.settings.xml").string();
+  const std::string fileName = (FHome / "user" / "Gorvan" / "App" / "RecentScripts.settings.xml").string();
   {
     auto settings = VrkNew<TVrkSettingsWithDefault>(nullptr);
     EXPECT_EQ(settings->GetDefaultFileName("App", "RecentScripts", true), fileName);
@@ -156,10 +156,10 @@ TEST_F(SettingsTest, RoundTripThroughTheConfigHomeGivesWellFormedXml) {
 }
 
 TEST_F(SettingsTest, CorruptFileIsReportedAndLeftUntouched) {
-  const std::string fileName = (home_ / "damaged.settings.xml").string();
+  const std::string fileName = (FHome / "damaged.settings.xml").string();
   const std::string damaged = "<settings><text name=\"A\">unclosed";
   std::ofstream(fileName) << damaged;
-  const std::string logName = (home_ / "settings.log").string();
+  const std::string logName = (FHome / "settings.log").string();
   auto previousLogger = runtime::SetGlobalLogger(std::make_unique<runtime::TLogger>(logName));
   {
     auto settings = VrkNew<TVrkSettingsWithDefault>(nullptr);
@@ -202,13 +202,13 @@ TEST_F(SettingsTest, DefaultLocationCachingAndRefusedExtensions) {
   settings->SetInteger("Size", 3);
   settings->LoadFromDefault("", "Shared", false);
   EXPECT_EQ(settings->GetInteger("Size", 0), 3);
-  const std::string shared = (home_ / "common" / "Gorvan" / "Shared.settings.xml").string();
+  const std::string shared = (FHome / "common" / "Gorvan" / "Shared.settings.xml").string();
   EXPECT_EQ(settings->CachedFileName(), shared);
   settings->SaveToCachedFileName();
   EXPECT_TRUE(std::filesystem::exists(shared));
 
   // ".txt" has no storage form: refused only when errors are reported.
-  const std::string textFile = (home_ / "plain.txt").string();
+  const std::string textFile = (FHome / "plain.txt").string();
   settings->SaveToFile(textFile);
   EXPECT_FALSE(std::filesystem::exists(textFile));
   settings->SetReportPersistenceErrors(true);
@@ -220,7 +220,7 @@ TEST_F(SettingsTest, DefaultLocationCachingAndRefusedExtensions) {
   }
 
   // A file that cannot be written: a folder stands where the file should be.
-  const std::string blocked = (home_ / "blocked.settings.xml").string();
+  const std::string blocked = (FHome / "blocked.settings.xml").string();
   std::filesystem::create_directories(blocked);
   try {
     settings->SaveToFile(blocked);
@@ -231,7 +231,7 @@ TEST_F(SettingsTest, DefaultLocationCachingAndRefusedExtensions) {
 }
 
 TEST_F(SettingsTest, UnknownNodesAreIgnoredAndKindsComeFromTheFile) {
-  const std::string fileName = (home_ / "mixed.settings.xml").string();
+  const std::string fileName = (FHome / "mixed.settings.xml").string();
   std::ofstream(fileName) << "<?xml version=\"1.0\"?>\n"
                              "<settings id=\"{}\" name=\"\">\n"
                              "  <unknownthing name=\"X\">1</unknownthing>\n"
@@ -264,21 +264,20 @@ TEST_F(SettingsTest, CopyRebuildsRunTimeProperties) {
 
 // Passwords never reach a file in clear, also inside other stored objects.
 TEST_F(SettingsTest, PasswordsOfStoredObjectsAreNotWritten) {
-  kinds_testing::DeclareHostProperties();
   auto host = VrkNew<kinds_testing::TKindsHost>(nullptr);
-  dynamic_cast<TIPPassword*>(host->GetIntrinsicPropertyByName("Secret"))->SetValue("hunter2");
-  dynamic_cast<TIPText*>(host->GetIntrinsicPropertyByName("Label"))->SetValue("visible");
-  const std::string fileName = (home_ / "host.xml").string();
+  host->Property(kinds_testing::TKindsHost::Secret).SetValue("hunter2");
+  host->Property(kinds_testing::TKindsHost::Label).SetValue("visible");
+  const std::string fileName = (FHome / "host.xml").string();
   THierarchicPersisters::PersistObject(host.get(), fileName, &THSNativeXML::StaticClass());
   const std::string text = ReadText(fileName);
   EXPECT_NE(text.find("visible"), std::string::npos) << text;
   EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
 
   auto loaded = VrkNew<kinds_testing::TKindsHost>(nullptr);
-  dynamic_cast<TIPPassword*>(loaded->GetIntrinsicPropertyByName("Secret"))->SetValue("kept");
+  loaded->Property(kinds_testing::TKindsHost::Secret).SetValue("kept");
   THierarchicPersisters::LoadObject(loaded.get(), fileName, &THSNativeXML::StaticClass(), nullptr);
-  EXPECT_EQ(dynamic_cast<TIPText*>(loaded->GetIntrinsicPropertyByName("Label"))->Value(), "visible");
-  EXPECT_EQ(dynamic_cast<TIPPassword*>(loaded->GetIntrinsicPropertyByName("Secret"))->Value(), "kept");
+  EXPECT_EQ(loaded->Property(kinds_testing::TKindsHost::Label).Value(), "visible");
+  EXPECT_EQ(loaded->Property(kinds_testing::TKindsHost::Secret).Value(), "kept");
 }
 
 }  // namespace

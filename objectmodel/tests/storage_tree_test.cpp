@@ -90,18 +90,18 @@ class StorageForms : public ::testing::TestWithParam<THierarchicStorageClass> {
 
 TEST_P(StorageForms, SampleTreeRoundTripsThroughTheFormsOwnFile) {
   const auto dir = storage_test::ScratchDir();
-  auto original = GetParam()->CreateRoot("Document");
-  BuildSampleTree(*original);
-  ExpectSampleTree(*original);
+  auto written = GetParam()->CreateRoot("Document");
+  BuildSampleTree(*written);
+  ExpectSampleTree(*written);
   const std::string file = (dir / ("sample" + std::string(GetParam()->DefaultExtension))).string();
-  original->SaveToFile(file, true);
+  written->SaveToFile(file, true);
 
   for (bool preferCaching : {true, false}) {
     auto loaded = GetParam()->CreateRoot("Document");
     loaded->LoadFromFile(file, preferCaching);
     ExpectSampleTree(*loaded);
-    EXPECT_TRUE(original->SameAs(*loaded));
-    EXPECT_TRUE(loaded->SameAs(*original));
+    EXPECT_TRUE(written->SameAs(*loaded));
+    EXPECT_TRUE(loaded->SameAs(*written));
   }
 }
 
@@ -281,10 +281,10 @@ TEST(StorageConversion, EveryPairOfFormsKeepsTheSampleTree) {
   const std::vector<THierarchicStorageClass> forms = {&THSVrkBinaryXML::StaticClass(), &THSNativeXML::StaticClass(),
                                                       &THSJSON::StaticClass()};
   for (THierarchicStorageClass from : forms) {
-    auto original = from->CreateRoot("Document");
-    BuildSampleTree(*original);
+    auto written = from->CreateRoot("Document");
+    BuildSampleTree(*written);
     const std::string source = (dir / (std::string("source") + from->DefaultExtension)).string();
-    original->SaveToFile(source, false);
+    written->SaveToFile(source, false);
     for (THierarchicStorageClass to : forms) {
       if (to == from) continue;
       SCOPED_TRACE(std::string(from->ClassName) + " -> " + to->ClassName);

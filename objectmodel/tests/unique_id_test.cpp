@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <latch>
 #include <memory>
 #include <set>
 #include <string>
@@ -150,6 +151,67 @@ TEST(UniqueIDRegisterTest, ConcurrentUseFromThreads) {
   for (int t = 0; t < kThreads; ++t) {
     EXPECT_EQ(reg.Get(ids[t][1]), &objects[t]);
     EXPECT_EQ(reg.Get(ids[t][0]), nullptr);
+  }
+}
+
+// A GUID in bucket "bucket" (low 20 bits of the first eight bytes).
+TUniqueID IDInBucket(int bucket, std::uint8_t tag) {
+  TUniqueID id;
+  id.Bytes[0] = static_cast<std::uint8_t>(bucket & 0xFF);
+  id.Bytes[1] = static_cast<std::uint8_t>((bucket >> 8) & 0xFF);
+  id.Bytes[2] = static_cast<std::uint8_t>((bucket >> 16) & 0x0F);
+  id.Bytes[15] = tag;
+  return id;
+}
+
+TEST(UniqueIDRegisterTest, BucketPagesAreAllocatedOnDemandAndFreedByClear) {
+  TUniqueIDRegister reg;
+  int x = 0;
+  // Reading an empty register allocates nothing.
+  EXPECT_EQ(reg.AllocatedPageCount(), 0);
+  EXPECT_EQ(reg.Get(IDInBucket(12345, 1)), nullptr);
+  EXPECT_FALSE(reg.HasID(IDInBucket(12345, 1)));
+  reg.Delete(IDInBucket(12345, 1));
+  EXPECT_EQ(reg.Count(), 0);
+  EXPECT_EQ(reg.AsText(), "");
+  EXPECT_EQ(reg.AllocatedPageCount(), 0);
+  // Buckets 0 and 1023 share a page; 1024 starts the next one.
+  reg.Add(&x, IDInBucket(0, 1));
+  reg.Add(&x, IDInBucket(1023, 2));
+  EXPECT_EQ(reg.AllocatedPageCount(), 1);
+  reg.Add(&x, IDInBucket(1024, 3));
+  reg.Add(&x, IDInBucket((1 << 20) - 1, 4));
+  EXPECT_EQ(reg.AllocatedPageCount(), 3);
+  EXPECT_EQ(reg.Count(), 4);
+  EXPECT_EQ(reg.Get(IDInBucket((1 << 20) - 1, 4)), &x);
+  reg.Clear();
+  EXPECT_EQ(reg.AllocatedPageCount(), 0);
+  EXPECT_EQ(reg.Get(IDInBucket(0, 1)), nullptr);
+  reg.Add(&x, IDInBucket(0, 1));  // usable again after Clear
+  EXPECT_EQ(reg.Get(IDInBucket(0, 1)), &x);
+}
+
+// Writers of different stripes that add the first GUIDs of one page at the
+// same moment end up with one page holding all of them.
+TEST(UniqueIDRegisterTest, WritersRacingForANewPageShareOne) {
+  for (int round = 0; round < 20; ++round) {
+    TUniqueIDRegister reg;
+    constexpr int kThreads = 8;
+    constexpr int kPage = 7;
+    std::latch start(kThreads);
+    std::vector<int> objects(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        start.arrive_and_wait();
+        // Thread t takes the buckets t, t + 8, ...: every stripe is used.
+        for (int k = t; k < 1024; k += kThreads) reg.Add(&objects[t], IDInBucket(kPage * 1024 + k, 9));
+      });
+    }
+    for (auto& thread : threads) thread.join();
+    ASSERT_EQ(reg.AllocatedPageCount(), 1);
+    ASSERT_EQ(reg.Count(), 1024);
+    for (int k = 0; k < 1024; ++k) ASSERT_EQ(reg.Get(IDInBucket(kPage * 1024 + k, 9)), &objects[k % kThreads]);
   }
 }
 

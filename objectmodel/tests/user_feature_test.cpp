@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "objectmodel/class_registry.h"
+#include "objectmodel/class_table.h"
 #include "objectmodel/object_manager.h"
 #include "objectmodel/property_kinds.h"
 #include "om_test_classes.h"
@@ -23,29 +24,16 @@ using testing::TLabelFeature;
 using testing::TSteelBeam;
 using testing::TTestIntProperty;
 
+// The feature classes, registered by type name as a unit would.
+const TClassTableEntry kFeatureClasses[] = {&TLabelFeature::StaticClass, &TBoldLabelFeature::StaticClass,
+                                            &TColourFeature::StaticClass};
+
 struct TFeatureFixture : ::testing::Test {
   TVrkObjectManager manager;
-  TFeatureFixture() {
-    testing::InstallTestDeclarations();
-    TTypeNameToClassRegistry& registry = TVrkObjectClassRegistry();
-    for (const TClassDescriptor* c : {&TLabelFeature::StaticClass(), &TBoldLabelFeature::StaticClass(),
-                                      &TColourFeature::StaticClass()}) {
-      registry.RegisterClass(*c);
-    }
-  }
-  ~TFeatureFixture() override {
-    TTypeNameToClassRegistry& registry = TVrkObjectClassRegistry();
-    for (const TClassDescriptor* c : {&TLabelFeature::StaticClass(), &TBoldLabelFeature::StaticClass(),
-                                      &TColourFeature::StaticClass()}) {
-      registry.UnregisterClass(*c);
-    }
-  }
-  static int Size(const TVrkObservableObject& object) {
-    return static_cast<TTestIntProperty*>(object.GetIntrinsicPropertyByName("Size"))->Value();
-  }
-  static void SetSize(TVrkObservableObject& object, int value) {
-    static_cast<TTestIntProperty*>(object.GetIntrinsicPropertyByName("Size"))->SetValue(value);
-  }
+  TFeatureFixture() { RegisterClassTable(kFeatureClasses); }
+  ~TFeatureFixture() override { UnregisterClassTable(kFeatureClasses); }
+  static int Size(const TVrkObservableObject& object) { return object.Property(TLabelFeature::Size).Value(); }
+  static void SetSize(TVrkObservableObject& object, int value) { object.Set(TLabelFeature::Size, value); }
 };
 
 TEST_F(TFeatureFixture, OneFeaturePerFamily) {
@@ -168,29 +156,29 @@ TEST_F(TFeatureFixture, PropertyCopyFollowsInheritance) {
   auto beam = VrkNew<TBeam>(&manager);
   auto steel = VrkNew<TSteelBeam>(&manager);
   auto column = VrkNew<TColumn>(&manager);
-  steel->SetIntValue("Length", 8);
-  steel->SetIntValue("Grade", 3);
+  steel->Set(TBeam::Length, 8);
+  steel->Set(TSteelBeam::Grade, 3);
   steel->SetComments("steel");
   beam->CopyIntrinsicPropertiesFrom(*steel, TCopyIPOptions{});  // subclass into base: all base properties
-  EXPECT_EQ(beam->IntValue("Length"), 8);
+  EXPECT_EQ(beam->Get(TBeam::Length), 8);
   EXPECT_EQ(beam->Comments(), "steel");
   EXPECT_EQ(beam->GetName(), "Beam_1");  // the name is derived and not copied
   auto other = VrkNew<TSteelBeam>(&manager);
-  beam->SetIntValue("Length", 2);
+  beam->Set(TBeam::Length, 2);
   other->CopyIntrinsicPropertiesFrom(*beam, TCopyIPOptions{});  // base into subclass: base properties only
-  EXPECT_EQ(other->IntValue("Length"), 2);
-  EXPECT_EQ(other->IntValue("Grade"), 0);
+  EXPECT_EQ(other->Get(TBeam::Length), 2);
+  EXPECT_EQ(other->Get(TSteelBeam::Grade), 0);
   column->CopyIntrinsicPropertiesFrom(*beam, TCopyIPOptions{});  // unrelated: nothing
   EXPECT_EQ(column->Comments(), "");
   column->CopyIntrinsicPropertiesFrom(*beam, TCopyIPOptions{TCopyIPOption::cipoIgnoreInheritance});
   EXPECT_EQ(column->Comments(), "steel");
   // Read-only targets are skipped unless asked.
   other->GetIntrinsicPropertyByName("Length")->SetReadOnly(true);
-  beam->SetIntValue("Length", 5);
+  beam->Set(TBeam::Length, 5);
   other->CopyIntrinsicPropertiesFrom(*beam, TCopyIPOptions{});
-  EXPECT_EQ(other->IntValue("Length"), 2);
+  EXPECT_EQ(other->Get(TBeam::Length), 2);
   other->CopyIntrinsicPropertiesFrom(*beam, TCopyIPOptions{TCopyIPOption::cipoIncludeReadonly});
-  EXPECT_EQ(other->IntValue("Length"), 5);
+  EXPECT_EQ(other->Get(TBeam::Length), 5);
   other->MakeAllPropertiesWritable(true);
   EXPECT_FALSE(other->GetIntrinsicPropertyByName("Length")->ReadOnly_Internal());
   EXPECT_TRUE(other->GetIntrinsicPropertyByName("TypeName")->ReadOnly_Internal());
@@ -206,7 +194,7 @@ TEST_F(TFeatureFixture, SameValuesComparison) {
   TVrkUserFeature* label = nullptr;
   a->AddFeatureOfType(TLabelFeature::StaticClass(), label);
   EXPECT_TRUE(a->HasSameIntrinsicPropertyValues(b.get(), false));  // features are never compared
-  b->SetIntValue("Length", 1);
+  b->Set(TBeam::Length, 1);
   EXPECT_FALSE(a->HasSameIntrinsicPropertyValues(b.get(), false));
   EXPECT_TRUE(a->HasSameIntrinsicPropertyValues(
       b.get(), false, [](const TVrkIntrinsicProperty& p) { return p.GetName() == "Length"; }));
@@ -241,13 +229,11 @@ TEST_F(TFeatureFixture, DumpListsObservableClassesSorted) {
 
 // A parent that gives the objects under it a name prefix.
 class TPrefixHost : public TVrkParentableObject, public IParentNameGenerator {
-  VRK_DECLARE_CLASS(TPrefixHost)
+  VRK_CLASS(TPrefixHost)
  public:
   explicit TPrefixHost(TVrkObjectManager* manager) : TVrkParentableObject(manager) {}
   std::string ParentNamePrefix() const override { return "Pre"; }
 };
-VRK_IMPLEMENT_CLASS(TPrefixHost, TVrkParentableObject)
-
 TEST_F(TFeatureFixture, ParentNameGeneratorPrefixesNames) {
   auto host = VrkNew<TPrefixHost>(&manager);
   TVrkUserFeature* label = nullptr;
