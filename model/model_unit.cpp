@@ -3,17 +3,22 @@
 #include "geometry/geometry_unit.h"
 #include "model/elements/observable_point.h"
 #include "model/mesh/mesher_binding.h"
+#include "objectmodel/class_table.h"
 #include "objectmodel/objectmodel_unit.h"
 #include "runtime/runtime_unit.h"
 
 namespace vrk::model {
 
+namespace {
+const objectmodel::TClassTableEntry kClasses[] = {&TVrkObservablePoint::StaticClass};
+}  // namespace
+
 runtime::TUnit& LibraryUnit() {
   static runtime::TUnit unit("model", {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(),
                                         &geometry::LibraryUnit()},
-                                       [] { RegisterObservablePoint(); },
+                                       [] { objectmodel::RegisterClassTable(kClasses); },
                                        [] {
-                                         UnregisterObservablePoint();
+                                         objectmodel::UnregisterClassTable(kClasses);
                                          UnloadMesherLibrary();
                                        });
   return unit;

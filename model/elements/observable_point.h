@@ -2,21 +2,24 @@
 // TVrkObservablePoint: a point in space as an observable model object, with
 // the number properties "x", "y" and "z", so that lists of points can be
 // stored, edited, undone and addressed by commands like any other object.
-//
-// RegisterObservablePoint (run by the model library's unit) declares the
-// properties and registers the class under its type name; objects made
-// before it still get their properties, because the constructor declares
-// them when nobody has.
+// The model library's unit registers the class under its type name.
 
 #include "geometry/point.h"
 #include "objectmodel/observable_object.h"
+#include "objectmodel/property_keys.h"
 
 namespace vrk::model {
 
 class TVrkObservablePoint : public objectmodel::TVrkObservableObject {
-  VRK_DECLARE_CLASS(TVrkObservablePoint)
+  VRK_CLASS(TVrkObservablePoint)
  public:
-  explicit TVrkObservablePoint(objectmodel::TVrkObjectManager* objectManager);
+  explicit TVrkObservablePoint(objectmodel::TVrkObjectManager* objectManager)
+      : TVrkObservableObject(objectManager) {}
+
+  static inline const objectmodel::TNumberProperty<> X{"x"};
+  static inline const objectmodel::TNumberProperty<> Y{"y"};
+  static inline const objectmodel::TNumberProperty<> Z{"z"};
+  VRK_PROPERTIES(X, Y, Z)
 
   // (x, y, z) from the three properties.
   geometry::TVrkPointRec Value() const;
@@ -24,10 +27,5 @@ class TVrkObservablePoint : public objectmodel::TVrkObservableObject {
   // restores all three; the snapshot is closed also when a setter raises.
   void SetValue(const geometry::TVrkPointRec& value);
 };
-
-// Declares the properties (once) and registers the class in the object
-// class registry (once; unregistered by UnregisterObservablePoint).
-void RegisterObservablePoint();
-void UnregisterObservablePoint();
 
 }  // namespace vrk::model

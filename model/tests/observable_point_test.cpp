@@ -46,15 +46,10 @@ TEST(ObservablePointTest, OneUndoRestoresAllThreeCoordinates) {
   EXPECT_EQ(point->Value(), (TVrkPointRec{4, 5, 6}));
 }
 
-TEST(ObservablePointTest, RegisteredUnderItsTypeName) {
-  RegisterObservablePoint();
-  RegisterObservablePoint();  // a second call changes nothing
+TEST(ObservablePointTest, TheLibraryRegistersItUnderItsTypeName) {
   const std::string typeName = TVrkObservablePoint::StaticClass().TypeName();
   EXPECT_EQ(objectmodel::TVrkObjectClassRegistry().GetClassByTypeName(typeName),
             &TVrkObservablePoint::StaticClass());
-  UnregisterObservablePoint();
-  EXPECT_EQ(objectmodel::TVrkObjectClassRegistry().GetClassByTypeName(typeName), nullptr);
-  RegisterObservablePoint();
 }
 
 }  // namespace
