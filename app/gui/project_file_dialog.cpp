@@ -102,7 +102,7 @@ void TProjectFileDialog::InitDone() {
   if (TFrmProjectListView* list = ListViewer(); list != nullptr && grid != nullptr && splitter != nullptr) {
     resize(width(), height() + 200);
     auto* panes = new QSplitter(Qt::Vertical, this);
-    grid->replaceWidget(splitter, panes);
+    delete grid->replaceWidget(splitter, panes);  // the old layout item is ours to free
     panes->addWidget(splitter);
     panes->addWidget(list);
     list->setMinimumHeight(60);

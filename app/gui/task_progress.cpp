@@ -18,6 +18,8 @@
 
 #include "app/app_errors.h"
 #include "runtime/format.h"
+#include "runtime/gui/qt_system_services.h"
+#include "runtime/system_services.h"
 #include "runtime/message_box.h"
 #include "runtime/processor_info.h"
 #include "runtime/rounding.h"
@@ -411,12 +413,15 @@ TfrmTaskProgress::TfrmTaskProgress(TOptions options, QWidget* parent)
   }
   lbMoreInfo->hide();
   resize(417, 152);
+  // The user may change the width only; the frames decide the height.
+  setFixedHeight(152);
 
   TimerUpdate.setInterval(TaskProgressTimerInterval(FOptions.LogicalProcessors > 0 ? FOptions.LogicalProcessors
                                                                                    : runtime::LogicalProcessorCount()));
   connect(&TimerUpdate, &QTimer::timeout, this, &TfrmTaskProgress::TimerUpdateTimer);
   TimerUpdate.start();
-  if (QWidget* main = ApplicationMainWindow()) QApplication::alert(main, -1);
+  if (QWidget* main = ApplicationMainWindow())
+    runtime::TWindowFlasher::StopFlashing(runtime::gui::WindowHandleOf(main));
 }
 
 TfrmTaskProgress::~TfrmTaskProgress() {
@@ -426,7 +431,9 @@ TfrmTaskProgress::~TfrmTaskProgress() {
     std::lock_guard lock(FChildFramesLock);
     while (!FProgressFrames.empty()) RemoveFrame(static_cast<int>(FProgressFrames.size()) - 1);
   }
-  if (QWidget* main = ApplicationMainWindow()) QApplication::alert(main, 0);
+  // The user may have turned to another program while waiting.
+  if (QWidget* main = ApplicationMainWindow())
+    runtime::TWindowFlasher::FlashTaskbarButtonUntilOnForeground(runtime::gui::WindowHandleOf(main));
 }
 
 void TfrmTaskProgress::TimerUpdateTimer() {
