@@ -70,6 +70,7 @@ TEST(StartupForm, GroupsItemsAndWidth) {
   ASSERT_NE(recent, nullptr);
   TfrStartupGroupItem* item = recent->Items()[0];
   EXPECT_EQ(item->height(), 58);
+  EXPECT_EQ(item->lbCaption->font().pointSize(), 12);  // 1.5 x the page's 8 points
   EXPECT_EQ(item->lbCaption->text(), "dam.v2dx");
   EXPECT_EQ(item->lbExtraInfo->text(), "Continue working on \"/projects/dam.v2dx\"");
   EXPECT_EQ(fullPage.Form.FindGroup("Recovery")->Items()[0]->lbExtraInfo->text().toStdString(),
