@@ -175,6 +175,32 @@ TEST_F(ProjectFileDialogTest, OkOnAStepRowAnswersProjectAndStep) {
   EXPECT_EQ(requester.Step(), "3");
 }
 
+TEST_F(ProjectFileDialogTest, SelectionFollowsTheUser) {
+  TProjectCopy project("dialog-follow");
+  TFileRequester requester;
+  requester.AddFileReader(std::make_unique<T2DXFileReader>());
+  const QString folder = QString::fromStdString(std::filesystem::path(project.ProjectFile()).parent_path().string());
+  TProjectFileDialog::SetOnDialogShown([&](TProjectFileDialog* dialog) {
+    dialog->setDirectory(folder);
+    dialog->SelectionChanged(folder + "/footing2d.v2dx");
+    EXPECT_EQ(dialog->ListViewer()->Model->rowCount(), 3);
+    EXPECT_EQ(dialog->PreviewViewer()->PanelCaption(), "No preview available");
+    EXPECT_EQ(dialog->SelectedFile(), "footing2d.v2dx");
+
+    dialog->SelectionChanged(folder + "/footing2d.v2dxdat");  // a folder: no reader
+    EXPECT_EQ(dialog->ListViewer()->Model->rowCount(), 0);
+    EXPECT_EQ(dialog->PreviewViewer()->PanelCaption(), "Not a Gorvan project file");
+
+    dialog->SelectionChanged(folder + "/footing2d.v2dx");
+    dialog->selectNameFilter(dialog->nameFilters().value(1));
+    emit dialog->filterSelected(dialog->nameFilters().value(1));
+    EXPECT_EQ(dialog->ListViewer()->Model->rowCount(), 0);
+    EXPECT_FALSE(dialog->PreviewViewer()->IsPictureShown());
+    dialog->reject();
+  });
+  EXPECT_FALSE(ExecuteFileRequester(requester));
+}
+
 TEST_F(ProjectFileDialogTest, WithoutAChosenStepTheLastOneIsTaken) {
   TProjectCopy project("dialog-nostep");
   TFileRequester requester;
