@@ -5,6 +5,7 @@
 // tall.
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,10 @@ class TFakeCanvas : public TDrawCanvas {
   void SetBrushStyle(TBrushStyle s) override { FBrushStyle = s; }
 
   int TextWidth(std::string_view text) override { return CodePoints(text) * CharWidth(FFont.Height); }
-  int TextHeight(std::string_view) override { return std::abs(FFont.Height); }
+  int TextHeight(std::string_view) override {
+    const auto it = HeightOverrides.find(std::abs(FFont.Height));
+    return it != HeightOverrides.end() ? it->second : std::abs(FFont.Height);
+  }
   void TextOut(int x, int y, std::string_view text) override {
     Texts.push_back({x, y, std::string(text), FFont, FFontColor, FBrushStyle});
   }
@@ -79,6 +83,9 @@ class TFakeCanvas : public TDrawCanvas {
     ClipHistory.push_back(rect);
   }
 
+  // Text heights for chosen font heights (absolute pixels), to lay out a
+  // wanted title height.
+  std::map<int, int> HeightOverrides;
   std::vector<TDrawnText> Texts;
   std::vector<TDrawnShape> Shapes;
   std::optional<TCanvasRect> Clip;
