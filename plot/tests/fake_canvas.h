@@ -64,7 +64,10 @@ class TFakeCanvas : public TDrawCanvas {
   TBrushStyle BrushStyle() const override { return FBrushStyle; }
   void SetBrushStyle(TBrushStyle s) override { FBrushStyle = s; }
 
-  int TextWidth(std::string_view text) override { return CodePoints(text) * CharWidth(FFont.Height); }
+  int TextWidth(std::string_view text) override {
+    const auto it = WidthOverrides.find(std::string(text));
+    return it != WidthOverrides.end() ? it->second : CodePoints(text) * CharWidth(FFont.Height);
+  }
   int TextHeight(std::string_view) override {
     const auto it = HeightOverrides.find(std::abs(FFont.Height));
     return it != HeightOverrides.end() ? it->second : std::abs(FFont.Height);
@@ -86,6 +89,8 @@ class TFakeCanvas : public TDrawCanvas {
   // Text heights for chosen font heights (absolute pixels), to lay out a
   // wanted title height.
   std::map<int, int> HeightOverrides;
+  // Text widths for chosen texts.
+  std::map<std::string, int> WidthOverrides;
   std::vector<TDrawnText> Texts;
   std::vector<TDrawnShape> Shapes;
   std::optional<TCanvasRect> Clip;
