@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "objectmodel/image_codec.h"
 #include "plot/system_colors.h"
 
 namespace vrk::plot {
@@ -77,6 +78,8 @@ class TDrawCanvas {
   // width, the line height for any text height.
   virtual int TextWidth(std::string_view text) = 0;
   virtual int TextHeight(std::string_view text) = 0;
+  // Distance from the top of a text line to its baseline in the current font.
+  virtual int TextAscent() = 0;
   // Draws UTF-8 text with its top-left corner at (x, y), rotated by the font's
   // orientation about that point, in the font colour.
   virtual void TextOut(int x, int y, std::string_view text) = 0;
@@ -87,6 +90,9 @@ class TDrawCanvas {
   // Connected lines through the points with the pen.
   virtual void Polyline(const std::vector<TCanvasPoint>& points) = 0;
   void Line(int x1, int y1, int x2, int y2) { Polyline({{x1, y1}, {x2, y2}}); }
+
+  // Draws the image scaled into the rectangle.
+  virtual void StretchDraw(const TCanvasRect& rect, const objectmodel::TRasterImage& image) = 0;
 
   // Restricts drawing to the rectangle; nothing removes the restriction.
   virtual void SetClipRect(const std::optional<TCanvasRect>& rect) = 0;

@@ -72,6 +72,11 @@ class TFakeCanvas : public TDrawCanvas {
     const auto it = HeightOverrides.find(std::abs(FFont.Height));
     return it != HeightOverrides.end() ? it->second : std::abs(FFont.Height);
   }
+  // Four fifths of the height.
+  int TextAscent() override { return static_cast<int>(runtime::Round(std::abs(FFont.Height) * 0.8)); }
+  void StretchDraw(const TCanvasRect& rect, const objectmodel::TRasterImage& image) override {
+    Images.push_back({rect, image.Width, image.Height});
+  }
   void TextOut(int x, int y, std::string_view text) override {
     Texts.push_back({x, y, std::string(text), FFont, FFontColor, FBrushStyle});
   }
@@ -93,6 +98,11 @@ class TFakeCanvas : public TDrawCanvas {
   std::map<std::string, int> WidthOverrides;
   std::vector<TDrawnText> Texts;
   std::vector<TDrawnShape> Shapes;
+  struct TDrawnImage {
+    TCanvasRect Rect;
+    int Width = 0, Height = 0;
+  };
+  std::vector<TDrawnImage> Images;
   std::optional<TCanvasRect> Clip;
   std::vector<std::optional<TCanvasRect>> ClipHistory;
   int FontChanges = 0;
