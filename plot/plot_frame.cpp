@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "reports/print_settings.h"
 #include "reports/rich_text_conversions.h"
 #include "runtime/rounding.h"
 
@@ -34,19 +35,7 @@ std::optional<objectmodel::TRasterImage> LoadBitmapFile(const std::string& path)
 
 }  // namespace
 
-std::string GetCompanyBitmapFileName() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::filesystem::path(home) / ".local" / "share";
-  else
-    base = std::filesystem::temp_directory_path();
-  const std::filesystem::path folder = base / "Gorvan" / "Output";
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  return (folder / "companylogo.bmp").string();
-}
+std::string GetCompanyBitmapFileName() { return reports::GetCompanyLogoFileName(); }
 
 std::string FitTextWithEllipsis(TDrawCanvas& canvas, int maxWidth, const std::string& text) {
   if (canvas.TextWidth(text) <= maxWidth) return text;
