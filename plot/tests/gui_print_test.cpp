@@ -103,6 +103,9 @@ TEST_F(GuiPrintTest, FramedPlotPage) {
                              "Total displacements"})
     EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;
 
+  // A picture of the page in the build folder, for looking at.
+  RunCommand("pdftoppm -png -r 40 -singlefile " + pdf + " framed_plot_page", &status);
+
   // The border lies 7 mm inside the page edge: at 254 pixels per inch a
   // millimetre is 10 pixels.
   RunCommand("pdftoppm -gray -r 254 -x 0 -y 1000 -W 200 -H 1 " + pdf + " " + (FDir / "row").string(), &status);
