@@ -1,0 +1,61 @@
+#ifdef VRK_TEST_WITH_QT
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include "plot/gui/qpainter_canvas.h"
+#include "plot/rich_text.h"
+
+namespace vrk::plot {
+namespace {
+
+QFont PixelFont(const char* family, int pixels) {
+  QFont font(family);
+  font.setPixelSize(pixels);
+  return font;
+}
+
+TEST(QPainterCanvas, FontsAndRichTextWidthsFromTheFontInUse) {
+  QImage image(400, 200, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  gui::TQPainterCanvas canvas(painter);
+  TCanvasFont font = canvas.Font();
+  font.Name = "Arial";
+  font.Height = -20;
+  canvas.SetFont(font);
+  EXPECT_EQ(QFontInfo(painter.font()).family(), "Liberation Sans");
+  EXPECT_EQ(canvas.PixelsPerInch(), image.logicalDpiY());
+
+  const QFontMetrics full(PixelFont("Arial", 20), &image), script(PixelFont("Arial", 16), &image);
+  const int wx = full.horizontalAdvance("x"), wy = full.horizontalAdvance("y"), w2 = script.horizontalAdvance("2");
+  EXPECT_EQ(canvas.TextWidth("x"), wx);
+  EXPECT_EQ(RichTextExtent(canvas, "x^2#"), wx + 2 + w2);
+  EXPECT_EQ(RichTextExtent(canvas, "x^2#y"), wx + 2 + w2 + 1 + wy);
+  EXPECT_EQ(canvas.Font().Height, -20);
+
+  // Decimal alignment: the "." of 12.5 ends at the anchor.
+  const int head = full.horizontalAdvance("12.");
+  canvas.SetBrushStyle(TBrushStyle::bsClear);
+  canvas.SetFontColor(0);
+  DrawRichText(canvas, 200, 100, 0, "12.5", pPoint, false, false);
+  painter.end();
+  int left = -1;
+  for (int x = 0; x < image.width() && left < 0; ++x)
+    for (int y = 80; y < 120; ++y)
+      if (qGray(image.pixel(x, y)) < 128) {
+        left = x;
+        break;
+      }
+  EXPECT_NEAR(left, 200 - head, 3);
+
+  EXPECT_EQ(QFontInfo(PixelFont("Tahoma", 20)).family(), "DejaVu Sans");
+}
+
+}  // namespace
+}  // namespace vrk::plot
+
+#endif  // VRK_TEST_WITH_QT

@@ -1,0 +1,134 @@
+#pragma once
+// The modal dialog that asks for the options of a print, copy or export of
+// a plot or table: frame options with the project description, the company
+// logo of the frame's title block, the plot layout (title, legend, rulers),
+// the print range and a text scale. The three modes differ in captions, in
+// the printer setup button and in the file that remembers the choices
+// (PrintDialogSettingsFileName of "Print", "Copy" or "Export"); the choices
+// are written only by OK with "Set as default" checked.
+//
+// The chosen logo is handed to the plot frame through the company-logo file
+// (GetCompanyLogoFileName), written as soon as a logo is chosen, defaulted
+// or handed in. The caller reads the properties after OK. Main thread only.
+
+#include <QDialog>
+#include <QImage>
+#include <string>
+
+#include "reports/print_settings.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QMenu;
+
+namespace vrk::runtime::gui {
+class TVrkValueEdit;
+}
+
+namespace vrk::reports::gui {
+
+class TPrintCopyDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Raises runtime::ERuntimeError "TPrintCopyDialog unknown print and copy
+  // mode" for a mode outside the three.
+  TPrintCopyDialog(QWidget* owner, bool showLayout, bool showPrintRange, bool showTextScale, TPrintCopyMode mode,
+                   bool graphsOrWindows, const std::string& applicationIdentifier = "Output");
+
+  // Whether the platform knows at least one printer.
+  static bool IsPrinterAvailable();
+
+  void LoadSettings(const TPrintSettings* settings);
+  void SaveSettings(TPrintSettings* settings) const;
+  void EnablePrintRangeControls(bool activeWindowEnabled, bool allWindowsEnabled);
+  void EnableLayoutControls(bool titleEnabled, bool legendEnabled, bool rulersEnabled);
+  void EnableFrameOptionsControls(bool frameEnabled, bool projectDirectoryEnabled, bool descriptionEnabled);
+  void CheckFrameOptionsControls(bool frameChecked, bool projectDirectoryChecked);
+  void CheckLayoutControls(bool titleChecked, bool legendChecked, bool rulersChecked);
+  void ShowDefaultCheckBox(bool value);
+
+  std::string ProjectDescription() const;
+  void SetProjectDescription(const std::string& value);
+  bool PrintFrame() const;
+  void SetPrintFrame(bool value);
+  bool PrintProjectDirectory() const;
+  bool PrintTitle() const;
+  bool PrintLegend() const;
+  bool PrintRulers() const;
+  bool PrintCompanyLogo() const;
+  TPrintRange PrintRange() const;
+  void SetPrintRange(TPrintRange value);
+  int TextScale() const;
+  void SetTextScale(int value);
+  bool ShowPlotLayout() const { return FShowLayout; }
+  bool ShowPrintRange() const { return FShowPrintRange; }
+  bool ShowTextScaling() const { return FShowTextScale; }
+  // Shows a copy of the image and writes it to the company-logo file; an
+  // empty image changes nothing.
+  void SetCompanyLogo(const QImage& logo);
+  // The logo shown, empty when none.
+  QImage CompanyLogo() const { return FShownLogo; }
+  const std::string& SettingsFileName() const { return FSettingsFile; }
+  // Loads a picture file as the logo (the choice of the picture dialog);
+  // false when it cannot be read, the shown logo then stays.
+  bool ChooseLogoFile(const std::string& fileName);
+  // The product logo (the product name set in type) as the logo.
+  void UseDefaultLogo();
+
+  // Controls, exposed for the tests of the layout.
+  QGroupBox* gbFrameOptions = nullptr;
+  QGroupBox* gbCompanyLogo = nullptr;
+  QGroupBox* gbLayout = nullptr;
+  QGroupBox* gbPrintRange = nullptr;
+  QGroupBox* gbTextScale = nullptr;
+  QCheckBox* chkPrintFrame = nullptr;
+  QCheckBox* chkPrintProjectDirectory = nullptr;
+  QLabel* lbProjectDescription = nullptr;
+  QLineEdit* edProjectDescription = nullptr;
+  QLabel* lbCompanyLogoCaption = nullptr;
+  QLabel* imgLogo = nullptr;
+  QLabel* lbLogoSize = nullptr;
+  QCheckBox* chkPrintTitle = nullptr;
+  QCheckBox* chkPrintLegend = nullptr;
+  QCheckBox* chkPrintRulers = nullptr;
+  QRadioButton* rbPrintActiveWindow = nullptr;
+  QRadioButton* rbPrintAllWindows = nullptr;
+  runtime::gui::TVrkValueEdit* edtTextScaling = nullptr;
+  QCheckBox* chkSetAsDefault = nullptr;
+  QPushButton* btnSetup = nullptr;
+  QPushButton* btnPrint = nullptr;
+  QPushButton* btnCancel = nullptr;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildControls();
+  void ArrangeGroupBoxes();
+  void OnPrintFrameClick();
+  void UpdateCompanyLogoControls();
+  void UpdateLogoInfo();
+  void ShowLogo(const QImage& image);
+  void SaveShownLogo();
+  void ReadRememberedChoices();
+  void WriteRememberedChoices() const;
+  void OnSetupClick();
+  void OnPrintClick();
+
+  bool FShowLayout, FShowPrintRange, FShowTextScale;
+  std::string FSettingsFile;
+  QImage FShownLogo;
+  int FTextScaleBoxWidth = 433;
+  int FTextScaleBoxHeight = 53;
+};
+
+// The product logo: the product name set in type, 390 x 120 pixels.
+QImage ProductLogoImage();
+
+}  // namespace vrk::reports::gui

@@ -1,0 +1,164 @@
+#ifdef VRK_TEST_WITH_QT
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "reports/gui/print_copy_dialog.h"
+#include "runtime/errors.h"
+
+namespace vrk::reports::gui {
+namespace {
+
+class PrintCopyDialogTest : public ::testing::Test {
+ protected:
+  PrintCopyDialogTest()
+      : FDir(std::filesystem::temp_directory_path() / ("vrk_print_dialog_" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(FDir);
+    setenv("XDG_DATA_HOME", FDir.c_str(), 1);
+  }
+  ~PrintCopyDialogTest() override {
+    unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove_all(FDir);
+  }
+  std::filesystem::path FDir;
+};
+
+TEST_F(PrintCopyDialogTest, CaptionsPerMode) {
+  TPrintCopyDialog print(nullptr, true, true, true, pcPrint, false);
+  EXPECT_EQ(print.btnPrint->text(), "&Print");
+  EXPECT_EQ(print.windowTitle(), "Print ");
+  EXPECT_EQ(print.gbPrintRange->title(), "Print range");
+  EXPECT_FALSE(print.btnSetup->isHidden());
+  EXPECT_EQ(print.SettingsFileName(), (FDir / "Gorvan" / "Output" / "Print.settings.xml").string());
+  for (const auto& [mode, caption] : {std::pair{pcCopy, "Copy"}, std::pair{pcExport, "Export"}}) {
+    TPrintCopyDialog dialog(nullptr, true, true, true, mode, true);
+    EXPECT_EQ(dialog.btnPrint->text(), caption);
+    EXPECT_EQ(dialog.windowTitle(), caption);
+    EXPECT_EQ(dialog.gbPrintRange->title(), caption);
+    EXPECT_TRUE(dialog.btnSetup->isHidden());
+    EXPECT_EQ(dialog.rbPrintAllWindows->text(), "All graphs");
+    EXPECT_EQ(dialog.SettingsFileName(), (FDir / "Gorvan" / "Output" / (std::string(caption) + ".settings.xml")).string());
+  }
+  EXPECT_THROW(TPrintCopyDialog(nullptr, true, true, true, static_cast<TPrintCopyMode>(7), false),
+               runtime::ERuntimeError);
+}
+
+TEST_F(PrintCopyDialogTest, GroupLayout) {
+  TPrintCopyDialog none(nullptr, false, false, false, pcPrint, false);
+  EXPECT_EQ(none.btnCancel->y(), 4 + 125 + 8);
+  EXPECT_EQ(none.height() - none.btnCancel->y(), 320 - 288);
+
+  TPrintCopyDialog layoutAndScale(nullptr, true, false, true, pcPrint, false);
+  EXPECT_EQ(layoutAndScale.gbTextScale->geometry(), QRect(264, 131, 177, 88));
+  EXPECT_EQ(layoutAndScale.btnCancel->y(), 131 + 88 + 8);
+
+  TPrintCopyDialog onlyLayout(nullptr, true, false, false, pcPrint, false);
+  EXPECT_EQ(onlyLayout.gbLayout->width(), 433);
+
+  TPrintCopyDialog onlyRange(nullptr, false, true, false, pcPrint, false);
+  EXPECT_EQ(onlyRange.gbPrintRange->geometry(), QRect(8, 131, 433, 88));
+
+  TPrintCopyDialog all(nullptr, true, true, true, pcPrint, false);
+  EXPECT_EQ(all.btnCancel->y(), 221 + 53 + 8);  // 8 below "Text scale"
+}
+
+TEST_F(PrintCopyDialogTest, FirstOpenWritesProductLogo) {
+  TPrintCopyDialog dialog(nullptr, true, true, true, pcPrint, false);
+  EXPECT_FALSE(dialog.chkPrintFrame->isChecked());
+  EXPECT_FALSE(dialog.chkPrintTitle->isChecked());
+  EXPECT_EQ(dialog.TextScale(), 150);
+  EXPECT_EQ(dialog.lbLogoSize->text(), "390 x 120 pixels");
+  const std::string bmp = GetCompanyLogoFileName();
+  ASSERT_TRUE(std::filesystem::exists(bmp));
+  const std::string command = "/usr/bin/python3 -c \"import struct;d=open('" + bmp +
+                              "','rb').read();print(d[:2].decode(), *struct.unpack('<ii', d[18:26]))\"";
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    pclose(pipe);
+  }
+  EXPECT_EQ(output, "BM 390 120\n");
+}
+
+TEST_F(PrintCopyDialogTest, ChoicesSavedOnlyWithSetAsDefault) {
+  {
+    TPrintCopyDialog dialog(nullptr, true, true, true, pcCopy, false);
+    dialog.CheckLayoutControls(true, true, false);
+    dialog.SetTextScale(200);
+    dialog.btnPrint->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(std::filesystem::exists(dialog.SettingsFileName()));
+  }
+  {
+    TPrintCopyDialog dialog(nullptr, true, true, true, pcCopy, false);
+    EXPECT_FALSE(dialog.chkPrintTitle->isChecked());
+    dialog.CheckLayoutControls(true, false, true);
+    dialog.SetPrintFrame(true);
+    dialog.SetTextScale(200);
+    dialog.chkSetAsDefault->setChecked(true);
+    dialog.btnPrint->click();
+    EXPECT_TRUE(std::filesystem::exists(dialog.SettingsFileName()));
+  }
+  TPrintCopyDialog again(nullptr, true, true, true, pcCopy, false);
+  EXPECT_TRUE(again.chkPrintTitle->isChecked());
+  EXPECT_FALSE(again.chkPrintLegend->isChecked());
+  EXPECT_TRUE(again.chkPrintRulers->isChecked());
+  EXPECT_TRUE(again.PrintFrame());
+  EXPECT_EQ(again.TextScale(), 200);
+  // Other modes keep their own file.
+  TPrintCopyDialog print(nullptr, true, true, true, pcPrint, false);
+  EXPECT_FALSE(print.chkPrintTitle->isChecked());
+}
+
+TEST_F(PrintCopyDialogTest, FrameStatesAndSettings) {
+  TPrintCopyDialog dialog(nullptr, true, true, true, pcPrint, false);
+  dialog.SetPrintFrame(true);
+  dialog.CheckFrameOptionsControls(true, true);
+  dialog.EnableFrameOptionsControls(false, false, false);
+  EXPECT_TRUE(dialog.PrintFrame());
+  EXPECT_FALSE(dialog.PrintCompanyLogo());
+  EXPECT_FALSE(dialog.PrintProjectDirectory());
+  EXPECT_FALSE(dialog.edProjectDescription->isEnabled());
+
+  TPrintSettings settings;
+  dialog.CheckLayoutControls(false, false, false);
+  settings.SetPrintAllWindows(true);
+  dialog.LoadSettings(&settings);  // not the defaults: everything is read
+  EXPECT_EQ(dialog.PrintRange(), prAllWindows);
+  EXPECT_TRUE(dialog.chkPrintTitle->isChecked());
+  TPrintSettings defaults;
+  dialog.CheckLayoutControls(false, false, false);
+  dialog.LoadSettings(&defaults);  // defaults: only the range
+  EXPECT_EQ(dialog.PrintRange(), prActiveWindow);
+  EXPECT_FALSE(dialog.chkPrintTitle->isChecked());
+
+  dialog.SetProjectDescription("Dam");
+  TPrintSettings saved;
+  dialog.SaveSettings(&saved);
+  EXPECT_EQ(saved.GetDescription(), "Dam");
+  EXPECT_FALSE(saved.GetDrawTitle());
+
+  const QImage before = dialog.CompanyLogo();
+  dialog.SetCompanyLogo(QImage());
+  EXPECT_EQ(dialog.CompanyLogo(), before);
+  QImage logo(40, 20, QImage::Format_RGB32);
+  logo.fill(Qt::red);
+  dialog.SetCompanyLogo(logo);
+  EXPECT_EQ(dialog.lbLogoSize->text(), "40 x 20 pixels");
+}
+
+}  // namespace
+}  // namespace vrk::reports::gui
+
+#endif  // VRK_TEST_WITH_QT
