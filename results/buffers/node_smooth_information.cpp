@@ -1,0 +1,230 @@
+#include "results/buffers/node_smooth_information.h"
+
+#include <string>
+
+#include "model/mesh/cluster.h"
+#include "model/mesh/node.h"
+#include "model/mesh/soil_element.h"
+#include "runtime/errors.h"
+
+namespace vrk::results {
+
+namespace {
+
+constexpr std::uint32_t kBit31 = 0x80000000u;
+constexpr double kSmallDet = 1e-10;
+
+bool HasBit31(std::int32_t value) { return (static_cast<std::uint32_t>(value) & kBit31) != 0; }
+std::int32_t WithBit31(std::int32_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) | kBit31); }
+std::int32_t WithoutBit31(std::int32_t value) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) & ~kBit31);
+}
+
+bool TakesPart(const model::TSoilElem& element) { return !element.IsFiltered() && element.IsActive(); }
+
+[[noreturn]] void RaiseRange(const char* what, long long index) {
+  throw runtime::EIndexOutOfBounds(std::string("node smoothing: ") + what + " " + std::to_string(index) +
+                                   " out of range");
+}
+
+double At(const std::vector<double>& array, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= array.size()) RaiseRange("weight index", index);
+  return array[static_cast<std::size_t>(index)];
+}
+
+template <class F>
+void ForEachNodeID(const model::TSoilElem& element, F&& f) {
+  for (const model::TNode* node : element.Nodes())
+    if (node != nullptr) f(node->ID());
+}
+
+}  // namespace
+
+void TNodeSmoothInformation::Clear() {
+  FNodeLinks.clear();
+  FOneMaterialWeights.clear();
+  FMultiMaterialWeights.clear();
+  FMultiMaterialBlockStart.clear();
+  FNrMaterials = 0;
+}
+
+void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList,
+                                   int nrMaterials, std::span<const TSmoothStructureInfo> structures) {
+  if (!FNodeLinks.empty()) return;
+  const int nodeCount = nodeList.Count();
+  const std::size_t linkCount = static_cast<std::size_t>(nodeCount) + 1;
+  auto checkNode = [&](std::int32_t id) {
+    if (id < 0 || id > nodeCount) RaiseRange("node ID", id);
+  };
+
+  // One-material pass.
+  std::vector<std::int32_t> material(linkCount, 0);
+  std::vector<double> sum(linkCount, 0.0);
+  for (const model::TSoilElem* element : soilElemList) {
+    if (element == nullptr || !TakesPart(*element)) continue;
+    const std::int32_t materialID = element->MaterialID();
+    const double det = element->Det();
+    ForEachNodeID(*element, [&](std::int32_t n) {
+      checkNode(n);
+      if (material[n] == 0) {
+        material[n] = materialID;
+        sum[n] = det < kSmallDet ? 0.0 : 1.0 / det;
+      } else if (material[n] != materialID) {
+        material[n] = -1;
+      } else if (det > kSmallDet) {
+        sum[n] += 1.0 / det;
+      }
+    });
+  }
+  FNodeLinks.assign(linkCount, 0);
+  FOneMaterialWeights.assign(static_cast<std::size_t>(nodeCount), 0.0);
+  std::int32_t k = 0;
+  std::int32_t marked = 0;
+  for (int n = 1; n <= nodeCount; ++n) {
+    if (material[n] >= 1) {
+      FNodeLinks[n] = k;
+      FOneMaterialWeights[k] = sum[n];
+      ++k;
+    } else if (material[n] == 0) {
+      FNodeLinks[n] = kIgnoreLink;
+    } else {
+      FNodeLinks[n] = WithBit31(marked++);  // the node's row in the next pass
+    }
+  }
+  FOneMaterialWeights.resize(static_cast<std::size_t>(k));
+  FOneMaterialWeights.shrink_to_fit();
+
+  // Multi-material pass.
+  if (marked > 0) {
+    const long long tableSize = static_cast<long long>(marked) * nrMaterials;
+    if (nrMaterials < 0 || tableSize > 0x7fffffffLL)
+      throw runtime::EMathError("node smoothing: " + std::to_string(marked) + " nodes x " +
+                                std::to_string(nrMaterials) + " materials overflow");
+    std::vector<double> w(static_cast<std::size_t>(tableSize), 0.0);
+    for (const model::TSoilElem* element : soilElemList) {
+      if (element == nullptr || !TakesPart(*element) || !(element->Det() > kSmallDet)) continue;
+      const std::int32_t materialID = element->MaterialID();
+      const double weight = 1.0 / element->Det();
+      ForEachNodeID(*element, [&](std::int32_t n) {
+        const std::int32_t link = FNodeLinks[n];
+        if (link == kIgnoreLink || !HasBit31(link)) return;
+        if (materialID < 1 || materialID > nrMaterials) RaiseRange("material ID", materialID);
+        w[static_cast<std::size_t>(WithoutBit31(link)) * nrMaterials + (materialID - 1)] += weight;
+      });
+    }
+    FMultiMaterialWeights.assign(static_cast<std::size_t>(tableSize), 0.0);
+    FMultiMaterialMaterial.assign(static_cast<std::size_t>(tableSize), 0);
+    FMultiMaterialBlockStart.assign(static_cast<std::size_t>(marked) + 1, 0);
+    k = 0;
+    for (int n = 1; n <= nodeCount; ++n) {
+      const std::int32_t link = FNodeLinks[n];
+      if (link == kIgnoreLink || !HasBit31(link)) continue;
+      const std::int32_t m = WithoutBit31(link);
+      FMultiMaterialBlockStart[m] = k;
+      for (int j = 0; j < nrMaterials; ++j) {
+        const double weight = w[static_cast<std::size_t>(m) * nrMaterials + j];
+        if (weight > kSmallDet) {
+          FMultiMaterialWeights[k] = weight;
+          FMultiMaterialMaterial[k] = j + 1;
+          ++k;
+        }
+      }
+    }
+    FMultiMaterialBlockStart[marked] = k;
+    FMultiMaterialWeights.resize(static_cast<std::size_t>(k));
+    FMultiMaterialWeights.shrink_to_fit();
+    FMultiMaterialMaterial.resize(static_cast<std::size_t>(k));
+    FMultiMaterialMaterial.shrink_to_fit();
+  }
+  FNrMaterials = nrMaterials;
+
+  // Structures that split one material keep each element's own value.
+  for (const TSmoothStructureInfo& structure : structures) {
+    const auto type = structure.StructureType;
+    if (type != model::fsPlate && type != model::fsPlate2D && type != model::fsGeoGrid &&
+        type != model::fsGeoGrid2D)
+      continue;
+    if (!structure.Enabled || structure.HasLinkedInterfaces) continue;
+    const model::TSoilElem* side1 = structure.SoilSide1;
+    const model::TSoilElem* side2 = structure.SoilSide2;
+    if (side1 == nullptr || side2 == nullptr || !side1->IsActive() || !side2->IsActive() ||
+        side1->MaterialID() != side2->MaterialID())
+      continue;
+    for (const std::int32_t id : structure.NodeIDs) {
+      checkNode(id);
+      FNodeLinks[id] = kElementLink;
+    }
+  }
+
+  // Water weights: the same without the elements of dry clusters.
+  FOneMaterialWaterWeights = FOneMaterialWeights;
+  FMultiMaterialWaterWeights = FMultiMaterialWeights;
+  for (const model::TSoilElem* element : soilElemList) {
+    if (element == nullptr || !TakesPart(*element) || element->Cluster() == nullptr || !element->Cluster()->IsDry())
+      continue;
+    if (!(element->Det() > kSmallDet)) continue;
+    const double weight = 1.0 / element->Det();
+    ForEachNodeID(*element, [&](std::int32_t n) {
+      TNodeSmoothType type;
+      int index;
+      GetNodeSmoothTypeAndIndex(n, *element, type, index);
+      if (type == nstOneMaterial)
+        FOneMaterialWaterWeights[index] -= weight;
+      else if (type == nstMultiMaterial)
+        FMultiMaterialWaterWeights[index] -= weight;
+    });
+  }
+}
+
+double TNodeSmoothInformation::GetOneMaterialWeight(int index) const { return At(FOneMaterialWeights, index); }
+double TNodeSmoothInformation::GetMultiMaterialWeight(int index) const { return At(FMultiMaterialWeights, index); }
+double TNodeSmoothInformation::GetWaterOneMaterialWeight(int index) const {
+  return At(FOneMaterialWaterWeights, index);
+}
+double TNodeSmoothInformation::GetWaterMultiMaterialWeight(int index) const {
+  return At(FMultiMaterialWaterWeights, index);
+}
+std::int32_t TNodeSmoothInformation::GetMultiMaterialMaterial(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= FMultiMaterialMaterial.size()) RaiseRange("entry", index);
+  return FMultiMaterialMaterial[static_cast<std::size_t>(index)];
+}
+
+void TNodeSmoothInformation::GetNodeSmoothTypeAndIndex(std::int32_t nodeID, const model::TSoilElem& soil,
+                                                       TNodeSmoothType& nodeSmoothType, int& index) const {
+  if (nodeID < 0 || static_cast<std::size_t>(nodeID) >= FNodeLinks.size()) RaiseRange("node ID", nodeID);
+  const std::int32_t link = FNodeLinks[static_cast<std::size_t>(nodeID)];
+  if (link == kIgnoreLink) {
+    nodeSmoothType = nstIgnore;
+    index = 0;
+  } else if (link == kElementLink) {
+    nodeSmoothType = nstElement;
+    index = 0;
+  } else if (HasBit31(link)) {
+    const std::int32_t m = WithoutBit31(link);
+    const std::int32_t start = FMultiMaterialBlockStart[static_cast<std::size_t>(m)];
+    const std::int32_t end = FMultiMaterialBlockStart[static_cast<std::size_t>(m) + 1];
+    const std::int32_t materialID = soil.MaterialID();
+    for (std::int32_t j = start; j < end; ++j) {
+      if (FMultiMaterialMaterial[static_cast<std::size_t>(j)] == materialID) {
+        nodeSmoothType = nstMultiMaterial;
+        index = j;
+        return;
+      }
+    }
+    nodeSmoothType = nstElement;
+    index = 0;
+  } else {
+    nodeSmoothType = nstOneMaterial;
+    index = link;
+  }
+}
+
+std::size_t TNodeSmoothInformation::MemoryBytes() const {
+  return FNodeLinks.capacity() * sizeof(std::int32_t) + FMultiMaterialMaterial.capacity() * sizeof(std::int32_t) +
+         FMultiMaterialBlockStart.capacity() * sizeof(std::int32_t) +
+         (FOneMaterialWeights.capacity() + FMultiMaterialWeights.capacity() + FOneMaterialWaterWeights.capacity() +
+          FMultiMaterialWaterWeights.capacity()) *
+             sizeof(double);
+}
+
+}  // namespace vrk::results
