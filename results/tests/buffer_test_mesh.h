@@ -19,6 +19,7 @@
 #include "model/mesh/material_services.h"
 #include "model/mesh/node.h"
 #include "model/mesh/shape_data.h"
+#include "model/mesh/shape_functions.h"
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
 
@@ -119,6 +120,14 @@ class TTestMesh {
     element->SetNodes(nodes);
     element->CalculateDet();
     element->CreateStressPoints(StressPoints);
+    // The loaders give stress points their global positions.
+    const model::TVrkShapeFunctions& shapeFunctions = model::TVrkShapeFunctions::Of(element->SoilElemType());
+    for (int k = 0; k < element->NrStressPoints(); ++k) {
+      const model::TShapeArray& row = shapeFunctions.GetStressPointShapeFunction(k + 1);
+      TVrkPointRec p{0, 0, 0};
+      for (int i = 0; i < nodeCount; ++i) p = p + row[static_cast<std::size_t>(i)] * nodes[static_cast<std::size_t>(i)]->Coord();
+      element->GetStressPoint(k)->SetCoord(p);
+    }
     element->SetCluster(Cluster(material, dry));
     element->SetIsActive(true);
     model::TSoilElem* raw = element.release();
