@@ -4,6 +4,7 @@
 
 #include "model/mesh/cluster.h"
 #include "model/mesh/node.h"
+#include "model/mesh/stress_point.h"
 #include "model/mesh/soil_element.h"
 #include "runtime/errors.h"
 
@@ -41,6 +42,7 @@ void ForEachNodeID(const model::TSoilElem& element, F&& f) {
 }  // namespace
 
 void TNodeSmoothInformation::Clear() {
+  ReleaseSmoothGathers();
   FNodeLinks.clear();
   FOneMaterialWeights.clear();
   FMultiMaterialWeights.clear();
@@ -51,6 +53,7 @@ void TNodeSmoothInformation::Clear() {
 void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList,
                                    int nrMaterials, std::span<const TSmoothStructureInfo> structures) {
   if (!FNodeLinks.empty()) return;
+  ReleaseSmoothGathers();
   const int nodeCount = nodeList.Count();
   const std::size_t linkCount = static_cast<std::size_t>(nodeCount) + 1;
   auto checkNode = [&](std::int32_t id) {
@@ -191,6 +194,11 @@ std::int32_t TNodeSmoothInformation::GetMultiMaterialMaterial(int index) const {
 
 void TNodeSmoothInformation::GetNodeSmoothTypeAndIndex(std::int32_t nodeID, const model::TSoilElem& soil,
                                                        TNodeSmoothType& nodeSmoothType, int& index) const {
+  Classify(nodeID, soil.MaterialID(), nodeSmoothType, index);
+}
+
+void TNodeSmoothInformation::Classify(std::int32_t nodeID, std::int32_t materialID, TNodeSmoothType& nodeSmoothType,
+                                      int& index) const {
   if (nodeID < 0 || static_cast<std::size_t>(nodeID) >= FNodeLinks.size()) RaiseRange("node ID", nodeID);
   const std::int32_t link = FNodeLinks[static_cast<std::size_t>(nodeID)];
   if (link == kIgnoreLink) {
@@ -203,7 +211,6 @@ void TNodeSmoothInformation::GetNodeSmoothTypeAndIndex(std::int32_t nodeID, cons
     const std::int32_t m = WithoutBit31(link);
     const std::int32_t start = FMultiMaterialBlockStart[static_cast<std::size_t>(m)];
     const std::int32_t end = FMultiMaterialBlockStart[static_cast<std::size_t>(m) + 1];
-    const std::int32_t materialID = soil.MaterialID();
     for (std::int32_t j = start; j < end; ++j) {
       if (FMultiMaterialMaterial[static_cast<std::size_t>(j)] == materialID) {
         nodeSmoothType = nstMultiMaterial;
@@ -217,6 +224,67 @@ void TNodeSmoothInformation::GetNodeSmoothTypeAndIndex(std::int32_t nodeID, cons
     nodeSmoothType = nstOneMaterial;
     index = link;
   }
+}
+
+void TNodeSmoothInformation::ReleaseSmoothGathers() const {
+  for (int w = 0; w < 2; ++w) {
+    FGathers[w].reset();
+    FGatherLists[w] = nullptr;
+  }
+}
+
+const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilElemList& soilElemList,
+                                                             bool water) const {
+  const int slot = water ? 1 : 0;
+  if (FGathers[slot] != nullptr && FGatherLists[slot] == &soilElemList) return *FGathers[slot];
+  auto gather = std::make_unique<TSmoothGather>();
+  const int count = soilElemList.Count();
+  if (count >= (1 << (31 - TSmoothGather::kLocalBits))) throw runtime::EMathError("too many elements to smooth");
+  const int nrOne = GetOneMaterialSize();
+  const int nrTargets = nrOne + GetMultiMaterialSize();
+  gather->Elements.assign(soilElemList.begin(), soilElemList.end());
+  gather->InvDet.assign(static_cast<std::size_t>(count), 0.0);
+  gather->Offsets.assign(static_cast<std::size_t>(nrTargets) + 1, 0);
+  const model::TSoilElem* first = count > 0 ? gather->Elements[0] : nullptr;
+  const int perElement = first != nullptr ? first->NrStressPoints() : 0;
+  gather->StressPointsPerElement = perElement;
+  gather->StressPointIDs.assign(static_cast<std::size_t>(count) * perElement, -1);
+  std::vector<std::int32_t> targets;
+  std::vector<std::uint32_t> items;
+  targets.reserve(static_cast<std::size_t>(count) * 10);
+  items.reserve(static_cast<std::size_t>(count) * 10);
+  for (int pos = 0; pos < count; ++pos) {
+    const model::TSoilElem* element = gather->Elements[static_cast<std::size_t>(pos)];
+    if (element == nullptr) continue;
+    for (int k = 0; k < perElement && k < element->NrStressPoints(); ++k) {
+      const model::TStressPoint* sp = element->GetStressPoint(k);
+      if (sp != nullptr) gather->StressPointIDs[static_cast<std::size_t>(pos) * perElement + k] = sp->ID();
+    }
+    if (!TakesPart(*element) || !(element->Det() > kSmallDet)) continue;
+    if (water && element->Cluster() != nullptr && element->Cluster()->IsDry()) continue;
+    gather->InvDet[static_cast<std::size_t>(pos)] = 1.0 / element->Det();
+    const std::int32_t materialID = element->MaterialID();
+    const auto& nodes = element->Nodes();
+    for (std::size_t i = 0; i < nodes.size() && i < (1u << TSmoothGather::kLocalBits); ++i) {
+      if (nodes[i] == nullptr) continue;
+      TNodeSmoothType type;
+      int index;
+      Classify(nodes[i]->ID(), materialID, type, index);
+      if (type == nstMultiMaterial) index += nrOne;
+      else if (type != nstOneMaterial) continue;
+      targets.push_back(index);
+      items.push_back(static_cast<std::uint32_t>(pos) << TSmoothGather::kLocalBits | static_cast<std::uint32_t>(i));
+      ++gather->Offsets[static_cast<std::size_t>(index) + 1];
+    }
+  }
+  for (int t = 0; t < nrTargets; ++t) gather->Offsets[t + 1] += gather->Offsets[t];
+  gather->Items.resize(items.size());
+  std::vector<std::int32_t> cursor(gather->Offsets.begin(), gather->Offsets.end() - 1);
+  for (std::size_t j = 0; j < items.size(); ++j)
+    gather->Items[static_cast<std::size_t>(cursor[static_cast<std::size_t>(targets[j])]++)] = items[j];
+  FGathers[slot] = std::move(gather);
+  FGatherLists[slot] = &soilElemList;
+  return *FGathers[slot];
 }
 
 std::size_t TNodeSmoothInformation::MemoryBytes() const {

@@ -14,6 +14,7 @@
 // (any thread) as long as nobody runs Build or Clear at the same time.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -45,6 +46,22 @@ struct TSmoothStructureInfo {
   const model::TSoilElem* SoilSide1 = nullptr;
   const model::TSoilElem* SoilSide2 = nullptr;
   std::vector<std::int32_t> NodeIDs;
+};
+
+// For every smoothed entry (the one-material entries first, then the
+// multi-material ones) the element nodes that add to it, in element list
+// order: the order in which one pass over the elements would add them, so
+// that a parallel sum per entry has the bits of that pass.
+struct TSmoothGather {
+  std::vector<std::int32_t> Offsets;  // entry t: Items[Offsets[t] .. Offsets[t + 1] - 1]
+  std::vector<std::uint32_t> Items;   // element position << kLocalBits | local node
+  std::vector<double> InvDet;         // per element position; 0 when it adds nothing
+  std::vector<const model::TSoilElem*> Elements;
+  // The stress-point IDs of each element position (StressPointsPerElement
+  // each; -1 where the list has none).
+  std::vector<std::int32_t> StressPointIDs;
+  int StressPointsPerElement = 0;
+  static constexpr int kLocalBits = 4;
 };
 
 class TNodeSmoothInformation {
@@ -86,7 +103,16 @@ class TNodeSmoothInformation {
   void GetNodeSmoothTypeAndIndex(std::int32_t nodeID, const model::TSoilElem& soil, TNodeSmoothType& nodeSmoothType,
                                  int& index) const;
 
-  // Bytes held by the arrays (capacity).
+  // The gather of the elements that take part (with "water", those of wet
+  // clusters only) with Det above 1e-10. Made on the first request and kept,
+  // so that the buffers smoothed after one Build share it, until
+  // ReleaseSmoothGathers, Clear or the next Build. Not thread-safe: the
+  // smoothing runs in the thread that loads the step. Raises
+  // runtime::EMathError when the element count does not fit the items.
+  const TSmoothGather& GetSmoothGather(const model::TSoilElemList& soilElemList, bool water) const;
+  void ReleaseSmoothGathers() const;
+
+  // Bytes held by the arrays (capacity), the gathers not included.
   std::size_t MemoryBytes() const;
 
  private:
@@ -101,6 +127,12 @@ class TNodeSmoothInformation {
   // are FMultiMaterialBlockStart[m] .. FMultiMaterialBlockStart[m + 1] - 1,
   // so that a lookup never runs into the next node's block.
   std::vector<std::int32_t> FMultiMaterialBlockStart;
+  // Per water flag: the gather and the list it was made for.
+  mutable std::unique_ptr<TSmoothGather> FGathers[2];
+  mutable const model::TSoilElemList* FGatherLists[2] = {nullptr, nullptr};
+
+  // The lookup of GetNodeSmoothTypeAndIndex with the element's material.
+  void Classify(std::int32_t nodeID, std::int32_t materialID, TNodeSmoothType& nodeSmoothType, int& index) const;
 };
 
 }  // namespace vrk::results

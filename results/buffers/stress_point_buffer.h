@@ -212,21 +212,29 @@ class TStressPointBuffer {
     return g;
   }
   // The value of "soilElem" at local node "local" from its stress points,
-  // summed in stress-point order, coefficients below 1e-10 skipped.
-  V Extrapolate(const model::TSoilElem& soilElem, int local) const {
+  // summed in stress-point order, coefficients below 1e-10 skipped. The
+  // smoothing and the queries both come here, so they give the same bits.
+  template <class IDOf>
+  V ExtrapolateFrom(const model::TSoilElem& soilElem, int local, IDOf&& idOf) const {
     V sum = TValue::Zero();
     const int nrStressPoints = soilElem.NrStressPoints();
     const auto& row = FMatrix[static_cast<std::size_t>(local)];
-    for (int k = 0; k < nrStressPoints; ++k) {
+    for (int k = 0; k < nrStressPoints && k < model::kMaxStressPoints; ++k) {
       const double c = row[static_cast<std::size_t>(k)];
       if (std::fabs(c) < 1e-10) continue;
-      const model::TStressPoint* sp = soilElem.GetStressPoint(k);
-      if (sp == nullptr)
-        throw runtime::EIndexOutOfBounds("element " + std::to_string(soilElem.GlobalID().AsOneBasedIndex()) +
-                                         " has no stress point " + std::to_string(k + 1));
-      TValue::AddScaled(sum, c, FStressPointBuffer[SPIndex(sp->ID())]);
+      TValue::AddScaled(sum, c, FStressPointBuffer[SPIndex(idOf(k))]);
     }
     return sum;
+  }
+  static std::int32_t StressPointID(const model::TSoilElem& soilElem, int k) {
+    const model::TStressPoint* sp = soilElem.GetStressPoint(k);
+    if (sp == nullptr)
+      throw runtime::EIndexOutOfBounds("element " + std::to_string(soilElem.GlobalID().AsOneBasedIndex()) +
+                                       " has no stress point " + std::to_string(k + 1));
+    return sp->ID();
+  }
+  V Extrapolate(const model::TSoilElem& soilElem, int local) const {
+    return ExtrapolateFrom(soilElem, local, [&](int k) { return StressPointID(soilElem, k); });
   }
   V ElementNodeValue(const model::TSoilElem& soilElem, int local) const {
     const std::int32_t g = ElementKey(soilElem);
