@@ -155,6 +155,7 @@ void BM_BufferStep(benchmark::State& state) {
       auto lap = std::chrono::steady_clock::now();
       info.Clear();
       info.Build(mesh.Nodes, mesh.Elements, 2);
+      info.GetSmoothGather(mesh.Elements, false);
       const double tBuild = Seconds(lap);
       lap = std::chrono::steady_clock::now();
       stress.SmoothNodeData(info, mesh.Elements);

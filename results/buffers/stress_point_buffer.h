@@ -26,6 +26,7 @@
 // information and the element list passed to SmoothNodeData must stay alive
 // and unchanged while node values are read.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -214,15 +215,13 @@ class TStressPointBuffer {
   // The value of "soilElem" at local node "local" from its stress points,
   // summed in stress-point order, coefficients below 1e-10 skipped. The
   // smoothing and the queries both come here, so they give the same bits.
-  template <class IDOf>
-  V ExtrapolateFrom(const model::TSoilElem& soilElem, int local, IDOf&& idOf) const {
+  V ExtrapolateFrom(const std::int32_t* stressPointIDs, int nrStressPoints, int local) const {
     V sum = TValue::Zero();
-    const int nrStressPoints = soilElem.NrStressPoints();
     const auto& row = FMatrix[static_cast<std::size_t>(local)];
     for (int k = 0; k < nrStressPoints && k < model::kMaxStressPoints; ++k) {
       const double c = row[static_cast<std::size_t>(k)];
       if (std::fabs(c) < 1e-10) continue;
-      TValue::AddScaled(sum, c, FStressPointBuffer[SPIndex(idOf(k))]);
+      TValue::AddScaled(sum, c, FStressPointBuffer[SPIndex(stressPointIDs[k])]);
     }
     return sum;
   }
@@ -234,7 +233,12 @@ class TStressPointBuffer {
     return sp->ID();
   }
   V Extrapolate(const model::TSoilElem& soilElem, int local) const {
-    return ExtrapolateFrom(soilElem, local, [&](int k) { return StressPointID(soilElem, k); });
+    std::int32_t ids[model::kMaxStressPoints] = {};
+    const int nrStressPoints = std::min(soilElem.NrStressPoints(), model::kMaxStressPoints);
+    for (int k = 0; k < nrStressPoints; ++k)
+      if (!(std::fabs(FMatrix[static_cast<std::size_t>(local)][static_cast<std::size_t>(k)]) < 1e-10))
+        ids[k] = StressPointID(soilElem, k);
+    return ExtrapolateFrom(ids, nrStressPoints, local);
   }
   V ElementNodeValue(const model::TSoilElem& soilElem, int local) const {
     const std::int32_t g = ElementKey(soilElem);

@@ -57,6 +57,7 @@ void TStressPointBuffer<V>::SmoothNodeData(const TNodeSmoothInformation& info, c
   const TSmoothGather& gather = info.GetSmoothGather(soilElemList, options.Water);
   constexpr int kLocalBits = TSmoothGather::kLocalBits;
   const bool stored = !FElementNodeData.empty();
+  const std::size_t perElement = static_cast<std::size_t>(gather.StressPointsPerElement);
 
   auto smoothRange = [&](int first, int last) {
     for (int t = first; t <= last; ++t) {
@@ -65,16 +66,8 @@ void TStressPointBuffer<V>::SmoothNodeData(const TNodeSmoothInformation& info, c
         const std::uint32_t item = gather.Items[static_cast<std::size_t>(j)];
         const std::size_t pos = item >> kLocalBits;
         const int local = static_cast<int>(item & ((1u << kLocalBits) - 1));
-        const model::TSoilElem& element = *gather.Elements[pos];
-        const V value =
-            stored ? ElementNodeValue(element, local)
-                   : ExtrapolateFrom(element, local, [&](int k) {
-                       const std::int32_t id =
-                           k < gather.StressPointsPerElement
-                               ? gather.StressPointIDs[pos * static_cast<std::size_t>(gather.StressPointsPerElement) + k]
-                               : -1;
-                       return id >= 0 ? id : StressPointID(element, k);
-                     });
+        const V value = stored ? ElementNodeValue(*gather.Elements[pos], local)
+                               : ExtrapolateFrom(&gather.StressPointIDs[pos * perElement], static_cast<int>(perElement), local);
         TValue::AddScaled(sum, gather.InvDet[pos], value);
       }
       const bool one = t < nrOne;
