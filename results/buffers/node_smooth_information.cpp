@@ -1,12 +1,15 @@
 #include "results/buffers/node_smooth_information.h"
 
+#include <algorithm>
 #include <string>
 
 #include "model/mesh/cluster.h"
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
 #include "model/mesh/soil_element.h"
+#include "results/buffers/buffer_tasks.h"
 #include "runtime/errors.h"
+#include "runtime/task_controller.h"
 
 namespace vrk::results {
 
@@ -33,10 +36,71 @@ double At(const std::vector<double>& array, int index) {
   return array[static_cast<std::size_t>(index)];
 }
 
+// The elements' data that the passes read, copied once into flat arrays in
+// parallel: the passes then run over contiguous memory instead of following
+// element and node pointers again and again.
+struct TFlatElements {
+  int NodesPerElement = 0;
+  int StressPointsPerElement = 0;
+  std::vector<std::int32_t> NodeIDs;  // -1 for no node
+  std::vector<std::int32_t> StressPointIDs;  // -1 for none
+  std::vector<std::int32_t> Material;
+  std::vector<double> Det;
+  std::vector<std::uint8_t> TakesPart;
+  std::vector<std::uint8_t> Dry;
+
+  int Count() const { return static_cast<int>(Det.size()); }
+  const std::int32_t* Nodes(int pos) const { return &NodeIDs[static_cast<std::size_t>(pos) * NodesPerElement]; }
+};
+
+TFlatElements Flatten(const model::TSoilElemList& soilElemList, bool withStressPoints) {
+  TFlatElements flat;
+  const int count = soilElemList.Count();
+  std::size_t widest = 0;
+  for (const model::TSoilElem* element : soilElemList)
+    if (element != nullptr) {
+      widest = std::max(widest, element->Nodes().size());
+      if (flat.StressPointsPerElement == 0) flat.StressPointsPerElement = element->NrStressPoints();
+    }
+  flat.NodesPerElement = static_cast<int>(widest);
+  if (!withStressPoints) flat.StressPointsPerElement = 0;
+  flat.NodeIDs.assign(static_cast<std::size_t>(count) * widest, -1);
+  flat.StressPointIDs.assign(static_cast<std::size_t>(count) * flat.StressPointsPerElement, -1);
+  flat.Material.assign(static_cast<std::size_t>(count), 0);
+  flat.Det.assign(static_cast<std::size_t>(count), 0.0);
+  flat.TakesPart.assign(static_cast<std::size_t>(count), 0);
+  flat.Dry.assign(static_cast<std::size_t>(count), 0);
+  auto range = [&](int first, int last) {
+    for (int pos = first; pos <= last; ++pos) {
+      const model::TSoilElem* element = soilElemList.Items(pos);
+      if (element == nullptr) continue;
+      const std::size_t p = static_cast<std::size_t>(pos);
+      flat.Material[p] = element->MaterialID();
+      flat.Det[p] = element->Det();
+      flat.TakesPart[p] = TakesPart(*element) ? 1 : 0;
+      flat.Dry[p] = element->Cluster() != nullptr && element->Cluster()->IsDry() ? 1 : 0;
+      const auto& nodes = element->Nodes();
+      for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i] != nullptr) flat.NodeIDs[p * widest + i] = nodes[i]->ID();
+      const int perElement = flat.StressPointsPerElement;
+      for (int k = 0; k < perElement && k < element->NrStressPoints(); ++k) {
+        const model::TStressPoint* sp = element->GetStressPoint(k);
+        if (sp != nullptr) flat.StressPointIDs[p * perElement + k] = sp->ID();
+      }
+    }
+  };
+  if (count > 0)
+    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Smoothing information",
+                                                                runtime::TSimpleLoopProcReference(range), count,
+                                                                buffer_detail::MinItemsPerTask());
+  return flat;
+}
+
 template <class F>
-void ForEachNodeID(const model::TSoilElem& element, F&& f) {
-  for (const model::TNode* node : element.Nodes())
-    if (node != nullptr) f(node->ID());
+void ForEachNodeID(const TFlatElements& flat, int pos, F&& f) {
+  const std::int32_t* ids = flat.Nodes(pos);
+  for (int i = 0; i < flat.NodesPerElement; ++i)
+    if (ids[i] >= 0) f(ids[i]);
 }
 
 }  // namespace
@@ -60,14 +124,17 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
     if (id < 0 || id > nodeCount) RaiseRange("node ID", id);
   };
 
+  const TFlatElements flat = Flatten(soilElemList, false);
+  const int count = flat.Count();
+
   // One-material pass.
   std::vector<std::int32_t> material(linkCount, 0);
   std::vector<double> sum(linkCount, 0.0);
-  for (const model::TSoilElem* element : soilElemList) {
-    if (element == nullptr || !TakesPart(*element)) continue;
-    const std::int32_t materialID = element->MaterialID();
-    const double det = element->Det();
-    ForEachNodeID(*element, [&](std::int32_t n) {
+  for (int pos = 0; pos < count; ++pos) {
+    if (!flat.TakesPart[pos]) continue;
+    const std::int32_t materialID = flat.Material[pos];
+    const double det = flat.Det[pos];
+    ForEachNodeID(flat, pos, [&](std::int32_t n) {
       checkNode(n);
       if (material[n] == 0) {
         material[n] = materialID;
@@ -104,11 +171,11 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
       throw runtime::EMathError("node smoothing: " + std::to_string(marked) + " nodes x " +
                                 std::to_string(nrMaterials) + " materials overflow");
     std::vector<double> w(static_cast<std::size_t>(tableSize), 0.0);
-    for (const model::TSoilElem* element : soilElemList) {
-      if (element == nullptr || !TakesPart(*element) || !(element->Det() > kSmallDet)) continue;
-      const std::int32_t materialID = element->MaterialID();
-      const double weight = 1.0 / element->Det();
-      ForEachNodeID(*element, [&](std::int32_t n) {
+    for (int pos = 0; pos < count; ++pos) {
+      if (!flat.TakesPart[pos] || !(flat.Det[pos] > kSmallDet)) continue;
+      const std::int32_t materialID = flat.Material[pos];
+      const double weight = 1.0 / flat.Det[pos];
+      ForEachNodeID(flat, pos, [&](std::int32_t n) {
         const std::int32_t link = FNodeLinks[n];
         if (link == kIgnoreLink || !HasBit31(link)) return;
         if (materialID < 1 || materialID > nrMaterials) RaiseRange("material ID", materialID);
@@ -162,15 +229,14 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
   // Water weights: the same without the elements of dry clusters.
   FOneMaterialWaterWeights = FOneMaterialWeights;
   FMultiMaterialWaterWeights = FMultiMaterialWeights;
-  for (const model::TSoilElem* element : soilElemList) {
-    if (element == nullptr || !TakesPart(*element) || element->Cluster() == nullptr || !element->Cluster()->IsDry())
-      continue;
-    if (!(element->Det() > kSmallDet)) continue;
-    const double weight = 1.0 / element->Det();
-    ForEachNodeID(*element, [&](std::int32_t n) {
+  for (int pos = 0; pos < count; ++pos) {
+    if (!flat.TakesPart[pos] || !flat.Dry[pos] || !(flat.Det[pos] > kSmallDet)) continue;
+    const double weight = 1.0 / flat.Det[pos];
+    const std::int32_t materialID = flat.Material[pos];
+    ForEachNodeID(flat, pos, [&](std::int32_t n) {
       TNodeSmoothType type;
       int index;
-      GetNodeSmoothTypeAndIndex(n, *element, type, index);
+      Classify(n, materialID, type, index);
       if (type == nstOneMaterial)
         FOneMaterialWaterWeights[index] -= weight;
       else if (type == nstMultiMaterial)
@@ -240,53 +306,56 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
   auto gather = std::make_unique<TSmoothGather>();
   const int count = soilElemList.Count();
   if (count >= (1 << (31 - TSmoothGather::kLocalBits))) throw runtime::EMathError("too many elements to smooth");
+  if (count > 0 && soilElemList.Items(0)->Nodes().size() > (1u << TSmoothGather::kLocalBits))
+    throw runtime::EIndexOutOfBounds("elements of more than 16 nodes");
+  TFlatElements flat = Flatten(soilElemList, true);
   const int nrOne = GetOneMaterialSize();
   const int nrTargets = nrOne + GetMultiMaterialSize();
+  const int width = flat.NodesPerElement;
   gather->Elements.assign(soilElemList.begin(), soilElemList.end());
   gather->InvDet.assign(static_cast<std::size_t>(count), 0.0);
   gather->Offsets.assign(static_cast<std::size_t>(nrTargets) + 1, 0);
-  const model::TSoilElem* first = count > 0 ? gather->Elements[0] : nullptr;
-  const int perElement = first != nullptr ? first->NrStressPoints() : 0;
-  gather->StressPointsPerElement = perElement;
-  gather->StressPointIDs.assign(static_cast<std::size_t>(count) * perElement, -1);
-  std::vector<std::int32_t> targets;
-  std::vector<std::uint32_t> items;
-  targets.reserve(static_cast<std::size_t>(count) * 10);
-  items.reserve(static_cast<std::size_t>(count) * 10);
-  for (int pos = 0; pos < count; ++pos) {
-    const model::TSoilElem* element = gather->Elements[static_cast<std::size_t>(pos)];
-    if (element == nullptr) continue;
-    for (int k = 0; k < perElement && k < element->NrStressPoints(); ++k) {
-      const model::TStressPoint* sp = element->GetStressPoint(k);
-      if (sp != nullptr) gather->StressPointIDs[static_cast<std::size_t>(pos) * perElement + k] = sp->ID();
+  gather->StressPointsPerElement = flat.StressPointsPerElement;
+  gather->StressPointIDs = std::move(flat.StressPointIDs);
+  // The entry of every element node, or -1 (in place of its node ID).
+  std::vector<std::int32_t>& targets = flat.NodeIDs;
+  auto classify = [&](int first, int last) {
+    for (int pos = first; pos <= last; ++pos) {
+      std::int32_t* row = &targets[static_cast<std::size_t>(pos) * width];
+      const bool adds = flat.TakesPart[pos] && flat.Det[pos] > kSmallDet && !(water && flat.Dry[pos]);
+      if (adds) gather->InvDet[static_cast<std::size_t>(pos)] = 1.0 / flat.Det[pos];
+      for (int i = 0; i < width; ++i) {
+        if (!adds || row[i] < 0) {
+          row[i] = -1;
+          continue;
+        }
+        TNodeSmoothType type;
+        int index;
+        Classify(row[i], flat.Material[pos], type, index);
+        row[i] = type == nstOneMaterial ? index : type == nstMultiMaterial ? nrOne + index : -1;
+      }
     }
-    if (!TakesPart(*element) || !(element->Det() > kSmallDet)) continue;
-    if (water && element->Cluster() != nullptr && element->Cluster()->IsDry()) continue;
-    gather->InvDet[static_cast<std::size_t>(pos)] = 1.0 / element->Det();
-    const std::int32_t materialID = element->MaterialID();
-    const auto& nodes = element->Nodes();
-    for (std::size_t i = 0; i < nodes.size() && i < (1u << TSmoothGather::kLocalBits); ++i) {
-      if (nodes[i] == nullptr) continue;
-      TNodeSmoothType type;
-      int index;
-      Classify(nodes[i]->ID(), materialID, type, index);
-      if (type == nstMultiMaterial) index += nrOne;
-      else if (type != nstOneMaterial) continue;
-      targets.push_back(index);
-      items.push_back(static_cast<std::uint32_t>(pos) << TSmoothGather::kLocalBits | static_cast<std::uint32_t>(i));
-      ++gather->Offsets[static_cast<std::size_t>(index) + 1];
-    }
-  }
+  };
+  if (count > 0)
+    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Smoothing information",
+                                                                runtime::TSimpleLoopProcReference(classify), count,
+                                                                buffer_detail::MinItemsPerTask());
+  for (const std::int32_t t : targets)
+    if (t >= 0) ++gather->Offsets[static_cast<std::size_t>(t) + 1];
   for (int t = 0; t < nrTargets; ++t) gather->Offsets[t + 1] += gather->Offsets[t];
-  gather->Items.resize(items.size());
+  gather->Items.resize(static_cast<std::size_t>(gather->Offsets[static_cast<std::size_t>(nrTargets)]));
   std::vector<std::int32_t> cursor(gather->Offsets.begin(), gather->Offsets.end() - 1);
-  for (std::size_t j = 0; j < items.size(); ++j)
-    gather->Items[static_cast<std::size_t>(cursor[static_cast<std::size_t>(targets[j])]++)] = items[j];
+  for (int pos = 0; pos < count; ++pos)
+    for (int i = 0; i < width; ++i) {
+      const std::int32_t t = targets[static_cast<std::size_t>(pos) * width + i];
+      if (t >= 0)
+        gather->Items[static_cast<std::size_t>(cursor[static_cast<std::size_t>(t)]++)] =
+            static_cast<std::uint32_t>(pos) << TSmoothGather::kLocalBits | static_cast<std::uint32_t>(i);
+    }
   FGathers[slot] = std::move(gather);
   FGatherLists[slot] = &soilElemList;
   return *FGathers[slot];
 }
-
 std::size_t TNodeSmoothInformation::MemoryBytes() const {
   return FNodeLinks.capacity() * sizeof(std::int32_t) + FMultiMaterialMaterial.capacity() * sizeof(std::int32_t) +
          FMultiMaterialBlockStart.capacity() * sizeof(std::int32_t) +
