@@ -137,6 +137,8 @@ void BM_BufferStep(benchmark::State& state) {
 
     // C++: principal stresses, smoothing information, extrapolation and
     // smoothing of every buffer.
+    std::vector<TBufNodeSPValueData*> porePointers;
+    for (TBufNodeSPValueData& p : pore) porePointers.push_back(&p);
     std::vector<TPrincipal> principal(static_cast<std::size_t>(nrStressPoints) + 1);
     TNodeSmoothInformation info;
     double best = 1e300, bestPrincipal = 0, bestBuild = 0, bestStress = 0, bestPore = 0;
@@ -161,7 +163,7 @@ void BM_BufferStep(benchmark::State& state) {
       stress.SmoothNodeData(info, mesh.Elements);
       const double tStress = Seconds(lap);
       lap = std::chrono::steady_clock::now();
-      for (TBufNodeSPValueData& p : pore) p.SmoothNodeData(info, mesh.Elements);
+      TBufNodeSPValueData::SmoothNodeData(porePointers, info, mesh.Elements);
       info.ReleaseSmoothGathers();
       const double tPore = Seconds(lap);
       const double total = Seconds(start);

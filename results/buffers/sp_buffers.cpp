@@ -52,16 +52,29 @@ void TBufNodeSPValueData::InterpolateToStressPoints(const model::TSoilElemList& 
                                                               count, buffer_detail::MinItemsPerTask());
 }
 
-void TBufNodeSPValueData::Smooth(const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList,
-                                 bool water) {
-  TSmoothOptions options{water, false, true};
+void TBufNodeSPValueData::FillMissingValues(const model::TSoilElemList& soilElemList) {
   if (FHasValueInStressPoints && !FHasValueInNodes) {
     // Element-node values follow from the stress points on demand.
     FElementNodeData = {};
   } else if (FHasValueInNodes && !FHasValueInStressPoints) {
     InterpolateToStressPoints(soilElemList);
   }
-  TStressPointBuffer::SmoothNodeData(info, soilElemList, options);
+}
+
+void TBufNodeSPValueData::Smooth(const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList,
+                                 bool water) {
+  FillMissingValues(soilElemList);
+  TStressPointBuffer::SmoothNodeData(info, soilElemList, TSmoothOptions{water, false, true});
+}
+
+void TBufNodeSPValueData::SmoothNodeData(std::span<TBufNodeSPValueData* const> buffers,
+                                         const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList) {
+  std::vector<TStressPointBuffer*> base;
+  for (TBufNodeSPValueData* buffer : buffers) {
+    buffer->FillMissingValues(soilElemList);
+    base.push_back(buffer);
+  }
+  TStressPointBuffer::SmoothNodeData(base, info, soilElemList, TSmoothOptions{false, false, true});
 }
 
 }  // namespace vrk::results

@@ -7,6 +7,8 @@
 // (stress_point_buffer.h).
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "geometry/point.h"
 #include "results/buffers/stress_point_buffer.h"
@@ -85,6 +87,10 @@ class TBufNodeSPValueData : public TStressPointBuffer<double> {
   void SmoothNodeDataWater(const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList) {
     Smooth(info, soilElemList, true);
   }
+  // SmoothNodeData of several buffers in one pass (the pore pressures of a
+  // step); the bits are those of smoothing them one by one.
+  static void SmoothNodeData(std::span<TBufNodeSPValueData* const> buffers, const TNodeSmoothInformation& info,
+                             const model::TSoilElemList& soilElemList);
   // Stress-point values from the element-node values, in parallel over the
   // elements (every unfiltered element).
   void InterpolateToStressPoints(const model::TSoilElemList& soilElemList);
@@ -96,6 +102,7 @@ class TBufNodeSPValueData : public TStressPointBuffer<double> {
 
  private:
   void Smooth(const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList, bool water);
+  void FillMissingValues(const model::TSoilElemList& soilElemList);
   bool FHasValueInNodes = false;
   bool FHasValueInStressPoints = false;
 };

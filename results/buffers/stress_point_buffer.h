@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,10 @@ class TStressPointBuffer {
   // list order, so the bits do not depend on the number of tasks.
   void SmoothNodeData(const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList,
                       const TSmoothOptions& options);
+  // The same for several buffers of one kind at once, in one pass over the
+  // gather, with the bits of smoothing them one by one.
+  static void SmoothNodeData(std::span<TStressPointBuffer* const> buffers, const TNodeSmoothInformation& info,
+                             const model::TSoilElemList& soilElemList, const TSmoothOptions& options);
 
   // Bytes held by the buffer's arrays.
   std::size_t MemoryBytes() const {
@@ -250,6 +255,8 @@ class TStressPointBuffer {
     if (!FExtrapolated[static_cast<std::size_t>(g)] || local >= model::kExtrapolationRows) return TValue::Zero();
     return Extrapolate(soilElem, local);
   }
+  void PrepareSmoothing(const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList,
+                        const TSmoothOptions& options);
   // Takes the element type of the first element and sizes the flags.
   void PrepareElementNodes(const model::TSoilElemList& soilElemList);
 

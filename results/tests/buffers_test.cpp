@@ -425,5 +425,34 @@ TEST(BufferTasksTest, OneTaskAndAllTasksGiveTheSameBits) {
   EXPECT_EQ(std::memcmp(one.data(), all.data(), one.size() * sizeof(double)), 0);
 }
 
+TEST(BufferTasksTest, SeveralBuffersInOnePassGiveTheBitsOfOneByOne) {
+  TTestMesh mesh;
+  mesh.BuildTetrahedra(3, 3, 2, 0.5);
+  TNodeSmoothInformation info;
+  info.Build(mesh.Nodes, mesh.Elements, 2);
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> value(-300, 10);
+  std::vector<TBufNodeSPValueData> together(3), alone(3);
+  for (int b = 0; b < 3; ++b) {
+    for (TBufNodeSPValueData* buffer : {&together[b], &alone[b]}) buffer->PrepareFilling(mesh.StressPoints.Count(), 0);
+    for (int id = 1; id <= mesh.StressPoints.Count(); ++id) {
+      const double v = value(random);
+      together[b].SetStressPointValue(id, v);
+      alone[b].SetStressPointValue(id, v);
+    }
+    together[b].SetHasValueInStressPoints(true);
+    alone[b].SetHasValueInStressPoints(true);
+    alone[b].SmoothNodeData(info, mesh.Elements);
+  }
+  std::vector<TBufNodeSPValueData*> pointers{&together[0], &together[1], &together[2]};
+  TBufNodeSPValueData::SmoothNodeData(pointers, info, mesh.Elements);
+  ForEachElementNode(mesh, [&](const model::TSoilElem& e, const model::TNode& n) {
+    for (int b = 0; b < 3; ++b) {
+      const double x = together[b].NodeValue(n.ID(), e, true), y = alone[b].NodeValue(n.ID(), e, true);
+      EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0);
+    }
+  });
+}
+
 }  // namespace
 }  // namespace vrk::results
