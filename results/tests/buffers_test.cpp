@@ -15,6 +15,7 @@
 #include "results/buffers/node_smooth_information.h"
 #include "results/buffers/node_vector_buffer.h"
 #include "results/buffers/sp_buffers.h"
+#include "results/buffers/state_param_buffer.h"
 #include "results/buffers/strain_buffer.h"
 #include "results/buffers/stress_buffer.h"
 #include "results/tests/buffer_test_mesh.h"
@@ -236,6 +237,30 @@ TEST(StressPointBufferTest, NodeValuesOnlyAreInterpolatedToStressPoints) {
       EXPECT_NEAR(buffer.NodeValue(n.ID(), e, true), Quadratic(n.Coord(), 0), kTolerance);
     });
   }
+}
+
+TEST(StressPointBufferTest, StateParametersPerParameter) {
+  TTestMesh mesh;
+  mesh.BuildTriangles(6, 4, 3, 0.5);
+  TNodeSmoothInformation info;
+  info.Build(mesh.Nodes, mesh.Elements, 2);
+  TBufSPStateParamData buffer;
+  buffer.SmoothNodeData(info, mesh.Elements);  // nothing filled: nothing happens
+  EXPECT_FALSE(buffer.HasExtrapolatedData());
+  EXPECT_TRUE(std::isnan(buffer.NodeValue(1, 0, *mesh.Elements.Items(0), true)));
+  buffer.PrepareStressPointFilling(mesh.StressPoints.Count(), 3);
+  ForEachStressPoint(mesh, [&](const model::TSoilElem& e, const model::TStressPoint& sp) {
+    for (int p = 0; p < 3; ++p) buffer.SetValue(sp.ID(), p, Linear(e.MaterialID(), sp.Coord(), p));
+  });
+  EXPECT_THROW(buffer.SetValue(1, 3, 0), runtime::EIndexOutOfBounds);
+  buffer.SmoothNodeData(info, mesh.Elements);
+  ForEachElementNode(mesh, [&](const model::TSoilElem& e, const model::TNode& n) {
+    for (int p = 0; p < 3; ++p)
+      for (bool smoothed : {false, true})
+        EXPECT_NEAR(buffer.NodeValue(n.ID(), p, e, smoothed), Linear(e.MaterialID(), n.Coord(), p), kTolerance);
+  });
+  buffer.ConvertValues(2);
+  EXPECT_EQ(buffer.StressPointValue(5, 2), 2 * Linear(1, mesh.StressPoints.Get(5)->Coord(), 2));
 }
 
 // ---- node vectors ----
