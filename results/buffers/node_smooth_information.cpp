@@ -36,10 +36,12 @@ double At(const std::vector<double>& array, int index) {
   return array[static_cast<std::size_t>(index)];
 }
 
+}  // namespace
+
 // The elements' data that the passes read, copied once into flat arrays in
 // parallel: the passes then run over contiguous memory instead of following
 // element and node pointers again and again.
-struct TFlatElements {
+struct TSmoothElementTable {
   int NodesPerElement = 0;
   int StressPointsPerElement = 0;
   std::vector<std::int32_t> NodeIDs;  // -1 for no node
@@ -52,6 +54,10 @@ struct TFlatElements {
   int Count() const { return static_cast<int>(Det.size()); }
   const std::int32_t* Nodes(int pos) const { return &NodeIDs[static_cast<std::size_t>(pos) * NodesPerElement]; }
 };
+
+namespace {
+
+using TFlatElements = TSmoothElementTable;
 
 TFlatElements Flatten(const model::TSoilElemList& soilElemList, bool withStressPoints) {
   TFlatElements flat;
@@ -124,7 +130,8 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
     if (id < 0 || id > nodeCount) RaiseRange("node ID", id);
   };
 
-  const TFlatElements flat = Flatten(soilElemList, false);
+  auto table = std::make_unique<TFlatElements>(Flatten(soilElemList, true));
+  const TFlatElements& flat = *table;
   const int count = flat.Count();
 
   // One-material pass.
@@ -243,6 +250,8 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
         FMultiMaterialWaterWeights[index] -= weight;
     });
   }
+  FElementTable = std::move(table);
+  FElementTableList = &soilElemList;
 }
 
 double TNodeSmoothInformation::GetOneMaterialWeight(int index) const { return At(FOneMaterialWeights, index); }
@@ -292,7 +301,12 @@ void TNodeSmoothInformation::Classify(std::int32_t nodeID, std::int32_t material
   }
 }
 
+TNodeSmoothInformation::TNodeSmoothInformation() = default;
+TNodeSmoothInformation::~TNodeSmoothInformation() = default;
+
 void TNodeSmoothInformation::ReleaseSmoothGathers() const {
+  FElementTable.reset();
+  FElementTableList = nullptr;
   for (int w = 0; w < 2; ++w) {
     FGathers[w].reset();
     FGatherLists[w] = nullptr;
@@ -308,7 +322,8 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
   if (count >= (1 << (31 - TSmoothGather::kLocalBits))) throw runtime::EMathError("too many elements to smooth");
   if (count > 0 && soilElemList.Items(0)->Nodes().size() > (1u << TSmoothGather::kLocalBits))
     throw runtime::EIndexOutOfBounds("elements of more than 16 nodes");
-  TFlatElements flat = Flatten(soilElemList, true);
+  TFlatElements flat = FElementTable != nullptr && FElementTableList == &soilElemList ? *FElementTable
+                                                                                      : Flatten(soilElemList, true);
   const int nrOne = GetOneMaterialSize();
   const int nrTargets = nrOne + GetMultiMaterialSize();
   const int width = flat.NodesPerElement;

@@ -64,12 +64,17 @@ struct TSmoothGather {
   static constexpr int kLocalBits = 4;
 };
 
+struct TSmoothElementTable;
+
 class TNodeSmoothInformation {
  public:
   static constexpr std::int32_t kIgnoreLink = -1;
   static constexpr std::int32_t kElementLink = -16;  // not -2: both have bit 31 set
 
-  TNodeSmoothInformation() = default;
+  TNodeSmoothInformation();
+  ~TNodeSmoothInformation();
+  TNodeSmoothInformation(const TNodeSmoothInformation&) = delete;
+  TNodeSmoothInformation& operator=(const TNodeSmoothInformation&) = delete;
 
   // Empties the node links and the weights; NrMaterials becomes 0.
   void Clear();
@@ -106,7 +111,8 @@ class TNodeSmoothInformation {
   // The gather of the elements that take part (with "water", those of wet
   // clusters only) with Det above 1e-10. Made on the first request and kept,
   // so that the buffers smoothed after one Build share it, until
-  // ReleaseSmoothGathers, Clear or the next Build. Not thread-safe: the
+  // ReleaseSmoothGathers, Clear or the next Build (which also keeps a table
+  // of the elements for the gathers until then). Not thread-safe: the
   // smoothing runs in the thread that loads the step. Raises
   // runtime::EMathError when the element count does not fit the items.
   const TSmoothGather& GetSmoothGather(const model::TSoilElemList& soilElemList, bool water) const;
@@ -127,6 +133,10 @@ class TNodeSmoothInformation {
   // are FMultiMaterialBlockStart[m] .. FMultiMaterialBlockStart[m + 1] - 1,
   // so that a lookup never runs into the next node's block.
   std::vector<std::int32_t> FMultiMaterialBlockStart;
+  // The elements as Build read them, kept for the gathers until they are
+  // released.
+  mutable std::unique_ptr<TSmoothElementTable> FElementTable;
+  mutable const model::TSoilElemList* FElementTableList = nullptr;
   // Per water flag: the gather and the list it was made for.
   mutable std::unique_ptr<TSmoothGather> FGathers[2];
   mutable const model::TSoilElemList* FGatherLists[2] = {nullptr, nullptr};
