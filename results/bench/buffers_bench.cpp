@@ -141,7 +141,7 @@ void BM_BufferStep(benchmark::State& state) {
     for (TBufNodeSPValueData& p : pore) porePointers.push_back(&p);
     std::vector<TPrincipal> principal(static_cast<std::size_t>(nrStressPoints) + 1);
     TNodeSmoothInformation info;
-    double best = 1e300, bestPrincipal = 0, bestBuild = 0, bestStress = 0, bestPore = 0;
+    double best = 1e300, bestPrincipal = 0, bestBuild = 0, bestBuildOnly = 0, bestStress = 0, bestPore = 0;
     for (int r = 0; r < repeat; ++r) {
       start = std::chrono::steady_clock::now();
       runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
@@ -157,6 +157,7 @@ void BM_BufferStep(benchmark::State& state) {
       auto lap = std::chrono::steady_clock::now();
       info.Clear();
       info.Build(mesh.Nodes, mesh.Elements, 2);
+      const double tBuildOnly = Seconds(lap);
       info.GetSmoothGather(mesh.Elements, false);
       const double tBuild = Seconds(lap);
       lap = std::chrono::steady_clock::now();
@@ -171,13 +172,14 @@ void BM_BufferStep(benchmark::State& state) {
         best = total;
         bestPrincipal = tPrincipal;
         bestBuild = tBuild;
+        bestBuildOnly = tBuildOnly;
         bestStress = tStress;
         bestPore = tPore;
       }
     }
-    std::printf("C++ best of %d: %.3f s (principal stresses %.3f, smoothing information %.3f, stresses %.3f, "
-                "six pore pressures %.3f)\n",
-                repeat, best, bestPrincipal, bestBuild, bestStress, bestPore);
+    std::printf("C++ best of %d: %.3f s (principal stresses %.3f, smoothing information %.3f (build %.3f), "
+                "stresses %.3f, six pore pressures %.3f)\n",
+                repeat, best, bestPrincipal, bestBuild, bestBuildOnly, bestStress, bestPore);
 
     std::size_t heldBytes = stress.MemoryBytes() + displacements.MemoryBytes() + info.MemoryBytes();
     for (const TBufNodeSPValueData& p : pore) heldBytes += p.MemoryBytes();

@@ -322,8 +322,11 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
   if (count >= (1 << (31 - TSmoothGather::kLocalBits))) throw runtime::EMathError("too many elements to smooth");
   if (count > 0 && soilElemList.Items(0)->Nodes().size() > (1u << TSmoothGather::kLocalBits))
     throw runtime::EIndexOutOfBounds("elements of more than 16 nodes");
-  TFlatElements flat = FElementTable != nullptr && FElementTableList == &soilElemList ? *FElementTable
-                                                                                      : Flatten(soilElemList, true);
+  if (FElementTable == nullptr || FElementTableList != &soilElemList) {
+    FElementTable = std::make_unique<TFlatElements>(Flatten(soilElemList, true));
+    FElementTableList = &soilElemList;
+  }
+  const TFlatElements& flat = *FElementTable;
   const int nrOne = GetOneMaterialSize();
   const int nrTargets = nrOne + GetMultiMaterialSize();
   const int width = flat.NodesPerElement;
@@ -331,9 +334,9 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
   gather->InvDet.assign(static_cast<std::size_t>(count), 0.0);
   gather->Offsets.assign(static_cast<std::size_t>(nrTargets) + 1, 0);
   gather->StressPointsPerElement = flat.StressPointsPerElement;
-  gather->StressPointIDs = std::move(flat.StressPointIDs);
-  // The entry of every element node, or -1 (in place of its node ID).
-  std::vector<std::int32_t>& targets = flat.NodeIDs;
+  gather->StressPointIDs = flat.StressPointIDs;
+  // The entry of every element node, or -1, starting from its node ID.
+  std::vector<std::int32_t> targets = flat.NodeIDs;
   auto classify = [&](int first, int last) {
     for (int pos = first; pos <= last; ++pos) {
       std::int32_t* row = &targets[static_cast<std::size_t>(pos) * width];
