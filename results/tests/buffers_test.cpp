@@ -84,7 +84,9 @@ TEST(StressPointBufferTest, LinearFieldPerMaterialIsReproducedAtEveryNode) {
     TBufSPValueData scalar;
     TBufSPVectorData vector;
     TBufStressData stress;
+    TBufStrainData strain;  // filled directly: the smoothing is what is checked here
     const int count = mesh.StressPoints.Count();
+    strain.PrepareStressPointFilling(count);
     scalar.PrepareStressPointFilling(count);
     vector.PrepareStressPointFilling(count);
     stress.PrepareStressPointFilling(count);
@@ -95,7 +97,10 @@ TEST(StressPointBufferTest, LinearFieldPerMaterialIsReproducedAtEveryNode) {
       vector.SetVector(sp.ID(), Linear(m, p, 1), Linear(m, p, 2), Linear(m, p, 3));
       stress.SetStress(sp.ID(), Linear(m, p, 4), Linear(m, p, 5), Linear(m, p, 6), Linear(m, p, 7), Linear(m, p, 8),
                        Linear(m, p, 9));
+      strain.SetStressPointValue(sp.ID(), TStrainRec{Linear(m, p, 10), Linear(m, p, 11), Linear(m, p, 12),
+                                                     Linear(m, p, 13), Linear(m, p, 14), Linear(m, p, 15)});
     });
+    strain.SmoothNodeData(info, mesh.Elements);
     scalar.SmoothNodeData(info, mesh.Elements);
     vector.SmoothNodeData(info, mesh.Elements);
     stress.SmoothNodeData(info, mesh.Elements);
@@ -111,6 +116,9 @@ TEST(StressPointBufferTest, LinearFieldPerMaterialIsReproducedAtEveryNode) {
         const TStressRec s = stress.NodeStress(n.ID(), e, smoothed);
         const double components[6] = {s.Sxx, s.Syy, s.Szz, s.Sxy, s.Syz, s.Szx};
         for (int j = 0; j < 6; ++j) EXPECT_NEAR(components[j], Linear(m, p, 4 + j), kTolerance);
+        const TStrainRec e2 = strain.NodeStrain(n.ID(), e, smoothed);
+        const double strains[6] = {e2.Exx, e2.Eyy, e2.Ezz, e2.Gxy, e2.Gyz, e2.Gzx};
+        for (int j = 0; j < 6; ++j) EXPECT_NEAR(strains[j], Linear(m, p, 10 + j), kTolerance);
       }
     });
   }
