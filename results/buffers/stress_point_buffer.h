@@ -24,7 +24,10 @@
 // Filling, smoothing, conversion and clearing run in one thread; reading is
 // lock-free from any thread once the buffer is smoothed. The smoothing
 // information and the element list passed to SmoothNodeData must stay alive
-// and unchanged while node values are read.
+// and unchanged while node values are read. The smoothing leaves the
+// information's gather in place for the next buffer; whoever smooths the
+// step's buffers calls TNodeSmoothInformation::ReleaseSmoothGathers after
+// the last one.
 
 #include <algorithm>
 #include <cmath>
