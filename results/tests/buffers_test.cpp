@@ -419,8 +419,6 @@ TEST(StrainBufferTest, FilteredInactiveAndWedgeMeshes) {
 TEST(BufferTasksTest, OneTaskAndAllTasksGiveTheSameBits) {
   TTestMesh mesh;
   mesh.BuildTetrahedra(5, 4, 4, 0.5);
-  TNodeSmoothInformation info;
-  info.Build(mesh.Nodes, mesh.Elements, 2);
   TBufNodeVectorData displacements;
   FillDisplacements(mesh, displacements, false);
   std::mt19937_64 random(7);
@@ -431,6 +429,8 @@ TEST(BufferTasksTest, OneTaskAndAllTasksGiveTheSameBits) {
   auto run = [&](int minItems) {
     const int saved = buffer_detail::MinItemsPerTask();
     buffer_detail::MinItemsPerTask() = minItems;
+    TNodeSmoothInformation info;
+    info.Build(mesh.Nodes, mesh.Elements, 2);
     TBufStressData stress;
     stress.PrepareStressPointFilling(mesh.StressPoints.Count());
     for (int id = 1; id <= mesh.StressPoints.Count(); ++id) {
