@@ -9,7 +9,6 @@
 #include "model/mesh/soil_element.h"
 #include "results/buffers/buffer_tasks.h"
 #include "runtime/errors.h"
-#include "runtime/processor_info.h"
 #include "runtime/task_controller.h"
 
 namespace vrk::results {
@@ -359,48 +358,18 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
     runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Smoothing information",
                                                                 runtime::TSimpleLoopProcReference(classify), count,
                                                                 buffer_detail::MinItemsPerTask());
-  // A counting sort by entry, split into contiguous chunks of elements: each
-  // chunk places its items after those of the chunks before it, so every
-  // entry keeps its items in element order whatever the number of tasks.
-  const int chunks =
-      std::max(1, std::min(runtime::LogicalProcessorCount(), count / std::max(1, buffer_detail::MinItemsPerTask())));
-  const std::size_t t64 = static_cast<std::size_t>(nrTargets);
-  auto chunkBegin = [&](int c) { return static_cast<int>(static_cast<long long>(count) * c / chunks); };
-  std::vector<std::int32_t> cursors(static_cast<std::size_t>(chunks) * t64, 0);
-  auto runChunks = [&](auto&& perChunk) {
-    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
-        "Smoothing information", runtime::TSimpleLoopProcReference([&](int first, int last) {
-          for (int c = first; c <= last; ++c) perChunk(c);
-        }),
-        chunks, 1);
-  };
-  runChunks([&](int c) {
-    std::int32_t* counts = &cursors[static_cast<std::size_t>(c) * t64];
-    const std::size_t end = static_cast<std::size_t>(chunkBegin(c + 1)) * width;
-    for (std::size_t j = static_cast<std::size_t>(chunkBegin(c)) * width; j < end; ++j)
-      if (targets[j] >= 0) ++counts[targets[j]];
-  });
-  for (std::size_t t = 0; t < t64; ++t) {
-    std::int32_t run = gather->Offsets[t];
-    for (int c = 0; c < chunks; ++c) {
-      std::int32_t& slot = cursors[static_cast<std::size_t>(c) * t64 + t];
-      const std::int32_t n = slot;
-      slot = run;
-      run += n;
+  for (const std::int32_t t : targets)
+    if (t >= 0) ++gather->Offsets[static_cast<std::size_t>(t) + 1];
+  for (int t = 0; t < nrTargets; ++t) gather->Offsets[t + 1] += gather->Offsets[t];
+  gather->Items.resize(static_cast<std::size_t>(gather->Offsets[static_cast<std::size_t>(nrTargets)]));
+  std::vector<std::int32_t> cursor(gather->Offsets.begin(), gather->Offsets.end() - 1);
+  for (int pos = 0; pos < count; ++pos)
+    for (int i = 0; i < width; ++i) {
+      const std::int32_t t = targets[static_cast<std::size_t>(pos) * width + i];
+      if (t >= 0)
+        gather->Items[static_cast<std::size_t>(cursor[static_cast<std::size_t>(t)]++)] =
+            static_cast<std::uint32_t>(pos) << TSmoothGather::kLocalBits | static_cast<std::uint32_t>(i);
     }
-    gather->Offsets[t + 1] = run;
-  }
-  gather->Items.resize(static_cast<std::size_t>(gather->Offsets[t64]));
-  runChunks([&](int c) {
-    std::int32_t* cursor = &cursors[static_cast<std::size_t>(c) * t64];
-    for (int pos = chunkBegin(c); pos < chunkBegin(c + 1); ++pos)
-      for (int i = 0; i < width; ++i) {
-        const std::int32_t t = targets[static_cast<std::size_t>(pos) * width + i];
-        if (t >= 0)
-          gather->Items[static_cast<std::size_t>(cursor[t]++)] =
-              static_cast<std::uint32_t>(pos) << TSmoothGather::kLocalBits | static_cast<std::uint32_t>(i);
-      }
-  });
   FGathers[slot] = std::move(gather);
   FGatherLists[slot] = &soilElemList;
   return *FGathers[slot];
