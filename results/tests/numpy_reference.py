@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Independent reference values for the tensor, capsule, k-d tree and
-material-point tests, computed with numpy and scipy.
+"""Independent reference values for the tensor, capsule, k-d tree,
+material-point and buffer tests, computed with numpy and scipy.
 
 Usage: numpy_reference.py MODE INPUT OUTPUT. INPUT and OUTPUT are flat arrays
 of little-endian float64; the layout of each mode is described at its
@@ -184,7 +184,25 @@ def sphere(data):
     return np.array(out, dtype=float)
 
 
-MODES = {'eigh': eigh, 'stress': stress, 'strain': strain, 'capsule': capsule, 'ball': ball, 'sphere': sphere}
+def smooth(data):
+    """In: E, N, K, T; the N x K extrapolation matrix (row: element node,
+    column: stress point); per element its weight 1 / Det (0 when it adds to
+    no node), the N smoothed entries its nodes add to (-1 for none) and its
+    K stress-point values. Out: the T weighted means of the element-node
+    values, extrapolated with einsum and summed with bincount."""
+    e, n, k, t = (int(v) for v in data[:4])
+    m = data[4:4 + n * k].reshape(n, k)
+    rows = data[4 + n * k:].reshape(e, 1 + n + k)
+    weight, targets, values = rows[:, 0], rows[:, 1:1 + n].astype(int), rows[:, 1 + n:]
+    element_nodes = np.einsum('nk,ek->en', m, values)
+    used = targets >= 0
+    w = np.broadcast_to(weight[:, None], targets.shape)[used]
+    sums = np.bincount(targets[used], weights=w * element_nodes[used], minlength=t)
+    weights = np.bincount(targets[used], weights=w, minlength=t)
+    return sums / weights
+
+
+MODES = {'smooth': smooth, 'eigh': eigh, 'stress': stress, 'strain': strain, 'capsule': capsule, 'ball': ball, 'sphere': sphere}
 
 if __name__ == '__main__':
     mode, source, target = sys.argv[1:4]

@@ -1,0 +1,148 @@
+#pragma once
+// TNodeSmoothInformation: how the values that every soil element gives at
+// its own nodes are averaged into one value per mesh node.
+//
+// A node inside one material is averaged over all its elements; a node on a
+// material boundary gets one average per material, so that the jump of a
+// result across the boundary survives; a node of a plate or geogrid inside
+// one material keeps each element's own value; a node of no element that
+// takes part (unfiltered and active) gets no average. Averages are weighted
+// by 1 / Det of each element. The water weights leave out the elements of
+// dry clusters.
+//
+// Built once per loaded step, read afterwards without a lock by the buffers
+// (any thread) as long as nobody runs Build or Clear at the same time.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "model/definitions/data_model_enums.h"
+
+namespace vrk::model {
+class TNodeList;
+class TSoilElem;
+class TSoilElemList;
+}  // namespace vrk::model
+
+namespace vrk::results {
+
+enum TNodeSmoothType : std::uint8_t {
+  nstOneMaterial = 0,
+  nstMultiMaterial = 1,
+  nstElement = 2,
+  nstIgnore = 3,
+};
+
+// What the smoothing needs to know of one structure of the step: the data
+// model fills these from its structure list and its soil-structure link.
+struct TSmoothStructureInfo {
+  model::TStructureType StructureType = model::fsNone;
+  bool Enabled = false;
+  // True when the link reports an interface linked to the structure.
+  bool HasLinkedInterfaces = false;
+  // The soil elements on the two sides (null when a side has none).
+  const model::TSoilElem* SoilSide1 = nullptr;
+  const model::TSoilElem* SoilSide2 = nullptr;
+  std::vector<std::int32_t> NodeIDs;
+};
+
+// For every smoothed entry (the one-material entries first, then the
+// multi-material ones) the element nodes that add to it, in element list
+// order: the order in which one pass over the elements would add them, so
+// that a parallel sum per entry has the bits of that pass.
+struct TSmoothGather {
+  std::vector<std::int32_t> Offsets;  // entry t: Items[Offsets[t] .. Offsets[t + 1] - 1]
+  std::vector<std::uint32_t> Items;   // element position << kLocalBits | local node
+  std::vector<double> InvDet;         // per element position; 0 when it adds nothing
+  std::vector<const model::TSoilElem*> Elements;
+  // The stress-point IDs of each element position (StressPointsPerElement
+  // each; -1 where the list has none).
+  std::vector<std::int32_t> StressPointIDs;
+  int StressPointsPerElement = 0;
+  static constexpr int kLocalBits = 4;
+};
+
+struct TSmoothElementTable;
+
+class TNodeSmoothInformation {
+ public:
+  static constexpr std::int32_t kIgnoreLink = -1;
+  static constexpr std::int32_t kElementLink = -16;  // not -2: both have bit 31 set
+
+  TNodeSmoothInformation();
+  ~TNodeSmoothInformation();
+  TNodeSmoothInformation(const TNodeSmoothInformation&) = delete;
+  TNodeSmoothInformation& operator=(const TNodeSmoothInformation&) = delete;
+
+  // Empties the node links and the weights; NrMaterials becomes 0.
+  void Clear();
+  // Classifies every node and sums the weights; nothing when already built.
+  // Raises runtime::EIndexOutOfBounds for a node ID outside 1 .. node count
+  // or a material ID outside 1 .. nrMaterials at a multi-material node, and
+  // runtime::EMathError when a count overflows 32 bits. A plate or geogrid
+  // that is enabled, has no linked interface and has active soil of one
+  // material on both sides makes its nodes nstElement.
+  void Build(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList, int nrMaterials,
+             std::span<const TSmoothStructureInfo> structures = {});
+  bool Built() const { return !FNodeLinks.empty(); }
+
+  int GetOneMaterialSize() const { return static_cast<int>(FOneMaterialWeights.size()); }
+  int GetMultiMaterialSize() const { return static_cast<int>(FMultiMaterialWeights.size()); }
+  int NrMaterials() const { return FNrMaterials; }
+  // The entries at "index"; runtime::EIndexOutOfBounds outside the array.
+  double GetOneMaterialWeight(int index) const;
+  double GetMultiMaterialWeight(int index) const;
+  double GetWaterOneMaterialWeight(int index) const;
+  double GetWaterMultiMaterialWeight(int index) const;
+  // The material of a multi-material entry.
+  std::int32_t GetMultiMaterialMaterial(int index) const;
+
+  // How the node's value is formed seen from element "soil", and where its
+  // smoothed value lies. At a multi-material node only the node's own block
+  // is searched; when it holds no entry of the element's material (all of
+  // that material's elements there are degenerate) the element shows its
+  // own value: nstElement. A node ID outside the links raises
+  // runtime::EIndexOutOfBounds.
+  void GetNodeSmoothTypeAndIndex(std::int32_t nodeID, const model::TSoilElem& soil, TNodeSmoothType& nodeSmoothType,
+                                 int& index) const;
+
+  // The gather of the elements that take part (with "water", those of wet
+  // clusters only) with Det above 1e-10. Made on the first request and kept,
+  // so that the buffers smoothed after one Build share it, until
+  // ReleaseSmoothGathers, Clear or the next Build (which also keeps a table
+  // of the elements for the gathers until then). Not thread-safe: the
+  // smoothing runs in the thread that loads the step. Raises
+  // runtime::EMathError when the element count does not fit the items.
+  const TSmoothGather& GetSmoothGather(const model::TSoilElemList& soilElemList, bool water) const;
+  void ReleaseSmoothGathers() const;
+
+  // Bytes held by the arrays (capacity), the gathers not included.
+  std::size_t MemoryBytes() const;
+
+ private:
+  int FNrMaterials = 0;
+  std::vector<std::int32_t> FNodeLinks;
+  std::vector<double> FOneMaterialWeights;
+  std::vector<double> FMultiMaterialWeights;
+  std::vector<double> FOneMaterialWaterWeights;
+  std::vector<double> FMultiMaterialWaterWeights;
+  std::vector<std::int32_t> FMultiMaterialMaterial;
+  // A multi-material node's link holds its row m (bit 31 set); its entries
+  // are FMultiMaterialBlockStart[m] .. FMultiMaterialBlockStart[m + 1] - 1,
+  // so that a lookup never runs into the next node's block.
+  std::vector<std::int32_t> FMultiMaterialBlockStart;
+  // The elements as Build read them, kept for the gathers until they are
+  // released.
+  mutable std::unique_ptr<TSmoothElementTable> FElementTable;
+  mutable const model::TSoilElemList* FElementTableList = nullptr;
+  // Per water flag: the gather and the list it was made for.
+  mutable std::unique_ptr<TSmoothGather> FGathers[2];
+  mutable const model::TSoilElemList* FGatherLists[2] = {nullptr, nullptr};
+
+  // The lookup of GetNodeSmoothTypeAndIndex with the element's material.
+  void Classify(std::int32_t nodeID, std::int32_t materialID, TNodeSmoothType& nodeSmoothType, int& index) const;
+};
+
+}  // namespace vrk::results

@@ -1,0 +1,282 @@
+#pragma once
+// TStressPointBuffer<V>: the common core of the buffers that keep one value
+// per stress point of the soil elements, give it at the nodes of every
+// element (element-node values, extrapolated from the element's stress
+// points) and average those into node values with the node smoothing
+// information.
+//
+// V is double (scalars), geometry::TVrkPointRec (vectors), TStressRec or
+// TStrainRec; TBufferValue<V> gives the arithmetic.
+//
+// Element-node values extrapolated from stress points are not stored: an
+// element remembers whether the last smoothing gave it element-node values,
+// and a query computes the value with the same coefficients and the same
+// order of terms, so it has the bits an array filled in the smoothing would
+// hold. Elements the last smoothing did not extrapolate give 0. Only values
+// that a loader gives per element node are stored.
+//
+// Values are indexed by stress-point ID (one-based; entry 0 belongs to no
+// stress point). A node value asked before the first smoothing is NaN; a
+// node value asked through an element that does not contain the node is NaN
+// in every component. A smoothed node whose weight is zero (or, for the
+// water weights, a rounding residue of zero) is NaN.
+//
+// Filling, smoothing, conversion and clearing run in one thread; reading is
+// lock-free from any thread once the buffer is smoothed. The smoothing
+// information and the element list passed to SmoothNodeData must stay alive
+// and unchanged while node values are read. The smoothing leaves the
+// information's gather in place for the next buffer; whoever smooths the
+// step's buffers calls TNodeSmoothInformation::ReleaseSmoothGathers after
+// the last one.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "geometry/point.h"
+#include "model/mesh/node.h"
+#include "model/mesh/shape_functions.h"
+#include "model/mesh/soil_element.h"
+#include "model/mesh/stress_point.h"
+#include "results/buffers/node_smooth_information.h"
+#include "results/tensors/strain_rec.h"
+#include "results/tensors/stress_rec.h"
+#include "runtime/errors.h"
+
+namespace vrk::results {
+
+template <class V>
+struct TBufferValue;
+
+template <>
+struct TBufferValue<double> {
+  static double Zero() { return 0.0; }
+  static double NaN() { return std::numeric_limits<double>::quiet_NaN(); }
+  static void AddScaled(double& sum, double weight, const double& value) { sum += weight * value; }
+  static void Scale(double& value, double factor) { value = factor * value; }
+  static void ZeroSmall(double& value) {
+    if (std::fabs(value) < 1e-10) value = 0.0;
+  }
+};
+
+template <>
+struct TBufferValue<geometry::TVrkPointRec> {
+  using V = geometry::TVrkPointRec;
+  static V Zero() { return V{0, 0, 0}; }
+  static V NaN() {
+    const double n = std::numeric_limits<double>::quiet_NaN();
+    return V{n, n, n};
+  }
+  static void AddScaled(V& sum, double weight, const V& value) { sum = sum + weight * value; }
+  static void Scale(V& value, double factor) { value = factor * value; }
+  static void ZeroSmall(V& value) {
+    if (std::sqrt(value.X * value.X + value.Y * value.Y + value.Z * value.Z) < 1e-10) value = Zero();
+  }
+};
+
+// The six-component tensors share their arithmetic.
+template <class V>
+struct TTensorBufferValue {
+  static V Zero() { return V{}; }
+  static V NaN() {
+    V value;
+    double* c = Components(value);
+    for (int j = 0; j < 6; ++j) c[j] = std::numeric_limits<double>::quiet_NaN();
+    return value;
+  }
+  static void AddScaled(V& sum, double weight, const V& value) { sum.WeightAdd(weight, value); }
+  static void Scale(V& value, double factor) { value.Multiply(factor); }
+  static void ZeroSmall(V& value) {
+    double* c = Components(value);
+    for (int j = 0; j < 6; ++j)
+      if (std::fabs(c[j]) < 1e-10) c[j] = 0.0;
+  }
+  static double* Components(V& value) { return reinterpret_cast<double*>(&value); }
+};
+template <>
+struct TBufferValue<TStressRec> : TTensorBufferValue<TStressRec> {};
+template <>
+struct TBufferValue<TStrainRec> : TTensorBufferValue<TStrainRec> {};
+static_assert(sizeof(TStressRec) == 6 * sizeof(double) && sizeof(TStrainRec) == 6 * sizeof(double));
+
+// Which elements a smoothing gives element-node values and which weights it
+// divides by.
+struct TSmoothOptions {
+  // Use the water weights and leave out the elements of dry clusters.
+  bool Water = false;
+  // Set smoothed results of magnitude below 1e-10 to 0.
+  bool ZeroSmall = true;
+  // Extrapolate every unfiltered element, inactive ones included (the
+  // separate extrapolation pass of some buffers); otherwise only the
+  // elements that take part.
+  bool ExtrapolateUnfiltered = false;
+};
+
+template <class V>
+class TStressPointBuffer {
+ public:
+  using TValue = TBufferValue<V>;
+
+  // Sizes the stress-point array to nrStressPoints + 1 entries (kept when the
+  // size is unchanged; new entries 0). A negative count raises
+  // runtime::EMathError.
+  void PrepareStressPointFilling(int nrStressPoints) {
+    const std::size_t size = CheckedCount(nrStressPoints, 1, 1);
+    if (FStressPointBuffer.size() != size) FStressPointBuffer.resize(size, TValue::Zero());
+  }
+  // An ID outside the array raises runtime::EIndexOutOfBounds.
+  void SetStressPointValue(std::int32_t stressPointID, const V& value) { FStressPointBuffer[SPIndex(stressPointID)] = value; }
+  const V& GetStressPointValue(std::int32_t stressPointID) const { return FStressPointBuffer[SPIndex(stressPointID)]; }
+  int StressPointCapacity() const { return static_cast<int>(FStressPointBuffer.size()); }
+
+  // True after a smoothing: node values are available.
+  bool HasExtrapolatedData() const { return FAvailable; }
+
+  // The value of element "soilElem" at its node "nodeID" (first match in its
+  // node list).
+  V GetElementNodeValue(std::int32_t nodeID, const model::TSoilElem& soilElem) const {
+    if (!FAvailable) return TValue::NaN();
+    const int local = soilElem.GetNodeIndex(nodeID);
+    if (local < 0) return TValue::NaN();
+    return ElementNodeValue(soilElem, local);
+  }
+  // The smoothed value of the node as seen from "soilElem".
+  V GetSmoothedNodeValue(std::int32_t nodeID, const model::TSoilElem& soilElem) const {
+    if (!FAvailable) return TValue::NaN();
+    TNodeSmoothType type;
+    int index;
+    FNodeSmoothInformation->GetNodeSmoothTypeAndIndex(nodeID, soilElem, type, index);
+    if (type == nstOneMaterial) return At(FSmoothOneMaterialValues, index);
+    if (type == nstMultiMaterial) return At(FSmoothMultiMaterialValues, index);
+    return GetElementNodeValue(nodeID, soilElem);
+  }
+  V NodeValue(std::int32_t nodeID, const model::TSoilElem& soilElem, bool smoothed) const {
+    return smoothed ? GetSmoothedNodeValue(nodeID, soilElem) : GetElementNodeValue(nodeID, soilElem);
+  }
+
+  // Multiplies every stored value by "factor"; nothing when it is 1 within
+  // the default tolerance. Element-node values computed on demand follow
+  // the stress-point values (equal to the scaled array within rounding).
+  void ConvertValues(double factor) {
+    if (std::fabs(factor - 1.0) <= std::max(1e-12 * std::min(std::fabs(factor), 1.0), 1e-12)) return;
+    for (V& v : FStressPointBuffer) TValue::Scale(v, factor);
+    for (V& v : FElementNodeData) TValue::Scale(v, factor);
+    for (V& v : FSmoothOneMaterialValues) TValue::Scale(v, factor);
+    for (V& v : FSmoothMultiMaterialValues) TValue::Scale(v, factor);
+  }
+
+  // Empties every array; node values are NaN until the next smoothing.
+  void Clear() {
+    FStressPointBuffer = {};
+    FElementNodeData = {};
+    FSmoothOneMaterialValues = {};
+    FSmoothMultiMaterialValues = {};
+    FExtrapolated = {};
+    FAvailable = false;
+  }
+
+  // Extrapolates and smooths (see the file comment). Runs the accumulation
+  // in parallel over the smoothed entries; each entry sums its elements in
+  // list order, so the bits do not depend on the number of tasks.
+  void SmoothNodeData(const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList,
+                      const TSmoothOptions& options);
+  // The same for several buffers of one kind at once, in one pass over the
+  // gather, with the bits of smoothing them one by one.
+  static void SmoothNodeData(std::span<TStressPointBuffer* const> buffers, const TNodeSmoothInformation& info,
+                             const model::TSoilElemList& soilElemList, const TSmoothOptions& options);
+
+  // Bytes held by the buffer's arrays.
+  std::size_t MemoryBytes() const {
+    return (FStressPointBuffer.capacity() + FElementNodeData.capacity() + FSmoothOneMaterialValues.capacity() +
+            FSmoothMultiMaterialValues.capacity()) *
+               sizeof(V) +
+           FExtrapolated.capacity();
+  }
+
+ protected:
+  static std::size_t CheckedCount(long long count, long long factor, long long extra) {
+    const long long size = (count + extra) * factor;
+    if (count < 0 || size > 0x7fffffffLL)
+      throw runtime::EMathError("buffer size " + std::to_string(count) + " overflows");
+    return static_cast<std::size_t>(size);
+  }
+  std::size_t SPIndex(std::int32_t stressPointID) const {
+    if (stressPointID < 0 || static_cast<std::size_t>(stressPointID) >= FStressPointBuffer.size())
+      throw runtime::EIndexOutOfBounds("stress point ID " + std::to_string(stressPointID) + " out of range");
+    return static_cast<std::size_t>(stressPointID);
+  }
+  static const V& At(const std::vector<V>& array, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= array.size())
+      throw runtime::EIndexOutOfBounds("smoothed index " + std::to_string(index) + " out of range");
+    return array[static_cast<std::size_t>(index)];
+  }
+  std::int32_t ElementKey(const model::TSoilElem& soilElem) const {
+    const std::int32_t g = soilElem.GlobalID().AsOneBasedIndex();
+    if (g < 0 || static_cast<std::size_t>(g) >= FExtrapolated.size())
+      throw runtime::EIndexOutOfBounds("element " + std::to_string(g) + " out of range");
+    return g;
+  }
+  // The value of "soilElem" at local node "local" from its stress points,
+  // summed in stress-point order, coefficients below 1e-10 skipped. The
+  // smoothing and the queries both come here, so they give the same bits.
+  V ExtrapolateFrom(const std::int32_t* stressPointIDs, int nrStressPoints, int local) const {
+    V sum = TValue::Zero();
+    const auto& row = FMatrix[static_cast<std::size_t>(local)];
+    for (int k = 0; k < nrStressPoints && k < model::kMaxStressPoints; ++k) {
+      const double c = row[static_cast<std::size_t>(k)];
+      if (std::fabs(c) < 1e-10) continue;
+      TValue::AddScaled(sum, c, FStressPointBuffer[SPIndex(stressPointIDs[k])]);
+    }
+    return sum;
+  }
+  static std::int32_t StressPointID(const model::TSoilElem& soilElem, int k) {
+    const model::TStressPoint* sp = soilElem.GetStressPoint(k);
+    if (sp == nullptr)
+      throw runtime::EIndexOutOfBounds("element " + std::to_string(soilElem.GlobalID().AsOneBasedIndex()) +
+                                       " has no stress point " + std::to_string(k + 1));
+    return sp->ID();
+  }
+  V Extrapolate(const model::TSoilElem& soilElem, int local) const {
+    std::int32_t ids[model::kMaxStressPoints] = {};
+    const int nrStressPoints = std::min(soilElem.NrStressPoints(), model::kMaxStressPoints);
+    for (int k = 0; k < nrStressPoints; ++k)
+      if (!(std::fabs(FMatrix[static_cast<std::size_t>(local)][static_cast<std::size_t>(k)]) < 1e-10))
+        ids[k] = StressPointID(soilElem, k);
+    return ExtrapolateFrom(ids, nrStressPoints, local);
+  }
+  V ElementNodeValue(const model::TSoilElem& soilElem, int local) const {
+    const std::int32_t g = ElementKey(soilElem);
+    if (!FElementNodeData.empty()) {
+      const std::size_t at = static_cast<std::size_t>(g) * FNodesPerElement + static_cast<std::size_t>(local);
+      if (at >= FElementNodeData.size()) throw runtime::EIndexOutOfBounds("element-node entry out of range");
+      return FElementNodeData[at];
+    }
+    if (!FExtrapolated[static_cast<std::size_t>(g)] || local >= model::kExtrapolationRows) return TValue::Zero();
+    return Extrapolate(soilElem, local);
+  }
+  void PrepareSmoothing(const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList,
+                        const TSmoothOptions& options);
+  // Takes the element type of the first element and sizes the flags.
+  void PrepareElementNodes(const model::TSoilElemList& soilElemList);
+
+  std::vector<V> FStressPointBuffer;
+  // Element-node values given by a loader (entry G * N + i); empty when they
+  // come from the stress points.
+  std::vector<V> FElementNodeData;
+  std::vector<V> FSmoothOneMaterialValues;
+  std::vector<V> FSmoothMultiMaterialValues;
+  // Per global element ID: 1 when the last smoothing extrapolated it.
+  std::vector<std::uint8_t> FExtrapolated;
+  model::TExtrapolationMatrix FMatrix{};
+  int FNodesPerElement = 0;
+  const TNodeSmoothInformation* FNodeSmoothInformation = nullptr;
+  bool FAvailable = false;
+};
+
+}  // namespace vrk::results
+
+#include "results/buffers/stress_point_buffer_impl.h"

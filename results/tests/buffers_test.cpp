@@ -1,0 +1,491 @@
+// The stress-point, node vector, stress and strain buffers on two-material
+// meshes: linear fields per material reproduced at the nodes, quadratic node
+// fields interpolated exactly, strains equal to the displacement gradient,
+// and the same bits from one task and from all tasks.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "results/buffers/buffer_tasks.h"
+#include "results/buffers/node_smooth_information.h"
+#include "results/buffers/node_vector_buffer.h"
+#include "results/buffers/sp_buffers.h"
+#include "results/buffers/state_param_buffer.h"
+#include "results/buffers/strain_buffer.h"
+#include "results/buffers/stress_buffer.h"
+#include "results/tests/buffer_test_mesh.h"
+#include "results/tests/numpy_reference.h"
+#include "runtime/errors.h"
+
+namespace vrk::results {
+namespace {
+
+using geometry::TVrkPointRec;
+using testing::TTestMesh;
+
+constexpr double kTolerance = 1e-12;
+
+// Component j of a field linear in each material, different per material.
+double Linear(int material, const TVrkPointRec& p, int j) {
+  const double s = material == 1 ? 1.0 : -1.7;
+  return s * (1.5 + 0.25 * j) + (0.3 + 0.1 * j) * p.X - s * (0.7 - 0.05 * j) * p.Y + (0.2 * s - 0.15 * j) * p.Z;
+}
+
+// A quadratic field; component j shifts its coefficients.
+double Quadratic(const TVrkPointRec& p, int j) {
+  const double x = p.X, y = p.Y, z = p.Z;
+  return 1 + 0.5 * x - 0.3 * y + 0.2 * z + (0.7 - 0.1 * j) * x * x - 0.4 * x * y + 0.3 * y * y + 0.25 * z * z +
+         (0.6 + 0.2 * j) * y * z - 0.35 * z * x;
+}
+// Its gradient.
+TVrkPointRec QuadraticGradient(const TVrkPointRec& p, int j) {
+  const double x = p.X, y = p.Y, z = p.Z;
+  return {0.5 + 2 * (0.7 - 0.1 * j) * x - 0.4 * y - 0.35 * z, -0.3 - 0.4 * x + 0.6 * y + (0.6 + 0.2 * j) * z,
+          0.2 + 0.5 * z + (0.6 + 0.2 * j) * y - 0.35 * x};
+}
+
+struct TMeshCase {
+  const char* name;
+  int nodeCount;
+};
+const TMeshCase kMeshes[] = {{"6-node triangles", 6}, {"10-node tetrahedra", 10}, {"15-node triangles", 15}};
+
+void Build(TTestMesh& mesh, int nodeCount) {
+  if (nodeCount == 10) mesh.BuildTetrahedra(3, 2, 2, 0.5);
+  else mesh.BuildTriangles(nodeCount, 4, 3, 0.5);
+}
+
+template <class F>
+void ForEachStressPoint(const TTestMesh& mesh, F&& f) {
+  for (const model::TSoilElem* e : mesh.Elements)
+    for (int k = 0; k < e->NrStressPoints(); ++k) f(*e, *e->GetStressPoint(k));
+}
+template <class F>
+void ForEachElementNode(const TTestMesh& mesh, F&& f) {
+  for (const model::TSoilElem* e : mesh.Elements)
+    for (const model::TNode* n : e->Nodes()) f(*e, *n);
+}
+
+// ---- the common behaviour ----
+
+TEST(StressPointBufferTest, LinearFieldPerMaterialIsReproducedAtEveryNode) {
+  for (const TMeshCase& c : {kMeshes[0], kMeshes[1]}) {
+    SCOPED_TRACE(c.name);
+    TTestMesh mesh;
+    Build(mesh, c.nodeCount);
+    TNodeSmoothInformation info;
+    info.Build(mesh.Nodes, mesh.Elements, 2);
+    ASSERT_GT(info.GetMultiMaterialSize(), 0);
+    TBufSPValueData scalar;
+    TBufSPVectorData vector;
+    TBufStressData stress;
+    TBufStrainData strain;  // filled directly: the smoothing is what is checked here
+    const int count = mesh.StressPoints.Count();
+    strain.PrepareStressPointFilling(count);
+    scalar.PrepareStressPointFilling(count);
+    vector.PrepareStressPointFilling(count);
+    stress.PrepareStressPointFilling(count);
+    ForEachStressPoint(mesh, [&](const model::TSoilElem& e, const model::TStressPoint& sp) {
+      const int m = e.MaterialID();
+      const TVrkPointRec& p = sp.Coord();
+      scalar.SetValue(sp.ID(), Linear(m, p, 0));
+      vector.SetVector(sp.ID(), Linear(m, p, 1), Linear(m, p, 2), Linear(m, p, 3));
+      stress.SetStress(sp.ID(), Linear(m, p, 4), Linear(m, p, 5), Linear(m, p, 6), Linear(m, p, 7), Linear(m, p, 8),
+                       Linear(m, p, 9));
+      strain.SetStressPointValue(sp.ID(), TStrainRec{Linear(m, p, 10), Linear(m, p, 11), Linear(m, p, 12),
+                                                     Linear(m, p, 13), Linear(m, p, 14), Linear(m, p, 15)});
+    });
+    strain.SmoothNodeData(info, mesh.Elements);
+    scalar.SmoothNodeData(info, mesh.Elements);
+    vector.SmoothNodeData(info, mesh.Elements);
+    stress.SmoothNodeData(info, mesh.Elements);
+    ForEachElementNode(mesh, [&](const model::TSoilElem& e, const model::TNode& n) {
+      const int m = e.MaterialID();
+      const TVrkPointRec& p = n.Coord();
+      for (bool smoothed : {false, true}) {
+        EXPECT_NEAR(scalar.NodeValue(n.ID(), e, smoothed), Linear(m, p, 0), kTolerance);
+        const TVrkPointRec v = vector.NodeVector(n.ID(), e, smoothed);
+        EXPECT_NEAR(v.X, Linear(m, p, 1), kTolerance);
+        EXPECT_NEAR(v.Y, Linear(m, p, 2), kTolerance);
+        EXPECT_NEAR(v.Z, Linear(m, p, 3), kTolerance);
+        const TStressRec s = stress.NodeStress(n.ID(), e, smoothed);
+        const double components[6] = {s.Sxx, s.Syy, s.Szz, s.Sxy, s.Syz, s.Szx};
+        for (int j = 0; j < 6; ++j) EXPECT_NEAR(components[j], Linear(m, p, 4 + j), kTolerance);
+        const TStrainRec e2 = strain.NodeStrain(n.ID(), e, smoothed);
+        const double strains[6] = {e2.Exx, e2.Eyy, e2.Ezz, e2.Gxy, e2.Gyz, e2.Gzx};
+        for (int j = 0; j < 6; ++j) EXPECT_NEAR(strains[j], Linear(m, p, 10 + j), kTolerance);
+      }
+    });
+  }
+}
+
+TEST(StressPointBufferTest, FifteenNodeTrianglesAgainstNumpy) {
+  TTestMesh mesh;
+  mesh.BuildTriangles(15, 4, 2, 0.5);
+  TNodeSmoothInformation info;
+  info.Build(mesh.Nodes, mesh.Elements, 2);
+  mesh.Elements.Items(3)->SetDet(mesh.Elements.Items(3)->Det() * 3);  // unequal weights
+  TNodeSmoothInformation weighted;
+  weighted.Build(mesh.Nodes, mesh.Elements, 2);
+  std::mt19937_64 random(23);
+  std::uniform_real_distribution<double> value(-50, 50);
+  TBufSPValueData buffer;
+  buffer.PrepareStressPointFilling(mesh.StressPoints.Count());
+  for (int id = 1; id <= mesh.StressPoints.Count(); ++id) buffer.SetValue(id, value(random));
+  buffer.SmoothNodeData(weighted, mesh.Elements);
+
+  const model::TExtrapolationMatrix matrix = model::CreateExtrapolationMatrix(model::set2DTriangle15Nodes);
+  const int n = 15, k = 12, nrOne = weighted.GetOneMaterialSize();
+  std::vector<double> input{double(mesh.Elements.Count()), double(n), double(k),
+                            double(nrOne + weighted.GetMultiMaterialSize())};
+  for (int r = 0; r < n; ++r)
+    for (int s = 0; s < k; ++s) input.push_back(matrix[r][s]);
+  for (const model::TSoilElem* e : mesh.Elements) {
+    input.push_back(1 / e->Det());
+    for (const model::TNode* node : e->Nodes()) {
+      TNodeSmoothType type;
+      int index;
+      weighted.GetNodeSmoothTypeAndIndex(node->ID(), *e, type, index);
+      input.push_back(type == nstOneMaterial ? index : type == nstMultiMaterial ? nrOne + index : -1);
+    }
+    for (int s = 0; s < k; ++s) input.push_back(buffer.StressPointValue(e->GetStressPoint(s)->ID()));
+  }
+  const std::vector<double> expected = testing::NumpyReference("smooth", input);
+  ASSERT_EQ(expected.size(), static_cast<std::size_t>(nrOne + weighted.GetMultiMaterialSize()));
+  ForEachElementNode(mesh, [&](const model::TSoilElem& e, const model::TNode& node) {
+    TNodeSmoothType type;
+    int index;
+    weighted.GetNodeSmoothTypeAndIndex(node.ID(), e, type, index);
+    const double want = expected[static_cast<std::size_t>(type == nstOneMaterial ? index : nrOne + index)];
+    EXPECT_NEAR(buffer.NodeValue(node.ID(), e, true), want, kTolerance * (1 + std::fabs(want)));
+  });
+}
+
+TEST(StressPointBufferTest, WeightedMeanAndSmallValues) {
+  // Two triangles of one material sharing a side: Det 1 and 3, element-node
+  // values 4 and 8 give (4 / 1 + 8 / 3) / (1 / 1 + 1 / 3) = 5.
+  TTestMesh mesh;
+  const int a = mesh.AddCorner({0, 0, 0}), b = mesh.AddCorner({1, 0, 0}), c = mesh.AddCorner({0, 1, 0}),
+            d = mesh.AddCorner({1, 1, 0});
+  model::TSoilElem& first = mesh.AddElement(6, {a, b, c}, 1);
+  model::TSoilElem& second = mesh.AddElement(6, {b, d, c}, 1);
+  first.SetDet(1);
+  second.SetDet(3);
+  TNodeSmoothInformation info;
+  info.Build(mesh.Nodes, mesh.Elements, 1);
+  TBufSPValueData scalar;
+  TBufStressData stress;
+  scalar.PrepareStressPointFilling(6);
+  stress.PrepareStressPointFilling(6);
+  for (int id = 1; id <= 6; ++id) {
+    const double v = id <= 3 ? 4 : 8;
+    scalar.SetValue(id, v);
+    stress.SetStress(id, v, 2 * v, -v, 5e-11, 0, v);
+  }
+  const std::int32_t shared = first.Nodes()[1]->ID();
+  EXPECT_TRUE(std::isnan(scalar.NodeValue(shared, first, true)));
+  EXPECT_TRUE(std::isnan(stress.NodeStress(shared, first, false).Syz));
+  EXPECT_FALSE(scalar.HasExtrapolatedData());
+  EXPECT_EQ(scalar.StressPointValue(4), 8.0);
+  scalar.SmoothNodeData(info, mesh.Elements);
+  stress.SmoothNodeData(info, mesh.Elements);
+  EXPECT_DOUBLE_EQ(scalar.NodeValue(shared, second, true), 5.0);
+  EXPECT_DOUBLE_EQ(scalar.NodeValue(shared, second, false), 8.0);
+  const TStressRec s = stress.NodeStress(shared, first, true);
+  EXPECT_DOUBLE_EQ(s.Syy, 10.0);
+  EXPECT_EQ(s.Sxy, 0.0);  // 5e-11 is zeroed
+  const std::int32_t notInFirst = second.Nodes()[1]->ID();
+  EXPECT_TRUE(std::isnan(scalar.NodeValue(notInFirst, first, false)));
+  EXPECT_TRUE(std::isnan(stress.NodeStress(notInFirst, first, false).Sxx));
+
+  TBufSPValueData small;
+  small.PrepareStressPointFilling(6);
+  for (int id = 1; id <= 6; ++id) small.SetValue(id, 5e-11);
+  small.SmoothNodeData(info, mesh.Elements);
+  EXPECT_EQ(small.NodeValue(shared, first, true), 0.0);
+  small.SmoothNodeDataWater(info, mesh.Elements);
+  EXPECT_NEAR(small.NodeValue(shared, first, true), 5e-11, 1e-24);
+
+  scalar.ConvertValues(1.0);
+  EXPECT_DOUBLE_EQ(scalar.NodeValue(shared, second, true), 5.0);
+  scalar.ConvertValues(2.0);
+  EXPECT_DOUBLE_EQ(scalar.NodeValue(shared, second, true), 10.0);
+  EXPECT_EQ(scalar.StressPointValue(6), 16.0);
+  stress.ConvertValues(1000);
+  EXPECT_DOUBLE_EQ(stress.StressPointStress(6).Szz, -8000.0);
+  EXPECT_THROW(scalar.SetValue(7, 1), runtime::EIndexOutOfBounds);
+  scalar.Clear();
+  EXPECT_TRUE(std::isnan(scalar.NodeValue(shared, second, true)));
+}
+
+TEST(StressPointBufferTest, NodeValuesOnlyAreInterpolatedToStressPoints) {
+  for (const TMeshCase& c : kMeshes) {
+    SCOPED_TRACE(c.name);
+    TTestMesh mesh;
+    Build(mesh, c.nodeCount);
+    TNodeSmoothInformation info;
+    info.Build(mesh.Nodes, mesh.Elements, 2);
+    TBufNodeSPValueData buffer;
+    const int perElement = c.nodeCount;
+    buffer.PrepareFilling(mesh.StressPoints.Count(), (mesh.Elements.Count() + 1) * perElement);
+    ForEachElementNode(mesh, [&](const model::TSoilElem& e, const model::TNode& n) {
+      buffer.SetNodeValue(e, e.GetNodeIndex(n.ID()), Quadratic(n.Coord(), 0));
+    });
+    buffer.SetHasValueInNodes(true);
+    buffer.SmoothNodeData(info, mesh.Elements);
+    ForEachStressPoint(mesh, [&](const model::TSoilElem&, const model::TStressPoint& sp) {
+      EXPECT_NEAR(buffer.StressPointValue(sp.ID()), Quadratic(sp.Coord(), 0), kTolerance);
+    });
+    ForEachElementNode(mesh, [&](const model::TSoilElem& e, const model::TNode& n) {
+      EXPECT_NEAR(buffer.NodeValue(n.ID(), e, true), Quadratic(n.Coord(), 0), kTolerance);
+    });
+  }
+}
+
+TEST(StressPointBufferTest, StateParametersPerParameter) {
+  TTestMesh mesh;
+  mesh.BuildTriangles(6, 4, 3, 0.5);
+  TNodeSmoothInformation info;
+  info.Build(mesh.Nodes, mesh.Elements, 2);
+  TBufSPStateParamData buffer;
+  buffer.SmoothNodeData(info, mesh.Elements);  // nothing filled: nothing happens
+  EXPECT_FALSE(buffer.HasExtrapolatedData());
+  EXPECT_TRUE(std::isnan(buffer.NodeValue(1, 0, *mesh.Elements.Items(0), true)));
+  buffer.PrepareStressPointFilling(mesh.StressPoints.Count(), 3);
+  ForEachStressPoint(mesh, [&](const model::TSoilElem& e, const model::TStressPoint& sp) {
+    for (int p = 0; p < 3; ++p) buffer.SetValue(sp.ID(), p, Linear(e.MaterialID(), sp.Coord(), p));
+  });
+  EXPECT_THROW(buffer.SetValue(1, 3, 0), runtime::EIndexOutOfBounds);
+  buffer.SmoothNodeData(info, mesh.Elements);
+  ForEachElementNode(mesh, [&](const model::TSoilElem& e, const model::TNode& n) {
+    for (int p = 0; p < 3; ++p)
+      for (bool smoothed : {false, true})
+        EXPECT_NEAR(buffer.NodeValue(n.ID(), p, e, smoothed), Linear(e.MaterialID(), n.Coord(), p), kTolerance);
+  });
+  buffer.ConvertValues(2);
+  EXPECT_EQ(buffer.StressPointValue(5, 2), 2 * Linear(1, mesh.StressPoints.Get(5)->Coord(), 2));
+}
+
+// ---- node vectors ----
+
+TEST(NodeVectorBufferTest, QuadraticNodeFieldIsInterpolatedExactly) {
+  for (const TMeshCase& c : kMeshes) {
+    SCOPED_TRACE(c.name);
+    TTestMesh mesh;
+    Build(mesh, c.nodeCount);
+    TBufNodeVectorData buffer;
+    EXPECT_FALSE(buffer.Available());
+    buffer.PrepareNodeFilling(mesh.Nodes.Count());
+    for (const model::TNode& n : mesh.Nodes)
+      buffer.SetVector(n.ID(), Quadratic(n.Coord(), 0), Quadratic(n.Coord(), 1), Quadratic(n.Coord(), 2));
+    buffer.InterpolateStressPoints(mesh.Elements);
+    ForEachStressPoint(mesh, [&](const model::TSoilElem&, const model::TStressPoint& sp) {
+      const TVrkPointRec v = buffer.GetStressPointVector(sp.ID());
+      EXPECT_NEAR(v.X, Quadratic(sp.Coord(), 0), kTolerance);
+      EXPECT_NEAR(v.Y, Quadratic(sp.Coord(), 1), kTolerance);
+      EXPECT_NEAR(v.Z, Quadratic(sp.Coord(), 2), kTolerance);
+    });
+  }
+}
+
+TEST(NodeVectorBufferTest, FillingFilteredElementsUpdatedCoordinatesAndConversion) {
+  TTestMesh mesh;
+  mesh.BuildTriangles(6, 2, 1, 1.0);
+  model::TSoilElem& filtered = *mesh.Elements.Items(0);
+  filtered.SetIsFiltered(true);
+  mesh.Elements.Items(1)->SetIsActive(false);
+  TBufNodeVectorData buffer;
+  buffer.PrepareNodeFilling(mesh.Nodes.Count());
+  ASSERT_TRUE(buffer.Available());
+  for (const model::TNode& n : mesh.Nodes) buffer.SetVector(n.ID(), 0.5, -1, 2);
+  buffer.PrepareNodeFilling(mesh.Nodes.Count());
+  EXPECT_EQ(buffer.GetY(1), -1.0);
+  EXPECT_THROW(buffer.GetStressPointVector(1), runtime::EIndexOutOfBounds);
+  buffer.InterpolateStressPoints(mesh.Elements);
+  EXPECT_EQ(buffer.GetStressPointVector(filtered.GetStressPoint(0)->ID()), (TVrkPointRec{0, 0, 0}));
+  const TVrkPointRec inactive = buffer.GetStressPointVector(mesh.Elements.Items(1)->GetStressPoint(2)->ID());
+  EXPECT_NEAR(inactive.X, 0.5, 1e-13);
+  EXPECT_NEAR(inactive.Z, 2, 1e-13);
+  buffer.InterpolateUpdatedCoord(mesh.Elements);  // no node moved
+  ForEachStressPoint(mesh, [&](const model::TSoilElem&, const model::TStressPoint& sp) {
+    EXPECT_FALSE(sp.HasUpdatedCoord());
+  });
+  for (model::TNode& n : mesh.Nodes) n.SetUpdatedCoord(n.Coord() + TVrkPointRec{0.25, 0, 0});
+  buffer.InterpolateUpdatedCoord(mesh.Elements);
+  const model::TStressPoint& moved = *mesh.Elements.Items(2)->GetStressPoint(1);
+  EXPECT_NEAR(moved.UpdatedCoord().X - moved.Coord().X, 0.25, 1e-14);
+  EXPECT_FALSE(filtered.GetStressPoint(0)->HasUpdatedCoord());
+  buffer.ConvertValues(0.001);
+  EXPECT_DOUBLE_EQ(buffer.GetZ(mesh.Nodes.Count()), 0.002);
+  buffer.ZeroValues();
+  EXPECT_EQ(buffer.GetX(3), 0.0);
+  EXPECT_NEAR(buffer.GetStressPointVector(moved.ID()).X, 0.0005, 1e-16);
+  buffer.Clear();
+  EXPECT_FALSE(buffer.Available());
+}
+
+// ---- strains ----
+
+// Displacements u = 1e-3 (q0, q1, q2) of the quadratic field, planar in 2D.
+void FillDisplacements(const TTestMesh& mesh, TBufNodeVectorData& displacements, bool planar) {
+  displacements.PrepareNodeFilling(mesh.Nodes.Count());
+  for (const model::TNode& n : mesh.Nodes)
+    displacements.SetVector(n.ID(), 1e-3 * Quadratic(n.Coord(), 0), 1e-3 * Quadratic(n.Coord(), 1),
+                            planar ? 0.0 : 1e-3 * Quadratic(n.Coord(), 2));
+}
+
+std::array<double, 6> ExpectedStrain(const TVrkPointRec& p, bool threeD, bool axisymmetric) {
+  TVrkPointRec g0 = QuadraticGradient(p, 0), g1 = QuadraticGradient(p, 1), g2 = QuadraticGradient(p, 2);
+  if (!threeD) {
+    g0.Z = g1.Z = 0;  // a plane mesh has z = 0: the field has no z-derivative there
+    return {1e-3 * g0.X, 1e-3 * g1.Y, axisymmetric ? 1e-3 * Quadratic(p, 0) / p.X : 0.0, 1e-3 * (g0.Y + g1.X), 0, 0};
+  }
+  return {1e-3 * g0.X, 1e-3 * g1.Y, 1e-3 * g2.Z, 1e-3 * (g0.Y + g1.X), 1e-3 * (g1.Z + g2.Y), 1e-3 * (g0.Z + g2.X)};
+}
+
+void ExpectStrain(const TStrainRec& s, const std::array<double, 6>& want) {
+  const double got[6] = {s.Exx, s.Eyy, s.Ezz, s.Gxy, s.Gyz, s.Gzx};
+  for (int j = 0; j < 6; ++j) EXPECT_NEAR(got[j], want[j], kTolerance) << "component " << j;
+}
+
+TEST(StrainBufferTest, StrainsOfQuadraticDisplacementsEqualTheirGradient) {
+  const struct {
+    TMeshCase mesh;
+    model::TSoilElemType type;
+    model::TAnalysisType analysis;
+  } cases[] = {
+      {kMeshes[0], model::set2DTriangle6Nodes, model::atPlaneStrain},
+      {kMeshes[0], model::set2DTriangle6Nodes, model::atAxisymmetric},
+      {kMeshes[2], model::set2DTriangle15Nodes, model::atAxisymmetric},
+      {kMeshes[1], model::set3DTetra10Nodes, model::atPlaneStrain},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mesh.name) + (c.analysis == model::atAxisymmetric ? ", axisymmetric" : ""));
+    TTestMesh mesh;
+    Build(mesh, c.mesh.nodeCount);
+    const bool threeD = c.mesh.nodeCount == 10;
+    const bool axisymmetric = c.analysis == model::atAxisymmetric;
+    TBufNodeVectorData displacements;
+    FillDisplacements(mesh, displacements, !threeD);
+    TBufStrainData strains;
+    strains.CalculateStrains(displacements, mesh.Elements,
+                             {c.type, c.analysis, mesh.Elements.Items(0)->NrStressPoints()});
+    ForEachStressPoint(mesh, [&](const model::TSoilElem&, const model::TStressPoint& sp) {
+      ExpectStrain(strains.StressPointStrain(sp.ID()), ExpectedStrain(sp.Coord(), threeD, axisymmetric));
+    });
+    EXPECT_TRUE(std::isnan(strains.NodeStrain(1, *mesh.Elements.Items(0), true).Gzx));
+    if (c.mesh.nodeCount == 15 || axisymmetric) continue;  // strains linear per element only below
+    TNodeSmoothInformation info;
+    info.Build(mesh.Nodes, mesh.Elements, 2);
+    strains.SmoothNodeData(info, mesh.Elements);
+    ForEachElementNode(mesh, [&](const model::TSoilElem& e, const model::TNode& n) {
+      ExpectStrain(strains.NodeStrain(n.ID(), e, true), ExpectedStrain(n.Coord(), threeD, false));
+    });
+  }
+}
+
+TEST(StrainBufferTest, FilteredInactiveAndWedgeMeshes) {
+  TTestMesh mesh;
+  mesh.BuildTriangles(6, 2, 1, 1.0);
+  model::TSoilElem& filtered = *mesh.Elements.Items(0);
+  model::TSoilElem& inactive = *mesh.Elements.Items(1);
+  filtered.SetIsFiltered(true);
+  inactive.SetIsActive(false);
+  TBufNodeVectorData displacements;
+  displacements.PrepareNodeFilling(mesh.Nodes.Count());
+  for (const model::TNode& n : mesh.Nodes) displacements.SetVector(n.ID(), 0.01 * n.Coord().X, 0, 0);
+  TBufStrainData strains;
+  strains.CalculateStrains(displacements, mesh.Elements, {model::set2DTriangle6Nodes, model::atPlaneStrain, 3});
+  EXPECT_EQ(strains.StressPointStrain(filtered.GetStressPoint(0)->ID()).Exx, 0.0);
+  EXPECT_NEAR(strains.StressPointStrain(inactive.GetStressPoint(0)->ID()).Exx, 0.01, 1e-15);
+  TNodeSmoothInformation info;
+  info.Build(mesh.Nodes, mesh.Elements, 2);
+  strains.SmoothNodeData(info, mesh.Elements);
+  EXPECT_EQ(strains.NodeStrain(inactive.Nodes()[0]->ID(), inactive, false).Exx, 0.0);
+  const model::TSoilElem& active = *mesh.Elements.Items(2);
+  EXPECT_NEAR(strains.NodeStrain(active.Nodes()[0]->ID(), active, true).Exx, 0.01, 1e-15);
+  EXPECT_EQ(strains.NodeStrain(active.Nodes()[0]->ID(), active, true).Eyy, 0.0);
+  EXPECT_THROW(strains.CalculateStrains(displacements, mesh.Elements, {model::set3DPrism15Nodes, model::atPlaneStrain, 6}),
+               runtime::ERuntimeError);
+}
+
+// ---- one task and all tasks ----
+
+TEST(BufferTasksTest, OneTaskAndAllTasksGiveTheSameBits) {
+  TTestMesh mesh;
+  mesh.BuildTetrahedra(5, 4, 4, 0.5);
+  TBufNodeVectorData displacements;
+  FillDisplacements(mesh, displacements, false);
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> value(-100, 100);
+  std::vector<double> stresses(static_cast<std::size_t>(mesh.StressPoints.Count() + 1) * 6);
+  for (double& s : stresses) s = value(random);
+
+  auto run = [&](int minItems) {
+    const int saved = buffer_detail::MinItemsPerTask();
+    buffer_detail::MinItemsPerTask() = minItems;
+    TNodeSmoothInformation info;
+    info.Build(mesh.Nodes, mesh.Elements, 2);
+    TBufStressData stress;
+    stress.PrepareStressPointFilling(mesh.StressPoints.Count());
+    for (int id = 1; id <= mesh.StressPoints.Count(); ++id) {
+      const double* s = &stresses[static_cast<std::size_t>(id) * 6];
+      stress.SetStress(id, s[0], s[1], s[2], s[3], s[4], s[5]);
+    }
+    stress.SmoothNodeData(info, mesh.Elements);
+    TBufStrainData strain;
+    strain.CalculateStrains(displacements, mesh.Elements, {model::set3DTetra10Nodes, model::atPlaneStrain, 4});
+    strain.SmoothNodeData(info, mesh.Elements);
+    std::vector<double> bits;
+    ForEachElementNode(mesh, [&](const model::TSoilElem& e, const model::TNode& n) {
+      for (bool smoothed : {false, true}) {
+        const TStressRec s = stress.NodeStress(n.ID(), e, smoothed);
+        const TStrainRec t = strain.NodeStrain(n.ID(), e, smoothed);
+        bits.insert(bits.end(), {s.Sxx, s.Syy, s.Szz, s.Sxy, s.Syz, s.Szx, t.Exx, t.Eyy, t.Ezz, t.Gxy, t.Gyz, t.Gzx});
+      }
+    });
+    buffer_detail::MinItemsPerTask() = saved;
+    return bits;
+  };
+  const std::vector<double> one = run(1 << 30);
+  const std::vector<double> all = run(1);
+  ASSERT_EQ(one.size(), all.size());
+  EXPECT_EQ(std::memcmp(one.data(), all.data(), one.size() * sizeof(double)), 0);
+}
+
+TEST(BufferTasksTest, SeveralBuffersInOnePassGiveTheBitsOfOneByOne) {
+  TTestMesh mesh;
+  mesh.BuildTetrahedra(3, 3, 2, 0.5);
+  TNodeSmoothInformation info;
+  info.Build(mesh.Nodes, mesh.Elements, 2);
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> value(-300, 10);
+  std::vector<TBufNodeSPValueData> together(3), alone(3);
+  for (int b = 0; b < 3; ++b) {
+    for (TBufNodeSPValueData* buffer : {&together[b], &alone[b]}) buffer->PrepareFilling(mesh.StressPoints.Count(), 0);
+    for (int id = 1; id <= mesh.StressPoints.Count(); ++id) {
+      const double v = value(random);
+      together[b].SetStressPointValue(id, v);
+      alone[b].SetStressPointValue(id, v);
+    }
+    together[b].SetHasValueInStressPoints(true);
+    alone[b].SetHasValueInStressPoints(true);
+    alone[b].SmoothNodeData(info, mesh.Elements);
+  }
+  std::vector<TBufNodeSPValueData*> pointers{&together[0], &together[1], &together[2]};
+  TBufNodeSPValueData::SmoothNodeData(pointers, info, mesh.Elements);
+  ForEachElementNode(mesh, [&](const model::TSoilElem& e, const model::TNode& n) {
+    for (int b = 0; b < 3; ++b) {
+      const double x = together[b].NodeValue(n.ID(), e, true), y = alone[b].NodeValue(n.ID(), e, true);
+      EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0);
+    }
+  });
+}
+
+}  // namespace
+}  // namespace vrk::results

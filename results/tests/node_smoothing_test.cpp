@@ -1,0 +1,288 @@
+// Node smoothing information, smoothing strategies and the extreme-value
+// buffer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "model/mesh/node.h"
+#include "results/buffers/extreme_buffer.h"
+#include "results/buffers/node_smooth_information.h"
+#include "results/buffers/smoothing_strategy.h"
+#include "results/buffers/sp_buffers.h"
+#include "results/tests/buffer_test_mesh.h"
+#include "runtime/errors.h"
+
+namespace vrk::results {
+namespace {
+
+using testing::TTestMesh;
+using geometry::TVrkPointRec;
+
+// Two squares of two 6-node triangles each: elements 1, 2 material 1 (left),
+// 3, 4 material 2 (right). Corners on x = 1.5 are shared by both materials.
+struct TTwoMaterialStrip {
+  TTestMesh Mesh;
+  TTwoMaterialStrip() { Mesh.BuildTriangles(6, 2, 1, 1.0); }
+  model::TSoilElem& Element(int id) { return *Mesh.Elements.Items(id - 1); }
+  // The ID of the first node of "element" with that position.
+  std::int32_t NodeAt(const TVrkPointRec& p) {
+    for (const model::TNode& n : Mesh.Nodes)
+      if (TVrkPointRec::Equal(n.Coord(), p, 1e-12)) return n.ID();
+    ADD_FAILURE() << "no node at " << p.X << ", " << p.Y;
+    return 0;
+  }
+};
+
+void Lookup(const TNodeSmoothInformation& info, std::int32_t node, const model::TSoilElem& element,
+            TNodeSmoothType& type, int& index) {
+  info.GetNodeSmoothTypeAndIndex(node, element, type, index);
+}
+
+TEST(NodeSmoothInformationTest, ClassifiesNodesByMaterialAndWeighsByInverseDet) {
+  TTwoMaterialStrip strip;
+  TNodeSmoothInformation info;
+  info.Build(strip.Mesh.Nodes, strip.Mesh.Elements, 2);
+  const std::int32_t leftCorner = strip.NodeAt({0.5, 0.25, 0});
+  const std::int32_t middleCorner = strip.NodeAt({1.5, 0.25, 0});
+  TNodeSmoothType type;
+  int index;
+  Lookup(info, leftCorner, strip.Element(1), type, index);
+  EXPECT_EQ(type, nstOneMaterial);
+  int again;
+  Lookup(info, leftCorner, strip.Element(2), type, again);
+  EXPECT_EQ(again, index);
+  double expected = 0;
+  for (int id : {1, 2})
+    if (strip.Element(id).GetNodeIndex(leftCorner) >= 0) expected += 1 / strip.Element(id).Det();
+  EXPECT_DOUBLE_EQ(info.GetOneMaterialWeight(index), expected);
+
+  int index1, index2;
+  Lookup(info, middleCorner, strip.Element(1), type, index1);
+  EXPECT_EQ(type, nstMultiMaterial);
+  Lookup(info, middleCorner, strip.Element(3), type, index2);
+  EXPECT_EQ(type, nstMultiMaterial);
+  EXPECT_EQ(index2, index1 + 1);  // one block, ascending material
+  EXPECT_EQ(info.GetMultiMaterialMaterial(index1), 1);
+  EXPECT_EQ(info.GetMultiMaterialMaterial(index2), 2);
+  EXPECT_EQ(info.NrMaterials(), 2);
+  EXPECT_THROW(Lookup(info, strip.Mesh.Nodes.Count() + 1, strip.Element(1), type, index), runtime::EIndexOutOfBounds);
+  EXPECT_THROW(info.GetOneMaterialWeight(info.GetOneMaterialSize()), runtime::EIndexOutOfBounds);
+}
+
+TEST(NodeSmoothInformationTest, NodesOfNoTakingPartElementAreIgnored) {
+  TTwoMaterialStrip strip;
+  strip.Element(3).SetIsFiltered(true);
+  strip.Element(4).SetIsActive(false);
+  TNodeSmoothInformation info;
+  info.Build(strip.Mesh.Nodes, strip.Mesh.Elements, 2);
+  TNodeSmoothType type;
+  int index = 7;
+  Lookup(info, strip.NodeAt({2.5, 0.25, 0}), strip.Element(3), type, index);
+  EXPECT_EQ(type, nstIgnore);
+  EXPECT_EQ(index, 0);
+  // Only material 1 takes part now, so the middle line is one material.
+  Lookup(info, strip.NodeAt({1.5, 0.25, 0}), strip.Element(1), type, index);
+  EXPECT_EQ(type, nstOneMaterial);
+  EXPECT_EQ(info.GetMultiMaterialSize(), 0);
+}
+
+TEST(NodeSmoothInformationTest, BlockOfMaterialsTwoAndFiveInAscendingOrder) {
+  TTestMesh mesh(5);
+  const int a = mesh.AddCorner({0, 0, 0}), b = mesh.AddCorner({1, 0, 0}), c = mesh.AddCorner({0, 1, 0}),
+            d = mesh.AddCorner({-1, 0, 0});
+  mesh.AddElement(6, {a, b, c}, 5);
+  mesh.AddElement(6, {a, c, d}, 2);
+  TNodeSmoothInformation info;
+  info.Build(mesh.Nodes, mesh.Elements, 5);
+  ASSERT_EQ(info.GetMultiMaterialSize(), 2 * 3);  // three shared nodes: corners a, c and their mid-side node
+  for (int k = 0; k < info.GetMultiMaterialSize(); ++k) EXPECT_EQ(info.GetMultiMaterialMaterial(k), k % 2 == 0 ? 2 : 5);
+  EXPECT_DOUBLE_EQ(info.GetMultiMaterialWeight(0), 1 / mesh.Elements.Items(1)->Det());
+  EXPECT_DOUBLE_EQ(info.GetMultiMaterialWeight(1), 1 / mesh.Elements.Items(0)->Det());
+  EXPECT_THROW(TNodeSmoothInformation().Build(mesh.Nodes, mesh.Elements, 4), runtime::EIndexOutOfBounds);
+}
+
+TEST(NodeSmoothInformationTest, DegenerateElements) {
+  // Material 2's elements have Det 1e-11: the middle nodes carry no entry of
+  // material 2, and the element of material 2 shows its own value there.
+  TTwoMaterialStrip strip;
+  strip.Element(3).SetDet(1e-11);
+  strip.Element(4).SetDet(1e-11);
+  TNodeSmoothInformation info;
+  info.Build(strip.Mesh.Nodes, strip.Mesh.Elements, 2);
+  const std::int32_t middle = strip.NodeAt({1.5, 0.25, 0});
+  TNodeSmoothType type;
+  int index;
+  Lookup(info, middle, strip.Element(1), type, index);
+  EXPECT_EQ(type, nstMultiMaterial);
+  Lookup(info, middle, strip.Element(3), type, index);
+  EXPECT_EQ(type, nstElement);
+  // A first element below 1e-10 gives weight 0; a node of only such elements
+  // then has nothing to average and is NaN.
+  const std::int32_t right = strip.NodeAt({2.5, 0.25, 0});
+  Lookup(info, right, strip.Element(3), type, index);
+  ASSERT_EQ(type, nstOneMaterial);
+  EXPECT_EQ(info.GetOneMaterialWeight(index), 0.0);
+  TBufSPValueData buffer;
+  buffer.PrepareStressPointFilling(strip.Mesh.StressPoints.Count());
+  for (int id = 1; id <= strip.Mesh.StressPoints.Count(); ++id) buffer.SetValue(id, 2.0);
+  buffer.SmoothNodeData(info, strip.Mesh.Elements);
+  EXPECT_TRUE(std::isnan(buffer.NodeValue(right, strip.Element(3), true)));
+  EXPECT_DOUBLE_EQ(buffer.NodeValue(middle, strip.Element(3), true), 2.0);
+
+  // Det exactly 1e-10 as first element counts 1e10.
+  TTwoMaterialStrip exact;
+  for (int id = 1; id <= 4; ++id) exact.Element(id).SetDet(1e-10);
+  TNodeSmoothInformation exactInfo;
+  exactInfo.Build(exact.Mesh.Nodes, exact.Mesh.Elements, 2);
+  const std::int32_t corner = exact.NodeAt({2.5, 0.25, 0});
+  Lookup(exactInfo, corner, exact.Element(3), type, index);
+  EXPECT_DOUBLE_EQ(exactInfo.GetOneMaterialWeight(index), 1e10);
+}
+
+TEST(NodeSmoothInformationTest, PlatesInsideOneMaterialKeepElementValues) {
+  TTwoMaterialStrip strip;
+  // A plate along the diagonal of the left square, between elements 1 and 2.
+  const std::vector<std::int32_t> plateNodes{strip.NodeAt({0.5, 0.25, 0}), strip.NodeAt({1.0, 0.75, 0}),
+                                             strip.NodeAt({1.5, 1.25, 0})};
+  auto plate = [&](model::TStructureType type, bool enabled, bool interfaces, int side2) {
+    return TSmoothStructureInfo{type, enabled, interfaces, &strip.Element(1), &strip.Element(side2), plateNodes};
+  };
+  const struct {
+    TSmoothStructureInfo structure;
+    bool splits;
+  } cases[] = {
+      {plate(model::fsPlate2D, true, false, 2), true},
+      {plate(model::fsGeoGrid, true, false, 2), true},
+      {plate(model::fsPlate2D, false, false, 2), false},
+      {plate(model::fsPlate2D, true, true, 2), false},
+      {plate(model::fsPlate2D, true, false, 3), false},
+      {plate(model::fsBeam, true, false, 2), false},
+      {plate(model::fsInterface, true, false, 2), false},
+  };
+  for (const auto& c : cases) {
+    TNodeSmoothInformation info;
+    info.Build(strip.Mesh.Nodes, strip.Mesh.Elements, 2, {&c.structure, 1});
+    TNodeSmoothType type;
+    int index;
+    Lookup(info, plateNodes[1], strip.Element(1), type, index);
+    EXPECT_EQ(type, c.splits ? nstElement : nstOneMaterial) << int(c.structure.StructureType);
+    // The end node on the material boundary follows the plate too.
+    Lookup(info, plateNodes[2], strip.Element(2), type, index);
+    EXPECT_EQ(type, c.splits ? nstElement : nstMultiMaterial);
+  }
+}
+
+TEST(NodeSmoothInformationTest, BuildOnlyOnceUntilCleared) {
+  TTwoMaterialStrip strip;
+  TNodeSmoothInformation info;
+  info.Build(strip.Mesh.Nodes, strip.Mesh.Elements, 2);
+  const int one = info.GetOneMaterialSize(), multi = info.GetMultiMaterialSize();
+  strip.Element(3).SetIsFiltered(true);
+  strip.Element(4).SetIsFiltered(true);
+  info.Build(strip.Mesh.Nodes, strip.Mesh.Elements, 2);
+  EXPECT_EQ(info.GetOneMaterialSize(), one);
+  EXPECT_EQ(info.GetMultiMaterialSize(), multi);
+  info.Clear();
+  EXPECT_EQ(info.NrMaterials(), 0);
+  EXPECT_EQ(info.GetMultiMaterialSize(), 0);
+  info.Build(strip.Mesh.Nodes, strip.Mesh.Elements, 2);
+  EXPECT_EQ(info.GetMultiMaterialSize(), 0);
+  EXPECT_LT(info.GetOneMaterialSize(), one);
+}
+
+TEST(NodeSmoothInformationTest, WaterWeightsLeaveOutDryClusters) {
+  TTwoMaterialStrip strip;
+  strip.Element(1).SetCluster(strip.Mesh.Cluster(1, true));
+  TNodeSmoothInformation info;
+  info.Build(strip.Mesh.Nodes, strip.Mesh.Elements, 2);
+  // A node of element 1 only: water weight zero up to rounding.
+  const std::int32_t onlyDry = strip.NodeAt({1.0, 0.25, 0});
+  ASSERT_LT(strip.Element(2).GetNodeIndex(onlyDry), 0);
+  TNodeSmoothType type;
+  int index;
+  Lookup(info, onlyDry, strip.Element(1), type, index);
+  ASSERT_EQ(type, nstOneMaterial);
+  EXPECT_NEAR(info.GetWaterOneMaterialWeight(index), 0.0, 1e-12 * info.GetOneMaterialWeight(index));
+
+  // Dry element 1 holds 10, wet element 2 holds 4.
+  TBufSPValueData buffer;
+  buffer.PrepareStressPointFilling(strip.Mesh.StressPoints.Count());
+  for (int id = 1; id <= strip.Mesh.StressPoints.Count(); ++id) buffer.SetValue(id, id <= 3 ? 10.0 : 4.0);
+  buffer.SmoothNodeDataWater(info, strip.Mesh.Elements);
+  EXPECT_TRUE(std::isnan(buffer.NodeValue(onlyDry, strip.Element(1), true)));
+  EXPECT_EQ(buffer.NodeValue(onlyDry, strip.Element(1), false), 0.0);  // not extrapolated
+  const std::int32_t shared = strip.NodeAt({1.0, 0.75, 0});
+  EXPECT_DOUBLE_EQ(buffer.NodeValue(shared, strip.Element(1), true), 4.0);
+  EXPECT_DOUBLE_EQ(buffer.NodeValue(shared, strip.Element(2), true), 4.0);
+}
+
+// ---- smoothing strategies ----
+
+TEST(SmoothingStrategyTest, ComparersAndLookupNodes) {
+  model::TNode a(1, 1, 2, 3), b(2, 1, 2, 3), c(3, 1 + 5e-11, 2, 3), partner(4, 7, 7, 7);
+  const TContinuousNodePairs pairs{{&a, &partner}};
+  const auto forced = CreateSmoothingStrategy(pairs, true);
+  const auto normal = CreateSmoothingStrategy(pairs, false);
+  const TNodeEqualityComparer byPosition = forced->GetNodeEqualityComparer();
+  const TNodeEqualityComparer byIdentity = normal->GetNodeEqualityComparer();
+  EXPECT_TRUE(byPosition(&a, &b));
+  EXPECT_EQ(byPosition(&a), byPosition(&b));
+  EXPECT_TRUE(byPosition(&a, &c));
+  EXPECT_FALSE(byIdentity(&a, &b));
+  EXPECT_TRUE(byIdentity(&a, &a));
+  EXPECT_EQ(forced->GetStructureConnectionFilterType(), cftMaterialId);
+  EXPECT_EQ(normal->GetStructureConnectionFilterType(), cftOnTheSamePlane);
+  EXPECT_EQ(normal->GetLookupNode(&a), &partner);
+  EXPECT_EQ(forced->GetLookupNode(&a), &a);
+  EXPECT_EQ(normal->GetLookupNode(&b), &b);
+  EXPECT_EQ(forced->GetLookupNode(&b), &b);
+}
+
+// ---- extreme values ----
+
+TEST(ExtremeBufferTest, GroupsSlotsAndMissingNodes) {
+  const struct {
+    model::TContourType type;
+    TContourExtremeGroup group;
+  } groups[] = {
+      {model::ctUxMin, cegTotalDisplacement}, {model::ctUtotMin, cegTotalDisplacement},
+      {model::ctVzMax, cegTotalVelocity},     {model::ctAtotMax, cegTotalAcceleration},
+      {model::ctPUyMax, cegPhaseDisplacement}, {model::ctPVtotMin, cegPhaseVelocity},
+      {model::ctPAxMin, cegPhaseAcceleration}, {model::ctUtot, cegNone},
+      {model::ctAgxMin, cegNone},
+  };
+  for (const auto& g : groups) EXPECT_EQ(ContourTypeToExtremeGroup(g.type), g.group) << g.type;
+
+  TBufExtremeData buffer;
+  EXPECT_FALSE(buffer.Available());
+  EXPECT_TRUE(std::isnan(buffer.Get(1, 0)));
+  buffer.PrepareNodeFilling(3);
+  EXPECT_TRUE(buffer.Available());
+  buffer.SetMinX(2, -1);
+  buffer.SetMinY(2, -2);
+  buffer.SetMinZ(2, -3);
+  buffer.SetMaxZ(3, 4.5);
+  buffer.SetMaxTot(3, 9);
+  EXPECT_EQ(buffer.GetMin(2), (TVrkPointRec{-1, -2, -3}));
+  EXPECT_EQ(buffer.Get(3, 5), 4.5);  // entry 26
+  EXPECT_EQ(buffer.Get(3, 6), 9.0);
+  EXPECT_EQ(buffer.Get(3, TBufExtremeData::kTotalMinimumSlot), 0.0);
+  EXPECT_TRUE(std::isnan(buffer.Get(4, TBufExtremeData::kTotalMinimumSlot)));
+  EXPECT_TRUE(std::isnan(buffer.GetMax(4).X));
+  EXPECT_THROW(buffer.SetMaxX(4, 1), runtime::EIndexOutOfBounds);
+  buffer.PrepareNodeFilling(3);
+  EXPECT_EQ(buffer.Get(3, 6), 9.0);
+  buffer.ConvertValues(1.0);
+  EXPECT_EQ(buffer.Get(3, 6), 9.0);
+  buffer.ConvertValues(0.5);
+  EXPECT_EQ(buffer.Get(3, 6), 4.5);
+  EXPECT_EQ(buffer.Get(2, 0), -0.5);
+  buffer.ZeroValues();
+  EXPECT_EQ(buffer.Get(3, 6), 0.0);
+  buffer.Clear();
+  EXPECT_FALSE(buffer.Available());
+}
+
+}  // namespace
+}  // namespace vrk::results
