@@ -1,0 +1,107 @@
+#pragma once
+// The scene of one result view (TPlotData): ten ordered layers of plot
+// records and the hit plane on which a client point is placed when no
+// record lies under it (THitPlane).
+//
+// Each layer owns its records; clearing a layer frees them. The builders of
+// a view fill the layers through the Add... operations; the renderer clears
+// the layers a change touches and draws the rest.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "geometry/point.h"
+#include "plot/plot_rec.h"
+#include "plot/plot_rec_geometry.h"
+#include "plot/plot_rec_symbols.h"
+
+namespace vrk::plot {
+
+enum TPlotRecLayer : int {
+  layerMaterial,
+  layerMain,
+  layerGeo,
+  layerStructures,
+  layerAboveStructures,
+  layerCrossSection,
+  layerScanLine,
+  layerSelection,
+  layerInteraction,
+  layerTopMost
+};
+inline constexpr int kPlotRecLayerCount = 10;
+
+// One layer: an owning list of records in drawing order.
+using TPlotRecList = std::vector<std::unique_ptr<TPlotRec>>;
+
+// Three points of a plane; y = 0 when new.
+class THitPlane {
+ public:
+  THitPlane();
+  void SetYPlane(double yValue);
+  void SetZPlane(double zValue);
+  void SetPoints(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3);
+  // The unit normal of the triangle P1, P2, P3.
+  TVrkPointRec Normal() const;
+  const TVrkPointRec& P1() const { return FP1; }
+  const TVrkPointRec& P2() const { return FP2; }
+  const TVrkPointRec& P3() const { return FP3; }
+
+ private:
+  TVrkPointRec FP1, FP2, FP3;
+};
+
+class TPlotData {
+ public:
+  TPlotData() = default;
+  TPlotData(const TPlotData&) = delete;
+  TPlotData& operator=(const TPlotData&) = delete;
+
+  // The list of a layer. Callers may append to it; a record belongs to at
+  // most one layer.
+  TPlotRecList& GetPlotElementList(TPlotRecLayer layer) { return FPlotElementList[layer]; }
+  const TPlotRecList& GetPlotElementList(TPlotRecLayer layer) const { return FPlotElementList[layer]; }
+  THitPlane& HitPlane() { return FHitPlane; }
+  const THitPlane& HitPlane() const { return FHitPlane; }
+
+  void Add2DModelAxes();
+  void Add3DModelAxes();
+  TPlotRecArrow* AddArrow(const TVrkPointRec& p1, const TVrkPointRec& p2, TColorValue color, double lineWidth,
+                          TPlotRecLayer layer);
+  TPlotRecLine* AddLine(const TVrkPointRec& pointA, const TVrkPointRec& pointB, TColorValue color, TPenStyle style,
+                        double lineWidth, TPlotRecLayer layer, const T3DElemSide* elemSide = nullptr);
+  // The closed outline: one line of width 0 per edge, the last back to the
+  // first point. A polygon of fewer than two points adds nothing.
+  void AddPolyLine(const std::vector<TVrkPointRec>& poly, TColorValue color, TPenStyle style, TPlotRecLayer layer,
+                   const T3DElemSide* elemSide = nullptr);
+  TPlotRecPipe* AddPipe(const TVrkPointRec& pointA, const TVrkPointRec& pointB, TColorValue color, double lineWidth,
+                        TPlotRecLayer layer, const T3DElemSide* elemSide = nullptr);
+  // The open chain: one pipe per edge, no closing pipe; fewer than two
+  // points add nothing.
+  void AddPolyPipes(const std::vector<TVrkPointRec>& poly, TColorValue color, int lineWidth, TPlotRecLayer layer,
+                    const T3DElemSide* elemSide = nullptr);
+  // Null (nothing added) when two points are equal; else the triangle with
+  // the vertices in reverse order (p3, p2, p1).
+  TPlotRecTriangle* AddTriangle(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
+                                TColorValue color, TPlotRecLayer layer, const T3DElemSide* elemSide,
+                                bool isTransparent, bool twoSided);
+  // Triangles (p1, p2, p3) and (p1, p3, p4), each dropped when degenerate.
+  void AddQuad(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3, const TVrkPointRec& p4,
+               TColorValue color, TPlotRecLayer layer, const T3DElemSide* elemSide, bool isTransparent,
+               bool twoSided);
+
+  // Appends a record made elsewhere; returns it.
+  template <class T>
+  T* Append(std::unique_ptr<T> rec, TPlotRecLayer layer) {
+    T* raw = rec.get();
+    FPlotElementList[layer].push_back(std::move(rec));
+    return raw;
+  }
+
+ private:
+  std::array<TPlotRecList, kPlotRecLayerCount> FPlotElementList;
+  THitPlane FHitPlane;
+};
+
+}  // namespace vrk::plot
