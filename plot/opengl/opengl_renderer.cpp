@@ -155,7 +155,7 @@ bool TOpenGLRenderer::MakeCurrent() {
     glEnable(GL_MULTISAMPLE);
     glHint(0x8534 /* GL_MULTISAMPLE_FILTER_HINT_NV */, GL_NICEST);
   }
-  return true;
+  return PrepareContext();
 }
 
 void TOpenGLRenderer::ReleaseContext() {
@@ -417,6 +417,8 @@ void TOpenGLRenderer::Prepare(TVisChangeModesSet set) {
 }
 
 std::unique_ptr<TPlotRecRendererFactoryAbs> TOpenGLRenderer::CreateRendererFactory() {
+  // Primitive renderers take the switch cache when they are made.
+  if (!FOpenGLRuntimeSettings && MakeCurrent()) ReleaseContext();
   if (FFactoryMaker) return FFactoryMaker(*this);
   return std::make_unique<TNullFactory>();
 }

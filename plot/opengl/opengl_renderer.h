@@ -87,7 +87,7 @@ class TOpenGLRenderer : public TRenderer {
   // SymbolSize x the camera's MeshDiag.
   double GetSymbolDrawFactor() const override;
   // Slices of spheres, cylinders and discs: 20 for export, else 4..8.
-  int PrimitiveQuadricPrecision() const;
+  virtual int PrimitiveQuadricPrecision() const;
   void Prepare(TVisChangeModesSet set) override;
 
   TVrkPointRec ClientToWorld(int x, int y) override;
@@ -113,6 +113,9 @@ class TOpenGLRenderer : public TRenderer {
   // output is bound.
   bool MakeCurrent();
   void ReleaseContext();
+  // Called each time the context was made current and the switch cache
+  // reset; the 2D renderer turns depth off here.
+  virtual bool PrepareContext() { return true; }
   // Clears to the background (black when picking) and, except when
   // picking, draws the vertical gradient towards white.
   void ClearBuffers();

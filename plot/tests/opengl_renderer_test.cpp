@@ -15,74 +15,13 @@
 #include "plot/opengl/opengl_renderer.h"
 #include "plot/plot_errors.h"
 #include "plot/tests/png_file.h"
+#include "plot/tests/quad_test_renderer.h"
 #include "runtime/user_registry.h"
 
 namespace vrk::plot::opengl {
 namespace {
 
 using testing::TRgbImage;
-
-// A flat quad of one colour.
-class TTestQuad : public TPlotRec {
- public:
-  TTestQuad(std::array<TVrkPointRec, 4> corners, TColorValue color) : Corners(corners) { FColor = color; }
-  void DoExpandBoundingBox(TBox& box) const override {
-    for (const auto& p : Corners) box.ExpandToContain(p);
-  }
-  std::array<TVrkPointRec, 4> Corners;
-};
-
-// Draws all its quads unlit in their colours; in the picking pass each in
-// the colour the picking table gave it.
-class TQuadTestRenderer : public TBasePlotRecRenderer {
- public:
-  explicit TQuadTestRenderer(TOpenGLRenderer& owner) : FOwner(owner) {}
-  bool AcceptPlotRec(const TPlotRec& rec) const override { return dynamic_cast<const TTestQuad*>(&rec) != nullptr; }
-  void RenderNormal() override { Draw(false); }
-  void RenderQuick() override { Draw(false); }
-  void RenderExport() override { Draw(false); }
-  void RenderSelect(bool firstTime) override {
-    ++SelectPasses;
-    if (firstTime || FPickColors.size() != FPlotRecList.size()) {
-      FPickColors.clear();
-      for (TPlotRec* rec : FPlotRecList) {
-        FOwner.ColorPlotRecRefList().Add(rec);
-        FPickColors.push_back(FOwner.ColorPlotRecRefList().SetSubItem(0));
-      }
-    }
-    Draw(true);
-  }
-  void ClearSelection() override { FPickColors.clear(); }
-  static inline int SelectPasses = 0;
-
- private:
-  void Draw(bool picking) {
-    FOwner.OpenGLRuntimeSettings()->SetCull(false);
-    glDisable(GL_LIGHTING);
-    glBegin(GL_QUADS);
-    for (std::size_t i = 0; i < FPlotRecList.size(); ++i) {
-      const auto* quad = static_cast<const TTestQuad*>(FPlotRecList[i]);
-      const TColorValue c = picking ? FPickColors[i] : quad->Color();
-      glColor3ub(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-      for (const auto& p : quad->Corners) glVertex3d(p.X, p.Y, p.Z);
-    }
-    glEnd();
-  }
-  TOpenGLRenderer& FOwner;
-  std::vector<TColorValue> FPickColors;
-};
-
-class TQuadFactory : public TPlotRecRendererFactoryAbs {
- public:
-  explicit TQuadFactory(TOpenGLRenderer& owner) : FOwner(owner) {}
-  std::unique_ptr<TBasePlotRecRenderer> GetRenderer(const TPlotRec& rec) override {
-    if (dynamic_cast<const TTestQuad*>(&rec)) return std::make_unique<TQuadTestRenderer>(FOwner);
-    return std::make_unique<TNullPlotRecRenderer>();
-  }
-
- private:
-  TOpenGLRenderer& FOwner;
-};
 
 constexpr TColorValue kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
 constexpr TColorValue kBackground = 100 | (150 << 8) | (200 << 16);
@@ -106,12 +45,12 @@ class OpenGLRenderer : public ::testing::Test {
     camera.SetBoundingBox(box);
     camera.TopView();
     renderer = std::make_unique<TOpenGLRenderer>(colors.get(), nullptr, settings.get());
-    renderer->SetRendererFactoryMaker([](TOpenGLRenderer& r) { return std::make_unique<TQuadFactory>(r); });
+    renderer->SetRendererFactoryMaker([](TOpenGLRenderer& r) { return std::make_unique<testing::TQuadFactory>(r); });
     renderer->SetPlotData(&data);
     renderer->SetPlotWorld(&camera);
     renderer->SetPlotOutputSettings(&output);
     renderer->SetOutputObject(&frame);
-    TQuadTestRenderer::SelectPasses = 0;
+    testing::TQuadTestRenderer::SelectPasses = 0;
   }
   void TearDown() override {
     renderer.reset();
@@ -126,8 +65,8 @@ class OpenGLRenderer : public ::testing::Test {
     EXPECT_TRUE(testing::ReadPng(path, image));
     return image;
   }
-  TTestQuad* AddQuad(double x0, double y0, double x1, double y1, double z, TColorValue color) {
-    return data.Append(std::make_unique<TTestQuad>(std::array<TVrkPointRec, 4>{TVrkPointRec{x0, y0, z}, {x1, y0, z},
+  testing::TTestQuad* AddQuad(double x0, double y0, double x1, double y1, double z, TColorValue color) {
+    return data.Append(std::make_unique<testing::TTestQuad>(std::array<TVrkPointRec, 4>{TVrkPointRec{x0, y0, z}, {x1, y0, z},
                                                                                  {x1, y1, z}, {x0, y1, z}},
                                                    color),
                        layerMain);
@@ -225,24 +164,24 @@ TEST_F(OpenGLRenderer, ProjectionMatchesGluAndCamera) {
 }
 
 TEST_F(OpenGLRenderer, PickingByColour) {
-  TTestQuad* left = AddQuad(-1, -1, 0, 1, 0, kRed);
-  TTestQuad* right = AddQuad(0, -1, 1, 1, 0, kBlue);
+  testing::TTestQuad* left = AddQuad(-1, -1, 0, 1, 0, kRed);
+  testing::TTestQuad* right = AddQuad(0, -1, 1, 1, 0, kBlue);
   renderer->Render();
   int x, y;
   renderer->WorldToClient({0, 0, 0}, x, y);  // on the border between them
   std::vector<TPlotRec*> hits = renderer->PlotRecsAt(x - 3, y, 1);
   ASSERT_FALSE(hits.empty());
   EXPECT_EQ(hits[0], left);
-  EXPECT_EQ(TQuadTestRenderer::SelectPasses, 1);
+  EXPECT_EQ(testing::TQuadTestRenderer::SelectPasses, 1);
   // The same point again: answered from the cache, nothing drawn.
   hits = renderer->PlotRecsAt(x - 3, y, 1);
   EXPECT_EQ(hits.size(), 9u);
-  EXPECT_EQ(TQuadTestRenderer::SelectPasses, 1);
+  EXPECT_EQ(testing::TQuadTestRenderer::SelectPasses, 1);
   // Across the border both, nearest first.
   hits = renderer->PlotRecsAt(x, y, 1);
   EXPECT_EQ(hits[0], right);
   EXPECT_EQ(std::set<TPlotRec*>(hits.begin(), hits.end()), (std::set<TPlotRec*>{left, right}));
-  EXPECT_EQ(TQuadTestRenderer::SelectPasses, 2);
+  EXPECT_EQ(testing::TQuadTestRenderer::SelectPasses, 2);
   // The colours handed out.
   EXPECT_EQ(renderer->ColorPlotRecRefList().FindByColor(0x800001), left);
   EXPECT_EQ(renderer->ColorPlotRecRefList().FindByColor(0x800002), right);
@@ -264,7 +203,7 @@ TEST_F(OpenGLRenderer, PickAtCornerReadsTwoByTwo) {
 TEST_F(OpenGLRenderer, AntiAliasingResolvesAndPickingStaysExact) {
   if (!GetOpenGLSupport().FBOMultiSample()) GTEST_SKIP() << "no multisampled frame buffers";
   // A tilted quad, so its edges cross pixels.
-  data.Append(std::make_unique<TTestQuad>(std::array<TVrkPointRec, 4>{TVrkPointRec{0, -0.9, 0}, {0.9, 0, 0},
+  data.Append(std::make_unique<testing::TTestQuad>(std::array<TVrkPointRec, 4>{TVrkPointRec{0, -0.9, 0}, {0.9, 0, 0},
                                                                         {0, 0.9, 0}, {-0.9, 0, 0}},
                                           kRed),
               layerMain);
