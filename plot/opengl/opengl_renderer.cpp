@@ -84,6 +84,7 @@ TOpenGLRenderer::TOpenGLRenderer(TColorManager* colorManager,
 TOpenGLRenderer::~TOpenGLRenderer() {
   // Primitive renderers free their OpenGL objects in this context.
   const bool current = FContext && FContext->MakeCurrent();
+  FMPMRenderer.reset();
   FPickCacheList.reset();
   FVisualizationItemRenderers.clear();
   FPlotRecRendererList.clear();
@@ -397,11 +398,88 @@ void TOpenGLRenderer::DoPlotRecsAt(int x, int y, int pickSize, std::vector<TPlot
       const GLubyte* p = &pixels[(static_cast<std::size_t>(y1 - j) * cols + (i - x0)) * 4];
       const TColorValue color = p[0] | (p[1] << 8) | (p[2] << 16);
       const auto depth = static_cast<std::uint32_t>(std::abs(i - x) + std::abs(j - y));
+      if (FMPMRenderer && color >= static_cast<TColorValue>(kFirstMPMPickColor) &&
+          color <= static_cast<TColorValue>(kLastMPMPickColor)) {
+        if (const std::uint64_t id = FindMaterialPoint(color, x, y)) {
+          auto point = std::make_shared<TPlotRecSymbol_MPMPoint>(id);
+          double px = 0, py = 0, pz = 0;
+          if (FMPMResults) FMPMResults->GetMaterialPointCoordinates(id, px, py, pz);
+          point->Position().SetPoint(px, py, pz);
+          FPickCacheList->push_back({point.get(), depth, point});
+        }
+      }
       if (TPlotRec* rec = FColorPlotRecRefList.FindByColor(color)) FPickCacheList->push_back({rec, depth, nullptr});
     }
   std::stable_sort(FPickCacheList->begin(), FPickCacheList->end(),
                    [](const TSortPlotRec& a, const TSortPlotRec& b) { return a.Depth < b.Depth; });
   for (const TSortPlotRec& hit : *FPickCacheList) result.push_back(hit.PlotRec);
+}
+
+void TOpenGLRenderer::SetupMPMVisualization(IMPMResults* results, IMPMPickIndex* pickIndex,
+                                            TMPMRendererFactory factory) {
+  FMPMResults = results;
+  FMPMPickIndex = pickIndex;
+  if (FMPMRenderer)
+    FMPMRenderer->SetResults(results);
+  else
+    FMPMRenderer = std::make_unique<TMPMRendererWrapper>(results, std::move(factory));
+}
+
+void TOpenGLRenderer::SetMPMParameters(std::uint32_t resultIndex, int plotType, int tensorMode,
+                                       const TColorMap& colorMap, double legendMin, double legendMax,
+                                       double arrowScale) {
+  if (!FMPMRenderer) return;
+  FMPMRenderer->SetResultIdx(resultIndex);
+  FMPMRenderer->SetPlotType(plotType);
+  FMPMRenderer->SetTensorVisualizationMode(tensorMode);
+  FMPMRenderer->SetLegendColorMap(colorMap, legendMin, legendMax);
+  FMPMRenderer->SetArrowScale(arrowScale);
+  FMPMRenderer->SetPointSize(FRenderSettings->FSymbolSize / 0.04);
+}
+
+void TOpenGLRenderer::SetVisibleClustersForMPMRenderer(const std::vector<TMPMClusterColor>& clusters) {
+  if (FMPMRenderer) FMPMRenderer->SetVisibleClusters(clusters);
+}
+
+void TOpenGLRenderer::RenderMPM(bool forPicking) {
+  if (!FMPMRenderer || !FMPMRenderer->CheckOpenGLVersion()) return;
+  DrainGLErrors();
+  FMPMRenderer->Render(forPicking);
+  CheckGLError("MPMRenderer: Render clusters");
+}
+
+std::uint64_t TOpenGLRenderer::FindMaterialPoint(TColorValue color, int x, int y) {
+  IMPMPickIndex* table = FMPMPickIndex ? FMPMPickIndex : FMPMRenderer->Renderer().PickIndex();
+  if (!table) return 0;
+  const auto index = static_cast<std::uint32_t>(color - static_cast<TColorValue>(kFirstMPMPickColor));
+  std::uint64_t count = 0;
+  if (table->GetPickCount(index, count) < 0 || count == 0) return 0;
+  std::uint64_t best = 0;
+  if (count == 1) {
+    table->GetPickID(index, 0, best);
+    return best;
+  }
+  // Several points under one colour: the one nearest to the camera among
+  // those whose disc covers the pixel.
+  const bool discs = FMPMRenderer->PlotType() == mpmrptNoResult || FMPMRenderer->PlotType() == mpmrptScalar;
+  double bestDistance = HUGE_VAL;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    std::uint64_t id = 0;
+    if (table->GetPickID(index, i, id) < 0) continue;
+    TVrkPointRec p;
+    if (FMPMResults) FMPMResults->GetMaterialPointCoordinates(id, p.X, p.Y, p.Z);
+    if (discs) {
+      int cx, cy;
+      WorldToClient(p, cx, cy);
+      if (std::hypot(cx - x, cy - y) > FMPMRenderer->PointSizeInPixels() / 2.0) continue;
+    }
+    const double d = TVrkPointRec::Distance(p, FPlotWorld->CamPosition());
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = id;
+    }
+  }
+  return best;
 }
 
 void TOpenGLRenderer::Prepare(TVisChangeModesSet set) {

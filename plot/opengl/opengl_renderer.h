@@ -21,6 +21,7 @@
 #include "plot/color_plot_rec_ref_list.h"
 #include "plot/opengl/egl_context.h"
 #include "plot/opengl/fbo_rendering_helper.h"
+#include "plot/opengl/mpm_renderer_wrapper.h"
 #include "plot/opengl/opengl_runtime_settings.h"
 #include "plot/opengl/render_output.h"
 #include "plot/renderer.h"
@@ -96,6 +97,17 @@ class TOpenGLRenderer : public TRenderer {
   TVrkPointRec ClientToWorldNoHit(int x, int y) override;
   void WorldToClient(const TVrkPointRec& worldPoint, int& x, int& y) override;
 
+  // Material points: keeps the results (and the picking-index table, when
+  // given; else the renderer object's own), creating the wrapper on first
+  // use. Neither is owned.
+  void SetupMPMVisualization(IMPMResults* results, IMPMPickIndex* pickIndex = nullptr,
+                             TMPMRendererFactory factory = CreateMPMPointRenderer);
+  // Each setting in order, then the point size from SymbolSize / 0.04.
+  void SetMPMParameters(std::uint32_t resultIndex, int plotType, int tensorMode, const TColorMap& colorMap,
+                        double legendMin, double legendMax, double arrowScale);
+  void SetVisibleClustersForMPMRenderer(const std::vector<TMPMClusterColor>& clusters);
+  TMPMRendererWrapper* MPMRenderer() const { return FMPMRenderer.get(); }
+
   void ClearLayer(TPlotRecLayer layer) override;
   void ClearItem(TVisualizationItem* item) override;
   void ClearLayerSelection(TPlotRecLayer layer) override;
@@ -103,6 +115,9 @@ class TOpenGLRenderer : public TRenderer {
 
  protected:
   void DoRender() override;
+  void RenderMPM(bool forPicking) override;
+  // The material point drawn in a picking colour at (x, y); 0 for none.
+  std::uint64_t FindMaterialPoint(TColorValue color, int x, int y);
   void DoPlotRecsAt(int x, int y, int pickSize, std::vector<TPlotRec*>& result) override;
   std::unique_ptr<TPlotRecRendererFactoryAbs> CreateRendererFactory() override;
   bool IsFirstSelectPass() const override { return FColorPlotRecRefList.IsEmpty(); }
@@ -143,6 +158,9 @@ class TOpenGLRenderer : public TRenderer {
   int FSelectionWidth = 0;
   int FSelectionHeight = 0;
   std::unique_ptr<TOpenGLRenderSettings> FDefaultSettings;
+  std::unique_ptr<TMPMRendererWrapper> FMPMRenderer;
+  IMPMResults* FMPMResults = nullptr;
+  IMPMPickIndex* FMPMPickIndex = nullptr;
 };
 
 }  // namespace vrk::plot::opengl
