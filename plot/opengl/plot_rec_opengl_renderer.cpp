@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "plot/opengl/opengl_renderer_2d.h"
+#include "plot/opengl/text_raster.h"
 #include "plot/plot_errors.h"
 
 namespace vrk::plot::opengl {
@@ -195,6 +196,125 @@ void TPlotRecOpenGlRenderer::DrawCone(const TVrkPointRec& p1, const TVrkPointRec
     }
   }
   glPopMatrix();
+}
+
+TPlotRecOpenGlRenderer::TLabelImage TPlotRecOpenGlRenderer::MakeLabelImage(
+    const std::string& text, const std::string& fontName, double fontSize, bool bold, TColorValue textColor,
+    TColorValue backColor, bool transparent, bool smooth) const {
+  TTextRaster raster(fontName, fontSize, FOpenGLRenderSettings ? FOpenGLRenderSettings->FFontResolution : 96, bold);
+  const int tw = raster.TextWidth(text), th = raster.TextHeight();
+  TCoverageImage mask;
+  mask.Width = transparent ? 4 * ((tw + 2) / 4 + 1) : 4 * ((tw + 5) / 4 + 1);
+  mask.Height = transparent ? th + 2 : th + 4;
+  mask.Coverage.assign(static_cast<std::size_t>(mask.Width) * mask.Height, 0);
+  if (!transparent) {
+    for (int x = 0; x < mask.Width; ++x) mask.Coverage[x] = mask.Coverage[(mask.Height - 1) * mask.Width + x] = 255;
+    for (int y = 0; y < mask.Height; ++y)
+      mask.Coverage[y * mask.Width] = mask.Coverage[y * mask.Width + mask.Width - 1] = 255;
+  }
+  // Centred on the image's centre.
+  raster.Draw(mask, (mask.Width - tw) / 2, (mask.Height - th) / 2, text);
+  TLabelImage image;
+  image.Width = mask.Width;
+  image.Height = mask.Height;
+  image.Rgba.resize(static_cast<std::size_t>(mask.Width) * mask.Height * 4);
+  const int tr = textColor & 0xFF, tg = (textColor >> 8) & 0xFF, tb = (textColor >> 16) & 0xFF;
+  const int br = backColor & 0xFF, bg = (backColor >> 8) & 0xFF, bb = (backColor >> 16) & 0xFF;
+  for (int row = 0; row < mask.Height; ++row)
+    for (int x = 0; x < mask.Width; ++x) {
+      int c = mask.At(x, mask.Height - 1 - row);  // rows bottom-up
+      if (!smooth && c != 0) c = 255;
+      std::uint8_t* p = &image.Rgba[(static_cast<std::size_t>(row) * mask.Width + x) * 4];
+      if (transparent) {
+        p[0] = static_cast<std::uint8_t>(tr);
+        p[1] = static_cast<std::uint8_t>(tg);
+        p[2] = static_cast<std::uint8_t>(tb);
+        p[3] = static_cast<std::uint8_t>(c);
+      } else {
+        const double f = c / 255.0;
+        p[0] = static_cast<std::uint8_t>(std::lround(tr * f + br * (1 - f)));
+        p[1] = static_cast<std::uint8_t>(std::lround(tg * f + bg * (1 - f)));
+        p[2] = static_cast<std::uint8_t>(std::lround(tb * f + bb * (1 - f)));
+        p[3] = 255;
+      }
+    }
+  return image;
+}
+
+void TPlotRecOpenGlRenderer::DrawLabelText(const TVrkPointRec& position, const std::string& text,
+                                           const TVrkPointRec& offset, TAlignment alignment,
+                                           TVerticalAlignment verticalAlignment, double justification,
+                                           const std::string& fontName, double fontSize, bool bold,
+                                           TColorValue textColor, TColorValue backColor, bool transparent,
+                                           bool smooth) const {
+  const TLabelImage image =
+      MakeLabelImage(text, fontName, fontSize, bold, textColor, backColor, transparent, smooth);
+  int dx = 0, dy = 0;
+  switch (alignment) {
+    case TAlignment::taLeftJustify: dx = 0; break;
+    case TAlignment::taRightJustify: dx = -image.Width; break;
+    case TAlignment::taCenter: dx = -static_cast<int>(std::nearbyint((justification + 1) * image.Width / 2)); break;
+  }
+  switch (verticalAlignment) {
+    case TVerticalAlignment::taAlignTop: dy = -image.Height; break;
+    case TVerticalAlignment::taAlignBottom: dy = 0; break;
+    case TVerticalAlignment::taVerticalCenter:
+      dy = -static_cast<int>(std::nearbyint((justification + 1) * image.Height / 2));
+      break;
+  }
+  glRasterPos3d(position.X, position.Y, position.Z);
+  glBitmap(0, 0, 0, 0, static_cast<GLfloat>(std::floor(offset.X) + dx), static_cast<GLfloat>(std::floor(offset.Y) + dy),
+           nullptr);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glDrawPixels(image.Width, image.Height, GL_RGBA, GL_UNSIGNED_BYTE, image.Rgba.data());
+}
+
+void TPlotRecOpenGlRenderer::DrawHighResLabelText(const TVrkPointRec& position, const std::string& text,
+                                                  TAlignment alignment, TVerticalAlignment verticalAlignment,
+                                                  const std::string& fontName, double size, TColorValue color) const {
+  if (text.empty()) return;
+  const TLabelImage image = MakeLabelImage(text, fontName, 96, false, color, 0, true, true);
+  TVrkPointRec right{1, 0, 0}, up{0, 1, 0};
+  if (FIs3D && FRenderer.PlotWorld()) {
+    const TPlotWorld& camera = *FRenderer.PlotWorld();
+    const TVrkPointRec sight = camera.LookAtPoint(1) - camera.CamPosition();
+    auto unit = [](const TVrkPointRec& v) { return (1 / std::sqrt(TVrkPointRec::Dot(v, v))) * v; };
+    right = unit(TVrkPointRec::Cross(sight, camera.VUV()));
+    up = unit(TVrkPointRec::Cross(right, sight));
+  }
+  const double longest = std::max(image.Width, image.Height);
+  const double w = size * image.Width / longest, h = size * image.Height / longest;
+  TVrkPointRec centre = position;
+  if (alignment == TAlignment::taLeftJustify) centre = centre + (w / 2) * right;
+  if (alignment == TAlignment::taRightJustify) centre = centre + (-w / 2) * right;
+  if (verticalAlignment == TVerticalAlignment::taAlignTop) centre = centre + (-h / 2) * up;
+  if (verticalAlignment == TVerticalAlignment::taAlignBottom) centre = centre + (h / 2) * up;
+  FOpenGLRuntimeSettings->SetBlend(true);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, image.Width, image.Height, GL_RGBA, GL_UNSIGNED_BYTE, image.Rgba.data());
+  glEnable(GL_TEXTURE_2D);
+  glDisable(GL_LIGHTING);
+  glColor3ub(255, 255, 255);
+  const TVrkPointRec hr = (w / 2) * right, hu = (h / 2) * up;
+  glBegin(GL_QUADS);
+  glTexCoord2d(0, 0);
+  Vertex(centre - hr - hu);
+  glTexCoord2d(1, 0);
+  Vertex(centre + hr - hu);
+  glTexCoord2d(1, 1);
+  Vertex(centre + hr + hu);
+  glTexCoord2d(0, 1);
+  Vertex(centre - hr + hu);
+  glEnd();
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_LIGHTING);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDeleteTextures(1, &texture);
+  CheckGLError("DrawHighResLabelText");
 }
 
 void TPlotRecOpenGlRenderer::CheckGLError(const std::string& caller) {

@@ -15,12 +15,16 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "geometry/poly.h"
 #include "plot/opengl/opengl_renderer.h"
 #include "plot/plot_rec_geometry.h"
 
 namespace vrk::plot::opengl {
+
+enum class TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+enum class TVerticalAlignment : std::uint8_t { taAlignTop, taAlignBottom, taVerticalCenter };
 
 // Alpha of a transparent record (89 of 255).
 inline constexpr GLubyte kTransparentAlpha = 89;
@@ -73,6 +77,36 @@ class TPlotRecOpenGlRenderer : public TBasePlotRecRenderer {
   void DrawCylinder(const TVrkPointRec& p1, const TVrkPointRec& p2, double radius, int endStyle) const {
     DrawCone(p1, p2, radius, radius, endStyle);
   }
+
+  // ---- text labels ----
+  // The label image of a text: RGBA rows bottom-up, white-on-black
+  // coverage turned into the text colour (transparent: coverage as alpha;
+  // opaque: blended over the background with a one-pixel frame).
+  struct TLabelImage {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> Rgba;
+  };
+  TLabelImage MakeLabelImage(const std::string& text, const std::string& fontName, double fontSize, bool bold,
+                             TColorValue textColor, TColorValue backColor, bool transparent, bool smooth) const;
+  // Draws the label's pixels at the projected world position, shifted by
+  // the offset (pixels) and the alignment.
+  void DrawLabelText(const TVrkPointRec& position, const std::string& text, const TVrkPointRec& offset,
+                     TAlignment alignment, TVerticalAlignment verticalAlignment, double justification,
+                     const std::string& fontName, double fontSize, bool bold, TColorValue textColor,
+                     TColorValue backColor, bool transparent, bool smooth) const;
+  void DrawLabelTextAt(const TVrkPointRec& position, const std::string& text, TAlignment alignment,
+                       TVerticalAlignment verticalAlignment, double justification, const std::string& fontName,
+                       double fontSize, bool bold, TColorValue textColor, TColorValue backColor, bool transparent,
+                       bool smooth) const {
+    DrawLabelText(position, text, {}, alignment, verticalAlignment, justification, fontName, fontSize, bold,
+                  textColor, backColor, transparent, smooth);
+  }
+  // A text as a textured quad of "size" world units that scales with the
+  // scene; facing the camera in 3D, in the xy plane in 2D.
+  void DrawHighResLabelText(const TVrkPointRec& position, const std::string& text, TAlignment alignment,
+                            TVerticalAlignment verticalAlignment, const std::string& fontName, double size,
+                            TColorValue color) const;
 
   // ---- shaders and errors ----
   // Raises EPlotError "GL error <n>: <text>; caller=<caller>".
