@@ -173,6 +173,8 @@ void TFBORenderingHelper::SelectionCleanup() {
   DeleteRenderbuffer(FFBOSelectDepthRenderingBuffer);
 }
 
+void TFBORenderingHelper::BindFrameBuffer(GLuint name) { Gl().BindFramebuffer(GL_FRAMEBUFFER, name); }
+
 void TFBORenderingHelper::BindSelection() {
   Gl().BindFramebuffer(GL_FRAMEBUFFER, FFBOSelectionFrameBuffer);
   glDrawBuffer(GL_COLOR_ATTACHMENT0);

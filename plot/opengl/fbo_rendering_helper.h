@@ -39,6 +39,9 @@ class TFBORenderingHelper {
   // Binds the picking frame buffer (after a successful SelectionSetup).
   void BindSelection();
 
+  // Binds a frame buffer of the current context (0: the default).
+  static void BindFrameBuffer(GLuint name);
+
   bool IsMultisampled() const { return FFBOFrameBufferAA != 0; }
   GLuint FrameBuffer() const { return FFBOFrameBuffer; }
   GLuint SelectionFrameBuffer() const { return FFBOSelectionFrameBuffer; }

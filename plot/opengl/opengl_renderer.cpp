@@ -83,7 +83,11 @@ TOpenGLRenderer::TOpenGLRenderer(TColorManager* colorManager,
 
 TOpenGLRenderer::~TOpenGLRenderer() {
   // Primitive renderers free their OpenGL objects in this context.
-  const bool current = FContext && FContext->MakeCurrent();
+  bool current = false;
+  try {
+    current = HasContext() && MakeCurrent();
+  } catch (const EPlotError&) {
+  }
   FMPMRenderer.reset();
   FPickCacheList.reset();
   FVisualizationItemRenderers.clear();
@@ -94,15 +98,23 @@ TOpenGLRenderer::~TOpenGLRenderer() {
     DrainGLErrors();
   }
   FOpenGLRuntimeSettings.reset();
-  if (FContext) FContext->Release();
+  if (current) ReleaseContext();
   FContext.reset();
 }
 
 void TOpenGLRenderer::SetOutputObject(TRenderOutput* value) {
   if (value == FOutputObject) return;
+  auto* window = dynamic_cast<TWindowOutput*>(value);
+  const bool wasWindow = FOutputType == TOutputType::otWinControl;
+  // Objects of one context mean nothing in another.
+  if (wasWindow || (FContext && window)) ReleaseContextObjects();
   FOutputObject = value;
   FOutputType = TOutputType::otNone;
   if (!value) return;
+  if (window) {
+    FOutputType = TOutputType::otWinControl;
+    return;
+  }
   if (dynamic_cast<TBitmapOutput*>(value)) {
     const bool fbo = FPlotWorld && FPlotWorld->DrawingWidth() <= kMaxFBOWidth && FSupport.SupportFBO();
     FOutputType = fbo ? TOutputType::otFBO : TOutputType::otBitmap;
@@ -110,6 +122,26 @@ void TOpenGLRenderer::SetOutputObject(TRenderOutput* value) {
   }
   FOutputObject = nullptr;
   throw EPlotError("TOpenGLRenderer does not allow drawing on a " + value->ClassName());
+}
+
+void TOpenGLRenderer::ReleaseContextObjects() {
+  if (FOutputType == TOutputType::otNone || !MakeCurrent()) return;
+  for (auto& renderer : FPlotRecRendererList) {
+    renderer->Clear();
+    renderer->ClearSelection();
+  }
+  for (auto& [item, list] : FVisualizationItemRenderers)
+    for (auto& renderer : list) {
+      renderer->Clear();
+      renderer->ClearSelection();
+    }
+  FColorPlotRecRefList.Clear();
+  FPickCacheList.reset();
+  FFBORenderingHelper->SelectionCleanup();
+  FFBORenderingHelper->NormalCleanup();
+  FSelectionWidth = FSelectionHeight = 0;
+  DrainGLErrors();
+  ReleaseContext();
 }
 
 void TOpenGLRenderer::Disable() {
@@ -137,12 +169,16 @@ TAAModes TOpenGLRenderer::FrameAAMode() const {
 
 bool TOpenGLRenderer::MakeCurrent() {
   if (FOutputType == TOutputType::otNone) return false;
-  if (!FContext) {
+  if (FOutputType == TOutputType::otWinControl) {
+    if (!static_cast<TWindowOutput*>(FOutputObject)->MakeCurrent())
+      throw EPlotError("OpenGL error: the window has no context; caller=Enable Rendering Context");
+  } else if (!FContext) {
     std::string error;
     FContext = TEglContext::Create(error);
     if (!FContext) throw EPlotError("OpenGL error: " + error + "; caller=Enable Rendering Context");
   }
-  if (!FContext->MakeCurrent()) throw EPlotError("OpenGL error: no current context; caller=Enable Rendering Context");
+  if (FOutputType != TOutputType::otWinControl && !FContext->MakeCurrent())
+    throw EPlotError("OpenGL error: no current context; caller=Enable Rendering Context");
   CheckGLError("Enable Rendering Context");
   if (!FOpenGLRuntimeSettings) FOpenGLRuntimeSettings = std::make_unique<TOpenGLRuntimeSettings>();
   FOpenGLRuntimeSettings->Reset();
@@ -160,7 +196,10 @@ bool TOpenGLRenderer::MakeCurrent() {
 }
 
 void TOpenGLRenderer::ReleaseContext() {
-  if (FContext) FContext->Release();
+  if (FOutputType == TOutputType::otWinControl)
+    static_cast<TWindowOutput*>(FOutputObject)->DoneCurrent();
+  else if (FContext)
+    FContext->Release();
 }
 
 void TOpenGLRenderer::ClearBuffers() {
@@ -307,6 +346,18 @@ void TOpenGLRenderer::DoRender() {
     TOpenGLRenderer* R;
     ~TRelease() { R->ReleaseContext(); }
   } release{this};
+  if (FOutputType == TOutputType::otWinControl) {
+    TFBORenderingHelper::BindFrameBuffer(static_cast<TWindowOutput*>(FOutputObject)->FrameBuffer());
+    ClearBuffers();
+    SetupView();
+    if (FProgressFuncs) FProgressFuncs->StartProgress(0, "Preparing for drawing ...");
+    FOpenGLRuntimeSettings->Reset();
+    TRenderer::DoRender();
+    glFinish();
+    if (FProgressFuncs) FProgressFuncs->EndProgress();
+    CheckGLError("DoRender");
+    return;
+  }
   auto& bitmap = static_cast<TBitmapOutput&>(*FOutputObject);
   FFBORenderingHelper->DrawingWidth = FPlotWorld->DrawingWidth();
   FFBORenderingHelper->DrawingHeight = FPlotWorld->DrawingHeight();
@@ -329,7 +380,7 @@ void TOpenGLRenderer::DoRender() {
 }
 
 void TOpenGLRenderer::DoPlotRecsAt(int x, int y, int pickSize, std::vector<TPlotRec*>& result) {
-  if (!FContext || !FPlotWorld || !FEnabled) return;
+  if (!HasContext() || !FPlotWorld || !FEnabled) return;
   const int w = FPlotWorld->DrawingWidth(), h = FPlotWorld->DrawingHeight();
   if (x < 0 || y < 0 || x >= w || y >= h) return;
   if (FRenderSettings->FRenderQuality == TRenderQuality::rqLower || gOutOfMemoryCount > 5) return;
@@ -368,10 +419,16 @@ void TOpenGLRenderer::DoPlotRecsAt(int x, int y, int pickSize, std::vector<TPlot
   if (FFBORenderingHelper->SelectionFrameBuffer()) {
     FFBORenderingHelper->BindSelection();
   } else {
-    FFBORenderingHelper->DrawingWidth = w;
-    FFBORenderingHelper->DrawingHeight = h;
-    if (!FFBORenderingHelper->NormalSetup(TAAModes::aaNone)) return;
-    drawingBuffer = true;
+    if (FOutputType == TOutputType::otWinControl) {
+      // The window's own buffer serves: picking draws into it before the
+      // next frame replaces the picture.
+      TFBORenderingHelper::BindFrameBuffer(static_cast<TWindowOutput*>(FOutputObject)->FrameBuffer());
+    } else {
+      FFBORenderingHelper->DrawingWidth = w;
+      FFBORenderingHelper->DrawingHeight = h;
+      if (!FFBORenderingHelper->NormalSetup(TAAModes::aaNone)) return;
+      drawingBuffer = true;
+    }
   }
   FOpenGLRuntimeSettings->Reset();
   ClearBuffers();
@@ -483,7 +540,7 @@ std::uint64_t TOpenGLRenderer::FindMaterialPoint(TColorValue color, int x, int y
 }
 
 void TOpenGLRenderer::Prepare(TVisChangeModesSet set) {
-  const bool current = FContext && MakeCurrent();
+  const bool current = HasContext() && MakeCurrent();
   TRenderer::Prepare(set);
   const TVisChangeModesSet records = VisChange(vcmAllChanged) | VisChange(vcmCrossSectionChanged) |
                                      VisChange(vcmSelectionChanged) | VisChange(vcmInteractionChanged);
@@ -502,25 +559,25 @@ std::unique_ptr<TPlotRecRendererFactoryAbs> TOpenGLRenderer::CreateRendererFacto
 }
 
 void TOpenGLRenderer::ClearLayer(TPlotRecLayer layer) {
-  const bool current = FContext && MakeCurrent();
+  const bool current = HasContext() && MakeCurrent();
   TRenderer::ClearLayer(layer);
   if (current) ReleaseContext();
 }
 
 void TOpenGLRenderer::ClearItem(TVisualizationItem* item) {
-  const bool current = FContext && MakeCurrent();
+  const bool current = HasContext() && MakeCurrent();
   TRenderer::ClearItem(item);
   if (current) ReleaseContext();
 }
 
 void TOpenGLRenderer::ClearLayerSelection(TPlotRecLayer layer) {
-  const bool current = FContext && MakeCurrent();
+  const bool current = HasContext() && MakeCurrent();
   TRenderer::ClearLayerSelection(layer);
   if (current) ReleaseContext();
 }
 
 void TOpenGLRenderer::ClearItemSelection(TVisualizationItem* item) {
-  const bool current = FContext && MakeCurrent();
+  const bool current = HasContext() && MakeCurrent();
   TRenderer::ClearItemSelection(item);
   if (current) ReleaseContext();
 }

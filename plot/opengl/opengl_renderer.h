@@ -65,7 +65,9 @@ class TOpenGLRenderer : public TRenderer {
   // Binds an output (not owned; it must outlive the binding). The same
   // output again does nothing; null unbinds. A bitmap at most 2000 pixels
   // wide (the camera's drawing width) is drawn through the anti-aliased
-  // frame buffer, a wider one without anti-aliasing. Any other kind of
+  // frame buffer, a wider one without anti-aliasing; a window is drawn with
+  // its own context. Moving between the windowless context and a window's
+  // context makes every primitive renderer prepare anew. Any other kind of
   // output raises "TOpenGLRenderer does not allow drawing on a <class>".
   virtual void SetOutputObject(TRenderOutput* value);
   TRenderOutput* OutputObject() const { return FOutputObject; }
@@ -80,7 +82,7 @@ class TOpenGLRenderer : public TRenderer {
   // Null until the context was first made current.
   TOpenGLRuntimeSettings* OpenGLRuntimeSettings() { return FOpenGLRuntimeSettings.get(); }
   const TOpenGLSupport& Support() const { return FSupport; }
-  bool HasContext() const { return FContext != nullptr; }
+  bool HasContext() const { return FContext != nullptr || FOutputType == TOutputType::otWinControl; }
 
   void Disable() override;
   void Enable() override { FEnabled = true; }
@@ -128,6 +130,9 @@ class TOpenGLRenderer : public TRenderer {
   // output is bound.
   bool MakeCurrent();
   void ReleaseContext();
+  // Frees what the current context holds for this renderer (primitive
+  // renderers' data, picking buffer and colours).
+  void ReleaseContextObjects();
   // Called each time the context was made current and the switch cache
   // reset; the 2D renderer turns depth off here.
   virtual bool PrepareContext() { return true; }

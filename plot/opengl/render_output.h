@@ -39,4 +39,16 @@ class TBitmapOutput : public TRenderOutput {
   }
 };
 
+// A window the renderer draws into with the window's own OpenGL context
+// (the Qt window output in plot/gui/). The renderer makes that context
+// current around each operation and draws into FrameBuffer().
+class TWindowOutput : public TRenderOutput {
+ public:
+  std::string ClassName() const override { return "TWinControl"; }
+  virtual bool MakeCurrent() = 0;
+  virtual void DoneCurrent() = 0;
+  // The frame buffer object of the window (0 for the default one).
+  virtual unsigned FrameBuffer() const = 0;
+};
+
 }  // namespace vrk::plot::opengl
