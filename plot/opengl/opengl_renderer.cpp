@@ -53,8 +53,9 @@ void DrainGLErrors() {
 int OutOfMemoryErrorCount() { return gOutOfMemoryCount; }
 void ResetOutOfMemoryErrorCount() { gOutOfMemoryCount = 0; }
 
-void CheckGLError(const std::string& caller) {
-  const GLenum error = glGetError();
+void CheckGLError(const std::string& caller) { HandleGLError(glGetError(), caller); }
+
+void HandleGLError(unsigned error, const std::string& caller) {
   if (error == GL_NO_ERROR) return;
   const char* text = reinterpret_cast<const char*>(gluErrorString(error));
   const std::string message =

@@ -37,6 +37,8 @@ inline constexpr int kMaxFBOWidth = 2000;
 // error. Out-of-memory errors are logged, drained and tolerated while fewer
 // than five have happened in the process; the fifth and later raise.
 void CheckGLError(const std::string& caller);
+// The same for an error code already read (GL_NO_ERROR does nothing).
+void HandleGLError(unsigned error, const std::string& caller);
 // Reads and drops at most ten pending errors.
 void DrainGLErrors();
 // The process-wide count of out-of-memory errors seen.

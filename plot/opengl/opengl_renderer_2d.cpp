@@ -109,4 +109,11 @@ TVrkPointRec TOpenGLRenderer2D::ClientToWorld(int x, int y) {
   return ClientToWorldNoHit(x, y);
 }
 
+std::unique_ptr<TOpenGLRenderer> CreateRendererInstance(bool is3D, TColorManager* colorManager,
+                                                        const std::vector<TVisualizationItem*>* visualizationItems,
+                                                        TOpenGLRenderSettings* renderSettings) {
+  if (is3D) return std::make_unique<TOpenGLRenderer>(colorManager, visualizationItems, renderSettings);
+  return std::make_unique<TOpenGLRenderer2D>(colorManager, visualizationItems, renderSettings);
+}
+
 }  // namespace vrk::plot::opengl

@@ -33,4 +33,10 @@ class TOpenGLRenderer2D : public TOpenGLRenderer {
   mutable double FPixelSize = 1.0;
 };
 
+// A new 3D renderer for a 3D project, else a 2D one; the arguments as for
+// TOpenGLRenderer.
+std::unique_ptr<TOpenGLRenderer> CreateRendererInstance(bool is3D, TColorManager* colorManager,
+                                                        const std::vector<TVisualizationItem*>* visualizationItems,
+                                                        TOpenGLRenderSettings* renderSettings = nullptr);
+
 }  // namespace vrk::plot::opengl

@@ -198,6 +198,19 @@ TEST_F(PrimitiveBase, PickingColoursAndCachedQuantities) {
 
 // ---- 2D ----
 
+TEST(CreateRendererInstance, ByDimension) {
+  if (!GetOpenGLSupport().Facts().ContextCreated) GTEST_SKIP() << "no EGL context";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vrk_ci_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  {
+    runtime::TUserRegistry registry(folder / "registry.json");
+    TOpenGLRenderSettings settings(GetOpenGLSupport(), registry);
+    EXPECT_EQ(dynamic_cast<TOpenGLRenderer2D*>(CreateRendererInstance(true, nullptr, nullptr, &settings).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TOpenGLRenderer2D*>(CreateRendererInstance(false, nullptr, nullptr, &settings).get()), nullptr);
+  }
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(Renderer2D, ClientToWorldNoHitPixelCentres) {
   // Non-inset 8.333 x 4.1667 about (5, 2.5): the view rectangle is 0..10 x 0..5.
   SetBox({5 - 25.0 / 6, 2.5 - 25.0 / 12, 0}, {5 + 25.0 / 6, 2.5 + 25.0 / 12, 0});

@@ -284,6 +284,22 @@ TEST(GLErrors, CheckRaisesWithTextAndCaller) {
   context->Release();
 }
 
+TEST(GLErrors, OutOfMemoryToleratedFourTimes) {
+  ResetOutOfMemoryErrorCount();
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_NO_THROW(HandleGLError(GL_OUT_OF_MEMORY, "Test"));
+    EXPECT_EQ(OutOfMemoryErrorCount(), i);
+  }
+  try {
+    HandleGLError(GL_OUT_OF_MEMORY, "Test");
+    FAIL();
+  } catch (const EPlotError& e) {
+    EXPECT_STREQ(e.what(), "GL error 1285: out of memory; caller=Test");
+  }
+  HandleGLError(GL_NO_ERROR, "Test");
+  ResetOutOfMemoryErrorCount();
+}
+
 // ---- the switch cache ----
 
 class TRecordingSettings : public TOpenGLRuntimeSettings {
