@@ -67,4 +67,137 @@ void TPlotData::AddQuad(const TVrkPointRec& p1, const TVrkPointRec& p2, const TV
   AddTriangle(p1, p3, p4, color, layer, elemSide, isTransparent, twoSided);
 }
 
+TPlotRecTorusSegmentWithArrows* TPlotData::AddTorusWithArrow(const TVrkPointRec& p, const TVrkPointRec& localAxis1,
+                                                             const TVrkPointRec& localAxis2,
+                                                             const TVrkPointRec& localAxis3, double radius,
+                                                             double lineWidth, double start, double stop) {
+  return Append(std::make_unique<TPlotRecTorusSegmentWithArrows>(p, localAxis1, localAxis2, localAxis3, radius,
+                                                                 lineWidth, start, stop),
+                layerAboveStructures);
+}
+
+TPlotRecDisk* TPlotData::AddCircle(const TVrkPointRec& m, double r, TColorValue color, bool fill, TPlotRecLayer layer,
+                                   const T3DElemSide* elemSide, const TVrkPoint* normal, bool asSymbol) {
+  auto rec = std::make_unique<TPlotRecDisk>();
+  rec->SetBasicProperties(color, 1);
+  rec->SetElemSide(elemSide);
+  rec->SetDiskProperties(m, r, fill, normal, asSymbol);
+  return Append(std::move(rec), layer);
+}
+
+TPlotRecDiskSelected* TPlotData::AddSelectedCircle(const TVrkPointRec& m, double r, bool fill, TPlotRecLayer layer,
+                                                   TColorValue color, const TVrkPoint* normal) {
+  auto rec = std::make_unique<TPlotRecDiskSelected>();
+  rec->SetBasicProperties(color, 1);
+  rec->SetDiskProperties(m, r, fill, normal, true);
+  rec->SetIsTransparent(layer == layerInteraction);
+  return Append(std::move(rec), layer);
+}
+
+TPlotRecRotationArrow* TPlotData::AddRotationArrow(const TVrkPointRec& p1, double value, TColorValue color,
+                                                   double lineWidth, TPlotRecLayer layer) {
+  auto rec = std::make_unique<TPlotRecRotationArrow>();
+  rec->SetBasicProperties(color, lineWidth);
+  rec->Position().SetPoint(p1);
+  rec->SetValue(value);
+  return Append(std::move(rec), layer);
+}
+
+TPlotRecSoftClusterPipe* TPlotData::AddSoftClusterPipe(const TVrkPointRec& pointA, const TVrkPointRec& pointB,
+                                                       const TVrkPointRec& normal1, const TVrkPointRec& normal2,
+                                                       TColorValue color, double lineWidth, TPlotRecLayer layer,
+                                                       const T3DElemSide* elemSide) {
+  return Append(
+      std::make_unique<TPlotRecSoftClusterPipe>(pointA, pointB, normal1, normal2, color, lineWidth, elemSide), layer);
+}
+
+TPlotRecPipeSelected* TPlotData::AddSelectedPipe(const TVrkPointRec& pointA, const TVrkPointRec& pointB,
+                                                 double lineWidth, TPlotRecLayer layer, TColorValue color) {
+  return Append(std::make_unique<TPlotRecPipeSelected>(pointA, pointB, layer == layerInteraction, color, lineWidth,
+                                                       nullptr),
+                layer);
+}
+
+TPlotRecTriangleSelected* TPlotData::AddSelectedTriangle(const TVrkPointRec& p1, const TVrkPointRec& p2,
+                                                         const TVrkPointRec& p3, bool isTransparent, bool twoSided,
+                                                         TPlotRecLayer layer, TColorValue color) {
+  auto rec = std::make_unique<TPlotRecTriangleSelected>(p3, p2, p1, color, isTransparent || layer == layerInteraction,
+                                                        twoSided, nullptr);
+  rec->SetIsDepthLeading(!isTransparent);
+  return Append(std::move(rec), layer);
+}
+
+TPlotRecTriText* TPlotData::AddTriAreaText(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
+                                           TPlotRecLayer layer, const T3DElemSide* elemSide,
+                                           TMaterialInfoText materialInfoText, bool twoSided) {
+  if (p1 == p2 || p2 == p3 || p1 == p3) return nullptr;
+  auto rec = std::make_unique<TPlotRecTriText>(p3, p2, p1, 0, false, twoSided, elemSide);
+  rec->SetMaterialInfoText(materialInfoText);
+  rec->SetAreaFormat(TAreaFormat::afTextOnly);
+  rec->SetIsDepthLeading(false);
+  return Append(std::move(rec), layer);
+}
+
+void TPlotData::AddQuadAreaText(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
+                                const TVrkPointRec& p4, TPlotRecLayer layer, const T3DElemSide* elemSide,
+                                TMaterialInfoText materialInfoText, bool twoSided) {
+  const bool e12 = p1 == p2, e23 = p2 == p3, e34 = p3 == p4, e41 = p4 == p1;
+  const int collapsed = e12 + e23 + e34 + e41;
+  if (collapsed == 0) {
+    auto rec = std::make_unique<TPlotRecQuadText>(p4, p3, p2, p1, 0, false, twoSided, elemSide);
+    rec->SetMaterialInfoText(materialInfoText);
+    rec->SetAreaFormat(TAreaFormat::afTextOnly);
+    rec->SetIsDepthLeading(false);
+    Append(std::move(rec), layer);
+  } else if (collapsed == 1) {
+    if (e12)
+      AddTriAreaText(p1, p3, p4, layer, elemSide, materialInfoText, twoSided);
+    else if (e23)
+      AddTriAreaText(p1, p2, p4, layer, elemSide, materialInfoText, twoSided);
+    else
+      AddTriAreaText(p1, p2, p3, layer, elemSide, materialInfoText, twoSided);
+  }
+}
+
+TPlotRecText* TPlotData::AddText(const TVrkPointRec& p, const std::string& s, TAlignment horizontalAlignment,
+                                 TVerticalAlignment verticalAlignment, double justify, const std::string& fontName,
+                                 std::int32_t size, TFontStyles style, TColorValue color, TColorValue bcolor,
+                                 bool transparent, TPlotRecLayer layer) {
+  auto rec = std::make_unique<TPlotRecText>();
+  rec->SetBasicProperties(color, 1);
+  rec->SetTextProperties(TVrkPoint(p), s, horizontalAlignment, verticalAlignment, justify, fontName, size, style,
+                         bcolor, transparent);
+  return Append(std::move(rec), layer);
+}
+
+TPlotRecNodeCollection* TPlotData::AddNodeCollection(TPlotRecLayer layer, bool asPointSprite) {
+  std::unique_ptr<TPlotRecNodeCollection> rec;
+  if (asPointSprite)
+    rec = std::make_unique<TPlotRecNodeCollectionPointSprite>();
+  else
+    rec = std::make_unique<TPlotRecNodeCollection>();
+  FPlotRecNodeCollection = Append(std::move(rec), layer);
+  return FPlotRecNodeCollection;
+}
+
+TPlotRecStressPointCollection* TPlotData::AddStressPointCollection(TPlotRecLayer layer) {
+  FPlotRecStressPointCollection = Append(std::make_unique<TPlotRecStressPointCollection>(), layer);
+  return FPlotRecStressPointCollection;
+}
+
+TPlotRecTris* TPlotData::AddPlotRecTris(TPlotRecLayer layer, bool transparent, bool twoSided, bool oneNormal) {
+  return Append(std::make_unique<TPlotRecTris>(transparent, twoSided, oneNormal), layer);
+}
+
+TPlotRecContourTris* TPlotData::AddPlotContourRecTris(TPlotRecLayer layer, bool transparent, bool twoSided,
+                                                      bool oneNormal) {
+  return Append(std::make_unique<TPlotRecContourTris>(transparent, twoSided, oneNormal), layer);
+}
+
+TPlotRecLinePieces* TPlotData::AddPlotRecLinePieces(TPlotRecLayer layer) {
+  return Append(std::make_unique<TPlotRecLinePieces>(), layer);
+}
+
+TPlotRecScanline* TPlotData::AddScanline(TPlotRecLayer layer) { return Append(std::make_unique<TPlotRecScanline>(), layer); }
+
 }  // namespace vrk::plot

@@ -13,7 +13,10 @@
 
 #include "geometry/point.h"
 #include "plot/plot_rec.h"
+#include "plot/plot_rec_batches.h"
+#include "plot/plot_rec_collections.h"
 #include "plot/plot_rec_geometry.h"
+#include "plot/plot_rec_scanline.h"
 #include "plot/plot_rec_symbols.h"
 
 namespace vrk::plot {
@@ -91,6 +94,51 @@ class TPlotData {
                TColorValue color, TPlotRecLayer layer, const T3DElemSide* elemSide, bool isTransparent,
                bool twoSided);
 
+  TPlotRecTorusSegmentWithArrows* AddTorusWithArrow(const TVrkPointRec& p, const TVrkPointRec& localAxis1,
+                                                    const TVrkPointRec& localAxis2, const TVrkPointRec& localAxis3,
+                                                    double radius, double lineWidth, double start, double stop);
+  TPlotRecDisk* AddCircle(const TVrkPointRec& m, double r, TColorValue color, bool fill, TPlotRecLayer layer,
+                          const T3DElemSide* elemSide, const TVrkPoint* normal, bool asSymbol);
+  // Transparent exactly in layerInteraction.
+  TPlotRecDiskSelected* AddSelectedCircle(const TVrkPointRec& m, double r, bool fill, TPlotRecLayer layer,
+                                          TColorValue color, const TVrkPoint* normal);
+  TPlotRecRotationArrow* AddRotationArrow(const TVrkPointRec& p1, double value, TColorValue color,
+                                          double lineWidth, TPlotRecLayer layer);
+  TPlotRecSoftClusterPipe* AddSoftClusterPipe(const TVrkPointRec& pointA, const TVrkPointRec& pointB,
+                                              const TVrkPointRec& normal1, const TVrkPointRec& normal2,
+                                              TColorValue color, double lineWidth, TPlotRecLayer layer,
+                                              const T3DElemSide* elemSide);
+  // Transparent exactly in layerInteraction.
+  TPlotRecPipeSelected* AddSelectedPipe(const TVrkPointRec& pointA, const TVrkPointRec& pointB, double lineWidth,
+                                        TPlotRecLayer layer, TColorValue color);
+  // Reverse vertex order; transparent when asked or in layerInteraction;
+  // depth leading unless asked transparent; no degenerate test.
+  TPlotRecTriangleSelected* AddSelectedTriangle(const TVrkPointRec& p1, const TVrkPointRec& p2,
+                                                const TVrkPointRec& p3, bool isTransparent, bool twoSided,
+                                                TPlotRecLayer layer, TColorValue color);
+  // Null when two points are equal.
+  TPlotRecTriText* AddTriAreaText(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
+                                  TPlotRecLayer layer, const T3DElemSide* elemSide,
+                                  TMaterialInfoText materialInfoText, bool twoSided);
+  // A quad text, or a triangle text when exactly one edge collapsed;
+  // nothing with two or more.
+  void AddQuadAreaText(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
+                       const TVrkPointRec& p4, TPlotRecLayer layer, const T3DElemSide* elemSide,
+                       TMaterialInfoText materialInfoText, bool twoSided);
+  TPlotRecText* AddText(const TVrkPointRec& p, const std::string& s, TAlignment horizontalAlignment,
+                        TVerticalAlignment verticalAlignment, double justify, const std::string& fontName,
+                        std::int32_t size, TFontStyles style, TColorValue color, TColorValue bcolor,
+                        bool transparent, TPlotRecLayer layer);
+  // The collection becomes the current one, for AddNode / AddStressPoint.
+  TPlotRecNodeCollection* AddNodeCollection(TPlotRecLayer layer, bool asPointSprite);
+  TPlotRecStressPointCollection* AddStressPointCollection(TPlotRecLayer layer);
+  TPlotRecNodeCollection* PlotRecNodeCollection() const { return FPlotRecNodeCollection; }
+  TPlotRecStressPointCollection* PlotRecStressPointCollection() const { return FPlotRecStressPointCollection; }
+  TPlotRecTris* AddPlotRecTris(TPlotRecLayer layer, bool transparent, bool twoSided, bool oneNormal);
+  TPlotRecContourTris* AddPlotContourRecTris(TPlotRecLayer layer, bool transparent, bool twoSided, bool oneNormal);
+  TPlotRecLinePieces* AddPlotRecLinePieces(TPlotRecLayer layer);
+  TPlotRecScanline* AddScanline(TPlotRecLayer layer);
+
   // Appends a record made elsewhere; returns it.
   template <class T>
   T* Append(std::unique_ptr<T> rec, TPlotRecLayer layer) {
@@ -102,6 +150,9 @@ class TPlotData {
  private:
   std::array<TPlotRecList, kPlotRecLayerCount> FPlotElementList;
   THitPlane FHitPlane;
+  // The collections made last; owned by their layer lists.
+  TPlotRecStressPointCollection* FPlotRecStressPointCollection = nullptr;
+  TPlotRecNodeCollection* FPlotRecNodeCollection = nullptr;
 };
 
 }  // namespace vrk::plot

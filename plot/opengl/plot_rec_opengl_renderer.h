@@ -20,11 +20,9 @@
 #include "geometry/poly.h"
 #include "plot/opengl/opengl_renderer.h"
 #include "plot/plot_rec_geometry.h"
+#include "plot/plot_rec_symbols.h"
 
 namespace vrk::plot::opengl {
-
-enum class TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
-enum class TVerticalAlignment : std::uint8_t { taAlignTop, taAlignBottom, taVerticalCenter };
 
 // Alpha of a transparent record (89 of 255).
 inline constexpr GLubyte kTransparentAlpha = 89;

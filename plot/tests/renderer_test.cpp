@@ -287,6 +287,36 @@ TEST(PlotData, AddOperations) {
   EXPECT_TRUE(data.GetPlotElementList(layerScanLine).empty());
 }
 
+TEST(PlotData, AreaTextsAndSelectedRecords) {
+  TPlotData data;
+  const TVrkPointRec p1{0, 0, 0}, p2{1, 0, 0}, p4{0, 1, 0};
+  data.AddQuadAreaText(p1, p2, p2, p4, layerMain, nullptr, TMaterialInfoText::mitCluster, false);
+  ASSERT_EQ(data.GetPlotElementList(layerMain).size(), 1u);
+  const auto* text = dynamic_cast<const TPlotRecTriText*>(data.GetPlotElementList(layerMain)[0].get());
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->P1() == p4 && text->P2() == p2 && text->P3() == p1);
+  EXPECT_EQ(text->AreaFormat(), TAreaFormat::afTextOnly);
+  EXPECT_FALSE(text->IsDepthLeading());
+  data.AddQuadAreaText(p1, p1, p2, p2, layerMain, nullptr, TMaterialInfoText::mitCluster, false);
+  EXPECT_EQ(data.GetPlotElementList(layerMain).size(), 1u);
+  data.AddQuadAreaText(p1, p2, {1, 1, 0}, p4, layerMain, nullptr, TMaterialInfoText::mitCluster, false);
+  EXPECT_NE(dynamic_cast<const TPlotRecQuadText*>(data.GetPlotElementList(layerMain)[1].get()), nullptr);
+
+  for (TPlotRecLayer layer : {layerInteraction, layerSelection}) {
+    const bool inInteraction = layer == layerInteraction;
+    EXPECT_EQ(data.AddSelectedCircle(p1, 1, true, layer, 0, nullptr)->IsTransparent(), inInteraction);
+    EXPECT_EQ(data.AddSelectedPipe(p1, p2, 1, layer, 0)->IsTransparent(), inInteraction);
+    TPlotRecTriangleSelected* tri = data.AddSelectedTriangle(p1, p2, p4, false, false, layer, 0);
+    EXPECT_EQ(tri->IsTransparent(), inInteraction);
+    EXPECT_TRUE(tri->GetIsDepthLeading());
+  }
+  TPlotRecNodeCollection* nodes = data.AddNodeCollection(layerMain, true);
+  EXPECT_EQ(data.PlotRecNodeCollection(), nodes);
+  EXPECT_NE(dynamic_cast<TPlotRecNodeCollectionPointSprite*>(nodes), nullptr);
+  TPlotRec* torus = data.AddTorusWithArrow(p1, p2, p4, {0, 0, 1}, 1, 1, 0, 1);
+  EXPECT_EQ(torus, data.GetPlotElementList(layerAboveStructures).back().get());
+}
+
 TEST(PlotData, HitPlane) {
   THitPlane plane;
   EXPECT_TRUE(plane.Normal() == (TVrkPointRec{0, -1, 0}) || plane.Normal() == (TVrkPointRec{0, 1, 0}));
