@@ -1,5 +1,7 @@
 #include "plot/plot_data.h"
 
+#include "plot/plot_errors.h"
+
 namespace vrk::plot {
 
 THitPlane::THitPlane() : FP1{0, 0, 0}, FP2{1, 0, 0}, FP3{0, 0, 1} {}
@@ -168,6 +170,145 @@ TPlotRecText* TPlotData::AddText(const TVrkPointRec& p, const std::string& s, TA
   rec->SetTextProperties(TVrkPoint(p), s, horizontalAlignment, verticalAlignment, justify, fontName, size, style,
                          bcolor, transparent);
   return Append(std::move(rec), layer);
+}
+
+namespace {
+
+void SetSymbol(TPlotRecSymbol& rec, const TVrkPointRec& p, TColorValue color, bool fill, double rel, bool text,
+               const std::string& script) {
+  rec.SetBasicProperties(color, 1);
+  rec.SetSymbolProperties(fill, rel, text, script);
+  rec.Position().SetPoint(p);
+}
+
+std::unique_ptr<TPlotRecSymbol> MakeSymbol(TSymbol type, const TSymbolReference& ref, const TVrkPoint* normal,
+                                           bool selected) {
+  auto stress = [&](std::unique_ptr<TPlotRecSymbolStressPoint> rec) -> std::unique_ptr<TPlotRecSymbol> {
+    rec->SetStressPoint(ref.StressPoint, ref.ID);
+    return rec;
+  };
+  auto node = [&](std::unique_ptr<TPlotRecSymbolNode> rec) -> std::unique_ptr<TPlotRecSymbol> {
+    rec->SetNode(ref.Node, ref.ID);
+    if (normal) rec->Normal().SetPoint(*normal);
+    return rec;
+  };
+  switch (type) {
+    case TSymbol::symPlasticPointRect: return stress(std::make_unique<TPlotRecSymbolPlasticPointRect>());
+    case TSymbol::symNode: return node(std::make_unique<TPlotRecSymbolNode>());
+    case TSymbol::symStressPoint: return stress(std::make_unique<TPlotRecSymbolStressPoint>());
+    case TSymbol::symHardening: return stress(std::make_unique<TPlotRecSymbolHardening>());
+    case TSymbol::symCapHardening: return stress(std::make_unique<TPlotRecSymbolCapHardening>());
+    case TSymbol::symCap: return stress(std::make_unique<TPlotRecSymbolCap>());
+    case TSymbol::symLiquefaction: return stress(std::make_unique<TPlotRecSymbolLiquefaction>());
+    case TSymbol::symXFixation: case TSymbol::symXPFixation: case TSymbol::symXNFixation:
+    case TSymbol::symYFixation: case TSymbol::symYPFixation: case TSymbol::symYNFixation:
+    case TSymbol::symZFixation: case TSymbol::symZPFixation: case TSymbol::symZNFixation: {
+      auto rec = std::make_unique<TPlotRecSymbolFixation>();
+      rec->SetFixityType(static_cast<TFixityType>(static_cast<int>(type) - static_cast<int>(TSymbol::symXFixation)));
+      return rec;
+    }
+    case TSymbol::symRoxFix: return std::make_unique<TPlotRecSymbolRotationFixation>();
+    case TSymbol::symPointSupport: {
+      auto rec = std::make_unique<TPlotRecSymbolPointSupport>();
+      rec->SetElemSide(ref.ElemSide);
+      return rec;
+    }
+    case TSymbol::symPipe: return node(std::make_unique<TPlotRecSymbolPipe>());
+    case TSymbol::symAnchor: {
+      std::unique_ptr<TPlotRecSymbolAnchor> rec;
+      if (selected)
+        rec = std::make_unique<TPlotRecSymbolAnchorSelected>();
+      else
+        rec = std::make_unique<TPlotRecSymbolAnchor>();
+      rec->SetElemSide(ref.ElemSide);
+      if (normal) rec->Normal().SetPoint(*normal);
+      return rec;
+    }
+    default:
+      throw EPlotError("This symbol type is not supported yet.");
+  }
+}
+
+}  // namespace
+
+TPlotRecSymbol* TPlotData::AddSymbol(const TVrkPointRec& p, TSymbol symbolType, const TSymbolReference& reference,
+                                     double rel, TColorValue color, bool fill, bool text, TPlotRecLayer layer,
+                                     const TVrkPoint* nodeNormalVector, bool selected) {
+  std::unique_ptr<TPlotRecSymbol> rec = MakeSymbol(symbolType, reference, nodeNormalVector, selected);
+  SetSymbol(*rec, p, color, fill, rel, text, "");
+  return Append(std::move(rec), layer);
+}
+
+TPlotRecSymbolNode* TPlotData::AddNode(const TVrkPointRec& p, const TSymbolReference& reference, double rel,
+                                       TColorValue color, bool fill, bool text, const TVrkPoint* nodeNormalVector) {
+  if (!FPlotRecNodeCollection) throw EPlotError("AddNode: no node collection was made");
+  auto rec = std::make_unique<TPlotRecSymbolNode>();
+  rec->SetNode(reference.Node, reference.ID);
+  SetSymbol(*rec, p, color, fill, rel, text, "");
+  if (nodeNormalVector) rec->Normal().SetPoint(*nodeNormalVector);
+  TPlotRecSymbolNode* raw = rec.get();
+  FPlotRecNodeCollection->Add(std::move(rec));
+  return raw;
+}
+
+TPlotRecSymbolNodeSelected* TPlotData::AddSelectedNode(const TVrkPointRec& p, const TSymbolReference& reference,
+                                                       double rel, const std::string& description,
+                                                       TPlotRecLayer layer, TColorValue color,
+                                                       const TVrkPoint* nodeNormalVector) {
+  auto rec = std::make_unique<TPlotRecSymbolNodeSelected>();
+  rec->SetNode(reference.Node, reference.ID);
+  SetSymbol(*rec, p, color, true, rel, true, description);
+  rec->SetIsTransparent(layer == layerInteraction);
+  if (nodeNormalVector) rec->Normal().SetPoint(*nodeNormalVector);
+  return Append(std::move(rec), layer);
+}
+
+TPlotRecSymbolStressPoint* TPlotData::AddStressPoint(const TVrkPointRec& p, const TSymbolReference& reference,
+                                                     double rel, TColorValue color, bool fill, bool text) {
+  if (!FPlotRecStressPointCollection) throw EPlotError("AddStressPoint: no stress-point collection was made");
+  auto rec = std::make_unique<TPlotRecSymbolStressPoint>();
+  rec->SetStressPoint(reference.StressPoint, reference.ID);
+  SetSymbol(*rec, p, color, fill, rel, text, "");
+  TPlotRecSymbolStressPoint* raw = rec.get();
+  FPlotRecStressPointCollection->Add(std::move(rec));
+  return raw;
+}
+
+TPlotRecSymbolStressPointSelected* TPlotData::AddSelectedStressPoint(const TVrkPointRec& p,
+                                                                     const TSymbolReference& reference, double rel,
+                                                                     const std::string& description,
+                                                                     TPlotRecLayer layer, TColorValue color) {
+  auto rec = std::make_unique<TPlotRecSymbolStressPointSelected>();
+  rec->SetStressPoint(reference.StressPoint, reference.ID);
+  SetSymbol(*rec, p, color, true, rel, true, description);
+  rec->SetIsTransparent(layer == layerInteraction);
+  return Append(std::move(rec), layer);
+}
+
+int TPlotData::AddCrossSectionLine(const TVrkPointRec& p1, const TVrkPointRec& p2, int num, TColorValue color,
+                                   TPenStyle style, TPlotRecLayer layer) {
+  auto rec = std::make_unique<TPlotRecCrossSec>(num);
+  rec->SetIsDepthLeading(false);
+  rec->SetBasicProperties(color, 1);
+  rec->SetLineStyle(style);
+  rec->Poly().Add(p1);
+  rec->Poly().Add(p2);
+  rec->SetPRCSType(TPRCSType::prcsline);
+  Append(std::move(rec), layer);
+  return 0;
+}
+
+int TPlotData::AddCrossSectionPlane(const std::vector<TVrkPointRec>& poly, int num, TColorValue color,
+                                    TPenStyle style, TPlotRecLayer layer) {
+  auto rec = std::make_unique<TPlotRecCrossSec>(num);
+  rec->SetIsDepthLeading(false);
+  rec->SetIsTransparent(true);
+  rec->SetBasicProperties(color, 1);
+  rec->SetLineStyle(style);
+  for (const TVrkPointRec& p : poly) rec->Poly().Add(p);
+  rec->SetPRCSType(TPRCSType::prcsArea);
+  Append(std::move(rec), layer);
+  return 0;
 }
 
 TPlotRecNodeCollection* TPlotData::AddNodeCollection(TPlotRecLayer layer, bool asPointSprite) {

@@ -35,6 +35,15 @@ enum TPlotRecLayer : int {
 };
 inline constexpr int kPlotRecLayerCount = 10;
 
+// What a symbol stands for: the node, stress point or element side (by
+// the symbol type), with the number the record shows. Not owned.
+struct TSymbolReference {
+  const model::TNode* Node = nullptr;
+  const model::TStressPoint* StressPoint = nullptr;
+  const T3DElemSide* ElemSide = nullptr;
+  std::int32_t ID = 0;
+};
+
 // One layer: an owning list of records in drawing order.
 using TPlotRecList = std::vector<std::unique_ptr<TPlotRec>>;
 
@@ -129,6 +138,30 @@ class TPlotData {
                         TVerticalAlignment verticalAlignment, double justify, const std::string& fontName,
                         std::int32_t size, TFontStyles style, TColorValue color, TColorValue bcolor,
                         bool transparent, TPlotRecLayer layer);
+  // The record class by symbol type (fixations with their fixity type);
+  // symDot, symCircle and symRectXZ raise EPlotError "This symbol type is
+  // not supported yet." and add nothing.
+  TPlotRecSymbol* AddSymbol(const TVrkPointRec& p, TSymbol symbolType, const TSymbolReference& reference,
+                            double rel, TColorValue color, bool fill, bool text, TPlotRecLayer layer,
+                            const TVrkPoint* nodeNormalVector, bool selected);
+  // Into the current node collection (AddNodeCollection first).
+  TPlotRecSymbolNode* AddNode(const TVrkPointRec& p, const TSymbolReference& reference, double rel,
+                              TColorValue color, bool fill, bool text, const TVrkPoint* nodeNormalVector);
+  // Transparent exactly in layerInteraction; the description as script.
+  TPlotRecSymbolNodeSelected* AddSelectedNode(const TVrkPointRec& p, const TSymbolReference& reference, double rel,
+                                              const std::string& description, TPlotRecLayer layer,
+                                              TColorValue color, const TVrkPoint* nodeNormalVector);
+  // Into the current stress-point collection.
+  TPlotRecSymbolStressPoint* AddStressPoint(const TVrkPointRec& p, const TSymbolReference& reference, double rel,
+                                            TColorValue color, bool fill, bool text);
+  TPlotRecSymbolStressPointSelected* AddSelectedStressPoint(const TVrkPointRec& p, const TSymbolReference& reference,
+                                                            double rel, const std::string& description,
+                                                            TPlotRecLayer layer, TColorValue color);
+  // Cross-section number "num"; not depth leading; returns 0.
+  int AddCrossSectionLine(const TVrkPointRec& p1, const TVrkPointRec& p2, int num, TColorValue color,
+                          TPenStyle style, TPlotRecLayer layer);
+  int AddCrossSectionPlane(const std::vector<TVrkPointRec>& poly, int num, TColorValue color, TPenStyle style,
+                           TPlotRecLayer layer);
   // The collection becomes the current one, for AddNode / AddStressPoint.
   TPlotRecNodeCollection* AddNodeCollection(TPlotRecLayer layer, bool asPointSprite);
   TPlotRecStressPointCollection* AddStressPointCollection(TPlotRecLayer layer);

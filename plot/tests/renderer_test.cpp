@@ -317,6 +317,39 @@ TEST(PlotData, AreaTextsAndSelectedRecords) {
   EXPECT_EQ(torus, data.GetPlotElementList(layerAboveStructures).back().get());
 }
 
+TEST(PlotData, Symbols) {
+  TPlotData data;
+  T3DElemSide anchorSide(model::esFixedNodeAnchor, 4);
+  TSymbolReference anchor;
+  anchor.ElemSide = &anchorSide;
+  EXPECT_NE(dynamic_cast<TPlotRecSymbolAnchorSelected*>(
+                data.AddSymbol({0, 0, 0}, TSymbol::symAnchor, anchor, 1, 0, true, false, layerMain, nullptr, true)),
+            nullptr);
+  auto* fixation = dynamic_cast<TPlotRecSymbolFixation*>(
+      data.AddSymbol({0, 0, 0}, TSymbol::symYNFixation, {}, 1, 0, true, false, layerMain, nullptr, false));
+  ASSERT_NE(fixation, nullptr);
+  EXPECT_EQ(fixation->FixityType(), TFixityType::ftYNeg);
+  const std::size_t before = data.GetPlotElementList(layerMain).size();
+  try {
+    data.AddSymbol({0, 0, 0}, TSymbol::symCircle, {}, 1, 0, true, false, layerMain, nullptr, false);
+    FAIL();
+  } catch (const EPlotError& e) {
+    EXPECT_STREQ(e.what(), "This symbol type is not supported yet.");
+  }
+  EXPECT_EQ(data.GetPlotElementList(layerMain).size(), before);
+  // Nodes go into the current collection, not into a layer.
+  TPlotRecNodeCollection* nodes = data.AddNodeCollection(layerGeo, false);
+  data.AddNode({1, 2, 3}, {}, 1, 0, true, false, nullptr);
+  EXPECT_EQ(nodes->Count(), 1);
+  EXPECT_EQ(data.GetPlotElementList(layerGeo).size(), 1u);
+  EXPECT_TRUE(data.AddSelectedNode({0, 0, 0}, {}, 1, "Node 1", layerInteraction, 0, nullptr)->IsTransparent());
+  EXPECT_EQ(data.AddCrossSectionLine({0, 0, 0}, {1, 0, 0}, 2, 0, TPenStyle::psDash, layerCrossSection), 0);
+  const auto* section = dynamic_cast<const TPlotRecCrossSec*>(data.GetPlotElementList(layerCrossSection)[0].get());
+  EXPECT_EQ(section->Poly().Count(), 2);
+  EXPECT_EQ(section->PRCSType(), TPRCSType::prcsline);
+  EXPECT_FALSE(section->IsDepthLeading());
+}
+
 TEST(PlotData, HitPlane) {
   THitPlane plane;
   EXPECT_TRUE(plane.Normal() == (TVrkPointRec{0, -1, 0}) || plane.Normal() == (TVrkPointRec{0, 1, 0}));
