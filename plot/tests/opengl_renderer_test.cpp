@@ -192,6 +192,24 @@ TEST_F(OpenGLRenderer, PickingByColour) {
   EXPECT_TRUE(renderer->PlotRecsAt(80, 10, 1).empty());
 }
 
+TEST_F(OpenGLRenderer, PickingReportsProgressOnItsClock) {
+  AddQuad(-1, -1, 1, 1, 0, kRed);
+  renderer->Render();
+  std::uint32_t now = 0;
+  std::vector<std::string> calls;
+  TProgressFuncs progress([&](int max, const std::string& text) { calls.push_back(std::to_string(max) + " " + text); },
+                          [&](int p) { calls.push_back("update " + std::to_string(p)); },
+                          [&] { calls.push_back("end"); }, [&] { return now += 600; });
+  renderer->SetProgressFuncs(&progress);
+  renderer->PlotRecsAt(40, 30, 1);
+  // Each look at the clock is 600 ms later: the second task finds the
+  // first one's half second passed, starts the display and announces
+  // itself again.
+  const std::string second = "2 Preparing selection [2/2]...";
+  EXPECT_EQ(calls, (std::vector<std::string>{second, second, "update 1", "end"}));
+  renderer->SetProgressFuncs(nullptr);
+}
+
 TEST_F(OpenGLRenderer, PickAtCornerReadsTwoByTwo) {
   AddQuad(-5, -5, 5, 5, 0, kRed);  // covers the whole frame
   renderer->Render();
