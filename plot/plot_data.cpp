@@ -311,6 +311,56 @@ int TPlotData::AddCrossSectionPlane(const std::vector<TVrkPointRec>& poly, int n
   return 0;
 }
 
+namespace {
+
+void SetDirGlyph(TPlotRecDirectionGlyph& rec, const TVrkPointRec& pos, const TVrkPointRec& axis1,
+                 const TVrkPointRec& axis2, const TVrkPointRec& axis3, double value1, double value2, double value3,
+                 TDirGlyphType glyphType) {
+  rec.Position().SetPoint(pos);
+  rec.SetAxis1(axis1);
+  rec.SetAxis2(axis2);
+  rec.SetAxis3(axis3);
+  rec.SetValue1(value1);
+  rec.SetValue2(value2);
+  rec.SetValue3(value3);
+  rec.SetGlyphType(glyphType);
+}
+
+}  // namespace
+
+TPlotRecDirectionGlyph* TPlotData::AddDirGlyph(const TVrkPointRec& pos, TColorValue color1, TColorValue color2,
+                                               TColorValue color3, const TVrkPointRec& axis1,
+                                               const TVrkPointRec& axis2, const TVrkPointRec& axis3, double value1,
+                                               double value2, double value3, TDirGlyphType glyphType,
+                                               TPlotRecLayer layer) {
+  auto rec = std::make_unique<TPlotRecDirectionGlyph>();
+  rec->SetColor1(color1);
+  rec->SetColor2(color2);
+  rec->SetColor3(color3);
+  SetDirGlyph(*rec, pos, axis1, axis2, axis3, value1, value2, value3, glyphType);
+  return Append(std::move(rec), layer);
+}
+
+TPlotRecDirectionGlyph* TPlotData::AddDirGlyph(const TVrkPointRec& pos, TColorValue color, const TVrkPointRec& axis1,
+                                               const TVrkPointRec& axis2, const TVrkPointRec& axis3, double value1,
+                                               double value2, double value3, TDirGlyphType glyphType,
+                                               TPlotRecLayer layer) {
+  auto rec = std::make_unique<TPlotRecDirectionGlyph>();
+  rec->SetAllColors(color);
+  SetDirGlyph(*rec, pos, axis1, axis2, axis3, value1, value2, value3, glyphType);
+  return Append(std::move(rec), layer);
+}
+
+TPlotRecPositionGlyph* TPlotData::AddPosGlyph(const TVrkPointRec& pos, double size, TColorValue color,
+                                              TPosGlyphType glyphType, TPlotRecLayer layer) {
+  auto rec = std::make_unique<TPlotRecPositionGlyph>();
+  rec->Position().SetPoint(pos);
+  rec->SetSize(size);
+  rec->SetColor(color);
+  rec->SetGlyphType(glyphType);
+  return Append(std::move(rec), layer);
+}
+
 TPlotRecNodeCollection* TPlotData::AddNodeCollection(TPlotRecLayer layer, bool asPointSprite) {
   std::unique_ptr<TPlotRecNodeCollection> rec;
   if (asPointSprite)

@@ -162,6 +162,17 @@ class TPlotData {
                           TPenStyle style, TPlotRecLayer layer);
   int AddCrossSectionPlane(const std::vector<TVrkPointRec>& poly, int num, TColorValue color, TPenStyle style,
                            TPlotRecLayer layer);
+  // Appended after every property is set.
+  TPlotRecDirectionGlyph* AddDirGlyph(const TVrkPointRec& pos, TColorValue color1, TColorValue color2,
+                                      TColorValue color3, const TVrkPointRec& axis1, const TVrkPointRec& axis2,
+                                      const TVrkPointRec& axis3, double value1, double value2, double value3,
+                                      TDirGlyphType glyphType, TPlotRecLayer layer);
+  TPlotRecDirectionGlyph* AddDirGlyph(const TVrkPointRec& pos, TColorValue color, const TVrkPointRec& axis1,
+                                      const TVrkPointRec& axis2, const TVrkPointRec& axis3, double value1,
+                                      double value2, double value3, TDirGlyphType glyphType, TPlotRecLayer layer);
+  // The colour is stored as given (no line width).
+  TPlotRecPositionGlyph* AddPosGlyph(const TVrkPointRec& pos, double size, TColorValue color,
+                                     TPosGlyphType glyphType, TPlotRecLayer layer);
   // The collection becomes the current one, for AddNode / AddStressPoint.
   TPlotRecNodeCollection* AddNodeCollection(TPlotRecLayer layer, bool asPointSprite);
   TPlotRecStressPointCollection* AddStressPointCollection(TPlotRecLayer layer);

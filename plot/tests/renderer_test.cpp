@@ -350,6 +350,22 @@ TEST(PlotData, Symbols) {
   EXPECT_FALSE(section->IsDepthLeading());
 }
 
+TEST(PlotData, Glyphs) {
+  TPlotData data;
+  TPlotRecDirectionGlyph* one =
+      data.AddDirGlyph({1, 2, 3}, 0x123456, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 4, 5, 6, TDirGlyphType::dgtBox, layerMain);
+  EXPECT_EQ(one->Color3(), 0x123456);
+  EXPECT_EQ(one->Value2(), 5);
+  EXPECT_EQ(one->Position().Z(), 3);
+  TPlotRecDirectionGlyph* three = data.AddDirGlyph({0, 0, 0}, 1, 2, 3, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1, 1, 1,
+                                                   TDirGlyphType::dgtBox, layerMain);
+  EXPECT_EQ(three->Color(), 1);
+  EXPECT_EQ(three->Color2(), 2);
+  TPlotRecPositionGlyph* pos = data.AddPosGlyph({0, 0, 1}, 2.5, 0x80000005, TPosGlyphType::pgtSphere, layerGeo);
+  EXPECT_EQ(pos->Color(), static_cast<TColorValue>(0x80000005));  // stored as given
+  EXPECT_EQ(pos->Size(), 2.5);
+}
+
 TEST(PlotData, HitPlane) {
   THitPlane plane;
   EXPECT_TRUE(plane.Normal() == (TVrkPointRec{0, -1, 0}) || plane.Normal() == (TVrkPointRec{0, 1, 0}));
