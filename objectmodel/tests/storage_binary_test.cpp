@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "storage_test_support.h"
+#include "test_support/requirements.h"
 
 namespace vrk::objectmodel {
 namespace {
@@ -187,7 +188,7 @@ TEST(BinaryStorage, ConvertsValuesByTheTableOfTypes) {
 }
 
 TEST(BinaryStorage, IndependentReaderSeesTheSameTree) {
-  if (!storage_test::HaveTool("python3")) GTEST_SKIP() << "python3 missing";
+  if (!storage_test::HaveTool("python3")) VRK_SKIP_UNLESS_CI() << "python3 missing";
   const auto dir = storage_test::ScratchDir();
   THSVrkBinaryXML root("Project");
   root.SetNamedValue("Author", "E");
