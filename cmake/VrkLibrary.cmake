@@ -18,6 +18,7 @@
 # unit of their library before running and finalise it afterwards.
 
 include(GoogleTest)
+find_program(VRK_ENV_PROGRAM env REQUIRED)
 
 set(VRK_TEST_MAIN_TEMPLATE "${CMAKE_CURRENT_LIST_DIR}/test_main.cpp.in")
 set(VRK_BENCH_MAIN_TEMPLATE "${CMAKE_CURRENT_LIST_DIR}/bench_main.cpp.in")
@@ -58,6 +59,11 @@ function(_vrk_test_program target prefix library sources with_qt)
   else()
     vrk_precompile_headers(${target} TEST)
   endif()
+  # The test environment is set by starting the program through env(1), both
+  # to list its cases and to run each one: gtest_discover_tests (CMake 3.25)
+  # splits a list-valued ENVIRONMENT property into pieces.
+  set_target_properties(${target} PROPERTIES
+    CROSSCOMPILING_EMULATOR "${VRK_ENV_PROGRAM};QT_QPA_PLATFORM=offscreen;${ARG_TEST_ENV}")
   # Listing the cases starts the program once (with the library's unit);
   # under the sanitizers on a loaded machine that can take a few seconds.
   gtest_discover_tests(${target}
@@ -65,9 +71,7 @@ function(_vrk_test_program target prefix library sources with_qt)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_TEST_ENV}"
-      LABELS "${prefix}")
+    PROPERTIES LABELS "${prefix}")
 endfunction()
 
 # vrk_library(NAME <name> [DEPS <targets...>] [GUI_DEPS <targets...>]
