@@ -68,11 +68,10 @@ class TScopedLocale {
 
 // Ends the running test (or SetUp) as skipped, or as failed under CI; stream
 // the reason into it. Use only in functions returning void, as GTEST_SKIP.
-#define VRK_SKIP_UNLESS_CI() \
+#define VRK_SKIP_UNLESS_CI()                                             \
   return GTEST_MESSAGE_(::vrk::test_support::MissingRequirementPrefix(), \
                         ::vrk::test_support::MissingRequirementResult())
 
 // For an optional independent check inside a test: true when the tool is
 // there; when it is not, false locally and a (non-fatal) failure under CI.
-#define VRK_AVAILABLE(available, what) \
-  ::vrk::test_support::CheckAvailable((available), (what), __FILE__, __LINE__)
+#define VRK_AVAILABLE(available, what) ::vrk::test_support::CheckAvailable((available), (what), __FILE__, __LINE__)
