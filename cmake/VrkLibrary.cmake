@@ -2,16 +2,34 @@
 #   <folder>/*.cpp (and subfolders other than tests, bench, fuzz and gui)
 #       -> static library vrk_<name>
 #   <folder>/gui/*.cpp -> static library vrk_<name>_gui (the Qt side)
-#   <folder>/tests/*.cpp -> test program <name>_tests, registered with CTest
+#   <folder>/tests/*.cpp -> test program <name>_tests (no Qt)
+#   <folder>/gui/tests/*.cpp -> test program <name>_gui_tests (Qt widgets on
+#       the offscreen platform; built only with VRK_BUILD_GUI)
 #   <folder>/bench/*.cpp -> benchmark program <name>_bench (built, not run)
+#
+# Every test case is a CTest entry of its own, named <name>.<Suite>.<Test>
+# (or <name>_gui.<Suite>.<Test>), so that ctest spreads single cases over the
+# cores and a failure names the case. The cases are listed when ctest runs
+# (not when the program is built), so building never runs a test program.
 #
 # Every library has a unit: <folder>/<name>_unit.h declares
 # vrk::<name>::LibraryUnit(), whose Initialise() first initialises the units
 # of the libraries it depends on. Test and benchmark mains initialise the
 # unit of their library before running and finalise it afterwards.
 
+include(GoogleTest)
+find_program(VRK_ENV_PROGRAM env REQUIRED)
+
 set(VRK_TEST_MAIN_TEMPLATE "${CMAKE_CURRENT_LIST_DIR}/test_main.cpp.in")
 set(VRK_BENCH_MAIN_TEMPLATE "${CMAKE_CURRENT_LIST_DIR}/bench_main.cpp.in")
+
+# Shared test helpers (test_support/*.h): skipping a test for a missing tool
+# or locale, which fails instead under CI.
+if(VRK_BUILD_TESTS AND NOT TARGET vrk_test_support)
+  add_library(vrk_test_support INTERFACE)
+  target_include_directories(vrk_test_support INTERFACE "${CMAKE_CURRENT_LIST_DIR}")
+  target_link_libraries(vrk_test_support INTERFACE GTest::gtest)
+endif()
 
 function(_vrk_collect_sources out dir)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
@@ -23,6 +41,37 @@ function(_vrk_collect_sources out dir)
     endif()
   endforeach()
   set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# _vrk_test_program(<target> <ctest prefix> <library> <sources> <with qt>)
+# Builds one test program and registers each of its cases with CTest.
+function(_vrk_test_program target prefix library sources with_qt)
+  add_executable(${target} ${sources} "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_test_main.cpp")
+  target_link_libraries(${target} PRIVATE ${library} ${ARG_TEST_DEPS} vrk_test_support GTest::gtest GTest::gmock)
+  target_compile_definitions(${target} PRIVATE
+    VRK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    VRK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(with_qt)
+    # Widget tests need a QApplication; it runs on the offscreen platform.
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    target_compile_definitions(${target} PRIVATE VRK_TEST_WITH_QT)
+    vrk_precompile_headers(${target} TEST QT)
+  else()
+    vrk_precompile_headers(${target} TEST)
+  endif()
+  # The test environment is set by starting the program through env(1), both
+  # to list its cases and to run each one: gtest_discover_tests (CMake 3.25)
+  # splits a list-valued ENVIRONMENT property into pieces.
+  set_target_properties(${target} PROPERTIES
+    CROSSCOMPILING_EMULATOR "${VRK_ENV_PROGRAM};QT_QPA_PLATFORM=offscreen;${ARG_TEST_ENV}")
+  # Listing the cases starts the program once (with the library's unit);
+  # under the sanitizers on a loaded machine that can take a few seconds.
+  gtest_discover_tests(${target}
+    TEST_PREFIX "${prefix}."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+    PROPERTIES LABELS "${prefix}")
 endfunction()
 
 # vrk_library(NAME <name> [DEPS <targets...>] [GUI_DEPS <targets...>]
@@ -37,35 +86,30 @@ function(vrk_library)
   target_link_libraries(vrk_${name} PUBLIC ${ARG_DEPS} Threads::Threads)
   set(unit_header "${name}/${name}_unit.h")
   set(unit_function "vrk::${name}::LibraryUnit")
-  set(main_library vrk_${name})
 
   file(GLOB gui_sources CONFIGURE_DEPENDS "${dir}/gui/*.cpp" "${dir}/gui/*.h")
   if(gui_sources AND VRK_BUILD_GUI)
     add_library(vrk_${name}_gui STATIC ${gui_sources})
     set_target_properties(vrk_${name}_gui PROPERTIES AUTOMOC ON)
     target_link_libraries(vrk_${name}_gui PUBLIC vrk_${name} ${ARG_GUI_DEPS} Qt6::Widgets)
-    set(main_library vrk_${name}_gui)
+    vrk_precompile_headers(vrk_${name}_gui QT)
   endif()
 
   file(GLOB test_sources CONFIGURE_DEPENDS "${dir}/tests/*.cpp")
-  if(test_sources AND VRK_BUILD_TESTS)
+  file(GLOB gui_test_sources CONFIGURE_DEPENDS "${dir}/gui/tests/*.cpp")
+  if(NOT VRK_BUILD_GUI)
+    set(gui_test_sources "")
+  endif()
+  if((test_sources OR gui_test_sources) AND VRK_BUILD_TESTS)
     set(VRK_UNIT_HEADER "${unit_header}")
     set(VRK_UNIT_FUNCTION "${unit_function}")
     configure_file("${VRK_TEST_MAIN_TEMPLATE}" "${CMAKE_CURRENT_BINARY_DIR}/${name}_test_main.cpp" @ONLY)
-    add_executable(${name}_tests ${test_sources} "${CMAKE_CURRENT_BINARY_DIR}/${name}_test_main.cpp")
-    target_link_libraries(${name}_tests PRIVATE ${main_library} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock)
-    target_compile_definitions(${name}_tests PRIVATE
-      VRK_TEST_DATA_DIR="${dir}/tests/data"
-      VRK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    if(TARGET vrk_${name}_gui)
-      # Widget tests need a QApplication; it runs on the offscreen platform.
-      set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
-      target_compile_definitions(${name}_tests PRIVATE VRK_TEST_WITH_QT)
-    endif()
-    add_test(NAME ${name}_tests COMMAND ${name}_tests)
-    set_tests_properties(${name}_tests PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_TEST_ENV}"
-      WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  endif()
+  if(test_sources AND VRK_BUILD_TESTS)
+    _vrk_test_program(${name}_tests ${name} vrk_${name} "${test_sources}" OFF)
+  endif()
+  if(gui_test_sources AND VRK_BUILD_TESTS)
+    _vrk_test_program(${name}_gui_tests ${name}_gui vrk_${name}_gui "${gui_test_sources}" ON)
   endif()
 
   file(GLOB bench_sources CONFIGURE_DEPENDS "${dir}/bench/*.cpp")
@@ -74,6 +118,10 @@ function(vrk_library)
     set(VRK_UNIT_FUNCTION "${unit_function}")
     configure_file("${VRK_BENCH_MAIN_TEMPLATE}" "${CMAKE_CURRENT_BINARY_DIR}/${name}_bench_main.cpp" @ONLY)
     add_executable(${name}_bench ${bench_sources} "${CMAKE_CURRENT_BINARY_DIR}/${name}_bench_main.cpp")
-    target_link_libraries(${name}_bench PRIVATE ${main_library} benchmark::benchmark)
+    set(bench_library vrk_${name})
+    if(TARGET vrk_${name}_gui)
+      set(bench_library vrk_${name}_gui)
+    endif()
+    target_link_libraries(${name}_bench PRIVATE ${bench_library} benchmark::benchmark)
   endif()
 endfunction()

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; installs only
 # what is missing, so running it again on a ready machine does nothing.
+#   scripts/install-deps.sh              what building and testing need
+#   scripts/install-deps.sh --dev-tools  also clang-format and clang-tidy,
+#                                        for scripts/format.sh and lint.sh
 set -euo pipefail
 
 packages=(
@@ -17,6 +20,10 @@ packages=(
   # GUI layer
   qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev libglu1-mesa-dev libgl1-mesa-dri libfreetype-dev
 )
+
+if [ "${1:-}" = "--dev-tools" ]; then
+  packages+=(clang-format clang-tidy)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "materials/soil/flow_triangle.h"
 
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <array>
 #include <cmath>
@@ -68,7 +69,7 @@ for classify in (usda, hypres):
 
 TEST(FlowTriangle, ClassesAgreeWithThePublishedDefinitions) {
   const auto reference = testing::RunNumpy(kReferenceGrid);
-  if (!reference) GTEST_SKIP() << "python is not available";
+  if (!reference) VRK_SKIP_UNLESS_CI() << "python is not available";
   ASSERT_EQ(reference->size() % 3, 0u);
   int part = 0;  // 0: USDA, 1: HYPRES
   std::map<int, int> pointsPerUsdaClass, pointsPerStandardClass;

@@ -1,6 +1,7 @@
 #include "materials/kinds/hardening_soil_check.h"
 
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <cctype>
 #include <cmath>
@@ -145,7 +146,7 @@ mu = E / (2 * (1 + nu))
 D = lam * np.ones((3, 3)) + 2 * mu * np.eye(3)
 print(' '.join(repr(v) for v in D.flatten()))
 )");
-  if (!expected) GTEST_SKIP() << "numpy is not available";
+  if (!expected) VRK_SKIP_UNLESS_CI() << "numpy is not available";
   ASSERT_EQ(expected->size(), 9u);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(d[i][j], (*expected)[3 * i + j], 1e-9 * (*expected)[0]) << i << j;
@@ -168,7 +169,7 @@ TEST(HardeningSoilStiffness, InvertMatrix3MatchesNumpy) {
   for (const TVector3& row : c) script << '[' << row[0] << ',' << row[1] << ',' << row[2] << "],";
   script << "])\nprint(' '.join(repr(v) for v in np.linalg.inv(C).flatten()))\n";
   const auto expected = testing::RunNumpy(script.str());
-  if (!expected) GTEST_SKIP() << "numpy is not available";
+  if (!expected) VRK_SKIP_UNLESS_CI() << "numpy is not available";
   ASSERT_EQ(expected->size(), 9u);
   const TMatrix3 d = InvertMatrix3(c);
   for (int i = 0; i < 3; ++i)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <cmath>
 #include <random>
@@ -205,7 +206,7 @@ for a, b, c in [(0,0,0), (0,0,1), (1,0,0), (0,1,0), (0,0,0.5), (0.5,0,0.5), (0.5
     out += list(np.linalg.solve(np.vstack([np.ones(4), sp.T]), [1, a, b, c]))
 print(*[repr(float(v)) for v in out])
 )");
-  if (!expected) GTEST_SKIP() << "numpy is not available";
+  if (!expected) VRK_SKIP_UNLESS_CI() << "numpy is not available";
   ASSERT_EQ(expected->size(), 6u * 3 + 10u * 4);
   std::size_t at = 0;
   const TExtrapolationMatrix six = CreateExtrapolationMatrix(set2DTriangle6Nodes);
@@ -299,7 +300,7 @@ TEST(JacobianTest, StraightTetrahedronDeterminantIsSixTimesSignedVolume) {
   script << "]).reshape(-1, 4, 3)\n"
             "print(*[repr(float(np.linalg.det(np.array([t[1]-t[0], t[2]-t[0], t[3]-t[0]])))) for t in c])\n";
   const auto volumes = RunNumpy(script.str());
-  if (!volumes) GTEST_SKIP() << "numpy is not available";
+  if (!volumes) VRK_SKIP_UNLESS_CI() << "numpy is not available";
   ASSERT_EQ(volumes->size(), 5u);
   for (int e = 0; e < 5; ++e) {
     const TTetra t = StraightTetra(&corners[4 * e]);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 #include <dlfcn.h>
 
 #include <cmath>
@@ -165,7 +166,7 @@ TEST_F(MesherBindingTest, StraightElementsMatchNumpyConditionNumbers) {
          << "    out.append(2 / np.linalg.cond(R @ np.linalg.inv(W2), 'fro'))\n"
          << "print(*[repr(float(v)) for v in out])\n";
   const auto expected = RunNumpy(script.str());
-  if (!expected) GTEST_SKIP() << "numpy is not available";
+  if (!expected) VRK_SKIP_UNLESS_CI() << "numpy is not available";
   ASSERT_EQ(expected->size(), static_cast<std::size_t>(tets + triangles));
   for (int e = 0; e < tets; ++e)
     EXPECT_NEAR(MesherSICNQualityOf10NodedTet(MesherTet(&points[4 * e])), (*expected)[e], 1e-12) << e;

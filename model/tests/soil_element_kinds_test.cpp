@@ -1,6 +1,7 @@
 // The soil element kinds: stress points and their IDs, interpolation and
 // extrapolation, sides and neighbours, collapse and curvature tests.
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <cmath>
 #include <functional>
@@ -31,7 +32,7 @@ TEST(SoilElementKindsTest, StressPointConstantsMatchPython) {
       "import math\n"
       "print(repr((5 - math.sqrt(5)) / 20), repr((5 + 3 * math.sqrt(5)) / 20), repr(1 / 6), "
       "repr(2 / 3))");
-  if (!expected) GTEST_SKIP() << "python is not available";
+  if (!expected) VRK_SKIP_UNLESS_CI() << "python is not available";
   ASSERT_EQ(expected->size(), 4u);
   const double a = (*expected)[0], b = (*expected)[1], sixth = (*expected)[2],
                twoThirds = (*expected)[3];

@@ -1,6 +1,7 @@
 // Shape-quality measures of the soil elements, against closed forms and
 // against numpy.
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <cmath>
 #include <limits>
@@ -173,7 +174,7 @@ TEST(SoilElementQualityTest, RadiusRatioMatchesNumpy) {
             "    centre = p[0] + np.linalg.solve(2 * a, (a * a).sum(axis=1))\n"
             "    print(repr(3 * inradius / np.linalg.norm(centre - p[0])))\n";
   const auto expected = RunNumpy(script.str());
-  if (!expected) GTEST_SKIP() << "numpy is not available";
+  if (!expected) VRK_SKIP_UNLESS_CI() << "numpy is not available";
   ASSERT_EQ(expected->size(), tetras.size());
   TElementMesh mesh;
   for (std::size_t i = 0; i < tetras.size(); ++i) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <cmath>
 #include <numbers>
@@ -232,7 +233,7 @@ TEST(StructurePointFactorsTest, StraightTrianglesAgreeWithBarycentricCoordinates
              << "print('%.17g %.17g' % (x[0], x[1]))\n";
     }
   const auto expected = RunNumpy(script.str());
-  if (!expected) GTEST_SKIP() << "numpy is not available";
+  if (!expected) VRK_SKIP_UNLESS_CI() << "numpy is not available";
   ASSERT_EQ(expected->size(), 2 * points.size());
   std::size_t k = 0;
   for (const auto& t : triangles) {

@@ -7,6 +7,7 @@
 #include "model/definitions/data_model_texts.h"
 #include "model/tests/model_test_environment.h"
 #include "runtime/translation.h"
+#include "test_support/requirements.h"
 
 namespace vrk::model {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 class TranslationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::FillRecord().CatalogueLoaded) GTEST_SKIP() << "msgfmt is not installed";
+    if (!testing::FillRecord().CatalogueLoaded) VRK_SKIP_UNLESS_CI() << "msgfmt is not installed";
   }
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "objectmodel/errors.h"
+#include "test_support/requirements.h"
 
 namespace vrk::objectmodel {
 namespace {
@@ -107,7 +108,7 @@ TEST(IntegerListTest, StreamIsUtf16WithoutMark) {
   // Independent check: Python decodes the file as UTF-16 LE.
   const std::string command = "python3 -c \"import sys; t=open(sys.argv[1],'rb').read().decode('utf-16-le'); "
                               "sys.exit(0 if t=='12 -3' else 1)\" " + path;
-  if (std::system("python3 -c 1 2>/dev/null") == 0) {
+  if (VRK_AVAILABLE(std::system("python3 -c 1 2>/dev/null") == 0, "python3")) {
     EXPECT_EQ(std::system(command.c_str()), 0);
   }
   TVrkIntegerList loaded;

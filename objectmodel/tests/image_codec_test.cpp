@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support/requirements.h"
+
 namespace vrk::objectmodel {
 namespace {
 
@@ -45,7 +47,7 @@ std::string Hex(const TBytes& bytes) {
 class ImageCodecTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("python3 -c 'import zlib, struct' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 missing";
+    if (std::system("python3 -c 'import zlib, struct' >/dev/null 2>&1") != 0) VRK_SKIP_UNLESS_CI() << "python3 missing";
     FFolder = std::filesystem::temp_directory_path() / ("vrk_codec_" + std::to_string(::getpid()));
     std::filesystem::create_directories(FFolder);
   }

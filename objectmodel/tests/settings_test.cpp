@@ -19,6 +19,7 @@
 #include "objectmodel/storage/xml_storage.h"
 #include "runtime/logging.h"
 #include "property_kinds_test_host.h"
+#include "test_support/requirements.h"
 
 namespace vrk::objectmodel {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(SettingsTest, RoundTripThroughTheConfigHomeGivesWellFormedXml) {
   EXPECT_EQ(text.find("hunter2"), std::string::npos) << "password written in clear";
 
   const auto [lintStatus, lintOutput] = RunCommand("xmllint --noout '" + fileName + "'");
-  if (lintStatus == 127) GTEST_SKIP() << "xmllint missing";
+  if (lintStatus == 127) VRK_SKIP_UNLESS_CI() << "xmllint missing";
   EXPECT_EQ(lintStatus, 0) << lintOutput;
 
   // An independent reading of the layout: root "settings", one node per

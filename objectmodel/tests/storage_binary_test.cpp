@@ -8,6 +8,7 @@
 
 #include "runtime/version_info.h"
 #include "storage_test_support.h"
+#include "test_support/requirements.h"
 
 namespace vrk::objectmodel {
 namespace {
@@ -190,7 +191,7 @@ TEST(BinaryStorage, ConvertsValuesByTheTableOfTypes) {
 }
 
 TEST(BinaryStorage, IndependentReaderSeesTheSameTree) {
-  if (!storage_test::HaveTool("python3")) GTEST_SKIP() << "python3 missing";
+  if (!storage_test::HaveTool("python3")) VRK_SKIP_UNLESS_CI() << "python3 missing";
   const auto dir = storage_test::ScratchDir();
   THSVrkBinaryXML root("Project");
   root.SetNamedValue("Author", "E");

@@ -12,6 +12,7 @@
 #include "objectmodel/hidden_toggles.h"
 #include "objectmodel/storage/storage_text.h"
 #include "storage_test_support.h"
+#include "test_support/requirements.h"
 
 namespace vrk::objectmodel {
 namespace {
@@ -359,11 +360,10 @@ TEST(StorageText, StringAsBoolean) {
 }
 
 TEST(StorageText, DoubleTextsAreShortestAndReadBackExactlyInAnyLocale) {
-  // Switch the C++ and C locales to one with a decimal comma when there is
-  // one: the storage texts must not notice.
-  const char* previous = std::setlocale(LC_ALL, nullptr);
-  const std::string saved = previous ? previous : "C";
-  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  // Switch the C++ and C locales to one with a decimal comma: the storage
+  // texts must not notice.
+  const test_support::TScopedLocale locale("de_DE.UTF-8");
+  if (!locale.Took()) VRK_SKIP_UNLESS_CI() << "locale de_DE.UTF-8 is not installed";
   struct Case {
     double value;
     const char* text;
@@ -386,11 +386,10 @@ TEST(StorageText, DoubleTextsAreShortestAndReadBackExactlyInAnyLocale) {
   }
   EXPECT_EQ(THierarchicStorage::StorageStringToDouble(" 2.5 ", 99), 2.5);
   EXPECT_TRUE(std::isnan(THierarchicStorage::StorageStringToDouble("NAN", 99)));
-  std::setlocale(LC_ALL, saved.c_str());
 }
 
 TEST(StorageText, EveryDoubleTextIsReadBackByPython) {
-  if (!storage_test::HaveTool("python3")) GTEST_SKIP() << "python3 missing";
+  if (!storage_test::HaveTool("python3")) VRK_SKIP_UNLESS_CI() << "python3 missing";
   // Python's float() is an independent reader of the texts we write.
   std::vector<double> values = {0.1, -2.5e-300, 4.9e-324, 1.7976931348623157e308, 123456.789, 1e19, 1e21, -7.0};
   std::string script = "import sys\nvals=[";

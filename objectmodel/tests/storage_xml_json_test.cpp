@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "storage_test_support.h"
+#include "test_support/requirements.h"
 
 namespace vrk::objectmodel {
 namespace {
@@ -30,7 +31,7 @@ std::string RunPython(const std::filesystem::path& dir, const std::string& scrip
 
 TEST(XmlStorage, DocumentIsWellFormedAndReadByIndependentParsers) {
   if (!storage_test::HaveTool("python3") || !storage_test::HaveTool("xmllint"))
-    GTEST_SKIP() << "python3 or xmllint missing";
+    VRK_SKIP_UNLESS_CI() << "python3 or xmllint missing";
   const auto dir = storage_test::ScratchDir();
   THSNativeXML root("Settings");
   root.SetNamedValue("Version", "3 < 4 & \"5\"");
@@ -192,7 +193,7 @@ TEST(XmlStorage, NamesXmlCannotHoldAreRefusedBeforeAnythingIsWritten) {
 }
 
 TEST(XmlStorage, Base64MatchesPython) {
-  if (!storage_test::HaveTool("python3")) GTEST_SKIP() << "python3 missing";
+  if (!storage_test::HaveTool("python3")) VRK_SKIP_UNLESS_CI() << "python3 missing";
   const auto dir = storage_test::ScratchDir();
   std::string script = "import base64\n";
   std::vector<std::vector<std::uint8_t>> inputs;
@@ -220,7 +221,7 @@ TEST(XmlStorage, Base64MatchesPython) {
 // ---- JSON ----------------------------------------------------------------------
 
 TEST(JsonStorage, DocumentLayoutAsPythonReadsIt) {
-  if (!storage_test::HaveTool("python3")) GTEST_SKIP() << "python3 missing";
+  if (!storage_test::HaveTool("python3")) VRK_SKIP_UNLESS_CI() << "python3 missing";
   const auto dir = storage_test::ScratchDir();
   THSJSON root(" Lines ");
   root.AddChild("Line")->SetValueAsInt32(5);

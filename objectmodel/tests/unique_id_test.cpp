@@ -13,6 +13,7 @@
 
 #include "objectmodel/errors.h"
 #include "objectmodel/names.h"
+#include "test_support/requirements.h"
 
 namespace vrk::objectmodel {
 namespace {
@@ -28,7 +29,7 @@ std::string RunPython(const std::string& script) {
 }
 
 TEST(UniqueIDTest, TextFormMatchesPythonUuid) {
-  if (std::system("python3 -c 1 2>/dev/null") != 0) GTEST_SKIP() << "python3 missing";
+  if (std::system("python3 -c 1 2>/dev/null") != 0) VRK_SKIP_UNLESS_CI() << "python3 missing";
   for (int i = 0; i < 5; ++i) {
     const TUniqueID id = TUniqueID::Make();
     const std::string text = id.AsTextNoBraces();

@@ -1,6 +1,7 @@
 // The colour table: slot definitions, managers, the registry and the
 // lightness helpers.
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -179,7 +180,7 @@ TEST(ColorHelpers, ShadeLevels) {
 // Python's colorsys with the same whole-degree and whole-percent steps
 // must agree within 1 per channel.
 TEST(ColorHelpers, AgreeWithColorsys) {
-  if (!testing::SystemPythonHas("colorsys")) GTEST_SKIP() << "python3 is not installed";
+  if (!testing::SystemPythonHas("colorsys")) VRK_SKIP_UNLESS_CI() << "python3 is not installed";
   const TColorValue colours[] = {0x0000FF, 0x3366CC, 0x458B74, 0x20A5DA, 0xC37C8E,
                                  0x808080, 0x000000, 0xFFFFFF, 0x13458B, 0xE31AF4};
   std::ostringstream program;

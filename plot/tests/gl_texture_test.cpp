@@ -2,6 +2,7 @@
 // "Tahoma"; sizes are measured from it).
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <cmath>
 #include <filesystem>
@@ -81,7 +82,7 @@ class GLTextureState : public ::testing::Test {
   void SetUp() override {
     std::string error;
     context = TEglContext::Create(error);
-    if (!context || !context->MakeCurrent()) GTEST_SKIP() << error;
+    if (!context || !context->MakeCurrent()) VRK_SKIP_UNLESS_CI() << error;
   }
   void TearDown() override {
     if (context) context->Release();
@@ -120,7 +121,7 @@ TEST_F(GLTextureState, EnableRestoresBlendingAndListDisablesOthers) {
 class GLLabels : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!GetOpenGLSupport().Facts().ContextCreated) GTEST_SKIP() << "no EGL context";
+    if (!GetOpenGLSupport().Facts().ContextCreated) VRK_SKIP_UNLESS_CI() << "no EGL context";
     folder = std::filesystem::temp_directory_path() / ("vrk_lbl_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     registry = std::make_unique<runtime::TUserRegistry>(folder / "registry.json");

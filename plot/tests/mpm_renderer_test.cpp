@@ -2,6 +2,7 @@
 // order, the mapping functions, and our own renderer object's pixels and
 // picks through the 3D scene renderer.
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <filesystem>
 
@@ -165,7 +166,7 @@ TEST(MPMRendererWrapper, SizesErrorsAndMappings) {
 class OurMPMRenderer : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!GetOpenGLSupport().Facts().ContextCreated) GTEST_SKIP() << "no EGL context";
+    if (!GetOpenGLSupport().Facts().ContextCreated) VRK_SKIP_UNLESS_CI() << "no EGL context";
     folder = std::filesystem::temp_directory_path() / ("vrk_mpm_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     registry = std::make_unique<runtime::TUserRegistry>(folder / "registry.json");
@@ -213,7 +214,7 @@ class OurMPMRenderer : public ::testing::Test {
 
 TEST_F(OurMPMRenderer, PointsInClusterAndLegendColours) {
   const TOpenGLProbeFacts& facts = GetOpenGLSupport().Facts();
-  if (facts.VersionMajor * 10 + facts.VersionMinor < 33) GTEST_SKIP() << "below OpenGL 3.3";
+  if (facts.VersionMajor * 10 + facts.VersionMinor < 33) VRK_SKIP_UNLESS_CI() << "below OpenGL 3.3";
   renderer->SetMPMParameters(0, mpmrptNoResult, 4, ThreeColours(), 0, 3, 1);
   EXPECT_EQ(renderer->MPMRenderer()->PointSizeInPixels(), 7u);
   testing::TRgbImage image = RenderToPng("gl_mpm_clusters.png");
@@ -234,7 +235,7 @@ TEST_F(OurMPMRenderer, PointsInClusterAndLegendColours) {
 
 TEST_F(OurMPMRenderer, PicksMaterialPoints) {
   const TOpenGLProbeFacts& facts = GetOpenGLSupport().Facts();
-  if (facts.VersionMajor * 10 + facts.VersionMinor < 33) GTEST_SKIP() << "below OpenGL 3.3";
+  if (facts.VersionMajor * 10 + facts.VersionMinor < 33) VRK_SKIP_UNLESS_CI() << "below OpenGL 3.3";
   renderer->SetMPMParameters(0, mpmrptNoResult, 4, ThreeColours(), 0, 3, 1);
   renderer->Render();
   int x, y;

@@ -2,6 +2,7 @@
 // cones through GL feedback, shaders) and the 2D scene renderer.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <filesystem>
 
@@ -24,7 +25,7 @@ template <class TSceneRenderer, class TCamera>
 class SceneFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!GetOpenGLSupport().Facts().ContextCreated) GTEST_SKIP() << "no EGL context";
+    if (!GetOpenGLSupport().Facts().ContextCreated) VRK_SKIP_UNLESS_CI() << "no EGL context";
     folder = std::filesystem::temp_directory_path() / ("vrk_glp_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     registry = std::make_unique<runtime::TUserRegistry>(folder / "registry.json");
@@ -199,7 +200,7 @@ TEST_F(PrimitiveBase, PickingColoursAndCachedQuantities) {
 // ---- 2D ----
 
 TEST(CreateRendererInstance, ByDimension) {
-  if (!GetOpenGLSupport().Facts().ContextCreated) GTEST_SKIP() << "no EGL context";
+  if (!GetOpenGLSupport().Facts().ContextCreated) VRK_SKIP_UNLESS_CI() << "no EGL context";
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vrk_ci_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   {

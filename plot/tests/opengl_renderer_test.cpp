@@ -4,6 +4,7 @@
 // cache. A test renderer of flat quads stands in for the renderer families.
 #include <GL/glu.h>
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,7 @@ constexpr TColorValue kBackground = 100 | (150 << 8) | (200 << 16);
 class OpenGLRenderer : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!GetOpenGLSupport().Facts().ContextCreated) GTEST_SKIP() << "no EGL context";
+    if (!GetOpenGLSupport().Facts().ContextCreated) VRK_SKIP_UNLESS_CI() << "no EGL context";
     folder = std::filesystem::temp_directory_path() / ("vrk_glr_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     registry = std::make_unique<runtime::TUserRegistry>(folder / "registry.json");
@@ -219,7 +220,7 @@ TEST_F(OpenGLRenderer, PickAtCornerReadsTwoByTwo) {
 }
 
 TEST_F(OpenGLRenderer, AntiAliasingResolvesAndPickingStaysExact) {
-  if (!GetOpenGLSupport().FBOMultiSample()) GTEST_SKIP() << "no multisampled frame buffers";
+  if (!GetOpenGLSupport().FBOMultiSample()) VRK_SKIP_UNLESS_CI() << "no multisampled frame buffers";
   // A tilted quad, so its edges cross pixels.
   data.Append(std::make_unique<testing::TTestQuad>(std::array<TVrkPointRec, 4>{TVrkPointRec{0, -0.9, 0}, {0.9, 0, 0},
                                                                         {0, 0.9, 0}, {-0.9, 0, 0}},
@@ -289,7 +290,7 @@ TEST_F(OpenGLRenderer, OutputsAndFactors) {
 TEST(GLErrors, CheckRaisesWithTextAndCaller) {
   std::string error;
   auto context = TEglContext::Create(error);
-  if (!context) GTEST_SKIP() << error;
+  if (!context) VRK_SKIP_UNLESS_CI() << error;
   ASSERT_TRUE(context->MakeCurrent());
   glEnable(0x1234);  // an invalid enumerant
   try {

@@ -1,6 +1,7 @@
 // The driver probe's decisions on injected facts, the render settings, and
 // the probe itself on the machine's software driver.
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -314,7 +315,7 @@ std::set<std::string> EglinfoSurfacelessExtensions() {
 
 TEST(OpenGLProbe, SoftwareDriver) {
   const TOpenGLProbeFacts facts = opengl::ProbeOpenGL();
-  if (!facts.ContextCreated) GTEST_SKIP() << "no OpenGL here: " << facts.Failure;
+  if (!facts.ContextCreated) VRK_SKIP_UNLESS_CI() << "no OpenGL here: " << facts.Failure;
   const TOpenGLSupport support(facts);
   EXPECT_TRUE(support.SupportFBO());
   EXPECT_TRUE(support.MultiSample());
@@ -324,7 +325,7 @@ TEST(OpenGLProbe, SoftwareDriver) {
   EXPECT_TRUE(support.Supports(TAAModes::aaNone));
   EXPECT_GT(support.MaxElements(), 0);
   const std::set<std::string> expected = EglinfoSurfacelessExtensions();
-  if (expected.empty()) GTEST_SKIP() << "eglinfo is not installed";
+  if (expected.empty()) VRK_SKIP_UNLESS_CI() << "eglinfo is not installed";
   EXPECT_EQ(std::set<std::string>(facts.DisplayExtensions.begin(), facts.DisplayExtensions.end()), expected);
 }
 

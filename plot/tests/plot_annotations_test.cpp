@@ -1,5 +1,6 @@
 // Plot annotations, their copies, and their XML form.
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <map>
 #include <sstream>
@@ -219,7 +220,7 @@ TEST(PlotAnnotationPersistence, RoundTrip) {
 }
 
 TEST(PlotAnnotationPersistence, ReadByPythonsXmlParser) {
-  if (!testing::SystemPythonHas("xml.etree.ElementTree")) GTEST_SKIP() << "python3 is not installed";
+  if (!testing::SystemPythonHas("xml.etree.ElementTree")) VRK_SKIP_UNLESS_CI() << "python3 is not installed";
   TPlotAnnotationList list;
   list.Add(FullLabel());
   auto measurement = std::make_unique<TMeasurementAnnotation>();

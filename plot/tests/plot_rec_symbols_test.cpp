@@ -1,6 +1,7 @@
 // Symbol and text records, node and stress-point collections, scan lines
 // and glyphs.
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <cmath>
 #include <iomanip>
@@ -299,7 +300,7 @@ std::string MeshAsPython(const std::string& name, const std::vector<float>& vert
 }
 
 TEST(PlotRecMeshes, ClosedOutwardMeshesCheckedWithNumpy) {
-  if (!testing::SystemPythonHas("numpy")) GTEST_SKIP() << "numpy is not installed";
+  if (!testing::SystemPythonHas("numpy")) VRK_SKIP_UNLESS_CI() << "numpy is not installed";
   // A unit cube from AddQuad. Builders pass a face's corners clockwise seen
   // from outside; the batch stores them reversed, counter-clockwise, so the
   // stored face normal points outward.

@@ -1,5 +1,6 @@
 // The cameras, their zoom history and the key and wheel handlers.
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <cmath>
 #include <sstream>
@@ -153,7 +154,7 @@ TEST(PlotWorld3D, LightsAndErrors) {
 
 // Projection against an independent look-at model in numpy.
 TEST(PlotWorld3D, ProjectOnClientRectAgreesWithLookAt) {
-  if (!testing::SystemPythonHas("numpy")) GTEST_SKIP() << "no numpy";
+  if (!testing::SystemPythonHas("numpy")) VRK_SKIP_UNLESS_CI() << "no numpy";
   TPlotWorldGimbleLockZTop camera;
   camera.SetDrawingWidth(300);
   camera.SetDrawingHeight(200);

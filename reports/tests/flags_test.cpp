@@ -1,6 +1,7 @@
 #include "reports/flag_manager.h"
 
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -263,7 +264,7 @@ TEST_F(Flags, XmlOfTheForcesKindHoldsTwentyFourBooleans) {
       "assert f.find('GravityForce').text == 'true' and f.find('NormalSoilStress').text == 'false'\n";
   const std::filesystem::path scriptFile = FFolder / "check.py";
   std::ofstream(scriptFile) << script;
-  if (std::system("python3 -c 'import xml.etree.ElementTree' 2>/dev/null") != 0) GTEST_SKIP() << "no python3";
+  if (std::system("python3 -c 'import xml.etree.ElementTree' 2>/dev/null") != 0) VRK_SKIP_UNLESS_CI() << "no python3";
   EXPECT_EQ(std::system(("python3 " + scriptFile.string() + " " + file.string()).c_str()), 0);
 
   // Loading it into a model kind: only the flags that hold true, in any

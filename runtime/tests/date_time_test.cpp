@@ -1,6 +1,7 @@
 #include "runtime/date_time.h"
 
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <cstdio>
 #include <ctime>
@@ -42,7 +43,7 @@ TEST(DateTimeTest, DayNumbersOfKnownDates) {
 // Every day from year 1 to 9999 against Python's proleptic Gregorian
 // calendar: the date of day number n is date.fromordinal(n + 693594).
 TEST(DateTimeTest, AgreesWithPythonsCalendarOverTheWholeRange) {
-  if (!testing::PythonAvailable()) GTEST_SKIP() << "python3 missing";
+  if (!testing::PythonAvailable()) VRK_SKIP_UNLESS_CI() << "python3 missing";
   bool ok = false;
   const std::string output = testing::RunPython(
       "import datetime\n"

@@ -16,6 +16,7 @@
 #include "runtime/number_format.h"
 #include "runtime/tests/python_helper.h"
 #include "runtime/text_file.h"
+#include "test_support/requirements.h"
 
 namespace vrk::runtime {
 namespace {
@@ -225,7 +226,7 @@ TEST(DoubleListTest, FilesRoundTripExactlyAcrossLocalesAndThroughPython) {
   EXPECT_EQ(Values(back), (std::vector<double>{2.5}));
 
   list.SaveToFile(path);
-  if (testing::PythonAvailable()) {
+  if (VRK_AVAILABLE(testing::PythonAvailable(), "python3")) {
     bool ok = false;
     const std::string output = testing::RunPython(
         "import struct\n"

@@ -15,6 +15,7 @@
 #include "runtime/crash_report.h"
 #include "runtime/rw_lock.h"
 #include "runtime/system_lock.h"
+#include "test_support/requirements.h"
 
 namespace vrk::runtime {
 namespace {
@@ -225,7 +226,7 @@ TEST_F(SystemLockTest, RefusalTakesAllTriesOfGateAndRoom) {
 }
 
 TEST_F(SystemLockTest, AnotherProcessIsRefusedWhileWrittenAndLetInAfterRelease) {
-  if (!HaveFlockTool()) GTEST_SKIP() << "flock(1) is not installed";
+  if (!HaveFlockTool()) VRK_SKIP_UNLESS_CI() << "flock(1) is not installed";
   TGlobalMultiReadExclusiveWriteLock lock("cross-process", 0, 0);
   ASSERT_TRUE(lock.AcquireWrite());
   EXPECT_EQ(FlockTool(lock.ReadLockFilePath(), false), 1);

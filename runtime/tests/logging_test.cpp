@@ -69,12 +69,16 @@ TEST_F(LoggingTest, HeaderBlockThenLinesWithTimeAndLevel) {
   }
   const std::vector<std::string> lines = FileLines(path);
   ASSERT_GE(lines.size(), 8u);
-  const std::regex stamp(R"(^ {6}0 \| 6 \| )");
-  EXPECT_EQ(lines[0], "      0 | 6 | " + std::string(49, '*'));
+  // The constructor writes the header before a test can set the clock, so
+  // those lines carry the real time the header took (tenths of a second,
+  // more than none on a loaded machine); only the text after it is fixed.
+  auto withoutStamp = [](const std::string& line) { return std::regex_replace(line, std::regex(R"(^ *\d+ \| )"), ""); };
+  EXPECT_EQ(withoutStamp(lines[0]), "6 | " + std::string(49, '*'));
   EXPECT_TRUE(std::regex_match(
-      lines[1], std::regex(R"( {6}0 \| 6 \| \*\*\* Logging started on \d{4}-\d\d-\d\d at \d\d:\d\d:\d\d \*\*\*)")))
+      withoutStamp(lines[1]),
+      std::regex(R"(6 \| \*\*\* Logging started on \d{4}-\d\d-\d\d at \d\d:\d\d:\d\d \*\*\*)")))
       << lines[1];
-  EXPECT_EQ(lines[2], lines[0]);
+  EXPECT_EQ(withoutStamp(lines[2]), withoutStamp(lines[0]));
   auto contains = [&](const std::string& text) {
     for (const std::string& line : lines)
       if (line.find(text) != std::string::npos) return true;
@@ -87,7 +91,7 @@ TEST_F(LoggingTest, HeaderBlockThenLinesWithTimeAndLevel) {
   const TVersionInfo version = ProgramVersion();
   EXPECT_TRUE(contains(FormatDot("| 6 | Application Version: %d.%d Build: %d",
                                  {version.Major, version.Minor, version.Build})));
-  EXPECT_EQ(lines[lines.size() - 3], "      0 | 6 | Logging level set to: 5");
+  EXPECT_EQ(withoutStamp(lines[lines.size() - 3]), "6 | Logging level set to: 5");
   EXPECT_EQ(lines[lines.size() - 2], "    123 | 5 | broken");
   EXPECT_EQ(lines[lines.size() - 1], "      0 | 7 | alert");
   for (const std::string& line : lines) EXPECT_TRUE(std::regex_search(line, std::regex(R"(^ *\d+ \| \d \| )"))) << line;

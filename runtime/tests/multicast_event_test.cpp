@@ -204,7 +204,12 @@ TEST(MulticastEventTest, UnregisterDetachesAndEventsChainThroughNotify) {
   EXPECT_EQ(log, (Log{"a:4"}));
 
   a.reset();
+  // The handler still holds the freed listener's address; the event compares
+  // it as a key and never follows it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
   EXPECT_FALSE(first.HasHandler(handler));
+#pragma GCC diagnostic pop
   log.clear();
   first.Notify()(5);
   EXPECT_TRUE(log.empty());

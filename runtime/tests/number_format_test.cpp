@@ -14,6 +14,7 @@
 
 #include "runtime/format.h"
 #include "runtime/tests/python_helper.h"
+#include "test_support/requirements.h"
 
 namespace vrk::runtime {
 namespace {
@@ -111,7 +112,7 @@ TEST(DotFormatTest, ParsingAcceptsTheDotFormOnly) {
 // decimal comma, as the program does once the GUI toolkit sets the locale.
 TEST(DotFormatTest, MachineTextIgnoresACommaLocale) {
   const std::string previous = std::setlocale(LC_ALL, nullptr);
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) VRK_SKIP_UNLESS_CI() << "locale de_DE.UTF-8 is not installed";
   const TFormatSettings saved_user = UserFormatSettings();
   SetUserFormatSettings(FormatSettingsForLocale("de_DE.UTF-8"));
   EXPECT_EQ(UserFormatSettings().DecimalSeparator, ",");
@@ -134,7 +135,7 @@ TEST(DotFormatTest, MachineTextIgnoresACommaLocale) {
 
 // The lossless form reads back bit for bit, checked by Python's float().
 TEST(DotFormatTest, FullFormRoundTripsThroughPythonFloat) {
-  if (!testing::PythonAvailable()) GTEST_SKIP() << "python3 missing";
+  if (!testing::PythonAvailable()) VRK_SKIP_UNLESS_CI() << "python3 missing";
   std::vector<double> values = {0.1,  0.1 + 0.2, 1.0 / 3.0, -2.5,   1e300,   5e-324,
                                 2.2250738585072014e-308, 1.7976931348623157e308, 123456789012345678.0,
                                 1e20, 1e21, 1e-5, -0.0, 0.0, 299792458.0};

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "test_support/requirements.h"
+
 namespace vrk::runtime {
 namespace {
 
@@ -53,7 +55,7 @@ class ProcessTest : public ::testing::Test {
 };
 
 TEST_F(ProcessTest, ExitCodesComeBack) {
-  if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
+  if (!HavePython()) VRK_SKIP_UNLESS_CI() << "python3 is not installed";
   struct Case {
     std::vector<std::string> Arguments;
     int Expected;
@@ -93,7 +95,7 @@ TEST_F(ProcessTest, AChildThatOutlivesItsTimeoutIsKilledAndReportedAsTimedOut) {
 }
 
 TEST_F(ProcessTest, ArgumentsTravelAsAVectorSoQuotesAndBlanksCannotAddArguments) {
-  if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
+  if (!HavePython()) VRK_SKIP_UNLESS_CI() << "python3 is not installed";
   const fs::path out = FFolder / "argv.json";
   const std::vector<std::string> hostile = {
       "my \"file\" name.vrk", "a b", "\" --evil \"", "'single'", "$HOME;rm -rf x", "back\\slash", "tab\there"};

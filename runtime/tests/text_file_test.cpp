@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/tests/python_helper.h"
+#include "test_support/requirements.h"
 
 namespace vrk::runtime {
 namespace {
@@ -126,8 +127,8 @@ TEST_F(TextFileTest, ModesAreCheckedAndErrorsNameTheFile) {
 }
 
 TEST_F(TextFileTest, WritesEachEncodingAndPythonReadsIt) {
-  const std::string previous = std::setlocale(LC_ALL, nullptr);
-  std::setlocale(LC_ALL, "de_DE.UTF-8");  // numbers must not follow the locale
+  const test_support::TScopedLocale locale("de_DE.UTF-8");  // numbers must not follow the locale
+  if (!locale.Took()) VRK_SKIP_UNLESS_CI() << "locale de_DE.UTF-8 is not installed";
   struct Case { TTntTextFileEncoding Encoding; const char* PythonCodec; };
   const Case cases[] = {{TTntTextFileEncoding::encUTF8, "utf-8-sig"},
                         {TTntTextFileEncoding::encUTF16, "utf-16"},
@@ -150,7 +151,7 @@ TEST_F(TextFileTest, WritesEachEncodingAndPythonReadsIt) {
     back.OpenRead();
     EXPECT_EQ(back.Encoding(), c.Encoding);
     EXPECT_EQ(Lines(back), (Lines_{"1\t2.5\tx", "   42    3.142 1.23E+003", "caf\u00E9;0.1"}));
-    if (testing::PythonAvailable()) {
+    if (VRK_AVAILABLE(testing::PythonAvailable(), "python3")) {
       bool ok = false;
       const std::string output = testing::RunPython(
           "import sys\nsys.stdout.write(open('" + FPath.string() + "', 'rb').read().decode('" +
@@ -163,7 +164,6 @@ TEST_F(TextFileTest, WritesEachEncodingAndPythonReadsIt) {
       EXPECT_EQ(decoded, expected) << c.PythonCodec;
     }
   }
-  std::setlocale(LC_ALL, previous.c_str());
 }
 
 TEST_F(TextFileTest, AppendKeepsTheEncodingAndTheContentInPlace) {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "test_support/requirements.h"
+
 namespace vrk::runtime {
 namespace {
 
@@ -18,7 +20,7 @@ namespace fs = std::filesystem;
 class TranslationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("msgfmt --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "msgfmt missing";
+    if (std::system("msgfmt --version >/dev/null 2>&1") != 0) VRK_SKIP_UNLESS_CI() << "msgfmt missing";
     char pattern[] = "/tmp/vrk_translation_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     FDir = pattern;

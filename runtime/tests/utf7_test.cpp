@@ -9,6 +9,7 @@
 
 #include "runtime/encodings.h"
 #include "runtime/tests/python_helper.h"
+#include "test_support/requirements.h"
 
 namespace vrk::runtime {
 namespace {
@@ -68,7 +69,7 @@ TEST(Utf7Test, RejectsMalformedInput) {
 // Python's codec is the independent reference: our output decodes to the
 // input text there, and Python's output decodes to the input text here.
 TEST(Utf7Test, AgreesWithPythonsCodec) {
-  if (!testing::PythonAvailable()) GTEST_SKIP() << "python3 missing";
+  if (!testing::PythonAvailable()) VRK_SKIP_UNLESS_CI() << "python3 missing";
   std::vector<std::string> texts = {"Hi Mom -\u263A-!", "A+B", "a+-b", "~\\ back", "x(y)z",
                                     "\u00E9t\u00E9 2024", "mixed \U0001F600 emoji-", "A-", "+++"};
   std::mt19937 random(7);
@@ -114,7 +115,7 @@ TEST(EncodingsTest, Utf16AndWindows1252Conversions) {
 }
 
 TEST(EncodingsTest, Windows1252AgreesWithPython) {
-  if (!testing::PythonAvailable()) GTEST_SKIP() << "python3 missing";
+  if (!testing::PythonAvailable()) VRK_SKIP_UNLESS_CI() << "python3 missing";
   std::string all;
   for (int b = 0; b < 256; ++b)
     if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D) all.push_back(static_cast<char>(b));

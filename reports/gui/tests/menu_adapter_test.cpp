@@ -1,5 +1,4 @@
 // Qt side of the result menus; built only with the Qt layer.
-#ifdef VRK_TEST_WITH_QT
 
 #include <gtest/gtest.h>
 
@@ -7,7 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "menu_test_support.h"
+#include "reports/tests/menu_test_support.h"
 #include "reports/gui/menu_adapter.h"
 #include "reports/report_registration.h"
 
@@ -69,4 +68,3 @@ TEST(MenuAdapter, ShortcutsBecomeKeySequences) {
 }  // namespace
 }  // namespace vrk::reports
 
-#endif  // VRK_TEST_WITH_QT

@@ -1,4 +1,3 @@
-#ifdef VRK_TEST_WITH_QT
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,4 +27,3 @@ TEST(ConfirmOverwriteFile, ButtonsGiveTheAction) {
 }  // namespace
 }  // namespace vrk::reports::gui
 
-#endif  // VRK_TEST_WITH_QT

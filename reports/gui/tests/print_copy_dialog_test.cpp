@@ -1,4 +1,3 @@
-#ifdef VRK_TEST_WITH_QT
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -161,4 +160,3 @@ TEST_F(PrintCopyDialogTest, FrameStatesAndSettings) {
 }  // namespace
 }  // namespace vrk::reports::gui
 
-#endif  // VRK_TEST_WITH_QT

@@ -1,6 +1,5 @@
 // The "Active tasks" window with stand-in task lists and with real tasks
 // waited for through the controller.
-#ifdef VRK_TEST_WITH_QT
 
 #include "app/gui/task_progress.h"
 
@@ -254,4 +253,3 @@ TEST_F(WaitHandlerTest, ThreadsThatOutliveTheWindowRaise) {
 }  // namespace
 }  // namespace vrk::app
 
-#endif  // VRK_TEST_WITH_QT

@@ -1,12 +1,12 @@
 // Printing a framed plot page and a table page through QPrinter into PDF
 // files, checked with the poppler tools.
-#ifdef VRK_TEST_WITH_QT
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -60,7 +60,7 @@ class GuiPrintTest : public ::testing::Test {
 };
 
 TEST_F(GuiPrintTest, FramedPlotPage) {
-  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  if (!HavePoppler()) VRK_SKIP_UNLESS_CI() << "poppler-utils not installed";
   const std::string pdf = (FDir / "plot.pdf").string();
   const auto registryFile = FDir / "registry.json";
   runtime::TUserRegistry registry(registryFile);
@@ -131,7 +131,7 @@ TEST_F(GuiPrintTest, FramedPlotPage) {
 }
 
 TEST_F(GuiPrintTest, TablePage) {
-  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils not installed";
+  if (!HavePoppler()) VRK_SKIP_UNLESS_CI() << "poppler-utils not installed";
   const std::string pdf = (FDir / "table.pdf").string();
   {
     QPrinter printer(QPrinter::HighResolution);
@@ -163,4 +163,3 @@ TEST_F(GuiPrintTest, TablePage) {
 }  // namespace
 }  // namespace vrk::plot
 
-#endif  // VRK_TEST_WITH_QT

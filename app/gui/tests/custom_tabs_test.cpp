@@ -1,6 +1,5 @@
 // The tab strip as a user meets it: drawing, hover, clicks with and without
 // the owner's veto, separators, marked and hidden tabs.
-#ifdef VRK_TEST_WITH_QT
 
 #include "app/gui/custom_tabs.h"
 
@@ -106,5 +105,3 @@ TEST_F(CustomTabsTest, PositionsNameTheRightTabsWhenOneIsHidden) {
 
 }  // namespace
 }  // namespace vrk::app
-
-#endif

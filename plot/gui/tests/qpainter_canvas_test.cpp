@@ -1,4 +1,3 @@
-#ifdef VRK_TEST_WITH_QT
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -58,4 +57,3 @@ TEST(QPainterCanvas, FontsAndRichTextWidthsFromTheFontInUse) {
 }  // namespace
 }  // namespace vrk::plot
 
-#endif  // VRK_TEST_WITH_QT

@@ -1,6 +1,5 @@
 // The open dialog, its phase list and its preview pane on copies of the
 // calculated 2D reference project.
-#ifdef VRK_TEST_WITH_QT
 
 #include <gtest/gtest.h>
 
@@ -225,4 +224,3 @@ TEST_F(ProjectFileDialogTest, WithoutAChosenStepTheLastOneIsTaken) {
 }  // namespace
 }  // namespace vrk::app
 
-#endif  // VRK_TEST_WITH_QT

@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "runtime/translation.h"
+#include "test_support/requirements.h"
 
 namespace vrk::runtime::gui {
 namespace {
@@ -24,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(TranslateComponentTest, TranslatesEveryTextOfAFormOnlyWhenActive) {
-  if (std::system("msgfmt --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "msgfmt missing";
+  if (std::system("msgfmt --version >/dev/null 2>&1") != 0) VRK_SKIP_UNLESS_CI() << "msgfmt missing";
   const fs::path dir = fs::temp_directory_path() / ("vrk_translate_form_" + std::to_string(getpid()));
   fs::create_directories(dir / "de" / "LC_MESSAGES");
   std::ofstream(dir / "de" / "LC_MESSAGES" / "default.po")

@@ -1,10 +1,10 @@
 // The "OpenGL properties" window, and the window output showing the same
 // picture as the off-screen output.
-#ifdef VRK_TEST_WITH_QT
 #include <QApplication>
 #include <QImage>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include "test_support/requirements.h"
 
 #include <filesystem>
 
@@ -39,7 +39,7 @@ TEST(FormOpenGLProp, ShowAndUpdate) {
 }
 
 TEST(OpenGLWindowOutput, MatchesTheOffScreenImage) {
-  if (!GetOpenGLSupport().Facts().ContextCreated) GTEST_SKIP() << "no EGL context";
+  if (!GetOpenGLSupport().Facts().ContextCreated) VRK_SKIP_UNLESS_CI() << "no EGL context";
   const auto folder = std::filesystem::temp_directory_path() / ("vrk_win_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   runtime::TUserRegistry registry(folder / "registry.json");
@@ -91,4 +91,3 @@ TEST(OpenGLWindowOutput, MatchesTheOffScreenImage) {
 
 }  // namespace
 }  // namespace vrk::plot::gui
-#endif  // VRK_TEST_WITH_QT

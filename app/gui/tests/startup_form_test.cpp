@@ -1,6 +1,5 @@
 // The start page as a user meets it: groups and items, shortcuts, Escape,
 // drops, automation and the hidden toggle that skips it.
-#ifdef VRK_TEST_WITH_QT
 
 #include "app/gui/startup_form.h"
 
@@ -219,4 +218,3 @@ TEST(StartupForm, ClicksAndClipboard) {
 }  // namespace
 }  // namespace vrk::app
 
-#endif  // VRK_TEST_WITH_QT
