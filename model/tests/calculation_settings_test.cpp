@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "objectmodel/object_manager.h"
 #include "runtime/translation.h"
@@ -217,6 +218,33 @@ TEST_F(TSettingsFixture, PropertiesShowTheFieldsReadOnly) {
   EXPECT_EQ(info->GetIntrinsicPropertyByName("IterInfo"), nullptr);
   EXPECT_EQ(reached->GetIntrinsicPropertyByName("ParentStep"), nullptr);
   EXPECT_EQ(info->GetIntrinsicPropertyByName("TestableCalculationType"), nullptr);
+}
+
+std::vector<std::string> OwnNames(const objectmodel::TVrkObservableObject& object) {
+  std::vector<std::string> names;
+  const auto& items = object.IntrinsicPropertyDeclarations().Items();
+  for (const auto& declaration : items) names.push_back(declaration->OriginalName());
+  // The observable base's own properties come first.
+  names.erase(names.begin(), names.begin() + 4);
+  return names;
+}
+
+TEST_F(TSettingsFixture, PropertiesAreDeclaredInTableOrder) {
+  EXPECT_EQ(OwnNames(*reached),
+            (std::vector<std::string>{"Msf", "Mstage", "Pmax", "Time", "DynamicTime", "SumMweight", "SumMarea",
+                                      "SumMsf", "SumMstage", "Marea", "ForceX", "ForceY", "ForceZ",
+                                      "PseudoStaticAccelerationX", "PseudoStaticAccelerationY",
+                                      "PseudoStaticAccelerationZ", "Extrapolation", "RelativeStiffness",
+                                      "GlobalError"}));
+  EXPECT_EQ(OwnNames(*info),
+            (std::vector<std::string>{
+                "TimeInterval", "TimeIntervalSeconds", "MultiplierFactor", "KernelVersion", "MaxStepCount",
+                "SubStepCount", "MaxNIter", "ArcLengthControl", "MinIterations", "MaxIterations", "ToleratedError",
+                "OverRelaxation", "Is64Bit", "CalculationMode2D", "UseTensionCutoff", "TensionCutOff",
+                "UseCavitationCutOff", "CavitationCutOff", "IgnoreSuction", "UseUpdatedWaterPressures",
+                "IgnoreUndrainedBehaviour", "ForceFullyDrainedOnActivation", "DeformCalcType", "LoadingType",
+                "UseUpdatedMesh", "Is3D", "HasDesignApproach", "DesignApproachIndex", "DesignApproachID", "Solver",
+                "MaxCores"}));
 }
 
 TEST_F(TSettingsFixture, ClonesShareReachedAndCopyEveryValue) {
