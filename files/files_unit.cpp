@@ -1,12 +1,15 @@
 #include "files/files_unit.h"
 
 #include "files/value_storage.h"
+#include "model/model_unit.h"
 #include "runtime/runtime_unit.h"
 
 namespace vrk::files {
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("files", {&runtime::LibraryUnit()}, StartValueStoragePool, EndValueStoragePool);
+  // The step results table makes the model's settings objects.
+  static runtime::TUnit unit("files", {&runtime::LibraryUnit(), &model::LibraryUnit()}, StartValueStoragePool,
+                             EndValueStoragePool);
   return unit;
 }
 

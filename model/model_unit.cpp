@@ -3,6 +3,7 @@
 #include "geometry/geometry_unit.h"
 #include "model/elements/observable_point.h"
 #include "model/mesh/mesher_binding.h"
+#include "model/phases/calculation_settings.h"
 #include "objectmodel/class_table.h"
 #include "objectmodel/objectmodel_unit.h"
 #include "runtime/runtime_unit.h"
@@ -10,7 +11,8 @@
 namespace vrk::model {
 
 namespace {
-const objectmodel::TClassTableEntry kClasses[] = {&TVrkObservablePoint::StaticClass};
+const objectmodel::TClassTableEntry kClasses[] = {&TVrkObservablePoint::StaticClass, &TReached::StaticClass,
+                                                   &TCalcInfo::StaticClass};
 }  // namespace
 
 runtime::TUnit& LibraryUnit() {
