@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "materials/tests/numpy_check.h"
+#include "test_support/numpy_check.h"
 #include "runtime/errors.h"
 
 namespace vrk::materials {
@@ -68,7 +68,7 @@ for classify in (usda, hypres):
 )";
 
 TEST(FlowTriangle, ClassesAgreeWithThePublishedDefinitions) {
-  const auto reference = testing::RunNumpy(kReferenceGrid);
+  const auto reference = test_support::RunNumpy(kReferenceGrid);
   if (!reference) VRK_SKIP_UNLESS_CI() << "python is not available";
   ASSERT_EQ(reference->size() % 3, 0u);
   int part = 0;  // 0: USDA, 1: HYPRES

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "materials/tests/numpy_check.h"
+#include "test_support/numpy_check.h"
 
 namespace vrk::materials {
 namespace {
@@ -138,7 +138,7 @@ TEST(HardeningSoilStiffness, ElasticComplianceInvertsToHookesLaw) {
   const TVector3 sigma{180, 70, 50};
   const TMatrix3 c = state.ComputeHSCompliance(sigma, 2.0);
   const TMatrix3 d = InvertMatrix3(c);
-  const auto expected = testing::RunNumpy(R"(
+  const auto expected = test_support::RunNumpy(R"(
 E = 90000 * ((70 + 50) / 2 / 100) ** 0.5
 nu = 0.2
 lam = E * nu / ((1 + nu) * (1 - 2 * nu))
@@ -168,7 +168,7 @@ TEST(HardeningSoilStiffness, InvertMatrix3MatchesNumpy) {
   script << "C = np.array([";
   for (const TVector3& row : c) script << '[' << row[0] << ',' << row[1] << ',' << row[2] << "],";
   script << "])\nprint(' '.join(repr(v) for v in np.linalg.inv(C).flatten()))\n";
-  const auto expected = testing::RunNumpy(script.str());
+  const auto expected = test_support::RunNumpy(script.str());
   if (!expected) VRK_SKIP_UNLESS_CI() << "numpy is not available";
   ASSERT_EQ(expected->size(), 9u);
   const TMatrix3 d = InvertMatrix3(c);

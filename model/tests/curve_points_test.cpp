@@ -13,7 +13,7 @@
 #include "model/mesh/stress_point.h"
 #include "model/model_errors.h"
 #include "model/structures/rigid_body.h"
-#include "model/tests/numpy_check.h"
+#include "test_support/numpy_check.h"
 #include "model/tests/structure_test_kinds.h"
 #include "runtime/errors.h"
 #include "runtime/number_format.h"
@@ -22,7 +22,7 @@ namespace vrk::model {
 namespace {
 
 using geometry::TVrkPointRec;
-using testing::RunNumpy;
+using test_support::RunNumpy;
 using testing::TTestLine;
 
 class CurvePointsTest : public ::testing::Test {

@@ -8,14 +8,14 @@
 #include "model/mesh/shape_data.h"
 #include "model/mesh/shape_functions.h"
 #include "model/model_errors.h"
-#include "model/tests/numpy_check.h"
+#include "test_support/numpy_check.h"
 #include "runtime/errors.h"
 
 namespace vrk::model {
 namespace {
 
 using geometry::TVrkPointRec;
-using testing::RunNumpy;
+using test_support::RunNumpy;
 
 struct TElementCase {
   TSoilElemType type;

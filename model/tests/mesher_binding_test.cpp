@@ -11,7 +11,7 @@
 #include "model/mesh/shape_data.h"
 #include "model/mesh/shape_functions.h"
 #include "model/model_errors.h"
-#include "model/tests/numpy_check.h"
+#include "test_support/numpy_check.h"
 #include "objectmodel/command_line.h"
 
 namespace vrk::model {
@@ -19,7 +19,7 @@ namespace {
 
 using geometry::TVrkPointRec;
 using objectmodel::TParametersParser;
-using testing::RunNumpy;
+using test_support::RunNumpy;
 
 class TFixedParser : public TParametersParser {
  public:

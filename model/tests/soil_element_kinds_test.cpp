@@ -15,7 +15,7 @@
 #include "model/mesh/shape_data.h"
 #include "model/mesh/stress_point.h"
 #include "model/model_errors.h"
-#include "model/tests/numpy_check.h"
+#include "test_support/numpy_check.h"
 #include "model/tests/soil_element_fixture.h"
 #include "runtime/errors.h"
 
@@ -23,7 +23,7 @@ namespace vrk::model {
 namespace {
 
 using geometry::TVrkPointRec;
-using testing::RunNumpy;
+using test_support::RunNumpy;
 using testing::TAffine;
 using testing::TElementMesh;
 

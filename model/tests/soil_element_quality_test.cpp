@@ -13,14 +13,14 @@
 #include "model/elements/soil_elem_2d.h"
 #include "model/elements/soil_elem_3d_tetra.h"
 #include "model/mesh/node.h"
-#include "model/tests/numpy_check.h"
+#include "test_support/numpy_check.h"
 #include "model/tests/soil_element_fixture.h"
 
 namespace vrk::model {
 namespace {
 
 using geometry::TVrkPointRec;
-using testing::RunNumpy;
+using test_support::RunNumpy;
 using testing::TAffine;
 using testing::TElementMesh;
 

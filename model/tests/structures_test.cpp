@@ -12,7 +12,7 @@
 #include "model/model_errors.h"
 #include "model/structures/structure.h"
 #include "model/structures/structure_forces.h"
-#include "model/tests/numpy_check.h"
+#include "test_support/numpy_check.h"
 #include "model/tests/structure_test_kinds.h"
 #include "runtime/errors.h"
 
@@ -20,7 +20,7 @@ namespace vrk::model {
 namespace {
 
 using geometry::TVrkPointRec;
-using testing::RunNumpy;
+using test_support::RunNumpy;
 using testing::SetNodes;
 using testing::TTestLine;
 using testing::TTestLine2D;
