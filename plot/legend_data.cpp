@@ -125,9 +125,7 @@ void TLegendData::SetAutoScale(bool value) {
   if (value) RecalculateLegend();
 }
 
-void TLegendData::SetMaxValue(double value) {
-  if (value == FLegendMaxValue) return;
-  FLegendMaxValue = value;
+void TLegendData::BoundsChanged() {
   if (FLegendAutoScale) {
     RecalculateLegend();
     return;
@@ -138,17 +136,16 @@ void TLegendData::SetMaxValue(double value) {
   FChanged = true;
 }
 
+void TLegendData::SetMaxValue(double value) {
+  if (value == FLegendMaxValue) return;
+  FLegendMaxValue = value;
+  BoundsChanged();
+}
+
 void TLegendData::SetMinValue(double value) {
   if (value == FLegendMinValue) return;
   FLegendMinValue = value;
-  if (FLegendAutoScale) {
-    RecalculateLegend();
-    return;
-  }
-  if (FLegendNumberIntervals <= 0) FLegendNumberIntervals = FLegendDefaultNumberIntervals;
-  FLegendInterval = std::fabs(FLegendMaxValue - FLegendMinValue) / FLegendNumberIntervals;
-  BuildContourIntervals();
-  FChanged = true;
+  BoundsChanged();
 }
 
 void TLegendData::SetNumberIntervals(int value) {

@@ -145,6 +145,9 @@ class TLegendData {
   double MinDisplayedValue() const { return FMinDisplayedValue; }
 
  private:
+  // After a change of either bound: a new automatic legend, or the same
+  // number of intervals spread over the new range.
+  void BoundsChanged();
   void RecalculateLegend();
   void RoundLegendIntervals();
   void BuildContourIntervals();
