@@ -16,7 +16,7 @@ packages=(
   # tools the tests check our output with
   python3 python3-numpy python3-scipy gettext libxml2-utils util-linux locales clang
   poppler-utils fonts-liberation2 fonts-dejavu-core
-  mesa-utils-bin
+  mesa-utils-bin xvfb
   # GUI layer
   qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev libglu1-mesa-dev libgl1-mesa-dri libfreetype-dev
 )

@@ -1,40 +1,94 @@
 #include "plot/gui/opengl_window_output.h"
 
-#include <QImage>
-#include <QPainter>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QSurfaceFormat>
+
+#include <exception>
+#include <string>
+
+#include "runtime/logging.h"
 
 namespace vrk::plot::gui {
 
-TOpenGLWindowOutput::TOpenGLWindowOutput(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
+int TOpenGLWindowOutput::SamplesForAAMode(TAAModes mode) {
+  switch (mode) {
+    case TAAModes::aaNone: return 0;
+    case TAAModes::aa2x:
+    case TAAModes::aa2q: return 2;
+    case TAAModes::aa4x:
+    case TAAModes::aa4q: return 4;
+    case TAAModes::aa8x:
+    case TAAModes::aa8q: return 8;
+    case TAAModes::aa16x:
+    case TAAModes::aa16q: return 16;
+  }
+  return 0;
 }
 
-TOpenGLWindowOutput::~TOpenGLWindowOutput() {
-  if (FRenderer && FRenderer->OutputObject() == &FFrame) FRenderer->SetOutputObject(nullptr);
+TOpenGLWindowOutput::TOpenGLWindowOutput(QWidget* parent, int samples) : QOpenGLWidget(parent) {
+  // The renderers draw with fixed-function calls: ask for a compatibility
+  // profile, with depth for 3D scenes and stencil for the picking passes.
+  QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setDepthBufferSize(24);
+  format.setStencilBufferSize(8);
+  format.setSamples(samples);
+  setFormat(format);
+}
+
+TOpenGLWindowOutput::~TOpenGLWindowOutput() { Unbind(); }
+
+void TOpenGLWindowOutput::Unbind() {
+  if (FRenderer && FRenderer->OutputObject() == static_cast<opengl::TWindowOutput*>(this))
+    FRenderer->SetOutputObject(nullptr);
 }
 
 void TOpenGLWindowOutput::SetRenderer(opengl::TOpenGLRenderer* renderer) {
-  if (FRenderer && FRenderer != renderer && FRenderer->OutputObject() == &FFrame) FRenderer->SetOutputObject(nullptr);
+  if (FRenderer != renderer) Unbind();
   FRenderer = renderer;
   update();
 }
 
-void TOpenGLWindowOutput::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  if (!FRenderer || !FRenderer->PlotWorld() || width() <= 0 || height() <= 0) {
-    painter.fillRect(rect(), palette().window());
+bool TOpenGLWindowOutput::MakeCurrent() {
+  if (FPainting) return true;
+  if (!context() || !context()->isValid()) return false;
+  makeCurrent();
+  return QOpenGLContext::currentContext() == context();
+}
+
+void TOpenGLWindowOutput::DoneCurrent() {
+  if (!FPainting) doneCurrent();
+}
+
+unsigned TOpenGLWindowOutput::FrameBuffer() const { return defaultFramebufferObject(); }
+
+void TOpenGLWindowOutput::initializeGL() {}
+
+void TOpenGLWindowOutput::paintGL() {
+  const qreal ratio = devicePixelRatioF();
+  const int width = static_cast<int>(this->width() * ratio);
+  const int height = static_cast<int>(this->height() * ratio);
+  if (!FRenderer || !FRenderer->PlotWorld() || width <= 0 || height <= 0) {
+    QOpenGLContext::currentContext()->functions()->glClearColor(1, 1, 1, 1);
+    QOpenGLContext::currentContext()->functions()->glClear(GL_COLOR_BUFFER_BIT);
     return;
   }
-  const qreal ratio = devicePixelRatioF();
   TPlotWorld& camera = *FRenderer->PlotWorld();
-  camera.SetDrawingWidth(static_cast<int>(width() * ratio));
-  camera.SetDrawingHeight(static_cast<int>(height() * ratio));
-  // Bound once the size is known, so a wide window takes the plain path.
-  if (FRenderer->OutputObject() != &FFrame) FRenderer->SetOutputObject(&FFrame);
-  FRenderer->Render();
-  QImage image(FFrame.Pixels.data(), FFrame.Width, FFrame.Height, QImage::Format_ARGB32);
-  image.setDevicePixelRatio(ratio);
-  painter.drawImage(QPoint(0, 0), image);
+  camera.SetDrawingWidth(width);
+  camera.SetDrawingHeight(height);
+  FPainting = true;
+  // A paint event cannot report a failure: the frame stays as it was and
+  // the reason goes to the log.
+  try {
+    if (FRenderer->OutputObject() != static_cast<opengl::TWindowOutput*>(this))
+      FRenderer->SetOutputObject(static_cast<opengl::TWindowOutput*>(this));
+    FRenderer->Render();
+  } catch (const std::exception& error) {
+    runtime::LogInfo(std::string("Could not draw the plot window: ") + error.what());
+  }
+  FPainting = false;
 }
 
 }  // namespace vrk::plot::gui

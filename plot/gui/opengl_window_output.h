@@ -1,37 +1,51 @@
 #pragma once
-// The window output of a plot view: a widget that has the scene renderer
-// draw each frame off-screen at the widget's device-pixel size (through
-// the anti-aliased frame buffer) and paints the finished image. Picking and
-// the client/world conversions run in the renderer's own context, so they
-// need no window system.
+// The window output of a plot view: an OpenGL widget into which the scene
+// renderer draws with the widget's own context. Anti-aliasing is the
+// widget's multisampled frame buffer, chosen from the render settings when
+// the widget is created. Picking and the client/world conversions make the
+// widget's context current themselves, so they work outside paint events.
 
-#include <QWidget>
+#include <QOpenGLWidget>
 
 #include "plot/opengl/opengl_renderer.h"
+#include "plot/opengl/render_output.h"
 
 namespace vrk::plot::gui {
 
-class TOpenGLWindowOutput : public QWidget {
+class TOpenGLWindowOutput : public QOpenGLWidget, public opengl::TWindowOutput {
   Q_OBJECT
 
  public:
-  explicit TOpenGLWindowOutput(QWidget* parent = nullptr);
+  // "samples": the multisample count of the widget's frame buffer (0: none);
+  // SamplesForAAMode turns an anti-aliasing mode into it.
+  explicit TOpenGLWindowOutput(QWidget* parent = nullptr, int samples = 0);
   ~TOpenGLWindowOutput() override;
 
   // The renderer that paints the widget (not owned; null: nothing drawn).
-  // Its camera must be set; the widget binds its own image as the
-  // renderer's output.
+  // Its camera must be set; the widget binds itself as the renderer's
+  // output and unbinds itself when another renderer takes its place or
+  // the widget goes.
   void SetRenderer(opengl::TOpenGLRenderer* renderer);
   opengl::TOpenGLRenderer* Renderer() const { return FRenderer; }
-  // The last frame drawn.
-  const opengl::TBitmapOutput& Frame() const { return FFrame; }
+
+  // TWindowOutput
+  bool MakeCurrent() override;
+  void DoneCurrent() override;
+  unsigned FrameBuffer() const override;
+
+  static int SamplesForAAMode(TAAModes mode);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void initializeGL() override;
+  void paintGL() override;
 
  private:
+  void Unbind();
+
   opengl::TOpenGLRenderer* FRenderer = nullptr;
-  opengl::TBitmapOutput FFrame;
+  // Inside paintGL the widget owns the context's state: the renderer's
+  // release at the end of a frame must not take the context away.
+  bool FPainting = false;
 };
 
 }  // namespace vrk::plot::gui

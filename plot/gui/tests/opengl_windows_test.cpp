@@ -8,7 +8,13 @@
 
 #include <filesystem>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "plot/gui/form_opengl_prop.h"
 #include "plot/gui/opengl_window_output.h"
@@ -38,8 +44,11 @@ TEST(FormOpenGLProp, ShowAndUpdate) {
   TFormOpenGLProp::FreeInstance();
 }
 
-TEST(OpenGLWindowOutput, MatchesTheOffScreenImage) {
-  if (!GetOpenGLSupport().Facts().ContextCreated) VRK_SKIP_UNLESS_CI() << "no EGL context";
+// Run in a child process with an X server (see the test below): the
+// widget needs a window system with OpenGL, which the offscreen platform of
+// the other widget tests does not give.
+TEST(OpenGLWindowOutput, DISABLED_MatchesTheOffScreenImageInChild) {
+  ASSERT_TRUE(GetOpenGLSupport().Facts().ContextCreated) << "no EGL context";
   const auto folder = std::filesystem::temp_directory_path() / ("vrk_win_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   runtime::TUserRegistry registry(folder / "registry.json");
@@ -59,6 +68,7 @@ TEST(OpenGLWindowOutput, MatchesTheOffScreenImage) {
   camera.TopView();
   camera.SetDrawingWidth(80);
   camera.SetDrawingHeight(60);
+  int windowPoint[2] = {-1, -1}, offScreenPoint[2] = {-2, -2};
   auto render = [&](opengl::TRenderOutput* output, TOpenGLWindowOutput* window) {
     opengl::TOpenGLRenderer renderer(&colors, nullptr, &settings);
     renderer.SetRendererFactoryMaker(
@@ -68,12 +78,18 @@ TEST(OpenGLWindowOutput, MatchesTheOffScreenImage) {
     if (window) {
       window->SetRenderer(&renderer);
       window->resize(80, 60);
-      const QImage image = window->grab().toImage();
+      window->show();
+      const QImage image = window->grabFramebuffer();
+      // Outside a paint event the conversions make the widget's context
+      // current themselves, and agree with the off-screen output.
+      renderer.WorldToClient(TVrkPointRec{0.5, 0.6, 0}, windowPoint[0], windowPoint[1]);
       window->SetRenderer(nullptr);
+      EXPECT_EQ(renderer.OutputObject(), nullptr);
       return image;
     }
     renderer.SetOutputObject(output);
     renderer.Render();
+    renderer.WorldToClient(TVrkPointRec{0.5, 0.6, 0}, offScreenPoint[0], offScreenPoint[1]);
     const auto& frame = static_cast<opengl::TBitmapOutput&>(*output);
     return QImage(frame.Pixels.data(), frame.Width, frame.Height, QImage::Format_ARGB32).copy();
   };
@@ -83,10 +99,60 @@ TEST(OpenGLWindowOutput, MatchesTheOffScreenImage) {
   const QImage onScreen = render(nullptr, &window);
   onScreen.save("gl_window.png");
   ASSERT_EQ(onScreen.width(), 80);
+  ASSERT_EQ(onScreen.height(), 60);
+  EXPECT_EQ(windowPoint[0], offScreenPoint[0]);
+  EXPECT_EQ(windowPoint[1], offScreenPoint[1]);
+  EXPECT_GT(windowPoint[0], 40);
   for (int y = 0; y < 60; y += 5)
     for (int x = 0; x < 80; x += 5)
       EXPECT_EQ(onScreen.pixel(x, y) & 0xFFFFFF, offScreen.pixel(x, y) & 0xFFFFFF) << x << "," << y;
   std::filesystem::remove_all(folder);
+}
+
+// Starts a private X server (Xvfb picks a free display and writes its number
+// to a pipe) and runs the test above in a child process on it.
+TEST(OpenGLWindowOutput, MatchesTheOffScreenImage) {
+  if (::access("/usr/bin/Xvfb", X_OK) != 0) VRK_SKIP_UNLESS_CI() << "Xvfb is not installed";
+  int displayPipe[2];
+  ASSERT_EQ(::pipe(displayPipe), 0);
+  const std::string fd = std::to_string(displayPipe[1]);
+  const char* serverArgs[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
+                              nullptr};
+  pid_t server = 0;
+  ASSERT_EQ(::posix_spawn(&server, "/usr/bin/Xvfb", nullptr, nullptr, const_cast<char**>(serverArgs), environ), 0);
+  ::close(displayPipe[1]);
+  std::string display;
+  char c;
+  while (::read(displayPipe[0], &c, 1) == 1 && c != '\n') display += c;
+  ::close(displayPipe[0]);
+  const auto stopServer = [&] {
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+  };
+  if (display.empty()) {
+    stopServer();
+    FAIL() << "Xvfb did not start";
+  }
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0) environment.push_back(entry);
+  }
+  environment.push_back("DISPLAY=:" + display);
+  environment.push_back("QT_QPA_PLATFORM=xcb");
+  std::vector<char*> envp;
+  for (auto& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  const char* childArgs[] = {"opengl_window_child", "--gtest_also_run_disabled_tests",
+                             "--gtest_filter=OpenGLWindowOutput.DISABLED_MatchesTheOffScreenImageInChild", nullptr};
+  pid_t child = 0;
+  const int spawned = ::posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, const_cast<char**>(childArgs),
+                                    envp.data());
+  int status = -1;
+  if (spawned == 0) ::waitpid(child, &status, 0);
+  stopServer();
+  ASSERT_EQ(spawned, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child test failed (status " << status << ")";
 }
 
 }  // namespace
