@@ -1,5 +1,7 @@
 #include "files/calculated_results.h"
 
+#include "runtime/replace_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,24 +115,9 @@ void TCalculatedResults::SaveToFile(const std::string& fileName) const {
   document.save(text, "  ", pugi::format_indent, pugi::encoding_utf8);
   const std::string bytes = text.str();
 
-  std::string pattern = fileName + ".XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) throw EFCreateError("Cannot write the user formulas to \"" + fileName + "\": " + std::strerror(errno));
-  bool written = ::fchmod(fd, 0644) == 0;
-  for (std::size_t done = 0; written && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    written = n > 0;
-    if (written) done += static_cast<std::size_t>(n);
-  }
-  written = written && ::fsync(fd) == 0;
-  const int writeErrno = errno;
-  ::close(fd);
-  if (!written || ::rename(pattern.c_str(), fileName.c_str()) != 0) {
-    const int cause = written ? errno : writeErrno;
-    ::unlink(pattern.c_str());
-    throw EFCreateError("Cannot write the user formulas to \"" + fileName + "\": " + std::strerror(cause));
-  }
+  std::string error;
+  if (!runtime::ReplaceFileContents(fileName, bytes, error))
+    throw EFCreateError("Cannot write the user formulas to \"" + fileName + "\": " + error);
 }
 
 TCalculatedResults& GlobalCalculatedResults() {

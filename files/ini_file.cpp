@@ -1,5 +1,7 @@
 #include "files/ini_file.h"
 
+#include "runtime/replace_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,28 +143,9 @@ void TIniFile::Store(const TLines& lines) const {
   std::string bytes;
   for (const std::string& line : lines.Lines) bytes += line + separator;
 
-  std::string pattern = FFileName + ".XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) throw EFCreateError("Cannot write the INI file \"" + FFileName + "\": " + std::strerror(errno));
-  bool written = true;
-  std::size_t done = 0;
-  while (written && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    written = n > 0;
-    if (written) done += static_cast<std::size_t>(n);
-  }
-  struct stat info {};
-  if (written && ::stat(FFileName.c_str(), &info) == 0) written = ::fchmod(fd, info.st_mode & 07777) == 0;
-  else if (written) written = ::fchmod(fd, 0644) == 0;
-  written = written && ::fsync(fd) == 0;
-  const int savedErrno = errno;
-  ::close(fd);
-  if (!written || ::rename(pattern.c_str(), FFileName.c_str()) != 0) {
-    const int error = written ? errno : savedErrno;
-    ::unlink(pattern.c_str());
-    throw EFCreateError("Cannot write the INI file \"" + FFileName + "\": " + std::strerror(error));
-  }
+  std::string error;
+  if (!runtime::ReplaceFileContents(FFileName, bytes, error))
+    throw EFCreateError("Cannot write the INI file \"" + FFileName + "\": " + error);
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const {

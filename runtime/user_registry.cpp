@@ -1,5 +1,7 @@
 #include "runtime/user_registry.h"
 
+#include "runtime/replace_file.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -204,22 +206,9 @@ bool TUserRegistry::DeleteKey(std::string_view key) {
 void TUserRegistry::Save() {
   std::error_code error;
   std::filesystem::create_directories(FFile.parent_path(), error);
-  const std::filesystem::path temporary =
-      FFile.string() + ".tmp" + std::to_string(static_cast<long>(::getpid()));
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << FData->root.dump(1, '\t') << '\n';
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(temporary, error);
-      throw ERegistryError("Cannot write the settings store " + FFile.string());
-    }
-  }
-  std::filesystem::rename(temporary, FFile, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    throw ERegistryError("Cannot replace the settings store " + FFile.string() + ": " + error.message());
-  }
+  std::string reason;
+  if (!ReplaceFileContents(FFile.string(), FData->root.dump(1, '\t') + '\n', reason))
+    throw ERegistryError("Cannot write the settings store " + FFile.string() + ": " + reason);
 }
 
 }  // namespace vrk::runtime

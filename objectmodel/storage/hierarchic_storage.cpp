@@ -16,6 +16,7 @@
 #include "objectmodel/storage/storage_text.h"
 #include "objectmodel/storage/xml_storage.h"
 #include "runtime/number_format.h"
+#include "runtime/replace_file.h"
 
 namespace vrk::objectmodel {
 
@@ -219,12 +220,11 @@ void THierarchicStorage::SaveToFile(const std::string& fileName, bool forceDirec
     if (error)
       throw EStorageError("Cannot create the folder " + Quoted(path.parent_path().string()) + ": " + error.message());
   }
-  std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-  if (!file) throw EStorageError("Cannot create the file " + Quoted(fileName));
-  const std::string bytes = std::move(text).str();
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.flush();
-  if (!file) throw EStorageError("Cannot write the file " + Quoted(fileName));
+  // Through a temporary file renamed into place: settings and libraries are
+  // rewritten on every change, and an interrupted write must not lose them.
+  std::string error;
+  if (!runtime::ReplaceFileContents(fileName, std::move(text).str(), error))
+    throw EStorageError("Cannot write the file " + Quoted(fileName) + ": " + error);
 }
 
 // ---- Copy, comparison ---------------------------------------------------------
