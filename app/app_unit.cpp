@@ -1,5 +1,8 @@
 #include "app/app_unit.h"
 
+#include "app/command_macros.h"
+#include "objectmodel/class_table.h"
+
 #include "geometry/geometry_unit.h"
 #include "commands/commands_unit.h"
 #include "files/files_unit.h"
@@ -11,12 +14,18 @@
 
 namespace vrk::app {
 
+namespace {
+const objectmodel::TClassTableEntry kClasses[] = {&TVrkCommandMacro::StaticClass, &TVrkCommandMacroList::StaticClass};
+}  // namespace
+
 runtime::TUnit& LibraryUnit() {
   static runtime::TUnit unit("app", {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(),
                                       &geometry::LibraryUnit(),
                                       &model::LibraryUnit(), &results::LibraryUnit(),
                                       &commands::LibraryUnit(), &files::LibraryUnit(),
-                                      &reports::LibraryUnit()}, {}, {});
+                                      &reports::LibraryUnit()},
+                             [] { objectmodel::RegisterClassTable(kClasses); },
+                             [] { objectmodel::UnregisterClassTable(kClasses); });
   return unit;
 }
 
