@@ -5,6 +5,7 @@
 
 #include "materials/kinds/advanced_table.h"
 #include "materials/kinds/material_types.h"
+#include "objectmodel/class_registry.h"
 #include "objectmodel/object_manager.h"
 #include "objectmodel/property_keys.h"
 #include "objectmodel/tagged_value.h"
@@ -92,6 +93,10 @@ TEST_F(AdvancedTable, SetValuesFillsRowByRowAndDropsAnIncompleteRow) {
   EXPECT_EQ(Table().GetValue(0, 0), 100.0);
   EXPECT_EQ(Table().GetObjectTypeName(), "AdvancedTable");
   EXPECT_EQ(Flexible().GetObjectTypeName(), "FlexibleAdvancedTable");
+  EXPECT_EQ(objectmodel::TVrkObjectClassRegistry().GetClassByTypeName("AdvancedTable"),
+            &TIPAdvancedTable::StaticClass());
+  EXPECT_EQ(objectmodel::TVrkObjectClassRegistry().GetClassByTypeName("FlexibleAdvancedTable"),
+            &TIPFlexibleAdvancedTable::StaticClass());
   EXPECT_TRUE(Table().ShowEmptyUnitCaptions());
 }
 
