@@ -110,10 +110,10 @@ void AssignDefaultStructureMaterialColors(TVrkMaterialList& list, const TSlotCol
   for (const TStructureColorSlot& row : kStructureColorSlots) {
     const objectmodel::TClassDescriptor* rowClass = MaterialClassOf(row.Role);
     if (rowClass == nullptr) continue;
+    const auto colour = static_cast<std::int32_t>(slotColor(row.Slot));
     for (int i = 0; i < list.Count(); ++i) {
       TVrkMaterial* material = list.GetMaterial(i);
-      if (material != nullptr && material->ClassType().InheritsFrom(rowClass))
-        material->SetColor(static_cast<std::int32_t>(slotColor(row.Slot)));
+      if (material != nullptr && material->ClassType().InheritsFrom(rowClass)) material->SetColor(colour);
     }
   }
 }
