@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "materials/base/material.h"
+#include "materials/base/material_client_settings.h"
 #include "objectmodel/errors.h"
 #include "runtime/errors.h"
 #include "runtime/format.h"
@@ -212,6 +213,6 @@ TThermalProjectQuery& ThermalQuery() {
 
 void SetThermalProjectQuery(TThermalProjectQuery query) { ThermalQuery() = std::move(query); }
 
-bool IsThermalProject() { return ThermalQuery() ? ThermalQuery()() : false; }
+bool IsThermalProject() { return ThermalQuery() ? ThermalQuery()() : MaterialClientSettings().Thermal; }
 
 }  // namespace vrk::materials

@@ -84,6 +84,10 @@ TEST_F(MaterialBase, ValuesAreStoredClampedAndShownByTheirKindOfValue) {
     EXPECT_NEAR(c.Parameter->Value().ValueInStandardUnits(), c.Stored, 1e-12) << c.Shown;
     EXPECT_NEAR(c.Parameter->Value().PresentationValue(), c.ShownBack, 1e-9) << c.Shown;
   }
+  // A value of the parameter's kind of value, converted without storing it.
+  EXPECT_NEAR(phi.MaterialCaseValueInTargetUnits(30.0, nullptr), 0.5, 1e-12);
+  EXPECT_NEAR(einit.MaterialCaseValueInTargetUnits(3.0, nullptr), 3.0, 1e-12);  // plain value object
+  EXPECT_EQ(material->GetParameter(ppRInter)->Value().PresentationAsText(), "0.01 ");
   // A kind whose range excludes 0 starts at its nearer limit.
   EXPECT_DOUBLE_EQ(material->GetParameterValue(ppRInter), 0.01);
   // ppUser has the limits -1E38 and 1E38: an ordinary value passes.

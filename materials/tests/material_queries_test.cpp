@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "materials/base/material_client_settings.h"
+#include "materials/base/material_declarations.h"
 #include "materials/base/material_list.h"
 #include "materials/base/material_queries.h"
 #include "materials/tests/material_test_classes.h"
@@ -264,6 +266,31 @@ TEST_F(MaterialQueries, UserDefinedModels) {
   EXPECT_EQ(GetUserDefinedModelKey(nullptr), "");
   EXPECT_EQ(GetUserDefinedStateVariableCount(nullptr), 0);
   SetUserModelLookup(nullptr);
+}
+
+}  // namespace
+}  // namespace vrk::materials
+
+namespace vrk::materials {
+namespace {
+
+TEST(MaterialClientSettings, SettersOfTheDataLoader) {
+  const TMaterialClientSettings saved = MaterialClientSettings();
+  SetMaterialClientIs3D(true);
+  EXPECT_TRUE(MaterialClientSettings().Is3D());
+  EXPECT_EQ(MaterialClientSettings().VerticalAxis, caZAxis);
+  SetMaterialClientIs3D(false);
+  EXPECT_EQ(MaterialClientSettings().WorldDimensions, wd2D);
+  EXPECT_EQ(MaterialClientSettings().VerticalAxis, caYAxis);
+  SetMaterialClientAllowFlow(true);
+  EXPECT_TRUE(MaterialClientSettings().AllowFlow);
+  EXPECT_TRUE(MaterialClientSettings().AllowFlowLinearUserDefined);
+  SetMaterialClientAllowMultipleMaterials(true);
+  EXPECT_TRUE(MaterialClientSettings().AllowMultipleMaterials);
+  EXPECT_FALSE(IsThermalProject());
+  MaterialClientSettings().Thermal = true;
+  EXPECT_TRUE(IsThermalProject());
+  MaterialClientSettings() = saved;
 }
 
 }  // namespace
