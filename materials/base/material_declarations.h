@@ -118,8 +118,8 @@ using TMaterialDeclarationFactory = std::function<std::unique_ptr<objectmodel::T
 // (the first declaration wins).
 void AddMaterialDeclarationForKind(objectmodel::TVrkIntrinsicPropertyDeclarationList& list, TMatPropKind kind,
                                    const TMaterialDeclarationFactory& factory);
-void AddMaterialIntrinsicPropertyDeclaration(objectmodel::TVrkIntrinsicPropertyDeclarationList& list,
-                                             TMatPropKind kind, const objectmodel::TClassDescriptor& propertyClass,
+void AddMaterialIntrinsicPropertyDeclaration(objectmodel::TVrkIntrinsicPropertyDeclarationList& list, TMatPropKind kind,
+                                             const objectmodel::TClassDescriptor& propertyClass,
                                              objectmodel::TVrkIntrinsicPropertyConfig config);
 void AddMaterialEnumerationIntrinsicPropertyDeclaration(objectmodel::TVrkIntrinsicPropertyDeclarationList& list,
                                                         TMatPropKind kind,

@@ -50,9 +50,9 @@ TEST_F(MaterialBase, DeclaredPropertiesFollowTheInheritedOnes) {
   const auto& declarations = objectmodel::ClassIntrinsicPropertyDeclarations(TTestMaterial::StaticClass());
   std::vector<std::string> names;
   for (const auto& declaration : declarations.Items()) names.push_back(declaration->OriginalName());
-  const std::vector<std::string> expected = {"Name",   "TypeName", "Comments", "UserFeatures", "MaterialName",
-                                             "Colour", "MaterialNumber", "Eref",  "phi",          "einit",
-                                             "Rinter", "gammaSat", "User3"};
+  const std::vector<std::string> expected = {"Name",   "TypeName",       "Comments", "UserFeatures", "MaterialName",
+                                             "Colour", "MaterialNumber", "Eref",     "phi",          "einit",
+                                             "Rinter", "gammaSat",       "User3"};
   EXPECT_EQ(names, expected);
   EXPECT_TRUE(declarations.GetDeclarationFor("Comments")->IsAdvanced());
   EXPECT_TRUE(declarations.GetDeclarationFor("MaterialName")->IsAdvanced());
@@ -192,8 +192,7 @@ TEST_F(MaterialBase, ChangedPropertyReportsItsKind) {
 
 TEST_F(MaterialBase, ArraysOfDoubles) {
   auto list = VrkNew<TVrkMaterialList>(&Manager, true);
-  auto* material = static_cast<TTestMaterial*>(
-      list->CreateMaterial(&TTestMaterial::StaticClass(), true, smNone0));
+  auto* material = static_cast<TTestMaterial*>(list->CreateMaterial(&TTestMaterial::StaticClass(), true, smNone0));
   // Standard units are N and m; the list shows kN, the file is in MN.
   runtime::units::TUnitConverter fileUnits;
   fileUnits.Force().SetProjectUnit("MN");

@@ -19,12 +19,12 @@ using runtime::TColor;
 
 class MaterialColors : public ::testing::Test, public TMaterialTestBase {
  protected:
-  MaterialColors() : List(VrkNew<TVrkMaterialList>(&Manager, true)) { RegisterQueryClasses(); }
+  MaterialColors() : FList(VrkNew<TVrkMaterialList>(&Manager, true)) { RegisterQueryClasses(); }
   template <class T>
   T* Add() {
-    return static_cast<T*>(List->CreateMaterial(&T::StaticClass(), true, smNone0));
+    return static_cast<T*>(FList->CreateMaterial(&T::StaticClass(), true, smNone0));
   }
-  objectmodel::TVrkOwned<TVrkMaterialList> List;
+  objectmodel::TVrkOwned<TVrkMaterialList> FList;
 };
 
 TEST_F(MaterialColors, PalettesByClass) {
@@ -58,7 +58,7 @@ TEST_F(MaterialColors, PalettesByClass) {
   EXPECT_EQ(soil[12], RrGgBb(0xE5FFFF));
   EXPECT_EQ(std::set<TColor>(soil.begin(), soil.end()).size(), 29u);  // no entry copied twice
   EXPECT_EQ(TMaterialColors::NextColor(&TQuerySpring::StaticClass(), nullptr), 0u);
-  EXPECT_EQ(TMaterialColors::NextColor(&TQueryGroundAnchor::StaticClass(), List.get()), 0u);
+  EXPECT_EQ(TMaterialColors::NextColor(&TQueryGroundAnchor::StaticClass(), FList.get()), 0u);
 }
 
 TEST_F(MaterialColors, NextColorUsesThePaletteEvenly) {
@@ -66,13 +66,13 @@ TEST_F(MaterialColors, NextColorUsesThePaletteEvenly) {
   Add<TQuerySoil>()->SetColor(static_cast<std::int32_t>(soil[0]));
   Add<TQuerySoil>()->SetColor(static_cast<std::int32_t>(soil[1]));
   Add<TQueryPlate2D>()->SetColor(static_cast<std::int32_t>(soil[2]));  // other classes do not count
-  EXPECT_EQ(TMaterialColors::NextColor(&TQuerySoil::StaticClass(), List.get()), soil[2]);
+  EXPECT_EQ(TMaterialColors::NextColor(&TQuerySoil::StaticClass(), FList.get()), soil[2]);
   for (std::size_t i = 2; i < soil.size(); ++i) Add<TQuerySoil>()->SetColor(static_cast<std::int32_t>(soil[i]));
-  EXPECT_EQ(TMaterialColors::NextColor(&TQuerySoil::StaticClass(), List.get()), soil[0]);
-  List->GetMaterial(0)->SetColor(static_cast<std::int32_t>(soil[5]));
-  EXPECT_EQ(TMaterialColors::NextColor(&TQuerySoil::StaticClass(), List.get()), soil[0]);
+  EXPECT_EQ(TMaterialColors::NextColor(&TQuerySoil::StaticClass(), FList.get()), soil[0]);
+  FList->GetMaterial(0)->SetColor(static_cast<std::int32_t>(soil[5]));
+  EXPECT_EQ(TMaterialColors::NextColor(&TQuerySoil::StaticClass(), FList.get()), soil[0]);
   // The plate's colour is no plate colour: every plate entry is unused.
-  EXPECT_EQ(TMaterialColors::NextColor(&TQueryPlate2D::StaticClass(), List.get()),
+  EXPECT_EQ(TMaterialColors::NextColor(&TQueryPlate2D::StaticClass(), FList.get()),
             TMaterialColors::PaletteOf(&TQueryPlate2D::StaticClass())[0]);
 }
 
@@ -111,7 +111,7 @@ TEST_F(MaterialColors, StructureMaterialsTakeTheirSlotColours) {
   auto* grid = Add<TQueryGeoGrid>();
   auto* plate3D = Add<TQueryPlate3D>();
   std::vector<int> asked;
-  AssignDefaultStructureMaterialColors(*List, [&](int slot) {
+  AssignDefaultStructureMaterialColors(*FList, [&](int slot) {
     asked.push_back(slot);
     return static_cast<TColor>(1000 + slot);
   });

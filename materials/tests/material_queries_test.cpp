@@ -19,14 +19,14 @@ using objectmodel::VrkNew;
 
 class MaterialQueries : public ::testing::Test, public TMaterialTestBase {
  protected:
-  MaterialQueries() : List(VrkNew<TVrkMaterialList>(&Manager, true)) { RegisterQueryClasses(); }
+  MaterialQueries() : FList(VrkNew<TVrkMaterialList>(&Manager, true)) { RegisterQueryClasses(); }
   template <class T>
   T* Add(const std::string& name = "") {
-    auto* material = static_cast<T*>(List->CreateMaterial(&T::StaticClass(), true, smNone0));
+    auto* material = static_cast<T*>(FList->CreateMaterial(&T::StaticClass(), true, smNone0));
     if (!name.empty()) material->SetName(name);
     return material;
   }
-  objectmodel::TVrkOwned<TVrkMaterialList> List;
+  objectmodel::TVrkOwned<TVrkMaterialList> FList;
 };
 
 TEST_F(MaterialQueries, SoilMaterialsByNumberAndName) {
@@ -35,14 +35,14 @@ TEST_F(MaterialQueries, SoilMaterialsByNumberAndName) {
   Add<TQueryAnchor>();
   auto* clay = Add<TQuerySoil>("Clay");
   clay->SetIdentification("Sand");  // identifications are not what is looked up
-  EXPECT_EQ(CountSoilMaterials(*List), 2);
-  EXPECT_EQ(GetSoilMaterialByNumber(*List, 1), sand);
-  EXPECT_EQ(GetSoilMaterialByNumber(*List, 2), clay);
-  for (int number : {0, -1, 3}) EXPECT_EQ(GetSoilMaterialByNumber(*List, number), nullptr) << number;
-  EXPECT_EQ(FindMaterialByIdentification(*List, "Clay"), 2);
-  EXPECT_EQ(FindMaterialByIdentification(*List, "Sand"), 1);
-  EXPECT_EQ(FindMaterialByIdentification(*List, "clay"), 0);  // case-sensitive
-  EXPECT_EQ(FindMaterialByIdentification(*List, "Wall"), 0);  // soil materials only
+  EXPECT_EQ(CountSoilMaterials(*FList), 2);
+  EXPECT_EQ(GetSoilMaterialByNumber(*FList, 1), sand);
+  EXPECT_EQ(GetSoilMaterialByNumber(*FList, 2), clay);
+  for (int number : {0, -1, 3}) EXPECT_EQ(GetSoilMaterialByNumber(*FList, number), nullptr) << number;
+  EXPECT_EQ(FindMaterialByIdentification(*FList, "Clay"), 2);
+  EXPECT_EQ(FindMaterialByIdentification(*FList, "Sand"), 1);
+  EXPECT_EQ(FindMaterialByIdentification(*FList, "clay"), 0);  // case-sensitive
+  EXPECT_EQ(FindMaterialByIdentification(*FList, "Wall"), 0);  // soil materials only
 }
 
 TEST_F(MaterialQueries, StructureMaterialsByType) {
@@ -52,31 +52,32 @@ TEST_F(MaterialQueries, StructureMaterialsByType) {
   auto* secondAnchor = Add<TQueryAnchor2D>();
   auto* row = Add<TQueryEmbeddedPile2D>();
   // Without springs a point support takes the anchors, but counts none.
-  EXPECT_EQ(GetStructureMaterialByNumber(*List, model::fsPointSupport, 2), secondAnchor);
-  EXPECT_EQ(CountStructureMaterials(*List, model::fsPointSupport), 0);
-  EXPECT_EQ(GetStructureMaterialByNumber(*List, model::fsNodeToNodeAnchor, 1), firstAnchor);
-  EXPECT_EQ(CountStructureMaterials(*List, model::fsFixedAnchor), 2);
-  EXPECT_EQ(CountStructureMaterials(*List, model::fsGeoGrid2D), 0);
-  EXPECT_EQ(GetStructureMaterialByNumber(*List, model::fsGeoGrid2D, 1), grid);
-  EXPECT_EQ(GetStructureMaterialByNumber(*List, model::fsInterface, 1), soil);
-  EXPECT_EQ(CountStructureMaterials(*List, model::fsVolumePile), 1);
-  EXPECT_EQ(GetStructureMaterialByNumber(*List, model::fsEmbeddedPileRow, 1), row);
-  EXPECT_EQ(CountStructureMaterials(*List, model::fsEmbeddedPile), 1);  // the row is an embedded pile
-  EXPECT_EQ(GetStructureMaterialByNumber(*List, model::fsGeoGrid, 0), nullptr);
-  EXPECT_EQ(GetStructureMaterialByNumber(*List, model::fsGeoGrid, 2), nullptr);
-  EXPECT_EQ(GetStructureMaterialByNumber(*List, model::fsWall, 1), nullptr);
-  EXPECT_EQ(CountStructureMaterials(*List, model::fsRigidBody), 0);
+  EXPECT_EQ(GetStructureMaterialByNumber(*FList, model::fsPointSupport, 2), secondAnchor);
+  EXPECT_EQ(CountStructureMaterials(*FList, model::fsPointSupport), 0);
+  EXPECT_EQ(GetStructureMaterialByNumber(*FList, model::fsNodeToNodeAnchor, 1), firstAnchor);
+  EXPECT_EQ(CountStructureMaterials(*FList, model::fsFixedAnchor), 2);
+  EXPECT_EQ(CountStructureMaterials(*FList, model::fsGeoGrid2D), 0);
+  EXPECT_EQ(GetStructureMaterialByNumber(*FList, model::fsGeoGrid2D, 1), grid);
+  EXPECT_EQ(GetStructureMaterialByNumber(*FList, model::fsInterface, 1), soil);
+  EXPECT_EQ(CountStructureMaterials(*FList, model::fsVolumePile), 1);
+  EXPECT_EQ(GetStructureMaterialByNumber(*FList, model::fsEmbeddedPileRow, 1), row);
+  EXPECT_EQ(CountStructureMaterials(*FList, model::fsEmbeddedPile), 1);  // the row is an embedded pile
+  EXPECT_EQ(GetStructureMaterialByNumber(*FList, model::fsGeoGrid, 0), nullptr);
+  EXPECT_EQ(GetStructureMaterialByNumber(*FList, model::fsGeoGrid, 2), nullptr);
+  EXPECT_EQ(GetStructureMaterialByNumber(*FList, model::fsWall, 1), nullptr);
+  EXPECT_EQ(CountStructureMaterials(*FList, model::fsRigidBody), 0);
 
   auto* spring = Add<TQuerySpring>();
-  EXPECT_EQ(GetStructureMaterialByNumber(*List, model::fsPointSupport, 1), spring);
-  EXPECT_EQ(GetStructureMaterialByNumber(*List, model::fsPointSupport, 2), nullptr);
-  EXPECT_EQ(CountStructureMaterials(*List, model::fsPointSupport), 1);
+  EXPECT_EQ(GetStructureMaterialByNumber(*FList, model::fsPointSupport, 1), spring);
+  EXPECT_EQ(GetStructureMaterialByNumber(*FList, model::fsPointSupport, 2), nullptr);
+  EXPECT_EQ(CountStructureMaterials(*FList, model::fsPointSupport), 1);
 }
 
 TEST(MaterialQueryTypes, StructureTypesWithMaterial) {
-  const std::vector<model::TStructureType> without = {
-      model::fsNone, model::fsSoil, model::fsDistLoad, model::fsLineLoad, model::fsPointLoad, model::fsWDistLoad,
-      model::fsPrediscDispl, model::fsWell, model::fsDrain, model::fsHeatpipe, model::fsSurfaceDrain};
+  const std::vector<model::TStructureType> without = {model::fsNone,         model::fsSoil,        model::fsDistLoad,
+                                                      model::fsLineLoad,     model::fsPointLoad,   model::fsWDistLoad,
+                                                      model::fsPrediscDispl, model::fsWell,        model::fsDrain,
+                                                      model::fsHeatpipe,     model::fsSurfaceDrain};
   int withMaterial = 0;
   for (int type = 0; type < model::kStructureTypeCount; ++type) {
     const auto structureType = static_cast<model::TStructureType>(type);
@@ -113,9 +114,9 @@ TEST_F(MaterialQueries, SoilModelFlags) {
       {50, {}},
   };
   const std::vector<bool (*)(const TVrkMaterial*)> all = {
-      IsMaterialElastic,       IsMaterialIsotropic, IsMaterialUserDefined, IsMaterialCamClay,
-      IsMaterialModifiedCamClay, IsMaterialSoftening, IsMaterialHssmall,   IsMaterialASS,
-      IsMaterialHoekBrown,     IsMaterialJointedRock, IsMaterialSekiguchiOhta, IsMaterialConcrete,
+      IsMaterialElastic,         IsMaterialIsotropic,   IsMaterialUserDefined,   IsMaterialCamClay,
+      IsMaterialModifiedCamClay, IsMaterialSoftening,   IsMaterialHssmall,       IsMaterialASS,
+      IsMaterialHoekBrown,       IsMaterialJointedRock, IsMaterialSekiguchiOhta, IsMaterialConcrete,
       IsMaterialUBC3DQLM};
   for (const TCase& c : cases) {
     soil->SetSoilModel(c.Value);
@@ -171,9 +172,10 @@ TEST_F(MaterialQueries, ParameterValues) {
   EXPECT_EQ(MaterialWeight(Add<TQueryBeam>()), 0.0);
 
   for (double (*query)(const TVrkMaterial*) :
-       {MaterialGammaSat, MaterialGammaUnsat, MaterialWeight, MaterialGamma07, MaterialD, MaterialA, MaterialNp,
-        MaterialMp, MaterialM, MaterialCRef, MaterialCIncr, MaterialVerticalRef, MaterialLSpacing, MaterialRInter,
-        MaterialSigCi, MaterialMi, MaterialGSI, MaterialDisturbance, MaterialK0Nc, MaterialSinPhi})
+       {MaterialGammaSat, MaterialGammaUnsat,  MaterialWeight,      MaterialGamma07, MaterialD,
+        MaterialA,        MaterialNp,          MaterialMp,          MaterialM,       MaterialCRef,
+        MaterialCIncr,    MaterialVerticalRef, MaterialLSpacing,    MaterialRInter,  MaterialSigCi,
+        MaterialMi,       MaterialGSI,         MaterialDisturbance, MaterialK0Nc,    MaterialSinPhi})
     EXPECT_EQ(query(nullptr), 0.0);
 }
 
