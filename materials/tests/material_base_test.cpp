@@ -143,6 +143,11 @@ TEST_F(MaterialBase, SetParameterValueIsOneUndoStepAndSkipsEqualValues) {
   EXPECT_DOUBLE_EQ(material->GetParameterValue(ppERef), 5000.0);
   ASSERT_FALSE(material->Triggers.empty());
   EXPECT_EQ(material->Triggers.back(), ppERef);
+  // Undo brings the value back.
+  Manager.Undo();
+  EXPECT_DOUBLE_EQ(material->GetParameterValue(ppERef), 0.0);
+  Manager.Redo();
+  EXPECT_DOUBLE_EQ(material->GetParameterValue(ppERef), 5000.0);
   // A NaN always counts as a change.
   material->Triggers.clear();
   material->SetParameterValue(ppERef, std::numeric_limits<double>::quiet_NaN());
@@ -223,6 +228,18 @@ TEST_F(MaterialBase, ArraysOfDoubles) {
   EXPECT_NEAR(material->GetParameter(ppPhi)->Value().ValueInStandardUnits(), 0.5, 1e-12);
   EXPECT_NEAR(material->GetParameter(ppEinit)->Value().ValueInStandardUnits(), 0.5, 1e-12);
   EXPECT_DOUBLE_EQ(material->GetParameterValue(ppGammaSat), 18.0);
+}
+
+TEST_F(MaterialBase, ReadRunsTheReaderThenACompleteUpdate) {
+  auto material = NewMaterial();
+  material->Triggers.clear();
+  material->Read([](TVrkMaterial& read) {
+    read.SetSuspendUpdatingParameters(true);
+    read.GetParameter(ppERef)->SetStorageValue(7.0, nullptr);
+    read.SetSuspendUpdatingParameters(false);
+  });
+  EXPECT_EQ(material->GetParameterValue(ppERef), 7.0);
+  EXPECT_EQ(material->Triggers, std::vector<TMatPropKind>{ppInitialize});
 }
 
 TEST_F(MaterialBase, DamagedArraysLoadWithoutACrash) {
