@@ -47,6 +47,8 @@ TEST_F(MaterialBase, NewMaterialIsInitialisedAndUpdatedOnce) {
 }
 
 TEST_F(MaterialBase, DeclaredPropertiesFollowTheInheritedOnes) {
+  // The first instance of a class declares the properties of its parameters.
+  auto material = NewMaterial();
   const auto& declarations = objectmodel::ClassIntrinsicPropertyDeclarations(TTestMaterial::StaticClass());
   std::vector<std::string> names;
   for (const auto& declaration : declarations.Items()) names.push_back(declaration->OriginalName());
