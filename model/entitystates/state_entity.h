@@ -2,7 +2,7 @@
 // What the entity state manager and the entity proxies read of the
 // project's entity tree: IStateEntity is one entity (a leaf or a
 // collection), IStateModel the tree with its registry. The entity tree
-// implements both; the state manager never owns an entity.
+// implements both; neither the state manager nor a proxy owns an entity.
 //
 // An entity's "class" is its dynamic type (typeid of the object): class-wide
 // operations (state by class, leaf-tracker constructors) match it exactly,
@@ -11,6 +11,12 @@
 #include <string>
 #include <typeindex>
 #include <vector>
+
+#include "model/definitions/data_model_enums.h"
+
+namespace vrk::objectmodel {
+class TVrkObject;
+}
 
 namespace vrk::model {
 
@@ -45,6 +51,17 @@ class IStateEntity {
   virtual bool IsWaterLoadEntity() const = 0;
   virtual std::string Description() const = 0;
   virtual std::string Name() const = 0;
+  // The entity's material object; null when it has none.
+  virtual objectmodel::TVrkObject* Material() const = 0;
+  // The entity's class is exactly one of those that show their material
+  // (structure chains, soil clusters, structure and soil element adapters;
+  // not their subclasses).
+  virtual bool IsMaterialCarrier() const = 0;
+  // Through the registry: the structure type of the entity, and new lists
+  // of the structures under it (all, or of one type).
+  virtual TStructureType StructureType() const = 0;
+  virtual std::vector<TStructure*> CreateStructureList() const = 0;
+  virtual std::vector<TStructure*> CreateStructureListOfType(TStructureType structureType) const = 0;
 };
 
 class IStateModel {
@@ -62,6 +79,11 @@ class IStateModel {
   virtual IStateEntity* GetInternalEntity(const TStructure* structure) const = 0;
   virtual IStateEntity* GetInternalEntity(const TNode* node) const = 0;
   virtual IStateEntity* GetInternalEntity(const TStressPoint* stressPoint) const = 0;
+  // The registry's entity of the node, stress point or soil element at that
+  // index of the data model's lists; null when none.
+  virtual IStateEntity* GetNodeEntity(int index) const = 0;
+  virtual IStateEntity* GetStressPointEntity(int index) const = 0;
+  virtual IStateEntity* GetSoilElementEntity(int index) const = 0;
   // The registered entities of exactly that class.
   virtual std::vector<IStateEntity*> CreateEntityEnumerableByType(std::type_index entityClass) const = 0;
 };

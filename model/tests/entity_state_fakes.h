@@ -16,6 +16,8 @@ namespace vrk::model::testing {
 class TFakeEntity : public IStateEntity {
  public:
   explicit TFakeEntity(std::string name, bool leaf = true) : FName(std::move(name)), FLeaf(leaf) {}
+  TFakeEntity(std::string name, std::string description, bool leaf)
+      : FName(std::move(name)), FDescription(std::move(description)), FLeaf(leaf) {}
 
   void AddChild(TFakeEntity& child) {
     FChildren.push_back(&child);
@@ -43,17 +45,29 @@ class TFakeEntity : public IStateEntity {
   bool HasPhaseDependentState() const override { return PhaseDependent; }
   std::string GetUniqueStringIdentification() const override { return FName; }
   bool IsWaterLoadEntity() const override { return false; }
-  std::string Description() const override { return FName; }
+  std::string Description() const override { return FDescription.empty() ? FName : FDescription; }
   std::string Name() const override { return FName; }
+  objectmodel::TVrkObject* Material() const override { return MaterialObject; }
+  bool IsMaterialCarrier() const override { return MaterialCarrier; }
+  TStructureType StructureType() const override { return Type; }
+  std::vector<TStructure*> CreateStructureList() const override { return Structures; }
+  std::vector<TStructure*> CreateStructureListOfType(TStructureType structureType) const override {
+    return structureType == Type ? Structures : std::vector<TStructure*>{};
+  }
 
   int Index = -1;
   int PreviousIndex = -1;
   bool Active = true;
   bool SubTree = true;
   bool PhaseDependent = true;
+  objectmodel::TVrkObject* MaterialObject = nullptr;
+  bool MaterialCarrier = false;
+  TStructureType Type = fsNone;
+  std::vector<TStructure*> Structures;
 
  private:
   std::string FName;
+  std::string FDescription;
   bool FLeaf;
   std::vector<TFakeEntity*> FChildren;
   std::vector<TFakeEntity*> FParents;
@@ -73,9 +87,9 @@ class TFakeDerivedWaterLoadEntity : public TFakeWaterLoadEntity {
 // Owns its entities; Finish lists them children first and numbers them.
 class TFakeStateModel : public IStateModel {
  public:
-  template <typename T = TFakeEntity>
-  T& Add(const std::string& name, bool leaf = true) {
-    auto entity = std::make_unique<T>(name, leaf);
+  template <typename T = TFakeEntity, typename... TArgs>
+  T& Add(TArgs&&... args) {
+    auto entity = std::make_unique<T>(std::forward<TArgs>(args)...);
     T& result = *entity;
     FOwned.push_back(std::move(entity));
     return result;
@@ -95,6 +109,9 @@ class TFakeStateModel : public IStateModel {
   IStateEntity* GetInternalEntity(const TStructure* structure) const override { return Find(structure); }
   IStateEntity* GetInternalEntity(const TNode* node) const override { return Find(node); }
   IStateEntity* GetInternalEntity(const TStressPoint* stressPoint) const override { return Find(stressPoint); }
+  IStateEntity* GetNodeEntity(int index) const override { return At(NodeEntities, index); }
+  IStateEntity* GetStressPointEntity(int index) const override { return At(StressPointEntities, index); }
+  IStateEntity* GetSoilElementEntity(int index) const override { return At(SoilElementEntities, index); }
   std::vector<IStateEntity*> CreateEntityEnumerableByType(std::type_index entityClass) const override {
     std::vector<IStateEntity*> result;
     for (TFakeEntity* entity : FEntities)
@@ -104,12 +121,16 @@ class TFakeStateModel : public IStateModel {
 
   TFakeEntity* WaterLoads = nullptr;
   std::map<const void*, TFakeEntity*> Internal;  // mesh object -> entity
+  std::vector<TFakeEntity*> NodeEntities, StressPointEntities, SoilElementEntities;
 
  private:
   void Visit(TFakeEntity& entity) {
     if (std::find(FEntities.begin(), FEntities.end(), &entity) != FEntities.end()) return;
     for (int c = 0; c < entity.ChildCount(); ++c) Visit(static_cast<TFakeEntity&>(*entity.Child(c)));
     FEntities.push_back(&entity);
+  }
+  static IStateEntity* At(const std::vector<TFakeEntity*>& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : nullptr;
   }
   IStateEntity* Find(const void* object) const {
     const auto found = Internal.find(object);
