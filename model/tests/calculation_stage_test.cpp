@@ -44,6 +44,7 @@ class TFakeProjectManager : public IProjectManager {
   const TPhaseDataList* PhaseList() const override { return &FPhases; }
   TChangeStepErrorType SetStep(std::int32_t step) override {
     History.push_back(step);
+    if (RefuseChanges) return ceProjectModified;
     if (step < 1 || step > 5) return ceStepNotFound;
     Step = step;
     return ceNone;
@@ -76,6 +77,7 @@ class TFakeProjectManager : public IProjectManager {
 
   std::int32_t Step = 1, Phase = 0;
   int Loads = 0;
+  bool RefuseChanges = false;
   std::int32_t LoadedStep = -1;
   std::vector<std::int32_t> History;
 
@@ -149,22 +151,25 @@ TEST(CalculationStageTest, ExecuteInStage) {
     std::int32_t Current;  // the project's step before
     int Target;            // the step object that runs the action
     bool Raises;
+    bool Refused;
     bool Result;
     std::vector<std::int32_t> Changes;  // SetStep calls
     std::int32_t ActionStep;            // the step the action saw
   };
   const TCase cases[] = {
-      {"current step", 2, 2, false, true, {}, 2},
-      {"other step", 2, 4, false, true, {4, 2}, 4},
-      {"other step, action raises", 2, 4, true, false, {4, 2}, 4},
+      {"current step", 2, 2, false, false, true, {}, 2},
+      {"other step", 2, 4, false, false, true, {4, 2}, 4},
+      {"other step, action raises", 2, 4, true, false, false, {4, 2}, 4},
+      {"change refused: the action does not run", 2, 4, false, true, false, {4}, -1},
       // Step 5 has no step object: there is no way back, so the action runs
       // where the project is.
-      {"current step without object", 5, 3, false, false, {}, 5},
+      {"current step without object", 5, 3, false, false, false, {}, 5},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TFakeProjectManager project;
     project.Step = c.Current;
+    project.RefuseChanges = c.Refused;
     std::int32_t seen = -1;
     auto action = [&] {
       seen = project.Step;
