@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <typeindex>
 
 #include "model/entitystates/leaf_state_tracker_factory.h"
@@ -291,6 +292,37 @@ TEST(LeafStateTrackerFactoryTest, DefaultsAndRegistration) {
   // Before any step change a water load's visibility is automatic.
   TFakeWaterLoadEntity water("water");
   EXPECT_EQ(CreateWaterLoadStateTracker(&water, manager), (TStateTracker{0, 2, 0, 2}));
+}
+
+}  // namespace
+}  // namespace vrk::model
+
+namespace vrk::model {
+namespace {
+
+struct TThrowingStateHandler {
+  bool Throw = true;
+  int Calls = 0;
+  TThrowingStateHandler() { runtime::TMulticastEventManager::Register(this); }
+  ~TThrowingStateHandler() { runtime::TMulticastEventManager::Unregister(this); }
+  void Changed() {
+    ++Calls;
+    if (Throw) throw std::runtime_error("handler failed");
+  }
+};
+
+TEST(EntityStateManagerTest, AFailingHandlerLeavesNoBracketOpen) {
+  TStateTree t;
+  t.Manager.Initialize(&t.Model);
+  TThrowingStateHandler handler;
+  t.Manager.OnStateChanged().AddHandler(TStateChangedEvent::Bind<&TThrowingStateHandler::Changed>(&handler));
+  EXPECT_THROW(t.Manager.Visibilities().SetState(t.S1, false, false), std::runtime_error);
+  EXPECT_EQ(t.Visible(t.S1), sFalse);
+  handler.Throw = false;
+  const int before = t.Events.Count;
+  t.Manager.Visibilities().SetState(t.S1, true, false);  // a bracket of its own again
+  EXPECT_EQ(t.Events.Count - before, 1);
+  EXPECT_EQ(handler.Calls, 2);
 }
 
 }  // namespace
