@@ -4,6 +4,7 @@
 #include "model/elements/observable_point.h"
 #include "model/mesh/mesher_binding.h"
 #include "model/phases/calculation_settings.h"
+#include "model/stages/calculation_stage.h"
 #include "objectmodel/class_table.h"
 #include "objectmodel/objectmodel_unit.h"
 #include "runtime/runtime_unit.h"
@@ -12,7 +13,8 @@ namespace vrk::model {
 
 namespace {
 const objectmodel::TClassTableEntry kClasses[] = {&TVrkObservablePoint::StaticClass, &TReached::StaticClass,
-                                                   &TCalcInfo::StaticClass};
+                                                   &TCalcInfo::StaticClass, &TCalculationStep::StaticClass,
+                                                   &TCalculationPhase::StaticClass};
 }  // namespace
 
 runtime::TUnit& LibraryUnit() {

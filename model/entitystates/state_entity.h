@@ -1,0 +1,91 @@
+#pragma once
+// What the entity state manager and the entity proxies read of the
+// project's entity tree: IStateEntity is one entity (a leaf or a
+// collection), IStateModel the tree with its registry. The entity tree
+// implements both; neither the state manager nor a proxy owns an entity.
+//
+// An entity's "class" is its dynamic type (typeid of the object): class-wide
+// operations (state by class, leaf-tracker constructors) match it exactly,
+// never a base class.
+
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "model/definitions/data_model_enums.h"
+
+namespace vrk::objectmodel {
+class TVrkObject;
+}
+
+namespace vrk::model {
+
+class TNode;
+class TSoilElem;
+class TStressPoint;
+class TStructure;
+
+class IStateEntity {
+ public:
+  virtual ~IStateEntity() = default;
+  // Position in the model's entity list and in the previous phase's list
+  // (-1 when the entity did not exist there).
+  virtual int Idx() const = 0;
+  virtual int IdxInPreviousPhase() const = 0;
+  virtual int ChildCount() const = 0;
+  virtual IStateEntity* Child(int index) const = 0;
+  // An entity may lie in several collections.
+  virtual std::vector<IStateEntity*> GetParents() const = 0;
+  // "parent" is a parent at any depth.
+  virtual bool HasParent(const IStateEntity* parent) const = 0;
+  virtual bool IsLeaf() const = 0;
+  virtual bool IsActive() const = 0;
+  // A state change may stop at this entity (else it goes to the children).
+  virtual bool IsSubTree() const = 0;
+  // The class's states depend on the phase (else they are carried across
+  // steps by identity).
+  virtual bool HasPhaseDependentState() const = 0;
+  // A text that identifies the entity across phases.
+  virtual std::string GetUniqueStringIdentification() const = 0;
+  // The entity adapts a water load (of any water-load adapter class).
+  virtual bool IsWaterLoadEntity() const = 0;
+  virtual std::string Description() const = 0;
+  virtual std::string Name() const = 0;
+  // The entity's material object; null when it has none.
+  virtual objectmodel::TVrkObject* Material() const = 0;
+  // The entity's class is exactly one of those that show their material
+  // (structure chains, soil clusters, structure and soil element adapters;
+  // not their subclasses).
+  virtual bool IsMaterialCarrier() const = 0;
+  // Through the registry: the structure type of the entity, and new lists
+  // of the structures under it (all, or of one type).
+  virtual TStructureType StructureType() const = 0;
+  virtual std::vector<TStructure*> CreateStructureList() const = 0;
+  virtual std::vector<TStructure*> CreateStructureListOfType(TStructureType structureType) const = 0;
+};
+
+class IStateModel {
+ public:
+  virtual ~IStateModel() = default;
+  // The tree's root, built first when it is out of date.
+  virtual IStateEntity* Root() = 0;
+  // All entities: every collection after all of its children.
+  virtual int EntityCount() const = 0;
+  virtual IStateEntity* Entity(int index) const = 0;
+  // Null when the model has none.
+  virtual IStateEntity* WaterloadsGroupEntity() const = 0;
+  // The entity the registry keeps for a mesh object; null when none.
+  virtual IStateEntity* GetInternalEntity(const TSoilElem* soilElem) const = 0;
+  virtual IStateEntity* GetInternalEntity(const TStructure* structure) const = 0;
+  virtual IStateEntity* GetInternalEntity(const TNode* node) const = 0;
+  virtual IStateEntity* GetInternalEntity(const TStressPoint* stressPoint) const = 0;
+  // The registry's entity of the node, stress point or soil element at that
+  // index of the data model's lists; null when none.
+  virtual IStateEntity* GetNodeEntity(int index) const = 0;
+  virtual IStateEntity* GetStressPointEntity(int index) const = 0;
+  virtual IStateEntity* GetSoilElementEntity(int index) const = 0;
+  // The registered entities of exactly that class.
+  virtual std::vector<IStateEntity*> CreateEntityEnumerableByType(std::type_index entityClass) const = 0;
+};
+
+}  // namespace vrk::model

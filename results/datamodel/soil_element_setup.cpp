@@ -1,0 +1,259 @@
+#include "results/datamodel/soil_element_setup.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "model/elements/soil_elem_2d.h"
+#include "model/elements/soil_elem_3d_tetra.h"
+#include "model/mesh/cluster.h"
+#include "model/mesh/node.h"
+#include "model/mesh/stress_point.h"
+#include "model/model_errors.h"
+#include "runtime/errors.h"
+#include "runtime/format.h"
+
+namespace vrk::results {
+
+using model::TSoilElem;
+
+namespace {
+
+void CheckPosition(int index, int count, const char* what, std::int64_t number) {
+  if (index < 0 || index >= count)
+    throw runtime::EIndexOutOfBounds(std::string(what) + " " + std::to_string(number) +
+                                     " lies outside the " + std::to_string(count) +
+                                     " positions prepared for it");
+}
+
+}  // namespace
+
+model::TCluster& TSoilElementSetUp::AddCluster(std::int32_t clusterID) {
+  auto& cluster =
+      FModel.Clusters().Add(std::make_unique<model::TCluster>(clusterID, FModel.ClusterMaterials()));
+  cluster.SetID(clusterID);
+  return cluster;
+}
+
+void TSoilElementSetUp::AnticipateSoilElementCount(int elementCount) {
+  FModel.SoilElementList().Grow(elementCount);
+}
+
+TSoilElem* TSoilElementSetUp::CreateNewSoilElement(TSoilElem::TGlobalID globalID,
+                                                   model::TCluster* cluster, bool smartPlacement,
+                                                   int clusterLocalIndex, bool isMPM) {
+  const int nodeCount = FModel.NodesPerElement();
+  const model::TSoilElemOptions options =
+      isMPM ? model::TSoilElemOptions{model::seoIsInMPMCluster} : model::TSoilElemOptions{};
+  std::unique_ptr<TSoilElem> element;
+  if (nodeCount == 6) {
+    element = std::make_unique<model::TSoilElem2D6Node>(globalID, options);
+  } else if (nodeCount == 10) {
+    element = std::make_unique<model::TSoilElem3DTetra>(globalID, options);
+  } else if (nodeCount == 15 && !FModel.Is3D()) {
+    element = std::make_unique<model::TSoilElem2D15Node>(globalID, options);
+  } else if (nodeCount == 15 && FWedgeFactory) {
+    element = FWedgeFactory(globalID, options);
+  } else if (nodeCount == 15) {
+    // A 15-node element of a 3D mesh is a wedge, never a plane triangle.
+    throw model::EModelError(
+        "Can't create soil element with 15 nodes: wedge elements of 3D meshes are not supported.");
+  } else {
+    throw model::EModelError(runtime::Format("Can't create soil element with %d nodes.", {nodeCount}));
+  }
+  element->SetCluster(cluster);
+  model::TSoilElemList& list = FModel.SoilElementList();
+  TSoilElem* raw = element.get();
+  if (smartPlacement) {
+    const std::int64_t id = globalID.AsOneBasedIndex();
+    CheckPosition(static_cast<int>(std::clamp<std::int64_t>(id - 1, -1, list.Count())), list.Count(),
+                  "soil element", id);
+    if (cluster)
+      CheckPosition(clusterLocalIndex, cluster->SoilElemList().Count(), "cluster element position",
+                    clusterLocalIndex);
+    list.AddAt(static_cast<int>(id - 1), element.release());
+    if (cluster) cluster->SoilElemList().AddAt(clusterLocalIndex, raw);
+  } else {
+    list.Add(element.release());
+    if (cluster) cluster->SoilElemList().Add(raw);
+  }
+  return raw;
+}
+
+void TSoilElementSetUp::InitializeSoilElements() {
+  model::TSoilElemList& list = FModel.SoilElementList();
+  bool removed = false;
+  for (int i = list.Count() - 1; i >= 0; --i)
+    if (list.Items(i) && list.Items(i)->IsFiltered()) removed = true;
+  if (removed) {
+    // Elements leave the clusters' lists first: the model's list frees them.
+    for (const auto& cluster : FModel.Clusters()) {
+      model::TSoilElemList& own = cluster->SoilElemList();
+      for (int i = own.Count() - 1; i >= 0; --i)
+        if (own.Items(i) && own.Items(i)->IsFiltered()) own.Delete(i);
+    }
+    for (int i = list.Count() - 1; i >= 0; --i)
+      if (list.Items(i) && list.Items(i)->IsFiltered()) list.Delete(i);
+    // Setting the IDs directly and filing them once afterwards avoids the
+    // clash of a new ID with an old one still filed.
+    for (int i = 0; i < list.Count(); ++i)
+      if (TSoilElem* element = list.Items(i))
+        element->SetGlobalID(TSoilElem::TGlobalID::CreateFromZeroBasedIndex(i));
+    list.Resort();
+    for (const auto& cluster : FModel.Clusters()) cluster->SoilElemList().Resort();
+  }
+  FSoilElementCount = list.Count();
+}
+
+void TSoilElementSetUp::InitializeStressPoints() {
+  model::TSoilElemList& list = FModel.SoilElementList();
+  model::TStressPointList& stressPoints = FModel.StressPoints();
+  const std::int64_t needed =
+      static_cast<std::int64_t>(list.Count()) * FModel.IntegrationPointsPerElement();
+  if (needed > std::numeric_limits<std::int32_t>::max())
+    throw runtime::EMathError(std::to_string(list.Count()) + " elements of " +
+                              std::to_string(FModel.IntegrationPointsPerElement()) +
+                              " stress points exceed the stress-point numbering");
+  if (needed > stressPoints.IDLimit()) stressPoints.SetIDLimit(static_cast<std::int32_t>(needed));
+  for (TSoilElem* element : list)
+    if (element && !element->IsFiltered()) element->CreateStressPoints(stressPoints);
+  FStressPointCount = stressPoints.Count();
+}
+
+void TSoilElementSetUp::EnableSoilUsedforCurves() {
+  model::TSoilElemList& list = FModel.SoilElementList();
+  for (TSoilElem* element : list)
+    if (element) element->SetIsFiltered(true);
+  for (const auto& cluster : FModel.Clusters()) cluster->SetIsFiltered(true);
+  std::set<model::TNode*> nodes;
+  for (TSoilElem::TGlobalID id : FSoilUsedForCurves) {
+    TSoilElem* element = list.Get(id);
+    if (!element) continue;
+    element->SetIsFiltered(false);
+    if (element->Cluster()) element->Cluster()->SetIsFiltered(false);
+    for (model::TNode* node : element->Nodes())
+      if (node) nodes.insert(node);
+  }
+  auto filtered = std::make_unique<std::vector<model::TNode*>>(nodes.begin(), nodes.end());
+  filtered->insert(filtered->end(), FStructureNodesUsedForCurves.begin(),
+                   FStructureNodesUsedForCurves.end());
+  std::stable_sort(filtered->begin(), filtered->end(),
+                   [](const model::TNode* a, const model::TNode* b) { return a->ID() < b->ID(); });
+  FFilteredNodes = std::move(filtered);
+}
+
+void TSoilElementSetUp::SwitchOnAllSoil() {
+  for (TSoilElem* element : FModel.SoilElementList())
+    if (element) element->SetIsActive(true);
+}
+
+void TSoilElementSetUp::TestCurvedSoil() {
+  for (TSoilElem* element : FModel.SoilElementList())
+    if (element) element->TestCurved();
+}
+
+void TSoilElementSetUp::CalculateClusterCenterPoints() {
+  for (const auto& cluster : FModel.Clusters()) cluster->CalculateCenterPoint();
+}
+
+bool TSoilElementSetUp::HasSoil() const {
+  for (const TSoilElem* element : FModel.SoilElementList())
+    if (element && element->IsActive() && !element->IsFiltered()) return true;
+  return false;
+}
+
+bool TSoilElementSetUp::TestSoilMat() const {
+  for (const auto& cluster : FModel.Clusters())
+    if (!cluster->Material()) return false;
+  return true;
+}
+
+void TSoilElementSetUp::CheckUsedSoilModel() {
+  FCamClay = FSoftening = FUserDefined = false;
+  for (const auto& cluster : FModel.Clusters()) {
+    const TSoilMaterialFacts facts = FModel.GetMaterialFacts(*cluster);
+    if (!facts.HasMaterial) continue;
+    FCamClay = FCamClay || facts.IsCamClay;
+    FSoftening = FSoftening || facts.IsSoftening;
+    FUserDefined = FUserDefined || facts.IsUserDefined;
+    if (FCamClay && FSoftening && FUserDefined) break;
+  }
+}
+
+void TSoilElementSetUp::DetermineSoilModelTypes() {
+  FSoilModelTypeSet = {};
+  for (const auto& cluster : FModel.Clusters()) {
+    const TSoilMaterialFacts facts = FModel.GetMaterialFacts(*cluster);
+    const model::TSoilModelType type = facts.HasMaterial ? facts.SoilModelType : model::smNone;
+    if (type < model::kSoilModelTypeCount) FSoilModelTypeSet.Include(type);
+  }
+}
+
+bool TSoilElementSetUp::IsPlasticPointTypeAvailable(int kind) const {
+  switch (kind) {
+    case 3:
+      return FCamClay || FSoftening;
+    case 4:
+      return FSoftening;
+    case 5:
+      return FSoftening || FSoilModelTypeSet.Contains(model::smConcrete) ||
+             FSoilModelTypeSet.Contains(model::smUBC3DQLM);
+    case 6:
+      return FSoftening || FSoilModelTypeSet.Contains(model::smUBC3DQLM);
+    default:
+      return true;
+  }
+}
+
+model::TStressPoint* TSoilElementSetUp::GetStressPoint(std::int32_t stressPointNumber,
+                                                       bool includeInactiveSoilElements) const {
+  for (const TSoilElem* element : FModel.SoilElementList()) {
+    if (!element || element->IsFiltered()) continue;
+    if (!element->IsActive() && !includeInactiveSoilElements) continue;
+    for (int k = 0; k < element->NrStressPoints(); ++k) {
+      model::TStressPoint* point = element->GetStressPoint(k);
+      if (point && point->ID() == stressPointNumber) return point;
+    }
+  }
+  return nullptr;
+}
+
+TSoilElem* TSoilElementSetUp::GetStressPointSoil(const model::TStressPoint* stressPoint) const {
+  if (!stressPoint) return nullptr;
+  for (TSoilElem* element : FModel.SoilElementList()) {
+    if (!element || element->IsFiltered() || !element->IsActive()) continue;
+    for (int k = 0; k < element->NrStressPoints(); ++k)
+      if (element->GetStressPoint(k) == stressPoint) return element;
+  }
+  return nullptr;
+}
+
+TSoilElem* TSoilElementSetUp::GetNodeSoil(const model::TNode* node) const {
+  if (!node) return nullptr;
+  for (TSoilElem* element : FModel.SoilElementList())
+    if (element && element->GetNodeIndex(node->ID()) >= 0) return element;
+  return nullptr;
+}
+
+void TSoilElementSetUp::DetermineApproximateSoilElementSizes() {
+  for (const TSoilElem* element : FModel.SoilElementList()) {
+    if (!element) continue;
+    const double size = element->GetApproximateSize();
+    FMinAproxElementSize = std::min(FMinAproxElementSize, size);
+    FMaxAproxElementSize = std::max(FMaxAproxElementSize, size);
+  }
+}
+
+double TSoilElementSetUp::GetMinApproximateSoilElementSize() {
+  if (FMinAproxElementSize == std::numeric_limits<double>::infinity())
+    DetermineApproximateSoilElementSizes();
+  return FMinAproxElementSize;
+}
+
+double TSoilElementSetUp::GetMaxApproximateSoilElementSize() {
+  if (FMinAproxElementSize == std::numeric_limits<double>::infinity())
+    DetermineApproximateSoilElementSizes();
+  return FMaxAproxElementSize;
+}
+
+}  // namespace vrk::results

@@ -1,0 +1,100 @@
+#pragma once
+// TSoilSideLinker finds the soil element sides that coincide, by the node
+// numbers of their linking nodes: it makes elements sharing a side each
+// other's adjacent element, and fills the soil-structure link with the
+// interfaces, plates, geogrids, surface drains, embedded beam rows and water
+// loads that lie on soil sides.
+//
+// A full build runs once after the first load; an update (AOnlyUpdate) runs
+// after each reload and links the water loads again to the free sides of the
+// active clusters, relying on the adjacency of the full build. The linker
+// lives for one build; it owns nothing of the model and leaves its results
+// in the elements and the link.
+//
+// Faulty meshes: a side key shared by more than two element sides keeps the
+// first two (the others are skipped), and interfaces or structures whose
+// key matches no soil side are not linked. Both are counted and logged as a
+// warning, one line per build.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "model/definitions/data_model_enums.h"
+
+namespace vrk::model {
+class TClusterList;
+class TSoilElem;
+class TSoilElemList;
+class TSoilStructureLink;
+class TStructure;
+class TStructureList;
+}  // namespace vrk::model
+
+namespace vrk::results {
+
+class TSoilSideLinker {
+ public:
+  // Node IDs of a side's linking nodes, normalised to N1 >= N2 >= N3 >= N4
+  // so that the same nodes in any order give the same key.
+  struct TLinkKey {
+    std::int32_t N1 = 0, N2 = 0, N3 = 0, N4 = 0;
+    bool operator==(const TLinkKey&) const = default;
+    void Normalise();
+  };
+  struct TLinkKeyHash {
+    std::size_t operator()(const TLinkKey& key) const;
+  };
+  struct TSoilElemSide {
+    model::TSoilElem* SoilElem = nullptr;
+    model::TModelComponentType Side = model::esNone;
+  };
+  // At most two element sides share a key.
+  class TSoilElemSides {
+   public:
+    int GetCount() const { return FCount; }
+    // False (nothing stored) when two sides are stored already.
+    bool Add(const TSoilElemSide& soilElemSide);
+    // Entry 0 or 1; another index raises runtime::EIndexOutOfBounds.
+    const TSoilElemSide& GetItems(int index) const;
+
+   private:
+    TSoilElemSide FSoilElemSides[2];
+    int FCount = 0;
+  };
+
+  // All four are the model's and must outlive the linker.
+  TSoilSideLinker(model::TClusterList& clusters, model::TSoilElemList& soilElements,
+                  const model::TStructureList& structures,
+                  model::TSoilStructureLink& soilStructureLink);
+
+  void Build(bool onlyUpdate);
+
+  // Sides skipped because two others had their key, and structures left
+  // unlinked because their key matched no soil side, in the last build.
+  int SurplusSideCount() const { return FSurplusSides; }
+  int UnmatchedStructureCount() const { return FUnmatchedStructures; }
+
+ private:
+  void CollectSides(bool onlyUpdate);
+  void CollectFrom(const model::TSoilElemList& elements, bool onlyUpdate,
+                   const std::vector<model::TModelComponentType>& sides,
+                   const std::vector<std::vector<int>>& sideNodes);
+  void LinkInterfaces();
+  void RegisterInterfaces();
+  void LinkStructures(std::initializer_list<model::TStructureType> types, bool countUnmatched);
+  const TSoilElemSides* FindSides(const TLinkKey& key) const;
+  void ReportFaults() const;
+
+  model::TClusterList& FClusters;
+  model::TSoilElemList& FSoilElements;
+  const model::TStructureList& FStructures;
+  model::TSoilStructureLink& FSoilStructureLink;
+  std::unordered_map<TLinkKey, std::unique_ptr<TSoilElemSides>, TLinkKeyHash> FSoilLinks;
+  std::unordered_map<TLinkKey, model::TStructure*, TLinkKeyHash> FInterfaceLinks;
+  int FSurplusSides = 0;
+  int FUnmatchedStructures = 0;
+};
+
+}  // namespace vrk::results

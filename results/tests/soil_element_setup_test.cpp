@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model/elements/soil_elem_2d.h"
+#include "model/elements/soil_elem_3d_tetra.h"
+#include "model/model_errors.h"
+#include "results/datamodel/soil_element_setup.h"
+#include "results/tests/buffer_test_mesh.h"
+#include "results/tests/datamodel_soil_fake.h"
+#include "runtime/errors.h"
+
+namespace vrk::results {
+namespace {
+
+using model::TSoilElem;
+using TGlobalID = TSoilElem::TGlobalID;
+
+struct TSetUpModel {
+  model::TSoilElemList Elements{true};
+  model::TStressPointList StressPoints;
+  testing::TFakeDataModelSoil Model;
+  TSoilElementSetUp SetUp{Model};
+  explicit TSetUpModel(bool is3D = false, int nodeCount = 6) : Model(Elements, StressPoints, is3D) {
+    Model.NodeCount = nodeCount;
+  }
+};
+
+TEST(SoilElementSetUpTest, FilteredElementsAreDroppedAndTheRestRenumbered) {
+  TSetUpModel m;
+  model::TCluster& cluster = m.SetUp.AddCluster(1);
+  EXPECT_EQ(cluster.ID(), 1);
+  m.SetUp.AnticipateSoilElementCount(5);
+  cluster.AnticipateSoilElementCount(5);
+  // Placed out of order at the positions their IDs give.
+  std::vector<TSoilElem*> created(6, nullptr);
+  for (int id : {3, 1, 5, 2, 4})
+    created[static_cast<std::size_t>(id)] =
+        m.SetUp.CreateNewSoilElement(TGlobalID::CreateFromOneBasedIndex(id), &cluster, true, id - 1, false);
+  created[2]->SetIsFiltered(true);
+  created[4]->SetIsFiltered(true);
+  m.SetUp.InitializeSoilElements();
+
+  EXPECT_EQ(m.SetUp.SoilElementCount(), 3);
+  ASSERT_EQ(m.Elements.Count(), 3);
+  const TSoilElem* expected[] = {created[1], created[3], created[5]};
+  for (int newId = 1; newId <= 3; ++newId) {
+    const TSoilElem* element = expected[newId - 1];
+    EXPECT_EQ(element->GlobalID().AsOneBasedIndex(), newId);
+    EXPECT_EQ(m.Elements.Get(TGlobalID::CreateFromOneBasedIndex(newId)), element);
+    EXPECT_EQ(cluster.SoilElemList().Get(TGlobalID::CreateFromOneBasedIndex(newId)), element);
+  }
+  EXPECT_EQ(cluster.SoilElemList().Count(), 3);
+}
+
+TEST(SoilElementSetUpTest, ElementKindByNodesPerElement) {
+  struct TCase {
+    bool Is3D;
+    int NodeCount;
+    model::TSoilElemType Type;
+  };
+  const TCase cases[] = {{false, 6, model::set2DTriangle6Nodes},
+                         {false, 15, model::set2DTriangle15Nodes},
+                         {true, 10, model::set3DTetra10Nodes}};
+  for (const TCase& c : cases) {
+    TSetUpModel m(c.Is3D, c.NodeCount);
+    TSoilElem* element = m.SetUp.CreateNewSoilElement(TGlobalID::CreateFromOneBasedIndex(1), nullptr, false, 0, true);
+    EXPECT_EQ(element->SoilElemType(), c.Type) << c.NodeCount;
+    EXPECT_TRUE(element->IsMPM());
+  }
+  TSetUpModel three(false, 3);
+  try {
+    three.SetUp.CreateNewSoilElement(TGlobalID::CreateFromOneBasedIndex(1), nullptr, false, 0, false);
+    FAIL() << "no error";
+  } catch (const model::EModelError& error) {
+    EXPECT_STREQ(error.what(), "Can't create soil element with 3 nodes.");
+  }
+  // 15 nodes in 3D make a wedge: never a plane triangle.
+  TSetUpModel wedge(true, 15);
+  EXPECT_THROW(wedge.SetUp.CreateNewSoilElement(TGlobalID::CreateFromOneBasedIndex(1), nullptr, false, 0, false),
+               model::EModelError);
+  EXPECT_EQ(wedge.Elements.Count(), 0);
+  int made = 0;
+  wedge.SetUp.SetWedgeFactory([&](TGlobalID id, model::TSoilElemOptions options) {
+    ++made;
+    return std::make_unique<model::TSoilElem3DTetra>(id, options);  // stands in for the wedge
+  });
+  wedge.SetUp.CreateNewSoilElement(TGlobalID::CreateFromOneBasedIndex(1), nullptr, false, 0, false);
+  EXPECT_EQ(made, 1);
+}
+
+TEST(SoilElementSetUpTest, PositionsFromFilesAreChecked) {
+  TSetUpModel m;
+  model::TCluster& cluster = m.SetUp.AddCluster(1);
+  m.SetUp.AnticipateSoilElementCount(2);
+  cluster.AnticipateSoilElementCount(2);
+  EXPECT_THROW(m.SetUp.CreateNewSoilElement(TGlobalID::CreateFromOneBasedIndex(3), &cluster, true, 0, false),
+               runtime::EIndexOutOfBounds);
+  EXPECT_THROW(m.SetUp.CreateNewSoilElement(TGlobalID::CreateFromOneBasedIndex(0), &cluster, true, 0, false),
+               runtime::EIndexOutOfBounds);
+  EXPECT_THROW(m.SetUp.CreateNewSoilElement(TGlobalID::CreateFromOneBasedIndex(1), &cluster, true, 2, false),
+               runtime::EIndexOutOfBounds);
+  // Nothing was placed by the failed calls.
+  EXPECT_EQ(m.Elements.Items(0), nullptr);
+  EXPECT_EQ(m.Elements.Items(1), nullptr);
+}
+
+TEST(SoilElementSetUpTest, PlasticPointKindsByModelsInUse) {
+  struct TCase {
+    TSoilMaterialFacts Facts;
+    bool Cap, CapHardening, Hardening, Liquefaction;
+  };
+  const TCase cases[] = {
+      {{true, false, false, false, model::smMohrCoulomb}, false, false, false, false},
+      {{true, false, false, false, model::smConcrete}, false, false, true, false},
+      {{true, false, false, false, model::smUBC3DQLM}, false, false, true, true},
+      {{true, true, false, false, model::smSoftSoil}, true, false, false, false},
+      {{true, false, true, false, model::smHardeningSoil}, true, true, true, true},
+      {{false, true, true, true, model::smConcrete}, false, false, false, false},  // no material: nothing counts
+  };
+  for (const TCase& c : cases) {
+    TSetUpModel m;
+    m.SetUp.AddCluster(1);
+    m.Model.Facts[1] = c.Facts;
+    m.SetUp.CheckUsedSoilModel();
+    m.SetUp.DetermineSoilModelTypes();
+    SCOPED_TRACE(static_cast<int>(c.Facts.SoilModelType));
+    EXPECT_EQ(m.SetUp.IsPlasticPointTypeAvailable(3), c.Cap);
+    EXPECT_EQ(m.SetUp.IsPlasticPointTypeAvailable(4), c.CapHardening);
+    EXPECT_EQ(m.SetUp.IsPlasticPointTypeAvailable(5), c.Hardening);
+    EXPECT_EQ(m.SetUp.IsPlasticPointTypeAvailable(6), c.Liquefaction);
+    EXPECT_TRUE(m.SetUp.IsPlasticPointTypeAvailable(1));
+    EXPECT_EQ(m.SetUp.SoilModelTypes().Contains(model::smNone), !c.Facts.HasMaterial);
+  }
+}
+
+TEST(SoilElementSetUpTest, CurveFilterLookUpsAndSizes) {
+  testing::TTestMesh mesh;
+  mesh.BuildTriangles(6, 2, 1, 0.5, {0, 0, 0});
+  testing::TFakeDataModelSoil model(mesh.Elements, mesh.StressPoints, false);
+  TSoilElementSetUp setUp(model);
+  EXPECT_DOUBLE_EQ(setUp.GetMinApproximateSoilElementSize(), 0.5);
+  EXPECT_DOUBLE_EQ(setUp.GetSoilEpsilon(), 0.005);
+  EXPECT_TRUE(setUp.HasSoil());
+
+  TSoilElem* second = mesh.Elements.Items(1);
+  model::TStressPoint* point = second->GetStressPoint(1);
+  EXPECT_EQ(setUp.GetStressPoint(point->ID(), false), point);
+  EXPECT_EQ(setUp.GetStressPointSoil(point), second);
+  EXPECT_EQ(setUp.GetNodeSoil(second->Nodes()[0]), mesh.Elements.Items(0));  // shared corner: the first user
+  second->SetIsActive(false);
+  EXPECT_EQ(setUp.GetStressPoint(point->ID(), false), nullptr);
+  EXPECT_EQ(setUp.GetStressPoint(point->ID(), true), point);
+  EXPECT_EQ(setUp.GetStressPointSoil(point), nullptr);
+
+  model::TNode structureNode(1000, 0, 0, 0);
+  setUp.StructureNodesForCurves().push_back(&structureNode);
+  setUp.EnableSoilUsedforCurves();
+  for (const TSoilElem* element : mesh.Elements) EXPECT_TRUE(element->IsFiltered());
+  EXPECT_FALSE(setUp.HasSoil());
+  ASSERT_NE(setUp.FilteredNodes(), nullptr);
+  EXPECT_EQ(*setUp.FilteredNodes(), std::vector<model::TNode*>{&structureNode});
+
+  setUp.SoilUsedForCurves().push_back(second->GlobalID());
+  setUp.EnableSoilUsedforCurves();
+  EXPECT_FALSE(second->IsFiltered());
+  EXPECT_TRUE(mesh.Elements.Items(0)->IsFiltered());
+  const auto& nodes = *setUp.FilteredNodes();
+  EXPECT_EQ(nodes.size(), 7u);
+  EXPECT_EQ(nodes.back(), &structureNode);
+  EXPECT_TRUE(std::is_sorted(nodes.begin(), nodes.end(),
+                             [](const model::TNode* a, const model::TNode* b) { return a->ID() < b->ID(); }));
+}
+
+TEST(SoilElementSetUpTest, StressPointsOfA3DMesh) {
+  TSetUpModel m(true, 10);
+  m.Model.NInt = 4;
+  model::TCluster& cluster = m.SetUp.AddCluster(1);
+  for (int id = 1; id <= 3; ++id)
+    m.SetUp.CreateNewSoilElement(TGlobalID::CreateFromOneBasedIndex(id), &cluster, false, 0, false);
+  m.Elements.Items(1)->SetIsFiltered(true);
+  m.SetUp.InitializeStressPoints();
+  // The filtered element leaves a gap of four IDs.
+  EXPECT_EQ(m.SetUp.StressPointCount(), 12);
+  EXPECT_NE(m.StressPoints.Get(12), nullptr);
+  EXPECT_EQ(m.StressPoints.Get(6), nullptr);
+}
+
+}  // namespace
+}  // namespace vrk::results

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "cmake/test_support/numpy_check.h"
+#include "cmake/test_support/requirements.h"
+#include "model/structures/soil_structure_link.h"
+#include "model/structures/structure_interface.h"
+#include "model/structures/structure_loads.h"
+#include "results/datamodel/soil_side_linker.h"
+#include "results/tests/buffer_test_mesh.h"
+
+namespace vrk::results {
+namespace {
+
+using TLinkKey = TSoilSideLinker::TLinkKey;
+
+TLinkKey SideKeyOf(const model::TSoilElem& element, model::TModelComponentType side) {
+  std::vector<int> indices;
+  element.GetLinkSideNodeIndices(side, indices);
+  TLinkKey key;
+  element.GetNodeIds(indices, key.N1, key.N2, key.N3, key.N4);
+  return key;
+}
+
+// A structure lying on the given nodes.
+class TKeyedStructure : public model::TStructurePointLoad {
+ public:
+  TKeyedStructure(std::int32_t id, model::TStructureType type, TLinkKey key)
+      : TStructurePointLoad(id), FKey(key) {
+    SetStructureType(type);
+  }
+  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const override {
+    n1 = FKey.N1, n2 = FKey.N2, n3 = FKey.N3, n4 = FKey.N4;
+  }
+
+ private:
+  TLinkKey FKey;
+};
+
+class TKeyedWaterLoad : public model::TStructureWDistLoad2d {
+ public:
+  TKeyedWaterLoad(std::int32_t id, TLinkKey key) : TStructureWDistLoad2d(id, 3), FKey(key) {}
+  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const override {
+    n1 = FKey.N1, n2 = FKey.N2, n3 = FKey.N3, n4 = FKey.N4;
+  }
+
+ private:
+  TLinkKey FKey;
+};
+
+class TKeyedInterface : public model::TStructureWallInterface6 {
+ public:
+  TKeyedInterface(std::int32_t id, TLinkKey soilKey, TLinkKey wallKey)
+      : TStructureWallInterface6(id), FSoilKey(soilKey), FWallKey(wallKey) {}
+  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const override {
+    n1 = FSoilKey.N1, n2 = FSoilKey.N2, n3 = FSoilKey.N3, n4 = FSoilKey.N4;
+  }
+  void GetWallLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const override {
+    n1 = FWallKey.N1, n2 = FWallKey.N2, n3 = FWallKey.N3, n4 = FWallKey.N4;
+  }
+
+ private:
+  TLinkKey FSoilKey, FWallKey;
+};
+
+// Clusters of the data model's kind over the mesh's elements, one per
+// cluster the mesh assigned.
+model::TClusterList ClustersOf(model::TSoilElemList& elements) {
+  model::TClusterList clusters;
+  std::map<const model::TCluster*, model::TCluster*> byOld;
+  for (model::TSoilElem* element : elements) {
+    auto& cluster = byOld[element->Cluster()];
+    if (!cluster) {
+      cluster = &clusters.Add(std::make_unique<model::TCluster>(clusters.Count() + 1, nullptr));
+      cluster->SetID(clusters.Count());
+    }
+    element->SetCluster(cluster);
+    cluster->SoilElemList().Add(element);
+  }
+  return clusters;
+}
+
+std::set<std::pair<int, int>> AdjacentPairs(const model::TSoilElemList& elements) {
+  std::set<std::pair<int, int>> pairs;
+  for (const model::TSoilElem* element : elements)
+    for (int code = 0; code < 40; ++code) {
+      const auto side = static_cast<model::TModelComponentType>(code);
+      if (!element->SupportedSideTypes().Contains(side)) continue;
+      if (const model::TSoilElem* other = element->GetAdjacentElement(side)) {
+        const int a = element->GlobalID().AsZeroBasedIndex(), b = other->GlobalID().AsZeroBasedIndex();
+        pairs.emplace(std::min(a, b), std::max(a, b));
+        // Adjacency is mutual.
+        EXPECT_GT(other->IsAdjacentSoil(element), 0);
+      }
+    }
+  return pairs;
+}
+
+void ExpectAdjacencyMatchesPython(testing::TTestMesh& mesh) {
+  model::TClusterList clusters = ClustersOf(mesh.Elements);
+  model::TStructureList structures;
+  model::TSoilStructureLink link;
+  TSoilSideLinker linker(clusters, mesh.Elements, structures, link);
+  linker.Build(false);
+  EXPECT_EQ(linker.SurplusSideCount(), 0);
+
+  std::ostringstream script;
+  script << "import itertools\nconn = [";
+  for (const model::TSoilElem* element : mesh.Elements) {
+    script << '[';
+    for (const model::TNode* node : element->CreateCornerNodeList()) script << node->ID() << ',';
+    script << "],";
+  }
+  script << "]\nfaces = {}\n"
+            "for e, c in enumerate(conn):\n"
+            "    for f in itertools.combinations(sorted(c), len(c) - 1):\n"
+            "        faces.setdefault(f, []).append(e)\n"
+            "for v in sorted(tuple(v) for v in faces.values() if len(v) == 2):\n"
+            "    print(v[0], v[1])\n";
+  const auto values = test_support::RunNumpy(script.str());
+  if (!VRK_AVAILABLE(values.has_value(), "python3 with numpy")) return;
+  std::set<std::pair<int, int>> expected;
+  for (std::size_t i = 0; i + 1 < values->size(); i += 2)
+    expected.emplace(static_cast<int>((*values)[i]), static_cast<int>((*values)[i + 1]));
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(AdjacentPairs(mesh.Elements), expected);
+}
+
+TEST(SoilSideLinkerTest, TriangleAdjacencyEqualsSharedEdgesFoundByPython) {
+  testing::TTestMesh mesh;
+  mesh.BuildTriangles(6, 5, 4, 1.0);
+  ExpectAdjacencyMatchesPython(mesh);
+}
+
+TEST(SoilSideLinkerTest, TetrahedronAdjacencyEqualsSharedFacesFoundByPython) {
+  testing::TTestMesh mesh;
+  mesh.BuildTetrahedra(3, 2, 2, 1.0);
+  ExpectAdjacencyMatchesPython(mesh);
+}
+
+TEST(SoilSideLinkerTest, KeysIgnoreTheOrderOfTheNodes) {
+  const int orders[][4] = {{1, 2, 3, 0}, {3, 1, 2, 0}, {0, 3, 2, 1}, {2, 0, 3, 1}};
+  for (const auto& o : orders) {
+    TLinkKey key{o[0], o[1], o[2], o[3]};
+    key.Normalise();
+    EXPECT_EQ(key, (TLinkKey{3, 2, 1, 0}));
+  }
+}
+
+// Two clusters side by side, two triangles each. In the conforming mesh the
+// clusters share the nodes of the middle edge; in the doubled one each has
+// nodes of its own there, as where an interface lies between them.
+struct TTwoClusterMesh {
+  testing::TTestMesh Mesh;
+  model::TClusterList Clusters;
+  model::TStructureList Structures;
+  model::TSoilStructureLink Link;
+  model::TSoilElem* Left = nullptr;   // the left cluster's triangle on the middle edge
+  model::TSoilElem* Right = nullptr;  // the right cluster's triangle on the middle edge
+  model::TModelComponentType LeftSide = model::esSoil_TSide_2, RightSide = model::esSoil_TSide_3;
+
+  explicit TTwoClusterMesh(bool doubled) {
+    const int a = Mesh.AddCorner({0, 0, 0}), b = Mesh.AddCorner({1, 0, 0});
+    const int c = Mesh.AddCorner({1, 1, 0}), d = Mesh.AddCorner({0, 1, 0});
+    const int b2 = doubled ? Mesh.AddCorner({1, 0, 0}) : b, c2 = doubled ? Mesh.AddCorner({1, 1, 0}) : c;
+    const int e = Mesh.AddCorner({2, 0, 0}), f = Mesh.AddCorner({2, 1, 0});
+    Left = &Mesh.AddElement(6, {a, b, c}, 1);  // side 2 between b and c
+    Mesh.AddElement(6, {a, c, d}, 1);
+    Mesh.AddElement(6, {b2, e, f}, 2);
+    Right = &Mesh.AddElement(6, {b2, f, c2}, 2);  // side 3 between c2 and b2
+    Clusters = ClustersOf(Mesh.Elements);
+  }
+  TSoilSideLinker& Build(bool onlyUpdate) {
+    FLinker = std::make_unique<TSoilSideLinker>(Clusters, Mesh.Elements, Structures, Link);
+    FLinker->Build(onlyUpdate);
+    return *FLinker;
+  }
+
+ private:
+  std::unique_ptr<TSoilSideLinker> FLinker;
+};
+
+TEST(SoilSideLinkerTest, WaterLoadsFollowTheActiveSoil) {
+  TTwoClusterMesh m(false);
+  const TLinkKey middle = SideKeyOf(*m.Left, m.LeftSide);
+  ASSERT_EQ(middle, SideKeyOf(*m.Right, m.RightSide));
+  model::TSoilElem* boundary = m.Left;
+  const auto boundarySide = model::esSoil_TSide_1;  // between a and b
+  auto* inner = m.Structures.Add(std::make_unique<TKeyedWaterLoad>(1, middle));
+  auto* outer = m.Structures.Add(std::make_unique<TKeyedWaterLoad>(2, SideKeyOf(*boundary, boundarySide)));
+  m.Build(false);
+  EXPECT_EQ(m.Left->GetAdjacentElement(m.LeftSide), m.Right);
+  EXPECT_EQ(boundary->GetAdjacentElement(boundarySide), nullptr);
+  EXPECT_EQ(m.Link.GetLinkedWaterLoad(m.Left, m.LeftSide), inner);
+  EXPECT_EQ(m.Link.GetLinkedWaterLoad(m.Right, m.RightSide), inner);
+  EXPECT_EQ(m.Link.GetLinkedWaterLoad(boundary, boundarySide), outer);
+
+  // The right cluster is excavated: the middle edge becomes a free side of
+  // the left cluster and carries the water load alone.
+  for (model::TSoilElem* element : m.Clusters.Items(1).SoilElemList()) element->SetIsActive(false);
+  TSoilSideLinker& linker = m.Build(true);
+  EXPECT_EQ(m.Link.GetLinkedWaterLoad(m.Left, m.LeftSide), inner);
+  EXPECT_EQ(m.Link.GetLinkedWaterLoad(m.Right, m.RightSide), nullptr);
+  model::TSoilElem *soil1 = nullptr, *soil2 = nullptr;
+  int side1 = 0, side2 = 0;
+  m.Link.GetLinkedSoil(inner, soil1, soil2, side1, side2);
+  EXPECT_EQ(soil1, m.Left);
+  EXPECT_EQ(soil2, nullptr);
+  // Water loads on excavated soil are expected after an update.
+  EXPECT_EQ(linker.UnmatchedStructureCount(), 0);
+}
+
+TEST(SoilSideLinkerTest, InterfaceIsLinkedToTheSoilOnBothFaces) {
+  TTwoClusterMesh m(true);
+  auto* interface = static_cast<model::TStructureInterface*>(m.Structures.Add(
+      std::make_unique<TKeyedInterface>(1, SideKeyOf(*m.Left, m.LeftSide), SideKeyOf(*m.Right, m.RightSide))));
+  m.Build(false);
+  EXPECT_EQ(interface->SoilElem(), m.Left);
+  EXPECT_EQ(interface->SoilSide(), m.LeftSide);
+  model::TSoilElem *soil1 = nullptr, *soil2 = nullptr;
+  int side1 = 0, side2 = 0;
+  m.Link.GetLinkedSoil(interface, soil1, soil2, side1, side2);
+  EXPECT_EQ(std::set<model::TSoilElem*>({soil1, soil2}), std::set<model::TSoilElem*>({m.Left, m.Right}));
+}
+
+TEST(SoilSideLinkerTest, InterfacesOnBothFacesOfAPlate) {
+  TTwoClusterMesh m(true);
+  const TLinkKey plateFace{9001, 0, 0, 0};  // the plate's own nodes, on no soil side
+  auto* left = m.Structures.Add(std::make_unique<TKeyedInterface>(1, SideKeyOf(*m.Left, m.LeftSide), plateFace));
+  auto* right = m.Structures.Add(std::make_unique<TKeyedInterface>(2, SideKeyOf(*m.Right, m.RightSide), plateFace));
+  auto* plate = m.Structures.Add(std::make_unique<TKeyedStructure>(3, model::fsPlate2D, plateFace));
+  TSoilSideLinker& linker = m.Build(false);
+  EXPECT_EQ(linker.UnmatchedStructureCount(), 0);
+  const std::set<model::TSoilElem*> both{m.Left, m.Right};
+  for (const model::TStructure* structure : {left, right, plate}) {
+    model::TSoilElem *soil1 = nullptr, *soil2 = nullptr;
+    int side1 = 0, side2 = 0;
+    m.Link.GetLinkedSoil(structure, soil1, soil2, side1, side2);
+    EXPECT_EQ(std::set<model::TSoilElem*>({soil1, soil2}), both) << "structure " << structure->ID();
+  }
+}
+
+TEST(SoilSideLinkerTest, FaultyMeshesAreSkippedAndCounted) {
+  testing::TTestMesh mesh;
+  const int a = mesh.AddCorner({0, 0, 0}), b = mesh.AddCorner({1, 0, 0});
+  const int c1 = mesh.AddCorner({0.5, 1, 0}), c2 = mesh.AddCorner({0.5, -1, 0}), c3 = mesh.AddCorner({0.6, 2, 0});
+  model::TSoilElem& t1 = mesh.AddElement(6, {a, b, c1}, 1);
+  model::TSoilElem& t2 = mesh.AddElement(6, {b, a, c2}, 1);
+  model::TSoilElem& t3 = mesh.AddElement(6, {a, b, c3}, 1);
+  model::TClusterList clusters = ClustersOf(mesh.Elements);
+  model::TStructureList structures;
+  model::TSoilStructureLink link;
+  auto* stray = structures.Add(std::make_unique<TKeyedStructure>(1, model::fsPlate2D, TLinkKey{777, 0, 0, 0}));
+  structures.Add(std::make_unique<TKeyedInterface>(2, TLinkKey{778, 0, 0, 0}, TLinkKey{779, 0, 0, 0}));
+  TSoilSideLinker linker(clusters, mesh.Elements, structures, link);
+  linker.Build(false);
+  EXPECT_EQ(linker.SurplusSideCount(), 1);
+  EXPECT_EQ(linker.UnmatchedStructureCount(), 2);
+  EXPECT_EQ(t1.IsAdjacentSoil(&t2) > 0, true);
+  EXPECT_EQ(t3.IsAdjacentSoil(&t1), 0);
+  model::TSoilElem* soil = nullptr;
+  int side = 0;
+  link.GetLinkedSoil(stray, soil, side);
+  EXPECT_EQ(soil, nullptr);
+}
+
+TEST(SoilSideLinkerTest, EmptyMeshBuildsNothing) {
+  model::TSoilElemList elements(true);
+  model::TClusterList clusters;
+  model::TStructureList structures;
+  model::TSoilStructureLink link;
+  TSoilSideLinker linker(clusters, elements, structures, link);
+  linker.Build(false);
+  linker.Build(true);
+  EXPECT_EQ(linker.SurplusSideCount(), 0);
+}
+
+}  // namespace
+}  // namespace vrk::results
