@@ -1,6 +1,7 @@
 #include "model/model_unit.h"
 
 #include "geometry/geometry_unit.h"
+#include "model/definitions/type_info_registers.h"
 #include "model/elements/observable_point.h"
 #include "model/mesh/mesher_binding.h"
 #include "model/phases/calculation_settings.h"
@@ -21,6 +22,7 @@ runtime::TUnit& LibraryUnit() {
                                        [] { objectmodel::RegisterClassTable(kClasses); },
                                        [] {
                                          objectmodel::UnregisterClassTable(kClasses);
+                                         TypeInfoRegisters::Clear();
                                          UnloadMesherLibrary();
                                        });
   return unit;

@@ -192,7 +192,7 @@ TEST_F(EnumerationFromPropertyTest, ReadOnlyOwnerRefusesWrites) {
 
 TEST_F(EnumerationFromPropertyTest, RegisteringATypeTwiceFails) {
   EXPECT_THROW(TIPEnumerationFromProperty<TCalculationMode>::RegisterNames(kModeNames, 2), EDuplicateKey);
-  EXPECT_THROW(TIPEnumerationFromProperty<model::TAnalysisType>::RegisterNames({"A"}, 3), ECommandsError);
+  EXPECT_THROW(TIPEnumerationFromProperty<model::TAnalysisType>::RegisterNames({"A"}, 3), EEnumerationRegistryError);
   EXPECT_FALSE(TypeInfoRegisters::HasEnumerationNames("TAnalysisType"));
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/definitions/data_model_texts.h"
+#include "model/definitions/kernel_calculation_types.h"
 #include "objectmodel/errors.h"
 #include "runtime/translation.h"
 
@@ -25,20 +26,6 @@ const std::vector<std::string>& SolverTypeNames() {
 const std::vector<std::string>& CalculationModeNames() {
   static const std::vector<std::string> names{"Classic", "Advanced", "Flow"};
   return names;
-}
-
-std::string KernelCalculationTypeName(int code) {
-  // The codes the settings test for; the rest of the kernel's table is not
-  // needed by the viewer yet.
-  switch (code) {
-    case 2: return "Consolidation";
-    case 4: return "DynamicAnalysis";
-    case 10: return "FreeVibration";
-    case 13: return "ConsolidationTotalPorePressures";
-    case 15: return "CoupledFlowDeform";
-    case 303: return "Safety";
-    default: return "";
-  }
 }
 
 // --- value kinds over accessors ---
