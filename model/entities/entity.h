@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/definitions/data_model_enums.h"
 #include "model/model_errors.h"
 
 namespace vrk::materials {
@@ -47,12 +48,13 @@ class TEntity {
   explicit TEntity(TSharedEntityData& sharedData);
   // The same, then adopted by "parent" (AddChild).
   explicit TEntity(TEntityCollection& parent);
-  virtual ~TEntity() = default;
+  virtual ~TEntity();
   TEntity(const TEntity&) = delete;
   TEntity& operator=(const TEntity&) = delete;
 
   std::int32_t Idx() const { return FIdx; }
-  void SetIdx(std::int32_t value) { FIdx = value; }
+  // Registration; an entity kept by its model until registered is let go.
+  void SetIdx(std::int32_t value);
   virtual std::int32_t GetIdxInPreviousPhase() const { return FIdxInPreviousPhase; }
   void SetIdxInPreviousPhase(std::int32_t value) { FIdxInPreviousPhase = value; }
   // Run by the registry for a leaf, after its Idx is set: -1 on the model's
@@ -96,6 +98,9 @@ class TEntity {
  protected:
   virtual std::string ComputeName() const = 0;
   virtual std::string ComputeEntityType() const { return {}; }
+  // Lets the shared data keep this entity until it is registered, so that
+  // a build that fails half-way frees what it made.
+  void TrackUntilRegistered();
 
  private:
   void InvalidateSubTree();
@@ -103,6 +108,7 @@ class TEntity {
   std::int32_t FIdx = kEntityUnregistered;
   std::int32_t FIdxInPreviousPhase = kEntityUnregistered;
   bool FIsSubTree = true;
+  bool FTracked = false;
   std::vector<TEntityCollection*> FParents;
   mutable std::string FName;
   mutable std::string FEntityType;
@@ -115,7 +121,8 @@ std::string GetParentDescription(const TEntity& entity);
 // An entity with children, created on first access by CreateChildren.
 class TEntityCollection : public TEntity {
  public:
-  using TEntity::TEntity;
+  explicit TEntityCollection(TSharedEntityData& sharedData) : TEntity(sharedData) { TrackUntilRegistered(); }
+  explicit TEntityCollection(TEntityCollection& parent) : TEntity(parent) { TrackUntilRegistered(); }
 
   const TEntityList& GetChildren() override;
   materials::TVrkMaterial* GetMaterial() const override { return nullptr; }
@@ -141,7 +148,9 @@ class TEntityCollection : public TEntity {
 // A leaf with a fixed name, which is also its description.
 class TLeafEntity : public TEntity {
  public:
-  TLeafEntity(TEntityCollection& parent, std::string name) : TEntity(parent), FLeafName(std::move(name)) {}
+  TLeafEntity(TEntityCollection& parent, std::string name) : TEntity(parent), FLeafName(std::move(name)) {
+    TrackUntilRegistered();
+  }
   std::string GetDescription() const override { return FLeafName; }
   materials::TVrkMaterial* GetMaterial() const override { return nullptr; }
 
