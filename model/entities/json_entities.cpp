@@ -107,15 +107,8 @@ TEntity* TJSONEntity::Parse(const TJsonHandle& handle, TSharedEntityData& shared
     return nullptr;
   }
   const TJSONEntityFactory* factory = type != nullptr ? FindEntityType(JsonText(*type)) : nullptr;
-  std::unique_ptr<TJSONEntity> entity;
-  try {
-    entity.reset(factory != nullptr ? (*factory)(handle, sharedData, depth) : new TJSONEntity(handle, sharedData, depth));
-  } catch (...) {
-    // The constructor registered nothing when it raised; the half-built
-    // entity is gone with it.
-    throw;
-  }
-  return entity.release();
+  // A constructor that raises (a duplicate name) leaves nothing behind.
+  return factory != nullptr ? (*factory)(handle, sharedData, depth) : new TJSONEntity(handle, sharedData, depth);
 }
 
 bool TJSONEntity::Has(const char* key) const { return FJSON != nullptr && Member(*FJSON, key) != nullptr; }
