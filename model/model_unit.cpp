@@ -5,6 +5,7 @@
 #include "model/elements/observable_point.h"
 #include "model/mesh/mesher_binding.h"
 #include "model/phases/calculation_settings.h"
+#include "model/phases/gen_info.h"
 #include "objectmodel/class_table.h"
 #include "objectmodel/objectmodel_unit.h"
 #include "runtime/runtime_unit.h"
@@ -13,13 +14,16 @@ namespace vrk::model {
 
 namespace {
 const objectmodel::TClassTableEntry kClasses[] = {&TVrkObservablePoint::StaticClass, &TReached::StaticClass,
-                                                   &TCalcInfo::StaticClass};
+                                                   &TCalcInfo::StaticClass, &TGenInfo::StaticClass};
 }  // namespace
 
 runtime::TUnit& LibraryUnit() {
   static runtime::TUnit unit("model", {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(),
                                         &geometry::LibraryUnit()},
-                                       [] { objectmodel::RegisterClassTable(kClasses); },
+                                       [] {
+                                         RegisterGenInfoEnumerationNames();
+                                         objectmodel::RegisterClassTable(kClasses);
+                                       },
                                        [] {
                                          objectmodel::UnregisterClassTable(kClasses);
                                          TypeInfoRegisters::Clear();
