@@ -69,6 +69,7 @@ class TLargeMesh : public IEntityDataModel, public IEntityFileSource {
   std::string GetMaterialTypeName(const materials::TVrkMaterial&) const override { return {}; }
   std::string GetMaterialName(const materials::TVrkMaterial&) const override { return {}; }
   IMesh* Mesh() const override { return nullptr; }
+  const TSoilStructureLink* SoilStructureLink() const override { return nullptr; }
   std::string GetEntityFileName(std::int32_t) const override { return FFile; }
 
   std::int32_t StepNo = 0;

@@ -1,5 +1,6 @@
 #include "model/entities/entity_adapters.h"
 
+#include <tuple>
 #include <typeindex>
 #include <unordered_set>
 
@@ -11,6 +12,7 @@
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
+#include "model/structures/soil_structure_link.h"
 #include "model/structures/structure.h"
 #include "model/structures/structure_connection.h"
 #include "model/structures/structure_loads.h"
@@ -87,6 +89,26 @@ std::string TWaterLoadEntityAdapter::ComputeName() const {
   for (const TNode* node : Adaptee()->Nodes()) name += "-" + std::to_string(node != nullptr ? node->ID() : 0);
   const auto* load = dynamic_cast<const TStructureWDistLoad*>(Adaptee());
   return name + "-" + std::to_string(load != nullptr ? load->UniqueCounter() : 0);
+}
+
+void TWaterLoadEntityAdapter::UpdateIdxInPreviousPhase() {
+  TEntity::UpdateIdxInPreviousPhase();
+  const TSoilStructureLink* link = DataModelOf(*this).SoilStructureLink();
+  if (link == nullptr) return;
+  TSoilElem* soil = nullptr;
+  int side = 0;
+  link->GetLinkedSoil(Adaptee(), soil, side);
+  if (soil == nullptr || side == 0) return;
+  // (element ID, element is soil, side or load orientation)
+  std::tuple<std::int32_t, bool, std::uint8_t> identity;
+  if (const TStructure* carrier = link->GetLinkedNonInterface(soil, side)) {
+    const auto* load = dynamic_cast<const TStructureLoad*>(Adaptee());
+    identity = {carrier->GlobalID(), false,
+                static_cast<std::uint8_t>(load != nullptr ? load->LoadOrientation() : loPositiveSide)};
+  } else {
+    identity = {soil->GlobalID().AsOneBasedIndex(), true, static_cast<std::uint8_t>(side)};
+  }
+  CarryIdxByIdentity(*this, identity);
 }
 
 std::string TStructureConnection2DAdapter::GetDescription() const { return TranslateUiText("Connection"); }

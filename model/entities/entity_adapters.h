@@ -115,10 +115,12 @@ using TStructureInterfaceEntityAdapter = TStructureKindEntityAdapter<fsInterface
 using TStructureRigidBodyEntityAdapter = TStructureKindEntityAdapter<fsRigidBody>;
 
 // A water load: named by its nodes and counter, identified across phases by
-// that name.
+// that name; its index is carried by the soil side (or the structure on
+// that side) it lies on.
 class TWaterLoadEntityAdapter : public TStructureEntityAdapter {
  public:
   using TStructureEntityAdapter::TStructureEntityAdapter;
+  void UpdateIdxInPreviousPhase() override;
   bool HasPhaseDependentState() const override { return false; }
   std::string GetUniqueStringIdentification() const override { return Name(); }
 

@@ -23,6 +23,7 @@ class TNodeList;
 class TSoilElemList;
 class TStressPointList;
 class TStructure;
+class TSoilStructureLink;
 class TStructureList;
 
 class IEntityDataModel {
@@ -52,6 +53,9 @@ class IEntityDataModel {
   // The material's class-level type name and its own name.
   virtual std::string GetMaterialTypeName(const materials::TVrkMaterial& material) const = 0;
   virtual std::string GetMaterialName(const materials::TVrkMaterial& material) const = 0;
+
+  // Which structures lie on which soil element sides; null when not built.
+  virtual const TSoilStructureLink* SoilStructureLink() const = 0;
 
   // The in-house results library's mesh, or null when the project has none.
   virtual IMesh* Mesh() const = 0;

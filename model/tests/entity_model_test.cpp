@@ -11,7 +11,10 @@
 #include "cmake/test_support/requirements.h"
 #include "model/entities/entity_adapters.h"
 #include "model/entities/json_entities.h"
+#include "model/structures/soil_structure_link.h"
 #include "model/structures/structure_loads.h"
+#include "objectmodel/hidden_toggles.h"
+#include <typeindex>
 #include "model/tests/entity_stand_in.h"
 #include "model/tests/structure_test_kinds.h"
 #include "runtime/errors.h"
@@ -190,6 +193,95 @@ TEST(EntityAdapterNamesTest, AdaptersNameTheirObjects) {
   EXPECT_EQ(chain->GetDescription(), "Chain 1");
   ASSERT_EQ(chain->GetChildren().size(), 1u);
   EXPECT_EQ(chain->GetChildren()[0], water);
+}
+
+// A line structure of the tests' own kind with its first node set.
+TStructure& AddLine(TEntityStandIn& data, std::int32_t id, TStructureType type, std::int32_t chain,
+                    std::int32_t firstNode) {
+  TStructure& line = data.AddStructure(std::make_unique<testing::TTestLine2D>(id, 2, type));
+  line.SetChainNo(chain);
+  line.SetNode(0, data.MutableNodes().Get(firstNode));
+  line.SetNode(1, data.MutableNodes().Get(firstNode + 1));
+  return line;
+}
+
+TEST(EntityGroupsTest, PrescribedDisplacementsReactionForcesAndKinds) {
+  TEntityStandIn data;
+  data.AddMaterials(3);
+  data.BuildMesh({2, 2}, 10);
+  AddLine(data, 1, fsSurfaceDrain, 1, 1);
+  TModel plain(data, data);
+  for (TEntity* child : plain.Root()->GetChildren())
+    EXPECT_TRUE(child->GetDescription() != "Prescribed displacements" && child->GetDescription() != "Reaction forces");
+  EXPECT_EQ(typeid(*plain.EntityRegistry().GetInternalEntity(*data.Structures().Items(0))),
+            typeid(TStructureEntityAdapter));
+  // A material used by no cluster and no chain has no children.
+  EXPECT_TRUE(plain.MaterialsEntity()->GetChildren()[2]->GetChildren().empty());
+
+  objectmodel::SetHiddenSetting("OUTPUT_REACTION_FORCES", true);
+  TEntityStandIn withDisplacements;
+  withDisplacements.BuildMesh({2}, 10);
+  AddLine(withDisplacements, 1, fsPrediscDispl, 4, 5);
+  TModel model(withDisplacements, withDisplacements);
+  std::vector<std::string> top;
+  for (TEntity* child : model.Root()->GetChildren()) top.push_back(child->GetDescription());
+  objectmodel::ClearHiddenSetting("OUTPUT_REACTION_FORCES");
+  EXPECT_EQ(top, (std::vector<std::string>{"Prescribed displacements", "Reaction forces", "Nodes", "Stress points",
+                                           "Materials"}));
+  ASSERT_NE(model.ReactionForces(), nullptr);
+  EXPECT_TRUE(model.ReactionForces()->GetIsLeaf());
+  TEntity* group = model.Root()->GetChildren()[0];
+  ASSERT_EQ(group->GetChildren().size(), 1u);
+  EXPECT_EQ(group->GetChildren()[0]->GetDescription(), "Chain 4");
+  EXPECT_EQ(group->GetChildren()[0]->Name(), "Prescribed displacementsChain4");
+}
+
+TEST(EntityGroupsTest, APrescribedDisplacementKeepsItsIndexByItsFirstNode) {
+  TEntityStandIn data;
+  data.BuildMesh({1}, 12);
+  AddLine(data, 1, fsPrediscDispl, 1, 5);
+  TModel model(data, data);
+  model.Root();
+  const std::int32_t before = model.EntityRegistry().GetInternalEntity(*data.Structures().Items(0))->Idx();
+  // The next step lists another structure first.
+  data.ClearStructures();
+  AddLine(data, 1, fsBeam, 2, 1);
+  AddLine(data, 1, fsPrediscDispl, 1, 5);
+  data.StepNo = 1;
+  TEntity* moved = model.EntityRegistry().GetInternalEntity(*data.Structures().Items(1));
+  EXPECT_EQ(moved->Idx(), before + 1);
+  EXPECT_EQ(moved->GetIdxInPreviousPhase(), before);
+  // The beam keeps the default: its own index.
+  TEntity* beam = model.EntityRegistry().GetInternalEntity(*data.Structures().Items(0));
+  EXPECT_EQ(beam->GetIdxInPreviousPhase(), beam->Idx());
+}
+
+TEST(EntityGroupsTest, AWaterLoadIsIdentifiedByTheSideItLiesOn) {
+  TEntityStandIn data;
+  data.BuildMesh({2}, 12);
+  TSoilStructureLink links;
+  data.Links = &links;
+  auto& onSoil = data.AddStructure(std::make_unique<TStructureWDistLoad6>(1, 1));
+  auto& plate = AddLine(data, 2, fsPlate2D, 1, 3);
+  auto& onPlate = data.AddStructure(std::make_unique<TStructureWDistLoad6>(3, 2));
+  TSoilElem* first = data.SoilElements().Items(0);
+  TSoilElem* second = data.SoilElements().Items(1);
+  links.AddLink(first, 9, &onSoil);
+  links.AddLink(second, 10, &plate);
+  links.AddLink(second, 10, &onPlate);
+  TModel model(data, data);
+  model.Root();
+  using TIdentity = std::tuple<std::int32_t, bool, std::uint8_t>;
+  const auto& cache =
+      model.EntityRegistry().NextIdxCaches().Cache<TIdentity>(std::type_index(typeid(TWaterLoadEntityAdapter)));
+  const auto orientation = static_cast<std::uint8_t>(static_cast<TStructureLoad&>(onPlate).LoadOrientation());
+  ASSERT_EQ(cache.size(), 2u);
+  EXPECT_EQ(cache.at(TIdentity{1, true, 9}), model.EntityRegistry().GetInternalEntity(onSoil)->Idx());
+  EXPECT_EQ(cache.at(TIdentity{plate.GlobalID(), false, orientation}),
+            model.EntityRegistry().GetInternalEntity(onPlate)->Idx());
+  data.StepNo = 1;
+  TEntity* again = model.EntityRegistry().GetInternalEntity(onPlate);
+  EXPECT_EQ(again->GetIdxInPreviousPhase(), again->Idx());
 }
 
 }  // namespace

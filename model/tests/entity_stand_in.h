@@ -43,6 +43,7 @@ class TEntityStandIn : public IEntityDataModel, public IEntityFileSource, public
   std::int32_t StepNo = 0;
   bool Is3DModel = false;
   IMesh* ResultsMesh = nullptr;
+  const TSoilStructureLink* Links = nullptr;
   std::map<std::int32_t, std::string> EntityFiles;
   // Structure -> index into the materials, for GetStructureMaterial.
   std::map<const TStructure*, int> StructureMaterials;
@@ -65,6 +66,7 @@ class TEntityStandIn : public IEntityDataModel, public IEntityFileSource, public
   std::string GetMaterialTypeName(const TVrkMaterial& material) const override;
   std::string GetMaterialName(const TVrkMaterial& material) const override;
   IMesh* Mesh() const override { return ResultsMesh; }
+  const TSoilStructureLink* SoilStructureLink() const override { return Links; }
 
   // IEntityFileSource: the file of the phase, or a path that does not exist.
   std::string GetEntityFileName(std::int32_t phase) const override;
@@ -74,6 +76,11 @@ class TEntityStandIn : public IEntityDataModel, public IEntityFileSource, public
   std::int32_t GetColor(const TVrkMaterial&) const override { return 0; }
   std::shared_ptr<const TMaterialProperties> ReadSettings(const TVrkMaterial*) const override { return nullptr; }
 
+  // Frees every structure (the next AddStructure starts at GlobalID 0).
+  void ClearStructures() {
+    StructureMaterials.clear();
+    FStructures.Clear();
+  }
   TNodeList& MutableNodes() { return FNodes; }
   TStressPointList& MutableStressPoints() { return FStressPoints; }
 
