@@ -12,6 +12,7 @@
 #include "model/entities/entity_model.h"
 #include "model/entities/json_entities.h"
 #include "model/tests/entity_stand_in.h"
+#include "model/structures/structure_connection.h"
 #include "model/tests/structure_test_kinds.h"
 #include "runtime/errors.h"
 
@@ -178,6 +179,32 @@ TEST(EntityFilesTest, AChainAdoptsTheStructuresOfItsNumber) {
   EXPECT_EQ(model.EntityRegistry().GetStructureTypeForEntity(chain), fsPlate2D);
   ASSERT_NE(model.EntityRegistry().GetEntitiesForMaterial(data.MaterialPtr(0)), nullptr);
   EXPECT_EQ(model.EntityRegistry().GetEntitiesForMaterial(data.MaterialPtr(0))->front(), &chain);
+}
+
+TEST(EntityFilesTest, AConnectionReplacesItsChainsByTheConnectionJoiningThem) {
+  TTempEntityFile entityFile(R"({"uid": "R", "objects": [
+      {"uid": "P1", "type": "Plate", "ref": "1"}, {"uid": "P2", "type": "Plate", "ref": "2"},
+      {"uid": "K", "type": "Connection", "objects": [{"ref": "P1"}, {"ref": "P2"}]}]})");
+  TEntityStandIn data;
+  data.BuildMesh({1}, 4);
+  data.EntityFiles[0] = entityFile.Path();
+  TStructure& first = data.AddStructure(std::make_unique<testing::TTestLine2D>(1, 2));
+  first.SetChainNo(1);
+  TStructure& second = data.AddStructure(std::make_unique<testing::TTestLine2D>(2, 2));
+  second.SetChainNo(2);
+  auto connection = std::make_unique<TStructureConnectionPlatePlate2D>();
+  // Joined the other way round: the match is symmetric.
+  TConnectionNodePair& pair = connection->AddNodePair(data.MutableNodes().Get(1), data.MutableNodes().Get(2));
+  pair.SetReferencePart(&second);
+  pair.SetCustomPart(&first);
+  TStructure& joint = data.AddStructure(std::move(connection));
+  TModel model(data, data);
+  TEntity& entity = *model.EntityRegistry().GetNamedEntity("K");
+  ASSERT_EQ(entity.GetChildren().size(), 1u);
+  TEntity* adapter = entity.GetChildren()[0];
+  EXPECT_EQ(adapter, model.EntityRegistry().GetInternalEntity(joint));
+  EXPECT_EQ(adapter->GetDescription(), "Connection");
+  EXPECT_EQ(model.EntityRegistry().GetNamedEntity("P1")->ParentsCount(), 1);
 }
 
 TEST(EntityFilesTest, ADuplicateNameFailsTheBuildAndLeavesNoRoot) {

@@ -15,6 +15,7 @@
 #include "model/structures/structure_loads.h"
 #include "objectmodel/hidden_toggles.h"
 #include <typeindex>
+#include "model/mesh/mesh_interface.h"
 #include "model/tests/entity_stand_in.h"
 #include "model/tests/structure_test_kinds.h"
 #include "runtime/errors.h"
@@ -195,6 +196,16 @@ TEST(EntityAdapterNamesTest, AdaptersNameTheirObjects) {
   EXPECT_EQ(chain->GetChildren()[0], water);
 }
 
+// A hidden toggle switched on for the scope.
+class TToggleOn {
+ public:
+  explicit TToggleOn(const char* name) : FName(name) { objectmodel::SetHiddenSetting(FName, true); }
+  ~TToggleOn() { objectmodel::ClearHiddenSetting(FName); }
+
+ private:
+  const char* FName;
+};
+
 // A line structure of the tests' own kind with its first node set.
 TStructure& AddLine(TEntityStandIn& data, std::int32_t id, TStructureType type, std::int32_t chain,
                     std::int32_t firstNode) {
@@ -218,14 +229,13 @@ TEST(EntityGroupsTest, PrescribedDisplacementsReactionForcesAndKinds) {
   // A material used by no cluster and no chain has no children.
   EXPECT_TRUE(plain.MaterialsEntity()->GetChildren()[2]->GetChildren().empty());
 
-  objectmodel::SetHiddenSetting("OUTPUT_REACTION_FORCES", true);
+  const TToggleOn reactionForces("OUTPUT_REACTION_FORCES");
   TEntityStandIn withDisplacements;
   withDisplacements.BuildMesh({2}, 10);
   AddLine(withDisplacements, 1, fsPrediscDispl, 4, 5);
   TModel model(withDisplacements, withDisplacements);
   std::vector<std::string> top;
   for (TEntity* child : model.Root()->GetChildren()) top.push_back(child->GetDescription());
-  objectmodel::ClearHiddenSetting("OUTPUT_REACTION_FORCES");
   EXPECT_EQ(top, (std::vector<std::string>{"Prescribed displacements", "Reaction forces", "Nodes", "Stress points",
                                            "Materials"}));
   ASSERT_NE(model.ReactionForces(), nullptr);
@@ -282,6 +292,57 @@ TEST(EntityGroupsTest, AWaterLoadIsIdentifiedByTheSideItLiesOn) {
   data.StepNo = 1;
   TEntity* again = model.EntityRegistry().GetInternalEntity(onPlate);
   EXPECT_EQ(again->GetIdxInPreviousPhase(), again->Idx());
+}
+
+// The results library's mesh as the material-point mode asks it: cluster
+// indices by name and material points per cluster.
+class TClusterMesh : public IMesh {
+ public:
+  std::int32_t GetElementCount(std::uint64_t&) override { return -1; }
+  std::int32_t GetElementMaterialPointCount(std::uint64_t, std::uint64_t&) override { return -1; }
+  std::int32_t GetElementMaterialPointID(std::uint64_t, std::uint64_t, std::uint64_t&) override { return -1; }
+  std::int32_t GetClusterMaterialPointCount(std::uint64_t clusterIndex, std::uint64_t& count) override {
+    count = clusterIndex == 1 ? 5 : 0;
+    return 0;
+  }
+  std::int32_t GetClusterIndex(const std::string& clusterName, std::int32_t& index) override {
+    index = clusterName == "Sand layer" ? 0 : clusterName == "Clay layer" ? 1 : -1;
+    return 0;
+  }
+};
+
+TEST(EntityGroupsTest, MaterialPointModeGroupsTheClustersWithMaterialPoints) {
+  TTempEntityFile entityFile(R"({"uid": "R", "objects": [
+      {"uid": "G1", "description": "Sand layer", "objects": [{"uid": "C1", "type": "Soil", "ref": "9"}]},
+      {"uid": "G2", "description": "Clay layer", "objects": [{"uid": "C2", "type": "MPMSoil", "ref": "9"}]}]})");
+  TEntityStandIn data;
+  data.AddMaterials(2);
+  data.BuildMesh({1, 1}, 4);
+  data.EntityFiles[0] = entityFile.Path();
+  TClusterMesh mesh;
+  data.ResultsMesh = &mesh;
+  const TToggleOn mpmMode("MPM_MODE");
+  TModel model(data, data);
+  TEntity* root = model.Root();
+  ASSERT_NE(model.MaterialPointsEntity(), nullptr);
+  EXPECT_EQ(root->GetChildren().back(), model.MaterialPointsEntity());
+  ASSERT_EQ(model.MaterialPointsEntity()->GetChildren().size(), 1u);
+  auto* clay = dynamic_cast<TMPMClusterEntity*>(model.MaterialPointsEntity()->GetChildren()[0]);
+  ASSERT_NE(clay, nullptr);
+  // The index comes from the mesh by the parent's description, not "ref".
+  EXPECT_EQ(clay->SoilClusterID(), 2);
+  EXPECT_EQ(clay->GetMaterial(), data.MaterialPtr(1));
+
+  TTempEntityFile unknown(R"({"uid": "R", "objects": [
+      {"uid": "G", "description": "Rock", "objects": [{"uid": "C", "type": "Soil", "ref": "1"}]}]})");
+  data.EntityFiles[0] = unknown.Path();
+  TModel failing(data, data);
+  try {
+    failing.Root();
+    ADD_FAILURE() << "no failure";
+  } catch (const EModelError& error) {
+    EXPECT_STREQ(error.what(), "Unknown cluster Rock");
+  }
 }
 
 }  // namespace
