@@ -75,7 +75,7 @@ void TModel::ResetGroups() {
 
 TEntity* TModel::Rebuild() {
   TSharedEntityData& shared = *FSharedEntityData;
-  const bool firstBuild = FRoot == nullptr && FPhaseID == -1 && FStepID == -1;
+  const bool firstBuild = FRoot == nullptr;
   ResetGroups();
   shared.RefEntities().clear();
   shared.EntityRegistry().Clear();
@@ -93,7 +93,10 @@ TEntity* TModel::Rebuild() {
     ResetGroups();
     shared.DeferredEntities().clear();
     shared.RefEntities().clear();
+    // Nothing of the partial tree stays: a registered leaf would keep
+    // pointers to parents freed here.
     shared.FreeUnregistered();
+    shared.EntityRegistry().AbandonBuild();
     throw;
   }
 }

@@ -8,8 +8,8 @@
 // kept across a phase or step change.
 //
 // A build that fails (an entity file of the wrong shape, a duplicate name,
-// a reference to no entity) raises; the model then holds no root, its group
-// fields are null, and the next access builds again.
+// a reference to no entity) raises; the model then holds no root and no
+// entities, its group fields are null, and the next access builds again.
 //
 // The model keeps references to the data model and the file source, which
 // must outlive it. One model is used from one thread at a time.

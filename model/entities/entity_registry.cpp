@@ -71,6 +71,15 @@ void TEntityRegistry::Clear() {
   FEntitiesByType.clear();
 }
 
+void TEntityRegistry::AbandonBuild() {
+  FreeAll();
+  FNamedEntities.clear();
+  FMaterialToEntitiesDictionary.clear();
+  FEntitiesByType.clear();
+  // The next Clear moves this back into the previous generation.
+  FNextIdxCaches = FPrevIdxCaches ? std::move(FPrevIdxCaches) : std::make_unique<TIdxCaches>();
+}
+
 std::int32_t TEntityRegistry::EntityCount() const {
   std::int64_t sum = 0;
   for (const auto* list :

@@ -117,6 +117,9 @@ class TEntityRegistry {
   // Frees every registered entity, empties the indexes and rotates the
   // index cache generations (the next generation becomes the previous).
   void Clear();
+  // Frees what a failed build registered and forgets its index records, so
+  // that the next build carries indices from the last complete one.
+  void AbandonBuild();
 
   // Numbers the entity (Idx := EntityCount), lets a leaf update its
   // previous index, and files it; ownership passes to the registry.

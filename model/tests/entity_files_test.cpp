@@ -245,6 +245,7 @@ TEST(EntityFilesTest, MalformedFilesEndInAnOrderlyFailure) {
       EXPECT_STREQ(error.what(), "Could not build the entity-hierarchy.") << entry.What;
     }
     EXPECT_EQ(file.Model.NodesEntity(), nullptr) << entry.What;
+    EXPECT_EQ(file.Model.EntityCount(), 0) << entry.What;
     EXPECT_EQ(file.Model.StressPointsEntity(), nullptr) << entry.What;
     EXPECT_TRUE(file.Model.IsOutOfDate()) << entry.What;
   }

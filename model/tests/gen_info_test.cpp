@@ -150,6 +150,9 @@ TEST_F(GenInfoTest, PropertiesAreReadOnlyRowsInTableOrder) {
                        "ProjectType", "Is3D", "SoilElementType"}));
   info->SetUnitF(" kN ");
   EXPECT_EQ(dynamic_cast<objectmodel::TIPText&>(*info->GetIntrinsicPropertyByName("UnitForce")).Value(), " kN ");
+  // The text goes to the converters as it stands; they read it without the
+  // blanks.
+  EXPECT_EQ(info->PresentationUnitConverter().Force().ProjectUnit(), "kN");
   info->ProjectType = pt2DKindB;
   EXPECT_EQ(dynamic_cast<objectmodel::TIPEnumeration&>(*info->GetIntrinsicPropertyByName("ProjectType"))
                 .StrValueOriginal(),
