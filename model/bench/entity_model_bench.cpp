@@ -49,8 +49,9 @@ class TLargeMesh : public IEntityDataModel, public IEntityFileSource {
     FStressPoints.SetIDLimit(kStressPoints);
     for (int id = 1; id <= kStressPoints; ++id) FStressPoints.Add(id, 0.0, 0.0, 0.0);
     FFile = (std::filesystem::temp_directory_path() / "vrk_entity_bench.e00").string();
-    std::ofstream(FFile) << R"({"uid": "R", "type": "Phase", "objects": [)"
-                            R"({"uid": "S", "description": "Soils", "objects": [{"uid": "C", "type": "Soil", "ref": "1"}]}]})";
+    std::ofstream(FFile)
+        << R"({"uid": "R", "type": "Phase", "objects": [)"
+           R"({"uid": "S", "description": "Soils", "objects": [{"uid": "C", "type": "Soil", "ref": "1"}]}]})";
   }
   ~TLargeMesh() override { std::filesystem::remove(FFile); }
 
@@ -89,9 +90,7 @@ struct TBareObject {
   std::int32_t Idx;
 };
 
-double Seconds(std::chrono::steady_clock::duration duration) {
-  return std::chrono::duration<double>(duration).count();
-}
+double Seconds(std::chrono::steady_clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
 void BM_EntityModelRebuild(benchmark::State& state) {
   TLargeMesh mesh;

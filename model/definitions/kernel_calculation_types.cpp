@@ -61,12 +61,12 @@ constexpr TKernelCodeName kKernelCodeNames[] = {
 }  // namespace
 
 const std::array<std::string, kKernelCalculationTypeCount>& KernelCalculationTypeNames() {
-  static const std::array<std::string, kKernelCalculationTypeCount> names = [] {
+  static const std::array<std::string, kKernelCalculationTypeCount> kNames = [] {
     std::array<std::string, kKernelCalculationTypeCount> table;
     for (const TKernelCodeName& entry : kKernelCodeNames) table[static_cast<std::size_t>(entry.Code)] = entry.Name;
     return table;
   }();
-  return names;
+  return kNames;
 }
 
 std::string KernelCalculationTypeName(int code) {

@@ -8,16 +8,6 @@
 
 namespace vrk::model {
 
-namespace {
-
-// Shared by every leaf; never changed.
-const TEntityList& EmptyChildren() {
-  static const TEntityList empty;
-  return empty;
-}
-
-}  // namespace
-
 TEntity::TEntity(TSharedEntityData& sharedData) : FSharedData(&sharedData) {}
 
 TEntity::TEntity(TEntityCollection& parent) : TEntity(parent.SharedData()) { parent.AddChild(this); }
@@ -39,9 +29,7 @@ void TEntity::SetIdx(std::int32_t value) {
   }
 }
 
-void TEntity::UpdateIdxInPreviousPhase() {
-  FIdxInPreviousPhase = FSharedData->FirstTimeConstruction() ? -1 : FIdx;
-}
+void TEntity::UpdateIdxInPreviousPhase() { FIdxInPreviousPhase = FSharedData->FirstTimeConstruction() ? -1 : FIdx; }
 
 const std::string& TEntity::Name() const {
   if (FName.empty()) FName = ComputeName();
@@ -53,7 +41,12 @@ const std::string& TEntity::EntityType() const {
   return FEntityType;
 }
 
-const TEntityList& TEntity::GetChildren() { return EmptyChildren(); }
+const TEntityList& SharedEmptyChildren() {
+  static const TEntityList kEmpty;
+  return kEmpty;
+}
+
+const TEntityList& TEntity::GetChildren() { return SharedEmptyChildren(); }
 
 std::string TEntity::GetUniqueStringIdentification() const {
   if (HasPhaseDependentState())

@@ -115,6 +115,9 @@ class TEntity {
   TSharedEntityData* FSharedData;
 };
 
+// The children list of every leaf: one empty list for the whole program.
+const TEntityList& SharedEmptyChildren();
+
 // The Description of the entity's first parent; empty without parent.
 std::string GetParentDescription(const TEntity& entity);
 

@@ -46,9 +46,7 @@ void CarryIdxByIdentity(TEntity& entity, const TKey& identity) {
 
 // --- soil elements, nodes, stress points ---
 
-std::string TSoilElemEntityAdapter::GetRef() const {
-  return std::to_string(Adaptee()->GlobalID().AsOneBasedIndex());
-}
+std::string TSoilElemEntityAdapter::GetRef() const { return std::to_string(Adaptee()->GlobalID().AsOneBasedIndex()); }
 std::string TSoilElemEntityAdapter::GetDescription() const { return TranslateUiText("Soil element") + " " + GetRef(); }
 std::string TSoilElemEntityAdapter::ComputeName() const { return EntityType() + "-" + GetRef(); }
 materials::TVrkMaterial* TSoilElemEntityAdapter::GetMaterial() const {
@@ -265,7 +263,8 @@ void CreateStressPointEntities(TSharedEntityData& sharedData) {
 namespace {
 
 TEntityAdapter<TStructure>* CreateStructureAdapter(TStructure* structure, TSharedEntityData& sharedData) {
-  if (dynamic_cast<TStructureWDistLoad*>(structure) != nullptr) return new TWaterLoadEntityAdapter(structure, sharedData);
+  if (dynamic_cast<TStructureWDistLoad*>(structure) != nullptr)
+    return new TWaterLoadEntityAdapter(structure, sharedData);
   if (dynamic_cast<TStructureConnection2D*>(structure) != nullptr)
     return new TStructureConnection2DAdapter(structure, sharedData);
   if (dynamic_cast<TStructureConnection3D*>(structure) != nullptr)
@@ -289,7 +288,8 @@ TEntityAdapter<TStructure>* CreateStructureAdapter(TStructure* structure, TShare
     case fsPrediscDispl: return new TStructurePreScribedDisplEntityAdapter(structure, sharedData);
     default: break;
   }
-  if (dynamic_cast<TStructureLoad*>(structure) != nullptr) return new TStructureLoadEntityAdapter(structure, sharedData);
+  if (dynamic_cast<TStructureLoad*>(structure) != nullptr)
+    return new TStructureLoadEntityAdapter(structure, sharedData);
   if (structure->StructureType() == fsInterface) return new TStructureInterfaceEntityAdapter(structure, sharedData);
   if (structure->StructureType() == fsRigidBody) return new TStructureRigidBodyEntityAdapter(structure, sharedData);
   return new TStructureEntityAdapter(structure, sharedData);

@@ -212,8 +212,8 @@ class TMPMClusterGroupEntity : public TGroupEntity {
 // A chain made by a structure group, without a JSON object.
 class TStructureChainEntityLegacy : public TStructureChainEntity {
  public:
-  TStructureChainEntityLegacy(TSharedEntityData& sharedData, std::string name, std::string description,
-                              std::string ref, std::string type);
+  TStructureChainEntityLegacy(TSharedEntityData& sharedData, std::string name, std::string description, std::string ref,
+                              std::string type);
   std::int32_t GetChainID() override { return StrToEntityInt(FRef); }
   std::string GetDescription() const override { return FDescription; }
   std::string GetRef() const override { return FRef; }

@@ -16,8 +16,7 @@ namespace vrk::model {
 TJsonHandle ReadEntityDocument(const std::string& fileName) {
   std::error_code error;
   if (!std::filesystem::exists(fileName, error))
-    return std::make_shared<const nlohmann::json>(
-        nlohmann::json{{"uid", "{00000000-0000-0000-0000-000000000000}"}});
+    return std::make_shared<const nlohmann::json>(nlohmann::json{{"uid", "{00000000-0000-0000-0000-000000000000}"}});
   std::ifstream stream(fileName, std::ios::binary);
   if (!stream) FailEntityHierarchy("cannot open " + fileName);
   try {
@@ -123,7 +122,8 @@ TEntity* TModel::BuildEntityTree() {
   RegisterEntities(*root);
   ResolveRefEntities();
   // Post-processing may defer nothing new; the list is walked as it stands.
-  for (std::size_t i = 0; i < shared.DeferredEntities().size(); ++i) shared.DeferredEntities()[i]->PostProcessChildren();
+  for (std::size_t i = 0; i < shared.DeferredEntities().size(); ++i)
+    shared.DeferredEntities()[i]->PostProcessChildren();
   return root;
 }
 

@@ -17,8 +17,7 @@ namespace {
 // The entity at position "id - 1" (or "id" for the zero-based structure
 // positions) of an internal list; the adapter there must wrap "object".
 template <class T>
-TEntity* InternalEntityAt(const std::vector<TEntity*>& list, std::int64_t position, const T& object,
-                          const char* kind) {
+TEntity* InternalEntityAt(const std::vector<TEntity*>& list, std::int64_t position, const T& object, const char* kind) {
   if (position < 0 || position >= static_cast<std::int64_t>(list.size()))
     throw runtime::EIndexOutOfBounds(std::string("No entity for the ") + kind + " at position " +
                                      std::to_string(position) + " (" + std::to_string(list.size()) + " entities)");
@@ -55,8 +54,8 @@ TEntityRegistry::TEntityRegistry(const IEntityDataModel& dataModel)
 TEntityRegistry::~TEntityRegistry() { FreeAll(); }
 
 void TEntityRegistry::FreeAll() {
-  for (auto* list : {&FEntitiesSoilElements, &FEntitiesNodes, &FEntitiesStressPoints, &FEntitiesStructures,
-                     &FEntities}) {
+  for (auto* list :
+       {&FEntitiesSoilElements, &FEntitiesNodes, &FEntitiesStressPoints, &FEntitiesStructures, &FEntities}) {
     for (TEntity* entity : *list) delete entity;
     list->clear();
   }
@@ -120,8 +119,7 @@ TEntity* TEntityRegistry::GetInternalEntity(const TNode& node) const {
   return InternalEntityAt(FEntitiesNodes, std::int64_t{node.ID()} - 1, node, "node");
 }
 TEntity* TEntityRegistry::GetInternalEntity(const TStressPoint& stressPoint) const {
-  return InternalEntityAt(FEntitiesStressPoints, std::int64_t{stressPoint.GlobalID()} - 1, stressPoint,
-                          "stress point");
+  return InternalEntityAt(FEntitiesStressPoints, std::int64_t{stressPoint.GlobalID()} - 1, stressPoint, "stress point");
 }
 TEntity* TEntityRegistry::GetInternalEntity(const TStructure& structure) const {
   return InternalEntityAt(FEntitiesStructures, structure.GlobalID(), structure, "structure");

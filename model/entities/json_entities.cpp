@@ -57,10 +57,26 @@ TRegistry& TypeRegistry() {
     table.emplace("Phase", FactoryOf<TPhaseEntity>());
     table.emplace("MPMSoil", FactoryOf<TMPMClusterEntity>());
     table.emplace("Soil", FactoryOf<TSoilClusterEntity>());
-    for (const char* chainType :
-         {"FixedEndAnchor", "PointLoad", "LineLoad", "Beam", "EmbeddedBeamRow", "EmbeddedPileRow", "EmbeddedBeam",
-          "EmbeddedPile", "LineDrain", "Well", "Drain", "NodeToNodeAnchor", "Plate", "Geogrid", "PositiveInterface",
-          "NegativeInterface", "SurfaceDrain", "SurfaceLoad", "WaterLoad", "Connection2D"})
+    for (const char* chainType : {"FixedEndAnchor",
+                                  "PointLoad",
+                                  "LineLoad",
+                                  "Beam",
+                                  "EmbeddedBeamRow",
+                                  "EmbeddedPileRow",
+                                  "EmbeddedBeam",
+                                  "EmbeddedPile",
+                                  "LineDrain",
+                                  "Well",
+                                  "Drain",
+                                  "NodeToNodeAnchor",
+                                  "Plate",
+                                  "Geogrid",
+                                  "PositiveInterface",
+                                  "NegativeInterface",
+                                  "SurfaceDrain",
+                                  "SurfaceLoad",
+                                  "WaterLoad",
+                                  "Connection2D"})
       table.emplace(chainType, FactoryOf<TStructureChainEntity>());
     table.emplace("Connection", FactoryOf<TConnectionEntity>());
     table.emplace("RigidBody", FactoryOf<TStructureRigidBodyEntity>());
@@ -77,8 +93,7 @@ const json* Member(const json& object, const char* key) {
 }  // namespace
 
 void RegisterEntityType(const std::string& name, TJSONEntityFactory factory) {
-  if (!TypeRegistry().emplace(name, std::move(factory)).second)
-    throw EEntityNameError("Duplicates not allowed", name);
+  if (!TypeRegistry().emplace(name, std::move(factory)).second) throw EEntityNameError("Duplicates not allowed", name);
 }
 
 const TJSONEntityFactory* FindEntityType(const std::string& name) {
@@ -183,7 +198,7 @@ const TEntityList& TSoilClusterEntity::GetChildrenForModelExplorer() {
   if (IsKnownCluster()) {
     const TSoilElemList& elements = SharedData().DataModel().Clusters().GetClusterByID(SoilClusterID()).SoilElemList();
     if (elements.Count() > 0 && elements.Items(0) != nullptr && elements.Items(0)->IsMPM())
-      return TEntity::GetChildren();
+      return SharedEmptyChildren();
   }
   return GetChildren();
 }

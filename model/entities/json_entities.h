@@ -48,8 +48,7 @@ class TJSONEntity : public TEntityCollection {
   // The entity of one JSON object, or null for a reference object (which is
   // recorded with the shared data against "parent"). The result is not yet
   // a child of "parent"; "depth" is the object's nesting depth.
-  static TEntity* Parse(const TJsonHandle& json, TSharedEntityData& sharedData, TEntityCollection* parent,
-                        int depth);
+  static TEntity* Parse(const TJsonHandle& json, TSharedEntityData& sharedData, TEntityCollection* parent, int depth);
 
   void UpdateIdxInPreviousPhase() override { SetIdxInPreviousPhase(-1); }
   std::string GetDescription() const override;

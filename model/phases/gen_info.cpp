@@ -140,14 +140,13 @@ TUnitType TGenInfo::GetUnitTypeFromString(const std::string& unitTypeText) {
   for (char c : unitTypeText)
     if (c != '_' && c != '@' && c != '#' && c != ' ') text += c;
   static const std::pair<const char*, TUnitType> kNames[] = {
-      {"%", utPercentage},   {"TEMP", utTemperature},    {"L", utDistance},        {"\u00B0", utAngle},
-      {"DEG", utAngle},      {"L/s", utVelocity},        {"L/s^2", utVelocity},    {"s", utDynamicTime},
-      {"T", utTime},         {"F/L^2", utStress},        {"FL", utLinearMoment},   {"FL/L", utPlaneMoment},
-      {"F", utForce},        {"F/L", utLinearForce},     {"kJ", utEnergy},         {"L^3", utVolume},
-      {"L^2", utArea},       {"L/T", utFlowField},       {"L^3/T/L", utFlowField}};
+      {"%", utPercentage}, {"TEMP", utTemperature}, {"L", utDistance},       {"\u00B0", utAngle},
+      {"DEG", utAngle},    {"L/s", utVelocity},     {"L/s^2", utVelocity},   {"s", utDynamicTime},
+      {"T", utTime},       {"F/L^2", utStress},     {"FL", utLinearMoment},  {"FL/L", utPlaneMoment},
+      {"F", utForce},      {"F/L", utLinearForce},  {"kJ", utEnergy},        {"L^3", utVolume},
+      {"L^2", utArea},     {"L/T", utFlowField},    {"L^3/T/L", utFlowField}};
   const auto sameIgnoringCase = [&](std::string_view name) {
-    return name.size() == text.size() &&
-           std::equal(name.begin(), name.end(), text.begin(), [](char a, char b) {
+    return name.size() == text.size() && std::equal(name.begin(), name.end(), text.begin(), [](char a, char b) {
              return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
            });
   };
@@ -162,9 +161,8 @@ void RegisterGenInfoEnumerationNames() {
   if (!TypeInfoRegisters::HasEnumerationNames(TEnumerationTypeName<TAnalysisType>::kValue))
     TIPEnumerationFromProperty<TAnalysisType>::RegisterNames({"PlaneStrain", "Axisymmetric", "Undefined"}, 2);
   if (!TypeInfoRegisters::HasEnumerationNames(TEnumerationTypeName<TSoilElemType>::kValue))
-    TIPEnumerationFromProperty<TSoilElemType>::RegisterNames({"Tetra10Nodes", "Prism15Nodes", "Tetra4Nodes",
-                                                              "Triangle3Nodes", "Triangle6Nodes", "Triangle15Nodes"},
-                                                             5);
+    TIPEnumerationFromProperty<TSoilElemType>::RegisterNames(
+        {"Tetra10Nodes", "Prism15Nodes", "Tetra4Nodes", "Triangle3Nodes", "Triangle6Nodes", "Triangle15Nodes"}, 5);
   if (!TypeInfoRegisters::HasEnumerationNames(TEnumerationTypeName<TProjectType>::kValue))
     TIPEnumerationFromProperty<TProjectType>::RegisterNames(
         std::vector<std::string>(kProjectTypeNames.begin(), kProjectTypeNames.end()), kProjectTypeCount - 1);
@@ -176,8 +174,8 @@ using namespace property_rows;
 
 // A read-only enumerated row of T with the names registered for T.
 template <class T>
-void AddEnumerationRow(TVrkIntrinsicPropertyDeclarationList& list, const char* intrinsicName,
-                       const char* propertyName, bool isDerived, std::function<T(const TGenInfo&)> getter) {
+void AddEnumerationRow(TVrkIntrinsicPropertyDeclarationList& list, const char* intrinsicName, const char* propertyName,
+                       bool isDerived, std::function<T(const TGenInfo&)> getter) {
   const char* typeName = TEnumerationTypeName<T>::kValue;
   const std::vector<std::string>& names = TypeInfoRegisters::GetEnumerationNames(typeName);
   TIntrinsicEnumerationFromPropertyDeclaration::TOrdinalAccessors accessors;
@@ -186,8 +184,8 @@ void AddEnumerationRow(TVrkIntrinsicPropertyDeclarationList& list, const char* i
   };
   list.Add(std::make_unique<TIntrinsicEnumerationFromPropertyDeclaration>(
       intrinsicName, TGenInfo::StaticClass(), propertyName, typeName,
-      TypeInfoRegisters::GetEnumerationPropertyClass(typeName), kReadOnly, names,
-      static_cast<int>(names.size()) - 1, isDerived, "", std::move(accessors)));
+      TypeInfoRegisters::GetEnumerationPropertyClass(typeName), kReadOnly, names, static_cast<int>(names.size()) - 1,
+      isDerived, "", std::move(accessors)));
 }
 
 }  // namespace
@@ -202,9 +200,9 @@ void TGenInfo::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclaratio
     const char* IntrinsicName;
     const char* PropertyName;
     const std::string& (G::*Getter)() const;
-  } units[] = {{"UnitForce", "UnitF", &G::UnitF},          {"UnitLength", "UnitL", &G::UnitL},
-               {"UnitTime", "UnitT", &G::UnitT},           {"UnitTemperature", "UnitTemp", &G::UnitTemp},
-               {"UnitMass", "UnitMass", &G::UnitMass},     {"UnitEnergy", "UnitEnergy", &G::UnitEnergy},
+  } units[] = {{"UnitForce", "UnitF", &G::UnitF},        {"UnitLength", "UnitL", &G::UnitL},
+               {"UnitTime", "UnitT", &G::UnitT},         {"UnitTemperature", "UnitTemp", &G::UnitTemp},
+               {"UnitMass", "UnitMass", &G::UnitMass},   {"UnitEnergy", "UnitEnergy", &G::UnitEnergy},
                {"UnitPower", "UnitPower", &G::UnitPower}};
   for (const auto& unit : units)
     AddRow<G, std::string>(list, unit.IntrinsicName, unit.PropertyName, "", kReadOnly,

@@ -65,8 +65,7 @@ class TGenInfo : public objectmodel::TVrkObservableObject {
 
   // The unit object of "converter" that serves values of a unit type; eight
   // types depend on the dimension.
-  runtime::units::TUnitPrototype& UnitOfType(const runtime::units::TUnitConverter& converter,
-                                             TUnitType unitType) const;
+  runtime::units::TUnitPrototype& UnitOfType(const runtime::units::TUnitConverter& converter, TUnitType unitType) const;
   // The translated display symbol of the presentation unit of a type.
   std::string UnitTypeToString(TUnitType unitType) const;
   // A value in the storage unit of its type, converted to the presentation
@@ -105,8 +104,7 @@ class TGenInfo : public objectmodel::TVrkObservableObject {
   static void DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list);
 
  private:
-  void SetUnit(std::string& field, const std::string& value, const char* defaultUnit,
-               runtime::units::TUnit quantity);
+  void SetUnit(std::string& field, const std::string& value, const char* defaultUnit, runtime::units::TUnit quantity);
 
   std::string FUnitF, FUnitL, FUnitT, FUnitTemp, FUnitMass, FUnitEnergy, FUnitPower;
   std::unique_ptr<runtime::units::TUnitConverter> FStorageUnitConverter;

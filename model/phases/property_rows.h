@@ -65,5 +65,4 @@ void AddMember(TVrkIntrinsicPropertyDeclarationList& list, const char* intrinsic
                          [member](const TOwner& owner) { return owner.*member; });
 }
 
-
 }  // namespace vrk::model::property_rows

@@ -11,8 +11,8 @@
 #include "model/entities/entity_adapters.h"
 #include "model/entities/entity_model.h"
 #include "model/entities/json_entities.h"
-#include "model/tests/entity_stand_in.h"
 #include "model/structures/structure_connection.h"
+#include "model/tests/entity_stand_in.h"
 #include "model/tests/structure_test_kinds.h"
 #include "runtime/errors.h"
 
@@ -34,7 +34,9 @@ struct TFileModel {
   std::vector<double> PythonCounts() const {
     const auto counts = test_support::RunNumpy(
         "import json\n"
-        "doc = json.load(open('" + File.Path() + "'))\n"
+        "doc = json.load(open('" +
+        File.Path() +
+        "'))\n"
         "objects = refs = 0\n"
         "def walk(o):\n"
         "    global objects, refs\n"
@@ -151,9 +153,12 @@ TEST(EntityFilesTest, ChainsMapTheirTypeByDimension) {
   const struct {
     const char* Type;
     TStructureType In3D, In2D;
-  } cases[] = {{"Plate", fsPlate, fsPlate2D},           {"FixedEndAnchor", fsPointSupport, fsFixedAnchor},
-               {"EmbeddedBeam", fsEmbeddedPile, fsNone}, {"Geogrid", fsGeoGrid, fsGeoGrid2D},
-               {"WaterLoad", fsWDistLoad, fsWDistLoad},  {"Connection2D", fsHingePoint, fsHingePoint},
+  } cases[] = {{"Plate", fsPlate, fsPlate2D},
+               {"FixedEndAnchor", fsPointSupport, fsFixedAnchor},
+               {"EmbeddedBeam", fsEmbeddedPile, fsNone},
+               {"Geogrid", fsGeoGrid, fsGeoGrid2D},
+               {"WaterLoad", fsWDistLoad, fsWDistLoad},
+               {"Connection2D", fsHingePoint, fsHingePoint},
                {"beam", fsNone, fsNone}};
   for (const auto& entry : cases) {
     EXPECT_EQ(StructureTypeOfChain(entry.Type, true), entry.In3D) << entry.Type;

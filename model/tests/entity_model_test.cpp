@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
+#include <typeindex>
 #include "cmake/test_support/numpy_check.h"
 #include "cmake/test_support/requirements.h"
 #include "model/entities/entity_adapters.h"
 #include "model/entities/json_entities.h"
+#include "model/mesh/mesh_interface.h"
 #include "model/structures/soil_structure_link.h"
 #include "model/structures/structure_loads.h"
-#include "objectmodel/hidden_toggles.h"
-#include <typeindex>
-#include "model/mesh/mesh_interface.h"
 #include "model/tests/entity_stand_in.h"
 #include "model/tests/structure_test_kinds.h"
+#include "objectmodel/hidden_toggles.h"
 #include "runtime/errors.h"
 
 namespace vrk::model {
@@ -55,16 +55,15 @@ TEntity* ChildByDescription(TEntity& parent, const std::string& description) {
 class FootingEntitiesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Data.AddMaterials(2);
-    Data.BuildMesh({40, 160}, 441);
-    for (int phase = 0; phase < 3; ++phase)
-      Data.EntityFiles[phase] = kFootingData + "data.e0" + std::to_string(phase);
+    FData.AddMaterials(2);
+    FData.BuildMesh({40, 160}, 441);
+    for (int phase = 0; phase < 3; ++phase) FData.EntityFiles[phase] = kFootingData + "data.e0" + std::to_string(phase);
   }
-  TEntityStandIn Data;
+  TEntityStandIn FData;
 };
 
 TEST_F(FootingEntitiesTest, BuildsTheTreeOfThePhaseOverTheMesh) {
-  TModel model(Data, Data);
+  TModel model(FData, FData);
   TChangeCounter changes(model);
   EXPECT_EQ(model.EntityCount(), 0);
   EXPECT_EQ(model.Entities().begin(), model.Entities().end());
@@ -92,7 +91,7 @@ TEST_F(FootingEntitiesTest, BuildsTheTreeOfThePhaseOverTheMesh) {
     ASSERT_NE(cluster, nullptr);
     EXPECT_EQ(cluster->SoilClusterID(), c + 1);
     EXPECT_EQ(cluster->GetChildren().size(), static_cast<std::size_t>(sizes[c]));
-    EXPECT_EQ(cluster->GetMaterial(), Data.MaterialPtr(c));
+    EXPECT_EQ(cluster->GetMaterial(), FData.MaterialPtr(c));
     // The cluster is the first to adopt its elements' adapters.
     auto* first = dynamic_cast<TSoilElemEntityAdapter*>(cluster->GetChildren().front());
     ASSERT_NE(first, nullptr);
@@ -124,11 +123,11 @@ TEST_F(FootingEntitiesTest, BuildsTheTreeOfThePhaseOverTheMesh) {
 }
 
 TEST_F(FootingEntitiesTest, AStepChangeRebuildsAndCarriesTheIndices) {
-  TModel model(Data, Data);
+  TModel model(FData, FData);
   TChangeCounter changes(model);
   TEntity* first = model.Root();
   ASSERT_NE(first, nullptr);
-  Data.StepNo = 1;
+  FData.StepNo = 1;
   EXPECT_TRUE(model.IsOutOfDate());
   EXPECT_EQ(changes.Count, 1);  // nothing happens until the next access
   model.Root();
@@ -146,10 +145,10 @@ TEST_F(FootingEntitiesTest, AStepChangeRebuildsAndCarriesTheIndices) {
 }
 
 TEST_F(FootingEntitiesTest, RootNameReadsTheFileAloneAndKeepsTheCarriedIndices) {
-  TModel model(Data, Data);
+  TModel model(FData, FData);
   model.Root();
   const std::int32_t count = model.EntityCount();
-  Data.PhaseNo = 1;
+  FData.PhaseNo = 1;
   EXPECT_EQ(model.RootName(), "{2E77C737-ECB9-556E-B64A-4B2519AC980C}");
   EXPECT_EQ(model.EntityCount(), count);  // the old tree is untouched
   EXPECT_TRUE(model.IsOutOfDate());

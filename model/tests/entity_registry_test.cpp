@@ -41,13 +41,13 @@ class TTwoLeafCollection : public TEntityCollection {
 class EntityGraphTest : public ::testing::Test {
  protected:
   TTwoLeafCollection* Make(const std::string& description) {
-    auto* entity = new TTwoLeafCollection(Shared, description);
-    Made.push_back(entity);
+    auto* entity = new TTwoLeafCollection(FShared, description);
+    FMade.push_back(entity);
     return entity;
   }
-  TEntityStandIn Data;
-  TSharedEntityData Shared{Data};
-  std::vector<TEntity*> Made;
+  TEntityStandIn FData;
+  TSharedEntityData FShared{FData};
+  std::vector<TEntity*> FMade;
 };
 
 TEST_F(EntityGraphTest, ChildrenParentsAndSubTrees) {
@@ -80,8 +80,8 @@ TEST_F(EntityGraphTest, ChildrenParentsAndSubTrees) {
   EXPECT_FALSE(middle->IsSubTree());  // stays cleared
   EXPECT_THROW(leaf->GetParent(1), runtime::EIndexOutOfBounds);
 
-  Shared.AddRefEntity("x", *other);
-  EXPECT_EQ(Shared.RefEntities().back().Index, 2);
+  FShared.AddRefEntity("x", *other);
+  EXPECT_EQ(FShared.RefEntities().back().Index, 2);
   // Unregistered entities go with the shared data.
 }
 

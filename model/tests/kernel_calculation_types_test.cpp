@@ -15,9 +15,9 @@ TEST(KernelCalculationTypesTest, NamesSitAtTheirCodesAndTheRestIsEmpty) {
   const struct {
     int Code;
     const char* Name;
-  } cases[] = {{0, "Groundwater"},   {2, "Consolidation"},      {16, "FieldStress"}, {100, "ManualControl"},
-               {105, "Transient"},   {203, "PhiC_OLD"},         {213, "ReleaseSystemAB"},
-               {302, "Consolidation"}, {303, "Safety"},         {400, "Gravity"},    {500, "MPMStatic"}};
+  } cases[] = {{0, "Groundwater"}, {2, "Consolidation"}, {16, "FieldStress"},      {100, "ManualControl"},
+               {105, "Transient"}, {203, "PhiC_OLD"},    {213, "ReleaseSystemAB"}, {302, "Consolidation"},
+               {303, "Safety"},    {400, "Gravity"},     {500, "MPMStatic"}};
   for (const auto& entry : cases) EXPECT_EQ(KernelCalculationTypeName(entry.Code), entry.Name) << entry.Code;
   // Codes 0-16, 100-105, 200-213, 300-303, 400 and 500.
   EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& name) { return !name.empty(); }),
