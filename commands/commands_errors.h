@@ -1,6 +1,9 @@
 #pragma once
 // Failures of the command language. The message is the user-facing text.
+// The enumeration registry lives with the data model; its errors are named
+// here too, because scripts meet them through this layer.
 
+#include "model/definitions/enumeration_errors.h"
 #include "runtime/errors.h"
 
 namespace vrk::commands {
@@ -10,16 +13,8 @@ class ECommandsError : public runtime::EVrkError {
   using runtime::EVrkError::EVrkError;
 };
 
-// A registry was asked for a key it does not hold; the text names the key.
-class EKeyNotFound : public ECommandsError {
- public:
-  using ECommandsError::ECommandsError;
-};
-
-// A registry was given a key it holds already; the text names the key.
-class EDuplicateKey : public ECommandsError {
- public:
-  using ECommandsError::ECommandsError;
-};
+using model::EDuplicateKey;
+using model::EEnumerationRegistryError;
+using model::EKeyNotFound;
 
 }  // namespace vrk::commands

@@ -1,7 +1,6 @@
 #include "commands/commands_unit.h"
 
 #include "commands/enumeration_registration.h"
-#include "commands/type_info_registers.h"
 #include "model/definitions/data_model_texts.h"
 #include "model/model_unit.h"
 #include "objectmodel/objectmodel_unit.h"
@@ -15,7 +14,6 @@ void InitialiseCommands() { model::SetEnumerationNamesRegistrar(&RegisterDataMod
 
 void FinaliseCommands() {
   model::SetEnumerationNamesRegistrar(nullptr);
-  TypeInfoRegisters::Clear();
 }
 
 }  // namespace

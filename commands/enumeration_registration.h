@@ -1,19 +1,9 @@
 #pragma once
-// Registration of the display names of data-model enumerations, as the data
-// model hands them over when it fills its name tables.
+// Registration of data-model enumeration names, as the command language
+// names it; it lives with the data model (see there for the contract).
 
-#include <string>
-#include <string_view>
-#include <vector>
+#include "model/definitions/enumeration_registration.h"
 
 namespace vrk::commands {
-
-// Registers names[0] to names[lastIndex] as the display names of the
-// enumeration type "typeName" in TypeInfoRegisters; for "TCalculationType"
-// together with its typed enumeration property class,
-// TIPEnumerationFromProperty<TCalculationType>. Raises EDuplicateKey when the type is registered already and
-// ECommandsError when lastIndex is outside the names.
-void RegisterDataModelEnumerationNames(std::string_view typeName,
-                                       const std::vector<std::string>& names, int lastIndex);
-
+using model::RegisterDataModelEnumerationNames;
 }  // namespace vrk::commands

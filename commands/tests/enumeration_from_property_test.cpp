@@ -192,8 +192,11 @@ TEST_F(EnumerationFromPropertyTest, ReadOnlyOwnerRefusesWrites) {
 
 TEST_F(EnumerationFromPropertyTest, RegisteringATypeTwiceFails) {
   EXPECT_THROW(TIPEnumerationFromProperty<TCalculationMode>::RegisterNames(kModeNames, 2), EDuplicateKey);
-  EXPECT_THROW(TIPEnumerationFromProperty<model::TAnalysisType>::RegisterNames({"A"}, 3), ECommandsError);
-  EXPECT_FALSE(TypeInfoRegisters::HasEnumerationNames("TAnalysisType"));
+  // The data model registered the analysis type at start-up; a refused
+  // registration leaves its names as they were.
+  EXPECT_THROW(TIPEnumerationFromProperty<model::TAnalysisType>::RegisterNames({"A"}, 3), EEnumerationRegistryError);
+  EXPECT_EQ(TypeInfoRegisters::GetEnumerationNames("TAnalysisType"),
+            (std::vector<std::string>{"PlaneStrain", "Axisymmetric", "Undefined"}));
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(TypeInfoRegistersTest, DuplicateAndMissingKeys) {
 TEST(TypeInfoRegistersTest, RegistrationTakesNamesUpToTheLastIndex) {
   RegisterDataModelEnumerationNames("TPartialKind", {"a", "b", "c"}, 1);
   EXPECT_EQ(TypeInfoRegisters::GetEnumerationNames("TPartialKind"), (std::vector<std::string>{"a", "b"}));
-  EXPECT_THROW(RegisterDataModelEnumerationNames("TBadKind", {"a"}, 1), ECommandsError);
+  EXPECT_THROW(RegisterDataModelEnumerationNames("TBadKind", {"a"}, 1), EEnumerationRegistryError);
   EXPECT_FALSE(TypeInfoRegisters::HasEnumerationNames("TBadKind"));
 }
 

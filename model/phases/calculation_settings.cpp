@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "model/definitions/data_model_texts.h"
+#include "model/definitions/kernel_calculation_types.h"
+#include "model/phases/property_rows.h"
 #include "objectmodel/errors.h"
 #include "runtime/translation.h"
 
@@ -25,20 +27,6 @@ const std::vector<std::string>& SolverTypeNames() {
 const std::vector<std::string>& CalculationModeNames() {
   static const std::vector<std::string> names{"Classic", "Advanced", "Flow"};
   return names;
-}
-
-std::string KernelCalculationTypeName(int code) {
-  // The codes the settings test for; the rest of the kernel's table is not
-  // needed by the viewer yet.
-  switch (code) {
-    case 2: return "Consolidation";
-    case 4: return "DynamicAnalysis";
-    case 10: return "FreeVibration";
-    case 13: return "ConsolidationTotalPorePressures";
-    case 15: return "CoupledFlowDeform";
-    case 303: return "Safety";
-    default: return "";
-  }
 }
 
 // --- value kinds over accessors ---
@@ -67,50 +55,7 @@ void TIPTextFromAccessor::SetValue(const std::string& value) {
 
 namespace {
 
-const TVrkIntrinsicPropertyConfig kReadOnly{K::ipkReadOnly};
-const TVrkIntrinsicPropertyConfig kReadOnlyHidden{K::ipkReadOnly, K::ipkNotPublished};
-
-// The kind that shows a member of C++ type TValue.
-template <class TValue>
-struct TKindOf;
-template <>
-struct TKindOf<double> {
-  using TKind = TIPDoubleFromAccessor;
-};
-template <>
-struct TKindOf<std::int32_t> {
-  using TKind = TIPIntegerFromAccessor;
-};
-template <>
-struct TKindOf<bool> {
-  using TKind = TIPBooleanFromAccessor;
-};
-template <>
-struct TKindOf<std::string> {
-  using TKind = TIPTextFromAccessor;
-};
-
-// One row of a class's table: a read-only property whose value the getter
-// takes from the owner. A member type without a kind does not compile, so a
-// table cannot name an unsupported type.
-template <class TOwner, class TValue>
-void AddRow(TVrkIntrinsicPropertyDeclarationList& list, const char* intrinsicName, const char* propertyName,
-            const char* caption, TVrkIntrinsicPropertyConfig config, std::function<TValue(const TOwner&)> getter) {
-  TIntrinsicFromPropertyDeclaration::TAccessors<TValue> accessors;
-  accessors.get = [getter = std::move(getter)](const TVrkObservableObject& owner) {
-    return getter(*objectmodel::CheckedCast<const TOwner>(&owner));
-  };
-  list.Add(std::make_unique<TIntrinsicFromPropertyDeclaration>(intrinsicName, propertyName,
-                                                               TKindOf<TValue>::TKind::StaticClass(), nullptr,
-                                                               std::move(accessors), config, false, caption));
-}
-
-template <class TOwner, class TValue>
-void AddMember(TVrkIntrinsicPropertyDeclarationList& list, const char* intrinsicName, const char* propertyName,
-               const char* caption, TVrkIntrinsicPropertyConfig config, TValue TOwner::*member) {
-  AddRow<TOwner, TValue>(list, intrinsicName, propertyName, caption, config,
-                         [member](const TOwner& owner) { return owner.*member; });
-}
+using namespace property_rows;
 
 template <class T>
 void AddEnumeration(TVrkIntrinsicPropertyDeclarationList& list, const char* intrinsicName, const char* caption,

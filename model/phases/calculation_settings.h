@@ -18,6 +18,7 @@
 
 #include "model/definitions/data_model_enums.h"
 #include "model/definitions/iter_info.h"
+#include "model/definitions/kernel_calculation_types.h"
 #include "objectmodel/enum_property.h"
 #include "objectmodel/property_keys.h"
 
@@ -35,10 +36,6 @@ inline constexpr int kSolverTypeCount = 3;
 // ordinal order.
 const std::vector<std::string>& SolverTypeNames();
 const std::vector<std::string>& CalculationModeNames();
-
-// The kernel's name of a calculation-type or load code; empty for a code
-// without a name. Only the codes the settings need are known here.
-std::string KernelCalculationTypeName(int code);
 
 // Value kinds whose value is the owner's member, read through the accessors
 // of the property's TIntrinsicFromPropertyDeclaration. Without such a

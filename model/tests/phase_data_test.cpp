@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <string>
 
 #include "model/model_errors.h"
 
@@ -170,6 +173,35 @@ TEST(PhaseDataList, IdenticalLists) {
   EXPECT_TRUE(a.IsIdenticalTo(b));
   b[0].ParameterStrings().Desc = "X";
   EXPECT_FALSE(a.IsIdenticalTo(b));
+}
+
+}  // namespace
+}  // namespace vrk::model
+
+namespace vrk::model {
+namespace {
+
+// footing2d's three phases as its reference description lists them.
+TEST(PhaseDataList, FootingPhasesFormAChain) {
+  std::ifstream file(std::string(VRK_TEST_DATA_DIR) + "/footing2d/expected.json");
+  const nlohmann::json expected = nlohmann::json::parse(file);
+  TPhaseDataList list;
+  for (const nlohmann::json& phase : expected.at("phases")) {
+    auto data = Phase(phase.at("id").get<int>(), phase.at("previous_phase").get<int>(),
+                      phase.at("first_step").get<int>(), phase.at("last_step").get<int>());
+    data->ParameterStrings().Desc = phase.at("description").get<std::string>();
+    list.Add(std::move(data));
+  }
+  list.BuildParentReferences();
+  list.CreateOrdering();
+  ASSERT_EQ(list.Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const nlohmann::json& phase = expected.at("phases")[static_cast<std::size_t>(i)];
+    EXPECT_EQ(list[i].Name(), phase.at("name").get<std::string>());
+    EXPECT_EQ(list[i].Ordering(), i);
+    EXPECT_EQ(list[i].NrSteps(), static_cast<int>(phase.at("saved_steps").size()));
+    EXPECT_EQ(list[i].Parent(), i == 0 ? nullptr : &list[i - 1]);
+  }
 }
 
 }  // namespace

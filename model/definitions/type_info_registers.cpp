@@ -1,12 +1,12 @@
-#include "commands/type_info_registers.h"
+#include "model/definitions/type_info_registers.h"
 
 #include <map>
 #include <utility>
 
-#include "commands/commands_errors.h"
+#include "model/definitions/enumeration_errors.h"
 #include "runtime/translation.h"
 
-namespace vrk::commands {
+namespace vrk::model {
 
 namespace {
 
@@ -75,4 +75,4 @@ void TypeInfoRegisters::Clear() {
   Registry().PropertyClasses.clear();
 }
 
-}  // namespace vrk::commands
+}  // namespace vrk::model

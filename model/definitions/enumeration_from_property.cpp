@@ -1,6 +1,6 @@
-#include "commands/enumeration_from_property.h"
+#include "model/definitions/enumeration_from_property.h"
 
-namespace vrk::commands {
+namespace vrk::model {
 
 namespace {
 
@@ -52,4 +52,4 @@ TIntrinsicEnumerationFromPropertyDeclaration::CreateDuplicate() const {
   return duplicate;
 }
 
-}  // namespace vrk::commands
+}  // namespace vrk::model

@@ -1,0 +1,205 @@
+#pragma once
+// The entities of the entity model: every named thing of the loaded phase
+// (the groups and objects of the phase's entity file, the generated groups,
+// and the adapters over soil elements, nodes, stress points, structures and
+// materials) is a TEntity in one graph. The graph is a tree with shared
+// nodes: an entity may have several parents, children are ordered.
+//
+// Ownership: entities are owned by the registry of their model
+// (TEntityRegistry, entity_registry.h), never by their parents; children
+// and parents are plain references. An entity must not outlive the build
+// of the model that made it.
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "model/definitions/data_model_enums.h"
+#include "model/model_errors.h"
+
+namespace vrk::materials {
+class TVrkMaterial;
+}  // namespace vrk::materials
+
+namespace vrk::model {
+
+class TEntity;
+class TEntityCollection;
+class TSharedEntityData;
+
+// The failure of the entity model (a build that cannot finish).
+class EModelException : public EModelError {
+ public:
+  using EModelError::EModelError;
+};
+
+// A non-owning ordered list of entities.
+using TEntityList = std::vector<TEntity*>;
+
+// Not-registered and not-set marks of Idx and IdxInPreviousPhase.
+inline constexpr std::int32_t kEntityUnregistered = -2;
+
+class TEntity {
+ public:
+  // An unregistered entity of the model whose shared data is given;
+  // "sharedData" must outlive it.
+  explicit TEntity(TSharedEntityData& sharedData);
+  // The same, then adopted by "parent" (AddChild).
+  explicit TEntity(TEntityCollection& parent);
+  virtual ~TEntity();
+  TEntity(const TEntity&) = delete;
+  TEntity& operator=(const TEntity&) = delete;
+
+  std::int32_t Idx() const { return FIdx; }
+  // Registration; an entity kept by its model until registered is let go.
+  void SetIdx(std::int32_t value);
+  virtual std::int32_t GetIdxInPreviousPhase() const { return FIdxInPreviousPhase; }
+  void SetIdxInPreviousPhase(std::int32_t value) { FIdxInPreviousPhase = value; }
+  // Run by the registry for a leaf, after its Idx is set: -1 on the model's
+  // first build, else the entity's own Idx.
+  virtual void UpdateIdxInPreviousPhase();
+
+  // The name, computed once (an empty result is computed again).
+  const std::string& Name() const;
+  const std::string& EntityType() const;
+  virtual std::string GetDescription() const { return {}; }
+  virtual std::string GetRef() const { return {}; }
+  // The ordered children; leaves answer one shared empty list.
+  virtual const TEntityList& GetChildren();
+  virtual const TEntityList& GetChildrenForModelExplorer() { return GetChildren(); }
+  virtual materials::TVrkMaterial* GetMaterial() const = 0;
+  virtual bool GetIsActive() const { return true; }
+  virtual bool GetIsLeaf() { return true; }
+  // False for an entity identified across phases by
+  // GetUniqueStringIdentification rather than by its index.
+  virtual bool HasPhaseDependentState() const { return true; }
+  // Raises EModelError when HasPhaseDependentState is true.
+  virtual std::string GetUniqueStringIdentification() const;
+
+  // Parents in adoption order (duplicates allowed).
+  int ParentsCount() const { return static_cast<int>(FParents.size()); }
+  // Raises runtime::EIndexOutOfBounds outside 0 .. ParentsCount - 1.
+  TEntityCollection* GetParent(int index) const;
+  const std::vector<TEntityCollection*>& GetParents() const { return FParents; }
+  void AddParent(TEntityCollection* parent);
+  void RemoveParent(TEntityCollection* parent);
+  // Whether "parent" is a direct parent, or with "recurse" any ancestor.
+  bool HasParent(const TEntity* parent, bool recurse) const;
+  // The descriptions from the top ancestor down to this one, joined by ".",
+  // following first parents.
+  std::string GetPath() const;
+  // True while no entity below this one has had a second parent.
+  bool IsSubTree() const { return FIsSubTree; }
+  void SetIsSubTree(bool value) { FIsSubTree = value; }
+  TSharedEntityData& SharedData() const { return *FSharedData; }
+
+ protected:
+  virtual std::string ComputeName() const = 0;
+  virtual std::string ComputeEntityType() const { return {}; }
+  // Lets the shared data keep this entity until it is registered, so that
+  // a build that fails half-way frees what it made.
+  void TrackUntilRegistered();
+
+ private:
+  void InvalidateSubTree();
+
+  std::int32_t FIdx = kEntityUnregistered;
+  std::int32_t FIdxInPreviousPhase = kEntityUnregistered;
+  bool FIsSubTree = true;
+  bool FTracked = false;
+  std::vector<TEntityCollection*> FParents;
+  mutable std::string FName;
+  mutable std::string FEntityType;
+  TSharedEntityData* FSharedData;
+};
+
+// The children list of every leaf: one empty list for the whole program.
+const TEntityList& SharedEmptyChildren();
+
+// The Description of the entity's first parent; empty without parent.
+std::string GetParentDescription(const TEntity& entity);
+
+// An entity with children, created on first access by CreateChildren.
+class TEntityCollection : public TEntity {
+ public:
+  explicit TEntityCollection(TSharedEntityData& sharedData) : TEntity(sharedData) { TrackUntilRegistered(); }
+  explicit TEntityCollection(TEntityCollection& parent) : TEntity(parent) { TrackUntilRegistered(); }
+
+  const TEntityList& GetChildren() override;
+  materials::TVrkMaterial* GetMaterial() const override { return nullptr; }
+  bool GetIsLeaf() override { return false; }
+  void AddChild(TEntity* child);
+  // "index" in 0 .. count; raises runtime::EIndexOutOfBounds otherwise.
+  void InsertChild(int index, TEntity* child);
+  void RemoveChild(TEntity* child);
+  // Run by the model after the references are resolved, for collections
+  // that put themselves on the deferred list.
+  virtual void PostProcessChildren() {}
+
+ protected:
+  std::string ComputeName() const override { return GetDescription(); }
+  // Fills the children; runs once, at the first access to the children.
+  virtual void CreateChildren() = 0;
+
+ private:
+  TEntityList FChildren;
+  bool FChildrenCreated = false;
+};
+
+// A leaf with a fixed name, which is also its description.
+class TLeafEntity : public TEntity {
+ public:
+  TLeafEntity(TEntityCollection& parent, std::string name) : TEntity(parent), FLeafName(std::move(name)) {
+    TrackUntilRegistered();
+  }
+  std::string GetDescription() const override { return FLeafName; }
+  materials::TVrkMaterial* GetMaterial() const override { return nullptr; }
+
+ protected:
+  std::string ComputeName() const override { return FLeafName; }
+
+ private:
+  std::string FLeafName;
+};
+
+// A leaf over one object of the data model (not owned).
+template <class T>
+class TEntityAdapter : public TEntity {
+ public:
+  TEntityAdapter(T* adaptee, TSharedEntityData& sharedData) : TEntity(sharedData), FAdaptee(adaptee) {}
+  T* Adaptee() const { return FAdaptee; }
+
+ private:
+  T* FAdaptee;
+};
+
+// A collection over one object of the data model (not owned).
+template <class T>
+class TEntityCollectionAdapter : public TEntityCollection {
+ public:
+  TEntityCollectionAdapter(T* adaptee, TSharedEntityData& sharedData)
+      : TEntityCollection(sharedData), FAdaptee(adaptee) {}
+  T* Adaptee() const { return FAdaptee; }
+
+ private:
+  T* FAdaptee;
+};
+
+// Every ancestor of a reference entity within a depth, each once, depth
+// first with the last parent first. The reference entity itself is never
+// Current.
+class TEntityIterator_Parents {
+ public:
+  TEntityIterator_Parents(const TEntity* referenceEntity, std::int32_t maxTraverseDepth);
+  const TEntity* Current() const { return FStack.empty() ? nullptr : FStack.back().first; }
+  bool MoveNext();
+
+ private:
+  std::unordered_set<const TEntity*> FVisitedEntities;
+  std::vector<std::pair<const TEntity*, std::int32_t>> FStack;
+  std::int32_t FMaxTraverseDepth;
+};
+
+}  // namespace vrk::model

@@ -1,0 +1,214 @@
+#include "model/entities/entity_model.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "model/entities/entity_adapters.h"
+#include "model/entities/entity_data_model.h"
+#include "model/entities/json_entities.h"
+#include "objectmodel/hidden_toggles.h"
+
+namespace vrk::model {
+
+TJsonHandle ReadEntityDocument(const std::string& fileName) {
+  std::error_code error;
+  if (!std::filesystem::exists(fileName, error))
+    return std::make_shared<const nlohmann::json>(nlohmann::json{{"uid", "{00000000-0000-0000-0000-000000000000}"}});
+  std::ifstream stream(fileName, std::ios::binary);
+  if (!stream) FailEntityHierarchy("cannot open " + fileName);
+  try {
+    return std::make_shared<const nlohmann::json>(nlohmann::json::parse(stream));
+  } catch (const nlohmann::json::exception& parseError) {
+    FailEntityHierarchy(fileName + " is not valid JSON: " + parseError.what());
+  }
+}
+
+TModel::TModel(const IEntityDataModel& dataModel, const IEntityFileSource& projectDir)
+    : FProjectDir(&projectDir), FSharedEntityData(std::make_unique<TSharedEntityData>(dataModel)) {}
+
+TModel::~TModel() = default;
+
+bool TModel::IsOutOfDate() const {
+  const IEntityDataModel& dataModel = FSharedEntityData->DataModel();
+  return FRoot == nullptr || dataModel.Phase() != FPhaseID || dataModel.Step() != FStepID;
+}
+
+TEntity* TModel::Root() {
+  if (IsOutOfDate()) {
+    FRoot = Rebuild();
+    FOnModelChanged.Notify()(this);
+  }
+  return FRoot;
+}
+
+TEntityRegistry& TModel::EntityRegistry() {
+  Root();
+  return FSharedEntityData->EntityRegistry();
+}
+
+const TFlattener<TEntity>& TModel::Entities() const { return FSharedEntityData->EntityRegistry().Entities(); }
+
+std::int32_t TModel::EntityCount() const { return FSharedEntityData->EntityRegistry().EntityCount(); }
+
+std::string TModel::RootName() {
+  if (!IsOutOfDate()) return FRoot->Name();
+  // Only the root object is read: no entity is made, so the registry and
+  // the indices the next build carries over stay as they are.
+  TJsonHandle document = ReadEntityDocument(FProjectDir->GetEntityFileName(FSharedEntityData->DataModel().Phase()));
+  if (!document->is_object()) FailEntityHierarchy("the root is not a JSON object");
+  for (const char* key : {"uid", "description"}) {
+    auto it = document->find(key);
+    if (it != document->end()) return JsonText(*it);
+  }
+  return {};
+}
+
+void TModel::ResetGroups() {
+  FRoot = nullptr;
+  FWaterloadsGroupEntity = FReactionForces = FNodesEntity = FStressPointsEntity = FMaterialsEntity =
+      FMaterialPointsEntity = nullptr;
+}
+
+TEntity* TModel::Rebuild() {
+  TSharedEntityData& shared = *FSharedEntityData;
+  const bool firstBuild = FRoot == nullptr;
+  ResetGroups();
+  shared.RefEntities().clear();
+  shared.EntityRegistry().Clear();
+  shared.SetFirstTimeConstruction(firstBuild);
+  try {
+    CreateSoilElementEntities(shared);
+    CreateNodeEntities(shared);
+    CreateStressPointEntities(shared);
+    CreateStructureEntities(shared);
+    TEntity* root = BuildEntityTree();
+    FPhaseID = shared.DataModel().Phase();
+    FStepID = shared.DataModel().Step();
+    return root;
+  } catch (...) {
+    ResetGroups();
+    shared.DeferredEntities().clear();
+    shared.RefEntities().clear();
+    // Nothing of the partial tree stays: a registered leaf would keep
+    // pointers to parents freed here.
+    shared.FreeUnregistered();
+    shared.EntityRegistry().AbandonBuild();
+    throw;
+  }
+}
+
+TEntity* TModel::CreateRootFromFile() {
+  TSharedEntityData& shared = *FSharedEntityData;
+  TJsonHandle document = ReadEntityDocument(FProjectDir->GetEntityFileName(shared.DataModel().Phase()));
+  TEntity* root = TJSONEntity::Parse(document, shared, nullptr, 0);
+  if (root == nullptr) throw EModelException("Could not build the entity-hierarchy.");
+  return root;
+}
+
+TEntity* TModel::BuildEntityTree() {
+  TSharedEntityData& shared = *FSharedEntityData;
+  shared.DeferredEntities().clear();
+  auto* root = static_cast<TEntityCollection*>(CreateRootFromFile());
+  CreatePrescribedDisplacementsGroup(*root);
+  FWaterloadsGroupEntity = CreateWaterLoadsGroup(*root);
+  FReactionForces = CreateReactionForcesEntity(*root);
+  FNodesEntity = new TNodeGroupEntity(*root);
+  FStressPointsEntity = new TStressPointGroupEntity(*root);
+  FMaterialsEntity = new TMaterialGroupEntity(*root);
+  if (objectmodel::HiddenSettingEnabled("MPM_MODE")) FMaterialPointsEntity = new TMPMClusterGroupEntity(*root);
+  RegisterEntities(*root);
+  ResolveRefEntities();
+  // Post-processing may defer nothing new; the list is walked as it stands.
+  for (std::size_t i = 0; i < shared.DeferredEntities().size(); ++i)
+    shared.DeferredEntities()[i]->PostProcessChildren();
+  return root;
+}
+
+void TModel::RegisterEntities(TEntity& root) {
+  TEntityRegistry& registry = FSharedEntityData->EntityRegistry();
+  std::vector<TEntity*> collections;
+  // Depth-first with an explicit stack; a collection is appended after its
+  // children (post-order). Entities reached twice are walked once.
+  struct TFrame {
+    TEntity* Entity;
+    std::size_t Next;
+  };
+  std::unordered_set<TEntity*> entered;
+  std::vector<TFrame> stack;
+  auto enter = [&](TEntity* entity) {
+    if (!entity->GetIsLeaf()) {
+      if (entered.insert(entity).second) stack.push_back({entity, 0});
+    } else if (entity->Idx() == kEntityUnregistered) {
+      registry.AddEntity(entity);
+    }
+  };
+  enter(&root);
+  while (!stack.empty()) {
+    TFrame& frame = stack.back();
+    const TEntityList& children = frame.Entity->GetChildren();
+    if (frame.Next < children.size()) {
+      TEntity* child = children[frame.Next++];
+      enter(child);
+      continue;
+    }
+    collections.push_back(frame.Entity);
+    stack.pop_back();
+  }
+  for (TEntity* collection : collections)
+    if (collection->Idx() == kEntityUnregistered) registry.AddEntity(collection);
+}
+
+void TModel::ResolveRefEntities() {
+  TSharedEntityData& shared = *FSharedEntityData;
+  std::unordered_map<TEntityCollection*, std::int32_t> inserted;
+  std::unordered_set<TEntityCollection*> deferred;
+  for (const TRefEntityRec& record : shared.RefEntities()) {
+    const std::int32_t offset = inserted[record.Parent];
+    TEntity* child = shared.EntityRegistry().GetNamedEntity(record.Name);
+    record.Parent->InsertChild(record.Index + offset, child);
+    if (HasCycle(*child)) {
+      record.Parent->RemoveChild(child);
+      continue;
+    }
+    inserted[record.Parent] = offset + 1;
+    if (deferred.insert(record.Parent).second) shared.AddDeferredEntity(*record.Parent);
+  }
+}
+
+bool TModel::HasCycle(TEntity& entity, std::size_t* walked) {
+  // White: not met; grey: on the current path; black: walked, no cycle
+  // below. A black entity is never walked again, so shared references cost
+  // one visit each.
+  enum TColour : std::uint8_t { cGrey, cBlack };
+  std::unordered_map<TEntity*, TColour> colour;
+  struct TFrame {
+    TEntity* Entity;
+    std::size_t Next;
+  };
+  std::vector<TFrame> stack{{&entity, 0}};
+  colour[&entity] = cGrey;
+  if (walked != nullptr) *walked = 1;
+  while (!stack.empty()) {
+    TFrame& frame = stack.back();
+    const TEntityList& children = frame.Entity->GetChildren();
+    if (frame.Next < children.size()) {
+      TEntity* child = children[frame.Next++];
+      auto [it, isNew] = colour.try_emplace(child, cGrey);
+      if (isNew) {
+        stack.push_back({child, 0});
+        if (walked != nullptr) ++*walked;
+      } else if (it->second == cGrey) {
+        return true;
+      }
+      continue;
+    }
+    colour[frame.Entity] = cBlack;
+    stack.pop_back();
+  }
+  return false;
+}
+
+}  // namespace vrk::model
