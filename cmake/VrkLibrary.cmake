@@ -51,6 +51,11 @@ function(_vrk_test_program target prefix library sources with_qt)
   target_compile_definitions(${target} PRIVATE
     VRK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     VRK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Test code is expanded GoogleTest macros that run once: optimising it
+  # costs nearly half of its compile time (8.6 s against 4.5 s a file in
+  # the sanitizer build) and buys nothing at run time, where the libraries,
+  # built as configured, do the work.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
   if(with_qt)
     # Widget tests need a QApplication; it runs on the offscreen platform.
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
