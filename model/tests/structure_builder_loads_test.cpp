@@ -260,9 +260,10 @@ TEST_F(StructureBuilderTest, ChainedDrainsAndWells3D) {
     EXPECT_EQ(LocalNumbers(fsDrain), c.LocalNumbers) << c.Name;
     EXPECT_EQ(Chains(fsDrain), c.Chains) << c.Name;
     ASSERT_EQ(FErrors.Texts.size(), c.Errors) << c.Name;
-    if (c.Errors > 0)
+    if (c.Errors > 0) {
       EXPECT_EQ(FErrors.Texts[0],
                 "The line drains: chain 2 has the header 2 instead of a negative element count.");
+    }
     EXPECT_EQ(FBuilder.Build3DWells(c.Values, 2), c.Result) << c.Name;
     EXPECT_EQ(IDs(fsWell), c.IDs) << c.Name;
   }
