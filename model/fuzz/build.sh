@@ -5,7 +5,8 @@
 # Run:   <build folder>/structure_builder_fuzz -max_total_time=300 -max_len=4096 \
 #          -rss_limit_mb=1024 -malloc_limit_mb=256 model/fuzz/corpus
 # New inputs land in model/fuzz/corpus; keep it small (-merge=1 into a
-# fresh folder) before committing.
+# fresh folder) before committing. Warnings do not stop this build: the
+# GCC build of the tests is the warning gate, and clang warns about more.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${1:-$root/build/fuzz-model}"
@@ -13,7 +14,8 @@ flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fn
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DVRK_BUILD_TESTS=OFF -DVRK_BUILD_BENCHMARKS=OFF -DVRK_BUILD_GUI=OFF >/dev/null
+  -DVRK_BUILD_TESTS=OFF -DVRK_BUILD_BENCHMARKS=OFF -DVRK_BUILD_GUI=OFF \
+  -DVRK_WARNINGS_AS_ERRORS=OFF >/dev/null
 cmake --build "$build" --target vrk_model
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   -I"$root" "$root/model/fuzz/structure_builder_fuzz.cpp" \
