@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/model_errors.h"
 #include "runtime/errors.h"
 
 namespace vrk::model {
@@ -44,6 +45,7 @@ const TDataPoint& TDataPointList::GetItems(int index) const {
 
 void TDataPointList::SetItems(int index, std::unique_ptr<TDataPoint> point) {
   GetItems(index);
+  if (!point) throw EModelError("Data point " + std::to_string(index) + " cannot be replaced by none");
   FItems[static_cast<std::size_t>(index)] = std::move(point);
 }
 

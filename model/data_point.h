@@ -46,7 +46,8 @@ class TDataPointList {
   int Count() const { return static_cast<int>(FItems.size()); }
   TDataPoint& GetItems(int index);
   const TDataPoint& GetItems(int index) const;
-  // Replaces (and frees) the point at "index"; the same index check.
+  // Replaces (and frees) the point at "index"; the same index check, and a
+  // null point raises EModelError.
   void SetItems(int index, std::unique_ptr<TDataPoint> point);
   // Removes and frees the point at "index"; the same index check.
   void Delete(int index);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "model/data_point.h"
+#include "model/model_errors.h"
 #include "runtime/errors.h"
 
 namespace vrk::model {
@@ -43,6 +44,7 @@ TEST(DataPointTest, ListOwnsReplacesAndChecksIndices) {
   list.Add(TDataPoint(2, 0, 0, 2, 2));
   list.SetItems(0, std::make_unique<TDataPoint>(3, 0, 0, 3, 3));
   EXPECT_EQ(list.GetItems(0).ID, 3);
+  EXPECT_THROW(list.SetItems(0, nullptr), EModelError);
   list.Delete(0);
   EXPECT_EQ(list.Count(), 1);
   EXPECT_EQ(list.GetItems(0).ID, 2);
