@@ -22,6 +22,7 @@ class TLine2DStructure : public T2DLinearStructure {
   using T2DLinearStructure::T2DLinearStructure;
   // MP at node Count div 2.
   void CalculateMP();
+  // Both ends of a 2-node element, else only the middle node.
   void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
                     std::int32_t& n4) const override;
 };
@@ -83,6 +84,7 @@ class TStructureEmbeddedBeam : public TLine2DStructure {
 
 class TStructureInterface2D : public TStructureInterface {
  public:
+  // More node pairs than the second side holds (9) raise EModelError.
   TStructureInterface2D(std::int32_t no, int nrNodes);
 
   std::int32_t LinkedSoil() const { return FLinkedSoil; }
