@@ -20,6 +20,18 @@ class TDataPoint : public geometry::TVrkPoint {
   TDataPoint(const TDataPoint& other) = default;
   TDataPoint& operator=(const TDataPoint& other) = default;
 
+  // New coordinates for a new sample: the value and ID go back to 0.
+  void SetPoint(double x, double y, double z) override;
+  void SetPoint(double x, double y, double z, double value, std::int32_t id);
+  // Copies the coordinates, value and ID of another data point.
+  void SetPoint(const TDataPoint& point);
+  // Move the point only; the value and ID stay.
+  void SetPoint(const geometry::TVrkPoint& p) override;
+  void SetPoint(const geometry::TVrkPointRec& p) override;
+  // Identical coordinates (TVrkPoint::IsIdenticalTo), equal values and IDs.
+  bool IsIdenticalTo(const TDataPoint& point) const;
+  using TVrkPoint::IsIdenticalTo;
+
   double Value = 0;
   std::int32_t ID = 0;
 };
@@ -34,6 +46,11 @@ class TDataPointList {
   int Count() const { return static_cast<int>(FItems.size()); }
   TDataPoint& GetItems(int index);
   const TDataPoint& GetItems(int index) const;
+  // Replaces (and frees) the point at "index"; the same index check, and a
+  // null point raises EModelError.
+  void SetItems(int index, std::unique_ptr<TDataPoint> point);
+  // Removes and frees the point at "index"; the same index check.
+  void Delete(int index);
 
  private:
   std::vector<std::unique_ptr<TDataPoint>> FItems;

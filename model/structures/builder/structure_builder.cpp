@@ -1,0 +1,84 @@
+#include "model/structures/builder/structure_builder.h"
+
+#include "model/mesh/node.h"
+#include "model/structures/builder/builder_support.h"
+#include "model/structures/structure.h"
+
+namespace vrk::model {
+
+namespace builder {
+
+void RequireValues(std::size_t size, std::int64_t needed, const char* what) {
+  if (needed > static_cast<std::int64_t>(size))
+    throw runtime::EIndexOutOfBounds(std::string(what) + " has " + std::to_string(size) +
+                                     " values; " + std::to_string(needed) + " were expected");
+}
+
+bool AllNodesSet(const TStructure& structure) {
+  for (const TNode* node : structure.Nodes())
+    if (node == nullptr) return false;
+  return true;
+}
+
+void DefaultLocalAxes(TStructure& structure) {
+  if (AllNodesSet(structure)) structure.InitializeLocalCoords();
+}
+
+}  // namespace builder
+
+TStructureBuilder::TStructureBuilder(TNodeList& nodes, TStructureList& structureList,
+                                     IStructureBuildErrors& errors)
+    : FNodes(nodes), FStructureList(structureList), FErrors(errors) {}
+
+void TStructureBuilder::Clear() {
+  FPointSupportChainNumbers.clear();
+  FPointSupports.clear();
+  FBeams.clear();
+  FBeamChainNumbers.clear();
+  FPlates.clear();
+  FPlateChainNumbers.clear();
+  FInterfaceConn.clear();
+  FInterfaceChainNumbers.clear();
+  FInterfaceElemVThicknes.clear();
+  FNoGroutBodies = false;
+}
+
+TNode* TStructureBuilder::LookupNode(std::int32_t nodeNumber) const { return FNodes.Get(nodeNumber); }
+
+TStructure* TStructureBuilder::Append(std::unique_ptr<TStructure> structure) {
+  return FStructureList.Add(std::move(structure));
+}
+
+void TStructureBuilder::Report(const std::string& text) { FErrors.AddError(text); }
+
+void SetForcesNodeID(TStructure& structure, int index, const TNode& node) {
+  for (TStructureForcesList* list : {&structure.Forces(), &structure.SmoothedForces(),
+                                     &structure.SmoothedForcesIgnoringDiscontinuities()})
+    if (index >= 0 && index < list->Count()) (*list)[index].SetNodeID(node.ID());
+}
+
+bool SetSingleNode(TStructure& structure, TNode* node) {
+  if (node == nullptr) return false;
+  const TStructureType type = structure.StructureType();
+  if ((type != fsPointSupport && type != fsFixedAnchor) || structure.NodeCount() < 1) return true;
+  structure.SetNode(0, node);
+  SetForcesNodeID(structure, 0, *node);
+  structure.SetMP(node->Coord());
+  structure.InitializeLocalCoords();
+  return true;
+}
+
+bool SetChainEndNodes(TStructure& structure, TNode* first, TNode* last) {
+  if (first == nullptr || last == nullptr) return false;
+  if (structure.NodeCount() != 2) return true;
+  structure.SetFirstChainNode(first);
+  structure.SetLastChainNode(last);
+  structure.SetNode(0, first);
+  structure.SetNode(1, last);
+  SetForcesNodeID(structure, 0, *first);
+  SetForcesNodeID(structure, 1, *last);
+  structure.InitializeLocalCoords();
+  return true;
+}
+
+}  // namespace vrk::model
