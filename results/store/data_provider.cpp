@@ -81,27 +81,34 @@ void TDataProvider::PostProcessVectorData(const TDataQueryContext&, geometry::TV
 void TDataProvider::PostProcessStressTensorData(const TDataQueryContext&, TStressRec&) {}
 void TDataProvider::PostProcessStrainTensorData(const TDataQueryContext&, TStrainRec&) {}
 
+TResultGroupSet TAtomicDataProvider::SourceResultGroups(const TDataQueryContext& context) const {
+  return ResultGroupsOf(context.FContourType);
+}
+
 void TAtomicDataProvider::PostProcessScalarData(const TDataQueryContext& context, double& value) {
-  context.GetResultData().ApplyUnitConversion(context.FContourType, value);
+  context.GetResultData().ApplyUnitConversion(context.FContourType, value, SourceResultGroups(context));
   TDataProvider::PostProcessScalarData(context, value);
 }
 void TAtomicDataProvider::PostProcessVectorData(const TDataQueryContext& context, geometry::TVrkPointRec& value) {
   const TResultData& store = context.GetResultData();
-  store.ApplyUnitConversion(context.FContourType, value.X);
-  store.ApplyUnitConversion(context.FContourType, value.Y);
-  store.ApplyUnitConversion(context.FContourType, value.Z);
+  const TResultGroupSet source = SourceResultGroups(context);
+  store.ApplyUnitConversion(context.FContourType, value.X, source);
+  store.ApplyUnitConversion(context.FContourType, value.Y, source);
+  store.ApplyUnitConversion(context.FContourType, value.Z, source);
   TDataProvider::PostProcessVectorData(context, value);
 }
 void TAtomicDataProvider::PostProcessStressTensorData(const TDataQueryContext& context, TStressRec& value) {
   const TResultData& store = context.GetResultData();
+  const TResultGroupSet source = SourceResultGroups(context);
   for (double* c : {&value.Sxx, &value.Syy, &value.Szz, &value.Sxy, &value.Syz, &value.Szx})
-    store.ApplyUnitConversion(context.FContourType, *c);
+    store.ApplyUnitConversion(context.FContourType, *c, source);
   TDataProvider::PostProcessStressTensorData(context, value);
 }
 void TAtomicDataProvider::PostProcessStrainTensorData(const TDataQueryContext& context, TStrainRec& value) {
   const TResultData& store = context.GetResultData();
+  const TResultGroupSet source = SourceResultGroups(context);
   for (double* c : {&value.Exx, &value.Eyy, &value.Ezz, &value.Gxy, &value.Gyz, &value.Gzx})
-    store.ApplyUnitConversion(context.FContourType, *c);
+    store.ApplyUnitConversion(context.FContourType, *c, source);
   TDataProvider::PostProcessStrainTensorData(context, value);
 }
 

@@ -24,6 +24,7 @@
 #include "model/definitions/contour_type.h"
 #include "results/data_provider_errors.h"
 #include "results/store/data_query_context.h"
+#include "results/store/result_groups.h"
 #include "results/tensors/strain_rec.h"
 #include "results/tensors/stress_rec.h"
 
@@ -85,6 +86,13 @@ class TAtomicDataProvider : public TDataProvider {
   using TDataProvider::TDataProvider;
 
  protected:
+  // The result groups whose buffers the answer for "context" was read from,
+  // which tells the conversion what units the value is held in. By default
+  // the groups the quantity needs; a provider that answers from the data
+  // model's own records (coordinates, structure forces) returns the empty
+  // set.
+  virtual TResultGroupSet SourceResultGroups(const TDataQueryContext& context) const;
+
   void PostProcessScalarData(const TDataQueryContext& context, double& value) override;
   void PostProcessVectorData(const TDataQueryContext& context, geometry::TVrkPointRec& value) override;
   void PostProcessStressTensorData(const TDataQueryContext& context, TStressRec& value) override;

@@ -67,6 +67,7 @@ TResultData::TResultData(const IResultProject& project, const TStructureList* st
   FNodeSmoothInformation = std::make_unique<TNodeSmoothInformation>();
   FContourTypePresent.fill(true);
   FHeldUnitScale.fill(1.0);
+  FModelUnitScale.fill(1.0);
 }
 
 TResultData::~TResultData() = default;
@@ -357,18 +358,21 @@ bool TResultData::UnitsChanged() {
   return true;
 }
 
-void TResultData::ApplyUnitConversion(TContourType contourType, double& value) const {
+void TResultData::ApplyUnitConversion(TContourType contourType, double& value, TResultGroupSet sourceGroups) const {
   const TUnitType unitType = ContourTypeUnitTypes()[contourType];
   if (!IsDimensionless(unitType)) {
-    // The value was read from the buffer of one of the quantity's groups;
-    // only the groups whose unit changed hold a factor.
-    std::uint64_t bits = ResultGroupsOf(contourType).Bits();
-    while (bits != 0) {
-      const int group = __builtin_ctzll(bits);
-      bits &= bits - 1;
-      if (FHeldUnitScale[static_cast<std::size_t>(group)] != 1.0) {
-        value /= FHeldUnitScale[static_cast<std::size_t>(group)];
-        break;
+    if (sourceGroups.Empty()) {
+      value /= FModelUnitScale[unitType];
+    } else {
+      // Only the groups whose unit changed hold a factor.
+      std::uint64_t bits = sourceGroups.Bits();
+      while (bits != 0) {
+        const auto group = static_cast<std::size_t>(__builtin_ctzll(bits));
+        bits &= bits - 1;
+        if (FHeldUnitScale[group] != 1.0) {
+          value /= FHeldUnitScale[group];
+          break;
+        }
       }
     }
   }

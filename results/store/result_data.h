@@ -15,7 +15,9 @@
 // rescales the buffers to the new presentation units and remembers, per
 // result group, the factor its buffers now hold; a query converts a stored
 // value once, from the storage units through that factor to the
-// presentation units, so a rescaled buffer is never converted twice.
+// presentation units, so a rescaled buffer is never converted twice. Values
+// the data model keeps and rescales itself (coordinates, structure records)
+// are treated alike through the factor it reports (SetModelUnitScale).
 //
 // Threads: SetLoadedResultGroups, BeginDisallowUnloading and
 // EndDisallowUnloading take the store's monitor, and the elastic zones are
@@ -158,9 +160,18 @@ class TResultData {
   // (1 until UnitsChanged rescales them; back to 1 when they are prepared
   // or cleared).
   double HeldUnitScale(TResultGroup group) const { return FHeldUnitScale[group]; }
+  // The factor that values of "unitType" kept by the data model (node and
+  // stress-point coordinates, structure records) hold relative to the
+  // storage units: the data model sets it when it rescales them on a change
+  // of units. 1 until set.
+  double ModelUnitScale(model::TUnitType unitType) const { return FModelUnitScale[unitType]; }
+  void SetModelUnitScale(model::TUnitType unitType, double scale) { FModelUnitScale[unitType] = scale; }
   // Converts a stored value of the quantity to the presentation units: from
-  // the storage units, through the factor its buffer holds.
-  void ApplyUnitConversion(model::TContourType contourType, double& value) const;
+  // the storage units, through the factor its source holds. "sourceGroups"
+  // are the groups whose buffers the value was read from (the first whose
+  // buffers were rescaled counts); an empty set means the value comes from
+  // the data model.
+  void ApplyUnitConversion(model::TContourType contourType, double& value, TResultGroupSet sourceGroups) const;
 
   // ---- embedded piles ----
   // One foot per entry with its node and the chain number of the first
@@ -267,6 +278,7 @@ class TResultData {
       FActualPermeabilityData, FVapourFluxData;
   std::array<bool, model::kContourTypeCount> FContourTypePresent{};
   std::array<double, 64> FHeldUnitScale{};
+  std::array<double, 64> FModelUnitScale{};
   std::vector<TRoundedCylinder> FElasticZones;
   std::atomic<bool> FElasticZonesBuilt{false};
   mutable std::mutex FMonitor;

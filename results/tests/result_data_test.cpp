@@ -60,12 +60,29 @@ class TBufferStressPointProvider : public TAtomicDataProvider {
   }
 };
 
+// Values the data model keeps: node coordinates and structure forces.
+class TModelValuesProvider : public TAtomicDataProvider {
+ public:
+  using TAtomicDataProvider::TAtomicDataProvider;
+
+ protected:
+  TResultGroupSet SourceResultGroups(const TDataQueryContext&) const override { return {}; }
+  bool DoGetScalarData(const TDataQueryContext& context, double& value) override {
+    if (context.FContourType == ctX) value = context.GetNode().Coord().X;
+    else if (context.FContourType == ctLinearStructureN) value = context.GetNodeForce().GetResult(TStructureForces::rtN);
+    else return false;
+    return true;
+  }
+};
+
 class ResultDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitializeDataModelTexts();
     RegisterDataProviderClass<TBufferNodeProvider>("TAtomicSoilNodeDataProvider");
     RegisterDataProviderClass<TBufferStressPointProvider>("TAtomicSoilStressPointDataProvider");
+    RegisterDataProviderClass<TModelValuesProvider>("TAtomicSoilDataProvider");
+    RegisterDataProviderClass<TModelValuesProvider>("TAtomicStructureNodeDataProvider");
     FMesh.BuildTriangles(6, 4, 2, 1.0);
     FProject.SoilElements = FMesh.Elements.Count();
     FProject.StressPointsPerElement = 3;
@@ -189,6 +206,31 @@ TEST_F(ResultDataTest, LengthUnitChangeMakesDisplacementsAThousandTimesLarger) {
   FStore->SetLoadedResultGroups({rgTotalDisplacements});
   FStore->GetVectorContourBuffer(ctUtot).SetVector(node->ID(), 0.0125, 0, 0);
   EXPECT_DOUBLE_EQ(FStore->GetScalarData(ctUx, element, node, 0, 0.0, false), 1000 * before);
+}
+
+TEST_F(ResultDataTest, ModelValuesAreConvertedOnceToo) {
+  TSoilElem* element = Element(1);
+  TNode* node = element->Nodes()[2];
+  const double x = node->Coord().X;
+  ASSERT_NE(x, 0.0);
+  TLinearStructure beam(1, 2, fsBeam);
+  beam.SetNode(0, &FMesh.Nodes[0]);
+  beam.SetNode(1, &FMesh.Nodes[2]);
+  beam.CreateForces();
+  beam.Forces().Get(FMesh.Nodes[0].ID())->SetResult(TStructureForces::rtN, -250);
+  auto beamN = [&] { return FStore->GetScalarData(ctLinearStructureN, &beam, &FMesh.Nodes[0], stNoSmoothing); };
+  EXPECT_EQ(beamN(), -250);
+
+  FProject.Presentation.Length().SetProjectUnit("mm");
+  FProject.Presentation.SetForceProjectUnit("MN");
+  EXPECT_DOUBLE_EQ(FStore->GetScalarData(ctX, element, node, 0, 0.0, false), 1000 * x);
+  EXPECT_DOUBLE_EQ(beamN(), -0.25);
+  // The data model rescales its coordinates and says so; the query then
+  // converts them only once.
+  FMesh.Nodes.ConvertCoord(1000);
+  FStore->SetModelUnitScale(utDistance, 1000);
+  EXPECT_DOUBLE_EQ(FStore->GetScalarData(ctX, element, node, 0, 0.0, false), 1000 * x);
+  EXPECT_DOUBLE_EQ(beamN(), -0.25);
 }
 
 TEST_F(ResultDataTest, ForceUnitChangeMakesStressesAThousandTimesSmaller) {
