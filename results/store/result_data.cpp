@@ -247,6 +247,22 @@ TBufSPValueData& TResultData::SPValueBuffer(TResultGroup group) const {
   return *found->second;
 }
 
+std::size_t TResultData::MemoryBytes() const {
+  std::size_t bytes = FNodeSmoothInformation->MemoryBytes() + FStressData->MemoryBytes() +
+                      FHeatFlowVectorData->MemoryBytes();
+  for (const auto& buffer : FVectorBuffers) bytes += buffer->MemoryBytes();
+  for (const auto& buffer : FExtremeBuffers) bytes += buffer->MemoryBytes();
+  for (const auto& [group, buffer] : FStrainBuffers) bytes += buffer->MemoryBytes();
+  for (const auto& [group, buffer] : FSPValueBuffers) bytes += buffer->MemoryBytes();
+  for (const auto* buffer : {&FPExcessData, &FPSteadyWithSuctionData, &FPExcessPhaseMin, &FPExcessPhaseMax,
+                             &FPExcessTotalMin, &FPExcessTotalMax})
+    bytes += (*buffer)->MemoryBytes();
+  for (const auto* buffer :
+       {&FHydraulicGradientData, &FFlowVectorData, &FFlowEPPVectorData, &FActualPermeabilityData, &FVapourFluxData})
+    bytes += (*buffer)->MemoryBytes();
+  return bytes;
+}
+
 // ---- processing ----
 
 void TResultData::InterpolateData(TResultGroupSet resultGroups, const TNodeList& nodeList,

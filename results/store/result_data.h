@@ -136,6 +136,10 @@ class TResultData {
   model::TConnectivityDisplacementData& ConnectivityDisplacementData() const { return *FConnectivityDisplacementData; }
   const TNodeSmoothInformation& NodeSmoothInformation() const { return *FNodeSmoothInformation; }
   TStructureFootDataArray& EmbeddedPilesFootForces() { return FEmbeddedPilesFootForces; }
+  // Bytes held by the node-vector, extreme and stress-point buffers and the
+  // node smoothing information (state parameters and connectivity
+  // displacements not counted).
+  std::size_t MemoryBytes() const;
 
   // ---- processing after a load ----
   // Node vectors to stress points (total, phase, incremental displacements;
