@@ -4,6 +4,7 @@
 #include "objectmodel/hidden_toggles.h"
 #include "results/store/data_provider_registry.h"
 #include "results/store/data_query_context.h"
+#include "results/store/rodkin_data_providers.h"
 #include "runtime/logging.h"
 
 namespace vrk::results {
@@ -11,6 +12,7 @@ namespace vrk::results {
 namespace {
 
 void InitialiseResults() {
+  RegisterDataProviderClass<TAtomicMaterialPointDataProviderRodkin>("TAtomicMaterialPointDataProviderRodkin");
   // Read once: every query context copies the start-up value.
   const bool returnDefault = objectmodel::HiddenSettingEnabled("OUTPUT_GETDATA_RETURN_DEFAULT_ON_ERROR");
   SetReturnDefaultOnAllExceptionsAtStartUp(returnDefault);

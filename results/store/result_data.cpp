@@ -119,6 +119,8 @@ void TResultData::Reset() {
   std::lock_guard guard(FMonitor);
   FElasticZones.clear();
   FElasticZonesBuilt.store(false);
+  FRodkinResultTypeMapper.reset();
+  FMapperBuilt.store(false);
 }
 
 void TResultData::SetContourTypeNotPresent(std::span<const TContourType> contourTypes) {
@@ -396,6 +398,34 @@ void TResultData::ApplyUnitConversion(TContourType contourType, double& value, T
   const runtime::units::TUnitPrototype& presentation =
       FProject.UnitOfType(FProject.PresentationUnitConverter(), unitType);
   value = presentation.SourceToProject(value, &storage);
+}
+
+// ---- in-house library results ----
+
+const TRodkinResultTypeMapper& TResultData::Mapper() {
+  if (!FMapperBuilt.load(std::memory_order_acquire)) {
+    std::lock_guard guard(FMonitor);
+    if (!FMapperBuilt.load(std::memory_order_relaxed)) {
+      FRodkinResultTypeMapper = std::make_unique<TRodkinResultTypeMapper>(FRodkinResults, FIsMPM);
+      FMapperBuilt.store(true, std::memory_order_release);
+    }
+  }
+  return *FRodkinResultTypeMapper;
+}
+
+bool TResultData::GetRodkinResultIdx_Node(TContourType contourType, TRodkinResultDataSize dataSize, int continuity,
+                                          std::uint64_t& index) {
+  return IsRodkin() && Mapper().GetRodkinResultIdx_Node(contourType, dataSize, continuity, index);
+}
+
+bool TResultData::GetRodkinResultIdx_StressPoint(TContourType contourType, TRodkinResultDataSize dataSize,
+                                                 std::uint64_t& index) {
+  return IsRodkin() && Mapper().GetRodkinResultIdx_StressPoint(contourType, dataSize, index);
+}
+
+bool TResultData::GetRodkinResultIdx_MaterialPoint(TContourType contourType, TRodkinResultDataSize dataSize,
+                                                   std::uint64_t& index) {
+  return IsRodkin() && Mapper().GetRodkinResultIdx_MPMPoint(contourType, dataSize, index);
 }
 
 // ---- embedded piles ----

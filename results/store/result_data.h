@@ -47,6 +47,8 @@
 #include "results/buffers/strain_buffer.h"
 #include "results/buffers/stress_buffer.h"
 #include "results/store/data_query_context.h"
+#include "results/store/in_house_results.h"
+#include "results/store/rodkin_result_type_mapper.h"
 #include "results/store/result_groups.h"
 #include "results/store/result_project.h"
 #include "results/tensors/rounded_cylinder.h"
@@ -177,6 +179,22 @@ class TResultData {
   // the data model.
   void ApplyUnitConversion(model::TContourType contourType, double& value, TResultGroupSet sourceGroups) const;
 
+  // ---- in-house library results ----
+  // The step's results when the in-house library delivers them (set by the
+  // loaders), else null. Replacing them without Reset keeps the old maps.
+  const std::shared_ptr<IResults>& RodkinResults() const { return FRodkinResults; }
+  void SetRodkinResults(std::shared_ptr<IResults> results) { FRodkinResults = std::move(results); }
+  bool IsRodkin() const { return FRodkinResults != nullptr; }
+  // The library's result index of a quantity; false without library
+  // results. The first call builds the type mapper (once, under the
+  // monitor); its failures raise as the mapper's do.
+  bool GetRodkinResultIdx_Node(model::TContourType contourType, TRodkinResultDataSize dataSize, int continuity,
+                               std::uint64_t& index);
+  bool GetRodkinResultIdx_StressPoint(model::TContourType contourType, TRodkinResultDataSize dataSize,
+                                      std::uint64_t& index);
+  bool GetRodkinResultIdx_MaterialPoint(model::TContourType contourType, TRodkinResultDataSize dataSize,
+                                        std::uint64_t& index);
+
   // ---- embedded piles ----
   // One foot per entry with its node and the chain number of the first
   // embedded pile (or pile row) that has the node; -1 when none.
@@ -256,6 +274,7 @@ class TResultData {
   void PrepareResultGroups(TResultGroupSet groups);
   void UnloadResultGroups(TResultGroupSet groups);
   void BuildElasticZones();
+  const TRodkinResultTypeMapper& Mapper();
 
   const IResultProject& FProject;
   const model::TStructureList* FStructures;
@@ -285,6 +304,9 @@ class TResultData {
   std::array<double, 64> FModelUnitScale{};
   std::vector<TRoundedCylinder> FElasticZones;
   std::atomic<bool> FElasticZonesBuilt{false};
+  std::shared_ptr<IResults> FRodkinResults;
+  std::unique_ptr<TRodkinResultTypeMapper> FRodkinResultTypeMapper;
+  std::atomic<bool> FMapperBuilt{false};
   mutable std::mutex FMonitor;
 };
 
