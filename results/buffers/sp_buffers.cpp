@@ -55,7 +55,7 @@ void TBufNodeSPValueData::InterpolateToStressPoints(const model::TSoilElemList& 
 void TBufNodeSPValueData::FillMissingValues(const model::TSoilElemList& soilElemList) {
   if (FHasValueInStressPoints && !FHasValueInNodes) {
     // Element-node values follow from the stress points on demand.
-    FElementNodeData = {};
+    FElementNodeData = decltype(FElementNodeData)();
   } else if (FHasValueInNodes && !FHasValueInStressPoints) {
     InterpolateToStressPoints(soilElemList);
   }

@@ -149,6 +149,27 @@ TEST_F(ResultDataTest, ResetClearsTheLoadedGroupsAndPreparesTheInitialOnes) {
   EXPECT_FALSE(FStore->HasVectorContourType(ctUx));
 }
 
+TEST_F(ResultDataTest, UnloadingGivesTheBuffersMemoryBack) {
+  const TResultGroupSet groups{rgStresses, rgTotalDisplacements, rgExcessPorePressure, rgSteadyPorePressure,
+                               rgTemperature, rgGroundwaterFlow};
+  FStore->SetLoadedResultGroups(groups);
+  FStore->PSteadyWithSuction().SetHasValueInStressPoints(true);
+  FStore->InterpolateData(groups, FMesh.Nodes, FMesh.Elements);
+  FStore->ExtrapolateData(groups, FMesh.Nodes, FMesh.Elements);
+  const std::size_t smoothing = FStore->NodeSmoothInformation().MemoryBytes();
+  EXPECT_GT(FStore->MemoryBytes(), smoothing + 1000);
+  FStore->ResetLoadedResultGroups();
+  EXPECT_EQ(FStore->MemoryBytes(), smoothing);
+  // The element-node slots of a pore-pressure buffer filled at its stress
+  // points are given back by the smoothing.
+  FStore->SetLoadedResultGroups({rgSteadyPorePressure});
+  const std::size_t prepared = FStore->PSteadyWithSuction().MemoryBytes();
+  FStore->PSteadyWithSuction().SetHasValueInStressPoints(true);
+  FStore->ExtrapolateData({rgSteadyPorePressure}, FMesh.Nodes, FMesh.Elements);
+  const std::size_t elementNodeSlots = (FMesh.Elements.Count() + 1) * 6 * sizeof(double);
+  EXPECT_LT(FStore->PSteadyWithSuction().MemoryBytes(), prepared - elementNodeSlots + 1000);
+}
+
 TEST_F(ResultDataTest, InterpolationComputesStrainsOnlyForTheGivenGroups) {
   FStore->SetLoadedResultGroups({rgTotalDisplacements, rgTotalStrains});
   // u = (0.002 x, -0.001 y): Exx = 0.002, Eyy = -0.001 everywhere.
