@@ -160,14 +160,13 @@ TEST_F(ResultDataTest, UnloadingGivesTheBuffersMemoryBack) {
   EXPECT_GT(FStore->MemoryBytes(), smoothing + 1000);
   FStore->ResetLoadedResultGroups();
   EXPECT_EQ(FStore->MemoryBytes(), smoothing);
-  // The element-node slots of a pore-pressure buffer filled at its stress
-  // points are given back by the smoothing.
+  // A pore-pressure buffer takes memory for its element-node slots only
+  // when the loader gives values there.
   FStore->SetLoadedResultGroups({rgSteadyPorePressure});
-  const std::size_t prepared = FStore->PSteadyWithSuction().MemoryBytes();
-  FStore->PSteadyWithSuction().SetHasValueInStressPoints(true);
-  FStore->ExtrapolateData({rgSteadyPorePressure}, FMesh.Nodes, FMesh.Elements);
-  const std::size_t elementNodeSlots = (FMesh.Elements.Count() + 1) * 6 * sizeof(double);
-  EXPECT_LT(FStore->PSteadyWithSuction().MemoryBytes(), prepared - elementNodeSlots + 1000);
+  const std::size_t stressPoints = (NrStressPoints() + 1) * sizeof(double);
+  EXPECT_EQ(FStore->PSteadyWithSuction().MemoryBytes(), stressPoints);
+  FStore->PSteadyWithSuction().SetNodeValue(*Element(0), 0, -10);
+  EXPECT_EQ(FStore->PSteadyWithSuction().MemoryBytes(), stressPoints + (FMesh.Elements.Count() + 1) * 6 * sizeof(double));
 }
 
 TEST_F(ResultDataTest, InterpolationComputesStrainsOnlyForTheGivenGroups) {
