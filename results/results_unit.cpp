@@ -2,20 +2,42 @@
 
 #include "model/model_unit.h"
 #include "objectmodel/class_table.h"
+#include "objectmodel/hidden_toggles.h"
 #include "results/datamodel/entity_proxy.h"
+#include "results/store/data_provider_registry.h"
+#include "results/store/data_query_context.h"
+#include "results/store/rodkin_data_providers.h"
+#include "runtime/logging.h"
 
 namespace vrk::results {
 
 namespace {
+
 // The proxy with material shares the type name "Entity"; stored data and
 // commands create the plain proxy by it.
 const objectmodel::TClassTableEntry kClasses[] = {&TEntityProxy::StaticClass};
+
+void InitialiseResults() {
+  objectmodel::RegisterClassTable(kClasses);
+  RegisterDataProviderClass<TAtomicMaterialPointDataProviderRodkin>("TAtomicMaterialPointDataProviderRodkin");
+  // Read once: every query context copies the start-up value.
+  const bool returnDefault = objectmodel::HiddenSettingEnabled("OUTPUT_GETDATA_RETURN_DEFAULT_ON_ERROR");
+  SetReturnDefaultOnAllExceptionsAtStartUp(returnDefault);
+  // The switch hides every failing query behind a default value, so say
+  // once that it is on.
+  if (returnDefault)
+    runtime::LogInfo("OUTPUT_GETDATA_RETURN_DEFAULT_ON_ERROR is on: failing result queries return their default value");
+}
+
+void FinaliseResults() {
+  TDataProviderRegistry::Finalize();
+  objectmodel::UnregisterClassTable(kClasses);
+}
+
 }  // namespace
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("results", {&model::LibraryUnit()},
-                             [] { objectmodel::RegisterClassTable(kClasses); },
-                             [] { objectmodel::UnregisterClassTable(kClasses); });
+  static runtime::TUnit unit("results", {&model::LibraryUnit()}, InitialiseResults, FinaliseResults);
   return unit;
 }
 

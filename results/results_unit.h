@@ -1,6 +1,8 @@
 #pragma once
-// The unit of the result-derivation library: it has nothing of its own to
-// prepare yet and initialises the data model before it.
+// The unit of the result-derivation library: it initialises the data model
+// before it, reads the start-up switch of the query contexts
+// (OUTPUT_GETDATA_RETURN_DEFAULT_ON_ERROR) and frees the provider chains
+// when it finalises.
 
 #include "runtime/unit.h"
 

@@ -54,7 +54,7 @@ class TBufExtremeData {
   void ZeroValues();
   // Nothing when "factor" is 1 within the default tolerance.
   void ConvertValues(double factor);
-  void Clear() { FNodeBuffer = {}; }
+  void Clear() { FNodeBuffer = decltype(FNodeBuffer)(); }
   bool Available() const { return !FNodeBuffer.empty(); }
   std::size_t MemoryBytes() const { return FNodeBuffer.capacity() * sizeof(double); }
 

@@ -125,8 +125,8 @@ void TBufNodeVectorData::ConvertValues(double factor) {
 }
 
 void TBufNodeVectorData::Clear() {
-  FNodeBuffer = {};
-  FStressPointBuffer = {};
+  FNodeBuffer = decltype(FNodeBuffer)();
+  FStressPointBuffer = decltype(FStressPointBuffer)();
 }
 
 }  // namespace vrk::results

@@ -10,10 +10,16 @@ void TBufNodeSPValueData::PrepareFilling(int nrStressPoints, int nrNodeValues) {
   const std::size_t size = CheckedCount(nrStressPoints, 1, 1);
   if (FStressPointBuffer.size() == size) return;
   FStressPointBuffer.resize(size, 0.0);
-  FElementNodeData.resize(CheckedCount(nrNodeValues, 1, 0), 0.0);
+  FElementNodeSlots = CheckedCount(nrNodeValues, 1, 0);
+  FElementNodeData = decltype(FElementNodeData)();
+}
+
+void TBufNodeSPValueData::AllocateElementNodeData() {
+  if (FElementNodeData.empty() && FElementNodeSlots > 0) FElementNodeData.resize(FElementNodeSlots, 0.0);
 }
 
 void TBufNodeSPValueData::SetNodeValue(const model::TSoilElem& soilElem, int nodeIndex, double value) {
+  AllocateElementNodeData();
   const long long at = static_cast<long long>(soilElem.GlobalID().AsOneBasedIndex()) *
                            static_cast<long long>(soilElem.Nodes().size()) +
                        nodeIndex;
@@ -25,6 +31,7 @@ void TBufNodeSPValueData::SetNodeValue(const model::TSoilElem& soilElem, int nod
 void TBufNodeSPValueData::InterpolateToStressPoints(const model::TSoilElemList& soilElemList) {
   const int count = soilElemList.Count();
   if (count == 0) return;
+  AllocateElementNodeData();
   const model::TSoilElem& first = *soilElemList.Items(0);
   const int nodesPerElement = static_cast<int>(first.Nodes().size());
   FStressPointBuffer.resize(CheckedCount(count, first.NrStressPoints(), 1), 0.0);
@@ -55,7 +62,7 @@ void TBufNodeSPValueData::InterpolateToStressPoints(const model::TSoilElemList& 
 void TBufNodeSPValueData::FillMissingValues(const model::TSoilElemList& soilElemList) {
   if (FHasValueInStressPoints && !FHasValueInNodes) {
     // Element-node values follow from the stress points on demand.
-    FElementNodeData = {};
+    FElementNodeData = decltype(FElementNodeData)();
   } else if (FHasValueInNodes && !FHasValueInStressPoints) {
     InterpolateToStressPoints(soilElemList);
   }

@@ -66,7 +66,9 @@ class TBufNodeSPValueData : public TStressPointBuffer<double> {
  public:
   // Sizes the stress-point array to nrStressPoints + 1 and the element-node
   // array to nrNodeValues entries; nothing when the stress-point array
-  // already has that size.
+  // already has that size. The element-node array takes memory only when
+  // the first element-node value is set: most steps give pore pressures at
+  // the stress points, and then those slots are never used.
   void PrepareFilling(int nrStressPoints, int nrNodeValues);
   void SetStressPointValue(std::int32_t stressPointID, double value) {
     TStressPointBuffer::SetStressPointValue(stressPointID, value);
@@ -96,6 +98,7 @@ class TBufNodeSPValueData : public TStressPointBuffer<double> {
   void InterpolateToStressPoints(const model::TSoilElemList& soilElemList);
   void Clear() {
     TStressPointBuffer::Clear();
+    FElementNodeSlots = 0;
     FHasValueInNodes = false;
     FHasValueInStressPoints = false;
   }
@@ -103,6 +106,9 @@ class TBufNodeSPValueData : public TStressPointBuffer<double> {
  private:
   void Smooth(const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList, bool water);
   void FillMissingValues(const model::TSoilElemList& soilElemList);
+  // Gives the element-node array its prepared size (zeros) when it has none.
+  void AllocateElementNodeData();
+  std::size_t FElementNodeSlots = 0;
   bool FHasValueInNodes = false;
   bool FHasValueInStressPoints = false;
 };

@@ -47,7 +47,7 @@ void TBufSPStateParamData::SmoothNodeData(const TNodeSmoothInformation& info, co
   FNodeSmoothInformation = &info;
   const int p = FMaxNrStateParam;
   if (soilElemList.Count() == 0) {
-    FExtrapolatedNodeData = {};
+    FExtrapolatedNodeData = decltype(FExtrapolatedNodeData)();
   } else {
     const model::TSoilElem& first = *soilElemList.Items(0);
     FNodesPerElement = static_cast<int>(first.Nodes().size());
@@ -132,10 +132,10 @@ void TBufSPStateParamData::ConvertValues(double factor) {
 }
 
 void TBufSPStateParamData::Clear() {
-  FStressPointBuffer = {};
-  FExtrapolatedNodeData = {};
-  FSmoothOneMaterialValues = {};
-  FSmoothMultiMaterialValues = {};
+  FStressPointBuffer = decltype(FStressPointBuffer)();
+  FExtrapolatedNodeData = decltype(FExtrapolatedNodeData)();
+  FSmoothOneMaterialValues = decltype(FSmoothOneMaterialValues)();
+  FSmoothMultiMaterialValues = decltype(FSmoothMultiMaterialValues)();
 }
 
 }  // namespace vrk::results

@@ -171,11 +171,13 @@ class TStressPointBuffer {
 
   // Empties every array; node values are NaN until the next smoothing.
   void Clear() {
-    FStressPointBuffer = {};
-    FElementNodeData = {};
-    FSmoothOneMaterialValues = {};
-    FSmoothMultiMaterialValues = {};
-    FExtrapolated = {};
+    // Assigning {} would pick the initializer-list overload, which empties
+    // a vector but keeps its memory; unloading must give it back.
+    FStressPointBuffer = decltype(FStressPointBuffer)();
+    FElementNodeData = decltype(FElementNodeData)();
+    FSmoothOneMaterialValues = decltype(FSmoothOneMaterialValues)();
+    FSmoothMultiMaterialValues = decltype(FSmoothMultiMaterialValues)();
+    FExtrapolated = decltype(FExtrapolated)();
     FAvailable = false;
   }
 

@@ -27,7 +27,7 @@ inline bool TakesPart(const model::TSoilElem& element, bool water) {
 template <class V>
 void TStressPointBuffer<V>::PrepareElementNodes(const model::TSoilElemList& soilElemList) {
   if (soilElemList.Count() == 0) {
-    FExtrapolated = {};
+    FExtrapolated = decltype(FExtrapolated)();
     FNodesPerElement = 0;
     return;
   }

@@ -1,0 +1,343 @@
+// The result store: loading and unloading result groups, the processing
+// hooks, unit changes (a value is converted once, whether or not its buffer
+// was rescaled), embedded-pile feet and elastic zones.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "model/definitions/data_model_texts.h"
+#include "model/structures/structure.h"
+#include "results/store/data_provider_registry.h"
+#include "results/store/result_data.h"
+#include "results/tests/buffer_test_mesh.h"
+#include "results/tests/store_test_project.h"
+
+namespace vrk::results::store_test {
+
+using namespace vrk::model;
+
+// Soil-node values straight from the store's buffers, as the atomic
+// providers read them: displacements by node, effective stresses and the
+// hydraulic gradient smoothed or per element.
+class TBufferNodeProvider : public TAtomicDataProvider {
+ public:
+  using TAtomicDataProvider::TAtomicDataProvider;
+
+ protected:
+  bool DoGetScalarData(const TDataQueryContext& context, double& value) override {
+    TResultData& store = context.GetResultData();
+    const std::int32_t node = context.GetNode().ID();
+    switch (context.FContourType) {
+      case ctUx: value = store.GetVectorContourBuffer(ctUtot).GetX(node); return true;
+      case ctSigxxE:
+        value = store.StressData().NodeStress(node, context.GetSoilElem(), context.IsSmoothed()).Sxx;
+        return true;
+      case ctHydraulicGradientx:
+        value = store.HydraulicGradientData().NodeVector(node, context.GetSoilElem(), context.IsSmoothed()).X;
+        return true;
+      default: return false;
+    }
+  }
+  bool DoGetVectorData(const TDataQueryContext& context, geometry::TVrkPointRec& value) override {
+    if (context.FContourType != ctUtot) return false;
+    value = context.GetResultData().GetVectorContourBuffer(ctUtot).GetVector(context.GetNode().ID());
+    return true;
+  }
+};
+
+// Stress-point values from the buffers.
+class TBufferStressPointProvider : public TAtomicDataProvider {
+ public:
+  using TAtomicDataProvider::TAtomicDataProvider;
+
+ protected:
+  bool DoGetScalarData(const TDataQueryContext& context, double& value) override {
+    if (context.FContourType != ctSigxxE) return false;
+    value = context.GetResultData().StressData().StressPointStress(context.GetStressPoint().ID()).Sxx;
+    return true;
+  }
+};
+
+// Values the data model keeps: node coordinates and structure forces.
+class TModelValuesProvider : public TAtomicDataProvider {
+ public:
+  using TAtomicDataProvider::TAtomicDataProvider;
+
+ protected:
+  TResultGroupSet SourceResultGroups(const TDataQueryContext&) const override { return {}; }
+  bool DoGetScalarData(const TDataQueryContext& context, double& value) override {
+    if (context.FContourType == ctX) value = context.GetNode().Coord().X;
+    else if (context.FContourType == ctLinearStructureN) value = context.GetNodeForce().GetResult(TStructureForces::rtN);
+    else return false;
+    return true;
+  }
+};
+
+class ResultDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeDataModelTexts();
+    RegisterDataProviderClass<TBufferNodeProvider>("TAtomicSoilNodeDataProvider");
+    RegisterDataProviderClass<TBufferStressPointProvider>("TAtomicSoilStressPointDataProvider");
+    RegisterDataProviderClass<TModelValuesProvider>("TAtomicSoilDataProvider");
+    RegisterDataProviderClass<TModelValuesProvider>("TAtomicStructureNodeDataProvider");
+    FMesh.BuildTriangles(6, 4, 2, 1.0);
+    FProject.SoilElements = FMesh.Elements.Count();
+    FProject.StressPointsPerElement = 3;
+    FProject.Nodes = FMesh.Nodes.Count();
+    FProject.NodesPerElement = 6;
+    FProject.Strain.NrStressPointsPerElement = 3;
+    FProject.SetAllUnits("m", "kN");
+    FStore = std::make_unique<TResultData>(FProject, &FStructures, false);
+  }
+  void TearDown() override { UnregisterAllDataProviderClasses(); }
+
+  int NrStressPoints() const { return FProject.SoilElements * 3; }
+  TSoilElem* Element(int index) const { return FMesh.Elements.Items(index); }
+
+  testing::TTestMesh FMesh;
+  testing::TStoreTestProject FProject;
+  TStructureList FStructures{true};
+  std::unique_ptr<TResultData> FStore;
+};
+
+TEST_F(ResultDataTest, LoadedGroupsOnlyGrowAndOnlyNewGroupsArePrepared) {
+  FStore->SetLoadedResultGroups({rgStresses});
+  EXPECT_EQ(FStore->StressData().StressPointCapacity(), NrStressPoints() + 1);
+  FStore->StressData().SetStress(1, -10, -20, -30, 0, 0, 0);
+
+  // A later load with other counts prepares only what is new.
+  FProject.SoilElements += 5;
+  FStore->SetLoadedResultGroups({rgStresses, rgTemperature});
+  EXPECT_EQ(FStore->LoadedResultGroups(), (TResultGroupSet{rgStresses, rgTemperature}));
+  EXPECT_EQ(FStore->StressData().StressPointCapacity(), NrStressPoints() - 15 + 1);
+  EXPECT_EQ(FStore->StressData().StressPointStress(1).Sxx, -10);
+  EXPECT_EQ(FStore->SPValueBuffer(rgTemperature).StressPointCapacity(), NrStressPoints() + 1);
+
+  // A smaller set unloads nothing, also while unloading is disallowed.
+  FStore->BeginDisallowUnloading();
+  FStore->SetLoadedResultGroups({rgTemperature});
+  EXPECT_EQ(FStore->LoadedResultGroups(), (TResultGroupSet{rgStresses, rgTemperature}));
+  FStore->EndDisallowUnloading();
+  EXPECT_EQ(FStore->DisallowUnloadingDepth(), 0);
+}
+
+TEST_F(ResultDataTest, ResetClearsTheLoadedGroupsAndPreparesTheInitialOnes) {
+  FStore->SetInitialResultGroups({rgTotalDisplacements});
+  FStore->SetLoadedResultGroups({rgStresses, rgTotalDisplacements, rgExcessPorePressure});
+  FStore->GetVectorContourBuffer(ctUtot).SetVector(3, 1, 2, 3);
+  FStore->PExcess().SetStressPointValue(2, -5);
+  const TContourType missing[] = {ctPExcess, ctSigxxE};
+  FStore->SetContourTypeNotPresent(missing);
+  EXPECT_FALSE(FStore->IsContourTypePresent(ctPExcess));
+
+  FStore->Reset();
+  EXPECT_TRUE(FStore->IsContourTypePresent(ctPExcess));
+  EXPECT_EQ(FStore->LoadedResultGroups(), TResultGroupSet{rgTotalDisplacements});
+  EXPECT_EQ(FStore->StressData().StressPointCapacity(), 0);
+  EXPECT_EQ(FStore->PExcess().StressPointCapacity(), 0);
+  EXPECT_EQ(FStore->GetVectorContourBuffer(ctUtot).GetVector(3).X, 0.0);
+  EXPECT_TRUE(FStore->GetExtremeContourBuffer(cegTotalDisplacement).Available());
+
+  const TContourType outOfRange[] = {static_cast<TContourType>(654)};
+  EXPECT_THROW(FStore->SetContourTypeNotPresent(outOfRange), runtime::EIndexOutOfBounds);
+  EXPECT_THROW(FStore->GetVectorContourBuffer(ctUx), runtime::ERuntimeError);
+  EXPECT_THROW(FStore->GetExtremeContourBuffer(static_cast<TContourExtremeGroup>(7)), runtime::ERuntimeError);
+  EXPECT_TRUE(FStore->HasVectorContourType(ctSPUtot));
+  EXPECT_FALSE(FStore->HasVectorContourType(ctUx));
+}
+
+TEST_F(ResultDataTest, UnloadingGivesTheBuffersMemoryBack) {
+  const TResultGroupSet groups{rgStresses, rgTotalDisplacements, rgExcessPorePressure, rgSteadyPorePressure,
+                               rgTemperature, rgGroundwaterFlow};
+  FStore->SetLoadedResultGroups(groups);
+  FStore->PSteadyWithSuction().SetHasValueInStressPoints(true);
+  FStore->InterpolateData(groups, FMesh.Nodes, FMesh.Elements);
+  FStore->ExtrapolateData(groups, FMesh.Nodes, FMesh.Elements);
+  const std::size_t smoothing = FStore->NodeSmoothInformation().MemoryBytes();
+  EXPECT_GT(FStore->MemoryBytes(), smoothing + 1000);
+  FStore->ResetLoadedResultGroups();
+  EXPECT_EQ(FStore->MemoryBytes(), smoothing);
+  // A pore-pressure buffer takes memory for its element-node slots only
+  // when the loader gives values there.
+  FStore->SetLoadedResultGroups({rgSteadyPorePressure});
+  const std::size_t stressPoints = (NrStressPoints() + 1) * sizeof(double);
+  EXPECT_EQ(FStore->PSteadyWithSuction().MemoryBytes(), stressPoints);
+  FStore->PSteadyWithSuction().SetNodeValue(*Element(0), 0, -10);
+  EXPECT_EQ(FStore->PSteadyWithSuction().MemoryBytes(), stressPoints + (FMesh.Elements.Count() + 1) * 6 * sizeof(double));
+}
+
+TEST_F(ResultDataTest, InterpolationComputesStrainsOnlyForTheGivenGroups) {
+  FStore->SetLoadedResultGroups({rgTotalDisplacements, rgTotalStrains});
+  // u = (0.002 x, -0.001 y): Exx = 0.002, Eyy = -0.001 everywhere.
+  for (const TNode& node : FMesh.Nodes)
+    FStore->GetVectorContourBuffer(ctUtot).SetVector(node.ID(), 0.002 * node.Coord().X, -0.001 * node.Coord().Y, 0);
+  FStore->InterpolateData({}, FMesh.Nodes, FMesh.Elements);
+  EXPECT_EQ(FStore->StrainBuffer(rgTotalStrains).StressPointCapacity(), 0);
+  FStore->InterpolateData({rgTotalDisplacements, rgTotalStrains}, FMesh.Nodes, FMesh.Elements);
+  const TStrainRec& strain = FStore->StrainBuffer(rgTotalStrains).StressPointStrain(NrStressPoints());
+  EXPECT_NEAR(strain.Exx, 0.002, 1e-14);
+  EXPECT_NEAR(strain.Eyy, -0.001, 1e-14);
+  EXPECT_NEAR(strain.Gxy, 0.0, 1e-14);
+}
+
+TEST_F(ResultDataTest, ExtrapolationSmoothsTheLoadedBuffers) {
+  FStore->SetLoadedResultGroups({rgStresses, rgSteadyPorePressure});
+  // A linear field is reproduced exactly at every node by the smoothing.
+  for (const TSoilElem* element : FMesh.Elements)
+    for (int k = 0; k < element->NrStressPoints(); ++k) {
+      const TStressPoint* sp = element->GetStressPoint(k);
+      FStore->StressData().SetStress(sp->ID(), -10 * sp->Coord().Y, 0, 0, 0, 0, 0);
+      FStore->PSteadyWithSuction().SetStressPointValue(sp->ID(), -9.81 * (3 - sp->Coord().Y));
+    }
+  FStore->PSteadyWithSuction().SetHasValueInStressPoints(true);
+  FStore->ExtrapolateData({rgStresses, rgSteadyPorePressure}, FMesh.Nodes, FMesh.Elements);
+  for (const TSoilElem* element : FMesh.Elements)
+    for (const TNode* node : element->Nodes()) {
+      EXPECT_NEAR(FStore->StressData().NodeStress(node->ID(), *element, true).Sxx, -10 * node->Coord().Y, 1e-9);
+      EXPECT_NEAR(FStore->PSteadyWithSuction().NodeValue(node->ID(), *element, true),
+                  -9.81 * (3 - node->Coord().Y), 1e-9);
+    }
+}
+
+TEST_F(ResultDataTest, LengthUnitChangeMakesDisplacementsAThousandTimesLarger) {
+  FStore->SetLoadedResultGroups({rgTotalDisplacements});
+  TSoilElem* element = Element(0);
+  TNode* node = element->Nodes()[0];
+  FStore->GetVectorContourBuffer(ctUtot).SetVector(node->ID(), 0.0125, -0.5, 0);
+  const double before = FStore->GetScalarData(ctUx, element, node, 0, 0.0, false);
+  EXPECT_EQ(before, 0.0125);
+
+  // m -> mm: the query converts from the storage units.
+  FProject.Presentation.Length().SetProjectUnit("mm");
+  EXPECT_DOUBLE_EQ(FStore->GetScalarData(ctUx, element, node, 0, 0.0, false), 1000 * before);
+  EXPECT_DOUBLE_EQ(FStore->GetSoilNodeContourTypeVector(ctUtot, element, node, 0, 0.0, false).Y, -500.0);
+
+  // The store rescales its buffers; the query still converts only once.
+  EXPECT_TRUE(FStore->UnitsChanged());
+  EXPECT_DOUBLE_EQ(FStore->GetVectorContourBuffer(ctUtot).GetX(node->ID()), 12.5);
+  EXPECT_DOUBLE_EQ(FStore->HeldUnitScale(rgTotalDisplacements), 1000.0);
+  EXPECT_DOUBLE_EQ(FStore->GetScalarData(ctUx, element, node, 0, 0.0, false), 1000 * before);
+
+  // A group loaded after the change holds storage units again.
+  FStore->ResetLoadedResultGroups();
+  FStore->SetLoadedResultGroups({rgTotalDisplacements});
+  FStore->GetVectorContourBuffer(ctUtot).SetVector(node->ID(), 0.0125, 0, 0);
+  EXPECT_DOUBLE_EQ(FStore->GetScalarData(ctUx, element, node, 0, 0.0, false), 1000 * before);
+}
+
+TEST_F(ResultDataTest, ModelValuesAreConvertedOnceToo) {
+  TSoilElem* element = Element(1);
+  TNode* node = element->Nodes()[2];
+  const double x = node->Coord().X;
+  ASSERT_NE(x, 0.0);
+  TLinearStructure beam(1, 2, fsBeam);
+  beam.SetNode(0, &FMesh.Nodes[0]);
+  beam.SetNode(1, &FMesh.Nodes[2]);
+  beam.CreateForces();
+  beam.Forces().Get(FMesh.Nodes[0].ID())->SetResult(TStructureForces::rtN, -250);
+  auto beamN = [&] { return FStore->GetScalarData(ctLinearStructureN, &beam, &FMesh.Nodes[0], stNoSmoothing); };
+  EXPECT_EQ(beamN(), -250);
+
+  FProject.Presentation.Length().SetProjectUnit("mm");
+  FProject.Presentation.SetForceProjectUnit("MN");
+  EXPECT_DOUBLE_EQ(FStore->GetScalarData(ctX, element, node, 0, 0.0, false), 1000 * x);
+  EXPECT_DOUBLE_EQ(beamN(), -0.25);
+  // The data model rescales its coordinates and says so; the query then
+  // converts them only once.
+  FMesh.Nodes.ConvertCoord(1000);
+  FStore->SetModelUnitScale(utDistance, 1000);
+  EXPECT_DOUBLE_EQ(FStore->GetScalarData(ctX, element, node, 0, 0.0, false), 1000 * x);
+  EXPECT_DOUBLE_EQ(beamN(), -0.25);
+}
+
+TEST_F(ResultDataTest, ForceUnitChangeMakesStressesAThousandTimesSmaller) {
+  FStore->SetLoadedResultGroups({rgStresses});
+  TSoilElem* element = Element(2);
+  TStressPoint* sp = element->GetStressPoint(1);
+  FStore->StressData().SetStress(sp->ID(), -150, -300, -150, 20, 0, 0);
+  const double before = FStore->GetScalarData(ctSigxxE, element, sp, 0, 0.0);
+  EXPECT_EQ(before, -150);
+  FProject.Presentation.SetForceProjectUnit("MN");  // kPa -> MPa
+  EXPECT_DOUBLE_EQ(FStore->GetScalarData(ctSigxxE, element, sp, 0, 0.0), 0.001 * before);
+  EXPECT_TRUE(FStore->UnitsChanged());
+  EXPECT_DOUBLE_EQ(FStore->StressData().StressPointStress(sp->ID()).Sxx, -0.15);
+  EXPECT_DOUBLE_EQ(FStore->GetScalarData(ctSigxxE, element, sp, 0, 0.0), 0.001 * before);
+}
+
+TEST_F(ResultDataTest, UnitChangesRescaleTheirBuffersOnly) {
+  FStore->SetLoadedResultGroups({rgHydraulicGradient, rgGroundwaterFlow, rgTemperature, rgStresses});
+  FStore->HydraulicGradientData().SetVector(1, 0.5, 0.25, 0);
+  FStore->FlowVectorData().SetVector(1, 2, 0, 0);
+  FStore->SPValueBuffer(rgTemperature).SetValue(1, 300);
+  FStore->StressData().SetStress(1, -100, 0, 0, 0, 0, 0);
+
+  // Only the temperature unit: nothing is rescaled.
+  FProject.Presentation.Temperature().SetProjectUnit("\u00B0C");
+  EXPECT_FALSE(FStore->UnitsChanged());
+  EXPECT_EQ(FStore->SPValueBuffer(rgTemperature).StressPointValue(1), 300);
+
+  // Length m -> mm: flows (L/T) change, the gradient (L/L) and stresses keep.
+  FProject.Presentation.Length().SetProjectUnit("mm");
+  EXPECT_TRUE(FStore->UnitsChanged());
+  EXPECT_DOUBLE_EQ(FStore->FlowVectorData().StressPointVector(1).X, 2000);
+  EXPECT_EQ(FStore->HydraulicGradientData().StressPointVector(1).X, 0.5);
+  EXPECT_DOUBLE_EQ(FStore->StressData().StressPointStress(1).Sxx, -100 * 1e-6);
+}
+
+TEST_F(ResultDataTest, FootForcesByChainOfTheEmbeddedPile) {
+  auto* pile = static_cast<TLinearStructure*>(FStructures.Add(std::make_unique<TLinearStructure>(1, 2, fsEmbeddedPile)));
+  pile->SetNode(0, &FMesh.Nodes[0]);
+  pile->SetNode(1, &FMesh.Nodes[4]);
+  pile->SetChainNo(4);
+  TStructureFootData feet[3];
+  feet[0].NodeNo = FMesh.Nodes[4].ID();
+  feet[1].NodeNo = 999;
+  feet[2].NodeNo = FMesh.Nodes[0].ID();
+  FStore->InitializeEmbeddedPilesFootData(feet);
+  ASSERT_EQ(FStore->EmbeddedPilesFootForces().size(), 3U);
+  EXPECT_EQ(FStore->EmbeddedPilesFootForces()[0].ChainNo, 4);
+  EXPECT_EQ(FStore->EmbeddedPilesFootForces()[1].ChainNo, -1);
+  FStore->EmbeddedPilesFootForces()[0].FNValue = -120;
+  FStore->EmbeddedPilesFootForces()[2].FNValue = -80;  // the last foot of the chain counts
+  EXPECT_EQ(FStore->GetFootForceN(4), -80);
+  EXPECT_EQ(FStore->GetFootForceNodeID(4), FMesh.Nodes[0].ID());
+  EXPECT_EQ(FStore->GetFootForceN(5), 0);
+  EXPECT_EQ(FStore->GetFootForceS(5), 0);
+  EXPECT_EQ(FStore->GetFootForceNodeID(5), -1);
+}
+
+TEST_F(ResultDataTest, ElasticZonesFindThePileMaterialByMaterialSet) {
+  auto addPile = [&](std::int32_t matSet, std::int32_t chainNo, bool enabled) {
+    auto* pile = static_cast<TLinearStructure*>(FStructures.Add(std::make_unique<TLinearStructure>(1, 2, fsEmbeddedPile)));
+    pile->SetNode(0, &FMesh.Nodes[0]);
+    pile->SetNode(1, &FMesh.Nodes[8]);
+    pile->SetMaterialID(matSet);
+    pile->SetChainNo(chainNo);
+    pile->SetEnabled(enabled);
+  };
+  // A solid circle of radius 0.2: sqrt(A / pi) = 0.2 beats sqrt((Izz + Iyy) / A).
+  const double r = 0.2, area = M_PI * r * r, inertia = M_PI * r * r * r * r / 4;
+  FProject.PileSections[3] = {area, inertia, inertia};
+  addPile(3, 9, true);   // material 3, chain 9: found by its material set
+  addPile(9, 3, true);   // no material 9: no zone, whatever its chain number
+  addPile(3, 1, false);  // disabled
+  const std::vector<TRoundedCylinder>& zones = FStore->ElasticZones();
+  ASSERT_EQ(zones.size(), 1U);
+  EXPECT_DOUBLE_EQ(zones[0].Cylinder.Radius, 0.2);
+  FProject.PileSections[3] = {0.0, inertia, inertia};
+  EXPECT_EQ(FStore->ElasticZones().size(), 1U);  // kept until Reset
+  FStore->Reset();
+  ASSERT_EQ(FStore->ElasticZones().size(), 1U);
+  EXPECT_EQ(FStore->ElasticZones()[0].Cylinder.Radius, 0.0);
+}
+
+TEST_F(ResultDataTest, GroupCountsThatOverflowRaise) {
+  FProject.SoilElements = 1 << 30;
+  FProject.StressPointsPerElement = 16;
+  EXPECT_THROW(FStore->SetLoadedResultGroups({rgStresses}), runtime::EMathError);
+}
+
+}  // namespace vrk::results::store_test
