@@ -8,7 +8,7 @@
 #include <string>
 
 #include "materials/soil/soil_rule_host.h"
-#include "materials/soil/validation_report.h"
+#include "materials/base/material.h"
 
 namespace vrk::materials {
 
