@@ -6,6 +6,7 @@
 
 #include "materials/base/material_declarations.h"
 #include "materials/soil/flow_data_sets.h"
+#include "materials/soil/flow_rules.h"
 #include "materials/soil/k0_rules.h"
 #include "materials/soil/soil_validation.h"
 #include "materials/soil/unfrozen_water.h"
@@ -337,14 +338,7 @@ void TMatSoil::SetDrainage(TDrainageSetting drainage) {
   FPreviousDrainage = drainage;
 }
 
-void TMatSoil::ApplyDrainageRestrictions() {
-  const TDrainageSetting drainage = Drainage();
-  if (drainage != dsUndrainedC && drainage != dsNonPorous) return;
-  SetValue(ppGammaSat, GetValue(ppGammaUnsat));
-  SetValueSI(ppPermPrimaryHorizontal, 0);
-  SetValueSI(ppPermVertical, 0);
-  SetValueSI(ppPermSecondaryHorizontal, 0);
-}
+void TMatSoil::ApplyDrainageRestrictions() { materials::ApplyDrainageRestrictions(*this); }
 
 TCrossPermeability TMatSoil::CrossPermeability() const {
   return static_cast<TCrossPermeability>(GetChoice(ppCrossPermeability));
@@ -672,7 +666,11 @@ void TMatSoil::DoUpdateParameters(TMatPropKind trigger) {
   SetEditable(ppDInter, false);
 
   if (FStrategy) {
+    TFlowRules flow(*this, FStrategy->FlowTriangle());
+    if (trigger == ppSoilRatioSmall || trigger == ppSoilRatioMedium || trigger == ppSoilRatioLarge)
+      flow.EncodeFlowDataModel(static_cast<TFlowDataSet>(GetChoice(ppDataSetFlow)));
     FStrategy->UpdateModelParameters(trigger);
+    flow.UpdateFlowParameters(trigger);
     FStrategy->UpdateK0Settings(trigger);
     FStrategy->UpdateSetToDefaults(trigger);
     if (trigger == ppInitialize || trigger == ppInterfaceStiffness) FStrategy->UpdateInterfaceStiffness();

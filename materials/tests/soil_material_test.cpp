@@ -418,5 +418,75 @@ TEST_F(SoilMaterial, SavedArrayHoldsTheParametersAtTheirPositions) {
   EXPECT_LE(soil->GetValue(ppNu), 0.499);
 }
 
+TEST_F(SoilMaterial, FlowDataSetValues) {
+  auto soil = NewSoil(smMC);
+  Choose(*soil, ppDataSetFlow, fdsUsda);
+  Choose(*soil, ppUsdaSoilType, usdastLoam);
+  EXPECT_EQ(soil->GetValue(ppSoilRatioSmall), 20);
+  EXPECT_EQ(soil->GetValue(ppSoilRatioMedium), 40);
+  EXPECT_EQ(soil->GetValue(ppSoilRatioLarge), 40);
+  EXPECT_EQ(soil->GetValue(ppFlowDataModel), 203);
+  Choose(*soil, ppUseDefaultsFlow, udfFromDataSet);
+  EXPECT_NEAR(soil->GetValueSI(ppPermPrimaryHorizontal), 2.89e-06, 1e-18);
+  EXPECT_NEAR(soil->GetValueSI(ppPermVertical), 2.89e-06, 1e-18);
+  EXPECT_NEAR(soil->GetValueSI(ppPsiUnsat), 10000, 1e-9);
+  EXPECT_NEAR(soil->GetValue(ppSres), 0.078 / 0.43, 1e-12);
+  EXPECT_FALSE(soil->IsEditable(ppPermVertical));
+
+  // From the grain sizes: k of clay, silt, sand 20, 40, 40 at e = 1 (n 0.5).
+  Enter(*soil, ppEinit, 1.0);
+  Choose(*soil, ppUseDefaultsFlow, udfFromGrainSizeDistribution);
+  EXPECT_NEAR(soil->GetValue(ppDg), 0.058922190700652514, 1e-12);
+  EXPECT_NEAR(soil->GetValueSI(ppPermVertical), 2.3068419180621425e-06, 1e-15);
+
+  // In 2D the secondary horizontal permeability follows the primary one.
+  EXPECT_EQ(soil->GetValue(ppPermSecondaryHorizontal), soil->GetValue(ppPermPrimaryHorizontal));
+}
+
+TEST_F(SoilMaterial, FlowFractionsBalanceAndOrganicSoil) {
+  auto soil = NewSoil(smMC);
+  Choose(*soil, ppDataSetFlow, fdsStandard);
+  Choose(*soil, ppSoilTypeFlow, fstVeryFine);  // clay 74, silt 11
+  Enter(*soil, ppSoilRatioMedium, 40);         // sum 114: clay gives way
+  EXPECT_EQ(soil->GetValue(ppSoilRatioMedium), 40);
+  EXPECT_NEAR(soil->GetValue(ppSoilRatioSmall) + soil->GetValue(ppSoilRatioMedium) +
+                  soil->GetValue(ppSoilRatioLarge),
+              100, 1e-9);
+  EXPECT_GE(soil->GetValue(ppSoilRatioLarge), -1e-9);
+
+  Choose(*soil, ppSoilTypeFlow, fstOrganic);
+  EXPECT_FALSE(soil->IsShown(ppSoilRatioSmall));
+  auto* useDefaults = dynamic_cast<objectmodel::TIPEnumeration*>(soil->GetIntrinsicPropertyByEnum(ppUseDefaultsFlow));
+  ASSERT_NE(useDefaults, nullptr);
+  EXPECT_TRUE(useDefaults->IsDisabledIntValue(udfFromGrainSizeDistribution));
+}
+
+TEST_F(SoilMaterial, FlowCodesSurviveLoading) {
+  auto soil = NewSoil(smMC);
+  struct TRow {
+    double Code;
+    TFlowDataSet DataSet;
+    double Reencoded;
+  };
+  for (const TRow& r : std::vector<TRow>{{153, fdsHypres, 153}, {317, fdsStaring, 317}, {512, fdsStaring, 512},
+                                         {999, fdsStandard, 3}}) {
+    std::vector<double> values(200, 0.0);
+    soil->SaveToArrayOfPresentationValues(values);
+    values[117] = r.Code;
+    soil->LoadFromArrayOfPresentationValues(values);
+    EXPECT_EQ(soil->GetChoice(ppDataSetFlow), r.DataSet) << r.Code;
+    EXPECT_EQ(soil->GetValue(ppFlowDataModel), r.Reencoded) << r.Code;
+  }
+  EXPECT_EQ(soil->GetChoice(ppSoilTypeFlow), fstFine);
+}
+
+TEST_F(SoilMaterial, NoFlowInputsWithoutFlow) {
+  SoilRuleSettings().AllowFlow = false;
+  auto soil = NewSoil(smMC);
+  EXPECT_FALSE(soil->IsShown(ppDataSetFlow));
+  EXPECT_FALSE(soil->IsShown(ppPsiUnsat));
+  EXPECT_TRUE(soil->IsEditable(ppPermPrimaryHorizontal));
+}
+
 }  // namespace
 }  // namespace vrk::materials
