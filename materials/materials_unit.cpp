@@ -1,11 +1,37 @@
 #include "materials/materials_unit.h"
 
+#include "materials/base/material.h"
+#include "materials/base/material_classes.h"
+#include "materials/base/material_declarations.h"
+#include "materials/base/material_list.h"
+#include "materials/kinds/advanced_table.h"
 #include "model/model_unit.h"
+#include "objectmodel/class_table.h"
 
 namespace vrk::materials {
 
+namespace {
+// Classes registered by type name. Property kinds that inherit a type name
+// of the object model (the parameter property is an "Object") stay out.
+const objectmodel::TClassTableEntry kClasses[] = {
+    &TIPAdvancedTable::StaticClass,
+    &TIPFlexibleAdvancedTable::StaticClass,
+    &TVrkMaterial::StaticClass,
+    &TMatParameter::StaticClass,
+    &TMaterialIntrinsicPropertyDeclaration::StaticClass,
+    &TMaterialEnumerationIntrinsicPropertyDeclaration::StaticClass,
+    &TIPMatParameterDeclaration::StaticClass,
+    &TIPMatEnumerationParameterDeclaration::StaticClass,
+};
+}  // namespace
+
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("materials", {&model::LibraryUnit()}, {}, {});
+  static runtime::TUnit unit("materials", {&model::LibraryUnit()},
+                             [] { objectmodel::RegisterClassTable(kClasses); },
+                             [] {
+                               objectmodel::UnregisterClassTable(kClasses);
+                               UnregisterMaterialClasses();
+                             });
   return unit;
 }
 

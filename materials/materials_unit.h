@@ -1,6 +1,6 @@
 #pragma once
-// The unit of the material library. Its tables are constant data, so it has
-// nothing of its own to prepare yet; it initialises the data model before it.
+// The unit of the material library: registers the material classes, the
+// table properties and the declaration classes by type name.
 
 #include "runtime/unit.h"
 

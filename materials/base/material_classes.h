@@ -31,8 +31,10 @@ enum class TMaterialClassRole : std::uint8_t {
   mcrBeam,
   mcrEmbeddedPile,
   mcrEmbeddedPile2D,
+  // The strategy of user-defined soil models.
+  mcrSoilUserDefinedStrategy,
 };
-inline constexpr int kMaterialClassRoleCount = 13;
+inline constexpr int kMaterialClassRoleCount = 14;
 
 // Replaces an earlier registration of the role.
 void RegisterMaterialClass(TMaterialClassRole role, const objectmodel::TClassDescriptor& aClass);

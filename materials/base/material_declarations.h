@@ -28,7 +28,7 @@ namespace vrk::materials {
 
 // A plain declaration for a kind.
 class TMaterialIntrinsicPropertyDeclaration : public objectmodel::TVrkIntrinsicPropertyDeclaration {
-  VRK_CLASS(TMaterialIntrinsicPropertyDeclaration)
+  VRK_CLASS(TMaterialIntrinsicPropertyDeclaration, .typeName = "DeclarationMaterial")
  public:
   using TVrkIntrinsicPropertyDeclaration::TVrkIntrinsicPropertyDeclaration;
   TMatPropKind MatPropKind() const { return FMatPropKind; }
@@ -42,7 +42,7 @@ class TMaterialIntrinsicPropertyDeclaration : public objectmodel::TVrkIntrinsicP
 
 // An enumeration declaration for a kind.
 class TMaterialEnumerationIntrinsicPropertyDeclaration : public objectmodel::TIPEnumerationDeclaration {
-  VRK_CLASS(TMaterialEnumerationIntrinsicPropertyDeclaration)
+  VRK_CLASS(TMaterialEnumerationIntrinsicPropertyDeclaration, .typeName = "DeclarationMaterialEnumeration")
  public:
   using TIPEnumerationDeclaration::TIPEnumerationDeclaration;
   TMatPropKind MatPropKind() const { return FMatPropKind; }
@@ -69,7 +69,7 @@ struct TMatParameterDeclarationFields {
 // that is no strategy, or a property class other than TIPMatParameter, fails
 // with the object model's invalid-cast error.
 class TIPMatParameterDeclaration : public objectmodel::TVrkIntrinsicPropertyDeclaration {
-  VRK_CLASS(TIPMatParameterDeclaration)
+  VRK_CLASS(TIPMatParameterDeclaration, .typeName = "DeclarationMatParameter")
  public:
   using TVrkIntrinsicPropertyDeclaration::TVrkIntrinsicPropertyDeclaration;
   TMatPropKind MatPropKind() const { return FFields.MatPropKind; }
@@ -89,7 +89,7 @@ class TIPMatParameterDeclaration : public objectmodel::TVrkIntrinsicPropertyDecl
 
 // The enumeration form of TIPMatParameterDeclaration.
 class TIPMatEnumerationParameterDeclaration : public objectmodel::TIPEnumerationDeclaration {
-  VRK_CLASS(TIPMatEnumerationParameterDeclaration)
+  VRK_CLASS(TIPMatEnumerationParameterDeclaration, .typeName = "DeclarationMatEnumerationParameter")
  public:
   using TIPEnumerationDeclaration::TIPEnumerationDeclaration;
   TMatPropKind MatPropKind() const { return FFields.MatPropKind; }

@@ -52,8 +52,19 @@ void TVrkMaterialList::AdoptMaterial(TVrkMaterial* material) {
 
 void TVrkMaterialList::ItemAdded(objectmodel::TVrkObject* item) {
   TVrkObservableObjectList::ItemAdded(item);
+  // Revert copies and undo swaps hand the same materials around: they keep
+  // their indexes.
+  if (CreatedForRevert() || RevertOperationInProgress()) return;
   ++FMaxMatIndex;
   if (auto* material = dynamic_cast<TVrkMaterial*>(item)) material->SetMatIndex(FMaxMatIndex);
+}
+
+void TVrkMaterialList::AssignContents(const objectmodel::TVrkObject& source) {
+  TVrkObservableObjectList::AssignContents(source);
+  if (const auto* other = dynamic_cast<const TVrkMaterialList*>(&source)) {
+    FMaxMatIndex = other->FMaxMatIndex;
+    FProjectWaterWeight = other->FProjectWaterWeight;
+  }
 }
 
 void TVrkMaterialList::Clear() {

@@ -37,6 +37,8 @@ class TVrkMaterialList : public objectmodel::TVrkObservableObjectList {
   // converter.
   void AdoptMaterial(TVrkMaterial* material);
   void ItemAdded(objectmodel::TVrkObject* item) override;
+  // Takes the highest index and the water weight (undo copies).
+  void AssignContents(const objectmodel::TVrkObject& source) override;
   void Clear() override;
   void MarkMatIndexAsUsed(int matIndex) { FMaxMatIndex = std::max(FMaxMatIndex, matIndex); }
   // A soil class (TMatSoil_Virtual or below) goes through the registered soil
