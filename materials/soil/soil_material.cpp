@@ -4,7 +4,10 @@
 #include <limits>
 #include <utility>
 
+#include "materials/base/material_classes.h"
 #include "materials/base/material_declarations.h"
+#include "materials/base/soil_model_names.h"
+#include "materials/base/unfrozen_water_table.h"
 #include "materials/soil/flow_data_sets.h"
 #include "materials/soil/flow_rules.h"
 #include "materials/soil/k0_rules.h"
@@ -141,41 +144,12 @@ TSoilRuleSettings& SoilRuleSettings() {
   return settings;
 }
 
-int SoilModelValueOfKernelNumber(TSoilModelType soilModelType) {
-  switch (soilModelType) {
-    case smLE:
-      return 1;
-    case smMC:
-      return 2;
-    case smHS:
-      return 3;
-    case smHSSmall:
-      return 4;
-    case smSS:
-      return 5;
-    case smSSC:
-      return 6;
-    case smJR:
-      return 7;
-    case smMCC:
-      return 8;
-    case smNGIADP:
-      return 9;
-    case smHB:
-      return 10;
-    case smSO:
-      return 11;
-    case smSOV:
-      return 12;
-    case smConcrete:
-      return 13;
-    case smUBC3DQLM:
-      return 14;
-    case smUDCAMSimplified:
-      return 15;
-    default:
-      return soilModelType >= smUD1 && soilModelType <= smUD10 ? 100 : 0;
-  }
+void RegisterSoilMaterialClass() {
+  RegisterMaterialClass(TMaterialClassRole::mcrSoil, TMatSoil::StaticClass());
+  RegisterMaterialClass(TMaterialClassRole::mcrSoilStrategy, TMatSoilStrategy::StaticClass());
+  SetSoilMaterialFactory([](objectmodel::TVrkObjectManager* objectManager, TSoilModelType soilModelType) {
+    return objectmodel::TVrkOwned<TVrkMaterial>(TMatSoil::CreateSoil(objectManager, soilModelType).release());
+  });
 }
 
 TMatSoil::TMatSoil(objectmodel::TVrkObjectManager* objectManager) : TMatSoil_Virtual(objectManager) {
@@ -206,10 +180,10 @@ void TMatSoil::AddSoilParameters() {
 }
 
 void TMatSoil::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
-  // Placeholder texts by number until the soil-model names are in.
-  std::vector<std::string> modelTexts;
-  for (int i = 0; i <= 100; ++i) modelTexts.push_back("Model " + std::to_string(i));
-  DeclareChoice<TSoilModelEnumerationValue>(list, ppSoilModel, modelTexts);
+  const std::vector<std::string> modelTexts = SoilModelEnumerationStrings();
+  AddMaterialEnumerationIntrinsicPropertyDeclaration(
+      list, ppSoilModel, objectmodel::TIPEnumerationTyped<TSoilModelEnumerationValue>::StaticClass(), modelTexts,
+      SoilModelVisualOrderNames(modelTexts), {TVrkIntrinsicPropertyKind::ipkAdvanced});
   AddMaterialIntrinsicPropertyDeclaration(list, ppUserDefinedIndex, objectmodel::TIPInteger::StaticClass(),
                                           {TVrkIntrinsicPropertyKind::ipkAdvanced});
   DeclareChoice<TDrainageSetting>(list, ppDrainage, Texts(kDrainageSettingTexts));
@@ -229,6 +203,9 @@ void TMatSoil::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclaratio
                                                      TIPUnfrozenWaterContent::StaticClass(),
                                                      Texts(kUnfrozenWaterContentTexts),
                                                      {TVrkIntrinsicPropertyKind::ipkAdvanced});
+  AddMaterialIntrinsicPropertyDeclaration(list, ppTableUnfrozenWaterContent,
+                                          TIPTableUnfrozenWaterContent::StaticClass(),
+                                          {TVrkIntrinsicPropertyKind::ipkAdvanced});
   DeclareChoice<TCrossPermeability>(list, ppCrossPermeability, Texts(kCrossPermeabilityTexts));
   // Every soil model shares these; they stand on the material itself.
   DeclareFlag(list, ppSetToDefaultsAdvanced);
@@ -258,7 +235,7 @@ void TMatSoil::RegisterLegacyPropertyNameMappings(const objectmodel::TClassDescr
 
 objectmodel::TVrkOwned<TMatSoil> TMatSoil::CreateSoil(objectmodel::TVrkObjectManager* objectManager,
                                                       TSoilModelType soilModelType) {
-  const TSoilStrategyClass* strategyClass = StrategyClassForSoilModel(SoilModelValueOfKernelNumber(soilModelType));
+  const TSoilStrategyClass* strategyClass = StrategyClassForSoilModel(KernelSoilModelToSoilModelValue(soilModelType));
   auto soil = objectmodel::VrkNew<TMatSoil>(objectManager);
   soil->SetStrategyClass(strategyClass);
   return soil;

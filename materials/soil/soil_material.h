@@ -31,9 +31,9 @@ namespace vrk::materials {
 // client fills them at start-up; tests set their own).
 TSoilRuleSettings& SoilRuleSettings();
 
-// The soil-model value of a kernel soil-model number (0 for numbers
-// without a model).
-int SoilModelValueOfKernelNumber(TSoilModelType soilModelType);
+// Registers the soil material and the strategy base by role and the soil
+// factory of the material list (the materials unit calls it at start-up).
+void RegisterSoilMaterialClass();
 
 class TMatSoil : public TMatSoil_Virtual, public ISoilRuleHost {
   VRK_CLASS(TMatSoil, .typeName = "SoilMat")

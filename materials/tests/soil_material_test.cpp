@@ -158,9 +158,6 @@ TEST_F(SoilMaterial, CreatedWithTheStrategyOfItsKernelNumber) {
   EXPECT_EQ(none->Strategy(), nullptr);
   EXPECT_TRUE(std::isnan(none->CalcDefaultK0()));
   EXPECT_FALSE(none->HasOverconsolidationUI());
-  EXPECT_EQ(SoilModelValueOfKernelNumber(smUD7), 100);
-  EXPECT_EQ(SoilModelValueOfKernelNumber(smHSSmall), 4);
-  EXPECT_EQ(SoilModelValueOfKernelNumber(smNone20), 0);
 }
 
 TEST_F(SoilMaterial, ModelSwitch) {
