@@ -230,7 +230,7 @@ void TMatSoil::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclaratio
 }
 
 void TMatSoil::RegisterLegacyPropertyNameMappings(const objectmodel::TClassDescriptor& builtClass) {
-  AddLegacyPropertyNameMapping(builtClass, "DefaultValuesFlow", "UseDefaultsFlow");
+  AddLegacyPropertyNameMapping(builtClass, "UseDefaultsFlow", "DefaultValuesFlow");
 }
 
 objectmodel::TVrkOwned<TMatSoil> TMatSoil::CreateSoil(objectmodel::TVrkObjectManager* objectManager,

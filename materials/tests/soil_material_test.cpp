@@ -14,6 +14,7 @@
 #include "materials/soil/flow_data_sets.h"
 #include "objectmodel/hidden_toggles.h"
 #include "objectmodel/object_manager.h"
+#include "runtime/message_box.h"
 
 namespace vrk::materials {
 namespace {
@@ -483,6 +484,63 @@ TEST_F(SoilMaterial, NoFlowInputsWithoutFlow) {
   EXPECT_FALSE(soil->IsShown(ppDataSetFlow));
   EXPECT_FALSE(soil->IsShown(ppPsiUnsat));
   EXPECT_TRUE(soil->IsEditable(ppPermPrimaryHorizontal));
+}
+
+TEST_F(SoilMaterial, MaterialPointModeAllowsUndrainedCOnly) {
+  SoilRuleSettings().IsMPM = true;
+  auto soil = NewSoil(smMC);
+  EXPECT_EQ(soil->Drainage(), dsUndrainedC);
+  auto* drainage = dynamic_cast<objectmodel::TIPEnumeration*>(soil->GetIntrinsicPropertyByEnum(ppDrainage));
+  ASSERT_NE(drainage, nullptr);
+  for (int d = 0; d < kDrainageSettingCount; ++d) EXPECT_EQ(drainage->IsDisabledIntValue(d), d != dsUndrainedC) << d;
+  EXPECT_TRUE(soil->IsShown(ppContactPhi));
+}
+
+TEST_F(SoilMaterial, LentParametersAndDeclarations) {
+  auto soil = NewSoil(smLE);
+  // A kind the material has already is not lent again, and stays after the
+  // model leaves.
+  const std::size_t count = soil->MaterialParameters().size();
+  EXPECT_NE(soil->GetParameter(ppEOed), nullptr);
+  soil->SetStrategyClass(&kUndrainedClass);
+  EXPECT_EQ(soil->GetParameter(ppEOed), nullptr);
+  EXPECT_NE(soil->GetParameter(ppGRef), nullptr);
+  EXPECT_LT(soil->MaterialParameters().size(), count);
+
+  // The soil-model choice offers 1 to 15 and 100 only; "Unknown" K0 is not
+  // shown for choice.
+  auto* model = dynamic_cast<objectmodel::TIPEnumeration*>(soil->GetIntrinsicPropertyByEnum(ppSoilModel));
+  ASSERT_NE(model, nullptr);
+  EXPECT_TRUE(model->IsDisabledIntValue(0));
+  EXPECT_TRUE(model->IsDisabledIntValue(16));
+  EXPECT_FALSE(model->IsDisabledIntValue(15));
+  EXPECT_FALSE(model->IsDisabledIntValue(100));
+  auto* k0Type = dynamic_cast<objectmodel::TIPEnumeration*>(soil->GetIntrinsicPropertyByEnum(ppK0CalculationType));
+  ASSERT_NE(k0Type, nullptr);
+  EXPECT_TRUE(k0Type->IsHiddenFromVisualization(kctUnknown));
+  EXPECT_FALSE(k0Type->IsHiddenFromVisualization(kctAutomatic));
+
+  const auto* legacy = objectmodel::TVrkObservableObject::FindLegacyNameMappings(TMatSoil::StaticClass());
+  ASSERT_NE(legacy, nullptr);
+  bool found = false;
+  for (const auto& mapping : *legacy) found |= mapping.OldName == "DefaultValuesFlow" && mapping.NewName == "UseDefaultsFlow";
+  EXPECT_TRUE(found);
+}
+
+TEST_F(SoilMaterial, UnfrozenWaterCurveFromTheGrainSizes) {
+  runtime::TMessageBoxRecorder boxes;
+  auto soil = NewSoil(smMC);
+  Enter(*soil, ppSoilRatioSmall, 20);
+  Enter(*soil, ppSoilRatioMedium, 40);
+  Enter(*soil, ppSoilRatioLarge, 40);
+  Enter(*soil, ppDensity, 2000);
+  std::vector<geometry::TRPoint> curve(10);
+  EXPECT_TRUE(soil->InitializeSSA(10, curve));
+  EXPECT_NEAR(soil->GetValue(ppSSA), 50.44837830055084, 1e-9);
+  EXPECT_NEAR(curve[9].X, 239.41, 1e-9);
+  EXPECT_FALSE(soil->InitializeSSA(2, curve));
+  ASSERT_EQ(boxes.Entries().size(), 1u);
+  EXPECT_EQ(boxes.Entries()[0].Text, "Could not generate unfrozen water content curve");
 }
 
 }  // namespace
