@@ -29,10 +29,7 @@ const objectmodel::TClassTableEntry kClasses[] = {
 
 runtime::TUnit& LibraryUnit() {
   static runtime::TUnit unit("materials", {&model::LibraryUnit()},
-                             [] {
-                               objectmodel::RegisterClassTable(kClasses);
-                               RegisterSoilMaterialClass();
-                             },
+                             [] { objectmodel::RegisterClassTable(kClasses); },
                              [] {
                                objectmodel::UnregisterClassTable(kClasses);
                                UnregisterMaterialClasses();
