@@ -369,6 +369,9 @@ void TFlowRules::UpdateFlowParameters(TMatPropKind trigger) {
     FHost.SetCaption(ppPermPrimaryHorizontal, captions.PrimaryHorizontal);
     FHost.SetCaption(ppPermSecondaryHorizontal, captions.SecondaryHorizontal);
     FHost.SetCaption(ppPermVertical, captions.Vertical);
+    FHost.EnsureTableShape(ppTablePsiPermSat, 3, 20);
+    FHost.EnsureTableShape(ppSplinePsiPerm, 3, 50);
+    FHost.EnsureTableShape(ppSplinePsiSat, 3, 50);
     if (std::fabs(FHost.GetValue(ppStaringSoilRatioSmall)) < 1e-5 &&
         std::fabs(FHost.GetValue(ppStaringSoilRatioMedium)) < 1e-5) {
       ReapplyFlowDataSet();

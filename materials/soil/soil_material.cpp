@@ -17,6 +17,7 @@
 #include "objectmodel/hidden_toggles.h"
 #include "objectmodel/object_manager.h"
 #include "objectmodel/property_kinds.h"
+#include "objectmodel/table_property.h"
 
 namespace vrk::materials {
 
@@ -227,6 +228,10 @@ void TMatSoil::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclaratio
   AddMaterialEnumerationIntrinsicPropertyDeclaration(list, ppUseDefaultsFlow, TIPUseDefaultsFlow::StaticClass(),
                                                      Texts(kUseDefaultsFlowTexts),
                                                      {TVrkIntrinsicPropertyKind::ipkAdvanced});
+  for (TMatPropKind kind : {ppTablePsiPermSat, ppSplinePsiPerm, ppSplinePsiSat}) {
+    AddMaterialIntrinsicPropertyDeclaration(list, kind, objectmodel::TIPTable::StaticClass(),
+                                            {TVrkIntrinsicPropertyKind::ipkAdvanced});
+  }
 }
 
 void TMatSoil::RegisterLegacyPropertyNameMappings(const objectmodel::TClassDescriptor& builtClass) {
@@ -795,6 +800,13 @@ void TMatSoil::SetEditable(TMatPropKind kind, bool editable) {
 
 void TMatSoil::SetCaption(TMatPropKind kind, std::string_view caption) {
   if (HasParameter(kind) || HasProperty(kind)) FCaptions[kind] = std::string(caption);
+}
+
+void TMatSoil::EnsureTableShape(TMatPropKind kind, int columns, int rows) {
+  auto* table = dynamic_cast<objectmodel::TIPTable*>(GetIntrinsicPropertyByEnum(kind));
+  if (table == nullptr || table->ColCount() == columns) return;
+  table->SetColCount(columns);
+  table->SetRowCount(rows);
 }
 
 std::string TMatSoil::PropertyCaption(TMatPropKind kind) const {

@@ -32,7 +32,8 @@ namespace vrk::materials {
 TSoilRuleSettings& SoilRuleSettings();
 
 // Registers the soil material and the strategy base by role and the soil
-// factory of the material list (the materials unit calls it at start-up).
+// factory of the material list; start-up calls it once the models are
+// registered (the materials unit registers the class by type name only).
 void RegisterSoilMaterialClass();
 
 class TMatSoil : public TMatSoil_Virtual, public ISoilRuleHost {
@@ -124,6 +125,7 @@ class TMatSoil : public TMatSoil_Virtual, public ISoilRuleHost {
   bool IsEditable(TMatPropKind kind) const override;
   void SetEditable(TMatPropKind kind, bool editable) override;
   void SetCaption(TMatPropKind kind, std::string_view caption) override;
+  void EnsureTableShape(TMatPropKind kind, int columns, int rows) override;
   int SoilModelValue() const override;
   double ModelDefaultK0() const override;
   bool AffectsDefaultK0(TMatPropKind kind) const override;

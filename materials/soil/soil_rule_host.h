@@ -69,6 +69,9 @@ class ISoilRuleHost {
   virtual bool IsEditable(TMatPropKind kind) const = 0;
   virtual void SetEditable(TMatPropKind kind, bool editable) = 0;
   virtual void SetCaption(TMatPropKind kind, std::string_view caption) = 0;
+  // Gives the table property of "kind" "columns" columns of "rows" rows of
+  // zeros unless it has that many columns already.
+  virtual void EnsureTableShape(TMatPropKind kind, int columns, int rows) = 0;
 
   // What the soil model decides.
   virtual int SoilModelValue() const = 0;

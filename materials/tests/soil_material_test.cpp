@@ -14,6 +14,7 @@
 #include "materials/soil/flow_data_sets.h"
 #include "objectmodel/hidden_toggles.h"
 #include "objectmodel/object_manager.h"
+#include "objectmodel/table_property.h"
 #include "runtime/message_box.h"
 
 namespace vrk::materials {
@@ -430,6 +431,10 @@ TEST_F(SoilMaterial, FlowDataSetValues) {
   EXPECT_NEAR(soil->GetValueSI(ppPsiUnsat), 10000, 1e-9);
   EXPECT_NEAR(soil->GetValue(ppSres), 0.078 / 0.43, 1e-12);
   EXPECT_FALSE(soil->IsEditable(ppPermVertical));
+  auto* table = dynamic_cast<objectmodel::TIPTable*>(soil->GetIntrinsicPropertyByEnum(ppSplinePsiSat));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->ColCount(), 3);
+  EXPECT_EQ(table->RowCount(), 50);
 
   // From the grain sizes: k of clay, silt, sand 20, 40, 40 at e = 1 (n 0.5).
   Enter(*soil, ppEinit, 1.0);
@@ -541,6 +546,20 @@ TEST_F(SoilMaterial, UnfrozenWaterCurveFromTheGrainSizes) {
   EXPECT_FALSE(soil->InitializeSSA(2, curve));
   ASSERT_EQ(boxes.Entries().size(), 1u);
   EXPECT_EQ(boxes.Entries()[0].Text, "Could not generate unfrozen water content curve");
+}
+
+TEST_F(SoilMaterial, ACopyTakesTheModelAndTheValues) {
+  auto soil = NewSoil(smLE);
+  Enter(*soil, ppNu, 0.3);
+  Enter(*soil, ppGRef, 1000);
+  Choose(*soil, ppDrainage, dsUndrainedA);
+  auto other = NewSoil(smMC);
+  other->Assign(*soil);
+  EXPECT_EQ(other->StrategyClass(), &TTestLinearSoilStrategy::StaticClass());
+  EXPECT_EQ(other->Drainage(), dsUndrainedA);
+  EXPECT_NEAR(other->GetValue(ppNu), 0.3, 1e-12);
+  EXPECT_NEAR(other->GetValue(ppERef), 2600, 1e-9);
+  EXPECT_FALSE(other->SuspendUpdatingParameters());
 }
 
 }  // namespace

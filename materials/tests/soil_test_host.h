@@ -155,6 +155,10 @@ class TTestSoilHost : public ISoilRuleHost {
       Props[kind].Caption = caption;
     }
   }
+  void EnsureTableShape(TMatPropKind kind, int columns, int rows) override {
+    TableShapes[kind] = {columns, rows};
+  }
+  std::map<TMatPropKind, std::pair<int, int>> TableShapes;
   int SoilModelValue() const override { return ModelValue; }
   double ModelDefaultK0() const override {
     if (!HasDefault) return kK0NotDerived;
