@@ -562,5 +562,37 @@ TEST_F(SoilMaterial, ACopyTakesTheModelAndTheValues) {
   EXPECT_FALSE(other->SuspendUpdatingParameters());
 }
 
+TEST_F(SoilMaterial, SharedParametersInOrderAtTheirPositions) {
+  // Checksums of the published parameter table, computed with Python from
+  // its rows: sum over rows of (row number) * (kind ordinal), the sum of the
+  // stored array positions, and the number of stored rows. A kind out of order, a
+  // mistyped position or a dropped row moves one of them.
+  auto soil = VrkNew<TMatSoil>(&Manager);
+  const auto& parameters = soil->MaterialParameters();
+  ASSERT_EQ(parameters.size(), 75u) << "no strategy: the shared parameters only";
+  long long weightedKinds = 0;
+  long long positions = 0;
+  int stored = 0;
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    weightedKinds += static_cast<long long>(i + 1) * parameters[i]->ParameterType();
+    if (parameters[i]->IndexInArray() >= 0) {
+      positions += parameters[i]->IndexInArray();
+      ++stored;
+    }
+    const bool angle = dynamic_cast<const TMatParameterAngle*>(parameters[i]) != nullptr;
+    const bool voidRatio = dynamic_cast<const TMatParameterVoidRatio*>(parameters[i]) != nullptr;
+    const TMatPropKind kind = parameters[i]->ParameterType();
+    EXPECT_EQ(angle, kind == ppPhi || kind == ppPsi) << MatPropKindName(kind);
+    EXPECT_EQ(voidRatio, kind == ppEinit) << MatPropKindName(kind);
+  }
+  EXPECT_EQ(weightedKinds, 562941);
+  EXPECT_EQ(positions, 4889);
+  EXPECT_EQ(stored, 58);
+  EXPECT_EQ(parameters.front()->ParameterType(), ppGRef);
+  EXPECT_EQ(parameters.back()->ParameterType(), ppInterfaceKs);
+  EXPECT_EQ(soil->GetParameter(ppDg)->IndexInArray(), 193);
+  EXPECT_EQ(soil->GetParameter(ppBiotAlpha)->IndexInArray(), 98);
+}
+
 }  // namespace
 }  // namespace vrk::materials
