@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -14,6 +15,7 @@
 #include "materials/soil/flow_data_sets.h"
 #include "objectmodel/hidden_toggles.h"
 #include "objectmodel/object_manager.h"
+#include "objectmodel/observer.h"
 #include "objectmodel/table_property.h"
 #include "runtime/message_box.h"
 
@@ -353,8 +355,27 @@ TEST_F(SoilMaterial, K0FollowsTheModelDefault) {
 
 TEST_F(SoilMaterial, AFailingRuleEndsTheCycleAndUpdatesResume) {
   auto soil = NewSoil(smLE);
+  int depth = 0;
+  int deepest = 0;
+  int ends = 0;
+  objectmodel::TObserver beginObserver([&](objectmodel::TRootObject*) { deepest = std::max(deepest, ++depth); });
+  objectmodel::TObserver endObserver([&](objectmodel::TRootObject*) {
+    --depth;
+    ++ends;
+  });
+  soil->BeginUpdateObservable().AttachObserver(&beginObserver);
+  soil->EndUpdateObservable().AttachObserver(&endObserver);
+  // The rules write many values; none of the writes starts a cycle inside
+  // the running one.
+  Enter(*soil, ppGRef, 10);
+  Choose(*soil, ppDrainage, dsUndrainedC);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(depth, 0);
   TTestLinearSoilStrategy::FailOn = ppCk;
+  const int endsBefore = ends;
   EXPECT_THROW(Enter(*soil, ppCk, 3), std::runtime_error);
+  EXPECT_GT(ends, endsBefore) << "the end observable fires for the failed cycle";
+  EXPECT_EQ(depth, 0);
   EXPECT_FALSE(soil->SuspendUpdatingParameters());
   TTestLinearSoilStrategy::FailOn = ppNull;
   Enter(*soil, ppNu, 0.25);
