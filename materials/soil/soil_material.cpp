@@ -23,7 +23,7 @@ namespace vrk::materials {
 
 using objectmodel::TVrkIntrinsicProperty;
 using objectmodel::TVrkIntrinsicPropertyKind;
-using TValueKind = TModelParameterSpec::TValueKind;
+using TValueKind = TLentParameter::TValueKind;
 
 namespace {
 

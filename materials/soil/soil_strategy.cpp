@@ -19,20 +19,20 @@ TStrategyClassLookup& StrategyLookup() {
 
 bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
 
-objectmodel::TVrkOwned<TMatParameter> NewModelParameter(TMatSoil& material, const TModelParameterSpec& spec) {
+objectmodel::TVrkOwned<TMatParameter> NewModelParameter(TMatSoil& material, const TLentParameter& lentParameter) {
   // A lent parameter starts hidden and read-only; the model's update shows
   // what it uses.
-  switch (spec.ValueKind) {
-    case TModelParameterSpec::TValueKind::vkAngle:
-      return objectmodel::VrkNew<TMatParameterAngle>(&material, spec.Kind, spec.IndexInArray, false, false,
-                                                     spec.Indexer);
-    case TModelParameterSpec::TValueKind::vkVoidRatio:
-      return objectmodel::VrkNew<TMatParameterVoidRatio>(&material, spec.Kind, spec.IndexInArray, false, false,
-                                                         spec.Indexer);
-    case TModelParameterSpec::TValueKind::vkPlain:
+  switch (lentParameter.ValueKind) {
+    case TLentParameter::TValueKind::vkAngle:
+      return objectmodel::VrkNew<TMatParameterAngle>(&material, lentParameter.Kind, lentParameter.IndexInArray, false, false,
+                                                     lentParameter.Indexer);
+    case TLentParameter::TValueKind::vkVoidRatio:
+      return objectmodel::VrkNew<TMatParameterVoidRatio>(&material, lentParameter.Kind, lentParameter.IndexInArray, false, false,
+                                                         lentParameter.Indexer);
+    case TLentParameter::TValueKind::vkPlain:
       break;
   }
-  return objectmodel::VrkNew<TMatParameter>(&material, spec.Kind, spec.IndexInArray, false, false, spec.Indexer);
+  return objectmodel::VrkNew<TMatParameter>(&material, lentParameter.Kind, lentParameter.IndexInArray, false, false, lentParameter.Indexer);
 }
 
 }  // namespace
@@ -74,8 +74,8 @@ void TMatSoilStrategy::UpdateInterfaceStiffness() {
   FMatSoil->SetShown(ppInterfaceKs, manual);
 }
 
-void TMatSoilStrategy::DeclareModelParameters(std::vector<TModelParameterSpec>& specs) const {
-  specs.push_back({ppNu, 1});
+void TMatSoilStrategy::DeclareModelParameters(std::vector<TLentParameter>& lent) const {
+  lent.push_back({ppNu, 1});
 }
 
 double TMatSoilStrategy::CalcDefaultK0() const { return DefaultK0(FMatSoil->GetValue(ppPOP), ModelDefaultK0()); }
@@ -222,11 +222,11 @@ void TMatSoilStrategy::InitializeIntrinsicPropsWithoutRevert() {
 }
 
 void TMatSoilStrategy::AttachToMaterial() {
-  std::vector<TModelParameterSpec> specs;
-  DeclareModelParameters(specs);
-  for (const TModelParameterSpec& spec : specs) {
-    if (FMatSoil->GetParameterWithID(spec.Kind, spec.Indexer) != nullptr) continue;
-    TMatParameter* parameter = FMatSoil->AddParameter(NewModelParameter(*FMatSoil, spec));
+  std::vector<TLentParameter> lent;
+  DeclareModelParameters(lent);
+  for (const TLentParameter& lentParameter : lent) {
+    if (FMatSoil->GetParameterWithID(lentParameter.Kind, lentParameter.Indexer) != nullptr) continue;
+    TMatParameter* parameter = FMatSoil->AddParameter(NewModelParameter(*FMatSoil, lentParameter));
     FLentParameters.push_back(parameter);
   }
   FMatSoil->BindParameterProperties();

@@ -28,7 +28,7 @@ class TMatSoil;
 class TMatSoilStrategy;
 
 // A parameter that a model lends to its material.
-struct TModelParameterSpec {
+struct TLentParameter {
   enum class TValueKind : std::uint8_t { vkPlain, vkAngle, vkVoidRatio };
   TMatPropKind Kind;
   int IndexInArray;  // -1: derived, not stored in the array of doubles
@@ -88,7 +88,7 @@ class TMatSoilStrategy : public TMatSoilStrategy_Virtual, public TUndrainedRules
   // ppInterfaceKn and ppInterfaceKs shown exactly for manual stiffness.
   virtual void UpdateInterfaceStiffness();
   // The parameters the model lends to its material; the base lends nu.
-  virtual void DeclareModelParameters(std::vector<TModelParameterSpec>& specs) const;
+  virtual void DeclareModelParameters(std::vector<TLentParameter>& lent) const;
   // Once after construction, with updating suspended: in material-point
   // mode only Undrained (C) stays; the set-to-defaults flag on; the soil
   // model property offers the models 1 to 15 and 100 and shows this one.

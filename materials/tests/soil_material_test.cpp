@@ -39,13 +39,13 @@ class TTestLinearSoilStrategy : public TMatSoilStrategy {
     if (trigger == FailOn) throw std::runtime_error("model rule failed");
     UpdateParametersMatSoilLinearElasticAndMohrCoulomb(trigger);
   }
-  void DeclareModelParameters(std::vector<TModelParameterSpec>& specs) const override {
-    TMatSoilStrategy::DeclareModelParameters(specs);
-    specs.push_back({ppERef, 40});
-    specs.push_back({ppEOed, -1});
-    specs.push_back({ppEIncr, -1});
-    specs.push_back({ppVs, -1});
-    specs.push_back({ppVp, -1});
+  void DeclareModelParameters(std::vector<TLentParameter>& lent) const override {
+    TMatSoilStrategy::DeclareModelParameters(lent);
+    lent.push_back({ppERef, 40});
+    lent.push_back({ppEOed, -1});
+    lent.push_back({ppEIncr, -1});
+    lent.push_back({ppVs, -1});
+    lent.push_back({ppVp, -1});
   }
   static inline TMatPropKind FailOn = ppNull;
 };
@@ -64,9 +64,9 @@ class TTestFrictionSoilStrategy : public TTestLinearSoilStrategy {
     MatSoil().SetShownAndEditable(ppNu, true, true);
     MatSoil().SetShownAndEditable(ppPhi, true, MatSoil().IsEditable(ppPhi) || trigger == ppInitialize);
   }
-  void DeclareModelParameters(std::vector<TModelParameterSpec>& specs) const override {
-    TTestLinearSoilStrategy::DeclareModelParameters(specs);
-    specs.push_back({ppK0Nc, -1});
+  void DeclareModelParameters(std::vector<TLentParameter>& lent) const override {
+    TTestLinearSoilStrategy::DeclareModelParameters(lent);
+    lent.push_back({ppK0Nc, -1});
   }
 };
 
@@ -78,9 +78,9 @@ class TTestUndrainedSoilStrategy : public TMatSoilStrategy {
   double ModelDefaultK0() const override { return 0.6; }
   bool HasModelOverconsolidation() const override { return false; }
   void UpdateModelParameters(TMatPropKind trigger) override { UpdateUndrainedBehaviour(MatSoil(), trigger); }
-  void DeclareModelParameters(std::vector<TModelParameterSpec>& specs) const override {
-    TMatSoilStrategy::DeclareModelParameters(specs);
-    specs.push_back({ppERef, 40});
+  void DeclareModelParameters(std::vector<TLentParameter>& lent) const override {
+    TMatSoilStrategy::DeclareModelParameters(lent);
+    lent.push_back({ppERef, 40});
   }
 };
 
