@@ -28,12 +28,12 @@ const objectmodel::TClassTableEntry kClasses[] = {
 }  // namespace
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("materials", {&model::LibraryUnit()},
-                             [] { objectmodel::RegisterClassTable(kClasses); },
-                             [] {
-                               objectmodel::UnregisterClassTable(kClasses);
-                               UnregisterMaterialClasses();
-                             });
+  static runtime::TUnit unit(
+      "materials", {&model::LibraryUnit()}, [] { objectmodel::RegisterClassTable(kClasses); },
+      [] {
+        objectmodel::UnregisterClassTable(kClasses);
+        UnregisterMaterialClasses();
+      });
   return unit;
 }
 

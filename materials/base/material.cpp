@@ -249,9 +249,9 @@ void TVrkMaterial::SetParameterValue(TMatPropKind parType, double newVal) {
   if (parameter == nullptr) return;
   // An exact comparison: a NaN on either side always counts as a change.
   if (newVal == parameter->Value().PresentationValue()) return;
-  const std::string title = runtime::Format(
-      "Set %s.%s to \"%s\"",
-      {GetName(), parameter->GetName(), runtime::FloatToStr(newVal, runtime::UserFormatSettings())});
+  const std::string title =
+      runtime::Format("Set %s.%s to \"%s\"",
+                      {GetName(), parameter->GetName(), runtime::FloatToStr(newVal, runtime::UserFormatSettings())});
   objectmodel::InUndoSnapshot(*this, title, [&] {
     parameter->Value().SetPresentationValue(newVal);
     UpdateParameters(parType);
@@ -292,8 +292,7 @@ double TVrkMaterial::GetSaveValue(TMatPropKind kind, const un::TUnitConverter* c
   return parameter != nullptr ? GetSaveValue(*parameter, converter) : 0.0;
 }
 
-void TVrkMaterial::SetValueFromSaved(TMatParameter& parameter, const un::TUnitConverter* converter,
-                                     double savedValue) {
+void TVrkMaterial::SetValueFromSaved(TMatParameter& parameter, const un::TUnitConverter* converter, double savedValue) {
   double value = savedValue;
   PreprocessLoadValue(parameter.ParameterType(), value);
   parameter.Value().SetValueInStandardUnits(parameter.ValueInSI(value, converter));

@@ -38,9 +38,8 @@ enum TValidateEventType : std::uint8_t { veWarning, veError };
 
 // Receives one validation finding (type, text, parameter kind, indexer) and
 // answers whether validation is to continue.
-using TValidateEventFunc =
-    std::function<bool(TValidateEventType eventType, const std::string& eventString, TMatPropKind eventParameter,
-                       int indexer)>;
+using TValidateEventFunc = std::function<bool(TValidateEventType eventType, const std::string& eventString,
+                                              TMatPropKind eventParameter, int indexer)>;
 // Fills a material (the material file reader).
 using TMaterialReaderMethod = std::function<void(TVrkMaterial& material)>;
 using TShouldAcceptMaterialFuncRef = std::function<bool(TVrkMaterial* material)>;
@@ -134,8 +133,7 @@ class TVrkMaterial : public objectmodel::TVrkObservableObject {
   double GetSaveValue(TMatPropKind kind, const runtime::units::TUnitConverter* converter) const;
   // Preprocessed, converted to standard units and stored (bounds apply); no
   // update cycle.
-  void SetValueFromSaved(TMatParameter& parameter, const runtime::units::TUnitConverter* converter,
-                         double savedValue);
+  void SetValueFromSaved(TMatParameter& parameter, const runtime::units::TUnitConverter* converter, double savedValue);
   // Does nothing when the material has no parameter of the kind.
   void SetValueFromSaved(TMatPropKind kind, const runtime::units::TUnitConverter* converter, double savedValue);
   // The caller's array is not changed; a complete update follows.

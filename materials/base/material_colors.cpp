@@ -14,12 +14,11 @@ namespace {
 using runtime::TColor;
 
 constexpr TColor kSoilPalette[] = {
-    RrGgBb(0xA1E2E8), RrGgBb(0x86EAA2), RrGgBb(0xECE89C), RrGgBb(0xC3E5F9), RrGgBb(0xB6E2BE),
-    RrGgBb(0xE6B584), RrGgBb(0xC8B689), RrGgBb(0xF1E4F6), RrGgBb(0x88B285), RrGgBb(0xAF83EC),
-    RrGgBb(0xE0E882), RrGgBb(0x7FC4CC), RrGgBb(0xE5FFFF), RrGgBb(0xD685DB), RrGgBb(0xFECB95),
-    RrGgBb(0xA389EC), RrGgBb(0xF9DB95), RrGgBb(0xFB9898), RrGgBb(0xB1D788), RrGgBb(0x9E8CAB),
-    RrGgBb(0xCDA2A2), RrGgBb(0xB1F79C), RrGgBb(0xDD8888), RrGgBb(0xECDBD0), RrGgBb(0x96ABBB),
-    RrGgBb(0xAABBDA), RrGgBb(0xEBD499), RrGgBb(0xB98683), RrGgBb(0xFCEC83)};
+    RrGgBb(0xA1E2E8), RrGgBb(0x86EAA2), RrGgBb(0xECE89C), RrGgBb(0xC3E5F9), RrGgBb(0xB6E2BE), RrGgBb(0xE6B584),
+    RrGgBb(0xC8B689), RrGgBb(0xF1E4F6), RrGgBb(0x88B285), RrGgBb(0xAF83EC), RrGgBb(0xE0E882), RrGgBb(0x7FC4CC),
+    RrGgBb(0xE5FFFF), RrGgBb(0xD685DB), RrGgBb(0xFECB95), RrGgBb(0xA389EC), RrGgBb(0xF9DB95), RrGgBb(0xFB9898),
+    RrGgBb(0xB1D788), RrGgBb(0x9E8CAB), RrGgBb(0xCDA2A2), RrGgBb(0xB1F79C), RrGgBb(0xDD8888), RrGgBb(0xECDBD0),
+    RrGgBb(0x96ABBB), RrGgBb(0xAABBDA), RrGgBb(0xEBD499), RrGgBb(0xB98683), RrGgBb(0xFCEC83)};
 constexpr TColor kPlatePalette[] = {RrGgBb(0x0000FF), RrGgBb(0x3779F2), RrGgBb(0x2556FE), RrGgBb(0x5F8DE4),
                                     RrGgBb(0x4B35FF)};
 constexpr TColor kGeoGridPalette[] = {RrGgBb(0xFFFF00), RrGgBb(0xFBDC00), RrGgBb(0xE6EA3C), RrGgBb(0xE7C814),
@@ -110,10 +109,10 @@ void AssignDefaultStructureMaterialColors(TVrkMaterialList& list, const TSlotCol
   for (const TStructureColorSlot& row : kStructureColorSlots) {
     const objectmodel::TClassDescriptor* rowClass = MaterialClassOf(row.Role);
     if (rowClass == nullptr) continue;
+    const auto colour = static_cast<std::int32_t>(slotColor(row.Slot));
     for (int i = 0; i < list.Count(); ++i) {
       TVrkMaterial* material = list.GetMaterial(i);
-      if (material != nullptr && material->ClassType().InheritsFrom(rowClass))
-        material->SetColor(static_cast<std::int32_t>(slotColor(row.Slot)));
+      if (material != nullptr && material->ClassType().InheritsFrom(rowClass)) material->SetColor(colour);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "materials/base/material.h"
+#include "materials/base/material_client_settings.h"
 #include "objectmodel/errors.h"
 #include "runtime/errors.h"
 #include "runtime/format.h"
@@ -18,8 +19,8 @@ const TDeclaration& SameClassSource(const TVrkIntrinsicPropertyDeclaration& sour
                                     const TVrkIntrinsicPropertyDeclaration& target) {
   const auto* typed = dynamic_cast<const TDeclaration*>(&source);
   if (typed == nullptr)
-    throw objectmodel::EInvalidCast(runtime::Format(
-        "Cannot assign from a %s to a %s", {source.ClassType().ClassName(), target.ClassType().ClassName()}));
+    throw objectmodel::EInvalidCast(runtime::Format("Cannot assign from a %s to a %s",
+                                                    {source.ClassType().ClassName(), target.ClassType().ClassName()}));
   return *typed;
 }
 
@@ -33,10 +34,9 @@ std::unique_ptr<TVrkIntrinsicPropertyDeclaration> DuplicateOf(const TDeclaration
 
 template <class TDeclaration>
 std::unique_ptr<TVrkIntrinsicPropertyDeclaration> EnumerationDuplicateOf(const TDeclaration& declaration) {
-  auto copy = std::make_unique<TDeclaration>(declaration.OriginalName(), declaration.PropClass(),
-                                             declaration.AssociatedClass(), declaration.Configuration(),
-                                             declaration.EnumerationStrings(), declaration.VisualOrderStrings(),
-                                             declaration.Caption());
+  auto copy = std::make_unique<TDeclaration>(
+      declaration.OriginalName(), declaration.PropClass(), declaration.AssociatedClass(), declaration.Configuration(),
+      declaration.EnumerationStrings(), declaration.VisualOrderStrings(), declaration.Caption());
   copy->Assign(declaration);
   return copy;
 }
@@ -57,14 +57,14 @@ objectmodel::TVrkOwned<objectmodel::TVrkIntrinsicProperty> MakeParameterProperty
     parameter = objectmodel::VrkNew<TMatParameterAngle>(soil, fields.MatPropKind, fields.ProlayIndex, false, false,
                                                         fields.Indexer);
   } else if (parameterClass == &TMatParameterVoidRatio::StaticClass()) {
-    parameter = objectmodel::VrkNew<TMatParameterVoidRatio>(soil, fields.MatPropKind, fields.ProlayIndex, false,
-                                                            false, fields.Indexer);
+    parameter = objectmodel::VrkNew<TMatParameterVoidRatio>(soil, fields.MatPropKind, fields.ProlayIndex, false, false,
+                                                            fields.Indexer);
   } else if (parameterClass == &TMatParameterUserDefined::StaticClass()) {
     parameter = objectmodel::VrkNew<TMatParameterUserDefined>(soil, fields.MatPropKind, fields.ProlayIndex, false,
                                                               false, fields.Indexer);
   } else {
-    parameter = objectmodel::VrkNew<TMatParameter>(soil, fields.MatPropKind, fields.ProlayIndex, false, false,
-                                                   fields.Indexer);
+    parameter =
+        objectmodel::VrkNew<TMatParameter>(soil, fields.MatPropKind, fields.ProlayIndex, false, false, fields.Indexer);
   }
   // The strategy attaches the parameter to its material, which then owns it;
   // until then the property's reference is the only handle.
@@ -144,8 +144,8 @@ void AddMaterialDeclarationForKind(objectmodel::TVrkIntrinsicPropertyDeclaration
   list.Add(factory(name, std::string(info.UserDescription)));
 }
 
-void AddMaterialIntrinsicPropertyDeclaration(objectmodel::TVrkIntrinsicPropertyDeclarationList& list,
-                                             TMatPropKind kind, const objectmodel::TClassDescriptor& propertyClass,
+void AddMaterialIntrinsicPropertyDeclaration(objectmodel::TVrkIntrinsicPropertyDeclarationList& list, TMatPropKind kind,
+                                             const objectmodel::TClassDescriptor& propertyClass,
                                              objectmodel::TVrkIntrinsicPropertyConfig config) {
   AddMaterialDeclarationForKind(list, kind, [&](const std::string& name, const std::string& caption) {
     auto declaration = std::make_unique<TMaterialIntrinsicPropertyDeclaration>(name, propertyClass, config, caption);
@@ -185,8 +185,7 @@ TMatPropKind MatPropKindOfDeclaration(const TVrkIntrinsicPropertyDeclaration* de
 }
 
 std::string TIPTextFromList::GetListItem(int index) const {
-  if (index < 0)
-    throw runtime::EIndexOutOfBounds(runtime::Format("List index out of bounds (%d)", {index}));
+  if (index < 0) throw runtime::EIndexOutOfBounds(runtime::Format("List index out of bounds (%d)", {index}));
   return index < GetListCount() ? FStrings[static_cast<std::size_t>(index)] : std::string();
 }
 
@@ -212,6 +211,6 @@ TThermalProjectQuery& ThermalQuery() {
 
 void SetThermalProjectQuery(TThermalProjectQuery query) { ThermalQuery() = std::move(query); }
 
-bool IsThermalProject() { return ThermalQuery() ? ThermalQuery()() : false; }
+bool IsThermalProject() { return ThermalQuery() ? ThermalQuery()() : MaterialClientSettings().Thermal; }
 
 }  // namespace vrk::materials

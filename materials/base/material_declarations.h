@@ -118,8 +118,8 @@ using TMaterialDeclarationFactory = std::function<std::unique_ptr<objectmodel::T
 // (the first declaration wins).
 void AddMaterialDeclarationForKind(objectmodel::TVrkIntrinsicPropertyDeclarationList& list, TMatPropKind kind,
                                    const TMaterialDeclarationFactory& factory);
-void AddMaterialIntrinsicPropertyDeclaration(objectmodel::TVrkIntrinsicPropertyDeclarationList& list,
-                                             TMatPropKind kind, const objectmodel::TClassDescriptor& propertyClass,
+void AddMaterialIntrinsicPropertyDeclaration(objectmodel::TVrkIntrinsicPropertyDeclarationList& list, TMatPropKind kind,
+                                             const objectmodel::TClassDescriptor& propertyClass,
                                              objectmodel::TVrkIntrinsicPropertyConfig config);
 void AddMaterialEnumerationIntrinsicPropertyDeclaration(objectmodel::TVrkIntrinsicPropertyDeclarationList& list,
                                                         TMatPropKind kind,
@@ -190,8 +190,8 @@ class TIPUseDefaultsFlow : public objectmodel::TIPEnumerationTyped<TUseDefaultsF
 };
 
 // Whether the project is thermal decides whether the unfrozen-water-content
-// properties are derived. The material client (elsewhere) installs the
-// answer; without one the project counts as not thermal.
+// properties are derived. A query installed here answers; without one the
+// material client settings do (Thermal).
 using TThermalProjectQuery = std::function<bool()>;
 void SetThermalProjectQuery(TThermalProjectQuery query);
 bool IsThermalProject();

@@ -211,9 +211,9 @@ std::unique_ptr<TVrkMaterialListFilter> TVrkMaterialListFilter::CreateSubset(con
 
 std::unique_ptr<TVrkMaterialListFilter> TVrkMaterialListFilter::CreateSorted(const TVrkMaterialList& list) {
   static constexpr TMaterialClassRole kOrder[] = {
-      TMaterialClassRole::mcrSoil,        TMaterialClassRole::mcrPlate2D,      TMaterialClassRole::mcrGeoGrid,
-      TMaterialClassRole::mcrAnchor2D,    TMaterialClassRole::mcrAnchor3D,     TMaterialClassRole::mcrGroundAnchor,
-      TMaterialClassRole::mcrSpring,      TMaterialClassRole::mcrPlate3D,      TMaterialClassRole::mcrBeam,
+      TMaterialClassRole::mcrSoil,         TMaterialClassRole::mcrPlate2D,        TMaterialClassRole::mcrGeoGrid,
+      TMaterialClassRole::mcrAnchor2D,     TMaterialClassRole::mcrAnchor3D,       TMaterialClassRole::mcrGroundAnchor,
+      TMaterialClassRole::mcrSpring,       TMaterialClassRole::mcrPlate3D,        TMaterialClassRole::mcrBeam,
       TMaterialClassRole::mcrEmbeddedPile, TMaterialClassRole::mcrEmbeddedPile2D,
   };
   std::unique_ptr<TVrkMaterialListFilter> sorted(new TVrkMaterialListFilter());

@@ -50,9 +50,7 @@ std::string TMatValue::PresentationAsText() const {
   return runtime::FloatToStrDot(GetPresentationValue()) + " " + (unit != nullptr ? unit->ProjectUnit() : "");
 }
 
-double TMatValueAngle::GetPresentationValue() const {
-  return std::asin(GetValueInStandardUnits()) * 57.29577951308232;
-}
+double TMatValueAngle::GetPresentationValue() const { return std::asin(GetValueInStandardUnits()) * 57.29577951308232; }
 
 void TMatValueAngle::SetPresentationValue(double value) {
   SetValueInStandardUnits(std::sin(value * 0.017453292519943295));
@@ -68,8 +66,8 @@ void TMatValueVoidRatio::SetPresentationValue(double value) { SetValueInStandard
 // ---------------------------------------------------------------------------
 // TMatParameter
 
-TMatParameter::TMatParameter(TVrkMaterial* parentMaterial, TMatPropKind parType, int index, bool editable,
-                             bool visible, int indexer)
+TMatParameter::TMatParameter(TVrkMaterial* parentMaterial, TMatPropKind parType, int index, bool editable, bool visible,
+                             int indexer)
     : TVrkObservableObject(nullptr, TWithoutUserFeatures{}),
       FEditable(editable),
       FVisible(visible),
@@ -243,7 +241,8 @@ un::TUnitPrototype* TMatParameterUserDefined::GetUnitPrototype(const un::TUnitCo
 std::string TMatParameterUserDefined::GetPresentationUnitSymbol() const {
   std::string symbol = TMatParameter::GetPresentationUnitSymbol();
   if (!symbol.empty() || UserModel() == nullptr) return symbol;
-  const un::TUnitConverter* converter = ParentMaterial() != nullptr ? ParentMaterial()->PresentationUnitConverter() : nullptr;
+  const un::TUnitConverter* converter =
+      ParentMaterial() != nullptr ? ParentMaterial()->PresentationUnitConverter() : nullptr;
   if (const un::TUnitPrototype* unit = GetUnitPrototype(converter)) return unit->SymbolicProjectUnit();
   const TUserParam* entry = ModelEntry();
   return entry != nullptr ? entry->Units : std::string();
@@ -299,7 +298,7 @@ bool TIPMatParameter::HasSameValueAs(const objectmodel::TVrkIntrinsicProperty& o
 }
 
 const std::map<std::string, un::TUnit>& UserUnitSymbols() {
-  static const std::map<std::string, un::TUnit> symbols = {
+  static const std::map<std::string, un::TUnit> kSymbols = {
       {"F/L2", un::unPressure},
       {"FL2/L", un::unBendingStiffnessPerLength},
       {"L", un::unLength},
@@ -322,7 +321,7 @@ const std::map<std::string, un::TUnit>& UserUnitSymbols() {
       {"%", un::unPercentage},
       {"TEMPINKELVIN", un::unTemperatureAlwaysKelvin},
   };
-  return symbols;
+  return kSymbols;
 }
 
 }  // namespace vrk::materials

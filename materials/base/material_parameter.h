@@ -169,8 +169,8 @@ class TMatParameter : public objectmodel::TVrkObservableObject {
   void SubObjectChanged(objectmodel::TRootObject* subObject) override;
   void InitializeNewObject() override;
 
-  static inline const objectmodel::TNumberProperty<> MaterialParValue{
-      "MaterialParValue", {.caption = "Material value", .advanced = true}};
+  static inline const objectmodel::TNumberProperty<> MaterialParValue{"MaterialParValue",
+                                                                      {.caption = "Material value", .advanced = true}};
   VRK_PROPERTIES(MaterialParValue)
 
  protected:

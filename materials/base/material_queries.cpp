@@ -31,32 +31,20 @@ struct TStructureClasses {
 TStructureClasses ClassesOf(TStructureType structureType) {
   using R = TMaterialClassRole;
   switch (structureType) {
-    case model::fsBeam:
-      return {R::mcrBeam, R::mcrBeam};
-    case model::fsPlate:
-      return {R::mcrPlate3D, R::mcrPlate3D};
-    case model::fsPlate2D:
-      return {R::mcrPlate2D, R::mcrPlate2D};
+    case model::fsBeam: return {R::mcrBeam, R::mcrBeam};
+    case model::fsPlate: return {R::mcrPlate3D, R::mcrPlate3D};
+    case model::fsPlate2D: return {R::mcrPlate2D, R::mcrPlate2D};
     case model::fsInterface:
-    case model::fsVolumePile:
-      return {std::nullopt, std::nullopt, true};
-    case model::fsGeoGrid:
-      return {R::mcrGeoGrid, R::mcrGeoGrid};
-    case model::fsPointSupport:
-      return {R::mcrSpring, R::mcrSpring};
-    case model::fsEmbeddedPile:
-      return {R::mcrEmbeddedPile, R::mcrEmbeddedPile};
+    case model::fsVolumePile: return {std::nullopt, std::nullopt, true};
+    case model::fsGeoGrid: return {R::mcrGeoGrid, R::mcrGeoGrid};
+    case model::fsPointSupport: return {R::mcrSpring, R::mcrSpring};
+    case model::fsEmbeddedPile: return {R::mcrEmbeddedPile, R::mcrEmbeddedPile};
     case model::fsFixedAnchor:
-    case model::fsNodeToNodeAnchor:
-      return {R::mcrAnchor, R::mcrAnchor};
-    case model::fsAnchorGroutBody:
-      return {R::mcrGroundAnchor, R::mcrGroundAnchor};
-    case model::fsGeoGrid2D:
-      return {R::mcrGeoGrid, std::nullopt};
-    case model::fsEmbeddedPileRow:
-      return {R::mcrEmbeddedPile2D, R::mcrEmbeddedPile2D};
-    default:
-      return {};
+    case model::fsNodeToNodeAnchor: return {R::mcrAnchor, R::mcrAnchor};
+    case model::fsAnchorGroutBody: return {R::mcrGroundAnchor, R::mcrGroundAnchor};
+    case model::fsGeoGrid2D: return {R::mcrGeoGrid, std::nullopt};
+    case model::fsEmbeddedPileRow: return {R::mcrEmbeddedPile2D, R::mcrEmbeddedPile2D};
+    default: return {};
   }
 }
 
@@ -151,10 +139,8 @@ bool StructureTypeHasMaterial(TStructureType structureType) {
     case model::fsWell:
     case model::fsDrain:
     case model::fsHeatpipe:
-    case model::fsSurfaceDrain:
-      return false;
-    default:
-      return true;
+    case model::fsSurfaceDrain: return false;
+    default: return true;
   }
 }
 

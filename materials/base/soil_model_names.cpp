@@ -24,13 +24,13 @@ constexpr const char* kSoilModelNames[] = {
     "UDCAM-S",
 };
 
-constexpr std::array<TSoilModelEnumerationValue, 16> kSoilModelVisualOrder = {0, 1, 2,  3,  4,  14, 5,  6,
+constexpr std::array<TSoilModelEnumerationValue, 16> kSoilModelVisualOrder = {0, 1, 2, 3,  4,  14, 5,  6,
                                                                               7, 8, 9, 15, 10, 11, 12, 13};
 
 // Indexed by the kernel's number.
 constexpr std::array<TSoilModelEnumerationValue, kSoilModelTypeCount> kKernelToSoilModelValue = {
-    0, 1, 2, 0, 5, 8, 3, 0, 6, 0, 0, 0, 9, 0, 0, 10, 0, 0, 7, 4, 0, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100,
-    11, 12, 13, 14, 15};
+    0, 1, 2, 0,   5,   8,   3,   0,   6,   0,   0,   0,   9,   0,  0,  10, 0,  0,
+    7, 4, 0, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 11, 12, 13, 14, 15};
 
 }  // namespace
 
@@ -65,8 +65,7 @@ model::TSoilModelType GetSoilModelType(const TVrkMaterial* material) {
   if (material == nullptr) return model::smNone;
   const int value = GetMaterialSoilModel(*material);
   switch (value) {
-    case 0:
-      return model::smNone;
+    case 0: return model::smNone;
     case 1:
     case 2:
     case 3:
@@ -74,25 +73,16 @@ model::TSoilModelType GetSoilModelType(const TVrkMaterial* material) {
     case 5:
     case 6:
     case 7:
-    case 8:
-      return static_cast<model::TSoilModelType>(value);
+    case 8: return static_cast<model::TSoilModelType>(value);
     case 9:
-    case 15:
-      return model::smAnisotropicShearStrength;
-    case 10:
-      return model::smHoekBrown;
-    case 11:
-      return model::smSekiguchiOhta;
-    case 12:
-      return model::smSekiguchiOhtaEVP;
-    case 13:
-      return model::smConcrete;
-    case 14:
-      return model::smUBC3DQLM;
-    case kUserDefinedSoilModel:
-      return model::smUserDefined;
-    default:
-      throw EMaterialError("Unknown Material Type");
+    case 15: return model::smAnisotropicShearStrength;
+    case 10: return model::smHoekBrown;
+    case 11: return model::smSekiguchiOhta;
+    case 12: return model::smSekiguchiOhtaEVP;
+    case 13: return model::smConcrete;
+    case 14: return model::smUBC3DQLM;
+    case kUserDefinedSoilModel: return model::smUserDefined;
+    default: throw EMaterialError("Unknown Material Type");
   }
 }
 

@@ -2,8 +2,7 @@
 
 namespace vrk::materials {
 
-void TIPTableUnfrozenWaterContent::GetDoubleColumnDeclaration(int column,
-                                                              TDoubleColumnDeclaration& declaration) const {
+void TIPTableUnfrozenWaterContent::GetDoubleColumnDeclaration(int column, TDoubleColumnDeclaration& declaration) const {
   const objectmodel::TVrkIntrinsicPropertyConfig advanced{objectmodel::TVrkIntrinsicPropertyKind::ipkAdvanced};
   if (column == 0) {
     declaration.Reset("Temperature", "T", advanced, runtime::units::unTemperature, 0.0, 0.0);

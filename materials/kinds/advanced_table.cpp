@@ -28,9 +28,8 @@ bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
 // A name as one item of comma text: quoted (inner quotes doubled) when it
 // holds a blank, a control character, a comma or a double quote.
 std::string CommaTextItem(const std::string& name) {
-  const bool quote = std::any_of(name.begin(), name.end(), [](char c) {
-    return static_cast<unsigned char>(c) <= ' ' || c == ',' || c == '"';
-  });
+  const bool quote = std::any_of(name.begin(), name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == ',' || c == '"'; });
   if (!quote) return name;
   std::string quoted = "\"";
   for (char c : name) {
@@ -325,7 +324,9 @@ void TIPAdvancedTableTwoDoubles::SetValues(std::span<const double> values) {
       SetRowCount(rows);
       for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column)
-          SetValue(column, row, values[static_cast<std::size_t>(column + row * columns)]);
+          SetValue(column, row,
+                   values[static_cast<std::size_t>(column) +
+                          static_cast<std::size_t>(row) * static_cast<std::size_t>(columns)]);
       }
     } catch (...) {
       EndUpdate();

@@ -27,8 +27,7 @@ bool TIPElastoplasticTable::SaveValue(objectmodel::TVarRec& value) const {
 }
 
 void TIPElastoplasticTable::CheckColumnNumber(int column) {
-  if (column != 0 && column != 1)
-    throw EMaterialError(runtime::Format("Unexpected column number: %d", {column}));
+  if (column != 0 && column != 1) throw EMaterialError(runtime::Format("Unexpected column number: %d", {column}));
 }
 
 void TIPElastoplasticTable::ValidateDiagram(bool& hasError, std::string& errorMessage, double tolerance,

@@ -60,22 +60,22 @@ class TTableHost : public objectmodel::TVrkObservableObject {
 
 class AdvancedTable : public ::testing::Test {
  protected:
-  AdvancedTable() : Host(VrkNew<TTableHost>(&Manager)) {}
-  TDepthTable& Table() { return Host->Property(TTableHost::Table); }
-  TIPFlexibleAdvancedTable& Flexible() { return Host->Property(TTableHost::Flexible); }
+  AdvancedTable() : FHost(VrkNew<TTableHost>(&FManager)) {}
+  TDepthTable& Table() { return FHost->Property(TTableHost::Table); }
+  TIPFlexibleAdvancedTable& Flexible() { return FHost->Property(TTableHost::Flexible); }
   // z, Tmax and an unpublished third column for the flexible table.
   void GiveFlexibleColumns(const std::string& secondName = "Tmax") {
     objectmodel::TVrkIntrinsicPropertyDeclarationList columns;
     columns.Add(std::make_unique<objectmodel::TIPDoubleDeclaration>("z", TVrkIntrinsicPropertyConfig{}, 0.0, 0.0, ""));
-    columns.Add(std::make_unique<objectmodel::TIPDoubleDeclaration>(secondName, TVrkIntrinsicPropertyConfig{}, 0.0,
-                                                                    0.0, ""));
+    columns.Add(
+        std::make_unique<objectmodel::TIPDoubleDeclaration>(secondName, TVrkIntrinsicPropertyConfig{}, 0.0, 0.0, ""));
     columns.Add(std::make_unique<objectmodel::TVrkIntrinsicPropertyDeclaration>(
         "note", objectmodel::TIPText::StaticClass(),
         TVrkIntrinsicPropertyConfig{objectmodel::TVrkIntrinsicPropertyKind::ipkNotPublished}, ""));
     Flexible().ReinitializeColumnDeclarations(columns);
   }
-  objectmodel::TVrkObjectManager Manager;
-  objectmodel::TVrkOwned<TTableHost> Host;
+  objectmodel::TVrkObjectManager FManager;
+  objectmodel::TVrkOwned<TTableHost> FHost;
 };
 
 TEST_F(AdvancedTable, SetValuesFillsRowByRowAndDropsAnIncompleteRow) {
@@ -133,7 +133,7 @@ TEST_F(AdvancedTable, SameValueComparesCleanNamesShapeAndCells) {
   other->SetValues(std::vector<double>{1.0, 2.0});
   EXPECT_FALSE(Table().HasSameValueAs(*other));
 
-  TDepthTable& second = Host->Property(TTableHost::Other);
+  TDepthTable& second = FHost->Property(TTableHost::Other);
   EXPECT_FALSE(Table().HasSameValueAs(second));
   second.SetValues(std::vector<double>{1.0, 2.0});
   EXPECT_TRUE(Table().HasSameValueAs(second));
@@ -158,8 +158,8 @@ TEST_F(AdvancedTable, ColumnNamesAsText) {
   auto quoted = VrkNew<TIPFlexibleAdvancedTable>(nullptr, nullptr);
   objectmodel::TVrkIntrinsicPropertyDeclarationList columns;
   columns.Add(std::make_unique<objectmodel::TIPDoubleDeclaration>("z", TVrkIntrinsicPropertyConfig{}, 0.0, 0.0, ""));
-  columns.Add(std::make_unique<objectmodel::TIPDoubleDeclaration>("skin factor", TVrkIntrinsicPropertyConfig{}, 0.0,
-                                                                  0.0, ""));
+  columns.Add(
+      std::make_unique<objectmodel::TIPDoubleDeclaration>("skin factor", TVrkIntrinsicPropertyConfig{}, 0.0, 0.0, ""));
   quoted->ReinitializeColumnDeclarations(columns);
   EXPECT_EQ(quoted->GetColumnNamesAsText(), "z, \"skin factor\"");
   EXPECT_EQ(Table().GetColumnNamesAsText(), "Depth, Tmax");
@@ -167,20 +167,20 @@ TEST_F(AdvancedTable, ColumnNamesAsText) {
 
 TEST_F(AdvancedTable, RowCountChangesAreSingleUndoStepsAndNotifyTheOwner) {
   Table().SetRowCount(2);
-  Manager.ClearRevertStacks();
-  const int changes = Host->Changes;
+  FManager.ClearRevertStacks();
+  const int changes = FHost->Changes;
   Table().SetRowCount(2);
-  EXPECT_EQ(Manager.RevertStacksManager()->UndoCount(), 0);
-  EXPECT_EQ(Host->Changes, changes);
+  EXPECT_EQ(FManager.RevertStacksManager()->UndoCount(), 0);
+  EXPECT_EQ(FHost->Changes, changes);
   Table().SetRowCount(4);
-  EXPECT_EQ(Manager.RevertStacksManager()->UndoCount(), 1);
-  EXPECT_GT(Host->Changes, changes);
+  EXPECT_EQ(FManager.RevertStacksManager()->UndoCount(), 1);
+  EXPECT_GT(FHost->Changes, changes);
   Table().SetRowCount(1);
   EXPECT_EQ(Table().RowCount(), 1);
   // A changed cell reaches the owner as a change of the table.
-  const int before = Host->Changes;
+  const int before = FHost->Changes;
   Table().SetValue(1, 0, 7.0);
-  EXPECT_GT(Host->Changes, before);
+  EXPECT_GT(FHost->Changes, before);
   Table().DeleteRow(0);
   EXPECT_EQ(Table().RowCount(), 0);
   EXPECT_THROW(Table().InsertRow(3), runtime::EIndexOutOfBounds);
@@ -244,7 +244,7 @@ TEST_F(AdvancedTable, FlexibleTableGrowsForARowAndRefusesCellsItCannotHave) {
 TEST_F(AdvancedTable, ReadOnlyOwnerRefusesCellChanges) {
   GiveFlexibleColumns();
   Table().SetValues(std::vector<double>{1.0, 2.0});
-  Host->SetIsPermanentlyReadOnly(true);
+  FHost->SetIsPermanentlyReadOnly(true);
   EXPECT_THROW(Table().SetValue(0, 0, 5.0), objectmodel::EVrkException);
   EXPECT_THROW(Flexible().SetValue(0, 0, {objectmodel::ExtendedVarRec(1.0)}), objectmodel::EVrkException);
   EXPECT_EQ(Table().GetValue(0, 0), 1.0);

@@ -82,10 +82,7 @@ TEST(ElastoplasticTables, ResistanceValidation) {
     bool HasError;
   };
   const TCase cases[] = {
-      {{0.0, 1.0, 1.0, 2.0, 1.0, 3.0}, true},
-      {{0.0, 1.0, 1.0, 2.0, 2.0, 3.0}, false},
-      {{5.0, 1.0}, false},
-      {{}, false},
+      {{0.0, 1.0, 1.0, 2.0, 1.0, 3.0}, true}, {{0.0, 1.0, 1.0, 2.0, 2.0, 3.0}, false}, {{5.0, 1.0}, false}, {{}, false},
       {{3.0, 1.0, 0.0, 2.0}, true},  // the second row is compared with 0
   };
   for (const TCase& c : cases) {
@@ -134,9 +131,9 @@ TEST(ElastoplasticTables, ColumnsAccessorsAndText) {
   ASSERT_NE(moment, nullptr);
   EXPECT_EQ(moment->UnitType(), runtime::units::unBendingMomentPerLength);
   auto beamRow = TableOf<TIPElastoplasticBeamRowMKTable>({});
-  EXPECT_EQ(dynamic_cast<const objectmodel::TIPDoubleWithUnitDeclaration*>(beamRow->GetColumnDeclaration(1))
-                ->UnitType(),
-            runtime::units::unBendingMoment);
+  EXPECT_EQ(
+      dynamic_cast<const objectmodel::TIPDoubleWithUnitDeclaration*>(beamRow->GetColumnDeclaration(1))->UnitType(),
+      runtime::units::unBendingMoment);
   auto nEps = TableOf<TIPNEpsilonTable>({0.001, 5.0});
   EXPECT_EQ(nEps->GetColumnName(0), "eps");
   EXPECT_EQ(nEps->GetEpsilon(0), 0.001);

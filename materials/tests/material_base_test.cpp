@@ -47,12 +47,14 @@ TEST_F(MaterialBase, NewMaterialIsInitialisedAndUpdatedOnce) {
 }
 
 TEST_F(MaterialBase, DeclaredPropertiesFollowTheInheritedOnes) {
+  // The first instance of a class declares the properties of its parameters.
+  auto material = NewMaterial();
   const auto& declarations = objectmodel::ClassIntrinsicPropertyDeclarations(TTestMaterial::StaticClass());
   std::vector<std::string> names;
   for (const auto& declaration : declarations.Items()) names.push_back(declaration->OriginalName());
-  const std::vector<std::string> expected = {"Name",   "TypeName", "Comments", "UserFeatures", "MaterialName",
-                                             "Colour", "MaterialNumber", "Eref",  "phi",          "einit",
-                                             "Rinter", "gammaSat", "User3"};
+  const std::vector<std::string> expected = {"Name",   "TypeName",       "Comments", "UserFeatures", "MaterialName",
+                                             "Colour", "MaterialNumber", "Eref",     "phi",          "einit",
+                                             "Rinter", "gammaSat",       "User3"};
   EXPECT_EQ(names, expected);
   EXPECT_TRUE(declarations.GetDeclarationFor("Comments")->IsAdvanced());
   EXPECT_TRUE(declarations.GetDeclarationFor("MaterialName")->IsAdvanced());
@@ -84,6 +86,10 @@ TEST_F(MaterialBase, ValuesAreStoredClampedAndShownByTheirKindOfValue) {
     EXPECT_NEAR(c.Parameter->Value().ValueInStandardUnits(), c.Stored, 1e-12) << c.Shown;
     EXPECT_NEAR(c.Parameter->Value().PresentationValue(), c.ShownBack, 1e-9) << c.Shown;
   }
+  // A value of the parameter's kind of value, converted without storing it.
+  EXPECT_NEAR(phi.MaterialCaseValueInTargetUnits(30.0, nullptr), 0.5, 1e-12);
+  EXPECT_NEAR(einit.MaterialCaseValueInTargetUnits(3.0, nullptr), 3.0, 1e-12);  // plain value object
+  EXPECT_EQ(material->GetParameter(ppRInter)->Value().PresentationAsText(), "0.01 ");
   // A kind whose range excludes 0 starts at its nearer limit.
   EXPECT_DOUBLE_EQ(material->GetParameterValue(ppRInter), 0.01);
   // ppUser has the limits -1E38 and 1E38: an ordinary value passes.
@@ -139,6 +145,11 @@ TEST_F(MaterialBase, SetParameterValueIsOneUndoStepAndSkipsEqualValues) {
   EXPECT_DOUBLE_EQ(material->GetParameterValue(ppERef), 5000.0);
   ASSERT_FALSE(material->Triggers.empty());
   EXPECT_EQ(material->Triggers.back(), ppERef);
+  // Undo brings the value back.
+  Manager.Undo();
+  EXPECT_DOUBLE_EQ(material->GetParameterValue(ppERef), 0.0);
+  Manager.Redo();
+  EXPECT_DOUBLE_EQ(material->GetParameterValue(ppERef), 5000.0);
   // A NaN always counts as a change.
   material->Triggers.clear();
   material->SetParameterValue(ppERef, std::numeric_limits<double>::quiet_NaN());
@@ -188,8 +199,7 @@ TEST_F(MaterialBase, ChangedPropertyReportsItsKind) {
 
 TEST_F(MaterialBase, ArraysOfDoubles) {
   auto list = VrkNew<TVrkMaterialList>(&Manager, true);
-  auto* material = static_cast<TTestMaterial*>(
-      list->CreateMaterial(&TTestMaterial::StaticClass(), true, smNone0));
+  auto* material = static_cast<TTestMaterial*>(list->CreateMaterial(&TTestMaterial::StaticClass(), true, smNone0));
   // Standard units are N and m; the list shows kN, the file is in MN.
   runtime::units::TUnitConverter fileUnits;
   fileUnits.Force().SetProjectUnit("MN");
@@ -220,6 +230,18 @@ TEST_F(MaterialBase, ArraysOfDoubles) {
   EXPECT_NEAR(material->GetParameter(ppPhi)->Value().ValueInStandardUnits(), 0.5, 1e-12);
   EXPECT_NEAR(material->GetParameter(ppEinit)->Value().ValueInStandardUnits(), 0.5, 1e-12);
   EXPECT_DOUBLE_EQ(material->GetParameterValue(ppGammaSat), 18.0);
+}
+
+TEST_F(MaterialBase, ReadRunsTheReaderThenACompleteUpdate) {
+  auto material = NewMaterial();
+  material->Triggers.clear();
+  material->Read([](TVrkMaterial& read) {
+    read.SetSuspendUpdatingParameters(true);
+    read.GetParameter(ppERef)->SetStorageValue(7.0, nullptr);
+    read.SetSuspendUpdatingParameters(false);
+  });
+  EXPECT_EQ(material->GetParameterValue(ppERef), 7.0);
+  EXPECT_EQ(material->Triggers, std::vector<TMatPropKind>{ppInitialize});
 }
 
 TEST_F(MaterialBase, DamagedArraysLoadWithoutACrash) {

@@ -17,44 +17,44 @@ using testing::TTestSubMaterial;
 
 class MaterialList : public ::testing::Test, public testing::TMaterialTestBase {
  protected:
-  MaterialList() : List(VrkNew<TVrkMaterialList>(&Manager, true)) {}
+  MaterialList() : FList(VrkNew<TVrkMaterialList>(&Manager, true)) {}
   TVrkMaterial* Create(const objectmodel::TClassDescriptor& aClass) {
-    return List->CreateMaterial(&aClass, true, smNone0);
+    return FList->CreateMaterial(&aClass, true, smNone0);
   }
   static std::vector<TVrkMaterial*> Items(const TVrkMaterialListFilter& filter) { return filter.Items(); }
-  objectmodel::TVrkOwned<TVrkMaterialList> List;
+  objectmodel::TVrkOwned<TVrkMaterialList> FList;
 };
 
 TEST_F(MaterialList, AdoptsAndNumbersMaterials) {
-  List->SetProjectWaterWeight(9.81);
+  FList->SetProjectWaterWeight(9.81);
   TVrkMaterial* first = Create(TTestMaterial::StaticClass());
   EXPECT_EQ(first->MatIndex(), 0);
-  EXPECT_EQ(first->PresentationUnitConverter(), &List->PresentationUnitConverter());
+  EXPECT_EQ(first->PresentationUnitConverter(), &FList->PresentationUnitConverter());
   EXPECT_DOUBLE_EQ(first->ProjectWaterWeight(), 9.81);
-  EXPECT_EQ(List->PresentationUnitConverter().Force().ProjectUnit(), "kN");
-  EXPECT_EQ(List->PresentationUnitConverter().Time().ProjectUnit(), "day");
-  EXPECT_EQ(List->PresentationUnitConverter().Mass().ProjectUnit(), "t");
+  EXPECT_EQ(FList->PresentationUnitConverter().Force().ProjectUnit(), "kN");
+  EXPECT_EQ(FList->PresentationUnitConverter().Time().ProjectUnit(), "day");
+  EXPECT_EQ(FList->PresentationUnitConverter().Mass().ProjectUnit(), "t");
   // Shown in kN: 2 kN/m2 is stored as 2000 N/m2.
   first->SetParameterValue(ppERef, 2.0);
   EXPECT_DOUBLE_EQ(first->GetParameter(ppERef)->Value().ValueInStandardUnits(), 2000.0);
 
   Create(TTestMaterial::StaticClass());
-  List->MarkMatIndexAsUsed(5);
+  FList->MarkMatIndexAsUsed(5);
   EXPECT_EQ(Create(TTestMaterial::StaticClass())->MatIndex(), 6);
-  List->Remove(first);
+  FList->Remove(first);
   EXPECT_EQ(Create(TTestMaterial::StaticClass())->MatIndex(), 7);  // indexes are not reused
-  EXPECT_EQ(List->GetMaterialByMatIndex(6), List->GetMaterial(1));
-  EXPECT_EQ(List->GetMaterialByMatIndex(0), nullptr);
-  EXPECT_EQ(List->GetMaterialByUniqueID(List->GetMaterial(2)->UniqueID()), List->GetMaterial(2));
-  List->Clear();
+  EXPECT_EQ(FList->GetMaterialByMatIndex(6), FList->GetMaterial(1));
+  EXPECT_EQ(FList->GetMaterialByMatIndex(0), nullptr);
+  EXPECT_EQ(FList->GetMaterialByUniqueID(FList->GetMaterial(2)->UniqueID()), FList->GetMaterial(2));
+  FList->Clear();
   EXPECT_EQ(Create(TTestMaterial::StaticClass())->MatIndex(), 0);
 
-  List->SetProjectWaterWeight(10.0);
-  EXPECT_DOUBLE_EQ(List->First()->ProjectWaterWeight(), 10.0);
+  FList->SetProjectWaterWeight(10.0);
+  EXPECT_DOUBLE_EQ(FList->First()->ProjectWaterWeight(), 10.0);
   runtime::units::TUnitConverter units;
   units.Force().SetProjectUnit("MN");
-  List->CopyPresentationUnitsFrom(units);
-  EXPECT_EQ(List->PresentationUnitConverter().Force().ProjectUnit(), "MN");
+  FList->CopyPresentationUnitsFrom(units);
+  EXPECT_EQ(FList->PresentationUnitConverter().Force().ProjectUnit(), "MN");
 }
 
 TEST_F(MaterialList, UndoKeepsTheIndexes) {
@@ -62,12 +62,12 @@ TEST_F(MaterialList, UndoKeepsTheIndexes) {
   TVrkMaterial* second = Create(TTestMaterial::StaticClass());
   Create(TTestMaterial::StaticClass());
   Manager.ClearRevertStacks();
-  List->Remove(second);
-  ASSERT_EQ(List->Count(), 2);
+  FList->Remove(second);
+  ASSERT_EQ(FList->Count(), 2);
   Manager.Undo();
-  ASSERT_EQ(List->Count(), 3);
-  for (int i = 0; i < List->Count(); ++i) EXPECT_EQ(List->GetMaterial(i)->MatIndex(), i);
-  EXPECT_EQ(List->MaxMatIndex(), 2);
+  ASSERT_EQ(FList->Count(), 3);
+  for (int i = 0; i < FList->Count(); ++i) EXPECT_EQ(FList->GetMaterial(i)->MatIndex(), i);
+  EXPECT_EQ(FList->MaxMatIndex(), 2);
   EXPECT_EQ(Create(TTestMaterial::StaticClass())->MatIndex(), 3);
 }
 
@@ -86,18 +86,17 @@ TEST_F(MaterialList, CountsAndFiltersByClass) {
   TVrkMaterial* soil = Create(TTestSoil::StaticClass());
   TVrkMaterial* plain2 = Create(TTestMaterial::StaticClass());
 
-  EXPECT_EQ(List->Count(&TTestMaterial::StaticClass()), 2);
-  EXPECT_EQ(List->Count({&TTestMaterial::StaticClass(), &TTestSoil::StaticClass()}), 3);
-  EXPECT_EQ(List->IndexOfTypedMaterial(plain2), 2);  // the subclass counts
-  EXPECT_EQ(List->IndexOfTypedMaterial(sub), 0);
-  EXPECT_EQ(List->IndexOfTypedMaterial(soil), 0);
+  EXPECT_EQ(FList->Count(&TTestMaterial::StaticClass()), 2);
+  EXPECT_EQ(FList->Count({&TTestMaterial::StaticClass(), &TTestSoil::StaticClass()}), 3);
+  EXPECT_EQ(FList->IndexOfTypedMaterial(plain2), 2);  // the subclass counts
+  EXPECT_EQ(FList->IndexOfTypedMaterial(sub), 0);
+  EXPECT_EQ(FList->IndexOfTypedMaterial(soil), 0);
 
-  EXPECT_EQ(Items(*List->CreateFilter({&TTestMaterial::StaticClass()})),
-            (std::vector<TVrkMaterial*>{plain, plain2}));
-  TVrkMaterialListFilter withSubclasses(*List, true, &TTestMaterial::StaticClass());
+  EXPECT_EQ(Items(*FList->CreateFilter({&TTestMaterial::StaticClass()})), (std::vector<TVrkMaterial*>{plain, plain2}));
+  TVrkMaterialListFilter withSubclasses(*FList, true, &TTestMaterial::StaticClass());
   EXPECT_EQ(Items(withSubclasses), (std::vector<TVrkMaterial*>{plain, sub, plain2}));
-  TVrkMaterialListFilter both(*List, true,
-                              std::vector<TVrkMaterialClass>{&TTestMaterial::StaticClass(), &TTestSubMaterial::StaticClass()});
+  TVrkMaterialListFilter both(
+      *FList, true, std::vector<TVrkMaterialClass>{&TTestMaterial::StaticClass(), &TTestSubMaterial::StaticClass()});
   EXPECT_EQ(both.Count(), 3);  // each material once
   EXPECT_EQ(both.IndexOf(plain2), 2);
   EXPECT_EQ(both.IndexOf(soil), -1);
@@ -118,7 +117,7 @@ TEST_F(MaterialList, SortedFilterTakesTheFixedClassOrder) {
   Create(TTestSubMaterial::StaticClass());  // a class outside the order
   TVrkMaterial* soil = Create(TTestSoil::StaticClass());
   TVrkMaterial* plate2 = Create(TTestMaterial::StaticClass());
-  EXPECT_EQ(Items(*TVrkMaterialListFilter::CreateSorted(*List)), (std::vector<TVrkMaterial*>{soil, plate, plate2}));
+  EXPECT_EQ(Items(*TVrkMaterialListFilter::CreateSorted(*FList)), (std::vector<TVrkMaterial*>{soil, plate, plate2}));
 }
 
 class TTestStrategy : public TMatSoilStrategy_Virtual {
@@ -140,15 +139,15 @@ TEST_F(MaterialList, StrategyFilterChecksItsClassAndAsksTheCallback) {
   TVrkMaterial* first = Create(TStrategySoil::StaticClass());
   TVrkMaterial* second = Create(TStrategySoil::StaticClass());
   Create(TTestMaterial::StaticClass());
-  TVrkMaterialListFilter all(*List, false, &TTestStrategy::StaticClass(), nullptr);
+  TVrkMaterialListFilter all(*FList, false, &TTestStrategy::StaticClass(), nullptr);
   EXPECT_EQ(Items(all), (std::vector<TVrkMaterial*>{first, second}));
-  TVrkMaterialListFilter accepted(*List, false, &TTestStrategy::StaticClass(),
+  TVrkMaterialListFilter accepted(*FList, false, &TTestStrategy::StaticClass(),
                                   [&](TVrkMaterial* material) { return material == second; });
   EXPECT_EQ(Items(accepted), std::vector<TVrkMaterial*>{second});
-  TVrkMaterialListFilter base(*List, true, &TMatSoilStrategy_Virtual::StaticClass(), nullptr);
+  TVrkMaterialListFilter base(*FList, true, &TMatSoilStrategy_Virtual::StaticClass(), nullptr);
   EXPECT_EQ(base.Count(), 2);
   try {
-    TVrkMaterialListFilter wrong(*List, true, &TTestMaterial::StaticClass(), nullptr);
+    TVrkMaterialListFilter wrong(*FList, true, &TTestMaterial::StaticClass(), nullptr);
     FAIL();
   } catch (const EMaterialError& error) {
     EXPECT_STREQ(error.what(), "AWantedMaterialStrategyClass TTestMaterial isn't a TMatSoilStrategy");
@@ -162,21 +161,21 @@ TEST_F(MaterialList, CreateMaterialGoesThroughTheSoilFactory) {
     objectmodel::TVrkOwned<TVrkMaterial> soil(VrkNew<TTestSoil>(manager).release());
     return soil;
   });
-  TVrkMaterial* soil = List->CreateMaterial(&TTestSoil::StaticClass(), true, smHS);
+  TVrkMaterial* soil = FList->CreateMaterial(&TTestSoil::StaticClass(), true, smHS);
   EXPECT_EQ(asked, std::vector<TSoilModelType>{smHS});
-  EXPECT_EQ(List->Count(), 1);
-  EXPECT_EQ(soil->PresentationUnitConverter(), &List->PresentationUnitConverter());
-  objectmodel::TVrkOwned<TVrkMaterial> loose(List->CreateMaterial(&TTestMaterial::StaticClass(), false, smNone0));
-  EXPECT_EQ(List->Count(), 1);
+  EXPECT_EQ(FList->Count(), 1);
+  EXPECT_EQ(soil->PresentationUnitConverter(), &FList->PresentationUnitConverter());
+  objectmodel::TVrkOwned<TVrkMaterial> loose(FList->CreateMaterial(&TTestMaterial::StaticClass(), false, smNone0));
+  EXPECT_EQ(FList->Count(), 1);
   EXPECT_EQ(asked.size(), 1u);
 }
 
 TEST_F(MaterialList, NotifiesRemovalOfEmptyGroups) {
   TVrkMaterialList* sender = nullptr;
-  List->NotifyRemoveEmptyGroups();
-  List->OnNotifyRemoveEmptyGroups = [&](TVrkMaterialList* list) { sender = list; };
-  List->NotifyRemoveEmptyGroups();
-  EXPECT_EQ(sender, List.get());
+  FList->NotifyRemoveEmptyGroups();
+  FList->OnNotifyRemoveEmptyGroups = [&](TVrkMaterialList* list) { sender = list; };
+  FList->NotifyRemoveEmptyGroups();
+  EXPECT_EQ(sender, FList.get());
 }
 
 }  // namespace

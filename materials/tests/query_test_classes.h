@@ -61,8 +61,8 @@ class TQueryPlate2D : public TQueryStructure {
   static void DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
     AddMaterialEnumerationIntrinsicPropertyDeclaration(
         list, ppElasticity, objectmodel::TIPEnumeration::StaticClass(),
-        {"Elastic", "Elastoplastic", "Elastoplastic (residual)", "Elastoplastic (M-kappa)",
-         "Elastoplastic (N-epsilon)", "Visco-elastic"},
+        {"Elastic", "Elastoplastic", "Elastoplastic (residual)", "Elastoplastic (M-kappa)", "Elastoplastic (N-epsilon)",
+         "Visco-elastic"},
         {});
   }
   void SetElasticity(TElasticitySetting value) {

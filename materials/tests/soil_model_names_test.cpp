@@ -59,9 +59,9 @@ TEST(SoilModelNames, VisualOrder) {
 
 TEST(SoilModelNames, KernelNumbers) {
   // Kernel number -> soil-model value; every number without a model gives 0.
-  const std::uint8_t expected[kSoilModelTypeCount] = {0,   1,   2,   0,   5,   8,   3,   0,   6,   0,   0,   0,
-                                                      9,   0,   0,   10,  0,   0,   7,   4,   0,   100, 100, 100,
-                                                      100, 100, 100, 100, 100, 100, 100, 11,  12,  13,  14,  15};
+  const std::uint8_t expected[kSoilModelTypeCount] = {0,   1,   2,   0,   5,   8,   3,   0,  6,  0,   0,   0,
+                                                      9,   0,   0,   10,  0,   0,   7,   4,  0,  100, 100, 100,
+                                                      100, 100, 100, 100, 100, 100, 100, 11, 12, 13,  14,  15};
   for (int number = 0; number < kSoilModelTypeCount; ++number)
     EXPECT_EQ(KernelSoilModelToSoilModelValue(static_cast<TSoilModelType>(number)), expected[number]) << number;
   EXPECT_EQ(KernelSoilModelToSoilModelValue(smHS), 3);
@@ -73,11 +73,22 @@ TEST(SoilModelNames, KernelNumbers) {
 TEST(SoilModelNames, DataModelSoilModelType) {
   testing::TMaterialTestBase base;
   auto soil = VrkNew<testing::TQuerySoil>(&base.Manager);
-  const model::TSoilModelType expected[16] = {
-      model::smNone,         model::smLinearElastic, model::smMohrCoulomb,     model::smHardeningSoil,
-      model::smHSSmall,      model::smSoftSoil,      model::smSoftSoilCreep,   model::smJointedRock,
-      model::smModifiedCamClay, model::smAnisotropicShearStrength, model::smHoekBrown, model::smSekiguchiOhta,
-      model::smSekiguchiOhtaEVP, model::smConcrete,  model::smUBC3DQLM,        model::smAnisotropicShearStrength};
+  const model::TSoilModelType expected[16] = {model::smNone,
+                                              model::smLinearElastic,
+                                              model::smMohrCoulomb,
+                                              model::smHardeningSoil,
+                                              model::smHSSmall,
+                                              model::smSoftSoil,
+                                              model::smSoftSoilCreep,
+                                              model::smJointedRock,
+                                              model::smModifiedCamClay,
+                                              model::smAnisotropicShearStrength,
+                                              model::smHoekBrown,
+                                              model::smSekiguchiOhta,
+                                              model::smSekiguchiOhtaEVP,
+                                              model::smConcrete,
+                                              model::smUBC3DQLM,
+                                              model::smAnisotropicShearStrength};
   for (int value = 0; value < 16; ++value) {
     soil->SetSoilModel(value);
     EXPECT_EQ(GetSoilModelType(soil.get()), expected[value]) << value;
