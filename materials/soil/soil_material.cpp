@@ -140,11 +140,6 @@ bool IsThermalTrigger(TMatPropKind trigger) {
 
 }  // namespace
 
-TSoilRuleSettings& SoilRuleSettings() {
-  static TSoilRuleSettings settings;
-  return settings;
-}
-
 void RegisterSoilMaterialClass() {
   RegisterMaterialClass(TMaterialClassRole::mcrSoil, TMatSoil::StaticClass());
   RegisterMaterialClass(TMaterialClassRole::mcrSoilStrategy, TMatSoilStrategy::StaticClass());
@@ -814,6 +809,20 @@ std::string TMatSoil::PropertyCaption(TMatPropKind kind) const {
   if (it != FCaptions.end()) return it->second;
   const TVrkIntrinsicProperty* property = GetIntrinsicPropertyByEnum(kind);
   return property != nullptr ? property->Caption() : std::string();
+}
+
+const TSoilRuleSettings& TMatSoil::RuleSettings() const {
+  const TMaterialClientSettings& client = MaterialClientSettings();
+  FRuleSettings.AllowFlow = client.AllowFlow;
+  FRuleSettings.AllowMultipleMaterials = client.AllowMultipleMaterials;
+  FRuleSettings.Thermal = client.Thermal;
+  FRuleSettings.Is3D = client.Is3D();
+  FRuleSettings.Dynamics = client.Dynamics;
+  FRuleSettings.IsMPM = client.IsMPM;
+  FRuleSettings.VerticalAxis = client.VerticalAxis;
+  FRuleSettings.GravityInSI = client.GravityInSI;
+  FRuleSettings.NoDrainageTypeHint = objectmodel::HiddenSettingEnabled("MATERIALS_NO_DRAINAGETYPE_HINT");
+  return FRuleSettings;
 }
 
 int TMatSoil::SoilModelValue() const { return FStrategy ? FStrategy->SoilModelValue() : GetChoice(ppSoilModel); }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "materials/base/material_client_settings.h"
 #include "materials/kinds/material_types.h"
 #include "materials/soil/soil_enumerations.h"
 
@@ -90,9 +91,6 @@ inline constexpr std::array<TMatPropKind, 7> kDrainageCaptionKinds = {ppERef, pp
 // (B) and (C), where they are 0). Raises EMaterialError "Unexpected drainage
 // type: %d" outside the enumeration.
 bool FrictionAnglesEditable(TDrainageSetting drainage);
-
-// The vertical axis of the model, as the material layer's settings give it.
-enum TCoordinateAxis : std::uint8_t { caXAxis = 0, caYAxis = 1, caZAxis = 2 };
 
 // Captions that follow the vertical axis: the K0 flag, K0 primary and
 // secondary; the reference level and its increment; the permeabilities k1,

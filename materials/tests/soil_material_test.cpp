@@ -99,7 +99,8 @@ const TSoilStrategyClass kUndrainedClass = StrategyClassOf<TTestUndrainedSoilStr
 class SoilMaterial : public ::testing::Test {
  protected:
   SoilMaterial() {
-    SoilRuleSettings() = TSoilRuleSettings{};
+    MaterialClientSettings() = TMaterialClientSettings{};
+    MaterialClientSettings().AllowFlow = true;
     SetStrategyClassForSoilModel([](int value) -> const TSoilStrategyClass* {
       switch (value) {
         case 1:
@@ -117,7 +118,7 @@ class SoilMaterial : public ::testing::Test {
   ~SoilMaterial() override {
     SetStrategyClassForSoilModel(nullptr);
     objectmodel::SetHiddenSetting("MATERIALS_COPY_VALUE_ON_MODEL_CHANGE", false);
-    SoilRuleSettings() = TSoilRuleSettings{};
+    MaterialClientSettings() = TMaterialClientSettings{};
     UnregisterMaterialClasses();
   }
   objectmodel::TVrkOwned<TMatSoil> NewSoil(TSoilModelType type = smMC) { return TMatSoil::CreateSoil(&Manager, type); }
@@ -239,13 +240,13 @@ TEST_F(SoilMaterial, ElasticRelations) {
   EXPECT_NEAR(soil->GetValue(ppGRef), 1000, 1e-9);
   // No unit weight: no density, so no wave velocities, and they cannot be
   // entered.
-  SoilRuleSettings().Dynamics = true;
+  MaterialClientSettings().Dynamics = true;
   Enter(*soil, ppGRef, 1001);
   EXPECT_EQ(soil->GetValue(ppVs), 0.0);
   EXPECT_FALSE(soil->IsEditable(ppVs));
   EXPECT_TRUE(soil->IsShown(ppVs));
   // With a unit weight: Vs = sqrt(G/rho), rho = gamma/g.
-  Enter(*soil, ppGammaUnsat, 9.81 * 2);
+  Enter(*soil, ppGammaUnsat, MaterialClientSettings().GravityInSI * 2);
   EXPECT_NEAR(soil->GetValue(ppVs), std::sqrt(1001 / 2.0), 1e-9);
   EXPECT_TRUE(soil->IsEditable(ppVs));
   Enter(*soil, ppVs, 10);
@@ -298,7 +299,7 @@ TEST_F(SoilMaterial, UpdateRules) {
   // 2D shows one drainage conductivity, 3D the two directional ones.
   EXPECT_TRUE(soil->IsShown(ppDrainageConductivity));
   EXPECT_FALSE(soil->IsShown(ppDrainageConductivity1));
-  SoilRuleSettings().Is3D = true;
+  MaterialClientSettings().SetIs3D(true);
   Enter(*soil, ppCk, 5);
   EXPECT_FALSE(soil->IsShown(ppDrainageConductivity));
   EXPECT_TRUE(soil->IsShown(ppDrainageConductivity2));
@@ -398,7 +399,7 @@ TEST_F(SoilMaterial, ValidationRunsTheBaseThenTheModel) {
 }
 
 TEST_F(SoilMaterial, ThermalExpansion) {
-  SoilRuleSettings().Thermal = true;
+  MaterialClientSettings().Thermal = true;
   auto soil = NewSoil(smMC);
   EXPECT_TRUE(soil->IsShown(ppSolidThermalExpansionTotal)) << "equal directions read as volumetric";
   Enter(*soil, ppSolidThermalExpansionX, 1e-5);
@@ -413,7 +414,7 @@ TEST_F(SoilMaterial, ThermalExpansion) {
   Enter(*soil, ppDg, GeometricMeanGrainDiameter(20, 40, 40));
   EXPECT_NEAR(soil->GetValue(ppSSA), 50.44837830055084, 1e-9);
 
-  SoilRuleSettings().Thermal = false;
+  MaterialClientSettings().Thermal = false;
   auto cold = NewSoil(smMC);
   EXPECT_FALSE(cold->IsShown(ppSpecificHeatCapacity));
   EXPECT_FALSE(cold->IsEditable(ppSpecificHeatCapacity));
@@ -505,7 +506,7 @@ TEST_F(SoilMaterial, FlowCodesSurviveLoading) {
 }
 
 TEST_F(SoilMaterial, NoFlowInputsWithoutFlow) {
-  SoilRuleSettings().AllowFlow = false;
+  MaterialClientSettings().AllowFlow = false;
   auto soil = NewSoil(smMC);
   EXPECT_FALSE(soil->IsShown(ppDataSetFlow));
   EXPECT_FALSE(soil->IsShown(ppPsiUnsat));
@@ -513,7 +514,7 @@ TEST_F(SoilMaterial, NoFlowInputsWithoutFlow) {
 }
 
 TEST_F(SoilMaterial, MaterialPointModeAllowsUndrainedCOnly) {
-  SoilRuleSettings().IsMPM = true;
+  MaterialClientSettings().IsMPM = true;
   auto soil = NewSoil(smMC);
   EXPECT_EQ(soil->Drainage(), dsUndrainedC);
   auto* drainage = dynamic_cast<objectmodel::TIPEnumeration*>(soil->GetIntrinsicPropertyByEnum(ppDrainage));
