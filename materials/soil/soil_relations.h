@@ -53,8 +53,8 @@ struct TUndrainedValues {
 };
 
 // Standard, with the undrained ratio "nuU" the rule chose (0.495, or nu for
-// an Undrained (C) material not just switched to it): B from the two ratios clipped to [0, 0.995], Kw,ref/n the difference of
-// the undrained and effective bulk moduli.
+// an Undrained (C) material not just switched to it): B from the two ratios clipped to [0, 0.995], Kw,ref/n the
+// difference of the undrained and effective bulk moduli.
 TUndrainedValues UndrainedStandard(double g, double nu, double nuU);
 // Stiffness-dependent Kw: B clipped to [0, 0.995], nuU from B clipped to
 // [0, 0.499], Kw,ref/n = B/(1 - B) K'.
@@ -84,8 +84,8 @@ bool HasStiffnessDependentRule(int soilModelValue);
 // setting: %d" for a drainage value outside the enumeration.
 std::string_view DrainageCaption(TMatPropKind kind, TDrainageSetting drainage, bool unloadingReloadingNu);
 // The kinds DrainageCaption captions, in the order they are set.
-inline constexpr std::array<TMatPropKind, 7> kDrainageCaptionKinds = {ppERef, ppEIncr, ppEOed, ppCRef,
-                                                                      ppCIncr, ppPhi, ppNu};
+inline constexpr std::array<TMatPropKind, 7> kDrainageCaptionKinds = {ppERef,  ppEIncr, ppEOed, ppCRef,
+                                                                      ppCIncr, ppPhi,   ppNu};
 
 // Whether phi and psi are inputs under a drainage type (false for Undrained
 // (B) and (C), where they are 0). Raises EMaterialError "Unexpected drainage

@@ -24,15 +24,15 @@ objectmodel::TVrkOwned<TMatParameter> NewModelParameter(TMatSoil& material, cons
   // what it uses.
   switch (lentParameter.ValueKind) {
     case TLentParameter::TValueKind::vkAngle:
-      return objectmodel::VrkNew<TMatParameterAngle>(&material, lentParameter.Kind, lentParameter.IndexInArray, false, false,
-                                                     lentParameter.Indexer);
+      return objectmodel::VrkNew<TMatParameterAngle>(&material, lentParameter.Kind, lentParameter.IndexInArray, false,
+                                                     false, lentParameter.Indexer);
     case TLentParameter::TValueKind::vkVoidRatio:
-      return objectmodel::VrkNew<TMatParameterVoidRatio>(&material, lentParameter.Kind, lentParameter.IndexInArray, false, false,
-                                                         lentParameter.Indexer);
-    case TLentParameter::TValueKind::vkPlain:
-      break;
+      return objectmodel::VrkNew<TMatParameterVoidRatio>(&material, lentParameter.Kind, lentParameter.IndexInArray,
+                                                         false, false, lentParameter.Indexer);
+    case TLentParameter::TValueKind::vkPlain: break;
   }
-  return objectmodel::VrkNew<TMatParameter>(&material, lentParameter.Kind, lentParameter.IndexInArray, false, false, lentParameter.Indexer);
+  return objectmodel::VrkNew<TMatParameter>(&material, lentParameter.Kind, lentParameter.IndexInArray, false, false,
+                                            lentParameter.Indexer);
 }
 
 }  // namespace
@@ -74,9 +74,7 @@ void TMatSoilStrategy::UpdateInterfaceStiffness() {
   FMatSoil->SetShown(ppInterfaceKs, manual);
 }
 
-void TMatSoilStrategy::DeclareModelParameters(std::vector<TLentParameter>& lent) const {
-  lent.push_back({ppNu, 1});
-}
+void TMatSoilStrategy::DeclareModelParameters(std::vector<TLentParameter>& lent) const { lent.push_back({ppNu, 1}); }
 
 double TMatSoilStrategy::CalcDefaultK0() const { return DefaultK0(FMatSoil->GetValue(ppPOP), ModelDefaultK0()); }
 
@@ -87,8 +85,7 @@ double TMatSoilStrategy::K0FromFrictionAngle(double phiDegrees) const {
 double TMatSoilStrategy::K0FromPhi() const { return K0FromFrictionAngle(FMatSoil->GetValue(ppPhi)); }
 
 double TMatSoilStrategy::K0FromK0ncAndOCR() const {
-  return materials::K0FromK0ncAndOCR(FMatSoil->GetValue(ppK0Nc), FMatSoil->GetValue(ppNu),
-                                     FMatSoil->GetValue(ppOCR));
+  return materials::K0FromK0ncAndOCR(FMatSoil->GetValue(ppK0Nc), FMatSoil->GetValue(ppNu), FMatSoil->GetValue(ppOCR));
 }
 
 bool TMatSoilStrategy::HasOverconsolidationUI() const { return materials::HasOverconsolidationUI(CalcDefaultK0()); }
@@ -181,8 +178,7 @@ void TMatSoilStrategy::UpdateParametersMatSoilLinearElasticAndMohrCoulomb(TMatPr
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   g = m.GetValue(ppGRef);
 

@@ -55,9 +55,7 @@ class TTestFrictionSoilStrategy : public TTestLinearSoilStrategy {
  public:
   using TTestLinearSoilStrategy::TTestLinearSoilStrategy;
   int SoilModelValue() const override { return 2; }
-  double ModelDefaultK0() const override {
-    return 1 - std::sin(MatSoil().GetValue(ppPhi) * std::numbers::pi / 180);
-  }
+  double ModelDefaultK0() const override { return 1 - std::sin(MatSoil().GetValue(ppPhi) * std::numbers::pi / 180); }
   void UpdateModelParameters(TMatPropKind trigger) override {
     TTestLinearSoilStrategy::UpdateModelParameters(trigger);
     MatSoil().SetShownAndEditable(ppERef, true, true);
@@ -92,8 +90,8 @@ TSoilStrategyClass StrategyClassOf(TDrainageSettingSet drainages) {
 
 const TSoilStrategyClass kLinearClass =
     StrategyClassOf<TTestLinearSoilStrategy>({dsDrained, dsUndrainedA, dsUndrainedC, dsNonPorous});
-const TSoilStrategyClass kFrictionClass = StrategyClassOf<TTestFrictionSoilStrategy>(
-    {dsDrained, dsUndrainedA, dsUndrainedB, dsUndrainedC, dsNonPorous});
+const TSoilStrategyClass kFrictionClass =
+    StrategyClassOf<TTestFrictionSoilStrategy>({dsDrained, dsUndrainedA, dsUndrainedB, dsUndrainedC, dsNonPorous});
 const TSoilStrategyClass kUndrainedClass = StrategyClassOf<TTestUndrainedSoilStrategy>({dsUndrainedA, dsUndrainedB});
 
 class SoilMaterial : public ::testing::Test {
@@ -103,14 +101,10 @@ class SoilMaterial : public ::testing::Test {
     MaterialClientSettings().AllowFlow = true;
     SetStrategyClassForSoilModel([](int value) -> const TSoilStrategyClass* {
       switch (value) {
-        case 1:
-          return &kLinearClass;
-        case 2:
-          return &kFrictionClass;
-        case 9:
-          return &kUndrainedClass;
-        default:
-          return nullptr;
+        case 1: return &kLinearClass;
+        case 2: return &kFrictionClass;
+        case 9: return &kUndrainedClass;
+        default: return nullptr;
       }
     });
     TTestLinearSoilStrategy::FailOn = ppNull;
@@ -208,8 +202,8 @@ TEST_F(SoilMaterial, CopyToggleKeepsEditableValuesBetweenRelatedModels) {
   };
   const std::vector<TRow> rows = {
       {false, &kFrictionClass, &kLinearClass, false},
-      {true, &kFrictionClass, &kLinearClass, true},   // the linear class is an ancestor
-      {true, &kLinearClass, &kFrictionClass, true},   // and a descendant
+      {true, &kFrictionClass, &kLinearClass, true},      // the linear class is an ancestor
+      {true, &kLinearClass, &kFrictionClass, true},      // and a descendant
       {true, &kFrictionClass, &kUndrainedClass, false},  // unrelated
   };
   for (const TRow& r : rows) {
@@ -267,10 +261,8 @@ TEST_F(SoilMaterial, UpdateRules) {
     double RInter, Residual;
     TStrengthEnumerationValue Expected;
   };
-  for (const TStrengthRow& r : std::vector<TStrengthRow>{{1, 1, sevRigid},
-                                                         {0.7, 0.5, sevManualWithRsdStrength},
-                                                         {0.7, 0.7, sevManual},
-                                                         {0.7, 0, sevManual}}) {
+  for (const TStrengthRow& r : std::vector<TStrengthRow>{
+           {1, 1, sevRigid}, {0.7, 0.5, sevManualWithRsdStrength}, {0.7, 0.7, sevManual}, {0.7, 0, sevManual}}) {
     std::vector<double> values(200, 0.0);
     soil->SaveToArrayOfPresentationValues(values);
     values[12] = r.RInter;
@@ -474,8 +466,7 @@ TEST_F(SoilMaterial, FlowFractionsBalanceAndOrganicSoil) {
   Choose(*soil, ppSoilTypeFlow, fstVeryFine);  // clay 74, silt 11
   Enter(*soil, ppSoilRatioMedium, 40);         // sum 114: clay gives way
   EXPECT_EQ(soil->GetValue(ppSoilRatioMedium), 40);
-  EXPECT_NEAR(soil->GetValue(ppSoilRatioSmall) + soil->GetValue(ppSoilRatioMedium) +
-                  soil->GetValue(ppSoilRatioLarge),
+  EXPECT_NEAR(soil->GetValue(ppSoilRatioSmall) + soil->GetValue(ppSoilRatioMedium) + soil->GetValue(ppSoilRatioLarge),
               100, 1e-9);
   EXPECT_GE(soil->GetValue(ppSoilRatioLarge), -1e-9);
 
@@ -493,8 +484,8 @@ TEST_F(SoilMaterial, FlowCodesSurviveLoading) {
     TFlowDataSet DataSet;
     double Reencoded;
   };
-  for (const TRow& r : std::vector<TRow>{{153, fdsHypres, 153}, {317, fdsStaring, 317}, {512, fdsStaring, 512},
-                                         {999, fdsStandard, 3}}) {
+  for (const TRow& r : std::vector<TRow>{
+           {153, fdsHypres, 153}, {317, fdsStaring, 317}, {512, fdsStaring, 512}, {999, fdsStandard, 3}}) {
     std::vector<double> values(200, 0.0);
     soil->SaveToArrayOfPresentationValues(values);
     values[117] = r.Code;
@@ -550,7 +541,8 @@ TEST_F(SoilMaterial, LentParametersAndDeclarations) {
   const auto* legacy = objectmodel::TVrkObservableObject::FindLegacyNameMappings(TMatSoil::StaticClass());
   ASSERT_NE(legacy, nullptr);
   bool found = false;
-  for (const auto& mapping : *legacy) found |= mapping.OldName == "DefaultValuesFlow" && mapping.NewName == "UseDefaultsFlow";
+  for (const auto& mapping : *legacy)
+    found |= mapping.OldName == "DefaultValuesFlow" && mapping.NewName == "UseDefaultsFlow";
   EXPECT_TRUE(found);
 }
 
