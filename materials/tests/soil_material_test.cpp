@@ -470,6 +470,15 @@ TEST_F(SoilMaterial, FlowFractionsBalanceAndOrganicSoil) {
               100, 1e-9);
   EXPECT_GE(soil->GetValue(ppSoilRatioLarge), -1e-9);
 
+  // Within the same class only the other two move: very fine (clay 74, silt
+  // 11) with clay entered as 90 keeps clay, silt becomes 10, sand 0.
+  Choose(*soil, ppSoilTypeFlow, fstVeryFine);
+  Enter(*soil, ppSoilRatioSmall, 90);
+  EXPECT_EQ(soil->GetChoice(ppSoilTypeFlow), fstVeryFine);
+  EXPECT_EQ(soil->GetValue(ppSoilRatioSmall), 90);
+  EXPECT_NEAR(soil->GetValue(ppSoilRatioMedium), 10, 1e-9);
+  EXPECT_NEAR(soil->GetValue(ppSoilRatioLarge), 0, 1e-9);
+
   Choose(*soil, ppSoilTypeFlow, fstOrganic);
   EXPECT_FALSE(soil->IsShown(ppSoilRatioSmall));
   auto* useDefaults = dynamic_cast<objectmodel::TIPEnumeration*>(soil->GetIntrinsicPropertyByEnum(ppUseDefaultsFlow));
