@@ -5,6 +5,7 @@
 #include "materials/base/material_declarations.h"
 #include "materials/base/material_list.h"
 #include "materials/kinds/advanced_table.h"
+#include "materials/soil/soil_material.h"
 #include "model/model_unit.h"
 #include "objectmodel/class_table.h"
 
@@ -22,6 +23,7 @@ const objectmodel::TClassTableEntry kClasses[] = {
     &TMaterialEnumerationIntrinsicPropertyDeclaration::StaticClass,
     &TIPMatParameterDeclaration::StaticClass,
     &TIPMatEnumerationParameterDeclaration::StaticClass,
+    &TMatSoil::StaticClass,
 };
 }  // namespace
 

@@ -89,6 +89,17 @@ TMatParameter* TVrkMaterial::AddParameter(objectmodel::TVrkOwned<TMatParameter> 
   return added;
 }
 
+objectmodel::TVrkOwned<TMatParameter> TVrkMaterial::ExtractParameter(TMatParameter* parameter) {
+  for (auto it = FMaterialParameters.begin(); it != FMaterialParameters.end(); ++it) {
+    if (it->get() != parameter) continue;
+    objectmodel::TVrkOwned<TMatParameter> extracted = std::move(*it);
+    FMaterialParameters.erase(it);
+    std::erase(FParameterView, parameter);
+    return extracted;
+  }
+  return nullptr;
+}
+
 void TVrkMaterial::InitializeNewObject() {
   TVrkObservableObject::InitializeNewObject();
   BindParameterProperties();

@@ -106,6 +106,10 @@ class TVrkMaterial : public objectmodel::TVrkObservableObject {
   // Takes ownership; declares the parameter's property for the class when
   // it has none of that name. Returns the parameter.
   TMatParameter* AddParameter(objectmodel::TVrkOwned<TMatParameter> parameter);
+  // Gives up ownership of "parameter" (a soil-model strategy takes back the
+  // parameters it lent); nil when the material does not hold it. Its
+  // property declaration stays with the class.
+  objectmodel::TVrkOwned<TMatParameter> ExtractParameter(TMatParameter* parameter);
   // The first parameter of the kind (and indexer); nil when none.
   TMatParameter* GetParameter(TMatPropKind parType) const;
   TMatParameter* GetParameterWithID(TMatPropKind parType, int indexer) const;
