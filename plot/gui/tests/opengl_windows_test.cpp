@@ -133,11 +133,17 @@ TEST(OpenGLWindowOutput, MatchesTheOffScreenImage) {
     stopServer();
     FAIL() << "Xvfb did not start";
   }
+  // The X keyboard library reads its names with strndup from buffers that
+  // are bounded but not terminated, which AddressSanitizer's strict string
+  // checks report; they stay on for everything else.
   std::vector<std::string> environment;
+  std::string asanOptions = "ASAN_OPTIONS=";
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0) environment.push_back(entry);
+    if (entry.rfind("ASAN_OPTIONS=", 0) == 0) asanOptions = entry + ":";
+    else if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0) environment.push_back(entry);
   }
+  environment.push_back(asanOptions + "strict_string_checks=0");
   environment.push_back("DISPLAY=:" + display);
   environment.push_back("QT_QPA_PLATFORM=xcb");
   std::vector<char*> envp;
