@@ -124,7 +124,8 @@ void TPlotRecOpenGlRenderer::DrawLine(const TVrkPointRec& p1, const TVrkPointRec
   glEnd();
 }
 
-void TPlotRecOpenGlRenderer::DrawTriangle(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3) {
+TVrkPointRec TPlotRecOpenGlRenderer::TriangleNormal(const TVrkPointRec& p1, const TVrkPointRec& p2,
+                                                    const TVrkPointRec& p3) {
   const TVrkPointRec a = p2 - p1, b = p3 - p1, c = p3 - p2;
   auto len = [](const TVrkPointRec& v) { return std::sqrt(TVrkPointRec::Dot(v, v)); };
   TVrkPointRec n{0, 0, -1};
@@ -133,8 +134,12 @@ void TPlotRecOpenGlRenderer::DrawTriangle(const TVrkPointRec& p1, const TVrkPoin
     const double l = len(cross);
     if (l > 0) n = (1 / l) * cross;
   }
+  return n;
+}
+
+void TPlotRecOpenGlRenderer::DrawTriangle(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3) {
   glBegin(GL_TRIANGLES);
-  Normal(n);
+  Normal(TriangleNormal(p1, p2, p3));
   Vertex(p1);
   Vertex(p2);
   Vertex(p3);

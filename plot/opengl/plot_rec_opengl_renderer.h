@@ -65,7 +65,9 @@ class TPlotRecOpenGlRenderer : public TBasePlotRecRenderer {
   static void Vertex(const TVrkPointRec& p) { glVertex3d(p.X, p.Y, p.Z); }
   static void Normal(const TVrkPointRec& p) { glNormal3d(p.X, p.Y, p.Z); }
   static void DrawLine(const TVrkPointRec& p1, const TVrkPointRec& p2);
-  // Normal = unit (P2 - P1) x (P3 - P1); (0, 0, -1) with an edge < 1e-10.
+  // Unit (P2 - P1) x (P3 - P1); (0, 0, -1) with an edge < 1e-10.
+  static TVrkPointRec TriangleNormal(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3);
+  // One triangle with the TriangleNormal.
   static void DrawTriangle(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3);
   static void DrawPolygon(const geometry::TPoly& poly);
   void DrawSphere(const TVrkPointRec& centre, double radius) const;

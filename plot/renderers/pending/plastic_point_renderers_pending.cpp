@@ -1,0 +1,12 @@
+// Not built yet: these classes draw nothing until the family's own source
+// file defines their creators (then this file goes).
+#include "plot/renderers/renderer_creators.h"
+
+namespace vrk::plot::renderers {
+
+VRK_PENDING_RENDERER_CREATOR(TPlotRecPlasticPointRenderer)
+VRK_PENDING_RENDERER_CREATOR(TPlotRecHardeningRenderer)
+VRK_PENDING_RENDERER_CREATOR(TPlotRecCapHardeningRenderer)
+VRK_PENDING_RENDERER_CREATOR(TPlotRecCapRenderer)
+
+}  // namespace vrk::plot::renderers
