@@ -165,41 +165,28 @@ void addSamples(ivec3 cube, vec3 at, inout float d1, inout float d2) {
     if (dd < d1) { d2 = d1; d1 = dd; } else if (dd < d2) { d2 = dd; }
   }
 }
+// The 26 neighbour cubes: faces, then edges, then corners.
+const ivec3 neighbours[26] = ivec3[26](
+    ivec3(-1, 0, 0), ivec3(0, -1, 0), ivec3(0, 0, -1), ivec3(1, 0, 0), ivec3(0, 1, 0), ivec3(0, 0, 1),
+    ivec3(-1, -1, 0), ivec3(-1, 0, -1), ivec3(0, -1, -1), ivec3(1, 1, 0), ivec3(1, 0, 1), ivec3(0, 1, 1),
+    ivec3(-1, 1, 0), ivec3(-1, 0, 1), ivec3(0, -1, 1), ivec3(1, -1, 0), ivec3(1, 0, -1), ivec3(0, 1, -1),
+    ivec3(-1, -1, -1), ivec3(-1, -1, 1), ivec3(-1, 1, -1), ivec3(-1, 1, 1),
+    ivec3(1, -1, -1), ivec3(1, -1, 1), ivec3(1, 1, -1), ivec3(1, 1, 1));
 void main() {
   vec3 at = density * rawpos;
   ivec3 c = ivec3(floor(at));
   float d1 = 1e30;
   float d2 = 1e30;
   addSamples(c, at, d1, d2);
+  // Squared distances to the cube's lower and upper faces on each axis.
   vec3 f = at - vec3(c);
   vec3 lo = f * f;
   vec3 hi = (1.0 - f) * (1.0 - f);
-  if (lo.x < d2) addSamples(c + ivec3(-1, 0, 0), at, d1, d2);
-  if (lo.y < d2) addSamples(c + ivec3(0, -1, 0), at, d1, d2);
-  if (lo.z < d2) addSamples(c + ivec3(0, 0, -1), at, d1, d2);
-  if (hi.x < d2) addSamples(c + ivec3(1, 0, 0), at, d1, d2);
-  if (hi.y < d2) addSamples(c + ivec3(0, 1, 0), at, d1, d2);
-  if (hi.z < d2) addSamples(c + ivec3(0, 0, 1), at, d1, d2);
-  if (lo.x + lo.y < d2) addSamples(c + ivec3(-1, -1, 0), at, d1, d2);
-  if (lo.x + lo.z < d2) addSamples(c + ivec3(-1, 0, -1), at, d1, d2);
-  if (lo.y + lo.z < d2) addSamples(c + ivec3(0, -1, -1), at, d1, d2);
-  if (hi.x + hi.y < d2) addSamples(c + ivec3(1, 1, 0), at, d1, d2);
-  if (hi.x + hi.z < d2) addSamples(c + ivec3(1, 0, 1), at, d1, d2);
-  if (hi.y + hi.z < d2) addSamples(c + ivec3(0, 1, 1), at, d1, d2);
-  if (lo.x + hi.y < d2) addSamples(c + ivec3(-1, 1, 0), at, d1, d2);
-  if (lo.x + hi.z < d2) addSamples(c + ivec3(-1, 0, 1), at, d1, d2);
-  if (lo.y + hi.z < d2) addSamples(c + ivec3(0, -1, 1), at, d1, d2);
-  if (hi.x + lo.y < d2) addSamples(c + ivec3(1, -1, 0), at, d1, d2);
-  if (hi.x + lo.z < d2) addSamples(c + ivec3(1, 0, -1), at, d1, d2);
-  if (hi.y + lo.z < d2) addSamples(c + ivec3(0, 1, -1), at, d1, d2);
-  if (lo.x + lo.y + lo.z < d2) addSamples(c + ivec3(-1, -1, -1), at, d1, d2);
-  if (lo.x + lo.y + hi.z < d2) addSamples(c + ivec3(-1, -1, 1), at, d1, d2);
-  if (lo.x + hi.y + lo.z < d2) addSamples(c + ivec3(-1, 1, -1), at, d1, d2);
-  if (lo.x + hi.y + hi.z < d2) addSamples(c + ivec3(-1, 1, 1), at, d1, d2);
-  if (hi.x + lo.y + lo.z < d2) addSamples(c + ivec3(1, -1, -1), at, d1, d2);
-  if (hi.x + lo.y + hi.z < d2) addSamples(c + ivec3(1, -1, 1), at, d1, d2);
-  if (hi.x + hi.y + lo.z < d2) addSamples(c + ivec3(1, 1, -1), at, d1, d2);
-  if (hi.x + hi.y + hi.z < d2) addSamples(c + ivec3(1, 1, 1), at, d1, d2);
+  for (int k = 0; k < 26; ++k) {
+    ivec3 n = neighbours[k];
+    vec3 part = mix(vec3(0.0), lo, lessThan(n, ivec3(0))) + mix(vec3(0.0), hi, greaterThan(n, ivec3(0)));
+    if (part.x + part.y + part.z < d2) addSamples(c + n, at, d1, d2);
+  }
   float f1 = sqrt(d1) / density;
   float f2 = sqrt(d2) / density;
   float g = 1.0 - sqrt(1.0 - clamp(0.03 * f2 + 0.5 * f1, 0.0, 1.0));

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "model/elem_side.h"
+#include "model/elements/soil_elem_2d.h"
 #include "plot/plot_rec_batches.h"
 #include "plot/plot_rec_geometry.h"
 #include "plot/renderers/tris_renderers.h"
@@ -243,6 +244,26 @@ TEST_F(TriangleRenderers, SelectedTriangleShowsOnlyInTheNormalPass) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0], face) << "level " << level;
   }
+}
+
+// Level 6 textures soil faces only; structure faces look as at level 5.
+TEST_F(TriangleRenderers, Level6TexturesSoilFacesOnly) {
+  model::TSoilElem2D6Node soil(model::TSoilElem::TGlobalID::CreateFromZeroBasedIndex(0));
+  for (auto& side : sides) side.SetSoilElem(&soil, 1, 1);
+  std::vector<model::T3DElemSide> structureSides(2 * kGrid * kGrid, model::T3DElemSide(model::esPlate, 1));
+  TRgbImage images[2][2];  // [level 5, 6][structure, soil]
+  for (int level : {5, 6}) {
+    for (bool soilFaces : {false, true}) {
+      scene.SetLevel(level);
+      if (!soilFaces) sides.swap(structureSides);
+      AddBatch(false, true);
+      images[level - 5][soilFaces] = scene.RenderToPng("level6_" + std::to_string(level));
+      if (!soilFaces) sides.swap(structureSides);
+    }
+  }
+  EXPECT_EQ(images[1][0].Rgb, images[0][0].Rgb);
+  EXPECT_EQ(images[0][1].Rgb, images[0][0].Rgb);
+  EXPECT_NE(images[1][1].Rgb, images[0][1].Rgb);
 }
 
 }  // namespace
