@@ -38,6 +38,8 @@ class TRendererScene {
     Camera.SetDrawingWidth(width);
     Camera.SetDrawingHeight(height);
     SetBox({-1, -1, -1}, {1, 1, 1});
+    // Symbol sizes follow the mesh's diagonal.
+    Camera.SetMeshDiag(3.4641);
     Renderer = std::make_unique<TSceneRenderer>(Colors.get(), nullptr, Settings.get());
     renderers::UseRendererFactories(*Renderer);
     Renderer->SetPlotData(&Data);
@@ -62,10 +64,10 @@ class TRendererScene {
     Settings->SetHardwareMode(level);
     Renderer->Prepare(VisChange(vcmAllChanged));
   }
-  // Renders, writes "<name>.png" into the working folder and reads it back.
+  // Renders, writes "<name>.png" into the scene's folder and reads it back.
   TRgbImage RenderToPng(const std::string& name) {
     Renderer->Render();
-    const std::string path = name + ".png";
+    const std::string path = (Folder / (name + ".png")).string();
     EXPECT_TRUE(WritePng(path, Frame));
     TRgbImage image;
     EXPECT_TRUE(ReadPng(path, image));
