@@ -7,6 +7,7 @@
 #include <string>
 
 #include "plot/renderers/gl_objects.h"
+#include "plot/renderers/hint_label.h"
 #include "plot/renderers/renderer_creators.h"
 
 namespace vrk::plot::renderers {
@@ -19,13 +20,6 @@ VRK_RENDERER_CREATOR(TPlotRecNodeCollectionRenderer5)
 VRK_RENDERER_CREATOR(TPlotRecNodeCollectionRenderer6)
 
 namespace {
-
-// The label look shared with the symbol labels: the hint font, bold, pen
-// colour on the hint-box colour, framed.
-constexpr const char* kLabelFontName = "Tahoma";
-constexpr double kLabelFontSize = 8;
-constexpr int kPenColorSlot = 3;
-constexpr int kLabelBackSlot = 50;
 
 int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
@@ -75,10 +69,7 @@ void TPlotRecNodeCollectionRenderer1::DrawLabel(const TPlotRecSymbolNode& node) 
     at = p + TVrkPointRec{0, 0.5 * FSymbolDrawFactor, 0};
     vertical = TVerticalAlignment::taAlignBottom;
   }
-  const TColorValue pen = FColorManager ? FColorManager->GetColor(kPenColorSlot) : 0;
-  const TColorValue back = FColorManager ? FColorManager->GetColor(kLabelBackSlot) : 0xFFFFFF;
-  DrawLabelTextAt(at, text, TAlignment::taCenter, vertical, 0, kLabelFontName, kLabelFontSize, true, pen, back,
-                  false, true);
+  DrawHintLabel(*this, FColorManager, at, text, vertical, true);
 }
 
 void TPlotRecNodeCollectionRenderer1::DrawLabels() {
