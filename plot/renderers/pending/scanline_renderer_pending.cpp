@@ -1,9 +1,0 @@
-// Not built yet: these classes draw nothing until the family's own source
-// file defines their creators (then this file goes).
-#include "plot/renderers/renderer_creators.h"
-
-namespace vrk::plot::renderers {
-
-VRK_PENDING_RENDERER_CREATOR(TPlotRecScanlineRenderer1)
-
-}  // namespace vrk::plot::renderers
