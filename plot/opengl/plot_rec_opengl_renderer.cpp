@@ -345,6 +345,8 @@ struct TShaderCalls {
   PFNGLGETPROGRAMIVPROC GetProgramiv = reinterpret_cast<PFNGLGETPROGRAMIVPROC>(TEglContext::GetProcAddress("glGetProgramiv"));
   PFNGLGETPROGRAMINFOLOGPROC GetProgramInfoLog =
       reinterpret_cast<PFNGLGETPROGRAMINFOLOGPROC>(TEglContext::GetProcAddress("glGetProgramInfoLog"));
+  PFNGLDELETEPROGRAMPROC DeleteProgram =
+      reinterpret_cast<PFNGLDELETEPROGRAMPROC>(TEglContext::GetProcAddress("glDeleteProgram"));
 };
 
 const TShaderCalls& Shaders() {
@@ -404,6 +406,9 @@ GLuint TPlotRecOpenGlRenderer::CreateShaderProgram(const std::string& vertexSour
       gl.GetProgramInfoLog(program, length, nullptr, log.data());
       log.resize(std::strlen(log.c_str()));
     }
+    // A program that did not link is of no use to anyone: release it while
+    // its context is current.
+    gl.DeleteProgram(program);
     throw EPlotError(log);
   }
   return program;

@@ -112,7 +112,8 @@ class TPlotRecOpenGlRenderer : public TBasePlotRecRenderer {
   // Raises EPlotError "GL error <n>: <text>; caller=<caller>".
   static void CheckGLError(const std::string& caller);
   // Compiles and links; a failed compile or link raises EPlotError with the
-  // info log (empty when the log is empty). Needs OpenGL 2.0.
+  // info log (empty when the log is empty) and leaves no shader or program
+  // behind. Needs OpenGL 2.0.
   static GLuint CreateShaderProgram(const std::string& vertexSource, const std::string& fragmentSource);
 
  protected:
