@@ -240,7 +240,7 @@ void TPlotRecPlasticPointRenderer::RenderPlasticPoints() {
         gl.Divisor(3, 1);
       }
       opengl::GLBindBuffer(GL_ARRAY_BUFFER, 0);
-      DrawSymbolTriangles(positions, pickColors, color);
+      DrawSymbolTriangles(positions, color);
       gl.Divisor(2, 0);
       gl.Divisor(3, 0);
       DeleteBuffer(FTranslationBufferId);
@@ -255,8 +255,7 @@ void TPlotRecPlasticPointRenderer::RenderPlasticPoints() {
   DeleteBuffer(FVertexBufferId);
 }
 
-void TPlotRecPlasticPointRenderer::DrawSymbolTriangles(const std::vector<float>& positions,
-                                                       const std::vector<float>& pickColors, TColorValue color) {
+void TPlotRecPlasticPointRenderer::DrawSymbolTriangles(const std::vector<float>& positions, TColorValue color) {
   if (FVertexDataList.empty() || positions.empty()) return;
   const TPlotRec& first = *FPlotRecList.front();
   FOpenGLRuntimeSettings->SetBlend(first.GetIsTransparent());
@@ -294,7 +293,6 @@ void TPlotRecPlasticPointRenderer::DrawSymbolTriangles(const std::vector<float>&
     SetUniform4f(UniformLocation(program, "symbolColor"), (color & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f,
                  ((color >> 16) & 0xFF) / 255.0f, 1.0f);
   }
-  (void)pickColors;
   gl.DrawInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(FVertexDataList.size()),
                    static_cast<GLsizei>(positions.size() / 3));
   ++FLastDrawCount;

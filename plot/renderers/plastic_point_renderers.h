@@ -60,8 +60,9 @@ class TPlotRecPlasticPointRenderer : public opengl::TPlotRecOpenGlRenderer {
   virtual std::string OpenGLVersion() const;
   bool IsOpenGLVersionOK();
   void RenderPlasticPoints();
-  void DrawSymbolTriangles(const std::vector<float>& positions, const std::vector<float>& pickColors,
-                           TColorValue color);
+  // One instanced draw of a colour group (its picking colours are bound
+  // already in the picking pass).
+  void DrawSymbolTriangles(const std::vector<float>& positions, TColorValue color);
 
   bool FDrawSelection = false;
   bool FIsFirstTimeSelected = false;
