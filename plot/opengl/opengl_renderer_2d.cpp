@@ -1,5 +1,7 @@
 #include "plot/opengl/opengl_renderer_2d.h"
 
+#include "plot/renderers/renderer_factory.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -112,8 +114,12 @@ TVrkPointRec TOpenGLRenderer2D::ClientToWorld(int x, int y) {
 std::unique_ptr<TOpenGLRenderer> CreateRendererInstance(bool is3D, TColorManager* colorManager,
                                                         const std::vector<TVisualizationItem*>* visualizationItems,
                                                         TOpenGLRenderSettings* renderSettings) {
-  if (is3D) return std::make_unique<TOpenGLRenderer>(colorManager, visualizationItems, renderSettings);
-  return std::make_unique<TOpenGLRenderer2D>(colorManager, visualizationItems, renderSettings);
+  std::unique_ptr<TOpenGLRenderer> renderer =
+      is3D ? std::make_unique<TOpenGLRenderer>(colorManager, visualizationItems, renderSettings)
+           : std::make_unique<TOpenGLRenderer2D>(colorManager, visualizationItems, renderSettings);
+  // The primitive renderers of every plot record, per hardware level.
+  renderers::UseRendererFactories(*renderer);
+  return renderer;
 }
 
 }  // namespace vrk::plot::opengl
