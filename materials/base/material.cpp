@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "materials/base/material_colors.h"
+#include "materials/base/material_configuration.h"
 #include "materials/base/material_declarations.h"
 #include "objectmodel/object_property.h"
 #include "objectmodel/property_kinds.h"
@@ -66,6 +67,12 @@ void TVrkMaterial::AfterConstruction() {
   FConstructed = true;
   for (const auto& parameter : FMaterialParameters) DeclareParameterProperty(*parameter);
   TVrkObservableObject::AfterConstruction();
+  // Construction ends with the global configuration; its change report is of
+  // no use here because changes are not allowed at this point.
+  if (TMaterialConfigurationHandler* hook = MaterialConfigurationHook()) {
+    bool hasChanged = false;
+    hook->ConfigureMaterial(*this, false, hasChanged);
+  }
 }
 
 void TVrkMaterial::DeclareParameterProperty(const TMatParameter& parameter) const {
