@@ -7,6 +7,7 @@
 #include "materials/base/material_declarations.h"
 #include "materials/client/material_client.h"
 #include "materials/kinds/elastoplastic_tables.h"
+#include "objectmodel/object_manager.h"
 #include "objectmodel/property_kinds.h"
 #include "runtime/text_utils.h"
 #include "runtime/translation.h"
@@ -152,7 +153,18 @@ void TMatNonSoil::SetEnumValue(TMatPropKind kind, int value) {
 void TMatNonSoil::EnableEnumValuesExclusively(TMatPropKind kind, const std::vector<int>& values) {
   objectmodel::TIPEnumeration* property = EnumProperty(kind);
   if (property == nullptr) return;
-  objectmodel::InUndoSnapshot(*this, "", [&] { property->EnableValuesExclusively(values); });
+  // A new set is locked while it initialises, so its own snapshot would not
+  // open; the manager's snapshot satisfies the enumeration's rule and
+  // records nothing for the locked set.
+  objectmodel::TVrkObjectManager* manager = GetObjectManager();
+  if (manager != nullptr) manager->UndoBeginSnapshot("");
+  try {
+    property->EnableValuesExclusively(values);
+  } catch (...) {
+    if (manager != nullptr) manager->UndoEndSnapshot();
+    throw;
+  }
+  if (manager != nullptr) manager->UndoEndSnapshot();
 }
 
 bool TMatNonSoil::BoolValue(TMatPropKind kind) const {
