@@ -107,8 +107,10 @@ void TVrkMaterial::InitializeNewObject() {
 
 void TVrkMaterial::BindParameterProperties() {
   for (TMatParameter* parameter : FParameterView) {
-    if (auto* property = dynamic_cast<TIPMatParameter*>(GetIntrinsicPropertyByName(parameter->Description())))
+    if (auto* property = dynamic_cast<TIPMatParameter*>(GetIntrinsicPropertyByName(parameter->Description()))) {
       property->SetValue(parameter);
+      parameter->ApplyStateToProperty();
+    }
   }
 }
 
@@ -291,7 +293,18 @@ double TVrkMaterial::GetSaveValue(TMatPropKind kind, const un::TUnitConverter* c
 void TVrkMaterial::SetValueFromSaved(TMatParameter& parameter, const un::TUnitConverter* converter, double savedValue) {
   double value = savedValue;
   PreprocessLoadValue(parameter.ParameterType(), value);
-  parameter.Value().SetValueInStandardUnits(parameter.ValueInSI(value, converter));
+  // The stored value reaches the material as a property change; a reader
+  // sets values one by one, and an update between them would derive from a
+  // half-read set and overwrite what is read next.
+  const bool suspended = FSuspendUpdatingParameters;
+  FSuspendUpdatingParameters = true;
+  try {
+    parameter.Value().SetValueInStandardUnits(parameter.ValueInSI(value, converter));
+  } catch (...) {
+    FSuspendUpdatingParameters = suspended;
+    throw;
+  }
+  FSuspendUpdatingParameters = suspended;
 }
 
 void TVrkMaterial::SetValueFromSaved(TMatPropKind kind, const un::TUnitConverter* converter, double savedValue) {

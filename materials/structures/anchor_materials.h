@@ -22,6 +22,8 @@ class TMatAnchor : public TMatNonSoil {
   void UpdateThermalParameters(TMatPropKind triggeringParameter) override;
   // target := source / L when L is above 1e-5; otherwise target is kept.
   void UpdatePerLengthValue(TMatPropKind target, TMatPropKind source);
+  TElasticitySetting ElasticityType() const { return ElasticityValue(); }
+  void SetElasticityType(TElasticitySetting value) { SetEnumValue(ppElasticity, value); }
 
   static void DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list);
 };
