@@ -52,7 +52,9 @@ void SetMaterialClient(std::unique_ptr<TMaterialClient> client) {
 
 void FreeMaterialClient() { GlobalClient().reset(); }
 
-bool MaterialClientThermal() { return MaterialClient() ? MaterialClient()->Thermal() : MaterialClientSettings().Thermal; }
+bool MaterialClientThermal() {
+  return MaterialClient() ? MaterialClient()->Thermal() : MaterialClientSettings().Thermal;
+}
 
 bool MaterialClientDynamics() {
   return MaterialClient() ? MaterialClient()->Dynamics() : MaterialClientSettings().Dynamics;

@@ -13,8 +13,8 @@ void TMaterialIPCExcludeSoilModel::Configure(TVrkMaterial& material, bool allowC
                                              bool& hasChangedPropValues) {
   hasChangedPropValues = false;
   if (dynamic_cast<TMatSoil_Virtual*>(&material) == nullptr) return;
-  auto* soilModel =
-      dynamic_cast<objectmodel::TIPEnumeration*>(material.GetIntrinsicPropertyByName(TVrkMaterial::PropertyName(ppSoilModel)));
+  auto* soilModel = dynamic_cast<objectmodel::TIPEnumeration*>(
+      material.GetIntrinsicPropertyByName(TVrkMaterial::PropertyName(ppSoilModel)));
   if (soilModel == nullptr) return;
   // The disabled list of a managed property changes only inside a snapshot.
   objectmodel::InUndoSnapshot(material, "", [&] {

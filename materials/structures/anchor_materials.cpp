@@ -23,17 +23,18 @@ const objectmodel::TVrkIntrinsicPropertyConfig kAdvanced{objectmodel::TVrkIntrin
 // --- TMatAnchor ---
 
 TMatAnchor::TMatAnchor(objectmodel::TVrkObjectManager* objectManager) : TMatNonSoil(objectManager, true) {
-  const std::array<std::tuple<TMatPropKind, int, bool, bool>, 11> rows = {{{ppLSpacing, 2, true, true},
-                                                                           {ppEAPerLength, 0, false, false},
-                                                                           {ppMaxTensPerLength, -1, false, false},
-                                                                           {ppMaxCompPerLength, -1, false, false},
-                                                                           {ppEA, -1, true, true},
-                                                                           {ppMaxTens, 1, true, false},
-                                                                           {ppMaxComp, 3, true, false},
-                                                                           {ppAnchrResidualTens, 4, true, false},
-                                                                           {ppAnchrResidualComp, 5, true, false},
-                                                                           {ppAnchrResidualTensPerLength, -1, false, false},
-                                                                           {ppAnchrResidualCompPerLength, -1, false, false}}};
+  const std::array<std::tuple<TMatPropKind, int, bool, bool>, 11> rows = {
+      {{ppLSpacing, 2, true, true},
+       {ppEAPerLength, 0, false, false},
+       {ppMaxTensPerLength, -1, false, false},
+       {ppMaxCompPerLength, -1, false, false},
+       {ppEA, -1, true, true},
+       {ppMaxTens, 1, true, false},
+       {ppMaxComp, 3, true, false},
+       {ppAnchrResidualTens, 4, true, false},
+       {ppAnchrResidualComp, 5, true, false},
+       {ppAnchrResidualTensPerLength, -1, false, false},
+       {ppAnchrResidualCompPerLength, -1, false, false}}};
   for (const auto& [kind, index, editable, visible] : rows)
     AddParameter(VrkNew<TMatParameter>(this, kind, index, editable, visible));
   SetNameOfMaterial("Anchor");
@@ -96,20 +97,11 @@ void TMatAnchor::DoUpdateParameters(TMatPropKind trigger) {
         UpdatePerLengthValue(ppAnchrResidualTensPerLength, ppAnchrResidualTens);
       }
       break;
-    case ppAnchrResidualTens:
-      UpdatePerLengthValue(ppAnchrResidualTensPerLength, ppAnchrResidualTens);
-      break;
-    case ppMaxTens:
-      UpdatePerLengthValue(ppMaxTensPerLength, ppMaxTens);
-      break;
-    case ppMaxComp:
-      UpdatePerLengthValue(ppMaxCompPerLength, ppMaxComp);
-      break;
-    case ppAnchrResidualComp:
-      UpdatePerLengthValue(ppAnchrResidualCompPerLength, ppAnchrResidualComp);
-      break;
-    default:
-      break;
+    case ppAnchrResidualTens: UpdatePerLengthValue(ppAnchrResidualTensPerLength, ppAnchrResidualTens); break;
+    case ppMaxTens: UpdatePerLengthValue(ppMaxTensPerLength, ppMaxTens); break;
+    case ppMaxComp: UpdatePerLengthValue(ppMaxCompPerLength, ppMaxComp); break;
+    case ppAnchrResidualComp: UpdatePerLengthValue(ppAnchrResidualCompPerLength, ppAnchrResidualComp); break;
+    default: break;
   }
 }
 
@@ -199,10 +191,7 @@ void TMatSpring::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarat
 
 void TMatSpring::InitializeMaterialProps() {
   TMatNonSoil::InitializeMaterialProps();
-  const std::array<std::pair<TMatPropKind, double>, 3> direction = {{{ppNormalX, 0.0}, {ppNormalY, 1.0}, {ppNormalZ, 0.0}}};
-  for (const auto& [kind, value] : direction) {
-    if (auto* property = dynamic_cast<objectmodel::TIPDouble*>(GetIntrinsicPropertyByEnum(kind))) property->SetValue(value);
-  }
+  SetNormal(0.0, 1.0, 0.0);
   SetBoolValue(ppIsLinear, true);
   if (auto* list = dynamic_cast<objectmodel::TIPXYList*>(GetIntrinsicPropertyByEnum(ppXYListNu))) {
     constexpr std::array<double, 6> kPoints = {0.0, 0.0, 3.1, 54.0, 12.9, 90.9};

@@ -6,8 +6,8 @@
 
 #include "materials/base/material_declarations.h"
 #include "materials/client/material_client.h"
-#include "objectmodel/property_kinds.h"
 #include "materials/kinds/material_types.h"
+#include "objectmodel/property_kinds.h"
 #include "runtime/format.h"
 
 namespace vrk::materials {
@@ -18,7 +18,7 @@ namespace {
 
 const objectmodel::TVrkIntrinsicPropertyConfig kAdvanced{objectmodel::TVrkIntrinsicPropertyKind::ipkAdvanced};
 
-constexpr TMatPropKind kEquivalentSection[] = {ppH2eq, ppH3eq, ppAeq, ppSigyeq, ppW2eq,
+constexpr TMatPropKind kEquivalentSection[] = {ppH2eq, ppH3eq,  ppAeq,   ppSigyeq, ppW2eq,
                                                ppW3eq, ppMp2eq, ppMp3eq, ppNpeq};
 
 }  // namespace
@@ -61,8 +61,7 @@ void TMatBeamWithPredefinedTypes::DoUpdateParameters(TMatPropKind trigger) {
   SetPublishedAndEditable(ppPredefinedBeamType, predefined);
   SetPublishedAndEditable(ppDiameter, predefined && (shape == pptMassiveCircularBeam || shape == pptCircularTube));
   SetPublishedAndEditable(ppHeight, predefined && shape == pptMassiveRectangularBeam);
-  SetPublishedAndEditable(ppWidth,
-                          predefined && (shape == pptMassiveSquareBeam || shape == pptMassiveRectangularBeam));
+  SetPublishedAndEditable(ppWidth, predefined && (shape == pptMassiveSquareBeam || shape == pptMassiveRectangularBeam));
   SetPublishedAndEditable(ppThickness, predefined && shape == pptCircularTube);
 }
 
@@ -169,17 +168,10 @@ void TMatBeamWithPredefinedTypes::ValidateCrossSection(const TValidateEventFunc&
   TMatPropKind reportKind = ppDiameter;
   switch (shape) {
     case pptMassiveCircularBeam:
-    case pptCircularTube:
-      reportKind = ppDiameter;
-      break;
-    case pptMassiveSquareBeam:
-      reportKind = ppWidth;
-      break;
-    case pptMassiveRectangularBeam:
-      reportKind = IsPositive(Value(ppWidth)) ? ppHeight : ppWidth;
-      break;
-    default:
-      throw EMaterialError(runtime::Format("Unexpected predefined beam type: %d", {static_cast<int>(shape)}));
+    case pptCircularTube: reportKind = ppDiameter; break;
+    case pptMassiveSquareBeam: reportKind = ppWidth; break;
+    case pptMassiveRectangularBeam: reportKind = IsPositive(Value(ppWidth)) ? ppHeight : ppWidth; break;
+    default: throw EMaterialError(runtime::Format("Unexpected predefined beam type: %d", {static_cast<int>(shape)}));
   }
   ReportError(!IsPositive(Value(ppA)),
               ValidationMessage("The beam has zero surface area.", "Enter proper beam dimensions.", true), reportKind,
@@ -189,8 +181,9 @@ void TMatBeamWithPredefinedTypes::ValidateCrossSection(const TValidateEventFunc&
 void TMatBeamWithPredefinedTypes::ValidateElastoplasticParameters(const TValidateEventFunc& validateEventFunc,
                                                                   bool& continueValidating, bool& result) {
   if (Plasticity() == TBeamPlasticity::bpBeamRow) return;
-  ReportError(Value(ppSigy) <= 0.0, ValidationMessage("Yield stress is zero", "Enter proper value for yield stress.", true),
-              ppSigy, validateEventFunc, continueValidating, result);
+  ReportError(Value(ppSigy) <= 0.0,
+              ValidationMessage("Yield stress is zero", "Enter proper value for yield stress.", true), ppSigy,
+              validateEventFunc, continueValidating, result);
   if (CriticalDirection() == cdLocalDirection3) {
     ReportError(Value(ppW3) <= 0.0, ValidationMessage("W3 is zero", "Enter proper value for W3.", true), ppW3,
                 validateEventFunc, continueValidating, result);
@@ -205,7 +198,8 @@ bool TMatBeamWithPredefinedTypes::DoValidate(const TValidateEventFunc& validateE
   ReportError(!IsPositive(Value(ppE)), ValidationMessage("E is zero!", "Enter proper E value.", true), ppE,
               validateEventFunc, continueValidating, result);
   ValidateCrossSection(validateEventFunc, continueValidating, result);
-  if (ElasticityType() == esElastoPlastic) ValidateElastoplasticParameters(validateEventFunc, continueValidating, result);
+  if (ElasticityType() == esElastoPlastic)
+    ValidateElastoplasticParameters(validateEventFunc, continueValidating, result);
   return result;
 }
 
@@ -234,10 +228,7 @@ void TMatBeam::InitializeMaterialProps() {
                               {pptMassiveCircularBeam, pptCircularTube, pptMassiveRectangularBeam});
   SetBeamType(ptUserDefined);
   SetPredefinedBeamType(pptMassiveRectangularBeam);
-  const std::array<std::pair<TMatPropKind, double>, 3> normal = {{{ppNormalX, 0.0}, {ppNormalY, 1.0}, {ppNormalZ, 0.0}}};
-  for (const auto& [kind, value] : normal) {
-    if (auto* property = dynamic_cast<objectmodel::TIPDouble*>(GetIntrinsicPropertyByEnum(kind))) property->SetValue(value);
-  }
+  SetNormal(0.0, 1.0, 0.0);
 }
 
 void TMatBeam::DoUpdateParameters(TMatPropKind trigger) {

@@ -40,7 +40,9 @@ class TMatBeamWithPredefinedTypes : public TMatNonSoil {
   void SetElasticityType(TElasticitySetting value) { SetEnumValue(ppElasticity, value); }
   double YieldStress() const { return Value(ppSigy); }
   void SetYieldStress(double value) { SetValue(ppSigy, value); }
-  TCriticalDirection CriticalDirection() const { return static_cast<TCriticalDirection>(EnumValue(ppCriticalDirection)); }
+  TCriticalDirection CriticalDirection() const {
+    return static_cast<TCriticalDirection>(EnumValue(ppCriticalDirection));
+  }
   void SetCriticalDirection(TCriticalDirection value) { SetEnumValue(ppCriticalDirection, value); }
   TBeamType BeamType() const { return static_cast<TBeamType>(EnumValue(ppBeamType)); }
   void SetBeamType(TBeamType value) { SetEnumValue(ppBeamType, value); }

@@ -76,7 +76,8 @@ void TMatEmbeddedPile::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDe
                                                      {"Linear", "Multi-linear", "Layer dependent"}, kAdvanced);
   AddMaterialIntrinsicPropertyDeclaration(list, ppSkinResistanceMultiLinear, objectmodel::TIPText::StaticClass(),
                                           kAdvanced);
-  AddMaterialIntrinsicPropertyDeclaration(list, ppSkinResistanceTable, TIPSkinResistanceTable::StaticClass(), kAdvanced);
+  AddMaterialIntrinsicPropertyDeclaration(list, ppSkinResistanceTable, TIPSkinResistanceTable::StaticClass(),
+                                          kAdvanced);
   AddPileLegacyNames(list, PropertyName(ppPredefinedBeamType));
   AddPileLegacyNames(list, "PredefinedPileType");
 }
@@ -115,12 +116,8 @@ void TMatEmbeddedPile::DoUpdateParameters(TMatPropKind trigger) {
       double size = 0.0;
       double thickness = 0.0;
       switch (PredefinedBeamType()) {
-        case pptMassiveCircularBeam:
-          size = std::sqrt(std::abs(4.0 * a / pi));
-          break;
-        case pptMassiveSquareBeam:
-          size = std::sqrt(std::abs(a));
-          break;
+        case pptMassiveCircularBeam: size = std::sqrt(std::abs(4.0 * a / pi)); break;
+        case pptMassiveSquareBeam: size = std::sqrt(std::abs(a)); break;
         case pptCircularTube:
           if (std::abs(a) <= 1e-15) {
             // Nothing to derive from: keep what is there.
@@ -133,8 +130,7 @@ void TMatEmbeddedPile::DoUpdateParameters(TMatPropKind trigger) {
             thickness = (d - std::sqrt(std::abs(innerSquared))) / 2.0;
           }
           break;
-        default:
-          break;
+        default: break;
       }
       SetValue(ppSize, size);
       SetValue(ppThickness, thickness);
@@ -165,7 +161,8 @@ void TMatEmbeddedPile2D::DeclareOwnProperties(objectmodel::TVrkIntrinsicProperty
                                           kAdvanced);
   AddMaterialIntrinsicPropertyDeclaration(list, ppDefaultStiffnessFactors, objectmodel::TIPBoolean::StaticClass(),
                                           kAdvanced);
-  AddMaterialIntrinsicPropertyDeclaration(list, ppSkinResistanceTable, TIPSkinResistanceTable::StaticClass(), kAdvanced);
+  AddMaterialIntrinsicPropertyDeclaration(list, ppSkinResistanceTable, TIPSkinResistanceTable::StaticClass(),
+                                          kAdvanced);
   AddMaterialEnumerationIntrinsicPropertyDeclaration(list, ppLateralResistance, TIPLateralResistance::StaticClass(),
                                                      {"Unlimited", "Linear", "Multi-linear"}, kAdvanced);
   AddMaterialIntrinsicPropertyDeclaration(list, ppLateralResistanceMultiLinear, objectmodel::TIPText::StaticClass(),
@@ -222,8 +219,7 @@ void TMatEmbeddedPile2D::DoUpdateParameters(TMatPropKind trigger) {
   }
   TMatEmbeddedPile::DoUpdateParameters(trigger);
   SetValue(ppI, Value(ppIyy));
-  if (const TMatParameter* iyy = GetParameter(ppIyy))
-    SetParameterState(ppI, ParameterVisible(ppI), iyy->Editable());
+  if (const TMatParameter* iyy = GetParameter(ppIyy)) SetParameterState(ppI, ParameterVisible(ppI), iyy->Editable());
   switch (trigger) {
     case ppInitialize:
     case ppLSpacing:
@@ -233,8 +229,7 @@ void TMatEmbeddedPile2D::DoUpdateParameters(TMatPropKind trigger) {
     case ppDefaultStiffnessFactors:
       if (DefaultStiffnessFactors()) CalculateDefaultStiffnessFactors();
       break;
-    default:
-      break;
+    default: break;
   }
   const bool manualFactors = !DefaultStiffnessFactors();
   for (TMatPropKind kind : {ppAxialSkinStiffnessFactor, ppLateralSkinStiffnessFactor, ppPileBaseStiffnessfactor})
@@ -263,7 +258,8 @@ bool TMatEmbeddedPile2D::DoValidate(const TValidateEventFunc& validateEventFunc,
                   continueValidating, result);
   if (IsPropertyPublished(ppSkinResistanceMultiLinear))
     ValidateTable(ppSkinResistanceTable, ppSkinResistanceMultiLinear,
-                  "Axial skin resistance table contains invalid values!", validateEventFunc, continueValidating, result);
+                  "Axial skin resistance table contains invalid values!", validateEventFunc, continueValidating,
+                  result);
   return result;
 }
 

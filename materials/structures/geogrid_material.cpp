@@ -86,12 +86,12 @@ void TMatGeoGrid::DoUpdateParameters(TMatPropKind trigger) {
       SetValue(ppEA2, Value(ppEA1));
       SetValue(ppGAShearStiffness, GetDefaultShearStiffness());
     }
-    const bool isotropic =
-        ElasticityType() == esViscoElastic
-            ? NearlyEqual(Value(ppEA1Short), Value(ppEA2Short)) && NearlyEqual(Value(ppEA1Long), Value(ppEA2Long)) &&
-                  NearlyEqual(Value(ppNp1), Value(ppNp2))
-            : NearlyEqual(Value(ppNp1), Value(ppNp2)) && NearlyEqual(Value(ppEA1), Value(ppEA2)) &&
-                  NearlyEqual(Value(ppGAShearStiffness), GetDefaultShearStiffness());
+    const bool isotropic = ElasticityType() == esViscoElastic
+                               ? NearlyEqual(Value(ppEA1Short), Value(ppEA2Short)) &&
+                                     NearlyEqual(Value(ppEA1Long), Value(ppEA2Long)) &&
+                                     NearlyEqual(Value(ppNp1), Value(ppNp2))
+                               : NearlyEqual(Value(ppNp1), Value(ppNp2)) && NearlyEqual(Value(ppEA1), Value(ppEA2)) &&
+                                     NearlyEqual(Value(ppGAShearStiffness), GetDefaultShearStiffness());
     SetIsIsotropic(isotropic);
   }
   const bool isotropic = IsIsotropic();
@@ -170,11 +170,11 @@ bool TMatGeoGrid::DoValidate(const TValidateEventFunc& validateEventFunc, bool& 
   if (elasticity == esElastoPlasticNEps) {
     for (TMatPropKind kind : {ppN1Eps1Table, ppN2Eps2Table}) {
       if (IsPropertyPublished(kind) && !IsPropertyReadOnly(kind))
-        ValidateTable(kind, kind, "N-Eps table contains invalid values!", validateEventFunc, continueValidating, result);
+        ValidateTable(kind, kind, "N-Eps table contains invalid values!", validateEventFunc, continueValidating,
+                      result);
     }
   } else if (elasticity == esViscoElastic) {
-    for (const auto& [shortKind, longKind] :
-         {std::pair{ppEA1Short, ppEA1Long}, std::pair{ppEA2Short, ppEA2Long}}) {
+    for (const auto& [shortKind, longKind] : {std::pair{ppEA1Short, ppEA1Long}, std::pair{ppEA2Short, ppEA2Long}}) {
       const std::string shortName(ParameterInfoOf(shortKind).Description);
       const std::string longName(ParameterInfoOf(longKind).Description);
       ReportError(ParameterVisible(shortKind) && Value(shortKind) <= Value(longKind),
@@ -183,10 +183,11 @@ bool TMatGeoGrid::DoValidate(const TValidateEventFunc& validateEventFunc, bool& 
                   shortKind, validateEventFunc, continueValidating, result);
     }
     for (TMatPropKind kind : {ppEA1Long, ppEA2Long, ppRetardationTime}) {
-      ReportError(ParameterVisible(kind) && !IsPositive(Value(kind)),
-                  runtime::Format(runtime::TranslateUiText("%s is zero!"), {std::string(ParameterInfoOf(kind).Description)}) +
-                      "\r\n" + runtime::TranslateUiText("A value > 0 is recommended."),
-                  kind, validateEventFunc, continueValidating, result);
+      ReportError(
+          ParameterVisible(kind) && !IsPositive(Value(kind)),
+          runtime::Format(runtime::TranslateUiText("%s is zero!"), {std::string(ParameterInfoOf(kind).Description)}) +
+              "\r\n" + runtime::TranslateUiText("A value > 0 is recommended."),
+          kind, validateEventFunc, continueValidating, result);
     }
   }
   return result;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "materials/base/material_declarations.h"
-#include "materials/kinds/elastoplastic_tables.h"
 #include "materials/client/material_client.h"
+#include "materials/kinds/elastoplastic_tables.h"
 #include "objectmodel/derived_property.h"
 #include "objectmodel/property_kinds.h"
 #include "objectmodel/table_property.h"
@@ -46,7 +46,8 @@ void AddIsEndBearingDeclaration(objectmodel::TVrkIntrinsicPropertyDeclarationLis
       [&declaringClass](TVrkIntrinsicProperty& property, bool value) {
         auto* owner = dynamic_cast<TVrkMaterial*>(property.Owner());
         if (owner == nullptr || !owner->ClassType().InheritsFrom(&declaringClass)) return;
-        if (auto* punching = dynamic_cast<objectmodel::TIPBoolean*>(owner->GetIntrinsicPropertyByEnum(ppPreventPunching)))
+        if (auto* punching =
+                dynamic_cast<objectmodel::TIPBoolean*>(owner->GetIntrinsicPropertyByEnum(ppPreventPunching)))
           punching->SetValue(value);
       },
       "IsEndBearing"));
@@ -68,7 +69,8 @@ void AddIsLinearDeclaration(objectmodel::TVrkIntrinsicPropertyDeclarationList& l
       [&declaringClass](TVrkIntrinsicProperty& property, bool value) {
         auto* owner = dynamic_cast<TVrkMaterial*>(property.Owner());
         if (owner == nullptr || !owner->ClassType().InheritsFrom(&declaringClass)) return;
-        if (auto* elasticity = dynamic_cast<objectmodel::TIPEnumeration*>(owner->GetIntrinsicPropertyByEnum(ppElasticity)))
+        if (auto* elasticity =
+                dynamic_cast<objectmodel::TIPEnumeration*>(owner->GetIntrinsicPropertyByEnum(ppElasticity)))
           elasticity->SetIntValue(value ? esElastic : esElastoPlastic);
       },
       "IsLinear"));
@@ -140,7 +142,8 @@ void TMatPlate2D::DoUpdateParameters(TMatPropKind trigger) {
   const bool mk = elasticity == esElastoPlasticMK;
   SetParameterState(ppEI, ParameterVisible(ppEI), !mk);
   if (mk) {
-    if (const auto* table = dynamic_cast<const TIPElastoplasticMKTable*>(GetIntrinsicPropertyByEnum(ppElastoplasticMKTable)))
+    if (const auto* table =
+            dynamic_cast<const TIPElastoplasticMKTable*>(GetIntrinsicPropertyByEnum(ppElastoplasticMKTable)))
       SetValue(ppEI, table->CalculateEIValue(Value(ppEI)));
   }
 
@@ -191,13 +194,14 @@ void TMatPlate2D::DoUpdateParameters(TMatPropKind trigger) {
 
 bool TMatPlate2D::DoValidate(const TValidateEventFunc& validateEventFunc, bool& continueValidating) {
   bool result = TMatNonSoil::DoValidate(validateEventFunc, continueValidating);
-  ReportError(!IsPositive(Value(ppEAy)), ValidationMessage("Normal stiffness is zero!", "Enter proper EA value."), ppEAy,
-              validateEventFunc, continueValidating, result);
+  ReportError(!IsPositive(Value(ppEAy)), ValidationMessage("Normal stiffness is zero!", "Enter proper EA value."),
+              ppEAy, validateEventFunc, continueValidating, result);
   ReportError(!IsPositive(Value(ppEI)),
               ValidationMessage("Flexural rigidity is zero or negative!", "Enter proper EI value."), ppEI,
               validateEventFunc, continueValidating, result);
-  ReportError(!IsPositive(Value(ppMp)), ValidationMessage("Strength is zero or negative!", "Enter proper maximum moment."),
-              ppMp, validateEventFunc, continueValidating, result);
+  ReportError(!IsPositive(Value(ppMp)),
+              ValidationMessage("Strength is zero or negative!", "Enter proper maximum moment."), ppMp,
+              validateEventFunc, continueValidating, result);
   ValidateTable(ppElastoplasticMKTable, ppElastoplasticMK, "M-K table contains invalid values!", validateEventFunc,
                 continueValidating, result);
   return result;
@@ -247,13 +251,6 @@ void TMatPlate3D::InitializeMaterialProps() {
   EnableEnumValuesExclusively(ppElasticity, {esElastic, esElastoPlastic});
   SetIsIsoTropic(false);
   SetPreventPunching(false);
-}
-
-void TMatPlate3D::SetNormal(double x, double y, double z) {
-  const std::array<std::pair<TMatPropKind, double>, 3> normal = {{{ppNormalX, x}, {ppNormalY, y}, {ppNormalZ, z}}};
-  for (const auto& [kind, value] : normal) {
-    if (auto* property = dynamic_cast<objectmodel::TIPDouble*>(GetIntrinsicPropertyByEnum(kind))) property->SetValue(value);
-  }
 }
 
 void TMatPlate3D::DoUpdateParameters(TMatPropKind trigger) {

@@ -46,9 +46,6 @@ class TMatPlate3D : public TMatNonSoil {
   void SetElasticityType(TElasticitySetting value) { SetEnumValue(ppElasticity, value); }
 
   static void DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list);
-
- protected:
-  void SetNormal(double x, double y, double z);
 };
 
 class TMatPlate3DWithXYLists : public TMatPlate3D {

@@ -74,11 +74,8 @@ void TMatNonSoil::DoUpdateParameters(TMatPropKind triggeringParameter) {
     case ppNonSoilSpecificHeatCapacity:
     case ppNonSoilThermalConductivity:
     case ppNonSoilDensity:
-    case ppThermalExpansion:
-      UpdateThermalParameters(triggeringParameter);
-      break;
-    default:
-      break;
+    case ppThermalExpansion: UpdateThermalParameters(triggeringParameter); break;
+    default: break;
   }
 }
 
@@ -108,6 +105,14 @@ void TMatNonSoil::SetParameterState(TMatPropKind kind, bool visible, bool editab
 bool TMatNonSoil::ParameterVisible(TMatPropKind kind) const {
   const TMatParameter* parameter = GetParameter(kind);
   return parameter != nullptr && parameter->Visible();
+}
+
+void TMatNonSoil::SetNormal(double x, double y, double z) {
+  const std::array<std::pair<TMatPropKind, double>, 3> normal = {{{ppNormalX, x}, {ppNormalY, y}, {ppNormalZ, z}}};
+  for (const auto& [kind, value] : normal) {
+    if (auto* property = dynamic_cast<objectmodel::TIPDouble*>(GetIntrinsicPropertyByEnum(kind)))
+      property->SetValue(value);
+  }
 }
 
 void TMatNonSoil::SetPublished(TMatPropKind kind, bool published) {

@@ -73,6 +73,8 @@ class TMatNonSoil : public TVrkMaterial {
   // Stored in standard units without undo record or update.
   void SetValueDirectly(TMatPropKind kind, double value);
   void SetParameterState(TMatPropKind kind, bool visible, bool editable);
+  // The direction properties ppNormalX, ppNormalY, ppNormalZ.
+  void SetNormal(double x, double y, double z);
   void SetPublished(TMatPropKind kind, bool published);
   void SetPropertyReadOnly(TMatPropKind kind, bool readOnly);
   void SetPublishedAndReadOnly(TMatPropKind kind, bool published, bool readOnly);

@@ -35,13 +35,13 @@ void PrintTo(const TReport& report, std::ostream* os) { *os << "{" << report.Tex
 // Every report of a validation (all of them are errors), in order.
 std::vector<TReport> ValidationReports(TVrkMaterial& material, bool* result = nullptr) {
   std::vector<TReport> reports;
-  const bool valid = material.Validate([&](TValidateEventType type, const std::string& text, TMatPropKind kind,
-                                           int indexer) {
-    EXPECT_EQ(type, veError) << text;
-    EXPECT_EQ(indexer, -1) << text;
-    reports.push_back({text, kind});
-    return true;
-  });
+  const bool valid =
+      material.Validate([&](TValidateEventType type, const std::string& text, TMatPropKind kind, int indexer) {
+        EXPECT_EQ(type, veError) << text;
+        EXPECT_EQ(indexer, -1) << text;
+        reports.push_back({text, kind});
+        return true;
+      });
   if (result != nullptr) *result = valid;
   return reports;
 }
@@ -361,10 +361,20 @@ TEST_F(StructureMaterials, PredefinedBeamSections) {
   };
   // Closed forms evaluated with Python math.
   const TCase cases[] = {
-      {pptMassiveCircularBeam, {{ppDiameter, 0.4}}, 0.12566370614359174, 0.0012566370614359175, 0.0012566370614359175,
-       0.0062831853071795875, 0.0062831853071795875},
-      {pptCircularTube, {{ppDiameter, 0.5}, {ppThickness, 0.05}}, 0.07068583470577032, 0.0018113245143353649,
-       0.0018113245143353649, 0.0072452980573414595, 0.0072452980573414595},
+      {pptMassiveCircularBeam,
+       {{ppDiameter, 0.4}},
+       0.12566370614359174,
+       0.0012566370614359175,
+       0.0012566370614359175,
+       0.0062831853071795875,
+       0.0062831853071795875},
+      {pptCircularTube,
+       {{ppDiameter, 0.5}, {ppThickness, 0.05}},
+       0.07068583470577032,
+       0.0018113245143353649,
+       0.0018113245143353649,
+       0.0072452980573414595,
+       0.0072452980573414595},
       {pptMassiveRectangularBeam, {{ppWidth, 0.3}, {ppHeight, 0.6}}, 0.18, 0.0054, 0.00135, 0.009, 0.018},
   };
   for (const TCase& c : cases) {
@@ -456,6 +466,57 @@ TEST_F(StructureMaterials, RowStiffnessFactors) {
   EXPECT_FALSE(noSpacing->GetParameter(ppSigy));
 }
 
+TEST_F(StructureMaterials, ReadingValuesStartsNoUpdateBeforeTheEnd) {
+  auto material = New<testing::TTestMaterial>();
+  material->Triggers.clear();
+  material->SetValueFromSaved(ppERef, nullptr, 5000);
+  EXPECT_TRUE(material->Triggers.empty());
+  EXPECT_DOUBLE_EQ(material->GetParameterValue(ppERef), 5000);
+  material->Read([](TVrkMaterial& target) { target.SetValueFromSaved(ppPhi, nullptr, 30); });
+  EXPECT_EQ(material->Triggers, std::vector<TMatPropKind>{ppInitialize});
+}
+
+TEST_F(StructureMaterials, DerivedPropertiesMirrorTheirTargets) {
+  auto plate = New<TMatPlate2D>();
+  auto* endBearing = dynamic_cast<objectmodel::TIPBoolean*>(plate->GetIntrinsicPropertyByName("IsEndBearing"));
+  ASSERT_NE(endBearing, nullptr);
+  EXPECT_FALSE(endBearing->IsPublished());
+  endBearing->SetValue(true);
+  EXPECT_TRUE(plate->PreventPunching());
+
+  auto plate3D = New<TMatPlate3D>();
+  auto* isLinear = dynamic_cast<objectmodel::TIPBoolean*>(plate3D->GetIntrinsicPropertyByName("IsLinear"));
+  ASSERT_NE(isLinear, nullptr);
+  EXPECT_TRUE(isLinear->Value());
+  isLinear->SetValue(false);
+  EXPECT_EQ(plate3D->ElasticityType(), esElastoPlastic);
+  EXPECT_FALSE(isLinear->Value());
+
+  auto pile = New<TMatEmbeddedPile>();
+  auto* pileType = dynamic_cast<objectmodel::TIPEnumeration*>(pile->GetIntrinsicPropertyByName("PileType"));
+  ASSERT_NE(pileType, nullptr);
+  pileType->SetIntValue(ptUserDefined);
+  EXPECT_EQ(pile->BeamType(), ptUserDefined);
+  EXPECT_TRUE(pile->GetParameter(ppA)->Editable());
+}
+
+TEST_F(StructureMaterials, UserDefinedBeamKeepsItsSectionUntilPredefined) {
+  auto beam = New<TMatBeam>();
+  EXPECT_EQ(beam->BeamType(), ptUserDefined);
+  beam->SetParameterValue(ppA, 0.5);
+  beam->SetParameterValue(ppIyy, 0.01);
+  beam->SetParameterValue(ppWidth, 0.3);
+  beam->SetParameterValue(ppHeight, 0.6);
+  EXPECT_DOUBLE_EQ(beam->GetParameterValue(ppA), 0.5);
+  EXPECT_TRUE(beam->GetParameter(ppA)->Editable());
+  beam->SetBeamType(ptPredefined);
+  EXPECT_NEAR(beam->GetParameterValue(ppA), 0.18, 1e-12);
+  EXPECT_NEAR(beam->GetParameterValue(ppIyy), 0.0054, 1e-12);
+  EXPECT_FALSE(beam->GetParameter(ppA)->Editable());
+  EXPECT_TRUE(beam->GetIntrinsicPropertyByEnum(ppHeight)->IsPublished());
+  EXPECT_FALSE(beam->GetIntrinsicPropertyByEnum(ppDiameter)->IsPublished());
+}
+
 // What every new set reports, class by class.
 TEST_F(StructureMaterials, ValidationTextsOfNewSets) {
   const std::vector<TReport> plate3D = {
@@ -524,18 +585,18 @@ TEST_F(StructureMaterials, ValidationTextsOfPlasticAndShapeChecks) {
   tube->SetElasticityType(esElastoPlastic);
   tube->SetCriticalDirection(cdLocalDirection3);
   EXPECT_EQ(ValidationReports(*tube),
-            (std::vector<TReport>{{Message("Thickness is too large!",
-                                           "Enter proper thickness value or make the beam diameter larger."),
-                                   ppThickness},
-                                  {Message("Yield stress is zero", "Enter proper value for yield stress."), ppSigy}}));
+            (std::vector<TReport>{
+                {Message("Thickness is too large!", "Enter proper thickness value or make the beam diameter larger."),
+                 ppThickness},
+                {Message("Yield stress is zero", "Enter proper value for yield stress."), ppSigy}}));
 
   auto flat = New<TMatBeam>();
   flat->SetBeamType(ptPredefined);
   flat->SetParameterValue(ppE, 1e7);
   flat->SetParameterValue(ppHeight, 0.6);
-  EXPECT_EQ(ValidationReports(*flat),
-            (std::vector<TReport>{
-                {Message("The beam has zero surface area.", "Enter proper beam dimensions."), ppWidth}}));
+  EXPECT_EQ(
+      ValidationReports(*flat),
+      (std::vector<TReport>{{Message("The beam has zero surface area.", "Enter proper beam dimensions."), ppWidth}}));
 }
 
 }  // namespace
