@@ -9,6 +9,7 @@
 #include "materials/structures/plate_materials.h"
 #include "materials/tests/material_test_classes.h"
 #include "objectmodel/enum_property.h"
+#include "objectmodel/hidden_toggles.h"
 
 namespace vrk::materials {
 namespace {
@@ -153,6 +154,17 @@ TEST_F(MaterialClientTest, FreedClientsLeaveNoDanglingHook) {
   TMaterialClient newer;
   older.reset();
   EXPECT_EQ(MaterialConfigurationHook(), &newer);
+}
+
+TEST_F(MaterialClientTest, StartupSwitchesAreFixedWhenRead) {
+  objectmodel::SetHiddenSetting("MPM_MODE", true);
+  ReadMaterialClientStartupSwitches();
+  objectmodel::ClearHiddenSetting("MPM_MODE");
+  EXPECT_TRUE(IsMPMMode());
+  ReadMaterialClientStartupSwitches();
+  EXPECT_FALSE(IsMPMMode());
+  objectmodel::ClearHiddenSetting("USE_NEW_MESHER");
+  objectmodel::ClearHiddenSetting("USE_CLASSIC_MESHER");
 }
 
 }  // namespace
