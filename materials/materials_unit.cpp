@@ -4,8 +4,10 @@
 #include "materials/base/material_classes.h"
 #include "materials/base/material_declarations.h"
 #include "materials/base/material_list.h"
+#include "materials/client/material_client.h"
 #include "materials/kinds/advanced_table.h"
 #include "materials/soil/soil_material.h"
+#include "materials/structures/structure_material_classes.h"
 #include "model/model_unit.h"
 #include "objectmodel/class_table.h"
 
@@ -29,8 +31,15 @@ const objectmodel::TClassTableEntry kClasses[] = {
 
 runtime::TUnit& LibraryUnit() {
   static runtime::TUnit unit(
-      "materials", {&model::LibraryUnit()}, [] { objectmodel::RegisterClassTable(kClasses); },
+      "materials", {&model::LibraryUnit()},
       [] {
+        objectmodel::RegisterClassTable(kClasses);
+        RegisterStructureMaterialClasses();
+        ReadMaterialClientStartupSwitches();
+      },
+      [] {
+        FreeMaterialClient();
+        UnregisterStructureMaterialClasses();
         objectmodel::UnregisterClassTable(kClasses);
         UnregisterMaterialClasses();
       });

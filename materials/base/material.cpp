@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "materials/base/material_colors.h"
+#include "materials/base/material_configuration.h"
 #include "materials/base/material_declarations.h"
 #include "objectmodel/object_property.h"
 #include "objectmodel/property_kinds.h"
@@ -66,6 +67,12 @@ void TVrkMaterial::AfterConstruction() {
   FConstructed = true;
   for (const auto& parameter : FMaterialParameters) DeclareParameterProperty(*parameter);
   TVrkObservableObject::AfterConstruction();
+  // Construction ends with the global configuration; its change report is of
+  // no use here because changes are not allowed at this point.
+  if (TMaterialConfigurationHandler* hook = MaterialConfigurationHook()) {
+    bool hasChanged = false;
+    hook->ConfigureMaterial(*this, false, hasChanged);
+  }
 }
 
 void TVrkMaterial::DeclareParameterProperty(const TMatParameter& parameter) const {
@@ -111,8 +118,10 @@ void TVrkMaterial::InitializeNewObject() {
 
 void TVrkMaterial::BindParameterProperties() {
   for (TMatParameter* parameter : FParameterView) {
-    if (auto* property = dynamic_cast<TIPMatParameter*>(GetIntrinsicPropertyByName(parameter->Description())))
+    if (auto* property = dynamic_cast<TIPMatParameter*>(GetIntrinsicPropertyByName(parameter->Description()))) {
       property->SetValue(parameter);
+      parameter->ApplyStateToProperty();
+    }
   }
 }
 
@@ -295,7 +304,18 @@ double TVrkMaterial::GetSaveValue(TMatPropKind kind, const un::TUnitConverter* c
 void TVrkMaterial::SetValueFromSaved(TMatParameter& parameter, const un::TUnitConverter* converter, double savedValue) {
   double value = savedValue;
   PreprocessLoadValue(parameter.ParameterType(), value);
-  parameter.Value().SetValueInStandardUnits(parameter.ValueInSI(value, converter));
+  // The stored value reaches the material as a property change; a reader
+  // sets values one by one, and an update between them would derive from a
+  // half-read set and overwrite what is read next.
+  const bool suspended = FSuspendUpdatingParameters;
+  FSuspendUpdatingParameters = true;
+  try {
+    parameter.Value().SetValueInStandardUnits(parameter.ValueInSI(value, converter));
+  } catch (...) {
+    FSuspendUpdatingParameters = suspended;
+    throw;
+  }
+  FSuspendUpdatingParameters = suspended;
 }
 
 void TVrkMaterial::SetValueFromSaved(TMatPropKind kind, const un::TUnitConverter* converter, double savedValue) {

@@ -62,7 +62,8 @@ class TVrkMaterial : public objectmodel::TVrkObservableObject {
 
   // Declares the properties of the parameters added by the constructors for
   // the final class, then the inherited stage (which initialises a new,
-  // non-revert object through InitializeNewObject).
+  // non-revert object through InitializeNewObject), then the configuration
+  // hook (material_configuration.h) with changes not allowed.
   void AfterConstruction() override;
 
   // --- virtual operations ---

@@ -3,8 +3,9 @@
 // vertical axis, and which kinds of analysis (flow, thermal, dynamics,
 // material points) its materials must offer. One process-wide instance,
 // configured on the main thread before the material file is read and only
-// read afterwards. The material client (which builds on the material base)
-// keeps its settings here.
+// read afterwards. These are the settings in force while no material client
+// (materials/client/material_client.h) exists; the setters below write to
+// both, and the global client's flags win once it exists.
 
 namespace vrk::materials {
 

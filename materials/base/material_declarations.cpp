@@ -4,6 +4,7 @@
 
 #include "materials/base/material.h"
 #include "materials/base/material_client_settings.h"
+#include "materials/client/material_client.h"
 #include "objectmodel/errors.h"
 #include "runtime/errors.h"
 #include "runtime/format.h"
@@ -211,6 +212,6 @@ TThermalProjectQuery& ThermalQuery() {
 
 void SetThermalProjectQuery(TThermalProjectQuery query) { ThermalQuery() = std::move(query); }
 
-bool IsThermalProject() { return ThermalQuery() ? ThermalQuery()() : MaterialClientSettings().Thermal; }
+bool IsThermalProject() { return ThermalQuery() ? ThermalQuery()() : MaterialClientThermal(); }
 
 }  // namespace vrk::materials

@@ -191,7 +191,7 @@ class TIPUseDefaultsFlow : public objectmodel::TIPEnumerationTyped<TUseDefaultsF
 
 // Whether the project is thermal decides whether the unfrozen-water-content
 // properties are derived. A query installed here answers; without one the
-// material client settings do (Thermal).
+// material client does (Thermal).
 using TThermalProjectQuery = std::function<bool()>;
 void SetThermalProjectQuery(TThermalProjectQuery query);
 bool IsThermalProject();

@@ -144,6 +144,13 @@ void TMatParameter::SetVisible(bool value) {
   if (objectmodel::TVrkIntrinsicProperty* property = MaterialProperty()) property->SetNotPublished(!value);
 }
 
+void TMatParameter::ApplyStateToProperty() {
+  if (objectmodel::TVrkIntrinsicProperty* property = MaterialProperty()) {
+    property->SetNotPublished(!FVisible);
+    property->SetReadOnly(!FEditable);
+  }
+}
+
 bool TMatParameter::GetVisible() const {
   if (const objectmodel::TVrkIntrinsicProperty* property = MaterialProperty()) FVisible = !property->NotPublished();
   return FVisible;

@@ -139,6 +139,10 @@ class TMatParameter : public objectmodel::TVrkObservableObject {
   bool Visible() const { return GetVisible(); }
   bool Editable() const { return GetEditable(); }
   bool Editable_IgnoreVisibility() const { return FEditable; }
+  // Gives the material's property of this parameter the visible and editable
+  // state the parameter was made with (a new property starts published and
+  // writable); the material calls it when it binds its parameters.
+  void ApplyStateToProperty();
 
   // The kind's identifier, followed by the indexer when it is not -1: the
   // name of the parameter's property on its material.
