@@ -510,7 +510,10 @@ TEST_F(SoilMaterial, NoFlowInputsWithoutFlow) {
   auto soil = NewSoil(smMC);
   EXPECT_FALSE(soil->IsShown(ppDataSetFlow));
   EXPECT_FALSE(soil->IsShown(ppPsiUnsat));
-  EXPECT_TRUE(soil->IsEditable(ppPermPrimaryHorizontal));
+  // Editable, whether or not the soil model shows it (the shared
+  // parameters start hidden; the model's strategy shows its own).
+  ASSERT_NE(soil->GetParameter(ppPermPrimaryHorizontal), nullptr);
+  EXPECT_TRUE(soil->GetParameter(ppPermPrimaryHorizontal)->Editable_IgnoreVisibility());
 }
 
 TEST_F(SoilMaterial, MaterialPointModeAllowsUndrainedCOnly) {
