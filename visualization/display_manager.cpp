@@ -100,6 +100,16 @@ void TDisplayManager::ResetMinMaxValues() {
   FOnMinMaxChanged.Notify()();
 }
 
+model::TScaleGroup TDisplayManager::GetScaleGroup() const {
+  return FDisplayType ? FDisplayType->ScaleGroup() : model::sgUndefined;
+}
+
+double TDisplayManager::ScaleValue(double value) const { return FScaleFactors->ScaleValue(GetScaleGroup(), value); }
+
+geometry::TVrkPointRec TDisplayManager::ScaleVector(const geometry::TVrkPointRec& vector) const {
+  return FScaleFactors->ScaleVector(GetScaleGroup(), vector);
+}
+
 void TDisplayManager::SetMeshDiagonal(double length) {
   FProjectData.MeshDiagonal = length;
   FScaleFactors->SetMeshDiagonal(length);

@@ -127,6 +127,13 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   // The range back to unset (1e100, -1e100), ids -1; raises OnMinMaxChanged.
   void ResetMinMaxValues();
 
+  // ---- scaling ----
+  // The scale group of the displayed report (sgUndefined without report).
+  virtual model::TScaleGroup GetScaleGroup() const;
+  // A value or vector times the scale factor of GetScaleGroup.
+  double ScaleValue(double value) const;
+  geometry::TVrkPointRec ScaleVector(const geometry::TVrkPointRec& vector) const;
+
   // ---- owned parts ----
   plot::TLegendData& LegendData() { return *FLegendData; }
   const plot::TLegendData& LegendData() const { return *FLegendData; }
