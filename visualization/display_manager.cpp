@@ -74,7 +74,9 @@ void TDisplayManager::SetNodeSelection(bool value) {
   FChangedDisplaySettings = true;
 }
 
-bool TDisplayManager::DoExplode() const { return std::abs(FExplodeFactor - 1) > 1e-5; }
+// The margin keeps a factor typed as 1.00001, whose difference to 1 rounds
+// to just above 1e-5, from counting as exploded.
+bool TDisplayManager::DoExplode() const { return std::abs(FExplodeFactor - 1) > 1e-5 + 1e-12; }
 
 void TDisplayManager::SetMinMaxValues(double minValue, double maxValue, std::int32_t minMeshPoint,
                                       std::int32_t maxMeshPoint, std::int32_t minElement, std::int32_t maxElement,
@@ -108,6 +110,14 @@ double TDisplayManager::ScaleValue(double value) const { return FScaleFactors->S
 
 geometry::TVrkPointRec TDisplayManager::ScaleVector(const geometry::TVrkPointRec& vector) const {
   return FScaleFactors->ScaleVector(GetScaleGroup(), vector);
+}
+
+geometry::TVrkPointRec TDisplayManager::ScaleDeformation(const geometry::TVrkPointRec& vector) const {
+  return FScaleFactors->ScaleVector(model::sgDeformation, vector);
+}
+
+geometry::TVrkPointRec TDisplayManager::ScaleInterfaceVector(const geometry::TVrkPointRec& vector) const {
+  return FScaleFactors->ScaleVector(model::sgConnectivityPlot, vector);
 }
 
 void TDisplayManager::SetMeshDiagonal(double length) {

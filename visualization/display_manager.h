@@ -93,6 +93,12 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   void SetContourTransparent(bool value) { FContourTransparent = value; }
   bool DeformedResultView() const { return FDeformedResultView; }
   void SetDeformedResultView(bool value) { FDeformedResultView = value; }
+  bool ShowDeformedMesh() const { return FShowDeformedMesh; }
+  void SetShowDeformedMesh(bool value) { FShowDeformedMesh = value; }
+  // Whether the deformed mesh may be drawn scaled (true here).
+  virtual bool AllowScaledDeformedMesh() const { return true; }
+  // The deformed mesh is shown and scaling it is allowed.
+  bool IsDeformedMesh() const { return FShowDeformedMesh && AllowScaledDeformedMesh(); }
   bool NodeSelection() const { return FNodeSelection; }
   // Marks the display settings changed when the value changes.
   void SetNodeSelection(bool value);
@@ -100,7 +106,7 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   void SetScanLineType(TScanLineType value) { FScanLineType = value; }
   double ExplodeFactor() const { return FExplodeFactor; }
   void SetExplodeFactor(double value) { FExplodeFactor = value; }
-  // The parts are drawn apart: |ExplodeFactor - 1| > 1e-5.
+  // The parts are drawn apart: |ExplodeFactor - 1| > 1e-5 (1.00001 is not).
   bool DoExplode() const;
   bool ChangedDisplaySettings() const { return FChangedDisplaySettings; }
   void SetChangedDisplaySettings(bool value) { FChangedDisplaySettings = value; }
@@ -133,6 +139,10 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   // A value or vector times the scale factor of GetScaleGroup.
   double ScaleValue(double value) const;
   geometry::TVrkPointRec ScaleVector(const geometry::TVrkPointRec& vector) const;
+  // A displacement times the deformation scale factor; a connectivity
+  // (interface) offset times its own factor.
+  geometry::TVrkPointRec ScaleDeformation(const geometry::TVrkPointRec& vector) const;
+  geometry::TVrkPointRec ScaleInterfaceVector(const geometry::TVrkPointRec& vector) const;
 
   // ---- owned parts ----
   plot::TLegendData& LegendData() { return *FLegendData; }
@@ -167,6 +177,7 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   bool FSoilTransparent = false;
   bool FContourTransparent = false;
   bool FDeformedResultView = false;
+  bool FShowDeformedMesh = false;
   bool FNodeSelection = false;
   bool FChangedDisplaySettings = false;
   TScanLineType FScanLineType = TScanLineType::sltOFF;

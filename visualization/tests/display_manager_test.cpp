@@ -81,7 +81,7 @@ TEST(DisplayManagerTest, MinMaxValuesRaiseTheEventOnlyOnChange) {
 
 TEST(DisplayManagerTest, ExplodeAndNodeSelection) {
   auto manager = MakeManager();
-  for (const auto& [factor, explode] : {std::pair{1.0, false}, {1.000005, false}, {1.0001, true}, {0.5, true}}) {
+  for (const auto& [factor, explode] : {std::pair{1.0, false}, {1.000005, false}, {1.00001, false}, {0.99999, false}, {1.0001, true}, {0.5, true}}) {
     manager->SetExplodeFactor(factor);
     EXPECT_EQ(manager->DoExplode(), explode) << factor;
   }
