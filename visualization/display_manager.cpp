@@ -173,6 +173,11 @@ void TDisplayManager::LoadFromXML(pugi::xml_node node, const reports::TReportInf
   const pugi::xml_node explode = own.child("ExplodeFactor");
   const double explodeFactor = explode ? plot::XmlTextToFloat(explode.text().get()) : FExplodeFactor;
 
+  // The owned parts check their own values before they apply any; they go
+  // first so that a bad one leaves this manager's own settings untouched.
+  FScaleFactors->LoadFromXML(own);
+  if (FFlagManager) FFlagManager->LoadFromXML(own);
+  FLegendData->LoadFromXML(own);
   if (report != FDisplayType.get()) SetDisplayType(report);
   FPlotType = static_cast<plot::TPlotType>(plotType);
   FScanLineType = static_cast<TScanLineType>(scanLine);
@@ -182,9 +187,6 @@ void TDisplayManager::LoadFromXML(pugi::xml_node node, const reports::TReportInf
   FSmoothingType = static_cast<std::int32_t>(smoothingType);
   FStateParameterIndex = static_cast<std::int32_t>(stateParameter);
   FExplodeFactor = explodeFactor;
-  FScaleFactors->LoadFromXML(own);
-  if (FFlagManager) FFlagManager->LoadFromXML(own);
-  FLegendData->LoadFromXML(own);
 }
 
 }  // namespace vrk::visualization

@@ -44,47 +44,68 @@ std::unique_ptr<TDisplayManager> MakeDisplay() {
   return display;
 }
 
+// Writes the "cornerCount" corners of cell "cell" into "contour".
+template <class TContour>
+void SetCorners(TContour& contour, int cell, int cornerCount) {
+  const std::vector<TCorner>& corners = Corners();
+  for (int i = 0; i < cornerCount; ++i) {
+    const TCorner& corner = corners[static_cast<std::size_t>(4 * cell + i)];
+    model::TDataPoint& p = contour.GetDataPoint(i);
+    p.SetPoint(corner.P);
+    p.Value = corner.Value;
+  }
+}
+
+// One redraw: every face contoured into a fresh record; the record's count.
+int TrianglePass(TContourTriangle& contour) {
+  plot::TPlotRecTris record(false, true, false);
+  record.SetCapacity(25 * kCells);
+  contour.PlotRecTris = &record;
+  for (int f = 0; f < kCells; ++f) {
+    SetCorners(contour, f, 3);
+    contour.GenerateContourFaces(nullptr, nullptr, 0);
+  }
+  contour.PlotRecTris = nullptr;
+  return record.Count();
+}
+
 void BM_ContourTriangleBatched(benchmark::State& state) {
   auto display = MakeDisplay();
   plot::TColorManager colors;
   TContourTriangle contour(*display, colors);
-  const std::vector<TCorner>& corners = Corners();
+  // The first pass pays the first touch of the record's pages by the
+  // operating system, which later redraws reuse.
+  TrianglePass(contour);
   for (auto _ : state) {
-    plot::TPlotRecTris record(false, true, false);
-    record.SetCapacity(8 * kCells);
-    contour.PlotRecTris = &record;
-    for (int f = 0; f < kCells; ++f) {
-      for (int i = 0; i < 3; ++i) {
-        model::TDataPoint& p = contour.GetDataPoint(i);
-        p.SetPoint(corners[static_cast<std::size_t>(4 * f + i)].P);
-        p.Value = corners[static_cast<std::size_t>(4 * f + i)].Value;
-      }
-      contour.GenerateContourFaces(nullptr, nullptr, 0);
-    }
-    benchmark::DoNotOptimize(record.Count());
+    const int count = TrianglePass(contour);
+    benchmark::DoNotOptimize(count);
+    state.counters["triangles"] = count;
   }
   state.SetItemsProcessed(state.iterations() * kCells);
 }
 BENCHMARK(BM_ContourTriangleBatched)->Unit(benchmark::kMillisecond);
 
+int TetraPass(TContourTetra& contour) {
+  plot::TPlotRecTris record(false, true, false);
+  record.SetCapacity(20 * kCells);
+  contour.PlotRecTris = &record;
+  for (int t = 0; t < kCells; ++t) {
+    SetCorners(contour, t, 4);
+    contour.GenerateContourFaces(nullptr, nullptr);
+  }
+  contour.PlotRecTris = nullptr;
+  return record.Count();
+}
+
 void BM_ContourTetraBatched(benchmark::State& state) {
   auto display = MakeDisplay();
   plot::TColorManager colors;
   TContourTetra contour(*display, colors, 1e-7 * 100);
-  const std::vector<TCorner>& corners = Corners();
+  TetraPass(contour);
   for (auto _ : state) {
-    plot::TPlotRecTris record(false, true, false);
-    record.SetCapacity(20 * kCells);
-    contour.PlotRecTris = &record;
-    for (int t = 0; t < kCells; ++t) {
-      for (int i = 0; i < 4; ++i) {
-        model::TDataPoint& p = contour.GetDataPoint(i);
-        p.SetPoint(corners[static_cast<std::size_t>(4 * t + i)].P);
-        p.Value = corners[static_cast<std::size_t>(4 * t + i)].Value;
-      }
-      contour.GenerateContourFaces(nullptr, nullptr);
-    }
-    benchmark::DoNotOptimize(record.Count());
+    const int count = TetraPass(contour);
+    benchmark::DoNotOptimize(count);
+    state.counters["triangles"] = count;
   }
   state.SetItemsProcessed(state.iterations() * kCells);
 }
