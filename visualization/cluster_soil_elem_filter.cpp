@@ -1,0 +1,17 @@
+#include "visualization/cluster_soil_elem_filter.h"
+
+namespace vrk::visualization {
+
+TClusterSoilElemFilter::TClusterSoilElemFilter(std::span<const model::TCluster* const> clusters)
+    : FClusters(clusters.begin(), clusters.end()) {}
+
+std::unique_ptr<TClusterSoilElemFilter> TClusterSoilElemFilter::Clone() const {
+  return std::make_unique<TClusterSoilElemFilter>(*this);
+}
+
+bool TClusterSoilElemFilter::ShouldSkip(const model::TSoilElem& soilElem) const {
+  if (soilElem.IsFiltered()) return true;
+  return !FClusters.contains(soilElem.Cluster());
+}
+
+}  // namespace vrk::visualization

@@ -1,0 +1,295 @@
+#include "visualization/contour_triangle.h"
+
+#include <cmath>
+#include <utility>
+
+#include "model/definitions/contour_type_classes.h"
+#include "plot/checked_index.h"
+#include "visualization/contour_edge.h"
+
+namespace vrk::visualization {
+
+using geometry::TVrkPointRec;
+
+namespace {
+constexpr int kColorContourIsolines = 85;
+constexpr int kColorContourIsolinesTemperatures = 86;
+constexpr int kColorContourIsolinesWater = 103;
+constexpr int kMaterialsFlag = 3;
+constexpr double kOutsideBound = 1e100;
+constexpr double kMinBatchedArea = 1e-10;
+
+// |x - y| <= e, where e = 0 stands for a relative epsilon.
+bool SameValue(double x, double y, double e) {
+  if (e == 0) e = std::max(std::min(std::abs(x), std::abs(y)) * 1e-12, 1e-12);
+  return std::abs(x - y) <= e;
+}
+
+// The triangles of the band [a, b] over the sorted corners l, m, h, in the
+// order of the band table; "emit" gets each in the orientation of (l, m, h).
+template <class TEmit>
+void CutBand(const model::TDataPoint& l, const model::TDataPoint& m, const model::TDataPoint& h, double a,
+             double b, TEmit&& emit) {
+  const TVrkPointRec pl = CornerPoint(l), pm = CornerPoint(m), ph = CornerPoint(h);
+  if (a <= l.Value) {
+    if (b >= h.Value) {
+      emit(pl, pm, ph);
+    } else if (b > m.Value) {
+      const TVrkPointRec lhB = EdgePoint(l, h, b);
+      emit(pl, pm, lhB);
+      emit(pm, EdgePoint(m, h, b), lhB);
+    } else {
+      emit(pl, EdgePoint(l, m, b), EdgePoint(l, h, b));
+    }
+  } else if (a <= m.Value) {
+    const TVrkPointRec lmA = EdgePoint(l, m, a), lhA = EdgePoint(l, h, a);
+    if (b >= h.Value) {
+      emit(lmA, pm, lhA);
+      emit(pm, ph, lhA);
+    } else if (b > m.Value) {
+      const TVrkPointRec lhB = EdgePoint(l, h, b);
+      emit(lmA, pm, lhA);
+      emit(pm, lhB, lhA);
+      emit(pm, EdgePoint(m, h, b), lhB);
+    } else {
+      const TVrkPointRec lmB = EdgePoint(l, m, b), lhB = EdgePoint(l, h, b);
+      emit(lmA, lmB, lhA);
+      emit(lmB, lhB, lhA);
+    }
+  } else {
+    const TVrkPointRec mhA = EdgePoint(m, h, a), lhA = EdgePoint(l, h, a);
+    if (b >= h.Value) {
+      emit(mhA, ph, lhA);
+    } else {
+      const TVrkPointRec lhB = EdgePoint(l, h, b);
+      emit(mhA, EdgePoint(m, h, b), lhB);
+      emit(mhA, lhB, lhA);
+    }
+  }
+}
+}  // namespace
+
+TContourTriangle::TContourTriangle(TDisplayManager& displayManager, const plot::TColorManager& colorManager)
+    : FDisplayManager(displayManager), FColorManager(colorManager) {
+  FLowPoint = &FDataPoint[0];
+  FMidPoint = &FDataPoint[1];
+  FHighPoint = &FDataPoint[2];
+}
+
+model::TDataPoint& TContourTriangle::GetDataPoint(int index) {
+  return plot::CheckedAt(FDataPoint, index, "contour triangle corner");
+}
+
+const plot::TContourInterval& TContourTriangle::Interval(int index) const {
+  return plot::CheckedAt(FDisplayManager.LegendData().ContourIntervalArray(), index, "legend contour interval");
+}
+
+bool TContourTriangle::HasFiniteValues() const {
+  for (const model::TDataPoint& p : FDataPoint) {
+    if (!std::isfinite(p.Value)) return false;
+  }
+  return true;
+}
+
+void TContourTriangle::StoreTargets(const model::T3DElemSide* elementSide, plot::TPlotData* plotData) {
+  FPlotData = plotData;
+  FElementSide = elementSide;
+}
+
+void TContourTriangle::SortDataPoints() {
+  int low = 0, mid = 1, high = 2;
+  bool flipped = false;
+  if (HasFiniteValues()) {
+    const double w0 = FDataPoint[0].Value, w1 = FDataPoint[1].Value, w2 = FDataPoint[2].Value;
+    if (w1 >= w0 && w2 >= w0) {
+      low = 0;
+      flipped = !(w2 >= w1);
+      mid = flipped ? 2 : 1;
+      high = flipped ? 1 : 2;
+    } else if (w2 > w1) {
+      low = 1;
+      flipped = w2 >= w0;
+      mid = flipped ? 0 : 2;
+      high = flipped ? 2 : 0;
+    } else {
+      low = 2;
+      flipped = !(w1 >= w0);
+      mid = flipped ? 1 : 0;
+      high = flipped ? 0 : 1;
+    }
+  }
+  FLowPoint = &FDataPoint[low];
+  FMidPoint = &FDataPoint[mid];
+  FHighPoint = &FDataPoint[high];
+  FFlipped = flipped != InvertNormal;
+}
+
+void TContourTriangle::SnapValuesToLevels() {
+  const plot::TLegendData& legend = FDisplayManager.LegendData();
+  const int count = legend.NumberIntervals();
+  const plot::TContourInterval& last = Interval(count - 1);
+  if (!HasFiniteValues()) return;
+  const double tolerance = (legend.MaxValue() - legend.MinValue()) / count * 1e-6;
+  auto snap = [&](double boundary) {
+    for (model::TDataPoint* corner : {FLowPoint, FMidPoint, FHighPoint}) {
+      if (std::abs(corner->Value - boundary) < tolerance) corner->Value = boundary;
+    }
+  };
+  for (int i = 0; i < count; ++i) snap(Interval(i).Low);
+  snap(last.High);
+}
+
+void TContourTriangle::Prepare(const model::T3DElemSide* elementSide, plot::TPlotData* plotData) {
+  StoreTargets(elementSide, plotData);
+  SortDataPoints();
+  SnapValuesToLevels();
+}
+
+void TContourTriangle::EmitTriangle(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
+                                    plot::TColorValue color, bool areaTest) {
+  const TVrkPointRec& a = FFlipped ? p3 : p1;
+  const TVrkPointRec& c = FFlipped ? p1 : p3;
+  if (PlotRecTris != nullptr) {
+    if (areaTest && TVrkPointRec::TriArea(a, p2, c) < kMinBatchedArea) return;
+    PlotRecTris->AddTri(a, p2, c, color, FElementSide);
+  } else if (FPlotData != nullptr) {
+    FPlotData->AddTriangle(a, p2, c, color, Layer, FElementSide, Transparent, DoubleSided);
+  }
+}
+
+void TContourTriangle::FillBandInRecord(double low, double high, plot::TColorValue color) {
+  // A face with a non-finite corner has no bands of its own; the outside
+  // bands paint it.
+  if (!HasFiniteValues()) return;
+  if (FLowPoint->Value > high || low > FHighPoint->Value) return;
+  CutBand(*FLowPoint, *FMidPoint, *FHighPoint, low, high,
+          [&](const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3) {
+            EmitTriangle(p1, p2, p3, color, true);
+          });
+}
+
+void TContourTriangle::FillBand(double low, double high, plot::TColorValue color, bool exclusiveBottom) {
+  if (!HasFiniteValues()) {
+    EmitTriangle(CornerPoint(FDataPoint[0]), CornerPoint(FDataPoint[1]), CornerPoint(FDataPoint[2]), color,
+                 false);
+    return;
+  }
+  const double l = FLowPoint->Value;
+  if (l > high || (exclusiveBottom && l == high) || low >= FHighPoint->Value) return;
+  CutBand(*FLowPoint, *FMidPoint, *FHighPoint, low, high,
+          [&](const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3) {
+            EmitTriangle(p1, p2, p3, color, false);
+          });
+}
+
+void TContourTriangle::FillFlatTriangle() {
+  const double value = FLowPoint->Value;
+  if (value != FHighPoint->Value) return;
+  const int count = FDisplayManager.LegendData().NumberIntervals();
+  const plot::TContourInterval& first = Interval(0);
+  const plot::TContourInterval& last = Interval(count - 1);
+  const TVrkPointRec pl = CornerPoint(*FLowPoint), pm = CornerPoint(*FMidPoint), ph = CornerPoint(*FHighPoint);
+  for (const auto& [boundary, color] : {std::pair{first.Low, first.Color}, std::pair{last.High, last.Color}}) {
+    if (SameValue(value, boundary, 1e-10 * std::min(std::abs(value), std::abs(boundary)))) {
+      EmitTriangle(pl, pm, ph, color, false);
+    }
+  }
+}
+
+void TContourTriangle::GenerateContourFaces(const model::T3DElemSide* elementSide, plot::TPlotData* plotData,
+                                            plot::TColorValue outsideColour) {
+  Prepare(elementSide, plotData);
+  const int count = FDisplayManager.LegendData().NumberIntervals();
+  const plot::TContourInterval& first = Interval(0);
+  const plot::TContourInterval& last = Interval(count - 1);
+  for (int i = 0; i < count; ++i) {
+    const plot::TContourInterval& interval = Interval(i);
+    if (PlotRecTris != nullptr) {
+      FillBandInRecord(interval.Low, interval.High, interval.Color);
+    } else {
+      FillBand(interval.Low, interval.High, interval.Color, false);
+    }
+  }
+  const reports::TFlagManager* flags = FDisplayManager.FlagManager();
+  if (ShowSoil && flags != nullptr && flags->IsGeometryFlagSet(kMaterialsFlag)) {
+    FillBand(-kOutsideBound, first.Low, outsideColour, true);
+    FillBand(last.High, kOutsideBound, outsideColour, false);
+  }
+  FillFlatTriangle();
+}
+
+bool TContourTriangle::LevelLine(double level, TVrkPointRec& a, TVrkPointRec& b) const {
+  // A face with a non-finite corner has no level lines.
+  if (!HasFiniteValues()) return false;
+  if (level < FLowPoint->Value || level >= FHighPoint->Value) return false;
+  a = EdgePoint(*FLowPoint, *FHighPoint, level);
+  b = level < FMidPoint->Value ? EdgePoint(*FLowPoint, *FMidPoint, level)
+                               : EdgePoint(*FMidPoint, *FHighPoint, level);
+  return true;
+}
+
+void TContourTriangle::AddLevelLines(bool intervalColours) {
+  plot::TColorValue lineColor = 0;
+  if (!intervalColours) {
+    const model::TContourType contourType = FDisplayManager.MainContourType();
+    const int slot = contourType == model::ctTemperature           ? kColorContourIsolinesTemperatures
+                     : model::IsGroundwaterContourType(contourType) ? kColorContourIsolinesWater
+                                                                    : kColorContourIsolines;
+    lineColor = FColorManager.GetColor(slot);
+  }
+  const int count = FDisplayManager.LegendData().NumberIntervals();
+  for (int i = 0; i < count; ++i) {
+    const plot::TContourInterval& interval = Interval(i);
+    TVrkPointRec a, b;
+    if (!LevelLine(interval.Low, a, b)) continue;
+    const plot::TColorValue color = intervalColours ? interval.Color : lineColor;
+    if (PlotRecLinePieces != nullptr) {
+      PlotRecLinePieces->AddLine(a, b, color, FElementSide);
+    } else if (FPlotData != nullptr) {
+      FPlotData->AddLine(a, b, color, plot::TPenStyle::psSolid, 0, Layer, FElementSide);
+    }
+    if (OnCheckScanLine) {
+      const TVrkPointRec normal =
+          TVrkPointRec::TriNormal(CornerPoint(FDataPoint[0]), CornerPoint(FDataPoint[1]), CornerPoint(FDataPoint[2]));
+      OnCheckScanLine(a, b, normal, i);
+    }
+  }
+}
+
+void TContourTriangle::GenerateContourLines(const model::T3DElemSide* elementSide, plot::TPlotData* plotData) {
+  Prepare(elementSide, plotData);
+  AddLevelLines(false);
+}
+
+void TContourTriangle::GenerateColorContourLines(const model::T3DElemSide* elementSide,
+                                                 plot::TPlotData* plotData) {
+  Prepare(elementSide, plotData);
+  AddLevelLines(true);
+}
+
+void TContourTriangle::GenerateIsoLine(const model::T3DElemSide* elementSide, plot::TPlotData* plotData) {
+  Prepare(elementSide, plotData);
+  const plot::TLegendData& legend = FDisplayManager.LegendData();
+  TVrkPointRec a, b;
+  if (!LevelLine(legend.IsoValue(), a, b)) return;
+  if (PlotRecLinePieces != nullptr) {
+    PlotRecLinePieces->AddLine(a, b, legend.IsoColor(), FElementSide);
+  } else if (FPlotData != nullptr) {
+    FPlotData->AddLine(a, b, legend.IsoColor(), plot::TPenStyle::psSolid, 0, Layer, FElementSide);
+  }
+}
+
+void TContourTriangle::GenerateTextureContourFaces(const model::T3DElemSide* elementSide) {
+  auto* record = dynamic_cast<plot::TPlotRecContourTris*>(PlotRecTris);
+  if (record == nullptr) {
+    throw EVisualizationError("texture contour faces need a contour-triangle record as PlotRecTris");
+  }
+  const plot::TLegendData& legend = FDisplayManager.LegendData();
+  const double minValue = legend.MinValue();
+  const double range = legend.MaxValue() - minValue;
+  auto relative = [&](int corner) { return (FDataPoint[corner].Value - minValue) / range; };
+  record->AddTri(CornerPoint(FDataPoint[0]), CornerPoint(FDataPoint[1]), CornerPoint(FDataPoint[2]), relative(0),
+                 relative(1), relative(2), elementSide);
+}
+
+}  // namespace vrk::visualization

@@ -1,0 +1,192 @@
+#include "visualization/display_manager.h"
+
+#include <cmath>
+#include <string>
+
+#include "plot/xml_helpers.h"
+
+namespace vrk::visualization {
+
+namespace {
+constexpr double kUnsetMin = 1e100;
+constexpr double kUnsetMax = -1e100;
+
+std::string IntText(long long value) { return std::to_string(value); }
+
+// The integer text of child "name", or "fallback" when there is none.
+long long ChildInteger(pugi::xml_node node, const char* name, long long fallback) {
+  const pugi::xml_node child = node.child(name);
+  return child ? plot::XmlTextToInteger(child.text().get()) : fallback;
+}
+
+bool ChildBool(pugi::xml_node node, const char* name, bool fallback) {
+  const pugi::xml_node child = node.child(name);
+  return child ? plot::XmlTextToBool(child.text().get()) : fallback;
+}
+}  // namespace
+
+TDisplayManager::TDisplayManager(const reports::TReportInformation* displayType,
+                                 const TDisplayManProjectData& projectData,
+                                 std::unique_ptr<reports::TFlagManager> flagManager)
+    : FProjectData(projectData),
+      FLegendData(std::make_unique<plot::TLegendData>()),
+      FScaleFactors(std::make_unique<plot::TScaleFactorManager>(projectData.MeshDiagonal)),
+      FFlagManager(std::move(flagManager)) {
+  SetDisplayType(displayType);
+}
+
+TDisplayManager::~TDisplayManager() = default;
+
+void TDisplayManager::SetDisplayType(const reports::TReportInformation* report) {
+  if (report == nullptr) {
+    FDisplayType.reset();
+    return;
+  }
+  auto copy = std::make_unique<reports::TReportInformation>();
+  copy->Assign(*report);
+  FDisplayType = std::move(copy);
+}
+
+model::TContourType TDisplayManager::MainContourType() const {
+  return FDisplayType ? FDisplayType->GetMainContourType() : model::ctNone;
+}
+
+void TDisplayManager::SetPlotType(plot::TPlotType value) {
+  FPlotType = value;
+  FChangedDisplaySettings = true;
+}
+
+void TDisplayManager::ApplyPlotTypeSet(const TPlotTypeSet& plotTypes, plot::TPlotType defaultType) {
+  FPlotTypeSet = plotTypes;
+  if (plotTypes.contains(FPlotType)) return;
+  for (const plot::TPlotType candidate : {defaultType, plot::ptDistribution, plot::ptDistributionPlane}) {
+    if (plotTypes.contains(candidate)) {
+      FPlotType = candidate;
+      return;
+    }
+  }
+  FPlotType = plotTypes.empty() ? plot::ptNone : *plotTypes.begin();
+}
+
+void TDisplayManager::SetNodeSelection(bool value) {
+  if (FNodeSelection == value) return;
+  FNodeSelection = value;
+  FChangedDisplaySettings = true;
+}
+
+// The margin keeps a factor typed as 1.00001, whose difference to 1 rounds
+// to just above 1e-5, from counting as exploded.
+bool TDisplayManager::DoExplode() const { return std::abs(FExplodeFactor - 1) > 1e-5 + 1e-12; }
+
+void TDisplayManager::SetMinMaxValues(double minValue, double maxValue, std::int32_t minMeshPoint,
+                                      std::int32_t maxMeshPoint, std::int32_t minElement, std::int32_t maxElement,
+                                      TMeshPointType minType, TMeshPointType maxType) {
+  if (minValue == FMinDisplayedValue && maxValue == FMaxDisplayedValue) return;
+  FMinDisplayedValue = minValue;
+  FMaxDisplayedValue = maxValue;
+  FMeshPointNumberMinValue = minMeshPoint;
+  FMeshPointNumberMaxValue = maxMeshPoint;
+  FElementNumberMinValue = minElement;
+  FElementNumberMaxValue = maxElement;
+  FMinMeshPointType = minType;
+  FMaxMeshPointType = maxType;
+  if (!FMinMaxLocked || !FLegendData->HasValidRange(true)) FLegendData->SetMinMaxValues(minValue, maxValue);
+  FOnMinMaxChanged.Notify()();
+}
+
+void TDisplayManager::ResetMinMaxValues() {
+  FMinDisplayedValue = kUnsetMin;
+  FMaxDisplayedValue = kUnsetMax;
+  FMeshPointNumberMinValue = FMeshPointNumberMaxValue = -1;
+  FElementNumberMinValue = FElementNumberMaxValue = -1;
+  FOnMinMaxChanged.Notify()();
+}
+
+model::TScaleGroup TDisplayManager::GetScaleGroup() const {
+  return FDisplayType ? FDisplayType->ScaleGroup() : model::sgUndefined;
+}
+
+double TDisplayManager::ScaleValue(double value) const { return FScaleFactors->ScaleValue(GetScaleGroup(), value); }
+
+geometry::TVrkPointRec TDisplayManager::ScaleVector(const geometry::TVrkPointRec& vector) const {
+  return FScaleFactors->ScaleVector(GetScaleGroup(), vector);
+}
+
+geometry::TVrkPointRec TDisplayManager::ScaleDeformation(const geometry::TVrkPointRec& vector) const {
+  return FScaleFactors->ScaleVector(model::sgDeformation, vector);
+}
+
+geometry::TVrkPointRec TDisplayManager::ScaleInterfaceVector(const geometry::TVrkPointRec& vector) const {
+  return FScaleFactors->ScaleVector(model::sgConnectivityPlot, vector);
+}
+
+void TDisplayManager::SetMeshDiagonal(double length) {
+  FProjectData.MeshDiagonal = length;
+  FScaleFactors->SetMeshDiagonal(length);
+}
+
+void TDisplayManager::SaveToXML(pugi::xml_node parent) const {
+  pugi::xml_node node = parent.append_child("DisplayManager");
+  plot::AddTextElement(node, "CallType", IntText(static_cast<int>(FProjectData.CallType)));
+  plot::AddTextElement(node, "SoilTransparent", FSoilTransparent ? "true" : "false");
+  plot::AddTextElement(node, "ContourTransparent", FContourTransparent ? "true" : "false");
+  plot::AddTextElement(node, "UseSmoothing", FUseSmoothing ? "true" : "false");
+  plot::AddTextElement(node, "SmoothingType", IntText(FSmoothingType));
+  if (FDisplayType) plot::AddTextElement(node, "DisplayType", IntText(FDisplayType->ID()));
+  plot::AddTextElement(node, "StateParameterIndex", IntText(FStateParameterIndex));
+  plot::AddTextElement(node, "PlotType", IntText(FPlotType));
+  plot::AddTextElement(node, "ScanLineType", IntText(static_cast<int>(FScanLineType)));
+  plot::AddTextElement(node, "ExplodeFactor", plot::FloatToXmlText(FExplodeFactor));
+  FScaleFactors->SaveToXML(node);
+  if (FFlagManager) FFlagManager->SaveToXML(node);
+  FLegendData->SaveToXML(node);
+}
+
+void TDisplayManager::LoadFromXML(pugi::xml_node node, const reports::TReportInformationList& catalogue) {
+  const pugi::xml_node own = std::string(node.name()) == "DisplayManager"
+                                 ? node
+                                 : plot::FindElementDeep(node, "DisplayManager");
+  if (!own) return;
+  // Everything is read and checked before anything is applied.
+  const reports::TReportInformation* report = FDisplayType.get();
+  if (const pugi::xml_node idNode = own.child("DisplayType")) {
+    const long long id = plot::XmlTextToInteger(idNode.text().get());
+    const int index = catalogue.IndexOfID(static_cast<std::int32_t>(id));
+    if (index < 0) {
+      throw EDisplayManagerError("DisplayType " + IntText(id) + " of the stored view is not a known report");
+    }
+    report = catalogue.Items(index);
+  }
+  const long long plotType = ChildInteger(own, "PlotType", FPlotType);
+  if (plotType < 0 || plotType > 255) {
+    throw EDisplayManagerError("PlotType " + IntText(plotType) + " of the stored view is out of range");
+  }
+  const long long scanLine = ChildInteger(own, "ScanLineType", static_cast<int>(FScanLineType));
+  if (scanLine < 0 || scanLine > static_cast<int>(TScanLineType::sltPosition)) {
+    throw EDisplayManagerError("ScanLineType " + IntText(scanLine) + " of the stored view is out of range");
+  }
+  const bool soilTransparent = ChildBool(own, "SoilTransparent", FSoilTransparent);
+  const bool contourTransparent = ChildBool(own, "ContourTransparent", FContourTransparent);
+  const bool useSmoothing = ChildBool(own, "UseSmoothing", FUseSmoothing);
+  const long long smoothingType = ChildInteger(own, "SmoothingType", FSmoothingType);
+  const long long stateParameter = ChildInteger(own, "StateParameterIndex", FStateParameterIndex);
+  const pugi::xml_node explode = own.child("ExplodeFactor");
+  const double explodeFactor = explode ? plot::XmlTextToFloat(explode.text().get()) : FExplodeFactor;
+
+  // The owned parts check their own values before they apply any; they go
+  // first so that a bad one leaves this manager's own settings untouched.
+  FScaleFactors->LoadFromXML(own);
+  if (FFlagManager) FFlagManager->LoadFromXML(own);
+  FLegendData->LoadFromXML(own);
+  if (report != FDisplayType.get()) SetDisplayType(report);
+  FPlotType = static_cast<plot::TPlotType>(plotType);
+  FScanLineType = static_cast<TScanLineType>(scanLine);
+  FSoilTransparent = soilTransparent;
+  FContourTransparent = contourTransparent;
+  FUseSmoothing = useSmoothing;
+  FSmoothingType = static_cast<std::int32_t>(smoothingType);
+  FStateParameterIndex = static_cast<std::int32_t>(stateParameter);
+  FExplodeFactor = explodeFactor;
+}
+
+}  // namespace vrk::visualization

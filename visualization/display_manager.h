@@ -1,0 +1,200 @@
+#pragma once
+// TDisplayManager: the display state of one result view, in the least form
+// that the builders, the plot core and the views read: the displayed report,
+// plot type and allowed plot types, smoothing and transparency switches,
+// the displayed value range with the ids of its extremes, the explode
+// factor, and the view's legend, scale factors and flag manager, which it
+// owns. TDisplayManProjectData is the record of project facts it is created
+// with. The "DisplayManager" XML element stores the state of a view.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "model/definitions/data_model_enums.h"
+#include "model/definitions/project_type.h"
+#include "plot/legend_data.h"
+#include "plot/plot_annotations.h"
+#include "plot/plot_types.h"
+#include "plot/scale_factor_manager.h"
+#include "reports/flag_manager.h"
+#include "reports/report_information.h"
+#include "runtime/multicast_event.h"
+#include "visualization/visualization_errors.h"
+
+namespace vrk::visualization {
+
+// A stored display state that cannot be applied (a report id the catalogue
+// does not have).
+class EDisplayManagerError : public EVisualizationError {
+ public:
+  using EVisualizationError::EVisualizationError;
+};
+
+enum class TScanLineType : std::uint8_t { sltOFF, sltMinMax, sltUser, sltPosition };
+enum class TMeshPointType : std::uint8_t { mptNode, mptStress, mptMaterial };
+enum class TCrossSectionType : std::uint8_t { cstNone, cstVertical, cstHorizontal, cstArbitrary };
+
+// What a display manager takes over of its project when it is created.
+struct TDisplayManProjectData {
+  model::TProjectType ProjectType = model::ptUndefined;
+  model::TCallType CallType = model::TCallType::Undefined;
+  double MeshDiagonal = 0;
+  bool UsesCamClayModel = false;
+  bool UsesSofteningModel = false;
+  bool UsesUserDefinedModel = false;
+  TCrossSectionType CrossSectionType = TCrossSectionType::cstNone;
+};
+
+using TDisplayChangedEvent = runtime::TMethod<>;
+using TPlotTypeSet = std::set<plot::TPlotType>;
+
+class TDisplayManager : public plot::IAnnotationDisplay {
+ public:
+  // Copies "displayType" when given (the caller keeps its own); "flagManager"
+  // may be null for views without geometry flags. Raises what the legend's
+  // registry read raises.
+  TDisplayManager(const reports::TReportInformation* displayType, const TDisplayManProjectData& projectData,
+                  std::unique_ptr<reports::TFlagManager> flagManager);
+  ~TDisplayManager() override;
+  TDisplayManager(const TDisplayManager&) = delete;
+  TDisplayManager& operator=(const TDisplayManager&) = delete;
+
+  // ---- displayed report ----
+  // Null while the view shows no report.
+  const reports::TReportInformation* DisplayType() const { return FDisplayType.get(); }
+  // Copies "report" (null: no report).
+  void SetDisplayType(const reports::TReportInformation* report);
+  model::TContourType MainContourType() const override;
+  std::int32_t StateParameterIndex() const override { return FStateParameterIndex; }
+  void SetStateParameterIndex(std::int32_t value) { FStateParameterIndex = value; }
+  bool UseSmoothing() const override { return FUseSmoothing; }
+  void SetUseSmoothing(bool value) { FUseSmoothing = value; }
+  std::int32_t SmoothingType() const override { return FSmoothingType; }
+  void SetSmoothingType(std::int32_t value) { FSmoothingType = value; }
+
+  // ---- plot type ----
+  plot::TPlotType PlotType() const { return FPlotType; }
+  // Stores the plot type and marks the display settings changed.
+  void SetPlotType(plot::TPlotType value);
+  const TPlotTypeSet& PlotTypeSet() const { return FPlotTypeSet; }
+  // Stores the allowed set and keeps the current plot type when allowed;
+  // else "defaultType" when allowed, else ptDistribution, then
+  // ptDistributionPlane, else the first allowed one (ptNone for none).
+  void ApplyPlotTypeSet(const TPlotTypeSet& plotTypes, plot::TPlotType defaultType);
+
+  // ---- switches ----
+  bool SoilTransparent() const { return FSoilTransparent; }
+  void SetSoilTransparent(bool value) { FSoilTransparent = value; }
+  bool ContourTransparent() const { return FContourTransparent; }
+  void SetContourTransparent(bool value) { FContourTransparent = value; }
+  bool DeformedResultView() const { return FDeformedResultView; }
+  void SetDeformedResultView(bool value) { FDeformedResultView = value; }
+  bool ShowDeformedMesh() const { return FShowDeformedMesh; }
+  void SetShowDeformedMesh(bool value) { FShowDeformedMesh = value; }
+  // Whether the deformed mesh may be drawn scaled (true here).
+  virtual bool AllowScaledDeformedMesh() const { return true; }
+  // The deformed mesh is shown and scaling it is allowed.
+  bool IsDeformedMesh() const { return FShowDeformedMesh && AllowScaledDeformedMesh(); }
+  bool NodeSelection() const { return FNodeSelection; }
+  // Marks the display settings changed when the value changes.
+  void SetNodeSelection(bool value);
+  TScanLineType ScanLineType() const { return FScanLineType; }
+  void SetScanLineType(TScanLineType value) { FScanLineType = value; }
+  double ExplodeFactor() const { return FExplodeFactor; }
+  void SetExplodeFactor(double value) { FExplodeFactor = value; }
+  // The parts are drawn apart: |ExplodeFactor - 1| > 1e-5 (1.00001 is not).
+  bool DoExplode() const;
+  bool ChangedDisplaySettings() const { return FChangedDisplaySettings; }
+  void SetChangedDisplaySettings(bool value) { FChangedDisplaySettings = value; }
+
+  // ---- displayed range ----
+  double MinDisplayedValue() const { return FMinDisplayedValue; }
+  double MaxDisplayedValue() const { return FMaxDisplayedValue; }
+  std::int32_t MeshPointNumberMinValue() const { return FMeshPointNumberMinValue; }
+  std::int32_t MeshPointNumberMaxValue() const { return FMeshPointNumberMaxValue; }
+  std::int32_t ElementNumberMinValue() const { return FElementNumberMinValue; }
+  std::int32_t ElementNumberMaxValue() const { return FElementNumberMaxValue; }
+  TMeshPointType MinMeshPointType() const { return FMinMeshPointType; }
+  TMeshPointType MaxMeshPointType() const { return FMaxMeshPointType; }
+  bool MinMaxLocked() const { return FMinMaxLocked; }
+  void SetMinMaxLocked(bool value) { FMinMaxLocked = value; }
+  // A range was found: minimum <= maximum.
+  bool HasMinMax() const { return FMinDisplayedValue <= FMaxDisplayedValue; }
+  // Nothing when both extremes equal the displayed ones; else stores them
+  // with their points and elements, updates the legend range (unless locked
+  // while the legend has a valid range) and raises OnMinMaxChanged.
+  void SetMinMaxValues(double minValue, double maxValue, std::int32_t minMeshPoint, std::int32_t maxMeshPoint,
+                       std::int32_t minElement, std::int32_t maxElement, TMeshPointType minType,
+                       TMeshPointType maxType);
+  // The range back to unset (1e100, -1e100), ids -1; raises OnMinMaxChanged.
+  void ResetMinMaxValues();
+
+  // ---- scaling ----
+  // The scale group of the displayed report (sgUndefined without report).
+  virtual model::TScaleGroup GetScaleGroup() const;
+  // A value or vector times the scale factor of GetScaleGroup.
+  double ScaleValue(double value) const;
+  geometry::TVrkPointRec ScaleVector(const geometry::TVrkPointRec& vector) const;
+  // A displacement times the deformation scale factor; a connectivity
+  // (interface) offset times its own factor.
+  geometry::TVrkPointRec ScaleDeformation(const geometry::TVrkPointRec& vector) const;
+  geometry::TVrkPointRec ScaleInterfaceVector(const geometry::TVrkPointRec& vector) const;
+
+  // ---- owned parts ----
+  plot::TLegendData& LegendData() { return *FLegendData; }
+  const plot::TLegendData& LegendData() const { return *FLegendData; }
+  plot::TScaleFactorManager& ScaleFactors() { return *FScaleFactors; }
+  const plot::TScaleFactorManager& ScaleFactors() const { return *FScaleFactors; }
+  // Null for a view without geometry flags.
+  reports::TFlagManager* FlagManager() { return FFlagManager.get(); }
+  const reports::TFlagManager* FlagManager() const { return FFlagManager.get(); }
+  const TDisplayManProjectData& ProjectData() const { return FProjectData; }
+  void SetMeshDiagonal(double length);
+
+  runtime::TMulticastEvent<TDisplayChangedEvent>& OnMinMaxChanged() { return FOnMinMaxChanged; }
+
+  // Adds "DisplayManager" under "parent" with the call type, switches,
+  // displayed report ("DisplayType", its ID), state-parameter index, plot
+  // type, scan-line type, explode factor, scale factors, flags and legend.
+  void SaveToXML(pugi::xml_node parent) const;
+  // Reads the first "DisplayManager" at any depth below "node" (none:
+  // nothing changes). A "DisplayType" ID missing from "catalogue" raises
+  // EDisplayManagerError naming the ID and changes nothing.
+  void LoadFromXML(pugi::xml_node node, const reports::TReportInformationList& catalogue);
+
+ private:
+  TDisplayManProjectData FProjectData;
+  std::unique_ptr<reports::TReportInformation> FDisplayType;
+  std::int32_t FStateParameterIndex = 0;
+  bool FUseSmoothing = false;
+  std::int32_t FSmoothingType = 0;
+  plot::TPlotType FPlotType = plot::ptNone;
+  TPlotTypeSet FPlotTypeSet;
+  bool FSoilTransparent = false;
+  bool FContourTransparent = false;
+  bool FDeformedResultView = false;
+  bool FShowDeformedMesh = false;
+  bool FNodeSelection = false;
+  bool FChangedDisplaySettings = false;
+  TScanLineType FScanLineType = TScanLineType::sltOFF;
+  double FExplodeFactor = 1;
+  double FMinDisplayedValue = 1e100;
+  double FMaxDisplayedValue = -1e100;
+  std::int32_t FMeshPointNumberMinValue = -1;
+  std::int32_t FMeshPointNumberMaxValue = -1;
+  std::int32_t FElementNumberMinValue = -1;
+  std::int32_t FElementNumberMaxValue = -1;
+  TMeshPointType FMinMeshPointType = TMeshPointType::mptNode;
+  TMeshPointType FMaxMeshPointType = TMeshPointType::mptNode;
+  bool FMinMaxLocked = false;
+  std::unique_ptr<plot::TLegendData> FLegendData;
+  std::unique_ptr<plot::TScaleFactorManager> FScaleFactors;
+  std::unique_ptr<reports::TFlagManager> FFlagManager;
+  runtime::TMulticastEvent<TDisplayChangedEvent> FOnMinMaxChanged;
+};
+
+}  // namespace vrk::visualization

@@ -1,0 +1,112 @@
+#include "visualization/selection_manager.h"
+
+#include <string>
+
+#include "plot/checked_index.h"
+#include "visualization/visualization_errors.h"
+
+namespace vrk::visualization {
+
+model::TCurvePointCalcOrigin NodeSelectionModeToCalcOrigin(TNodeSelectionMode mode) {
+  switch (mode) {
+    case TNodeSelectionMode::nsmPreCalc:
+      return model::cpcoPreCalc;
+    case TNodeSelectionMode::nsmPostCalc:
+    case TNodeSelectionMode::nsmPostCalcStructures:
+      return model::cpcoPostCalc;
+    default:
+      throw EVisualizationError("Invalid node selection mode: " + std::to_string(static_cast<int>(mode)));
+  }
+}
+
+TSelectionManager::TSelectionManager(const IStructureElementSource* structures, model::TNodeList* nodes,
+                                     model::TStressPointList* stressPoints,
+                                     const model::TStructureList* structureList)
+    : FStructures(structures),
+      FCurvePointsPreCalc(nodes, stressPoints, structureList),
+      FCurvePointsPostCalc(nodes, stressPoints, structureList) {}
+
+int TSelectionManager::IndexOf(const model::T3DElemSide& side) const {
+  for (std::size_t i = 0; i < FElements.size(); ++i) {
+    if (FElements[i].IsIdenticalTo(&side)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void TSelectionManager::RemoveAllElements() {
+  if (FElements.empty()) return;
+  FElements.clear();
+  Changed();
+}
+
+void TSelectionManager::AddElement(const model::T3DElemSide& side) {
+  if (IndexOf(side) >= 0) return;
+  FElements.push_back(side);
+  Changed();
+}
+
+void TSelectionManager::RemoveElement(const model::T3DElemSide& side) {
+  const int index = IndexOf(side);
+  if (index < 0) return;
+  FElements.erase(FElements.begin() + index);
+  Changed();
+}
+
+bool TSelectionManager::IsSelected(const model::T3DElemSide& side) const { return IndexOf(side) >= 0; }
+
+void TSelectionManager::SelectStructuralElementAll(model::TElemSideKind kind,
+                                                   const plot::TVisibilityManager* visibility) {
+  FElements.clear();
+  if (FStructures != nullptr) {
+    for (const model::T3DElemSide& side : FStructures->VisibleElementsOfKind(kind, visibility)) {
+      if (IndexOf(side) < 0) FElements.push_back(side);
+    }
+  }
+  Changed();
+}
+
+bool TSelectionManager::SelectGroup(const model::T3DElemSide& side, plot::TStructureGroup group,
+                                    plot::TSelectionMode mode) {
+  if (FStructures == nullptr) return false;
+  bool changed = false;
+  for (const model::T3DElemSide& member : FStructures->GroupElements(side, group)) {
+    const int index = IndexOf(member);
+    if (mode == plot::TSelectionMode::smAddElement && index < 0) {
+      FElements.push_back(member);
+      changed = true;
+    } else if (mode == plot::TSelectionMode::smRemoveElement && index >= 0) {
+      FElements.erase(FElements.begin() + index);
+      changed = true;
+    }
+  }
+  if (changed) Changed();
+  return changed;
+}
+
+const model::T3DElemSide& TSelectionManager::GetElementWithIndex(int index) const {
+  return plot::CheckedAt(FElements, index, "selected element");
+}
+
+std::set<model::TElemSideKind> TSelectionManager::GetSelectedElementTypes() const {
+  std::set<model::TElemSideKind> kinds;
+  for (const model::T3DElemSide& side : FElements) kinds.insert(side.FSide);
+  return kinds;
+}
+
+model::TNodeStressPointList& TSelectionManager::GetActiveCurvePoints() {
+  return FNodeSelectionMode == TNodeSelectionMode::nsmPreCalc ? FCurvePointsPreCalc : FCurvePointsPostCalc;
+}
+
+bool TSelectionManager::Add(const model::TNodeStressPoint& point) {
+  if (GetActiveCurvePoints().AddIfNotExists(&point) == nullptr) return false;
+  Changed();
+  return true;
+}
+
+bool TSelectionManager::Remove(const model::TNodeStressPoint& point) {
+  if (!GetActiveCurvePoints().Delete(point)) return false;
+  Changed();
+  return true;
+}
+
+}  // namespace vrk::visualization

@@ -1,0 +1,100 @@
+#pragma once
+// TSelectionManager: the project's selection, in the least form the tools,
+// builders and curve dialogs use: the selected structural elements (copies
+// of their element sides) and the chosen curve points before and after the
+// calculation, one list active by the node-selection mode. Every change
+// raises OnSelectionChanged once.
+//
+// Which structural elements exist, which are visible and which form a group
+// is known to the data model above this library; it answers through
+// IStructureElementSource, which must outlive the manager.
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "model/definitions/data_model_enums.h"
+#include "model/elem_side.h"
+#include "model/mesh/curve_points.h"
+#include "plot/manipulator_user_io.h"
+#include "runtime/multicast_event.h"
+
+namespace vrk::visualization {
+
+enum class TNodeSelectionMode : std::uint8_t { nsmNone, nsmPreCalc, nsmPostCalc, nsmPostCalcStructures };
+
+// The curve-point origin of a selection mode: nsmPreCalc gives cpcoPreCalc,
+// the two post-calculation modes cpcoPostCalc; another mode raises
+// EVisualizationError "Invalid node selection mode: <n>".
+model::TCurvePointCalcOrigin NodeSelectionModeToCalcOrigin(TNodeSelectionMode mode);
+
+class IStructureElementSource {
+ public:
+  virtual ~IStructureElementSource() = default;
+  // The element sides of every structural element of "kind" that
+  // "visibility" shows (all of them when it is null).
+  virtual std::vector<model::T3DElemSide> VisibleElementsOfKind(model::TElemSideKind kind,
+                                                                const plot::TVisibilityManager* visibility) const = 0;
+  // The element sides of the group of "side"'s structure; empty when the
+  // side has no such group.
+  virtual std::vector<model::T3DElemSide> GroupElements(const model::T3DElemSide& side,
+                                                        plot::TStructureGroup group) const = 0;
+};
+
+using TSelectionChangedEvent = runtime::TMethod<>;
+
+class TSelectionManager : public plot::ISelectionManager {
+ public:
+  // "structures" may be null (no structural selection by kind or group);
+  // the node, stress-point and structure lists validate curve points and may
+  // be null as model::TNodeStressPointList allows.
+  TSelectionManager(const IStructureElementSource* structures, model::TNodeList* nodes,
+                    model::TStressPointList* stressPoints, const model::TStructureList* structureList);
+
+  // ---- structural elements ----
+  void RemoveAllElements() override;
+  void AddElement(const model::T3DElemSide& side) override;
+  void RemoveElement(const model::T3DElemSide& side) override;
+  bool IsSelected(const model::T3DElemSide& side) const override;
+  // Replaces the selection by every visible element of the kind.
+  void SelectStructuralElementAll(model::TElemSideKind kind, const plot::TVisibilityManager* visibility) override;
+  // Adds or removes the side's group; false (and no event) when nothing
+  // changed, a side without group included.
+  bool SelectGroup(const model::T3DElemSide& side, plot::TStructureGroup group, plot::TSelectionMode mode);
+  void SelectStructuralElementGroup(const model::T3DElemSide& side, plot::TStructureGroup group,
+                                    plot::TSelectionMode mode) override {
+    SelectGroup(side, group, mode);
+  }
+  int GetElementCount() const { return static_cast<int>(FElements.size()); }
+  // Raises runtime::EIndexOutOfBounds outside 0 .. GetElementCount() - 1.
+  const model::T3DElemSide& GetElementWithIndex(int index) const;
+  std::set<model::TElemSideKind> GetSelectedElementTypes() const;
+
+  // ---- curve points ----
+  TNodeSelectionMode NodeSelectionMode() const { return FNodeSelectionMode; }
+  void SetNodeSelectionMode(TNodeSelectionMode mode) { FNodeSelectionMode = mode; }
+  // The list of the current mode: the pre-calculation list for nsmPreCalc,
+  // else the post-calculation list.
+  model::TNodeStressPointList& GetActiveCurvePoints();
+  // Adds a copy of a valid point not yet in the active list; raises the
+  // event and answers true when it was added.
+  bool Add(const model::TNodeStressPoint& point);
+  // Removes the point from the active list; raises the event and answers
+  // true when it was there.
+  bool Remove(const model::TNodeStressPoint& point);
+
+  runtime::TMulticastEvent<TSelectionChangedEvent>& OnSelectionChanged() { return FOnSelectionChanged; }
+
+ private:
+  int IndexOf(const model::T3DElemSide& side) const;
+  void Changed() { FOnSelectionChanged.Notify()(); }
+
+  const IStructureElementSource* FStructures;
+  std::vector<model::T3DElemSide> FElements;
+  model::TNodeStressPointList FCurvePointsPreCalc;
+  model::TNodeStressPointList FCurvePointsPostCalc;
+  TNodeSelectionMode FNodeSelectionMode = TNodeSelectionMode::nsmNone;
+  runtime::TMulticastEvent<TSelectionChangedEvent> FOnSelectionChanged;
+};
+
+}  // namespace vrk::visualization

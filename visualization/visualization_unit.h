@@ -1,0 +1,12 @@
+#pragma once
+// The unit of the result visualization builders: the display and selection
+// state of the views and the contouring every contour plot uses. Its
+// initialise step fills nothing of its own.
+
+#include "runtime/unit.h"
+
+namespace vrk::visualization {
+
+runtime::TUnit& LibraryUnit();
+
+}  // namespace vrk::visualization
