@@ -21,7 +21,9 @@ model::TDataPoint& TContourTetra::GetDataPoint(int index) {
 bool TContourTetra::IsDegenerate() const {
   for (std::size_t i = 0; i < FDataPoint.size(); ++i) {
     for (std::size_t j = i + 1; j < FDataPoint.size(); ++j) {
-      if (FDataPoint[i].IsIdenticalTo(FDataPoint[j])) return true;
+      // Position only: corners at one place make the element degenerate
+      // whatever their values.
+      if (FDataPoint[i].geometry::TVrkPoint::IsIdenticalTo(FDataPoint[j])) return true;
     }
   }
   return false;
