@@ -1,0 +1,55 @@
+#include "plot/renderers/gl_objects.h"
+
+#include <GL/glext.h>
+
+#include <limits>
+#include <string>
+
+#include "plot/opengl/opengl_runtime_settings.h"
+#include "plot/plot_errors.h"
+
+namespace vrk::plot::renderers {
+
+std::int32_t CheckedSize(std::int64_t a, std::int64_t b, const char* what) {
+  std::int64_t product = 0;
+  if (a < 0 || b < 0 || __builtin_mul_overflow(a, b, &product) ||
+      product > std::numeric_limits<std::int32_t>::max())
+    throw EPlotError(std::string(what) + ": size overflows 32 bits");
+  return static_cast<std::int32_t>(product);
+}
+
+void TDisplayList::Replay(const std::function<void()>& record) {
+  if (FName == 0) {
+    FName = glGenLists(1);
+    glNewList(FName, GL_COMPILE);
+    try {
+      record();
+    } catch (...) {
+      glEndList();
+      Release();
+      throw;
+    }
+    glEndList();
+  }
+  glCallList(FName);
+}
+
+void TDisplayList::Release() {
+  if (FName > 0) glDeleteLists(FName, 1);
+  FName = 0;
+}
+
+void TBufferObject::Upload(GLenum target, const void* data, std::size_t bytes) {
+  if (FName == 0) opengl::GLGenBuffers(1, &FName);
+  opengl::GLBindBuffer(target, FName);
+  opengl::GLBufferData(target, static_cast<std::ptrdiff_t>(bytes), data, GL_STATIC_DRAW);
+}
+
+void TBufferObject::Bind(GLenum target) const { opengl::GLBindBuffer(target, FName); }
+
+void TBufferObject::Release() {
+  if (FName > 0) opengl::GLDeleteBuffers(1, &FName);
+  FName = 0;
+}
+
+}  // namespace vrk::plot::renderers
