@@ -138,6 +138,7 @@ class RendererFamilyTest : public ::testing::Test {
     EXPECT_GE(n, 0) << "feedback buffer too small";
     std::vector<TVrkPointRec> vertices;
     LineVertices.clear();
+    PixelRects.clear();
     auto world = [&](GLint i) {
       return TVrkPointRec{buffer[i] / 100.0 * 2 * half - half, buffer[i + 1] / 100.0 * 2 * half - half,
                           half * (1 - 2 * buffer[i + 2])};
@@ -147,8 +148,10 @@ class RendererFamilyTest : public ::testing::Test {
       if (token == GL_POLYGON_TOKEN) {
         const auto count = static_cast<GLint>(buffer[i++]);
         for (GLint k = 0; k < count; ++k, i += 3) vertices.push_back(world(i));
-      } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
-                 token == GL_COPY_PIXEL_TOKEN) {
+      } else if (token == GL_DRAW_PIXEL_TOKEN) {
+        PixelRects.push_back(world(i));
+        i += 3;
+      } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_COPY_PIXEL_TOKEN) {
         i += 3;
       } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
         LineVertices.push_back(world(i));
@@ -177,6 +180,8 @@ class RendererFamilyTest : public ::testing::Test {
   std::function<void()> releaseContext;
   // The line segments of the last feedback capture, two points each.
   std::vector<TVrkPointRec> LineVertices;
+  // Where the last feedback capture drew pixel rectangles (labels).
+  std::vector<TVrkPointRec> PixelRects;
 };
 
 // A family class with its view quantities settable, to pin tessellation
