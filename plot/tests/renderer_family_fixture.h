@@ -192,6 +192,8 @@ class TProbe : public TRendererClass {
   using TRendererClass::TRendererClass;
   void SetPrecision(int value) { this->FPrimitiveQuadricPrecision = value; }
   void SetDrawFactor(double value) { this->FSymbolDrawFactor = value; }
+  void SetPixelSize(double value) { this->FPixelSize = value; }
+  void SetScreenFactor(double value) { this->FScreenFactor = value; }
 };
 
 // Counts the pixels of "image" that differ between two frames.
