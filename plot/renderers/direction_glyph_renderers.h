@@ -1,0 +1,123 @@
+#pragma once
+// Renderers of direction glyphs (TPlotRecDirectionGlyph): a box, ellipsoid
+// or superquadric at a point, oriented by three axes with a value and a
+// colour each. Level 1 draws every glyph in immediate mode by its own type,
+// level 2 records that into a display list; levels 3 to 5 draw every glyph
+// as a superquadric from indexed arrays (3), a display list around them (4)
+// or buffer objects (5). A glyph of three different colours at levels 3
+// to 5 has the symbol size and shows its values by its shape alone.
+// Normal and export passes only. Records are not owned.
+
+#include <cstdint>
+#include <vector>
+
+#include "plot/opengl/plot_rec_opengl_renderer.h"
+#include "plot/plot_rec_scanline.h"
+#include "plot/renderers/gl_objects.h"
+
+namespace vrk::plot::renderers {
+
+using opengl::TPlotRecOpenGlRenderer;
+
+// The superquadric shape exponents (alpha, beta) of a three-colour glyph
+// with the given values; 1, 1 (a sphere) when all three are 0.
+void ColouredGlyphExponents(double v1, double v2, double v3, double& alpha, double& beta);
+// The colour of the unit-shape point (x, y, z) of a three-colour glyph.
+TColorValue AxisColour(const TPlotRecDirectionGlyph& glyph, double x, double y, double z);
+
+class TPlotRecDirectionGlyphRenderer1 : public TPlotRecOpenGlRenderer {
+ public:
+  using TPlotRecOpenGlRenderer::TPlotRecOpenGlRenderer;
+  void RenderQuick() override {}
+  void RenderNormal() override;
+  void RenderExport() override { RenderNormal(); }
+  void RenderSelect(bool) override {}
+  // A record of exactly the class of the first one held.
+  bool AcceptPlotRec(const TPlotRec& plotRec) const override;
+
+  int Segments() const { return 3 * FPrimitiveQuadricPrecision; }
+  int Rings() const;
+
+ protected:
+  const TPlotRecDirectionGlyph& Glyph(std::size_t index) const {
+    return static_cast<const TPlotRecDirectionGlyph&>(*FPlotRecList[index]);
+  }
+  static bool OneColour(const TPlotRecDirectionGlyph& glyph) {
+    return glyph.Color1() == glyph.Color2() && glyph.Color1() == glyph.Color3();
+  }
+
+ private:
+  void DrawBox(const TPlotRecDirectionGlyph& glyph, bool coloured) const;
+  void DrawEllipsoid(const TPlotRecDirectionGlyph& glyph, bool coloured) const;
+  void DrawSuperQuadric(const TPlotRecDirectionGlyph& glyph, bool coloured) const;
+};
+
+class TPlotRecDirectionGlyphRenderer2 : public TPlotRecDirectionGlyphRenderer1 {
+ public:
+  using TPlotRecDirectionGlyphRenderer1::TPlotRecDirectionGlyphRenderer1;
+  void RenderNormal() override;
+  void Clear() override;
+
+ protected:
+  TDisplayList FCallListNormal;
+};
+
+class TPlotRecDirectionGlyphRenderer3 : public TPlotRecDirectionGlyphRenderer1 {
+ public:
+  using TPlotRecDirectionGlyphRenderer1::TPlotRecDirectionGlyphRenderer1;
+  void RenderNormal() override;
+  void Clear() override;
+  // Builds the arrays when none are built and records are held.
+  virtual void PrepareArrays();
+
+  static int VertexCountPerGlyph(int segments, int rings) { return segments * (rings - 1) + 2; }
+  static int IndexCountPerGlyph(int segments, int rings) { return 6 * segments * (rings - 1); }
+
+  const std::vector<float>& Vectors() const { return FVectors; }
+  const std::vector<float>& Normals() const { return FNormals; }
+  const std::vector<std::uint8_t>& Colours() const { return FColours; }
+  const std::vector<std::int32_t>& Indeces() const { return FIndeces; }
+  std::int32_t IndexCount() const { return FIndexCount; }
+
+ protected:
+  void BuildArrays();
+  void AddGlyphToArrays(int index, int segments, int rings);
+  void AddColouredGlyphToArrays(int index, int segments, int rings);
+
+  std::vector<float> FVectors;
+  std::vector<float> FNormals;
+  std::vector<std::uint8_t> FColours;
+  std::vector<std::int32_t> FIndeces;
+  std::int32_t FIndexCount = 0;
+
+ private:
+  // Shared by both fills: the vertices of record "index" on the grid of
+  // the superquadric with exponents (alpha, beta), placed by "place" and
+  // coloured by "colour"; then its triangles, caps in the given order.
+  template <class TPlace, class TColour>
+  void FillGlyph(int index, int segments, int rings, double alpha, double beta, TPlace place, TColour colour,
+                 bool secondCapFirst);
+};
+
+class TPlotRecDirectionGlyphRenderer4 : public TPlotRecDirectionGlyphRenderer3 {
+ public:
+  using TPlotRecDirectionGlyphRenderer3::TPlotRecDirectionGlyphRenderer3;
+  void RenderNormal() override;
+  void Clear() override;
+
+ protected:
+  TDisplayList FCallListNormal;
+};
+
+class TPlotRecDirectionGlyphRenderer5 : public TPlotRecDirectionGlyphRenderer3 {
+ public:
+  using TPlotRecDirectionGlyphRenderer3::TPlotRecDirectionGlyphRenderer3;
+  void RenderNormal() override;
+  void Clear() override;
+  void PrepareArrays() override;
+
+ protected:
+  TBufferObject FVBOVertex, FVBONormal, FVBOColors, FVBOIndex;
+};
+
+}  // namespace vrk::plot::renderers

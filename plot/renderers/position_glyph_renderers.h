@@ -1,0 +1,132 @@
+#pragma once
+// Renderers of position glyphs (TPlotRecPositionGlyph): a box, sphere or
+// superquadric of one colour centred on a point, Size wide. In 3D: level 1
+// immediate mode, level 2 a display list around it, level 3 indexed
+// arrays (the first glyph's type shapes the whole batch), level 4 a display
+// list around those, level 5 (and 6) buffer objects. In 2D: 2D1 draws the
+// level-1 pass with depth on and boxes as flat squares, 2D2 records it.
+// Normal and export passes only. Records are not owned.
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "plot/opengl/plot_rec_opengl_renderer.h"
+#include "plot/plot_rec_scanline.h"
+#include "plot/renderers/gl_objects.h"
+
+namespace vrk::plot::renderers {
+
+using opengl::TPlotRecOpenGlRenderer;
+
+class TPlotRecPositionGlyphRenderer1 : public TPlotRecOpenGlRenderer {
+ public:
+  using TPlotRecOpenGlRenderer::TPlotRecOpenGlRenderer;
+  void RenderQuick() override {}
+  void RenderNormal() override;
+  void RenderExport() override { RenderNormal(); }
+  void RenderSelect(bool) override {}
+  bool AcceptPlotRec(const TPlotRec& plotRec) const override;
+
+ protected:
+  const TPlotRecPositionGlyph& Glyph(std::size_t index) const {
+    return static_cast<const TPlotRecPositionGlyph&>(*FPlotRecList[index]);
+  }
+  virtual void DrawBox(const TPlotRecPositionGlyph& glyph) const;
+  void DrawSuperQuadric(const TPlotRecPositionGlyph& glyph) const;
+};
+
+class TPlotRecPositionGlyphRenderer2 : public TPlotRecPositionGlyphRenderer1 {
+ public:
+  using TPlotRecPositionGlyphRenderer1::TPlotRecPositionGlyphRenderer1;
+  void RenderNormal() override;
+  void Clear() override;
+
+ protected:
+  TDisplayList FCallListNormal;
+};
+
+class TPlotRecPositionGlyphRenderer3 : public TPlotRecPositionGlyphRenderer1 {
+ public:
+  using TPlotRecPositionGlyphRenderer1::TPlotRecPositionGlyphRenderer1;
+  void RenderNormal() override;
+  void Clear() override;
+  virtual void PrepareArrays();
+
+  static int VertexCountPerGlyph(int segments, int latitudes) { return segments * (latitudes - 1) + 2; }
+  static int IndexCountPerGlyph(int segments, int latitudes) { return 6 * segments * (latitudes - 1); }
+
+  const std::vector<float>& Vectors() const { return FVectors; }
+  const std::vector<float>& Normals() const { return FNormals; }
+  const std::vector<std::uint8_t>& Colours() const { return FColours; }
+  const std::vector<std::int32_t>& Indeces() const { return FIndeces; }
+  std::int32_t IndexCount() const { return FIndexCount; }
+
+ protected:
+  void BuildBoxArrays();
+  void BuildSphereArrays();
+  void BuildSuperQuadricArrays();
+  void AddSphereToArrays(int index, const TVrkPointRec& centre, double half, TColorValue colour, int segments,
+                         int latitudes);
+  void AddSuperQuadricToArrays(int index, const TVrkPointRec& centre, double half, TColorValue colour, int segments,
+                               int latitudes);
+  void SetVertex(std::int64_t valueIndex, const TVrkPointRec& p);
+  void SetNormals(std::int64_t valueIndex, const TVrkPointRec& normal, int count);
+  void SetColours(std::int64_t valueIndex, TColorValue colour, int count);
+  void SetIndices(std::int64_t position, std::int64_t vertexBase, std::initializer_list<int> offsets);
+
+  std::vector<float> FVectors;
+  std::vector<float> FNormals;
+  std::vector<std::uint8_t> FColours;
+  std::vector<std::int32_t> FIndeces;
+  std::int32_t FIndexCount = 0;
+
+ private:
+  // Sizes the arrays for "perGlyphVertices" and "perGlyphIndices" per glyph.
+  void SizeArrays(std::int32_t perGlyphVertices, std::int32_t perGlyphIndices);
+  template <class TPointAt>
+  void AddGridToArrays(int index, TColorValue colour, int segments, int latitudes, TPointAt pointAt);
+};
+
+class TPlotRecPositionGlyphRenderer4 : public TPlotRecPositionGlyphRenderer3 {
+ public:
+  using TPlotRecPositionGlyphRenderer3::TPlotRecPositionGlyphRenderer3;
+  void RenderNormal() override;
+  void Clear() override;
+
+ protected:
+  TDisplayList FCallListNormal;
+};
+
+class TPlotRecPositionGlyphRenderer5 : public TPlotRecPositionGlyphRenderer3 {
+ public:
+  using TPlotRecPositionGlyphRenderer3::TPlotRecPositionGlyphRenderer3;
+  void RenderNormal() override;
+  void Clear() override;
+  void PrepareArrays() override;
+
+ protected:
+  TBufferObject FVBOVertex, FVBONormal, FVBOColors, FVBOIndex;
+};
+
+class TPlotRecPositionGlyphRenderer2D1 : public TPlotRecPositionGlyphRenderer1 {
+ public:
+  using TPlotRecPositionGlyphRenderer1::TPlotRecPositionGlyphRenderer1;
+  void RenderNormal() override;
+
+ protected:
+  // A flat square of edge Size centred on the position, facing +z.
+  void DrawBox(const TPlotRecPositionGlyph& glyph) const override;
+};
+
+class TPlotRecPositionGlyphRenderer2D2 : public TPlotRecPositionGlyphRenderer2D1 {
+ public:
+  using TPlotRecPositionGlyphRenderer2D1::TPlotRecPositionGlyphRenderer2D1;
+  void RenderNormal() override;
+  void Clear() override;
+
+ protected:
+  TDisplayList FCallListNormal;
+};
+
+}  // namespace vrk::plot::renderers
