@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "plot/renderers/gl_objects.h"
+#include "plot/renderers/gl_holders.h"
 
 namespace vrk::plot::renderers {
 

@@ -13,7 +13,7 @@
 
 #include "plot/opengl/plot_rec_opengl_renderer.h"
 #include "plot/plot_rec_scanline.h"
-#include "plot/renderers/gl_objects.h"
+#include "plot/renderers/gl_holders.h"
 
 namespace vrk::plot::renderers {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "plot/opengl/plot_rec_opengl_renderer.h"
-#include "plot/renderers/gl_objects.h"
+#include "plot/renderers/gl_holders.h"
 
 namespace vrk::plot::renderers {
 

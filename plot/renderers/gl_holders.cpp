@@ -1,4 +1,4 @@
-#include "plot/renderers/gl_objects.h"
+#include "plot/renderers/gl_holders.h"
 
 #include <GL/glext.h>
 
