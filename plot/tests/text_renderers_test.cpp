@@ -125,7 +125,7 @@ TEST_F(TextRenderers, QuadTextUprightCappedAndOnItsFace) {
   }
   // A face turned exactly downwards (normal -y) still gets an upright
   // text of full size instead of one collapsed onto its normal.
-  TPlotRecQuadText down({-0.5, 0, -0.5}, {-0.5, 0, 0.5}, {0.5, 0, 0.5}, {0.5, 0, -0.5}, 0, false, false, side.get());
+  TPlotRecQuadText down({0.5, 0, -0.5}, {0.5, 0, 0.5}, {-0.5, 0, 0.5}, {-0.5, 0, -0.5}, 0, false, false, side.get());
   down.SetMaterialInfoText(TMaterialInfoText::mitElement);
   TPlotRecQuadTextRenderer1 underneath(*renderer);
   underneath.AddPlotRec(&down);
@@ -134,6 +134,7 @@ TEST_F(TextRenderers, QuadTextUprightCappedAndOnItsFace) {
   ASSERT_EQ(below.size(), 2u);
   EXPECT_NEAR(below[0].Normal.Y, 1, 1e-12);  // the face normal is -y
   EXPECT_GT((below[0].Corners[0] - below[0].Corners[2]).GetVectorLength(), 0.1);
+  for (const auto& corner : below[0].Corners) EXPECT_TRUE(std::isfinite(corner.X) && std::isfinite(corner.Z));
   // A very large face: the text is at most FontSize x CharHeight tall.
   TPlotRecQuadText big({-100, -100, 0}, {100, -100, 0}, {100, 100, 0}, {-100, 100, 0}, 0, false, false, side.get());
   big.SetMaterialInfoText(TMaterialInfoText::mitElement);
