@@ -5,7 +5,9 @@
 #include <limits>
 #include <string>
 
+#include "plot/opengl/egl_context.h"
 #include "plot/opengl/opengl_runtime_settings.h"
+#include "plot/opengl/plot_rec_opengl_renderer.h"
 #include "plot/plot_errors.h"
 
 namespace vrk::plot::renderers {
@@ -50,6 +52,41 @@ void TBufferObject::Bind(GLenum target) const { opengl::GLBindBuffer(target, FNa
 void TBufferObject::Release() {
   if (FName > 0) opengl::GLDeleteBuffers(1, &FName);
   FName = 0;
+}
+
+namespace {
+
+template <class T>
+T Entry(const char* name) {
+  return reinterpret_cast<T>(opengl::TEglContext::GetProcAddress(name));
+}
+
+}  // namespace
+
+void TShaderProgram::Use(const char* vertexSource, const char* fragmentSource) {
+  if (FHandle == 0) FHandle = opengl::TPlotRecOpenGlRenderer::CreateShaderProgram(vertexSource, fragmentSource);
+  static const auto useProgram = Entry<PFNGLUSEPROGRAMPROC>("glUseProgram");
+  useProgram(FHandle);
+}
+
+void TShaderProgram::UseNone() {
+  static const auto useProgram = Entry<PFNGLUSEPROGRAMPROC>("glUseProgram");
+  useProgram(0);
+}
+
+void TShaderProgram::SetUniform(const char* name, float value) const {
+  static const auto location = Entry<PFNGLGETUNIFORMLOCATIONPROC>("glGetUniformLocation");
+  static const auto uniform1f = Entry<PFNGLUNIFORM1FPROC>("glUniform1f");
+  const GLint at = location(FHandle, name);
+  if (at >= 0) uniform1f(at, value);
+}
+
+void TShaderProgram::Release() {
+  if (FHandle != 0) {
+    static const auto deleteProgram = Entry<PFNGLDELETEPROGRAMPROC>("glDeleteProgram");
+    deleteProgram(FHandle);
+  }
+  FHandle = 0;
 }
 
 }  // namespace vrk::plot::renderers

@@ -59,6 +59,29 @@ class TBufferObject {
   GLuint FName = 0;
 };
 
+// A shader program built once from two sources (CreateShaderProgram of the
+// renderer base: a failed build raises EPlotError and leaves no program, so
+// the next pass tries again).
+class TShaderProgram {
+ public:
+  TShaderProgram() = default;
+  ~TShaderProgram() { Release(); }
+  TShaderProgram(const TShaderProgram&) = delete;
+  TShaderProgram& operator=(const TShaderProgram&) = delete;
+
+  // Builds when none is held, then makes the program current.
+  void Use(const char* vertexSource, const char* fragmentSource);
+  // Back to the fixed function.
+  static void UseNone();
+  // Sets the float uniform when the program has it.
+  void SetUniform(const char* name, float value) const;
+  void Release();
+  GLuint Handle() const { return FHandle; }
+
+ private:
+  GLuint FHandle = 0;
+};
+
 // Pushes the enable bits and switches lighting off for a picking pass;
 // pops them again however the pass ends.
 class TPickingStateGuard {
