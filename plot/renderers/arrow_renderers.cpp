@@ -38,7 +38,7 @@ TArrowGeometry ArrowGeometry(const TPlotRecArrow& arrow, double sigma) {
   return g;
 }
 
-// ---- 13D, 23D ----
+// ---- 13D ----
 
 bool TPlotRecArrowRenderer13D::AcceptPlotRec(const TPlotRec& plotRec) const {
   return dynamic_cast<const TPlotRecArrow*>(&plotRec) && !FPlotRecList.empty() &&
@@ -58,15 +58,6 @@ void TPlotRecArrowRenderer13D::RenderNormal() {
   }
 }
 
-void TPlotRecArrowRenderer23D::RenderNormal() {
-  FCallListNormal.Replay([this] { TPlotRecArrowRenderer13D::RenderNormal(); });
-}
-
-void TPlotRecArrowRenderer23D::Clear() {
-  TPlotRecArrowRenderer13D::Clear();
-  FCallListNormal.Release();
-}
-
 // ---- 33D ----
 
 void TPlotRecArrowRenderer33D::AddCylinderToArrays(std::size_t first, const TVrkPointRec& start,
@@ -74,27 +65,10 @@ void TPlotRecArrowRenderer33D::AddCylinderToArrays(std::size_t first, const TVrk
   const TVrkPointRec axis = end - start;
   if (axis.GetVectorLength() < 0.00001) return;
   const TVrkPointRec a = axis.Normalized();
-  const int n = FCircleSize;
-  const std::vector<TVrkPointRec> c = RingDirections(a, n);
-  auto put = [&](std::size_t at, const TVrkPointRec& p, const TVrkPointRec& normal) {
-    PutFloats(FVectors, at, p);
-    PutFloats(FNormals, at, normal);
-  };
-  for (int j = 0; j < n; ++j) {
-    const TVrkPointRec aj = start + radius * c[j], aj1 = start + radius * c[j + 1];
-    const TVrkPointRec bj = end + radius * c[j], bj1 = end + radius * c[j + 1];
-    const std::size_t at = first + 18 * static_cast<std::size_t>(j);
-    put(at, aj, c[j]);
-    put(at + 3, bj1, c[j + 1]);
-    put(at + 6, aj1, c[j + 1]);
-    put(at + 9, bj1, c[j + 1]);
-    put(at + 12, aj, c[j]);
-    put(at + 15, bj, c[j]);
-    const std::size_t cap = first + 18 * static_cast<std::size_t>(n) + 9 * static_cast<std::size_t>(j);
-    put(cap, aj, c[j]);
-    put(cap + 3, aj1, c[j + 1]);
-    put(cap + 6, start, -1 * a);
-  }
+  const std::vector<TVrkPointRec> ring = RingDirections(a, FCircleSize);
+  PutTubeSide(FVectors, FNormals, first, start, end, radius, ring);
+  PutRingCap(FVectors, FNormals, first + 18 * static_cast<std::size_t>(FCircleSize), start, start, -1 * a, radius, ring,
+             false);
 }
 
 void TPlotRecArrowRenderer33D::AddConeToArrays(std::size_t first, const TVrkPointRec& tip, const TVrkPointRec& base,
@@ -104,20 +78,16 @@ void TPlotRecArrowRenderer33D::AddConeToArrays(std::size_t first, const TVrkPoin
   const TVrkPointRec a = axis.Normalized();
   const int n = FCircleSize;
   const std::vector<TVrkPointRec> c = RingDirections(a, n);
-  auto put = [&](std::size_t at, const TVrkPointRec& p, const TVrkPointRec& normal) {
-    PutFloats(FVectors, at, p);
-    PutFloats(FNormals, at, normal);
-  };
   for (int j = 0; j < n; ++j) {
     const TVrkPointRec gj = base + radius * c[j], gj1 = base + radius * c[j + 1];
     const std::size_t side = first + 9 * static_cast<std::size_t>(j);
-    put(side, tip, (c[j] + c[j + 1]).Normalized());
-    put(side + 3, gj, c[j]);
-    put(side + 6, gj1, c[j + 1]);
+    PutVertex(FVectors, FNormals, side, tip, (c[j] + c[j + 1]).Normalized());
+    PutVertex(FVectors, FNormals, side + 3, gj, c[j]);
+    PutVertex(FVectors, FNormals, side + 6, gj1, c[j + 1]);
     const std::size_t bottom = first + 9 * static_cast<std::size_t>(n) + 9 * static_cast<std::size_t>(j);
-    put(bottom, gj, a);
-    put(bottom + 3, base, a);
-    put(bottom + 6, gj1, a);
+    PutVertex(FVectors, FNormals, bottom, gj, a);
+    PutVertex(FVectors, FNormals, bottom + 3, base, a);
+    PutVertex(FVectors, FNormals, bottom + 6, gj1, a);
   }
 }
 
@@ -162,16 +132,7 @@ void TPlotRecArrowRenderer33D::Clear() {
   FNormals.clear();
 }
 
-// ---- 43D, 53D ----
-
-void TPlotRecArrowRenderer43D::RenderNormal() {
-  FCallListNormal.Replay([this] { TPlotRecArrowRenderer33D::RenderNormal(); });
-}
-
-void TPlotRecArrowRenderer43D::Clear() {
-  TPlotRecArrowRenderer33D::Clear();
-  FCallListNormal.Release();
-}
+// ---- 53D ----
 
 void TPlotRecArrowRenderer53D::PrepareArrays() {
   TPlotRecArrowRenderer33D::PrepareArrays();
@@ -251,24 +212,6 @@ void TPlotRecArrowRenderer12D::RenderSelect(bool firstTime) {
   }
 }
 
-void TPlotRecArrowRenderer22D::RenderNormal() {
-  FCallListNormal.Replay([this] { TPlotRecArrowRenderer12D::RenderNormal(); });
-}
-
-void TPlotRecArrowRenderer22D::RenderSelect(bool firstTime) {
-  FCallListSelect.Replay([this, firstTime] { TPlotRecArrowRenderer12D::RenderSelect(firstTime); });
-}
-
-void TPlotRecArrowRenderer22D::Clear() {
-  TPlotRecArrowRenderer12D::Clear();
-  FCallListNormal.Release();
-}
-
-void TPlotRecArrowRenderer22D::ClearSelection() {
-  TPlotRecArrowRenderer12D::ClearSelection();
-  FCallListSelect.Release();
-}
-
 // ---- rotation arrows ----
 
 bool TPlotRecRotationArrowRenderer1::AcceptPlotRec(const TPlotRec& plotRec) const {
@@ -308,15 +251,6 @@ void TPlotRecRotationArrowRenderer1::RenderNormal() {
     glEnd();
   }
   glEnable(GL_LIGHTING);
-}
-
-void TPlotRecRotationArrowRenderer2::RenderNormal() {
-  FCallListNormal.Replay([this] { TPlotRecRotationArrowRenderer1::RenderNormal(); });
-}
-
-void TPlotRecRotationArrowRenderer2::Clear() {
-  TPlotRecRotationArrowRenderer1::Clear();
-  FCallListNormal.Release();
 }
 
 }  // namespace vrk::plot::renderers

@@ -14,6 +14,7 @@
 
 #include "plot/opengl/plot_rec_opengl_renderer.h"
 #include "plot/renderers/gl_holders.h"
+#include "plot/renderers/listed_levels.h"
 
 namespace vrk::plot::renderers {
 
@@ -53,14 +54,9 @@ class TPlotRecArrowRenderer13D : public TPlotRecOpenGlRenderer {
   }
 };
 
-class TPlotRecArrowRenderer23D : public TPlotRecArrowRenderer13D {
+class TPlotRecArrowRenderer23D : public TNormalListLevel<TPlotRecArrowRenderer13D> {
  public:
-  using TPlotRecArrowRenderer13D::TPlotRecArrowRenderer13D;
-  void RenderNormal() override;
-  void Clear() override;
-
- protected:
-  TDisplayList FCallListNormal;
+  using TNormalListLevel::TNormalListLevel;
 };
 
 class TPlotRecArrowRenderer33D : public TPlotRecArrowRenderer13D {
@@ -92,14 +88,9 @@ class TPlotRecArrowRenderer33D : public TPlotRecArrowRenderer13D {
   int FCount = 0;
 };
 
-class TPlotRecArrowRenderer43D : public TPlotRecArrowRenderer33D {
+class TPlotRecArrowRenderer43D : public TNormalListLevel<TPlotRecArrowRenderer33D> {
  public:
-  using TPlotRecArrowRenderer33D::TPlotRecArrowRenderer33D;
-  void RenderNormal() override;
-  void Clear() override;
-
- protected:
-  TDisplayList FCallListNormal;
+  using TNormalListLevel::TNormalListLevel;
 };
 
 class TPlotRecArrowRenderer53D : public TPlotRecArrowRenderer33D {
@@ -130,17 +121,10 @@ class TPlotRecArrowRenderer12D : public TPlotRecOpenGlRenderer {
   double LineWidthFor(const TPlotRecArrow& arrow) const;
 };
 
-class TPlotRecArrowRenderer22D : public TPlotRecArrowRenderer12D {
+class TPlotRecArrowRenderer22D : public TListedLevel<TPlotRecArrowRenderer12D> {
  public:
-  using TPlotRecArrowRenderer12D::TPlotRecArrowRenderer12D;
-  void RenderNormal() override;
+  using TListedLevel::TListedLevel;
   void RenderExport() override { TPlotRecArrowRenderer12D::RenderNormal(); }
-  void RenderSelect(bool firstTime) override;
-  void Clear() override;
-  void ClearSelection() override;
-
- protected:
-  TDisplayList FCallListNormal, FCallListSelect;
 };
 
 // Rotation arrows of 2D views: three quarters of a circle of radius 2
@@ -157,14 +141,9 @@ class TPlotRecRotationArrowRenderer1 : public TPlotRecOpenGlRenderer {
   bool AcceptPlotRec(const TPlotRec& plotRec) const override;
 };
 
-class TPlotRecRotationArrowRenderer2 : public TPlotRecRotationArrowRenderer1 {
+class TPlotRecRotationArrowRenderer2 : public TNormalListLevel<TPlotRecRotationArrowRenderer1> {
  public:
-  using TPlotRecRotationArrowRenderer1::TPlotRecRotationArrowRenderer1;
-  void RenderNormal() override;
-  void Clear() override;
-
- protected:
-  TDisplayList FCallListNormal;
+  using TNormalListLevel::TNormalListLevel;
 };
 
 }  // namespace vrk::plot::renderers

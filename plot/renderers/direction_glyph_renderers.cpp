@@ -162,17 +162,6 @@ void TPlotRecDirectionGlyphRenderer1::DrawSuperQuadric(const TPlotRecDirectionGl
   glEnd();
 }
 
-// ---- level 2 ----
-
-void TPlotRecDirectionGlyphRenderer2::RenderNormal() {
-  FCallListNormal.Replay([this] { TPlotRecDirectionGlyphRenderer1::RenderNormal(); });
-}
-
-void TPlotRecDirectionGlyphRenderer2::Clear() {
-  TPlotRecDirectionGlyphRenderer1::Clear();
-  FCallListNormal.Release();
-}
-
 // ---- level 3 ----
 
 template <class TPlace, class TColour>
@@ -296,16 +285,7 @@ void TPlotRecDirectionGlyphRenderer3::Clear() {
   FIndeces.clear();
 }
 
-// ---- levels 4 and 5 ----
-
-void TPlotRecDirectionGlyphRenderer4::RenderNormal() {
-  FCallListNormal.Replay([this] { TPlotRecDirectionGlyphRenderer3::RenderNormal(); });
-}
-
-void TPlotRecDirectionGlyphRenderer4::Clear() {
-  TPlotRecDirectionGlyphRenderer3::Clear();
-  FCallListNormal.Release();
-}
+// ---- level 5 ----
 
 void TPlotRecDirectionGlyphRenderer5::PrepareArrays() {
   TPlotRecDirectionGlyphRenderer3::PrepareArrays();

@@ -14,6 +14,7 @@
 #include "plot/opengl/plot_rec_opengl_renderer.h"
 #include "plot/plot_rec_scanline.h"
 #include "plot/renderers/gl_holders.h"
+#include "plot/renderers/listed_levels.h"
 
 namespace vrk::plot::renderers {
 
@@ -52,14 +53,9 @@ class TPlotRecDirectionGlyphRenderer1 : public TPlotRecOpenGlRenderer {
   void DrawSuperQuadric(const TPlotRecDirectionGlyph& glyph, bool coloured) const;
 };
 
-class TPlotRecDirectionGlyphRenderer2 : public TPlotRecDirectionGlyphRenderer1 {
+class TPlotRecDirectionGlyphRenderer2 : public TNormalListLevel<TPlotRecDirectionGlyphRenderer1> {
  public:
-  using TPlotRecDirectionGlyphRenderer1::TPlotRecDirectionGlyphRenderer1;
-  void RenderNormal() override;
-  void Clear() override;
-
- protected:
-  TDisplayList FCallListNormal;
+  using TNormalListLevel::TNormalListLevel;
 };
 
 class TPlotRecDirectionGlyphRenderer3 : public TPlotRecDirectionGlyphRenderer1 {
@@ -99,14 +95,9 @@ class TPlotRecDirectionGlyphRenderer3 : public TPlotRecDirectionGlyphRenderer1 {
                  bool secondCapFirst);
 };
 
-class TPlotRecDirectionGlyphRenderer4 : public TPlotRecDirectionGlyphRenderer3 {
+class TPlotRecDirectionGlyphRenderer4 : public TNormalListLevel<TPlotRecDirectionGlyphRenderer3> {
  public:
-  using TPlotRecDirectionGlyphRenderer3::TPlotRecDirectionGlyphRenderer3;
-  void RenderNormal() override;
-  void Clear() override;
-
- protected:
-  TDisplayList FCallListNormal;
+  using TNormalListLevel::TNormalListLevel;
 };
 
 class TPlotRecDirectionGlyphRenderer5 : public TPlotRecDirectionGlyphRenderer3 {

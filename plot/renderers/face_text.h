@@ -21,6 +21,7 @@
 #include "plot/opengl/gl_texture.h"
 #include "plot/opengl/plot_rec_opengl_renderer.h"
 #include "plot/renderers/gl_holders.h"
+#include "plot/renderers/listed_levels.h"
 
 namespace vrk::plot::renderers {
 
@@ -176,23 +177,6 @@ class TFaceTextBuffers : public TBase {
   }
 
   TBufferObject FVBOVertex, FVBONormal, FVBOCoords;
-};
-
-// Levels 2 and 4: the wrapped level's normal pass in a display list.
-template <class TBase>
-class TFaceTextList : public TBase {
- public:
-  using TBase::TBase;
-  void RenderNormal() override {
-    FCallListNormal.Replay([this] { TBase::RenderNormal(); });
-  }
-  void Clear() override {
-    TBase::Clear();
-    FCallListNormal.Release();
-  }
-
- protected:
-  TDisplayList FCallListNormal;
 };
 
 }  // namespace vrk::plot::renderers

@@ -43,27 +43,13 @@ void TPlotRecPipeRenderer1::RenderSelect(bool firstTime) {
 
 // ---- level 2 ----
 
-void TPlotRecPipeRenderer2::RenderNormal() {
-  FCallListNormal.Replay([this] { TPlotRecPipeRenderer1::RenderNormal(); });
-}
-
 void TPlotRecPipeRenderer2::RenderQuick() {
   FCallListQuick.Replay([this] { TPlotRecPipeRenderer1::RenderQuick(); });
 }
 
-void TPlotRecPipeRenderer2::RenderSelect(bool firstTime) {
-  FCallListSelect.Replay([this, firstTime] { TPlotRecPipeRenderer1::RenderSelect(firstTime); });
-}
-
 void TPlotRecPipeRenderer2::Clear() {
-  TPlotRecPipeRenderer1::Clear();
-  FCallListNormal.Release();
+  TListedLevel::Clear();
   FCallListQuick.Release();
-}
-
-void TPlotRecPipeRenderer2::ClearSelection() {
-  TPlotRecPipeRenderer1::ClearSelection();
-  FCallListSelect.Release();
 }
 
 // ---- level 3 ----
@@ -77,33 +63,13 @@ void TPlotRecPipeRenderer3::TessellatePipe(std::size_t offset, const TVrkPointRe
   TVrkPointRec d = end - start;
   if (d.GetVectorLength() < 1e-5) return;
   d.Normalize();
-  const int n = FCircleSize;
-  const std::vector<TVrkPointRec> c = RingDirections(d, n);
-  auto put = [&](std::size_t at, const TVrkPointRec& p, const TVrkPointRec& normal) {
-    PutFloats(FVectors, at, p);
-    PutFloats(FNormals, at, normal);
-  };
-  for (int i = 0; i < n; ++i) {
-    const std::size_t at = offset + 18 * static_cast<std::size_t>(i);
-    put(at, start + radius * c[i], c[i]);
-    put(at + 3, end + radius * c[i + 1], c[i + 1]);
-    put(at + 6, start + radius * c[i + 1], c[i + 1]);
-    put(at + 9, end + radius * c[i + 1], c[i + 1]);
-    put(at + 12, start + radius * c[i], c[i]);
-    put(at + 15, end + radius * c[i], c[i]);
-  }
+  const std::size_t n = static_cast<std::size_t>(FCircleSize);
+  const std::vector<TVrkPointRec> ring = RingDirections(d, FCircleSize);
+  PutTubeSide(FVectors, FNormals, offset, start, end, radius, ring);
   const TVrkPointRec apexA = endStyle == 1 ? start : start - 0.2 * radius * d;
   const TVrkPointRec apexB = endStyle == 1 ? end : end + 0.2 * radius * d;
-  for (int i = 0; i < n; ++i) {
-    const std::size_t a = offset + 18 * static_cast<std::size_t>(n) + 9 * static_cast<std::size_t>(i);
-    put(a, start + radius * c[i], c[i]);
-    put(a + 3, start + radius * c[i + 1], c[i + 1]);
-    put(a + 6, apexA, -1 * d);
-    const std::size_t b = offset + 27 * static_cast<std::size_t>(n) + 9 * static_cast<std::size_t>(i);
-    put(b, end + radius * c[i + 1], c[i + 1]);
-    put(b + 3, end + radius * c[i], c[i]);
-    put(b + 6, apexB, d);
-  }
+  PutRingCap(FVectors, FNormals, offset + 18 * n, start, apexA, -1 * d, radius, ring, false);
+  PutRingCap(FVectors, FNormals, offset + 27 * n, end, apexB, d, radius, ring, true);
 }
 
 void TPlotRecPipeRenderer3::BuildPipeGeometry() {
@@ -173,26 +139,6 @@ void TPlotRecPipeRenderer3::Clear() {
 void TPlotRecPipeRenderer3::ClearSelection() {
   TPlotRecPipeRenderer1::ClearSelection();
   FSelectColors.clear();
-}
-
-// ---- level 4 ----
-
-void TPlotRecPipeRenderer4::RenderNormal() {
-  FCallListNormal.Replay([this] { TPlotRecPipeRenderer3::RenderNormal(); });
-}
-
-void TPlotRecPipeRenderer4::RenderSelect(bool firstTime) {
-  FCallListSelect.Replay([this, firstTime] { TPlotRecPipeRenderer3::RenderSelect(firstTime); });
-}
-
-void TPlotRecPipeRenderer4::Clear() {
-  TPlotRecPipeRenderer3::Clear();
-  FCallListNormal.Release();
-}
-
-void TPlotRecPipeRenderer4::ClearSelection() {
-  TPlotRecPipeRenderer3::ClearSelection();
-  FCallListSelect.Release();
 }
 
 // ---- level 5 ----

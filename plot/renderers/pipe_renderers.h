@@ -14,6 +14,7 @@
 
 #include "plot/opengl/plot_rec_opengl_renderer.h"
 #include "plot/renderers/gl_holders.h"
+#include "plot/renderers/listed_levels.h"
 
 namespace vrk::plot::renderers {
 
@@ -39,18 +40,15 @@ class TPlotRecPipeRenderer1 : public TPlotRecOpenGlRenderer {
   int ViewEndStyle() const { return FIs3D ? 2 : 1; }
 };
 
-class TPlotRecPipeRenderer2 : public TPlotRecPipeRenderer1 {
+class TPlotRecPipeRenderer2 : public TListedLevel<TPlotRecPipeRenderer1> {
  public:
-  using TPlotRecPipeRenderer1::TPlotRecPipeRenderer1;
-  void RenderNormal() override;
+  using TListedLevel::TListedLevel;
   void RenderQuick() override;
   void RenderExport() override { TPlotRecPipeRenderer1::RenderNormal(); }
-  void RenderSelect(bool firstTime) override;
   void Clear() override;
-  void ClearSelection() override;
 
  protected:
-  TDisplayList FCallListNormal, FCallListSelect, FCallListQuick;
+  TDisplayList FCallListQuick;
 };
 
 class TPlotRecPipeRenderer3 : public TPlotRecPipeRenderer1 {
@@ -91,16 +89,9 @@ class TPlotRecPipeRenderer3 : public TPlotRecPipeRenderer1 {
   int FCount = 0;
 };
 
-class TPlotRecPipeRenderer4 : public TPlotRecPipeRenderer3 {
+class TPlotRecPipeRenderer4 : public TListedLevel<TPlotRecPipeRenderer3> {
  public:
-  using TPlotRecPipeRenderer3::TPlotRecPipeRenderer3;
-  void RenderNormal() override;
-  void RenderSelect(bool firstTime) override;
-  void Clear() override;
-  void ClearSelection() override;
-
- protected:
-  TDisplayList FCallListNormal, FCallListSelect;
+  using TListedLevel::TListedLevel;
 };
 
 class TPlotRecPipeRenderer5 : public TPlotRecPipeRenderer3 {

@@ -101,15 +101,6 @@ void TPlotRecPositionGlyphRenderer1::RenderNormal() {
   }
 }
 
-void TPlotRecPositionGlyphRenderer2::RenderNormal() {
-  FCallListNormal.Replay([this] { TPlotRecPositionGlyphRenderer1::RenderNormal(); });
-}
-
-void TPlotRecPositionGlyphRenderer2::Clear() {
-  TPlotRecPositionGlyphRenderer1::Clear();
-  FCallListNormal.Release();
-}
-
 // ---- level 3 ----
 
 void TPlotRecPositionGlyphRenderer3::SetVertex(std::int64_t valueIndex, const TVrkPointRec& p) {
@@ -263,16 +254,7 @@ void TPlotRecPositionGlyphRenderer3::Clear() {
   FIndeces.clear();
 }
 
-// ---- levels 4 and 5 ----
-
-void TPlotRecPositionGlyphRenderer4::RenderNormal() {
-  FCallListNormal.Replay([this] { TPlotRecPositionGlyphRenderer3::RenderNormal(); });
-}
-
-void TPlotRecPositionGlyphRenderer4::Clear() {
-  TPlotRecPositionGlyphRenderer3::Clear();
-  FCallListNormal.Release();
-}
+// ---- level 5 ----
 
 void TPlotRecPositionGlyphRenderer5::PrepareArrays() {
   TPlotRecPositionGlyphRenderer3::PrepareArrays();
@@ -314,15 +296,6 @@ void TPlotRecPositionGlyphRenderer2D1::RenderNormal() {
   TPlotRecPositionGlyphRenderer1::RenderNormal();
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
-}
-
-void TPlotRecPositionGlyphRenderer2D2::RenderNormal() {
-  FCallListNormal.Replay([this] { TPlotRecPositionGlyphRenderer2D1::RenderNormal(); });
-}
-
-void TPlotRecPositionGlyphRenderer2D2::Clear() {
-  TPlotRecPositionGlyphRenderer2D1::Clear();
-  FCallListNormal.Release();
 }
 
 }  // namespace vrk::plot::renderers

@@ -14,6 +14,7 @@
 #include "plot/opengl/plot_rec_opengl_renderer.h"
 #include "plot/plot_rec_scanline.h"
 #include "plot/renderers/gl_holders.h"
+#include "plot/renderers/listed_levels.h"
 
 namespace vrk::plot::renderers {
 
@@ -36,14 +37,9 @@ class TPlotRecPositionGlyphRenderer1 : public TPlotRecOpenGlRenderer {
   void DrawSuperQuadric(const TPlotRecPositionGlyph& glyph) const;
 };
 
-class TPlotRecPositionGlyphRenderer2 : public TPlotRecPositionGlyphRenderer1 {
+class TPlotRecPositionGlyphRenderer2 : public TNormalListLevel<TPlotRecPositionGlyphRenderer1> {
  public:
-  using TPlotRecPositionGlyphRenderer1::TPlotRecPositionGlyphRenderer1;
-  void RenderNormal() override;
-  void Clear() override;
-
- protected:
-  TDisplayList FCallListNormal;
+  using TNormalListLevel::TNormalListLevel;
 };
 
 class TPlotRecPositionGlyphRenderer3 : public TPlotRecPositionGlyphRenderer1 {
@@ -88,14 +84,9 @@ class TPlotRecPositionGlyphRenderer3 : public TPlotRecPositionGlyphRenderer1 {
   void AddGridToArrays(int index, TColorValue colour, int segments, int latitudes, TPointAt pointAt);
 };
 
-class TPlotRecPositionGlyphRenderer4 : public TPlotRecPositionGlyphRenderer3 {
+class TPlotRecPositionGlyphRenderer4 : public TNormalListLevel<TPlotRecPositionGlyphRenderer3> {
  public:
-  using TPlotRecPositionGlyphRenderer3::TPlotRecPositionGlyphRenderer3;
-  void RenderNormal() override;
-  void Clear() override;
-
- protected:
-  TDisplayList FCallListNormal;
+  using TNormalListLevel::TNormalListLevel;
 };
 
 class TPlotRecPositionGlyphRenderer5 : public TPlotRecPositionGlyphRenderer3 {
@@ -119,14 +110,9 @@ class TPlotRecPositionGlyphRenderer2D1 : public TPlotRecPositionGlyphRenderer1 {
   void DrawBox(const TPlotRecPositionGlyph& glyph) const override;
 };
 
-class TPlotRecPositionGlyphRenderer2D2 : public TPlotRecPositionGlyphRenderer2D1 {
+class TPlotRecPositionGlyphRenderer2D2 : public TNormalListLevel<TPlotRecPositionGlyphRenderer2D1> {
  public:
-  using TPlotRecPositionGlyphRenderer2D1::TPlotRecPositionGlyphRenderer2D1;
-  void RenderNormal() override;
-  void Clear() override;
-
- protected:
-  TDisplayList FCallListNormal;
+  using TNormalListLevel::TNormalListLevel;
 };
 
 }  // namespace vrk::plot::renderers

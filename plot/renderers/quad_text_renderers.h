@@ -27,9 +27,9 @@ class TPlotRecQuadTextRenderer1 : public TFaceTextRenderer {
                    const TCharQuadSink& sink) const override;
 };
 
-class TPlotRecQuadTextRenderer2 : public TFaceTextList<TPlotRecQuadTextRenderer1> {
+class TPlotRecQuadTextRenderer2 : public TNormalListLevel<TPlotRecQuadTextRenderer1> {
  public:
-  using TFaceTextList::TFaceTextList;
+  using TNormalListLevel::TNormalListLevel;
 };
 
 class TPlotRecQuadTextRenderer3 : public TFaceTextArrays<TPlotRecQuadTextRenderer1> {
@@ -37,9 +37,9 @@ class TPlotRecQuadTextRenderer3 : public TFaceTextArrays<TPlotRecQuadTextRendere
   using TFaceTextArrays::TFaceTextArrays;
 };
 
-class TPlotRecQuadTextRenderer4 : public TFaceTextList<TPlotRecQuadTextRenderer3> {
+class TPlotRecQuadTextRenderer4 : public TNormalListLevel<TPlotRecQuadTextRenderer3> {
  public:
-  using TFaceTextList::TFaceTextList;
+  using TNormalListLevel::TNormalListLevel;
 };
 
 class TPlotRecQuadTextRenderer5 : public TFaceTextBuffers<TPlotRecQuadTextRenderer3> {

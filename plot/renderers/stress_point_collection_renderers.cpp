@@ -213,20 +213,6 @@ void TPlotRecStressPointCollectionRenderer4::RenderNormal() {
   DrawLabels();
 }
 
-void TPlotRecStressPointCollectionRenderer4::RenderSelect(bool firstTime) {
-  FCallListSelect.Replay([this, firstTime] { TPlotRecStressPointCollectionRenderer3::RenderSelect(firstTime); });
-}
-
-void TPlotRecStressPointCollectionRenderer4::Clear() {
-  TPlotRecStressPointCollectionRenderer3::Clear();
-  FCallListNormal.Release();
-}
-
-void TPlotRecStressPointCollectionRenderer4::ClearSelection() {
-  TPlotRecStressPointCollectionRenderer3::ClearSelection();
-  FCallListSelect.Release();
-}
-
 // ---- level 5 ----
 
 void TPlotRecStressPointCollectionRenderer5::Setup() {

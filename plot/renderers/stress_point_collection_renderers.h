@@ -15,6 +15,7 @@
 #include "plot/opengl/plot_rec_opengl_renderer.h"
 #include "plot/plot_rec_collections.h"
 #include "plot/renderers/gl_holders.h"
+#include "plot/renderers/listed_levels.h"
 
 namespace vrk::plot::renderers {
 
@@ -75,16 +76,11 @@ class TPlotRecStressPointCollectionRenderer3 : public TPlotRecStressPointCollect
   TDisplayList FCallListText;
 };
 
-class TPlotRecStressPointCollectionRenderer4 : public TPlotRecStressPointCollectionRenderer3 {
+class TPlotRecStressPointCollectionRenderer4 : public TListedLevel<TPlotRecStressPointCollectionRenderer3> {
  public:
-  using TPlotRecStressPointCollectionRenderer3::TPlotRecStressPointCollectionRenderer3;
+  using TListedLevel::TListedLevel;
+  // The marks from the list, the labels from their own list.
   void RenderNormal() override;
-  void RenderSelect(bool firstTime) override;
-  void Clear() override;
-  void ClearSelection() override;
-
- protected:
-  TDisplayList FCallListNormal, FCallListSelect;
 };
 
 class TPlotRecStressPointCollectionRenderer5 : public TPlotRecStressPointCollectionRenderer3 {

@@ -273,26 +273,6 @@ void TPlotRecSymbolRenderer1::RenderSelect(bool firstTime) {
   }
 }
 
-// ---- level 2 ----
-
-void TPlotRecSymbolRenderer2::RenderNormal() {
-  FCallListNormal.Replay([this] { TPlotRecSymbolRenderer1::RenderNormal(); });
-}
-
-void TPlotRecSymbolRenderer2::RenderSelect(bool firstTime) {
-  FCallListSelect.Replay([this, firstTime] { TPlotRecSymbolRenderer1::RenderSelect(firstTime); });
-}
-
-void TPlotRecSymbolRenderer2::Clear() {
-  TPlotRecSymbolRenderer1::Clear();
-  FCallListNormal.Release();
-}
-
-void TPlotRecSymbolRenderer2::ClearSelection() {
-  TPlotRecSymbolRenderer1::ClearSelection();
-  FCallListSelect.Release();
-}
-
 // ---- selected symbols ----
 
 void TPlotRecSelectedSymbolRenderer1::RenderNormal() {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "plot/opengl/plot_rec_opengl_renderer.h"
-#include "plot/renderers/gl_holders.h"
+#include "plot/renderers/listed_levels.h"
 
 namespace vrk::plot::renderers {
 
@@ -74,16 +74,9 @@ class TPlotRecSymbolRenderer1 : public TPlotRecOpenGlRenderer {
   bool FDrawSelection = false;
 };
 
-class TPlotRecSymbolRenderer2 : public TPlotRecSymbolRenderer1 {
+class TPlotRecSymbolRenderer2 : public TListedLevel<TPlotRecSymbolRenderer1> {
  public:
-  using TPlotRecSymbolRenderer1::TPlotRecSymbolRenderer1;
-  void RenderNormal() override;
-  void RenderSelect(bool firstTime) override;
-  void Clear() override;
-  void ClearSelection() override;
-
- protected:
-  TDisplayList FCallListNormal, FCallListSelect;
+  using TListedLevel::TListedLevel;
 };
 
 // Highlights of selected node, stress-point and anchor symbols: normal pass

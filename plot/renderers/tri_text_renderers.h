@@ -17,9 +17,9 @@ class TPlotRecTriTextRenderer1 : public TFaceTextRenderer {
                    const TCharQuadSink& sink) const override;
 };
 
-class TPlotRecTriTextRenderer2 : public TFaceTextList<TPlotRecTriTextRenderer1> {
+class TPlotRecTriTextRenderer2 : public TNormalListLevel<TPlotRecTriTextRenderer1> {
  public:
-  using TFaceTextList::TFaceTextList;
+  using TNormalListLevel::TNormalListLevel;
 };
 
 class TPlotRecTriTextRenderer3 : public TFaceTextArrays<TPlotRecTriTextRenderer1> {
@@ -27,9 +27,9 @@ class TPlotRecTriTextRenderer3 : public TFaceTextArrays<TPlotRecTriTextRenderer1
   using TFaceTextArrays::TFaceTextArrays;
 };
 
-class TPlotRecTriTextRenderer4 : public TFaceTextList<TPlotRecTriTextRenderer3> {
+class TPlotRecTriTextRenderer4 : public TNormalListLevel<TPlotRecTriTextRenderer3> {
  public:
-  using TFaceTextList::TFaceTextList;
+  using TNormalListLevel::TNormalListLevel;
 };
 
 class TPlotRecTriTextRenderer5 : public TFaceTextBuffers<TPlotRecTriTextRenderer3> {
