@@ -110,19 +110,16 @@ void TPlotRecArrowRenderer33D::PrepareArrays() {
   FCount = arrows;
 }
 
-void TPlotRecArrowRenderer33D::DrawFromPointers(const void* vertices, const void* normals) {
+void TPlotRecArrowRenderer33D::DrawBatch(const TBufferObject* vertexBuffer, const TBufferObject* normalBuffer) {
   ApplyRenderState(*FPlotRecList.front());
   SetGLColour(FPlotRecList.front()->Color(), FPlotRecList.front()->GetIsTransparent());
-  TClientStates states{GL_VERTEX_ARRAY, GL_NORMAL_ARRAY};
-  glVertexPointer(3, GL_FLOAT, 0, vertices);
-  glNormalPointer(GL_FLOAT, 0, normals);
-  glDrawArrays(GL_TRIANGLES, 0, VertexCount());
+  DrawLitTriangles(VertexCount(), FVectors.data(), FNormals.data(), vertexBuffer, normalBuffer);
 }
 
 void TPlotRecArrowRenderer33D::RenderNormal() {
   if (FPlotRecList.empty()) return;
   PrepareArrays();
-  DrawFromPointers(FVectors.data(), FNormals.data());
+  DrawBatch(nullptr, nullptr);
 }
 
 void TPlotRecArrowRenderer33D::Clear() {
@@ -146,15 +143,7 @@ void TPlotRecArrowRenderer53D::PrepareArrays() {
 void TPlotRecArrowRenderer53D::RenderNormal() {
   if (FPlotRecList.empty()) return;
   PrepareArrays();
-  ApplyRenderState(*FPlotRecList.front());
-  SetGLColour(FPlotRecList.front()->Color(), FPlotRecList.front()->GetIsTransparent());
-  TClientStates states{GL_VERTEX_ARRAY, GL_NORMAL_ARRAY};
-  FVBOVertex.Bind(GL_ARRAY_BUFFER);
-  glVertexPointer(3, GL_FLOAT, 0, nullptr);
-  FVBONormal.Bind(GL_ARRAY_BUFFER);
-  glNormalPointer(GL_FLOAT, 0, nullptr);
-  glDrawArrays(GL_TRIANGLES, 0, VertexCount());
-  opengl::GLBindBuffer(GL_ARRAY_BUFFER, 0);
+  DrawBatch(&FVBOVertex, &FVBONormal);
 }
 
 void TPlotRecArrowRenderer53D::Clear() {

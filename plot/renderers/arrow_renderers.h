@@ -80,7 +80,9 @@ class TPlotRecArrowRenderer33D : public TPlotRecArrowRenderer13D {
 
  protected:
   int VertexCount() const { return CheckedSize(15LL * FCircleSize, FCount, "arrow vertices"); }
-  void DrawFromPointers(const void* vertices, const void* normals);
+  // The batch in its first arrow's colour and state, from the arrays or the
+  // given buffers.
+  void DrawBatch(const TBufferObject* vertexBuffer, const TBufferObject* normalBuffer);
 
   std::vector<float> FVectors;
   std::vector<float> FNormals;

@@ -270,38 +270,4 @@ void TPlotRecDirectionGlyphRenderer3::PrepareArrays() {
   BuildArrays();
 }
 
-void TPlotRecDirectionGlyphRenderer3::RenderNormal() {
-  if (FPlotRecList.empty()) return;
-  PrepareArrays();
-  DrawIndexedArrays({FVectors, FNormals, FColours, FIndeces}, FIndexCount);
-}
-
-void TPlotRecDirectionGlyphRenderer3::Clear() {
-  TPlotRecDirectionGlyphRenderer1::Clear();
-  FIndexCount = 0;
-  FVectors.clear();
-  FNormals.clear();
-  FColours.clear();
-  FIndeces.clear();
-}
-
-// ---- level 5 ----
-
-void TPlotRecDirectionGlyphRenderer5::PrepareArrays() {
-  TPlotRecDirectionGlyphRenderer3::PrepareArrays();
-  if (FIndexCount == 0) return;
-  UploadIndexedBuffers({FVectors, FNormals, FColours, FIndeces}, {FVBOVertex, FVBONormal, FVBOColors, FVBOIndex});
-}
-
-void TPlotRecDirectionGlyphRenderer5::RenderNormal() {
-  if (FPlotRecList.empty()) return;
-  PrepareArrays();
-  DrawIndexedBuffers({FVBOVertex, FVBONormal, FVBOColors, FVBOIndex}, FIndexCount);
-}
-
-void TPlotRecDirectionGlyphRenderer5::Clear() {
-  TPlotRecDirectionGlyphRenderer3::Clear();
-  ReleaseIndexedBuffers({FVBOVertex, FVBONormal, FVBOColors, FVBOIndex});
-}
-
 }  // namespace vrk::plot::renderers

@@ -14,6 +14,7 @@
 #include "plot/opengl/plot_rec_opengl_renderer.h"
 #include "plot/plot_rec_scanline.h"
 #include "plot/renderers/gl_holders.h"
+#include "plot/renderers/indexed_arrays.h"
 #include "plot/renderers/listed_levels.h"
 
 namespace vrk::plot::renderers {
@@ -58,33 +59,16 @@ class TPlotRecDirectionGlyphRenderer2 : public TNormalListLevel<TPlotRecDirectio
   using TNormalListLevel::TNormalListLevel;
 };
 
-class TPlotRecDirectionGlyphRenderer3 : public TPlotRecDirectionGlyphRenderer1 {
+class TPlotRecDirectionGlyphRenderer3 : public TIndexedArraysLevel<TPlotRecDirectionGlyphRenderer1> {
  public:
-  using TPlotRecDirectionGlyphRenderer1::TPlotRecDirectionGlyphRenderer1;
-  void RenderNormal() override;
-  void Clear() override;
-  // Builds the arrays when none are built and records are held.
-  virtual void PrepareArrays();
-
-  static int VertexCountPerGlyph(int segments, int rings) { return segments * (rings - 1) + 2; }
-  static int IndexCountPerGlyph(int segments, int rings) { return 6 * segments * (rings - 1); }
-
-  const std::vector<float>& Vectors() const { return FVectors; }
-  const std::vector<float>& Normals() const { return FNormals; }
-  const std::vector<std::uint8_t>& Colours() const { return FColours; }
-  const std::vector<std::int32_t>& Indeces() const { return FIndeces; }
-  std::int32_t IndexCount() const { return FIndexCount; }
+  using TIndexedArraysLevel::TIndexedArraysLevel;
+  // Every glyph as a superquadric, whatever its type.
+  void PrepareArrays() override;
 
  protected:
   void BuildArrays();
   void AddGlyphToArrays(int index, int segments, int rings);
   void AddColouredGlyphToArrays(int index, int segments, int rings);
-
-  std::vector<float> FVectors;
-  std::vector<float> FNormals;
-  std::vector<std::uint8_t> FColours;
-  std::vector<std::int32_t> FIndeces;
-  std::int32_t FIndexCount = 0;
 
  private:
   // Shared by both fills: the vertices of record "index" on the grid of
@@ -100,15 +84,9 @@ class TPlotRecDirectionGlyphRenderer4 : public TNormalListLevel<TPlotRecDirectio
   using TNormalListLevel::TNormalListLevel;
 };
 
-class TPlotRecDirectionGlyphRenderer5 : public TPlotRecDirectionGlyphRenderer3 {
+class TPlotRecDirectionGlyphRenderer5 : public TIndexedBuffersLevel<TPlotRecDirectionGlyphRenderer3> {
  public:
-  using TPlotRecDirectionGlyphRenderer3::TPlotRecDirectionGlyphRenderer3;
-  void RenderNormal() override;
-  void Clear() override;
-  void PrepareArrays() override;
-
- protected:
-  TBufferObject FVBOVertex, FVBONormal, FVBOColors, FVBOIndex;
+  using TIndexedBuffersLevel::TIndexedBuffersLevel;
 };
 
 }  // namespace vrk::plot::renderers

@@ -54,6 +54,17 @@ void TBufferObject::Release() {
   FName = 0;
 }
 
+void DrawLitTriangles(GLsizei count, const float* vertices, const float* normals, const TBufferObject* vertexBuffer,
+                      const TBufferObject* normalBuffer) {
+  TClientStates states{GL_VERTEX_ARRAY, GL_NORMAL_ARRAY};
+  if (vertexBuffer) vertexBuffer->Bind(GL_ARRAY_BUFFER);
+  glVertexPointer(3, GL_FLOAT, 0, vertexBuffer ? nullptr : vertices);
+  if (normalBuffer) normalBuffer->Bind(GL_ARRAY_BUFFER);
+  glNormalPointer(GL_FLOAT, 0, normalBuffer ? nullptr : normals);
+  glDrawArrays(GL_TRIANGLES, 0, count);
+  opengl::GLBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 namespace {
 
 template <class T>

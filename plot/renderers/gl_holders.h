@@ -82,6 +82,12 @@ class TShaderProgram {
   GLuint FHandle = 0;
 };
 
+// Draws "count" vertices of lit triangles with their normals, from client
+// memory, or from the two buffer objects when given (their offset 0); the
+// array-buffer binding is 0 afterwards.
+void DrawLitTriangles(GLsizei count, const float* vertices, const float* normals,
+                      const TBufferObject* vertexBuffer = nullptr, const TBufferObject* normalBuffer = nullptr);
+
 // Pushes the enable bits and switches lighting off for a picking pass;
 // pops them again however the pass ends.
 class TPickingStateGuard {

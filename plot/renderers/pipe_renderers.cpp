@@ -111,10 +111,7 @@ void TPlotRecPipeRenderer3::RenderNormal() {
   BuildPipeGeometry();
   ApplyRenderState(*FPlotRecList.front());
   SetGLColour(FPlotRecList.front()->Color(), FPlotRecList.front()->GetIsTransparent());
-  TClientStates states{GL_VERTEX_ARRAY, GL_NORMAL_ARRAY};
-  glVertexPointer(3, GL_FLOAT, 0, FVectors.data());
-  glNormalPointer(GL_FLOAT, 0, FNormals.data());
-  glDrawArrays(GL_TRIANGLES, 0, VertexCount());
+  DrawLitTriangles(VertexCount(), FVectors.data(), FNormals.data());
 }
 
 void TPlotRecPipeRenderer3::RenderSelect(bool) {
@@ -166,13 +163,7 @@ void TPlotRecPipeRenderer5::RenderNormal() {
   BuildPipeBuffers();
   ApplyRenderState(*FPlotRecList.front());
   SetGLColour(FPlotRecList.front()->Color(), FPlotRecList.front()->GetIsTransparent());
-  TClientStates states{GL_VERTEX_ARRAY, GL_NORMAL_ARRAY};
-  FVBOVertex.Bind(GL_ARRAY_BUFFER);
-  glVertexPointer(3, GL_FLOAT, 0, nullptr);
-  FVBONormal.Bind(GL_ARRAY_BUFFER);
-  glNormalPointer(GL_FLOAT, 0, nullptr);
-  glDrawArrays(GL_TRIANGLES, 0, VertexCount());
-  opengl::GLBindBuffer(GL_ARRAY_BUFFER, 0);
+  DrawLitTriangles(VertexCount(), nullptr, nullptr, &FVBOVertex, &FVBONormal);
 }
 
 void TPlotRecPipeRenderer5::RenderSelect(bool) {

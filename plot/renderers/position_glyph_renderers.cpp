@@ -238,42 +238,6 @@ void TPlotRecPositionGlyphRenderer3::PrepareArrays() {
   }
 }
 
-void TPlotRecPositionGlyphRenderer3::RenderNormal() {
-  if (FPlotRecList.empty()) return;
-  PrepareArrays();
-  glColor3ub(255, 0, 0);
-  DrawIndexedArrays({FVectors, FNormals, FColours, FIndeces}, FIndexCount);
-}
-
-void TPlotRecPositionGlyphRenderer3::Clear() {
-  TPlotRecPositionGlyphRenderer1::Clear();
-  FIndexCount = 0;
-  FVectors.clear();
-  FNormals.clear();
-  FColours.clear();
-  FIndeces.clear();
-}
-
-// ---- level 5 ----
-
-void TPlotRecPositionGlyphRenderer5::PrepareArrays() {
-  TPlotRecPositionGlyphRenderer3::PrepareArrays();
-  if (FIndexCount == 0) return;
-  UploadIndexedBuffers({FVectors, FNormals, FColours, FIndeces}, {FVBOVertex, FVBONormal, FVBOColors, FVBOIndex});
-}
-
-void TPlotRecPositionGlyphRenderer5::RenderNormal() {
-  if (FPlotRecList.empty()) return;
-  PrepareArrays();
-  glColor3ub(255, 0, 0);
-  DrawIndexedBuffers({FVBOVertex, FVBONormal, FVBOColors, FVBOIndex}, FIndexCount);
-}
-
-void TPlotRecPositionGlyphRenderer5::Clear() {
-  TPlotRecPositionGlyphRenderer3::Clear();
-  ReleaseIndexedBuffers({FVBOVertex, FVBONormal, FVBOColors, FVBOIndex});
-}
-
 // ---- 2D ----
 
 void TPlotRecPositionGlyphRenderer2D1::DrawBox(const TPlotRecPositionGlyph& glyph) const {

@@ -14,6 +14,7 @@
 #include "plot/opengl/plot_rec_opengl_renderer.h"
 #include "plot/plot_rec_scanline.h"
 #include "plot/renderers/gl_holders.h"
+#include "plot/renderers/indexed_arrays.h"
 #include "plot/renderers/listed_levels.h"
 
 namespace vrk::plot::renderers {
@@ -42,21 +43,11 @@ class TPlotRecPositionGlyphRenderer2 : public TNormalListLevel<TPlotRecPositionG
   using TNormalListLevel::TNormalListLevel;
 };
 
-class TPlotRecPositionGlyphRenderer3 : public TPlotRecPositionGlyphRenderer1 {
+class TPlotRecPositionGlyphRenderer3 : public TIndexedArraysLevel<TPlotRecPositionGlyphRenderer1> {
  public:
-  using TPlotRecPositionGlyphRenderer1::TPlotRecPositionGlyphRenderer1;
-  void RenderNormal() override;
-  void Clear() override;
-  virtual void PrepareArrays();
-
-  static int VertexCountPerGlyph(int segments, int latitudes) { return segments * (latitudes - 1) + 2; }
-  static int IndexCountPerGlyph(int segments, int latitudes) { return 6 * segments * (latitudes - 1); }
-
-  const std::vector<float>& Vectors() const { return FVectors; }
-  const std::vector<float>& Normals() const { return FNormals; }
-  const std::vector<std::uint8_t>& Colours() const { return FColours; }
-  const std::vector<std::int32_t>& Indeces() const { return FIndeces; }
-  std::int32_t IndexCount() const { return FIndexCount; }
+  using TIndexedArraysLevel::TIndexedArraysLevel;
+  // The first glyph's type shapes the whole batch.
+  void PrepareArrays() override;
 
  protected:
   void BuildBoxArrays();
@@ -71,12 +62,6 @@ class TPlotRecPositionGlyphRenderer3 : public TPlotRecPositionGlyphRenderer1 {
   void SetColours(std::int64_t valueIndex, TColorValue colour, int count);
   void SetIndices(std::int64_t position, std::int64_t vertexBase, std::initializer_list<int> offsets);
 
-  std::vector<float> FVectors;
-  std::vector<float> FNormals;
-  std::vector<std::uint8_t> FColours;
-  std::vector<std::int32_t> FIndeces;
-  std::int32_t FIndexCount = 0;
-
  private:
   // Sizes the arrays for "perGlyphVertices" and "perGlyphIndices" per glyph.
   void SizeArrays(std::int32_t perGlyphVertices, std::int32_t perGlyphIndices);
@@ -89,15 +74,9 @@ class TPlotRecPositionGlyphRenderer4 : public TNormalListLevel<TPlotRecPositionG
   using TNormalListLevel::TNormalListLevel;
 };
 
-class TPlotRecPositionGlyphRenderer5 : public TPlotRecPositionGlyphRenderer3 {
+class TPlotRecPositionGlyphRenderer5 : public TIndexedBuffersLevel<TPlotRecPositionGlyphRenderer3> {
  public:
-  using TPlotRecPositionGlyphRenderer3::TPlotRecPositionGlyphRenderer3;
-  void RenderNormal() override;
-  void Clear() override;
-  void PrepareArrays() override;
-
- protected:
-  TBufferObject FVBOVertex, FVBONormal, FVBOColors, FVBOIndex;
+  using TIndexedBuffersLevel::TIndexedBuffersLevel;
 };
 
 class TPlotRecPositionGlyphRenderer2D1 : public TPlotRecPositionGlyphRenderer1 {
