@@ -150,15 +150,7 @@ void TPlotRecDirectionGlyphRenderer1::DrawSuperQuadric(const TPlotRecDirectionGl
     Vertex(p + InFrame(g, 0.5 * unit.X * g.Value1(), 0.5 * unit.Y * g.Value2(), 0.5 * unit.Z * g.Value3()));
   };
   glBegin(GL_TRIANGLES);
-  for (int i = 0; i < r; ++i)
-    for (int j = 0; j < s; ++j) {
-      node(i, j);
-      node(i + 1, j);
-      node(i + 1, j + 1);
-      node(i, j);
-      node(i + 1, j + 1);
-      node(i, j + 1);
-    }
+  EmitGridTriangles(r, s, node);
   glEnd();
 }
 

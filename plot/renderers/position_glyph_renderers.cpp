@@ -76,15 +76,7 @@ void TPlotRecPositionGlyphRenderer1::DrawSuperQuadric(const TPlotRecPositionGlyp
     Vertex(p + h * point);
   };
   glBegin(GL_TRIANGLES);
-  for (int i = 0; i + 1 < m; ++i)
-    for (int j = 0; j < k; ++j) {
-      node(i, j);
-      node(i + 1, j);
-      node(i + 1, j + 1);
-      node(i, j);
-      node(i + 1, j + 1);
-      node(i, j + 1);
-    }
+  EmitGridTriangles(m - 1, k, node);
   glEnd();
 }
 

@@ -21,6 +21,22 @@ std::vector<TVrkPointRec> RingDirections(const TVrkPointRec& axis, int n);
 double SignedCosPower(double w, double e);
 double SignedSinPower(double w, double e);
 
+// Sends the triangles of a grid of "rows" x "columns" quads in immediate
+// mode: for each quad (i, j) the nodes (i, j), (i + 1, j), (i + 1, j + 1)
+// and (i, j), (i + 1, j + 1), (i, j + 1), each through "node".
+template <class TNode>
+void EmitGridTriangles(int rows, int columns, TNode node) {
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < columns; ++j) {
+      node(i, j);
+      node(i + 1, j);
+      node(i + 1, j + 1);
+      node(i, j);
+      node(i + 1, j + 1);
+      node(i, j + 1);
+    }
+}
+
 // Stores "p" as three floats at values index .. index + 2 of "values".
 inline void PutFloats(std::vector<float>& values, std::size_t index, const TVrkPointRec& p) {
   values[index] = static_cast<float>(p.X);
