@@ -114,6 +114,39 @@ TEST_F(StressPointCollectionRenderers, EmptyCollectionsAndLabels) {
   }
 }
 
+TEST_F(StressPointCollectionRenderers, PickingColoursPerLevel) {
+  MakeScene(true, nullptr);
+  renderer->Render();
+  TPlotData scene;
+  std::vector<std::unique_ptr<model::TStressPoint>> items;
+  TPlotRecStressPointCollection* collection = AddGrid(scene, items);
+  TColorPlotRecRefList& table = renderer->ColorPlotRecRefList();
+  // Level 3 takes new colours on every first pass, level 5 keeps its first
+  // ones until ClearSelection.
+  struct Case {
+    int level;
+    int afterTwoPasses;
+  };
+  for (const Case& c : {Case{3, 2000}, Case{5, 1000}, Case{6, 1000}}) {
+    table.Clear();
+    auto r = CollectionAtLevel(c.level, *renderer);
+    r->AddPlotRec(collection);
+    FeedbackWorld(2, [&] {
+      r->RenderSelect(true);
+      r->RenderSelect(true);
+      r->RenderSelect(false);
+    });
+    EXPECT_EQ(table.Count(), c.afterTwoPasses) << c.level;
+    FeedbackWorld(2, [&] {
+      r->ClearSelection();
+      r->RenderSelect(true);
+      r->Clear();
+      r->ClearSelection();
+    });
+    EXPECT_EQ(table.Count(), c.afterTwoPasses + 1000) << c.level;
+  }
+}
+
 TEST_F(StressPointCollectionRenderers, ShaderLevelFollowsTheZoomWithoutRebuilding) {
   TPlotData scene;
   std::vector<std::unique_ptr<model::TStressPoint>> items;
