@@ -130,7 +130,8 @@ opengl::TGLLuminanceFontTexture& TFaceTextRenderer::FontTexture() const {
 
 int TFaceTextRenderer::CountCharacters() const {
   std::int64_t n = 0;
-  for (TPlotRec* rec : FPlotRecList) n += static_cast<std::int64_t>(FaceText(static_cast<const TPlotRecTriangle&>(*rec)).size());
+  for (TPlotRec* rec : FPlotRecList)
+    n += static_cast<std::int64_t>(FaceText(static_cast<const TPlotRecTriangle&>(*rec)).size());
   return CheckedSize(n, 1, "text characters");
 }
 

@@ -14,8 +14,7 @@ namespace vrk::plot::renderers {
 
 std::int32_t CheckedSize(std::int64_t a, std::int64_t b, const char* what) {
   std::int64_t product = 0;
-  if (a < 0 || b < 0 || __builtin_mul_overflow(a, b, &product) ||
-      product > std::numeric_limits<std::int32_t>::max())
+  if (a < 0 || b < 0 || __builtin_mul_overflow(a, b, &product) || product > std::numeric_limits<std::int32_t>::max())
     throw EPlotError(std::string(what) + ": size overflows 32 bits");
   return static_cast<std::int32_t>(product);
 }

@@ -18,10 +18,10 @@ int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 // The superquadric surface point and its (unnormalised) normal for the
 // angles (alpha, beta); both shape exponents 0.5.
 void SurfacePoint(double alpha, double beta, TVrkPointRec& point, TVrkPointRec& normal) {
-  point = {SignedCosPower(alpha, 0.5) * SignedCosPower(beta, 0.5), SignedCosPower(alpha, 0.5) * SignedSinPower(beta, 0.5),
-           SignedSinPower(alpha, 0.5)};
-  normal = {SignedCosPower(alpha, 1.5) * SignedCosPower(beta, 1.5), SignedCosPower(alpha, 1.5) * SignedSinPower(beta, 1.5),
-            SignedSinPower(alpha, 1.5)};
+  point = {SignedCosPower(alpha, 0.5) * SignedCosPower(beta, 0.5),
+           SignedCosPower(alpha, 0.5) * SignedSinPower(beta, 0.5), SignedSinPower(alpha, 0.5)};
+  normal = {SignedCosPower(alpha, 1.5) * SignedCosPower(beta, 1.5),
+            SignedCosPower(alpha, 1.5) * SignedSinPower(beta, 1.5), SignedSinPower(alpha, 1.5)};
 }
 
 // The box corners by the signs of x, y, z ('-' or '+').
@@ -37,13 +37,12 @@ struct TBoxFace {
 };
 // Faces x-, x+, y-, y+, z-, z+ with four corners each and their two
 // triangles as offsets into the four.
-const TBoxFace kBoxFaces[6] = {
-    {{-1, 0, 0}, {"---", "-++", "-+-", "--+"}, {0, 1, 2, 3, 1, 0}},
-    {{1, 0, 0}, {"+--", "++-", "+++", "+-+"}, {0, 1, 2, 3, 0, 2}},
-    {{0, -1, 0}, {"---", "+--", "+-+", "--+"}, {0, 1, 2, 3, 0, 2}},
-    {{0, 1, 0}, {"-+-", "+++", "++-", "-++"}, {0, 1, 2, 3, 1, 0}},
-    {{0, 0, -1}, {"---", "++-", "+--", "-+-"}, {0, 1, 2, 3, 1, 0}},
-    {{0, 0, 1}, {"--+", "+-+", "+++", "-++"}, {0, 1, 2, 3, 0, 2}}};
+const TBoxFace kBoxFaces[6] = {{{-1, 0, 0}, {"---", "-++", "-+-", "--+"}, {0, 1, 2, 3, 1, 0}},
+                               {{1, 0, 0}, {"+--", "++-", "+++", "+-+"}, {0, 1, 2, 3, 0, 2}},
+                               {{0, -1, 0}, {"---", "+--", "+-+", "--+"}, {0, 1, 2, 3, 0, 2}},
+                               {{0, 1, 0}, {"-+-", "+++", "++-", "-++"}, {0, 1, 2, 3, 1, 0}},
+                               {{0, 0, -1}, {"---", "++-", "+--", "-+-"}, {0, 1, 2, 3, 1, 0}},
+                               {{0, 0, 1}, {"--+", "+-+", "+++", "-++"}, {0, 1, 2, 3, 0, 2}}};
 
 }  // namespace
 
@@ -114,7 +113,8 @@ void TPlotRecPositionGlyphRenderer3::SetColours(std::int64_t valueIndex, TColorV
 
 void TPlotRecPositionGlyphRenderer3::SetIndices(std::int64_t position, std::int64_t vertexBase,
                                                 std::initializer_list<int> offsets) {
-  for (int offset : offsets) FIndeces[static_cast<std::size_t>(position++)] = CheckedSize(vertexBase + offset, 1, "glyph index");
+  for (int offset : offsets)
+    FIndeces[static_cast<std::size_t>(position++)] = CheckedSize(vertexBase + offset, 1, "glyph index");
 }
 
 void TPlotRecPositionGlyphRenderer3::SizeArrays(std::int32_t perGlyphVertices, std::int32_t perGlyphIndices) {

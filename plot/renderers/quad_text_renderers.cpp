@@ -8,8 +8,8 @@ bool TPlotRecQuadTextRenderer1::AcceptPlotRec(const TPlotRec& plotRec) const {
   return dynamic_cast<const TPlotRecQuadText*>(&plotRec) != nullptr;
 }
 
-TVrkPointRec TPlotRecQuadTextRenderer1::FaceNormal(const TVrkPointRec& a, const TVrkPointRec& b,
-                                                   const TVrkPointRec& c, const TVrkPointRec& d) {
+TVrkPointRec TPlotRecQuadTextRenderer1::FaceNormal(const TVrkPointRec& a, const TVrkPointRec& b, const TVrkPointRec& c,
+                                                   const TVrkPointRec& d) {
   const TVrkPointRec e1 = a == b ? c - a : b - a;
   const TVrkPointRec e2 = (a == b || a == c) ? d - a : c - a;
   return TVrkPointRec::Cross(e1, e2).Normalized();

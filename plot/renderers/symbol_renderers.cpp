@@ -136,8 +136,7 @@ void TPlotRecSymbolRenderer1::DrawFixitySymbol(const TPlotRecSymbolFixation& rec
   const double s = SymbolSize(rec);
   const TVrkPointRec p = rec.Position().AsRec();
   auto cone = [&](const TVrkPointRec& d) { DrawCone(p, p + s * d, 0, 0.3 * s, 1); };
-  auto twoLines = [&](const TVrkPointRec& a1, const TVrkPointRec& b1, const TVrkPointRec& a2,
-                      const TVrkPointRec& b2) {
+  auto twoLines = [&](const TVrkPointRec& a1, const TVrkPointRec& b1, const TVrkPointRec& a2, const TVrkPointRec& b2) {
     glDisable(GL_LIGHTING);
     glLineWidth(1);
     SetColour(rec.Color());
@@ -200,9 +199,7 @@ void TPlotRecSymbolRenderer1::DrawRotationFixitySymbol(const TPlotRecSymbolRotat
   for (int corner = 0; corner < 8; ++corner)
     for (int axis = 0; axis < 3; ++axis) {
       if (corner & (1 << axis)) continue;
-      auto at = [&](int c) {
-        return p + s * TVrkPointRec{c & 1 ? 1.0 : -1.0, c & 2 ? 1.0 : -1.0, c & 4 ? 1.0 : -1.0};
-      };
+      auto at = [&](int c) { return p + s * TVrkPointRec{c & 1 ? 1.0 : -1.0, c & 2 ? 1.0 : -1.0, c & 4 ? 1.0 : -1.0}; };
       DrawLine(at(corner), at(corner | (1 << axis)));
     }
 }

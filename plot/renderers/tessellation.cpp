@@ -23,9 +23,8 @@ std::vector<TVrkPointRec> RingDirections(const TVrkPointRec& axis, int n) {
   return ring;
 }
 
-void PutTubeSide(std::vector<float>& vectors, std::vector<float>& normals, std::size_t first,
-                 const TVrkPointRec& start, const TVrkPointRec& end, double radius,
-                 const std::vector<TVrkPointRec>& ring) {
+void PutTubeSide(std::vector<float>& vectors, std::vector<float>& normals, std::size_t first, const TVrkPointRec& start,
+                 const TVrkPointRec& end, double radius, const std::vector<TVrkPointRec>& ring) {
   const std::size_t n = ring.size() - 1;
   for (std::size_t j = 0; j < n; ++j) {
     const TVrkPointRec& c0 = ring[j];
@@ -40,8 +39,8 @@ void PutTubeSide(std::vector<float>& vectors, std::vector<float>& normals, std::
   }
 }
 
-void PutRingCap(std::vector<float>& vectors, std::vector<float>& normals, std::size_t first,
-                const TVrkPointRec& centre, const TVrkPointRec& apex, const TVrkPointRec& apexNormal, double radius,
+void PutRingCap(std::vector<float>& vectors, std::vector<float>& normals, std::size_t first, const TVrkPointRec& centre,
+                const TVrkPointRec& apex, const TVrkPointRec& apexNormal, double radius,
                 const std::vector<TVrkPointRec>& ring, bool reversed) {
   const std::size_t n = ring.size() - 1;
   for (std::size_t j = 0; j < n; ++j) {

@@ -55,15 +55,14 @@ inline void PutVertex(std::vector<float>& vectors, std::vector<float>& normals, 
 // per segment j two triangles (A_j, B_j+1, A_j+1) and (B_j+1, A_j, B_j),
 // A on the start ring and B on the end ring, each vertex with its ring
 // direction as normal; 18 n values from "first", wound outwards.
-void PutTubeSide(std::vector<float>& vectors, std::vector<float>& normals, std::size_t first,
-                 const TVrkPointRec& start, const TVrkPointRec& end, double radius,
-                 const std::vector<TVrkPointRec>& ring);
+void PutTubeSide(std::vector<float>& vectors, std::vector<float>& normals, std::size_t first, const TVrkPointRec& start,
+                 const TVrkPointRec& end, double radius, const std::vector<TVrkPointRec>& ring);
 // A cap of the ring around "centre" closed at "apex": per segment the
 // triangle (rim_j, rim_j+1, apex), or (rim_j+1, rim_j, apex) when
 // "reversed"; rim vertices carry their ring direction, the apex
 // "apexNormal"; 9 n values from "first".
-void PutRingCap(std::vector<float>& vectors, std::vector<float>& normals, std::size_t first,
-                const TVrkPointRec& centre, const TVrkPointRec& apex, const TVrkPointRec& apexNormal, double radius,
+void PutRingCap(std::vector<float>& vectors, std::vector<float>& normals, std::size_t first, const TVrkPointRec& centre,
+                const TVrkPointRec& apex, const TVrkPointRec& apexNormal, double radius,
                 const std::vector<TVrkPointRec>& ring, bool reversed);
 
 }  // namespace vrk::plot::renderers

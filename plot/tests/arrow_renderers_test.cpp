@@ -134,7 +134,7 @@ TEST_F(ArrowRenderers, FlatArrowsWidthsAndPicking) {
   flat.SetScreenFactor(1);
   flat.SetPixelSize(0.01);  // world units per pixel
   auto longArrowHolder = MakeArrow({0, 0, 0}, {1, 0, 0});
-  const TPlotRecArrow& longArrow = *longArrowHolder;     // 100 pixels: 50, capped to 4
+  const TPlotRecArrow& longArrow = *longArrowHolder;  // 100 pixels: 50, capped to 4
   auto tinyArrowHolder = MakeArrow({0, 0, 0}, {0.01, 0, 0});
   const TPlotRecArrow& tinyArrow = *tinyArrowHolder;  // 1 pixel: 0.5, raised to 1
   EXPECT_EQ(flat.LineWidthFor(longArrow), 4);

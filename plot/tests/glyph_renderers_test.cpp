@@ -16,8 +16,8 @@ using testing::TProbe;
 
 class GlyphRenderers : public testing::RendererFamilyTest {};
 
-std::unique_ptr<TPlotRecDirectionGlyph> DirGlyph(const TVrkPointRec& p, double v1, double v2, double v3,
-                                                 TColorValue c1, TColorValue c2, TColorValue c3,
+std::unique_ptr<TPlotRecDirectionGlyph> DirGlyph(const TVrkPointRec& p, double v1, double v2, double v3, TColorValue c1,
+                                                 TColorValue c2, TColorValue c3,
                                                  TDirGlyphType type = TDirGlyphType::dgtSuperQuadric) {
   auto g = std::make_unique<TPlotRecDirectionGlyph>();
   g->Position().SetPoint(p.X, p.Y, p.Z);
@@ -232,19 +232,20 @@ TEST_F(GlyphRenderers, PositionGlyphLevelsDrawTheSamePixels) {
     const int levels = is3D ? 5 : 2;
     for (int level = 1; level <= levels; ++level) {
       TPlotData scene;
-      MakeScene(is3D, [level, is3D](const TPlotRec&, opengl::TOpenGLRenderer& o) -> std::unique_ptr<TBasePlotRecRenderer> {
-        if (!is3D) {
-          if (level == 1) return std::make_unique<TPlotRecPositionGlyphRenderer2D1>(o);
-          return std::make_unique<TPlotRecPositionGlyphRenderer2D2>(o);
-        }
-        switch (level) {
-          case 1: return std::make_unique<TPlotRecPositionGlyphRenderer1>(o);
-          case 2: return std::make_unique<TPlotRecPositionGlyphRenderer2>(o);
-          case 3: return std::make_unique<TPlotRecPositionGlyphRenderer3>(o);
-          case 4: return std::make_unique<TPlotRecPositionGlyphRenderer4>(o);
-          default: return std::make_unique<TPlotRecPositionGlyphRenderer5>(o);
-        }
-      });
+      MakeScene(is3D,
+                [level, is3D](const TPlotRec&, opengl::TOpenGLRenderer& o) -> std::unique_ptr<TBasePlotRecRenderer> {
+                  if (!is3D) {
+                    if (level == 1) return std::make_unique<TPlotRecPositionGlyphRenderer2D1>(o);
+                    return std::make_unique<TPlotRecPositionGlyphRenderer2D2>(o);
+                  }
+                  switch (level) {
+                    case 1: return std::make_unique<TPlotRecPositionGlyphRenderer1>(o);
+                    case 2: return std::make_unique<TPlotRecPositionGlyphRenderer2>(o);
+                    case 3: return std::make_unique<TPlotRecPositionGlyphRenderer3>(o);
+                    case 4: return std::make_unique<TPlotRecPositionGlyphRenderer4>(o);
+                    default: return std::make_unique<TPlotRecPositionGlyphRenderer5>(o);
+                  }
+                });
       renderer->SetPlotData(&scene);
       scene.Append(PosGlyph({-1, 0, 0}, 1.2, TPosGlyphType::pgtSuperQuadric, 0x2060E0), layerMain);
       scene.Append(PosGlyph({1, 0.5, 0}, 0.9, TPosGlyphType::pgtSuperQuadric, 0xE06020), layerMain);

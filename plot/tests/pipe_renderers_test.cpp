@@ -69,7 +69,8 @@ TEST_F(PipeRenderers, TessellationIsTheClosedFormTube) {
         } else {
           // Cap vertices: on the rim, or the apex 0.2 r beyond the end.
           const bool rim = std::fabs(radial - r) < 1e-4;
-          const bool apex = radial < 1e-4 && (std::fabs(axial + 0.2 * r) < 1e-4 || std::fabs(axial - length - 0.2 * r) < 1e-4);
+          const bool apex =
+              radial < 1e-4 && (std::fabs(axial + 0.2 * r) < 1e-4 || std::fabs(axial - length - 0.2 * r) < 1e-4);
           EXPECT_TRUE(rim || apex) << radial << " " << axial;
         }
       }
@@ -136,9 +137,9 @@ TEST_F(PipeRenderers, LevelsDrawTheSamePixelsAndPickEachPipe) {
     MakeScene(true, [level](const TPlotRec&, opengl::TOpenGLRenderer& r) { return PipeAtLevel(level, r); });
     renderer->SetPlotData(&scene);
     for (int i = 0; i < 3; ++i)
-      scene.Append(std::make_unique<TPlotRecPipe>(TVrkPointRec{-1.5, i - 1.0, 0}, TVrkPointRec{1.5, i - 1.0, 0}, 0x2080C0,
-                                                 30, &sides[i]),
-                  layerMain);
+      scene.Append(std::make_unique<TPlotRecPipe>(TVrkPointRec{-1.5, i - 1.0, 0}, TVrkPointRec{1.5, i - 1.0, 0},
+                                                  0x2080C0, 30, &sides[i]),
+                   layerMain);
     images[level] = Draw("pipes_level" + std::to_string(level));
     for (int i = 0; i < 3; ++i) {
       int x, y;

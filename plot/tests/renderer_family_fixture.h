@@ -29,9 +29,9 @@ namespace vrk::plot::testing {
 template <class TBase>
 class TOpenScene : public TBase {
  public:
-  using TBase::TBase;
   using TBase::MakeCurrent;
   using TBase::ReleaseContext;
+  using TBase::TBase;
 };
 
 using TRendererMaker = std::function<std::unique_ptr<TBasePlotRecRenderer>(const TPlotRec&, opengl::TOpenGLRenderer&)>;

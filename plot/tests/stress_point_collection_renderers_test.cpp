@@ -50,8 +50,9 @@ TEST_F(StressPointCollectionRenderers, OneStressPointPickedOutOfAThousand) {
     TPlotData scene;
     std::vector<std::unique_ptr<model::TStressPoint>> items;
     settings->FSymbolSize = 0.012;  // marks a few pixels wide, apart from each other
-    MakeScene(true, [level](const TPlotRec&, opengl::TOpenGLRenderer& r) { return CollectionAtLevel(level, r); }, 2,
-              200, 200);
+    MakeScene(
+        true, [level](const TPlotRec&, opengl::TOpenGLRenderer& r) { return CollectionAtLevel(level, r); }, 2, 200,
+        200);
     renderer->SetPlotData(&scene);
     TPlotRecStressPointCollection* collection = AddGrid(scene, items);
     images[level] = Draw("stresspoints_level" + std::to_string(level));
@@ -84,10 +85,12 @@ TEST_F(StressPointCollectionRenderers, EmptyCollectionsAndLabels) {
     auto r = CollectionAtLevel(level, *renderer);
     r->AddPlotRec(&empty);
     renderer->ColorPlotRecRefList().Clear();
-    EXPECT_TRUE(FeedbackWorld(2, [&] {
-                  r->RenderNormal();
-                  r->RenderSelect(true);
-                }).empty())
+    EXPECT_TRUE(FeedbackWorld(2,
+                              [&] {
+                                r->RenderNormal();
+                                r->RenderSelect(true);
+                              })
+                    .empty())
         << level;
     EXPECT_TRUE(renderer->ColorPlotRecRefList().IsEmpty()) << level;
     EXPECT_FALSE(r->AcceptPlotRec(empty));
@@ -151,7 +154,8 @@ TEST_F(StressPointCollectionRenderers, ShaderLevelFollowsTheZoomWithoutRebuildin
   TPlotData scene;
   std::vector<std::unique_ptr<model::TStressPoint>> items;
   settings->FSymbolSize = 0.05;
-  MakeScene(false, [](const TPlotRec&, opengl::TOpenGLRenderer& r) { return CollectionAtLevel(6, r); }, 2, 200, 200);
+  MakeScene(
+      false, [](const TPlotRec&, opengl::TOpenGLRenderer& r) { return CollectionAtLevel(6, r); }, 2, 200, 200);
   renderer->SetPlotData(&scene);
   auto collection = std::make_unique<TPlotRecStressPointCollection>();
   items.push_back(std::make_unique<model::TStressPoint>(1, 0, 0, 0));

@@ -115,7 +115,7 @@ TEST_F(SymbolRenderers, FixationsAnchorsAndRotationFixities) {
     maxY = std::max(maxY, std::fabs(q.Y));
   }
   EXPECT_NEAR(maxX, 1 + 0.0625, 1e-3);  // E plus the shaft's radius
-  EXPECT_NEAR(maxY, 0.5, 1e-3);  // the crossbar ends 2 s from E
+  EXPECT_NEAR(maxY, 0.5, 1e-3);         // the crossbar ends 2 s from E
 
   TPlotRecSymbolRotationFixation rotation;
   rotation.SetRelativeSize(0.5);

@@ -158,16 +158,21 @@ TEST_F(TextRenderers, FaceTextLevelsDrawTheSamePixels) {
     MakeScene(true, [level](const TPlotRec& rec, opengl::TOpenGLRenderer& o) -> std::unique_ptr<TBasePlotRecRenderer> {
       const bool quad = dynamic_cast<const TPlotRecQuadText*>(&rec) != nullptr;
       switch (level) {
-        case 1: return quad ? std::unique_ptr<TBasePlotRecRenderer>(std::make_unique<TPlotRecQuadTextRenderer1>(o))
-                            : std::make_unique<TPlotRecTriTextRenderer1>(o);
-        case 2: return quad ? std::unique_ptr<TBasePlotRecRenderer>(std::make_unique<TPlotRecQuadTextRenderer2>(o))
-                            : std::make_unique<TPlotRecTriTextRenderer2>(o);
-        case 3: return quad ? std::unique_ptr<TBasePlotRecRenderer>(std::make_unique<TPlotRecQuadTextRenderer3>(o))
-                            : std::make_unique<TPlotRecTriTextRenderer3>(o);
-        case 4: return quad ? std::unique_ptr<TBasePlotRecRenderer>(std::make_unique<TPlotRecQuadTextRenderer4>(o))
-                            : std::make_unique<TPlotRecTriTextRenderer4>(o);
-        default: return quad ? std::unique_ptr<TBasePlotRecRenderer>(std::make_unique<TPlotRecQuadTextRenderer5>(o))
-                             : std::make_unique<TPlotRecTriTextRenderer5>(o);
+        case 1:
+          return quad ? std::unique_ptr<TBasePlotRecRenderer>(std::make_unique<TPlotRecQuadTextRenderer1>(o))
+                      : std::make_unique<TPlotRecTriTextRenderer1>(o);
+        case 2:
+          return quad ? std::unique_ptr<TBasePlotRecRenderer>(std::make_unique<TPlotRecQuadTextRenderer2>(o))
+                      : std::make_unique<TPlotRecTriTextRenderer2>(o);
+        case 3:
+          return quad ? std::unique_ptr<TBasePlotRecRenderer>(std::make_unique<TPlotRecQuadTextRenderer3>(o))
+                      : std::make_unique<TPlotRecTriTextRenderer3>(o);
+        case 4:
+          return quad ? std::unique_ptr<TBasePlotRecRenderer>(std::make_unique<TPlotRecQuadTextRenderer4>(o))
+                      : std::make_unique<TPlotRecTriTextRenderer4>(o);
+        default:
+          return quad ? std::unique_ptr<TBasePlotRecRenderer>(std::make_unique<TPlotRecQuadTextRenderer5>(o))
+                      : std::make_unique<TPlotRecTriTextRenderer5>(o);
       }
     });
     renderer->SetPlotData(&scene);
@@ -188,11 +193,13 @@ TEST_F(TextRenderers, FaceTextLevelsDrawTheSamePixels) {
     EXPECT_GT(dark, 20) << level;  // black digits on the white background
     renderer.reset();
   }
-  for (int level = 2; level <= 5; ++level) EXPECT_EQ(testing::DifferentPixels(quadImages[1], quadImages[level]), 0) << level;
+  for (int level = 2; level <= 5; ++level)
+    EXPECT_EQ(testing::DifferentPixels(quadImages[1], quadImages[level]), 0) << level;
 }
 
 TEST_F(TextRenderers, LabelsDrawAndPick) {
-  MakeScene(true, [](const TPlotRec&, opengl::TOpenGLRenderer& o) { return std::make_unique<TPlotRecTextRenderer2>(o); });
+  MakeScene(true,
+            [](const TPlotRec&, opengl::TOpenGLRenderer& o) { return std::make_unique<TPlotRecTextRenderer2>(o); });
   T3DElemSide first(model::esBeam, 1), second(model::esBeam, 2);
   auto label = [&](double x, double y, const T3DElemSide* side) {
     auto text = std::make_unique<TPlotRecText>();
