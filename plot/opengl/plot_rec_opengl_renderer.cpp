@@ -124,7 +124,8 @@ void TPlotRecOpenGlRenderer::DrawLine(const TVrkPointRec& p1, const TVrkPointRec
   glEnd();
 }
 
-void TPlotRecOpenGlRenderer::DrawTriangle(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3) {
+TVrkPointRec TPlotRecOpenGlRenderer::TriangleNormal(const TVrkPointRec& p1, const TVrkPointRec& p2,
+                                                    const TVrkPointRec& p3) {
   const TVrkPointRec a = p2 - p1, b = p3 - p1, c = p3 - p2;
   auto len = [](const TVrkPointRec& v) { return std::sqrt(TVrkPointRec::Dot(v, v)); };
   TVrkPointRec n{0, 0, -1};
@@ -133,8 +134,12 @@ void TPlotRecOpenGlRenderer::DrawTriangle(const TVrkPointRec& p1, const TVrkPoin
     const double l = len(cross);
     if (l > 0) n = (1 / l) * cross;
   }
+  return n;
+}
+
+void TPlotRecOpenGlRenderer::DrawTriangle(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3) {
   glBegin(GL_TRIANGLES);
-  Normal(n);
+  Normal(TriangleNormal(p1, p2, p3));
   Vertex(p1);
   Vertex(p2);
   Vertex(p3);
@@ -340,6 +345,8 @@ struct TShaderCalls {
   PFNGLGETPROGRAMIVPROC GetProgramiv = reinterpret_cast<PFNGLGETPROGRAMIVPROC>(TEglContext::GetProcAddress("glGetProgramiv"));
   PFNGLGETPROGRAMINFOLOGPROC GetProgramInfoLog =
       reinterpret_cast<PFNGLGETPROGRAMINFOLOGPROC>(TEglContext::GetProcAddress("glGetProgramInfoLog"));
+  PFNGLDELETEPROGRAMPROC DeleteProgram =
+      reinterpret_cast<PFNGLDELETEPROGRAMPROC>(TEglContext::GetProcAddress("glDeleteProgram"));
 };
 
 const TShaderCalls& Shaders() {
@@ -399,6 +406,9 @@ GLuint TPlotRecOpenGlRenderer::CreateShaderProgram(const std::string& vertexSour
       gl.GetProgramInfoLog(program, length, nullptr, log.data());
       log.resize(std::strlen(log.c_str()));
     }
+    // A program that did not link is of no use to anyone: release it while
+    // its context is current.
+    gl.DeleteProgram(program);
     throw EPlotError(log);
   }
   return program;

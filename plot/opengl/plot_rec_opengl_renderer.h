@@ -65,7 +65,9 @@ class TPlotRecOpenGlRenderer : public TBasePlotRecRenderer {
   static void Vertex(const TVrkPointRec& p) { glVertex3d(p.X, p.Y, p.Z); }
   static void Normal(const TVrkPointRec& p) { glNormal3d(p.X, p.Y, p.Z); }
   static void DrawLine(const TVrkPointRec& p1, const TVrkPointRec& p2);
-  // Normal = unit (P2 - P1) x (P3 - P1); (0, 0, -1) with an edge < 1e-10.
+  // Unit (P2 - P1) x (P3 - P1); (0, 0, -1) with an edge < 1e-10.
+  static TVrkPointRec TriangleNormal(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3);
+  // One triangle with the TriangleNormal.
   static void DrawTriangle(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3);
   static void DrawPolygon(const geometry::TPoly& poly);
   void DrawSphere(const TVrkPointRec& centre, double radius) const;
@@ -110,7 +112,8 @@ class TPlotRecOpenGlRenderer : public TBasePlotRecRenderer {
   // Raises EPlotError "GL error <n>: <text>; caller=<caller>".
   static void CheckGLError(const std::string& caller);
   // Compiles and links; a failed compile or link raises EPlotError with the
-  // info log (empty when the log is empty). Needs OpenGL 2.0.
+  // info log (empty when the log is empty) and leaves no shader or program
+  // behind. Needs OpenGL 2.0.
   static GLuint CreateShaderProgram(const std::string& vertexSource, const std::string& fragmentSource);
 
  protected:
