@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/renderers/renderer_creators.h"
 #include "plot/renderers/tessellation.h"
 
 namespace vrk::plot::renderers {
@@ -241,5 +242,16 @@ void TPlotRecRotationArrowRenderer1::RenderNormal() {
   }
   glEnable(GL_LIGHTING);
 }
+
+// The factory makes these classes through their creators.
+VRK_RENDERER_CREATOR(TPlotRecArrowRenderer13D)
+VRK_RENDERER_CREATOR(TPlotRecArrowRenderer23D)
+VRK_RENDERER_CREATOR(TPlotRecArrowRenderer33D)
+VRK_RENDERER_CREATOR(TPlotRecArrowRenderer43D)
+VRK_RENDERER_CREATOR(TPlotRecArrowRenderer53D)
+VRK_RENDERER_CREATOR(TPlotRecArrowRenderer12D)
+VRK_RENDERER_CREATOR(TPlotRecArrowRenderer22D)
+VRK_RENDERER_CREATOR(TPlotRecRotationArrowRenderer1)
+VRK_RENDERER_CREATOR(TPlotRecRotationArrowRenderer2)
 
 }  // namespace vrk::plot::renderers

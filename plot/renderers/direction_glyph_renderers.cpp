@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "plot/renderers/indexed_arrays.h"
+#include "plot/renderers/renderer_creators.h"
 #include "plot/renderers/tessellation.h"
 
 namespace vrk::plot::renderers {
@@ -261,5 +262,12 @@ void TPlotRecDirectionGlyphRenderer3::PrepareArrays() {
   if (FIndexCount != 0 || FPlotRecList.empty()) return;
   BuildArrays();
 }
+
+// The factory makes these classes through their creators.
+VRK_RENDERER_CREATOR(TPlotRecDirectionGlyphRenderer1)
+VRK_RENDERER_CREATOR(TPlotRecDirectionGlyphRenderer2)
+VRK_RENDERER_CREATOR(TPlotRecDirectionGlyphRenderer3)
+VRK_RENDERER_CREATOR(TPlotRecDirectionGlyphRenderer4)
+VRK_RENDERER_CREATOR(TPlotRecDirectionGlyphRenderer5)
 
 }  // namespace vrk::plot::renderers

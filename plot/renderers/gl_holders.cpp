@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
-#include "plot/opengl/egl_context.h"
 #include "plot/opengl/opengl_runtime_settings.h"
 #include "plot/opengl/plot_rec_opengl_renderer.h"
 #include "plot/plot_errors.h"
+#include "plot/renderers/gl_objects.h"
 
 namespace vrk::plot::renderers {
 
@@ -35,10 +35,7 @@ void TDisplayList::Replay(const std::function<void()>& record) {
   glCallList(FName);
 }
 
-void TDisplayList::Release() {
-  if (FName > 0) glDeleteLists(FName, 1);
-  FName = 0;
-}
+void TDisplayList::Release() { DeleteList(FName); }
 
 void TBufferObject::Upload(GLenum target, const void* data, std::size_t bytes) {
   if (FName == 0) opengl::GLGenBuffers(1, &FName);
@@ -48,10 +45,7 @@ void TBufferObject::Upload(GLenum target, const void* data, std::size_t bytes) {
 
 void TBufferObject::Bind(GLenum target) const { opengl::GLBindBuffer(target, FName); }
 
-void TBufferObject::Release() {
-  if (FName > 0) opengl::GLDeleteBuffers(1, &FName);
-  FName = 0;
-}
+void TBufferObject::Release() { DeleteBuffer(FName); }
 
 void DrawLitTriangles(GLsizei count, const float* vertices, const float* normals, const TBufferObject* vertexBuffer,
                       const TBufferObject* normalBuffer) {
@@ -64,39 +58,18 @@ void DrawLitTriangles(GLsizei count, const float* vertices, const float* normals
   opengl::GLBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-namespace {
-
-template <class T>
-T Entry(const char* name) {
-  return reinterpret_cast<T>(opengl::TEglContext::GetProcAddress(name));
-}
-
-}  // namespace
-
 void TShaderProgram::Use(const char* vertexSource, const char* fragmentSource) {
   if (FHandle == 0) FHandle = opengl::TPlotRecOpenGlRenderer::CreateShaderProgram(vertexSource, fragmentSource);
-  static const auto useProgram = Entry<PFNGLUSEPROGRAMPROC>("glUseProgram");
-  useProgram(FHandle);
+  UseProgram(FHandle);
 }
 
-void TShaderProgram::UseNone() {
-  static const auto useProgram = Entry<PFNGLUSEPROGRAMPROC>("glUseProgram");
-  useProgram(0);
-}
+void TShaderProgram::UseNone() { UseProgram(0); }
 
 void TShaderProgram::SetUniform(const char* name, float value) const {
-  static const auto location = Entry<PFNGLGETUNIFORMLOCATIONPROC>("glGetUniformLocation");
-  static const auto uniform1f = Entry<PFNGLUNIFORM1FPROC>("glUniform1f");
-  const GLint at = location(FHandle, name);
-  if (at >= 0) uniform1f(at, value);
+  const GLint at = UniformLocation(FHandle, name);
+  if (at >= 0) SetUniform1f(at, value);
 }
 
-void TShaderProgram::Release() {
-  if (FHandle != 0) {
-    static const auto deleteProgram = Entry<PFNGLDELETEPROGRAMPROC>("glDeleteProgram");
-    deleteProgram(FHandle);
-  }
-  FHandle = 0;
-}
+void TShaderProgram::Release() { DeleteProgram(FHandle); }
 
 }  // namespace vrk::plot::renderers

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "plot/renderers/renderer_creators.h"
 #include "plot/renderers/tessellation.h"
 
 namespace vrk::plot::renderers {
@@ -232,5 +233,14 @@ void TPlotRecSoftClusterPipeRenderer1::RenderNormal() {
     DrawCylinder(pipe.StartPoint(), pipe.EndPoint(), FSymbolDrawFactor * 0.1 * pipe.LineWidth(), 2);
   }
 }
+
+// The factory makes these classes through their creators.
+VRK_RENDERER_CREATOR(TPlotRecPipeRenderer1)
+VRK_RENDERER_CREATOR(TPlotRecPipeRenderer2)
+VRK_RENDERER_CREATOR(TPlotRecPipeRenderer3)
+VRK_RENDERER_CREATOR(TPlotRecPipeRenderer4)
+VRK_RENDERER_CREATOR(TPlotRecPipeRenderer5)
+VRK_RENDERER_CREATOR(TPlotRecSelectedPipeRenderer1)
+VRK_RENDERER_CREATOR(TPlotRecSoftClusterPipeRenderer1)
 
 }  // namespace vrk::plot::renderers

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "plot/renderers/indexed_arrays.h"
+#include "plot/renderers/renderer_creators.h"
 #include "plot/renderers/tessellation.h"
 
 namespace vrk::plot::renderers {
@@ -253,5 +254,14 @@ void TPlotRecPositionGlyphRenderer2D1::RenderNormal() {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
 }
+
+// The factory makes these classes through their creators.
+VRK_RENDERER_CREATOR(TPlotRecPositionGlyphRenderer1)
+VRK_RENDERER_CREATOR(TPlotRecPositionGlyphRenderer2)
+VRK_RENDERER_CREATOR(TPlotRecPositionGlyphRenderer3)
+VRK_RENDERER_CREATOR(TPlotRecPositionGlyphRenderer4)
+VRK_RENDERER_CREATOR(TPlotRecPositionGlyphRenderer5)
+VRK_RENDERER_CREATOR(TPlotRecPositionGlyphRenderer2D1)
+VRK_RENDERER_CREATOR(TPlotRecPositionGlyphRenderer2D2)
 
 }  // namespace vrk::plot::renderers

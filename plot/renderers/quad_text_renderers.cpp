@@ -1,6 +1,7 @@
 #include "plot/renderers/quad_text_renderers.h"
 
 #include "geometry/math3d.h"
+#include "plot/renderers/renderer_creators.h"
 
 namespace vrk::plot::renderers {
 
@@ -40,5 +41,12 @@ void TPlotRecQuadTextRenderer1::PlaceRecord(const TPlotRecTriangle& face, const 
   PlaceFaceText(FaceNormal(a, b, c, d), centre, room, text, FontTexture(), face.GetSideKind(),
                 FOpenGLRenderSettings ? FOpenGLRenderSettings->FFontSize : 3.0, sink);
 }
+
+// The factory makes these classes through their creators.
+VRK_RENDERER_CREATOR(TPlotRecQuadTextRenderer1)
+VRK_RENDERER_CREATOR(TPlotRecQuadTextRenderer2)
+VRK_RENDERER_CREATOR(TPlotRecQuadTextRenderer3)
+VRK_RENDERER_CREATOR(TPlotRecQuadTextRenderer4)
+VRK_RENDERER_CREATOR(TPlotRecQuadTextRenderer5)
 
 }  // namespace vrk::plot::renderers

@@ -2,6 +2,7 @@
 
 #include <GL/glext.h>
 
+#include "plot/renderers/renderer_creators.h"
 #include "plot/renderers/symbol_renderers.h"
 
 namespace vrk::plot::renderers {
@@ -344,5 +345,13 @@ void TPlotRecStressPointCollectionRenderer6::ClearSelection() {
   FVBOSelectTextures.Release();
   FSelectShaderHandle.Release();
 }
+
+// The factory makes these classes through their creators.
+VRK_RENDERER_CREATOR(TPlotRecStressPointCollectionRenderer1)
+VRK_RENDERER_CREATOR(TPlotRecStressPointCollectionRenderer2)
+VRK_RENDERER_CREATOR(TPlotRecStressPointCollectionRenderer3)
+VRK_RENDERER_CREATOR(TPlotRecStressPointCollectionRenderer4)
+VRK_RENDERER_CREATOR(TPlotRecStressPointCollectionRenderer5)
+VRK_RENDERER_CREATOR(TPlotRecStressPointCollectionRenderer6)
 
 }  // namespace vrk::plot::renderers

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "plot/color_table.h"
+#include "plot/renderers/renderer_creators.h"
 
 namespace vrk::plot::renderers {
 
@@ -59,10 +59,7 @@ void DrawSymbolLabel(const TPlotRecOpenGlRenderer& renderer, const TColorManager
                      const TVrkPointRec& at, bool leader, const std::string& text, TVerticalAlignment vertical) {
   if (text.empty()) return;
   if (leader) DrawLeader(from, at);
-  const TColorValue pen = colors ? colors->GetColor(kPenColorSlot) : 0;
-  const TColorValue back = colors ? colors->GetColor(kHintBoxBgSlot) : 0xFFFFFF;
-  renderer.DrawLabelTextAt(at, text, TAlignment::taCenter, vertical, 0, kHintFontName, kHintFontSize, true, pen, back,
-                           false, true);
+  DrawHintLabel(renderer, colors, at, text, vertical, true);
 }
 
 // ---- level 1 ----
@@ -291,5 +288,10 @@ void TPlotRecSelectedSymbolRenderer1::RenderNormal() {
   }
   FOpenGLRuntimeSettings->SetPolygonOffset(false);
 }
+
+// The factory makes these classes through their creators.
+VRK_RENDERER_CREATOR(TPlotRecSymbolRenderer1)
+VRK_RENDERER_CREATOR(TPlotRecSymbolRenderer2)
+VRK_RENDERER_CREATOR(TPlotRecSelectedSymbolRenderer1)
 
 }  // namespace vrk::plot::renderers

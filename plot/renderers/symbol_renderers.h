@@ -11,18 +11,12 @@
 #include <string>
 
 #include "plot/opengl/plot_rec_opengl_renderer.h"
+#include "plot/renderers/hint_label.h"
 #include "plot/renderers/listed_levels.h"
 
 namespace vrk::plot::renderers {
 
 using opengl::TPlotRecOpenGlRenderer;
-
-// Colour slots of the label texts and their boxes.
-inline constexpr int kPenColorSlot = 3;
-inline constexpr int kHintBoxBgSlot = 50;
-// The font of symbol labels.
-inline constexpr const char* kHintFontName = "Tahoma";
-inline constexpr double kHintFontSize = 8;
 
 // The eight outward triangles of the octahedron with vertices P +- h along
 // each axis.

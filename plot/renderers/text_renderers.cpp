@@ -1,5 +1,7 @@
 #include "plot/renderers/text_renderers.h"
 
+#include "plot/renderers/renderer_creators.h"
+
 namespace vrk::plot::renderers {
 
 bool TPlotRecTextRenderer1::AcceptPlotRec(const TPlotRec& plotRec) const {
@@ -39,5 +41,9 @@ void TPlotRecTextRenderer2::Clear() {
   TPlotRecTextRenderer1::Clear();
   FCallListNormal.Release();
 }
+
+// The factory makes these classes through their creators.
+VRK_RENDERER_CREATOR(TPlotRecTextRenderer1)
+VRK_RENDERER_CREATOR(TPlotRecTextRenderer2)
 
 }  // namespace vrk::plot::renderers

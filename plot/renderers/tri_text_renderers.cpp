@@ -1,6 +1,7 @@
 #include "plot/renderers/tri_text_renderers.h"
 
 #include "geometry/math3d.h"
+#include "plot/renderers/renderer_creators.h"
 
 namespace vrk::plot::renderers {
 
@@ -18,5 +19,12 @@ void TPlotRecTriTextRenderer1::PlaceRecord(const TPlotRecTriangle& face, const s
   PlaceFaceText(TVrkPointRec::TriNormal(a, b, c).Normalized(), centre, room, text, FontTexture(), face.GetSideKind(),
                 FOpenGLRenderSettings ? FOpenGLRenderSettings->FFontSize : 3.0, sink);
 }
+
+// The factory makes these classes through their creators.
+VRK_RENDERER_CREATOR(TPlotRecTriTextRenderer1)
+VRK_RENDERER_CREATOR(TPlotRecTriTextRenderer2)
+VRK_RENDERER_CREATOR(TPlotRecTriTextRenderer3)
+VRK_RENDERER_CREATOR(TPlotRecTriTextRenderer4)
+VRK_RENDERER_CREATOR(TPlotRecTriTextRenderer5)
 
 }  // namespace vrk::plot::renderers
