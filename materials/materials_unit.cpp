@@ -6,6 +6,7 @@
 #include "materials/base/material_list.h"
 #include "materials/kinds/advanced_table.h"
 #include "materials/soil/soil_material.h"
+#include "materials/soil/strategies/soil_strategies.h"
 #include "model/model_unit.h"
 #include "objectmodel/class_table.h"
 
@@ -29,8 +30,12 @@ const objectmodel::TClassTableEntry kClasses[] = {
 
 runtime::TUnit& LibraryUnit() {
   static runtime::TUnit unit(
-      "materials", {&model::LibraryUnit()}, [] { objectmodel::RegisterClassTable(kClasses); },
+      "materials", {&model::LibraryUnit()}, [] {
+        objectmodel::RegisterClassTable(kClasses);
+        RegisterSoilStrategies();
+      },
       [] {
+        UnregisterSoilStrategies();
         objectmodel::UnregisterClassTable(kClasses);
         UnregisterMaterialClasses();
       });

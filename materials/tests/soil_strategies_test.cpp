@@ -1,0 +1,502 @@
+#include "materials/soil/strategies/soil_strategies.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "materials/base/material_classes.h"
+#include "materials/kinds/hardening_soil_check.h"
+#include "materials/soil/soil_material.h"
+#include "materials/soil/strategies/elastic_strategies.h"
+#include "materials/soil/strategies/hardening_soil_strategy.h"
+#include "materials/soil/strategies/strategy_rules.h"
+#include "objectmodel/object_manager.h"
+#include "objectmodel/property_kinds.h"
+
+namespace vrk::materials {
+namespace {
+
+// One finding of a validation, as the recording callback saw it.
+struct TRecordedEvent {
+  TValidateEventType Type;
+  std::string Text;
+  TMatPropKind Kind;
+};
+
+class SoilStrategies : public ::testing::Test {
+ protected:
+  SoilStrategies() {
+    SoilRuleSettings() = TSoilRuleSettings{};
+    SetStrategyClassForSoilModel(SoilStrategyClassForValue);
+  }
+  ~SoilStrategies() override {
+    SoilRuleSettings() = TSoilRuleSettings{};
+    UnregisterMaterialClasses();
+  }
+
+  objectmodel::TVrkOwned<TMatSoil> NewSoil(TSoilModelType type) { return TMatSoil::CreateSoil(&Manager, type); }
+
+  // As the material file reader: every value first, then one update.
+  static void Read(TMatSoil& soil, std::initializer_list<std::pair<TMatPropKind, double>> values) {
+    soil.SetSuspendUpdatingParameters(true);
+    for (const auto& [kind, value] : values) soil.SetValue(kind, value);
+    soil.SetSuspendUpdatingParameters(false);
+    soil.UpdateParameters(ppInitialize);
+  }
+  static void SetFlag(TMatSoil& soil, TMatPropKind kind, bool value) {
+    auto* flag = dynamic_cast<objectmodel::TIPBoolean*>(
+        soil.Strategy()->GetIntrinsicPropertyByName(std::string(ParameterInfoOf(kind).Description)));
+    ASSERT_NE(flag, nullptr) << MatPropKindName(kind);
+    flag->SetValue(value);
+  }
+  // Validates and records every finding; "answer" is what warnings get.
+  static std::vector<TRecordedEvent> Validate(TMatSoil& soil, bool& valid, bool answer = true) {
+    std::vector<TRecordedEvent> events;
+    bool continueValidating = true;
+    valid = soil.Strategy()->Validate(
+        [&](TValidateEventType type, const std::string& text, TMatPropKind kind, int) {
+          events.push_back({type, text, kind});
+          return answer;
+        },
+        continueValidating);
+    return events;
+  }
+  static bool HasEvent(const std::vector<TRecordedEvent>& events, TMatPropKind kind, const std::string& part) {
+    for (const TRecordedEvent& e : events)
+      if (e.Kind == kind && e.Text.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  objectmodel::TVrkObjectManager Manager;
+};
+
+TEST_F(SoilStrategies, ClassOfEverySoilModelValueComparesTheWholeValue) {
+  EXPECT_EQ(SoilStrategyClassForValue(1)->Class, &TMatSoilLinearElasticStrategy::StaticClass());
+  EXPECT_EQ(SoilStrategyClassForValue(2)->Class, &TMatSoilMohrCoulombStrategy::StaticClass());
+  EXPECT_EQ(SoilStrategyClassForValue(3)->Class, &TMatSoilHardeningSoilStrategy::StaticClass());
+  EXPECT_EQ(SoilStrategyClassForValue(4)->Class, &TMatSoilHardeningSoilSmallStrainStrategy::StaticClass());
+  // 257 and 258 share their low byte with 1 and 2 but are no models.
+  for (int value : {0, 16, 99, 101, 257, 258, -1}) EXPECT_EQ(SoilStrategyClassForValue(value), nullptr) << value;
+  EXPECT_EQ(StrategyClassForSoilModel(257), nullptr);
+
+  const struct {
+    TSoilModelType Kernel;
+    int Value;
+  } kernels[] = {{smLE, 1}, {smMC, 2}, {smHS, 3}, {smHSSmall, 4}};
+  for (const auto& k : kernels) {
+    auto soil = NewSoil(k.Kernel);
+    ASSERT_NE(soil->Strategy(), nullptr) << k.Kernel;
+    EXPECT_EQ(soil->Strategy()->SoilModelValue(), k.Value);
+    EXPECT_EQ(soil->GetChoice(ppSoilModel), k.Value);
+  }
+  EXPECT_EQ(NewSoil(smNone3)->Strategy(), nullptr);
+}
+
+TEST_F(SoilStrategies, SupportedDrainageTypesAndPoissonRatioKind) {
+  EXPECT_EQ(SoilStrategyClassForValue(1)->SupportedDrainageTypes,
+            TDrainageSettingSet({dsDrained, dsUndrainedA, dsUndrainedC, dsNonPorous}));
+  EXPECT_EQ(SoilStrategyClassForValue(2)->SupportedDrainageTypes,
+            TDrainageSettingSet({dsDrained, dsUndrainedA, dsUndrainedB, dsUndrainedC, dsNonPorous}));
+  for (int value : {3, 4})
+    EXPECT_EQ(SoilStrategyClassForValue(value)->SupportedDrainageTypes,
+              TDrainageSettingSet({dsDrained, dsUndrainedA, dsUndrainedB}));
+  EXPECT_FALSE(NewSoil(smMC)->Strategy()->UsesUnloadingReloadingPoissonRatio());
+  EXPECT_TRUE(NewSoil(smHSSmall)->Strategy()->UsesUnloadingReloadingPoissonRatio());
+}
+
+// The materials of the footing2d fixture (its expected.json): Mohr-Coulomb
+// sand E 30000, nu 0.3, phi 30 and linear-elastic clay E 20000, nu 0.3;
+// G = E/(2(1 + nu)) and K0 = 1 - sin 30 = 0.5 for both (linear elastic
+// takes 30 degrees whatever its phi).
+TEST_F(SoilStrategies, FootingMaterialsGiveTheirShearModulusAndK0) {
+  const struct {
+    TSoilModelType Model;
+    double E, Phi, G;
+  } cases[] = {{smMC, 30000, 30, 11538.461538461537}, {smLE, 20000, 0, 7692.307692307692}};
+  for (const auto& c : cases) {
+    auto soil = NewSoil(c.Model);
+    soil->SetParameterValue(ppNu, 0.3);
+    soil->SetParameterValue(ppPhi, c.Phi);
+    soil->SetParameterValue(ppERef, c.E);
+    EXPECT_NEAR(soil->GetValue(ppGRef), c.G, 1e-6) << c.Model;
+    EXPECT_NEAR(soil->CalcDefaultK0(), 0.5, 1e-12) << c.Model;
+  }
+}
+
+TEST_F(SoilStrategies, LinearElasticK0AndOverconsolidation) {
+  auto soil = NewSoil(smLE);
+  soil->SetParameterValue(ppPhi, 40);
+  soil->SetParameterValue(ppOCR, 4);
+  // 0.5 * 4^0.5 whatever phi.
+  EXPECT_NEAR(soil->CalcDefaultK0(), 1.0, 1e-12);
+  soil->SetParameterValue(ppPOP, 10);
+  EXPECT_DOUBLE_EQ(soil->CalcDefaultK0(), 1.0);
+  EXPECT_TRUE(soil->Strategy()->HasOverconsolidationUI());
+}
+
+TEST_F(SoilStrategies, RecommendedDrainageOfTheElasticModels) {
+  const struct {
+    TSoilModelType Model;
+    TDrainageSetting Drainage;
+    double Nu, Phi;
+    TDrainageSetting Expected;
+  } cases[] = {
+      {smLE, dsNonPorous, 0.495, 0, dsUndrainedC}, {smLE, dsNonPorous, 0.3, 0, dsNonPorous},
+      {smLE, dsDrained, 0.495, 0, dsDrained},      {smMC, dsDrained, 0.3, 0, dsUndrainedB},
+      {smMC, dsUndrainedA, 0.4, 0, dsUndrainedB},  {smMC, dsDrained, 0.495, 0, dsUndrainedC},
+      {smMC, dsNonPorous, 0.495, 0, dsUndrainedC}, {smMC, dsDrained, 0.3, 30, dsDrained},
+      {smMC, dsUndrainedA, 0.45, 0, dsUndrainedA},
+  };
+  for (const auto& c : cases) {
+    auto soil = NewSoil(c.Model);
+    soil->SetDrainage(c.Drainage);
+    soil->SetParameterValue(ppPhi, c.Phi);
+    soil->SetParameterValue(ppNu, c.Nu);
+    EXPECT_EQ(soil->Strategy()->RecommendedDrainageSetting(), c.Expected)
+        << c.Model << " " << int(c.Drainage) << " nu " << c.Nu << " phi " << c.Phi;
+  }
+}
+
+TEST_F(SoilStrategies, MohrCoulombValidationTextsAndKinds) {
+  SoilRuleSettings().NoDrainageTypeHint = true;
+  auto soil = NewSoil(smMC);
+  soil->SetIdentification("Sand");
+  soil->SetParameterValue(ppERef, 30000);
+  soil->SetParameterValue(ppPhi, 30);
+  soil->SetParameterValue(ppPsi, 35);
+  soil->SetParameterValue(ppNu, 0.495);
+  bool valid = true;
+  auto events = Validate(*soil, valid);
+  EXPECT_FALSE(valid);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].Kind, ppNu);
+  EXPECT_EQ(events[0].Type, veWarning);
+  EXPECT_NE(events[0].Text.find("effective Poisson's ratio is too high"), std::string::npos);
+  EXPECT_EQ(events[1].Text, "Dilatancy angle is larger than friction angle!\r\nEnter proper dilatancy/friction angle.");
+  EXPECT_EQ(events[1].Kind, ppPsi);
+  EXPECT_EQ(events[1].Type, veError);
+  EXPECT_EQ(events[2].Kind, ppNu);
+  EXPECT_EQ(events[2].Text.rfind("The specified Poisson's ratio is high and seems to be undrained. A value < ", 0), 0u);
+  EXPECT_NE(events[2].Text.find("\r\n\r\nDo you want to change this value?"), std::string::npos);
+
+  // Without friction only the effective-ratio advice remains; a zero
+  // stiffness is an error.
+  soil->SetParameterValue(ppPsi, 0);
+  soil->SetParameterValue(ppPhi, 0);
+  soil->SetParameterValue(ppERef, 0);
+  events = Validate(*soil, valid);
+  EXPECT_FALSE(valid);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].Text, "Stiffness is zero!\r\nEnter proper stiffness modulus.");
+  EXPECT_EQ(events[0].Kind, ppERef);
+  EXPECT_FALSE(HasEvent(events, ppNu, "seems to be undrained"));
+}
+
+TEST_F(SoilStrategies, WarningAnsweredFalseStopsLaterMessages) {
+  SoilRuleSettings().NoDrainageTypeHint = true;
+  auto soil = NewSoil(smMC);
+  soil->SetParameterValue(ppERef, 30000);
+  soil->SetParameterValue(ppPhi, 30);
+  soil->SetParameterValue(ppPsi, 35);
+  soil->SetParameterValue(ppNu, 0.495);
+  bool valid = true;
+  const auto events = Validate(*soil, valid, false);
+  EXPECT_FALSE(valid);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].Type, veWarning);
+}
+
+TEST_F(SoilStrategies, MohrCoulombTensionCutOffAndDefaults) {
+  auto soil = NewSoil(smMC);
+  EXPECT_TRUE(GetStrategyFlag(*soil->Strategy(), ppTensionCutOff));
+  Read(*soil, {{ppTension, 1e10}});
+  EXPECT_FALSE(GetStrategyFlag(*soil->Strategy(), ppTensionCutOff));
+  EXPECT_FALSE(soil->IsEditable(ppTension));
+  Read(*soil, {{ppTension, 0}});
+  EXPECT_TRUE(GetStrategyFlag(*soil->Strategy(), ppTensionCutOff));
+  EXPECT_TRUE(soil->IsEditable(ppTension));
+
+  SetFlag(*soil, ppTensionCutOff, false);
+  EXPECT_DOUBLE_EQ(soil->GetValueSI(ppTension), 1e10);
+  soil->SetParameterValue(ppEIncr, 5);
+  soil->SetParameterValue(ppCIncr, 2);
+  soil->SetParameterValue(ppVerticalRef, 3);
+  EXPECT_FALSE(soil->Strategy()->ParametersAreDefaults(ppSetToDefaultsAdvanced));
+  EXPECT_FALSE(soil->GetFlag(ppSetToDefaultsAdvanced));
+
+  soil->SetFlag(ppSetToDefaultsAdvanced, true);
+  soil->UpdateParameters(ppSetToDefaultsAdvanced);
+  for (TMatPropKind kind : {ppEIncr, ppCIncr, ppVerticalRef, ppTension})
+    EXPECT_EQ(soil->GetValue(kind), 0.0) << MatPropKindName(kind);
+  EXPECT_TRUE(GetStrategyFlag(*soil->Strategy(), ppTensionCutOff));
+  EXPECT_TRUE(soil->Strategy()->ParametersAreDefaults(ppSetToDefaultsAdvanced));
+}
+
+TEST_F(SoilStrategies, LinearElasticValidatesStiffnessAndPoissonRatio) {
+  SoilRuleSettings().NoDrainageTypeHint = true;
+  auto soil = NewSoil(smLE);
+  soil->SetParameterValue(ppERef, 20000);
+  bool valid = false;
+  EXPECT_TRUE(Validate(*soil, valid).empty());
+  EXPECT_TRUE(valid);
+  soil->SetDrainage(dsUndrainedC);
+  soil->SetParameterValue(ppNu, 0.3);
+  const auto events = Validate(*soil, valid);
+  EXPECT_TRUE(valid);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_NE(events[0].Text.find("undrained Poisson's ratio seems too low"), std::string::npos);
+}
+
+// --- hardening soil ---
+
+// A consistent set: E50 = Eoed = 20000, Eur = 60000, nu 0.2, phi 30, pref 100.
+void EnterHardeningSoil(TMatSoil& soil) {
+  soil.SetParameterValue(ppPhi, 30);
+  soil.SetParameterValue(ppCRef, 1);
+  soil.SetParameterValue(ppPref, 100);
+  soil.SetParameterValue(ppE50Ref, 20000);
+  soil.SetParameterValue(ppEOedRef, 20000);
+  soil.SetParameterValue(ppEUrRef, 60000);
+}
+
+TEST_F(SoilStrategies, HardeningSoilKernelArrayPositions) {
+  for (TSoilModelType model : {smHS, smHSSmall}) {
+    auto soil = NewSoil(model);
+    EnterHardeningSoil(*soil);
+    soil->SetParameterValue(ppDInter, 0.25);
+    if (model == smHSSmall) {
+      soil->SetParameterValue(ppG0ref, 100000);
+      soil->SetParameterValue(ppGamma07, 1e-4);
+    }
+    std::vector<double> arr(200, -7);
+    soil->SaveToArrayOfDoubles(arr, nullptr);
+    EXPECT_DOUBLE_EQ(arr[39], 20000);
+    EXPECT_DOUBLE_EQ(arr[37], 20000);
+    EXPECT_DOUBLE_EQ(arr[33], 0.5);
+    EXPECT_DOUBLE_EQ(arr[34], 100);
+    EXPECT_DOUBLE_EQ(arr[36], 0.9);
+    EXPECT_NEAR(arr[38], 0.5, 1e-12);  // K0nc = 1 - sin 30
+    EXPECT_DOUBLE_EQ(arr[32], 0.25);
+    EXPECT_DOUBLE_EQ(arr[1], 0.2);
+    EXPECT_NEAR(arr[0], 60000 / 2.4, 1e-6);  // G from Eur
+    // The fitted cap parameters.
+    EXPECT_GT(arr[30], 0);
+    EXPECT_GE(arr[31], 1);
+    EXPECT_GT(arr[35], 0);
+    EXPECT_DOUBLE_EQ(arr[30], soil->GetValue(ppM));
+    EXPECT_DOUBLE_EQ(arr[31], soil->GetValue(ppKFac));
+    if (model == smHSSmall) {
+      EXPECT_DOUBLE_EQ(arr[48], 100000);
+      EXPECT_DOUBLE_EQ(arr[49], 1e-4);
+    } else {
+      EXPECT_DOUBLE_EQ(arr[48], 0);
+    }
+    // The interface dilatancy leaves the array with the model.
+    soil->SetStrategyClass(SoilStrategyClassForValue(2));
+    std::fill(arr.begin(), arr.end(), -7);
+    soil->SaveToArrayOfDoubles(arr, nullptr);
+    EXPECT_DOUBLE_EQ(arr[32], 0);
+  }
+}
+
+TEST_F(SoilStrategies, HardeningSoilFitMatchesTheCheck) {
+  auto soil = NewSoil(smHS);
+  EnterHardeningSoil(*soil);
+  double alpha, ksKc, g, k0nc, ratio;
+  std::string messages;
+  int code;
+  CheckHardeningSoilStiffness(20000, 60000, 0.2, 30, 100, 0.9, 0.5, 0.5, 1.0, alpha, ksKc, g, k0nc, ratio, messages,
+                              code);
+  ASSERT_EQ(code, 0) << messages;
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppM), alpha);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppKFac), ksKc);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppGi0Ref), g);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppERefOedDiv50), 1.0);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppERefUrDiv50), 3.0);
+}
+
+TEST_F(SoilStrategies, HardeningSoilReadWithoutEurTakesItFromG) {
+  auto soil = NewSoil(smHS);
+  Read(*soil, {{ppGRef, 10000}, {ppNu, 0.2}, {ppEUrRef, 0}, {ppE50Ref, 15000}, {ppEOedRef, 0}, {ppPhi, 30}});
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppEUrRef), 24000);  // 2 G (1 + nu)
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppEOedRef), 15000);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppGRef), 10000);
+  // Cc and Cs from the moduli: (1 + e) 2.3 pref / Eoed and the swelling form.
+  const double e = soil->GetValue(ppEinit);
+  const double pref = soil->GetValue(ppPref);
+  EXPECT_NEAR(soil->GetValue(ppCc), (1 + e) * 2.3 * pref / 15000, 1e-12);
+  EXPECT_NEAR(soil->GetValue(ppCs), (1 + e) * 2.3 * 1.2 * 0.6 * pref / (0.8 * 24000), 1e-12);
+}
+
+TEST_F(SoilStrategies, HardeningSoilAlternativeInput) {
+  auto soil = NewSoil(smHS);
+  EnterHardeningSoil(*soil);
+  EXPECT_TRUE(soil->IsEditable(ppE50Ref));
+  EXPECT_FALSE(soil->IsEditable(ppCc));
+  SetFlag(*soil, ppUseAlternatives, true);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppPower), 1);
+  for (TMatPropKind kind : {ppE50Ref, ppEOedRef, ppEUrRef, ppPower}) EXPECT_FALSE(soil->IsEditable(kind));
+  EXPECT_TRUE(soil->IsEditable(ppCc));
+  EXPECT_TRUE(soil->IsEditable(ppCs));
+
+  soil->SetParameterValue(ppEinit, 0.6);
+  soil->SetParameterValue(ppCc, 0.05);
+  const double eoed = 1.6 * 2.3 * 100 / 0.05;
+  EXPECT_NEAR(soil->GetValue(ppEOedRef), eoed, 1e-9);
+  EXPECT_NEAR(soil->GetValue(ppE50Ref), 1.25 * eoed, 1e-9);
+
+  // A zero index gives no modulus: the moduli keep their values.
+  soil->SetParameterValue(ppCc, 0);
+  EXPECT_NEAR(soil->GetValue(ppEOedRef), eoed, 1e-9);
+  EXPECT_TRUE(std::isfinite(soil->GetValue(ppE50Ref)));
+}
+
+TEST_F(SoilStrategies, HardeningSoilWithoutFriction) {
+  auto soil = NewSoil(smHS);
+  EnterHardeningSoil(*soil);
+  soil->SetParameterValue(ppPhi, 0);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppK0Nc), 1);
+  EXPECT_FALSE(soil->IsEditable(ppK0Nc));
+  EXPECT_EQ(soil->Strategy()->RecommendedDrainageSetting(), dsUndrainedB);
+  soil->SetParameterValue(ppPhi, 30);
+  EXPECT_NEAR(soil->GetValue(ppK0Nc), 0.5, 1e-12);
+  EXPECT_TRUE(soil->IsEditable(ppK0Nc));
+}
+
+TEST_F(SoilStrategies, HardeningSoilValidationBounds) {
+  SoilRuleSettings().NoDrainageTypeHint = true;
+  const struct {
+    double Eur, Eoed;
+    const char* Text;  // nullptr: valid
+  } cases[] = {
+      {39980, 20000, nullptr},       // 1.999 E50 passes
+      {39800, 20000, "Use Eur > 2*E50!"},
+      {401000, 20000, "Use Eur < 20*E50!"},
+      {60000, 60100, "Use Eoed < 3*E50!"},
+      {60000, 1990, "Use Eoed > 0.1*E50!"},
+  };
+  for (const auto& c : cases) {
+    auto soil = NewSoil(smHS);
+    soil->SetIdentification("HS");
+    EnterHardeningSoil(*soil);
+    soil->SetParameterValue(ppEUrRef, c.Eur);
+    soil->SetParameterValue(ppEOedRef, c.Eoed);
+    bool valid = true;
+    const auto events = Validate(*soil, valid);
+    if (c.Text == nullptr) {
+      EXPECT_FALSE(HasEvent(events, ppE50Ref, "Use Eur")) << c.Eur;
+    } else {
+      EXPECT_FALSE(valid) << c.Text;
+      EXPECT_TRUE(HasEvent(events, c.Eoed == 20000 ? ppE50Ref : ppEOedRef, c.Text)) << c.Text;
+    }
+  }
+
+  auto soil = NewSoil(smHS);
+  EnterHardeningSoil(*soil);
+  soil->SetParameterValue(ppE50Ref, 0);
+  bool valid = true;
+  auto events = Validate(*soil, valid);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppERefOedDiv50), 0);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppERefUrDiv50), 0);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0].Text, "Stiffness is zero!\r\nEnter proper stiffness modulus.");
+  EXPECT_EQ(events[0].Kind, ppE50Ref);
+  SetFlag(*soil, ppUseAlternatives, true);
+  events = Validate(*soil, valid);
+  EXPECT_EQ(events[0].Kind, ppCc);
+}
+
+// A reference pressure of 0 passes the pre-checks but gives no finite
+// simulation: the check's Code 3 is reported and nothing not finite is kept.
+TEST_F(SoilStrategies, HardeningSoilUncheckableValuesAreReportedNeverStored) {
+  SoilRuleSettings().NoDrainageTypeHint = true;
+  auto soil = NewSoil(smHS);
+  soil->SetIdentification("HS");
+  EnterHardeningSoil(*soil);
+  soil->SetParameterValue(ppPref, 0);
+  for (TMatPropKind kind : {ppM, ppKFac, ppGi0Ref, ppCc, ppCs, ppGRef, ppK0Nc, ppEOedRef})
+    EXPECT_TRUE(std::isfinite(soil->GetValue(kind))) << MatPropKindName(kind);
+  // Alpha falls back to 1 with friction and the check adds nothing.
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppM), 1);
+
+  bool valid = true;
+  const auto events = Validate(*soil, valid);
+  EXPECT_FALSE(valid);
+  EXPECT_TRUE(HasEvent(events, ppEOedRef, kStiffnessNotCheckableText));
+
+  std::vector<double> arr(60, 0);
+  soil->SaveToArrayOfDoubles(arr, nullptr);
+  for (double v : arr) EXPECT_TRUE(std::isfinite(v));
+  EXPECT_TRUE(std::isfinite(soil->GetValue(ppK0Nc)));
+
+  bool continueValidating = true;
+  std::vector<TRecordedEvent> design;
+  EXPECT_FALSE(soil->Strategy()->CheckDesignValues(
+      [&](TValidateEventType type, const std::string& text, TMatPropKind kind, int) {
+        design.push_back({type, text, kind});
+        return true;
+      },
+      continueValidating));
+  ASSERT_EQ(design.size(), 1u);
+  EXPECT_EQ(design[0].Text.rfind("The resulting design parameters conflict with material model criteria.\r\n", 0),
+            0u);
+}
+
+TEST_F(SoilStrategies, HardeningSoilSetToDefaults) {
+  auto soil = NewSoil(smHS);
+  EnterHardeningSoil(*soil);
+  // The default pref is 100000 in standard units (no unit converter here).
+  soil->SetParameterValue(ppPref, 100000);
+  EXPECT_TRUE(soil->Strategy()->ParametersAreDefaults(ppSetToDefaultsAdvanced));
+  soil->SetParameterValue(ppRf, 0.8);
+  soil->SetParameterValue(ppNu, 0.25);
+  EXPECT_FALSE(soil->GetFlag(ppSetToDefaultsAdvanced));
+  soil->SetFlag(ppSetToDefaultsAdvanced, true);
+  soil->UpdateParameters(ppSetToDefaultsAdvanced);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppRf), 0.9);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppNu), 0.2);
+  EXPECT_TRUE(soil->Strategy()->ParametersAreDefaults(ppSetToDefaultsAdvanced));
+  EXPECT_TRUE(soil->Strategy()->AffectsDefaultK0(ppSetToDefaultsAdvanced));
+}
+
+TEST_F(SoilStrategies, SmallStrainStiffnessBounds) {
+  SoilRuleSettings().NoDrainageTypeHint = true;
+  auto soil = NewSoil(smHSSmall);
+  soil->SetIdentification("HSS");
+  EnterHardeningSoil(*soil);
+  const double g = soil->GetValue(ppGRef);
+  const double eur = soil->GetValue(ppEUrRef);
+  const struct {
+    double G0, Gamma07;
+    const char* Text;
+  } cases[] = {
+      {g, 1e-4, nullptr},
+      {10 * eur / 1.2, 1e-4, nullptr},
+      {10 * eur / 1.2 * 1.001, 1e-4, "G0ref must be smaller than "},
+      {0.9 * g, 1e-4, "G0 must be larger than "},
+      {g, 0, "Gamma0.7 must be larger than 0!"},
+  };
+  for (const auto& c : cases) {
+    soil->SetParameterValue(ppG0ref, c.G0);
+    soil->SetParameterValue(ppGamma07, c.Gamma07);
+    bool valid = false;
+    const auto events = Validate(*soil, valid);
+    if (c.Text == nullptr) {
+      EXPECT_TRUE(valid) << c.G0 << " " << (events.empty() ? "" : events[0].Text);
+    } else {
+      EXPECT_FALSE(valid);
+      EXPECT_TRUE(HasEvent(events, c.Gamma07 == 0 ? ppGamma07 : ppG0ref, c.Text)) << c.Text;
+    }
+  }
+  auto* criterion = dynamic_cast<objectmodel::TIPEnumeration*>(soil->Strategy()->GetIntrinsicPropertyByName(
+      std::string(ParameterInfoOf(ppFailureCriterion).Description)));
+  ASSERT_NE(criterion, nullptr);
+  EXPECT_EQ(criterion->IntValue(), 0);
+  EXPECT_TRUE(criterion->ReadOnly());
+}
+
+}  // namespace
+}  // namespace vrk::materials
