@@ -11,6 +11,7 @@
 #include "materials/kinds/hardening_soil_check.h"
 #include "materials/soil/soil_material.h"
 #include "materials/soil/strategies/elastic_strategies.h"
+#include "materials/soil/strategies/critical_state.h"
 #include "materials/soil/strategies/hardening_soil_strategy.h"
 #include "materials/soil/strategies/strategy_rules.h"
 #include "objectmodel/object_manager.h"
@@ -496,6 +497,151 @@ TEST_F(SoilStrategies, SmallStrainStiffnessBounds) {
   ASSERT_NE(criterion, nullptr);
   EXPECT_EQ(criterion->IntValue(), 0);
   EXPECT_TRUE(criterion->ReadOnly());
+}
+
+}  // namespace
+}  // namespace vrk::materials
+
+// --- soft soil type ---
+
+namespace vrk::materials {
+namespace {
+
+TEST(CriticalStateSlope, CubicRootsAgainstFactoredPolynomials) {
+  // (x - 0.5)(x - 2)(x + 1): three real roots; 2 lies above 1 and counts as -1.
+  EXPECT_NEAR(SolveCubicLargestRoot(1, -1.5, -1.5, 1), 0.5, 1e-12);
+  // 2 (x - 0.3)(x - 0.7)(x + 0.2): the largest of three.
+  EXPECT_NEAR(SolveCubicLargestRoot(2, -1.6, 0.02, 0.084), 0.7, 1e-12);
+  // (x - 2)(x^2 + 1): one real root, taken as it is.
+  EXPECT_NEAR(SolveCubicLargestRoot(1, -2, 1, -2), 2, 1e-12);
+  // (x - 0.5)^3: the formula gives no root.
+  EXPECT_FALSE(std::isfinite(SolveCubicLargestRoot(1, -1.5, 0.75, -0.125)));
+}
+
+// M from K0nc by the soft-soil relation and back by the cubic (the values
+// computed with Python's math module from the formulas of the relation).
+TEST(CriticalStateSlope, SlopeFromK0ncAndBack) {
+  double k0nc = 0.5;
+  const double m = SoftSoilCriticalStateSlope(0.15, 0.1, 0.02, 0, k0nc);
+  EXPECT_NEAR(m, 1.5885810, 1e-7);
+  EXPECT_DOUBLE_EQ(k0nc, 0.5);
+  EXPECT_NEAR(K0ncFromCriticalStateSlope(0.02, 0.1, m, 0.15), 0.5, 1e-9);
+  // Only the ratio of the indices matters.
+  EXPECT_NEAR(K0ncFromCriticalStateSlope(0.2, 1.0, m, 0.15), 0.5, 1e-9);
+
+  // The Mohr-Coulomb floor 6 sin phi / (3 - sin phi) is 1.2 at 30 degrees
+  // and 1.6426 at 40; below it M takes the floor and K0nc follows.
+  k0nc = 0.5;
+  EXPECT_NEAR(SoftSoilCriticalStateSlope(0.15, 0.1, 0.02, 30, k0nc), 1.5885810, 1e-7);
+  const double sin40 = std::sin(40 * std::numbers::pi / 180);
+  const double floor = 6 * sin40 / (3 - sin40);
+  EXPECT_NEAR(SoftSoilCriticalStateSlope(0.15, 0.1, 0.02, 40, k0nc), floor, 1e-12);
+  EXPECT_LT(k0nc, 0.5);
+  double again = k0nc;
+  EXPECT_NEAR(SoftSoilCriticalStateSlope(0.15, 0.1, 0.02, 0, again), floor, 1e-9);
+
+  // Without swelling there is no slope, and K0nc stays.
+  k0nc = 0.5;
+  EXPECT_EQ(SoftSoilCriticalStateSlope(0.15, 0.1, 1e-13, 40, k0nc), 0);
+  EXPECT_DOUBLE_EQ(k0nc, 0.5);
+}
+
+TEST_F(SoilStrategies, SoftSoilIndicesAndAlternatives) {
+  auto soil = NewSoil(smSS);
+  soil->SetParameterValue(ppEinit, 0.5);
+  soil->SetParameterValue(ppPhi, 30);
+  soil->SetParameterValue(ppLambdaModified, 0.1);
+  soil->SetParameterValue(ppKappaModified, 0.02);
+  // Cc = 2.3 (1 + e) lambda*, Cs = 1.15 (1 + e) kappa*.
+  EXPECT_NEAR(soil->GetValue(ppCc), 0.1 * 2.3 * 1.5, 1e-12);
+  EXPECT_NEAR(soil->GetValue(ppCs), 0.02 * 1.15 * 1.5, 1e-12);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppLambdaDivKappa), 5);
+  EXPECT_NEAR(soil->GetValue(ppK0Nc), 0.5, 1e-12);
+  EXPECT_NEAR(soil->GetValue(ppM), 1.5885810, 1e-6);
+  // G = 3 pref (1 - 2 nu) / (2 kappa* (1 + nu)).
+  const double pref = soil->GetValue(ppPref);
+  EXPECT_NEAR(soil->GetValue(ppGRef), 3 * pref * 0.7 / (2 * 0.02 * 1.15), 1e-6);
+
+  SetFlag(*soil, ppUseAlternatives, true);
+  EXPECT_FALSE(soil->IsEditable(ppLambdaModified));
+  EXPECT_TRUE(soil->IsEditable(ppCc));
+  soil->SetParameterValue(ppCc, 0.23);
+  EXPECT_NEAR(soil->GetValue(ppLambdaModified), 0.23 / (1.5 * 2.3), 1e-12);
+  SetFlag(*soil, ppUseAlternatives, false);
+  soil->SetParameterValue(ppLambdaModified, soil->GetValue(ppLambdaModified));
+  EXPECT_NEAR(soil->GetValue(ppCc), 0.23, 1e-12);
+
+  std::vector<double> arr(60, -1);
+  soil->SaveToArrayOfDoubles(arr, nullptr);
+  EXPECT_DOUBLE_EQ(arr[38], soil->GetValue(ppLambdaModified));
+  EXPECT_DOUBLE_EQ(arr[37], 0.02);
+  EXPECT_DOUBLE_EQ(arr[31], soil->GetValue(ppLambdaDivKappa));
+  EXPECT_DOUBLE_EQ(arr[30], soil->GetValue(ppM));
+  EXPECT_DOUBLE_EQ(arr[36], soil->GetValue(ppK0Nc));
+  EXPECT_DOUBLE_EQ(arr[33], 1);
+  EXPECT_DOUBLE_EQ(arr[34], pref);
+}
+
+TEST_F(SoilStrategies, SoftSoilValidation) {
+  SoilRuleSettings().NoDrainageTypeHint = true;
+  auto soil = NewSoil(smSSC);
+  soil->SetIdentification("Clay");
+  soil->SetParameterValue(ppPhi, 25);
+  soil->SetParameterValue(ppLambdaModified, 0.02);
+  soil->SetParameterValue(ppKappaModified, 0.05);
+  soil->SetParameterValue(ppCIncr, 3);
+  bool valid = true;
+  auto events = Validate(*soil, valid);
+  EXPECT_FALSE(valid);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].Text,
+            "Compression index is smaller than swelling index!\r\nEnter proper stiffness parameters.");
+  EXPECT_EQ(events[0].Kind, ppLambdaModified);
+  EXPECT_EQ(events[1].Text, "Time dependent stiffness is zero!\r\nEnter proper creep index.");
+  EXPECT_EQ(events[1].Kind, ppMuModified);
+  EXPECT_EQ(soil->GetValue(ppCIncr), 0.0);
+
+  SetFlag(*soil, ppUseAlternatives, true);
+  events = Validate(*soil, valid);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].Kind, ppCc);
+  EXPECT_EQ(events[1].Kind, ppCa);
+}
+
+TEST_F(SoilStrategies, SekiguchiOhtaDefaultsOnReading) {
+  auto soil = NewSoil(smSOV);
+  Read(*soil, {{ppNu, 0}, {ppK0Nc, 0}, {ppLambdaModified, 0.1}, {ppKappaModified, 0.02}, {ppAlphaModified, 0.001}});
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppNu), 0.15);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppK0Nc), 0.5);
+  EXPECT_FALSE(soil->IsShown(ppMuModified));
+  soil->SetParameterValue(ppK0Nc, 0);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppK0Nc), 0.5);
+  std::vector<double> arr(60, -1);
+  soil->SaveToArrayOfDoubles(arr, nullptr);
+  EXPECT_DOUBLE_EQ(arr[40], 0.001);
+  EXPECT_DOUBLE_EQ(arr[38], 0.1);
+}
+
+TEST_F(SoilStrategies, ModifiedCamClayCriticalStateLineBounds) {
+  SoilRuleSettings().NoDrainageTypeHint = true;
+  auto soil = NewSoil(smMCC);
+  soil->SetIdentification("MCC");
+  soil->SetParameterValue(ppCRef, 1);
+  soil->SetParameterValue(ppPhi, 25);
+  soil->SetParameterValue(ppLambda, 0.15);
+  soil->SetParameterValue(ppKappa, 0.03);
+  const double e = soil->GetValue(ppEinit);
+  EXPECT_NEAR(soil->GetValue(ppLambdaModified), 0.15 / (1 + e), 1e-12);
+  for (const auto& [m, fails] : {std::pair{0.001, true}, {3.5, true}, {3.0, false}, {1.2, false}}) {
+    soil->SetParameterValue(ppM, m);
+    bool valid = true;
+    const auto events = Validate(*soil, valid);
+    EXPECT_EQ(HasEvent(events, ppM, "Tangent of the critical state line must be between 0 and 3."), fails) << m;
+    EXPECT_EQ(valid, !fails) << m;
+  }
+  // K0nc follows M by the cubic and is not editable.
+  EXPECT_NEAR(soil->GetValue(ppK0Nc), K0ncFromCriticalStateSlope(0.03, 0.15, 1.2, soil->GetValue(ppNu)), 1e-12);
+  EXPECT_FALSE(soil->IsEditable(ppK0Nc));
 }
 
 }  // namespace

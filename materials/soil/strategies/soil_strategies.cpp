@@ -3,6 +3,7 @@
 #include "materials/soil/soil_material.h"
 #include "materials/soil/strategies/elastic_strategies.h"
 #include "materials/soil/strategies/hardening_soil_strategy.h"
+#include "materials/soil/strategies/soft_soil_strategies.h"
 #include "objectmodel/class_table.h"
 
 namespace vrk::materials {
@@ -16,29 +17,26 @@ TSoilStrategyClass StrategyClassRecord(TDrainageSettingSet drainages) {
           }};
 }
 
-const TSoilStrategyClass& LinearElasticClass() {
-  static const TSoilStrategyClass record =
-      StrategyClassRecord<TMatSoilLinearElasticStrategy>({dsDrained, dsUndrainedA, dsUndrainedC, dsNonPorous});
-  return record;
-}
+constexpr TDrainageSettingSet kDrainedOrUndrainedA{dsDrained, dsUndrainedA};
+constexpr TDrainageSettingSet kHardeningSoilDrainage{dsDrained, dsUndrainedA, dsUndrainedB};
 
-const TSoilStrategyClass& MohrCoulombClass() {
-  static const TSoilStrategyClass record = StrategyClassRecord<TMatSoilMohrCoulombStrategy>(
-      {dsDrained, dsUndrainedA, dsUndrainedB, dsUndrainedC, dsNonPorous});
-  return record;
-}
-
-const TSoilStrategyClass& HardeningSoilClass() {
-  static const TSoilStrategyClass record =
-      StrategyClassRecord<TMatSoilHardeningSoilStrategy>({dsDrained, dsUndrainedA, dsUndrainedB});
-  return record;
-}
-
-const TSoilStrategyClass& HardeningSoilSmallStrainClass() {
-  static const TSoilStrategyClass record =
-      StrategyClassRecord<TMatSoilHardeningSoilSmallStrainStrategy>({dsDrained, dsUndrainedA, dsUndrainedB});
-  return record;
-}
+const TSoilStrategyClass kLinearElasticClass =
+    StrategyClassRecord<TMatSoilLinearElasticStrategy>({dsDrained, dsUndrainedA, dsUndrainedC, dsNonPorous});
+const TSoilStrategyClass kMohrCoulombClass = StrategyClassRecord<TMatSoilMohrCoulombStrategy>(
+    {dsDrained, dsUndrainedA, dsUndrainedB, dsUndrainedC, dsNonPorous});
+const TSoilStrategyClass kHardeningSoilClass =
+    StrategyClassRecord<TMatSoilHardeningSoilStrategy>(kHardeningSoilDrainage);
+const TSoilStrategyClass kHardeningSoilSmallStrainClass =
+    StrategyClassRecord<TMatSoilHardeningSoilSmallStrainStrategy>(kHardeningSoilDrainage);
+const TSoilStrategyClass kSoftSoilClass = StrategyClassRecord<TMatSoilSoftSoilStrategy>(kDrainedOrUndrainedA);
+const TSoilStrategyClass kSoftSoilCreepClass =
+    StrategyClassRecord<TMatSoilSoftSoilCreepStrategy>(kDrainedOrUndrainedA);
+const TSoilStrategyClass kModifiedCamClayClass =
+    StrategyClassRecord<TMatSoilModifiedCamClayStrategy>(kDrainedOrUndrainedA);
+const TSoilStrategyClass kSekiguchiOhtaClass =
+    StrategyClassRecord<TMatSoilSekiguchiOhtaStrategy>(kDrainedOrUndrainedA);
+const TSoilStrategyClass kSekiguchiOhtaEVPClass =
+    StrategyClassRecord<TMatSoilSekiguchiOhtaEVPStrategy>(kDrainedOrUndrainedA);
 
 // Registered by type name in the order the kernel's material dialogs list
 // them; the user-defined and NGI-ADP classes are left out of the registry.
@@ -47,6 +45,11 @@ const objectmodel::TClassTableEntry kStrategyClasses[] = {
     &TMatSoilMohrCoulombStrategy::StaticClass,
     &TMatSoilHardeningSoilStrategy::StaticClass,
     &TMatSoilHardeningSoilSmallStrainStrategy::StaticClass,
+    &TMatSoilSoftSoilStrategy::StaticClass,
+    &TMatSoilSoftSoilCreepStrategy::StaticClass,
+    &TMatSoilSekiguchiOhtaStrategy::StaticClass,
+    &TMatSoilSekiguchiOhtaEVPStrategy::StaticClass,
+    &TMatSoilModifiedCamClayStrategy::StaticClass,
 };
 
 }  // namespace
@@ -54,13 +57,23 @@ const objectmodel::TClassTableEntry kStrategyClasses[] = {
 const TSoilStrategyClass* SoilStrategyClassForValue(int soilModelValue) {
   switch (soilModelValue) {
     case 1:
-      return &LinearElasticClass();
+      return &kLinearElasticClass;
     case 2:
-      return &MohrCoulombClass();
+      return &kMohrCoulombClass;
     case 3:
-      return &HardeningSoilClass();
+      return &kHardeningSoilClass;
     case 4:
-      return &HardeningSoilSmallStrainClass();
+      return &kHardeningSoilSmallStrainClass;
+    case 5:
+      return &kSoftSoilClass;
+    case 6:
+      return &kSoftSoilCreepClass;
+    case 8:
+      return &kModifiedCamClayClass;
+    case 11:
+      return &kSekiguchiOhtaClass;
+    case 12:
+      return &kSekiguchiOhtaEVPClass;
     default:
       return nullptr;
   }
