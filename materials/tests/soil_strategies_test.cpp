@@ -11,8 +11,10 @@
 #include "materials/kinds/hardening_soil_check.h"
 #include "materials/soil/soil_material.h"
 #include "materials/soil/strategies/elastic_strategies.h"
+#include "materials/soil/strategies/concrete_strategy.h"
 #include "materials/soil/strategies/critical_state.h"
 #include "materials/soil/strategies/hardening_soil_strategy.h"
+#include "materials/soil/strategies/rock_strategies.h"
 #include "materials/soil/strategies/strategy_rules.h"
 #include "objectmodel/object_manager.h"
 #include "objectmodel/property_kinds.h"
@@ -642,6 +644,209 @@ TEST_F(SoilStrategies, ModifiedCamClayCriticalStateLineBounds) {
   // K0nc follows M by the cubic and is not editable.
   EXPECT_NEAR(soil->GetValue(ppK0Nc), K0ncFromCriticalStateSlope(0.03, 0.15, 1.2, soil->GetValue(ppNu)), 1e-12);
   EXPECT_FALSE(soil->IsEditable(ppK0Nc));
+}
+
+}  // namespace
+}  // namespace vrk::materials
+
+// --- rock and concrete ---
+
+namespace vrk::materials {
+namespace {
+
+// Generalised Hoek-Brown: mb = mi exp((GSI - 100)/(28 - 14D)), s =
+// exp((GSI - 100)/(9 - 3D)), a = 1/2 + (exp(-GSI/15) - exp(-20/3))/6,
+// sigma_c = -sigma_ci s^a, sigma_t = s sigma_ci/mb; the GSI 50 row was
+// computed with Python's math module.
+TEST_F(SoilStrategies, HoekBrownRockMassFromIntactRock) {
+  const struct {
+    double Gsi, Mb, S, A, Sigc, Sigt;
+  } cases[] = {{100, 10, 1, 0.5, -50, 5}, {50, 1.676772, 0.0038659, 0.505734, -3.011361, 0.115279}};
+  for (const auto& c : cases) {
+    auto soil = NewSoil(smHB);
+    soil->SetParameterValue(ppMi, 10);
+    soil->SetParameterValue(ppDisturbance, 0);
+    soil->SetParameterValue(ppSigCi, 50);
+    soil->SetParameterValue(ppGSI, c.Gsi);
+    EXPECT_NEAR(soil->GetValue(ppMb), c.Mb, 1e-6) << c.Gsi;
+    EXPECT_NEAR(soil->GetValue(ppHBs), c.S, 1e-7) << c.Gsi;
+    EXPECT_NEAR(soil->GetValue(ppHBa), c.A, 1e-6) << c.Gsi;
+    EXPECT_NEAR(soil->GetValue(ppSigc), c.Sigc, 1e-6) << c.Gsi;
+    EXPECT_NEAR(soil->GetValue(ppSigt), c.Sigt, 1e-6) << c.Gsi;
+    EXPECT_FALSE(soil->IsEditable(ppMb));
+    std::vector<double> arr(50, 0);
+    soil->SaveToArrayOfDoubles(arr, nullptr);
+    EXPECT_DOUBLE_EQ(arr[32], c.Gsi);
+    EXPECT_DOUBLE_EQ(arr[31], 10);
+    EXPECT_DOUBLE_EQ(arr[40], 1);  // FS
+  }
+  // With mi 0 there is no tensile strength to derive: the old one stays.
+  auto soil = NewSoil(smHB);
+  soil->SetParameterValue(ppSigCi, 50);
+  soil->SetParameterValue(ppMi, 10);
+  soil->SetParameterValue(ppGSI, 100);
+  soil->SetParameterValue(ppMi, 0);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppSigt), 5);
+}
+
+TEST_F(SoilStrategies, HoekBrownCaptionsAndValidation) {
+  EXPECT_EQ(HoekBrownStiffnessCaption(dsDrained), "E'_rm#");
+  EXPECT_EQ(HoekBrownStiffnessCaption(dsNonPorous), "E_rm#");
+  try {
+    HoekBrownStiffnessCaption(dsUndrainedA);
+    ADD_FAILURE() << "no exception";
+  } catch (const EMaterialError& e) {
+    EXPECT_STREQ(e.what(), "Unexpected drainage setting: 1");
+  }
+  SoilRuleSettings().NoDrainageTypeHint = true;
+  auto soil = NewSoil(smHB);
+  soil->SetIdentification("Rock");
+  soil->SetParameterValue(ppPsiMax, 90);
+  bool valid = true;
+  const auto events = Validate(*soil, valid);
+  EXPECT_FALSE(valid);
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].Kind, ppERef);
+  EXPECT_EQ(events[1].Text,
+            "Unconfined compressive strength is zero!\r\nEnter proper stiffness Unconfined compressive strength.");
+  EXPECT_EQ(events[2].Text, "Hoek-Brown parameter is zero!\r\nEnter proper Hoek-Brown parameter.");
+  EXPECT_EQ(events[3].Text,
+            "Maximum dilatation should be less than 90 degrees!\r\nEnter proper maximum dilatation angle.");
+  EXPECT_EQ(events[3].Kind, ppPsiMax);
+}
+
+TEST_F(SoilStrategies, JointedRockPlanes) {
+  for (bool is3D : {false, true}) {
+    SoilRuleSettings().Is3D = is3D;
+    auto soil = NewSoil(smJR);
+    EXPECT_DOUBLE_EQ(soil->GetValue(ppNumberOfPlanes), 1);
+    EXPECT_DOUBLE_EQ(soil->GetParameterWithIdValue(ppAlpha2, 3), 90);
+    soil->SetParameterValue(ppNumberOfPlanes, 2);
+    EXPECT_TRUE(soil->GetParameterWithID(ppPhi, 2)->Visible());
+    EXPECT_FALSE(soil->GetParameterWithID(ppPhi, 3)->Visible());
+    EXPECT_FALSE(soil->GetParameterWithID(ppTension, 3)->Visible());
+    EXPECT_EQ(soil->GetParameterWithID(ppAlpha2, 2)->Visible(), is3D);
+    EXPECT_FALSE(soil->Strategy()
+                     ->GetIntrinsicPropertyByName(std::string(ParameterInfoOf(ppTensionCutOff3).Description))
+                     ->IsPublished());
+    EXPECT_TRUE(soil->Strategy()
+                    ->GetIntrinsicPropertyByName(std::string(ParameterInfoOf(ppTensionCutOff2).Description))
+                    ->IsPublished());
+
+    // The cut-off of plane 2 alone moves plane 2's tensile strength.
+    soil->SetParameterWithIdValue(ppTension, 1, 7);
+    SetFlag(*soil, ppTensionCutOff2, false);
+    EXPECT_DOUBLE_EQ(soil->GetParameterWithID(ppTension, 2)->Value().ValueInStandardUnits(), 1e10);
+    EXPECT_FALSE(soil->GetParameterWithID(ppTension, 2)->Editable());
+    SetFlag(*soil, ppTensionCutOff2, true);
+    EXPECT_DOUBLE_EQ(soil->GetParameterWithIdValue(ppTension, 2), 0);
+    EXPECT_TRUE(soil->GetParameterWithID(ppTension, 2)->Editable());
+    EXPECT_DOUBLE_EQ(soil->GetParameterWithIdValue(ppTension, 1), 7);
+  }
+}
+
+TEST_F(SoilStrategies, JointedRockPlaneCountRoundsHalfToEven) {
+  for (const auto& [read, index] : {std::pair{2.6, 2}, {2.5, 1}, {1.5, 1}, {1.0, 0}}) {
+    auto soil = NewSoil(smJR);
+    Read(*soil, {{ppNumberOfPlanes, read}});
+    const auto* choice = dynamic_cast<const objectmodel::TIPEnumeration*>(soil->Strategy()->GetIntrinsicPropertyByName(
+        std::string(ParameterInfoOf(ppNumberOfPlanesIndex).Description)));
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->IntValue(), index) << read;
+  }
+}
+
+// nu2 < sqrt(E2/E1 (1 - nu1)/2): with E1 100, E2 50, nu1 0.2 the bound is
+// sqrt(0.2) = 0.447.
+TEST_F(SoilStrategies, JointedRockValidation) {
+  SoilRuleSettings().NoDrainageTypeHint = true;
+  auto soil = NewSoil(smJR);
+  soil->SetIdentification("Rock");
+  soil->SetParameterWithIdValue(ppNu, 1, 0.2);
+  soil->SetParameterWithIdValue(ppERef, 1, 100);
+  soil->SetParameterWithIdValue(ppERef, 2, 50);
+  soil->SetParameterWithIdValue(ppG, 2, 20);
+  soil->SetParameterWithIdValue(ppPhi, 1, 30);
+  soil->SetParameterValue(ppNumberOfPlanes, 2);
+  EXPECT_NEAR(soil->GetParameterWithIdValue(ppGRef, 1), 100 / 2.4, 1e-12);
+
+  soil->SetParameterWithIdValue(ppNu, 2, 0.45);
+  bool valid = true;
+  auto events = Validate(*soil, valid);
+  EXPECT_FALSE(valid);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].Text.rfind("nu2 must be < 0.447", 0), 0u) << events[0].Text;
+  EXPECT_NE(events[0].Text.find("\r\nEnter proper value for nu2."), std::string::npos);
+  EXPECT_EQ(events[0].Kind, ppNu);
+  // Plane 2 has neither friction nor cohesion although plane 1 is fine.
+  EXPECT_EQ(events[1].Text, "Friction angle of plane 2 is zero!\r\nEnter effective friction angle.");
+  EXPECT_EQ(events[1].Kind, ppPhi);
+
+  std::vector<int> indexers;
+  bool continueValidating = true;
+  soil->SetParameterWithIdValue(ppNu, 2, 0.44);
+  EXPECT_FALSE(soil->Strategy()->Validate(
+      [&](TValidateEventType, const std::string&, TMatPropKind, int indexer) {
+        indexers.push_back(indexer);
+        return true;
+      },
+      continueValidating));
+  EXPECT_EQ(indexers, std::vector<int>{2});
+}
+
+TEST_F(SoilStrategies, ConcreteStrengthFunctionCodeRoundTrip) {
+  auto soil = NewSoil(smConcrete);
+  auto* concrete = dynamic_cast<TMatSoilConcreteStrategy*>(soil->Strategy());
+  ASSERT_NE(concrete, nullptr);
+  EXPECT_EQ(concrete->StrengthFunction(), tsfCEBFIP);
+  double value = -2;
+  soil->PreprocessLoadValue(ppFc1Fc28, value);
+  Read(*soil, {{ppFc1Fc28, value}, {ppE1E28, 1}});
+  EXPECT_EQ(concrete->StrengthFunction(), tsfClassJ2);
+  EXPECT_TRUE(GetStrategyFlag(*concrete, ppIsTimeDependentBehaviour));
+  EXPECT_FALSE(soil->IsShown(ppFc1Fc28));
+  std::vector<double> arr(60, 0);
+  soil->SaveToArrayOfDoubles(arr, nullptr);
+  EXPECT_DOUBLE_EQ(arr[45], -2);
+
+  value = 0.7;
+  soil->PreprocessLoadValue(ppFc1Fc28, value);
+  Read(*soil, {{ppFc1Fc28, value}});
+  EXPECT_EQ(concrete->StrengthFunction(), tsfCEBFIP);
+  soil->SaveToArrayOfDoubles(arr, nullptr);
+  EXPECT_DOUBLE_EQ(arr[45], 0.7);
+
+  // Not time dependent: the peak strain is one input copied to all three.
+  Read(*soil, {{ppFc1Fc28, 1}, {ppE1E28, 1}});
+  EXPECT_FALSE(GetStrategyFlag(*concrete, ppIsTimeDependentBehaviour));
+  EXPECT_TRUE(soil->IsEditable(ppEpsCpp));
+  EXPECT_FALSE(soil->IsShown(ppEpsCp1));
+  soil->SetParameterValue(ppEpsCpp, -0.002);
+  for (TMatPropKind kind : {ppEpsCp1, ppEpsCp2, ppEpsCp3}) EXPECT_DOUBLE_EQ(soil->GetValue(kind), -0.002);
+  EXPECT_TRUE(concrete->AffectsDefaultK0(ppPhimax));
+  EXPECT_FALSE(concrete->AffectsDefaultK0(ppPhi));
+}
+
+TEST_F(SoilStrategies, ConcreteShrinkageAndHydrationTime) {
+  SoilRuleSettings().NoDrainageTypeHint = true;
+  auto soil = NewSoil(smConcrete);
+  soil->SetIdentification("Concrete");
+  Read(*soil, {{ppEpsShr, -0.0005}, {ppT50Shr, 60}, {ppE28, 3e7}, {ppE1E28, 0.7}});
+  EXPECT_TRUE(GetStrategyFlag(*soil->Strategy(), ppIsShrinkageBehaviour));
+  EXPECT_TRUE(soil->IsEditable(ppEpsShr));
+  SetFlag(*soil, ppIsShrinkageBehaviour, false);
+  EXPECT_EQ(soil->GetValue(ppEpsShr), 0.0);
+  EXPECT_EQ(soil->GetValue(ppT50Shr), 0.0);
+  EXPECT_FALSE(soil->IsEditable(ppEpsShr));
+  soil->SetParameterValue(ppEpsShr, 0);
+
+  // Without a unit converter times are in seconds: 1.1 days = 95040 s.
+  for (const auto& [thyd, fails] : {std::pair{86400.0, true}, {95040.0, false}}) {
+    soil->SetParameterValue(ppThyd, thyd);
+    bool valid = true;
+    const auto events = Validate(*soil, valid);
+    EXPECT_EQ(HasEvent(events, ppThyd, "95040.00!"), fails) << thyd;
+  }
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ void TMatSoilMohrCoulombStrategy::InitializeIntrinsicPropsWithoutRevert() {
 
 void TMatSoilMohrCoulombStrategy::SubObjectChanged(objectmodel::TRootObject* subObject) {
   TMatSoilStrategy::SubObjectChanged(subObject);
-  if (const TMatPropKind kind = StrategyFlagKindOf(subObject); kind != ppNull) MatSoil().UpdateParameters(kind);
+  if (const TMatPropKind kind = StrategyPropertyKindOf(subObject); kind != ppNull) MatSoil().UpdateParameters(kind);
 }
 
 void TMatSoilMohrCoulombStrategy::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {

@@ -362,7 +362,7 @@ void TMatSoilHardeningSoilStrategy::InitializeIntrinsicPropsWithoutRevert() {
 
 void TMatSoilHardeningSoilStrategy::SubObjectChanged(objectmodel::TRootObject* subObject) {
   TMatSoilStrategy::SubObjectChanged(subObject);
-  if (const TMatPropKind kind = StrategyFlagKindOf(subObject); kind != ppNull) MatSoil().UpdateParameters(kind);
+  if (const TMatPropKind kind = StrategyPropertyKindOf(subObject); kind != ppNull) MatSoil().UpdateParameters(kind);
 }
 
 void TMatSoilHardeningSoilStrategy::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {

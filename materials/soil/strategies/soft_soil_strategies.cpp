@@ -114,7 +114,7 @@ void ValidateInterfaceStrength(const TMatSoil& m, const TValidateEventFunc& func
 }
 
 void ForwardFlagChange(TMatSoilStrategy& strategy, objectmodel::TRootObject* subObject) {
-  if (const TMatPropKind kind = StrategyFlagKindOf(subObject); kind != ppNull) strategy.MatSoil().UpdateParameters(kind);
+  if (const TMatPropKind kind = StrategyPropertyKindOf(subObject); kind != ppNull) strategy.MatSoil().UpdateParameters(kind);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "materials/soil/strategies/soil_strategies.h"
 
 #include "materials/soil/soil_material.h"
+#include "materials/soil/strategies/concrete_strategy.h"
 #include "materials/soil/strategies/elastic_strategies.h"
 #include "materials/soil/strategies/hardening_soil_strategy.h"
+#include "materials/soil/strategies/rock_strategies.h"
 #include "materials/soil/strategies/soft_soil_strategies.h"
 #include "objectmodel/class_table.h"
 
@@ -37,6 +39,10 @@ const TSoilStrategyClass kSekiguchiOhtaClass =
     StrategyClassRecord<TMatSoilSekiguchiOhtaStrategy>(kDrainedOrUndrainedA);
 const TSoilStrategyClass kSekiguchiOhtaEVPClass =
     StrategyClassRecord<TMatSoilSekiguchiOhtaEVPStrategy>(kDrainedOrUndrainedA);
+constexpr TDrainageSettingSet kDrainedOrNonPorous{dsDrained, dsNonPorous};
+const TSoilStrategyClass kJointedRockClass = StrategyClassRecord<TMatSoilJointedRockStrategy>(kDrainedOrNonPorous);
+const TSoilStrategyClass kHoekBrownClass = StrategyClassRecord<TMatSoilHoekBrownStrategy>(kDrainedOrNonPorous);
+const TSoilStrategyClass kConcreteClass = StrategyClassRecord<TMatSoilConcreteStrategy>(kDrainedOrNonPorous);
 
 // Registered by type name in the order the kernel's material dialogs list
 // them; the user-defined and NGI-ADP classes are left out of the registry.
@@ -49,7 +55,10 @@ const objectmodel::TClassTableEntry kStrategyClasses[] = {
     &TMatSoilSoftSoilCreepStrategy::StaticClass,
     &TMatSoilSekiguchiOhtaStrategy::StaticClass,
     &TMatSoilSekiguchiOhtaEVPStrategy::StaticClass,
+    &TMatSoilJointedRockStrategy::StaticClass,
     &TMatSoilModifiedCamClayStrategy::StaticClass,
+    &TMatSoilHoekBrownStrategy::StaticClass,
+    &TMatSoilConcreteStrategy::StaticClass,
 };
 
 }  // namespace
@@ -68,12 +77,18 @@ const TSoilStrategyClass* SoilStrategyClassForValue(int soilModelValue) {
       return &kSoftSoilClass;
     case 6:
       return &kSoftSoilCreepClass;
+    case 7:
+      return &kJointedRockClass;
     case 8:
       return &kModifiedCamClayClass;
+    case 10:
+      return &kHoekBrownClass;
     case 11:
       return &kSekiguchiOhtaClass;
     case 12:
       return &kSekiguchiOhtaEVPClass;
+    case 13:
+      return &kConcreteClass;
     default:
       return nullptr;
   }

@@ -39,9 +39,9 @@ void SetStrategyFlagEditable(TMatSoilStrategy& strategy, TMatPropKind kind, bool
   if (objectmodel::TIPBoolean* flag = FlagOf(strategy, kind)) flag->SetReadOnly(!editable);
 }
 
-TMatPropKind StrategyFlagKindOf(const objectmodel::TRootObject* subObject) {
-  const auto* flag = dynamic_cast<const objectmodel::TIPBoolean*>(subObject);
-  return flag != nullptr ? MatPropKindOfDeclaration(flag->Declaration()) : ppNull;
+TMatPropKind StrategyPropertyKindOf(const objectmodel::TRootObject* subObject) {
+  const auto* property = dynamic_cast<const objectmodel::TVrkIntrinsicProperty*>(subObject);
+  return property != nullptr ? MatPropKindOfDeclaration(property->Declaration()) : ppNull;
 }
 
 void UpdateTensionCutOff(TMatSoilStrategy& strategy, TMatPropKind cutOffKind, TMatPropKind trigger) {

@@ -32,8 +32,9 @@ bool GetStrategyFlag(const TMatSoilStrategy& strategy, TMatPropKind kind);
 // Inside the material's update cycle the change starts no further update.
 void SetStrategyFlag(TMatSoilStrategy& strategy, TMatPropKind kind, bool value);
 void SetStrategyFlagEditable(TMatSoilStrategy& strategy, TMatPropKind kind, bool editable);
-// The kind of a strategy switch that "subObject" is, or ppNull.
-TMatPropKind StrategyFlagKindOf(const objectmodel::TRootObject* subObject);
+// The kind of a strategy's own property (a switch or a choice) that
+// "subObject" is, or ppNull.
+TMatPropKind StrategyPropertyKindOf(const objectmodel::TRootObject* subObject);
 
 // The tension cut-off of switch "cutOffKind": read as on when the set was
 // loaded with a tensile strength below 1e9 (standard units); while off the
