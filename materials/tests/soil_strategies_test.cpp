@@ -11,6 +11,7 @@
 #include "materials/kinds/hardening_soil_check.h"
 #include "materials/soil/soil_material.h"
 #include "materials/soil/strategies/elastic_strategies.h"
+#include "materials/soil/strategies/anisotropic_strategies.h"
 #include "materials/soil/strategies/concrete_strategy.h"
 #include "materials/soil/strategies/critical_state.h"
 #include "materials/soil/strategies/hardening_soil_strategy.h"
@@ -847,6 +848,159 @@ TEST_F(SoilStrategies, ConcreteShrinkageAndHydrationTime) {
     const auto events = Validate(*soil, valid);
     EXPECT_EQ(HasEvent(events, ppThyd, "95040.00!"), fails) << thyd;
   }
+}
+
+}  // namespace
+}  // namespace vrk::materials
+
+// --- anisotropic undrained strength ---
+
+namespace vrk::materials {
+namespace {
+
+TEST(GammafDSSSearch, TrialCountIsBounded) {
+  // (hi - lo) 200 / (a + e) = 0.01 * 200 / 0.03 = 66.7 -> 67 trials.
+  TGammafDSSSearchPlan plan = PlanGammafDSSSearch(0.01, 0.015, 0.02);
+  EXPECT_DOUBLE_EQ(plan.Lo, 0.01);
+  EXPECT_DOUBLE_EQ(plan.Hi, 0.02);
+  EXPECT_DOUBLE_EQ(plan.Step, 0.03 / 200);
+  EXPECT_EQ(plan.Trials, 67);
+  // a + e of 1e-6 would ask for 6 million trials.
+  plan = PlanGammafDSSSearch(0.01, 0.02, -0.009999);
+  EXPECT_EQ(plan.Trials, kMaxGammafDSSTrials);
+  EXPECT_NEAR(plan.Step, (0.02 + 0.009999) / kMaxGammafDSSTrials, 1e-18);
+  // a + e within 1e-7 of 0: no search.
+  EXPECT_EQ(PlanGammafDSSSearch(0.01, 0.02, -0.01).Trials, -1);
+}
+
+// A typical NGI-ADP clay: Gur/suA 500, suA 50, DSS 0.7, passive 0.4,
+// tau0 0.6, failure strains 1, 2 and 4 %.
+void EnterNgiAdp(TMatSoil& soil) {
+  soil.SetParameterValue(ppSuARef, 50);
+  soil.SetParameterValue(ppGurSu, 500);
+  soil.SetParameterValue(ppSuDSS, 0.7);
+  soil.SetParameterValue(ppSuP, 0.4);
+  soil.SetParameterValue(ppTau0, 0.6);
+  soil.SetParameterValue(ppEps1fCTX, 1);
+  soil.SetParameterValue(ppGammafDSS, 2);
+  soil.SetParameterValue(ppEps1fETX, 4);
+}
+
+TEST_F(SoilStrategies, NgiAdpMirrorsAndDerivedValues) {
+  auto soil = NewSoil(smNGIADP);
+  soil->SetSuspendUpdatingParameters(true);
+  soil->SetChoice(ppDrainage, dsUndrainedB);
+  soil->SetValue(ppCRef, 40);
+  soil->SetSuspendUpdatingParameters(false);
+  soil->UpdateParameters(ppInitialize);
+  EXPECT_EQ(soil->Drainage(), dsUndrainedC);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppSuARef), 40);
+  EXPECT_FALSE(soil->Strategy()->HasOverconsolidationUI());
+
+  soil->SetParameterValue(ppSuARef, 50);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppCRef), 50);
+  soil->SetParameterValue(ppGurSu, 500);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppGRef), 25000);
+  soil->SetParameterValue(ppSuP, 0);
+  soil->SetParameterValue(ppSuDSS, 0.8);
+  EXPECT_NEAR(soil->GetValue(ppSuP), 0.6, 1e-12);
+  soil->SetParameterValue(ppSuDSS, 0.7);
+  EXPECT_NEAR(soil->GetValue(ppSuP), 0.6, 1e-12);
+  soil->SetParameterValue(ppEps1fCTX, 2);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppGammafA), 3);
+  soil->SetParameterValue(ppGammafP, 6);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppEps1fETX), 4);
+}
+
+TEST_F(SoilStrategies, NgiAdpSimpleChecks) {
+  SoilRuleSettings().NoDrainageTypeHint = true;
+  const struct {
+    TMatPropKind Kind;
+    double Value;
+    TMatPropKind On;
+    const char* Text;
+  } cases[] = {
+      {ppTau0, 1, ppTau0, "Tau0/suA exceeds 1!\r\nEnter proper tau0/suA parameter."},
+      // tau0 cannot go below 0, so a passive ratio of 0 puts it at -suP.
+      {ppSuP, 0, ppTau0, "Tau0/suA is too small!\r\nEnter proper tau0/suA parameter."},
+      {ppGurSu, 2500, ppGurSu, "Gur/suA too high. Note that a ratio instead of a stiffness is required.\r\nEnter a Gur/suA <= 2000"},
+      {ppSuP, 0.9, ppSuP, "Use suDSS / suA >= suP / suA"},
+  };
+  for (const auto& c : cases) {
+    auto soil = NewSoil(smNGIADP);
+    soil->SetIdentification("Clay");
+    soil->SetDrainage(dsUndrainedC);
+    soil->SetParameterValue(ppNu, 0.495);
+    EnterNgiAdp(*soil);
+    soil->SetParameterValue(c.Kind, c.Value);
+    if (c.Kind == ppSuP && c.Value == 0) soil->SetParameterValue(ppTau0, 0);
+    bool valid = true;
+    const auto events = Validate(*soil, valid);
+    EXPECT_FALSE(valid) << c.Text;
+    EXPECT_TRUE(HasEvent(events, c.On, c.Text)) << c.Text;
+  }
+}
+
+TEST_F(SoilStrategies, NgiAdpConsistencySearchRestoresTheStrain) {
+  SoilRuleSettings().NoDrainageTypeHint = true;
+  auto soil = NewSoil(smNGIADP);
+  soil->SetIdentification("Clay");
+  soil->SetDrainage(dsUndrainedC);
+  soil->SetParameterValue(ppNu, 0.495);
+  EnterNgiAdp(*soil);
+  auto* strategy = dynamic_cast<TMatSoilAnisotropicShearStrengthStrategy*>(soil->Strategy());
+  ASSERT_NE(strategy, nullptr);
+  // A DSS strain of 2 % is too small for these strains: the search
+  // proposes one and leaves the set as it was.
+  bool valid = false;
+  auto events = Validate(*soil, valid);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppGammafDSS), 2);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].Kind, ppGammafDSS);
+  const std::string prefix = "Change failure strains, recommended value for gammafDSS: ";
+  ASSERT_EQ(events[0].Text.rfind(prefix, 0), 0u) << events[0].Text;
+  const double recommended = std::stod(events[0].Text.substr(prefix.size()));
+  EXPECT_GT(strategy->LastSearchTrials(), 0);
+
+  // The proposed value is consistent: no search, no advice.
+  soil->SetParameterValue(ppGammafDSS, recommended);
+  events = Validate(*soil, valid);
+  for (const auto& e : events) ADD_FAILURE() << "consistent set: " << e.Text;
+  EXPECT_TRUE(valid);
+
+  // A DSS strain far above the others makes the surface inconsistent.
+  soil->SetParameterValue(ppEps1fETX, 10);
+  soil->SetParameterValue(ppGammafDSS, 14);
+  events = Validate(*soil, valid);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppGammafDSS), 14);
+  ASSERT_FALSE(events.empty());
+  const TRecordedEvent& advice = events.back();
+  EXPECT_EQ(advice.Type, veWarning);
+  EXPECT_TRUE((advice.Kind == ppGammafDSS &&
+               advice.Text.rfind("Change failure strains, recommended value for gammafDSS: ", 0) == 0) ||
+              (advice.Kind == ppTau0 && advice.Text.rfind("Change (Compression or Extension) strains or tau0.", 0) == 0))
+      << advice.Text;
+  EXPECT_GT(strategy->LastSearchTrials(), 0);
+  EXPECT_LE(strategy->LastSearchTrials(), 2 * (kMaxGammafDSSTrials + 1));
+}
+
+TEST_F(SoilStrategies, UdcamSimplified) {
+  SoilRuleSettings().NoDrainageTypeHint = true;
+  auto soil = NewSoil(smUDCAMSimplified);
+  soil->SetIdentification("Clay");
+  EXPECT_EQ(soil->Drainage(), dsUndrainedC);
+  EXPECT_FALSE(soil->IsShown(ppSuCTX));
+  soil->SetParameterValue(ppTauC, 60);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppCRef), 60);
+  soil->SetParameterValue(ppGmaxTauC, 300);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppGRef), 18000);
+  soil->SetParameterValue(ppTau0TauC, 1);
+  bool valid = true;
+  const auto events = Validate(*soil, valid);
+  EXPECT_FALSE(valid);
+  EXPECT_TRUE(HasEvent(events, ppTau0TauC, "Tau0/TauC exceeds 1!\r\nEnter proper Tau0/TauC parameter."));
+  EXPECT_TRUE(HasEvent(events, ppGammaDSS, "Shear failure strain in direct simple shear is zero!"));
+  EXPECT_FALSE(soil->Strategy()->HasOverconsolidationUI());
 }
 
 }  // namespace

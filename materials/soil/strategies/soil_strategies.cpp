@@ -1,6 +1,7 @@
 #include "materials/soil/strategies/soil_strategies.h"
 
 #include "materials/soil/soil_material.h"
+#include "materials/soil/strategies/anisotropic_strategies.h"
 #include "materials/soil/strategies/concrete_strategy.h"
 #include "materials/soil/strategies/elastic_strategies.h"
 #include "materials/soil/strategies/hardening_soil_strategy.h"
@@ -43,6 +44,9 @@ constexpr TDrainageSettingSet kDrainedOrNonPorous{dsDrained, dsNonPorous};
 const TSoilStrategyClass kJointedRockClass = StrategyClassRecord<TMatSoilJointedRockStrategy>(kDrainedOrNonPorous);
 const TSoilStrategyClass kHoekBrownClass = StrategyClassRecord<TMatSoilHoekBrownStrategy>(kDrainedOrNonPorous);
 const TSoilStrategyClass kConcreteClass = StrategyClassRecord<TMatSoilConcreteStrategy>(kDrainedOrNonPorous);
+const TSoilStrategyClass kAnisotropicShearStrengthClass =
+    StrategyClassRecord<TMatSoilAnisotropicShearStrengthStrategy>({dsDrained, dsUndrainedC});
+const TSoilStrategyClass kUDCAMSimplifiedClass = StrategyClassRecord<TMatSoilUDCAMSimplifiedStrategy>({dsUndrainedC});
 
 // Registered by type name in the order the kernel's material dialogs list
 // them; the user-defined and NGI-ADP classes are left out of the registry.
@@ -59,6 +63,7 @@ const objectmodel::TClassTableEntry kStrategyClasses[] = {
     &TMatSoilModifiedCamClayStrategy::StaticClass,
     &TMatSoilHoekBrownStrategy::StaticClass,
     &TMatSoilConcreteStrategy::StaticClass,
+    &TMatSoilUDCAMSimplifiedStrategy::StaticClass,
 };
 
 }  // namespace
@@ -81,6 +86,8 @@ const TSoilStrategyClass* SoilStrategyClassForValue(int soilModelValue) {
       return &kJointedRockClass;
     case 8:
       return &kModifiedCamClayClass;
+    case 9:
+      return &kAnisotropicShearStrengthClass;
     case 10:
       return &kHoekBrownClass;
     case 11:
@@ -89,6 +96,8 @@ const TSoilStrategyClass* SoilStrategyClassForValue(int soilModelValue) {
       return &kSekiguchiOhtaEVPClass;
     case 13:
       return &kConcreteClass;
+    case 15:
+      return &kUDCAMSimplifiedClass;
     default:
       return nullptr;
   }
