@@ -7,6 +7,10 @@
 #include "materials/soil/strategies/hardening_soil_strategy.h"
 #include "materials/soil/strategies/rock_strategies.h"
 #include "materials/soil/strategies/soft_soil_strategies.h"
+#include "materials/soil/strategies/user_defined_strategy.h"
+#include "materials/soil/udsm/user_dlls.h"
+#include "materials/base/material_classes.h"
+#include "materials/base/material_queries.h"
 #include "objectmodel/class_table.h"
 
 namespace vrk::materials {
@@ -47,6 +51,8 @@ const TSoilStrategyClass kConcreteClass = StrategyClassRecord<TMatSoilConcreteSt
 const TSoilStrategyClass kAnisotropicShearStrengthClass =
     StrategyClassRecord<TMatSoilAnisotropicShearStrengthStrategy>({dsDrained, dsUndrainedC});
 const TSoilStrategyClass kUDCAMSimplifiedClass = StrategyClassRecord<TMatSoilUDCAMSimplifiedStrategy>({dsUndrainedC});
+const TSoilStrategyClass kUserDefinedClass =
+    StrategyClassRecord<TMatSoilUserDefinedStrategy>({dsDrained, dsUndrainedA, dsNonPorous});
 
 // Registered by type name in the order the kernel's material dialogs list
 // them; the user-defined and NGI-ADP classes are left out of the registry.
@@ -98,6 +104,8 @@ const TSoilStrategyClass* SoilStrategyClassForValue(int soilModelValue) {
       return &kConcreteClass;
     case 15:
       return &kUDCAMSimplifiedClass;
+    case 100:
+      return &kUserDefinedClass;
     default:
       return nullptr;
   }
@@ -105,10 +113,15 @@ const TSoilStrategyClass* SoilStrategyClassForValue(int soilModelValue) {
 
 void RegisterSoilStrategies() {
   objectmodel::RegisterClassTable(kStrategyClasses);
+  RegisterMaterialClass(TMaterialClassRole::mcrSoilUserDefinedStrategy, TMatSoilUserDefinedStrategy::StaticClass());
   SetStrategyClassForSoilModel(SoilStrategyClassForValue);
+  SetUserModelLookup([](const std::string& libraryName, const std::string& modelName) {
+    return UserDLLs().UserModel(libraryName, modelName);
+  });
 }
 
 void UnregisterSoilStrategies() {
+  SetUserModelLookup(nullptr);
   SetStrategyClassForSoilModel(nullptr);
   objectmodel::UnregisterClassTable(kStrategyClasses);
 }

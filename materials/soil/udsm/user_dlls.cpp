@@ -216,9 +216,19 @@ std::string TUserDLLs::UnMangleFileName(const std::string& mangledFileName) cons
   return normalized;
 }
 
+namespace {
+const TUserDLLs*& ReplacedUserDLLs() {
+  static const TUserDLLs* replaced = nullptr;
+  return replaced;
+}
+}  // namespace
+
 const TUserDLLs& UserDLLs() {
+  if (const TUserDLLs* replaced = ReplacedUserDLLs()) return *replaced;
   static const TUserDLLs list(std::filesystem::path(runtime::WriterStamp().ExecutableFolder) / "udsm");
   return list;
 }
+
+void SetUserDLLs(const TUserDLLs* list) { ReplacedUserDLLs() = list; }
 
 }  // namespace vrk::materials

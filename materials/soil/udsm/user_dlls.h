@@ -64,7 +64,9 @@ class TUserDLLs {
 };
 
 // The list of the libraries in "udsm" beside the executable, scanned on the
-// first call; it also answers the material layer's user-model lookup.
+// first call, unless SetUserDLLs replaced it (tests; nil restores it). The
+// replacement must outlive its use.
 const TUserDLLs& UserDLLs();
+void SetUserDLLs(const TUserDLLs* list);
 
 }  // namespace vrk::materials
