@@ -16,6 +16,7 @@
 #include "materials/soil/strategies/critical_state.h"
 #include "materials/soil/strategies/hardening_soil_strategy.h"
 #include "materials/soil/strategies/rock_strategies.h"
+#include "materials/soil/strategies/ubc3d_strategy.h"
 #include "materials/soil/strategies/strategy_rules.h"
 #include "objectmodel/object_manager.h"
 #include "objectmodel/property_kinds.h"
@@ -86,14 +87,21 @@ TEST_F(SoilStrategies, ClassOfEverySoilModelValueComparesTheWholeValue) {
   for (int value : {0, 16, 99, 101, 257, 258, -1}) EXPECT_EQ(SoilStrategyClassForValue(value), nullptr) << value;
   EXPECT_EQ(StrategyClassForSoilModel(257), nullptr);
 
+  // Every model value has its class, and a material made for a kernel
+  // number gets the strategy of its value (21 to 30: user-defined).
   const struct {
     TSoilModelType Kernel;
     int Value;
-  } kernels[] = {{smLE, 1}, {smMC, 2}, {smHS, 3}, {smHSSmall, 4}};
+  } kernels[] = {{smLE, 1},     {smMC, 2},       {smHS, 3},          {smHSSmall, 4},  {smSS, 5},
+                 {smSSC, 6},    {smJR, 7},       {smMCC, 8},         {smNGIADP, 9},   {smHB, 10},
+                 {smSO, 11},    {smSOV, 12},     {smConcrete, 13},   {smUBC3DQLM, 14}, {smUDCAMSimplified, 15},
+                 {smUD1, 100},  {smUD10, 100}};
   for (const auto& k : kernels) {
+    ASSERT_NE(SoilStrategyClassForValue(k.Value), nullptr) << k.Value;
     auto soil = NewSoil(k.Kernel);
     ASSERT_NE(soil->Strategy(), nullptr) << k.Kernel;
     EXPECT_EQ(soil->Strategy()->SoilModelValue(), k.Value);
+    EXPECT_EQ(soil->StrategyClass(), SoilStrategyClassForValue(k.Value)->Class);
     EXPECT_EQ(soil->GetChoice(ppSoilModel), k.Value);
   }
   EXPECT_EQ(NewSoil(smNone3)->Strategy(), nullptr);
@@ -1001,6 +1009,86 @@ TEST_F(SoilStrategies, UdcamSimplified) {
   EXPECT_TRUE(HasEvent(events, ppTau0TauC, "Tau0/TauC exceeds 1!\r\nEnter proper Tau0/TauC parameter."));
   EXPECT_TRUE(HasEvent(events, ppGammaDSS, "Shear failure strain in direct simple shear is zero!"));
   EXPECT_FALSE(soil->Strategy()->HasOverconsolidationUI());
+}
+
+}  // namespace
+}  // namespace vrk::materials
+
+// --- UBC3D-QLM and rock captions ---
+
+namespace vrk::materials {
+namespace {
+
+TEST_F(SoilStrategies, HoekBrownModulusCaptionFollowsDrainage) {
+  auto soil = NewSoil(smHB);
+  soil->SetDrainage(dsNonPorous);
+  soil->UpdateParameters(ppDrainage);
+  EXPECT_EQ(soil->PropertyCaption(ppERef), "E_rm#");
+  soil->SetDrainage(dsDrained);
+  soil->UpdateParameters(ppDrainage);
+  EXPECT_EQ(soil->PropertyCaption(ppERef), "E'_rm#");
+}
+
+// K = KBe pref, G = KGe pref, nu' = (3K - 2G)/(2(3K + G)).
+struct TUbcReference {
+  double K, G, Nu;
+  TUbcReference(double kbe, double kge, double pref)
+      : K(kbe * pref), G(kge * pref), Nu((3 * K - 2 * G) / (2 * (3 * K + G))) {}
+};
+
+TEST_F(SoilStrategies, Ubc3dUndrainedDerivations) {
+  auto soil = NewSoil(smUBC3DQLM);
+  soil->SetDrainage(dsUndrainedA);
+  soil->UpdateParameters(ppDrainage);
+  const double pref = soil->GetValue(ppPref);
+  EXPECT_DOUBLE_EQ(soil->GetValueSI(ppPref), 100000);
+
+  // Without stiffness nothing can be derived.
+  soil->SetParameterValue(ppKBeModified, 0);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppKwRefN), 0);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppSkemptonB), 0);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppNuU), 0.495);
+
+  soil->SetParameterValue(ppKBeModified, 700);
+  soil->SetParameterValue(ppKGeModified, 1000);
+  const TUbcReference ref(700, 1000, pref);
+  const double kwn = 3 * ref.K * (0.495 - ref.Nu) / (0.010000000000000009 * (1 + ref.Nu));
+  EXPECT_NEAR(soil->GetValue(ppKwRefN), kwn, 1e-6 * kwn);
+  EXPECT_NEAR(soil->GetValue(ppSkemptonB), std::min(1 / (ref.K / kwn + 1), 0.995), 1e-12);
+
+  // Stiffness dependent: nu_u = (3 nu' + t)/(3 - t) with t = B (1 - 2 nu').
+  soil->SetChoice(ppUndrainedBehaviour, ubManualStiffnessDependentKw);
+  soil->SetParameterValue(ppSkemptonB, 0.9);
+  const double t = 0.9 * (1 - 2 * ref.Nu);
+  EXPECT_NEAR(soil->GetValue(ppNuU), (3 * ref.Nu + t) / (3 - t), 1e-12);
+
+  // Constant Kw: 0 becomes 5e8 in standard units; an entered one stays.
+  soil->SetChoice(ppUndrainedBehaviour, ubManualConstantKw);
+  soil->SetParameterValue(ppKw, 0);
+  soil->SetParameterValue(ppEinit, 0.6);
+  EXPECT_DOUBLE_EQ(soil->GetValueSI(ppKw), 5e8);
+  soil->SetParameterValue(ppKw, 2.2e9);
+  soil->SetParameterValue(ppKBeModified, 800);
+  EXPECT_DOUBLE_EQ(soil->GetValue(ppKw), 2.2e9);
+  EXPECT_NEAR(soil->GetValue(ppKwRefN), 2.2e9 / (0.6 / 1.6), 1e-3);
+}
+
+TEST_F(SoilStrategies, Ubc3dValidation) {
+  SoilRuleSettings().NoDrainageTypeHint = true;
+  auto soil = NewSoil(smUBC3DQLM);
+  soil->SetIdentification("Sand");
+  for (TMatPropKind kind : {ppKBeModified, ppKGeModified, ppKGpModified}) soil->SetParameterValue(kind, 500);
+  soil->SetParameterValue(ppPhiCv, 33);
+  soil->SetParameterValue(ppPhip, 33);
+  for (const auto& [n160, fails] : {std::pair{4.9, true}, {5.0, false}}) {
+    soil->SetParameterValue(ppN160, n160);
+    bool valid = true;
+    const auto events = Validate(*soil, valid);
+    EXPECT_EQ(HasEvent(events, ppN160, "Use (N1)60 >= 5!"), fails) << n160;
+    EXPECT_EQ(valid, !fails) << n160 << (events.empty() ? "" : events[0].Text);
+  }
+  EXPECT_TRUE(soil->Strategy()->AffectsDefaultK0(ppPhip));
+  EXPECT_FALSE(soil->Strategy()->AffectsDefaultK0(ppPhi));
 }
 
 }  // namespace

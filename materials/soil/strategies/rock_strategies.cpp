@@ -68,9 +68,11 @@ void TMatSoilHoekBrownStrategy::UpdateModelParameters(TMatPropKind trigger) {
   set(ppMb, rockMass.Mb);
   set(ppHBa, rockMass.A);
   set(ppHBs, rockMass.S);
+}
 
-  const TDrainageSetting drainage = m.Drainage();
-  if (drainage == dsDrained || drainage == dsNonPorous) m.SetCaption(ppERef, HoekBrownStiffnessCaption(drainage));
+void TMatSoilHoekBrownStrategy::UpdateCaptionsForDrainageSetting(ISoilRuleHost& host) {
+  TMatSoilStrategy::UpdateCaptionsForDrainageSetting(host);
+  host.SetCaption(ppERef, HoekBrownStiffnessCaption(host.Drainage()));
 }
 
 bool TMatSoilHoekBrownStrategy::Validate(const TValidateEventFunc& validateEventFunc, bool& continueValidating) {

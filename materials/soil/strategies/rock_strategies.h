@@ -36,6 +36,9 @@ class TMatSoilHoekBrownStrategy : public TMatSoilStrategy {
   bool Validate(const TValidateEventFunc& validateEventFunc, bool& continueValidating) override;
   void DeclareModelParameters(std::vector<TLentParameter>& lent) const override;
   void InitializeIntrinsicPropsWithoutRevert() override;
+  // The shared captions, then the rock-mass modulus; raises for a drainage
+  // type other than drained and non-porous.
+  void UpdateCaptionsForDrainageSetting(ISoilRuleHost& host) override;
 };
 
 class TMatSoilJointedRockStrategy : public TMatSoilStrategy {

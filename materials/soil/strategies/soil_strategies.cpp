@@ -7,6 +7,7 @@
 #include "materials/soil/strategies/hardening_soil_strategy.h"
 #include "materials/soil/strategies/rock_strategies.h"
 #include "materials/soil/strategies/soft_soil_strategies.h"
+#include "materials/soil/strategies/ubc3d_strategy.h"
 #include "materials/soil/strategies/user_defined_strategy.h"
 #include "materials/soil/udsm/user_dlls.h"
 #include "materials/base/material_classes.h"
@@ -53,6 +54,7 @@ const TSoilStrategyClass kAnisotropicShearStrengthClass =
 const TSoilStrategyClass kUDCAMSimplifiedClass = StrategyClassRecord<TMatSoilUDCAMSimplifiedStrategy>({dsUndrainedC});
 const TSoilStrategyClass kUserDefinedClass =
     StrategyClassRecord<TMatSoilUserDefinedStrategy>({dsDrained, dsUndrainedA, dsNonPorous});
+const TSoilStrategyClass kUBC3DQLMClass = StrategyClassRecord<TMatSoilUBC3DQLMStrategy>(kDrainedOrUndrainedA);
 
 // Registered by type name in the order the kernel's material dialogs list
 // them; the user-defined and NGI-ADP classes are left out of the registry.
@@ -69,6 +71,7 @@ const objectmodel::TClassTableEntry kStrategyClasses[] = {
     &TMatSoilModifiedCamClayStrategy::StaticClass,
     &TMatSoilHoekBrownStrategy::StaticClass,
     &TMatSoilConcreteStrategy::StaticClass,
+    &TMatSoilUBC3DQLMStrategy::StaticClass,
     &TMatSoilUDCAMSimplifiedStrategy::StaticClass,
 };
 
@@ -102,6 +105,8 @@ const TSoilStrategyClass* SoilStrategyClassForValue(int soilModelValue) {
       return &kSekiguchiOhtaEVPClass;
     case 13:
       return &kConcreteClass;
+    case 14:
+      return &kUBC3DQLMClass;
     case 15:
       return &kUDCAMSimplifiedClass;
     case 100:
