@@ -10,14 +10,14 @@
 #include "materials/base/material_classes.h"
 #include "materials/kinds/hardening_soil_check.h"
 #include "materials/soil/soil_material.h"
-#include "materials/soil/strategies/elastic_strategies.h"
 #include "materials/soil/strategies/anisotropic_strategies.h"
 #include "materials/soil/strategies/concrete_strategy.h"
 #include "materials/soil/strategies/critical_state.h"
+#include "materials/soil/strategies/elastic_strategies.h"
 #include "materials/soil/strategies/hardening_soil_strategy.h"
 #include "materials/soil/strategies/rock_strategies.h"
-#include "materials/soil/strategies/ubc3d_strategy.h"
 #include "materials/soil/strategies/strategy_rules.h"
+#include "materials/soil/strategies/ubc3d_strategy.h"
 #include "objectmodel/object_manager.h"
 #include "objectmodel/property_kinds.h"
 
@@ -92,10 +92,10 @@ TEST_F(SoilStrategies, ClassOfEverySoilModelValueComparesTheWholeValue) {
   const struct {
     TSoilModelType Kernel;
     int Value;
-  } kernels[] = {{smLE, 1},     {smMC, 2},       {smHS, 3},          {smHSSmall, 4},  {smSS, 5},
-                 {smSSC, 6},    {smJR, 7},       {smMCC, 8},         {smNGIADP, 9},   {smHB, 10},
-                 {smSO, 11},    {smSOV, 12},     {smConcrete, 13},   {smUBC3DQLM, 14}, {smUDCAMSimplified, 15},
-                 {smUD1, 100},  {smUD10, 100}};
+  } kernels[] = {{smLE, 1},    {smMC, 2},    {smHS, 3},        {smHSSmall, 4},   {smSS, 5},
+                 {smSSC, 6},   {smJR, 7},    {smMCC, 8},       {smNGIADP, 9},    {smHB, 10},
+                 {smSO, 11},   {smSOV, 12},  {smConcrete, 13}, {smUBC3DQLM, 14}, {smUDCAMSimplified, 15},
+                 {smUD1, 100}, {smUD10, 100}};
   for (const auto& k : kernels) {
     ASSERT_NE(SoilStrategyClassForValue(k.Value), nullptr) << k.Value;
     auto soil = NewSoil(k.Kernel);
@@ -384,7 +384,7 @@ TEST_F(SoilStrategies, HardeningSoilValidationBounds) {
     double Eur, Eoed;
     const char* Text;  // nullptr: valid
   } cases[] = {
-      {39980, 20000, nullptr},       // 1.999 E50 passes
+      {39980, 20000, nullptr},  // 1.999 E50 passes
       {39800, 20000, "Use Eur > 2*E50!"},
       {401000, 20000, "Use Eur < 20*E50!"},
       {60000, 60100, "Use Eoed < 3*E50!"},
@@ -453,8 +453,7 @@ TEST_F(SoilStrategies, HardeningSoilUncheckableValuesAreReportedNeverStored) {
       },
       continueValidating));
   ASSERT_EQ(design.size(), 1u);
-  EXPECT_EQ(design[0].Text.rfind("The resulting design parameters conflict with material model criteria.\r\n", 0),
-            0u);
+  EXPECT_EQ(design[0].Text.rfind("The resulting design parameters conflict with material model criteria.\r\n", 0), 0u);
 }
 
 TEST_F(SoilStrategies, HardeningSoilSetToDefaults) {
@@ -503,8 +502,8 @@ TEST_F(SoilStrategies, SmallStrainStiffnessBounds) {
       EXPECT_TRUE(HasEvent(events, c.Gamma07 == 0 ? ppGamma07 : ppG0ref, c.Text)) << c.Text;
     }
   }
-  auto* criterion = dynamic_cast<objectmodel::TIPEnumeration*>(soil->Strategy()->GetIntrinsicPropertyByName(
-      std::string(ParameterInfoOf(ppFailureCriterion).Description)));
+  auto* criterion = dynamic_cast<objectmodel::TIPEnumeration*>(
+      soil->Strategy()->GetIntrinsicPropertyByName(std::string(ParameterInfoOf(ppFailureCriterion).Description)));
   ASSERT_NE(criterion, nullptr);
   EXPECT_EQ(criterion->IntValue(), 0);
   EXPECT_TRUE(criterion->ReadOnly());
@@ -605,8 +604,7 @@ TEST_F(SoilStrategies, SoftSoilValidation) {
   auto events = Validate(*soil, valid);
   EXPECT_FALSE(valid);
   ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0].Text,
-            "Compression index is smaller than swelling index!\r\nEnter proper stiffness parameters.");
+  EXPECT_EQ(events[0].Text, "Compression index is smaller than swelling index!\r\nEnter proper stiffness parameters.");
   EXPECT_EQ(events[0].Kind, ppLambdaModified);
   EXPECT_EQ(events[1].Text, "Time dependent stiffness is zero!\r\nEnter proper creep index.");
   EXPECT_EQ(events[1].Kind, ppMuModified);
@@ -758,8 +756,8 @@ TEST_F(SoilStrategies, JointedRockPlaneCountRoundsHalfToEven) {
   for (const auto& [read, index] : {std::pair{2.6, 2}, {2.5, 1}, {1.5, 1}, {1.0, 0}}) {
     auto soil = NewSoil(smJR);
     Read(*soil, {{ppNumberOfPlanes, read}});
-    const auto* choice = dynamic_cast<const objectmodel::TIPEnumeration*>(soil->Strategy()->GetIntrinsicPropertyByName(
-        std::string(ParameterInfoOf(ppNumberOfPlanesIndex).Description)));
+    const auto* choice = dynamic_cast<const objectmodel::TIPEnumeration*>(
+        soil->Strategy()->GetIntrinsicPropertyByName(std::string(ParameterInfoOf(ppNumberOfPlanesIndex).Description)));
     ASSERT_NE(choice, nullptr);
     EXPECT_EQ(choice->IntValue(), index) << read;
   }
@@ -931,7 +929,8 @@ TEST_F(SoilStrategies, NgiAdpSimpleChecks) {
       {ppTau0, 1, ppTau0, "Tau0/suA exceeds 1!\r\nEnter proper tau0/suA parameter."},
       // tau0 cannot go below 0, so a passive ratio of 0 puts it at -suP.
       {ppSuP, 0, ppTau0, "Tau0/suA is too small!\r\nEnter proper tau0/suA parameter."},
-      {ppGurSu, 2500, ppGurSu, "Gur/suA too high. Note that a ratio instead of a stiffness is required.\r\nEnter a Gur/suA <= 2000"},
+      {ppGurSu, 2500, ppGurSu,
+       "Gur/suA too high. Note that a ratio instead of a stiffness is required.\r\nEnter a Gur/suA <= 2000"},
       {ppSuP, 0.9, ppSuP, "Use suDSS / suA >= suP / suA"},
   };
   for (const auto& c : cases) {
@@ -984,9 +983,10 @@ TEST_F(SoilStrategies, NgiAdpConsistencySearchRestoresTheStrain) {
   ASSERT_FALSE(events.empty());
   const TRecordedEvent& advice = events.back();
   EXPECT_EQ(advice.Type, veWarning);
-  EXPECT_TRUE((advice.Kind == ppGammafDSS &&
-               advice.Text.rfind("Change failure strains, recommended value for gammafDSS: ", 0) == 0) ||
-              (advice.Kind == ppTau0 && advice.Text.rfind("Change (Compression or Extension) strains or tau0.", 0) == 0))
+  EXPECT_TRUE(
+      (advice.Kind == ppGammafDSS &&
+       advice.Text.rfind("Change failure strains, recommended value for gammafDSS: ", 0) == 0) ||
+      (advice.Kind == ppTau0 && advice.Text.rfind("Change (Compression or Extension) strains or tau0.", 0) == 0))
       << advice.Text;
   EXPECT_GT(strategy->LastSearchTrials(), 0);
   EXPECT_LE(strategy->LastSearchTrials(), 2 * (kMaxGammafDSSTrials + 1));

@@ -82,7 +82,8 @@ struct TNgiAdpValues {
 struct TFailureStrainSurface {
   double Sm, Sd, Pi;
   double Gamma(double t, double xi) const {
-    return Div(Sm * t * std::sqrt((t * t - Pi) * xi * xi + Pi) - t * t * Sd * xi, Sm * Sm - (Sm * Sm - t * t) * xi * xi);
+    return Div(Sm * t * std::sqrt((t * t - Pi) * xi * xi + Pi) - t * t * Sd * xi,
+               Sm * Sm - (Sm * Sm - t * t) * xi * xi);
   }
 };
 
@@ -145,8 +146,8 @@ bool TMatSoilAnisotropicShearStrengthStrategy::Validate(const TValidateEventFunc
   report(zero(v.D),
          tr("Relative direct shear strength is zero!\r\nEnter proper relative direct shear strength parameter."),
          ppSuDSS);
-  report(!(v.T0 > -v.P + 1e-9), tr("Tau0/suA is too small!") + std::string(kCrLf) + tr("Enter proper tau0/suA parameter."),
-         ppTau0);
+  report(!(v.T0 > -v.P + 1e-9),
+         tr("Tau0/suA is too small!") + std::string(kCrLf) + tr("Enter proper tau0/suA parameter."), ppTau0);
   report(!(v.T0 < 1 - 1e-9), tr("Tau0/suA exceeds 1!") + std::string(kCrLf) + tr("Enter proper tau0/suA parameter."),
          ppTau0);
   report(zero(v.EpsC),
@@ -215,8 +216,8 @@ bool TMatSoilAnisotropicShearStrengthStrategy::Validate(const TValidateEventFunc
     const double n = (1 - v.P) / 6;
     const double psi2 =
         StressStatePsi(1 + n - (4.0 / 3) * v.T0, -1 + n + (2.0 / 3) * v.T0, -(1 - v.P) / 3 + (2.0 / 3) * v.T0, 0, v.A2);
-    const double psi3 =
-        StressStatePsi(-v.P + n - (4.0 / 3) * v.T0, v.P + n + (2.0 / 3) * v.T0, -(1 - v.P) / 3 + (2.0 / 3) * v.T0, 0, v.A2);
+    const double psi3 = StressStatePsi(-v.P + n - (4.0 / 3) * v.T0, v.P + n + (2.0 / 3) * v.T0,
+                                       -(1 - v.P) / 3 + (2.0 / 3) * v.T0, 0, v.A2);
     const double shearRoot = sm2 - std::pow(b * psi1 + surface.Sd, 2);
     if (shearRoot <= 0 || sm2 - std::pow(gamma1 * psi2 + surface.Sd, 2) <= 0 ||
         sm2 - std::pow(gamma2 * psi3 + surface.Sd, 2) <= 0) {
@@ -231,8 +232,7 @@ bool TMatSoilAnisotropicShearStrengthStrategy::Validate(const TValidateEventFunc
       std::string text;
       TMatPropKind kind = ppNull;
       FindConsistentGammafDSS(text, kind);
-      if (!text.empty())
-        ReportValidation(true, veWarning, text, validateEventFunc, kind, continueValidating, result);
+      if (!text.empty()) ReportValidation(true, veWarning, text, validateEventFunc, kind, continueValidating, result);
     }
   } catch (const TDivisionByZero&) {
     if (!validateEventFunc) throw EMaterialError("Division by zero validating input, change parameters!");
@@ -302,9 +302,9 @@ void TMatSoilAnisotropicShearStrengthStrategy::FindConsistentGammafDSS(std::stri
 
 void TMatSoilAnisotropicShearStrengthStrategy::DeclareModelParameters(std::vector<TLentParameter>& lent) const {
   TMatSoilStrategy::DeclareModelParameters(lent);
-  const std::pair<TMatPropKind, int> kinds[] = {{ppGurSu, 30},    {ppSuCTX, 31},    {ppDSu, -1},     {ppSuARef, -1},
-                                                {ppSuDSS, 35},    {ppSuP, 36},      {ppTau0, 37},    {ppEps1fCTX, 38},
-                                                {ppGammafA, -1},  {ppGammafDSS, 39}, {ppEps1fETX, 40}, {ppGammafP, -1},
+  const std::pair<TMatPropKind, int> kinds[] = {{ppGurSu, 30},   {ppSuCTX, 31},     {ppDSu, -1},      {ppSuARef, -1},
+                                                {ppSuDSS, 35},   {ppSuP, 36},       {ppTau0, 37},     {ppEps1fCTX, 38},
+                                                {ppGammafA, -1}, {ppGammafDSS, 39}, {ppEps1fETX, 40}, {ppGammafP, -1},
                                                 {ppA2, 43}};
   for (const auto& [kind, index] : kinds) lent.push_back({kind, index});
 }
@@ -351,30 +351,31 @@ bool TMatSoilUDCAMSimplifiedStrategy::Validate(const TValidateEventFunc& validat
          "Axial failure strain in triaxial extension is zero!\r\nEnter proper axial failure strain in triaxial "
          "extension parameter.",
          ppGammaE);
-  report(zero(m.GetValue(ppTauC)), "Reference shear strength is zero!\r\nEnter proper reference shear strength parameter.",
-         ppTauC);
+  report(zero(m.GetValue(ppTauC)),
+         "Reference shear strength is zero!\r\nEnter proper reference shear strength parameter.", ppTauC);
   report(zero(m.GetValue(ppTauDSSTauC)),
          "Relative direct shear strength is zero!\r\nEnter proper relative direct shear strength parameter.",
          ppTauDSSTauC);
-  ReportValidation(!(m.GetValue(ppTau0TauC) < 1 - 1e-10), veError,
-                   TrStrategyText("Tau0/TauC exceeds 1!") + std::string(kCrLf) +
-                       TrStrategyText("Enter proper Tau0/TauC parameter."),
-                   validateEventFunc, ppTau0TauC, continueValidating, result);
+  ReportValidation(
+      !(m.GetValue(ppTau0TauC) < 1 - 1e-10), veError,
+      TrStrategyText("Tau0/TauC exceeds 1!") + std::string(kCrLf) + TrStrategyText("Enter proper Tau0/TauC parameter."),
+      validateEventFunc, ppTau0TauC, continueValidating, result);
   ValidatePoissonRatio(m, validateEventFunc, continueValidating, ppNu, result);
   const double nu = m.GetValue(ppNu);
-  ReportValidation(zero(nu) || nu > 0.499, veError,
-                   runtime::Format(TrStrategyText("Poisson's ratio must be between 0 and %s.\r\nEnter proper Poisson's ratio."),
-                                   {FormatMaterialValue(0.499)}),
-                   validateEventFunc, ppNu, continueValidating, result);
+  ReportValidation(
+      zero(nu) || nu > 0.499, veError,
+      runtime::Format(TrStrategyText("Poisson's ratio must be between 0 and %s.\r\nEnter proper Poisson's ratio."),
+                      {FormatMaterialValue(0.499)}),
+      validateEventFunc, ppNu, continueValidating, result);
   return result;
 }
 
 void TMatSoilUDCAMSimplifiedStrategy::DeclareModelParameters(std::vector<TLentParameter>& lent) const {
   TMatSoilStrategy::DeclareModelParameters(lent);
   const std::pair<TMatPropKind, int> kinds[] = {
-      {ppGmaxTauC, 30}, {ppSuCTX, 31},     {ppTauC, -1},    {ppTauCInc, -1},  {ppTauDSSTauC, 35},
-      {ppTauETauC, 36}, {ppTau0TauC, 37},  {ppEps1fCTX, 38}, {ppGammaC, -1},  {ppGammaDSS, 39},
-      {ppEps1fETX, 40}, {ppGammaE, -1},    {ppA2, 43}};
+      {ppGmaxTauC, 30}, {ppSuCTX, 31},    {ppTauC, -1},     {ppTauCInc, -1}, {ppTauDSSTauC, 35},
+      {ppTauETauC, 36}, {ppTau0TauC, 37}, {ppEps1fCTX, 38}, {ppGammaC, -1},  {ppGammaDSS, 39},
+      {ppEps1fETX, 40}, {ppGammaE, -1},   {ppA2, 43}};
   for (const auto& [kind, index] : kinds) lent.push_back({kind, index});
 }
 

@@ -103,18 +103,10 @@ void TMatSoilConcreteStrategy::SaveToArrayOfDoubles(std::span<double> writeArr,
   const int index = ratio->IndexInArray();
   if (index < 0 || static_cast<std::size_t>(index) >= writeArr.size()) return;
   switch (StrengthFunction()) {
-    case tsfClassJ1:
-      writeArr[index] = -1;
-      break;
-    case tsfClassJ2:
-      writeArr[index] = -2;
-      break;
-    case tsfClassJ3:
-      writeArr[index] = -3;
-      break;
-    case tsfCEBFIP:
-      writeArr[index] = ratio->Value().PresentationValue();
-      break;
+    case tsfClassJ1: writeArr[index] = -1; break;
+    case tsfClassJ2: writeArr[index] = -2; break;
+    case tsfClassJ3: writeArr[index] = -3; break;
+    case tsfCEBFIP: writeArr[index] = ratio->Value().PresentationValue(); break;
   }
 }
 
@@ -136,16 +128,13 @@ bool TMatSoilConcreteStrategy::Validate(const TValidateEventFunc& validateEventF
       minimum = converter->UnitPrototype(runtime::units::unTime).ToProject(minimum);
     // 1.1 days itself passes, whatever the rounding of the conversion.
     report(minimum - m.GetValue(ppThyd) > 1e-9 * minimum,
-           runtime::Format(TrStrategyText("Use %s >= %s!"), {Description(ppThyd), FixedTwoDecimals(minimum)}),
-           ppThyd);
+           runtime::Format(TrStrategyText("Use %s >= %s!"), {Description(ppThyd), FixedTwoDecimals(minimum)}), ppThyd);
   }
   if (GetStrategyFlag(*this, ppIsTimeDependentBehaviour)) {
     report(m.GetValue(ppEpsCp1) > m.GetValue(ppEpsCp2),
-           runtime::Format(TrStrategyText("Use %s <= %s!"), {Description(ppEpsCp1), Description(ppEpsCp2)}),
-           ppEpsCp1);
+           runtime::Format(TrStrategyText("Use %s <= %s!"), {Description(ppEpsCp1), Description(ppEpsCp2)}), ppEpsCp1);
     report(m.GetValue(ppEpsCp2) > m.GetValue(ppEpsCp3),
-           runtime::Format(TrStrategyText("Use %s <= %s!"), {Description(ppEpsCp2), Description(ppEpsCp3)}),
-           ppEpsCp2);
+           runtime::Format(TrStrategyText("Use %s <= %s!"), {Description(ppEpsCp2), Description(ppEpsCp3)}), ppEpsCp2);
   }
   return result;
 }
@@ -153,9 +142,10 @@ bool TMatSoilConcreteStrategy::Validate(const TValidateEventFunc& validateEventF
 void TMatSoilConcreteStrategy::DeclareModelParameters(std::vector<TLentParameter>& lent) const {
   TMatSoilStrategy::DeclareModelParameters(lent);
   int index = 30;
-  for (TMatPropKind kind : {ppE28, ppFc28, ppFcOn, ppFcFn, ppFcUn, ppGc28, ppPhimax, ppConcretePsi, ppGammaFc, ppFt28,
-                            ppFtun, ppGt28, ppGammaFt, ppThyd, ppE1E28, ppFc1Fc28, ppEpsCp1, ppEpsCp2, ppEpsCp3,
-                            ppConcreteA, ppEpsCpp, ppEpsShr, ppT50Shr, ppPhiCr, ppT50Cr})
+  for (TMatPropKind kind :
+       {ppE28,    ppFc28,      ppFcOn,   ppFcFn,    ppFcUn,   ppGc28,  ppPhimax,  ppConcretePsi, ppGammaFc,
+        ppFt28,   ppFtun,      ppGt28,   ppGammaFt, ppThyd,   ppE1E28, ppFc1Fc28, ppEpsCp1,      ppEpsCp2,
+        ppEpsCp3, ppConcreteA, ppEpsCpp, ppEpsShr,  ppT50Shr, ppPhiCr, ppT50Cr})
     lent.push_back({kind, index++});
 }
 
@@ -179,9 +169,10 @@ void TMatSoilConcreteStrategy::SubObjectChanged(objectmodel::TRootObject* subObj
 
 void TMatSoilConcreteStrategy::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
   DeclareStrategyFlag(list, ppIsTimeDependentBehaviour);
-  AddMaterialEnumerationIntrinsicPropertyDeclaration(
-      list, ppStrengthFunction, objectmodel::TIPEnumerationTyped<TStrengthFunction>::StaticClass(),
-      {"CEB-FIP model code", "Class J1", "Class J2", "Class J3"}, {objectmodel::TVrkIntrinsicPropertyKind::ipkAdvanced});
+  AddMaterialEnumerationIntrinsicPropertyDeclaration(list, ppStrengthFunction,
+                                                     objectmodel::TIPEnumerationTyped<TStrengthFunction>::StaticClass(),
+                                                     {"CEB-FIP model code", "Class J1", "Class J2", "Class J3"},
+                                                     {objectmodel::TVrkIntrinsicPropertyKind::ipkAdvanced});
   DeclareStrategyFlag(list, ppIsShrinkageBehaviour);
   DeclareStrategyFlag(list, ppIsCreepBehaviour);
 }

@@ -85,8 +85,7 @@ bool TMatSoilMohrCoulombStrategy::HasModelOverconsolidation() const {
 TDrainageSetting TMatSoilMohrCoulombStrategy::RecommendedDrainageSetting() const {
   const TMatSoil& m = MatSoil();
   const TDrainageSetting drainage = m.Drainage();
-  if ((drainage == dsDrained || drainage == dsUndrainedA) && NotAbove(m.GetValue(ppNu), 0.4, 1e-7) &&
-      PhiNotPositive(m))
+  if ((drainage == dsDrained || drainage == dsUndrainedA) && NotAbove(m.GetValue(ppNu), 0.4, 1e-7) && PhiNotPositive(m))
     return dsUndrainedB;
   if ((drainage == dsDrained || drainage == dsNonPorous) && NuAtLeastUndrained(m) && PhiNotPositive(m))
     return dsUndrainedC;
@@ -120,12 +119,11 @@ bool TMatSoilMohrCoulombStrategy::Validate(const TValidateEventFunc& validateEve
   ValidatePoissonRatio(m, validateEventFunc, continueValidating, ppNu, result);
   CheckDilatancyAngle(m, validateEventFunc, continueValidating, result);
   if (m.GetValue(ppPhi) > 1e-7) {
-    ReportValidation(
-        NuAtLeastUndrained(m), veWarning,
-        TrStrategyText("The specified Poisson's ratio is high and seems to be undrained.") + " " +
-            runtime::Format(TrStrategyText("A value < %s is recommended."), {FormatMaterialValue(0.49)}) +
-            std::string(kCrLf) + std::string(kCrLf) + TrStrategyText("Do you want to change this value?"),
-        validateEventFunc, ppNu, continueValidating, result);
+    ReportValidation(NuAtLeastUndrained(m), veWarning,
+                     TrStrategyText("The specified Poisson's ratio is high and seems to be undrained.") + " " +
+                         runtime::Format(TrStrategyText("A value < %s is recommended."), {FormatMaterialValue(0.49)}) +
+                         std::string(kCrLf) + std::string(kCrLf) + TrStrategyText("Do you want to change this value?"),
+                     validateEventFunc, ppNu, continueValidating, result);
   }
   return result;
 }

@@ -27,8 +27,7 @@ struct TStiffnessCheck {
   std::string Messages;
   int Code = -999;
 
-  void Run(double e50, double eur, double nu, double phi, double pref, double rf, double m, double k0nc,
-           double ratio) {
+  void Run(double e50, double eur, double nu, double phi, double pref, double rf, double m, double k0nc, double ratio) {
     CheckHardeningSoilStiffness(e50, eur, nu, phi, pref, rf, m, k0nc, ratio, Alpha, KsKc, Modulus, K0ncResult,
                                 RatioResult, Messages, Code);
   }
@@ -86,8 +85,7 @@ bool TMatSoilHardeningSoilStrategy::AffectsDefaultK0(TMatPropKind kind) const {
 TDrainageSetting TMatSoilHardeningSoilStrategy::RecommendedDrainageSetting() const {
   const TMatSoil& m = MatSoil();
   const TDrainageSetting drainage = m.Drainage();
-  if ((drainage == dsDrained || drainage == dsUndrainedA) && NotAbove(m.GetValue(ppPhi), 0, 1e-7))
-    return dsUndrainedB;
+  if ((drainage == dsDrained || drainage == dsUndrainedA) && NotAbove(m.GetValue(ppPhi), 0, 1e-7)) return dsUndrainedB;
   return drainage;
 }
 
@@ -216,9 +214,9 @@ void TMatSoilHardeningSoilStrategy::SaveToArrayOfDoubles(std::span<double> write
     const TMatParameter* parameter = m.GetParameter(kind);
     const int index = parameter != nullptr ? parameter->IndexInArray() : -1;
     if (index < 0 || static_cast<std::size_t>(index) >= writeArr.size()) {
-      throw std::out_of_range(runtime::Format("kernel array index %s of %s is outside the array of %s values",
-                                              {std::to_string(index), std::string(MatPropKindName(kind)),
-                                               std::to_string(writeArr.size())}));
+      throw std::out_of_range(runtime::Format(
+          "kernel array index %s of %s is outside the array of %s values",
+          {std::to_string(index), std::string(MatPropKindName(kind)), std::to_string(writeArr.size())}));
     }
     return writeArr[static_cast<std::size_t>(index)];
   };
@@ -353,8 +351,8 @@ void TMatSoilHardeningSoilStrategy::InitializeIntrinsicPropsWithoutRevert() {
   m.SetValueSI(ppPref, kDefaultPrefSI);
   m.SetValue(ppRf, 0.9);
   if (TMatParameter* dInter = m.GetParameter(ppDInter)) dInter->SetIndexInArray(32);
-  for (TMatPropKind kind : {ppE50Ref, ppEOedRef, ppEUrRef, ppPower, ppPref, ppRf, ppNu, ppCRef, ppPhi, ppPsi,
-                            ppCIncr, ppVerticalRef, ppEinit})
+  for (TMatPropKind kind : {ppE50Ref, ppEOedRef, ppEUrRef, ppPower, ppPref, ppRf, ppNu, ppCRef, ppPhi, ppPsi, ppCIncr,
+                            ppVerticalRef, ppEinit})
     m.SetShownAndEditable(kind, true, true);
   for (TMatPropKind kind : {ppERefOedDiv50, ppERefUrDiv50, ppCc, ppCs, ppGRef}) m.SetShown(kind, true);
   m.SetShownAndEditable(ppK0Nc, true, false);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "materials/soil/soil_material.h"
-#include "materials/soil/strategies/strategy_rules.h"
 #include "materials/base/material_declarations.h"
 #include "materials/base/material_enums.h"
+#include "materials/soil/soil_material.h"
+#include "materials/soil/strategies/strategy_rules.h"
 #include "objectmodel/property_kinds.h"
 #include "runtime/format.h"
 #include "runtime/number_format.h"
@@ -33,10 +33,8 @@ THoekBrownRockMass HoekBrownRockMass(double gsi, double disturbance, double mi, 
 
 std::string_view HoekBrownStiffnessCaption(TDrainageSetting drainage) {
   switch (drainage) {
-    case dsDrained:
-      return "E'_rm#";
-    case dsNonPorous:
-      return "E_rm#";
+    case dsDrained: return "E'_rm#";
+    case dsNonPorous: return "E_rm#";
     default:
       throw EMaterialError(
           runtime::Format("Unexpected drainage setting: %s", {std::to_string(static_cast<int>(drainage))}));
@@ -85,8 +83,8 @@ bool TMatSoilHoekBrownStrategy::Validate(const TValidateEventFunc& validateEvent
   report(IsZeroWithin(m.GetValue(ppSigCi), 1e-9),
          Joined("Unconfined compressive strength is zero!", "Enter proper stiffness Unconfined compressive strength."),
          ppSigCi);
-  report(IsZeroWithin(m.GetValue(ppMi), 1e-9), Joined("Hoek-Brown parameter is zero!", "Enter proper Hoek-Brown parameter."),
-         ppMi);
+  report(IsZeroWithin(m.GetValue(ppMi), 1e-9),
+         Joined("Hoek-Brown parameter is zero!", "Enter proper Hoek-Brown parameter."), ppMi);
   report(m.GetValue(ppPsiMax) > 89.99,
          TrStrategyText("Maximum dilatation should be less than 90 degrees!\r\nEnter proper maximum dilatation angle."),
          ppPsiMax);
@@ -178,8 +176,7 @@ void TMatSoilJointedRockStrategy::UpdateModelParameters(TMatPropKind trigger) {
   const bool is3D = m.RuleSettings().Is3D;
   for (int plane = 1; plane <= 3; ++plane) {
     const bool used = planes >= plane;
-    for (TMatPropKind kind : {ppCRef, ppPhi, ppPsi, ppAlpha})
-      ShowPlaneParameter(m, kind, plane, used, used);
+    for (TMatPropKind kind : {ppCRef, ppPhi, ppPsi, ppAlpha}) ShowPlaneParameter(m, kind, plane, used, used);
     ShowPlaneParameter(m, ppAlpha2, plane, used && is3D, used && is3D);
 
     const TMatPropKind cutOffKind = kPlaneCutOffs[plane - 1];
@@ -281,9 +278,9 @@ void TMatSoilJointedRockStrategy::SubObjectChanged(objectmodel::TRootObject* sub
 
 void TMatSoilJointedRockStrategy::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
   for (TMatPropKind cutOff : kPlaneCutOffs) DeclareStrategyFlag(list, cutOff);
-  AddMaterialEnumerationIntrinsicPropertyDeclaration(list, ppNumberOfPlanesIndex,
-                                                     objectmodel::TIPEnumerationTyped<TNumberOfPlanes>::StaticClass(),
-                                                     {"1 plane", "2 planes", "3 planes"}, {objectmodel::TVrkIntrinsicPropertyKind::ipkAdvanced});
+  AddMaterialEnumerationIntrinsicPropertyDeclaration(
+      list, ppNumberOfPlanesIndex, objectmodel::TIPEnumerationTyped<TNumberOfPlanes>::StaticClass(),
+      {"1 plane", "2 planes", "3 planes"}, {objectmodel::TVrkIntrinsicPropertyKind::ipkAdvanced});
 }
 
 }  // namespace vrk::materials

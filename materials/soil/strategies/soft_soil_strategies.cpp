@@ -101,8 +101,8 @@ void ValidateInterfaceStrength(const TMatSoil& m, const TValidateEventFunc& func
                                bool& result) {
   const bool noCohesion = IsZeroWithin(m.GetValue(ppCRef), 1e-5);
   ReportValidation(noCohesion, veWarning,
-                   WithChangeQuestion(Joined("Interface cohesion is zero!",
-                                             "Use small cohesion to improve calculation performance.")),
+                   WithChangeQuestion(
+                       Joined("Interface cohesion is zero!", "Use small cohesion to improve calculation performance.")),
                    func, ppCRef, continueValidating, result);
   ReportValidation(IsZeroWithin(m.GetValue(ppPhi), 1e-9) && IsZeroWithin(m.GetValue(ppCRef), 1e-9), veError,
                    Joined("Interface friction angle is zero!", "Enter effective friction angle."), func, ppPhi,
@@ -114,7 +114,8 @@ void ValidateInterfaceStrength(const TMatSoil& m, const TValidateEventFunc& func
 }
 
 void ForwardFlagChange(TMatSoilStrategy& strategy, objectmodel::TRootObject* subObject) {
-  if (const TMatPropKind kind = StrategyPropertyKindOf(subObject); kind != ppNull) strategy.MatSoil().UpdateParameters(kind);
+  if (const TMatPropKind kind = StrategyPropertyKindOf(subObject); kind != ppNull)
+    strategy.MatSoil().UpdateParameters(kind);
 }
 
 }  // namespace
@@ -279,8 +280,7 @@ void TMatSoilModifiedCamClayStrategy::UpdateModelParameters(TMatPropKind trigger
   UpdateUndrainedBehaviour(m, trigger);
 }
 
-bool TMatSoilModifiedCamClayStrategy::Validate(const TValidateEventFunc& validateEventFunc,
-                                               bool& continueValidating) {
+bool TMatSoilModifiedCamClayStrategy::Validate(const TValidateEventFunc& validateEventFunc, bool& continueValidating) {
   bool result = TMatSoilStrategy::Validate(validateEventFunc, continueValidating);
   const TMatSoil& m = MatSoil();
   const double lambda = m.GetValue(ppLambda);
@@ -322,7 +322,8 @@ void TMatSoilModifiedCamClayStrategy::InitializeIntrinsicPropsWithoutRevert() {
   m.SetValue(ppKappaModified, 1e-10);
   m.SetValue(ppLambdaModified, 1e-9);
   m.SetValue(ppK0Nc, 0);
-  for (TMatPropKind kind : {ppCRef, ppPhi, ppPsi, ppNu, ppLambda, ppKappa, ppM}) m.SetShownAndEditable(kind, true, true);
+  for (TMatPropKind kind : {ppCRef, ppPhi, ppPsi, ppNu, ppLambda, ppKappa, ppM})
+    m.SetShownAndEditable(kind, true, true);
   m.SetShown(ppK0Nc, true);
 }
 
@@ -410,8 +411,7 @@ void TMatSoilSekiguchiOhtaEVPStrategy::UpdateModelParameters(TMatPropKind trigge
   m.SetValue(ppPower, 1);
 }
 
-bool TMatSoilSekiguchiOhtaEVPStrategy::Validate(const TValidateEventFunc& validateEventFunc,
-                                                bool& continueValidating) {
+bool TMatSoilSekiguchiOhtaEVPStrategy::Validate(const TValidateEventFunc& validateEventFunc, bool& continueValidating) {
   bool result = TMatSoilSekiguchiOhtaStrategy::Validate(validateEventFunc, continueValidating);
   const TIndexReporter report{*this, validateEventFunc, continueValidating, result};
   report(IsZeroWithin(MatSoil().GetValue(ppAlphaModified), 1e-10), veError,

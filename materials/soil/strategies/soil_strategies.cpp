@@ -1,5 +1,7 @@
 #include "materials/soil/strategies/soil_strategies.h"
 
+#include "materials/base/material_classes.h"
+#include "materials/base/material_queries.h"
 #include "materials/soil/soil_material.h"
 #include "materials/soil/strategies/anisotropic_strategies.h"
 #include "materials/soil/strategies/concrete_strategy.h"
@@ -10,8 +12,6 @@
 #include "materials/soil/strategies/ubc3d_strategy.h"
 #include "materials/soil/strategies/user_defined_strategy.h"
 #include "materials/soil/udsm/user_dlls.h"
-#include "materials/base/material_classes.h"
-#include "materials/base/material_queries.h"
 #include "objectmodel/class_table.h"
 
 namespace vrk::materials {
@@ -37,12 +37,10 @@ const TSoilStrategyClass kHardeningSoilClass =
 const TSoilStrategyClass kHardeningSoilSmallStrainClass =
     StrategyClassRecord<TMatSoilHardeningSoilSmallStrainStrategy>(kHardeningSoilDrainage);
 const TSoilStrategyClass kSoftSoilClass = StrategyClassRecord<TMatSoilSoftSoilStrategy>(kDrainedOrUndrainedA);
-const TSoilStrategyClass kSoftSoilCreepClass =
-    StrategyClassRecord<TMatSoilSoftSoilCreepStrategy>(kDrainedOrUndrainedA);
+const TSoilStrategyClass kSoftSoilCreepClass = StrategyClassRecord<TMatSoilSoftSoilCreepStrategy>(kDrainedOrUndrainedA);
 const TSoilStrategyClass kModifiedCamClayClass =
     StrategyClassRecord<TMatSoilModifiedCamClayStrategy>(kDrainedOrUndrainedA);
-const TSoilStrategyClass kSekiguchiOhtaClass =
-    StrategyClassRecord<TMatSoilSekiguchiOhtaStrategy>(kDrainedOrUndrainedA);
+const TSoilStrategyClass kSekiguchiOhtaClass = StrategyClassRecord<TMatSoilSekiguchiOhtaStrategy>(kDrainedOrUndrainedA);
 const TSoilStrategyClass kSekiguchiOhtaEVPClass =
     StrategyClassRecord<TMatSoilSekiguchiOhtaEVPStrategy>(kDrainedOrUndrainedA);
 constexpr TDrainageSettingSet kDrainedOrNonPorous{dsDrained, dsNonPorous};
@@ -59,60 +57,36 @@ const TSoilStrategyClass kUBC3DQLMClass = StrategyClassRecord<TMatSoilUBC3DQLMSt
 // Registered by type name in the order the kernel's material dialogs list
 // them; the user-defined and NGI-ADP classes are left out of the registry.
 const objectmodel::TClassTableEntry kStrategyClasses[] = {
-    &TMatSoilLinearElasticStrategy::StaticClass,
-    &TMatSoilMohrCoulombStrategy::StaticClass,
-    &TMatSoilHardeningSoilStrategy::StaticClass,
-    &TMatSoilHardeningSoilSmallStrainStrategy::StaticClass,
-    &TMatSoilSoftSoilStrategy::StaticClass,
-    &TMatSoilSoftSoilCreepStrategy::StaticClass,
-    &TMatSoilSekiguchiOhtaStrategy::StaticClass,
-    &TMatSoilSekiguchiOhtaEVPStrategy::StaticClass,
-    &TMatSoilJointedRockStrategy::StaticClass,
-    &TMatSoilModifiedCamClayStrategy::StaticClass,
-    &TMatSoilHoekBrownStrategy::StaticClass,
-    &TMatSoilConcreteStrategy::StaticClass,
-    &TMatSoilUBC3DQLMStrategy::StaticClass,
-    &TMatSoilUDCAMSimplifiedStrategy::StaticClass,
+    &TMatSoilLinearElasticStrategy::StaticClass, &TMatSoilMohrCoulombStrategy::StaticClass,
+    &TMatSoilHardeningSoilStrategy::StaticClass, &TMatSoilHardeningSoilSmallStrainStrategy::StaticClass,
+    &TMatSoilSoftSoilStrategy::StaticClass,      &TMatSoilSoftSoilCreepStrategy::StaticClass,
+    &TMatSoilSekiguchiOhtaStrategy::StaticClass, &TMatSoilSekiguchiOhtaEVPStrategy::StaticClass,
+    &TMatSoilJointedRockStrategy::StaticClass,   &TMatSoilModifiedCamClayStrategy::StaticClass,
+    &TMatSoilHoekBrownStrategy::StaticClass,     &TMatSoilConcreteStrategy::StaticClass,
+    &TMatSoilUBC3DQLMStrategy::StaticClass,      &TMatSoilUDCAMSimplifiedStrategy::StaticClass,
 };
 
 }  // namespace
 
 const TSoilStrategyClass* SoilStrategyClassForValue(int soilModelValue) {
   switch (soilModelValue) {
-    case 1:
-      return &kLinearElasticClass;
-    case 2:
-      return &kMohrCoulombClass;
-    case 3:
-      return &kHardeningSoilClass;
-    case 4:
-      return &kHardeningSoilSmallStrainClass;
-    case 5:
-      return &kSoftSoilClass;
-    case 6:
-      return &kSoftSoilCreepClass;
-    case 7:
-      return &kJointedRockClass;
-    case 8:
-      return &kModifiedCamClayClass;
-    case 9:
-      return &kAnisotropicShearStrengthClass;
-    case 10:
-      return &kHoekBrownClass;
-    case 11:
-      return &kSekiguchiOhtaClass;
-    case 12:
-      return &kSekiguchiOhtaEVPClass;
-    case 13:
-      return &kConcreteClass;
-    case 14:
-      return &kUBC3DQLMClass;
-    case 15:
-      return &kUDCAMSimplifiedClass;
-    case 100:
-      return &kUserDefinedClass;
-    default:
-      return nullptr;
+    case 1: return &kLinearElasticClass;
+    case 2: return &kMohrCoulombClass;
+    case 3: return &kHardeningSoilClass;
+    case 4: return &kHardeningSoilSmallStrainClass;
+    case 5: return &kSoftSoilClass;
+    case 6: return &kSoftSoilCreepClass;
+    case 7: return &kJointedRockClass;
+    case 8: return &kModifiedCamClayClass;
+    case 9: return &kAnisotropicShearStrengthClass;
+    case 10: return &kHoekBrownClass;
+    case 11: return &kSekiguchiOhtaClass;
+    case 12: return &kSekiguchiOhtaEVPClass;
+    case 13: return &kConcreteClass;
+    case 14: return &kUBC3DQLMClass;
+    case 15: return &kUDCAMSimplifiedClass;
+    case 100: return &kUserDefinedClass;
+    default: return nullptr;
   }
 }
 

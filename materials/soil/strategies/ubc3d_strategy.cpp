@@ -111,12 +111,15 @@ bool TMatSoilUBC3DQLMStrategy::Validate(const TValidateEventFunc& validateEventF
     ReportValidation(failed, veError, text, validateEventFunc, kind, continueValidating, result);
   };
   for (TMatPropKind kind : {ppKBeModified, ppKGeModified, ppKGpModified})
-    report(IsZeroWithin(m.GetValue(kind), 1e-10), TrStrategyText("Stiffness is zero!\r\nEnter proper stiffness parameters."),
-           kind);
-  report(IsZeroWithin(m.GetValue(ppPhiCv), 1e-10), TrStrategyText("Friction angle is zero!\r\nEnter proper friction angle."),
-         ppPhiCv);
+    report(IsZeroWithin(m.GetValue(kind), 1e-10),
+           TrStrategyText("Stiffness is zero!\r\nEnter proper stiffness parameters."), kind);
+  report(IsZeroWithin(m.GetValue(ppPhiCv), 1e-10),
+         TrStrategyText("Friction angle is zero!\r\nEnter proper friction angle."), ppPhiCv);
   report(m.GetValue(ppN160) < 5, runtime::Format(TrStrategyText("Use (N1)60 >= %s!"), {"5"}), ppN160);
-  report(m.GetValue(ppPhip) < m.GetValue(ppPhiCv), TrStrategyText("Use \xcf\x86p >= \xcf\x86" "cv!"), ppPhip);
+  report(m.GetValue(ppPhip) < m.GetValue(ppPhiCv),
+         TrStrategyText("Use \xcf\x86p >= \xcf\x86"
+                        "cv!"),
+         ppPhip);
   report(m.GetValue(ppSigt) > m.GetValue(ppC) / std::tan(m.GetValue(ppPhip) * std::numbers::pi / 180),
          TrStrategyText("Use \xcf\x83t <= c x cot(\xcf\x86p)!"), ppSigt);
   return result;

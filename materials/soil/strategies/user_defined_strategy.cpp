@@ -169,7 +169,8 @@ void TMatSoilUserDefinedStrategy::InitializeIntrinsicPropsWithoutRevert() {
     list->Clear();
     for (int i = 0; i < UserDLLs().Count(); ++i) list->AddListItem(UserDLLs().GetUserDLLName(i));
   }
-  for (TMatPropKind kind : {ppGRef, ppEOedRef, ppNu, ppCRef, ppPhi, ppPsi}) MatSoil().SetShownAndEditable(kind, true, true);
+  for (TMatPropKind kind : {ppGRef, ppEOedRef, ppNu, ppCRef, ppPhi, ppPsi})
+    MatSoil().SetShownAndEditable(kind, true, true);
 }
 
 void TMatSoilUserDefinedStrategy::AssignStrategyContents(const TMatSoilStrategy& source) {
