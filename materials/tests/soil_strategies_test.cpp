@@ -1093,3 +1093,31 @@ TEST_F(SoilStrategies, Ubc3dValidation) {
 
 }  // namespace
 }  // namespace vrk::materials
+
+namespace vrk::materials {
+namespace {
+
+TEST_F(SoilStrategies, SekiguchiOhtaValidationTexts) {
+  SoilRuleSettings().NoDrainageTypeHint = true;
+  auto soil = NewSoil(smSOV);
+  soil->SetIdentification("Clay");
+  soil->SetParameterValue(ppPhi, 30);
+  soil->SetParameterValue(ppLambdaModified, 0.1);
+  soil->SetParameterValue(ppKappaModified, 0.02);
+  soil->SetParameterValue(ppM, 2.5);
+  bool valid = true;
+  const auto events = Validate(*soil, valid);
+  EXPECT_FALSE(valid);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].Text,
+            "Interface cohesion is zero!\r\nUse small cohesion to improve calculation performance.\r\n\r\nDo you "
+            "want to change this value?");
+  EXPECT_EQ(events[0].Kind, ppCRef);
+  EXPECT_EQ(events[1].Text, "M is larger than 2, which is unexpected.\r\n\r\nDo you want to change this value?");
+  EXPECT_EQ(events[1].Kind, ppM);
+  EXPECT_EQ(events[2].Text, "Time dependent stiffness is zero!\r\nEnter proper creep index.");
+  EXPECT_EQ(events[2].Kind, ppAlphaModified);
+}
+
+}  // namespace
+}  // namespace vrk::materials
