@@ -43,6 +43,16 @@ class SoilStrategies : public ::testing::Test {
   }
 
   objectmodel::TVrkOwned<TMatSoil> NewSoil(TSoilModelType type) { return TMatSoil::CreateSoil(&Manager, type); }
+  // A named set without the drainage-type hint, with "values" entered one
+  // by one as an editor would.
+  objectmodel::TVrkOwned<TMatSoil> NewSoilToValidate(TSoilModelType type,
+                                                     std::initializer_list<std::pair<TMatPropKind, double>> values) {
+    SoilRuleSettings().NoDrainageTypeHint = true;
+    auto soil = NewSoil(type);
+    soil->SetIdentification("Set");
+    for (const auto& [kind, value] : values) soil->SetParameterValue(kind, value);
+    return soil;
+  }
 
   // As the material file reader: every value first, then one update.
   static void Read(TMatSoil& soil, std::initializer_list<std::pair<TMatPropKind, double>> values) {
@@ -173,13 +183,7 @@ TEST_F(SoilStrategies, RecommendedDrainageOfTheElasticModels) {
 }
 
 TEST_F(SoilStrategies, MohrCoulombValidationTextsAndKinds) {
-  SoilRuleSettings().NoDrainageTypeHint = true;
-  auto soil = NewSoil(smMC);
-  soil->SetIdentification("Sand");
-  soil->SetParameterValue(ppERef, 30000);
-  soil->SetParameterValue(ppPhi, 30);
-  soil->SetParameterValue(ppPsi, 35);
-  soil->SetParameterValue(ppNu, 0.495);
+  auto soil = NewSoilToValidate(smMC, {{ppERef, 30000}, {ppPhi, 30}, {ppPsi, 35}, {ppNu, 0.495}});
   bool valid = true;
   auto events = Validate(*soil, valid);
   EXPECT_FALSE(valid);
@@ -208,12 +212,7 @@ TEST_F(SoilStrategies, MohrCoulombValidationTextsAndKinds) {
 }
 
 TEST_F(SoilStrategies, WarningAnsweredFalseStopsLaterMessages) {
-  SoilRuleSettings().NoDrainageTypeHint = true;
-  auto soil = NewSoil(smMC);
-  soil->SetParameterValue(ppERef, 30000);
-  soil->SetParameterValue(ppPhi, 30);
-  soil->SetParameterValue(ppPsi, 35);
-  soil->SetParameterValue(ppNu, 0.495);
+  auto soil = NewSoilToValidate(smMC, {{ppERef, 30000}, {ppPhi, 30}, {ppPsi, 35}, {ppNu, 0.495}});
   bool valid = true;
   const auto events = Validate(*soil, valid, false);
   EXPECT_FALSE(valid);
@@ -593,13 +592,7 @@ TEST_F(SoilStrategies, SoftSoilIndicesAndAlternatives) {
 }
 
 TEST_F(SoilStrategies, SoftSoilValidation) {
-  SoilRuleSettings().NoDrainageTypeHint = true;
-  auto soil = NewSoil(smSSC);
-  soil->SetIdentification("Clay");
-  soil->SetParameterValue(ppPhi, 25);
-  soil->SetParameterValue(ppLambdaModified, 0.02);
-  soil->SetParameterValue(ppKappaModified, 0.05);
-  soil->SetParameterValue(ppCIncr, 3);
+  auto soil = NewSoilToValidate(smSSC, {{ppPhi, 25}, {ppLambdaModified, 0.02}, {ppKappaModified, 0.05}, {ppCIncr, 3}});
   bool valid = true;
   auto events = Validate(*soil, valid);
   EXPECT_FALSE(valid);
@@ -1098,13 +1091,7 @@ namespace vrk::materials {
 namespace {
 
 TEST_F(SoilStrategies, SekiguchiOhtaValidationTexts) {
-  SoilRuleSettings().NoDrainageTypeHint = true;
-  auto soil = NewSoil(smSOV);
-  soil->SetIdentification("Clay");
-  soil->SetParameterValue(ppPhi, 30);
-  soil->SetParameterValue(ppLambdaModified, 0.1);
-  soil->SetParameterValue(ppKappaModified, 0.02);
-  soil->SetParameterValue(ppM, 2.5);
+  auto soil = NewSoilToValidate(smSOV, {{ppPhi, 30}, {ppLambdaModified, 0.1}, {ppKappaModified, 0.02}, {ppM, 2.5}});
   bool valid = true;
   const auto events = Validate(*soil, valid);
   EXPECT_FALSE(valid);
