@@ -114,9 +114,18 @@ constexpr std::array<TStaringFractionRow, 12> kStaringFractions = {{
 }};
 
 constexpr std::array<TGrainFractions, 5> kStandardFractions = {{{10, 13}, {19, 41}, {19, 74}, {46, 26}, {74, 11}}};
-constexpr std::array<TGrainFractions, kUsdaSoilTypeCount> kUsdaFractions = {
-    {{4, 4}, {6, 11}, {11, 26}, {20, 40}, {6, 87}, {14, 65}, {28, 12}, {34, 34}, {34, 55}, {42, 5}, {48, 45},
-     {70, 13}}};
+constexpr std::array<TGrainFractions, kUsdaSoilTypeCount> kUsdaFractions = {{{4, 4},
+                                                                             {6, 11},
+                                                                             {11, 26},
+                                                                             {20, 40},
+                                                                             {6, 87},
+                                                                             {14, 65},
+                                                                             {28, 12},
+                                                                             {34, 34},
+                                                                             {34, 55},
+                                                                             {42, 5},
+                                                                             {48, 45},
+                                                                             {70, 13}}};
 
 const double kLnClay = std::log(0.001);
 const double kLnSilt = std::log(0.026);
@@ -124,27 +133,19 @@ const double kLnSand = std::log(1.025);
 
 }  // namespace
 
-std::string StaringUpperSoilTypeText(TStaringUpperSoilType type) {
-  return StaringText(kFlowStaringTopsoilTable, type);
-}
+std::string StaringUpperSoilTypeText(TStaringUpperSoilType type) { return StaringText(kFlowStaringTopsoilTable, type); }
 
-std::string StaringLowerSoilTypeText(TStaringLowerSoilType type) {
-  return StaringText(kFlowStaringSubsoilTable, type);
-}
+std::string StaringLowerSoilTypeText(TStaringLowerSoilType type) { return StaringText(kFlowStaringSubsoilTable, type); }
 
 int EncodeFlowDataModel(const TFlowSelection& selection) {
   switch (selection.DataSet) {
-    case fdsStandard:
-      return selection.SoilType;
-    case fdsHypres:
-      return 100 + 50 * selection.Layer + selection.SoilType;
-    case fdsUsda:
-      return 200 + selection.UsdaSoilType;
+    case fdsStandard: return selection.SoilType;
+    case fdsHypres: return 100 + 50 * selection.Layer + selection.SoilType;
+    case fdsUsda: return 200 + selection.UsdaSoilType;
     case fdsStaring:
       if (selection.Layer == ipulUpper) return 500 + 3 * selection.StaringUpperSoilType + selection.M50;
       return 300 + 3 * selection.StaringLowerSoilType + selection.M50;
-    case fdsUserDefined:
-      return 400;
+    case fdsUserDefined: return 400;
   }
   return selection.SoilType;
 }
@@ -192,11 +193,8 @@ void DecodeFlowDataModel(int code, TFlowSelection& selection) {
       }
       return;
     }
-    case 4:
-      selection.DataSet = fdsUserDefined;
-      return;
-    default:
-      return fallback();
+    case 4: selection.DataSet = fdsUserDefined; return;
+    default: return fallback();
   }
 }
 
@@ -209,46 +207,28 @@ int HydraulicCodeFromFlowModel(TFlowModel model) { return model == fmApproxVanGe
 
 int HydraulicCodeFromUserFlowModel(TUDFlowModel model) {
   switch (model) {
-    case udfmVanGenuchten:
-      return 1;
-    case udfmLinear:
-      return 2;
-    case udfmSpline:
-      return 5;
-    default:
-      return 6;
+    case udfmVanGenuchten: return 1;
+    case udfmLinear: return 2;
+    case udfmSpline: return 5;
+    default: return 6;
   }
 }
 
 void DecodeHydraulicModel(int code, TFlowDataSet dataSet, TFlowModel& flowModel, TUDFlowModel& userFlowModel) {
   if (dataSet == fdsUserDefined) {
     switch (code) {
-      case 2:
-        userFlowModel = udfmLinear;
-        break;
-      case 5:
-        userFlowModel = udfmSpline;
-        break;
-      case 6:
-        userFlowModel = udfmSaturated;
-        break;
-      default:
-        userFlowModel = udfmVanGenuchten;
-        break;
+      case 2: userFlowModel = udfmLinear; break;
+      case 5: userFlowModel = udfmSpline; break;
+      case 6: userFlowModel = udfmSaturated; break;
+      default: userFlowModel = udfmVanGenuchten; break;
     }
     return;
   }
   switch (code) {
-    case 2:
-      flowModel = dataSet == fdsStandard ? fmVanGenuchten : fmApproxVanGenuchten;
-      break;
+    case 2: flowModel = dataSet == fdsStandard ? fmVanGenuchten : fmApproxVanGenuchten; break;
     case 5:
-    case 6:
-      flowModel = dataSet == fdsStandard ? fmApproxVanGenuchten : fmVanGenuchten;
-      break;
-    default:
-      flowModel = fmVanGenuchten;
-      break;
+    case 6: flowModel = dataSet == fdsStandard ? fmApproxVanGenuchten : fmVanGenuchten; break;
+    default: flowModel = fmVanGenuchten; break;
   }
 }
 
@@ -271,8 +251,7 @@ const TFlowPDBrec* FlowRecordOf(const TFlowSelection& selection) {
       return selection.StaringLowerSoilType < kStaringSoilTypeCount
                  ? &kFlowStaringSubsoilTable[selection.StaringLowerSoilType]
                  : nullptr;
-    case fdsUserDefined:
-      return nullptr;
+    case fdsUserDefined: return nullptr;
   }
   return nullptr;
 }
@@ -330,8 +309,7 @@ double SaturatedConductivityFromGrainSize(double porosity, double poreSizeExpone
          std::exp(-0.0688 * clay - 0.0363 * silt - 0.025);
 }
 
-double PermeabilityFromGrainSize(double voidRatio, double meanGrainDiameter, double clay, double silt,
-                                 double sand) {
+double PermeabilityFromGrainSize(double voidRatio, double meanGrainDiameter, double clay, double silt, double sand) {
   const double porosity = voidRatio / (voidRatio + 1.0);
   const double exponent = PoreSizeExponent(meanGrainDiameter, GeometricGrainStandardDeviation(clay, silt, sand));
   return SaturatedConductivityFromGrainSize(porosity, exponent, clay, silt);

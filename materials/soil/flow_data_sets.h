@@ -111,7 +111,6 @@ double PoreSizeExponent(double meanGrainDiameter, double grainStandardDeviation)
 double SaturatedConductivityFromGrainSize(double porosity, double poreSizeExponent, double clay, double silt);
 // The saturated permeability (m/s) of a grain-size distribution at void
 // ratio "voidRatio" with mean grain diameter "meanGrainDiameter".
-double PermeabilityFromGrainSize(double voidRatio, double meanGrainDiameter, double clay, double silt,
-                                 double sand);
+double PermeabilityFromGrainSize(double voidRatio, double meanGrainDiameter, double clay, double silt, double sand);
 
 }  // namespace vrk::materials

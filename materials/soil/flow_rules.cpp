@@ -52,8 +52,7 @@ void TFlowRules::ShowUserFlowParameters(bool shown) {
       SetFlowParameterShown(ppPsiK, true);
       SetFlowParameterShown(ppPsiS, true);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -107,10 +106,9 @@ void TFlowRules::SetPermeabilities(double valueSI) {
 }
 
 void TFlowRules::PermeabilityFromGrainSize() {
-  SetPermeabilities(materials::PermeabilityFromGrainSize(FHost.GetValue(ppEinit), FHost.GetValue(ppDg),
-                                                         FHost.GetValue(ppSoilRatioSmall),
-                                                         FHost.GetValue(ppSoilRatioMedium),
-                                                         FHost.GetValue(ppSoilRatioLarge)));
+  SetPermeabilities(materials::PermeabilityFromGrainSize(
+      FHost.GetValue(ppEinit), FHost.GetValue(ppDg), FHost.GetValue(ppSoilRatioSmall),
+      FHost.GetValue(ppSoilRatioMedium), FHost.GetValue(ppSoilRatioLarge)));
 }
 
 void TFlowRules::WriteFractions(const TGrainFractions& fractions) {
@@ -238,17 +236,10 @@ void TFlowRules::ApplyFlowDataSet(bool userDefined) {
   const TFlowDataSet dataSet = DataSet();
   switch (dataSet) {
     case fdsStandard:
-    case fdsHypres:
-      SetStandardGrainFractions();
-      break;
-    case fdsUsda:
-      SetUsdaGrainFractions();
-      break;
-    case fdsStaring:
-      SetStaringGrainFractions();
-      break;
-    default:
-      return;
+    case fdsHypres: SetStandardGrainFractions(); break;
+    case fdsUsda: SetUsdaGrainFractions(); break;
+    case fdsStaring: SetStaringGrainFractions(); break;
+    default: return;
   }
   const TFlowPDBrec* record = FlowRecordOf(Selection());
   if (record == nullptr) return;
@@ -310,9 +301,7 @@ void TFlowRules::UpdateFlowVisibility() {
     case fdsStaring:
       show({ppModelFlow, ppLowerUpper, upper ? ppStaringUpperSoilType : ppStaringLowerSoilType, ppUseDefaultsFlow});
       break;
-    case fdsUserDefined:
-      show({ppUDModelFlow});
-      break;
+    case fdsUserDefined: show({ppUDModelFlow}); break;
   }
 }
 
@@ -353,8 +342,7 @@ bool TFlowRules::UpdateSoilTypeFromFractions(double clay, double silt) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return true;
 }
@@ -398,24 +386,19 @@ void TFlowRules::UpdateFlowParameters(TMatPropKind trigger) {
           FHost.SetChoice(ppModelFlow, fmVanGenuchten);
           FHost.SetValue(ppHydraulicModel, 1);
           switch (dataSet) {
-            case fdsStandard:
-              FHost.SetChoice(ppSoilTypeFlow, 0);
-              break;
+            case fdsStandard: FHost.SetChoice(ppSoilTypeFlow, 0); break;
             case fdsHypres:
               FHost.SetChoice(ppSoilTypeFlow, 0);
               FHost.SetChoice(ppLowerUpper, ipulLower);
               break;
-            case fdsUsda:
-              FHost.SetChoice(ppUsdaSoilType, 0);
-              break;
+            case fdsUsda: FHost.SetChoice(ppUsdaSoilType, 0); break;
             case fdsStaring:
               FHost.SetChoice(ppLowerUpper, ipulLower);
               FHost.SetChoice(ppStaringLowerSoilType, 0);
               FHost.SetChoice(ppStaringUpperSoilType, 0);
               FHost.SetChoice(ppM50, ipM50Large);
               break;
-            default:
-              RaiseUnexpectedDataSet();
+            default: RaiseUnexpectedDataSet();
           }
           FHost.SetShown(ppUseDefaultsFlow, true);
         }
@@ -424,31 +407,22 @@ void TFlowRules::UpdateFlowParameters(TMatPropKind trigger) {
       ApplyFlowDataSet(dataSet == fdsUserDefined);
       break;
     }
-    case ppM50:
-      ReapplyFlowDataSet();
-      break;
+    case ppM50: ReapplyFlowDataSet(); break;
     case ppModelFlow:
-    case ppUseDefaultsFlow:
-      ApplyFlowDataSet(false);
-      break;
+    case ppUseDefaultsFlow: ApplyFlowDataSet(false); break;
     case ppUDModelFlow:
       ApplyFlowDataSet(true);
       ShowUserFlowParameters(true);
       break;
-    case ppDrainage:
-      UpdateFlowVisibility();
-      break;
+    case ppDrainage: UpdateFlowVisibility(); break;
     case ppSoilRatioSmall:
     case ppSoilRatioMedium:
     case ppStaringSoilRatioSmall:
-    case ppStaringSoilRatioMedium:
-      BalanceGrainFractions(trigger);
-      break;
+    case ppStaringSoilRatioMedium: BalanceGrainFractions(trigger); break;
     case ppEinit:
       if (FHost.GetChoice(ppUseDefaultsFlow) == udfFromGrainSizeDistribution) PermeabilityFromGrainSize();
       break;
-    default:
-      break;
+    default: break;
   }
 
   if (!settings.Is3D) FHost.SetValue(ppPermSecondaryHorizontal, FHost.GetValue(ppPermPrimaryHorizontal));

@@ -46,9 +46,7 @@ int K0State(const ISoilRuleHost& host, bool fromSnapshot, bool primary) {
   int state;
   const TK0CalculationType type = CalculationType(host);
   switch (type) {
-    case kctUnknown:
-      state = 1;
-      break;
+    case kctUnknown: state = 1; break;
     case kctAutomatic:
       if (hasDefault) {
         state = marker ? 2 : Tracks(value, defaultK0) ? 3 : 4;
@@ -63,8 +61,7 @@ int K0State(const ISoilRuleHost& host, bool fromSnapshot, bool primary) {
         state = Tracks(value, defaultK0) && hasDefault ? 9 : 10;
       }
       break;
-    default:
-      throw EMaterialError("Unexpected calculation type: " + std::to_string(static_cast<int>(type)));
+    default: throw EMaterialError("Unexpected calculation type: " + std::to_string(static_cast<int>(type)));
   }
   if (!primary && (state == 3 || state == 6 || state == 9 || state == 10) && host.GetFlag(ppK0PrimaryIsK0Secondary) &&
       std::fabs(host.GetValue(ppK0Primary) - host.GetValue(ppK0Secondary)) > kK0Tolerance) {
@@ -77,31 +74,20 @@ bool ApplyK0State(ISoilRuleHost& host, bool primary) {
   const TMatPropKind kind = K0Kind(primary);
   const int state = K0State(host, false, primary);
   switch (state) {
-    case 0:
-      host.SetValue(ppK0Secondary, host.GetValue(ppK0Primary));
-      return true;
+    case 0: host.SetValue(ppK0Secondary, host.GetValue(ppK0Primary)); return true;
     case 1:
-      host.SetChoice(ppK0CalculationType,
-                     Tracks(host.GetValue(kind), host.CalcDefaultK0()) ? kctAutomatic : kctManual);
+      host.SetChoice(ppK0CalculationType, Tracks(host.GetValue(kind), host.CalcDefaultK0()) ? kctAutomatic : kctManual);
       return true;
     case 2:
-    case 7:
-      host.SetValue(kind, host.CalcDefaultK0());
-      return true;
+    case 7: host.SetValue(kind, host.CalcDefaultK0()); return true;
     case 4:
-    case 5:
-      host.SetValue(kind, kK0NotDerived);
-      return true;
-    case 8:
-      host.SetValue(kind, K0FromFrictionAngle(0, host.GetValue(ppOCR)));
-      return true;
+    case 5: host.SetValue(kind, kK0NotDerived); return true;
+    case 8: host.SetValue(kind, K0FromFrictionAngle(0, host.GetValue(ppOCR))); return true;
     case 3:
     case 6:
     case 9:
-    case 10:
-      return false;
-    default:
-      throw EMaterialError("Unexpected K0 state: " + std::to_string(state));
+    case 10: return false;
+    default: throw EMaterialError("Unexpected K0 state: " + std::to_string(state));
   }
 }
 
@@ -161,10 +147,8 @@ void UpdateK0Settings(ISoilRuleHost& host, TMatPropKind trigger) {
       host.SetEditable(ppK0Secondary, false);
       host.SetEditable(ppK0PrimaryIsK0Secondary, false);
       break;
-    case kctUnknown:
-      break;
-    default:
-      throw EMaterialError("Unexpected K0 calculation type!");
+    case kctUnknown: break;
+    default: throw EMaterialError("Unexpected K0 calculation type!");
   }
 }
 
@@ -188,12 +172,9 @@ void InitializeK0CalculationType(ISoilRuleHost& host, bool forceAutomatic) {
 
 int K0AssumptionCode(TK0CalculationType type) {
   switch (type) {
-    case kctManual:
-      return 1;
-    case kctAutomatic:
-      return 2;
-    default:
-      return 0;
+    case kctManual: return 1;
+    case kctAutomatic: return 2;
+    default: return 0;
   }
 }
 

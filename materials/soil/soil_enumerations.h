@@ -16,7 +16,6 @@ inline constexpr int kDrainageSettingCount = 5;
 inline constexpr std::array<std::string_view, kDrainageSettingCount> kDrainageSettingTexts = {
     "Drained", "Undrained (A)", "Undrained (B)", "Undrained (C)", "Non-porous"};
 
-
 // Stiffness and strength mean effective values (with pore water where the
 // type has it) for Drained, Undrained (A) and Undrained (B).
 inline constexpr bool IsEffectiveDrainage(TDrainageSetting drainage) {
@@ -29,8 +28,7 @@ inline constexpr bool IsUndrainedDrainage(TDrainageSetting drainage) {
 inline constexpr std::array<std::string_view, 3> kUndrainedBehaviourTexts = {
     "Standard", "Manual - Stiffness dependent Kw", "Manual - Constant Kw"};
 
-inline constexpr std::array<std::string_view, 3> kStrengthTexts = {"Rigid", "Manual",
-                                                                   "Manual with residual strength"};
+inline constexpr std::array<std::string_view, 3> kStrengthTexts = {"Rigid", "Manual", "Manual with residual strength"};
 
 inline constexpr std::array<std::string_view, 2> kInterfaceStiffnessTexts = {"Standard", "Kn/Ks"};
 
@@ -53,18 +51,17 @@ inline constexpr std::array<std::string_view, 5> kFlowDataSetTexts = {"Standard"
 
 inline constexpr std::array<std::string_view, 2> kFlowModelTexts = {"Van Genuchten", "Approx. Van Genuchten"};
 
-inline constexpr std::array<std::string_view, 4> kUDFlowModelTexts = {"Van Genuchten", "Linear", "Spline",
-                                                                      "Saturated"};
+inline constexpr std::array<std::string_view, 4> kUDFlowModelTexts = {"Van Genuchten", "Linear", "Spline", "Saturated"};
 
 inline constexpr std::array<std::string_view, 2> kLowerOrUpperTexts = {"Subsoil", "Topsoil"};
 
 inline constexpr std::array<std::string_view, 3> kM50Texts = {"0 - 50", "50 - 150", "150 - 2000"};
 
-inline constexpr std::array<std::string_view, 6> kFlowSoilTypeTexts = {"Coarse", "Medium", "Medium fine",
+inline constexpr std::array<std::string_view, 6> kFlowSoilTypeTexts = {"Coarse", "Medium",    "Medium fine",
                                                                        "Fine",   "Very fine", "Organic"};
 inline constexpr std::array<std::string_view, 12> kUsdaSoilTypeTexts = {
-    "Sand",      "Loamy sand",      "Sandy loam",      "Loam",       "Silt",       "Silt loam",
-    "Sandy clay loam", "Clay loam", "Silty clay loam", "Sandy clay", "Silty clay", "Clay"};
+    "Sand",      "Loamy sand",      "Sandy loam", "Loam",       "Silt", "Silt loam", "Sandy clay loam",
+    "Clay loam", "Silty clay loam", "Sandy clay", "Silty clay", "Clay"};
 
 inline constexpr int kStaringSoilTypeCount = 18;
 

@@ -140,11 +140,6 @@ bool IsThermalTrigger(TMatPropKind trigger) {
 
 }  // namespace
 
-TSoilRuleSettings& SoilRuleSettings() {
-  static TSoilRuleSettings settings;
-  return settings;
-}
-
 void RegisterSoilMaterialClass() {
   RegisterMaterialClass(TMaterialClassRole::mcrSoil, TMatSoil::StaticClass());
   RegisterMaterialClass(TMaterialClassRole::mcrSoilStrategy, TMatSoilStrategy::StaticClass());
@@ -165,12 +160,12 @@ void TMatSoil::AddSoilParameters() {
     objectmodel::TVrkOwned<TMatParameter> parameter;
     switch (row.ValueKind) {
       case TValueKind::vkAngle:
-        parameter = objectmodel::VrkNew<TMatParameterAngle>(this, row.Kind, row.IndexInArray, row.Editable,
-                                                            row.Visible);
+        parameter =
+            objectmodel::VrkNew<TMatParameterAngle>(this, row.Kind, row.IndexInArray, row.Editable, row.Visible);
         break;
       case TValueKind::vkVoidRatio:
-        parameter = objectmodel::VrkNew<TMatParameterVoidRatio>(this, row.Kind, row.IndexInArray, row.Editable,
-                                                                row.Visible);
+        parameter =
+            objectmodel::VrkNew<TMatParameterVoidRatio>(this, row.Kind, row.IndexInArray, row.Editable, row.Visible);
         break;
       case TValueKind::vkPlain:
         parameter = objectmodel::VrkNew<TMatParameter>(this, row.Kind, row.IndexInArray, row.Editable, row.Visible);
@@ -200,10 +195,9 @@ void TMatSoil::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclaratio
     k0Type->SetIsHiddenFromVisualization([](const objectmodel::TIPEnumeration&, int value) { return value == 2; });
   }
   DeclareChoice<TSolidThermalExpansion>(list, ppSolidThermalExpansion, Texts(kSolidThermalExpansionTexts));
-  AddMaterialEnumerationIntrinsicPropertyDeclaration(list, ppUnfrozenWaterContent,
-                                                     TIPUnfrozenWaterContent::StaticClass(),
-                                                     Texts(kUnfrozenWaterContentTexts),
-                                                     {TVrkIntrinsicPropertyKind::ipkAdvanced});
+  AddMaterialEnumerationIntrinsicPropertyDeclaration(
+      list, ppUnfrozenWaterContent, TIPUnfrozenWaterContent::StaticClass(), Texts(kUnfrozenWaterContentTexts),
+      {TVrkIntrinsicPropertyKind::ipkAdvanced});
   AddMaterialIntrinsicPropertyDeclaration(list, ppTableUnfrozenWaterContent,
                                           TIPTableUnfrozenWaterContent::StaticClass(),
                                           {TVrkIntrinsicPropertyKind::ipkAdvanced});
@@ -256,7 +250,8 @@ void TMatSoil::SetStrategyClass(const TSoilStrategyClass* strategyClass) {
       (FStrategy->ClassType().InheritsFrom(strategyClass->Class) ||
        strategyClass->Class->InheritsFrom(&FStrategy->ClassType()))) {
     for (const TMatParameter* parameter : MaterialParameters()) {
-      if (parameter->Editable()) kept.emplace_back(parameter->ParameterType(), parameter->Value().ValueInStandardUnits());
+      if (parameter->Editable())
+        kept.emplace_back(parameter->ParameterType(), parameter->Value().ValueInStandardUnits());
     }
   }
 
@@ -416,8 +411,8 @@ void TMatSoil::AssignContents(const objectmodel::TVrkObject& source) {
     SetChoice(ppSoilModel, sourceSoil->GetChoice(ppSoilModel));
     FPreviousDrainage = sourceSoil->FPreviousDrainage;
   } else if (sourceMaterial != nullptr) {
-    if (auto* property = dynamic_cast<const objectmodel::TIPEnumeration*>(
-            sourceMaterial->GetIntrinsicPropertyByEnum(ppSoilModel))) {
+    if (auto* property =
+            dynamic_cast<const objectmodel::TIPEnumeration*>(sourceMaterial->GetIntrinsicPropertyByEnum(ppSoilModel))) {
       SetChoice(ppSoilModel, property->IntValue());
     }
   }
@@ -447,8 +442,7 @@ void TMatSoil::InitializeK0CalculationType(bool forceAutomatic) {
 }
 
 void TMatSoil::ReinitializeManualOrAutomatic() {
-  if (SuspendUpdatingParameters())
-    throw EMaterialError("Forced reinitialization of K0 cannot happen while locked.");
+  if (SuspendUpdatingParameters()) throw EMaterialError("Forced reinitialization of K0 cannot happen while locked.");
   if (!FStrategy) throw EMaterialError("Forced reinitialization of K0 cannot happen without a strategy.");
   SetSuspendUpdatingParameters(true);
   try {
@@ -504,8 +498,8 @@ double TMatSoil::GetLastRecordedSnapshotDefaultK0Value() const {
 // --- thermal ---
 
 bool TMatSoil::InitializeSSA(int pointCount, std::span<geometry::TRPoint> curve) {
-  const double dg = GeometricMeanGrainDiameter(GetValue(ppSoilRatioSmall), GetValue(ppSoilRatioMedium),
-                                               GetValue(ppSoilRatioLarge));
+  const double dg =
+      GeometricMeanGrainDiameter(GetValue(ppSoilRatioSmall), GetValue(ppSoilRatioMedium), GetValue(ppSoilRatioLarge));
   SetValue(ppDg, dg);
   SetValue(ppSSA, SpecificSurfaceFromGrainDiameter(dg));
   return UnfrozenWaterContentCurve(GetValueSI(ppDensity), GetValue(ppSSA), GetValue(ppEinit), pointCount, curve,
@@ -534,8 +528,7 @@ void TMatSoil::UpdateThermalParameters(TMatPropKind trigger) {
     SetValue(ppSolidThermalExpansionZ, third);
   };
   const auto sumDirections = [&] {
-    SetValue(ppSolidThermalExpansionTotal, GetValue(ppSolidThermalExpansionX) +
-                                               GetValue(ppSolidThermalExpansionY) +
+    SetValue(ppSolidThermalExpansionTotal, GetValue(ppSolidThermalExpansionX) + GetValue(ppSolidThermalExpansionY) +
                                                GetValue(ppSolidThermalExpansionZ));
   };
   switch (trigger) {
@@ -562,19 +555,12 @@ void TMatSoil::UpdateThermalParameters(TMatPropKind trigger) {
         splitTotal();
       }
       break;
-    case ppSolidThermalExpansionTotal:
-      splitTotal();
-      break;
+    case ppSolidThermalExpansionTotal: splitTotal(); break;
     case ppSoilTypeFlow:
     case ppUseDefaultsFlow:
-    case ppUnfrozenWaterContent:
-      grainSize();
-      break;
-    case ppDg:
-      SetValue(ppSSA, SpecificSurfaceFromGrainDiameter(GetValue(ppDg)));
-      break;
-    default:
-      break;
+    case ppUnfrozenWaterContent: grainSize(); break;
+    case ppDg: SetValue(ppSSA, SpecificSurfaceFromGrainDiameter(GetValue(ppDg))); break;
+    default: break;
   }
 }
 
@@ -814,6 +800,20 @@ std::string TMatSoil::PropertyCaption(TMatPropKind kind) const {
   if (it != FCaptions.end()) return it->second;
   const TVrkIntrinsicProperty* property = GetIntrinsicPropertyByEnum(kind);
   return property != nullptr ? property->Caption() : std::string();
+}
+
+const TSoilRuleSettings& TMatSoil::RuleSettings() const {
+  const TMaterialClientSettings& client = MaterialClientSettings();
+  FRuleSettings.AllowFlow = client.AllowFlow;
+  FRuleSettings.AllowMultipleMaterials = client.AllowMultipleMaterials;
+  FRuleSettings.Thermal = client.Thermal;
+  FRuleSettings.Is3D = client.Is3D();
+  FRuleSettings.Dynamics = client.Dynamics;
+  FRuleSettings.IsMPM = client.IsMPM;
+  FRuleSettings.VerticalAxis = client.VerticalAxis;
+  FRuleSettings.GravityInSI = client.GravityInSI;
+  FRuleSettings.NoDrainageTypeHint = objectmodel::HiddenSettingEnabled("MATERIALS_NO_DRAINAGETYPE_HINT");
+  return FRuleSettings;
 }
 
 int TMatSoil::SoilModelValue() const { return FStrategy ? FStrategy->SoilModelValue() : GetChoice(ppSoilModel); }

@@ -27,10 +27,6 @@
 
 namespace vrk::materials {
 
-// The material layer's settings as the soil rules read them (the material
-// client fills them at start-up; tests set their own).
-TSoilRuleSettings& SoilRuleSettings();
-
 // Registers the soil material and the strategy base by role and the soil
 // factory of the material list; start-up calls it once the models are
 // registered (the materials unit registers the class by type name only).
@@ -106,7 +102,9 @@ class TMatSoil : public TMatSoil_Virtual, public ISoilRuleHost {
   void DoDestroy() override;
 
   // --- ISoilRuleHost ---
-  const TSoilRuleSettings& RuleSettings() const override { return SoilRuleSettings(); }
+  // The material client's settings and the hidden drainage-hint toggle, as
+  // they are at the call.
+  const TSoilRuleSettings& RuleSettings() const override;
   bool HasParameter(TMatPropKind kind) const override { return GetParameter(kind) != nullptr; }
   double GetValue(TMatPropKind kind) const override { return GetParameterValue(kind); }
   void SetValue(TMatPropKind kind, double value) override;
@@ -150,6 +148,7 @@ class TMatSoil : public TMatSoil_Virtual, public ISoilRuleHost {
   objectmodel::TVrkOwned<TMatSoilStrategy> FStrategy;
   const TSoilStrategyClass* FStrategyClass = nullptr;
   std::map<TMatPropKind, std::string> FCaptions;
+  mutable TSoilRuleSettings FRuleSettings;
 };
 
 }  // namespace vrk::materials

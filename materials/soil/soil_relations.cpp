@@ -34,25 +34,17 @@ double K0FromK0ncAndOCR(double k0nc, double nu, double ocr) {
 
 double DefaultK0(double pop, double modelDefaultK0) { return std::fabs(pop) < 1e-8 ? modelDefaultK0 : 1.0; }
 
-bool HasOverconsolidationUI(double defaultK0) {
-  return std::fabs(defaultK0 - kK0NotDerived) > 1e-12 * kK0NotDerived;
-}
+bool HasOverconsolidationUI(double defaultK0) { return std::fabs(defaultK0 - kK0NotDerived) > 1e-12 * kK0NotDerived; }
 
 double YoungsModulusFromShear(double g, double nu) { return 2.0 * g * (1.0 + nu); }
 double OedometerModulusFromShear(double g, double nu) { return 2.0 * g * (1.0 - nu) / (1.0 - 2.0 * nu); }
 double ShearModulusFromYoungs(double e, double nu) { return e / (2.0 * (1.0 + nu)); }
-double OedometerModulusFromYoungs(double e, double nu) {
-  return e * (1.0 - nu) / ((1.0 + nu) * (1.0 - 2.0 * nu));
-}
-double YoungsModulusFromOedometer(double eoed, double nu) {
-  return eoed * (1.0 + nu) * (1.0 - 2.0 * nu) / (1.0 - nu);
-}
+double OedometerModulusFromYoungs(double e, double nu) { return e * (1.0 - nu) / ((1.0 + nu) * (1.0 - 2.0 * nu)); }
+double YoungsModulusFromOedometer(double eoed, double nu) { return eoed * (1.0 + nu) * (1.0 - 2.0 * nu) / (1.0 - nu); }
 double ShearModulusFromOedometer(double eoed, double nu) { return eoed * (1.0 - 2.0 * nu) / (2.0 * (1.0 - nu)); }
 double EffectiveBulkModulus(double g, double nu) { return 2.0 * g * (1.0 + nu) / (3.0 * (1.0 - 2.0 * nu)); }
 
-double SkemptonBFromPoissonRatios(double nuU, double nu) {
-  return 3.0 * (nuU - nu) / ((1.0 + nuU) * (1.0 - 2.0 * nu));
-}
+double SkemptonBFromPoissonRatios(double nuU, double nu) { return 3.0 * (nuU - nu) / ((1.0 + nuU) * (1.0 - 2.0 * nu)); }
 
 double UndrainedPoissonFromSkemptonB(double b, double nu, double alpha) {
   const double t = alpha * b * (1.0 - 2.0 * nu);
@@ -110,10 +102,8 @@ bool HasStiffnessDependentRule(int soilModelValue) {
     case 9:
     case 10:
     case 15:
-    case 100:
-      return false;
-    default:
-      return true;
+    case 100: return false;
+    default: return true;
   }
 }
 
@@ -131,22 +121,14 @@ std::string_view DrainageCaption(TMatPropKind kind, TDrainageSetting drainage, b
   static constexpr TRow kNu = {"\xce\xbd' (nu)", "\xce\xbd' (nu)", "\xce\xbd' (nu)", "\xce\xbd_u# (nu)",
                                "\xce\xbd (nu)"};
   switch (kind) {
-    case ppERef:
-      return kERef[drainage];
-    case ppEIncr:
-      return kEIncr[drainage];
-    case ppEOed:
-      return kEOed[drainage];
-    case ppCRef:
-      return kCRef[drainage];
-    case ppCIncr:
-      return kCIncr[drainage];
-    case ppPhi:
-      return kPhi[drainage];
-    case ppNu:
-      return unloadingReloadingNu ? kNuUr[drainage] : kNu[drainage];
-    default:
-      return {};
+    case ppERef: return kERef[drainage];
+    case ppEIncr: return kEIncr[drainage];
+    case ppEOed: return kEOed[drainage];
+    case ppCRef: return kCRef[drainage];
+    case ppCIncr: return kCIncr[drainage];
+    case ppPhi: return kPhi[drainage];
+    case ppNu: return unloadingReloadingNu ? kNuUr[drainage] : kNu[drainage];
+    default: return {};
   }
 }
 
@@ -154,47 +136,36 @@ bool FrictionAnglesEditable(TDrainageSetting drainage) {
   switch (drainage) {
     case dsDrained:
     case dsUndrainedA:
-    case dsNonPorous:
-      return true;
+    case dsNonPorous: return true;
     case dsUndrainedB:
-    case dsUndrainedC:
-      return false;
+    case dsUndrainedC: return false;
   }
   RaiseUnexpected("Unexpected drainage type", drainage);
 }
 
 TK0Captions K0Captions(TCoordinateAxis verticalAxis) {
   switch (verticalAxis) {
-    case caXAxis:
-      return {"K_0,y# = K_0,z#", "K_0,y#", "K_0,z#"};
-    case caYAxis:
-      return {"K_0,x# = K_0,z#", "K_0,x#", "K_0,z#"};
-    case caZAxis:
-      break;
+    case caXAxis: return {"K_0,y# = K_0,z#", "K_0,y#", "K_0,z#"};
+    case caYAxis: return {"K_0,x# = K_0,z#", "K_0,x#", "K_0,z#"};
+    case caZAxis: break;
   }
   return {"K_0,x# = K_0,y#", "K_0,x#", "K_0,y#"};
 }
 
 TVerticalCaptions VerticalReferenceCaptions(TCoordinateAxis verticalAxis) {
   switch (verticalAxis) {
-    case caXAxis:
-      return {"x_ref#", "x_inc#"};
-    case caYAxis:
-      return {"y_ref#", "y_inc#"};
-    case caZAxis:
-      break;
+    case caXAxis: return {"x_ref#", "x_inc#"};
+    case caYAxis: return {"y_ref#", "y_inc#"};
+    case caZAxis: break;
   }
   return {"z_ref#", "z_inc#"};
 }
 
 TPermeabilityCaptions PermeabilityCaptions(TCoordinateAxis verticalAxis) {
   switch (verticalAxis) {
-    case caXAxis:
-      return {"k_y#", "k_z#", "k_x#"};
-    case caYAxis:
-      return {"k_x#", "k_z#", "k_y#"};
-    case caZAxis:
-      break;
+    case caXAxis: return {"k_y#", "k_z#", "k_x#"};
+    case caYAxis: return {"k_x#", "k_z#", "k_y#"};
+    case caZAxis: break;
   }
   return {"k_x#", "k_y#", "k_z#"};
 }

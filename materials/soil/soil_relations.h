@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "materials/base/material_client_settings.h"
 #include "materials/kinds/material_types.h"
 #include "materials/soil/soil_enumerations.h"
 
@@ -52,8 +53,8 @@ struct TUndrainedValues {
 };
 
 // Standard, with the undrained ratio "nuU" the rule chose (0.495, or nu for
-// an Undrained (C) material not just switched to it): B from the two ratios clipped to [0, 0.995], Kw,ref/n the difference of
-// the undrained and effective bulk moduli.
+// an Undrained (C) material not just switched to it): B from the two ratios clipped to [0, 0.995], Kw,ref/n the
+// difference of the undrained and effective bulk moduli.
 TUndrainedValues UndrainedStandard(double g, double nu, double nuU);
 // Stiffness-dependent Kw: B clipped to [0, 0.995], nuU from B clipped to
 // [0, 0.499], Kw,ref/n = B/(1 - B) K'.
@@ -83,16 +84,13 @@ bool HasStiffnessDependentRule(int soilModelValue);
 // setting: %d" for a drainage value outside the enumeration.
 std::string_view DrainageCaption(TMatPropKind kind, TDrainageSetting drainage, bool unloadingReloadingNu);
 // The kinds DrainageCaption captions, in the order they are set.
-inline constexpr std::array<TMatPropKind, 7> kDrainageCaptionKinds = {ppERef, ppEIncr, ppEOed, ppCRef,
-                                                                      ppCIncr, ppPhi, ppNu};
+inline constexpr std::array<TMatPropKind, 7> kDrainageCaptionKinds = {ppERef,  ppEIncr, ppEOed, ppCRef,
+                                                                      ppCIncr, ppPhi,   ppNu};
 
 // Whether phi and psi are inputs under a drainage type (false for Undrained
 // (B) and (C), where they are 0). Raises EMaterialError "Unexpected drainage
 // type: %d" outside the enumeration.
 bool FrictionAnglesEditable(TDrainageSetting drainage);
-
-// The vertical axis of the model, as the material layer's settings give it.
-enum TCoordinateAxis : std::uint8_t { caXAxis = 0, caYAxis = 1, caZAxis = 2 };
 
 // Captions that follow the vertical axis: the K0 flag, K0 primary and
 // secondary; the reference level and its increment; the permeabilities k1,

@@ -33,7 +33,7 @@ struct TSoilRuleSettings {
   bool Dynamics = false;
   bool IsMPM = false;
   TCoordinateAxis VerticalAxis = caYAxis;
-  double GravityInSI = 9.81;
+  double GravityInSI = 9.80665;
   // Hidden toggles.
   bool NoDrainageTypeHint = false;
 };

@@ -28,15 +28,15 @@ objectmodel::TVrkOwned<TMatParameter> NewModelParameter(TMatSoil& material, cons
   }
   switch (lentParameter.ValueKind) {
     case TLentParameter::TValueKind::vkAngle:
-      return objectmodel::VrkNew<TMatParameterAngle>(&material, lentParameter.Kind, lentParameter.IndexInArray, false, false,
-                                                     lentParameter.Indexer);
+      return objectmodel::VrkNew<TMatParameterAngle>(&material, lentParameter.Kind, lentParameter.IndexInArray, false,
+                                                     false, lentParameter.Indexer);
     case TLentParameter::TValueKind::vkVoidRatio:
-      return objectmodel::VrkNew<TMatParameterVoidRatio>(&material, lentParameter.Kind, lentParameter.IndexInArray, false, false,
-                                                         lentParameter.Indexer);
-    case TLentParameter::TValueKind::vkPlain:
-      break;
+      return objectmodel::VrkNew<TMatParameterVoidRatio>(&material, lentParameter.Kind, lentParameter.IndexInArray,
+                                                         false, false, lentParameter.Indexer);
+    case TLentParameter::TValueKind::vkPlain: break;
   }
-  return objectmodel::VrkNew<TMatParameter>(&material, lentParameter.Kind, lentParameter.IndexInArray, false, false, lentParameter.Indexer);
+  return objectmodel::VrkNew<TMatParameter>(&material, lentParameter.Kind, lentParameter.IndexInArray, false, false,
+                                            lentParameter.Indexer);
 }
 
 }  // namespace
@@ -78,9 +78,7 @@ void TMatSoilStrategy::UpdateInterfaceStiffness() {
   FMatSoil->SetShown(ppInterfaceKs, manual);
 }
 
-void TMatSoilStrategy::DeclareModelParameters(std::vector<TLentParameter>& lent) const {
-  lent.push_back({ppNu, 1});
-}
+void TMatSoilStrategy::DeclareModelParameters(std::vector<TLentParameter>& lent) const { lent.push_back({ppNu, 1}); }
 
 double TMatSoilStrategy::CalcDefaultK0() const { return DefaultK0(FMatSoil->GetValue(ppPOP), ModelDefaultK0()); }
 
@@ -91,8 +89,7 @@ double TMatSoilStrategy::K0FromFrictionAngle(double phiDegrees) const {
 double TMatSoilStrategy::K0FromPhi() const { return K0FromFrictionAngle(FMatSoil->GetValue(ppPhi)); }
 
 double TMatSoilStrategy::K0FromK0ncAndOCR() const {
-  return materials::K0FromK0ncAndOCR(FMatSoil->GetValue(ppK0Nc), FMatSoil->GetValue(ppNu),
-                                     FMatSoil->GetValue(ppOCR));
+  return materials::K0FromK0ncAndOCR(FMatSoil->GetValue(ppK0Nc), FMatSoil->GetValue(ppNu), FMatSoil->GetValue(ppOCR));
 }
 
 bool TMatSoilStrategy::HasOverconsolidationUI() const { return materials::HasOverconsolidationUI(CalcDefaultK0()); }
@@ -185,8 +182,7 @@ void TMatSoilStrategy::UpdateParametersMatSoilLinearElasticAndMohrCoulomb(TMatPr
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   g = m.GetValue(ppGRef);
 

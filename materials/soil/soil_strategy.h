@@ -84,9 +84,7 @@ class TMatSoilStrategy : public TMatSoilStrategy_Virtual, public TUndrainedRules
   virtual void PreprocessLoadValue(TMatPropKind kind, double& value) {}
   virtual void SaveToArrayOfDoubles(std::span<double> writeArr, const runtime::units::TUnitConverter* converter) {}
   virtual bool Validate(const TValidateEventFunc& validateEventFunc, bool& continueValidating);
-  virtual bool CheckDesignValues(const TValidateEventFunc& validateEventFunc, bool& continueValidating) {
-    return true;
-  }
+  virtual bool CheckDesignValues(const TValidateEventFunc& validateEventFunc, bool& continueValidating) { return true; }
   // ppInterfaceKn and ppInterfaceKs shown exactly for manual stiffness.
   virtual void UpdateInterfaceStiffness();
   // The parameters the model lends to its material; the base lends nu.

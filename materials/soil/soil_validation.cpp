@@ -16,8 +16,8 @@ const std::string kCrLf = "\r\n";
 std::string Tr(std::string_view text) { return runtime::TranslateUiText(text); }
 
 std::string TooHighForWater() {
-  return Tr("The bulk modulus of water is probably too high or the bulk modulus of soil grains is too small.") +
-         kCrLf + kCrLf + Tr("Do you want to modify the value?");
+  return Tr("The bulk modulus of water is probably too high or the bulk modulus of soil grains is too small.") + kCrLf +
+         kCrLf + Tr("Do you want to modify the value?");
 }
 
 std::string ZeroParameterMessage(TMatPropKind kind) {
@@ -34,8 +34,8 @@ std::string HighEffectivePoissonAdvice() {
 
 std::string LowUndrainedPoissonAdvice() {
   return Tr("The specified undrained Poisson's ratio seems too low.") + " " +
-         runtime::Format(Tr("A value \xe2\x89\xa5 %s is recommended."), {FormatMaterialValue(0.49)}) + kCrLf +
-         kCrLf + Tr("Do you want to change this value?");
+         runtime::Format(Tr("A value \xe2\x89\xa5 %s is recommended."), {FormatMaterialValue(0.49)}) + kCrLf + kCrLf +
+         Tr("Do you want to change this value?");
 }
 
 bool ValidateSoilBase(const ISoilRuleHost& host, TDrainageSetting recommended,
@@ -127,8 +127,7 @@ void ValidatePoissonRatio(const ISoilRuleHost& host, const TValidateEventFunc& v
                          result);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -148,11 +147,8 @@ void ValidateInterfaceStiffness(const ISoilRuleHost& host, const TValidateEventF
 bool ShowDesignValueMessage(TValidateEventType eventType, const std::string& message, TMatPropKind /*kind*/,
                             int /*indexer*/) {
   switch (eventType) {
-    case veWarning:
-      return !runtime::AskOkCancel(message, Tr("Warning"));
-    case veError:
-      runtime::ShowErrorMessage(message, Tr("Error"));
-      return false;
+    case veWarning: return !runtime::AskOkCancel(message, Tr("Warning"));
+    case veError: runtime::ShowErrorMessage(message, Tr("Error")); return false;
   }
   return true;
 }

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "materials/soil/soil_rule_host.h"
 #include "materials/base/material.h"
+#include "materials/soil/soil_rule_host.h"
 
 namespace vrk::materials {
 
@@ -34,7 +34,6 @@ std::string LowUndrainedPoissonAdvice();
 
 // The callback for an interactive design-value check: a warning box with
 // OK and Cancel (continue unless OK was chosen), an error box (stop).
-bool ShowDesignValueMessage(TValidateEventType eventType, const std::string& message, TMatPropKind kind,
-                            int indexer);
+bool ShowDesignValueMessage(TValidateEventType eventType, const std::string& message, TMatPropKind kind, int indexer);
 
 }  // namespace vrk::materials

@@ -41,15 +41,14 @@ void TUndrainedRules::UpdateUndrainedStandard(ISoilRuleHost& host, TMatPropKind 
 }
 
 void TUndrainedRules::UpdateUndrainedStiffnessDependentKw(ISoilRuleHost& host, TMatPropKind /*trigger*/) {
-  WriteUndrainedValues(host, UndrainedStiffnessDependentKw(host.GetValue(ppGRef), host.GetValue(ppNu),
-                                                           host.GetValue(ppSkemptonB)));
+  WriteUndrainedValues(
+      host, UndrainedStiffnessDependentKw(host.GetValue(ppGRef), host.GetValue(ppNu), host.GetValue(ppSkemptonB)));
 }
 
 void TUndrainedRules::UpdateUndrainedConstantKw(ISoilRuleHost& host, TMatPropKind trigger) {
   if (trigger != ppKw && std::fabs(host.GetValue(ppKw)) < 1e-10) host.SetValueSI(ppKw, 5e8);
-  const TConstantKwValues values = UndrainedConstantKw(host.GetValue(ppERef), host.GetValue(ppNu),
-                                                       host.GetValue(ppKw), host.GetValue(ppEinit),
-                                                       host.GetValue(ppBiotAlpha));
+  const TConstantKwValues values = UndrainedConstantKw(host.GetValue(ppERef), host.GetValue(ppNu), host.GetValue(ppKw),
+                                                       host.GetValue(ppEinit), host.GetValue(ppBiotAlpha));
   host.SetValue(ppKwRefN, values.KwRefN);
   if (values.SkemptonB) host.SetValue(ppSkemptonB, *values.SkemptonB);
   if (values.NuU) host.SetValue(ppNuU, *values.NuU);
@@ -57,14 +56,10 @@ void TUndrainedRules::UpdateUndrainedConstantKw(ISoilRuleHost& host, TMatPropKin
 
 void TUndrainedRules::ApplyUndrainedBehaviour(ISoilRuleHost& host, int behaviour, TMatPropKind trigger) {
   switch (behaviour) {
-    case ubStandard:
-      return UpdateUndrainedStandard(host, trigger);
-    case ubManualStiffnessDependentKw:
-      return UpdateUndrainedStiffnessDependentKw(host, trigger);
-    case ubManualConstantKw:
-      return UpdateUndrainedConstantKw(host, trigger);
-    default:
-      throw EMaterialError("Unexpected undrained behaviour: " + std::to_string(behaviour));
+    case ubStandard: return UpdateUndrainedStandard(host, trigger);
+    case ubManualStiffnessDependentKw: return UpdateUndrainedStiffnessDependentKw(host, trigger);
+    case ubManualConstantKw: return UpdateUndrainedConstantKw(host, trigger);
+    default: throw EMaterialError("Unexpected undrained behaviour: " + std::to_string(behaviour));
   }
 }
 

@@ -11,7 +11,7 @@ namespace vrk::materials {
 
 namespace {
 
-constexpr double kFreezingPoint = 273.16;  // K
+constexpr double kFreezingPoint = 273.16;   // K
 constexpr double kTemperatureRange = 30.0;  // K
 
 double ToProjectTemperature(double kelvin, const runtime::units::TUnitConverter* converter) {
@@ -29,8 +29,7 @@ bool RefuseCurve() {
 double SpecificSurfaceFromGrainDiameter(double dg) { return 3.89 * std::pow(dg, -0.905); }
 
 bool UnfrozenWaterContentCurve(double density, double specificSurface, double voidRatio, int pointCount,
-                               std::span<geometry::TRPoint> curve,
-                               const runtime::units::TUnitConverter* converter) {
+                               std::span<geometry::TRPoint> curve, const runtime::units::TUnitConverter* converter) {
   // Two points or fewer leave no step (a division by zero or a step upwards).
   if (pointCount < 3 || static_cast<std::size_t>(pointCount) > curve.size()) return RefuseCurve();
   const double step = kTemperatureRange / (pointCount - 2);

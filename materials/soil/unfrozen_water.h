@@ -29,7 +29,6 @@ double SpecificSurfaceFromGrainDiameter(double dg);
 // not finite (a non-positive surface or void ratio, say). The points
 // written before the failure stay; nothing past "curve" is touched.
 bool UnfrozenWaterContentCurve(double density, double specificSurface, double voidRatio, int pointCount,
-                               std::span<geometry::TRPoint> curve,
-                               const runtime::units::TUnitConverter* converter);
+                               std::span<geometry::TRPoint> curve, const runtime::units::TUnitConverter* converter);
 
 }  // namespace vrk::materials

@@ -57,18 +57,14 @@ struct TCodeCase {
 bool SameChoice(const TFlowSelection& a, const TFlowSelection& b) {
   if (a.DataSet != b.DataSet) return false;
   switch (a.DataSet) {
-    case fdsStandard:
-      return a.SoilType == b.SoilType;
-    case fdsHypres:
-      return a.Layer == b.Layer && a.SoilType == b.SoilType;
-    case fdsUsda:
-      return a.UsdaSoilType == b.UsdaSoilType;
+    case fdsStandard: return a.SoilType == b.SoilType;
+    case fdsHypres: return a.Layer == b.Layer && a.SoilType == b.SoilType;
+    case fdsUsda: return a.UsdaSoilType == b.UsdaSoilType;
     case fdsStaring:
       return a.Layer == b.Layer && a.M50 == b.M50 &&
              (a.Layer == ipulUpper ? a.StaringUpperSoilType == b.StaringUpperSoilType
                                    : a.StaringLowerSoilType == b.StaringLowerSoilType);
-    case fdsUserDefined:
-      return true;
+    case fdsUserDefined: return true;
   }
   return false;
 }
@@ -142,9 +138,8 @@ TEST(FlowDataSets, HydraulicCodes) {
     TFlowModel Expected;
   };
   const std::vector<TRow> rows = {
-      {1, fdsStandard, fmVanGenuchten},      {2, fdsStandard, fmVanGenuchten},
-      {2, fdsHypres, fmApproxVanGenuchten},  {5, fdsStandard, fmApproxVanGenuchten},
-      {6, fdsUsda, fmVanGenuchten},          {5, fdsStaring, fmVanGenuchten},
+      {1, fdsStandard, fmVanGenuchten},       {2, fdsStandard, fmVanGenuchten}, {2, fdsHypres, fmApproxVanGenuchten},
+      {5, fdsStandard, fmApproxVanGenuchten}, {6, fdsUsda, fmVanGenuchten},     {5, fdsStaring, fmVanGenuchten},
       {9, fdsHypres, fmVanGenuchten},
   };
   for (const TRow& r : rows) {
@@ -221,13 +216,12 @@ TEST(FlowDataSets, BalancingTheFractionPair) {
     double ExpectedClay, ExpectedSilt;
   };
   const std::vector<TRow> rows = {
-      {true, 70, 40, 70, 30},   // silt gives way to the edited clay
-      {true, 30, 40, 30, 40},   // within 100: nothing moves
-      {true, 100, 40, 100, 0},  // all clay
-      {true, 120, 10, 100, 0},  // past 100 counts as 100
-      {false, 30, 90, 10, 90},  // clay gives way to the edited silt
-      {false, 30, 100, 0, 100},
-      {true, 60, 40, 60, 40},  // exactly 100: the other becomes 100 - edited, unchanged
+      {true, 70, 40, 70, 30},                            // silt gives way to the edited clay
+      {true, 30, 40, 30, 40},                            // within 100: nothing moves
+      {true, 100, 40, 100, 0},                           // all clay
+      {true, 120, 10, 100, 0},                           // past 100 counts as 100
+      {false, 30, 90, 10, 90},                           // clay gives way to the edited silt
+      {false, 30, 100, 0, 100}, {true, 60, 40, 60, 40},  // exactly 100: the other becomes 100 - edited, unchanged
   };
   for (const TRow& r : rows) {
     const TGrainFractions f = BalanceGrainFractionPair(r.ClayEdited, r.Clay, r.Silt);

@@ -55,9 +55,7 @@ class TTestFrictionSoilStrategy : public TTestLinearSoilStrategy {
  public:
   using TTestLinearSoilStrategy::TTestLinearSoilStrategy;
   int SoilModelValue() const override { return 2; }
-  double ModelDefaultK0() const override {
-    return 1 - std::sin(MatSoil().GetValue(ppPhi) * std::numbers::pi / 180);
-  }
+  double ModelDefaultK0() const override { return 1 - std::sin(MatSoil().GetValue(ppPhi) * std::numbers::pi / 180); }
   void UpdateModelParameters(TMatPropKind trigger) override {
     TTestLinearSoilStrategy::UpdateModelParameters(trigger);
     MatSoil().SetShownAndEditable(ppERef, true, true);
@@ -92,24 +90,21 @@ TSoilStrategyClass StrategyClassOf(TDrainageSettingSet drainages) {
 
 const TSoilStrategyClass kLinearClass =
     StrategyClassOf<TTestLinearSoilStrategy>({dsDrained, dsUndrainedA, dsUndrainedC, dsNonPorous});
-const TSoilStrategyClass kFrictionClass = StrategyClassOf<TTestFrictionSoilStrategy>(
-    {dsDrained, dsUndrainedA, dsUndrainedB, dsUndrainedC, dsNonPorous});
+const TSoilStrategyClass kFrictionClass =
+    StrategyClassOf<TTestFrictionSoilStrategy>({dsDrained, dsUndrainedA, dsUndrainedB, dsUndrainedC, dsNonPorous});
 const TSoilStrategyClass kUndrainedClass = StrategyClassOf<TTestUndrainedSoilStrategy>({dsUndrainedA, dsUndrainedB});
 
 class SoilMaterial : public ::testing::Test {
  protected:
   SoilMaterial() {
-    SoilRuleSettings() = TSoilRuleSettings{};
+    MaterialClientSettings() = TMaterialClientSettings{};
+    MaterialClientSettings().AllowFlow = true;
     SetStrategyClassForSoilModel([](int value) -> const TSoilStrategyClass* {
       switch (value) {
-        case 1:
-          return &kLinearClass;
-        case 2:
-          return &kFrictionClass;
-        case 9:
-          return &kUndrainedClass;
-        default:
-          return nullptr;
+        case 1: return &kLinearClass;
+        case 2: return &kFrictionClass;
+        case 9: return &kUndrainedClass;
+        default: return nullptr;
       }
     });
     TTestLinearSoilStrategy::FailOn = ppNull;
@@ -117,7 +112,7 @@ class SoilMaterial : public ::testing::Test {
   ~SoilMaterial() override {
     SetStrategyClassForSoilModel(nullptr);
     objectmodel::SetHiddenSetting("MATERIALS_COPY_VALUE_ON_MODEL_CHANGE", false);
-    SoilRuleSettings() = TSoilRuleSettings{};
+    MaterialClientSettings() = TMaterialClientSettings{};
     UnregisterMaterialClasses();
   }
   objectmodel::TVrkOwned<TMatSoil> NewSoil(TSoilModelType type = smMC) { return TMatSoil::CreateSoil(&Manager, type); }
@@ -207,8 +202,8 @@ TEST_F(SoilMaterial, CopyToggleKeepsEditableValuesBetweenRelatedModels) {
   };
   const std::vector<TRow> rows = {
       {false, &kFrictionClass, &kLinearClass, false},
-      {true, &kFrictionClass, &kLinearClass, true},   // the linear class is an ancestor
-      {true, &kLinearClass, &kFrictionClass, true},   // and a descendant
+      {true, &kFrictionClass, &kLinearClass, true},      // the linear class is an ancestor
+      {true, &kLinearClass, &kFrictionClass, true},      // and a descendant
       {true, &kFrictionClass, &kUndrainedClass, false},  // unrelated
   };
   for (const TRow& r : rows) {
@@ -239,13 +234,13 @@ TEST_F(SoilMaterial, ElasticRelations) {
   EXPECT_NEAR(soil->GetValue(ppGRef), 1000, 1e-9);
   // No unit weight: no density, so no wave velocities, and they cannot be
   // entered.
-  SoilRuleSettings().Dynamics = true;
+  MaterialClientSettings().Dynamics = true;
   Enter(*soil, ppGRef, 1001);
   EXPECT_EQ(soil->GetValue(ppVs), 0.0);
   EXPECT_FALSE(soil->IsEditable(ppVs));
   EXPECT_TRUE(soil->IsShown(ppVs));
   // With a unit weight: Vs = sqrt(G/rho), rho = gamma/g.
-  Enter(*soil, ppGammaUnsat, 9.81 * 2);
+  Enter(*soil, ppGammaUnsat, MaterialClientSettings().GravityInSI * 2);
   EXPECT_NEAR(soil->GetValue(ppVs), std::sqrt(1001 / 2.0), 1e-9);
   EXPECT_TRUE(soil->IsEditable(ppVs));
   Enter(*soil, ppVs, 10);
@@ -266,10 +261,8 @@ TEST_F(SoilMaterial, UpdateRules) {
     double RInter, Residual;
     TStrengthEnumerationValue Expected;
   };
-  for (const TStrengthRow& r : std::vector<TStrengthRow>{{1, 1, sevRigid},
-                                                         {0.7, 0.5, sevManualWithRsdStrength},
-                                                         {0.7, 0.7, sevManual},
-                                                         {0.7, 0, sevManual}}) {
+  for (const TStrengthRow& r : std::vector<TStrengthRow>{
+           {1, 1, sevRigid}, {0.7, 0.5, sevManualWithRsdStrength}, {0.7, 0.7, sevManual}, {0.7, 0, sevManual}}) {
     std::vector<double> values(200, 0.0);
     soil->SaveToArrayOfPresentationValues(values);
     values[12] = r.RInter;
@@ -298,7 +291,7 @@ TEST_F(SoilMaterial, UpdateRules) {
   // 2D shows one drainage conductivity, 3D the two directional ones.
   EXPECT_TRUE(soil->IsShown(ppDrainageConductivity));
   EXPECT_FALSE(soil->IsShown(ppDrainageConductivity1));
-  SoilRuleSettings().Is3D = true;
+  MaterialClientSettings().SetIs3D(true);
   Enter(*soil, ppCk, 5);
   EXPECT_FALSE(soil->IsShown(ppDrainageConductivity));
   EXPECT_TRUE(soil->IsShown(ppDrainageConductivity2));
@@ -398,7 +391,7 @@ TEST_F(SoilMaterial, ValidationRunsTheBaseThenTheModel) {
 }
 
 TEST_F(SoilMaterial, ThermalExpansion) {
-  SoilRuleSettings().Thermal = true;
+  MaterialClientSettings().Thermal = true;
   auto soil = NewSoil(smMC);
   EXPECT_TRUE(soil->IsShown(ppSolidThermalExpansionTotal)) << "equal directions read as volumetric";
   Enter(*soil, ppSolidThermalExpansionX, 1e-5);
@@ -413,7 +406,7 @@ TEST_F(SoilMaterial, ThermalExpansion) {
   Enter(*soil, ppDg, GeometricMeanGrainDiameter(20, 40, 40));
   EXPECT_NEAR(soil->GetValue(ppSSA), 50.44837830055084, 1e-9);
 
-  SoilRuleSettings().Thermal = false;
+  MaterialClientSettings().Thermal = false;
   auto cold = NewSoil(smMC);
   EXPECT_FALSE(cold->IsShown(ppSpecificHeatCapacity));
   EXPECT_FALSE(cold->IsEditable(ppSpecificHeatCapacity));
@@ -473,10 +466,18 @@ TEST_F(SoilMaterial, FlowFractionsBalanceAndOrganicSoil) {
   Choose(*soil, ppSoilTypeFlow, fstVeryFine);  // clay 74, silt 11
   Enter(*soil, ppSoilRatioMedium, 40);         // sum 114: clay gives way
   EXPECT_EQ(soil->GetValue(ppSoilRatioMedium), 40);
-  EXPECT_NEAR(soil->GetValue(ppSoilRatioSmall) + soil->GetValue(ppSoilRatioMedium) +
-                  soil->GetValue(ppSoilRatioLarge),
+  EXPECT_NEAR(soil->GetValue(ppSoilRatioSmall) + soil->GetValue(ppSoilRatioMedium) + soil->GetValue(ppSoilRatioLarge),
               100, 1e-9);
   EXPECT_GE(soil->GetValue(ppSoilRatioLarge), -1e-9);
+
+  // Within the same class only the other two move: very fine (clay 74, silt
+  // 11) with clay entered as 90 keeps clay, silt becomes 10, sand 0.
+  Choose(*soil, ppSoilTypeFlow, fstVeryFine);
+  Enter(*soil, ppSoilRatioSmall, 90);
+  EXPECT_EQ(soil->GetChoice(ppSoilTypeFlow), fstVeryFine);
+  EXPECT_EQ(soil->GetValue(ppSoilRatioSmall), 90);
+  EXPECT_NEAR(soil->GetValue(ppSoilRatioMedium), 10, 1e-9);
+  EXPECT_NEAR(soil->GetValue(ppSoilRatioLarge), 0, 1e-9);
 
   Choose(*soil, ppSoilTypeFlow, fstOrganic);
   EXPECT_FALSE(soil->IsShown(ppSoilRatioSmall));
@@ -492,8 +493,8 @@ TEST_F(SoilMaterial, FlowCodesSurviveLoading) {
     TFlowDataSet DataSet;
     double Reencoded;
   };
-  for (const TRow& r : std::vector<TRow>{{153, fdsHypres, 153}, {317, fdsStaring, 317}, {512, fdsStaring, 512},
-                                         {999, fdsStandard, 3}}) {
+  for (const TRow& r : std::vector<TRow>{
+           {153, fdsHypres, 153}, {317, fdsStaring, 317}, {512, fdsStaring, 512}, {999, fdsStandard, 3}}) {
     std::vector<double> values(200, 0.0);
     soil->SaveToArrayOfPresentationValues(values);
     values[117] = r.Code;
@@ -505,7 +506,7 @@ TEST_F(SoilMaterial, FlowCodesSurviveLoading) {
 }
 
 TEST_F(SoilMaterial, NoFlowInputsWithoutFlow) {
-  SoilRuleSettings().AllowFlow = false;
+  MaterialClientSettings().AllowFlow = false;
   auto soil = NewSoil(smMC);
   EXPECT_FALSE(soil->IsShown(ppDataSetFlow));
   EXPECT_FALSE(soil->IsShown(ppPsiUnsat));
@@ -513,7 +514,7 @@ TEST_F(SoilMaterial, NoFlowInputsWithoutFlow) {
 }
 
 TEST_F(SoilMaterial, MaterialPointModeAllowsUndrainedCOnly) {
-  SoilRuleSettings().IsMPM = true;
+  MaterialClientSettings().IsMPM = true;
   auto soil = NewSoil(smMC);
   EXPECT_EQ(soil->Drainage(), dsUndrainedC);
   auto* drainage = dynamic_cast<objectmodel::TIPEnumeration*>(soil->GetIntrinsicPropertyByEnum(ppDrainage));
@@ -549,7 +550,8 @@ TEST_F(SoilMaterial, LentParametersAndDeclarations) {
   const auto* legacy = objectmodel::TVrkObservableObject::FindLegacyNameMappings(TMatSoil::StaticClass());
   ASSERT_NE(legacy, nullptr);
   bool found = false;
-  for (const auto& mapping : *legacy) found |= mapping.OldName == "DefaultValuesFlow" && mapping.NewName == "UseDefaultsFlow";
+  for (const auto& mapping : *legacy)
+    found |= mapping.OldName == "DefaultValuesFlow" && mapping.NewName == "UseDefaultsFlow";
   EXPECT_TRUE(found);
 }
 

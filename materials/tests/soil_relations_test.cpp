@@ -57,8 +57,7 @@ TEST(SoilRelations, SkemptonBAndItsInverse) {
   // The stiffness-dependent rule inverts the standard one.
   const TUndrainedValues manual = UndrainedStiffnessDependentKw(1000, 0.3, 0.9782608695652175);
   EXPECT_NEAR(manual.NuU, 0.495, 1e-14);
-  EXPECT_NEAR(manual.KwRefN, 0.9782608695652175 / (1 - 0.9782608695652175) * EffectiveBulkModulus(1000, 0.3),
-              1e-6);
+  EXPECT_NEAR(manual.KwRefN, 0.9782608695652175 / (1 - 0.9782608695652175) * EffectiveBulkModulus(1000, 0.3), 1e-6);
   EXPECT_EQ(UndrainedStiffnessDependentKw(1000, 0.3, 1.2).SkemptonB, 0.995);
   EXPECT_EQ(UndrainedStiffnessDependentKw(1000, 0.3, -0.1).SkemptonB, 0.0);
   EXPECT_NEAR(UndrainedStiffnessDependentKw(1000, 0.3, -0.1).NuU, 0.3, 1e-15);
@@ -103,7 +102,7 @@ TEST(SoilRelations, UndrainedDecisions) {
       {dsDrained, 0, 1, 0.495, true, ubManualConstantKw, ubStandard},
       {dsDrained, 0, 1, 0.0, true, ubManualConstantKw, ubStandard},  // nuU 0 counts as 0.495
       {dsDrained, 0, 1, 0.45, true, ubStandard, ubManualStiffnessDependentKw},
-      {dsDrained, 0, 1, 0.45, false, ubStandard, ubStandard},  // model without the rule
+      {dsDrained, 0, 1, 0.45, false, ubStandard, ubStandard},                   // model without the rule
       {dsDrained, 0, 0.7, 0.45, true, ubManualConstantKw, ubManualConstantKw},  // values decide nothing
       {dsUndrainedC, 1e6, 1, 0.45, true, ubManualConstantKw, ubStandard},
       {dsNonPorous, 0, 0.7, 0.45, true, ubManualStiffnessDependentKw, ubStandard},

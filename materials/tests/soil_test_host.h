@@ -37,17 +37,66 @@ class TTestSoilHost : public ISoilRuleHost {
   };
 
   TTestSoilHost() {
-    for (TMatPropKind k : {ppGRef, ppERef, ppEOed, ppNu, ppNuU, ppPhi, ppPsi, ppCRef, ppCIncr, ppEIncr, ppGIncr,
-                           ppGammaUnsat, ppGammaSat, ppGammaPore, ppPermPrimaryHorizontal, ppPermVertical,
-                           ppPermSecondaryHorizontal, ppK0Primary, ppK0Secondary, ppOCR, ppPOP,
-                           ppK0CalculationTypeAssumption, ppSkemptonB, ppKw, ppKwRefN, ppBiotAlpha, ppEinit,
-                           ppNinit, ppNMin, ppNMax, ppEMin, ppEMax, ppRInter, ppRInterRsdStrength, ppDInter,
-                           ppTension, ppVerticalRef, ppVerticalIncr, ppSres, ppSsat, ppHydraulicResistance,
-                           ppInterfaceKn, ppInterfaceKs, ppRayleighAlpha, ppRayleighBeta, ppContactPhi, ppContactC,
-                           ppDrainageConductivity, ppDrainageConductivity1, ppDrainageConductivity2,
-                           ppVolumetricSpecificStorage, ppSolidThermalExpansionTotal, ppSolidThermalExpansionX,
-                           ppSolidThermalExpansionY, ppSolidThermalExpansionZ, ppDg, ppSSA, ppThermalParameters,
-                           ppSpecificHeatCapacity, ppDensity}) {
+    for (TMatPropKind k : {ppGRef,
+                           ppERef,
+                           ppEOed,
+                           ppNu,
+                           ppNuU,
+                           ppPhi,
+                           ppPsi,
+                           ppCRef,
+                           ppCIncr,
+                           ppEIncr,
+                           ppGIncr,
+                           ppGammaUnsat,
+                           ppGammaSat,
+                           ppGammaPore,
+                           ppPermPrimaryHorizontal,
+                           ppPermVertical,
+                           ppPermSecondaryHorizontal,
+                           ppK0Primary,
+                           ppK0Secondary,
+                           ppOCR,
+                           ppPOP,
+                           ppK0CalculationTypeAssumption,
+                           ppSkemptonB,
+                           ppKw,
+                           ppKwRefN,
+                           ppBiotAlpha,
+                           ppEinit,
+                           ppNinit,
+                           ppNMin,
+                           ppNMax,
+                           ppEMin,
+                           ppEMax,
+                           ppRInter,
+                           ppRInterRsdStrength,
+                           ppDInter,
+                           ppTension,
+                           ppVerticalRef,
+                           ppVerticalIncr,
+                           ppSres,
+                           ppSsat,
+                           ppHydraulicResistance,
+                           ppInterfaceKn,
+                           ppInterfaceKs,
+                           ppRayleighAlpha,
+                           ppRayleighBeta,
+                           ppContactPhi,
+                           ppContactC,
+                           ppDrainageConductivity,
+                           ppDrainageConductivity1,
+                           ppDrainageConductivity2,
+                           ppVolumetricSpecificStorage,
+                           ppSolidThermalExpansionTotal,
+                           ppSolidThermalExpansionX,
+                           ppSolidThermalExpansionY,
+                           ppSolidThermalExpansionZ,
+                           ppDg,
+                           ppSSA,
+                           ppThermalParameters,
+                           ppSpecificHeatCapacity,
+                           ppDensity}) {
       Params[k] = {};
     }
     Params[ppOCR].Value = 1;
@@ -55,10 +104,10 @@ class TTestSoilHost : public ISoilRuleHost {
     Params[ppBiotAlpha].Lower = 0;
     Params[ppBiotAlpha].Upper = 1;
     Params[ppNuU].Value = 0.495;
-    for (TMatPropKind k : {ppDrainage, ppUndrainedBehaviour, ppK0CalculationType, ppK0PrimaryIsK0Secondary,
-                           ppInterfaceStrength, ppInterfaceStiffness, ppCrossPermeability, ppDilatancyCutOff,
-                           ppDataSetFlow, ppSolidThermalExpansion, ppUnfrozenWaterContent, ppUseDefaultsFlow,
-                           ppSoilModel, ppUserDefinedIndex}) {
+    for (TMatPropKind k :
+         {ppDrainage, ppUndrainedBehaviour, ppK0CalculationType, ppK0PrimaryIsK0Secondary, ppInterfaceStrength,
+          ppInterfaceStiffness, ppCrossPermeability, ppDilatancyCutOff, ppDataSetFlow, ppSolidThermalExpansion,
+          ppUnfrozenWaterContent, ppUseDefaultsFlow, ppSoilModel, ppUserDefinedIndex}) {
       Props[k] = {};
     }
   }
@@ -98,12 +147,8 @@ class TTestSoilHost : public ISoilRuleHost {
   void SetLowerLimit(TMatPropKind kind, double value) override {
     if (Params.contains(kind)) Params[kind].Lower = value;
   }
-  double LowerLimit(TMatPropKind kind) const override {
-    return Params.contains(kind) ? Params.at(kind).Lower : 0.0;
-  }
-  double UpperLimit(TMatPropKind kind) const override {
-    return Params.contains(kind) ? Params.at(kind).Upper : 0.0;
-  }
+  double LowerLimit(TMatPropKind kind) const override { return Params.contains(kind) ? Params.at(kind).Lower : 0.0; }
+  double UpperLimit(TMatPropKind kind) const override { return Params.contains(kind) ? Params.at(kind).Upper : 0.0; }
   bool HasProperty(TMatPropKind kind) const override { return Props.contains(kind); }
   int GetChoice(TMatPropKind kind) const override {
     const auto it = Props.find(kind);
@@ -155,9 +200,7 @@ class TTestSoilHost : public ISoilRuleHost {
       Props[kind].Caption = caption;
     }
   }
-  void EnsureTableShape(TMatPropKind kind, int columns, int rows) override {
-    TableShapes[kind] = {columns, rows};
-  }
+  void EnsureTableShape(TMatPropKind kind, int columns, int rows) override { TableShapes[kind] = {columns, rows}; }
   std::map<TMatPropKind, std::pair<int, int>> TableShapes;
   int SoilModelValue() const override { return ModelValue; }
   double ModelDefaultK0() const override {

@@ -57,10 +57,9 @@ TEST(UnfrozenWater, CurvesThatCannotBeBuiltAreRefusedWithAnErrorBox) {
     int PointsWritten;
   };
   const std::vector<TRow> rows = {
-      {2000, 50, 0.5, 2, 10, 0},   // no step
-      {2000, 50, 0.5, 1, 10, 0},   // a step upwards
-      {2000, 50, 0.5, 0, 10, 0},
-      {2000, 50, 0.5, -4, 10, 0},
+      {2000, 50, 0.5, 2, 10, 0},  // no step
+      {2000, 50, 0.5, 1, 10, 0},  // a step upwards
+      {2000, 50, 0.5, 0, 10, 0},  {2000, 50, 0.5, -4, 10, 0},
       {2000, 50, 0.5, 12, 10, 0},  // more points than the caller's array
       {2000, 0, 0.5, 5, 10, 1},    // ln 0
       {2000, 50, 0, 5, 10, 1},     // a void ratio of 0
@@ -69,8 +68,7 @@ TEST(UnfrozenWater, CurvesThatCannotBeBuiltAreRefusedWithAnErrorBox) {
   for (const TRow& r : rows) {
     runtime::TMessageBoxRecorder boxes;
     std::vector<geometry::TRPoint> curve(r.Capacity, geometry::TRPoint{-1, -1});
-    EXPECT_FALSE(UnfrozenWaterContentCurve(r.Density, r.Surface, r.VoidRatio, r.Points, curve, nullptr))
-        << r.Points;
+    EXPECT_FALSE(UnfrozenWaterContentCurve(r.Density, r.Surface, r.VoidRatio, r.Points, curve, nullptr)) << r.Points;
     ASSERT_EQ(boxes.Entries().size(), 1u);
     EXPECT_EQ(boxes.Entries()[0].Text, "Could not generate unfrozen water content curve");
     EXPECT_EQ(boxes.Entries()[0].Caption, "Error");

@@ -154,7 +154,7 @@ TEST(SoilValidation, PoissonRatioAdvice) {
     bool Warned;
   };
   const std::vector<TRow> rows = {
-      {dsDrained, 0.4, false},     {dsDrained, 0.41, true},    {dsUndrainedB, 0.45, true},
+      {dsDrained, 0.4, false},      {dsDrained, 0.41, true},    {dsUndrainedB, 0.45, true},
       {dsUndrainedC, 0.495, false}, {dsUndrainedC, 0.45, true}, {dsNonPorous, 0.1, false},
   };
   for (const TRow& r : rows) {
