@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "materials/base/material_client_settings.h"
+#include "objectmodel/hidden_toggles.h"
+
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -24,6 +27,14 @@
 namespace vrk::materials {
 namespace {
 
+// The material layer's settings as a fresh project has them, flow allowed,
+// and the drainage-type hint on.
+void ResetStrategyTestSettings() {
+  MaterialClientSettings() = TMaterialClientSettings{};
+  MaterialClientSettings().AllowFlow = true;
+  objectmodel::SetHiddenSetting("MATERIALS_NO_DRAINAGETYPE_HINT", false);
+}
+
 // One finding of a validation, as the recording callback saw it.
 struct TRecordedEvent {
   TValidateEventType Type;
@@ -34,11 +45,11 @@ struct TRecordedEvent {
 class SoilStrategies : public ::testing::Test {
  protected:
   SoilStrategies() {
-    SoilRuleSettings() = TSoilRuleSettings{};
+    ResetStrategyTestSettings();
     SetStrategyClassForSoilModel(SoilStrategyClassForValue);
   }
   ~SoilStrategies() override {
-    SoilRuleSettings() = TSoilRuleSettings{};
+    ResetStrategyTestSettings();
     UnregisterMaterialClasses();
   }
 
@@ -47,7 +58,7 @@ class SoilStrategies : public ::testing::Test {
   // by one as an editor would.
   objectmodel::TVrkOwned<TMatSoil> NewSoilToValidate(TSoilModelType type,
                                                      std::initializer_list<std::pair<TMatPropKind, double>> values) {
-    SoilRuleSettings().NoDrainageTypeHint = true;
+    objectmodel::SetHiddenSetting("MATERIALS_NO_DRAINAGETYPE_HINT", true);
     auto soil = NewSoil(type);
     soil->SetIdentification("Set");
     for (const auto& [kind, value] : values) soil->SetParameterValue(kind, value);
@@ -247,7 +258,7 @@ TEST_F(SoilStrategies, MohrCoulombTensionCutOffAndDefaults) {
 }
 
 TEST_F(SoilStrategies, LinearElasticValidatesStiffnessAndPoissonRatio) {
-  SoilRuleSettings().NoDrainageTypeHint = true;
+  objectmodel::SetHiddenSetting("MATERIALS_NO_DRAINAGETYPE_HINT", true);
   auto soil = NewSoil(smLE);
   soil->SetParameterValue(ppERef, 20000);
   bool valid = false;
@@ -378,7 +389,7 @@ TEST_F(SoilStrategies, HardeningSoilWithoutFriction) {
 }
 
 TEST_F(SoilStrategies, HardeningSoilValidationBounds) {
-  SoilRuleSettings().NoDrainageTypeHint = true;
+  objectmodel::SetHiddenSetting("MATERIALS_NO_DRAINAGETYPE_HINT", true);
   const struct {
     double Eur, Eoed;
     const char* Text;  // nullptr: valid
@@ -423,7 +434,7 @@ TEST_F(SoilStrategies, HardeningSoilValidationBounds) {
 // A reference pressure of 0 passes the pre-checks but gives no finite
 // simulation: the check's Code 3 is reported and nothing not finite is kept.
 TEST_F(SoilStrategies, HardeningSoilUncheckableValuesAreReportedNeverStored) {
-  SoilRuleSettings().NoDrainageTypeHint = true;
+  objectmodel::SetHiddenSetting("MATERIALS_NO_DRAINAGETYPE_HINT", true);
   auto soil = NewSoil(smHS);
   soil->SetIdentification("HS");
   EnterHardeningSoil(*soil);
@@ -473,7 +484,7 @@ TEST_F(SoilStrategies, HardeningSoilSetToDefaults) {
 }
 
 TEST_F(SoilStrategies, SmallStrainStiffnessBounds) {
-  SoilRuleSettings().NoDrainageTypeHint = true;
+  objectmodel::SetHiddenSetting("MATERIALS_NO_DRAINAGETYPE_HINT", true);
   auto soil = NewSoil(smHSSmall);
   soil->SetIdentification("HSS");
   EnterHardeningSoil(*soil);
@@ -625,7 +636,7 @@ TEST_F(SoilStrategies, SekiguchiOhtaDefaultsOnReading) {
 }
 
 TEST_F(SoilStrategies, ModifiedCamClayCriticalStateLineBounds) {
-  SoilRuleSettings().NoDrainageTypeHint = true;
+  objectmodel::SetHiddenSetting("MATERIALS_NO_DRAINAGETYPE_HINT", true);
   auto soil = NewSoil(smMCC);
   soil->SetIdentification("MCC");
   soil->SetParameterValue(ppCRef, 1);
@@ -698,7 +709,7 @@ TEST_F(SoilStrategies, HoekBrownCaptionsAndValidation) {
   } catch (const EMaterialError& e) {
     EXPECT_STREQ(e.what(), "Unexpected drainage setting: 1");
   }
-  SoilRuleSettings().NoDrainageTypeHint = true;
+  objectmodel::SetHiddenSetting("MATERIALS_NO_DRAINAGETYPE_HINT", true);
   auto soil = NewSoil(smHB);
   soil->SetIdentification("Rock");
   soil->SetParameterValue(ppPsiMax, 90);
@@ -717,7 +728,7 @@ TEST_F(SoilStrategies, HoekBrownCaptionsAndValidation) {
 
 TEST_F(SoilStrategies, JointedRockPlanes) {
   for (bool is3D : {false, true}) {
-    SoilRuleSettings().Is3D = is3D;
+    MaterialClientSettings().SetIs3D(is3D);
     auto soil = NewSoil(smJR);
     EXPECT_DOUBLE_EQ(soil->GetValue(ppNumberOfPlanes), 1);
     EXPECT_DOUBLE_EQ(soil->GetParameterWithIdValue(ppAlpha2, 3), 90);
@@ -759,7 +770,7 @@ TEST_F(SoilStrategies, JointedRockPlaneCountRoundsHalfToEven) {
 // nu2 < sqrt(E2/E1 (1 - nu1)/2): with E1 100, E2 50, nu1 0.2 the bound is
 // sqrt(0.2) = 0.447.
 TEST_F(SoilStrategies, JointedRockValidation) {
-  SoilRuleSettings().NoDrainageTypeHint = true;
+  objectmodel::SetHiddenSetting("MATERIALS_NO_DRAINAGETYPE_HINT", true);
   auto soil = NewSoil(smJR);
   soil->SetIdentification("Rock");
   soil->SetParameterWithIdValue(ppNu, 1, 0.2);
@@ -828,7 +839,7 @@ TEST_F(SoilStrategies, ConcreteStrengthFunctionCodeRoundTrip) {
 }
 
 TEST_F(SoilStrategies, ConcreteShrinkageAndHydrationTime) {
-  SoilRuleSettings().NoDrainageTypeHint = true;
+  objectmodel::SetHiddenSetting("MATERIALS_NO_DRAINAGETYPE_HINT", true);
   auto soil = NewSoil(smConcrete);
   soil->SetIdentification("Concrete");
   Read(*soil, {{ppEpsShr, -0.0005}, {ppT50Shr, 60}, {ppE28, 3e7}, {ppE1E28, 0.7}});
@@ -912,7 +923,7 @@ TEST_F(SoilStrategies, NgiAdpMirrorsAndDerivedValues) {
 }
 
 TEST_F(SoilStrategies, NgiAdpSimpleChecks) {
-  SoilRuleSettings().NoDrainageTypeHint = true;
+  objectmodel::SetHiddenSetting("MATERIALS_NO_DRAINAGETYPE_HINT", true);
   const struct {
     TMatPropKind Kind;
     double Value;
@@ -942,7 +953,7 @@ TEST_F(SoilStrategies, NgiAdpSimpleChecks) {
 }
 
 TEST_F(SoilStrategies, NgiAdpConsistencySearchRestoresTheStrain) {
-  SoilRuleSettings().NoDrainageTypeHint = true;
+  objectmodel::SetHiddenSetting("MATERIALS_NO_DRAINAGETYPE_HINT", true);
   auto soil = NewSoil(smNGIADP);
   soil->SetIdentification("Clay");
   soil->SetDrainage(dsUndrainedC);
@@ -986,7 +997,7 @@ TEST_F(SoilStrategies, NgiAdpConsistencySearchRestoresTheStrain) {
 }
 
 TEST_F(SoilStrategies, UdcamSimplified) {
-  SoilRuleSettings().NoDrainageTypeHint = true;
+  objectmodel::SetHiddenSetting("MATERIALS_NO_DRAINAGETYPE_HINT", true);
   auto soil = NewSoil(smUDCAMSimplified);
   soil->SetIdentification("Clay");
   EXPECT_EQ(soil->Drainage(), dsUndrainedC);
@@ -1067,7 +1078,7 @@ TEST_F(SoilStrategies, Ubc3dUndrainedDerivations) {
 }
 
 TEST_F(SoilStrategies, Ubc3dValidation) {
-  SoilRuleSettings().NoDrainageTypeHint = true;
+  objectmodel::SetHiddenSetting("MATERIALS_NO_DRAINAGETYPE_HINT", true);
   auto soil = NewSoil(smUBC3DQLM);
   soil->SetIdentification("Sand");
   for (TMatPropKind kind : {ppKBeModified, ppKGeModified, ppKGpModified}) soil->SetParameterValue(kind, 500);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "materials/base/material_client_settings.h"
+#include "objectmodel/hidden_toggles.h"
+
 #include <filesystem>
 #include <vector>
 
@@ -15,12 +18,20 @@
 namespace vrk::materials {
 namespace {
 
+// The material layer's settings as a fresh project has them, flow allowed,
+// and the drainage-type hint on.
+void ResetUserDefinedTestSettings() {
+  MaterialClientSettings() = TMaterialClientSettings{};
+  MaterialClientSettings().AllowFlow = true;
+  objectmodel::SetHiddenSetting("MATERIALS_NO_DRAINAGETYPE_HINT", false);
+}
+
 // The test libraries: full64.so has the model "Argile étendue" with three
 // parameters, bare64.so ten default models.
 class UserDefinedStrategy : public ::testing::Test {
  protected:
   UserDefinedStrategy() : Libraries(std::filesystem::path(VRK_UDSM_TEST_FOLDER)) {
-    SoilRuleSettings() = TSoilRuleSettings{};
+    ResetUserDefinedTestSettings();
     SetStrategyClassForSoilModel(SoilStrategyClassForValue);
     SetUserDLLs(&Libraries);
   }
@@ -98,7 +109,7 @@ TEST_F(UserDefinedStrategy, InterfaceStiffnessFromG) {
 }
 
 TEST_F(UserDefinedStrategy, ReadWithAnUnknownLibrary) {
-  SoilRuleSettings().NoDrainageTypeHint = true;
+  objectmodel::SetHiddenSetting("MATERIALS_NO_DRAINAGETYPE_HINT", true);
   auto soil = NewUserDefinedSoil();
   soil->SetIdentification("UD");
   soil->SetSuspendUpdatingParameters(true);
