@@ -7,6 +7,7 @@
 #include "materials/client/material_client.h"
 #include "materials/kinds/advanced_table.h"
 #include "materials/soil/soil_material.h"
+#include "materials/soil/strategies/soil_strategies.h"
 #include "materials/structures/structure_material_classes.h"
 #include "model/model_unit.h"
 #include "objectmodel/class_table.h"
@@ -35,9 +36,11 @@ runtime::TUnit& LibraryUnit() {
       [] {
         objectmodel::RegisterClassTable(kClasses);
         RegisterStructureMaterialClasses();
+        RegisterSoilStrategies();
         ReadMaterialClientStartupSwitches();
       },
       [] {
+        UnregisterSoilStrategies();
         FreeMaterialClient();
         UnregisterStructureMaterialClasses();
         objectmodel::UnregisterClassTable(kClasses);

@@ -87,6 +87,7 @@ class TMatSoil : public TMatSoil_Virtual, public ISoilRuleHost {
   // --- overrides of the material ---
   double CalcDefaultK0() override;
   const objectmodel::TClassDescriptor* StrategyClass() const override;
+  const TUserModel* UserModel() const override { return FStrategy ? FStrategy->UserModel() : nullptr; }
   std::string GetMaterialTypeName() const override { return "Soil"; }
   std::string GetMaterialGroupName() const override { return "Soil and interfaces"; }
   void SetProjectWaterWeight(double value) override;

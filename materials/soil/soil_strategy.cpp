@@ -22,6 +22,10 @@ bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tol
 objectmodel::TVrkOwned<TMatParameter> NewModelParameter(TMatSoil& material, const TLentParameter& lentParameter) {
   // A lent parameter starts hidden and read-only; the model's update shows
   // what it uses.
+  if (lentParameter.UserDefined) {
+    return objectmodel::VrkNew<TMatParameterUserDefined>(&material, lentParameter.Kind, lentParameter.IndexInArray,
+                                                         false, false, lentParameter.Indexer);
+  }
   switch (lentParameter.ValueKind) {
     case TLentParameter::TValueKind::vkAngle:
       return objectmodel::VrkNew<TMatParameterAngle>(&material, lentParameter.Kind, lentParameter.IndexInArray, false,

@@ -34,6 +34,8 @@ struct TLentParameter {
   int IndexInArray;  // -1: derived, not stored in the array of doubles
   TValueKind ValueKind = TValueKind::vkPlain;
   int Indexer = -1;
+  // A parameter of a user-defined model (caption and unit from the model).
+  bool UserDefined = false;
 };
 
 // What the soil material needs of a strategy class before an instance
@@ -91,6 +93,8 @@ class TMatSoilStrategy : public TMatSoilStrategy_Virtual, public TUndrainedRules
   // mode only Undrained (C) stays; the set-to-defaults flag on; the soil
   // model property offers the models 1 to 15 and 100 and shows this one.
   virtual void InitializeIntrinsicPropsWithoutRevert();
+  // The selected model of a user-defined strategy; nil for every other.
+  virtual const TUserModel* UserModel() const { return nullptr; }
   // Copies what the model keeps besides parameters (nothing in the base).
   virtual void AssignStrategyContents(const TMatSoilStrategy& source) {}
 
