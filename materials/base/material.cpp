@@ -120,7 +120,7 @@ void TVrkMaterial::BindParameterProperties() {
   for (TMatParameter* parameter : FParameterView) {
     if (auto* property = dynamic_cast<TIPMatParameter*>(GetIntrinsicPropertyByName(parameter->Description()))) {
       property->SetValue(parameter);
-      parameter->ApplyStateToProperty();
+      if (ApplyParameterStateOnBinding()) parameter->ApplyStateToProperty();
     }
   }
 }

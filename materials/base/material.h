@@ -148,6 +148,11 @@ class TVrkMaterial : public objectmodel::TVrkObservableObject {
   void SetParametersVisibleAndEditable(const TMatPropKinds& kinds, bool visible, bool editable);
   // Points every parameter's property at its parameter.
   void BindParameterProperties();
+  // Whether binding gives each parameter's property the parameter's own
+  // starting visibility and editability (structure materials). A soil
+  // material's shared parameters stay as their properties start, shown,
+  // until the soil model shows and hides what it uses.
+  virtual bool ApplyParameterStateOnBinding() const { return true; }
   bool HasUserParameter() const { return GetParameter(ppUser) != nullptr; }
   // The value of the soil-model property (kind ppSoilModel), when it has one.
   void SetSoilModel(int value);

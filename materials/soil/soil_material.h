@@ -93,6 +93,7 @@ class TMatSoil : public TMatSoil_Virtual, public ISoilRuleHost {
   void SetProjectWaterWeight(double value) override;
   bool DoValidate(const TValidateEventFunc& validateEventFunc, bool& continueValidating) override;
   void InitializeMaterialProps() override;
+  bool ApplyParameterStateOnBinding() const override { return false; }
   void PreprocessLoadValue(TMatPropKind kind, double& value) override;
   void SaveToArrayOfDoubles(std::span<double> writeArr, const runtime::units::TUnitConverter* converter) override;
   objectmodel::TVrkObject* TreeTargetObject() override;
