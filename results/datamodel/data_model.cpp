@@ -179,10 +179,10 @@ void TDataModel::ProcessAfterResultsLoaded() { RunSteps(ResultsLoadedSteps(FIs3D
 void TDataModel::ProcessAfterReLoaded() { RunSteps(ReLoadedSteps(FIs3D, FCallType)); }
 
 void TDataModel::ProcessAfterLoadResultGroups(TResultGroupSet resultGroups) {
-  for (TDataModelStep step : LoadResultGroupsSteps(FCallType)) {
-    if (step == TDataModelStep::FillStressPointsAndNodesGroup) FillStressPointsAndNodesGroup(resultGroups);
-    else RunStep(step);
-  }
+  const TDataModelSteps steps = LoadResultGroupsSteps(FCallType);
+  FStepResultGroups = resultGroups;
+  RunSteps(steps);
+  FStepResultGroups.reset();
 }
 
 void TDataModel::FillStressPointsAndNodesGroup(TResultGroupSet resultGroups) {
@@ -237,7 +237,9 @@ void TDataModel::RunStep(TDataModelStep step) {
     case S::InitializeActiveLoadsCounters: InitializeActiveLoadsCounters(); break;
     case S::FixWaterLoadsWithFixities: FixWaterLoadsWithFixities(); break;
     case S::FixInterfaceMat: FixInterfaceMat(); break;
-    case S::FillStressPointsAndNodesGroup: FillStressPointsAndNodesGroup(LoadedResultGroups()); break;
+    case S::FillStressPointsAndNodesGroup:
+      FillStressPointsAndNodesGroup(FStepResultGroups ? *FStepResultGroups : LoadedResultGroups());
+      break;
     case S::CheckUsedSoilModel: FSoilSetUp.CheckUsedSoilModel(); break;
     case S::BuildStateParameterDeclarations:
       if (FStateParameterMaterials != nullptr)

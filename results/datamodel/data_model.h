@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -317,6 +318,8 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::vector<std::int32_t> FFixationsX, FFixationsY, FFixationsZ;
   std::set<std::string> FReservedObjectNames;
   TResultGroupSet FInitialResultGroups;
+  // The groups a result-group hook fills; the loaded groups otherwise.
+  std::optional<TResultGroupSet> FStepResultGroups;
   TOnPrepareResultData FOnPrepareResultData;
   model::TMagnitudeExtents FMagnitudeExtents;
   geometry::TBox FGeometryBounds;
