@@ -109,11 +109,14 @@ double TDataModel::GetContourTypeDataAtPosition(TContourType contourType, const 
   const int small = (xi < 0.001) + (eta < 0.001) + (zeta < 0.001);
   if (small >= 2 || xi + eta + zeta > 0.999) {
     // On a corner or an edge the element is a matter of chance; the offset
-    // says from which side the caller looks.
+    // says from which side the caller looks. The value is still the one at
+    // the position itself: the shifted point only picks the element (taking
+    // the local coordinates of the shifted point would read the field a
+    // little beside the position asked for).
     const geometry::TVrkPointRec shifted = pos + offset;
     TSoilElem* other = nullptr;
     if (FindSoilElementAt(shifted, other, useUpdatedMesh)) {
-      if (!other->GetPointFactors(shifted, xi, eta, zeta, false, useUpdatedMesh)) return kNaN;
+      if (!other->GetPointFactors(pos, xi, eta, zeta, true, useUpdatedMesh)) return kNaN;
       element = other;
     }
   }
