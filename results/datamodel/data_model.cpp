@@ -32,6 +32,7 @@ TDataModel::TDataModel(const model::TPhaseDataList* phases, objectmodel::TVrkObj
   FCalcInfo->SetName("InputSettings");
   FStructureTypeList.reserve(kStructureTypeCount);
   for (int t = 0; t < kStructureTypeCount; ++t) FStructureTypeList.emplace_back(false);
+  FStructureBuilder = std::make_unique<model::TStructureBuilder>(FNodes, FStructureList, FStructureBuildErrors);
   FResultData = std::make_unique<TResultData>(*this, &FStructureList, GetIsMPM());
   SetInitialResultGroups(AllResultGroups());
 }
@@ -245,14 +246,14 @@ void TDataModel::RunStep(TDataModelStep step) {
       if (FStateParameterMaterials != nullptr)
         FStateParameters.BuildStateParameterDeclarations(*FStateParameterMaterials, FClusters);
       break;
-    // The builders, the grouping and smoothing strategies and the material
-    // sets that these steps drive are not part of this model yet; their
-    // place in the order is kept so they plug in here.
+    case S::InitializeStructuralElements: InitializeStructuralElements(); break;
+    // The grouping and smoothing strategies of structures and the structure
+    // material sets that these steps drive are not part of this model yet;
+    // their place in the order is kept so they plug in here.
     case S::MergeAnchorGrout:
-    case S::InitializeStructuralElements:
     case S::SmoothStructureStresses:
-    case S::FixGroutMaterials:
-    case S::BuildEmbeddedPileRowSoilLink: break;
+    case S::FixGroutMaterials: break;
+    case S::BuildEmbeddedPileRowSoilLink: BuildEmbeddedPileRowSoilLink(); break;
   }
 }
 

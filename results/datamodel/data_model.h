@@ -40,6 +40,7 @@
 #include "model/mesh/stress_point.h"
 #include "model/phases/calculation_settings.h"
 #include "model/phases/gen_info.h"
+#include "model/structures/builder/structure_builder.h"
 #include "model/structures/soil_structure_link.h"
 #include "model/structures/structure.h"
 #include "results/buffers/smoothing_type.h"
@@ -61,6 +62,13 @@ class TVrkObjectManager;
 }
 
 namespace vrk::results {
+
+// What the structure builder refused or left out, for the loader to show.
+class TStructureBuildErrors : public model::IStructureBuildErrors {
+ public:
+  void AddError(const std::string& text) override { Errors.push_back(text); }
+  std::vector<std::string> Errors;
+};
 
 // Loads the result groups that a list of quantities needs (the project
 // manager's result preparation).
@@ -172,7 +180,14 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   void FillStressPointsAndNodesGroup(TResultGroupSet resultGroups);
 
   // ---- structures ----
+  // Raises runtime::EIndexOutOfBounds for a type outside the 28.
   model::TStructureList& GetStructureTypeList(model::TStructureType structureType);
+  model::TStructureBuilder& StructureBuilder() { return *FStructureBuilder; }
+  const std::vector<std::string>& StructureBuildErrors() const { return FStructureBuildErrors.Errors; }
+  std::int32_t AxisStrCount() const { return FAxisStrCount; }
+  // 3D: builds the structures from the arrays the loaders gave the builder
+  // and records which types exist.
+  void InitializeStructuralElements();
   bool GetStructureExists(model::TStructureType structureType) const { return FStructureExists[structureType]; }
   void SetStructureExists(model::TStructureType structureType, bool value) { FStructureExists[structureType] = value; }
   void InitializeStructureData();
@@ -183,6 +198,8 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   void DetermineAllMagnitudeExtents();
   void InitializeActiveLoadsCounters();
   void FixInterfaceMat();
+  // 2D: every embedded beam row learns the soil elements on its two sides.
+  void BuildEmbeddedPileRowSoilLink();
   void ClearStructureForces();
   void SwitchOnAllStructures();
   void SwitchOffAllStructures();
@@ -307,6 +324,8 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::vector<model::TStructureList> FStructureTypeList;  // one non-owning list per type
   std::array<bool, kStructureTypeCount> FStructureExists{};
   model::TSoilStructureLink FSoilStructureLink;
+  TStructureBuildErrors FStructureBuildErrors;
+  std::unique_ptr<model::TStructureBuilder> FStructureBuilder;
   std::unique_ptr<model::TGenInfo> FGenInfo;
   std::unique_ptr<model::TReached> FReached;
   std::unique_ptr<model::TCalcInfo> FCalcInfo;

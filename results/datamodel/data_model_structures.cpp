@@ -7,6 +7,7 @@
 
 #include "model/structures/connectivity_smoother.h"
 #include "model/structures/structure_interface.h"
+#include "model/structures/structure_lines_2d.h"
 #include "model/structures/structure_loads.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/errors.h"
@@ -20,6 +21,20 @@ model::TStructureList& TDataModel::GetStructureTypeList(TStructureType structure
     throw runtime::EIndexOutOfBounds("structure type " + std::to_string(static_cast<int>(structureType)) +
                                      " is not one of the " + std::to_string(kStructureTypeCount) + " types");
   return FStructureTypeList[structureType];
+}
+
+void TDataModel::InitializeStructuralElements() {
+  model::TStructureBuilder& builder = *FStructureBuilder;
+  FStructureExists[fsBeam] = builder.BuildBeams();
+  FStructureExists[fsPlate] = builder.BuildPlates();
+  FStructureExists[fsGeoGrid] = builder.BuildGeoGrids();
+  FAxisStrCount = FStructureList.Count();
+  FStructureExists[fsInterface] = builder.BuildInterfaces(FGenInfo->NrNodesPerElement == 10 ? 6 : 8);
+  FStructureExists[fsPointSupport] = builder.BuildPointSupportElements();
+  FStructureExists[fsEmbeddedPile] = builder.BuildEmbeddedPileAndAnchorGroutBodys();
+  FStructureExists[fsAnchorGroutBody] = builder.BuildAnchers();
+  if (FStructureExists[fsEmbeddedPile] || FStructureExists[fsAnchorGroutBody]) ++FAxisStrCount;
+  builder.Clear();
 }
 
 void TDataModel::InitializeStructureData() {
@@ -122,6 +137,19 @@ void TDataModel::FixInterfaceMat() {
     const TCluster* cluster = interface->SoilElem()->Cluster();
     const std::int32_t soilMaterial = cluster == nullptr ? 0 : std::abs(cluster->SoilMatNo());
     interface->SetMaterialID(matSet < 0 ? -soilMaterial : soilMaterial);
+  }
+}
+
+void TDataModel::BuildEmbeddedPileRowSoilLink() {
+  for (TStructure* structure : GetStructureTypeList(fsEmbeddedPileRow)) {
+    auto* row = dynamic_cast<TStructureEmbeddedBeam*>(structure);
+    if (row == nullptr) continue;
+    TSoilElem* soil1 = nullptr;
+    TSoilElem* soil2 = nullptr;
+    int side1 = 0, side2 = 0;
+    FSoilStructureLink.GetLinkedSoil(row, soil1, soil2, side1, side2);
+    row->SetSoil1(soil1);
+    row->SetSoil2(soil2);
   }
 }
 

@@ -258,3 +258,24 @@ TEST_F(WaterLoadsTest, AFixationOfAnUnknownNodeIsARangeError) {
 }
 
 }  // namespace vrk::results::data_model_structures_test
+
+namespace vrk::results::data_model_structures_test {
+
+TEST_F(DataModelStructuresTest, StructuralElementsAreBuiltFromTheLoaderArrays) {
+  FModel->SetIs3D(true);
+  // One beam chain (header: minus the element count) of one element on
+  // nodes 1, 2, 3.
+  const std::int32_t beams[] = {-1, 1, 2, 3};
+  FModel->StructureBuilder().SetBeams(beams);
+  FModel->InitializeStructuralElements();
+  EXPECT_TRUE(FModel->GetStructureExists(fsBeam));
+  EXPECT_EQ(FModel->AxisStrCount(), 1);
+  ASSERT_EQ(FModel->StructureList().Count(), 1);
+  EXPECT_EQ(FModel->StructureList().Items(0)->StructureType(), fsBeam);
+  EXPECT_EQ(FModel->StructureList().Items(0)->GetNode(2), Node(3));
+  // The builder forgets the arrays it built from.
+  FModel->InitializeStructuralElements();
+  EXPECT_EQ(FModel->StructureList().Count(), 1);
+}
+
+}  // namespace vrk::results::data_model_structures_test
