@@ -81,6 +81,15 @@ struct TNodeStressPoint {
   model::TStressPoint* StressPoint = nullptr;
 };
 
+// A point of a distribution line: a node (PointType 29) or a stress point
+// (30) by number, with its position and its deformed position.
+struct TDistPoint {
+  std::uint8_t PointType = 0;
+  std::int32_t PointNr = 0;
+  geometry::TVrkPointRec Position{};
+  geometry::TVrkPointRec PosDeformed{};
+};
+
 class TDataModel : public IDataModelSoil, public IResultProject {
  public:
   static constexpr int kStructureTypeCount = 28;
@@ -264,7 +273,34 @@ class TDataModel : public IDataModelSoil, public IResultProject {
                                                            model::TStructure* structure, model::TNode* node,
                                                            bool smoothed);
 
+  // ---- text forms (general format, 15 significant digits, the user's
+  // decimal separator) ----
+  std::string GetSoilContourTypeText(model::TContourType contourType, model::TSoilElem* soilElem);
+  std::string GetSoilNodeContourTypeText(model::TContourType contourType, model::TSoilElem* soilElem,
+                                         model::TNode* node, std::int32_t paramIndex,
+                                         double noStateParameterDefaultResult, bool smoothedData);
+  // The plastic point gives the caption of the stress point's indicator,
+  // the plastic-point history kinds "X" or nothing.
+  std::string GetSoilStressPointContourTypeText(model::TContourType contourType, model::TSoilElem* soilElem,
+                                                model::TStressPoint* stressPoint, std::int32_t paramIndex,
+                                                double noStateParameterDefaultResult);
+  std::string GetStructureContourTypeText(model::TContourType contourType, model::TStructure* structure);
+  std::string GetStructureNodeContourTypeText(model::TContourType contourType, model::TStructure* structure,
+                                              model::TNode* node, TSmoothingType smoothingType);
+  std::string GetStructureStressPointContourTypeText(model::TContourType contourType, model::TStructure* structure,
+                                                     model::TStressPoint* stressPoint);
+  // The presentation unit symbol of the quantity's unit type.
+  std::string GetUnit(model::TContourType contourType) const;
+  // Fills the positions of a node or stress point by its number; the
+  // deformed position adds the total displacement when it is loaded. A
+  // number that names no node raises runtime::EIndexOutOfBounds.
+  void FillDistPoint(TDistPoint& distPoint);
+
   // ---- calculated results (formulas over other quantities) ----
+  // Name, units and unit type of a calculated result; out of range the
+  // name "Calculated result <index + 1>" and no units.
+  void GetCalcParameterData(std::int32_t index, std::string& paramName, std::string& paramUnits,
+                            model::TUnitType& unitType) const;
   // NaN for an index out of range, a formula that does not evaluate, or a
   // result that reaches itself through its variables.
   double CalculateNodeContourTypeData(std::int32_t calcParameterIndex, model::TSoilElem* soilElem, model::TNode* node,

@@ -11,6 +11,7 @@
 
 #include "model/definitions/data_model_texts.h"
 #include "model/structures/structure_lines.h"
+#include "model/structures/structure_lines_2d.h"
 #include "model/structures/structure_loads.h"
 #include "results/datamodel/data_model.h"
 #include "results/store/data_provider_registry.h"
@@ -29,9 +30,14 @@ class TFieldProvider : public TDataProvider {
  public:
   using TDataProvider::TDataProvider;
   static inline std::map<std::pair<int, int>, double> StructureValues;
+  static inline double StressPointValue = 0;
 
  protected:
   bool DoGetScalarData(const TDataQueryContext& context, double& value) override {
+    if (context.FStressPoint != nullptr) {
+      value = StressPointValue;
+      return true;
+    }
     if (context.FStructure != nullptr) {
       const auto found = StructureValues.find({context.FContourType, context.GetNode().ID()});
       value = found == StructureValues.end() ? 0.0 : found->second;
@@ -61,7 +67,8 @@ class DataModelQueriesTest : public ::testing::Test {
   void SetUp() override {
     InitializeDataModelTexts();
     TFieldProvider::StructureValues.clear();
-    for (const char* name : {"TAtomicSoilNodeDataProvider", "TAtomicStructureNodeDataProvider"})
+    for (const char* name : {"TAtomicSoilNodeDataProvider", "TAtomicStructureNodeDataProvider",
+                             "TAtomicSoilStressPointDataProvider"})
       RegisterDataProviderClass<TFieldProvider>(name);
     FModel = std::make_unique<TDataModel>(nullptr, nullptr);
     FModel->SetCallType(TCallType::CalculationResults);
@@ -169,6 +176,85 @@ TEST_F(DataModelQueriesTest, PointDispatchersRefuseAnEmptyPoint) {
     EXPECT_STREQ(e.what(), "Invalid TNodeStressPoint instance.");
   }
   EXPECT_THROW(FModel->GetStructurePointContourTypeData(ctUtot, nullptr, {}, stNoSmoothing), runtime::ERuntimeError);
+}
+
+TEST_F(DataModelQueriesTest, SinglePlateAnswersOnlyFromItsBackSide) {
+  TNode& a = FModel->Nodes().Add(0, 5, 0);
+  TNode& m = FModel->Nodes().Add(1, 5, 0);
+  TNode& b = FModel->Nodes().Add(2, 5, 0);
+  auto plate = std::make_unique<TStructurePlate2D>(1, 3);
+  plate->SetNode(0, &a);
+  plate->SetNode(1, &m);
+  plate->SetNode(2, &b);
+  plate->SetEnabled(true);
+  TStructure* added = FModel->StructureList().Add(std::move(plate));
+  added->CalculateLocalAxes();
+  FModel->FillStructureTypeList();
+  TFieldProvider::StructureValues[{ctUtot, m.ID()}] = 4;
+  TFieldProvider::StructureValues[{ctUtot, a.ID()}] = 4;
+  TFieldProvider::StructureValues[{ctUtot, b.ID()}] = 4;
+  const geometry::TVrkPointRec normal = added->GetNormalAt(0, 0, 0);
+  const geometry::TVrkPointRec pos{0.5, 5, 0};
+  EXPECT_TRUE(std::isnan(FModel->GetStructureContourTypeDataAtPosition(ctUtot, fsPlate2D, pos, stNoSmoothing, normal)));
+  const geometry::TVrkPointRec back{-normal.X, -normal.Y, -normal.Z};
+  EXPECT_NEAR(FModel->GetStructureContourTypeDataAtPosition(ctUtot, fsPlate2D, pos, stNoSmoothing, back), 4, 1e-12);
+  // Off the plate, or no structure of the type.
+  EXPECT_TRUE(std::isnan(
+      FModel->GetStructureContourTypeDataAtPosition(ctUtot, fsPlate2D, {0.5, 6, 0}, stNoSmoothing, back)));
+  EXPECT_TRUE(std::isnan(FModel->GetStructureContourTypeDataAtPosition(ctUtot, fsBeam, pos, stNoSmoothing, back)));
+}
+
+TEST_F(DataModelQueriesTest, PlasticPointHistoryTextsAndCalculatedResultNames) {
+  TSoilElem* element = Element(0);
+  TStressPoint* stressPoint = element->GetStressPoint(0);
+  TFieldProvider::StressPointValue = 0;
+  EXPECT_EQ(FModel->GetSoilStressPointContourTypeText(ctPlasticPointHistoryMohrCoulomb, element, stressPoint, 0, 0.0),
+            "");
+  TFieldProvider::StressPointValue = 1;
+  EXPECT_EQ(FModel->GetSoilStressPointContourTypeText(ctPlasticPointHistoryMohrCoulomb, element, stressPoint, 0, 0.0),
+            "X");
+
+  FModel->CalculatedResults().Add(Formula("A", {{ctUtot, 0}}));
+  FModel->CalculatedResults()[0].Description = "Twice";
+  std::string name, units;
+  TUnitType unitType = utStress;
+  FModel->GetCalcParameterData(0, name, units, unitType);
+  EXPECT_EQ(name, "Twice");
+  EXPECT_EQ(unitType, utUndefined);
+  FModel->GetCalcParameterData(4, name, units, unitType);
+  EXPECT_EQ(name, "Calculated result 5");
+  EXPECT_EQ(units, "");
+}
+
+TEST_F(DataModelQueriesTest, DistributionPointsOfNodesAndStressPoints) {
+  TDistPoint point;
+  point.PointType = 29;
+  point.PointNr = 4;
+  FModel->FillDistPoint(point);
+  const geometry::TVrkPointRec& coord = FModel->Nodes().Get(4)->Coord();
+  // No displacements loaded: both positions are the node's.
+  EXPECT_EQ(point.Position.X, coord.X);
+  EXPECT_EQ(point.PosDeformed.Y, coord.Y);
+
+  FModel->SetLoadedResultGroups({rgTotalDisplacements});
+  TBufNodeVectorData& displacements = FModel->ResultData().GetVectorContourBuffer(ctUtot);
+  displacements.PrepareNodeFilling(FModel->Nodes().Count());
+  displacements.SetVector(4, 0.25, -0.5, 0);
+  FModel->FillDistPoint(point);
+  EXPECT_EQ(point.Position.X, coord.X);
+  EXPECT_DOUBLE_EQ(point.PosDeformed.X, coord.X + 0.25);
+  EXPECT_DOUBLE_EQ(point.PosDeformed.Y, coord.Y - 0.5);
+
+  point.PointNr = 10000;
+  EXPECT_THROW(FModel->FillDistPoint(point), runtime::EIndexOutOfBounds);
+
+  TStressPoint* stressPoint = Element(2)->GetStressPoint(1);
+  TDistPoint spPoint;
+  spPoint.PointType = 30;
+  spPoint.PointNr = stressPoint->ID();
+  FModel->FillDistPoint(spPoint);
+  EXPECT_EQ(spPoint.Position.X, stressPoint->Coord().X);
+  EXPECT_EQ(spPoint.PosDeformed.Y, stressPoint->Coord().Y);
 }
 
 }  // namespace vrk::results::data_model_queries_test
