@@ -207,7 +207,31 @@ void TDataModel::ResetReInitializedData() {
   ClearStructureForces();
   FStateParameters.ResetStateParameterCounts(CountSoilMaterials());
   FSoilSetUp.ClearSoilModelTypes();
+  FNodeIDCache.clear();
   ClearDerivedGeometry();
+}
+
+bool TDataModel::IsContourTypeAvailable(model::TContourType contourType) const {
+  const TResultGroupSet needed = ResultGroupsOf(contourType);
+  if (needed.Empty()) return true;
+  return (needed.Bits() & LoadedResultGroups().Bits()) != 0;
+}
+
+const std::set<std::int32_t>& TDataModel::GetNodeIds(model::TStructureType structureType) {
+  const auto cached = FNodeIDCache.find(structureType);
+  if (cached != FNodeIDCache.end()) return cached->second;
+  std::set<std::int32_t> ids;
+  if (structureType == model::fsSoil) {
+    for (const model::TSoilElem* element : FSoilElementList)
+      if (element != nullptr && element->IsActive() && !element->IsFiltered())
+        for (const model::TNode* node : element->Nodes()) ids.insert(node->ID());
+  } else {
+    for (const model::TStructure* structure : GetStructureTypeList(structureType))
+      if (structure->Enabled())
+        for (const model::TNode* node : structure->Nodes())
+          if (node != nullptr) ids.insert(node->ID());
+  }
+  return FNodeIDCache.emplace(structureType, std::move(ids)).first->second;
 }
 
 void TDataModel::RunStep(TDataModelStep step) {
@@ -252,7 +276,7 @@ void TDataModel::RunStep(TDataModelStep step) {
     // their place in the order is kept so they plug in here.
     case S::MergeAnchorGrout:
     case S::SmoothStructureStresses:
-    case S::FixGroutMaterials: break;
+    case S::FixGroutMaterials: FixGroutMaterials(); break;
     case S::BuildEmbeddedPileRowSoilLink: BuildEmbeddedPileRowSoilLink(); break;
   }
 }

@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -178,6 +179,14 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   // changed, when the presentation units equal the backup units.
   bool UnitsChanged();
 
+  // True when the quantity needs no result group or one of its groups is
+  // loaded.
+  bool IsContourTypeAvailable(model::TContourType contourType) const;
+  // The IDs of the nodes of the active, unfiltered soil (fsSoil) or of the
+  // enabled structures of a type; built on first use and kept until the
+  // next reload.
+  const std::set<std::int32_t>& GetNodeIds(model::TStructureType structureType);
+
   // ---- hooks of the loaders ----
   void ProcessAfterMeshLoaded();
   void ProcessAfterResultsLoaded();
@@ -207,6 +216,14 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   void DetermineAllMagnitudeExtents();
   void InitializeActiveLoadsCounters();
   void FixInterfaceMat();
+  // Grout-body material numbers as read follow the embedded-pile ones: they
+  // are made relative to their own materials. Nothing without a counter.
+  void FixGroutMaterials();
+  // Counts the structure materials of the class that belongs to a
+  // structure type (the material layer sets it).
+  void SetStructureMaterialCounter(std::function<int(model::TStructureType)> counter) {
+    FStructureMaterialCounter = std::move(counter);
+  }
   // 2D: every embedded beam row learns the soil elements on its two sides.
   void BuildEmbeddedPileRowSoilLink();
   void ClearStructureForces();
@@ -361,6 +378,8 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::array<bool, kStructureTypeCount> FStructureExists{};
   model::TSoilStructureLink FSoilStructureLink;
   TStructureBuildErrors FStructureBuildErrors;
+  std::function<int(model::TStructureType)> FStructureMaterialCounter;
+  std::map<model::TStructureType, std::set<std::int32_t>> FNodeIDCache;
   std::unique_ptr<model::TStructureBuilder> FStructureBuilder;
   std::unique_ptr<model::TGenInfo> FGenInfo;
   std::unique_ptr<model::TReached> FReached;

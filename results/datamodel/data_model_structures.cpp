@@ -140,6 +140,14 @@ void TDataModel::FixInterfaceMat() {
   }
 }
 
+void TDataModel::FixGroutMaterials() {
+  if (!FStructureMaterialCounter) return;
+  const int pileMaterials = FStructureMaterialCounter(fsEmbeddedPile);
+  for (TStructure* structure : FStructureList)
+    if (structure->StructureType() == fsAnchorGroutBody && structure->MaterialID() >= pileMaterials)
+      structure->SetMaterialID(structure->MaterialID() - pileMaterials);
+}
+
 void TDataModel::BuildEmbeddedPileRowSoilLink() {
   for (TStructure* structure : GetStructureTypeList(fsEmbeddedPileRow)) {
     auto* row = dynamic_cast<TStructureEmbeddedBeam*>(structure);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <utility>
 
@@ -276,6 +277,49 @@ TEST_F(DataModelStructuresTest, StructuralElementsAreBuiltFromTheLoaderArrays) {
   // The builder forgets the arrays it built from.
   FModel->InitializeStructuralElements();
   EXPECT_EQ(FModel->StructureList().Count(), 1);
+}
+
+}  // namespace vrk::results::data_model_structures_test
+
+namespace vrk::results::data_model_structures_test {
+
+TEST_F(DataModelStructuresTest, GroutBodyMaterialsFollowThePileMaterials) {
+  auto* shifted = Add<TStructureAnchorGroutBody>({1, 2}, 1);
+  shifted->SetMaterialID(5);
+  auto* own = Add<TStructureAnchorGroutBody>({2, 3}, 2);
+  own->SetMaterialID(2);
+  auto* pile = Add<TStructureEmbeddedPile>({3, 4}, 1);
+  pile->SetMaterialID(5);
+  FModel->FixGroutMaterials();  // no counter yet: nothing to go by
+  EXPECT_EQ(shifted->MaterialID(), 5);
+  FModel->SetStructureMaterialCounter([](TStructureType type) { return type == fsEmbeddedPile ? 3 : 0; });
+  FModel->FixGroutMaterials();
+  EXPECT_EQ(shifted->MaterialID(), 2);
+  EXPECT_EQ(own->MaterialID(), 2);
+  EXPECT_EQ(pile->MaterialID(), 5);
+}
+
+TEST_F(DataModelStructuresTest, NodeIdsAreCachedUntilTheNextReload) {
+  Add<TStructureBeam>({1, 2, 3}, 1);
+  Add<TStructureBeam>({4, 5, 6}, 2)->SetEnabled(false);
+  FModel->FillStructureTypeList();
+  const std::set<std::int32_t>& ids = FModel->GetNodeIds(fsBeam);
+  EXPECT_EQ(ids, (std::set<std::int32_t>{1, 2, 3}));
+  FModel->StructureList().Items(1)->SetEnabled(true);
+  EXPECT_EQ(&FModel->GetNodeIds(fsBeam), &ids);
+  EXPECT_EQ(FModel->GetNodeIds(fsBeam).size(), 3U);
+  FModel->ResetReInitializedData();
+  EXPECT_EQ(FModel->GetNodeIds(fsBeam).size(), 6U);
+  EXPECT_TRUE(FModel->GetNodeIds(fsSoil).empty());
+}
+
+TEST_F(DataModelStructuresTest, QuantitiesWithoutGroupsAreAlwaysAvailable) {
+  FModel->SetCallType(TCallType::GeneratedMesh);
+  FModel->ResultData().ResetLoadedResultGroups();
+  EXPECT_TRUE(FModel->IsContourTypeAvailable(ctX));
+  EXPECT_FALSE(FModel->IsContourTypeAvailable(ctUtot));
+  FModel->SetLoadedResultGroups(CreateContourList({ctUtot}));
+  EXPECT_TRUE(FModel->IsContourTypeAvailable(ctUtot));
 }
 
 }  // namespace vrk::results::data_model_structures_test
