@@ -259,3 +259,57 @@ TEST_F(DataModelUnitsTest, MetresToMillimetresScalesCoordinatesAndFindsPointsAga
 }
 
 }  // namespace vrk::results::data_model_test
+
+namespace vrk::results::data_model_test {
+
+// Two plain soil materials without user-defined models.
+class TTwoSoilMaterials : public IStateParameterMaterials {
+ public:
+  int SoilMaterialCount() const override { return 2; }
+  const model::TVrkMaterial* GetSoilMaterialByNumber(std::int32_t) const override { return nullptr; }
+  std::string MaterialName(const model::TVrkMaterial&) const override { return {}; }
+  std::string GetUserDefinedModelKey(const model::TVrkMaterial&) const override { return {}; }
+  std::string GetUserDefinedModelName(const model::TVrkMaterial&) const override { return {}; }
+  int GetUserDefinedStateVariableCount(const model::TVrkMaterial&) const override { return 0; }
+  void GetUserDefinedStateVariableNameAndUnit(const model::TVrkMaterial&, int, std::string&,
+                                              std::string&) const override {}
+  model::TUnitType GetUnitTypeFromString(const std::string&) const override { return model::utUndefined; }
+};
+
+// The real steps, in the order of the hooks, over a small 2D mesh: a first
+// load of a step and a reload of the next one.
+TEST_F(DataModelUnitsTest, FirstLoadAndReloadRunTheirStepsOnAMesh) {
+  const TTwoSoilMaterials materials;
+  FModel.SetMaterials(nullptr, &materials);
+  FModel.GenInfo().NrNodes = FModel.Nodes().Count();
+  FModel.GenInfo().NrSoilElements = FModel.SoilElementList().Count();
+  FModel.SetStep(3);
+  FModel.ProcessAfterMeshLoaded();
+  for (const model::TNode& node : FModel.Nodes())
+    FModel.ResultData().GetVectorContourBuffer(model::ctUtot).SetVector(node.ID(), 0.001 * node.Coord().X, 0, 0);
+  FModel.ProcessAfterResultsLoaded();
+  EXPECT_TRUE(FModel.LoadedResultGroups().Contains(rgTotalDisplacements));
+  EXPECT_EQ(FModel.DerivedGeometryClears(), 1);
+  // Neighbours were linked across shared sides.
+  // The first two triangles share the diagonal of the first square.
+  model::TSoilElemList& elements = FModel.SoilElementList();
+  EXPECT_NE(elements.Items(0)->IsAdjacentSoil(elements.Items(1)), 0);
+
+  model::TSoilElem* found = nullptr;
+  ASSERT_TRUE(FModel.FindSoilElementAt({1.2, 1.1, 0}, found, false));
+  std::vector<std::int32_t> materialOf;
+  for (model::TSoilElem* element : elements) materialOf.push_back(element->Cluster()->SoilMatNo());
+  FModel.ResetReInitializedData();
+  EXPECT_EQ(FModel.SoilHashes().SoilHash(), nullptr);
+  EXPECT_FALSE(elements.Items(0)->IsActive());
+  // The loader reads the next step's activity and materials.
+  FModel.SetStep(4);
+  for (int i = 0; i < elements.Count(); ++i) {
+    elements.Items(i)->SetIsActive(true);
+    elements.Items(i)->Cluster()->SetSoilMatNo(materialOf[static_cast<std::size_t>(i)]);
+  }
+  FModel.ProcessAfterReLoaded();
+  ASSERT_TRUE(FModel.FindSoilElementAt({1.2, 1.1, 0}, found, false));
+}
+
+}  // namespace vrk::results::data_model_test
