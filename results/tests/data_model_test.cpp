@@ -313,3 +313,27 @@ TEST_F(DataModelUnitsTest, FirstLoadAndReloadRunTheirStepsOnAMesh) {
 }
 
 }  // namespace vrk::results::data_model_test
+
+namespace vrk::results::data_model_test {
+
+TEST(DataModel3D, FirstLoadRunsItsStepsOnATetrahedronMesh) {
+  model::InitializeDataModelTexts();
+  TDataModel model(nullptr, nullptr);
+  const TTwoSoilMaterials materials;
+  model.SetMaterials(nullptr, &materials);
+  model.SetIs3D(true);
+  model.SetCallType(TCallType::CalculationResults);
+  model.GenInfo().NrNodesPerElement = 10;
+  model.GenInfo().NrStressPointsPerElement = 4;
+  testing::TTestMesh mesh(&model.Nodes(), &model.StressPoints(), &model.SoilElementList());
+  mesh.BuildTetrahedra(2, 1, 1, 1.0);
+  model.GenInfo().NrNodes = model.Nodes().Count();
+  model.GenInfo().NrSoilElements = model.SoilElementList().Count();
+  model.ProcessAfterMeshLoaded();
+  model.ProcessAfterResultsLoaded();
+  EXPECT_GT(model.MeshDiag(), 0);
+  model::TSoilElem* found = nullptr;
+  EXPECT_TRUE(model.FindSoilElementAt({1.1, 0.1, 1.2}, found, false));
+}
+
+}  // namespace vrk::results::data_model_test
