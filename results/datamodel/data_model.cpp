@@ -127,11 +127,7 @@ void TDataModel::UpdateCalcInfo() {
   FCalcInfo->SetLoadType(phase->Parameters().LoadInput);
 }
 
-void TDataModel::ClearDerivedGeometry() {
-  // The phreatic level, frost line and cluster border are kept by their
-  // builders' owners; counting the clears lets them tell a stale build.
-  ++FDerivedGeometryClears;
-}
+void TDataModel::ClearDerivedGeometry() { ++FDerivedGeometryClears; }
 
 bool TDataModel::FindSoilElementAt(const geometry::TVrkPointRec& pos, model::TSoilElem*& soilElem,
                                    bool useDeformedMesh) {

@@ -165,8 +165,9 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   void InitializeXZDiagonal();
   void DetermineDeformedGeometryBounds();
   void UpdateCalcInfo();
-  // The phreatic level, frost line and cluster border are built by their
-  // own builders on first use; this drops what they built.
+  // Drops the phreatic level, frost line and cluster border of the step.
+  // Their builders do not live in this model yet: the count of clears is
+  // what they compare against to tell a stale build.
   void ClearDerivedGeometry();
   int DerivedGeometryClears() const { return FDerivedGeometryClears; }
   // Builds the soil hashes when needed; false, with a null element, when
