@@ -287,6 +287,12 @@ class TDataModel : public IDataModelSoil, public IResultProject {
                                                              model::TStressPoint* stressPoint,
                                                              std::int32_t paramIndex,
                                                              double noStateParameterDefaultResult);
+  geometry::TVrkPointRec GetSoilMaterialPointContourTypeVector(model::TContourType contourType,
+                                                               TMaterialPoint materialPoint,
+                                                               double noStateParameterDefaultResult);
+  model::TTensor GetSoilStressPointContourTypeTensor(model::TContourType contourType, model::TSoilElem* soilElem,
+                                                     model::TStressPoint* stressPoint, std::int32_t paramIndex,
+                                                     double noStateParameterDefaultResult);
   geometry::TVrkPointRec GetStructureNodeContourTypeVector(model::TContourType contourType,
                                                            model::TStructure* structure, model::TNode* node,
                                                            bool smoothed);
@@ -302,6 +308,8 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::string GetSoilStressPointContourTypeText(model::TContourType contourType, model::TSoilElem* soilElem,
                                                 model::TStressPoint* stressPoint, std::int32_t paramIndex,
                                                 double noStateParameterDefaultResult);
+  std::string GetSoilMaterialPointContourTypeText(model::TContourType contourType, TMaterialPoint materialPoint,
+                                                  std::int32_t paramIndex, double noStateParameterDefaultResult);
   std::string GetStructureContourTypeText(model::TContourType contourType, model::TStructure* structure);
   std::string GetStructureNodeContourTypeText(model::TContourType contourType, model::TStructure* structure,
                                               model::TNode* node, TSmoothingType smoothingType);

@@ -218,6 +218,19 @@ geometry::TVrkPointRec TDataModel::GetSoilStressPointContourTypeVector(TContourT
                                                           noStateParameterDefaultResult);
 }
 
+geometry::TVrkPointRec TDataModel::GetSoilMaterialPointContourTypeVector(TContourType contourType,
+                                                                         TMaterialPoint materialPoint,
+                                                                         double noStateParameterDefaultResult) {
+  return FResultData->GetSoilMaterialPointContourTypeVector(contourType, materialPoint, noStateParameterDefaultResult);
+}
+
+TTensor TDataModel::GetSoilStressPointContourTypeTensor(TContourType contourType, TSoilElem* soilElem,
+                                                        TStressPoint* stressPoint, std::int32_t paramIndex,
+                                                        double noStateParameterDefaultResult) {
+  return FResultData->GetSoilStressPointContourTypeTensor(contourType, soilElem, stressPoint, paramIndex,
+                                                          noStateParameterDefaultResult);
+}
+
 geometry::TVrkPointRec TDataModel::GetStructureNodeContourTypeVector(TContourType contourType, TStructure* structure,
                                                                      TNode* node, bool smoothed) {
   return FResultData->GetStructureNodeContourTypeVector(contourType, structure, node, smoothed);

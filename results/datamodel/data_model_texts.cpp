@@ -66,6 +66,13 @@ std::string TDataModel::GetSoilStressPointContourTypeText(TContourType contourTy
   return ValueText(value());
 }
 
+std::string TDataModel::GetSoilMaterialPointContourTypeText(TContourType contourType, TMaterialPoint materialPoint,
+                                                            std::int32_t paramIndex,
+                                                            double noStateParameterDefaultResult) {
+  return ValueText(
+      GetSoilMaterialPointContourTypeData(contourType, materialPoint, paramIndex, noStateParameterDefaultResult));
+}
+
 std::string TDataModel::GetStructureContourTypeText(TContourType contourType, TStructure* structure) {
   return ValueText(GetStructureContourTypeData(contourType, structure));
 }

@@ -3,6 +3,7 @@
 // extents, and the water-loads post-processor.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <memory>
@@ -320,6 +321,21 @@ TEST_F(DataModelStructuresTest, QuantitiesWithoutGroupsAreAlwaysAvailable) {
   EXPECT_FALSE(FModel->IsContourTypeAvailable(ctUtot));
   FModel->SetLoadedResultGroups(CreateContourList({ctUtot}));
   EXPECT_TRUE(FModel->IsContourTypeAvailable(ctUtot));
+}
+
+}  // namespace vrk::results::data_model_structures_test
+
+namespace vrk::results::data_model_structures_test {
+
+TEST(DataModelStructureQueries, NaNOnFailureTurnsAnUnansweredQueryIntoNaN) {
+  InitializeDataModelTexts();
+  UnregisterAllDataProviderClasses();  // nothing can answer
+  TDataModel model(nullptr, nullptr);
+  TNode& node = model.Nodes().Add(0, 0, 0);
+  TStructure* load = model.StructureList().Add(std::make_unique<TStructurePointLoad>(1));
+  load->SetNode(0, &node);
+  EXPECT_TRUE(std::isnan(model.GetStructureNodeContourTypeData(ctF, load, &node, stNoSmoothing, true)));
+  EXPECT_ANY_THROW(model.GetStructureNodeContourTypeData(ctF, load, &node, stNoSmoothing, false));
 }
 
 }  // namespace vrk::results::data_model_structures_test
