@@ -1,5 +1,6 @@
 #include "results/results_unit.h"
 
+#include "files/files_unit.h"
 #include "model/model_unit.h"
 #include "objectmodel/class_table.h"
 #include "objectmodel/hidden_toggles.h"
@@ -37,7 +38,7 @@ void FinaliseResults() {
 }  // namespace
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("results", {&model::LibraryUnit()}, InitialiseResults, FinaliseResults);
+  static runtime::TUnit unit("results", {&model::LibraryUnit(), &files::LibraryUnit()}, InitialiseResults, FinaliseResults);
   return unit;
 }
 

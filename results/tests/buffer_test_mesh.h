@@ -58,9 +58,24 @@ class TTestMaterials : public model::IClusterMaterials {
   std::vector<model::TVrkMaterial> FMaterials;
 };
 
+// The lists a test mesh fills when it keeps its own.
+struct TTestMeshLists {
+  model::TNodeList Nodes;
+  model::TStressPointList StressPoints;
+  model::TSoilElemList Elements{true};
+};
+
 class TTestMesh {
  public:
-  explicit TTestMesh(int nrMaterials = 2) : FMaterials(nrMaterials) {
+  explicit TTestMesh(int nrMaterials = 2) : TTestMesh(nullptr, nullptr, nullptr, nrMaterials) {}
+  // Fills the given lists (a data model's) instead of its own.
+  TTestMesh(model::TNodeList* nodes, model::TStressPointList* stressPoints, model::TSoilElemList* elements,
+            int nrMaterials = 2)
+      : FOwnLists(nodes == nullptr ? std::make_unique<TTestMeshLists>() : nullptr),
+        Nodes(nodes != nullptr ? *nodes : FOwnLists->Nodes),
+        StressPoints(stressPoints != nullptr ? *stressPoints : FOwnLists->StressPoints),
+        Elements(elements != nullptr ? *elements : FOwnLists->Elements),
+        FMaterials(nrMaterials) {
     for (int m = 1; m <= nrMaterials; ++m) {
       for (int dry = 0; dry < 2; ++dry) {
         auto cluster = std::make_unique<model::TCluster>(static_cast<int>(FClusters.size()) + 1, &FMaterials);
@@ -72,9 +87,15 @@ class TTestMesh {
     StressPoints.SetIDLimit(1 << 30);
   }
 
-  model::TNodeList Nodes;
-  model::TStressPointList StressPoints;
-  model::TSoilElemList Elements{true};
+
+ private:
+  // Declared before the references bound to it.
+  std::unique_ptr<TTestMeshLists> FOwnLists;
+
+ public:
+  model::TNodeList& Nodes;
+  model::TStressPointList& StressPoints;
+  model::TSoilElemList& Elements;
 
   model::TCluster* Cluster(int material, bool dry = false) {
     return FClusters[static_cast<std::size_t>((material - 1) * 2 + (dry ? 1 : 0))].get();

@@ -1,0 +1,320 @@
+#include "results/datamodel/data_model.h"
+
+#include <cmath>
+#include <string>
+
+#include "model/definitions/mpm_mode.h"
+#include "model/phases/phase_data.h"
+#include "results/datamodel/soil_side_linker.h"
+#include "runtime/errors.h"
+
+namespace vrk::results {
+
+namespace {
+
+constexpr TResultGroupSet AllResultGroups() {
+  TResultGroupSet groups;
+  for (int g = 1; g <= kMaxResultGroup; ++g) groups.Include(static_cast<TResultGroup>(g));
+  return groups;
+}
+
+int Code(model::TCallType callType) { return static_cast<int>(callType); }
+
+}  // namespace
+
+TDataModel::TDataModel(const model::TPhaseDataList* phases, objectmodel::TVrkObjectManager* objectManager)
+    : FPhases(phases),
+      FGenInfo(std::make_unique<model::TGenInfo>(objectManager)),
+      FReached(std::make_unique<model::TReached>(objectManager)),
+      FCalcInfo(std::make_unique<model::TCalcInfo>(objectManager, FReached.get())) {
+  FGenInfo->SetName("GeneralInfo");
+  FReached->SetName("Reached");
+  FCalcInfo->SetName("InputSettings");
+  FStructureTypeList.reserve(kStructureTypeCount);
+  for (int t = 0; t < kStructureTypeCount; ++t) FStructureTypeList.emplace_back(false);
+  FStructureBuilder = std::make_unique<model::TStructureBuilder>(FNodes, FStructureList, FStructureBuildErrors);
+  FResultData = std::make_unique<TResultData>(*this, &FStructureList, GetIsMPM());
+  SetInitialResultGroups(AllResultGroups());
+}
+
+TDataModel::~TDataModel() = default;
+
+// ---- configuration ----
+
+void TDataModel::SetCallType(model::TCallType value) {
+  FCallType = value;
+  FResultData->SetCallType(value);
+  switch (Code(value)) {
+    case 3:
+    case 4: SetInitialResultGroups(CreateContourList({model::ctPSteady, model::ctPActive})); break;
+    case 5:
+    case 11: SetInitialResultGroups(CreateContourList({model::ctUtot})); break;
+    case 6: SetInitialResultGroups(AllResultGroups()); break;
+    default: SetInitialResultGroups({}); break;
+  }
+}
+
+void TDataModel::SetIs3D(bool value) {
+  FIs3D = value;
+  FGenInfo->Is3D = value;
+  FCalcInfo->Is3D = value;
+}
+
+bool TDataModel::IsPreviewMode() const {
+  switch (Code(FCallType)) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 9:
+    case 11: return true;
+    default: return false;
+  }
+}
+
+bool TDataModel::ShouldHaveIsoLevel() const {
+  const int code = Code(FCallType);
+  return code != 1 && code != 2 && code != 9;
+}
+
+bool TDataModel::GetIsMPM() { return model::IsMPMMode(); }
+
+void TDataModel::SetInitialResultGroups(TResultGroupSet value) {
+  FInitialResultGroups = value;
+  FResultData->SetInitialResultGroups(value);
+}
+
+void TDataModel::SetMaterials(const model::IClusterMaterials* clusterMaterials,
+                              const IStateParameterMaterials* stateParameterMaterials) {
+  FClusterMaterials = clusterMaterials;
+  FStateParameterMaterials = stateParameterMaterials;
+}
+
+model::TPhaseData* TDataModel::GetPhaseData(std::int32_t phase) const {
+  return FPhases == nullptr ? nullptr : FPhases->GetPhase(phase);
+}
+
+// ---- derived geometry ----
+
+void TDataModel::InitializeXZDiagonal() {
+  if (FCallType == model::TCallType::CurveResults) return;
+  FGeometryBounds.Clear();
+  for (const model::TNode& node : FNodes) FGeometryBounds.ExpandToContain(node.Coord());
+  if (FGeometryBounds.IsEmpty()) {
+    FXZDiagonal = FMeshDiag = 0;
+    return;
+  }
+  const double dx = FGeometryBounds.MaxX() - FGeometryBounds.MinX();
+  const double dy = FGeometryBounds.MaxY() - FGeometryBounds.MinY();
+  const double dz = FGeometryBounds.MaxZ() - FGeometryBounds.MinZ();
+  FXZDiagonal = std::sqrt(dx * dx + dz * dz);
+  FMeshDiag = std::sqrt(dx * dx + dz * dz + dy * dy);
+}
+
+void TDataModel::DetermineDeformedGeometryBounds() {
+  FDeformedGeometryBounds.Clear();
+  if (!FCalcInfo->UpdatedMesh) {
+    FDeformedGeometryBounds.Assign(FGeometryBounds);
+    return;
+  }
+  for (const model::TNode& node : FNodes) FDeformedGeometryBounds.ExpandToContain(node.UpdatedCoord());
+}
+
+void TDataModel::UpdateCalcInfo() {
+  const model::TPhaseData* phase = GetCurrentPhase();
+  if (phase == nullptr) return;
+  FCalcInfo->SetCalculationTypeFromPhase(phase->Parameters().CalcType);
+  FCalcInfo->SetLoadType(phase->Parameters().LoadInput);
+}
+
+void TDataModel::ClearDerivedGeometry() { ++FDerivedGeometryClears; }
+
+bool TDataModel::FindSoilElementAt(const geometry::TVrkPointRec& pos, model::TSoilElem*& soilElem,
+                                   bool useDeformedMesh) {
+  return FSoilHashes.FindSoilElementAt(pos, soilElem, nullptr, useDeformedMesh);
+}
+
+bool TDataModel::UnitsChanged() {
+  const runtime::units::TUnitConverter& presentation = FGenInfo->PresentationUnitConverter();
+  const runtime::units::TUnitConverter& backup = FGenInfo->BackupUnitConverter();
+  if (presentation.IsEqualTo(backup)) return false;
+  if (presentation.Length().ProjectUnit() != backup.Length().ProjectUnit()) {
+    const double factor = backup.Length().Factor() / presentation.Length().Factor();
+    FNodes.ConvertCoord(factor);
+    FStressPoints.ConvertCoord(factor);
+    InitializeXZDiagonal();
+    DetermineDeformedGeometryBounds();
+    // Everything measured in the old length unit would miss every point
+    // now: the hashes, the element sizes and the derived lines go.
+    FSoilHashes.ClearSoilHashes();
+    FSoilSetUp.ResetApproximateSoilElementSizes();
+    ClearDerivedGeometry();
+    // The store converts values the model keeps through this factor, so
+    // it must know what the coordinates hold now.
+    const double held = FResultData->ModelUnitScale(model::utDistance) * factor;
+    FResultData->SetModelUnitScale(model::utDistance, held);
+    FResultData->SetModelUnitScale(model::utDeformation, held);
+  }
+  FResultData->UnitsChanged();
+  DetermineAllMagnitudeExtents();
+  return true;
+}
+
+// ---- hooks ----
+
+void TDataModel::RunSteps(const TDataModelSteps& steps) {
+  for (TDataModelStep step : steps) RunStep(step);
+}
+
+void TDataModel::ProcessAfterMeshLoaded() {
+  RunSteps(MeshLoadedSteps(FIs3D, FCallType));
+  SetLoadedResultGroups(FInitialResultGroups);
+}
+
+void TDataModel::ProcessAfterResultsLoaded() { RunSteps(ResultsLoadedSteps(FIs3D, FCallType)); }
+
+void TDataModel::ProcessAfterReLoaded() { RunSteps(ReLoadedSteps(FIs3D, FCallType)); }
+
+void TDataModel::ProcessAfterLoadResultGroups(TResultGroupSet resultGroups) {
+  const TDataModelSteps steps = LoadResultGroupsSteps(FCallType);
+  FStepResultGroups = resultGroups;
+  RunSteps(steps);
+  FStepResultGroups.reset();
+}
+
+void TDataModel::FillStressPointsAndNodesGroup(TResultGroupSet resultGroups) {
+  FResultData->InterpolateData(resultGroups, FNodes, FSoilElementList);
+  if (FCallType != model::TCallType::CurveResults)
+    FResultData->ExtrapolateData(resultGroups, FNodes, FSoilElementList);
+}
+
+void TDataModel::ResetReInitializedData() {
+  FCalcInfo->ResetData();
+  FReached->ResetData();
+  if (GetIsMPM()) FCalcInfo->UpdatedMesh = !IsPreviewMode();
+  FResultData->Reset();
+  FSoilHashes.ClearSoilHashes();
+  FSoilElementList.ResetSoilData();
+  // 3D prescribed displacements belong to the step and are read again.
+  if (FIs3D) {
+    FStructureList.RemoveFromList(model::fsPrediscDispl);
+    FillStructureTypeList();
+  }
+  ClearStructureForces();
+  FStateParameters.ResetStateParameterCounts(CountSoilMaterials());
+  FSoilSetUp.ClearSoilModelTypes();
+  FNodeIDCache.clear();
+  ClearDerivedGeometry();
+}
+
+bool TDataModel::IsContourTypeAvailable(model::TContourType contourType) const {
+  const TResultGroupSet needed = ResultGroupsOf(contourType);
+  if (needed.Empty()) return true;
+  return (needed.Bits() & LoadedResultGroups().Bits()) != 0;
+}
+
+const std::set<std::int32_t>& TDataModel::GetNodeIds(model::TStructureType structureType) {
+  const auto cached = FNodeIDCache.find(structureType);
+  if (cached != FNodeIDCache.end()) return cached->second;
+  std::set<std::int32_t> ids;
+  if (structureType == model::fsSoil) {
+    for (const model::TSoilElem* element : FSoilElementList)
+      if (element != nullptr && element->IsActive() && !element->IsFiltered())
+        for (const model::TNode* node : element->Nodes()) ids.insert(node->ID());
+  } else {
+    for (const model::TStructure* structure : GetStructureTypeList(structureType))
+      if (structure->Enabled())
+        for (const model::TNode* node : structure->Nodes())
+          if (node != nullptr) ids.insert(node->ID());
+  }
+  return FNodeIDCache.emplace(structureType, std::move(ids)).first->second;
+}
+
+void TDataModel::RunStep(TDataModelStep step) {
+  using S = TDataModelStep;
+  switch (step) {
+    case S::InitializeXZDiagonal: InitializeXZDiagonal(); break;
+    case S::InitializeStructureData: InitializeStructureData(); break;
+    case S::CreateStructureForces: FStructureList.CreateForces(); break;
+    case S::SwitchOnAllSoil: FSoilSetUp.SwitchOnAllSoil(); break;
+    case S::SwitchOnAllStructures: SwitchOnAllStructures(); break;
+    case S::InitializeStressPoints: FSoilSetUp.InitializeStressPoints(); break;
+    case S::AssignStructureStressPointIDs: AssignStructureStressPointIDs(); break;
+    case S::ResetStateParameterCounts: FStateParameters.ResetStateParameterCounts(CountSoilMaterials()); break;
+    case S::DetermineSoilModelTypes: FSoilSetUp.DetermineSoilModelTypes(); break;
+    case S::UpdateCalcInfo: UpdateCalcInfo(); break;
+    case S::DetermineDeformedGeometryBounds: DetermineDeformedGeometryBounds(); break;
+    case S::ClearDerivedGeometry: ClearDerivedGeometry(); break;
+    case S::FillStructureTypeList: FillStructureTypeList(); break;
+    case S::InitializeSoilAdjacencies:
+      TSoilSideLinker(FClusters, FSoilElementList, FStructureList, FSoilStructureLink).Build(false);
+      break;
+    case S::UpdateSoilWaterAdjacencies:
+      TSoilSideLinker(FClusters, FSoilElementList, FStructureList, FSoilStructureLink).Build(true);
+      break;
+    case S::TestCurvedSoil: FSoilSetUp.TestCurvedSoil(); break;
+    case S::CalculateClusterCenterPoints: FSoilSetUp.CalculateClusterCenterPoints(); break;
+    case S::DetermineAllMagnitudeExtents: DetermineAllMagnitudeExtents(); break;
+    case S::InitializeActiveLoadsCounters: InitializeActiveLoadsCounters(); break;
+    case S::FixWaterLoadsWithFixities: FixWaterLoadsWithFixities(); break;
+    case S::FixInterfaceMat: FixInterfaceMat(); break;
+    case S::FillStressPointsAndNodesGroup:
+      FillStressPointsAndNodesGroup(FStepResultGroups ? *FStepResultGroups : LoadedResultGroups());
+      break;
+    case S::CheckUsedSoilModel: FSoilSetUp.CheckUsedSoilModel(); break;
+    case S::BuildStateParameterDeclarations:
+      if (FStateParameterMaterials != nullptr)
+        FStateParameters.BuildStateParameterDeclarations(*FStateParameterMaterials, FClusters);
+      break;
+    case S::InitializeStructuralElements: InitializeStructuralElements(); break;
+    // The grouping and smoothing strategies of structures and the structure
+    // material sets that these steps drive are not part of this model yet;
+    // their place in the order is kept so they plug in here.
+    case S::MergeAnchorGrout:
+    case S::SmoothStructureStresses:
+    case S::FixGroutMaterials: FixGroutMaterials(); break;
+    case S::BuildEmbeddedPileRowSoilLink: BuildEmbeddedPileRowSoilLink(); break;
+  }
+}
+
+// ---- what the soil components and the store read ----
+
+TSoilMaterialFacts TDataModel::GetMaterialFacts(const model::TCluster& cluster) const {
+  TSoilMaterialFacts facts;
+  facts.HasMaterial = cluster.Material() != nullptr;
+  return facts;
+}
+
+const runtime::units::TUnitConverter& TDataModel::StorageUnitConverter() const {
+  return FGenInfo->StorageUnitConverter();
+}
+const runtime::units::TUnitConverter& TDataModel::PresentationUnitConverter() const {
+  return FGenInfo->PresentationUnitConverter();
+}
+const runtime::units::TUnitConverter& TDataModel::BackupUnitConverter() const {
+  return FGenInfo->BackupUnitConverter();
+}
+const runtime::units::TUnitPrototype& TDataModel::UnitOfType(const runtime::units::TUnitConverter& converter,
+                                                             model::TUnitType unitType) const {
+  return FGenInfo->UnitOfType(converter, unitType);
+}
+
+TStrainGenInfo TDataModel::StrainGenInfo() const {
+  TStrainGenInfo info;
+  info.SoilElemType = FGenInfo->GetSoilElemType();
+  info.AnalysisType = FGenInfo->AnalysisType;
+  info.NrStressPointsPerElement = FGenInfo->NrStressPointsPerElement;
+  return info;
+}
+
+std::int32_t TDataModel::CountSoilMaterials() const {
+  return FStateParameterMaterials == nullptr ? 0 : FStateParameterMaterials->SoilMaterialCount();
+}
+
+bool TDataModel::GetEmbeddedPileSection(std::int32_t, double&, double&, double&) const {
+  // Structure materials are not reachable from the model yet: no pile has
+  // a known section, so no elastic zone is built.
+  return false;
+}
+
+}  // namespace vrk::results

@@ -1,0 +1,424 @@
+#pragma once
+// TDataModel: the in-memory model of one opened, calculated project at its
+// current phase and step. It owns the mesh (nodes, stress points, soil
+// elements, clusters), the structures with one list per structure type, the
+// general information, calculation settings and reached values, the derived
+// geometry (bounds, diagonals, soil hashes) and the result store of the
+// step, through which its result facade answers every query.
+//
+// The project manager creates one per opened project and configures it
+// (kind of call, dimension, result preparation); the loaders fill its lists
+// and call its hooks after the mesh, after the results of a first load,
+// after a reload and after further result groups. A change of step reuses
+// the same instance. The phase list is the project manager's and must
+// outlive the model; the material services handed in (SetMaterials) too.
+//
+// Hooks called with a kind of call they do not accept raise
+// runtime::ERuntimeError ("ProcessAfterResultsLoaded unexpected CallType",
+// "Unexpected CallType: <n>"); the model is left as far as it got.
+//
+// Threads: loads run on the project-load task, everything else on the main
+// thread; only the first position query (which builds the soil hashes) may
+// come from several threads at once.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "files/calculated_results.h"
+#include "geometry/box.h"
+#include "model/definitions/contour_type.h"
+#include "model/definitions/data_model_enums.h"
+#include "model/mesh/cluster.h"
+#include "model/mesh/node.h"
+#include "model/mesh/soil_element.h"
+#include "model/mesh/stress_point.h"
+#include "model/phases/calculation_settings.h"
+#include "model/phases/gen_info.h"
+#include "model/structures/builder/structure_builder.h"
+#include "model/structures/soil_structure_link.h"
+#include "model/structures/structure.h"
+#include "results/buffers/smoothing_type.h"
+#include "results/datamodel/data_model_soil.h"
+#include "results/datamodel/data_model_steps.h"
+#include "results/datamodel/soil_element_setup.h"
+#include "results/datamodel/soil_hashes.h"
+#include "results/datamodel/state_parameter_declarations.h"
+#include "results/store/result_data.h"
+#include "results/store/result_project.h"
+
+namespace vrk::model {
+class TPhaseData;
+class TPhaseDataList;
+}  // namespace vrk::model
+
+namespace vrk::objectmodel {
+class TVrkObjectManager;
+}
+
+namespace vrk::results {
+
+// What the structure builder refused or left out, for the loader to show.
+class TStructureBuildErrors : public model::IStructureBuildErrors {
+ public:
+  void AddError(const std::string& text) override { Errors.push_back(text); }
+  std::vector<std::string> Errors;
+};
+
+// Loads the result groups that a list of quantities needs (the project
+// manager's result preparation).
+using TOnPrepareResultData = std::function<void(std::span<const model::TContourType> contourTypes)>;
+
+// A node or a stress point of a soil element or structure, as the point
+// dispatchers of the result facade take it.
+struct TNodeStressPoint {
+  model::TNode* Node = nullptr;
+  model::TStressPoint* StressPoint = nullptr;
+};
+
+// A point of a distribution line: a node (PointType 29) or a stress point
+// (30) by number, with its position and its deformed position.
+struct TDistPoint {
+  std::uint8_t PointType = 0;
+  std::int32_t PointNr = 0;
+  geometry::TVrkPointRec Position{};
+  geometry::TVrkPointRec PosDeformed{};
+};
+
+class TDataModel : public IDataModelSoil, public IResultProject {
+ public:
+  static constexpr int kStructureTypeCount = 28;
+
+  // Every owned list empty, step -1, the initial result groups 1 to 38.
+  // "phases" may be null (no phase list); it is not owned.
+  TDataModel(const model::TPhaseDataList* phases, objectmodel::TVrkObjectManager* objectManager);
+  ~TDataModel() override;
+  TDataModel(const TDataModel&) = delete;
+  TDataModel& operator=(const TDataModel&) = delete;
+
+  // ---- configuration ----
+  model::TCallType CallType() const { return FCallType; }
+  // Stores the kind of call here and in the store and chooses the initial
+  // result groups for it.
+  void SetCallType(model::TCallType value);
+  bool Is3D() const override { return FIs3D; }
+  // Also sets the general information's and the calculation settings' flag.
+  void SetIs3D(bool value);
+  bool IsPreviewMode() const;
+  bool ShouldHaveIsoLevel() const;
+  static bool GetIsMPM();
+  TResultGroupSet InitialResultGroups() const { return FInitialResultGroups; }
+  void SetInitialResultGroups(TResultGroupSet value);
+  TResultGroupSet LoadedResultGroups() const { return FResultData->LoadedResultGroups(); }
+  void SetLoadedResultGroups(TResultGroupSet value) { FResultData->SetLoadedResultGroups(value); }
+  void SetOnPrepareResultData(TOnPrepareResultData handler) { FOnPrepareResultData = std::move(handler); }
+  // The material services of the project's material list; either may be
+  // null (no materials). They must outlive the model.
+  void SetMaterials(const model::IClusterMaterials* clusterMaterials,
+                    const IStateParameterMaterials* stateParameterMaterials);
+
+  std::int32_t Step() const { return FStep; }
+  void SetStep(std::int32_t value) { FStep = value; }
+  std::int32_t Phase() const { return FPhase; }
+  void SetPhase(std::int32_t value) { FPhase = value; }
+  std::int32_t NStep() const { return FNStep; }
+  void SetNStep(std::int32_t value) { FNStep = value; }
+  std::int32_t LFile() const { return FLFile; }
+  void SetLFile(std::int32_t value) { FLFile = value; }
+  std::int32_t WFile() const { return FWFile; }
+  void SetWFile(std::int32_t value) { FWFile = value; }
+  // Null when there is no phase list or it has no such phase.
+  model::TPhaseData* GetCurrentPhase() const { return GetPhaseData(FPhase); }
+  model::TPhaseData* GetPhaseData(std::int32_t phase) const;
+
+  // ---- owned data ----
+  model::TNodeList& Nodes() { return FNodes; }
+  model::TStressPointList& StressPoints() override { return FStressPoints; }
+  model::TSoilElemList& SoilElementList() override { return FSoilElementList; }
+  model::TClusterList& Clusters() override { return FClusters; }
+  model::TStructureList& StructureList() { return FStructureList; }
+  model::TSoilStructureLink& SoilStructureLink() { return FSoilStructureLink; }
+  model::TGenInfo& GenInfo() { return *FGenInfo; }
+  const model::TGenInfo& GenInfo() const { return *FGenInfo; }
+  model::TCalcInfo& CalcInfo() { return *FCalcInfo; }
+  model::TReached& Reached() { return *FReached; }
+  TResultData& ResultData() { return *FResultData; }
+  TSoilElementSetUp& SoilSetUp() { return FSoilSetUp; }
+  TStateParameters& StateParameters() { return FStateParameters; }
+  files::TCalculatedResults& CalculatedResults() { return FCalculatedResults; }
+  std::vector<std::int32_t>& FixationsX() { return FFixationsX; }
+  std::vector<std::int32_t>& FixationsY() { return FFixationsY; }
+  std::vector<std::int32_t>& FixationsZ() { return FFixationsZ; }
+  std::set<std::string>& ReservedObjectNames() { return FReservedObjectNames; }
+
+  // ---- derived geometry ----
+  const geometry::TBox& GeometryBounds() const override { return FGeometryBounds; }
+  const geometry::TBox& DeformedGeometryBounds() const override { return FDeformedGeometryBounds; }
+  double XZDiagonal() const { return FXZDiagonal; }
+  double MeshDiag() const { return FMeshDiag; }
+  void InitializeXZDiagonal();
+  void DetermineDeformedGeometryBounds();
+  void UpdateCalcInfo();
+  // Drops the phreatic level, frost line and cluster border of the step.
+  // Their builders do not live in this model yet: the count of clears is
+  // what they compare against to tell a stale build.
+  void ClearDerivedGeometry();
+  int DerivedGeometryClears() const { return FDerivedGeometryClears; }
+  // Builds the soil hashes when needed; false, with a null element, when
+  // no active element contains the position.
+  bool FindSoilElementAt(const geometry::TVrkPointRec& pos, model::TSoilElem*& soilElem, bool useDeformedMesh);
+  const TSoilHashes& SoilHashes() const { return FSoilHashes; }
+  void ClearSoilHashes() { FSoilHashes.ClearSoilHashes(); }
+  // Rescales coordinates after a change of the length unit, rebuilds what
+  // depends on them and rescales the store's buffers. False, and nothing
+  // changed, when the presentation units equal the backup units.
+  bool UnitsChanged();
+
+  // True when the quantity needs no result group or one of its groups is
+  // loaded.
+  bool IsContourTypeAvailable(model::TContourType contourType) const;
+  // The IDs of the nodes of the active, unfiltered soil (fsSoil) or of the
+  // enabled structures of a type; built on first use and kept until the
+  // next reload.
+  const std::set<std::int32_t>& GetNodeIds(model::TStructureType structureType);
+
+  // ---- hooks of the loaders ----
+  void ProcessAfterMeshLoaded();
+  void ProcessAfterResultsLoaded();
+  void ProcessAfterReLoaded();
+  void ProcessAfterLoadResultGroups(TResultGroupSet resultGroups);
+  // The first step of every reload: forgets everything that belongs to the
+  // previous step.
+  void ResetReInitializedData();
+  void FillStressPointsAndNodesGroup(TResultGroupSet resultGroups);
+
+  // ---- structures ----
+  // Raises runtime::EIndexOutOfBounds for a type outside the 28.
+  model::TStructureList& GetStructureTypeList(model::TStructureType structureType);
+  model::TStructureBuilder& StructureBuilder() { return *FStructureBuilder; }
+  const std::vector<std::string>& StructureBuildErrors() const { return FStructureBuildErrors.Errors; }
+  std::int32_t AxisStrCount() const { return FAxisStrCount; }
+  // 3D: builds the structures from the arrays the loaders gave the builder
+  // and records which types exist.
+  void InitializeStructuralElements();
+  bool GetStructureExists(model::TStructureType structureType) const { return FStructureExists[structureType]; }
+  void SetStructureExists(model::TStructureType structureType, bool value) { FStructureExists[structureType] = value; }
+  void InitializeStructureData();
+  void PostProcessStructures();
+  void FillStructureTypeList();
+  void DetermineMaxLineLength();
+  void AssignStructureStressPointIDs();
+  void DetermineAllMagnitudeExtents();
+  void InitializeActiveLoadsCounters();
+  void FixInterfaceMat();
+  // Grout-body material numbers as read follow the embedded-pile ones: they
+  // are made relative to their own materials. Nothing without a counter.
+  void FixGroutMaterials();
+  // Counts the structure materials of the class that belongs to a
+  // structure type (the material layer sets it).
+  void SetStructureMaterialCounter(std::function<int(model::TStructureType)> counter) {
+    FStructureMaterialCounter = std::move(counter);
+  }
+  // 2D: every embedded beam row learns the soil elements on its two sides.
+  void BuildEmbeddedPileRowSoilLink();
+  void ClearStructureForces();
+  void SwitchOnAllStructures();
+  void SwitchOffAllStructures();
+  // Positions in the structure list of the structures of that type (only
+  // the enabled ones when "filterInactive").
+  std::vector<int> GetAllStructureIndices(model::TStructureType structureType, bool filterInactive) const;
+  // The first structure whose nodes include the node; null when none.
+  model::TStructure* GetNodeStructure(const model::TNode* node) const;
+  bool HasLoads() const { return FHasLoads; }
+  bool GetHasMovingLoads() const;
+  const model::TMagnitudeExtents& MagnitudeExtents() const { return FMagnitudeExtents; }
+  // Runs the water-loads post-processor when a water load exists.
+  void FixWaterLoadsWithFixities();
+
+  // ---- result facade ----
+  double GetSoilContourTypeData(model::TContourType contourType, model::TSoilElem* soilElem);
+  double GetSoilNodeContourTypeData(model::TContourType contourType, model::TSoilElem* soilElem, model::TNode* node,
+                                    std::int32_t paramIndex, double noStateParameterDefaultResult, bool smoothedData);
+  double GetSoilStressPointContourTypeData(model::TContourType contourType, model::TSoilElem* soilElem,
+                                           model::TStressPoint* stressPoint, std::int32_t paramIndex,
+                                           double noStateParameterDefaultResult);
+  double GetSoilMaterialPointContourTypeData(model::TContourType contourType, TMaterialPoint materialPoint,
+                                             std::int32_t paramIndex, double noStateParameterDefaultResult);
+  // Raises runtime::ERuntimeError "Invalid TNodeStressPoint instance." for
+  // a point that is neither.
+  double GetSoilPointContourTypeData(model::TContourType contourType, model::TSoilElem* soilElem,
+                                     const TNodeStressPoint& point, std::int32_t paramIndex,
+                                     double noStateParameterDefaultResult, bool smoothedData);
+  double GetSoilContourTypeDataAt(model::TContourType contourType, model::TSoilElem* soilElem, double xi, double eta,
+                                  double zeta, std::int32_t paramIndex, double noStateParameterDefaultResult,
+                                  bool smoothedData);
+  // NaN outside the mesh. On an element corner or edge the value is taken
+  // in the element found at pos + offset, when there is one.
+  double GetContourTypeDataAtPosition(model::TContourType contourType, const geometry::TVrkPointRec& pos,
+                                      std::int32_t paramIndex, double noStateParameterDefaultResult,
+                                      bool smoothedData, const geometry::TVrkPointRec& offset, bool useUpdatedMesh);
+  double GetStructureContourTypeData(model::TContourType contourType, model::TStructure* structure);
+  double GetStructureContourTypeDataAt(model::TContourType contourType, model::TStructure* structure, double xi,
+                                       double eta, double zeta, TSmoothingType smoothingType);
+  // NaN when no structure of the type lies at the position, or when the
+  // only one faces along the direction.
+  double GetStructureContourTypeDataAtPosition(model::TContourType contourType, model::TStructureType structureType,
+                                               const geometry::TVrkPointRec& pos, TSmoothingType smoothingType,
+                                               const geometry::TVrkPointRec& direction);
+  // With "nanOnFailure" a failing query gives NaN instead of the store's
+  // error mode.
+  double GetStructureNodeContourTypeData(model::TContourType contourType, model::TStructure* structure,
+                                         model::TNode* node, TSmoothingType smoothingType, bool nanOnFailure);
+  double GetStructureStressPointContourTypeData(model::TContourType contourType, model::TStructure* structure,
+                                                model::TStressPoint* stressPoint);
+  double GetStructurePointContourTypeData(model::TContourType contourType, model::TStructure* structure,
+                                          const TNodeStressPoint& point, TSmoothingType smoothingType);
+  geometry::TVrkPointRec GetSoilNodeContourTypeVector(model::TContourType contourType, model::TSoilElem* soilElem,
+                                                      model::TNode* node, std::int32_t paramIndex,
+                                                      double noStateParameterDefaultResult, bool smoothedData);
+  geometry::TVrkPointRec GetSoilStressPointContourTypeVector(model::TContourType contourType,
+                                                             model::TSoilElem* soilElem,
+                                                             model::TStressPoint* stressPoint,
+                                                             std::int32_t paramIndex,
+                                                             double noStateParameterDefaultResult);
+  geometry::TVrkPointRec GetSoilMaterialPointContourTypeVector(model::TContourType contourType,
+                                                               TMaterialPoint materialPoint,
+                                                               double noStateParameterDefaultResult);
+  model::TTensor GetSoilStressPointContourTypeTensor(model::TContourType contourType, model::TSoilElem* soilElem,
+                                                     model::TStressPoint* stressPoint, std::int32_t paramIndex,
+                                                     double noStateParameterDefaultResult);
+  geometry::TVrkPointRec GetStructureNodeContourTypeVector(model::TContourType contourType,
+                                                           model::TStructure* structure, model::TNode* node,
+                                                           bool smoothed);
+
+  // ---- text forms (general format, 15 significant digits, the user's
+  // decimal separator) ----
+  std::string GetSoilContourTypeText(model::TContourType contourType, model::TSoilElem* soilElem);
+  std::string GetSoilNodeContourTypeText(model::TContourType contourType, model::TSoilElem* soilElem,
+                                         model::TNode* node, std::int32_t paramIndex,
+                                         double noStateParameterDefaultResult, bool smoothedData);
+  // The plastic point gives the caption of the stress point's indicator,
+  // the plastic-point history kinds "X" or nothing.
+  std::string GetSoilStressPointContourTypeText(model::TContourType contourType, model::TSoilElem* soilElem,
+                                                model::TStressPoint* stressPoint, std::int32_t paramIndex,
+                                                double noStateParameterDefaultResult);
+  std::string GetSoilMaterialPointContourTypeText(model::TContourType contourType, TMaterialPoint materialPoint,
+                                                  std::int32_t paramIndex, double noStateParameterDefaultResult);
+  std::string GetStructureContourTypeText(model::TContourType contourType, model::TStructure* structure);
+  std::string GetStructureNodeContourTypeText(model::TContourType contourType, model::TStructure* structure,
+                                              model::TNode* node, TSmoothingType smoothingType);
+  std::string GetStructureStressPointContourTypeText(model::TContourType contourType, model::TStructure* structure,
+                                                     model::TStressPoint* stressPoint);
+  // The presentation unit symbol of the quantity's unit type.
+  std::string GetUnit(model::TContourType contourType) const;
+  // Fills the positions of a node or stress point by its number; the
+  // deformed position adds the total displacement when it is loaded. A
+  // number that names no node raises runtime::EIndexOutOfBounds.
+  void FillDistPoint(TDistPoint& distPoint);
+
+  // ---- calculated results (formulas over other quantities) ----
+  // Name, units and unit type of a calculated result; out of range the
+  // name "Calculated result <index + 1>" and no units.
+  void GetCalcParameterData(std::int32_t index, std::string& paramName, std::string& paramUnits,
+                            model::TUnitType& unitType) const;
+  // NaN for an index out of range, a formula that does not evaluate, or a
+  // result that reaches itself through its variables.
+  double CalculateNodeContourTypeData(std::int32_t calcParameterIndex, model::TSoilElem* soilElem, model::TNode* node,
+                                      double noStateParameterDefaultResult, bool smoothedData);
+  double CalculateSoilStressPointContourTypeData(std::int32_t calcParameterIndex, model::TSoilElem* soilElem,
+                                                 model::TStressPoint* stressPoint,
+                                                 double noStateParameterDefaultResult);
+  // The quantities the result needs, in variable order, with those of the
+  // results it refers to in place of the reference; a reference back to a
+  // result already being expanded is not followed again.
+  model::TContourTypeArray GetCalcContourTypes(std::int32_t index) const;
+  model::TContourTypeArray GetAllCalcContourTypes() const;
+  int GetMaxNumberCalcParameters() const { return FCalculatedResults.Count(); }
+
+  // ---- IDataModelSoil ----
+  const model::IClusterMaterials* ClusterMaterials() const override { return FClusterMaterials; }
+  bool UpdatedMesh() const override { return FCalcInfo->UpdatedMesh; }
+  int NodesPerElement() const override { return FGenInfo->NrNodesPerElement; }
+  int IntegrationPointsPerElement() const override { return FGenInfo->NrStressPointsPerElement; }
+  TSoilMaterialFacts GetMaterialFacts(const model::TCluster& cluster) const override;
+
+  // ---- IResultProject ----
+  const runtime::units::TUnitConverter& StorageUnitConverter() const override;
+  const runtime::units::TUnitConverter& PresentationUnitConverter() const override;
+  const runtime::units::TUnitConverter& BackupUnitConverter() const override;
+  const runtime::units::TUnitPrototype& UnitOfType(const runtime::units::TUnitConverter& converter,
+                                                   model::TUnitType unitType) const override;
+  std::int32_t NrSoilElements() const override { return FGenInfo->NrSoilElements; }
+  std::int32_t NrStressPointsPerElement() const override { return FGenInfo->NrStressPointsPerElement; }
+  std::int32_t NrNodes() const override { return FGenInfo->NrNodes; }
+  std::int32_t NrNodesPerElement() const override { return FGenInfo->NrNodesPerElement; }
+  TStrainGenInfo StrainGenInfo() const override;
+  bool IsUpdatedMesh() const override { return FCalcInfo->UpdatedMesh; }
+  std::int32_t CountSoilMaterials() const override;
+  bool GetEmbeddedPileSection(std::int32_t materialNumber, double& area, double& izz, double& iyy) const override;
+
+ protected:
+  // Runs one step of a hook's list; the hooks run every step through here.
+  virtual void RunStep(TDataModelStep step);
+
+ private:
+  void RunSteps(const TDataModelSteps& steps);
+  void DetermineMagnitudeExtents(model::TMagnitudeType magnitudeType, model::TStructureType structureType,
+                                 model::TContourType first, model::TContourType second, double minimumStart);
+  double EvaluateCalculatedResult(std::int32_t index, const std::function<double(const files::TExtendedContourType&)>& value);
+  void AppendCalcContourTypes(std::int32_t index, std::vector<std::int32_t>& path,
+                              model::TContourTypeArray& result) const;
+
+  const model::TPhaseDataList* FPhases;
+  const model::IClusterMaterials* FClusterMaterials = nullptr;
+  const IStateParameterMaterials* FStateParameterMaterials = nullptr;
+  model::TNodeList FNodes;
+  model::TStressPointList FStressPoints;
+  model::TSoilElemList FSoilElementList{true};
+  model::TClusterList FClusters;
+  model::TStructureList FStructureList;
+  std::vector<model::TStructureList> FStructureTypeList;  // one non-owning list per type
+  std::array<bool, kStructureTypeCount> FStructureExists{};
+  model::TSoilStructureLink FSoilStructureLink;
+  TStructureBuildErrors FStructureBuildErrors;
+  std::function<int(model::TStructureType)> FStructureMaterialCounter;
+  std::map<model::TStructureType, std::set<std::int32_t>> FNodeIDCache;
+  std::unique_ptr<model::TStructureBuilder> FStructureBuilder;
+  std::unique_ptr<model::TGenInfo> FGenInfo;
+  std::unique_ptr<model::TReached> FReached;
+  std::unique_ptr<model::TCalcInfo> FCalcInfo;
+  std::unique_ptr<TResultData> FResultData;
+  TSoilHashes FSoilHashes{*this};
+  TSoilElementSetUp FSoilSetUp{*this};
+  TStateParameters FStateParameters;
+  files::TCalculatedResults FCalculatedResults;
+  std::vector<std::int32_t> FFixationsX, FFixationsY, FFixationsZ;
+  std::set<std::string> FReservedObjectNames;
+  TResultGroupSet FInitialResultGroups;
+  // The groups a result-group hook fills; the loaded groups otherwise.
+  std::optional<TResultGroupSet> FStepResultGroups;
+  TOnPrepareResultData FOnPrepareResultData;
+  model::TMagnitudeExtents FMagnitudeExtents;
+  geometry::TBox FGeometryBounds;
+  geometry::TBox FDeformedGeometryBounds;
+  model::TCallType FCallType = model::TCallType::Undefined;
+  bool FIs3D = false;
+  bool FHasLoads = false;
+  std::int32_t FStep = -1;
+  std::int32_t FNStep = 0;
+  std::int32_t FLFile = 0;
+  std::int32_t FWFile = 0;
+  std::int32_t FPhase = 0;
+  std::int32_t FAxisStrCount = 0;
+  double FXZDiagonal = 0;
+  double FMeshDiag = 0;
+  int FDerivedGeometryClears = 0;
+};
+
+}  // namespace vrk::results
