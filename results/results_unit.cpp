@@ -5,6 +5,8 @@
 #include "objectmodel/hidden_toggles.h"
 #include "results/datamodel/entity_proxy.h"
 #include "results/providers/atomic_soil_providers.h"
+#include "results/providers/derived_soil_providers.h"
+#include "results/providers/derived_water_providers.h"
 #include "results/store/data_provider_registry.h"
 #include "results/store/data_query_context.h"
 #include "results/store/rodkin_data_providers.h"
@@ -24,6 +26,15 @@ void InitialiseResults() {
   RegisterDataProviderClass<TAtomicSoilDataProvider>("TAtomicSoilDataProvider");
   RegisterDataProviderClass<TAtomicSoilNodeDataProvider>("TAtomicSoilNodeDataProvider");
   RegisterDataProviderClass<TAtomicSoilStressPointDataProvider>("TAtomicSoilStressPointDataProvider");
+  RegisterDataProviderClass<TDerivedPointDataProvider>("TDerivedPointDataProvider");
+  RegisterDataProviderClass<TDerivedNodeDataProvider>("TDerivedNodeDataProvider");
+  RegisterDataProviderClass<TDerivedDisplacementDataProvider>("TDerivedDisplacementDataProvider");
+  RegisterDataProviderClass<TDerivedWaterDataProvider>("TDerivedWaterDataProvider");
+  RegisterDataProviderClass<TDerivedFlowDataProvider>("TDerivedFlowDataProvider");
+  RegisterDataProviderClass<TDerivedStressDataProvider>("TDerivedStressDataProvider");
+  RegisterDataProviderClass<TDerivedStrainDataProvider>("TDerivedStrainDataProvider");
+  RegisterDataProviderClass<TDerivedSoilDataProvider>("TDerivedSoilDataProvider");
+  RegisterDataProviderClass<TDerivedVectorFromScalarDataProvider>("TDerivedVectorFromScalarDataProvider");
   RegisterDataProviderClass<TRodkinNodeDataProvider<TAtomicSoilNodeDataProvider>>("TAtomicNodeDataProviderRodkin");
   RegisterDataProviderClass<TRodkinStressPointDataProvider<TAtomicSoilStressPointDataProvider>>(
       "TAtomicStressPointDataProviderRodkin");

@@ -175,7 +175,7 @@ bool ReadSoilScalar(const TDataQueryContext& context, const Access& access, doub
     case ctDeltaT: case ctFc: case ctFcy: case ctUtilFC: case ctUtilFT: case ctHc: case ctHt: case ctEpsxxcrE:
     case ctEpsyycrE: case ctEpszzcrE: case ctEpsxycrE: case ctEpsyzcrE: case ctEpsxzcrE:
       if (gates().IsMaterialConcrete) value = StateParameter(access, context.GetCluster(), ConcreteIndex(contourType));
-      if (contourType == ctDeltaT) value = ProviderProjectOf(store).ReachedSumMTime() - value;
+      if (contourType == ctDeltaT) value = ProviderProjectOf(store).StepInfo().SumMTime - value;
       return true;
     case ctSinPhiMob: case ctSinPhiMobMax: case ctPhiPReached: case ctRUPEff: case ctRUPEffMax: case ctRUSigEffVert:
     case ctRUSigEffVertMax: case ctEpsDilTot: case ctNRev:

@@ -2,11 +2,13 @@
 // IProviderProject: what the result providers need of the opened project
 // beyond the result store's own IResultProject, so that results/ need not
 // reach into the material library: the dimension of the model, the
-// calculation time reached in the step, and the model-family answers of a
-// cluster's soil material. The object that implements IResultProject for a
+// values reached in the loaded step, the water and gravity constants, and
+// the answers of a cluster's soil material. The object that implements IResultProject for a
 // store also implements this interface; ProviderProjectOf finds it.
 
+#include "geometry/point.h"
 #include "model/mesh/cluster.h"
+#include "results/tensors/material_properties.h"
 
 namespace vrk::results {
 
@@ -20,15 +22,31 @@ struct TSoilMaterialGates {
   bool IsMaterialUBC3DQLM = false;
 };
 
+// What the loaded step reached, and the constants of the water pressures;
+// in the presentation units.
+struct TProviderStepInfo {
+  double SumMTime = 0;    // summed calculation time
+  double SumMSF = 1;      // summed strength-reduction multiplier
+  double SumMWeight = 1;  // summed weight multiplier
+  // NaN in X when the step has none.
+  geometry::TVrkPointRec PseudoStaticAcceleration{0, 0, 0};
+  bool UseTensionCutoff = false;
+  double TensionCutoffValue = 0;
+  double Gravity = 9.81;  // the gravity acceleration g
+  double WWater = 10;     // the unit weight of water
+};
+
 class IProviderProject {
  public:
   virtual ~IProviderProject() = default;
   // Whether the model is three-dimensional.
   virtual bool Is3D() const = 0;
-  // The summed calculation time reached at the end of the loaded step.
-  virtual double ReachedSumMTime() const = 0;
+  virtual TProviderStepInfo StepInfo() const = 0;
   // The gates of the cluster's soil material; every gate false without one.
   virtual TSoilMaterialGates MaterialGates(const model::TCluster& cluster) const = 0;
+  // The summary of the cluster's soil material for the stress measures; the
+  // record of no material without one.
+  virtual TMaterialProperties SoilMaterialProperties(const model::TCluster& cluster) const = 0;
 };
 
 // The provider view of the store's project. Raises runtime::ERuntimeError
