@@ -4,9 +4,7 @@
 #include "objectmodel/class_table.h"
 #include "objectmodel/hidden_toggles.h"
 #include "results/datamodel/entity_proxy.h"
-#include "results/providers/atomic_soil_providers.h"
-#include "results/providers/derived_soil_providers.h"
-#include "results/providers/derived_water_providers.h"
+#include "results/providers/register_providers.h"
 #include "results/store/data_provider_registry.h"
 #include "results/store/data_query_context.h"
 #include "results/store/rodkin_data_providers.h"
@@ -23,21 +21,7 @@ const objectmodel::TClassTableEntry kClasses[] = {&TEntityProxy::StaticClass};
 void InitialiseResults() {
   objectmodel::RegisterClassTable(kClasses);
   RegisterDataProviderClass<TAtomicMaterialPointDataProviderRodkin>("TAtomicMaterialPointDataProviderRodkin");
-  RegisterDataProviderClass<TAtomicSoilDataProvider>("TAtomicSoilDataProvider");
-  RegisterDataProviderClass<TAtomicSoilNodeDataProvider>("TAtomicSoilNodeDataProvider");
-  RegisterDataProviderClass<TAtomicSoilStressPointDataProvider>("TAtomicSoilStressPointDataProvider");
-  RegisterDataProviderClass<TDerivedPointDataProvider>("TDerivedPointDataProvider");
-  RegisterDataProviderClass<TDerivedNodeDataProvider>("TDerivedNodeDataProvider");
-  RegisterDataProviderClass<TDerivedDisplacementDataProvider>("TDerivedDisplacementDataProvider");
-  RegisterDataProviderClass<TDerivedWaterDataProvider>("TDerivedWaterDataProvider");
-  RegisterDataProviderClass<TDerivedFlowDataProvider>("TDerivedFlowDataProvider");
-  RegisterDataProviderClass<TDerivedStressDataProvider>("TDerivedStressDataProvider");
-  RegisterDataProviderClass<TDerivedStrainDataProvider>("TDerivedStrainDataProvider");
-  RegisterDataProviderClass<TDerivedSoilDataProvider>("TDerivedSoilDataProvider");
-  RegisterDataProviderClass<TDerivedVectorFromScalarDataProvider>("TDerivedVectorFromScalarDataProvider");
-  RegisterDataProviderClass<TRodkinNodeDataProvider<TAtomicSoilNodeDataProvider>>("TAtomicNodeDataProviderRodkin");
-  RegisterDataProviderClass<TRodkinStressPointDataProvider<TAtomicSoilStressPointDataProvider>>(
-      "TAtomicStressPointDataProviderRodkin");
+  RegisterSoilProviderClasses();
   // Read once: every query context copies the start-up value.
   const bool returnDefault = objectmodel::HiddenSettingEnabled("OUTPUT_GETDATA_RETURN_DEFAULT_ON_ERROR");
   SetReturnDefaultOnAllExceptionsAtStartUp(returnDefault);

@@ -424,9 +424,16 @@ bool TAtomicSoilStressPointDataProvider::DoGetScalarData(const TDataQueryContext
       break;
     }
     case ctOCR1: value = access.Value(store.SPValueBuffer(rgOCR1)); break;
-    default:  // ctLocalNumber
-      value = context.GetSoilElem().GetStressPointIndex(context.GetStressPoint().ID()) + 1;
+    default: {  // ctLocalNumber: the stress point's place within its element
+      const TSoilElem& soilElem = context.GetSoilElem();
+      const std::int32_t id = context.GetStressPoint().ID();
+      value = kNaN;
+      for (int k = 0; k < soilElem.NrStressPoints(); ++k) {
+        const TStressPoint* own = soilElem.GetStressPoint(k);
+        if (own != nullptr && own->ID() == id) value = k + 1;
+      }
       break;
+    }
   }
   return true;
 }

@@ -1,0 +1,29 @@
+#include "results/providers/register_providers.h"
+
+#include "results/providers/atomic_soil_providers.h"
+#include "results/providers/derived_soil_providers.h"
+#include "results/providers/derived_water_providers.h"
+#include "results/store/data_provider_registry.h"
+#include "results/store/rodkin_data_providers.h"
+
+namespace vrk::results {
+
+void RegisterSoilProviderClasses() {
+  RegisterDataProviderClass<TAtomicSoilDataProvider>("TAtomicSoilDataProvider");
+  RegisterDataProviderClass<TAtomicSoilNodeDataProvider>("TAtomicSoilNodeDataProvider");
+  RegisterDataProviderClass<TAtomicSoilStressPointDataProvider>("TAtomicSoilStressPointDataProvider");
+  RegisterDataProviderClass<TDerivedPointDataProvider>("TDerivedPointDataProvider");
+  RegisterDataProviderClass<TDerivedNodeDataProvider>("TDerivedNodeDataProvider");
+  RegisterDataProviderClass<TDerivedDisplacementDataProvider>("TDerivedDisplacementDataProvider");
+  RegisterDataProviderClass<TDerivedWaterDataProvider>("TDerivedWaterDataProvider");
+  RegisterDataProviderClass<TDerivedFlowDataProvider>("TDerivedFlowDataProvider");
+  RegisterDataProviderClass<TDerivedStressDataProvider>("TDerivedStressDataProvider");
+  RegisterDataProviderClass<TDerivedStrainDataProvider>("TDerivedStrainDataProvider");
+  RegisterDataProviderClass<TDerivedSoilDataProvider>("TDerivedSoilDataProvider");
+  RegisterDataProviderClass<TDerivedVectorFromScalarDataProvider>("TDerivedVectorFromScalarDataProvider");
+  RegisterDataProviderClass<TRodkinNodeDataProvider<TAtomicSoilNodeDataProvider>>("TAtomicNodeDataProviderRodkin");
+  RegisterDataProviderClass<TRodkinStressPointDataProvider<TAtomicSoilStressPointDataProvider>>(
+      "TAtomicStressPointDataProviderRodkin");
+}
+
+}  // namespace vrk::results
