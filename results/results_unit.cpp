@@ -21,7 +21,7 @@ const objectmodel::TClassTableEntry kClasses[] = {&TEntityProxy::StaticClass};
 void InitialiseResults() {
   objectmodel::RegisterClassTable(kClasses);
   RegisterDataProviderClass<TAtomicMaterialPointDataProviderRodkin>("TAtomicMaterialPointDataProviderRodkin");
-  RegisterSoilProviderClasses();
+  RegisterProviderClasses();
   // Read once: every query context copies the start-up value.
   const bool returnDefault = objectmodel::HiddenSettingEnabled("OUTPUT_GETDATA_RETURN_DEFAULT_ON_ERROR");
   SetReturnDefaultOnAllExceptionsAtStartUp(returnDefault);

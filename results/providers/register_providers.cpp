@@ -1,6 +1,7 @@
 #include "results/providers/register_providers.h"
 
 #include "results/providers/atomic_soil_providers.h"
+#include "results/providers/atomic_structure_providers.h"
 #include "results/providers/derived_soil_providers.h"
 #include "results/providers/derived_water_providers.h"
 #include "results/store/data_provider_registry.h"
@@ -8,10 +9,12 @@
 
 namespace vrk::results {
 
-void RegisterSoilProviderClasses() {
+void RegisterProviderClasses() {
   RegisterDataProviderClass<TAtomicSoilDataProvider>("TAtomicSoilDataProvider");
   RegisterDataProviderClass<TAtomicSoilNodeDataProvider>("TAtomicSoilNodeDataProvider");
   RegisterDataProviderClass<TAtomicSoilStressPointDataProvider>("TAtomicSoilStressPointDataProvider");
+  RegisterDataProviderClass<TAtomicStructureDataProvider>("TAtomicStructureDataProvider");
+  RegisterDataProviderClass<TAtomicWaterLoadDataProvider>("TAtomicWaterLoadDataProvider");
   RegisterDataProviderClass<TDerivedPointDataProvider>("TDerivedPointDataProvider");
   RegisterDataProviderClass<TDerivedNodeDataProvider>("TDerivedNodeDataProvider");
   RegisterDataProviderClass<TDerivedDisplacementDataProvider>("TDerivedDisplacementDataProvider");

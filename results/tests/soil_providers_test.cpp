@@ -61,7 +61,7 @@ class SoilProvidersTest : public ::testing::Test {
   void SetUp() override {
     InitializeDataModelTexts();
     UnregisterAllDataProviderClasses();
-    RegisterSoilProviderClasses();
+    RegisterProviderClasses();
   }
   void TearDown() override { UnregisterAllDataProviderClasses(); }
 

@@ -1,0 +1,84 @@
+// The whole-structure provider: quantities that apply to some structure
+// types only answer NaN for the others.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "model/definitions/data_model_texts.h"
+#include "model/structures/structure_lines.h"
+#include "model/structures/structure_lines_2d.h"
+#include "results/providers/provider_project.h"
+#include "results/providers/register_providers.h"
+#include "results/store/data_provider_registry.h"
+#include "results/store/result_data.h"
+#include "results/tests/store_test_project.h"
+
+namespace vrk::results::structure_providers_test {
+
+using namespace vrk::model;
+
+class TStructureTestProject : public testing::TStoreTestProject, public IProviderProject {
+ public:
+  bool ThreeD = false;
+  bool Is3D() const override { return ThreeD; }
+  TProviderStepInfo StepInfo() const override { return {}; }
+  TSoilMaterialGates MaterialGates(const TCluster&) const override { return {}; }
+  TMaterialProperties SoilMaterialProperties(const TCluster&) const override { return {}; }
+};
+
+class StructureProvidersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeDataModelTexts();
+    UnregisterAllDataProviderClasses();
+    RegisterProviderClasses();
+    FProject.SetAllUnits("m", "kN");
+    FStore = std::make_unique<TResultData>(FProject, nullptr, false);
+  }
+  void TearDown() override { UnregisterAllDataProviderClasses(); }
+
+  double Ask(TContourType t, TStructure& structure) { return FStore->GetScalarData(t, &structure); }
+
+  TStructureTestProject FProject;
+  std::unique_ptr<TResultData> FStore;
+};
+
+TEST_F(StructureProvidersTest, WellAndDrainQuantitiesFollowTheClass) {
+  TStructureWell well(1, 2);
+  well.SetTotalDischarge(3.5);
+  well.SetHead(-2.0);
+  well.SetQWell(0.25);
+  TStructureDrain drain(2, 2);
+  drain.SetTotalDischarge(1.5);
+  drain.SetHead(-4.0);
+  drain.SetLocalNumber(7);
+  EXPECT_EQ(Ask(ctTotalDischarge, well), 3.5);
+  EXPECT_EQ(Ask(ctWellDischarge, well), 0.25);
+  EXPECT_EQ(Ask(ctWellDrainHead, well), -2.0);
+  EXPECT_EQ(Ask(ctTotalDischarge, drain), 1.5);
+  EXPECT_TRUE(std::isnan(Ask(ctWellDischarge, drain)));
+  EXPECT_EQ(Ask(ctWellDrainHead, drain), -4.0);
+  EXPECT_EQ(Ask(ctLocalNumber, drain), 7.0);
+  EXPECT_EQ(Ask(ctElementID, drain), drain.ID());
+  // Not a surface structure, not a rigid body.
+  EXPECT_TRUE(std::isnan(Ask(ctQualityLength, drain)));
+  EXPECT_TRUE(std::isnan(Ask(ctRBphix, drain)));
+}
+
+TEST_F(StructureProvidersTest, LengthsOfLinearStructures) {
+  TLinearStructure beam(1, 2, fsBeam);
+  TStructureInterface2D interface(2, 2);
+  // No largest line length: the relative length is 0.
+  EXPECT_EQ(Ask(ctQualityLinLength, beam), 0.0);
+  FStore->SetMaxLineLength(4.0);
+  EXPECT_EQ(Ask(ctQualityLinLength, beam), beam.GetAreaLength() / 4.0);
+  EXPECT_EQ(Ask(ctLength, beam), beam.GetAreaLength());
+  // A 2D interface has no surface quality; SICN is not answered at all.
+  EXPECT_TRUE(std::isnan(Ask(ctQualityLength, interface)));
+  EXPECT_THROW(Ask(ctQualitySICN, interface), EDataProviderResultNotAvailable);
+  EXPECT_EQ(Ask(ctVirtualInterfaceThickness, interface), interface.InterfVThickness());
+  EXPECT_TRUE(std::isnan(Ask(ctVirtualInterfaceThickness, beam)));
+}
+
+}  // namespace vrk::results::structure_providers_test
