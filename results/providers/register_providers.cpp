@@ -1,6 +1,7 @@
 #include "results/providers/register_providers.h"
 
 #include "results/providers/atomic_soil_providers.h"
+#include "results/providers/atomic_structure_point_providers.h"
 #include "results/providers/atomic_structure_providers.h"
 #include "results/providers/derived_soil_providers.h"
 #include "results/providers/derived_water_providers.h"
@@ -15,6 +16,8 @@ void RegisterProviderClasses() {
   RegisterDataProviderClass<TAtomicSoilStressPointDataProvider>("TAtomicSoilStressPointDataProvider");
   RegisterDataProviderClass<TAtomicStructureDataProvider>("TAtomicStructureDataProvider");
   RegisterDataProviderClass<TAtomicWaterLoadDataProvider>("TAtomicWaterLoadDataProvider");
+  RegisterDataProviderClass<TAtomicStructureNodeDataProvider>("TAtomicStructureNodeDataProvider");
+  RegisterDataProviderClass<TAtomicStructureStressPointDataProvider>("TAtomicStructureStressPointDataProvider");
   RegisterDataProviderClass<TDerivedPointDataProvider>("TDerivedPointDataProvider");
   RegisterDataProviderClass<TDerivedNodeDataProvider>("TDerivedNodeDataProvider");
   RegisterDataProviderClass<TDerivedDisplacementDataProvider>("TDerivedDisplacementDataProvider");

@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "model/definitions/data_model_texts.h"
+#include "model/mesh/node.h"
+#include "model/structures/structure_forces.h"
+#include "model/structures/structure_loads.h"
 #include "model/structures/structure_lines.h"
 #include "model/structures/structure_lines_2d.h"
 #include "results/providers/provider_project.h"
@@ -79,6 +82,50 @@ TEST_F(StructureProvidersTest, LengthsOfLinearStructures) {
   EXPECT_THROW(Ask(ctQualitySICN, interface), EDataProviderResultNotAvailable);
   EXPECT_EQ(Ask(ctVirtualInterfaceThickness, interface), interface.InterfVThickness());
   EXPECT_TRUE(std::isnan(Ask(ctVirtualInterfaceThickness, beam)));
+}
+
+// ---- structure nodes ----
+
+TEST_F(StructureProvidersTest, NodeForcesAreGatedByTheStructureType) {
+  TNode node(5, 1, 2, 0);
+  TLinearStructure plate(1, 2, fsPlate2D);
+  TLinearStructure anchor(2, 2, fsNodeToNodeAnchor);
+  for (TStructure* structure : {&plate, &anchor}) {
+    TStructureForces& force = structure->Forces().Add(node.ID());
+    force.SetResult(TStructureForces::rtN, -120.0);
+    force.SetResult(TStructureForces::rtQz, 30.0);
+    force.SetResult(TStructureForces::rtMxx, 12.5);
+    force.SetResultVector(TStructureForces::rtvRot, {0.01, 0, 0});
+  }
+  const auto at = [&](TContourType t, TStructure& structure) {
+    return FStore->GetScalarData(t, &structure, &node, stNoSmoothing);
+  };
+  // An anchor has an axial force but no shear force; neither is passed on.
+  EXPECT_EQ(at(ctLinearStructureN, anchor), -120.0);
+  EXPECT_TRUE(std::isnan(at(ctLinearStructureQ12, anchor)));
+  EXPECT_TRUE(std::isnan(at(ctLinearStructureN, plate)));
+  EXPECT_EQ(at(ct2DM, plate), 12.5);
+  EXPECT_TRUE(std::isnan(at(ct2DM, anchor)));
+  // A rotation of 0.01 rad in degrees.
+  EXPECT_NEAR(at(ctPlateRot2D, plate), 0.5729577951308232, 1e-12);
+  EXPECT_TRUE(std::isnan(at(ctPlateRot2D, anchor)));
+  // The T2 and T3 envelopes never exist.
+  EXPECT_TRUE(std::isnan(at(static_cast<TContourType>(149), plate)));
+  EXPECT_EQ(at(ctElementID, anchor), anchor.ID());
+}
+
+TEST_F(StructureProvidersTest, TargetLoadsAreZeroInAPreview) {
+  TNode node(3, 0, 0, 0);
+  TStructurePointLoad load(1);
+  TStructureForces& force = load.Forces().Add(node.ID());
+  force.SetResultVector(TStructureForces::rtvLoad, {0, -50, 0});
+  const auto target = [&] {
+    return FStore->GetStructureNodeContourTypeVector(ctFtarget, &load, &node, false);
+  };
+  FStore->SetCallType(TCallType::CalculationResults);
+  EXPECT_EQ(target(), (geometry::TVrkPointRec{0, -50, 0}));
+  FStore->SetCallType(TCallType::Preview);
+  EXPECT_EQ(target(), (geometry::TVrkPointRec{0, 0, 0}));
 }
 
 }  // namespace vrk::results::structure_providers_test
