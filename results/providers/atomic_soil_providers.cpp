@@ -369,6 +369,10 @@ bool TAtomicSoilNodeDataProvider::DoGetStrainTensorData(const TDataQueryContext&
   return true;
 }
 
+void TAtomicSoilNodeDataProvider::PostProcessStressTensorData(const TDataQueryContext& context, TStressRec& value) {
+  TAtomicNodeDataProvider::PostProcessStressTensorData(context.CreateModifiedCopy(ctSigxxE), value);
+}
+
 // ---- stress points ----
 
 bool TAtomicStressPointDataProvider::DoGetScalarData(const TDataQueryContext& context, double& value) {
@@ -465,6 +469,11 @@ bool TAtomicSoilStressPointDataProvider::DoGetStrainTensorData(const TDataQueryC
   if (group == TResultGroup{}) return TAtomicStressPointDataProvider::DoGetStrainTensorData(context, value);
   value = context.GetResultData().StrainBuffer(group).StressPointStrain(context.GetStressPoint().ID());
   return true;
+}
+
+void TAtomicSoilStressPointDataProvider::PostProcessStressTensorData(const TDataQueryContext& context,
+                                                                     TStressRec& value) {
+  TAtomicStressPointDataProvider::PostProcessStressTensorData(context.CreateModifiedCopy(ctSigxxE), value);
 }
 
 }  // namespace vrk::results

@@ -58,6 +58,8 @@ class TAtomicSoilNodeDataProvider : public TAtomicNodeDataProvider {
   bool DoGetVectorData(const TDataQueryContext& context, geometry::TVrkPointRec& value) override;
   bool DoGetStressTensorData(const TDataQueryContext& context, TStressRec& value) override;
   bool DoGetStrainTensorData(const TDataQueryContext& context, TStrainRec& value) override;
+  // The tensor is held in the units of its components.
+  void PostProcessStressTensorData(const TDataQueryContext& context, TStressRec& value) override;
 };
 
 class TAtomicStressPointDataProvider : public TAtomicDataProvider {
@@ -79,6 +81,8 @@ class TAtomicSoilStressPointDataProvider : public TAtomicStressPointDataProvider
   bool DoGetVectorData(const TDataQueryContext& context, geometry::TVrkPointRec& value) override;
   bool DoGetStressTensorData(const TDataQueryContext& context, TStressRec& value) override;
   bool DoGetStrainTensorData(const TDataQueryContext& context, TStrainRec& value) override;
+  // The tensor is held in the units of its components.
+  void PostProcessStressTensorData(const TDataQueryContext& context, TStressRec& value) override;
 };
 
 }  // namespace vrk::results

@@ -278,6 +278,42 @@ TEST_F(SoilProvidersTest, DisplacementsAtStressPointsComeFromTheInterpolation) {
 
 // ---- derived providers ----
 
+TEST_F(SoilProvidersTest, DerivedQuantitiesAreConvertedOnce) {
+  BuildMesh(false);
+  TSoilElem* element = FMesh.Elements.Items(1);
+  TNode* node = element->Nodes()[2];
+  FStore->GetVectorContourBuffer(ctUtot).SetVector(node->ID(), 0.0125, -0.5, 0);
+  FillStressPoints([&](const TStressPoint& sp) { FStore->StressData().SetStress(sp.ID(), -150, -300, -150, 20, 0, 0); });
+  Smooth();
+  const double ux = AtNode(ctUx, element, 2), x = AtNode(ctX, element, 2), sigxx = AtStressPoint(ctSigxxE, element, 0);
+  EXPECT_EQ(ux, 0.0125);
+  EXPECT_EQ(x, node->Coord().X);
+  EXPECT_EQ(sigxx, -150.0);
+  // kN -> MN (kPa -> MPa), then the store rescales its buffers: still a
+  // thousandth.
+  FProject.Presentation.SetForceProjectUnit("MN");
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_DOUBLE_EQ(AtStressPoint(ctSigxxE, element, 0), 0.001 * sigxx) << pass;
+    EXPECT_DOUBLE_EQ(AtNode(ctSigxxE, element, 0), 0.001 * sigxx) << pass;
+    if (pass == 0) {
+      EXPECT_TRUE(FStore->UnitsChanged());
+    }
+  }
+  FProject.Backup.SetForceProjectUnit("MN");  // as the data model does after a change
+  // m -> mm; the data model rescales the coordinates it keeps and tells the
+  // store.
+  FProject.Presentation.Length().SetProjectUnit("mm");
+  for (TNode& n : FMesh.Nodes) n.Scale(1000.0);
+  FStore->SetModelUnitScale(utDistance, 1000.0);
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_DOUBLE_EQ(AtNode(ctUx, element, 2), 1000 * ux) << pass;
+    EXPECT_DOUBLE_EQ(AtNode(ctX, element, 2), 1000 * x) << pass;
+    if (pass == 0) {
+      EXPECT_TRUE(FStore->UnitsChanged());
+    }
+  }
+}
+
 TEST_F(SoilProvidersTest, HydrostaticWaterGivesTheWaterLevelAsHead) {
   BuildMesh(false);
   const double level = 2.0, wWater = 9.81;
