@@ -6,7 +6,10 @@
 // the answers of a cluster's soil material. The object that implements IResultProject for a
 // store also implements this interface; ProviderProjectOf finds it.
 
+#include <cstdint>
+
 #include "geometry/point.h"
+#include "model/definitions/data_model_enums.h"
 #include "model/mesh/cluster.h"
 #include "results/tensors/material_properties.h"
 
@@ -36,6 +39,15 @@ struct TProviderStepInfo {
   double WWater = 10;     // the unit weight of water
 };
 
+// The strength of an interface's soil material.
+struct TInterfaceStrength {
+  double RInter = 1;  // strength reduction of the interface
+  double SinPhi = 0;
+  double CRef = 0;
+  double CIncr = 0;   // increase of cohesion per unit depth
+  double YRef = 0;    // reference level of the cohesion
+};
+
 class IProviderProject {
  public:
   virtual ~IProviderProject() = default;
@@ -47,6 +59,15 @@ class IProviderProject {
   // The summary of the cluster's soil material for the stress measures; the
   // record of no material without one.
   virtual TMaterialProperties SoilMaterialProperties(const model::TCluster& cluster) const = 0;
+  // Whether the 2D model is axisymmetric.
+  virtual bool IsAxisymmetric() const = 0;
+  // The strength of the soil material with that number; false when there
+  // is none.
+  virtual bool InterfaceStrength(std::int32_t soilMaterialNumber, TInterfaceStrength& strength) const = 0;
+  // The out-of-plane spacing of the structure material with that number for
+  // the structure type; false when there is none.
+  virtual bool StructureSpacing(model::TStructureType structureType, std::int32_t materialNumber,
+                                double& spacing) const = 0;
 };
 
 // The provider view of the store's project. Raises runtime::ERuntimeError

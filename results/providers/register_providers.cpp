@@ -4,6 +4,7 @@
 #include "results/providers/atomic_structure_point_providers.h"
 #include "results/providers/atomic_structure_providers.h"
 #include "results/providers/derived_soil_providers.h"
+#include "results/providers/derived_structure_providers.h"
 #include "results/providers/derived_water_providers.h"
 #include "results/store/data_provider_registry.h"
 #include "results/store/rodkin_data_providers.h"
@@ -27,6 +28,8 @@ void RegisterProviderClasses() {
   RegisterDataProviderClass<TDerivedStrainDataProvider>("TDerivedStrainDataProvider");
   RegisterDataProviderClass<TDerivedSoilDataProvider>("TDerivedSoilDataProvider");
   RegisterDataProviderClass<TDerivedVectorFromScalarDataProvider>("TDerivedVectorFromScalarDataProvider");
+  RegisterDataProviderClass<TDerivedStructureDataProvider>("TDerivedStructureDataProvider");
+  RegisterDataProviderClass<TDerivedStructureNodeDataProvider>("TDerivedStructureNodeDataProvider");
   RegisterDataProviderClass<TRodkinNodeDataProvider<TAtomicSoilNodeDataProvider>>("TAtomicNodeDataProviderRodkin");
   RegisterDataProviderClass<TRodkinStressPointDataProvider<TAtomicSoilStressPointDataProvider>>(
       "TAtomicStressPointDataProviderRodkin");

@@ -47,6 +47,9 @@ class TProviderTestProject : public testing::TStoreTestProject, public IProvider
     const auto found = Materials.find(&cluster);
     return found == Materials.end() ? TMaterialProperties{} : found->second;
   }
+  bool IsAxisymmetric() const override { return false; }
+  bool InterfaceStrength(std::int32_t, TInterfaceStrength&) const override { return false; }
+  bool StructureSpacing(TStructureType, std::int32_t, double&) const override { return false; }
 };
 
 // The loaded groups of every test: stresses, state parameters, the stored

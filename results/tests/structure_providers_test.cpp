@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "model/definitions/data_model_texts.h"
@@ -28,6 +29,16 @@ class TStructureTestProject : public testing::TStoreTestProject, public IProvide
   TProviderStepInfo StepInfo() const override { return {}; }
   TSoilMaterialGates MaterialGates(const TCluster&) const override { return {}; }
   TMaterialProperties SoilMaterialProperties(const TCluster&) const override { return {}; }
+  bool Axisymmetric = false;
+  std::map<std::int32_t, double> Spacings;  // anchor material number -> spacing
+  bool IsAxisymmetric() const override { return Axisymmetric; }
+  bool InterfaceStrength(std::int32_t, TInterfaceStrength&) const override { return false; }
+  bool StructureSpacing(TStructureType, std::int32_t materialNumber, double& spacing) const override {
+    const auto found = Spacings.find(materialNumber);
+    if (found == Spacings.end()) return false;
+    spacing = found->second;
+    return true;
+  }
 };
 
 class StructureProvidersTest : public ::testing::Test {
@@ -126,6 +137,42 @@ TEST_F(StructureProvidersTest, TargetLoadsAreZeroInAPreview) {
   EXPECT_EQ(target(), (geometry::TVrkPointRec{0, -50, 0}));
   FStore->SetCallType(TCallType::Preview);
   EXPECT_EQ(target(), (geometry::TVrkPointRec{0, 0, 0}));
+}
+
+// ---- derived structure quantities ----
+
+TEST_F(StructureProvidersTest, AnchorForcesPerAnchorUseTheSpacing) {
+  TNode node(4, 5, 0, 0);
+  TLinearStructure anchor(1, 2, fsFixedAnchor);
+  anchor.Forces().Add(node.ID()).SetResult(TStructureForces::rtN, 100.0);  // kN/m
+  const auto force = [&] { return FStore->GetScalarData(ct2DAnchorForce, &anchor, &node, stNoSmoothing); };
+  EXPECT_THROW(force(), EDataProviderMaterialMissing);
+  FProject.Spacings[anchor.MaterialID()] = 2.5;
+  FStore->SetCallType(TCallType::CalculationResults);
+  EXPECT_DOUBLE_EQ(force(), 250.0);
+  // Axisymmetric: per unit of length at radius 5.
+  FProject.Axisymmetric = true;
+  EXPECT_DOUBLE_EQ(force(), 100.0 * 2.5 / 5.0);
+  FStore->SetCallType(TCallType::GeneratedMesh);
+  EXPECT_TRUE(std::isnan(force()));
+}
+
+TEST_F(StructureProvidersTest, QuantitiesOfOtherStructureTypesAreNaN) {
+  TNode node(2, 0, 0, 0);
+  TLinearStructure beam(1, 2, fsBeam);
+  TStructureDrain drain(2, 2);
+  for (TStructure* structure : {static_cast<TStructure*>(&beam), static_cast<TStructure*>(&drain)})
+    structure->Forces().Add(node.ID()).SetResultVector(TStructureForces::rtvWaterFlow, {1, 2, 3});
+  const auto at = [&](TContourType t, TStructure& structure) {
+    return FStore->GetScalarData(t, &structure, &node, stNoSmoothing);
+  };
+  EXPECT_TRUE(std::isnan(at(ctQualityLinLength, drain)));
+  EXPECT_TRUE(std::isnan(at(ctTskinRel, beam)));
+  EXPECT_TRUE(std::isnan(at(ctQn, beam)));
+  const geometry::TVrkPointRec qn = FStore->GetStructureNodeContourTypeVector(ctQn, &beam, &node, false);
+  EXPECT_TRUE(std::isnan(qn.X) && std::isnan(qn.Y) && std::isnan(qn.Z));
+  const geometry::TVrkPointRec q1 = FStore->GetStructureNodeContourTypeVector(ctQ1, &beam, &node, false);
+  EXPECT_TRUE(std::isnan(q1.X));
 }
 
 }  // namespace vrk::results::structure_providers_test
