@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "model/definitions/contour_type_tables.h"
+#include "model/structures/structure_loads.h"
 #include "results/providers/provider_project.h"
 #include "results/store/result_data.h"
 
@@ -233,6 +234,33 @@ bool TDerivedWaterDataProvider::DoGetScalarData(const TDataQueryContext& context
       return true;
     }
     default: return TDerivedDataProvider::DoGetScalarData(context, value);
+  }
+}
+
+bool TDerivedStructureWaterDataProvider::DoGetScalarData(const TDataQueryContext& context, double& value) {
+  const int t = context.FContourType;
+  const auto rootVector = [&](TContourType type) { return GetRootVectorData(context.CreateModifiedCopy(type)); };
+  switch (t) {
+    case ctWaterLoad: case ctWaterLoadRaw: value = GetRootVectorData(context).GetVectorLength(); return true;
+    case 277: case 278: case 279: case 450: case 451: case 452: {
+      const geometry::TVrkPointRec v = rootVector(t <= 279 ? ctWaterLoad : ctWaterLoadRaw);
+      const int component = t <= 279 ? t - 277 : t - 450;
+      value = component == 0 ? v.X : component == 1 ? v.Y : v.Z;
+      return true;
+    }
+    case ctPWater: {
+      const TStructure& structure = context.GetStructure();
+      const geometry::TVrkPointRec raw = rootVector(ctWaterLoadRaw);
+      double sign = -1.0;
+      if (dynamic_cast<const TStructureWDistLoad2d*>(&structure) == nullptr) {
+        const auto* load = dynamic_cast<const TStructureWDistLoad*>(&structure);
+        const double dot = load != nullptr ? geometry::TVrkPointRec::Dot(load->GetNormal(), raw) : 0.0;
+        sign = dot > 0 ? 1.0 : dot < 0 ? -1.0 : 0.0;
+      }
+      value = sign * raw.GetVectorLength();
+      return true;
+    }
+    default: return TDerivedWaterDataProvider::DoGetScalarData(context, value);
   }
 }
 

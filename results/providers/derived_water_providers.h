@@ -75,6 +75,17 @@ class TDerivedWaterDataProvider : public TDerivedDataProvider {
   bool DoGetScalarData(const TDataQueryContext& context, double& value) override;
 };
 
+// At the nodes of distributed water loads: the water-load magnitudes and
+// components, and the water pressure signed by the side the load acts on;
+// the other water quantities as TDerivedWaterDataProvider.
+class TDerivedStructureWaterDataProvider : public TDerivedWaterDataProvider {
+ public:
+  using TDerivedWaterDataProvider::TDerivedWaterDataProvider;
+
+ protected:
+  bool DoGetScalarData(const TDataQueryContext& context, double& value) override;
+};
+
 // Any vector as (s, s, s) of the scalar s of the same quantity; always
 // answers.
 class TDerivedVectorFromScalarDataProvider : public TDerivedDataProvider {

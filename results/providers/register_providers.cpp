@@ -27,6 +27,7 @@ void RegisterProviderClasses() {
   RegisterDataProviderClass<TDerivedStressDataProvider>("TDerivedStressDataProvider");
   RegisterDataProviderClass<TDerivedStrainDataProvider>("TDerivedStrainDataProvider");
   RegisterDataProviderClass<TDerivedSoilDataProvider>("TDerivedSoilDataProvider");
+  RegisterDataProviderClass<TDerivedStructureWaterDataProvider>("TDerivedStructureWaterDataProvider");
   RegisterDataProviderClass<TDerivedVectorFromScalarDataProvider>("TDerivedVectorFromScalarDataProvider");
   RegisterDataProviderClass<TDerivedStructureDataProvider>("TDerivedStructureDataProvider");
   RegisterDataProviderClass<TDerivedStructureNodeDataProvider>("TDerivedStructureNodeDataProvider");

@@ -175,4 +175,13 @@ TEST_F(StructureProvidersTest, QuantitiesOfOtherStructureTypesAreNaN) {
   EXPECT_TRUE(std::isnan(q1.X));
 }
 
+TEST_F(StructureProvidersTest, WaterPressureAtA2DWaterLoadIsMinusItsMagnitude) {
+  TNode node(6, 0, 0, 0);
+  TStructureWDistLoad2d load(1, 3);
+  load.Forces().Add(node.ID()).SetResultVector(TStructureForces::rtvWaterLoadRaw, {3, -4, 0});
+  EXPECT_DOUBLE_EQ(FStore->GetScalarData(ctWaterLoadRaw, &load, &node, stNoSmoothing), 5.0);
+  EXPECT_DOUBLE_EQ(FStore->GetScalarData(ctPWater, &load, &node, stNoSmoothing), -5.0);
+  EXPECT_DOUBLE_EQ(FStore->GetScalarData(static_cast<TContourType>(451), &load, &node, stNoSmoothing), -4.0);
+}
+
 }  // namespace vrk::results::structure_providers_test
