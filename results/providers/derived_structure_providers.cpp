@@ -36,9 +36,13 @@ bool IsStructureVectorType(int t) {
 }
 
 // 0, 1, 2 for the X, Y, Z member of a structure vector type; -1 otherwise.
+// The relative interface displacements 94, 98 and 102 have their members in
+// front (91-93, 95-97, 99-101), every other type in the three ordinals after
+// it.
 int StructureVectorMember(int t) {
+  if (t >= 91 && t <= 101) return t == 94 || t == 98 ? -1 : (t - 91) % 4;
   for (int offset = 1; offset <= 3; ++offset)
-    if (t - offset >= 0 && IsStructureVectorType(t - offset)) return offset - 1;
+    if (t - offset > 102 && IsStructureVectorType(t - offset)) return offset - 1;
   return -1;
 }
 
