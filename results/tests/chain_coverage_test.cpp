@@ -30,7 +30,8 @@ using namespace vrk::model;
 
 class TCoverageProject : public testing::TStoreTestProject, public IProviderProject {
  public:
-  bool Is3D() const override { return false; }
+  bool ThreeD = false;
+  bool Is3D() const override { return ThreeD; }
   TProviderStepInfo StepInfo() const override { return {}; }
   TSoilMaterialGates MaterialGates(const TCluster&) const override { return {}; }
   TMaterialProperties SoilMaterialProperties(const TCluster&) const override { return {}; }
@@ -175,6 +176,15 @@ TEST_F(ChainCoverageTest, EveryChainTakesExactlyItsContourTypes) {
         EXPECT_EQ(gotName, wantName) << c << " " << k << " contour type " << o;
       }
     }
+}
+
+// The SICN quality exists in 3D projects only, and there only for elements
+// and surface structures.
+TEST_F(ChainCoverageTest, SicnQualityIsTakenIn3DOnly) {
+  EXPECT_EQ(Takers("soilelement", "scalar").count(ctQualitySICN), 0U);
+  FProject.ThreeD = true;
+  EXPECT_EQ(Takers("soilelement", "scalar")[ctQualitySICN], "TAtomicSoilDataProvider");
+  EXPECT_EQ(Takers("structure", "scalar").count(ctQualitySICN), 0U);  // a beam
 }
 
 }  // namespace vrk::results::chain_coverage_test

@@ -56,7 +56,8 @@ class TProviderTestProject : public testing::TStoreTestProject, public IProvider
 // scalars the cases read and the pore pressures.
 const TResultGroupSet kGroups{rgStresses,          rgStateParameters,     rgSaturation,         rgRelativePermeability,
                               rgOCR1,              rgEffectiveSaturation, rgStiffness,          rgCohesion,
-                              rgPreconsolidationStress, rgSteadyPorePressure, rgExcessPorePressure, rgTotalDisplacements};
+                              rgPreconsolidationStress, rgSteadyPorePressure, rgExcessPorePressure, rgTotalDisplacements,
+                              rgInitialPrincipalStress};
 constexpr int kStateParameters = 10;
 
 class SoilProvidersTest : public ::testing::Test {
@@ -340,6 +341,33 @@ TEST_F(SoilProvidersTest, HydrostaticWaterGivesTheWaterLevelAsHead) {
       EXPECT_NEAR(AtNode(ctHeight, element, i), element->Nodes()[static_cast<std::size_t>(i)]->Coord().Y, 0);
     }
   }
+}
+
+TEST_F(SoilProvidersTest, WaterAndAccelerationEdgeCases) {
+  BuildMesh(false);
+  FProject.Step.Gravity = 9.8;
+  FProject.Step.UseTensionCutoff = true;
+  FProject.Step.TensionCutoffValue = 4.0;
+  FStore->GetExtremeContourBuffer(cegTotalAcceleration).PrepareNodeFilling(FMesh.Nodes.Count());
+  TSoilElem* element = FMesh.Elements.Items(0);
+  TNode* node = element->Nodes()[1];
+  FStore->GetExtremeContourBuffer(cegTotalAcceleration).SetMaxX(node->ID(), 4.9);
+  FillStressPoints([&](const TStressPoint& sp) {
+    FStore->PSteadyWithSuction().SetStressPointValue(sp.ID(), 6.0);  // suction above the cut-off
+    FStore->PExcess().SetStressPointValue(sp.ID(), -3.0);
+    FStore->SPValueBuffer(rgInitialPrincipalStress).SetValue(sp.ID(), 0.0);
+  });
+  Smooth();
+  EXPECT_DOUBLE_EQ(AtNode(ctAgxMax, element, 1), 0.5);
+  EXPECT_DOUBLE_EQ(AtStressPoint(ctPSteady, element, 0), 4.0);
+  EXPECT_EQ(AtStressPoint(ctPorePressureRatio, element, 0), 0.0);
+  // A vector of a scalar quantity at a stress point repeats the scalar.
+  EXPECT_EQ(FStore->GetSoilStressPointContourTypeVector(ctPExcess, element, element->GetStressPoint(0), 0, 0),
+            (TVrkPointRec{-3, -3, -3}));
+  // A displacement component is no stress-point quantity: its vector asks
+  // the scalar, which nobody answers.
+  EXPECT_THROW(FStore->GetSoilStressPointContourTypeVector(ctUx, element, element->GetStressPoint(0), 0, 0),
+               EDataProviderResultNotAvailable);
 }
 
 // The stress measures at every stress point and node of a two-material 2D
