@@ -38,7 +38,7 @@ class TNodeAccess {
   }
   double StateParameter(int index) const {
     return FContext.GetResultData().StateParamData().NodeValue(FContext.GetNode().ID(), index, FContext.GetSoilElem(),
-                                                                FContext.IsSmoothed());
+                                                               FContext.IsSmoothed());
   }
 
  private:
@@ -140,8 +140,10 @@ bool ReadSoilScalar(const TDataQueryContext& context, const Access& access, doub
     case ctIsotropicPreconsolidationStress: value = group(rgPreconsolidationStress); return true;
     case ctC: value = group(rgCohesion); return true;
     case ctE:
-      if (gates().IsMaterialConcrete) value = StateParameter(access, context.GetCluster(), 2);
-      else value = group(rgStiffness);
+      if (gates().IsMaterialConcrete)
+        value = StateParameter(access, context.GetCluster(), 2);
+      else
+        value = group(rgStiffness);
       return true;
     case ctEur: value = group(rgStiffness); return true;
     case ctHardParam: value = group(rgHardeningParameter); return true;
@@ -164,21 +166,47 @@ bool ReadSoilScalar(const TDataQueryContext& context, const Access& access, doub
                                   " minus offset " + std::to_string(cluster.UDSMOffset()) + " overflows");
       if (cluster.UDSMOffset() == -1 || index < 0 || index >= cluster.StateParameterCount())
         value = context.FNoStateParameterDefaultResult;
-      else value = access.StateParameter(index);
+      else
+        value = access.StateParameter(index);
       return true;
     }
-    case ctStrainHistory_xx: case ctStrainHistory_yy: case ctStrainHistory_zz: case ctStrainHistory_xy:
-    case ctStrainHistory_zx: case ctStrainHistory_yz: case ctCurrentStiff: case ctMinRelStiff:
+    case ctStrainHistory_xx:
+    case ctStrainHistory_yy:
+    case ctStrainHistory_zz:
+    case ctStrainHistory_xy:
+    case ctStrainHistory_zx:
+    case ctStrainHistory_yz:
+    case ctCurrentStiff:
+    case ctMinRelStiff:
       if (gates().IsMaterialHssmall)
-        value = StateParameter(access, context.GetCluster(), HsSmallIndex(contourType, ProviderProjectOf(store).Is3D()));
+        value =
+            StateParameter(access, context.GetCluster(), HsSmallIndex(contourType, ProviderProjectOf(store).Is3D()));
       return true;
-    case ctDeltaT: case ctFc: case ctFcy: case ctUtilFC: case ctUtilFT: case ctHc: case ctHt: case ctEpsxxcrE:
-    case ctEpsyycrE: case ctEpszzcrE: case ctEpsxycrE: case ctEpsyzcrE: case ctEpsxzcrE:
+    case ctDeltaT:
+    case ctFc:
+    case ctFcy:
+    case ctUtilFC:
+    case ctUtilFT:
+    case ctHc:
+    case ctHt:
+    case ctEpsxxcrE:
+    case ctEpsyycrE:
+    case ctEpszzcrE:
+    case ctEpsxycrE:
+    case ctEpsyzcrE:
+    case ctEpsxzcrE:
       if (gates().IsMaterialConcrete) value = StateParameter(access, context.GetCluster(), ConcreteIndex(contourType));
       if (contourType == ctDeltaT) value = ProviderProjectOf(store).StepInfo().SumMTime - value;
       return true;
-    case ctSinPhiMob: case ctSinPhiMobMax: case ctPhiPReached: case ctRUPEff: case ctRUPEffMax: case ctRUSigEffVert:
-    case ctRUSigEffVertMax: case ctEpsDilTot: case ctNRev:
+    case ctSinPhiMob:
+    case ctSinPhiMobMax:
+    case ctPhiPReached:
+    case ctRUPEff:
+    case ctRUPEffMax:
+    case ctRUSigEffVert:
+    case ctRUSigEffVertMax:
+    case ctEpsDilTot:
+    case ctNRev:
       if (gates().IsMaterialUBC3DQLM) value = StateParameter(access, context.GetCluster(), UBC3DIndex(contourType));
       return true;
     case ctMaterialID: value = context.GetSoilElem().MaterialID(); return true;
@@ -217,9 +245,21 @@ TBufSPVectorData* SoilVectorBuffer(const TResultData& store, TContourType contou
 bool TAtomicSoilDataProvider::DoGetScalarData(const TDataQueryContext& context, double& value) {
   const TContourType contourType = context.FContourType;
   switch (contourType) {
-    case ctQualityLength: case ctQualityArea: case ctQualityAngle: case ctQualityCircles: case ctQualityMesh:
-    case ctQualitySpheres: case ctQualitySICN: case ctVolume: case ctArea: case ctIsCurved: case ctCurvatureFactor:
-    case ctDeconfinement: case ctElementID: case ctClusterID: case ctLocalNumber: break;
+    case ctQualityLength:
+    case ctQualityArea:
+    case ctQualityAngle:
+    case ctQualityCircles:
+    case ctQualityMesh:
+    case ctQualitySpheres:
+    case ctQualitySICN:
+    case ctVolume:
+    case ctArea:
+    case ctIsCurved:
+    case ctCurvatureFactor:
+    case ctDeconfinement:
+    case ctElementID:
+    case ctClusterID:
+    case ctLocalNumber: break;
     default: return TAtomicDataProvider::DoGetScalarData(context, value);
   }
   const TSoilElem& soilElem = context.GetSoilElem();
@@ -228,10 +268,12 @@ bool TAtomicSoilDataProvider::DoGetScalarData(const TDataQueryContext& context, 
     case ctQualityLength: value = soilElem.GetLengthQuality(updated); break;
     case ctQualityArea: value = soilElem.GetAreaQuality(updated); break;
     case ctQualityAngle: value = soilElem.GetAngleQuality(updated); break;
-    case ctQualityCircles: case ctQualityMesh: value = soilElem.GetQQuality(updated); break;
+    case ctQualityCircles:
+    case ctQualityMesh: value = soilElem.GetQQuality(updated); break;
     case ctQualitySpheres: value = soilElem.GetVolumeQQuality(updated); break;
     case ctQualitySICN:
-      if (!ProviderProjectOf(context.GetResultData()).Is3D()) return TAtomicDataProvider::DoGetScalarData(context, value);
+      if (!ProviderProjectOf(context.GetResultData()).Is3D())
+        return TAtomicDataProvider::DoGetScalarData(context, value);
       value = soilElem.GetQualitySICN(updated);
       break;
     // A triangle's determinant is twice its area; a tetrahedron's is its
@@ -288,7 +330,8 @@ bool TAtomicNodeDataProvider::DoGetScalarData(const TDataQueryContext& context, 
   const std::uint8_t index = GetExtremeComponentIndex(context.FContourType);
   if (group == cegNone || index == 254) return TAtomicDataProvider::DoGetScalarData(context, value);
   // 255 (the minimum of a total) is the buffer's slot -1.
-  value = context.GetResultData().GetExtremeContourBuffer(group).Get(context.GetNode().ID(), static_cast<std::int8_t>(index));
+  value = context.GetResultData().GetExtremeContourBuffer(group).Get(context.GetNode().ID(),
+                                                                     static_cast<std::int8_t>(index));
   return true;
 }
 
@@ -313,7 +356,10 @@ TResultGroupSet TAtomicNodeDataProvider::SourceResultGroups(const TDataQueryCont
 
 bool TAtomicSoilNodeDataProvider::DoGetScalarData(const TDataQueryContext& context, double& value) {
   switch (context.FContourType) {
-    case ctSaturation: case ctRelPermeability: case ctOCR1: case ctLocalNumber: break;
+    case ctSaturation:
+    case ctRelPermeability:
+    case ctOCR1:
+    case ctLocalNumber: break;
     default: {
       const TNodeAccess access(context);
       if (ReadSoilScalar(context, access, value)) return true;
@@ -357,7 +403,7 @@ bool TAtomicSoilNodeDataProvider::DoGetVectorData(const TDataQueryContext& conte
 bool TAtomicSoilNodeDataProvider::DoGetStressTensorData(const TDataQueryContext& context, TStressRec& value) {
   if (context.FContourType != ctSig) return TAtomicNodeDataProvider::DoGetStressTensorData(context, value);
   value = context.GetResultData().StressData().NodeStress(context.GetNode().ID(), context.GetSoilElem(),
-                                                           context.IsSmoothed());
+                                                          context.IsSmoothed());
   return true;
 }
 
@@ -365,7 +411,7 @@ bool TAtomicSoilNodeDataProvider::DoGetStrainTensorData(const TDataQueryContext&
   const TResultGroup group = StrainGroupOf(context.FContourType);
   if (group == TResultGroup{}) return TAtomicNodeDataProvider::DoGetStrainTensorData(context, value);
   value = context.GetResultData().StrainBuffer(group).NodeStrain(context.GetNode().ID(), context.GetSoilElem(),
-                                                                  context.IsSmoothed());
+                                                                 context.IsSmoothed());
   return true;
 }
 
@@ -410,7 +456,10 @@ TResultGroupSet TAtomicStressPointDataProvider::SourceResultGroups(const TDataQu
 bool TAtomicSoilStressPointDataProvider::DoGetScalarData(const TDataQueryContext& context, double& value) {
   const TContourType contourType = context.FContourType;
   switch (contourType) {
-    case ctSaturation: case ctRelPermeability: case ctOCR1: case ctLocalNumber: break;
+    case ctSaturation:
+    case ctRelPermeability:
+    case ctOCR1:
+    case ctLocalNumber: break;
     default: {
       const TStressPointAccess access(context);
       if (ReadSoilScalar(context, access, value)) return true;

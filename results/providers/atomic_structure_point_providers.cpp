@@ -73,12 +73,16 @@ std::optional<TForceCase> SharedForceCase(int t, TStructureType type, bool is3D,
     case 109: return TForceCase{IsPile(type), F::rtTractionN};
     case 110: return TForceCase{IsPile(type), F::rtTractionS};
     case 111: return TForceCase{type == fsEmbeddedPile, F::rtTractionT};
-    case 112: case 120: return TForceCase{IsPlaneNormal(type), F::rtNxx};
-    case 113: case 121: return TForceCase{IsPlaneNormal(type), F::rtNyy};
-    case 114: case 122: return TForceCase{IsPlaneShear(type), F::rtQxy};
+    case 112:
+    case 120: return TForceCase{IsPlaneNormal(type), F::rtNxx};
+    case 113:
+    case 121: return TForceCase{IsPlaneNormal(type), F::rtNyy};
+    case 114:
+    case 122: return TForceCase{IsPlaneShear(type), F::rtQxy};
     case 115: return TForceCase{type == fsPlate, F::rtQyz};
     case 116: return TForceCase{type == fsPlate, F::rtQxz};
-    case 117: case 123: return TForceCase{is3D ? type == fsPlate : moment2D, F::rtMxx};
+    case 117:
+    case 123: return TForceCase{is3D ? type == fsPlate : moment2D, F::rtMxx};
     case 118: return TForceCase{type == fsPlate, F::rtMyy};
     case 119: return TForceCase{type == fsPlate, F::rtMxy};
     default: return std::nullopt;
@@ -87,10 +91,10 @@ std::optional<TForceCase> SharedForceCase(int t, TStructureType type, bool is3D,
 
 // The envelopes of plates (153-168), shared by nodes and stress points.
 std::optional<F::TResultType> PlateEnvelope(int t) {
-  static constexpr F::TResultType kResults[] = {
-      F::rtNxx_EMin, F::rtNxx_EMax, F::rtNyy_EMin, F::rtNyy_EMax, F::rtQxy_EMin, F::rtQxy_EMax,
-      F::rtQyz_EMin, F::rtQyz_EMax, F::rtQxz_EMin, F::rtQxz_EMax, F::rtMxx_EMin, F::rtMxx_EMax,
-      F::rtMyy_EMin, F::rtMyy_EMax, F::rtMxy_EMin, F::rtMxy_EMax};
+  static constexpr F::TResultType kResults[] = {F::rtNxx_EMin, F::rtNxx_EMax, F::rtNyy_EMin, F::rtNyy_EMax,
+                                                F::rtQxy_EMin, F::rtQxy_EMax, F::rtQyz_EMin, F::rtQyz_EMax,
+                                                F::rtQxz_EMin, F::rtQxz_EMax, F::rtMxx_EMin, F::rtMxx_EMax,
+                                                F::rtMyy_EMin, F::rtMyy_EMax, F::rtMxy_EMin, F::rtMxy_EMax};
   if (t < 153 || t > 168) return std::nullopt;
   return kResults[t - 153];
 }
@@ -109,20 +113,30 @@ std::optional<TForceCase> NodeForceCase(int t, TStructureType type, bool is3D) {
     case 144: return TForceCase{IsBeam(type), F::rtM2_EMax};
     case 145: return TForceCase{IsBeam(type), F::rtM3_EMin};
     case 146: return TForceCase{IsBeam(type), F::rtM3_EMax};
-    case 644: case 147: return TForceCase{IsBeam(type), F::rtT1_EMin};
-    case 645: case 148: return TForceCase{IsBeam(type), F::rtT1_EMax};
+    case 644:
+    case 147: return TForceCase{IsBeam(type), F::rtT1_EMin};
+    case 645:
+    case 148: return TForceCase{IsBeam(type), F::rtT1_EMax};
     case 88: return TForceCase{type == fsEmbeddedPile, F::rtRelDeformationN};
     case 89: return TForceCase{type == fsEmbeddedPile, F::rtRelDeformationS};
     case 90: return TForceCase{type == fsEmbeddedPile, F::rtRelDeformationT};
     case 438: return TForceCase{type == fsEmbeddedPileRow, F::rtTMax};
-    case 124: case 153: return TForceCase{IsNormalEnvelope(type), F::rtNxx_EMin};
-    case 125: case 154: return TForceCase{IsNormalEnvelope(type), F::rtNxx_EMax};
-    case 126: case 155: return TForceCase{IsNormalEnvelope(type), F::rtNyy_EMin};
-    case 127: case 156: return TForceCase{IsNormalEnvelope(type), F::rtNyy_EMax};
-    case 128: case 157: return TForceCase{IsShearEnvelope(type), F::rtQxy_EMin};
-    case 129: case 158: return TForceCase{IsShearEnvelope(type), F::rtQxy_EMax};
-    case 130: case 163: return TForceCase{IsShearEnvelope(type), F::rtMxx_EMin};
-    case 131: case 164: return TForceCase{IsShearEnvelope(type), F::rtMxx_EMax};
+    case 124:
+    case 153: return TForceCase{IsNormalEnvelope(type), F::rtNxx_EMin};
+    case 125:
+    case 154: return TForceCase{IsNormalEnvelope(type), F::rtNxx_EMax};
+    case 126:
+    case 155: return TForceCase{IsNormalEnvelope(type), F::rtNyy_EMin};
+    case 127:
+    case 156: return TForceCase{IsNormalEnvelope(type), F::rtNyy_EMax};
+    case 128:
+    case 157: return TForceCase{IsShearEnvelope(type), F::rtQxy_EMin};
+    case 129:
+    case 158: return TForceCase{IsShearEnvelope(type), F::rtQxy_EMax};
+    case 130:
+    case 163: return TForceCase{IsShearEnvelope(type), F::rtMxx_EMin};
+    case 131:
+    case 164: return TForceCase{IsShearEnvelope(type), F::rtMxx_EMax};
     case 531: return TForceCase{IsTunnelLining(type), F::rtTunnelContraction};
     case 169: return TForceCase{type == fsInterface, F::rtTrn};
     case 171: return TForceCase{type == fsInterface, F::rtTrs};
@@ -170,8 +184,11 @@ bool TAtomicStructureNodeDataProvider::DoGetScalarData(const TDataQueryContext& 
     value = (component == 0 ? r.X : component == 1 ? r.Y : r.Z) * kDegrees;
   };
   switch (t) {
-    case 149: case 150: case 151: case 152: return true;  // no T2 and T3 envelopes
-    case 179: {  // the foot force, at the foot node of the pile's chain only
+    case 149:
+    case 150:
+    case 151:
+    case 152: return true;  // no T2 and T3 envelopes
+    case 179: {             // the foot force, at the foot node of the pile's chain only
       if (!IsPile(type)) return true;
       for (const TStructureFootData& foot : const_cast<TResultData&>(store).EmbeddedPilesFootForces()) {
         if (foot.ChainNo != structure.ChainNo()) continue;
@@ -180,10 +197,12 @@ bool TAtomicStructureNodeDataProvider::DoGetScalarData(const TDataQueryContext& 
       }
       return true;
     }
-    case 334: case 336: rotation(F::rtvRot, 0); return true;
+    case 334:
+    case 336: rotation(F::rtvRot, 0); return true;
     case 337: rotation(F::rtvRot, 1); return true;
     case 338: rotation(F::rtvRot, 2); return true;
-    case 335: case 340: rotation(F::rtvdRot, 0); return true;
+    case 335:
+    case 340: rotation(F::rtvdRot, 0); return true;
     case 339: rotation(F::rtvdRot, 1); return true;
     case 341: rotation(F::rtvdRot, 2); return true;
     case 532:
@@ -193,7 +212,9 @@ bool TAtomicStructureNodeDataProvider::DoGetScalarData(const TDataQueryContext& 
       if (dynamic_cast<const TStructureInterface*>(&structure) != nullptr)
         value = context.GetForce().GetResult(F::rtEffSat);
       return true;
-    case 469: case 470: case 471:
+    case 469:
+    case 470:
+    case 471:
       if (type == fsInterface) {
         const geometry::TVrkPointRec q = context.GetForce().GetResultVector(F::rtvWaterFlow);
         value = t == 469 ? q.X : t == 470 ? q.Y : q.Z;
@@ -241,33 +262,46 @@ bool TAtomicStructureNodeDataProvider::DoGetVectorData(const TDataQueryContext& 
            (t == distLoad && dynamic_cast<const TStructureDistLoad*>(&structure) != nullptr);
   };
   switch (t) {
-    case 194: value = store.ConnectivityDisplacementData().GetConnectivityDisplacementStructure(&context.GetNode()); return true;
+    case 194:
+      value = store.ConnectivityDisplacementData().GetConnectivityDisplacementStructure(&context.GetNode());
+      return true;
     case 441:
       if (!IsOneOf(type, {fsLineLoad, fsPointLoad})) return TAtomicNodeDataProvider::DoGetVectorData(context, value);
       value = force(F::rtvMovedCoordinate);
       return true;
-    case 546: case 550:
+    case 546:
+    case 550:
       if (type == fsLineLoad) value = force(F::rtvMovedCoordinate);
       return true;
     case 534:
       if (type == fsPointLoad) value = nodeCoordinate();
       return true;
-    case 538: case 542:
+    case 538:
+    case 542:
       if (type == fsLineLoad) value = nodeCoordinate();
       return true;
-    case 264: case 268: case 272:
+    case 264:
+    case 268:
+    case 272:
       if (loadClassMatches(264, 268, 272)) value = loadVector();
       return true;
-    case 554: case 558:
+    case 554:
+    case 558:
       if (type == fsLineLoad) value = loadVector();
       return true;
-    case 497: case 505: case 513:
+    case 497:
+    case 505:
+    case 513:
       if (loadClassMatches(497, 505, 513)) value = preview ? zero : force(F::rtvPrevLoad);
       return true;
-    case 501: case 509: case 517:
+    case 501:
+    case 509:
+    case 517:
       if (loadClassMatches(501, 509, 517)) value = preview ? zero : force(F::rtvLoad);
       return true;
-    case 342: case 346: case 350:
+    case 342:
+    case 346:
+    case 350:
       if (loadClassMatches(342, 346, 350)) value = preview ? zero : force(F::rtvDynamicLoad);
       return true;
     case 280:
@@ -281,18 +315,22 @@ bool TAtomicStructureNodeDataProvider::DoGetVectorData(const TDataQueryContext& 
       return true;
     case 453:
       if (ProviderProjectOf(store).Is3D() && type == fsPointLoad) {
-        const bool waterOrPreview = store.CallType() == TCallType::WaterPreview || store.CallType() == TCallType::Preview;
+        const bool waterOrPreview =
+            store.CallType() == TCallType::WaterPreview || store.CallType() == TCallType::Preview;
         value = force(waterOrPreview ? F::rtvMoment : F::rtvAppliedMoment);
       }
       return true;
-    case 521: case 525:
+    case 521:
+    case 525:
       if (type == fsPointLoad && store.CallType() != TCallType::WaterPreview && store.CallType() != TCallType::Preview)
         value = force(t == 521 ? F::rtvPrevMoment : F::rtvMoment);
       return true;
     case 457:
       if (type == fsPointLoad) value = force(F::rtvDynamicMoment);
       return true;
-    case 94: case 98: case 102: {
+    case 94:
+    case 98:
+    case 102: {
       if (!IsOneOf(type, {fsInterface, fsEmbeddedPileRow})) return true;
       const TContourType source = t == 94 ? ctUtot : t == 98 ? ctdUtot : ctPUtot;
       const TBufNodeVectorData& buffer = store.GetVectorContourBuffer(source);
@@ -305,8 +343,20 @@ bool TAtomicStructureNodeDataProvider::DoGetVectorData(const TDataQueryContext& 
       value = here - there;
       return true;
     }
-    case 572: case 576: case 580: case 584: case 588: case 592: case 596: case 600: case 604: case 608: case 612:
-    case 625: case 632: case 639:
+    case 572:
+    case 576:
+    case 580:
+    case 584:
+    case 588:
+    case 592:
+    case 596:
+    case 600:
+    case 604:
+    case 608:
+    case 612:
+    case 625:
+    case 632:
+    case 639:
       if (const auto* rigidBody = dynamic_cast<const TStructureRigidBody*>(&structure);
           rigidBody != nullptr && type == fsRigidBody && ProviderProjectOf(store).Is3D())
         value = rigidBody->GetVectorData(context.FContourType);
@@ -343,7 +393,9 @@ bool TAtomicStructureStressPointDataProvider::DoGetScalarData(const TDataQueryCo
     return true;
   }
   switch (t) {
-    case 169: case 171: case 172: {
+    case 169:
+    case 171:
+    case 172: {
       const auto* sp = dynamic_cast<const TStructureStressPoint*>(&context.GetStressPoint());
       if (type == fsInterface && sp != nullptr)
         value = t == 169 ? sp->Stress().Sxx : t == 171 ? sp->Stress().Syy : sp->Stress().Szz;

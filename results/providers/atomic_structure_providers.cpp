@@ -44,12 +44,39 @@ double GetRigidBodyVectorComponent(const TDataQueryContext& context, int compone
 bool TAtomicStructureDataProvider::DoGetScalarData(const TDataQueryContext& context, double& value) {
   const TContourType t = context.FContourType;
   switch (t) {
-    case ctQualityLength: case ctQualityAngle: case ctQualityCircles: case ctQualityMesh: case ctQualitySICN:
-    case ctArea: case ctLength: case ctQualityLinLength: case ctIsCurved: case ctVirtualInterfaceThickness:
-    case ctTotalDischarge: case ctWellDischarge: case ctWellDrainHead: case ctElementID: case ctLocalNumber:
-    case ctRBXRef: case ctRBphix: case ctRBdphix: case ctRBPphix: case ctRBVrotx: case ctRBArotx:
-    case ctRBYRef: case ctRBphiy: case ctRBdphiy: case ctRBPphiy: case ctRBVroty: case ctRBAroty:
-    case ctRBZRef: case ctRBphiz: case ctRBdphiz: case ctRBPphiz: case ctRBVrotz: case ctRBArotz: break;
+    case ctQualityLength:
+    case ctQualityAngle:
+    case ctQualityCircles:
+    case ctQualityMesh:
+    case ctQualitySICN:
+    case ctArea:
+    case ctLength:
+    case ctQualityLinLength:
+    case ctIsCurved:
+    case ctVirtualInterfaceThickness:
+    case ctTotalDischarge:
+    case ctWellDischarge:
+    case ctWellDrainHead:
+    case ctElementID:
+    case ctLocalNumber:
+    case ctRBXRef:
+    case ctRBphix:
+    case ctRBdphix:
+    case ctRBPphix:
+    case ctRBVrotx:
+    case ctRBArotx:
+    case ctRBYRef:
+    case ctRBphiy:
+    case ctRBdphiy:
+    case ctRBPphiy:
+    case ctRBVroty:
+    case ctRBAroty:
+    case ctRBZRef:
+    case ctRBphiz:
+    case ctRBdphiz:
+    case ctRBPphiz:
+    case ctRBVrotz:
+    case ctRBArotz: break;
     default: return TAtomicDataProvider::DoGetScalarData(context, value);
   }
   const TStructure& structure = context.GetStructure();
@@ -71,7 +98,8 @@ bool TAtomicStructureDataProvider::DoGetScalarData(const TDataQueryContext& cont
     case ctQualityAngle:
       if (surfaceQuality) value = structure.GetAngleQuality(updated);
       break;
-    case ctQualityCircles: case ctQualityMesh:
+    case ctQualityCircles:
+    case ctQualityMesh:
       if (surfaceQuality) value = structure.GetQQuality(updated);
       break;
     case ctQualitySICN:
@@ -79,11 +107,13 @@ bool TAtomicStructureDataProvider::DoGetScalarData(const TDataQueryContext& cont
         return TAtomicDataProvider::DoGetScalarData(context, value);
       value = structure.GetQualitySICN(updated);
       break;
-    case ctArea: case ctLength:
+    case ctArea:
+    case ctLength:
       if (hasAreaLength) value = structure.GetAreaLength();
       break;
     case ctQualityLinLength:
-      if (hasAreaLength) value = store.MaxLineLength() > 1e-10 ? structure.GetAreaLength() / store.MaxLineLength() : 0.0;
+      if (hasAreaLength)
+        value = store.MaxLineLength() > 1e-10 ? structure.GetAreaLength() / store.MaxLineLength() : 0.0;
       break;
     case ctIsCurved:
       if (IsOneOf(type, {fsPlate, fsPlate2D, fsInterface, fsGeoGrid, fsWDistLoad, fsSurfaceDrain}))
@@ -94,26 +124,38 @@ bool TAtomicStructureDataProvider::DoGetScalarData(const TDataQueryContext& cont
         value = interface->InterfVThickness();
       break;
     case ctTotalDischarge:
-      if (well != nullptr) value = well->TotalDischarge();
-      else if (drain != nullptr) value = drain->TotalDischarge();
-      else if (surfaceDrain != nullptr) value = surfaceDrain->TotalDischarge();
+      if (well != nullptr)
+        value = well->TotalDischarge();
+      else if (drain != nullptr)
+        value = drain->TotalDischarge();
+      else if (surfaceDrain != nullptr)
+        value = surfaceDrain->TotalDischarge();
       break;
     case ctWellDischarge:
       if (well != nullptr) value = well->QWell();
       break;
     case ctWellDrainHead:
-      if (well != nullptr) value = well->Head();
-      else if (drain != nullptr) value = drain->Head();
-      else if (surfaceDrain != nullptr) value = surfaceDrain->Head();
+      if (well != nullptr)
+        value = well->Head();
+      else if (drain != nullptr)
+        value = drain->Head();
+      else if (surfaceDrain != nullptr)
+        value = surfaceDrain->Head();
       break;
     case ctElementID: value = structure.ID(); break;
     case ctLocalNumber: value = structure.LocalNumber(); break;
-    case ctRBXRef: case ctRBphix: case ctRBdphix: case ctRBPphix: case ctRBVrotx: case ctRBArotx:
-      value = GetRigidBodyVectorComponent(context, 0);
-      break;
-    case ctRBYRef: case ctRBphiy: case ctRBdphiy: case ctRBPphiy: case ctRBVroty: case ctRBAroty:
-      value = GetRigidBodyVectorComponent(context, 1);
-      break;
+    case ctRBXRef:
+    case ctRBphix:
+    case ctRBdphix:
+    case ctRBPphix:
+    case ctRBVrotx:
+    case ctRBArotx: value = GetRigidBodyVectorComponent(context, 0); break;
+    case ctRBYRef:
+    case ctRBphiy:
+    case ctRBdphiy:
+    case ctRBPphiy:
+    case ctRBVroty:
+    case ctRBAroty: value = GetRigidBodyVectorComponent(context, 1); break;
     default: value = GetRigidBodyVectorComponent(context, 2); break;
   }
   return true;

@@ -37,9 +37,8 @@ bool TDerivedStressDataProvider::DoGetScalarData(const TDataQueryContext& contex
     case ctSigmaTotal1: value = root(ctSigmaEffective1) + pActive(); return true;
     case ctSigmaTotal2: value = root(ctSigmaEffective2) + pActive(); return true;
     case ctSigmaTotal3: value = root(ctSigmaEffective3) + pActive(); return true;
-    case ctPrincipalTotalStress: case ctPrincipalEffectiveStress:
-      value = GetRootVectorData(context).GetVectorLength();
-      return true;
+    case ctPrincipalTotalStress:
+    case ctPrincipalEffectiveStress: value = GetRootVectorData(context).GetVectorLength(); return true;
     case ctSigmaTSum2: value = stress().GetSigmaTSum2(pActive()); return true;
     case ctSigmaTMin2: value = stress().GetSigmaTMin2(); return true;
     case ctSigmaTAngle: value = stress().GetSigmaAngle2D(); return true;
@@ -53,9 +52,12 @@ bool TDerivedStressDataProvider::DoGetVectorData(const TDataQueryContext& contex
   const auto root = [&](TContourType t) { return GetRootScalarData(context.CreateModifiedCopy(t)); };
   value = geometry::TVrkPointRec{0, 0, 0};
   switch (context.FContourType) {
-    case ctSigmaTotal1: case ctSigmaEffective1: value.X = GetRootScalarData(context); return true;
-    case ctSigmaTotal2: case ctSigmaEffective2: value.Y = GetRootScalarData(context); return true;
-    case ctSigmaTotal3: case ctSigmaEffective3: value.Z = GetRootScalarData(context); return true;
+    case ctSigmaTotal1:
+    case ctSigmaEffective1: value.X = GetRootScalarData(context); return true;
+    case ctSigmaTotal2:
+    case ctSigmaEffective2: value.Y = GetRootScalarData(context); return true;
+    case ctSigmaTotal3:
+    case ctSigmaEffective3: value.Z = GetRootScalarData(context); return true;
     case ctPrincipalTotalStress: value = {root(ctSigmaTotal1), root(ctSigmaTotal2), root(ctSigmaTotal3)}; return true;
     case ctPrincipalEffectiveStress:
       value = {root(ctSigmaEffective1), root(ctSigmaEffective2), root(ctSigmaEffective3)};
@@ -70,27 +72,76 @@ namespace {
 
 // The measure of a strain quantity within its family (total, incremental,
 // phase); kNoStrainMeasure for other quantities.
-enum TStrainMeasure { smXX, smYY, smZZ, smXY, smYZ, smZX, smEps1, smEps2, smEps3, smVolumetric, smDeviatoric,
-                      smPrincipalVector, smSum2, smMin2, smAngle, smRotation, kNoStrainMeasure };
+enum TStrainMeasure {
+  smXX,
+  smYY,
+  smZZ,
+  smXY,
+  smYZ,
+  smZX,
+  smEps1,
+  smEps2,
+  smEps3,
+  smVolumetric,
+  smDeviatoric,
+  smPrincipalVector,
+  smSum2,
+  smMin2,
+  smAngle,
+  smRotation,
+  kNoStrainMeasure
+};
 
 TStrainMeasure StrainMeasureOf(TContourType contourType) {
   switch (static_cast<int>(contourType)) {
-    case 24: case 30: case 36: return smXX;
-    case 25: case 31: case 37: return smYY;
-    case 26: case 32: case 38: return smZZ;
-    case 27: case 33: case 39: return smXY;
-    case 28: case 34: case 40: return smYZ;
-    case 29: case 35: case 41: return smZX;
-    case 42: case 45: case 48: return smEps1;
-    case 43: case 46: case 49: return smEps2;
-    case 44: case 47: case 50: return smEps3;
-    case 66: case 61: case 51: return smVolumetric;
-    case 62: case 57: case 52: return smDeviatoric;
-    case 202: case 203: case 53: return smPrincipalVector;
-    case 227: case 231: case 235: return smSum2;
-    case 228: case 232: case 236: return smMin2;
-    case 229: case 233: case 237: return smAngle;
-    case 230: case 234: case 238: return smRotation;
+    case 24:
+    case 30:
+    case 36: return smXX;
+    case 25:
+    case 31:
+    case 37: return smYY;
+    case 26:
+    case 32:
+    case 38: return smZZ;
+    case 27:
+    case 33:
+    case 39: return smXY;
+    case 28:
+    case 34:
+    case 40: return smYZ;
+    case 29:
+    case 35:
+    case 41: return smZX;
+    case 42:
+    case 45:
+    case 48: return smEps1;
+    case 43:
+    case 46:
+    case 49: return smEps2;
+    case 44:
+    case 47:
+    case 50: return smEps3;
+    case 66:
+    case 61:
+    case 51: return smVolumetric;
+    case 62:
+    case 57:
+    case 52: return smDeviatoric;
+    case 202:
+    case 203:
+    case 53: return smPrincipalVector;
+    case 227:
+    case 231:
+    case 235: return smSum2;
+    case 228:
+    case 232:
+    case 236: return smMin2;
+    case 229:
+    case 233:
+    case 237: return smAngle;
+    case 230:
+    case 234:
+    case 238: return smRotation;
     default: return kNoStrainMeasure;
   }
 }
@@ -133,9 +184,15 @@ bool TDerivedStrainDataProvider::DoGetVectorData(const TDataQueryContext& contex
   };
   value = geometry::TVrkPointRec{0, 0, 0};
   switch (context.FContourType) {
-    case ctEps1: case ctdEps1: case ctPEps1: value = tensor().Dir1(); return true;
-    case ctEps2: case ctdEps2: case ctPEps2: value = tensor().Dir2(); return true;
-    case ctEps3: case ctdEps3: case ctPEps3: value = tensor().Dir3(); return true;
+    case ctEps1:
+    case ctdEps1:
+    case ctPEps1: value = tensor().Dir1(); return true;
+    case ctEps2:
+    case ctdEps2:
+    case ctPEps2: value = tensor().Dir2(); return true;
+    case ctEps3:
+    case ctdEps3:
+    case ctPEps3: value = tensor().Dir3(); return true;
     case ctTotPrincipalStrain: value = {root(ctEps1), root(ctEps2), root(ctEps3)}; return true;
     case ctIncPrincipalStrain: value = {root(ctdEps1), root(ctdEps2), root(ctdEps3)}; return true;
     case ctPhasePrincipalStrain: value = {root(ctPEps1), root(ctPEps2), root(ctPEps3)}; return true;
@@ -148,8 +205,12 @@ bool TDerivedStrainDataProvider::DoGetVectorData(const TDataQueryContext& contex
 bool TDerivedSoilDataProvider::DoGetScalarData(const TDataQueryContext& context, double& value) {
   const TContourType contourType = context.FContourType;
   switch (contourType) {
-    case ctTotalShearStrength: case ctRelativeShearStress: case ctEquivalentIsotropicStress: case ctIsotropicOCR:
-    case ctPhi: case ctVoidRatio: break;
+    case ctTotalShearStrength:
+    case ctRelativeShearStress:
+    case ctEquivalentIsotropicStress:
+    case ctIsotropicOCR:
+    case ctPhi:
+    case ctVoidRatio: break;
     default: return TDerivedDataProvider::DoGetScalarData(context, value);
   }
   TResultData& store = context.GetResultData();
@@ -178,7 +239,8 @@ bool TDerivedSoilDataProvider::DoGetScalarData(const TDataQueryContext& context,
       value = stress.GetEquivalentIsotropicStress(material, root(ctC), project.Is3D(), units);
       break;
     case ctIsotropicOCR:
-      value = stress.GetIsotropicOCR(material, root(ctC), root(ctIsotropicPreconsolidationStress), project.Is3D(), units);
+      value =
+          stress.GetIsotropicOCR(material, root(ctC), root(ctIsotropicPreconsolidationStress), project.Is3D(), units);
       break;
     default: value = stress.GetMobilizedPhi(material); break;  // ctPhi
   }

@@ -25,13 +25,50 @@ std::atomic<bool> gSubgradeReactionResults{false};
 // and Z members are the three following ordinals.
 bool IsStructureVectorType(int t) {
   switch (t) {
-    case 94: case 98: case 102: case 264: case 268: case 272: case 280: case 342: case 346: case 350: case 354:
-    case 453: case 457: case 461: case 497: case 501: case 505: case 509: case 513: case 517: case 521: case 525:
-    case 534: case 538: case 542: case 546: case 550: case 554: case 558: case 572: case 576: case 580: case 584:
-    case 588: case 592: case 596: case 600: case 604: case 608: case 612: case 625: case 632: case 639:
-      return true;
-    default:
-      return false;
+    case 94:
+    case 98:
+    case 102:
+    case 264:
+    case 268:
+    case 272:
+    case 280:
+    case 342:
+    case 346:
+    case 350:
+    case 354:
+    case 453:
+    case 457:
+    case 461:
+    case 497:
+    case 501:
+    case 505:
+    case 509:
+    case 513:
+    case 517:
+    case 521:
+    case 525:
+    case 534:
+    case 538:
+    case 542:
+    case 546:
+    case 550:
+    case 554:
+    case 558:
+    case 572:
+    case 576:
+    case 580:
+    case 584:
+    case 588:
+    case 592:
+    case 596:
+    case 600:
+    case 604:
+    case 608:
+    case 612:
+    case 625:
+    case 632:
+    case 639: return true;
+    default: return false;
   }
 }
 
@@ -46,7 +83,9 @@ int StructureVectorMember(int t) {
   return -1;
 }
 
-double Dot(const geometry::TVrkPointRec& a, const geometry::TVrkPointRec& b) { return geometry::TVrkPointRec::Dot(a, b); }
+double Dot(const geometry::TVrkPointRec& a, const geometry::TVrkPointRec& b) {
+  return geometry::TVrkPointRec::Dot(a, b);
+}
 
 // The interface's shear strength at elevation "y" under normal stress
 // "sigmaN"; false when the interface has no soil material.
@@ -82,9 +121,15 @@ bool TDerivedStructureDataProvider::DoGetScalarData(const TDataQueryContext& con
     return i == 0 ? axes.Axis1 : i == 1 ? axes.Axis2 : axes.Axis3;
   };
   switch (t) {
-    case 287: case 288: case 289: value = Dot(rootVector(ctUtot), axis(t - 287)); return true;
-    case 290: case 291: case 292: value = Dot(rootVector(ctdUtot), axis(t - 290)); return true;
-    case 293: case 294: case 295: value = Dot(rootVector(ctPUtot), axis(t - 293)); return true;
+    case 287:
+    case 288:
+    case 289: value = Dot(rootVector(ctUtot), axis(t - 287)); return true;
+    case 290:
+    case 291:
+    case 292: value = Dot(rootVector(ctdUtot), axis(t - 290)); return true;
+    case 293:
+    case 294:
+    case 295: value = Dot(rootVector(ctPUtot), axis(t - 293)); return true;
     case 647: value = Dot(rootVector(static_cast<TContourType>(646)), axis(0)); return true;
     case 170: value = root(ctInterfaceEffectiveNormalStress) + root(ctPActive); return true;
     case 311: {
@@ -133,9 +178,19 @@ bool TDerivedStructureDataProvider::DoGetScalarData(const TDataQueryContext& con
 bool TDerivedStructureDataProvider::DoGetVectorData(const TDataQueryContext& context, geometry::TVrkPointRec& value) {
   int axisIndex = -1;
   switch (static_cast<int>(context.FContourType)) {
-    case 88: case 287: case 290: case 293: case 647: axisIndex = 0; break;
-    case 89: case 288: case 291: case 294: axisIndex = 1; break;
-    case 90: case 289: case 292: case 295: axisIndex = 2; break;
+    case 88:
+    case 287:
+    case 290:
+    case 293:
+    case 647: axisIndex = 0; break;
+    case 89:
+    case 288:
+    case 291:
+    case 294: axisIndex = 1; break;
+    case 90:
+    case 289:
+    case 292:
+    case 295: axisIndex = 2; break;
     default: return TDerivedDataProvider::DoGetVectorData(context, value);
   }
   const TStructureCoordSystem& axes = context.GetStructure().LocalCoords();
@@ -164,14 +219,15 @@ bool TDerivedStructureNodeDataProvider::DoGetScalarData(const TDataQueryContext&
                                          " for the anchor");
     // Per unit of length around the axis of an axisymmetric model.
     if (project.IsAxisymmetric()) spacing /= GetRootScalarData(context.CreateModifiedCopy(ctX));
-    const TStructureForces::TResultType result =
-        t == 132 ? TStructureForces::rtN : t == 133 ? TStructureForces::rtN_EMin : TStructureForces::rtN_EMax;
+    const TStructureForces::TResultType result = t == 132   ? TStructureForces::rtN
+                                                 : t == 133 ? TStructureForces::rtN_EMin
+                                                            : TStructureForces::rtN_EMax;
     value = context.GetForce().GetResult(result) * spacing;
     return true;
   }
   if (!gSubgradeReactionResults || type != fsInterface) return true;
-  const double sigma = GetRootScalarData(context.CreateModifiedCopy(t == 648 ? ctInterfaceEffectiveNormalStress
-                                                                               : ctInterfaceTotalNormalStress));
+  const double sigma = GetRootScalarData(
+      context.CreateModifiedCopy(t == 648 ? ctInterfaceEffectiveNormalStress : ctInterfaceTotalNormalStress));
   // The normal displacement at the other side of a node.
   const auto displacement = [&](TNode* node) {
     TNode* other = structure.GetNodeOtherSide(node);
@@ -209,9 +265,7 @@ bool TDerivedStructureNodeDataProvider::DoGetVectorData(const TDataQueryContext&
     case 470:
       value = w.Y * (is3D ? structure.LocalCoords().Axis1 : structure.GetNormalAtNode(&context.GetNode()).Perp2D());
       break;
-    default:
-      value = is3D ? w.Z * structure.LocalCoords().Axis2 : geometry::TVrkPointRec{0, 0, 0};
-      break;
+    default: value = is3D ? w.Z * structure.LocalCoords().Axis2 : geometry::TVrkPointRec{0, 0, 0}; break;
   }
   return true;
 }

@@ -23,7 +23,9 @@ struct TComponentFamilies {
   std::initializer_list<int> X, Y, Z, Magnitude;
   TComponent Of(TContourType contourType) const {
     const int t = contourType;
-    const auto in = [t](std::initializer_list<int> list) { return std::find(list.begin(), list.end(), t) != list.end(); };
+    const auto in = [t](std::initializer_list<int> list) {
+      return std::find(list.begin(), list.end(), t) != list.end();
+    };
     if (in(X)) return cpX;
     if (in(Y)) return cpY;
     if (in(Z)) return cpZ;
@@ -56,9 +58,12 @@ double ComponentOf(const geometry::TVrkPointRec& v, TComponent component) {
 
 geometry::TVrkPointRec ComponentVector(double c, TComponent component) {
   geometry::TVrkPointRec v{0, 0, 0};
-  if (component == cpX) v.X = c;
-  else if (component == cpY) v.Y = c;
-  else v.Z = c;
+  if (component == cpX)
+    v.X = c;
+  else if (component == cpY)
+    v.Y = c;
+  else
+    v.Z = c;
   return v;
 }
 
@@ -70,8 +75,11 @@ bool FamilyScalar(const TComponentFamilies& family, const TDataQueryContext& con
                   double& value) {
   const TComponent component = family.Of(context.FContourType);
   if (component == cpNone) return false;
-  if (component == cpMagnitude) value = rootVector(context).GetVectorLength();
-  else value = ComponentOf(rootVector(context.CreateModifiedCopy(GetVectorContourTypeOfComponent(context.FContourType))), component);
+  if (component == cpMagnitude)
+    value = rootVector(context).GetVectorLength();
+  else
+    value = ComponentOf(rootVector(context.CreateModifiedCopy(GetVectorContourTypeOfComponent(context.FContourType))),
+                        component);
   return true;
 }
 
@@ -127,10 +135,14 @@ bool TDerivedDisplacementDataProvider::DoGetScalarData(const TDataQueryContext& 
   const int t = context.FContourType;
   // Accelerations of the extreme groups in units of g.
   int fromType = 0;
-  if (t >= ctAgxMin && t <= ctAgtotMax) fromType = t - 7;
-  else if (t == ctAgtotMin) fromType = ctAtotMin;
-  else if (t >= 422 && t <= 428) fromType = t - 7;
-  else if (t == 432) fromType = 431;
+  if (t >= ctAgxMin && t <= ctAgtotMax)
+    fromType = t - 7;
+  else if (t == ctAgtotMin)
+    fromType = ctAtotMin;
+  else if (t >= 422 && t <= 428)
+    fromType = t - 7;
+  else if (t == 432)
+    fromType = 431;
   if (fromType != 0) {
     value = GetRootScalarData(context.CreateModifiedCopy(static_cast<TContourType>(fromType))) /
             ProviderProjectOf(context.GetResultData()).StepInfo().Gravity;
@@ -215,7 +227,8 @@ bool TDerivedWaterDataProvider::DoGetScalarData(const TDataQueryContext& context
     }
     case ctGWHead: {
       const TProviderStepInfo info = step();
-      const geometry::TVrkPointRec direction = GetGravityDirection(info, ProviderProjectOf(context.GetResultData()).Is3D());
+      const geometry::TVrkPointRec direction =
+          GetGravityDirection(info, ProviderProjectOf(context.GetResultData()).Is3D());
       const double elevation = GetElevation(GetRootVectorData(context.CreateModifiedCopy(ctXYZ)), direction);
       value = elevation - root(ctPWater) / (info.WWater * GetWeightFactor(info, direction));
       return true;
@@ -241,8 +254,14 @@ bool TDerivedStructureWaterDataProvider::DoGetScalarData(const TDataQueryContext
   const int t = context.FContourType;
   const auto rootVector = [&](TContourType type) { return GetRootVectorData(context.CreateModifiedCopy(type)); };
   switch (t) {
-    case ctWaterLoad: case ctWaterLoadRaw: value = GetRootVectorData(context).GetVectorLength(); return true;
-    case 277: case 278: case 279: case 450: case 451: case 452: {
+    case ctWaterLoad:
+    case ctWaterLoadRaw: value = GetRootVectorData(context).GetVectorLength(); return true;
+    case 277:
+    case 278:
+    case 279:
+    case 450:
+    case 451:
+    case 452: {
       const geometry::TVrkPointRec v = rootVector(t <= 279 ? ctWaterLoad : ctWaterLoadRaw);
       const int component = t <= 279 ? t - 277 : t - 450;
       value = component == 0 ? v.X : component == 1 ? v.Y : v.Z;

@@ -7,7 +7,8 @@ namespace vrk::results {
 
 const IProviderProject& ProviderProjectOf(const TResultData& resultData) {
   const auto* project = dynamic_cast<const IProviderProject*>(&resultData.Project());
-  if (project == nullptr) throw runtime::ERuntimeError("The project of the result store gives no provider information.");
+  if (project == nullptr)
+    throw runtime::ERuntimeError("The project of the result store gives no provider information.");
   return *project;
 }
 

@@ -44,8 +44,8 @@ struct TInterfaceStrength {
   double RInter = 1;  // strength reduction of the interface
   double SinPhi = 0;
   double CRef = 0;
-  double CIncr = 0;   // increase of cohesion per unit depth
-  double YRef = 0;    // reference level of the cohesion
+  double CIncr = 0;  // increase of cohesion per unit depth
+  double YRef = 0;   // reference level of the cohesion
 };
 
 class IProviderProject {

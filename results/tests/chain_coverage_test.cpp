@@ -139,9 +139,11 @@ class ChainCoverageTest : public ::testing::Test {
         taker = Taker<geometry::TVrkPointRec>(
             root, [&](TDataProvider& p, geometry::TVrkPointRec& v) { return p.GetVectorData(context, v); });
       else if (kind == "stresstensor")
-        taker = Taker<TStressRec>(root, [&](TDataProvider& p, TStressRec& v) { return p.GetStressTensorData(context, v); });
+        taker =
+            Taker<TStressRec>(root, [&](TDataProvider& p, TStressRec& v) { return p.GetStressTensorData(context, v); });
       else
-        taker = Taker<TStrainRec>(root, [&](TDataProvider& p, TStrainRec& v) { return p.GetStrainTensorData(context, v); });
+        taker =
+            Taker<TStrainRec>(root, [&](TDataProvider& p, TStrainRec& v) { return p.GetStrainTensorData(context, v); });
       if (!taker.empty()) takers[ordinal] = taker;
     }
     return takers;

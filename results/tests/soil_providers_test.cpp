@@ -54,9 +54,18 @@ class TProviderTestProject : public testing::TStoreTestProject, public IProvider
 
 // The loaded groups of every test: stresses, state parameters, the stored
 // scalars the cases read and the pore pressures.
-const TResultGroupSet kGroups{rgStresses,          rgStateParameters,     rgSaturation,         rgRelativePermeability,
-                              rgOCR1,              rgEffectiveSaturation, rgStiffness,          rgCohesion,
-                              rgPreconsolidationStress, rgSteadyPorePressure, rgExcessPorePressure, rgTotalDisplacements,
+const TResultGroupSet kGroups{rgStresses,
+                              rgStateParameters,
+                              rgSaturation,
+                              rgRelativePermeability,
+                              rgOCR1,
+                              rgEffectiveSaturation,
+                              rgStiffness,
+                              rgCohesion,
+                              rgPreconsolidationStress,
+                              rgSteadyPorePressure,
+                              rgExcessPorePressure,
+                              rgTotalDisplacements,
                               rgInitialPrincipalStress};
 constexpr int kStateParameters = 10;
 
@@ -72,8 +81,10 @@ class SoilProvidersTest : public ::testing::Test {
   // A 2D mesh of 6-node triangles (material 1 left, 2 right) or of 10-node
   // tetrahedra, with an empty store of the step.
   void BuildMesh(bool tetrahedra) {
-    if (tetrahedra) FMesh.BuildTetrahedra(2, 1, 1, 1.0);
-    else FMesh.BuildTriangles(6, 2, 1, 1.0);
+    if (tetrahedra)
+      FMesh.BuildTetrahedra(2, 1, 1, 1.0);
+    else
+      FMesh.BuildTriangles(6, 2, 1, 1.0);
     FProject.ThreeD = tetrahedra;
     FProject.SoilElements = FMesh.Elements.Count();
     FProject.StressPointsPerElement = FMesh.Elements.Items(0)->NrStressPoints();
@@ -175,10 +186,14 @@ TEST_F(SoilProvidersTest, GatedQuantitiesAndStateParametersAnswerAlikeAtNodesAnd
     TSoilElem* element = c.Left ? left : right;
     const double node = AtNode(c.Type, element, 1, c.StateParameter);
     const double sp = AtStressPoint(c.Type, element, 1, c.StateParameter);
-    if (std::isnan(c.Node)) EXPECT_TRUE(std::isnan(node)) << c.Type;
-    else EXPECT_NEAR(node, c.Node, 1e-9) << c.Type;
-    if (std::isnan(c.StressPoint)) EXPECT_TRUE(std::isnan(sp)) << c.Type;
-    else EXPECT_NEAR(sp, c.StressPoint, 1e-9) << c.Type;
+    if (std::isnan(c.Node))
+      EXPECT_TRUE(std::isnan(node)) << c.Type;
+    else
+      EXPECT_NEAR(node, c.Node, 1e-9) << c.Type;
+    if (std::isnan(c.StressPoint))
+      EXPECT_TRUE(std::isnan(sp)) << c.Type;
+    else
+      EXPECT_NEAR(sp, c.StressPoint, 1e-9) << c.Type;
   }
   concrete->SetUDSMOffset(-1);
   EXPECT_EQ(AtNode(ctStateParameter, right, 0, 1), -7.0);
@@ -287,7 +302,8 @@ TEST_F(SoilProvidersTest, DerivedQuantitiesAreConvertedOnce) {
   TSoilElem* element = FMesh.Elements.Items(1);
   TNode* node = element->Nodes()[2];
   FStore->GetVectorContourBuffer(ctUtot).SetVector(node->ID(), 0.0125, -0.5, 0);
-  FillStressPoints([&](const TStressPoint& sp) { FStore->StressData().SetStress(sp.ID(), -150, -300, -150, 20, 0, 0); });
+  FillStressPoints(
+      [&](const TStressPoint& sp) { FStore->StressData().SetStress(sp.ID(), -150, -300, -150, 20, 0, 0); });
   Smooth();
   const double ux = AtNode(ctUx, element, 2), x = AtNode(ctX, element, 2), sigxx = AtStressPoint(ctSigxxE, element, 0);
   EXPECT_EQ(ux, 0.0125);
@@ -419,23 +435,26 @@ TEST_P(SoilStressMeasuresTest, MatchNumpy) {
     double PActive;
     std::vector<double> Answers;
   };
-  const TContourType kTypes[] = {ctMeanEffStress,       ctDeviatoricStress,    ctSigmaEffective1,
-                                 ctSigmaEffective2,     ctSigmaEffective3,     ctSigxxT,
-                                 ctRelativeShearStress, ctTotalShearStrength,  ctEquivalentIsotropicStress,
-                                 ctIsotropicOCR};
+  const TContourType kTypes[] = {
+      ctMeanEffStress, ctDeviatoricStress,    ctSigmaEffective1,    ctSigmaEffective2,           ctSigmaEffective3,
+      ctSigxxT,        ctRelativeShearStress, ctTotalShearStrength, ctEquivalentIsotropicStress, ctIsotropicOCR};
   std::vector<TPoint> points;
   for (TSoilElem* element : FMesh.Elements) {
     const int material = element->Cluster() == FMesh.Cluster(1) ? 1 : 2;
     for (int k = 0; k < element->NrStressPoints(); ++k) {
-      TPoint point{FStore->StressData().StressPointStress(element->GetStressPoint(k)->ID()), material,
-                   AtStressPoint(ctPActive, element, k), {}};
+      TPoint point{FStore->StressData().StressPointStress(element->GetStressPoint(k)->ID()),
+                   material,
+                   AtStressPoint(ctPActive, element, k),
+                   {}};
       for (TContourType t : kTypes) point.Answers.push_back(AtStressPoint(t, element, k));
       points.push_back(point);
     }
     for (std::size_t i = 0; i < element->Nodes().size(); ++i) {
       TNode* node = element->Nodes()[i];
-      TPoint point{FStore->GetSoilNodeContourTypeStressTensor(ctSig, element, node, 0, 0, true), material,
-                   AtNode(ctPActive, element, static_cast<int>(i)), {}};
+      TPoint point{FStore->GetSoilNodeContourTypeStressTensor(ctSig, element, node, 0, 0, true),
+                   material,
+                   AtNode(ctPActive, element, static_cast<int>(i)),
+                   {}};
       for (TContourType t : kTypes) point.Answers.push_back(AtNode(t, element, static_cast<int>(i)));
       points.push_back(point);
     }

@@ -9,9 +9,9 @@
 #include "model/definitions/data_model_texts.h"
 #include "model/mesh/node.h"
 #include "model/structures/structure_forces.h"
-#include "model/structures/structure_loads.h"
 #include "model/structures/structure_lines.h"
 #include "model/structures/structure_lines_2d.h"
+#include "model/structures/structure_loads.h"
 #include "results/providers/provider_project.h"
 #include "results/providers/register_providers.h"
 #include "results/store/data_provider_registry.h"
@@ -130,9 +130,7 @@ TEST_F(StructureProvidersTest, TargetLoadsAreZeroInAPreview) {
   TStructurePointLoad load(1);
   TStructureForces& force = load.Forces().Add(node.ID());
   force.SetResultVector(TStructureForces::rtvLoad, {0, -50, 0});
-  const auto target = [&] {
-    return FStore->GetStructureNodeContourTypeVector(ctFtarget, &load, &node, false);
-  };
+  const auto target = [&] { return FStore->GetStructureNodeContourTypeVector(ctFtarget, &load, &node, false); };
   FStore->SetCallType(TCallType::CalculationResults);
   EXPECT_EQ(target(), (geometry::TVrkPointRec{0, -50, 0}));
   FStore->SetCallType(TCallType::Preview);
