@@ -4,6 +4,7 @@
 // numpy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -384,6 +385,29 @@ TEST_F(SoilProvidersTest, WaterAndAccelerationEdgeCases) {
   // the scalar, which nobody answers.
   EXPECT_THROW(FStore->GetSoilStressPointContourTypeVector(ctUx, element, element->GetStressPoint(0), 0, 0),
                EDataProviderResultNotAvailable);
+}
+
+TEST_F(SoilProvidersTest, PrincipalStrainsOfAnAxisAlignedStrain) {
+  BuildMesh(false);
+  FStore->SetLoadedResultGroups({rgTotalStrains});
+  for (const TNode& node : FMesh.Nodes)
+    FStore->GetVectorContourBuffer(ctUtot).SetVector(node.ID(), 0.003 * node.Coord().X, -0.001 * node.Coord().Y, 0);
+  FStore->InterpolateData({rgTotalDisplacements, rgTotalStrains}, FMesh.Nodes, FMesh.Elements);
+  FStore->ExtrapolateData({rgTotalDisplacements, rgTotalStrains}, FMesh.Nodes, FMesh.Elements);
+  TSoilElem* element = FMesh.Elements.Items(2);
+  TStressPoint* sp = element->GetStressPoint(1);
+  const TStrainRec& strain = FStore->StrainBuffer(rgTotalStrains).StressPointStrain(sp->ID());
+  ASSERT_NEAR(strain.Gxy, 0.0, 1e-15);
+  // No shear: the principal strains are the normal strains, the smallest
+  // first.
+  const double smallest = std::min({strain.Exx, strain.Eyy, strain.Ezz});
+  EXPECT_NEAR(AtStressPoint(ctEps1, element, 1), smallest, 1e-15);
+  EXPECT_NEAR(AtStressPoint(ctEpsyy, element, 1), strain.Eyy, 0);
+  EXPECT_NEAR(AtNode(ctEpsxx, element, 0), strain.Exx, 1e-12);
+  // As a vector: the direction of the smallest principal strain.
+  const TVrkPointRec direction = FStore->GetSoilNodeContourTypeVector(ctEps1, element, element->Nodes()[0], 0, 0, true);
+  const TVrkPointRec axis = smallest == strain.Eyy ? TVrkPointRec{0, 1, 0} : TVrkPointRec{1, 0, 0};
+  EXPECT_NEAR(std::fabs(TVrkPointRec::Dot(direction, axis)), 1.0, 1e-9);
 }
 
 // The stress measures at every stress point and node of a two-material 2D
