@@ -5,6 +5,8 @@
 #include "objectmodel/class_table.h"
 #include "objectmodel/hidden_toggles.h"
 #include "results/datamodel/entity_proxy.h"
+#include "results/providers/derived_structure_providers.h"
+#include "results/providers/register_providers.h"
 #include "results/store/data_provider_registry.h"
 #include "results/store/data_query_context.h"
 #include "results/store/rodkin_data_providers.h"
@@ -21,6 +23,9 @@ const objectmodel::TClassTableEntry kClasses[] = {&TEntityProxy::StaticClass};
 void InitialiseResults() {
   objectmodel::RegisterClassTable(kClasses);
   RegisterDataProviderClass<TAtomicMaterialPointDataProviderRodkin>("TAtomicMaterialPointDataProviderRodkin");
+  RegisterProviderClasses();
+  TDerivedStructureNodeDataProvider::SetSubgradeReactionResults(
+      objectmodel::HiddenSettingEnabled("SUBGRADE_REACTION_RESULTS"));
   // Read once: every query context copies the start-up value.
   const bool returnDefault = objectmodel::HiddenSettingEnabled("OUTPUT_GETDATA_RETURN_DEFAULT_ON_ERROR");
   SetReturnDefaultOnAllExceptionsAtStartUp(returnDefault);

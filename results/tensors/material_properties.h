@@ -32,6 +32,7 @@ struct TMaterialProperties {
   double SoilPropGSI = 0;          // Hoek-Brown: geological strength index
   double SoilPropDisturbance = 0;  // Hoek-Brown: disturbance factor D
   double SoilPropK0nc = 0;         // K0 of normal consolidation
+  double SoilPropInitialVoidRatio = 0;
 };
 
 }  // namespace vrk::results

@@ -40,7 +40,12 @@ const char* const kAllClasses[] = {
 
 class ProviderRegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override { model::InitializeDataModelTexts(); }
+  // The library's start-up registers the real providers; these tests build
+  // chains of probes only.
+  void SetUp() override {
+    model::InitializeDataModelTexts();
+    UnregisterAllDataProviderClasses();
+  }
   void TearDown() override {
     objectmodel::ClearHiddenSetting("OUTPUT_RODKIN");
     UnregisterAllDataProviderClasses();
