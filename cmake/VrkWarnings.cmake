@@ -16,12 +16,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
   # short inserts warn "__builtin_memcpy ... may overlap up to
   # 9223372036854775813 bytes" (-Wrestrict). Nothing in our code can avoid
   # it. With -O2 and up the same copy is reported once more under
-  # -Wstringop-overflow and -Warray-bounds ("specified bound ... exceeds
+  # -Wstringop-overflow, -Wstringop-overread and -Warray-bounds ("specified bound ... exceeds
   # maximum object size", "pointer overflow between offset ..."); those two
   # only work with the optimiser's value ranges, so the optimised builds
   # leave them out and the Debug build (what CI builds) keeps them.
   add_compile_options(-Wno-restrict)
-  add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow;-Wno-array-bounds>")
+  add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow;-Wno-stringop-overread;-Wno-array-bounds>")
   if(VRK_SANITIZE)
     # The sanitizers' instrumentation makes GCC 12's flow analysis report
     # values "maybe used uninitialized" deep inside libstdc++ (std::regex's

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "results/bench/numpy_bench_runner.h"
 #include "results/buffers/node_smooth_information.h"
 #include "results/buffers/node_vector_buffer.h"
 #include "results/buffers/sp_buffers.h"
@@ -204,24 +205,11 @@ void BM_BufferStep(benchmark::State& state) {
     for (const model::TSoilElem* e : mesh.Elements) input.push_back(e->MaterialID());
     for (int r = 0; r < 10; ++r)
       for (int k = 0; k < 4; ++k) input.push_back(matrix[r][k]);
-    char scriptPath[] = "/tmp/vrk_buffers_bench_py_XXXXXX";
-    char inPath[] = "/tmp/vrk_buffers_bench_in_XXXXXX";
-    char outPath[] = "/tmp/vrk_buffers_bench_out_XXXXXX";
-    close(mkstemp(scriptPath));
-    close(mkstemp(inPath));
-    close(mkstemp(outPath));
-    std::ofstream(scriptPath) << kNumpyScript;
-    std::ofstream(inPath, std::ios::binary)
-        .write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size() * sizeof(double)));
-    const std::string command = std::string("/usr/bin/python3 ") + scriptPath + " " + inPath + " " + outPath + " " +
-                                std::to_string(std::max(1, repeat / 2));
-    if (std::system(command.c_str()) != 0) {
+    const auto numpyResult = bench::RunNumpyBenchScript(kNumpyScript, input, std::max(1, repeat / 2));
+    if (!numpyResult) {
       state.SkipWithError("numpy run failed");
     } else {
-      std::ifstream file(outPath, std::ios::binary | std::ios::ate);
-      std::vector<double> numpy(static_cast<std::size_t>(file.tellg()) / sizeof(double));
-      file.seekg(0);
-      file.read(reinterpret_cast<char*>(numpy.data()), static_cast<std::streamsize>(numpy.size() * sizeof(double)));
+      const std::vector<double>& numpy = *numpyResult;
       const double numpySeconds = numpy[0];
       std::printf("numpy best of %d: %.3f s; numpy / C++ = %.1f\n", std::max(1, repeat / 2), numpySeconds,
                   numpySeconds / best);
@@ -252,9 +240,6 @@ void BM_BufferStep(benchmark::State& state) {
       std::printf("agreement: eigenvalues %.2e |S|, smoothed values %.2e (relative)\n", worstEig, worstSmooth);
       state.counters["numpy_over_cpp"] = numpySeconds / best;
     }
-    unlink(scriptPath);
-    unlink(inPath);
-    unlink(outPath);
     double load[3] = {0, 0, 0};
     if (getloadavg(load, 3) == 3) std::printf("load average: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     state.counters["cpp_seconds"] = best;

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "results/bench/numpy_bench_runner.h"
 #include "results/store/result_data.h"
 #include "results/tests/buffer_test_mesh.h"
 #include "results/tests/store_test_project.h"
@@ -196,24 +197,11 @@ void BM_StoreStep(benchmark::State& state) {
       for (int k = 0; k < 4; ++k) input.push_back(matrix[r][k]);
     for (int k = 0; k < 4; ++k)
       for (int n = 0; n < 10; ++n) input.push_back(shapes.GetStressPointShapeFunction(k + 1)[static_cast<std::size_t>(n)]);
-    char scriptPath[] = "/tmp/vrk_store_bench_py_XXXXXX";
-    char inPath[] = "/tmp/vrk_store_bench_in_XXXXXX";
-    char outPath[] = "/tmp/vrk_store_bench_out_XXXXXX";
-    close(mkstemp(scriptPath));
-    close(mkstemp(inPath));
-    close(mkstemp(outPath));
-    std::ofstream(scriptPath) << kStoreNumpyScript;
-    std::ofstream(inPath, std::ios::binary)
-        .write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size() * sizeof(double)));
-    const std::string command = std::string("/usr/bin/python3 ") + scriptPath + " " + inPath + " " + outPath + " " +
-                                std::to_string(std::max(1, repeat / 2));
-    if (std::system(command.c_str()) != 0) {
+    const auto numpyResult = bench::RunNumpyBenchScript(kStoreNumpyScript, input, std::max(1, repeat / 2));
+    if (!numpyResult) {
       state.SkipWithError("numpy run failed");
     } else {
-      std::ifstream file(outPath, std::ios::binary | std::ios::ate);
-      std::vector<double> numpy(static_cast<std::size_t>(file.tellg()) / sizeof(double));
-      file.seekg(0);
-      file.read(reinterpret_cast<char*>(numpy.data()), static_cast<std::streamsize>(numpy.size() * sizeof(double)));
+      const std::vector<double>& numpy = *numpyResult;
       const double numpySeconds = numpy[0];
       std::printf("numpy best of %d: %.3f s; numpy / C++ = %.2f\n", std::max(1, repeat / 2), numpySeconds,
                   numpySeconds / best);
@@ -247,9 +235,6 @@ void BM_StoreStep(benchmark::State& state) {
                   worstEig, worstSmooth);
       state.counters["numpy_over_cpp"] = numpySeconds / best;
     }
-    unlink(scriptPath);
-    unlink(inPath);
-    unlink(outPath);
     double load[3] = {0, 0, 0};
     if (getloadavg(load, 3) == 3) std::printf("load average: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     state.counters["cpp_seconds"] = best;
