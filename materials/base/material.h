@@ -219,6 +219,10 @@ class TMatSoil_Virtual : public TVrkMaterial {
   virtual const objectmodel::TClassDescriptor* StrategyClass() const { return nullptr; }
   // The model of a user-defined strategy; nil for every other strategy.
   virtual const TUserModel* UserModel() const { return nullptr; }
+  // The library and model names a user-defined strategy keeps; empty for
+  // every other strategy.
+  virtual std::string UserDefinedDLLName() const { return {}; }
+  virtual std::string UserDefinedModelName() const { return {}; }
 };
 
 // The abstract base of soil-model strategies as the material base sees them:

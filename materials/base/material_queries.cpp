@@ -215,12 +215,18 @@ void SetUserModelLookup(TUserModelLookup lookup) { UserModelLookup() = std::move
 
 std::string GetUserDefinedModelDLLName(const TVrkMaterial* material) {
   const TMatSoil_Virtual* soil = UserDefinedSoil(material);
-  return soil != nullptr ? TextOf(*soil, ppUserDLLName) : std::string();
+  // The names live with the user-defined strategy; a material that keeps
+  // them as its own properties answers those.
+  if (soil == nullptr) return {};
+  const std::string name = soil->UserDefinedDLLName();
+  return name.empty() ? TextOf(*soil, ppUserDLLName) : name;
 }
 
 std::string GetUserDefinedModelName(const TVrkMaterial* material) {
   const TMatSoil_Virtual* soil = UserDefinedSoil(material);
-  return soil != nullptr ? TextOf(*soil, ppUserModel) : std::string();
+  if (soil == nullptr) return {};
+  const std::string name = soil->UserDefinedModelName();
+  return name.empty() ? TextOf(*soil, ppUserModel) : name;
 }
 
 std::string GetUserDefinedModelKey(const TVrkMaterial* material) {

@@ -88,6 +88,8 @@ class TMatSoil : public TMatSoil_Virtual, public ISoilRuleHost {
   double CalcDefaultK0() override;
   const objectmodel::TClassDescriptor* StrategyClass() const override;
   const TUserModel* UserModel() const override { return FStrategy ? FStrategy->UserModel() : nullptr; }
+  std::string UserDefinedDLLName() const override { return FStrategy ? FStrategy->UserDefinedDLLName() : ""; }
+  std::string UserDefinedModelName() const override { return FStrategy ? FStrategy->UserDefinedModelName() : ""; }
   std::string GetMaterialTypeName() const override { return "Soil"; }
   std::string GetMaterialGroupName() const override { return "Soil and interfaces"; }
   void SetProjectWaterWeight(double value) override;

@@ -95,6 +95,8 @@ class TMatSoilStrategy : public TMatSoilStrategy_Virtual, public TUndrainedRules
   virtual void InitializeIntrinsicPropsWithoutRevert();
   // The selected model of a user-defined strategy; nil for every other.
   virtual const TUserModel* UserModel() const { return nullptr; }
+  virtual std::string UserDefinedDLLName() const { return {}; }
+  virtual std::string UserDefinedModelName() const { return {}; }
   // Copies what the model keeps besides parameters (nothing in the base).
   virtual void AssignStrategyContents(const TMatSoilStrategy& source) {}
 

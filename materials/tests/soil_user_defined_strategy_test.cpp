@@ -10,6 +10,7 @@
 
 #include "materials/base/material_classes.h"
 #include "materials/base/material_declarations.h"
+#include "materials/base/material_queries.h"
 #include "materials/soil/soil_material.h"
 #include "materials/soil/strategies/soil_strategies.h"
 #include "materials/soil/udsm/user_dlls.h"
@@ -80,6 +81,11 @@ TEST_F(UserDefinedStrategy, SelectingLibraryAndModel) {
   EXPECT_EQ(soil->GetParameterWithID(ppUser, 3)->GetCaption(), "phi");
   EXPECT_EQ(Strategy->FullyQualifiedUserModelName(), std::string("full64.so - ") + kFullModel);
   EXPECT_EQ(soil->GetChoice(ppUserDefinedIndex), 0);
+  // The material queries find the names the strategy keeps.
+  EXPECT_EQ(GetUserDefinedModelDLLName(soil.get()), "full64.so");
+  EXPECT_EQ(GetUserDefinedModelName(soil.get()), kFullModel);
+  EXPECT_EQ(GetUserDefinedStateVariableCount(soil.get()),
+            static_cast<int>(Strategy->UserModel()->StateVariables.size()));
 
   // Another model clears the user parameters.
   soil->SetParameterWithIdValue(ppUser, 1, 5);

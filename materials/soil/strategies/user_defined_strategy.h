@@ -34,6 +34,8 @@ class TMatSoilUserDefinedStrategy : public TMatSoilStrategy {
   // "library - model".
   std::string FullyQualifiedUserModelName() const;
   const TUserModel* UserModel() const override { return FUserModel; }
+  std::string UserDefinedDLLName() const override { return DLLName(); }
+  std::string UserDefinedModelName() const override { return UserModelName(); }
 
   // The user parameters 1 to the model's count shown, the rest hidden;
   // their values are cleared unless the set is being read.
