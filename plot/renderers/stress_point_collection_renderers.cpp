@@ -2,6 +2,7 @@
 
 #include <GL/glext.h>
 
+#include "plot/renderers/node_collection_renderers.h"
 #include "plot/renderers/renderer_creators.h"
 #include "plot/renderers/symbol_renderers.h"
 
@@ -35,30 +36,6 @@ void main() {
   eyeVec = vec3(0.0, 0.0, 1.0);
   gl_FrontColor = gl_Color;
   gl_Position = gl_ProjectionMatrix * gl_ModelViewMatrix * v;
-}
-)";
-
-const char* const kPhongFragmentShader = R"(varying vec3 normal;
-varying vec3 lightDir;
-varying vec3 eyeVec;
-void main() {
-  vec4 colour = gl_Color;
-  vec4 c = gl_LightSource[0].ambient * colour;
-  vec3 n = normalize(normal);
-  vec3 l = normalize(lightDir);
-  float lambda = dot(n, l);
-  if (lambda > 0.0) {
-    c += gl_LightSource[0].diffuse * colour * lambda;
-    vec3 e = normalize(eyeVec);
-    vec3 r = reflect(-l, n);
-    c += vec4(0.6, 0.6, 0.6, 1.0) * pow(max(dot(r, e), 0.0), 6.0);
-  }
-  gl_FragColor = c;
-}
-)";
-
-const char* const kFlatFragmentShader = R"(void main() {
-  gl_FragColor = gl_Color;
 }
 )";
 
@@ -316,7 +293,7 @@ float TPlotRecStressPointCollectionRenderer6::ZoomScale() const {
 }
 
 void TPlotRecStressPointCollectionRenderer6::RenderNormal() {
-  FNormalShaderHandle.Use(FIs3D ? kLitVertexShader : kScaledVertexShader, kPhongFragmentShader);
+  FNormalShaderHandle.Use(FIs3D ? kLitVertexShader : kScaledVertexShader, NodePhongFragmentShader().c_str());
   FNormalShaderHandle.SetUniform("scale", ZoomScale());
   if (HasStressPoints()) {
     Setup();
@@ -328,7 +305,7 @@ void TPlotRecStressPointCollectionRenderer6::RenderNormal() {
 
 void TPlotRecStressPointCollectionRenderer6::RenderSelect(bool firstTime) {
   if (!HasStressPoints()) return;
-  FSelectShaderHandle.Use(FIs3D ? kLitVertexShader : kScaledVertexShader, kFlatFragmentShader);
+  FSelectShaderHandle.Use(FIs3D ? kLitVertexShader : kScaledVertexShader, NodeFlatFragmentShader().c_str());
   FSelectShaderHandle.SetUniform("scale", ZoomScale());
   TPlotRecStressPointCollectionRenderer5::RenderSelect(firstTime);
   TShaderProgram::UseNone();
