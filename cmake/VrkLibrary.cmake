@@ -7,10 +7,11 @@
 #       the offscreen platform; built only with VRK_BUILD_GUI)
 #   <folder>/bench/*.cpp -> benchmark program <name>_bench (built, not run)
 #
-# Every test case is a CTest entry of its own, named <name>.<Suite>.<Test>
-# (or <name>_gui.<Suite>.<Test>), so that ctest spreads single cases over the
-# cores and a failure names the case. The cases are listed when ctest runs
-# (not when the program is built), so building never runs a test program.
+# Every test suite is a CTest entry of its own, named <name>.<Suite> (or
+# <name>_gui.<Suite>), so that ctest spreads the suites over the cores and a
+# failure names its suite (see VrkSuiteTests.cmake). The suites are listed
+# when ctest runs (not when the program is built), so building never runs a
+# test program.
 #
 # Every library has a unit: <folder>/<name>_unit.h declares
 # vrk::<name>::LibraryUnit(), whose Initialise() first initialises the units
@@ -18,6 +19,7 @@
 # unit of their library before running and finalise it afterwards.
 
 include(GoogleTest)
+include(${CMAKE_CURRENT_LIST_DIR}/VrkSuiteTests.cmake)
 find_program(VRK_ENV_PROGRAM env REQUIRED)
 
 set(VRK_TEST_MAIN_TEMPLATE "${CMAKE_CURRENT_LIST_DIR}/test_main.cpp.in")
@@ -64,19 +66,12 @@ function(_vrk_test_program target prefix library sources with_qt)
   else()
     vrk_precompile_headers(${target} TEST)
   endif()
-  # The test environment is set by starting the program through env(1), both
-  # to list its cases and to run each one: gtest_discover_tests (CMake 3.25)
-  # splits a list-valued ENVIRONMENT property into pieces.
+  # The test environment is set by starting the program through env(1),
+  # both to list its suites and to run each one.
   set_target_properties(${target} PROPERTIES
     CROSSCOMPILING_EMULATOR "${VRK_ENV_PROGRAM};QT_QPA_PLATFORM=offscreen;${ARG_TEST_ENV}")
-  # Listing the cases starts the program once (with the library's unit);
-  # under the sanitizers on a loaded machine that can take a few seconds.
-  gtest_discover_tests(${target}
-    TEST_PREFIX "${prefix}."
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES LABELS "${prefix}")
+  vrk_add_suite_tests(${target} ${prefix} "${CMAKE_CURRENT_BINARY_DIR}"
+    QT_QPA_PLATFORM=offscreen ${ARG_TEST_ENV})
 endfunction()
 
 # vrk_library(NAME <name> [DEPS <targets...>] [GUI_DEPS <targets...>]

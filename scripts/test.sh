@@ -20,6 +20,6 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-# Every test case is an entry of its own; a program that cannot list its
+# Every test suite is an entry of its own; a program that cannot list its
 # cases, or a run with no cases at all, fails.
 ctest --output-on-failure --parallel "$jobs" --timeout 900 --no-tests=error
