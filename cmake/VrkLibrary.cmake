@@ -33,6 +33,18 @@ if(VRK_BUILD_TESTS AND NOT TARGET vrk_test_support)
   target_link_libraries(vrk_test_support INTERFACE GTest::gtest)
 endif()
 
+# Unity builds: a target's sources are compiled in batches, so the headers
+# they share are parsed once per batch instead of once per file; for the
+# test programs, whose files each expand the test framework's templates,
+# that is most of their compile time. A file's helpers in an anonymous
+# namespace share the batch with other files of its target: their names
+# must not collide.
+function(vrk_unity_build target batch)
+  if(VRK_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  endif()
+endfunction()
+
 function(_vrk_collect_sources out dir)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
   set(result "")
@@ -58,6 +70,7 @@ function(_vrk_test_program target prefix library sources with_qt)
   # the sanitizer build) and buys nothing at run time, where the libraries,
   # built as configured, do the work.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  vrk_unity_build(${target} 8)
   if(with_qt)
     # Widget tests need a QApplication; it runs on the offscreen platform.
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
@@ -84,6 +97,7 @@ function(vrk_library)
   add_library(vrk_${name} STATIC ${sources})
   target_include_directories(vrk_${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(vrk_${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+  vrk_unity_build(vrk_${name} 8)
   set(unit_header "${name}/${name}_unit.h")
   set(unit_function "vrk::${name}::LibraryUnit")
 
@@ -93,6 +107,7 @@ function(vrk_library)
     set_target_properties(vrk_${name}_gui PROPERTIES AUTOMOC ON)
     target_link_libraries(vrk_${name}_gui PUBLIC vrk_${name} ${ARG_GUI_DEPS} Qt6::Widgets)
     vrk_precompile_headers(vrk_${name}_gui QT)
+    vrk_unity_build(vrk_${name}_gui 8)
   endif()
 
   file(GLOB test_sources CONFIGURE_DEPENDS "${dir}/tests/*.cpp")
@@ -123,5 +138,6 @@ function(vrk_library)
       set(bench_library vrk_${name}_gui)
     endif()
     target_link_libraries(${name}_bench PRIVATE ${bench_library} benchmark::benchmark)
+    vrk_unity_build(${name}_bench 8)
   endif()
 endfunction()

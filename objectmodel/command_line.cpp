@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "objectmodel/errors.h"
+#include "objectmodel/names.h"
 #include "runtime/errors.h"
 #include "runtime/number_format.h"
 #include "runtime/translation.h"
@@ -23,15 +24,6 @@ namespace {
 bool IsSeparator(char c) {
   const auto code = static_cast<unsigned char>(c);
   return code >= 1 && code <= 32;
-}
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
 }
 
 std::string_view TrimBlanks(std::string_view text) {

@@ -9,6 +9,8 @@
 #include "runtime/format_settings.h"
 #include "runtime/number_format.h"
 #include "runtime/rounding.h"
+#include "plot/pixel_rounding.h"
+#include "plot/system_colors.h"
 
 namespace vrk::plot {
 
@@ -16,10 +18,7 @@ namespace {
 
 constexpr TColorValue kBlack = 0;
 constexpr TColorValue kWhite = 0x00FFFFFF;
-constexpr TColorValue clBtnText = static_cast<TColorValue>(0xFF000012u);
 constexpr std::array<double, 6> kRangeSteps = {1, 2, 2.5, 4, 5, 10};
-
-int RoundInt(double v) { return static_cast<int>(runtime::Round(v)); }
 
 // "%6.2f" with the user's decimal separator.
 std::string FormatBoundary(double value) {

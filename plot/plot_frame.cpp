@@ -8,6 +8,7 @@
 #include "reports/print_settings.h"
 #include "reports/rich_text_conversions.h"
 #include "runtime/rounding.h"
+#include "plot/pixel_rounding.h"
 
 namespace vrk::plot {
 
@@ -17,8 +18,6 @@ constexpr TColorValue kBlack = 0;
 constexpr TColorValue kWhite = 0x00FFFFFF;
 // The product colour of the drawn logos (a dark blue).
 constexpr TColorValue kLogoColor = 0x00803000;
-
-int RoundInt(double v) { return static_cast<int>(runtime::Round(v)); }
 
 std::optional<objectmodel::TRasterImage> LoadBitmapFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

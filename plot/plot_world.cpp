@@ -1,5 +1,6 @@
 #include "plot/plot_world.h"
 
+#include <numbers>
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +11,6 @@ namespace vrk::plot {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 int gWheelScrollLines = 3;
 
 TVrkPointRec Unit(const TVrkPointRec& v) {
@@ -29,7 +29,7 @@ TVrkPointRec CenterOf(const TBox& box) {
 
 // The azimuth of a direction as the 3D camera counts it.
 double AzimuthOf(const TVrkPointRec& v) {
-  return kPi / 2 - ((v.X == 0 && v.Y == 0) ? 0.0 : std::atan2(v.Y, v.X));
+  return std::numbers::pi / 2 - ((v.X == 0 && v.Y == 0) ? 0.0 : std::atan2(v.Y, v.X));
 }
 double ElevationOf(const TVrkPointRec& v) {
   const double h = std::sqrt(v.X * v.X + v.Y * v.Y);
@@ -204,12 +204,12 @@ void TPlotWorld::LightFormula(int index, double a, double x, float& lx, float& l
   TVrkPointRec r;
   switch (index) {
     case 0:
-      r = {-d * std::sin(a - kPi / 2) * std::cos(-0.2 - x), -d * std::sin(-0.2 - x),
-           d * std::cos(a - kPi / 2) * std::cos(-0.2 - x)};
+      r = {-d * std::sin(a - std::numbers::pi / 2) * std::cos(-0.2 - x), -d * std::sin(-0.2 - x),
+           d * std::cos(a - std::numbers::pi / 2) * std::cos(-0.2 - x)};
       break;
     case 1:
     case 2:
-      r = {-d * std::sin(a - 3 * kPi / 4) * std::cos(-x), -d * std::sin(-x), d * std::cos(a - 3 * kPi / 4) * std::cos(-x)};
+      r = {-d * std::sin(a - 3 * std::numbers::pi / 4) * std::cos(-x), -d * std::sin(-x), d * std::cos(a - 3 * std::numbers::pi / 4) * std::cos(-x)};
       if (index == 1) r = BoxCenter() + r;
       break;
     default:
@@ -312,7 +312,7 @@ TPlotWorldGimbleLock::TPlotWorldGimbleLock() {
   FDrawingWidth = DefaultDrawingWidth;
   FDrawingHeight = DefaultDrawingHeight;
   FMeshDiag = 0;
-  TPlotWorldGimbleLock::SetViewPoint(-0.15 * kPi, -0.2 * kPi);
+  TPlotWorldGimbleLock::SetViewPoint(-0.15 * std::numbers::pi, -0.2 * std::numbers::pi);
   FInputHandler = std::make_unique<TCameraLockedInputHandler>(*this);
 }
 
@@ -339,7 +339,7 @@ void TPlotWorldGimbleLock::UpdateCamera() {
   const double d = CameraDistance();
   const double z = FZAngle, x = FXAngle;
   FCamPosition = FLookAtPoint + d * TVrkPointRec{std::cos(z) * std::cos(x), std::sin(x), std::sin(z) * std::cos(x)};
-  FVUV = {std::cos(z) * std::cos(x + kPi / 2), std::sin(x + kPi / 2), std::sin(z) * std::cos(x + kPi / 2)};
+  FVUV = {std::cos(z) * std::cos(x + std::numbers::pi / 2), std::sin(x + std::numbers::pi / 2), std::sin(z) * std::cos(x + std::numbers::pi / 2)};
 }
 
 void TPlotWorldGimbleLock::SetZAngle(double v) {
@@ -372,8 +372,8 @@ void TPlotWorldGimbleLock::Pan(double x, double y) {
 }
 
 void TPlotWorldGimbleLock::Rotate(double x, double y) {
-  SetZAngle(FZAngle + x * kPi);
-  SetXAngle(FXAngle + y * kPi);
+  SetZAngle(FZAngle + x * std::numbers::pi);
+  SetXAngle(FXAngle + y * std::numbers::pi);
   FChanged = true;
   UpdateCamera();
 }
@@ -399,7 +399,7 @@ void TPlotWorldGimbleLock::GetClipPlanes(double& clipNear, double& clipFar) cons
 }
 
 void TPlotWorldGimbleLock::SetViewPoint(double angle1, double angle2) {
-  FZAngle = angle1 + kPi / 2;
+  FZAngle = angle1 + std::numbers::pi / 2;
   FXAngle = -angle2;
   UpdateCamera();
   FChanged = true;
@@ -454,7 +454,7 @@ void TPlotWorldGimbleLock::SetLookDirection(const TVrkPointRec& direction) {
   const TVrkPointRec v = Unit((-1.0) * direction);
   double phi = AzimuthOf(v);
   const double theta = ElevationOf(v);
-  if (std::fabs(std::fabs(v.Z) - 1) <= 1e-12) phi += kPi / 2;
+  if (std::fabs(std::fabs(v.Z) - 1) <= 1e-12) phi += std::numbers::pi / 2;
   SetZAngle(phi);
   SetXAngle(theta);
 }
@@ -477,7 +477,7 @@ void TPlotWorldGimbleLock::ResetZoom() {
   FZoomInfo->SetOffsetX(FLookAtPoint.X);
   FZoomInfo->SetOffsetY(FLookAtPoint.Y);
   FZoomInfo->SetOffsetZ(FLookAtPoint.Z);
-  SetViewPoint(-0.15 * kPi, -0.2 * kPi);
+  SetViewPoint(-0.15 * std::numbers::pi, -0.2 * std::numbers::pi);
 }
 
 void TPlotWorldGimbleLock::SaveToXML(pugi::xml_node root) const {
@@ -510,7 +510,7 @@ void TPlotWorldGimbleLock::LoadFromXML(pugi::xml_node root) {
 
 // ---- z-top camera ----
 
-TPlotWorldGimbleLockZTop::TPlotWorldGimbleLockZTop() { TPlotWorldGimbleLockZTop::SetViewPoint(-0.15 * kPi, -0.2 * kPi); }
+TPlotWorldGimbleLockZTop::TPlotWorldGimbleLockZTop() { TPlotWorldGimbleLockZTop::SetViewPoint(-0.15 * std::numbers::pi, -0.2 * std::numbers::pi); }
 
 std::unique_ptr<TPlotWorld> TPlotWorldGimbleLockZTop::Clone() const {
   auto copy = std::make_unique<TPlotWorldGimbleLockZTop>();
@@ -519,7 +519,7 @@ std::unique_ptr<TPlotWorld> TPlotWorldGimbleLockZTop::Clone() const {
 }
 
 void TPlotWorldGimbleLockZTop::SetViewPoint(double angle1, double angle2) {
-  TPlotWorldGimbleLock::SetViewPoint(angle1 + kPi / 2, angle2);
+  TPlotWorldGimbleLock::SetViewPoint(angle1 + std::numbers::pi / 2, angle2);
 }
 
 void TPlotWorldGimbleLockZTop::UpdateCamera() {
@@ -605,7 +605,7 @@ void TPlotWorld2D::SetViewPort2D(const TVrkPointRec& topLeft, const TVrkPointRec
 }
 
 void TPlotWorld2D::GetLightPosition(int index, float& lx, float& ly, float& lz) const {
-  LightFormula(index, kPi / 3, kPi / 8, lx, ly, lz);
+  LightFormula(index, std::numbers::pi / 3, std::numbers::pi / 8, lx, ly, lz);
 }
 
 void TPlotWorld2D::BackupZoom() {

@@ -8,6 +8,7 @@
 #include "objectmodel/hidden_toggles.h"
 #include "reports/rich_text_conversions.h"
 #include "runtime/rounding.h"
+#include "plot/pixel_rounding.h"
 
 namespace vrk::plot {
 
@@ -17,8 +18,6 @@ constexpr const char* kSymbolFace = "Symbol";
 
 // -1 unknown (read the toggle on first use), 0 off, 1 on.
 std::atomic<int> gFormatDisabled{-1};
-
-int RoundInt(double value) { return static_cast<int>(runtime::Round(value)); }
 
 double AngleRadians(int angle) { return angle / 1800.0 * std::numbers::pi; }
 

@@ -8,15 +8,14 @@
 #include "runtime/format_settings.h"
 #include "runtime/number_format.h"
 #include "runtime/rounding.h"
+#include "plot/pixel_rounding.h"
+#include "plot/system_colors.h"
 
 namespace vrk::plot {
 
 namespace {
 
-constexpr TColorValue clBtnText = static_cast<TColorValue>(0xFF000012u);
 constexpr double kCandidates[] = {8, 5, 4, 3, 2.5, 2, 1, 0.8, 0.5, 0.4, 0.3, 0.25, 0.2, 0.1, 0.05};
-
-int RoundInt(double v) { return static_cast<int>(runtime::Round(v)); }
 
 std::string WithUserSeparator(std::string text) {
   const std::size_t point = text.find('.');

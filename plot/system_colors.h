@@ -14,6 +14,7 @@ using TColorValue = std::int32_t;
 inline constexpr int kSystemColorCount = 31;
 // The system colours the program names (the low byte of the value).
 inline constexpr TColorValue clBtnFace = static_cast<TColorValue>(0xFF00000Fu);
+inline constexpr TColorValue clBtnText = static_cast<TColorValue>(0xFF000012u);
 inline constexpr TColorValue clWindow = static_cast<TColorValue>(0xFF000005u);
 inline constexpr TColorValue clWindowText = static_cast<TColorValue>(0xFF000008u);
 

@@ -7,15 +7,14 @@
 #include "plot/rich_text.h"
 #include "runtime/rounding.h"
 #include "runtime/translation.h"
+#include "plot/pixel_rounding.h"
+#include "plot/system_colors.h"
 
 namespace vrk::plot {
 
 namespace {
 
-constexpr TColorValue clBtnText = static_cast<TColorValue>(0xFF000012u);
 enum { kSquare, kTriangleUp, kTriangleDown, kDiamond };
-
-int RoundInt(double v) { return static_cast<int>(runtime::Round(v)); }
 
 std::string PlasticPointCaption(int kind) {
   const std::string& filled = model::PlasticPointCaptions()[static_cast<std::size_t>(kind)];

@@ -1,4 +1,5 @@
 #include "reports/flag_manager.h"
+#include "runtime/text_utils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,12 +10,6 @@
 namespace vrk::reports {
 
 namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 // A stored Boolean: an integer (true when not 0) or a Boolean value;
 // nothing when missing or of another kind.
@@ -28,7 +23,7 @@ std::optional<bool> ReadStoredBool(const runtime::TUserRegistry& registry, std::
 pugi::xml_node FindElement(pugi::xml_node parent, std::string_view name) {
   for (pugi::xml_node child : parent.children()) {
     if (child.type() != pugi::node_element) continue;
-    if (SameText(child.name(), name)) return child;
+    if (runtime::SameText(child.name(), name)) return child;
     if (pugi::xml_node found = FindElement(child, name)) return found;
   }
   return {};
@@ -37,7 +32,7 @@ pugi::xml_node FindElement(pugi::xml_node parent, std::string_view name) {
 std::optional<bool> ReadXmlBool(pugi::xml_node parent, std::string_view name) {
   pugi::xml_node element = FindElement(parent, name);
   if (!element) return std::nullopt;
-  return SameText(element.text().get(), "true");
+  return runtime::SameText(element.text().get(), "true");
 }
 
 void AddXmlBool(pugi::xml_node parent, std::string_view name, bool value) {

@@ -1,4 +1,5 @@
 #include "reports/flag_types.h"
+#include "runtime/text_utils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -122,12 +123,6 @@ std::array<std::string, kViewFlagCount>& ViewFlagCaptions() {
   return captions;
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 }  // namespace
 
 const TGeometryFlagProperties& GeometryFlagTable(int flag) {
@@ -157,14 +152,14 @@ void InitGeometryFlagTable() {
 
 TViewFlag StrToViewFlag(std::string_view text) {
   for (int i = 0; i < kViewFlagCount; ++i)
-    if (SameText(text, kViewFlagIdentifiers[i])) return static_cast<TViewFlag>(i);
+    if (runtime::SameText(text, kViewFlagIdentifiers[i])) return static_cast<TViewFlag>(i);
   throw EFlagError("Unknown view flag: \"" + std::string(text) + "\"");
 }
 
 int StrToGeometryFlag(std::string_view text) {
   for (int flag = kFirstGeometryFlag; flag <= kLastGeometryFlag; ++flag) {
     const std::string_view name = kGeometryFlagRows[flag - 1].StorageName;
-    if (!name.empty() && SameText(text, name)) return flag;
+    if (!name.empty() && runtime::SameText(text, name)) return flag;
   }
   throw EFlagError("Unknown geometry flag: \"" + std::string(text) + "\"");
 }

@@ -120,6 +120,14 @@ std::string ToUpperCamelCase(std::string_view text) {
   return result;
 }
 
+bool SameText(std::string_view a, std::string_view b) { return EqualsWithoutCase(a, b); }
+
+std::string LowerCase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = LowerAscii(c);
+  return result;
+}
+
 bool StartsWithText(std::string_view text, std::string_view prefix) {
   if (text.empty() || prefix.empty() || text.size() < prefix.size()) return false;
   return EqualsWithoutCase(text.substr(0, prefix.size()), prefix);

@@ -67,6 +67,12 @@ std::vector<std::string> SplitIntoWords(std::string_view text);
 // in upper case: "ab-cd ef" -> "AbCdEf".
 std::string ToUpperCamelCase(std::string_view text);
 
+// Equal apart from the case of the ASCII letters A to Z.
+bool SameText(std::string_view a, std::string_view b);
+// The text with the ASCII letters A to Z in lower case; every other byte is
+// kept, so UTF-8 texts pass unchanged apart from their ASCII letters.
+std::string LowerCase(std::string_view text);
+
 // Whether "text" begins with "prefix" without case; false when either is empty.
 bool StartsWithText(std::string_view text, std::string_view prefix);
 

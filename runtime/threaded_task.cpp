@@ -1,5 +1,7 @@
 #include "runtime/threaded_task.h"
 
+#include "runtime/encodings.h"
+
 #include "runtime/format.h"
 
 #include <sys/resource.h>
@@ -69,24 +71,6 @@ std::size_t Utf8ToUtf16(std::string_view utf8, char16_t* out, std::size_t limit)
     }
   }
   return used;
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 int NiceValue(TVrkTaskPriority priority) {

@@ -7,8 +7,6 @@ namespace vrk::visualization {
 using geometry::TVrkPointRec;
 
 namespace {
-TVrkPointRec Plus(const TVrkPointRec& p, const TVrkPointRec& q) { return {p.X + q.X, p.Y + q.Y, p.Z + q.Z}; }
-TVrkPointRec Minus(const TVrkPointRec& p, const TVrkPointRec& q) { return {p.X - q.X, p.Y - q.Y, p.Z - q.Z}; }
 
 // The structure types asked, in this order, for a displacement at a load's
 // position that the soil does not answer.
@@ -45,11 +43,11 @@ TVrkPointRec TDeformationHelper::GetNodePosition(const model::TNode& node, bool 
         CarriesOwnConnectivity(structure)
             ? FModel.GetStructureNodeContourTypeVector(model::ctCUtot, *structure, node)
             : FModel.GetSoilNodeContourTypeVector(model::ctCUtot, soilElem, node);
-    position = Plus(position, FDisplayManager.ScaleInterfaceVector(offset));
+    position = (position + FDisplayManager.ScaleInterfaceVector(offset));
   }
   const bool deformedMesh = FDisplayManager.IsDeformedMesh();
   if (deformedMesh) {
-    position = Plus(position, FDisplayManager.ScaleDeformation(
+    position = (position + FDisplayManager.ScaleDeformation(
                                   FModel.GetSoilNodeContourTypeVector(model::ctUtot, soilElem, node)));
   }
   if (FDisplayManager.DeformedResultView() && !deformedMesh) position = node.UpdatedCoord();
@@ -60,8 +58,8 @@ TVrkPointRec TDeformationHelper::Explode(const TVrkPointRec& position, const mod
   if (soilElem == nullptr || !FDisplayManager.DoExplode()) return position;
   const double f = FDisplayManager.ExplodeFactor();
   const TVrkPointRec centre = FModel.SoilElemCluster(*soilElem).Centre;
-  if (f < 1) return Plus(centre, TVrkPointRec::MultiplyBy(Minus(position, centre), f));
-  return Plus(position, TVrkPointRec::MultiplyBy(Minus(centre, FModel.ModelCentre()), f - 1));
+  if (f < 1) return (centre + TVrkPointRec::MultiplyBy((position - centre), f));
+  return (position + TVrkPointRec::MultiplyBy((centre - FModel.ModelCentre()), f - 1));
 }
 
 TVrkPointRec TDeformationHelper::GetSoilNodePosition(const model::TSoilElem* soilElem, const model::TNode& node,
@@ -82,7 +80,7 @@ TVrkPointRec TDeformationHelper::GetStressPointPosition(const model::TSoilElem* 
   TVrkPointRec position = stressPoint.Coord();
   const bool deformedMesh = FDisplayManager.IsDeformedMesh();
   if (deformedMesh) {
-    position = Plus(position, FDisplayManager.ScaleDeformation(FModel.GetSoilStressPointContourTypeVector(
+    position = (position + FDisplayManager.ScaleDeformation(FModel.GetSoilStressPointContourTypeVector(
                                   model::ctUtot, soilElem, stressPoint)));
   }
   if (FDisplayManager.DeformedResultView() && !deformedMesh) position = stressPoint.UpdatedCoord();
@@ -118,15 +116,14 @@ TVrkPointRec TDeformationHelper::GetStructureNodePosition(const model::TStructur
       // A load where nothing answers a displacement stays where it was
       // put, instead of vanishing at a NaN position.
       if (std::isfinite(displacement.X) && std::isfinite(displacement.Y) && std::isfinite(displacement.Z)) {
-        position = Plus(position, FDisplayManager.ScaleDeformation(displacement));
+        position = (position + FDisplayManager.ScaleDeformation(displacement));
       }
     }
   } else {
     position = GetNodePosition(node, useConnectivityOffset, &structure, nullptr);
   }
   if (FDisplayManager.DoExplode() && FDisplayManager.ExplodeFactor() > 1) {
-    position = Plus(position, TVrkPointRec::MultiplyBy(Minus(FModel.StructureLocation(structure),
-                                                             FModel.ModelCentre()),
+    position = (position + TVrkPointRec::MultiplyBy((FModel.StructureLocation(structure) - FModel.ModelCentre()),
                                                        FDisplayManager.ExplodeFactor() - 1));
   }
   return position;

@@ -16,7 +16,6 @@ constexpr int kColorForcesContour = 87;
 constexpr int kColorEnvelope = 109;
 constexpr int kColorEnvelopeLine = 110;
 
-TVrkPointRec Plus(const TVrkPointRec& p, const TVrkPointRec& q) { return {p.X + q.X, p.Y + q.Y, p.Z + q.Z}; }
 }  // namespace
 
 bool HasSignChange(double a, double b) { return std::abs(a) > kZero && std::abs(b) > kZero && a * b < 0; }
@@ -34,7 +33,7 @@ TDistributionDiagram::TDistributionDiagram(const TDisplayManager& displayManager
 
 TVrkPointRec TDistributionDiagram::ValuePoint(const TVrkPointRec& base, const TVrkPointRec& dir,
                                               double value) const {
-  return Plus(base, FDisplayManager.ScaleVector(TVrkPointRec::MultiplyBy(dir, value)));
+  return (base + FDisplayManager.ScaleVector(TVrkPointRec::MultiplyBy(dir, value)));
 }
 
 plot::TColorValue TDistributionDiagram::GetDistributionColor(double a, double b) const {

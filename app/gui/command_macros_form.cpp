@@ -15,12 +15,13 @@
 #include "runtime/format.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
+#include "runtime/gui/translate_component.h"
 
 namespace vrk::app::gui {
 
-namespace {
+using runtime::gui::Tr;
 
-QString Tr(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
+namespace {
 
 QAction* MakeAction(QWidget* owner, const char* caption, const char* hint, const QKeySequence& shortcut) {
   auto* action = new QAction(Tr(caption), owner);

@@ -13,8 +13,11 @@
 #include "runtime/format.h"
 #include "runtime/system_services.h"
 #include "runtime/translation.h"
+#include "runtime/gui/translate_component.h"
 
 namespace vrk::app {
+
+using runtime::gui::Tr;
 namespace {
 
 constexpr int kKindRole = Qt::UserRole + 1;
@@ -23,7 +26,6 @@ constexpr int kStepsLoadedRole = Qt::UserRole + 3;
 constexpr int kStepRole = Qt::UserRole + 4;
 constexpr int kLastStepResultRole = Qt::UserRole + 5;
 
-QString Tr(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr int kDesignWidths[TFrmProjectListView::kColumnCount] = {16, 20, 143, 66, 66, 150, 120, 80, 66, 66};

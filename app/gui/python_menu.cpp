@@ -11,13 +11,15 @@
 
 #include "runtime/format.h"
 #include "runtime/translation.h"
+#include "runtime/gui/translate_component.h"
 
 namespace vrk::app::gui {
+
+using runtime::gui::Tr;
 
 namespace fs = std::filesystem;
 
 namespace {
-QString Tr(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
 constexpr int kMaxRecentScripts = 10;
 }  // namespace
 

@@ -20,9 +20,9 @@
 #include "runtime/translation.h"
 
 namespace vrk::app {
-namespace {
 
-QString Tr(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
+using runtime::gui::Tr;
+namespace {
 
 enum TIconIndex { imgNew, imgOpen, imgRecover, imgRecentlyUsed };
 

@@ -25,11 +25,12 @@
 #include "runtime/rounding.h"
 #include "runtime/task_controller.h"
 #include "runtime/translation.h"
+#include "runtime/gui/translate_component.h"
 
 namespace vrk::app {
-namespace {
 
-QString Tr(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
+using runtime::gui::Tr;
+namespace {
 
 double SystemNowAsDays() {
   using namespace std::chrono;

@@ -11,7 +11,6 @@ namespace vrk::geometry {
 namespace {
 
 using testing::NearRec;
-constexpr double kPi = std::numbers::pi;
 using P = TVrkPointRec;
 
 TEST(Quaternion, HamiltonProduct) {
@@ -42,9 +41,9 @@ TEST(Math3D, RotateAroundVector) {
     double Angle;
     P In, Out;
   } cases[] = {
-      {{0, 0, 1}, kPi / 2, {1, 0, 0}, {0, 1, 0}},
-      {{1, 0, 0}, kPi, {0, 1, 0}, {0, -1, 0}},
-      {{1, 0, 0}, kPi / 2, {0, 1, 0}, {0, 0, 1}},
+      {{0, 0, 1}, std::numbers::pi / 2, {1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, std::numbers::pi, {0, 1, 0}, {0, -1, 0}},
+      {{1, 0, 0}, std::numbers::pi / 2, {0, 1, 0}, {0, 0, 1}},
   };
   for (const Case& c : cases) {
     P r = c.In;
@@ -79,16 +78,16 @@ TEST(Math3D, AnglesAreExactForPerpendicularAndObtuseVectors) {
     P A, B;
     double Expected;
   } cases[] = {
-      {{1, 0, 0}, {1, 1, 0}, kPi / 4},  {{1, 0, 0}, {0, 1, 0}, kPi / 2},
-      {{1, 0, 0}, {-1, 1, 0}, 3 * kPi / 4}, {{1, 0, 0}, {-1, 0, 0}, kPi},
+      {{1, 0, 0}, {1, 1, 0}, std::numbers::pi / 4},  {{1, 0, 0}, {0, 1, 0}, std::numbers::pi / 2},
+      {{1, 0, 0}, {-1, 1, 0}, 3 * std::numbers::pi / 4}, {{1, 0, 0}, {-1, 0, 0}, std::numbers::pi},
       {{0, 0, 0}, {1, 0, 0}, 0},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(TMath3D::VectorAngle(TVrkPoint(c.A), TVrkPoint(c.B)), c.Expected, 1e-15);
-  EXPECT_NEAR(TMath3D::ArcCos(0.5), kPi / 3, 1e-15);
-  EXPECT_NEAR(TMath3D::ArcCos(0), kPi / 2, 1e-15);
-  EXPECT_NEAR(TMath3D::ArcCos(-0.5), 2 * kPi / 3, 1e-15);
-  EXPECT_NEAR(TMath3D::ArcCos(-1), kPi, 1e-15);
+  EXPECT_NEAR(TMath3D::ArcCos(0.5), std::numbers::pi / 3, 1e-15);
+  EXPECT_NEAR(TMath3D::ArcCos(0), std::numbers::pi / 2, 1e-15);
+  EXPECT_NEAR(TMath3D::ArcCos(-0.5), 2 * std::numbers::pi / 3, 1e-15);
+  EXPECT_NEAR(TMath3D::ArcCos(-1), std::numbers::pi, 1e-15);
 }
 
 TEST(Math3D, LinesAndCircles) {

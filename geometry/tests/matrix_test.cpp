@@ -17,8 +17,6 @@ namespace vrk::geometry {
 namespace {
 
 using testing::Near3;
-constexpr double kPi = std::numbers::pi;
-
 bool MatricesNear(const TMatrix4d& a, const TMatrix4d& b, double tol) {
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
@@ -27,12 +25,12 @@ bool MatricesNear(const TMatrix4d& a, const TMatrix4d& b, double tol) {
 }
 
 TEST(Matrix, RotationsFollowTheRowVectorConvention) {
-  EXPECT_TRUE(Near3(Vector3dTransform({1, 0, 0}, RotationMatrixZ(kPi / 2)), {0, 1, 0}, 1e-15));
-  EXPECT_TRUE(Near3(Vector3dTransform({0, 1, 0}, RotationMatrixX(kPi / 2)), {0, 0, 1}, 1e-15));
-  EXPECT_TRUE(MatricesNear(RotationMatrixAxisAngle({0, 0, 2}, kPi / 2), RotationMatrixZ(kPi / 2),
+  EXPECT_TRUE(Near3(Vector3dTransform({1, 0, 0}, RotationMatrixZ(std::numbers::pi / 2)), {0, 1, 0}, 1e-15));
+  EXPECT_TRUE(Near3(Vector3dTransform({0, 1, 0}, RotationMatrixX(std::numbers::pi / 2)), {0, 0, 1}, 1e-15));
+  EXPECT_TRUE(MatricesNear(RotationMatrixAxisAngle({0, 0, 2}, std::numbers::pi / 2), RotationMatrixZ(std::numbers::pi / 2),
                            1e-15));
   // A turn of 120 degrees about (1, 1, 1) cycles the axes X -> Y -> Z.
-  EXPECT_TRUE(Near3(Vector3dTransform({1, 0, 0}, RotationMatrixAxisAngle({1, 1, 1}, 2 * kPi / 3)),
+  EXPECT_TRUE(Near3(Vector3dTransform({1, 0, 0}, RotationMatrixAxisAngle({1, 1, 1}, 2 * std::numbers::pi / 3)),
                     {0, 1, 0}, 1e-15));
   EXPECT_THROW(RotationMatrixAxisAngle({0, 0, 0}, 1), runtime::EMathError);
 }
@@ -42,9 +40,9 @@ TEST(Matrix, TranslationAndProductOrder) {
   const TMatrix3d linear = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
   EXPECT_TRUE(Near3(Vector3dTransform3d({1, 2, 3}, linear), {1, 2, 3}));
   // Translate first, then rotate: (1, 0, 0) + (1, 0, 0) = (2, 0, 0) -> (0, 2, 0).
-  const TMatrix4d m = Matrix4dMultiply(TranslationMatrix({1, 0, 0}), RotationMatrixZ(kPi / 2));
+  const TMatrix4d m = Matrix4dMultiply(TranslationMatrix({1, 0, 0}), RotationMatrixZ(std::numbers::pi / 2));
   EXPECT_TRUE(Near3(Vector3dTransform({1, 0, 0}, m), {0, 2, 0}, 1e-15));
-  const TMatrix4d pre = Matrix4dPreMultiply(TranslationMatrix({1, 0, 0}), RotationMatrixZ(kPi / 2));
+  const TMatrix4d pre = Matrix4dPreMultiply(TranslationMatrix({1, 0, 0}), RotationMatrixZ(std::numbers::pi / 2));
   EXPECT_TRUE(Near3(Vector3dTransform({1, 0, 0}, pre), {1, 1, 0}, 1e-15));
   const TVector4d h = Vector4dTransform({1, 0, 0, 1}, TranslationMatrix({0, 0, 4}));
   EXPECT_DOUBLE_EQ(h[2], 4);

@@ -12,7 +12,6 @@ namespace vrk::geometry {
 namespace {
 
 using testing::NearRec;
-constexpr double kPi = std::numbers::pi;
 using P = TVrkPointRec;
 
 TEST(PointRec, EqualityUsesTheAbsoluteTolerance) {
@@ -46,10 +45,10 @@ TEST(PointRec, Angle) {
     P A, B;
     double Expected;
   } cases[] = {
-      {{1, 0, 0}, {2, 0, 0}, 0},           {{1, 0, 0}, {-1, 0, 0}, kPi},
-      {{1, 0, 0}, {0, 1, 0}, kPi / 2},     {{0, 0, 0}, {0, 0, 0}, 0},
+      {{1, 0, 0}, {2, 0, 0}, 0},           {{1, 0, 0}, {-1, 0, 0}, std::numbers::pi},
+      {{1, 0, 0}, {0, 1, 0}, std::numbers::pi / 2},     {{0, 0, 0}, {0, 0, 0}, 0},
       {{0, 0, 0}, {1, 0, 0}, 0},           {{3, 0, 0}, {0, 0, 0}, 0},
-      {{1, 0, 0}, {-1, 1, 0}, 3 * kPi / 4},
+      {{1, 0, 0}, {-1, 1, 0}, 3 * std::numbers::pi / 4},
   };
   for (const Case& c : cases) EXPECT_NEAR(P::Angle(c.A, c.B), c.Expected, 1e-15);
 }

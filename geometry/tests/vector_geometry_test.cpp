@@ -11,13 +11,11 @@ namespace vrk::geometry {
 namespace {
 
 using testing::Near3;
-constexpr double kPi = std::numbers::pi;
-
 TEST(VectorGeometry, SafeArcCosToleratesArgumentsJustOutsideTheRange) {
   struct Case {
     double X, Expected;
-  } cases[] = {{1.0000000000005, 0}, {-1.0000000000005, kPi}, {0, kPi / 2},
-               {0.5, kPi / 3},       {1 - 5e-13, 0},          {-0.5, 2 * kPi / 3}};
+  } cases[] = {{1.0000000000005, 0}, {-1.0000000000005, std::numbers::pi}, {0, std::numbers::pi / 2},
+               {0.5, std::numbers::pi / 3},       {1 - 5e-13, 0},          {-0.5, 2 * std::numbers::pi / 3}};
   for (const Case& c : cases) EXPECT_NEAR(SafeArcCos(c.X), c.Expected, 1e-15) << c.X;
 }
 
@@ -31,7 +29,7 @@ TEST(VectorGeometry, ElementaryRoutines) {
   EXPECT_TRUE(Near3(Vector3dMin(p, q), {1, -5, 3}));
   EXPECT_TRUE(Near3(Vector3dMax(p, q), {4, 2, 6}));
   EXPECT_TRUE(Near3(Vector3dNormalize({3, 4, 0}), {0.6, 0.8, 0}));
-  EXPECT_NEAR(Vector3dAngle({1, 0, 0}, {1, 1, 0}), kPi / 4, 1e-15);
+  EXPECT_NEAR(Vector3dAngle({1, 0, 0}, {1, 1, 0}), std::numbers::pi / 4, 1e-15);
   EXPECT_DOUBLE_EQ(DistancePointToPlane({0, 0, 7}, PlaneFromPointAndNormal({0, 0, 2}, {0, 0, 2})),
                    5);
   EXPECT_DOUBLE_EQ(Vector2dCross({1, 0}, {0, 1})[2], 1);

@@ -11,13 +11,13 @@ namespace vrk::materials {
 namespace {
 
 constexpr double kTolerance = 1e-10;
-const std::string kCrLf = "\r\n";
+const std::string kLineBreak = "\r\n";
 
 std::string Tr(std::string_view text) { return runtime::TranslateUiText(text); }
 
 std::string TooHighForWater() {
-  return Tr("The bulk modulus of water is probably too high or the bulk modulus of soil grains is too small.") + kCrLf +
-         kCrLf + Tr("Do you want to modify the value?");
+  return Tr("The bulk modulus of water is probably too high or the bulk modulus of soil grains is too small.") + kLineBreak +
+         kLineBreak + Tr("Do you want to modify the value?");
 }
 
 std::string ZeroParameterMessage(TMatPropKind kind) {
@@ -28,13 +28,13 @@ std::string ZeroParameterMessage(TMatPropKind kind) {
 
 std::string HighEffectivePoissonAdvice() {
   return Tr("The specified effective Poisson's ratio is too high.") + " " +
-         runtime::Format(Tr("A value \xe2\x89\xa4 %s is recommended."), {FormatMaterialValue(0.4)}) + kCrLf + kCrLf +
+         runtime::Format(Tr("A value \xe2\x89\xa4 %s is recommended."), {FormatMaterialValue(0.4)}) + kLineBreak + kLineBreak +
          Tr("Do you want to change this value?");
 }
 
 std::string LowUndrainedPoissonAdvice() {
   return Tr("The specified undrained Poisson's ratio seems too low.") + " " +
-         runtime::Format(Tr("A value \xe2\x89\xa5 %s is recommended."), {FormatMaterialValue(0.49)}) + kCrLf + kCrLf +
+         runtime::Format(Tr("A value \xe2\x89\xa5 %s is recommended."), {FormatMaterialValue(0.49)}) + kLineBreak + kLineBreak +
          Tr("Do you want to change this value?");
 }
 
@@ -54,19 +54,19 @@ bool ValidateSoilBase(const ISoilRuleHost& host, TDrainageSetting recommended,
            runtime::Format(Tr("The currently specified parameters indicate this may be a material with drainage "
                               "type \"%s\", but it is currently configured as \"%s\"."),
                            {name(recommended), name(drainage)}) +
-               kCrLf + kCrLf + Tr("Do you want to modify the drainage type?"),
+               kLineBreak + kLineBreak + Tr("Do you want to modify the drainage type?"),
            ppDrainage);
   }
 
   const bool wetBelowDry = host.GetValue(ppGammaSat) < host.GetValue(ppGammaUnsat) - kTolerance;
   report(wetBelowDry, veError,
-         Tr("Wet weight is smaller than dry weight!") + kCrLf +
+         Tr("Wet weight is smaller than dry weight!") + kLineBreak +
              Tr("Enter total soil weight for wet weight and dry weight."),
          ppGammaSat);
 
   if (host.RuleSettings().AllowFlow && host.GetChoice(ppDataSetFlow) == fdsUserDefined) {
     report(host.GetValue(ppSres) > host.GetValue(ppSsat) + kTolerance, veError,
-           Tr("Residual saturation is larger than saturated degree of saturation!") + kCrLf +
+           Tr("Residual saturation is larger than saturated degree of saturation!") + kLineBreak +
                Tr("Specify values such that Sres < Ssat."),
            ppSres);
   }
@@ -77,29 +77,29 @@ bool ValidateSoilBase(const ISoilRuleHost& host, TDrainageSetting recommended,
     const double b = host.GetValue(ppSkemptonB);
     const double nuU = host.GetValue(ppNuU);
     report(!(kw > kTolerance), veError,
-           Tr("Kw is zero!") + kCrLf + runtime::Format(Tr("A value > %s is recommended."), {FormatMaterialValue(0)}),
+           Tr("Kw is zero!") + kLineBreak + runtime::Format(Tr("A value > %s is recommended."), {FormatMaterialValue(0)}),
            ppKw);
     report(!(alpha > kTolerance), veError,
-           Tr("Biot coefficient is zero!") + kCrLf +
+           Tr("Biot coefficient is zero!") + kLineBreak +
                runtime::Format(Tr("A value %s < Biot coefficient <= %s is recommended."),
                                {FormatMaterialValue(host.LowerLimit(ppBiotAlpha)),
                                 FormatMaterialValue(host.UpperLimit(ppBiotAlpha))}),
            ppBiotAlpha);
     report(!(b > kTolerance), veError,
-           ZeroParameterMessage(ppSkemptonB) + kCrLf + Tr("Biot coefficient is probably very small."), ppBiotAlpha);
+           ZeroParameterMessage(ppSkemptonB) + kLineBreak + Tr("Biot coefficient is probably very small."), ppBiotAlpha);
     report(nuU < host.GetValue(ppNu) - kTolerance, veError,
-           Tr("vu < v'!") + kCrLf + Tr("Biot coefficient is probably very small."), ppBiotAlpha);
+           Tr("vu < v'!") + kLineBreak + Tr("Biot coefficient is probably very small."), ppBiotAlpha);
     report(b > 0.995 + kTolerance, veWarning,
            runtime::Format(Tr("%s > %s!"), {ParameterInfoOf(ppSkemptonB).Description, FormatMaterialValue(0.995)}) +
-               kCrLf + TooHighForWater(),
+               kLineBreak + TooHighForWater(),
            ppKw);
     report(nuU > 0.499 + kTolerance, veWarning,
-           runtime::Format(Tr("vu > %s!"), {FormatMaterialValue(0.499)}) + kCrLf + TooHighForWater(), ppKw);
+           runtime::Format(Tr("vu > %s!"), {FormatMaterialValue(0.499)}) + kLineBreak + TooHighForWater(), ppKw);
   }
 
   if (host.GetChoice(ppCrossPermeability) == cpSemiPermeable) {
     report(!(host.GetValue(ppHydraulicResistance) > kTolerance), veError,
-           ZeroParameterMessage(ppHydraulicResistance) + kCrLf +
+           ZeroParameterMessage(ppHydraulicResistance) + kLineBreak +
                runtime::Format(Tr("A value > %s is recommended."), {FormatMaterialValue(0)}),
            ppHydraulicResistance);
   }

@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kUnlimitedAnchorStrength = 1e15;
 
-const objectmodel::TVrkIntrinsicPropertyConfig kAdvanced{objectmodel::TVrkIntrinsicPropertyKind::ipkAdvanced};
 
 }  // namespace
 
@@ -183,10 +182,10 @@ TMatSpring::TMatSpring(objectmodel::TVrkObjectManager* objectManager) : TMatNonS
 }
 
 void TMatSpring::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
-  AddMaterialIntrinsicPropertyDeclaration(list, ppIsLinear, objectmodel::TIPBoolean::StaticClass(), kAdvanced);
+  AddMaterialIntrinsicPropertyDeclaration(list, ppIsLinear, objectmodel::TIPBoolean::StaticClass(), kAdvancedProperty);
   for (TMatPropKind kind : {ppNormalX, ppNormalY, ppNormalZ})
-    AddMaterialIntrinsicPropertyDeclaration(list, kind, objectmodel::TIPDouble::StaticClass(), kAdvanced);
-  AddMaterialIntrinsicPropertyDeclaration(list, ppXYListNu, objectmodel::TIPXYList::StaticClass(), kAdvanced);
+    AddMaterialIntrinsicPropertyDeclaration(list, kind, objectmodel::TIPDouble::StaticClass(), kAdvancedProperty);
+  AddMaterialIntrinsicPropertyDeclaration(list, ppXYListNu, objectmodel::TIPXYList::StaticClass(), kAdvancedProperty);
 }
 
 void TMatSpring::InitializeMaterialProps() {

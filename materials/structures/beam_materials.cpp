@@ -16,7 +16,6 @@ using objectmodel::VrkNew;
 
 namespace {
 
-const objectmodel::TVrkIntrinsicPropertyConfig kAdvanced{objectmodel::TVrkIntrinsicPropertyKind::ipkAdvanced};
 
 constexpr TMatPropKind kEquivalentSection[] = {ppH2eq, ppH3eq,  ppAeq,   ppSigyeq, ppW2eq,
                                                ppW3eq, ppMp2eq, ppMp3eq, ppNpeq};
@@ -46,12 +45,12 @@ void TMatBeamWithPredefinedTypes::DeclareOwnProperties(objectmodel::TVrkIntrinsi
   // Declaration lists are inherited, so a row of piles has the critical
   // direction too; it keeps it unpublished.
   AddMaterialEnumerationIntrinsicPropertyDeclaration(list, ppCriticalDirection, TIPCriticalDirection::StaticClass(),
-                                                     {"Local direction 2", "Local direction 3"}, kAdvanced);
+                                                     {"Local direction 2", "Local direction 3"}, kAdvancedProperty);
   AddMaterialEnumerationIntrinsicPropertyDeclaration(list, ppBeamType, TIPBeamType::StaticClass(),
-                                                     {"Predefined", "User-defined"}, kAdvanced);
+                                                     {"Predefined", "User-defined"}, kAdvancedProperty);
   AddMaterialEnumerationIntrinsicPropertyDeclaration(
       list, ppPredefinedBeamType, TIPPredefinedBeamType::StaticClass(),
-      {"Massive circular beam", "Circular tube", "Massive square beam", "Massive rectangular beam"}, kAdvanced);
+      {"Massive circular beam", "Circular tube", "Massive square beam", "Massive rectangular beam"}, kAdvancedProperty);
 }
 
 void TMatBeamWithPredefinedTypes::DoUpdateParameters(TMatPropKind trigger) {
@@ -218,7 +217,7 @@ TMatBeam::TMatBeam(objectmodel::TVrkObjectManager* objectManager)
 void TMatBeam::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
   AddIsLinearDeclaration(list, StaticClass());
   for (TMatPropKind kind : {ppNormalX, ppNormalY, ppNormalZ})
-    AddMaterialIntrinsicPropertyDeclaration(list, kind, objectmodel::TIPDouble::StaticClass(), kAdvanced);
+    AddMaterialIntrinsicPropertyDeclaration(list, kind, objectmodel::TIPDouble::StaticClass(), kAdvancedProperty);
 }
 
 void TMatBeam::InitializeMaterialProps() {

@@ -17,7 +17,6 @@ using objectmodel::VrkNew;
 
 namespace {
 
-const objectmodel::TVrkIntrinsicPropertyConfig kAdvanced{objectmodel::TVrkIntrinsicPropertyKind::ipkAdvanced};
 
 // A derived enumeration that reads and writes the enumeration of "kind".
 void AddMirroredEnumeration(objectmodel::TVrkIntrinsicPropertyDeclarationList& list, const std::string& name,
@@ -73,11 +72,11 @@ void TMatEmbeddedPile::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDe
   AddMirroredEnumeration(list, "PredefinedPileType", ppPredefinedBeamType,
                          {"Massive circular beam", "Circular tube", "Massive square beam", "Massive rectangular beam"});
   AddMaterialEnumerationIntrinsicPropertyDeclaration(list, ppSkinResistance, TIPSkinResistance::StaticClass(),
-                                                     {"Linear", "Multi-linear", "Layer dependent"}, kAdvanced);
+                                                     {"Linear", "Multi-linear", "Layer dependent"}, kAdvancedProperty);
   AddMaterialIntrinsicPropertyDeclaration(list, ppSkinResistanceMultiLinear, objectmodel::TIPText::StaticClass(),
-                                          kAdvanced);
+                                          kAdvancedProperty);
   AddMaterialIntrinsicPropertyDeclaration(list, ppSkinResistanceTable, TIPSkinResistanceTable::StaticClass(),
-                                          kAdvanced);
+                                          kAdvancedProperty);
   AddPileLegacyNames(list, PropertyName(ppPredefinedBeamType));
   AddPileLegacyNames(list, "PredefinedPileType");
 }
@@ -156,19 +155,19 @@ TMatEmbeddedPile2D::TMatEmbeddedPile2D(objectmodel::TVrkObjectManager* objectMan
 }
 
 void TMatEmbeddedPile2D::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
-  AddMaterialIntrinsicPropertyDeclaration(list, ppElastoplasticMK, objectmodel::TIPText::StaticClass(), kAdvanced);
+  AddMaterialIntrinsicPropertyDeclaration(list, ppElastoplasticMK, objectmodel::TIPText::StaticClass(), kAdvancedProperty);
   AddMaterialIntrinsicPropertyDeclaration(list, ppElastoplasticMKTable, TIPElastoplasticBeamRowMKTable::StaticClass(),
-                                          kAdvanced);
+                                          kAdvancedProperty);
   AddMaterialIntrinsicPropertyDeclaration(list, ppDefaultStiffnessFactors, objectmodel::TIPBoolean::StaticClass(),
-                                          kAdvanced);
+                                          kAdvancedProperty);
   AddMaterialIntrinsicPropertyDeclaration(list, ppSkinResistanceTable, TIPSkinResistanceTable::StaticClass(),
-                                          kAdvanced);
+                                          kAdvancedProperty);
   AddMaterialEnumerationIntrinsicPropertyDeclaration(list, ppLateralResistance, TIPLateralResistance::StaticClass(),
-                                                     {"Unlimited", "Linear", "Multi-linear"}, kAdvanced);
+                                                     {"Unlimited", "Linear", "Multi-linear"}, kAdvancedProperty);
   AddMaterialIntrinsicPropertyDeclaration(list, ppLateralResistanceMultiLinear, objectmodel::TIPText::StaticClass(),
-                                          kAdvanced);
+                                          kAdvancedProperty);
   AddMaterialIntrinsicPropertyDeclaration(list, ppLateralResistanceTable, TIPLateralResistanceTable::StaticClass(),
-                                          kAdvanced);
+                                          kAdvancedProperty);
 }
 
 void TMatEmbeddedPile2D::InitializeMaterialProps() {

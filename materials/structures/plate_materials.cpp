@@ -23,8 +23,6 @@ namespace {
 constexpr double kUnlimitedNp = 1e10;
 constexpr double kUnlimitedMp = 1e15;
 
-const objectmodel::TVrkIntrinsicPropertyConfig kAdvanced{TVrkIntrinsicPropertyKind::ipkAdvanced};
-const objectmodel::TVrkIntrinsicPropertyConfig kNotPublished{TVrkIntrinsicPropertyKind::ipkNotPublished};
 
 void AddParameters(TVrkMaterial& material, std::initializer_list<std::tuple<TMatPropKind, int, bool, bool>> rows) {
   for (const auto& [kind, index, editable, visible] : rows)
@@ -35,7 +33,7 @@ void AddParameters(TVrkMaterial& material, std::initializer_list<std::tuple<TMat
 void AddIsEndBearingDeclaration(objectmodel::TVrkIntrinsicPropertyDeclarationList& list,
                                 const objectmodel::TClassDescriptor& declaringClass) {
   list.Add(std::make_unique<objectmodel::TIPBoolean_DerivedExternalDeclaration>(
-      "IsEndBearing", kNotPublished,
+      "IsEndBearing", kNotPublishedProperty,
       [&declaringClass](const TVrkIntrinsicProperty& property) {
         auto* owner = dynamic_cast<TVrkMaterial*>(property.Owner());
         if (owner == nullptr || !owner->ClassType().InheritsFrom(&declaringClass)) return false;
@@ -58,7 +56,7 @@ void AddIsEndBearingDeclaration(objectmodel::TVrkIntrinsicPropertyDeclarationLis
 void AddIsLinearDeclaration(objectmodel::TVrkIntrinsicPropertyDeclarationList& list,
                             const objectmodel::TClassDescriptor& declaringClass) {
   list.Add(std::make_unique<objectmodel::TIPBoolean_DerivedExternalDeclaration>(
-      "IsLinear", kNotPublished,
+      "IsLinear", kNotPublishedProperty,
       [&declaringClass](const TVrkIntrinsicProperty& property) {
         auto* owner = dynamic_cast<TVrkMaterial*>(property.Owner());
         if (owner == nullptr || !owner->ClassType().InheritsFrom(&declaringClass)) return false;
@@ -96,11 +94,11 @@ TMatPlate2D::TMatPlate2D(objectmodel::TVrkObjectManager* objectManager) : TMatNo
 
 void TMatPlate2D::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
   AddElasticityDeclaration(list);
-  AddMaterialIntrinsicPropertyDeclaration(list, ppIsIsotropic, objectmodel::TIPBoolean::StaticClass(), kAdvanced);
-  AddMaterialIntrinsicPropertyDeclaration(list, ppPreventPunching, objectmodel::TIPBoolean::StaticClass(), kAdvanced);
-  AddMaterialIntrinsicPropertyDeclaration(list, ppElastoplasticMK, objectmodel::TIPText::StaticClass(), kAdvanced);
+  AddMaterialIntrinsicPropertyDeclaration(list, ppIsIsotropic, objectmodel::TIPBoolean::StaticClass(), kAdvancedProperty);
+  AddMaterialIntrinsicPropertyDeclaration(list, ppPreventPunching, objectmodel::TIPBoolean::StaticClass(), kAdvancedProperty);
+  AddMaterialIntrinsicPropertyDeclaration(list, ppElastoplasticMK, objectmodel::TIPText::StaticClass(), kAdvancedProperty);
   AddMaterialIntrinsicPropertyDeclaration(list, ppElastoplasticMKTable, TIPElastoplasticMKTable::StaticClass(),
-                                          kAdvanced);
+                                          kAdvancedProperty);
   AddIsEndBearingDeclaration(list, StaticClass());
 }
 
@@ -238,10 +236,10 @@ TMatPlate3D::TMatPlate3D(objectmodel::TVrkObjectManager* objectManager) : TMatNo
 
 void TMatPlate3D::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
   AddElasticityDeclaration(list);
-  AddMaterialIntrinsicPropertyDeclaration(list, ppIsIsotropic, objectmodel::TIPBoolean::StaticClass(), kAdvanced);
-  AddMaterialIntrinsicPropertyDeclaration(list, ppPreventPunching, objectmodel::TIPBoolean::StaticClass(), kAdvanced);
+  AddMaterialIntrinsicPropertyDeclaration(list, ppIsIsotropic, objectmodel::TIPBoolean::StaticClass(), kAdvancedProperty);
+  AddMaterialIntrinsicPropertyDeclaration(list, ppPreventPunching, objectmodel::TIPBoolean::StaticClass(), kAdvancedProperty);
   for (TMatPropKind kind : {ppNormalX, ppNormalY, ppNormalZ})
-    AddMaterialIntrinsicPropertyDeclaration(list, kind, objectmodel::TIPDouble::StaticClass(), kAdvanced);
+    AddMaterialIntrinsicPropertyDeclaration(list, kind, objectmodel::TIPDouble::StaticClass(), kAdvancedProperty);
   AddIsEndBearingDeclaration(list, StaticClass());
   AddIsLinearDeclaration(list, StaticClass());
 }
@@ -336,7 +334,7 @@ bool TMatPlate3D::DoValidate(const TValidateEventFunc& validateEventFunc, bool& 
 void TMatPlate3DWithXYLists::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
   for (TMatPropKind kind : {ppXYListNXXEpsilonXX, ppXYListNYYEpsilonYY, ppXYListQXYGammaXX, ppXYListQXZPsiXX,
                             ppXYListQYZPsiYX, ppXYListMXXKappaXX, ppXYListMYYKappaYY, ppXYListMXYKappaXY})
-    AddMaterialIntrinsicPropertyDeclaration(list, kind, objectmodel::TIPXYList::StaticClass(), kAdvanced);
+    AddMaterialIntrinsicPropertyDeclaration(list, kind, objectmodel::TIPXYList::StaticClass(), kAdvancedProperty);
 }
 
 void TMatPlate3DWithXYLists::AfterConstruction() {

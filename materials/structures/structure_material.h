@@ -22,6 +22,12 @@
 
 namespace vrk::materials {
 
+// Declaration settings the structure material classes share.
+inline const objectmodel::TVrkIntrinsicPropertyConfig kAdvancedProperty{
+    objectmodel::TVrkIntrinsicPropertyKind::ipkAdvanced};
+inline const objectmodel::TVrkIntrinsicPropertyConfig kNotPublishedProperty{
+    objectmodel::TVrkIntrinsicPropertyKind::ipkNotPublished};
+
 using TIPElasticitySetting = objectmodel::TIPEnumerationTyped<TElasticitySetting>;
 using TIPBeamType = objectmodel::TIPEnumerationTyped<TBeamType>;
 using TIPPredefinedBeamType = objectmodel::TIPEnumerationTyped<TPredefinedBeamType>;

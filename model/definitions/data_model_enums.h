@@ -4,6 +4,7 @@
 // Generated table; edit with care: every entry is pinned by model_tests.
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace vrk::model {
 
@@ -40,6 +41,13 @@ enum TStructureType : std::uint8_t {
   fsRigidBody = 27,
 };
 inline constexpr int kStructureTypeCount = 28;
+
+// Whether "type" is one of "types".
+constexpr bool IsOneOf(TStructureType type, std::initializer_list<TStructureType> types) {
+  for (TStructureType t : types)
+    if (t == type) return true;
+  return false;
+}
 
 // The soil-model classes of the data model (the material library numbers
 // its soil models on its own).

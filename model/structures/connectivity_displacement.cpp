@@ -18,10 +18,6 @@ bool IsZero(const TVrkPointRec& v) { return v.GetSqrVectorLength() <= 1e-12; }
 
 double Sign(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
 
-TStructureInterface* AsInterface(TStructure* s) {
-  return s->StructureType() == fsInterface ? dynamic_cast<TStructureInterface*>(s) : nullptr;
-}
-
 bool Separated(const TStructureInterface& s, int i) {
   return i < TStructureInterface::kMaxWallNodes && s.GetNode(i) != nullptr &&
          s.GetNode(i) != s.GetNodesW(i);
@@ -71,7 +67,7 @@ void TConnectivityDisplacementData::ConvertValues(double factor) {
 void TConnectivityDisplacementData::Fill(bool is3D, const TStructureList& structureList) {
   // 1. Interface normals at separated soil-side nodes.
   for (TStructure* s : structureList) {
-    const TStructureInterface* item = AsInterface(s);
+    const TStructureInterface* item = AsStructureInterface(s);
     if (item == nullptr) continue;
     const TStructureCoordSystem& axes = item->LocalCoords();
     for (int i = 0; i < item->NodeCount(); ++i) {
@@ -99,7 +95,7 @@ void TConnectivityDisplacementData::Fill(bool is3D, const TStructureList& struct
   if (is3D) {
     std::unordered_map<std::int32_t, bool> zeroByID;
     for (TStructure* s : structureList) {
-      const TStructureInterface* item = AsInterface(s);
+      const TStructureInterface* item = AsStructureInterface(s);
       const TShapeData* shape = item ? item->ShapeData() : nullptr;
       if (shape == nullptr) continue;
       for (int f = 0; f < shape->NrInsideFaces(); ++f) {
@@ -111,7 +107,7 @@ void TConnectivityDisplacementData::Fill(bool is3D, const TStructureList& struct
       }
     }
     for (TStructure* s : structureList) {
-      const TStructureInterface* item = AsInterface(s);
+      const TStructureInterface* item = AsStructureInterface(s);
       const TShapeData* shape = item ? item->ShapeData() : nullptr;
       if (shape == nullptr) continue;
       const int outline = shape->NrOutSideContour();
@@ -132,7 +128,7 @@ void TConnectivityDisplacementData::Fill(bool is3D, const TStructureList& struct
     }
   } else {
     for (TStructure* s : structureList) {
-      const TStructureInterface* item = AsInterface(s);
+      const TStructureInterface* item = AsStructureInterface(s);
       if (item == nullptr || item->NodeCount() < 2) continue;
       for (int i = 0; i < item->NodeCount(); ++i) {
         if (!Separated(*item, i) || !stillZero(item->GetNode(i))) continue;

@@ -22,11 +22,6 @@ bool IsWaterLoad(const TStructure* structure) {
   return dynamic_cast<const TStructureWDistLoad*>(structure) != nullptr;
 }
 
-TStructureInterface* AsInterface(TStructure* structure) {
-  if (structure == nullptr || structure->StructureType() != fsInterface) return nullptr;
-  return dynamic_cast<TStructureInterface*>(structure);
-}
-
 bool Holds(const std::array<TStructure*, kSideSlotCount>& slots, const TStructure* structure,
            int slotCount) {
   for (int i = 0; i < slotCount; ++i)
@@ -132,7 +127,7 @@ TStructureInterface* TSoilStructureLink::GetLinkedInterface(const TSoilElem* soi
   if (link == nullptr) return nullptr;
   TStructureInterface* result = nullptr;
   for (int i = 0; i < kWaterLoadSlot; ++i) {
-    TStructureInterface* candidate = AsInterface(link->Side(side)[i]);
+    TStructureInterface* candidate = AsStructureInterface(link->Side(side)[i]);
     if (candidate != nullptr && candidate->SoilElem() == soilElem) result = candidate;
   }
   return result;
@@ -221,7 +216,7 @@ bool TSoilStructureLink::GetStructureLinkedInterfaces(const TStructure* structur
       const auto& slots = soilLink->Side(side);
       if (!Holds(slots, structure, kWaterLoadSlot)) continue;
       for (int i = 0; i < kWaterLoadSlot; ++i) {
-        TStructureInterface* candidate = AsInterface(slots[i]);
+        TStructureInterface* candidate = AsStructureInterface(slots[i]);
         if (candidate == nullptr) continue;
         if (interface1 == nullptr) {
           interface1 = candidate;

@@ -112,4 +112,10 @@ class TStructureWallInterface6 : public TStructureInterface {
   void UpdateIsCurved() override;
 };
 
+// "structure" as an interface, or null when it is none (or null).
+inline TStructureInterface* AsStructureInterface(TStructure* structure) {
+  if (structure == nullptr || structure->StructureType() != fsInterface) return nullptr;
+  return dynamic_cast<TStructureInterface*>(structure);
+}
+
 }  // namespace vrk::model

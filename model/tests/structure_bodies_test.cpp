@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "expect_point.h"
 #include "model/mesh/node.h"
 #include "model/mesh/shape_functions.h"
 #include "model/mesh/soil_element.h"
@@ -21,13 +22,6 @@ using geometry::TVrkPointRec;
 using testing::SetNodes;
 using testing::TTestLine;
 using testing::TTestLine2D;
-
-void ExpectPoint(const TVrkPointRec& actual, const TVrkPointRec& expected, double tolerance,
-                 const std::string& what = "") {
-  EXPECT_NEAR(actual.X, expected.X, tolerance) << what;
-  EXPECT_NEAR(actual.Y, expected.Y, tolerance) << what;
-  EXPECT_NEAR(actual.Z, expected.Z, tolerance) << what;
-}
 
 // ---- connections ----
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "expect_point.h"
 #include "test_support/requirements.h"
 
 #include <cmath>
@@ -26,13 +27,6 @@ using testing::TTestLine;
 using testing::TTestLine2D;
 using testing::TTestSurface6;
 using TF = TStructureForces;
-
-void ExpectPoint(const TVrkPointRec& actual, const TVrkPointRec& expected, double tolerance,
-                 const std::string& what = "") {
-  EXPECT_NEAR(actual.X, expected.X, tolerance) << what;
-  EXPECT_NEAR(actual.Y, expected.Y, tolerance) << what;
-  EXPECT_NEAR(actual.Z, expected.Z, tolerance) << what;
-}
 
 // ---- node results ----
 

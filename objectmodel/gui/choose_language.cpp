@@ -13,14 +13,15 @@
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
 #include "runtime/user_registry.h"
+#include "runtime/gui/translate_component.h"
 
 namespace vrk::objectmodel::gui {
+
+using runtime::gui::Tr;
 
 namespace {
 
 constexpr const char* kLanguageKey = "\\Software\\Gorvan\\Language";
-
-QString Tr(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
 
 std::string Trim(std::string text) {
   const auto blank = [](unsigned char c) { return c <= ' '; };

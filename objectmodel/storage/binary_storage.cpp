@@ -26,8 +26,6 @@ constexpr int kReaderVersion = 1;
 constexpr std::int64_t kRecordSize = 9;
 constexpr std::int64_t kNamedValueEntrySize = 8;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 std::int32_t CheckedPosition(std::int64_t position, const std::string& table) {
   if (position > std::numeric_limits<std::int32_t>::max())
     throw EStorageRangeError("Range check error: table " + table + " would grow beyond 2 GB");
@@ -283,7 +281,7 @@ std::string THSVrkBinaryXML::Name() const {
 TStorageValueType THSVrkBinaryXML::ValueType() const {
   const std::uint8_t type = ReadRecord().Type;
   if (type > svtBlob)
-    throw ECorruptStorage("Corrupt storage: node " + Quoted(Name()) + " has the unknown value type " +
+    throw ECorruptStorage("Corrupt storage: node " + st::Quoted(Name()) + " has the unknown value type " +
                           std::to_string(type));
   return static_cast<TStorageValueType>(type);
 }
@@ -445,7 +443,7 @@ void THSVrkBinaryXML::ReadRawBlob(std::span<std::uint8_t> buffer) const {
   const TElementRecord record = ReadRecord();
   const std::int64_t size = record.Type == svtBlob ? FStorageData->FBlobValues.ReadInt32(record.Value) : 0;
   if (size < 0 || static_cast<std::uint64_t>(size) != buffer.size())
-    throw ECorruptStorage("Corrupt storage: blob of node " + Quoted(Name()) + " holds " + std::to_string(size) +
+    throw ECorruptStorage("Corrupt storage: blob of node " + st::Quoted(Name()) + " holds " + std::to_string(size) +
                           " bytes, " + std::to_string(buffer.size()) + " were asked for");
   if (size > 0) FStorageData->FBlobValues.Read(static_cast<std::int64_t>(record.Value) + 4, buffer.data(), size);
 }
@@ -490,7 +488,7 @@ std::string THSVrkBinaryXML::GetNamedValue(const std::string& name, const std::s
 
 void THSVrkBinaryXML::SetNamedValue(const std::string& name, const std::string& value) {
   const std::string normalized = NormalizeName(name);
-  if (normalized.empty()) throw EEmptyName("A named value of node " + Quoted(Name()) + " was given an empty name");
+  if (normalized.empty()) throw EEmptyName("A named value of node " + st::Quoted(Name()) + " was given an empty name");
   const int index = FindNamedValue(normalized);
   if (index >= 0 && FStorageData->FStringValues.ReadString(ReadNamedValueValuePos(index)) == value) return;
   const std::int32_t namePos = FStorageData->WriteNameCaseInsensitive(normalized);
@@ -557,7 +555,7 @@ void THSVrkBinaryXML::SaveToStream(std::ostream& stream) const {
   AppendSection(out, "Attributes", attributes);
   AppendSection(out, "ElementsHierarchy", hierarchy);
   stream.write(out.data(), static_cast<std::streamsize>(out.size()));
-  if (!stream) throw EStorageError("Cannot write the binary storage " + Quoted(Name()) + " to its stream");
+  if (!stream) throw EStorageError("Cannot write the binary storage " + st::Quoted(Name()) + " to its stream");
 }
 
 void THSVrkBinaryXML::LoadFromStream(std::istream& stream, bool preferCaching) {
@@ -575,7 +573,7 @@ void THSVrkBinaryXML::LoadFromStream(std::istream& stream, bool preferCaching) {
   if (marker == source->end()) throw ENotAStorageFile("Not a binary storage file: the end of the header is missing");
   const std::string header(source->begin(), marker);
   if (header.rfind(kHeaderMarker, 0) != 0)
-    throw ENotAStorageFile("Not a binary storage file: the header does not begin with " + Quoted(kHeaderMarker));
+    throw ENotAStorageFile("Not a binary storage file: the header does not begin with " + st::Quoted(kHeaderMarker));
 
   // Only the minimum reader version is read from the header.
   const std::string key = st::LowerAscii(std::string(kMinimumReaderVersionKey) + "=");
@@ -587,7 +585,7 @@ void THSVrkBinaryXML::LoadFromStream(std::istream& stream, bool preferCaching) {
   const std::string versionText = header.substr(keyPos + key.size(), lineEnd - keyPos - key.size());
   std::int32_t version = 0;
   if (!st::TryParseInt32(versionText, version))
-    throw EStorageConvertError(Quoted(versionText) + " is not a valid integer value");
+    throw EStorageConvertError(st::Quoted(versionText) + " is not a valid integer value");
   if (version > kReaderVersion)
     throw EStorageIncompatibleFile("Data storage is newer than this application supports.\r\n(Storage version " +
                                    std::to_string(version) + " required, but " + std::to_string(kReaderVersion) +
@@ -614,7 +612,7 @@ void THSVrkBinaryXML::LoadFromStream(std::istream& stream, bool preferCaching) {
     const std::int32_t size = file.ReadInt32(file.Position());
     const std::int64_t contentPos = file.Position();
     if (size < 0 || contentPos + size + 2 > fileSize)
-      throw ECorruptStorage("Corrupt storage: section " + Quoted(name) + " at byte " + std::to_string(sectionStart) +
+      throw ECorruptStorage("Corrupt storage: section " + st::Quoted(name) + " at byte " + std::to_string(sectionStart) +
                             " declares " + std::to_string(size) + " bytes, but the file ends at byte " +
                             std::to_string(fileSize));
     for (const auto& [sectionName, table] : sections) {

@@ -31,8 +31,6 @@ std::vector<THierarchicStorageClass>& Registry() {
   return registry;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 // zlib's worst expansion is about 1:1032; a declared size far beyond that
 // for the stored bytes cannot be genuine and is refused before allocating.
 constexpr std::int64_t kMaxInflateRatio = 1032;
@@ -45,16 +43,16 @@ void CheckDeclaredBlobSize(const THierarchicStorage& node, std::int64_t declared
   const std::string mode = node.GetNamedValue(kNodeCompressionType, "");
   const std::int64_t rawSize = node.GetRawBlobSize();
   if (declared < 0)
-    throw ECorruptStorage("Corrupt storage: blob of node " + Quoted(node.Name()) + " declares a negative size");
+    throw ECorruptStorage("Corrupt storage: blob of node " + st::Quoted(node.Name()) + " declares a negative size");
   if (mode.empty()) {
     if (rawSize != declared)
-      throw ECorruptStorage("Corrupt storage: blob of node " + Quoted(node.Name()) + " holds " +
+      throw ECorruptStorage("Corrupt storage: blob of node " + st::Quoted(node.Name()) + " holds " +
                             std::to_string(rawSize) + " bytes, but declares " + std::to_string(declared));
     return;
   }
-  if (!st::SameTextAscii(mode, "zlib")) throw EStorageError("Unsupported compression mode: " + Quoted(mode));
+  if (!st::SameTextAscii(mode, "zlib")) throw EStorageError("Unsupported compression mode: " + st::Quoted(mode));
   if (rawSize < 0 || declared > (rawSize + 64) * kMaxInflateRatio)
-    throw ECorruptStorage("Corrupt storage: compressed blob of node " + Quoted(node.Name()) + " of " +
+    throw ECorruptStorage("Corrupt storage: compressed blob of node " + st::Quoted(node.Name()) + " of " +
                           std::to_string(rawSize) + " bytes cannot inflate to the declared " +
                           std::to_string(declared) + " bytes");
 }
@@ -120,7 +118,7 @@ std::int32_t THierarchicStorage::GetValueAsInteger(std::int64_t defaultValue) co
   const std::int64_t value = GetValueAsInt64(defaultValue);
   if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
     throw EStorageRangeError("Range check error: the value " + std::to_string(value) + " of node " +
-                             Quoted(Name()) + " does not fit into a 32-bit integer");
+                             st::Quoted(Name()) + " does not fit into a 32-bit integer");
   return static_cast<std::int32_t>(value);
 }
 
@@ -142,7 +140,7 @@ void THierarchicStorage::GetValueAsBlobBuffer(std::span<std::uint8_t> buffer) co
   const std::int64_t declared = GetValueAsBlobSize();
   if (static_cast<std::uint64_t>(declared) != buffer.size())
     throw EStorageError("Blob buffer of " + std::to_string(buffer.size()) + " bytes given for the blob of node " +
-                        Quoted(Name()) + ", which holds " + std::to_string(declared) + " bytes");
+                        st::Quoted(Name()) + ", which holds " + std::to_string(declared) + " bytes");
   CheckDeclaredBlobSize(*this, declared);
   if (mode.empty()) {
     ReadRawBlob(buffer);
@@ -158,7 +156,7 @@ void THierarchicStorage::GetValueAsBlobBuffer(std::span<std::uint8_t> buffer) co
   const int result = uncompress(buffer.empty() ? &dummy : buffer.data(), &destLen, raw.data(),
                                 static_cast<uLong>(raw.size()));
   if (result != Z_OK || destLen != buffer.size())
-    throw ECorruptStorage("Corrupt storage: compressed blob of node " + Quoted(Name()) +
+    throw ECorruptStorage("Corrupt storage: compressed blob of node " + st::Quoted(Name()) +
                           " does not inflate to its declared size of " + std::to_string(declared) + " bytes");
 }
 
@@ -172,7 +170,7 @@ void THierarchicStorage::SetValueAsBlobBuffer(const void* buffer, std::int64_t b
   std::vector<std::uint8_t> compressed(compressedSize);
   const int result = compress2(compressed.data(), &compressedSize, static_cast<const Bytef*>(buffer),
                                static_cast<uLong>(bytesCount), Z_DEFAULT_COMPRESSION);
-  if (result != Z_OK) throw EStorageError("Cannot compress the blob of node " + Quoted(Name()));
+  if (result != Z_OK) throw EStorageError("Cannot compress the blob of node " + st::Quoted(Name()));
   SetNamedValue(kNodeCompressionType, "zlib");
   SetNamedValue(kNodeUncompressedSizeBytes, std::to_string(bytesCount));
   WriteRawBlob(compressed.data(), static_cast<std::int64_t>(compressedSize));
@@ -203,10 +201,10 @@ void THierarchicStorage::LoadFromFile(const std::string& fileName, bool preferCa
     if (!file) throw EStorageError("cannot open the file for reading");
     LoadFromStream(file, preferCaching);
   } catch (EStorageError& error) {
-    error.SetMessage("Error reading " + Quoted(fileName) + ": " + error.Message());
+    error.SetMessage("Error reading " + st::Quoted(fileName) + ": " + error.Message());
     throw;
   } catch (runtime::EVrkError& error) {
-    throw EStorageError("Error reading " + Quoted(fileName) + ": " + error.what());
+    throw EStorageError("Error reading " + st::Quoted(fileName) + ": " + error.what());
   }
 }
 
@@ -218,13 +216,13 @@ void THierarchicStorage::SaveToFile(const std::string& fileName, bool forceDirec
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error)
-      throw EStorageError("Cannot create the folder " + Quoted(path.parent_path().string()) + ": " + error.message());
+      throw EStorageError("Cannot create the folder " + st::Quoted(path.parent_path().string()) + ": " + error.message());
   }
   // Through a temporary file renamed into place: settings and libraries are
   // rewritten on every change, and an interrupted write must not lose them.
   std::string error;
   if (!runtime::ReplaceFileContents(fileName, std::move(text).str(), error))
-    throw EStorageError("Cannot write the file " + Quoted(fileName) + ": " + error);
+    throw EStorageError("Cannot write the file " + st::Quoted(fileName) + ": " + error);
 }
 
 // ---- Copy, comparison ---------------------------------------------------------
@@ -356,7 +354,7 @@ void THierarchicStorageRegistry::RegisterStorage(THierarchicStorageClass storage
   for (THierarchicStorageClass registered : Registry())
     if (std::string_view(registered->DefaultExtension) == storageClass->DefaultExtension)
       throw EStorageError("Cannot register two classes with the same extension " +
-                          Quoted(storageClass->DefaultExtension) + ". The classes are: " + registered->ClassName +
+                          st::Quoted(storageClass->DefaultExtension) + ". The classes are: " + registered->ClassName +
                           " and " + storageClass->ClassName);
   Registry().push_back(storageClass);
 }

@@ -20,8 +20,6 @@ constexpr const char* kAttr = "__attr";
 constexpr const char* kValue = "__value";
 constexpr const char* kBlobMarker = "__Data_Type_BLOB";
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -90,7 +88,7 @@ const THSJSON::TJson* THSJSON::Value() const {
 
 void THSJSON::SetValue(TJson value) {
   if (ChildCount() > 0)
-    throw EStorageError("Cannot give the node " + Quoted(Name()) + " a value: it holds child nodes");
+    throw EStorageError("Cannot give the node " + st::Quoted(Name()) + " a value: it holds child nodes");
   RemoveBlobMarker();
   Json()[kValue] = std::move(value);
 }
@@ -188,7 +186,7 @@ void THSJSON::ReadRawBlob(std::span<std::uint8_t> buffer) const {
     buffer[count] = static_cast<std::uint8_t>(high * 16 + low);
   }
   if (count != buffer.size() || text.size() / 2 != buffer.size())
-    throw ECorruptStorage("Corrupt storage: blob of node " + Quoted(Name()) + " holds " + std::to_string(count) +
+    throw ECorruptStorage("Corrupt storage: blob of node " + st::Quoted(Name()) + " holds " + std::to_string(count) +
                           " readable bytes, " + std::to_string(buffer.size()) + " were asked for");
 }
 
@@ -245,7 +243,7 @@ std::string THSJSON::GetNamedValue(const std::string& name, const std::string& d
 
 void THSJSON::SetNamedValue(const std::string& name, const std::string& value) {
   if (NormalizeName(name).empty())
-    throw EEmptyName("A named value of node " + Quoted(Name()) + " was given an empty name");
+    throw EEmptyName("A named value of node " + st::Quoted(Name()) + " was given an empty name");
   TJson& object = Json();
   auto attr = object.find(kAttr);
   if (attr == object.end() || !attr->is_object()) {
@@ -290,11 +288,11 @@ void THSJSON::SaveToStream(std::ostream& stream) const {
   try {
     text = Json().dump(2, ' ', true);
   } catch (const nlohmann::json::exception& error) {
-    throw EStorageError("Cannot write the JSON storage " + Quoted(Name()) + ": " + error.what());
+    throw EStorageError("Cannot write the JSON storage " + st::Quoted(Name()) + ": " + error.what());
   }
   text += '\n';
   stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!stream) throw EStorageError("Cannot write the JSON storage " + Quoted(Name()) + " to its stream");
+  if (!stream) throw EStorageError("Cannot write the JSON storage " + st::Quoted(Name()) + " to its stream");
 }
 
 }  // namespace vrk::objectmodel

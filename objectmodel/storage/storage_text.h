@@ -15,6 +15,8 @@ namespace vrk::objectmodel::storage_text {
 std::string LowerAscii(std::string_view text);
 // Equal when equal after LowerAscii.
 bool SameTextAscii(std::string_view a, std::string_view b);
+// The text in double quotes, for messages.
+std::string Quoted(std::string_view text);
 // Removes leading and trailing characters with codes 0 to 32.
 std::string_view TrimBlanks(std::string_view text);
 

@@ -21,8 +21,6 @@ namespace {
 
 constexpr const char* kBlobMarker = "node_type_blob";
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 bool IsNameStart(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
 }
@@ -40,11 +38,11 @@ bool IsXmlName(std::string_view name) {
 
 void CheckNames(const pugi::xml_node& element) {
   if (!IsXmlName(element.name()))
-    throw EInvalidName("Cannot write the node " + Quoted(element.name()) + ": it is not a valid XML element name");
+    throw EInvalidName("Cannot write the node " + st::Quoted(element.name()) + ": it is not a valid XML element name");
   for (const pugi::xml_attribute& attribute : element.attributes())
     if (!IsXmlName(attribute.name()))
-      throw EInvalidName("Cannot write the named value " + Quoted(attribute.name()) + " of node " +
-                         Quoted(element.name()) + ": it is not a valid XML attribute name");
+      throw EInvalidName("Cannot write the named value " + st::Quoted(attribute.name()) + " of node " +
+                         st::Quoted(element.name()) + ": it is not a valid XML attribute name");
   for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
     if (child.type() == pugi::node_element) CheckNames(child);
 }
@@ -211,7 +209,7 @@ std::int64_t THSNativeXML::GetRawBlobSize() const { return static_cast<std::int6
 void THSNativeXML::ReadRawBlob(std::span<std::uint8_t> buffer) const {
   const std::vector<std::uint8_t> bytes = DecodeBase64(Text());
   if (bytes.size() != buffer.size())
-    throw ECorruptStorage("Corrupt storage: blob of node " + Quoted(Name()) + " holds " +
+    throw ECorruptStorage("Corrupt storage: blob of node " + st::Quoted(Name()) + " holds " +
                           std::to_string(bytes.size()) + " bytes, " + std::to_string(buffer.size()) +
                           " were asked for");
   std::copy(bytes.begin(), bytes.end(), buffer.begin());
@@ -247,7 +245,7 @@ std::string THSNativeXML::GetNamedValue(const std::string& name, const std::stri
 
 void THSNativeXML::SetNamedValue(const std::string& name, const std::string& value) {
   const std::string normalized = NormalizeName(name);
-  if (normalized.empty()) throw EEmptyName("A named value of node " + Quoted(Name()) + " was given an empty name");
+  if (normalized.empty()) throw EEmptyName("A named value of node " + st::Quoted(Name()) + " was given an empty name");
   pugi::xml_attribute attribute = FindAttribute(FNode->Node, normalized);
   if (!attribute) attribute = FNode->Node.append_attribute(normalized.c_str());
   attribute.set_value(value.c_str());
@@ -297,7 +295,7 @@ void THSNativeXML::SaveToStream(std::ostream& stream) const {
     FNode->Node.print(text, "  ", pugi::format_default, pugi::encoding_utf8);
   const std::string bytes = std::move(text).str();
   stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!stream) throw EStorageError("Cannot write the XML storage " + Quoted(Name()) + " to its stream");
+  if (!stream) throw EStorageError("Cannot write the XML storage " + st::Quoted(Name()) + " to its stream");
 }
 
 }  // namespace vrk::objectmodel

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "plot/opengl/text_raster.h"
+#include "plot/pixel_rounding.h"
 
 namespace vrk::plot::opengl {
 
@@ -99,8 +100,6 @@ void TGLLuminanceFontTexture::SetTextureParameters() {
 }
 
 namespace {
-
-int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 std::vector<std::string> SplitPieces(const std::string& text) {
   std::vector<std::string> pieces(1);

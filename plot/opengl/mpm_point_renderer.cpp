@@ -3,7 +3,6 @@
 // tensor results as crosses of principal directions; in picking mode every
 // point gets its own colour $400000 + index and the object remembers which
 // point each index stands for.
-#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 

@@ -1,5 +1,6 @@
 #include "plot/opengl/opengl_renderer.h"
 
+#include <numbers>
 #include <GL/glu.h>
 
 #include <algorithm>
@@ -14,7 +15,6 @@ namespace vrk::plot::opengl {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 int gOutOfMemoryCount = 0;
 
 // Every record gets a renderer that draws nothing.
@@ -269,7 +269,7 @@ void TOpenGLRenderer::SetupProjection() {
   FPlotWorld->FOV(aspect, fovX, fovY);
   const TVrkPointRec look = FPlotWorld->LookAtPoint(aspect);
   FPlotWorld->GetClipPlanes(clipNear, clipFar);
-  gluPerspective(fovY / FPlotWorld->ZoomInfo().Factor() * 180 / kPi, aspect, clipNear, clipFar);
+  gluPerspective(fovY / FPlotWorld->ZoomInfo().Factor() * 180 / std::numbers::pi, aspect, clipNear, clipFar);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   const TVrkPointRec eye = FPlotWorld->CamPosition(), up = FPlotWorld->VUV();

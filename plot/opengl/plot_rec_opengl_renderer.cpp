@@ -1,5 +1,6 @@
 #include "plot/opengl/plot_rec_opengl_renderer.h"
 
+#include <numbers>
 #include <GL/glext.h>
 #include <GL/glu.h>
 
@@ -11,12 +12,11 @@
 #include "plot/opengl/opengl_renderer_2d.h"
 #include "plot/opengl/text_raster.h"
 #include "plot/plot_errors.h"
+#include "plot/pixel_rounding.h"
 
 namespace vrk::plot::opengl {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 TOpenGLRenderer& AsOpenGL(TRenderer& renderer) {
   auto* gl = dynamic_cast<TOpenGLRenderer*>(&renderer);
@@ -33,8 +33,6 @@ struct TQuadric {
   }
   ~TQuadric() { gluDeleteQuadric(Q); }
 };
-
-int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace
 
@@ -171,7 +169,7 @@ void TPlotRecOpenGlRenderer::DrawCone(const TVrkPointRec& p1, const TVrkPointRec
   if (std::fabs(d.X) >= 1e-10 || std::fabs(d.Y) >= 1e-10) {
     // Turn z onto the axis about z x d.
     const TVrkPointRec axis = TVrkPointRec::Cross({0, 0, 1}, d);
-    const double angle = std::acos(std::clamp(d.Z / length, -1.0, 1.0)) * 180 / kPi;
+    const double angle = std::acos(std::clamp(d.Z / length, -1.0, 1.0)) * 180 / std::numbers::pi;
     glRotated(angle, axis.X, axis.Y, axis.Z);
   } else if (d.Z < 0) {
     glRotated(180, 1, 0, 0);

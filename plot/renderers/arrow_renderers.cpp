@@ -1,5 +1,6 @@
 #include "plot/renderers/arrow_renderers.h"
 
+#include <numbers>
 #include <GL/glext.h>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 namespace vrk::plot::renderers {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 }
 
 TArrowGeometry ArrowGeometry(const TPlotRecArrow& arrow, double sigma) {
@@ -220,7 +220,7 @@ void TPlotRecRotationArrowRenderer1::RenderNormal() {
     glLineWidth(static_cast<GLfloat>(std::nearbyint(arrow.LineWidth() * resolution / 96)));
     const double px = arrow.Position().X(), py = arrow.Position().Y();
     auto point = [&](int k, double& x, double& y) {
-      const double a = k * 1.5 * kPi / 21;
+      const double a = k * 1.5 * std::numbers::pi / 21;
       x = px + 2 * sigma * std::sin(a);
       y = py + 2 * sigma * std::cos(a);
       if (arrow.Value() < 0) x = 2 * px - x;

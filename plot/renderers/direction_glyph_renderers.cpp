@@ -1,5 +1,6 @@
 #include "plot/renderers/direction_glyph_renderers.h"
 
+#include <numbers>
 #include <GL/glext.h>
 
 #include <cmath>
@@ -11,8 +12,6 @@
 namespace vrk::plot::renderers {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 void ColourFloats(TColorValue c) {
   glColor3f((c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f);
@@ -115,7 +114,7 @@ void TPlotRecDirectionGlyphRenderer1::DrawEllipsoid(const TPlotRecDirectionGlyph
   const int s = Segments(), r = Rings();
   const TVrkPointRec p = g.Position().AsRec();
   auto node = [&](int i, int j) {
-    const double theta = i * kPi / (r - 1), phi = 2 * kPi * j / s;
+    const double theta = i * std::numbers::pi / (r - 1), phi = 2 * std::numbers::pi * j / s;
     const double x = std::sin(theta) * std::sin(phi), y = std::sin(theta) * std::cos(phi), z = std::cos(theta);
     if (coloured) ColourFloats(AxisColour(g, x, y, z));
     TVrkPointRec n = InFrame(g, x / (g.Value1() + 1e-10), y / (g.Value2() + 1e-10), z / (g.Value3() + 1e-10));
@@ -140,7 +139,7 @@ void TPlotRecDirectionGlyphRenderer1::DrawSuperQuadric(const TPlotRecDirectionGl
   const int s = Segments(), r = Rings();
   const TVrkPointRec p = g.Position().AsRec();
   auto node = [&](int i, int j) {
-    const double v = (2.0 * i / r - 1) * kPi, u = 2 * kPi * j / s;
+    const double v = (2.0 * i / r - 1) * std::numbers::pi, u = 2 * std::numbers::pi * j / s;
     TVrkPointRec unit, dir;
     SuperQuadricPoint(u, v, 0.5, 0.5, unit, dir);
     if (coloured) ColourFloats(AxisColour(g, unit.X, unit.Y, unit.Z));
@@ -164,7 +163,7 @@ void TPlotRecDirectionGlyphRenderer3::FillGlyph(int index, int segments, int rin
   const std::int64_t d = VertexCountPerGlyph(s, r), e = IndexCountPerGlyph(s, r);
   const std::int64_t first = d * index;
   auto store = [&](std::int64_t vertex, int i, int j) {
-    const double v = (2.0 * i / r - 1) * kPi, u = 2 * kPi * j / s;
+    const double v = (2.0 * i / r - 1) * std::numbers::pi, u = 2 * std::numbers::pi * j / s;
     TVrkPointRec unit, dir, position, normal;
     SuperQuadricPoint(u, v, alpha, beta, unit, dir);
     place(unit, dir, position, normal);

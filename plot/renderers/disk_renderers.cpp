@@ -1,5 +1,6 @@
 #include "plot/renderers/disk_renderers.h"
 
+#include <numbers>
 #include <cmath>
 
 #include "plot/plot_rec_symbols.h"
@@ -16,8 +17,6 @@ VRK_RENDERER_CREATOR(TPlotRecSelectedDiskRenderer12D)
 VRK_RENDERER_CREATOR(TPlotRecSphereRenderer1)
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Polygon offset -1 around a highlight, so it wins against the surface at
 // the same place.
@@ -95,7 +94,7 @@ void TDiskOutlineRenderer::DrawCircleOutline(const TPlotRecDisk& disk, int m) co
   const int n = DiskOutlineSegments(m, disk.AsSymbol(), FSymbolDrawFactor);
   const TVrkPointRec& c = disk.CenterPoint();
   auto point = [&](int i) {
-    const double t = 2 * kPi * i / n;
+    const double t = 2 * std::numbers::pi * i / n;
     return TVrkPointRec{c.X + a * std::sin(t), c.Y + a * std::cos(t), c.Z};
   };
   for (int i = 0; i < n; ++i) DrawLine(point(i), point(i + 1 == n ? 0 : i + 1));

@@ -1,5 +1,6 @@
 #include "plot/renderers/face_text.h"
 
+#include <numbers>
 #include <cmath>
 
 #include "geometry/math3d.h"
@@ -7,8 +8,6 @@
 namespace vrk::plot::renderers {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
 // The decimal digits of a number the element has; nothing for -1.
 std::string Number(std::int64_t value) { return value < 0 ? std::string() : std::to_string(value); }
 }  // namespace
@@ -35,7 +34,7 @@ std::string FaceText(const TPlotRecTriangle& face) {
 }
 
 TVrkPointRec NearestAxis(const TVrkPointRec& n, double& angle) {
-  angle = kPi;
+  angle = std::numbers::pi;
   TVrkPointRec best;
   for (const TVrkPointRec& axis : {TVrkPointRec{0, 0, 1}, TVrkPointRec{0, 1, 0}, TVrkPointRec{1, 0, 0}}) {
     const double a = std::min(TVrkPointRec::Angle(n, axis), TVrkPointRec::Angle(n, -1 * axis));
@@ -62,11 +61,11 @@ void PlaceFaceText(const TVrkPointRec& n, const TVrkPointRec& centre, double roo
       // start direction instead of collapsing onto its normal.
       if (axis.GetVectorLength() > 1e-10) {
         u = {0, 1, 0};
-        geometry::TMath3D::RotateAroundVector(axis, TVrkPointRec::Angle({0, 1, 0}, n) + kPi / 2, u);
+        geometry::TMath3D::RotateAroundVector(axis, TVrkPointRec::Angle({0, 1, 0}, n) + std::numbers::pi / 2, u);
         if (u.Y < 0) u = -1 * u;
       }
     } else {
-      const double phi = std::fabs(n.X) < 1e-10 ? kPi / 2 : std::atan(n.Y / n.X);
+      const double phi = std::fabs(n.X) < 1e-10 ? std::numbers::pi / 2 : std::atan(n.Y / n.X);
       u = {-std::sin(phi), std::cos(phi), 0};
       if (u.X > 0) u = -1 * u;
     }

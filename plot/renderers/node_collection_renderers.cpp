@@ -9,6 +9,7 @@
 #include "plot/renderers/gl_objects.h"
 #include "plot/renderers/hint_label.h"
 #include "plot/renderers/renderer_creators.h"
+#include "plot/pixel_rounding.h"
 
 namespace vrk::plot::renderers {
 
@@ -18,12 +19,6 @@ VRK_RENDERER_CREATOR(TPlotRecNodeCollectionRenderer3)
 VRK_RENDERER_CREATOR(TPlotRecNodeCollectionRenderer4)
 VRK_RENDERER_CREATOR(TPlotRecNodeCollectionRenderer5)
 VRK_RENDERER_CREATOR(TPlotRecNodeCollectionRenderer6)
-
-namespace {
-
-int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
-
-}  // namespace
 
 int NodeSphereSlices(int precision) { return RoundHalfEven(1.5 * precision); }
 int NodeSphereStacks(int precision) { return RoundHalfEven(0.75 * precision); }

@@ -1,5 +1,6 @@
 #include "plot/renderers/position_glyph_renderers.h"
 
+#include <numbers>
 #include <GL/glext.h>
 
 #include <cmath>
@@ -7,14 +8,11 @@
 #include "plot/renderers/indexed_arrays.h"
 #include "plot/renderers/renderer_creators.h"
 #include "plot/renderers/tessellation.h"
+#include "plot/pixel_rounding.h"
 
 namespace vrk::plot::renderers {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The superquadric surface point and its (unnormalised) normal for the
 // angles (alpha, beta); both shape exponents 0.5.
@@ -69,7 +67,7 @@ void TPlotRecPositionGlyphRenderer1::DrawSuperQuadric(const TPlotRecPositionGlyp
   const TVrkPointRec p = glyph.Position().AsRec();
   const double h = glyph.Size() / 2;
   auto node = [&](int i, int j) {
-    const double beta = (static_cast<double>(i) / (m - 1) * 2 - 1) * kPi, alpha = static_cast<double>(j) / k * 2 * kPi;
+    const double beta = (static_cast<double>(i) / (m - 1) * 2 - 1) * std::numbers::pi, alpha = static_cast<double>(j) / k * 2 * std::numbers::pi;
     TVrkPointRec point, normal;
     SurfacePoint(alpha, beta, point, normal);
     Normal(normal);
@@ -185,7 +183,7 @@ void TPlotRecPositionGlyphRenderer3::AddSphereToArrays(int index, const TVrkPoin
                                                        TColorValue colour, int segments, int latitudes) {
   if (segments < 2 || latitudes < 1 || half == 0) return;
   AddGridToArrays(index, colour, segments, latitudes, [&](int t, int s, TVrkPointRec& point, TVrkPointRec& normal) {
-    const double theta = t * kPi / latitudes, phi = 2 * kPi * s / segments;
+    const double theta = t * std::numbers::pi / latitudes, phi = 2 * std::numbers::pi * s / segments;
     normal = {std::sin(theta) * std::sin(phi), std::sin(theta) * std::cos(phi), std::cos(theta)};
     point = centre + half * normal;
   });
@@ -195,8 +193,8 @@ void TPlotRecPositionGlyphRenderer3::AddSuperQuadricToArrays(int index, const TV
                                                              TColorValue colour, int segments, int latitudes) {
   if (segments < 2 || latitudes < 1 || half == 0) return;
   AddGridToArrays(index, colour, segments, latitudes, [&](int t, int s, TVrkPointRec& point, TVrkPointRec& normal) {
-    const double alpha = (static_cast<double>(t) / latitudes * 2 - 1) * kPi,
-                 beta = static_cast<double>(s) / segments * 2 * kPi;
+    const double alpha = (static_cast<double>(t) / latitudes * 2 - 1) * std::numbers::pi,
+                 beta = static_cast<double>(s) / segments * 2 * std::numbers::pi;
     SurfacePoint(alpha, beta, point, normal);
     point = centre + half * point;
   });

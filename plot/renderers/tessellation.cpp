@@ -1,11 +1,11 @@
 #include "plot/renderers/tessellation.h"
 
+#include <numbers>
 #include <cmath>
 
 namespace vrk::plot::renderers {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 double Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 }  // namespace
 
@@ -17,7 +17,7 @@ std::vector<TVrkPointRec> RingDirections(const TVrkPointRec& axis, int n) {
   const TVrkPointRec v = TVrkPointRec::Cross(axis, u).Normalized();
   std::vector<TVrkPointRec> ring(static_cast<std::size_t>(n) + 1);
   for (int k = 0; k <= n; ++k) {
-    const double a = 2 * kPi * k / n;
+    const double a = 2 * std::numbers::pi * k / n;
     ring[k] = std::sin(a) * u + std::cos(a) * v;
   }
   return ring;

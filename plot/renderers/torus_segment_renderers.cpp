@@ -1,5 +1,6 @@
 #include "plot/renderers/torus_segment_renderers.h"
 
+#include <numbers>
 #include <cmath>
 
 #include "plot/renderers/gl_objects.h"
@@ -12,10 +13,9 @@ VRK_RENDERER_CREATOR(TPlotRecTorusSegmentWithArrowsRenderer2)
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kSteps = 100;
 
-double Degrees(double radians) { return radians * 180 / kPi; }
+double Degrees(double radians) { return radians * 180 / std::numbers::pi; }
 
 // The matrices a sub-drawing changes, restored however it ends.
 class TBothMatrices {
@@ -78,7 +78,7 @@ void TPlotRecTorusSegmentWithArrowsRenderer1::DrawDisk(const TPlotRecTorusSegmen
   const double r = 0.1 * torus.LineWidth();
   glBegin(GL_TRIANGLES);
   for (int k = 0; k < kSteps; ++k) {
-    const double t0 = 2 * kPi * k / kSteps, t1 = 2 * kPi * (k + 1) / kSteps;
+    const double t0 = 2 * std::numbers::pi * k / kSteps, t1 = 2 * std::numbers::pi * (k + 1) / kSteps;
     glNormal3d(0, 0, closing ? 1 : -1);
     glVertex3d(0, 0, 0);
     glVertex3d(r * std::cos(t1), r * std::sin(t1), 0);
@@ -92,7 +92,7 @@ void TPlotRecTorusSegmentWithArrowsRenderer1::DrawCone(const TPlotRecTorusSegmen
   TBothMatrices matrices;
   if (torus.UseSymbolSize()) glScaled(FSymbolDrawFactor, FSymbolDrawFactor, FSymbolDrawFactor);
   const double s = 0.1 * torus.LineWidth();
-  const double step = 2 * kPi / kSteps;
+  const double step = 2 * std::numbers::pi / kSteps;
   glBegin(GL_TRIANGLES);
   for (int k = 0; k < kSteps; ++k) {
     const double t = step * k;
@@ -145,7 +145,7 @@ void TPlotRecTorusSegmentWithArrowsRenderer1::DrawRecord(const TPlotRecTorusSegm
   for (int i = 0; i < kSteps; ++i) {
     const double h = torus.Start() + i * dh, u = h + dh;
     for (int j = 0; j < kSteps; ++j) {
-      const double l = 2 * kPi * j / kSteps, l2 = l + 2 * kPi / kSteps;
+      const double l = 2 * std::numbers::pi * j / kSteps, l2 = l + 2 * std::numbers::pi / kSteps;
       point(h, l);
       point(u, l);
       point(u, l2);

@@ -1,4 +1,5 @@
 // The cameras, their zoom history and the key and wheel handlers.
+#include <numbers>
 #include <gtest/gtest.h>
 #include "test_support/requirements.h"
 
@@ -12,8 +13,6 @@
 
 namespace vrk::plot {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 void SetBox(TPlotWorld& camera, TVrkPointRec lo, TVrkPointRec hi) {
   TBox box;
@@ -30,8 +29,8 @@ void ExpectNear(const TVrkPointRec& a, const TVrkPointRec& b, double tol = 1e-9)
 
 TEST(PlotWorld3D, DefaultViewPointAndFirstBox) {
   TPlotWorldGimbleLockZTop camera;
-  EXPECT_NEAR(camera.ZAngle() - kPi / 2, -0.15 * kPi, 1e-12);  // the dialog's angle comes back
-  EXPECT_NEAR(camera.XAngle(), 0.2 * kPi, 1e-12);
+  EXPECT_NEAR(camera.ZAngle() - std::numbers::pi / 2, -0.15 * std::numbers::pi, 1e-12);  // the dialog's angle comes back
+  EXPECT_NEAR(camera.XAngle(), 0.2 * std::numbers::pi, 1e-12);
   SetBox(camera, {0, 0, 0}, {10, 20, 30});
   ExpectNear(camera.LookAt(), {5, 10, 15});
   // Direction from the look-at point: in front, right and above.
@@ -62,10 +61,10 @@ TEST(PlotWorld3D, RotateClampsElevationAndTopView) {
   SetBox(camera, {0, 0, 0}, {1, 1, 1});
   camera.SetXAngle(0.3);
   camera.Rotate(0, 1);
-  EXPECT_DOUBLE_EQ(camera.XAngle(), kPi / 2);
+  EXPECT_DOUBLE_EQ(camera.XAngle(), std::numbers::pi / 2);
   camera.TopView();
-  EXPECT_NEAR(camera.ZAngle() + kPi / 2, kPi, 1e-12);
-  EXPECT_NEAR(camera.XAngle(), kPi / 2, 1e-12);
+  EXPECT_NEAR(camera.ZAngle() + std::numbers::pi / 2, std::numbers::pi, 1e-12);
+  EXPECT_NEAR(camera.XAngle(), std::numbers::pi / 2, 1e-12);
   ExpectNear(camera.VUV(), {0, 1, 0}, 1e-12);
   // Looking straight down.
   ExpectNear(camera.CamPosition() - camera.LookAt(), {0, 0, 5 * std::sqrt(3.0)}, 1e-9);
@@ -286,7 +285,7 @@ TEST(Zoom, PreviousAndReset) {
   camera.ZoomPrevious();
   EXPECT_DOUBLE_EQ(camera.ZoomInfo().Factor(), 1);
   EXPECT_EQ(camera.ZoomInfoList().Count(), 0);
-  EXPECT_NEAR(camera.ZAngle() - kPi / 2, -0.15 * kPi, 1e-12);  // reset to the default view point
+  EXPECT_NEAR(camera.ZAngle() - std::numbers::pi / 2, -0.15 * std::numbers::pi, 1e-12);  // reset to the default view point
   ExpectNear(camera.LookAt(), {1, 1, 1});
   EXPECT_FALSE(camera.IsZoomOutAvailable());
 
@@ -335,14 +334,14 @@ TEST(CameraInput, Keys2D) {
 TEST(CameraInput, Keys3D) {
   TPlotWorldGimbleLockZTop camera;
   SetBox(camera, {0, 0, 0}, {1, 1, 1});
-  camera.SetXAngle(kPi / 2 - 0.01);
+  camera.SetXAngle(std::numbers::pi / 2 - 0.01);
   std::uint16_t key = kVkDown;
   camera.InputHandler()->KeyDown(nullptr, key, ssShift);
-  EXPECT_DOUBLE_EQ(camera.XAngle(), kPi / 2);
+  EXPECT_DOUBLE_EQ(camera.XAngle(), std::numbers::pi / 2);
   const double z0 = camera.ZAngle();
   key = kVkLeft;
   camera.InputHandler()->KeyDown(nullptr, key, 0);
-  EXPECT_NEAR(camera.ZAngle(), z0 - 0.05 * kPi, 1e-12);
+  EXPECT_NEAR(camera.ZAngle(), z0 - 0.05 * std::numbers::pi, 1e-12);
   camera.SetZoomChanged(false);
   key = kVkAdd;
   camera.InputHandler()->KeyDown(nullptr, key, 0);

@@ -1,5 +1,6 @@
 // The torus-segment renderers: the local frame's angles and, through GL
 // feedback, every vertex of a quarter torus on or inside its tube.
+#include <numbers>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include "test_support/requirements.h"
@@ -13,8 +14,6 @@
 
 namespace vrk::plot::renderers {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 TEST(TorusFrame, Angles) {
   const TLocalFrameAngles identity = LocalFrameAngles({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
@@ -54,7 +53,7 @@ TEST(TorusFeedback, VerticesOnTheTorus) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glDisable(GL_CULL_FACE);
-  TPlotRecTorusSegmentWithArrows torus({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1, 1, 0, kPi / 2);
+  TPlotRecTorusSegmentWithArrows torus({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1, 1, 0, std::numbers::pi / 2);
   torus.FIsStartArrowVisible = torus.FIsStopArrowVisible = false;
   std::vector<GLfloat> buffer(4000000);
   glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());

@@ -7,12 +7,11 @@
 #include <filesystem>
 
 #include "runtime/translation.h"
+#include "runtime/gui/translate_component.h"
 
 namespace vrk::reports::gui {
 
-namespace {
-QString Tr(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
-}  // namespace
+using runtime::gui::Tr;
 
 TConfirmOverwriteFile::TConfirmOverwriteFile(QWidget* owner) : QDialog(owner) {
   setWindowTitle("^Title");

@@ -21,14 +21,11 @@
 #include "runtime/errors.h"
 #include "runtime/gui/value_edit.h"
 #include "runtime/translation.h"
+#include "runtime/gui/translate_component.h"
 
 namespace vrk::reports::gui {
 
-namespace {
-
-QString Tr(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
-
-}  // namespace
+using runtime::gui::Tr;
 
 QImage ProductLogoImage() {
   QImage image(390, 120, QImage::Format_RGB32);

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "principal_values.h"
 #include "results/bench/numpy_bench_runner.h"
 #include "results/buffers/node_smooth_information.h"
 #include "results/buffers/node_vector_buffer.h"
@@ -92,10 +93,6 @@ int EnvInt(const char* name, int fallback) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::atoi(value) : fallback;
 }
-
-struct TPrincipal {
-  double S1, S2, S3;
-};
 
 void BM_BufferStep(benchmark::State& state) {
   const bool twoCores = EnvInt("BUFFERS_BENCH_TWO_CORES", 0) == 1;

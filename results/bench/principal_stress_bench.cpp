@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "principal_values.h"
 #include "results/tensors/stress_rec.h"
 #include "runtime/task_controller.h"
 
@@ -26,10 +27,6 @@ const std::vector<TStressRec>& Stresses() {
   }();
   return stresses;
 }
-
-struct TPrincipal {
-  double S1, S2, S3;
-};
 
 void PrincipalStresses(const std::vector<TStressRec>& stresses, std::vector<TPrincipal>& out, int first, int last) {
   for (int i = first; i <= last; ++i) stresses[i].DeterminePrincipalStresses(out[i].S1, out[i].S2, out[i].S3);

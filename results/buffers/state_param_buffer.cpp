@@ -9,11 +9,11 @@
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
 #include "runtime/errors.h"
+#include "results/no_value.h"
 
 namespace vrk::results {
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }
 
 std::size_t TBufSPStateParamData::At(const std::vector<double>& array, long long index) const {

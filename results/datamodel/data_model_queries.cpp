@@ -11,6 +11,7 @@
 
 #include "results/datamodel/data_model.h"
 #include "runtime/errors.h"
+#include "results/no_value.h"
 
 namespace vrk::results {
 
@@ -18,7 +19,6 @@ using namespace vrk::model;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kMaxFormulaVariables = 26;
 
 // The calculated results being evaluated on this thread, innermost last: a

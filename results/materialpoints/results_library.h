@@ -1,8 +1,9 @@
 #pragma once
 // What the material-point look-up needs of the in-house results library:
 // its mesh interface (the model's, elements and their material points) and its
-// result-set interface (the position of a material point in a step). The
-// loaders' binding to that library implements them; tests use fakes.
+// result-set interface, of which the look-up asks only the position of a
+// material point in a step. The loaders' binding to that library implements
+// them; tests use fakes.
 //
 // Every operation returns a result code, 0 or positive for success. The
 // look-up ignores the codes: it initialises the outputs first, so a failed
@@ -12,19 +13,12 @@
 
 #include "model/mesh/mesh_interface.h"
 #include "model/phases/boundary_conditions.h"
+#include "results/store/in_house_results.h"
 
 namespace vrk::results {
 
 using model::IMesh;
 using model::TMaterialPoint;
 using model::TMaterialPointWithCoordinateRec;
-
-// The results of one step.
-class IResults {
- public:
-  virtual ~IResults() = default;
-  // The position of a material point in this step.
-  virtual std::int32_t GetMaterialPointCoordinates(std::uint64_t id, double& x, double& y, double& z) = 0;
-};
 
 }  // namespace vrk::results

@@ -13,14 +13,13 @@
 #include "results/providers/provider_project.h"
 #include "results/store/result_data.h"
 #include "runtime/errors.h"
+#include "results/no_value.h"
 
 namespace vrk::results {
 
 using namespace model;
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 bool IsTetrahedron(const TSoilElem& soilElem) {
   const TSoilElemType type = soilElem.SoilElemType();

@@ -16,6 +16,7 @@
 #include "model/structures/structure_loads.h"
 #include "results/providers/provider_project.h"
 #include "results/store/result_data.h"
+#include "results/no_value.h"
 
 namespace vrk::results {
 
@@ -24,14 +25,7 @@ using F = TStructureForces;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kDegrees = 180.0 / std::numbers::pi;
-
-bool IsOneOf(TStructureType type, std::initializer_list<TStructureType> types) {
-  for (TStructureType t : types)
-    if (t == type) return true;
-  return false;
-}
 
 bool IsBeam(TStructureType t) { return IsOneOf(t, {fsBeam, fsEmbeddedPile}); }
 bool IsLineForce(TStructureType t) { return IsOneOf(t, {fsBeam, fsEmbeddedPile, fsFixedAnchor, fsNodeToNodeAnchor}); }

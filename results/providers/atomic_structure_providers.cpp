@@ -18,12 +18,6 @@ using namespace model;
 
 namespace {
 
-bool IsOneOf(TStructureType type, std::initializer_list<TStructureType> types) {
-  for (TStructureType t : types)
-    if (t == type) return true;
-  return false;
-}
-
 // The X, Y or Z of a rigid body's reference position or motion; NaN unless
 // the structure is a rigid body of a 3D project.
 double GetRigidBodyVectorComponent(const TDataQueryContext& context, int component) {

@@ -10,14 +10,13 @@
 #include "model/structures/structure_forces.h"
 #include "results/providers/provider_project.h"
 #include "results/store/result_data.h"
+#include "results/no_value.h"
 
 namespace vrk::results {
 
 using namespace model;
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::atomic<bool> gSubgradeReactionResults{false};
 

@@ -14,14 +14,13 @@
 #include "model/structures/structure.h"
 #include "results/data_provider_errors.h"
 #include "runtime/format.h"
+#include "results/no_value.h"
 
 namespace vrk::results {
 
 namespace {
 
 std::atomic<bool> gReturnDefaultOnAllExceptions{false};
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "geometry/vector_geometry.h"
 #include "runtime/units.h"
+#include "results/no_value.h"
 
 namespace vrk::results {
 
@@ -15,7 +16,6 @@ using geometry::TVrkPointRec;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kRadToDeg = 57.29577951308232;
 
 bool IsInElasticZone(const TVrkPointRec& coordinate, std::span<const TRoundedCylinder> elasticZones) {

@@ -15,6 +15,7 @@
 #include "results/data_provider_errors.h"
 #include "results/store/data_provider.h"
 #include "results/tests/buffer_test_mesh.h"
+#include "results/no_value.h"
 
 namespace vrk::results::chain_test {
 
@@ -80,8 +81,6 @@ class TFaultyProvider : public TDataProvider {
  protected:
   bool DoGetScalarData(const TDataQueryContext&, double&) override { throw std::out_of_range("index 7 beyond 3"); }
 };
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class DataProviderChainTest : public ::testing::Test {
  protected:

@@ -23,13 +23,12 @@
 #include "results/store/result_data.h"
 #include "results/tests/buffer_test_mesh.h"
 #include "results/tests/store_test_project.h"
+#include "results/no_value.h"
 
 namespace vrk::results::soil_providers_test {
 
 using namespace vrk::model;
 using geometry::TVrkPointRec;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class TProviderTestProject : public testing::TStoreTestProject, public IProviderProject {
  public:

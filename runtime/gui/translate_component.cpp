@@ -58,4 +58,6 @@ void TranslateComponentTexts(QObject* component) {
   for (QObject* child : component->findChildren<QObject*>()) TranslateOne(child);
 }
 
+QString Tr(const char* text) { return QString::fromStdString(TranslateUiText(text)); }
+
 }  // namespace vrk::runtime::gui

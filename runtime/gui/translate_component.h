@@ -3,6 +3,8 @@
 // (or action) and of everything it owns passes through TranslateUiText, so
 // forms built in English show the chosen language once created.
 
+#include <QString>
+
 class QObject;
 
 namespace vrk::runtime::gui {
@@ -13,5 +15,8 @@ namespace vrk::runtime::gui {
 // translations. Does nothing when translation is not active. Call it on the
 // main thread right after the form is built.
 void TranslateComponentTexts(QObject* component);
+
+// One user-visible text, translated when translation is active.
+QString Tr(const char* text);
 
 }  // namespace vrk::runtime::gui

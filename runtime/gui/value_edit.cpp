@@ -10,6 +10,7 @@
 #include "runtime/message_box.h"
 #include "runtime/rounding.h"
 #include "runtime/translation.h"
+#include "runtime/gui/translate_component.h"
 
 namespace vrk::runtime::gui {
 
@@ -17,8 +18,6 @@ namespace {
 
 constexpr double kDefaultLimit = 1e12;
 constexpr double kSameValue = 1e-10;
-
-QString Tr(const char* text) { return QString::fromStdString(TranslateUiText(text)); }
 
 bool ParseUser(const QString& text, double& value) {
   return TryStrToFloat(text.toStdString(), value, UserFormatSettings());

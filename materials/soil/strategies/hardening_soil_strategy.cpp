@@ -16,10 +16,6 @@ namespace vrk::materials {
 
 namespace {
 
-constexpr double kDefaultPrefSI = 100000;
-
-double SinDegrees(double degrees) { return std::sin(degrees * std::numbers::pi / 180); }
-
 // The outputs of one stiffness check, preset as the kernel expects them
 // before every call.
 struct TStiffnessCheck {
@@ -56,12 +52,6 @@ struct THardeningSoilValues {
     Eur = m.GetValue(ppEUrRef);
   }
 };
-
-// Stores "value" unless it is not a number or infinite (the set keeps what
-// it had).
-void SetFinite(TMatSoil& m, TMatPropKind kind, double value) {
-  if (std::isfinite(value)) m.SetValue(kind, value);
-}
 
 double SwellingIndex(double einit, double nu, double pref, double eur) {
   return (1 + einit) * 2.3 * (1 + nu) * (1 - 2 * nu) * pref / ((1 - nu) * eur);

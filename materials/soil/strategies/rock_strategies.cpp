@@ -12,14 +12,6 @@
 
 namespace vrk::materials {
 
-namespace {
-
-std::string Joined(std::string_view problem, std::string_view advice) {
-  return TrStrategyText(problem) + std::string(kCrLf) + TrStrategyText(advice);
-}
-
-}  // namespace
-
 THoekBrownRockMass HoekBrownRockMass(double gsi, double disturbance, double mi, double sigci) {
   THoekBrownRockMass r{};
   sigci = std::fabs(sigci);
@@ -81,10 +73,10 @@ bool TMatSoilHoekBrownStrategy::Validate(const TValidateEventFunc& validateEvent
   };
   report(IsZeroWithin(m.GetValue(ppERef), 1e-9), StiffnessIsZeroText(), ppERef);
   report(IsZeroWithin(m.GetValue(ppSigCi), 1e-9),
-         Joined("Unconfined compressive strength is zero!", "Enter proper stiffness Unconfined compressive strength."),
+         JoinedStrategyText("Unconfined compressive strength is zero!", "Enter proper stiffness Unconfined compressive strength."),
          ppSigCi);
   report(IsZeroWithin(m.GetValue(ppMi), 1e-9),
-         Joined("Hoek-Brown parameter is zero!", "Enter proper Hoek-Brown parameter."), ppMi);
+         JoinedStrategyText("Hoek-Brown parameter is zero!", "Enter proper Hoek-Brown parameter."), ppMi);
   report(m.GetValue(ppPsiMax) > 89.99,
          TrStrategyText("Maximum dilatation should be less than 90 degrees!\r\nEnter proper maximum dilatation angle."),
          ppPsiMax);

@@ -11,14 +11,6 @@ namespace vrk::materials {
 
 namespace {
 
-constexpr double kDefaultPrefSI = 100000;
-
-double SinDegrees(double degrees) { return std::sin(degrees * std::numbers::pi / 180); }
-
-void SetFinite(TMatSoil& m, TMatPropKind kind, double value) {
-  if (std::isfinite(value)) m.SetValue(kind, value);
-}
-
 // 3 pref (1 - 2nu) / (2 kappa* (1 + nu)), 0 without swelling.
 double ShearModulusFromSwelling(double pref, double nu, double kappaModified) {
   const double denominator = 2 * kappaModified * (1 + nu);
@@ -75,10 +67,6 @@ struct TIndexReporter {
   }
 };
 
-std::string Joined(std::string_view problem, std::string_view advice) {
-  return TrStrategyText(problem) + std::string(kCrLf) + TrStrategyText(advice);
-}
-
 std::string WithChangeQuestion(const std::string& text) {
   return text + std::string(kCrLf) + std::string(kCrLf) + TrStrategyText("Do you want to change this value?");
 }
@@ -87,12 +75,12 @@ std::string WithChangeQuestion(const std::string& text) {
 void ValidateModifiedIndices(const TIndexReporter& report, const TMatSoil& m) {
   const double lambda = m.GetValue(ppLambdaModified);
   const double kappa = m.GetValue(ppKappaModified);
-  report(IsZeroWithin(lambda, 1e-9), veError, Joined("Stiffness is zero!", "Enter proper compression index."), ppCc,
+  report(IsZeroWithin(lambda, 1e-9), veError, JoinedStrategyText("Stiffness is zero!", "Enter proper compression index."), ppCc,
          ppLambdaModified);
-  report(IsZeroWithin(kappa, 1e-9), veError, Joined("Unloading stiffness is zero!", "Enter proper swelling index."),
+  report(IsZeroWithin(kappa, 1e-9), veError, JoinedStrategyText("Unloading stiffness is zero!", "Enter proper swelling index."),
          ppCs, ppKappaModified);
   report(lambda <= kappa, veError,
-         Joined("Compression index is smaller than swelling index!", "Enter proper stiffness parameters."), ppCc,
+         JoinedStrategyText("Compression index is smaller than swelling index!", "Enter proper stiffness parameters."), ppCc,
          ppLambdaModified);
 }
 
@@ -102,13 +90,13 @@ void ValidateInterfaceStrength(const TMatSoil& m, const TValidateEventFunc& func
   const bool noCohesion = IsZeroWithin(m.GetValue(ppCRef), 1e-5);
   ReportValidation(noCohesion, veWarning,
                    WithChangeQuestion(
-                       Joined("Interface cohesion is zero!", "Use small cohesion to improve calculation performance.")),
+                       JoinedStrategyText("Interface cohesion is zero!", "Use small cohesion to improve calculation performance.")),
                    func, ppCRef, continueValidating, result);
   ReportValidation(IsZeroWithin(m.GetValue(ppPhi), 1e-9) && IsZeroWithin(m.GetValue(ppCRef), 1e-9), veError,
-                   Joined("Interface friction angle is zero!", "Enter effective friction angle."), func, ppPhi,
+                   JoinedStrategyText("Interface friction angle is zero!", "Enter effective friction angle."), func, ppPhi,
                    continueValidating, result);
   ReportValidation(m.GetValue(ppPsi) - m.GetValue(ppPhi) > 1e-10, veError,
-                   Joined("Interface dilatancy angle is larger than interface friction angle!",
+                   JoinedStrategyText("Interface dilatancy angle is larger than interface friction angle!",
                           "Enter proper dilatancy/friction angle."),
                    func, ppPsi, continueValidating, result);
 }
@@ -172,7 +160,7 @@ bool TMatSoilSoftSoilStrategy::Validate(const TValidateEventFunc& validateEventF
   const TIndexReporter report{*this, validateEventFunc, continueValidating, result};
   ValidateModifiedIndices(report, m);
   ReportValidation(IsZeroWithin(m.GetValue(ppPhi), 1e-9) && IsZeroWithin(m.GetValue(ppCRef), 1e-9), veError,
-                   Joined("Friction angle is zero!", "Enter effective friction angle."), validateEventFunc, ppPhi,
+                   JoinedStrategyText("Friction angle is zero!", "Enter effective friction angle."), validateEventFunc, ppPhi,
                    continueValidating, result);
   CheckUnloadingReloadingPoissonRatio(m, validateEventFunc, continueValidating, result);
   CheckDilatancyAngle(m, validateEventFunc, continueValidating, result);
@@ -241,7 +229,7 @@ bool TMatSoilSoftSoilCreepStrategy::Validate(const TValidateEventFunc& validateE
   bool result = TMatSoilSoftSoilStrategy::Validate(validateEventFunc, continueValidating);
   const TIndexReporter report{*this, validateEventFunc, continueValidating, result};
   report(IsZeroWithin(MatSoil().GetValue(ppMuModified), 1e-10), veError,
-         Joined("Time dependent stiffness is zero!", "Enter proper creep index."), ppCa, ppMuModified);
+         JoinedStrategyText("Time dependent stiffness is zero!", "Enter proper creep index."), ppCa, ppMuModified);
   return result;
 }
 
@@ -289,10 +277,10 @@ bool TMatSoilModifiedCamClayStrategy::Validate(const TValidateEventFunc& validat
   const auto report = [&](bool failed, const std::string& text, TMatPropKind kind) {
     ReportValidation(failed, veError, text, validateEventFunc, kind, continueValidating, result);
   };
-  report(IsZeroWithin(lambda, 1e-9), Joined("Stiffness is zero!", "Enter proper compression index."), ppLambda);
-  report(IsZeroWithin(kappa, 1e-9), Joined("Unloading stiffness is zero!", "Enter proper swelling index."), ppKappa);
+  report(IsZeroWithin(lambda, 1e-9), JoinedStrategyText("Stiffness is zero!", "Enter proper compression index."), ppLambda);
+  report(IsZeroWithin(kappa, 1e-9), JoinedStrategyText("Unloading stiffness is zero!", "Enter proper swelling index."), ppKappa);
   report(lambda <= kappa,
-         Joined("Compression index is smaller than swelling index!", "Enter proper stiffness parameters."), ppLambda);
+         JoinedStrategyText("Compression index is smaller than swelling index!", "Enter proper stiffness parameters."), ppLambda);
   report(slope <= 0.001 || slope > 3, TrStrategyText("Tangent of the critical state line must be between 0 and 3."),
          ppM);
   ValidateInterfaceStrength(m, validateEventFunc, continueValidating, result);
@@ -415,7 +403,7 @@ bool TMatSoilSekiguchiOhtaEVPStrategy::Validate(const TValidateEventFunc& valida
   bool result = TMatSoilSekiguchiOhtaStrategy::Validate(validateEventFunc, continueValidating);
   const TIndexReporter report{*this, validateEventFunc, continueValidating, result};
   report(IsZeroWithin(MatSoil().GetValue(ppAlphaModified), 1e-10), veError,
-         Joined("Time dependent stiffness is zero!", "Enter proper creep index."), ppCa, ppAlphaModified);
+         JoinedStrategyText("Time dependent stiffness is zero!", "Enter proper creep index."), ppCa, ppAlphaModified);
   return result;
 }
 

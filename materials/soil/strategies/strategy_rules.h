@@ -10,17 +10,33 @@
 // trigger. Reading a switch the strategy does not declare gives false and
 // writing it does nothing.
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <string_view>
 
+#include "materials/soil/soil_material.h"
 #include "materials/soil/soil_strategy.h"
 
 namespace vrk::materials {
 
 inline constexpr std::string_view kCrLf = "\r\n";
+// The reference stress of the stress-dependent stiffnesses, in kN/m2.
+inline constexpr double kDefaultPrefSI = 100000;
+
+inline double SinDegrees(double degrees) { return std::sin(degrees * std::numbers::pi / 180); }
+// Stores "value" unless it is not a number or infinite (the set keeps what
+// it had).
+inline void SetFinite(TMatSoil& m, TMatPropKind kind, double value) {
+  if (std::isfinite(value)) m.SetValue(kind, value);
+}
 
 // The text translated.
 std::string TrStrategyText(std::string_view text);
+// A problem and its advice, translated, on two lines.
+inline std::string JoinedStrategyText(std::string_view problem, std::string_view advice) {
+  return TrStrategyText(problem) + std::string(kCrLf) + TrStrategyText(advice);
+}
 // "value" is zero: not greater than 0 by more than "tolerance".
 inline bool IsZeroWithin(double value, double tolerance) { return value <= tolerance; }
 // "value" does not exceed "limit" by more than "tolerance".

@@ -11,7 +11,6 @@ namespace vrk::materials {
 
 namespace {
 
-constexpr double kDefaultPrefSI = 100000;
 constexpr double kStandardNuU = 0.495;
 
 bool ZeroWithin(double value, double tolerance) { return std::fabs(value) <= tolerance; }

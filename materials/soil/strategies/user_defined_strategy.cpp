@@ -1,4 +1,5 @@
 #include "materials/soil/strategies/user_defined_strategy.h"
+#include "runtime/text_utils.h"
 
 #include <algorithm>
 
@@ -21,19 +22,10 @@ TIPTextFromList* TextList(const TMatSoilStrategy& strategy, TMatPropKind kind) {
       strategy.GetIntrinsicPropertyByName(std::string(ParameterInfoOf(kind).Description)));
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string Joined(std::string_view problem, std::string_view advice) {
-  return TrStrategyText(problem) + std::string(kCrLf) + TrStrategyText(advice);
 }
 
 }  // namespace
@@ -76,12 +68,12 @@ void TMatSoilUserDefinedStrategy::FillUserModelList() {
   if (list == nullptr) return;
   list->Clear();
   const std::string dllName = DLLName();
-  const std::string current = Lower(list->Value());
+  const std::string current = runtime::LowerCase(list->Value());
   bool offered = false;
   for (int i = 0; i < UserDLLs().UserModelCount(dllName); ++i) {
     const std::string caption = UserDLLs().UserModelCaption(dllName, i);
     list->AddListItem(caption);
-    offered = offered || Lower(caption) == current;
+    offered = offered || runtime::LowerCase(caption) == current;
   }
   if (!offered) list->SetValue("");
 }
@@ -129,15 +121,15 @@ bool TMatSoilUserDefinedStrategy::Validate(const TValidateEventFunc& validateEve
     ReportValidation(failed, type, text, validateEventFunc, kind, continueValidating, result);
   };
   report(IsZeroWithin(m.GetValue(ppEOedRef), 1e-5), veError,
-         Joined("Interface stiffness is zero!", "Enter proper shear modulus."), ppEOedRef);
+         JoinedStrategyText("Interface stiffness is zero!", "Enter proper shear modulus."), ppEOedRef);
   report(IsZeroWithin(m.GetValue(ppCRef), 1e-5), veWarning,
-         Joined("Interface cohesion is zero!", "Use small cohesion to improve calculation performance.") +
+         JoinedStrategyText("Interface cohesion is zero!", "Use small cohesion to improve calculation performance.") +
              std::string(kCrLf) + std::string(kCrLf) + TrStrategyText("Do you want to change this value?"),
          ppCRef);
   report(IsZeroWithin(m.GetValue(ppPhi), 1e-9) && IsZeroWithin(m.GetValue(ppCRef), 1e-9), veError,
-         Joined("Interface friction angle is zero!", "Enter effective friction angle."), ppPhi);
+         JoinedStrategyText("Interface friction angle is zero!", "Enter effective friction angle."), ppPhi);
   report(m.GetValue(ppPsi) - m.GetValue(ppPhi) > 1e-10, veError,
-         Joined("Interface dilatancy angle is larger than interface friction angle!",
+         JoinedStrategyText("Interface dilatancy angle is larger than interface friction angle!",
                 "Enter proper dilatancy/friction angle."),
          ppPsi);
   report(Trimmed(DLLName()).empty(), veError, TrStrategyText("User DLL not selected."), ppUserDLLName);

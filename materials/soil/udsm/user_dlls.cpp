@@ -24,21 +24,16 @@ using TModelNameFunc = void (*)(std::int32_t* model, unsigned char* buffer, std:
 using TItemCountFunc = void (*)(std::int32_t* model, std::int32_t* count);
 using TItemTextFunc = void (*)(std::int32_t* model, std::int32_t* item, unsigned char* buffer, std::int32_t size);
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 std::string Upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
   return text;
 }
 
-bool SameText(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
+bool SameText(const std::string& a, const std::string& b) { return runtime::LowerCase(a) == runtime::LowerCase(b); }
 
 // An export by its name as written, then in upper case, then in lower case.
 void* Export(void* handle, const std::string& name) {
-  for (const std::string& spelling : {name, Upper(name), Lower(name)}) {
+  for (const std::string& spelling : {name, Upper(name), runtime::LowerCase(name)}) {
     if (void* symbol = dlsym(handle, spelling.c_str())) return symbol;
   }
   return nullptr;
@@ -117,8 +112,8 @@ TUserDLLs::TUserDLLs(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     if (!entry.is_regular_file(error)) continue;
-    const std::string name = Lower(entry.path().filename().string());
-    if (Lower(entry.path().extension().string()) == ".so" && name.find("64.so") != std::string::npos)
+    const std::string name = runtime::LowerCase(entry.path().filename().string());
+    if (runtime::LowerCase(entry.path().extension().string()) == ".so" && name.find("64.so") != std::string::npos)
       files.push_back(entry.path());
   }
   // The walk order of a directory is the file system's; a sorted one keeps
@@ -166,7 +161,7 @@ void TUserDLLs::AddLibrary(const std::filesystem::path& path) {
 }
 
 std::string TUserDLLs::NormalizedName(const std::string& name) {
-  const std::string lower = Lower(name);
+  const std::string lower = runtime::LowerCase(name);
   std::string result = name;
   if (const auto at = lower.find("64.dll"); at != std::string::npos) return result.replace(at + 2, 4, ".so");
   if (const auto at = lower.find(".dll"); at != std::string::npos) return result.replace(at, 4, "64.so");
@@ -209,9 +204,9 @@ std::string TUserDLLs::UnMangleFileName(const std::string& mangledFileName) cons
   const std::string normalized = NormalizedName(mangledFileName);
   const auto tilde = normalized.find('~');
   if (tilde == std::string::npos) return normalized;
-  const std::string prefix = Lower(normalized.substr(0, tilde));
+  const std::string prefix = runtime::LowerCase(normalized.substr(0, tilde));
   for (const TUserDLL& dll : FUserDLLs) {
-    if (Lower(dll.Name.substr(0, tilde)) == prefix) return dll.Name;
+    if (runtime::LowerCase(dll.Name.substr(0, tilde)) == prefix) return dll.Name;
   }
   return normalized;
 }
