@@ -431,6 +431,17 @@ TEST_F(Mesh2DSmallTest, AFilteredElementLeavesNoGapInTheNumbering) {
   EXPECT_EQ(FModel.GenInfo().SmallestElem, 1.0);
 }
 
+TEST_F(Mesh2DSmallTest, AfterTheFirstFailingReaderNothingElseIsReadOrReported) {
+  FMesh.erase("NODECOOR");
+  FMesh["MINBEAMI"] = TIntValues{1};  // would be a wrong size
+  std::string errors;
+  EXPECT_FALSE(LoadBoth(&errors));
+  EXPECT_EQ(errors, "Unable to find MSH.NODECOOR\r\n");
+  EXPECT_EQ(FModel.Clusters().Count(), 0);
+  EXPECT_TRUE(FModel.Contour().empty());
+  EXPECT_EQ(FModel.StructureList().Count(), 0);
+}
+
 TEST_F(Mesh2DSmallTest, ContractionNodes) {
   FMesh["CONTRACI"] = TIntValues{0, 5, -1, 7};
   ASSERT_TRUE(LoadBoth());
