@@ -403,6 +403,16 @@ TEST_F(Mesh2DSmallTest, ElementsStressPointsAndSmallestElement) {
   EXPECT_EQ(point->Coord().Y, 1.8);
 }
 
+TEST_F(Mesh2DSmallTest, StressPointsOfAnotherCountThanTheElementsHaveAreRefused) {
+  // 6-node elements have 3 stress points; GENERAL claims 4 and GPOINTS fits that claim.
+  FInput["GENERALI"] = TIntValues{6, 3, 0, 4};
+  FMesh["GPOINTSR"] = TDblValues(16, 0.5);
+  std::string errors;
+  EXPECT_FALSE(LoadBoth(&errors));
+  EXPECT_EQ(errors, "Wrong size of MSH.GPOINTSR\r\n");
+  EXPECT_EQ(FModel.SoilSetUp().StressPointCount(), 0);
+}
+
 TEST_F(Mesh2DSmallTest, AFilteredElementLeavesNoGapInTheNumbering) {
   // Three elements in one cluster; the middle one has two equal corners.
   FInput["COUNTERI"] = TIntValues{3, 9, 0, 9, 0, 0, 0};
