@@ -9,14 +9,14 @@
 // model and the error list through its host, which must outlive it. A file
 // that is not open is null and every reader that needs it does nothing.
 //
-// Every reader follows one form: it acts only while the host holds no error
-// (unless its comment says otherwise), looks its blocks up by name and type
-// (a block of another type counts as missing), checks every size before it
-// stores anything, and reports a required block that is missing as "Unable
-// to find %s" and a block too short for what it must give as "Wrong size of
-// %s", both with the qualified name ("XXX.TRALOADR", "LXX.NFORCESR"). A
-// node number that names no node is reported naming its block. Nothing is
-// ever read past the end of a block.
+// Every reader follows one form: it acts only while the loader holds no
+// error (unless its comment says otherwise), looks its blocks up through the
+// checked block access (a block of another type counts as missing), checks
+// every size before it stores anything, and reports a required block that
+// is missing as "Unable to find %s" and a block too short for what it must
+// give as "Wrong size of %s", both with the qualified name ("XXX.TRALOADR",
+// "LXX.NFORCESR"). A node number that names no node is reported naming its
+// block. Nothing is ever read past the end of a block.
 //
 // Where the driver calls what (the step numbers of its full reading
 // sequence ReadAll):
@@ -52,12 +52,14 @@
 //     RecordEnabledStructures(the phase result) for the phase's own step.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/definitions/data_model_enums.h"
+#include "results/loaders/block_access.h"
 
 namespace vrk::files {
 class TBinaryFile;
@@ -73,31 +75,22 @@ class TStructureForces;
 
 namespace vrk::results {
 
+class TBaseResultLoader;
 class TDataModel;
-
-// What the readers need of the loader that drives them. The pointers answer
-// the files of the call that runs, null when not open.
-class IResult2DReaderHost {
- public:
-  virtual ~IResult2DReaderHost() = default;
-  virtual files::TBinaryFile* StepFile() = 0;
-  virtual files::TBinaryFile* LoadFile() = 0;
-  virtual files::TBinaryFile* WaterFile() = 0;
-  virtual TDataModel& DataModel() = 0;
-  // True when the step carries its material sets as per-kind set blocks
-  // (set by the driver's activity reader); the set blocks of the structure
-  // readers are then not used.
-  virtual bool Is2DXFormat() const = 0;
-  virtual void AddError(const std::string& message) = 0;
-  virtual bool HasErrors() const = 0;
-};
 
 class TResult2DStructureReader {
  public:
   // Node ID -> the reaction-force record of that node (not owned).
   using TReactionRecords = std::map<std::int32_t, model::TStructureForces*>;
 
-  explicit TResult2DStructureReader(IResult2DReaderHost& host) : FHost(host) {}
+  // "loader" gives the step and load files, the data model and the error
+  // list; "waterFile" answers the water file of the call that runs (null
+  // when none is open) and "is2DXFormat" whether the step carries its
+  // material sets as per-kind set blocks (the driver's activity reader
+  // decides), in which case the set blocks of the structure readers are not
+  // used. The loader must outlive the reader.
+  TResult2DStructureReader(TBaseResultLoader& loader, std::function<files::TBinaryFile*()> waterFile,
+                           std::function<bool()> is2DXFormat);
 
   // ---- step settings and file numbers ----
   // Calculation type of "calcInfo" from the step-file header key words;
@@ -181,7 +174,7 @@ class TResult2DStructureReader {
   void ReadWellDischarge();
 
  private:
-  void ReadPointLoadsWithMoments(const std::vector<double>& block);
+  void ReadPointLoadsWithMoments(const TDblBlockView& block);
   void ReadWaterLoadsFromWaterFile();
   void ReadBoundaryChains(std::string_view chainBlock, std::string_view infoBlock, int width,
                           bool infiltration);
@@ -192,7 +185,21 @@ class TResult2DStructureReader {
   bool StructureFrame(model::TStructureType type);
   bool Ready(files::TBinaryFile* file) const;
 
-  IResult2DReaderHost& FHost;
+  files::TBinaryFile* StepFile() const;
+  files::TBinaryFile* LoadFile() const;
+  files::TBinaryFile* WaterFile() const { return FWaterFile ? FWaterFile() : nullptr; }
+  bool Is2DXFormat() const { return FIs2DXFormat && FIs2DXFormat(); }
+  TDataModel& Model() const;
+  void AddError(std::string message);
+  bool HasErrors() const;
+  // Checked access to the blocks of the step, load and water files.
+  TBlockAccess Step() const;
+  TBlockAccess Load() const;
+  TBlockAccess Water() const;
+
+  TBaseResultLoader& FLoader;
+  std::function<files::TBinaryFile*()> FWaterFile;
+  std::function<bool()> FIs2DXFormat;
 };
 
 }  // namespace vrk::results

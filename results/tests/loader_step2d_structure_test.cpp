@@ -56,14 +56,10 @@ class Step2DStructureTest : public ::testing::Test {
     EXPECT_DOUBLE_EQ(v.Y, y);
     EXPECT_DOUBLE_EQ(v.Z, z);
   }
-  std::string Errors() const {
-    std::string text;
-    for (const std::string& e : FHost.Errors) text += e + "\n";
-    return text;
-  }
+  std::string Errors() const { return FHost.Messages(); }
 
   TStructureReaderHost FHost;
-  TResult2DStructureReader FReader{FHost};
+  TResult2DStructureReader& FReader = FHost.Reader;
 };
 
 // ---- loads ----
@@ -117,15 +113,14 @@ TEST_F(Step2DStructureTest, LineLoadBlockProblemsAreReportedAndNothingIsStored) 
       {"short DYLOAD3 of the load file",
        [](TStructureReaderHost& h) {
          TStructureReaderHost::PutDoubles(h.OpenLoad(), "TRALOAD", V(6, 1.0));
-         TStructureReaderHost::PutDoubles(*h.Load, "DYLOAD3", V(6, 1.0));
+         TStructureReaderHost::PutDoubles(*h.LoadFile(), "DYLOAD3", V(6, 1.0));
        },
        "Wrong size of XXX.DYLOAD3R\n"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    FHost.Errors.clear();
-    FHost.Step.reset();
-    FHost.Load.reset();
+    FHost.Errors().Clear();
+    FHost.CloseAll();
     Model().StructureList().Clear();
     auto* load = Add<TStructureLineLoad>({1, 2, 3}, 1, 3);
     c.Write(FHost);
@@ -191,7 +186,7 @@ TEST_F(Step2DStructureTest, PointLoadBlockProblems) {
       {"short NMOMENT",
        [](TStructureReaderHost& h) {
          TStructureReaderHost::PutDoubles(h.OpenLoad(), "NFORCES", V(4, 1.0));
-         TStructureReaderHost::PutDoubles(*h.Load, "NMOMENT", V(1, 1.0));
+         TStructureReaderHost::PutDoubles(*h.LoadFile(), "NMOMENT", V(1, 1.0));
        },
        "Wrong size of LXX.NMOMENTR\n"},
       {"three-value layout, short FSLOA01",
@@ -209,9 +204,8 @@ TEST_F(Step2DStructureTest, PointLoadBlockProblems) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    FHost.Errors.clear();
-    FHost.Step.reset();
-    FHost.Load.reset();
+    FHost.Errors().Clear();
+    FHost.CloseAll();
     c.Write(FHost);
     FReader.ReadPointLoads();
     EXPECT_EQ(Errors(), c.Message);
@@ -230,12 +224,12 @@ TEST_F(Step2DStructureTest, PointLoadNodesRebindFromTheStepFile) {
   EXPECT_EQ(p2->Forces()[0].NodeID(), 9);
 
   // A node that does not exist is named with its block; nothing changes.
-  TStructureReaderHost::PutIntegers(*FHost.Step, "NFORCES", {0, 0, 6, 40});
+  TStructureReaderHost::PutIntegers(*FHost.StepFile(), "NFORCES", {0, 0, 6, 40});
   FReader.ReadPointLoadNodes();
   EXPECT_EQ(Errors(), "Invalid node number 40 in XXX.NFORCESI\n");
   EXPECT_EQ(p1->FirstNode()->ID(), 4);
-  FHost.Errors.clear();
-  TStructureReaderHost::PutIntegers(*FHost.Step, "NFORCES", {0, 0, 6});
+  FHost.Errors().Clear();
+  TStructureReaderHost::PutIntegers(*FHost.StepFile(), "NFORCES", {0, 0, 6});
   FReader.ReadPointLoadNodes();
   EXPECT_EQ(Errors(), "Wrong size of XXX.NFORCESI\n");
 }
@@ -314,7 +308,7 @@ TEST_F(Step2DStructureTest, NodeToNodeAnchorForceFollowsTheAnchorDirection) {
   auto* degenerate = Add<TStructureAnchor>({5, 5}, 2);
   // Fx of both anchors, then Fy of both, then two unused values each.
   TStructureReaderHost::PutDoubles(FHost.OpenStep(), "LINEFOR", {3, 1, 4, 1, 0, 0, 0, 0});
-  TStructureReaderHost::PutDoubles(*FHost.Step, "FLFORMX", {-7, 1, -2, 2});
+  TStructureReaderHost::PutDoubles(*FHost.StepFile(), "FLFORMX", {-7, 1, -2, 2});
   FReader.ReadNodeToNodeAnchorForces();
   ASSERT_EQ(Errors(), "");
   for (int k = 0; k < 2; ++k) {
@@ -323,7 +317,7 @@ TEST_F(Step2DStructureTest, NodeToNodeAnchorForceFollowsTheAnchorDirection) {
     EXPECT_TRUE(std::isnan(degenerate->Forces()[k].GetResult(F::rtN)));
     EXPECT_DOUBLE_EQ(degenerate->Forces()[k].GetResult(F::rtN_EMax), 2.0);
   }
-  TStructureReaderHost::PutDoubles(*FHost.Step, "LINEFOR", V(7, 0.0));
+  TStructureReaderHost::PutDoubles(*FHost.StepFile(), "LINEFOR", V(7, 0.0));
   FReader.ReadNodeToNodeAnchorForces();
   EXPECT_EQ(Errors(), "Wrong size of XXX.LINEFORR\n");
 }
@@ -405,7 +399,7 @@ TEST_F(Step2DStructureTest, GeogridForcesAcceptALongerForceBlockOnly) {
   auto* grid = Add<TStructureGeoTextile2D>({1, 2, 3}, 1, 3);
   for (int extra : {3, -1}) {
     SCOPED_TRACE(extra);
-    FHost.Errors.clear();
+    FHost.Errors().Clear();
     V forces(static_cast<std::size_t>(6 + extra));
     for (std::size_t j = 0; j < forces.size(); ++j) forces[j] = static_cast<double>(j) + 1;
     TStructureReaderHost::PutDoubles(FHost.OpenStep(), "GEOTEXF", forces);
@@ -475,7 +469,7 @@ TEST_F(Step2DStructureTest, InterfaceResultsNeedTheirSetBlockAndNegateTheFlowX) 
   TStructureReaderHost::PutDoubles(step, "INTSTPR", {1, 2, 3, 4, 5, 6, 7, 8, 9});
   FReader.ReadInterfaceResults();
   EXPECT_EQ(Errors(), "Unable to find XXX.INTFSETI\n");
-  FHost.Errors.clear();
+  FHost.Errors().Clear();
   TStructureReaderHost::PutIntegers(step, "INTFSET", {3});
   TStructureReaderHost::PutDoubles(step, "QINTNS_", {2, 1, 0, 0, 0, 0});
   FReader.ReadInterfaceResults();
@@ -497,7 +491,7 @@ TEST_F(Step2DStructureTest, InterfaceSteadyPorePressureFallsBackOnlyWhenTheStepL
   FReader.ReadInterfaceSteadyPorePressure();
   EXPECT_DOUBLE_EQ(face->Forces()[2].GetResult(F::rtPSteadyWithSuction), -3);
   face->Forces()[2].Clear();
-  TStructureReaderHost::PutDoubles(*FHost.Step, "WP_INTE", {});
+  TStructureReaderHost::PutDoubles(*FHost.StepFile(), "WP_INTE", {});
   FReader.ReadInterfaceSteadyPorePressure();
   EXPECT_DOUBLE_EQ(face->Forces()[2].GetResult(F::rtPSteadyWithSuction), 0);
   EXPECT_EQ(Errors(), "");
@@ -545,13 +539,13 @@ TEST_F(Step2DStructureTest, SizeCheckMessagesNameLabelBlockAndCounts) {
       {{1, 2}, ""},
   };
   for (const TCase& c : cases) {
-    FHost.Errors.clear();
+    FHost.Errors().Clear();
     TStructureReaderHost::PutDoubles(FHost.OpenLoad(), "FIXEDAN", c.Values);
     FReader.ReadFixedAnchorGeometry();
     EXPECT_EQ(Errors(), c.Message);
   }
-  FHost.Errors.clear();
-  TStructureReaderHost::PutIntegers(*FHost.Load, "CONNECE", I(10, 1));
+  FHost.Errors().Clear();
+  TStructureReaderHost::PutIntegers(*FHost.LoadFile(), "CONNECE", I(10, 1));
   FReader.ReadConnections();
   EXPECT_EQ(Errors(), "Wrong size of LXX.CONNECEI. (expected: multiple of 4, actual: 10)\n");
 }
@@ -584,9 +578,9 @@ TEST_F(Step2DStructureTest, PrescribedFixitiesFromStepOrLoadFile) {
     EXPECT_EQ(Model().FixationsX(), c.X);
     EXPECT_EQ(Model().FixationsY(), c.Y);
   }
-  TStructureReaderHost::PutDoubles(*FHost.Step, "DISPLA2", {std::nan(""), 0, 0});
+  TStructureReaderHost::PutDoubles(*FHost.StepFile(), "DISPLA2", {std::nan(""), 0, 0});
   FReader.ReadPrescribedFixities();
-  EXPECT_EQ(Errors(), "Invalid node number 0 in XXX.DISPLA2R\n");
+  EXPECT_EQ(Errors(), "Invalid node number NAN in XXX.DISPLA2R\n");
 }
 
 std::vector<std::int32_t> Items(const objectmodel::TVrkIntegerList& list) {
@@ -777,11 +771,11 @@ TEST_F(Step2DStructureTest, SoilMaterialSetsTakeEachClustersFirstElement) {
   EXPECT_EQ(c2.SoilMatNo(), 7);
   EXPECT_FALSE(c2.DoDraw());  // a negative number hides the cluster
 
-  TStructureReaderHost::PutIntegers(*FHost.Step, "SOILSET", {5, 5, 5});
+  TStructureReaderHost::PutIntegers(*FHost.StepFile(), "SOILSET", {5, 5, 5});
   FReader.ReadSoilMaterialSets();
   EXPECT_EQ(Errors(), "Wrong size of XXX.SOILSETI\n");
-  FHost.Errors.clear();
-  FHost.Step->Delete("SOILSET", files::btInteger);
+  FHost.Errors().Clear();
+  FHost.StepFile()->Delete("SOILSET", files::btInteger);
   FReader.ReadSoilMaterialSets();
   EXPECT_EQ(Errors(), "Unable to find XXX.SOILSETI\n");
 }
@@ -873,14 +867,14 @@ TEST_F(Step2DStructureTest, MultipliersScaleTheStageByThePrestressFactor) {
   EXPECT_DOUBLE_EQ(reached.SumMStage, 34);
   EXPECT_DOUBLE_EQ(reached.MArea, 35);
   values.push_back(1);
-  TStructureReaderHost::PutDoubles(*FHost.Step, "MULTIPN", values);
+  TStructureReaderHost::PutDoubles(*FHost.StepFile(), "MULTIPN", values);
   FReader.ReadMultipliers(calcInfo, reached);
   EXPECT_EQ(Errors(), "Wrong size of XXX.MULTIPNR\n");
 }
 
 TEST_F(Step2DStructureTest, ReadersDoNothingOnceAnErrorIsRecorded) {
   auto* anchor = Add<TStructureAnchor>({1, 2}, 1);
-  FHost.Errors.push_back("earlier");
+  FHost.AddError("earlier");
   auto& step = FHost.OpenStep();
   TStructureReaderHost::PutDoubles(step, "LINEFOR", {3, 4, 0, 0});
   TStructureReaderHost::PutIntegers(step, "LXXFILE", {8});
