@@ -196,6 +196,73 @@ TEST_P(Step2DStructureFixtureTest, EveryStepGivesItsSettingsAndDrawsNothingElse)
   EXPECT_EQ(StructureFixtureBytes(FFolder.Path()), before);
 }
 
+// One block of a step at a time: removed, one value short, or stored with
+// the other type letter. Each damage is named with its file's label and the
+// block; a damage the readers can live with records nothing.
+TEST_P(Step2DStructureFixtureTest, DamagedBlocksAreNamed) {
+  enum TDamage { dmRemoved, dmShort, dmOtherType };
+  struct TCase {
+    char File;  // 'X' step, 'L' load, 'W' water
+    const char* Name;
+    bool IsInteger;
+    TDamage Damage;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {'X', "LXXFILE", true, dmRemoved, "Unable to find XXX.LXXFILEI"},
+      {'X', "LXXFILE", true, dmOtherType, "Unable to find XXX.LXXFILEI"},
+      {'X', "LXXFILE", true, dmShort, "Wrong size of XXX.LXXFILEI"},
+      {'X', "MULTIPN", false, dmRemoved, "Unable to find XXX.MULTIPNR"},
+      {'X', "MULTIPN", false, dmShort, "Wrong size of XXX.MULTIPNR"},
+      {'X', "MULTIPN", false, dmOtherType, "Unable to find XXX.MULTIPNR"},
+      {'X', "SOILSET", true, dmRemoved, "Unable to find XXX.SOILSETI"},
+      {'X', "SOILSET", true, dmOtherType, "Unable to find XXX.SOILSETI"},
+      {'X', "SOILSET", true, dmShort, ""},  // the last element's value is not needed
+      {'L', "TRALOAD", false, dmRemoved, "Unable to find LXX.TRALOADR"},
+      {'L', "TRALOAD", false, dmOtherType, "Unable to find LXX.TRALOADR"},
+      {'L', "NFORCES", false, dmRemoved, "Unable to find LXX.NFORCESR"},
+      {'W', "PHREAT_", true, dmShort, "Wrong size of WXX.PHREAT_I"},
+      {'W', "PHREAT_", false, dmShort, "Wrong size of WXX.PHREAT_R"},
+      {'W', "PHREAT_", true, dmRemoved, ""},  // no phreatic level is read then
+  };
+  const auto before = StructureFixtureBytes(FFolder.Path());
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(1, c.File) + " " + c.Name + " damage " + std::to_string(c.Damage));
+    TStructureReaderHost host;
+    LoadMesh(host);
+    host.SetStepFile(Open("data.004"));
+    host.SetLoadFile(Open("data.l02"));
+    host.Water = Open("data.w02");
+    files::TBinaryFile& file = c.File == 'X' ? *host.StepFile() : c.File == 'L' ? *host.LoadFile() : *host.Water;
+    const files::TBlockType type = c.IsInteger ? files::btInteger : files::btDouble;
+    auto* block = dynamic_cast<files::TDataBlock*>(file.GetByName(c.Name, type));
+    ASSERT_NE(block, nullptr);
+    switch (c.Damage) {
+      case dmRemoved: file.Delete(c.Name, type); break;
+      case dmShort: block->Delete(block->Count() - 1); break;
+      case dmOtherType: {
+        const int count = block->Count();
+        file.Delete(c.Name, type);
+        auto& other = file.GetOrCreateDataBlock(c.Name, c.IsInteger ? files::btDouble : files::btInteger, true);
+        for (int k = 0; k < count; ++k) other.AddZero();
+        break;
+      }
+    }
+    TResult2DStructureReader& reader = host.Reader;
+    TDataModel& model = host.DataModel();
+    reader.ReadLoadFileNumber();
+    model.CalcInfo().FacPre = 1;
+    reader.ReadMultipliers(model.CalcInfo(), model.Reached());
+    reader.ReadSoilMaterialSets();
+    reader.ReadPhreaticLevels();
+    reader.ReadPointLoads();
+    reader.ReadLineLoads();
+    const std::string expected = *c.Message == 0 ? std::string() : std::string(c.Message) + "\n";
+    EXPECT_EQ(host.Messages(), expected);
+  }
+  EXPECT_EQ(StructureFixtureBytes(FFolder.Path()), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Projects, Step2DStructureFixtureTest, ::testing::Values("footing2d", "footing2d-15text"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
