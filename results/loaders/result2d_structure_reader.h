@@ -6,8 +6,8 @@
 // lifetime and calls the operations below from its entry points; the reader
 // opens no file and owns nothing. It reaches the files of the call that runs
 // (the step file "XXX", the load file "LXX", the water file "WXX"), the data
-// model and the error list through its host, which must outlive it. A file
-// that is not open is null and every reader that needs it does nothing.
+// model and the error list through the result loader it was made with. A
+// file that is not open is null and every reader that needs it does nothing.
 //
 // Every reader follows one form: it acts only while the loader holds no
 // error (unless its comment says otherwise), looks its blocks up through the
@@ -16,7 +16,11 @@
 // is missing as "Unable to find %s" and a block too short for what it must
 // give as "Wrong size of %s", both with the qualified name ("XXX.TRALOADR",
 // "LXX.NFORCESR"). A node number that names no node is reported naming its
-// block. Nothing is ever read past the end of a block.
+// block ("NFORCES", "NODANCH", "DISPLA2"; a fixed-end anchor's "FIXANCH"
+// entry of 0 or beyond the nodes leaves the anchor without a node). Nothing
+// is ever read past the end of a block: where a block carries no size rule
+// of its own, a block too short for what the model asks of it is reported
+// as "Wrong size of %s" and nothing of it is stored.
 //
 // Where the driver calls what (the step numbers of its full reading
 // sequence ReadAll):

@@ -484,6 +484,34 @@ TEST_F(Step2DStructureTest, InterfaceResultsNeedTheirSetBlockAndNegateTheFlowX) 
   EXPECT_TRUE(face->Enabled());
 }
 
+TEST_F(Step2DStructureTest, InterfacePlasticHistoryPerStressPoint) {
+  auto* face = Add<TStructureInterface2D>({1, 2, 3}, 1, 3);
+  for (int k = 0; k < 3; ++k) face->AddStressPoint(100 + k, {static_cast<double>(k), 0, 0});
+  const auto history = [&](int k) { return face->GetStressPoints(k)->IPLHistory(); };
+  const auto failure = static_cast<TPlasticPointType>(1);
+  const auto tension = static_cast<TPlasticPointType>(2);
+  auto& step = FHost.OpenStep();
+  // Failure and tension flags per stress point.
+  TStructureReaderHost::PutIntegers(step, "IPLIHIS", {1, 0, 0, 1, 1, 1});
+  FReader.ReadInterfacePlasticHistory();
+  ASSERT_EQ(Errors(), "");
+  EXPECT_TRUE(history(0).Contains(failure));
+  EXPECT_FALSE(history(0).Contains(tension));
+  EXPECT_FALSE(history(1).Contains(failure));
+  EXPECT_TRUE(history(1).Contains(tension));
+  EXPECT_TRUE(history(2).Contains(failure) && history(2).Contains(tension));
+  // Missing: the histories stay; empty: they are cleared.
+  step.Delete("IPLIHIS", files::btInteger);
+  FReader.ReadInterfacePlasticHistory();
+  EXPECT_TRUE(history(2).Contains(failure));
+  TStructureReaderHost::PutIntegers(step, "IPLIHIS", {});
+  FReader.ReadInterfacePlasticHistory();
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(history(k).IsEmpty());
+  TStructureReaderHost::PutIntegers(step, "IPLIHIS", {1, 1, 1});
+  FReader.ReadInterfacePlasticHistory();
+  EXPECT_EQ(Errors(), "Wrong size of XXX.IPLIHISI\n");
+}
+
 TEST_F(Step2DStructureTest, InterfaceSteadyPorePressureFallsBackOnlyWhenTheStepLacksIt) {
   auto* face = Add<TStructureInterface2D>({1, 2, 3}, 1, 3);
   TStructureReaderHost::PutDoubles(FHost.OpenWater(), "WP_INTE", {-1, -2, -3});
