@@ -27,15 +27,15 @@ using model::TStructureForces;
 
 namespace {
 
-constexpr double kZeroTolerance = 1e-12;
+constexpr double kLoadZeroTolerance = 1e-12;
 
-bool IsZeroVector(const TVrkPointRec& v) {
-  return std::abs(std::sqrt(v.X * v.X + v.Y * v.Y + v.Z * v.Z)) <= kZeroTolerance;
+bool IsZeroLoadVector(const TVrkPointRec& v) {
+  return std::abs(std::sqrt(v.X * v.X + v.Y * v.Y + v.Z * v.Z)) <= kLoadZeroTolerance;
 }
-bool IsZeroValue(double value) { return std::abs(value) <= kZeroTolerance; }
+bool IsZeroLoadValue(double value) { return std::abs(value) <= kLoadZeroTolerance; }
 
 // "block" has values and fewer than "needed": the size message.
-bool ShortOptional(const TDblBlockView& block, std::int64_t needed) {
+bool IsShortLoadBlock(const TDblBlockView& block, std::int64_t needed) {
   return block.HasValues() && block.Count() < needed;
 }
 
@@ -56,9 +56,9 @@ void TResult2DStructureReader::ReadLineLoads() {
   const TDblBlockView previous = Step().Doubles("FSLOA03", TBlockNeed::Optional);
   const TDblBlockView applied = Step().Doubles("APLOAD3", TBlockNeed::Optional);
   const TDblBlockView dynamic = (stepFile != nullptr ? Step() : Load()).Doubles("DYLOAD3", TBlockNeed::Optional);
-  if (ShortOptional(applied, 2 * sideNodes * n)) AddError(WrongSizeText("XXX.APLOAD3R"));
-  if (ShortOptional(previous, 2 * sideNodes * n)) AddError(WrongSizeText("XXX.FSLOA03R"));
-  if (ShortOptional(dynamic, (2 * sideNodes + extra) * n)) AddError(WrongSizeText("XXX.DYLOAD3R"));
+  if (IsShortLoadBlock(applied, 2 * sideNodes * n)) AddError(WrongSizeText("XXX.APLOAD3R"));
+  if (IsShortLoadBlock(previous, 2 * sideNodes * n)) AddError(WrongSizeText("XXX.FSLOA03R"));
+  if (IsShortLoadBlock(dynamic, (2 * sideNodes + extra) * n)) AddError(WrongSizeText("XXX.DYLOAD3R"));
   if (HasErrors()) return;
   // The sizes above cover S nodes a load; a load with more nodes must still
   // find its values inside the blocks.
@@ -68,9 +68,9 @@ void TResult2DStructureReader::ReadLineLoads() {
     neededDynamic += 2 * load->Forces().Count() + extra;
   }
   if (!input.RequireAtLeast(needed)) return;
-  if (ShortOptional(applied, needed)) return AddError(WrongSizeText("XXX.APLOAD3R"));
-  if (ShortOptional(previous, needed)) return AddError(WrongSizeText("XXX.FSLOA03R"));
-  if (ShortOptional(dynamic, neededDynamic)) return AddError(WrongSizeText("XXX.DYLOAD3R"));
+  if (IsShortLoadBlock(applied, needed)) return AddError(WrongSizeText("XXX.APLOAD3R"));
+  if (IsShortLoadBlock(previous, needed)) return AddError(WrongSizeText("XXX.FSLOA03R"));
+  if (IsShortLoadBlock(dynamic, neededDynamic)) return AddError(WrongSizeText("XXX.DYLOAD3R"));
   int p = 0, q = 0;
   for (model::TStructure* load : loads) {
     bool allZero = true;
@@ -79,9 +79,9 @@ void TResult2DStructureReader::ReadLineLoads() {
       if (applied.HasValues()) f.SetResultVector(TStructureForces::rtvAppliedLoad, {applied.Get(p), applied.Get(p + 1), 0});
       if (previous.HasValues()) f.SetResultVector(TStructureForces::rtvPrevLoad, {previous.Get(p), previous.Get(p + 1), 0});
       if (dynamic.HasValues()) f.SetResultVector(TStructureForces::rtvDynamicLoad, {dynamic.Get(q), dynamic.Get(q + 1), 0});
-      allZero = allZero && IsZeroVector(f.GetResultVector(TStructureForces::rtvLoad)) &&
-                IsZeroVector(f.GetResultVector(TStructureForces::rtvAppliedLoad)) &&
-                IsZeroVector(f.GetResultVector(TStructureForces::rtvDynamicLoad));
+      allZero = allZero && IsZeroLoadVector(f.GetResultVector(TStructureForces::rtvLoad)) &&
+                IsZeroLoadVector(f.GetResultVector(TStructureForces::rtvAppliedLoad)) &&
+                IsZeroLoadVector(f.GetResultVector(TStructureForces::rtvDynamicLoad));
       p += 2;
       q += 2;
     }
@@ -105,8 +105,8 @@ void TResult2DStructureReader::ReadPointLoads() {
   const TDblBlockView applied = source.Doubles("APLOAD1", TBlockNeed::Optional);
   const TDblBlockView dynamic = source.Doubles("DYLOAD1", TBlockNeed::Optional);
   const TDblBlockView moments = Load().Doubles("NMOMENT", TBlockNeed::Optional);
-  if (ShortOptional(applied, 2 * n)) AddError(WrongSizeText("XXX.APLOAD1R"));
-  if (ShortOptional(dynamic, 2 * n)) AddError(WrongSizeText("XXX.DYLOAD1R"));
+  if (IsShortLoadBlock(applied, 2 * n)) AddError(WrongSizeText("XXX.APLOAD1R"));
+  if (IsShortLoadBlock(dynamic, 2 * n)) AddError(WrongSizeText("XXX.DYLOAD1R"));
   // One moment a load: a shorter block would be read past its end.
   if (moments.Present()) moments.RequireAtLeast(n);
   if (HasErrors()) return;
@@ -119,10 +119,10 @@ void TResult2DStructureReader::ReadPointLoads() {
     if (dynamic.HasValues())
       f.SetResultVector(TStructureForces::rtvDynamicLoad, {dynamic.Get(2 * i), dynamic.Get(2 * i + 1), 0});
     f.SetResult(TStructureForces::rtMxx, moments.Present() ? moments.Get(i) : 0.0);
-    load->SetEnabled(!(IsZeroVector(f.GetResultVector(TStructureForces::rtvLoad)) &&
-                       IsZeroVector(f.GetResultVector(TStructureForces::rtvAppliedLoad)) &&
-                       IsZeroVector(f.GetResultVector(TStructureForces::rtvDynamicLoad)) &&
-                       IsZeroValue(f.GetResult(TStructureForces::rtMxx))));
+    load->SetEnabled(!(IsZeroLoadVector(f.GetResultVector(TStructureForces::rtvLoad)) &&
+                       IsZeroLoadVector(f.GetResultVector(TStructureForces::rtvAppliedLoad)) &&
+                       IsZeroLoadVector(f.GetResultVector(TStructureForces::rtvDynamicLoad)) &&
+                       IsZeroLoadValue(f.GetResult(TStructureForces::rtMxx))));
   }
 }
 
@@ -158,12 +158,12 @@ void TResult2DStructureReader::ReadPointLoadsWithMoments(const TDblBlockView& bl
     }
     // This layout keeps its moments in the moment slots it writes, so those
     // decide with the vectors whether the load acts.
-    const bool allZero = IsZeroVector(f.GetResultVector(TStructureForces::rtvLoad)) &&
-                         IsZeroVector(f.GetResultVector(TStructureForces::rtvAppliedLoad)) &&
-                         IsZeroVector(f.GetResultVector(TStructureForces::rtvDynamicLoad)) &&
-                         IsZeroValue(f.GetResult(TStructureForces::rtMoment)) &&
-                         IsZeroValue(f.GetResult(TStructureForces::rtAppliedMoment)) &&
-                         IsZeroValue(f.GetResult(TStructureForces::rtDynamicMoment));
+    const bool allZero = IsZeroLoadVector(f.GetResultVector(TStructureForces::rtvLoad)) &&
+                         IsZeroLoadVector(f.GetResultVector(TStructureForces::rtvAppliedLoad)) &&
+                         IsZeroLoadVector(f.GetResultVector(TStructureForces::rtvDynamicLoad)) &&
+                         IsZeroLoadValue(f.GetResult(TStructureForces::rtMoment)) &&
+                         IsZeroLoadValue(f.GetResult(TStructureForces::rtAppliedMoment)) &&
+                         IsZeroLoadValue(f.GetResult(TStructureForces::rtDynamicMoment));
     load->SetEnabled(!allZero);
   }
 }
@@ -235,7 +235,7 @@ void TResult2DStructureReader::ReadReactionForces(const TReactionRecords& record
 namespace {
 
 // The water loads of "g" chain entries of "sideNodes" nodes each.
-bool BuildWaterLoadsChecked(TBaseResultLoader& loader, std::vector<std::int32_t> chain,
+bool BuildCheckedWaterLoads2D(TBaseResultLoader& loader, std::vector<std::int32_t> chain,
                             const TIntBlockView& integers, int nodeStart, const TDblBlockView& forces,
                             int sideNodes, const std::string& argument) {
   const std::int64_t count = static_cast<std::int64_t>(chain.size()) * sideNodes;
@@ -269,7 +269,7 @@ void TResult2DStructureReader::ReadWaterLoads() {
   if (g == 0) return;
   std::vector<std::int32_t> chain(static_cast<std::size_t>(g));
   for (int i = 0; i < g; ++i) chain[static_cast<std::size_t>(i)] = i;
-  BuildWaterLoadsChecked(FLoader, std::move(chain), integers, 0, forces, sideNodes, "XXX.BOUNDWPI");
+  BuildCheckedWaterLoads2D(FLoader, std::move(chain), integers, 0, forces, sideNodes, "XXX.BOUNDWPI");
 }
 
 void TResult2DStructureReader::ReadWaterLoadsFromWaterFile() {
@@ -286,7 +286,7 @@ void TResult2DStructureReader::ReadWaterLoadsFromWaterFile() {
   while (c < integers.Count() && integers.Get(c) != -1) ++c;
   if (c == integers.Count() || c == 0) return;  // no -1: no water load
   std::vector<std::int32_t> chain(integers.Values().begin(), integers.Values().begin() + c);
-  BuildWaterLoadsChecked(FLoader, std::move(chain), integers, c + 1, forces, sideNodes, "WXX.BOUNDWPI");
+  BuildCheckedWaterLoads2D(FLoader, std::move(chain), integers, c + 1, forces, sideNodes, "WXX.BOUNDWPI");
 }
 
 // ---- structure data of the step and load files ----

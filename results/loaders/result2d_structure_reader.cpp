@@ -304,13 +304,13 @@ void TResult2DStructureReader::ReadHeadBoundaries() { ReadBoundaryChains("BCHEAD
 
 namespace {
 
-void AppendSegment(model::TNodeList& line, double x1, double y1, double x2, double y2) {
+void AppendPhreaticSegment(model::TNodeList& line, double x1, double y1, double x2, double y2) {
   line.Add(x1, y1, 0);
   line.Add(x2, y2, 0);
 }
 
 // Points a polyline of "m" points starting at value "d" needs.
-bool PolylineFits(std::int64_t d, std::int64_t m, int count) { return m <= 0 || d + 2 * m <= count; }
+bool PhreaticPolylineFits(std::int64_t d, std::int64_t m, int count) { return m <= 0 || d + 2 * m <= count; }
 
 }  // namespace
 
@@ -326,17 +326,17 @@ void TResult2DStructureReader::ReadPhreaticLevels() {
     if (!counts.RequireCount(2 * static_cast<std::int64_t>(clusters.Count()) + 1)) return;
     // Every polyline must lie inside the point block before one is built.
     std::int64_t d = 0;
-    bool fits = PolylineFits(d, counts.Get(0), points.Count());
+    bool fits = PhreaticPolylineFits(d, counts.Get(0), points.Count());
     d = 2 * static_cast<std::int64_t>(std::max(counts.Get(0), 0));
     for (int k = 0; k < clusters.Count() && fits; ++k) {
       if (counts.Get(2 * k + 1) <= 0) continue;
-      fits = PolylineFits(d, counts.Get(2 * k + 2), points.Count());
+      fits = PhreaticPolylineFits(d, counts.Get(2 * k + 2), points.Count());
       d += 2 * static_cast<std::int64_t>(std::max(counts.Get(2 * k + 2), 0));
     }
     if (!fits) return points.ReportWrongSize();
     const int g = counts.Get(0);
     for (int s = 0; s + 1 < g; ++s)
-      AppendSegment(dataModel.IPhreaticLine(), points.Get(2 * s), points.Get(2 * s + 1), points.Get(2 * s + 2), points.Get(2 * s + 3));
+      AppendPhreaticSegment(dataModel.IPhreaticLine(), points.Get(2 * s), points.Get(2 * s + 1), points.Get(2 * s + 2), points.Get(2 * s + 3));
     int offset = 2 * std::max(g, 0);
     for (int k = 0; k < clusters.Count(); ++k) {
       model::TNodeList& line = clusters.Items(k).PhreaticLine();
@@ -344,7 +344,7 @@ void TResult2DStructureReader::ReadPhreaticLevels() {
       if (counts.Get(2 * k + 1) <= 0) continue;
       const int m = counts.Get(2 * k + 2);
       for (int s = 0; s + 1 < m; ++s)
-        AppendSegment(line, points.Get(offset + 2 * s), points.Get(offset + 2 * s + 1), points.Get(offset + 2 * s + 2),
+        AppendPhreaticSegment(line, points.Get(offset + 2 * s), points.Get(offset + 2 * s + 1), points.Get(offset + 2 * s + 2),
                       points.Get(offset + 2 * s + 3));
       offset += 2 * std::max(m, 0);
     }

@@ -22,19 +22,22 @@ namespace vrk::results {
 
 using namespace reader2d;
 using model::TStructureForces;
-using RT = model::TStructureForces::TResultType;
 
 namespace {
+
+// The members of an interface stress point's plastic-point history.
+constexpr auto kFailurePoint = static_cast<model::TPlasticPointType>(1);
+constexpr auto kTensionCutOffPoint = static_cast<model::TPlasticPointType>(2);
 
 // Applies the size rule "fits" to a block that holds values; a failure
 // records "Wrong size of %s" with the block's qualified name.
 template <typename T, typename TRule>
-void CheckRule(const TBlockView<T>& block, TRule fits) {
+void CheckStructureBlockRule(const TBlockView<T>& block, TRule fits) {
   if (block.HasValues() && !fits(static_cast<std::int64_t>(block.Count()))) block.ReportWrongSize();
 }
 
 // Clears records 0 .. sideNodes - 1 (as far as a structure has them).
-void ClearSideRecords(model::TStructureList& list, int sideNodes) {
+void ClearStructureSideRecords(model::TStructureList& list, int sideNodes) {
   for (model::TStructure* structure : list)
     for (int k = 0; k < std::min(sideNodes, structure->Forces().Count()); ++k) structure->Forces()[k].Clear();
 }
@@ -42,7 +45,7 @@ void ClearSideRecords(model::TStructureList& list, int sideNodes) {
 // Calls "write(record, p)" for records 0 .. sideNodes - 1 of every structure,
 // p = i x sideNodes + k.
 template <typename TWrite>
-void ForSideRecords(model::TStructureList& list, int sideNodes, TWrite write) {
+void ForStructureSideRecords(model::TStructureList& list, int sideNodes, TWrite write) {
   for (int i = 0; i < list.Count(); ++i) {
     model::TStructure* structure = list.Items(i);
     for (int k = 0; k < std::min(sideNodes, structure->Forces().Count()); ++k)
@@ -51,7 +54,7 @@ void ForSideRecords(model::TStructureList& list, int sideNodes, TWrite write) {
 }
 
 // Applies a structure material-set block when it holds values.
-void ApplyMaterialSets(model::TStructureList& list, const TIntBlockView& sets) {
+void ApplyStructureMaterialSets(model::TStructureList& list, const TIntBlockView& sets) {
   if (!sets.HasValues()) return;
   for (int i = 0; i < list.Count() && i < sets.Count(); ++i) list.Items(i)->SetMaterialID(sets.Get(i));
 }
@@ -69,9 +72,9 @@ void TResult2DStructureReader::ReadPlateForces() {
   const TDblBlockView forces = Step().Doubles("BEAMFST", TBlockNeed::Optional);
   const TDblBlockView hoop = Step().Doubles("HOOP_BM", TBlockNeed::Optional);
   const TDblBlockView envelopes = Step().Doubles("BMFORMX", TBlockNeed::Optional);
-  CheckRule(forces, [&](std::int64_t c) { return c >= 3 * nS; });
-  CheckRule(hoop, [&](std::int64_t c) { return c == nS; });
-  CheckRule(envelopes, [&](std::int64_t c) { return c == 8 * nS; });
+  CheckStructureBlockRule(forces, [&](std::int64_t c) { return c >= 3 * nS; });
+  CheckStructureBlockRule(hoop, [&](std::int64_t c) { return c == nS; });
+  CheckStructureBlockRule(envelopes, [&](std::int64_t c) { return c == 8 * nS; });
   if (HasErrors()) return;
   if (!Is2DXFormat()) {
     const TIntBlockView sets = Step().Ints("BEAMSET", TBlockNeed::Optional);
@@ -83,13 +86,13 @@ void TResult2DStructureReader::ReadPlateForces() {
       plates.SetMatByChain(std::span<const std::int32_t>(sets.Values().data(), static_cast<std::size_t>(chains)));
     }
   }
-  ClearSideRecords(plates, sideNodes);
-  static constexpr RT kEnvelope[8] = {TStructureForces::rtMxx_EMin, TStructureForces::rtMxx_EMax,
+  ClearStructureSideRecords(plates, sideNodes);
+  static constexpr TStructureForces::TResultType kEnvelope[8] = {TStructureForces::rtMxx_EMin, TStructureForces::rtMxx_EMax,
                                       TStructureForces::rtNxx_EMin, TStructureForces::rtNxx_EMax,
                                       TStructureForces::rtQxy_EMin, TStructureForces::rtQxy_EMax,
                                       TStructureForces::rtNyy_EMin, TStructureForces::rtNyy_EMax};
   const int n = static_cast<int>(nS);
-  ForSideRecords(plates, sideNodes, [&](TStructureForces& f, int j) {
+  ForStructureSideRecords(plates, sideNodes, [&](TStructureForces& f, int j) {
     if (forces.HasValues()) {
       f.SetResult(TStructureForces::rtMxx, forces.Get(j));
       f.SetResult(TStructureForces::rtNxx, forces.Get(n + j));
@@ -112,8 +115,8 @@ void TResult2DStructureReader::ReadPlateRotations() {
   // Values run over every node of every plate, which may be more than S.
   std::int64_t nodes = 0;
   for (model::TStructure* plate : plates) nodes += std::min(plate->NodeCount(), plate->Forces().Count());
-  CheckRule(total, [&](std::int64_t c) { return c == nS && c >= nodes; });
-  CheckRule(increment, [&](std::int64_t c) { return c == nS && c >= nodes; });
+  CheckStructureBlockRule(total, [&](std::int64_t c) { return c == nS && c >= nodes; });
+  CheckStructureBlockRule(increment, [&](std::int64_t c) { return c == nS && c >= nodes; });
   if (HasErrors()) return;
   int o = 0;
   for (model::TStructure* plate : plates) {
@@ -136,10 +139,10 @@ void TResult2DStructureReader::ReadStructureTemperatures(model::TStructureType t
   const TDblBlockView flows = Step().Doubles(flowBlock, TBlockNeed::Optional);
   if (!temperatures.HasValues()) return;
   const std::int64_t expected = static_cast<std::int64_t>(list.Count()) * valuesPerStructure;
-  CheckRule(temperatures, [&](std::int64_t c) { return c == expected; });
-  CheckRule(flows, [&](std::int64_t c) { return c == expected; });
+  CheckStructureBlockRule(temperatures, [&](std::int64_t c) { return c == expected; });
+  CheckStructureBlockRule(flows, [&](std::int64_t c) { return c == expected; });
   if (HasErrors()) return;
-  ForSideRecords(list, valuesPerStructure, [&](TStructureForces& f, int j) {
+  ForStructureSideRecords(list, valuesPerStructure, [&](TStructureForces& f, int j) {
     f.SetResult(TStructureForces::rtTemperature, temperatures.Get(j));
     if (flows.HasValues()) f.SetResult(TStructureForces::rtTemperatureFlow, flows.Get(j));
   });
@@ -180,12 +183,12 @@ void TResult2DStructureReader::ReadNodeToNodeAnchorForces() {
   const int n = anchors.Count();
   const TDblBlockView forces = Step().Doubles("LINEFOR", TBlockNeed::Optional);
   const TDblBlockView envelopes = Step().Doubles("FLFORMX", TBlockNeed::Optional);
-  CheckRule(forces, [&](std::int64_t c) { return c == 4 * static_cast<std::int64_t>(n); });
-  CheckRule(envelopes, [&](std::int64_t c) { return c == 2 * static_cast<std::int64_t>(n); });
+  CheckStructureBlockRule(forces, [&](std::int64_t c) { return c == 4 * static_cast<std::int64_t>(n); });
+  CheckStructureBlockRule(envelopes, [&](std::int64_t c) { return c == 2 * static_cast<std::int64_t>(n); });
   if (HasErrors()) return;
   if (!Is2DXFormat()) {
     const TIntBlockView sets = Step().Ints("NNANSET", TBlockNeed::Optional);
-    ApplyMaterialSets(anchors, sets);
+    ApplyStructureMaterialSets(anchors, sets);
   }
   for (int i = 0; i < n; ++i) {
     model::TStructure* anchor = anchors.Items(i);
@@ -238,7 +241,7 @@ void TResult2DStructureReader::ReadInterfacePlasticHistory() {
   const int sideNodes = dataModel.GenInfo().NrSideNodes;
   const TIntBlockView block = Step().Ints("IPLIHIS", TBlockNeed::Optional);
   if (!block.Present()) return;
-  CheckRule(block, [&](std::int64_t c) { return c == 2 * static_cast<std::int64_t>(interfaces.Count()) * sideNodes; });
+  CheckStructureBlockRule(block, [&](std::int64_t c) { return c == 2 * static_cast<std::int64_t>(interfaces.Count()) * sideNodes; });
   if (HasErrors()) return;
   for (int i = 0; i < interfaces.Count(); ++i) {
     model::TStructure* interface = interfaces.Items(i);
@@ -246,8 +249,8 @@ void TResult2DStructureReader::ReadInterfacePlasticHistory() {
       model::TPlasticPointSet history;
       if (block.HasValues()) {
         const int p = i * sideNodes + j;
-        if (block.Get(2 * p) != 0) history.Include(static_cast<model::TPlasticPointType>(1));
-        if (block.Get(2 * p + 1) != 0) history.Include(static_cast<model::TPlasticPointType>(2));
+        if (block.Get(2 * p) != 0) history.Include(kFailurePoint);
+        if (block.Get(2 * p + 1) != 0) history.Include(kTensionCutOffPoint);
       }
       interface->GetStressPoints(j)->SetIPLHistory(history);
     }
@@ -264,14 +267,14 @@ void TResult2DStructureReader::ReadInterfaceResults() {
   if (!sets.Present()) return;
   const TDblBlockView stresses = Step().Doubles("INTSTPR", TBlockNeed::Optional);
   const TDblBlockView saturation = Step().Doubles("SATEFFI", TBlockNeed::Optional);
-  CheckRule(sets, [&](std::int64_t c) { return c == interfaces.Count(); });
-  CheckRule(stresses, [&](std::int64_t c) { return c == 3 * nS; });
-  CheckRule(saturation, [&](std::int64_t c) { return c == nS; });
+  CheckStructureBlockRule(sets, [&](std::int64_t c) { return c == interfaces.Count(); });
+  CheckStructureBlockRule(stresses, [&](std::int64_t c) { return c == 3 * nS; });
+  CheckStructureBlockRule(saturation, [&](std::int64_t c) { return c == nS; });
   if (HasErrors()) return;
-  ApplyMaterialSets(interfaces, sets);
-  ClearSideRecords(interfaces, sideNodes);
+  ApplyStructureMaterialSets(interfaces, sets);
+  ClearStructureSideRecords(interfaces, sideNodes);
   const int n = static_cast<int>(nS);
-  ForSideRecords(interfaces, sideNodes, [&](TStructureForces& f, int p) {
+  ForStructureSideRecords(interfaces, sideNodes, [&](TStructureForces& f, int p) {
     if (stresses.HasValues()) {
       f.SetResult(TStructureForces::rtTrs, stresses.Get(p));
       f.SetResult(TStructureForces::rtTrn, stresses.Get(p + n));
@@ -298,7 +301,7 @@ void TResult2DStructureReader::ReadInterfaceSteadyPorePressure() {
   if (!accepted || HasErrors()) return;
   // Values run over each interface's own nodes at i x S + j; an interface
   // with more than S nodes keeps the values of its first S.
-  ForSideRecords(interfaces, sideNodes, [&](TStructureForces& f, int p) {
+  ForStructureSideRecords(interfaces, sideNodes, [&](TStructureForces& f, int p) {
     f.SetResult(TStructureForces::rtPSteadyWithSuction, block.Get(p));
   });
 }
@@ -352,17 +355,17 @@ void TResult2DStructureReader::ReadEmbeddedPileForces() {
   const TDblBlockView tractions = Step().Doubles("EPILSIG", TBlockNeed::Optional);
   const TDblBlockView forces = Step().Doubles("EPILFOR", TBlockNeed::Optional);
   const TDblBlockView tMax = Step().Doubles("EMBTMAX", TBlockNeed::Optional);
-  CheckRule(tractions, [&](std::int64_t c) { return c == 2 * nS; });
-  CheckRule(forces, [&](std::int64_t c) { return c == 12 * nS; });
-  CheckRule(tMax, [&](std::int64_t c) { return c == nS; });
+  CheckStructureBlockRule(tractions, [&](std::int64_t c) { return c == 2 * nS; });
+  CheckStructureBlockRule(forces, [&](std::int64_t c) { return c == 12 * nS; });
+  CheckStructureBlockRule(tMax, [&](std::int64_t c) { return c == nS; });
   if (HasErrors()) return;
-  static constexpr RT kForces[12] = {
+  static constexpr TStructureForces::TResultType kForces[12] = {
       TStructureForces::rtMxx,      TStructureForces::rtNxx,      TStructureForces::rtQxy,
       TStructureForces::rtNyy,      TStructureForces::rtMxx_EMin, TStructureForces::rtMxx_EMax,
       TStructureForces::rtNxx_EMin, TStructureForces::rtNxx_EMax, TStructureForces::rtQxy_EMin,
       TStructureForces::rtQxy_EMax, TStructureForces::rtNyy_EMin, TStructureForces::rtNyy_EMax};
-  ClearSideRecords(piles, sideNodes);
-  ForSideRecords(piles, sideNodes, [&](TStructureForces& f, int p) {
+  ClearStructureSideRecords(piles, sideNodes);
+  ForStructureSideRecords(piles, sideNodes, [&](TStructureForces& f, int p) {
     if (tractions.HasValues()) {
       f.SetResult(TStructureForces::rtTractionN, tractions.Get(2 * p));
       f.SetResult(TStructureForces::rtTractionS, tractions.Get(2 * p + 1));
@@ -398,11 +401,11 @@ void TResult2DStructureReader::ReadFixedAnchorForces() {
   const TIntBlockView sets = Step().Ints("FEANSET", TBlockNeed::Optional);
   const TDblBlockView forces = Step().Doubles("ANCHRFO", TBlockNeed::Optional);
   const TDblBlockView envelopes = Step().Doubles("ANFORMX", TBlockNeed::Optional);
-  CheckRule(sets, [&](std::int64_t c) { return c == n; });
-  CheckRule(forces, [&](std::int64_t c) { return c == n; });
-  CheckRule(envelopes, [&](std::int64_t c) { return c == 2 * n; });
+  CheckStructureBlockRule(sets, [&](std::int64_t c) { return c == n; });
+  CheckStructureBlockRule(forces, [&](std::int64_t c) { return c == n; });
+  CheckStructureBlockRule(envelopes, [&](std::int64_t c) { return c == 2 * n; });
   if (HasErrors()) return;
-  if (!Is2DXFormat()) ApplyMaterialSets(anchors, sets);
+  if (!Is2DXFormat()) ApplyStructureMaterialSets(anchors, sets);
   for (int i = 0; i < anchors.Count(); ++i) {
     model::TStructure* anchor = anchors.Items(i);
     if (anchor->Forces().Count() == 0) continue;
@@ -425,14 +428,14 @@ void TResult2DStructureReader::ReadGeogridForces() {
   const TIntBlockView sets = Step().Ints("GEOTSET", TBlockNeed::Optional);
   const TDblBlockView forces = Step().Doubles("GEOTEXF", TBlockNeed::Optional);
   const TDblBlockView envelopes = Step().Doubles("GTFORMX", TBlockNeed::Optional);
-  if (!Is2DXFormat()) CheckRule(sets, [&](std::int64_t c) { return c == grids.Count(); });
-  CheckRule(forces, [&](std::int64_t c) { return c >= 2 * nS; });
-  CheckRule(envelopes, [&](std::int64_t c) { return c == 4 * nS; });
+  if (!Is2DXFormat()) CheckStructureBlockRule(sets, [&](std::int64_t c) { return c == grids.Count(); });
+  CheckStructureBlockRule(forces, [&](std::int64_t c) { return c >= 2 * nS; });
+  CheckStructureBlockRule(envelopes, [&](std::int64_t c) { return c == 4 * nS; });
   if (HasErrors()) return;
-  if (!Is2DXFormat()) ApplyMaterialSets(grids, sets);
-  ClearSideRecords(grids, sideNodes);
+  if (!Is2DXFormat()) ApplyStructureMaterialSets(grids, sets);
+  ClearStructureSideRecords(grids, sideNodes);
   const int n = static_cast<int>(nS);
-  ForSideRecords(grids, sideNodes, [&](TStructureForces& f, int p) {
+  ForStructureSideRecords(grids, sideNodes, [&](TStructureForces& f, int p) {
     if (forces.HasValues()) {
       f.SetResult(TStructureForces::rtNxx, forces.Get(p));
       f.SetResult(TStructureForces::rtNyy, forces.Get(p + n));
