@@ -76,9 +76,12 @@ void TResult2DStructureReader::ReadLineLoads() {
     bool allZero = true;
     for (TStructureForces& f : load->Forces()) {
       f.SetResultVector(TStructureForces::rtvLoad, {input.Get(p), input.Get(p + 1), 0});
-      if (applied.HasValues()) f.SetResultVector(TStructureForces::rtvAppliedLoad, {applied.Get(p), applied.Get(p + 1), 0});
-      if (previous.HasValues()) f.SetResultVector(TStructureForces::rtvPrevLoad, {previous.Get(p), previous.Get(p + 1), 0});
-      if (dynamic.HasValues()) f.SetResultVector(TStructureForces::rtvDynamicLoad, {dynamic.Get(q), dynamic.Get(q + 1), 0});
+      if (applied.HasValues())
+        f.SetResultVector(TStructureForces::rtvAppliedLoad, {applied.Get(p), applied.Get(p + 1), 0});
+      if (previous.HasValues())
+        f.SetResultVector(TStructureForces::rtvPrevLoad, {previous.Get(p), previous.Get(p + 1), 0});
+      if (dynamic.HasValues())
+        f.SetResultVector(TStructureForces::rtvDynamicLoad, {dynamic.Get(q), dynamic.Get(q + 1), 0});
       allZero = allZero && IsZeroLoadVector(f.GetResultVector(TStructureForces::rtvLoad)) &&
                 IsZeroLoadVector(f.GetResultVector(TStructureForces::rtvAppliedLoad)) &&
                 IsZeroLoadVector(f.GetResultVector(TStructureForces::rtvDynamicLoad));
@@ -115,7 +118,8 @@ void TResult2DStructureReader::ReadPointLoads() {
     if (load->Forces().Count() == 0) continue;
     TStructureForces& f = load->Forces()[0];
     f.SetResultVector(TStructureForces::rtvLoad, {input.Get(i), input.Get(i + n), 0});
-    if (applied.HasValues()) f.SetResultVector(TStructureForces::rtvAppliedLoad, {applied.Get(i), applied.Get(i + n), 0});
+    if (applied.HasValues())
+      f.SetResultVector(TStructureForces::rtvAppliedLoad, {applied.Get(i), applied.Get(i + n), 0});
     if (dynamic.HasValues())
       f.SetResultVector(TStructureForces::rtvDynamicLoad, {dynamic.Get(2 * i), dynamic.Get(2 * i + 1), 0});
     f.SetResult(TStructureForces::rtMxx, moments.Present() ? moments.Get(i) : 0.0);
@@ -235,9 +239,8 @@ void TResult2DStructureReader::ReadReactionForces(const TReactionRecords& record
 namespace {
 
 // The water loads of "g" chain entries of "sideNodes" nodes each.
-bool BuildCheckedWaterLoads2D(TBaseResultLoader& loader, std::vector<std::int32_t> chain,
-                            const TIntBlockView& integers, int nodeStart, const TDblBlockView& forces,
-                            int sideNodes, const std::string& argument) {
+bool BuildCheckedWaterLoads2D(TBaseResultLoader& loader, std::vector<std::int32_t> chain, const TIntBlockView& integers,
+                              int nodeStart, const TDblBlockView& forces, int sideNodes, const std::string& argument) {
   const std::int64_t count = static_cast<std::int64_t>(chain.size()) * sideNodes;
   if (nodeStart + count > integers.Count() || count > forces.Count()) {
     loader.AddError(WrongSizeText(argument));
@@ -355,9 +358,8 @@ void TResult2DStructureReader::ReadConnections() {
     return std::span<const double>(block.Values());
   };
   TDataModel& dataModel = Model();
-  const bool built =
-      dataModel.StructureBuilder().BuildConnections2D(data.Values(), freedom.Values(), parameters.Values(),
-                                                      optional(rotations), optional(moments));
+  const bool built = dataModel.StructureBuilder().BuildConnections2D(
+      data.Values(), freedom.Values(), parameters.Values(), optional(rotations), optional(moments));
   dataModel.SetStructureExists(model::fsHingePoint, built);
 }
 

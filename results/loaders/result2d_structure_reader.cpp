@@ -37,14 +37,11 @@ TBlockAccess TResult2DStructureReader::Step() const { return FLoader.StepBlocks(
 TBlockAccess TResult2DStructureReader::Load() const { return FLoader.LoadBlocks(); }
 TBlockAccess TResult2DStructureReader::Water() const { return TBlockAccess(WaterFile(), "WXX", FLoader.Errors()); }
 
-bool TResult2DStructureReader::Ready(files::TBinaryFile* file) const {
-  return file != nullptr && !HasErrors();
-}
+bool TResult2DStructureReader::Ready(files::TBinaryFile* file) const { return file != nullptr && !HasErrors(); }
 
 bool TResult2DStructureReader::StructureFrame(TStructureType type) {
   TDataModel& dataModel = Model();
-  return Ready(StepFile()) && dataModel.ShouldReadStructures() &&
-         dataModel.GetStructureTypeList(type).Count() > 0;
+  return Ready(StepFile()) && dataModel.ShouldReadStructures() && dataModel.GetStructureTypeList(type).Count() > 0;
 }
 
 // ---- step settings and file numbers ----
@@ -57,10 +54,10 @@ void TResult2DStructureReader::ReadCalculationType(model::TCalcInfo& calcInfo) {
     model::TCalculationType Type;
   };
   // Later matches override earlier ones, so the order is part of the rule.
-  static constexpr TKeyWord kKeyWords[] = {
-      {"PLAS", model::calPlastic}, {"UPDA", model::calUpdatedMesh}, {"ELAS", model::calElastic},
-      {"CONS", model::calConsolidation}, {"VISK", model::calViscous}, {"MENU", model::calInitial},
-      {"GWAT", model::calGroundwater}, {"DYNA", model::calDynamic}};
+  static constexpr TKeyWord kKeyWords[] = {{"PLAS", model::calPlastic},     {"UPDA", model::calUpdatedMesh},
+                                           {"ELAS", model::calElastic},     {"CONS", model::calConsolidation},
+                                           {"VISK", model::calViscous},     {"MENU", model::calInitial},
+                                           {"GWAT", model::calGroundwater}, {"DYNA", model::calDynamic}};
   const std::string& header = stepFile->Header();
   calcInfo.CalculationType = model::calInitial;
   for (const TKeyWord& keyWord : kKeyWords)
@@ -212,9 +209,7 @@ void TResult2DStructureReader::RecordEnabledStructures(files::TPhaseResult& phas
 
 void TResult2DStructureReader::ReadPrescribedFixities() {
   TDataModel& dataModel = Model();
-  if (dataModel.GetIsRodkin() || HasErrors() ||
-      dataModel.CallType() == model::TCallType::CurveResults)
-    return;
+  if (dataModel.GetIsRodkin() || HasErrors() || dataModel.CallType() == model::TCallType::CurveResults) return;
   TDblBlockView block = Step().Doubles("DISPLA2", TBlockNeed::Optional);
   if (!block.Present()) {
     block = Load().Doubles("DISPLA2", TBlockNeed::Optional);
@@ -254,8 +249,8 @@ void TResult2DStructureReader::ReadViscousBoundaries() {
   for (std::int32_t node : block.Values()) viscous.Add(node);
 }
 
-void TResult2DStructureReader::ReadBoundaryChains(std::string_view chainBlock, std::string_view infoBlock,
-                                                   int width, bool infiltration) {
+void TResult2DStructureReader::ReadBoundaryChains(std::string_view chainBlock, std::string_view infoBlock, int width,
+                                                  bool infiltration) {
   if (!Ready(WaterFile())) return;
   TDataModel& dataModel = Model();
   model::TBoundaryConditions& conditions = dataModel.BoundaryConditions();
@@ -336,7 +331,8 @@ void TResult2DStructureReader::ReadPhreaticLevels() {
     if (!fits) return points.ReportWrongSize();
     const int g = counts.Get(0);
     for (int s = 0; s + 1 < g; ++s)
-      AppendPhreaticSegment(dataModel.IPhreaticLine(), points.Get(2 * s), points.Get(2 * s + 1), points.Get(2 * s + 2), points.Get(2 * s + 3));
+      AppendPhreaticSegment(dataModel.IPhreaticLine(), points.Get(2 * s), points.Get(2 * s + 1), points.Get(2 * s + 2),
+                            points.Get(2 * s + 3));
     int offset = 2 * std::max(g, 0);
     for (int k = 0; k < clusters.Count(); ++k) {
       model::TNodeList& line = clusters.Items(k).PhreaticLine();
@@ -344,15 +340,16 @@ void TResult2DStructureReader::ReadPhreaticLevels() {
       if (counts.Get(2 * k + 1) <= 0) continue;
       const int m = counts.Get(2 * k + 2);
       for (int s = 0; s + 1 < m; ++s)
-        AppendPhreaticSegment(line, points.Get(offset + 2 * s), points.Get(offset + 2 * s + 1), points.Get(offset + 2 * s + 2),
-                      points.Get(offset + 2 * s + 3));
+        AppendPhreaticSegment(line, points.Get(offset + 2 * s), points.Get(offset + 2 * s + 1),
+                              points.Get(offset + 2 * s + 2), points.Get(offset + 2 * s + 3));
       offset += 2 * std::max(m, 0);
     }
   }
   if (general.Present()) {
     general.RequireMultipleOf(4);
     dataModel.IPhreaticLine().Clear();
-    for (int i = 0; i + 1 < general.Count(); i += 2) dataModel.IPhreaticLine().Add(general.Get(i), general.Get(i + 1), 0);
+    for (int i = 0; i + 1 < general.Count(); i += 2)
+      dataModel.IPhreaticLine().Add(general.Get(i), general.Get(i + 1), 0);
   }
 }
 

@@ -180,8 +180,7 @@ class TResult2DStructureReader {
  private:
   void ReadPointLoadsWithMoments(const TDblBlockView& block);
   void ReadWaterLoadsFromWaterFile();
-  void ReadBoundaryChains(std::string_view chainBlock, std::string_view infoBlock, int width,
-                          bool infiltration);
+  void ReadBoundaryChains(std::string_view chainBlock, std::string_view infoBlock, int width, bool infiltration);
   void ReadStructureTemperatures(model::TStructureType type, std::string_view temperatureBlock,
                                  std::string_view flowBlock, int valuesPerStructure);
   // True when the step file is open, no error is recorded, structures are

@@ -87,10 +87,10 @@ void TResult2DStructureReader::ReadPlateForces() {
     }
   }
   ClearStructureSideRecords(plates, sideNodes);
-  static constexpr TStructureForces::TResultType kEnvelope[8] = {TStructureForces::rtMxx_EMin, TStructureForces::rtMxx_EMax,
-                                      TStructureForces::rtNxx_EMin, TStructureForces::rtNxx_EMax,
-                                      TStructureForces::rtQxy_EMin, TStructureForces::rtQxy_EMax,
-                                      TStructureForces::rtNyy_EMin, TStructureForces::rtNyy_EMax};
+  static constexpr TStructureForces::TResultType kEnvelope[8] = {
+      TStructureForces::rtMxx_EMin, TStructureForces::rtMxx_EMax, TStructureForces::rtNxx_EMin,
+      TStructureForces::rtNxx_EMax, TStructureForces::rtQxy_EMin, TStructureForces::rtQxy_EMax,
+      TStructureForces::rtNyy_EMin, TStructureForces::rtNyy_EMax};
   const int n = static_cast<int>(nS);
   ForStructureSideRecords(plates, sideNodes, [&](TStructureForces& f, int j) {
     if (forces.HasValues()) {
@@ -130,8 +130,7 @@ void TResult2DStructureReader::ReadPlateRotations() {
   }
 }
 
-void TResult2DStructureReader::ReadStructureTemperatures(model::TStructureType type,
-                                                         std::string_view temperatureBlock,
+void TResult2DStructureReader::ReadStructureTemperatures(model::TStructureType type, std::string_view temperatureBlock,
                                                          std::string_view flowBlock, int valuesPerStructure) {
   if (!StructureFrame(type)) return;
   model::TStructureList& list = Model().GetStructureTypeList(type);
@@ -241,7 +240,8 @@ void TResult2DStructureReader::ReadInterfacePlasticHistory() {
   const int sideNodes = dataModel.GenInfo().NrSideNodes;
   const TIntBlockView block = Step().Ints("IPLIHIS", TBlockNeed::Optional);
   if (!block.Present()) return;
-  CheckStructureBlockRule(block, [&](std::int64_t c) { return c == 2 * static_cast<std::int64_t>(interfaces.Count()) * sideNodes; });
+  CheckStructureBlockRule(
+      block, [&](std::int64_t c) { return c == 2 * static_cast<std::int64_t>(interfaces.Count()) * sideNodes; });
   if (HasErrors()) return;
   for (int i = 0; i < interfaces.Count(); ++i) {
     model::TStructure* interface = interfaces.Items(i);
@@ -313,13 +313,14 @@ void TResult2DStructureReader::ReadInterfaceTemperatures() {
   if (interfaces.Count() == 0) return;
   const TDblBlockView block = Step().Doubles("ACTIVET", TBlockNeed::Optional);
   if (!block.HasValues()) return;
-  const std::int64_t soilValues = static_cast<std::int64_t>(dataModel.GenInfo().NrStressPointsPerElement) *
-                                  dataModel.SoilElementList().Count();
+  const std::int64_t soilValues =
+      static_cast<std::int64_t>(dataModel.GenInfo().NrStressPointsPerElement) * dataModel.SoilElementList().Count();
   std::int64_t records = 0;
   for (model::TStructure* interface : interfaces) records += interface->Forces().Count();
   // The rule counts the first interface's records for all; the values read
   // are those of every record, so both must fit.
-  const std::int64_t ruled = soilValues + interfaces.Count() * static_cast<std::int64_t>(interfaces.Items(0)->Forces().Count());
+  const std::int64_t ruled =
+      soilValues + interfaces.Count() * static_cast<std::int64_t>(interfaces.Items(0)->Forces().Count());
   if (!block.RequireAtLeast(std::max(ruled, soilValues + records))) return;
   int offset = static_cast<int>(soilValues);
   for (model::TStructure* interface : interfaces)

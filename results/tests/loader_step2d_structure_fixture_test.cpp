@@ -123,11 +123,11 @@ TEST_P(Step2DStructureFixtureTest, EveryStepGivesItsSettingsAndDrawsNothingElse)
     reader.ReadMultipliers(model.CalcInfo(), model.Reached());
     const nlohmann::json& reached = expected["reached"];
     const std::map<std::string, double> actual = {
-        {"MArea", model.Reached().MArea},     {"MDynTime", model.CalcInfo().MDynTime},
-        {"MSf", model.Reached().MSf},         {"MStage", model.Reached().MStage},
-        {"MTime", model.CalcInfo().MTime},    {"PPMax", model.Reached().PPMax},
+        {"MArea", model.Reached().MArea},       {"MDynTime", model.CalcInfo().MDynTime},
+        {"MSf", model.Reached().MSf},           {"MStage", model.Reached().MStage},
+        {"MTime", model.CalcInfo().MTime},      {"PPMax", model.Reached().PPMax},
         {"SumMArea", model.Reached().SumMArea}, {"SumMDynTime", model.Reached().SumMDynTime},
-        {"SumMSf", model.Reached().SumMSf},   {"SumMStage", model.Reached().SumMStage},
+        {"SumMSf", model.Reached().SumMSf},     {"SumMStage", model.Reached().SumMStage},
         {"SumMTime", model.Reached().SumMTime}, {"SumMWeight", model.Reached().SumMWeight}};
     for (const auto& [key, value] : actual) {
       const double want = reached[key].get<double>();

@@ -102,7 +102,8 @@ TEST_F(Step2DStructureTest, LineLoadBlockProblemsAreReportedAndNothingIsStored) 
   };
   const TCase cases[] = {
       {"missing TRALOAD", [](TStructureReaderHost& h) { h.OpenLoad(); }, "Unable to find LXX.TRALOADR\n"},
-      {"short TRALOAD", [](TStructureReaderHost& h) { TStructureReaderHost::PutDoubles(h.OpenLoad(), "TRALOAD", V(5, 1.0)); },
+      {"short TRALOAD",
+       [](TStructureReaderHost& h) { TStructureReaderHost::PutDoubles(h.OpenLoad(), "TRALOAD", V(5, 1.0)); },
        "Wrong size of LXX.TRALOADR\n"},
       {"short APLOAD3",
        [](TStructureReaderHost& h) {
@@ -181,7 +182,8 @@ TEST_F(Step2DStructureTest, PointLoadBlockProblems) {
       {"two-value layout without NFORCES",
        [](TStructureReaderHost& h) { TStructureReaderHost::PutDoubles(h.OpenLoad(), "FSLOAD1", V(5, 1.0)); },
        "Unable to find LXX.NFORCESR\n"},
-      {"short NFORCES", [](TStructureReaderHost& h) { TStructureReaderHost::PutDoubles(h.OpenLoad(), "NFORCES", V(3, 1.0)); },
+      {"short NFORCES",
+       [](TStructureReaderHost& h) { TStructureReaderHost::PutDoubles(h.OpenLoad(), "NFORCES", V(3, 1.0)); },
        "Wrong size of LXX.NFORCESR\n"},
       {"short NMOMENT",
        [](TStructureReaderHost& h) {
@@ -236,10 +238,10 @@ TEST_F(Step2DStructureTest, PointLoadNodesRebindFromTheStepFile) {
 
 TEST_F(Step2DStructureTest, PrescribedDisplacementsAndTheirReactionForces) {
   TStructureReaderHost::PutDoubles(FHost.OpenLoad(), "DISPLA2",
-                                   {2, 1e20, 0,        // both free or zero: skipped
-                                    3, 0.001, 1e20,    // kept
-                                    6.5, 0, -0.02,     // 6.5 rounds to 6 (halves to even)
-                                    7, 0.5});          // incomplete triple: not read
+                                   {2, 1e20, 0,      // both free or zero: skipped
+                                    3, 0.001, 1e20,  // kept
+                                    6.5, 0, -0.02,   // 6.5 rounds to 6 (halves to even)
+                                    7, 0.5});        // incomplete triple: not read
   auto& step = FHost.OpenStep();
   TStructureReaderHost::PutIntegers(step, "BFORCES", {6, 3, 11});
   TStructureReaderHost::PutDoubles(step, "BFORCES", {1, 2, 3, 4, 5, 6});
@@ -347,7 +349,7 @@ TEST_F(Step2DStructureTest, PlateForcesSectionsEnvelopesAndChainMaterials) {
   p1->SetChainNo(1);
   p2->SetChainNo(2);
   p2->Forces()[2].SetResult(F::rtTemperature, 99);  // cleared with the records
-  V beam(3 * 6 + 2);  // longer than 3nS is accepted
+  V beam(3 * 6 + 2);                                // longer than 3nS is accepted
   for (int j = 0; j < 18; ++j) beam[static_cast<std::size_t>(j)] = j;
   V envelopes(8 * 6);
   for (int j = 0; j < 48; ++j) envelopes[static_cast<std::size_t>(j)] = 100 + j;
@@ -766,7 +768,8 @@ TEST_F(Step2DStructureTest, ChainAndStructureMaterialSets) {
   p2->SetChainNo(2);
   auto& step = FHost.OpenStep();
   TStructureReaderHost::PutIntegers(step, "PLATSET", {-4, 0, 9});  // extra value unused
-  FReader.ReadChainMaterialSets(fsPlate2D, dynamic_cast<files::TIntegerBlock*>(step.GetByName("PLATSET", files::btInteger)));
+  FReader.ReadChainMaterialSets(fsPlate2D,
+                                dynamic_cast<files::TIntegerBlock*>(step.GetByName("PLATSET", files::btInteger)));
   EXPECT_EQ(p1->MaterialID(), 4);
   EXPECT_FALSE(p1->Enabled());
   EXPECT_EQ(p2->MaterialID(), 0);
@@ -827,10 +830,8 @@ TEST_F(Step2DStructureTest, CalculationTypeFromTheHeaderKeyWords) {
     bool UpdatedMesh;
   };
   const TCase cases[] = {
-      {"STEP2D 9.20 PLAS DYNA", calDynamic, false},
-      {"STEP2D 9.20 UPDA MENU", calInitial, false},
-      {"STEP2D 9.20 UPDA", calUpdatedMesh, true},
-      {"STEP2D 9.20 plas cons", calInitial, false},
+      {"STEP2D 9.20 PLAS DYNA", calDynamic, false},  {"STEP2D 9.20 UPDA MENU", calInitial, false},
+      {"STEP2D 9.20 UPDA", calUpdatedMesh, true},    {"STEP2D 9.20 plas cons", calInitial, false},
       {"STEP2D 9.20 CONS", calConsolidation, false},
   };
   for (const TCase& c : cases) {
