@@ -44,6 +44,7 @@ bool IsShortLoadBlock(const TDblBlockView& block, std::int64_t needed) {
 // ---- loads ----
 
 void TResult2DStructureReader::ReadLineLoads() {
+  const TPendingFlush flush(*this);
   if (!Ready(LoadFile())) return;
   TDataModel& dataModel = Model();
   model::TStructureList& loads = dataModel.GetStructureTypeList(model::fsLineLoad);
@@ -94,6 +95,7 @@ void TResult2DStructureReader::ReadLineLoads() {
 }
 
 void TResult2DStructureReader::ReadPointLoads() {
+  const TPendingFlush flush(*this);
   TDataModel& dataModel = Model();
   if (dataModel.GetIsRodkin() || !Ready(LoadFile())) return;
   model::TStructureList& loads = dataModel.GetStructureTypeList(model::fsPointLoad);
@@ -140,7 +142,7 @@ void TResult2DStructureReader::ReadPointLoadsWithMoments(const TDblBlockView& bl
   // ends it with a message.
   for (const TDblBlockView* extra : {&applied, &previous, &dynamic}) {
     if (!extra->Present()) continue;
-    if (!CheckBlockSize(*extra, 3, n, true, FLoader.Errors())) return;
+    if (!CheckBlockSize(*extra, 3, n, true, FPending)) return;
   }
   for (int i = 0; i < n; ++i) {
     model::TStructure* load = loads.Items(i);
@@ -173,6 +175,7 @@ void TResult2DStructureReader::ReadPointLoadsWithMoments(const TDblBlockView& bl
 }
 
 void TResult2DStructureReader::ReadPointLoadNodes() {
+  const TPendingFlush flush(*this);
   if (!Ready(StepFile())) return;
   TDataModel& dataModel = Model();
   model::TStructureList& loads = dataModel.GetStructureTypeList(model::fsPointLoad);
@@ -193,6 +196,7 @@ void TResult2DStructureReader::ReadPointLoadNodes() {
 }
 
 void TResult2DStructureReader::ReadPrescribedDisplacements() {
+  const TPendingFlush flush(*this);
   if (!Ready(LoadFile())) return;
   TDataModel& dataModel = Model();
   const TDblBlockView block = Load().Doubles("DISPLA2", TBlockNeed::Optional);
@@ -223,6 +227,7 @@ void TResult2DStructureReader::ReadPrescribedDisplacements() {
 }
 
 void TResult2DStructureReader::ReadReactionForces(const TReactionRecords& records) {
+  const TPendingFlush flush(*this);
   if (!Ready(StepFile())) return;
   const TDblBlockView forces = Step().Doubles("BFORCES", TBlockNeed::Optional);
   const TIntBlockView nodes = Step().Ints("BFORCES", TBlockNeed::Optional);
@@ -239,18 +244,18 @@ void TResult2DStructureReader::ReadReactionForces(const TReactionRecords& record
 namespace {
 
 // The water loads of "g" chain entries of "sideNodes" nodes each.
-bool BuildCheckedWaterLoads2D(TBaseResultLoader& loader, std::vector<std::int32_t> chain, const TIntBlockView& integers,
-                              int nodeStart, const TDblBlockView& forces, int sideNodes, const std::string& argument) {
+bool BuildCheckedWaterLoads2D(TDataModel& dataModel, TLoadErrors& errors, std::vector<std::int32_t> chain,
+                              const TIntBlockView& integers, int nodeStart, const TDblBlockView& forces, int sideNodes,
+                              const std::string& argument) {
   const std::int64_t count = static_cast<std::int64_t>(chain.size()) * sideNodes;
   if (nodeStart + count > integers.Count() || count > forces.Count()) {
-    loader.AddError(WrongSizeText(argument));
+    errors.Add(WrongSizeText(argument));
     return false;
   }
-  TDataModel& dataModel = loader.DataModel();
   std::vector<std::int32_t> nodes(integers.Values().begin() + nodeStart, integers.Values().begin() + nodeStart + count);
   for (std::int32_t node : nodes)
     if (node > dataModel.Nodes().Count() || node < 1) {
-      loader.AddError(WrongSizeText(argument));
+      errors.Add(WrongSizeText(argument));
       return false;
     }
   std::vector<double> values(forces.Values().begin(), forces.Values().begin() + count);
@@ -261,6 +266,7 @@ bool BuildCheckedWaterLoads2D(TBaseResultLoader& loader, std::vector<std::int32_
 }  // namespace
 
 void TResult2DStructureReader::ReadWaterLoads() {
+  const TPendingFlush flush(*this);
   TDataModel& dataModel = Model();
   if (dataModel.GetIsRodkin() || HasErrors()) return;
   if (StepFile() == nullptr) return ReadWaterLoadsFromWaterFile();
@@ -272,7 +278,7 @@ void TResult2DStructureReader::ReadWaterLoads() {
   if (g == 0) return;
   std::vector<std::int32_t> chain(static_cast<std::size_t>(g));
   for (int i = 0; i < g; ++i) chain[static_cast<std::size_t>(i)] = i;
-  BuildCheckedWaterLoads2D(FLoader, std::move(chain), integers, 0, forces, sideNodes, "XXX.BOUNDWPI");
+  BuildCheckedWaterLoads2D(Model(), FPending, std::move(chain), integers, 0, forces, sideNodes, "XXX.BOUNDWPI");
 }
 
 void TResult2DStructureReader::ReadWaterLoadsFromWaterFile() {
@@ -289,12 +295,13 @@ void TResult2DStructureReader::ReadWaterLoadsFromWaterFile() {
   while (c < integers.Count() && integers.Get(c) != -1) ++c;
   if (c == integers.Count() || c == 0) return;  // no -1: no water load
   std::vector<std::int32_t> chain(integers.Values().begin(), integers.Values().begin() + c);
-  BuildCheckedWaterLoads2D(FLoader, std::move(chain), integers, c + 1, forces, sideNodes, "WXX.BOUNDWPI");
+  BuildCheckedWaterLoads2D(Model(), FPending, std::move(chain), integers, c + 1, forces, sideNodes, "WXX.BOUNDWPI");
 }
 
 // ---- structure data of the step and load files ----
 
 void TResult2DStructureReader::ReadFixedAnchorNodes() {
+  const TPendingFlush flush(*this);
   if (StepFile() == nullptr) return;
   TDataModel& dataModel = Model();
   const TIntBlockView block = Step().Ints("FIXANCH", TBlockNeed::Optional);
@@ -309,11 +316,12 @@ void TResult2DStructureReader::ReadFixedAnchorNodes() {
 }
 
 void TResult2DStructureReader::ReadFixedAnchorGeometry() {
+  const TPendingFlush flush(*this);
   TDataModel& dataModel = Model();
   if (!Ready(LoadFile()) || !dataModel.ShouldReadStructures()) return;
   model::TStructureList& anchors = dataModel.GetStructureTypeList(model::fsFixedAnchor);
   const TDblBlockView block = Load().Doubles("FIXEDAN", TBlockNeed::Optional);
-  if (!CheckBlockSize(block, 2, anchors.Count(), false, FLoader.Errors())) return;
+  if (!CheckBlockSize(block, 2, anchors.Count(), false, FPending)) return;
   for (int k = 0; k < anchors.Count(); ++k) {
     auto* anchor = dynamic_cast<model::TStructureFixedAnchor*>(anchors.Items(k));
     if (anchor == nullptr) continue;
@@ -323,6 +331,7 @@ void TResult2DStructureReader::ReadFixedAnchorGeometry() {
 }
 
 void TResult2DStructureReader::ReadAnchorPrestress() {
+  const TPendingFlush flush(*this);
   TDataModel& dataModel = Model();
   if (!Ready(LoadFile()) || !dataModel.ShouldReadStructures()) return;
   const TIntBlockView switches = Load().Ints("PRESTRE", TBlockNeed::Optional);
@@ -340,18 +349,19 @@ void TResult2DStructureReader::ReadAnchorPrestress() {
 }
 
 void TResult2DStructureReader::ReadConnections() {
+  const TPendingFlush flush(*this);
   if (!Ready(LoadFile())) return;
   const TIntBlockView data = Load().Ints("CONNECE", TBlockNeed::Optional);
   const TIntBlockView freedom = Load().Ints("CONNEC2", TBlockNeed::Optional);
   const TDblBlockView parameters = Load().Doubles("CONNEC2", TBlockNeed::Optional);
   const TDblBlockView rotations = Step().Doubles("ROT_ROT", TBlockNeed::Optional);
   const TDblBlockView moments = Step().Doubles("ROTSPRM", TBlockNeed::Optional);
-  if (!CheckBlockSize(data, 4, -1, false, FLoader.Errors())) return;
+  if (!CheckBlockSize(data, 4, -1, false, FPending)) return;
   const int m = data.Count() / 4;
-  CheckBlockSize(freedom, 3, m, false, FLoader.Errors());
-  CheckBlockSize(parameters, 3, m, false, FLoader.Errors());
-  CheckBlockSize(rotations, 6, m, false, FLoader.Errors());
-  CheckBlockSize(moments, 1, m, false, FLoader.Errors());
+  CheckBlockSize(freedom, 3, m, false, FPending);
+  CheckBlockSize(parameters, 3, m, false, FPending);
+  CheckBlockSize(rotations, 6, m, false, FPending);
+  CheckBlockSize(moments, 1, m, false, FPending);
   if (HasErrors()) return;
   const auto optional = [](const TDblBlockView& block) -> std::optional<std::span<const double>> {
     if (!block.Present()) return std::nullopt;

@@ -23,19 +23,43 @@ namespace vrk::results {
 using namespace reader2d;
 using model::TStructureType;
 
+// The host of a reader made over a result loader.
+class TResult2DStructureReader::TLoaderHost final : public IResult2DReaderHost {
+ public:
+  TLoaderHost(TBaseResultLoader& loader, std::function<files::TBinaryFile*()> waterFile,
+              std::function<bool()> is2DXFormat)
+      : FLoader(loader), FWaterFile(std::move(waterFile)), FIs2DXFormat(std::move(is2DXFormat)) {}
+  files::TBinaryFile* StepFile() override { return FLoader.StepFile(); }
+  files::TBinaryFile* LoadFile() override { return FLoader.LoadFile(); }
+  files::TBinaryFile* WaterFile() override { return FWaterFile ? FWaterFile() : nullptr; }
+  TDataModel& DataModel() override { return FLoader.DataModel(); }
+  bool Is2DXFormat() const override { return FIs2DXFormat && FIs2DXFormat(); }
+  void AddError(const std::string& message) override { FLoader.AddError(message); }
+  bool HasErrors() const override { return FLoader.HasErrors(); }
+
+ private:
+  TBaseResultLoader& FLoader;
+  std::function<files::TBinaryFile*()> FWaterFile;
+  std::function<bool()> FIs2DXFormat;
+};
+
 TResult2DStructureReader::TResult2DStructureReader(TBaseResultLoader& loader,
                                                    std::function<files::TBinaryFile*()> waterFile,
                                                    std::function<bool()> is2DXFormat)
-    : FLoader(loader), FWaterFile(std::move(waterFile)), FIs2DXFormat(std::move(is2DXFormat)) {}
+    : FOwnedHost(std::make_unique<TLoaderHost>(loader, std::move(waterFile), std::move(is2DXFormat))),
+      FHost(FOwnedHost.get()) {}
 
-files::TBinaryFile* TResult2DStructureReader::StepFile() const { return FLoader.StepFile(); }
-files::TBinaryFile* TResult2DStructureReader::LoadFile() const { return FLoader.LoadFile(); }
-TDataModel& TResult2DStructureReader::Model() const { return FLoader.DataModel(); }
-void TResult2DStructureReader::AddError(std::string message) { FLoader.AddError(std::move(message)); }
-bool TResult2DStructureReader::HasErrors() const { return FLoader.HasErrors(); }
-TBlockAccess TResult2DStructureReader::Step() const { return FLoader.StepBlocks(); }
-TBlockAccess TResult2DStructureReader::Load() const { return FLoader.LoadBlocks(); }
-TBlockAccess TResult2DStructureReader::Water() const { return TBlockAccess(WaterFile(), "WXX", FLoader.Errors()); }
+TResult2DStructureReader::~TResult2DStructureReader() = default;
+
+void TResult2DStructureReader::FlushPending() const {
+  for (const std::string& line : FPending.Lines()) FHost->AddError(line);
+  FPending.Clear();
+}
+
+void TResult2DStructureReader::AddError(std::string message) {
+  FlushPending();
+  FHost->AddError(message);
+}
 
 bool TResult2DStructureReader::Ready(files::TBinaryFile* file) const { return file != nullptr && !HasErrors(); }
 
@@ -47,6 +71,7 @@ bool TResult2DStructureReader::StructureFrame(TStructureType type) {
 // ---- step settings and file numbers ----
 
 void TResult2DStructureReader::ReadCalculationType(model::TCalcInfo& calcInfo) {
+  const TPendingFlush flush(*this);
   files::TBinaryFile* stepFile = StepFile();
   if (stepFile == nullptr) return;
   struct TKeyWord {
@@ -66,6 +91,7 @@ void TResult2DStructureReader::ReadCalculationType(model::TCalcInfo& calcInfo) {
 }
 
 void TResult2DStructureReader::ReadLoadFileNumber() {
+  const TPendingFlush flush(*this);
   if (!Ready(StepFile())) return;
   const TIntBlockView block = Step().Ints("LXXFILE");
   if (!block.Present()) return;
@@ -75,6 +101,7 @@ void TResult2DStructureReader::ReadLoadFileNumber() {
 }
 
 void TResult2DStructureReader::ReadWaterFileNumber() {
+  const TPendingFlush flush(*this);
   if (!Ready(StepFile())) return;
   const TIntBlockView block = Step().Ints("SITGWNS", TBlockNeed::Optional);
   if (!block.Present()) return;
@@ -83,6 +110,7 @@ void TResult2DStructureReader::ReadWaterFileNumber() {
 }
 
 void TResult2DStructureReader::ReadFlowFileNumber() {
+  const TPendingFlush flush(*this);
   if (!Ready(StepFile())) return;
   const TIntBlockView block = Step().Ints("NXXFILE", TBlockNeed::Optional);
   TDataModel& dataModel = Model();
@@ -92,11 +120,13 @@ void TResult2DStructureReader::ReadFlowFileNumber() {
 }
 
 void TResult2DStructureReader::Read64BitFlag() {
+  const TPendingFlush flush(*this);
   if (!Ready(StepFile())) return;
   Model().CalcInfo().Is64Bits = Step().Ints("64BVERS", TBlockNeed::Optional).Present();
 }
 
 void TResult2DStructureReader::ReadCutoffSettings() {
+  const TPendingFlush flush(*this);
   if (!Ready(StepFile())) return;
   model::TCalcInfo& calcInfo = Model().CalcInfo();
   calcInfo.UseTensionCutoff = false;
@@ -114,6 +144,7 @@ void TResult2DStructureReader::ReadCutoffSettings() {
 }
 
 void TResult2DStructureReader::ReadMultipliers(model::TCalcInfo& calcInfo, model::TReached& reached) {
+  const TPendingFlush flush(*this);
   if (!Ready(StepFile())) return;
   const TDblBlockView v = Step().Doubles("MULTIPN");
   if (!v.Present() || !v.RequireCount(26)) return;
@@ -134,6 +165,7 @@ void TResult2DStructureReader::ReadMultipliers(model::TCalcInfo& calcInfo, model
 // ---- material sets and activity ----
 
 void TResult2DStructureReader::ReadStructureMaterialSets(TStructureType type, files::TIntegerBlock* block) {
+  const TPendingFlush flush(*this);
   TDataModel& dataModel = Model();
   if (HasErrors() || !dataModel.ShouldReadStructures() || block == nullptr) return;
   model::TStructureList& list = dataModel.GetStructureTypeList(type);
@@ -147,6 +179,7 @@ void TResult2DStructureReader::ReadStructureMaterialSets(TStructureType type, fi
 }
 
 void TResult2DStructureReader::ReadChainMaterialSets(TStructureType type, files::TIntegerBlock* block) {
+  const TPendingFlush flush(*this);
   TDataModel& dataModel = Model();
   if (HasErrors() || !dataModel.ShouldReadStructures() || block == nullptr) return;
   model::TStructureList& list = dataModel.GetStructureTypeList(type);
@@ -181,6 +214,7 @@ bool ApplyClusterMaterialSets(TDataModel& dataModel, const TIntBlockView& values
 }  // namespace
 
 void TResult2DStructureReader::ReadSoilMaterialSets() {
+  const TPendingFlush flush(*this);
   if (Is2DXFormat()) return;
   if (StepFile() == nullptr) return ReadSoilMaterialSetsFromWaterFile();
   if (HasErrors()) return;
@@ -189,6 +223,7 @@ void TResult2DStructureReader::ReadSoilMaterialSets() {
 }
 
 void TResult2DStructureReader::ReadSoilMaterialSetsFromWaterFile() {
+  const TPendingFlush flush(*this);
   if (!Ready(WaterFile())) return;
   const TIntBlockView block = Water().Ints("SOILSET", TBlockNeed::Optional);
   if (!block.Present()) return;
@@ -196,6 +231,7 @@ void TResult2DStructureReader::ReadSoilMaterialSetsFromWaterFile() {
 }
 
 void TResult2DStructureReader::RecordEnabledStructures(files::TPhaseResult& phaseResult) {
+  const TPendingFlush flush(*this);
   TDataModel& dataModel = Model();
   for (int type = model::fsNone; type <= model::fsRigidBody; ++type) {
     const auto structureType = static_cast<TStructureType>(type);
@@ -208,6 +244,7 @@ void TResult2DStructureReader::RecordEnabledStructures(files::TPhaseResult& phas
 // ---- boundary conditions ----
 
 void TResult2DStructureReader::ReadPrescribedFixities() {
+  const TPendingFlush flush(*this);
   TDataModel& dataModel = Model();
   if (dataModel.GetIsRodkin() || HasErrors() || dataModel.CallType() == model::TCallType::CurveResults) return;
   TDblBlockView block = Step().Doubles("DISPLA2", TBlockNeed::Optional);
@@ -233,6 +270,7 @@ void TResult2DStructureReader::ReadPrescribedFixities() {
 }
 
 void TResult2DStructureReader::ReadRotationFixities() {
+  const TPendingFlush flush(*this);
   TDataModel& dataModel = Model();
   if (!Ready(LoadFile()) || dataModel.CallType() == model::TCallType::CurveResults) return;
   const TIntBlockView block = Load().Ints("FIXROTA", TBlockNeed::Optional);
@@ -241,6 +279,7 @@ void TResult2DStructureReader::ReadRotationFixities() {
 }
 
 void TResult2DStructureReader::ReadViscousBoundaries() {
+  const TPendingFlush flush(*this);
   if (!Ready(LoadFile())) return;
   const TIntBlockView block = Load().Ints("VISCOUS", TBlockNeed::Optional);
   if (!block.Present()) return;
@@ -292,10 +331,22 @@ void TResult2DStructureReader::ReadBoundaryChains(std::string_view chainBlock, s
   }
 }
 
-void TResult2DStructureReader::ReadSeepageBoundaries() { ReadBoundaryChains("BCSEEPC", "BCSEEPI", 3, false); }
-void TResult2DStructureReader::ReadClosedBoundaries() { ReadBoundaryChains("BCCLOSC", "BCCLOSI", 1, false); }
-void TResult2DStructureReader::ReadInfiltrationBoundaries() { ReadBoundaryChains("BCINFIC", "BCINFII", 4, true); }
-void TResult2DStructureReader::ReadHeadBoundaries() { ReadBoundaryChains("BCHEADC", "BCHEADI", 3, false); }
+void TResult2DStructureReader::ReadSeepageBoundaries() {
+  const TPendingFlush flush(*this);
+  ReadBoundaryChains("BCSEEPC", "BCSEEPI", 3, false);
+}
+void TResult2DStructureReader::ReadClosedBoundaries() {
+  const TPendingFlush flush(*this);
+  ReadBoundaryChains("BCCLOSC", "BCCLOSI", 1, false);
+}
+void TResult2DStructureReader::ReadInfiltrationBoundaries() {
+  const TPendingFlush flush(*this);
+  ReadBoundaryChains("BCINFIC", "BCINFII", 4, true);
+}
+void TResult2DStructureReader::ReadHeadBoundaries() {
+  const TPendingFlush flush(*this);
+  ReadBoundaryChains("BCHEADC", "BCHEADI", 3, false);
+}
 
 namespace {
 
@@ -310,6 +361,7 @@ bool PhreaticPolylineFits(std::int64_t d, std::int64_t m, int count) { return m 
 }  // namespace
 
 void TResult2DStructureReader::ReadPhreaticLevels() {
+  const TPendingFlush flush(*this);
   if (!Ready(WaterFile())) return;
   TDataModel& dataModel = Model();
   const TIntBlockView counts = Water().Ints("PHREAT_", TBlockNeed::Optional);
@@ -354,6 +406,7 @@ void TResult2DStructureReader::ReadPhreaticLevels() {
 }
 
 void TResult2DStructureReader::ReadGroundwaterFlowBoundaries() {
+  const TPendingFlush flush(*this);
   if (HasErrors()) return;
   const TIntBlockView block = (StepFile() != nullptr ? Step() : Water()).Ints("GWFBC__", TBlockNeed::Optional);
   if (!block.HasValues()) return;
@@ -371,6 +424,7 @@ void TResult2DStructureReader::ReadGroundwaterFlowBoundaries() {
 }
 
 void TResult2DStructureReader::ReadFlowBoundaryNodes() {
+  const TPendingFlush flush(*this);
   if (!Ready(WaterFile())) return;
   TDataModel& dataModel = Model();
   objectmodel::TVrkIntegerList& flow = dataModel.BoundaryConditions().FlowNodes();
@@ -389,6 +443,7 @@ void TResult2DStructureReader::ReadFlowBoundaryNodes() {
 }
 
 void TResult2DStructureReader::ReadConsolidationNodes() {
+  const TPendingFlush flush(*this);
   if (!Ready(WaterFile())) return;
   objectmodel::TVrkIntegerList& nodes = Model().BoundaryConditions().ConsolidationNodes();
   nodes.Clear();
@@ -398,6 +453,7 @@ void TResult2DStructureReader::ReadConsolidationNodes() {
 // ---- wells and drains ----
 
 void TResult2DStructureReader::ReadDrainHeads() {
+  const TPendingFlush flush(*this);
   TDataModel& dataModel = Model();
   if (!Ready(WaterFile()) || !dataModel.ShouldReadStructures()) return;
   const TIntBlockView active = Water().Ints("DRAINLA", TBlockNeed::Optional);
@@ -417,6 +473,7 @@ void TResult2DStructureReader::ReadDrainHeads() {
 }
 
 void TResult2DStructureReader::ReadDrainDischarges() {
+  const TPendingFlush flush(*this);
   if (!Ready(StepFile())) return;
   const TDblBlockView block = Step().Doubles("DRN_DIS", TBlockNeed::Optional);
   if (!block.HasValues()) return;
@@ -429,6 +486,7 @@ void TResult2DStructureReader::ReadDrainDischarges() {
 }
 
 void TResult2DStructureReader::ReadWellDischarges() {
+  const TPendingFlush flush(*this);
   TDataModel& dataModel = Model();
   if (!Ready(WaterFile()) || !dataModel.ShouldReadStructures()) return;
   const TDblBlockView block = Water().Doubles("WELLSPR", TBlockNeed::Optional);
@@ -451,6 +509,7 @@ void TResult2DStructureReader::ReadWellDischarges() {
 }
 
 void TResult2DStructureReader::ReadWellDischarge() {
+  const TPendingFlush flush(*this);
   if (!Ready(StepFile())) return;
   const TDblBlockView block = Step().Doubles("WLL_DIS", TBlockNeed::Optional);
   if (!block.HasValues()) return;

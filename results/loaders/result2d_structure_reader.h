@@ -58,6 +58,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,19 +83,39 @@ namespace vrk::results {
 class TBaseResultLoader;
 class TDataModel;
 
+// What the readers need of the loader that drives them: the files of the
+// call that runs (null when not open), the data model and the error list.
+class IResult2DReaderHost {
+ public:
+  virtual ~IResult2DReaderHost() = default;
+  virtual files::TBinaryFile* StepFile() = 0;
+  virtual files::TBinaryFile* LoadFile() = 0;
+  virtual files::TBinaryFile* WaterFile() = 0;
+  virtual TDataModel& DataModel() = 0;
+  // True when the step carries its material sets as per-kind set blocks
+  // (the driver's activity reader decides); the set blocks of the structure
+  // readers are then not used.
+  virtual bool Is2DXFormat() const = 0;
+  virtual void AddError(const std::string& message) = 0;
+  virtual bool HasErrors() const = 0;
+};
+
 class TResult2DStructureReader {
  public:
   // Node ID -> the reaction-force record of that node (not owned).
   using TReactionRecords = std::map<std::int32_t, model::TStructureForces*>;
 
-  // "loader" gives the step and load files, the data model and the error
-  // list; "waterFile" answers the water file of the call that runs (null
-  // when none is open) and "is2DXFormat" whether the step carries its
-  // material sets as per-kind set blocks (the driver's activity reader
-  // decides), in which case the set blocks of the structure readers are not
-  // used. The loader must outlive the reader.
+  // Works through "host", which must outlive the reader.
+  explicit TResult2DStructureReader(IResult2DReaderHost& host) : FHost(&host) {}
+  // Works through "loader" (step and load files, data model, error list);
+  // "waterFile" answers the water file of the call that runs (null when
+  // none is open) and "is2DXFormat" the set-block format of the step. The
+  // loader must outlive the reader.
   TResult2DStructureReader(TBaseResultLoader& loader, std::function<files::TBinaryFile*()> waterFile,
                            std::function<bool()> is2DXFormat);
+  ~TResult2DStructureReader();
+  TResult2DStructureReader(const TResult2DStructureReader&) = delete;
+  TResult2DStructureReader& operator=(const TResult2DStructureReader&) = delete;
 
   // ---- step settings and file numbers ----
   // Calculation type of "calcInfo" from the step-file header key words;
@@ -188,21 +209,37 @@ class TResult2DStructureReader {
   bool StructureFrame(model::TStructureType type);
   bool Ready(files::TBinaryFile* file) const;
 
-  files::TBinaryFile* StepFile() const;
-  files::TBinaryFile* LoadFile() const;
-  files::TBinaryFile* WaterFile() const { return FWaterFile ? FWaterFile() : nullptr; }
-  bool Is2DXFormat() const { return FIs2DXFormat && FIs2DXFormat(); }
-  TDataModel& Model() const;
-  void AddError(std::string message);
-  bool HasErrors() const;
-  // Checked access to the blocks of the step, load and water files.
-  TBlockAccess Step() const;
-  TBlockAccess Load() const;
-  TBlockAccess Water() const;
+  class TLoaderHost;
+  // Hands the messages the block views recorded to the host, in order; every
+  // public operation ends with it.
+  void FlushPending() const;
+  class TPendingFlush {
+   public:
+    explicit TPendingFlush(const TResult2DStructureReader& reader) : FReader(reader) {}
+    ~TPendingFlush() { FReader.FlushPending(); }
+    TPendingFlush(const TPendingFlush&) = delete;
+    TPendingFlush& operator=(const TPendingFlush&) = delete;
 
-  TBaseResultLoader& FLoader;
-  std::function<files::TBinaryFile*()> FWaterFile;
-  std::function<bool()> FIs2DXFormat;
+   private:
+    const TResult2DStructureReader& FReader;
+  };
+
+  files::TBinaryFile* StepFile() const { return FHost->StepFile(); }
+  files::TBinaryFile* LoadFile() const { return FHost->LoadFile(); }
+  files::TBinaryFile* WaterFile() const { return FHost->WaterFile(); }
+  bool Is2DXFormat() const { return FHost->Is2DXFormat(); }
+  TDataModel& Model() const { return FHost->DataModel(); }
+  void AddError(std::string message);
+  bool HasErrors() const { return FPending.Any() || FHost->HasErrors(); }
+  // Checked access to the blocks of the step, load and water files; their
+  // messages wait in FPending until the operation ends.
+  TBlockAccess Step() const { return TBlockAccess(StepFile(), "XXX", FPending); }
+  TBlockAccess Load() const { return TBlockAccess(LoadFile(), "LXX", FPending); }
+  TBlockAccess Water() const { return TBlockAccess(WaterFile(), "WXX", FPending); }
+
+  std::unique_ptr<IResult2DReaderHost> FOwnedHost;
+  IResult2DReaderHost* FHost;
+  mutable TLoadErrors FPending;
 };
 
 }  // namespace vrk::results

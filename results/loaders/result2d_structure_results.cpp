@@ -64,6 +64,7 @@ void ApplyStructureMaterialSets(model::TStructureList& list, const TIntBlockView
 // ---- plates ----
 
 void TResult2DStructureReader::ReadPlateForces() {
+  const TPendingFlush flush(*this);
   if (!StructureFrame(model::fsPlate2D)) return;
   TDataModel& dataModel = Model();
   model::TStructureList& plates = dataModel.GetStructureTypeList(model::fsPlate2D);
@@ -105,6 +106,7 @@ void TResult2DStructureReader::ReadPlateForces() {
 }
 
 void TResult2DStructureReader::ReadPlateRotations() {
+  const TPendingFlush flush(*this);
   if (!StructureFrame(model::fsPlate2D)) return;
   TDataModel& dataModel = Model();
   model::TStructureList& plates = dataModel.GetStructureTypeList(model::fsPlate2D);
@@ -148,14 +150,17 @@ void TResult2DStructureReader::ReadStructureTemperatures(model::TStructureType t
 }
 
 void TResult2DStructureReader::ReadPlateTemperatures() {
+  const TPendingFlush flush(*this);
   ReadStructureTemperatures(model::fsPlate2D, "THPL__T", "THPL_QT", Model().GenInfo().NrSideNodes);
 }
 
 void TResult2DStructureReader::ReadNodeToNodeAnchorTemperatures() {
+  const TPendingFlush flush(*this);
   ReadStructureTemperatures(model::fsNodeToNodeAnchor, "THNN__T", "THNN_QT", 2);
 }
 
 void TResult2DStructureReader::ReadTunnelContraction() {
+  const TPendingFlush flush(*this);
   if (!Ready(StepFile())) return;
   const TDblBlockView block = Step().Doubles("CONTRAC", TBlockNeed::Optional);
   if (!block.HasValues()) return;
@@ -177,6 +182,7 @@ void TResult2DStructureReader::ReadTunnelContraction() {
 // ---- node-to-node anchors ----
 
 void TResult2DStructureReader::ReadNodeToNodeAnchorForces() {
+  const TPendingFlush flush(*this);
   if (!StructureFrame(model::fsNodeToNodeAnchor)) return;
   model::TStructureList& anchors = Model().GetStructureTypeList(model::fsNodeToNodeAnchor);
   const int n = anchors.Count();
@@ -215,6 +221,7 @@ void TResult2DStructureReader::ReadNodeToNodeAnchorForces() {
 }
 
 void TResult2DStructureReader::ReadNodeToNodeAnchorNodes() {
+  const TPendingFlush flush(*this);
   if (!Ready(StepFile()) || !Model().ShouldReadStructures()) return;
   TDataModel& dataModel = Model();
   model::TStructureList& anchors = dataModel.GetStructureTypeList(model::fsNodeToNodeAnchor);
@@ -234,6 +241,7 @@ void TResult2DStructureReader::ReadNodeToNodeAnchorNodes() {
 // ---- interfaces ----
 
 void TResult2DStructureReader::ReadInterfacePlasticHistory() {
+  const TPendingFlush flush(*this);
   if (!StructureFrame(model::fsInterface)) return;
   TDataModel& dataModel = Model();
   model::TStructureList& interfaces = dataModel.GetStructureTypeList(model::fsInterface);
@@ -258,6 +266,7 @@ void TResult2DStructureReader::ReadInterfacePlasticHistory() {
 }
 
 void TResult2DStructureReader::ReadInterfaceResults() {
+  const TPendingFlush flush(*this);
   if (!StructureFrame(model::fsInterface)) return;
   TDataModel& dataModel = Model();
   model::TStructureList& interfaces = dataModel.GetStructureTypeList(model::fsInterface);
@@ -285,6 +294,7 @@ void TResult2DStructureReader::ReadInterfaceResults() {
 }
 
 void TResult2DStructureReader::ReadInterfaceSteadyPorePressure() {
+  const TPendingFlush flush(*this);
   if (!StructureFrame(model::fsInterface)) return;
   TDataModel& dataModel = Model();
   model::TStructureList& interfaces = dataModel.GetStructureTypeList(model::fsInterface);
@@ -293,10 +303,10 @@ void TResult2DStructureReader::ReadInterfaceSteadyPorePressure() {
   TDblBlockView block = Step().Doubles("WP_INTE", TBlockNeed::Optional);
   bool accepted = false;
   if (block.Present()) {
-    accepted = CheckBlockSize(block, 1, items, true, FLoader.Errors());
+    accepted = CheckBlockSize(block, 1, items, true, FPending);
   } else if (WaterFile() != nullptr) {
     block = Water().Doubles("WP_INTE", TBlockNeed::Optional);
-    accepted = CheckBlockSize(block, 1, items, true, FLoader.Errors());
+    accepted = CheckBlockSize(block, 1, items, true, FPending);
   }
   if (!accepted || HasErrors()) return;
   // Values run over each interface's own nodes at i x S + j; an interface
@@ -307,6 +317,7 @@ void TResult2DStructureReader::ReadInterfaceSteadyPorePressure() {
 }
 
 void TResult2DStructureReader::ReadInterfaceTemperatures() {
+  const TPendingFlush flush(*this);
   TDataModel& dataModel = Model();
   if (!Ready(StepFile()) || !dataModel.ShouldReadStructures()) return;
   model::TStructureList& interfaces = dataModel.GetStructureTypeList(model::fsInterface);
@@ -328,12 +339,13 @@ void TResult2DStructureReader::ReadInterfaceTemperatures() {
 }
 
 void TResult2DStructureReader::ReadInterfaceWaterFlow() {
+  const TPendingFlush flush(*this);
   TDataModel& dataModel = Model();
   if (!Ready(StepFile()) || !dataModel.ShouldReadStructures()) return;
   model::TStructureList& interfaces = dataModel.GetStructureTypeList(model::fsInterface);
   const int sideNodes = dataModel.GenInfo().NrSideNodes;
   const TDblBlockView block = Step().Doubles("QINTNS_", TBlockNeed::Optional);
-  if (!CheckBlockSize(block, 2, interfaces.Count() * sideNodes, true, FLoader.Errors())) return;
+  if (!CheckBlockSize(block, 2, interfaces.Count() * sideNodes, true, FPending)) return;
   for (int q = 0; q < interfaces.Count(); ++q) {
     model::TStructure* interface = interfaces.Items(q);
     for (int k = 0; k < std::min(sideNodes, interface->Forces().Count()); ++k) {
@@ -348,6 +360,7 @@ void TResult2DStructureReader::ReadInterfaceWaterFlow() {
 // ---- embedded pile rows, fixed-end anchors, geogrids ----
 
 void TResult2DStructureReader::ReadEmbeddedPileForces() {
+  const TPendingFlush flush(*this);
   if (!StructureFrame(model::fsEmbeddedPileRow)) return;
   TDataModel& dataModel = Model();
   model::TStructureList& piles = dataModel.GetStructureTypeList(model::fsEmbeddedPileRow);
@@ -378,6 +391,7 @@ void TResult2DStructureReader::ReadEmbeddedPileForces() {
 }
 
 void TResult2DStructureReader::ReadEmbeddedPileFootForces() {
+  const TPendingFlush flush(*this);
   if (!Ready(StepFile())) return;
   const TIntBlockView nodes = Step().Ints("FOOTFOR", TBlockNeed::Optional);
   const TDblBlockView forces = Step().Doubles("FOOTFOR", TBlockNeed::Optional);
@@ -396,6 +410,7 @@ void TResult2DStructureReader::ReadEmbeddedPileFootForces() {
 }
 
 void TResult2DStructureReader::ReadFixedAnchorForces() {
+  const TPendingFlush flush(*this);
   if (!StructureFrame(model::fsFixedAnchor)) return;
   model::TStructureList& anchors = Model().GetStructureTypeList(model::fsFixedAnchor);
   const std::int64_t n = anchors.Count();
@@ -421,6 +436,7 @@ void TResult2DStructureReader::ReadFixedAnchorForces() {
 }
 
 void TResult2DStructureReader::ReadGeogridForces() {
+  const TPendingFlush flush(*this);
   if (!StructureFrame(model::fsGeoGrid2D)) return;
   TDataModel& dataModel = Model();
   model::TStructureList& grids = dataModel.GetStructureTypeList(model::fsGeoGrid2D);
@@ -451,6 +467,7 @@ void TResult2DStructureReader::ReadGeogridForces() {
 }
 
 void TResult2DStructureReader::ReadGeogridTemperatures() {
+  const TPendingFlush flush(*this);
   ReadStructureTemperatures(model::fsGeoGrid2D, "THTX__T", "THTX_QT", Model().GenInfo().NrSideNodes);
 }
 

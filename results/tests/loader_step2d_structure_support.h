@@ -18,14 +18,14 @@
 namespace vrk::results::testing {
 
 // The data model comes first so that it outlives the loader built on it.
-struct TStructureReaderModel {
-  TStructureReaderModel() : Model(std::make_unique<TDataModel>(nullptr, nullptr)) {
+struct TStructureReaderModelHolder {
+  TStructureReaderModelHolder() : Model(std::make_unique<TDataModel>(nullptr, nullptr)) {
     Model->SetCallType(model::TCallType::CalculationResults);
   }
   std::unique_ptr<TDataModel> Model;
 };
 
-class TStructureReaderHost : private TStructureReaderModel, public TBaseResultLoader {
+class TStructureReaderHost : private TStructureReaderModelHolder, public TBaseResultLoader {
  public:
   TStructureReaderHost() : TBaseResultLoader(*Model) {}
   int GetCoordinateCount() const override { return 2; }

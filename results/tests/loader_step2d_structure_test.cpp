@@ -914,4 +914,40 @@ TEST_F(Step2DStructureTest, ReadersDoNothingOnceAnErrorIsRecorded) {
   EXPECT_EQ(Errors(), "earlier\n");
 }
 
+// A driver that is its own host, as the 2D step-result loader is: the
+// messages of the checked block access reach its list in the order they
+// were recorded, each operation handing its own on before it returns.
+class TSelfHostedDriver : private testing::TStructureReaderModelHolder,
+                          public TBaseResultLoader,
+                          private IResult2DReaderHost {
+ public:
+  TSelfHostedDriver() : TBaseResultLoader(*Model) {}
+  int GetCoordinateCount() const override { return 2; }
+  files::TBinaryFile* StepFile() override { return TBaseResultLoader::StepFile(); }
+  files::TBinaryFile* LoadFile() override { return TBaseResultLoader::LoadFile(); }
+  files::TBinaryFile* WaterFile() override { return nullptr; }
+  TDataModel& DataModel() override { return *Model; }
+  bool Is2DXFormat() const override { return false; }
+  void AddError(const std::string& message) override { TBaseResultLoader::AddError(message); }
+  bool HasErrors() const override { return TBaseResultLoader::HasErrors(); }
+
+  TResult2DStructureReader Structures{*this};
+};
+
+TEST(Step2DStructureHost, MessagesReachAHostThatIsItsOwnLoader) {
+  InitializeDataModelTexts();
+  TSelfHostedDriver driver;
+  auto step = std::make_unique<files::TBinaryFile>();
+  TStructureReaderHost::PutIntegers(*step, "LXXFILE", {2});
+  TStructureReaderHost::PutDoubles(*step, "MULTIPN", V(25, 1.0));
+  driver.SetStepFile(std::move(step));
+  driver.Structures.ReadLoadFileNumber();
+  EXPECT_FALSE(driver.HasErrors());
+  driver.Structures.ReadMultipliers(driver.DataModel().CalcInfo(), driver.DataModel().Reached());
+  ASSERT_EQ(driver.Errors().Lines().size(), 1u);
+  EXPECT_EQ(driver.Errors().Lines()[0], "Wrong size of XXX.MULTIPNR");
+  driver.Structures.ReadCutoffSettings();  // an error is recorded: nothing more
+  EXPECT_EQ(driver.Errors().Lines().size(), 1u);
+}
+
 }  // namespace vrk::results::loader_step2d_structure_test
