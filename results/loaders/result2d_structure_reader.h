@@ -6,8 +6,9 @@
 // lifetime and calls the operations below from its entry points; the reader
 // opens no file and owns nothing. It reaches the files of the call that runs
 // (the step file "XXX", the load file "LXX", the water file "WXX"), the data
-// model and the error list through the result loader it was made with. A
-// file that is not open is null and every reader that needs it does nothing.
+// model and the error list through its host: the driver itself, or a host
+// the reader builds over a result loader. A file that is not open is null
+// and every reader that needs it does nothing.
 //
 // Every reader follows one form: it acts only while the loader holds no
 // error (unless its comment says otherwise), looks its blocks up through the
