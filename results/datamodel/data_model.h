@@ -39,6 +39,7 @@
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
+#include "model/phases/boundary_conditions.h"
 #include "model/phases/calculation_settings.h"
 #include "model/phases/gen_info.h"
 #include "model/structures/builder/structure_builder.h"
@@ -157,6 +158,11 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::vector<std::int32_t>& FixationsX() { return FFixationsX; }
   std::vector<std::int32_t>& FixationsY() { return FFixationsY; }
   std::vector<std::int32_t>& FixationsZ() { return FFixationsZ; }
+  // The node lists of the step's boundary conditions, filled by the step
+  // loaders.
+  model::TBoundaryConditions& BoundaryConditions() { return FBoundaryConditions; }
+  // The general phreatic line, two points a segment.
+  model::TNodeList& IPhreaticLine() { return FIPhreaticLine; }
   std::set<std::string>& ReservedObjectNames() { return FReservedObjectNames; }
   // The node numbers whose tunnel contraction the step files report, in
   // the order of the mesh file.
@@ -434,6 +440,8 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   TStateParameters FStateParameters;
   files::TCalculatedResults FCalculatedResults;
   std::vector<std::int32_t> FFixationsX, FFixationsY, FFixationsZ;
+  model::TBoundaryConditions FBoundaryConditions;
+  model::TNodeList FIPhreaticLine;
   std::set<std::string> FReservedObjectNames;
   std::vector<std::int32_t> FContractionNodes;
   std::vector<std::int32_t> FContour, FRotFix, FInputNodes;
