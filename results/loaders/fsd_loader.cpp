@@ -3,30 +3,31 @@
 #include <cstdint>
 #include <memory>
 
+#include "results/datamodel/data_model.h"
+
 namespace vrk::results {
 
 void TFsdLoader::ReadBlocks() {
-  auto& frames = FDataModel->Frames();
+  auto& frames = DataModel().Frames();
   frames.clear();
-  const auto points = InterimInts(*FBinFile, "GENERAL");
-  const auto coordinates = InterimDoubles(*FBinFile, "NODECOO");
-  if (!points) AddError(InterimUnableToFind("FSD.GENERALI"));
-  if (!coordinates) AddError(InterimUnableToFind("FSD.NODECOOR"));
+  const TBlockAccess blocks = Blocks();
+  const TIntBlockView points = blocks.Ints("GENERAL");
+  const TDblBlockView coordinates = blocks.Doubles("NODECOO");
   if (HasErrors()) return;
 
   auto current = std::make_unique<geometry::TPoly>();
-  for (const std::int32_t point : *points) {
+  for (const std::int32_t point : points.Values()) {
     if (point <= 0) {
       frames.push_back(std::move(current));
       current = std::make_unique<geometry::TPoly>();
       continue;
     }
-    const std::size_t first = 3 * (static_cast<std::size_t>(point) - 1);
-    if (first + 3 > coordinates->size()) {
-      AddError(InterimWrongSize("FSD.NODECOOR"));
+    const std::int64_t first = 3 * (std::int64_t{point} - 1);
+    if (first + 3 > coordinates.Count()) {
+      coordinates.ReportWrongSize();
       return;
     }
-    current->Add(geometry::TVrkPointRec{(*coordinates)[first], (*coordinates)[first + 1], (*coordinates)[first + 2]});
+    current->Add(geometry::TVrkPointRec{coordinates.Get(first), coordinates.Get(first + 1), coordinates.Get(first + 2)});
   }
 }
 

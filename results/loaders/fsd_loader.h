@@ -6,13 +6,16 @@
 // polyline is dropped. A point beyond NODECOOR ends the reading with a
 // message; the polylines closed before it stay.
 
-#include "results/loaders/interim_base_loader.h"
+#include <string>
+#include <utility>
+
+#include "results/loaders/base_loader.h"
 
 namespace vrk::results {
 
 class TFsdLoader : public TBaseloader {
  public:
-  using TBaseloader::TBaseloader;
+  TFsdLoader(std::string fileName, TDataModel& dataModel) : TBaseloader(std::move(fileName), dataModel, "FSD") {}
 
  protected:
   void ReadBlocks() override;

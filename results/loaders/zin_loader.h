@@ -8,13 +8,16 @@
 // Problems become message lines of the loader (see TBaseloader); nothing of
 // the general data is written unless its three required blocks are sound.
 
-#include "results/loaders/interim_base_loader.h"
+#include <string>
+#include <utility>
+
+#include "results/loaders/base_loader.h"
 
 namespace vrk::results {
 
 class TZinLoader : public TBaseloader {
  public:
-  using TBaseloader::TBaseloader;
+  TZinLoader(std::string fileName, TDataModel& dataModel) : TBaseloader(std::move(fileName), dataModel, "ZIN") {}
 
  protected:
   void ReadBlocks() override;

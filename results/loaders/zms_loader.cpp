@@ -6,30 +6,18 @@
 #include <limits>
 #include <string>
 
+#include "results/datamodel/data_model.h"
 #include "results/loaders/soil_element_completion.h"
+#include "runtime/format.h"
+#include "runtime/translation.h"
 
 namespace vrk::results {
-
-namespace {
-
-// A node number stored as a double: nearest, halves to even; false when it
-// is not finite or beyond the integers.
-bool ZmsRoundNodeNumber(double value, std::int32_t& nodeNumber) {
-  if (!std::isfinite(value)) return false;
-  const double rounded = std::nearbyint(value);
-  if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max())
-    return false;
-  nodeNumber = static_cast<std::int32_t>(rounded);
-  return true;
-}
-
-}  // namespace
 
 void TZmsLoader::ReadBlocks() {
   ReadClusters();
   ReadNodeCoordinates();
   ReadSoilElements();
-  if (FDataModel->CallType() == model::TCallType::GeneratedMesh) ReadFixities();
+  if (DataModel().CallType() == model::TCallType::GeneratedMesh) ReadFixities();
   ReadBeams();
   ReadPlates();
   ReadGeoGrids();
@@ -47,61 +35,54 @@ void TZmsLoader::ReadBlocks() {
 
 void TZmsLoader::ReadClusters() {
   if (HasErrors()) return;
-  const auto counts = InterimInts(*FBinFile, "CLUSTEL");
-  if (!counts) {
-    AddError(InterimUnableToFind("ZMS.CLUSTELI"));
-    return;
-  }
-  FDataModel->Clusters().Clear();
+  const TIntBlockView counts = Blocks().Ints("CLUSTEL");
+  if (!counts.Present()) return;
+  DataModel().Clusters().Clear();
   std::int64_t total = 0;
-  for (std::size_t k = 0; k < counts->size(); ++k) {
-    model::TCluster& cluster = FDataModel->SoilSetUp().AddCluster(static_cast<std::int32_t>(k + 1));
-    cluster.SetNel((*counts)[k]);
-    total += std::max((*counts)[k], 0);
+  for (int k = 0; k < counts.Count(); ++k) {
+    model::TCluster& cluster = DataModel().SoilSetUp().AddCluster(k + 1);
+    cluster.SetNel(counts.Get(k));
+    total += std::max(counts.Get(k), 0);
   }
   // Without an element count from the input file the clusters' own counts
   // size the table; the connectivity block then gives the count.
-  const std::int32_t soilElements = FDataModel->GenInfo().NrSoilElements;
+  const std::int32_t soilElements = DataModel().GenInfo().NrSoilElements;
   const std::int64_t entries = soilElements > 0 ? std::int64_t{soilElements} + 1 : total + 1;
   if (total >= entries) {
-    AddError(InterimWrongSize("ZMS.CLUSTELI"));
+    counts.ReportWrongSize();
     return;
   }
   FClusterBlock.assign(static_cast<std::size_t>(entries), nullptr);
   std::size_t next = 0;
-  for (const auto& cluster : FDataModel->Clusters())
+  for (const auto& cluster : DataModel().Clusters())
     for (std::int32_t i = 0; i < cluster->Nel(); ++i) FClusterBlock[next++] = cluster.get();
 }
 
 void TZmsLoader::ReadNodeCoordinates() {
   if (HasErrors()) return;
-  const auto coordinates = InterimDoubles(*FBinFile, "NODECOO");
-  if (!coordinates) {
-    AddError(InterimUnableToFind("ZMS.NODECOOR"));
-    return;
-  }
-  const std::size_t nodeCount = coordinates->size() / 3;
-  FDataModel->GenInfo().NrNodes = static_cast<std::int32_t>(nodeCount);
-  model::TNodeList& nodes = FDataModel->Nodes();
+  const TDblBlockView coordinates = Blocks().Doubles("NODECOO");
+  if (!coordinates.Present()) return;
+  const std::size_t nodeCount = static_cast<std::size_t>(coordinates.Count() / 3);
+  DataModel().GenInfo().NrNodes = static_cast<std::int32_t>(nodeCount);
+  model::TNodeList& nodes = DataModel().Nodes();
   for (std::size_t n = 0; n < nodeCount; ++n) {
-    const double* xyz = coordinates->data() + 3 * n;
+    const double* xyz = coordinates.Values().data() + 3 * n;
     nodes.Add(xyz[0], xyz[1], xyz[2]).SetIsSoilNode(true);
   }
-  FDataModel->SetLastMeshNodeIndex(nodes.Count() + 1);
+  DataModel().SetLastMeshNodeIndex(nodes.Count() + 1);
 }
 
 void TZmsLoader::ReadSoilElements() {
   if (HasErrors()) return;
-  model::TGenInfo& genInfo = FDataModel->GenInfo();
+  model::TGenInfo& genInfo = DataModel().GenInfo();
   const std::int32_t nodesPerElement = genInfo.NrNodesPerElement;
   const bool tetrahedra = nodesPerElement == 10 || nodesPerElement == 4;
-  auto connectivity = tetrahedra ? InterimInts(*FBinFile, "FSSOILC") : std::nullopt;
-  const char* blockName = "ZMS.FSSOILCI";
-  if (!connectivity) {
-    connectivity = InterimInts(*FBinFile, "SOILELM");
-    blockName = "ZMS.SOILELMI";
-  }
-  if (!connectivity) {
+  const TBlockAccess blocks = Blocks();
+  TIntBlockView connectivity(blocks.QualifiedName("FSSOILC", files::btInteger), blocks.Errors());
+  if (tetrahedra) connectivity = blocks.Ints("FSSOILC", TBlockNeed::Optional);
+  if (!connectivity.Present()) connectivity = blocks.Ints("SOILELM", TBlockNeed::Optional);
+  const std::string& blockName = connectivity.QualifiedName();
+  if (!connectivity.Present()) {
     AddError(runtime::TranslateUiText("Unable to find soil element connectivity block(ZMS)"));
     return;
   }
@@ -113,7 +94,7 @@ void TZmsLoader::ReadSoilElements() {
                              {nodesPerElement, blockName}));
     return;
   }
-  const std::int64_t valueCount = static_cast<std::int64_t>(connectivity->size());
+  const std::int64_t valueCount = connectivity.Count();
   if (genInfo.NrSoilElements != 0) {
     if (valueCount != std::int64_t{nodesPerElement} * genInfo.NrSoilElements) {
       AddError(runtime::TranslateUiText("Wrong size of soil element connectivity block(ZMS)"));
@@ -123,25 +104,24 @@ void TZmsLoader::ReadSoilElements() {
     genInfo.NrSoilElements = static_cast<std::int32_t>(valueCount / nodesPerElement);
   }
   // The parallel pass must find a node for every reference.
-  const std::int32_t nodeCount = FDataModel->Nodes().Count();
+  const std::int32_t nodeCount = DataModel().Nodes().Count();
   for (std::int64_t i = 0; i < std::int64_t{genInfo.NrSoilElements} * nodesPerElement; ++i) {
-    const std::int32_t node = (*connectivity)[static_cast<std::size_t>(i)];
+    const std::int32_t node = connectivity.Get(i);
     if (node < 1 || node > nodeCount) {
-      AddError(runtime::Format(runtime::TranslateUiText("Node number %d of soil element %d in %s names no node"),
-                               {node, i / nodesPerElement + 1, blockName}));
+      AddError(InvalidNodeText(node, blockName));
       return;
     }
   }
 
-  model::TSoilElemList& elements = FDataModel->SoilElementList();
-  TSoilElementSetUp& setUp = FDataModel->SoilSetUp();
+  model::TSoilElemList& elements = DataModel().SoilElementList();
+  TSoilElementSetUp& setUp = DataModel().SoilSetUp();
   // The rows of the block are the positions of the list.
   if (elements.Count() != 0) {
-    AddError(runtime::Format(runtime::TranslateUiText("Wrong size of %s"), {blockName}));
+    connectivity.ReportWrongSize();
     return;
   }
   elements.StartLargeAdd();
-  for (const auto& cluster : FDataModel->Clusters()) cluster->SoilElemList().StartLargeAdd();
+  for (const auto& cluster : DataModel().Clusters()) cluster->SoilElemList().StartLargeAdd();
   bool complete = true;
   for (std::int32_t i = 0; i < genInfo.NrSoilElements; ++i) {
     model::TCluster* cluster = static_cast<std::size_t>(i) < FClusterBlock.size() ? FClusterBlock[i] : nullptr;
@@ -153,10 +133,10 @@ void TZmsLoader::ReadSoilElements() {
     setUp.CreateNewSoilElement(model::TSoilElem::TGlobalID::CreateFromZeroBasedIndex(i), cluster, false, 0, false);
   }
   elements.EndLargeAdd();
-  for (const auto& cluster : FDataModel->Clusters()) cluster->SoilElemList().EndLargeAdd();
+  for (const auto& cluster : DataModel().Clusters()) cluster->SoilElemList().EndLargeAdd();
   if (!complete) return;
 
-  CompleteSoilElements(elements, FDataModel->Nodes(), *connectivity, nodesPerElement);
+  CompleteSoilElements(elements, DataModel().Nodes(), connectivity.Values(), nodesPerElement);
   setUp.InitializeSoilElements();
   double smallest = 1e200;
   for (const model::TSoilElem* element : elements) smallest = std::min(smallest, element->Det());
@@ -165,20 +145,21 @@ void TZmsLoader::ReadSoilElements() {
 
 void TZmsLoader::ReadFixities() {
   if (HasErrors()) return;
-  auto& fixedX = FDataModel->FixationsX();
-  auto& fixedY = FDataModel->FixationsY();
-  auto& fixedZ = FDataModel->FixationsZ();
+  auto& fixedX = DataModel().FixationsX();
+  auto& fixedY = DataModel().FixationsY();
+  auto& fixedZ = DataModel().FixationsZ();
   fixedX.clear();
   fixedY.clear();
   fixedZ.clear();
   constexpr double kZero = 1e-10;
   constexpr double kFree = 99000;
-  if (const auto triples = InterimDoubles(*FBinFile, "DISPLAC")) {
-    const std::int64_t nodes = std::min<std::int64_t>(FDataModel->GenInfo().NrNodes, triples->size() / 3);
+  const TBlockAccess blocks = Blocks();
+  if (const TDblBlockView triples = blocks.Doubles("DISPLAC", TBlockNeed::Optional); triples.Present()) {
+    const std::int64_t nodes = std::min<std::int64_t>(DataModel().GenInfo().NrNodes, triples.Count() / 3);
     for (std::int32_t n = 1; n <= nodes; ++n) {
-      const double a = (*triples)[3 * (n - 1)];
-      const double b = (*triples)[3 * (n - 1) + 1];
-      const double c = (*triples)[3 * (n - 1) + 2];
+      const double a = triples.Get(3 * (n - 1));
+      const double b = triples.Get(3 * (n - 1) + 1);
+      const double c = triples.Get(3 * (n - 1) + 2);
       if (std::abs(a) < kZero && b > kFree) fixedX.push_back(n);
       if (std::abs(b) < kZero && a > kFree) fixedY.push_back(n);
       if (std::abs(c) < kZero) fixedZ.push_back(n);
@@ -188,19 +169,16 @@ void TZmsLoader::ReadFixities() {
       }
     }
   }
-  if (const auto quadruples = InterimDoubles(*FBinFile, "DISPLA2")) {
+  if (const TDblBlockView quadruples = blocks.Doubles("DISPLA2", TBlockNeed::Optional); quadruples.Present()) {
     constexpr double kUnbounded = 1e10;
     auto fixes = [](double own, double other1, double other2) {
       auto zeroOrFree = [](double v) { return std::abs(v) < kZero || std::abs(v) > kUnbounded; };
       return std::abs(own) < kZero && zeroOrFree(other1) && zeroOrFree(other2);
     };
-    for (std::size_t q = 0; q + 4 <= quadruples->size(); q += 4) {
+    for (int q = 0; q + 4 <= quadruples.Count(); q += 4) {
       std::int32_t node = 0;
-      if (!ZmsRoundNodeNumber((*quadruples)[q], node)) {
-        AddError(runtime::Format(runtime::TranslateUiText("Wrong node number in %s"), {"ZMS.DISPLA2R"}));
-        return;
-      }
-      const double dx = (*quadruples)[q + 1], dy = (*quadruples)[q + 2], dz = (*quadruples)[q + 3];
+      if (!quadruples.NodeNumber(q, node)) return;
+      const double dx = quadruples.Get(q + 1), dy = quadruples.Get(q + 2), dz = quadruples.Get(q + 3);
       if (fixes(dx, dy, dz)) fixedX.push_back(node);
       if (fixes(dy, dx, dz)) fixedY.push_back(node);
       if (fixes(dz, dx, dy)) fixedZ.push_back(node);

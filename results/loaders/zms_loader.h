@@ -12,18 +12,20 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/definitions/data_model_enums.h"
 #include "model/mesh/cluster.h"
-#include "results/loaders/interim_base_loader.h"
+#include "results/loaders/base_mesh_loader.h"
 
 namespace vrk::results {
 
 class TZmsLoader : public TBaseMeshLoader {
  public:
-  using TBaseMeshLoader::TBaseMeshLoader;
+  TZmsLoader(std::string fileName, TDataModel& dataModel) : TBaseMeshLoader(std::move(fileName), dataModel, "ZMS") {}
 
  protected:
   void ReadBlocks() override;

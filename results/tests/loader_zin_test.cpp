@@ -83,7 +83,7 @@ TEST(LoaderZin, OptionalBlocksAndTheirDefaults) {
   EXPECT_EQ(model.GenInfo().NrSideNodes, 3);
   EXPECT_EQ(model.GenInfo().NumClus2D, 0);
   EXPECT_EQ(model.RedundantNumberOfSegments(), 0);
-  EXPECT_EQ(model.GenInfo().Gravity, model::TGenInfo(nullptr).Gravity) << "two gravity values are ignored";
+  EXPECT_EQ(model.GenInfo().Gravity, 9.8) << "two gravity values are ignored";
 }
 
 TEST(LoaderZin, RequiredBlocksAreCheckedTogetherAndNothingIsWritten) {

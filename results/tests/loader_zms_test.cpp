@@ -168,9 +168,9 @@ TEST_F(LoaderZms, ConnectivityBlockChoiceAndItsErrors) {
       {"no nodes per element", 0, 0, {{"SOILELM", TInts(20, 1)}},
        "Wrong number of nodes per element (0) for ZMS.SOILELMI\r\n"},
       {"a node number beyond the nodes", 2, 10, {{"FSSOILC", [] { TInts r = ZmsTestConnectivity(2); r[13] = 21; return r; }()}},
-       "Node number 21 of soil element 2 in ZMS.FSSOILCI names no node\r\n"},
+       "Invalid node number 21 in ZMS.FSSOILCI\r\n"},
       {"a node number 0", 2, 10, {{"FSSOILC", [] { TInts r = ZmsTestConnectivity(2); r[0] = 0; return r; }()}},
-       "Node number 0 of soil element 1 in ZMS.FSSOILCI names no node\r\n"},
+       "Invalid node number 0 in ZMS.FSSOILCI\r\n"},
       {"an element kind the model does not know", 1, 4, {{"FSSOILC", TInts{1, 2, 3, 4}}},
        "Can't create soil element with 4 nodes.\r\n"},
   };
@@ -230,7 +230,7 @@ TEST_F(LoaderZms, FixitiesOfAGeneratedMesh) {
   }
   Prepare(1, model::TCallType::GeneratedMesh);
   EXPECT_FALSE(LoadMesh({1}, 1, {{"DISPLA2", TDoubles{NAN, 0, 0, 0}}}));
-  EXPECT_EQ(FErrors, "Wrong node number in ZMS.DISPLA2R\r\n");
+  EXPECT_EQ(FErrors, "Invalid node number NAN in ZMS.DISPLA2R\r\n");
 }
 
 TEST_F(LoaderZms, EmbeddedPileRecords) {
