@@ -9,6 +9,7 @@
 #include "results/datamodel/data_model.h"
 #include "results/loaders/soil_element_completion.h"
 #include "runtime/format.h"
+#include "runtime/scope_guard.h"
 #include "runtime/translation.h"
 
 namespace vrk::results {
@@ -44,18 +45,19 @@ void TZmsLoader::ReadClusters() {
     cluster.SetNel(counts.Get(k));
     total += std::max(counts.Get(k), 0);
   }
-  // Without an element count from the input file the clusters' own counts
-  // size the table; the connectivity block then gives the count.
+  // Counts beyond the input file's element count run past the table. The
+  // table itself is made once the connectivity block has confirmed the
+  // count, so a wild count in the input file allocates nothing.
   const std::int32_t soilElements = DataModel().GenInfo().NrSoilElements;
-  const std::int64_t entries = soilElements > 0 ? std::int64_t{soilElements} + 1 : total + 1;
-  if (total >= entries) {
-    counts.ReportWrongSize();
-    return;
-  }
-  FClusterBlock.assign(static_cast<std::size_t>(entries), nullptr);
+  if (soilElements > 0 && total > soilElements) counts.ReportWrongSize();
+}
+
+void TZmsLoader::BuildClusterBlock(std::int32_t soilElements) {
+  FClusterBlock.assign(static_cast<std::size_t>(soilElements) + 1, nullptr);
   std::size_t next = 0;
   for (const auto& cluster : DataModel().Clusters())
-    for (std::int32_t i = 0; i < cluster->Nel(); ++i) FClusterBlock[next++] = cluster.get();
+    for (std::int32_t i = 0; i < cluster->Nel() && next < FClusterBlock.size(); ++i)
+      FClusterBlock[next++] = cluster.get();
 }
 
 void TZmsLoader::ReadNodeCoordinates() {
@@ -113,6 +115,7 @@ void TZmsLoader::ReadSoilElements() {
     }
   }
 
+  BuildClusterBlock(genInfo.NrSoilElements);
   model::TSoilElemList& elements = DataModel().SoilElementList();
   TSoilElementSetUp& setUp = DataModel().SoilSetUp();
   // The rows of the block are the positions of the list.
@@ -120,21 +123,23 @@ void TZmsLoader::ReadSoilElements() {
     connectivity.ReportWrongSize();
     return;
   }
+  // Filing one by one would sort the index at every element; the guard
+  // sorts once, also when creation raises.
   elements.StartLargeAdd();
   for (const auto& cluster : DataModel().Clusters()) cluster->SoilElemList().StartLargeAdd();
-  bool complete = true;
+  runtime::IScopeAction endLargeAdd = runtime::CreateScopeExitGuard([this, &elements] {
+    elements.EndLargeAdd();
+    for (const auto& cluster : DataModel().Clusters()) cluster->SoilElemList().EndLargeAdd();
+  });
   for (std::int32_t i = 0; i < genInfo.NrSoilElements; ++i) {
-    model::TCluster* cluster = static_cast<std::size_t>(i) < FClusterBlock.size() ? FClusterBlock[i] : nullptr;
+    model::TCluster* cluster = FClusterBlock[static_cast<std::size_t>(i)];
     if (cluster == nullptr) {
       AddError(runtime::TranslateUiText("No cluster found for soil element") + " " + std::to_string(i));
-      complete = false;
-      break;
+      return;
     }
     setUp.CreateNewSoilElement(model::TSoilElem::TGlobalID::CreateFromZeroBasedIndex(i), cluster, false, 0, false);
   }
-  elements.EndLargeAdd();
-  for (const auto& cluster : DataModel().Clusters()) cluster->SoilElemList().EndLargeAdd();
-  if (!complete) return;
+  endLargeAdd.Release();
 
   CompleteSoilElements(elements, DataModel().Nodes(), connectivity.Values(), nodesPerElement);
   setUp.InitializeSoilElements();

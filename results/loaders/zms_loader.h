@@ -35,6 +35,7 @@ class TZmsLoader : public TBaseMeshLoader {
   void ReadClusters();
   void ReadNodeCoordinates();
   void ReadSoilElements();
+  void BuildClusterBlock(std::int32_t soilElements);
   void ReadFixities();
   // Structures, loads and hydraulic conditions.
   void ReadBeams();
