@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "model/structures/structure.h"
@@ -15,15 +17,38 @@
 
 namespace vrk::results {
 
+namespace {
+
+using TZmsIntSetter = void (model::TStructureBuilder::*)(std::span<const std::int32_t>);
+using TZmsDoubleSetter = void (model::TStructureBuilder::*)(std::span<const double>);
+
+// A structure block with its chain numbers and local axes, each handed to
+// its builder operation when it holds values; the chain numbers and axes
+// only with the structure block. False when the structure block is empty.
+bool ReadZmsChainedStructure(const TBlockAccess& blocks, model::TStructureBuilder& builder,
+                             std::string_view structureName, TZmsIntSetter setStructures,
+                             std::string_view chainName, TZmsIntSetter setChains, std::string_view axesName,
+                             TZmsDoubleSetter setAxes) {
+  const TIntBlockView structures = blocks.Ints(structureName, TBlockNeed::Optional);
+  if (!structures.HasValues()) return false;
+  (builder.*setStructures)(structures.Values());
+  if (const TIntBlockView chains = blocks.Ints(chainName, TBlockNeed::Optional); chains.HasValues())
+    (builder.*setChains)(chains.Values());
+  if (setAxes == nullptr) return true;
+  if (const TDblBlockView axes = blocks.Doubles(axesName, TBlockNeed::Optional); axes.HasValues())
+    (builder.*setAxes)(axes.Values());
+  return true;
+}
+
+}  // namespace
+
 void TZmsLoader::ReadBeams() {
   if (HasErrors()) return;
   const TBlockAccess blocks = Blocks();
-  const TIntBlockView beams = blocks.Ints("FSBEAMC", TBlockNeed::Optional);
-  if (!beams.HasValues()) return;
   model::TStructureBuilder& builder = DataModel().StructureBuilder();
-  builder.SetBeams(beams.Values());
-  if (const TIntBlockView chains = blocks.Ints("FSBEAMN", TBlockNeed::Optional); chains.HasValues())
-    builder.SetBeamChainNumbers(chains.Values());
+  if (!ReadZmsChainedStructure(blocks, builder, "FSBEAMC", &model::TStructureBuilder::SetBeams, "FSBEAMN",
+                               &model::TStructureBuilder::SetBeamChainNumbers, {}, nullptr))
+    return;
   if (const TDblBlockView axes = blocks.Doubles("LOCAXPN", TBlockNeed::Optional); axes.HasValues()) {
     // Three groups of nine values per element; the second holds the axes.
     const std::span<const double> values = axes.Values();
@@ -33,34 +58,24 @@ void TZmsLoader::ReadBeams() {
                   secondGroups.begin() + static_cast<std::ptrdiff_t>(9 * i));
     builder.SetBeamLocalAxes(secondGroups);
   }
+  // The element's own axes, when written, win over those of LOCAXPN.
   if (const TDblBlockView axes = blocks.Doubles("LOCALCB", TBlockNeed::Optional); axes.HasValues())
     builder.SetBeamLocalAxes(axes.Values());
 }
 
 void TZmsLoader::ReadPlates() {
   if (HasErrors()) return;
-  const TBlockAccess blocks = Blocks();
-  const TIntBlockView plates = blocks.Ints("FSPLATC", TBlockNeed::Optional);
-  if (!plates.HasValues()) return;
-  model::TStructureBuilder& builder = DataModel().StructureBuilder();
-  builder.SetPlates(plates.Values());
-  if (const TIntBlockView chains = blocks.Ints("FSPLATN", TBlockNeed::Optional); chains.HasValues())
-    builder.SetPlateChainNumbers(chains.Values());
-  if (const TDblBlockView axes = blocks.Doubles("LOCALCP", TBlockNeed::Optional); axes.HasValues())
-    builder.SetPlateLocalAxes(axes.Values());
+  ReadZmsChainedStructure(Blocks(), DataModel().StructureBuilder(), "FSPLATC", &model::TStructureBuilder::SetPlates,
+                          "FSPLATN", &model::TStructureBuilder::SetPlateChainNumbers, "LOCALCP",
+                          &model::TStructureBuilder::SetPlateLocalAxes);
 }
 
 void TZmsLoader::ReadGeoGrids() {
   if (HasErrors()) return;
-  const TBlockAccess blocks = Blocks();
-  const TIntBlockView geoGrids = blocks.Ints("GEOGRDC", TBlockNeed::Optional);
-  if (!geoGrids.HasValues()) return;
-  model::TStructureBuilder& builder = DataModel().StructureBuilder();
-  builder.SetGeoGrids(geoGrids.Values());
-  if (const TIntBlockView chains = blocks.Ints("GEOGRDN", TBlockNeed::Optional); chains.HasValues())
-    builder.SetGeoGridChainNumbers(chains.Values());
-  if (const TDblBlockView axes = blocks.Doubles("LOCALCG", TBlockNeed::Optional); axes.HasValues())
-    builder.SetGeoGridLocalAxes(axes.Values());
+  ReadZmsChainedStructure(Blocks(), DataModel().StructureBuilder(), "GEOGRDC",
+                          &model::TStructureBuilder::SetGeoGrids, "GEOGRDN",
+                          &model::TStructureBuilder::SetGeoGridChainNumbers, "LOCALCG",
+                          &model::TStructureBuilder::SetGeoGridLocalAxes);
 }
 
 void TZmsLoader::ReadInterfaces() {
@@ -81,13 +96,9 @@ void TZmsLoader::ReadInterfaces() {
 
 void TZmsLoader::ReadPointSupports() {
   if (HasErrors()) return;
-  const TBlockAccess blocks = Blocks();
-  const TIntBlockView supports = blocks.Ints("FSSUP1C", TBlockNeed::Optional);
-  if (!supports.HasValues()) return;
-  model::TStructureBuilder& builder = DataModel().StructureBuilder();
-  builder.SetPointSupports(supports.Values());
-  if (const TIntBlockView chains = blocks.Ints("FSSUP1N", TBlockNeed::Optional); chains.HasValues())
-    builder.SetPointSupportChainNumbers(chains.Values());
+  ReadZmsChainedStructure(Blocks(), DataModel().StructureBuilder(), "FSSUP1C",
+                          &model::TStructureBuilder::SetPointSupports, "FSSUP1N",
+                          &model::TStructureBuilder::SetPointSupportChainNumbers, {}, nullptr);
 }
 
 void TZmsLoader::ReadEmbeddedPiles() {

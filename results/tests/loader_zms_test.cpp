@@ -319,5 +319,37 @@ TEST_F(LoaderZms, LoadValuesAndEnabledFlagsOfAGeneratedMesh) {
   EXPECT_FALSE(FModel->GetStructureExists(model::fsLineLoad));
 }
 
+TEST_F(LoaderZms, BeamAxesFromTheSecondGroupOfLocaxpnUnlessLocalcbIsWritten) {
+  // Per element three groups of nine; only the second is an axis system.
+  TDoubles groups(27, 7.0);
+  const TDoubles second = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+  std::copy(second.begin(), second.end(), groups.begin() + 9);
+  const TDoubles own = {1, 0, 0, 0, 0, 1, 0, -1, 0};
+  struct TCase {
+    const char* What;
+    std::vector<TBlockSpec> Blocks;
+    geometry::TVrkPointRec Axis2;
+  };
+  const std::vector<TCase> cases = {
+      {"LOCAXPN", {{"LOCAXPN", groups}}, {-1, 0, 0}},
+      {"LOCALCB wins", {{"LOCAXPN", groups}, {"LOCALCB", own}}, {0, 0, 1}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    Prepare(1);
+    std::vector<TBlockSpec> blocks = {{"FSBEAMC", TInts{-1, 11, 12, 13}}, {"FSBEAMN", TInts{4}}};
+    blocks.insert(blocks.end(), c.Blocks.begin(), c.Blocks.end());
+    ASSERT_TRUE(LoadMesh({1}, 1, blocks)) << FErrors;
+    ASSERT_TRUE(FModel->StructureBuilder().BuildBeams());
+    const auto beams = StructuresOf<model::TStructure>(model::fsBeam);
+    ASSERT_EQ(beams.size(), 1u);
+    EXPECT_EQ(beams[0]->ChainNo(), 4);
+    const geometry::TVrkPointRec axis2 = beams[0]->LocalCoords().Axis2;
+    EXPECT_NEAR(axis2.X, c.Axis2.X, 1e-12);
+    EXPECT_NEAR(axis2.Y, c.Axis2.Y, 1e-12);
+    EXPECT_NEAR(axis2.Z, c.Axis2.Z, 1e-12);
+  }
+}
+
 }  // namespace
 }  // namespace vrk::results
