@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -126,21 +125,24 @@ double gReadSeconds = 0;
 double gSingleTaskSeconds = 0;
 
 void BM_ReadMesh3DFiles(benchmark::State& state) {
-  const TBenchMesh3D& mesh = BenchMesh3D();
+  const TBenchMesh3D& mesh = BenchMesh3D();  // written before the timing
   double best = 1e300;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     std::size_t bytes = 0;
     for (const char* name : {"data.zin", "data.zms"}) {
-      std::ifstream in(mesh.Folder / name, std::ios::binary);
-      const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      bytes += content.size();
+      const std::filesystem::path path = mesh.Folder / name;
+      std::string content(std::filesystem::file_size(path), '\0');
+      std::ifstream in(path, std::ios::binary);
+      in.read(content.data(), static_cast<std::streamsize>(content.size()));
+      bytes += static_cast<std::size_t>(in.gcount());
     }
     benchmark::DoNotOptimize(bytes);
     best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   gReadSeconds = best;
   state.counters["elements"] = mesh.Elements;
+  state.counters["read_s"] = best;
 }
 BENCHMARK(BM_ReadMesh3DFiles)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -154,6 +156,7 @@ void BM_LoadMesh3D(benchmark::State& state) {
     model.reset();
     state.ResumeTiming();
   }
+  state.counters["load_s"] = best;
   if (gReadSeconds > 0) state.counters["over_read"] = best / gReadSeconds;
 }
 BENCHMARK(BM_LoadMesh3D)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -172,6 +175,7 @@ void BM_CompleteSoilElements(benchmark::State& state) {
     best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   runtime::SetHiddenToggleQuery(nullptr);
+  state.counters["completion_s"] = best;
   if (singleTask) {
     gSingleTaskSeconds = best;
   } else if (gSingleTaskSeconds > 0) {
