@@ -1,0 +1,178 @@
+// Embedded beams (with their grout bodies) and the two kinds of anchors of a
+// 3D step.
+
+#include <algorithm>
+
+#include "model/mesh/node.h"
+#include "model/structures/builder/structure_builder.h"
+#include "model/structures/structure.h"
+#include "results/datamodel/data_model.h"
+#include "results/loaders/result3d_structure_reader.h"
+#include "results/loaders/structure_block_values.h"
+
+namespace vrk::results {
+
+using model::TStructure;
+using model::TStructureForces;
+using model::TStructureList;
+using structure_blocks::LookupDoubles;
+using structure_blocks::LookupIntegers;
+using structure_blocks::TDoubleValues;
+using structure_blocks::TIntegerValues;
+
+namespace {
+
+bool IsEmbedded(const TStructure& structure) {
+  return structure.StructureType() == model::fsEmbeddedPile ||
+         structure.StructureType() == model::fsAnchorGroutBody;
+}
+
+}  // namespace
+
+void TResult3DStructureReader::ReadEmbeddedBeamForces() {
+  if (!CanRead(FHost.StepFile())) return;
+  const TDoubleValues forces = LookupDoubles(FHost.StepFile(), "XXX", "FSEPILF");
+  const TDoubleValues tractions = LookupDoubles(FHost.StepFile(), "XXX", "TEMBED_");
+  const TDoubleValues deformations = LookupDoubles(FHost.StepFile(), "XXX", "UEMBED_");
+  if (!forces.Present && !tractions.Present && !deformations.Present) return;
+  std::int64_t nodes = 0;
+  for (const TStructure* structure : Model().StructureList())
+    if (IsEmbedded(*structure)) nodes += structure->NodeCount();
+  bool fits = true;
+  const std::pair<const TDoubleValues*, int> layouts[] = {{&forces, 5}, {&tractions, 3}, {&deformations, 3}};
+  for (const auto& [block, perNode] : layouts) {
+    if (block->Present && !block->Holds(perNode * nodes)) {
+      AddWrongSize(block->QualifiedName);
+      fits = false;
+    }
+  }
+  if (!fits) return;
+  static constexpr TResultType kForceTypes[] = {TStructureForces::rtN, TStructureForces::rtQy, TStructureForces::rtQz,
+                                                TStructureForces::rtMyy, TStructureForces::rtMzz};
+  static constexpr TResultType kTractionTypes[] = {TStructureForces::rtTractionN, TStructureForces::rtTractionS,
+                                                   TStructureForces::rtTractionT};
+  static constexpr TResultType kDeformationTypes[] = {
+      TStructureForces::rtRelDeformationN, TStructureForces::rtRelDeformationS, TStructureForces::rtRelDeformationT};
+  std::int64_t a = 0;
+  for (TStructure* structure : Model().StructureList()) {
+    if (!IsEmbedded(*structure)) continue;
+    const int count = std::min(structure->NodeCount(), structure->Forces().Count());
+    for (int j = 0; j < count; ++j) {
+      TStructureForces& record = structure->Forces()[j];
+      const std::int64_t node = a + j;
+      if (forces.Present)
+        for (int k = 0; k < 5; ++k) record.SetResult(kForceTypes[k], forces[5 * node + k]);
+      if (tractions.Present)
+        for (int k = 0; k < 3; ++k) record.SetResult(kTractionTypes[k], tractions[3 * node + k]);
+      if (deformations.Present)
+        for (int k = 0; k < 3; ++k) record.SetResult(kDeformationTypes[k], deformations[3 * node + k]);
+    }
+    a += structure->NodeCount();
+  }
+}
+
+void TResult3DStructureReader::ReadEmbeddedBeamFootForces() {
+  if (!CanRead(FHost.StepFile())) return;
+  const TIntegerValues feet = LookupIntegers(FHost.StepFile(), "XXX", "FOOTFOR");
+  if (!feet.HasValues()) return;
+  std::vector<TStructureFootData> footData(feet.Values.size());
+  for (std::size_t i = 0; i < footData.size(); ++i) {
+    footData[i] = TStructureFootData{};
+    footData[i].ChainNo = 0;
+    footData[i].NodeNo = feet.Values[i];
+  }
+  TResultData& store = Model().ResultData();
+  store.InitializeEmbeddedPilesFootData(footData);
+  // Without force values the feet keep zero forces.
+  const TDoubleValues forces = LookupDoubles(FHost.StepFile(), "XXX", "FSEPFOF");
+  TStructureFootDataArray& stored = store.EmbeddedPilesFootForces();
+  const std::int64_t count = std::min<std::int64_t>(forces.Count() / 3, static_cast<std::int64_t>(stored.size()));
+  for (std::int64_t i = 0; i < count; ++i) {
+    stored[i].FNValue = forces[3 * i];
+    stored[i].FSValue = forces[3 * i + 1];
+    stored[i].FTValue = forces[3 * i + 2];
+  }
+}
+
+void TResult3DStructureReader::ReadEmbeddedBeamForceEnvelopes() {
+  static constexpr TResultType kTypes[] = {
+      TStructureForces::rtN_EMin,   TStructureForces::rtN_EMax,   TStructureForces::rtQ13_EMin,
+      TStructureForces::rtQ13_EMax, TStructureForces::rtQ12_EMin, TStructureForces::rtQ12_EMax,
+      TStructureForces::rtM3_EMin,  TStructureForces::rtM3_EMax,  TStructureForces::rtM2_EMin,
+      TStructureForces::rtM2_EMax,  TStructureForces::rtT1_EMin,  TStructureForces::rtT1_EMax};
+  ReadStructureNodeResults("EP3FORX", model::fsEmbeddedPile, Model().GenInfo().NrSideNodes, kTypes, {});
+}
+
+void TResult3DStructureReader::ReadEmbeddedBeamTorsion() {
+  static constexpr TResultType kTypes[] = {TStructureForces::rtTorsionMoment};
+  ReadStructureNodeResults("EP3TORS", model::fsEmbeddedPile, Model().GenInfo().NrSideNodes, kTypes, {});
+}
+
+void TResult3DStructureReader::ReadEmbeddedBeamRotations() {
+  ReadStructureRotations("RTOT_B3", model::fsEmbeddedPile, TStructureForces::rtvRot);
+}
+
+void TResult3DStructureReader::ReadEmbeddedBeamPlasticPoints() {
+  ReadStructurePlasticPoints("EMBEPLP", model::fsEmbeddedPile);
+}
+
+void TResult3DStructureReader::ReadNodeToNodeAnchors() {
+  if (!CanRead(FHost.StepFile())) return;
+  TStructureList& anchors = TypeList(model::fsNodeToNodeAnchor);
+  if (anchors.Count() == 0) return;
+  const TDoubleValues forces = LookupDoubles(FHost.StepFile(), "XXX", "LINEFOR");
+  if (!forces.HasValues()) return;
+  if (forces.Count() != anchors.Count()) {
+    AddWrongSize("XXX.LINEFOR");
+    return;
+  }
+  const TIntegerValues ends = LookupIntegers(FHost.StepFile(), "XXX", "FSANCHC");
+  if (ends.Present && !ends.Holds(2 * std::int64_t{anchors.Count()})) {
+    AddWrongSize(ends.QualifiedName);
+    return;
+  }
+  for (int i = 0; i < anchors.Count(); ++i) {
+    TStructure& anchor = *anchors.Items(i);
+    if (ends.Present) {
+      // An end without a node leaves the anchor's nodes as they were.
+      model::SetChainEndNodes(anchor, Model().Nodes().Get(ends[2 * std::int64_t{i}]),
+                              Model().Nodes().Get(ends[2 * std::int64_t{i} + 1]));
+    }
+    for (TStructureForces& record : anchor.Forces()) record.SetResult(TStructureForces::rtN, forces[i]);
+  }
+}
+
+void TResult3DStructureReader::ReadFixedEndAnchors() {
+  if (!CanRead(FHost.LoadFile())) return;
+  TStructureList& anchors = TypeList(model::fsPointSupport);
+  const std::int64_t n = anchors.Count();
+  if (n == 0) return;
+  files::TBinaryFile* step = FHost.StepFile();
+  const TIntegerValues active = step != nullptr ? LookupIntegers(step, "XXX", "FSSUP1S")
+                                                : LookupIntegers(FHost.LoadFile(), "LXX", "FSSUP1S");
+  const TDoubleValues forces = LookupDoubles(step, "XXX", "FSSUP1F");
+  const TIntegerValues nodes = LookupIntegers(step, "XXX", "FSSUP1C");
+  const TDoubleValues directions = LookupDoubles(FHost.LoadFile(), "LXX", "SPRIDIR");
+  const TDoubleValues lengths = LookupDoubles(FHost.LoadFile(), "LXX", "FIXANCH");
+  if (!active.HasValues()) return;
+  if (active.Count() != n) AddWrongSize("XXX.FSSUP1SI");
+  if (forces.Present && forces.Count() != n) AddWrongSize("XXX.FSSUP1FR");
+  if (directions.Present && directions.Count() != 3 * n) AddWrongSize("XXX.SPRIDIRR");
+  if (lengths.Present && lengths.Count() != 2 * n) AddWrongSize("XXX.FIXANCHR");
+  if (nodes.Present && !nodes.Holds(n)) AddWrongSize(nodes.QualifiedName);
+  if (FHost.HasErrors()) return;
+  for (std::int64_t i = 0; i < n; ++i) {
+    TStructure& anchor = *anchors.Items(static_cast<int>(i));
+    anchor.SetEnabled(active[i] > 1e-5);
+    if (forces.Present) anchor.SetPSForce(forces[i]);
+    if (nodes.Present) model::SetSingleNode(anchor, Model().Nodes().Get(nodes[i]));
+    if (directions.Present) {
+      if (anchor.Forces().Count() == 0) continue;
+      const geometry::TVrkPointRec d{directions[3 * i], directions[3 * i + 1], directions[3 * i + 2]};
+      anchor.Forces()[0].SetResultVector(TStructureForces::rtvSpringForce, forces.Present ? forces[i] * d : d);
+    }
+    if (lengths.Present) anchor.SetAnchorLength(lengths[2 * i + 1]);
+  }
+}
+
+}  // namespace vrk::results
