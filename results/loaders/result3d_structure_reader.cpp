@@ -26,6 +26,12 @@ namespace {
 
 constexpr double kBeamRadiansToDegrees = 57.29577951308232;
 
+// Geogrid nodes run along the outline (corner, middle, corner, ...), the
+// rows of the 6-node triangle's extrapolation matrix in the soil triangle's
+// order (corners first): node j takes the row of the triangle node at the
+// same place. The three stress points are in the same order in both.
+constexpr int kGeogridNodeToTriangleNode[6] = {0, 3, 1, 4, 2, 5};
+
 // Node records of a structure that a reader may address: never more than
 // the structure has, whatever the layout promises.
 int StructureRecordCount(const TStructure& structure) { return structure.Forces().Count(); }
@@ -322,12 +328,13 @@ void TResult3DStructureReader::ReadGeogridForces() {
     for (int j = 0; j < 3; ++j)
       if (TStructureForces* record = StressPointRecord(geogrid, j))
         for (int c = 0; c < 3; ++c) record->SetResult(kTypes[c], block[base + 3 * j + c]);
-    const int nodes = std::min({geogrid.NodeCount(), StructureRecordCount(geogrid), model::kExtrapolationRows});
+    const int nodes = std::min({geogrid.NodeCount(), StructureRecordCount(geogrid), 6});
     for (int j = 0; j < nodes; ++j) {
       TStructureForces& record = geogrid.Forces()[j];
+      const auto& weights = w[kGeogridNodeToTriangleNode[j]];
       for (int c = 0; c < 3; ++c) {
         double value = 0;
-        for (int k = 0; k < 3; ++k) value += w[j][k] * block[base + 3 * k + c];
+        for (int k = 0; k < 3; ++k) value += weights[k] * block[base + 3 * k + c];
         record.SetResult(kTypes[c], value);
       }
     }
