@@ -8,7 +8,8 @@
 #include "model/mesh/shape_functions.h"
 #include "model/structures/structure.h"
 #include "results/datamodel/data_model.h"
-#include "results/loaders/structure_block_values.h"
+#include "results/loaders/block_access.h"
+#include "results/loaders/base_result_loader.h"
 #include "runtime/errors.h"
 #include "runtime/format.h"
 #include "runtime/translation.h"
@@ -19,8 +20,6 @@ using model::TStructure;
 using model::TStructureForces;
 using model::TStructureList;
 using model::TStructureType;
-using structure_blocks::LookupDoubles;
-using structure_blocks::LookupIntegers;
 
 namespace {
 
@@ -48,22 +47,30 @@ TStructureForces* StressPointRecord(TStructure& structure, int index) {
   return structure.GetSPForce(structure.GetStressPoints(index));
 }
 
-geometry::TVrkPointRec TripleAt(const structure_blocks::TDoubleValues& values, std::int64_t q) {
-  return {values[q], values[q + 1], values[q + 2]};
+geometry::TVrkPointRec TripleAt(const TDblBlockView& values, std::int64_t q) {
+  return {values.Get(q), values.Get(q + 1), values.Get(q + 2)};
 }
 
 }  // namespace
 
 bool TResult3DStructureReader::CanRead(files::TBinaryFile* file) const {
-  return file != nullptr && !FHost.HasErrors();
+  return file != nullptr && !FLoader.HasErrors();
 }
+
+TDataModel& TResult3DStructureReader::Model() { return FLoader.DataModel(); }
+
+TBlockAccess TResult3DStructureReader::StepBlocks() { return FLoader.StepBlocks(); }
+
+TBlockAccess TResult3DStructureReader::LoadBlocks() { return FLoader.LoadBlocks(); }
+
+TBlockAccess TResult3DStructureReader::WaterBlocks() { return TBlockAccess(WaterFile(), "WXX", FLoader.Errors()); }
 
 TStructureList& TResult3DStructureReader::TypeList(TStructureType structureType) {
   return Model().GetStructureTypeList(structureType);
 }
 
 void TResult3DStructureReader::AddWrongSize(std::string_view qualifiedName) {
-  FHost.AddError(runtime::Format(runtime::TranslateUiText("Wrong size of %s"), {qualifiedName}));
+  FLoader.AddError(WrongSizeText(std::string(qualifiedName)));
 }
 
 bool TResult3DStructureReader::ReadStructureNodeResults(std::string_view blockName,
@@ -74,24 +81,24 @@ bool TResult3DStructureReader::ReadStructureNodeResults(std::string_view blockNa
     throw runtime::ERuntimeError("Can't read vector and non-vector results at the same time.");
   const int components = resultTypes.empty() ? 3 : 1;
   const int r = static_cast<int>(resultTypes.empty() ? vectorTypes.size() : resultTypes.size());
-  if (!CanRead(FHost.StepFile())) return false;
+  if (!CanRead(FLoader.StepFile())) return false;
   TStructureList& list = TypeList(structureType);
   if (list.Count() == 0) return false;
-  const auto block = LookupDoubles(FHost.StepFile(), "XXX", blockName);
+  const auto block = StepBlocks().Doubles(blockName, TBlockNeed::Optional);
   if (!block.HasValues()) return false;
   const std::string messageName = "XXX." + std::string(blockName);
   const std::int64_t perRecord = static_cast<std::int64_t>(r) * components;
   // A structure with more records than the layout gives it would read into
   // its neighbour's values and past the end: refuse that too.
   if (block.Count() != static_cast<std::int64_t>(perStructure) * list.Count() * perRecord ||
-      !block.Holds(TotalRecords(list) * perRecord)) {
+      !HoldsValues(block, TotalRecords(list) * perRecord)) {
     AddWrongSize(messageName);
     return false;
   }
   std::int64_t q = 0;
   for (TStructure* structure : list) {
     for (TStructureForces& record : structure->Forces()) {
-      for (TResultType type : resultTypes) record.SetResult(type, block[q++]);
+      for (TResultType type : resultTypes) record.SetResult(type, block.Get(q++));
       for (TResultTypeVector type : vectorTypes) {
         record.SetResultVector(type, TripleAt(block, q));
         q += 3;
@@ -104,23 +111,23 @@ bool TResult3DStructureReader::ReadStructureNodeResults(std::string_view blockNa
 void TResult3DStructureReader::ReadStructurePlasticPoints(std::string_view blockName,
                                                           TStructureType structureType,
                                                           const TPlasticCodeMap& codeMap) {
-  if (!CanRead(FHost.StepFile())) return;
+  if (!CanRead(FLoader.StepFile())) return;
   TStructureList& list = TypeList(structureType);
   if (list.Count() == 0) return;
   for (TStructure* structure : list)
     for (int j = 0; j < structure->NrStressPoints(); ++j) structure->GetStressPoints(j)->SetIPL(0);
-  const auto block = LookupIntegers(FHost.StepFile(), "XXX", blockName);
+  const auto block = StepBlocks().Ints(blockName, TBlockNeed::Optional);
   if (!block.HasValues()) return;
   const int s = list.Items(0)->NrStressPoints();
   if (block.Count() != static_cast<std::int64_t>(s) * list.Count()) {
-    AddWrongSize(block.QualifiedName);
+    block.ReportWrongSize();
     return;
   }
   for (int i = 0; i < list.Count(); ++i) {
     TStructure& structure = *list.Items(i);
     const int points = std::min(s, structure.NrStressPoints());
     for (int j = 0; j < points; ++j) {
-      std::int32_t code = block[static_cast<std::int64_t>(s) * i + j];
+      std::int32_t code = block.Get(static_cast<std::int64_t>(s) * i + j);
       if (codeMap) code = codeMap(code);
       structure.GetStressPoints(j)->SetIPL(code);
     }
@@ -129,16 +136,16 @@ void TResult3DStructureReader::ReadStructurePlasticPoints(std::string_view block
 
 void TResult3DStructureReader::ReadStructureRotations(std::string_view blockName, TStructureType structureType,
                                                       TResultTypeVector vectorType) {
-  if (!CanRead(FHost.StepFile())) return;
+  if (!CanRead(FLoader.StepFile())) return;
   TStructureList& list = TypeList(structureType);
   if (list.Count() == 0) return;
-  const auto block = LookupDoubles(FHost.StepFile(), "XXX", blockName);
+  const auto block = StepBlocks().Doubles(blockName, TBlockNeed::Optional);
   if (!block.HasValues()) return;
   const std::int64_t ns = Model().GenInfo().NrSideNodes;
   const std::int64_t beams = TypeList(model::fsBeam).Count();
   const std::int64_t embedded = TypeList(model::fsEmbeddedPile).Count();
   const std::int64_t start = structureType == model::fsBeam ? 0 : 3 * ns * beams;
-  if (block.Count() != 3 * ns * (beams + embedded) || !block.Holds(start + 3 * TotalRecords(list))) {
+  if (block.Count() != 3 * ns * (beams + embedded) || !HoldsValues(block, start + 3 * TotalRecords(list))) {
     AddWrongSize("XXX." + std::string(blockName));
     return;
   }
@@ -152,10 +159,10 @@ void TResult3DStructureReader::ReadStructureRotations(std::string_view blockName
 }
 
 void TResult3DStructureReader::ReadBeamForces() {
-  if (!CanRead(FHost.StepFile())) return;
+  if (!CanRead(FLoader.StepFile())) return;
   TStructureList& beams = TypeList(model::fsBeam);
   if (beams.Count() == 0) return;
-  const auto block = LookupDoubles(FHost.StepFile(), "XXX", "FSBEAMF");
+  const auto block = StepBlocks().Doubles("FSBEAMF", TBlockNeed::Optional);
   if (!block.HasValues()) return;
   const std::int64_t ns = Model().GenInfo().NrSideNodes;
   // Each beam reads 5 values a node from its own share; a beam with more
@@ -164,7 +171,7 @@ void TResult3DStructureReader::ReadBeamForces() {
   for (int b = 0; b < beams.Count(); ++b)
     needed = std::max<std::int64_t>(needed, 5 * ns * b + 5 * std::int64_t{std::min(
         beams.Items(b)->NodeCount(), StructureRecordCount(*beams.Items(b)))});
-  if (block.Count() != 5 * ns * beams.Count() || !block.Holds(needed)) {
+  if (block.Count() != 5 * ns * beams.Count() || !HoldsValues(block, needed)) {
     AddWrongSize("XXX.FSBEAMFR");
     return;
   }
@@ -174,7 +181,7 @@ void TResult3DStructureReader::ReadBeamForces() {
     TStructure& beam = *beams.Items(b);
     const int nodes = std::min(beam.NodeCount(), StructureRecordCount(beam));
     for (int j = 0; j < nodes; ++j)
-      for (int k = 0; k < 5; ++k) beam.Forces()[j].SetResult(kTypes[k], block[5 * ns * b + 5 * j + k]);
+      for (int k = 0; k < 5; ++k) beam.Forces()[j].SetResult(kTypes[k], block.Get(5 * ns * b + 5 * j + k));
   }
 }
 
@@ -199,15 +206,15 @@ void TResult3DStructureReader::ReadBeamRotations() {
 void TResult3DStructureReader::ReadBeamPlasticPoints() { ReadStructurePlasticPoints("BEAMPLP", model::fsBeam); }
 
 void TResult3DStructureReader::ReadPlateForces() {
-  if (!CanRead(FHost.StepFile())) return;
+  if (!CanRead(FLoader.StepFile())) return;
   TStructureList& plates = TypeList(model::fsPlate);
   if (plates.Count() == 0) return;
-  const auto block = LookupDoubles(FHost.StepFile(), "XXX", "FSPLATF");
+  const auto block = StepBlocks().Doubles("FSPLATF", TBlockNeed::Optional);
   if (!block.HasValues()) return;
   std::int64_t nodesTotal = 0;
   for (const TStructure* plate : plates) nodesTotal += plate->NodeCount();
-  if (!block.Holds(8 * nodesTotal)) {
-    AddWrongSize(block.QualifiedName);
+  if (!HoldsValues(block, 8 * nodesTotal)) {
+    block.ReportWrongSize();
     return;
   }
   static constexpr TResultType kTypes[] = {TStructureForces::rtNxx, TStructureForces::rtNyy,
@@ -218,7 +225,7 @@ void TResult3DStructureReader::ReadPlateForces() {
   for (TStructure* plate : plates) {
     const int nodes = std::min(plate->NodeCount(), StructureRecordCount(*plate));
     for (int j = 0; j < nodes; ++j)
-      for (int k = 0; k < 8; ++k) plate->Forces()[j].SetResult(kTypes[k], block[o + 8 * j + k]);
+      for (int k = 0; k < 8; ++k) plate->Forces()[j].SetResult(kTypes[k], block.Get(o + 8 * j + k));
     o += 8 * plate->NodeCount();
   }
 }
@@ -235,21 +242,21 @@ void TResult3DStructureReader::ReadPlateForceEnvelopes() {
 }
 
 void TResult3DStructureReader::ReadPlateStressPointForces() {
-  if (!CanRead(FHost.StepFile())) return;
+  if (!CanRead(FLoader.StepFile())) return;
   TStructureList& plates = TypeList(model::fsPlate);
   if (plates.Count() == 0) return;
-  const auto forces = LookupDoubles(FHost.StepFile(), "XXX", "BMFOR__");
-  const auto envelopes = LookupDoubles(FHost.StepFile(), "XXX", "BMFORMX");
+  const auto forces = StepBlocks().Doubles("BMFOR__", TBlockNeed::Optional);
+  const auto envelopes = StepBlocks().Doubles("BMFORMX", TBlockNeed::Optional);
   if (!forces.HasValues() && !envelopes.HasValues()) return;
   std::int64_t pointsTotal = 0;
   for (const TStructure* plate : plates) pointsTotal += plate->NrStressPoints();
   bool fits = true;
-  if (forces.HasValues() && !forces.Holds(8 * pointsTotal)) {
-    AddWrongSize(forces.QualifiedName);
+  if (forces.HasValues() && !HoldsValues(forces, 8 * pointsTotal)) {
+    forces.ReportWrongSize();
     fits = false;
   }
-  if (envelopes.HasValues() && !envelopes.Holds(16 * pointsTotal)) {
-    AddWrongSize(envelopes.QualifiedName);
+  if (envelopes.HasValues() && !HoldsValues(envelopes, 16 * pointsTotal)) {
+    envelopes.ReportWrongSize();
     fits = false;
   }
   if (!fits) return;
@@ -271,25 +278,25 @@ void TResult3DStructureReader::ReadPlateStressPointForces() {
       TStructureForces* record = StressPointRecord(*plate, j);
       if (record == nullptr) continue;
       if (forces.HasValues())
-        for (int k = 0; k < 8; ++k) record->SetResult(kForceTypes[k], forces[o + 8 * j + k]);
+        for (int k = 0; k < 8; ++k) record->SetResult(kForceTypes[k], forces.Get(o + 8 * j + k));
       if (envelopes.HasValues())
-        for (int k = 0; k < 16; ++k) record->SetResult(kEnvelopeTypes[k], envelopes[2 * o + 16 * j + k]);
+        for (int k = 0; k < 16; ++k) record->SetResult(kEnvelopeTypes[k], envelopes.Get(2 * o + 16 * j + k));
     }
     o += 8 * plate->NrStressPoints();
   }
 }
 
 void TResult3DStructureReader::ReadPlateRotations() {
-  if (!CanRead(FHost.StepFile())) return;
+  if (!CanRead(FLoader.StepFile())) return;
   TStructureList& plates = TypeList(model::fsPlate);
   if (plates.Count() == 0) return;
-  const auto total = LookupDoubles(FHost.StepFile(), "XXX", "ROTTOT_");
-  const auto increment = LookupDoubles(FHost.StepFile(), "XXX", "DROTTOT");
+  const auto total = StepBlocks().Doubles("ROTTOT_", TBlockNeed::Optional);
+  const auto increment = StepBlocks().Doubles("DROTTOT", TBlockNeed::Optional);
   if (!total.HasValues() && !increment.HasValues()) return;
   const std::int64_t needed = 24 * std::int64_t{plates.Count()};
-  if (total.HasValues() && total.Count() != needed) AddWrongSize(total.QualifiedName);
-  if (increment.HasValues() && increment.Count() != needed) AddWrongSize(increment.QualifiedName);
-  if (FHost.HasErrors()) return;
+  if (total.HasValues() && total.Count() != needed) total.ReportWrongSize();
+  if (increment.HasValues() && increment.Count() != needed) increment.ReportWrongSize();
+  if (FLoader.HasErrors()) return;
   for (int p = 0; p < plates.Count(); ++p) {
     TStructure& plate = *plates.Items(p);
     // 24 values hold 8 nodes; a plate with more would read its neighbour's.
@@ -310,13 +317,13 @@ void TResult3DStructureReader::ReadPlatePlasticPoints() {
 }
 
 void TResult3DStructureReader::ReadGeogridForces() {
-  if (!CanRead(FHost.StepFile())) return;
+  if (!CanRead(FLoader.StepFile())) return;
   TStructureList& geogrids = TypeList(model::fsGeoGrid);
   if (geogrids.Count() == 0) return;
-  const auto block = LookupDoubles(FHost.StepFile(), "XXX", "GTFOR__");
+  const auto block = StepBlocks().Doubles("GTFOR__", TBlockNeed::Optional);
   if (!block.HasValues()) return;
-  if (!block.Holds(9 * std::int64_t{geogrids.Count()})) {
-    AddWrongSize(block.QualifiedName);
+  if (!HoldsValues(block, 9 * std::int64_t{geogrids.Count()})) {
+    block.ReportWrongSize();
     return;
   }
   const model::TExtrapolationMatrix w = model::CreateExtrapolationMatrix(model::set2DTriangle6Nodes);
@@ -327,14 +334,14 @@ void TResult3DStructureReader::ReadGeogridForces() {
     const std::int64_t base = 9 * std::int64_t{g};
     for (int j = 0; j < 3; ++j)
       if (TStructureForces* record = StressPointRecord(geogrid, j))
-        for (int c = 0; c < 3; ++c) record->SetResult(kTypes[c], block[base + 3 * j + c]);
+        for (int c = 0; c < 3; ++c) record->SetResult(kTypes[c], block.Get(base + 3 * j + c));
     const int nodes = std::min({geogrid.NodeCount(), StructureRecordCount(geogrid), 6});
     for (int j = 0; j < nodes; ++j) {
       TStructureForces& record = geogrid.Forces()[j];
       const auto& weights = w[kGeogridNodeToTriangleNode[j]];
       for (int c = 0; c < 3; ++c) {
         double value = 0;
-        for (int k = 0; k < 3; ++k) value += weights[k] * block[base + 3 * k + c];
+        for (int k = 0; k < 3; ++k) value += weights[k] * block.Get(base + 3 * k + c);
         record.SetResult(kTypes[c], value);
       }
     }
@@ -342,8 +349,8 @@ void TResult3DStructureReader::ReadGeogridForces() {
 }
 
 void TResult3DStructureReader::ReadTunnelContraction() {
-  if (!CanRead(FHost.LoadFile())) return;
-  const auto block = LookupDoubles(FHost.LoadFile(), "LXX", "TUNCONT");
+  if (!CanRead(FLoader.LoadFile())) return;
+  const auto block = LoadBlocks().Doubles("TUNCONT", TBlockNeed::Optional);
   if (!block.HasValues()) return;
   TStructureList& plates = TypeList(model::fsPlate);
   // Records are checked first so that a bad record stores nothing of the
@@ -354,25 +361,25 @@ void TResult3DStructureReader::ReadTunnelContraction() {
   };
   std::vector<TRecord> records;
   for (std::int64_t q = 0; q < block.Count();) {
-    const auto plateNr = structure_blocks::WholeNumber(block[q]);
-    if (!plateNr || *plateNr < 1 || *plateNr > plates.Count()) {
-      FHost.AddError("TUNCONTR.PlateNr does not exist");
+    std::int32_t plateNr = 0;
+    if (!NodeNumberFromDouble(block.Get(q), plateNr) || plateNr < 1 || plateNr > plates.Count()) {
+      FLoader.AddError("TUNCONTR.PlateNr does not exist");
       return;
     }
-    TStructure* plate = plates.Items(*plateNr - 1);
-    if (!block.Holds(q + 2 + plate->NodeCount())) {
-      AddWrongSize(block.QualifiedName);
+    TStructure* plate = plates.Items(plateNr - 1);
+    if (!HoldsValues(block, q + 2 + plate->NodeCount())) {
+      block.ReportWrongSize();
       return;
     }
     records.push_back({plate, q});
     q += plate->NodeCount() + 2;
   }
   for (const TRecord& record : records) {
-    const double radius = block[record.Position + 1];
+    const double radius = block.Get(record.Position + 1);
     const int nodes = std::min(record.Plate->NodeCount(), StructureRecordCount(*record.Plate));
     for (int j = 0; j < nodes; ++j) {
       record.Plate->Forces()[j].SetResult(TStructureForces::rtTunnelRadius, radius);
-      record.Plate->Forces()[j].SetResult(TStructureForces::rtTunnelContraction, block[record.Position + 2 + j]);
+      record.Plate->Forces()[j].SetResult(TStructureForces::rtTunnelContraction, block.Get(record.Position + 2 + j));
     }
   }
 }

@@ -53,6 +53,7 @@
 #include "geometry/point.h"
 #include "model/definitions/data_model_enums.h"
 #include "model/structures/structure_forces.h"
+#include "results/loaders/block_access.h"
 
 namespace vrk::model {
 class TStructureList;
@@ -68,24 +69,7 @@ namespace vrk::results {
 
 class TDataModel;
 
-namespace structure_blocks {
-template <typename T>
-struct TBlockValues;
-}  // namespace structure_blocks
-
-// What the structure readers need of the loader that runs them: the open
-// files (null when not open), the model being filled and the shared error
-// list.
-class IStructureReaderHost {
- public:
-  virtual ~IStructureReaderHost() = default;
-  virtual files::TBinaryFile* StepFile() = 0;
-  virtual files::TBinaryFile* LoadFile() = 0;
-  virtual files::TBinaryFile* WaterFile() = 0;
-  virtual TDataModel& DataModel() = 0;
-  virtual void AddError(const std::string& message) = 0;
-  virtual bool HasErrors() const = 0;
-};
+class TBaseResultLoader;
 
 class TResult3DStructureReader {
  public:
@@ -99,7 +83,15 @@ class TResult3DStructureReader {
   // owned: the structures own them).
   using TNodeForcesMap = std::map<std::int32_t, model::TStructureForces*>;
 
-  explicit TResult3DStructureReader(IStructureReaderHost& host) : FHost(host) {}
+  // The water file ("WXX") of the loader, asked at each read: the loader
+  // opens and frees it per entry point. Null: no water file is open.
+  using TWaterFileGetter = std::function<files::TBinaryFile*()>;
+
+  // "loader" gives the step and load files, the data model, the result
+  // store and the error list; it must outlive the reader. Without
+  // "waterFile" the water-file readers read nothing.
+  explicit TResult3DStructureReader(TBaseResultLoader& loader, TWaterFileGetter waterFile = {})
+      : FLoader(loader), FWaterFile(std::move(waterFile)) {}
 
   // ---- generic readers (beams, plates, embedded beams, moving loads) ----
   // True when values were stored. Record per structure "perStructure",
@@ -178,16 +170,24 @@ class TResult3DStructureReader {
     geometry::TVrkPointRec Vector;
   };
 
-  IStructureReaderHost& FHost;
+  TBaseResultLoader& FLoader;
+  TWaterFileGetter FWaterFile;
 
+  template <class T>
+  static bool HoldsValues(const TBlockView<T>& block, std::int64_t needed) {
+    return needed <= block.Count();
+  }
   bool CanRead(files::TBinaryFile* file) const;
-  TDataModel& Model() { return FHost.DataModel(); }
+  TDataModel& Model();
+  files::TBinaryFile* WaterFile() const { return FWaterFile ? FWaterFile() : nullptr; }
+  TBlockAccess StepBlocks();
+  TBlockAccess LoadBlocks();
+  TBlockAccess WaterBlocks();
   model::TStructureList& TypeList(model::TStructureType structureType);
   void AddWrongSize(std::string_view qualifiedName);
-  void AddUnknownNode(std::string_view qualifiedName, double nodeNumber);
   // The entries of "DISPLA2"; false, with a message, when the block is not
   // whole groups of four or names a node that does not exist.
-  bool ParseDisplacementEntries(const structure_blocks::TBlockValues<double>& block,
+  bool ParseDisplacementEntries(const TDblBlockView& block,
                                 std::vector<TDisplacementEntry>& entries);
   // A new prescribed-displacement structure on the node, appended to the
   // structure list; its one node record.

@@ -8,17 +8,14 @@
 #include "model/structures/structure.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/result3d_structure_reader.h"
-#include "results/loaders/structure_block_values.h"
+#include "results/loaders/block_access.h"
+#include "results/loaders/base_result_loader.h"
 
 namespace vrk::results {
 
 using model::TStructure;
 using model::TStructureForces;
 using model::TStructureList;
-using structure_blocks::LookupDoubles;
-using structure_blocks::LookupIntegers;
-using structure_blocks::TDoubleValues;
-using structure_blocks::TIntegerValues;
 
 namespace {
 
@@ -30,19 +27,19 @@ bool IsEmbedded(const TStructure& structure) {
 }  // namespace
 
 void TResult3DStructureReader::ReadEmbeddedBeamForces() {
-  if (!CanRead(FHost.StepFile())) return;
-  const TDoubleValues forces = LookupDoubles(FHost.StepFile(), "XXX", "FSEPILF");
-  const TDoubleValues tractions = LookupDoubles(FHost.StepFile(), "XXX", "TEMBED_");
-  const TDoubleValues deformations = LookupDoubles(FHost.StepFile(), "XXX", "UEMBED_");
-  if (!forces.Present && !tractions.Present && !deformations.Present) return;
+  if (!CanRead(FLoader.StepFile())) return;
+  const TDblBlockView forces = StepBlocks().Doubles("FSEPILF", TBlockNeed::Optional);
+  const TDblBlockView tractions = StepBlocks().Doubles("TEMBED_", TBlockNeed::Optional);
+  const TDblBlockView deformations = StepBlocks().Doubles("UEMBED_", TBlockNeed::Optional);
+  if (!forces.Present() && !tractions.Present() && !deformations.Present()) return;
   std::int64_t nodes = 0;
   for (const TStructure* structure : Model().StructureList())
     if (IsEmbedded(*structure)) nodes += structure->NodeCount();
   bool fits = true;
-  const std::pair<const TDoubleValues*, int> layouts[] = {{&forces, 5}, {&tractions, 3}, {&deformations, 3}};
+  const std::pair<const TDblBlockView*, int> layouts[] = {{&forces, 5}, {&tractions, 3}, {&deformations, 3}};
   for (const auto& [block, perNode] : layouts) {
-    if (block->Present && !block->Holds(perNode * nodes)) {
-      AddWrongSize(block->QualifiedName);
+    if (block->Present() && !HoldsValues(*block, perNode * nodes)) {
+      block->ReportWrongSize();
       fits = false;
     }
   }
@@ -60,37 +57,37 @@ void TResult3DStructureReader::ReadEmbeddedBeamForces() {
     for (int j = 0; j < count; ++j) {
       TStructureForces& record = structure->Forces()[j];
       const std::int64_t node = a + j;
-      if (forces.Present)
-        for (int k = 0; k < 5; ++k) record.SetResult(kForceTypes[k], forces[5 * node + k]);
-      if (tractions.Present)
-        for (int k = 0; k < 3; ++k) record.SetResult(kTractionTypes[k], tractions[3 * node + k]);
-      if (deformations.Present)
-        for (int k = 0; k < 3; ++k) record.SetResult(kDeformationTypes[k], deformations[3 * node + k]);
+      if (forces.Present())
+        for (int k = 0; k < 5; ++k) record.SetResult(kForceTypes[k], forces.Get(5 * node + k));
+      if (tractions.Present())
+        for (int k = 0; k < 3; ++k) record.SetResult(kTractionTypes[k], tractions.Get(3 * node + k));
+      if (deformations.Present())
+        for (int k = 0; k < 3; ++k) record.SetResult(kDeformationTypes[k], deformations.Get(3 * node + k));
     }
     a += structure->NodeCount();
   }
 }
 
 void TResult3DStructureReader::ReadEmbeddedBeamFootForces() {
-  if (!CanRead(FHost.StepFile())) return;
-  const TIntegerValues feet = LookupIntegers(FHost.StepFile(), "XXX", "FOOTFOR");
+  if (!CanRead(FLoader.StepFile())) return;
+  const TIntBlockView feet = StepBlocks().Ints("FOOTFOR", TBlockNeed::Optional);
   if (!feet.HasValues()) return;
-  std::vector<TStructureFootData> footData(feet.Values.size());
+  std::vector<TStructureFootData> footData(feet.Values().size());
   for (std::size_t i = 0; i < footData.size(); ++i) {
     footData[i] = TStructureFootData{};
     footData[i].ChainNo = 0;
-    footData[i].NodeNo = feet.Values[i];
+    footData[i].NodeNo = feet.Values()[i];
   }
   TResultData& store = Model().ResultData();
   store.InitializeEmbeddedPilesFootData(footData);
   // Without force values the feet keep zero forces.
-  const TDoubleValues forces = LookupDoubles(FHost.StepFile(), "XXX", "FSEPFOF");
+  const TDblBlockView forces = StepBlocks().Doubles("FSEPFOF", TBlockNeed::Optional);
   TStructureFootDataArray& stored = store.EmbeddedPilesFootForces();
   const std::int64_t count = std::min<std::int64_t>(forces.Count() / 3, static_cast<std::int64_t>(stored.size()));
   for (std::int64_t i = 0; i < count; ++i) {
-    stored[i].FNValue = forces[3 * i];
-    stored[i].FSValue = forces[3 * i + 1];
-    stored[i].FTValue = forces[3 * i + 2];
+    stored[i].FNValue = forces.Get(3 * i);
+    stored[i].FSValue = forces.Get(3 * i + 1);
+    stored[i].FTValue = forces.Get(3 * i + 2);
   }
 }
 
@@ -117,61 +114,61 @@ void TResult3DStructureReader::ReadEmbeddedBeamPlasticPoints() {
 }
 
 void TResult3DStructureReader::ReadNodeToNodeAnchors() {
-  if (!CanRead(FHost.StepFile())) return;
+  if (!CanRead(FLoader.StepFile())) return;
   TStructureList& anchors = TypeList(model::fsNodeToNodeAnchor);
   if (anchors.Count() == 0) return;
-  const TDoubleValues forces = LookupDoubles(FHost.StepFile(), "XXX", "LINEFOR");
+  const TDblBlockView forces = StepBlocks().Doubles("LINEFOR", TBlockNeed::Optional);
   if (!forces.HasValues()) return;
   if (forces.Count() != anchors.Count()) {
     AddWrongSize("XXX.LINEFOR");
     return;
   }
-  const TIntegerValues ends = LookupIntegers(FHost.StepFile(), "XXX", "FSANCHC");
-  if (ends.Present && !ends.Holds(2 * std::int64_t{anchors.Count()})) {
-    AddWrongSize(ends.QualifiedName);
+  const TIntBlockView ends = StepBlocks().Ints("FSANCHC", TBlockNeed::Optional);
+  if (ends.Present() && !HoldsValues(ends, 2 * std::int64_t{anchors.Count()})) {
+    ends.ReportWrongSize();
     return;
   }
   for (int i = 0; i < anchors.Count(); ++i) {
     TStructure& anchor = *anchors.Items(i);
-    if (ends.Present) {
+    if (ends.Present()) {
       // An end without a node leaves the anchor's nodes as they were.
-      model::SetChainEndNodes(anchor, Model().Nodes().Get(ends[2 * std::int64_t{i}]),
-                              Model().Nodes().Get(ends[2 * std::int64_t{i} + 1]));
+      model::SetChainEndNodes(anchor, Model().Nodes().Get(ends.Get(2 * std::int64_t{i})),
+                              Model().Nodes().Get(ends.Get(2 * std::int64_t{i} + 1)));
     }
-    for (TStructureForces& record : anchor.Forces()) record.SetResult(TStructureForces::rtN, forces[i]);
+    for (TStructureForces& record : anchor.Forces()) record.SetResult(TStructureForces::rtN, forces.Get(i));
   }
 }
 
 void TResult3DStructureReader::ReadFixedEndAnchors() {
-  if (!CanRead(FHost.LoadFile())) return;
+  if (!CanRead(FLoader.LoadFile())) return;
   TStructureList& anchors = TypeList(model::fsPointSupport);
   const std::int64_t n = anchors.Count();
   if (n == 0) return;
-  files::TBinaryFile* step = FHost.StepFile();
-  const TIntegerValues active = step != nullptr ? LookupIntegers(step, "XXX", "FSSUP1S")
-                                                : LookupIntegers(FHost.LoadFile(), "LXX", "FSSUP1S");
-  const TDoubleValues forces = LookupDoubles(step, "XXX", "FSSUP1F");
-  const TIntegerValues nodes = LookupIntegers(step, "XXX", "FSSUP1C");
-  const TDoubleValues directions = LookupDoubles(FHost.LoadFile(), "LXX", "SPRIDIR");
-  const TDoubleValues lengths = LookupDoubles(FHost.LoadFile(), "LXX", "FIXANCH");
+  files::TBinaryFile* step = FLoader.StepFile();
+  const TIntBlockView active = step != nullptr ? StepBlocks().Ints("FSSUP1S", TBlockNeed::Optional)
+                                                : LoadBlocks().Ints("FSSUP1S", TBlockNeed::Optional);
+  const TDblBlockView forces = StepBlocks().Doubles("FSSUP1F", TBlockNeed::Optional);
+  const TIntBlockView nodes = StepBlocks().Ints("FSSUP1C", TBlockNeed::Optional);
+  const TDblBlockView directions = LoadBlocks().Doubles("SPRIDIR", TBlockNeed::Optional);
+  const TDblBlockView lengths = LoadBlocks().Doubles("FIXANCH", TBlockNeed::Optional);
   if (!active.HasValues()) return;
   if (active.Count() != n) AddWrongSize("XXX.FSSUP1SI");
-  if (forces.Present && forces.Count() != n) AddWrongSize("XXX.FSSUP1FR");
-  if (directions.Present && directions.Count() != 3 * n) AddWrongSize("XXX.SPRIDIRR");
-  if (lengths.Present && lengths.Count() != 2 * n) AddWrongSize("XXX.FIXANCHR");
-  if (nodes.Present && !nodes.Holds(n)) AddWrongSize(nodes.QualifiedName);
-  if (FHost.HasErrors()) return;
+  if (forces.Present() && forces.Count() != n) AddWrongSize("XXX.FSSUP1FR");
+  if (directions.Present() && directions.Count() != 3 * n) AddWrongSize("XXX.SPRIDIRR");
+  if (lengths.Present() && lengths.Count() != 2 * n) AddWrongSize("XXX.FIXANCHR");
+  if (nodes.Present() && !HoldsValues(nodes, n)) nodes.ReportWrongSize();
+  if (FLoader.HasErrors()) return;
   for (std::int64_t i = 0; i < n; ++i) {
     TStructure& anchor = *anchors.Items(static_cast<int>(i));
-    anchor.SetEnabled(active[i] > 1e-5);
-    if (forces.Present) anchor.SetPSForce(forces[i]);
-    if (nodes.Present) model::SetSingleNode(anchor, Model().Nodes().Get(nodes[i]));
-    if (directions.Present) {
+    anchor.SetEnabled(active.Get(i) > 1e-5);
+    if (forces.Present()) anchor.SetPSForce(forces.Get(i));
+    if (nodes.Present()) model::SetSingleNode(anchor, Model().Nodes().Get(nodes.Get(i)));
+    if (directions.Present()) {
       if (anchor.Forces().Count() == 0) continue;
-      const geometry::TVrkPointRec d{directions[3 * i], directions[3 * i + 1], directions[3 * i + 2]};
-      anchor.Forces()[0].SetResultVector(TStructureForces::rtvSpringForce, forces.Present ? forces[i] * d : d);
+      const geometry::TVrkPointRec d{directions.Get(3 * i), directions.Get(3 * i + 1), directions.Get(3 * i + 2)};
+      anchor.Forces()[0].SetResultVector(TStructureForces::rtvSpringForce, forces.Present() ? forces.Get(i) * d : d);
     }
-    if (lengths.Present) anchor.SetAnchorLength(lengths[2 * i + 1]);
+    if (lengths.Present()) anchor.SetAnchorLength(lengths.Get(2 * i + 1));
   }
 }
 

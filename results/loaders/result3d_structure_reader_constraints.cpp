@@ -11,7 +11,8 @@
 #include "model/structures/structure_lines.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/result3d_structure_reader.h"
-#include "results/loaders/structure_block_values.h"
+#include "results/loaders/block_access.h"
+#include "results/loaders/base_result_loader.h"
 #include "runtime/format.h"
 #include "runtime/translation.h"
 
@@ -19,10 +20,6 @@ namespace vrk::results {
 
 using model::TStructure;
 using model::TStructureForces;
-using structure_blocks::LookupDoubles;
-using structure_blocks::LookupIntegers;
-using structure_blocks::TDoubleValues;
-using structure_blocks::TIntegerValues;
 
 namespace {
 
@@ -31,60 +28,54 @@ constexpr double kFreeDirection = 99000;
 constexpr double kFreeDisplacement = 1e19;
 
 template <typename T>
-std::optional<std::vector<T>> OptionalValues(const structure_blocks::TBlockValues<T>& block) {
-  if (!block.Present) return std::nullopt;
-  return block.Values;
+std::optional<std::span<const T>> OptionalValues(const TBlockView<T>& block) {
+  if (!block.Present()) return std::nullopt;
+  return block.Values();
 }
 
 // Every "stride"-th value from the first, as the rigid-body streams take them.
-std::vector<std::int32_t> EveryNth(const TIntegerValues& block, int stride) {
+std::vector<std::int32_t> EveryNth(const TIntBlockView& block, int stride) {
   std::vector<std::int32_t> result;
-  for (std::int64_t q = 0; q + stride <= block.Count(); q += stride) result.push_back(block[q]);
+  for (std::int64_t q = 0; q + stride <= block.Count(); q += stride) result.push_back(block.Get(q));
   return result;
 }
 
 }  // namespace
 
-void TResult3DStructureReader::AddUnknownNode(std::string_view qualifiedName, double nodeNumber) {
-  FHost.AddError(runtime::Format(runtime::TranslateUiText("Block %s names node %s, which does not exist"),
-                                 {qualifiedName, std::isfinite(nodeNumber) ? runtime::Format("%g", {nodeNumber})
-                                                                           : std::string("(not a number)")}));
-}
-
 void TResult3DStructureReader::ReadConnections() {
-  if (!CanRead(FHost.LoadFile())) return;
-  const TIntegerValues data = LookupIntegers(FHost.LoadFile(), "LXX", "CONNECC");
-  const TIntegerValues freedom = LookupIntegers(FHost.LoadFile(), "LXX", "CONNEC3");
-  const TDoubleValues parameters = LookupDoubles(FHost.LoadFile(), "LXX", "CONNEC3");
+  if (!CanRead(FLoader.LoadFile())) return;
+  const TIntBlockView data = LoadBlocks().Ints("CONNECC", TBlockNeed::Optional);
+  const TIntBlockView freedom = LoadBlocks().Ints("CONNEC3", TBlockNeed::Optional);
+  const TDblBlockView parameters = LoadBlocks().Doubles("CONNEC3", TBlockNeed::Optional);
   if (!data.HasValues()) return;
   const int connections = data.Count() / 3;
   if (data.Count() % 3 != 0) AddWrongSize("LXX.CONNECCI");
-  if (freedom.Present && (freedom.Count() % 6 != 0 || connections != freedom.Count() / 6))
+  if (freedom.Present() && (freedom.Count() % 6 != 0 || connections != freedom.Count() / 6))
     AddWrongSize("LXX.CONNEC3I");
-  if (parameters.Present && (parameters.Count() % 18 != 0 || connections != parameters.Count() / 18))
+  if (parameters.Present() && (parameters.Count() % 18 != 0 || connections != parameters.Count() / 18))
     AddWrongSize("LXX.CONNEC3R");
-  if (FHost.HasErrors()) return;
+  if (FLoader.HasErrors()) return;
   Model().SetStructureExists(model::fsHingePoint,
-                             Model().StructureBuilder().BuildConnections(data.Values, freedom.Values, parameters.Values));
+                             Model().StructureBuilder().BuildConnections(data.Values(), freedom.Values(), parameters.Values()));
 }
 
 TResult3DStructureReader::TRigidBodyNodeMap TResult3DStructureReader::ReadRigidBodyNodes() {
   TRigidBodyNodeMap result;
-  const TIntegerValues pairs = LookupIntegers(FHost.StepFile(), "XXX", "RIGBODN");
-  for (std::int64_t k = 0; 2 * k + 1 < pairs.Count(); ++k) result[pairs[2 * k + 1]].push_back(pairs[2 * k]);
+  const TIntBlockView pairs = StepBlocks().Ints("RIGBODN", TBlockNeed::Optional);
+  for (std::int64_t k = 0; 2 * k + 1 < pairs.Count(); ++k) result[pairs.Get(2 * k + 1)].push_back(pairs.Get(2 * k));
   return result;
 }
 
 void TResult3DStructureReader::ReadRigidBodies() {
-  if (FHost.HasErrors()) return;
-  const TDoubleValues configurations = LookupDoubles(FHost.LoadFile(), "LXX", "RIGBODC");
-  if (!configurations.Present) return;
-  TIntegerValues rigidNodes = LookupIntegers(FHost.StepFile(), "XXX", "RIGBODN");
-  if (!rigidNodes.Present) rigidNodes = LookupIntegers(FHost.LoadFile(), "LXX", "RIGBODN");
-  if (!rigidNodes.Present) return;
-  const TDoubleValues results = LookupDoubles(FHost.StepFile(), "XXX", "RIGINFO");
-  const TDoubleValues dynamics = LookupDoubles(FHost.StepFile(), "XXX", "RIG_DYN");
-  const TDoubleValues previous = LookupDoubles(FHost.StepFile(), "XXX", "PRRIGBD");
+  if (FLoader.HasErrors()) return;
+  const TDblBlockView configurations = LoadBlocks().Doubles("RIGBODC", TBlockNeed::Optional);
+  if (!configurations.Present()) return;
+  TIntBlockView rigidNodes = StepBlocks().Ints("RIGBODN", TBlockNeed::Optional);
+  if (!rigidNodes.Present()) rigidNodes = LoadBlocks().Ints("RIGBODN", TBlockNeed::Optional);
+  if (!rigidNodes.Present()) return;
+  const TDblBlockView results = StepBlocks().Doubles("RIGINFO", TBlockNeed::Optional);
+  const TDblBlockView dynamics = StepBlocks().Doubles("RIG_DYN", TBlockNeed::Optional);
+  const TDblBlockView previous = StepBlocks().Doubles("PRRIGBD", TBlockNeed::Optional);
   const std::vector<std::int32_t> nodeIDs = EveryNth(rigidNodes, 2);
   std::vector<model::TSoilElem*> soilElems;
   for (int i = 0; i < Model().SoilElementList().Count(); ++i) soilElems.push_back(Model().SoilElementList().Items(i));
@@ -94,47 +85,46 @@ void TResult3DStructureReader::ReadRigidBodies() {
   const auto dynamicValues = OptionalValues(dynamics);
   try {
     Model().RigidBodyInfo().Rebuild(
-        configurations.Values,
-        resultValues ? std::optional<std::span<const double>>(*resultValues) : std::nullopt,
-        previousValues ? std::optional<std::span<const double>>(*previousValues) : std::nullopt,
-        dynamicValues ? std::optional<std::span<const double>>(*dynamicValues) : std::nullopt, nodeIDs,
+        configurations.Values(),
+        resultValues, previousValues, dynamicValues, nodeIDs,
         Model().Nodes(), soilElems, structures, Model().GenInfo().Gravity);
   } catch (const model::EModelError& error) {
     // Streams without whole records: the rigid bodies stay as they were.
-    FHost.AddError(error.what());
+    FLoader.AddError(error.what());
     return;
   }
-  const TIntegerValues entities = LookupIntegers(FHost.LoadFile(), "LXX", "RIGENTS");
+  const TIntBlockView entities = LoadBlocks().Ints("RIGENTS", TBlockNeed::Optional);
+  const std::vector<std::int32_t> entityMappings(entities.Values().begin(), entities.Values().end());
   const TRigidBodyNodeMap nodesPerBody = ReadRigidBodyNodes();
   Model().SetStructureExists(
       model::fsRigidBody,
-      Model().StructureBuilder().BuildRigidBodies(&nodesPerBody, entities.Present ? &entities.Values : nullptr,
+      Model().StructureBuilder().BuildRigidBodies(&nodesPerBody, entities.Present() ? &entityMappings : nullptr,
                                                   Model().RigidBodyInfo()));
 }
 
 void TResult3DStructureReader::ReadFixities() {
-  if (Model().ResultData().IsRodkin() || FHost.HasErrors() || Model().CallType() == model::TCallType::CurveResults)
+  if (Model().ResultData().IsRodkin() || FLoader.HasErrors() || Model().CallType() == model::TCallType::CurveResults)
     return;
   auto lookup = [this](std::string_view name) {
-    TDoubleValues block = LookupDoubles(FHost.StepFile(), "XXX", name);
-    if (!block.Present) block = LookupDoubles(FHost.LoadFile(), "LXX", name);
+    TDblBlockView block = StepBlocks().Doubles(name, TBlockNeed::Optional);
+    if (!block.Present()) block = LoadBlocks().Doubles(name, TBlockNeed::Optional);
     return block;
   };
-  const TDoubleValues single = lookup("DISPLAC");
-  const TDoubleValues entries = lookup("DISPLA2");
+  const TDblBlockView single = lookup("DISPLAC");
+  const TDblBlockView entries = lookup("DISPLA2");
   auto& fixX = Model().FixationsX();
   auto& fixY = Model().FixationsY();
   auto& fixZ = Model().FixationsZ();
-  if (single.Present) {
+  if (single.Present()) {
     const std::int64_t nodes = Model().GenInfo().NrNodes;
     if (single.Count() != 3 * nodes) return AddWrongSize("LXX.DISPLACR");
     fixX.clear();
     fixY.clear();
     fixZ.clear();
     for (std::int64_t i = 0; i < nodes; ++i) {
-      const double x = single[3 * i];
-      const double y = single[3 * i + 1];
-      const double z = single[3 * i + 2];
+      const double x = single.Get(3 * i);
+      const double y = single.Get(3 * i + 1);
+      const double z = single.Get(3 * i + 2);
       const auto id = static_cast<std::int32_t>(i + 1);
       if (std::abs(x) < kFixedTolerance && y > kFreeDirection) fixX.push_back(id);
       if (std::abs(y) < kFixedTolerance && x > kFreeDirection) fixY.push_back(id);
@@ -145,7 +135,7 @@ void TResult3DStructureReader::ReadFixities() {
       }
     }
   }
-  if (entries.Present) {
+  if (entries.Present()) {
     std::vector<TDisplacementEntry> parsed;
     if (!ParseDisplacementEntries(entries, parsed)) return;
     fixX.clear();
@@ -159,31 +149,28 @@ void TResult3DStructureReader::ReadFixities() {
   }
 }
 
-bool TResult3DStructureReader::ParseDisplacementEntries(const structure_blocks::TDoubleValues& block,
+bool TResult3DStructureReader::ParseDisplacementEntries(const TDblBlockView& block,
                                                         std::vector<TDisplacementEntry>& entries) {
   if (block.Count() % 4 != 0) {
-    AddWrongSize(block.QualifiedName);
+    block.ReportWrongSize();
     return false;
   }
   entries.clear();
   for (std::int64_t q = 0; q < block.Count(); q += 4) {
-    const auto id = structure_blocks::WholeNumber(block[q]);
-    if (!id || Model().Nodes().Get(*id) == nullptr) {
-      AddUnknownNode(block.QualifiedName, block[q]);
-      return false;
-    }
-    entries.push_back({*id, {block[q + 1], block[q + 2], block[q + 3]}});
+    const model::TNode* node = block.Node(q, Model().Nodes());
+    if (node == nullptr) return false;
+    entries.push_back({node->ID(), {block.Get(q + 1), block.Get(q + 2), block.Get(q + 3)}});
   }
   return true;
 }
 
 void TResult3DStructureReader::ReadPrescribedDisplacements() {
-  if (FHost.HasErrors()) return;
-  TDoubleValues block = LookupDoubles(FHost.StepFile(), "XXX", "DISPLA2");
-  if (!block.Present) block = LookupDoubles(FHost.LoadFile(), "LXX", "DISPLA2");
+  if (FLoader.HasErrors()) return;
+  TDblBlockView block = StepBlocks().Doubles("DISPLA2", TBlockNeed::Optional);
+  if (!block.Present()) block = LoadBlocks().Doubles("DISPLA2", TBlockNeed::Optional);
   // Ordered by node ID, which fixes the numbers of the structures.
   std::map<std::int32_t, geometry::TVrkPointRec> sums;
-  if (block.Present) {
+  if (block.Present()) {
     std::vector<TDisplacementEntry> entries;
     if (!ParseDisplacementEntries(block, entries)) return;
     for (const TDisplacementEntry& entry : entries) sums[entry.NodeID] = sums[entry.NodeID] + entry.Vector;
@@ -214,28 +201,25 @@ TStructureForces& TResult3DStructureReader::AddPrescribedDisplacement(std::int32
 }
 
 void TResult3DStructureReader::ReadReactionForces(TNodeForcesMap& nodeForces) {
-  if (!CanRead(FHost.StepFile())) return;
-  const TDoubleValues forces = LookupDoubles(FHost.StepFile(), "XXX", "BFORCES");
-  const TIntegerValues nodes = LookupIntegers(FHost.StepFile(), "XXX", "BFORCES");
-  if (!forces.Present || !nodes.Present) return;
+  if (!CanRead(FLoader.StepFile())) return;
+  const TDblBlockView forces = StepBlocks().Doubles("BFORCES", TBlockNeed::Optional);
+  const TIntBlockView nodes = StepBlocks().Ints("BFORCES", TBlockNeed::Optional);
+  if (!forces.Present() || !nodes.Present()) return;
   if (forces.Count() != 3 * std::int64_t{nodes.Count()}) {
-    FHost.AddError(runtime::TranslateUiText("Wrong size of XXX.BFORCESI and XXX.BFORCESR"));
+    FLoader.AddError(runtime::TranslateUiText("Wrong size of XXX.BFORCESI and XXX.BFORCESR"));
     return;
   }
-  for (std::int32_t id : nodes.Values) {
-    if (Model().Nodes().Get(id) == nullptr) {
-      AddUnknownNode(nodes.QualifiedName, id);
-      return;
-    }
-  }
+  // Every node must exist before any structure is made.
+  for (std::int64_t p = 0; p < nodes.Count(); ++p)
+    if (nodes.Node(p, Model().Nodes()) == nullptr) return;
   for (std::int64_t p = 0; p < nodes.Count(); ++p) {
-    const std::int32_t id = nodes[p];
+    const std::int32_t id = nodes.Get(p);
     auto found = nodeForces.find(id);
     if (found == nodeForces.end())
       found = nodeForces.emplace(id, &AddPrescribedDisplacement(static_cast<std::int32_t>(nodeForces.size()) + 1, id))
                   .first;
     found->second->SetResultVector(TStructureForces::rtvReactionForce,
-                                   {forces[3 * p], forces[3 * p + 1], forces[3 * p + 2]});
+                                   {forces.Get(3 * p), forces.Get(3 * p + 1), forces.Get(3 * p + 2)});
   }
 }
 

@@ -10,7 +10,8 @@
 #include "model/structures/structure_surfaces.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/result3d_structure_reader.h"
-#include "results/loaders/structure_block_values.h"
+#include "results/loaders/block_access.h"
+#include "results/loaders/base_result_loader.h"
 #include "runtime/format.h"
 #include "runtime/translation.h"
 
@@ -19,10 +20,6 @@ namespace vrk::results {
 using model::TStructure;
 using model::TStructureForces;
 using model::TStructureList;
-using structure_blocks::LookupDoubles;
-using structure_blocks::LookupIntegers;
-using structure_blocks::TDoubleValues;
-using structure_blocks::TIntegerValues;
 
 namespace {
 
@@ -32,14 +29,14 @@ constexpr model::TPlasticPointType kHistoryTensionCutOff{2};
 // A chain-addressed value: none when the chain number lies outside the
 // block (chain numbers below 1 included).
 template <typename T>
-bool ChainValue(const structure_blocks::TBlockValues<T>& block, std::int32_t chainNo, T& value) {
+bool ChainValue(const TBlockView<T>& block, std::int32_t chainNo, T& value) {
   if (chainNo < 1 || chainNo > block.Count()) return false;
-  value = block[chainNo - 1];
+  value = block.Get(chainNo - 1);
   return true;
 }
 
 template <typename TDrain>
-void SetDischargesByChain(TStructureList& structures, const TDoubleValues& block) {
+void SetDischargesByChain(TStructureList& structures, const TDblBlockView& block) {
   for (TStructure* structure : structures) {
     auto* drain = dynamic_cast<TDrain*>(structure);
     if (drain == nullptr) continue;
@@ -49,7 +46,7 @@ void SetDischargesByChain(TStructureList& structures, const TDoubleValues& block
 }
 
 template <typename TDrain>
-void SetHeadsByChain(TStructureList& drains, const TDoubleValues& heads, const TIntegerValues& active) {
+void SetHeadsByChain(TStructureList& drains, const TDblBlockView& heads, const TIntBlockView& active) {
   for (TStructure* structure : drains) {
     auto* drain = dynamic_cast<TDrain*>(structure);
     if (drain == nullptr) continue;
@@ -78,25 +75,24 @@ std::int64_t TotalNodes(const TStructureList& list) {
 }  // namespace
 
 void TResult3DStructureReader::ReadInterfaceValues() {
-  if (!CanRead(FHost.StepFile())) return;
+  if (!CanRead(FLoader.StepFile())) return;
   TStructureList& interfaces = TypeList(model::fsInterface);
   if (interfaces.Count() == 0) return;
-  files::TBinaryFile* step = FHost.StepFile();
-  const TDoubleValues excess = LookupDoubles(step, "XXX", "SIGIEX0");
-  const TDoubleValues steady = LookupDoubles(step, "XXX", "WP_INTE");
-  const TDoubleValues saturation = LookupDoubles(step, "XXX", "SATEFFI");
-  const TDoubleValues normal = LookupDoubles(step, "XXX", "SIGIN00");
-  const TDoubleValues shear1 = LookupDoubles(step, "XXX", "SIGIS10");
-  const TDoubleValues shear2 = LookupDoubles(step, "XXX", "SIGIS20");
-  const TIntegerValues plastic = LookupIntegers(step, "XXX", "PLASGPS");
+  const TDblBlockView excess = StepBlocks().Doubles("SIGIEX0", TBlockNeed::Optional);
+  const TDblBlockView steady = StepBlocks().Doubles("WP_INTE", TBlockNeed::Optional);
+  const TDblBlockView saturation = StepBlocks().Doubles("SATEFFI", TBlockNeed::Optional);
+  const TDblBlockView normal = StepBlocks().Doubles("SIGIN00", TBlockNeed::Optional);
+  const TDblBlockView shear1 = StepBlocks().Doubles("SIGIS10", TBlockNeed::Optional);
+  const TDblBlockView shear2 = StepBlocks().Doubles("SIGIS20", TBlockNeed::Optional);
+  const TIntBlockView plastic = StepBlocks().Ints("PLASGPS", TBlockNeed::Optional);
   const std::int64_t c = std::int64_t{Model().SoilElementList().Count()} * Model().GenInfo().NrStressPointsPerElement;
   const std::int64_t s = interfaces.Items(0)->NrStressPoints();
   const std::int64_t total = TotalStressPoints(interfaces);
-  if (plastic.HasValues() && (plastic.Count() - c != interfaces.Count() * s || !plastic.Holds(c + total))) return;
+  if (plastic.HasValues() && (plastic.Count() - c != interfaces.Count() * s || !HoldsValues(plastic, c + total))) return;
   bool fits = true;
-  for (const TDoubleValues* block : {&excess, &steady, &saturation, &normal, &shear1, &shear2}) {
-    if (block->HasValues() && !block->Holds(total)) {
-      AddWrongSize(block->QualifiedName);
+  for (const TDblBlockView* block : {&excess, &steady, &saturation, &normal, &shear1, &shear2}) {
+    if (block->HasValues() && !HoldsValues(*block, total)) {
+      block->ReportWrongSize();
       fits = false;
     }
   }
@@ -108,29 +104,29 @@ void TResult3DStructureReader::ReadInterfaceValues() {
       // The interface's node records are addressed by stress-point index.
       if (j < structure->Forces().Count()) {
         TStructureForces& record = structure->Forces()[j];
-        if (excess.HasValues()) record.SetResult(TStructureForces::rtPExcess, excess[p]);
-        if (steady.HasValues()) record.SetResult(TStructureForces::rtPSteadyWithSuction, steady[p]);
-        if (saturation.HasValues()) record.SetResult(TStructureForces::rtEffSat, saturation[p]);
+        if (excess.HasValues()) record.SetResult(TStructureForces::rtPExcess, excess.Get(p));
+        if (steady.HasValues()) record.SetResult(TStructureForces::rtPSteadyWithSuction, steady.Get(p));
+        if (saturation.HasValues()) record.SetResult(TStructureForces::rtEffSat, saturation.Get(p));
       }
       model::TStructureStressPoint* point = structure->GetStressPoints(j);
       model::TStressRec stress = point->Stress();
-      if (normal.HasValues()) stress.Sxx = normal[p];
-      if (shear1.HasValues()) stress.Syy = shear1[p];
-      if (shear2.HasValues()) stress.Szz = shear2[p];
+      if (normal.HasValues()) stress.Sxx = normal.Get(p);
+      if (shear1.HasValues()) stress.Syy = shear1.Get(p);
+      if (shear2.HasValues()) stress.Szz = shear2.Get(p);
       point->SetStress(stress);
-      point->SetIPL(plastic.HasValues() ? plastic[c + p] : 0);
+      point->SetIPL(plastic.HasValues() ? plastic.Get(c + p) : 0);
     }
     d += structure->NrStressPoints();
   }
 }
 
 void TResult3DStructureReader::ReadInterfaceTractions() {
-  if (FHost.HasErrors()) return;
+  if (FLoader.HasErrors()) return;
   TStructureList& interfaces = TypeList(model::fsInterface);
   if (interfaces.Count() == 0) return;
-  const TDoubleValues block = LookupDoubles(FHost.StepFile(), "XXX", "FSINTFF");
-  if (block.HasValues() && !block.Holds(6 * TotalNodes(interfaces))) {
-    AddWrongSize(block.QualifiedName);
+  const TDblBlockView block = StepBlocks().Doubles("FSINTFF", TBlockNeed::Optional);
+  if (block.HasValues() && !HoldsValues(block, 6 * TotalNodes(interfaces))) {
+    block.ReportWrongSize();
     return;
   }
   std::int64_t a = 0;
@@ -139,23 +135,23 @@ void TResult3DStructureReader::ReadInterfaceTractions() {
     for (int j = 0; j < nodes; ++j) {
       TStructureForces& record = structure->Forces()[j];
       const std::int64_t q = 6 * (a + j);
-      record.SetResult(TStructureForces::rtTrn, block.HasValues() ? block[q + 3] : 0.0);
-      record.SetResult(TStructureForces::rtTrsz, block.HasValues() ? block[q + 4] : 0.0);
-      record.SetResult(TStructureForces::rtTrs, block.HasValues() ? block[q + 5] : 0.0);
+      record.SetResult(TStructureForces::rtTrn, block.HasValues() ? block.Get(q + 3) : 0.0);
+      record.SetResult(TStructureForces::rtTrsz, block.HasValues() ? block.Get(q + 4) : 0.0);
+      record.SetResult(TStructureForces::rtTrs, block.HasValues() ? block.Get(q + 5) : 0.0);
     }
     a += structure->NodeCount();
   }
 }
 
 void TResult3DStructureReader::ReadInterfacePlasticHistory() {
-  if (!CanRead(FHost.StepFile())) return;
+  if (!CanRead(FLoader.StepFile())) return;
   TStructureList& interfaces = TypeList(model::fsInterface);
   if (interfaces.Count() == 0) return;
   const int s = interfaces.Items(0)->NrStressPoints();
-  const TIntegerValues block = LookupIntegers(FHost.StepFile(), "XXX", "IPLIHIS");
-  if (!block.Present) return;
+  const TIntBlockView block = StepBlocks().Ints("IPLIHIS", TBlockNeed::Optional);
+  if (!block.Present()) return;
   if (block.HasValues() && block.Count() != 2 * std::int64_t{interfaces.Count()} * s) {
-    AddWrongSize(block.QualifiedName);
+    block.ReportWrongSize();
     return;
   }
   for (int i = 0; i < interfaces.Count(); ++i) {
@@ -165,8 +161,8 @@ void TResult3DStructureReader::ReadInterfacePlasticHistory() {
       model::TPlasticPointSet history;
       if (block.HasValues()) {
         const std::int64_t p = std::int64_t{i} * s + j;
-        if (block[2 * p] != 0) history.Include(kHistoryMohrCoulomb);
-        if (block[2 * p + 1] != 0) history.Include(kHistoryTensionCutOff);
+        if (block.Get(2 * p) != 0) history.Include(kHistoryMohrCoulomb);
+        if (block.Get(2 * p + 1) != 0) history.Include(kHistoryTensionCutOff);
       }
       structure.GetStressPoints(j)->SetIPLHistory(history);
     }
@@ -174,13 +170,13 @@ void TResult3DStructureReader::ReadInterfacePlasticHistory() {
 }
 
 void TResult3DStructureReader::ReadInterfaceWaterFlow() {
-  if (!CanRead(FHost.StepFile())) return;
-  const TDoubleValues block = LookupDoubles(FHost.StepFile(), "XXX", "QINTNS_");
+  if (!CanRead(FLoader.StepFile())) return;
+  const TDblBlockView block = StepBlocks().Doubles("QINTNS_", TBlockNeed::Optional);
   if (!block.HasValues()) return;
   TStructureList& interfaces = TypeList(model::fsInterface);
   const int m = interfaces.Count() > 0 ? interfaces.Items(0)->NodeCount() : 0;
   if (block.Count() != 3 * std::int64_t{interfaces.Count()} * m) {
-    AddWrongSize(block.QualifiedName);
+    block.ReportWrongSize();
     return;
   }
   for (int i = 0; i < interfaces.Count(); ++i) {
@@ -189,7 +185,7 @@ void TResult3DStructureReader::ReadInterfaceWaterFlow() {
     const int nodes = std::min({structure.NodeCount(), structure.Forces().Count(), m});
     for (int j = 0; j < nodes; ++j) {
       const std::int64_t p = std::int64_t{m} * i + j;
-      const geometry::TVrkPointRec flow{-block[3 * p], block[3 * p + 1], block[3 * p + 2]};
+      const geometry::TVrkPointRec flow{-block.Get(3 * p), block.Get(3 * p + 1), block.Get(3 * p + 2)};
       structure.Forces()[j].SetResultVector(TStructureForces::rtvWaterFlow, flow);
       if (std::sqrt(flow.X * flow.X + flow.Y * flow.Y + flow.Z * flow.Z) > 1e-12) structure.SetEnabled(true);
     }
@@ -197,33 +193,33 @@ void TResult3DStructureReader::ReadInterfaceWaterFlow() {
 }
 
 void TResult3DStructureReader::ReadDrainDischarges() {
-  if (!CanRead(FHost.StepFile())) return;
-  const TDoubleValues lineDrains = LookupDoubles(FHost.StepFile(), "XXX", "DRAINLD");
-  const TDoubleValues surfaceDrains = LookupDoubles(FHost.StepFile(), "XXX", "DRAINSD");
+  if (!CanRead(FLoader.StepFile())) return;
+  const TDblBlockView lineDrains = StepBlocks().Doubles("DRAINLD", TBlockNeed::Optional);
+  const TDblBlockView surfaceDrains = StepBlocks().Doubles("DRAINSD", TBlockNeed::Optional);
   if (!lineDrains.HasValues() && !surfaceDrains.HasValues()) return;
   SetDischargesByChain<model::TStructureDrain>(Model().StructureList(), lineDrains);
   SetDischargesByChain<model::TStructureSurfaceDrain>(Model().StructureList(), surfaceDrains);
 }
 
 void TResult3DStructureReader::ReadDrainHeads() {
-  if (!CanRead(FHost.WaterFile())) return;
-  const TDoubleValues heads = LookupDoubles(FHost.WaterFile(), "WXX", "DRAINLH");
-  const TIntegerValues active = LookupIntegers(FHost.WaterFile(), "WXX", "DRAINLA");
+  if (!CanRead(WaterFile())) return;
+  const TDblBlockView heads = WaterBlocks().Doubles("DRAINLH", TBlockNeed::Optional);
+  const TIntBlockView active = WaterBlocks().Ints("DRAINLA", TBlockNeed::Optional);
   if (!heads.HasValues() || !active.HasValues()) return;
   SetHeadsByChain<model::TStructureDrain>(TypeList(model::fsDrain), heads, active);
 }
 
 void TResult3DStructureReader::ReadSurfaceDrainHeads() {
-  if (!CanRead(FHost.WaterFile())) return;
-  const TDoubleValues heads = LookupDoubles(FHost.WaterFile(), "WXX", "DRAINSH");
-  const TIntegerValues active = LookupIntegers(FHost.WaterFile(), "WXX", "DRAINSA");
+  if (!CanRead(WaterFile())) return;
+  const TDblBlockView heads = WaterBlocks().Doubles("DRAINSH", TBlockNeed::Optional);
+  const TIntBlockView active = WaterBlocks().Ints("DRAINSA", TBlockNeed::Optional);
   if (!heads.HasValues() || !active.HasValues()) return;
   SetHeadsByChain<model::TStructureSurfaceDrain>(TypeList(model::fsSurfaceDrain), heads, active);
 }
 
 void TResult3DStructureReader::ReadWellDischarges() {
-  if (!CanRead(FHost.WaterFile())) return;
-  const TDoubleValues block = LookupDoubles(FHost.WaterFile(), "WXX", "WELLSPR");
+  if (!CanRead(WaterFile())) return;
+  const TDblBlockView block = WaterBlocks().Doubles("WELLSPR", TBlockNeed::Optional);
   if (!block.HasValues()) return;
   for (TStructure* structure : TypeList(model::fsWell)) {
     auto* well = dynamic_cast<model::TStructureWell*>(structure);
@@ -233,41 +229,37 @@ void TResult3DStructureReader::ReadWellDischarges() {
       well->SetEnabled(false);
       continue;
     }
-    well->SetQWell(block[2 * k - 2]);
-    well->SetHead(block[2 * k - 1]);
+    well->SetQWell(block.Get(2 * k - 2));
+    well->SetHead(block.Get(2 * k - 1));
     well->SetEnabled(well->QWell() != 0);
   }
 }
 
 void TResult3DStructureReader::ReadWellTotalDischarges() {
-  if (!CanRead(FHost.StepFile())) return;
-  const TDoubleValues block = LookupDoubles(FHost.StepFile(), "XXX", "WLL_DIS");
+  if (!CanRead(FLoader.StepFile())) return;
+  const TDblBlockView block = StepBlocks().Doubles("WLL_DIS", TBlockNeed::Optional);
   if (!block.HasValues()) return;
   SetDischargesByChain<model::TStructureWell>(Model().StructureList(), block);
 }
 
 void TResult3DStructureReader::ReadFlowBoundaries() {
-  if (FHost.HasErrors()) return;
-  const TIntegerValues block = FHost.StepFile() != nullptr
-                                   ? LookupIntegers(FHost.StepFile(), "XXX", "GWFBC__")
-                                   : LookupIntegers(FHost.WaterFile(), "WXX", "GWFBC__");
+  if (FLoader.HasErrors()) return;
+  const TIntBlockView block = FLoader.StepFile() != nullptr ? StepBlocks().Ints("GWFBC__", TBlockNeed::Optional)
+                                                          : WaterBlocks().Ints("GWFBC__", TBlockNeed::Optional);
   if (!block.HasValues()) return;
   if (block.Count() % 4 != 0) {
     AddWrongSize("XXX.GWFBC__I");
     return;
   }
-  for (std::int64_t q = 0; q < block.Count(); q += 4) {
-    if (Model().Nodes().Get(block[q]) == nullptr) {
-      AddUnknownNode(block.QualifiedName, block[q]);
-      return;
-    }
-  }
+  // Every node must exist before any list grows.
+  for (std::int64_t q = 0; q < block.Count(); q += 4)
+    if (block.Node(q, Model().Nodes()) == nullptr) return;
   model::TBoundaryConditions& conditions = Model().BoundaryConditions();
   for (std::int64_t q = 0; q < block.Count(); q += 4) {
-    switch (block[q + 1]) {
-      case 0: conditions.SeepageNodes().Add(block[q]); break;
-      case 1: conditions.ClosedNodes().Add(block[q]); break;
-      case 2: conditions.HeadNodes().Add(block[q]); break;
+    switch (block.Get(q + 1)) {
+      case 0: conditions.SeepageNodes().Add(block.Get(q)); break;
+      case 1: conditions.ClosedNodes().Add(block.Get(q)); break;
+      case 2: conditions.HeadNodes().Add(block.Get(q)); break;
       default: break;
     }
   }

@@ -12,7 +12,8 @@
 #include "objectmodel/hidden_toggles.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/result3d_structure_reader.h"
-#include "results/loaders/structure_block_values.h"
+#include "results/loaders/block_access.h"
+#include "results/loaders/base_result_loader.h"
 #include "runtime/format.h"
 #include "runtime/translation.h"
 
@@ -23,8 +24,6 @@ using model::TStructure;
 using model::TStructureForces;
 using model::TStructureList;
 using model::TStructureType;
-using structure_blocks::TDoubleValues;
-using structure_blocks::TIntegerValues;
 
 namespace {
 
@@ -33,13 +32,18 @@ constexpr double kLoadActiveTolerance = 1e-5;
 template <typename TBlock>
 TBlock* FindLoadBlock(files::TBinaryFile* file, std::string_view name) {
   if (file == nullptr) return nullptr;
-  return dynamic_cast<TBlock*>(file->GetByName(name, structure_blocks::BlockTypeOf<TBlock>()));
+  constexpr files::TBlockType kType = std::is_same_v<TBlock, files::TDoubleBlock> ? files::btDouble : files::btInteger;
+  return dynamic_cast<TBlock*>(file->GetByName(name, kType));
 }
 
+// A checked view of a block handed in by the caller (absent for null).
 template <typename T, typename TBlock>
-structure_blocks::TBlockValues<T> ValuesOrAbsent(TBlock* block) {
-  if (block == nullptr) return {};
-  return structure_blocks::ValuesOf<T>(*block, "");
+TBlockView<T> ViewOf(TBlock* block, TLoadErrors& errors) {
+  constexpr files::TBlockType kType = std::is_same_v<T, double> ? files::btDouble : files::btInteger;
+  if (block == nullptr) return TBlockView<T>("", errors);
+  std::vector<T> values(static_cast<std::size_t>(block->Count()));
+  if (!values.empty()) block->CopyValuesToBuffer(values.data(), 0, block->Count());
+  return TBlockView<T>(files::FullBlockName(block->Name(), kType), errors, std::move(values));
 }
 
 bool IsPreviewCall(TCallType callType) {
@@ -48,9 +52,9 @@ bool IsPreviewCall(TCallType callType) {
 
 double Length(const geometry::TVrkPointRec& v) { return std::sqrt(v.X * v.X + v.Y * v.Y + v.Z * v.Z); }
 
-geometry::TVrkPointRec TripleOrZero(const TDoubleValues& block, std::int64_t q) {
+geometry::TVrkPointRec TripleOrZero(const TDblBlockView& block, std::int64_t q) {
   if (!block.HasValues()) return {};
-  return {block[q], block[q + 1], block[q + 2]};
+  return {block.Get(q), block.Get(q + 1), block.Get(q + 2)};
 }
 
 struct TLoadKindBuild {
@@ -82,29 +86,30 @@ void TResult3DStructureReader::ReadLoadValues(TStructureType structureType, file
   TStructureList& list = TypeList(structureType);
   std::int64_t n = 0;
   for (const TStructure* structure : list) n += structure->NodeCount();
-  const TDoubleValues l = structure_blocks::ValuesOf<double>(loads, "");
-  const TDoubleValues a = ValuesOrAbsent<double>(applied);
-  const TDoubleValues d = ValuesOrAbsent<double>(dynamic);
-  const TDoubleValues p = ValuesOrAbsent<double>(previous);
-  const TIntegerValues m = ValuesOrAbsent<std::int32_t>(movingPaths);
-  auto fail = [this](const char* message) { FHost.AddError(runtime::TranslateUiText(message)); };
+  TLoadErrors& errors = FLoader.Errors();
+  const TDblBlockView l = ViewOf<double>(&loads, errors);
+  const TDblBlockView a = ViewOf<double>(applied, errors);
+  const TDblBlockView d = ViewOf<double>(dynamic, errors);
+  const TDblBlockView p = ViewOf<double>(previous, errors);
+  const TIntBlockView m = ViewOf<std::int32_t>(movingPaths, errors);
+  auto fail = [this](const char* message) { FLoader.AddError(runtime::TranslateUiText(message)); };
   if (n == 0 || (l.Count() != 3 * n && l.Count() != 6 * n))
     return fail("The number of loads differs from the number of expected loads.");
   if (a.HasValues() && a.Count() != l.Count())
     return fail("The number of applied loads differs from the number of expected loads.");
   if (d.HasValues() && d.Count() != l.Count())
     return fail("The number of dynamic loads differs from the number of expected loads.");
-  if (p.Present && p.Count() != l.Count())
+  if (p.Present() && p.Count() != l.Count())
     return fail("The number of previous loads differs from the number of expected loads.");
-  if (m.Present && m.Count() != 2 * std::int64_t{list.Count()}) return fail("Wrong number of moving load paths.");
+  if (m.Present() && m.Count() != 2 * std::int64_t{list.Count()}) return fail("Wrong number of moving load paths.");
   const std::int64_t s = l.Count() / n;
   std::int64_t q = 0;
   std::int64_t r = 0;
   for (TStructure* structure : list) {
     structure->SetEnabled(false);
     structure->Forces().Clear();
-    if (m.Present) {
-      if (m[r] >= 0 && m[r + 1] >= 0)
+    if (m.Present()) {
+      if (m.Get(r) >= 0 && m.Get(r + 1) >= 0)
         if (auto* load = dynamic_cast<model::TStructureLoad*>(structure)) load->SetIsMovingLoad(true);
       r += 2;
     }
@@ -135,19 +140,19 @@ void TResult3DStructureReader::ReadLoadKind(TStructureType structureType, std::s
                                             std::string_view loadName, std::string_view appliedName,
                                             std::string_view previousName, std::string_view dynamicName,
                                             std::string_view movingPathsName) {
-  if (!CanRead(FHost.LoadFile())) return;
-  files::TBinaryFile* step = FHost.StepFile();
-  files::TBinaryFile* load = FHost.LoadFile();
+  if (!CanRead(FLoader.LoadFile())) return;
+  files::TBinaryFile* step = FLoader.StepFile();
+  files::TBinaryFile* load = FLoader.LoadFile();
   const TCallType callType = Model().CallType();
   const bool pointLoads = structureType == model::fsPointLoad;
   files::TIntegerBlock* connectivity = nullptr;
   if (pointLoads) connectivity = FindLoadBlock<files::TIntegerBlock>(step, connectivityName);
   if (connectivity == nullptr) connectivity = FindLoadBlock<files::TIntegerBlock>(load, connectivityName);
   if (connectivity != nullptr && connectivity->Count() > 0 && (pointLoads || IsPreviewCall(callType))) {
-    const TIntegerValues values = structure_blocks::ValuesOf<std::int32_t>(*connectivity, "");
+    const TIntBlockView values = ViewOf<std::int32_t>(connectivity, FLoader.Errors());
     const TLoadKindBuild build = BuildOf(structureType);
     model::TStructureBuilder& builder = Model().StructureBuilder();
-    (builder.*build.SetConnectivity)(values.Values);
+    (builder.*build.SetConnectivity)(values.Values());
     Model().SetStructureExists(structureType, (builder.*build.Build)());
     // The per-type lists must see the structures just built before the
     // values are matched against them.
@@ -201,40 +206,38 @@ void TResult3DStructureReader::ReadMovingLoadCoordinates() {
 }
 
 void TResult3DStructureReader::ReadWaterLoads() {
-  if (Model().ResultData().IsRodkin() || FHost.HasErrors()) return;
-  auto unableToFind = [this](const std::string& name) {
-    FHost.AddError(runtime::Format(runtime::TranslateUiText("Unable to find %s"), {name}));
-  };
-  TIntegerValues connectivity;
-  TDoubleValues values;
-  if (files::TBinaryFile* step = FHost.StepFile()) {
-    connectivity = structure_blocks::LookupIntegers(step, "XXX", "FSEWPRC");
-    values = structure_blocks::LookupDoubles(step, "XXX", "FSEWPRS");
-    if (!values.Present && objectmodel::HiddenSettingEnabled("OUTPUT_READ_WATERLOADS_TRY_FSEWPRCR"))
-      values = structure_blocks::LookupDoubles(step, "XXX", "FSEWPRC");
-    if (connectivity.Present && !values.Present) return unableToFind("XXX.FSEWPRSR");
+  if (Model().ResultData().IsRodkin() || FLoader.HasErrors()) return;
+  auto unableToFind = [this](const std::string& name) { FLoader.AddError(UnableToFindText(name)); };
+  TIntBlockView connectivity("", FLoader.Errors());
+  TDblBlockView values("", FLoader.Errors());
+  if (FLoader.StepFile() != nullptr) {
+    connectivity = StepBlocks().Ints("FSEWPRC", TBlockNeed::Optional);
+    values = StepBlocks().Doubles("FSEWPRS", TBlockNeed::Optional);
+    if (!values.Present() && objectmodel::HiddenSettingEnabled("OUTPUT_READ_WATERLOADS_TRY_FSEWPRCR"))
+      values = StepBlocks().Doubles("FSEWPRC", TBlockNeed::Optional);
+    if (connectivity.Present() && !values.Present()) return unableToFind("XXX.FSEWPRSR");
   }
-  if (!connectivity.Present && FHost.WaterFile() != nullptr) {
-    connectivity = structure_blocks::LookupIntegers(FHost.WaterFile(), "WXX", "FSEWPRC");
-    values = structure_blocks::LookupDoubles(FHost.WaterFile(), "WXX", "FSEWPRS");
-    if (connectivity.Present && !values.Present) return unableToFind("WXX.FSEWPRSR");
+  if (!connectivity.Present() && WaterFile() != nullptr) {
+    connectivity = WaterBlocks().Ints("FSEWPRC", TBlockNeed::Optional);
+    values = WaterBlocks().Doubles("FSEWPRS", TBlockNeed::Optional);
+    if (connectivity.Present() && !values.Present()) return unableToFind("WXX.FSEWPRSR");
   }
   if (!connectivity.HasValues()) return;
   model::TStructureBuilder& builder = Model().StructureBuilder();
-  builder.SetWDistLoads(connectivity.Values);
+  builder.SetWDistLoads(connectivity.Values());
   Model().SetStructureExists(model::fsWDistLoad, builder.BuildWDistLoads());
   std::int64_t nodes = 0;
   for (const TStructure* structure : Model().StructureList())
     if (structure->StructureType() == model::fsWDistLoad) nodes += structure->NodeCount();
   // The loads were built; a value block too short for them leaves them
   // without values rather than reading past its end.
-  if (!values.Holds(3 * nodes)) return AddWrongSize(values.QualifiedName);
+  if (!HoldsValues(values, 3 * nodes)) return values.ReportWrongSize();
   std::int64_t q = 0;
   for (TStructure* structure : Model().StructureList()) {
     if (structure->StructureType() != model::fsWDistLoad) continue;
     for (int j = 0; j < structure->NodeCount(); ++j) {
       TStructureForces& record = structure->Forces().Add(structure->GetConnec(j));
-      const geometry::TVrkPointRec load{values[q], values[q + 1], values[q + 2]};
+      const geometry::TVrkPointRec load{values.Get(q), values.Get(q + 1), values.Get(q + 2)};
       record.SetResultVector(TStructureForces::rtvWaterLoadRaw, load);
       record.SetResultVector(TStructureForces::rtvWaterLoad, load);
       q += 3;
@@ -243,17 +246,17 @@ void TResult3DStructureReader::ReadWaterLoads() {
 }
 
 void TResult3DStructureReader::ReadPreStress(TStructureType structureType, std::string_view blockName) {
-  if (!CanRead(FHost.LoadFile())) return;
-  const TDoubleValues block = structure_blocks::LookupDoubles(FHost.LoadFile(), "LXX", blockName);
+  if (!CanRead(FLoader.LoadFile())) return;
+  const TDblBlockView block = LoadBlocks().Doubles(blockName, TBlockNeed::Optional);
   if (!block.HasValues()) return;
   TStructureList& list = TypeList(structureType);
   if (block.Count() != 2 * std::int64_t{list.Count()}) {
-    FHost.AddError(runtime::Format(runtime::TranslateUiText("Wrong size of %s.%s"),
-                                   {"LXX", files::FullBlockName(blockName, files::btDouble)}));
+    FLoader.AddError(runtime::Format(runtime::TranslateUiText("Wrong size of %s.%s"),
+                                     {"LXX", files::FullBlockName(blockName, files::btDouble)}));
     return;
   }
   for (int i = 0; i < list.Count(); ++i)
-    list.Items(i)->SetPreStress(block[2 * std::int64_t{i}] > 0 ? block[2 * std::int64_t{i} + 1] : 0.0);
+    list.Items(i)->SetPreStress(block.Get(2 * std::int64_t{i}) > 0 ? block.Get(2 * std::int64_t{i} + 1) : 0.0);
 }
 
 }  // namespace vrk::results

@@ -15,28 +15,17 @@
 #include "model/definitions/data_model_texts.h"
 #include "model/structures/structure.h"
 #include "results/datamodel/data_model.h"
+#include "results/loaders/base_result_loader.h"
 #include "results/loaders/result3d_structure_reader.h"
 
 namespace vrk::results::structure3d_test {
 
-class TTestStructureHost : public IStructureReaderHost {
+// A result loader that only holds files and errors for the readers.
+class TStructureTestLoader : public TBaseResultLoader {
  public:
-  explicit TTestStructureHost(TDataModel& model) : FModel(model) {}
-
-  std::unique_ptr<files::TBinaryFile> Step = std::make_unique<files::TBinaryFile>();
-  std::unique_ptr<files::TBinaryFile> Load = std::make_unique<files::TBinaryFile>();
+  using TBaseResultLoader::TBaseResultLoader;
+  int GetCoordinateCount() const override { return 3; }
   std::unique_ptr<files::TBinaryFile> Water = std::make_unique<files::TBinaryFile>();
-  std::vector<std::string> Errors;
-
-  files::TBinaryFile* StepFile() override { return Step.get(); }
-  files::TBinaryFile* LoadFile() override { return Load.get(); }
-  files::TBinaryFile* WaterFile() override { return Water.get(); }
-  TDataModel& DataModel() override { return FModel; }
-  void AddError(const std::string& message) override { Errors.push_back(message); }
-  bool HasErrors() const override { return !Errors.empty(); }
-
- private:
-  TDataModel& FModel;
 };
 
 inline void PutDoubles(files::TBinaryFile& file, std::string_view name, std::initializer_list<double> values) {
@@ -60,8 +49,10 @@ class Structure3DReaderTest : public ::testing::Test {
     FModel->SetIs3D(true);
     FModel->SetCallType(model::TCallType::CalculationResults);
     FModel->GenInfo().NrSideNodes = 3;
-    FHost = std::make_unique<TTestStructureHost>(*FModel);
-    FReader = std::make_unique<TResult3DStructureReader>(*FHost);
+    FLoader = std::make_unique<TStructureTestLoader>(*FModel);
+    FLoader->SetStepFile(std::make_unique<files::TBinaryFile>());
+    FLoader->SetLoadFile(std::make_unique<files::TBinaryFile>());
+    FReader = std::make_unique<TResult3DStructureReader>(*FLoader, [this] { return FLoader->Water.get(); });
   }
 
   // Nodes 1 .. count at (i, 2i, 3i).
@@ -86,13 +77,22 @@ class Structure3DReaderTest : public ::testing::Test {
     FModel->StructureList().CreateForces();
   }
 
-  files::TBinaryFile& Step() { return *FHost->Step; }
-  files::TBinaryFile& Load() { return *FHost->Load; }
-  files::TBinaryFile& Water() { return *FHost->Water; }
-  const std::vector<std::string>& Errors() const { return FHost->Errors; }
+  files::TBinaryFile& Step() { return *FLoader->StepFile(); }
+  files::TBinaryFile& Load() { return *FLoader->LoadFile(); }
+  files::TBinaryFile& Water() { return *FLoader->Water; }
+  const std::vector<std::string>& Errors() const { return FLoader->Errors().Lines(); }
+  // A fresh empty step (load) file and no messages.
+  void NewStepFile() {
+    FLoader->Errors().Clear();
+    FLoader->SetStepFile(std::make_unique<files::TBinaryFile>());
+  }
+  void NewLoadFile() {
+    FLoader->Errors().Clear();
+    FLoader->SetLoadFile(std::make_unique<files::TBinaryFile>());
+  }
 
   std::unique_ptr<TDataModel> FModel;
-  std::unique_ptr<TTestStructureHost> FHost;
+  std::unique_ptr<TStructureTestLoader> FLoader;
   std::unique_ptr<TResult3DStructureReader> FReader;
 };
 

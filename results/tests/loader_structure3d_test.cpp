@@ -136,8 +136,7 @@ TEST_F(StructureResults3DTest, ShortBlocksWithoutSizeRuleStoreNothing) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Block);
-    FHost->Errors.clear();
-    FHost->Step = std::make_unique<files::TBinaryFile>();
+    NewStepFile();
     PutDoubles(Step(), c.Block, std::vector<double>(c.Values, 7.0));
     (FReader.get()->*c.Read)();
     EXPECT_EQ(Errors(), std::vector<std::string>{c.Message});
@@ -216,7 +215,7 @@ TEST_F(StructureResults3DTest, TunnelContractionRecordsAndAMissingPlate) {
   EXPECT_EQ(plate1->Forces()[2].GetResult(TF::rtTunnelContraction), 0.3);
 
   // Plate 0 does not exist: nothing of the block is stored.
-  FHost->Load = std::make_unique<files::TBinaryFile>();
+  NewLoadFile();
   PutDoubles(Load(), "TUNCONT", {1, 9.0, 9, 9, 9, 9, 9, 9, 0, 1.0, 1, 1, 1, 1, 1, 1});
   FReader->ReadTunnelContraction();
   EXPECT_EQ(Errors(), std::vector<std::string>{"TUNCONTR.PlateNr does not exist"});
@@ -238,7 +237,7 @@ TEST_F(StructureResults3DTest, EmbeddedBeamForcesFollowTheStructureListAcrossKin
   EXPECT_EQ(grout->Forces()[0].GetResult(TF::rtN), 15);
   EXPECT_EQ(grout->Forces()[2].GetResult(TF::rtTractionT), 2.0);
 
-  FHost->Step = std::make_unique<files::TBinaryFile>();
+  NewStepFile();
   PutDoubles(Step(), "UEMBED_", std::vector<double>(17, 1.0));
   FReader->ReadEmbeddedBeamForces();
   EXPECT_EQ(Errors(), std::vector<std::string>{"Wrong size of XXX.UEMBED_R"});
@@ -275,7 +274,7 @@ TEST_F(StructureResults3DTest, NodeToNodeAnchorsTakeEndNodesAndOneAxialForce) {
   EXPECT_EQ(anchor1->Forces()[1].GetResult(TF::rtN), -5);
   EXPECT_EQ(anchor2->Forces()[0].GetResult(TF::rtN), 7);
 
-  FHost->Step = std::make_unique<files::TBinaryFile>();
+  NewStepFile();
   PutDoubles(Step(), "LINEFOR", {1});
   FReader->ReadNodeToNodeAnchors();
   EXPECT_EQ(Errors(), std::vector<std::string>{"Wrong size of XXX.LINEFOR"});
