@@ -185,19 +185,23 @@ void TResult3DStructureReader::ReadBeamForces() {
   }
 }
 
-void TResult3DStructureReader::ReadBeamForceEnvelopes() {
+void TResult3DStructureReader::ReadBeamKindEnvelopes(std::string_view blockName, TStructureType structureType) {
   static constexpr TResultType kTypes[] = {
       TStructureForces::rtN_EMin,   TStructureForces::rtN_EMax,   TStructureForces::rtQ13_EMin,
       TStructureForces::rtQ13_EMax, TStructureForces::rtQ12_EMin, TStructureForces::rtQ12_EMax,
       TStructureForces::rtM3_EMin,  TStructureForces::rtM3_EMax,  TStructureForces::rtM2_EMin,
       TStructureForces::rtM2_EMax,  TStructureForces::rtT1_EMin,  TStructureForces::rtT1_EMax};
-  ReadStructureNodeResults("BM3FORX", model::fsBeam, Model().GenInfo().NrSideNodes, kTypes, {});
+  ReadStructureNodeResults(blockName, structureType, Model().GenInfo().NrSideNodes, kTypes, {});
 }
 
-void TResult3DStructureReader::ReadBeamTorsion() {
+void TResult3DStructureReader::ReadBeamKindTorsion(std::string_view blockName, TStructureType structureType) {
   static constexpr TResultType kTypes[] = {TStructureForces::rtTorsionMoment};
-  ReadStructureNodeResults("BM3TORS", model::fsBeam, Model().GenInfo().NrSideNodes, kTypes, {});
+  ReadStructureNodeResults(blockName, structureType, Model().GenInfo().NrSideNodes, kTypes, {});
 }
+
+void TResult3DStructureReader::ReadBeamForceEnvelopes() { ReadBeamKindEnvelopes("BM3FORX", model::fsBeam); }
+
+void TResult3DStructureReader::ReadBeamTorsion() { ReadBeamKindTorsion("BM3TORS", model::fsBeam); }
 
 void TResult3DStructureReader::ReadBeamRotations() {
   ReadStructureRotations("RTOT_B3", model::fsBeam, TStructureForces::rtvRot);

@@ -192,6 +192,10 @@ class TResult3DStructureReader {
   // A new prescribed-displacement structure on the node, appended to the
   // structure list; its one node record.
   model::TStructureForces& AddPrescribedDisplacement(std::int32_t number, std::int32_t nodeID);
+  // Envelopes (12 values) and torsion (1 value) of NS node records per
+  // beam or embedded beam.
+  void ReadBeamKindEnvelopes(std::string_view blockName, model::TStructureType structureType);
+  void ReadBeamKindTorsion(std::string_view blockName, model::TStructureType structureType);
   void ReadLoadKind(model::TStructureType structureType, std::string_view connectivityName,
                     std::string_view loadName, std::string_view appliedName,
                     std::string_view previousName, std::string_view dynamicName,

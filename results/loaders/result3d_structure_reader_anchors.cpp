@@ -92,18 +92,10 @@ void TResult3DStructureReader::ReadEmbeddedBeamFootForces() {
 }
 
 void TResult3DStructureReader::ReadEmbeddedBeamForceEnvelopes() {
-  static constexpr TResultType kTypes[] = {
-      TStructureForces::rtN_EMin,   TStructureForces::rtN_EMax,   TStructureForces::rtQ13_EMin,
-      TStructureForces::rtQ13_EMax, TStructureForces::rtQ12_EMin, TStructureForces::rtQ12_EMax,
-      TStructureForces::rtM3_EMin,  TStructureForces::rtM3_EMax,  TStructureForces::rtM2_EMin,
-      TStructureForces::rtM2_EMax,  TStructureForces::rtT1_EMin,  TStructureForces::rtT1_EMax};
-  ReadStructureNodeResults("EP3FORX", model::fsEmbeddedPile, Model().GenInfo().NrSideNodes, kTypes, {});
+  ReadBeamKindEnvelopes("EP3FORX", model::fsEmbeddedPile);
 }
 
-void TResult3DStructureReader::ReadEmbeddedBeamTorsion() {
-  static constexpr TResultType kTypes[] = {TStructureForces::rtTorsionMoment};
-  ReadStructureNodeResults("EP3TORS", model::fsEmbeddedPile, Model().GenInfo().NrSideNodes, kTypes, {});
-}
+void TResult3DStructureReader::ReadEmbeddedBeamTorsion() { ReadBeamKindTorsion("EP3TORS", model::fsEmbeddedPile); }
 
 void TResult3DStructureReader::ReadEmbeddedBeamRotations() {
   ReadStructureRotations("RTOT_B3", model::fsEmbeddedPile, TStructureForces::rtvRot);

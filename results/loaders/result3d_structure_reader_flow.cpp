@@ -45,8 +45,13 @@ void SetDischargesByChain(TStructureList& structures, const TDblBlockView& block
   }
 }
 
+// Heads and activity flags of the water file, both needed.
 template <typename TDrain>
-void SetHeadsByChain(TStructureList& drains, const TDblBlockView& heads, const TIntBlockView& active) {
+void SetHeadsByChain(TStructureList& drains, const TBlockAccess& water, std::string_view headsName,
+                     std::string_view activeName) {
+  const TDblBlockView heads = water.Doubles(headsName, TBlockNeed::Optional);
+  const TIntBlockView active = water.Ints(activeName, TBlockNeed::Optional);
+  if (!heads.HasValues() || !active.HasValues()) return;
   for (TStructure* structure : drains) {
     auto* drain = dynamic_cast<TDrain*>(structure);
     if (drain == nullptr) continue;
@@ -203,18 +208,13 @@ void TResult3DStructureReader::ReadDrainDischarges() {
 
 void TResult3DStructureReader::ReadDrainHeads() {
   if (!CanRead(WaterFile())) return;
-  const TDblBlockView heads = WaterBlocks().Doubles("DRAINLH", TBlockNeed::Optional);
-  const TIntBlockView active = WaterBlocks().Ints("DRAINLA", TBlockNeed::Optional);
-  if (!heads.HasValues() || !active.HasValues()) return;
-  SetHeadsByChain<model::TStructureDrain>(TypeList(model::fsDrain), heads, active);
+  SetHeadsByChain<model::TStructureDrain>(TypeList(model::fsDrain), WaterBlocks(), "DRAINLH", "DRAINLA");
 }
 
 void TResult3DStructureReader::ReadSurfaceDrainHeads() {
   if (!CanRead(WaterFile())) return;
-  const TDblBlockView heads = WaterBlocks().Doubles("DRAINSH", TBlockNeed::Optional);
-  const TIntBlockView active = WaterBlocks().Ints("DRAINSA", TBlockNeed::Optional);
-  if (!heads.HasValues() || !active.HasValues()) return;
-  SetHeadsByChain<model::TStructureSurfaceDrain>(TypeList(model::fsSurfaceDrain), heads, active);
+  SetHeadsByChain<model::TStructureSurfaceDrain>(TypeList(model::fsSurfaceDrain), WaterBlocks(), "DRAINSH",
+                                                 "DRAINSA");
 }
 
 void TResult3DStructureReader::ReadWellDischarges() {
