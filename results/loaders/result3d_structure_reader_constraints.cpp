@@ -55,8 +55,9 @@ void TResult3DStructureReader::ReadConnections() {
   if (parameters.Present() && (parameters.Count() % 18 != 0 || connections != parameters.Count() / 18))
     AddWrongSize("LXX.CONNEC3R");
   if (FLoader.HasErrors()) return;
-  Model().SetStructureExists(model::fsHingePoint,
-                             Model().StructureBuilder().BuildConnections(data.Values(), freedom.Values(), parameters.Values()));
+  BuildStructures(model::fsHingePoint, data.QualifiedName(), [&] {
+    return Model().StructureBuilder().BuildConnections(data.Values(), freedom.Values(), parameters.Values());
+  });
 }
 
 TResult3DStructureReader::TRigidBodyNodeMap TResult3DStructureReader::ReadRigidBodyNodes() {
@@ -96,10 +97,10 @@ void TResult3DStructureReader::ReadRigidBodies() {
   const TIntBlockView entities = LoadBlocks().Ints("RIGENTS", TBlockNeed::Optional);
   const std::vector<std::int32_t> entityMappings(entities.Values().begin(), entities.Values().end());
   const TRigidBodyNodeMap nodesPerBody = ReadRigidBodyNodes();
-  Model().SetStructureExists(
-      model::fsRigidBody,
-      Model().StructureBuilder().BuildRigidBodies(&nodesPerBody, entities.Present() ? &entityMappings : nullptr,
-                                                  Model().RigidBodyInfo()));
+  BuildStructures(model::fsRigidBody, entities.QualifiedName(), [&] {
+    return Model().StructureBuilder().BuildRigidBodies(&nodesPerBody, entities.Present() ? &entityMappings : nullptr,
+                                                       Model().RigidBodyInfo());
+  });
 }
 
 void TResult3DStructureReader::ReadFixities() {

@@ -14,6 +14,7 @@
 #include "results/loaders/result3d_structure_reader.h"
 #include "results/loaders/block_access.h"
 #include "results/loaders/base_result_loader.h"
+#include "runtime/errors.h"
 #include "runtime/format.h"
 #include "runtime/translation.h"
 
@@ -71,6 +72,31 @@ TLoadKindBuild BuildOf(TStructureType structureType) {
 }
 
 }  // namespace
+
+void TResult3DStructureReader::DropStructures(TStructureType structureType, const std::string& qualifiedName) {
+  Model().StructureList().RemoveFromList(structureType);
+  Model().SetStructureExists(structureType, false);
+  Model().FillStructureTypeList();
+  AddWrongSize(qualifiedName);
+}
+
+bool TResult3DStructureReader::BuildStructures(TStructureType structureType, const std::string& qualifiedName,
+                                               const std::function<bool()>& build) {
+  bool exists = false;
+  try {
+    exists = build();
+  } catch (const runtime::EIndexOutOfBounds&) {
+    // The array ended before its counts did: the structures built up to
+    // there are dropped, so that a damaged block leaves none half made.
+    DropStructures(structureType, qualifiedName);
+    return false;
+  }
+  Model().SetStructureExists(structureType, exists);
+  // The per-type lists must see the structures just built before values
+  // are matched against them.
+  Model().FillStructureTypeList();
+  return true;
+}
 
 void TResult3DStructureReader::DisableStructures(TStructureType structureType) {
   for (TStructure* structure : Model().StructureList()) {
@@ -153,10 +179,7 @@ void TResult3DStructureReader::ReadLoadKind(TStructureType structureType, std::s
     const TLoadKindBuild build = BuildOf(structureType);
     model::TStructureBuilder& builder = Model().StructureBuilder();
     (builder.*build.SetConnectivity)(values.Values());
-    Model().SetStructureExists(structureType, (builder.*build.Build)());
-    // The per-type lists must see the structures just built before the
-    // values are matched against them.
-    Model().FillStructureTypeList();
+    if (!BuildStructures(structureType, values.QualifiedName(), [&] { return (builder.*build.Build)(); })) return;
   }
   files::TDoubleBlock* loads = nullptr;
   if (step != nullptr)
@@ -225,13 +248,14 @@ void TResult3DStructureReader::ReadWaterLoads() {
   if (!connectivity.HasValues()) return;
   model::TStructureBuilder& builder = Model().StructureBuilder();
   builder.SetWDistLoads(connectivity.Values());
-  Model().SetStructureExists(model::fsWDistLoad, builder.BuildWDistLoads());
+  if (!BuildStructures(model::fsWDistLoad, connectivity.QualifiedName(), [&] { return builder.BuildWDistLoads(); }))
+    return;
   std::int64_t nodes = 0;
   for (const TStructure* structure : Model().StructureList())
     if (structure->StructureType() == model::fsWDistLoad) nodes += structure->NodeCount();
-  // The loads were built; a value block too short for them leaves them
-  // without values rather than reading past its end.
-  if (!HoldsValues(values, 3 * nodes)) return values.ReportWrongSize();
+  // A value block too short for the loads just built leaves no water load
+  // rather than loads without values.
+  if (!HoldsValues(values, 3 * nodes)) return DropStructures(model::fsWDistLoad, values.QualifiedName());
   std::int64_t q = 0;
   for (TStructure* structure : Model().StructureList()) {
     if (structure->StructureType() != model::fsWDistLoad) continue;

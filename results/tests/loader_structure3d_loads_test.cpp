@@ -11,6 +11,7 @@
 #include "model/structures/structure_lines.h"
 #include "model/structures/structure_loads.h"
 #include "model/structures/structure_surfaces.h"
+#include "objectmodel/hidden_toggles.h"
 #include "results/tests/loader_structure3d_fixture.h"
 
 namespace vrk::results::structure3d_test {
@@ -106,6 +107,61 @@ TEST_F(StructureLoads3DTest, WithoutLoadBlockTheLoadsAreDisabledAndMovedCoordina
   PutDoubles(Step(), "CODYNL1", {7, 8, 9, 10, 11, 12});
   FReader->ReadMovingLoadCoordinates();
   EXPECT_EQ(FPoint2->Forces()[0].GetResultVector(TF::rtvMovedCoordinate).Z, 12);
+}
+
+TEST_F(StructureLoads3DTest, PointLoadsAreBuiltFromTheStepConnectivity) {
+  AddNodes(3);
+  Prepare();
+  PutIntegers(Step(), "FSLOA1C", {3, 1});
+  PutDoubles(Step(), "FSLOAD1", {0, 0, -5, 0, 0, 0});
+  FReader->ReadPointLoads();
+  ASSERT_TRUE(Errors().empty());
+  TStructureList& loads = FModel->GetStructureTypeList(fsPointLoad);
+  ASSERT_EQ(loads.Count(), 2);
+  EXPECT_EQ(loads.Items(0)->Forces()[0].NodeID(), 3);
+  EXPECT_TRUE(loads.Items(0)->Enabled());
+  EXPECT_FALSE(loads.Items(1)->Enabled());
+  EXPECT_TRUE(FModel->GetStructureExists(fsPointLoad));
+}
+
+TEST_F(StructureLoads3DTest, WaterLoadsFromTheStepFileAndTheirMissingValues) {
+  const double corners[6][3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 1, 0}, {0, 2, 0}, {0, 1, 0}};
+  for (const auto& c : corners) FModel->Nodes().Add(c[0], c[1], c[2]);
+  Prepare();
+  std::vector<double> values(18);
+  for (int i = 0; i < 18; ++i) values[i] = i;
+  PutIntegers(Step(), "FSEWPRC", {-1, 1, 2, 3, 4, 5, 6, 0});
+  FReader->ReadWaterLoads();
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Unable to find XXX.FSEWPRSR"});
+
+  // The toggle lets a double block of the connectivity's name stand in.
+  NewStepFile();
+  PutIntegers(Step(), "FSEWPRC", {-1, 1, 2, 3, 4, 5, 6, 0});
+  PutDoubles(Step(), "FSEWPRC", values);
+  objectmodel::SetHiddenSetting("OUTPUT_READ_WATERLOADS_TRY_FSEWPRCR", true);
+  FReader->ReadWaterLoads();
+  objectmodel::ClearHiddenSetting("OUTPUT_READ_WATERLOADS_TRY_FSEWPRCR");
+  ASSERT_TRUE(Errors().empty());
+  ASSERT_EQ(FModel->StructureList().Count(), 1);
+  const TStructure& load = *FModel->StructureList().Items(0);
+  ASSERT_EQ(load.Forces().Count(), 6);
+  EXPECT_EQ(load.Forces()[5].NodeID(), 6);
+  EXPECT_EQ(load.Forces()[5].GetResultVector(TF::rtvWaterLoad).Z, 17);
+  EXPECT_EQ(load.Forces()[5].GetResultVector(TF::rtvWaterLoadRaw).X, 15);
+
+  // Connectivity announcing more triangles than it holds, or values too
+  // few for the loads: no water load is left.
+  for (const bool shortValues : {false, true}) {
+    NewStepFile();
+    PutIntegers(Step(), "FSEWPRC", shortValues ? std::initializer_list<std::int32_t>{-1, 1, 2, 3, 4, 5, 6, 0}
+                                               : std::initializer_list<std::int32_t>{-2, 1, 2, 3, 4, 5, 6, 0});
+    PutDoubles(Step(), "FSEWPRS", std::vector<double>(shortValues ? 17 : 18, 1.0));
+    FReader->ReadWaterLoads();
+    EXPECT_EQ(Errors(), std::vector<std::string>{shortValues ? "Wrong size of XXX.FSEWPRSR"
+                                                             : "Wrong size of XXX.FSEWPRCI"});
+    EXPECT_EQ(FModel->GetStructureTypeList(fsWDistLoad).Count(), 0);
+    EXPECT_EQ(FModel->StructureList().Count(), 0);
+  }
 }
 
 TEST_F(StructureLoads3DTest, PreStressNeedsAPositiveFlag) {
