@@ -270,6 +270,35 @@ TEST_F(StructureConstraints3DTest, ConnectionCountsMustAgree) {
   EXPECT_FALSE(FModel->GetStructureExists(fsHingePoint));
 }
 
+TEST_F(StructureConstraints3DTest, RigidBodiesNeedConfigurationAndNodesAndRefuseBrokenStreams) {
+  AddNodes(3);
+  Prepare();
+  PutIntegers(Step(), "RIGBODN", {1, 7, 2, 7, 3, 8, 9});
+  const TResult3DStructureReader::TRigidBodyNodeMap nodes = FReader->ReadRigidBodyNodes();
+  EXPECT_EQ(nodes, (TResult3DStructureReader::TRigidBodyNodeMap{{7, {1, 2}}, {8, {3}}}));
+
+  // Body 0 of the streams holds nodes 1 and 2 and is entity chain 5.
+  PutIntegers(Step(), "RIGBODN", {1, 0, 2, 0});
+  PutIntegers(Load(), "RIGENTS", {5, 0});
+  PutDoubles(Step(), "RIGINFO", std::vector<double>(48, 0.0));
+  FReader->ReadRigidBodies();  // no configuration: nothing
+  EXPECT_FALSE(FModel->GetStructureExists(fsRigidBody));
+  PutDoubles(Load(), "RIGBODC", std::vector<double>(21, 0.0));
+  FReader->ReadRigidBodies();
+  ASSERT_TRUE(Errors().empty());
+  EXPECT_TRUE(FModel->GetStructureExists(fsRigidBody));
+  ASSERT_EQ(FModel->StructureList().Count(), 1);
+  EXPECT_EQ(FModel->StructureList().Items(0)->NodeCount(), 2);
+  EXPECT_EQ(FModel->StructureList().Items(0)->ChainNo(), 5);
+
+  // Results that are no whole records: a message, the bodies stay.
+  PutDoubles(Step(), "RIGINFO", std::vector<double>(47, 0.0));
+  FReader->ReadRigidBodies();
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("47"), std::string::npos) << Errors()[0];
+  EXPECT_EQ(FModel->StructureList().Count(), 1);
+}
+
 class StructureFlow3DTest : public Structure3DReaderTest {
  protected:
   TStructureInterface* AddInterface(int no) {
