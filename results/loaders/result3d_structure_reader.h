@@ -4,22 +4,27 @@
 // drains, wells and flow boundaries, loads, embedded beams and anchors,
 // connections, rigid bodies, fixities and prescribed displacements.
 //
-// The 3D step-result loader creates one for each entry-point call, after it
-// opened the step ("XXX"), load ("LXX") and water ("WXX") files, and calls
-// the readers in the order of its tables; every reader checks by itself that
-// its file is open and, where the readers do so, that no error was recorded
-// yet. The reader owns nothing: files, data model and result store belong to
-// the loader (host) it was made with.
+// The 3D step-result loader makes one with itself (TBaseResultLoader: step
+// file "XXX", load file "LXX", data model, result store, error list) and a
+// getter of its water file ("WXX"), and calls the readers in the order of
+// its tables; every reader checks by itself that its file is open and,
+// where the readers do so, that no message was recorded yet. The reader
+// owns nothing; the loader must outlive it.
 //
-// Failure: a block that is missing where it is optional is silent; a block
-// whose count does not fit its layout records "Wrong size of %s" (or the
-// message a reader names) with the block's qualified name and the reader
-// stores nothing of it. Blocks whose layout the readers take on trust are
-// read through bounds-checked views: a block shorter than what the model
-// needs records "Wrong size of %s" and nothing of that reader is stored. A
-// node number naming no node is skipped (never dereferenced).
-// ReadStructureNodeResults raises runtime::ERuntimeError when given scalar
-// and vector result types together (a programming error).
+// Failure: a missing optional block is silent; a block whose count does
+// not fit its layout records "Wrong size of %s" (or the message a reader
+// names) with the block's qualified name, and the reader stores nothing of
+// it. Blocks are read through the loader's checked block views; readers
+// whose layout the files do not state check that the block holds what the
+// model needs before they store anything. A node number naming no node is
+// reported ("Invalid node number %s in %s") where a structure or list would
+// keep it, and that reader stores nothing; where the files use 0 for "no
+// node" (anchor ends, point supports) the structure keeps its node. Arrays
+// that the structure builder finds shorter than their counts leave no
+// structures of that type and record "Wrong size of %s". Rigid-body streams
+// without whole records record the model's message. ReadStructureNodeResults
+// raises runtime::ERuntimeError when given scalar and vector result types
+// together (a programming error).
 //
 // Driver rows (3D step-result loader, ReadAll):
 //   10 ReadFlowBoundaries, 11 ReadConnections, 14 ReadTunnelContraction,
@@ -67,9 +72,8 @@ class TIntegerBlock;
 
 namespace vrk::results {
 
-class TDataModel;
-
 class TBaseResultLoader;
+class TDataModel;
 
 class TResult3DStructureReader {
  public:
