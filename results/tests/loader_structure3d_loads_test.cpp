@@ -352,6 +352,14 @@ TEST_F(StructureFlow3DTest, InterfaceValuesFollowTheSoilPointsAndHistoryClears) 
   EXPECT_EQ(interface->GetStressPoints(2)->IPLHistory(), TPlasticPointSet());
   ASSERT_TRUE(Errors().empty());
 
+  std::vector<double> tractions(36);
+  for (int i = 0; i < 36; ++i) tractions[i] = i;
+  PutDoubles(Step(), "FSINTFF", tractions);
+  FReader->ReadInterfaceTractions();
+  EXPECT_EQ(interface->Forces()[1].GetResult(TF::rtTrn), 9);
+  EXPECT_EQ(interface->Forces()[1].GetResult(TF::rtTrsz), 10);
+  EXPECT_EQ(interface->Forces()[1].GetResult(TF::rtTrs), 11);
+
   // A short value block stores nothing.
   PutDoubles(Step(), "SIGIN00", {1, 2, 3});
   FReader->ReadInterfaceValues();
@@ -374,9 +382,13 @@ TEST_F(StructureFlow3DTest, DrainsAndWellsByChainNumber) {
   well2->SetChainNo(2);
   Prepare();
   PutDoubles(Step(), "DRAINLD", {1.5, 2.5});
+  PutDoubles(Step(), "WLL_DIS", {-4.0});
   FReader->ReadDrainDischarges();
+  FReader->ReadWellTotalDischarges();
   EXPECT_EQ(drain2->TotalDischarge(), 2.5);
   EXPECT_EQ(surface->TotalDischarge(), 0);  // no DRAINSD
+  EXPECT_EQ(well1->TotalDischarge(), -4.0);
+  EXPECT_EQ(well2->TotalDischarge(), 0);  // beyond the block
 
   PutIntegers(Water(), "DRAINLA", {1, 1});
   PutDoubles(Water(), "DRAINLH", {4.0});

@@ -146,18 +146,41 @@ TEST_F(StructureResults3DTest, ShortBlocksWithoutSizeRuleStoreNothing) {
   }
 }
 
-TEST_F(StructureResults3DTest, PlateStressPointForcesSwapTheTransverseShears) {
+TEST_F(StructureResults3DTest, PlateStressPointForcesSwapTheTransverseShearsOfTheNodeForces) {
   AddNodes(6);
   auto* plate = Add<TStructurePlate>({1, 2, 3, 4, 5, 6}, 1);
   plate->CreateStressPoints();
   Prepare();
-  std::vector<double> forces(24);
-  for (int i = 0; i < 24; ++i) forces[i] = i;
-  PutDoubles(Step(), "BMFOR__", forces);
+  std::vector<double> values(48);
+  for (int i = 0; i < 48; ++i) values[i] = i;
+  PutDoubles(Step(), "BMFOR__", std::vector<double>(values.begin(), values.begin() + 24));
+  PutDoubles(Step(), "FSPLATF", values);
   FReader->ReadPlateStressPointForces();
+  FReader->ReadPlateForces();
   ASSERT_TRUE(Errors().empty());
   EXPECT_EQ(plate->GetSPForces(1).GetResult(TF::rtQyz), 11);
   EXPECT_EQ(plate->GetSPForces(1).GetResult(TF::rtQxz), 12);
+  EXPECT_EQ(plate->Forces()[1].GetResult(TF::rtQxz), 11);
+  EXPECT_EQ(plate->Forces()[1].GetResult(TF::rtQyz), 12);
+  EXPECT_EQ(plate->Forces()[5].GetResult(TF::rtMxy), 47);
+}
+
+TEST_F(StructureResults3DTest, BeamForcesTakeTheirShareOfNSNodes) {
+  AddNodes(6);
+  TStructure* beam1 = Add<TStructureBeam>({1, 2, 3}, 1);
+  TStructure* beam2 = Add<TStructureBeam>({4, 5, 6}, 2);
+  Prepare();
+  std::vector<double> values(30);
+  for (int i = 0; i < 30; ++i) values[i] = i;
+  PutDoubles(Step(), "FSBEAMF", values);
+  FReader->ReadBeamForces();
+  ASSERT_TRUE(Errors().empty());
+  EXPECT_EQ(beam1->Forces()[2].GetResult(TF::rtN), 10);
+  EXPECT_EQ(beam2->Forces()[1].GetResult(TF::rtMzz), 24);
+  values.pop_back();
+  PutDoubles(Step(), "FSBEAMF", values);
+  FReader->ReadBeamForces();
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Wrong size of XXX.FSBEAMFR"});
 }
 
 TEST_F(StructureResults3DTest, GeogridNodesGetTheLinearFieldOfItsStressPoints) {
