@@ -41,6 +41,13 @@ inline void PutIntegers(files::TBinaryFile& file, std::string_view name, std::in
   for (std::int32_t v : values) block.Add(v);
 }
 
+// 0, 1, ..., count - 1: every value tells its own position.
+inline std::vector<double> Ramp(int count) {
+  std::vector<double> values(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) values[static_cast<std::size_t>(i)] = i;
+  return values;
+}
+
 class Structure3DReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {

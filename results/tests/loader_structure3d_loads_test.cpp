@@ -128,8 +128,7 @@ TEST_F(StructureLoads3DTest, WaterLoadsFromTheStepFileAndTheirMissingValues) {
   const double corners[6][3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 1, 0}, {0, 2, 0}, {0, 1, 0}};
   for (const auto& c : corners) FModel->Nodes().Add(c[0], c[1], c[2]);
   Prepare();
-  std::vector<double> values(18);
-  for (int i = 0; i < 18; ++i) values[i] = i;
+  std::vector<double> values = Ramp(18);
   PutIntegers(Step(), "FSEWPRC", {-1, 1, 2, 3, 4, 5, 6, 0});
   FReader->ReadWaterLoads();
   EXPECT_EQ(Errors(), std::vector<std::string>{"Unable to find XXX.FSEWPRSR"});
@@ -352,8 +351,7 @@ TEST_F(StructureFlow3DTest, InterfaceValuesFollowTheSoilPointsAndHistoryClears) 
   EXPECT_EQ(interface->GetStressPoints(2)->IPLHistory(), TPlasticPointSet());
   ASSERT_TRUE(Errors().empty());
 
-  std::vector<double> tractions(36);
-  for (int i = 0; i < 36; ++i) tractions[i] = i;
+  std::vector<double> tractions = Ramp(36);
   PutDoubles(Step(), "FSINTFF", tractions);
   FReader->ReadInterfaceTractions();
   EXPECT_EQ(interface->Forces()[1].GetResult(TF::rtTrn), 9);

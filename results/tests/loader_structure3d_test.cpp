@@ -66,8 +66,7 @@ TEST_F(StructureResults3DTest, EnvelopesFillEveryNodeRecordInTypeOrderAndRefuseA
   TStructure* beam1 = Add<TStructureBeam>({1, 2, 3}, 1);
   TStructure* beam2 = Add<TStructureBeam>({4, 5, 6}, 2);
   Prepare();
-  std::vector<double> values;
-  for (int i = 0; i < 12 * 6; ++i) values.push_back(i);
+  std::vector<double> values = Ramp(12 * 6);
   PutDoubles(Step(), "BM3FORX", values);
   FReader->ReadBeamForceEnvelopes();
   ASSERT_TRUE(Errors().empty());
@@ -151,8 +150,7 @@ TEST_F(StructureResults3DTest, PlateStressPointForcesSwapTheTransverseShearsOfTh
   auto* plate = Add<TStructurePlate>({1, 2, 3, 4, 5, 6}, 1);
   plate->CreateStressPoints();
   Prepare();
-  std::vector<double> values(48);
-  for (int i = 0; i < 48; ++i) values[i] = i;
+  std::vector<double> values = Ramp(48);
   PutDoubles(Step(), "BMFOR__", std::vector<double>(values.begin(), values.begin() + 24));
   PutDoubles(Step(), "FSPLATF", values);
   FReader->ReadPlateStressPointForces();
@@ -170,8 +168,7 @@ TEST_F(StructureResults3DTest, BeamForcesTakeTheirShareOfNSNodes) {
   TStructure* beam1 = Add<TStructureBeam>({1, 2, 3}, 1);
   TStructure* beam2 = Add<TStructureBeam>({4, 5, 6}, 2);
   Prepare();
-  std::vector<double> values(30);
-  for (int i = 0; i < 30; ++i) values[i] = i;
+  std::vector<double> values = Ramp(30);
   PutDoubles(Step(), "FSBEAMF", values);
   FReader->ReadBeamForces();
   ASSERT_TRUE(Errors().empty());
@@ -250,8 +247,7 @@ TEST_F(StructureResults3DTest, EmbeddedBeamForcesFollowTheStructureListAcrossKin
   auto* pile = Add<TStructureEmbeddedPile>({1, 2, 3}, 1);
   auto* grout = Add<TStructureAnchorGroutBody>({4, 5, 6}, 1);
   Prepare();
-  std::vector<double> forces(30);
-  for (int i = 0; i < 30; ++i) forces[i] = i;
+  std::vector<double> forces = Ramp(30);
   PutDoubles(Step(), "FSEPILF", forces);
   PutDoubles(Step(), "TEMBED_", std::vector<double>(18, 2.0));
   FReader->ReadEmbeddedBeamForces();
