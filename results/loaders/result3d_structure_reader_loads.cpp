@@ -58,6 +58,13 @@ geometry::TVrkPointRec TripleOrZero(const TDblBlockView& block, std::int64_t q) 
   return {block.Get(q), block.Get(q + 1), block.Get(q + 2)};
 }
 
+// The ID of node "index"; 0 for a slot the builder left empty (a node
+// number that named no node), which the record then keeps as "no node".
+std::int32_t NodeIDAt(const TStructure& structure, int index) {
+  const model::TNode* node = structure.GetNode(index);
+  return node == nullptr ? 0 : node->ID();
+}
+
 struct TLoadKindBuild {
   void (model::TStructureBuilder::*SetConnectivity)(std::span<const std::int32_t>);
   bool (model::TStructureBuilder::*Build)();
@@ -140,7 +147,7 @@ void TResult3DStructureReader::ReadLoadValues(TStructureType structureType, file
       r += 2;
     }
     for (int j = 0; j < structure->NodeCount(); ++j) {
-      TStructureForces record(structure->GetConnec(j));
+      TStructureForces record(NodeIDAt(*structure, j));
       record.SetResultVector(TStructureForces::rtvLoad, TripleOrZero(l, q));
       record.SetResultVector(TStructureForces::rtvAppliedLoad, TripleOrZero(a, q));
       record.SetResultVector(TStructureForces::rtvPrevLoad, TripleOrZero(p, q));
@@ -260,7 +267,7 @@ void TResult3DStructureReader::ReadWaterLoads() {
   for (TStructure* structure : Model().StructureList()) {
     if (structure->StructureType() != model::fsWDistLoad) continue;
     for (int j = 0; j < structure->NodeCount(); ++j) {
-      TStructureForces& record = structure->Forces().Add(structure->GetConnec(j));
+      TStructureForces& record = structure->Forces().Add(NodeIDAt(*structure, j));
       const geometry::TVrkPointRec load{values.Get(q), values.Get(q + 1), values.Get(q + 2)};
       record.SetResultVector(TStructureForces::rtvWaterLoadRaw, load);
       record.SetResultVector(TStructureForces::rtvWaterLoad, load);

@@ -163,6 +163,19 @@ TEST_F(StructureLoads3DTest, WaterLoadsFromTheStepFileAndTheirMissingValues) {
   }
 }
 
+TEST_F(StructureLoads3DTest, ALoadNodeSlotLeftEmptyGetsARecordWithoutNode) {
+  AddNodes(2);
+  TStructure* line = Add<TStructureLineLoad>({1, 99, 2}, 1, 3);  // 99 names no node
+  FModel->FillStructureTypeList();
+  PutDoubles(Step(), "FSLOAD3", Ramp(9));
+  FReader->ReadLineLoads();
+  ASSERT_TRUE(Errors().empty());
+  ASSERT_EQ(line->Forces().Count(), 3);
+  EXPECT_EQ(line->Forces()[1].NodeID(), 0);
+  EXPECT_EQ(line->Forces()[1].GetResultVector(TF::rtvLoad).X, 3);
+  EXPECT_EQ(line->Forces()[2].NodeID(), 2);
+}
+
 TEST_F(StructureLoads3DTest, PreStressNeedsAPositiveFlag) {
   AddNodes(2);
   auto* a1 = Add<TStructureFixedAnchor3D>({1}, 1);
