@@ -4,6 +4,7 @@
 #include "results/loaders/result3d_structure_reader.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "model/mesh/shape_functions.h"
 #include "model/structures/structure.h"
@@ -69,6 +70,14 @@ TStructureList& TResult3DStructureReader::TypeList(TStructureType structureType)
   return Model().GetStructureTypeList(structureType);
 }
 
+bool TResult3DStructureReader::CodesStorable(const TIntBlockView& block, std::int64_t first, std::int64_t count) {
+  const auto values = block.Values().subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
+  // The smallest integer has no absolute value that an indicator could keep.
+  if (std::find(values.begin(), values.end(), std::numeric_limits<std::int32_t>::min()) == values.end()) return true;
+  block.ReportWrongSize();
+  return false;
+}
+
 void TResult3DStructureReader::AddWrongSize(std::string_view qualifiedName) {
   FLoader.AddError(WrongSizeText(std::string(qualifiedName)));
 }
@@ -123,6 +132,7 @@ void TResult3DStructureReader::ReadStructurePlasticPoints(std::string_view block
     block.ReportWrongSize();
     return;
   }
+  if (!CodesStorable(block, 0, block.Count())) return;
   for (int i = 0; i < list.Count(); ++i) {
     TStructure& structure = *list.Items(i);
     const int points = std::min(s, structure.NrStressPoints());

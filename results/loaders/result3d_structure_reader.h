@@ -182,6 +182,9 @@ class TResult3DStructureReader {
     return needed <= block.Count();
   }
   bool CanRead(files::TBinaryFile* file) const;
+  // Whether values first .. first + count - 1 are plasticity codes a stress
+  // point can keep; else "Wrong size of %s" for the block.
+  static bool CodesStorable(const TIntBlockView& block, std::int64_t first, std::int64_t count);
   TDataModel& Model();
   files::TBinaryFile* WaterFile() const { return FWaterFile ? FWaterFile() : nullptr; }
   TBlockAccess StepBlocks();

@@ -94,6 +94,7 @@ void TResult3DStructureReader::ReadInterfaceValues() {
   const std::int64_t s = interfaces.Items(0)->NrStressPoints();
   const std::int64_t total = TotalStressPoints(interfaces);
   if (plastic.HasValues() && (plastic.Count() - c != interfaces.Count() * s || !HoldsValues(plastic, c + total))) return;
+  if (plastic.HasValues() && !CodesStorable(plastic, c, total)) return;
   bool fits = true;
   for (const TDblBlockView* block : {&excess, &steady, &saturation, &normal, &shear1, &shear2}) {
     if (block->HasValues() && !HoldsValues(*block, total)) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "cmake/test_support/numpy_check.h"
@@ -103,6 +104,12 @@ TEST_F(StructureResults3DTest, PlasticPointsMapPlateCodesAndStartFromZero) {
   EXPECT_EQ(plate->GetStressPoints(1)->GetIPL(), 5);
   EXPECT_EQ(plate->GetStressPoints(2)->GetIPL(), 16);
   EXPECT_EQ(beam->GetStressPoints(0)->GetIPL(), 0);
+
+  // A code without absolute value is refused before anything is stored.
+  PutIntegers(Step(), "PLATPLP", {4, 4, std::numeric_limits<std::int32_t>::min()});
+  FReader->ReadPlatePlasticPoints();
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Wrong size of XXX.PLATPLPI"});
+  EXPECT_EQ(plate->GetStressPoints(0)->GetIPL(), 0);
 }
 
 TEST_F(StructureResults3DTest, PlateRotationsStayInTheFileUnit) {
