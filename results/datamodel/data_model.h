@@ -44,6 +44,7 @@
 #include "model/phases/calculation_settings.h"
 #include "model/phases/gen_info.h"
 #include "model/structures/builder/structure_builder.h"
+#include "model/structures/rigid_body.h"
 #include "model/structures/safety_data.h"
 #include "model/structures/soil_structure_link.h"
 #include "model/structures/structure.h"
@@ -164,6 +165,8 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   model::TBoundaryConditions& BoundaryConditions() { return FBoundaryConditions; }
   // The general phreatic line, two points a segment.
   model::TNodeList& IPhreaticLine() { return FIPhreaticLine; }
+  // Configuration and results of the step's rigid bodies.
+  model::TRigidBodyInfo& RigidBodyInfo() { return FRigidBodyInfo; }
   std::set<std::string>& ReservedObjectNames() { return FReservedObjectNames; }
   // The node numbers whose tunnel contraction the step files report, in
   // the order of the mesh file.
@@ -452,6 +455,7 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::vector<std::int32_t> FFixationsX, FFixationsY, FFixationsZ;
   model::TBoundaryConditions FBoundaryConditions;
   model::TNodeList FIPhreaticLine;
+  model::TRigidBodyInfo FRigidBodyInfo;
   std::set<std::string> FReservedObjectNames;
   std::vector<std::int32_t> FContractionNodes;
   std::vector<std::int32_t> FContour, FRotFix, FInputNodes;
