@@ -10,6 +10,7 @@
 #include "materials/base/material_queries.h"
 #include "materials/base/soil_model_names.h"
 #include "materials/soil/soil_material.h"
+#include "materials/soil/strategies/user_defined_strategy.h"
 #include "materials/soil/udsm/user_dlls.h"
 #include "objectmodel/enum_property.h"
 #include "objectmodel/object_manager.h"
@@ -190,7 +191,8 @@ void TMaterialFileReader::ReadSoilSets(TMaterialFileBlocks& blocks) {
       const std::string library = materials::UserDLLs().UnMangleFileName(
           blocks.String(*libraries, libraryCounter, "library of soil set " + std::to_string(set)));
       ++libraryCounter;
-      writes::Text(*material, materials::ppUserDLLName, library);
+      auto* strategy = soil != nullptr ? dynamic_cast<materials::TMatSoilUserDefinedStrategy*>(soil->Strategy()) : nullptr;
+      if (strategy != nullptr) strategy->SetDLLName(library);
       const std::string key = library + std::to_string(kernelModel);
       std::string modelName;
       if (const auto cached = modelNameCache.find(key); cached != modelNameCache.end()) {
@@ -201,7 +203,7 @@ void TMaterialFileReader::ReadSoilSets(TMaterialFileBlocks& blocks) {
         modelNameCache[key] = modelName;
         if (!modelName.empty()) ++modelNameCounter;
       }
-      writes::Text(*material, materials::ppUserModel, modelName);
+      if (strategy != nullptr) strategy->SetUserModelName(modelName);
     }
     material->SetSuspendUpdatingParameters(true);
     try {

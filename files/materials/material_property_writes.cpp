@@ -44,10 +44,6 @@ void Boolean(TVrkMaterial& material, TMatPropKind kind, bool value) {
   if (auto* property = PropertyOf<objectmodel::TIPBoolean>(material, kind)) property->SetValue(value);
 }
 
-void Text(TVrkMaterial& material, TMatPropKind kind, const std::string& value) {
-  if (auto* property = PropertyOf<objectmodel::TIPText>(material, kind)) property->SetValue(value);
-}
-
 void Table(TVrkMaterial& material, TMatPropKind kind, std::span<const double> values) {
   objectmodel::TVrkIntrinsicProperty* property = material.GetIntrinsicPropertyByEnum(kind);
   if (auto* advanced = dynamic_cast<materials::TIPAdvancedTableTwoDoubles*>(property)) {

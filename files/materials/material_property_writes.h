@@ -29,7 +29,6 @@ void Direct(materials::TVrkMaterial& material, materials::TMatPropKind kind, dou
 void Enumeration(materials::TVrkMaterial& material, materials::TMatPropKind kind, int value);
 int EnumerationValue(const materials::TVrkMaterial& material, materials::TMatPropKind kind);
 void Boolean(materials::TVrkMaterial& material, materials::TMatPropKind kind, bool value);
-void Text(materials::TVrkMaterial& material, materials::TMatPropKind kind, const std::string& value);
 // A table or XY-list property from x, y pairs.
 void Table(materials::TVrkMaterial& material, materials::TMatPropKind kind, std::span<const double> values);
 // The value in standard units; 0 without parameter.
