@@ -152,23 +152,20 @@ void ReadAnchorSets(const TContext& context) {
     // The file stores the maximum forces per unit of spacing.
     if (!SameValue(a[1], kUnlimitedForce)) a[1] *= a[2];
     if (!SameValue(a[3], kUnlimitedForce)) a[3] *= a[2];
+    // Unlimited maxima make an elastic anchor. The per-length values the
+    // rule is stated for follow from these maxima, but they are derived and
+    // not re-derived while the set's updates are held back.
+    const bool unlimited = SameValue(a[1], kUnlimitedForce) && SameValue(a[3], kUnlimitedForce);
     TVrkMaterial* material = context.Create(anchorClass);
     writes::WithUpdatesSuspended(*material, true, [&] {
       material->SetIdentification(name);
-      if (hasExtras) {
-        const bool unlimited = SameValue(a[1], kUnlimitedForce) && SameValue(a[3], kUnlimitedForce);
-        writes::Enumeration(*material, ppElasticity, unlimited ? esElastic : esElastoPlastic);
-      }
+      if (hasExtras) writes::Enumeration(*material, ppElasticity, unlimited ? esElastic : esElastoPlastic);
       material->LoadFromArrayOfDoubles(a, &context.Storage);
-      if (hasExtras) {
-        if (writes::EnumerationValue(*material, ppElasticity) == esElastic) {
-          writes::SetStandardValue(*material, ppMaxTensPerLength, kUnlimitedForce);
-          writes::SetStandardValue(*material, ppMaxCompPerLength, kUnlimitedForce);
-        }
-      } else {
-        const bool unlimited = SameValue(writes::StandardValue(*material, ppMaxTensPerLength), kUnlimitedForce) &&
-                               SameValue(writes::StandardValue(*material, ppMaxCompPerLength), kUnlimitedForce);
+      if (!hasExtras) {
         writes::Enumeration(*material, ppElasticity, unlimited ? esElastic : esElastoPlastic);
+      } else if (writes::EnumerationValue(*material, ppElasticity) == esElastic) {
+        writes::SetStandardValue(*material, ppMaxTensPerLength, kUnlimitedForce);
+        writes::SetStandardValue(*material, ppMaxCompPerLength, kUnlimitedForce);
       }
     });
   }
