@@ -7,6 +7,7 @@
 
 #include "files/tests/material_file_test_support.h"
 #include "materials/kinds/advanced_table.h"
+#include "materials/soil/soil_material.h"
 #include "materials/structures/anchor_materials.h"
 #include "materials/structures/geogrid_material.h"
 #include "materials/structures/plate_materials.h"
@@ -138,6 +139,50 @@ TEST_F(AdditionalValues, GeogridEntryKeepsTheStrengthsAcrossTheElasticityChange)
   EXPECT_DOUBLE_EQ(geogrid.GetParameterValue(ppRetardationTime), 30);
   EXPECT_DOUBLE_EQ(geogrid.GetParameterValue(ppNp1), 50);
   EXPECT_DOUBLE_EQ(geogrid.GetParameterValue(ppNp2), 40);
+}
+
+TEST_F(AdditionalValues, SoilEntriesOfDoublesAndIntegers) {
+  // The integer entry (10 values) refers to 2 unfrozen-water points from
+  // point 1 of HTUWCT_.
+  TMaterialFileWriter writer;
+  writer.Integers("PROLAYS", {102});
+  writer.Doubles("PROLAYS", std::vector<double>(13, 0.5));
+  writer.Lines("GUIDS__", {kGuid0});
+  writer.Lines("SOILXID", {kGuid0});
+  writer.Doubles("SOILXVL", Entry({{0, 0.25}, {1, 1}, {2, 3}, {3, 40}, {12, 1}, {13, 900}, {14, 800}}));
+  writer.Integers("SOILXVL", {1, 2, 1, 0, 0, 0, 0, 0, 0, 0});
+  writer.Doubles("HTUWCT_", {0, 0, -1, 0.5, -2, 0.25});
+  Read(writer);
+  auto& soil = dynamic_cast<TMatSoil&>(Material(0));
+  EXPECT_DOUBLE_EQ(soil.GetParameterValue(ppRInterRsdStrength), 0.25);
+  EXPECT_EQ(soil.CrossPermeability(), cpFullyPermeable);
+  EXPECT_DOUBLE_EQ(soil.GetParameterValue(ppHydraulicResistance), 40);
+  EXPECT_EQ(soil.GetChoice(ppInterfaceStiffness), isevManual);
+  EXPECT_DOUBLE_EQ(soil.GetParameterValue(ppInterfaceKn), 900);
+  EXPECT_EQ(soil.GetChoice(ppUnfrozenWaterContent), uwcUserDefined);
+  auto* table = dynamic_cast<TIPAdvancedTableTwoDoubles*>(soil.GetIntrinsicPropertyByEnum(ppTableUnfrozenWaterContent));
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->RowCount(), 2);
+  EXPECT_DOUBLE_EQ(table->GetValue(0, 0), -1);
+  EXPECT_DOUBLE_EQ(table->GetValue(1, 1), 0.25);
+}
+
+TEST_F(AdditionalValues, ResidualInterfaceStrengthFollowsTheInterfaceFactorOnlyInOlderFiles) {
+  // R_inter is array index 12, the residual strength 90; older files (no
+  // SOILXID I) take R_inter as the residual strength too.
+  const auto residual = [&](bool newer) {
+    TMaterialFileWriter writer;
+    writer.Integers("PROLAYS", {102});
+    std::vector<double> values(91, 0.0);
+    values[12] = 0.7;
+    values[90] = 0.3;
+    writer.Doubles("PROLAYS", values);
+    if (newer) writer.Integers("SOILXID", {});
+    Read(writer);
+    return Material(0).GetParameterValue(ppRInterRsdStrength);
+  };
+  EXPECT_DOUBLE_EQ(residual(false), 0.7);
+  EXPECT_DOUBLE_EQ(residual(true), 0.3);
 }
 
 }  // namespace
