@@ -48,8 +48,15 @@ class TRunningValues {
   void Storage(TVrkMaterial& material, TMatPropKind kind, int offset, std::string_view what) const {
     writes::Storage(material, kind, FContext.Storage, At(offset, what));
   }
-  void Direct(TVrkMaterial& material, TMatPropKind kind, int offset, std::string_view what) const {
-    writes::Direct(material, kind, At(offset, what));
+  void Storage(TVrkMaterial& material, std::initializer_list<std::pair<TMatPropKind, int>> stored,
+               std::string_view what) const {
+    for (const auto& [kind, offset] : stored) Storage(material, kind, offset, what);
+  }
+  // The normal direction, unconverted, from "offset" on.
+  void Normal(TVrkMaterial& material, int offset, std::string_view what) const {
+    writes::Direct(material, ppNormalX, At(offset, what));
+    writes::Direct(material, ppNormalY, At(offset + 1, what));
+    writes::Direct(material, ppNormalZ, At(offset + 2, what));
   }
   // "points" x, y pairs from the current position plus "offset".
   std::vector<double> Points(int offset, std::int64_t points, std::string_view what) const {
@@ -189,6 +196,19 @@ bool FindFamily(const TContext& context, std::string_view nameBlock, std::string
   return true;
 }
 
+// Creates set "set" of a newer family, named from its name block, and runs
+// "write" on it with its updates held back.
+template <class TWrite>
+void WriteNewerSet(const TContext& context, const TFamilyBlocks& family, int set,
+                   const objectmodel::TClassDescriptor& aClass, const std::string& what, TWrite&& write) {
+  const std::string name = context.Blocks.String(*family.Names, set, "name of " + what);
+  TVrkMaterial* material = context.Create(aClass);
+  writes::WithUpdatesSuspended(*material, true, [&] {
+    material->SetIdentification(name);
+    write(*material);
+  });
+}
+
 void ReadSpringSets(const TContext& context) {
   TFamilyBlocks family;
   if (!FindFamily(context, "FSSUP1N", "FSSUP1P", 3, family)) return;
@@ -196,17 +216,12 @@ void ReadSpringSets(const TContext& context) {
   for (int set = 0; set < family.Records.SetCount; ++set) {
     const std::string what = SetText("spring", set);
     const int points = context.Blocks.RecordValue(family.Records, set, 2, "the number of points of " + what);
-    const std::string name = context.Blocks.String(*family.Names, set, "name of " + what);
     const std::vector<double> curve = values.Points(4, points, "the points of " + what);
-    TVrkMaterial* material = context.Create(TMatSpring::StaticClass());
-    writes::WithUpdatesSuspended(*material, true, [&] {
-      material->SetIdentification(name);
-      values.Storage(*material, ppEAL, 0, what);
-      values.Direct(*material, ppNormalX, 1, what);
-      values.Direct(*material, ppNormalY, 2, what);
-      values.Direct(*material, ppNormalZ, 3, what);
-      writes::Table(*material, ppXYListNu, curve);
-      writes::Boolean(*material, ppIsLinear, points == 0);
+    WriteNewerSet(context, family, set, TMatSpring::StaticClass(), what, [&](TVrkMaterial& material) {
+      values.Storage(material, ppEAL, 0, what);
+      values.Normal(material, 1, what);
+      writes::Table(material, ppXYListNu, curve);
+      writes::Boolean(material, ppIsLinear, points == 0);
     });
     values.Advance(4 + 2 * std::int64_t{points});
   }
@@ -221,22 +236,17 @@ void ReadPlate3DSets(const TContext& context) {
   TRunningValues values(context, *family.Values);
   for (int set = 0; set < family.Records.SetCount; ++set) {
     const std::string what = SetText("3D plate", set);
-    const std::string name = context.Blocks.String(*family.Names, set, "name of " + what);
-    TVrkMaterial* material = context.Create(TMatPlate3D::StaticClass());
-    writes::WithUpdatesSuspended(*material, true, [&] {
-      material->SetIdentification(name);
-      const std::pair<TMatPropKind, int> stored[] = {{ppExx, 0}, {ppEyy, 1}, {ppNuxx, 3}, {ppGxx, 6},
-                                                     {ppGyy, 7}, {ppGxy, 8}, {ppD, 9},    {ppW3d, 10}};
-      for (const auto& [kind, offset] : stored) values.Storage(*material, kind, offset, what);
-      values.Direct(*material, ppNormalX, 11, what);
-      values.Direct(*material, ppNormalY, 12, what);
-      values.Direct(*material, ppNormalZ, 13, what);
+    WriteNewerSet(context, family, set, TMatPlate3D::StaticClass(), what, [&](TVrkMaterial& material) {
+      values.Storage(material, {{ppExx, 0}, {ppEyy, 1}, {ppNuxx, 3}, {ppGxx, 6}, {ppGyy, 7}, {ppGxy, 8}, {ppD, 9},
+                                {ppW3d, 10}},
+                     what);
+      values.Normal(material, 11, what);
       values.Advance(14);
       for (int curve = 0; curve < 8; ++curve) {
         const std::string curveText = "curve " + std::to_string(curve) + " of " + what;
         const int points = context.Blocks.RecordValue(family.Records, set, 2 + curve, "the number of points of " + curveText);
         const std::vector<double> xy = values.Points(0, points, "the points of " + curveText);
-        if (points >= 1) writes::Table(*material, kCurves[curve], xy);
+        if (points >= 1) writes::Table(material, kCurves[curve], xy);
         values.Advance(2 * std::int64_t{points});
       }
     });
@@ -249,16 +259,9 @@ void ReadBeamSets(const TContext& context) {
   TRunningValues values(context, *family.Values);
   for (int set = 0; set < family.Records.SetCount; ++set) {
     const std::string what = SetText("beam", set);
-    const std::string name = context.Blocks.String(*family.Names, set, "name of " + what);
-    TVrkMaterial* material = context.Create(TMatBeam::StaticClass());
-    writes::WithUpdatesSuspended(*material, true, [&] {
-      material->SetIdentification(name);
-      const std::pair<TMatPropKind, int> stored[] = {{ppE, 0},   {ppA, 1},  {ppIyy, 2}, {ppIzz, 3},
-                                                     {ppIyz, 4}, {ppNu, 5}, {ppW3d, 6}};
-      for (const auto& [kind, offset] : stored) values.Storage(*material, kind, offset, what);
-      values.Direct(*material, ppNormalX, 7, what);
-      values.Direct(*material, ppNormalY, 8, what);
-      values.Direct(*material, ppNormalZ, 9, what);
+    WriteNewerSet(context, family, set, TMatBeam::StaticClass(), what, [&](TVrkMaterial& material) {
+      values.Storage(material, {{ppE, 0}, {ppA, 1}, {ppIyy, 2}, {ppIzz, 3}, {ppIyz, 4}, {ppNu, 5}, {ppW3d, 6}}, what);
+      values.Normal(material, 7, what);
       values.Advance(10);
       // The beam's point lists are not shown; they are only skipped.
       for (int list = 0; list < 3; ++list) {
@@ -287,33 +290,30 @@ void ReadEmbeddedPileSets(const TContext& context) {
   TRunningValues values(context, *family.Values);
   for (int set = 0; set < piles; ++set) {
     const std::string what = SetText("embedded pile", set);
-    const std::string name = context.Blocks.String(*family.Names, set, "name of " + what);
-    auto* pile = dynamic_cast<TMatEmbeddedPile*>(context.Create(TMatEmbeddedPile::StaticClass()));
-    writes::WithUpdatesSuspended(*pile, true, [&] {
-      pile->SetIdentification(name);
-      const std::pair<TMatPropKind, int> stored[] = {{ppE, 0},   {ppA, 1},    {ppIyy, 2},     {ppIzz, 3},
-                                                     {ppIyz, 4}, {ppNu, 5},   {ppW3d, 6},     {ppTtop, 7},
-                                                     {ppTbottom, 8}, {ppFmax, 9}, {ppTmax, 10}};
-      for (const auto& [kind, offset] : stored) values.Storage(*pile, kind, offset, what);
+    WriteNewerSet(context, family, set, TMatEmbeddedPile::StaticClass(), what, [&](TVrkMaterial& material) {
+      auto& pile = dynamic_cast<TMatEmbeddedPile&>(material);
+      values.Storage(pile, {{ppE, 0}, {ppA, 1}, {ppIyy, 2}, {ppIzz, 3}, {ppIyz, 4}, {ppNu, 5}, {ppW3d, 6}, {ppTtop, 7},
+                            {ppTbottom, 8}, {ppFmax, 9}, {ppTmax, 10}},
+                     what);
       const int type = writes::Code(values.At(11, what));
-      pile->SetPileType(ptPredefined);
+      pile.SetPileType(ptPredefined);
       switch (type) {
-        case 1: pile->SetPredefinedPileType(pptMassiveCircularBeam); break;
-        case 2: pile->SetPredefinedPileType(pptCircularTube); break;
-        case 3: pile->SetPredefinedPileType(pptMassiveSquareBeam); break;
-        default: pile->SetPileType(ptUserDefined); break;
+        case 1: pile.SetPredefinedPileType(pptMassiveCircularBeam); break;
+        case 2: pile.SetPredefinedPileType(pptCircularTube); break;
+        case 3: pile.SetPredefinedPileType(pptMassiveSquareBeam); break;
+        default: pile.SetPileType(ptUserDefined); break;
       }
-      values.Storage(*pile, ppRayleighAlpha, 12, what);
-      values.Storage(*pile, ppRayleighBeta, 13, what);
+      values.Storage(pile, ppRayleighAlpha, 12, what);
+      values.Storage(pile, ppRayleighBeta, 13, what);
       values.Advance(kPileRecordDoubles);
       if (recordLength == 5) {
-        pile->SetSkinResistanceType(ipsrLinear);
+        pile.SetSkinResistanceType(ipsrLinear);
         return;
       }
       const int points = context.Blocks.RecordValue(family.Records, set, 5, "the number of skin points of " + what);
       const int skin = context.Blocks.RecordValue(family.Records, set, 6, "the skin resistance of " + what);
-      pile->SetSkinResistanceType(skin == 1 ? ipsrLinear : skin == 2 ? ipsrMultiLinear : ipsrLayerDependent);
-      writes::Table(*pile, ppSkinResistanceTable, values.Points(0, points, "the skin points of " + what));
+      pile.SetSkinResistanceType(skin == 1 ? ipsrLinear : skin == 2 ? ipsrMultiLinear : ipsrLayerDependent);
+      writes::Table(pile, ppSkinResistanceTable, values.Points(0, points, "the skin points of " + what));
       values.Advance(2 * std::int64_t{points});
     });
   }
@@ -357,19 +357,17 @@ void ReadEmbeddedBeamRowSets(const TContext& context) {
     }
     writes::WithUpdatesSuspended(*row, true, [&] {
       row->SetIdentification(name);
-      const std::pair<TMatPropKind, int> first[] = {{ppE, 0}, {ppW3d, 1}, {ppA, 2}, {ppI, 3}};
-      for (const auto& [kind, offset] : first) values.Storage(*row, kind, offset, what);
+      values.Storage(*row, {{ppE, 0}, {ppW3d, 1}, {ppA, 2}, {ppI, 3}}, what);
       row->SetParameterValue(ppIyy, row->GetParameterValue(ppI));
       row->SetParameterValue(ppIzz, row->GetParameterValue(ppI));
-      const std::pair<TMatPropKind, int> rest[] = {
-          {ppMpPerPile, 4},     {ppNpPerPile, 5},    {ppSize, 6},  {ppThickness, 7}, {ppLSpacing, 8},
-          {ppRayleighAlpha, 9}, {ppRayleighBeta, 10}, {ppTtop, 11}, {ppTbottom, 12}, {ppFmax, 13},
-          {ppTmax, 14}};
-      for (const auto& [kind, offset] : rest) values.Storage(*row, kind, offset, what);
+      values.Storage(*row, {{ppMpPerPile, 4}, {ppNpPerPile, 5}, {ppSize, 6}, {ppThickness, 7}, {ppLSpacing, 8},
+                            {ppRayleighAlpha, 9}, {ppRayleighBeta, 10}, {ppTtop, 11}, {ppTbottom, 12}, {ppFmax, 13},
+                            {ppTmax, 14}},
+                     what);
       if (doubleCount > 18) {
-        values.Storage(*row, ppAxialSkinStiffnessFactor, 18, what);
-        values.Storage(*row, ppLateralSkinStiffnessFactor, 19, what);
-        values.Storage(*row, ppPileBaseStiffnessfactor, 20, what);
+        values.Storage(*row, {{ppAxialSkinStiffnessFactor, 18}, {ppLateralSkinStiffnessFactor, 19},
+                              {ppPileBaseStiffnessfactor, 20}},
+                       what);
       }
     });
     values.Advance(doubleCount);
