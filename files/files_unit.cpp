@@ -11,8 +11,7 @@ runtime::TUnit& LibraryUnit() {
   // The step results table makes the model's settings objects; the material
   // file reader makes material sets.
   static runtime::TUnit unit("files", {&runtime::LibraryUnit(), &model::LibraryUnit(), &materials::LibraryUnit()},
-                             StartValueStoragePool,
-                             EndValueStoragePool);
+                             StartValueStoragePool, EndValueStoragePool);
   return unit;
 }
 

@@ -9,8 +9,8 @@
 #include "files/materials/material_file_blocks.h"
 #include "files/materials/material_file_reader.h"
 #include "files/materials/material_property_writes.h"
-#include "materials/client/material_client.h"
 #include "materials/base/material_queries.h"
+#include "materials/client/material_client.h"
 #include "materials/soil/soil_material.h"
 #include "materials/structures/anchor_materials.h"
 #include "materials/structures/beam_materials.h"
@@ -103,9 +103,7 @@ void ReadPlate(TVrkMaterial& material, const TEntry& entry) {
   entry.ThermalGroup(material, 4);
   const int elasticity = entry.Code(8);
   if (dynamic_cast<TMatPlate2D*>(&material) != nullptr) {
-    TElasticitySetting setting = elasticity == 1   ? esElastic
-                                 : elasticity == 3 ? esElastoPlasticMK
-                                                   : esElastoPlastic;
+    TElasticitySetting setting = elasticity == 1 ? esElastic : elasticity == 3 ? esElastoPlasticMK : esElastoPlastic;
     if (elasticity != 1 && elasticity != 2 && elasticity != 3 && SameValue(material.GetParameterValue(ppNp), 1e10) &&
         SameValue(material.GetParameterValue(ppMp), 1e15))
       setting = esElastic;
@@ -197,7 +195,9 @@ void ReadEmbeddedBeamRow(TVrkMaterial& material, const TEntry& entry) {
                                         : esElastic);
   const int lateral = entry.Code(1);
   writes::Enumeration(material, ppLateralResistance,
-                      lateral == 2 ? iplrLinear : lateral == 3 ? iplrMultiLinear : iplrUnlimited);
+                      lateral == 2   ? iplrLinear
+                      : lateral == 3 ? iplrMultiLinear
+                                     : iplrUnlimited);
   entry.Saved(material, ppLateralTStart, 2);
   entry.Saved(material, ppLateralTEnd, 3);
   entry.PointReference(material, ppElastoplasticMKTable, "PILE_MK", 4);

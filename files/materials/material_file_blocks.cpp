@@ -104,8 +104,8 @@ TMaterialRecords TMaterialFileBlocks::Records(TIntegerBlock& block, int minRecor
   records.RecordLength = Integer(block, 1, "the record length");
   CheckNotNegative(block, records.SetCount, "the number of sets");
   if (records.RecordLength < minRecordLength) {
-    Fail(block, "the record length " + std::to_string(records.RecordLength) + " is below " +
-                    std::to_string(minRecordLength));
+    Fail(block,
+         "the record length " + std::to_string(records.RecordLength) + " is below " + std::to_string(minRecordLength));
   }
   CheckRange(block, 2, std::int64_t{records.SetCount} * records.RecordLength,
              "the records of " + std::to_string(records.SetCount) + " sets");

@@ -187,18 +187,21 @@ void TMaterialFileReader::ReadSoilSets(TMaterialFileBlocks& blocks) {
                                                         static_cast<materials::TSoilModelType>(kernelModel));
     auto* soil = dynamic_cast<materials::TMatSoil*>(material);
     if (materials::GetMaterialSoilModel(*material) == materials::kUserDefinedSoilModel) {
-      if (libraries == nullptr) blocks.Fail(*codes, "user-defined soil set " + std::to_string(set) + " without block DLLNAME B");
+      if (libraries == nullptr)
+        blocks.Fail(*codes, "user-defined soil set " + std::to_string(set) + " without block DLLNAME B");
       const std::string library = materials::UserDLLs().UnMangleFileName(
           blocks.String(*libraries, libraryCounter, "library of soil set " + std::to_string(set)));
       ++libraryCounter;
-      auto* strategy = soil != nullptr ? dynamic_cast<materials::TMatSoilUserDefinedStrategy*>(soil->Strategy()) : nullptr;
+      auto* strategy =
+          soil != nullptr ? dynamic_cast<materials::TMatSoilUserDefinedStrategy*>(soil->Strategy()) : nullptr;
       if (strategy != nullptr) strategy->SetDLLName(library);
       const std::string key = library + std::to_string(kernelModel);
       std::string modelName;
       if (const auto cached = modelNameCache.find(key); cached != modelNameCache.end()) {
         modelName = cached->second;
       } else {
-        if (modelNames == nullptr) blocks.Fail(*codes, "user-defined soil set " + std::to_string(set) + " without block SMODNAM B");
+        if (modelNames == nullptr)
+          blocks.Fail(*codes, "user-defined soil set " + std::to_string(set) + " without block SMODNAM B");
         modelName = blocks.String(*modelNames, modelNameCounter, "model name of soil set " + std::to_string(set));
         modelNameCache[key] = modelName;
         if (!modelName.empty()) ++modelNameCounter;
@@ -223,11 +226,13 @@ void TMaterialFileReader::ReadSoilSets(TMaterialFileBlocks& blocks) {
             target.SetValueFromSaved(*parameter, FStorageUnitConverter.get(), valueAt(parameter->IndexInArray(), set));
         }
       });
-      material->SetSoilModel(materials::KernelSoilModelToSoilModelValue(static_cast<materials::TSoilModelType>(kernelModel)));
+      material->SetSoilModel(
+          materials::KernelSoilModelToSoilModelValue(static_cast<materials::TSoilModelType>(kernelModel)));
       if (soil != nullptr) {
         const bool userSlot = kernelModel >= kFirstUserDefinedKernelModel && kernelModel <= kLastUserDefinedKernelModel;
         soil->SetChoice(materials::ppUserDefinedIndex, userSlot ? kernelModel - kFirstUserDefinedKernelModel : 0);
-        auto* drainage = dynamic_cast<objectmodel::TIPEnumeration*>(soil->GetIntrinsicPropertyByEnum(materials::ppDrainage));
+        auto* drainage =
+            dynamic_cast<objectmodel::TIPEnumeration*>(soil->GetIntrinsicPropertyByEnum(materials::ppDrainage));
         if (drainage != nullptr && drainages != nullptr) {
           drainage->SetIntValue(blocks.Integer(*drainages, set, "drainage of soil set " + std::to_string(set)));
         } else if (drainage != nullptr) {
@@ -240,8 +245,8 @@ void TMaterialFileReader::ReadSoilSets(TMaterialFileBlocks& blocks) {
           drainage->SetIntValue(soil->GetRecommendedDrainageSetting());
         }
       }
-      material->SetIdentification(names != nullptr ? blocks.String(*names, set, "name of soil set " + std::to_string(set))
-                                                   : std::string());
+      material->SetIdentification(
+          names != nullptr ? blocks.String(*names, set, "name of soil set " + std::to_string(set)) : std::string());
       if (!hasSoilExtras)
         material->SetParameterValue(materials::ppRInterRsdStrength, material->GetParameterValue(materials::ppRInter));
     } catch (...) {
@@ -265,7 +270,8 @@ void TMaterialFileReader::ReadSoilColours(TMaterialFileBlocks& blocks) {
   if (colours == nullptr) return;
   const auto soils = FMaterials->CreateFilter({&materials::TMatSoil::StaticClass()});
   const int count = std::min(colours->Count(), soils->Count());
-  for (int position = 0; position < count; ++position) soils->GetMaterial(position)->SetColor(colours->GetValue(position));
+  for (int position = 0; position < count; ++position)
+    soils->GetMaterial(position)->SetColor(colours->GetValue(position));
 }
 
 void TMaterialFileReader::ReadMaterialIndices(TMaterialFileBlocks& blocks) {

@@ -129,8 +129,8 @@ void ReadGroundAnchorSets(const TContext& context) {
       writes::Storage(*material, ppFmaxAnchor, context.Storage, anchorValues->GetValue(5 * anchor + 1));
       writes::Enumeration(*material, ppElasticity, anchorRecords->GetValue(anchor + 2));
       const int g = static_cast<int>(grout);
-      const std::pair<TMatPropKind, int> groutValues[] = {{ppE, 0},    {ppA, 1},    {ppIyy, 2},    {ppIzz, 3},
-                                                          {ppIyz, 4},  {ppTtop, 7}, {ppTbottom, 8}};
+      const std::pair<TMatPropKind, int> groutValues[] = {{ppE, 0},   {ppA, 1},    {ppIyy, 2},    {ppIzz, 3},
+                                                          {ppIyz, 4}, {ppTtop, 7}, {ppTbottom, 8}};
       for (const auto& [kind, offset] : groutValues)
         writes::Storage(*material, kind, context.Storage, pileValues->GetValue(g + offset));
     });
@@ -152,7 +152,8 @@ void ReadAnchorSets(const TContext& context) {
   const int setCount = values->Count() / 5;
   const int defaultTypeID = hasGroundAnchors ? 1 : 0;
   for (int set = 0; set < setCount; ++set) {
-    const int typeID = types != nullptr ? context.Blocks.Byte(*types, set, SetText("type of anchor", set)) : defaultTypeID;
+    const int typeID =
+        types != nullptr ? context.Blocks.Byte(*types, set, SetText("type of anchor", set)) : defaultTypeID;
     const objectmodel::TClassDescriptor& anchorClass = AnchorClassOfTypeID(typeID);
     const std::string name = context.Blocks.StringOrEmpty(*names, set);
     std::vector<double> a = context.Blocks.DoubleRange(*values, std::int64_t{set} * 5, 5, SetText("anchor", set));
@@ -186,8 +187,8 @@ struct TFamilyBlocks {
   TDoubleBlock* Values = nullptr;
 };
 
-bool FindFamily(const TContext& context, std::string_view nameBlock, std::string_view recordBlock,
-                int minRecordLength, TFamilyBlocks& family) {
+bool FindFamily(const TContext& context, std::string_view nameBlock, std::string_view recordBlock, int minRecordLength,
+                TFamilyBlocks& family) {
   family.Names = context.Blocks.Bytes(nameBlock);
   family.Values = context.Blocks.Doubles(recordBlock);
   TIntegerBlock* records = context.Blocks.Integers(recordBlock);
@@ -237,14 +238,15 @@ void ReadPlate3DSets(const TContext& context) {
   for (int set = 0; set < family.Records.SetCount; ++set) {
     const std::string what = SetText("3D plate", set);
     WriteNewerSet(context, family, set, TMatPlate3D::StaticClass(), what, [&](TVrkMaterial& material) {
-      values.Storage(material, {{ppExx, 0}, {ppEyy, 1}, {ppNuxx, 3}, {ppGxx, 6}, {ppGyy, 7}, {ppGxy, 8}, {ppD, 9},
-                                {ppW3d, 10}},
+      values.Storage(material,
+                     {{ppExx, 0}, {ppEyy, 1}, {ppNuxx, 3}, {ppGxx, 6}, {ppGyy, 7}, {ppGxy, 8}, {ppD, 9}, {ppW3d, 10}},
                      what);
       values.Normal(material, 11, what);
       values.Advance(14);
       for (int curve = 0; curve < 8; ++curve) {
         const std::string curveText = "curve " + std::to_string(curve) + " of " + what;
-        const int points = context.Blocks.RecordValue(family.Records, set, 2 + curve, "the number of points of " + curveText);
+        const int points =
+            context.Blocks.RecordValue(family.Records, set, 2 + curve, "the number of points of " + curveText);
         const std::vector<double> xy = values.Points(0, points, "the points of " + curveText);
         if (points >= 1) writes::Table(material, kCurves[curve], xy);
         values.Advance(2 * std::int64_t{points});
@@ -266,9 +268,11 @@ void ReadBeamSets(const TContext& context) {
       // The beam's point lists are not shown; they are only skipped.
       for (int list = 0; list < 3; ++list) {
         const std::string listText = "point list " + std::to_string(list) + " of " + what;
-        const int points = context.Blocks.RecordValue(family.Records, set, 2 + list, "the number of points of " + listText);
+        const int points =
+            context.Blocks.RecordValue(family.Records, set, 2 + list, "the number of points of " + listText);
         context.Blocks.CheckNotNegative(*family.Values, points, "the number of points of " + listText);
-        context.Blocks.CheckRange(*family.Values, values.Position(), 2 * std::int64_t{points}, "the points of " + listText);
+        context.Blocks.CheckRange(*family.Values, values.Position(), 2 * std::int64_t{points},
+                                  "the points of " + listText);
         values.Advance(2 * std::int64_t{points});
       }
     });
@@ -280,7 +284,8 @@ void ReadEmbeddedPileSets(const TContext& context) {
   if (!FindFamily(context, "FSEPILN", "FSEPILP", 0, family)) return;
   const int recordLength = family.Records.RecordLength;
   if (recordLength != 5 && recordLength < 7)
-    context.Blocks.Fail(*family.Records.Block, "the record length " + std::to_string(recordLength) + " is neither 5 nor at least 7");
+    context.Blocks.Fail(*family.Records.Block,
+                        "the record length " + std::to_string(recordLength) + " is neither 5 nor at least 7");
   // The grout bodies of the ground anchors follow the piles.
   const int piles = family.Records.SetCount - context.Materials.Count(&TMatGroundAnchor::StaticClass());
   if (piles < 0) {
@@ -292,8 +297,18 @@ void ReadEmbeddedPileSets(const TContext& context) {
     const std::string what = SetText("embedded pile", set);
     WriteNewerSet(context, family, set, TMatEmbeddedPile::StaticClass(), what, [&](TVrkMaterial& material) {
       auto& pile = dynamic_cast<TMatEmbeddedPile&>(material);
-      values.Storage(pile, {{ppE, 0}, {ppA, 1}, {ppIyy, 2}, {ppIzz, 3}, {ppIyz, 4}, {ppNu, 5}, {ppW3d, 6}, {ppTtop, 7},
-                            {ppTbottom, 8}, {ppFmax, 9}, {ppTmax, 10}},
+      values.Storage(pile,
+                     {{ppE, 0},
+                      {ppA, 1},
+                      {ppIyy, 2},
+                      {ppIzz, 3},
+                      {ppIyz, 4},
+                      {ppNu, 5},
+                      {ppW3d, 6},
+                      {ppTtop, 7},
+                      {ppTbottom, 8},
+                      {ppFmax, 9},
+                      {ppTmax, 10}},
                      what);
       const int type = writes::Code(values.At(11, what));
       pile.SetPileType(ptPredefined);
@@ -328,9 +343,7 @@ void ReadEmbeddedBeamRowSets(const TContext& context) {
   TRunningValues values(context, *doubles);
   for (int set = 0; set < records.SetCount; ++set) {
     const std::string what = SetText("embedded beam row", set);
-    const auto record = [&](int position) {
-      return context.Blocks.RecordValue(records, set, position, what);
-    };
+    const auto record = [&](int position) { return context.Blocks.RecordValue(records, set, position, what); };
     const std::int64_t doubleCount = std::int64_t{record(0)} + record(1);
     context.Blocks.CheckNotNegative(*integers, doubleCount, "the number of values of " + what);
     context.Blocks.CheckRange(*doubles, values.Position(), doubleCount, "the values of " + what);
@@ -344,7 +357,9 @@ void ReadEmbeddedBeamRowSets(const TContext& context) {
       case 2:
       case 3:
         row->SetPileType(ptPredefined);
-        row->SetPredefinedPileType(type == 1 ? pptMassiveCircularBeam : type == 2 ? pptCircularTube : pptMassiveSquareBeam);
+        row->SetPredefinedPileType(type == 1   ? pptMassiveCircularBeam
+                                   : type == 2 ? pptCircularTube
+                                               : pptMassiveSquareBeam);
         break;
       default: context.Blocks.Fail(*integers, "Unexpected pile type: " + std::to_string(type));
     }
@@ -360,14 +375,24 @@ void ReadEmbeddedBeamRowSets(const TContext& context) {
       values.Storage(*row, {{ppE, 0}, {ppW3d, 1}, {ppA, 2}, {ppI, 3}}, what);
       row->SetParameterValue(ppIyy, row->GetParameterValue(ppI));
       row->SetParameterValue(ppIzz, row->GetParameterValue(ppI));
-      values.Storage(*row, {{ppMpPerPile, 4}, {ppNpPerPile, 5}, {ppSize, 6}, {ppThickness, 7}, {ppLSpacing, 8},
-                            {ppRayleighAlpha, 9}, {ppRayleighBeta, 10}, {ppTtop, 11}, {ppTbottom, 12}, {ppFmax, 13},
-                            {ppTmax, 14}},
+      values.Storage(*row,
+                     {{ppMpPerPile, 4},
+                      {ppNpPerPile, 5},
+                      {ppSize, 6},
+                      {ppThickness, 7},
+                      {ppLSpacing, 8},
+                      {ppRayleighAlpha, 9},
+                      {ppRayleighBeta, 10},
+                      {ppTtop, 11},
+                      {ppTbottom, 12},
+                      {ppFmax, 13},
+                      {ppTmax, 14}},
                      what);
       if (doubleCount > 18) {
-        values.Storage(*row, {{ppAxialSkinStiffnessFactor, 18}, {ppLateralSkinStiffnessFactor, 19},
-                              {ppPileBaseStiffnessfactor, 20}},
-                       what);
+        values.Storage(
+            *row,
+            {{ppAxialSkinStiffnessFactor, 18}, {ppLateralSkinStiffnessFactor, 19}, {ppPileBaseStiffnessfactor, 20}},
+            what);
       }
     });
     values.Advance(doubleCount);

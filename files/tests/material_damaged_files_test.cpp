@@ -14,9 +14,9 @@
 namespace vrk::files {
 namespace {
 
-using testing::TMaterialFileWriter;
 using ::testing::AllOf;
 using ::testing::HasSubstr;
+using testing::TMaterialFileWriter;
 
 class DamagedMaterialFiles : public testing::TMaterialReaderFixture {};
 
@@ -142,8 +142,8 @@ TEST_F(DamagedMaterialFiles, ReportFileBlockAndValue) {
     SCOPED_TRACE(damage.Name);
     TMaterialFileWriter writer;
     damage.Write(writer);
-    EXPECT_THAT(ReadFailure(writer), AllOf(HasSubstr(FFolder.File("data.m00")), HasSubstr(damage.Block),
-                                           HasSubstr(damage.Value)));
+    EXPECT_THAT(ReadFailure(writer),
+                AllOf(HasSubstr(FFolder.File("data.m00")), HasSubstr(damage.Block), HasSubstr(damage.Value)));
   }
 }
 

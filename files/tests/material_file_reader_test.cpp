@@ -22,8 +22,8 @@ namespace vrk::files {
 namespace {
 
 using namespace materials;  // NOLINT(google-build-using-namespace): the parameter kinds
-using testing::TMaterialFileWriter;
 using ::testing::HasSubstr;
+using testing::TMaterialFileWriter;
 
 class MaterialFileReader : public testing::TMaterialReaderFixture {};
 
@@ -49,10 +49,15 @@ TEST_P(ReferenceMaterialFiles, GiveTheSoilSetsOfExpectedJson) {
   ReadFile((project / GetParam().DataFolder / GetParam().File).string());
 
   ASSERT_EQ(FList->Count(), static_cast<int>(expected.size()));
-  const std::pair<const char*, TMatPropKind> values[] = {
-      {"gamma_unsat", ppGammaUnsat}, {"gamma_sat", ppGammaSat}, {"E", ppERef}, {"nu", ppNu},
-      {"G", ppGRef},                 {"c", ppCRef},             {"phi", ppPhi}, {"psi", ppPsi},
-      {"K0", ppK0Primary}};
+  const std::pair<const char*, TMatPropKind> values[] = {{"gamma_unsat", ppGammaUnsat},
+                                                         {"gamma_sat", ppGammaSat},
+                                                         {"E", ppERef},
+                                                         {"nu", ppNu},
+                                                         {"G", ppGRef},
+                                                         {"c", ppCRef},
+                                                         {"phi", ppPhi},
+                                                         {"psi", ppPsi},
+                                                         {"K0", ppK0Primary}};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
     const nlohmann::json& set = expected[i];

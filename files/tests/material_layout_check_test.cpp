@@ -10,12 +10,12 @@
 #include <map>
 #include <string>
 
-#include "test_support/numpy_check.h"
-#include "test_support/requirements.h"
 #include "files/tests/material_file_test_support.h"
 #include "materials/kinds/material_types.h"
 #include "materials/structures/anchor_materials.h"
 #include "objectmodel/intrinsic_property.h"
+#include "test_support/numpy_check.h"
+#include "test_support/requirements.h"
 
 namespace vrk::files {
 namespace {
@@ -28,7 +28,8 @@ using testing::TMaterialFileWriter;
 // that differs for every kind of one file.
 double LayoutValue(const std::string& kindName) {
   int sum = 0;
-  for (std::size_t i = 0; i < kindName.size(); ++i) sum += static_cast<int>(i + 1) * static_cast<unsigned char>(kindName[i]);
+  for (std::size_t i = 0; i < kindName.size(); ++i)
+    sum += static_cast<int>(i + 1) * static_cast<unsigned char>(kindName[i]);
   return (1 + sum % 997) / 2500.0;
 }
 double LayoutValue(TMatPropKind kind) { return LayoutValue(MatPropKindName(kind)); }
@@ -136,26 +137,54 @@ void WriteSpatialFile(const std::string& fileName) {
   w.Doubles("ANCHORS", LayoutValues(5, {{0, ppEAAnchor}, {1, ppFmaxAnchor}}));
   w.Strings("FSEPILN", {"Pile"});
   w.Integers("FSEPILP", {2, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  std::vector<double> pile = LayoutValues(18, {{0, ppE}, {1, ppA}, {2, ppIyy}, {3, ppIzz}, {4, ppIyz}, {5, ppNu},
-                                               {6, ppW3d}, {7, ppTtop}, {8, ppTbottom}, {9, ppFmax}, {10, ppTmax},
-                                               {12, ppRayleighAlpha}, {13, ppRayleighBeta}});
+  std::vector<double> pile = LayoutValues(18, {{0, ppE},
+                                               {1, ppA},
+                                               {2, ppIyy},
+                                               {3, ppIzz},
+                                               {4, ppIyz},
+                                               {5, ppNu},
+                                               {6, ppW3d},
+                                               {7, ppTtop},
+                                               {8, ppTbottom},
+                                               {9, ppFmax},
+                                               {10, ppTmax},
+                                               {12, ppRayleighAlpha},
+                                               {13, ppRayleighBeta}});
   pile[11] = 2.0;
-  w.Doubles("FSEPILP", Joined(pile, LayoutValues(18, {{0, ppE}, {1, ppA}, {2, ppIyy}, {3, ppIzz}, {4, ppIyz},
-                                                      {7, ppTtop}, {8, ppTbottom}}, 2.0)));
+  w.Doubles("FSEPILP",
+            Joined(pile, LayoutValues(
+                             18, {{0, ppE}, {1, ppA}, {2, ppIyy}, {3, ppIzz}, {4, ppIyz}, {7, ppTtop}, {8, ppTbottom}},
+                             2.0)));
   w.Strings("FSSUP1N", {"Spring"});
   w.Integers("FSSUP1P", {1, 3, 0, 0, 2});
   w.Doubles("FSSUP1P", Joined(LayoutValues(4, {{0, ppEAL}, {1, ppNormalX}, {2, ppNormalY}, {3, ppNormalZ}}),
                               {0.0, 0.0, 0.01, 7.0}));
   w.Strings("FSPLATN", {"Plate"});
   w.Integers("FSPLATP", {1, 10, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0});
-  w.Doubles("FSPLATP", Joined(LayoutValues(14, {{0, ppExx}, {1, ppEyy}, {3, ppNuxx}, {6, ppGxx}, {7, ppGyy},
-                                                {8, ppGxy}, {9, ppD}, {10, ppW3d}, {11, ppNormalX}, {12, ppNormalY},
+  w.Doubles("FSPLATP", Joined(LayoutValues(14, {{0, ppExx},
+                                                {1, ppEyy},
+                                                {3, ppNuxx},
+                                                {6, ppGxx},
+                                                {7, ppGyy},
+                                                {8, ppGxy},
+                                                {9, ppD},
+                                                {10, ppW3d},
+                                                {11, ppNormalX},
+                                                {12, ppNormalY},
                                                 {13, ppNormalZ}}),
                               {0.0, 1.0, 0.0, 0.0, 0.002, 5.0}));
   w.Strings("FSBEAMN", {"Beam"});
   w.Integers("FSBEAMP", {1, 5, 0, 0, 1, 0, 2});
-  w.Doubles("FSBEAMP", Joined(LayoutValues(10, {{0, ppE}, {1, ppA}, {2, ppIyy}, {3, ppIzz}, {4, ppIyz}, {5, ppNu},
-                                                {6, ppW3d}, {7, ppNormalX}, {8, ppNormalY}, {9, ppNormalZ}}),
+  w.Doubles("FSBEAMP", Joined(LayoutValues(10, {{0, ppE},
+                                                {1, ppA},
+                                                {2, ppIyy},
+                                                {3, ppIzz},
+                                                {4, ppIyz},
+                                                {5, ppNu},
+                                                {6, ppW3d},
+                                                {7, ppNormalX},
+                                                {8, ppNormalY},
+                                                {9, ppNormalZ}}),
                               std::vector<double>(6, 9.0)));
   w.Save(fileName);
 }
@@ -163,19 +192,41 @@ void WriteSpatialFile(const std::string& fileName) {
 void WritePlaneFile(const std::string& fileName) {
   TMaterialFileWriter w;
   w.Strings("BEAMNAM", {"Plate"});
-  w.Doubles("MINDLIN", LayoutValues(10, {{0, ppGRef}, {1, ppNu}, {2, ppD}, {3, ppW2d}, {4, ppMp}, {5, ppNp},
-                                         {6, ppRayleighAlpha}, {7, ppRayleighBeta}, {8, ppEA2}, {9, ppNp2}}));
+  w.Doubles("MINDLIN", LayoutValues(10, {{0, ppGRef},
+                                         {1, ppNu},
+                                         {2, ppD},
+                                         {3, ppW2d},
+                                         {4, ppMp},
+                                         {5, ppNp},
+                                         {6, ppRayleighAlpha},
+                                         {7, ppRayleighBeta},
+                                         {8, ppEA2},
+                                         {9, ppNp2}}));
   w.Strings("ANCHNAM", {"Rod"});
   w.Bytes("ANCHTYP", {0});
-  w.Doubles("ANCHORS", LayoutValues(5, {{0, ppEAPerLength}, {1, ppMaxTens}, {2, ppLSpacing}, {3, ppMaxComp},
-                                        {4, ppAnchrResidualTens}}));
+  w.Doubles(
+      "ANCHORS",
+      LayoutValues(5, {{0, ppEAPerLength}, {1, ppMaxTens}, {2, ppLSpacing}, {3, ppMaxComp}, {4, ppAnchrResidualTens}}));
   w.Strings("EBEANAM", {"Row"});
   w.Integers("EMBEAMN", {1, 9, 15, 6, 1, 0, 0, 0, 0, 2, 1});
-  w.Doubles("EMBEAMP", LayoutValues(21, {{0, ppE}, {1, ppW3d}, {2, ppA}, {3, ppI}, {4, ppMpPerPile},
-                                         {5, ppNpPerPile}, {6, ppSize}, {7, ppThickness}, {8, ppLSpacing},
-                                         {9, ppRayleighAlpha}, {10, ppRayleighBeta}, {11, ppTtop}, {12, ppTbottom},
-                                         {13, ppFmax}, {14, ppTmax}, {18, ppAxialSkinStiffnessFactor},
-                                         {19, ppLateralSkinStiffnessFactor}, {20, ppPileBaseStiffnessfactor}}));
+  w.Doubles("EMBEAMP", LayoutValues(21, {{0, ppE},
+                                         {1, ppW3d},
+                                         {2, ppA},
+                                         {3, ppI},
+                                         {4, ppMpPerPile},
+                                         {5, ppNpPerPile},
+                                         {6, ppSize},
+                                         {7, ppThickness},
+                                         {8, ppLSpacing},
+                                         {9, ppRayleighAlpha},
+                                         {10, ppRayleighBeta},
+                                         {11, ppTtop},
+                                         {12, ppTbottom},
+                                         {13, ppFmax},
+                                         {14, ppTmax},
+                                         {18, ppAxialSkinStiffnessFactor},
+                                         {19, ppLateralSkinStiffnessFactor},
+                                         {20, ppPileBaseStiffnessfactor}}));
   w.Save(fileName);
 }
 
@@ -243,13 +294,13 @@ TEST_F(MaterialLayout, ScriptFilesGiveEveryValueAtItsTablePosition) {
       {spatial.get(), 2, {ppEAL}},
       {spatial.get(), 3, {ppExx, ppNuxx, ppGxx, ppD, ppW3d}},
       {spatial.get(), 4, {ppE, ppA, ppIyy, ppIzz, ppNu, ppW3d}},
-      {spatial.get(), 5, {ppE, ppIyy, ppNu, ppW3d, ppTtop, ppTbottom, ppFmax, ppTmax, ppRayleighAlpha,
-                          ppRayleighBeta}},
+      {spatial.get(), 5, {ppE, ppIyy, ppNu, ppW3d, ppTtop, ppTbottom, ppFmax, ppTmax, ppRayleighAlpha, ppRayleighBeta}},
       {plane.get(), 0, {ppGRef, ppD, ppW2d, ppRayleighAlpha, ppRayleighBeta}},
       {plane.get(), 1, {ppEAPerLength, ppLSpacing}},
-      {plane.get(), 2, {ppE, ppW3d, ppA, ppMpPerPile, ppNpPerPile, ppLSpacing,
-                        ppRayleighAlpha, ppRayleighBeta, ppTtop, ppTbottom, ppFmax, ppTmax,
-                        ppAxialSkinStiffnessFactor, ppLateralSkinStiffnessFactor, ppPileBaseStiffnessfactor}},
+      {plane.get(),
+       2,
+       {ppE, ppW3d, ppA, ppMpPerPile, ppNpPerPile, ppLSpacing, ppRayleighAlpha, ppRayleighBeta, ppTtop, ppTbottom,
+        ppFmax, ppTmax, ppAxialSkinStiffnessFactor, ppLateralSkinStiffnessFactor, ppPileBaseStiffnessfactor}},
   };
   // Parameters a set re-derives in its own update (the shear stiffness of a
   // geogrid, a predefined section's dimensions and moments, a 2D plate's

@@ -17,8 +17,8 @@ namespace vrk::files {
 namespace {
 
 using namespace materials;  // NOLINT(google-build-using-namespace): the parameter kinds
-using testing::TMaterialFileWriter;
 using ::testing::HasSubstr;
+using testing::TMaterialFileWriter;
 
 class StructureSets : public testing::TMaterialReaderFixture {
  protected:
@@ -67,8 +67,10 @@ TEST_F(StructureSets, OldAnchorMaximaArePerSpacingAndChooseTheElasticity) {
     EXPECT_EQ(anchor.ElasticityType(), c.Elasticity);
     // 2 per metre of spacing over 3 m; an elastic anchor's maxima are the
     // anchor's own unlimited value (1e15 in standard units).
-    if (c.Elasticity == esElastoPlastic) EXPECT_DOUBLE_EQ(anchor.GetParameterValue(ppMaxTens), 6);
-    else EXPECT_DOUBLE_EQ(anchor.GetParameter(ppMaxTens)->Value().ValueInStandardUnits(), 1e15);
+    if (c.Elasticity == esElastoPlastic)
+      EXPECT_DOUBLE_EQ(anchor.GetParameterValue(ppMaxTens), 6);
+    else
+      EXPECT_DOUBLE_EQ(anchor.GetParameter(ppMaxTens)->Value().ValueInStandardUnits(), 1e15);
   }
 }
 
