@@ -252,7 +252,7 @@ void TMaterialFileReader::ReadSoilSets(TMaterialFileBlocks& blocks) {
     } catch (...) {
       material->SetSuspendUpdatingParameters(false);
       try {
-        if (soil != nullptr) soil->ReinitializeManualOrAutomatic();
+        if (soil != nullptr && soil->Strategy() != nullptr) soil->ReinitializeManualOrAutomatic();
         material->UpdateParameters(materials::ppInitialize);
       } catch (...) {
         // The failure of the set is the one to report.
@@ -260,7 +260,9 @@ void TMaterialFileReader::ReadSoilSets(TMaterialFileBlocks& blocks) {
       throw;
     }
     material->SetSuspendUpdatingParameters(false);
-    if (soil != nullptr) soil->ReinitializeManualOrAutomatic();
+    // A kernel model number this program has no model for leaves the set
+    // without strategy: it is read and shown, without K0 re-derivation.
+    if (soil != nullptr && soil->Strategy() != nullptr) soil->ReinitializeManualOrAutomatic();
     material->UpdateParameters(materials::ppInitialize);
   }
 }

@@ -198,6 +198,19 @@ TEST_F(MaterialFileReader, SoilValuesAreParameterMajorAndReadZeroPastTheEnd) {
   EXPECT_DOUBLE_EQ(Material(1).GetParameterValue(ppCRef), 0.0);
 }
 
+TEST_F(MaterialFileReader, SoilSetOfAnUnknownKernelModelIsReadWithoutModel) {
+  TMaterialFileWriter writer;
+  writer.Integers("PROLAYS", {103, 102});
+  writer.Doubles("PROLAYS", {100, 200});
+  writer.Strings("SOILNAM", {"Future", "Sand"});
+  Read(writer);
+  ASSERT_EQ(FList->Count(), 2);
+  EXPECT_EQ(GetMaterialSoilModel(Material(0)), 0);
+  EXPECT_EQ(Material(0).GetIdentification(), "Future");
+  EXPECT_DOUBLE_EQ(Material(0).GetParameterValue(ppGRef), 100);
+  EXPECT_EQ(GetMaterialSoilModel(Material(1)), 2);
+}
+
 TEST_F(MaterialFileReader, ColoursNeedOneValuePerSetAndNoNewColourBlock) {
   const auto colours = [&](bool newBlock, std::vector<std::int32_t> values) {
     TMaterialFileWriter writer;
