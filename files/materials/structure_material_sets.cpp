@@ -210,73 +210,79 @@ void WriteNewerSet(const TContext& context, const TFamilyBlocks& family, int set
   });
 }
 
-void ReadSpringSets(const TContext& context) {
+// Runs "readSet" (set, running values, family, description) for each set of
+// a newer family whose blocks are all present, in order.
+template <class TReadSet>
+void ForEachNewerSet(const TContext& context, std::string_view nameBlock, std::string_view recordBlock,
+                     int minRecordLength, std::string_view familyText, TReadSet&& readSet) {
   TFamilyBlocks family;
-  if (!FindFamily(context, "FSSUP1N", "FSSUP1P", 3, family)) return;
+  if (!FindFamily(context, nameBlock, recordBlock, minRecordLength, family)) return;
   TRunningValues values(context, *family.Values);
-  for (int set = 0; set < family.Records.SetCount; ++set) {
-    const std::string what = SetText("spring", set);
-    const int points = context.Blocks.RecordValue(family.Records, set, 2, "the number of points of " + what);
-    const std::vector<double> curve = values.Points(4, points, "the points of " + what);
-    WriteNewerSet(context, family, set, TMatSpring::StaticClass(), what, [&](TVrkMaterial& material) {
-      values.Storage(material, ppEAL, 0, what);
-      values.Normal(material, 1, what);
-      writes::Table(material, ppXYListNu, curve);
-      writes::Boolean(material, ppIsLinear, points == 0);
-    });
-    values.Advance(4 + 2 * std::int64_t{points});
-  }
+  for (int set = 0; set < family.Records.SetCount; ++set) readSet(set, values, family, SetText(familyText, set));
+}
+
+void ReadSpringSets(const TContext& context) {
+  ForEachNewerSet(context, "FSSUP1N", "FSSUP1P", 3, "spring",
+                  [&](int set, TRunningValues& values, const TFamilyBlocks& family, const std::string& what) {
+                    const int points =
+                        context.Blocks.RecordValue(family.Records, set, 2, "the number of points of " + what);
+                    const std::vector<double> curve = values.Points(4, points, "the points of " + what);
+                    WriteNewerSet(context, family, set, TMatSpring::StaticClass(), what, [&](TVrkMaterial& material) {
+                      values.Storage(material, ppEAL, 0, what);
+                      values.Normal(material, 1, what);
+                      writes::Table(material, ppXYListNu, curve);
+                      writes::Boolean(material, ppIsLinear, points == 0);
+                    });
+                    values.Advance(4 + 2 * std::int64_t{points});
+                  });
 }
 
 void ReadPlate3DSets(const TContext& context) {
-  TFamilyBlocks family;
-  if (!FindFamily(context, "FSPLATN", "FSPLATP", 10, family)) return;
   static constexpr TMatPropKind kCurves[8] = {ppXYListNXXEpsilonXX, ppXYListNYYEpsilonYY, ppXYListQXYGammaXX,
                                               ppXYListQXZPsiXX,     ppXYListQYZPsiYX,     ppXYListMXXKappaXX,
                                               ppXYListMYYKappaYY,   ppXYListMXYKappaXY};
-  TRunningValues values(context, *family.Values);
-  for (int set = 0; set < family.Records.SetCount; ++set) {
-    const std::string what = SetText("3D plate", set);
-    WriteNewerSet(context, family, set, TMatPlate3D::StaticClass(), what, [&](TVrkMaterial& material) {
-      values.Storage(material,
-                     {{ppExx, 0}, {ppEyy, 1}, {ppNuxx, 3}, {ppGxx, 6}, {ppGyy, 7}, {ppGxy, 8}, {ppD, 9}, {ppW3d, 10}},
-                     what);
-      values.Normal(material, 11, what);
-      values.Advance(14);
-      for (int curve = 0; curve < 8; ++curve) {
-        const std::string curveText = "curve " + std::to_string(curve) + " of " + what;
-        const int points =
-            context.Blocks.RecordValue(family.Records, set, 2 + curve, "the number of points of " + curveText);
-        const std::vector<double> xy = values.Points(0, points, "the points of " + curveText);
-        if (points >= 1) writes::Table(material, kCurves[curve], xy);
-        values.Advance(2 * std::int64_t{points});
-      }
-    });
-  }
+  ForEachNewerSet(
+      context, "FSPLATN", "FSPLATP", 10, "3D plate",
+      [&](int set, TRunningValues& values, const TFamilyBlocks& family, const std::string& what) {
+        WriteNewerSet(context, family, set, TMatPlate3D::StaticClass(), what, [&](TVrkMaterial& material) {
+          values.Storage(
+              material,
+              {{ppExx, 0}, {ppEyy, 1}, {ppNuxx, 3}, {ppGxx, 6}, {ppGyy, 7}, {ppGxy, 8}, {ppD, 9}, {ppW3d, 10}}, what);
+          values.Normal(material, 11, what);
+          values.Advance(14);
+          for (int curve = 0; curve < 8; ++curve) {
+            const std::string curveText = "curve " + std::to_string(curve) + " of " + what;
+            const int points =
+                context.Blocks.RecordValue(family.Records, set, 2 + curve, "the number of points of " + curveText);
+            const std::vector<double> xy = values.Points(0, points, "the points of " + curveText);
+            if (points >= 1) writes::Table(material, kCurves[curve], xy);
+            values.Advance(2 * std::int64_t{points});
+          }
+        });
+      });
 }
 
 void ReadBeamSets(const TContext& context) {
-  TFamilyBlocks family;
-  if (!FindFamily(context, "FSBEAMN", "FSBEAMP", 5, family)) return;
-  TRunningValues values(context, *family.Values);
-  for (int set = 0; set < family.Records.SetCount; ++set) {
-    const std::string what = SetText("beam", set);
-    WriteNewerSet(context, family, set, TMatBeam::StaticClass(), what, [&](TVrkMaterial& material) {
-      values.Storage(material, {{ppE, 0}, {ppA, 1}, {ppIyy, 2}, {ppIzz, 3}, {ppIyz, 4}, {ppNu, 5}, {ppW3d, 6}}, what);
-      values.Normal(material, 7, what);
-      values.Advance(10);
-      // The beam's point lists are not shown; they are only skipped.
-      for (int list = 0; list < 3; ++list) {
-        const std::string listText = "point list " + std::to_string(list) + " of " + what;
-        const int points =
-            context.Blocks.RecordValue(family.Records, set, 2 + list, "the number of points of " + listText);
-        context.Blocks.CheckNotNegative(*family.Values, points, "the number of points of " + listText);
-        context.Blocks.CheckRange(*family.Values, values.Position(), 2 * std::int64_t{points},
-                                  "the points of " + listText);
-        values.Advance(2 * std::int64_t{points});
-      }
-    });
-  }
+  ForEachNewerSet(
+      context, "FSBEAMN", "FSBEAMP", 5, "beam",
+      [&](int set, TRunningValues& values, const TFamilyBlocks& family, const std::string& what) {
+        WriteNewerSet(context, family, set, TMatBeam::StaticClass(), what, [&](TVrkMaterial& material) {
+          values.Storage(material, {{ppE, 0}, {ppA, 1}, {ppIyy, 2}, {ppIzz, 3}, {ppIyz, 4}, {ppNu, 5}, {ppW3d, 6}},
+                         what);
+          values.Normal(material, 7, what);
+          values.Advance(10);
+          // The beam's point lists are not shown; they are only skipped.
+          for (int list = 0; list < 3; ++list) {
+            const std::string listText = "point list " + std::to_string(list) + " of " + what;
+            const int points =
+                context.Blocks.RecordValue(family.Records, set, 2 + list, "the number of points of " + listText);
+            context.Blocks.CheckNotNegative(*family.Values, points, "the number of points of " + listText);
+            context.Blocks.CheckRange(*family.Values, values.Position(), 2 * std::int64_t{points},
+                                      "the points of " + listText);
+            values.Advance(2 * std::int64_t{points});
+          }
+        });
+      });
 }
 
 void ReadEmbeddedPileSets(const TContext& context) {
