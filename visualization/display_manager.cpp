@@ -79,7 +79,9 @@ void TDisplayManager::SetNodeSelection(bool value) {
 bool TDisplayManager::DoExplode() const { return std::abs(FExplodeFactor - 1) > 1e-5 + 1e-12; }
 
 bool TDisplayManager::IsConnectivityPlot() const {
-  return FDisplayType && FDisplayType->HasVector() && FDisplayType->GetMainContourType() == model::ctCUx;
+  // Only plots have vector data; a table report asked for it would raise.
+  return FDisplayType && FDisplayType->OutputType() == reports::otImage && FDisplayType->HasVector() &&
+         FDisplayType->GetMainContourType() == model::ctCUx;
 }
 
 void TDisplayManager::SetMinMaxValues(double minValue, double maxValue, std::int32_t minMeshPoint,
