@@ -170,7 +170,8 @@ class TVisualizationBase {
   virtual void DrawSelectedCurveNodes();
   void DrawSelectedCurveStressPoints();
   virtual void DrawHighlights();
-  // Label cleared unless geometry flag 75 (selection labels) is set.
+  // Label cleared unless geometry flag 75 (selection labels) is set and
+  // there is a description.
   void DrawSelectedNode(const model::TSoilElem* soilElem, const model::TNode& node, const std::string& description,
                         const geometry::TVrkPoint* normal, plot::TPlotRecLayer layer, plot::TColorValue color);
   void DrawSelectedStressPoint(const model::TSoilElem* soilElem, const model::TStressPoint& stressPoint,
@@ -266,6 +267,7 @@ class TVisualizationBase {
 
  private:
   void VisualizeItems(bool& renewBoundingBox);
+  bool ShowsSelectionLabel(const std::string& description) const;
   // Calls "draw" with every curve point of the selection that the node
   // selection mode shows and the project labels, pre-calculation first.
   void ForEachSelectedCurvePoint(

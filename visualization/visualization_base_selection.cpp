@@ -107,7 +107,7 @@ void TVisualizationBase::DrawSelectedNode(const model::TSoilElem* soilElem, cons
   reference.Node = &node;
   reference.ID = node.ID();
   plot::TPlotRecSymbol* symbol = FPlotData->AddSelectedNode(position, reference, 1.0, description, layer, color, normal);
-  if (!IsGeometryFlagSet(kSelectionLabelsFlag)) ClearSelectionLabel(symbol);
+  if (!ShowsSelectionLabel(description)) ClearSelectionLabel(symbol);
 }
 
 void TVisualizationBase::DrawSelectedStressPoint(const model::TSoilElem* soilElem,
@@ -120,7 +120,13 @@ void TVisualizationBase::DrawSelectedStressPoint(const model::TSoilElem* soilEle
   reference.ID = stressPoint.ID();
   plot::TPlotRecSymbol* symbol =
       FPlotData->AddSelectedStressPoint(position, reference, 0.8, description, layer, color);
-  if (!IsGeometryFlagSet(kSelectionLabelsFlag)) ClearSelectionLabel(symbol);
+  if (!ShowsSelectionLabel(description)) ClearSelectionLabel(symbol);
+}
+
+bool TVisualizationBase::ShowsSelectionLabel(const std::string& description) const {
+  // Highlights come without a description and never show a label, not even
+  // the number the symbol would fall back to.
+  return !description.empty() && IsGeometryFlagSet(kSelectionLabelsFlag);
 }
 
 void TVisualizationBase::DrawHighlights() {
