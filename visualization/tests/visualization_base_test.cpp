@@ -201,7 +201,9 @@ TEST(VisualizationBaseScanLine, OnlyEveryStepthLevelIsOffered) {
     const auto& intervals = scene.Display.LegendData().ContourIntervalArray();
     ASSERT_EQ(static_cast<int>(intervals.size()), c.Intervals);
     // Every level piece crosses the scan line between its ends.
-    for (int iso = 0; iso < c.Intervals; ++iso) vis.CheckScanLine({5, -1, 0}, {5, 1, 0}, {0, 0, 1}, iso);
+    // Offered as contouring offers them, through the level-line event.
+    const TCheckScanLine offer = vis.CheckScanLineHandler();
+    for (int iso = 0; iso < c.Intervals; ++iso) offer({5, -1, 0}, {5, 1, 0}, {0, 0, 1}, iso);
     const model::TDataPointList& list = vis.ScanLine()->ScanList();
     ASSERT_EQ(list.Count() - 3, (c.Intervals + c.Step - 1) / c.Step);
     for (int k = 3; k < list.Count(); ++k) {
