@@ -114,7 +114,8 @@ class TVisualizationBase {
   // One side per structure of the model (null for types without a model
   // component); nothing when the count already matches.
   void CreateDummyStructureSides();
-  // The side of the structure at its global ID; null when there is none.
+  // The side of the structure at its global ID; null when there is none,
+  // also for an ID beyond the sides made.
   const model::T3DElemSide* GetDummyStructureSide(const model::TStructure& structure) const;
 
   // ---- change tracking and drawing ----

@@ -109,6 +109,8 @@ void TVisualizationBase::DrawAxes() {
 void TVisualizationBase::Draw2DModelAxes() {
   const double a = 0.1 * FDataModel->MeshDiag();
   const geometry::TBox& bounds = FDataModel->GeometryBounds();
+  // Without geometry there is no corner to put the axes at.
+  if (bounds.IsEmpty()) return;
   const geometry::TVrkPointRec origin{bounds.MinX() - a / 2, bounds.MinY() - a / 2, bounds.MinZ()};
   const std::array<geometry::TVrkPointRec, 2> directions = {geometry::TVrkPointRec{1, 0, 0},
                                                            geometry::TVrkPointRec{0, 1, 0}};

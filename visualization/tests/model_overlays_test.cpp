@@ -239,6 +239,12 @@ TEST_F(ModelOverlays2D, AxesStartBelowAndLeftOfTheModel) {
   ExpectPoint(texts[1]->Position().AsRec(), {-0.5, 0.7, 0});
   EXPECT_EQ(texts[1]->FFontStyle, plot::fsBold);
   EXPECT_TRUE(texts[1]->FTransparent);
+
+  // A model without geometry gets no axes rather than axes at infinity.
+  Geo().clear();
+  Model().Bounds.Clear();
+  Vis().DrawAxes();
+  EXPECT_TRUE(Geo().empty());
 }
 
 }  // namespace

@@ -259,9 +259,13 @@ TEST(VisualizationBaseStructures, DummySidesFollowTheStructureListOnlyByCount) {
   vis.CreateDummyStructureSides();
   EXPECT_EQ(vis.GetDummyStructureSide(*plate), before);
 
-  list.Add(std::make_unique<model::TStructureBeam>(5))->SetGlobalID(2);
+  auto* added = list.Add(std::make_unique<model::TStructureBeam>(5));
+  added->SetGlobalID(2);
+  // Not yet renewed: the new structure has no side.
+  EXPECT_EQ(vis.GetDummyStructureSide(*added), nullptr);
   vis.CreateDummyStructureSides();
   EXPECT_EQ(vis.GetDummyStructureSide(*plate)->Structure(), plate);
+  EXPECT_EQ(vis.GetDummyStructureSide(*added)->Structure(), added);
 }
 
 TEST(VisualizationBaseStructures, TypeTableMatchesTheDrawnKinds) {
