@@ -1,6 +1,7 @@
 #include "results/results_unit.h"
 
 #include "files/files_unit.h"
+#include "materials/materials_unit.h"
 #include "model/model_unit.h"
 #include "objectmodel/class_table.h"
 #include "objectmodel/hidden_toggles.h"
@@ -43,7 +44,8 @@ void FinaliseResults() {
 }  // namespace
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("results", {&model::LibraryUnit(), &files::LibraryUnit()}, InitialiseResults, FinaliseResults);
+  static runtime::TUnit unit("results", {&model::LibraryUnit(), &materials::LibraryUnit(), &files::LibraryUnit()},
+                             InitialiseResults, FinaliseResults);
   return unit;
 }
 

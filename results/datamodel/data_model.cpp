@@ -5,6 +5,7 @@
 
 #include "model/definitions/mpm_mode.h"
 #include "model/phases/phase_data.h"
+#include "objectmodel/vrk_object.h"
 #include "results/datamodel/soil_side_linker.h"
 #include "runtime/errors.h"
 
@@ -24,9 +25,13 @@ int Code(model::TCallType callType) { return static_cast<int>(callType); }
 
 TDataModel::TDataModel(const model::TPhaseDataList* phases, objectmodel::TVrkObjectManager* objectManager)
     : FPhases(phases),
+      FMaterialList(objectmodel::VrkNew<materials::TVrkMaterialList>(objectManager, true)),
+      FClusterMaterials(&FOwnMaterials),
+      FStateParameterMaterials(&FOwnMaterials),
       FGenInfo(std::make_unique<model::TGenInfo>(objectManager)),
       FReached(std::make_unique<model::TReached>(objectManager)),
       FCalcInfo(std::make_unique<model::TCalcInfo>(objectManager, FReached.get())) {
+  FMaterialList->SetName("Materials");
   FGenInfo->SetName("GeneralInfo");
   FReached->SetName("Reached");
   FCalcInfo->SetName("InputSettings");
@@ -279,12 +284,6 @@ void TDataModel::RunStep(TDataModelStep step) {
 
 // ---- what the soil components and the store read ----
 
-TSoilMaterialFacts TDataModel::GetMaterialFacts(const model::TCluster& cluster) const {
-  TSoilMaterialFacts facts;
-  facts.HasMaterial = cluster.Material() != nullptr;
-  return facts;
-}
-
 const runtime::units::TUnitConverter& TDataModel::StorageUnitConverter() const {
   return FGenInfo->StorageUnitConverter();
 }
@@ -309,12 +308,6 @@ TStrainGenInfo TDataModel::StrainGenInfo() const {
 
 std::int32_t TDataModel::CountSoilMaterials() const {
   return FStateParameterMaterials == nullptr ? 0 : FStateParameterMaterials->SoilMaterialCount();
-}
-
-bool TDataModel::GetEmbeddedPileSection(std::int32_t, double&, double&, double&) const {
-  // Structure materials are not reachable from the model yet: no pile has
-  // a known section, so no elastic zone is built.
-  return false;
 }
 
 }  // namespace vrk::results

@@ -11,7 +11,11 @@
 // and call its hooks after the mesh, after the results of a first load,
 // after a reload and after further result groups. A change of step reuses
 // the same instance. The phase list is the project manager's and must
-// outlive the model; the material services handed in (SetMaterials) too.
+// outlive the model. The model owns the project's material list
+// ("Materials"); its clusters and state-parameter declarations read it
+// unless other material services are handed in (SetMaterials), which must
+// then outlive the model. The result providers ask the model for the step's
+// values and material answers through IProviderProject.
 //
 // Hooks called with a kind of call they do not accept raise
 // runtime::ERuntimeError ("ProcessAfterResultsLoaded unexpected CallType",
@@ -33,6 +37,7 @@
 
 #include "files/calculated_results.h"
 #include "geometry/box.h"
+#include "materials/base/material_list.h"
 #include "model/definitions/contour_type.h"
 #include "model/definitions/data_model_enums.h"
 #include "model/mesh/cluster.h"
@@ -42,14 +47,18 @@
 #include "model/phases/calculation_settings.h"
 #include "model/phases/gen_info.h"
 #include "model/structures/builder/structure_builder.h"
+#include "model/structures/rigid_body.h"
 #include "model/structures/soil_structure_link.h"
 #include "model/structures/structure.h"
+#include "objectmodel/class_descriptor.h"
 #include "results/buffers/smoothing_type.h"
+#include "results/datamodel/data_model_materials.h"
 #include "results/datamodel/data_model_soil.h"
 #include "results/datamodel/data_model_steps.h"
 #include "results/datamodel/soil_element_setup.h"
 #include "results/datamodel/soil_hashes.h"
 #include "results/datamodel/state_parameter_declarations.h"
+#include "results/providers/provider_project.h"
 #include "results/store/result_data.h"
 #include "results/store/result_project.h"
 
@@ -91,7 +100,11 @@ struct TDistPoint {
   geometry::TVrkPointRec PosDeformed{};
 };
 
-class TDataModel : public IDataModelSoil, public IResultProject {
+// Where the project manager takes ShowStessForNonPorous from, and what a
+// result filter does with the stresses of non-porous materials.
+enum TShowStressForNonPorous : std::uint8_t { ssfnpAlways, ssfnpNever, ssfnpFromProjectSetting };
+
+class TDataModel : public IDataModelSoil, public IResultProject, public IProviderProject {
  public:
   static constexpr int kStructureTypeCount = 28;
 
@@ -118,10 +131,18 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   TResultGroupSet LoadedResultGroups() const { return FResultData->LoadedResultGroups(); }
   void SetLoadedResultGroups(TResultGroupSet value) { FResultData->SetLoadedResultGroups(value); }
   void SetOnPrepareResultData(TOnPrepareResultData handler) { FOnPrepareResultData = std::move(handler); }
-  // The material services of the project's material list; either may be
-  // null (no materials). They must outlive the model.
+  // Replaces the services over the model's own material list (the
+  // default); either may be null (no materials). They must outlive the
+  // model. Clusters made before keep the services they were made with.
   void SetMaterials(const model::IClusterMaterials* clusterMaterials,
                     const IStateParameterMaterials* stateParameterMaterials);
+  // The project's materials, named "Materials"; owned, kept across reloads.
+  materials::TVrkMaterialList& MaterialList() { return *FMaterialList; }
+  const materials::TVrkMaterialList& MaterialList() const { return *FMaterialList; }
+  // Stresses of non-porous materials are shown (the project setting that
+  // result filters follow with ssfnpFromProjectSetting); false at first.
+  bool ShowStessForNonPorous() const { return FShowStessForNonPorous; }
+  void SetShowStessForNonPorous(bool value) { FShowStessForNonPorous = value; }
 
   std::int32_t Step() const { return FStep; }
   void SetStep(std::int32_t value) { FStep = value; }
@@ -156,6 +177,8 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::vector<std::int32_t>& FixationsY() { return FFixationsY; }
   std::vector<std::int32_t>& FixationsZ() { return FFixationsZ; }
   std::set<std::string>& ReservedObjectNames() { return FReservedObjectNames; }
+  model::TRigidBodyInfo& RigidBodyInfo() { return FRigidBodyInfo; }
+  const model::TRigidBodyInfo& RigidBodyInfo() const { return FRigidBodyInfo; }
 
   // ---- derived geometry ----
   const geometry::TBox& GeometryBounds() const override { return FGeometryBounds; }
@@ -183,6 +206,10 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   // True when the quantity needs no result group or one of its groups is
   // loaded.
   bool IsContourTypeAvailable(model::TContourType contourType) const;
+  // Whether a result filter over this model (default settings, no extra
+  // filters) hides the quantity for the element or structure.
+  bool DoSkipResultDisplay(model::TContourType contourType, const model::TSoilElem& soilElem) const;
+  bool DoSkipResultDisplay(model::TContourType contourType, const model::TStructure& structure) const;
   // The IDs of the nodes of the active, unfiltered soil (fsSoil) or of the
   // enabled structures of a type; built on first use and kept until the
   // next reload.
@@ -363,6 +390,16 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::int32_t CountSoilMaterials() const override;
   bool GetEmbeddedPileSection(std::int32_t materialNumber, double& area, double& izz, double& iyy) const override;
 
+  // ---- IProviderProject (the step's values in presentation units; the
+  // materials of the clusters and of the material list) ----
+  TProviderStepInfo StepInfo() const override;
+  TSoilMaterialGates MaterialGates(const model::TCluster& cluster) const override;
+  TMaterialProperties SoilMaterialProperties(const model::TCluster& cluster) const override;
+  bool IsAxisymmetric() const override { return FGenInfo->Axisymmetric(); }
+  bool InterfaceStrength(std::int32_t soilMaterialNumber, TInterfaceStrength& strength) const override;
+  bool StructureSpacing(model::TStructureType structureType, std::int32_t materialNumber,
+                        double& spacing) const override;
+
  protected:
   // Runs one step of a hook's list; the hooks run every step through here.
   virtual void RunStep(TDataModelStep step);
@@ -376,6 +413,8 @@ class TDataModel : public IDataModelSoil, public IResultProject {
                               model::TContourTypeArray& result) const;
 
   const model::TPhaseDataList* FPhases;
+  objectmodel::TVrkOwned<materials::TVrkMaterialList> FMaterialList;
+  TDataModelMaterials FOwnMaterials{*FMaterialList};
   const model::IClusterMaterials* FClusterMaterials = nullptr;
   const IStateParameterMaterials* FStateParameterMaterials = nullptr;
   model::TNodeList FNodes;
@@ -400,6 +439,7 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   files::TCalculatedResults FCalculatedResults;
   std::vector<std::int32_t> FFixationsX, FFixationsY, FFixationsZ;
   std::set<std::string> FReservedObjectNames;
+  model::TRigidBodyInfo FRigidBodyInfo;
   TResultGroupSet FInitialResultGroups;
   // The groups a result-group hook fills; the loaded groups otherwise.
   std::optional<TResultGroupSet> FStepResultGroups;
@@ -410,6 +450,7 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   model::TCallType FCallType = model::TCallType::Undefined;
   bool FIs3D = false;
   bool FHasLoads = false;
+  bool FShowStessForNonPorous = false;
   std::int32_t FStep = -1;
   std::int32_t FNStep = 0;
   std::int32_t FLFile = 0;
