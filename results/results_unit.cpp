@@ -10,6 +10,7 @@
 #include "results/providers/register_providers.h"
 #include "results/store/data_provider_registry.h"
 #include "results/store/data_query_context.h"
+#include "results/store/result_filter.h"
 #include "results/store/rodkin_data_providers.h"
 #include "runtime/logging.h"
 
@@ -25,6 +26,8 @@ void InitialiseResults() {
   objectmodel::RegisterClassTable(kClasses);
   RegisterDataProviderClass<TAtomicMaterialPointDataProviderRodkin>("TAtomicMaterialPointDataProviderRodkin");
   RegisterProviderClasses();
+  TResultFilter::SetDoNotFilterAnisotropicNonUDSMStateParams(
+      objectmodel::HiddenSettingEnabled("DO_NOT_FILTER_ANISOTROPIC_NON_UDSM_STATE_PARAMS"));
   TDerivedStructureNodeDataProvider::SetSubgradeReactionResults(
       objectmodel::HiddenSettingEnabled("SUBGRADE_REACTION_RESULTS"));
   // Read once: every query context copies the start-up value.

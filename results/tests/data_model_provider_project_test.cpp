@@ -4,19 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <numbers>
 
-#include "materials/base/material_list.h"
-#include "materials/tests/material_test_classes.h"
-#include "materials/tests/query_test_classes.h"
-#include "model/definitions/data_model_texts.h"
 #include "model/structures/structure_forces.h"
 #include "model/structures/structure_lines.h"
-#include "results/datamodel/data_model.h"
-#include "results/providers/register_providers.h"
-#include "results/store/data_provider_registry.h"
-#include "results/tests/buffer_test_mesh.h"
+#include "results/tests/data_model_material_fixture.h"
 
 namespace vrk::results::data_model_provider_project_test {
 
@@ -42,41 +34,13 @@ class TSectionedPile : public materials::testing::TQueryEmbeddedPile {
   }
 };
 
-class DataModelProviderProjectTest : public ::testing::Test, public materials::testing::TMaterialTestBase {
+class DataModelProviderProjectTest : public testing::TDataModelMaterialFixture {
  protected:
   void SetUp() override {
-    InitializeDataModelTexts();
-    UnregisterAllDataProviderClasses();
-    RegisterProviderClasses();
-    materials::testing::RegisterQueryClasses();
+    TDataModelMaterialFixture::SetUp();
     materials::RegisterMaterialClass(materials::TMaterialClassRole::mcrAnchor, TSpacedAnchor::StaticClass());
     materials::RegisterMaterialClass(materials::TMaterialClassRole::mcrEmbeddedPile, TSectionedPile::StaticClass());
-    FModel = std::make_unique<TDataModel>(nullptr, &Manager);
-    FModel->SetCallType(TCallType::CalculationResults);
-    FModel->GenInfo().SetUnitL("m");
-    FModel->GenInfo().SetUnitF("kN");
   }
-  void TearDown() override { UnregisterAllDataProviderClasses(); }
-
-  template <class T>
-  T* Add() {
-    return static_cast<T*>(FModel->MaterialList().CreateMaterial(&T::StaticClass(), true, materials::smNone0));
-  }
-  // A soil material with a Mohr-Coulomb strength.
-  TQuerySoil* AddSoil(int soilModel, double phi, double cRef) {
-    auto* soil = Add<TQuerySoil>();
-    soil->SetSoilModel(soilModel);
-    soil->SetParameterValue(materials::ppPhi, phi);
-    soil->SetParameterValue(materials::ppCRef, cRef);
-    return soil;
-  }
-  TCluster& AddCluster(int soilMatNo) {
-    TCluster& cluster = FModel->SoilSetUp().AddCluster(FModel->Clusters().Count() + 1);
-    cluster.SetSoilMatNo(soilMatNo);
-    return cluster;
-  }
-
-  std::unique_ptr<TDataModel> FModel;
 };
 
 TEST_F(DataModelProviderProjectTest, TheStoreFindsTheModelAsItsProviderProject) {
@@ -187,24 +151,14 @@ class DataModelProviderMeshTest : public DataModelProviderProjectTest {
  protected:
   void SetUp() override {
     DataModelProviderProjectTest::SetUp();
-    FMesh = std::make_unique<testing::TTestMesh>(&FModel->Nodes(), &FModel->StressPoints(),
-                                                 &FModel->SoilElementList());
-    FMesh->BuildTriangles(6, 2, 1, 1.0);
     TQuerySoil* soil = AddSoil(1, 30.0, 6.0);
     soil->SetParameterValue(materials::ppCIncr, 2.0);
     soil->SetParameterValue(materials::ppVerticalRef, 1.0);
-    TCluster& cluster = AddCluster(1);
-    for (TSoilElem* element : FModel->SoilElementList()) element->SetCluster(&cluster);
-    GenInfo& info = FModel->GenInfo();
-    info.NrNodes = FModel->Nodes().Count();
-    info.NrSoilElements = FModel->SoilElementList().Count();
-    info.NrNodesPerElement = 6;
-    info.NrStressPointsPerElement = 3;
+    BuildTriangles(2, 1, AddCluster(1));
     FModel->SetLoadedResultGroups({rgStresses, rgSteadyPorePressure, rgExcessPorePressure});
     FModel->ResultData().PSteadyWithSuction().SetHasValueInStressPoints(true);
     FModel->ResultData().PExcess().SetHasValueInStressPoints(true);
   }
-  using GenInfo = model::TGenInfo;
 
   template <class Check>
   void ForEachStressPoint(Check check) {
@@ -214,8 +168,6 @@ class DataModelProviderMeshTest : public DataModelProviderProjectTest {
   double At(TContourType t, TSoilElem* element, TStressPoint* sp) {
     return FModel->GetSoilStressPointContourTypeData(t, element, sp, 0, -7.0);
   }
-
-  std::unique_ptr<testing::TTestMesh> FMesh;
 };
 
 // Mohr-Coulomb with strength reduction, the cohesion growing below the
