@@ -272,11 +272,10 @@ void TDataModel::RunStep(TDataModelStep step) {
         FStateParameters.BuildStateParameterDeclarations(*FStateParameterMaterials, FClusters);
       break;
     case S::InitializeStructuralElements: InitializeStructuralElements(); break;
-    // The grouping and smoothing strategies of structures and the structure
-    // material sets that these steps drive are not part of this model yet;
-    // their place in the order is kept so they plug in here.
-    case S::MergeAnchorGrout:
-    case S::SmoothStructureStresses:
+    // The structure material sets that this step merges are not part of
+    // this model yet; its place in the order is kept so it plugs in here.
+    case S::MergeAnchorGrout: break;
+    case S::SmoothStructureStresses: SmoothStructureStresses(); break;
     case S::FixGroutMaterials: FixGroutMaterials(); break;
     case S::BuildEmbeddedPileRowSoilLink: BuildEmbeddedPileRowSoilLink(); break;
   }

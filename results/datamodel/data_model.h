@@ -58,6 +58,7 @@
 #include "results/datamodel/soil_element_setup.h"
 #include "results/datamodel/soil_hashes.h"
 #include "results/datamodel/state_parameter_declarations.h"
+#include "results/datamodel/structure_groups.h"
 #include "results/providers/provider_project.h"
 #include "results/store/result_data.h"
 #include "results/store/result_project.h"
@@ -236,7 +237,20 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
   void InitializeStructuralElements();
   bool GetStructureExists(model::TStructureType structureType) const { return FStructureExists[structureType]; }
   void SetStructureExists(model::TStructureType structureType, bool value) { FStructureExists[structureType] = value; }
+  // PostProcessStructures, FillStructureTypeList, BuildStructureGroups.
   void InitializeStructureData();
+  // The small/large and the curved groups of the structure list under the
+  // normal smoothing strategy; nothing for curve results.
+  void BuildStructureGroups();
+  // Each structure's smoothed forces over its curved group, then those
+  // ignoring discontinuities over temporary groups of the forced strategy;
+  // the kept groups are rebuilt afterwards.
+  void SmoothStructureStresses();
+  const TStructureGroupList& SmallLargeStructureGroupList() const { return FSmallLargeStructureGroupList; }
+  const TStructureGroupList& CurvedStructureGroupList() const { return FCurvedStructureGroupList; }
+  // Distinct nodes at one place that are continuous (a loader fills it);
+  // the normal smoothing treats each pair as one node.
+  TContinuousNodePairs& ContinuousNodePairs() { return FContinuousNodePairs; }
   void PostProcessStructures();
   void FillStructureTypeList();
   void DetermineMaxLineLength();
@@ -440,6 +454,9 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
   std::vector<std::int32_t> FFixationsX, FFixationsY, FFixationsZ;
   std::set<std::string> FReservedObjectNames;
   model::TRigidBodyInfo FRigidBodyInfo;
+  TContinuousNodePairs FContinuousNodePairs;
+  TStructureGroupList FSmallLargeStructureGroupList;
+  TStructureGroupList FCurvedStructureGroupList;
   TResultGroupSet FInitialResultGroups;
   // The groups a result-group hook fills; the loaded groups otherwise.
   std::optional<TResultGroupSet> FStepResultGroups;
