@@ -132,7 +132,26 @@ void TDataModel::UpdateCalcInfo() {
   FCalcInfo->SetLoadType(phase->Parameters().LoadInput);
 }
 
-void TDataModel::ClearDerivedGeometry() { ++FDerivedGeometryClears; }
+void TDataModel::ClearDerivedGeometry() {
+  FPhreaticSurface.reset();
+  ++FDerivedGeometryClears;
+}
+
+TPhreaticSurface* TDataModel::GetPhreaticSurface() {
+  if (FPhreaticSurface == nullptr) BuildPhreaticLevel();
+  return FPhreaticSurface.get();
+}
+
+void TDataModel::BuildPhreaticLevel() {
+  if (!ShouldHaveIsoLevel() || !FOnPrepareResultData || !FIs3D) return;
+  const model::TContourType pressures[] = {model::ctPSteady, model::ctPActive};
+  FOnPrepareResultData(pressures);
+  if (FGenInfo->NrNodesPerElement == 10)
+    FPhreaticSurface = std::make_unique<TPhreaticSurfaceTetra>(*this);
+  else
+    FPhreaticSurface = std::make_unique<TPhreaticSurface>(*this);
+  FPhreaticSurface->InitializeSurface(FGeometryBounds);
+}
 
 bool TDataModel::FindSoilElementAt(const geometry::TVrkPointRec& pos, model::TSoilElem*& soilElem,
                                    bool useDeformedMesh) {

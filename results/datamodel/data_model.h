@@ -55,6 +55,7 @@
 #include "results/datamodel/data_model_materials.h"
 #include "results/datamodel/data_model_soil.h"
 #include "results/datamodel/data_model_steps.h"
+#include "results/datamodel/phreatic_surface.h"
 #include "results/datamodel/soil_element_setup.h"
 #include "results/datamodel/soil_hashes.h"
 #include "results/datamodel/state_parameter_declarations.h"
@@ -189,10 +190,14 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
   void InitializeXZDiagonal();
   void DetermineDeformedGeometryBounds();
   void UpdateCalcInfo();
-  // Drops the phreatic level, frost line and cluster border of the step.
-  // Their builders do not live in this model yet: the count of clears is
-  // what they compare against to tell a stale build.
+  // Drops the phreatic level, frost line and cluster border of the step;
+  // the count of clears tells a stale build.
   void ClearDerivedGeometry();
+  // The phreatic surface of a 3D step, built on first request after the
+  // pore pressures it needs are prepared; null when the kind of call has
+  // no iso level, no preparation handler is set, or in 2D. Owned; valid
+  // until the next clear of the derived geometry.
+  TPhreaticSurface* GetPhreaticSurface();
   int DerivedGeometryClears() const { return FDerivedGeometryClears; }
   // Builds the soil hashes when needed; false, with a null element, when
   // no active element contains the position.
@@ -420,6 +425,7 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
 
  private:
   void RunSteps(const TDataModelSteps& steps);
+  void BuildPhreaticLevel();
   void DetermineMagnitudeExtents(model::TMagnitudeType magnitudeType, model::TStructureType structureType,
                                  model::TContourType first, model::TContourType second, double minimumStart);
   double EvaluateCalculatedResult(std::int32_t index, const std::function<double(const files::TExtendedContourType&)>& value);
@@ -447,6 +453,7 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
   std::unique_ptr<model::TReached> FReached;
   std::unique_ptr<model::TCalcInfo> FCalcInfo;
   std::unique_ptr<TResultData> FResultData;
+  std::unique_ptr<TPhreaticSurface> FPhreaticSurface;
   TSoilHashes FSoilHashes{*this};
   TSoilElementSetUp FSoilSetUp{*this};
   TStateParameters FStateParameters;
