@@ -6,6 +6,7 @@
 #include "model/definitions/mpm_mode.h"
 #include "model/phases/phase_data.h"
 #include "objectmodel/vrk_object.h"
+#include "results/datamodel/cluster_border_builder.h"
 #include "results/datamodel/soil_side_linker.h"
 #include "runtime/errors.h"
 
@@ -134,12 +135,22 @@ void TDataModel::UpdateCalcInfo() {
 
 void TDataModel::ClearDerivedGeometry() {
   FPhreaticSurface.reset();
+  FClusterBorder.reset();
   ++FDerivedGeometryClears;
 }
 
 TPhreaticSurface* TDataModel::GetPhreaticSurface() {
   if (FPhreaticSurface == nullptr) BuildPhreaticLevel();
   return FPhreaticSurface.get();
+}
+
+const model::TClusterBorder3D& TDataModel::GetClusterBorder3D() {
+  if (FClusterBorder == nullptr) {
+    auto border = std::make_unique<model::TClusterBorder3D>();
+    TClusterBorderBuilder3D(FSoilElementList, *border).Execute();
+    FClusterBorder = std::move(border);
+  }
+  return *FClusterBorder;
 }
 
 void TDataModel::BuildPhreaticLevel() {

@@ -44,6 +44,7 @@
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
+#include "model/phases/boundary_conditions.h"
 #include "model/phases/calculation_settings.h"
 #include "model/phases/gen_info.h"
 #include "model/structures/builder/structure_builder.h"
@@ -198,6 +199,9 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
   // no iso level, no preparation handler is set, or in 2D. Owned; valid
   // until the next clear of the derived geometry.
   TPhreaticSurface* GetPhreaticSurface();
+  // The outline of the active soil of a 3D model, built on first request;
+  // owned, valid until the next clear of the derived geometry.
+  const model::TClusterBorder3D& GetClusterBorder3D();
   int DerivedGeometryClears() const { return FDerivedGeometryClears; }
   // Builds the soil hashes when needed; false, with a null element, when
   // no active element contains the position.
@@ -454,6 +458,7 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
   std::unique_ptr<model::TCalcInfo> FCalcInfo;
   std::unique_ptr<TResultData> FResultData;
   std::unique_ptr<TPhreaticSurface> FPhreaticSurface;
+  std::unique_ptr<model::TClusterBorder3D> FClusterBorder;
   TSoilHashes FSoilHashes{*this};
   TSoilElementSetUp FSoilSetUp{*this};
   TStateParameters FStateParameters;
