@@ -7,6 +7,7 @@
 #include "model/phases/phase_data.h"
 #include "objectmodel/vrk_object.h"
 #include "results/datamodel/cluster_border_builder.h"
+#include "results/datamodel/iso_line_builder.h"
 #include "results/datamodel/soil_side_linker.h"
 #include "runtime/errors.h"
 
@@ -135,12 +136,14 @@ void TDataModel::UpdateCalcInfo() {
 
 void TDataModel::ClearDerivedGeometry() {
   FPhreaticSurface.reset();
+  FPhreaticLine.reset();
+  FFrostLine.reset();
   FClusterBorder.reset();
   ++FDerivedGeometryClears;
 }
 
 TPhreaticSurface* TDataModel::GetPhreaticSurface() {
-  if (FPhreaticSurface == nullptr) BuildPhreaticLevel();
+  if (FPhreaticSurface == nullptr && FIs3D) BuildPhreaticLevel();
   return FPhreaticSurface.get();
 }
 
@@ -153,10 +156,35 @@ const model::TClusterBorder3D& TDataModel::GetClusterBorder3D() {
   return *FClusterBorder;
 }
 
+model::TNodeList* TDataModel::GetPhreaticLine() {
+  if (FPhreaticLine == nullptr && !FIs3D) BuildPhreaticLevel();
+  return FPhreaticLine.get();
+}
+
+model::TNodeList* TDataModel::GetFrostLine() {
+  if (FFrostLine == nullptr) BuildFrostLine();
+  return FFrostLine.get();
+}
+
+void TDataModel::BuildFrostLine() {
+  if (FIs3D || !ShouldHaveIsoLevel() || !FOnPrepareResultData) return;
+  const model::TContourType temperature[] = {model::ctTemperature};
+  FOnPrepareResultData(temperature);
+  auto line = std::make_unique<model::TNodeList>();
+  TFrostLineBuilder(*this).Build(*line);
+  FFrostLine = std::move(line);
+}
+
 void TDataModel::BuildPhreaticLevel() {
-  if (!ShouldHaveIsoLevel() || !FOnPrepareResultData || !FIs3D) return;
+  if (!ShouldHaveIsoLevel() || !FOnPrepareResultData) return;
   const model::TContourType pressures[] = {model::ctPSteady, model::ctPActive};
   FOnPrepareResultData(pressures);
+  if (!FIs3D) {
+    auto line = std::make_unique<model::TNodeList>();
+    TPhreaticLineBuilder(*this).Build(*line);
+    FPhreaticLine = std::move(line);
+    return;
+  }
   if (FGenInfo->NrNodesPerElement == 10)
     FPhreaticSurface = std::make_unique<TPhreaticSurfaceTetra>(*this);
   else

@@ -199,6 +199,12 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
   // no iso level, no preparation handler is set, or in 2D. Owned; valid
   // until the next clear of the derived geometry.
   TPhreaticSurface* GetPhreaticSurface();
+  // The phreatic line and the frost line of a 2D step as segment lists
+  // (nodes 2k and 2k + 1), built on first request after their results are
+  // prepared; null when the kind of call has no iso level, no preparation
+  // handler is set, or in 3D. Owned; valid until the next clear.
+  model::TNodeList* GetPhreaticLine();
+  model::TNodeList* GetFrostLine();
   // The outline of the active soil of a 3D model, built on first request;
   // owned, valid until the next clear of the derived geometry.
   const model::TClusterBorder3D& GetClusterBorder3D();
@@ -430,6 +436,7 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
  private:
   void RunSteps(const TDataModelSteps& steps);
   void BuildPhreaticLevel();
+  void BuildFrostLine();
   void DetermineMagnitudeExtents(model::TMagnitudeType magnitudeType, model::TStructureType structureType,
                                  model::TContourType first, model::TContourType second, double minimumStart);
   double EvaluateCalculatedResult(std::int32_t index, const std::function<double(const files::TExtendedContourType&)>& value);
@@ -458,6 +465,8 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
   std::unique_ptr<model::TCalcInfo> FCalcInfo;
   std::unique_ptr<TResultData> FResultData;
   std::unique_ptr<TPhreaticSurface> FPhreaticSurface;
+  std::unique_ptr<model::TNodeList> FPhreaticLine;
+  std::unique_ptr<model::TNodeList> FFrostLine;
   std::unique_ptr<model::TClusterBorder3D> FClusterBorder;
   TSoilHashes FSoilHashes{*this};
   TSoilElementSetUp FSoilSetUp{*this};

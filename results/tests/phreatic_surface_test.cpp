@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include "model/definitions/data_model_texts.h"
@@ -15,25 +14,12 @@
 #include "results/providers/register_providers.h"
 #include "results/store/data_provider_registry.h"
 #include "results/tests/buffer_test_mesh.h"
+#include "results/tests/soil_material_count_fake.h"
 
 namespace vrk::results::phreatic_surface_test {
 
 using geometry::TVrkPointRec;
 using TCorner = TPhreaticSurfaceTetra::TCorner;
-
-// The mesh's two soil materials, counted for the node smoothing.
-class TPhreaticSoilCount : public IStateParameterMaterials {
- public:
-  int SoilMaterialCount() const override { return 2; }
-  const model::TVrkMaterial* GetSoilMaterialByNumber(std::int32_t) const override { return nullptr; }
-  std::string MaterialName(const model::TVrkMaterial&) const override { return {}; }
-  std::string GetUserDefinedModelKey(const model::TVrkMaterial&) const override { return {}; }
-  std::string GetUserDefinedModelName(const model::TVrkMaterial&) const override { return {}; }
-  int GetUserDefinedStateVariableCount(const model::TVrkMaterial&) const override { return 0; }
-  void GetUserDefinedStateVariableNameAndUnit(const model::TVrkMaterial&, int, std::string&,
-                                              std::string&) const override {}
-  model::TUnitType GetUnitTypeFromString(const std::string&) const override { return model::utUndefined; }
-};
 
 class PhreaticSurfaceTest : public ::testing::Test {
  protected:
@@ -91,7 +77,7 @@ class PhreaticSurfaceTest : public ::testing::Test {
     return area;
   }
 
-  TPhreaticSoilCount FSoilCount;
+  testing::TSoilMaterialCount FSoilCount{2};  // the mesh's two materials
   TDataModel FModel{nullptr, nullptr};
   testing::TTestMesh FMesh{&FModel.Nodes(), &FModel.StressPoints(), &FModel.SoilElementList()};
   std::vector<model::TContourType> Prepared;
