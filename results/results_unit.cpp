@@ -1,6 +1,7 @@
 #include "results/results_unit.h"
 
 #include "files/files_unit.h"
+#include "materials/materials_unit.h"
 #include "model/model_unit.h"
 #include "objectmodel/class_table.h"
 #include "objectmodel/hidden_toggles.h"
@@ -9,6 +10,7 @@
 #include "results/providers/register_providers.h"
 #include "results/store/data_provider_registry.h"
 #include "results/store/data_query_context.h"
+#include "results/store/result_filter.h"
 #include "results/store/rodkin_data_providers.h"
 #include "runtime/logging.h"
 
@@ -24,6 +26,8 @@ void InitialiseResults() {
   objectmodel::RegisterClassTable(kClasses);
   RegisterDataProviderClass<TAtomicMaterialPointDataProviderRodkin>("TAtomicMaterialPointDataProviderRodkin");
   RegisterProviderClasses();
+  TResultFilter::SetDoNotFilterAnisotropicNonUDSMStateParams(
+      objectmodel::HiddenSettingEnabled("DO_NOT_FILTER_ANISOTROPIC_NON_UDSM_STATE_PARAMS"));
   TDerivedStructureNodeDataProvider::SetSubgradeReactionResults(
       objectmodel::HiddenSettingEnabled("SUBGRADE_REACTION_RESULTS"));
   // Read once: every query context copies the start-up value.
@@ -43,7 +47,8 @@ void FinaliseResults() {
 }  // namespace
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("results", {&model::LibraryUnit(), &files::LibraryUnit()}, InitialiseResults, FinaliseResults);
+  static runtime::TUnit unit("results", {&model::LibraryUnit(), &materials::LibraryUnit(), &files::LibraryUnit()},
+                             InitialiseResults, FinaliseResults);
   return unit;
 }
 
