@@ -1,0 +1,202 @@
+// The shared size checks of the 2D step readers, the calculation settings
+// and reached values of a step, and the file numbers a step names.
+
+#include <charconv>
+
+#include "files/binary_file.h"
+#include "files/numerical_block.h"
+#include "files/text_block.h"
+#include "model/definitions/iter_info.h"
+#include "model/phases/calculation_settings.h"
+#include "model/phases/gen_info.h"
+#include "results/datamodel/data_model.h"
+#include "results/loaders/result_2d_loader.h"
+#include "runtime/format.h"
+#include "runtime/translation.h"
+
+namespace vrk::results::loaders {
+
+bool TResult2DLoader::CheckBlockSize(std::string_view label, files::TNumericalBlock* block, int valuesPerItem,
+                                     int itemCount, bool skipEmpty) {
+  if (block == nullptr) return false;
+  const long long n = block->Count();
+  if (n == 0 && (itemCount == -1 || skipEmpty)) return false;
+  const std::string fullName = block->FullName();
+  if (valuesPerItem <= 0 || n % valuesPerItem != 0) {
+    AddError(runtime::Format(runtime::TranslateUiText("Wrong size of %s.%s. (expected: multiple of %d, actual: %d)"),
+                             {std::string(label), fullName, valuesPerItem, n}));
+    return false;
+  }
+  if (itemCount == -1) return true;
+  const long long expected = static_cast<long long>(itemCount) * valuesPerItem;
+  if (n == expected) return true;
+  AddError(runtime::Format(runtime::TranslateUiText("Wrong size of %s.%s. (expected: %d, actual: %d)"),
+                           {std::string(label), fullName, expected, n}));
+  return false;
+}
+
+template <typename T>
+bool TResult2DLoader::GetSizedBlock(std::string_view name, std::int64_t expected, TStepBlockValues<T>& values) {
+  if (HasErrors() || !FXXXBinFile) return false;
+  if (!Fetch(FXXXBinFile.get(), "XXX", name, values) || values.Empty()) return false;
+  if (values.Count() == expected) return true;
+  AddError(runtime::Format(runtime::TranslateUiText("Invalid block size! %s"), {values.QualifiedName()}));
+  return false;
+}
+template bool TResult2DLoader::GetSizedBlock(std::string_view, std::int64_t, TStepDoubles&);
+template bool TResult2DLoader::GetSizedBlock(std::string_view, std::int64_t, TStepIntegers&);
+
+void TResult2DLoader::ReadCalculationInfo(model::TCalcInfo& calcInfo, model::TReached& reached, bool stepExtras) {
+  if (!FXXXBinFile) return;
+  reached.ExtraPol = 0;
+  calcInfo.FacPre = 0;
+  reached.RelStiff = 0;
+  if (HasErrors()) return;
+  if (Fetch(FXXXBinFile.get(), "XXX", "CALINFO", FDoubles)) {
+    if (FDoubles.Count() < 3) {
+      AddWrongSize(FDoubles.QualifiedName());
+      return;
+    }
+    reached.ExtraPol = FDoubles[0];
+    calcInfo.FacPre = FDoubles[1];
+    reached.RelStiff = FDoubles[2];
+  }
+  if (!stepExtras) return;
+  ReadMultipliers(calcInfo, reached);
+  ReadPseudoStaticAcceleration(reached);
+  ReadIterationInfo(calcInfo, reached);
+  ReadReachedForces(reached);
+}
+
+void TResult2DLoader::ReadMultipliers(model::TCalcInfo&, model::TReached&) {
+  // "MULTIPN" belongs to the step-settings readers.
+  RunStructureReaders(200);
+}
+
+void TResult2DLoader::ReadPseudoStaticAcceleration(model::TReached& reached) {
+  reached.PseudoStaticAccelerationX = 0;
+  reached.PseudoStaticAccelerationY = 0;
+  reached.PseudoStaticAccelerationZ = 0;
+  if (!FXXXBinFile || HasErrors()) return;
+  if (!Fetch(FXXXBinFile.get(), "XXX", "PSEUDOA", FDoubles)) return;
+  if (FDoubles.Count() != 3) {
+    AddWrongSize(FDoubles.QualifiedName());
+    return;
+  }
+  reached.PseudoStaticAccelerationX = FDoubles[0];
+  reached.PseudoStaticAccelerationY = FDoubles[1];
+  reached.PseudoStaticAccelerationZ = FDoubles[2];
+}
+
+void TResult2DLoader::ReadIterationInfo(model::TCalcInfo& calcInfo, model::TReached& reached) {
+  if (!FXXXBinFile || HasErrors()) return;
+  calcInfo.IterInfo().clear();
+  if (!Fetch(FXXXBinFile.get(), "XXX", "ITERINF", FDoubles)) return;
+  constexpr int kColumns = model::TIterInfo::kValueCount;
+  if (FDoubles.Count() % kColumns != 0) {
+    AddWrongSize(FDoubles.QualifiedName());
+    return;
+  }
+  const std::int64_t n = FDoubles.Count() / kColumns;
+  // Stored by column: record i, value j at i + j x n.
+  calcInfo.IterInfo().reserve(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) {
+    model::TIterInfo info;
+    for (int j = 0; j < kColumns; ++j) info.Data[static_cast<std::size_t>(j)] = FDoubles[i + j * n];
+    calcInfo.IterInfo().push_back(info);
+  }
+  if (n > 0) reached.GlobalError = FDoubles[n - 1];
+}
+
+void TResult2DLoader::ReadReachedForces(model::TReached& reached) {
+  if (!FXXXBinFile) return;
+  reached.ForceX = 0;
+  reached.ForceY = 0;
+  if (HasErrors()) return;
+  if (!Fetch(FXXXBinFile.get(), "XXX", "FORCEXY", FDoubles)) return;
+  if (FDoubles.Count() != 2) {
+    // The kernel's own name for this block in the message.
+    AddWrongSize("XXX.FORCER");
+    return;
+  }
+  reached.ForceX = FDoubles[0];
+  reached.ForceY = FDoubles[1];
+}
+
+void TResult2DLoader::ReadCalculationMode() {
+  if (!FXXXBinFile || HasErrors()) return;
+  if (!Fetch(FXXXBinFile.get(), "XXX", "CALTYPE", FIntegers)) return;
+  if (FIntegers.Count() < 9) {
+    AddWrongSize(FIntegers.QualifiedName());
+    return;
+  }
+  FDataModel.CalcInfo().SetCalcMode2D(static_cast<model::TCalculationMode>(FIntegers[8]));
+  if (FIntegers[1] == 1) FDataModel.CalcInfo().UpdatedMesh = true;
+}
+
+void TResult2DLoader::ReadDesignApproach() {
+  if (!FLXXBinFile || HasErrors()) return;
+  if (!Fetch(FLXXBinFile.get(), "LXX", "DSGAPPR", FIntegers)) return;
+  auto* text = dynamic_cast<files::TTextBlock*>(FLXXBinFile->GetByName("DSGAPPR", files::btText));
+  if (text == nullptr) return;
+  model::TCalcInfo& calcInfo = FDataModel.CalcInfo();
+  if (FIntegers.Count() == 1 && text->Count() == 1) {
+    calcInfo.DesignApproachIndex = FIntegers[0];
+    calcInfo.DesignApproachName = text->GetStringValue(0);
+    calcInfo.HasDesignApproachInfo = true;
+  } else {
+    calcInfo.HasDesignApproachInfo = false;
+  }
+}
+
+void TResult2DLoader::ReadKernelVersion() {
+  if (!FXXXBinFile) return;
+  const std::string& header = FXXXBinFile->Header();
+  const std::string line = header.substr(0, header.find('\r'));
+  if (line.size() >= 40) {
+    const std::string rest = line.substr(38);
+    const std::size_t blank = rest.find(' ');
+    FDataModel.CalcInfo().KernelVersion = blank == std::string::npos ? rest : rest.substr(blank + 1);
+  }
+  if (line.size() > 8) {
+    const std::string from8 = line.substr(7);
+    const std::size_t blank = from8.find(' ');
+    const std::string number = blank == std::string::npos ? std::string() : from8.substr(0, blank);
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) value = 0;
+    if (value < 9.09) FDataModel.GenInfo().IsOld2D = true;
+  }
+}
+
+void TResult2DLoader::ReadLoadFileNumber() {
+  if (!FXXXBinFile || HasErrors()) return;
+  if (!Fetch(FXXXBinFile.get(), "XXX", "LXXFILE", FIntegers) || FIntegers.Empty()) {
+    AddMissing(FIntegers.QualifiedName());
+    return;
+  }
+  FDataModel.SetLFile(FIntegers[0]);
+  FDataModel.SetWFile(FIntegers[0]);
+}
+
+void TResult2DLoader::ReadWaterFileNumber() {
+  if (!FXXXBinFile || HasErrors()) return;
+  if (Fetch(FXXXBinFile.get(), "XXX", "SITGWNS", FIntegers) && !FIntegers.Empty())
+    FDataModel.SetWFile(FIntegers[0]);
+}
+
+void TResult2DLoader::ReadFlowFileNumber() {
+  if (!FXXXBinFile || HasErrors()) return;
+  if (Fetch(FXXXBinFile.get(), "XXX", "NXXFILE", FIntegers) && !FIntegers.Empty())
+    FDataModel.SetNStep(FIntegers[0]);
+  else
+    FDataModel.SetNStep(FDataModel.LFile());
+}
+
+void TResult2DLoader::ReadCalculationType(const files::TBinaryFile&, model::TCalcInfo&) {
+  // The calculation type of the header belongs to the step-settings
+  // readers.
+  RunStructureReaders(1);
+}
+
+}  // namespace vrk::results::loaders
