@@ -212,8 +212,10 @@ void TResult2DLoader::ReadClusterInfo() {
   if (!GetSizedBlock("CLUSINF", 3LL * clusters.Count(), info)) return;
   for (int c = 0; c < clusters.Count(); ++c) {
     const model::TCluster& cluster = clusters.Items(c);
-    if (cluster.HasSoil() && cluster.Material() != nullptr)
-      FDataModel.StateParameters().SetStateParameterCount(cluster.SoilMatNo(), info[3LL * c + 1]);
+    const std::int32_t material = cluster.SoilMatNo();
+    if (cluster.HasSoil() && cluster.Material() != nullptr &&
+        material < static_cast<std::int32_t>(FDataModel.StateParameters().Counts().size()))
+      FDataModel.StateParameters().SetStateParameterCount(material, info[3LL * c + 1]);
   }
 }
 

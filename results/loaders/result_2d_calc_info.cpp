@@ -151,7 +151,7 @@ void TResult2DLoader::ReadDesignApproach() {
 
 void TResult2DLoader::ReadKernelVersion() {
   if (!FXXXBinFile) return;
-  const std::string& header = FXXXBinFile->Header();
+  const std::string header = StepHeaderText(*FXXXBinFile);
   const std::string line = header.substr(0, header.find('\r'));
   if (line.size() >= 40) {
     const std::string rest = line.substr(38);

@@ -50,6 +50,11 @@ bool FileExists(const std::string& fileName) {
 
 }  // namespace
 
+std::string StepHeaderText(const files::TBinaryFile& file) {
+  const std::string& header = file.Header();
+  return header.substr(0, header.find_first_of(std::string_view("\x1A\0", 2)));
+}
+
 std::unique_ptr<IStepFileNames> ProjectDirFileNames(files::TProjectDir& projectDir) {
   return std::make_unique<TProjectDirStepFileNames>(projectDir);
 }
@@ -132,7 +137,7 @@ void TResult2DLoader::OpenPhaseFiles(files::TCacheMode cacheMode, files::TIndexM
 
 bool TResult2DLoader::PassesVersionCheck(bool initialStep) {
   if (!FXXXBinFile || initialStep) return true;
-  const std::string& header = FXXXBinFile->Header();
+  const std::string header = StepHeaderText(*FXXXBinFile);
   if (header.size() < 8) return true;
   const char c = header[7];
   const int version = (c >= '0' && c <= '9') ? c - '0' : 0;

@@ -68,6 +68,10 @@ class IStepFileNames {
   virtual std::string GetH00() = 0;
 };
 
+// The text of a block file's header: its bytes up to the first end-of-file
+// mark (0x1A) or NUL, which pad the 80 bytes.
+std::string StepHeaderText(const files::TBinaryFile& file);
+
 // The names a project directory gives.
 std::unique_ptr<IStepFileNames> ProjectDirFileNames(files::TProjectDir& projectDir);
 

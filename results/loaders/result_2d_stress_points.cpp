@@ -209,7 +209,9 @@ void TResult2DLoader::ReadStateParameters() {
       if (element == nullptr || element->Cluster() == nullptr || !element->Cluster()->HasSoil() ||
           element->Material() == nullptr)
         continue;
-      const int n = std::min(parameters.GetStateParameterCount(element->MaterialID()), maxCount);
+      const std::int32_t material = element->MaterialID();
+      const bool counted = material >= 0 && material < static_cast<std::int32_t>(parameters.Counts().size());
+      const int n = counted ? std::min(parameters.GetStateParameterCount(material), maxCount) : 0;
       if (element->IsFiltered()) {
         b += static_cast<std::int64_t>(n) * nInt;
         continue;
