@@ -435,7 +435,9 @@ TEST_F(Result2DSoilTest, CalculationInformation) {
     EXPECT_FALSE(FLoader->Load()) << c.Block;
     EXPECT_EQ(Errors(), c.Message) << c.Block;
     // Reset before the read that failed.
-    if (std::string(c.Block) == "CALINFO") EXPECT_EQ(FModel.Reached().ExtraPol, 0);
+    if (std::string(c.Block) == "CALINFO") {
+      EXPECT_EQ(FModel.Reached().ExtraPol, 0);
+    }
   }
 }
 
