@@ -39,6 +39,7 @@
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
+#include "model/phases/boundary_conditions.h"
 #include "model/phases/calculation_settings.h"
 #include "model/phases/gen_info.h"
 #include "model/structures/builder/structure_builder.h"
@@ -157,6 +158,19 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::vector<std::int32_t>& FixationsX() { return FFixationsX; }
   std::vector<std::int32_t>& FixationsY() { return FFixationsY; }
   std::vector<std::int32_t>& FixationsZ() { return FFixationsZ; }
+  // The node lists of the step's boundary conditions, filled by the step
+  // loaders.
+  model::TBoundaryConditions& BoundaryConditions() { return FBoundaryConditions; }
+  // Nodes with a fixed rotation.
+  std::vector<std::int32_t>& RotFix() { return FRotFix; }
+  // The node numbers of the model boundary, in sides of NrSideNodes nodes.
+  std::vector<std::int32_t>& Contour() { return FContour; }
+  // The general phreatic line, two points a segment.
+  model::TNodeList& IPhreaticLine() { return FIPhreaticLine; }
+  // Whether the step loaders put results on structures (true unless the
+  // caller asks for soil only).
+  bool ShouldReadStructures() const { return FShouldReadStructures; }
+  void SetShouldReadStructures(bool value) { FShouldReadStructures = value; }
   std::set<std::string>& ReservedObjectNames() { return FReservedObjectNames; }
   // The node numbers whose tunnel contraction the step files report, in
   // the order of the mesh file.
@@ -425,6 +439,11 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   TStateParameters FStateParameters;
   files::TCalculatedResults FCalculatedResults;
   std::vector<std::int32_t> FFixationsX, FFixationsY, FFixationsZ;
+  model::TBoundaryConditions FBoundaryConditions;
+  std::vector<std::int32_t> FRotFix;
+  std::vector<std::int32_t> FContour;
+  model::TNodeList FIPhreaticLine;
+  bool FShouldReadStructures = true;
   std::set<std::string> FReservedObjectNames;
   std::vector<std::int32_t> FContractionNodes;
   model::TSafetyData FSafetyData;
