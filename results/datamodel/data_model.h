@@ -167,10 +167,6 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::vector<std::int32_t>& Contour() { return FContour; }
   // The general phreatic line, two points a segment.
   model::TNodeList& IPhreaticLine() { return FIPhreaticLine; }
-  // Whether the step loaders put results on structures (true unless the
-  // caller asks for soil only).
-  bool ShouldReadStructures() const { return FShouldReadStructures; }
-  void SetShouldReadStructures(bool value) { FShouldReadStructures = value; }
   std::set<std::string>& ReservedObjectNames() { return FReservedObjectNames; }
   // The node numbers whose tunnel contraction the step files report, in
   // the order of the mesh file.
@@ -443,7 +439,6 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::vector<std::int32_t> FRotFix;
   std::vector<std::int32_t> FContour;
   model::TNodeList FIPhreaticLine;
-  bool FShouldReadStructures = true;
   std::set<std::string> FReservedObjectNames;
   std::vector<std::int32_t> FContractionNodes;
   model::TSafetyData FSafetyData;

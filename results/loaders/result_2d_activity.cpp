@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/binary_file.h"
+#include "files/numerical_block.h"
 #include "model/mesh/cluster.h"
 #include "model/mesh/soil_element.h"
 #include "model/structures/structure.h"
@@ -13,9 +14,15 @@
 #include "runtime/format.h"
 #include "runtime/translation.h"
 
-namespace vrk::results::loaders {
+namespace vrk::results {
 
 namespace {
+
+// A material-set block of "file" that holds values, else null.
+files::TIntegerBlock* SetBlock(files::TBinaryFile* file, const char* name) {
+  auto* block = file ? dynamic_cast<files::TIntegerBlock*>(file->GetByName(name, files::btInteger)) : nullptr;
+  return block != nullptr && block->Count() > 0 ? block : nullptr;
+}
 
 std::int32_t AbsoluteSet(std::int32_t value) {
   // The smallest integer has no positive counterpart; it names no set.
@@ -26,21 +33,21 @@ std::int32_t AbsoluteSet(std::int32_t value) {
 
 void TResult2DLoader::ReadActivity() {
   if (HasErrors()) return;
-  if (!FXXXBinFile) {
-    ReadMaterialSetsFrom(FLXXBinFile.get(), "LXX");
+  if (!StepFile()) {
+    ReadMaterialSetsFrom(LoadFile(), "LXX");
     return;
   }
-  TStepIntegers switches;
-  const bool hasSwitches = Fetch(FXXXBinFile.get(), "XXX", "ELEMSWT", switches);
-  if (FXXXBinFile->GetByName("SMATSET", files::btInteger) != nullptr) {
-    ReadMaterialSetsFrom(FXXXBinFile.get(), "XXX");
+  TIntBlockView switches{"", Errors()};
+  const bool hasSwitches = Fetch(StepFile(), "XXX", "ELEMSWT", switches);
+  if (StepFile()->GetByName("SMATSET", files::btInteger) != nullptr) {
+    ReadMaterialSetsFrom(StepFile(), "XXX");
     return;
   }
   if (HasErrors()) return;
   if (!hasSwitches) {
     // Neither generation of activity blocks: the step cannot say what is
     // active, and guessing would show the wrong soil.
-    AddMissing(QualifiedBlockName("XXX", "ELEMSWT", files::btInteger));
+    AddMissing("XXX." + files::FullBlockName("ELEMSWT", files::btInteger));
     return;
   }
   F2DXFormat = false;
@@ -57,7 +64,7 @@ void TResult2DLoader::ReadActivity() {
     model::TCluster& cluster = clusters.Items(c);
     model::TSoilElemList& elements = cluster.SoilElemList();
     if (!cluster.IsFiltered() && elements.Count() > 0) {
-      cluster.SetHasSoil(switches[p] != 0);
+      cluster.SetHasSoil(switches.Values()[p] != 0);
       for (int e = 0; e < elements.Count(); ++e)
         if (model::TSoilElem* element = elements.Items(e); element && !element->IsFiltered())
           element->SetIsActive(cluster.HasSoil());
@@ -69,14 +76,13 @@ void TResult2DLoader::ReadActivity() {
   ReadChainSwitches(model::fsFixedAnchor, switches, p);
   ReadChainSwitches(model::fsNodeToNodeAnchor, switches, p);
   ReadStructureSwitches(model::fsGeoGrid2D, switches, p);
-  TStepIntegers piles;
-  if (Fetch(FXXXBinFile.get(), "XXX", "EPILSET", piles) && !piles.Empty())
-    ReadChainMaterialSets(model::fsEmbeddedPileRow, piles);
+  if (files::TIntegerBlock* piles = SetBlock(StepFile(), "EPILSET"))
+    FStructures.ReadChainMaterialSets(model::fsEmbeddedPileRow, piles);
   else
     DisableStructures(model::fsEmbeddedPileRow);
 }
 
-void TResult2DLoader::ReadStructureSwitches(model::TStructureType type, const TStepIntegers& switches,
+void TResult2DLoader::ReadStructureSwitches(model::TStructureType type, const TIntBlockView& switches,
                                             std::int64_t& p) {
   if (HasErrors()) return;
   model::TStructureList& list = FDataModel.GetStructureTypeList(type);
@@ -86,11 +92,11 @@ void TResult2DLoader::ReadStructureSwitches(model::TStructureType type, const TS
     return;
   }
   for (int k = 0; k < list.Count(); ++k)
-    if (model::TStructure* structure = list.Items(k)) structure->SetEnabled(switches[p + k] == 1);
+    if (model::TStructure* structure = list.Items(k)) structure->SetEnabled(switches.Values()[p + k] == 1);
   p += list.Count();
 }
 
-void TResult2DLoader::ReadChainSwitches(model::TStructureType type, const TStepIntegers& switches, std::int64_t& p) {
+void TResult2DLoader::ReadChainSwitches(model::TStructureType type, const TIntBlockView& switches, std::int64_t& p) {
   if (HasErrors()) return;
   model::TStructureList& list = FDataModel.GetStructureTypeList(type);
   const std::int32_t chains = list.GetNrChains();
@@ -99,34 +105,9 @@ void TResult2DLoader::ReadChainSwitches(model::TStructureType type, const TStepI
     AddWrongSize("ELEMSWTI");
     return;
   }
-  const std::vector<std::int32_t> perChain(switches.Data() + p, switches.Data() + p + chains);
+  const std::vector<std::int32_t> perChain(switches.Values().data() + p, switches.Values().data() + p + chains);
   list.EnableByChain(perChain);
   p += chains;
-}
-
-void TResult2DLoader::ReadChainMaterialSets(model::TStructureType type, const TStepIntegers& sets) {
-  model::TStructureList& list = FDataModel.GetStructureTypeList(type);
-  for (int k = 0; k < list.Count(); ++k) {
-    model::TStructure* structure = list.Items(k);
-    if (structure == nullptr) continue;
-    const std::int64_t chain = structure->ChainNo();
-    if (chain < 1 || chain > sets.Count()) continue;
-    structure->SetMaterialID(AbsoluteSet(sets[chain - 1]));
-    structure->SetEnabled(sets[chain - 1] > 0);
-  }
-}
-
-void TResult2DLoader::ReadStructureMaterialSets(model::TStructureType type, const TStepIntegers& sets) {
-  model::TStructureList& list = FDataModel.GetStructureTypeList(type);
-  if (sets.Count() != list.Count()) {
-    AddWrongSize(sets.QualifiedName());
-    return;
-  }
-  for (int k = 0; k < list.Count(); ++k)
-    if (model::TStructure* structure = list.Items(k)) {
-      structure->SetMaterialID(AbsoluteSet(sets[k]));
-      structure->SetEnabled(sets[k] > 0);
-    }
 }
 
 void TResult2DLoader::DisableStructures(model::TStructureType type) {
@@ -137,8 +118,8 @@ void TResult2DLoader::DisableStructures(model::TStructureType type) {
 }
 
 void TResult2DLoader::ReadMaterialSetsFrom(files::TBinaryFile* file, std::string_view label) {
-  if (!FLXXBinFile || HasErrors() || file == nullptr) return;
-  TStepIntegers sets;
+  if (!LoadFile() || HasErrors() || file == nullptr) return;
+  TIntBlockView sets{"", Errors()};
   if (!Fetch(file, label, "SMATSET", sets)) {
     if (!HasErrors()) AddMissing(sets.QualifiedName());
     return;
@@ -153,7 +134,7 @@ void TResult2DLoader::ReadMaterialSetsFrom(files::TBinaryFile* file, std::string
   for (int c = 0; c < clusters.Count(); ++c) {
     model::TCluster& cluster = clusters.Items(c);
     if (cluster.IsFiltered()) continue;
-    const std::int32_t value = sets[c];
+    const std::int32_t value = sets.Values()[c];
     cluster.SetSoilMatNo(AbsoluteSet(value));
     cluster.SetHasSoil(value > 0);
     model::TSoilElemList& elements = cluster.SoilElemList();
@@ -169,18 +150,20 @@ void TResult2DLoader::ReadMaterialSetsFrom(files::TBinaryFile* file, std::string
                     {"NNANSET", model::fsNodeToNodeAnchor},
                     {"FEANSET", model::fsFixedAnchor}};
   for (const auto& chainSet : kChainSets)
-    if (Fetch(file, label, chainSet.Block, sets) && !sets.Empty()) ReadChainMaterialSets(chainSet.Type, sets);
-  if (Fetch(file, label, "EPILSET", sets) && !sets.Empty())
-    ReadChainMaterialSets(model::fsEmbeddedPileRow, sets);
+    if (files::TIntegerBlock* block = SetBlock(file, chainSet.Block))
+      FStructures.ReadChainMaterialSets(chainSet.Type, block);
+  if (files::TIntegerBlock* block = SetBlock(file, "EPILSET"))
+    FStructures.ReadChainMaterialSets(model::fsEmbeddedPileRow, block);
   else
     DisableStructures(model::fsEmbeddedPileRow);
-  if (Fetch(file, label, "INTFSET", sets) && !sets.Empty()) ReadStructureMaterialSets(model::fsInterface, sets);
+  if (files::TIntegerBlock* block = SetBlock(file, "INTFSET"))
+    FStructures.ReadStructureMaterialSets(model::fsInterface, block);
 }
 
 void TResult2DLoader::ReadDryClusters() {
   if (HasErrors() || !FWXXBinFile) return;
-  TStepIntegers dry;
-  if (!Fetch(FWXXBinFile.get(), "WXX", "ELEMDRY", dry) || dry.Empty()) return;
+  TIntBlockView dry{"", Errors()};
+  if (!Fetch(FWXXBinFile.get(), "WXX", "ELEMDRY", dry) || !dry.HasValues()) return;
   model::TClusterList& clusters = FDataModel.Clusters();
   // Every element's flag must exist before any cluster changes.
   for (int c = 0; c < clusters.Count(); ++c) {
@@ -201,44 +184,44 @@ void TResult2DLoader::ReadDryClusters() {
     bool isDry = true;
     const model::TSoilElemList& elements = cluster.SoilElemList();
     for (int e = 0; e < elements.Count() && isDry; ++e)
-      if (dry[elements.Items(e)->GlobalID().AsOneBasedIndex() - 1LL] == 1) isDry = false;
+      if (dry.Values()[elements.Items(e)->GlobalID().AsOneBasedIndex() - 1LL] == 1) isDry = false;
     cluster.SetIsDry(isDry);
   }
 }
 
 void TResult2DLoader::ReadClusterInfo() {
   model::TClusterList& clusters = FDataModel.Clusters();
-  TStepIntegers info;
+  TIntBlockView info{"", Errors()};
   if (!GetSizedBlock("CLUSINF", 3LL * clusters.Count(), info)) return;
   for (int c = 0; c < clusters.Count(); ++c) {
     const model::TCluster& cluster = clusters.Items(c);
     const std::int32_t material = cluster.SoilMatNo();
     if (cluster.HasSoil() && cluster.Material() != nullptr &&
         material < static_cast<std::int32_t>(FDataModel.StateParameters().Counts().size()))
-      FDataModel.StateParameters().SetStateParameterCount(material, info[3LL * c + 1]);
+      FDataModel.StateParameters().SetStateParameterCount(material, info.Values()[3LL * c + 1]);
   }
 }
 
 void TResult2DLoader::ReadClusterVolumes() {
   model::TClusterList& clusters = FDataModel.Clusters();
-  TStepDoubles volumes;
-  TStepDoubles changes;
+  TDblBlockView volumes{"", Errors()};
+  TDblBlockView changes{"", Errors()};
   const bool haveVolumes = GetSizedBlock("V0CLUST", clusters.Count(), volumes);
   const bool haveChanges = GetSizedBlock("DVOLCLU", 2LL * clusters.Count(), changes);
   if (!haveVolumes || !haveChanges) return;
   for (int c = 0; c < clusters.Count(); ++c) {
     model::TCluster& cluster = clusters.Items(c);
-    cluster.SetVolume(volumes[c]);
-    cluster.SetddVolume(changes[c]);
-    cluster.SetdVolume(changes[c + static_cast<std::int64_t>(clusters.Count())]);
+    cluster.SetVolume(volumes.Values()[c]);
+    cluster.SetddVolume(changes.Values()[c]);
+    cluster.SetdVolume(changes.Values()[c + static_cast<std::int64_t>(clusters.Count())]);
   }
 }
 
 void TResult2DLoader::ReadDeconfinement() {
   model::TClusterList& clusters = FDataModel.Clusters();
-  TStepDoubles values;
+  TDblBlockView values{"", Errors()};
   if (!GetSizedBlock("DECONFA", clusters.Count(), values)) return;
-  for (int c = 0; c < clusters.Count(); ++c) clusters.Items(c).SetDeconfinement(values[c]);
+  for (int c = 0; c < clusters.Count(); ++c) clusters.Items(c).SetDeconfinement(values.Values()[c]);
 }
 
-}  // namespace vrk::results::loaders
+}  // namespace vrk::results

@@ -1,5 +1,5 @@
-// The shared size checks of the 2D step readers, the calculation settings
-// and reached values of a step, and the file numbers a step names.
+// The shared size checks of the 2D step readers and the calculation
+// settings and reached values of a step.
 
 #include <charconv>
 
@@ -14,7 +14,7 @@
 #include "runtime/format.h"
 #include "runtime/translation.h"
 
-namespace vrk::results::loaders {
+namespace vrk::results {
 
 bool TResult2DLoader::CheckBlockSize(std::string_view label, files::TNumericalBlock* block, int valuesPerItem,
                                      int itemCount, bool skipEmpty) {
@@ -36,62 +36,57 @@ bool TResult2DLoader::CheckBlockSize(std::string_view label, files::TNumericalBl
 }
 
 template <typename T>
-bool TResult2DLoader::GetSizedBlock(std::string_view name, std::int64_t expected, TStepBlockValues<T>& values) {
-  if (HasErrors() || !FXXXBinFile) return false;
-  if (!Fetch(FXXXBinFile.get(), "XXX", name, values) || values.Empty()) return false;
+bool TResult2DLoader::GetSizedBlock(std::string_view name, std::int64_t expected, TBlockView<T>& values) {
+  if (HasErrors() || !StepFile()) return false;
+  if (!Fetch(StepFile(), "XXX", name, values) || !values.HasValues()) return false;
   if (values.Count() == expected) return true;
   AddError(runtime::Format(runtime::TranslateUiText("Invalid block size! %s"), {values.QualifiedName()}));
   return false;
 }
-template bool TResult2DLoader::GetSizedBlock(std::string_view, std::int64_t, TStepDoubles&);
-template bool TResult2DLoader::GetSizedBlock(std::string_view, std::int64_t, TStepIntegers&);
+template bool TResult2DLoader::GetSizedBlock(std::string_view, std::int64_t, TDblBlockView&);
+template bool TResult2DLoader::GetSizedBlock(std::string_view, std::int64_t, TIntBlockView&);
 
 void TResult2DLoader::ReadCalculationInfo(model::TCalcInfo& calcInfo, model::TReached& reached, bool stepExtras) {
-  if (!FXXXBinFile) return;
+  if (!StepFile()) return;
   reached.ExtraPol = 0;
   calcInfo.FacPre = 0;
   reached.RelStiff = 0;
   if (HasErrors()) return;
-  if (Fetch(FXXXBinFile.get(), "XXX", "CALINFO", FDoubles)) {
+  if (Fetch(StepFile(), "XXX", "CALINFO", FDoubles)) {
     if (FDoubles.Count() < 3) {
       AddWrongSize(FDoubles.QualifiedName());
       return;
     }
-    reached.ExtraPol = FDoubles[0];
-    calcInfo.FacPre = FDoubles[1];
-    reached.RelStiff = FDoubles[2];
+    reached.ExtraPol = FDoubles.Values()[0];
+    calcInfo.FacPre = FDoubles.Values()[1];
+    reached.RelStiff = FDoubles.Values()[2];
   }
   if (!stepExtras) return;
-  ReadMultipliers(calcInfo, reached);
+  FStructures.ReadMultipliers(calcInfo, reached);
   ReadPseudoStaticAcceleration(reached);
   ReadIterationInfo(calcInfo, reached);
   ReadReachedForces(reached);
-}
-
-void TResult2DLoader::ReadMultipliers(model::TCalcInfo&, model::TReached&) {
-  // "MULTIPN" belongs to the step-settings readers.
-  RunStructureReaders(200);
 }
 
 void TResult2DLoader::ReadPseudoStaticAcceleration(model::TReached& reached) {
   reached.PseudoStaticAccelerationX = 0;
   reached.PseudoStaticAccelerationY = 0;
   reached.PseudoStaticAccelerationZ = 0;
-  if (!FXXXBinFile || HasErrors()) return;
-  if (!Fetch(FXXXBinFile.get(), "XXX", "PSEUDOA", FDoubles)) return;
+  if (!StepFile() || HasErrors()) return;
+  if (!Fetch(StepFile(), "XXX", "PSEUDOA", FDoubles)) return;
   if (FDoubles.Count() != 3) {
     AddWrongSize(FDoubles.QualifiedName());
     return;
   }
-  reached.PseudoStaticAccelerationX = FDoubles[0];
-  reached.PseudoStaticAccelerationY = FDoubles[1];
-  reached.PseudoStaticAccelerationZ = FDoubles[2];
+  reached.PseudoStaticAccelerationX = FDoubles.Values()[0];
+  reached.PseudoStaticAccelerationY = FDoubles.Values()[1];
+  reached.PseudoStaticAccelerationZ = FDoubles.Values()[2];
 }
 
 void TResult2DLoader::ReadIterationInfo(model::TCalcInfo& calcInfo, model::TReached& reached) {
-  if (!FXXXBinFile || HasErrors()) return;
+  if (!StepFile() || HasErrors()) return;
   calcInfo.IterInfo().clear();
-  if (!Fetch(FXXXBinFile.get(), "XXX", "ITERINF", FDoubles)) return;
+  if (!Fetch(StepFile(), "XXX", "ITERINF", FDoubles)) return;
   constexpr int kColumns = model::TIterInfo::kValueCount;
   if (FDoubles.Count() % kColumns != 0) {
     AddWrongSize(FDoubles.QualifiedName());
@@ -102,46 +97,46 @@ void TResult2DLoader::ReadIterationInfo(model::TCalcInfo& calcInfo, model::TReac
   calcInfo.IterInfo().reserve(static_cast<std::size_t>(n));
   for (std::int64_t i = 0; i < n; ++i) {
     model::TIterInfo info;
-    for (int j = 0; j < kColumns; ++j) info.Data[static_cast<std::size_t>(j)] = FDoubles[i + j * n];
+    for (int j = 0; j < kColumns; ++j) info.Data[static_cast<std::size_t>(j)] = FDoubles.Values()[i + j * n];
     calcInfo.IterInfo().push_back(info);
   }
-  if (n > 0) reached.GlobalError = FDoubles[n - 1];
+  if (n > 0) reached.GlobalError = FDoubles.Values()[n - 1];
 }
 
 void TResult2DLoader::ReadReachedForces(model::TReached& reached) {
-  if (!FXXXBinFile) return;
+  if (!StepFile()) return;
   reached.ForceX = 0;
   reached.ForceY = 0;
   if (HasErrors()) return;
-  if (!Fetch(FXXXBinFile.get(), "XXX", "FORCEXY", FDoubles)) return;
+  if (!Fetch(StepFile(), "XXX", "FORCEXY", FDoubles)) return;
   if (FDoubles.Count() != 2) {
     // The kernel's own name for this block in the message.
     AddWrongSize("XXX.FORCER");
     return;
   }
-  reached.ForceX = FDoubles[0];
-  reached.ForceY = FDoubles[1];
+  reached.ForceX = FDoubles.Values()[0];
+  reached.ForceY = FDoubles.Values()[1];
 }
 
 void TResult2DLoader::ReadCalculationMode() {
-  if (!FXXXBinFile || HasErrors()) return;
-  if (!Fetch(FXXXBinFile.get(), "XXX", "CALTYPE", FIntegers)) return;
+  if (!StepFile() || HasErrors()) return;
+  if (!Fetch(StepFile(), "XXX", "CALTYPE", FIntegers)) return;
   if (FIntegers.Count() < 9) {
     AddWrongSize(FIntegers.QualifiedName());
     return;
   }
-  FDataModel.CalcInfo().SetCalcMode2D(static_cast<model::TCalculationMode>(FIntegers[8]));
-  if (FIntegers[1] == 1) FDataModel.CalcInfo().UpdatedMesh = true;
+  FDataModel.CalcInfo().SetCalcMode2D(static_cast<model::TCalculationMode>(FIntegers.Values()[8]));
+  if (FIntegers.Values()[1] == 1) FDataModel.CalcInfo().UpdatedMesh = true;
 }
 
 void TResult2DLoader::ReadDesignApproach() {
-  if (!FLXXBinFile || HasErrors()) return;
-  if (!Fetch(FLXXBinFile.get(), "LXX", "DSGAPPR", FIntegers)) return;
-  auto* text = dynamic_cast<files::TTextBlock*>(FLXXBinFile->GetByName("DSGAPPR", files::btText));
+  if (!LoadFile() || HasErrors()) return;
+  if (!Fetch(LoadFile(), "LXX", "DSGAPPR", FIntegers)) return;
+  auto* text = dynamic_cast<files::TTextBlock*>(LoadFile()->GetByName("DSGAPPR", files::btText));
   if (text == nullptr) return;
   model::TCalcInfo& calcInfo = FDataModel.CalcInfo();
   if (FIntegers.Count() == 1 && text->Count() == 1) {
-    calcInfo.DesignApproachIndex = FIntegers[0];
+    calcInfo.DesignApproachIndex = FIntegers.Values()[0];
     calcInfo.DesignApproachName = text->GetStringValue(0);
     calcInfo.HasDesignApproachInfo = true;
   } else {
@@ -150,8 +145,8 @@ void TResult2DLoader::ReadDesignApproach() {
 }
 
 void TResult2DLoader::ReadKernelVersion() {
-  if (!FXXXBinFile) return;
-  const std::string header = StepHeaderText(*FXXXBinFile);
+  if (!StepFile()) return;
+  const std::string header = StepHeaderText(*StepFile());
   const std::string line = header.substr(0, header.find('\r'));
   if (line.size() >= 40) {
     const std::string rest = line.substr(38);
@@ -169,34 +164,4 @@ void TResult2DLoader::ReadKernelVersion() {
   }
 }
 
-void TResult2DLoader::ReadLoadFileNumber() {
-  if (!FXXXBinFile || HasErrors()) return;
-  if (!Fetch(FXXXBinFile.get(), "XXX", "LXXFILE", FIntegers) || FIntegers.Empty()) {
-    AddMissing(FIntegers.QualifiedName());
-    return;
-  }
-  FDataModel.SetLFile(FIntegers[0]);
-  FDataModel.SetWFile(FIntegers[0]);
-}
-
-void TResult2DLoader::ReadWaterFileNumber() {
-  if (!FXXXBinFile || HasErrors()) return;
-  if (Fetch(FXXXBinFile.get(), "XXX", "SITGWNS", FIntegers) && !FIntegers.Empty())
-    FDataModel.SetWFile(FIntegers[0]);
-}
-
-void TResult2DLoader::ReadFlowFileNumber() {
-  if (!FXXXBinFile || HasErrors()) return;
-  if (Fetch(FXXXBinFile.get(), "XXX", "NXXFILE", FIntegers) && !FIntegers.Empty())
-    FDataModel.SetNStep(FIntegers[0]);
-  else
-    FDataModel.SetNStep(FDataModel.LFile());
-}
-
-void TResult2DLoader::ReadCalculationType(const files::TBinaryFile&, model::TCalcInfo&) {
-  // The calculation type of the header belongs to the step-settings
-  // readers.
-  RunStructureReaders(1);
-}
-
-}  // namespace vrk::results::loaders
+}  // namespace vrk::results

@@ -1,11 +1,13 @@
 #include "results/loaders/result_2d_loader.h"
 
 #include <filesystem>
+#include <type_traits>
 #include <system_error>
 
 #include "files/binary_file.h"
 #include "files/files_errors.h"
 #include "files/numerical_block.h"
+#include "files/project/phase_results.h"
 #include "files/project/project_dir.h"
 #include "model/definitions/mpm_mode.h"
 #include "model/phases/calculation_settings.h"
@@ -16,7 +18,7 @@
 #include "runtime/format.h"
 #include "runtime/translation.h"
 
-namespace vrk::results::loaders {
+namespace vrk::results {
 
 namespace {
 
@@ -60,105 +62,109 @@ std::unique_ptr<IStepFileNames> ProjectDirFileNames(files::TProjectDir& projectD
 }
 
 TResult2DLoader::TResult2DLoader(std::unique_ptr<IStepFileNames> fileNames, TDataModel& dataModel)
-    : FFileNames(std::move(fileNames)), FDataModel(dataModel), FResultData(dataModel.ResultData()) {}
+    : TBaseResultLoader(dataModel),
+      FFileNames(std::move(fileNames)),
+      FDataModel(dataModel),
+      FResultData(dataModel.ResultData()) {
+  FStructureTypes[2] = model::fsNone;
+  FStructureTypes[4] = model::fsEmbeddedPileRow;
+  FStructureTypes[5] = model::fsPlate2D;
+  FStructureTypes[6] = model::fsGeoGrid2D;
+}
 
 TResult2DLoader::TResult2DLoader(files::TProjectDir& projectDir, TDataModel& dataModel)
     : TResult2DLoader(ProjectDirFileNames(projectDir), dataModel) {}
 
 TResult2DLoader::~TResult2DLoader() = default;
 
-std::string TResult2DLoader::ErrorText() const {
-  std::string text;
-  for (const std::string& line : FErrorList) {
-    text += line;
-    text += '\n';
-  }
-  return text;
-}
-
-void TResult2DLoader::AddError(std::string message) { FErrorList.push_back(std::move(message)); }
-
 void TResult2DLoader::AddWrongSize(const std::string& qualifiedName) {
-  AddError(runtime::Format(runtime::TranslateUiText("Wrong size of %s"), {qualifiedName}));
+  TBaseResultLoader::AddError(WrongSizeText(qualifiedName));
 }
 
 void TResult2DLoader::AddMissing(const std::string& qualifiedName) {
-  AddError(runtime::Format(runtime::TranslateUiText("Unable to find %s"), {qualifiedName}));
+  TBaseResultLoader::AddError(UnableToFindText(qualifiedName));
 }
 
 template <typename T>
 bool TResult2DLoader::Fetch(files::TBinaryFile* file, std::string_view label, std::string_view name,
-                            TStepBlockValues<T>& values) {
+                            TBlockView<T>& values) {
   try {
-    return values.Take(file, label, name);
+    TBlockAccess access(file, label, Errors());
+    if constexpr (std::is_same_v<T, double>)
+      values = access.Doubles(name, TBlockNeed::Optional);
+    else
+      values = access.Ints(name, TBlockNeed::Optional);
+    return values.Present();
   } catch (const runtime::EVrkError& error) {
     // A lazily read file meets its damage only here; the block counts as
     // unreadable and the load reports it instead of ending.
-    AddError(error.what());
+    TBaseResultLoader::AddError(error.what());
+    values = TBlockView<T>(std::string(label) + "." + files::FullBlockName(name, std::is_same_v<T, double> ? files::btDouble : files::btInteger), Errors());
     return false;
   }
 }
-template bool TResult2DLoader::Fetch(files::TBinaryFile*, std::string_view, std::string_view, TStepDoubles&);
-template bool TResult2DLoader::Fetch(files::TBinaryFile*, std::string_view, std::string_view, TStepIntegers&);
+template bool TResult2DLoader::Fetch(files::TBinaryFile*, std::string_view, std::string_view, TDblBlockView&);
+template bool TResult2DLoader::Fetch(files::TBinaryFile*, std::string_view, std::string_view, TIntBlockView&);
 
 bool TResult2DLoader::IsInitialStep() const { return FDataModel.Step() == 0; }
 
-void TResult2DLoader::OpenFile(std::unique_ptr<files::TBinaryFile>& field, const std::string& fileName,
-                               files::TCacheMode cacheMode, files::TIndexMode indexMode) {
-  field.reset();
-  if (!FileExists(fileName)) return;
+std::unique_ptr<files::TBinaryFile> TResult2DLoader::OpenFile(const std::string& fileName, files::TCacheMode cacheMode,
+                                                              files::TIndexMode indexMode) {
+  if (!FileExists(fileName)) return nullptr;
   try {
-    field = std::make_unique<files::TBinaryFile>(fileName, cacheMode, indexMode);
+    return std::make_unique<files::TBinaryFile>(fileName, cacheMode, indexMode);
   } catch (const runtime::EVrkError& error) {
     AddError(error.what());
-    field.reset();
+    return nullptr;
   }
 }
 
 void TResult2DLoader::OpenStepFile(std::int32_t step, files::TCacheMode cacheMode, files::TIndexMode indexMode) {
-  FXXXBinFile.reset();
+  SetStepFile(nullptr);
   if (!IsStepResultCall(FDataModel.CallType()) || step < 0) return;
-  OpenFile(FXXXBinFile, FFileNames->GetXXX(step), cacheMode, indexMode);
+  SetStepFile(OpenFile(FFileNames->GetXXX(step), cacheMode, indexMode));
 }
 
 void TResult2DLoader::OpenLoadFile(files::TCacheMode cacheMode, files::TIndexMode indexMode) {
+  SetLoadFile(nullptr);
   const std::string name =
       ReadsH00(FDataModel.CallType()) ? FFileNames->GetH00() : FFileNames->GetLXX(FDataModel.LFile());
-  OpenFile(FLXXBinFile, name, cacheMode, indexMode);
+  SetLoadFile(OpenFile(name, cacheMode, indexMode));
 }
 
 void TResult2DLoader::OpenPhaseFiles(files::TCacheMode cacheMode, files::TIndexMode indexMode) {
   FNXXBinFile.reset();
   if (IsStepResultCall(FDataModel.CallType()))
-    OpenFile(FNXXBinFile, FFileNames->GetNXX(FDataModel.NStep()), cacheMode, indexMode);
-  OpenFile(FWXXBinFile, FFileNames->GetWXX(FDataModel.WFile()), cacheMode, indexMode);
+    FNXXBinFile = OpenFile(FFileNames->GetNXX(FDataModel.NStep()), cacheMode, indexMode);
+  FWXXBinFile.reset();
+  FWXXBinFile = OpenFile(FFileNames->GetWXX(FDataModel.WFile()), cacheMode, indexMode);
   OpenLoadFile(cacheMode, indexMode);
 }
 
 bool TResult2DLoader::PassesVersionCheck(bool initialStep) {
-  if (!FXXXBinFile || initialStep) return true;
-  const std::string header = StepHeaderText(*FXXXBinFile);
+  if (!StepFile() || initialStep) return true;
+  const std::string header = StepHeaderText(*StepFile());
   if (header.size() < 8) return true;
   const char c = header[7];
   const int version = (c >= '0' && c <= '9') ? c - '0' : 0;
   if (version >= 8) return true;
   AddError(runtime::TranslateUiText("Unable to load projects older than version 8"));
-  FXXXBinFile.reset();
+  SetStepFile(nullptr);
   return false;
 }
 
 void TResult2DLoader::ReadStepNumbers(bool withFlowFile) {
-  if (!FXXXBinFile) return;
-  ReadLoadFileNumber();
-  ReadWaterFileNumber();
-  if (withFlowFile) ReadFlowFileNumber();
+  if (!StepFile()) return;
+  FStructures.ReadLoadFileNumber();
+  FStructures.ReadWaterFileNumber();
+  if (withFlowFile) FStructures.ReadFlowFileNumber();
 }
 
 void TResult2DLoader::CloseFiles() {
-  FLXXBinFile.reset();
+  SetLoadFile(nullptr);
   FNXXBinFile.reset();
   FWXXBinFile.reset();
-  FXXXBinFile.reset();
+  SetStepFile(nullptr);
 }
 
 bool TResult2DLoader::Finish() {
@@ -195,76 +201,107 @@ void TResult2DLoader::LoadPhaseSettings() {
   Finish();
 }
 
-bool TResult2DLoader::LoadStepResults(std::int32_t stepNr, model::TCalcInfo& calcInfo, model::TReached& reached) {
+bool TResult2DLoader::LoadStepResults(files::TStepResult& stepResult) {
+  const std::int32_t stepNr = stepResult.StepNr();
   OpenStepFile(stepNr, files::cmCacheOnDemand, files::imFullIndex);
   if (!PassesVersionCheck(stepNr == 0)) return Finish();
-  if (FXXXBinFile) ReadCalculationType(*FXXXBinFile, calcInfo);
-  ReadCalculationInfo(calcInfo, reached, stepNr != 0);
-  // Recording the structures enabled in the phase belongs to the
-  // structure readers (row 0 of the hook).
-  RunStructureReaders(0);
+  model::TCalcInfo& calcInfo = *stepResult.CalcInfo();
+  if (StepFile()) FStructures.ReadCalculationType(calcInfo);
+  ReadCalculationInfo(calcInfo, *stepResult.Reached(), stepNr != 0);
+  if (stepResult.IsPhaseStep() && stepResult.PhaseResult() != nullptr)
+    FStructures.RecordEnabledStructures(*stepResult.PhaseResult());
   return Finish();
-}
-
-void TResult2DLoader::RunStructureReaders(int row) {
-  if (FStructureReaderHook) FStructureReaderHook(*this, row);
 }
 
 void TResult2DLoader::ReadAll() {
   if (runtime::IsHiddenToggleOn("USE_NEW_KERNEL") || model::IsMPMMode()) return;
   const model::TCallType callType = FDataModel.CallType();
   const bool curves = callType == model::TCallType::CurveResults;
-  if (FXXXBinFile) ReadCalculationType(*FXXXBinFile, FDataModel.CalcInfo());
+  TResult2DStructureReader& s = FStructures;
+  if (StepFile()) s.ReadCalculationType(FDataModel.CalcInfo());
   ReadDesignApproach();
   ReadKernelVersion();
-  RunStructureReaders(4);  // "64BVERS"
+  s.Read64BitFlag();
   MarkAbsentResults();
   ReadActivity();
   ReadDryClusters();
-  RunStructureReaders(8);  // cut-off settings
-  RunStructureReaders(9);  // soil material sets
+  s.ReadCutoffSettings();
+  s.ReadSoilMaterialSets();
   ReadClusterInfo();
   ReadDeconfinement();
-  RunStructureReaders(12);  // prescribed fixities
-  RunStructureReaders(13);  // rotation fixities
+  s.ReadPrescribedFixities();
+  s.ReadRotationFixities();
   ReadPlasticPoints();
   ReadPlasticPointHistory();
-  RunStructureReaders(16);  // interface plastic history
+  s.ReadInterfacePlasticHistory();
   ReadResultGroups(FDataModel.LoadedResultGroups());
-  if (!curves)
-    for (int row = 18; row <= 21; ++row) RunStructureReaders(row);
-  for (int row = 22; row <= 42; ++row) RunStructureReaders(row);
-  RunStructureReaders(43);  // interface temperatures
-  RunStructureReaders(44);  // contraction
+  if (!curves) {
+    s.ReadFlowBoundaryNodes();
+    s.ReadConsolidationNodes();
+    s.ReadWaterLoads();
+    s.ReadPhreaticLevels();
+  }
+  s.ReadSeepageBoundaries();
+  s.ReadClosedBoundaries();
+  s.ReadInfiltrationBoundaries();
+  s.ReadHeadBoundaries();
+  s.ReadPlateForces();
+  s.ReadPlateRotations();
+  s.ReadPlateTemperatures();
+  s.ReadGeogridForces();
+  s.ReadGeogridTemperatures();
+  s.ReadInterfaceResults();
+  s.ReadInterfaceSteadyPorePressure();
+  s.ReadNodeToNodeAnchorForces();
+  s.ReadNodeToNodeAnchorTemperatures();
+  s.ReadEmbeddedPileForces();
+  s.ReadEmbeddedPileFootForces();
+  s.ReadFixedAnchorNodes();
+  s.ReadFixedAnchorGeometry();
+  s.ReadFixedAnchorForces();
+  s.ReadAnchorPrestress();
+  s.ReadConnections();
+  s.ReadTunnelContraction();
+  s.ReadInterfaceTemperatures();
+  ReadContraction();
   ReadCalculationInfo(FDataModel.CalcInfo(), FDataModel.Reached(), true);
   ReadCalculationMode();
   ReadClusterVolumes();
-  if (callType != model::TCallType::GeneratedMesh)
-    for (int row = 48; row <= 52; ++row) RunStructureReaders(row);
-  for (int row = 53; row <= 57; ++row) RunStructureReaders(row);
+  if (callType != model::TCallType::GeneratedMesh) {
+    s.ReadWellDischarges();
+    s.ReadDrainHeads();
+    s.ReadGroundwaterFlowBoundaries();
+    s.ReadWellDischarge();
+    s.ReadDrainDischarges();
+  }
+  s.ReadPointLoads();
+  s.ReadLineLoads();
+  s.ReadPrescribedDisplacements();
+  s.ReadViscousBoundaries();
+  ReadSafetyData();
 }
 
 void TResult2DLoader::ReadResultGroups(TResultGroupSet groups) {
-  if (FResultData.IsRodkin()) return;
+  if (FDataModel.GetIsRodkin()) return;
   if (groups.Contains(rgTotalDisplacements)) {
     ReadTotalDisplacements();
-    ReadExtremes("UEXTRCA", 1);
+    ReadExtremes("UEXTRCA", cegTotalDisplacement);
   }
   if (groups.Contains(rgPhaseDisplacements)) {
     ReadPhaseDisplacements();
-    ReadExtremes("UEXTRPH", 4);
+    ReadExtremes("UEXTRPH", cegPhaseDisplacement);
   }
   if (groups.Contains(rgSumPhaseDisplacements)) ReadSumPhaseDisplacements();
   if (groups.Contains(rgIncrementalDisplacements)) ReadIncrementalDisplacements();
   if (groups.Contains(rgAccelerations)) {
     ReadAccelerations();
-    ReadExtremes("AEXTRPH", 6);
-    ReadExtremes("AEXTRCA", 3);
+    ReadExtremes("AEXTRPH", cegPhaseAcceleration);
+    ReadExtremes("AEXTRCA", cegTotalAcceleration);
   }
   if (groups.Contains(rgVelocities)) {
     ReadVelocities();
-    ReadExtremes("VEXTRPH", 5);
-    ReadExtremes("VEXTRCA", 2);
+    ReadExtremes("VEXTRPH", cegPhaseVelocity);
+    ReadExtremes("VEXTRCA", cegTotalVelocity);
   }
   if (groups.Contains(rgStresses)) ReadSoilStresses();
   if (groups.Contains(rgPhaseActivePorePressure)) ReadPhasePorePressure();
@@ -288,14 +325,15 @@ void TResult2DLoader::ReadResultGroups(TResultGroupSet groups) {
   if (groups.Contains(rgHeatFlow)) ReadHeatFlux();
   if (groups.Contains(rgGroundwaterFlow)) {
     ReadGroundwaterFlow();
-    RunStructureReaders(100);  // interface water flow
+    FStructures.ReadInterfaceWaterFlow();
   }
   if (groups.Contains(rgHydraulicGradient)) ReadHydraulicGradient();
   if (groups.Contains(rgFlowEPP)) ReadExcessPorePressureFlow();
   if (groups.Contains(rgRelativePermeability)) ReadRelativePermeability();
   if (groups.Contains(rgActualPermeability)) ReadActualPermeability();
   if (groups.Contains(rgVapourFlux)) ReadVapourFlux();
-  RunStructureReaders(101);  // point-load nodes, node-to-node anchor nodes
+  FStructures.ReadPointLoadNodes();
+  FStructures.ReadNodeToNodeAnchorNodes();
 }
 
-}  // namespace vrk::results::loaders
+}  // namespace vrk::results

@@ -30,14 +30,16 @@
 #include "files/block_types.h"
 #include "model/definitions/contour_type.h"
 #include "model/definitions/data_model_enums.h"
-#include "results/loaders/step_block_values.h"
+#include "results/loaders/base_result_loader.h"
+#include "results/loaders/block_access.h"
+#include "results/loaders/result2d_structure_reader.h"
 #include "results/store/result_groups.h"
 
 namespace vrk::files {
 class TBinaryFile;
 class TProjectDir;
 class TNumericalBlock;
-struct TStepResult;
+class TStepResult;
 }  // namespace vrk::files
 
 namespace vrk::model {
@@ -47,14 +49,8 @@ class TStructureList;
 }  // namespace vrk::model
 
 namespace vrk::results {
-class TDataModel;
-class TResultData;
-class TBufSPValueData;
-class TBufSPVectorData;
-class TBufNodeVectorData;
-}  // namespace vrk::results
 
-namespace vrk::results::loaders {
+class TBufNodeVectorData;
 
 // Where the files of a step come from: the project directory in the
 // program, a table of names in tests. An empty name means no such file.
@@ -83,16 +79,14 @@ struct TSoilPointSlot {
   std::int32_t StressPointID = 0;
 };
 
-class TResult2DLoader {
+class TResult2DLoader : public TBaseResultLoader, private IResult2DReaderHost {
  public:
   // "fileNames" is owned; "dataModel" must outlive the loader.
   TResult2DLoader(std::unique_ptr<IStepFileNames> fileNames, TDataModel& dataModel);
   // The program's form: the names of "projectDir", which must outlive the
   // loader.
   TResult2DLoader(files::TProjectDir& projectDir, TDataModel& dataModel);
-  ~TResult2DLoader();
-  TResult2DLoader(const TResult2DLoader&) = delete;
-  TResult2DLoader& operator=(const TResult2DLoader&) = delete;
+  ~TResult2DLoader() override;
 
   // Everything of the data model's current step; true when no message has
   // been recorded.
@@ -101,32 +95,19 @@ class TResult2DLoader {
   bool LoadResultGroups(TResultGroupSet resultGroups);
   // The load-file and water-file numbers of the current step.
   void LoadPhaseSettings();
-  // The calculation information of the step "stepNr" into "calcInfo" and
-  // "reached".
-  bool LoadStepResults(std::int32_t stepNr, model::TCalcInfo& calcInfo, model::TReached& reached);
+  // The calculation information of the step "stepResult.StepNr()" into its
+  // calculation settings and reached values.
+  bool LoadStepResults(files::TStepResult& stepResult);
 
-  int GetCoordinateCount() const { return 2; }
-  bool HasErrors() const { return !FErrorList.empty(); }
-  // The messages, one a line, each ending in a line break.
-  std::string ErrorText() const;
-  const std::vector<std::string>& Errors() const { return FErrorList; }
-  void AddError(std::string message);
+  int GetCoordinateCount() const override { return 2; }
 
   // Set by the activity reader: the step carries material sets per kind
   // ("SMATSET" and its companions) instead of "ELEMSWT".
-  bool Is2DXFormat() const { return F2DXFormat; }
+  bool Is2DXFormat() const override { return F2DXFormat; }
 
-  // The readers of the structures, loads, boundary conditions, wells and
-  // drains run here, in the places ReadAll gives them; null runs none.
-  using TStructureReaderHook = std::function<void(TResult2DLoader& loader, int row)>;
-  void SetStructureReaderHook(TStructureReaderHook hook) { FStructureReaderHook = std::move(hook); }
-
-  // ---- the open files (null when not open) ----
-  files::TBinaryFile* XXXFile() const { return FXXXBinFile.get(); }
-  files::TBinaryFile* LXXFile() const { return FLXXBinFile.get(); }
-  files::TBinaryFile* WXXFile() const { return FWXXBinFile.get(); }
-  files::TBinaryFile* NXXFile() const { return FNXXBinFile.get(); }
-  TDataModel& DataModel() const { return FDataModel; }
+  // The step's flow file and the phase's water file while a call runs.
+  files::TBinaryFile* WaterFile() override { return FWXXBinFile.get(); }
+  files::TBinaryFile* FlowFile() const { return FNXXBinFile.get(); }
 
   // ---- shared block checks ----
   // Whether "block" (may be null) of "label" may be read with
@@ -138,15 +119,18 @@ class TResult2DLoader {
   // values; false without a message when it is missing or empty, with
   // "Invalid block size! %s" for another count.
   template <typename T>
-  bool GetSizedBlock(std::string_view name, std::int64_t expected, TStepBlockValues<T>& values);
+  bool GetSizedBlock(std::string_view name, std::int64_t expected, TBlockView<T>& values);
+  // The optional block "name" of "file" into "values"; damage met while
+  // reading a lazily read file is recorded and answers false.
+  template <typename T>
+  bool Fetch(files::TBinaryFile* file, std::string_view label, std::string_view name, TBlockView<T>& values);
 
  private:
-  friend class TResult2DLoaderTestAccess;
-
   // ---- driver ----
   bool IsInitialStep() const;
-  void OpenFile(std::unique_ptr<files::TBinaryFile>& field, const std::string& fileName, files::TCacheMode cacheMode,
-                files::TIndexMode indexMode);
+  // Null when the file does not exist or cannot be opened (recorded).
+  std::unique_ptr<files::TBinaryFile> OpenFile(const std::string& fileName, files::TCacheMode cacheMode,
+                                               files::TIndexMode indexMode);
   void OpenStepFile(std::int32_t step, files::TCacheMode cacheMode, files::TIndexMode indexMode);
   void OpenLoadFile(files::TCacheMode cacheMode, files::TIndexMode indexMode);
   void OpenPhaseFiles(files::TCacheMode cacheMode, files::TIndexMode indexMode);
@@ -155,24 +139,21 @@ class TResult2DLoader {
   void ReadStepNumbers(bool withFlowFile);
   void CloseFiles();
   bool Finish();
+  // IResult2DReaderHost
+  files::TBinaryFile* StepFile() override { return TBaseResultLoader::StepFile(); }
+  files::TBinaryFile* LoadFile() override { return TBaseResultLoader::LoadFile(); }
+  TDataModel& DataModel() override { return FDataModel; }
+  void AddError(const std::string& message) override { TBaseResultLoader::AddError(message); }
+  bool HasErrors() const override { return TBaseResultLoader::HasErrors(); }
   void ReadAll();
   void ReadResultGroups(TResultGroupSet resultGroups);
-  void RunStructureReaders(int row);
-  // Reads a block; damage in the file is recorded and answers false.
-  template <typename T>
-  bool Fetch(files::TBinaryFile* file, std::string_view label, std::string_view name, TStepBlockValues<T>& values);
   void AddWrongSize(const std::string& qualifiedName);
   void AddMissing(const std::string& qualifiedName);
 
   // ---- step settings ----
-  void ReadLoadFileNumber();
-  void ReadWaterFileNumber();
-  void ReadFlowFileNumber();
-  void ReadCalculationType(const files::TBinaryFile& stepFile, model::TCalcInfo& calcInfo);
 
   // ---- calculation information ----
   void ReadCalculationInfo(model::TCalcInfo& calcInfo, model::TReached& reached, bool stepExtras);
-  void ReadMultipliers(model::TCalcInfo& calcInfo, model::TReached& reached);
   void ReadPseudoStaticAcceleration(model::TReached& reached);
   void ReadIterationInfo(model::TCalcInfo& calcInfo, model::TReached& reached);
   void ReadReachedForces(model::TReached& reached);
@@ -183,10 +164,8 @@ class TResult2DLoader {
   // ---- activity and clusters ----
   void ReadActivity();
   void ReadMaterialSetsFrom(files::TBinaryFile* file, std::string_view label);
-  void ReadStructureSwitches(model::TStructureType type, const TStepIntegers& switches, std::int64_t& p);
-  void ReadChainSwitches(model::TStructureType type, const TStepIntegers& switches, std::int64_t& p);
-  void ReadChainMaterialSets(model::TStructureType type, const TStepIntegers& sets);
-  void ReadStructureMaterialSets(model::TStructureType type, const TStepIntegers& sets);
+  void ReadStructureSwitches(model::TStructureType type, const TIntBlockView& switches, std::int64_t& p);
+  void ReadChainSwitches(model::TStructureType type, const TIntBlockView& switches, std::int64_t& p);
   void DisableStructures(model::TStructureType type);
   void ReadDryClusters();
   void ReadClusterInfo();
@@ -198,7 +177,7 @@ class TResult2DLoader {
   // Copies x, y of every filtered node from "base" + 2 x index into the
   // buffer; false (nothing stored) when the block is too short or a node
   // lies beyond the buffer.
-  bool CopyNodeVectors(const TStepDoubles& values, std::int64_t base, TBufNodeVectorData& buffer);
+  bool CopyNodeVectors(const TDblBlockView& values, std::int64_t base, TBufNodeVectorData& buffer);
   void ReadTotalDisplacements();
   void ReadPlainTotalDisplacements();
   void ReadIncrementalDisplacements();
@@ -208,7 +187,6 @@ class TResult2DLoader {
   void ReadVelocities();
   void ReadAccelerations();
   void ReadExtremes(std::string_view name, int group);
-  void UpdateNodeCoordinates();
 
   // ---- soil results at stress points ----
   // The stress points of the unfiltered elements with NInt (or, "own",
@@ -220,20 +198,17 @@ class TResult2DLoader {
   bool CheckSlots(const std::vector<TSoilPointSlot>& slots, const std::string& qualifiedName, std::int64_t count,
                   int valuesPerPoint, std::int64_t capacity);
   std::int64_t SoilValueCount() const;
-  // The common reader of one per-stress-point double block of the step
-  // file with "valuesPerPoint" values a point; the block checks of the
-  // base's reader ("allowMissing", "skipEmpty").
-  bool ReadSoilStress(std::string_view name, int valuesPerPoint, bool allowMissing, bool skipEmpty,
-                      TStepDoubles& values);
-  bool ReadSoilStressInto(std::string_view name, bool allowMissing, bool skipEmpty, TBufSPValueData& buffer);
-  bool ReadSoilStressInto(std::string_view name, int valuesPerPoint, bool allowMissing, bool skipEmpty,
-                          TBufSPVectorData& buffer);
+  // "name" of the step file with valuesPerPoint x M values ("allowMissing",
+  // "skipEmpty" as the base's soil-stress reader), for the readers that
+  // store through the stress-point slots.
+  bool TakeStepSoilBlock(std::string_view name, int valuesPerPoint, bool allowMissing, bool skipEmpty,
+                         TDblBlockView& values);
   // "name" checked to hold valuesPerPoint x M values (missing: silent, or
   // "Unable to find" when "required"; empty: skipped when "skipEmpty").
   bool TakeSoilBlock(files::TBinaryFile* file, std::string_view label, std::string_view name, int valuesPerPoint,
-                     bool required, bool skipEmpty, TStepDoubles& values);
-  void StoreScalars(const TStepDoubles& values, bool own, int valuesPerPoint, int offset, TBufSPValueData& buffer);
-  void StoreVectors(const TStepDoubles& values, bool own, TBufSPVectorData& buffer);
+                     bool required, bool skipEmpty, TDblBlockView& values);
+  void StoreScalars(const TDblBlockView& values, bool own, int valuesPerPoint, int offset, TBufSPValueData& buffer);
+  void StoreVectors(const TDblBlockView& values, bool own, TBufSPVectorData& buffer);
   void ReadSoilStresses();
   void ReadExcessPorePressure();
   void ReadSteadyPorePressure();
@@ -256,31 +231,26 @@ class TResult2DLoader {
   void ReadPhasePorePressure();
   void ReadPreconsolidationStress();
   void ReadActualPermeability();
-  void ReadInitialStress();
-  void ReadSpatialVariationResults(TResultGroupSet groups);
 
   // ---- plastic points ----
   void ReadPlasticPoints();
   void ReadPlasticPointHistory();
-  void ClearPlasticPointHistory(int count);
 
   std::unique_ptr<IStepFileNames> FFileNames;
   TDataModel& FDataModel;
   TResultData& FResultData;
-  std::vector<std::string> FErrorList;
-  std::unique_ptr<files::TBinaryFile> FXXXBinFile;
-  std::unique_ptr<files::TBinaryFile> FLXXBinFile;
+  // The structure, load and boundary readers, working through this loader.
+  TResult2DStructureReader FStructures{*this};
   std::unique_ptr<files::TBinaryFile> FNXXBinFile;
   std::unique_ptr<files::TBinaryFile> FWXXBinFile;
   bool F2DXFormat = false;
-  TStructureReaderHook FStructureReaderHook;
   std::vector<TSoilPointSlot> FSlots;
   std::vector<TSoilPointSlot> FOwnSlots;
   bool FSlotsBuilt = false;
   bool FOwnSlotsBuilt = false;
   // Scratch values, reused so that a step load allocates once a size.
-  TStepDoubles FDoubles;
-  TStepIntegers FIntegers;
+  TDblBlockView FDoubles{"", Errors()};
+  TIntBlockView FIntegers{"", Errors()};
 };
 
-}  // namespace vrk::results::loaders
+}  // namespace vrk::results

@@ -18,21 +18,9 @@
 #include "runtime/format.h"
 #include "runtime/translation.h"
 
-namespace vrk::results::loaders {
+namespace vrk::results {
 
 namespace {
-
-// Visits the nodes the data model yields as filtered: those of the curve
-// filter when one is set, else every node.
-template <typename F>
-void ForEachFilteredNode2D(TDataModel& dataModel, F&& visit) {
-  if (const std::vector<model::TNode*>* filtered = dataModel.SoilSetUp().FilteredNodes()) {
-    for (model::TNode* node : *filtered)
-      if (node != nullptr) visit(*node);
-    return;
-  }
-  for (model::TNode& node : dataModel.Nodes()) visit(node);
-}
 
 using model::TContourType;
 
@@ -107,9 +95,9 @@ void TResult2DLoader::MarkAbsentResults() {
   FResultData.SetContourTypeNotPresent(kAlways);
   for (const TAbsentList& list : kAbsentLists) {
     bool absent = true;
-    if (FXXXBinFile) {
+    if (StepFile()) {
       try {
-        absent = BlockValueCount(*FXXXBinFile, list.Block, list.Type) == 0;
+        absent = BlockValueCount(*StepFile(), list.Block, list.Type) == 0;
       } catch (const runtime::EVrkError& error) {
         AddError(error.what());
       }
@@ -121,11 +109,11 @@ void TResult2DLoader::MarkAbsentResults() {
   }
 }
 
-bool TResult2DLoader::CopyNodeVectors(const TStepDoubles& values, std::int64_t base, TBufNodeVectorData& buffer) {
+bool TResult2DLoader::CopyNodeVectors(const TDblBlockView& values, std::int64_t base, TBufNodeVectorData& buffer) {
   const std::int64_t capacity = static_cast<std::int64_t>(buffer.NodeBuffer().size() / 3);
   bool fits = true;
   std::int32_t offending = 0;
-  ForEachFilteredNode2D(FDataModel, [&](const model::TNode& node) {
+  FDataModel.ForEachFilteredNode([&](const model::TNode& node) {
     const std::int64_t index = static_cast<std::int64_t>(node.ID()) - 1;
     if (index < 0 || base + 2 * index + 1 >= values.Count() || node.ID() >= capacity) {
       if (fits) offending = node.ID();
@@ -140,8 +128,8 @@ bool TResult2DLoader::CopyNodeVectors(const TStepDoubles& values, std::int64_t b
       AddWrongSize(values.QualifiedName());
     return false;
   }
-  const double* v = values.Data();
-  ForEachFilteredNode2D(FDataModel, [&](const model::TNode& node) {
+  const double* v = values.Values().data();
+  FDataModel.ForEachFilteredNode([&](const model::TNode& node) {
     const std::int64_t at = base + 2 * (static_cast<std::int64_t>(node.ID()) - 1);
     buffer.SetVector(node.ID(), v[at], v[at + 1], 0.0);
   });
@@ -149,15 +137,15 @@ bool TResult2DLoader::CopyNodeVectors(const TStepDoubles& values, std::int64_t b
 }
 
 void TResult2DLoader::ReadTotalDisplacements() {
-  if (!FXXXBinFile || HasErrors()) return;
-  if (!Fetch(FXXXBinFile.get(), "XXX", "DISPE0T", FDoubles)) {
+  if (!StepFile() || HasErrors()) return;
+  if (!Fetch(StepFile(), "XXX", "DISPE0T", FDoubles)) {
     if (HasErrors()) return;
     ReadPlainTotalDisplacements();
   } else {
     TBufNodeVectorData& buffer = FResultData.GetVectorContourBuffer(model::ctUtot);
     // The first 4L values are the initial positions of the node list.
     const std::int64_t l = FDataModel.Nodes().Count();
-    if (FDoubles.Empty())
+    if (!FDoubles.HasValues())
       buffer.ZeroValues();
     else
       CopyNodeVectors(FDoubles, 4 * l, buffer);
@@ -166,25 +154,25 @@ void TResult2DLoader::ReadTotalDisplacements() {
 }
 
 void TResult2DLoader::ReadPlainTotalDisplacements() {
-  if (!Fetch(FXXXBinFile.get(), "XXX", "UTOT___", FDoubles) || FDoubles.Empty()) return;
+  if (!Fetch(StepFile(), "XXX", "UTOT___", FDoubles) || !FDoubles.HasValues()) return;
   if (FDoubles.Count() != 2LL * FDataModel.GenInfo().NrNodes) AddWrongSize(FDoubles.QualifiedName());
   if (!HasErrors()) CopyNodeVectors(FDoubles, 0, FResultData.GetVectorContourBuffer(model::ctUtot));
 }
 
 void TResult2DLoader::ReadIncrementalDisplacements() {
-  if (!FXXXBinFile || HasErrors()) return;
-  if (!Fetch(FXXXBinFile.get(), "XXX", "DUTOT__", FDoubles) || FDoubles.Empty()) return;
+  if (!StepFile() || HasErrors()) return;
+  if (!Fetch(StepFile(), "XXX", "DUTOT__", FDoubles) || !FDoubles.HasValues()) return;
   if (FDoubles.Count() != 2LL * FDataModel.GenInfo().NrNodes) AddWrongSize(FDoubles.QualifiedName());
   if (!HasErrors()) CopyNodeVectors(FDoubles, 0, FResultData.GetVectorContourBuffer(model::ctdUtot));
 }
 
 void TResult2DLoader::ReadZeroedNodeVectors(std::string_view name, model::TContourType contourType) {
-  if (!FXXXBinFile || HasErrors()) return;
+  if (!StepFile() || HasErrors()) return;
   TBufNodeVectorData& buffer = FResultData.GetVectorContourBuffer(contourType);
-  const bool present = Fetch(FXXXBinFile.get(), "XXX", name, FDoubles);
+  const bool present = Fetch(StepFile(), "XXX", name, FDoubles);
   if (HasErrors()) return;
   // A step without these values has none: zeros, not the last step's.
-  if (!present || FDoubles.Empty())
+  if (!present || !FDoubles.HasValues())
     buffer.ZeroValues();
   else
     CopyNodeVectors(FDoubles, 0, buffer);
@@ -195,23 +183,23 @@ void TResult2DLoader::ReadPhaseDisplacements() { ReadZeroedNodeVectors("DUTOTPH"
 void TResult2DLoader::ReadSumPhaseDisplacements() { ReadZeroedNodeVectors("UTOTPH_", model::ctSPUtot); }
 
 void TResult2DLoader::ReadVelocities() {
-  if (!FXXXBinFile || HasErrors()) return;
-  if (!Fetch(FXXXBinFile.get(), "XXX", "VELACC1", FDoubles)) return;
+  if (!StepFile() || HasErrors()) return;
+  if (!Fetch(StepFile(), "XXX", "VELACC1", FDoubles)) return;
   if (FDoubles.Count() != 4LL * FDataModel.Nodes().Count()) AddWrongSize(FDoubles.QualifiedName());
   if (!HasErrors()) CopyNodeVectors(FDoubles, 0, FResultData.GetVectorContourBuffer(model::ctVtot));
 }
 
 void TResult2DLoader::ReadAccelerations() {
-  if (!FXXXBinFile || HasErrors()) return;
-  if (!Fetch(FXXXBinFile.get(), "XXX", "VELACC1", FDoubles)) return;
+  if (!StepFile() || HasErrors()) return;
+  if (!Fetch(StepFile(), "XXX", "VELACC1", FDoubles)) return;
   const std::int64_t l = FDataModel.Nodes().Count();
   if (FDoubles.Count() != 4 * l) AddWrongSize(FDoubles.QualifiedName());
   if (!HasErrors()) CopyNodeVectors(FDoubles, 2 * l, FResultData.GetVectorContourBuffer(model::ctAtot));
 }
 
 void TResult2DLoader::ReadExtremes(std::string_view name, int group) {
-  if (!FXXXBinFile || HasErrors()) return;
-  if (!Fetch(FXXXBinFile.get(), "XXX", name, FDoubles) || FDoubles.Empty()) return;
+  if (!StepFile() || HasErrors()) return;
+  if (!Fetch(StepFile(), "XXX", name, FDoubles) || !FDoubles.HasValues()) return;
   const std::int64_t n = FDataModel.Nodes().Count();
   if (FDoubles.Count() != 5 * n) {
     AddWrongSize(FDoubles.QualifiedName());
@@ -222,7 +210,7 @@ void TResult2DLoader::ReadExtremes(std::string_view name, int group) {
   // nothing.
   bool fits = true;
   std::int32_t offending = 0;
-  ForEachFilteredNode2D(FDataModel, [&](const model::TNode& node) {
+  FDataModel.ForEachFilteredNode([&](const model::TNode& node) {
     if (node.ID() < 1 || node.ID() > n || std::isnan(buffer.Get(node.ID(), 0))) {
       if (fits) offending = node.ID();
       fits = false;
@@ -233,8 +221,8 @@ void TResult2DLoader::ReadExtremes(std::string_view name, int group) {
                              {offending, FDoubles.QualifiedName()}));
     return;
   }
-  const double* v = FDoubles.Data();
-  ForEachFilteredNode2D(FDataModel, [&](const model::TNode& node) {
+  const double* v = FDoubles.Values().data();
+  FDataModel.ForEachFilteredNode([&](const model::TNode& node) {
     const std::int64_t at = 5 * (static_cast<std::int64_t>(node.ID()) - 1);
     buffer.SetMinX(node.ID(), v[at]);
     buffer.SetMaxX(node.ID(), v[at + 1]);
@@ -244,22 +232,4 @@ void TResult2DLoader::ReadExtremes(std::string_view name, int group) {
   });
 }
 
-void TResult2DLoader::UpdateNodeCoordinates() {
-  FDataModel.UpdateCalcInfo();
-  const bool updatedMesh = FDataModel.CalcInfo().UpdatedMesh;
-  const bool safety = FDataModel.CalcInfo().IsSafety();
-  const TBufNodeVectorData& buffer = FResultData.GetVectorContourBuffer(model::ctUtot);
-  const std::int64_t capacity = static_cast<std::int64_t>(buffer.NodeBuffer().size() / 3);
-  if (safety && updatedMesh) {
-    // The positions of an updated safety step come from "PHICUMS".
-    RunStructureReaders(300);
-    return;
-  }
-  ForEachFilteredNode2D(FDataModel, [&](model::TNode& node) {
-    geometry::TVrkPointRec p = node.Coord();
-    if (updatedMesh && !safety && node.ID() > 0 && node.ID() < capacity) p = p + buffer.GetVector(node.ID());
-    node.SetUpdatedCoord(p);
-  });
-}
-
-}  // namespace vrk::results::loaders
+}  // namespace vrk::results

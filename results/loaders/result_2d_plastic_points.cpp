@@ -12,18 +12,18 @@
 #include "runtime/format.h"
 #include "runtime/translation.h"
 
-namespace vrk::results::loaders {
+namespace vrk::results {
 
 void TResult2DLoader::ReadPlasticPoints() {
-  if (FResultData.IsRodkin() || !FXXXBinFile || HasErrors()) return;
-  if (!Fetch(FXXXBinFile.get(), "XXX", "PLASGPS", FIntegers)) {
+  if (FResultData.IsRodkin() || !StepFile() || HasErrors()) return;
+  if (!Fetch(StepFile(), "XXX", "PLASGPS", FIntegers)) {
     if (!HasErrors()) AddMissing(FIntegers.QualifiedName());
     return;
   }
   const std::int64_t m = SoilValueCount();
-  if (!FIntegers.Empty() && FIntegers.Count() < m) AddWrongSize(FIntegers.QualifiedName());
+  if (FIntegers.HasValues() && FIntegers.Count() < m) AddWrongSize(FIntegers.QualifiedName());
   if (HasErrors()) return;
-  const bool hasValues = !FIntegers.Empty();
+  const bool hasValues = FIntegers.HasValues();
   model::TStructureList& interfaces = FDataModel.GetStructureTypeList(model::fsInterface);
   const int sideCount = FDataModel.GenInfo().NrSideNodes;
   if (hasValues && interfaces.Count() > 0 && sideCount > 0 &&
@@ -36,27 +36,27 @@ void TResult2DLoader::ReadPlasticPoints() {
   const std::vector<TSoilPointSlot>& slots = SoilSlots(false);
   for (const TSoilPointSlot& slot : slots)
     if (slot.StressPointID <= 0) {
-      AddError(runtime::Format(runtime::TranslateUiText("Stress point %d of %s lies beyond its result buffer"),
+      AddError(runtime::Format(runtime::TranslateUiText("Invalid stress point %d in %s"),
                                {slot.StressPointID, FIntegers.QualifiedName()}));
       return;
     }
   model::TStressPointList& points = FDataModel.StressPoints();
   for (const TSoilPointSlot& slot : slots)
     if (model::TStressPoint* point = points.Get(slot.StressPointID))
-      point->SetIPL(hasValues ? FIntegers[slot.Position] : 0);
+      point->SetIPL(hasValues ? FIntegers.Values()[slot.Position] : 0);
   for (int q = 0; q < interfaces.Count(); ++q) {
     model::TStructure* structure = interfaces.Items(q);
     if (structure == nullptr) continue;
     for (int j = 0; j < sideCount && j < structure->NrStressPoints(); ++j)
-      structure->GetStressPoints(j)->SetIPL(hasValues ? FIntegers[m + static_cast<std::int64_t>(sideCount) * q + j]
+      structure->GetStressPoints(j)->SetIPL(hasValues ? FIntegers.Values()[m + static_cast<std::int64_t>(sideCount) * q + j]
                                                       : 0);
   }
 }
 
 void TResult2DLoader::ReadPlasticPointHistory() {
-  if (FResultData.IsRodkin() || !FXXXBinFile || HasErrors()) return;
+  if (FResultData.IsRodkin() || !StepFile() || HasErrors()) return;
   const int nInt = FDataModel.GenInfo().NrStressPointsPerElement;
-  if (!Fetch(FXXXBinFile.get(), "XXX", "IPLHIST", FIntegers)) {
+  if (!Fetch(StepFile(), "XXX", "IPLHIST", FIntegers)) {
     if (!HasErrors()) ClearPlasticPointHistory(nInt);
     return;
   }
@@ -67,7 +67,7 @@ void TResult2DLoader::ReadPlasticPointHistory() {
     AddWrongSize(FIntegers.QualifiedName());
     return;
   }
-  if (FIntegers.Empty()) {
+  if (!FIntegers.HasValues()) {
     ClearPlasticPointHistory(nInt);
     return;
   }
@@ -85,19 +85,9 @@ void TResult2DLoader::ReadPlasticPointHistory() {
     const std::int64_t b = static_cast<std::int64_t>(slot.Position) * v;
     model::TPlasticPointSet history;
     for (int k = 0; k < 5 && k < v; ++k)
-      if (FIntegers[b + k] != 0) history.Include(static_cast<model::TPlasticPointType>(kMembers[k]));
+      if (FIntegers.Values()[b + k] != 0) history.Include(static_cast<model::TPlasticPointType>(kMembers[k]));
     point->SetIPLHistory(history);
   }
 }
 
-void TResult2DLoader::ClearPlasticPointHistory(int count) {
-  const model::TSoilElemList& elements = FDataModel.SoilElementList();
-  for (int p = 0; p < elements.Count(); ++p) {
-    const model::TSoilElem* element = elements.Items(p);
-    if (element == nullptr || element->IsFiltered()) continue;
-    for (int j = 0; j < count; ++j)
-      if (model::TStressPoint* point = element->GetStressPoint(j)) point->SetIPLHistory({});
-  }
-}
-
-}  // namespace vrk::results::loaders
+}  // namespace vrk::results

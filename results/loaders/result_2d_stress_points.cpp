@@ -20,7 +20,7 @@
 #include "runtime/format.h"
 #include "runtime/translation.h"
 
-namespace vrk::results::loaders {
+namespace vrk::results {
 
 std::int64_t TResult2DLoader::SoilValueCount() const {
   return static_cast<std::int64_t>(FDataModel.GenInfo().NrStressPointsPerElement) *
@@ -57,7 +57,7 @@ bool TResult2DLoader::CheckSlots(const std::vector<TSoilPointSlot>& slots, const
       return false;
     }
     if (slot.StressPointID <= 0 || slot.StressPointID >= capacity) {
-      AddError(runtime::Format(runtime::TranslateUiText("Stress point %d of %s lies beyond its result buffer"),
+      AddError(runtime::Format(runtime::TranslateUiText("Invalid stress point %d in %s"),
                                {slot.StressPointID, qualifiedName}));
       return false;
     }
@@ -65,14 +65,19 @@ bool TResult2DLoader::CheckSlots(const std::vector<TSoilPointSlot>& slots, const
   return true;
 }
 
+bool TResult2DLoader::TakeStepSoilBlock(std::string_view name, int valuesPerPoint, bool allowMissing,
+                                        bool skipEmpty, TDblBlockView& values) {
+  return TakeSoilBlock(StepFile(), "XXX", name, valuesPerPoint, !allowMissing, skipEmpty, values);
+}
+
 bool TResult2DLoader::TakeSoilBlock(files::TBinaryFile* file, std::string_view label, std::string_view name,
-                                    int valuesPerPoint, bool required, bool skipEmpty, TStepDoubles& values) {
+                                    int valuesPerPoint, bool required, bool skipEmpty, TDblBlockView& values) {
   if (file == nullptr || HasErrors()) return false;
   if (!Fetch(file, label, name, values)) {
     if (required && !HasErrors()) AddMissing(values.QualifiedName());
     return false;
   }
-  if (skipEmpty && values.Empty()) return false;
+  if (skipEmpty && !values.HasValues()) return false;
   if (values.Count() != valuesPerPoint * SoilValueCount()) {
     AddWrongSize(values.QualifiedName());
     return false;
@@ -80,54 +85,35 @@ bool TResult2DLoader::TakeSoilBlock(files::TBinaryFile* file, std::string_view l
   return true;
 }
 
-bool TResult2DLoader::ReadSoilStress(std::string_view name, int valuesPerPoint, bool allowMissing, bool skipEmpty,
-                                     TStepDoubles& values) {
-  return TakeSoilBlock(FXXXBinFile.get(), "XXX", name, valuesPerPoint, !allowMissing, skipEmpty, values);
-}
-
-void TResult2DLoader::StoreScalars(const TStepDoubles& values, bool own, int valuesPerPoint, int offset,
+void TResult2DLoader::StoreScalars(const TDblBlockView& values, bool own, int valuesPerPoint, int offset,
                                    TBufSPValueData& buffer) {
   const std::vector<TSoilPointSlot>& slots = SoilSlots(own);
   if (!CheckSlots(slots, values.QualifiedName(), values.Count(), valuesPerPoint, buffer.StressPointCapacity()))
     return;
-  const double* v = values.Data();
+  const double* v = values.Values().data();
   for (const TSoilPointSlot& slot : slots)
     buffer.SetValue(slot.StressPointID, v[static_cast<std::int64_t>(slot.Position) * valuesPerPoint + offset]);
 }
 
-void TResult2DLoader::StoreVectors(const TStepDoubles& values, bool own, TBufSPVectorData& buffer) {
+void TResult2DLoader::StoreVectors(const TDblBlockView& values, bool own, TBufSPVectorData& buffer) {
   const std::vector<TSoilPointSlot>& slots = SoilSlots(own);
   if (!CheckSlots(slots, values.QualifiedName(), values.Count(), 2, buffer.StressPointCapacity())) return;
-  const double* v = values.Data();
+  const double* v = values.Values().data();
   for (const TSoilPointSlot& slot : slots) {
     const std::int64_t at = 2 * static_cast<std::int64_t>(slot.Position);
     buffer.SetVector(slot.StressPointID, v[at], v[at + 1], 0.0);
   }
 }
 
-bool TResult2DLoader::ReadSoilStressInto(std::string_view name, bool allowMissing, bool skipEmpty,
-                                         TBufSPValueData& buffer) {
-  if (!ReadSoilStress(name, 1, allowMissing, skipEmpty, FDoubles)) return false;
-  StoreScalars(FDoubles, false, 1, 0, buffer);
-  return !HasErrors();
-}
-
-bool TResult2DLoader::ReadSoilStressInto(std::string_view name, int valuesPerPoint, bool allowMissing,
-                                         bool skipEmpty, TBufSPVectorData& buffer) {
-  if (!ReadSoilStress(name, valuesPerPoint, allowMissing, skipEmpty, FDoubles)) return false;
-  StoreVectors(FDoubles, false, buffer);
-  return !HasErrors();
-}
-
 void TResult2DLoader::ReadSoilStresses() {
   // "SOILSTP" holds five sections of M values: sxx, syy, sxy, szz and the
   // excess pore pressure.
-  if (!FXXXBinFile || HasErrors()) return;
-  if (!Fetch(FXXXBinFile.get(), "XXX", "SOILSTP", FDoubles)) {
+  if (!StepFile() || HasErrors()) return;
+  if (!Fetch(StepFile(), "XXX", "SOILSTP", FDoubles)) {
     if (!HasErrors()) AddMissing(FDoubles.QualifiedName());
     return;
   }
-  if (FDoubles.Empty()) return;
+  if (!FDoubles.HasValues()) return;
   const std::int64_t m = SoilValueCount();
   if (FDoubles.Count() != 5 * m) {
     AddWrongSize(FDoubles.QualifiedName());
@@ -136,7 +122,7 @@ void TResult2DLoader::ReadSoilStresses() {
   TBufStressData& buffer = FResultData.StressData();
   const std::vector<TSoilPointSlot>& slots = SoilSlots(false);
   if (!CheckSlots(slots, FDoubles.QualifiedName(), m, 1, buffer.StressPointCapacity())) return;
-  const double* v = FDoubles.Data();
+  const double* v = FDoubles.Values().data();
   for (const TSoilPointSlot& slot : slots) {
     const std::int64_t k = slot.Position;
     buffer.SetStress(slot.StressPointID, v[k], v[m + k], v[3 * m + k], v[2 * m + k], 0.0, 0.0);
@@ -144,12 +130,12 @@ void TResult2DLoader::ReadSoilStresses() {
 }
 
 void TResult2DLoader::ReadExcessPorePressure() {
-  if (!FXXXBinFile || HasErrors()) return;
-  if (!Fetch(FXXXBinFile.get(), "XXX", "SOILSTP", FDoubles)) {
+  if (!StepFile() || HasErrors()) return;
+  if (!Fetch(StepFile(), "XXX", "SOILSTP", FDoubles)) {
     if (!HasErrors()) AddMissing(FDoubles.QualifiedName());
     return;
   }
-  if (FDoubles.Empty()) return;
+  if (!FDoubles.HasValues()) return;
   const std::int64_t m = SoilValueCount();
   if (FDoubles.Count() != 5 * m) {
     AddWrongSize(FDoubles.QualifiedName());
@@ -158,7 +144,7 @@ void TResult2DLoader::ReadExcessPorePressure() {
   TBufNodeSPValueData& buffer = FResultData.PExcess();
   const std::vector<TSoilPointSlot>& slots = SoilSlots(false);
   if (!CheckSlots(slots, FDoubles.QualifiedName(), m, 1, buffer.StressPointCapacity())) return;
-  const double* v = FDoubles.Data() + 4 * m;
+  const double* v = FDoubles.Values().data() + 4 * m;
   for (const TSoilPointSlot& slot : slots) buffer.SetStressPointValue(slot.StressPointID, v[slot.Position]);
   buffer.SetHasValueInStressPoints(true);
 }
@@ -168,14 +154,14 @@ void TResult2DLoader::ReadSteadyPorePressure() {
   const int items = FDataModel.GenInfo().NrStressPointsPerElement * FDataModel.SoilSetUp().SoilElementCount();
   bool found = false;
   std::string_view label = "XXX";
-  if (FXXXBinFile) {
-    found = Fetch(FXXXBinFile.get(), "XXX", "WPINIT_", FDoubles);
+  if (StepFile()) {
+    found = Fetch(StepFile(), "XXX", "WPINIT_", FDoubles);
   }
   if (!found && !HasErrors() && FWXXBinFile) {
     label = "WXX";
     found = Fetch(FWXXBinFile.get(), "WXX", "WPINIT_", FDoubles);
   }
-  if (!found || HasErrors() || FDoubles.Empty()) return;
+  if (!found || HasErrors() || !FDoubles.HasValues()) return;
   // The same rule as CheckBlockSize, on the values already taken.
   const std::int64_t n = FDoubles.Count();
   if (n != items) {
@@ -186,13 +172,13 @@ void TResult2DLoader::ReadSteadyPorePressure() {
   TBufNodeSPValueData& buffer = FResultData.PSteadyWithSuction();
   const std::vector<TSoilPointSlot>& slots = SoilSlots(false);
   if (!CheckSlots(slots, FDoubles.QualifiedName(), n, 1, buffer.StressPointCapacity())) return;
-  for (const TSoilPointSlot& slot : slots) buffer.SetStressPointValue(slot.StressPointID, FDoubles[slot.Position]);
+  for (const TSoilPointSlot& slot : slots) buffer.SetStressPointValue(slot.StressPointID, FDoubles.Values()[slot.Position]);
   buffer.SetHasValueInStressPoints(true);
 }
 
 void TResult2DLoader::ReadStateParameters() {
-  if (!FXXXBinFile || HasErrors()) return;
-  if (!Fetch(FXXXBinFile.get(), "XXX", "STVARAL", FDoubles)) return;
+  if (!StepFile() || HasErrors()) return;
+  if (!Fetch(StepFile(), "XXX", "STVARAL", FDoubles)) return;
   const model::TSoilElemList& elements = FDataModel.SoilElementList();
   const int nInt = FDataModel.GenInfo().NrStressPointsPerElement;
   const TStateParameters& parameters = FDataModel.StateParameters();
@@ -224,12 +210,12 @@ void TResult2DLoader::ReadStateParameters() {
             return;
           }
           if (point == nullptr || point->ID() <= 0 || point->ID() > capacity) {
-            AddError(runtime::Format(runtime::TranslateUiText("Stress point %d of %s lies beyond its result buffer"),
+            AddError(runtime::Format(runtime::TranslateUiText("Invalid stress point %d in %s"),
                                      {point ? point->ID() : 0, FDoubles.QualifiedName()}));
             return;
           }
         } else {
-          for (int j = 0; j < n; ++j) buffer.SetValue(point->ID(), j, FDoubles[b + j]);
+          for (int j = 0; j < n; ++j) buffer.SetValue(point->ID(), j, FDoubles.Values()[b + j]);
         }
         b += n;
       }
@@ -238,45 +224,45 @@ void TResult2DLoader::ReadStateParameters() {
 }
 
 void TResult2DLoader::ReadStiffnessAndCohesion(TResultGroupSet groups) {
-  if (!ReadSoilStress("E__C___", 2, false, false, FDoubles)) return;
+  if (!TakeStepSoilBlock("E__C___", 2, false, false, FDoubles)) return;
   if (groups.Contains(rgStiffness)) StoreScalars(FDoubles, false, 2, 0, FResultData.SPValueBuffer(rgStiffness));
   if (groups.Contains(rgCohesion) && !HasErrors())
     StoreScalars(FDoubles, false, 2, 1, FResultData.SPValueBuffer(rgCohesion));
 }
 
 void TResult2DLoader::ReadASSStateValues(TResultGroupSet groups) {
-  if (!ReadSoilStress("ADPSTVA", 2, true, true, FDoubles)) return;
+  if (!TakeStepSoilBlock("ADPSTVA", 2, true, true, FDoubles)) return;
   if (groups.Contains(rgASSGammaP)) StoreScalars(FDoubles, false, 2, 0, FResultData.SPValueBuffer(rgASSGammaP));
   if (groups.Contains(rgASSRKappa) && !HasErrors())
     StoreScalars(FDoubles, false, 2, 1, FResultData.SPValueBuffer(rgASSRKappa));
 }
 
 void TResult2DLoader::ReadHardeningParameter() {
-  if (ReadSoilStress("DUNCANH", 1, true, true, FDoubles))
+  if (TakeStepSoilBlock("DUNCANH", 1, true, true, FDoubles))
     StoreScalars(FDoubles, false, 1, 0, FResultData.SPValueBuffer(rgHardeningParameter));
 }
 
 void TResult2DLoader::ReadRelativePermeability() {
-  if (ReadSoilStress("RELPERM", 1, true, true, FDoubles))
+  if (TakeStepSoilBlock("RELPERM", 1, true, true, FDoubles))
     StoreScalars(FDoubles, true, 1, 0, FResultData.SPValueBuffer(rgRelativePermeability));
 }
 
 void TResult2DLoader::ReadSaturation(TResultGroupSet groups) {
   // Asked for through the pore pressures alone the block is only checked.
-  if (ReadSoilStress("DSATURA", 1, true, true, FDoubles) && groups.Contains(rgSaturation))
+  if (TakeStepSoilBlock("DSATURA", 1, true, true, FDoubles) && groups.Contains(rgSaturation))
     StoreScalars(FDoubles, true, 1, 0, FResultData.SPValueBuffer(rgSaturation));
 }
 
 void TResult2DLoader::ReadTemperatures() {
   // Interface temperatures follow the soil values, so the block may be
   // longer than M; only the soil part is read.
-  if (!FXXXBinFile || HasErrors()) return;
-  if (!Fetch(FXXXBinFile.get(), "XXX", "ACTIVET", FDoubles) || FDoubles.Empty()) return;
+  if (!StepFile() || HasErrors()) return;
+  if (!Fetch(StepFile(), "XXX", "ACTIVET", FDoubles) || !FDoubles.HasValues()) return;
   StoreScalars(FDoubles, false, 1, 0, FResultData.SPValueBuffer(rgTemperature));
 }
 
 void TResult2DLoader::ReadGroundwaterFlow() {
-  if (!ReadSoilStressInto("DARCYFL", 2, true, true, FResultData.FlowVectorData())) ReadFlowFileGroundwaterFlow();
+  if (!ReadSoilStress("DARCYFL", 2, {loAllowMissing, loSkipEmpty}, FResultData.FlowVectorData())) ReadFlowFileGroundwaterFlow();
 }
 
 void TResult2DLoader::ReadFlowFileGroundwaterFlow() {
@@ -290,33 +276,33 @@ void TResult2DLoader::ReadFlowFileGroundwaterFlow() {
 }
 
 void TResult2DLoader::ReadHydraulicGradient() {
-  ReadSoilStressInto("HYDRGRD", 2, true, true, FResultData.HydraulicGradientData());
+  ReadSoilStress("HYDRGRD", 2, {loAllowMissing, loSkipEmpty}, FResultData.HydraulicGradientData());
 }
 
 void TResult2DLoader::ReadHeatFlux() {
-  if (TakeSoilBlock(FXXXBinFile.get(), "XXX", "FOURIER", 2, false, true, FDoubles))
+  if (TakeSoilBlock(StepFile(), "XXX", "FOURIER", 2, false, true, FDoubles))
     StoreVectors(FDoubles, true, FResultData.HeatFlowVectorData());
 }
 
 void TResult2DLoader::ReadVapourFlux() {
-  if (TakeSoilBlock(FXXXBinFile.get(), "XXX", "VAPOFLX", 2, false, false, FDoubles))
+  if (TakeSoilBlock(StepFile(), "XXX", "VAPOFLX", 2, false, false, FDoubles))
     StoreVectors(FDoubles, true, FResultData.VapourFluxData());
 }
 
 void TResult2DLoader::ReadExcessPorePressureFlow() {
-  if (TakeSoilBlock(FXXXBinFile.get(), "XXX", "FLOWEPP", 2, false, true, FDoubles))
+  if (TakeSoilBlock(StepFile(), "XXX", "FLOWEPP", 2, false, true, FDoubles))
     StoreVectors(FDoubles, true, FResultData.FlowEPPVectorData());
 }
 
 void TResult2DLoader::ReadExcessPorePressureExtremes(std::string_view name, bool total) {
-  if (!FXXXBinFile || HasErrors()) return;
-  if (!TakeSoilBlock(FXXXBinFile.get(), "XXX", name, 2, false, true, FDoubles)) return;
+  if (!StepFile() || HasErrors()) return;
+  if (!TakeSoilBlock(StepFile(), "XXX", name, 2, false, true, FDoubles)) return;
   TBufNodeSPValueData& minimum = total ? FResultData.PExcessTotalMin() : FResultData.PExcessPhaseMin();
   TBufNodeSPValueData& maximum = total ? FResultData.PExcessTotalMax() : FResultData.PExcessPhaseMax();
   const std::vector<TSoilPointSlot>& slots = SoilSlots(false);
   const std::int64_t capacity = std::min(minimum.StressPointCapacity(), maximum.StressPointCapacity());
   if (!CheckSlots(slots, FDoubles.QualifiedName(), FDoubles.Count(), 2, capacity)) return;
-  const double* v = FDoubles.Data();
+  const double* v = FDoubles.Values().data();
   for (const TSoilPointSlot& slot : slots) {
     minimum.SetStressPointValue(slot.StressPointID, v[2 * static_cast<std::int64_t>(slot.Position)]);
     maximum.SetStressPointValue(slot.StressPointID, v[2 * static_cast<std::int64_t>(slot.Position) + 1]);
@@ -327,39 +313,26 @@ void TResult2DLoader::ReadExcessPorePressureExtremes(std::string_view name, bool
 
 void TResult2DLoader::ReadEffectiveSaturation() {
   FDataModel.GenInfo().HasEffectiveSaturation = false;
-  if (!TakeSoilBlock(FXXXBinFile.get(), "XXX", "SATEFFE", 1, false, true, FDoubles)) return;
+  if (!TakeSoilBlock(StepFile(), "XXX", "SATEFFE", 1, false, true, FDoubles)) return;
   FDataModel.GenInfo().HasEffectiveSaturation = true;
   StoreScalars(FDoubles, true, 1, 0, FResultData.SPValueBuffer(rgEffectiveSaturation));
 }
 
 void TResult2DLoader::ReadIceSaturation() {
-  ReadSoilStressInto("THFSATI", true, true, FResultData.SPValueBuffer(rgIceSaturation));
+  ReadSoilStress("THFSATI", 1, {loAllowMissing, loSkipEmpty}, FResultData.SPValueBuffer(rgIceSaturation));
 }
 
 void TResult2DLoader::ReadPhasePorePressure() {
-  ReadSoilStressInto("PHWPACT", true, true, FResultData.SPValueBuffer(rgPhaseActivePorePressure));
+  ReadSoilStress("PHWPACT", 1, {loAllowMissing, loSkipEmpty}, FResultData.SPValueBuffer(rgPhaseActivePorePressure));
 }
 
 void TResult2DLoader::ReadPreconsolidationStress() {
-  if (TakeSoilBlock(FXXXBinFile.get(), "XXX", "CAMDPMD", 1, false, true, FDoubles))
+  if (TakeSoilBlock(StepFile(), "XXX", "CAMDPMD", 1, false, true, FDoubles))
     StoreScalars(FDoubles, false, 1, 0, FResultData.SPValueBuffer(rgPreconsolidationStress));
 }
 
 void TResult2DLoader::ReadActualPermeability() {
-  ReadSoilStressInto("KXKYRES", 2, true, false, FResultData.ActualPermeabilityData());
+  ReadSoilStress("KXKYRES", 2, {loAllowMissing}, FResultData.ActualPermeabilityData());
 }
 
-void TResult2DLoader::ReadInitialStress() {
-  ReadSoilStressInto("SIG1_0E", true, true, FResultData.SPValueBuffer(rgInitialPrincipalStress));
-}
-
-void TResult2DLoader::ReadSpatialVariationResults(TResultGroupSet groups) {
-  if (groups.Contains(rgPreOverburdenPressure))
-    ReadSoilStressInto("PRECONS", true, true, FResultData.SPValueBuffer(rgPreOverburdenPressure));
-  if (groups.Contains(rgMaxPrincipalStress))
-    ReadSoilStressInto("SIG1MAX", true, true, FResultData.SPValueBuffer(rgMaxPrincipalStress));
-  // The over-consolidation ratio is computed by the shared result readers.
-  if (groups.Contains(rgOCR1)) RunStructureReaders(301);
-}
-
-}  // namespace vrk::results::loaders
+}  // namespace vrk::results

@@ -30,7 +30,7 @@
 #include "results/store/result_data.h"
 #include "results/tests/buffer_test_mesh.h"
 
-namespace vrk::results::loaders {
+namespace vrk::results {
 namespace {
 
 using files::testing::TTempFolder;
@@ -88,6 +88,8 @@ class Result2DSoilTest : public ::testing::Test {
     FStep.Integers["ELEMSWT"] = {};
     FStep.Integers["PLASGPS"] = {};
     FStep.Doubles["SOILSTP"] = {};
+    FStep.Integers["SOILSET"] = {};
+    FStep.Doubles["MULTIPN"] = std::vector<double>(26, 1.0);
   }
 
   int NodeCount() { return FModel.Nodes().Count(); }
@@ -156,14 +158,14 @@ TEST_F(Result2DSoilTest, NodeBlockSizes) {
   };
   const int n = NodeCount();
   const TCase cases[] = {
-      {"UTOT___", 2 * n - 1, rgTotalDisplacements, "Wrong size of XXX.UTOT___R\n"},
-      {"DUTOT__", 2 * n + 2, rgIncrementalDisplacements, "Wrong size of XXX.DUTOT__R\n"},
-      {"VELACC1", 4 * n - 1, rgVelocities, "Wrong size of XXX.VELACC1R\n"},
-      {"VELACC1", 0, rgVelocities, "Wrong size of XXX.VELACC1R\n"},
+      {"UTOT___", 2 * n - 1, rgTotalDisplacements, "Wrong size of XXX.UTOT___R\r\n"},
+      {"DUTOT__", 2 * n + 2, rgIncrementalDisplacements, "Wrong size of XXX.DUTOT__R\r\n"},
+      {"VELACC1", 4 * n - 1, rgVelocities, "Wrong size of XXX.VELACC1R\r\n"},
+      {"VELACC1", 0, rgVelocities, "Wrong size of XXX.VELACC1R\r\n"},
       // No size rule, but nothing may be read past the end.
-      {"DISPE0T", 5 * n, rgTotalDisplacements, "Wrong size of XXX.DISPE0TR\n"},
-      {"DUTOTPH", 2 * n - 1, rgPhaseDisplacements, "Wrong size of XXX.DUTOTPHR\n"},
-      {"UEXTRCA", 5 * n - 1, rgTotalDisplacements, "Wrong size of XXX.UEXTRCAR\n"},
+      {"DISPE0T", 5 * n, rgTotalDisplacements, "Wrong size of XXX.DISPE0TR\r\n"},
+      {"DUTOTPH", 2 * n - 1, rgPhaseDisplacements, "Wrong size of XXX.DUTOTPHR\r\n"},
+      {"UEXTRCA", 5 * n - 1, rgTotalDisplacements, "Wrong size of XXX.UEXTRCAR\r\n"},
   };
   for (const TCase& c : cases) {
     FStep.Doubles.clear();
@@ -244,11 +246,11 @@ TEST_F(Result2DSoilTest, StressPointBlockDamage) {
     const char* Message;
   };
   const TCase cases[] = {
-      {"missing", [](TStep2DFileSpec&, int) {}, "Unable to find XXX.SOILSTPR\n"},
+      {"missing", [](TStep2DFileSpec&, int) {}, "Unable to find XXX.SOILSTPR\r\n"},
       {"short", [](TStep2DFileSpec& s, int m) { s.Doubles["SOILSTP"] = Ramp(5 * m - 1, 1); },
-       "Wrong size of XXX.SOILSTPR\n"},
+       "Wrong size of XXX.SOILSTPR\r\n"},
       {"integers", [](TStep2DFileSpec& s, int m) { s.Integers["SOILSTP"].assign(5 * m, 1); },
-       "Unable to find XXX.SOILSTPR\n"},
+       "Unable to find XXX.SOILSTPR\r\n"},
   };
   for (const TCase& c : cases) {
     FStep.Doubles.erase("SOILSTP");
@@ -265,7 +267,7 @@ TEST_F(Result2DSoilTest, StressPointBeyondItsBufferIsReportedNotWritten) {
   FModel.GenInfo().NrSoilElements = 2;
   FStep.Doubles["SOILSTP"] = Ramp(5 * M(), 1);
   EXPECT_FALSE(LoadGroups({rgStresses}));
-  EXPECT_EQ(Errors(), "Stress point 7 of XXX.SOILSTPR lies beyond its result buffer\n");
+  EXPECT_EQ(Errors(), "Invalid stress point 7 in XXX.SOILSTPR\r\n");
   EXPECT_EQ(FModel.ResultData().StressData().StressPointStress(1).Sxx, 0);
 }
 
@@ -282,7 +284,7 @@ TEST_F(Result2DSoilTest, PairedBlocksFillOnlyTheRequestedGroups) {
 
   FStep.Doubles["DSATURA"] = Ramp(M() + 1, 500);
   EXPECT_FALSE(LoadGroups({rgEffectiveSaturation}));
-  EXPECT_EQ(Errors(), "Wrong size of XXX.DSATURAR\n");
+  EXPECT_EQ(Errors(), "Wrong size of XXX.DSATURAR\r\n");
 }
 
 TEST_F(Result2DSoilTest, StateParametersFollowTheMaterialCounts) {
@@ -304,7 +306,7 @@ TEST_F(Result2DSoilTest, StateParametersFollowTheMaterialCounts) {
 
   FStep.Doubles["STVARAL"] = Ramp(total - 1, 0);
   EXPECT_FALSE(LoadGroups({rgStateParameters}));
-  EXPECT_EQ(Errors(), "Wrong size of XXX.STVARALR\n");
+  EXPECT_EQ(Errors(), "Wrong size of XXX.STVARALR\r\n");
 }
 
 TEST_F(Result2DSoilTest, SteadyPorePressureFromStepElseWaterFile) {
@@ -320,7 +322,7 @@ TEST_F(Result2DSoilTest, SteadyPorePressureFromStepElseWaterFile) {
 
   FStep.Doubles["WPINIT_"] = Ramp(M() + 3, 200);
   EXPECT_FALSE(LoadGroups({rgSteadyPorePressure}));
-  EXPECT_EQ(Errors(), "Wrong size of XXX.WPINIT_R. (expected: 12, actual: 15)\n");
+  EXPECT_EQ(Errors(), "Wrong size of XXX.WPINIT_R. (expected: 12, actual: 15)\r\n");
 }
 
 TEST_F(Result2DSoilTest, FlowFromTheFlowFileWhenTheStepHasNone) {
@@ -384,7 +386,7 @@ TEST_F(Result2DSoilTest, PlasticPointsAndHistory) {
   WriteStep2DFile(FFolder.File("step3"), FStep);
   FLoader = std::make_unique<TResult2DLoader>(std::make_unique<TStep2DNames>(FFolder), FModel);
   EXPECT_FALSE(FLoader->Load());
-  EXPECT_EQ(Errors(), "Wrong size of XXX.IPLHISTI\n");
+  EXPECT_EQ(Errors(), "Wrong size of XXX.IPLHISTI\r\n");
 }
 
 TEST_F(Result2DSoilTest, CalculationInformation) {
@@ -423,10 +425,10 @@ TEST_F(Result2DSoilTest, CalculationInformation) {
     std::vector<double> Values;
     const char* Message;
   };
-  const TCase cases[] = {{"CALINFO", {1, 2}, "Wrong size of XXX.CALINFOR\n"},
-                         {"PSEUDOA", {1, 2}, "Wrong size of XXX.PSEUDOAR\n"},
-                         {"ITERINF", Ramp(16, 0), "Wrong size of XXX.ITERINFR\n"},
-                         {"FORCEXY", {1}, "Wrong size of XXX.FORCER\n"}};
+  const TCase cases[] = {{"CALINFO", {1, 2}, "Wrong size of XXX.CALINFOR\r\n"},
+                         {"PSEUDOA", {1, 2}, "Wrong size of XXX.PSEUDOAR\r\n"},
+                         {"ITERINF", Ramp(16, 0), "Wrong size of XXX.ITERINFR\r\n"},
+                         {"FORCEXY", {1}, "Wrong size of XXX.FORCER\r\n"}};
   for (const TCase& c : cases) {
     TStep2DFileSpec bad = FStep;
     bad.Doubles[c.Block] = c.Values;
@@ -455,7 +457,7 @@ TEST_F(Result2DSoilTest, VersionCheck) {
     WriteStep2DFile(FFolder.File("step" + std::to_string(c.Step)), FStep);
     FLoader = std::make_unique<TResult2DLoader>(std::make_unique<TStep2DNames>(FFolder), FModel);
     EXPECT_EQ(FLoader->LoadResultGroups({}), c.Loads) << c.Header << " " << c.Step;
-    EXPECT_EQ(Errors(), c.Loads ? "" : "Unable to load projects older than version 8\n");
+    EXPECT_EQ(Errors(), c.Loads ? "" : "Unable to load projects older than version 8\r\n");
   }
 }
 
@@ -470,7 +472,7 @@ TEST_F(Result2DSoilTest, StepNumbersChooseTheOtherFiles) {
 
   FStep.Integers.erase("LXXFILE");
   EXPECT_FALSE(LoadGroups({}));
-  EXPECT_EQ(Errors(), "Unable to find XXX.LXXFILEI\n");
+  EXPECT_EQ(Errors(), "Unable to find XXX.LXXFILEI\r\n");
 }
 
 TEST(Result2DBlockChecks, CheckBlockSizeTexts) {
@@ -481,10 +483,10 @@ TEST(Result2DBlockChecks, CheckBlockSizeTexts) {
     const char* Message;
   };
   const TCase cases[] = {
-      {7, 3, 2, false, false, "Wrong size of XXX.FIXEDANR. (expected: multiple of 3, actual: 7)\n"},
-      {9, 3, 2, false, false, "Wrong size of XXX.FIXEDANR. (expected: 6, actual: 9)\n"},
+      {7, 3, 2, false, false, "Wrong size of XXX.FIXEDANR. (expected: multiple of 3, actual: 7)\r\n"},
+      {9, 3, 2, false, false, "Wrong size of XXX.FIXEDANR. (expected: 6, actual: 9)\r\n"},
       {6, 3, 2, false, true, ""},
-      {0, 3, 2, false, false, "Wrong size of XXX.FIXEDANR. (expected: 6, actual: 0)\n"},
+      {0, 3, 2, false, false, "Wrong size of XXX.FIXEDANR. (expected: 6, actual: 0)\r\n"},
       {0, 3, 2, true, false, ""},
       {9, 3, -1, false, true, ""},
       {0, 3, -1, false, false, ""},
@@ -509,6 +511,8 @@ TEST(Result2DNoSoil, PlasticHistoryWithoutSoilElementsReadsNothing) {
   TStep2DFileSpec step;
   step.Integers["LXXFILE"] = {1};
   step.Integers["ELEMSWT"] = {};
+  step.Integers["SOILSET"] = {};
+  step.Doubles["MULTIPN"] = std::vector<double>(26, 1.0);
   step.Integers["PLASGPS"] = {};
   step.Integers["IPLHIST"] = {1, 0, 1};
   step.Doubles["SOILSTP"] = {};
@@ -530,4 +534,4 @@ TEST_F(Result2DSoilTest, NothingInTheProjectFolderIsWritten) {
 }
 
 }  // namespace
-}  // namespace vrk::results::loaders
+}  // namespace vrk::results
