@@ -29,32 +29,15 @@
 #include "results/loaders/result_2d_loader.h"
 #include "results/store/result_data.h"
 #include "results/tests/buffer_test_mesh.h"
+#include "results/tests/step2d_grid_model.h"
 
 namespace vrk::results {
 namespace {
 
 using files::testing::TTempFolder;
 
-// Block contents of one file: name -> doubles or integers.
-struct TStep2DFileSpec {
-  std::string Header = "KERNEL 9.5 step file";
-  std::map<std::string, std::vector<double>> Doubles;
-  std::map<std::string, std::vector<std::int32_t>> Integers;
-};
-
-void WriteStep2DFile(const std::string& path, const TStep2DFileSpec& spec) {
-  files::TBinaryFile file;
-  file.SetHeader(spec.Header);
-  for (const auto& [name, values] : spec.Doubles) {
-    auto& block = static_cast<files::TDoubleBlock&>(file.GetOrCreateDataBlock(name, files::btDouble, true));
-    if (!values.empty()) block.CopyValuesFromBuffer(values.data(), static_cast<int>(values.size()), -1);
-  }
-  for (const auto& [name, values] : spec.Integers) {
-    auto& block = static_cast<files::TIntegerBlock&>(file.GetOrCreateDataBlock(name, files::btInteger, true));
-    if (!values.empty()) block.CopyValuesFromBuffer(values.data(), static_cast<int>(values.size()), -1);
-  }
-  file.SaveAsBinary(path);
-}
+using testing::TStep2DFileSpec;
+using testing::WriteStep2DFile;
 
 class TStep2DNames final : public IStepFileNames {
  public:
