@@ -171,6 +171,15 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   // The node numbers whose tunnel contraction the step files report, in
   // the order of the mesh file.
   std::vector<std::int32_t>& ContractionNodes() { return FContractionNodes; }
+  // The mesh contour, the rotation fixities and the input nodes as the mesh
+  // file lists them (node numbers, file order).
+  std::vector<std::int32_t>& Contour() { return FContour; }
+  std::vector<std::int32_t>& RotFix() { return FRotFix; }
+  std::vector<std::int32_t>& InputNodes() { return FInputNodes; }
+  // The mesh file's node count + 1: where nodes that are not mesh nodes
+  // would start.
+  std::int32_t LastMeshNodeIndex() const { return FLastMeshNodeIndex; }
+  void SetLastMeshNodeIndex(std::int32_t value) { FLastMeshNodeIndex = value; }
   model::TSafetyData& SafetyData() { return FSafetyData; }
   // Whether the loaders read structures, loads and hydraulic conditions
   // (true until the project manager says otherwise).
@@ -441,6 +450,8 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   model::TNodeList FIPhreaticLine;
   std::set<std::string> FReservedObjectNames;
   std::vector<std::int32_t> FContractionNodes;
+  std::vector<std::int32_t> FContour, FRotFix, FInputNodes;
+  std::int32_t FLastMeshNodeIndex = 0;
   model::TSafetyData FSafetyData;
   model::IMesh* FRodkinMesh = nullptr;
   bool FShouldReadStructures = true;
