@@ -161,10 +161,6 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   // The node lists of the step's boundary conditions, filled by the step
   // loaders.
   model::TBoundaryConditions& BoundaryConditions() { return FBoundaryConditions; }
-  // Nodes with a fixed rotation.
-  std::vector<std::int32_t>& RotFix() { return FRotFix; }
-  // The node numbers of the model boundary, in sides of NrSideNodes nodes.
-  std::vector<std::int32_t>& Contour() { return FContour; }
   // The general phreatic line, two points a segment.
   model::TNodeList& IPhreaticLine() { return FIPhreaticLine; }
   std::set<std::string>& ReservedObjectNames() { return FReservedObjectNames; }
@@ -445,8 +441,6 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   files::TCalculatedResults FCalculatedResults;
   std::vector<std::int32_t> FFixationsX, FFixationsY, FFixationsZ;
   model::TBoundaryConditions FBoundaryConditions;
-  std::vector<std::int32_t> FRotFix;
-  std::vector<std::int32_t> FContour;
   model::TNodeList FIPhreaticLine;
   std::set<std::string> FReservedObjectNames;
   std::vector<std::int32_t> FContractionNodes;
