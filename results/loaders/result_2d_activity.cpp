@@ -46,8 +46,9 @@ void TResult2DLoader::ReadActivity() {
   if (HasErrors()) return;
   if (!hasSwitches) {
     // Neither generation of activity blocks: the step cannot say what is
-    // active, and guessing would show the wrong soil.
-    AddMissing("XXX." + files::FullBlockName("ELEMSWT", files::btInteger));
+    // active, and guessing would show the wrong soil. The message names the
+    // block of the current generation.
+    AddMissing("XXX." + files::FullBlockName("SMATSET", files::btInteger));
     return;
   }
   F2DXFormat = false;

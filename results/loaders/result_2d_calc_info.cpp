@@ -110,8 +110,7 @@ void TResult2DLoader::ReadReachedForces(model::TReached& reached) {
   if (HasErrors()) return;
   if (!Fetch(StepFile(), "XXX", "FORCEXY", FDoubles)) return;
   if (FDoubles.Count() != 2) {
-    // The kernel's own name for this block in the message.
-    AddWrongSize("XXX.FORCER");
+    AddWrongSize(FDoubles.QualifiedName());
     return;
   }
   reached.ForceX = FDoubles.Values()[0];

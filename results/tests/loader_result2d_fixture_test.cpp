@@ -240,17 +240,19 @@ TEST_P(Result2DFixtureTest, DamagedStepBlocks) {
         files::TBinaryFile file(stepFile.string(), true);
         auto& block = dynamic_cast<files::TNumericalBlock&>(*file.GetByName(name, type));
         if (std::string(damage) == "short" && block.Count() == 0) continue;
-        std::vector<char> bytes(static_cast<std::size_t>(block.Count()) * block.ItemSize());
-        block.CopyValuesToBuffer(bytes.data(), 0, block.Count());
+        const int count = block.Count();
+        const int itemSize = block.ItemSize();
+        std::vector<char> bytes(static_cast<std::size_t>(count) * itemSize);
+        block.CopyValuesToBuffer(bytes.data(), 0, count);
         file.Delete(name, type);
         if (std::string(damage) == "short") {
           auto& shorter = dynamic_cast<files::TNumericalBlock&>(file.GetOrCreateDataBlock(name, type, true));
-          shorter.CopyValuesFromBuffer(bytes.data(), block.Count() - 1, -1);
+          shorter.CopyValuesFromBuffer(bytes.data(), count - 1, -1);
         } else if (std::string(damage) == "retyped") {
           // The same count of values under the other type letter.
           const files::TBlockType other = type == files::btDouble ? files::btInteger : files::btDouble;
           auto& retyped = dynamic_cast<files::TNumericalBlock&>(file.GetOrCreateDataBlock(name, other, true));
-          for (int k = 0; k < static_cast<int>(bytes.size()) / block.ItemSize(); ++k) retyped.InsertZero(k);
+          for (int k = 0; k < count; ++k) retyped.InsertZero(k);
         }
         file.SaveAsBinary(stepFile.string());
       }

@@ -411,7 +411,7 @@ TEST_F(Result2DSoilTest, CalculationInformation) {
   const TCase cases[] = {{"CALINFO", {1, 2}, "Wrong size of XXX.CALINFOR\r\n"},
                          {"PSEUDOA", {1, 2}, "Wrong size of XXX.PSEUDOAR\r\n"},
                          {"ITERINF", Ramp(16, 0), "Wrong size of XXX.ITERINFR\r\n"},
-                         {"FORCEXY", {1}, "Wrong size of XXX.FORCER\r\n"}};
+                         {"FORCEXY", {1}, "Wrong size of XXX.FORCEXYR\r\n"}};
   for (const TCase& c : cases) {
     TStep2DFileSpec bad = FStep;
     bad.Doubles[c.Block] = c.Values;
@@ -514,6 +514,105 @@ TEST_F(Result2DSoilTest, NothingInTheProjectFolderIsWritten) {
   EXPECT_TRUE(FLoader->Load()) << Errors();
   EXPECT_TRUE(FLoader->LoadResultGroups({rgStresses, rgTotalDisplacements}));
   EXPECT_EQ(files::testing::FolderSnapshot(FFolder.Path()), before);
+}
+
+}  // namespace
+}  // namespace vrk::results
+
+namespace vrk::results {
+namespace {
+
+// One cluster of four elements, the activity and cluster blocks of a step.
+class Result2DActivityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model::InitializeDataModelTexts();
+    FModel.SetCallType(model::TCallType::CalculationResults);
+    FModel.SetStep(2);
+    testing::BuildStep2DGrid(FModel, 2, 1);
+    FStep.Integers["LXXFILE"] = {1};
+    FStep.Integers["PLASGPS"] = {};
+    FStep.Doubles["SOILSTP"] = {};
+    FStep.Integers["SOILSET"] = {1};
+    FStep.Doubles["MULTIPN"] = std::vector<double>(26, 1.0);
+    // The reference project's load file: no loads, no structures.
+    std::filesystem::copy_file(std::string(VRK_TEST_DATA_DIR) + "/footing2d/footing2d.v2dxdat/data.l01",
+                               FFolder.File("load1"));
+  }
+
+  bool LoadStep() {
+    WriteStep2DFile(FFolder.File("step2"), FStep);
+    FLoader = std::make_unique<TResult2DLoader>(std::make_unique<TStep2DNames>(FFolder), FModel);
+    return FLoader->Load();
+  }
+  model::TCluster& Cluster() { return FModel.Clusters().Items(0); }
+  bool AllActive(bool active) {
+    for (const model::TSoilElem* element : FModel.SoilElementList())
+      if (element->IsActive() != active) return false;
+    return true;
+  }
+
+  TTempFolder FFolder;
+  TDataModel FModel{nullptr, nullptr};
+  TStep2DFileSpec FStep;
+  std::unique_ptr<TResult2DLoader> FLoader;
+};
+
+TEST_F(Result2DActivityTest, MaterialSetsWinOverSwitches) {
+  FStep.Integers["ELEMSWT"] = {1, 1, 1, 1};
+  FStep.Integers["SMATSET"] = {-3};
+  ASSERT_TRUE(LoadStep()) << FLoader->ErrorText();
+  EXPECT_TRUE(FLoader->Is2DXFormat());
+  EXPECT_FALSE(Cluster().HasSoil());
+  EXPECT_TRUE(AllActive(false));
+
+  FStep.Integers["SMATSET"] = {2};
+  ASSERT_TRUE(LoadStep()) << FLoader->ErrorText();
+  EXPECT_TRUE(Cluster().HasSoil());
+  EXPECT_TRUE(AllActive(true));
+}
+
+TEST_F(Result2DActivityTest, SwitchesOneValueAnElement) {
+  // The cluster takes the value of its first element and moves on by four.
+  FStep.Integers["ELEMSWT"] = {0, 1, 1, 1};
+  ASSERT_TRUE(LoadStep()) << FLoader->ErrorText();
+  EXPECT_FALSE(FLoader->Is2DXFormat());
+  EXPECT_FALSE(Cluster().HasSoil());
+  EXPECT_TRUE(AllActive(false));
+
+  FStep.Integers["ELEMSWT"] = {1, 1, 1};
+  EXPECT_FALSE(LoadStep());
+  EXPECT_EQ(FLoader->ErrorText(), "Wrong size of ELEMSWTI\r\n");
+
+  FStep.Integers.erase("ELEMSWT");
+  EXPECT_FALSE(LoadStep());
+  EXPECT_EQ(FLoader->ErrorText(), "Unable to find XXX.SMATSETI\r\n");
+}
+
+TEST_F(Result2DActivityTest, DryClustersVolumesAndDeconfinement) {
+  FStep.Integers["ELEMSWT"] = {1, 1, 1, 1};
+  FStep.Doubles["V0CLUST"] = {12.5};
+  FStep.Doubles["DVOLCLU"] = {0.25, 0.75};
+  FStep.Doubles["DECONFA"] = {0.4};
+  TStep2DFileSpec water;
+  water.Integers["ELEMDRY"] = {0, 0, 0, 0};
+  WriteStep2DFile(FFolder.File("water1"), water);
+  ASSERT_TRUE(LoadStep()) << FLoader->ErrorText();
+  EXPECT_TRUE(Cluster().IsDry());
+  EXPECT_EQ(Cluster().Volume(), 12.5);
+  EXPECT_EQ(Cluster().ddVolume(), 0.25);
+  EXPECT_EQ(Cluster().dVolume(), 0.75);
+  EXPECT_EQ(Cluster().Deconfinement(), 0.4);
+
+  water.Integers["ELEMDRY"] = {0, 0, 1, 0};
+  WriteStep2DFile(FFolder.File("water1"), water);
+  FStep.Doubles["DVOLCLU"] = {9};
+  EXPECT_FALSE(LoadStep());
+  EXPECT_FALSE(Cluster().IsDry());
+  EXPECT_EQ(FLoader->ErrorText(), "Invalid block size! XXX.DVOLCLUR\r\n");
+  // A wrong DVOLCLU leaves all three volumes as they were.
+  EXPECT_EQ(Cluster().Volume(), 12.5);
+  EXPECT_EQ(Cluster().dVolume(), 0.75);
 }
 
 }  // namespace
