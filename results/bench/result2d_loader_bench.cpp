@@ -8,15 +8,15 @@
 // Environment: RESULT2D_BENCH_NX, RESULT2D_BENCH_NY (squares of the grid,
 // default 500 x 200; two elements a square).
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
-#include "files/tests/test_support.h"
 #include "model/definitions/data_model_texts.h"
 #include "results/loaders/result_2d_loader.h"
 #include "results/tests/step2d_grid_model.h"
@@ -48,8 +48,21 @@ std::vector<double> BenchRamp(std::size_t count, double scale) {
   return values;
 }
 
+// A scratch folder removed with the object.
+struct TBenchFolder {
+  std::filesystem::path Path;
+  TBenchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vrk-result2d-bench-XXXXXX").string();
+    Path = ::mkdtemp(pattern.data());
+  }
+  ~TBenchFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(Path, error);
+  }
+};
+
 struct TBenchProject {
-  files::testing::TTempFolder Folder;
+  TBenchFolder Folder;
   TDataModel Model{nullptr, nullptr};
   std::string StepFile;
   TResultGroupSet Groups;
@@ -75,7 +88,7 @@ struct TBenchProject {
     for (const char* name : {"PHWPACT", "WPINIT_", "SIG1_0E", "DSATURA", "SATEFFE", "THFSATI", "DUNCANH",
                              "RELPERM", "CAMDPMD", "PRECONS", "SIG1MAX", "ACTIVET"})
       spec.Doubles[name] = BenchRamp(m, 0.25);
-    StepFile = Folder.File("step1");
+    StepFile = (Folder.Path / "step1").string();
     testing::WriteStep2DFile(StepFile, spec);
     for (int g = 1; g <= kMaxResultGroup; ++g) Groups.Include(static_cast<TResultGroup>(g));
     Model.SetLoadedResultGroups(Groups);
@@ -94,7 +107,7 @@ void BM_Result2DStepLoad(benchmark::State& state) {
   TBenchProject& project = Project();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    TResult2DLoader loader(std::make_unique<TBenchStepNames>(project.Folder.Path().string()), project.Model);
+    TResult2DLoader loader(std::make_unique<TBenchStepNames>(project.Folder.Path.string()), project.Model);
     const bool ok = loader.LoadResultGroups(project.Groups);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!ok) state.SkipWithError(loader.ErrorText().c_str());
@@ -107,8 +120,10 @@ void BM_Result2DStepReadWhole(benchmark::State& state) {
   TBenchProject& project = Project();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    std::ifstream in(project.StepFile, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(project.StepFile, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     benchmark::DoNotOptimize(bytes.data());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     gReadSeconds = gReadSeconds == 0 ? seconds : std::min(gReadSeconds, seconds);
