@@ -19,6 +19,7 @@
 
 #include "files/binary_file.h"
 #include "files/numerical_block.h"
+#include "files/project/phase_results.h"
 #include "model/definitions/data_model_texts.h"
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
@@ -206,6 +207,23 @@ TEST_P(Result2DFixtureTest, EverySavedStepGivesTheExpectedValues) {
     std::map<int, int> expectedCounts;
     for (const auto& [code, count] : sums["plastic_point_counts"].items()) expectedCounts[std::stoi(code)] = count;
     EXPECT_EQ(plasticCounts, expectedCounts);
+  }
+}
+
+TEST_P(Result2DFixtureTest, StepResultsOfThePhaseTable) {
+  std::unique_ptr<TDataModel> model = MeshModel(4);
+  TResult2DLoader loader(std::make_unique<TFixtureStepNames>(FData), *model);
+  for (const nlohmann::json& s : FExpected["steps"]) {
+    const int step = s["step"].get<int>();
+    files::TStepResult record(nullptr, step);
+    ASSERT_TRUE(loader.LoadStepResults(record)) << loader.ErrorText();
+    ExpectClose2D(record.Reached()->ExtraPol, s["extrapolation_factor"].get<double>(), "extrapolation factor");
+    ExpectClose2D(record.CalcInfo()->FacPre, s["prestress_factor"].get<double>(), "prestress factor");
+    // The initial step gets only the calculation information block.
+    EXPECT_EQ(static_cast<int>(record.CalcInfo()->IterInfo().size()),
+              step == 0 ? 0 : s["iteration_records"].get<int>())
+        << step;
+    if (step != 0) ExpectClose2D(record.Reached()->GlobalError, s["global_error"].get<double>(), "global error");
   }
 }
 

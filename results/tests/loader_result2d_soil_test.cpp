@@ -444,6 +444,28 @@ TEST_F(Result2DSoilTest, VersionCheck) {
   }
 }
 
+TEST_F(Result2DSoilTest, KernelVersionAndOld2DFlag) {
+  struct TCase {
+    std::string Header;
+    bool Old;
+  };
+  const TCase cases[] = {{"KERNEL 9.02 x", true}, {"KERNEL 9.09 x", false}, {"KERNEL 9.5", true}};
+  for (const TCase& c : cases) {
+    FModel.GenInfo().IsOld2D = false;
+    FStep.Header = c.Header;
+    WriteStep2DFile(FFolder.File("step3"), FStep);
+    FLoader = std::make_unique<TResult2DLoader>(std::make_unique<TStep2DNames>(FFolder), FModel);
+    ASSERT_TRUE(FLoader->Load()) << Errors();
+    EXPECT_EQ(FModel.GenInfo().IsOld2D, c.Old) << c.Header;
+  }
+  // From the 39th character on, after its first blank.
+  FStep.Header = "KERNEL 9.5 " + std::string(27, '-') + "build 2D-ref-1.0";
+  WriteStep2DFile(FFolder.File("step3"), FStep);
+  FLoader = std::make_unique<TResult2DLoader>(std::make_unique<TStep2DNames>(FFolder), FModel);
+  ASSERT_TRUE(FLoader->Load()) << Errors();
+  EXPECT_EQ(FModel.CalcInfo().KernelVersion, "2D-ref-1.0");
+}
+
 TEST_F(Result2DSoilTest, StepNumbersChooseTheOtherFiles) {
   FStep.Integers["LXXFILE"] = {2};
   FStep.Integers["SITGWNS"] = {5};
