@@ -21,18 +21,22 @@ std::span<const T> MshSlice(std::span<const T> values, std::int64_t from, std::i
 }
 
 // A block of the chain layout: n chain numbers, then n x S node numbers.
-struct TMshChainLayout {
-  std::span<const std::int32_t> Chains;
-  std::span<const std::int32_t> Nodes;
-};
+class TMshChains {
+ public:
+  TMshChains(TIntBlockView block, std::int64_t sideNodes) : FBlock(std::move(block)), FSideNodes(sideNodes) {}
+  // Present and a whole number of chains; otherwise the view has reported
+  // the wrong size (a missing required block was reported by the look-up).
+  bool Valid() const { return FBlock.Present() && FBlock.RequireMultipleOf(FSideNodes + 1); }
+  bool HasValues() const { return FBlock.HasValues(); }
+  std::span<const std::int32_t> Chains() const { return MshSlice(FBlock.Values(), 0, Count()); }
+  std::span<const std::int32_t> Nodes() const { return MshSlice(FBlock.Values(), Count(), Count() * FSideNodes); }
 
-bool MshSplitChains(const TIntBlockView& block, std::int64_t sideNodes, TMshChainLayout& layout) {
-  if (!block.RequireMultipleOf(sideNodes + 1)) return false;
-  const std::int64_t n = block.Count() / (sideNodes + 1);
-  layout.Chains = MshSlice(block.Values(), 0, n);
-  layout.Nodes = MshSlice(block.Values(), n, n * sideNodes);
-  return true;
-}
+ private:
+  std::int64_t Count() const { return FBlock.Count() / (FSideNodes + 1); }
+
+  TIntBlockView FBlock;
+  std::int64_t FSideNodes;
+};
 
 // The position of the first -1 at or after "from"; -1 when there is none.
 std::int64_t MshFindTerminator(std::span<const std::int32_t> values, std::int64_t from) {
@@ -76,11 +80,9 @@ void TMshLoader::ReadInterfaces() {
 
 void TMshLoader::ReadPlates() {
   if (!MayRead(true)) return;
-  const TIntBlockView block = Blocks().Ints("MINBEAM");
-  TMshChainLayout layout;
   const int s = DataModel().GenInfo().NrSideNodes;
-  if (!block.Present() || !MshSplitChains(block, s, layout)) return;
-  DataModel().StructureBuilder().Build2DPlate(s, layout.Chains, layout.Nodes);
+  const TMshChains plates(Blocks().Ints("MINBEAM"), s);
+  if (plates.Valid()) DataModel().StructureBuilder().Build2DPlate(s, plates.Chains(), plates.Nodes());
 }
 
 void TMshLoader::ReadTunnelNumbers() {
@@ -99,11 +101,9 @@ void TMshLoader::ReadTunnelNumbers() {
 
 void TMshLoader::ReadGeoTextiles() {
   if (!MayRead(true)) return;
-  const TIntBlockView block = Blocks().Ints("TEXTILE");
-  TMshChainLayout layout;
   const int s = DataModel().GenInfo().NrSideNodes;
-  if (!block.Present() || !MshSplitChains(block, s, layout)) return;
-  DataModel().StructureBuilder().Build2DGeoTextile(s, layout.Chains, layout.Nodes);
+  const TMshChains textiles(Blocks().Ints("TEXTILE"), s);
+  if (textiles.Valid()) DataModel().StructureBuilder().Build2DGeoTextile(s, textiles.Chains(), textiles.Nodes());
 }
 
 void TMshLoader::ReadAnchors() {
@@ -185,14 +185,12 @@ void TMshLoader::ReadLineLoads() {
 void TMshLoader::ReadPrescribedDisplacements() {
   if (!MayRead(true)) return;
   TBlockAccess blocks = Blocks();
-  const TIntBlockView block = blocks.Ints("PRESDIS", TBlockNeed::Optional);
-  if (!block.HasValues()) return;
   const int s = DataModel().GenInfo().NrSideNodes;
-  TMshChainLayout layout;
-  if (!MshSplitChains(block, s, layout)) return;
+  const TMshChains prescribed(blocks.Ints("PRESDIS", TBlockNeed::Optional), s);
+  if (!prescribed.HasValues() || !prescribed.Valid()) return;
   const TDblBlockView directions = blocks.Doubles("PRESDIS");
-  if (!directions.Present()) return;
-  DataModel().StructureBuilder().Build2DPrescibedDispl(s, layout.Chains, layout.Nodes, directions.Values());
+  if (directions.Present())
+    DataModel().StructureBuilder().Build2DPrescibedDispl(s, prescribed.Chains(), prescribed.Nodes(), directions.Values());
 }
 
 void TMshLoader::ReadEmbeddedBeams() {
@@ -213,12 +211,9 @@ void TMshLoader::ReadEmbeddedBeams() {
 
 void TMshLoader::ReadDrains() {
   if (!MayRead(true)) return;
-  const TIntBlockView block = Blocks().Ints("NDRAINS", TBlockNeed::Optional);
-  if (!block.HasValues()) return;
   const int s = DataModel().GenInfo().NrSideNodes;
-  TMshChainLayout layout;
-  if (!MshSplitChains(block, s, layout)) return;
-  DataModel().StructureBuilder().BuildDrains(s, layout.Chains, layout.Nodes);
+  const TMshChains drains(Blocks().Ints("NDRAINS", TBlockNeed::Optional), s);
+  if (drains.HasValues() && drains.Valid()) DataModel().StructureBuilder().BuildDrains(s, drains.Chains(), drains.Nodes());
 }
 
 void TMshLoader::ReadWells() {

@@ -6,17 +6,22 @@
 // lifetime and calls the operations below from its entry points; the reader
 // opens no file and owns nothing. It reaches the files of the call that runs
 // (the step file "XXX", the load file "LXX", the water file "WXX"), the data
-// model and the error list through its host, which must outlive it. A file
-// that is not open is null and every reader that needs it does nothing.
+// model and the error list through its host: the driver itself, or a host
+// the reader builds over a result loader. A file that is not open is null
+// and every reader that needs it does nothing.
 //
-// Every reader follows one form: it acts only while the host holds no error
-// (unless its comment says otherwise), looks its blocks up by name and type
-// (a block of another type counts as missing), checks every size before it
-// stores anything, and reports a required block that is missing as "Unable
-// to find %s" and a block too short for what it must give as "Wrong size of
-// %s", both with the qualified name ("XXX.TRALOADR", "LXX.NFORCESR"). A
-// node number that names no node is reported naming its block. Nothing is
-// ever read past the end of a block.
+// Every reader follows one form: it acts only while the loader holds no
+// error (unless its comment says otherwise), looks its blocks up through the
+// checked block access (a block of another type counts as missing), checks
+// every size before it stores anything, and reports a required block that
+// is missing as "Unable to find %s" and a block too short for what it must
+// give as "Wrong size of %s", both with the qualified name ("XXX.TRALOADR",
+// "LXX.NFORCESR"). A node number that names no node is reported naming its
+// block ("NFORCES", "NODANCH", "DISPLA2"; a fixed-end anchor's "FIXANCH"
+// entry of 0 or beyond the nodes leaves the anchor without a node). Nothing
+// is ever read past the end of a block: where a block carries no size rule
+// of its own, a block too short for what the model asks of it is reported
+// as "Wrong size of %s" and nothing of it is stored.
 //
 // Where the driver calls what (the step numbers of its full reading
 // sequence ReadAll):
@@ -52,12 +57,15 @@
 //     RecordEnabledStructures(the phase result) for the phase's own step.
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/definitions/data_model_enums.h"
+#include "results/loaders/block_access.h"
 
 namespace vrk::files {
 class TBinaryFile;
@@ -73,10 +81,11 @@ class TStructureForces;
 
 namespace vrk::results {
 
+class TBaseResultLoader;
 class TDataModel;
 
-// What the readers need of the loader that drives them. The pointers answer
-// the files of the call that runs, null when not open.
+// What the readers need of the loader that drives them: the files of the
+// call that runs (null when not open), the data model and the error list.
 class IResult2DReaderHost {
  public:
   virtual ~IResult2DReaderHost() = default;
@@ -85,7 +94,7 @@ class IResult2DReaderHost {
   virtual files::TBinaryFile* WaterFile() = 0;
   virtual TDataModel& DataModel() = 0;
   // True when the step carries its material sets as per-kind set blocks
-  // (set by the driver's activity reader); the set blocks of the structure
+  // (the driver's activity reader decides); the set blocks of the structure
   // readers are then not used.
   virtual bool Is2DXFormat() const = 0;
   virtual void AddError(const std::string& message) = 0;
@@ -97,7 +106,17 @@ class TResult2DStructureReader {
   // Node ID -> the reaction-force record of that node (not owned).
   using TReactionRecords = std::map<std::int32_t, model::TStructureForces*>;
 
-  explicit TResult2DStructureReader(IResult2DReaderHost& host) : FHost(host) {}
+  // Works through "host", which must outlive the reader.
+  explicit TResult2DStructureReader(IResult2DReaderHost& host) : FHost(&host) {}
+  // Works through "loader" (step and load files, data model, error list);
+  // "waterFile" answers the water file of the call that runs (null when
+  // none is open) and "is2DXFormat" the set-block format of the step. The
+  // loader must outlive the reader.
+  TResult2DStructureReader(TBaseResultLoader& loader, std::function<files::TBinaryFile*()> waterFile,
+                           std::function<bool()> is2DXFormat);
+  ~TResult2DStructureReader();
+  TResult2DStructureReader(const TResult2DStructureReader&) = delete;
+  TResult2DStructureReader& operator=(const TResult2DStructureReader&) = delete;
 
   // ---- step settings and file numbers ----
   // Calculation type of "calcInfo" from the step-file header key words;
@@ -181,10 +200,9 @@ class TResult2DStructureReader {
   void ReadWellDischarge();
 
  private:
-  void ReadPointLoadsWithMoments(const std::vector<double>& block);
+  void ReadPointLoadsWithMoments(const TDblBlockView& block);
   void ReadWaterLoadsFromWaterFile();
-  void ReadBoundaryChains(std::string_view chainBlock, std::string_view infoBlock, int width,
-                          bool infiltration);
+  void ReadBoundaryChains(std::string_view chainBlock, std::string_view infoBlock, int width, bool infiltration);
   void ReadStructureTemperatures(model::TStructureType type, std::string_view temperatureBlock,
                                  std::string_view flowBlock, int valuesPerStructure);
   // True when the step file is open, no error is recorded, structures are
@@ -192,7 +210,37 @@ class TResult2DStructureReader {
   bool StructureFrame(model::TStructureType type);
   bool Ready(files::TBinaryFile* file) const;
 
-  IResult2DReaderHost& FHost;
+  class TLoaderHost;
+  // Hands the messages the block views recorded to the host, in order; every
+  // public operation ends with it.
+  void FlushPending() const;
+  class TPendingFlush {
+   public:
+    explicit TPendingFlush(const TResult2DStructureReader& reader) : FReader(reader) {}
+    ~TPendingFlush() { FReader.FlushPending(); }
+    TPendingFlush(const TPendingFlush&) = delete;
+    TPendingFlush& operator=(const TPendingFlush&) = delete;
+
+   private:
+    const TResult2DStructureReader& FReader;
+  };
+
+  files::TBinaryFile* StepFile() const { return FHost->StepFile(); }
+  files::TBinaryFile* LoadFile() const { return FHost->LoadFile(); }
+  files::TBinaryFile* WaterFile() const { return FHost->WaterFile(); }
+  bool Is2DXFormat() const { return FHost->Is2DXFormat(); }
+  TDataModel& Model() const { return FHost->DataModel(); }
+  void AddError(std::string message);
+  bool HasErrors() const { return FPending.Any() || FHost->HasErrors(); }
+  // Checked access to the blocks of the step, load and water files; their
+  // messages wait in FPending until the operation ends.
+  TBlockAccess Step() const { return TBlockAccess(StepFile(), "XXX", FPending); }
+  TBlockAccess Load() const { return TBlockAccess(LoadFile(), "LXX", FPending); }
+  TBlockAccess Water() const { return TBlockAccess(WaterFile(), "WXX", FPending); }
+
+  std::unique_ptr<IResult2DReaderHost> FOwnedHost;
+  IResult2DReaderHost* FHost;
+  mutable TLoadErrors FPending;
 };
 
 }  // namespace vrk::results

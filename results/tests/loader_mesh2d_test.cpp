@@ -164,20 +164,24 @@ class Mesh2DSmallTest : public ::testing::Test {
     FModel.SetCallType(model::TCallType::CalculationResults);
   }
 
-  // Writes both files and loads them; false with the messages of the first
-  // loader that failed.
-  bool LoadBoth(std::string* errors = nullptr, const std::string& meshHeader = "") {
+  // Writes the input blocks and "mesh" and loads both into "model"; false
+  // with the messages of the first loader that failed.
+  bool LoadInto(TDataModel& model, const TBlockSet& mesh, std::string* errors = nullptr,
+                const std::string& meshHeader = "") {
     testing2d::WriteSmallBlockFile(FFolder.File("data.inp"), FInput);
-    testing2d::WriteSmallBlockFile(FFolder.File("data.msh"), FMesh, meshHeader);
-    TINPLoader input(FFolder.File("data.inp"), FModel);
+    testing2d::WriteSmallBlockFile(FFolder.File("data.msh"), mesh, meshHeader);
+    TINPLoader input(FFolder.File("data.inp"), model);
     if (!input.Load()) {
       if (errors) *errors = input.ErrorText();
       return false;
     }
-    TMshLoader mesh(FFolder.File("data.msh"), FModel);
-    const bool loaded = mesh.Load();
-    if (errors) *errors = mesh.ErrorText();
+    TMshLoader loader(FFolder.File("data.msh"), model);
+    const bool loaded = loader.Load();
+    if (errors) *errors = loader.ErrorText();
     return loaded;
+  }
+  bool LoadBoth(std::string* errors = nullptr, const std::string& meshHeader = "") {
+    return LoadInto(FModel, FMesh, errors, meshHeader);
   }
 
   std::vector<model::TStructure*> Structures(model::TStructureType type) {
@@ -292,13 +296,9 @@ TEST_F(Mesh2DSmallTest, ClusterDamage) {
                         Case{{3, 3, -1, 1, 3, 9}, "Wrong size of MSH.SOILELMI\r\n"}}) {
     TDataModel model(nullptr, nullptr);
     FMesh["CLUSTERI"] = c.Values;
-    testing2d::WriteSmallBlockFile(FFolder.File("data.inp"), FInput);
-    testing2d::WriteSmallBlockFile(FFolder.File("data.msh"), FMesh);
-    TINPLoader input(FFolder.File("data.inp"), model);
-    ASSERT_TRUE(input.Load());
-    TMshLoader mesh(FFolder.File("data.msh"), model);
-    EXPECT_FALSE(mesh.Load());
-    EXPECT_EQ(mesh.ErrorText(), c.Errors);
+    std::string errors;
+    EXPECT_FALSE(LoadInto(model, FMesh, &errors));
+    EXPECT_EQ(errors, c.Errors);
     EXPECT_EQ(model.SoilElementList().Count(), 0);
   }
 }
@@ -323,12 +323,8 @@ TEST_F(Mesh2DSmallTest, PrescribedDisplacementTriplesReplaceTheFixities) {
     TBlockSet mesh = testing2d::SmallMeshBlocks();
     mesh["FIXATIOI"] = TIntValues{3, -1, 4};
     mesh["DISPLA2R"] = c.Triples;
-    testing2d::WriteSmallBlockFile(FFolder.File("data.inp"), FInput);
-    testing2d::WriteSmallBlockFile(FFolder.File("data.msh"), mesh);
-    TINPLoader input(FFolder.File("data.inp"), model);
-    ASSERT_TRUE(input.Load());
-    TMshLoader loader(FFolder.File("data.msh"), model);
-    ASSERT_TRUE(loader.Load()) << loader.ErrorText();
+    std::string errors;
+    ASSERT_TRUE(LoadInto(model, mesh, &errors)) << errors;
     EXPECT_EQ(model.FixationsX(), c.X) << c.Triples.size();
     EXPECT_EQ(model.FixationsY(), c.Y) << c.Triples.size();
   }
@@ -349,13 +345,9 @@ TEST_F(Mesh2DSmallTest, NodeNumbersThatNameNoNodeAreReportedByBlock) {
     TDataModel model(nullptr, nullptr);
     TBlockSet mesh = testing2d::SmallMeshBlocks();
     mesh[c.Block] = c.Values;
-    testing2d::WriteSmallBlockFile(FFolder.File("data.inp"), FInput);
-    testing2d::WriteSmallBlockFile(FFolder.File("data.msh"), mesh);
-    TINPLoader input(FFolder.File("data.inp"), model);
-    ASSERT_TRUE(input.Load());
-    TMshLoader loader(FFolder.File("data.msh"), model);
-    EXPECT_FALSE(loader.Load()) << c.Block;
-    EXPECT_EQ(loader.ErrorText(), c.Errors);
+    std::string errors;
+    EXPECT_FALSE(LoadInto(model, mesh, &errors)) << c.Block;
+    EXPECT_EQ(errors, c.Errors);
     EXPECT_TRUE(model.FixationsX().empty()) << c.Block;
     EXPECT_EQ(model.SoilElementList().Count(), 0) << c.Block;
   }
@@ -431,6 +423,17 @@ TEST_F(Mesh2DSmallTest, AFilteredElementLeavesNoGapInTheNumbering) {
   EXPECT_EQ(FModel.GenInfo().SmallestElem, 1.0);
 }
 
+TEST_F(Mesh2DSmallTest, AfterTheFirstFailingReaderNothingElseIsReadOrReported) {
+  FMesh.erase("NODECOOR");
+  FMesh["MINBEAMI"] = TIntValues{1};  // would be a wrong size
+  std::string errors;
+  EXPECT_FALSE(LoadBoth(&errors));
+  EXPECT_EQ(errors, "Unable to find MSH.NODECOOR\r\n");
+  EXPECT_EQ(FModel.Clusters().Count(), 0);
+  EXPECT_TRUE(FModel.Contour().empty());
+  EXPECT_EQ(FModel.StructureList().Count(), 0);
+}
+
 TEST_F(Mesh2DSmallTest, ContractionNodes) {
   FMesh["CONTRACI"] = TIntValues{0, 5, -1, 7};
   ASSERT_TRUE(LoadBoth());
@@ -459,12 +462,8 @@ TEST_F(Mesh2DSmallTest, LineLoadLayouts) {
     TDblValues components;
     for (std::size_t k = 0; k < 2 * 3 * loads; ++k) components.push_back(static_cast<double>(k));
     mesh["TRALOADR"] = components;
-    testing2d::WriteSmallBlockFile(FFolder.File("data.inp"), FInput);
-    testing2d::WriteSmallBlockFile(FFolder.File("data.msh"), mesh);
-    TINPLoader input(FFolder.File("data.inp"), model);
-    ASSERT_TRUE(input.Load());
-    TMshLoader loader(FFolder.File("data.msh"), model);
-    ASSERT_TRUE(loader.Load()) << loader.ErrorText();
+    std::string errors;
+    ASSERT_TRUE(LoadInto(model, mesh, &errors)) << errors;
     std::vector<std::int32_t> chainsA, chainsB;
     for (int i = 0; i < model.StructureList().Count(); ++i) {
       const auto* load = dynamic_cast<const model::TStructureLoad*>(model.StructureList().Items(i));
@@ -500,13 +499,9 @@ TEST_F(Mesh2DSmallTest, LoadBlocksThatPointPastTheirEndAreRefused) {
     mesh["NFORCESI"] = TIntValues{1, 0, 5};
     mesh["NFORCESR"] = TDblValues{5, -3};
     mesh[c.Block] = c.Values;
-    testing2d::WriteSmallBlockFile(FFolder.File("data.inp"), FInput);
-    testing2d::WriteSmallBlockFile(FFolder.File("data.msh"), mesh);
-    TINPLoader input(FFolder.File("data.inp"), model);
-    ASSERT_TRUE(input.Load());
-    TMshLoader loader(FFolder.File("data.msh"), model);
-    EXPECT_FALSE(loader.Load());
-    EXPECT_EQ(loader.ErrorText(), c.Errors) << c.Block;
+    std::string errors;
+    EXPECT_FALSE(LoadInto(model, mesh, &errors));
+    EXPECT_EQ(errors, c.Errors) << c.Block;
   }
 }
 
@@ -569,13 +564,9 @@ TEST_F(Mesh2DSmallTest, StructureBlockChecks) {
     TDataModel model(nullptr, nullptr);
     TBlockSet mesh = testing2d::SmallMeshBlocks();
     mesh[c.Block] = c.Values;
-    testing2d::WriteSmallBlockFile(FFolder.File("data.inp"), FInput);
-    testing2d::WriteSmallBlockFile(FFolder.File("data.msh"), mesh);
-    TINPLoader input(FFolder.File("data.inp"), model);
-    ASSERT_TRUE(input.Load());
-    TMshLoader loader(FFolder.File("data.msh"), model);
-    EXPECT_EQ(loader.Load(), std::string(c.Errors).empty()) << c.Block;
-    EXPECT_EQ(loader.ErrorText(), c.Errors) << c.Block;
+    std::string errors;
+    EXPECT_EQ(LoadInto(model, mesh, &errors), std::string(c.Errors).empty()) << c.Block;
+    EXPECT_EQ(errors, c.Errors) << c.Block;
   }
 
   FMesh["EMBBEAMI"] = TIntValues{1, 2, 3, 4, 5, 6};
@@ -596,12 +587,8 @@ TEST_F(Mesh2DSmallTest, BoundaryConditionDrainsReplaceTheOlderDrains) {
   FMesh["BCDRAICI"] = TIntValues{1, 2, 4, 5, 6};
   FMesh["BCWELLII"] = TIntValues{2};
   FMesh["BCWELLCI"] = TIntValues{7};  // one node short
-  testing2d::WriteSmallBlockFile(FFolder.File("data.msh"), FMesh);
-  TINPLoader input(FFolder.File("data.inp"), model);
-  ASSERT_TRUE(input.Load());
-  TMshLoader loader(FFolder.File("data.msh"), model);
-  EXPECT_FALSE(loader.Load());
-  EXPECT_EQ(loader.ErrorText(), "Wrong size of MSH.BCWELLCI\r\n");
+  EXPECT_FALSE(LoadInto(model, FMesh, &errors));
+  EXPECT_EQ(errors, "Wrong size of MSH.BCWELLCI\r\n");
   std::vector<int> drainNodes;
   for (int i = 0; i < model.StructureList().Count(); ++i)
     if (model.StructureList().Items(i)->StructureType() == model::fsDrain)

@@ -1,7 +1,7 @@
 #pragma once
-// A host for the 2D structure reader in the tests: step, load and water
-// files built in memory, a data model with numbered nodes, and the error
-// list the readers write to.
+// A result loader for the 2D structure reader in the tests: step, load and
+// water files built in memory over a data model with its own lifetime, and
+// the reader wired to them.
 
 #include <cstdint>
 #include <memory>
@@ -12,28 +12,48 @@
 #include "files/binary_file.h"
 #include "files/numerical_block.h"
 #include "results/datamodel/data_model.h"
+#include "results/loaders/base_result_loader.h"
 #include "results/loaders/result2d_structure_reader.h"
 
 namespace vrk::results::testing {
 
-class TStructureReaderHost : public IResult2DReaderHost {
- public:
-  TStructureReaderHost() : FModel(std::make_unique<TDataModel>(nullptr, nullptr)) {
-    FModel->SetCallType(model::TCallType::CalculationResults);
+// The data model comes first so that it outlives the loader built on it.
+struct TStructureReaderModelHolder {
+  TStructureReaderModelHolder() : Model(std::make_unique<TDataModel>(nullptr, nullptr)) {
+    Model->SetCallType(model::TCallType::CalculationResults);
   }
+  std::unique_ptr<TDataModel> Model;
+};
 
-  files::TBinaryFile* StepFile() override { return Step.get(); }
-  files::TBinaryFile* LoadFile() override { return Load.get(); }
-  files::TBinaryFile* WaterFile() override { return Water.get(); }
-  TDataModel& DataModel() override { return *FModel; }
-  bool Is2DXFormat() const override { return F2DXFormat; }
-  void AddError(const std::string& message) override { Errors.push_back(message); }
-  bool HasErrors() const override { return !Errors.empty(); }
+class TStructureReaderHost : private TStructureReaderModelHolder, public TBaseResultLoader {
+ public:
+  TStructureReaderHost() : TBaseResultLoader(*Model) {}
+  int GetCoordinateCount() const override { return 2; }
 
-  // Opens an empty step (load, water) file.
-  files::TBinaryFile& OpenStep() { return Open(Step); }
-  files::TBinaryFile& OpenLoad() { return Open(Load); }
-  files::TBinaryFile& OpenWater() { return Open(Water); }
+  // Opens an empty step (load, water) file in memory.
+  files::TBinaryFile& OpenStep() {
+    SetStepFile(std::make_unique<files::TBinaryFile>());
+    return *StepFile();
+  }
+  files::TBinaryFile& OpenLoad() {
+    SetLoadFile(std::make_unique<files::TBinaryFile>());
+    return *LoadFile();
+  }
+  files::TBinaryFile& OpenWater() {
+    Water = std::make_unique<files::TBinaryFile>();
+    return *Water;
+  }
+  void CloseAll() {
+    SetStepFile(nullptr);
+    SetLoadFile(nullptr);
+    Water.reset();
+  }
+  // The messages, one a line.
+  std::string Messages() const {
+    std::string text;
+    for (const std::string& line : Errors().Lines()) text += line + "\n";
+    return text;
+  }
 
   static void PutDoubles(files::TBinaryFile& file, std::string_view name, const std::vector<double>& values) {
     auto& block = dynamic_cast<files::TDoubleBlock&>(file.GetOrCreateDataBlock(name, files::btDouble, true));
@@ -44,16 +64,9 @@ class TStructureReaderHost : public IResult2DReaderHost {
     block.CopyValuesFromBuffer(values.data(), static_cast<int>(values.size()), -1);
   }
 
-  std::unique_ptr<files::TBinaryFile> Step, Load, Water;
+  std::unique_ptr<files::TBinaryFile> Water;
   bool F2DXFormat = false;
-  std::vector<std::string> Errors;
-
- private:
-  static files::TBinaryFile& Open(std::unique_ptr<files::TBinaryFile>& file) {
-    file = std::make_unique<files::TBinaryFile>();
-    return *file;
-  }
-  std::unique_ptr<TDataModel> FModel;
+  TResult2DStructureReader Reader{*this, [this] { return Water.get(); }, [this] { return F2DXFormat; }};
 };
 
 }  // namespace vrk::results::testing

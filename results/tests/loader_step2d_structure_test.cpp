@@ -56,14 +56,10 @@ class Step2DStructureTest : public ::testing::Test {
     EXPECT_DOUBLE_EQ(v.Y, y);
     EXPECT_DOUBLE_EQ(v.Z, z);
   }
-  std::string Errors() const {
-    std::string text;
-    for (const std::string& e : FHost.Errors) text += e + "\n";
-    return text;
-  }
+  std::string Errors() const { return FHost.Messages(); }
 
   TStructureReaderHost FHost;
-  TResult2DStructureReader FReader{FHost};
+  TResult2DStructureReader& FReader = FHost.Reader;
 };
 
 // ---- loads ----
@@ -106,7 +102,8 @@ TEST_F(Step2DStructureTest, LineLoadBlockProblemsAreReportedAndNothingIsStored) 
   };
   const TCase cases[] = {
       {"missing TRALOAD", [](TStructureReaderHost& h) { h.OpenLoad(); }, "Unable to find LXX.TRALOADR\n"},
-      {"short TRALOAD", [](TStructureReaderHost& h) { TStructureReaderHost::PutDoubles(h.OpenLoad(), "TRALOAD", V(5, 1.0)); },
+      {"short TRALOAD",
+       [](TStructureReaderHost& h) { TStructureReaderHost::PutDoubles(h.OpenLoad(), "TRALOAD", V(5, 1.0)); },
        "Wrong size of LXX.TRALOADR\n"},
       {"short APLOAD3",
        [](TStructureReaderHost& h) {
@@ -117,15 +114,14 @@ TEST_F(Step2DStructureTest, LineLoadBlockProblemsAreReportedAndNothingIsStored) 
       {"short DYLOAD3 of the load file",
        [](TStructureReaderHost& h) {
          TStructureReaderHost::PutDoubles(h.OpenLoad(), "TRALOAD", V(6, 1.0));
-         TStructureReaderHost::PutDoubles(*h.Load, "DYLOAD3", V(6, 1.0));
+         TStructureReaderHost::PutDoubles(*h.LoadFile(), "DYLOAD3", V(6, 1.0));
        },
        "Wrong size of XXX.DYLOAD3R\n"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    FHost.Errors.clear();
-    FHost.Step.reset();
-    FHost.Load.reset();
+    FHost.Errors().Clear();
+    FHost.CloseAll();
     Model().StructureList().Clear();
     auto* load = Add<TStructureLineLoad>({1, 2, 3}, 1, 3);
     c.Write(FHost);
@@ -186,12 +182,13 @@ TEST_F(Step2DStructureTest, PointLoadBlockProblems) {
       {"two-value layout without NFORCES",
        [](TStructureReaderHost& h) { TStructureReaderHost::PutDoubles(h.OpenLoad(), "FSLOAD1", V(5, 1.0)); },
        "Unable to find LXX.NFORCESR\n"},
-      {"short NFORCES", [](TStructureReaderHost& h) { TStructureReaderHost::PutDoubles(h.OpenLoad(), "NFORCES", V(3, 1.0)); },
+      {"short NFORCES",
+       [](TStructureReaderHost& h) { TStructureReaderHost::PutDoubles(h.OpenLoad(), "NFORCES", V(3, 1.0)); },
        "Wrong size of LXX.NFORCESR\n"},
       {"short NMOMENT",
        [](TStructureReaderHost& h) {
          TStructureReaderHost::PutDoubles(h.OpenLoad(), "NFORCES", V(4, 1.0));
-         TStructureReaderHost::PutDoubles(*h.Load, "NMOMENT", V(1, 1.0));
+         TStructureReaderHost::PutDoubles(*h.LoadFile(), "NMOMENT", V(1, 1.0));
        },
        "Wrong size of LXX.NMOMENTR\n"},
       {"three-value layout, short FSLOA01",
@@ -209,9 +206,8 @@ TEST_F(Step2DStructureTest, PointLoadBlockProblems) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    FHost.Errors.clear();
-    FHost.Step.reset();
-    FHost.Load.reset();
+    FHost.Errors().Clear();
+    FHost.CloseAll();
     c.Write(FHost);
     FReader.ReadPointLoads();
     EXPECT_EQ(Errors(), c.Message);
@@ -230,22 +226,22 @@ TEST_F(Step2DStructureTest, PointLoadNodesRebindFromTheStepFile) {
   EXPECT_EQ(p2->Forces()[0].NodeID(), 9);
 
   // A node that does not exist is named with its block; nothing changes.
-  TStructureReaderHost::PutIntegers(*FHost.Step, "NFORCES", {0, 0, 6, 40});
+  TStructureReaderHost::PutIntegers(*FHost.StepFile(), "NFORCES", {0, 0, 6, 40});
   FReader.ReadPointLoadNodes();
   EXPECT_EQ(Errors(), "Invalid node number 40 in XXX.NFORCESI\n");
   EXPECT_EQ(p1->FirstNode()->ID(), 4);
-  FHost.Errors.clear();
-  TStructureReaderHost::PutIntegers(*FHost.Step, "NFORCES", {0, 0, 6});
+  FHost.Errors().Clear();
+  TStructureReaderHost::PutIntegers(*FHost.StepFile(), "NFORCES", {0, 0, 6});
   FReader.ReadPointLoadNodes();
   EXPECT_EQ(Errors(), "Wrong size of XXX.NFORCESI\n");
 }
 
 TEST_F(Step2DStructureTest, PrescribedDisplacementsAndTheirReactionForces) {
   TStructureReaderHost::PutDoubles(FHost.OpenLoad(), "DISPLA2",
-                                   {2, 1e20, 0,        // both free or zero: skipped
-                                    3, 0.001, 1e20,    // kept
-                                    6.5, 0, -0.02,     // 6.5 rounds to 6 (halves to even)
-                                    7, 0.5});          // incomplete triple: not read
+                                   {2, 1e20, 0,      // both free or zero: skipped
+                                    3, 0.001, 1e20,  // kept
+                                    6.5, 0, -0.02,   // 6.5 rounds to 6 (halves to even)
+                                    7, 0.5});        // incomplete triple: not read
   auto& step = FHost.OpenStep();
   TStructureReaderHost::PutIntegers(step, "BFORCES", {6, 3, 11});
   TStructureReaderHost::PutDoubles(step, "BFORCES", {1, 2, 3, 4, 5, 6});
@@ -314,7 +310,7 @@ TEST_F(Step2DStructureTest, NodeToNodeAnchorForceFollowsTheAnchorDirection) {
   auto* degenerate = Add<TStructureAnchor>({5, 5}, 2);
   // Fx of both anchors, then Fy of both, then two unused values each.
   TStructureReaderHost::PutDoubles(FHost.OpenStep(), "LINEFOR", {3, 1, 4, 1, 0, 0, 0, 0});
-  TStructureReaderHost::PutDoubles(*FHost.Step, "FLFORMX", {-7, 1, -2, 2});
+  TStructureReaderHost::PutDoubles(*FHost.StepFile(), "FLFORMX", {-7, 1, -2, 2});
   FReader.ReadNodeToNodeAnchorForces();
   ASSERT_EQ(Errors(), "");
   for (int k = 0; k < 2; ++k) {
@@ -323,7 +319,7 @@ TEST_F(Step2DStructureTest, NodeToNodeAnchorForceFollowsTheAnchorDirection) {
     EXPECT_TRUE(std::isnan(degenerate->Forces()[k].GetResult(F::rtN)));
     EXPECT_DOUBLE_EQ(degenerate->Forces()[k].GetResult(F::rtN_EMax), 2.0);
   }
-  TStructureReaderHost::PutDoubles(*FHost.Step, "LINEFOR", V(7, 0.0));
+  TStructureReaderHost::PutDoubles(*FHost.StepFile(), "LINEFOR", V(7, 0.0));
   FReader.ReadNodeToNodeAnchorForces();
   EXPECT_EQ(Errors(), "Wrong size of XXX.LINEFORR\n");
 }
@@ -353,7 +349,7 @@ TEST_F(Step2DStructureTest, PlateForcesSectionsEnvelopesAndChainMaterials) {
   p1->SetChainNo(1);
   p2->SetChainNo(2);
   p2->Forces()[2].SetResult(F::rtTemperature, 99);  // cleared with the records
-  V beam(3 * 6 + 2);  // longer than 3nS is accepted
+  V beam(3 * 6 + 2);                                // longer than 3nS is accepted
   for (int j = 0; j < 18; ++j) beam[static_cast<std::size_t>(j)] = j;
   V envelopes(8 * 6);
   for (int j = 0; j < 48; ++j) envelopes[static_cast<std::size_t>(j)] = 100 + j;
@@ -405,7 +401,7 @@ TEST_F(Step2DStructureTest, GeogridForcesAcceptALongerForceBlockOnly) {
   auto* grid = Add<TStructureGeoTextile2D>({1, 2, 3}, 1, 3);
   for (int extra : {3, -1}) {
     SCOPED_TRACE(extra);
-    FHost.Errors.clear();
+    FHost.Errors().Clear();
     V forces(static_cast<std::size_t>(6 + extra));
     for (std::size_t j = 0; j < forces.size(); ++j) forces[j] = static_cast<double>(j) + 1;
     TStructureReaderHost::PutDoubles(FHost.OpenStep(), "GEOTEXF", forces);
@@ -475,7 +471,7 @@ TEST_F(Step2DStructureTest, InterfaceResultsNeedTheirSetBlockAndNegateTheFlowX) 
   TStructureReaderHost::PutDoubles(step, "INTSTPR", {1, 2, 3, 4, 5, 6, 7, 8, 9});
   FReader.ReadInterfaceResults();
   EXPECT_EQ(Errors(), "Unable to find XXX.INTFSETI\n");
-  FHost.Errors.clear();
+  FHost.Errors().Clear();
   TStructureReaderHost::PutIntegers(step, "INTFSET", {3});
   TStructureReaderHost::PutDoubles(step, "QINTNS_", {2, 1, 0, 0, 0, 0});
   FReader.ReadInterfaceResults();
@@ -490,6 +486,34 @@ TEST_F(Step2DStructureTest, InterfaceResultsNeedTheirSetBlockAndNegateTheFlowX) 
   EXPECT_TRUE(face->Enabled());
 }
 
+TEST_F(Step2DStructureTest, InterfacePlasticHistoryPerStressPoint) {
+  auto* face = Add<TStructureInterface2D>({1, 2, 3}, 1, 3);
+  for (int k = 0; k < 3; ++k) face->AddStressPoint(100 + k, {static_cast<double>(k), 0, 0});
+  const auto history = [&](int k) { return face->GetStressPoints(k)->IPLHistory(); };
+  const auto failure = static_cast<TPlasticPointType>(1);
+  const auto tension = static_cast<TPlasticPointType>(2);
+  auto& step = FHost.OpenStep();
+  // Failure and tension flags per stress point.
+  TStructureReaderHost::PutIntegers(step, "IPLIHIS", {1, 0, 0, 1, 1, 1});
+  FReader.ReadInterfacePlasticHistory();
+  ASSERT_EQ(Errors(), "");
+  EXPECT_TRUE(history(0).Contains(failure));
+  EXPECT_FALSE(history(0).Contains(tension));
+  EXPECT_FALSE(history(1).Contains(failure));
+  EXPECT_TRUE(history(1).Contains(tension));
+  EXPECT_TRUE(history(2).Contains(failure) && history(2).Contains(tension));
+  // Missing: the histories stay; empty: they are cleared.
+  step.Delete("IPLIHIS", files::btInteger);
+  FReader.ReadInterfacePlasticHistory();
+  EXPECT_TRUE(history(2).Contains(failure));
+  TStructureReaderHost::PutIntegers(step, "IPLIHIS", {});
+  FReader.ReadInterfacePlasticHistory();
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(history(k).IsEmpty());
+  TStructureReaderHost::PutIntegers(step, "IPLIHIS", {1, 1, 1});
+  FReader.ReadInterfacePlasticHistory();
+  EXPECT_EQ(Errors(), "Wrong size of XXX.IPLIHISI\n");
+}
+
 TEST_F(Step2DStructureTest, InterfaceSteadyPorePressureFallsBackOnlyWhenTheStepLacksIt) {
   auto* face = Add<TStructureInterface2D>({1, 2, 3}, 1, 3);
   TStructureReaderHost::PutDoubles(FHost.OpenWater(), "WP_INTE", {-1, -2, -3});
@@ -497,7 +521,7 @@ TEST_F(Step2DStructureTest, InterfaceSteadyPorePressureFallsBackOnlyWhenTheStepL
   FReader.ReadInterfaceSteadyPorePressure();
   EXPECT_DOUBLE_EQ(face->Forces()[2].GetResult(F::rtPSteadyWithSuction), -3);
   face->Forces()[2].Clear();
-  TStructureReaderHost::PutDoubles(*FHost.Step, "WP_INTE", {});
+  TStructureReaderHost::PutDoubles(*FHost.StepFile(), "WP_INTE", {});
   FReader.ReadInterfaceSteadyPorePressure();
   EXPECT_DOUBLE_EQ(face->Forces()[2].GetResult(F::rtPSteadyWithSuction), 0);
   EXPECT_EQ(Errors(), "");
@@ -545,13 +569,13 @@ TEST_F(Step2DStructureTest, SizeCheckMessagesNameLabelBlockAndCounts) {
       {{1, 2}, ""},
   };
   for (const TCase& c : cases) {
-    FHost.Errors.clear();
+    FHost.Errors().Clear();
     TStructureReaderHost::PutDoubles(FHost.OpenLoad(), "FIXEDAN", c.Values);
     FReader.ReadFixedAnchorGeometry();
     EXPECT_EQ(Errors(), c.Message);
   }
-  FHost.Errors.clear();
-  TStructureReaderHost::PutIntegers(*FHost.Load, "CONNECE", I(10, 1));
+  FHost.Errors().Clear();
+  TStructureReaderHost::PutIntegers(*FHost.LoadFile(), "CONNECE", I(10, 1));
   FReader.ReadConnections();
   EXPECT_EQ(Errors(), "Wrong size of LXX.CONNECEI. (expected: multiple of 4, actual: 10)\n");
 }
@@ -584,9 +608,9 @@ TEST_F(Step2DStructureTest, PrescribedFixitiesFromStepOrLoadFile) {
     EXPECT_EQ(Model().FixationsX(), c.X);
     EXPECT_EQ(Model().FixationsY(), c.Y);
   }
-  TStructureReaderHost::PutDoubles(*FHost.Step, "DISPLA2", {std::nan(""), 0, 0});
+  TStructureReaderHost::PutDoubles(*FHost.StepFile(), "DISPLA2", {std::nan(""), 0, 0});
   FReader.ReadPrescribedFixities();
-  EXPECT_EQ(Errors(), "Invalid node number 0 in XXX.DISPLA2R\n");
+  EXPECT_EQ(Errors(), "Invalid node number NAN in XXX.DISPLA2R\n");
 }
 
 std::vector<std::int32_t> Items(const objectmodel::TVrkIntegerList& list) {
@@ -744,7 +768,8 @@ TEST_F(Step2DStructureTest, ChainAndStructureMaterialSets) {
   p2->SetChainNo(2);
   auto& step = FHost.OpenStep();
   TStructureReaderHost::PutIntegers(step, "PLATSET", {-4, 0, 9});  // extra value unused
-  FReader.ReadChainMaterialSets(fsPlate2D, dynamic_cast<files::TIntegerBlock*>(step.GetByName("PLATSET", files::btInteger)));
+  FReader.ReadChainMaterialSets(fsPlate2D,
+                                dynamic_cast<files::TIntegerBlock*>(step.GetByName("PLATSET", files::btInteger)));
   EXPECT_EQ(p1->MaterialID(), 4);
   EXPECT_FALSE(p1->Enabled());
   EXPECT_EQ(p2->MaterialID(), 0);
@@ -777,11 +802,11 @@ TEST_F(Step2DStructureTest, SoilMaterialSetsTakeEachClustersFirstElement) {
   EXPECT_EQ(c2.SoilMatNo(), 7);
   EXPECT_FALSE(c2.DoDraw());  // a negative number hides the cluster
 
-  TStructureReaderHost::PutIntegers(*FHost.Step, "SOILSET", {5, 5, 5});
+  TStructureReaderHost::PutIntegers(*FHost.StepFile(), "SOILSET", {5, 5, 5});
   FReader.ReadSoilMaterialSets();
   EXPECT_EQ(Errors(), "Wrong size of XXX.SOILSETI\n");
-  FHost.Errors.clear();
-  FHost.Step->Delete("SOILSET", files::btInteger);
+  FHost.Errors().Clear();
+  FHost.StepFile()->Delete("SOILSET", files::btInteger);
   FReader.ReadSoilMaterialSets();
   EXPECT_EQ(Errors(), "Unable to find XXX.SOILSETI\n");
 }
@@ -805,10 +830,8 @@ TEST_F(Step2DStructureTest, CalculationTypeFromTheHeaderKeyWords) {
     bool UpdatedMesh;
   };
   const TCase cases[] = {
-      {"STEP2D 9.20 PLAS DYNA", calDynamic, false},
-      {"STEP2D 9.20 UPDA MENU", calInitial, false},
-      {"STEP2D 9.20 UPDA", calUpdatedMesh, true},
-      {"STEP2D 9.20 plas cons", calInitial, false},
+      {"STEP2D 9.20 PLAS DYNA", calDynamic, false},  {"STEP2D 9.20 UPDA MENU", calInitial, false},
+      {"STEP2D 9.20 UPDA", calUpdatedMesh, true},    {"STEP2D 9.20 plas cons", calInitial, false},
       {"STEP2D 9.20 CONS", calConsolidation, false},
   };
   for (const TCase& c : cases) {
@@ -873,14 +896,14 @@ TEST_F(Step2DStructureTest, MultipliersScaleTheStageByThePrestressFactor) {
   EXPECT_DOUBLE_EQ(reached.SumMStage, 34);
   EXPECT_DOUBLE_EQ(reached.MArea, 35);
   values.push_back(1);
-  TStructureReaderHost::PutDoubles(*FHost.Step, "MULTIPN", values);
+  TStructureReaderHost::PutDoubles(*FHost.StepFile(), "MULTIPN", values);
   FReader.ReadMultipliers(calcInfo, reached);
   EXPECT_EQ(Errors(), "Wrong size of XXX.MULTIPNR\n");
 }
 
 TEST_F(Step2DStructureTest, ReadersDoNothingOnceAnErrorIsRecorded) {
   auto* anchor = Add<TStructureAnchor>({1, 2}, 1);
-  FHost.Errors.push_back("earlier");
+  FHost.AddError("earlier");
   auto& step = FHost.OpenStep();
   TStructureReaderHost::PutDoubles(step, "LINEFOR", {3, 4, 0, 0});
   TStructureReaderHost::PutIntegers(step, "LXXFILE", {8});
@@ -889,6 +912,42 @@ TEST_F(Step2DStructureTest, ReadersDoNothingOnceAnErrorIsRecorded) {
   EXPECT_DOUBLE_EQ(anchor->Forces()[0].GetResult(F::rtN), 0);
   EXPECT_NE(Model().LFile(), 8);
   EXPECT_EQ(Errors(), "earlier\n");
+}
+
+// A driver that is its own host, as the 2D step-result loader is: the
+// messages of the checked block access reach its list in the order they
+// were recorded, each operation handing its own on before it returns.
+class TSelfHostedDriver : private testing::TStructureReaderModelHolder,
+                          public TBaseResultLoader,
+                          private IResult2DReaderHost {
+ public:
+  TSelfHostedDriver() : TBaseResultLoader(*Model) {}
+  int GetCoordinateCount() const override { return 2; }
+  files::TBinaryFile* StepFile() override { return TBaseResultLoader::StepFile(); }
+  files::TBinaryFile* LoadFile() override { return TBaseResultLoader::LoadFile(); }
+  files::TBinaryFile* WaterFile() override { return nullptr; }
+  TDataModel& DataModel() override { return *Model; }
+  bool Is2DXFormat() const override { return false; }
+  void AddError(const std::string& message) override { TBaseResultLoader::AddError(message); }
+  bool HasErrors() const override { return TBaseResultLoader::HasErrors(); }
+
+  TResult2DStructureReader Structures{*this};
+};
+
+TEST(Step2DStructureHost, MessagesReachAHostThatIsItsOwnLoader) {
+  InitializeDataModelTexts();
+  TSelfHostedDriver driver;
+  auto step = std::make_unique<files::TBinaryFile>();
+  TStructureReaderHost::PutIntegers(*step, "LXXFILE", {2});
+  TStructureReaderHost::PutDoubles(*step, "MULTIPN", V(25, 1.0));
+  driver.SetStepFile(std::move(step));
+  driver.Structures.ReadLoadFileNumber();
+  EXPECT_FALSE(driver.HasErrors());
+  driver.Structures.ReadMultipliers(driver.DataModel().CalcInfo(), driver.DataModel().Reached());
+  ASSERT_EQ(driver.Errors().Lines().size(), 1u);
+  EXPECT_EQ(driver.Errors().Lines()[0], "Wrong size of XXX.MULTIPNR");
+  driver.Structures.ReadCutoffSettings();  // an error is recorded: nothing more
+  EXPECT_EQ(driver.Errors().Lines().size(), 1u);
 }
 
 }  // namespace vrk::results::loader_step2d_structure_test
