@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the 2D input and mesh file loaders with
-# clang (-fsanitize=fuzzer,address,undefined) into
-# <build folder>/inp_loader_fuzz and msh_loader_fuzz.
+# Builds the libFuzzer targets of the 2D input, mesh and step-result loaders
+# with clang (-fsanitize=fuzzer,address,undefined) into
+# <build folder>/inp_loader_fuzz, msh_loader_fuzz and result2d_loader_fuzz.
 # Usage: results/fuzz/build.sh [build folder]   (default: build/fuzz-results)
 # Run:   <build folder>/inp_loader_fuzz -max_total_time=300 -max_len=4096 results/fuzz/inp_corpus
 #        <build folder>/msh_loader_fuzz -max_total_time=300 -max_len=32768 results/fuzz/msh_corpus
+#        <build folder>/result2d_loader_fuzz -max_total_time=300 -max_len=131072 results/fuzz/result2d_corpus
 # New inputs land in the corpus folder; keep it small (-merge=1 into a
 # fresh folder) before committing. Warnings do not stop this build: the
 # GCC build of the tests is the warning gate, and clang warns about more.
@@ -18,7 +19,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVRK_BUILD_TESTS=OFF -DVRK_BUILD_BENCHMARKS=OFF -DVRK_BUILD_GUI=OFF \
   -DVRK_WARNINGS_AS_ERRORS=OFF >/dev/null
 cmake --build "$build" --target vrk_results
-for target in inp_loader msh_loader; do
+for target in inp_loader msh_loader result2d_loader; do
   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
     -I"$root" "$root/results/fuzz/${target}_fuzz.cpp" \
     "$build/results/libvrk_results.a" "$build/files/libvrk_files.a" "$build/model/libvrk_model.a" \

@@ -35,7 +35,9 @@ class TScratchStepNames final : public IStepFileNames {
   std::string FStepFile;
 };
 
-inline void ExerciseResult2DStep(const std::uint8_t* data, std::size_t size, const std::string& scratchFile) {
+// "scratchFolder" receives the step file; it must exist.
+inline void ExerciseResult2DStep(const std::uint8_t* data, std::size_t size, const std::string& scratchFolder) {
+  const std::string scratchFile = (std::filesystem::path(scratchFolder) / "data.001").string();
   {
     std::ofstream out(scratchFile, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -23,7 +23,7 @@ TEST(Result2DFuzzCorpus, EveryInputIsLoadedOrRefusedCleanly) {
   std::sort(inputs.begin(), inputs.end());
   ASSERT_GE(inputs.size(), 3u);
   files::testing::TTempFolder scratch;
-  const std::string scratchFile = scratch.File("step.001");
+  const std::string scratchFile = scratch.Path().string();
   for (const auto& input : inputs) {
     SCOPED_TRACE(input.string());
     const std::string bytes = files::testing::ReadFileBytes(input);
