@@ -2,7 +2,8 @@
 // Loads bytes as the step file of a 2D project whose mesh has the counts of
 // the footing2d reference project (441 nodes, 200 6-node elements, 600
 // stress points), through both loading entry points of the 2D step-result
-// loader: the full load and the load of every result group. Whatever the
+// loader: the full load (held in memory, and read from the file as curves
+// read it) and the load of every result group. Whatever the
 // bytes, the loader must answer with messages: an exception, a crash or a
 // sanitizer report is a fault. Shared by the fuzz target and the test that
 // replays its corpus.
@@ -55,8 +56,14 @@ inline void ExerciseResult2DStep(const std::uint8_t* data, std::size_t size, con
     (void)loader.Load();
     (void)loader.ErrorText();
   }
+  {
+    TResult2DLoader loader(std::make_unique<TScratchStepNames>(scratchFile), model);
+    (void)loader.LoadResultGroups(groups);
+  }
+  // Curves read values straight from the file, where damage shows late.
+  model.SetCallType(model::TCallType::CurveResults);
   TResult2DLoader loader(std::make_unique<TScratchStepNames>(scratchFile), model);
-  (void)loader.LoadResultGroups(groups);
+  (void)loader.Load();
   std::error_code error;
   std::filesystem::remove(scratchFile, error);
 }

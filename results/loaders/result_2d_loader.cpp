@@ -167,6 +167,16 @@ void TResult2DLoader::CloseFiles() {
   SetStepFile(nullptr);
 }
 
+void TResult2DLoader::Guarded(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const runtime::EVrkError& error) {
+    // Damage that a lazily read file shows only when a block is touched:
+    // the load ends with its message instead of leaving by an exception.
+    AddError(error.what());
+  }
+}
+
 bool TResult2DLoader::Finish() {
   const bool ok = !HasErrors();
   CloseFiles();
@@ -180,24 +190,28 @@ bool TResult2DLoader::Load() {
   const files::TIndexMode indexMode = curves ? files::imIndexOnDemand : files::imFullIndex;
   OpenStepFile(FDataModel.Step(), cacheMode, indexMode);
   if (!PassesVersionCheck(IsInitialStep())) return Finish();
-  ReadStepNumbers(true);
-  OpenPhaseFiles(cacheMode, indexMode);
-  ReadAll();
+  Guarded([&] {
+    ReadStepNumbers(true);
+    OpenPhaseFiles(cacheMode, indexMode);
+    ReadAll();
+  });
   return Finish();
 }
 
 bool TResult2DLoader::LoadResultGroups(TResultGroupSet resultGroups) {
   OpenStepFile(FDataModel.Step(), files::cmCacheOnDemand, files::imFullIndex);
   if (!PassesVersionCheck(IsInitialStep())) return Finish();
-  ReadStepNumbers(true);
-  OpenPhaseFiles(files::cmCacheOnDemand, files::imFullIndex);
-  ReadResultGroups(resultGroups);
+  Guarded([&] {
+    ReadStepNumbers(true);
+    OpenPhaseFiles(files::cmCacheOnDemand, files::imFullIndex);
+    ReadResultGroups(resultGroups);
+  });
   return Finish();
 }
 
 void TResult2DLoader::LoadPhaseSettings() {
   OpenStepFile(FDataModel.Step(), files::cmInMemory, files::imFullIndex);
-  if (PassesVersionCheck(IsInitialStep())) ReadStepNumbers(false);
+  if (PassesVersionCheck(IsInitialStep())) Guarded([&] { ReadStepNumbers(false); });
   Finish();
 }
 
@@ -205,11 +219,13 @@ bool TResult2DLoader::LoadStepResults(files::TStepResult& stepResult) {
   const std::int32_t stepNr = stepResult.StepNr();
   OpenStepFile(stepNr, files::cmCacheOnDemand, files::imFullIndex);
   if (!PassesVersionCheck(stepNr == 0)) return Finish();
-  model::TCalcInfo& calcInfo = *stepResult.CalcInfo();
-  if (StepFile()) FStructures.ReadCalculationType(calcInfo);
-  ReadCalculationInfo(calcInfo, *stepResult.Reached(), stepNr != 0);
-  if (stepResult.IsPhaseStep() && stepResult.PhaseResult() != nullptr)
-    FStructures.RecordEnabledStructures(*stepResult.PhaseResult());
+  Guarded([&] {
+    model::TCalcInfo& calcInfo = *stepResult.CalcInfo();
+    if (StepFile()) FStructures.ReadCalculationType(calcInfo);
+    ReadCalculationInfo(calcInfo, *stepResult.Reached(), stepNr != 0);
+    if (stepResult.IsPhaseStep() && stepResult.PhaseResult() != nullptr)
+      FStructures.RecordEnabledStructures(*stepResult.PhaseResult());
+  });
   return Finish();
 }
 

@@ -139,6 +139,8 @@ class TResult2DLoader : public TBaseResultLoader, private IResult2DReaderHost {
   void ReadStepNumbers(bool withFlowFile);
   void CloseFiles();
   bool Finish();
+  // Runs "read"; an exception of the program's own kind becomes a message.
+  void Guarded(const std::function<void()>& read);
   // IResult2DReaderHost
   files::TBinaryFile* StepFile() override { return TBaseResultLoader::StepFile(); }
   files::TBinaryFile* LoadFile() override { return TBaseResultLoader::LoadFile(); }

@@ -206,12 +206,13 @@ void TResult2DLoader::ReadExtremes(std::string_view name, int group) {
     return;
   }
   TBufExtremeData& buffer = FResultData.GetExtremeContourBuffer(static_cast<TContourExtremeGroup>(group));
-  // Validate every node before the first write: the reader stores all or
-  // nothing.
+  // The store sizes the buffer for the model's node count. Every node is
+  // checked before the first write: the reader stores all or nothing.
+  const std::int64_t capacity = buffer.Available() ? FDataModel.GenInfo().NrNodes + 1LL : 0;
   bool fits = true;
   std::int32_t offending = 0;
   FDataModel.ForEachFilteredNode([&](const model::TNode& node) {
-    if (node.ID() < 1 || node.ID() > n || std::isnan(buffer.Get(node.ID(), 0))) {
+    if (node.ID() < 1 || node.ID() > n || node.ID() >= capacity) {
       if (fits) offending = node.ID();
       fits = false;
     }

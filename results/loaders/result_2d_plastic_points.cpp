@@ -26,7 +26,7 @@ void TResult2DLoader::ReadPlasticPoints() {
   const bool hasValues = FIntegers.HasValues();
   model::TStructureList& interfaces = FDataModel.GetStructureTypeList(model::fsInterface);
   const int sideCount = FDataModel.GenInfo().NrSideNodes;
-  if (hasValues && interfaces.Count() > 0 && sideCount > 0 &&
+  if (hasValues && FDataModel.ShouldReadStructures() && interfaces.Count() > 0 && sideCount > 0 &&
       m + static_cast<std::int64_t>(sideCount) * interfaces.Count() > FIntegers.Count()) {
     // The interface indicators follow the soil ones; a block that stops
     // before them cannot be told apart from a damaged one.
@@ -44,7 +44,7 @@ void TResult2DLoader::ReadPlasticPoints() {
   for (const TSoilPointSlot& slot : slots)
     if (model::TStressPoint* point = points.Get(slot.StressPointID))
       point->SetIPL(hasValues ? FIntegers.Values()[slot.Position] : 0);
-  for (int q = 0; q < interfaces.Count(); ++q) {
+  for (int q = 0; FDataModel.ShouldReadStructures() && q < interfaces.Count(); ++q) {
     model::TStructure* structure = interfaces.Items(q);
     if (structure == nullptr) continue;
     for (int j = 0; j < sideCount && j < structure->NrStressPoints(); ++j)
