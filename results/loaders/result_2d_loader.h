@@ -14,7 +14,13 @@
 // ("Wrong size of XXX.SOILSTPR") and a stress point or node beyond its
 // result buffer are recorded, and the reader stores nothing. Once the list
 // holds a message the readers that test it do nothing, and every later
-// entry point answers false.
+// entry point answers false. Damage that a lazily read file shows only when
+// a block is touched ends the call with the block file's message.
+//
+// The soil readers are this class's; the readers of structures, loads,
+// boundary conditions, step settings and file numbers belong to the
+// TResult2DStructureReader it owns, which works through this loader as its
+// host and runs where the full reading sequence places it.
 //
 // The data model and the project directory are not owned and must outlive
 // the loader. The result groups to be read must have been prepared in the
@@ -79,7 +85,7 @@ struct TSoilPointSlot {
   std::int32_t StressPointID = 0;
 };
 
-class TResult2DLoader : public TBaseResultLoader, private IResult2DReaderHost {
+class TResult2DLoader : public TBaseResultLoader, public IResult2DReaderHost {
  public:
   // "fileNames" is owned; "dataModel" must outlive the loader.
   TResult2DLoader(std::unique_ptr<IStepFileNames> fileNames, TDataModel& dataModel);
@@ -104,6 +110,14 @@ class TResult2DLoader : public TBaseResultLoader, private IResult2DReaderHost {
   // Set by the activity reader: the step carries material sets per kind
   // ("SMATSET" and its companions) instead of "ELEMSWT".
   bool Is2DXFormat() const override { return F2DXFormat; }
+
+  // What the structure readers reach through their host; the same as the
+  // base's accessors.
+  files::TBinaryFile* StepFile() override { return TBaseResultLoader::StepFile(); }
+  files::TBinaryFile* LoadFile() override { return TBaseResultLoader::LoadFile(); }
+  TDataModel& DataModel() override { return FDataModel; }
+  void AddError(const std::string& message) override { TBaseResultLoader::AddError(message); }
+  bool HasErrors() const override { return TBaseResultLoader::HasErrors(); }
 
   // The step's flow file and the phase's water file while a call runs.
   files::TBinaryFile* WaterFile() override { return FWXXBinFile.get(); }
@@ -141,18 +155,10 @@ class TResult2DLoader : public TBaseResultLoader, private IResult2DReaderHost {
   bool Finish();
   // Runs "read"; an exception of the program's own kind becomes a message.
   void Guarded(const std::function<void()>& read);
-  // IResult2DReaderHost
-  files::TBinaryFile* StepFile() override { return TBaseResultLoader::StepFile(); }
-  files::TBinaryFile* LoadFile() override { return TBaseResultLoader::LoadFile(); }
-  TDataModel& DataModel() override { return FDataModel; }
-  void AddError(const std::string& message) override { TBaseResultLoader::AddError(message); }
-  bool HasErrors() const override { return TBaseResultLoader::HasErrors(); }
   void ReadAll();
   void ReadResultGroups(TResultGroupSet resultGroups);
   void AddWrongSize(const std::string& qualifiedName);
   void AddMissing(const std::string& qualifiedName);
-
-  // ---- step settings ----
 
   // ---- calculation information ----
   void ReadCalculationInfo(model::TCalcInfo& calcInfo, model::TReached& reached, bool stepExtras);
