@@ -696,7 +696,16 @@ TEST_F(Step2DStructureTest, PhreaticLevelsOfTheModelAndItsClusters) {
   EXPECT_EQ(Model().IPhreaticLine().Count(), 2);
   EXPECT_EQ(Model().Clusters().Items(1).PhreaticLine().Count(), 2);
 
+  // Without the point block the lines stay; PHREATF is still read.
+  water.Delete("PHREAT_", files::btDouble);
   TStructureReaderHost::PutIntegers(water, "PHREAT_", {3, 0, 5, 1});
+  TStructureReaderHost::PutDoubles(water, "PHREATF", {0, 6, 20, 6, 20, 6, 30, 5});
+  FReader.ReadPhreaticLevels();
+  ASSERT_EQ(Errors(), "");
+  EXPECT_EQ(Model().IPhreaticLine().Count(), 4);
+  EXPECT_EQ(Model().Clusters().Items(1).PhreaticLine().Count(), 2);
+
+  TStructureReaderHost::PutDoubles(water, "PHREAT_", V(10, 0.0));
   FReader.ReadPhreaticLevels();
   EXPECT_EQ(Errors(), "Wrong size of WXX.PHREAT_I\n");
 }
