@@ -2,8 +2,8 @@
 // triangles (500 x 200 rectangles of 1 m split along their rising diagonal,
 // 401 401 nodes, 600 000 stress points, one cluster), written once by the
 // benchmark, loaded through TINPLoader and TMshLoader, against reading the
-// same two files wholly into memory in the same run. The data model is
-// freed outside the timing.
+// same two files wholly into memory in the same run, and against opening
+// them as block files alone. The data model is freed outside the timing.
 //
 // Environment: MESH2D_BENCH_COLUMNS, MESH2D_BENCH_ROWS (default 500, 200).
 #include <benchmark/benchmark.h>
@@ -135,6 +135,18 @@ void BM_Mesh2DLoad(benchmark::State& state) {
   state.counters["elements"] = project.Elements();
 }
 BENCHMARK(BM_Mesh2DLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// What the block-file reader alone takes of the load: both files opened in
+// memory with their full index.
+void BM_Mesh2DOpenBlockFiles(benchmark::State& state) {
+  const TMesh2DBenchProject& project = Mesh2DProject();
+  for (auto _ : state)
+    for (const std::string& file : {project.Input(), project.Mesh()}) {
+      files::TBinaryFile opened(file, files::cmInMemory, files::imFullIndex);
+      benchmark::DoNotOptimize(opened.Count());
+    }
+}
+BENCHMARK(BM_Mesh2DOpenBlockFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_Mesh2DReadFilesWhole(benchmark::State& state) {
   const TMesh2DBenchProject& project = Mesh2DProject();

@@ -213,7 +213,9 @@ void TMshLoader::ReadSoilElements() {
   elements.StartLargeAdd();
   std::int32_t globalID = 1;
   std::int64_t row = 0;
-  std::vector<model::TNode*> elementNodes(static_cast<std::size_t>(npe));
+  // Sized only for real rows: with no elements the node count per element
+  // is bounded by nothing in the file.
+  std::vector<model::TNode*> elementNodes(rows > 0 ? static_cast<std::size_t>(npe) : 0);
   for (const auto& clusterPtr : DataModel().Clusters()) {
     model::TCluster* cluster = clusterPtr.get();
     cluster->SoilElemList().StartLargeAdd();
@@ -257,6 +259,13 @@ void TMshLoader::ReadStressPoints() {
   const std::int64_t nInt = DataModel().GenInfo().NrStressPointsPerElement;
   const std::int64_t half = elements.Count() * nInt;
   if (!block.RequireCount(2 * half)) return;
+  // An element family with another number of stress points would number its
+  // points differently, and the values would land on the neighbours' points.
+  for (const model::TSoilElem* element : elements)
+    if (element != nullptr && element->NrStressPoints() != nInt) {
+      block.ReportWrongSize();
+      return;
+    }
 
   DataModel().SoilSetUp().InitializeStressPoints();
   const std::span<const double> v = block.Values();

@@ -17,6 +17,7 @@
 #include "files/binary_file.h"
 #include "model/definitions/data_model_texts.h"
 #include "model/mesh/cluster.h"
+#include "model/mesh/mesh_interface.h"
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
@@ -402,6 +403,16 @@ TEST_F(Mesh2DSmallTest, ElementsStressPointsAndSmallestElement) {
   EXPECT_EQ(point->Coord().Y, 1.8);
 }
 
+TEST_F(Mesh2DSmallTest, StressPointsOfAnotherCountThanTheElementsHaveAreRefused) {
+  // 6-node elements have 3 stress points; GENERAL claims 4 and GPOINTS fits that claim.
+  FInput["GENERALI"] = TIntValues{6, 3, 0, 4};
+  FMesh["GPOINTSR"] = TDblValues(16, 0.5);
+  std::string errors;
+  EXPECT_FALSE(LoadBoth(&errors));
+  EXPECT_EQ(errors, "Wrong size of MSH.GPOINTSR\r\n");
+  EXPECT_EQ(FModel.SoilSetUp().StressPointCount(), 0);
+}
+
 TEST_F(Mesh2DSmallTest, AFilteredElementLeavesNoGapInTheNumbering) {
   // Three elements in one cluster; the middle one has two equal corners.
   FInput["COUNTERI"] = TIntValues{3, 9, 0, 9, 0, 0, 0};
@@ -438,6 +449,29 @@ TEST_F(Mesh2DSmallTest, ContractionNodes) {
   FMesh["CONTRACI"] = TIntValues{0, 5, -1, 7};
   ASSERT_TRUE(LoadBoth());
   EXPECT_EQ(FModel.ContractionNodes(), (std::vector<std::int32_t>{5, 7}));
+}
+
+// The in-house library's mesh interface; the mesh readers never ask it.
+class TMesh2DUnusedLibraryMesh : public model::IMesh {
+ public:
+  std::int32_t GetElementCount(std::uint64_t&) override { return -1; }
+  std::int32_t GetElementMaterialPointCount(std::uint64_t, std::uint64_t&) override { return -1; }
+  std::int32_t GetElementMaterialPointID(std::uint64_t, std::uint64_t, std::uint64_t&) override { return -1; }
+  std::int32_t GetClusterMaterialPointCount(std::uint64_t, std::uint64_t&) override { return -1; }
+  std::int32_t GetClusterIndex(const std::string&, std::int32_t&) override { return -1; }
+};
+
+TEST_F(Mesh2DSmallTest, WithTheLibraryMeshTheMeshFileIsNotReadButTheInputFileIs) {
+  TMesh2DUnusedLibraryMesh libraryMesh;
+  FModel.SetRodkinMesh(&libraryMesh);
+  FMesh.erase("NODECOOR");  // no reader looks for it
+  FMesh["CONTRACI"] = TIntValues{5};
+  std::string errors;
+  ASSERT_TRUE(LoadBoth(&errors)) << errors;
+  EXPECT_EQ(FModel.GenInfo().NrNodes, 9);
+  EXPECT_EQ(FModel.Nodes().Count(), 0);
+  EXPECT_EQ(FModel.Clusters().Count(), 0);
+  EXPECT_TRUE(FModel.ContractionNodes().empty());
 }
 
 // ---- structures and loads ----
@@ -530,6 +564,26 @@ TEST_F(Mesh2DSmallTest, WithoutStructuresOnlyLoadsAndTunnelNumbersAreRead) {
   ASSERT_TRUE(LoadBoth(&errors)) << errors;
   EXPECT_TRUE(Structures(model::fsPlate2D).empty());
   EXPECT_EQ(Structures(model::fsPointLoad).size(), 1u);
+}
+
+TEST_F(Mesh2DSmallTest, InterfaceBlocks) {
+  FInput["COUNTERI"] = TIntValues{2, 9, 1, 9, 0, 0, 0};
+  FMesh["INTCHAII"] = TIntValues{4};
+  FMesh["INTFACEI"] = TIntValues{1, 2, 3, 4, 5, 6, 1, 2};
+  FMesh["INTFACER"] = TDblValues{0.1, 99};
+  FMesh["INTFGPOR"] = TDblValues{0.5, 1, 1.5, 0, 0, 0};
+  std::string errors;
+  ASSERT_TRUE(LoadBoth(&errors)) << errors;
+  const auto interfaces = Structures(model::fsInterface);
+  ASSERT_EQ(interfaces.size(), 1u);
+  EXPECT_EQ(interfaces[0]->ChainNo(), 4);
+
+  // Stress-point coordinates of another count build nothing.
+  TDataModel model(nullptr, nullptr);
+  FMesh["INTFGPOR"] = TDblValues{0.5, 1, 1.5, 0, 0};
+  EXPECT_FALSE(LoadInto(model, FMesh, &errors));
+  EXPECT_EQ(errors, "Wrong size of MSH.INTFGPOR\r\n");
+  EXPECT_EQ(model.StructureList().Count(), 0);
 }
 
 TEST_F(Mesh2DSmallTest, PlatesTakeTheirTunnelNumbers) {
