@@ -44,6 +44,7 @@
 #include "model/structures/builder/structure_builder.h"
 #include "model/structures/soil_structure_link.h"
 #include "model/structures/structure.h"
+#include "results/buffers/smoothing_strategy.h"
 #include "results/buffers/smoothing_type.h"
 #include "results/datamodel/data_model_soil.h"
 #include "results/datamodel/data_model_steps.h"
@@ -156,6 +157,13 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::vector<std::int32_t>& FixationsY() { return FFixationsY; }
   std::vector<std::int32_t>& FixationsZ() { return FFixationsZ; }
   std::set<std::string>& ReservedObjectNames() { return FReservedObjectNames; }
+  // Stresses are held per stress point (true) or were interpolated from
+  // element-node values by the step loader (false).
+  bool StressInStressPoints() const { return FStressInStressPoints; }
+  void SetStressInStressPoints(bool value) { FStressInStressPoints = value; }
+  // Plate nodes whose results continue across a pair of nodes, node to node
+  // (the step loader fills it); the nodes belong to Nodes().
+  TContinuousNodePairs& ContinuousNodePairs() { return FContinuousNodePairs; }
 
   // ---- derived geometry ----
   const geometry::TBox& GeometryBounds() const override { return FGeometryBounds; }
@@ -400,6 +408,8 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   files::TCalculatedResults FCalculatedResults;
   std::vector<std::int32_t> FFixationsX, FFixationsY, FFixationsZ;
   std::set<std::string> FReservedObjectNames;
+  TContinuousNodePairs FContinuousNodePairs;
+  bool FStressInStressPoints = true;
   TResultGroupSet FInitialResultGroups;
   // The groups a result-group hook fills; the loaded groups otherwise.
   std::optional<TResultGroupSet> FStepResultGroups;

@@ -1,0 +1,198 @@
+#pragma once
+// TResult3DLoader: reads what the calculation kernel stored for one step of
+// a 3D project (the step file, the phase's load file and its water file)
+// into the data model, its calculation settings and reached values, and the
+// step's result store.
+//
+// The data loader makes one loader per piece of work, calls one entry point
+// (Load, LoadResultGroups, LoadPhaseSettings, or LoadStepResults once per
+// step of a phase), reads ErrorText and frees it. The loader never raises
+// for missing or damaged files or blocks: each problem becomes one message
+// line naming the block ("XXX.UTOT___R"), the reader that met it stores
+// nothing, and every later reader of the call stands aside. Block files are
+// open only inside an entry point. The data model, its store and the project
+// directory are not owned and must outlive the loader.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/binary_file.h"
+#include "files/numerical_block.h"
+#include "model/definitions/contour_type.h"
+#include "results/buffers/extreme_buffer.h"
+#include "results/store/result_groups.h"
+
+namespace vrk::files {
+class TProjectDir;
+class TStepResult;
+class TPhaseResult;
+}  // namespace vrk::files
+
+namespace vrk::model {
+class TCalcInfo;
+class TReached;
+class TSoilElem;
+class TStressPoint;
+}  // namespace vrk::model
+
+namespace vrk::results {
+
+class TDataModel;
+class TResultData;
+class TBufNodeVectorData;
+class TBufSPValueData;
+class TBufSPVectorData;
+class TBufNodeSPValueData;
+
+// Turns a numeric block into a list: values 0, s, 2s, ... of the block.
+class TBlockLoader {
+ public:
+  // Nothing when "file" is null or holds no integer (double) block "name";
+  // "stride" below 1 counts as 1.
+  static std::optional<std::vector<std::int32_t>> ReadIntegerList(std::string_view name, files::TBinaryFile* file,
+                                                                  int stride);
+  static std::optional<std::vector<double>> ReadDoubleList(std::string_view name, files::TBinaryFile* file,
+                                                           int stride);
+};
+
+class TResult3DLoader {
+ public:
+  TResult3DLoader(files::TProjectDir& projectDir, TDataModel& dataModel);
+  ~TResult3DLoader();
+  TResult3DLoader(const TResult3DLoader&) = delete;
+  TResult3DLoader& operator=(const TResult3DLoader&) = delete;
+
+  // Everything of the data model's current step. True when no message has
+  // been recorded.
+  bool Load();
+  // Only the readers of "groups" (and the few that every call runs).
+  bool LoadResultGroups(TResultGroupSet groups);
+  // The load-file and water-file numbers of the current step.
+  void LoadPhaseSettings();
+  // The calculation type and information of the step "stepResult" names,
+  // into its own settings and reached values.
+  bool LoadStepResults(files::TStepResult& stepResult);
+
+  int GetCoordinateCount() const { return 3; }
+  bool HasErrors() const { return !FErrorList.empty(); }
+  // The messages, one a line.
+  std::string ErrorText() const;
+  const std::vector<std::string>& Errors() const { return FErrorList; }
+
+ private:
+  // ---- files ----
+  enum class TFileSlot { XXX, LXX, WXX };
+  void OpenFile(std::unique_ptr<files::TBinaryFile>& file, const std::string& fileName, files::TCacheMode cacheMode);
+  void OpenStepFile(std::int32_t step);
+  bool StepFileAllowed(std::int32_t step) const;
+  bool H00CallType() const;
+  std::string LoadFileName();
+  void CloseFiles();
+  void StepDerivedNumbers();
+
+  // ---- block access ----
+  // The double (integer) block of a file, or null when the file is not open
+  // or lacks it.
+  static files::TDoubleBlock* DoubleBlock(files::TBinaryFile* file, std::string_view name);
+  static files::TIntegerBlock* IntegerBlock(files::TBinaryFile* file, std::string_view name);
+  static bool HasValues(files::TVirtualBlock* block) { return block != nullptr && block->Count() > 0; }
+  static std::vector<double> Values(files::TDoubleBlock& block);
+  static std::vector<std::int32_t> Values(files::TIntegerBlock& block);
+  void AddError(const std::string& message) { FErrorList.push_back(message); }
+  // "Wrong size of %s" (or "Unable to find %s") with "label.NAMEx".
+  void AddWrongSize(std::string_view label, const files::TVirtualBlock& block);
+  void AddWrongSize(std::string_view qualifiedName);
+
+  // ---- soil stress points ----
+  // Block position (e x NInt + k) and stress point ID of every stress point
+  // of the unfiltered soil elements, in list order; "valuesPerPoint" values
+  // each. Records a message naming the block and answers false when the
+  // block has too few values, a stress point is missing or its ID lies
+  // beyond "capacity" (when given).
+  struct TSPTarget {
+    std::int64_t Position;
+    std::int32_t ID;
+    model::TStressPoint* Point;
+  };
+  bool CollectSoilStressPoints(std::string_view qualifiedName, std::int64_t count, int valuesPerPoint,
+                               std::optional<int> capacity, std::vector<TSPTarget>& targets);
+  int NInt() const;
+  int SoilElementCount() const;
+  // Reads a per-stress-point value block into a value buffer: "expected"
+  // the required count (none: no size rule, only the bounds).
+  void ReadSPValues(std::string_view blockName, TBufSPValueData& buffer, bool requireExactSize);
+  void ReadSPVectors(std::string_view blockName, TBufSPVectorData& buffer, bool checkWhenEmpty,
+                     bool requireExactSize);
+  void ReadSPPair(std::string_view blockName, TBufNodeSPValueData& first, TBufNodeSPValueData& second);
+
+  // ---- driver ----
+  void ReadAll();
+  void ReadResultGroups(TResultGroupSet groups);
+  void ReadContinuousNodePairs();
+
+  // ---- node results ----
+  void MarkAbsentResults();
+  bool ReadNodeVectors(std::string_view blockName, model::TContourType target, int perNode, int offset,
+                       bool checkSize);
+  void ReadTotalDisplacements();
+  void ReadSumPhaseDisplacements();
+  bool ReadVelocities();
+  bool ReadAccelerations();
+  void ReadVelocitiesOrCombined();
+  void ReadAccelerationsOrCombined();
+  void ReadExtremes(std::string_view blockName, TContourExtremeGroup group, int perNode);
+
+  // ---- soil stresses, state parameters, plastic points ----
+  void ReadSoilStresses();
+  void ReadNodeStresses();
+  void CheckNodeStresses();
+  void ReadStateParameters();
+  void ReadPlasticPoints();
+  void ReadPlasticPointHistory();
+  void ClearPlasticPointHistory(int count);
+
+  // ---- other stress-point values ----
+  void ReadEffectiveSaturation();
+  void ReadStiffnessAndCohesion(TResultGroupSet groups);
+  void ReadASSStateValues(TResultGroupSet groups);
+  void ReadExcessPorePressure();
+  void ReadSteadyPorePressure(TResultGroupSet groups);
+  void ReadWaterPressuresInNodes(TResultGroupSet groups);
+  void ReadHydraulicGradient();
+  void ReadGroundwaterFlow();
+  void ReadInitialStress();
+  void ReadSpatialVariationResults(TResultGroupSet groups);
+
+  // ---- step settings ----
+  void ReadCalculationType(model::TCalcInfo& calcInfo);
+  void ReadKernelVersion();
+  void Read64BitFlag();
+  void ReadLoadFileNumber();
+  void ReadWaterFileNumber();
+  void ReadCalculationInfo(model::TCalcInfo& calcInfo, model::TReached& reached);
+  void ReadMultipliers(model::TCalcInfo& calcInfo, model::TReached& reached);
+  void ReadPseudoStaticAcceleration(model::TReached& reached);
+  void ReadIterationInfo(model::TCalcInfo& calcInfo, model::TReached& reached);
+  void ReadReachedForces(model::TReached& reached);
+  void ReadCutoffSettings();
+  void ReadDryClusters();
+  void ReadClusterInfo();
+  void ReadClusterVolumes();
+  void ReadSoilActivity();
+  void ReadPhaseEnabledStructures(files::TPhaseResult& phaseResult);
+
+  files::TProjectDir& FProjectDir;
+  TDataModel& FDataModel;
+  TResultData& FResultData;
+  std::vector<std::string> FErrorList;
+  std::unique_ptr<files::TBinaryFile> FXXXBinFile;
+  std::unique_ptr<files::TBinaryFile> FLXXBinFile;
+  std::unique_ptr<files::TBinaryFile> FWXXBinFile;
+};
+
+}  // namespace vrk::results
