@@ -57,7 +57,10 @@ void TResult3DLoader::ReadCalculationType(model::TCalcInfo& calcInfo) {
 
 void TResult3DLoader::ReadKernelVersion() {
   if (FXXXBinFile == nullptr) return;
-  const std::string& header = FXXXBinFile->Header();
+  // The header is filled up to its 80 bytes with end-of-file marks, which
+  // are no part of the text.
+  std::string header = FXXXBinFile->Header();
+  while (!header.empty() && (header.back() == '\x1a' || header.back() == '\0')) header.pop_back();
   const std::string line = header.substr(0, header.find('\r'));
   if (line.size() <= 23) return;
   const std::string rest = line.substr(22);
