@@ -192,6 +192,16 @@ void TResult3DLoader::CloseFiles() {
 
 // ---- entry points ----
 
+void TResult3DLoader::Guarded(const std::function<void()>& read) {
+  // A lazily read file can still turn out damaged when a block's values are
+  // first read; the call then ends with that message instead of raising.
+  try {
+    read();
+  } catch (const runtime::EVrkError& e) {
+    AddError(e.what());
+  }
+}
+
 bool TResult3DLoader::Load() {
   OpenStepFile(FDataModel.Step());
   StepDerivedNumbers();
@@ -210,7 +220,7 @@ bool TResult3DLoader::Load() {
         AddError(runtime::TranslateUiText("Unable To find") + ": " +
                  files::RemoveLongPathPrefix(FProjectDir.GetLXX(FDataModel.LFile())));
     }
-    ReadAll();
+    Guarded([this] { ReadAll(); });
   }
   const bool ok = !HasErrors();
   CloseFiles();
@@ -223,7 +233,7 @@ bool TResult3DLoader::LoadResultGroups(TResultGroupSet groups) {
   FWXXBinFile.reset();
   if (!H00CallType()) OpenFile(FWXXBinFile, FProjectDir.GetWXX(FDataModel.WFile()), files::cmCacheOnDemand);
   OpenFile(FLXXBinFile, LoadFileName(), files::cmCacheOnDemand);
-  ReadResultGroups(groups);
+  Guarded([this, groups] { ReadResultGroups(groups); });
   const bool ok = !HasErrors();
   CloseFiles();
   return ok;
@@ -237,15 +247,17 @@ void TResult3DLoader::LoadPhaseSettings() {
 
 bool TResult3DLoader::LoadStepResults(files::TStepResult& stepResult) {
   OpenStepFile(stepResult.StepNr());
-  model::TCalcInfo& calcInfo = *stepResult.CalcInfo();
-  model::TReached& reached = *stepResult.Reached();
-  ReadCalculationType(calcInfo);
-  if (stepResult.IsPhaseStep() && stepResult.PhaseResult() != nullptr)
-    ReadPhaseEnabledStructures(*stepResult.PhaseResult());
-  ReadCalculationInfo(calcInfo, reached);
-  ReadMultipliers(calcInfo, reached);
-  ReadIterationInfo(calcInfo, reached);
-  ReadReachedForces(reached);
+  Guarded([this, &stepResult] {
+    model::TCalcInfo& calcInfo = *stepResult.CalcInfo();
+    model::TReached& reached = *stepResult.Reached();
+    ReadCalculationType(calcInfo);
+    if (stepResult.IsPhaseStep() && stepResult.PhaseResult() != nullptr)
+      ReadPhaseEnabledStructures(*stepResult.PhaseResult());
+    ReadCalculationInfo(calcInfo, reached);
+    ReadMultipliers(calcInfo, reached);
+    ReadIterationInfo(calcInfo, reached);
+    ReadReachedForces(reached);
+  });
   const bool ok = !HasErrors();
   FXXXBinFile.reset();
   return ok;
@@ -263,8 +275,8 @@ void TResult3DLoader::ReadAll() {
   ReadDryClusters();
   ReadClusterVolumes();
   ReadCutoffSettings();
-  // Flow boundaries, connections and the structure material sets are the
-  // structure reader's (rows 10 to 12).
+  // Flow boundaries and connections: structure reader (rows 10, 11).
+  ReadStructureMaterialSets();
   FDataModel.FillStructureTypeList();
   // Tunnel contraction and fixities: structure reader (rows 14, 15).
   ReadPlasticPoints();

@@ -14,6 +14,7 @@
 // directory are not owned and must outlive the loader.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -24,6 +25,7 @@
 #include "files/binary_file.h"
 #include "files/numerical_block.h"
 #include "model/definitions/contour_type.h"
+#include "model/definitions/data_model_enums.h"
 #include "results/buffers/extreme_buffer.h"
 #include "results/store/result_groups.h"
 
@@ -94,6 +96,8 @@ class TResult3DLoader {
   std::string LoadFileName();
   void CloseFiles();
   void StepDerivedNumbers();
+  // Runs "read", turning a block-file failure into a message.
+  void Guarded(const std::function<void()>& read);
 
   // ---- block access ----
   // The double (integer) block of a file, or null when the file is not open
@@ -184,6 +188,9 @@ class TResult3DLoader {
   void ReadClusterInfo();
   void ReadClusterVolumes();
   void ReadSoilActivity();
+  void ReadStructureMaterialSets();
+  void ReadStructureMaterialSet(files::TIntegerBlock& materialSets, model::TStructureType structureType);
+  void ReadEmbeddedBeamMaterialSets();
   void ReadPhaseEnabledStructures(files::TPhaseResult& phaseResult);
 
   files::TProjectDir& FProjectDir;

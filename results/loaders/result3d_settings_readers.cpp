@@ -4,6 +4,7 @@
 // material sets of the structures.
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "files/project/phase_results.h"
@@ -33,6 +34,11 @@ constexpr std::array<std::pair<std::string_view, TStructureType>, 7> kPhaseStruc
     {"GEOGRDS", model::fsGeoGrid},
     {"FSSUP1S", model::fsPointSupport},
 }};
+
+// |value|; the smallest integer, which has none, counts as no material.
+std::int32_t AbsoluteMaterial(std::int32_t value) {
+  return value == std::numeric_limits<std::int32_t>::min() ? 0 : std::abs(value);
+}
 
 }  // namespace
 
@@ -264,10 +270,9 @@ void TResult3DLoader::ReadSoilActivity() {
   }
   const std::vector<std::int32_t> v = Values(*block);
   const std::int32_t first = v.empty() ? 0 : v[0];
-  // The absolute value of the smallest integer does not exist; such a
-  // material number is no material, as 0 is.
   auto materialOf = [](std::int32_t value) {
-    return value > 0 ? value : (value < 0 && value != std::numeric_limits<std::int32_t>::min() ? -value : 1);
+    const std::int32_t material = AbsoluteMaterial(value);
+    return material > 0 ? material : 1;
   };
   model::TClusterList& clusters = FDataModel.Clusters();
   for (int i = 0; i < clusters.Count(); ++i) {
@@ -290,6 +295,66 @@ void TResult3DLoader::ReadSoilActivity() {
       cluster->SetDoDraw(value > 0);
       cluster->SetSoilMatNo(materialOf(value));
     }
+  }
+}
+
+void TResult3DLoader::ReadStructureMaterialSets() {
+  if (HasErrors()) return;
+  static constexpr std::array<std::pair<std::string_view, TStructureType>, 6> kBlocks{{
+      {"FSBEAMS", model::fsBeam},
+      {"FSPLATS", model::fsPlate},
+      {"GEOGRDS", model::fsGeoGrid},
+      {"FSINTFS", model::fsInterface},
+      {"FSANCHS", model::fsNodeToNodeAnchor},
+      {"FSSUP1S", model::fsPointSupport},
+  }};
+  for (const auto& [name, type] : kBlocks) {
+    files::TIntegerBlock* block =
+        FXXXBinFile != nullptr ? IntegerBlock(FXXXBinFile.get(), name) : IntegerBlock(FLXXBinFile.get(), name);
+    if (HasValues(block)) ReadStructureMaterialSet(*block, type);
+  }
+  ReadEmbeddedBeamMaterialSets();
+}
+
+void TResult3DLoader::ReadStructureMaterialSet(files::TIntegerBlock& materialSets, TStructureType structureType) {
+  const std::vector<std::int32_t> v = Values(materialSets);
+  model::TStructureList& structures = FDataModel.StructureList();
+  std::size_t i = 0;
+  for (int s = 0; s < structures.Count(); ++s) {
+    model::TStructure* structure = structures.Items(s);
+    if (structure == nullptr || structure->StructureType() != structureType) continue;
+    if (i >= v.size()) {
+      AddWrongSize(materialSets.Name());
+      return;
+    }
+    structure->SetEnabled(v[i] >= 0);
+    structure->SetMaterialID(AbsoluteMaterial(v[i]));
+    ++i;
+  }
+}
+
+void TResult3DLoader::ReadEmbeddedBeamMaterialSets() {
+  if (HasErrors()) return;
+  files::TIntegerBlock* block =
+      FXXXBinFile != nullptr ? IntegerBlock(FXXXBinFile.get(), "FSEPILS") : IntegerBlock(FLXXBinFile.get(), "FSEPILS");
+  if (!HasValues(block)) return;
+  const std::vector<std::int32_t> v = Values(*block);
+  model::TStructureList& structures = FDataModel.StructureList();
+  std::size_t i = 0;
+  for (int s = 0; s < structures.Count(); ++s) {
+    model::TStructure* structure = structures.Items(s);
+    if (structure == nullptr || (structure->StructureType() != model::fsEmbeddedPile &&
+                                 structure->StructureType() != model::fsAnchorGroutBody))
+      continue;
+    // More embedded structures than values: the rest keep their state
+    // rather than reading past the block.
+    if (i >= v.size()) {
+      AddWrongSize("XXX", *block);
+      return;
+    }
+    structure->SetEnabled(v[i] > 0);
+    structure->SetMaterialID(AbsoluteMaterial(v[i]));
+    ++i;
   }
 }
 

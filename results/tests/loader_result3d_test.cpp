@@ -415,6 +415,25 @@ TEST(Result3DLoaderSettings, HeaderGivesCalculationTypeAndKernelVersion) {
   }
 }
 
+TEST(Result3DLoaderSettings, SoilActivitySignAndMaterialOfEachElement) {
+  TTestProject3D project;
+  model::TSoilElemList& elements = project.Model.SoilElementList();
+  std::vector<std::int32_t> activity(static_cast<std::size_t>(elements.Count()), 1);
+  activity.back() = -2;  // the last element of the cluster decides
+  project.WriteStep({Int("FSSOILS", activity)});
+  ASSERT_TRUE(project.Load({})) << project.LastErrors;
+  EXPECT_TRUE(elements.Items(0)->IsActive());
+  EXPECT_FALSE(elements.Items(elements.Count() - 1)->IsActive());
+  const model::TCluster* cluster = elements.Items(0)->Cluster();
+  EXPECT_FALSE(cluster->DoDraw());
+  EXPECT_EQ(cluster->SoilMatNo(), 2);
+
+  activity.pop_back();
+  project.WriteStep({Int("FSSOILS", activity)});
+  EXPECT_FALSE(project.Load({}));
+  EXPECT_EQ(project.LastErrors, "Wrong size of XXX.FSSOILSI\n");
+}
+
 TEST(Result3DLoaderSettings, FileNumbersComeFromTheStepAndNeedAValue) {
   TTestProject3D project;
   loader3d_testing::WriteBlockFile(project.Data("l02"), {});
