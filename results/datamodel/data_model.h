@@ -42,6 +42,7 @@
 #include "model/phases/calculation_settings.h"
 #include "model/phases/gen_info.h"
 #include "model/structures/builder/structure_builder.h"
+#include "model/structures/safety_data.h"
 #include "model/structures/soil_structure_link.h"
 #include "model/structures/structure.h"
 #include "results/buffers/smoothing_strategy.h"
@@ -55,6 +56,7 @@
 #include "results/store/result_project.h"
 
 namespace vrk::model {
+class IMesh;
 class TPhaseData;
 class TPhaseDataList;
 }  // namespace vrk::model
@@ -164,6 +166,39 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   // Plate nodes whose results continue across a pair of nodes, node to node
   // (the step loader fills it); the nodes belong to Nodes().
   TContinuousNodePairs& ContinuousNodePairs() { return FContinuousNodePairs; }
+  // The node numbers whose tunnel contraction the step files report, in
+  // the order of the mesh file.
+  std::vector<std::int32_t>& ContractionNodes() { return FContractionNodes; }
+  // The mesh contour, the rotation fixities and the input nodes as the mesh
+  // file lists them (node numbers, file order).
+  std::vector<std::int32_t>& Contour() { return FContour; }
+  std::vector<std::int32_t>& RotFix() { return FRotFix; }
+  std::vector<std::int32_t>& InputNodes() { return FInputNodes; }
+  // The mesh file's node count + 1: where nodes that are not mesh nodes
+  // would start.
+  std::int32_t LastMeshNodeIndex() const { return FLastMeshNodeIndex; }
+  void SetLastMeshNodeIndex(std::int32_t value) { FLastMeshNodeIndex = value; }
+  model::TSafetyData& SafetyData() { return FSafetyData; }
+  // Whether the loaders read structures, loads and hydraulic conditions
+  // (true until the project manager says otherwise).
+  bool ShouldReadStructures() const { return FShouldReadStructures; }
+  void SetShouldReadStructures(bool value) { FShouldReadStructures = value; }
+  // The in-house results library's mesh when it backs the model (not
+  // owned, must outlive the model), else null; the mesh-file readers then
+  // read nothing.
+  model::IMesh* RodkinMesh() const { return FRodkinMesh; }
+  void SetRodkinMesh(model::IMesh* mesh) { FRodkinMesh = mesh; }
+  bool GetIsRodkin() const { return FRodkinMesh != nullptr; }
+  // Calls "visit" for every node of the node filter when one is set
+  // (call type 6), else for every node, in list order.
+  template <class F>
+  void ForEachFilteredNode(F&& visit) {
+    if (const std::vector<model::TNode*>* filtered = FSoilSetUp.FilteredNodes()) {
+      for (model::TNode* node : *filtered) visit(*node);
+    } else {
+      for (model::TNode& node : FNodes) visit(node);
+    }
+  }
 
   // ---- derived geometry ----
   const geometry::TBox& GeometryBounds() const override { return FGeometryBounds; }
@@ -410,6 +445,12 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::set<std::string> FReservedObjectNames;
   TContinuousNodePairs FContinuousNodePairs;
   bool FStressInStressPoints = true;
+  std::vector<std::int32_t> FContractionNodes;
+  std::vector<std::int32_t> FContour, FRotFix, FInputNodes;
+  std::int32_t FLastMeshNodeIndex = 0;
+  model::TSafetyData FSafetyData;
+  model::IMesh* FRodkinMesh = nullptr;
+  bool FShouldReadStructures = true;
   TResultGroupSet FInitialResultGroups;
   // The groups a result-group hook fills; the loaded groups otherwise.
   std::optional<TResultGroupSet> FStepResultGroups;

@@ -21,28 +21,16 @@ using model::TCallType;
 
 namespace {
 
-template <typename TBlock, typename T>
-std::optional<std::vector<T>> ReadStridedList(std::string_view name, files::TBinaryFile* file, int stride,
-                                              files::TBlockType type) {
-  if (file == nullptr) return std::nullopt;
-  auto* block = dynamic_cast<TBlock*>(file->GetByName(name, type));
-  if (block == nullptr) return std::nullopt;
-  const int step = std::max(stride, 1);
-  const int count = block->Count();
-  std::vector<T> all(static_cast<std::size_t>(count));
-  block->CopyValuesToBuffer(all.data(), 0, count);
+template <typename T>
+std::optional<std::vector<T>> ReadStridedList(const TBlockView<T>& block, int stride) {
+  if (!block.Present()) return std::nullopt;
+  const std::size_t step = static_cast<std::size_t>(std::max(stride, 1));
+  const std::span<const T> values = block.Values();
   std::vector<T> list;
-  list.reserve(static_cast<std::size_t>(count / step));
-  for (int i = 0; i + step <= count; i += step) list.push_back(all[static_cast<std::size_t>(i)]);
-  if (step == 1) list.resize(static_cast<std::size_t>(count));
+  list.reserve(values.size() / step);
+  for (std::size_t i = 0; i + step <= values.size() || (step == 1 && i < values.size()); i += step)
+    list.push_back(values[i]);
   return list;
-}
-
-std::string FillPattern(std::string_view pattern, std::string_view argument) {
-  std::string text = runtime::TranslateUiText(pattern);
-  const std::size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, argument);
-  return text;
 }
 
 }  // namespace
@@ -51,93 +39,59 @@ std::string FillPattern(std::string_view pattern, std::string_view argument) {
 
 std::optional<std::vector<std::int32_t>> TBlockLoader::ReadIntegerList(std::string_view name,
                                                                        files::TBinaryFile* file, int stride) {
-  return ReadStridedList<files::TIntegerBlock, std::int32_t>(name, file, stride, files::btInteger);
+  TLoadErrors ignored;
+  return ReadStridedList(TBlockAccess(file, "", ignored).Ints(name, TBlockNeed::Optional), stride);
 }
 
 std::optional<std::vector<double>> TBlockLoader::ReadDoubleList(std::string_view name, files::TBinaryFile* file,
                                                                 int stride) {
-  return ReadStridedList<files::TDoubleBlock, double>(name, file, stride, files::btDouble);
+  TLoadErrors ignored;
+  return ReadStridedList(TBlockAccess(file, "", ignored).Doubles(name, TBlockNeed::Optional), stride);
 }
 
-// ---- construction, messages ----
+// ---- construction ----
 
 TResult3DLoader::TResult3DLoader(files::TProjectDir& projectDir, TDataModel& dataModel)
-    : FProjectDir(projectDir), FDataModel(dataModel), FResultData(dataModel.ResultData()) {}
+    : TBaseResultLoader(dataModel), FProjectDir(projectDir) {
+  FStructureTypes[2] = model::fsBeam;
+  FStructureTypes[4] = model::fsEmbeddedPile;
+  FStructureTypes[5] = model::fsPlate;
+  FStructureTypes[6] = model::fsGeoGrid;
+}
 
 TResult3DLoader::~TResult3DLoader() = default;
 
-std::string TResult3DLoader::ErrorText() const {
-  std::string text;
-  for (const std::string& line : FErrorList) text += line + "\n";
-  return text;
-}
-
-void TResult3DLoader::AddWrongSize(std::string_view label, const files::TVirtualBlock& block) {
-  AddWrongSize(std::string(label) + "." + block.FullName());
-}
-
-void TResult3DLoader::AddWrongSize(std::string_view qualifiedName) {
-  AddError(FillPattern("Wrong size of %s", qualifiedName));
-}
-
-// ---- block access ----
-
-files::TDoubleBlock* TResult3DLoader::DoubleBlock(files::TBinaryFile* file, std::string_view name) {
-  if (file == nullptr) return nullptr;
-  return dynamic_cast<files::TDoubleBlock*>(file->GetByName(name, files::btDouble));
-}
-
-files::TIntegerBlock* TResult3DLoader::IntegerBlock(files::TBinaryFile* file, std::string_view name) {
-  if (file == nullptr) return nullptr;
-  return dynamic_cast<files::TIntegerBlock*>(file->GetByName(name, files::btInteger));
-}
-
-std::vector<double> TResult3DLoader::Values(files::TDoubleBlock& block) {
-  std::vector<double> values(static_cast<std::size_t>(block.Count()));
-  block.CopyValuesToBuffer(values.data(), 0, block.Count());
-  return values;
-}
-
-std::vector<std::int32_t> TResult3DLoader::Values(files::TIntegerBlock& block) {
-  std::vector<std::int32_t> values(static_cast<std::size_t>(block.Count()));
-  block.CopyValuesToBuffer(values.data(), 0, block.Count());
-  return values;
-}
-
 // ---- soil stress points ----
 
-int TResult3DLoader::NInt() const { return FDataModel.GenInfo().NrStressPointsPerElement; }
+int TResult3DLoader::NInt() const { return DataModel().GenInfo().NrStressPointsPerElement; }
 
-int TResult3DLoader::SoilElementCount() const {
-  return const_cast<TDataModel&>(FDataModel).SoilElementList().Count();
-}
+int TResult3DLoader::SoilElementCount() const { return DataModel().SoilElementList().Count(); }
 
-bool TResult3DLoader::CollectSoilStressPoints(std::string_view qualifiedName, std::int64_t count,
-                                              int valuesPerPoint, std::optional<int> capacity,
+bool TResult3DLoader::CollectSoilStressPoints(const TDblBlockView& block, std::int64_t count, int valuesPerPoint,
+                                              std::optional<std::int64_t> capacity,
                                               std::vector<TSPTarget>& targets) {
   targets.clear();
   const int nInt = NInt();
-  const model::TSoilElemList& elements = FDataModel.SoilElementList();
-  targets.reserve(static_cast<std::size_t>(std::max(0, elements.Count())) * static_cast<std::size_t>(std::max(0, nInt)));
+  const model::TSoilElemList& elements = DataModel().SoilElementList();
+  targets.reserve(static_cast<std::size_t>(elements.Count()) * static_cast<std::size_t>(std::max(0, nInt)));
   for (int e = 0; e < elements.Count(); ++e) {
-    const model::TSoilElem* element = elements.Items(e);
+    model::TSoilElem* element = elements.Items(e);
     if (element == nullptr || element->IsFiltered()) continue;
     for (int k = 0; k < nInt; ++k) {
       const std::int64_t position = static_cast<std::int64_t>(e) * nInt + k;
       if ((position + 1) * valuesPerPoint > count) {
-        AddWrongSize(qualifiedName);
+        block.ReportWrongSize();
         return false;
       }
       model::TStressPoint* point = element->GetStressPoint(k);
-      if (point == nullptr || (capacity && point->ID() >= *capacity)) {
-        AddError(FillPattern("Wrong size of %s", qualifiedName) + ": " + runtime::TranslateUiText("stress point") +
-                 " " + std::to_string(static_cast<std::int64_t>(element->GlobalID().AsZeroBasedIndex()) *
-                                          element->NrStressPoints() +
-                                      k + 1) +
-                 " " + runtime::TranslateUiText("has no place in the results"));
+      if (point == nullptr) {
+        // A capacity of 0 makes the check fail and name the point.
+        block.CheckStressPointID(
+            static_cast<std::int64_t>(element->GlobalID().AsZeroBasedIndex()) * element->NrStressPoints() + k + 1, 0);
         return false;
       }
-      targets.push_back({position, point->ID(), point});
+      if (capacity && !block.CheckStressPointID(point->ID(), *capacity)) return false;
+      targets.push_back({position, point});
     }
   }
   return true;
@@ -146,37 +100,36 @@ bool TResult3DLoader::CollectSoilStressPoints(std::string_view qualifiedName, st
 // ---- files ----
 
 bool TResult3DLoader::H00CallType() const {
-  const auto callType = static_cast<int>(FDataModel.CallType());
+  const auto callType = static_cast<int>(DataModel().CallType());
   return callType == 1 || callType == 2 || callType == 9;
 }
 
 bool TResult3DLoader::StepFileAllowed(std::int32_t step) const {
-  const TCallType callType = FDataModel.CallType();
+  const TCallType callType = DataModel().CallType();
   return step >= 0 && (callType == TCallType::CalculationResults || callType == TCallType::CurveResults ||
                        callType == TCallType::PreviewIntermediateResults);
 }
 
-void TResult3DLoader::OpenFile(std::unique_ptr<files::TBinaryFile>& file, const std::string& fileName,
-                               files::TCacheMode cacheMode) {
-  file.reset();
+std::unique_ptr<files::TBinaryFile> TResult3DLoader::OpenFile(const std::string& fileName,
+                                                              files::TCacheMode cacheMode) {
   std::error_code error;
-  if (fileName.empty() || !std::filesystem::is_regular_file(files::RemoveLongPathPrefix(fileName), error)) return;
+  if (fileName.empty() || !std::filesystem::is_regular_file(files::RemoveLongPathPrefix(fileName), error))
+    return nullptr;
   try {
-    file = std::make_unique<files::TBinaryFile>(fileName, cacheMode, files::imFullIndex);
+    return std::make_unique<files::TBinaryFile>(fileName, cacheMode, files::imFullIndex);
   } catch (const runtime::EVrkError& e) {
     AddError(e.what());
-    file.reset();
+    return nullptr;
   }
 }
 
 void TResult3DLoader::OpenStepFile(std::int32_t step) {
-  FXXXBinFile.reset();
-  if (!StepFileAllowed(step)) return;
-  OpenFile(FXXXBinFile, FProjectDir.GetXXX(step), files::cmCacheOnDemand);
+  SetStepFile(nullptr);
+  if (StepFileAllowed(step)) SetStepFile(OpenFile(FProjectDir.GetXXX(step), files::cmCacheOnDemand));
 }
 
 std::string TResult3DLoader::LoadFileName() {
-  return H00CallType() ? FProjectDir.H00() : FProjectDir.GetLXX(FDataModel.LFile());
+  return H00CallType() ? FProjectDir.H00() : FProjectDir.GetLXX(DataModel().LFile());
 }
 
 void TResult3DLoader::StepDerivedNumbers() {
@@ -186,8 +139,14 @@ void TResult3DLoader::StepDerivedNumbers() {
 
 void TResult3DLoader::CloseFiles() {
   FWXXBinFile.reset();
-  FLXXBinFile.reset();
-  FXXXBinFile.reset();
+  SetLoadFile(nullptr);
+  SetStepFile(nullptr);
+}
+
+bool TResult3DLoader::StepBlockHasValues(std::string_view blockName, files::TBlockType type) const {
+  if (StepFile() == nullptr) return false;
+  files::TVirtualBlock* block = StepFile()->GetByName(blockName, type);
+  return block != nullptr && block->Count() > 0;
 }
 
 // ---- entry points ----
@@ -203,22 +162,23 @@ void TResult3DLoader::Guarded(const std::function<void()>& read) {
 }
 
 bool TResult3DLoader::Load() {
-  OpenStepFile(FDataModel.Step());
+  OpenStepFile(DataModel().Step());
   StepDerivedNumbers();
   FWXXBinFile.reset();
-  if (FDataModel.ShouldHaveIsoLevel()) OpenFile(FWXXBinFile, FProjectDir.GetWXX(FDataModel.WFile()), files::cmCacheOnDemand);
-  FDataModel.SetStressInStressPoints(true);
+  if (DataModel().ShouldHaveIsoLevel())
+    FWXXBinFile = OpenFile(FProjectDir.GetWXX(DataModel().WFile()), files::cmCacheOnDemand);
+  DataModel().SetStressInStressPoints(true);
   if (!objectmodel::HiddenSettingEnabled("OUTPUT_RODKIN")) {
-    FLXXBinFile.reset();
+    SetLoadFile(nullptr);
     const std::string loadFile = LoadFileName();
     std::error_code error;
     if (std::filesystem::is_regular_file(files::RemoveLongPathPrefix(loadFile), error)) {
-      OpenFile(FLXXBinFile, loadFile, files::cmInMemory);
+      SetLoadFile(OpenFile(loadFile, files::cmInMemory));
     } else {
-      const TCallType callType = FDataModel.CallType();
+      const TCallType callType = DataModel().CallType();
       if (!H00CallType() && callType != TCallType::PreviewIntermediateResults)
         AddError(runtime::TranslateUiText("Unable To find") + ": " +
-                 files::RemoveLongPathPrefix(FProjectDir.GetLXX(FDataModel.LFile())));
+                 files::RemoveLongPathPrefix(FProjectDir.GetLXX(DataModel().LFile())));
     }
     Guarded([this] { ReadAll(); });
   }
@@ -228,11 +188,11 @@ bool TResult3DLoader::Load() {
 }
 
 bool TResult3DLoader::LoadResultGroups(TResultGroupSet groups) {
-  OpenStepFile(FDataModel.Step());
+  OpenStepFile(DataModel().Step());
   StepDerivedNumbers();
   FWXXBinFile.reset();
-  if (!H00CallType()) OpenFile(FWXXBinFile, FProjectDir.GetWXX(FDataModel.WFile()), files::cmCacheOnDemand);
-  OpenFile(FLXXBinFile, LoadFileName(), files::cmCacheOnDemand);
+  if (!H00CallType()) FWXXBinFile = OpenFile(FProjectDir.GetWXX(DataModel().WFile()), files::cmCacheOnDemand);
+  SetLoadFile(OpenFile(LoadFileName(), files::cmCacheOnDemand));
   Guarded([this, groups] { ReadResultGroups(groups); });
   const bool ok = !HasErrors();
   CloseFiles();
@@ -240,9 +200,9 @@ bool TResult3DLoader::LoadResultGroups(TResultGroupSet groups) {
 }
 
 void TResult3DLoader::LoadPhaseSettings() {
-  OpenStepFile(FDataModel.Step());
+  OpenStepFile(DataModel().Step());
   StepDerivedNumbers();
-  FXXXBinFile.reset();
+  SetStepFile(nullptr);
 }
 
 bool TResult3DLoader::LoadStepResults(files::TStepResult& stepResult) {
@@ -259,14 +219,14 @@ bool TResult3DLoader::LoadStepResults(files::TStepResult& stepResult) {
     ReadReachedForces(reached);
   });
   const bool ok = !HasErrors();
-  FXXXBinFile.reset();
+  SetStepFile(nullptr);
   return ok;
 }
 
 // ---- the order of the readers ----
 
 void TResult3DLoader::ReadAll() {
-  ReadCalculationType(FDataModel.CalcInfo());
+  ReadCalculationType(DataModel().CalcInfo());
   ReadKernelVersion();
   Read64BitFlag();
   MarkAbsentResults();
@@ -277,27 +237,28 @@ void TResult3DLoader::ReadAll() {
   ReadCutoffSettings();
   // Flow boundaries and connections: structure reader (rows 10, 11).
   ReadStructureMaterialSets();
-  FDataModel.FillStructureTypeList();
+  DataModel().FillStructureTypeList();
   // Tunnel contraction and fixities: structure reader (rows 14, 15).
   ReadPlasticPoints();
   // Beam, embedded beam and plate plastic points: structure reader.
   ReadPlasticPointHistory();
   // Interface plastic history: structure reader.
-  ReadResultGroups(FDataModel.LoadedResultGroups());
-  FDataModel.StructureList().CreateForces();
+  ReadResultGroups(DataModel().LoadedResultGroups());
+  DataModel().StructureList().CreateForces();
   // Water loads (not for curve results): structure reader.
-  const TCallType callType = FDataModel.CallType();
-  FDataModel.SetStressInStressPoints(FDataModel.StressInStressPoints() && callType != TCallType::WaterPreview &&
+  const TCallType callType = DataModel().CallType();
+  DataModel().SetStressInStressPoints(DataModel().StressInStressPoints() && callType != TCallType::WaterPreview &&
                                      callType != TCallType::Preview);
-  // Loads, prescribed displacements, structure forces, anchors, wells,
-  // drains, contraction and rigid bodies: structure reader and result
-  // loader base (rows 26 to 57).
-  ReadCalculationInfo(FDataModel.CalcInfo(), FDataModel.Reached());
-  ReadMultipliers(FDataModel.CalcInfo(), FDataModel.Reached());
-  ReadPseudoStaticAcceleration(FDataModel.Reached());
-  ReadIterationInfo(FDataModel.CalcInfo(), FDataModel.Reached());
-  ReadReachedForces(FDataModel.Reached());
-  // Safety data: result loader base (row 63).
+  // Loads, prescribed displacements, structure forces, anchors, wells and
+  // drains: structure reader (rows 26 to 55).
+  ReadContraction();
+  // Rigid bodies: structure reader (row 57).
+  ReadCalculationInfo(DataModel().CalcInfo(), DataModel().Reached());
+  ReadMultipliers(DataModel().CalcInfo(), DataModel().Reached());
+  ReadPseudoStaticAcceleration(DataModel().Reached());
+  ReadIterationInfo(DataModel().CalcInfo(), DataModel().Reached());
+  ReadReachedForces(DataModel().Reached());
+  ReadSafetyData();
 }
 
 void TResult3DLoader::ReadResultGroups(TResultGroupSet groups) {
@@ -321,63 +282,57 @@ void TResult3DLoader::ReadResultGroups(TResultGroupSet groups) {
     ReadExtremes("VEXTRPH", cegPhaseVelocity, 5);
     ReadExtremes("VEXTRCA", cegTotalVelocity, 7);
   }
-  FDataModel.SetStressInStressPoints(true);
+  DataModel().SetStressInStressPoints(true);
   if (groups.Contains(rgStresses)) ReadSoilStresses();
   if (groups.Contains(rgPreconsolidationStress))
-    ReadSPValues("CAMDPMD", FResultData.SPValueBuffer(rgPreconsolidationStress), false);
+    ReadSPValuesUnchecked("CAMDPMD", ResultData().SPValueBuffer(rgPreconsolidationStress));
   CheckNodeStresses();
   if (groups.Contains(rgPhaseActivePorePressure))
-    ReadSPValues("PHWPACT", FResultData.SPValueBuffer(rgPhaseActivePorePressure), true);
+    ReadSoilStress("PHWPACT", 1, {loAllowMissing, loSkipEmpty}, ResultData().SPValueBuffer(rgPhaseActivePorePressure));
   if (groups.Contains(rgExcessPorePressure)) {
-    ReadExcessPorePressure();
-    ReadSPPair("EPPEXTP", FResultData.PExcessPhaseMin(), FResultData.PExcessPhaseMax());
-    ReadSPPair("EPPEXTR", FResultData.PExcessTotalMin(), FResultData.PExcessTotalMax());
+    ReadSPNodeValues("SIG_WP0", ResultData().PExcess());
+    ReadSPPair("EPPEXTP", ResultData().PExcessPhaseMin(), ResultData().PExcessPhaseMax());
+    ReadSPPair("EPPEXTR", ResultData().PExcessTotalMin(), ResultData().PExcessTotalMax());
   }
   if (groups.Contains(rgInitialPrincipalStress)) ReadInitialStress();
   if (groups.Contains(rgSteadyPorePressure)) ReadSteadyPorePressure(groups);
-  if (groups.Contains(rgSaturation)) ReadSPValues("DSATURA", FResultData.SPValueBuffer(rgSaturation), true);
+  if (groups.Contains(rgSaturation))
+    ReadSoilStress("DSATURA", 1, {loAllowMissing, loSkipEmpty}, ResultData().SPValueBuffer(rgSaturation));
   if (groups.Contains(rgEffectiveSaturation)) ReadEffectiveSaturation();
   if (groups.Contains(rgGroundwaterFlow)) {
-    ReadGroundwaterFlow();
+    ReadSoilStress("DARCYFL", 3, {loAllowMissing, loSkipEmpty}, ResultData().FlowVectorData());
     // Interface water flow ("QINTNS_"): structure reader.
   }
-  if (groups.Contains(rgHydraulicGradient)) ReadHydraulicGradient();
-  if (groups.Contains(rgFlowEPP)) ReadSPVectors("FLOWEPP", FResultData.FlowEPPVectorData(), false, true);
+  if (groups.Contains(rgHydraulicGradient))
+    ReadSoilStress("HYDRGRD", 3, {loAllowMissing, loSkipEmpty}, ResultData().HydraulicGradientData());
+  if (groups.Contains(rgFlowEPP))
+    ReadSoilStress("FLOWEPP", 3, {loAllowMissing, loSkipEmpty}, ResultData().FlowEPPVectorData());
   if (groups.Contains(rgRelativePermeability))
-    ReadSPValues("RELPERM", FResultData.SPValueBuffer(rgRelativePermeability), true);
+    ReadSoilStress("RELPERM", 1, {loAllowMissing, loSkipEmpty}, ResultData().SPValueBuffer(rgRelativePermeability));
   if (groups.Contains(rgActualPermeability))
-    ReadSPVectors("KXKYRES", FResultData.ActualPermeabilityData(), true, true);
-  if (groups.Contains(rgVapourFlux)) ReadSPVectors("VAPOFLX", FResultData.VapourFluxData(), true, true);
+    ReadSoilStress("KXKYRES", 3, {loAllowMissing}, ResultData().ActualPermeabilityData());
+  if (groups.Contains(rgVapourFlux)) ReadSoilStress("VAPOFLX", 3, {loAllowMissing}, ResultData().VapourFluxData());
   if (groups.Contains(rgStateParameters)) ReadStateParameters();
   if (groups.Contains(rgStiffness) || groups.Contains(rgCohesion)) ReadStiffnessAndCohesion(groups);
-  if (groups.Contains(rgHardeningParameter) && FDataModel.LoadedResultGroups().Contains(rgHardeningParameter))
-    ReadSPValues("DUNCANH", FResultData.SPValueBuffer(rgHardeningParameter), false);
+  if (groups.Contains(rgHardeningParameter) && DataModel().LoadedResultGroups().Contains(rgHardeningParameter))
+    ReadSPValuesUnchecked("DUNCANH", ResultData().SPValueBuffer(rgHardeningParameter));
   if (groups.Contains(rgASSGammaP) || groups.Contains(rgASSRKappa)) ReadASSStateValues(groups);
   ReadSpatialVariationResults(groups);
   ReadContinuousNodePairs();
 }
 
 void TResult3DLoader::ReadContinuousNodePairs() {
-  if (FXXXBinFile == nullptr) return;
-  TContinuousNodePairs& pairs = FDataModel.ContinuousNodePairs();
+  if (StepFile() == nullptr) return;
+  TContinuousNodePairs& pairs = DataModel().ContinuousNodePairs();
   pairs.clear();
-  const std::optional<std::vector<std::int32_t>> list = TBlockLoader::ReadIntegerList("PLATEPA", FXXXBinFile.get(), 1);
-  if (!list) return;
-  model::TNodeList& nodes = FDataModel.Nodes();
-  bool reported = false;
-  for (std::size_t k = 0; 2 * k + 1 < list->size(); ++k) {
-    const model::TNode* from = nodes.GetNodeByID((*list)[2 * k]);
-    const model::TNode* to = nodes.GetNodeByID((*list)[2 * k + 1]);
-    if (from == nullptr || to == nullptr) {
-      // A pair naming no node would leave a dangling entry for the smoothing.
-      if (!reported)
-        AddError(FillPattern("Wrong size of %s", "XXX.PLATEPAI") + ": " + runtime::TranslateUiText("node") + " " +
-                 std::to_string(from == nullptr ? (*list)[2 * k] : (*list)[2 * k + 1]) + " " +
-                 runtime::TranslateUiText("does not exist"));
-      reported = true;
-      continue;
-    }
-    pairs[from] = to;
+  const TIntBlockView block = StepBlocks().Ints("PLATEPA", TBlockNeed::Optional);
+  model::TNodeList& nodes = DataModel().Nodes();
+  // A pair naming no node is reported by the view and left out: the
+  // smoothing must never meet a dangling node.
+  for (std::int64_t k = 0; 2 * k + 1 < block.Count(); ++k) {
+    const model::TNode* from = block.Node(2 * k, nodes);
+    const model::TNode* to = block.Node(2 * k + 1, nodes);
+    if (from != nullptr && to != nullptr) pairs[from] = to;
   }
 }
 

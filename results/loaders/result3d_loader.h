@@ -27,6 +27,8 @@
 #include "model/definitions/contour_type.h"
 #include "model/definitions/data_model_enums.h"
 #include "results/buffers/extreme_buffer.h"
+#include "results/loaders/base_result_loader.h"
+#include "results/loaders/block_access.h"
 #include "results/store/result_groups.h"
 
 namespace vrk::files {
@@ -62,12 +64,12 @@ class TBlockLoader {
                                                            int stride);
 };
 
-class TResult3DLoader {
+class TResult3DLoader : public TBaseResultLoader {
  public:
+  static constexpr std::string_view kWaterLabel = "WXX";
+
   TResult3DLoader(files::TProjectDir& projectDir, TDataModel& dataModel);
-  ~TResult3DLoader();
-  TResult3DLoader(const TResult3DLoader&) = delete;
-  TResult3DLoader& operator=(const TResult3DLoader&) = delete;
+  ~TResult3DLoader() override;
 
   // Everything of the data model's current step. True when no message has
   // been recorded.
@@ -80,59 +82,45 @@ class TResult3DLoader {
   // into its own settings and reached values.
   bool LoadStepResults(files::TStepResult& stepResult);
 
-  int GetCoordinateCount() const { return 3; }
-  bool HasErrors() const { return !FErrorList.empty(); }
-  // The messages, one a line.
-  std::string ErrorText() const;
-  const std::vector<std::string>& Errors() const { return FErrorList; }
+  int GetCoordinateCount() const override { return 3; }
+  // Null when no water file is open.
+  files::TBinaryFile* WaterFile() const { return FWXXBinFile.get(); }
+  TBlockAccess WaterBlocks() { return TBlockAccess(FWXXBinFile.get(), kWaterLabel, Errors()); }
 
  private:
   // ---- files ----
-  enum class TFileSlot { XXX, LXX, WXX };
-  void OpenFile(std::unique_ptr<files::TBinaryFile>& file, const std::string& fileName, files::TCacheMode cacheMode);
+  std::unique_ptr<files::TBinaryFile> OpenFile(const std::string& fileName, files::TCacheMode cacheMode);
   void OpenStepFile(std::int32_t step);
   bool StepFileAllowed(std::int32_t step) const;
   bool H00CallType() const;
   std::string LoadFileName();
   void CloseFiles();
   void StepDerivedNumbers();
+  // Whether the step file is open and holds the block with values; reads
+  // no values.
+  bool StepBlockHasValues(std::string_view blockName, files::TBlockType type) const;
   // Runs "read", turning a block-file failure into a message.
   void Guarded(const std::function<void()>& read);
 
-  // ---- block access ----
-  // The double (integer) block of a file, or null when the file is not open
-  // or lacks it.
-  static files::TDoubleBlock* DoubleBlock(files::TBinaryFile* file, std::string_view name);
-  static files::TIntegerBlock* IntegerBlock(files::TBinaryFile* file, std::string_view name);
-  static bool HasValues(files::TVirtualBlock* block) { return block != nullptr && block->Count() > 0; }
-  static std::vector<double> Values(files::TDoubleBlock& block);
-  static std::vector<std::int32_t> Values(files::TIntegerBlock& block);
-  void AddError(const std::string& message) { FErrorList.push_back(message); }
-  // "Wrong size of %s" (or "Unable to find %s") with "label.NAMEx".
-  void AddWrongSize(std::string_view label, const files::TVirtualBlock& block);
-  void AddWrongSize(std::string_view qualifiedName);
-
   // ---- soil stress points ----
-  // Block position (e x NInt + k) and stress point ID of every stress point
-  // of the unfiltered soil elements, in list order; "valuesPerPoint" values
+  // Block position (e x NInt + k) and stress point of every stress point of
+  // the unfiltered soil elements, in list order, "valuesPerPoint" values
   // each. Records a message naming the block and answers false when the
   // block has too few values, a stress point is missing or its ID lies
-  // beyond "capacity" (when given).
+  // beyond "capacity" (when given); nothing is stored then.
   struct TSPTarget {
     std::int64_t Position;
-    std::int32_t ID;
     model::TStressPoint* Point;
   };
-  bool CollectSoilStressPoints(std::string_view qualifiedName, std::int64_t count, int valuesPerPoint,
-                               std::optional<int> capacity, std::vector<TSPTarget>& targets);
+  bool CollectSoilStressPoints(const TDblBlockView& block, std::int64_t count, int valuesPerPoint,
+                               std::optional<std::int64_t> capacity, std::vector<TSPTarget>& targets);
   int NInt() const;
   int SoilElementCount() const;
-  // Reads a per-stress-point value block into a value buffer: "expected"
-  // the required count (none: no size rule, only the bounds).
-  void ReadSPValues(std::string_view blockName, TBufSPValueData& buffer, bool requireExactSize);
-  void ReadSPVectors(std::string_view blockName, TBufSPVectorData& buffer, bool checkWhenEmpty,
-                     bool requireExactSize);
+  // A per-stress-point block without a size rule: only the bounds are
+  // checked.
+  void ReadSPValuesUnchecked(std::string_view blockName, TBufSPValueData& buffer);
   void ReadSPPair(std::string_view blockName, TBufNodeSPValueData& first, TBufNodeSPValueData& second);
+  void ReadSPNodeValues(std::string_view blockName, TBufNodeSPValueData& buffer);
 
   // ---- driver ----
   void ReadAll();
@@ -158,19 +146,13 @@ class TResult3DLoader {
   void ReadStateParameters();
   void ReadPlasticPoints();
   void ReadPlasticPointHistory();
-  void ClearPlasticPointHistory(int count);
 
   // ---- other stress-point values ----
   void ReadEffectiveSaturation();
   void ReadStiffnessAndCohesion(TResultGroupSet groups);
   void ReadASSStateValues(TResultGroupSet groups);
-  void ReadExcessPorePressure();
   void ReadSteadyPorePressure(TResultGroupSet groups);
   void ReadWaterPressuresInNodes(TResultGroupSet groups);
-  void ReadHydraulicGradient();
-  void ReadGroundwaterFlow();
-  void ReadInitialStress();
-  void ReadSpatialVariationResults(TResultGroupSet groups);
 
   // ---- step settings ----
   void ReadCalculationType(model::TCalcInfo& calcInfo);
@@ -188,17 +170,14 @@ class TResult3DLoader {
   void ReadClusterInfo();
   void ReadClusterVolumes();
   void ReadSoilActivity();
+  // The block of the step file when one is open, else of the load file.
+  TIntBlockView StepOrLoadInts(std::string_view blockName);
   void ReadStructureMaterialSets();
-  void ReadStructureMaterialSet(files::TIntegerBlock& materialSets, model::TStructureType structureType);
+  void ReadStructureMaterialSet(const TIntBlockView& materialSets, model::TStructureType structureType);
   void ReadEmbeddedBeamMaterialSets();
   void ReadPhaseEnabledStructures(files::TPhaseResult& phaseResult);
 
   files::TProjectDir& FProjectDir;
-  TDataModel& FDataModel;
-  TResultData& FResultData;
-  std::vector<std::string> FErrorList;
-  std::unique_ptr<files::TBinaryFile> FXXXBinFile;
-  std::unique_ptr<files::TBinaryFile> FLXXBinFile;
   std::unique_ptr<files::TBinaryFile> FWXXBinFile;
 };
 

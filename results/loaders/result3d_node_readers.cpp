@@ -41,25 +41,21 @@ bool NodesFit(const std::vector<TNode*>& nodes, std::size_t capacity, std::int64
 
 bool TResult3DLoader::ReadNodeVectors(std::string_view blockName, TContourType target, int perNode, int offset,
                                       bool checkSize) {
-  if (FXXXBinFile == nullptr || HasErrors()) return false;
-  files::TDoubleBlock* block = DoubleBlock(FXXXBinFile.get(), blockName);
-  if (!HasValues(block)) return false;
-  const std::int64_t n = FDataModel.GenInfo().NrNodes;
-  const std::int64_t count = block->Count();
-  if (checkSize && count != perNode * n) {
-    AddWrongSize("XXX", *block);
-    return false;
-  }
-  TBufNodeVectorData& buffer = FResultData.GetVectorContourBuffer(target);
-  const std::vector<TNode*> nodes = NodesToVisit(FDataModel);
+  if (StepFile() == nullptr || HasErrors()) return false;
+  const TDblBlockView block = StepBlocks().Doubles(blockName, TBlockNeed::Optional);
+  if (!block.HasValues()) return false;
+  const std::int64_t n = DataModel().GenInfo().NrNodes;
+  if (checkSize && !block.RequireCount(perNode * n)) return false;
+  TBufNodeVectorData& buffer = ResultData().GetVectorContourBuffer(target);
+  const std::vector<TNode*> nodes = NodesToVisit(DataModel());
   const std::int64_t start = static_cast<std::int64_t>(offset) * n;
   // Only three of a node's values are read even when the block holds six a
   // node in two halves.
-  if (!NodesFit(nodes, buffer.NodeBuffer().size() / 3, 3, start, std::min<std::int64_t>(count, start + 3 * n))) {
-    AddWrongSize("XXX", *block);
+  if (!NodesFit(nodes, buffer.NodeBuffer().size() / 3, 3, start, std::min<std::int64_t>(block.Count(), start + 3 * n))) {
+    block.ReportWrongSize();
     return false;
   }
-  const std::vector<double> values = Values(*block);
+  const std::span<const double> values = block.Values();
   for (const TNode* node : nodes) {
     const std::size_t at = static_cast<std::size_t>(start + 3 * static_cast<std::int64_t>(node->Idx()));
     buffer.SetVector(node->ID(), values[at], values[at + 1], values[at + 2]);
@@ -69,16 +65,16 @@ bool TResult3DLoader::ReadNodeVectors(std::string_view blockName, TContourType t
 
 void TResult3DLoader::ReadTotalDisplacements() {
   if (!ReadNodeVectors("UTOT___", ctUtot, 3, 0, true) || HasErrors()) return;
-  // Updated node coordinates: result loader base.
-  TStructureList& structures = FDataModel.StructureList();
+  UpdateNodeCoordinates();
+  TStructureList& structures = DataModel().StructureList();
   for (int i = 0; i < structures.Count(); ++i)
     if (TStructure* structure = structures.Items(i)) structure->InitializeUpdatedStressPoints();
 }
 
 void TResult3DLoader::ReadSumPhaseDisplacements() {
-  if (FXXXBinFile == nullptr || HasErrors()) return;
-  if (!HasValues(DoubleBlock(FXXXBinFile.get(), "UTOTPH_"))) {
-    FResultData.GetVectorContourBuffer(ctSPUtot).ZeroValues();
+  if (StepFile() == nullptr || HasErrors()) return;
+  if (!StepBlockHasValues("UTOTPH_", files::btDouble)) {
+    ResultData().GetVectorContourBuffer(ctSPUtot).ZeroValues();
     return;
   }
   ReadNodeVectors("UTOTPH_", ctSPUtot, 3, 0, false);
@@ -89,31 +85,27 @@ bool TResult3DLoader::ReadVelocities() { return ReadNodeVectors("VELOCIN", ctVto
 bool TResult3DLoader::ReadAccelerations() { return ReadNodeVectors("ACCELEN", ctAtot, 3, 0, true); }
 
 void TResult3DLoader::ReadVelocitiesOrCombined() {
-  if (FXXXBinFile == nullptr || HasErrors()) return;
+  if (StepFile() == nullptr || HasErrors()) return;
   if (!ReadVelocities()) ReadNodeVectors("VELACC1", ctVtot, 6, 0, true);
 }
 
 void TResult3DLoader::ReadAccelerationsOrCombined() {
-  if (FXXXBinFile == nullptr || HasErrors()) return;
+  if (StepFile() == nullptr || HasErrors()) return;
   if (!ReadAccelerations()) ReadNodeVectors("VELACC1", ctAtot, 6, 3, true);
 }
 
 void TResult3DLoader::ReadExtremes(std::string_view blockName, TContourExtremeGroup group, int perNode) {
-  if (FXXXBinFile == nullptr || HasErrors()) return;
-  files::TDoubleBlock* block = DoubleBlock(FXXXBinFile.get(), blockName);
-  if (!HasValues(block)) return;
-  const std::int64_t count = block->Count();
-  if (count != static_cast<std::int64_t>(perNode) * FDataModel.Nodes().Count()) {
-    AddWrongSize("XXX", *block);
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TDblBlockView block = StepBlocks().Doubles(blockName, TBlockNeed::Optional);
+  if (!block.HasValues()) return;
+  if (!block.RequireCount(static_cast<std::int64_t>(perNode) * DataModel().Nodes().Count())) return;
+  TBufExtremeData& buffer = ResultData().GetExtremeContourBuffer(group);
+  const std::vector<TNode*> nodes = NodesToVisit(DataModel());
+  if (!NodesFit(nodes, buffer.NodeCapacity(), perNode, 0, block.Count())) {
+    block.ReportWrongSize();
     return;
   }
-  TBufExtremeData& buffer = FResultData.GetExtremeContourBuffer(group);
-  const std::vector<TNode*> nodes = NodesToVisit(FDataModel);
-  if (!NodesFit(nodes, buffer.NodeCapacity(), perNode, 0, count)) {
-    AddWrongSize("XXX", *block);
-    return;
-  }
-  const std::vector<double> values = Values(*block);
+  const std::span<const double> values = block.Values();
   for (const TNode* node : nodes) {
     const double* v = &values[static_cast<std::size_t>(perNode) * static_cast<std::size_t>(node->Idx())];
     const std::int32_t id = node->ID();
@@ -133,7 +125,7 @@ void TResult3DLoader::ReadExtremes(std::string_view blockName, TContourExtremeGr
 
 void TResult3DLoader::MarkAbsentResults() {
   auto mark = [this](std::initializer_list<TContourType> types) {
-    FResultData.SetContourTypeNotPresent(std::span<const TContourType>(types.begin(), types.size()));
+    ResultData().SetContourTypeNotPresent(std::span<const TContourType>(types.begin(), types.size()));
   };
   mark({ctUtotMin});
   mark({ctVtotMin});
@@ -143,10 +135,7 @@ void TResult3DLoader::MarkAbsentResults() {
   mark({ctPVtotMin});
   mark({ctPAtotMin});
   mark({ctPAgtotMin});
-  files::TBinaryFile* step = FXXXBinFile.get();
-  auto absent = [step](std::string_view name) {
-    return step == nullptr || !HasValues(DoubleBlock(step, name));
-  };
+  auto absent = [this](std::string_view name) { return !StepBlockHasValues(name, files::btDouble); };
   const bool noCombined = absent("VELACC1");
   if (absent("UTOTPH_")) mark({ctSPUx, ctSPUy, ctSPUz, ctSPUtot});
   if (absent("VELOCIN") && noCombined) mark({ctVx, ctVy, ctVz, ctVtot});
@@ -165,7 +154,7 @@ void TResult3DLoader::MarkAbsentResults() {
   if (absent("EPPEXTP")) mark({ctPExcessPhaseMin, ctPExcessPhaseMax});
   if (absent("PHWPACT")) mark({ctPActivePhase});
   if (absent("FLOWEPP")) mark({ctQEPP, ctQEPPx, ctQEPPy, ctQEPPz});
-  if (step == nullptr || !HasValues(IntegerBlock(step, "IPLHIST")))
+  if (!StepBlockHasValues("IPLHIST", files::btInteger))
     mark({ctPlasticPointHistoryMohrCoulomb, ctPlasticPointHistoryTensionCutOff, ctPlasticPointHistoryCap,
           ctPlasticPointHistoryHardening, ctPlasticPointHistoryCapHardening, ctPlasticPointHistoryLiquefaction});
 }

@@ -43,7 +43,7 @@ std::int32_t AbsoluteMaterial(std::int32_t value) {
 }  // namespace
 
 void TResult3DLoader::ReadCalculationType(model::TCalcInfo& calcInfo) {
-  if (FXXXBinFile == nullptr || HasErrors()) return;
+  if (StepFile() == nullptr || HasErrors()) return;
   static constexpr std::array<std::pair<std::string_view, model::TCalculationType>, 8> kKeyWords{{
       {"PLAS", model::calPlastic},
       {"UPDA", model::calUpdatedMesh},
@@ -54,7 +54,7 @@ void TResult3DLoader::ReadCalculationType(model::TCalcInfo& calcInfo) {
       {"GWAT", model::calGroundwater},
       {"DYNA", model::calDynamic},
   }};
-  const std::string& header = FXXXBinFile->Header();
+  const std::string& header = StepFile()->Header();
   calcInfo.CalculationType = model::calInitial;
   for (const auto& [word, type] : kKeyWords)
     if (header.find(word) != std::string::npos) calcInfo.CalculationType = type;
@@ -62,70 +62,54 @@ void TResult3DLoader::ReadCalculationType(model::TCalcInfo& calcInfo) {
 }
 
 void TResult3DLoader::ReadKernelVersion() {
-  if (FXXXBinFile == nullptr) return;
+  if (StepFile() == nullptr) return;
   // The header is filled up to its 80 bytes with end-of-file marks, which
   // are no part of the text.
-  std::string header = FXXXBinFile->Header();
+  std::string header = StepFile()->Header();
   while (!header.empty() && (header.back() == '\x1a' || header.back() == '\0')) header.pop_back();
   const std::string line = header.substr(0, header.find('\r'));
   if (line.size() <= 23) return;
   const std::string rest = line.substr(22);
   const std::size_t space = rest.find(' ');
-  FDataModel.CalcInfo().KernelVersion = space == std::string::npos ? rest : rest.substr(space + 1);
+  DataModel().CalcInfo().KernelVersion = space == std::string::npos ? rest : rest.substr(space + 1);
 }
 
 void TResult3DLoader::Read64BitFlag() {
-  if (FXXXBinFile == nullptr || HasErrors()) return;
-  FDataModel.CalcInfo().Is64Bits = IntegerBlock(FXXXBinFile.get(), "64BVERS") != nullptr;
+  if (StepFile() == nullptr || HasErrors()) return;
+  DataModel().CalcInfo().Is64Bits = StepFile()->GetByName("64BVERS", files::btInteger) != nullptr;
 }
 
 void TResult3DLoader::ReadLoadFileNumber() {
-  if (FXXXBinFile == nullptr || HasErrors()) return;
-  files::TIntegerBlock* block = IntegerBlock(FXXXBinFile.get(), "LXXFILE");
-  if (block == nullptr) return;
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TIntBlockView block = StepBlocks().Ints("LXXFILE", TBlockNeed::Optional);
   // Without a value there is no number to take; the files of the phase
   // must not be guessed.
-  if (block->Count() == 0) {
-    AddWrongSize("XXX", *block);
-    return;
-  }
-  FDataModel.SetLFile(block->GetValue(0));
-  FDataModel.SetWFile(block->GetValue(0));
+  if (!block.Present() || !block.RequireAtLeast(1)) return;
+  DataModel().SetLFile(block.Values()[0]);
+  DataModel().SetWFile(block.Values()[0]);
 }
 
 void TResult3DLoader::ReadWaterFileNumber() {
-  if (FXXXBinFile == nullptr || HasErrors()) return;
-  files::TIntegerBlock* block = IntegerBlock(FXXXBinFile.get(), "SITGWNS");
-  if (block == nullptr) return;
-  if (block->Count() == 0) {
-    AddWrongSize("XXX", *block);
-    return;
-  }
-  FDataModel.SetWFile(block->GetValue(0));
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TIntBlockView block = StepBlocks().Ints("SITGWNS", TBlockNeed::Optional);
+  if (!block.Present() || !block.RequireAtLeast(1)) return;
+  DataModel().SetWFile(block.Values()[0]);
 }
 
 void TResult3DLoader::ReadCalculationInfo(model::TCalcInfo& calcInfo, model::TReached& reached) {
-  if (FXXXBinFile == nullptr || HasErrors()) return;
-  files::TDoubleBlock* block = DoubleBlock(FXXXBinFile.get(), "CALINFO");
-  if (block == nullptr) return;
-  if (block->Count() < 3) {
-    AddWrongSize("XXX", *block);
-    return;
-  }
-  reached.ExtraPol = block->GetValue(0);
-  calcInfo.FacPre = block->GetValue(1);
-  reached.RelStiff = block->GetValue(2);
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TDblBlockView block = StepBlocks().Doubles("CALINFO", TBlockNeed::Optional);
+  if (!block.Present() || !block.RequireAtLeast(3)) return;
+  reached.ExtraPol = block.Values()[0];
+  calcInfo.FacPre = block.Values()[1];
+  reached.RelStiff = block.Values()[2];
 }
 
 void TResult3DLoader::ReadMultipliers(model::TCalcInfo& calcInfo, model::TReached& reached) {
-  if (FXXXBinFile == nullptr || HasErrors()) return;
-  files::TDoubleBlock* block = DoubleBlock(FXXXBinFile.get(), "MULTIPN");
-  if (block == nullptr) return;
-  if (block->Count() != 26) {
-    AddWrongSize("XXX", *block);
-    return;
-  }
-  const std::vector<double> v = Values(*block);
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TDblBlockView block = StepBlocks().Doubles("MULTIPN", TBlockNeed::Optional);
+  if (!block.Present() || !block.RequireCount(26)) return;
+  const std::span<const double> v = block.Values();
   calcInfo.MTime = v[3];
   calcInfo.MDynTime = v[5];
   reached.MStage = calcInfo.FacPre * v[6];
@@ -144,28 +128,20 @@ void TResult3DLoader::ReadPseudoStaticAcceleration(model::TReached& reached) {
   reached.PseudoStaticAccelerationX = 0;
   reached.PseudoStaticAccelerationY = 0;
   reached.PseudoStaticAccelerationZ = 0;
-  if (FXXXBinFile == nullptr || HasErrors()) return;
-  files::TDoubleBlock* block = DoubleBlock(FXXXBinFile.get(), "PSEUDOA");
-  if (block == nullptr) return;
-  if (block->Count() != 3) {
-    AddWrongSize("XXX", *block);
-    return;
-  }
-  reached.PseudoStaticAccelerationX = block->GetValue(0);
-  reached.PseudoStaticAccelerationY = block->GetValue(1);
-  reached.PseudoStaticAccelerationZ = block->GetValue(2);
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TDblBlockView block = StepBlocks().Doubles("PSEUDOA", TBlockNeed::Optional);
+  if (!block.Present() || !block.RequireCount(3)) return;
+  reached.PseudoStaticAccelerationX = block.Values()[0];
+  reached.PseudoStaticAccelerationY = block.Values()[1];
+  reached.PseudoStaticAccelerationZ = block.Values()[2];
 }
 
 void TResult3DLoader::ReadIterationInfo(model::TCalcInfo& calcInfo, model::TReached& reached) {
-  if (FXXXBinFile == nullptr || HasErrors()) return;
-  files::TDoubleBlock* block = DoubleBlock(FXXXBinFile.get(), "ITERINF");
-  if (block == nullptr) return;
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TDblBlockView block = StepBlocks().Doubles("ITERINF", TBlockNeed::Optional);
   constexpr int kColumns = model::TIterInfo::kValueCount;
-  if (block->Count() % kColumns != 0) {
-    AddWrongSize("XXX", *block);
-    return;
-  }
-  const std::vector<double> v = Values(*block);
+  if (!block.Present() || !block.RequireMultipleOf(kColumns)) return;
+  const std::span<const double> v = block.Values();
   const std::size_t n = v.size() / kColumns;
   std::vector<model::TIterInfo>& records = calcInfo.IterInfo();
   records.clear();
@@ -176,75 +152,66 @@ void TResult3DLoader::ReadIterationInfo(model::TCalcInfo& calcInfo, model::TReac
 }
 
 void TResult3DLoader::ReadReachedForces(model::TReached& reached) {
-  if (FXXXBinFile == nullptr || HasErrors()) return;
-  files::TDoubleBlock* block = DoubleBlock(FXXXBinFile.get(), "FORCES_");
-  if (block == nullptr) return;
-  if (block->Count() < 3) {
-    AddWrongSize("XXX", *block);
-    return;
-  }
-  reached.ForceX = block->GetValue(0);
-  reached.ForceY = block->GetValue(1);
-  reached.ForceZ = block->GetValue(2);
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TDblBlockView block = StepBlocks().Doubles("FORCES_", TBlockNeed::Optional);
+  if (!block.Present() || !block.RequireAtLeast(3)) return;
+  reached.ForceX = block.Values()[0];
+  reached.ForceY = block.Values()[1];
+  reached.ForceZ = block.Values()[2];
 }
 
 void TResult3DLoader::ReadCutoffSettings() {
-  if (FXXXBinFile == nullptr || HasErrors()) return;
-  model::TCalcInfo& calcInfo = FDataModel.CalcInfo();
+  if (StepFile() == nullptr || HasErrors()) return;
+  model::TCalcInfo& calcInfo = DataModel().CalcInfo();
   calcInfo.UseTensionCutoff = false;
-  if (files::TDoubleBlock* block = DoubleBlock(FXXXBinFile.get(), "PPTCOPC"); block && block->Count() == 1) {
+  if (const TDblBlockView block = StepBlocks().Doubles("PPTCOPC", TBlockNeed::Optional); block.Count() == 1) {
     calcInfo.UseTensionCutoff = true;
-    calcInfo.TensionCutoffValue = block->GetValue(0);
+    calcInfo.TensionCutoffValue = block.Values()[0];
   }
-  if (files::TDoubleBlock* block = DoubleBlock(FXXXBinFile.get(), "CAVCUTO"); block && block->Count() == 1) {
+  if (const TDblBlockView block = StepBlocks().Doubles("CAVCUTO", TBlockNeed::Optional); block.Count() == 1) {
     calcInfo.UseCavitationCutoff = true;
-    calcInfo.CavitationCutoffValue = block->GetValue(0);
+    calcInfo.CavitationCutoffValue = block.Values()[0];
   }
 }
 
 void TResult3DLoader::ReadDryClusters() {
   if (HasErrors() || FWXXBinFile == nullptr) return;
-  files::TIntegerBlock* block = IntegerBlock(FWXXBinFile.get(), "CLUSDRY");
-  if (!HasValues(block)) return;
-  model::TClusterList& clusters = FDataModel.Clusters();
-  if (block->Count() != clusters.Count()) {
-    AddWrongSize("XXX.CLUSDRYI");
-    return;
-  }
-  const std::vector<std::int32_t> v = Values(*block);
+  // Named as a block of the step file, where the other cluster blocks lie.
+  const TIntBlockView block = TBlockAccess(FWXXBinFile.get(), kStepLabel, Errors()).Ints("CLUSDRY", TBlockNeed::Optional);
+  if (!block.HasValues()) return;
+  model::TClusterList& clusters = DataModel().Clusters();
+  if (!block.RequireCount(clusters.Count())) return;
+  const std::span<const std::int32_t> v = block.Values();
   for (int i = 0; i < clusters.Count(); ++i) clusters.Items(i).SetIsDry(v[static_cast<std::size_t>(i)] == 1);
 }
 
 void TResult3DLoader::ReadClusterInfo() {
-  if (FXXXBinFile == nullptr || HasErrors()) return;
-  files::TIntegerBlock* block = IntegerBlock(FXXXBinFile.get(), "CLUSINF");
-  if (!HasValues(block)) return;
-  model::TClusterList& clusters = FDataModel.Clusters();
-  if (block->Count() != 3LL * clusters.Count()) {
-    AddWrongSize("XXX.CLUSINF");
-    return;
-  }
-  const std::vector<std::int32_t> v = Values(*block);
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TIntBlockView block = StepBlocks().Ints("CLUSINF", TBlockNeed::Optional);
+  if (!block.HasValues()) return;
+  model::TClusterList& clusters = DataModel().Clusters();
+  if (!block.RequireCount(3LL * clusters.Count())) return;
+  const std::span<const std::int32_t> v = block.Values();
   for (int i = 0; i < clusters.Count(); ++i) {
     const model::TCluster* cluster = &clusters.Items(i);
     if (cluster->HasSoil() && cluster->Material() != nullptr && cluster->IsActive())
-      FDataModel.StateParameters().SetStateParameterCount(cluster->SoilMatNo(), v[static_cast<std::size_t>(3 * i + 1)]);
+      DataModel().StateParameters().SetStateParameterCount(cluster->SoilMatNo(), v[static_cast<std::size_t>(3 * i + 1)]);
   }
 }
 
 void TResult3DLoader::ReadClusterVolumes() {
-  if (FXXXBinFile == nullptr || HasErrors()) return;
-  files::TDoubleBlock* initial = DoubleBlock(FXXXBinFile.get(), "V0CLUST");
-  if (initial == nullptr) return;
-  files::TDoubleBlock* change = DoubleBlock(FXXXBinFile.get(), "DVOLCLU");
-  model::TClusterList& clusters = FDataModel.Clusters();
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TDblBlockView initial = StepBlocks().Doubles("V0CLUST", TBlockNeed::Optional);
+  if (!initial.Present()) return;
+  const TDblBlockView change = StepBlocks().Doubles("DVOLCLU", TBlockNeed::Optional);
+  model::TClusterList& clusters = DataModel().Clusters();
   const int n = clusters.Count();
   // An empty "V0CLUST" has no volume to give any cluster.
-  if (initial->Count() != n) AddWrongSize("XXX", *initial);
-  if (HasValues(change) && change->Count() != 2 * n) AddWrongSize("XXX", *change);
+  initial.RequireCount(n);
+  if (change.HasValues()) change.RequireCount(2LL * n);
   if (HasErrors()) return;
-  const std::vector<double> volumes = Values(*initial);
-  const std::vector<double> changes = HasValues(change) ? Values(*change) : std::vector<double>{};
+  const std::span<const double> volumes = initial.Values();
+  const std::span<const double> changes = change.Values();
   for (int i = 0; i < n; ++i) {
     model::TCluster* cluster = &clusters.Items(i);
     const auto at = static_cast<std::size_t>(i);
@@ -255,26 +222,19 @@ void TResult3DLoader::ReadClusterVolumes() {
 }
 
 void TResult3DLoader::ReadSoilActivity() {
-  if (HasErrors() || (FXXXBinFile == nullptr && FLXXBinFile == nullptr)) return;
-  files::TIntegerBlock* block = IntegerBlock(FXXXBinFile.get(), "FSSOILS");
-  std::string_view label = "XXX";
-  if (block == nullptr) {
-    block = IntegerBlock(FLXXBinFile.get(), "FSSOILS");
-    label = "LXX";
-  }
-  if (!HasValues(block)) return;
-  model::TSoilElemList& elements = FDataModel.SoilElementList();
-  if (block->Count() != elements.Count()) {
-    AddWrongSize(label, *block);
-    return;
-  }
-  const std::vector<std::int32_t> v = Values(*block);
+  if (HasErrors() || (StepFile() == nullptr && LoadFile() == nullptr)) return;
+  TIntBlockView block = StepBlocks().Ints("FSSOILS", TBlockNeed::Optional);
+  if (!block.Present()) block = LoadBlocks().Ints("FSSOILS", TBlockNeed::Optional);
+  if (!block.HasValues()) return;
+  model::TSoilElemList& elements = DataModel().SoilElementList();
+  if (!block.RequireCount(elements.Count())) return;
+  const std::span<const std::int32_t> v = block.Values();
   const std::int32_t first = v.empty() ? 0 : v[0];
   auto materialOf = [](std::int32_t value) {
     const std::int32_t material = AbsoluteMaterial(value);
     return material > 0 ? material : 1;
   };
-  model::TClusterList& clusters = FDataModel.Clusters();
+  model::TClusterList& clusters = DataModel().Clusters();
   for (int i = 0; i < clusters.Count(); ++i) {
     clusters.Items(i).SetDoDraw(false);
     clusters.Items(i).SetSoilMatNo(materialOf(first));
@@ -298,6 +258,11 @@ void TResult3DLoader::ReadSoilActivity() {
   }
 }
 
+TIntBlockView TResult3DLoader::StepOrLoadInts(std::string_view blockName) {
+  return StepFile() != nullptr ? StepBlocks().Ints(blockName, TBlockNeed::Optional)
+                               : LoadBlocks().Ints(blockName, TBlockNeed::Optional);
+}
+
 void TResult3DLoader::ReadStructureMaterialSets() {
   if (HasErrors()) return;
   static constexpr std::array<std::pair<std::string_view, TStructureType>, 6> kBlocks{{
@@ -309,22 +274,23 @@ void TResult3DLoader::ReadStructureMaterialSets() {
       {"FSSUP1S", model::fsPointSupport},
   }};
   for (const auto& [name, type] : kBlocks) {
-    files::TIntegerBlock* block =
-        FXXXBinFile != nullptr ? IntegerBlock(FXXXBinFile.get(), name) : IntegerBlock(FLXXBinFile.get(), name);
-    if (HasValues(block)) ReadStructureMaterialSet(*block, type);
+    const TIntBlockView block = StepOrLoadInts(name);
+    if (block.HasValues()) ReadStructureMaterialSet(block, type);
   }
   ReadEmbeddedBeamMaterialSets();
 }
 
-void TResult3DLoader::ReadStructureMaterialSet(files::TIntegerBlock& materialSets, TStructureType structureType) {
-  const std::vector<std::int32_t> v = Values(materialSets);
-  model::TStructureList& structures = FDataModel.StructureList();
+void TResult3DLoader::ReadStructureMaterialSet(const TIntBlockView& materialSets, TStructureType structureType) {
+  const std::span<const std::int32_t> v = materialSets.Values();
+  model::TStructureList& structures = DataModel().StructureList();
   std::size_t i = 0;
   for (int s = 0; s < structures.Count(); ++s) {
     model::TStructure* structure = structures.Items(s);
     if (structure == nullptr || structure->StructureType() != structureType) continue;
     if (i >= v.size()) {
-      AddWrongSize(materialSets.Name());
+      // Named by the block alone, as the kernel's own message does.
+      const std::string& qualified = materialSets.QualifiedName();
+      AddError(WrongSizeText(qualified.substr(qualified.find('.') + 1, 7)));
       return;
     }
     structure->SetEnabled(v[i] >= 0);
@@ -335,11 +301,10 @@ void TResult3DLoader::ReadStructureMaterialSet(files::TIntegerBlock& materialSet
 
 void TResult3DLoader::ReadEmbeddedBeamMaterialSets() {
   if (HasErrors()) return;
-  files::TIntegerBlock* block =
-      FXXXBinFile != nullptr ? IntegerBlock(FXXXBinFile.get(), "FSEPILS") : IntegerBlock(FLXXBinFile.get(), "FSEPILS");
-  if (!HasValues(block)) return;
-  const std::vector<std::int32_t> v = Values(*block);
-  model::TStructureList& structures = FDataModel.StructureList();
+  const TIntBlockView block = StepOrLoadInts("FSEPILS");
+  if (!block.HasValues()) return;
+  const std::span<const std::int32_t> v = block.Values();
+  model::TStructureList& structures = DataModel().StructureList();
   std::size_t i = 0;
   for (int s = 0; s < structures.Count(); ++s) {
     model::TStructure* structure = structures.Items(s);
@@ -349,7 +314,7 @@ void TResult3DLoader::ReadEmbeddedBeamMaterialSets() {
     // More embedded structures than values: the rest keep their state
     // rather than reading past the block.
     if (i >= v.size()) {
-      AddWrongSize("XXX", *block);
+      block.ReportWrongSize();
       return;
     }
     structure->SetEnabled(v[i] > 0);
@@ -359,11 +324,10 @@ void TResult3DLoader::ReadEmbeddedBeamMaterialSets() {
 }
 
 void TResult3DLoader::ReadPhaseEnabledStructures(files::TPhaseResult& phaseResult) {
-  if (FXXXBinFile == nullptr || HasErrors()) return;
+  if (StepFile() == nullptr || HasErrors()) return;
   for (const auto& [name, type] : kPhaseStructureBlocks) {
-    files::TIntegerBlock* block = IntegerBlock(FXXXBinFile.get(), name);
-    if (!HasValues(block)) continue;
-    const std::vector<std::int32_t> v = Values(*block);
+    const TIntBlockView block = StepBlocks().Ints(name, TBlockNeed::Optional);
+    const std::span<const std::int32_t> v = block.Values();
     objectmodel::TVrkIntegerList& enabled = phaseResult.GetEnabledStructures(type);
     for (std::size_t p = 0; p < v.size(); ++p)
       if (v[p] >= 0) enabled.Add(static_cast<std::int32_t>(p + 1));

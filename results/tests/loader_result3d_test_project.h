@@ -93,12 +93,14 @@ class TTestProject3D {
   void WriteStep(const std::vector<TTestBlock>& blocks, const std::string& header = "PLAS step") {
     WriteBlockFile(Data("001"), blocks, header);
   }
-  // Loads the groups into the store (sizing their buffers) and runs Load.
+  // Loads the groups into the store (sizing their buffers) and runs Load;
+  // the messages are kept one a line.
   bool Load(TResultGroupSet groups, std::string* errors = nullptr) {
     Model.SetLoadedResultGroups(groups);
     TResult3DLoader loader(*Dir, Model);
     const bool ok = loader.Load();
-    LastErrors = loader.ErrorText();
+    LastErrors.clear();
+    for (const std::string& line : loader.Errors().Lines()) LastErrors += line + "\n";
     if (errors != nullptr) *errors = LastErrors;
     return ok;
   }
