@@ -33,6 +33,7 @@
 
 #include "files/calculated_results.h"
 #include "geometry/box.h"
+#include "geometry/poly.h"
 #include "model/definitions/contour_type.h"
 #include "model/definitions/data_model_enums.h"
 #include "model/mesh/cluster.h"
@@ -199,6 +200,13 @@ class TDataModel : public IDataModelSoil, public IResultProject {
       for (model::TNode& node : FNodes) visit(node);
     }
   }
+  // 3D mesh: the polylines of the frame file, the base points of the
+  // embedded piles (owned) and the count of the redundant segments of the
+  // input file.
+  std::vector<std::unique_ptr<geometry::TPoly>>& Frames() { return FFrames; }
+  std::vector<std::unique_ptr<geometry::TVrkPoint>>& EmbeddedPileBuildList() { return FEmbeddedPileBuildList; }
+  std::int32_t RedundantNumberOfSegments() const { return FRedundantNumberOfSegments; }
+  void SetRedundantNumberOfSegments(std::int32_t value) { FRedundantNumberOfSegments = value; }
 
   // ---- derived geometry ----
   const geometry::TBox& GeometryBounds() const override { return FGeometryBounds; }
@@ -451,6 +459,9 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   model::TSafetyData FSafetyData;
   model::IMesh* FRodkinMesh = nullptr;
   bool FShouldReadStructures = true;
+  std::vector<std::unique_ptr<geometry::TPoly>> FFrames;
+  std::vector<std::unique_ptr<geometry::TVrkPoint>> FEmbeddedPileBuildList;
+  std::int32_t FRedundantNumberOfSegments = 0;
   TResultGroupSet FInitialResultGroups;
   // The groups a result-group hook fills; the loaded groups otherwise.
   std::optional<TResultGroupSet> FStepResultGroups;

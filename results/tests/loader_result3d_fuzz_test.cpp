@@ -1,5 +1,5 @@
 // Replays the inputs the 3D step-result loader fuzzer keeps
-// (results/fuzz/corpus) and the step and water files of the footing3d
+// (results/fuzz/result3d_corpus) and the step and water files of the footing3d
 // fixture through the same exercise, so that every fault it once found
 // stays fixed.
 
@@ -18,7 +18,7 @@ namespace vrk::results::loader3d_fuzz_test {
 TEST(Result3DLoaderFuzzCorpus, EveryInputIsReadOrRefusedCleanly) {
   std::vector<std::filesystem::path> inputs;
   for (const auto& entry :
-       std::filesystem::directory_iterator(std::string(VRK_SOURCE_DIR) + "/results/fuzz/corpus"))
+       std::filesystem::directory_iterator(std::string(VRK_SOURCE_DIR) + "/results/fuzz/result3d_corpus"))
     if (entry.is_regular_file()) inputs.push_back(entry.path());
   const std::filesystem::path fixture = std::string(VRK_TEST_DATA_DIR) + "/footing3d/footing3d.v3ddat";
   for (const char* name : {"data.000", "data.004", "data.w01"}) inputs.push_back(fixture / name);
