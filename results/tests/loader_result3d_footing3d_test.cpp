@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "files/binary_file.h"
 #include "files/project/project_dir.h"
+#include "files/virtual_block.h"
 #include "files/tests/test_support.h"
 #include "model/mesh/stress_point.h"
 #include "model/phases/calculation_settings.h"
@@ -44,12 +46,12 @@ struct TStepLoad {
   std::string Errors;
 };
 
-TStepLoad LoadStep(int step) {
+TStepLoad LoadStep(int step, const std::filesystem::path& project = kProject) {
   TStepLoad load;
   TDataModel& model = *load.Model;
   model.SetIs3D(true);
   model.SetCallType(model::TCallType::CalculationResults);
-  const std::filesystem::path data = kProject / "footing3d.v3ddat";
+  const std::filesystem::path data = project / "footing3d.v3ddat";
   TZinLoader input((data / "data.zin").string(), model);
   TZmsLoader mesh((data / "data.zms").string(), model);
   if (!input.Load() || !mesh.Load()) {
@@ -59,7 +61,7 @@ TStepLoad LoadStep(int step) {
   model.SoilSetUp().InitializeStressPoints();
   model.SetStep(step);
   model.SetLoadedResultGroups(kGroups);
-  files::TProjectDir dir((kProject / "footing3d.v3d").string(), "", files::omNormal);
+  files::TProjectDir dir((project / "footing3d.v3d").string(), "", files::omNormal);
   TResult3DLoader loader(dir, model);
   load.Loaded = loader.Load();
   load.Errors = loader.ErrorText();
@@ -244,6 +246,58 @@ TEST(Result3DLoaderFooting3D, EverySavedStepGivesTheExpectedValues) {
     CheckChecksums(*load.Model, expected["step_checksums"][std::to_string(step)]);
   }
   EXPECT_EQ(files::testing::FolderSnapshot(kProject), before);
+}
+
+// One block of a step file at a time: one value short, removed, or of the
+// other type. Short blocks must fail naming the block; the other two may
+// pass (the step's blocks are optional) but must not crash or read past an
+// end, and a message they give names the block.
+TEST(Result3DLoaderFooting3D, DamagedBlocksOfAStepAreNamed) {
+  files::testing::TTempFolder copy;
+  std::filesystem::copy(kProject, copy.Path(), std::filesystem::copy_options::recursive);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(copy.Path()))
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  const std::string stepFile = (copy.Path() / "footing3d.v3ddat" / "data.003").string();
+  const std::string original = files::testing::ReadFileBytes(stepFile);
+  std::vector<std::pair<std::string, files::TBlockType>> blocks;
+  {
+    files::TBinaryFile file(stepFile, true);
+    for (int i = 0; i < file.Count(); ++i) blocks.emplace_back(file.Get(i).Name(), file.Get(i).BlockType());
+  }
+  ASSERT_GT(blocks.size(), 20u);
+  for (const auto& [name, type] : blocks) {
+    const std::string qualified = "XXX." + name + (type == files::btInteger ? "I" : "R");
+    for (const char* damage : {"short", "removed", "other type"}) {
+      SCOPED_TRACE(qualified + " " + damage);
+      {
+        files::testing::WriteFileBytes(stepFile, original);
+        files::TBinaryFile file(stepFile, true);
+        auto& block = dynamic_cast<files::TDataBlock&>(*file.GetByName(name, type));
+        if (std::string(damage) == "short") {
+          if (block.Count() == 0) continue;
+          block.Delete(block.Count() - 1);
+        } else {
+          std::vector<std::string> values;
+          for (int i = 0; i < block.Count(); ++i) values.push_back(block.GetAccurateStringValue(i));
+          file.Delete(name, type);
+          if (std::string(damage) == "other type") {
+            auto& other = dynamic_cast<files::TDataBlock&>(
+                file.Add(name, type == files::btInteger ? files::btDouble : files::btInteger));
+            for (const std::string& v : values) other.Add(v.substr(0, v.find_first_of(".eE")));
+          }
+        }
+        file.SaveAsBinary(stepFile);
+      }
+      const TStepLoad load = LoadStep(3, copy.Path());
+      // Only the presence of the 64-bit flag is read.
+      if (std::string(damage) == "short" && name != "64BVERS") {
+        EXPECT_FALSE(load.Loaded);
+        EXPECT_NE(load.Errors.find(qualified), std::string::npos) << load.Errors;
+      } else if (!load.Loaded) {
+        EXPECT_NE(load.Errors.find(name), std::string::npos) << load.Errors;
+      }
+    }
+  }
 }
 
 }  // namespace vrk::results::footing3d_steps_test
