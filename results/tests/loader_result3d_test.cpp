@@ -460,6 +460,46 @@ TEST(Result3DLoaderSettings, MissingLoadFileOfThePhaseFailsTheLoad) {
   EXPECT_TRUE(project.Load({})) << project.LastErrors;
 }
 
+TEST(Result3DLoaderSettings, CallTypeDecidesTheFilesAndTheStressFlag) {
+  struct TCase {
+    model::TCallType CallType;
+    bool ReadsStep;        // the step file's kernel version arrives
+    bool StressPerPoint;   // the flag after Load
+  };
+  const TCase cases[] = {
+      {model::TCallType::CalculationResults, true, true},
+      {model::TCallType::CurveResults, true, true},
+      {model::TCallType::PreviewIntermediateResults, true, true},
+      {model::TCallType::GeneratedMesh, false, true},  // ".h00" instead of the load file, missing: silent
+      {model::TCallType::Preview, false, false},
+      {model::TCallType::WaterPreview, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.CallType));
+    TTestProject3D project;
+    project.Model.SetCallType(c.CallType);
+    const std::string before = project.Model.CalcInfo().KernelVersion;
+    project.WriteStep({}, "PLAS step written by the kernel 9.9");
+    ASSERT_TRUE(project.Load({})) << project.LastErrors;
+    EXPECT_EQ(project.Model.CalcInfo().KernelVersion != before, c.ReadsStep);
+    EXPECT_EQ(project.Model.StressInStressPoints(), c.StressPerPoint);
+  }
+}
+
+TEST(Result3DLoaderSettings, ContinuousNodePairsTakeWholePairsOfExistingNodes) {
+  TTestProject3D project;
+  project.WriteStep({Int("PLATEPA", {1, 2, 3, 4, 5})});
+  ASSERT_TRUE(project.Load({})) << project.LastErrors;
+  TContinuousNodePairs& pairs = project.Model.ContinuousNodePairs();
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_EQ(pairs.at(project.Model.Nodes().Get(3))->ID(), 4);
+
+  project.WriteStep({Int("PLATEPA", {1, 999999})});
+  EXPECT_FALSE(project.Load({}));
+  EXPECT_NE(project.LastErrors.find("XXX.PLATEPAI"), std::string::npos) << project.LastErrors;
+  EXPECT_TRUE(pairs.empty());
+}
+
 // ---- damage and the project folder ----
 
 TEST(Result3DLoaderDamage, EveryBlockOneValueShortOrOfAnotherTypeIsNamed) {
