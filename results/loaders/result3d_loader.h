@@ -116,8 +116,11 @@ class TResult3DLoader : public TBaseResultLoader {
                                std::optional<std::int64_t> capacity, std::vector<TSPTarget>& targets);
   int NInt() const;
   int SoilElementCount() const;
-  // A per-stress-point block without a size rule: only the bounds are
-  // checked.
+  // A per-stress-point block of one value a point without a size rule:
+  // only the bounds are checked, then "store" gets every ID and value.
+  // True when values were stored.
+  bool ReadSPBlockUnchecked(std::string_view blockName, std::int64_t capacity,
+                            const std::function<void(std::int32_t, double)>& store);
   void ReadSPValuesUnchecked(std::string_view blockName, TBufSPValueData& buffer);
   void ReadSPPair(std::string_view blockName, TBufNodeSPValueData& first, TBufNodeSPValueData& second);
   void ReadSPNodeValues(std::string_view blockName, TBufNodeSPValueData& buffer);

@@ -44,26 +44,27 @@ constexpr std::array<int, 5> kHistoryBits{1, 2, 3, 5, 6};
 
 // ---- per-stress-point value blocks ----
 
-void TResult3DLoader::ReadSPValuesUnchecked(std::string_view blockName, TBufSPValueData& buffer) {
-  if (StepFile() == nullptr || HasErrors()) return;
+bool TResult3DLoader::ReadSPBlockUnchecked(std::string_view blockName, std::int64_t capacity,
+                                           const std::function<void(std::int32_t, double)>& store) {
+  if (StepFile() == nullptr || HasErrors()) return false;
   const TDblBlockView block = StepBlocks().Doubles(blockName, TBlockNeed::Optional);
-  if (!block.HasValues()) return;
+  if (!block.HasValues()) return false;
   std::vector<TSPTarget> targets;
-  if (!CollectSoilStressPoints(block, block.Count(), 1, buffer.StressPointCapacity(), targets)) return;
+  if (!CollectSoilStressPoints(block, block.Count(), 1, capacity, targets)) return false;
   const std::span<const double> values = block.Values();
-  for (const TSPTarget& t : targets) buffer.SetValue(t.Point->ID(), values[static_cast<std::size_t>(t.Position)]);
+  for (const TSPTarget& t : targets) store(t.Point->ID(), values[static_cast<std::size_t>(t.Position)]);
+  return true;
+}
+
+void TResult3DLoader::ReadSPValuesUnchecked(std::string_view blockName, TBufSPValueData& buffer) {
+  ReadSPBlockUnchecked(blockName, buffer.StressPointCapacity(),
+                       [&buffer](std::int32_t id, double value) { buffer.SetValue(id, value); });
 }
 
 void TResult3DLoader::ReadSPNodeValues(std::string_view blockName, TBufNodeSPValueData& buffer) {
-  if (StepFile() == nullptr || HasErrors()) return;
-  const TDblBlockView block = StepBlocks().Doubles(blockName, TBlockNeed::Optional);
-  if (!block.HasValues()) return;
-  std::vector<TSPTarget> targets;
-  if (!CollectSoilStressPoints(block, block.Count(), 1, buffer.StressPointCapacity(), targets)) return;
-  const std::span<const double> values = block.Values();
-  for (const TSPTarget& t : targets)
-    buffer.SetStressPointValue(t.Point->ID(), values[static_cast<std::size_t>(t.Position)]);
-  buffer.SetHasValueInStressPoints(true);
+  if (ReadSPBlockUnchecked(blockName, buffer.StressPointCapacity(),
+                           [&buffer](std::int32_t id, double value) { buffer.SetStressPointValue(id, value); }))
+    buffer.SetHasValueInStressPoints(true);
 }
 
 void TResult3DLoader::ReadSPPair(std::string_view blockName, TBufNodeSPValueData& first,
