@@ -235,6 +235,14 @@ for p in range(6):
     for (int c = 0; c < 6; ++c)
       EXPECT_NEAR(got[c], (*expected)[static_cast<std::size_t>(6 * k + c)], 1e-10) << "point " << k << " comp " << c;
   }
+
+  // Without the shear block its components are 0, not left as they were.
+  project.WriteStep({Dbl("FSNSTRS", normal)});
+  ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
+  const TStressRec& normalOnly = stresses.StressPointStress(wedge->GetStressPoint(2)->ID());
+  EXPECT_NEAR(normalOnly.Sxx, (*expected)[12], 1e-10);
+  EXPECT_EQ(normalOnly.Sxy, 0.0);
+  EXPECT_EQ(normalOnly.Szx, 0.0);
 }
 
 TEST(Result3DLoaderStresses, NodeStressesLeaveOtherElementsWithoutStressAndSaySoOnce) {
