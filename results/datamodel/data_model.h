@@ -40,9 +40,11 @@
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
+#include "model/phases/boundary_conditions.h"
 #include "model/phases/calculation_settings.h"
 #include "model/phases/gen_info.h"
 #include "model/structures/builder/structure_builder.h"
+#include "model/structures/rigid_body.h"
 #include "model/structures/safety_data.h"
 #include "model/structures/soil_structure_link.h"
 #include "model/structures/structure.h"
@@ -159,6 +161,10 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::vector<std::int32_t>& FixationsX() { return FFixationsX; }
   std::vector<std::int32_t>& FixationsY() { return FFixationsY; }
   std::vector<std::int32_t>& FixationsZ() { return FFixationsZ; }
+  // The boundary-condition node lists of the step, as the loaders read them.
+  model::TBoundaryConditions& BoundaryConditions() { return FBoundaryConditions; }
+  // Configuration and results of the step's rigid bodies.
+  model::TRigidBodyInfo& RigidBodyInfo() { return FRigidBodyInfo; }
   std::set<std::string>& ReservedObjectNames() { return FReservedObjectNames; }
   // Stresses are held per stress point (true) or were interpolated from
   // element-node values by the step loader (false).
@@ -450,6 +456,8 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   TStateParameters FStateParameters;
   files::TCalculatedResults FCalculatedResults;
   std::vector<std::int32_t> FFixationsX, FFixationsY, FFixationsZ;
+  model::TBoundaryConditions FBoundaryConditions;
+  model::TRigidBodyInfo FRigidBodyInfo;
   std::set<std::string> FReservedObjectNames;
   TContinuousNodePairs FContinuousNodePairs;
   bool FStressInStressPoints = true;
