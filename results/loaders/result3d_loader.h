@@ -29,6 +29,7 @@
 #include "results/buffers/extreme_buffer.h"
 #include "results/loaders/base_result_loader.h"
 #include "results/loaders/block_access.h"
+#include "results/loaders/result3d_structure_reader.h"
 #include "results/store/result_groups.h"
 
 namespace vrk::files {
@@ -182,6 +183,9 @@ class TResult3DLoader : public TBaseResultLoader {
 
   files::TProjectDir& FProjectDir;
   std::unique_ptr<files::TBinaryFile> FWXXBinFile;
+  // The readers of the structure results; they work on this loader's files
+  // and error list.
+  TResult3DStructureReader FStructures{*this, [this] { return FWXXBinFile.get(); }};
 };
 
 }  // namespace vrk::results
