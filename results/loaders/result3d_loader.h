@@ -11,7 +11,9 @@
 // line naming the block ("XXX.UTOT___R"), the reader that met it stores
 // nothing, and every later reader of the call stands aside. Block files are
 // open only inside an entry point. The data model, its store and the project
-// directory are not owned and must outlive the loader.
+// directory are not owned and must outlive the loader. The soil, node and
+// step-setting readers are this class's; the structure readers are
+// TResult3DStructureReader's, run by this class in the order of its tables.
 
 #include <cstdint>
 #include <functional>
