@@ -54,6 +54,7 @@
 #include "model/structures/soil_structure_link.h"
 #include "model/structures/structure.h"
 #include "objectmodel/class_descriptor.h"
+#include "results/buffers/smoothing_strategy.h"
 #include "results/buffers/smoothing_type.h"
 #include "results/datamodel/data_model_materials.h"
 #include "results/datamodel/data_model_soil.h"
@@ -190,6 +191,10 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
   // Configuration and results of the step's rigid bodies.
   model::TRigidBodyInfo& RigidBodyInfo() { return FRigidBodyInfo; }
   std::set<std::string>& ReservedObjectNames() { return FReservedObjectNames; }
+  // Stresses are held per stress point (true) or were interpolated from
+  // element-node values by the step loader (false).
+  bool StressInStressPoints() const { return FStressInStressPoints; }
+  void SetStressInStressPoints(bool value) { FStressInStressPoints = value; }
   // The node numbers whose tunnel contraction the step files report, in
   // the order of the mesh file.
   std::vector<std::int32_t>& ContractionNodes() { return FContractionNodes; }
@@ -224,8 +229,8 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
     }
   }
   // 3D mesh: the polylines of the frame file, the base points of the
-  // embedded piles (owned), the node index after the last mesh node and the
-  // count of the redundant segments of the input file.
+  // embedded piles (owned) and the count of the redundant segments of the
+  // input file.
   std::vector<std::unique_ptr<geometry::TPoly>>& Frames() { return FFrames; }
   std::vector<std::unique_ptr<geometry::TVrkPoint>>& EmbeddedPileBuildList() { return FEmbeddedPileBuildList; }
   std::int32_t RedundantNumberOfSegments() const { return FRedundantNumberOfSegments; }
@@ -312,7 +317,8 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
   void SmoothStructureStresses();
   const TStructureGroupList& SmallLargeStructureGroupList() const { return FSmallLargeStructureGroupList; }
   const TStructureGroupList& CurvedStructureGroupList() const { return FCurvedStructureGroupList; }
-  // Distinct nodes at one place that are continuous (a loader fills it);
+  // Distinct nodes at one place whose results continue across the pair,
+  // node to node (the step loader fills it; the nodes belong to Nodes());
   // the normal smoothing treats each pair as one node.
   TContinuousNodePairs& ContinuousNodePairs() { return FContinuousNodePairs; }
   void PostProcessStructures();
@@ -526,6 +532,7 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
   model::TNodeList FIPhreaticLine;
   model::TRigidBodyInfo FRigidBodyInfo;
   std::set<std::string> FReservedObjectNames;
+  bool FStressInStressPoints = true;
   std::vector<std::int32_t> FContractionNodes;
   std::vector<std::int32_t> FContour, FRotFix, FInputNodes;
   std::int32_t FLastMeshNodeIndex = 0;
