@@ -1,0 +1,303 @@
+#include "visualization/structure_drawing.h"
+
+#include <cmath>
+
+#include "visualization/connection_drawing.h"
+#include "visualization/load_drawing.h"
+
+namespace vrk::visualization {
+
+namespace {
+
+using geometry::TVrkPointRec;
+
+constexpr int kSlotInactiveStructure = 30;
+constexpr int kSlotStructureContour = 37;
+constexpr int kSlotNodes = 52;
+constexpr int kSlotSafetyNonParticipating = 142;
+constexpr int kFlagElementContours = 1;
+constexpr int kFlagElementDeformationContours = 2;
+constexpr int kFlagMaterials = 3;
+constexpr int kFlagNodeNumbers = 17;
+constexpr double kStructurePipeWidth = 2.5;
+constexpr double kSpringForceLineWidth = 2.0;
+
+struct TStructureSlots {
+  int Normal;
+  int Deformed;
+};
+
+// By TStructureType value, fsNone .. fsRigidBody.
+constexpr TStructureSlots kStructureSlots[] = {
+    {0, 0},     {0, 0},     {25, 43},   {24, 42},   {107, 108}, {24, 42},   {23, 41},
+    {96, 97},   {132, 132}, {131, 131}, {130, 130}, {29, 29},   {61, 61},   {99, 99},
+    {100, 100}, {101, 101}, {28, 28},   {20, 38},   {21, 39},   {26, 44},   {26, 44},
+    {27, 45},   {24, 42},   {96, 97},   {136, 136}, {101, 101}, {138, 139}, {143, 143},
+};
+constexpr int kStructureSlotCount = static_cast<int>(std::size(kStructureSlots));
+
+constexpr model::TStructureType kSurfaceTypes[] = {model::fsPlate, model::fsInterface, model::fsGeoGrid,
+                                                   model::fsSurfaceDrain};
+
+// Each channel times 0.9, rounded; red in the low byte.
+plot::TColorValue DarkenedEdgeColor(plot::TColorValue color) {
+  plot::TColorValue result = color & 0xFF000000u;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const auto channel = static_cast<double>((color >> shift) & 0xFF);
+    result |= static_cast<plot::TColorValue>(std::lround(channel * 0.9)) << shift;
+  }
+  return result;
+}
+
+}  // namespace
+
+int TStructureRecs::SurfaceIndex(model::TStructureType structureType) {
+  for (int i = 0; i < static_cast<int>(std::size(kSurfaceTypes)); ++i) {
+    if (kSurfaceTypes[i] == structureType) return i;
+  }
+  return -1;
+}
+
+plot::TPlotRecTris* TStructureRecs::Tris(model::TStructureType structureType) const {
+  const int index = SurfaceIndex(structureType);
+  return index < 0 ? nullptr : FTris[index];
+}
+
+plot::TPlotRecLinePieces* TStructureRecs::Lines(model::TStructureType structureType) const {
+  const int index = SurfaceIndex(structureType);
+  return index < 0 ? nullptr : FLines[index];
+}
+
+void TStructureRecs::Set(model::TStructureType structureType, plot::TPlotRecTris* tris,
+                         plot::TPlotRecLinePieces* lines) {
+  const int index = SurfaceIndex(structureType);
+  if (index < 0) return;
+  FTris[index] = tris;
+  FLines[index] = lines;
+}
+
+bool IsSurfaceStructureType(model::TStructureType structureType) {
+  for (model::TStructureType type : kSurfaceTypes) {
+    if (type == structureType) return true;
+  }
+  return false;
+}
+
+TStructureRecs CreateStructureRecs(plot::TPlotData& plotData) {
+  TStructureRecs recs;
+  // Type order: plate, interface, geogrid, surface drain.
+  for (model::TStructureType type :
+       {model::fsPlate, model::fsInterface, model::fsGeoGrid, model::fsSurfaceDrain}) {
+    plot::TPlotRecTris* tris = plotData.AddPlotRecTris(plot::layerStructures, false, true, false);
+    tris->SetUsePolygonOffset(true);
+    tris->SetPolygonOffsetValue(type == model::fsInterface ? 1 : 2);
+    recs.Set(type, tris, plotData.AddPlotRecLinePieces(plot::layerStructures));
+  }
+  return recs;
+}
+
+int StructureColorSlot(model::TStructureType structureType) {
+  return structureType < kStructureSlotCount ? kStructureSlots[structureType].Normal : 0;
+}
+
+int StructureDeformedColorSlot(model::TStructureType structureType) {
+  return structureType < kStructureSlotCount ? kStructureSlots[structureType].Deformed : 0;
+}
+
+TVrkPointRec TStructureDrawing::Position(const model::TStructure& structure, int nodeIndex) const {
+  return FContext.Model.GetStructureNodePosition(structure, *structure.GetNode(nodeIndex), true);
+}
+
+plot::TColorValue TStructureDrawing::GetStructureColor(const model::TStructure& structure) const {
+  if (!structure.Enabled()) return FContext.Color(kSlotInactiveStructure);
+  if (structure.StructureType() != model::fsInterface) {
+    if (const auto materialColor = FContext.Model.GetStructureMaterialColor(structure)) return *materialColor;
+  }
+  return FContext.Color(StructureColorSlot(structure.StructureType()));
+}
+
+plot::TColorValue TStructureDrawing::GetStructureDrawColor(const model::TStructure& structure) const {
+  if (!structure.Enabled()) return FContext.Color(kSlotInactiveStructure);
+  if (structure.StructureType() == model::fsInterface) {
+    return FContext.Color(StructureDeformedColorSlot(model::fsInterface));
+  }
+  return plot::PaleColor(GetStructureColor(structure));
+}
+
+plot::TColorValue TStructureDrawing::DrawnColor(const model::TStructure& structure) const {
+  if (FContext.Model.IsConnectivityPlot() && FContext.Model.IsHiddenSafetyStructure(structure)) {
+    return FContext.Color(kSlotSafetyNonParticipating);
+  }
+  return GetStructureColor(structure);
+}
+
+void TStructureDrawing::DrawStructures() {
+  for (model::TStructureType type : {model::fsBeam, model::fsEmbeddedPile, model::fsVolumePile,
+                                     model::fsNodeToNodeAnchor, model::fsAnchorGroutBody}) {
+    DrawLineStructuresOfType(type);
+  }
+  DrawPointSupportsOfType(model::fsPointSupport);
+  for (model::TStructureType type : {model::fsPlate, model::fsGeoGrid, model::fsInterface}) {
+    DrawSurfaceStructuresOfType(type);
+  }
+  switch (FContext.Model.CallType()) {
+    case model::TCallType::WaterPreview:
+    case model::TCallType::Preview:
+    case model::TCallType::CalculationResults:
+    case model::TCallType::PreviewIntermediateResults:
+      TLoadDrawing(FContext).DrawAll();
+      DrawConnections(FContext);
+      break;
+    default:
+      break;
+  }
+}
+
+void TStructureDrawing::DrawLineStructuresOfType(model::TStructureType structureType) {
+  for (const model::TStructure* structure : FContext.Model.GetStructureTypeList(structureType)) {
+    DrawLineStructure(*structure, FContext.Model.GetDummyStructureSide(*structure));
+  }
+}
+
+void TStructureDrawing::DrawLineStructure(const model::TStructure& structure, const model::T3DElemSide* elemSide) {
+  if (!FContext.Model.IsVisible(structure)) return;
+  const plot::TColorValue color = DrawnColor(structure);
+  for (int i = 0; i + 1 < structure.NodeCount(); ++i) {
+    FContext.PlotData.AddPipe(Position(structure, i), Position(structure, i + 1), color, kStructurePipeWidth,
+                              plot::layerStructures, elemSide);
+  }
+}
+
+void TStructureDrawing::DrawPointSupportsOfType(model::TStructureType structureType) {
+  for (const model::TStructure* structure : FContext.Model.GetStructureTypeList(structureType)) {
+    if (FContext.Model.IsVisible(*structure)) {
+      DrawPointSupport(*structure, FContext.Model.GetDummyStructureSide(*structure));
+    }
+  }
+}
+
+void TStructureDrawing::DrawPointSupport(const model::TStructure& structure, const model::T3DElemSide* elemSide) {
+  if (structure.NodeCount() == 0) return;
+  const TVrkPointRec p = FContext.Model.GetStructureNodePosition(structure, *structure.GetNode(0), false);
+  const plot::TColorValue color = GetStructureColor(structure);
+  plot::TSymbolReference reference;
+  reference.ElemSide = elemSide;
+  FContext.PlotData.AddSymbol(p, plot::TSymbol::symPointSupport, reference, 1.0, color, true, false, plot::layerStructures,
+                              nullptr, false);
+  if (structure.Forces().Count() == 0) return;
+  const TVrkPointRec force = structure.Forces()[0].GetResultVector(model::TStructureForces::rtvSpringForce);
+  // The arrow shows the direction only: its length is fixed by the model size.
+  if (force.GetVectorLength() <= 1e-10) return;
+  const TVrkPointRec tip = p + (0.05 * FContext.Model.MeshDiag()) * force.Normalized();
+  FContext.PlotData.AddArrow(p, tip, color, kSpringForceLineWidth, plot::layerStructures);
+}
+
+void TStructureDrawing::DrawSurfaceStructuresOfType(model::TStructureType structureType) {
+  for (const model::TStructure* structure : FContext.Model.GetStructureTypeList(structureType)) {
+    if (FContext.Model.IsVisible(*structure)) {
+      DrawSurfaceStructure(*structure, FContext.Model.GetDummyStructureSide(*structure));
+    }
+  }
+}
+
+void TStructureDrawing::DrawSurfaceStructure(const model::TStructure& structure,
+                                             const model::T3DElemSide* elemSide) {
+  if (!FContext.Model.IsVisible(structure)) return;
+  const model::TShapeData* shape = structure.ShapeData();
+  plot::TPlotRecTris* tris = FRecs.Tris(structure.StructureType());
+  if (shape == nullptr || tris == nullptr) return;
+  const plot::TColorValue color = DrawnColor(structure);
+  for (int face = 0; face < shape->NrFaces(); ++face) {
+    const TVrkPointRec p0 = Position(structure, shape->GetFaceNode(face, 0));
+    const TVrkPointRec p1 = Position(structure, shape->GetFaceNode(face, 1));
+    const TVrkPointRec p2 = Position(structure, shape->GetFaceNode(face, 2));
+    tris->AddTri(p0, p2, p1, static_cast<std::int32_t>(color), elemSide);
+  }
+  DrawStructureInnerEdges(structure, color);
+  DrawStructureOutline(structure);
+  DrawStructureMaterialText(structure, elemSide);
+}
+
+void TStructureDrawing::DrawStructureInnerEdges(const model::TStructure& structure, plot::TColorValue color) {
+  if (!FContext.IsGeometryFlagSet(kFlagMaterials) || !FContext.IsGeometryFlagSet(kFlagElementDeformationContours)) {
+    return;
+  }
+  const model::TShapeData* shape = structure.ShapeData();
+  plot::TPlotRecLinePieces* lines = FRecs.Lines(structure.StructureType());
+  if (shape == nullptr || lines == nullptr) return;
+  const auto edgeColor = static_cast<std::int32_t>(DarkenedEdgeColor(color));
+  for (int i = 0; i < shape->NrInsideFaces(); ++i) {
+    const int face = shape->GetInsideFaces(i);
+    const TVrkPointRec p0 = Position(structure, shape->GetFaceNode(face, 0));
+    const TVrkPointRec p1 = Position(structure, shape->GetFaceNode(face, 1));
+    const TVrkPointRec p2 = Position(structure, shape->GetFaceNode(face, 2));
+    lines->AddLine(p0, p1, edgeColor, nullptr);
+    lines->AddLine(p1, p2, edgeColor, nullptr);
+    lines->AddLine(p2, p0, edgeColor, nullptr);
+  }
+}
+
+void TStructureDrawing::DrawStructureOutline(const model::TStructure& structure) {
+  if (!FContext.IsGeometryFlagSet(kFlagElementContours)) return;
+  const model::TShapeData* shape = structure.ShapeData();
+  plot::TPlotRecLinePieces* lines = FRecs.Lines(structure.StructureType());
+  if (shape == nullptr || lines == nullptr) return;
+  const auto color = static_cast<std::int32_t>(FContext.Color(kSlotStructureContour));
+  const int n = shape->NrOutSideContour();
+  for (int i = 0; i < n; ++i) {
+    lines->AddLine(Position(structure, shape->GetOutsideCountour(i)),
+                   Position(structure, shape->GetOutsideCountour((i + 1) % n)), color, nullptr);
+  }
+}
+
+void TStructureDrawing::DrawStructureMaterialText(const model::TStructure& structure,
+                                                  const model::T3DElemSide* elemSide) {
+  const plot::TMaterialInfoText infoText = FContext.Model.GetMaterialInfoText();
+  if (infoText == plot::TMaterialInfoText::mitNone) return;
+  const model::TShapeData* shape = structure.ShapeData();
+  if (shape == nullptr || shape->NrFaces() == 0) return;
+  const int face = shape->NrFaces() - 1;
+  FContext.PlotData.AddTriAreaText(Position(structure, shape->GetFaceNode(face, 0)),
+                                   Position(structure, shape->GetFaceNode(face, 1)),
+                                   Position(structure, shape->GetFaceNode(face, 2)), plot::layerStructures, elemSide,
+                                   infoText, true);
+}
+
+void TStructureDrawing::DrawStructureNodes() {
+  for (model::TStructureType type :
+       {model::fsBeam, model::fsEmbeddedPile, model::fsVolumePile, model::fsNodeToNodeAnchor,
+        model::fsAnchorGroutBody, model::fsPointSupport, model::fsPlate, model::fsGeoGrid, model::fsInterface,
+        model::fsPlate2D, model::fsGeoGrid2D, model::fsEmbeddedPileRow, model::fsSurfaceDrain}) {
+    DrawStructureNodesOfType(type);
+  }
+}
+
+void TStructureDrawing::DrawStructureNodesOfType(model::TStructureType structureType) {
+  const plot::TColorValue color = FContext.Color(kSlotNodes);
+  const bool withNumbers = FContext.IsGeometryFlagSet(kFlagNodeNumbers);
+  for (const model::TStructure* structure : FContext.Model.GetStructureTypeList(structureType)) {
+    if (!FContext.Model.IsVisible(*structure)) continue;
+    const geometry::TVrkPoint normal(structure->LocalCoords().Axis3);
+    for (int i = 0; i < structure->NodeCount(); ++i) {
+      const model::TNode* node = structure->GetNode(i);
+      if (node == nullptr || !FContext.Model.IsVisible(*node)) continue;
+      plot::TSymbolReference reference;
+      reference.Node = node;
+      reference.ID = node->ID();
+      FContext.PlotData.AddNode(Position(*structure, i), reference, 1.0, color, true, withNumbers, &normal);
+    }
+  }
+}
+
+void TStructureDrawing::DrawSoilNode(const model::TNode& node, const model::TSoilElem* soilElem,
+                                     const geometry::TVrkPoint* normal) {
+  if (!FContext.Model.IsVisible(node)) return;
+  plot::TSymbolReference reference;
+  reference.Node = &node;
+  reference.ID = node.ID();
+  const TVrkPointRec p = FContext.Model.GetSoilNodePosition(soilElem, node, FContext.Model.IsConnectivityPlot());
+  FContext.PlotData.AddNode(p, reference, 1.0, FContext.Color(kSlotNodes), true,
+                            FContext.IsGeometryFlagSet(kFlagNodeNumbers), normal);
+}
+
+}  // namespace vrk::visualization
