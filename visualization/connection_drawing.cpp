@@ -17,11 +17,9 @@ namespace {
 
 using geometry::TVrkPointRec;
 
-constexpr int kSlotInactiveStructure = 30;
 constexpr int kSlotAxes1 = 125;
 constexpr int kSlotConnectionCustom = 136;
 constexpr int kSlotConnectionReference = 137;
-constexpr int kFlagNodeNumbers = 17;
 constexpr int kFlagHinge = 73;
 // A freedom value of 1 marks a free direction; every other value draws as
 // fixed.
@@ -53,9 +51,8 @@ void TConnectionBuilder::AddConnectionNodeSymbol(const model::TNode& node, const
   reference.Node = &node;
   reference.ID = node.ID();
   const geometry::TVrkPoint normalPoint(normal);
-  const reports::TFlagManager* flags = FContext.DisplayManager.FlagManager();
-  const bool withNumber = flags != nullptr && flags->IsGeometryFlagSet(kFlagNodeNumbers);
-  FContext.PlotData.AddNode(position, reference, relativeSize, color, true, withNumber, &normalPoint);
+  FContext.PlotData.AddNode(position, reference, relativeSize, color, true, FContext.IsGeometryFlagSet(kNodeNumbersFlag),
+                            &normalPoint);
 }
 
 TVrkPointRec TConnectionBuilder::PartPosition(const model::TStructure& part, const model::TNode& node) const {
@@ -139,7 +136,7 @@ void TConnectionBuilder3D::DrawConnectionNodePair(const model::TConnectionNodePa
     if (pair.TranslationFreedom[i] == kFreeDirection) {
       DrawTranslationArrow(start, axes[i], FContext.Color(kSlotAxes1 + i));
     } else if (!HideFixedTranslations()) {
-      DrawTranslationArrow(start, axes[i], FContext.Color(kSlotInactiveStructure));
+      DrawTranslationArrow(start, axes[i], FContext.Color(kInactiveStructureSlot));
     }
   }
   for (int i = 0; i < 3; ++i) {
@@ -149,7 +146,7 @@ void TConnectionBuilder3D::DrawConnectionNodePair(const model::TConnectionNodePa
     if (pair.RotationFreedom[i] == kFreeDirection) {
       DrawRotationGlyph(start, a1, a2, axes[i], FContext.Color(kSlotAxes1 + i));
     } else if (!HideFixedRotations()) {
-      DrawRotationGlyph(start, a1, a2, axes[i], FContext.Color(kSlotInactiveStructure));
+      DrawRotationGlyph(start, a1, a2, axes[i], FContext.Color(kInactiveStructureSlot));
     }
   }
 }

@@ -23,6 +23,10 @@
 
 namespace vrk::visualization {
 
+// Shared by the drawing of structures and of connections.
+inline constexpr int kInactiveStructureSlot = 30;
+inline constexpr int kNodeNumbersFlag = 17;
+
 class IStructureDrawModel {
  public:
   virtual ~IStructureDrawModel() = default;
@@ -45,6 +49,7 @@ class IStructureDrawModel {
   virtual const model::TMagnitudeExtents& MagnitudeExtents() const = 0;
   virtual double MeshDiag() const = 0;
   virtual model::TCallType CallType() const = 0;
+  // The display manager's IsConnectivityPlot, as the builder sees it.
   virtual bool IsConnectivityPlot() const = 0;
   // The state of the structure (or node) in the view's visibilities.
   virtual bool IsVisible(const model::TStructure& structure) const = 0;
@@ -60,6 +65,10 @@ class IStructureDrawModel {
   // material.
   virtual std::optional<plot::TColorValue> GetStructureMaterialColor(const model::TStructure& structure) const = 0;
   virtual plot::TMaterialInfoText GetMaterialInfoText() const = 0;
+  // The batched triangle and line records of a surface structure type
+  // (the builder's StructRecTris and StructRecLines); null for other types.
+  virtual plot::TPlotRecTris* StructRecTris(model::TStructureType structureType) const = 0;
+  virtual plot::TPlotRecLinePieces* StructRecLines(model::TStructureType structureType) const = 0;
 };
 
 struct TStructureDrawContext {

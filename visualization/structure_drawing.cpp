@@ -4,6 +4,7 @@
 
 #include "visualization/connection_drawing.h"
 #include "visualization/load_drawing.h"
+#include "visualization/visualization_base.h"
 
 namespace vrk::visualization {
 
@@ -11,33 +12,14 @@ namespace {
 
 using geometry::TVrkPointRec;
 
-constexpr int kSlotInactiveStructure = 30;
 constexpr int kSlotStructureContour = 37;
 constexpr int kSlotNodes = 52;
 constexpr int kSlotSafetyNonParticipating = 142;
 constexpr int kFlagElementContours = 1;
 constexpr int kFlagElementDeformationContours = 2;
 constexpr int kFlagMaterials = 3;
-constexpr int kFlagNodeNumbers = 17;
 constexpr double kStructurePipeWidth = 2.5;
 constexpr double kSpringForceLineWidth = 2.0;
-
-struct TStructureSlots {
-  int Normal;
-  int Deformed;
-};
-
-// By TStructureType value, fsNone .. fsRigidBody.
-constexpr TStructureSlots kStructureSlots[] = {
-    {0, 0},     {0, 0},     {25, 43},   {24, 42},   {107, 108}, {24, 42},   {23, 41},
-    {96, 97},   {132, 132}, {131, 131}, {130, 130}, {29, 29},   {61, 61},   {99, 99},
-    {100, 100}, {101, 101}, {28, 28},   {20, 38},   {21, 39},   {26, 44},   {26, 44},
-    {27, 45},   {24, 42},   {96, 97},   {136, 136}, {101, 101}, {138, 139}, {143, 143},
-};
-constexpr int kStructureSlotCount = static_cast<int>(std::size(kStructureSlots));
-
-constexpr model::TStructureType kSurfaceTypes[] = {model::fsPlate, model::fsInterface, model::fsGeoGrid,
-                                                   model::fsSurfaceDrain};
 
 // Each channel times 0.9, rounded; red in the low byte.
 plot::TColorValue DarkenedEdgeColor(plot::TColorValue color) {
@@ -51,75 +33,22 @@ plot::TColorValue DarkenedEdgeColor(plot::TColorValue color) {
 
 }  // namespace
 
-int TStructureRecs::SurfaceIndex(model::TStructureType structureType) {
-  for (int i = 0; i < static_cast<int>(std::size(kSurfaceTypes)); ++i) {
-    if (kSurfaceTypes[i] == structureType) return i;
-  }
-  return -1;
-}
-
-plot::TPlotRecTris* TStructureRecs::Tris(model::TStructureType structureType) const {
-  const int index = SurfaceIndex(structureType);
-  return index < 0 ? nullptr : FTris[index];
-}
-
-plot::TPlotRecLinePieces* TStructureRecs::Lines(model::TStructureType structureType) const {
-  const int index = SurfaceIndex(structureType);
-  return index < 0 ? nullptr : FLines[index];
-}
-
-void TStructureRecs::Set(model::TStructureType structureType, plot::TPlotRecTris* tris,
-                         plot::TPlotRecLinePieces* lines) {
-  const int index = SurfaceIndex(structureType);
-  if (index < 0) return;
-  FTris[index] = tris;
-  FLines[index] = lines;
-}
-
-bool IsSurfaceStructureType(model::TStructureType structureType) {
-  for (model::TStructureType type : kSurfaceTypes) {
-    if (type == structureType) return true;
-  }
-  return false;
-}
-
-TStructureRecs CreateStructureRecs(plot::TPlotData& plotData) {
-  TStructureRecs recs;
-  // Type order: plate, interface, geogrid, surface drain.
-  for (model::TStructureType type :
-       {model::fsPlate, model::fsInterface, model::fsGeoGrid, model::fsSurfaceDrain}) {
-    plot::TPlotRecTris* tris = plotData.AddPlotRecTris(plot::layerStructures, false, true, false);
-    tris->SetUsePolygonOffset(true);
-    tris->SetPolygonOffsetValue(type == model::fsInterface ? 1 : 2);
-    recs.Set(type, tris, plotData.AddPlotRecLinePieces(plot::layerStructures));
-  }
-  return recs;
-}
-
-int StructureColorSlot(model::TStructureType structureType) {
-  return structureType < kStructureSlotCount ? kStructureSlots[structureType].Normal : 0;
-}
-
-int StructureDeformedColorSlot(model::TStructureType structureType) {
-  return structureType < kStructureSlotCount ? kStructureSlots[structureType].Deformed : 0;
-}
-
 TVrkPointRec TStructureDrawing::Position(const model::TStructure& structure, int nodeIndex) const {
   return FContext.Model.GetStructureNodePosition(structure, *structure.GetNode(nodeIndex), true);
 }
 
 plot::TColorValue TStructureDrawing::GetStructureColor(const model::TStructure& structure) const {
-  if (!structure.Enabled()) return FContext.Color(kSlotInactiveStructure);
+  if (!structure.Enabled()) return FContext.Color(kInactiveStructureSlot);
   if (structure.StructureType() != model::fsInterface) {
     if (const auto materialColor = FContext.Model.GetStructureMaterialColor(structure)) return *materialColor;
   }
-  return FContext.Color(StructureColorSlot(structure.StructureType()));
+  return FContext.Color(StructureTypeStyle(structure.StructureType()).ColorSlot);
 }
 
 plot::TColorValue TStructureDrawing::GetStructureDrawColor(const model::TStructure& structure) const {
-  if (!structure.Enabled()) return FContext.Color(kSlotInactiveStructure);
+  if (!structure.Enabled()) return FContext.Color(kInactiveStructureSlot);
   if (structure.StructureType() == model::fsInterface) {
-    return FContext.Color(StructureDeformedColorSlot(model::fsInterface));
+    return FContext.Color(StructureTypeStyle(model::fsInterface).DeformedColorSlot);
   }
   return plot::PaleColor(GetStructureColor(structure));
 }
@@ -204,7 +133,7 @@ void TStructureDrawing::DrawSurfaceStructure(const model::TStructure& structure,
                                              const model::T3DElemSide* elemSide) {
   if (!FContext.Model.IsVisible(structure)) return;
   const model::TShapeData* shape = structure.ShapeData();
-  plot::TPlotRecTris* tris = FRecs.Tris(structure.StructureType());
+  plot::TPlotRecTris* tris = FContext.Model.StructRecTris(structure.StructureType());
   if (shape == nullptr || tris == nullptr) return;
   const plot::TColorValue color = DrawnColor(structure);
   for (int face = 0; face < shape->NrFaces(); ++face) {
@@ -223,7 +152,7 @@ void TStructureDrawing::DrawStructureInnerEdges(const model::TStructure& structu
     return;
   }
   const model::TShapeData* shape = structure.ShapeData();
-  plot::TPlotRecLinePieces* lines = FRecs.Lines(structure.StructureType());
+  plot::TPlotRecLinePieces* lines = FContext.Model.StructRecLines(structure.StructureType());
   if (shape == nullptr || lines == nullptr) return;
   const auto edgeColor = static_cast<std::int32_t>(DarkenedEdgeColor(color));
   for (int i = 0; i < shape->NrInsideFaces(); ++i) {
@@ -240,7 +169,7 @@ void TStructureDrawing::DrawStructureInnerEdges(const model::TStructure& structu
 void TStructureDrawing::DrawStructureOutline(const model::TStructure& structure) {
   if (!FContext.IsGeometryFlagSet(kFlagElementContours)) return;
   const model::TShapeData* shape = structure.ShapeData();
-  plot::TPlotRecLinePieces* lines = FRecs.Lines(structure.StructureType());
+  plot::TPlotRecLinePieces* lines = FContext.Model.StructRecLines(structure.StructureType());
   if (shape == nullptr || lines == nullptr) return;
   const auto color = static_cast<std::int32_t>(FContext.Color(kSlotStructureContour));
   const int n = shape->NrOutSideContour();
@@ -274,7 +203,7 @@ void TStructureDrawing::DrawStructureNodes() {
 
 void TStructureDrawing::DrawStructureNodesOfType(model::TStructureType structureType) {
   const plot::TColorValue color = FContext.Color(kSlotNodes);
-  const bool withNumbers = FContext.IsGeometryFlagSet(kFlagNodeNumbers);
+  const bool withNumbers = FContext.IsGeometryFlagSet(kNodeNumbersFlag);
   for (const model::TStructure* structure : FContext.Model.GetStructureTypeList(structureType)) {
     if (!FContext.Model.IsVisible(*structure)) continue;
     const geometry::TVrkPoint normal(structure->LocalCoords().Axis3);
@@ -297,7 +226,7 @@ void TStructureDrawing::DrawSoilNode(const model::TNode& node, const model::TSoi
   reference.ID = node.ID();
   const TVrkPointRec p = FContext.Model.GetSoilNodePosition(soilElem, node, FContext.Model.IsConnectivityPlot());
   FContext.PlotData.AddNode(p, reference, 1.0, FContext.Color(kSlotNodes), true,
-                            FContext.IsGeometryFlagSet(kFlagNodeNumbers), normal);
+                            FContext.IsGeometryFlagSet(kNodeNumbersFlag), normal);
 }
 
 }  // namespace vrk::visualization

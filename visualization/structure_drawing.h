@@ -4,47 +4,17 @@
 // spring-force arrows, surface structures as batched triangles with their
 // inner edges, outline and material text, structure and soil nodes as node
 // symbols; and the colour of a structure. Surface triangles and edges go
-// into the batched records of their structure type (TStructureRecs, made by
-// CreateStructureRecs inside the plot data, which owns them); every other
+// into the builder's batched records of their structure type; every other
 // record is appended to layerStructures.
-
-#include <array>
 
 #include "model/mesh/soil_element.h"
 #include "visualization/structure_draw_context.h"
 
 namespace vrk::visualization {
 
-// The batched records of the structure types drawn as triangulated
-// surfaces; null for every other type.
-class TStructureRecs {
- public:
-  plot::TPlotRecTris* Tris(model::TStructureType structureType) const;
-  plot::TPlotRecLinePieces* Lines(model::TStructureType structureType) const;
-  void Set(model::TStructureType structureType, plot::TPlotRecTris* tris, plot::TPlotRecLinePieces* lines);
-
- private:
-  static int SurfaceIndex(model::TStructureType structureType);
-  std::array<plot::TPlotRecTris*, 4> FTris{};
-  std::array<plot::TPlotRecLinePieces*, 4> FLines{};
-};
-
-// Plate, interface, geogrid and surface drain, in type order.
-bool IsSurfaceStructureType(model::TStructureType structureType);
-// A two-sided triangle record (polygon offset 2, 1 for interfaces so that
-// they lie on top of the plates they line) and a line record per surface
-// type, in layerStructures.
-TStructureRecs CreateStructureRecs(plot::TPlotData& plotData);
-
-// The default colour slot and the deformed-view slot of a structure type.
-int StructureColorSlot(model::TStructureType structureType);
-int StructureDeformedColorSlot(model::TStructureType structureType);
-
 class TStructureDrawing {
  public:
-  // "recs" must hold the records of every surface type drawn.
-  TStructureDrawing(const TStructureDrawContext& context, const TStructureRecs& recs)
-      : FContext(context), FRecs(recs) {}
+  explicit TStructureDrawing(const TStructureDrawContext& context) : FContext(context) {}
 
   // Line structures, point supports and surface structures; in a preview
   // or results call the loads (TLoadDrawing) and the connections follow.
@@ -73,7 +43,6 @@ class TStructureDrawing {
   plot::TColorValue DrawnColor(const model::TStructure& structure) const;
 
   const TStructureDrawContext& FContext;
-  TStructureRecs FRecs;
 };
 
 }  // namespace vrk::visualization

@@ -78,6 +78,21 @@ class TFakeStructureDrawModel : public IStructureDrawModel {
     return it == MaterialColors.end() ? std::nullopt : std::optional<plot::TColorValue>(it->second);
   }
   plot::TMaterialInfoText GetMaterialInfoText() const override { return InfoText; }
+  plot::TPlotRecTris* StructRecTris(model::TStructureType structureType) const override {
+    const auto it = Tris.find(structureType);
+    return it == Tris.end() ? nullptr : it->second;
+  }
+  plot::TPlotRecLinePieces* StructRecLines(model::TStructureType structureType) const override {
+    const auto it = Lines.find(structureType);
+    return it == Lines.end() ? nullptr : it->second;
+  }
+  // Batched records for the surface types, as the builder makes them.
+  void CreateSurfaceRecords(plot::TPlotData& data) {
+    for (model::TStructureType type : {model::fsPlate, model::fsInterface, model::fsGeoGrid, model::fsSurfaceDrain}) {
+      Tris[type] = data.AddPlotRecTris(plot::layerStructures, false, true, false);
+      Lines[type] = data.AddPlotRecLinePieces(plot::layerStructures);
+    }
+  }
 
   geometry::TVrkPointRec Offset{0, 0, 0};
   model::TMagnitudeExtents Extents;
@@ -89,6 +104,8 @@ class TFakeStructureDrawModel : public IStructureDrawModel {
   std::set<const model::TStructure*> NonParticipating;
   std::map<const model::TStructure*, plot::TColorValue> MaterialColors;
   plot::TMaterialInfoText InfoText = plot::TMaterialInfoText::mitNone;
+  std::map<model::TStructureType, plot::TPlotRecTris*> Tris;
+  std::map<model::TStructureType, plot::TPlotRecLinePieces*> Lines;
 
  private:
   using TKey = std::tuple<const model::TStructure*, const model::TNode*, model::TContourType>;

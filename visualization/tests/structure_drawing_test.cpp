@@ -30,6 +30,7 @@ class StructureDrawingTest : public ::testing::Test {
   StructureDrawingTest()
       : FDisplay(nullptr, TDisplayManProjectData{}, reports::TFlagManager::Create<reports::TFlagManager>(5, true)) {
     FDisplay.FlagManager()->SetGeometryFlags({});
+    FModel.CreateSurfaceRecords(FData);
   }
 
   model::TStructureBeam* Beam(int id, double y) {
@@ -57,8 +58,7 @@ class StructureDrawingTest : public ::testing::Test {
   plot::TColorManager FColors;
   plot::TPlotData FData;
   TStructureDrawContext FContext{FData, FDisplay, FColors, FModel};
-  TStructureRecs FRecs = CreateStructureRecs(FData);
-  TStructureDrawing FDrawing{FContext, FRecs};
+  TStructureDrawing FDrawing{FContext};
 };
 
 TEST_F(StructureDrawingTest, LineStructuresArePipesBetweenConsecutiveNodes) {
@@ -100,10 +100,6 @@ TEST_F(StructureDrawingTest, StructureColours) {
   EXPECT_EQ(FDrawing.GetStructureDrawColor(*withMaterial), plot::PaleColor(0x123456));
   EXPECT_EQ(FDrawing.GetStructureDrawColor(*disabled), FColors.GetColor(30));
   EXPECT_EQ(FDrawing.GetStructureDrawColor(*interface), FColors.GetColor(41));
-
-  EXPECT_EQ(StructureColorSlot(model::fsEmbeddedPileRow), 138);
-  EXPECT_EQ(StructureDeformedColorSlot(model::fsVolumePile), 39);
-  EXPECT_EQ(StructureColorSlot(model::fsRigidBody), 143);
 }
 
 TEST_F(StructureDrawingTest, NonParticipatingStructuresShowOnlyInConnectivityPlots) {
@@ -149,7 +145,7 @@ TEST_F(StructureDrawingTest, SurfaceStructuresFillTheirTypesRecords) {
   const model::TShapeData& shape = *plate->ShapeData();
   FDrawing.DrawSurfaceStructuresOfType(model::fsPlate);
 
-  const plot::TPlotRecTris& tris = *FRecs.Tris(model::fsPlate);
+  const plot::TPlotRecTris& tris = *FModel.StructRecTris(model::fsPlate);
   ASSERT_EQ(tris.Count(), shape.NrFaces());
   // The faces tile the triangle: their areas add up to 2.
   double area = 0;
@@ -169,7 +165,7 @@ TEST_F(StructureDrawingTest, SurfaceStructuresFillTheirTypesRecords) {
     EXPECT_NEAR(tris.GetVectorValueAt(3 * k + 1), expected.Y, 1e-6) << k;
   }
   // No flags: no edges, no outline, no text.
-  EXPECT_EQ(FRecs.Lines(model::fsPlate)->Count(), 0);
+  EXPECT_EQ(FModel.StructRecLines(model::fsPlate)->Count(), 0);
   EXPECT_TRUE(RecordsOf<plot::TPlotRecTriText>(FData, plot::layerStructures).empty());
 }
 
@@ -180,12 +176,12 @@ TEST_F(StructureDrawingTest, SurfaceEdgesOutlineAndTextFollowTheFlags) {
 
   SetFlags({3});
   FDrawing.DrawSurfaceStructure(*plate, nullptr);
-  EXPECT_EQ(FRecs.Lines(model::fsPlate)->Count(), 0);
+  EXPECT_EQ(FModel.StructRecLines(model::fsPlate)->Count(), 0);
 
   SetFlags({1, 2, 3});
   FModel.InfoText = plot::TMaterialInfoText::mitMaterial;
   FDrawing.DrawSurfaceStructure(*plate, nullptr);
-  const plot::TPlotRecLinePieces& lines = *FRecs.Lines(model::fsPlate);
+  const plot::TPlotRecLinePieces& lines = *FModel.StructRecLines(model::fsPlate);
   const int inner = 3 * shape.NrInsideFaces();
   const int outline = shape.NrOutSideContour();
   ASSERT_GT(inner, 0);
@@ -198,11 +194,10 @@ TEST_F(StructureDrawingTest, SurfaceEdgesOutlineAndTextFollowTheFlags) {
   const int last = inner + outline - 1;
   for (int c = 0; c < 3; ++c) EXPECT_EQ(lines.GetVectorValueAt(6 * last + 3 + c), lines.GetVectorValueAt(6 * inner + c));
   EXPECT_EQ(RecordsOf<plot::TPlotRecTriText>(FData, plot::layerStructures).size(), 1u);
-  // Interfaces go to their own record, drawn over the plates they line.
+  // Interfaces go to their own record.
   auto* interface = Surface(std::make_unique<model::TStructureWallInterface6>(2), model::fsInterface);
   FDrawing.DrawSurfaceStructuresOfType(model::fsInterface);
-  EXPECT_EQ(FRecs.Tris(model::fsInterface)->Count(), interface->ShapeData()->NrFaces());
-  EXPECT_EQ(FRecs.Tris(model::fsInterface)->PolygonOffsetValue(), 1);
+  EXPECT_EQ(FModel.StructRecTris(model::fsInterface)->Count(), interface->ShapeData()->NrFaces());
 }
 
 TEST_F(StructureDrawingTest, StructureNodesGoIntoTheNodeCollection) {
