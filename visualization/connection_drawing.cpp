@@ -246,9 +246,11 @@ void TConnectionPlatePlateBuilder::DrawConnectionGlyphs() {
   for (const auto& [plate, pairs] : GroupConnectionNodePairsByPlate()) {
     const std::size_t n = pairs.size();
     const std::size_t k = n / 2;
+    // The glyphs sit at the start of the middle edge piece: for two pairs
+    // at the first one, else at pair k.
     const model::TConnectionNodePair& first = k == n - 1 ? *pairs[k - 1] : *pairs[k];
     const model::TConnectionNodePair& second = k == n - 1 ? *pairs[k] : *pairs[k + 1];
-    const model::TConnectionNodePair& pair = *pairs[k];
+    const model::TConnectionNodePair& pair = first;
     if (pair.CustomPart() == nullptr || pair.CustomNode() == nullptr) continue;
     const TVrkPointRec t = PartPosition(*second.ReferencePart(), *second.ReferenceNode()) -
                            PartPosition(*first.ReferencePart(), *first.ReferenceNode());
