@@ -51,16 +51,15 @@ void TConnectionBuilder::AddConnectionNodeSymbol(const model::TNode& node, const
   reference.Node = &node;
   reference.ID = node.ID();
   const geometry::TVrkPoint normalPoint(normal);
-  FContext.PlotData.AddNode(position, reference, relativeSize, color, true, FContext.IsGeometryFlagSet(kNodeNumbersFlag),
-                            &normalPoint);
+  FContext.PlotData.AddNode(position, reference, relativeSize, color, true,
+                            FContext.IsGeometryFlagSet(kNodeNumbersFlag), &normalPoint);
 }
 
 TVrkPointRec TConnectionBuilder::PartPosition(const model::TStructure& part, const model::TNode& node) const {
   return FContext.Model.GetStructureNodePosition(part, node, true);
 }
 
-const model::TNode* TConnectionBuilder::GetNeighbourNode(const model::TStructure& structure,
-                                                         const model::TNode& node) {
+const model::TNode* TConnectionBuilder::GetNeighbourNode(const model::TStructure& structure, const model::TNode& node) {
   const int count = structure.NodeCount();
   if (count < 2) return nullptr;
   if (structure.FirstNode() == &node) return structure.GetNode(1);
@@ -186,7 +185,8 @@ TConnectionPairGroups TConnectionPlatePlateBuilder::GroupConnectionNodePairsByPl
   for (const auto& pair : FStructure.ConnectionNodePairs()) {
     if (pair->ReferencePart() == nullptr || pair->ReferenceNode() == nullptr) continue;
     auto* pairs = groupOf(pair->ReferencePart());
-    if (pairs == nullptr) pairs = &groups.emplace_back(pair->ReferencePart(), std::vector<const model::TConnectionNodePair*>{}).second;
+    if (pairs == nullptr)
+      pairs = &groups.emplace_back(pair->ReferencePart(), std::vector<const model::TConnectionNodePair*>{}).second;
     pairs->push_back(pair.get());
   }
   // A pair on the edge a plate shares with another plate belongs to both.
@@ -266,7 +266,9 @@ TVrkPointRec TConnectionPlatePlateBuilder::GetDeformedPlateNodeNormal(const mode
   const int i = plate.GetLocalNodeIndex(&node);
   TVrkPointRec normal = plate.LocalCoords().Axis3;
   if (i < 0 || n < 3) return normal;
-  auto position = [&](int index) { return FContext.Model.GetStructureNodePosition(plate, *plate.GetNode(index), false); };
+  auto position = [&](int index) {
+    return FContext.Model.GetStructureNodePosition(plate, *plate.GetNode(index), false);
+  };
   const TVrkPointRec p = position(i);
   const TVrkPointRec q = position(i % 2 == 1 ? (i + 2) % n : (i + n - 1) % n);
   const TVrkPointRec r = position((i + 1) % n);

@@ -29,9 +29,9 @@ constexpr double kPressureTolerance = 1e-10;
 double TLoadDrawing::GetScaledMagnitude(double value, model::TMagnitudeType magnitudeType,
                                         model::TScaleGroup group) const {
   const model::TMagnitudeExtents& extents = FContext.Model.MagnitudeExtents();
-  return visualization::GetScaledMagnitude(
-      value, {extents.GetMinimum(magnitudeType), extents.GetMaximum(magnitudeType)}, group, FContext.DisplayManager,
-      FContext.Model.MeshDiag());
+  return visualization::GetScaledMagnitude(value,
+                                           {extents.GetMinimum(magnitudeType), extents.GetMaximum(magnitudeType)},
+                                           group, FContext.DisplayManager, FContext.Model.MeshDiag());
 }
 
 TVrkPointRec TLoadDrawing::ScaleLoadVector(const TVrkPointRec& vector, model::TMagnitudeType magnitudeType,
@@ -178,8 +178,8 @@ void TLoadDrawing::DrawReactionForce(const model::TStructure& structure) {
   const TVrkPointRec p = NodePosition(structure, 0);
   const TVrkPointRec r =
       FContext.Model.GetStructureNodeContourTypeVector(model::ctReactionForce, structure, *structure.GetNode(0));
-  const double k = 0.05 * FContext.Model.MeshDiag() *
-                   FContext.DisplayManager.ScaleFactors().GetScaleFactor(model::sgReactionForce);
+  const double k =
+      0.05 * FContext.Model.MeshDiag() * FContext.DisplayManager.ScaleFactors().GetScaleFactor(model::sgReactionForce);
   FContext.PlotData.AddArrow(p - k * r, p, FContext.Color(kSlotPointLoad), kLoadLineWidth, plot::layerMain);
 }
 
@@ -194,8 +194,8 @@ void TLoadDrawing::DrawWaterLoad(const model::TStructure& structure) {
   }
   // Pore pressures are negative under water; a load without any has nothing to show.
   if (!anySuction) return;
-  const double k = 0.05 * FContext.Model.MeshDiag() *
-                   FContext.DisplayManager.ScaleFactors().GetScaleFactor(model::sgWaterLoad);
+  const double k =
+      0.05 * FContext.Model.MeshDiag() * FContext.DisplayManager.ScaleFactors().GetScaleFactor(model::sgWaterLoad);
   const plot::TColorValue color = FContext.Color(kSlotWaterLoad);
   std::vector<TVrkPointRec> positions(n);
   for (int i = 0; i < n; ++i) positions[i] = NodePosition(structure, i);

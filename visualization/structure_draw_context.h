@@ -19,9 +19,12 @@
 #include "plot/color_table.h"
 #include "plot/plot_data.h"
 #include "plot/plot_rec_geometry.h"
+#include "reports/flag_manager.h"
 #include "visualization/display_manager.h"
 
 namespace vrk::visualization {
+
+static_assert(static_cast<int>(plot::TMaterialInfoText::mitSide) == static_cast<int>(reports::mitSide));
 
 // Shared by the drawing of structures and of connections.
 inline constexpr int kInactiveStructureSlot = 30;
@@ -34,8 +37,7 @@ class IStructureDrawModel {
   virtual const model::TStructureList& GetStructureTypeList(model::TStructureType structureType) const = 0;
   // The drawn place of a structure node (deformed, offset, exploded as the
   // view asks).
-  virtual geometry::TVrkPointRec GetStructureNodePosition(const model::TStructure& structure,
-                                                          const model::TNode& node,
+  virtual geometry::TVrkPointRec GetStructureNodePosition(const model::TStructure& structure, const model::TNode& node,
                                                           bool useConnectivityOffset) const = 0;
   // The drawn place of a soil node as the element sees it ("soilElem" may
   // be null).
@@ -64,7 +66,6 @@ class IStructureDrawModel {
   // The colour of the structure's material set, none when the set has no
   // material.
   virtual std::optional<plot::TColorValue> GetStructureMaterialColor(const model::TStructure& structure) const = 0;
-  virtual plot::TMaterialInfoText GetMaterialInfoText() const = 0;
   // The batched triangle and line records of a surface structure type
   // (the builder's StructRecTris and StructRecLines); null for other types.
   virtual plot::TPlotRecTris* StructRecTris(model::TStructureType structureType) const = 0;
@@ -82,6 +83,13 @@ struct TStructureDrawContext {
   bool IsGeometryFlagSet(int flag) const {
     const reports::TFlagManager* flags = DisplayManager.FlagManager();
     return flags != nullptr && flags->IsGeometryFlagSet(flag);
+  }
+  // The label kind of the flag manager (both lists share their order);
+  // mitNone without a flag manager.
+  plot::TMaterialInfoText MaterialInfoText() const {
+    const reports::TFlagManager* flags = DisplayManager.FlagManager();
+    return flags == nullptr ? plot::TMaterialInfoText::mitNone
+                            : static_cast<plot::TMaterialInfoText>(flags->GetMaterialInfoText());
   }
 };
 

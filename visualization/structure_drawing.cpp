@@ -77,8 +77,7 @@ void TStructureDrawing::DrawStructures() {
       TLoadDrawing(FContext).DrawAll();
       DrawConnections(FContext);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -111,8 +110,8 @@ void TStructureDrawing::DrawPointSupport(const model::TStructure& structure, con
   const plot::TColorValue color = GetStructureColor(structure);
   plot::TSymbolReference reference;
   reference.ElemSide = elemSide;
-  FContext.PlotData.AddSymbol(p, plot::TSymbol::symPointSupport, reference, 1.0, color, true, false, plot::layerStructures,
-                              nullptr, false);
+  FContext.PlotData.AddSymbol(p, plot::TSymbol::symPointSupport, reference, 1.0, color, true, false,
+                              plot::layerStructures, nullptr, false);
   if (structure.Forces().Count() == 0) return;
   const TVrkPointRec force = structure.Forces()[0].GetResultVector(model::TStructureForces::rtvSpringForce);
   // The arrow shows the direction only: its length is fixed by the model size.
@@ -129,8 +128,7 @@ void TStructureDrawing::DrawSurfaceStructuresOfType(model::TStructureType struct
   }
 }
 
-void TStructureDrawing::DrawSurfaceStructure(const model::TStructure& structure,
-                                             const model::T3DElemSide* elemSide) {
+void TStructureDrawing::DrawSurfaceStructure(const model::TStructure& structure, const model::T3DElemSide* elemSide) {
   if (!FContext.Model.IsVisible(structure)) return;
   const model::TShapeData* shape = structure.ShapeData();
   plot::TPlotRecTris* tris = FContext.Model.StructRecTris(structure.StructureType());
@@ -181,22 +179,21 @@ void TStructureDrawing::DrawStructureOutline(const model::TStructure& structure)
 
 void TStructureDrawing::DrawStructureMaterialText(const model::TStructure& structure,
                                                   const model::T3DElemSide* elemSide) {
-  const plot::TMaterialInfoText infoText = FContext.Model.GetMaterialInfoText();
+  const plot::TMaterialInfoText infoText = FContext.MaterialInfoText();
   if (infoText == plot::TMaterialInfoText::mitNone) return;
   const model::TShapeData* shape = structure.ShapeData();
   if (shape == nullptr || shape->NrFaces() == 0) return;
   const int face = shape->NrFaces() - 1;
-  FContext.PlotData.AddTriAreaText(Position(structure, shape->GetFaceNode(face, 0)),
-                                   Position(structure, shape->GetFaceNode(face, 1)),
-                                   Position(structure, shape->GetFaceNode(face, 2)), plot::layerStructures, elemSide,
-                                   infoText, true);
+  FContext.PlotData.AddTriAreaText(
+      Position(structure, shape->GetFaceNode(face, 0)), Position(structure, shape->GetFaceNode(face, 1)),
+      Position(structure, shape->GetFaceNode(face, 2)), plot::layerStructures, elemSide, infoText, true);
 }
 
 void TStructureDrawing::DrawStructureNodes() {
   for (model::TStructureType type :
-       {model::fsBeam, model::fsEmbeddedPile, model::fsVolumePile, model::fsNodeToNodeAnchor,
-        model::fsAnchorGroutBody, model::fsPointSupport, model::fsPlate, model::fsGeoGrid, model::fsInterface,
-        model::fsPlate2D, model::fsGeoGrid2D, model::fsEmbeddedPileRow, model::fsSurfaceDrain}) {
+       {model::fsBeam, model::fsEmbeddedPile, model::fsVolumePile, model::fsNodeToNodeAnchor, model::fsAnchorGroutBody,
+        model::fsPointSupport, model::fsPlate, model::fsGeoGrid, model::fsInterface, model::fsPlate2D,
+        model::fsGeoGrid2D, model::fsEmbeddedPileRow, model::fsSurfaceDrain}) {
     DrawStructureNodesOfType(type);
   }
 }

@@ -31,7 +31,9 @@ class LoadDrawingTest : public ::testing::Test {
     structure->CreateForces();
     return FModel.AddStructure(std::move(structure), type);
   }
-  std::vector<const plot::TPlotRecArrow*> Arrows() const { return RecordsOf<plot::TPlotRecArrow>(FData, plot::layerMain); }
+  std::vector<const plot::TPlotRecArrow*> Arrows() const {
+    return RecordsOf<plot::TPlotRecArrow>(FData, plot::layerMain);
+  }
   std::vector<const plot::TPlotRecLine*> Lines() const { return RecordsOf<plot::TPlotRecLine>(FData, plot::layerMain); }
 
   test::TFakeStructureDrawModel FModel;

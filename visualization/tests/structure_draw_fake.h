@@ -14,6 +14,7 @@
 
 #include "model/mesh/node.h"
 #include "visualization/structure_draw_context.h"
+#include "visualization/tests/visualization_base_fakes.h"
 
 namespace vrk::visualization::test {
 
@@ -77,7 +78,6 @@ class TFakeStructureDrawModel : public IStructureDrawModel {
     const auto it = MaterialColors.find(&structure);
     return it == MaterialColors.end() ? std::nullopt : std::optional<plot::TColorValue>(it->second);
   }
-  plot::TMaterialInfoText GetMaterialInfoText() const override { return InfoText; }
   plot::TPlotRecTris* StructRecTris(model::TStructureType structureType) const override {
     const auto it = Tris.find(structureType);
     return it == Tris.end() ? nullptr : it->second;
@@ -103,7 +103,6 @@ class TFakeStructureDrawModel : public IStructureDrawModel {
   std::set<const void*> Hidden;
   std::set<const model::TStructure*> NonParticipating;
   std::map<const model::TStructure*, plot::TColorValue> MaterialColors;
-  plot::TMaterialInfoText InfoText = plot::TMaterialInfoText::mitNone;
   std::map<model::TStructureType, plot::TPlotRecTris*> Tris;
   std::map<model::TStructureType, plot::TPlotRecLinePieces*> Lines;
 
@@ -117,14 +116,6 @@ class TFakeStructureDrawModel : public IStructureDrawModel {
   std::map<TKey, double> FScalars;
 };
 
-// The records of one kind in a layer, in drawing order.
-template <class T>
-std::vector<const T*> RecordsOf(const plot::TPlotData& data, plot::TPlotRecLayer layer) {
-  std::vector<const T*> result;
-  for (const auto& rec : data.GetPlotElementList(layer)) {
-    if (const auto* typed = dynamic_cast<const T*>(rec.get())) result.push_back(typed);
-  }
-  return result;
-}
+using base_test::RecordsOf;
 
 }  // namespace vrk::visualization::test
