@@ -15,17 +15,18 @@ namespace vrk::visualization {
 class TStructureDrawing {
  public:
   explicit TStructureDrawing(const TStructureDrawContext& context) : FContext(context) {}
+  virtual ~TStructureDrawing() = default;
 
   // Line structures, point supports and surface structures; in a preview
   // or results call the loads (TLoadDrawing) and the connections follow.
-  void DrawStructures();
+  virtual void DrawStructures();
   void DrawLineStructuresOfType(model::TStructureType structureType);
-  void DrawLineStructure(const model::TStructure& structure, const model::T3DElemSide* elemSide);
+  virtual void DrawLineStructure(const model::TStructure& structure, const model::T3DElemSide* elemSide);
   void DrawPointSupportsOfType(model::TStructureType structureType);
   void DrawPointSupport(const model::TStructure& structure, const model::T3DElemSide* elemSide);
   void DrawSurfaceStructuresOfType(model::TStructureType structureType);
   // Curved surface structures are drawn with the same flat triangles.
-  void DrawSurfaceStructure(const model::TStructure& structure, const model::T3DElemSide* elemSide);
+  virtual void DrawSurfaceStructure(const model::TStructure& structure, const model::T3DElemSide* elemSide);
   void DrawStructureInnerEdges(const model::TStructure& structure, plot::TColorValue color);
   void DrawStructureOutline(const model::TStructure& structure);
   void DrawStructureMaterialText(const model::TStructure& structure, const model::T3DElemSide* elemSide);
