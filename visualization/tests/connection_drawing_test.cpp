@@ -194,6 +194,45 @@ TEST_F(ConnectionDrawingTest, PlatePlateDrawsLinesAlongTheEdgeAndGlyphsInItsMidd
   EXPECT_EQ(tori[0]->Color(), FColors.GetColor(127));
 }
 
+TEST_F(ConnectionDrawingTest, PlatePlateEdgeThroughTheLastCornerRunsFromIt) {
+  auto* reference = Plate(1);
+  auto* custom = Plate(2);
+  auto* neighbour = Plate(3);
+  model::TStructureConnectionPlatePlate connection;
+  // The edge x = 0 runs 4 -> 5 -> 0 round the outline; sorted by local index
+  // it would start at 0 and jump.
+  for (int local : {5, 0, 4}) {
+    model::TConnectionNodePair& pair = connection.AddNodePair(reference->GetNode(local), custom->GetNode(local));
+    pair.SetReferencePart(reference);
+    pair.SetCustomPart(custom);
+  }
+  auto orderOf = [this](const model::TStructureConnectionPlatePlate& c) {
+    const TConnectionPairGroups groups = TConnectionPlatePlateBuilder(FContext, c).GroupConnectionNodePairsByPlate();
+    std::vector<const model::TNode*> order;
+    if (groups.size() == 1) {
+      for (const auto* pair : groups[0].second) order.push_back(pair->ReferenceNode());
+    }
+    return order;
+  };
+  EXPECT_EQ(orderOf(connection),
+            (std::vector<const model::TNode*>{reference->GetNode(4), reference->GetNode(5), reference->GetNode(0)}));
+
+  // A pair of another plate on a node this plate uses joins its group too;
+  // the other plate's group of one is dropped.
+  model::TStructureConnectionPlatePlate withShared;
+  for (int local : {1, 2}) {
+    model::TConnectionNodePair& pair = withShared.AddNodePair(reference->GetNode(local), custom->GetNode(local));
+    pair.SetReferencePart(reference);
+    pair.SetCustomPart(custom);
+  }
+  model::TConnectionNodePair& shared = withShared.AddNodePair(reference->GetNode(0), custom->GetNode(0));
+  shared.SetReferencePart(neighbour);
+  shared.SetCustomPart(custom);
+  neighbour->SetNode(0, reference->GetNode(0));
+  EXPECT_EQ(orderOf(withShared),
+            (std::vector<const model::TNode*>{reference->GetNode(0), reference->GetNode(1), reference->GetNode(2)}));
+}
+
 TEST_F(ConnectionDrawingTest, PlatePlateCustomLineAndTwoPairGlyphs) {
   auto* reference = Plate(1);
   auto* custom = Line(2, {0, 0, 1}, {1, 0, 0});
