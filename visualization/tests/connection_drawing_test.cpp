@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/structures/structure_lines.h"
 #include "model/structures/structure_surfaces.h"
 #include "reports/flag_manager.h"
@@ -264,7 +266,10 @@ TEST_F(ConnectionDrawingTest, PlatePlate2DMovesTheCustomSymbolIntoItsPlate) {
   auto* reference = Line(1, {0, 0, 0}, {0, 1, 0});
   auto* custom = Line(2, {0, 0, 0}, {1, 0, 0});
   auto* middle = Line(3, {-1, 0, 0}, {1, 0, 0});
-  for (auto [customPart, customNode] : {std::pair{custom, custom->GetNode(0)}, std::pair{middle, middle->GetNode(1)}}) {
+  // Its first two nodes coincide: no direction inward.
+  auto* collapsed = Line(4, {0, 0, 0}, {0, 0, 0});
+  for (auto [customPart, customNode] : {std::pair{custom, custom->GetNode(0)}, std::pair{middle, middle->GetNode(1)},
+                                        std::pair{collapsed, collapsed->GetNode(0)}}) {
     model::TStructureConnectionPlatePlate2D connection;
     model::TConnectionNodePair& pair = connection.AddNodePair(reference->GetNode(0), customNode);
     pair.SetReferencePart(reference);
@@ -272,15 +277,18 @@ TEST_F(ConnectionDrawingTest, PlatePlate2DMovesTheCustomSymbolIntoItsPlate) {
     TConnectionPlatePlateBuilder2D(FContext, connection).AddPlotData();
   }
   const auto symbols = RecordsOf<plot::TPlotRecSymbol>(FData, plot::layerAboveStructures);
-  ASSERT_EQ(symbols.size(), 4u);
   EXPECT_EQ(symbols[0]->Color(), FColors.GetColor(137));
   EXPECT_DOUBLE_EQ(symbols[0]->RelativeSize(), 1.2);
   const TVrkPointRec moved = FDisplay.ScaleInterfaceVector({1, 0, 0});
   EXPECT_GT(moved.X, 0);
   EXPECT_NEAR(symbols[1]->Position().X(), moved.X, 1e-12);
   EXPECT_EQ(symbols[1]->Color(), FColors.GetColor(136));
-  // A custom node inside its plate has no way inward and stays.
+  // A custom node inside its plate, or on a collapsed plate, has no way
+  // inward and stays.
+  ASSERT_EQ(symbols.size(), 6u);
   EXPECT_NEAR(symbols[3]->Position().X(), 0, 1e-12);
+  EXPECT_NEAR(symbols[5]->Position().X(), 0, 1e-12);
+  EXPECT_FALSE(std::isnan(symbols[5]->Position().Y()));
 }
 
 }  // namespace

@@ -231,6 +231,12 @@ TEST_F(StructureDrawingTest, LoadsAndConnectionsOnlyInPreviewAndResultCalls) {
   load->CreateForces();
   FModel.AddStructure(std::move(load), model::fsPointLoad);
 
+  // Wells are drawn by the builders that show them, not here.
+  auto well = std::make_unique<model::TStructureWell>(4, 2);
+  well->SetNode(0, FModel.AddNode(40, 0, 9, 0));
+  well->SetNode(1, FModel.AddNode(41, 1, 9, 0));
+  FModel.AddStructure(std::move(well), model::fsWell);
+
   FModel.Call = model::TCallType::GeneratedMesh;
   FDrawing.DrawStructures();
   EXPECT_EQ(RecordsOf<plot::TPlotRecPipe>(FData, plot::layerStructures).size(), 2u);
