@@ -133,7 +133,11 @@ void TVisualizationBase::CreateDummyStructureSides() {
 }
 
 const model::T3DElemSide* TVisualizationBase::GetDummyStructureSide(const model::TStructure& structure) const {
-  return plot::CheckedAt(FDummyStructures, structure.GlobalID(), "dummy structure side").get();
+  // The sides are renewed only when the count of structures changes, so a
+  // structure may name a place they do not have: it is drawn without side.
+  const std::int32_t id = structure.GlobalID();
+  if (id < 0 || id >= static_cast<std::int32_t>(FDummyStructures.size())) return nullptr;
+  return FDummyStructures[static_cast<std::size_t>(id)].get();
 }
 
 // ---- change tracking and drawing ----

@@ -33,6 +33,7 @@
 #include "plot/plot_world.h"
 #include "plot/renderer.h"
 #include "plot/visualization_item.h"
+#include "visualization/contour_triangle.h"
 #include "visualization/deformation_helper.h"
 #include "visualization/display_manager.h"
 #include "visualization/visualization_sources.h"
@@ -113,7 +114,8 @@ class TVisualizationBase {
   // One side per structure of the model (null for types without a model
   // component); nothing when the count already matches.
   void CreateDummyStructureSides();
-  // The side of the structure at its global ID; null when there is none.
+  // The side of the structure at its global ID; null when there is none,
+  // also for an ID beyond the sides made.
   const model::T3DElemSide* GetDummyStructureSide(const model::TStructure& structure) const;
 
   // ---- change tracking and drawing ----
@@ -163,6 +165,9 @@ class TVisualizationBase {
   // (intervals / 27 + 1)-th level, so that at most about 27 are tested.
   void CheckScanLine(const geometry::TVrkPointRec& a, const geometry::TVrkPointRec& b,
                      const geometry::TVrkPointRec& normal, int iso);
+  // CheckScanLine as the level-line event of a contouring object; valid
+  // while the builder lives.
+  TCheckScanLine CheckScanLineHandler() { return TCheckScanLine::Bind<&TVisualizationBase::CheckScanLine>(this); }
 
   // ---- selection and highlights ----
   void DrawSelection();

@@ -25,7 +25,7 @@ constexpr plot::TColorValue kFrameColor = 0x00FF00;
 constexpr double kOverlayPipeWidth = 1.25;
 constexpr double kAxisArrowWidth = 2.0;
 
-bool IsViewFlagSet(const TDisplayManager& displayManager, reports::TViewFlag flag) {
+bool OverlayViewFlagSet(const TDisplayManager& displayManager, reports::TViewFlag flag) {
   const reports::TFlagManager* flags = displayManager.FlagManager();
   return flags && flags->IsViewFlagSet(flag);
 }
@@ -83,7 +83,7 @@ void TVisualizationBase::DrawPhreaticSurface() {
 }
 
 void TVisualizationBase::DrawModelContour() {
-  if (!IsViewFlagSet(FDisplayManager, reports::vfModelContour)) return;
+  if (!OverlayViewFlagSet(FDisplayManager, reports::vfModelContour)) return;
   const geometry::TBox& bounds = FDataModel->GeometryBounds();
   if (bounds.IsEmpty()) return;
   const double x0 = bounds.MinX(), y0 = bounds.MinY(), z0 = bounds.MinZ();
@@ -99,7 +99,7 @@ void TVisualizationBase::DrawModelContour() {
 }
 
 void TVisualizationBase::DrawAxes() {
-  if (!IsViewFlagSet(FDisplayManager, reports::vfAxes)) return;
+  if (!OverlayViewFlagSet(FDisplayManager, reports::vfAxes)) return;
   if (FProjectManager->Is3D())
     FPlotData->Add3DModelAxes();
   else
@@ -109,6 +109,8 @@ void TVisualizationBase::DrawAxes() {
 void TVisualizationBase::Draw2DModelAxes() {
   const double a = 0.1 * FDataModel->MeshDiag();
   const geometry::TBox& bounds = FDataModel->GeometryBounds();
+  // Without geometry there is no corner to put the axes at.
+  if (bounds.IsEmpty()) return;
   const geometry::TVrkPointRec origin{bounds.MinX() - a / 2, bounds.MinY() - a / 2, bounds.MinZ()};
   const std::array<geometry::TVrkPointRec, 2> directions = {geometry::TVrkPointRec{1, 0, 0},
                                                            geometry::TVrkPointRec{0, 1, 0}};

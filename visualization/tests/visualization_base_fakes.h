@@ -4,6 +4,7 @@
 // asked, and the builder counts what its pipeline runs.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -152,7 +153,7 @@ class TNullRendererFactory : public plot::TPlotRecRendererFactoryAbs {
   }
 };
 
-// Logs Prepare and Render into a shared log.
+// Logs Prepare, Render and ClearItem into a shared log.
 class TLoggingRenderer : public plot::TRenderer {
  public:
   TLoggingRenderer(plot::TOpenGLRenderSettings* settings, const std::vector<plot::TVisualizationItem*>* items,
@@ -162,6 +163,10 @@ class TLoggingRenderer : public plot::TRenderer {
   void Prepare(plot::TVisChangeModesSet set) override {
     FLog.push_back("prepare");
     TRenderer::Prepare(set);
+  }
+  void ClearItem(plot::TVisualizationItem* item) override {
+    FLog.push_back("clear item");
+    TRenderer::ClearItem(item);
   }
 
  protected:
@@ -240,31 +245,28 @@ class TRegistryFolder {
 };
 
 // One view: project, display state, camera, plot data, renderer and the
-// builder under test, wired as the view data wires them.
+// builder under test, wired as the view data wires them. "setup" fills the
+// model before the builder reads it.
 struct TScene {
-  explicit TScene(const std::string& tag, bool is3D = true)
+  explicit TScene(const std::string& tag, bool is3D = true, const std::function<void(TFakeModel&)>& setup = {})
       : Folder(tag),
         Project(*Folder.Registry),
-        Display(nullptr, TDisplayManProjectData{},
-                reports::TFlagManager::Create<reports::TFlagManager>(5, is3D)),
-        Settings(Support, *Folder.Registry),
-        Renderer(&Settings, &Visualization().VisualizationItems(), Log) {
+        Display(nullptr, TDisplayManProjectData{}, reports::TFlagManager::Create<reports::TFlagManager>(5, is3D)),
+        Settings(Support, *Folder.Registry) {
     Project.ThreeD = is3D;
     // Selections prepare the report's result groups; a report makes that
     // visible.
     reports::TReportInformation report;
     report.SetOutputType(reports::otImage);
     Display.SetDisplayType(&report);
-    Renderer.SetPlotData(&Data);
-    Renderer.SetPlotWorld(&Camera);
+    if (setup) setup(Project.Model_);
+    Builder = std::make_unique<TCountingVisualization>(Display, Project, &Visibility);
+    Renderer = std::make_unique<TLoggingRenderer>(&Settings, &Builder->VisualizationItems(), Log);
+    Renderer->SetPlotData(&Data);
+    Renderer->SetPlotWorld(&Camera);
     Builder->SetPlotData(&Data);
     Builder->SetPlotWorld(&Camera);
-    Builder->SetRenderer(&Renderer);
-  }
-
-  TCountingVisualization& Visualization() {
-    if (!Builder) Builder = std::make_unique<TCountingVisualization>(Display, Project, &Visibility);
-    return *Builder;
+    Builder->SetRenderer(Renderer.get());
   }
 
   // Everything visible is drawn once, as the view's first paint does.
@@ -284,7 +286,7 @@ struct TScene {
   plot::TPlotWorld2D Camera;
   std::vector<std::string> Log;
   std::unique_ptr<TCountingVisualization> Builder;
-  TLoggingRenderer Renderer;
+  std::unique_ptr<TLoggingRenderer> Renderer;
 };
 
 template <class TRec>

@@ -149,8 +149,7 @@ TEST(VisualizationBasePipeline, ItemsRebuildWhenMarkedAndAreFreedAfterTheirRende
   scene.Log.clear();
   vis.RemoveVisualizationItem(item);
   EXPECT_TRUE(vis.VisualizationItems().empty());
-  ASSERT_FALSE(scene.Log.empty());
-  EXPECT_EQ(scene.Log.back(), "item freed");
+  EXPECT_EQ(scene.Log, (std::vector<std::string>{"clear item", "item freed"}));
 }
 
 TEST(VisualizationBaseBoundingBox, OnePointGetsRoomAndEmptyStaysEmpty) {
@@ -201,7 +200,9 @@ TEST(VisualizationBaseScanLine, OnlyEveryStepthLevelIsOffered) {
     const auto& intervals = scene.Display.LegendData().ContourIntervalArray();
     ASSERT_EQ(static_cast<int>(intervals.size()), c.Intervals);
     // Every level piece crosses the scan line between its ends.
-    for (int iso = 0; iso < c.Intervals; ++iso) vis.CheckScanLine({5, -1, 0}, {5, 1, 0}, {0, 0, 1}, iso);
+    // Offered as contouring offers them, through the level-line event.
+    const TCheckScanLine offer = vis.CheckScanLineHandler();
+    for (int iso = 0; iso < c.Intervals; ++iso) offer({5, -1, 0}, {5, 1, 0}, {0, 0, 1}, iso);
     const model::TDataPointList& list = vis.ScanLine()->ScanList();
     ASSERT_EQ(list.Count() - 3, (c.Intervals + c.Step - 1) / c.Step);
     for (int k = 3; k < list.Count(); ++k) {
@@ -257,9 +258,13 @@ TEST(VisualizationBaseStructures, DummySidesFollowTheStructureListOnlyByCount) {
   vis.CreateDummyStructureSides();
   EXPECT_EQ(vis.GetDummyStructureSide(*plate), before);
 
-  list.Add(std::make_unique<model::TStructureBeam>(5))->SetGlobalID(2);
+  auto* added = list.Add(std::make_unique<model::TStructureBeam>(5));
+  added->SetGlobalID(2);
+  // Not yet renewed: the new structure has no side.
+  EXPECT_EQ(vis.GetDummyStructureSide(*added), nullptr);
   vis.CreateDummyStructureSides();
   EXPECT_EQ(vis.GetDummyStructureSide(*plate)->Structure(), plate);
+  EXPECT_EQ(vis.GetDummyStructureSide(*added)->Structure(), added);
 }
 
 TEST(VisualizationBaseStructures, TypeTableMatchesTheDrawnKinds) {
