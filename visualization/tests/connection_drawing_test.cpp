@@ -15,7 +15,7 @@ namespace {
 using geometry::TVrkPointRec;
 using test::RecordsOf;
 
-void ExpectNear(const TVrkPointRec& actual, const TVrkPointRec& expected) {
+void ExpectConnectionPoint(const TVrkPointRec& actual, const TVrkPointRec& expected) {
   EXPECT_NEAR(actual.X, expected.X, 1e-12);
   EXPECT_NEAR(actual.Y, expected.Y, 1e-12);
   EXPECT_NEAR(actual.Z, expected.Z, 1e-12);
@@ -106,9 +106,9 @@ TEST_F(ConnectionDrawingTest, BeamPlateShowsFreeAndFixedDirections) {
   // The frame's first axis turns onto the beam (+z): e1 = z, e2 = y, e3 = -x.
   const auto arrows = Arrows();
   ASSERT_EQ(arrows.size(), 3u);
-  ExpectNear(arrows[0]->EndPoint(), {0, 0, 0.25});
-  ExpectNear(arrows[1]->EndPoint(), {0, 0.25, 0});
-  ExpectNear(arrows[2]->EndPoint(), {-0.25, 0, 0});
+  ExpectConnectionPoint(arrows[0]->EndPoint(), {0, 0, 0.25});
+  ExpectConnectionPoint(arrows[1]->EndPoint(), {0, 0.25, 0});
+  ExpectConnectionPoint(arrows[2]->EndPoint(), {-0.25, 0, 0});
   EXPECT_EQ(arrows[0]->Color(), FColors.GetColor(125));
   EXPECT_EQ(arrows[1]->Color(), FColors.GetColor(30));
   EXPECT_TRUE(arrows[0]->UseSymbolSize());
@@ -119,8 +119,8 @@ TEST_F(ConnectionDrawingTest, BeamPlateShowsFreeAndFixedDirections) {
   EXPECT_EQ(tori[0]->Color(), FColors.GetColor(30));
   EXPECT_EQ(tori[1]->Color(), FColors.GetColor(126));
   // Direction 2 turns about e2 with the axes (e3, e1, e2), each 0.25 x the mesh diagonal.
-  ExpectNear(tori[1]->LocalAxis1(), {-2.5, 0, 0});
-  ExpectNear(tori[1]->LocalAxis3(), {0, 2.5, 0});
+  ExpectConnectionPoint(tori[1]->LocalAxis1(), {-2.5, 0, 0});
+  ExpectConnectionPoint(tori[1]->LocalAxis3(), {0, 2.5, 0});
   EXPECT_DOUBLE_EQ(tori[1]->Radius(), 0.25);
 
   // Without the hinge flag only the node symbols remain; an invisible
@@ -177,8 +177,8 @@ TEST_F(ConnectionDrawingTest, PlatePlateDrawsLinesAlongTheEdgeAndGlyphsInItsMidd
   // Custom nodes coincide with the reference nodes: only the reference line.
   const auto pipes = Pipes();
   ASSERT_EQ(pipes.size(), 2u);
-  ExpectNear(pipes[0]->StartPoint(), {0, 0, 0});
-  ExpectNear(pipes[1]->EndPoint(), {2, 0, 0});
+  ExpectConnectionPoint(pipes[0]->StartPoint(), {0, 0, 0});
+  ExpectConnectionPoint(pipes[1]->EndPoint(), {2, 0, 0});
   EXPECT_EQ(pipes[0]->Color(), FColors.GetColor(137));
   EXPECT_EQ(pipes[0]->LineWidth(), 2.55);
   // Glyphs at pair 1 (k = 3 div 2) with t towards pair 2; fixed directions left out.
@@ -186,13 +186,13 @@ TEST_F(ConnectionDrawingTest, PlatePlateDrawsLinesAlongTheEdgeAndGlyphsInItsMidd
   EXPECT_EQ(FNodes->GetSymbolNode(0).Node(), reference->GetNode(1));
   const auto arrows = Arrows();
   ASSERT_EQ(arrows.size(), 2u);
-  ExpectNear(arrows[0]->StartPoint(), {1, 0, 0});
-  ExpectNear(arrows[0]->EndPoint(), {1.25, 0, 0});
+  ExpectConnectionPoint(arrows[0]->StartPoint(), {1, 0, 0});
+  ExpectConnectionPoint(arrows[0]->EndPoint(), {1.25, 0, 0});
   // Normal of the plate at node 1: (node 3 - node 1) x (node 2 - node 1) = -z; b = n x t = -y.
-  ExpectNear(arrows[1]->EndPoint(), {1, -0.25, 0});
+  ExpectConnectionPoint(arrows[1]->EndPoint(), {1, -0.25, 0});
   const auto tori = Tori();
   ASSERT_EQ(tori.size(), 1u);
-  ExpectNear(tori[0]->LocalAxis3(), {0, 0, -2.5});
+  ExpectConnectionPoint(tori[0]->LocalAxis3(), {0, 0, -2.5});
   EXPECT_EQ(tori[0]->Color(), FColors.GetColor(127));
 }
 
@@ -249,8 +249,8 @@ TEST_F(ConnectionDrawingTest, PlatePlateCustomLineAndTwoPairGlyphs) {
   // The custom nodes lie 1 above: their own line follows.
   const auto pipes = Pipes();
   ASSERT_EQ(pipes.size(), 2u);
-  ExpectNear(pipes[1]->StartPoint(), {0, 0, 1});
-  ExpectNear(pipes[1]->EndPoint(), {1, 0, 1});
+  ExpectConnectionPoint(pipes[1]->StartPoint(), {0, 0, 1});
+  ExpectConnectionPoint(pipes[1]->EndPoint(), {1, 0, 1});
   EXPECT_EQ(pipes[1]->Color(), FColors.GetColor(136));
   EXPECT_EQ(pipes[1]->LineWidth(), 2.525);
   // Two pairs: the glyphs sit at pair 0 with the tangent towards pair 1.
@@ -258,8 +258,8 @@ TEST_F(ConnectionDrawingTest, PlatePlateCustomLineAndTwoPairGlyphs) {
   EXPECT_EQ(FNodes->GetSymbolNode(0).Node(), reference->GetNode(0));
   const auto arrows = Arrows();
   ASSERT_EQ(arrows.size(), 1u);
-  ExpectNear(arrows[0]->StartPoint(), {0, 0, 0});
-  ExpectNear(arrows[0]->EndPoint(), {0.25, 0, 0});
+  ExpectConnectionPoint(arrows[0]->StartPoint(), {0, 0, 0});
+  ExpectConnectionPoint(arrows[0]->EndPoint(), {0.25, 0, 0});
 }
 
 TEST_F(ConnectionDrawingTest, PlatePlate2DMovesTheCustomSymbolIntoItsPlate) {

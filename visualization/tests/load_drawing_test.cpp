@@ -15,7 +15,7 @@ namespace {
 using geometry::TVrkPointRec;
 using test::RecordsOf;
 
-void ExpectPoint(const TVrkPointRec& actual, const TVrkPointRec& expected) {
+void ExpectLoadPoint(const TVrkPointRec& actual, const TVrkPointRec& expected) {
   EXPECT_NEAR(actual.X, expected.X, 1e-12);
   EXPECT_NEAR(actual.Y, expected.Y, 1e-12);
   EXPECT_NEAR(actual.Z, expected.Z, 1e-12);
@@ -61,9 +61,9 @@ TEST_F(LoadDrawingTest, PointLoadArrowsAreNormalisedByTheModelsExtents) {
   ASSERT_EQ(arrows.size(), 3u);
   const double full = 30 * 0.05 * FModel.Diag * Factor(model::sgLoadPoint);
   // The head touches the node; the tail lies against the force.
-  ExpectPoint(arrows[0]->EndPoint(), largest->GetNode(0)->Coord());
-  ExpectPoint(arrows[0]->StartPoint(), largest->GetNode(0)->Coord() + TVrkPointRec{0, 0, full});
-  ExpectPoint(arrows[1]->StartPoint(), arrows[1]->EndPoint());
+  ExpectLoadPoint(arrows[0]->EndPoint(), largest->GetNode(0)->Coord());
+  ExpectLoadPoint(arrows[0]->StartPoint(), largest->GetNode(0)->Coord() + TVrkPointRec{0, 0, full});
+  ExpectLoadPoint(arrows[1]->StartPoint(), arrows[1]->EndPoint());
   EXPECT_NEAR((arrows[2]->EndPoint() - arrows[2]->StartPoint()).GetVectorLength(), full / 2, 1e-12);
   EXPECT_EQ(arrows[0]->Color(), FColors.GetColor(130));
   EXPECT_EQ(arrows[0]->LineWidth(), 2.0);
@@ -90,7 +90,7 @@ TEST_F(LoadDrawingTest, MomentArcsShowTheirSenseAndSize) {
   EXPECT_TRUE(arcs[0]->FIsStartArrowVisible);
   EXPECT_FALSE(arcs[0]->FIsStopArrowVisible);
   EXPECT_EQ(arcs[0]->Color(), 0x0000FF);
-  ExpectPoint(arcs[0]->LocalAxis3(), load->LocalCoords().Axis1);
+  ExpectLoadPoint(arcs[0]->LocalAxis3(), load->LocalCoords().Axis1);
   // Z: positive, r = 4/8, arrow at the end.
   EXPECT_DOUBLE_EQ(arcs[1]->Start(), 0.625 * kTurn * 0.5);
   EXPECT_DOUBLE_EQ(arcs[1]->Stop(), kTurn * 0.5);
@@ -125,13 +125,13 @@ TEST_F(LoadDrawingTest, LineLoadJoinsTheTailsOfItsArrows) {
   const double unit = 0.05 * FModel.Diag * Factor(model::sgLoadLine);  // per unit of load, max 4
   for (int i = 0; i < 3; ++i) {
     const double value = i == 2 ? 4 : 1.0 + i;
-    ExpectPoint(arrows[i]->StartPoint(), TVrkPointRec{double(i), value * unit, 0});
-    ExpectPoint(arrows[i]->EndPoint(), TVrkPointRec{double(i), 0, 0});
+    ExpectLoadPoint(arrows[i]->StartPoint(), TVrkPointRec{double(i), value * unit, 0});
+    ExpectLoadPoint(arrows[i]->EndPoint(), TVrkPointRec{double(i), 0, 0});
   }
   // The largest load is drawn no longer than the model's largest.
   EXPECT_NEAR(arrows[2]->StartPoint().Y, 4 * unit, 1e-12);
-  ExpectPoint(lines[0]->StartPoint(), arrows[0]->StartPoint());
-  ExpectPoint(lines[1]->EndPoint(), arrows[2]->StartPoint());
+  ExpectLoadPoint(lines[0]->StartPoint(), arrows[0]->StartPoint());
+  ExpectLoadPoint(lines[1]->EndPoint(), arrows[2]->StartPoint());
   EXPECT_EQ(lines[0]->Color(), FColors.GetColor(131));
 }
 
@@ -150,9 +150,9 @@ TEST_F(LoadDrawingTest, PrescribedDisplacementsStartAtTheNodeAndHonourVisibility
   ASSERT_EQ(arrows.size(), 2u);
   const double full = 2 * 0.05 * FModel.Diag * Factor(model::sgPrescDispl);
   // A connectivity plot draws at the offset positions.
-  ExpectPoint(arrows[0]->StartPoint(), {0, 1, 0});
-  ExpectPoint(arrows[0]->EndPoint(), {0, 1, -full / 2});
-  ExpectPoint(arrows[1]->EndPoint(), {1, 1, -full});
+  ExpectLoadPoint(arrows[0]->StartPoint(), {0, 1, 0});
+  ExpectLoadPoint(arrows[0]->EndPoint(), {0, 1, -full / 2});
+  ExpectLoadPoint(arrows[1]->EndPoint(), {1, 1, -full});
   // The heads' outline: two points, closed.
   EXPECT_EQ(Lines().size(), 2u);
   EXPECT_EQ(arrows[0]->Color(), FColors.GetColor(99));
@@ -172,8 +172,8 @@ TEST_F(LoadDrawingTest, ReactionForcesGrowLinearlyAndNeedTheirEntityShown) {
   const auto arrows = Arrows();
   ASSERT_EQ(arrows.size(), 2u);
   const double k = 0.05 * FModel.Diag * Factor(model::sgReactionForce);
-  ExpectPoint(arrows[0]->StartPoint(), small->GetNode(0)->Coord() - TVrkPointRec{0, 0, k});
-  ExpectPoint(arrows[1]->StartPoint(), large->GetNode(0)->Coord() - TVrkPointRec{0, 0, 3 * k});
+  ExpectLoadPoint(arrows[0]->StartPoint(), small->GetNode(0)->Coord() - TVrkPointRec{0, 0, k});
+  ExpectLoadPoint(arrows[1]->StartPoint(), large->GetNode(0)->Coord() - TVrkPointRec{0, 0, 3 * k});
 }
 
 TEST_F(LoadDrawingTest, WaterLoadOutlineCrossesZeroPressureBetweenNodes) {
@@ -190,13 +190,13 @@ TEST_F(LoadDrawingTest, WaterLoadOutlineCrossesZeroPressureBetweenNodes) {
   // Nodes 0, 1 and 3 (p < 1e-10) get arrows.
   ASSERT_EQ(arrows.size(), 3u);
   const double k = 0.05 * FModel.Diag * Factor(model::sgWaterLoad);
-  ExpectPoint(arrows[0]->StartPoint(), {0, k, 0});
-  ExpectPoint(arrows[2]->EndPoint(), {3, 0, 0});
+  ExpectLoadPoint(arrows[0]->StartPoint(), {0, k, 0});
+  ExpectLoadPoint(arrows[2]->EndPoint(), {3, 0, 0});
   // Polygon: tail 0, tail 1, zero between nodes 1 and 2 at t = 1/4, tail 3.
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 4u);
-  ExpectPoint(lines[1]->EndPoint(), {1.25, 0, 0});
-  ExpectPoint(lines[2]->EndPoint(), {3, k, 0});
+  ExpectLoadPoint(lines[1]->EndPoint(), {1.25, 0, 0});
+  ExpectLoadPoint(lines[2]->EndPoint(), {3, k, 0});
   EXPECT_EQ(lines[0]->Color(), FColors.GetColor(61));
 }
 
