@@ -265,7 +265,7 @@ TVrkPointRec TConnectionPlatePlateBuilder::GetDeformedPlateNodeNormal(const mode
   const int n = plate.NodeCount();
   const int i = plate.GetLocalNodeIndex(&node);
   TVrkPointRec normal = plate.LocalCoords().Axis3;
-  if (i < 0 || n < 3) return normal;
+  if (i < 0 || n < 3 || !HasAllNodes(plate)) return normal;
   auto position = [&](int index) {
     return FContext.Model.GetStructureNodePosition(plate, *plate.GetNode(index), false);
   };

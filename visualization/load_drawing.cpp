@@ -98,7 +98,7 @@ void TLoadDrawing::DrawWaterLoads() {
 }
 
 void TLoadDrawing::DrawPointLoad(const model::TStructure& structure) {
-  if (structure.Forces().Count() == 0 || structure.NodeCount() == 0) return;
+  if (structure.Forces().Count() == 0 || !HasAllNodes(structure)) return;
   const TVrkPointRec p = NodePosition(structure, 0);
   const TVrkPointRec force = SummedVector(structure, 0, model::ctF, model::ctFdyn);
   const TVrkPointRec v = ScaleLoadVector(force, model::mtPointLoad, model::sgLoadPoint);
@@ -129,6 +129,7 @@ void TLoadDrawing::AddMomentArc(plot::TColorValue color, const TVrkPointRec& p, 
 }
 
 void TLoadDrawing::DrawLineLoad(const model::TStructure& structure) {
+  if (!HasAllNodes(structure)) return;
   const plot::TColorValue color = FContext.Color(kSlotLineLoad);
   const int count = std::min(structure.Forces().Count(), structure.NodeCount());
   TVrkPointRec previousTail;
@@ -143,7 +144,7 @@ void TLoadDrawing::DrawLineLoad(const model::TStructure& structure) {
 }
 
 void TLoadDrawing::DrawDistributedLoad(const model::TStructure& structure) {
-  if (!FContext.Model.IsVisible(structure)) return;
+  if (!FContext.Model.IsVisible(structure) || !HasAllNodes(structure)) return;
   const plot::TColorValue color = FContext.Color(kSlotAreaLoad);
   const int count = std::min(structure.Forces().Count(), structure.NodeCount());
   std::vector<TVrkPointRec> polygon;
@@ -158,7 +159,7 @@ void TLoadDrawing::DrawDistributedLoad(const model::TStructure& structure) {
 }
 
 void TLoadDrawing::DrawPrescribedDisplacement(const model::TStructure& structure) {
-  if (!FContext.Model.IsVisible(structure)) return;
+  if (!FContext.Model.IsVisible(structure) || !HasAllNodes(structure)) return;
   const plot::TColorValue color = FContext.Color(kSlotPrescribedDisplacements);
   const int count = std::min(structure.Forces().Count(), structure.NodeCount());
   std::vector<TVrkPointRec> polygon;
@@ -174,7 +175,7 @@ void TLoadDrawing::DrawPrescribedDisplacement(const model::TStructure& structure
 }
 
 void TLoadDrawing::DrawReactionForce(const model::TStructure& structure) {
-  if (structure.Forces().Count() == 0 || structure.NodeCount() == 0) return;
+  if (structure.Forces().Count() == 0 || !HasAllNodes(structure)) return;
   const TVrkPointRec p = NodePosition(structure, 0);
   const TVrkPointRec r =
       FContext.Model.GetStructureNodeContourTypeVector(model::ctReactionForce, structure, *structure.GetNode(0));
@@ -184,7 +185,7 @@ void TLoadDrawing::DrawReactionForce(const model::TStructure& structure) {
 }
 
 void TLoadDrawing::DrawWaterLoad(const model::TStructure& structure) {
-  if (!structure.Enabled()) return;
+  if (!structure.Enabled() || !HasAllNodes(structure)) return;
   const int n = structure.NodeCount();
   std::vector<double> pressure(n);
   bool anySuction = false;

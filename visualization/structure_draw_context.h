@@ -30,6 +30,15 @@ static_assert(static_cast<int>(plot::TMaterialInfoText::mitSide) == static_cast<
 inline constexpr int kInactiveStructureSlot = 30;
 inline constexpr int kNodeNumbersFlag = 17;
 
+// Every node entry of the structure is filled in; a structure still
+// missing nodes has no place to be drawn.
+inline bool HasAllNodes(const model::TStructure& structure) {
+  for (const model::TNode* node : structure.Nodes()) {
+    if (node == nullptr) return false;
+  }
+  return !structure.Nodes().empty();
+}
+
 class IStructureDrawModel {
  public:
   virtual ~IStructureDrawModel() = default;

@@ -88,7 +88,7 @@ void TStructureDrawing::DrawLineStructuresOfType(model::TStructureType structure
 }
 
 void TStructureDrawing::DrawLineStructure(const model::TStructure& structure, const model::T3DElemSide* elemSide) {
-  if (!FContext.Model.IsVisible(structure)) return;
+  if (!FContext.Model.IsVisible(structure) || !HasAllNodes(structure)) return;
   const plot::TColorValue color = DrawnColor(structure);
   for (int i = 0; i + 1 < structure.NodeCount(); ++i) {
     FContext.PlotData.AddPipe(Position(structure, i), Position(structure, i + 1), color, kStructurePipeWidth,
@@ -105,7 +105,7 @@ void TStructureDrawing::DrawPointSupportsOfType(model::TStructureType structureT
 }
 
 void TStructureDrawing::DrawPointSupport(const model::TStructure& structure, const model::T3DElemSide* elemSide) {
-  if (structure.NodeCount() == 0) return;
+  if (!HasAllNodes(structure)) return;
   const TVrkPointRec p = FContext.Model.GetStructureNodePosition(structure, *structure.GetNode(0), false);
   const plot::TColorValue color = GetStructureColor(structure);
   plot::TSymbolReference reference;
@@ -129,7 +129,7 @@ void TStructureDrawing::DrawSurfaceStructuresOfType(model::TStructureType struct
 }
 
 void TStructureDrawing::DrawSurfaceStructure(const model::TStructure& structure, const model::T3DElemSide* elemSide) {
-  if (!FContext.Model.IsVisible(structure)) return;
+  if (!FContext.Model.IsVisible(structure) || !HasAllNodes(structure)) return;
   const model::TShapeData* shape = structure.ShapeData();
   plot::TPlotRecTris* tris = FContext.Model.StructRecTris(structure.StructureType());
   if (shape == nullptr || tris == nullptr) return;

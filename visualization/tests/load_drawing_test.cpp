@@ -101,6 +101,18 @@ TEST_F(LoadDrawingTest, MomentArcsShowTheirSenseAndSize) {
   EXPECT_DOUBLE_EQ(arcs[1]->Radius(), 0.05);
 }
 
+TEST_F(LoadDrawingTest, ForcesRecordsWithoutNodesDrawNothing) {
+  FModel.Extents.SetMaximum(model::mtLineLoad, 1);
+  auto* line = Along(std::make_unique<model::TStructureLineLoad>(1, 2), model::fsLineLoad, 2);
+  // More records than nodes: the extra record has no place to be drawn.
+  line->Forces().Add(7);
+  auto* point = FModel.AddStructure(std::make_unique<model::TStructurePointLoad>(2), model::fsPointLoad);
+  point->Forces().Add(1);  // a record, but the node was never filled in
+  FModel.AddStructure(std::make_unique<model::TStructurePrescribedDispl>(3, 1), model::fsPrediscDispl)->Forces().Add(1);
+  FDrawing.DrawAll();
+  EXPECT_EQ(Arrows().size(), 2u);
+}
+
 TEST_F(LoadDrawingTest, LoadWithoutForcesRecordsDrawsNothing) {
   auto load = std::make_unique<model::TStructurePointLoad>(1);
   load->SetNode(0, FModel.AddNode(1, 0, 0, 0));
