@@ -62,6 +62,10 @@ namespace vrk::objectmodel {
 class TVrkObjectManager;
 }
 
+namespace vrk::results::rodkin {
+class TRodkinMeshInterface;
+}
+
 namespace vrk::results {
 
 // What the structure builder refused or left out, for the loader to show.
@@ -156,6 +160,13 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::vector<std::int32_t>& FixationsY() { return FFixationsY; }
   std::vector<std::int32_t>& FixationsZ() { return FFixationsZ; }
   std::set<std::string>& ReservedObjectNames() { return FReservedObjectNames; }
+
+  // ---- in-house results library ----
+  // The library's mesh interface when the model is backed by it (the mesh
+  // then comes from the library instead of a mesh file); null otherwise.
+  const std::shared_ptr<rodkin::TRodkinMeshInterface>& RodkinMesh() const { return FRodkinMesh; }
+  void SetRodkinMesh(std::shared_ptr<rodkin::TRodkinMeshInterface> mesh) { FRodkinMesh = std::move(mesh); }
+  bool GetIsRodkin() const { return FRodkinMesh != nullptr; }
 
   // ---- derived geometry ----
   const geometry::TBox& GeometryBounds() const override { return FGeometryBounds; }
@@ -394,6 +405,7 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::unique_ptr<model::TReached> FReached;
   std::unique_ptr<model::TCalcInfo> FCalcInfo;
   std::unique_ptr<TResultData> FResultData;
+  std::shared_ptr<rodkin::TRodkinMeshInterface> FRodkinMesh;
   TSoilHashes FSoilHashes{*this};
   TSoilElementSetUp FSoilSetUp{*this};
   TStateParameters FStateParameters;
