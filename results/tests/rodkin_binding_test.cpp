@@ -243,6 +243,36 @@ TEST_F(RodkinBindingTest, MissingFilesAndOtherCallTypesAnswerFalse) {
   EXPECT_FALSE(TRodkinTools::ConstructRodkinProjectInterface(dir, project, false));
 }
 
+TEST_F(RodkinBindingTest, TheCallTypeChoosesTheMeshFile) {
+  const fs::path data = FFolder / "tiny.v2dxdat";
+  fs::copy_file(DataFile(), data / "data.BrinmoOutput");
+  fs::copy_file(DataFile(), data / "data.SoilMesh");
+  struct Case {
+    model::TCallType CallType;
+    bool MPMMode;
+    const char* File;
+  };
+  const Case cases[] = {
+      {model::TCallType::GeneratedMesh, false, "data.BrinmoOutput"},
+      {model::TCallType::GeneratedMesh, true, "data.SoilMesh"},
+      {model::TCallType::MeshPointSelection, false, "data.BrinmoOutput"},
+      {static_cast<model::TCallType>(9), true, "data.SoilMesh"},
+      {model::TCallType::CurveResults, true, "data.dat"},
+      {model::TCallType::CalculationResults, false, "data.dat"},
+  };
+  files::TProjectDir dir(ProjectFile(), "", files::omNormal);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    objectmodel::SetHiddenSetting("MPM_MODE", c.MPMMode);
+    std::shared_ptr<TRodkinMeshInterface> mesh;
+    std::string fileName;
+    EXPECT_TRUE(TRodkinTools::ConstructRodkinMeshInterface(dir, c.CallType, "P", mesh, fileName, false));
+    EXPECT_NE(mesh, nullptr);
+    EXPECT_EQ(fs::path(files::RemoveLongPathPrefix(fileName)), data / c.File);
+  }
+  objectmodel::ClearHiddenSetting("MPM_MODE");
+}
+
 TEST_F(RodkinBindingTest, MeshFromTheLibrary) {
   TDataModel dataModel(nullptr, nullptr);
   LoadMesh(dataModel);
