@@ -238,18 +238,21 @@ std::int32_t TRodkinResultsInterface::GetResultCount(std::uint64_t& count) {
 }
 std::int32_t TRodkinResultsInterface::GetResultName(std::uint64_t index, std::string& name) {
   const char* text = nullptr;
-  return RodkinTextAnswer(FResults->Table->GetResultName(FResults, index, &text), text, name);
+  const std::int32_t status = FResults->Table->GetResultName(FResults, index, &text);
+  return RodkinTextAnswer(status, text, name);
 }
 std::int32_t TRodkinResultsInterface::GetResultDataSize(std::uint64_t index, std::uint32_t& size) {
   return FResults->Table->GetResultDataSize(FResults, index, &size);
 }
 std::int32_t TRodkinResultsInterface::GetResultLocation(std::uint64_t index, std::string& location) {
   const char* text = nullptr;
-  return RodkinTextAnswer(FResults->Table->GetResultLocation(FResults, index, &text), text, location);
+  const std::int32_t status = FResults->Table->GetResultLocation(FResults, index, &text);
+  return RodkinTextAnswer(status, text, location);
 }
 std::int32_t TRodkinResultsInterface::GetNodeResultContinuity(std::uint64_t index, std::string& continuity) {
   const char* text = nullptr;
-  return RodkinTextAnswer(FResults->Table->GetNodeResultContinuity(FResults, index, &text), text, continuity);
+  const std::int32_t status = FResults->Table->GetNodeResultContinuity(FResults, index, &text);
+  return RodkinTextAnswer(status, text, continuity);
 }
 std::int32_t TRodkinResultsInterface::GetNodeScalar(std::uint64_t result, std::int64_t element, std::int64_t node,
                                                     double& value) {

@@ -15,6 +15,7 @@
 
 #include "buffer_test_mesh.h"
 #include "files/project/project_dir.h"
+#include "model/definitions/data_model_texts.h"
 #include "model/model_errors.h"
 #include "objectmodel/hidden_toggles.h"
 #include "results/datamodel/data_model.h"
@@ -70,6 +71,8 @@ json TinyRodkinProject() {
 class RodkinBindingTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The library's result names resolve through the quantities' identifiers.
+    model::InitializeDataModelTexts();
     static std::atomic<int> counter{0};
     FFolder = fs::temp_directory_path() /
               ("vrk_rodkin_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
@@ -382,6 +385,8 @@ TEST_F(RodkinBindingTest, ResultsOfAStepGoIntoTheModel) {
   EXPECT_FALSE(dataModel.Clusters().Items(1).HasSoil());
 
   dataModel.ResultData().SetRodkinResults(results);
+  std::uint64_t index = 0;
+  EXPECT_FALSE(dataModel.ResultData().GetRodkinResultIdx_Node(model::ctUtot, 3, 2, index));  // lists no results
   TRodkinTools::LoadCalculationInfoRodkin(dataModel, 5, dataModel.CalcInfo(), dataModel.Reached());
   EXPECT_DOUBLE_EQ(dataModel.CalcInfo().FacPre, 1.5);
   EXPECT_DOUBLE_EQ(dataModel.Reached().ForceZ, 4);
@@ -390,6 +395,29 @@ TEST_F(RodkinBindingTest, ResultsOfAStepGoIntoTheModel) {
   EXPECT_DOUBLE_EQ(dataModel.Reached().RelStiff, 14);
   EXPECT_THROW(TRodkinTools::LoadCalculationInfoRodkin(dataModel, 4, dataModel.CalcInfo(), dataModel.Reached()),
                model::EModelError);
+
+  // With an updated mesh every node moves by its total displacement, once,
+  // read from the new step's results (not from the kinds the previous
+  // interface listed).
+  json project = TinyRodkinProject();
+  json values = json::object();
+  for (int n = 0; n < 18; ++n) values[std::to_string(n)] = {0.5 * n, -0.25, 0.0};
+  project["results"] = {{{"name", "ResultTypes.Soil.Utot"},
+                         {"size", 3},
+                         {"location", "Node"},
+                         {"continuity", "Discontinuous"},
+                         {"nodeValues", values}}};
+  WriteProject(project);
+  ASSERT_TRUE(TRodkinTools::ConstructRodkinResultsInterface(DataFile(), "Phase_1", 5, 5, results, false));
+  dataModel.ResultData().SetRodkinResults(results);
+  dataModel.CalcInfo().UpdatedMesh = true;
+  TRodkinTools::ApplyResultsToDataModel(*results, dataModel, [](const std::string&) { return 0; });
+  for (int n = 0; n < 18; ++n) {
+    SCOPED_TRACE(n);
+    const model::TNode& node = dataModel.Nodes()[n];
+    EXPECT_DOUBLE_EQ(node.UpdatedCoord().X, node.Coord().X + 0.5 * n);
+    EXPECT_DOUBLE_EQ(node.UpdatedCoord().Y, node.Coord().Y - 0.25);
+  }
 
   // Not a project file: the step is the index itself.
   const std::string other = (FFolder / "tiny.results").string();

@@ -10,7 +10,9 @@
 // "stressPointCount", "materialPointCount" (optional: the sums otherwise),
 // "elementStatus", "clusterMaterials", "calculationInfo" (global step as
 // text -> 14 values), "materialPointCoordinates" (identifier as text ->
-// [x, y, z]). Every unknown index fails with -1.
+// [x, y, z]), "results" (each "name", "size", "location", "continuity" and
+// "nodeValues": node index as text -> [x, y, z]). Every unknown index fails
+// with -1.
 
 #include <cstdint>
 #include <fstream>
@@ -208,23 +210,63 @@ using TFakeResults = TFakeObject<TRodkinResults>;
 
 const json& ResultsData(TRodkinResults* self) { return *Me<TFakeResults>(self).Data; }
 
-TRodkinStatus NoResultText(TRodkinResults*, std::uint64_t, const char**) { return -1; }
+const json* ResultEntry(TRodkinResults* self, std::uint64_t result) {
+  return At(At(ResultsData(self), "results"), result);
+}
+
+TRodkinStatus ResultText(TRodkinResults* self, std::uint64_t result, const char* key, const char** text) {
+  const json* entry = ResultEntry(self, result);
+  const json* value = entry ? At(*entry, key) : nullptr;
+  if (!value) return -1;
+  TFakeResults& me = Me<TFakeResults>(self);
+  me.Text = value->get<std::string>();
+  *text = me.Text.c_str();
+  return 0;
+}
+
+// Node vectors by node index; a local node of an element is first turned
+// into its node index.
+TRodkinStatus NodeVector(TRodkinResults* self, std::uint64_t result, std::int64_t element, std::int64_t node,
+                         double values[3]) {
+  std::int64_t nodeIndex = node;
+  if (element >= 0) {
+    const json* e = At(At(ResultsData(self), "elements"), static_cast<std::uint64_t>(element));
+    const json* value = e ? At(At(*e, "nodes"), static_cast<std::uint64_t>(node)) : nullptr;
+    if (!value) return -1;
+    nodeIndex = value->get<std::int64_t>();
+  }
+  const json* entry = ResultEntry(self, result);
+  const json* vector = entry ? At(At(*entry, "nodeValues"), std::to_string(nodeIndex)) : nullptr;
+  return Point(vector, &values[0], &values[1], &values[2]);
+}
+
 TRodkinStatus NoNodeValue(TRodkinResults*, std::uint64_t, std::int64_t, std::int64_t, double*) { return -1; }
 TRodkinStatus NoPointValue(TRodkinResults*, std::uint64_t, std::uint64_t, double*) { return -1; }
 
 const TRodkinResultsTable kFakeResultsTable = {
     &AddRefFake<TFakeResults, TRodkinResults>,
     &ReleaseFake<TFakeResults, TRodkinResults>,
-    [](TRodkinResults*, std::uint64_t* count) -> TRodkinStatus {
-      *count = 0;
+    [](TRodkinResults* self, std::uint64_t* count) -> TRodkinStatus {
+      const json* list = At(ResultsData(self), "results");
+      *count = list ? list->size() : 0;
       return 0;
     },
-    &NoResultText,
-    [](TRodkinResults*, std::uint64_t, std::uint32_t*) -> TRodkinStatus { return -1; },
-    &NoResultText,
-    &NoResultText,
+    [](TRodkinResults* self, std::uint64_t result, const char** text) { return ResultText(self, result, "name", text); },
+    [](TRodkinResults* self, std::uint64_t result, std::uint32_t* size) -> TRodkinStatus {
+      const json* entry = ResultEntry(self, result);
+      const json* value = entry ? At(*entry, "size") : nullptr;
+      if (!value) return -1;
+      *size = value->get<std::uint32_t>();
+      return 0;
+    },
+    [](TRodkinResults* self, std::uint64_t result, const char** text) {
+      return ResultText(self, result, "location", text);
+    },
+    [](TRodkinResults* self, std::uint64_t result, const char** text) {
+      return ResultText(self, result, "continuity", text);
+    },
     &NoNodeValue,
-    &NoNodeValue,
+    &NodeVector,
     &NoNodeValue,
     &NoNodeValue,
     &NoNodeValue,
