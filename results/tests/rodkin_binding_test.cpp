@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "buffer_test_mesh.h"
 #include "files/project/project_dir.h"
+#include "files/project/project_loader.h"
 #include "model/definitions/data_model_texts.h"
 #include "model/model_errors.h"
 #include "objectmodel/hidden_toggles.h"
@@ -423,6 +426,33 @@ TEST_F(RodkinBindingTest, ResultsOfAStepGoIntoTheModel) {
   const std::string other = (FFolder / "tiny.results").string();
   fs::copy_file(DataFile(), other);
   EXPECT_TRUE(TRodkinTools::ConstructRodkinResultsInterface(other, "Phase_1", 5, 6, results, false));
+}
+
+// The phase loader takes each phase's step range from the library while the
+// toggle is on, from the project information otherwise.
+TEST_F(RodkinBindingTest, PhaseStepsComeFromTheLibrary) {
+  const fs::path project = FFolder / "footing2d";
+  fs::copy(fs::path(VRK_TEST_DATA_DIR) / "rodkin_footing2d", project, fs::copy_options::recursive);
+  json steps = {{"firstSteps", {10, 20, 30}}, {"lastSteps", {11, 21, 31}}};
+  std::ofstream(project / "footing2d.v2dxdat" / "data.dat") << steps.dump();
+  struct Case {
+    bool Toggle;
+    std::vector<std::pair<int, int>> Steps;
+  };
+  const Case cases[] = {{true, {{10, 11}, {20, 21}, {30, 31}}}, {false, {{0, 0}, {1, 2}, {3, 4}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Toggle);
+    objectmodel::SetHiddenSetting(kRodkinToggle, c.Toggle);
+    files::TProjectDir dir((project / "footing2d.v2dx").string(), "", files::omNormal);
+    auto loader = files::TProjectLoaderDispencer::GetProjectLoader(dir);
+    ASSERT_NE(loader, nullptr);
+    ASSERT_TRUE(loader->Load());
+    model::TPhaseDataList phases;
+    ASSERT_TRUE(loader->LoadPhases(phases));
+    std::vector<std::pair<int, int>> got;
+    for (int i = 0; i < phases.Count(); ++i) got.emplace_back(phases[i].FirstStep(), phases[i].LastStep());
+    EXPECT_EQ(got, c.Steps);
+  }
 }
 
 }  // namespace
