@@ -35,7 +35,7 @@ void RodkinDelayLoadHook(const TDelayLoadInfo& info) {
   if (gRodkinPreviousHook) gRodkinPreviousHook(info);
 }
 
-const char* CopyText(const char* text) { return text ? text : ""; }
+const char* RodkinText(const char* text) { return text ? text : ""; }
 
 }  // namespace
 
@@ -228,7 +228,7 @@ TRodkinResultsInterface::~TRodkinResultsInterface() { FResults->Table->Release(F
 
 namespace {
 std::int32_t RodkinTextAnswer(std::int32_t status, const char* text, std::string& answer) {
-  answer = status >= 0 ? CopyText(text) : "";
+  answer = status >= 0 ? RodkinText(text) : "";
   return status;
 }
 }  // namespace
@@ -304,7 +304,7 @@ bool TRodkinResultsInterface::ElementIsActive(std::uint64_t element) {
 std::string TRodkinResultsInterface::ClusterMaterial(std::uint64_t cluster) {
   const char* text = nullptr;
   model::CheckMeshResult(FResults->Table->GetClusterMaterial(FResults, cluster, &text), "material of a cluster");
-  return CopyText(text);
+  return RodkinText(text);
 }
 
 std::array<double, 14> TRodkinResultsInterface::CalculationInfo(std::uint64_t globalStep) {
