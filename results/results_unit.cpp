@@ -8,6 +8,8 @@
 #include "results/datamodel/entity_proxy.h"
 #include "results/providers/derived_structure_providers.h"
 #include "results/providers/register_providers.h"
+#include "results/rodkin/delay_load.h"
+#include "results/rodkin/rodkin_tools.h"
 #include "results/store/data_provider_registry.h"
 #include "results/store/data_query_context.h"
 #include "results/store/result_filter.h"
@@ -22,7 +24,18 @@ namespace {
 // commands create the plain proxy by it.
 const objectmodel::TClassTableEntry kClasses[] = {&TEntityProxy::StaticClass};
 
+// The phase loader's step ranges come from the in-house results library
+// while OUTPUT_RODKIN is on.
+std::unique_ptr<files::IResultsLibraryProject> MakeRodkinPhaseProject(files::TProjectDir& projectDir, int is3D) {
+  std::unique_ptr<rodkin::TRodkinProjectInterface> project;
+  rodkin::TRodkinTools::ConstructRodkinProjectInterface(projectDir, project, is3D != 0);
+  return project;
+}
+
 void InitialiseResults() {
+  SetDelayLoadHook(&GeneralDelayLoadHook);
+  rodkin::InstallRodkinDelayLoadHook();
+  files::SetResultsLibraryProjectFactory(&MakeRodkinPhaseProject);
   objectmodel::RegisterClassTable(kClasses);
   RegisterDataProviderClass<TAtomicMaterialPointDataProviderRodkin>("TAtomicMaterialPointDataProviderRodkin");
   RegisterProviderClasses();
@@ -42,6 +55,9 @@ void InitialiseResults() {
 void FinaliseResults() {
   TDataProviderRegistry::Finalize();
   objectmodel::UnregisterClassTable(kClasses);
+  files::SetResultsLibraryProjectFactory(nullptr);
+  rodkin::RemoveRodkinDelayLoadHook();
+  SetDelayLoadHook(nullptr);
 }
 
 }  // namespace

@@ -78,6 +78,10 @@ namespace vrk::objectmodel {
 class TVrkObjectManager;
 }
 
+namespace vrk::results::rodkin {
+class TRodkinMeshInterface;
+}
+
 namespace vrk::results {
 
 // What the structure builder refused or left out, for the loader to show.
@@ -212,12 +216,6 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
   // (true until the project manager says otherwise).
   bool ShouldReadStructures() const { return FShouldReadStructures; }
   void SetShouldReadStructures(bool value) { FShouldReadStructures = value; }
-  // The in-house results library's mesh when it backs the model (not
-  // owned, must outlive the model), else null; the mesh-file readers then
-  // read nothing.
-  model::IMesh* RodkinMesh() const { return FRodkinMesh; }
-  void SetRodkinMesh(model::IMesh* mesh) { FRodkinMesh = mesh; }
-  bool GetIsRodkin() const { return FRodkinMesh != nullptr; }
   // Calls "visit" for every node of the node filter when one is set
   // (call type 6), else for every node, in list order.
   template <class F>
@@ -236,6 +234,14 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
   std::int32_t RedundantNumberOfSegments() const { return FRedundantNumberOfSegments; }
   void SetRedundantNumberOfSegments(std::int32_t value) { FRedundantNumberOfSegments = value; }
   const model::TRigidBodyInfo& RigidBodyInfo() const { return FRigidBodyInfo; }
+
+  // ---- in-house results library ----
+  // The library's mesh interface when the model is backed by it (the mesh
+  // then comes from the library and the mesh-file readers read nothing);
+  // null otherwise.
+  const std::shared_ptr<rodkin::TRodkinMeshInterface>& RodkinMesh() const { return FRodkinMesh; }
+  void SetRodkinMesh(std::shared_ptr<rodkin::TRodkinMeshInterface> mesh) { FRodkinMesh = std::move(mesh); }
+  bool GetIsRodkin() const { return FRodkinMesh != nullptr; }
 
   // ---- derived geometry ----
   const geometry::TBox& GeometryBounds() const override { return FGeometryBounds; }
@@ -523,6 +529,7 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
   std::unique_ptr<model::TNodeList> FPhreaticLine;
   std::unique_ptr<model::TNodeList> FFrostLine;
   std::unique_ptr<model::TClusterBorder3D> FClusterBorder;
+  std::shared_ptr<rodkin::TRodkinMeshInterface> FRodkinMesh;
   TSoilHashes FSoilHashes{*this};
   TSoilElementSetUp FSoilSetUp{*this};
   TStateParameters FStateParameters;
@@ -537,7 +544,6 @@ class TDataModel : public IDataModelSoil, public IResultProject, public IProvide
   std::vector<std::int32_t> FContour, FRotFix, FInputNodes;
   std::int32_t FLastMeshNodeIndex = 0;
   model::TSafetyData FSafetyData;
-  model::IMesh* FRodkinMesh = nullptr;
   bool FShouldReadStructures = true;
   std::vector<std::unique_ptr<geometry::TPoly>> FFrames;
   std::vector<std::unique_ptr<geometry::TVrkPoint>> FEmbeddedPileBuildList;

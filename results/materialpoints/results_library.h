@@ -12,6 +12,7 @@
 
 #include "model/mesh/mesh_interface.h"
 #include "model/phases/boundary_conditions.h"
+#include "results/store/in_house_results.h"
 
 namespace vrk::results {
 
@@ -19,12 +20,7 @@ using model::IMesh;
 using model::TMaterialPoint;
 using model::TMaterialPointWithCoordinateRec;
 
-// The results of one step.
-class IResults {
- public:
-  virtual ~IResults() = default;
-  // The position of a material point in this step.
-  virtual std::int32_t GetMaterialPointCoordinates(std::uint64_t id, double& x, double& y, double& z) = 0;
-};
+// The results of one step: the look-up asks only for the position of a
+// material point (GetMaterialPointCoordinates).
 
 }  // namespace vrk::results

@@ -29,6 +29,7 @@
 #include "results/loaders/inp_loader.h"
 #include "results/loaders/msh_loader.h"
 #include "results/tests/loader_2d_files.h"
+#include "results/rodkin/rodkin_library.h"
 
 namespace vrk::results {
 namespace {
@@ -451,19 +452,10 @@ TEST_F(Mesh2DSmallTest, ContractionNodes) {
   EXPECT_EQ(FModel.ContractionNodes(), (std::vector<std::int32_t>{5, 7}));
 }
 
-// The in-house library's mesh interface; the mesh readers never ask it.
-class TMesh2DUnusedLibraryMesh : public model::IMesh {
- public:
-  std::int32_t GetElementCount(std::uint64_t&) override { return -1; }
-  std::int32_t GetElementMaterialPointCount(std::uint64_t, std::uint64_t&) override { return -1; }
-  std::int32_t GetElementMaterialPointID(std::uint64_t, std::uint64_t, std::uint64_t&) override { return -1; }
-  std::int32_t GetClusterMaterialPointCount(std::uint64_t, std::uint64_t&) override { return -1; }
-  std::int32_t GetClusterIndex(const std::string&, std::int32_t&) override { return -1; }
-};
-
 TEST_F(Mesh2DSmallTest, WithTheLibraryMeshTheMeshFileIsNotReadButTheInputFileIs) {
-  TMesh2DUnusedLibraryMesh libraryMesh;
-  FModel.SetRodkinMesh(&libraryMesh);
+  // The mesh readers never ask the library's mesh: an interface without a
+  // library stands for it.
+  FModel.SetRodkinMesh(std::make_shared<rodkin::TRodkinMeshInterface>(nullptr, nullptr));
   FMesh.erase("NODECOOR");  // no reader looks for it
   FMesh["CONTRACI"] = TIntValues{5};
   std::string errors;

@@ -12,6 +12,7 @@
 
 #include "numpy_reference.h"
 #include "results/materialpoints/material_points_in_sphere.h"
+#include "stub_in_house_results.h"
 
 namespace vrk::results {
 namespace {
@@ -58,7 +59,7 @@ class TFakeMesh : public IMesh {
 
 // Coordinates by identifier; an unknown identifier fails and leaves the
 // outputs alone. Counts its calls.
-class TFakeResults : public IResults {
+class TFakeResults : public TStubInHouseResults {
  public:
   std::int32_t GetMaterialPointCoordinates(std::uint64_t id, double& x, double& y, double& z) override {
     ++FCalls;
