@@ -214,8 +214,8 @@ TVirtualBlock* TBlocksContainer::IndexOneBlock() {
   TBlockType type;
   if (!LetterToBlockType(header[9], type))
     throw EBlockFileError("File \"" + fileName + "\" is damaged: Unknown block type: " +
-                          Printable(std::string_view(header + 9, 1)) + " (block at byte " + std::to_string(headerPos) +
-                          ")");
+                          Printable(std::string_view(header + 9, 1)) + " (block " + Printable(rawName) + " at byte " +
+                          std::to_string(headerPos) + ")");
   std::int32_t size = 0;
   std::memcpy(&size, header + 12, sizeof size);
   const std::string fullName = FullBlockName(rawName, type);

@@ -1,14 +1,18 @@
 #include "results/results_unit.h"
 
 #include "files/files_unit.h"
+#include "materials/materials_unit.h"
 #include "model/model_unit.h"
 #include "objectmodel/class_table.h"
 #include "objectmodel/hidden_toggles.h"
 #include "results/datamodel/entity_proxy.h"
 #include "results/providers/derived_structure_providers.h"
 #include "results/providers/register_providers.h"
+#include "results/rodkin/delay_load.h"
+#include "results/rodkin/rodkin_tools.h"
 #include "results/store/data_provider_registry.h"
 #include "results/store/data_query_context.h"
+#include "results/store/result_filter.h"
 #include "results/store/rodkin_data_providers.h"
 #include "runtime/logging.h"
 
@@ -20,10 +24,23 @@ namespace {
 // commands create the plain proxy by it.
 const objectmodel::TClassTableEntry kClasses[] = {&TEntityProxy::StaticClass};
 
+// The phase loader's step ranges come from the in-house results library
+// while OUTPUT_RODKIN is on.
+std::unique_ptr<files::IResultsLibraryProject> MakeRodkinPhaseProject(files::TProjectDir& projectDir, int is3D) {
+  std::unique_ptr<rodkin::TRodkinProjectInterface> project;
+  rodkin::TRodkinTools::ConstructRodkinProjectInterface(projectDir, project, is3D != 0);
+  return project;
+}
+
 void InitialiseResults() {
+  SetDelayLoadHook(&GeneralDelayLoadHook);
+  rodkin::InstallRodkinDelayLoadHook();
+  files::SetResultsLibraryProjectFactory(&MakeRodkinPhaseProject);
   objectmodel::RegisterClassTable(kClasses);
   RegisterDataProviderClass<TAtomicMaterialPointDataProviderRodkin>("TAtomicMaterialPointDataProviderRodkin");
   RegisterProviderClasses();
+  TResultFilter::SetDoNotFilterAnisotropicNonUDSMStateParams(
+      objectmodel::HiddenSettingEnabled("DO_NOT_FILTER_ANISOTROPIC_NON_UDSM_STATE_PARAMS"));
   TDerivedStructureNodeDataProvider::SetSubgradeReactionResults(
       objectmodel::HiddenSettingEnabled("SUBGRADE_REACTION_RESULTS"));
   // Read once: every query context copies the start-up value.
@@ -38,12 +55,16 @@ void InitialiseResults() {
 void FinaliseResults() {
   TDataProviderRegistry::Finalize();
   objectmodel::UnregisterClassTable(kClasses);
+  files::SetResultsLibraryProjectFactory(nullptr);
+  rodkin::RemoveRodkinDelayLoadHook();
+  SetDelayLoadHook(nullptr);
 }
 
 }  // namespace
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("results", {&model::LibraryUnit(), &files::LibraryUnit()}, InitialiseResults, FinaliseResults);
+  static runtime::TUnit unit("results", {&model::LibraryUnit(), &materials::LibraryUnit(), &files::LibraryUnit()},
+                             InitialiseResults, FinaliseResults);
   return unit;
 }
 

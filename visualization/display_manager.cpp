@@ -78,6 +78,12 @@ void TDisplayManager::SetNodeSelection(bool value) {
 // to just above 1e-5, from counting as exploded.
 bool TDisplayManager::DoExplode() const { return std::abs(FExplodeFactor - 1) > 1e-5 + 1e-12; }
 
+bool TDisplayManager::IsConnectivityPlot() const {
+  // Only plots have vector data; a table report asked for it would raise.
+  return FDisplayType && FDisplayType->OutputType() == reports::otImage && FDisplayType->HasVector() &&
+         FDisplayType->GetMainContourType() == model::ctCUx;
+}
+
 void TDisplayManager::SetMinMaxValues(double minValue, double maxValue, std::int32_t minMeshPoint,
                                       std::int32_t maxMeshPoint, std::int32_t minElement, std::int32_t maxElement,
                                       TMeshPointType minType, TMeshPointType maxType) {

@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include "model/definitions/data_model_enums.h"
+#include "model/data_point.h"
 #include "model/definitions/project_type.h"
 #include "plot/legend_data.h"
 #include "plot/plot_annotations.h"
@@ -104,6 +105,19 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   void SetNodeSelection(bool value);
   TScanLineType ScanLineType() const { return FScanLineType; }
   void SetScanLineType(TScanLineType value) { FScanLineType = value; }
+  bool ScanlineLabel() const { return FScanlineLabel; }
+  void SetScanlineLabel(bool value) { FScanlineLabel = value; }
+  // The two points of a user-defined scan line (any other count: none).
+  model::TDataPointList& UserScanline() { return FUserScanline; }
+  const model::TDataPointList& UserScanline() const { return FUserScanline; }
+  // Lightness level 0..4 of shaded faces (2: unchanged).
+  int ColorScheme() const { return FColorScheme; }
+  void SetColorScheme(int value) { FColorScheme = value; }
+  // Results of items that take no part in a safety calculation are shown.
+  bool ShouldShowInactiveSafetyClusters() const { return FShowInactiveSafetyClusters; }
+  void SetShowInactiveSafetyClusters(bool value) { FShowInactiveSafetyClusters = value; }
+  // The report has vector data and its main contour type is ctCUx.
+  bool IsConnectivityPlot() const;
   double ExplodeFactor() const { return FExplodeFactor; }
   void SetExplodeFactor(double value) { FExplodeFactor = value; }
   // The parts are drawn apart: |ExplodeFactor - 1| > 1e-5 (1.00001 is not).
@@ -181,6 +195,10 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   bool FNodeSelection = false;
   bool FChangedDisplaySettings = false;
   TScanLineType FScanLineType = TScanLineType::sltOFF;
+  bool FScanlineLabel = false;
+  model::TDataPointList FUserScanline;
+  int FColorScheme = 2;
+  bool FShowInactiveSafetyClusters = false;
   double FExplodeFactor = 1;
   double FMinDisplayedValue = 1e100;
   double FMaxDisplayedValue = -1e100;

@@ -87,6 +87,10 @@ const model::T3DElemSide& TSelectionManager::GetElementWithIndex(int index) cons
   return plot::CheckedAt(FElements, index, "selected element");
 }
 
+const model::T3DElemSide& TSelectionManager::GetHighLightElement(int index) const {
+  return plot::CheckedAt(FHighLightElements, index, "highlighted element");
+}
+
 std::set<model::TElemSideKind> TSelectionManager::GetSelectedElementTypes() const {
   std::set<model::TElemSideKind> kinds;
   for (const model::T3DElemSide& side : FElements) kinds.insert(side.FSide);

@@ -70,7 +70,17 @@ class TSelectionManager : public plot::ISelectionManager {
   const model::T3DElemSide& GetElementWithIndex(int index) const;
   std::set<model::TElemSideKind> GetSelectedElementTypes() const;
 
+  // ---- highlighted items: what the mouse points at now ----
+  // Replaces the highlighted items; raises no selection event (the view
+  // redraws its interaction layer itself).
+  void SetHighLightElements(std::vector<model::T3DElemSide> sides) { FHighLightElements = std::move(sides); }
+  int HighLightElementCount() const { return static_cast<int>(FHighLightElements.size()); }
+  // Raises runtime::EIndexOutOfBounds outside 0 .. HighLightElementCount() - 1.
+  const model::T3DElemSide& GetHighLightElement(int index) const;
+
   // ---- curve points ----
+  const model::TNodeStressPointList& CurvePointsPreCalc() const { return FCurvePointsPreCalc; }
+  const model::TNodeStressPointList& CurvePointsPostCalc() const { return FCurvePointsPostCalc; }
   TNodeSelectionMode NodeSelectionMode() const { return FNodeSelectionMode; }
   void SetNodeSelectionMode(TNodeSelectionMode mode) { FNodeSelectionMode = mode; }
   // The list of the current mode: the pre-calculation list for nsmPreCalc,
@@ -91,6 +101,7 @@ class TSelectionManager : public plot::ISelectionManager {
 
   const IStructureElementSource* FStructures;
   std::vector<model::T3DElemSide> FElements;
+  std::vector<model::T3DElemSide> FHighLightElements;
   model::TNodeStressPointList FCurvePointsPreCalc;
   model::TNodeStressPointList FCurvePointsPostCalc;
   TNodeSelectionMode FNodeSelectionMode = TNodeSelectionMode::nsmNone;

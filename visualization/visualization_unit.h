@@ -1,7 +1,7 @@
 #pragma once
-// The unit of the result visualization builders: the display and selection
-// state of the views and the contouring every contour plot uses. Its
-// initialise step fills nothing of its own.
+// The unit of the result visualization builders: the builder base, the
+// display and selection state of the views and the contouring every contour
+// plot uses. Its initialise step fills nothing of its own.
 
 #include "runtime/unit.h"
 

@@ -4,7 +4,9 @@
 // scratch file is unique per process so parallel fuzzing jobs do not meet.
 // A target defines VRK_FUZZ_EXERCISE (the exercise function),
 // VRK_FUZZ_SCRATCH_NAME and VRK_FUZZ_SCRATCH_EXTENSION (the scratch file's
-// stem and extension) and includes this header once.
+// stem and extension) and includes this header once. A target of a later
+// library also defines VRK_FUZZ_UNIT (that library's LibraryUnit, its header
+// included first); the files library's unit is the default.
 
 #include <unistd.h>
 
@@ -12,7 +14,10 @@
 #include <filesystem>
 #include <string>
 
+#ifndef VRK_FUZZ_UNIT
 #include "files/files_unit.h"
+#define VRK_FUZZ_UNIT vrk::files::LibraryUnit
+#endif
 
 namespace {
 const std::string& ScratchFile() {
@@ -25,7 +30,7 @@ const std::string& ScratchFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  vrk::files::LibraryUnit().Initialise();
+  VRK_FUZZ_UNIT().Initialise();
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "files/fuzz/block_file_exercise.h"
 #include "files/fuzz/formula_exercise.h"
 #include "files/fuzz/ini_exercise.h"
+#include "files/fuzz/material_file_exercise.h"
 #include "files/fuzz/project_path_exercise.h"
 #include "files/tests/test_support.h"
 
@@ -32,6 +33,23 @@ TEST(FuzzCorpus, EveryInputIsReadOrRefusedCleanly) {
     const std::string bytes = testing::ReadFileBytes(input);
     fuzz::ExerciseBlockFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), scratchFile);
   }
+}
+
+TEST(FuzzCorpus, EveryMaterialFileIsReadOrRefusedCleanly) {
+  std::vector<std::filesystem::path> inputs;
+  for (const char* folder : {"/files/fuzz/material_corpus", "/files/fuzz/corpus"})
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(VRK_SOURCE_DIR) + folder))
+      if (entry.is_regular_file()) inputs.push_back(entry.path());
+  std::sort(inputs.begin(), inputs.end());
+  ASSERT_GE(inputs.size(), 6u);
+  testing::TTempFolder scratch;
+  const std::string scratchFile = scratch.File("input.m00");
+  for (const auto& input : inputs) {
+    SCOPED_TRACE(input.string());
+    const std::string bytes = testing::ReadFileBytes(input);
+    fuzz::ExerciseMaterialFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), scratchFile);
+  }
+  materials::FreeMaterialClient();
 }
 
 TEST(FuzzCorpus, EveryIniInputIsReadOrRefusedCleanly) {

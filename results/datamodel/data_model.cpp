@@ -5,6 +5,9 @@
 
 #include "model/definitions/mpm_mode.h"
 #include "model/phases/phase_data.h"
+#include "objectmodel/vrk_object.h"
+#include "results/datamodel/cluster_border_builder.h"
+#include "results/datamodel/iso_line_builder.h"
 #include "results/datamodel/soil_side_linker.h"
 #include "runtime/errors.h"
 
@@ -24,9 +27,13 @@ int Code(model::TCallType callType) { return static_cast<int>(callType); }
 
 TDataModel::TDataModel(const model::TPhaseDataList* phases, objectmodel::TVrkObjectManager* objectManager)
     : FPhases(phases),
+      FMaterialList(objectmodel::VrkNew<materials::TVrkMaterialList>(objectManager, true)),
+      FClusterMaterials(&FOwnMaterials),
+      FStateParameterMaterials(&FOwnMaterials),
       FGenInfo(std::make_unique<model::TGenInfo>(objectManager)),
       FReached(std::make_unique<model::TReached>(objectManager)),
       FCalcInfo(std::make_unique<model::TCalcInfo>(objectManager, FReached.get())) {
+  FMaterialList->SetName("Materials");
   FGenInfo->SetName("GeneralInfo");
   FReached->SetName("Reached");
   FCalcInfo->SetName("InputSettings");
@@ -127,7 +134,63 @@ void TDataModel::UpdateCalcInfo() {
   FCalcInfo->SetLoadType(phase->Parameters().LoadInput);
 }
 
-void TDataModel::ClearDerivedGeometry() { ++FDerivedGeometryClears; }
+void TDataModel::ClearDerivedGeometry() {
+  FPhreaticSurface.reset();
+  FPhreaticLine.reset();
+  FFrostLine.reset();
+  FClusterBorder.reset();
+  ++FDerivedGeometryClears;
+}
+
+TPhreaticSurface* TDataModel::GetPhreaticSurface() {
+  if (FPhreaticSurface == nullptr && FIs3D) BuildPhreaticLevel();
+  return FPhreaticSurface.get();
+}
+
+const model::TClusterBorder3D& TDataModel::GetClusterBorder3D() {
+  if (FClusterBorder == nullptr) {
+    auto border = std::make_unique<model::TClusterBorder3D>();
+    TClusterBorderBuilder3D(FSoilElementList, *border).Execute();
+    FClusterBorder = std::move(border);
+  }
+  return *FClusterBorder;
+}
+
+model::TNodeList* TDataModel::GetPhreaticLine() {
+  if (FPhreaticLine == nullptr && !FIs3D) BuildPhreaticLevel();
+  return FPhreaticLine.get();
+}
+
+model::TNodeList* TDataModel::GetFrostLine() {
+  if (FFrostLine == nullptr) BuildFrostLine();
+  return FFrostLine.get();
+}
+
+void TDataModel::BuildFrostLine() {
+  if (FIs3D || !ShouldHaveIsoLevel() || !FOnPrepareResultData) return;
+  const model::TContourType temperature[] = {model::ctTemperature};
+  FOnPrepareResultData(temperature);
+  auto line = std::make_unique<model::TNodeList>();
+  TFrostLineBuilder(*this).Build(*line);
+  FFrostLine = std::move(line);
+}
+
+void TDataModel::BuildPhreaticLevel() {
+  if (!ShouldHaveIsoLevel() || !FOnPrepareResultData) return;
+  const model::TContourType pressures[] = {model::ctPSteady, model::ctPActive};
+  FOnPrepareResultData(pressures);
+  if (!FIs3D) {
+    auto line = std::make_unique<model::TNodeList>();
+    TPhreaticLineBuilder(*this).Build(*line);
+    FPhreaticLine = std::move(line);
+    return;
+  }
+  if (FGenInfo->NrNodesPerElement == 10)
+    FPhreaticSurface = std::make_unique<TPhreaticSurfaceTetra>(*this);
+  else
+    FPhreaticSurface = std::make_unique<TPhreaticSurface>(*this);
+  FPhreaticSurface->InitializeSurface(FGeometryBounds);
+}
 
 bool TDataModel::FindSoilElementAt(const geometry::TVrkPointRec& pos, model::TSoilElem*& soilElem,
                                    bool useDeformedMesh) {
@@ -267,23 +330,16 @@ void TDataModel::RunStep(TDataModelStep step) {
         FStateParameters.BuildStateParameterDeclarations(*FStateParameterMaterials, FClusters);
       break;
     case S::InitializeStructuralElements: InitializeStructuralElements(); break;
-    // The grouping and smoothing strategies of structures and the structure
-    // material sets that these steps drive are not part of this model yet;
-    // their place in the order is kept so they plug in here.
-    case S::MergeAnchorGrout:
-    case S::SmoothStructureStresses:
+    // The structure material sets that this step merges are not part of
+    // this model yet; its place in the order is kept so it plugs in here.
+    case S::MergeAnchorGrout: break;
+    case S::SmoothStructureStresses: SmoothStructureStresses(); break;
     case S::FixGroutMaterials: FixGroutMaterials(); break;
     case S::BuildEmbeddedPileRowSoilLink: BuildEmbeddedPileRowSoilLink(); break;
   }
 }
 
 // ---- what the soil components and the store read ----
-
-TSoilMaterialFacts TDataModel::GetMaterialFacts(const model::TCluster& cluster) const {
-  TSoilMaterialFacts facts;
-  facts.HasMaterial = cluster.Material() != nullptr;
-  return facts;
-}
 
 const runtime::units::TUnitConverter& TDataModel::StorageUnitConverter() const {
   return FGenInfo->StorageUnitConverter();
@@ -309,12 +365,6 @@ TStrainGenInfo TDataModel::StrainGenInfo() const {
 
 std::int32_t TDataModel::CountSoilMaterials() const {
   return FStateParameterMaterials == nullptr ? 0 : FStateParameterMaterials->SoilMaterialCount();
-}
-
-bool TDataModel::GetEmbeddedPileSection(std::int32_t, double&, double&, double&) const {
-  // Structure materials are not reachable from the model yet: no pile has
-  // a known section, so no elastic zone is built.
-  return false;
 }
 
 }  // namespace vrk::results

@@ -11,7 +11,11 @@
 // and call its hooks after the mesh, after the results of a first load,
 // after a reload and after further result groups. A change of step reuses
 // the same instance. The phase list is the project manager's and must
-// outlive the model; the material services handed in (SetMaterials) too.
+// outlive the model. The model owns the project's material list
+// ("Materials"); its clusters and state-parameter declarations read it
+// unless other material services are handed in (SetMaterials), which must
+// then outlive the model. The result providers ask the model for the step's
+// values and material answers through IProviderProject.
 //
 // Hooks called with a kind of call they do not accept raise
 // runtime::ERuntimeError ("ProcessAfterResultsLoaded unexpected CallType",
@@ -33,33 +37,49 @@
 
 #include "files/calculated_results.h"
 #include "geometry/box.h"
+#include "geometry/poly.h"
+#include "materials/base/material_list.h"
 #include "model/definitions/contour_type.h"
 #include "model/definitions/data_model_enums.h"
 #include "model/mesh/cluster.h"
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
+#include "model/phases/boundary_conditions.h"
 #include "model/phases/calculation_settings.h"
 #include "model/phases/gen_info.h"
 #include "model/structures/builder/structure_builder.h"
+#include "model/structures/rigid_body.h"
+#include "model/structures/safety_data.h"
 #include "model/structures/soil_structure_link.h"
 #include "model/structures/structure.h"
+#include "objectmodel/class_descriptor.h"
+#include "results/buffers/smoothing_strategy.h"
 #include "results/buffers/smoothing_type.h"
+#include "results/datamodel/data_model_materials.h"
 #include "results/datamodel/data_model_soil.h"
 #include "results/datamodel/data_model_steps.h"
+#include "results/datamodel/phreatic_surface.h"
 #include "results/datamodel/soil_element_setup.h"
 #include "results/datamodel/soil_hashes.h"
 #include "results/datamodel/state_parameter_declarations.h"
+#include "results/datamodel/structure_groups.h"
+#include "results/providers/provider_project.h"
 #include "results/store/result_data.h"
 #include "results/store/result_project.h"
 
 namespace vrk::model {
+class IMesh;
 class TPhaseData;
 class TPhaseDataList;
 }  // namespace vrk::model
 
 namespace vrk::objectmodel {
 class TVrkObjectManager;
+}
+
+namespace vrk::results::rodkin {
+class TRodkinMeshInterface;
 }
 
 namespace vrk::results {
@@ -91,7 +111,11 @@ struct TDistPoint {
   geometry::TVrkPointRec PosDeformed{};
 };
 
-class TDataModel : public IDataModelSoil, public IResultProject {
+// Where the project manager takes ShowStessForNonPorous from, and what a
+// result filter does with the stresses of non-porous materials.
+enum TShowStressForNonPorous : std::uint8_t { ssfnpAlways, ssfnpNever, ssfnpFromProjectSetting };
+
+class TDataModel : public IDataModelSoil, public IResultProject, public IProviderProject {
  public:
   static constexpr int kStructureTypeCount = 28;
 
@@ -118,10 +142,18 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   TResultGroupSet LoadedResultGroups() const { return FResultData->LoadedResultGroups(); }
   void SetLoadedResultGroups(TResultGroupSet value) { FResultData->SetLoadedResultGroups(value); }
   void SetOnPrepareResultData(TOnPrepareResultData handler) { FOnPrepareResultData = std::move(handler); }
-  // The material services of the project's material list; either may be
-  // null (no materials). They must outlive the model.
+  // Replaces the services over the model's own material list (the
+  // default); either may be null (no materials). They must outlive the
+  // model. Clusters made before keep the services they were made with.
   void SetMaterials(const model::IClusterMaterials* clusterMaterials,
                     const IStateParameterMaterials* stateParameterMaterials);
+  // The project's materials, named "Materials"; owned, kept across reloads.
+  materials::TVrkMaterialList& MaterialList() { return *FMaterialList; }
+  const materials::TVrkMaterialList& MaterialList() const { return *FMaterialList; }
+  // Stresses of non-porous materials are shown (the project setting that
+  // result filters follow with ssfnpFromProjectSetting); false at first.
+  bool ShowStessForNonPorous() const { return FShowStessForNonPorous; }
+  void SetShowStessForNonPorous(bool value) { FShowStessForNonPorous = value; }
 
   std::int32_t Step() const { return FStep; }
   void SetStep(std::int32_t value) { FStep = value; }
@@ -155,7 +187,61 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::vector<std::int32_t>& FixationsX() { return FFixationsX; }
   std::vector<std::int32_t>& FixationsY() { return FFixationsY; }
   std::vector<std::int32_t>& FixationsZ() { return FFixationsZ; }
+  // The node lists of the step's boundary conditions, filled by the step
+  // loaders.
+  model::TBoundaryConditions& BoundaryConditions() { return FBoundaryConditions; }
+  // The general phreatic line, two points a segment.
+  model::TNodeList& IPhreaticLine() { return FIPhreaticLine; }
+  // Configuration and results of the step's rigid bodies.
+  model::TRigidBodyInfo& RigidBodyInfo() { return FRigidBodyInfo; }
   std::set<std::string>& ReservedObjectNames() { return FReservedObjectNames; }
+  // Stresses are held per stress point (true) or were interpolated from
+  // element-node values by the step loader (false).
+  bool StressInStressPoints() const { return FStressInStressPoints; }
+  void SetStressInStressPoints(bool value) { FStressInStressPoints = value; }
+  // The node numbers whose tunnel contraction the step files report, in
+  // the order of the mesh file.
+  std::vector<std::int32_t>& ContractionNodes() { return FContractionNodes; }
+  // The mesh contour, the rotation fixities and the input nodes as the mesh
+  // file lists them (node numbers, file order).
+  std::vector<std::int32_t>& Contour() { return FContour; }
+  std::vector<std::int32_t>& RotFix() { return FRotFix; }
+  std::vector<std::int32_t>& InputNodes() { return FInputNodes; }
+  // The mesh file's node count + 1: where nodes that are not mesh nodes
+  // would start.
+  std::int32_t LastMeshNodeIndex() const { return FLastMeshNodeIndex; }
+  void SetLastMeshNodeIndex(std::int32_t value) { FLastMeshNodeIndex = value; }
+  model::TSafetyData& SafetyData() { return FSafetyData; }
+  // Whether the loaders read structures, loads and hydraulic conditions
+  // (true until the project manager says otherwise).
+  bool ShouldReadStructures() const { return FShouldReadStructures; }
+  void SetShouldReadStructures(bool value) { FShouldReadStructures = value; }
+  // Calls "visit" for every node of the node filter when one is set
+  // (call type 6), else for every node, in list order.
+  template <class F>
+  void ForEachFilteredNode(F&& visit) {
+    if (const std::vector<model::TNode*>* filtered = FSoilSetUp.FilteredNodes()) {
+      for (model::TNode* node : *filtered) visit(*node);
+    } else {
+      for (model::TNode& node : FNodes) visit(node);
+    }
+  }
+  // 3D mesh: the polylines of the frame file, the base points of the
+  // embedded piles (owned) and the count of the redundant segments of the
+  // input file.
+  std::vector<std::unique_ptr<geometry::TPoly>>& Frames() { return FFrames; }
+  std::vector<std::unique_ptr<geometry::TVrkPoint>>& EmbeddedPileBuildList() { return FEmbeddedPileBuildList; }
+  std::int32_t RedundantNumberOfSegments() const { return FRedundantNumberOfSegments; }
+  void SetRedundantNumberOfSegments(std::int32_t value) { FRedundantNumberOfSegments = value; }
+  const model::TRigidBodyInfo& RigidBodyInfo() const { return FRigidBodyInfo; }
+
+  // ---- in-house results library ----
+  // The library's mesh interface when the model is backed by it (the mesh
+  // then comes from the library and the mesh-file readers read nothing);
+  // null otherwise.
+  const std::shared_ptr<rodkin::TRodkinMeshInterface>& RodkinMesh() const { return FRodkinMesh; }
+  void SetRodkinMesh(std::shared_ptr<rodkin::TRodkinMeshInterface> mesh) { FRodkinMesh = std::move(mesh); }
+  bool GetIsRodkin() const { return FRodkinMesh != nullptr; }
 
   // ---- derived geometry ----
   const geometry::TBox& GeometryBounds() const override { return FGeometryBounds; }
@@ -165,10 +251,23 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   void InitializeXZDiagonal();
   void DetermineDeformedGeometryBounds();
   void UpdateCalcInfo();
-  // Drops the phreatic level, frost line and cluster border of the step.
-  // Their builders do not live in this model yet: the count of clears is
-  // what they compare against to tell a stale build.
+  // Drops the phreatic level, frost line and cluster border of the step;
+  // the count of clears tells a stale build.
   void ClearDerivedGeometry();
+  // The phreatic surface of a 3D step, built on first request after the
+  // pore pressures it needs are prepared; null when the kind of call has
+  // no iso level, no preparation handler is set, or in 2D. Owned; valid
+  // until the next clear of the derived geometry.
+  TPhreaticSurface* GetPhreaticSurface();
+  // The phreatic line and the frost line of a 2D step as segment lists
+  // (nodes 2k and 2k + 1), built on first request after their results are
+  // prepared; null when the kind of call has no iso level, no preparation
+  // handler is set, or in 3D. Owned; valid until the next clear.
+  model::TNodeList* GetPhreaticLine();
+  model::TNodeList* GetFrostLine();
+  // The outline of the active soil of a 3D model, built on first request;
+  // owned, valid until the next clear of the derived geometry.
+  const model::TClusterBorder3D& GetClusterBorder3D();
   int DerivedGeometryClears() const { return FDerivedGeometryClears; }
   // Builds the soil hashes when needed; false, with a null element, when
   // no active element contains the position.
@@ -183,6 +282,10 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   // True when the quantity needs no result group or one of its groups is
   // loaded.
   bool IsContourTypeAvailable(model::TContourType contourType) const;
+  // Whether a result filter over this model (default settings, no extra
+  // filters) hides the quantity for the element or structure.
+  bool DoSkipResultDisplay(model::TContourType contourType, const model::TSoilElem& soilElem) const;
+  bool DoSkipResultDisplay(model::TContourType contourType, const model::TStructure& structure) const;
   // The IDs of the nodes of the active, unfiltered soil (fsSoil) or of the
   // enabled structures of a type; built on first use and kept until the
   // next reload.
@@ -209,7 +312,21 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   void InitializeStructuralElements();
   bool GetStructureExists(model::TStructureType structureType) const { return FStructureExists[structureType]; }
   void SetStructureExists(model::TStructureType structureType, bool value) { FStructureExists[structureType] = value; }
+  // PostProcessStructures, FillStructureTypeList, BuildStructureGroups.
   void InitializeStructureData();
+  // The small/large and the curved groups of the structure list under the
+  // normal smoothing strategy; nothing for curve results.
+  void BuildStructureGroups();
+  // Each structure's smoothed forces over its curved group, then those
+  // ignoring discontinuities over temporary groups of the forced strategy;
+  // the kept groups are rebuilt afterwards.
+  void SmoothStructureStresses();
+  const TStructureGroupList& SmallLargeStructureGroupList() const { return FSmallLargeStructureGroupList; }
+  const TStructureGroupList& CurvedStructureGroupList() const { return FCurvedStructureGroupList; }
+  // Distinct nodes at one place whose results continue across the pair,
+  // node to node (the step loader fills it; the nodes belong to Nodes());
+  // the normal smoothing treats each pair as one node.
+  TContinuousNodePairs& ContinuousNodePairs() { return FContinuousNodePairs; }
   void PostProcessStructures();
   void FillStructureTypeList();
   void DetermineMaxLineLength();
@@ -363,12 +480,24 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::int32_t CountSoilMaterials() const override;
   bool GetEmbeddedPileSection(std::int32_t materialNumber, double& area, double& izz, double& iyy) const override;
 
+  // ---- IProviderProject (the step's values in presentation units; the
+  // materials of the clusters and of the material list) ----
+  TProviderStepInfo StepInfo() const override;
+  TSoilMaterialGates MaterialGates(const model::TCluster& cluster) const override;
+  TMaterialProperties SoilMaterialProperties(const model::TCluster& cluster) const override;
+  bool IsAxisymmetric() const override { return FGenInfo->Axisymmetric(); }
+  bool InterfaceStrength(std::int32_t soilMaterialNumber, TInterfaceStrength& strength) const override;
+  bool StructureSpacing(model::TStructureType structureType, std::int32_t materialNumber,
+                        double& spacing) const override;
+
  protected:
   // Runs one step of a hook's list; the hooks run every step through here.
   virtual void RunStep(TDataModelStep step);
 
  private:
   void RunSteps(const TDataModelSteps& steps);
+  void BuildPhreaticLevel();
+  void BuildFrostLine();
   void DetermineMagnitudeExtents(model::TMagnitudeType magnitudeType, model::TStructureType structureType,
                                  model::TContourType first, model::TContourType second, double minimumStart);
   double EvaluateCalculatedResult(std::int32_t index, const std::function<double(const files::TExtendedContourType&)>& value);
@@ -376,6 +505,8 @@ class TDataModel : public IDataModelSoil, public IResultProject {
                               model::TContourTypeArray& result) const;
 
   const model::TPhaseDataList* FPhases;
+  objectmodel::TVrkOwned<materials::TVrkMaterialList> FMaterialList;
+  TDataModelMaterials FOwnMaterials{*FMaterialList};
   const model::IClusterMaterials* FClusterMaterials = nullptr;
   const IStateParameterMaterials* FStateParameterMaterials = nullptr;
   model::TNodeList FNodes;
@@ -394,12 +525,32 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   std::unique_ptr<model::TReached> FReached;
   std::unique_ptr<model::TCalcInfo> FCalcInfo;
   std::unique_ptr<TResultData> FResultData;
+  std::unique_ptr<TPhreaticSurface> FPhreaticSurface;
+  std::unique_ptr<model::TNodeList> FPhreaticLine;
+  std::unique_ptr<model::TNodeList> FFrostLine;
+  std::unique_ptr<model::TClusterBorder3D> FClusterBorder;
+  std::shared_ptr<rodkin::TRodkinMeshInterface> FRodkinMesh;
   TSoilHashes FSoilHashes{*this};
   TSoilElementSetUp FSoilSetUp{*this};
   TStateParameters FStateParameters;
   files::TCalculatedResults FCalculatedResults;
   std::vector<std::int32_t> FFixationsX, FFixationsY, FFixationsZ;
+  model::TBoundaryConditions FBoundaryConditions;
+  model::TNodeList FIPhreaticLine;
+  model::TRigidBodyInfo FRigidBodyInfo;
   std::set<std::string> FReservedObjectNames;
+  bool FStressInStressPoints = true;
+  std::vector<std::int32_t> FContractionNodes;
+  std::vector<std::int32_t> FContour, FRotFix, FInputNodes;
+  std::int32_t FLastMeshNodeIndex = 0;
+  model::TSafetyData FSafetyData;
+  bool FShouldReadStructures = true;
+  std::vector<std::unique_ptr<geometry::TPoly>> FFrames;
+  std::vector<std::unique_ptr<geometry::TVrkPoint>> FEmbeddedPileBuildList;
+  std::int32_t FRedundantNumberOfSegments = 0;
+  TContinuousNodePairs FContinuousNodePairs;
+  TStructureGroupList FSmallLargeStructureGroupList;
+  TStructureGroupList FCurvedStructureGroupList;
   TResultGroupSet FInitialResultGroups;
   // The groups a result-group hook fills; the loaded groups otherwise.
   std::optional<TResultGroupSet> FStepResultGroups;
@@ -410,6 +561,7 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   model::TCallType FCallType = model::TCallType::Undefined;
   bool FIs3D = false;
   bool FHasLoads = false;
+  bool FShowStessForNonPorous = false;
   std::int32_t FStep = -1;
   std::int32_t FNStep = 0;
   std::int32_t FLFile = 0;

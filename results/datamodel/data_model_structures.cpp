@@ -37,11 +37,6 @@ void TDataModel::InitializeStructuralElements() {
   builder.Clear();
 }
 
-void TDataModel::InitializeStructureData() {
-  PostProcessStructures();
-  FillStructureTypeList();
-}
-
 void TDataModel::PostProcessStructures() {
   for (TStructure* structure : FStructureList) structure->PostProcess();
   TConnectivityDisplacementData& connectivity = FResultData->ConnectivityDisplacementData();

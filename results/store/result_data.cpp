@@ -402,6 +402,13 @@ void TResultData::ApplyUnitConversion(TContourType contourType, double& value, T
 
 // ---- in-house library results ----
 
+void TResultData::SetRodkinResults(std::shared_ptr<IResults> results) {
+  std::lock_guard guard(FMonitor);
+  FRodkinResults = std::move(results);
+  FRodkinResultTypeMapper.reset();
+  FMapperBuilt.store(false, std::memory_order_release);
+}
+
 const TRodkinResultTypeMapper& TResultData::Mapper() {
   if (!FMapperBuilt.load(std::memory_order_acquire)) {
     std::lock_guard guard(FMonitor);

@@ -183,7 +183,9 @@ class TResultData {
   // The step's results when the in-house library delivers them (set by the
   // loaders), else null. Replacing them without Reset keeps the old maps.
   const std::shared_ptr<IResults>& RodkinResults() const { return FRodkinResults; }
-  void SetRodkinResults(std::shared_ptr<IResults> results) { FRodkinResults = std::move(results); }
+  // Also forgets the result-kind map of the previous interface: a new step's
+  // results may list their kinds differently.
+  void SetRodkinResults(std::shared_ptr<IResults> results);
   bool IsRodkin() const { return FRodkinResults != nullptr; }
   // The library's result index of a quantity; false without library
   // results. The first call builds the type mapper (once, under the

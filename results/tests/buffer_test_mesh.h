@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "geometry/point.h"
+#include "materials/base/material.h"
 #include "model/elements/soil_elem_2d.h"
 #include "model/elements/soil_elem_3d_tetra.h"
 #include "model/mesh/cluster.h"
@@ -23,39 +24,31 @@
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
 
-// The material classes live in a higher library; the clusters only need a
-// material object to tell that they have one.
-namespace vrk::materials {
-class TVrkMaterial {
- public:
-  explicit TVrkMaterial(std::int32_t color) : Color(color) {}
-  std::int32_t Color;
-};
-struct TMaterialProperties {
-  const TVrkMaterial* From = nullptr;
-};
-}  // namespace vrk::materials
-
 namespace vrk::results::testing {
 
 using geometry::TVrkPointRec;
 
+// Plain materials numbered 1 to count (colour = number): the clusters only
+// need a material object to tell that they have one.
 class TTestMaterials : public model::IClusterMaterials {
  public:
   explicit TTestMaterials(int count) {
-    for (int i = 0; i < count; ++i) FMaterials.emplace_back(i + 1);
+    for (int i = 0; i < count; ++i) {
+      FMaterials.push_back(objectmodel::VrkNew<materials::TVrkMaterial>(nullptr));
+      FMaterials.back()->SetColor(i + 1);
+    }
   }
   model::TVrkMaterial* GetSoilMaterialByNumber(std::int32_t number) const override {
     if (number < 1 || number > static_cast<int>(FMaterials.size())) return nullptr;
-    return const_cast<model::TVrkMaterial*>(&FMaterials[static_cast<std::size_t>(number - 1)]);
+    return FMaterials[static_cast<std::size_t>(number - 1)].get();
   }
-  std::int32_t GetColor(const model::TVrkMaterial& material) const override { return material.Color; }
+  std::int32_t GetColor(const model::TVrkMaterial& material) const override { return material.Color(); }
   std::shared_ptr<const model::TMaterialProperties> ReadSettings(const model::TVrkMaterial*) const override {
     return nullptr;
   }
 
  private:
-  std::vector<model::TVrkMaterial> FMaterials;
+  std::vector<objectmodel::TVrkOwned<materials::TVrkMaterial>> FMaterials;
 };
 
 // The lists a test mesh fills when it keeps its own.

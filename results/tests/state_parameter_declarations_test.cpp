@@ -49,7 +49,7 @@ class TFakeStateParameterMaterials : public IStateParameterMaterials {
 
  private:
   const TFakeUdsmMaterial& Of(const model::TVrkMaterial& material) const {
-    return FUdsm[static_cast<std::size_t>(material.Color - 1)];  // the test materials number by colour
+    return FUdsm[static_cast<std::size_t>(material.Color() - 1)];  // the test materials number by colour
   }
   const testing::TTestMaterials& FMaterials;
   std::vector<TFakeUdsmMaterial> FUdsm;

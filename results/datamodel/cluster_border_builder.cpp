@@ -1,0 +1,132 @@
+#include "results/datamodel/cluster_border_builder.h"
+
+#include <algorithm>
+#include <array>
+
+#include "geometry/point.h"
+#include "model/mesh/cluster.h"
+#include "model/mesh/node.h"
+#include "model/mesh/shape_data.h"
+#include "model/mesh/soil_element.h"
+
+namespace vrk::results {
+
+using geometry::TVrkPointRec;
+using model::TSoilElem;
+
+namespace {
+
+constexpr int kFirstSide = model::esSoil_Tr_Front;  // 4
+constexpr int kLastSide = model::esSoil_TSide_4;    // 12
+constexpr int kMaxWalk = 100;
+constexpr double kHardAngle = 1.0471975511965976;     // 60 degrees
+constexpr double kSoftAngle = 0.017453292519943295;  // 1 degree
+
+const model::TVrkMaterial* MaterialOf(const TSoilElem& element) {
+  return element.Cluster() == nullptr ? nullptr : element.Cluster()->Material();
+}
+
+const TSoilElem* Across(const TSoilElem& element, int side) {
+  return element.GetAdjacentElement(static_cast<model::TModelComponentType>(side));
+}
+
+const model::TShapeData& SideShape(const TSoilElem& element, int side) {
+  return element.GetSideShapeData(static_cast<model::TModelComponentType>(side));
+}
+
+const model::TNode& NodeAt(const TSoilElem& element, const model::TShapeData& shape, int k) {
+  return *element.Nodes()[static_cast<std::size_t>(shape.GetNodeIndices(k))];
+}
+
+TVrkPointRec FaceNormal(const TSoilElem& element, int side) {
+  const model::TShapeData& shape = SideShape(element, side);
+  return TVrkPointRec::TriNormal(NodeAt(element, shape, 0).Coord(), NodeAt(element, shape, 1).Coord(),
+                                 NodeAt(element, shape, 2).Coord());
+}
+
+struct TFace {
+  const TSoilElem* Element = nullptr;
+  int Side = 0;
+};
+
+// The other border face at the edge (p1, p2): round the edge through the
+// elements of the same activity and material until a side has none.
+bool FindNeighbourFace(const TSoilElem& element, int side, std::int32_t p1, std::int32_t p2, int depth,
+                       TFace& found) {
+  int other = 0;
+  for (int i = kFirstSide; i <= kLastSide && other == 0; ++i) {
+    if (i == side || !element.SupportsSideType(i)) continue;
+    const model::TShapeData& shape = SideShape(element, i);
+    bool hasP1 = false, hasP2 = false;
+    for (int k = 0; k < std::min(4, shape.NrNodeIndices()); ++k) {
+      const std::int32_t id = NodeAt(element, shape, k).ID();
+      hasP1 = hasP1 || id == p1;
+      hasP2 = hasP2 || id == p2;
+    }
+    if (hasP1 && hasP2) other = i;
+  }
+  if (other == 0) return false;
+  const TSoilElem* next = Across(element, other);
+  if (next != nullptr && !next->IsFiltered() && next->IsActive() == element.IsActive() &&
+      MaterialOf(*next) == MaterialOf(element)) {
+    const int nextSide = next->IsAdjacentSoil(&element);
+    if (nextSide == 0 || depth > kMaxWalk) return false;
+    return FindNeighbourFace(*next, nextSide, p1, p2, depth + 1, found);
+  }
+  found = {&element, other};
+  return true;
+}
+
+}  // namespace
+
+void TClusterBorderBuilder3D::Execute() {
+  FBorder.Clear();
+  for (const TSoilElem* element : FSoilElements) {
+    if (element == nullptr || element->IsFiltered() || !element->IsActive()) continue;
+    for (int side = kFirstSide; side <= kLastSide; ++side) {
+      if (!element->SupportsSideType(side)) continue;
+      const TSoilElem* across = Across(*element, side);
+      if (across != nullptr && across->IsActive() && MaterialOf(*across) == MaterialOf(*element)) continue;
+      ProcessFace(*element, side);
+    }
+  }
+}
+
+void TClusterBorderBuilder3D::ProcessFace(const TSoilElem& element, int side) {
+  const model::TShapeData& shape = SideShape(element, side);
+  static constexpr std::array<std::array<int, 3>, 3> kTriangleEdges{{{0, 1, 3}, {1, 2, 4}, {2, 0, 5}}};
+  static constexpr std::array<std::array<int, 3>, 4> kQuadEdges{{{0, 1, 4}, {1, 2, 5}, {2, 3, 6}, {3, 0, 7}}};
+  std::span<const std::array<int, 3>> edges;
+  if (shape.NrNodeIndices() == 6) edges = kTriangleEdges;
+  else if (shape.NrNodeIndices() == 8) edges = kQuadEdges;
+  else return;
+  const auto id = [&](int k) { return NodeAt(element, shape, k).ID(); };
+  if (id(0) == id(1) || id(1) == id(2) || id(2) == id(0)) return;
+  const TVrkPointRec n1 = FaceNormal(element, side);
+  for (const auto& [first, second, middle] : edges) {
+    const std::int32_t p1 = id(first), p2 = id(second), m = id(middle);
+    TFace neighbour;
+    if (!FindNeighbourFace(element, side, p1, p2, 0, neighbour)) continue;
+    // Each edge once: from the element with the smaller ID, or the larger
+    // side of one element.
+    if (neighbour.Element->GlobalID() < element.GlobalID()) continue;
+    if (neighbour.Element == &element && side < neighbour.Side) continue;
+    const TVrkPointRec n2 = FaceNormal(*neighbour.Element, neighbour.Side);
+    if ((n1 - n2).GetVectorLength() <= 1e-5) continue;
+    const double angle = TVrkPointRec::Angle(n1, n2);
+    const bool hard = angle > kHardAngle;
+    if (!hard && angle <= kSoftAngle) continue;
+    const auto add = [&](std::int32_t a, std::int32_t b) {
+      if (hard) FBorder.AddHardLine(a, b);
+      else FBorder.AddSoftLine(a, b, n1, n2);
+    };
+    if (element.IsCurved()) {
+      add(p1, m);
+      add(m, p2);
+    } else {
+      add(p1, p2);
+    }
+  }
+}
+
+}  // namespace vrk::results

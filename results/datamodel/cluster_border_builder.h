@@ -1,0 +1,37 @@
+#pragma once
+// TClusterBorderBuilder3D: the edges that outline the soil of a 3D model,
+// where the border surface folds. A border face is a side of an active,
+// unfiltered soil element across which lies no active element of the same
+// material (the outer surface of the active soil and the faces between
+// materials). Where two border faces meet at more than 60 degrees the edge
+// becomes a hard line, at more than 1 degree a soft line with both normals.
+// A curved element's edge is stored as two pieces through its middle node.
+//
+// Reads the model's soil elements (which must outlive the builder) and
+// writes the border it is given.
+
+#include "model/phases/boundary_conditions.h"
+
+namespace vrk::model {
+class TSoilElemList;
+class TSoilElem;
+}  // namespace vrk::model
+
+namespace vrk::results {
+
+class TClusterBorderBuilder3D {
+ public:
+  TClusterBorderBuilder3D(const model::TSoilElemList& soilElements, model::TClusterBorder3D& border)
+      : FSoilElements(soilElements), FBorder(border) {}
+
+  // Empties the border and fills it.
+  void Execute();
+
+ private:
+  void ProcessFace(const model::TSoilElem& element, int side);
+
+  const model::TSoilElemList& FSoilElements;
+  model::TClusterBorder3D& FBorder;
+};
+
+}  // namespace vrk::results

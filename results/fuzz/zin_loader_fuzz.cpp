@@ -1,0 +1,10 @@
+// libFuzzer target of TZinLoader; build with build.sh.
+
+#include "results/fuzz/mesh3d_loaders_exercise.h"
+#include "results/results_unit.h"
+
+#define VRK_FUZZ_UNIT vrk::results::LibraryUnit
+#define VRK_FUZZ_EXERCISE vrk::results::fuzz::ExerciseZinLoader
+#define VRK_FUZZ_SCRATCH_NAME "vrk-zin-fuzz"
+#define VRK_FUZZ_SCRATCH_EXTENSION ".zin"
+#include "files/fuzz/scratch_file_target.h"

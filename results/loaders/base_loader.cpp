@@ -1,0 +1,24 @@
+#include "results/loaders/base_loader.h"
+
+#include <exception>
+
+#include "files/binary_file.h"
+
+namespace vrk::results {
+
+TBaseloader::TBaseloader(std::string fileName, TDataModel& dataModel, std::string_view fileLabel)
+    : FDataModel(dataModel), FFileName(std::move(fileName)), FFileLabel(fileLabel) {}
+
+TBaseloader::~TBaseloader() = default;
+
+bool TBaseloader::Load() {
+  try {
+    FBinFile = std::make_unique<files::TBinaryFile>(FFileName, files::cmInMemory, files::imFullIndex);
+    ReadBlocks();
+  } catch (const std::exception& error) {
+    AddError(error.what());
+  }
+  return !HasErrors();
+}
+
+}  // namespace vrk::results

@@ -1,0 +1,184 @@
+#include "results/loaders/block_access.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "files/binary_file.h"
+#include "files/numerical_block.h"
+#include "model/mesh/node.h"
+#include "runtime/format.h"
+#include "runtime/rounding.h"
+#include "runtime/translation.h"
+
+namespace vrk::results {
+
+std::string TLoadErrors::Text() const {
+  std::string text;
+  for (const std::string& line : FLines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::string UnableToFindText(const std::string& qualifiedName) {
+  return runtime::Format(runtime::TranslateUiText("Unable to find %s"), {qualifiedName});
+}
+
+std::string WrongSizeText(const std::string& qualifiedName) {
+  return runtime::Format(runtime::TranslateUiText("Wrong size of %s"), {qualifiedName});
+}
+
+std::string InvalidNodeText(std::int64_t nodeNumber, const std::string& qualifiedName) {
+  return InvalidNodeText(std::to_string(nodeNumber), qualifiedName);
+}
+
+std::string InvalidNodeText(const std::string& nodeNumber, const std::string& qualifiedName) {
+  return runtime::Format(runtime::TranslateUiText("Invalid node number %s in %s"), {nodeNumber, qualifiedName});
+}
+
+std::string InvalidStressPointText(std::int64_t stressPointID, const std::string& qualifiedName) {
+  return runtime::Format(runtime::TranslateUiText("Invalid stress point %d in %s"),
+                         {static_cast<long long>(stressPointID), qualifiedName});
+}
+
+bool NodeNumberFromDouble(double value, std::int32_t& number) {
+  if (!std::isfinite(value)) return false;
+  // Compared before rounding so that Round never sees a value it refuses.
+  if (value < -2147483648.5 || value > 2147483647.5) return false;
+  const std::int64_t rounded = runtime::Round(value);
+  if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max())
+    return false;
+  number = static_cast<std::int32_t>(rounded);
+  return true;
+}
+
+// ---- TBlockView ----
+
+template <class T>
+bool TBlockView<T>::CheckOrReport(bool ok) const {
+  if (!ok) ReportWrongSize();
+  return ok;
+}
+
+template <class T>
+void TBlockView<T>::ReportWrongSize() const {
+  FErrors->Add(WrongSizeText(FName));
+}
+
+template <class T>
+bool TBlockView<T>::RequireCount(std::int64_t count) const {
+  return CheckOrReport(static_cast<std::int64_t>(FValues.size()) == count);
+}
+
+template <class T>
+bool TBlockView<T>::RequireAtLeast(std::int64_t count) const {
+  return CheckOrReport(static_cast<std::int64_t>(FValues.size()) >= count);
+}
+
+template <class T>
+bool TBlockView<T>::RequireMultipleOf(std::int64_t per) const {
+  return CheckOrReport(per > 0 && static_cast<std::int64_t>(FValues.size()) % per == 0);
+}
+
+template <class T>
+T TBlockView<T>::Get(std::int64_t position) const {
+  if (position < 0 || position >= static_cast<std::int64_t>(FValues.size())) {
+    if (!FReadPastEnd) ReportWrongSize();
+    FReadPastEnd = true;
+    return T{};
+  }
+  return FValues[static_cast<std::size_t>(position)];
+}
+
+template <class T>
+bool TBlockView<T>::NodeNumber(std::int64_t position, std::int32_t& number) const {
+  if (position < 0 || position >= static_cast<std::int64_t>(FValues.size())) {
+    Get(position);
+    return false;
+  }
+  const T value = FValues[static_cast<std::size_t>(position)];
+  if constexpr (std::is_same_v<T, double>) {
+    if (!NodeNumberFromDouble(value, number)) {
+      FErrors->Add(InvalidNodeText(runtime::FormatDot("%g", {value}), FName));
+      return false;
+    }
+  } else {
+    number = value;
+  }
+  return true;
+}
+
+template <class T>
+model::TNode* TBlockView<T>::OptionalNode(std::int64_t position, model::TNodeList& nodes) const {
+  if (position < 0 || position >= static_cast<std::int64_t>(FValues.size())) {
+    Get(position);
+    return nullptr;
+  }
+  std::int32_t number = 0;
+  if constexpr (std::is_same_v<T, double>) {
+    if (!NodeNumberFromDouble(FValues[static_cast<std::size_t>(position)], number)) return nullptr;
+  } else {
+    number = FValues[static_cast<std::size_t>(position)];
+  }
+  return nodes.Get(number);
+}
+
+template <class T>
+model::TNode* TBlockView<T>::Node(std::int64_t position, model::TNodeList& nodes) const {
+  std::int32_t number = 0;
+  if (!NodeNumber(position, number)) return nullptr;
+  model::TNode* node = nodes.Get(number);
+  if (node == nullptr) FErrors->Add(InvalidNodeText(number, FName));
+  return node;
+}
+
+template <class T>
+bool TBlockView<T>::CheckStressPointID(std::int64_t stressPointID, std::int64_t capacity) const {
+  if (stressPointID >= 1 && stressPointID < capacity) return true;
+  FErrors->Add(InvalidStressPointText(stressPointID, FName));
+  return false;
+}
+
+template class TBlockView<std::int32_t>;
+template class TBlockView<double>;
+
+// ---- TBlockAccess ----
+
+std::string TBlockAccess::QualifiedName(std::string_view blockName, files::TBlockType type) const {
+  return FLabel + "." + files::FullBlockName(blockName, type);
+}
+
+template <class T>
+TBlockView<T> TBlockAccess::Lookup(std::string_view blockName, files::TBlockType type, TBlockNeed need) const {
+  using TBlock = std::conditional_t<std::is_same_v<T, double>, files::TDoubleBlock, files::TIntegerBlock>;
+  std::string name = QualifiedName(blockName, type);
+  if (FFile == nullptr) return TBlockView<T>(std::move(name), FErrors);
+  auto* block = dynamic_cast<TBlock*>(FFile->GetByName(blockName, type));
+  if (block == nullptr) {
+    if (need == TBlockNeed::Required) FErrors.Add(UnableToFindText(name));
+    return TBlockView<T>(std::move(name), FErrors);
+  }
+  std::vector<T> values(static_cast<std::size_t>(block->Count()));
+  block->CopyValuesToBuffer(values.data(), 0, block->Count());
+  return TBlockView<T>(std::move(name), FErrors, std::move(values));
+}
+
+TIntBlockView TBlockAccess::Ints(std::string_view blockName, TBlockNeed need) const {
+  return Lookup<std::int32_t>(blockName, files::btInteger, need);
+}
+
+TDblBlockView TBlockAccess::Doubles(std::string_view blockName, TBlockNeed need) const {
+  return Lookup<double>(blockName, files::btDouble, need);
+}
+
+void TBlockAccess::ReportMissing(std::string_view blockName, files::TBlockType type) const {
+  FErrors.Add(UnableToFindText(QualifiedName(blockName, type)));
+}
+
+void TBlockAccess::ReportWrongSize(std::string_view blockName, files::TBlockType type) const {
+  FErrors.Add(WrongSizeText(QualifiedName(blockName, type)));
+}
+
+}  // namespace vrk::results

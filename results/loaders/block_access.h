@@ -1,0 +1,171 @@
+#pragma once
+// The one bounds-checked way in which every loader reads the blocks of a
+// calculation file.
+//
+// TLoadErrors is the list of message lines a loader collects. TBlockAccess
+// binds an open block file (or none), the file's label ("INP", "MSH",
+// "XXX", "LXX", ...) and that list; it looks blocks up by 7-character name
+// and type and answers a TBlockView. A view names its block the way every
+// message does ("MSH.SOILELMI": label, full stop, name, type letter), holds
+// the block's values as one contiguous copy, and checks every read: a count
+// that breaks a reader's rule or a read past the end records
+// "Wrong size of %s", a missing required block "Unable to find %s", a node
+// number that names no node or a stress-point ID beyond its buffer a message
+// naming the block. Readers check counts before they store anything, so a
+// failing reader leaves the model as it was.
+//
+// Lifetimes: a TBlockAccess and its views refer to the file and the error
+// list without owning them; both must outlive them. The views copy the
+// values, so they stay valid when the block is not touched again.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/block_types.h"
+
+namespace vrk::files {
+class TBinaryFile;
+}
+
+namespace vrk::model {
+class TNode;
+class TNodeList;
+}  // namespace vrk::model
+
+namespace vrk::results {
+
+// The message lines of one loader, in the order they were recorded.
+class TLoadErrors {
+ public:
+  void Add(std::string line) { FLines.push_back(std::move(line)); }
+  bool Any() const { return !FLines.empty(); }
+  const std::vector<std::string>& Lines() const { return FLines; }
+  // Every line followed by CR LF.
+  std::string Text() const;
+  void Clear() { FLines.clear(); }
+
+ private:
+  std::vector<std::string> FLines;
+};
+
+// The message patterns of the readers, translated and filled with the
+// qualified block name.
+std::string UnableToFindText(const std::string& qualifiedName);
+std::string WrongSizeText(const std::string& qualifiedName);
+// "Invalid node number %s in %s" and "Invalid stress point %d in %s".
+std::string InvalidNodeText(std::int64_t nodeNumber, const std::string& qualifiedName);
+// The same for a value that is no integer ("NAN", "1E300").
+std::string InvalidNodeText(const std::string& nodeNumber, const std::string& qualifiedName);
+std::string InvalidStressPointText(std::int64_t stressPointID, const std::string& qualifiedName);
+
+// A node number stored as a double: the nearest integer, halves to even,
+// when "value" is finite and the result lies in the 32-bit range; false
+// otherwise ("number" is then untouched).
+bool NodeNumberFromDouble(double value, std::int32_t& number);
+
+// The values of one block of a calculation file, or of none (Present()
+// false). T is std::int32_t (type letter I) or double (R).
+template <class T>
+class TBlockView {
+ public:
+  TBlockView(std::string qualifiedName, TLoadErrors& errors) : FName(std::move(qualifiedName)), FErrors(&errors) {}
+  TBlockView(std::string qualifiedName, TLoadErrors& errors, std::vector<T> values)
+      : FName(std::move(qualifiedName)), FErrors(&errors), FPresent(true), FValues(std::move(values)) {}
+
+  const std::string& QualifiedName() const { return FName; }
+  bool Present() const { return FPresent; }
+  // Present with at least one value.
+  bool HasValues() const { return !FValues.empty(); }
+  int Count() const { return static_cast<int>(FValues.size()); }
+  std::span<const T> Values() const { return FValues; }
+
+  // Count checks. On a mismatch they record "Wrong size of %s" and answer
+  // false. "RequireCount" wants exactly "count" values, "RequireAtLeast" at
+  // least "count", "RequireMultipleOf" a whole number of items of "per"
+  // values (a non-positive "per" always fails).
+  bool RequireCount(std::int64_t count) const;
+  bool RequireAtLeast(std::int64_t count) const;
+  bool RequireMultipleOf(std::int64_t per) const;
+  // Records "Wrong size of %s" for this block.
+  void ReportWrongSize() const;
+
+  // The value at "position"; a position outside the block records
+  // "Wrong size of %s" (once per view) and answers 0.
+  T Get(std::int64_t position) const;
+  // Whether a read of this view went past the end.
+  bool ReadPastEnd() const { return FReadPastEnd; }
+
+  // The node that the value at "position" names (double values round by
+  // NodeNumberFromDouble), resolved as TNodeList::Get does: null, after
+  // "Invalid node number %d in %s", when it names no node (0, negative,
+  // above the count, not finite); a read past the end as Get.
+  model::TNode* Node(std::int64_t position, model::TNodeList& nodes) const;
+  // The same without a message for a value that names no node (a read past
+  // the end is still reported): for blocks where 0 means "no node".
+  model::TNode* OptionalNode(std::int64_t position, model::TNodeList& nodes) const;
+  // The node number at "position" (rounded for double values); false, after
+  // "Invalid node number %d in %s", when it is not a usable 32-bit number.
+  bool NodeNumber(std::int64_t position, std::int32_t& number) const;
+
+  // Whether "stressPointID" addresses an entry of a buffer of "capacity"
+  // entries indexed by ID (1 .. capacity - 1); else records
+  // "Invalid stress point %d in %s" and answers false.
+  bool CheckStressPointID(std::int64_t stressPointID, std::int64_t capacity) const;
+
+ private:
+  bool CheckOrReport(bool ok) const;
+
+  std::string FName;
+  TLoadErrors* FErrors;
+  bool FPresent = false;
+  std::vector<T> FValues;
+  mutable bool FReadPastEnd = false;
+};
+
+using TIntBlockView = TBlockView<std::int32_t>;
+using TDblBlockView = TBlockView<double>;
+
+// Whether a block must be there: a missing required block records
+// "Unable to find %s".
+enum class TBlockNeed : std::uint8_t { Required, Optional };
+
+class TBlockAccess {
+ public:
+  // "file" may be null (no file of that kind open): every look-up then
+  // answers an absent view and records nothing.
+  TBlockAccess(files::TBinaryFile* file, std::string_view label, TLoadErrors& errors)
+      : FFile(file), FLabel(label), FErrors(errors) {}
+
+  bool IsOpen() const { return FFile != nullptr; }
+  files::TBinaryFile* File() const { return FFile; }
+  const std::string& Label() const { return FLabel; }
+  TLoadErrors& Errors() const { return FErrors; }
+
+  // Label, ".", the block name and its type letter: "XXX.CONTRRVR".
+  std::string QualifiedName(std::string_view blockName, files::TBlockType type) const;
+
+  // The integer (double) block "blockName" (7 characters, without type
+  // letter). A block of the same name but another type is another block.
+  TIntBlockView Ints(std::string_view blockName, TBlockNeed need = TBlockNeed::Required) const;
+  TDblBlockView Doubles(std::string_view blockName, TBlockNeed need = TBlockNeed::Required) const;
+
+  // Records the two standard messages for a block of this file.
+  void ReportMissing(std::string_view blockName, files::TBlockType type) const;
+  void ReportWrongSize(std::string_view blockName, files::TBlockType type) const;
+
+ private:
+  template <class T>
+  TBlockView<T> Lookup(std::string_view blockName, files::TBlockType type, TBlockNeed need) const;
+
+  files::TBinaryFile* FFile;
+  std::string FLabel;
+  TLoadErrors& FErrors;
+};
+
+extern template class TBlockView<std::int32_t>;
+extern template class TBlockView<double>;
+
+}  // namespace vrk::results

@@ -1,0 +1,167 @@
+// Embedded beams (with their grout bodies) and the two kinds of anchors of a
+// 3D step.
+
+#include <algorithm>
+
+#include "model/mesh/node.h"
+#include "model/structures/builder/structure_builder.h"
+#include "model/structures/structure.h"
+#include "results/datamodel/data_model.h"
+#include "results/loaders/result3d_structure_reader.h"
+#include "results/loaders/block_access.h"
+#include "results/loaders/base_result_loader.h"
+
+namespace vrk::results {
+
+using model::TStructure;
+using model::TStructureForces;
+using model::TStructureList;
+
+namespace {
+
+bool IsEmbedded(const TStructure& structure) {
+  return structure.StructureType() == model::fsEmbeddedPile ||
+         structure.StructureType() == model::fsAnchorGroutBody;
+}
+
+}  // namespace
+
+void TResult3DStructureReader::ReadEmbeddedBeamForces() {
+  if (!CanRead(FLoader.StepFile())) return;
+  const TDblBlockView forces = StepBlocks().Doubles("FSEPILF", TBlockNeed::Optional);
+  const TDblBlockView tractions = StepBlocks().Doubles("TEMBED_", TBlockNeed::Optional);
+  const TDblBlockView deformations = StepBlocks().Doubles("UEMBED_", TBlockNeed::Optional);
+  if (!forces.Present() && !tractions.Present() && !deformations.Present()) return;
+  std::int64_t nodes = 0;
+  for (const TStructure* structure : Model().StructureList())
+    if (IsEmbedded(*structure)) nodes += structure->NodeCount();
+  bool fits = true;
+  const std::pair<const TDblBlockView*, int> layouts[] = {{&forces, 5}, {&tractions, 3}, {&deformations, 3}};
+  for (const auto& [block, perNode] : layouts) {
+    if (block->Present() && !HoldsValues(*block, perNode * nodes)) {
+      block->ReportWrongSize();
+      fits = false;
+    }
+  }
+  if (!fits) return;
+  static constexpr TResultType kForceTypes[] = {TStructureForces::rtN, TStructureForces::rtQy, TStructureForces::rtQz,
+                                                TStructureForces::rtMyy, TStructureForces::rtMzz};
+  static constexpr TResultType kTractionTypes[] = {TStructureForces::rtTractionN, TStructureForces::rtTractionS,
+                                                   TStructureForces::rtTractionT};
+  static constexpr TResultType kDeformationTypes[] = {
+      TStructureForces::rtRelDeformationN, TStructureForces::rtRelDeformationS, TStructureForces::rtRelDeformationT};
+  std::int64_t a = 0;
+  for (TStructure* structure : Model().StructureList()) {
+    if (!IsEmbedded(*structure)) continue;
+    const int count = std::min(structure->NodeCount(), structure->Forces().Count());
+    for (int j = 0; j < count; ++j) {
+      TStructureForces& record = structure->Forces()[j];
+      const std::int64_t node = a + j;
+      if (forces.Present())
+        for (int k = 0; k < 5; ++k) record.SetResult(kForceTypes[k], forces.Get(5 * node + k));
+      if (tractions.Present())
+        for (int k = 0; k < 3; ++k) record.SetResult(kTractionTypes[k], tractions.Get(3 * node + k));
+      if (deformations.Present())
+        for (int k = 0; k < 3; ++k) record.SetResult(kDeformationTypes[k], deformations.Get(3 * node + k));
+    }
+    a += structure->NodeCount();
+  }
+}
+
+void TResult3DStructureReader::ReadEmbeddedBeamFootForces() {
+  if (!CanRead(FLoader.StepFile())) return;
+  const TIntBlockView feet = StepBlocks().Ints("FOOTFOR", TBlockNeed::Optional);
+  if (!feet.HasValues()) return;
+  std::vector<TStructureFootData> footData(feet.Values().size());
+  for (std::size_t i = 0; i < footData.size(); ++i) {
+    footData[i] = TStructureFootData{};
+    footData[i].ChainNo = 0;
+    footData[i].NodeNo = feet.Values()[i];
+  }
+  TResultData& store = Model().ResultData();
+  store.InitializeEmbeddedPilesFootData(footData);
+  // Without force values the feet keep zero forces.
+  const TDblBlockView forces = StepBlocks().Doubles("FSEPFOF", TBlockNeed::Optional);
+  TStructureFootDataArray& stored = store.EmbeddedPilesFootForces();
+  const std::int64_t count = std::min<std::int64_t>(forces.Count() / 3, static_cast<std::int64_t>(stored.size()));
+  for (std::int64_t i = 0; i < count; ++i) {
+    stored[i].FNValue = forces.Get(3 * i);
+    stored[i].FSValue = forces.Get(3 * i + 1);
+    stored[i].FTValue = forces.Get(3 * i + 2);
+  }
+}
+
+void TResult3DStructureReader::ReadEmbeddedBeamForceEnvelopes() {
+  ReadBeamKindEnvelopes("EP3FORX", model::fsEmbeddedPile);
+}
+
+void TResult3DStructureReader::ReadEmbeddedBeamTorsion() { ReadBeamKindTorsion("EP3TORS", model::fsEmbeddedPile); }
+
+void TResult3DStructureReader::ReadEmbeddedBeamRotations() {
+  ReadStructureRotations("RTOT_B3", model::fsEmbeddedPile, TStructureForces::rtvRot);
+}
+
+void TResult3DStructureReader::ReadEmbeddedBeamPlasticPoints() {
+  ReadStructurePlasticPoints("EMBEPLP", model::fsEmbeddedPile);
+}
+
+void TResult3DStructureReader::ReadNodeToNodeAnchors() {
+  if (!CanRead(FLoader.StepFile())) return;
+  TStructureList& anchors = TypeList(model::fsNodeToNodeAnchor);
+  if (anchors.Count() == 0) return;
+  const TDblBlockView forces = StepBlocks().Doubles("LINEFOR", TBlockNeed::Optional);
+  if (!forces.HasValues()) return;
+  if (forces.Count() != anchors.Count()) {
+    AddWrongSize("XXX.LINEFOR");
+    return;
+  }
+  const TIntBlockView ends = StepBlocks().Ints("FSANCHC", TBlockNeed::Optional);
+  if (ends.Present() && !HoldsValues(ends, 2 * std::int64_t{anchors.Count()})) {
+    ends.ReportWrongSize();
+    return;
+  }
+  for (int i = 0; i < anchors.Count(); ++i) {
+    TStructure& anchor = *anchors.Items(i);
+    if (ends.Present()) {
+      // An end without a node leaves the anchor's nodes as they were.
+      model::SetChainEndNodes(anchor, Model().Nodes().Get(ends.Get(2 * std::int64_t{i})),
+                              Model().Nodes().Get(ends.Get(2 * std::int64_t{i} + 1)));
+    }
+    for (TStructureForces& record : anchor.Forces()) record.SetResult(TStructureForces::rtN, forces.Get(i));
+  }
+}
+
+void TResult3DStructureReader::ReadFixedEndAnchors() {
+  if (!CanRead(FLoader.LoadFile())) return;
+  TStructureList& anchors = TypeList(model::fsPointSupport);
+  const std::int64_t n = anchors.Count();
+  if (n == 0) return;
+  files::TBinaryFile* step = FLoader.StepFile();
+  const TIntBlockView active = step != nullptr ? StepBlocks().Ints("FSSUP1S", TBlockNeed::Optional)
+                                                : LoadBlocks().Ints("FSSUP1S", TBlockNeed::Optional);
+  const TDblBlockView forces = StepBlocks().Doubles("FSSUP1F", TBlockNeed::Optional);
+  const TIntBlockView nodes = StepBlocks().Ints("FSSUP1C", TBlockNeed::Optional);
+  const TDblBlockView directions = LoadBlocks().Doubles("SPRIDIR", TBlockNeed::Optional);
+  const TDblBlockView lengths = LoadBlocks().Doubles("FIXANCH", TBlockNeed::Optional);
+  if (!active.HasValues()) return;
+  if (active.Count() != n) AddWrongSize("XXX.FSSUP1SI");
+  if (forces.Present() && forces.Count() != n) AddWrongSize("XXX.FSSUP1FR");
+  if (directions.Present() && directions.Count() != 3 * n) AddWrongSize("XXX.SPRIDIRR");
+  if (lengths.Present() && lengths.Count() != 2 * n) AddWrongSize("XXX.FIXANCHR");
+  if (nodes.Present() && !HoldsValues(nodes, n)) nodes.ReportWrongSize();
+  if (FLoader.HasErrors()) return;
+  for (std::int64_t i = 0; i < n; ++i) {
+    TStructure& anchor = *anchors.Items(static_cast<int>(i));
+    anchor.SetEnabled(active.Get(i) > 1e-5);
+    if (forces.Present()) anchor.SetPSForce(forces.Get(i));
+    if (nodes.Present()) model::SetSingleNode(anchor, Model().Nodes().Get(nodes.Get(i)));
+    if (directions.Present()) {
+      if (anchor.Forces().Count() == 0) continue;
+      const geometry::TVrkPointRec d{directions.Get(3 * i), directions.Get(3 * i + 1), directions.Get(3 * i + 2)};
+      anchor.Forces()[0].SetResultVector(TStructureForces::rtvSpringForce, forces.Present() ? forces.Get(i) * d : d);
+    }
+    if (lengths.Present()) anchor.SetAnchorLength(lengths.Get(2 * i + 1));
+  }
+}
+
+}  // namespace vrk::results

@@ -1,0 +1,194 @@
+#include "results/loaders/zms_loader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "results/datamodel/data_model.h"
+#include "results/loaders/soil_element_completion.h"
+#include "runtime/format.h"
+#include "runtime/scope_guard.h"
+#include "runtime/translation.h"
+
+namespace vrk::results {
+
+void TZmsLoader::ReadBlocks() {
+  ReadClusters();
+  ReadNodeCoordinates();
+  ReadSoilElements();
+  if (DataModel().CallType() == model::TCallType::GeneratedMesh) ReadFixities();
+  ReadBeams();
+  ReadPlates();
+  ReadGeoGrids();
+  ReadInterfaces();
+  ReadPointSupports();
+  ReadEmbeddedPiles();
+  ReadPileBasePoints();
+  ReadAnchors();
+  ReadContractionNodes();
+  ReadLoads(model::fsPointLoad, "FSLOA1C", "FSLOAD1");
+  ReadLoads(model::fsLineLoad, "FSLOA3C", "FSLOAD3");
+  ReadLoads(model::fsDistLoad, "FSDLOAC", "FSDLOAD");
+  ReadWellsAndDrains();
+}
+
+void TZmsLoader::ReadClusters() {
+  if (HasErrors()) return;
+  const TIntBlockView counts = Blocks().Ints("CLUSTEL");
+  if (!counts.Present()) return;
+  DataModel().Clusters().Clear();
+  std::int64_t total = 0;
+  for (int k = 0; k < counts.Count(); ++k) {
+    model::TCluster& cluster = DataModel().SoilSetUp().AddCluster(k + 1);
+    cluster.SetNel(counts.Get(k));
+    total += std::max(counts.Get(k), 0);
+  }
+  // Counts beyond the input file's element count run past the table. The
+  // table itself is made once the connectivity block has confirmed the
+  // count, so a wild count in the input file allocates nothing.
+  const std::int32_t soilElements = DataModel().GenInfo().NrSoilElements;
+  if (soilElements > 0 && total > soilElements) counts.ReportWrongSize();
+}
+
+void TZmsLoader::BuildClusterBlock(std::int32_t soilElements) {
+  FClusterBlock.assign(static_cast<std::size_t>(soilElements) + 1, nullptr);
+  std::size_t next = 0;
+  for (const auto& cluster : DataModel().Clusters())
+    for (std::int32_t i = 0; i < cluster->Nel() && next < FClusterBlock.size(); ++i)
+      FClusterBlock[next++] = cluster.get();
+}
+
+void TZmsLoader::ReadNodeCoordinates() {
+  if (HasErrors()) return;
+  const TDblBlockView coordinates = Blocks().Doubles("NODECOO");
+  if (!coordinates.Present()) return;
+  const std::size_t nodeCount = static_cast<std::size_t>(coordinates.Count() / 3);
+  DataModel().GenInfo().NrNodes = static_cast<std::int32_t>(nodeCount);
+  model::TNodeList& nodes = DataModel().Nodes();
+  for (std::size_t n = 0; n < nodeCount; ++n) {
+    const double* xyz = coordinates.Values().data() + 3 * n;
+    nodes.Add(xyz[0], xyz[1], xyz[2]).SetIsSoilNode(true);
+  }
+  DataModel().SetLastMeshNodeIndex(nodes.Count() + 1);
+}
+
+void TZmsLoader::ReadSoilElements() {
+  if (HasErrors()) return;
+  model::TGenInfo& genInfo = DataModel().GenInfo();
+  const std::int32_t nodesPerElement = genInfo.NrNodesPerElement;
+  const bool tetrahedra = nodesPerElement == 10 || nodesPerElement == 4;
+  const TBlockAccess blocks = Blocks();
+  TIntBlockView connectivity(blocks.QualifiedName("FSSOILC", files::btInteger), blocks.Errors());
+  if (tetrahedra) connectivity = blocks.Ints("FSSOILC", TBlockNeed::Optional);
+  if (!connectivity.Present()) connectivity = blocks.Ints("SOILELM", TBlockNeed::Optional);
+  const std::string& blockName = connectivity.QualifiedName();
+  if (!connectivity.Present()) {
+    AddError(runtime::TranslateUiText("Unable to find soil element connectivity block(ZMS)"));
+    return;
+  }
+  // The element count may come from this block alone, divided by the
+  // nodes per element: a count of 0 or less from the input file cannot
+  // size anything.
+  if (nodesPerElement <= 0) {
+    AddError(runtime::Format(runtime::TranslateUiText("Wrong number of nodes per element (%d) for %s"),
+                             {nodesPerElement, blockName}));
+    return;
+  }
+  const std::int64_t valueCount = connectivity.Count();
+  if (genInfo.NrSoilElements != 0) {
+    if (valueCount != std::int64_t{nodesPerElement} * genInfo.NrSoilElements) {
+      AddError(runtime::TranslateUiText("Wrong size of soil element connectivity block(ZMS)"));
+      return;
+    }
+  } else {
+    genInfo.NrSoilElements = static_cast<std::int32_t>(valueCount / nodesPerElement);
+  }
+  // The parallel pass must find a node for every reference.
+  const std::int32_t nodeCount = DataModel().Nodes().Count();
+  for (std::int64_t i = 0; i < std::int64_t{genInfo.NrSoilElements} * nodesPerElement; ++i) {
+    const std::int32_t node = connectivity.Get(i);
+    if (node < 1 || node > nodeCount) {
+      AddError(InvalidNodeText(node, blockName));
+      return;
+    }
+  }
+
+  BuildClusterBlock(genInfo.NrSoilElements);
+  model::TSoilElemList& elements = DataModel().SoilElementList();
+  TSoilElementSetUp& setUp = DataModel().SoilSetUp();
+  // The rows of the block are the positions of the list.
+  if (elements.Count() != 0) {
+    connectivity.ReportWrongSize();
+    return;
+  }
+  // Filing one by one would sort the index at every element; the guard
+  // sorts once, also when creation raises.
+  elements.StartLargeAdd();
+  for (const auto& cluster : DataModel().Clusters()) cluster->SoilElemList().StartLargeAdd();
+  runtime::IScopeAction endLargeAdd = runtime::CreateScopeExitGuard([this, &elements] {
+    elements.EndLargeAdd();
+    for (const auto& cluster : DataModel().Clusters()) cluster->SoilElemList().EndLargeAdd();
+  });
+  for (std::int32_t i = 0; i < genInfo.NrSoilElements; ++i) {
+    model::TCluster* cluster = FClusterBlock[static_cast<std::size_t>(i)];
+    if (cluster == nullptr) {
+      AddError(runtime::TranslateUiText("No cluster found for soil element") + " " + std::to_string(i));
+      return;
+    }
+    setUp.CreateNewSoilElement(model::TSoilElem::TGlobalID::CreateFromZeroBasedIndex(i), cluster, false, 0, false);
+  }
+  endLargeAdd.Release();
+
+  CompleteSoilElements(elements, DataModel().Nodes(), connectivity.Values(), nodesPerElement);
+  setUp.InitializeSoilElements();
+  double smallest = 1e200;
+  for (const model::TSoilElem* element : elements) smallest = std::min(smallest, element->Det());
+  genInfo.SmallestElem = 0.5 * std::sqrt(smallest);
+}
+
+void TZmsLoader::ReadFixities() {
+  if (HasErrors()) return;
+  auto& fixedX = DataModel().FixationsX();
+  auto& fixedY = DataModel().FixationsY();
+  auto& fixedZ = DataModel().FixationsZ();
+  fixedX.clear();
+  fixedY.clear();
+  fixedZ.clear();
+  constexpr double kZero = 1e-10;
+  constexpr double kFree = 99000;
+  const TBlockAccess blocks = Blocks();
+  if (const TDblBlockView triples = blocks.Doubles("DISPLAC", TBlockNeed::Optional); triples.Present()) {
+    const std::int64_t nodes = std::min<std::int64_t>(DataModel().GenInfo().NrNodes, triples.Count() / 3);
+    for (std::int32_t n = 1; n <= nodes; ++n) {
+      const double a = triples.Get(3 * (n - 1));
+      const double b = triples.Get(3 * (n - 1) + 1);
+      const double c = triples.Get(3 * (n - 1) + 2);
+      if (std::abs(a) < kZero && b > kFree) fixedX.push_back(n);
+      if (std::abs(b) < kZero && a > kFree) fixedY.push_back(n);
+      if (std::abs(c) < kZero) fixedZ.push_back(n);
+      if (std::abs(a) < kZero && std::abs(b) < kZero) {
+        fixedX.push_back(n);
+        fixedY.push_back(n);
+      }
+    }
+  }
+  if (const TDblBlockView quadruples = blocks.Doubles("DISPLA2", TBlockNeed::Optional); quadruples.Present()) {
+    constexpr double kUnbounded = 1e10;
+    auto fixes = [](double own, double other1, double other2) {
+      auto zeroOrFree = [](double v) { return std::abs(v) < kZero || std::abs(v) > kUnbounded; };
+      return std::abs(own) < kZero && zeroOrFree(other1) && zeroOrFree(other2);
+    };
+    for (int q = 0; q + 4 <= quadruples.Count(); q += 4) {
+      std::int32_t node = 0;
+      if (!quadruples.NodeNumber(q, node)) return;
+      const double dx = quadruples.Get(q + 1), dy = quadruples.Get(q + 2), dz = quadruples.Get(q + 3);
+      if (fixes(dx, dy, dz)) fixedX.push_back(node);
+      if (fixes(dy, dx, dz)) fixedY.push_back(node);
+      if (fixes(dz, dx, dy)) fixedZ.push_back(node);
+    }
+  }
+}
+
+}  // namespace vrk::results

@@ -1,0 +1,141 @@
+// The 3D cluster border: a cube of one material inside a cube of another
+// gives hard lines on the edges of both cubes only, however the mesh lies.
+#include "results/datamodel/cluster_border_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/mesh/cluster.h"
+#include "model/structures/soil_structure_link.h"
+#include "results/datamodel/data_model.h"
+#include "results/datamodel/soil_side_linker.h"
+#include "results/tests/buffer_test_mesh.h"
+
+namespace vrk::results::cluster_border_test {
+
+using geometry::TVrkPointRec;
+
+class ClusterBorderTest : public ::testing::Test {
+ protected:
+  // 3 x 3 x 3 unit cells of 10-node tetrahedra; the middle cell is of
+  // material 1, the rest of material 2.
+  void SetUp() override {
+    FModel.SetIs3D(true);
+    FMesh.BuildTetrahedra(3, 3, 3, 1.0, {0, 0, 0});
+    for (model::TSoilElem* element : FModel.SoilElementList()) {
+      const TVrkPointRec c = element->GetCenterPoint();
+      const bool inner = c.X > 1 && c.X < 2 && c.Y > 1 && c.Y < 2 && c.Z > 1 && c.Z < 2;
+      element->SetCluster(FMesh.Cluster(inner ? 1 : 2));
+    }
+    model::TClusterList clusters;
+    model::TStructureList structures;
+    model::TSoilStructureLink link;
+    TSoilSideLinker(clusters, FModel.SoilElementList(), structures, link).Build(false);
+  }
+
+  // Rotates the mesh about (1, 2, 3) through 0.7 rad around the origin.
+  void Rotate() {
+    const TVrkPointRec axis = (1 / std::sqrt(14.0)) * TVrkPointRec{1, 2, 3};
+    const double c = std::cos(0.7), s = std::sin(0.7);
+    FRotated = true;
+    for (model::TNode& node : FModel.Nodes()) {
+      const TVrkPointRec p = node.Coord();
+      // Rodrigues' rotation formula.
+      node.SetCoord(c * p + s * TVrkPointRec::Cross(axis, p) + (1 - c) * TVrkPointRec::Dot(axis, p) * axis);
+    }
+  }
+  TVrkPointRec Original(std::int32_t nodeID) {
+    const TVrkPointRec p = FModel.Nodes().GetNodeByID(nodeID)->Coord();
+    if (!FRotated) return p;
+    const TVrkPointRec axis = (1 / std::sqrt(14.0)) * TVrkPointRec{1, 2, 3};
+    const double c = std::cos(-0.7), s = std::sin(-0.7);
+    return c * p + s * TVrkPointRec::Cross(axis, p) + (1 - c) * TVrkPointRec::Dot(axis, p) * axis;
+  }
+  // On an edge of the cube [lo, hi]^3: two coordinates at an end, the third
+  // within.
+  static bool OnCubeEdge(const TVrkPointRec& p, double lo, double hi) {
+    int atEnd = 0;
+    for (double v : {p.X, p.Y, p.Z}) {
+      if (std::abs(v - lo) < 1e-9 || std::abs(v - hi) < 1e-9) ++atEnd;
+      else if (v < lo || v > hi) return false;
+    }
+    return atEnd >= 2;
+  }
+
+  void ExpectBothCubesOutlined() {
+    const model::TClusterBorder3D& border = FModel.GetClusterBorder3D();
+    EXPECT_TRUE(border.SoftLines().empty());
+    double length = 0;
+    for (const model::THardLinePiece& piece : border.HardLines()) {
+      const TVrkPointRec a = Original(piece.P1), b = Original(piece.P2);
+      length += (b - a).GetVectorLength();
+      const bool inner = OnCubeEdge(a, 1, 2) && OnCubeEdge(b, 1, 2);
+      const bool outer = OnCubeEdge(a, 0, 3) && OnCubeEdge(b, 0, 3);
+      EXPECT_TRUE(inner || outer) << a.X << " " << a.Y << " " << a.Z << " - " << b.X << " " << b.Y << " " << b.Z;
+      // Along an edge, not across a face.
+      const TVrkPointRec d = b - a;
+      EXPECT_EQ((std::abs(d.X) > 1e-9) + (std::abs(d.Y) > 1e-9) + (std::abs(d.Z) > 1e-9), 1);
+    }
+    EXPECT_NEAR(length, 12 * 1.0 + 12 * 3.0, 1e-9);
+  }
+
+  TDataModel FModel{nullptr, nullptr};
+  testing::TTestMesh FMesh{&FModel.Nodes(), &FModel.StressPoints(), &FModel.SoilElementList()};
+  bool FRotated = false;
+};
+
+TEST_F(ClusterBorderTest, HardLinesOutlineBothCubes) { ExpectBothCubesOutlined(); }
+
+TEST_F(ClusterBorderTest, ARotatedMeshHasTheSameOutline) {
+  Rotate();
+  ExpectBothCubesOutlined();
+}
+
+TEST_F(ClusterBorderTest, ASecondRunGivesTheSameBorderAndInactiveSoilIsNoBorder) {
+  const std::size_t pieces = FModel.GetClusterBorder3D().HardLines().size();
+  model::TClusterBorder3D again;
+  TClusterBorderBuilder3D(FModel.SoilElementList(), again).Execute();
+  TClusterBorderBuilder3D(FModel.SoilElementList(), again).Execute();
+  EXPECT_EQ(again.HardLines().size(), pieces);
+  // With the inner cube inactive its faces still bound the active soil
+  // around it, and its own elements add nothing.
+  for (model::TSoilElem* element : FModel.SoilElementList())
+    if (element->Cluster() == FMesh.Cluster(1)) element->SetIsActive(false);
+  FModel.ClearDerivedGeometry();
+  EXPECT_EQ(FModel.GetClusterBorder3D().HardLines().size(), pieces);
+  for (model::TSoilElem* element : FModel.SoilElementList()) element->SetIsActive(false);
+  FModel.ClearDerivedGeometry();
+  EXPECT_TRUE(FModel.GetClusterBorder3D().HardLines().empty());
+}
+
+// One cell: its 12 edges are hard lines; lifting one corner by 0.1 folds
+// the faces through it slightly, which gives soft lines with both normals
+// and keeps the 12 hard ones.
+TEST(ClusterBorderCellTest, AMildFoldIsASoftLine) {
+  TDataModel model(nullptr, nullptr);
+  testing::TTestMesh mesh(&model.Nodes(), &model.StressPoints(), &model.SoilElementList());
+  mesh.BuildTetrahedra(1, 1, 1, 1.0, {0, 0, 0});
+  for (model::TSoilElem* element : model.SoilElementList()) element->SetCluster(mesh.Cluster(1));
+  model::TClusterList clusters;
+  model::TStructureList structures;
+  model::TSoilStructureLink link;
+  TSoilSideLinker(clusters, model.SoilElementList(), structures, link).Build(false);
+  model::TClusterBorder3D border;
+  TClusterBorderBuilder3D(model.SoilElementList(), border).Execute();
+  EXPECT_EQ(border.HardLines().size(), 12u);
+  EXPECT_TRUE(border.SoftLines().empty());
+
+  for (model::TNode& node : model.Nodes())
+    if (node.Coord() == TVrkPointRec{1, 1, 1}) node.SetCoord({1, 1, 1.1});
+  TClusterBorderBuilder3D(model.SoilElementList(), border).Execute();
+  EXPECT_EQ(border.HardLines().size(), 12u);
+  ASSERT_FALSE(border.SoftLines().empty());
+  for (const model::TSoftLinePiece& piece : border.SoftLines()) {
+    const double angle = TVrkPointRec::Angle(piece.Normal1, piece.Normal2);
+    EXPECT_GT(angle, 1 * M_PI / 180);
+    EXPECT_LT(angle, 60 * M_PI / 180);
+  }
+}
+
+}  // namespace vrk::results::cluster_border_test

@@ -1,0 +1,115 @@
+// Iso-lines of a 2D step: the phreatic line of a linear pore-pressure field
+// against the analytic line, sub-triangle cases, and the frost line in
+// every temperature unit.
+#include "results/datamodel/iso_line_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "model/definitions/data_model_texts.h"
+#include "results/datamodel/data_model.h"
+#include "results/providers/register_providers.h"
+#include "results/store/data_provider_registry.h"
+#include "results/tests/buffer_test_mesh.h"
+#include "results/tests/soil_material_count_fake.h"
+
+namespace vrk::results::iso_line_test {
+
+using geometry::TVrkPointRec;
+
+class IsoLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model::InitializeDataModelTexts();
+    UnregisterAllDataProviderClasses();
+    RegisterProviderClasses();
+    FModel.SetMaterials(nullptr, &FSoilCount);
+    FModel.SetCallType(model::TCallType::CalculationResults);
+    FModel.GenInfo().SetUnitL("m");
+    FModel.GenInfo().SetUnitF("kN");
+    FModel.GenInfo().SetUnitTemp("K");
+    // 4 x 3 m of 6-node triangles, two materials side by side.
+    FMesh.BuildTriangles(6, 4, 3, 1.0, {0, 0, 0});
+    model::TGenInfo& info = FModel.GenInfo();
+    info.NrNodes = FModel.Nodes().Count();
+    info.NrSoilElements = FModel.SoilElementList().Count();
+    info.NrNodesPerElement = 6;
+    info.NrStressPointsPerElement = 3;
+    FModel.SetOnPrepareResultData([](std::span<const model::TContourType>) {});
+  }
+  void TearDown() override { UnregisterAllDataProviderClasses(); }
+
+  // Stores "field" at every stress point of the buffer and smooths it.
+  void Fill(TBufNodeSPValueData* pressure, TBufSPValueData* values, TResultGroup group,
+            const std::function<double(const TVrkPointRec&)>& field) {
+    const TResultGroupSet groups{group};
+    FModel.SetLoadedResultGroups(groups);
+    if (pressure != nullptr) pressure->SetHasValueInStressPoints(true);
+    for (const model::TSoilElem* element : FModel.SoilElementList())
+      for (int k = 0; k < element->NrStressPoints(); ++k) {
+        const model::TStressPoint& sp = *element->GetStressPoint(k);
+        if (pressure != nullptr) pressure->SetStressPointValue(sp.ID(), field(sp.Coord()));
+        if (values != nullptr) values->SetValue(sp.ID(), field(sp.Coord()));
+      }
+    FModel.FillStressPointsAndNodesGroup(groups);
+  }
+  static double Length(const model::TNodeList& line) {
+    double length = 0;
+    for (int k = 0; k + 1 < line.Count(); k += 2) length += (line[k + 1].Coord() - line[k].Coord()).GetVectorLength();
+    return length;
+  }
+
+  testing::TSoilMaterialCount FSoilCount{2};
+  TDataModel FModel{nullptr, nullptr};
+  testing::TTestMesh FMesh{&FModel.Nodes(), &FModel.StressPoints(), &FModel.SoilElementList()};
+};
+
+// p = x + 0.37 y - 2.13 is 0 on a line through no node, from (2.13, 0) to
+// (1.02, 3).
+TEST_F(IsoLineTest, ThePhreaticLineOfALinearFieldIsTheAnalyticLine) {
+  Fill(&FModel.ResultData().PSteadyWithSuction(), nullptr, rgSteadyPorePressure,
+       [](const TVrkPointRec& p) { return p.X + 0.37 * p.Y - 2.13; });
+  const model::TNodeList* line = FModel.GetPhreaticLine();
+  ASSERT_NE(line, nullptr);
+  ASSERT_GT(line->Count(), 0);
+  EXPECT_EQ(line->Count() % 2, 0);
+  for (int k = 0; k < line->Count(); ++k) {
+    const TVrkPointRec& p = (*line)[k].Coord();
+    EXPECT_NEAR(p.X + 0.37 * p.Y - 2.13, 0, 1e-9) << k;
+  }
+  EXPECT_NEAR(Length(*line), std::hypot(2.13 - 1.02, 3.0), 1e-9);
+  EXPECT_EQ(FModel.GetPhreaticLine(), line);
+  EXPECT_EQ(FModel.GetPhreaticSurface(), nullptr);  // 2D
+}
+
+// 263.15 K + 8 K/m * y freezes at y = 1.25 (between nodes) whatever unit
+// shows it.
+TEST_F(IsoLineTest, TheFrostLineLiesAtZeroCelsiusInEveryTemperatureUnit) {
+  Fill(nullptr, &FModel.ResultData().SPValueBuffer(rgTemperature), rgTemperature,
+       [](const TVrkPointRec& p) { return 263.15 + 8 * p.Y; });
+  struct TCase {
+    const char* Unit;
+    double Level;
+    double Tolerance;  // the unit table holds 5/9 to seven digits only
+  };
+  for (const TCase& c : {TCase{"K", 273.15, 1e-9}, TCase{"\u00B0C", 0.0, 1e-9}, TCase{"\u00B0F", 32.0, 1e-4}}) {
+    FModel.GenInfo().PresentationUnitConverter().Temperature().SetProjectUnit(c.Unit);
+    EXPECT_NEAR(FModel.GenInfo().PresentationUnitConverter().Temperature().ToProject(273.15), c.Level, c.Tolerance);
+    FModel.ClearDerivedGeometry();
+    const model::TNodeList* line = FModel.GetFrostLine();
+    ASSERT_NE(line, nullptr);
+    ASSERT_GT(line->Count(), 0) << c.Unit;
+    for (int k = 0; k < line->Count(); ++k) EXPECT_NEAR((*line)[k].Coord().Y, 1.25, 1e-9) << c.Unit;
+    EXPECT_NEAR(Length(*line), 4.0, 1e-9) << c.Unit;
+  }
+  // Without temperature results there is no frost line.
+  const model::TContourType temperature[] = {model::ctTemperature};
+  FModel.ResultData().SetContourTypeNotPresent(temperature);
+  FModel.ClearDerivedGeometry();
+  EXPECT_EQ(FModel.GetFrostLine()->Count(), 0);
+}
+
+}  // namespace vrk::results::iso_line_test

@@ -1,0 +1,338 @@
+// Beam, plate, geogrid, embedded beam and anchor results of a 3D step.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+
+#include "cmake/test_support/numpy_check.h"
+#include "cmake/test_support/requirements.h"
+#include "model/structures/structure_lines.h"
+#include "model/structures/structure_surfaces.h"
+#include "results/tests/loader_structure3d_fixture.h"
+#include "runtime/errors.h"
+
+namespace vrk::results::structure3d_test {
+
+using namespace vrk::model;
+using TF = TStructureForces;
+
+class StructureResults3DTest : public Structure3DReaderTest {};
+
+TEST_F(StructureResults3DTest, BeamAndEmbeddedBeamRotationsShareOneBlockInDegrees) {
+  AddNodes(9);
+  TStructure* beam = Add<TStructureBeam>({1, 2, 3}, 1);
+  TStructure* pile = Add<TStructureEmbeddedPile>({4, 5, 6}, 1);
+  TStructure* beam2 = Add<TStructureBeam>({7, 8, 9}, 2);
+  Prepare();
+  // Beams first in list order of their type, then the embedded beams.
+  std::vector<double> radians;
+  for (int i = 0; i < 27; ++i) radians.push_back(0.01 * (i + 1) - 0.1);
+  PutDoubles(Step(), "RTOT_B3", radians);
+  FReader->ReadBeamRotations();
+  FReader->ReadEmbeddedBeamRotations();
+  ASSERT_TRUE(Errors().empty());
+
+  std::ostringstream script;
+  script.precision(17);
+  script << "import math\nfor v in [";
+  for (double v : radians) script << v << ",";
+  script << "]:\n    print(repr(v * math.degrees(1)))\n";
+  const auto degrees = test_support::RunNumpy(script.str());
+  if (!degrees) VRK_SKIP_UNLESS_CI() << "python3 with numpy is not installed";
+  ASSERT_EQ(degrees->size(), 27u);
+  const TStructure* order[] = {beam, beam2, pile};
+  for (int s = 0; s < 3; ++s)
+    for (int j = 0; j < 3; ++j) {
+      const auto& rot = order[s]->Forces()[j].GetResultVector(TF::rtvRot);
+      const int q = 9 * s + 3 * j;
+      EXPECT_DOUBLE_EQ(rot.X, (*degrees)[q]) << s << " " << j;
+      EXPECT_DOUBLE_EQ(rot.Y, (*degrees)[q + 1]);
+      EXPECT_DOUBLE_EQ(rot.Z, (*degrees)[q + 2]);
+    }
+}
+
+TEST_F(StructureResults3DTest, RotationBlockOfAnotherSizeStoresNothing) {
+  AddNodes(3);
+  TStructure* beam = Add<TStructureBeam>({1, 2, 3}, 1);
+  Prepare();
+  PutDoubles(Step(), "RTOT_B3", {1, 2, 3, 4, 5, 6, 7, 8});
+  FReader->ReadBeamRotations();
+  ASSERT_EQ(Errors(), std::vector<std::string>{"Wrong size of XXX.RTOT_B3"});
+  EXPECT_EQ(beam->Forces()[0].GetResultVector(TF::rtvRot).X, 0);
+}
+
+TEST_F(StructureResults3DTest, EnvelopesFillEveryNodeRecordInTypeOrderAndRefuseAShortLayout) {
+  AddNodes(6);
+  TStructure* beam1 = Add<TStructureBeam>({1, 2, 3}, 1);
+  TStructure* beam2 = Add<TStructureBeam>({4, 5, 6}, 2);
+  Prepare();
+  std::vector<double> values = Ramp(12 * 6);
+  PutDoubles(Step(), "BM3FORX", values);
+  FReader->ReadBeamForceEnvelopes();
+  ASSERT_TRUE(Errors().empty());
+  EXPECT_EQ(beam1->Forces()[0].GetResult(TF::rtN_EMin), 0);
+  EXPECT_EQ(beam1->Forces()[2].GetResult(TF::rtT1_EMax), 35);
+  EXPECT_EQ(beam2->Forces()[1].GetResult(TF::rtQ13_EMin), 12 * 4 + 2);
+
+  // NS - 1 records a beam: the message names the block without type letter.
+  values.resize(12 * 4);
+  PutDoubles(Step(), "BM3FORX", values);
+  FReader->ReadBeamForceEnvelopes();
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Wrong size of XXX.BM3FORX"});
+}
+
+TEST_F(StructureResults3DTest, ScalarAndVectorTypesTogetherAreAProgrammingError) {
+  const TF::TResultType scalars[] = {TF::rtN};
+  const TF::TResultTypeVector vectors[] = {TF::rtvRot};
+  EXPECT_THROW(FReader->ReadStructureNodeResults("BM3FORX", fsBeam, 3, scalars, vectors), runtime::ERuntimeError);
+}
+
+TEST_F(StructureResults3DTest, PlasticPointsMapPlateCodesAndStartFromZero) {
+  AddNodes(6);
+  auto* plate = Add<TStructurePlate>({1, 2, 3, 4, 5, 6}, 1);
+  plate->CreateStressPoints();
+  auto* beam = Add<TStructureBeam>({1, 2, 3}, 1);
+  beam->CreateBeamStressPoints();
+  Prepare();
+  beam->GetStressPoints(0)->SetIPL(9);
+  PutIntegers(Step(), "PLATPLP", {2, 5, 1});
+  FReader->ReadPlatePlasticPoints();
+  FReader->ReadBeamPlasticPoints();  // no block: indicators 0
+  ASSERT_TRUE(Errors().empty());
+  EXPECT_EQ(plate->GetStressPoints(0)->GetIPL(), 17);
+  EXPECT_EQ(plate->GetStressPoints(1)->GetIPL(), 5);
+  EXPECT_EQ(plate->GetStressPoints(2)->GetIPL(), 16);
+  EXPECT_EQ(beam->GetStressPoints(0)->GetIPL(), 0);
+
+  // A code without absolute value is refused before anything is stored.
+  PutIntegers(Step(), "PLATPLP", {4, 4, std::numeric_limits<std::int32_t>::min()});
+  FReader->ReadPlatePlasticPoints();
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Wrong size of XXX.PLATPLPI"});
+  EXPECT_EQ(plate->GetStressPoints(0)->GetIPL(), 0);
+}
+
+TEST_F(StructureResults3DTest, PlateRotationsStayInTheFileUnit) {
+  AddNodes(6);
+  auto* plate = Add<TStructurePlate>({1, 2, 3, 4, 5, 6}, 1);
+  Prepare();
+  std::vector<double> values(24);
+  for (int i = 0; i < 24; ++i) values[i] = 0.5 * i;
+  PutDoubles(Step(), "ROTTOT_", values);
+  FReader->ReadPlateRotations();
+  ASSERT_TRUE(Errors().empty());
+  EXPECT_EQ(plate->Forces()[1].GetResultVector(TF::rtvRot).Y, 2.0);
+  EXPECT_EQ(plate->Forces()[1].GetResultVector(TF::rtvdRot).Y, 0.0);
+}
+
+TEST_F(StructureResults3DTest, ShortBlocksWithoutSizeRuleStoreNothing) {
+  AddNodes(6);
+  auto* plate = Add<TStructurePlate>({1, 2, 3, 4, 5, 6}, 1);
+  plate->CreateStressPoints();
+  Prepare();
+  struct TCase {
+    const char* Block;
+    int Values;
+    void (TResult3DStructureReader::*Read)();
+    const char* Message;
+  } cases[] = {
+      {"FSPLATF", 47, &TResult3DStructureReader::ReadPlateForces, "Wrong size of XXX.FSPLATFR"},
+      {"BMFOR__", 23, &TResult3DStructureReader::ReadPlateStressPointForces, "Wrong size of XXX.BMFOR__R"},
+      {"BMFORMX", 47, &TResult3DStructureReader::ReadPlateStressPointForces, "Wrong size of XXX.BMFORMXR"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Block);
+    NewStepFile();
+    PutDoubles(Step(), c.Block, std::vector<double>(c.Values, 7.0));
+    (FReader.get()->*c.Read)();
+    EXPECT_EQ(Errors(), std::vector<std::string>{c.Message});
+    EXPECT_EQ(plate->Forces()[0].GetResult(TF::rtNxx), 0);
+    EXPECT_EQ(plate->GetSPForces(0).GetResult(TF::rtNxx), 0);
+    EXPECT_EQ(plate->GetSPForces(0).GetResult(TF::rtNxx_EMin), 0);
+  }
+}
+
+TEST_F(StructureResults3DTest, PlateStressPointForcesSwapTheTransverseShearsOfTheNodeForces) {
+  AddNodes(6);
+  auto* plate = Add<TStructurePlate>({1, 2, 3, 4, 5, 6}, 1);
+  plate->CreateStressPoints();
+  Prepare();
+  std::vector<double> values = Ramp(48);
+  PutDoubles(Step(), "BMFOR__", std::vector<double>(values.begin(), values.begin() + 24));
+  PutDoubles(Step(), "FSPLATF", values);
+  FReader->ReadPlateStressPointForces();
+  FReader->ReadPlateForces();
+  ASSERT_TRUE(Errors().empty());
+  EXPECT_EQ(plate->GetSPForces(1).GetResult(TF::rtQyz), 11);
+  EXPECT_EQ(plate->GetSPForces(1).GetResult(TF::rtQxz), 12);
+  EXPECT_EQ(plate->Forces()[1].GetResult(TF::rtQxz), 11);
+  EXPECT_EQ(plate->Forces()[1].GetResult(TF::rtQyz), 12);
+  EXPECT_EQ(plate->Forces()[5].GetResult(TF::rtMxy), 47);
+}
+
+TEST_F(StructureResults3DTest, BeamForcesTakeTheirShareOfNSNodes) {
+  AddNodes(6);
+  TStructure* beam1 = Add<TStructureBeam>({1, 2, 3}, 1);
+  TStructure* beam2 = Add<TStructureBeam>({4, 5, 6}, 2);
+  Prepare();
+  std::vector<double> values = Ramp(30);
+  PutDoubles(Step(), "FSBEAMF", values);
+  FReader->ReadBeamForces();
+  ASSERT_TRUE(Errors().empty());
+  EXPECT_EQ(beam1->Forces()[2].GetResult(TF::rtN), 10);
+  EXPECT_EQ(beam2->Forces()[1].GetResult(TF::rtMzz), 24);
+  values.pop_back();
+  PutDoubles(Step(), "FSBEAMF", values);
+  FReader->ReadBeamForces();
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Wrong size of XXX.FSBEAMFR"});
+}
+
+TEST_F(StructureResults3DTest, GeogridNodesGetTheLinearFieldOfItsStressPoints) {
+  // Corners 0, 2, 4 and mid-side nodes 1, 3, 5 along the outline.
+  FModel->Nodes().Add(0.3, 0.1, 0.0);
+  FModel->Nodes().Add(1.4, 0.2, 0.1);
+  FModel->Nodes().Add(2.5, 0.3, 0.2);
+  FModel->Nodes().Add(1.6, 1.4, 0.3);
+  FModel->Nodes().Add(0.7, 2.5, 0.4);
+  FModel->Nodes().Add(0.5, 1.3, 0.2);
+  auto* geogrid = Add<TStructureGeoGrid>({1, 2, 3, 4, 5, 6}, 1);
+  geogrid->CreateStressPoints();
+  Prepare();
+
+  std::ostringstream script;
+  script.precision(17);
+  script << "sp = np.array([";
+  for (int k = 0; k < 3; ++k) {
+    const auto& c = geogrid->GetStressPoints(k)->Coord();
+    script << "[" << c.X << "," << c.Y << "," << c.Z << "],";
+  }
+  script << "])\nnodes = np.array([";
+  for (int j = 0; j < 6; ++j) {
+    const auto& c = geogrid->GetNode(j)->Coord();
+    script << "[" << c.X << "," << c.Y << "," << c.Z << "],";
+  }
+  script << "])\n"
+            "coef = np.array([[1.5, 2.0, -0.5, 0.25], [-3.0, 0.5, 1.5, 2.0], [0.75, -1.0, 0.0, 4.0]])\n"
+            "f = lambda p: coef[:, 0] + coef[:, 1:] @ p\n"
+            "for p in sp: print(' '.join(repr(float(v)) for v in f(p)))\n"
+            "for p in nodes: print(' '.join(repr(float(v)) for v in f(p)))\n";
+  const auto values = test_support::RunNumpy(script.str());
+  if (!values) VRK_SKIP_UNLESS_CI() << "python3 with numpy is not installed";
+  ASSERT_EQ(values->size(), 27u);
+  PutDoubles(Step(), "GTFOR__", std::vector<double>(values->begin(), values->begin() + 9));
+  FReader->ReadGeogridForces();
+  ASSERT_TRUE(Errors().empty());
+  const TF::TResultType types[] = {TF::rtNxx, TF::rtNyy, TF::rtQxy};
+  for (int j = 0; j < 6; ++j)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(geogrid->Forces()[j].GetResult(types[c]), (*values)[9 + 3 * j + c], 1e-12) << j << " " << c;
+  EXPECT_EQ(geogrid->GetSPForces(2).GetResult(TF::rtQxy), (*values)[8]);
+}
+
+TEST_F(StructureResults3DTest, TunnelContractionRecordsAndAMissingPlate) {
+  AddNodes(6);
+  auto* plate1 = Add<TStructurePlate>({1, 2, 3, 4, 5, 6}, 1);
+  auto* plate2 = Add<TStructurePlate>({1, 2, 3, 4, 5, 6}, 2);
+  Prepare();
+  PutDoubles(Load(), "TUNCONT", {2, 4.5, 1, 2, 3, 4, 5, 6, 1.0, 3.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6});
+  FReader->ReadTunnelContraction();
+  ASSERT_TRUE(Errors().empty());
+  EXPECT_EQ(plate2->Forces()[5].GetResult(TF::rtTunnelContraction), 6);
+  EXPECT_EQ(plate2->Forces()[0].GetResult(TF::rtTunnelRadius), 4.5);
+  EXPECT_EQ(plate1->Forces()[2].GetResult(TF::rtTunnelContraction), 0.3);
+
+  // Plate 0 does not exist: nothing of the block is stored.
+  NewLoadFile();
+  PutDoubles(Load(), "TUNCONT", {1, 9.0, 9, 9, 9, 9, 9, 9, 0, 1.0, 1, 1, 1, 1, 1, 1});
+  FReader->ReadTunnelContraction();
+  EXPECT_EQ(Errors(), std::vector<std::string>{"TUNCONTR.PlateNr does not exist"});
+  EXPECT_EQ(plate1->Forces()[0].GetResult(TF::rtTunnelRadius), 3.0);
+}
+
+TEST_F(StructureResults3DTest, EmbeddedBeamForcesFollowTheStructureListAcrossKinds) {
+  AddNodes(6);
+  auto* pile = Add<TStructureEmbeddedPile>({1, 2, 3}, 1);
+  auto* grout = Add<TStructureAnchorGroutBody>({4, 5, 6}, 1);
+  Prepare();
+  std::vector<double> forces = Ramp(30);
+  PutDoubles(Step(), "FSEPILF", forces);
+  PutDoubles(Step(), "TEMBED_", std::vector<double>(18, 2.0));
+  FReader->ReadEmbeddedBeamForces();
+  ASSERT_TRUE(Errors().empty());
+  EXPECT_EQ(pile->Forces()[2].GetResult(TF::rtMzz), 14);
+  EXPECT_EQ(grout->Forces()[0].GetResult(TF::rtN), 15);
+  EXPECT_EQ(grout->Forces()[2].GetResult(TF::rtTractionT), 2.0);
+
+  NewStepFile();
+  PutDoubles(Step(), "UEMBED_", std::vector<double>(17, 1.0));
+  FReader->ReadEmbeddedBeamForces();
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Wrong size of XXX.UEMBED_R"});
+  EXPECT_EQ(pile->Forces()[0].GetResult(TF::rtRelDeformationN), 0);
+}
+
+TEST_F(StructureResults3DTest, FootForcesGoToTheStore) {
+  AddNodes(6);
+  auto* pile = Add<TStructureEmbeddedPile>({1, 2, 3}, 1);
+  pile->SetChainNo(4);
+  Prepare();
+  PutIntegers(Step(), "FOOTFOR", {3});
+  PutDoubles(Step(), "FSEPFOF", {10, 20, 30, 99});
+  FReader->ReadEmbeddedBeamFootForces();
+  ASSERT_TRUE(Errors().empty());
+  const auto& feet = FModel->ResultData().EmbeddedPilesFootForces();
+  ASSERT_EQ(feet.size(), 1u);
+  EXPECT_EQ(feet[0].NodeNo, 3);
+  EXPECT_EQ(feet[0].FSValue, 20);
+}
+
+TEST_F(StructureResults3DTest, NodeToNodeAnchorsTakeEndNodesAndOneAxialForce) {
+  AddNodes(4);
+  auto* anchor1 = Add<TStructureAnchor>({1, 2}, 1);
+  auto* anchor2 = Add<TStructureAnchor>({3, 4}, 2);
+  Prepare();
+  PutIntegers(Step(), "FSANCHC", {2, 1, 0, 4});
+  PutDoubles(Step(), "LINEFOR", {-5, 7});
+  FReader->ReadNodeToNodeAnchors();
+  ASSERT_TRUE(Errors().empty());
+  EXPECT_EQ(anchor1->GetNode(0)->ID(), 2);
+  EXPECT_EQ(anchor1->GetNode(1)->ID(), 1);
+  EXPECT_EQ(anchor2->GetNode(0)->ID(), 3);  // ID 0: no node, the anchor keeps its own
+  EXPECT_EQ(anchor1->Forces()[1].GetResult(TF::rtN), -5);
+  EXPECT_EQ(anchor2->Forces()[0].GetResult(TF::rtN), 7);
+
+  NewStepFile();
+  PutDoubles(Step(), "LINEFOR", {1});
+  FReader->ReadNodeToNodeAnchors();
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Wrong size of XXX.LINEFOR"});
+  EXPECT_EQ(anchor1->Forces()[0].GetResult(TF::rtN), -5);
+}
+
+TEST_F(StructureResults3DTest, FixedEndAnchorsActivityForceSpringAndLength) {
+  AddNodes(3);
+  auto* a1 = Add<TStructureFixedAnchor3D>({1}, 1);
+  auto* a2 = Add<TStructureFixedAnchor3D>({2}, 2);
+  Prepare();
+  PutIntegers(Step(), "FSSUP1S", {0, 1});
+  PutIntegers(Step(), "FSSUP1C", {3, 2});
+  PutDoubles(Load(), "SPRIDIR", {1, 0, 0, 0, 0.6, 0.8});
+  PutDoubles(Load(), "FIXANCH", {9, 4.5, 9, 6.5});
+  FReader->ReadFixedEndAnchors();
+  ASSERT_TRUE(Errors().empty());
+  EXPECT_FALSE(a1->Enabled());
+  EXPECT_TRUE(a2->Enabled());
+  EXPECT_EQ(a1->GetNode(0)->ID(), 3);
+  // Without forces the spring force is the direction itself.
+  EXPECT_EQ(a2->Forces()[0].GetResultVector(TF::rtvSpringForce).Z, 0.8);
+  EXPECT_EQ(a2->AnchorLength(), 6.5);
+
+  PutDoubles(Step(), "FSSUP1F", {10, 20});
+  FReader->ReadFixedEndAnchors();
+  EXPECT_EQ(a2->PSForce(), 20);
+  EXPECT_DOUBLE_EQ(a2->Forces()[0].GetResultVector(TF::rtvSpringForce).Y, 12);
+
+  PutDoubles(Load(), "SPRIDIR", {1, 0, 0});
+  FReader->ReadFixedEndAnchors();
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Wrong size of XXX.SPRIDIRR"});
+}
+
+}  // namespace vrk::results::structure3d_test

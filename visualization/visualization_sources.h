@@ -1,0 +1,135 @@
+#pragma once
+// What a visualization builder reads of the layers above this library: the
+// opened project (IVisualizationProject), its data model and derived
+// geometry (IVisualizationModel) and the visibility of entities in one view
+// (IEntityVisibility). The application and view layers implement them; the
+// builder borrows them, so they must outlive every builder that uses them.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "geometry/box.h"
+#include "geometry/point.h"
+#include "model/definitions/contour_type.h"
+#include "model/mesh/curve_points.h"
+#include "model/mesh/node.h"
+#include "model/mesh/soil_element.h"
+#include "model/mesh/stress_point.h"
+#include "model/structures/structure.h"
+#include "plot/color_table.h"
+#include "visualization/deformation_helper.h"
+
+namespace vrk::visualization {
+
+class TSelectionManager;
+
+// A border piece between two soil clusters that the eye should read as
+// smooth: node IDs and the surface normals at both ends.
+struct TSoftLinePiece {
+  std::int32_t P1 = 0;
+  std::int32_t P2 = 0;
+  geometry::TVrkPointRec Normal1;
+  geometry::TVrkPointRec Normal2;
+};
+
+// A border piece along a sharp edge: node IDs.
+struct THardLinePiece {
+  std::int32_t P1 = 0;
+  std::int32_t P2 = 0;
+};
+
+struct TClusterBorder3D {
+  std::vector<TSoftLinePiece> SoftLines;
+  std::vector<THardLinePiece> HardLines;
+};
+
+// A triangulated surface: corner coordinates and, per triangle, three
+// indices into them.
+struct TPhreaticSurface {
+  std::vector<geometry::TVrkPointRec> Coordinates;
+  std::vector<std::array<std::int32_t, 3>> Connectivities;
+};
+
+// A frame of the model: an open polyline.
+using TFramePolyline = std::vector<geometry::TVrkPointRec>;
+
+// What the material-point renderer needs to know of one cluster; the soil
+// element and stress point are null when the cluster has none.
+struct TMaterialPointCluster {
+  std::int32_t ClusterID = 0;
+  // Red in the low byte, as the material-point renderer takes it.
+  std::int32_t Color = 0;
+  const model::TSoilElem* FirstSoilElem = nullptr;
+  bool FirstIsMaterialPointElem = false;
+  const model::TStressPoint* FirstStressPoint = nullptr;
+};
+
+class IEntityVisibility {
+ public:
+  virtual ~IEntityVisibility() = default;
+  virtual bool IsVisible(const model::TStructure& structure) const = 0;
+  virtual bool IsVisible(const model::TSoilElem& soilElem) const = 0;
+  virtual bool IsVisible(const model::TStressPoint& stressPoint) const = 0;
+};
+
+class IVisualizationModel {
+ public:
+  virtual ~IVisualizationModel() = default;
+
+  // ---- mesh and structures ----
+  virtual model::TNodeList& Nodes() = 0;
+  // Every structure; a structure's global ID is its position here.
+  virtual model::TStructureList& StructureList() = 0;
+  // Null when no stress point has the ID.
+  virtual model::TStressPoint* GetStressPoint(std::int32_t id) = 0;
+  // The soil element holding the stress point; null for none.
+  virtual const model::TSoilElem* GetStressPointSoil(const model::TStressPoint& stressPoint) = 0;
+
+  // ---- geometry ----
+  virtual const geometry::TBox& GeometryBounds() const = 0;
+  virtual double MeshDiag() const = 0;
+  // The calculation moved the mesh with the displacements.
+  virtual bool UpdatedMesh() const = 0;
+  virtual bool IsMaterialPointModel() const = 0;
+  virtual bool ShouldHaveIsoLevel() const = 0;
+  virtual const TClusterBorder3D& ClusterBorder3D() = 0;
+  virtual const TPhreaticSurface& PhreaticSurface() = 0;
+  virtual const std::vector<TFramePolyline>& Frames() = 0;
+
+  // ---- results ----
+  // The quantities a calculated result needs.
+  virtual model::TContourTypeArray GetCalcContourTypes(std::int32_t index) const = 0;
+  virtual bool IsSafetyCalculation() const = 0;
+  virtual bool IsParticipating(const model::TSoilElem& soilElem) const = 0;
+  virtual bool IsParticipating(const model::TStructure& structure) const = 0;
+  // Every cluster in model order.
+  virtual std::vector<TMaterialPointCluster> MaterialPointClusters() = 0;
+  // The results-library index of a material-point quantity with that many
+  // components; false when the library does not have it.
+  virtual bool GetMaterialPointResultIndex(model::TContourType contourType, int components,
+                                           std::uint32_t& index) = 0;
+  // The queries of drawn positions.
+  virtual const IDeformationModel& DeformationModel() const = 0;
+};
+
+class IVisualizationProject {
+ public:
+  virtual ~IVisualizationProject() = default;
+  virtual IVisualizationModel& Model() = 0;
+  virtual const plot::TColorManager& ColorManager() const = 0;
+  // Null when the project keeps no selection.
+  virtual TSelectionManager* SelectionManager() = 0;
+  virtual bool Is3D() const = 0;
+  virtual bool IsMaterialPointProject() const = 0;
+  // Loads the result groups the quantities need (under the project's lock).
+  virtual void PrepareResultData(std::span<const model::TContourType> contourTypes) = 0;
+  // The label of the project's curve point of that origin at the point;
+  // false when the project has no such curve point.
+  virtual bool FindCurvePointLabel(const model::TNodeStressPoint& point, model::TCurvePointCalcOrigin origin,
+                                   std::string& label) const = 0;
+};
+
+}  // namespace vrk::visualization
