@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_environment.h"
 #include "principal_values.h"
 #include "results/bench/numpy_bench_runner.h"
 #include "results/buffers/node_smooth_information.h"
@@ -87,11 +88,6 @@ with np.errstate(all='ignore'):
 
 double Seconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
-int EnvInt(const char* name, int fallback) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? std::atoi(value) : fallback;
 }
 
 void BM_BufferStep(benchmark::State& state) {

@@ -121,7 +121,7 @@ std::unique_ptr<TDataModel> LoadBenchMesh3D() {
   return model;
 }
 
-double gReadSeconds = 0;
+double gMeshFilesReadSeconds = 0;
 double gSingleTaskSeconds = 0;
 
 void BM_ReadMesh3DFiles(benchmark::State& state) {
@@ -140,7 +140,7 @@ void BM_ReadMesh3DFiles(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
     best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  gReadSeconds = best;
+  gMeshFilesReadSeconds = best;
   state.counters["elements"] = mesh.Elements;
   state.counters["read_s"] = best;
 }
@@ -157,7 +157,7 @@ void BM_LoadMesh3D(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["load_s"] = best;
-  if (gReadSeconds > 0) state.counters["over_read"] = best / gReadSeconds;
+  if (gMeshFilesReadSeconds > 0) state.counters["over_read"] = best / gMeshFilesReadSeconds;
 }
 BENCHMARK(BM_LoadMesh3D)->Iterations(3)->Unit(benchmark::kMillisecond);
 

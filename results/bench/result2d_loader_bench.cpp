@@ -17,17 +17,13 @@
 #include <fstream>
 #include <string>
 
+#include "bench_environment.h"
 #include "model/definitions/data_model_texts.h"
 #include "results/loaders/result_2d_loader.h"
 #include "results/tests/step2d_grid_model.h"
 
 namespace vrk::results {
 namespace {
-
-int EnvInt(const char* name, int fallback) {
-  const char* text = std::getenv(name);
-  return text != nullptr ? std::atoi(text) : fallback;
-}
 
 class TBenchStepNames final : public IStepFileNames {
  public:
@@ -100,8 +96,8 @@ TBenchProject& Project() {
   return project;
 }
 
-double gLoadSeconds = 0;
-double gReadSeconds = 0;
+double gStepLoadSeconds = 0;
+double gStepFileReadSeconds = 0;
 
 void BM_Result2DStepLoad(benchmark::State& state) {
   TBenchProject& project = Project();
@@ -111,7 +107,7 @@ void BM_Result2DStepLoad(benchmark::State& state) {
     const bool ok = loader.LoadResultGroups(project.Groups);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!ok) state.SkipWithError(loader.ErrorText().c_str());
-    gLoadSeconds = gLoadSeconds == 0 ? seconds : std::min(gLoadSeconds, seconds);
+    gStepLoadSeconds = gStepLoadSeconds == 0 ? seconds : std::min(gStepLoadSeconds, seconds);
     state.SetIterationTime(seconds);
   }
 }
@@ -126,14 +122,14 @@ void BM_Result2DStepReadWhole(benchmark::State& state) {
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     benchmark::DoNotOptimize(bytes.data());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    gReadSeconds = gReadSeconds == 0 ? seconds : std::min(gReadSeconds, seconds);
+    gStepFileReadSeconds = gStepFileReadSeconds == 0 ? seconds : std::min(gStepFileReadSeconds, seconds);
     state.SetIterationTime(seconds);
     state.counters["bytes"] = static_cast<double>(bytes.size());
   }
-  if (gLoadSeconds > 0) {
-    state.counters["load_over_read"] = gLoadSeconds / gReadSeconds;
-    std::printf("step load %.3f s, whole read %.3f s, ratio %.2f (goal: within 2)\n", gLoadSeconds, gReadSeconds,
-                gLoadSeconds / gReadSeconds);
+  if (gStepLoadSeconds > 0) {
+    state.counters["load_over_read"] = gStepLoadSeconds / gStepFileReadSeconds;
+    std::printf("step load %.3f s, whole read %.3f s, ratio %.2f (goal: within 2)\n", gStepLoadSeconds, gStepFileReadSeconds,
+                gStepLoadSeconds / gStepFileReadSeconds);
   }
 }
 

@@ -21,8 +21,6 @@ constexpr TResultGroupSet AllResultGroups() {
   return groups;
 }
 
-int Code(model::TCallType callType) { return static_cast<int>(callType); }
-
 }  // namespace
 
 TDataModel::TDataModel(const model::TPhaseDataList* phases, objectmodel::TVrkObjectManager* objectManager)
@@ -51,7 +49,7 @@ TDataModel::~TDataModel() = default;
 void TDataModel::SetCallType(model::TCallType value) {
   FCallType = value;
   FResultData->SetCallType(value);
-  switch (Code(value)) {
+  switch (CallTypeCode(value)) {
     case 3:
     case 4: SetInitialResultGroups(CreateContourList({model::ctPSteady, model::ctPActive})); break;
     case 5:
@@ -68,7 +66,7 @@ void TDataModel::SetIs3D(bool value) {
 }
 
 bool TDataModel::IsPreviewMode() const {
-  switch (Code(FCallType)) {
+  switch (CallTypeCode(FCallType)) {
     case 1:
     case 2:
     case 3:
@@ -80,7 +78,7 @@ bool TDataModel::IsPreviewMode() const {
 }
 
 bool TDataModel::ShouldHaveIsoLevel() const {
-  const int code = Code(FCallType);
+  const int code = CallTypeCode(FCallType);
   return code != 1 && code != 2 && code != 9;
 }
 

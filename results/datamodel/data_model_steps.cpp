@@ -11,20 +11,18 @@ namespace {
 using S = TDataModelStep;
 using model::TCallType;
 
-int Code(TCallType callType) { return static_cast<int>(callType); }
-
 bool IsOneOf(TCallType callType, std::initializer_list<int> codes) {
   for (int code : codes)
-    if (Code(callType) == code) return true;
+    if (CallTypeCode(callType) == code) return true;
   return false;
 }
 
 [[noreturn]] void RaiseUnexpected(TCallType callType) {
-  throw runtime::ERuntimeError("Unexpected CallType: " + std::to_string(Code(callType)));
+  throw runtime::ERuntimeError("Unexpected CallType: " + std::to_string(CallTypeCode(callType)));
 }
 
 TDataModelSteps ResultsLoaded3D(TCallType callType) {
-  switch (Code(callType)) {
+  switch (CallTypeCode(callType)) {
     case 1:
       return {S::InitializeStructureData, S::InitializeSoilAdjacencies, S::TestCurvedSoil,
               S::CalculateClusterCenterPoints, S::DetermineAllMagnitudeExtents, S::InitializeActiveLoadsCounters,
@@ -62,7 +60,7 @@ TDataModelSteps ResultsLoaded3D(TCallType callType) {
 }
 
 TDataModelSteps ResultsLoaded2D(TCallType callType) {
-  switch (Code(callType)) {
+  switch (CallTypeCode(callType)) {
     case 1:
     case 2:
       return {S::InitializeStructureData,       S::InitializeSoilAdjacencies,    S::TestCurvedSoil,
@@ -76,7 +74,7 @@ TDataModelSteps ResultsLoaded2D(TCallType callType) {
     case 11: {
       TDataModelSteps steps{S::FillStructureTypeList, S::InitializeSoilAdjacencies, S::TestCurvedSoil,
                             S::InitializeStructureData, S::BuildEmbeddedPileRowSoilLink};
-      if (Code(callType) != 6) steps.push_back(S::FixWaterLoadsWithFixities);
+      if (CallTypeCode(callType) != 6) steps.push_back(S::FixWaterLoadsWithFixities);
       steps.insert(steps.end(), {S::UpdateSoilWaterAdjacencies, S::FillStressPointsAndNodesGroup,
                                  S::CheckUsedSoilModel, S::DetermineSoilModelTypes,
                                  S::BuildStateParameterDeclarations, S::DetermineAllMagnitudeExtents,
@@ -153,7 +151,7 @@ TDataModelSteps ResultsLoadedSteps(bool is3D, TCallType callType) {
 
 TDataModelSteps ReLoadedSteps(bool is3D, TCallType callType) {
   if (!IsOneOf(callType, {3, 4, 5, 6, 11})) RaiseUnexpected(callType);
-  const bool curves = Code(callType) == 6;
+  const bool curves = CallTypeCode(callType) == 6;
   TDataModelSteps steps{S::UpdateCalcInfo, S::DetermineDeformedGeometryBounds, S::InitializeStructureData};
   if (is3D) {
     if (!curves)

@@ -17,6 +17,9 @@
 
 namespace vrk::results {
 
+// The call type as the number the call-type tables and messages use.
+inline int CallTypeCode(model::TCallType callType) { return static_cast<int>(callType); }
+
 enum class TDataModelStep : std::uint8_t {
   MergeAnchorGrout,
   InitializeXZDiagonal,

@@ -152,7 +152,7 @@ TEST(LoaderFsd, PointNumbersUpToZeroMakeOnePolylineEach) {
       {{}, {}},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.Points));
+    SCOPED_TRACE(::testing::PrintToString(c.Points));
     const TFsdRun run = LoadFsd({{"GENERAL", c.Points}, {"NODECOO", coordinates}});
     ASSERT_TRUE(run.Loaded) << run.Errors;
     ASSERT_EQ(run.Frames.size(), c.Frames.size());

@@ -59,7 +59,7 @@ class TFakeMesh : public IMesh {
 
 // Coordinates by identifier; an unknown identifier fails and leaves the
 // outputs alone. Counts its calls.
-class TFakeResults : public TStubInHouseResults {
+class TFakePointPositions : public TStubInHouseResults {
  public:
   std::int32_t GetMaterialPointCoordinates(std::uint64_t id, double& x, double& y, double& z) override {
     ++FCalls;
@@ -76,7 +76,7 @@ class TFakeResults : public TStubInHouseResults {
 
 struct TFakeStep {
   std::shared_ptr<TFakeMesh> Mesh;
-  std::shared_ptr<TFakeResults> Results;
+  std::shared_ptr<TFakePointPositions> Results;
 };
 
 // "count" material points in elements of 1 to 5 points, at random positions
@@ -91,7 +91,7 @@ TFakeStep RandomStep(int count, double size, unsigned seed) {
     elements.push_back(n);
     total += n;
   }
-  TFakeStep step{std::make_shared<TFakeMesh>(elements), std::make_shared<TFakeResults>()};
+  TFakeStep step{std::make_shared<TFakeMesh>(elements), std::make_shared<TFakePointPositions>()};
   for (int j = 0; j < count; ++j)
     step.Results->FCoordinates[1000 + 7 * static_cast<std::uint64_t>(j)] = {coordinate(random), coordinate(random),
                                                                             coordinate(random)};
@@ -111,7 +111,7 @@ class MaterialPointsTest : public ::testing::Test {
 
 TEST_F(MaterialPointsTest, NearestFirstWithAResultLimit) {
   // 25 points on the X axis at 0.1, 0.2, ..., 2.5 from the centre.
-  TFakeStep step{std::make_shared<TFakeMesh>(std::vector<int>{10, 15}), std::make_shared<TFakeResults>()};
+  TFakeStep step{std::make_shared<TFakeMesh>(std::vector<int>{10, 15}), std::make_shared<TFakePointPositions>()};
   for (int j = 0; j < 25; ++j) step.Results->FCoordinates[1000 + 7 * j] = {5 + 0.1 * (25 - j), 5, 5};
   auto query = [&](double radius, int maxCount) {
     return Ids(
@@ -163,7 +163,7 @@ TEST_F(MaterialPointsTest, PointsWithoutCoordinatesAreLeftOutAndASinglePointKeep
   EXPECT_EQ(all.size(), 19u);
   for (const auto& p : all) EXPECT_NE(p.MaterialPoint.ID, 1000u + 28);
 
-  TFakeStep single{std::make_shared<TFakeMesh>(std::vector<int>{1}), std::make_shared<TFakeResults>()};
+  TFakeStep single{std::make_shared<TFakeMesh>(std::vector<int>{1}), std::make_shared<TFakePointPositions>()};
   single.Results->FCoordinates[1000] = {1, 2, 3};
   const auto one = TInterface::CreateMaterialPointsList_PointsInSphere(single.Mesh, single.Results, 1, 1, 2, 3, 0.1, 0);
   ASSERT_EQ(one.size(), 1u);
