@@ -9,6 +9,8 @@
 #include <iostream>
 
 #include "app/app_unit.h"
+#include "materials/client/output_material_client.h"
+#include "materials/soil/soil_material.h"
 #include "model/definitions/data_model_texts.h"
 #include "objectmodel/command_line.h"
 #include "reports/consistency_check.h"
@@ -29,6 +31,11 @@ int main(int argc, char** argv) {
     vrk::model::InitializeDataModelTexts();
     // Again, now with the texts of the interface language.
     vrk::reports::InitializeOutputReports();
+    // Soil material sets are made by the soil class; the global material
+    // client lives for the whole run, starts as a 2D world with y vertical
+    // (each project load sets its own) and reads thermal parameters.
+    vrk::materials::RegisterSoilMaterialClass();
+    vrk::materials::CreateOutputMaterialClient(true, false)->SetThermal(true);
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
     status = 1;
