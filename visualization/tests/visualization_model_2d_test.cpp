@@ -1,0 +1,319 @@
+#include "visualization/visualization_model_2d.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+#include "plot/plot_rec_collections.h"
+#include "plot/plot_rec_geometry.h"
+#include "visualization/tests/contour_fixture.h"
+#include "visualization/tests/model_2d_fixture.h"
+
+namespace vrk::visualization::model2d_test {
+namespace {
+
+using contour_fixture::ReadLines;
+using contour_fixture::ReadTris;
+
+constexpr double kWidth = 4;
+constexpr double kHeight = 2;
+// The records store single precision.
+constexpr double kFloatTolerance = 2e-5;
+
+double LinearField(const TVrkPointRec& p) { return p.X + 2 * p.Y; }
+
+// Area of the W x H rectangle where x + 2y <= t: the integral over y of
+// clamp(t - 2y, 0, W), which is linear between its kinks at t - 2y = W and
+// t - 2y = 0, so the trapezoid rule over the kinks is exact.
+double AreaBelow(double t) {
+  std::vector<double> ys{0, kHeight};
+  for (double kink : {(t - kWidth) / 2, t / 2})
+    if (kink > 0 && kink < kHeight) ys.push_back(kink);
+  std::sort(ys.begin(), ys.end());
+  auto width = [t](double y) { return std::clamp(t - 2 * y, 0.0, kWidth); };
+  double area = 0;
+  for (size_t i = 0; i + 1 < ys.size(); ++i) area += 0.5 * (width(ys[i]) + width(ys[i + 1])) * (ys[i + 1] - ys[i]);
+  return area;
+}
+
+// Length of the line x + 2y = t inside the rectangle.
+double LevelLineLength(double t) {
+  // x = t - 2y for y with 0 <= x <= W.
+  const double yLow = std::max(0.0, (t - kWidth) / 2), yHigh = std::min(kHeight, t / 2);
+  return yHigh > yLow ? (yHigh - yLow) * std::sqrt(5.0) : 0.0;
+}
+
+double TriArea(const contour_fixture::TTri& tri) {
+  return 0.5 * std::abs((tri.P[1].X - tri.P[0].X) * (tri.P[2].Y - tri.P[0].Y) -
+                        (tri.P[2].X - tri.P[0].X) * (tri.P[1].Y - tri.P[0].Y));
+}
+
+using TMeshCase = std::tuple<int, TDiagonal>;
+
+class TLinearFieldTest : public ::testing::TestWithParam<TMeshCase> {
+ protected:
+  TLinearFieldTest()
+      : Scene(std::get<0>(GetParam()), kWidth, kHeight, 4, 2, std::get<1>(GetParam()), model::ctUtot) {
+    Scene.Results.Field = LinearField;
+    // Seven intervals over [0, 8]: no boundary falls on a node's value.
+    Scene.SetLegend(0, 8, 7);
+  }
+  TModel2DScene Scene;
+};
+
+TEST_P(TLinearFieldTest, ShadingBandsTileTheSoilWithTheClippedAreas) {
+  Scene.Build(plot::ptShadings);
+  const auto& intervals = Scene.Display.LegendData().ContourIntervalArray();
+  ASSERT_EQ(intervals.size(), 7u);
+  std::vector<double> bandArea(intervals.size(), 0.0);
+  double total = 0;
+  for (const auto& tri : ReadTris(*Scene.Builder->ContourShadingPlotRecTris())) {
+    const double centre = LinearField((1.0 / 3.0) * (tri.P[0] + tri.P[1] + tri.P[2]));
+    const auto band = std::find_if(intervals.begin(), intervals.end(),
+                                   [centre](const auto& i) { return centre >= i.Low && centre <= i.High; });
+    ASSERT_NE(band, intervals.end()) << centre;
+    EXPECT_EQ(tri.Color, band->Color);
+    // Every corner is a node or lies on a boundary of its band.
+    for (const TVrkPointRec& p : tri.P) {
+      const double f = LinearField(p);
+      const bool onNodeGrid = std::abs(p.X * 4 - std::round(p.X * 4)) < 1e-5 &&
+                              std::abs(p.Y * 4 - std::round(p.Y * 4)) < 1e-5;
+      const bool onBoundary = std::abs(f - band->Low) < kFloatTolerance || std::abs(f - band->High) < kFloatTolerance;
+      EXPECT_TRUE(onNodeGrid || onBoundary) << p.X << ", " << p.Y;
+    }
+    bandArea[band - intervals.begin()] += TriArea(tri);
+    total += TriArea(tri);
+  }
+  EXPECT_NEAR(total, kWidth * kHeight, 1e-5);
+  for (size_t i = 0; i < intervals.size(); ++i)
+    EXPECT_NEAR(bandArea[i], AreaBelow(intervals[i].High) - AreaBelow(intervals[i].Low), 1e-5) << "band " << i;
+  // No result faces in the material record without the "Materials" flag.
+  EXPECT_EQ(Scene.Builder->SoilPlotRecTris()->Count(), 0);
+}
+
+TEST_P(TLinearFieldTest, ContourLinesLieOnTheirLevelsWithTheirFullLength) {
+  Scene.Display.FlagManager()->AddViewFlag(reports::vfLegend);
+  Scene.Build(plot::ptContourLines);
+  const auto& intervals = Scene.Display.LegendData().ContourIntervalArray();
+  std::map<int, double> lengthAtLevel;
+  const auto lines = ReadLines(*Scene.Builder->IsoPlotRecLinePieces());
+  ASSERT_FALSE(lines.empty());
+  for (const auto& line : lines) {
+    const double f = LinearField(line.A);
+    EXPECT_NEAR(LinearField(line.B), f, kFloatTolerance);
+    const int level = static_cast<int>(std::lround(f * 7 / 8));
+    EXPECT_NEAR(f, intervals[level].Low, kFloatTolerance);
+    lengthAtLevel[level] += TVrkPointRec::Distance(line.A, line.B);
+  }
+  for (int level = 1; level < 7; ++level)
+    EXPECT_NEAR(lengthAtLevel[level], LevelLineLength(intervals[level].Low), 1e-4) << "level " << level;
+  // The range is searched before drawing, and the min/max scan line joins
+  // the nodes of the extremes (the origin at f = 0 and the far corner).
+  EXPECT_EQ(Scene.Display.MinDisplayedValue(), 0);
+  EXPECT_EQ(Scene.Display.MaxDisplayedValue(), 8);
+  EXPECT_EQ(Scene.Display.ScanLineType(), TScanLineType::sltMinMax);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, TLinearFieldTest,
+                         ::testing::Combine(::testing::Values(6, 15),
+                                            ::testing::Values(TDiagonal::Rising, TDiagonal::Falling)));
+
+TEST(VisualizationModel2DBuild, GeometryFlagsChooseTheSoilRecords) {
+  // faces, inside faces and outline nodes per element.
+  for (const auto& [nodes, faces, inside, outline] : {std::tuple{6, 4, 1, 6}, std::tuple{15, 16, 6, 12}}) {
+    TModel2DScene scene(nodes, kWidth, kHeight, 2, 1, TDiagonal::Rising, model::ctUtot);
+    scene.Build(plot::ptNone);
+    EXPECT_EQ(scene.Builder->SoilPlotRecTris()->Count(), 0);
+    EXPECT_EQ(scene.Builder->SoilContourRecLines()->Count(), 0);
+    EXPECT_EQ(scene.Builder->SoilDefContourRecLines()->Count(), 0);
+    // Still one side per element for its faces and one for its label.
+    EXPECT_EQ(scene.Builder->DummyElementSideCount(), 8);
+
+    scene.Display.FlagManager()->SetGeometryFlags({1, 2, 3, 26});
+    scene.Build(plot::ptNone);
+    EXPECT_EQ(scene.Builder->SoilPlotRecTris()->Count(), 4 * faces) << nodes;
+    EXPECT_EQ(scene.Builder->SoilContourRecLines()->Count(), 4 * outline) << nodes;
+    EXPECT_EQ(scene.Builder->SoilDefContourRecLines()->Count(), 4 * 3 * inside) << nodes;
+    double area = 0;
+    for (const auto& tri : ReadTris(*scene.Builder->SoilPlotRecTris())) area += TriArea(tri);
+    EXPECT_NEAR(area, kWidth * kHeight, 1e-6);
+    // The material labels follow the "Materials" flag; a label per element.
+    EXPECT_EQ(base_test::RecordsOf<plot::TPlotRecTriText>(*scene.Data, plot::layerMain).size(), 4u);
+    // The soil faces face the viewer of a 2D view.
+    EXPECT_EQ(scene.Builder->SoilPlotRecTris()->Normal().Z, -1);
+  }
+}
+
+TEST(VisualizationModel2DBuild, HiddenAndInactiveElementsAreSkipped) {
+  TModel2DScene scene(6, kWidth, kHeight, 2, 1, TDiagonal::Rising, model::ctUtot);
+  scene.Display.FlagManager()->SetGeometryFlags({3});
+  scene.Owned[0]->SetIsActive(false);
+  scene.Visibility.Hidden.insert(scene.Owned[1].get());
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(scene.Builder->SoilPlotRecTris()->Count(), 2 * 4);
+  for (int t = 0; t < scene.Builder->SoilPlotRecTris()->Count(); ++t) {
+    const model::T3DElemSide* side = scene.Builder->SoilPlotRecTris()->GetElementSide(t);
+    ASSERT_NE(side, nullptr);
+    EXPECT_NE(side->FElem, scene.Owned[0]->GlobalID().AsOneBasedIndex());
+    EXPECT_NE(side->FElem, scene.Owned[1]->GlobalID().AsOneBasedIndex());
+  }
+}
+
+TEST(VisualizationModel2DBuild, GradientWithoutValidRangeAndResultFilteredElementsShowMaterial) {
+  TModel2DScene scene(6, kWidth, kHeight, 2, 1, TDiagonal::Rising, model::ctUtot);
+  // No valid range at all: every element in its material colour, flag 3
+  // or not.
+  scene.Results.Field = [](const TVrkPointRec&) { return NAN; };
+  scene.SetLegend(2, 1, 4);
+  scene.Build(plot::ptGradient);
+  ASSERT_FALSE(scene.Display.LegendData().HasValidRange(true));
+  EXPECT_EQ(scene.Builder->SoilPlotRecTris()->Count(), 4 * 4);
+  EXPECT_EQ(scene.Builder->ContourShadingPlotRecTris()->Count(), 0);
+
+  scene.Results.Field = LinearField;
+  scene.SetLegend(0, 8, 4);
+  scene.Results.ResultFiltered.insert(scene.Owned[2].get());
+  scene.Build(plot::ptGradientWithLines);
+  EXPECT_EQ(scene.Builder->SoilPlotRecTris()->Count(), 4);
+  EXPECT_GT(scene.Builder->ContourShadingPlotRecTris()->Count(), 0);
+  // A contour-line plot draws nothing of a result-filtered element without
+  // flag 3.
+  scene.Build(plot::ptColorContourLines);
+  EXPECT_EQ(scene.Builder->SoilPlotRecTris()->Count(), 0);
+  // Element 2 is the triangle (2, 0), (4, 0), (4, 2): no line inside it.
+  const auto lines = ReadLines(*scene.Builder->IsoPlotRecLinePieces());
+  EXPECT_FALSE(lines.empty());
+  for (const auto& line : lines) {
+    const TVrkPointRec mid = 0.5 * (line.A + line.B);
+    EXPECT_FALSE(mid.Y > 1e-6 && mid.Y < mid.X - 2 - 1e-6 && mid.X < 4 - 1e-6) << mid.X << ", " << mid.Y;
+  }
+}
+
+TEST(VisualizationModel2DBuild, RecordOrderEndsWithTheAxes) {
+  TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctUtot);
+  scene.Display.FlagManager()->AddViewFlag(reports::vfAxes);
+  scene.Build(plot::ptNone);
+  const auto& main = scene.Data->GetPlotElementList(plot::layerMain);
+  ASSERT_GE(main.size(), 5u);
+  EXPECT_EQ(main[0].get(), scene.Builder->SoilPlotRecTris());
+  EXPECT_EQ(main[1].get(), scene.Builder->ContourShadingPlotRecTris());
+  EXPECT_EQ(main[4].get(), scene.Builder->IsoPlotRecLinePieces());
+  EXPECT_NE(scene.Data->PlotRecNodeCollection(), nullptr);
+  EXPECT_NE(dynamic_cast<plot::TPlotRecNodeCollectionPointSprite*>(scene.Data->PlotRecNodeCollection()), nullptr);
+}
+
+// ---- mesh quality ----
+
+TEST(VisualizationModel2DQuality, QualityReportFillsElementsAndCirclesTheWorstBelowTheBound) {
+  for (double worst : {0.15, 0.2}) {
+    TModel2DScene scene(6, kWidth, kHeight, 2, 1, TDiagonal::Rising, model::ctQualityMesh);
+    scene.Display.LegendData().SetColorMode(0);
+    for (size_t i = 0; i < scene.Owned.size(); ++i)
+      scene.Results.ElementValues[scene.Owned[i].get()] = i == 2 ? worst : 0.5 + 0.1 * i;
+    scene.Build(plot::ptShadings);
+    EXPECT_EQ(scene.Display.PlotType(), plot::ptSoilFill);
+    EXPECT_EQ(scene.Display.LegendData().ColorMode(), 2);
+    EXPECT_EQ(scene.Display.MinDisplayedValue(), worst);
+    EXPECT_EQ(scene.Display.ElementNumberMinValue(), scene.Owned[2]->GlobalID().AsOneBasedIndex());
+    EXPECT_EQ(scene.Display.MeshPointNumberMinValue(), 0);
+    const auto circles = base_test::RecordsOf<plot::TPlotRecDisk>(*scene.Data, plot::layerMain);
+    if (worst < 0.2) {
+      ASSERT_EQ(circles.size(), 1u);
+      // Element 2 is the cell (2..4, 0..2) below its rising diagonal.
+      const TVrkPointRec centre{(2 + 4 + 4) / 3.0, (0 + 0 + 2) / 3.0, 0};
+      EXPECT_NEAR(circles[0]->CenterPoint().X, centre.X, 1e-12);
+      EXPECT_NEAR(circles[0]->CenterPoint().Y, centre.Y, 1e-12);
+      EXPECT_NEAR(circles[0]->Radius(), TVrkPointRec::Distance(centre, {2, 0, 0}), 1e-12);
+    } else {
+      EXPECT_TRUE(circles.empty());
+    }
+  }
+}
+
+// ---- legend range and value lists ----
+
+TEST(VisualizationModel2DRange, NodeExtremesAndTheirIdsFollowTheFirstMet) {
+  TModel2DScene scene(15, kWidth, kHeight, 2, 1, TDiagonal::Falling, model::ctUtot);
+  scene.Results.Field = [](const TVrkPointRec& p) { return std::sin(p.X) * std::cos(3 * p.Y); };
+  // A hidden element's value and a broken value take no part.
+  scene.Visibility.Hidden.insert(scene.Owned[3].get());
+  scene.Results.NodeValues[scene.Owned[3]->Nodes()[0]->ID()] = 100;
+  scene.Results.NodeValues[scene.Owned[0]->Nodes()[4]->ID()] = NAN;
+  scene.Results.NodeValues[scene.Owned[1]->Nodes()[7]->ID()] = -std::numeric_limits<double>::infinity();
+  scene.Build(plot::ptShadings);
+
+  // Brute force over the same qualifying values: strict comparisons keep
+  // the first of equal extremes.
+  double low = 1e100, high = -1e100;
+  std::int32_t lowNode = -1, highNode = -1, lowElem = 0, highElem = 0;
+  for (int e = 0; e < 3; ++e)
+    for (const model::TNode* node : scene.Owned[e]->Nodes()) {
+      auto special = scene.Results.NodeValues.find(node->ID());
+      const double v =
+          special != scene.Results.NodeValues.end() ? special->second : scene.Results.Field(node->Coord());
+      if (!std::isfinite(v)) continue;
+      if (v > high) std::tie(high, highNode, highElem) = std::tuple(v, node->ID(), e + 1);
+      if (v < low) std::tie(low, lowNode, lowElem) = std::tuple(v, node->ID(), e + 1);
+    }
+  EXPECT_EQ(scene.Display.MinDisplayedValue(), low);
+  EXPECT_EQ(scene.Display.MaxDisplayedValue(), high);
+  EXPECT_EQ(scene.Display.MeshPointNumberMinValue(), lowNode);
+  EXPECT_EQ(scene.Display.MeshPointNumberMaxValue(), highNode);
+  EXPECT_EQ(scene.Display.ElementNumberMinValue(), lowElem);
+  EXPECT_EQ(scene.Display.ElementNumberMaxValue(), highElem);
+}
+
+TEST(VisualizationModel2DRange, PlasticPointReportAndEmptyModel) {
+  TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctUtot);
+  scene.Results.Field = LinearField;
+  scene.Report.SetEnabledGeometryFlags({40});
+  scene.Display.SetDisplayType(&scene.Report);
+  scene.Build(plot::ptShadings);
+  EXPECT_FALSE(scene.Display.HasMinMax());
+  std::vector<double> values;
+  scene.Builder->GetValues(values);
+  EXPECT_TRUE(values.empty());
+
+  TModel2DScene empty(6, kWidth, kHeight, 0, 0, TDiagonal::Rising, model::ctUtot);
+  empty.Display.SetMinMaxValues(1, 2, 3, 4, 5, 6, TMeshPointType::mptNode, TMeshPointType::mptNode);
+  empty.Build(plot::ptShadings);
+  EXPECT_EQ(empty.Display.MinDisplayedValue(), 1e100);
+  EXPECT_EQ(empty.Display.MaxDisplayedValue(), -1e100);
+  EXPECT_EQ(empty.Display.MeshPointNumberMinValue(), -1);
+  EXPECT_EQ(empty.Display.ElementNumberMaxValue(), 0);
+}
+
+TEST(VisualizationModel2DRange, StressPointValuesSkipBrokenValuesAndGoOn) {
+  TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctSigxxE);
+  // Stress points 1..3 belong to element 1, 4..6 to element 2.
+  for (std::int32_t id = 1; id <= 6; ++id) scene.Results.StressPointValues[id] = 10.0 * id;
+  scene.Results.StressPointValues[2] = NAN;
+  scene.Results.StressPointValues[4] = std::numeric_limits<double>::infinity();
+  std::vector<double> values{-1};
+  scene.Builder->GetValues(values);
+  EXPECT_EQ(values, (std::vector<double>{-1, 10, 30, 50, 60}));
+
+  scene.Display.SetPlotType(plot::ptStressPointColoring);
+  scene.Builder->CalcMinMax();
+  EXPECT_EQ(scene.Display.MinDisplayedValue(), 10);
+  EXPECT_EQ(scene.Display.MaxDisplayedValue(), 60);
+  EXPECT_EQ(scene.Display.MeshPointNumberMaxValue(), 6);
+  EXPECT_EQ(scene.Display.ElementNumberMaxValue(), 2);
+}
+
+TEST(VisualizationModel2DRange, PrincipalComponentsStopAtTheFirstBrokenOne) {
+  TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctPrincipalEffectiveStress);
+  for (std::int32_t id = 1; id <= 6; ++id) scene.Results.StressPointVectors[id] = {1.0 * id, -1.0 * id, 0};
+  // The 100 after the broken first component is never looked at.
+  scene.Results.StressPointVectors[6] = {NAN, 100, -100};
+  scene.Display.SetPlotType(plot::ptShadings);
+  scene.Builder->CalcMinMax();
+  EXPECT_EQ(scene.Display.MaxDisplayedValue(), 5);
+  EXPECT_EQ(scene.Display.MinDisplayedValue(), -5);
+}
+
+}  // namespace
+}  // namespace vrk::visualization::model2d_test
