@@ -119,6 +119,10 @@ void TVisualizationModel2D::BuildPlotData() {
     AddMinMaxScanLine();
   BuildSoilPlot();
   DrawWorstQualityElement();
+  DrawNodes();
+  DrawNodeArrowPlot();
+  DrawStructureNodeArrows();
+  DrawStressPoints();
   FinishPlotData();
   DrawAxes();
 }
@@ -153,6 +157,32 @@ void TVisualizationModel2D::BuildSoilPlot() {
       break;
     case plot::ptSoilFill:
       BuildSoilFillPlot();
+      break;
+    case plot::ptStressPointColoring:
+      BuildStressPointColoringPlot();
+      break;
+    case plot::ptStressPointArrows:
+      BuildStressPointArrowPlot();
+      break;
+    case plot::ptNodeLabels:
+      BuildMaterialPlot();
+      DrawNodeLabels();
+      break;
+    case plot::ptStressPointLabels:
+      BuildMaterialPlot();
+      DrawStressPointLabels();
+      break;
+    case plot::ptGridArrows:
+      BuildMaterialPlot();
+      DrawGridArrows();
+      break;
+    case plot::ptGridGradientBoxes:
+      BuildMaterialPlot();
+      DrawGridGradientBoxes();
+      break;
+    case plot::ptGridGradientGlyphs:
+      BuildMaterialPlot();
+      DrawGridGradientGlyphs();
       break;
     default:
       // The principal-direction, stress-point, arrow, label and grid plots

@@ -13,6 +13,7 @@
 // until the next build, so the records carrying them stay valid while they
 // are in the plot data.
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -48,6 +49,8 @@ class IModel2DResults {
                                                                      double defaultValue) = 0;
   virtual double GetStructureNodeContourTypeData(model::TContourType contourType, const model::TStructure& structure,
                                                  const model::TNode& node, std::int32_t smoothingType) = 0;
+  // The element holding the point in the undeformed mesh; null outside.
+  virtual model::TSoilElem* FindSoilElementAt(const geometry::TVrkPointRec& point) = 0;
   // The element is drawn but its result is not.
   virtual bool IsResultFiltered(model::TContourType contourType, const model::TSoilElem& soilElem) = 0;
 };
@@ -76,6 +79,13 @@ class TVisualizationModel2D : public TVisualizationBase {
                                                   std::span<const model::TContourType> contourTypes) override;
   // Nothing here; derived builds call it just before the axes.
   virtual void FinishPlotData() {}
+
+  // A node symbol (slot clNodes, its number by geometry flag 17).
+  void AddNode(const model::TNode& node, const geometry::TVrkPointRec& position, const geometry::TVrkPoint* normal);
+
+  // Grids of more points are refused: a tiny step would mean billions of
+  // element searches.
+  static constexpr double kMaxResultGridPoints = 1e6;
 
   // A fresh side (code esSoil_Tr_Front) for the element, owned until the
   // next build.
@@ -122,6 +132,41 @@ class TVisualizationModel2D : public TVisualizationBase {
   void DrawMaterialLabel(const model::TSoilElem& soilElem, const model::T3DElemSide* side);
   void DrawMaterialLabels();
   void DrawWorstQualityElement();
+
+  // ---- nodes and stress points ----
+  bool IsStressPointVisible(const model::TStressPoint& stressPoint) const;
+  void DrawNodes();
+  void DrawNodeLabels();
+  void DrawStressPoints();
+  void DrawStressPointSymbol(const model::TStressPoint& stressPoint, const model::TSoilElem& soilElem,
+                             plot::TColorValue color);
+  void BuildStressPointColoringPlot();
+  void DrawStressPointColoring(const model::TSoilElem& soilElem);
+  void DrawStressPointLabels();
+
+  // ---- arrows and the result grid ----
+  void BuildStressPointArrowPlot();
+  void DrawStressPointArrows(const model::TSoilElem& soilElem);
+  void DrawNodeArrowPlot();
+  void DrawStructureNodeArrows();
+  // "nodes" ascending by ID.
+  void DrawNodeArrows(const std::vector<const model::TNode*>& nodes);
+  void EnsureResultGridStep();
+  void DrawGridArrows();
+  void DrawGridGradientBoxes();
+  void DrawGridGradientGlyphs();
+  // Calls "step" at every grid point inside an element, i outer, j inner,
+  // both ascending. A grid of more than kMaxResultGridPoints points, or
+  // with indices beyond 32 bits, raises runtime::ERangeError naming the
+  // step and draws nothing.
+  void WalkResultGrid(const std::function<void(const geometry::TVrkPointRec&, const model::TSoilElem&)>& step);
+  // The nodal values (vectors) of the element interpolated at P; false when
+  // P is not inside.
+  bool InterpolateNodeValue(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem, double& value);
+  bool InterpolateNodeVector(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem,
+                             geometry::TVrkPointRec& vector);
+  // Longer than one hundredth of the legend maximum.
+  bool PassesThreshold(const geometry::TVrkPointRec& vector) const;
 
   // ---- legend range ----
   void CalcMinMaxNodes();

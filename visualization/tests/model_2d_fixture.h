@@ -56,6 +56,12 @@ class TFake2DResults : public IModel2DResults {
                                          std::int32_t) override {
     return NAN;
   }
+  model::TSoilElem* FindSoilElementAt(const TVrkPointRec& point) override {
+    ++ElementSearches;
+    for (model::TSoilElem* soilElem : Elements)
+      if (soilElem->ContainsPoint(point, false)) return soilElem;
+    return nullptr;
+  }
   bool IsResultFiltered(model::TContourType, const model::TSoilElem& soilElem) override {
     return ResultFiltered.contains(&soilElem);
   }
@@ -68,6 +74,7 @@ class TFake2DResults : public IModel2DResults {
   std::map<std::int32_t, TVrkPointRec> StressPointVectors;
   std::set<const model::TSoilElem*> ResultFiltered;
   std::set<model::TContourType> AskedNodeTypes;
+  int ElementSearches = 0;
 };
 
 enum class TDiagonal { Rising, Falling };
