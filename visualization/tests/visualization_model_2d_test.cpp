@@ -8,6 +8,8 @@
 #include <tuple>
 
 #include "plot/plot_rec_collections.h"
+#include "plot/plot_rec_symbols.h"
+#include "runtime/number_format.h"
 #include "plot/plot_rec_geometry.h"
 #include "visualization/tests/contour_fixture.h"
 #include "visualization/tests/model_2d_fixture.h"
@@ -313,6 +315,134 @@ TEST(VisualizationModel2DRange, PrincipalComponentsStopAtTheFirstBrokenOne) {
   scene.Builder->CalcMinMax();
   EXPECT_EQ(scene.Display.MaxDisplayedValue(), 5);
   EXPECT_EQ(scene.Display.MinDisplayedValue(), -5);
+}
+
+}  // namespace
+}  // namespace vrk::visualization::model2d_test
+
+namespace vrk::visualization::model2d_test {
+namespace {
+
+// ---- nodes and stress points ----
+
+TEST(VisualizationModel2DPoints, NodesOfInactiveElementsOnlyAreLeftOut) {
+  TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctUtot);
+  // Element 1 takes over node 0 of element 0 (both meet at the origin);
+  // its own first node then belongs to no element.
+  std::vector<model::TNode*> nodes = scene.Owned[1]->Nodes();
+  const model::TNode* orphan = nodes[0];
+  nodes[0] = scene.Owned[0]->Nodes()[0];
+  scene.Owned[1]->SetNodes(nodes);
+  scene.Owned[0]->SetIsActive(false);
+  scene.Build(plot::ptNone);
+  const plot::TPlotRecNodeCollection& drawn = *scene.Data->PlotRecNodeCollection();
+  std::set<std::int32_t> ids;
+  for (int i = 0; i < drawn.Count(); ++i) ids.insert(drawn.GetSymbolNode(i).ID());
+  std::set<std::int32_t> expected{orphan->ID()};
+  for (const model::TNode* node : scene.Owned[1]->Nodes()) expected.insert(node->ID());
+  EXPECT_EQ(ids, expected);
+  EXPECT_EQ(drawn.Count(), 7);
+}
+
+TEST(VisualizationModel2DPoints, NodeLabelsOncePerNodeAndNoneForFilteredResults) {
+  TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctUtot);
+  std::vector<model::TNode*> nodes = scene.Owned[1]->Nodes();
+  nodes[0] = scene.Owned[0]->Nodes()[0];
+  scene.Owned[1]->SetNodes(nodes);
+  scene.Results.Field = LinearField;
+  scene.Results.ResultFiltered.insert(scene.Owned[0].get());
+  scene.Build(plot::ptNodeLabels);
+  const plot::TPlotRecNodeCollection& drawn = *scene.Data->PlotRecNodeCollection();
+  // 6 + 5 labelled symbols, no plain ones; the shared node keeps the
+  // unlabelled symbol of the filtered first element.
+  ASSERT_EQ(drawn.Count(), 11);
+  int labelled = 0;
+  for (int i = 0; i < drawn.Count(); ++i) {
+    const plot::TPlotRecSymbolNode& symbol = drawn.GetSymbolNode(i);
+    if (!symbol.Text()) continue;
+    ++labelled;
+    const model::TNode* node = scene.Project.Model_.NodeList.GetNodeByID(symbol.ID());
+    EXPECT_EQ(symbol.Script(), runtime::FormatEngineeringNumber(LinearField(node->Coord()), 4));
+  }
+  EXPECT_EQ(labelled, 5);
+}
+
+TEST(VisualizationModel2DPoints, StressPointColouringTakesLegendColoursAndNoPlainSymbols) {
+  TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctSigxxE);
+  scene.SetLegend(0, 100, 5);
+  for (std::int32_t id = 1; id <= 6; ++id) scene.Results.StressPointValues[id] = 15.0 * id;
+  scene.Build(plot::ptStressPointColoring);
+  const plot::TPlotRecStressPointCollection& drawn = *scene.Data->PlotRecStressPointCollection();
+  ASSERT_EQ(drawn.Count(), 6);
+  const plot::TColorValue plain = scene.Project.Colors.GetColor(58);
+  for (int i = 0; i < drawn.Count(); ++i) {
+    const double value = 15.0 * drawn.GetStressPoint(i).ID();
+    EXPECT_EQ(drawn.GetStressPoint(i).Color(), value <= 100 ? scene.Display.LegendData().GetValueColor(value, 0) : plain)
+        << value;
+  }
+  // Other plot types add the plain symbols after the soil.
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(scene.Data->PlotRecStressPointCollection()->Count(), 6);
+  EXPECT_EQ(scene.Data->PlotRecStressPointCollection()->GetStressPoint(0).Color(), plain);
+}
+
+// ---- arrows and the result grid ----
+
+TEST(VisualizationModel2DGrid, StressPointArrowsBelowAHundredthOfTheMaximumAreDropped) {
+  TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctQx);
+  for (std::int32_t id = 1; id <= 6; ++id) scene.Results.StressPointVectors[id] = {0.5 * id, 0, 0};
+  scene.Results.StressPointVectors[3] = {0.001, 0, 0};
+  // The legend maximum comes from the stress-point values: 3.
+  for (std::int32_t id = 1; id <= 6; ++id) scene.Results.StressPointValues[id] = id == 2 ? 3 : 0;
+  // The 2D axes would add arrows of their own.
+  scene.Display.FlagManager()->RemoveViewFlag(reports::vfAxes);
+  scene.Build(plot::ptStressPointArrows);
+  ASSERT_EQ(scene.Display.MaxDisplayedValue(), 3);
+  const auto arrows = base_test::RecordsOf<plot::TPlotRecArrow>(*scene.Data, plot::layerGeo);
+  ASSERT_EQ(arrows.size(), 5u);
+  for (const auto* arrow : arrows)
+    EXPECT_NEAR(arrow->EndPoint().Y, arrow->StartPoint().Y, 1e-12);
+}
+
+TEST(VisualizationModel2DGrid, GradientBoxesCarryTheInterpolatedLinearField) {
+  for (int nodes : {6, 15}) {
+    TModel2DScene scene(nodes, kWidth, kHeight, 2, 1, TDiagonal::Falling, model::ctUtot);
+    scene.Results.Field = LinearField;
+    scene.SetLegend(0, 8, 8);
+    scene.Display.SetResultGridStep({0.5, 0.5, 0});
+    scene.Build(plot::ptGridGradientBoxes);
+    const auto tris = ReadTris(*scene.Data);
+    // 9 x 5 grid points, all on the soil, two triangles each.
+    ASSERT_EQ(tris.size(), 2u * 45) << nodes;
+    for (size_t q = 0; q < tris.size(); q += 2) {
+      // The quad's corners P + (-a, -b), (-a, b), (a, b): its centre is
+      // the middle of the first triangle's long side.
+      const TVrkPointRec centre = 0.5 * (tris[q].P[0] + tris[q].P[2]);
+      const double f = LinearField(centre);
+      EXPECT_NEAR(std::abs(tris[q].P[2].X - tris[q].P[0].X), 0.3, 1e-9);
+      EXPECT_EQ(tris[q].Color, scene.Display.LegendData().GetValueColor(f, 0)) << centre.X << ", " << centre.Y;
+    }
+  }
+}
+
+TEST(VisualizationModel2DGrid, ZeroStepTakesAHundredthOfTheModelAndTinyStepsAreRefused) {
+  TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctUtot);
+  scene.Results.Field = LinearField;
+  scene.SetLegend(0, 8, 8);
+  scene.Build(plot::ptGridGradientGlyphs);
+  EXPECT_EQ(scene.Display.ResultGridStep().X, kWidth / 100);
+  EXPECT_EQ(scene.Display.ResultGridStep().Y, kWidth / 100);
+  EXPECT_EQ(scene.Results.ElementSearches, 101 * 51);
+
+  scene.Results.ElementSearches = 0;
+  scene.Display.SetResultGridStep({1e-4, 1e-4, 0});
+  try {
+    scene.Build(plot::ptGridGradientBoxes);
+    FAIL() << "a grid of 8e8 points was walked";
+  } catch (const runtime::ERangeError& error) {
+    EXPECT_NE(std::string(error.what()).find("step (0.0001, 0.0001)"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(scene.Results.ElementSearches, 0);
 }
 
 }  // namespace
