@@ -134,8 +134,10 @@ struct TModel2DScene {
     return *Owned.back();
   }
 
-  // count equal intervals over [low, high], the range fixed by the user.
+  // count equal intervals over [low, high], the range fixed by the user
+  // (the values found do not move it).
   void SetLegend(double low, double high, int count) {
+    Display.SetMinMaxLocked(true);
     plot::TLegendData& legend = Display.LegendData();
     legend.SetMinMaxValues(low, high);
     legend.SetAutoScale(false);

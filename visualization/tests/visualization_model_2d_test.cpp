@@ -447,3 +447,53 @@ TEST(VisualizationModel2DGrid, ZeroStepTakesAHundredthOfTheModelAndTinyStepsAreR
 
 }  // namespace
 }  // namespace vrk::visualization::model2d_test
+
+namespace vrk::visualization::model2d_test {
+namespace {
+
+TEST(VisualizationModel2DBuild, MinMaxScanLineNeedsTheLegendPanelAndKeepsTheUsersType) {
+  struct TCase {
+    bool Legend;
+    TScanLineType Chosen;
+    plot::TPlotType PlotType;
+    TScanLineType Expected;
+  };
+  for (const TCase& c : {TCase{false, TScanLineType::sltOFF, plot::ptContourLines, TScanLineType::sltOFF},
+                         TCase{true, TScanLineType::sltOFF, plot::ptIsoAreas, TScanLineType::sltMinMax},
+                         TCase{true, TScanLineType::sltUser, plot::ptContourLines, TScanLineType::sltUser},
+                         TCase{true, TScanLineType::sltOFF, plot::ptShadings, TScanLineType::sltOFF}}) {
+    TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctUtot);
+    scene.Results.Field = LinearField;
+    scene.SetLegend(0, 8, 4);
+    if (c.Legend)
+      scene.Display.FlagManager()->AddViewFlag(reports::vfLegend);
+    else
+      scene.Display.FlagManager()->RemoveViewFlag(reports::vfLegend);
+    scene.Display.SetScanLineType(c.Chosen);
+    scene.Build(c.PlotType);
+    EXPECT_EQ(scene.Display.ScanLineType(), c.Expected) << c.Legend << " " << int(c.PlotType);
+  }
+}
+
+TEST(VisualizationModel2DBuild, SoilFillDrawsOutOfLegendElementsOnlyWithMaterials) {
+  TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctUtot);
+  scene.SetLegend(0, 1, 4);
+  scene.Results.ElementValues[scene.Owned[0].get()] = 0.3;
+  scene.Results.ElementValues[scene.Owned[1].get()] = 5;
+  scene.Build(plot::ptSoilFill);
+  // Only element 0 (its four faces) in its legend colour.
+  auto tris = ReadTris(*scene.Builder->SoilPlotRecTris());
+  ASSERT_EQ(tris.size(), 4u);
+  EXPECT_EQ(tris[0].Color, scene.Display.LegendData().GetValueColor(0.3, 0));
+
+  // With "Materials" the out-of-legend element comes in its unshaded
+  // material colour, over its material faces.
+  scene.Display.FlagManager()->SetGeometryFlags({3});
+  scene.Build(plot::ptSoilFill);
+  tris = ReadTris(*scene.Builder->SoilPlotRecTris());
+  ASSERT_EQ(tris.size(), 4u * 4);
+  EXPECT_EQ(tris.back().Color, scene.Owned[1]->MatColor());
+}
+
+}  // namespace
+}  // namespace vrk::visualization::model2d_test
