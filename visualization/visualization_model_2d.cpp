@@ -1,11 +1,14 @@
 #include "visualization/visualization_model_2d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "geometry/math3d.h"
 #include "model/definitions/contour_type_classes.h"
+#include "model/mesh/cluster.h"
 #include "model/mesh/node.h"
+#include "model/mesh/stress_point.h"
 #include "model/mesh/shape_data.h"
 #include "plot/color_table.h"
 #include "plot/system_colors.h"
@@ -640,11 +643,93 @@ void TVisualizationModel2D::GetStressPointValues(std::vector<double>& values) {
 
 // ---- picking ----
 
-void TVisualizationModel2D::ProcessHitData(THitData&) {}
+namespace {
+
+bool IsSoilSideKind(model::TModelComponentType kind) {
+  return kind >= model::esSoil_Triangle_2D && kind <= model::esSoil_TSide_4;
+}
+
+}  // namespace
+
+void TVisualizationModel2D::ProcessHitData(THitData& hitData) {
+  if (hitData.ComponentType == model::esNode && hitData.Node != nullptr) {
+    FHitNode = hitData.Node;
+    // Of two elements meeting at the node's place, one that has the node.
+    auto hasHitNode = [this](model::TSoilElem* a, model::TSoilElem* b) -> model::TSoilElem* {
+      for (model::TSoilElem* candidate : {a, b})
+        if (candidate != nullptr && std::find(candidate->Nodes().begin(), candidate->Nodes().end(), FHitNode) !=
+                                        candidate->Nodes().end())
+          return candidate;
+      return nullptr;
+    };
+    hitData.SoilElem = FResults.FindSoilElementAt(hitData.Node->Coord(), hasHitNode);
+    FHitNode = nullptr;
+  } else if (hitData.ComponentType == model::esStressPoint && hitData.StressPoint != nullptr &&
+             hitData.StressPoint->OriginatesFromSoil()) {
+    hitData.SoilElem = FResults.FindSoilElementAt(hitData.StressPoint->Coord(), {});
+  }
+  if (!IsSoilSideKind(hitData.ComponentType) || hitData.SoilElem == nullptr) return;
+  // Point location only reads the element.
+  auto& soilElem = const_cast<model::TSoilElem&>(*hitData.SoilElem);
+  if (DisplayManager().IsDeformedMesh() || DisplayManager().DeformedResultView()) {
+    // The local coordinates in the element as drawn, so that the value
+    // shown is the value under the pointer.
+    std::vector<geometry::TVrkPointRec> positions;
+    for (const model::TNode* node : soilElem.Nodes())
+      positions.push_back(DeformationHelper().GetSoilNodePosition(&soilElem, *node, false));
+    soilElem.GetDeformedPointFactors(positions, hitData.Location, hitData.Xi, hitData.Eta, hitData.Zeta);
+  } else {
+    soilElem.GetPointFactors(hitData.Location, hitData.Xi, hitData.Eta, hitData.Zeta, false, false);
+  }
+  hitData.Normal = {0, 0, 1};
+}
 
 std::vector<double> TVisualizationModel2D::GetHitDataContourTypeValues(
-    const THitData&, std::span<const model::TContourType> contourTypes) {
-  return std::vector<double>(contourTypes.size(), std::numeric_limits<double>::quiet_NaN());
+    const THitData& hitData, std::span<const model::TContourType> contourTypes) {
+  const TDisplayManager& display = DisplayManager();
+  const std::int32_t index = display.StateParameterIndex();
+  std::vector<double> values;
+  values.reserve(contourTypes.size());
+  for (model::TContourType contourType : contourTypes) {
+    double value = std::numeric_limits<double>::quiet_NaN();
+    if (hitData.ComponentType == model::esNode && hitData.Node != nullptr && hitData.SoilElem != nullptr)
+      value = FResults.GetSoilNodeContourTypeData(contourType, *hitData.SoilElem, *hitData.Node, index, 0.0, true);
+    else if (hitData.ComponentType == model::esStressPoint && hitData.StressPoint != nullptr &&
+             hitData.SoilElem != nullptr)
+      value = FResults.GetSoilStressPointContourTypeData(contourType, *hitData.SoilElem, *hitData.StressPoint, index,
+                                                         0.0);
+    else if (IsSoilSideKind(hitData.ComponentType) && hitData.SoilElem != nullptr)
+      value = FResults.GetSoilContourTypeDataAt(contourType, *hitData.SoilElem, hitData.Xi, hitData.Eta,
+                                                hitData.Zeta, index, 0.0, display.UseSmoothing());
+    values.push_back(value);
+  }
+  return values;
+}
+
+void TVisualizationModel2D::DrawSoilElementHighlight(const model::TSoilElem& soilElem, plot::TPlotRecLayer layer,
+                                                     plot::TColorValue color) {
+  if (!IsActiveAndVisible(soilElem)) return;
+  const model::TShapeData& shape = soilElem.ShapeData();
+  const bool useOffset = DisplayManager().IsConnectivityPlot();
+  for (int f = 0; f < shape.NrFaces(); ++f)
+    PlotData()->AddSelectedTriangle(ElementNodePosition(soilElem, shape.GetFaceNode(f, 0), useOffset),
+                                    ElementNodePosition(soilElem, shape.GetFaceNode(f, 1), useOffset),
+                                    ElementNodePosition(soilElem, shape.GetFaceNode(f, 2), useOffset), false, true,
+                                    layer, color);
+}
+
+std::unique_ptr<model::TSoilElemList> TVisualizationModel2D::GetVisibleSoilElements(bool includeInactive) {
+  auto list = std::make_unique<model::TSoilElemList>(false);
+  for (model::TSoilElem* soilElem : FResults.SoilElements()) {
+    if (soilElem == nullptr || soilElem->IsFiltered()) continue;
+    if (!includeInactive) {
+      if (!soilElem->IsActive()) continue;
+      if (soilElem->Cluster() != nullptr && !soilElem->Cluster()->HasSoil()) continue;
+    }
+    list->Add(soilElem);
+  }
+  if (list->Count() == 0) return nullptr;
+  return list;
 }
 
 }  // namespace vrk::visualization

@@ -49,8 +49,16 @@ class IModel2DResults {
                                                                      double defaultValue) = 0;
   virtual double GetStructureNodeContourTypeData(model::TContourType contourType, const model::TStructure& structure,
                                                  const model::TNode& node, std::int32_t smoothingType) = 0;
+  // Chooses between two candidate elements at a point; null for neither.
+  using TSelectSoilElem = std::function<model::TSoilElem*(model::TSoilElem*, model::TSoilElem*)>;
   // The element holding the point in the undeformed mesh; null outside.
-  virtual model::TSoilElem* FindSoilElementAt(const geometry::TVrkPointRec& point) = 0;
+  // Where elements meet, "select" (when given) decides between them.
+  virtual model::TSoilElem* FindSoilElementAt(const geometry::TVrkPointRec& point,
+                                              const TSelectSoilElem& select) = 0;
+  // The element's result at local coordinates.
+  virtual double GetSoilContourTypeDataAt(model::TContourType contourType, const model::TSoilElem& soilElem,
+                                          double xi, double eta, double zeta, std::int32_t stateParameterIndex,
+                                          double defaultValue, bool useSmoothing) = 0;
   // The element is drawn but its result is not.
   virtual bool IsResultFiltered(model::TContourType contourType, const model::TSoilElem& soilElem) = 0;
 };
@@ -74,9 +82,20 @@ class TVisualizationModel2D : public TVisualizationBase {
   // Appends the displayed values (histograms, statistics); the list is not
   // cleared. Non-finite values are skipped.
   void GetValues(std::vector<double>& values) override;
+  // Finds the element of a picked node or soil stress point, and the local
+  // coordinates of a point picked on an element (in the drawn, possibly
+  // deformed element).
   void ProcessHitData(THitData& hitData) override;
+  // One value per contour type at the picked item; NaN for other items
+  // (structures).
   std::vector<double> GetHitDataContourTypeValues(const THitData& hitData,
                                                   std::span<const model::TContourType> contourTypes) override;
+  void DrawSoilElementHighlight(const model::TSoilElem& soilElem, plot::TPlotRecLayer layer,
+                                plot::TColorValue color) override;
+  // A new non-owning list of the unfiltered elements; unless
+  // "includeInactive", only active ones of clusters with soil. Null when
+  // none is left.
+  std::unique_ptr<model::TSoilElemList> GetVisibleSoilElements(bool includeInactive);
   // Nothing here; derived builds call it just before the axes.
   virtual void FinishPlotData() {}
 
@@ -193,6 +212,8 @@ class TVisualizationModel2D : public TVisualizationBase {
                        bool isoLines);
 
   IModel2DResults& FResults;
+  // The picked node whose element is being searched; null otherwise.
+  const model::TNode* FHitNode = nullptr;
   std::vector<std::unique_ptr<model::T3DElemSide>> FDummyElementSides;
   plot::TPlotRecTris* FSoilPlotRecTris = nullptr;
   plot::TPlotRecTris* FContourShadingPlotRecTris = nullptr;

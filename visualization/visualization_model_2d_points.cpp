@@ -284,7 +284,7 @@ void TVisualizationModel2D::WalkResultGrid(
   for (auto i = static_cast<std::int32_t>(iLow); i <= static_cast<std::int32_t>(iHigh); ++i)
     for (auto j = static_cast<std::int32_t>(jLow); j <= static_cast<std::int32_t>(jHigh); ++j) {
       const geometry::TVrkPointRec p{offset.X + i * spacing.X, offset.Y + j * spacing.Y, 0};
-      if (const model::TSoilElem* soilElem = FResults.FindSoilElementAt(p)) step(p, *soilElem);
+      if (const model::TSoilElem* soilElem = FResults.FindSoilElementAt(p, {})) step(p, *soilElem);
     }
 }
 

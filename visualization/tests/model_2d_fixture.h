@@ -14,6 +14,7 @@
 
 #include "model/elements/soil_elem_2d.h"
 #include "model/mesh/shape_data.h"
+#include "model/mesh/shape_functions.h"
 #include "model/mesh/stress_point.h"
 #include "visualization/tests/visualization_base_fakes.h"
 #include "visualization/visualization_model_2d.h"
@@ -56,11 +57,29 @@ class TFake2DResults : public IModel2DResults {
                                          std::int32_t) override {
     return NAN;
   }
-  model::TSoilElem* FindSoilElementAt(const TVrkPointRec& point) override {
+  // The first element holding the point; where several do, "select"
+  // chooses pairwise as a hash search would offer them.
+  model::TSoilElem* FindSoilElementAt(const TVrkPointRec& point, const TSelectSoilElem& select) override {
     ++ElementSearches;
-    for (model::TSoilElem* soilElem : Elements)
-      if (soilElem->ContainsPoint(point, false)) return soilElem;
-    return nullptr;
+    model::TSoilElem* found = nullptr;
+    for (model::TSoilElem* soilElem : Elements) {
+      if (!soilElem->ContainsPoint(point, false)) continue;
+      if (found == nullptr) {
+        found = soilElem;
+        if (!select) return found;
+      } else if (model::TSoilElem* chosen = select(found, soilElem)) {
+        return chosen;
+      }
+    }
+    return found != nullptr && select ? select(found, nullptr) : found;
+  }
+  // The field interpolated by the element's shape functions.
+  double GetSoilContourTypeDataAt(model::TContourType, const model::TSoilElem& soilElem, double xi, double eta,
+                                  double zeta, std::int32_t, double, bool) override {
+    const model::TShapeArray shape = soilElem.GetShapeArray(xi, eta, zeta);
+    double value = 0;
+    for (size_t i = 0; i < soilElem.Nodes().size(); ++i) value += shape[i] * Field(soilElem.Nodes()[i]->Coord());
+    return value;
   }
   bool IsResultFiltered(model::TContourType, const model::TSoilElem& soilElem) override {
     return ResultFiltered.contains(&soilElem);

@@ -497,3 +497,80 @@ TEST(VisualizationModel2DBuild, SoilFillDrawsOutOfLegendElementsOnlyWithMaterial
 
 }  // namespace
 }  // namespace vrk::visualization::model2d_test
+
+namespace vrk::visualization::model2d_test {
+namespace {
+
+// ---- picking ----
+
+TEST(VisualizationModel2DPicking, PickInAMovedMeshFindsTheUndeformedPointAndItsValue) {
+  for (int nodes : {6, 15}) {
+    TModel2DScene scene(nodes, kWidth, kHeight, 2, 1, TDiagonal::Rising, model::ctUtot);
+    scene.Results.Field = [](const TVrkPointRec& p) { return 3 * p.X - p.Y + 0.5 * p.X * p.Y; };
+    // An affine motion of every node: stretched, sheared and shifted.
+    auto move = [](const TVrkPointRec& p) { return TVrkPointRec{1.2 * p.X + 0.3 * p.Y + 1, 0.9 * p.Y - 0.1 * p.X, 0}; };
+    for (int i = 0; i < scene.Project.Model_.NodeList.Count(); ++i) {
+      model::TNode& node = scene.Project.Model_.NodeList[i];
+      node.SetUpdatedCoord(move(node.Coord()));
+    }
+    scene.Display.SetDeformedResultView(true);
+    const TVrkPointRec undeformed{3.5, 0.7, 0};
+    THitData hit;
+    hit.ComponentType = model::esSoil_Triangle_2D;
+    hit.SoilElem = scene.Owned[2].get();
+    hit.Location = move(undeformed);
+    scene.Builder->ProcessHitData(hit);
+    // Mapping the local coordinates back through the undeformed element
+    // gives the undeformed point.
+    const model::TShapeArray shape = hit.SoilElem->GetShapeArray(hit.Xi, hit.Eta, hit.Zeta);
+    TVrkPointRec back{};
+    for (int i = 0; i < nodes; ++i) back = back + shape[i] * hit.SoilElem->Nodes()[i]->Coord();
+    EXPECT_NEAR(back.X, undeformed.X, 1e-9) << nodes;
+    EXPECT_NEAR(back.Y, undeformed.Y, 1e-9) << nodes;
+    EXPECT_EQ(hit.Normal.Z, 1);
+    const model::TContourType types[] = {model::ctUtot};
+    EXPECT_NEAR(scene.Builder->GetHitDataContourTypeValues(hit, types)[0], scene.Results.Field(undeformed), 1e-9);
+
+    THitData structure;
+    structure.ComponentType = model::esPlate;
+    EXPECT_TRUE(std::isnan(scene.Builder->GetHitDataContourTypeValues(structure, types)[0]));
+  }
+}
+
+TEST(VisualizationModel2DPicking, PickedNodeGetsAnElementThatHasIt) {
+  TModel2DScene scene(6, kWidth, kHeight, 2, 1, TDiagonal::Rising, model::ctUtot);
+  // Element 3's corner at (2, 0) lies in elements 0, 2 and 3; only 3 has
+  // this node object.
+  const model::TNode* node = scene.Owned[3]->Nodes()[0];
+  THitData hit;
+  hit.ComponentType = model::esNode;
+  hit.Node = node;
+  scene.Builder->ProcessHitData(hit);
+  EXPECT_EQ(hit.SoilElem, scene.Owned[3].get());
+
+  scene.Results.Field = LinearField;
+  const model::TContourType types[] = {model::ctUtot, model::ctUx};
+  EXPECT_EQ(scene.Builder->GetHitDataContourTypeValues(hit, types), (std::vector<double>{2, 2}));
+}
+
+TEST(VisualizationModel2DPicking, VisibleSoilElementListAndHighlight) {
+  TModel2DScene scene(6, kWidth, kHeight, 2, 1, TDiagonal::Rising, model::ctUtot);
+  scene.Owned[0]->SetIsActive(false);
+  scene.Owned[1]->SetIsFiltered(true);
+  auto active = scene.Builder->GetVisibleSoilElements(false);
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->Count(), 2);
+  EXPECT_FALSE(active->OwnsObjects());
+  EXPECT_EQ(scene.Builder->GetVisibleSoilElements(true)->Count(), 3);
+  for (auto& elem : scene.Owned) elem->SetIsFiltered(true);
+  EXPECT_EQ(scene.Builder->GetVisibleSoilElements(true), nullptr);
+
+  scene.Data = std::make_unique<plot::TPlotData>();
+  scene.Builder->SetPlotData(scene.Data.get());
+  scene.Builder->DrawSoilElementHighlight(*scene.Owned[2], plot::layerSelection, 255);
+  scene.Builder->DrawSoilElementHighlight(*scene.Owned[0], plot::layerSelection, 255);
+  EXPECT_EQ(base_test::RecordsOf<plot::TPlotRecTriangleSelected>(*scene.Data, plot::layerSelection).size(), 4u);
+}
+
+}  // namespace
+}  // namespace vrk::visualization::model2d_test
