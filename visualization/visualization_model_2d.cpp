@@ -122,6 +122,15 @@ void TVisualizationModel2D::BuildPlotData() {
     AddMinMaxScanLine();
   BuildSoilPlot();
   DrawWorstQualityElement();
+  AddEmptyClusterOutlines(plot::layerGeo);
+  DrawPhreaticLevel();
+  DrawFrostLine();
+  DrawViscousBoundary();
+  DrawClosedBoundary();
+  DrawSeepageBoundary();
+  DrawInfiltrationBoundary();
+  DrawFluxBoundary();
+  DrawHeadBoundary();
   DrawNodes();
   DrawNodeArrowPlot();
   DrawStructureNodeArrows();

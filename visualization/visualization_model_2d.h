@@ -27,6 +27,28 @@
 
 namespace vrk::visualization {
 
+// The outline of one cluster: node IDs along it, as the mesh stores them.
+struct TClusterOutline2D {
+  bool HasSoil = true;
+  std::vector<std::int32_t> Connectivity;
+};
+
+// The geometry lines of a 2D model: node-ID lists. The phreatic and frost
+// lines are read as consecutive pairs; every boundary list is a run of
+// element sides of SideNodes node IDs each.
+struct TModel2DLines {
+  std::vector<TClusterOutline2D> Clusters;
+  std::vector<std::int32_t> PhreaticLine;
+  std::vector<std::int32_t> FrostLine;
+  int SideNodes = 3;
+  std::vector<std::int32_t> ViscousNodes;
+  std::vector<std::int32_t> ClosedNodes;
+  std::vector<std::int32_t> SeepageNodes;
+  std::vector<std::int32_t> InfiltrationNodes;
+  std::vector<std::int32_t> FluxNodes;
+  std::vector<std::int32_t> HeadNodes;
+};
+
 // The soil elements of a 2D model and the result queries of the builder.
 // Values are NaN (or the given default) where the results have none.
 class IModel2DResults {
@@ -49,6 +71,8 @@ class IModel2DResults {
                                                                      double defaultValue) = 0;
   virtual double GetStructureNodeContourTypeData(model::TContourType contourType, const model::TStructure& structure,
                                                  const model::TNode& node, std::int32_t smoothingType) = 0;
+  // The cluster outlines, water levels and boundary lists.
+  virtual const TModel2DLines& Lines() = 0;
   // Chooses between two candidate elements at a point; null for neither.
   using TSelectSoilElem = std::function<model::TSoilElem*(model::TSoilElem*, model::TSoilElem*)>;
   // The element holding the point in the undeformed mesh; null outside.
@@ -96,6 +120,8 @@ class TVisualizationModel2D : public TVisualizationBase {
   // "includeInactive", only active ones of clusters with soil. Null when
   // none is left.
   std::unique_ptr<model::TSoilElemList> GetVisibleSoilElements(bool includeInactive);
+  // The dotted rectangle of the model bounds (view flag "model contour").
+  void DrawModelContour() override;
   // Nothing here; derived builds call it just before the axes.
   virtual void FinishPlotData() {}
 
@@ -187,6 +213,18 @@ class TVisualizationModel2D : public TVisualizationBase {
   // Longer than one hundredth of the legend maximum.
   bool PassesThreshold(const geometry::TVrkPointRec& vector) const;
 
+  // ---- outlines, water levels and boundaries ----
+  // Needs the geometry flag "Cluster contours" (15) in every caller.
+  void AddEmptyClusterOutlines(plot::TPlotRecLayer layer);
+  void DrawPhreaticLevel();
+  void DrawFrostLine();
+  void DrawViscousBoundary();
+  void DrawClosedBoundary();
+  void DrawSeepageBoundary();
+  void DrawInfiltrationBoundary();
+  void DrawFluxBoundary();
+  void DrawHeadBoundary();
+
   // ---- legend range ----
   void CalcMinMaxNodes();
   void CalcMinMaxDeformedMesh();
@@ -199,6 +237,8 @@ class TVisualizationModel2D : public TVisualizationBase {
   void GetStressPointValues(std::vector<double>& values);
 
  private:
+  void DrawLevelPairs(const std::vector<std::int32_t>& nodeIDs, int slot);
+  void DrawBoundaryChains(const std::vector<std::int32_t>& nodeIDs, int slot, plot::TPlotRecLayer layer);
   // The drawn position of the element's local node "index".
   geometry::TVrkPointRec ElementNodePosition(const model::TSoilElem& soilElem, int index, bool useOffset);
   // The shaded material colour of the element.

@@ -57,6 +57,7 @@ class TFake2DResults : public IModel2DResults {
                                          std::int32_t) override {
     return NAN;
   }
+  const TModel2DLines& Lines() override { return GeometryLines; }
   // The first element holding the point; where several do, "select"
   // chooses pairwise as a hash search would offer them.
   model::TSoilElem* FindSoilElementAt(const TVrkPointRec& point, const TSelectSoilElem& select) override {
@@ -94,6 +95,7 @@ class TFake2DResults : public IModel2DResults {
   std::set<const model::TSoilElem*> ResultFiltered;
   std::set<model::TContourType> AskedNodeTypes;
   int ElementSearches = 0;
+  TModel2DLines GeometryLines;
 };
 
 enum class TDiagonal { Rising, Falling };

@@ -574,3 +574,76 @@ TEST(VisualizationModel2DPicking, VisibleSoilElementListAndHighlight) {
 
 }  // namespace
 }  // namespace vrk::visualization::model2d_test
+
+namespace vrk::visualization::model2d_test {
+namespace {
+
+// ---- outlines, water levels and boundaries ----
+
+// Node IDs 1 .. 12 of the 1 x 1 six-node scene: element 0 holds 1 .. 6
+// (corners (0,0), (4,0), (4,2)), element 1 holds 7 .. 12.
+TEST(VisualizationModel2DLines, LevelsTakeNodePairsAndBoundariesWholeSides) {
+  TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctUtot);
+  TModel2DLines& lines = scene.Results.GeometryLines;
+  lines.PhreaticLine = {1, 4, 4, 2, 3};
+  lines.SideNodes = 3;
+  lines.ClosedNodes = {1, 4, 2, 2, 5, 3, 6};
+  lines.ViscousNodes = {3, 6, 1};
+  scene.Project.Model_.IsoLevel = true;
+  scene.Display.FlagManager()->SetGeometryFlags({4, 10, 63});
+  scene.Build(plot::ptNone);
+  const auto geo = base_test::RecordsOf<plot::TPlotRecPipe>(*scene.Data, plot::layerGeo);
+  // Two phreatic pipes (the fifth node unused), then two closed-boundary
+  // chains of three points: two pipes each.
+  ASSERT_EQ(geo.size(), 2u + 4u);
+  EXPECT_EQ(geo[0]->Color(), scene.Project.Colors.GetColor(62));
+  EXPECT_EQ(geo[1]->EndPoint().X, 4);
+  EXPECT_EQ(geo[2]->Color(), scene.Project.Colors.GetColor(119));
+  EXPECT_EQ(geo[5]->EndPoint().X, 4);
+  EXPECT_EQ(geo[5]->EndPoint().Y, 2);
+  // "Fixities" alone shows the viscous boundary, in the main layer.
+  EXPECT_EQ(base_test::RecordsOf<plot::TPlotRecPipe>(*scene.Data, plot::layerMain).size(), 2u);
+
+  // Without an iso level the phreatic line is not drawn.
+  scene.Project.Model_.IsoLevel = false;
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(base_test::RecordsOf<plot::TPlotRecPipe>(*scene.Data, plot::layerGeo).size(), 4u);
+}
+
+TEST(VisualizationModel2DLines, ClusterOutlinesDashedWithoutSoilAndSkipRepeatedNodes) {
+  TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctUtot);
+  TModel2DLines& lines = scene.Results.GeometryLines;
+  lines.Clusters = {{true, {1, 2, 2, 3, 1}}, {false, {2, 3, 0, 99}}};
+  scene.Build(plot::ptNone);
+  EXPECT_TRUE(base_test::RecordsOf<plot::TPlotRecLine>(*scene.Data, plot::layerGeo).empty());
+
+  scene.Display.FlagManager()->SetGeometryFlags({15});
+  scene.Build(plot::ptNone);
+  const auto outline = base_test::RecordsOf<plot::TPlotRecLine>(*scene.Data, plot::layerGeo);
+  // The soil-free cluster first: 2-3 drawn from 3 down to 2; the pairs
+  // with 0 and with the unknown node 99 are skipped. Then 1-2, 2-3, 3-1.
+  ASSERT_EQ(outline.size(), 1u + 3u);
+  EXPECT_EQ(outline[0]->LineStyle(), plot::TPenStyle::psDash);
+  EXPECT_EQ(outline[0]->StartPoint().Y, 2);
+  EXPECT_EQ(outline[0]->EndPoint().Y, 0);
+  for (size_t i = 1; i < outline.size(); ++i) {
+    EXPECT_EQ(outline[i]->LineStyle(), plot::TPenStyle::psSolid);
+    EXPECT_EQ(outline[i]->LineWidth(), 2.0);
+  }
+}
+
+TEST(VisualizationModel2DLines, ModelContourNeedsWidthAndHeight) {
+  for (double height : {kHeight, 0.0}) {
+    TModel2DScene scene(6, kWidth, height, 0, 0, TDiagonal::Rising, model::ctUtot);
+    scene.Display.FlagManager()->AddViewFlag(reports::vfModelContour);
+    scene.Data = std::make_unique<plot::TPlotData>();
+    scene.Builder->SetPlotData(scene.Data.get());
+    scene.Builder->DrawModelContour();
+    const auto edges = base_test::RecordsOf<plot::TPlotRecLine>(*scene.Data, plot::layerGeo);
+    EXPECT_EQ(edges.size(), height > 0 ? 4u : 0u);
+    for (const auto* edge : edges) EXPECT_EQ(edge->LineStyle(), plot::TPenStyle::psDot);
+  }
+}
+
+}  // namespace
+}  // namespace vrk::visualization::model2d_test
