@@ -8,8 +8,8 @@
 #include "model/definitions/contour_type_classes.h"
 #include "model/mesh/cluster.h"
 #include "model/mesh/node.h"
-#include "model/mesh/stress_point.h"
 #include "model/mesh/shape_data.h"
+#include "model/mesh/stress_point.h"
 #include "plot/color_table.h"
 #include "plot/system_colors.h"
 #include "reports/flag_manager.h"
@@ -61,10 +61,8 @@ bool IsStressPointPlotType(plot::TPlotType plotType) {
     case plot::ptStressPointLabels:
     case plot::ptStressPointArrows:
     case plot::ptPrincipalDirections:
-    case plot::ptCenterPrincipalDirections:
-      return true;
-    default:
-      return false;
+    case plot::ptCenterPrincipalDirections: return true;
+    default: return false;
   }
 }
 
@@ -90,7 +88,7 @@ bool TVisualizationModel2D::IsResultFiltered(const model::TSoilElem& soilElem) c
 }
 
 const model::TStressPoint* TVisualizationModel2D::ElementStressPoint(const model::TSoilElem& soilElem,
-                                                                      int index) const {
+                                                                     int index) const {
   return soilElem.GetStressPoint(index);
 }
 
@@ -156,26 +154,14 @@ void TVisualizationModel2D::BuildSoilPlot() {
   switch (DisplayManager().PlotType()) {
     case plot::ptContourLines:
     case plot::ptColorContourLines:
-    case plot::ptIsoAreas:
-      BuildContourLinePlot();
-      break;
+    case plot::ptIsoAreas: BuildContourLinePlot(); break;
     case plot::ptShadings:
-    case plot::ptFilterShading:
-      BuildShadingPlot();
-      break;
+    case plot::ptFilterShading: BuildShadingPlot(); break;
     case plot::ptGradient:
-    case plot::ptGradientWithLines:
-      BuildGradientPlot();
-      break;
-    case plot::ptSoilFill:
-      BuildSoilFillPlot();
-      break;
-    case plot::ptStressPointColoring:
-      BuildStressPointColoringPlot();
-      break;
-    case plot::ptStressPointArrows:
-      BuildStressPointArrowPlot();
-      break;
+    case plot::ptGradientWithLines: BuildGradientPlot(); break;
+    case plot::ptSoilFill: BuildSoilFillPlot(); break;
+    case plot::ptStressPointColoring: BuildStressPointColoringPlot(); break;
+    case plot::ptStressPointArrows: BuildStressPointArrowPlot(); break;
     case plot::ptNodeLabels:
       BuildMaterialPlot();
       DrawNodeLabels();
@@ -439,9 +425,9 @@ void TVisualizationModel2D::DrawWorstQualityElement() {
   const geometry::TVrkPointRec& b = soilElem->Nodes().at(1)->Coord();
   const geometry::TVrkPointRec& c = soilElem->Nodes().at(2)->Coord();
   const geometry::TVrkPointRec centre = (1.0 / 3.0) * (a + b + c);
-  const double radius = std::max({geometry::TVrkPointRec::Distance(a, centre),
-                                  geometry::TVrkPointRec::Distance(b, centre),
-                                  geometry::TVrkPointRec::Distance(c, centre)});
+  const double radius =
+      std::max({geometry::TVrkPointRec::Distance(a, centre), geometry::TVrkPointRec::Distance(b, centre),
+                geometry::TVrkPointRec::Distance(c, centre)});
   PlotData()->AddCircle(centre, radius, kWorstQualityRed, true, plot::layerMain, side, nullptr, false);
 }
 
@@ -482,8 +468,8 @@ void TVisualizationModel2D::CalcMinMaxNodes() {
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || !IsActiveAndVisible(*soilElem) || IsResultFiltered(*soilElem)) continue;
     for (const model::TNode* node : soilElem->Nodes())
-      range.Take(FResults.GetSoilNodeContourTypeData(MainContourType(), *soilElem, *node,
-                                                     display.StateParameterIndex(), 0.0, display.UseSmoothing()),
+      range.Take(FResults.GetSoilNodeContourTypeData(MainContourType(), *soilElem, *node, display.StateParameterIndex(),
+                                                     0.0, display.UseSmoothing()),
                  node->ID(), soilElem->GlobalID().AsOneBasedIndex());
   }
   HandRangeOver(DisplayManager(), range);
@@ -529,8 +515,7 @@ void TVisualizationModel2D::CalcMinMaxPrincipalValues() {
   const TDisplayManager& display = DisplayManager();
   TModel2DRange range;
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
-    if (soilElem == nullptr || soilElem->IsFiltered() || !IsActiveAndVisible(*soilElem) ||
-        IsResultFiltered(*soilElem))
+    if (soilElem == nullptr || soilElem->IsFiltered() || !IsActiveAndVisible(*soilElem) || IsResultFiltered(*soilElem))
       continue;
     for (int i = 0; i < soilElem->NrStressPoints(); ++i) {
       const model::TStressPoint* stressPoint = ElementStressPoint(*soilElem, i);
@@ -597,9 +582,9 @@ void TVisualizationModel2D::GetDisplacementValues(std::vector<double>& values) {
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || soilElem->IsFiltered() || !IsActiveAndVisible(*soilElem)) continue;
     for (const model::TNode* node : soilElem->Nodes())
-      AppendFinite(values, FResults.GetSoilNodeContourTypeData(contourType, *soilElem, *node,
-                                                               display.StateParameterIndex(), 0.0,
-                                                               display.UseSmoothing()));
+      AppendFinite(
+          values, FResults.GetSoilNodeContourTypeData(contourType, *soilElem, *node, display.StateParameterIndex(), 0.0,
+                                                      display.UseSmoothing()));
   }
   if (!deformed) return;
   model::TStructureList& structures = DataModel().StructureList();
@@ -623,21 +608,19 @@ void TVisualizationModel2D::GetElementValues(std::vector<double>& values) {
 void TVisualizationModel2D::GetNodeValues(std::vector<double>& values) {
   const TDisplayManager& display = DisplayManager();
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
-    if (soilElem == nullptr || soilElem->IsFiltered() || !IsActiveAndVisible(*soilElem) ||
-        IsResultFiltered(*soilElem))
+    if (soilElem == nullptr || soilElem->IsFiltered() || !IsActiveAndVisible(*soilElem) || IsResultFiltered(*soilElem))
       continue;
     for (const model::TNode* node : soilElem->Nodes())
-      AppendFinite(values, FResults.GetSoilNodeContourTypeData(MainContourType(), *soilElem, *node,
-                                                               display.StateParameterIndex(), 0.0,
-                                                               display.UseSmoothing()));
+      AppendFinite(values,
+                   FResults.GetSoilNodeContourTypeData(MainContourType(), *soilElem, *node,
+                                                       display.StateParameterIndex(), 0.0, display.UseSmoothing()));
   }
 }
 
 void TVisualizationModel2D::GetStressPointValues(std::vector<double>& values) {
   const TDisplayManager& display = DisplayManager();
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
-    if (soilElem == nullptr || soilElem->IsFiltered() || !IsActiveAndVisible(*soilElem) ||
-        IsResultFiltered(*soilElem))
+    if (soilElem == nullptr || soilElem->IsFiltered() || !IsActiveAndVisible(*soilElem) || IsResultFiltered(*soilElem))
       continue;
     for (int i = 0; i < soilElem->NrStressPoints(); ++i) {
       const model::TStressPoint* stressPoint = ElementStressPoint(*soilElem, i);
@@ -666,8 +649,8 @@ void TVisualizationModel2D::ProcessHitData(THitData& hitData) {
     // Of two elements meeting at the node's place, one that has the node.
     auto hasHitNode = [this](model::TSoilElem* a, model::TSoilElem* b) -> model::TSoilElem* {
       for (model::TSoilElem* candidate : {a, b})
-        if (candidate != nullptr && std::find(candidate->Nodes().begin(), candidate->Nodes().end(), FHitNode) !=
-                                        candidate->Nodes().end())
+        if (candidate != nullptr &&
+            std::find(candidate->Nodes().begin(), candidate->Nodes().end(), FHitNode) != candidate->Nodes().end())
           return candidate;
       return nullptr;
     };
@@ -705,11 +688,11 @@ std::vector<double> TVisualizationModel2D::GetHitDataContourTypeValues(
       value = FResults.GetSoilNodeContourTypeData(contourType, *hitData.SoilElem, *hitData.Node, index, 0.0, true);
     else if (hitData.ComponentType == model::esStressPoint && hitData.StressPoint != nullptr &&
              hitData.SoilElem != nullptr)
-      value = FResults.GetSoilStressPointContourTypeData(contourType, *hitData.SoilElem, *hitData.StressPoint, index,
-                                                         0.0);
+      value =
+          FResults.GetSoilStressPointContourTypeData(contourType, *hitData.SoilElem, *hitData.StressPoint, index, 0.0);
     else if (IsSoilSideKind(hitData.ComponentType) && hitData.SoilElem != nullptr)
-      value = FResults.GetSoilContourTypeDataAt(contourType, *hitData.SoilElem, hitData.Xi, hitData.Eta,
-                                                hitData.Zeta, index, 0.0, display.UseSmoothing());
+      value = FResults.GetSoilContourTypeDataAt(contourType, *hitData.SoilElem, hitData.Xi, hitData.Eta, hitData.Zeta,
+                                                index, 0.0, display.UseSmoothing());
     values.push_back(value);
   }
   return values;

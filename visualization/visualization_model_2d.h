@@ -77,11 +77,10 @@ class IModel2DResults {
   using TSelectSoilElem = std::function<model::TSoilElem*(model::TSoilElem*, model::TSoilElem*)>;
   // The element holding the point in the undeformed mesh; null outside.
   // Where elements meet, "select" (when given) decides between them.
-  virtual model::TSoilElem* FindSoilElementAt(const geometry::TVrkPointRec& point,
-                                              const TSelectSoilElem& select) = 0;
+  virtual model::TSoilElem* FindSoilElementAt(const geometry::TVrkPointRec& point, const TSelectSoilElem& select) = 0;
   // The element's result at local coordinates.
-  virtual double GetSoilContourTypeDataAt(model::TContourType contourType, const model::TSoilElem& soilElem,
-                                          double xi, double eta, double zeta, std::int32_t stateParameterIndex,
+  virtual double GetSoilContourTypeDataAt(model::TContourType contourType, const model::TSoilElem& soilElem, double xi,
+                                          double eta, double zeta, std::int32_t stateParameterIndex,
                                           double defaultValue, bool useSmoothing) = 0;
   // The element is drawn but its result is not.
   virtual bool IsResultFiltered(model::TContourType contourType, const model::TSoilElem& soilElem) = 0;
@@ -170,8 +169,7 @@ class TVisualizationModel2D : public TVisualizationBase {
   void DrawElementInnerEdges(const model::TSoilElem& soilElem);
   void DrawGradientElement(const model::TSoilElem& soilElem, const model::T3DElemSide* side,
                            TContourTriangle& triangle);
-  void DrawShadingElement(const model::TSoilElem& soilElem, const model::T3DElemSide* side,
-                          TContourTriangle& triangle);
+  void DrawShadingElement(const model::TSoilElem& soilElem, const model::T3DElemSide* side, TContourTriangle& triangle);
   void DrawContourLinesElement(const model::TSoilElem& soilElem, const model::T3DElemSide* side,
                                TContourTriangle& triangle);
   void DrawMaterialLabel(const model::TSoilElem& soilElem, const model::T3DElemSide* side);

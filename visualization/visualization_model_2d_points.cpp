@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <sstream>
 #include <map>
+#include <sstream>
 #include <unordered_map>
 
 #include "model/mesh/node.h"
@@ -85,8 +85,8 @@ void TVisualizationModel2D::DrawNodeLabels() {
       const double value = FResults.GetSoilNodeContourTypeData(MainContourType(), *soilElem, *node,
                                                                display.StateParameterIndex(), 0.0, true);
       plot::TPlotRecSymbol* symbol =
-          PlotData()->AddNode(DeformationHelper().GetNodePosition(*node, false, nullptr, nullptr),
-                              NodeReference(*node), 1.0, SlotColor(kSlotNodes), true, false, &kLabelNormal);
+          PlotData()->AddNode(DeformationHelper().GetNodePosition(*node, false, nullptr, nullptr), NodeReference(*node),
+                              1.0, SlotColor(kSlotNodes), true, false, &kLabelNormal);
       if (!filtered) {
         symbol->SetText(true);
         symbol->SetScript(runtime::FormatEngineeringNumber(value, 4));
@@ -147,8 +147,8 @@ void TVisualizationModel2D::DrawStressPointColoring(const model::TSoilElem& soil
     const double value = FResults.GetSoilStressPointContourTypeData(MainContourType(), soilElem, *stressPoint,
                                                                     display.StateParameterIndex(), 0.0);
     const plot::TColorValue color = filtered ? plain : display.LegendData().GetValueColor(value, plain);
-    PlotData()->AddStressPoint(GetStressPointPosition(&soilElem, *stressPoint), StressPointReference(*stressPoint),
-                               0.8, color, true, IsGeometryFlagSet(kFlagStressPointNumbers));
+    PlotData()->AddStressPoint(GetStressPointPosition(&soilElem, *stressPoint), StressPointReference(*stressPoint), 0.8,
+                               color, true, IsGeometryFlagSet(kFlagStressPointNumbers));
   }
 }
 
@@ -274,8 +274,7 @@ void TVisualizationModel2D::WalkResultGrid(
   const double count = (std::abs(iHigh - iLow) + 1) * (std::abs(jHigh - jLow) + 1);
   constexpr double kIndexLimit = 2147483647.0;
   if (!std::isfinite(count) || count > kMaxResultGridPoints || std::abs(iLow) > kIndexLimit ||
-      std::abs(iHigh) > kIndexLimit || std::abs(jLow) > kIndexLimit || std::abs(jHigh) > kIndexLimit)
-  {
+      std::abs(iHigh) > kIndexLimit || std::abs(jLow) > kIndexLimit || std::abs(jHigh) > kIndexLimit) {
     std::ostringstream message;
     message << "The result grid step (" << spacing.X << ", " << spacing.Y << ") gives " << count
             << " grid points; at most " << kMaxResultGridPoints << " are drawn. Choose a larger step.";

@@ -21,10 +21,10 @@
 
 namespace vrk::visualization::model2d_test {
 
-using geometry::TVrkPointRec;
 using base_test::TFakeProject;
 using base_test::TFakeVisibility;
 using base_test::TRegistryFolder;
+using geometry::TVrkPointRec;
 
 // Answers every query from the fields; a missing value is NaN.
 class TFake2DResults : public IModel2DResults {

@@ -8,9 +8,9 @@
 #include <tuple>
 
 #include "plot/plot_rec_collections.h"
+#include "plot/plot_rec_geometry.h"
 #include "plot/plot_rec_symbols.h"
 #include "runtime/number_format.h"
-#include "plot/plot_rec_geometry.h"
 #include "visualization/tests/contour_fixture.h"
 #include "visualization/tests/model_2d_fixture.h"
 
@@ -57,8 +57,7 @@ using TMeshCase = std::tuple<int, TDiagonal>;
 
 class TLinearFieldTest : public ::testing::TestWithParam<TMeshCase> {
  protected:
-  TLinearFieldTest()
-      : Scene(std::get<0>(GetParam()), kWidth, kHeight, 4, 2, std::get<1>(GetParam()), model::ctUtot) {
+  TLinearFieldTest() : Scene(std::get<0>(GetParam()), kWidth, kHeight, 4, 2, std::get<1>(GetParam()), model::ctUtot) {
     Scene.Results.Field = LinearField;
     // Seven intervals over [0, 8]: no boundary falls on a node's value.
     Scene.SetLegend(0, 8, 7);
@@ -81,8 +80,8 @@ TEST_P(TLinearFieldTest, ShadingBandsTileTheSoilWithTheClippedAreas) {
     // Every corner is a node or lies on a boundary of its band.
     for (const TVrkPointRec& p : tri.P) {
       const double f = LinearField(p);
-      const bool onNodeGrid = std::abs(p.X * 4 - std::round(p.X * 4)) < 1e-5 &&
-                              std::abs(p.Y * 4 - std::round(p.Y * 4)) < 1e-5;
+      const bool onNodeGrid =
+          std::abs(p.X * 4 - std::round(p.X * 4)) < 1e-5 && std::abs(p.Y * 4 - std::round(p.Y * 4)) < 1e-5;
       const bool onBoundary = std::abs(f - band->Low) < kFloatTolerance || std::abs(f - band->High) < kFloatTolerance;
       EXPECT_TRUE(onNodeGrid || onBoundary) << p.X << ", " << p.Y;
     }
@@ -205,6 +204,30 @@ TEST(VisualizationModel2DBuild, RecordOrderEndsWithTheAxes) {
   EXPECT_EQ(main[4].get(), scene.Builder->IsoPlotRecLinePieces());
   EXPECT_NE(scene.Data->PlotRecNodeCollection(), nullptr);
   EXPECT_NE(dynamic_cast<plot::TPlotRecNodeCollectionPointSprite*>(scene.Data->PlotRecNodeCollection()), nullptr);
+
+  // In the geometry layer: cluster outlines, then the water level, then
+  // the boundary chains, and the two axes with their letters last.
+  scene.Results.GeometryLines.Clusters = {{true, {1, 2, 3, 1}}};
+  scene.Results.GeometryLines.PhreaticLine = {1, 2};
+  scene.Results.GeometryLines.HeadNodes = {1, 4, 2};
+  scene.Display.FlagManager()->SetGeometryFlags({4, 15, 67});
+  scene.Build(plot::ptNone);
+  // The shared batched records of the base, first in the layer, are left
+  // out of the list.
+  std::vector<std::string> kinds;
+  for (const auto& rec : scene.Data->GetPlotElementList(plot::layerGeo)) {
+    if (dynamic_cast<const plot::TPlotRecLine*>(rec.get()) != nullptr)
+      kinds.push_back("line");
+    else if (const auto* pipe = dynamic_cast<const plot::TPlotRecPipe*>(rec.get()))
+      // The level spans the bottom side, the boundary pipes its halves.
+      kinds.push_back(pipe->EndPoint().X - pipe->StartPoint().X == 4 ? "level" : "boundary");
+    else if (dynamic_cast<const plot::TPlotRecArrow*>(rec.get()) != nullptr)
+      kinds.push_back("axis");
+    else if (dynamic_cast<const plot::TPlotRecText*>(rec.get()) != nullptr)
+      kinds.push_back("letter");
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"line", "line", "line", "level", "boundary", "boundary", "axis", "letter",
+                                             "axis", "letter"}));
 }
 
 // ---- mesh quality ----
@@ -254,8 +277,7 @@ TEST(VisualizationModel2DRange, NodeExtremesAndTheirIdsFollowTheFirstMet) {
   for (int e = 0; e < 3; ++e)
     for (const model::TNode* node : scene.Owned[e]->Nodes()) {
       auto special = scene.Results.NodeValues.find(node->ID());
-      const double v =
-          special != scene.Results.NodeValues.end() ? special->second : scene.Results.Field(node->Coord());
+      const double v = special != scene.Results.NodeValues.end() ? special->second : scene.Results.Field(node->Coord());
       if (!std::isfinite(v)) continue;
       if (v > high) std::tie(high, highNode, highElem) = std::tuple(v, node->ID(), e + 1);
       if (v < low) std::tie(low, lowNode, lowElem) = std::tuple(v, node->ID(), e + 1);
@@ -377,7 +399,8 @@ TEST(VisualizationModel2DPoints, StressPointColouringTakesLegendColoursAndNoPlai
   const plot::TColorValue plain = scene.Project.Colors.GetColor(58);
   for (int i = 0; i < drawn.Count(); ++i) {
     const double value = 15.0 * drawn.GetStressPoint(i).ID();
-    EXPECT_EQ(drawn.GetStressPoint(i).Color(), value <= 100 ? scene.Display.LegendData().GetValueColor(value, 0) : plain)
+    EXPECT_EQ(drawn.GetStressPoint(i).Color(),
+              value <= 100 ? scene.Display.LegendData().GetValueColor(value, 0) : plain)
         << value;
   }
   // Other plot types add the plain symbols after the soil.
@@ -400,8 +423,7 @@ TEST(VisualizationModel2DGrid, StressPointArrowsBelowAHundredthOfTheMaximumAreDr
   ASSERT_EQ(scene.Display.MaxDisplayedValue(), 3);
   const auto arrows = base_test::RecordsOf<plot::TPlotRecArrow>(*scene.Data, plot::layerGeo);
   ASSERT_EQ(arrows.size(), 5u);
-  for (const auto* arrow : arrows)
-    EXPECT_NEAR(arrow->EndPoint().Y, arrow->StartPoint().Y, 1e-12);
+  for (const auto* arrow : arrows) EXPECT_NEAR(arrow->EndPoint().Y, arrow->StartPoint().Y, 1e-12);
 }
 
 TEST(VisualizationModel2DGrid, GradientBoxesCarryTheInterpolatedLinearField) {
