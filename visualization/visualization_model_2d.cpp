@@ -129,6 +129,7 @@ void TVisualizationModel2D::BuildPlotData() {
   DrawInfiltrationBoundary();
   DrawFluxBoundary();
   DrawHeadBoundary();
+  DrawStructures();
   DrawNodes();
   DrawNodeArrowPlot();
   DrawStructureNodeArrows();

@@ -119,6 +119,11 @@ class TVisualizationModel2D : public TVisualizationBase {
   // "includeInactive", only active ones of clusters with soil. Null when
   // none is left.
   std::unique_ptr<model::TSoilElemList> GetVisibleSoilElements(bool includeInactive);
+  // The line structures as thick pipes, in a fixed order of types.
+  virtual void DrawStructures();
+  // The highlighted form of one structure: selected pipes, 2.0 wide for
+  // interfaces, 3.0 for the rest.
+  void DrawStructure(const model::TStructure& structure, plot::TPlotRecLayer layer, plot::TColorValue color) override;
   // The dotted rectangle of the model bounds (view flag "model contour").
   void DrawModelContour() override;
   // Nothing here; derived builds call it just before the axes.
@@ -222,6 +227,9 @@ class TVisualizationModel2D : public TVisualizationBase {
   void DrawInfiltrationBoundary();
   void DrawFluxBoundary();
   void DrawHeadBoundary();
+
+  void DrawStructureLines(model::TStructureType type);
+  plot::TColorValue StructureColor(const model::TStructure& structure) const;
 
   // ---- legend range ----
   void CalcMinMaxNodes();

@@ -154,3 +154,60 @@ void TVisualizationModel2D::DrawModelContour() {
 }
 
 }  // namespace vrk::visualization
+
+namespace vrk::visualization {
+
+namespace {
+
+constexpr int kSlotSafetyNonParticipatingStructure = 142;
+constexpr double kStructurePipeWidth = 3.0;
+constexpr double kSelectedInterfaceWidth = 2.0;
+
+}  // namespace
+
+plot::TColorValue TVisualizationModel2D::StructureColor(const model::TStructure& structure) const {
+  if (DisplayManager().IsConnectivityPlot() && IsHiddenSafetyStructure(structure))
+    return SlotColor(kSlotSafetyNonParticipatingStructure);
+  const TStructureTypeStyle& style = StructureTypeStyle(structure.StructureType());
+  return SlotColor(DisplayManager().IsDeformedMesh() ? style.DeformedColorSlot : style.ColorSlot);
+}
+
+void TVisualizationModel2D::DrawStructures() {
+  for (model::TStructureType type : {model::fsInterface, model::fsPlate2D, model::fsEmbeddedPileRow, model::fsGeoGrid2D,
+                                     model::fsNodeToNodeAnchor, model::fsDrain, model::fsWell})
+    DrawStructureLines(type);
+}
+
+void TVisualizationModel2D::DrawStructureLines(model::TStructureType type) {
+  model::TStructureList& structures = DataModel().StructureList();
+  // Interfaces are drawn apart from the soil they lie on.
+  const bool useOffset = DisplayManager().IsConnectivityPlot() || type == model::fsInterface;
+  for (int s = 0; s < structures.Count(); ++s) {
+    const model::TStructure& structure = *structures.Items(s);
+    if (structure.StructureType() != type) continue;
+    if (VisibilityManager() != nullptr && !VisibilityManager()->IsVisible(structure)) continue;
+    const model::T3DElemSide* side = GetDummyStructureSide(structure);
+    const plot::TColorValue color = StructureColor(structure);
+    const std::vector<model::TNode*>& nodes = structure.Nodes();
+    for (size_t k = 1; k < nodes.size(); ++k) {
+      if (nodes[k - 1] == nullptr || nodes[k] == nullptr) continue;
+      PlotData()->AddPipe(DeformationHelper().GetNodePosition(*nodes[k - 1], useOffset, nullptr, nullptr),
+                          DeformationHelper().GetNodePosition(*nodes[k], useOffset, nullptr, nullptr), color,
+                          kStructurePipeWidth, plot::layerStructures, side);
+    }
+  }
+}
+
+void TVisualizationModel2D::DrawStructure(const model::TStructure& structure, plot::TPlotRecLayer layer,
+                                          plot::TColorValue color) {
+  const double width = structure.StructureType() == model::fsInterface ? kSelectedInterfaceWidth : kStructurePipeWidth;
+  const std::vector<model::TNode*>& nodes = structure.Nodes();
+  for (size_t k = 1; k < nodes.size(); ++k) {
+    if (nodes[k - 1] == nullptr || nodes[k] == nullptr) continue;
+    PlotData()->AddSelectedPipe(DeformationHelper().GetNodePosition(*nodes[k - 1], true, nullptr, nullptr),
+                                DeformationHelper().GetNodePosition(*nodes[k], true, nullptr, nullptr), width, layer,
+                                color);
+  }
+}
+
+}  // namespace vrk::visualization

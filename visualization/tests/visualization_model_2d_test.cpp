@@ -7,6 +7,7 @@
 #include <limits>
 #include <tuple>
 
+#include "model/structures/structure_lines_2d.h"
 #include "plot/plot_rec_collections.h"
 #include "plot/plot_rec_geometry.h"
 #include "plot/plot_rec_symbols.h"
@@ -665,6 +666,45 @@ TEST(VisualizationModel2DLines, ModelContourNeedsWidthAndHeight) {
     EXPECT_EQ(edges.size(), height > 0 ? 4u : 0u);
     for (const auto* edge : edges) EXPECT_EQ(edge->LineStyle(), plot::TPenStyle::psDot);
   }
+}
+
+}  // namespace
+}  // namespace vrk::visualization::model2d_test
+
+namespace vrk::visualization::model2d_test {
+namespace {
+
+// ---- structures ----
+
+TEST(VisualizationModel2DStructures, PlatesArePipesAlongTheirNodesAndHighlightsFollowTheType) {
+  TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctUtot);
+  scene.Display.FlagManager()->RemoveViewFlag(reports::vfAxes);
+  model::TNodeList& nodes = scene.Project.Model_.NodeList;
+  auto* plate = static_cast<model::TStructurePlate2D*>(
+      scene.Project.Model_.Structures.Add(std::make_unique<model::TStructurePlate2D>(1, 3)));
+  // Along the bottom: nodes 1 (0,0), 4 (2,0), 2 (4,0).
+  plate->SetNode(0, nodes.Get(1));
+  plate->SetNode(1, nodes.Get(4));
+  plate->SetNode(2, nodes.Get(2));
+  plate->SetGlobalID(0);
+  scene.Builder->CreateDummyStructureSides();
+  scene.Build(plot::ptNone);
+  const auto pipes = base_test::RecordsOf<plot::TPlotRecPipe>(*scene.Data, plot::layerStructures);
+  ASSERT_EQ(pipes.size(), 2u);
+  EXPECT_EQ(pipes[0]->EndPoint().X, 2);
+  EXPECT_EQ(pipes[1]->EndPoint().X, 4);
+  EXPECT_EQ(pipes[0]->LineWidth(), 3.0);
+  EXPECT_EQ(pipes[0]->Color(), scene.Project.Colors.GetColor(StructureTypeStyle(model::fsPlate2D).ColorSlot));
+  EXPECT_EQ(pipes[0]->ElemSide(), scene.Builder->GetDummyStructureSide(*plate));
+
+  scene.Visibility.Hidden.insert(plate);
+  scene.Build(plot::ptNone);
+  EXPECT_TRUE(base_test::RecordsOf<plot::TPlotRecPipe>(*scene.Data, plot::layerStructures).empty());
+
+  scene.Builder->DrawStructure(*plate, plot::layerSelection, 255);
+  const auto selected = base_test::RecordsOf<plot::TPlotRecPipeSelected>(*scene.Data, plot::layerSelection);
+  ASSERT_EQ(selected.size(), 2u);
+  EXPECT_EQ(selected[0]->LineWidth(), 3.0);
 }
 
 }  // namespace
