@@ -25,7 +25,7 @@ constexpr plot::TColorValue kFrameColor = 0x00FF00;
 constexpr double kOverlayPipeWidth = 1.25;
 constexpr double kAxisArrowWidth = 2.0;
 
-bool IsViewFlagSet(const TDisplayManager& displayManager, reports::TViewFlag flag) {
+bool OverlayViewFlagSet(const TDisplayManager& displayManager, reports::TViewFlag flag) {
   const reports::TFlagManager* flags = displayManager.FlagManager();
   return flags && flags->IsViewFlagSet(flag);
 }
@@ -83,7 +83,7 @@ void TVisualizationBase::DrawPhreaticSurface() {
 }
 
 void TVisualizationBase::DrawModelContour() {
-  if (!IsViewFlagSet(FDisplayManager, reports::vfModelContour)) return;
+  if (!OverlayViewFlagSet(FDisplayManager, reports::vfModelContour)) return;
   const geometry::TBox& bounds = FDataModel->GeometryBounds();
   if (bounds.IsEmpty()) return;
   const double x0 = bounds.MinX(), y0 = bounds.MinY(), z0 = bounds.MinZ();
@@ -99,7 +99,7 @@ void TVisualizationBase::DrawModelContour() {
 }
 
 void TVisualizationBase::DrawAxes() {
-  if (!IsViewFlagSet(FDisplayManager, reports::vfAxes)) return;
+  if (!OverlayViewFlagSet(FDisplayManager, reports::vfAxes)) return;
   if (FProjectManager->Is3D())
     FPlotData->Add3DModelAxes();
   else

@@ -14,7 +14,7 @@ constexpr int kPhreaticLevelFlag = 4;
 constexpr int kClusterContoursFlag = 15;
 constexpr int kFramesFlag = 74;
 
-void ExpectPoint(const TVrkPointRec& actual, const TVrkPointRec& expected) {
+void ExpectOverlayPoint(const TVrkPointRec& actual, const TVrkPointRec& expected) {
   EXPECT_NEAR(actual.X, expected.X, 1e-12);
   EXPECT_NEAR(actual.Y, expected.Y, 1e-12);
   EXPECT_NEAR(actual.Z, expected.Z, 1e-12);
@@ -72,8 +72,8 @@ TEST_F(ModelOverlays, ClusterBordersOnlyWithTheFlagOrMaterialPoints) {
   }
   const auto soft = RecordsOf<plot::TPlotRecSoftClusterPipe>(FScene.Data, plot::layerGeo);
   ASSERT_EQ(soft.size(), 1u);
-  ExpectPoint(soft[0]->StartPoint(), {4, 0, 0});
-  ExpectPoint(soft[0]->Normal2(), {0, 1, 0});
+  ExpectOverlayPoint(soft[0]->StartPoint(), {4, 0, 0});
+  ExpectOverlayPoint(soft[0]->Normal2(), {0, 1, 0});
   EXPECT_DOUBLE_EQ(soft[0]->LineWidth(), 1.25);
   EXPECT_EQ(RecordsOf<plot::TPlotRecPipe>(FScene.Data, plot::layerGeo).size(), 2u);
 
@@ -86,7 +86,7 @@ TEST_F(ModelOverlays, ClusterBordersOnlyWithTheFlagOrMaterialPoints) {
     Geo().clear();
     FScene.Display.SetExplodeFactor(e.Factor);
     Vis().DrawClusterBorders();
-    ExpectPoint(RecordsOf<plot::TPlotRecSoftClusterPipe>(FScene.Data, plot::layerGeo)[0]->StartPoint(), e.Start);
+    ExpectOverlayPoint(RecordsOf<plot::TPlotRecSoftClusterPipe>(FScene.Data, plot::layerGeo)[0]->StartPoint(), e.Start);
   }
 
   // An updated mesh draws the nodes where the calculation moved them.
@@ -95,7 +95,7 @@ TEST_F(ModelOverlays, ClusterBordersOnlyWithTheFlagOrMaterialPoints) {
   Model().Updated = true;
   Geo().clear();
   Vis().DrawClusterBorders();
-  ExpectPoint(RecordsOf<plot::TPlotRecSoftClusterPipe>(FScene.Data, plot::layerGeo)[0]->StartPoint(), {4, 0, 1});
+  ExpectOverlayPoint(RecordsOf<plot::TPlotRecSoftClusterPipe>(FScene.Data, plot::layerGeo)[0]->StartPoint(), {4, 0, 1});
 }
 
 TEST_F(ModelOverlays, PhreaticSurfaceFacesAndEdges) {
@@ -157,8 +157,8 @@ TEST_F(ModelOverlays, FramesAreOpenChainsOfPipes) {
   Vis().DrawFrames();
   const auto pipes = RecordsOf<plot::TPlotRecPipe>(FScene.Data, plot::layerGeo);
   ASSERT_EQ(pipes.size(), 2u);
-  ExpectPoint(pipes[0]->StartPoint(), {6, -2, -2});
-  ExpectPoint(pipes[1]->EndPoint(), {-2, 6, -2});
+  ExpectOverlayPoint(pipes[0]->StartPoint(), {6, -2, -2});
+  ExpectOverlayPoint(pipes[1]->EndPoint(), {-2, 6, -2});
   EXPECT_DOUBLE_EQ(pipes[0]->LineWidth(), 1.25);
 }
 
@@ -172,12 +172,12 @@ TEST_F(ModelOverlays, LocalAxesFromAnOffsetStart) {
   ASSERT_EQ(list.size(), 6u);
   ASSERT_EQ(arrows.size(), 3u);
   const TVrkPointRec start{1, 1, 1 + 0.1 * x};
-  ExpectPoint(arrows[0]->StartPoint(), start);
-  ExpectPoint(arrows[2]->EndPoint(), start + x * TVrkPointRec{0, 0, -1});
+  ExpectOverlayPoint(arrows[0]->StartPoint(), start);
+  ExpectOverlayPoint(arrows[2]->EndPoint(), start + x * TVrkPointRec{0, 0, -1});
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[1]->FText, "2");
   EXPECT_EQ(texts[1]->FFontSize, 10);
-  ExpectPoint(texts[1]->Position().AsRec(), start + 1.1 * x * TVrkPointRec{0, 1, 0});
+  ExpectOverlayPoint(texts[1]->Position().AsRec(), start + 1.1 * x * TVrkPointRec{0, 1, 0});
 }
 
 TEST_F(ModelOverlays, ScanLineByType) {
@@ -232,11 +232,11 @@ TEST_F(ModelOverlays2D, AxesStartBelowAndLeftOfTheModel) {
   ASSERT_EQ(arrows.size(), 2u);
   ASSERT_EQ(texts.size(), 2u);
   // a = 0.1 x mesh diagonal 10 = 1.
-  ExpectPoint(arrows[0]->StartPoint(), {-0.5, -0.5, 0});
-  ExpectPoint(arrows[0]->EndPoint(), {0.5, -0.5, 0});
-  ExpectPoint(arrows[1]->EndPoint(), {-0.5, 0.5, 0});
+  ExpectOverlayPoint(arrows[0]->StartPoint(), {-0.5, -0.5, 0});
+  ExpectOverlayPoint(arrows[0]->EndPoint(), {0.5, -0.5, 0});
+  ExpectOverlayPoint(arrows[1]->EndPoint(), {-0.5, 0.5, 0});
   EXPECT_EQ(texts[0]->FText, "X");
-  ExpectPoint(texts[1]->Position().AsRec(), {-0.5, 0.7, 0});
+  ExpectOverlayPoint(texts[1]->Position().AsRec(), {-0.5, 0.7, 0});
   EXPECT_EQ(texts[1]->FFontStyle, plot::fsBold);
   EXPECT_TRUE(texts[1]->FTransparent);
 

@@ -153,7 +153,7 @@ class TNullRendererFactory : public plot::TPlotRecRendererFactoryAbs {
   }
 };
 
-// Logs Prepare and Render into a shared log.
+// Logs Prepare, Render and ClearItem into a shared log.
 class TLoggingRenderer : public plot::TRenderer {
  public:
   TLoggingRenderer(plot::TOpenGLRenderSettings* settings, const std::vector<plot::TVisualizationItem*>* items,
@@ -163,6 +163,10 @@ class TLoggingRenderer : public plot::TRenderer {
   void Prepare(plot::TVisChangeModesSet set) override {
     FLog.push_back("prepare");
     TRenderer::Prepare(set);
+  }
+  void ClearItem(plot::TVisualizationItem* item) override {
+    FLog.push_back("clear item");
+    TRenderer::ClearItem(item);
   }
 
  protected:

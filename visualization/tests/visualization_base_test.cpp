@@ -149,8 +149,7 @@ TEST(VisualizationBasePipeline, ItemsRebuildWhenMarkedAndAreFreedAfterTheirRende
   scene.Log.clear();
   vis.RemoveVisualizationItem(item);
   EXPECT_TRUE(vis.VisualizationItems().empty());
-  ASSERT_FALSE(scene.Log.empty());
-  EXPECT_EQ(scene.Log.back(), "item freed");
+  EXPECT_EQ(scene.Log, (std::vector<std::string>{"clear item", "item freed"}));
 }
 
 TEST(VisualizationBaseBoundingBox, OnePointGetsRoomAndEmptyStaysEmpty) {
