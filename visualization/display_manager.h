@@ -14,6 +14,7 @@
 
 #include <pugixml.hpp>
 
+#include "geometry/point.h"
 #include "model/definitions/data_model_enums.h"
 #include "model/data_point.h"
 #include "model/definitions/project_type.h"
@@ -118,6 +119,12 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   void SetShowInactiveSafetyClusters(bool value) { FShowInactiveSafetyClusters = value; }
   // The report has vector data and its main contour type is ctCUx.
   bool IsConnectivityPlot() const;
+  // The result grid: X and Y are the spacings, and the place of grid point
+  // (0, 0). A zero step means "one hundredth of the model".
+  const geometry::TVrkPointRec& ResultGridStep() const { return FResultGridStep; }
+  void SetResultGridStep(const geometry::TVrkPointRec& value) { FResultGridStep = value; }
+  const geometry::TVrkPointRec& ResultGridOffSet() const { return FResultGridOffSet; }
+  void SetResultGridOffSet(const geometry::TVrkPointRec& value) { FResultGridOffSet = value; }
   double ExplodeFactor() const { return FExplodeFactor; }
   void SetExplodeFactor(double value) { FExplodeFactor = value; }
   // The parts are drawn apart: |ExplodeFactor - 1| > 1e-5 (1.00001 is not).
@@ -199,6 +206,8 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   model::TDataPointList FUserScanline;
   int FColorScheme = 2;
   bool FShowInactiveSafetyClusters = false;
+  geometry::TVrkPointRec FResultGridStep;
+  geometry::TVrkPointRec FResultGridOffSet;
   double FExplodeFactor = 1;
   double FMinDisplayedValue = 1e100;
   double FMaxDisplayedValue = -1e100;

@@ -269,6 +269,8 @@ class TVisualizationBase {
 
   plot::TColorValue SlotColor(int slot) const;
   bool IsGeometryFlagSet(int flag) const;
+  // The side that cluster-border records carry for picking.
+  const model::T3DElemSide* ClusterBorderElementSide() const { return FClusterBorderElementSide.get(); }
 
  private:
   void VisualizeItems(bool& renewBoundingBox);

@@ -1,0 +1,355 @@
+// The point symbols, arrows and result-grid plots of TVisualizationModel2D.
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include "model/mesh/node.h"
+#include "model/mesh/shape_functions.h"
+#include "model/mesh/stress_point.h"
+#include "runtime/number_format.h"
+#include "visualization/visualization_model_2d.h"
+
+namespace vrk::visualization {
+
+namespace {
+
+constexpr int kSlotNodes = 52;
+constexpr int kSlotStressPoint3D = 58;
+constexpr int kSlotDisplacementDirections = 84;
+constexpr int kSlotDirectionsWater = 104;
+constexpr int kFlagMaterialsPoints = 3;
+constexpr int kFlagNodeNumbers = 17;
+constexpr int kFlagStressPointNumbers = 19;
+constexpr double kArrowWidth = 2.0;
+constexpr plot::TColorValue kWhite = 0xFFFFFF;
+const geometry::TVrkPoint kNodeNormal{0, 0, 1};
+const geometry::TVrkPoint kLabelNormal{0, 1, 0};
+
+plot::TSymbolReference NodeReference(const model::TNode& node) {
+  plot::TSymbolReference reference;
+  reference.Node = &node;
+  reference.ID = node.ID();
+  return reference;
+}
+
+plot::TSymbolReference StressPointReference(const model::TStressPoint& stressPoint) {
+  plot::TSymbolReference reference;
+  reference.StressPoint = &stressPoint;
+  reference.ID = stressPoint.ID();
+  return reference;
+}
+
+}  // namespace
+
+// ---- nodes ----
+
+void TVisualizationModel2D::AddNode(const model::TNode& node, const geometry::TVrkPointRec& position,
+                                    const geometry::TVrkPoint* normal) {
+  PlotData()->AddNode(position, NodeReference(node), 1.0, SlotColor(kSlotNodes), true,
+                      IsGeometryFlagSet(kFlagNodeNumbers), normal);
+}
+
+void TVisualizationModel2D::DrawNodes() {
+  // A node is left out only when every element it belongs to is inactive or
+  // hidden; nodes of no element (structures) stay.
+  std::unordered_map<const model::TNode*, bool> shown;
+  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
+    if (soilElem == nullptr) continue;
+    const bool drawn = IsActiveAndVisible(*soilElem);
+    for (const model::TNode* node : soilElem->Nodes()) shown[node] = shown[node] || drawn;
+  }
+  if (DisplayManager().PlotType() == plot::ptNodeLabels) return;
+  const bool useOffset = DisplayManager().IsConnectivityPlot();
+  model::TNodeList& nodes = DataModel().Nodes();
+  for (int i = 0; i < nodes.Count(); ++i) {
+    const model::TNode& node = nodes[i];
+    auto found = shown.find(&node);
+    if (found != shown.end() && !found->second) continue;
+    AddNode(node, DeformationHelper().GetNodePosition(node, useOffset, nullptr, nullptr), &kNodeNormal);
+  }
+}
+
+void TVisualizationModel2D::DrawNodeLabels() {
+  const TDisplayManager& display = DisplayManager();
+  // A node shared by several elements is labelled once, with its value in
+  // the first of them.
+  std::unordered_map<const model::TNode*, bool> labelled;
+  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
+    if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
+    const bool filtered = IsResultFiltered(*soilElem);
+    for (const model::TNode* node : soilElem->Nodes()) {
+      if (labelled[node]) continue;
+      const double value = FResults.GetSoilNodeContourTypeData(MainContourType(), *soilElem, *node,
+                                                               display.StateParameterIndex(), 0.0, true);
+      plot::TPlotRecSymbol* symbol =
+          PlotData()->AddNode(DeformationHelper().GetNodePosition(*node, false, nullptr, nullptr), NodeReference(*node),
+                              1.0, SlotColor(kSlotNodes), true, false, &kLabelNormal);
+      if (!filtered) {
+        symbol->SetText(true);
+        symbol->SetScript(runtime::FormatEngineeringNumber(value, 4));
+      }
+      labelled[node] = true;
+    }
+  }
+}
+
+// ---- stress points ----
+
+void TVisualizationModel2D::DrawStressPoints() {
+  const plot::TPlotType plotType = DisplayManager().PlotType();
+  if (plotType == plot::ptStressPointColoring || plotType == plot::ptStressPointLabels) return;
+  const reports::TReportInformation* report = DisplayManager().DisplayType();
+  if (report != nullptr && report->HasPlasticPoints()) return;
+  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
+    if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
+    for (int i = 0; i < soilElem->NrStressPoints(); ++i) {
+      const model::TStressPoint* stressPoint = ElementStressPoint(*soilElem, i);
+      if (stressPoint == nullptr || !IsStressPointVisible(*stressPoint)) continue;
+      DrawStressPointSymbol(*stressPoint, *soilElem, SlotColor(kSlotStressPoint3D));
+    }
+  }
+}
+
+bool TVisualizationModel2D::IsStressPointVisible(const model::TStressPoint& stressPoint) const {
+  return VisibilityManager() == nullptr || VisibilityManager()->IsVisible(stressPoint);
+}
+
+void TVisualizationModel2D::DrawStressPointSymbol(const model::TStressPoint& stressPoint,
+                                                  const model::TSoilElem& soilElem, plot::TColorValue color) {
+  if (!IsStressPointVisible(stressPoint)) return;
+  PlotData()->AddStressPoint(GetStressPointPosition(&soilElem, stressPoint), StressPointReference(stressPoint), 0.8,
+                             color, true, IsGeometryFlagSet(kFlagStressPointNumbers));
+}
+
+void TVisualizationModel2D::BuildStressPointColoringPlot() {
+  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
+    if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
+    const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
+    if (IsGeometryFlagSet(kFlagMaterialsPoints)) DrawMaterialElement(*soilElem, side);
+    DrawStressPointColoring(*soilElem);
+    DrawElementInnerEdges(*soilElem);
+    DrawElementOutline(*soilElem);
+  }
+  DrawMaterialLabels();
+}
+
+void TVisualizationModel2D::DrawStressPointColoring(const model::TSoilElem& soilElem) {
+  if (!soilElem.IsActive()) return;
+  const TDisplayManager& display = DisplayManager();
+  const plot::TColorValue plain = SlotColor(kSlotStressPoint3D);
+  const bool filtered = IsResultFiltered(soilElem);
+  for (int i = 0; i < soilElem.NrStressPoints(); ++i) {
+    const model::TStressPoint* stressPoint = ElementStressPoint(soilElem, i);
+    if (stressPoint == nullptr || !IsStressPointVisible(*stressPoint)) continue;
+    const double value = FResults.GetSoilStressPointContourTypeData(MainContourType(), soilElem, *stressPoint,
+                                                                    display.StateParameterIndex(), 0.0);
+    const plot::TColorValue color = filtered ? plain : display.LegendData().GetValueColor(value, plain);
+    PlotData()->AddStressPoint(GetStressPointPosition(&soilElem, *stressPoint), StressPointReference(*stressPoint), 0.8,
+                               color, true, IsGeometryFlagSet(kFlagStressPointNumbers));
+  }
+}
+
+void TVisualizationModel2D::DrawStressPointLabels() {
+  const TDisplayManager& display = DisplayManager();
+  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
+    if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
+    const bool filtered = IsResultFiltered(*soilElem);
+    for (int i = 0; i < soilElem->NrStressPoints(); ++i) {
+      const model::TStressPoint* stressPoint = ElementStressPoint(*soilElem, i);
+      if (stressPoint == nullptr || !IsStressPointVisible(*stressPoint)) continue;
+      const double value = FResults.GetSoilStressPointContourTypeData(MainContourType(), *soilElem, *stressPoint,
+                                                                      display.StateParameterIndex(), 0.0);
+      plot::TPlotRecSymbol* symbol =
+          PlotData()->AddStressPoint(GetStressPointPosition(soilElem, *stressPoint), StressPointReference(*stressPoint),
+                                     0.8, SlotColor(kSlotStressPoint3D), true, false);
+      if (!filtered) {
+        symbol->SetText(true);
+        symbol->SetScript(runtime::FormatEngineeringNumber(value, 4));
+      }
+    }
+  }
+}
+
+// ---- arrows ----
+
+bool TVisualizationModel2D::PassesThreshold(const geometry::TVrkPointRec& vector) const {
+  return std::sqrt(geometry::TVrkPointRec::Dot(vector, vector)) > 0.01 * DisplayManager().MaxDisplayedValue();
+}
+
+void TVisualizationModel2D::BuildStressPointArrowPlot() {
+  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
+    if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
+    const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
+    if (IsGeometryFlagSet(kFlagMaterialsPoints)) DrawMaterialElement(*soilElem, side);
+    DrawElementInnerEdges(*soilElem);
+    DrawElementOutline(*soilElem);
+    DrawStressPointArrows(*soilElem);
+  }
+  DrawMaterialLabels();
+}
+
+void TVisualizationModel2D::DrawStressPointArrows(const model::TSoilElem& soilElem) {
+  if (!soilElem.IsActive()) return;
+  const TDisplayManager& display = DisplayManager();
+  for (int i = 0; i < soilElem.NrStressPoints(); ++i) {
+    const model::TStressPoint* stressPoint = ElementStressPoint(soilElem, i);
+    if (stressPoint == nullptr || !IsStressPointVisible(*stressPoint)) continue;
+    const geometry::TVrkPointRec vector = FResults.GetSoilStressPointContourTypeVector(
+        MainContourType(), soilElem, *stressPoint, display.StateParameterIndex(), 0.0);
+    if (!PassesThreshold(vector)) continue;
+    const geometry::TVrkPointRec p = GetStressPointPosition(&soilElem, *stressPoint);
+    PlotData()->AddArrow(p, p + display.ScaleVector(vector), SlotColor(kSlotDirectionsWater), kArrowWidth,
+                         plot::layerGeo);
+  }
+}
+
+void TVisualizationModel2D::DrawNodeArrowPlot() {
+  if (DisplayManager().PlotType() != plot::ptNodeArrows) return;
+  std::map<std::int32_t, const model::TNode*> byID;
+  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
+    if (soilElem == nullptr || !IsActiveAndVisible(*soilElem) || IsResultFiltered(*soilElem)) continue;
+    for (const model::TNode* node : soilElem->Nodes()) byID.emplace(node->ID(), node);
+  }
+  std::vector<const model::TNode*> nodes;
+  for (const auto& [id, node] : byID) nodes.push_back(node);
+  DrawNodeArrows(nodes);
+}
+
+void TVisualizationModel2D::DrawStructureNodeArrows() {
+  if (DisplayManager().PlotType() != plot::ptNodeArrows) return;
+  std::map<std::int32_t, const model::TNode*> byID;
+  model::TStructureList& structures = DataModel().StructureList();
+  for (int i = 0; i < structures.Count(); ++i) {
+    const model::TStructure& structure = *structures.Items(i);
+    const model::TStructureType type = structure.StructureType();
+    if (type != model::fsPlate2D && type != model::fsGeoGrid2D && type != model::fsEmbeddedPileRow) continue;
+    if (!structure.Enabled()) continue;
+    if (VisibilityManager() != nullptr && !VisibilityManager()->IsVisible(structure)) continue;
+    for (const model::TNode* node : structure.Nodes()) byID.emplace(node->ID(), node);
+  }
+  std::vector<const model::TNode*> nodes;
+  for (const auto& [id, node] : byID) nodes.push_back(node);
+  DrawNodeArrows(nodes);
+}
+
+void TVisualizationModel2D::DrawNodeArrows(const std::vector<const model::TNode*>& nodes) {
+  const IDeformationModel& deformation = DataModel().DeformationModel();
+  for (const model::TNode* node : nodes) {
+    const geometry::TVrkPointRec vector = deformation.GetSoilNodeContourTypeVector(MainContourType(), nullptr, *node);
+    if (!PassesThreshold(vector)) continue;
+    const geometry::TVrkPointRec p = DeformationHelper().GetNodePosition(*node, false, nullptr, nullptr);
+    PlotData()->AddArrow(p, p + DisplayManager().ScaleVector(vector), SlotColor(kSlotDisplacementDirections),
+                         kArrowWidth, plot::layerGeo);
+  }
+}
+
+// ---- result grid ----
+
+void TVisualizationModel2D::EnsureResultGridStep() {
+  const geometry::TVrkPointRec& step = DisplayManager().ResultGridStep();
+  if (std::sqrt(geometry::TVrkPointRec::Dot(step, step)) > 1e-10) return;
+  const geometry::TBox& bounds = DataModel().GeometryBounds();
+  const double size = std::max({bounds.Max().X() - bounds.Min().X(), bounds.Max().Y() - bounds.Min().Y(),
+                                bounds.Max().Z() - bounds.Min().Z()}) /
+                      100;
+  DisplayManager().SetResultGridStep({size, size, size});
+}
+
+void TVisualizationModel2D::WalkResultGrid(
+    const std::function<void(const geometry::TVrkPointRec&, const model::TSoilElem&)>& step) {
+  EnsureResultGridStep();
+  const geometry::TVrkPointRec& spacing = DisplayManager().ResultGridStep();
+  const geometry::TVrkPointRec& offset = DisplayManager().ResultGridOffSet();
+  const geometry::TBox& bounds = DataModel().GeometryBounds();
+  if (bounds.IsEmpty()) return;
+  const double iLow = std::trunc((bounds.Min().X() - offset.X) / spacing.X);
+  const double iHigh = std::trunc((bounds.Max().X() - offset.X) / spacing.X);
+  const double jLow = std::trunc((bounds.Min().Y() - offset.Y) / spacing.Y);
+  const double jHigh = std::trunc((bounds.Max().Y() - offset.Y) / spacing.Y);
+  // Checked before the walk, so that a step far too small for the model
+  // costs a message instead of billions of element searches.
+  const double count = (std::abs(iHigh - iLow) + 1) * (std::abs(jHigh - jLow) + 1);
+  constexpr double kIndexLimit = 2147483647.0;
+  if (!std::isfinite(count) || count > kMaxResultGridPoints || std::abs(iLow) > kIndexLimit ||
+      std::abs(iHigh) > kIndexLimit || std::abs(jLow) > kIndexLimit || std::abs(jHigh) > kIndexLimit) {
+    std::ostringstream message;
+    message << "The result grid step (" << spacing.X << ", " << spacing.Y << ") gives " << count
+            << " grid points; at most " << kMaxResultGridPoints << " are drawn. Choose a larger step.";
+    throw runtime::ERangeError(message.str());
+  }
+  for (auto i = static_cast<std::int32_t>(iLow); i <= static_cast<std::int32_t>(iHigh); ++i)
+    for (auto j = static_cast<std::int32_t>(jLow); j <= static_cast<std::int32_t>(jHigh); ++j) {
+      const geometry::TVrkPointRec p{offset.X + i * spacing.X, offset.Y + j * spacing.Y, 0};
+      if (const model::TSoilElem* soilElem = FResults.FindSoilElementAt(p, {})) step(p, *soilElem);
+    }
+}
+
+bool TVisualizationModel2D::InterpolateNodeVector(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem,
+                                                  geometry::TVrkPointRec& vector) {
+  double xi = 0, eta = 0, zeta = 0;
+  // Point location only reads the element.
+  if (!const_cast<model::TSoilElem&>(soilElem).GetPointFactors(p, xi, eta, zeta, false, false)) return false;
+  const model::TShapeArray shape = soilElem.GetShapeArray(xi, eta, zeta);
+  const IDeformationModel& deformation = DataModel().DeformationModel();
+  vector = {};
+  const auto& nodes = soilElem.Nodes();
+  for (size_t i = 0; i < nodes.size() && i < shape.size(); ++i)
+    vector = vector + shape[i] * deformation.GetSoilNodeContourTypeVector(MainContourType(), &soilElem, *nodes[i]);
+  return true;
+}
+
+bool TVisualizationModel2D::InterpolateNodeValue(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem,
+                                                 double& value) {
+  double xi = 0, eta = 0, zeta = 0;
+  if (!const_cast<model::TSoilElem&>(soilElem).GetPointFactors(p, xi, eta, zeta, false, false)) return false;
+  const model::TShapeArray shape = soilElem.GetShapeArray(xi, eta, zeta);
+  const TDisplayManager& display = DisplayManager();
+  value = 0;
+  const auto& nodes = soilElem.Nodes();
+  for (size_t i = 0; i < nodes.size() && i < shape.size(); ++i)
+    value += shape[i] * FResults.GetSoilNodeContourTypeData(MainContourType(), soilElem, *nodes[i],
+                                                            display.StateParameterIndex(), 0.0, true);
+  return true;
+}
+
+void TVisualizationModel2D::DrawGridArrows() {
+  WalkResultGrid([this](const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem) {
+    geometry::TVrkPointRec vector;
+    if (!InterpolateNodeVector(p, soilElem, vector) || !PassesThreshold(vector)) return;
+    PlotData()->AddArrow(p, p + DisplayManager().ScaleVector(vector), SlotColor(kSlotDisplacementDirections),
+                         kArrowWidth, plot::layerMain);
+  });
+}
+
+void TVisualizationModel2D::DrawGridGradientBoxes() {
+  if (!DisplayManager().LegendData().HasValidRange(false)) return;
+  WalkResultGrid([this](const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem) {
+    const plot::TLegendData& legend = DisplayManager().LegendData();
+    double value = 0;
+    if (!InterpolateNodeValue(p, soilElem, value) || !legend.InRange(value)) return;
+    const double a = 0.3 * DisplayManager().ResultGridStep().X, b = 0.3 * DisplayManager().ResultGridStep().Y;
+    PlotData()->AddQuad(p + geometry::TVrkPointRec{-a, -b, 0}, p + geometry::TVrkPointRec{-a, b, 0},
+                        p + geometry::TVrkPointRec{a, b, 0}, p + geometry::TVrkPointRec{a, -b, 0},
+                        legend.GetValueColor(value, kWhite), plot::layerMain, nullptr,
+                        DisplayManager().SoilTransparent(), true);
+  });
+}
+
+void TVisualizationModel2D::DrawGridGradientGlyphs() {
+  if (!DisplayManager().LegendData().HasValidRange(false)) return;
+  WalkResultGrid([this](const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem) {
+    const TDisplayManager& display = DisplayManager();
+    const plot::TLegendData& legend = display.LegendData();
+    double value = 0;
+    if (!InterpolateNodeValue(p, soilElem, value) || !legend.InRange(value)) return;
+    const double size = legend.Up() ? display.ScaleValue(value - display.MinDisplayedValue())
+                                    : display.ScaleValue(display.MaxDisplayedValue() - value);
+    PlotData()->AddPosGlyph(p, size, legend.GetValueColor(value, kWhite), plot::TPosGlyphType::pgtSuperQuadric,
+                            plot::layerMain);
+  });
+}
+
+}  // namespace vrk::visualization
