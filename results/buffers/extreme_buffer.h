@@ -56,6 +56,8 @@ class TBufExtremeData {
   void ConvertValues(double factor);
   void Clear() { FNodeBuffer = decltype(FNodeBuffer)(); }
   bool Available() const { return !FNodeBuffer.empty(); }
+  // Number of node IDs the array has room for (ID 0 included).
+  std::size_t NodeCapacity() const { return FNodeBuffer.size() / kSlots; }
   std::size_t MemoryBytes() const { return FNodeBuffer.capacity() * sizeof(double); }
 
  private:

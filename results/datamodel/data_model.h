@@ -48,6 +48,7 @@
 #include "model/structures/safety_data.h"
 #include "model/structures/soil_structure_link.h"
 #include "model/structures/structure.h"
+#include "results/buffers/smoothing_strategy.h"
 #include "results/buffers/smoothing_type.h"
 #include "results/datamodel/data_model_soil.h"
 #include "results/datamodel/data_model_steps.h"
@@ -168,6 +169,13 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   // Configuration and results of the step's rigid bodies.
   model::TRigidBodyInfo& RigidBodyInfo() { return FRigidBodyInfo; }
   std::set<std::string>& ReservedObjectNames() { return FReservedObjectNames; }
+  // Stresses are held per stress point (true) or were interpolated from
+  // element-node values by the step loader (false).
+  bool StressInStressPoints() const { return FStressInStressPoints; }
+  void SetStressInStressPoints(bool value) { FStressInStressPoints = value; }
+  // Plate nodes whose results continue across a pair of nodes, node to node
+  // (the step loader fills it); the nodes belong to Nodes().
+  TContinuousNodePairs& ContinuousNodePairs() { return FContinuousNodePairs; }
   // The node numbers whose tunnel contraction the step files report, in
   // the order of the mesh file.
   std::vector<std::int32_t>& ContractionNodes() { return FContractionNodes; }
@@ -202,12 +210,10 @@ class TDataModel : public IDataModelSoil, public IResultProject {
     }
   }
   // 3D mesh: the polylines of the frame file, the base points of the
-  // embedded piles (owned), the node index after the last mesh node and the
-  // count of the redundant segments of the input file.
+  // embedded piles (owned) and the count of the redundant segments of the
+  // input file.
   std::vector<std::unique_ptr<geometry::TPoly>>& Frames() { return FFrames; }
   std::vector<std::unique_ptr<geometry::TVrkPoint>>& EmbeddedPileBuildList() { return FEmbeddedPileBuildList; }
-  std::int32_t LastMeshNodeIndex() const { return FLastMeshNodeIndex; }
-  void SetLastMeshNodeIndex(std::int32_t value) { FLastMeshNodeIndex = value; }
   std::int32_t RedundantNumberOfSegments() const { return FRedundantNumberOfSegments; }
   void SetRedundantNumberOfSegments(std::int32_t value) { FRedundantNumberOfSegments = value; }
 
@@ -457,6 +463,8 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   model::TNodeList FIPhreaticLine;
   model::TRigidBodyInfo FRigidBodyInfo;
   std::set<std::string> FReservedObjectNames;
+  TContinuousNodePairs FContinuousNodePairs;
+  bool FStressInStressPoints = true;
   std::vector<std::int32_t> FContractionNodes;
   std::vector<std::int32_t> FContour, FRotFix, FInputNodes;
   std::int32_t FLastMeshNodeIndex = 0;
@@ -465,7 +473,6 @@ class TDataModel : public IDataModelSoil, public IResultProject {
   bool FShouldReadStructures = true;
   std::vector<std::unique_ptr<geometry::TPoly>> FFrames;
   std::vector<std::unique_ptr<geometry::TVrkPoint>> FEmbeddedPileBuildList;
-  std::int32_t FLastMeshNodeIndex = 0;
   std::int32_t FRedundantNumberOfSegments = 0;
   TResultGroupSet FInitialResultGroups;
   // The groups a result-group hook fills; the loaded groups otherwise.

@@ -76,8 +76,8 @@ bool TBaseResultLoader::ReadSoilStressChecked(std::string_view blockName, int va
 }
 
 bool TBaseResultLoader::ReadSoilStress(std::string_view blockName, int valuesPerPoint, TLoadOptionsSet loadOptions,
-                                       const TSoilStressConsumer& consumer) {
-  return ReadSoilStressChecked(blockName, valuesPerPoint, loadOptions, -1, consumer);
+                                       const TSoilStressConsumer& consumer, std::int64_t idCapacity) {
+  return ReadSoilStressChecked(blockName, valuesPerPoint, loadOptions, idCapacity, consumer);
 }
 
 bool TBaseResultLoader::ReadSoilStress(std::string_view blockName, int valuesPerPoint, TLoadOptionsSet loadOptions,

@@ -110,9 +110,11 @@ class TBaseResultLoader {
   // an empty block is passed over with loSkipEmpty; any other count
   // records "Wrong size of %s"; an element whose stress point is missing
   // records "Invalid stress point %d in %s". Nothing is passed to the
-  // consumer unless every check passed.
+  // consumer unless every check passed. With "idCapacity" of 0 or more,
+  // a stress point whose ID has no entry below it records "Invalid stress
+  // point %d in %s" too (the consumer writes buffers of that capacity).
   bool ReadSoilStress(std::string_view blockName, int valuesPerPoint, TLoadOptionsSet loadOptions,
-                      const TSoilStressConsumer& consumer);
+                      const TSoilStressConsumer& consumer, std::int64_t idCapacity = -1);
   // The value (one per point) is stored at the stress point's ID.
   bool ReadSoilStress(std::string_view blockName, int valuesPerPoint, TLoadOptionsSet loadOptions,
                       TBufSPValueData& buffer);

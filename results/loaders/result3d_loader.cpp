@@ -1,0 +1,339 @@
+#include "results/loaders/result3d_loader.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "files/project/phase_results.h"
+#include "files/project/project_dir.h"
+#include "model/mesh/node.h"
+#include "model/mesh/soil_element.h"
+#include "model/mesh/stress_point.h"
+#include "model/phases/calculation_settings.h"
+#include "model/phases/gen_info.h"
+#include "objectmodel/hidden_toggles.h"
+#include "results/datamodel/data_model.h"
+#include "runtime/errors.h"
+#include "runtime/translation.h"
+
+namespace vrk::results {
+
+using model::TCallType;
+
+namespace {
+
+template <typename T>
+std::optional<std::vector<T>> ReadStridedList(const TBlockView<T>& block, int stride) {
+  if (!block.Present()) return std::nullopt;
+  const std::size_t step = static_cast<std::size_t>(std::max(stride, 1));
+  const std::span<const T> values = block.Values();
+  std::vector<T> list;
+  list.reserve(values.size() / step);
+  for (std::size_t i = 0; i + step <= values.size() || (step == 1 && i < values.size()); i += step)
+    list.push_back(values[i]);
+  return list;
+}
+
+}  // namespace
+
+// ---- TBlockLoader ----
+
+std::optional<std::vector<std::int32_t>> TBlockLoader::ReadIntegerList(std::string_view name,
+                                                                       files::TBinaryFile* file, int stride) {
+  TLoadErrors ignored;
+  return ReadStridedList(TBlockAccess(file, "", ignored).Ints(name, TBlockNeed::Optional), stride);
+}
+
+std::optional<std::vector<double>> TBlockLoader::ReadDoubleList(std::string_view name, files::TBinaryFile* file,
+                                                                int stride) {
+  TLoadErrors ignored;
+  return ReadStridedList(TBlockAccess(file, "", ignored).Doubles(name, TBlockNeed::Optional), stride);
+}
+
+// ---- construction ----
+
+TResult3DLoader::TResult3DLoader(files::TProjectDir& projectDir, TDataModel& dataModel)
+    : TBaseResultLoader(dataModel), FProjectDir(projectDir) {
+  FStructureTypes[2] = model::fsBeam;
+  FStructureTypes[4] = model::fsEmbeddedPile;
+  FStructureTypes[5] = model::fsPlate;
+  FStructureTypes[6] = model::fsGeoGrid;
+}
+
+TResult3DLoader::~TResult3DLoader() = default;
+
+// ---- soil stress points ----
+
+int TResult3DLoader::NInt() const { return DataModel().GenInfo().NrStressPointsPerElement; }
+
+int TResult3DLoader::SoilElementCount() const { return DataModel().SoilElementList().Count(); }
+
+bool TResult3DLoader::CollectSoilStressPoints(const TDblBlockView& block, std::int64_t count, int valuesPerPoint,
+                                              std::optional<std::int64_t> capacity,
+                                              std::vector<TSPTarget>& targets) {
+  targets.clear();
+  const int nInt = NInt();
+  const model::TSoilElemList& elements = DataModel().SoilElementList();
+  targets.reserve(static_cast<std::size_t>(elements.Count()) * static_cast<std::size_t>(std::max(0, nInt)));
+  for (int e = 0; e < elements.Count(); ++e) {
+    model::TSoilElem* element = elements.Items(e);
+    if (element == nullptr || element->IsFiltered()) continue;
+    for (int k = 0; k < nInt; ++k) {
+      const std::int64_t position = static_cast<std::int64_t>(e) * nInt + k;
+      if ((position + 1) * valuesPerPoint > count) {
+        block.ReportWrongSize();
+        return false;
+      }
+      model::TStressPoint* point = element->GetStressPoint(k);
+      if (point == nullptr) {
+        // A capacity of 0 makes the check fail and name the point.
+        block.CheckStressPointID(
+            static_cast<std::int64_t>(element->GlobalID().AsZeroBasedIndex()) * element->NrStressPoints() + k + 1, 0);
+        return false;
+      }
+      if (capacity && !block.CheckStressPointID(point->ID(), *capacity)) return false;
+      targets.push_back({position, point});
+    }
+  }
+  return true;
+}
+
+// ---- files ----
+
+bool TResult3DLoader::H00CallType() const {
+  const auto callType = static_cast<int>(DataModel().CallType());
+  return callType == 1 || callType == 2 || callType == 9;
+}
+
+bool TResult3DLoader::StepFileAllowed(std::int32_t step) const {
+  const TCallType callType = DataModel().CallType();
+  return step >= 0 && (callType == TCallType::CalculationResults || callType == TCallType::CurveResults ||
+                       callType == TCallType::PreviewIntermediateResults);
+}
+
+std::unique_ptr<files::TBinaryFile> TResult3DLoader::OpenFile(const std::string& fileName,
+                                                              files::TCacheMode cacheMode) {
+  std::error_code error;
+  if (fileName.empty() || !std::filesystem::is_regular_file(files::RemoveLongPathPrefix(fileName), error))
+    return nullptr;
+  try {
+    return std::make_unique<files::TBinaryFile>(fileName, cacheMode, files::imFullIndex);
+  } catch (const runtime::EVrkError& e) {
+    AddError(e.what());
+    return nullptr;
+  }
+}
+
+void TResult3DLoader::OpenStepFile(std::int32_t step) {
+  SetStepFile(nullptr);
+  if (StepFileAllowed(step)) SetStepFile(OpenFile(FProjectDir.GetXXX(step), files::cmCacheOnDemand));
+}
+
+std::string TResult3DLoader::LoadFileName() {
+  return H00CallType() ? FProjectDir.H00() : FProjectDir.GetLXX(DataModel().LFile());
+}
+
+void TResult3DLoader::StepDerivedNumbers() {
+  ReadLoadFileNumber();
+  ReadWaterFileNumber();
+}
+
+void TResult3DLoader::CloseFiles() {
+  FWXXBinFile.reset();
+  SetLoadFile(nullptr);
+  SetStepFile(nullptr);
+}
+
+bool TResult3DLoader::StepBlockHasValues(std::string_view blockName, files::TBlockType type) const {
+  if (StepFile() == nullptr) return false;
+  files::TVirtualBlock* block = StepFile()->GetByName(blockName, type);
+  return block != nullptr && block->Count() > 0;
+}
+
+// ---- entry points ----
+
+void TResult3DLoader::Guarded(const std::function<void()>& read) {
+  // A lazily read file can still turn out damaged when a block's values are
+  // first read; the call then ends with that message instead of raising.
+  try {
+    read();
+  } catch (const runtime::EVrkError& e) {
+    AddError(e.what());
+  }
+}
+
+bool TResult3DLoader::Load() {
+  OpenStepFile(DataModel().Step());
+  StepDerivedNumbers();
+  FWXXBinFile.reset();
+  if (DataModel().ShouldHaveIsoLevel())
+    FWXXBinFile = OpenFile(FProjectDir.GetWXX(DataModel().WFile()), files::cmCacheOnDemand);
+  DataModel().SetStressInStressPoints(true);
+  if (!objectmodel::HiddenSettingEnabled("OUTPUT_RODKIN")) {
+    SetLoadFile(nullptr);
+    const std::string loadFile = LoadFileName();
+    std::error_code error;
+    if (std::filesystem::is_regular_file(files::RemoveLongPathPrefix(loadFile), error)) {
+      SetLoadFile(OpenFile(loadFile, files::cmInMemory));
+    } else {
+      const TCallType callType = DataModel().CallType();
+      if (!H00CallType() && callType != TCallType::PreviewIntermediateResults)
+        AddError(runtime::TranslateUiText("Unable To find") + ": " +
+                 files::RemoveLongPathPrefix(FProjectDir.GetLXX(DataModel().LFile())));
+    }
+    Guarded([this] { ReadAll(); });
+  }
+  const bool ok = !HasErrors();
+  CloseFiles();
+  return ok;
+}
+
+bool TResult3DLoader::LoadResultGroups(TResultGroupSet groups) {
+  OpenStepFile(DataModel().Step());
+  StepDerivedNumbers();
+  FWXXBinFile.reset();
+  if (!H00CallType()) FWXXBinFile = OpenFile(FProjectDir.GetWXX(DataModel().WFile()), files::cmCacheOnDemand);
+  SetLoadFile(OpenFile(LoadFileName(), files::cmCacheOnDemand));
+  Guarded([this, groups] { ReadResultGroups(groups); });
+  const bool ok = !HasErrors();
+  CloseFiles();
+  return ok;
+}
+
+void TResult3DLoader::LoadPhaseSettings() {
+  OpenStepFile(DataModel().Step());
+  StepDerivedNumbers();
+  SetStepFile(nullptr);
+}
+
+bool TResult3DLoader::LoadStepResults(files::TStepResult& stepResult) {
+  OpenStepFile(stepResult.StepNr());
+  Guarded([this, &stepResult] {
+    model::TCalcInfo& calcInfo = *stepResult.CalcInfo();
+    model::TReached& reached = *stepResult.Reached();
+    ReadCalculationType(calcInfo);
+    if (stepResult.IsPhaseStep() && stepResult.PhaseResult() != nullptr)
+      ReadPhaseEnabledStructures(*stepResult.PhaseResult());
+    ReadCalculationInfo(calcInfo, reached);
+    ReadMultipliers(calcInfo, reached);
+    ReadIterationInfo(calcInfo, reached);
+    ReadReachedForces(reached);
+  });
+  const bool ok = !HasErrors();
+  SetStepFile(nullptr);
+  return ok;
+}
+
+// ---- the order of the readers ----
+
+void TResult3DLoader::ReadAll() {
+  ReadCalculationType(DataModel().CalcInfo());
+  ReadKernelVersion();
+  Read64BitFlag();
+  MarkAbsentResults();
+  ReadSoilActivity();
+  ReadClusterInfo();
+  ReadDryClusters();
+  ReadClusterVolumes();
+  ReadCutoffSettings();
+  // Flow boundaries and connections: structure reader (rows 10, 11).
+  ReadStructureMaterialSets();
+  DataModel().FillStructureTypeList();
+  // Tunnel contraction and fixities: structure reader (rows 14, 15).
+  ReadPlasticPoints();
+  // Beam, embedded beam and plate plastic points: structure reader.
+  ReadPlasticPointHistory();
+  // Interface plastic history: structure reader.
+  ReadResultGroups(DataModel().LoadedResultGroups());
+  DataModel().StructureList().CreateForces();
+  // Water loads (not for curve results): structure reader.
+  const TCallType callType = DataModel().CallType();
+  DataModel().SetStressInStressPoints(DataModel().StressInStressPoints() && callType != TCallType::WaterPreview &&
+                                     callType != TCallType::Preview);
+  // Loads, prescribed displacements, structure forces, anchors, wells and
+  // drains: structure reader (rows 26 to 55).
+  ReadContraction();
+  // Rigid bodies: structure reader (row 57).
+  ReadCalculationInfo(DataModel().CalcInfo(), DataModel().Reached());
+  ReadMultipliers(DataModel().CalcInfo(), DataModel().Reached());
+  ReadPseudoStaticAcceleration(DataModel().Reached());
+  ReadIterationInfo(DataModel().CalcInfo(), DataModel().Reached());
+  ReadReachedForces(DataModel().Reached());
+  ReadSafetyData();
+}
+
+void TResult3DLoader::ReadResultGroups(TResultGroupSet groups) {
+  if (groups.Contains(rgTotalDisplacements)) {
+    ReadTotalDisplacements();
+    ReadExtremes("UEXTRCA", cegTotalDisplacement, 7);
+  }
+  if (groups.Contains(rgPhaseDisplacements)) {
+    ReadNodeVectors("DUTOTPH", model::ctPUtot, 3, 0, true);
+    ReadExtremes("UEXTRPH", cegPhaseDisplacement, 5);
+  }
+  if (groups.Contains(rgSumPhaseDisplacements)) ReadSumPhaseDisplacements();
+  if (groups.Contains(rgIncrementalDisplacements)) ReadNodeVectors("DUTOT__", model::ctdUtot, 3, 0, true);
+  if (groups.Contains(rgAccelerations)) {
+    ReadAccelerationsOrCombined();
+    ReadExtremes("AEXTRPH", cegPhaseAcceleration, 5);
+    ReadExtremes("AEXTRCA", cegTotalAcceleration, 7);
+  }
+  if (groups.Contains(rgVelocities)) {
+    ReadVelocitiesOrCombined();
+    ReadExtremes("VEXTRPH", cegPhaseVelocity, 5);
+    ReadExtremes("VEXTRCA", cegTotalVelocity, 7);
+  }
+  DataModel().SetStressInStressPoints(true);
+  if (groups.Contains(rgStresses)) ReadSoilStresses();
+  if (groups.Contains(rgPreconsolidationStress))
+    ReadSPValuesUnchecked("CAMDPMD", ResultData().SPValueBuffer(rgPreconsolidationStress));
+  CheckNodeStresses();
+  if (groups.Contains(rgPhaseActivePorePressure))
+    ReadSoilStress("PHWPACT", 1, {loAllowMissing, loSkipEmpty}, ResultData().SPValueBuffer(rgPhaseActivePorePressure));
+  if (groups.Contains(rgExcessPorePressure)) {
+    ReadSPNodeValues("SIG_WP0", ResultData().PExcess());
+    ReadSPPair("EPPEXTP", ResultData().PExcessPhaseMin(), ResultData().PExcessPhaseMax());
+    ReadSPPair("EPPEXTR", ResultData().PExcessTotalMin(), ResultData().PExcessTotalMax());
+  }
+  if (groups.Contains(rgInitialPrincipalStress)) ReadInitialStress();
+  if (groups.Contains(rgSteadyPorePressure)) ReadSteadyPorePressure(groups);
+  if (groups.Contains(rgSaturation))
+    ReadSoilStress("DSATURA", 1, {loAllowMissing, loSkipEmpty}, ResultData().SPValueBuffer(rgSaturation));
+  if (groups.Contains(rgEffectiveSaturation)) ReadEffectiveSaturation();
+  if (groups.Contains(rgGroundwaterFlow)) {
+    ReadSoilStress("DARCYFL", 3, {loAllowMissing, loSkipEmpty}, ResultData().FlowVectorData());
+    // Interface water flow ("QINTNS_"): structure reader.
+  }
+  if (groups.Contains(rgHydraulicGradient))
+    ReadSoilStress("HYDRGRD", 3, {loAllowMissing, loSkipEmpty}, ResultData().HydraulicGradientData());
+  if (groups.Contains(rgFlowEPP))
+    ReadSoilStress("FLOWEPP", 3, {loAllowMissing, loSkipEmpty}, ResultData().FlowEPPVectorData());
+  if (groups.Contains(rgRelativePermeability))
+    ReadSoilStress("RELPERM", 1, {loAllowMissing, loSkipEmpty}, ResultData().SPValueBuffer(rgRelativePermeability));
+  if (groups.Contains(rgActualPermeability))
+    ReadSoilStress("KXKYRES", 3, {loAllowMissing}, ResultData().ActualPermeabilityData());
+  if (groups.Contains(rgVapourFlux)) ReadSoilStress("VAPOFLX", 3, {loAllowMissing}, ResultData().VapourFluxData());
+  if (groups.Contains(rgStateParameters)) ReadStateParameters();
+  if (groups.Contains(rgStiffness) || groups.Contains(rgCohesion)) ReadStiffnessAndCohesion(groups);
+  if (groups.Contains(rgHardeningParameter) && DataModel().LoadedResultGroups().Contains(rgHardeningParameter))
+    ReadSPValuesUnchecked("DUNCANH", ResultData().SPValueBuffer(rgHardeningParameter));
+  if (groups.Contains(rgASSGammaP) || groups.Contains(rgASSRKappa)) ReadASSStateValues(groups);
+  ReadSpatialVariationResults(groups);
+  ReadContinuousNodePairs();
+}
+
+void TResult3DLoader::ReadContinuousNodePairs() {
+  if (StepFile() == nullptr) return;
+  TContinuousNodePairs& pairs = DataModel().ContinuousNodePairs();
+  pairs.clear();
+  const TIntBlockView block = StepBlocks().Ints("PLATEPA", TBlockNeed::Optional);
+  model::TNodeList& nodes = DataModel().Nodes();
+  // A pair naming no node is reported by the view and left out: the
+  // smoothing must never meet a dangling node.
+  for (std::int64_t k = 0; 2 * k + 1 < block.Count(); ++k) {
+    const model::TNode* from = block.Node(2 * k, nodes);
+    const model::TNode* to = block.Node(2 * k + 1, nodes);
+    if (from != nullptr && to != nullptr) pairs[from] = to;
+  }
+}
+
+}  // namespace vrk::results

@@ -1,0 +1,187 @@
+#pragma once
+// TResult3DLoader: reads what the calculation kernel stored for one step of
+// a 3D project (the step file, the phase's load file and its water file)
+// into the data model, its calculation settings and reached values, and the
+// step's result store.
+//
+// The data loader makes one loader per piece of work, calls one entry point
+// (Load, LoadResultGroups, LoadPhaseSettings, or LoadStepResults once per
+// step of a phase), reads ErrorText and frees it. The loader never raises
+// for missing or damaged files or blocks: each problem becomes one message
+// line naming the block ("XXX.UTOT___R"), the reader that met it stores
+// nothing, and every later reader of the call stands aside. Block files are
+// open only inside an entry point. The data model, its store and the project
+// directory are not owned and must outlive the loader.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/binary_file.h"
+#include "files/numerical_block.h"
+#include "model/definitions/contour_type.h"
+#include "model/definitions/data_model_enums.h"
+#include "results/buffers/extreme_buffer.h"
+#include "results/loaders/base_result_loader.h"
+#include "results/loaders/block_access.h"
+#include "results/store/result_groups.h"
+
+namespace vrk::files {
+class TProjectDir;
+class TStepResult;
+class TPhaseResult;
+}  // namespace vrk::files
+
+namespace vrk::model {
+class TCalcInfo;
+class TReached;
+class TSoilElem;
+class TStressPoint;
+}  // namespace vrk::model
+
+namespace vrk::results {
+
+class TDataModel;
+class TResultData;
+class TBufNodeVectorData;
+class TBufSPValueData;
+class TBufSPVectorData;
+class TBufNodeSPValueData;
+
+// Turns a numeric block into a list: values 0, s, 2s, ... of the block.
+class TBlockLoader {
+ public:
+  // Nothing when "file" is null or holds no integer (double) block "name";
+  // "stride" below 1 counts as 1.
+  static std::optional<std::vector<std::int32_t>> ReadIntegerList(std::string_view name, files::TBinaryFile* file,
+                                                                  int stride);
+  static std::optional<std::vector<double>> ReadDoubleList(std::string_view name, files::TBinaryFile* file,
+                                                           int stride);
+};
+
+class TResult3DLoader : public TBaseResultLoader {
+ public:
+  static constexpr std::string_view kWaterLabel = "WXX";
+
+  TResult3DLoader(files::TProjectDir& projectDir, TDataModel& dataModel);
+  ~TResult3DLoader() override;
+
+  // Everything of the data model's current step. True when no message has
+  // been recorded.
+  bool Load();
+  // Only the readers of "groups" (and the few that every call runs).
+  bool LoadResultGroups(TResultGroupSet groups);
+  // The load-file and water-file numbers of the current step.
+  void LoadPhaseSettings();
+  // The calculation type and information of the step "stepResult" names,
+  // into its own settings and reached values.
+  bool LoadStepResults(files::TStepResult& stepResult);
+
+  int GetCoordinateCount() const override { return 3; }
+  // Null when no water file is open.
+  files::TBinaryFile* WaterFile() const { return FWXXBinFile.get(); }
+  TBlockAccess WaterBlocks() { return TBlockAccess(FWXXBinFile.get(), kWaterLabel, Errors()); }
+
+ private:
+  // ---- files ----
+  std::unique_ptr<files::TBinaryFile> OpenFile(const std::string& fileName, files::TCacheMode cacheMode);
+  void OpenStepFile(std::int32_t step);
+  bool StepFileAllowed(std::int32_t step) const;
+  bool H00CallType() const;
+  std::string LoadFileName();
+  void CloseFiles();
+  void StepDerivedNumbers();
+  // Whether the step file is open and holds the block with values; reads
+  // no values.
+  bool StepBlockHasValues(std::string_view blockName, files::TBlockType type) const;
+  // Runs "read", turning a block-file failure into a message.
+  void Guarded(const std::function<void()>& read);
+
+  // ---- soil stress points ----
+  // Block position (e x NInt + k) and stress point of every stress point of
+  // the unfiltered soil elements, in list order, "valuesPerPoint" values
+  // each. Records a message naming the block and answers false when the
+  // block has too few values, a stress point is missing or its ID lies
+  // beyond "capacity" (when given); nothing is stored then.
+  struct TSPTarget {
+    std::int64_t Position;
+    model::TStressPoint* Point;
+  };
+  bool CollectSoilStressPoints(const TDblBlockView& block, std::int64_t count, int valuesPerPoint,
+                               std::optional<std::int64_t> capacity, std::vector<TSPTarget>& targets);
+  int NInt() const;
+  int SoilElementCount() const;
+  // A per-stress-point block of one value a point without a size rule:
+  // only the bounds are checked, then "store" gets every ID and value.
+  // True when values were stored.
+  bool ReadSPBlockUnchecked(std::string_view blockName, std::int64_t capacity,
+                            const std::function<void(std::int32_t, double)>& store);
+  void ReadSPValuesUnchecked(std::string_view blockName, TBufSPValueData& buffer);
+  void ReadSPPair(std::string_view blockName, TBufNodeSPValueData& first, TBufNodeSPValueData& second);
+  void ReadSPNodeValues(std::string_view blockName, TBufNodeSPValueData& buffer);
+
+  // ---- driver ----
+  void ReadAll();
+  void ReadResultGroups(TResultGroupSet groups);
+  void ReadContinuousNodePairs();
+
+  // ---- node results ----
+  void MarkAbsentResults();
+  bool ReadNodeVectors(std::string_view blockName, model::TContourType target, int perNode, int offset,
+                       bool checkSize);
+  void ReadTotalDisplacements();
+  void ReadSumPhaseDisplacements();
+  bool ReadVelocities();
+  bool ReadAccelerations();
+  void ReadVelocitiesOrCombined();
+  void ReadAccelerationsOrCombined();
+  void ReadExtremes(std::string_view blockName, TContourExtremeGroup group, int perNode);
+
+  // ---- soil stresses, state parameters, plastic points ----
+  void ReadSoilStresses();
+  void ReadNodeStresses();
+  void CheckNodeStresses();
+  void ReadStateParameters();
+  void ReadPlasticPoints();
+  void ReadPlasticPointHistory();
+
+  // ---- other stress-point values ----
+  void ReadEffectiveSaturation();
+  void ReadStiffnessAndCohesion(TResultGroupSet groups);
+  void ReadASSStateValues(TResultGroupSet groups);
+  void ReadSteadyPorePressure(TResultGroupSet groups);
+  void ReadWaterPressuresInNodes(TResultGroupSet groups);
+
+  // ---- step settings ----
+  void ReadCalculationType(model::TCalcInfo& calcInfo);
+  void ReadKernelVersion();
+  void Read64BitFlag();
+  void ReadLoadFileNumber();
+  void ReadWaterFileNumber();
+  void ReadCalculationInfo(model::TCalcInfo& calcInfo, model::TReached& reached);
+  void ReadMultipliers(model::TCalcInfo& calcInfo, model::TReached& reached);
+  void ReadPseudoStaticAcceleration(model::TReached& reached);
+  void ReadIterationInfo(model::TCalcInfo& calcInfo, model::TReached& reached);
+  void ReadReachedForces(model::TReached& reached);
+  void ReadCutoffSettings();
+  void ReadDryClusters();
+  void ReadClusterInfo();
+  void ReadClusterVolumes();
+  void ReadSoilActivity();
+  // The block of the step file when one is open, else of the load file.
+  TIntBlockView StepOrLoadInts(std::string_view blockName);
+  void ReadStructureMaterialSets();
+  void ReadStructureMaterialSet(const TIntBlockView& materialSets, model::TStructureType structureType);
+  void ReadEmbeddedBeamMaterialSets();
+  void ReadPhaseEnabledStructures(files::TPhaseResult& phaseResult);
+
+  files::TProjectDir& FProjectDir;
+  std::unique_ptr<files::TBinaryFile> FWXXBinFile;
+};
+
+}  // namespace vrk::results

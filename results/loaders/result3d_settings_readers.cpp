@@ -1,0 +1,337 @@
+// The settings and bookkeeping of a 3D step: calculation type and kernel
+// version from the header, load and water file numbers, calculation
+// information and reached values, cut-offs, clusters, soil activity and the
+// material sets of the structures.
+#include <array>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
+#include "files/project/phase_results.h"
+#include "model/definitions/iter_info.h"
+#include "model/mesh/cluster.h"
+#include "model/mesh/node.h"
+#include "model/mesh/soil_element.h"
+#include "model/phases/calculation_settings.h"
+#include "model/structures/structure.h"
+#include "results/datamodel/data_model.h"
+#include "results/loaders/result3d_loader.h"
+
+namespace vrk::results {
+
+using model::TStructureType;
+
+namespace {
+
+// The structure blocks of a phase, in the order the enabled structures are
+// recorded.
+constexpr std::array<std::pair<std::string_view, TStructureType>, 7> kPhaseStructureBlocks{{
+    {"FSBEAMS", model::fsBeam},
+    {"FSPLATS", model::fsPlate},
+    {"FSINTFS", model::fsInterface},
+    {"FSANCHS", model::fsNodeToNodeAnchor},
+    {"FSEPILS", model::fsEmbeddedPile},
+    {"GEOGRDS", model::fsGeoGrid},
+    {"FSSUP1S", model::fsPointSupport},
+}};
+
+// |value|; the smallest integer, which has none, counts as no material.
+std::int32_t AbsoluteMaterial(std::int32_t value) {
+  return value == std::numeric_limits<std::int32_t>::min() ? 0 : std::abs(value);
+}
+
+}  // namespace
+
+void TResult3DLoader::ReadCalculationType(model::TCalcInfo& calcInfo) {
+  if (StepFile() == nullptr || HasErrors()) return;
+  static constexpr std::array<std::pair<std::string_view, model::TCalculationType>, 8> kKeyWords{{
+      {"PLAS", model::calPlastic},
+      {"UPDA", model::calUpdatedMesh},
+      {"ELAS", model::calElastic},
+      {"CONS", model::calConsolidation},
+      {"VISK", model::calViscous},
+      {"MENU", model::calInitial},
+      {"GWAT", model::calGroundwater},
+      {"DYNA", model::calDynamic},
+  }};
+  const std::string& header = StepFile()->Header();
+  calcInfo.CalculationType = model::calInitial;
+  for (const auto& [word, type] : kKeyWords)
+    if (header.find(word) != std::string::npos) calcInfo.CalculationType = type;
+  calcInfo.UpdatedMesh = calcInfo.CalculationType == model::calUpdatedMesh;
+}
+
+void TResult3DLoader::ReadKernelVersion() {
+  if (StepFile() == nullptr) return;
+  // The header is filled up to its 80 bytes with end-of-file marks, which
+  // are no part of the text.
+  std::string header = StepFile()->Header();
+  while (!header.empty() && (header.back() == '\x1a' || header.back() == '\0')) header.pop_back();
+  const std::string line = header.substr(0, header.find('\r'));
+  if (line.size() <= 23) return;
+  const std::string rest = line.substr(22);
+  const std::size_t space = rest.find(' ');
+  DataModel().CalcInfo().KernelVersion = space == std::string::npos ? rest : rest.substr(space + 1);
+}
+
+void TResult3DLoader::Read64BitFlag() {
+  if (StepFile() == nullptr || HasErrors()) return;
+  DataModel().CalcInfo().Is64Bits = StepFile()->GetByName("64BVERS", files::btInteger) != nullptr;
+}
+
+void TResult3DLoader::ReadLoadFileNumber() {
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TIntBlockView block = StepBlocks().Ints("LXXFILE", TBlockNeed::Optional);
+  // Without a value there is no number to take; the files of the phase
+  // must not be guessed.
+  if (!block.Present() || !block.RequireAtLeast(1)) return;
+  DataModel().SetLFile(block.Values()[0]);
+  DataModel().SetWFile(block.Values()[0]);
+}
+
+void TResult3DLoader::ReadWaterFileNumber() {
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TIntBlockView block = StepBlocks().Ints("SITGWNS", TBlockNeed::Optional);
+  if (!block.Present() || !block.RequireAtLeast(1)) return;
+  DataModel().SetWFile(block.Values()[0]);
+}
+
+void TResult3DLoader::ReadCalculationInfo(model::TCalcInfo& calcInfo, model::TReached& reached) {
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TDblBlockView block = StepBlocks().Doubles("CALINFO", TBlockNeed::Optional);
+  if (!block.Present() || !block.RequireAtLeast(3)) return;
+  reached.ExtraPol = block.Values()[0];
+  calcInfo.FacPre = block.Values()[1];
+  reached.RelStiff = block.Values()[2];
+}
+
+void TResult3DLoader::ReadMultipliers(model::TCalcInfo& calcInfo, model::TReached& reached) {
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TDblBlockView block = StepBlocks().Doubles("MULTIPN", TBlockNeed::Optional);
+  if (!block.Present() || !block.RequireCount(26)) return;
+  const std::span<const double> v = block.Values();
+  calcInfo.MTime = v[3];
+  calcInfo.MDynTime = v[5];
+  reached.MStage = calcInfo.FacPre * v[6];
+  reached.MSf = v[7];
+  reached.PPMax = v[11];
+  reached.SumMTime = v[15];
+  reached.SumMWeight = v[16];
+  reached.SumMDynTime = v[17];
+  reached.SumMArea = v[18];
+  reached.SumMSf = v[19];
+  reached.SumMStage = v[24];
+  reached.MArea = v[25];
+}
+
+void TResult3DLoader::ReadPseudoStaticAcceleration(model::TReached& reached) {
+  reached.PseudoStaticAccelerationX = 0;
+  reached.PseudoStaticAccelerationY = 0;
+  reached.PseudoStaticAccelerationZ = 0;
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TDblBlockView block = StepBlocks().Doubles("PSEUDOA", TBlockNeed::Optional);
+  if (!block.Present() || !block.RequireCount(3)) return;
+  reached.PseudoStaticAccelerationX = block.Values()[0];
+  reached.PseudoStaticAccelerationY = block.Values()[1];
+  reached.PseudoStaticAccelerationZ = block.Values()[2];
+}
+
+void TResult3DLoader::ReadIterationInfo(model::TCalcInfo& calcInfo, model::TReached& reached) {
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TDblBlockView block = StepBlocks().Doubles("ITERINF", TBlockNeed::Optional);
+  constexpr int kColumns = model::TIterInfo::kValueCount;
+  if (!block.Present() || !block.RequireMultipleOf(kColumns)) return;
+  const std::span<const double> v = block.Values();
+  const std::size_t n = v.size() / kColumns;
+  std::vector<model::TIterInfo>& records = calcInfo.IterInfo();
+  records.clear();
+  records.resize(n);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t k = 0; k < kColumns; ++k) records[i].Data[k] = v[i + k * n];
+  if (n > 0) reached.GlobalError = v[n - 1];
+}
+
+void TResult3DLoader::ReadReachedForces(model::TReached& reached) {
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TDblBlockView block = StepBlocks().Doubles("FORCES_", TBlockNeed::Optional);
+  if (!block.Present() || !block.RequireAtLeast(3)) return;
+  reached.ForceX = block.Values()[0];
+  reached.ForceY = block.Values()[1];
+  reached.ForceZ = block.Values()[2];
+}
+
+void TResult3DLoader::ReadCutoffSettings() {
+  if (StepFile() == nullptr || HasErrors()) return;
+  model::TCalcInfo& calcInfo = DataModel().CalcInfo();
+  calcInfo.UseTensionCutoff = false;
+  if (const TDblBlockView block = StepBlocks().Doubles("PPTCOPC", TBlockNeed::Optional); block.Count() == 1) {
+    calcInfo.UseTensionCutoff = true;
+    calcInfo.TensionCutoffValue = block.Values()[0];
+  }
+  if (const TDblBlockView block = StepBlocks().Doubles("CAVCUTO", TBlockNeed::Optional); block.Count() == 1) {
+    calcInfo.UseCavitationCutoff = true;
+    calcInfo.CavitationCutoffValue = block.Values()[0];
+  }
+}
+
+void TResult3DLoader::ReadDryClusters() {
+  if (HasErrors() || FWXXBinFile == nullptr) return;
+  // Named as a block of the step file, where the other cluster blocks lie.
+  const TIntBlockView block = TBlockAccess(FWXXBinFile.get(), kStepLabel, Errors()).Ints("CLUSDRY", TBlockNeed::Optional);
+  if (!block.HasValues()) return;
+  model::TClusterList& clusters = DataModel().Clusters();
+  if (!block.RequireCount(clusters.Count())) return;
+  const std::span<const std::int32_t> v = block.Values();
+  for (int i = 0; i < clusters.Count(); ++i) clusters.Items(i).SetIsDry(v[static_cast<std::size_t>(i)] == 1);
+}
+
+void TResult3DLoader::ReadClusterInfo() {
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TIntBlockView block = StepBlocks().Ints("CLUSINF", TBlockNeed::Optional);
+  if (!block.HasValues()) return;
+  model::TClusterList& clusters = DataModel().Clusters();
+  if (!block.RequireCount(3LL * clusters.Count())) return;
+  const std::span<const std::int32_t> v = block.Values();
+  for (int i = 0; i < clusters.Count(); ++i) {
+    const model::TCluster* cluster = &clusters.Items(i);
+    if (cluster->HasSoil() && cluster->Material() != nullptr && cluster->IsActive())
+      DataModel().StateParameters().SetStateParameterCount(cluster->SoilMatNo(), v[static_cast<std::size_t>(3 * i + 1)]);
+  }
+}
+
+void TResult3DLoader::ReadClusterVolumes() {
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TDblBlockView initial = StepBlocks().Doubles("V0CLUST", TBlockNeed::Optional);
+  if (!initial.Present()) return;
+  const TDblBlockView change = StepBlocks().Doubles("DVOLCLU", TBlockNeed::Optional);
+  model::TClusterList& clusters = DataModel().Clusters();
+  const int n = clusters.Count();
+  // An empty "V0CLUST" has no volume to give any cluster.
+  initial.RequireCount(n);
+  if (change.HasValues()) change.RequireCount(2LL * n);
+  if (HasErrors()) return;
+  const std::span<const double> volumes = initial.Values();
+  const std::span<const double> changes = change.Values();
+  for (int i = 0; i < n; ++i) {
+    model::TCluster* cluster = &clusters.Items(i);
+    const auto at = static_cast<std::size_t>(i);
+    cluster->SetVolume(volumes[at]);
+    cluster->SetddVolume(changes.empty() ? 0.0 : changes[at]);
+    cluster->SetdVolume(changes.empty() ? 0.0 : changes[at + static_cast<std::size_t>(n)]);
+  }
+}
+
+void TResult3DLoader::ReadSoilActivity() {
+  if (HasErrors() || (StepFile() == nullptr && LoadFile() == nullptr)) return;
+  TIntBlockView block = StepBlocks().Ints("FSSOILS", TBlockNeed::Optional);
+  if (!block.Present()) block = LoadBlocks().Ints("FSSOILS", TBlockNeed::Optional);
+  if (!block.HasValues()) return;
+  model::TSoilElemList& elements = DataModel().SoilElementList();
+  if (!block.RequireCount(elements.Count())) return;
+  const std::span<const std::int32_t> v = block.Values();
+  const std::int32_t first = v.empty() ? 0 : v[0];
+  auto materialOf = [](std::int32_t value) {
+    const std::int32_t material = AbsoluteMaterial(value);
+    return material > 0 ? material : 1;
+  };
+  model::TClusterList& clusters = DataModel().Clusters();
+  for (int i = 0; i < clusters.Count(); ++i) {
+    clusters.Items(i).SetDoDraw(false);
+    clusters.Items(i).SetSoilMatNo(materialOf(first));
+  }
+  for (int i = 0; i < elements.Count(); ++i) {
+    model::TSoilElem* element = elements.Items(i);
+    if (element == nullptr) continue;
+    if (element->IsFiltered()) {
+      element->SetIsActive(false);
+      continue;
+    }
+    const std::int32_t value = v[static_cast<std::size_t>(i)];
+    if (value >= 0)
+      for (model::TNode* node : element->Nodes())
+        if (node != nullptr) node->SetIsSoilNode(true);
+    element->SetIsActive(value >= 0);
+    if (model::TCluster* cluster = element->Cluster()) {
+      cluster->SetDoDraw(value > 0);
+      cluster->SetSoilMatNo(materialOf(value));
+    }
+  }
+}
+
+TIntBlockView TResult3DLoader::StepOrLoadInts(std::string_view blockName) {
+  return StepFile() != nullptr ? StepBlocks().Ints(blockName, TBlockNeed::Optional)
+                               : LoadBlocks().Ints(blockName, TBlockNeed::Optional);
+}
+
+void TResult3DLoader::ReadStructureMaterialSets() {
+  if (HasErrors()) return;
+  static constexpr std::array<std::pair<std::string_view, TStructureType>, 6> kBlocks{{
+      {"FSBEAMS", model::fsBeam},
+      {"FSPLATS", model::fsPlate},
+      {"GEOGRDS", model::fsGeoGrid},
+      {"FSINTFS", model::fsInterface},
+      {"FSANCHS", model::fsNodeToNodeAnchor},
+      {"FSSUP1S", model::fsPointSupport},
+  }};
+  for (const auto& [name, type] : kBlocks) {
+    const TIntBlockView block = StepOrLoadInts(name);
+    if (block.HasValues()) ReadStructureMaterialSet(block, type);
+  }
+  ReadEmbeddedBeamMaterialSets();
+}
+
+void TResult3DLoader::ReadStructureMaterialSet(const TIntBlockView& materialSets, TStructureType structureType) {
+  const std::span<const std::int32_t> v = materialSets.Values();
+  model::TStructureList& structures = DataModel().StructureList();
+  std::size_t i = 0;
+  for (int s = 0; s < structures.Count(); ++s) {
+    model::TStructure* structure = structures.Items(s);
+    if (structure == nullptr || structure->StructureType() != structureType) continue;
+    if (i >= v.size()) {
+      // Named by the block alone, as the kernel's own message does.
+      const std::string& qualified = materialSets.QualifiedName();
+      AddError(WrongSizeText(qualified.substr(qualified.find('.') + 1, 7)));
+      return;
+    }
+    structure->SetEnabled(v[i] >= 0);
+    structure->SetMaterialID(AbsoluteMaterial(v[i]));
+    ++i;
+  }
+}
+
+void TResult3DLoader::ReadEmbeddedBeamMaterialSets() {
+  if (HasErrors()) return;
+  const TIntBlockView block = StepOrLoadInts("FSEPILS");
+  if (!block.HasValues()) return;
+  const std::span<const std::int32_t> v = block.Values();
+  model::TStructureList& structures = DataModel().StructureList();
+  std::size_t i = 0;
+  for (int s = 0; s < structures.Count(); ++s) {
+    model::TStructure* structure = structures.Items(s);
+    if (structure == nullptr || (structure->StructureType() != model::fsEmbeddedPile &&
+                                 structure->StructureType() != model::fsAnchorGroutBody))
+      continue;
+    // More embedded structures than values: the rest keep their state
+    // rather than reading past the block.
+    if (i >= v.size()) {
+      block.ReportWrongSize();
+      return;
+    }
+    structure->SetEnabled(v[i] > 0);
+    structure->SetMaterialID(AbsoluteMaterial(v[i]));
+    ++i;
+  }
+}
+
+void TResult3DLoader::ReadPhaseEnabledStructures(files::TPhaseResult& phaseResult) {
+  if (StepFile() == nullptr || HasErrors()) return;
+  for (const auto& [name, type] : kPhaseStructureBlocks) {
+    const TIntBlockView block = StepBlocks().Ints(name, TBlockNeed::Optional);
+    const std::span<const std::int32_t> v = block.Values();
+    objectmodel::TVrkIntegerList& enabled = phaseResult.GetEnabledStructures(type);
+    for (std::size_t p = 0; p < v.size(); ++p)
+      if (v[p] >= 0) enabled.Add(static_cast<std::int32_t>(p + 1));
+  }
+}
+
+}  // namespace vrk::results

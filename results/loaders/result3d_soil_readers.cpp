@@ -1,0 +1,431 @@
+// The soil results of a 3D step at the stress points: stresses (per stress
+// point, or at the nodes of 15-node wedges), state parameters, plastic
+// points and their history, and the other per-stress-point values, pore
+// pressures and flows.
+#include <array>
+#include <limits>
+
+#include "model/mesh/shape_functions.h"
+#include "model/mesh/soil_element.h"
+#include "model/mesh/stress_point.h"
+#include "model/phases/gen_info.h"
+#include "results/datamodel/data_model.h"
+#include "results/loaders/result3d_loader.h"
+#include "runtime/errors.h"
+#include "runtime/translation.h"
+
+namespace vrk::results {
+
+namespace {
+
+// Local coordinates of the six stress points of a 15-node wedge, as the
+// kernel numbers them: three in the lower and three in the upper Gauss
+// plane.
+constexpr double kWedgeSixth = 0.166666666666667;
+constexpr double kWedgeTwoThirds = 0.666666666666667;
+constexpr double kWedgeGauss = 0.57735026921;
+constexpr std::array<std::array<double, 3>, 6> kWedgeStressPoints{{
+    {kWedgeSixth, kWedgeTwoThirds, -kWedgeGauss},
+    {kWedgeSixth, kWedgeSixth, -kWedgeGauss},
+    {kWedgeTwoThirds, kWedgeSixth, -kWedgeGauss},
+    {kWedgeSixth, kWedgeTwoThirds, kWedgeGauss},
+    {kWedgeSixth, kWedgeSixth, kWedgeGauss},
+    {kWedgeTwoThirds, kWedgeSixth, kWedgeGauss},
+}};
+
+constexpr int kWedgeNodes = 15;
+constexpr int kWedgeStressPointCount = 6;
+
+// The plastic-point history bits, in the order of the values a stress point
+// has in the history block.
+constexpr std::array<int, 5> kHistoryBits{1, 2, 3, 5, 6};
+
+}  // namespace
+
+// ---- per-stress-point value blocks ----
+
+bool TResult3DLoader::ReadSPBlockUnchecked(std::string_view blockName, std::int64_t capacity,
+                                           const std::function<void(std::int32_t, double)>& store) {
+  if (StepFile() == nullptr || HasErrors()) return false;
+  const TDblBlockView block = StepBlocks().Doubles(blockName, TBlockNeed::Optional);
+  if (!block.HasValues()) return false;
+  std::vector<TSPTarget> targets;
+  if (!CollectSoilStressPoints(block, block.Count(), 1, capacity, targets)) return false;
+  const std::span<const double> values = block.Values();
+  for (const TSPTarget& t : targets) store(t.Point->ID(), values[static_cast<std::size_t>(t.Position)]);
+  return true;
+}
+
+void TResult3DLoader::ReadSPValuesUnchecked(std::string_view blockName, TBufSPValueData& buffer) {
+  ReadSPBlockUnchecked(blockName, buffer.StressPointCapacity(),
+                       [&buffer](std::int32_t id, double value) { buffer.SetValue(id, value); });
+}
+
+void TResult3DLoader::ReadSPNodeValues(std::string_view blockName, TBufNodeSPValueData& buffer) {
+  if (ReadSPBlockUnchecked(blockName, buffer.StressPointCapacity(),
+                           [&buffer](std::int32_t id, double value) { buffer.SetStressPointValue(id, value); }))
+    buffer.SetHasValueInStressPoints(true);
+}
+
+void TResult3DLoader::ReadSPPair(std::string_view blockName, TBufNodeSPValueData& first,
+                                 TBufNodeSPValueData& second) {
+  if (StepFile() == nullptr || HasErrors()) return;
+  const std::int64_t nInt = NInt();
+  const bool read = ReadSoilStress(
+      blockName, 2, {loAllowMissing, loSkipEmpty},
+      [&first, &second, nInt](const TDblBlockView& block, model::TSoilElem&, int e, model::TStressPoint& point,
+                              int k) {
+        const auto at = static_cast<std::size_t>(2 * (e * nInt + k));
+        first.SetStressPointValue(point.ID(), block.Values()[at]);
+        second.SetStressPointValue(point.ID(), block.Values()[at + 1]);
+      },
+      std::min(first.StressPointCapacity(), second.StressPointCapacity()));
+  if (!read) return;
+  first.SetHasValueInStressPoints(true);
+  second.SetHasValueInStressPoints(true);
+}
+
+void TResult3DLoader::ReadEffectiveSaturation() {
+  DataModel().GenInfo().HasEffectiveSaturation = false;
+  if (ReadSoilStress("SATEFFE", 1, {loAllowMissing, loSkipEmpty}, ResultData().SPValueBuffer(rgEffectiveSaturation)))
+    DataModel().GenInfo().HasEffectiveSaturation = true;
+}
+
+void TResult3DLoader::ReadStiffnessAndCohesion(TResultGroupSet groups) {
+  if (StepFile() == nullptr || HasErrors()) return;
+  const TDblBlockView block = StepBlocks().Doubles("E__C___", TBlockNeed::Optional);
+  if (!block.HasValues()) return;
+  TBufSPValueData& stiffness = ResultData().SPValueBuffer(rgStiffness);
+  TBufSPValueData& cohesion = ResultData().SPValueBuffer(rgCohesion);
+  const bool wantStiffness = groups.Contains(rgStiffness);
+  const bool wantCohesion = groups.Contains(rgCohesion);
+  std::int64_t capacity = std::numeric_limits<std::int64_t>::max();
+  if (wantStiffness) capacity = std::min<std::int64_t>(capacity, stiffness.StressPointCapacity());
+  if (wantCohesion) capacity = std::min<std::int64_t>(capacity, cohesion.StressPointCapacity());
+  std::vector<TSPTarget> targets;
+  if (!CollectSoilStressPoints(block, block.Count(), 2, capacity, targets)) return;
+  const std::span<const double> values = block.Values();
+  for (const TSPTarget& t : targets) {
+    if (wantStiffness) stiffness.SetValue(t.Point->ID(), values[static_cast<std::size_t>(2 * t.Position)]);
+    if (wantCohesion) cohesion.SetValue(t.Point->ID(), values[static_cast<std::size_t>(2 * t.Position + 1)]);
+  }
+}
+
+void TResult3DLoader::ReadASSStateValues(TResultGroupSet groups) {
+  TBufSPValueData& gammaP = ResultData().SPValueBuffer(rgASSGammaP);
+  TBufSPValueData& rKappa = ResultData().SPValueBuffer(rgASSRKappa);
+  const bool wantGammaP = groups.Contains(rgASSGammaP);
+  const bool wantRKappa = groups.Contains(rgASSRKappa);
+  std::int64_t capacity = std::numeric_limits<std::int64_t>::max();
+  if (wantGammaP) capacity = std::min<std::int64_t>(capacity, gammaP.StressPointCapacity());
+  if (wantRKappa) capacity = std::min<std::int64_t>(capacity, rKappa.StressPointCapacity());
+  const std::int64_t nInt = NInt();
+  ReadSoilStress(
+      "ADPSTVA", 2, {loAllowMissing, loSkipEmpty},
+      [&, nInt](const TDblBlockView& block, model::TSoilElem&, int e, model::TStressPoint& point, int k) {
+        const auto at = static_cast<std::size_t>(2 * (e * nInt + k));
+        if (wantGammaP) gammaP.SetValue(point.ID(), block.Values()[at]);
+        if (wantRKappa) rKappa.SetValue(point.ID(), block.Values()[at + 1]);
+      },
+      capacity);
+}
+
+void TResult3DLoader::ReadSteadyPorePressure(TResultGroupSet groups) {
+  if (HasErrors()) return;
+  TBufNodeSPValueData& buffer = ResultData().PSteadyWithSuction();
+  ReadSPNodeValues("WPINIT_", buffer);
+  if (HasErrors()) return;
+  const model::TCallType callType = DataModel().CallType();
+  if (callType == model::TCallType::WaterPreview || callType == model::TCallType::Preview ||
+      (!buffer.HasValueInNodes() && !buffer.HasValueInStressPoints()))
+    ReadWaterPressuresInNodes(groups);
+}
+
+void TResult3DLoader::ReadWaterPressuresInNodes(TResultGroupSet groups) {
+  if (HasErrors() || FWXXBinFile == nullptr) return;
+  const TDblBlockView block = WaterBlocks().Doubles("FSWPRES", TBlockNeed::Optional);
+  if (!block.HasValues() || !groups.Contains(rgSteadyPorePressure)) return;
+  const model::TSoilElemList& elements = DataModel().SoilElementList();
+  const int nodesPerElement = DataModel().GenInfo().NrNodesPerElement;
+  // Checked before anything is stored, so that a short block or an element
+  // outside the prepared array leaves the buffer as it was.
+  std::int64_t offset = 0;
+  for (const model::TSoilElem* element : elements) {
+    if (element == nullptr || element->IsFiltered()) continue;
+    const auto m = static_cast<std::int64_t>(element->Nodes().size());
+    const std::int32_t id = element->GlobalID().AsOneBasedIndex();
+    if (offset + m > block.Count() || m > nodesPerElement || id < 1 || id > SoilElementCount()) {
+      block.ReportWrongSize();
+      return;
+    }
+    offset += m;
+  }
+  TBufNodeSPValueData& buffer = ResultData().PSteadyWithSuction();
+  const std::span<const double> values = block.Values();
+  offset = 0;
+  try {
+    for (const model::TSoilElem* element : elements) {
+      if (element == nullptr || element->IsFiltered()) continue;
+      const int m = static_cast<int>(element->Nodes().size());
+      for (int j = 0; j < m; ++j) buffer.SetNodeValue(*element, j, values[static_cast<std::size_t>(offset + j)]);
+      offset += m;
+    }
+  } catch (const runtime::EIndexOutOfBounds&) {
+    // The buffer was not prepared for this mesh.
+    block.ReportWrongSize();
+    return;
+  }
+  buffer.SetHasValueInNodes(true);
+}
+
+// ---- stresses ----
+
+void TResult3DLoader::ReadSoilStresses() {
+  if (StepFile() == nullptr || HasErrors()) return;
+  TBlockAccess blocks = StepBlocks();
+  static constexpr std::array<std::string_view, 6> kNames{"SIG_XX0", "SIG_YY0", "SIG_ZZ0",
+                                                          "SIG_XY0", "SIG_YZ0", "SIG_ZX0"};
+  std::vector<TDblBlockView> components;
+  components.reserve(kNames.size());
+  for (std::string_view name : kNames) components.push_back(blocks.Doubles(name, TBlockNeed::Optional));
+  const TDblBlockView& xx = components[0];
+  if (!xx.Present()) {
+    ReadNodeStresses();
+    return;
+  }
+  if (xx.HasValues() && !xx.RequireCount(static_cast<std::int64_t>(NInt()) * SoilElementCount())) return;
+  TBufStressData& buffer = ResultData().StressData();
+  std::vector<TSPTarget> targets;
+  if (!CollectSoilStressPoints(xx, std::numeric_limits<std::int64_t>::max(), 1, buffer.StressPointCapacity(), targets))
+    return;
+  // A component whose block is absent reads as 0; one too short for the
+  // mesh is refused before anything is stored.
+  for (const TDblBlockView& component : components)
+    if (component.HasValues() && !targets.empty() && targets.back().Position >= component.Count()) {
+      component.ReportWrongSize();
+      return;
+    }
+  auto at = [&components](std::size_t c, std::int64_t position) {
+    return components[c].HasValues() ? components[c].Values()[static_cast<std::size_t>(position)] : 0.0;
+  };
+  for (const TSPTarget& t : targets)
+    buffer.SetStress(t.Point->ID(), at(0, t.Position), at(1, t.Position), at(2, t.Position), at(3, t.Position),
+                     at(4, t.Position), at(5, t.Position));
+}
+
+void TResult3DLoader::ReadNodeStresses() {
+  if (StepFile() == nullptr || HasErrors()) return;
+  TBlockAccess blocks = StepBlocks();
+  const TDblBlockView normal = blocks.Doubles("FSNSTRS", TBlockNeed::Optional);
+  const TDblBlockView shear = blocks.Doubles("FSSSTRS", TBlockNeed::Optional);
+  if (!normal.HasValues() && !shear.HasValues()) return;
+  const TDblBlockView& named = normal.HasValues() ? normal : shear;
+  const model::TSoilElemList& elements = DataModel().SoilElementList();
+  TBufStressData& buffer = ResultData().StressData();
+
+  static const std::array<model::TShapeArray, kWedgeStressPointCount> kShapes = [] {
+    std::array<model::TShapeArray, kWedgeStressPointCount> shapes{};
+    for (std::size_t k = 0; k < shapes.size(); ++k)
+      shapes[k] = model::CalculatePrism15ShapeFunctions(kWedgeStressPoints[k][0], kWedgeStressPoints[k][1],
+                                                        kWedgeStressPoints[k][2]);
+    return shapes;
+  }();
+
+  // Interpolated first and stored only when every element passed, so that
+  // a short block leaves the buffer untouched.
+  std::vector<std::pair<std::int32_t, TStressRec>> records;
+  std::int64_t offset = 0;
+  int otherElements = 0;
+  for (const model::TSoilElem* element : elements) {
+    if (element == nullptr || element->IsFiltered()) continue;
+    const int m = static_cast<int>(element->Nodes().size());
+    for (const TDblBlockView* block : {&normal, &shear})
+      if (block->HasValues() && 3 * (offset + m) > block->Count()) {
+        block->ReportWrongSize();
+        return;
+      }
+    // The shape functions are those of the 15-node wedge: any other element
+    // would get wrong stresses, so it gets none.
+    if (m != kWedgeNodes || element->NrStressPoints() != kWedgeStressPointCount) {
+      ++otherElements;
+      offset += m;
+      continue;
+    }
+    std::array<TStressRec, kWedgeNodes> nodeStress{};
+    for (int j = 0; j < m; ++j) {
+      const auto at = static_cast<std::size_t>(3 * (offset + j));
+      TStressRec& s = nodeStress[static_cast<std::size_t>(j)];
+      if (normal.HasValues()) {
+        s.Sxx = normal.Values()[at];
+        s.Syy = normal.Values()[at + 1];
+        s.Szz = normal.Values()[at + 2];
+      }
+      if (shear.HasValues()) {
+        s.Sxy = shear.Values()[at];
+        s.Syz = shear.Values()[at + 1];
+        s.Szx = shear.Values()[at + 2];
+      }
+    }
+    for (int k = 0; k < kWedgeStressPointCount; ++k) {
+      const model::TStressPoint* point = element->GetStressPoint(k);
+      if (point == nullptr) {
+        named.CheckStressPointID(
+            static_cast<std::int64_t>(element->GlobalID().AsZeroBasedIndex()) * kWedgeStressPointCount + k + 1, 0);
+        return;
+      }
+      if (!named.CheckStressPointID(point->ID(), buffer.StressPointCapacity())) return;
+      TStressRec sum;
+      sum.Clear();
+      for (int j = 0; j < kWedgeNodes; ++j)
+        sum.WeightAdd(kShapes[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)],
+                      nodeStress[static_cast<std::size_t>(j)]);
+      records.emplace_back(point->ID(), sum);
+    }
+    offset += m;
+  }
+  for (const auto& [id, stress] : records)
+    buffer.SetStress(id, stress.Sxx, stress.Syy, stress.Szz, stress.Sxy, stress.Syz, stress.Szx);
+  if (otherElements > 0)
+    AddError(named.QualifiedName() + ": " +
+             runtime::TranslateUiText("stresses at element nodes are read for 15-node wedges only") + "; " +
+             std::to_string(otherElements) + " " + runtime::TranslateUiText("other elements got no stresses"));
+  DataModel().SetStressInStressPoints(false);
+}
+
+void TResult3DLoader::CheckNodeStresses() {
+  if (StepFile() == nullptr || HasErrors()) return;
+  if (StepFile()->GetByName("SIG_XX0", files::btDouble) != nullptr) return;
+  if (StepBlockHasValues("FSNSTRS", files::btDouble) || StepBlockHasValues("FSSSTRS", files::btDouble))
+    DataModel().SetStressInStressPoints(false);
+}
+
+// ---- state parameters ----
+
+void TResult3DLoader::ReadStateParameters() {
+  if (StepFile() == nullptr || HasErrors()) return;
+  TBlockAccess blocks = StepBlocks();
+  TDblBlockView block = blocks.Doubles("STVARAL", TBlockNeed::Optional);
+  if (!block.HasValues()) block = blocks.Doubles("FSUSRSL", TBlockNeed::Optional);
+  if (!block.HasValues()) return;
+  const int nInt = NInt();
+  TStateParameters& parameters = DataModel().StateParameters();
+  const int maxParameters = parameters.GetMaxNumberStateParameters();
+  const std::int64_t nrStressPoints = static_cast<std::int64_t>(SoilElementCount()) * nInt;
+  const model::TSoilElemList& elements = DataModel().SoilElementList();
+  auto countOf = [&parameters](const model::TSoilElem& element) {
+    if (element.Material() == nullptr || !element.IsActive()) return 0;
+    return parameters.GetStateParameterCount(element.MaterialID());
+  };
+  // Every place is checked first: a block too short for the mesh, or a
+  // stress point beyond the buffer, stores nothing.
+  std::int64_t offset = 0;
+  for (const model::TSoilElem* element : elements) {
+    if (element == nullptr) continue;
+    const int c = countOf(*element);
+    if (!element->IsFiltered())
+      for (int k = 0; k < nInt; ++k) {
+        const model::TStressPoint* point = element->GetStressPoint(k);
+        if (!block.CheckStressPointID(point == nullptr ? 0 : point->ID(), nrStressPoints + 1)) return;
+      }
+    offset += static_cast<std::int64_t>(nInt) * c;
+    if (offset > block.Count() || c > maxParameters) {
+      block.ReportWrongSize();
+      return;
+    }
+  }
+  TBufSPStateParamData& buffer = ResultData().StateParamData();
+  buffer.PrepareStressPointFilling(static_cast<int>(nrStressPoints), maxParameters);
+  const std::span<const double> values = block.Values();
+  offset = 0;
+  for (const model::TSoilElem* element : elements) {
+    if (element == nullptr) continue;
+    const int c = countOf(*element);
+    if (element->IsFiltered()) {
+      offset += static_cast<std::int64_t>(nInt) * c;
+      continue;
+    }
+    for (int k = 0; k < nInt; ++k) {
+      const std::int32_t id = element->GetStressPoint(k)->ID();
+      for (int j = 0; j < c; ++j) buffer.SetValue(id, j, values[static_cast<std::size_t>(offset + j)]);
+      offset += c;
+    }
+  }
+}
+
+// ---- plastic points ----
+
+void TResult3DLoader::ReadPlasticPoints() {
+  if (ResultData().IsRodkin() || DataModel().GetIsRodkin() || HasErrors() || StepFile() == nullptr) return;
+  const TIntBlockView block = StepBlocks().Ints("PLASGPS", TBlockNeed::Optional);
+  const bool present = block.HasValues();
+  const int nInt = NInt();
+  const model::TSoilElemList& elements = DataModel().SoilElementList();
+  // Filtered elements too: every soil stress point gets an indicator.
+  std::vector<std::pair<model::TStressPoint*, std::int32_t>> codes;
+  codes.reserve(static_cast<std::size_t>(elements.Count()) * static_cast<std::size_t>(std::max(nInt, 0)));
+  for (int e = 0; e < elements.Count(); ++e) {
+    const model::TSoilElem* element = elements.Items(e);
+    if (element == nullptr) continue;
+    for (int k = 0; k < nInt; ++k) {
+      const std::int64_t position = static_cast<std::int64_t>(e) * nInt + k;
+      model::TStressPoint* point = element->GetStressPoint(k);
+      if (point == nullptr) {
+        block.CheckStressPointID(
+            static_cast<std::int64_t>(element->GlobalID().AsZeroBasedIndex()) * element->NrStressPoints() + k + 1, 0);
+        return;
+      }
+      // The smallest integer has no absolute value to keep.
+      if (present && (position >= block.Count() || block.Values()[static_cast<std::size_t>(position)] ==
+                                                        std::numeric_limits<std::int32_t>::min())) {
+        block.ReportWrongSize();
+        return;
+      }
+      codes.emplace_back(point, present ? block.Values()[static_cast<std::size_t>(position)] : 0);
+    }
+  }
+  for (const auto& [point, code] : codes) point->SetIPL(code);
+}
+
+void TResult3DLoader::ReadPlasticPointHistory() {
+  if (ResultData().IsRodkin() || DataModel().GetIsRodkin() || StepFile() == nullptr || HasErrors()) return;
+  const int nInt = NInt();
+  const TIntBlockView block = StepBlocks().Ints("IPLHIST", TBlockNeed::Optional);
+  if (!block.Present()) {
+    ClearPlasticPointHistory(nInt);
+    return;
+  }
+  // Without soil stress points there is nothing to divide the block among.
+  const std::int64_t points = static_cast<std::int64_t>(nInt) * SoilElementCount();
+  if (points <= 0) return;
+  const std::int64_t q = block.Count() / points;
+  if (block.HasValues() && !block.RequireCount(q * points)) return;
+  if (!block.HasValues()) {
+    ClearPlasticPointHistory(nInt);
+    return;
+  }
+  // A stress point has q values; with fewer than the five kinds only the
+  // kinds it has values for are read.
+  const int kinds = static_cast<int>(std::min<std::int64_t>(q, static_cast<std::int64_t>(kHistoryBits.size())));
+  std::vector<std::pair<model::TStressPoint*, model::TPlasticPointSet>> histories;
+  for (int e = 0; e < SoilElementCount(); ++e) {
+    const model::TSoilElem* element = DataModel().SoilElementList().Items(e);
+    if (element == nullptr || element->IsFiltered()) continue;
+    for (int k = 0; k < nInt; ++k) {
+      model::TStressPoint* point = element->GetStressPoint(k);
+      if (point == nullptr) {
+        block.CheckStressPointID(
+            static_cast<std::int64_t>(element->GlobalID().AsZeroBasedIndex()) * element->NrStressPoints() + k + 1, 0);
+        return;
+      }
+      const std::int64_t first = q * (static_cast<std::int64_t>(e) * nInt + k);
+      model::TPlasticPointSet history;
+      for (int i = 0; i < kinds; ++i)
+        if (block.Values()[static_cast<std::size_t>(first + i)] != 0)
+          history.Include(static_cast<model::TPlasticPointType>(kHistoryBits[static_cast<std::size_t>(i)]));
+      histories.emplace_back(point, history);
+    }
+  }
+  for (const auto& [point, history] : histories) point->SetIPLHistory(history);
+}
+
+}  // namespace vrk::results

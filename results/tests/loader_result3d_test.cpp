@@ -1,0 +1,566 @@
+// The 3D step-result loader over small step files written by the tests:
+// node vectors and their extremes, the velocity/acceleration fallback,
+// soil stresses (per stress point and from wedge nodes), state parameters,
+// plastic-point history, multipliers and iteration records, the header,
+// the load and water file numbers, damaged blocks, and a project folder
+// that stays as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "cmake/test_support/numpy_check.h"
+#include "cmake/test_support/requirements.h"
+#include "model/elements/soil_elem_2d.h"
+#include "model/mesh/shape_functions.h"
+#include "model/phases/calculation_settings.h"
+#include "results/tests/loader_result3d_test_project.h"
+
+namespace vrk::results::loader3d_test {
+
+using loader3d_testing::Dbl;
+using loader3d_testing::Int;
+using loader3d_testing::Ramp;
+using loader3d_testing::TTestBlock;
+using loader3d_testing::TTestProject3D;
+using model::TContourType;
+
+// ---- node vectors ----
+
+TEST(Result3DLoaderNodes, VectorBlocksGoToTheirBuffersByNodeID) {
+  TTestProject3D project;
+  const int n = project.Model.GenInfo().NrNodes;
+  project.WriteStep({Dbl("UTOT___", Ramp(3 * n)), Dbl("DUTOTPH", Ramp(3 * n, 1000)), Dbl("DUTOT__", Ramp(3 * n, -50))});
+  ASSERT_TRUE(project.Load({rgTotalDisplacements, rgPhaseDisplacements, rgIncrementalDisplacements}))
+      << project.LastErrors;
+  const TResultData& store = project.Model.ResultData();
+  for (const auto& [type, start] : {std::pair{model::ctUtot, 1.0}, {model::ctPUtot, 1000.0}, {model::ctdUtot, -50.0}}) {
+    const TBufNodeVectorData& buffer = store.GetVectorContourBuffer(type);
+    for (int id : {1, n / 2, n}) {
+      const geometry::TVrkPointRec v = buffer.GetVector(id);
+      EXPECT_EQ(v.X, start + 3 * (id - 1));
+      EXPECT_EQ(v.Y, start + 3 * (id - 1) + 1);
+      EXPECT_EQ(v.Z, start + 3 * (id - 1) + 2);
+    }
+  }
+}
+
+TEST(Result3DLoaderNodes, WrongSizeNamesTheBlockAndStoresNothing) {
+  TTestProject3D project;
+  const int n = project.Model.GenInfo().NrNodes;
+  project.WriteStep({Dbl("DUTOT__", Ramp(3 * n - 1))});
+  EXPECT_FALSE(project.Load({rgIncrementalDisplacements}));
+  EXPECT_EQ(project.LastErrors, "Wrong size of XXX.DUTOT__R\n");
+  EXPECT_EQ(project.Model.ResultData().GetVectorContourBuffer(model::ctdUtot).GetX(1), 0.0);
+}
+
+TEST(Result3DLoaderNodes, CombinedVelocityAccelerationBlockIsTheFallback) {
+  TTestProject3D project;
+  const int n = project.Model.GenInfo().NrNodes;
+  project.WriteStep({Dbl("VELACC1", Ramp(6 * n))});
+  ASSERT_TRUE(project.Load({rgVelocities, rgAccelerations})) << project.LastErrors;
+  const TResultData& store = project.Model.ResultData();
+  EXPECT_EQ(store.GetVectorContourBuffer(model::ctVtot).GetVector(2).Y, 1.0 + 3 + 1);
+  EXPECT_EQ(store.GetVectorContourBuffer(model::ctAtot).GetVector(2).Y, 1.0 + 3 * n + 3 + 1);
+  // Present through the combined block: not marked absent.
+  EXPECT_TRUE(store.IsContourTypePresent(model::ctVtot));
+  EXPECT_TRUE(store.IsContourTypePresent(model::ctAgtot));
+
+  // Velocities of their own win over the combined block.
+  project.WriteStep({Dbl("VELOCIN", Ramp(3 * n, 500)), Dbl("VELACC1", Ramp(6 * n))});
+  ASSERT_TRUE(project.Load({rgVelocities})) << project.LastErrors;
+  EXPECT_EQ(store.GetVectorContourBuffer(model::ctVtot).GetVector(1).X, 500.0);
+
+  // Half the values: a size error naming the combined block.
+  project.WriteStep({Dbl("VELACC1", Ramp(3 * n))});
+  EXPECT_FALSE(project.Load({rgVelocities}));
+  EXPECT_EQ(project.LastErrors, "Wrong size of XXX.VELACC1R\n");
+}
+
+TEST(Result3DLoaderNodes, ExtremesHoldSevenValuesForTotalsAndFiveForPhases) {
+  TTestProject3D project;
+  const int n = project.Model.Nodes().Count();
+  project.WriteStep({Dbl("UEXTRCA", Ramp(7 * n)), Dbl("UEXTRPH", Ramp(5 * n, 100))});
+  TBufExtremeData& phase = project.Model.ResultData().GetExtremeContourBuffer(cegPhaseDisplacement);
+  project.Model.SetLoadedResultGroups({rgPhaseDisplacements});
+  phase.SetMinZ(3, -77);
+  phase.SetMaxZ(3, 77);
+  ASSERT_TRUE(project.Load({rgTotalDisplacements, rgPhaseDisplacements})) << project.LastErrors;
+  const TBufExtremeData& total = project.Model.ResultData().GetExtremeContourBuffer(cegTotalDisplacement);
+  // Node 3 starts at value 7 x 2 (totals) and 5 x 2 (phases): MinX, MaxX,
+  // MinY, MaxY, MinZ, MaxZ, MaxTot in block order.
+  EXPECT_EQ(total.GetMin(3).X, 15);
+  EXPECT_EQ(total.GetMax(3).X, 16);
+  EXPECT_EQ(total.GetMin(3).Y, 17);
+  EXPECT_EQ(total.GetMax(3).Y, 18);
+  EXPECT_EQ(total.GetMin(3).Z, 19);
+  EXPECT_EQ(total.GetMax(3).Z, 20);
+  EXPECT_EQ(total.Get(3, 6), 21);
+  EXPECT_EQ(phase.GetMin(3).X, 110);
+  EXPECT_EQ(phase.GetMax(3).Y, 113);
+  EXPECT_EQ(phase.Get(3, 6), 114);
+  EXPECT_EQ(phase.GetMin(3).Z, -77);
+  EXPECT_EQ(phase.GetMax(3).Z, 77);
+
+  project.WriteStep({Dbl("UEXTRPH", Ramp(7 * n))});
+  EXPECT_FALSE(project.Load({rgPhaseDisplacements}));
+  EXPECT_EQ(project.LastErrors, "Wrong size of XXX.UEXTRPHR\n");
+}
+
+TEST(Result3DLoaderNodes, AbsentBlocksMarkTheirQuantities) {
+  TTestProject3D project;
+  const int n = project.Model.GenInfo().NrNodes;
+  project.WriteStep({Dbl("UTOTPH_", {}), Dbl("UEXTRCA", Ramp(7 * n))});
+  ASSERT_TRUE(project.Load({rgSumPhaseDisplacements})) << project.LastErrors;
+  const TResultData& store = project.Model.ResultData();
+  EXPECT_FALSE(store.IsContourTypePresent(model::ctSPUtot));
+  EXPECT_FALSE(store.IsContourTypePresent(model::ctUtotMin));
+  EXPECT_TRUE(store.IsContourTypePresent(model::ctUxMax));
+  EXPECT_FALSE(store.IsContourTypePresent(model::ctVtot));
+  EXPECT_FALSE(store.IsContourTypePresent(model::ctPlasticPointHistoryCap));
+  EXPECT_EQ(store.GetVectorContourBuffer(model::ctSPUtot).GetZ(n), 0.0);
+}
+
+// ---- soil stresses ----
+
+TEST(Result3DLoaderStresses, ComponentsPerStressPointAndAbsentOnesZero) {
+  TTestProject3D project;
+  const int points = 4 * project.Model.SoilElementList().Count();
+  project.WriteStep({Dbl("SIG_XX0", Ramp(points)), Dbl("SIG_YY0", Ramp(points, 100)), Dbl("SIG_ZZ0", Ramp(points, 200)),
+                     Dbl("SIG_XY0", Ramp(points, 300)), Dbl("SIG_ZX0", Ramp(points, 500))});
+  ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
+  const model::TSoilElem& second = *project.Model.SoilElementList().Items(1);
+  const TStressRec& s = project.Model.ResultData().StressData().StressPointStress(second.GetStressPoint(2)->ID());
+  EXPECT_EQ(s.Sxx, 7);
+  EXPECT_EQ(s.Syy, 106);
+  EXPECT_EQ(s.Szz, 206);
+  EXPECT_EQ(s.Sxy, 306);
+  EXPECT_EQ(s.Syz, 0);
+  EXPECT_EQ(s.Szx, 506);
+  EXPECT_TRUE(project.Model.StressInStressPoints());
+}
+
+TEST(Result3DLoaderStresses, ShortComponentIsRefusedBeforeAnythingIsStored) {
+  TTestProject3D project;
+  const int points = 4 * project.Model.SoilElementList().Count();
+  project.WriteStep({Dbl("SIG_XX0", Ramp(points)), Dbl("SIG_YZ0", Ramp(points - 1))});
+  EXPECT_FALSE(project.Load({rgStresses}));
+  EXPECT_EQ(project.LastErrors, "Wrong size of XXX.SIG_YZ0R\n");
+  EXPECT_EQ(project.Model.ResultData().StressData().StressPointStress(1).Sxx, 0);
+
+  project.WriteStep({Dbl("SIG_XX0", Ramp(points + 1))});
+  EXPECT_FALSE(project.Load({rgStresses}));
+  EXPECT_EQ(project.LastErrors, "Wrong size of XXX.SIG_XX0R\n");
+}
+
+// A 15-node wedge with six stress points; the model has no such element
+// class, so the test makes one on the 15-node triangle.
+class TWedgeTestElem : public model::TSoilElem2D15Node {
+ public:
+  using TSoilElem2D15Node::TSoilElem2D15Node;
+  int NrStressPoints() const override { return 6; }
+};
+
+// The local positions (a, b, c) of the wedge's nodes, found from the shape
+// functions themselves: node j is where N_j is 1.
+std::array<std::array<double, 3>, 15> WedgeNodePositions() {
+  std::vector<std::array<double, 3>> candidates;
+  for (double c : {-1.0, 0.0, 1.0})
+    for (auto [a, b] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {0.5, 0.0}, {0.5, 0.5}, {0.0, 0.5}})
+      candidates.push_back({a, b, c});
+  std::array<std::array<double, 3>, 15> positions{};
+  std::array<bool, 15> found{};
+  for (const auto& p : candidates) {
+    const model::TShapeArray n = model::CalculatePrism15ShapeFunctions(p[0], p[1], p[2]);
+    for (std::size_t j = 0; j < 15; ++j)
+      if (std::fabs(n[j] - 1.0) < 1e-12) {
+        positions[j] = p;
+        found[j] = true;
+      }
+  }
+  for (bool f : found) EXPECT_TRUE(f);
+  return positions;
+}
+
+TEST(Result3DLoaderStresses, WedgeInterpolationReproducesAQuadraticField) {
+  TTestProject3D project(0);
+  model::TNodeList& nodes = project.Model.Nodes();
+  const auto positions = WedgeNodePositions();
+  std::vector<model::TNode*> wedgeNodes;
+  for (const auto& p : positions) wedgeNodes.push_back(&nodes.Add(p[0], p[1], p[2]));
+  auto* wedge = new TWedgeTestElem(model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(1));
+  wedge->SetNodes(wedgeNodes);
+  wedge->CreateStressPoints(project.Model.StressPoints());
+  wedge->SetIsActive(true);
+  project.Model.SoilElementList().Add(wedge);
+  project.UpdateCounts(6, 15);
+
+  // Six quadratic fields of (a, b, c), one per component.
+  auto field = [](int component, double a, double b, double c) {
+    const double k = component + 1;
+    return 3 * k + 2 * a - b * k + 0.5 * c + a * a * k - 1.5 * a * b + 0.25 * b * b + k * a * c - b * c + 0.75 * c * c;
+  };
+  std::vector<double> normal, shear;
+  for (const auto& p : positions)
+    for (int c = 0; c < 3; ++c) {
+      normal.push_back(field(c, p[0], p[1], p[2]));
+      shear.push_back(field(c + 3, p[0], p[1], p[2]));
+    }
+  project.WriteStep({Dbl("FSNSTRS", normal), Dbl("FSSSTRS", shear)});
+  ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
+  EXPECT_FALSE(project.Model.StressInStressPoints());
+
+  // The same fields evaluated by numpy at the kernel's six stress points.
+  const std::optional<std::vector<double>> expected = test_support::RunNumpy(R"(
+w = np.array([[0.166666666666667, 0.666666666666667, -0.57735026921],
+              [0.166666666666667, 0.166666666666667, -0.57735026921],
+              [0.666666666666667, 0.166666666666667, -0.57735026921],
+              [0.166666666666667, 0.666666666666667, 0.57735026921],
+              [0.166666666666667, 0.166666666666667, 0.57735026921],
+              [0.666666666666667, 0.166666666666667, 0.57735026921]])
+a, b, c = w[:, 0], w[:, 1], w[:, 2]
+for p in range(6):
+    for comp in range(6):
+        k = comp + 1
+        v = 3*k + 2*a[p] - b[p]*k + 0.5*c[p] + a[p]**2*k - 1.5*a[p]*b[p] + 0.25*b[p]**2 + k*a[p]*c[p] - b[p]*c[p] + 0.75*c[p]**2
+        print(repr(float(v)))
+)");
+  if (!expected) VRK_SKIP_UNLESS_CI() << "numpy is not installed";
+  ASSERT_EQ(expected->size(), 36u);
+  const TBufStressData& stresses = project.Model.ResultData().StressData();
+  for (int k = 0; k < 6; ++k) {
+    const TStressRec& s = stresses.StressPointStress(wedge->GetStressPoint(k)->ID());
+    const double got[6] = {s.Sxx, s.Syy, s.Szz, s.Sxy, s.Syz, s.Szx};
+    for (int c = 0; c < 6; ++c)
+      EXPECT_NEAR(got[c], (*expected)[static_cast<std::size_t>(6 * k + c)], 1e-10) << "point " << k << " comp " << c;
+  }
+
+  // Without the shear block its components are 0, not left as they were.
+  project.WriteStep({Dbl("FSNSTRS", normal)});
+  ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
+  const TStressRec& normalOnly = stresses.StressPointStress(wedge->GetStressPoint(2)->ID());
+  EXPECT_NEAR(normalOnly.Sxx, (*expected)[12], 1e-10);
+  EXPECT_EQ(normalOnly.Sxy, 0.0);
+  EXPECT_EQ(normalOnly.Szx, 0.0);
+}
+
+TEST(Result3DLoaderStresses, NodeStressesLeaveOtherElementsWithoutStressAndSaySoOnce) {
+  TTestProject3D project;
+  const int elements = project.Model.SoilElementList().Count();
+  project.WriteStep({Dbl("FSNSTRS", Ramp(3 * 10 * elements))});
+  EXPECT_FALSE(project.Load({rgStresses}));
+  EXPECT_EQ(project.LastErrors,
+            "XXX.FSNSTRSR: stresses at element nodes are read for 15-node wedges only; 6 other elements got no "
+            "stresses\n");
+  EXPECT_EQ(project.Model.ResultData().StressData().StressPointStress(1).Sxx, 0);
+}
+
+// ---- state parameters and plastic points ----
+
+TEST(Result3DLoaderSoil, StateParametersFollowTheElementsWithParameters) {
+  TTestProject3D project;
+  project.Model.StateParameters().ResetStateParameterCounts(2);
+  project.Model.StateParameters().SetStateParameterCount(1, 2);
+  project.Model.StateParameters().SetStateParameterCount(2, 3);
+  model::TSoilElemList& elements = project.Model.SoilElementList();
+  // Elements in list order: their materials, the second inactive.
+  elements.Items(1)->SetIsActive(false);
+  std::vector<int> counts;
+  for (const model::TSoilElem* e : elements)
+    counts.push_back(!e->IsActive() ? 0 : project.Model.StateParameters().GetStateParameterCount(e->MaterialID()));
+  int total = 0;
+  for (int c : counts) total += 4 * c;
+  ASSERT_GT(total, 0);
+  project.WriteStep({Dbl("STVARAL", Ramp(static_cast<std::size_t>(total)))});
+  ASSERT_TRUE(project.Load({rgStateParameters})) << project.LastErrors;
+  const TBufSPStateParamData& buffer = project.Model.ResultData().StateParamData();
+  // The third element's values follow the first's directly.
+  const model::TSoilElem& third = *elements.Items(2);
+  const double first = 1 + 4 * counts[0];
+  EXPECT_EQ(buffer.StressPointValue(third.GetStressPoint(0)->ID(), 0), first);
+  EXPECT_EQ(buffer.StressPointValue(third.GetStressPoint(1)->ID(), 0), first + counts[2]);
+
+  project.WriteStep({Dbl("STVARAL", Ramp(static_cast<std::size_t>(total - 1)))});
+  EXPECT_FALSE(project.Load({rgStateParameters}));
+  EXPECT_EQ(project.LastErrors, "Wrong size of XXX.STVARALR\n");
+}
+
+TEST(Result3DLoaderSoil, PlasticPointHistoryReadsTheKindsEachPointHas) {
+  struct TCase {
+    int PerPoint;
+    std::vector<std::int32_t> FirstPoint;
+    std::uint32_t Expected;
+  };
+  const TCase cases[] = {
+      {4, {1, 0, 1, 1}, (1u << 1) | (1u << 3) | (1u << 5)},
+      {5, {0, 1, 0, 0, 1}, (1u << 2) | (1u << 6)},
+      {1, {1}, 1u << 1},  // one value a point: only the first kind
+  };
+  for (const TCase& c : cases) {
+    TTestProject3D project;
+    const int points = 4 * project.Model.SoilElementList().Count();
+    std::vector<std::int32_t> values(static_cast<std::size_t>(c.PerPoint * points), 0);
+    std::copy(c.FirstPoint.begin(), c.FirstPoint.end(), values.begin());
+    // A value a point beyond the kinds of the others, at the last point.
+    values.back() = 1;
+    project.WriteStep({Int("IPLHIST", values)});
+    ASSERT_TRUE(project.Load({})) << project.LastErrors;
+    const model::TSoilElemList& elements = project.Model.SoilElementList();
+    EXPECT_EQ(elements.Items(0)->GetStressPoint(0)->IPLHistory().Bits(), c.Expected) << c.PerPoint;
+    EXPECT_EQ(elements.Items(0)->GetStressPoint(1)->IPLHistory().Bits(), 0u) << c.PerPoint;
+    EXPECT_TRUE(project.Model.ResultData().IsContourTypePresent(model::ctPlasticPointHistoryCap));
+  }
+  TTestProject3D project;
+  project.WriteStep({Int("IPLHIST", std::vector<std::int32_t>(4 * 24 + 1, 1))});
+  EXPECT_FALSE(project.Load({}));
+  EXPECT_EQ(project.LastErrors, "Wrong size of XXX.IPLHISTI\n");
+}
+
+TEST(Result3DLoaderSoil, HistoryWithoutSoilElementsReadsNothing) {
+  TTestProject3D project(0);
+  project.WriteStep({Int("IPLHIST", {1, 1, 1, 1})});
+  EXPECT_TRUE(project.Load({})) << project.LastErrors;
+}
+
+TEST(Result3DLoaderSoil, PlasticIndicatorOfEveryStressPointFilteredOnesIncluded) {
+  TTestProject3D project;
+  model::TSoilElemList& elements = project.Model.SoilElementList();
+  elements.Items(0)->SetIsFiltered(true);
+  std::vector<std::int32_t> codes(static_cast<std::size_t>(4 * elements.Count()), 0);
+  codes[1] = -3;
+  codes[5] = 7;
+  project.WriteStep({Int("PLASGPS", codes)});
+  ASSERT_TRUE(project.Load({})) << project.LastErrors;
+  EXPECT_EQ(elements.Items(0)->GetStressPoint(1)->GetIPL(), 3);
+  EXPECT_EQ(elements.Items(1)->GetStressPoint(1)->GetIPL(), 7);
+
+  project.WriteStep({});
+  ASSERT_TRUE(project.Load({})) << project.LastErrors;
+  EXPECT_EQ(elements.Items(1)->GetStressPoint(1)->GetIPL(), 0);
+}
+
+// ---- per-stress-point values ----
+
+TEST(Result3DLoaderSoil, StressPointValuesSkipFilteredElementsInTheirPlace) {
+  TTestProject3D project;
+  model::TSoilElemList& elements = project.Model.SoilElementList();
+  elements.Items(0)->SetIsFiltered(true);
+  const int points = 4 * elements.Count();
+  project.WriteStep({Dbl("RELPERM", Ramp(points)), Dbl("E__C___", Ramp(2 * points, 10)),
+                     Dbl("KXKYRES", Ramp(3 * points, 20)), Dbl("SATEFFE", Ramp(points, 40))});
+  ASSERT_TRUE(project.Load({rgRelativePermeability, rgCohesion, rgActualPermeability, rgEffectiveSaturation}))
+      << project.LastErrors;
+  const TResultData& store = project.Model.ResultData();
+  const std::int32_t id = elements.Items(1)->GetStressPoint(1)->ID();
+  EXPECT_EQ(store.SPValueBuffer(rgRelativePermeability).StressPointValue(id), 6);
+  EXPECT_EQ(store.SPValueBuffer(rgCohesion).StressPointValue(id), 10 + 2 * 5 + 1);
+  EXPECT_EQ(store.SPValueBuffer(rgStiffness).StressPointCapacity(), 0);
+  EXPECT_EQ(store.ActualPermeabilityData().StressPointVector(id).Z, 20 + 3 * 5 + 2);
+  EXPECT_TRUE(project.Model.GenInfo().HasEffectiveSaturation);
+  // The filtered element keeps what it had.
+  EXPECT_EQ(store.SPValueBuffer(rgRelativePermeability).StressPointValue(elements.Items(0)->GetStressPoint(0)->ID()), 0);
+
+  project.WriteStep({Dbl("KXKYRES", {})});
+  EXPECT_FALSE(project.Load({rgActualPermeability, rgEffectiveSaturation}));
+  EXPECT_EQ(project.LastErrors, "Wrong size of XXX.KXKYRESR\n");
+  EXPECT_FALSE(project.Model.GenInfo().HasEffectiveSaturation);
+}
+
+// ---- step settings ----
+
+TEST(Result3DLoaderSettings, MultipliersNeedAllTwentySixValues) {
+  TTestProject3D project;
+  project.WriteStep({Dbl("CALINFO", {0.5, 2.0, 0.25}), Dbl("MULTIPN", Ramp(26, 0)), Dbl("ITERINF", Ramp(30, 0)),
+                     Dbl("FORCES_", {1, 2, 3}), Dbl("PSEUDOA", {0.1, 0.2, 0.3})});
+  ASSERT_TRUE(project.Load({})) << project.LastErrors;
+  const model::TCalcInfo& calcInfo = project.Model.CalcInfo();
+  const model::TReached& reached = project.Model.Reached();
+  EXPECT_EQ(calcInfo.FacPre, 2.0);
+  EXPECT_EQ(reached.ExtraPol, 0.5);
+  EXPECT_EQ(calcInfo.MTime, 3);
+  EXPECT_EQ(calcInfo.MDynTime, 5);
+  EXPECT_EQ(reached.MStage, 12);
+  EXPECT_EQ(reached.MSf, 7);
+  EXPECT_EQ(reached.PPMax, 11);
+  EXPECT_EQ(reached.SumMStage, 24);
+  EXPECT_EQ(reached.MArea, 25);
+  ASSERT_EQ(calcInfo.IterInfo().size(), 2u);
+  EXPECT_EQ(calcInfo.IterInfo()[1].Data[0], 1);
+  EXPECT_EQ(calcInfo.IterInfo()[1].Data[14], 29);
+  EXPECT_EQ(reached.GlobalError, 1);
+  EXPECT_EQ(reached.ForceZ, 3);
+  EXPECT_EQ(reached.PseudoStaticAccelerationY, 0.2);
+
+  TTestProject3D shortOne;
+  shortOne.WriteStep({Dbl("MULTIPN", Ramp(25, 100))});
+  EXPECT_FALSE(shortOne.Load({}));
+  EXPECT_EQ(shortOne.LastErrors, "Wrong size of XXX.MULTIPNR\n");
+  EXPECT_EQ(shortOne.Model.CalcInfo().MTime, 0);
+  EXPECT_EQ(shortOne.Model.Reached().MArea, 0);
+}
+
+TEST(Result3DLoaderSettings, HeaderGivesCalculationTypeAndKernelVersion) {
+  struct TCase {
+    const char* Header;
+    model::TCalculationType Type;
+    const char* Version;  // null: left as it was
+  };
+  const TCase cases[] = {
+      {"PLAS UPDA kernel step file 2026.1", model::calUpdatedMesh, "2026.1"},
+      {"CONS then DYNA", model::calDynamic, nullptr},
+      {"nothing known here 23ch", model::calInitial, nullptr},  // exactly 23 characters
+      {"GWAT step written by  k 3.14\rsecond line", model::calGroundwater, "3.14"},
+  };
+  for (const TCase& c : cases) {
+    TTestProject3D project;
+    const std::string before = project.Model.CalcInfo().KernelVersion;
+    project.WriteStep({}, c.Header);
+    ASSERT_TRUE(project.Load({})) << project.LastErrors;
+    EXPECT_EQ(project.Model.CalcInfo().CalculationType, c.Type) << c.Header;
+    EXPECT_EQ(project.Model.CalcInfo().UpdatedMesh, c.Type == model::calUpdatedMesh) << c.Header;
+    EXPECT_EQ(project.Model.CalcInfo().KernelVersion, c.Version ? c.Version : before) << c.Header;
+  }
+}
+
+TEST(Result3DLoaderSettings, SoilActivitySignAndMaterialOfEachElement) {
+  TTestProject3D project;
+  model::TSoilElemList& elements = project.Model.SoilElementList();
+  std::vector<std::int32_t> activity(static_cast<std::size_t>(elements.Count()), 1);
+  activity.back() = -2;  // the last element of the cluster decides
+  project.WriteStep({Int("FSSOILS", activity)});
+  ASSERT_TRUE(project.Load({})) << project.LastErrors;
+  EXPECT_TRUE(elements.Items(0)->IsActive());
+  EXPECT_FALSE(elements.Items(elements.Count() - 1)->IsActive());
+  const model::TCluster* cluster = elements.Items(0)->Cluster();
+  EXPECT_FALSE(cluster->DoDraw());
+  EXPECT_EQ(cluster->SoilMatNo(), 2);
+
+  activity.pop_back();
+  project.WriteStep({Int("FSSOILS", activity)});
+  EXPECT_FALSE(project.Load({}));
+  EXPECT_EQ(project.LastErrors, "Wrong size of XXX.FSSOILSI\n");
+}
+
+TEST(Result3DLoaderSettings, FileNumbersComeFromTheStepAndNeedAValue) {
+  TTestProject3D project;
+  loader3d_testing::WriteBlockFile(project.Data("l02"), {});
+  project.WriteStep({Int("LXXFILE", {2}), Int("SITGWNS", {5})});
+  ASSERT_TRUE(project.Load({})) << project.LastErrors;
+  EXPECT_EQ(project.Model.LFile(), 2);
+  EXPECT_EQ(project.Model.WFile(), 5);
+
+  project.WriteStep({Int("LXXFILE", {})});
+  EXPECT_FALSE(project.Load({}));
+  EXPECT_EQ(project.LastErrors, "Wrong size of XXX.LXXFILEI\n");
+  EXPECT_EQ(project.Model.LFile(), 2);
+}
+
+TEST(Result3DLoaderSettings, MissingLoadFileOfThePhaseFailsTheLoad) {
+  TTestProject3D project;
+  project.WriteStep({Int("LXXFILE", {4})});
+  EXPECT_FALSE(project.Load({}));
+  EXPECT_NE(project.LastErrors.find("Unable To find: "), std::string::npos) << project.LastErrors;
+  EXPECT_NE(project.LastErrors.find("data.l04"), std::string::npos) << project.LastErrors;
+
+  project.Model.SetCallType(model::TCallType::PreviewIntermediateResults);
+  project.WriteStep({Int("LXXFILE", {4})});
+  EXPECT_TRUE(project.Load({})) << project.LastErrors;
+}
+
+TEST(Result3DLoaderSettings, CallTypeDecidesTheFilesAndTheStressFlag) {
+  struct TCase {
+    model::TCallType CallType;
+    bool ReadsStep;        // the step file's kernel version arrives
+    bool StressPerPoint;   // the flag after Load
+  };
+  const TCase cases[] = {
+      {model::TCallType::CalculationResults, true, true},
+      {model::TCallType::CurveResults, true, true},
+      {model::TCallType::PreviewIntermediateResults, true, true},
+      {model::TCallType::GeneratedMesh, false, true},  // ".h00" instead of the load file, missing: silent
+      {model::TCallType::Preview, false, false},
+      {model::TCallType::WaterPreview, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.CallType));
+    TTestProject3D project;
+    project.Model.SetCallType(c.CallType);
+    const std::string before = project.Model.CalcInfo().KernelVersion;
+    project.WriteStep({}, "PLAS step written by the kernel 9.9");
+    ASSERT_TRUE(project.Load({})) << project.LastErrors;
+    EXPECT_EQ(project.Model.CalcInfo().KernelVersion != before, c.ReadsStep);
+    EXPECT_EQ(project.Model.StressInStressPoints(), c.StressPerPoint);
+  }
+}
+
+TEST(Result3DLoaderSettings, ContinuousNodePairsTakeWholePairsOfExistingNodes) {
+  TTestProject3D project;
+  project.WriteStep({Int("PLATEPA", {1, 2, 3, 4, 5})});
+  ASSERT_TRUE(project.Load({})) << project.LastErrors;
+  TContinuousNodePairs& pairs = project.Model.ContinuousNodePairs();
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_EQ(pairs.at(project.Model.Nodes().Get(3))->ID(), 4);
+
+  project.WriteStep({Int("PLATEPA", {1, 999999})});
+  EXPECT_FALSE(project.Load({}));
+  EXPECT_NE(project.LastErrors.find("XXX.PLATEPAI"), std::string::npos) << project.LastErrors;
+  EXPECT_TRUE(pairs.empty());
+}
+
+// ---- damage and the project folder ----
+
+TEST(Result3DLoaderDamage, EveryBlockOneValueShortOrOfAnotherTypeIsNamed) {
+  TTestProject3D probe;
+  const int n = probe.Model.GenInfo().NrNodes;
+  const int nodes = probe.Model.Nodes().Count();
+  const int points = 4 * probe.Model.SoilElementList().Count();
+  const std::vector<TTestBlock> blocks = {
+      Dbl("UTOT___", Ramp(3 * n)),     Dbl("DUTOTPH", Ramp(3 * n)),    Dbl("UTOTPH_", Ramp(3 * n)),
+      Dbl("VELOCIN", Ramp(3 * n)),     Dbl("ACCELEN", Ramp(3 * n)),    Dbl("UEXTRCA", Ramp(7 * nodes)),
+      Dbl("VEXTRPH", Ramp(5 * nodes)), Dbl("SIG_XX0", Ramp(points)),   Dbl("SIG_ZX0", Ramp(points)),
+      Dbl("CAMDPMD", Ramp(points)),    Dbl("E__C___", Ramp(2 * points)), Dbl("ADPSTVA", Ramp(2 * points)),
+      Dbl("DARCYFL", Ramp(3 * points)), Dbl("SIG_WP0", Ramp(points)),  Dbl("EPPEXTR", Ramp(2 * points)),
+      Int("PLASGPS", std::vector<std::int32_t>(static_cast<std::size_t>(points), 1)),
+      Dbl("CALINFO", {1, 1, 1}),       Dbl("FORCES_", {1, 2, 3}),      Dbl("PSEUDOA", {1, 2, 3}),
+  };
+  const TResultGroupSet groups{rgTotalDisplacements, rgPhaseDisplacements, rgSumPhaseDisplacements,
+                               rgVelocities,         rgAccelerations,      rgStresses,
+                               rgPreconsolidationStress, rgStiffness,       rgCohesion,
+                               rgASSGammaP,          rgASSRKappa,          rgGroundwaterFlow,
+                               rgExcessPorePressure};
+  {
+    TTestProject3D whole;
+    whole.WriteStep(blocks);
+    ASSERT_TRUE(whole.Load(groups)) << whole.LastErrors;
+  }
+  // A block of another type letter is another block: these readers then
+  // find theirs missing, which is no error, so only the short forms must
+  // fail.
+  for (std::size_t damaged = 0; damaged < blocks.size(); ++damaged) {
+    std::vector<TTestBlock> step = blocks;
+    TTestBlock& block = step[damaged];
+    if (block.IsInteger) block.Integers.pop_back();
+    else block.Doubles.pop_back();
+    TTestProject3D project;
+    project.WriteStep(step);
+    std::string errors;
+    EXPECT_FALSE(project.Load(groups, &errors)) << block.Name;
+    EXPECT_NE(errors.find("XXX." + block.Name + (block.IsInteger ? 'I' : 'R')), std::string::npos)
+        << block.Name << ": " << errors;
+  }
+}
+
+TEST(Result3DLoaderDamage, LoadingWritesNothingIntoTheProjectFolder) {
+  TTestProject3D project;
+  const int n = project.Model.GenInfo().NrNodes;
+  project.WriteStep({Dbl("UTOT___", Ramp(3 * n)), Int("IPLHIST", std::vector<std::int32_t>(96, 0))});
+  const auto before = files::testing::FolderSnapshot(project.Folder());
+  ASSERT_TRUE(project.Load({rgTotalDisplacements, rgStresses})) << project.LastErrors;
+  TResult3DLoader again(*project.Dir, project.Model);
+  EXPECT_TRUE(again.LoadResultGroups({rgVelocities}));
+  again.LoadPhaseSettings();
+  EXPECT_EQ(files::testing::FolderSnapshot(project.Folder()), before);
+}
+
+}  // namespace vrk::results::loader3d_test
