@@ -225,6 +225,45 @@ TEST(DataLoader3DCalculationResults, DeletedStepFileIsNamedInLoadAndReload) {
   EXPECT_EQ(loader->LoadProblems(), "Could not read step -1");
 }
 
+TEST(DataLoader3DCurveResults, UnreadableCalculationControlFileLeavesTheModelUninitialized) {
+  TOpenedProjectCopy project(kFooting3D, TCallType::CurveResults);
+  project.Dir->ReadAfterCalculation();
+  const std::string snn = project.Dir->GetSNN(2);
+  fs::resize_file(snn, fs::file_size(snn) / 2);
+  std::unique_ptr<TDataLoader> loader = project.NewLoader();
+  EXPECT_FALSE(loader->Load(4, 2));
+  const std::string& problems = loader->LoadProblems();
+  EXPECT_EQ(problems.rfind("Could not read " + snn, 0), 0U) << problems;
+  const std::string tail = "\r\nThe data model is not initialized.";
+  ASSERT_GE(problems.size(), tail.size());
+  EXPECT_EQ(problems.substr(problems.size() - tail.size()), tail);
+}
+
+TEST(DataLoader3DInput, MissingInputFileDependsOnTheProjectType) {
+  TOpenedProjectCopy project(kFooting3D, TCallType::GeneratedMesh);
+  ASSERT_TRUE(fs::remove(project.Dir->ZIN()));
+  std::unique_ptr<TDataLoader> loader = project.NewLoader();
+  const bool loaded = loader->Load(-1, 0);
+  if (project.Dir->ProjectType() == model::pt3DKindD) {
+    // The defaults of a ten-node model; the mesh file is then read.
+    EXPECT_EQ(project.Model->GenInfo().NrNodesPerElement, 10);
+    EXPECT_EQ(project.Model->GenInfo().NrMaterialPointsPerElement, 27);
+    EXPECT_EQ(loader->LoadProblems().find("Could not find the ZIN file"), std::string::npos);
+  } else {
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(loader->LoadProblems(), "Could not find the ZIN file");
+  }
+}
+
+TEST(DataLoader3DGenerateLine, SwitchesEveryStructureOnAndReadsNoStepFile) {
+  TOpenedProjectCopy project(kFooting3D, static_cast<TCallType>(9));
+  for (int step = 0; step <= 4; ++step) fs::remove(project.Dir->GetXXX(step));
+  std::unique_ptr<TDataLoader> loader = project.NewLoader();
+  EXPECT_TRUE(loader->Load(4, 2)) << loader->LoadProblems();
+  EXPECT_EQ(project.Model->Step(), -1);
+  for (const model::TStructure* structure : project.Model->StructureList()) EXPECT_TRUE(structure->Enabled());
+}
+
 TEST(DataLoaderPreview, SoilClusterWithoutMaterialFailsOnly3D) {
   for (const auto& files : {kFooting2D, kFooting3D}) {
     SCOPED_TRACE(files.Name);
