@@ -122,8 +122,7 @@ bool TResult2DLoader::CopyNodeVectors(const TDblBlockView& values, std::int64_t 
   });
   if (!fits) {
     if (offending >= capacity)
-      AddError(runtime::Format(runtime::TranslateUiText("Node %d of %s lies beyond its result buffer"),
-                               {offending, values.QualifiedName()}));
+      AddError(InvalidNodeText(offending, values.QualifiedName()));
     else
       AddWrongSize(values.QualifiedName());
     return false;
@@ -218,8 +217,7 @@ void TResult2DLoader::ReadExtremes(std::string_view name, int group) {
     }
   });
   if (!fits) {
-    AddError(runtime::Format(runtime::TranslateUiText("Node %d of %s lies beyond its result buffer"),
-                             {offending, FDoubles.QualifiedName()}));
+    AddError(InvalidNodeText(offending, FDoubles.QualifiedName()));
     return;
   }
   const double* v = FDoubles.Values().data();
