@@ -226,6 +226,7 @@ bool TResult3DLoader::LoadStepResults(files::TStepResult& stepResult) {
 // ---- the order of the readers ----
 
 void TResult3DLoader::ReadAll() {
+  TResult3DStructureReader& structures = FStructures;
   ReadCalculationType(DataModel().CalcInfo());
   ReadKernelVersion();
   Read64BitFlag();
@@ -235,24 +236,56 @@ void TResult3DLoader::ReadAll() {
   ReadDryClusters();
   ReadClusterVolumes();
   ReadCutoffSettings();
-  // Flow boundaries and connections: structure reader (rows 10, 11).
+  structures.ReadFlowBoundaries();
+  structures.ReadConnections();
   ReadStructureMaterialSets();
   DataModel().FillStructureTypeList();
-  // Tunnel contraction and fixities: structure reader (rows 14, 15).
+  structures.ReadTunnelContraction();
+  structures.ReadFixities();
   ReadPlasticPoints();
-  // Beam, embedded beam and plate plastic points: structure reader.
+  structures.ReadBeamPlasticPoints();
+  structures.ReadEmbeddedBeamPlasticPoints();
+  structures.ReadPlatePlasticPoints();
   ReadPlasticPointHistory();
-  // Interface plastic history: structure reader.
+  structures.ReadInterfacePlasticHistory();
   ReadResultGroups(DataModel().LoadedResultGroups());
   DataModel().StructureList().CreateForces();
-  // Water loads (not for curve results): structure reader.
   const TCallType callType = DataModel().CallType();
+  if (callType != TCallType::CurveResults) structures.ReadWaterLoads();
   DataModel().SetStressInStressPoints(DataModel().StressInStressPoints() && callType != TCallType::WaterPreview &&
-                                     callType != TCallType::Preview);
-  // Loads, prescribed displacements, structure forces, anchors, wells and
-  // drains: structure reader (rows 26 to 55).
+                                      callType != TCallType::Preview);
+  structures.ReadPointLoads();
+  structures.ReadLineLoads();
+  structures.ReadDistributedLoads();
+  structures.ReadPrescribedDisplacements();
+  structures.ReadMovingLoadCoordinates();
+  structures.ReadBeamForces();
+  structures.ReadBeamForceEnvelopes();
+  structures.ReadBeamTorsion();
+  structures.ReadBeamRotations();
+  structures.ReadPlateForces();
+  structures.ReadPlateForceEnvelopes();
+  structures.ReadPlateStressPointForces();
+  structures.ReadPlateRotations();
+  structures.ReadGeogridForces();
+  structures.ReadInterfaceTractions();
+  structures.ReadInterfaceValues();
+  structures.ReadFixedEndAnchors();
+  structures.ReadNodeToNodeAnchors();
+  structures.ReadPreStress(model::fsPointSupport, "PRSTRFE");
+  structures.ReadPreStress(model::fsNodeToNodeAnchor, "PRSTRNN");
+  structures.ReadEmbeddedBeamForces();
+  structures.ReadEmbeddedBeamFootForces();
+  structures.ReadEmbeddedBeamForceEnvelopes();
+  structures.ReadEmbeddedBeamTorsion();
+  structures.ReadEmbeddedBeamRotations();
+  structures.ReadWellDischarges();
+  structures.ReadDrainHeads();
+  structures.ReadSurfaceDrainHeads();
+  structures.ReadWellTotalDischarges();
+  structures.ReadDrainDischarges();
   ReadContraction();
-  // Rigid bodies: structure reader (row 57).
+  structures.ReadRigidBodies();
   ReadCalculationInfo(DataModel().CalcInfo(), DataModel().Reached());
   ReadMultipliers(DataModel().CalcInfo(), DataModel().Reached());
   ReadPseudoStaticAcceleration(DataModel().Reached());
@@ -301,7 +334,7 @@ void TResult3DLoader::ReadResultGroups(TResultGroupSet groups) {
   if (groups.Contains(rgEffectiveSaturation)) ReadEffectiveSaturation();
   if (groups.Contains(rgGroundwaterFlow)) {
     ReadSoilStress("DARCYFL", 3, {loAllowMissing, loSkipEmpty}, ResultData().FlowVectorData());
-    // Interface water flow ("QINTNS_"): structure reader.
+    FStructures.ReadInterfaceWaterFlow();
   }
   if (groups.Contains(rgHydraulicGradient))
     ReadSoilStress("HYDRGRD", 3, {loAllowMissing, loSkipEmpty}, ResultData().HydraulicGradientData());

@@ -11,7 +11,9 @@
 // line naming the block ("XXX.UTOT___R"), the reader that met it stores
 // nothing, and every later reader of the call stands aside. Block files are
 // open only inside an entry point. The data model, its store and the project
-// directory are not owned and must outlive the loader.
+// directory are not owned and must outlive the loader. The soil, node and
+// step-setting readers are this class's; the structure readers are
+// TResult3DStructureReader's, run by this class in the order of its tables.
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +31,7 @@
 #include "results/buffers/extreme_buffer.h"
 #include "results/loaders/base_result_loader.h"
 #include "results/loaders/block_access.h"
+#include "results/loaders/result3d_structure_reader.h"
 #include "results/store/result_groups.h"
 
 namespace vrk::files {
@@ -182,6 +185,9 @@ class TResult3DLoader : public TBaseResultLoader {
 
   files::TProjectDir& FProjectDir;
   std::unique_ptr<files::TBinaryFile> FWXXBinFile;
+  // The readers of the structure results; they work on this loader's files
+  // and error list.
+  TResult3DStructureReader FStructures{*this, [this] { return FWXXBinFile.get(); }};
 };
 
 }  // namespace vrk::results
