@@ -149,12 +149,19 @@ bool TDataLoader::LoadMaterials() {
   if (FMaterialList) {
     const model::TGenInfo& genInfo = FDataModel.GenInfo();
     runtime::units::TUnitConverter& units = FMaterialList->PresentationUnitConverter();
-    if (!genInfo.UnitF().empty()) units.SetForceProjectUnit(genInfo.UnitF());
     materials::TOutputMaterialClient* client =
         materials::CreateOutputMaterialClient(!FDataModel.Is3D(), FDataModel.Is3D());
     client->SetAllowFlow(files::TProjectDir::IsProjectType2D(genInfo.ProjectType));
     client->SetAllowMultipleMaterials(true);
     try {
+      // The materials are shown in the units the project was calculated in.
+      if (!genInfo.UnitL().empty()) units.Length().SetProjectUnit(genInfo.UnitL());
+      if (!genInfo.UnitF().empty()) units.SetForceProjectUnit(genInfo.UnitF());
+      if (!genInfo.UnitT().empty()) units.Time().SetProjectUnit(genInfo.UnitT());
+      if (!genInfo.UnitMass().empty()) units.Mass().SetProjectUnit(genInfo.UnitMass());
+      if (!genInfo.UnitTemp().empty()) units.Temperature().SetProjectUnit(genInfo.UnitTemp());
+      if (!genInfo.UnitEnergy().empty()) units.Energy().SetProjectUnit(genInfo.UnitEnergy());
+      if (!genInfo.UnitPower().empty()) units.Power().SetProjectUnit(genInfo.UnitPower());
       files::TMaterialFileReader reader(materialFile, &units);
       reader.Read(*FMaterialList, true, {files::frsDontReadGUIDs, files::frsExpandLoadCases});
     } catch (const std::bad_alloc&) {

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <utility>
 #include <string>
 
 #include "files/project/phase_results.h"
 #include "materials/base/material.h"
+#include "materials/kinds/material_types.h"
 #include "model/phases/calculation_settings.h"
 #include "results/tests/data_loader_support.h"
 
@@ -45,6 +49,12 @@ TEST_P(DataLoaderReferenceProject, LoadsTheOpenedStepThenReloadsEverySavedStep) 
     EXPECT_EQ(material.GetNumber(), materials[i]["number"].get<int>());
     EXPECT_EQ(material.GetName(), materials[i]["name"].get<std::string>());
     EXPECT_EQ(material.GetIdentification(), materials[i]["identification"].get<std::string>());
+    using namespace vrk::materials;  // NOLINT(google-build-using-namespace): the parameter kinds
+    for (const auto& [key, kind] : {std::pair{"gamma_unsat", ppGammaUnsat}, {"gamma_sat", ppGammaSat},
+                                    {"E", ppERef}, {"nu", ppNu}, {"c", ppCRef}, {"phi", ppPhi}}) {
+      const double expected = materials[i][key].get<double>();
+      EXPECT_NEAR(material.GetParameterValue(kind), expected, 1e-9 * std::max(1.0, std::abs(expected))) << key;
+    }
   }
 
   for (const nlohmann::json& step : project.Expected["steps"]) {
