@@ -21,8 +21,8 @@ cmake --build "$build" --target vrk_results -j "${VRK_FUZZ_JOBS:-3}"
 for source in "$root"/results/fuzz/*_fuzz.cpp; do
   target="$(basename "$source" .cpp)"
   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root" "$source" \
-    "$build/results/libvrk_results.a" "$build/files/libvrk_files.a" "$build/model/libvrk_model.a" \
+    -I"$root" -DVRK_SOURCE_DIR="\"$root\"" "$source" \
+    "$build/results/libvrk_results.a" "$build/files/libvrk_files.a" "$build/materials/libvrk_materials.a" "$build/model/libvrk_model.a" \
     "$build/geometry/libvrk_geometry.a" "$build/objectmodel/libvrk_objectmodel.a" \
     "$build/runtime/libvrk_runtime.a" \
     -lmuparser -lpugixml -lpng -ljpeg -lz -ldl -lpthread \

@@ -1,0 +1,85 @@
+// The data loaders end to end on the reference projects (written by an
+// independent implementation): a calculation-results Load at the step an
+// opened project starts with, the materials of expected.json, a Reload to
+// every saved step with its step settings, the phase-results table, and
+// when the material file is read again.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <utility>
+#include <string>
+
+#include "files/project/phase_results.h"
+#include "materials/base/material.h"
+#include "materials/kinds/material_types.h"
+#include "model/phases/calculation_settings.h"
+#include "results/tests/data_loader_support.h"
+
+namespace vrk::results {
+namespace {
+
+using data_loader_testing::TOpenedProjectCopy;
+using data_loader_testing::TProjectFiles;
+
+class DataLoaderReferenceProject : public ::testing::TestWithParam<TProjectFiles> {};
+
+void CheckStepSettings(TDataModel& model, const nlohmann::json& step) {
+  EXPECT_EQ(model.CalcInfo().KernelVersion, step["kernel_version"].get<std::string>());
+  EXPECT_EQ(model.LFile(), step["load_file_number"].get<int>());
+  EXPECT_EQ(model.WFile(), step["water_file_number"].get<int>());
+  EXPECT_EQ(model.CalcInfo().UpdatedMesh, step["updated_mesh"].get<bool>());
+}
+
+TEST_P(DataLoaderReferenceProject, LoadsTheOpenedStepThenReloadsEverySavedStep) {
+  TOpenedProjectCopy project(GetParam(), model::TCallType::CalculationResults);
+  const auto before = files::testing::FolderSnapshot(project.Folder());
+  const nlohmann::json& opened = project.Expected["opened_without_step"];
+  ASSERT_EQ(opened["call_type"].get<int>(), 5);
+  std::unique_ptr<TDataLoader> loader = project.NewLoader();
+  ASSERT_TRUE(loader->Load(opened["step"], opened["phase"])) << loader->LoadProblems();
+  EXPECT_EQ(loader->LoadProblems(), "");
+
+  const nlohmann::json& materials = project.Expected["materials"];
+  ASSERT_EQ(project.MaterialList->Count(), static_cast<int>(materials.size()));
+  for (std::size_t i = 0; i < materials.size(); ++i) {
+    const materials::TVrkMaterial& material = *project.MaterialList->GetMaterial(static_cast<int>(i));
+    EXPECT_EQ(material.GetNumber(), materials[i]["number"].get<int>());
+    EXPECT_EQ(material.GetName(), materials[i]["name"].get<std::string>());
+    EXPECT_EQ(material.GetIdentification(), materials[i]["identification"].get<std::string>());
+    using namespace vrk::materials;  // NOLINT(google-build-using-namespace): the parameter kinds
+    for (const auto& [key, kind] : {std::pair{"gamma_unsat", ppGammaUnsat}, {"gamma_sat", ppGammaSat},
+                                    {"E", ppERef}, {"nu", ppNu}, {"c", ppCRef}, {"phi", ppPhi}}) {
+      const double expected = materials[i][key].get<double>();
+      EXPECT_NEAR(material.GetParameterValue(kind), expected, 1e-9 * std::max(1.0, std::abs(expected))) << key;
+    }
+  }
+
+  for (const nlohmann::json& step : project.Expected["steps"]) {
+    SCOPED_TRACE(step["step"].get<int>());
+    ASSERT_TRUE(loader->Reload(step["step"], step["phase"])) << loader->LoadProblems();
+    EXPECT_EQ(project.Model->Step(), step["step"].get<int>());
+    CheckStepSettings(*project.Model, step);
+  }
+
+  files::TPhaseResults table(&project.Phases, *project.Dir, false);
+  ASSERT_TRUE(loader->LoadPhaseResults(table)) << loader->LoadProblems();
+  for (const nlohmann::json& step : project.Expected["steps"]) {
+    const files::TStepResult* result = table.GetStepResults(step["step"]);
+    ASSERT_NE(result, nullptr);
+    EXPECT_NEAR(result->Reached()->ExtraPol, step["extrapolation_factor"].get<double>(), 1e-9);
+    EXPECT_NEAR(result->CalcInfo()->FacPre, step["prestress_factor"].get<double>(), 1e-9);
+  }
+  // The viewer reads; it never writes into the project folder.
+  EXPECT_EQ(files::testing::FolderSnapshot(project.Folder()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, DataLoaderReferenceProject,
+                         ::testing::Values(data_loader_testing::kFooting2D, data_loader_testing::kFooting2DText,
+                                           data_loader_testing::kFooting3D),
+                         [](const auto& info) { return info.param.Name == "footing2d-15text" ? std::string("Footing2DText") : info.param.Name == "footing2d" ? std::string("Footing2D") : std::string("Footing3D"); });
+
+}  // namespace
+}  // namespace vrk::results
