@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "results/tests/expect_relative.h"
 #include "files/binary_file.h"
 #include "files/numerical_block.h"
 #include "model/mesh/stress_point.h"
@@ -30,10 +31,6 @@ namespace {
 
 const std::filesystem::path kFooting3D = std::filesystem::path(VRK_SOURCE_DIR) / "results/tests/data/footing3d";
 const std::filesystem::path kFooting3DData = kFooting3D / "footing3d.v3ddat";
-
-void ExpectRelative(double actual, double expected, const std::string& what) {
-  EXPECT_NEAR(actual, expected, 1e-9 * std::max(1.0, std::abs(expected))) << what;
-}
 
 struct TFootingLoad {
   std::unique_ptr<TDataModel> Model;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "results/tests/expect_relative.h"
 #include "files/binary_file.h"
 #include "model/definitions/data_model_texts.h"
 #include "model/mesh/cluster.h"
@@ -39,10 +40,6 @@ using testing2d::TBlockSet;
 using testing2d::TDblValues;
 using testing2d::TIntValues;
 using testing2d::TLoader2DFolder;
-
-void ExpectRelative(double actual, double expected, const std::string& what) {
-  EXPECT_NEAR(actual, expected, 1e-9 * std::max(1.0, std::fabs(expected))) << what;
-}
 
 std::map<std::string, std::string> Mesh2DFolderBytes(const fs::path& folder) {
   std::map<std::string, std::string> files;
@@ -644,21 +641,21 @@ TEST_F(Mesh2DSmallTest, BoundaryConditionDrainsReplaceTheOlderDrains) {
 
 // ---- damage over the reference projects ----
 
-enum class TDamage { Removed, OneShort, OtherType };
+enum class TMesh2DDamage { Removed, OneShort, OtherType };
 
-struct TDamageCase {
+struct TMesh2DDamageCase {
   const char* File;   // "inp" or "msh"
   const char* Block;  // full name
-  TDamage Damage;
+  TMesh2DDamage Damage;
 };
 
-std::string DamageName(const TDamageCase& c) {
+std::string DamageName(const TMesh2DDamageCase& c) {
   static const char* names[] = {"removed", "short", "retyped"};
   return std::string(c.File) + "_" + c.Block + "_" + names[static_cast<int>(c.Damage)];
 }
 
 // Rewrites "path" with one block damaged.
-void DamageBlockFile(const std::string& path, const std::string& target, const TDamageCase& c) {
+void DamageBlockFile(const std::string& path, const std::string& target, const TMesh2DDamageCase& c) {
   files::TBinaryFile file(path, files::cmInMemory);
   const std::string name = std::string(c.Block).substr(0, 7);
   files::TBlockType type{};
@@ -666,12 +663,12 @@ void DamageBlockFile(const std::string& path, const std::string& target, const T
   auto* block = dynamic_cast<files::TDataBlock*>(file.GetByName(name, type));
   ASSERT_NE(block, nullptr) << c.Block;
   switch (c.Damage) {
-    case TDamage::Removed: file.Delete(name, type); break;
-    case TDamage::OneShort:
+    case TMesh2DDamage::Removed: file.Delete(name, type); break;
+    case TMesh2DDamage::OneShort:
       ASSERT_GT(block->Count(), 0) << c.Block;
       block->Delete(block->Count() - 1);
       break;
-    case TDamage::OtherType: {
+    case TMesh2DDamage::OtherType: {
       const files::TBlockType other = type == files::btInteger ? files::btDouble : files::btInteger;
       if (file.GetByName(name, other) != nullptr) file.Delete(name, other);
       auto& copy = file.GetOrCreateDataBlock(name, other, true);
@@ -683,7 +680,7 @@ void DamageBlockFile(const std::string& path, const std::string& target, const T
   file.SaveAsBinary(target);
 }
 
-class Mesh2DDamageTest : public ::testing::TestWithParam<std::tuple<const char*, TDamageCase>> {};
+class Mesh2DDamageTest : public ::testing::TestWithParam<std::tuple<const char*, TMesh2DDamageCase>> {};
 
 TEST_P(Mesh2DDamageTest, LoadAnswersFalseNamingLabelAndBlock) {
   model::InitializeDataModelTexts();
@@ -713,17 +710,17 @@ TEST_P(Mesh2DDamageTest, LoadAnswersFalseNamingLabelAndBlock) {
   EXPECT_NE(errors.find(label + c.Block), std::string::npos) << errors;
 }
 
-std::vector<TDamageCase> Mesh2DDamageCases() {
-  std::vector<TDamageCase> cases;
+std::vector<TMesh2DDamageCase> Mesh2DDamageCases() {
+  std::vector<TMesh2DDamageCase> cases;
   for (const char* block : {"COUNTERI", "GENERALI", "GENERALR"})
-    for (TDamage d : {TDamage::Removed, TDamage::OneShort, TDamage::OtherType}) cases.push_back({"inp", block, d});
-  for (const char* block : {"GENVALUR", "ADDITIOR"}) cases.push_back({"inp", block, TDamage::OneShort});
+    for (TMesh2DDamage d : {TMesh2DDamage::Removed, TMesh2DDamage::OneShort, TMesh2DDamage::OtherType}) cases.push_back({"inp", block, d});
+  for (const char* block : {"GENVALUR", "ADDITIOR"}) cases.push_back({"inp", block, TMesh2DDamage::OneShort});
   for (const char* block : {"NODECOOR", "SOILELMI", "SOILELMR", "GPOINTSR", "NFORCESI", "TRALOADI"})
-    for (TDamage d : {TDamage::Removed, TDamage::OneShort, TDamage::OtherType}) cases.push_back({"msh", block, d});
+    for (TMesh2DDamage d : {TMesh2DDamage::Removed, TMesh2DDamage::OneShort, TMesh2DDamage::OtherType}) cases.push_back({"msh", block, d});
   for (const char* block : {"CLUSTERI", "CONTOURI", "INTCHAII", "INTFACEI", "MINBEAMI", "TEXTILEI", "NODANCHI",
                             "FIXANCHI", "NFORCESR", "TRALOADR"})
-    for (TDamage d : {TDamage::Removed, TDamage::OtherType}) cases.push_back({"msh", block, d});
-  cases.push_back({"msh", "CLUSTERI", TDamage::OneShort});
+    for (TMesh2DDamage d : {TMesh2DDamage::Removed, TMesh2DDamage::OtherType}) cases.push_back({"msh", block, d});
+  cases.push_back({"msh", "CLUSTERI", TMesh2DDamage::OneShort});
   return cases;
 }
 
