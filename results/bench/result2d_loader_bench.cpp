@@ -70,22 +70,22 @@ struct TBenchProject {
     testing::BuildStep2DGrid(Model, EnvInt("RESULT2D_BENCH_NX", 500), EnvInt("RESULT2D_BENCH_NY", 200));
     const std::size_t l = static_cast<std::size_t>(Model.Nodes().Count());
     const std::size_t m = 3 * static_cast<std::size_t>(Model.SoilElementList().Count());
-    testing::TStep2DFileSpec spec;
-    spec.Integers["LXXFILE"] = {1};
-    spec.Doubles["DISPE0T"] = BenchRamp(6 * l, 1e-3);
-    for (const char* name : {"DUTOT__", "DUTOTPH", "UTOTPH_"}) spec.Doubles[name] = BenchRamp(2 * l, 1e-4);
-    spec.Doubles["VELACC1"] = BenchRamp(4 * l, 1e-2);
+    testing::TStep2DFileContent content;
+    content.Integers["LXXFILE"] = {1};
+    content.Doubles["DISPE0T"] = BenchRamp(6 * l, 1e-3);
+    for (const char* name : {"DUTOT__", "DUTOTPH", "UTOTPH_"}) content.Doubles[name] = BenchRamp(2 * l, 1e-4);
+    content.Doubles["VELACC1"] = BenchRamp(4 * l, 1e-2);
     for (const char* name : {"UEXTRCA", "UEXTRPH", "VEXTRCA", "VEXTRPH", "AEXTRCA", "AEXTRPH"})
-      spec.Doubles[name] = BenchRamp(5 * l, 1e-3);
-    spec.Doubles["SOILSTP"] = BenchRamp(5 * m, -1.0);
+      content.Doubles[name] = BenchRamp(5 * l, 1e-3);
+    content.Doubles["SOILSTP"] = BenchRamp(5 * m, -1.0);
     for (const char* name : {"EPPEXTR", "EPPEXTP", "E__C___", "ADPSTVA", "DARCYFL", "HYDRGRD", "FOURIER", "VAPOFLX",
                              "FLOWEPP", "KXKYRES"})
-      spec.Doubles[name] = BenchRamp(2 * m, 0.5);
+      content.Doubles[name] = BenchRamp(2 * m, 0.5);
     for (const char* name : {"PHWPACT", "WPINIT_", "SIG1_0E", "DSATURA", "SATEFFE", "THFSATI", "DUNCANH",
                              "RELPERM", "CAMDPMD", "PRECONS", "SIG1MAX", "ACTIVET"})
-      spec.Doubles[name] = BenchRamp(m, 0.25);
+      content.Doubles[name] = BenchRamp(m, 0.25);
     StepFile = (Folder.Path / "step1").string();
-    testing::WriteStep2DFile(StepFile, spec);
+    testing::WriteStep2DFile(StepFile, content);
     for (int g = 1; g <= kMaxResultGroup; ++g) Groups.Include(static_cast<TResultGroup>(g));
     Model.SetLoadedResultGroups(Groups);
   }

@@ -21,20 +21,20 @@ using TInts = std::vector<std::int32_t>;
 using TDoubles = std::vector<double>;
 
 // One block: its 7-character name and its values (the type follows them).
-struct TBlockSpec {
+struct TBlockContent {
   std::string Name;
   std::variant<TInts, TDoubles> Values;
 };
 
-inline void WriteBlockFile(const std::filesystem::path& path, const std::vector<TBlockSpec>& blocks) {
+inline void WriteBlockFile(const std::filesystem::path& path, const std::vector<TBlockContent>& blocks) {
   files::TBinaryFile file;
-  for (const TBlockSpec& spec : blocks) {
-    if (const auto* ints = std::get_if<TInts>(&spec.Values)) {
-      auto& block = dynamic_cast<files::TIntegerBlock&>(file.GetOrCreateDataBlock(spec.Name, files::btInteger, true));
+  for (const TBlockContent& content : blocks) {
+    if (const auto* ints = std::get_if<TInts>(&content.Values)) {
+      auto& block = dynamic_cast<files::TIntegerBlock&>(file.GetOrCreateDataBlock(content.Name, files::btInteger, true));
       block.CopyValuesFromBuffer(ints->data(), static_cast<int>(ints->size()), -1);
     } else {
-      const auto& doubles = std::get<TDoubles>(spec.Values);
-      auto& block = dynamic_cast<files::TDoubleBlock&>(file.GetOrCreateDataBlock(spec.Name, files::btDouble, true));
+      const auto& doubles = std::get<TDoubles>(content.Values);
+      auto& block = dynamic_cast<files::TDoubleBlock&>(file.GetOrCreateDataBlock(content.Name, files::btDouble, true));
       block.CopyValuesFromBuffer(doubles.data(), static_cast<int>(doubles.size()), -1);
     }
   }

@@ -36,7 +36,7 @@ namespace {
 
 using files::testing::TTempFolder;
 
-using testing::TStep2DFileSpec;
+using testing::TStep2DFileContent;
 using testing::WriteStep2DFile;
 
 class TStep2DNames final : public IStepFileNames {
@@ -99,7 +99,7 @@ class Result2DSoilTest : public ::testing::Test {
   TTempFolder FFolder;
   TDataModel FModel{nullptr, nullptr};
   testing::TTestMesh FMesh{&FModel.Nodes(), &FModel.StressPoints(), &FModel.SoilElementList()};
-  TStep2DFileSpec FStep;
+  TStep2DFileContent FStep;
   std::unique_ptr<TResult2DLoader> FLoader;
 };
 
@@ -225,14 +225,14 @@ TEST_F(Result2DSoilTest, StressPointBlockDamage) {
   // One block at a time: missing, one value short, stored as integers.
   struct TCase {
     const char* Name;
-    std::function<void(TStep2DFileSpec&, int m)> Damage;
+    std::function<void(TStep2DFileContent&, int m)> Damage;
     const char* Message;
   };
   const TCase cases[] = {
-      {"missing", [](TStep2DFileSpec&, int) {}, "Unable to find XXX.SOILSTPR\r\n"},
-      {"short", [](TStep2DFileSpec& s, int m) { s.Doubles["SOILSTP"] = Ramp(5 * m - 1, 1); },
+      {"missing", [](TStep2DFileContent&, int) {}, "Unable to find XXX.SOILSTPR\r\n"},
+      {"short", [](TStep2DFileContent& s, int m) { s.Doubles["SOILSTP"] = Ramp(5 * m - 1, 1); },
        "Wrong size of XXX.SOILSTPR\r\n"},
-      {"integers", [](TStep2DFileSpec& s, int m) { s.Integers["SOILSTP"].assign(5 * m, 1); },
+      {"integers", [](TStep2DFileContent& s, int m) { s.Integers["SOILSTP"].assign(5 * m, 1); },
        "Unable to find XXX.SOILSTPR\r\n"},
   };
   for (const TCase& c : cases) {
@@ -293,7 +293,7 @@ TEST_F(Result2DSoilTest, StateParametersFollowTheMaterialCounts) {
 }
 
 TEST_F(Result2DSoilTest, SteadyPorePressureFromStepElseWaterFile) {
-  TStep2DFileSpec water;
+  TStep2DFileContent water;
   water.Doubles["WPINIT_"] = Ramp(M(), 100);
   WriteStep2DFile(FFolder.File("water1"), water);
   ASSERT_TRUE(LoadGroups({rgSteadyPorePressure})) << Errors();
@@ -311,7 +311,7 @@ TEST_F(Result2DSoilTest, SteadyPorePressureFromStepElseWaterFile) {
 TEST_F(Result2DSoilTest, FlowFromTheFlowFileWhenTheStepHasNone) {
   FStep.Doubles["DARCYFL"] = {};
   FStep.Integers["NXXFILE"] = {4};
-  TStep2DFileSpec flow;
+  TStep2DFileContent flow;
   flow.Doubles["DARCYFL"] = Ramp(2 * M(), 0);
   WriteStep2DFile(FFolder.File("flow4"), flow);
   ASSERT_TRUE(LoadGroups({rgGroundwaterFlow})) << Errors();
@@ -413,7 +413,7 @@ TEST_F(Result2DSoilTest, CalculationInformation) {
                          {"ITERINF", Ramp(16, 0), "Wrong size of XXX.ITERINFR\r\n"},
                          {"FORCEXY", {1}, "Wrong size of XXX.FORCEXYR\r\n"}};
   for (const TCase& c : cases) {
-    TStep2DFileSpec bad = FStep;
+    TStep2DFileContent bad = FStep;
     bad.Doubles[c.Block] = c.Values;
     WriteStep2DFile(FFolder.File("step3"), bad);
     FLoader = std::make_unique<TResult2DLoader>(std::make_unique<TStep2DNames>(FFolder), FModel);
@@ -513,7 +513,7 @@ TEST(Result2DNoSoil, PlasticHistoryWithoutSoilElementsReadsNothing) {
   model.SetCallType(model::TCallType::CalculationResults);
   model.SetStep(1);
   model.GenInfo().NrStressPointsPerElement = 3;
-  TStep2DFileSpec step;
+  TStep2DFileContent step;
   step.Integers["LXXFILE"] = {1};
   step.Integers["ELEMSWT"] = {};
   step.Integers["SOILSET"] = {};
@@ -576,7 +576,7 @@ class Result2DActivityTest : public ::testing::Test {
 
   TTempFolder FFolder;
   TDataModel FModel{nullptr, nullptr};
-  TStep2DFileSpec FStep;
+  TStep2DFileContent FStep;
   std::unique_ptr<TResult2DLoader> FLoader;
 };
 
@@ -616,7 +616,7 @@ TEST_F(Result2DActivityTest, DryClustersVolumesAndDeconfinement) {
   FStep.Doubles["V0CLUST"] = {12.5};
   FStep.Doubles["DVOLCLU"] = {0.25, 0.75};
   FStep.Doubles["DECONFA"] = {0.4};
-  TStep2DFileSpec water;
+  TStep2DFileContent water;
   water.Integers["ELEMDRY"] = {0, 0, 0, 0};
   WriteStep2DFile(FFolder.File("water1"), water);
   ASSERT_TRUE(LoadStep()) << FLoader->ErrorText();

@@ -15,11 +15,11 @@
 namespace vrk::results {
 namespace {
 
-using loader_files::TBlockSpec;
+using loader_files::TBlockContent;
 using loader_files::TDoubles;
 using loader_files::TInts;
 
-std::vector<TBlockSpec> ZinBlocks() {
+std::vector<TBlockContent> ZinBlocks() {
   return {{"COUNTER", TInts{100, 60, 5, 7, 9, 0, 0}},
           {"GENERAL", TInts{10, 3, 0, 4}},
           {"GENERAL", TDoubles{-90, 10.5}},
@@ -34,7 +34,7 @@ struct TZinRun {
   std::string Errors;
 };
 
-TZinRun LoadZin(TDataModel& model, const std::vector<TBlockSpec>& blocks) {
+TZinRun LoadZin(TDataModel& model, const std::vector<TBlockContent>& blocks) {
   loader_files::TScratchFolder folder;
   loader_files::WriteBlockFile(folder.File("data.zin"), blocks);
   TZinLoader loader(folder.File("data.zin"), model);
@@ -89,7 +89,7 @@ TEST(LoaderZin, OptionalBlocksAndTheirDefaults) {
 TEST(LoaderZin, RequiredBlocksAreCheckedTogetherAndNothingIsWritten) {
   struct TCase {
     const char* What;
-    std::vector<TBlockSpec> Blocks;
+    std::vector<TBlockContent> Blocks;
     std::string Errors;
   };
   const std::vector<TCase> cases = {
@@ -122,7 +122,7 @@ struct TFsdRun {
   std::vector<std::vector<geometry::TVrkPointRec>> Frames;
 };
 
-TFsdRun LoadFsd(const std::vector<TBlockSpec>& blocks) {
+TFsdRun LoadFsd(const std::vector<TBlockContent>& blocks) {
   loader_files::TScratchFolder folder;
   loader_files::WriteBlockFile(folder.File("data.fsd"), blocks);
   TDataModel model(nullptr, nullptr);

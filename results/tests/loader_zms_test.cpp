@@ -17,7 +17,7 @@
 namespace vrk::results {
 namespace {
 
-using loader_files::TBlockSpec;
+using loader_files::TBlockContent;
 using loader_files::TDoubles;
 using loader_files::TInts;
 
@@ -54,7 +54,7 @@ class LoaderZms : public ::testing::Test {
     FModel->GenInfo().NrNodesPerElement = nodesPerElement;
     FModel->GenInfo().NrSideNodes = 3;
   }
-  bool Load(std::vector<TBlockSpec> blocks) {
+  bool Load(std::vector<TBlockContent> blocks) {
     loader_files::WriteBlockFile(FFolder.File("data.zms"), blocks);
     TZmsLoader loader(FFolder.File("data.zms"), *FModel);
     const bool loaded = loader.Load();
@@ -62,8 +62,8 @@ class LoaderZms : public ::testing::Test {
     return loaded;
   }
   // Clusters, nodes and connectivity of "elements" tetrahedra, then "more".
-  bool LoadMesh(TInts clusters, int elements, std::vector<TBlockSpec> more = {}) {
-    std::vector<TBlockSpec> blocks = {
+  bool LoadMesh(TInts clusters, int elements, std::vector<TBlockContent> more = {}) {
+    std::vector<TBlockContent> blocks = {
         {"CLUSTEL", clusters}, {"NODECOO", ZmsTestNodes()}, {"FSSOILC", ZmsTestConnectivity(elements)}};
     blocks.insert(blocks.end(), more.begin(), more.end());
     return Load(blocks);
@@ -152,7 +152,7 @@ TEST_F(LoaderZms, ConnectivityBlockChoiceAndItsErrors) {
     const char* What;
     int SoilElements;
     int NodesPerElement;
-    std::vector<TBlockSpec> Blocks;
+    std::vector<TBlockContent> Blocks;
     std::string Errors;  // empty: loads
   };
   const std::vector<TCase> cases = {
@@ -177,7 +177,7 @@ TEST_F(LoaderZms, ConnectivityBlockChoiceAndItsErrors) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     Prepare(c.SoilElements, model::TCallType::CalculationResults, c.NodesPerElement);
-    std::vector<TBlockSpec> blocks = {{"CLUSTEL", TInts{c.SoilElements}}, {"NODECOO", ZmsTestNodes()}};
+    std::vector<TBlockContent> blocks = {{"CLUSTEL", TInts{c.SoilElements}}, {"NODECOO", ZmsTestNodes()}};
     blocks.insert(blocks.end(), c.Blocks.begin(), c.Blocks.end());
     EXPECT_EQ(Load(blocks), c.Errors.empty());
     EXPECT_EQ(FErrors, c.Errors);
@@ -194,7 +194,7 @@ TEST_F(LoaderZms, FixitiesOfAGeneratedMesh) {
   constexpr double kFree = 1e20;
   struct TCase {
     const char* What;
-    std::vector<TBlockSpec> Blocks;
+    std::vector<TBlockContent> Blocks;
     TInts X, Y, Z;
   };
   const std::vector<TCase> cases = {
@@ -327,7 +327,7 @@ TEST_F(LoaderZms, BeamAxesFromTheSecondGroupOfLocaxpnUnlessLocalcbIsWritten) {
   const TDoubles own = {1, 0, 0, 0, 0, 1, 0, -1, 0};
   struct TCase {
     const char* What;
-    std::vector<TBlockSpec> Blocks;
+    std::vector<TBlockContent> Blocks;
     geometry::TVrkPointRec Axis2;
   };
   const std::vector<TCase> cases = {
@@ -337,7 +337,7 @@ TEST_F(LoaderZms, BeamAxesFromTheSecondGroupOfLocaxpnUnlessLocalcbIsWritten) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     Prepare(1);
-    std::vector<TBlockSpec> blocks = {{"FSBEAMC", TInts{-1, 11, 12, 13}}, {"FSBEAMN", TInts{4}}};
+    std::vector<TBlockContent> blocks = {{"FSBEAMC", TInts{-1, 11, 12, 13}}, {"FSBEAMN", TInts{4}}};
     blocks.insert(blocks.end(), c.Blocks.begin(), c.Blocks.end());
     ASSERT_TRUE(LoadMesh({1}, 1, blocks)) << FErrors;
     ASSERT_TRUE(FModel->StructureBuilder().BuildBeams());

@@ -54,20 +54,20 @@ inline void BuildStep2DGrid(TDataModel& model, int nx, int ny, double h = 1.0) {
 }
 
 // Block contents of one block file: name -> values.
-struct TStep2DFileSpec {
+struct TStep2DFileContent {
   std::string Header = "KERNEL 9.5 step file";
   std::map<std::string, std::vector<double>> Doubles;
   std::map<std::string, std::vector<std::int32_t>> Integers;
 };
 
-inline void WriteStep2DFile(const std::string& path, const TStep2DFileSpec& spec) {
+inline void WriteStep2DFile(const std::string& path, const TStep2DFileContent& content) {
   files::TBinaryFile file;
-  file.SetHeader(spec.Header);
-  for (const auto& [name, values] : spec.Doubles) {
+  file.SetHeader(content.Header);
+  for (const auto& [name, values] : content.Doubles) {
     auto& block = static_cast<files::TDoubleBlock&>(file.GetOrCreateDataBlock(name, files::btDouble, true));
     if (!values.empty()) block.CopyValuesFromBuffer(values.data(), static_cast<int>(values.size()), -1);
   }
-  for (const auto& [name, values] : spec.Integers) {
+  for (const auto& [name, values] : content.Integers) {
     auto& block = static_cast<files::TIntegerBlock&>(file.GetOrCreateDataBlock(name, files::btInteger, true));
     if (!values.empty()) block.CopyValuesFromBuffer(values.data(), static_cast<int>(values.size()), -1);
   }
