@@ -21,6 +21,10 @@ namespace vrk::results::reader2d {
 // (expected: %d, actual: %d)" with the block's label and full name.
 template <class T>
 bool CheckBlockSize(const TBlockView<T>& block, int perItem, int items, bool skipEmpty, TLoadErrors& errors);
+// The same rule over a present block's value count, its label ("XXX") and
+// full name ("SOILSTPR").
+bool CheckBlockCount(std::string_view label, std::string_view fullName, long long count, int perItem, int items,
+                     bool skipEmpty, TLoadErrors& errors);
 
 // The number of distinct chain numbers of the structures of "list".
 int DistinctChainCount(const model::TStructureList& list);

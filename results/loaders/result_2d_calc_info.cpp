@@ -10,6 +10,7 @@
 #include "model/phases/calculation_settings.h"
 #include "model/phases/gen_info.h"
 #include "results/datamodel/data_model.h"
+#include "results/loaders/result2d_reader_support.h"
 #include "results/loaders/result_2d_loader.h"
 #include "runtime/format.h"
 #include "runtime/translation.h"
@@ -19,20 +20,8 @@ namespace vrk::results {
 bool TResult2DLoader::CheckBlockSize(std::string_view label, files::TNumericalBlock* block, int valuesPerItem,
                                      int itemCount, bool skipEmpty) {
   if (block == nullptr) return false;
-  const long long n = block->Count();
-  if (n == 0 && (itemCount == -1 || skipEmpty)) return false;
-  const std::string fullName = block->FullName();
-  if (valuesPerItem <= 0 || n % valuesPerItem != 0) {
-    AddError(runtime::Format(runtime::TranslateUiText("Wrong size of %s.%s. (expected: multiple of %d, actual: %d)"),
-                             {std::string(label), fullName, valuesPerItem, n}));
-    return false;
-  }
-  if (itemCount == -1) return true;
-  const long long expected = static_cast<long long>(itemCount) * valuesPerItem;
-  if (n == expected) return true;
-  AddError(runtime::Format(runtime::TranslateUiText("Wrong size of %s.%s. (expected: %d, actual: %d)"),
-                           {std::string(label), fullName, expected, n}));
-  return false;
+  return reader2d::CheckBlockCount(label, block->FullName(), block->Count(), valuesPerItem, itemCount, skipEmpty,
+                                   Errors());
 }
 
 template <typename T>
