@@ -80,11 +80,14 @@ function(_vrk_test_program target prefix library sources with_qt)
     vrk_precompile_headers(${target} TEST)
   endif()
   # The test environment is set by starting the program through env(1),
-  # both to list its suites and to run each one.
+  # both to list its suites and to run each one. The software OpenGL driver
+  # rasterises on the test's own thread and keeps no shader cache: its
+  # worker threads, still parked when the program exits, raced the leak
+  # checker's stop-the-world at exit and crashed it now and then.
+  set(test_env QT_QPA_PLATFORM=offscreen LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true ${ARG_TEST_ENV})
   set_target_properties(${target} PROPERTIES
-    CROSSCOMPILING_EMULATOR "${VRK_ENV_PROGRAM};QT_QPA_PLATFORM=offscreen;${ARG_TEST_ENV}")
-  vrk_add_suite_tests(${target} ${prefix} "${CMAKE_CURRENT_BINARY_DIR}"
-    QT_QPA_PLATFORM=offscreen ${ARG_TEST_ENV})
+    CROSSCOMPILING_EMULATOR "${VRK_ENV_PROGRAM};${test_env}")
+  vrk_add_suite_tests(${target} ${prefix} "${CMAKE_CURRENT_BINARY_DIR}" ${test_env})
 endfunction()
 
 # vrk_library(NAME <name> [DEPS <targets...>] [GUI_DEPS <targets...>]

@@ -3,6 +3,10 @@
 # suite. Variables set by the include file: vrk_program, vrk_list_file,
 # vrk_prefix, vrk_workdir, vrk_env, vrk_env_program.
 
+# The include file keeps the environment as one escaped text; make it a list
+# of VAR=value arguments.
+string(REPLACE "\\;" ";" vrk_env "${vrk_env}")
+
 if(NOT EXISTS "${vrk_program}")
   # Not built: a test that fails and says so, rather than no test at all.
   add_test("${vrk_prefix}.NOT_BUILT" "${vrk_program}")
@@ -36,8 +40,10 @@ if(NOT EXISTS "${vrk_list_file}" OR "${vrk_program}" IS_NEWER_THAN "${vrk_list_f
     if(NOT suite STREQUAL "")
       set(name "${vrk_prefix}.${suite}")
       string(APPEND script
-        "add_test([==[${name}]==] \"${vrk_env_program}\" ${vrk_env} \"${vrk_program}\" [==[--gtest_filter=${suite}.*]==])\n"
-        "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY \"${vrk_workdir}\" LABELS \"${vrk_prefix}\")\n")
+        # Program, environment and folder are read when the list is
+        # included, so a changed environment needs no new listing.
+        "add_test([==[${name}]==] \"\${vrk_env_program}\" \${vrk_env} \"\${vrk_program}\" [==[--gtest_filter=${suite}.*]==])\n"
+        "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY \"\${vrk_workdir}\" LABELS \"\${vrk_prefix}\")\n")
       # A suite whose every case is disabled (or a disabled suite) is listed
       # as disabled, as GoogleTest lists it.
       if(enabled_cases EQUAL 0 OR suite MATCHES "(^|/)DISABLED_")
