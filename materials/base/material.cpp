@@ -83,7 +83,8 @@ void TVrkMaterial::DeclareParameterProperty(const TMatParameter& parameter) cons
   auto declaration = std::make_unique<objectmodel::TVrkIntrinsicPropertyDeclaration>(
       name, TIPMatParameter::StaticClass(), &TMatParameter::StaticClass(),
       objectmodel::TVrkIntrinsicPropertyConfig{TVrkIntrinsicPropertyKind::ipkAdvanced},
-      std::string(ParameterInfoOf(parameter.ParameterType()).UserDescription));
+      parameter.DeclaredCaption().empty() ? std::string(ParameterInfoOf(parameter.ParameterType()).UserDescription)
+                                          : parameter.DeclaredCaption());
   declaration->SetAllowSubclass(true);
   list.Add(std::move(declaration));
 }

@@ -169,8 +169,9 @@ std::string TMatParameter::ExtendedDescription() const {
 }
 
 std::string TMatParameter::GetCaption() const {
-  const objectmodel::TVrkIntrinsicProperty* property = MaterialProperty();
-  return property != nullptr ? property->Caption() : std::string();
+  if (const objectmodel::TVrkIntrinsicProperty* property = MaterialProperty()) return property->Caption();
+  if (!FDeclaredCaption.empty()) return FDeclaredCaption;
+  return std::string(ParameterInfoOf(FParameterType).UserDescription);
 }
 
 std::string TMatParameter::GetName() const {

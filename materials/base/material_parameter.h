@@ -157,6 +157,11 @@ class TMatParameter : public objectmodel::TVrkObservableObject {
   void SetParentMaterial(TVrkMaterial* value) { FParentMaterial = value; }
   TMatPropKind ParameterType() const { return FParameterType; }
   int Indexer() const { return FIndexer; }
+  // The caption its declaration gives in place of the kind's own (for
+  // parameters a model has several of, such as the stiffness of each
+  // direction); empty for the kind's caption.
+  const std::string& DeclaredCaption() const { return FDeclaredCaption; }
+  void SetDeclaredCaption(std::string caption) { FDeclaredCaption = std::move(caption); }
   TMatValue& Value() const { return *FValue; }
   TMatValue& MinValue() const { return *FMinValue; }
   TMatValue& MaxValue() const { return *FMaxValue; }
@@ -164,7 +169,9 @@ class TMatParameter : public objectmodel::TVrkObservableObject {
   runtime::units::TUnitPrototype* PresentationUnit() const { return GetPresentationUnit(); }
 
   // --- overrides ---
-  // The caption of the material's property named Description; empty without.
+  // The caption of the material's property named Description; without one
+  // (a model's parameter lent after the material made its properties) the
+  // declared caption, else the kind's.
   std::string GetCaption() const override;
   // "<material name>.<kind identifier>" with a parent material.
   std::string GetName() const override;
@@ -190,6 +197,7 @@ class TMatParameter : public objectmodel::TVrkObservableObject {
   bool FEditable;
   mutable bool FVisible;
   int FIndexer;
+  std::string FDeclaredCaption;
   int FIndexInArray;
   TVrkMaterial* FParentMaterial;
   TMatPropKind FParameterType;

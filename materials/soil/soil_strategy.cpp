@@ -226,7 +226,9 @@ void TMatSoilStrategy::AttachToMaterial() {
   DeclareModelParameters(lent);
   for (const TLentParameter& lentParameter : lent) {
     if (FMatSoil->GetParameterWithID(lentParameter.Kind, lentParameter.Indexer) != nullptr) continue;
-    TMatParameter* parameter = FMatSoil->AddParameter(NewModelParameter(*FMatSoil, lentParameter));
+    objectmodel::TVrkOwned<TMatParameter> created = NewModelParameter(*FMatSoil, lentParameter);
+    created->SetDeclaredCaption(std::string(lentParameter.Caption));
+    TMatParameter* parameter = FMatSoil->AddParameter(std::move(created));
     FLentParameters.push_back(parameter);
   }
   FMatSoil->BindParameterProperties();

@@ -16,6 +16,7 @@
 // the seam SetStrategyClassForSoilModel.
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "materials/base/material.h"
@@ -36,6 +37,8 @@ struct TLentParameter {
   int Indexer = -1;
   // A parameter of a user-defined model (caption and unit from the model).
   bool UserDefined = false;
+  // Replaces the kind's caption when not empty.
+  std::string_view Caption{};
 };
 
 // What the soil material needs of a strategy class before an instance

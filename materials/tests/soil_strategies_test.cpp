@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "materials/base/material_classes.h"
@@ -753,6 +754,21 @@ TEST_F(SoilStrategies, JointedRockPlanes) {
     EXPECT_DOUBLE_EQ(soil->GetParameterWithIdValue(ppTension, 2), 0);
     EXPECT_TRUE(soil->GetParameterWithID(ppTension, 2)->Editable());
     EXPECT_DOUBLE_EQ(soil->GetParameterWithIdValue(ppTension, 1), 7);
+  }
+}
+
+TEST_F(SoilStrategies, JointedRockDirectionCaptions) {
+  auto soil = NewSoil(smJR);
+  // The two directions' stiffnesses are captioned by direction; the others
+  // keep their kind's caption.
+  const std::tuple<TMatPropKind, int, std::string> expected[] = {
+      {ppERef, 1, "E_1"}, {ppNu, 1, "ν_1# (nu)"}, {ppERef, 2, "E_2"}, {ppNu, 2, "ν_2# (nu)"},
+      {ppG, 2, "G_2"},    {ppGRef, 1, std::string(ParameterInfoOf(ppGRef).UserDescription)},
+      {ppCRef, 2, std::string(ParameterInfoOf(ppCRef).UserDescription)}};
+  for (const auto& [kind, indexer, caption] : expected) {
+    const TMatParameter* parameter = soil->GetParameterWithID(kind, indexer);
+    ASSERT_NE(parameter, nullptr) << caption;
+    EXPECT_EQ(parameter->GetCaption(), caption);
   }
 }
 

@@ -34,10 +34,16 @@ class UserDefinedStrategy : public ::testing::Test {
   UserDefinedStrategy() : Libraries(std::filesystem::path(VRK_UDSM_TEST_FOLDER)) {
     ResetUserDefinedTestSettings();
     SetStrategyClassForSoilModel(SoilStrategyClassForValue);
+    // Other suites of this program clear the class roles when they end.
+    RegisterMaterialClass(TMaterialClassRole::mcrSoilUserDefinedStrategy, TMatSoilUserDefinedStrategy::StaticClass());
+    SetUserModelLookup([this](const std::string& library, const std::string& model) {
+      return Libraries.UserModel(library, model);
+    });
     SetUserDLLs(&Libraries);
   }
   ~UserDefinedStrategy() override {
     SetUserDLLs(nullptr);
+    SetUserModelLookup(nullptr);
     UnregisterMaterialClasses();
   }
   objectmodel::TVrkOwned<TMatSoil> NewUserDefinedSoil() {

@@ -233,12 +233,13 @@ bool TMatSoilJointedRockStrategy::Validate(const TValidateEventFunc& validateEve
 void TMatSoilJointedRockStrategy::DeclareModelParameters(std::vector<TLentParameter>& lent) const {
   TMatSoilStrategy::DeclareModelParameters(lent);
   using TValueKind = TLentParameter::TValueKind;
-  lent.push_back({ppERef, -1, TValueKind::vkPlain, 1});
+  // The two directions' stiffnesses carry their direction in the caption.
+  lent.push_back({ppERef, -1, TValueKind::vkPlain, 1, false, "E_1"});
   lent.push_back({ppGRef, 0, TValueKind::vkPlain, 1});
-  lent.push_back({ppNu, 1, TValueKind::vkPlain, 1});
-  lent.push_back({ppERef, 31, TValueKind::vkPlain, 2});
-  lent.push_back({ppNu, 32, TValueKind::vkPlain, 2});
-  lent.push_back({ppG, 33, TValueKind::vkPlain, 2});
+  lent.push_back({ppNu, 1, TValueKind::vkPlain, 1, false, "ν_1# (nu)"});
+  lent.push_back({ppERef, 31, TValueKind::vkPlain, 2, false, "E_2"});
+  lent.push_back({ppNu, 32, TValueKind::vkPlain, 2, false, "ν_2# (nu)"});
+  lent.push_back({ppG, 33, TValueKind::vkPlain, 2, false, "G_2"});
   lent.push_back({ppNumberOfPlanes, 30});
   for (int plane = 1; plane <= 3; ++plane) {
     for (int i = 0; i < 6; ++i) {
