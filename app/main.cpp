@@ -15,8 +15,11 @@
 #include "objectmodel/command_line.h"
 #include "reports/consistency_check.h"
 #include "reports/report_registration.h"
+#include "runtime/heap_reuse.h"
 
 int main(int argc, char** argv) {
+  // Step changes free and make again arrays of tens of megabytes.
+  vrk::runtime::KeepFreedMemoryForReuse();
   int status = 0;
   try {
     vrk::app::LibraryUnit().Initialise();

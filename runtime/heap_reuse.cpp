@@ -1,0 +1,26 @@
+#include "runtime/heap_reuse.h"
+
+// Any C library header defines __GLIBC__ for the GNU C library.
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace vrk::runtime {
+
+bool KeepFreedMemoryForReuse() {
+#if defined(__GLIBC__)
+  // The largest threshold the library accepts on 64-bit systems; arrays
+  // above it are still mapped on their own and returned when freed.
+  constexpr int kLargestHeapRequest = 32 * 1024 * 1024;
+  constexpr int kFreeHeapKept = 512 * 1024 * 1024;
+  const bool threshold = mallopt(M_MMAP_THRESHOLD, kLargestHeapRequest) == 1;
+  const bool trim = mallopt(M_TRIM_THRESHOLD, kFreeHeapKept) == 1;
+  return threshold && trim;
+#else
+  return false;
+#endif
+}
+
+}  // namespace vrk::runtime
