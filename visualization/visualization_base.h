@@ -7,7 +7,8 @@
 // changes gathered by Invalidate are rebuilt in PreparePlot, only as far as
 // they reach, and RenderPlot draws. It also draws selections, highlights and
 // the model overlays (cluster borders, phreatic surface, bounding box, axes,
-// frames, scan line).
+// frames, scan line), and the structures with their loads and connections
+// that the soil-model builders call for in their BuildPlotData.
 //
 // The display manager and the project (with its model) are borrowed and must
 // outlive the builder; so must the plot data, camera, output settings and
@@ -36,6 +37,7 @@
 #include "visualization/contour_triangle.h"
 #include "visualization/deformation_helper.h"
 #include "visualization/display_manager.h"
+#include "visualization/structure_draw_context.h"
 #include "visualization/visualization_sources.h"
 
 namespace vrk::visualization {
@@ -44,6 +46,8 @@ using plot::TVisChangeModes;
 using plot::TVisChangeModesSet;
 
 using TDrawEvent = std::function<void()>;
+
+class TStructureDrawing;
 
 // The picked item handed to ProcessHitData.
 struct THitData {
@@ -189,6 +193,49 @@ class TVisualizationBase {
                                             plot::TColorValue color);
   virtual void DrawSoilElementHighlight(const model::TSoilElem&, plot::TPlotRecLayer, plot::TColorValue) {}
 
+  // ---- structures, loads and connections ----
+  // The drawing of structures (TStructureDrawing), loads (TLoadDrawing)
+  // and connections (the connection builders) over this builder: its plot
+  // data, display manager, colour table, drawn positions, visibility,
+  // element sides and batched records, and its model's structure lists and
+  // results. Every call needs the plot data assigned (else
+  // EVisualizationError); the batched surface records come from
+  // CreateStructurePlotRecs, and node symbols go into the plot data's
+  // current node collection, so a build makes both before drawing.
+  //
+  // The context of those drawings; valid while the builder and its plot
+  // data live.
+  TStructureDrawContext StructureDrawContext() const;
+  // Line structures, point supports, surface structures; in a preview or
+  // results call also the loads and the connections.
+  virtual void DrawStructures();
+  void DrawLineStructuresOfType(model::TStructureType structureType);
+  // One line structure as pipes; the drawing of every line structure goes
+  // through here.
+  virtual void DrawLineStructure(const model::TStructure& structure, const model::T3DElemSide* elemSide);
+  void DrawPointSupportsOfType(model::TStructureType structureType);
+  void DrawSurfaceStructuresOfType(model::TStructureType structureType);
+  // Every connection of the model through the connection builders.
+  void DrawConnections();
+  void DrawStructureNodes();
+  void DrawStructureNodesOfType(model::TStructureType structureType);
+  // A soil node as the element sees it ("soilElem" may be null).
+  void DrawSoilNode(const model::TNode& node, const model::TSoilElem* soilElem, const geometry::TVrkPoint* normal);
+  plot::TColorValue GetStructureColor(const model::TStructure& structure) const;
+  plot::TColorValue GetStructureDrawColor(const model::TStructure& structure) const;
+  // Loads, prescribed displacements and reaction forces, one kind each.
+  void DrawPointLoads();
+  void DrawLineLoads();
+  void DrawDistributedLoads();
+  void DrawPrescribedDisplacements();
+  void DrawReactionForces();
+  void DrawWaterLoads();
+  // The drawn size of a magnitude of that kind; 0 for a kind whose extents
+  // are both 0.
+  double GetScaledMagnitude(double value, model::TMagnitudeType magnitudeType, model::TScaleGroup group) const;
+  geometry::TVrkPointRec ScaleLoadVector(const geometry::TVrkPointRec& vector, model::TMagnitudeType magnitudeType,
+                                         model::TScaleGroup group) const;
+
   // ---- model overlays ----
   void DrawClusterBorders();
   void DrawPhreaticSurface();
@@ -281,6 +328,13 @@ class TVisualizationBase {
       const std::function<void(const model::TNodeStressPoint&, const std::string&)>& draw) const;
   bool IsNormalRenderPass() const;
   std::unique_ptr<TResultFilter> CreateResultFilter();
+  // Calls "draw" with a structure drawing whose line structures come back
+  // to DrawLineStructure.
+  void WithStructureDrawing(const std::function<void(TStructureDrawing&)>& draw);
+  // Calls "query" with a context over the plot data, or over an empty one
+  // when the view has none yet.
+  template <class TQuery>
+  auto QueryStructureDrawing(const TQuery& query) const;
 
   bool FInvalidated = false;
   TDrawEvent FOnDrawPanels;
@@ -289,6 +343,8 @@ class TVisualizationBase {
   TDrawEvent FOnDrawInteractive;
   std::unique_ptr<TDeformationHelper> FDeformationHelper;
   std::unique_ptr<TResultFilter> FResultFilter;
+  // The model side of structure drawing, over this builder.
+  std::unique_ptr<IStructureDrawModel> FStructureDrawModel;
   plot::TPlotAnnotationList* FLocalPlotAnnotations = nullptr;
   plot::TPlotAnnotationList* FGlobalPlotAnnotations = nullptr;
   std::vector<std::unique_ptr<plot::TVisualizationItem>> FOwnedItems;
