@@ -28,12 +28,15 @@
 #include "geometry/point.h"
 #include "model/data_point.h"
 #include "model/elem_side.h"
+#include "model/mesh/shape_functions.h"
 #include "plot/opengl/mpm_renderer_wrapper.h"
 #include "plot/plot_annotations.h"
 #include "plot/plot_data.h"
 #include "plot/plot_world.h"
 #include "plot/renderer.h"
 #include "plot/visualization_item.h"
+#include "results/tensors/strain_rec.h"
+#include "results/tensors/stress_rec.h"
 #include "visualization/contour_triangle.h"
 #include "visualization/deformation_helper.h"
 #include "visualization/display_manager.h"
@@ -236,6 +239,54 @@ class TVisualizationBase {
   geometry::TVrkPointRec ScaleLoadVector(const geometry::TVrkPointRec& vector, model::TMagnitudeType magnitudeType,
                                          model::TScaleGroup group) const;
 
+  // ---- principal directions, stress points and plastic points ----
+  // The displayed quantity is the main contour type of the display
+  // manager's report; values come from the data model's soil queries with
+  // the display manager's state-parameter index (nodal values smoothed when
+  // it smooths). Lines go into PrincipalDirectionsLines (nothing is drawn
+  // before CreateStructurePlotRecs made it); stress points into the plot
+  // data's current stress-point collection.
+  //
+  // Adds weight x the value of each component of "contourType" at every
+  // stress point of the element into the strain or stress record or "p".
+  void SumStressPointTensor(results::TStrainRec& strain, results::TStressRec& stress, double& p,
+                            model::TContourType contourType, const model::TSoilElem& soilElem, double weight);
+  // The same over the element's nodes, node i weighted by shape value i.
+  void InterpolateTensorAt(results::TStrainRec& strain, results::TStressRec& stress, double& p,
+                           model::TContourType contourType, const model::TSoilElem& soilElem,
+                           const model::TShapeArray& shapeValues);
+  // The nodal values of the displayed quantity interpolated at "point" in
+  // the undeformed element; 1e-100 when the point is not inside.
+  double InterpolateNodeValues(const geometry::TVrkPointRec& point, model::TSoilElem& soilElem);
+  // The directions of the stress-point average, at the average of the
+  // drawn stress-point positions; nothing for an element without stress
+  // points.
+  void DrawElementCenterPrincipalDirections(const model::TSoilElem& soilElem);
+  // The directions of the nodal tensors interpolated at "pos"; nothing when
+  // "pos" is not inside the undeformed element.
+  void DrawStressPointDirectionAt(const geometry::TVrkPointRec& pos, model::TSoilElem& soilElem);
+  // The three directions and values the results give at the stress point;
+  // nothing unless it passes the view's filter.
+  void DrawStressPointPrincipalDirections(const model::TSoilElem& soilElem, const model::TStressPoint& stressPoint);
+  // One principal-direction line through "point" along unit "direction".
+  void DrawPrincipalDirection(const geometry::TVrkPointRec& point, const geometry::TVrkPointRec& direction,
+                              double value);
+  // Its plastic-point symbol when the report has plastic points (in
+  // layerGeo), else the stress point when the view shows it.
+  void DrawStressPoint(const model::TSoilElem& soilElem, const model::TStressPoint& stressPoint,
+                       plot::TColorValue stressPointColor);
+  // The symbol of the stress point's plastic status at "p" (an elastic
+  // point as a stress point in "color"); nothing for a status that is not
+  // shown or not finite.
+  void DrawPlasticPoint(const model::TSoilElem& soilElem, const model::TStressPoint& stressPoint,
+                        const geometry::TVrkPointRec& p, plot::TColorValue color, plot::TPlotRecLayer layer);
+  // The running extremes of the displayed quantity over stress points, by
+  // stress-point ID; equal values keep the earlier point, non-finite ones
+  // change nothing.
+  void DetermineMinMaxStressPointValues(const model::TSoilElem& soilElem, const model::TStressPoint& stressPoint,
+                                        double& minValue, double& maxValue, std::int32_t& minStressPoint,
+                                        std::int32_t& maxStressPoint);
+
   // ---- model overlays ----
   void DrawClusterBorders();
   void DrawPhreaticSurface();
@@ -321,6 +372,9 @@ class TVisualizationBase {
 
  private:
   void VisualizeItems(bool& renewBoundingBox);
+  // The principal directions of the summed records at "point".
+  void DrawSummedPrincipalDirections(const geometry::TVrkPointRec& point, const results::TStrainRec& strain,
+                                     const results::TStressRec& stress, double p);
   bool ShowsSelectionLabel(const std::string& description) const;
   // Calls "draw" with every curve point of the selection that the node
   // selection mode shows and the project labels, pre-calculation first.

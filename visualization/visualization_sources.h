@@ -16,6 +16,7 @@
 #include "geometry/point.h"
 #include "model/definitions/contour_type.h"
 #include "model/definitions/data_model_enums.h"
+#include "model/definitions/structure_records.h"
 #include "model/mesh/curve_points.h"
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
@@ -77,6 +78,8 @@ class IEntityVisibility {
   virtual bool IsVisible(const model::TSoilElem& soilElem) const = 0;
   virtual bool IsVisible(const model::TStressPoint& stressPoint) const = 0;
   virtual bool IsVisible(const model::TNode& node) const = 0;
+  // The stress point passes the view's filter states.
+  virtual bool PassesFilter(const model::TStressPoint& stressPoint) const = 0;
   // The state of the model's reaction-forces entity in this view.
   virtual bool AreReactionForcesVisible() const = 0;
 };
@@ -108,6 +111,25 @@ class IVisualizationModel {
   virtual const std::vector<TFramePolyline>& Frames() = 0;
 
   // ---- results ----
+  // Soil results of a contour type (a state parameter by its index); NaN
+  // (NaN vectors) where the results have none.
+  virtual double GetSoilNodeContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
+                                            const model::TNode& node, std::int32_t stateParameterIndex,
+                                            bool smoothed) = 0;
+  virtual double GetSoilStressPointContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
+                                                   const model::TStressPoint& stressPoint,
+                                                   std::int32_t stateParameterIndex) = 0;
+  // The three principal values of a tensor quantity, in the order of its
+  // directions.
+  virtual geometry::TVrkPointRec GetSoilStressPointContourTypeVector(model::TContourType contourType,
+                                                                     const model::TSoilElem& soilElem,
+                                                                     const model::TStressPoint& stressPoint,
+                                                                     std::int32_t stateParameterIndex) = 0;
+  // The three principal directions of a tensor quantity, one per row.
+  virtual model::TTensor GetSoilStressPointContourTypeTensor(model::TContourType contourType,
+                                                             const model::TSoilElem& soilElem,
+                                                             const model::TStressPoint& stressPoint,
+                                                             std::int32_t stateParameterIndex) = 0;
   // The quantities a calculated result needs.
   virtual model::TContourTypeArray GetCalcContourTypes(std::int32_t index) const = 0;
   virtual bool IsSafetyCalculation() const = 0;

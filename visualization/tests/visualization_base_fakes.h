@@ -102,6 +102,26 @@ class TFakeModel : public IVisualizationModel {
     const auto found = MaterialColors.find(&structure);
     return found == MaterialColors.end() ? std::nullopt : std::optional<plot::TColorValue>(found->second);
   }
+  double GetSoilNodeContourTypeData(model::TContourType contourType, const model::TSoilElem&,
+                                    const model::TNode& node, std::int32_t, bool) override {
+    const auto found = NodeValues.find({&node, contourType});
+    return found == NodeValues.end() ? NAN : found->second;
+  }
+  double GetSoilStressPointContourTypeData(model::TContourType contourType, const model::TSoilElem&,
+                                           const model::TStressPoint& stressPoint, std::int32_t) override {
+    const auto found = StressPointValues.find({&stressPoint, contourType});
+    return found == StressPointValues.end() ? NAN : found->second;
+  }
+  TVrkPointRec GetSoilStressPointContourTypeVector(model::TContourType, const model::TSoilElem&,
+                                                   const model::TStressPoint& stressPoint, std::int32_t) override {
+    const auto found = PrincipalValues.find(&stressPoint);
+    return found == PrincipalValues.end() ? TVrkPointRec{NAN, NAN, NAN} : found->second;
+  }
+  model::TTensor GetSoilStressPointContourTypeTensor(model::TContourType, const model::TSoilElem&,
+                                                     const model::TStressPoint& stressPoint, std::int32_t) override {
+    const auto found = PrincipalDirections.find(&stressPoint);
+    return found == PrincipalDirections.end() ? model::TTensor{} : found->second;
+  }
   const IDeformationModel& DeformationModel() const override { return Deformation; }
 
   // Appends the structure to the model (its global ID its place there) and
@@ -127,6 +147,11 @@ class TFakeModel : public IVisualizationModel {
   std::map<TStillDeformationModel::TStructureNodeKey, double> StructureNodeScalars;
   model::TMagnitudeExtents Extents;
   std::map<const model::TStructure*, plot::TColorValue> MaterialColors;
+  // Soil results by entity and quantity; missing ones are NaN.
+  std::map<std::pair<const model::TNode*, model::TContourType>, double> NodeValues;
+  std::map<std::pair<const model::TStressPoint*, model::TContourType>, double> StressPointValues;
+  std::map<const model::TStressPoint*, TVrkPointRec> PrincipalValues;
+  std::map<const model::TStressPoint*, model::TTensor> PrincipalDirections;
   std::map<std::int32_t, std::unique_ptr<model::TStressPoint>> StressPoints;
   geometry::TBox Bounds;
   double Diag = 10;
@@ -184,8 +209,10 @@ class TFakeVisibility : public IEntityVisibility {
   bool IsVisible(const model::TSoilElem& soilElem) const override { return !Hidden.contains(&soilElem); }
   bool IsVisible(const model::TStressPoint& stressPoint) const override { return !Hidden.contains(&stressPoint); }
   bool IsVisible(const model::TNode& node) const override { return !Hidden.contains(&node); }
+  bool PassesFilter(const model::TStressPoint& stressPoint) const override { return !Filtered.contains(&stressPoint); }
   bool AreReactionForcesVisible() const override { return ReactionForcesShown; }
   std::set<const void*> Hidden;
+  std::set<const void*> Filtered;
   bool ReactionForcesShown = true;
 };
 
