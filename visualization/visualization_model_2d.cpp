@@ -18,15 +18,15 @@ namespace vrk::visualization {
 
 namespace {
 
-constexpr int kFlagElementContours = 1;
-constexpr int kFlagElementDeformationContours = 2;
-constexpr int kFlagMaterials = 3;
-constexpr int kSlotSoilContour = 65;
-constexpr int kSlotSafetyNonParticipating = 142;
-constexpr plot::TColorValue kWorstQualityRed = 255;
+constexpr int kSoil2DFlagElementContours = 1;
+constexpr int kSoil2DFlagElementDeformationContours = 2;
+constexpr int kSoil2DFlagMaterials = 3;
+constexpr int kSoil2DSlotSoilContour = 65;
+constexpr int kSoil2DSlotSafetyNonParticipating = 142;
+constexpr plot::TColorValue kSoil2DWorstQualityRed = 255;
 // Below this mesh quality the worst element is worth pointing at.
-constexpr double kPoorQuality = 0.2;
-const geometry::TVrkPointRec kFaceNormal2D{0, 0, -1};
+constexpr double kSoil2DPoorQuality = 0.2;
+const geometry::TVrkPointRec kSoil2DFaceNormal2D{0, 0, -1};
 
 // The running extremes of a legend-range search; the first of equal
 // extremes wins.
@@ -142,9 +142,9 @@ void TVisualizationModel2D::CreateStructurePlotRecs() {
   TVisualizationBase::CreateStructurePlotRecs();
   plot::TPlotData& data = *PlotData();
   FSoilPlotRecTris = data.AddPlotRecTris(plot::layerMain, DisplayManager().SoilTransparent(), true, true);
-  FSoilPlotRecTris->SetNormal(kFaceNormal2D);
+  FSoilPlotRecTris->SetNormal(kSoil2DFaceNormal2D);
   FContourShadingPlotRecTris = data.AddPlotRecTris(plot::layerMain, DisplayManager().ContourTransparent(), true, true);
-  FContourShadingPlotRecTris->SetNormal(kFaceNormal2D);
+  FContourShadingPlotRecTris->SetNormal(kSoil2DFaceNormal2D);
   FSoilDefContourRecLines = data.AddPlotRecLinePieces(plot::layerMain);
   FSoilContourRecLines = data.AddPlotRecLinePieces(plot::layerMain);
   FIsoPlotRecLinePieces = data.AddPlotRecLinePieces(plot::layerMain);
@@ -189,6 +189,11 @@ void TVisualizationModel2D::BuildSoilPlot() {
       BuildMaterialPlot();
       break;
   }
+  if (const reports::TReportInformation* report = DisplayManager().DisplayType();
+      report != nullptr && report->HasPlasticPoints()) {
+    DrawPlasticPoints();
+    AddStructurePlasticPoints();
+  }
   DeformationHelper().DisableSoilElemPositionCaching();
 }
 
@@ -196,7 +201,7 @@ void TVisualizationModel2D::BuildMaterialPlot() {
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
     const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
-    if (IsGeometryFlagSet(kFlagMaterials)) DrawMaterialElement(*soilElem, side);
+    if (IsGeometryFlagSet(kSoil2DFlagMaterials)) DrawMaterialElement(*soilElem, side);
     DrawElementInnerEdges(*soilElem);
     DrawElementOutline(*soilElem);
   }
@@ -207,7 +212,7 @@ void TVisualizationModel2D::BuildSoilFillPlot() {
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
     const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
-    if (IsGeometryFlagSet(kFlagMaterials)) DrawMaterialElement(*soilElem, side);
+    if (IsGeometryFlagSet(kSoil2DFlagMaterials)) DrawMaterialElement(*soilElem, side);
     DrawSoilFillElement(*soilElem, side);
     DrawElementInnerEdges(*soilElem);
     DrawElementOutline(*soilElem);
@@ -236,7 +241,7 @@ void TVisualizationModel2D::BuildContourPass(bool doubleSided, bool linesOnly, b
     if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
     const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
     if (linesOnly) {
-      if (IsGeometryFlagSet(kFlagMaterials)) DrawMaterialElement(*soilElem, side);
+      if (IsGeometryFlagSet(kSoil2DFlagMaterials)) DrawMaterialElement(*soilElem, side);
       if (legend.HasValidRange(false)) DrawContourLinesElement(*soilElem, side, triangle);
     } else if (!legend.HasValidRange(true)) {
       DrawMaterialElement(*soilElem, side);
@@ -296,7 +301,7 @@ void TVisualizationModel2D::AddElementFaces(const model::TSoilElem& soilElem, co
 void TVisualizationModel2D::DrawMaterialElement(const model::TSoilElem& soilElem, const model::T3DElemSide* side) {
   plot::TColorValue color = ShadedMaterialColor(soilElem);
   if (DisplayManager().IsConnectivityPlot() && IsHiddenSafetySoilElement(soilElem))
-    color = SlotColor(kSlotSafetyNonParticipating);
+    color = SlotColor(kSoil2DSlotSafetyNonParticipating);
   AddElementFaces(soilElem, side, color);
 }
 
@@ -304,17 +309,17 @@ void TVisualizationModel2D::DrawSoilFillElement(const model::TSoilElem& soilElem
   const plot::TLegendData& legend = DisplayManager().LegendData();
   if (!legend.HasValidRange(false)) return;
   const double value = FResults.GetSoilContourTypeData(MainContourType(), soilElem);
-  if (!legend.InRange(value) && !IsGeometryFlagSet(kFlagMaterials)) return;
+  if (!legend.InRange(value) && !IsGeometryFlagSet(kSoil2DFlagMaterials)) return;
   AddElementFaces(soilElem, side, legend.GetValueColor(value, soilElem.MatColor()));
 }
 
 void TVisualizationModel2D::DrawElementOutline(const model::TSoilElem& soilElem) {
-  if (!IsGeometryFlagSet(kFlagElementContours)) return;
+  if (!IsGeometryFlagSet(kSoil2DFlagElementContours)) return;
   const model::TShapeData& shape = soilElem.ShapeData();
   const int n = shape.NrOutSideContour();
   if (n < 2) return;
   const bool useOffset = DisplayManager().IsConnectivityPlot();
-  const plot::TColorValue color = SlotColor(kSlotSoilContour);
+  const plot::TColorValue color = SlotColor(kSoil2DSlotSoilContour);
   std::vector<geometry::TVrkPointRec> points;
   points.reserve(n);
   for (int i = 0; i < n; ++i) points.push_back(ElementNodePosition(soilElem, shape.GetOutsideCountour(i), useOffset));
@@ -323,7 +328,7 @@ void TVisualizationModel2D::DrawElementOutline(const model::TSoilElem& soilElem)
 }
 
 void TVisualizationModel2D::DrawElementInnerEdges(const model::TSoilElem& soilElem) {
-  if (!IsGeometryFlagSet(kFlagElementDeformationContours)) return;
+  if (!IsGeometryFlagSet(kSoil2DFlagElementDeformationContours)) return;
   const plot::TColorValue rgb = plot::ColorToRGB(ShadedMaterialColor(soilElem));
   // A tenth darker than the faces, so the inner edges read as texture.
   auto darken = [rgb](int shift) {
@@ -420,7 +425,7 @@ void TVisualizationModel2D::DrawWorstQualityElement() {
   const model::TSoilElem* soilElem = FResults.SoilElements().Get(id);
   if (soilElem == nullptr) return;
   const double value = FResults.GetSoilContourTypeData(model::ctQualityMesh, *soilElem);
-  if (!(value < kPoorQuality)) return;
+  if (!(value < kSoil2DPoorQuality)) return;
   const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
   const geometry::TVrkPointRec& a = soilElem->Nodes().at(0)->Coord();
   const geometry::TVrkPointRec& b = soilElem->Nodes().at(1)->Coord();
@@ -429,7 +434,7 @@ void TVisualizationModel2D::DrawWorstQualityElement() {
   const double radius =
       std::max({geometry::TVrkPointRec::Distance(a, centre), geometry::TVrkPointRec::Distance(b, centre),
                 geometry::TVrkPointRec::Distance(c, centre)});
-  PlotData()->AddCircle(centre, radius, kWorstQualityRed, true, plot::layerMain, side, nullptr, false);
+  PlotData()->AddCircle(centre, radius, kSoil2DWorstQualityRed, true, plot::layerMain, side, nullptr, false);
 }
 
 // ---- legend range ----

@@ -47,6 +47,12 @@ struct TModel2DLines {
   std::vector<std::int32_t> InfiltrationNodes;
   std::vector<std::int32_t> FluxNodes;
   std::vector<std::int32_t> HeadNodes;
+  // Node-ID lists of the mesh: the input nodes by their input number (0:
+  // none), and the nodes fixed in X, in Y and in rotation.
+  std::vector<std::int32_t> InputNodes;
+  std::vector<std::int32_t> FixationsX;
+  std::vector<std::int32_t> FixationsY;
+  std::vector<std::int32_t> RotFix;
 };
 
 // The soil elements of a 2D model and the result queries of the builder.
@@ -71,6 +77,9 @@ class IModel2DResults {
                                                                      double defaultValue) = 0;
   virtual double GetStructureNodeContourTypeData(model::TContourType contourType, const model::TStructure& structure,
                                                  const model::TNode& node, std::int32_t smoothingType) = 0;
+  virtual double GetStructureStressPointContourTypeData(model::TContourType contourType,
+                                                        const model::TStructure& structure,
+                                                        const model::TStressPoint& stressPoint) = 0;
   // The cluster outlines, water levels and boundary lists.
   virtual const TModel2DLines& Lines() = 0;
   // Chooses between two candidate elements at a point; null for neither.
@@ -119,7 +128,8 @@ class TVisualizationModel2D : public TVisualizationBase {
   // "includeInactive", only active ones of clusters with soil. Null when
   // none is left.
   std::unique_ptr<model::TSoilElemList> GetVisibleSoilElements(bool includeInactive);
-  // The line structures as thick pipes, in a fixed order of types.
+  // The line structures as thick pipes, in a fixed order of types, then
+  // the fixed-end anchors.
   virtual void DrawStructures();
   // The highlighted form of one structure: selected pipes, 2.0 wide for
   // interfaces, 3.0 for the rest.
@@ -191,6 +201,21 @@ class TVisualizationModel2D : public TVisualizationBase {
   void BuildStressPointColoringPlot();
   void DrawStressPointColoring(const model::TSoilElem& soilElem);
   void DrawStressPointLabels();
+  // Geometry flag 12: the input nodes with their input number.
+  void DrawInputNodes();
+  // Geometry flag 10: X, Y and rotation fixities, once per build.
+  void DrawFixities();
+  // The plastic state of every stress point of the shown soil (hidden ones
+  // too).
+  void DrawPlasticPoints();
+  // The plastic states of the interfaces, for calculation results and
+  // intermediate previews.
+  void AddStructurePlasticPoints();
+  // The symbol of the plastic state "status" of a stress point (0 elastic:
+  // a plain stress point in "color"); with the plastic-point quantity shown
+  // only states whose geometry flag is set, otherwise none for elastic.
+  void DrawPlasticPoint(const model::TStressPoint& stressPoint, const geometry::TVrkPointRec& position,
+                        plot::TColorValue color, plot::TPlotRecLayer layer, double status);
 
   // ---- arrows and the result grid ----
   void BuildStressPointArrowPlot();
@@ -229,6 +254,11 @@ class TVisualizationModel2D : public TVisualizationBase {
   void DrawHeadBoundary();
 
   void DrawStructureLines(model::TStructureType type);
+  // With structure material numbers (81), material numbers (26) and group
+  // numbering (82): one label per curved group, at the middle of its middle
+  // structure.
+  void DrawStructureGroupLabels(model::TStructureType type);
+  void DrawFixedEndAnchors();
   plot::TColorValue StructureColor(const model::TStructure& structure) const;
 
   // ---- legend range ----
@@ -243,6 +273,10 @@ class TVisualizationModel2D : public TVisualizationBase {
   void GetStressPointValues(std::vector<double>& values);
 
  private:
+  // A structure's material-set number at "p".
+  void AddStructureLabel(const model::TStructure& structure, const geometry::TVrkPointRec& p);
+  // The visible structures of one type, in list order.
+  std::vector<const model::TStructure*> VisibleStructures(model::TStructureType type) const;
   void DrawLevelPairs(const std::vector<std::int32_t>& nodeIDs, int slot);
   void DrawBoundaryChains(const std::vector<std::int32_t>& nodeIDs, int slot, plot::TPlotRecLayer layer);
   // The drawn position of the element's local node "index".

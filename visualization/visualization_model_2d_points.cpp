@@ -10,23 +10,40 @@
 #include "model/mesh/shape_functions.h"
 #include "model/mesh/stress_point.h"
 #include "runtime/number_format.h"
+#include "runtime/translation.h"
+#include "plot/plot_types.h"
+#include "reports/report_information.h"
 #include "visualization/visualization_model_2d.h"
 
 namespace vrk::visualization {
 
 namespace {
 
-constexpr int kSlotNodes = 52;
-constexpr int kSlotStressPoint3D = 58;
-constexpr int kSlotDisplacementDirections = 84;
-constexpr int kSlotDirectionsWater = 104;
-constexpr int kFlagMaterialsPoints = 3;
-constexpr int kFlagNodeNumbers = 17;
-constexpr int kFlagStressPointNumbers = 19;
-constexpr double kArrowWidth = 2.0;
-constexpr plot::TColorValue kWhite = 0xFFFFFF;
-const geometry::TVrkPoint kNodeNormal{0, 0, 1};
-const geometry::TVrkPoint kLabelNormal{0, 1, 0};
+constexpr int kPoints2DSlotNodes = 52;
+constexpr int kPoints2DSlotStressPoint3D = 58;
+constexpr int kPoints2DSlotDisplacementDirections = 84;
+constexpr int kPoints2DSlotDirectionsWater = 104;
+constexpr int kPoints2DFlagMaterialsPoints = 3;
+constexpr int kPoints2DFlagNodeNumbers = 17;
+constexpr int kPoints2DFlagStressPointNumbers = 19;
+constexpr int kPoints2DFlagFixities = 10;
+constexpr int kPoints2DFlagInputNodes = 12;
+constexpr int kPoints2DFlagInputNodeNumbers = 18;
+constexpr int kPoints2DSlotFixations = 19;
+constexpr int kPoints2DSlotInputNodes = 95;
+constexpr int kPoints2DSlotMohrCoulomb = 54;
+constexpr int kPoints2DSlotTensionCutOff = 55;
+constexpr int kPoints2DSlotCap = 56;
+constexpr int kPoints2DSlotHardening = 57;
+constexpr int kPoints2DSlotCapHardening = 135;
+constexpr int kPoints2DSlotFailureDirection1 = 143;
+constexpr int kPoints2DSlotFailureDirection2 = 144;
+constexpr int kPoints2DSlotFailureDirectionBoth = 145;
+constexpr int kPoints2DSlotLiquefaction = 146;
+constexpr double kPoints2DArrowWidth = 2.0;
+constexpr plot::TColorValue kPoints2DWhite = 0xFFFFFF;
+const geometry::TVrkPoint kPoints2DNodeNormal{0, 0, 1};
+const geometry::TVrkPoint kPoints2DLabelNormal{0, 1, 0};
 
 plot::TSymbolReference NodeReference(const model::TNode& node) {
   plot::TSymbolReference reference;
@@ -48,8 +65,8 @@ plot::TSymbolReference StressPointReference(const model::TStressPoint& stressPoi
 
 void TVisualizationModel2D::AddNode(const model::TNode& node, const geometry::TVrkPointRec& position,
                                     const geometry::TVrkPoint* normal) {
-  PlotData()->AddNode(position, NodeReference(node), 1.0, SlotColor(kSlotNodes), true,
-                      IsGeometryFlagSet(kFlagNodeNumbers), normal);
+  PlotData()->AddNode(position, NodeReference(node), 1.0, SlotColor(kPoints2DSlotNodes), true,
+                      IsGeometryFlagSet(kPoints2DFlagNodeNumbers), normal);
 }
 
 void TVisualizationModel2D::DrawNodes() {
@@ -61,15 +78,55 @@ void TVisualizationModel2D::DrawNodes() {
     const bool drawn = IsActiveAndVisible(*soilElem);
     for (const model::TNode* node : soilElem->Nodes()) shown[node] = shown[node] || drawn;
   }
-  if (DisplayManager().PlotType() == plot::ptNodeLabels) return;
-  const bool useOffset = DisplayManager().IsConnectivityPlot();
-  model::TNodeList& nodes = DataModel().Nodes();
-  for (int i = 0; i < nodes.Count(); ++i) {
-    const model::TNode& node = nodes[i];
-    auto found = shown.find(&node);
-    if (found != shown.end() && !found->second) continue;
-    AddNode(node, DeformationHelper().GetNodePosition(node, useOffset, nullptr, nullptr), &kNodeNormal);
+  if (DisplayManager().PlotType() != plot::ptNodeLabels) {
+    const bool useOffset = DisplayManager().IsConnectivityPlot();
+    model::TNodeList& nodes = DataModel().Nodes();
+    for (int i = 0; i < nodes.Count(); ++i) {
+      const model::TNode& node = nodes[i];
+      auto found = shown.find(&node);
+      if (found != shown.end() && !found->second) continue;
+      AddNode(node, DeformationHelper().GetNodePosition(node, useOffset, nullptr, nullptr), &kPoints2DNodeNormal);
+    }
   }
+  DrawInputNodes();
+  DrawFixities();
+}
+
+void TVisualizationModel2D::DrawInputNodes() {
+  if (!IsGeometryFlagSet(kPoints2DFlagInputNodes)) return;
+  const std::vector<std::int32_t>& inputNodes = FResults.Lines().InputNodes;
+  model::TNodeList& nodes = DataModel().Nodes();
+  const bool useOffset = DisplayManager().IsConnectivityPlot();
+  const std::string nodeFormat = runtime::TranslateUiText("Node %d");
+  for (size_t i = 0; i < inputNodes.size(); ++i) {
+    if (inputNodes[i] == 0) continue;
+    const model::TNode* node = nodes.Get(inputNodes[i]);
+    if (node == nullptr) continue;
+    plot::TPlotRecSymbol* symbol = PlotData()->AddSymbol(
+        DeformationHelper().GetNodePosition(*node, useOffset, nullptr, nullptr), plot::TSymbol::symNode, NodeReference(*node),
+        1.2, SlotColor(kPoints2DSlotInputNodes), true, IsGeometryFlagSet(kPoints2DFlagInputNodeNumbers), plot::layerAboveStructures,
+        &kPoints2DNodeNormal, false);
+    std::string nodeText = nodeFormat;
+    if (const size_t at = nodeText.find("%d"); at != std::string::npos)
+      nodeText.replace(at, 2, std::to_string(node->ID()));
+    symbol->SetScript(std::to_string(i) + " (" + nodeText + ")");
+  }
+}
+
+void TVisualizationModel2D::DrawFixities() {
+  if (!IsGeometryFlagSet(kPoints2DFlagFixities)) return;
+  const TModel2DLines& lines = FResults.Lines();
+  model::TNodeList& nodes = DataModel().Nodes();
+  const bool useOffset = DisplayManager().IsConnectivityPlot();
+  const std::pair<const std::vector<std::int32_t>*, plot::TSymbol> kinds[] = {
+      {&lines.FixationsX, plot::TSymbol::symXFixation}, {&lines.FixationsY, plot::TSymbol::symYFixation}, {&lines.RotFix, plot::TSymbol::symRoxFix}};
+  for (const auto& [ids, symbolType] : kinds)
+    for (std::int32_t id : *ids) {
+      const model::TNode* node = nodes.Get(id);
+      if (node == nullptr) continue;
+      PlotData()->AddSymbol(DeformationHelper().GetNodePosition(*node, useOffset, nullptr, nullptr), symbolType, {},
+                            1.2, SlotColor(kPoints2DSlotFixations), true, false, plot::layerAboveStructures, nullptr, false);
+    }
 }
 
 void TVisualizationModel2D::DrawNodeLabels() {
@@ -86,7 +143,7 @@ void TVisualizationModel2D::DrawNodeLabels() {
                                                                display.StateParameterIndex(), 0.0, true);
       plot::TPlotRecSymbol* symbol =
           PlotData()->AddNode(DeformationHelper().GetNodePosition(*node, false, nullptr, nullptr), NodeReference(*node),
-                              1.0, SlotColor(kSlotNodes), true, false, &kLabelNormal);
+                              1.0, SlotColor(kPoints2DSlotNodes), true, false, &kPoints2DLabelNormal);
       if (!filtered) {
         symbol->SetText(true);
         symbol->SetScript(runtime::FormatEngineeringNumber(value, 4));
@@ -108,7 +165,7 @@ void TVisualizationModel2D::DrawStressPoints() {
     for (int i = 0; i < soilElem->NrStressPoints(); ++i) {
       const model::TStressPoint* stressPoint = ElementStressPoint(*soilElem, i);
       if (stressPoint == nullptr || !IsStressPointVisible(*stressPoint)) continue;
-      DrawStressPointSymbol(*stressPoint, *soilElem, SlotColor(kSlotStressPoint3D));
+      DrawStressPointSymbol(*stressPoint, *soilElem, SlotColor(kPoints2DSlotStressPoint3D));
     }
   }
 }
@@ -119,16 +176,96 @@ bool TVisualizationModel2D::IsStressPointVisible(const model::TStressPoint& stre
 
 void TVisualizationModel2D::DrawStressPointSymbol(const model::TStressPoint& stressPoint,
                                                   const model::TSoilElem& soilElem, plot::TColorValue color) {
+  const geometry::TVrkPointRec position = GetStressPointPosition(&soilElem, stressPoint);
+  const reports::TReportInformation* report = DisplayManager().DisplayType();
+  if (report != nullptr && report->HasPlasticPoints()) {
+    DrawPlasticPoint(stressPoint, position, color, plot::layerAboveStructures,
+                     FResults.GetSoilStressPointContourTypeData(MainContourType(), soilElem, stressPoint,
+                                                               DisplayManager().StateParameterIndex(), 0.0));
+    return;
+  }
   if (!IsStressPointVisible(stressPoint)) return;
-  PlotData()->AddStressPoint(GetStressPointPosition(&soilElem, stressPoint), StressPointReference(stressPoint), 0.8,
-                             color, true, IsGeometryFlagSet(kFlagStressPointNumbers));
+  PlotData()->AddStressPoint(position, StressPointReference(stressPoint), 0.8, color, true,
+                             IsGeometryFlagSet(kPoints2DFlagStressPointNumbers));
+}
+
+// ---- plastic points ----
+
+void TVisualizationModel2D::DrawPlasticPoints() {
+  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
+    if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
+    for (int i = 0; i < soilElem->NrStressPoints(); ++i)
+      if (const model::TStressPoint* stressPoint = ElementStressPoint(*soilElem, i))
+        DrawStressPointSymbol(*stressPoint, *soilElem, SlotColor(kPoints2DSlotStressPoint3D));
+  }
+}
+
+void TVisualizationModel2D::AddStructurePlasticPoints() {
+  const reports::TReportInformation* report = DisplayManager().DisplayType();
+  if (report == nullptr || !report->HasPlasticPoints()) return;
+  const model::TCallType callType = DisplayManager().ProjectData().CallType;
+  if (callType != model::TCallType::CalculationResults && callType != model::TCallType::PreviewIntermediateResults)
+    return;
+  const bool useOffset = DisplayManager().IsConnectivityPlot();
+  model::TStructureList& structures = DataModel().StructureList();
+  for (int s = 0; s < structures.Count(); ++s) {
+    const model::TStructure& structure = *structures.Items(s);
+    if (structure.StructureType() != model::fsInterface) continue;
+    const std::vector<model::TNode*>& nodes = structure.Nodes();
+    // An interface has one stress point per node.
+    for (size_t i = 0; i < nodes.size() && static_cast<int>(i) < structure.NrStressPoints(); ++i) {
+      const model::TStressPoint* stressPoint = structure.GetStressPoints(static_cast<int>(i));
+      if (nodes[i] == nullptr || stressPoint == nullptr) continue;
+      DrawPlasticPoint(*stressPoint, DeformationHelper().GetNodePosition(*nodes[i], useOffset, nullptr, nullptr),
+                       SlotColor(kPoints2DSlotMohrCoulomb), plot::layerAboveStructures,
+                       FResults.GetStructureStressPointContourTypeData(MainContourType(), structure, *stressPoint));
+    }
+  }
+}
+
+void TVisualizationModel2D::DrawPlasticPoint(const model::TStressPoint& stressPoint,
+                                             const geometry::TVrkPointRec& position, plot::TColorValue color,
+                                             plot::TPlotRecLayer layer, double status) {
+  if (!std::isfinite(status)) return;
+  const int state = static_cast<int>(std::trunc(status));
+  if (MainContourType() == model::ctPlasticPoint) {
+    if (!IsGeometryFlagSet(plot::PlasticPointTypeToGeometryFlag(state))) return;
+  } else if (state == 0) {
+    return;
+  }
+  const bool text = IsGeometryFlagSet(kPoints2DFlagStressPointNumbers);
+  if (state == 0) {
+    PlotData()->AddStressPoint(position, StressPointReference(stressPoint), 1.0, color, true, text);
+    return;
+  }
+  plot::TSymbol symbol;
+  int slot;
+  switch (state) {
+    case 1:
+    case 11: symbol = plot::TSymbol::symPlasticPointRect, slot = kPoints2DSlotMohrCoulomb; break;
+    case 2:
+    case 12: symbol = plot::TSymbol::symPlasticPointRect, slot = kPoints2DSlotTensionCutOff; break;
+    case 3:
+    case 13: symbol = plot::TSymbol::symCap, slot = kPoints2DSlotCap; break;
+    case 4:
+    case 14: symbol = plot::TSymbol::symCapHardening, slot = kPoints2DSlotCapHardening; break;
+    case 5:
+    case 15: symbol = plot::TSymbol::symHardening, slot = kPoints2DSlotHardening; break;
+    case 6: symbol = plot::TSymbol::symLiquefaction, slot = kPoints2DSlotLiquefaction; break;
+    case 16: symbol = plot::TSymbol::symHardening, slot = kPoints2DSlotFailureDirection1; break;
+    case 17: symbol = plot::TSymbol::symCap, slot = kPoints2DSlotFailureDirection2; break;
+    case 18: symbol = plot::TSymbol::symCapHardening, slot = kPoints2DSlotFailureDirectionBoth; break;
+    default: return;
+  }
+  PlotData()->AddSymbol(position, symbol, StressPointReference(stressPoint), 1.0, SlotColor(slot), true, text, layer,
+                        nullptr, false);
 }
 
 void TVisualizationModel2D::BuildStressPointColoringPlot() {
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
     const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
-    if (IsGeometryFlagSet(kFlagMaterialsPoints)) DrawMaterialElement(*soilElem, side);
+    if (IsGeometryFlagSet(kPoints2DFlagMaterialsPoints)) DrawMaterialElement(*soilElem, side);
     DrawStressPointColoring(*soilElem);
     DrawElementInnerEdges(*soilElem);
     DrawElementOutline(*soilElem);
@@ -139,7 +276,7 @@ void TVisualizationModel2D::BuildStressPointColoringPlot() {
 void TVisualizationModel2D::DrawStressPointColoring(const model::TSoilElem& soilElem) {
   if (!soilElem.IsActive()) return;
   const TDisplayManager& display = DisplayManager();
-  const plot::TColorValue plain = SlotColor(kSlotStressPoint3D);
+  const plot::TColorValue plain = SlotColor(kPoints2DSlotStressPoint3D);
   const bool filtered = IsResultFiltered(soilElem);
   for (int i = 0; i < soilElem.NrStressPoints(); ++i) {
     const model::TStressPoint* stressPoint = ElementStressPoint(soilElem, i);
@@ -148,7 +285,7 @@ void TVisualizationModel2D::DrawStressPointColoring(const model::TSoilElem& soil
                                                                     display.StateParameterIndex(), 0.0);
     const plot::TColorValue color = filtered ? plain : display.LegendData().GetValueColor(value, plain);
     PlotData()->AddStressPoint(GetStressPointPosition(&soilElem, *stressPoint), StressPointReference(*stressPoint), 0.8,
-                               color, true, IsGeometryFlagSet(kFlagStressPointNumbers));
+                               color, true, IsGeometryFlagSet(kPoints2DFlagStressPointNumbers));
   }
 }
 
@@ -164,7 +301,7 @@ void TVisualizationModel2D::DrawStressPointLabels() {
                                                                       display.StateParameterIndex(), 0.0);
       plot::TPlotRecSymbol* symbol =
           PlotData()->AddStressPoint(GetStressPointPosition(soilElem, *stressPoint), StressPointReference(*stressPoint),
-                                     0.8, SlotColor(kSlotStressPoint3D), true, false);
+                                     0.8, SlotColor(kPoints2DSlotStressPoint3D), true, false);
       if (!filtered) {
         symbol->SetText(true);
         symbol->SetScript(runtime::FormatEngineeringNumber(value, 4));
@@ -183,7 +320,7 @@ void TVisualizationModel2D::BuildStressPointArrowPlot() {
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
     const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
-    if (IsGeometryFlagSet(kFlagMaterialsPoints)) DrawMaterialElement(*soilElem, side);
+    if (IsGeometryFlagSet(kPoints2DFlagMaterialsPoints)) DrawMaterialElement(*soilElem, side);
     DrawElementInnerEdges(*soilElem);
     DrawElementOutline(*soilElem);
     DrawStressPointArrows(*soilElem);
@@ -201,7 +338,7 @@ void TVisualizationModel2D::DrawStressPointArrows(const model::TSoilElem& soilEl
         MainContourType(), soilElem, *stressPoint, display.StateParameterIndex(), 0.0);
     if (!PassesThreshold(vector)) continue;
     const geometry::TVrkPointRec p = GetStressPointPosition(&soilElem, *stressPoint);
-    PlotData()->AddArrow(p, p + display.ScaleVector(vector), SlotColor(kSlotDirectionsWater), kArrowWidth,
+    PlotData()->AddArrow(p, p + display.ScaleVector(vector), SlotColor(kPoints2DSlotDirectionsWater), kPoints2DArrowWidth,
                          plot::layerGeo);
   }
 }
@@ -241,8 +378,8 @@ void TVisualizationModel2D::DrawNodeArrows(const std::vector<const model::TNode*
     const geometry::TVrkPointRec vector = deformation.GetSoilNodeContourTypeVector(MainContourType(), nullptr, *node);
     if (!PassesThreshold(vector)) continue;
     const geometry::TVrkPointRec p = DeformationHelper().GetNodePosition(*node, false, nullptr, nullptr);
-    PlotData()->AddArrow(p, p + DisplayManager().ScaleVector(vector), SlotColor(kSlotDisplacementDirections),
-                         kArrowWidth, plot::layerGeo);
+    PlotData()->AddArrow(p, p + DisplayManager().ScaleVector(vector), SlotColor(kPoints2DSlotDisplacementDirections),
+                         kPoints2DArrowWidth, plot::layerGeo);
   }
 }
 
@@ -319,8 +456,8 @@ void TVisualizationModel2D::DrawGridArrows() {
   WalkResultGrid([this](const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem) {
     geometry::TVrkPointRec vector;
     if (!InterpolateNodeVector(p, soilElem, vector) || !PassesThreshold(vector)) return;
-    PlotData()->AddArrow(p, p + DisplayManager().ScaleVector(vector), SlotColor(kSlotDisplacementDirections),
-                         kArrowWidth, plot::layerMain);
+    PlotData()->AddArrow(p, p + DisplayManager().ScaleVector(vector), SlotColor(kPoints2DSlotDisplacementDirections),
+                         kPoints2DArrowWidth, plot::layerMain);
   });
 }
 
@@ -333,7 +470,7 @@ void TVisualizationModel2D::DrawGridGradientBoxes() {
     const double a = 0.3 * DisplayManager().ResultGridStep().X, b = 0.3 * DisplayManager().ResultGridStep().Y;
     PlotData()->AddQuad(p + geometry::TVrkPointRec{-a, -b, 0}, p + geometry::TVrkPointRec{-a, b, 0},
                         p + geometry::TVrkPointRec{a, b, 0}, p + geometry::TVrkPointRec{a, -b, 0},
-                        legend.GetValueColor(value, kWhite), plot::layerMain, nullptr,
+                        legend.GetValueColor(value, kPoints2DWhite), plot::layerMain, nullptr,
                         DisplayManager().SoilTransparent(), true);
   });
 }
@@ -347,7 +484,7 @@ void TVisualizationModel2D::DrawGridGradientGlyphs() {
     if (!InterpolateNodeValue(p, soilElem, value) || !legend.InRange(value)) return;
     const double size = legend.Up() ? display.ScaleValue(value - display.MinDisplayedValue())
                                     : display.ScaleValue(display.MaxDisplayedValue() - value);
-    PlotData()->AddPosGlyph(p, size, legend.GetValueColor(value, kWhite), plot::TPosGlyphType::pgtSuperQuadric,
+    PlotData()->AddPosGlyph(p, size, legend.GetValueColor(value, kPoints2DWhite), plot::TPosGlyphType::pgtSuperQuadric,
                             plot::layerMain);
   });
 }

@@ -57,6 +57,11 @@ class TFake2DResults : public IModel2DResults {
                                          std::int32_t) override {
     return NAN;
   }
+  double GetStructureStressPointContourTypeData(model::TContourType, const model::TStructure&,
+                                                const model::TStressPoint& stressPoint) override {
+    auto found = StressPointValues.find(stressPoint.ID());
+    return found == StressPointValues.end() ? NAN : found->second;
+  }
   const TModel2DLines& Lines() override { return GeometryLines; }
   // The first element holding the point; where several do, "select"
   // chooses pairwise as a hash search would offer them.
