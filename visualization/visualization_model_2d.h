@@ -33,13 +33,14 @@ struct TClusterOutline2D {
   std::vector<std::int32_t> Connectivity;
 };
 
-// The geometry lines of a 2D model: node-ID lists. The phreatic and frost
-// lines are read as consecutive pairs; every boundary list is a run of
-// element sides of SideNodes node IDs each.
+// The geometry lines of a 2D model. The phreatic and frost lines are
+// points of their own (where the levels cut the mesh), read as consecutive
+// pairs; every boundary list is a run of element sides of SideNodes node
+// IDs each.
 struct TModel2DLines {
   std::vector<TClusterOutline2D> Clusters;
-  std::vector<std::int32_t> PhreaticLine;
-  std::vector<std::int32_t> FrostLine;
+  std::vector<geometry::TVrkPointRec> PhreaticLine;
+  std::vector<geometry::TVrkPointRec> FrostLine;
   int SideNodes = 3;
   std::vector<std::int32_t> ViscousNodes;
   std::vector<std::int32_t> ClosedNodes;
@@ -277,7 +278,7 @@ class TVisualizationModel2D : public TVisualizationBase {
   void AddStructureLabel(const model::TStructure& structure, const geometry::TVrkPointRec& p);
   // The visible structures of one type, in list order.
   std::vector<const model::TStructure*> VisibleStructures(model::TStructureType type) const;
-  void DrawLevelPairs(const std::vector<std::int32_t>& nodeIDs, int slot);
+  void DrawLevelPairs(const std::vector<geometry::TVrkPointRec>& points, int slot);
   void DrawBoundaryChains(const std::vector<std::int32_t>& nodeIDs, int slot, plot::TPlotRecLayer layer);
   // The drawn position of the element's local node "index".
   geometry::TVrkPointRec ElementNodePosition(const model::TSoilElem& soilElem, int index, bool useOffset);

@@ -72,14 +72,9 @@ void TVisualizationModel2D::AddEmptyClusterOutlines(plot::TPlotRecLayer layer) {
     }
 }
 
-void TVisualizationModel2D::DrawLevelPairs(const std::vector<std::int32_t>& nodeIDs, int slot) {
-  model::TNodeList& nodes = DataModel().Nodes();
-  for (size_t k = 0; k + 1 < nodeIDs.size(); k += 2) {
-    const model::TNode* a = nodes.Get(nodeIDs[k]);
-    const model::TNode* b = nodes.Get(nodeIDs[k + 1]);
-    if (a == nullptr || b == nullptr) continue;
-    PlotData()->AddPipe(a->Coord(), b->Coord(), SlotColor(slot), 2.0, plot::layerGeo);
-  }
+void TVisualizationModel2D::DrawLevelPairs(const std::vector<geometry::TVrkPointRec>& points, int slot) {
+  for (size_t k = 0; k + 1 < points.size(); k += 2)
+    PlotData()->AddPipe(points[k], points[k + 1], SlotColor(slot), 2.0, plot::layerGeo);
 }
 
 void TVisualizationModel2D::DrawPhreaticLevel() {

@@ -209,7 +209,7 @@ TEST(VisualizationModel2DBuild, RecordOrderEndsWithTheAxes) {
   // In the geometry layer: cluster outlines, then the water level, then
   // the boundary chains, and the two axes with their letters last.
   scene.Results.GeometryLines.Clusters = {{true, {1, 2, 3, 1}}};
-  scene.Results.GeometryLines.PhreaticLine = {1, 2};
+  scene.Results.GeometryLines.PhreaticLine = {{0, 1, 0}, {4, 1, 0}};
   scene.Results.GeometryLines.HeadNodes = {1, 4, 2};
   scene.Display.FlagManager()->SetGeometryFlags({4, 15, 67});
   scene.Build(plot::ptNone);
@@ -608,7 +608,7 @@ namespace {
 TEST(VisualizationModel2DLines, LevelsTakeNodePairsAndBoundariesWholeSides) {
   TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctUtot);
   TModel2DLines& lines = scene.Results.GeometryLines;
-  lines.PhreaticLine = {1, 4, 4, 2, 3};
+  lines.PhreaticLine = {{0, 1, 0}, {2, 1, 0}, {2, 1, 0}, {4, 1, 0}, {4, 2, 0}};
   lines.SideNodes = 3;
   lines.ClosedNodes = {1, 4, 2, 2, 5, 3, 6};
   lines.ViscousNodes = {3, 6, 1};
