@@ -123,6 +123,7 @@ void TVisualizationModel2D::BuildPlotData() {
   AddEmptyClusterOutlines(plot::layerGeo);
   DrawPhreaticLevel();
   DrawFrostLine();
+  DrawLoads();
   DrawViscousBoundary();
   DrawClosedBoundary();
   DrawSeepageBoundary();

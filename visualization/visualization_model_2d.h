@@ -129,9 +129,13 @@ class TVisualizationModel2D : public TVisualizationBase {
   // "includeInactive", only active ones of clusters with soil. Null when
   // none is left.
   std::unique_ptr<model::TSoilElemList> GetVisibleSoilElements(bool includeInactive);
-  // The line structures as thick pipes, in a fixed order of types, then
-  // the fixed-end anchors.
-  virtual void DrawStructures();
+  // The connections, the line structures as thick pipes in a fixed order
+  // of types, then the fixed-end anchors.
+  void DrawStructures() override;
+  // Point loads, line loads, water loads, prescribed displacements and
+  // reaction forces, by the base's load drawing. The forces view replaces
+  // it by nothing.
+  virtual void DrawLoads();
   // The highlighted form of one structure: selected pipes, 2.0 wide for
   // interfaces, 3.0 for the rest.
   void DrawStructure(const model::TStructure& structure, plot::TPlotRecLayer layer, plot::TColorValue color) override;
@@ -215,7 +219,7 @@ class TVisualizationModel2D : public TVisualizationBase {
   // The symbol of the plastic state "status" of a stress point (0 elastic:
   // a plain stress point in "color"); with the plastic-point quantity shown
   // only states whose geometry flag is set, otherwise none for elastic.
-  void DrawPlasticPoint(const model::TStressPoint& stressPoint, const geometry::TVrkPointRec& position,
+  void DrawPlasticState(const model::TStressPoint& stressPoint, const geometry::TVrkPointRec& position,
                         plot::TColorValue color, plot::TPlotRecLayer layer, double status);
 
   // ---- arrows and the result grid ----

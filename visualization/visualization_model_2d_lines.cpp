@@ -178,7 +178,16 @@ plot::TColorValue TVisualizationModel2D::StructureColor(const model::TStructure&
   return SlotColor(DisplayManager().IsDeformedMesh() ? style.DeformedColorSlot : style.ColorSlot);
 }
 
+void TVisualizationModel2D::DrawLoads() {
+  DrawPointLoads();
+  DrawLineLoads();
+  DrawWaterLoads();
+  DrawPrescribedDisplacements();
+  DrawReactionForces();
+}
+
 void TVisualizationModel2D::DrawStructures() {
+  DrawConnections();
   for (model::TStructureType type : {model::fsInterface, model::fsPlate2D, model::fsEmbeddedPileRow, model::fsGeoGrid2D,
                                      model::fsNodeToNodeAnchor, model::fsDrain, model::fsWell})
     DrawStructureLines(type);

@@ -179,7 +179,7 @@ void TVisualizationModel2D::DrawStressPointSymbol(const model::TStressPoint& str
   const geometry::TVrkPointRec position = GetStressPointPosition(&soilElem, stressPoint);
   const reports::TReportInformation* report = DisplayManager().DisplayType();
   if (report != nullptr && report->HasPlasticPoints()) {
-    DrawPlasticPoint(stressPoint, position, color, plot::layerAboveStructures,
+    DrawPlasticState(stressPoint, position, color, plot::layerAboveStructures,
                      FResults.GetSoilStressPointContourTypeData(MainContourType(), soilElem, stressPoint,
                                                                DisplayManager().StateParameterIndex(), 0.0));
     return;
@@ -216,14 +216,14 @@ void TVisualizationModel2D::AddStructurePlasticPoints() {
     for (size_t i = 0; i < nodes.size() && static_cast<int>(i) < structure.NrStressPoints(); ++i) {
       const model::TStressPoint* stressPoint = structure.GetStressPoints(static_cast<int>(i));
       if (nodes[i] == nullptr || stressPoint == nullptr) continue;
-      DrawPlasticPoint(*stressPoint, DeformationHelper().GetNodePosition(*nodes[i], useOffset, nullptr, nullptr),
+      DrawPlasticState(*stressPoint, DeformationHelper().GetNodePosition(*nodes[i], useOffset, nullptr, nullptr),
                        SlotColor(kPoints2DSlotMohrCoulomb), plot::layerAboveStructures,
                        FResults.GetStructureStressPointContourTypeData(MainContourType(), structure, *stressPoint));
     }
   }
 }
 
-void TVisualizationModel2D::DrawPlasticPoint(const model::TStressPoint& stressPoint,
+void TVisualizationModel2D::DrawPlasticState(const model::TStressPoint& stressPoint,
                                              const geometry::TVrkPointRec& position, plot::TColorValue color,
                                              plot::TPlotRecLayer layer, double status) {
   if (!std::isfinite(status)) return;

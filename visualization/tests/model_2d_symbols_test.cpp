@@ -8,6 +8,7 @@
 
 #include "model/structures/structure_lines.h"
 #include "model/structures/structure_lines_2d.h"
+#include "model/structures/structure_loads.h"
 #include "plot/plot_rec_collections.h"
 #include "plot/plot_rec_geometry.h"
 #include "plot/plot_rec_symbols.h"
@@ -231,6 +232,37 @@ TEST(VisualizationModel2DSymbols, FixedEndAnchorPointsAlongItsAngle) {
   // The highlight is drawn whatever the visibility, as a selected symbol.
   scene.Builder->DrawStructure(*anchor, plot::layerSelection, 255);
   EXPECT_EQ(Exactly<plot::TPlotRecSymbolAnchorSelected>(*scene.Data, plot::layerSelection).size(), 1u);
+}
+
+
+TEST(VisualizationModel2DSymbols, LoadsComeBeforeTheBoundaryChainsAndNeedTheirStructuresShown) {
+  TSymbolsScene scene;
+  base_test::TFakeModel& model = scene.Project.Model_;
+  model.Extents.SetMaximum(model::mtPointLoad, 4);
+  auto pointLoad = std::make_unique<model::TStructurePointLoad>(1);
+  pointLoad->SetNode(0, model.NodeList.Get(2));
+  pointLoad->CreateForces();
+  model::TStructure* load = model.AddStructure(std::move(pointLoad));
+  model.Deformation.StructureNodeVectors[{load, load->GetNode(0), model::ctF}] = {0, -4, 0};
+  model.Deformation.StructureNodeVectors[{load, load->GetNode(0), model::ctXYZ}] = load->GetNode(0)->Coord();
+  scene.Results.GeometryLines.ViscousNodes = {1, 4, 2};
+  scene.SetFlags({kSymbolsFlagFixities});
+  scene.Builder->CreateDummyStructureSides();
+  scene.Build(plot::ptNone);
+  std::vector<std::string> kinds;
+  for (const auto& rec : scene.Data->GetPlotElementList(plot::layerMain)) {
+    if (dynamic_cast<const plot::TPlotRecArrow*>(rec.get()) != nullptr) kinds.push_back("load");
+    if (dynamic_cast<const plot::TPlotRecPipe*>(rec.get()) != nullptr) kinds.push_back("viscous");
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"load", "viscous", "viscous"}));
+  // The arrow ends at the node it loads.
+  const auto arrows = base_test::RecordsOf<plot::TPlotRecArrow>(*scene.Data, plot::layerMain);
+  EXPECT_NEAR(arrows[0]->EndPoint().X, 4, 1e-12);
+  EXPECT_GT(arrows[0]->StartPoint().Y, arrows[0]->EndPoint().Y);
+
+  scene.Visibility.Hidden.insert(load);
+  scene.Build(plot::ptNone);
+  EXPECT_TRUE(base_test::RecordsOf<plot::TPlotRecArrow>(*scene.Data, plot::layerMain).empty());
 }
 
 }  // namespace
