@@ -164,6 +164,19 @@ void TVisualizationModel2D::BuildSoilPlot() {
     case plot::ptSoilFill: BuildSoilFillPlot(); break;
     case plot::ptStressPointColoring: BuildStressPointColoringPlot(); break;
     case plot::ptStressPointArrows: BuildStressPointArrowPlot(); break;
+    case plot::ptPrincipalDirectionsNoColour:
+    case plot::ptPrincipalDirections: BuildPrincipalDirectionPlot(); break;
+    case plot::ptCenterPrincipalDirectionsNoColour:
+    case plot::ptCenterPrincipalDirections: BuildCenterPrincipalDirectionPlot(); break;
+    case plot::ptGridPrincipalBoxes:
+    case plot::ptGridPrincipalBoxesNoColour:
+      BuildMaterialPlot();
+      DrawGridPrincipalBoxes();
+      break;
+    case plot::ptGridDirGlyphs:
+      BuildMaterialPlot();
+      DrawGridDirGlyphs();
+      break;
     case plot::ptNodeLabels:
       BuildMaterialPlot();
       DrawNodeLabels();
@@ -185,8 +198,7 @@ void TVisualizationModel2D::BuildSoilPlot() {
       DrawGridGradientGlyphs();
       break;
     default:
-      // The principal-direction, stress-point, arrow, label and grid plots
-      // draw their results over the material plot.
+      // Plots of no soil result of their own: the material plot alone.
       BuildMaterialPlot();
       break;
   }

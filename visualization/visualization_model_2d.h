@@ -229,8 +229,18 @@ class TVisualizationModel2D : public TVisualizationBase {
   void DrawStructureNodeArrows();
   // "nodes" ascending by ID.
   void DrawNodeArrows(const std::vector<const model::TNode*>& nodes);
+  // Principal directions at every stress point of the shown elements,
+  // and at element centres (stress points 4 to 6 of 12-point elements).
+  void BuildPrincipalDirectionPlot();
+  void BuildCenterPrincipalDirectionPlot();
+  void DrawStressPointPrincipalDirectionsOfElement(const model::TSoilElem& soilElem);
+  void DrawCenterPrincipalDirections(const model::TSoilElem& soilElem);
   void EnsureResultGridStep();
+  // Flow quantities as water-coloured arrows, others as vector arrows.
   void DrawGridArrows();
+  void DrawGridPrincipalBoxes();
+  // Vector, flow or tensor glyphs by the kind of the displayed quantity.
+  void DrawGridDirGlyphs();
   void DrawGridGradientBoxes();
   void DrawGridGradientGlyphs();
   // Calls "step" at every grid point inside an element, i outer, j inner,
@@ -245,6 +255,13 @@ class TVisualizationModel2D : public TVisualizationBase {
                              geometry::TVrkPointRec& vector);
   // Longer than one hundredth of the legend maximum.
   bool PassesThreshold(const geometry::TVrkPointRec& vector) const;
+  // The flow vector of a flow quantity at P, from the nodal values of its
+  // components; false for other quantities or P outside the element.
+  bool InterpolateFlowVector(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem,
+                             geometry::TVrkPointRec& vector);
+  void DrawVectorGlyph(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem);
+  void DrawFlowGlyph(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem);
+  void DrawTensorGlyph(const geometry::TVrkPointRec& p, model::TSoilElem& soilElem);
 
   // ---- outlines, water levels and boundaries ----
   // Needs the geometry flag "Cluster contours" (15) in every caller.

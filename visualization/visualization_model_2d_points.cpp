@@ -1,5 +1,6 @@
 // The point symbols, arrows and result-grid plots of TVisualizationModel2D.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -13,6 +14,7 @@
 #include "runtime/translation.h"
 #include "plot/plot_types.h"
 #include "reports/report_information.h"
+#include "visualization/principal_directions.h"
 #include "visualization/visualization_model_2d.h"
 
 namespace vrk::visualization {
@@ -27,6 +29,7 @@ constexpr int kPoints2DFlagMaterialsPoints = 3;
 constexpr int kPoints2DFlagNodeNumbers = 17;
 constexpr int kPoints2DFlagStressPointNumbers = 19;
 constexpr int kPoints2DFlagFixities = 10;
+constexpr int kPoints2DCentreStressPointElement = 12;
 constexpr int kPoints2DFlagInputNodes = 12;
 constexpr int kPoints2DFlagInputNodeNumbers = 18;
 constexpr int kPoints2DSlotFixations = 19;
@@ -57,6 +60,54 @@ plot::TSymbolReference StressPointReference(const model::TStressPoint& stressPoi
   reference.StressPoint = &stressPoint;
   reference.ID = stressPoint.ID();
   return reference;
+}
+
+// The X, Y and Z components of a flow quantity; a component quantity is
+// its own component in its own axis (ctNone in the other two).
+std::array<model::TContourType, 3> FlowComponents(model::TContourType contourType) {
+  using model::ctNone;
+  switch (contourType) {
+    case model::ctFlowField: return {model::ctQx, model::ctQy, model::ctQz};
+    case model::ctQEPP: return {model::ctQEPPx, model::ctQEPPy, model::ctQEPPz};
+    case model::ctVapourFluxTot: return {model::ctVapourFluxX, model::ctVapourFluxY, model::ctVapourFluxZ};
+    case model::ctHydraulicGradientTot:
+      return {model::ctHydraulicGradientx, model::ctHydraulicGradienty, model::ctHydraulicGradientz};
+    case model::ctQx:
+    case model::ctQEPPx:
+    case model::ctVapourFluxX:
+    case model::ctHydraulicGradientx: return {contourType, ctNone, ctNone};
+    case model::ctQy:
+    case model::ctQEPPy:
+    case model::ctVapourFluxY:
+    case model::ctHydraulicGradienty: return {ctNone, contourType, ctNone};
+    case model::ctQz:
+    case model::ctQEPPz:
+    case model::ctVapourFluxZ:
+    case model::ctHydraulicGradientz: return {ctNone, ctNone, contourType};
+    default: return {ctNone, ctNone, ctNone};
+  }
+}
+
+// The flow quantities of the grid plots: the four flow vectors and their
+// twelve components.
+bool HasFlowComponents(model::TContourType contourType) {
+  const std::array<model::TContourType, 3> components = FlowComponents(contourType);
+  return components[0] != model::ctNone || components[1] != model::ctNone || components[2] != model::ctNone;
+}
+
+using TGlyphAxes2D = std::array<geometry::TVrkPointRec, 3>;
+
+// Axis 1 along the vector, axis 2 across it in the model plane (or, for a
+// vector along Z, across it in the XZ plane), axis 3 completing them.
+TGlyphAxes2D GlyphAxesOf(const geometry::TVrkPointRec& vector) {
+  TGlyphAxes2D axes;
+  axes[0] = vector.Normalized();
+  const geometry::TVrkPointRec z = geometry::TVrkPointRec::UnitZ();
+  axes[1] = geometry::TVrkPointRec::Distance(axes[0], z) > 0.01
+                ? geometry::TVrkPointRec::Cross(axes[0], z).Normalized()
+                : geometry::TVrkPointRec::Cross(axes[0], geometry::TVrkPointRec::UnitY()).Normalized();
+  axes[2] = geometry::TVrkPointRec::Cross(axes[0], axes[1]).Normalized();
+  return axes;
 }
 
 }  // namespace
@@ -328,6 +379,51 @@ void TVisualizationModel2D::BuildStressPointArrowPlot() {
   DrawMaterialLabels();
 }
 
+void TVisualizationModel2D::BuildPrincipalDirectionPlot() {
+  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
+    if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
+    const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
+    if (IsGeometryFlagSet(kPoints2DFlagMaterialsPoints)) DrawMaterialElement(*soilElem, side);
+    DrawElementInnerEdges(*soilElem);
+    DrawElementOutline(*soilElem);
+    if (!IsResultFiltered(*soilElem)) DrawStressPointPrincipalDirectionsOfElement(*soilElem);
+  }
+  DrawMaterialLabels();
+}
+
+void TVisualizationModel2D::BuildCenterPrincipalDirectionPlot() {
+  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
+    if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
+    const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
+    if (IsGeometryFlagSet(kPoints2DFlagMaterialsPoints)) DrawMaterialElement(*soilElem, side);
+    DrawElementInnerEdges(*soilElem);
+    DrawElementOutline(*soilElem);
+    if (!IsResultFiltered(*soilElem)) DrawCenterPrincipalDirections(*soilElem);
+  }
+  DrawMaterialLabels();
+}
+
+void TVisualizationModel2D::DrawStressPointPrincipalDirectionsOfElement(const model::TSoilElem& soilElem) {
+  if (!soilElem.IsActive()) return;
+  // The base leaves out stress points that do not pass the view's filter.
+  for (int i = 0; i < soilElem.NrStressPoints(); ++i)
+    if (const model::TStressPoint* stressPoint = ElementStressPoint(soilElem, i))
+      DrawStressPointPrincipalDirections(soilElem, *stressPoint);
+}
+
+void TVisualizationModel2D::DrawCenterPrincipalDirections(const model::TSoilElem& soilElem) {
+  if (!soilElem.IsActive()) return;
+  // Of the twelve stress points of a 15-node triangle, 4 to 6 lie around
+  // its centre.
+  if (soilElem.NrStressPoints() == kPoints2DCentreStressPointElement) {
+    for (int i = 3; i <= 5; ++i)
+      if (const model::TStressPoint* stressPoint = ElementStressPoint(soilElem, i))
+        DrawStressPointPrincipalDirections(soilElem, *stressPoint);
+    return;
+  }
+  DrawElementCenterPrincipalDirections(soilElem);
+}
+
 void TVisualizationModel2D::DrawStressPointArrows(const model::TSoilElem& soilElem) {
   if (!soilElem.IsActive()) return;
   const TDisplayManager& display = DisplayManager();
@@ -453,12 +549,118 @@ bool TVisualizationModel2D::InterpolateNodeValue(const geometry::TVrkPointRec& p
 }
 
 void TVisualizationModel2D::DrawGridArrows() {
-  WalkResultGrid([this](const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem) {
+  const bool flow = HasFlowComponents(MainContourType());
+  WalkResultGrid([this, flow](const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem) {
     geometry::TVrkPointRec vector;
+    if (flow) {
+      if (!InterpolateFlowVector(p, soilElem, vector)) return;
+      const geometry::TVrkPointRec scaled = DisplayManager().ScaleVector(vector);
+      if (!(scaled.GetVectorLength() > DisplayManager().ScaleValue(0.01 * DisplayManager().MaxDisplayedValue())))
+        return;
+      PlotData()->AddArrow(p, p + scaled, SlotColor(kPoints2DSlotDirectionsWater), kPoints2DArrowWidth,
+                           plot::layerMain);
+      return;
+    }
     if (!InterpolateNodeVector(p, soilElem, vector) || !PassesThreshold(vector)) return;
     PlotData()->AddArrow(p, p + DisplayManager().ScaleVector(vector), SlotColor(kPoints2DSlotDisplacementDirections),
                          kPoints2DArrowWidth, plot::layerMain);
   });
+}
+
+void TVisualizationModel2D::DrawGridPrincipalBoxes() {
+  WalkResultGrid([this](const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem) {
+    // Point location only reads the element.
+    DrawStressPointDirectionAt(p, const_cast<model::TSoilElem&>(soilElem));
+  });
+}
+
+void TVisualizationModel2D::DrawGridDirGlyphs() {
+  const model::TContourType contourType = MainContourType();
+  const bool vector = (contourType >= model::ctUx && contourType <= model::ctAtot) ||
+                      (contourType >= model::ctAgx && contourType <= model::ctAgtot) ||
+                      (contourType >= model::ctSPUx && contourType <= model::ctSPUtot);
+  const bool flow = HasFlowComponents(contourType);
+  WalkResultGrid([this, vector, flow](const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem) {
+    if (vector)
+      DrawVectorGlyph(p, soilElem);
+    else if (flow)
+      DrawFlowGlyph(p, soilElem);
+    else
+      DrawTensorGlyph(p, const_cast<model::TSoilElem&>(soilElem));
+  });
+}
+
+bool TVisualizationModel2D::InterpolateFlowVector(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem,
+                                                  geometry::TVrkPointRec& vector) {
+  const std::array<model::TContourType, 3> components = FlowComponents(MainContourType());
+  double xi = 0, eta = 0, zeta = 0;
+  if (!const_cast<model::TSoilElem&>(soilElem).GetPointFactors(p, xi, eta, zeta, false, false)) return false;
+  const model::TShapeArray shape = soilElem.GetShapeArray(xi, eta, zeta);
+  double sum[3] = {0, 0, 0};
+  const auto& nodes = soilElem.Nodes();
+  for (int axis = 0; axis < 3; ++axis) {
+    if (components[axis] == model::ctNone) continue;
+    for (size_t i = 0; i < nodes.size() && i < shape.size(); ++i)
+      sum[axis] += shape[i] * FResults.GetSoilNodeContourTypeData(components[axis], soilElem, *nodes[i], 0, 0.0, true);
+  }
+  vector = {sum[0], sum[1], sum[2]};
+  return true;
+}
+
+void TVisualizationModel2D::DrawVectorGlyph(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem) {
+  geometry::TVrkPointRec vector;
+  if (!InterpolateNodeVector(p, soilElem, vector) || !PassesThreshold(vector)) return;
+  const TGlyphAxes2D axes = GlyphAxesOf(vector);
+  const double size = DisplayManager().ScaleValue(vector.GetVectorLength());
+  PlotData()->AddDirGlyph(p, SlotColor(kPoints2DSlotDisplacementDirections), axes[0], axes[1], axes[2], size,
+                          0.2 * size, 0.2 * size, plot::TDirGlyphType::dgtSuperQuadric, plot::layerMain);
+}
+
+void TVisualizationModel2D::DrawFlowGlyph(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem) {
+  geometry::TVrkPointRec vector;
+  if (!InterpolateFlowVector(p, soilElem, vector)) return;
+  const geometry::TVrkPointRec scaled = DisplayManager().ScaleVector(vector);
+  const double size = scaled.GetVectorLength();
+  if (!(size > DisplayManager().ScaleValue(0.01 * DisplayManager().MaxDisplayedValue()))) return;
+  const TGlyphAxes2D axes = GlyphAxesOf(scaled);
+  PlotData()->AddDirGlyph(p, SlotColor(kPoints2DSlotDirectionsWater), axes[0], axes[1], axes[2], size, 0.2 * size,
+                          0.2 * size, plot::TDirGlyphType::dgtSuperQuadric, plot::layerMain);
+}
+
+void TVisualizationModel2D::DrawTensorGlyph(const geometry::TVrkPointRec& p, model::TSoilElem& soilElem) {
+  const TPrincipalQuantity quantity = ClassifyPrincipalQuantity(MainContourType());
+  if (quantity.Source == TPrincipalQuantity::TSource::psNone || PrincipalDirectionsLines() == nullptr) return;
+  double xi = 0, eta = 0, zeta = 0;
+  if (!soilElem.GetPointFactors(p, xi, eta, zeta, false, false)) return;
+  results::TStrainRec strain{};
+  results::TStressRec stress{};
+  double porePressure = 0;
+  InterpolateTensorAt(strain, stress, porePressure, MainContourType(), soilElem, soilElem.GetShapeArray(xi, eta, zeta));
+  const TDisplayManager& display = DisplayManager();
+  const plot::TLegendData& legend = display.LegendData();
+  const plot::TColorValue outside = legend.MakeLegendColor(0, 0);
+  if (quantity.Source == TPrincipalQuantity::TSource::psPorePressure) {
+    const double size = display.ScaleValue(porePressure);
+    PlotData()->AddDirGlyph(p, legend.GetValueColor(porePressure, outside), geometry::TVrkPointRec::UnitX(),
+                            geometry::TVrkPointRec::UnitY(), geometry::TVrkPointRec::UnitZ(), size, size, size,
+                            plot::TDirGlyphType::dgtSuperQuadric, plot::layerMain);
+    return;
+  }
+  geometry::TVrkPointRec directions[3];
+  double values[3];
+  const TPrincipalDirections principal(display, ProjectManager().ColorManager(), *PrincipalDirectionsLines(),
+                                       DataModel().MeshDiag(), false);
+  const int count = principal.GetPrincipalDirections(strain, stress, porePressure, directions, values);
+  for (int k = 0; k < count; ++k) directions[k].Normalize();
+  if (quantity.Direction != 0) {
+    if (count > 0) DrawPrincipalDirection(p, directions[0], values[0]);
+    return;
+  }
+  if (count != 3) return;
+  PlotData()->AddDirGlyph(p, legend.GetValueColor(values[0], outside), legend.GetValueColor(values[1], outside),
+                          legend.GetValueColor(values[2], outside), directions[0], directions[1], directions[2],
+                          display.ScaleValue(values[0]), display.ScaleValue(values[1]), display.ScaleValue(values[2]),
+                          plot::TDirGlyphType::dgtSuperQuadric, plot::layerMain);
 }
 
 void TVisualizationModel2D::DrawGridGradientBoxes() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "model/structures/structure_lines.h"
 #include "model/structures/structure_lines_2d.h"
@@ -12,6 +13,7 @@
 #include "plot/plot_rec_collections.h"
 #include "plot/plot_rec_geometry.h"
 #include "plot/plot_rec_symbols.h"
+#include "visualization/tests/contour_fixture.h"
 #include "visualization/tests/model_2d_fixture.h"
 
 namespace vrk::visualization::model2d_symbols_test {
@@ -263,6 +265,72 @@ TEST(VisualizationModel2DSymbols, LoadsComeBeforeTheBoundaryChainsAndNeedTheirSt
   scene.Visibility.Hidden.insert(load);
   scene.Build(plot::ptNone);
   EXPECT_TRUE(base_test::RecordsOf<plot::TPlotRecArrow>(*scene.Data, plot::layerMain).empty());
+}
+
+
+TEST(VisualizationModel2DDirections, CentrePlotTakesStressPoints4To6OfTwelvePointElements) {
+  TModel2DScene scene(15, 4, 2, 1, 1, TDiagonal::Rising, model::ctPrincipalEffectiveStress);
+  scene.Display.FlagManager()->RemoveViewFlag(reports::vfAxes);
+  scene.SetLegend(-10, 0, 5);
+  model::TSoilElem& elem = *scene.Owned[0];
+  ASSERT_EQ(elem.NrStressPoints(), 12);
+  for (int i = 0; i < elem.NrStressPoints(); ++i) {
+    const model::TStressPoint* stressPoint = elem.GetStressPoint(i);
+    // Compressive values: one line each, no arrow heads; the third is 0
+    // and draws nothing.
+    scene.Project.Model_.PrincipalValues[stressPoint] = {-4, -2, 0};
+    scene.Project.Model_.PrincipalDirections[stressPoint] = {
+        TVrkPointRec::UnitX(), TVrkPointRec::UnitY(), TVrkPointRec::UnitZ()};
+    scene.Results.StressPointVectors[stressPoint->ID()] = {-4, -2, 0};
+  }
+  for (plot::TPlotType plotType : {plot::ptCenterPrincipalDirections, plot::ptPrincipalDirections}) {
+    scene.Build(plotType);
+    const auto lines = contour_fixture::ReadLines(*scene.Builder->PrincipalDirectionsLines());
+    // The other element has no results: nothing at its centre.
+    const size_t points = plotType == plot::ptCenterPrincipalDirections ? 3 : 12;
+    ASSERT_EQ(lines.size(), 2 * points) << int(plotType);
+    for (size_t k = 0; k < points; ++k) {
+      const int index = plotType == plot::ptCenterPrincipalDirections ? 3 + static_cast<int>(k) : static_cast<int>(k);
+      const TVrkPointRec at = elem.GetStressPoint(index)->Coord();
+      for (const auto& line : {lines[2 * k], lines[2 * k + 1]})
+        EXPECT_NEAR(TVrkPointRec::Distance(0.5 * (line.A + line.B), at), 0, 1e-5) << "stress point " << index;
+    }
+  }
+  // A result-filtered element shows no directions.
+  scene.Results.ResultFiltered.insert(&elem);
+  scene.Build(plot::ptCenterPrincipalDirections);
+  EXPECT_EQ(scene.Builder->PrincipalDirectionsLines()->Count(), 0);
+}
+
+TEST(VisualizationModel2DDirections, FlowComponentsDrawAlongTheirOwnAxisOnly) {
+  TModel2DScene scene(6, 4, 2, 2, 1, TDiagonal::Rising, model::ctQx);
+  scene.Display.FlagManager()->RemoveViewFlag(reports::vfAxes);
+  scene.Results.Field = [](const TVrkPointRec&) { return 1.0; };
+  scene.Display.SetResultGridStep({1, 1, 1});
+  scene.Build(plot::ptGridArrows);
+  const auto arrows = base_test::RecordsOf<plot::TPlotRecArrow>(*scene.Data, plot::layerMain);
+  // Grid points 0..4 x 0..2, every one inside the block.
+  ASSERT_EQ(arrows.size(), 15u);
+  for (const auto* arrow : arrows) {
+    EXPECT_GT(arrow->EndPoint().X - arrow->StartPoint().X, 0);
+    EXPECT_EQ(arrow->EndPoint().Y, arrow->StartPoint().Y);
+    EXPECT_EQ(arrow->Color(), scene.Project.Colors.GetColor(104));
+  }
+  EXPECT_EQ(scene.Results.AskedNodeTypes, (std::set<model::TContourType>{model::ctQx}));
+
+  // As glyphs: the first axis along the flow, the second across it in the
+  // plane, the third out of it.
+  scene.Report.SetScalarContour(0, model::ctQy);
+  scene.Display.SetDisplayType(&scene.Report);
+  scene.Build(plot::ptGridDirGlyphs);
+  const auto glyphs = base_test::RecordsOf<plot::TPlotRecDirectionGlyph>(*scene.Data, plot::layerMain);
+  ASSERT_EQ(glyphs.size(), 15u);
+  const plot::TPlotRecDirectionGlyph& glyph = *glyphs[0];
+  EXPECT_NEAR(glyph.Axis1().Y, 1, 1e-15);
+  EXPECT_NEAR(glyph.Axis2().X, 1, 1e-15);
+  EXPECT_NEAR(glyph.Axis3().Z, -1, 1e-15);
+  EXPECT_NEAR(glyph.Value2(), 0.2 * glyph.Value1(), 1e-12);
+  EXPECT_GT(glyph.Value1(), 0);
 }
 
 }  // namespace
