@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "geometry/math3d.h"
 #include "model/definitions/contour_type_classes.h"
@@ -21,6 +22,10 @@ namespace {
 constexpr int kSoil2DFlagElementContours = 1;
 constexpr int kSoil2DFlagElementDeformationContours = 2;
 constexpr int kSoil2DFlagMaterials = 3;
+constexpr int kSoil2DFlagClusterNumbers = 23;
+constexpr int kSoil2DFlagSubclusterNumbers = 24;
+constexpr int kSoil2DFlagMaterialNumbers = 26;
+constexpr int kSoil2DFlagGroupNumbering = 82;
 constexpr int kSoil2DSlotSoilContour = 65;
 constexpr int kSoil2DSlotSafetyNonParticipating = 142;
 constexpr plot::TColorValue kSoil2DWorstQualityRed = 255;
@@ -425,10 +430,33 @@ void TVisualizationModel2D::DrawMaterialLabel(const model::TSoilElem& soilElem, 
 }
 
 void TVisualizationModel2D::DrawMaterialLabels() {
+  const bool grouped = IsGeometryFlagSet(kSoil2DFlagGroupNumbering) &&
+                       (IsGeometryFlagSet(kSoil2DFlagMaterialNumbers) || IsGeometryFlagSet(kSoil2DFlagClusterNumbers) ||
+                        IsGeometryFlagSet(kSoil2DFlagSubclusterNumbers));
+  if (!grouped) {
+    for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
+      if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
+      DrawMaterialLabel(*soilElem, AddDummyElementSide(*soilElem));
+    }
+    return;
+  }
+  // One label per cluster (in the order of the cluster numbers), on its
+  // shown element with the largest inscribed circle; the first of equal
+  // ones wins.
+  struct TLabelledElement {
+    const model::TSoilElem* SoilElem = nullptr;
+    double Radius = -std::numeric_limits<double>::infinity();
+  };
+  std::map<std::int32_t, TLabelledElement> byCluster;
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
-    DrawMaterialLabel(*soilElem, AddDummyElementSide(*soilElem));
+    const std::int32_t cluster = soilElem->Cluster() != nullptr ? soilElem->Cluster()->ID() : 0;
+    const double radius = geometry::TMath3D::InnerRadius(
+        soilElem->Nodes().at(0)->Coord(), soilElem->Nodes().at(1)->Coord(), soilElem->Nodes().at(2)->Coord());
+    TLabelledElement& best = byCluster[cluster];
+    if (radius > best.Radius) best = {soilElem, radius};
   }
+  for (const auto& [cluster, best] : byCluster) DrawMaterialLabel(*best.SoilElem, AddDummyElementSide(*best.SoilElem));
 }
 
 void TVisualizationModel2D::DrawWorstQualityElement() {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "model/mesh/cluster.h"
 #include "model/structures/structure_lines.h"
 #include "model/structures/structure_lines_2d.h"
 #include "model/structures/structure_loads.h"
@@ -331,6 +332,37 @@ TEST(VisualizationModel2DDirections, FlowComponentsDrawAlongTheirOwnAxisOnly) {
   EXPECT_NEAR(glyph.Axis3().Z, -1, 1e-15);
   EXPECT_NEAR(glyph.Value2(), 0.2 * glyph.Value1(), 1e-12);
   EXPECT_GT(glyph.Value1(), 0);
+}
+
+
+TEST(VisualizationModel2DSymbols, GroupNumberingLabelsEachClusterOnceOnItsRoundestShownElement) {
+  // Elements 0 and 1 halve the 4 x 2 cell; 2 and 3 are rounder (legs of 4
+  // and 4), later in the list.
+  TSymbolsScene scene;
+  scene.AddElement(6, {4, 0, 0}, {8, 0, 0}, {8, 4, 0});
+  scene.AddElement(6, {4, 0, 0}, {8, 4, 0}, {4, 4, 0});
+  model::TCluster first(1, nullptr), second(2, nullptr);
+  first.SetID(1);
+  second.SetID(2);
+  for (int i = 0; i < 4; ++i) scene.Owned[i]->SetCluster(i % 2 == 0 ? &first : &second);
+  auto labelled = [&scene] {
+    std::vector<const model::TSoilElem*> result;
+    for (const auto* text : base_test::RecordsOf<plot::TPlotRecTriText>(*scene.Data, plot::layerMain))
+      result.push_back(text->ElemSide()->SoilElem());
+    return result;
+  };
+
+  scene.SetFlags({3, 26});
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(labelled().size(), 4u);
+
+  scene.SetFlags({3, 26, 82});
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(labelled(), (std::vector<const model::TSoilElem*>{scene.Owned[2].get(), scene.Owned[3].get()}));
+  // A hidden element gives way; a cluster with nothing shown gets no label.
+  for (int i : {0, 2, 3}) scene.Visibility.Hidden.insert(scene.Owned[i].get());
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(labelled(), (std::vector<const model::TSoilElem*>{scene.Owned[1].get()}));
 }
 
 }  // namespace
