@@ -44,6 +44,7 @@ class TModel2DResults : public IModel2DResults {
                                   double eta, double zeta, std::int32_t stateParameterIndex, double defaultValue,
                                   bool useSmoothing) override;
   bool IsResultFiltered(model::TContourType contourType, const model::TSoilElem& soilElem) override;
+  bool GetIsRodkin() override { return FDataModel.GetIsRodkin(); }
 
  private:
   void GatherLines();

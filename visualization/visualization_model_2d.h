@@ -94,6 +94,9 @@ class IModel2DResults {
                                           double defaultValue, bool useSmoothing) = 0;
   // The element is drawn but its result is not.
   virtual bool IsResultFiltered(model::TContourType contourType, const model::TSoilElem& soilElem) = 0;
+  // The results come from the in-house results library, which gives the
+  // 2D model view no loads.
+  virtual bool GetIsRodkin() = 0;
 };
 
 class TVisualizationModel2D : public TVisualizationBase {
@@ -133,8 +136,8 @@ class TVisualizationModel2D : public TVisualizationBase {
   // of types, then the fixed-end anchors.
   void DrawStructures() override;
   // Point loads, line loads, water loads, prescribed displacements and
-  // reaction forces, by the base's load drawing. The forces view replaces
-  // it by nothing.
+  // reaction forces, by the base's load drawing; none for results of the
+  // in-house library. The forces view replaces it by nothing.
   virtual void DrawLoads();
   // The highlighted form of one structure: selected pipes, 2.0 wide for
   // interfaces, 3.0 for the rest.
@@ -198,6 +201,9 @@ class TVisualizationModel2D : public TVisualizationBase {
 
   // ---- nodes and stress points ----
   bool IsStressPointVisible(const model::TStressPoint& stressPoint) const;
+  // The stress point passes the view's filter states.
+  bool PassesStressPointFilter(const model::TStressPoint& stressPoint) const;
+  bool IsNodeVisible(const model::TNode& node) const;
   void DrawNodes();
   void DrawNodeLabels();
   void DrawStressPoints();

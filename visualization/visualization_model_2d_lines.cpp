@@ -179,6 +179,7 @@ plot::TColorValue TVisualizationModel2D::StructureColor(const model::TStructure&
 }
 
 void TVisualizationModel2D::DrawLoads() {
+  if (FResults.GetIsRodkin()) return;
   DrawPointLoads();
   DrawLineLoads();
   DrawWaterLoads();

@@ -116,6 +116,7 @@ TGlyphAxes2D GlyphAxesOf(const geometry::TVrkPointRec& vector) {
 
 void TVisualizationModel2D::AddNode(const model::TNode& node, const geometry::TVrkPointRec& position,
                                     const geometry::TVrkPoint* normal) {
+  if (!IsNodeVisible(node)) return;
   PlotData()->AddNode(position, NodeReference(node), 1.0, SlotColor(kPoints2DSlotNodes), true,
                       IsGeometryFlagSet(kPoints2DFlagNodeNumbers), normal);
 }
@@ -189,7 +190,7 @@ void TVisualizationModel2D::DrawNodeLabels() {
     if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
     const bool filtered = IsResultFiltered(*soilElem);
     for (const model::TNode* node : soilElem->Nodes()) {
-      if (labelled[node]) continue;
+      if (labelled[node] || !IsNodeVisible(*node)) continue;
       const double value = FResults.GetSoilNodeContourTypeData(MainContourType(), *soilElem, *node,
                                                                display.StateParameterIndex(), 0.0, true);
       plot::TPlotRecSymbol* symbol =
@@ -223,6 +224,14 @@ void TVisualizationModel2D::DrawStressPoints() {
 
 bool TVisualizationModel2D::IsStressPointVisible(const model::TStressPoint& stressPoint) const {
   return VisibilityManager() == nullptr || VisibilityManager()->IsVisible(stressPoint);
+}
+
+bool TVisualizationModel2D::PassesStressPointFilter(const model::TStressPoint& stressPoint) const {
+  return VisibilityManager() == nullptr || VisibilityManager()->PassesFilter(stressPoint);
+}
+
+bool TVisualizationModel2D::IsNodeVisible(const model::TNode& node) const {
+  return VisibilityManager() == nullptr || VisibilityManager()->IsVisible(node);
 }
 
 void TVisualizationModel2D::DrawStressPointSymbol(const model::TStressPoint& stressPoint,
@@ -331,7 +340,7 @@ void TVisualizationModel2D::DrawStressPointColoring(const model::TSoilElem& soil
   const bool filtered = IsResultFiltered(soilElem);
   for (int i = 0; i < soilElem.NrStressPoints(); ++i) {
     const model::TStressPoint* stressPoint = ElementStressPoint(soilElem, i);
-    if (stressPoint == nullptr || !IsStressPointVisible(*stressPoint)) continue;
+    if (stressPoint == nullptr || !PassesStressPointFilter(*stressPoint)) continue;
     const double value = FResults.GetSoilStressPointContourTypeData(MainContourType(), soilElem, *stressPoint,
                                                                     display.StateParameterIndex(), 0.0);
     const plot::TColorValue color = filtered ? plain : display.LegendData().GetValueColor(value, plain);
@@ -429,7 +438,7 @@ void TVisualizationModel2D::DrawStressPointArrows(const model::TSoilElem& soilEl
   const TDisplayManager& display = DisplayManager();
   for (int i = 0; i < soilElem.NrStressPoints(); ++i) {
     const model::TStressPoint* stressPoint = ElementStressPoint(soilElem, i);
-    if (stressPoint == nullptr || !IsStressPointVisible(*stressPoint)) continue;
+    if (stressPoint == nullptr || !PassesStressPointFilter(*stressPoint)) continue;
     const geometry::TVrkPointRec vector = FResults.GetSoilStressPointContourTypeVector(
         MainContourType(), soilElem, *stressPoint, display.StateParameterIndex(), 0.0);
     if (!PassesThreshold(vector)) continue;
@@ -471,6 +480,7 @@ void TVisualizationModel2D::DrawStructureNodeArrows() {
 void TVisualizationModel2D::DrawNodeArrows(const std::vector<const model::TNode*>& nodes) {
   const IDeformationModel& deformation = DataModel().DeformationModel();
   for (const model::TNode* node : nodes) {
+    if (!IsNodeVisible(*node)) continue;
     const geometry::TVrkPointRec vector = deformation.GetSoilNodeContourTypeVector(MainContourType(), nullptr, *node);
     if (!PassesThreshold(vector)) continue;
     const geometry::TVrkPointRec p = DeformationHelper().GetNodePosition(*node, false, nullptr, nullptr);

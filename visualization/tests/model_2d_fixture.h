@@ -90,6 +90,7 @@ class TFake2DResults : public IModel2DResults {
   bool IsResultFiltered(model::TContourType, const model::TSoilElem& soilElem) override {
     return ResultFiltered.contains(&soilElem);
   }
+  bool GetIsRodkin() override { return Rodkin; }
 
   model::TSoilElemList Elements;
   std::function<double(const TVrkPointRec&)> Field;
@@ -100,6 +101,7 @@ class TFake2DResults : public IModel2DResults {
   std::set<const model::TSoilElem*> ResultFiltered;
   std::set<model::TContourType> AskedNodeTypes;
   int ElementSearches = 0;
+  bool Rodkin = false;
   TModel2DLines GeometryLines;
 };
 

@@ -263,6 +263,12 @@ TEST(VisualizationModel2DSymbols, LoadsComeBeforeTheBoundaryChainsAndNeedTheirSt
   EXPECT_NEAR(arrows[0]->EndPoint().X, 4, 1e-12);
   EXPECT_GT(arrows[0]->StartPoint().Y, arrows[0]->EndPoint().Y);
 
+  // Results of the in-house library show no loads here.
+  scene.Results.Rodkin = true;
+  scene.Build(plot::ptNone);
+  EXPECT_TRUE(base_test::RecordsOf<plot::TPlotRecArrow>(*scene.Data, plot::layerMain).empty());
+  scene.Results.Rodkin = false;
+
   scene.Visibility.Hidden.insert(load);
   scene.Build(plot::ptNone);
   EXPECT_TRUE(base_test::RecordsOf<plot::TPlotRecArrow>(*scene.Data, plot::layerMain).empty());

@@ -365,6 +365,10 @@ TEST(VisualizationModel2DPoints, NodesOfInactiveElementsOnlyAreLeftOut) {
   for (const model::TNode* node : scene.Owned[1]->Nodes()) expected.insert(node->ID());
   EXPECT_EQ(ids, expected);
   EXPECT_EQ(drawn.Count(), 7);
+  // A node the view hides is not drawn.
+  scene.Visibility.Hidden.insert(orphan);
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(scene.Data->PlotRecNodeCollection()->Count(), 6);
 }
 
 TEST(VisualizationModel2DPoints, NodeLabelsOncePerNodeAndNoneForFilteredResults) {
@@ -425,6 +429,11 @@ TEST(VisualizationModel2DGrid, StressPointArrowsBelowAHundredthOfTheMaximumAreDr
   const auto arrows = base_test::RecordsOf<plot::TPlotRecArrow>(*scene.Data, plot::layerGeo);
   ASSERT_EQ(arrows.size(), 5u);
   for (const auto* arrow : arrows) EXPECT_NEAR(arrow->EndPoint().Y, arrow->StartPoint().Y, 1e-12);
+  // Arrows follow the view's filter states, not the visibility.
+  scene.Visibility.Filtered.insert(scene.Owned[0]->GetStressPoint(0));
+  scene.Visibility.Hidden.insert(scene.Owned[0]->GetStressPoint(1));
+  scene.Build(plot::ptStressPointArrows);
+  EXPECT_EQ(base_test::RecordsOf<plot::TPlotRecArrow>(*scene.Data, plot::layerGeo).size(), 4u);
 }
 
 TEST(VisualizationModel2DGrid, GradientBoxesCarryTheInterpolatedLinearField) {
