@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "geometry/math3d.h"
 #include "model/definitions/contour_type_classes.h"
@@ -18,15 +19,19 @@ namespace vrk::visualization {
 
 namespace {
 
-constexpr int kFlagElementContours = 1;
-constexpr int kFlagElementDeformationContours = 2;
-constexpr int kFlagMaterials = 3;
-constexpr int kSlotSoilContour = 65;
-constexpr int kSlotSafetyNonParticipating = 142;
-constexpr plot::TColorValue kWorstQualityRed = 255;
+constexpr int kSoil2DFlagElementContours = 1;
+constexpr int kSoil2DFlagElementDeformationContours = 2;
+constexpr int kSoil2DFlagMaterials = 3;
+constexpr int kSoil2DFlagClusterNumbers = 23;
+constexpr int kSoil2DFlagSubclusterNumbers = 24;
+constexpr int kSoil2DFlagMaterialNumbers = 26;
+constexpr int kSoil2DFlagGroupNumbering = 82;
+constexpr int kSoil2DSlotSoilContour = 65;
+constexpr int kSoil2DSlotSafetyNonParticipating = 142;
+constexpr plot::TColorValue kSoil2DWorstQualityRed = 255;
 // Below this mesh quality the worst element is worth pointing at.
-constexpr double kPoorQuality = 0.2;
-const geometry::TVrkPointRec kFaceNormal2D{0, 0, -1};
+constexpr double kSoil2DPoorQuality = 0.2;
+const geometry::TVrkPointRec kSoil2DFaceNormal2D{0, 0, -1};
 
 // The running extremes of a legend-range search; the first of equal
 // extremes wins.
@@ -123,6 +128,7 @@ void TVisualizationModel2D::BuildPlotData() {
   AddEmptyClusterOutlines(plot::layerGeo);
   DrawPhreaticLevel();
   DrawFrostLine();
+  DrawLoads();
   DrawViscousBoundary();
   DrawClosedBoundary();
   DrawSeepageBoundary();
@@ -142,9 +148,9 @@ void TVisualizationModel2D::CreateStructurePlotRecs() {
   TVisualizationBase::CreateStructurePlotRecs();
   plot::TPlotData& data = *PlotData();
   FSoilPlotRecTris = data.AddPlotRecTris(plot::layerMain, DisplayManager().SoilTransparent(), true, true);
-  FSoilPlotRecTris->SetNormal(kFaceNormal2D);
+  FSoilPlotRecTris->SetNormal(kSoil2DFaceNormal2D);
   FContourShadingPlotRecTris = data.AddPlotRecTris(plot::layerMain, DisplayManager().ContourTransparent(), true, true);
-  FContourShadingPlotRecTris->SetNormal(kFaceNormal2D);
+  FContourShadingPlotRecTris->SetNormal(kSoil2DFaceNormal2D);
   FSoilDefContourRecLines = data.AddPlotRecLinePieces(plot::layerMain);
   FSoilContourRecLines = data.AddPlotRecLinePieces(plot::layerMain);
   FIsoPlotRecLinePieces = data.AddPlotRecLinePieces(plot::layerMain);
@@ -163,6 +169,19 @@ void TVisualizationModel2D::BuildSoilPlot() {
     case plot::ptSoilFill: BuildSoilFillPlot(); break;
     case plot::ptStressPointColoring: BuildStressPointColoringPlot(); break;
     case plot::ptStressPointArrows: BuildStressPointArrowPlot(); break;
+    case plot::ptPrincipalDirectionsNoColour:
+    case plot::ptPrincipalDirections: BuildPrincipalDirectionPlot(); break;
+    case plot::ptCenterPrincipalDirectionsNoColour:
+    case plot::ptCenterPrincipalDirections: BuildCenterPrincipalDirectionPlot(); break;
+    case plot::ptGridPrincipalBoxes:
+    case plot::ptGridPrincipalBoxesNoColour:
+      BuildMaterialPlot();
+      DrawGridPrincipalBoxes();
+      break;
+    case plot::ptGridDirGlyphs:
+      BuildMaterialPlot();
+      DrawGridDirGlyphs();
+      break;
     case plot::ptNodeLabels:
       BuildMaterialPlot();
       DrawNodeLabels();
@@ -184,10 +203,14 @@ void TVisualizationModel2D::BuildSoilPlot() {
       DrawGridGradientGlyphs();
       break;
     default:
-      // The principal-direction, stress-point, arrow, label and grid plots
-      // draw their results over the material plot.
+      // Plots of no soil result of their own: the material plot alone.
       BuildMaterialPlot();
       break;
+  }
+  if (const reports::TReportInformation* report = DisplayManager().DisplayType();
+      report != nullptr && report->HasPlasticPoints()) {
+    DrawPlasticPoints();
+    AddStructurePlasticPoints();
   }
   DeformationHelper().DisableSoilElemPositionCaching();
 }
@@ -196,7 +219,7 @@ void TVisualizationModel2D::BuildMaterialPlot() {
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
     const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
-    if (IsGeometryFlagSet(kFlagMaterials)) DrawMaterialElement(*soilElem, side);
+    if (IsGeometryFlagSet(kSoil2DFlagMaterials)) DrawMaterialElement(*soilElem, side);
     DrawElementInnerEdges(*soilElem);
     DrawElementOutline(*soilElem);
   }
@@ -207,7 +230,7 @@ void TVisualizationModel2D::BuildSoilFillPlot() {
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
     const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
-    if (IsGeometryFlagSet(kFlagMaterials)) DrawMaterialElement(*soilElem, side);
+    if (IsGeometryFlagSet(kSoil2DFlagMaterials)) DrawMaterialElement(*soilElem, side);
     DrawSoilFillElement(*soilElem, side);
     DrawElementInnerEdges(*soilElem);
     DrawElementOutline(*soilElem);
@@ -236,7 +259,7 @@ void TVisualizationModel2D::BuildContourPass(bool doubleSided, bool linesOnly, b
     if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
     const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
     if (linesOnly) {
-      if (IsGeometryFlagSet(kFlagMaterials)) DrawMaterialElement(*soilElem, side);
+      if (IsGeometryFlagSet(kSoil2DFlagMaterials)) DrawMaterialElement(*soilElem, side);
       if (legend.HasValidRange(false)) DrawContourLinesElement(*soilElem, side, triangle);
     } else if (!legend.HasValidRange(true)) {
       DrawMaterialElement(*soilElem, side);
@@ -296,7 +319,7 @@ void TVisualizationModel2D::AddElementFaces(const model::TSoilElem& soilElem, co
 void TVisualizationModel2D::DrawMaterialElement(const model::TSoilElem& soilElem, const model::T3DElemSide* side) {
   plot::TColorValue color = ShadedMaterialColor(soilElem);
   if (DisplayManager().IsConnectivityPlot() && IsHiddenSafetySoilElement(soilElem))
-    color = SlotColor(kSlotSafetyNonParticipating);
+    color = SlotColor(kSoil2DSlotSafetyNonParticipating);
   AddElementFaces(soilElem, side, color);
 }
 
@@ -304,17 +327,17 @@ void TVisualizationModel2D::DrawSoilFillElement(const model::TSoilElem& soilElem
   const plot::TLegendData& legend = DisplayManager().LegendData();
   if (!legend.HasValidRange(false)) return;
   const double value = FResults.GetSoilContourTypeData(MainContourType(), soilElem);
-  if (!legend.InRange(value) && !IsGeometryFlagSet(kFlagMaterials)) return;
+  if (!legend.InRange(value) && !IsGeometryFlagSet(kSoil2DFlagMaterials)) return;
   AddElementFaces(soilElem, side, legend.GetValueColor(value, soilElem.MatColor()));
 }
 
 void TVisualizationModel2D::DrawElementOutline(const model::TSoilElem& soilElem) {
-  if (!IsGeometryFlagSet(kFlagElementContours)) return;
+  if (!IsGeometryFlagSet(kSoil2DFlagElementContours)) return;
   const model::TShapeData& shape = soilElem.ShapeData();
   const int n = shape.NrOutSideContour();
   if (n < 2) return;
   const bool useOffset = DisplayManager().IsConnectivityPlot();
-  const plot::TColorValue color = SlotColor(kSlotSoilContour);
+  const plot::TColorValue color = SlotColor(kSoil2DSlotSoilContour);
   std::vector<geometry::TVrkPointRec> points;
   points.reserve(n);
   for (int i = 0; i < n; ++i) points.push_back(ElementNodePosition(soilElem, shape.GetOutsideCountour(i), useOffset));
@@ -323,7 +346,7 @@ void TVisualizationModel2D::DrawElementOutline(const model::TSoilElem& soilElem)
 }
 
 void TVisualizationModel2D::DrawElementInnerEdges(const model::TSoilElem& soilElem) {
-  if (!IsGeometryFlagSet(kFlagElementDeformationContours)) return;
+  if (!IsGeometryFlagSet(kSoil2DFlagElementDeformationContours)) return;
   const plot::TColorValue rgb = plot::ColorToRGB(ShadedMaterialColor(soilElem));
   // A tenth darker than the faces, so the inner edges read as texture.
   auto darken = [rgb](int shift) {
@@ -407,10 +430,33 @@ void TVisualizationModel2D::DrawMaterialLabel(const model::TSoilElem& soilElem, 
 }
 
 void TVisualizationModel2D::DrawMaterialLabels() {
+  const bool grouped = IsGeometryFlagSet(kSoil2DFlagGroupNumbering) &&
+                       (IsGeometryFlagSet(kSoil2DFlagMaterialNumbers) || IsGeometryFlagSet(kSoil2DFlagClusterNumbers) ||
+                        IsGeometryFlagSet(kSoil2DFlagSubclusterNumbers));
+  if (!grouped) {
+    for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
+      if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
+      DrawMaterialLabel(*soilElem, AddDummyElementSide(*soilElem));
+    }
+    return;
+  }
+  // One label per cluster (in the order of the cluster numbers), on its
+  // shown element with the largest inscribed circle; the first of equal
+  // ones wins.
+  struct TLabelledElement {
+    const model::TSoilElem* SoilElem = nullptr;
+    double Radius = -std::numeric_limits<double>::infinity();
+  };
+  std::map<std::int32_t, TLabelledElement> byCluster;
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
-    DrawMaterialLabel(*soilElem, AddDummyElementSide(*soilElem));
+    const std::int32_t cluster = soilElem->Cluster() != nullptr ? soilElem->Cluster()->ID() : 0;
+    const double radius = geometry::TMath3D::InnerRadius(
+        soilElem->Nodes().at(0)->Coord(), soilElem->Nodes().at(1)->Coord(), soilElem->Nodes().at(2)->Coord());
+    TLabelledElement& best = byCluster[cluster];
+    if (radius > best.Radius) best = {soilElem, radius};
   }
+  for (const auto& [cluster, best] : byCluster) DrawMaterialLabel(*best.SoilElem, AddDummyElementSide(*best.SoilElem));
 }
 
 void TVisualizationModel2D::DrawWorstQualityElement() {
@@ -420,7 +466,7 @@ void TVisualizationModel2D::DrawWorstQualityElement() {
   const model::TSoilElem* soilElem = FResults.SoilElements().Get(id);
   if (soilElem == nullptr) return;
   const double value = FResults.GetSoilContourTypeData(model::ctQualityMesh, *soilElem);
-  if (!(value < kPoorQuality)) return;
+  if (!(value < kSoil2DPoorQuality)) return;
   const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
   const geometry::TVrkPointRec& a = soilElem->Nodes().at(0)->Coord();
   const geometry::TVrkPointRec& b = soilElem->Nodes().at(1)->Coord();
@@ -429,7 +475,7 @@ void TVisualizationModel2D::DrawWorstQualityElement() {
   const double radius =
       std::max({geometry::TVrkPointRec::Distance(a, centre), geometry::TVrkPointRec::Distance(b, centre),
                 geometry::TVrkPointRec::Distance(c, centre)});
-  PlotData()->AddCircle(centre, radius, kWorstQualityRed, true, plot::layerMain, side, nullptr, false);
+  PlotData()->AddCircle(centre, radius, kSoil2DWorstQualityRed, true, plot::layerMain, side, nullptr, false);
 }
 
 // ---- legend range ----

@@ -33,13 +33,14 @@ struct TClusterOutline2D {
   std::vector<std::int32_t> Connectivity;
 };
 
-// The geometry lines of a 2D model: node-ID lists. The phreatic and frost
-// lines are read as consecutive pairs; every boundary list is a run of
-// element sides of SideNodes node IDs each.
+// The geometry lines of a 2D model. The phreatic and frost lines are
+// points of their own (where the levels cut the mesh), read as consecutive
+// pairs; every boundary list is a run of element sides of SideNodes node
+// IDs each.
 struct TModel2DLines {
   std::vector<TClusterOutline2D> Clusters;
-  std::vector<std::int32_t> PhreaticLine;
-  std::vector<std::int32_t> FrostLine;
+  std::vector<geometry::TVrkPointRec> PhreaticLine;
+  std::vector<geometry::TVrkPointRec> FrostLine;
   int SideNodes = 3;
   std::vector<std::int32_t> ViscousNodes;
   std::vector<std::int32_t> ClosedNodes;
@@ -47,6 +48,12 @@ struct TModel2DLines {
   std::vector<std::int32_t> InfiltrationNodes;
   std::vector<std::int32_t> FluxNodes;
   std::vector<std::int32_t> HeadNodes;
+  // Node-ID lists of the mesh: the input nodes by their input number (0:
+  // none), and the nodes fixed in X, in Y and in rotation.
+  std::vector<std::int32_t> InputNodes;
+  std::vector<std::int32_t> FixationsX;
+  std::vector<std::int32_t> FixationsY;
+  std::vector<std::int32_t> RotFix;
 };
 
 // The soil elements of a 2D model and the result queries of the builder.
@@ -71,6 +78,9 @@ class IModel2DResults {
                                                                      double defaultValue) = 0;
   virtual double GetStructureNodeContourTypeData(model::TContourType contourType, const model::TStructure& structure,
                                                  const model::TNode& node, std::int32_t smoothingType) = 0;
+  virtual double GetStructureStressPointContourTypeData(model::TContourType contourType,
+                                                        const model::TStructure& structure,
+                                                        const model::TStressPoint& stressPoint) = 0;
   // The cluster outlines, water levels and boundary lists.
   virtual const TModel2DLines& Lines() = 0;
   // Chooses between two candidate elements at a point; null for neither.
@@ -84,6 +94,9 @@ class IModel2DResults {
                                           double defaultValue, bool useSmoothing) = 0;
   // The element is drawn but its result is not.
   virtual bool IsResultFiltered(model::TContourType contourType, const model::TSoilElem& soilElem) = 0;
+  // The results come from the in-house results library, which gives the
+  // 2D model view no loads.
+  virtual bool GetIsRodkin() = 0;
 };
 
 class TVisualizationModel2D : public TVisualizationBase {
@@ -119,8 +132,13 @@ class TVisualizationModel2D : public TVisualizationBase {
   // "includeInactive", only active ones of clusters with soil. Null when
   // none is left.
   std::unique_ptr<model::TSoilElemList> GetVisibleSoilElements(bool includeInactive);
-  // The line structures as thick pipes, in a fixed order of types.
-  virtual void DrawStructures();
+  // The connections, the line structures as thick pipes in a fixed order
+  // of types, then the fixed-end anchors.
+  void DrawStructures() override;
+  // Point loads, line loads, water loads, prescribed displacements and
+  // reaction forces, by the base's load drawing; none for results of the
+  // in-house library. The forces view replaces it by nothing.
+  virtual void DrawLoads();
   // The highlighted form of one structure: selected pipes, 2.0 wide for
   // interfaces, 3.0 for the rest.
   void DrawStructure(const model::TStructure& structure, plot::TPlotRecLayer layer, plot::TColorValue color) override;
@@ -183,6 +201,9 @@ class TVisualizationModel2D : public TVisualizationBase {
 
   // ---- nodes and stress points ----
   bool IsStressPointVisible(const model::TStressPoint& stressPoint) const;
+  // The stress point passes the view's filter states.
+  bool PassesStressPointFilter(const model::TStressPoint& stressPoint) const;
+  bool IsNodeVisible(const model::TNode& node) const;
   void DrawNodes();
   void DrawNodeLabels();
   void DrawStressPoints();
@@ -191,6 +212,21 @@ class TVisualizationModel2D : public TVisualizationBase {
   void BuildStressPointColoringPlot();
   void DrawStressPointColoring(const model::TSoilElem& soilElem);
   void DrawStressPointLabels();
+  // Geometry flag 12: the input nodes with their input number.
+  void DrawInputNodes();
+  // Geometry flag 10: X, Y and rotation fixities, once per build.
+  void DrawFixities();
+  // The plastic state of every stress point of the shown soil (hidden ones
+  // too).
+  void DrawPlasticPoints();
+  // The plastic states of the interfaces, for calculation results and
+  // intermediate previews.
+  void AddStructurePlasticPoints();
+  // The symbol of the plastic state "status" of a stress point (0 elastic:
+  // a plain stress point in "color"); with the plastic-point quantity shown
+  // only states whose geometry flag is set, otherwise none for elastic.
+  void DrawPlasticState(const model::TStressPoint& stressPoint, const geometry::TVrkPointRec& position,
+                        plot::TColorValue color, plot::TPlotRecLayer layer, double status);
 
   // ---- arrows and the result grid ----
   void BuildStressPointArrowPlot();
@@ -199,8 +235,18 @@ class TVisualizationModel2D : public TVisualizationBase {
   void DrawStructureNodeArrows();
   // "nodes" ascending by ID.
   void DrawNodeArrows(const std::vector<const model::TNode*>& nodes);
+  // Principal directions at every stress point of the shown elements,
+  // and at element centres (stress points 4 to 6 of 12-point elements).
+  void BuildPrincipalDirectionPlot();
+  void BuildCenterPrincipalDirectionPlot();
+  void DrawStressPointPrincipalDirectionsOfElement(const model::TSoilElem& soilElem);
+  void DrawCenterPrincipalDirections(const model::TSoilElem& soilElem);
   void EnsureResultGridStep();
+  // Flow quantities as water-coloured arrows, others as vector arrows.
   void DrawGridArrows();
+  void DrawGridPrincipalBoxes();
+  // Vector, flow or tensor glyphs by the kind of the displayed quantity.
+  void DrawGridDirGlyphs();
   void DrawGridGradientBoxes();
   void DrawGridGradientGlyphs();
   // Calls "step" at every grid point inside an element, i outer, j inner,
@@ -215,6 +261,13 @@ class TVisualizationModel2D : public TVisualizationBase {
                              geometry::TVrkPointRec& vector);
   // Longer than one hundredth of the legend maximum.
   bool PassesThreshold(const geometry::TVrkPointRec& vector) const;
+  // The flow vector of a flow quantity at P, from the nodal values of its
+  // components; false for other quantities or P outside the element.
+  bool InterpolateFlowVector(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem,
+                             geometry::TVrkPointRec& vector);
+  void DrawVectorGlyph(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem);
+  void DrawFlowGlyph(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem);
+  void DrawTensorGlyph(const geometry::TVrkPointRec& p, model::TSoilElem& soilElem);
 
   // ---- outlines, water levels and boundaries ----
   // Needs the geometry flag "Cluster contours" (15) in every caller.
@@ -229,6 +282,11 @@ class TVisualizationModel2D : public TVisualizationBase {
   void DrawHeadBoundary();
 
   void DrawStructureLines(model::TStructureType type);
+  // With structure material numbers (81), material numbers (26) and group
+  // numbering (82): one label per curved group, at the middle of its middle
+  // structure.
+  void DrawStructureGroupLabels(model::TStructureType type);
+  void DrawFixedEndAnchors();
   plot::TColorValue StructureColor(const model::TStructure& structure) const;
 
   // ---- legend range ----
@@ -243,7 +301,11 @@ class TVisualizationModel2D : public TVisualizationBase {
   void GetStressPointValues(std::vector<double>& values);
 
  private:
-  void DrawLevelPairs(const std::vector<std::int32_t>& nodeIDs, int slot);
+  // A structure's material-set number at "p".
+  void AddStructureLabel(const model::TStructure& structure, const geometry::TVrkPointRec& p);
+  // The visible structures of one type, in list order.
+  std::vector<const model::TStructure*> VisibleStructures(model::TStructureType type) const;
+  void DrawLevelPairs(const std::vector<geometry::TVrkPointRec>& points, int slot);
   void DrawBoundaryChains(const std::vector<std::int32_t>& nodeIDs, int slot, plot::TPlotRecLayer layer);
   // The drawn position of the element's local node "index".
   geometry::TVrkPointRec ElementNodePosition(const model::TSoilElem& soilElem, int index, bool useOffset);

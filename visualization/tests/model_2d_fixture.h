@@ -57,6 +57,11 @@ class TFake2DResults : public IModel2DResults {
                                          std::int32_t) override {
     return NAN;
   }
+  double GetStructureStressPointContourTypeData(model::TContourType, const model::TStructure&,
+                                                const model::TStressPoint& stressPoint) override {
+    auto found = StressPointValues.find(stressPoint.ID());
+    return found == StressPointValues.end() ? NAN : found->second;
+  }
   const TModel2DLines& Lines() override { return GeometryLines; }
   // The first element holding the point; where several do, "select"
   // chooses pairwise as a hash search would offer them.
@@ -85,6 +90,7 @@ class TFake2DResults : public IModel2DResults {
   bool IsResultFiltered(model::TContourType, const model::TSoilElem& soilElem) override {
     return ResultFiltered.contains(&soilElem);
   }
+  bool GetIsRodkin() override { return Rodkin; }
 
   model::TSoilElemList Elements;
   std::function<double(const TVrkPointRec&)> Field;
@@ -95,6 +101,7 @@ class TFake2DResults : public IModel2DResults {
   std::set<const model::TSoilElem*> ResultFiltered;
   std::set<model::TContourType> AskedNodeTypes;
   int ElementSearches = 0;
+  bool Rodkin = false;
   TModel2DLines GeometryLines;
 };
 

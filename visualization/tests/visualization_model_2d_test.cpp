@@ -209,7 +209,7 @@ TEST(VisualizationModel2DBuild, RecordOrderEndsWithTheAxes) {
   // In the geometry layer: cluster outlines, then the water level, then
   // the boundary chains, and the two axes with their letters last.
   scene.Results.GeometryLines.Clusters = {{true, {1, 2, 3, 1}}};
-  scene.Results.GeometryLines.PhreaticLine = {1, 2};
+  scene.Results.GeometryLines.PhreaticLine = {{0, 1, 0}, {4, 1, 0}};
   scene.Results.GeometryLines.HeadNodes = {1, 4, 2};
   scene.Display.FlagManager()->SetGeometryFlags({4, 15, 67});
   scene.Build(plot::ptNone);
@@ -365,6 +365,10 @@ TEST(VisualizationModel2DPoints, NodesOfInactiveElementsOnlyAreLeftOut) {
   for (const model::TNode* node : scene.Owned[1]->Nodes()) expected.insert(node->ID());
   EXPECT_EQ(ids, expected);
   EXPECT_EQ(drawn.Count(), 7);
+  // A node the view hides is not drawn.
+  scene.Visibility.Hidden.insert(orphan);
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(scene.Data->PlotRecNodeCollection()->Count(), 6);
 }
 
 TEST(VisualizationModel2DPoints, NodeLabelsOncePerNodeAndNoneForFilteredResults) {
@@ -425,6 +429,11 @@ TEST(VisualizationModel2DGrid, StressPointArrowsBelowAHundredthOfTheMaximumAreDr
   const auto arrows = base_test::RecordsOf<plot::TPlotRecArrow>(*scene.Data, plot::layerGeo);
   ASSERT_EQ(arrows.size(), 5u);
   for (const auto* arrow : arrows) EXPECT_NEAR(arrow->EndPoint().Y, arrow->StartPoint().Y, 1e-12);
+  // Arrows follow the view's filter states, not the visibility.
+  scene.Visibility.Filtered.insert(scene.Owned[0]->GetStressPoint(0));
+  scene.Visibility.Hidden.insert(scene.Owned[0]->GetStressPoint(1));
+  scene.Build(plot::ptStressPointArrows);
+  EXPECT_EQ(base_test::RecordsOf<plot::TPlotRecArrow>(*scene.Data, plot::layerGeo).size(), 4u);
 }
 
 TEST(VisualizationModel2DGrid, GradientBoxesCarryTheInterpolatedLinearField) {
@@ -608,7 +617,7 @@ namespace {
 TEST(VisualizationModel2DLines, LevelsTakeNodePairsAndBoundariesWholeSides) {
   TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctUtot);
   TModel2DLines& lines = scene.Results.GeometryLines;
-  lines.PhreaticLine = {1, 4, 4, 2, 3};
+  lines.PhreaticLine = {{0, 1, 0}, {2, 1, 0}, {2, 1, 0}, {4, 1, 0}, {4, 2, 0}};
   lines.SideNodes = 3;
   lines.ClosedNodes = {1, 4, 2, 2, 5, 3, 6};
   lines.ViscousNodes = {3, 6, 1};
