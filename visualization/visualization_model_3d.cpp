@@ -251,7 +251,7 @@ void TVisualizationModel3D::BuildNodeList() {
       if (soilElem->IsMPM()) break;
       if (!IsElemVisible(*soilElem)) continue;
       for (const TSupportedSide& side : supported) {
-        if (!IsSideExposed(*soilElem, side.Side)) continue;
+        if (!soilElem->SupportsSideType(side.Side) || !IsSideExposed(*soilElem, side.Side)) continue;
         const geometry::TVrkPointRec normal = geometry::TVrkPointRec::TriNormal(
             SoilNodePosition(*soilElem, side.FaceNodes[0], false), SoilNodePosition(*soilElem, side.FaceNodes[1], false),
             SoilNodePosition(*soilElem, side.FaceNodes[2], false));

@@ -54,7 +54,7 @@ void TVisualizationModel3D::DrawSoilFaces() {
       if (!connectivity && soilElem->IsMPM() && !meshQuality) break;
       if (!IsElemVisible(*soilElem)) continue;
       for (model::TModelComponentType s : sides) {
-        if (!IsSideExposed(*soilElem, s)) continue;
+        if (!soilElem->SupportsSideType(s) || !IsSideExposed(*soilElem, s)) continue;
         const model::T3DElemSide* side = AddDummyElementSide(*soilElem, s);
         if (soilElem->IsMPM()) {
           DrawFaceInnerEdges(*soilElem, s);
@@ -189,7 +189,7 @@ void TVisualizationModel3D::DrawContours() {
     if (soilElem == nullptr || !IsElemVisible(*soilElem) || !soilElem->IsActive()) continue;
     if (soilElem->IsMPM() && !meshQuality) continue;
     for (model::TModelComponentType s : sides) {
-      if (!IsSideExposed(*soilElem, s)) continue;
+      if (!soilElem->SupportsSideType(s) || !IsSideExposed(*soilElem, s)) continue;
       const model::T3DElemSide* side = AddDummyElementSide(*soilElem, s);
       DrawContourFace(triangle, *soilElem, side, s);
       DrawFaceInnerEdges(*soilElem, s);
@@ -246,7 +246,7 @@ void TVisualizationModel3D::DrawGradient() {
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || !IsShown(*soilElem)) continue;
     for (model::TModelComponentType s : sides) {
-      if (!IsSideExposed(*soilElem, s, true)) continue;
+      if (!soilElem->SupportsSideType(s) || !IsSideExposed(*soilElem, s, true)) continue;
       const model::T3DElemSide* side = AddDummyElementSide(*soilElem, s);
       DrawContourFace(triangle, *soilElem, side, s);
       if (withLines) DrawFaceIsoLine(triangle, *soilElem, side, s);
