@@ -69,7 +69,9 @@ struct TSideStructures {
 };
 
 // The soil of a 3D model and the result queries of the builder. Values are
-// NaN (or the given default) where the results have none.
+// NaN (or the given default) where the results have none. The builder asks
+// the value queries and GetSideStructures from several threads at once
+// (read-only), so they must be safe for concurrent calls.
 class IModel3DResults {
  public:
   virtual ~IModel3DResults() = default;

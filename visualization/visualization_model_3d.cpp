@@ -1,6 +1,7 @@
 #include "visualization/visualization_model_3d.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -9,6 +10,8 @@
 #include "model/mesh/stress_point.h"
 #include "plot/color_table.h"
 #include "reports/flag_manager.h"
+#include "runtime/errors.h"
+#include "runtime/task_controller.h"
 
 namespace vrk::visualization {
 
@@ -40,6 +43,32 @@ void TNodeData::Add(const model::TSoilElem& soilElem, const geometry::TVrkPointR
 void TNodeData::Normalize() {
   Normal.Normalize();
   for (TSoilNodeNormal& entry : SoilNodeNormalList) entry.Normal.Normalize();
+}
+
+void TNodeDataDictionary::Reset(std::int32_t maxNodeID) {
+  FSlot.assign(static_cast<std::size_t>(std::max(maxNodeID, 0)) + 1, -1);
+  FCount = 0;
+}
+
+TNodeData& TNodeDataDictionary::Add(const model::TNode& node) {
+  const std::int32_t id = node.ID();
+  if (id < 0) throw runtime::EIndexOutOfBounds("Node ID " + std::to_string(id) + " is negative");
+  if (static_cast<std::size_t>(id) >= FSlot.size()) FSlot.resize(static_cast<std::size_t>(id) + 1, -1);
+  std::int32_t& slot = FSlot[static_cast<std::size_t>(id)];
+  if (slot >= 0) return FEntries[static_cast<std::size_t>(slot)];
+  slot = FCount;
+  if (static_cast<std::size_t>(FCount) == FEntries.size()) FEntries.emplace_back();
+  TNodeData& entry = FEntries[static_cast<std::size_t>(FCount++)];
+  entry.Node = &node;
+  entry.Normal = {};
+  entry.SoilNodeNormalList.clear();
+  return entry;
+}
+
+const TNodeData* TNodeDataDictionary::Find(std::int32_t nodeID) const {
+  if (nodeID < 0 || static_cast<std::size_t>(nodeID) >= FSlot.size()) return nullptr;
+  const std::int32_t slot = FSlot[static_cast<std::size_t>(nodeID)];
+  return slot < 0 ? nullptr : &FEntries[static_cast<std::size_t>(slot)];
 }
 
 // ---- construction ----
@@ -126,12 +155,62 @@ bool TVisualizationModel3D::IsSideExposed(const model::TSoilElem& soilElem, mode
   return !IsSideCoveredByStructure(soilElem, side);
 }
 
+bool TVisualizationModel3D::IsSideDrawn(const model::TSoilElem& soilElem, model::TModelComponentType side,
+                                        bool structureTestWhenExploded) const {
+  if (!FExposedValid || FExposedStructureTest != structureTestWhenExploded)
+    return soilElem.SupportsSideType(side) && IsSideExposed(soilElem, side, structureTestWhenExploded);
+  const std::int32_t index = soilElem.GlobalID().AsOneBasedIndex() - 1;
+  return (FExposedSides[static_cast<std::size_t>(index)] >> (side - model::esSoil_Tr_Front)) & 1;
+}
+
+void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
+  FExposedValid = false;
+  const model::TSoilElemList& elements = FResults.SoilElements();
+  const int count = elements.Count();
+  const std::vector<model::TModelComponentType> sides = SoilSides();
+  FExposedSides.assign(static_cast<std::size_t>(count), 0);
+  FExposedAtPosition.assign(static_cast<std::size_t>(count), 0);
+  // The masks are kept by global ID, which a loaded model numbers 1 to
+  // count; any other numbering falls back to the rule itself.
+  std::atomic<bool> numbered{true};
+  auto run = [&](int first, int last) {
+    for (int i = first; i <= last; ++i) {
+      const model::TSoilElem* soilElem = elements.Items(i);
+      if (soilElem == nullptr) continue;
+      const std::int32_t index = soilElem->GlobalID().AsOneBasedIndex() - 1;
+      if (index < 0 || index >= count) {
+        numbered = false;
+        continue;
+      }
+      std::uint16_t mask = 0;
+      for (model::TModelComponentType side : sides)
+        if (soilElem->SupportsSideType(side) && IsSideExposed(*soilElem, side, structureTestWhenExploded))
+          mask = static_cast<std::uint16_t>(mask | (1u << (side - model::esSoil_Tr_Front)));
+      FExposedSides[static_cast<std::size_t>(index)] = mask;
+      FExposedAtPosition[static_cast<std::size_t>(i)] = mask != 0;
+    }
+  };
+  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Exposed soil sides", run, count, 4096);
+  FExposedValid = numbered;
+  FExposedStructureTest = structureTestWhenExploded;
+}
+
+std::vector<int> TVisualizationModel3D::ElementsWithExposedSides() const {
+  const model::TSoilElemList& elements = FResults.SoilElements();
+  std::vector<int> positions;
+  for (int i = 0; i < elements.Count(); ++i)
+    if (FExposedValid ? FExposedAtPosition[static_cast<std::size_t>(i)] != 0 : elements.Items(i) != nullptr)
+      positions.push_back(i);
+  return positions;
+}
+
 // ---- build ----
 
 void TVisualizationModel3D::BuildPlotData() {
   TDisplayManager& display = DisplayManager();
   plot::TLegendData& legend = display.LegendData();
   PrepareResultData();
+  ForgetExposedSides();
   if (PlotOutputSettings() != nullptr && display.FlagManager() != nullptr)
     PlotOutputSettings()->DrawAxes = display.FlagManager()->IsViewFlagSet(reports::vfAxes);
   display.SetDeformedResultView(DataModel().UpdatedMesh());
@@ -153,6 +232,7 @@ void TVisualizationModel3D::BuildPlotData() {
   if (plotType == plot::ptContourLines || plotType == plot::ptColorContourLines) FillExtremesScanline();
 
   DeformationHelper().EnableSoilElemPositionCaching();
+  CacheExposedSides(plotType == plot::ptGradient || plotType == plot::ptGradientWithLines);
   switch (plotType) {
     case plot::ptContourLines:
     case plot::ptColorContourLines:
@@ -203,9 +283,12 @@ void TVisualizationModel3D::BuildPlotData() {
   }
   DeformationHelper().DisableSoilElemPositionCaching();
 
+  // The node pass uses the rule without the structure test when exploded.
+  if (!FExposedValid || FExposedStructureTest) CacheExposedSides(false);
   BuildNodeList();
   DrawSurfaceNodes();
   FreeNodeList();
+  ForgetExposedSides();
   DrawPhreaticSurface();
   DrawClusterBorders();
   DrawFrames();
@@ -228,7 +311,8 @@ void TVisualizationModel3D::CreateStructurePlotRecs() {
 // ---- exposed nodes ----
 
 void TVisualizationModel3D::BuildNodeList() {
-  FNodeDataDictionary = std::make_unique<std::unordered_map<std::int32_t, TNodeData>>();
+  FNodeDataDictionary.Reset(DataModel().Nodes().Count());
+  FNodeListBuilt = true;
   const std::vector<model::TModelComponentType> sides = SoilSides();
   if (sides.empty()) return;
   struct TSupportedSide {
@@ -243,7 +327,6 @@ void TVisualizationModel3D::BuildNodeList() {
     if (shape.NrNodeIndices() < 3) continue;
     supported.push_back({side, &shape, {shape.GetFaceNode(0, 0), shape.GetFaceNode(0, 1), shape.GetFaceNode(0, 2)}});
   }
-  auto& dictionary = *FNodeDataDictionary;
   for (const auto& cluster : FResults.Clusters()) {
     if (!cluster->IsActive()) continue;
     for (const model::TSoilElem* soilElem : cluster->SoilElemList()) {
@@ -251,31 +334,29 @@ void TVisualizationModel3D::BuildNodeList() {
       if (soilElem->IsMPM()) break;
       if (!IsElemVisible(*soilElem)) continue;
       for (const TSupportedSide& side : supported) {
-        if (!soilElem->SupportsSideType(side.Side) || !IsSideExposed(*soilElem, side.Side)) continue;
+        if (!IsSideDrawn(*soilElem, side.Side)) continue;
         const geometry::TVrkPointRec normal = geometry::TVrkPointRec::TriNormal(
             SoilNodePosition(*soilElem, side.FaceNodes[0], false), SoilNodePosition(*soilElem, side.FaceNodes[1], false),
             SoilNodePosition(*soilElem, side.FaceNodes[2], false));
         for (int i = 0; i < side.ShapeData->NrNodeIndices(); ++i) {
           const model::TNode* node = soilElem->Nodes()[side.ShapeData->GetNodeIndices(i)];
-          TNodeData& entry = dictionary[node->ID()];
-          entry.Node = node;
-          entry.Add(*soilElem, normal);
+          FNodeDataDictionary.Add(*node).Add(*soilElem, normal);
         }
       }
     }
   }
-  for (auto& [id, entry] : dictionary) entry.Normalize();
+  for (TNodeData& entry : FNodeDataDictionary.Entries()) entry.Normalize();
 }
 
 void TVisualizationModel3D::DrawSurfaceNodes() {
-  if (DisplayManager().PlotType() == plot::ptNodeLabels || FNodeDataDictionary == nullptr) return;
+  if (DisplayManager().PlotType() == plot::ptNodeLabels || !FNodeListBuilt) return;
   const plot::TColorValue color = SlotColor(detail3d::kSlotNodes);
   const bool numbers = IsGeometryFlagSet(detail3d::kFlagNodeNumbers);
   const bool exploded = DisplayManager().DoExplode();
   // In ID order, so that the symbols come out the same in every build.
   std::vector<const TNodeData*> entries;
-  entries.reserve(FNodeDataDictionary->size());
-  for (const auto& [id, entry] : *FNodeDataDictionary) entries.push_back(&entry);
+  entries.reserve(static_cast<std::size_t>(FNodeDataDictionary.Count()));
+  for (const TNodeData& entry : FNodeDataDictionary.Entries()) entries.push_back(&entry);
   std::sort(entries.begin(), entries.end(),
             [](const TNodeData* a, const TNodeData* b) { return a->Node->ID() < b->Node->ID(); });
   for (const TNodeData* entry : entries) {

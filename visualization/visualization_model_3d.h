@@ -19,7 +19,6 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -54,6 +53,27 @@ struct TNodeData {
   void Add(const model::TSoilElem& soilElem, const geometry::TVrkPointRec& normal);
   // Unit lengths; a sum of 1e-10 or less stays as it is.
   void Normalize();
+};
+
+// The exposed nodes of one build by node ID, in the order they were met.
+// Its storage is kept from build to build, so that a rebuild allocates
+// nothing once the model has been drawn.
+class TNodeDataDictionary {
+ public:
+  // Empties the dictionary for nodes with IDs up to "maxNodeID".
+  void Reset(std::int32_t maxNodeID);
+  // The entry of the node, made on first use.
+  TNodeData& Add(const model::TNode& node);
+  // Null when the node has no entry.
+  const TNodeData* Find(std::int32_t nodeID) const;
+  int Count() const { return FCount; }
+  std::span<const TNodeData> Entries() const { return {FEntries.data(), static_cast<std::size_t>(FCount)}; }
+  std::span<TNodeData> Entries() { return {FEntries.data(), static_cast<std::size_t>(FCount)}; }
+
+ private:
+  std::vector<std::int32_t> FSlot;
+  std::vector<TNodeData> FEntries;
+  int FCount = 0;
 };
 
 class TVisualizationModel3D : public TVisualizationBase {
@@ -97,14 +117,19 @@ class TVisualizationModel3D : public TVisualizationBase {
   bool IsSideExposed(const model::TSoilElem& soilElem, model::TModelComponentType side,
                      bool structureTestWhenExploded = false) const;
   bool IsSideCoveredByStructure(const model::TSoilElem& soilElem, model::TModelComponentType side) const;
+  // IsSideExposed through the side masks of the running build when they
+  // are known (CacheExposedSides), else computed.
+  bool IsSideDrawn(const model::TSoilElem& soilElem, model::TModelComponentType side,
+                   bool structureTestWhenExploded = false) const;
   bool IsConnectivityOrDeformedMesh() const;
 
   // ---- exposed nodes ----
   // Collects the exposed nodes of the shown clusters with their normals;
   // NodeDataDictionary is valid until FreeNodeList or the next call.
   void BuildNodeList();
-  void FreeNodeList() { FNodeDataDictionary.reset(); }
-  const std::unordered_map<std::int32_t, TNodeData>* NodeDataDictionary() const { return FNodeDataDictionary.get(); }
+  void FreeNodeList() { FNodeListBuilt = false; }
+  // Null outside BuildNodeList .. FreeNodeList.
+  const TNodeDataDictionary* NodeDataDictionary() const { return FNodeListBuilt ? &FNodeDataDictionary : nullptr; }
 
   // A fresh side for the element, owned until the next build.
   const model::T3DElemSide* AddDummyElementSide(const model::TSoilElem& soilElem, model::TModelComponentType side);
@@ -220,9 +245,23 @@ class TVisualizationModel3D : public TVisualizationBase {
   void FillFaceCorners(TContourTriangle& triangle, const model::TSoilElem& soilElem, const model::TShapeData& shape,
                        int face);
 
+  // The exposed sides of every element by list position, found once per
+  // build on all cores (the rule reads each element and its neighbours,
+  // which is most of a surface build); bit s - 4 for soil side s.
+  void CacheExposedSides(bool structureTestWhenExploded);
+  void ForgetExposedSides() { FExposedValid = false; }
+  // The list positions of the elements with an exposed side, in order;
+  // every position when the masks are not known.
+  std::vector<int> ElementsWithExposedSides() const;
+
   IModel3DResults& FResults;
+  std::vector<std::uint16_t> FExposedSides;
+  std::vector<std::uint8_t> FExposedAtPosition;
+  bool FExposedValid = false;
+  bool FExposedStructureTest = false;
   std::unique_ptr<TRodkinMinMaxCalculator> FRodkinMinMaxCalculator;
-  std::unique_ptr<std::unordered_map<std::int32_t, TNodeData>> FNodeDataDictionary;
+  TNodeDataDictionary FNodeDataDictionary;
+  bool FNodeListBuilt = false;
   // The picked node whose element is being searched; null otherwise.
   const model::TNode* FHitNode = nullptr;
   std::vector<std::unique_ptr<model::T3DElemSide>> FDummyElementSides;

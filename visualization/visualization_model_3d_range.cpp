@@ -1,6 +1,7 @@
 // The legend range of TVisualizationModel3D, its value lists (histograms)
 // and the scan line between the extremes.
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/definitions/contour_type_classes.h"
@@ -9,6 +10,7 @@
 #include "model/mesh/stress_point.h"
 #include "reports/flag_manager.h"
 #include "reports/report_information.h"
+#include "runtime/task_controller.h"
 #include "visualization/visualization_model_3d.h"
 
 namespace vrk::visualization {
@@ -39,6 +41,19 @@ struct TModel3DRange {
       Min = value;
       MinPoint = point;
       MinElem = elem;
+    }
+  }
+  // A later block's extreme replaces only a strictly better one.
+  void Merge(const TModel3DRange& other) {
+    if (other.Max > Max) {
+      Max = other.Max;
+      MaxPoint = other.MaxPoint;
+      MaxElem = other.MaxElem;
+    }
+    if (other.Min < Min) {
+      Min = other.Min;
+      MinPoint = other.MinPoint;
+      MinElem = other.MinElem;
     }
   }
   void HandOver(TDisplayManager& display) const {
@@ -128,13 +143,34 @@ void TVisualizationModel3D::CalcMinMaxSoilNodes() {
     FRodkinMinMaxCalculator->CalculateMinMaxSoilNodes(MainContourType());
     return;
   }
+  // A million values for a large model: the elements are split into
+  // blocks searched on all cores, and the blocks' ranges are merged in
+  // list order, so that the first of equal extremes still wins.
+  const TDisplayManager& display = DisplayManager();
+  const model::TContourType contourType = MainContourType();
+  const bool smoothing = display.UseSmoothing();
+  const std::int32_t stateIndex = display.StateParameterIndex();
+  const model::TSoilElemList& elements = FResults.SoilElements();
+  constexpr int kBlock = 4096;
+  const int blocks = (elements.Count() + kBlock - 1) / kBlock;
+  std::vector<detail3d::TModel3DRange> ranges(static_cast<std::size_t>(blocks));
+  auto run = [&](int firstBlock, int lastBlock) {
+    for (int b = firstBlock; b <= lastBlock; ++b) {
+      detail3d::TModel3DRange& range = ranges[static_cast<std::size_t>(b)];
+      for (int i = b * kBlock; i < std::min(elements.Count(), (b + 1) * kBlock); ++i) {
+        const model::TSoilElem* soilElem = elements.Items(i);
+        if (soilElem == nullptr || soilElem->IsFiltered() || !IsShown(*soilElem) ||
+            FResults.IsResultFiltered(contourType, *soilElem))
+          continue;
+        for (const model::TNode* node : soilElem->Nodes())
+          range.Take(FResults.GetSoilNodeContourTypeData(contourType, *soilElem, *node, stateIndex, 0.0, smoothing),
+                     node->ID(), soilElem->GlobalID().AsOneBasedIndex());
+      }
+    }
+  };
+  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Legend range", run, blocks, 1);
   detail3d::TModel3DRange range;
-  const bool smoothing = DisplayManager().UseSmoothing();
-  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
-    if (soilElem == nullptr || soilElem->IsFiltered() || !IsShown(*soilElem) || IsResultFiltered(*soilElem)) continue;
-    for (const model::TNode* node : soilElem->Nodes())
-      range.Take(NodeValue(*soilElem, *node, smoothing), node->ID(), soilElem->GlobalID().AsOneBasedIndex());
-  }
+  for (const detail3d::TModel3DRange& block : ranges) range.Merge(block);
   range.HandOver(DisplayManager());
 }
 

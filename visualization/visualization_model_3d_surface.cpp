@@ -54,7 +54,7 @@ void TVisualizationModel3D::DrawSoilFaces() {
       if (!connectivity && soilElem->IsMPM() && !meshQuality) break;
       if (!IsElemVisible(*soilElem)) continue;
       for (model::TModelComponentType s : sides) {
-        if (!soilElem->SupportsSideType(s) || !IsSideExposed(*soilElem, s)) continue;
+        if (!IsSideDrawn(*soilElem, s)) continue;
         const model::T3DElemSide* side = AddDummyElementSide(*soilElem, s);
         if (soilElem->IsMPM()) {
           DrawFaceInnerEdges(*soilElem, s);
@@ -185,11 +185,13 @@ void TVisualizationModel3D::DrawContours() {
   SetupContourTriangle(triangle, true);
   const bool meshQuality = model::IsMeshQualityContourType(MainContourType());
   const std::vector<model::TModelComponentType> sides = SoilSides();
-  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
-    if (soilElem == nullptr || !IsElemVisible(*soilElem) || !soilElem->IsActive()) continue;
+  const model::TSoilElemList& elements = FResults.SoilElements();
+  for (int position : ElementsWithExposedSides()) {
+    const model::TSoilElem* soilElem = elements.Items(position);
+    if (!IsElemVisible(*soilElem) || !soilElem->IsActive()) continue;
     if (soilElem->IsMPM() && !meshQuality) continue;
     for (model::TModelComponentType s : sides) {
-      if (!soilElem->SupportsSideType(s) || !IsSideExposed(*soilElem, s)) continue;
+      if (!IsSideDrawn(*soilElem, s)) continue;
       const model::T3DElemSide* side = AddDummyElementSide(*soilElem, s);
       DrawContourFace(triangle, *soilElem, side, s);
       DrawFaceInnerEdges(*soilElem, s);
@@ -243,10 +245,12 @@ void TVisualizationModel3D::DrawGradient() {
   SetupContourTriangle(triangle, false);
   const bool withLines = DisplayManager().PlotType() == plot::ptGradientWithLines;
   const std::vector<model::TModelComponentType> sides = SoilSides();
-  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
-    if (soilElem == nullptr || !IsShown(*soilElem)) continue;
+  const model::TSoilElemList& elements = FResults.SoilElements();
+  for (int position : ElementsWithExposedSides()) {
+    const model::TSoilElem* soilElem = elements.Items(position);
+    if (!IsShown(*soilElem)) continue;
     for (model::TModelComponentType s : sides) {
-      if (!soilElem->SupportsSideType(s) || !IsSideExposed(*soilElem, s, true)) continue;
+      if (!IsSideDrawn(*soilElem, s, true)) continue;
       const model::T3DElemSide* side = AddDummyElementSide(*soilElem, s);
       DrawContourFace(triangle, *soilElem, side, s);
       if (withLines) DrawFaceIsoLine(triangle, *soilElem, side, s);
@@ -263,12 +267,16 @@ void TVisualizationModel3D::DrawFilterShading() {
   FFilterHidden.clear();
   try {
     ApplyIsoValueFilter();
+    // Hidden elements open the faces of their neighbours.
+    CacheExposedSides(false);
     DrawContours();
   } catch (...) {
     FFilterHidden.clear();
+    ForgetExposedSides();
     throw;
   }
   FFilterHidden.clear();
+  ForgetExposedSides();
 }
 
 void TVisualizationModel3D::ApplyIsoValueFilter() {

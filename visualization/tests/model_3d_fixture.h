@@ -5,6 +5,7 @@
 // plain maps, and the display state, plot data and builder wired as the
 // view wires them.
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -79,7 +80,6 @@ class TFake3DResults : public IModel3DResults {
   const model::TClusterList& Clusters() override { return Mesh.Clusters; }
   double GetSoilNodeContourTypeData(model::TContourType, const model::TSoilElem&, const model::TNode& node,
                                     std::int32_t, double, bool) override {
-    ++NodeQueries;
     auto special = NodeValues.find(node.ID());
     if (special != NodeValues.end()) return special->second;
     return Field ? Field(node.Coord()) : NAN;
@@ -151,7 +151,6 @@ class TFake3DResults : public IModel3DResults {
   std::set<const model::TSoilElem*> ResultFiltered;
   std::map<std::pair<const model::TSoilElem*, model::TModelComponentType>, TSideStructures> SideStructures;
   IResultRangeLibrary* Library = nullptr;
-  long NodeQueries = 0;
 };
 
 // The view of the unit cube cut into n^3 cubes of six tetrahedra.

@@ -191,7 +191,7 @@ TEST(RodkinMinMaxCalculator, TheBuilderAsksTheLibraryWhenItHoldsTheResults) {
   scene.Build(plot::ptShadings);
   EXPECT_EQ(scene.Display.MinDisplayedValue(), -3);
   EXPECT_EQ(scene.Display.MaxDisplayedValue(), 12);
-  EXPECT_EQ(scene.Results.NodeQueries > 0, true);  // the faces still read node values
+  EXPECT_GT(scene.Builder->ContourShadingPlotRecTris()->Count(), 0);
 }
 
 }  // namespace

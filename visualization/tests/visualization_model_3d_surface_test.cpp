@@ -136,7 +136,8 @@ TEST(Model3DExposedNodes, NormalsInsideACubeFaceLieAlongItsAxis) {
   const auto* nodes = scene.Builder->NodeDataDictionary();
   ASSERT_NE(nodes, nullptr);
   int checked = 0;
-  for (const auto& [id, entry] : *nodes) {
+  for (const TNodeData& entry : nodes->Entries()) {
+    const std::int32_t id = entry.Node->ID();
     const TVrkPointRec& p = entry.Node->Coord();
     const double c[3] = {p.X, p.Y, p.Z};
     int onFace = -1, faces = 0;
@@ -155,7 +156,7 @@ TEST(Model3DExposedNodes, NormalsInsideACubeFaceLieAlongItsAxis) {
   // Per cube face of a 2 x 2 x 2 mesh: 5 x 5 nodes, 9 of them inside.
   EXPECT_EQ(checked, 6 * 9);
   // Every surface node of the 5 x 5 x 5 node grid is exposed, no inner one.
-  EXPECT_EQ(nodes->size(), 125u - 27u);
+  EXPECT_EQ(nodes->Count(), 125 - 27);
   scene.Builder->FreeNodeList();
   EXPECT_EQ(scene.Builder->NodeDataDictionary(), nullptr);
 }
@@ -172,7 +173,8 @@ TEST(Model3DExposedNodes, ExplodedClustersGiveABoundaryNodeTwoNormalsAndTwoSymbo
   for (const model::TNode& node : scene.Project.Model3D.NodeList)
     if (node.Coord().X == 0.5 && node.Coord().Y == 0.5 && node.Coord().Z == 0.5) centre = &node;
   ASSERT_NE(centre, nullptr);
-  const TNodeData& entry = nodes->at(centre->ID());
+  ASSERT_NE(nodes->Find(centre->ID()), nullptr);
+  const TNodeData& entry = *nodes->Find(centre->ID());
   ASSERT_EQ(entry.SoilNodeNormalList.size(), 2u);
   EXPECT_NEAR(entry.SoilNodeNormalList[0].Normal.X, -entry.SoilNodeNormalList[1].Normal.X, 1e-12);
   EXPECT_NEAR(std::abs(entry.SoilNodeNormalList[0].Normal.X), 1, 1e-12);
@@ -383,6 +385,33 @@ TEST(Model3DContours, QuadraticFieldBandsMatchVtk) {
     ++onSideFaces;
   }
   EXPECT_GT(onSideFaces, 0);
+}
+
+}  // namespace
+}  // namespace vrk::visualization::model3d_test
+
+namespace vrk::visualization::model3d_test {
+namespace {
+
+TEST(Model3DContours, FilterShadingShowsTheRegionAtOrBelowTheIsoValue) {
+  TModel3DScene scene(2, 1, model::ctUtot);
+  scene.Results.Field = [](const TVrkPointRec& p) { return p.X; };
+  for (model::TSoilElem* elem : scene.Mesh.Elements) scene.Results.ElementValues[elem] = elem->GetCenterPoint().X;
+  // No legend level on a face of constant value (x = 0, 0.5, 1): a flat
+  // face on a level would be filled by both bands around it.
+  scene.SetLegend(-0.1, 1.1, 3);
+  scene.Display.LegendData().SetIsoValue(0.5);
+  auto shadedArea = [&] {
+    double total = 0;
+    for (const auto& tri : Triangles(*scene.Builder->ContourShadingPlotRecTris())) total += TriangleArea(tri);
+    return total;
+  };
+  scene.Build(plot::ptFilterShading);
+  // The box [0, 0.5] x [0, 1] x [0, 1]: its cut face at x = 0.5 included.
+  EXPECT_NEAR(shadedArea(), 4.0, 1e-5);
+  // The filter lasts one pass: the view's visibility is untouched.
+  scene.Build(plot::ptShadings);
+  EXPECT_NEAR(shadedArea(), 6.0, 1e-5);
 }
 
 }  // namespace
