@@ -1,6 +1,7 @@
 #include "visualization/display_manager.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "plot/xml_helpers.h"
@@ -23,6 +24,14 @@ bool ChildBool(pugi::xml_node node, const char* name, bool fallback) {
   const pugi::xml_node child = node.child(name);
   return child ? plot::XmlTextToBool(child.text().get()) : fallback;
 }
+
+geometry::TVrkPointRec ChildPoint(pugi::xml_node node, const char* name, const geometry::TVrkPointRec& fallback) {
+  const pugi::xml_node child = node.child(name);
+  return child ? plot::ReadPointFromXML(child, "") : fallback;
+}
+
+// Levels of ShadeColor.
+constexpr long long kLastColorScheme = 4;
 }  // namespace
 
 TDisplayManager::TDisplayManager(const reports::TReportInformation* displayType,
@@ -140,8 +149,21 @@ void TDisplayManager::SaveToXML(pugi::xml_node parent) const {
   plot::AddTextElement(node, "SmoothingType", IntText(FSmoothingType));
   if (FDisplayType) plot::AddTextElement(node, "DisplayType", IntText(FDisplayType->ID()));
   plot::AddTextElement(node, "StateParameterIndex", IntText(FStateParameterIndex));
+  plot::AddTextElement(node, "ColorScheme", IntText(FColorScheme));
   plot::AddTextElement(node, "PlotType", IntText(FPlotType));
+  plot::WritePointToXML(FResultGridStep, node, "ResultGridStep");
+  plot::WritePointToXML(FResultGridOffSet, node, "ResultGridOffSet");
   plot::AddTextElement(node, "ScanLineType", IntText(static_cast<int>(FScanLineType)));
+  plot::AddTextElement(node, "ScanlineLabel", FScanlineLabel ? "true" : "false");
+  pugi::xml_node userScanline = node.append_child("UserScanline");
+  for (int i = 0; i < FUserScanline.Count(); ++i) {
+    const model::TDataPoint& point = FUserScanline.GetItems(i);
+    pugi::xml_node item = userScanline.append_child("DataPoint");
+    plot::WritePointToXML(point.AsRec(), item, "");
+    plot::AddTextElement(item, "Value", plot::FloatToXmlText(point.Value));
+    plot::AddTextElement(item, "ID", IntText(point.ID));
+  }
+  plot::AddTextElement(node, "ShowInactiveSafetyClusters", FShowInactiveSafetyClusters ? "true" : "false");
   plot::AddTextElement(node, "ExplodeFactor", plot::FloatToXmlText(FExplodeFactor));
   FScaleFactors->SaveToXML(node);
   if (FFlagManager) FFlagManager->SaveToXML(node);
@@ -178,6 +200,26 @@ void TDisplayManager::LoadFromXML(pugi::xml_node node, const reports::TReportInf
   const long long stateParameter = ChildInteger(own, "StateParameterIndex", FStateParameterIndex);
   const pugi::xml_node explode = own.child("ExplodeFactor");
   const double explodeFactor = explode ? plot::XmlTextToFloat(explode.text().get()) : FExplodeFactor;
+  const long long colorScheme = ChildInteger(own, "ColorScheme", FColorScheme);
+  if (colorScheme < 0 || colorScheme > kLastColorScheme) {
+    throw EDisplayManagerError("ColorScheme " + IntText(colorScheme) + " of the stored view is out of range");
+  }
+  const geometry::TVrkPointRec gridStep = ChildPoint(own, "ResultGridStep", FResultGridStep);
+  const geometry::TVrkPointRec gridOffset = ChildPoint(own, "ResultGridOffSet", FResultGridOffSet);
+  const bool scanlineLabel = ChildBool(own, "ScanlineLabel", FScanlineLabel);
+  const bool showInactiveSafetyClusters = ChildBool(own, "ShowInactiveSafetyClusters", FShowInactiveSafetyClusters);
+  const pugi::xml_node userScanlineNode = own.child("UserScanline");
+  model::TDataPointList userScanline;
+  for (pugi::xml_node item = userScanlineNode.child("DataPoint"); item; item = item.next_sibling("DataPoint")) {
+    const long long id = ChildInteger(item, "ID", 0);
+    if (id < INT32_MIN || id > INT32_MAX) {
+      throw EDisplayManagerError("UserScanline point ID " + IntText(id) + " of the stored view is out of range");
+    }
+    const pugi::xml_node value = item.child("Value");
+    userScanline.Add(model::TDataPoint(plot::ReadPointFromXML(item, ""),
+                                       value ? plot::XmlTextToFloat(value.text().get()) : 0,
+                                       static_cast<std::int32_t>(id)));
+  }
 
   // The owned parts check their own values before they apply any; they go
   // first so that a bad one leaves this manager's own settings untouched.
@@ -193,6 +235,16 @@ void TDisplayManager::LoadFromXML(pugi::xml_node node, const reports::TReportInf
   FSmoothingType = static_cast<std::int32_t>(smoothingType);
   FStateParameterIndex = static_cast<std::int32_t>(stateParameter);
   FExplodeFactor = explodeFactor;
+  FColorScheme = static_cast<int>(colorScheme);
+  FResultGridStep = gridStep;
+  FResultGridOffSet = gridOffset;
+  FScanlineLabel = scanlineLabel;
+  FShowInactiveSafetyClusters = showInactiveSafetyClusters;
+  // An older view without the element keeps the scan line it has.
+  if (userScanlineNode) {
+    FUserScanline.Clear();
+    for (int i = 0; i < userScanline.Count(); ++i) FUserScanline.Add(userScanline.GetItems(i));
+  }
 }
 
 }  // namespace vrk::visualization

@@ -179,12 +179,18 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   runtime::TMulticastEvent<TDisplayChangedEvent>& OnMinMaxChanged() { return FOnMinMaxChanged; }
 
   // Adds "DisplayManager" under "parent" with the call type, switches,
-  // displayed report ("DisplayType", its ID), state-parameter index, plot
-  // type, scan-line type, explode factor, scale factors, flags and legend.
+  // displayed report ("DisplayType", its ID), state-parameter index, colour
+  // scheme, plot type, result grid ("ResultGridStep", "ResultGridOffSet"),
+  // scan-line settings ("ScanLineType", "ScanlineLabel", "UserScanline" of
+  // "DataPoint" elements), "ShowInactiveSafetyClusters", explode factor,
+  // scale factors, flags and legend.
   void SaveToXML(pugi::xml_node parent) const;
   // Reads the first "DisplayManager" at any depth below "node" (none:
-  // nothing changes). A "DisplayType" ID missing from "catalogue" raises
-  // EDisplayManagerError naming the ID and changes nothing.
+  // nothing changes); a missing child keeps its setting. A "DisplayType" ID
+  // missing from "catalogue", or a plot type, scan-line type, colour scheme
+  // or point ID out of range, raises EDisplayManagerError naming the value,
+  // and malformed text raises runtime::EConvertError; either way nothing
+  // changes.
   void LoadFromXML(pugi::xml_node node, const reports::TReportInformationList& catalogue);
 
  private:

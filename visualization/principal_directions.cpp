@@ -41,6 +41,37 @@ TPrincipalQuantity ClassifyPrincipalQuantity(model::TContourType contourType) {
   }
 }
 
+TPrincipalComponents GetPrincipalComponents(model::TContourType contourType) {
+  using namespace model;
+  TPrincipalComponents components;
+  const auto strainFrom = [&components](TContourType first) {
+    // The six components of each strain family are numbered in a row.
+    for (int i = 0; i < 6; ++i) components.Strain[i] = static_cast<TContourType>(first + i);
+    components.HasStrain = true;
+  };
+  const auto effectiveStress = [&components] {
+    components.Stress = {ctSigxxE, ctSigyyE, ctSigzzE, ctSigxy, ctSigyz, ctSigzx};
+    components.HasStress = true;
+  };
+  switch (contourType) {
+    case ctEps1: case ctEps2: case ctEps3: case ctTotPrincipalStrain: strainFrom(ctEpsxx); break;
+    case ctdEps1: case ctdEps2: case ctdEps3: case ctIncPrincipalStrain: strainFrom(ctdEpsxx); break;
+    case ctPEps1: case ctPEps2: case ctPEps3: case ctPhasePrincipalStrain: strainFrom(ctPEpsxx); break;
+    case ctSigmaTotal1: case ctSigmaTotal2: case ctSigmaTotal3: case ctPrincipalTotalStress:
+      effectiveStress();
+      components.PorePressure = ctPActive;
+      break;
+    case ctPrincipalEffectiveStress: case ctSigmaEffective1: case ctSigmaEffective2: case ctSigmaEffective3:
+      effectiveStress();
+      break;
+    case ctPExcess: case ctPActive: case ctPSteady: case ctPSteadyWithSuction: case ctPActivePhase: case ctPWater:
+      components.PorePressure = contourType;
+      break;
+    default: break;
+  }
+  return components;
+}
+
 void DetermineMinMaxStressPointValues(double value, std::int32_t id, double& minValue, double& maxValue,
                                       std::int32_t& minId, std::int32_t& maxId) {
   if (!std::isfinite(value)) return;

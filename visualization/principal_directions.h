@@ -7,6 +7,7 @@
 // one batched line record. The display manager, colour manager and record
 // are not owned and must outlive the object.
 
+#include <array>
 #include <cstdint>
 
 #include "geometry/point.h"
@@ -30,6 +31,20 @@ struct TPrincipalQuantity {
 };
 
 TPrincipalQuantity ClassifyPrincipalQuantity(model::TContourType contourType);
+
+// The tensor components a principal-direction quantity is summed from: six
+// strain components (xx, yy, zz, xy, yz, zx) or the six effective stress
+// components, and the pore-pressure quantity added beside them (ctNone for
+// none). A quantity of no principal directions sums nothing.
+struct TPrincipalComponents {
+  std::array<model::TContourType, 6> Strain{};
+  bool HasStrain = false;
+  std::array<model::TContourType, 6> Stress{};
+  bool HasStress = false;
+  model::TContourType PorePressure = model::ctNone;
+};
+
+TPrincipalComponents GetPrincipalComponents(model::TContourType contourType);
 
 // Keeps the running extremes of a quantity over stress points: a larger
 // value (or smaller) replaces the extreme and its id; equal values keep the

@@ -1,40 +1,23 @@
 #pragma once
 // TVisualizationStructureDrawModel: the model side of structure, load and
-// connection drawing for a result builder. Drawn positions, visibility,
-// element sides, safety participation, the connectivity-plot test, the
-// mesh diagonal and the batched records come from the builder; the
-// structure results and lists that the builder's model does not hold come
-// from an IStructureResultModel implemented above this library. Both must
-// outlive the adapter.
+// connection drawing for a result builder, read entirely from the builder:
+// drawn positions, visibility, element sides, safety participation, the
+// connectivity-plot test and the batched records from the builder itself;
+// structure lists, results, magnitude extents and material colours from its
+// data model; the kind of call and the reaction-forces entity from its
+// project. The builder must outlive the adapter.
 
 #include "visualization/structure_draw_context.h"
 #include "visualization/visualization_base.h"
 
 namespace vrk::visualization {
 
-class IStructureResultModel {
- public:
-  virtual ~IStructureResultModel() = default;
-  virtual const model::TStructureList& GetStructureTypeList(model::TStructureType structureType) const = 0;
-  virtual geometry::TVrkPointRec GetStructureNodeContourTypeVector(model::TContourType contourType,
-                                                                   const model::TStructure& structure,
-                                                                   const model::TNode& node) const = 0;
-  virtual double GetStructureNodeScalar(model::TContourType contourType, const model::TStructure& structure,
-                                        const model::TNode& node) const = 0;
-  virtual const model::TMagnitudeExtents& MagnitudeExtents() const = 0;
-  virtual model::TCallType CallType() const = 0;
-  virtual bool IsNodeVisible(const model::TNode& node) const = 0;
-  virtual bool ReactionForcesVisible() const = 0;
-  virtual std::optional<plot::TColorValue> GetStructureMaterialColor(const model::TStructure& structure) const = 0;
-};
-
 class TVisualizationStructureDrawModel : public IStructureDrawModel {
  public:
-  TVisualizationStructureDrawModel(TVisualizationBase& visualization, const IStructureResultModel& results)
-      : FVisualization(visualization), FResults(results) {}
+  explicit TVisualizationStructureDrawModel(TVisualizationBase& visualization) : FVisualization(visualization) {}
 
   const model::TStructureList& GetStructureTypeList(model::TStructureType structureType) const override {
-    return FResults.GetStructureTypeList(structureType);
+    return FVisualization.DataModel().GetStructureTypeList(structureType);
   }
   geometry::TVrkPointRec GetStructureNodePosition(const model::TStructure& structure, const model::TNode& node,
                                                   bool useConnectivityOffset) const override {
@@ -47,21 +30,32 @@ class TVisualizationStructureDrawModel : public IStructureDrawModel {
   geometry::TVrkPointRec GetStructureNodeContourTypeVector(model::TContourType contourType,
                                                            const model::TStructure& structure,
                                                            const model::TNode& node) const override {
-    return FResults.GetStructureNodeContourTypeVector(contourType, structure, node);
+    return FVisualization.DataModel().DeformationModel().GetStructureNodeContourTypeVector(contourType, structure,
+                                                                                           node);
   }
   double GetStructureNodeScalar(model::TContourType contourType, const model::TStructure& structure,
                                 const model::TNode& node) const override {
-    return FResults.GetStructureNodeScalar(contourType, structure, node);
+    return FVisualization.DataModel().GetStructureNodeContourTypeData(contourType, structure, node);
   }
-  const model::TMagnitudeExtents& MagnitudeExtents() const override { return FResults.MagnitudeExtents(); }
+  const model::TMagnitudeExtents& MagnitudeExtents() const override {
+    return FVisualization.DataModel().MagnitudeExtents();
+  }
   double MeshDiag() const override { return FVisualization.DataModel().MeshDiag(); }
-  model::TCallType CallType() const override { return FResults.CallType(); }
+  model::TCallType CallType() const override { return FVisualization.ProjectManager().CallType(); }
   bool IsConnectivityPlot() const override { return FVisualization.DisplayManager().IsConnectivityPlot(); }
   bool IsVisible(const model::TStructure& structure) const override {
     return FVisualization.GetStructureVisibility(&structure);
   }
-  bool IsVisible(const model::TNode& node) const override { return FResults.IsNodeVisible(node); }
-  bool ReactionForcesVisible() const override { return FResults.ReactionForcesVisible(); }
+  // Without a visibility manager every node is shown.
+  bool IsVisible(const model::TNode& node) const override {
+    const IEntityVisibility* visibility = FVisualization.VisibilityManager();
+    return visibility == nullptr || visibility->IsVisible(node);
+  }
+  bool ReactionForcesVisible() const override {
+    const IEntityVisibility* visibility = FVisualization.VisibilityManager();
+    return FVisualization.ProjectManager().HasReactionForces() &&
+           (visibility == nullptr || visibility->AreReactionForcesVisible());
+  }
   bool IsHiddenSafetyStructure(const model::TStructure& structure) const override {
     return FVisualization.IsHiddenSafetyStructure(structure);
   }
@@ -69,7 +63,7 @@ class TVisualizationStructureDrawModel : public IStructureDrawModel {
     return FVisualization.GetDummyStructureSide(structure);
   }
   std::optional<plot::TColorValue> GetStructureMaterialColor(const model::TStructure& structure) const override {
-    return FResults.GetStructureMaterialColor(structure);
+    return FVisualization.DataModel().GetStructureMaterialColor(structure);
   }
   plot::TPlotRecTris* StructRecTris(model::TStructureType structureType) const override {
     return FVisualization.StructRecTris(structureType);
@@ -80,7 +74,6 @@ class TVisualizationStructureDrawModel : public IStructureDrawModel {
 
  private:
   TVisualizationBase& FVisualization;
-  const IStructureResultModel& FResults;
 };
 
 }  // namespace vrk::visualization

@@ -6,6 +6,7 @@
 #include "plot/checked_index.h"
 #include "plot/opengl/opengl_renderer.h"
 #include "runtime/multicast_event.h"
+#include "visualization/structure_draw_model.h"
 
 namespace vrk::visualization {
 
@@ -83,9 +84,11 @@ TVisualizationBase::TVisualizationBase(TDisplayManager& displayManager, IVisuali
     FModelCenter = 0.5 * (bounds.Min().AsRec() + bounds.Max().AsRec());
   FDeformationHelper = std::make_unique<TDeformationHelper>(FDisplayManager, FDataModel->DeformationModel());
   FResultFilter = CreateResultFilter();
+  FStructureDrawModel = std::make_unique<TVisualizationStructureDrawModel>(*this);
 }
 
 TVisualizationBase::~TVisualizationBase() {
+  FStructureDrawModel.reset();
   FResultFilter.reset();
   FClusterBorderElementSide.reset();
   FPhreaticElementSide.reset();

@@ -7,7 +7,8 @@
 // changes gathered by Invalidate are rebuilt in PreparePlot, only as far as
 // they reach, and RenderPlot draws. It also draws selections, highlights and
 // the model overlays (cluster borders, phreatic surface, bounding box, axes,
-// frames, scan line).
+// frames, scan line), and the structures with their loads and connections
+// that the soil-model builders call for in their BuildPlotData.
 //
 // The display manager and the project (with its model) are borrowed and must
 // outlive the builder; so must the plot data, camera, output settings and
@@ -27,15 +28,19 @@
 #include "geometry/point.h"
 #include "model/data_point.h"
 #include "model/elem_side.h"
+#include "model/mesh/shape_functions.h"
 #include "plot/opengl/mpm_renderer_wrapper.h"
 #include "plot/plot_annotations.h"
 #include "plot/plot_data.h"
 #include "plot/plot_world.h"
 #include "plot/renderer.h"
 #include "plot/visualization_item.h"
+#include "results/tensors/strain_rec.h"
+#include "results/tensors/stress_rec.h"
 #include "visualization/contour_triangle.h"
 #include "visualization/deformation_helper.h"
 #include "visualization/display_manager.h"
+#include "visualization/structure_draw_context.h"
 #include "visualization/visualization_sources.h"
 
 namespace vrk::visualization {
@@ -44,6 +49,8 @@ using plot::TVisChangeModes;
 using plot::TVisChangeModesSet;
 
 using TDrawEvent = std::function<void()>;
+
+class TStructureDrawing;
 
 // The picked item handed to ProcessHitData.
 struct THitData {
@@ -189,6 +196,97 @@ class TVisualizationBase {
                                             plot::TColorValue color);
   virtual void DrawSoilElementHighlight(const model::TSoilElem&, plot::TPlotRecLayer, plot::TColorValue) {}
 
+  // ---- structures, loads and connections ----
+  // The drawing of structures (TStructureDrawing), loads (TLoadDrawing)
+  // and connections (the connection builders) over this builder: its plot
+  // data, display manager, colour table, drawn positions, visibility,
+  // element sides and batched records, and its model's structure lists and
+  // results. Every call needs the plot data assigned (else
+  // EVisualizationError); the batched surface records come from
+  // CreateStructurePlotRecs, and node symbols go into the plot data's
+  // current node collection, so a build makes both before drawing.
+  //
+  // The context of those drawings; valid while the builder and its plot
+  // data live.
+  TStructureDrawContext StructureDrawContext() const;
+  // Line structures, point supports, surface structures; in a preview or
+  // results call also the loads and the connections.
+  virtual void DrawStructures();
+  void DrawLineStructuresOfType(model::TStructureType structureType);
+  // One line structure as pipes; the drawing of every line structure goes
+  // through here.
+  virtual void DrawLineStructure(const model::TStructure& structure, const model::T3DElemSide* elemSide);
+  void DrawPointSupportsOfType(model::TStructureType structureType);
+  void DrawSurfaceStructuresOfType(model::TStructureType structureType);
+  // Every connection of the model through the connection builders.
+  void DrawConnections();
+  void DrawStructureNodes();
+  void DrawStructureNodesOfType(model::TStructureType structureType);
+  // A soil node as the element sees it ("soilElem" may be null).
+  void DrawSoilNode(const model::TNode& node, const model::TSoilElem* soilElem, const geometry::TVrkPoint* normal);
+  plot::TColorValue GetStructureColor(const model::TStructure& structure) const;
+  plot::TColorValue GetStructureDrawColor(const model::TStructure& structure) const;
+  // Loads, prescribed displacements and reaction forces, one kind each.
+  void DrawPointLoads();
+  void DrawLineLoads();
+  void DrawDistributedLoads();
+  void DrawPrescribedDisplacements();
+  void DrawReactionForces();
+  void DrawWaterLoads();
+  // The drawn size of a magnitude of that kind; 0 for a kind whose extents
+  // are both 0.
+  double GetScaledMagnitude(double value, model::TMagnitudeType magnitudeType, model::TScaleGroup group) const;
+  geometry::TVrkPointRec ScaleLoadVector(const geometry::TVrkPointRec& vector, model::TMagnitudeType magnitudeType,
+                                         model::TScaleGroup group) const;
+
+  // ---- principal directions, stress points and plastic points ----
+  // The displayed quantity is the main contour type of the display
+  // manager's report; values come from the data model's soil queries with
+  // the display manager's state-parameter index (nodal values smoothed when
+  // it smooths). Lines go into PrincipalDirectionsLines (nothing is drawn
+  // before CreateStructurePlotRecs made it); stress points into the plot
+  // data's current stress-point collection.
+  //
+  // Adds weight x the value of each component of "contourType" at every
+  // stress point of the element into the strain or stress record or "p".
+  void SumStressPointTensor(results::TStrainRec& strain, results::TStressRec& stress, double& p,
+                            model::TContourType contourType, const model::TSoilElem& soilElem, double weight);
+  // The same over the element's nodes, node i weighted by shape value i.
+  void InterpolateTensorAt(results::TStrainRec& strain, results::TStressRec& stress, double& p,
+                           model::TContourType contourType, const model::TSoilElem& soilElem,
+                           const model::TShapeArray& shapeValues);
+  // The nodal values of the displayed quantity interpolated at "point" in
+  // the undeformed element; 1e-100 when the point is not inside.
+  double InterpolateNodeValues(const geometry::TVrkPointRec& point, model::TSoilElem& soilElem);
+  // The directions of the stress-point average, at the average of the
+  // drawn stress-point positions; nothing for an element without stress
+  // points.
+  void DrawElementCenterPrincipalDirections(const model::TSoilElem& soilElem);
+  // The directions of the nodal tensors interpolated at "pos"; nothing when
+  // "pos" is not inside the undeformed element.
+  void DrawStressPointDirectionAt(const geometry::TVrkPointRec& pos, model::TSoilElem& soilElem);
+  // The three directions and values the results give at the stress point;
+  // nothing unless it passes the view's filter.
+  void DrawStressPointPrincipalDirections(const model::TSoilElem& soilElem, const model::TStressPoint& stressPoint);
+  // One principal-direction line through "point" along unit "direction".
+  void DrawPrincipalDirection(const geometry::TVrkPointRec& point, const geometry::TVrkPointRec& direction,
+                              double value);
+  // Its plastic-point symbol when the report has plastic points (in
+  // layerGeo), else the stress point when the view shows it.
+  void DrawStressPoint(const model::TSoilElem& soilElem, const model::TStressPoint& stressPoint,
+                       plot::TColorValue stressPointColor);
+  // The symbol of the stress point's plastic status at "p" (an elastic
+  // point as a stress point in "color"); nothing for a status that is not
+  // shown or not finite.
+  void DrawPlasticPoint(const model::TSoilElem& soilElem, const model::TStressPoint& stressPoint,
+                        const geometry::TVrkPointRec& p, plot::TColorValue color, plot::TPlotRecLayer layer);
+  // The running extremes of the displayed quantity over stress points, by
+  // stress-point ID; equal values keep the earlier point, non-finite ones
+  // change nothing.
+  void DetermineMinMaxStressPointValues(const model::TSoilElem& soilElem, const model::TStressPoint& stressPoint,
+                                        double& minValue, double& maxValue, std::int32_t& minStressPoint,
+                                        std::int32_t& maxStressPoint);
+
   // ---- model overlays ----
   void DrawClusterBorders();
   void DrawPhreaticSurface();
@@ -274,6 +372,9 @@ class TVisualizationBase {
 
  private:
   void VisualizeItems(bool& renewBoundingBox);
+  // The principal directions of the summed records at "point".
+  void DrawSummedPrincipalDirections(const geometry::TVrkPointRec& point, const results::TStrainRec& strain,
+                                     const results::TStressRec& stress, double p);
   bool ShowsSelectionLabel(const std::string& description) const;
   // Calls "draw" with every curve point of the selection that the node
   // selection mode shows and the project labels, pre-calculation first.
@@ -281,6 +382,13 @@ class TVisualizationBase {
       const std::function<void(const model::TNodeStressPoint&, const std::string&)>& draw) const;
   bool IsNormalRenderPass() const;
   std::unique_ptr<TResultFilter> CreateResultFilter();
+  // Calls "draw" with a structure drawing whose line structures come back
+  // to DrawLineStructure.
+  void WithStructureDrawing(const std::function<void(TStructureDrawing&)>& draw);
+  // Calls "query" with a context over the plot data, or over an empty one
+  // when the view has none yet.
+  template <class TQuery>
+  auto QueryStructureDrawing(const TQuery& query) const;
 
   bool FInvalidated = false;
   TDrawEvent FOnDrawPanels;
@@ -289,6 +397,8 @@ class TVisualizationBase {
   TDrawEvent FOnDrawInteractive;
   std::unique_ptr<TDeformationHelper> FDeformationHelper;
   std::unique_ptr<TResultFilter> FResultFilter;
+  // The model side of structure drawing, over this builder.
+  std::unique_ptr<IStructureDrawModel> FStructureDrawModel;
   plot::TPlotAnnotationList* FLocalPlotAnnotations = nullptr;
   plot::TPlotAnnotationList* FGlobalPlotAnnotations = nullptr;
   std::vector<std::unique_ptr<plot::TVisualizationItem>> FOwnedItems;

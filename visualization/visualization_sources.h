@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,10 +15,13 @@
 #include "geometry/box.h"
 #include "geometry/point.h"
 #include "model/definitions/contour_type.h"
+#include "model/definitions/data_model_enums.h"
+#include "model/definitions/structure_records.h"
 #include "model/mesh/curve_points.h"
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
+#include "model/phases/gen_info.h"
 #include "model/structures/structure.h"
 #include "plot/color_table.h"
 #include "visualization/deformation_helper.h"
@@ -73,6 +77,11 @@ class IEntityVisibility {
   virtual bool IsVisible(const model::TStructure& structure) const = 0;
   virtual bool IsVisible(const model::TSoilElem& soilElem) const = 0;
   virtual bool IsVisible(const model::TStressPoint& stressPoint) const = 0;
+  virtual bool IsVisible(const model::TNode& node) const = 0;
+  // The stress point passes the view's filter states.
+  virtual bool PassesFilter(const model::TStressPoint& stressPoint) const = 0;
+  // The state of the model's reaction-forces entity in this view.
+  virtual bool AreReactionForcesVisible() const = 0;
 };
 
 class IVisualizationModel {
@@ -83,6 +92,8 @@ class IVisualizationModel {
   virtual model::TNodeList& Nodes() = 0;
   // Every structure; a structure's global ID is its position here.
   virtual model::TStructureList& StructureList() = 0;
+  // The structures of one type, in list order.
+  virtual const model::TStructureList& GetStructureTypeList(model::TStructureType structureType) = 0;
   // Null when no stress point has the ID.
   virtual model::TStressPoint* GetStressPoint(std::int32_t id) = 0;
   // The soil element holding the stress point; null for none.
@@ -100,6 +111,25 @@ class IVisualizationModel {
   virtual const std::vector<TFramePolyline>& Frames() = 0;
 
   // ---- results ----
+  // Soil results of a contour type (a state parameter by its index); NaN
+  // (NaN vectors) where the results have none.
+  virtual double GetSoilNodeContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
+                                            const model::TNode& node, std::int32_t stateParameterIndex,
+                                            bool smoothed) = 0;
+  virtual double GetSoilStressPointContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
+                                                   const model::TStressPoint& stressPoint,
+                                                   std::int32_t stateParameterIndex) = 0;
+  // The three principal values of a tensor quantity, in the order of its
+  // directions.
+  virtual geometry::TVrkPointRec GetSoilStressPointContourTypeVector(model::TContourType contourType,
+                                                                     const model::TSoilElem& soilElem,
+                                                                     const model::TStressPoint& stressPoint,
+                                                                     std::int32_t stateParameterIndex) = 0;
+  // The three principal directions of a tensor quantity, one per row.
+  virtual model::TTensor GetSoilStressPointContourTypeTensor(model::TContourType contourType,
+                                                             const model::TSoilElem& soilElem,
+                                                             const model::TStressPoint& stressPoint,
+                                                             std::int32_t stateParameterIndex) = 0;
   // The quantities a calculated result needs.
   virtual model::TContourTypeArray GetCalcContourTypes(std::int32_t index) const = 0;
   virtual bool IsSafetyCalculation() const = 0;
@@ -111,6 +141,16 @@ class IVisualizationModel {
   // components; false when the library does not have it.
   virtual bool GetMaterialPointResultIndex(model::TContourType contourType, int components,
                                            std::uint32_t& index) = 0;
+  // A scalar of a contour type at a structure node (unsmoothed); NaN when
+  // the results have none. Vectors at structure nodes come through
+  // DeformationModel().
+  virtual double GetStructureNodeContourTypeData(model::TContourType contourType, const model::TStructure& structure,
+                                                 const model::TNode& node) = 0;
+  // The smallest and largest magnitude of each kind of load over the model.
+  virtual const model::TMagnitudeExtents& MagnitudeExtents() const = 0;
+  // The colour of the structure's material set; none when the set has no
+  // material.
+  virtual std::optional<plot::TColorValue> GetStructureMaterialColor(const model::TStructure& structure) const = 0;
   // The queries of drawn positions.
   virtual const IDeformationModel& DeformationModel() const = 0;
 };
@@ -124,6 +164,10 @@ class IVisualizationProject {
   virtual TSelectionManager* SelectionManager() = 0;
   virtual bool Is3D() const = 0;
   virtual bool IsMaterialPointProject() const = 0;
+  // The kind of call the project was opened with.
+  virtual model::TCallType CallType() const = 0;
+  // The project's entity model has a reaction-forces entity.
+  virtual bool HasReactionForces() const = 0;
   // Loads the result groups the quantities need (under the project's lock).
   virtual void PrepareResultData(std::span<const model::TContourType> contourTypes) = 0;
   // The label of the project's curve point of that origin at the point;

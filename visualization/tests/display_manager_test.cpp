@@ -4,7 +4,11 @@
 
 #include <sstream>
 
+#include "cmake/test_support/numpy_check.h"
+#include "cmake/test_support/requirements.h"
+
 #include "runtime/multicast_event.h"
+#include "runtime/number_format.h"
 
 namespace vrk::visualization {
 namespace {
@@ -139,6 +143,95 @@ TEST(DisplayManagerTest, XmlRoundTripAndUnknownReport) {
   pugi::xml_document empty;
   target->LoadFromXML(empty.append_child("View"), catalogue);
   EXPECT_EQ(target->PlotType(), plot::ptContourLines);
+}
+
+TEST(DisplayManagerTest, XmlKeepsSchemeGridScanLineAndSafetySwitch) {
+  reports::TReportInformationList catalogue;
+  auto source = MakeManager();
+  source->SetColorScheme(4);
+  source->SetResultGridStep({0.25, 1.5, 0});
+  source->SetResultGridOffSet({-3, 0.125, 7});
+  source->SetScanLineType(TScanLineType::sltUser);
+  source->SetScanlineLabel(true);
+  source->SetShowInactiveSafetyClusters(true);
+  source->UserScanline().Add(model::TDataPoint(1.5, -2, 0.1, 12.75, 9));
+  source->UserScanline().Add(model::TDataPoint(-4, 8, 1e-7, -0.5, 2147483647));
+  pugi::xml_document doc;
+  source->SaveToXML(doc.append_child("View"));
+  const std::string path = ::testing::TempDir() + "display_manager_" + std::to_string(::getpid()) + ".xml";
+  ASSERT_TRUE(doc.save_file(path.c_str()));
+
+  // An independent reader sees every field with its value.
+  const auto parsed = test_support::RunNumpy(
+      "import xml.etree.ElementTree as ET\n"
+      "d = ET.parse('" + path + "').getroot().find('DisplayManager')\n"
+      "out = [int(d.findtext('ColorScheme')), d.findtext('ScanlineLabel') == 'true',\n"
+      "       d.findtext('ShowInactiveSafetyClusters') == 'true', int(d.findtext('ScanLineType'))]\n"
+      "for name in ('ResultGridStep', 'ResultGridOffSet'):\n"
+      "    out += [float(d.find(name).findtext(c)) for c in 'XYZ']\n"
+      "points = d.find('UserScanline').findall('DataPoint')\n"
+      "out.append(len(points))\n"
+      "for p in points:\n"
+      "    out += [float(p.findtext(c)) for c in ('X', 'Y', 'Z', 'Value')] + [int(p.findtext('ID'))]\n"
+      "print(*[float(v) for v in out])\n");
+  std::remove(path.c_str());
+  if (VRK_AVAILABLE(parsed.has_value(), "python3 with numpy")) {
+    const std::vector<double> expected = {4,   1,    1, 2, 0.25, 1.5, 0,    -3,    0.125, 7,
+                                          2,   1.5,  -2, 0.1, 12.75, 9, -4, 8, 1e-7, -0.5, 2147483647};
+    EXPECT_EQ(*parsed, expected);
+  }
+
+  auto target = MakeManager();
+  target->LoadFromXML(doc, catalogue);
+  EXPECT_EQ(target->ColorScheme(), 4);
+  EXPECT_EQ(target->ResultGridStep().X, 0.25);
+  EXPECT_EQ(target->ResultGridStep().Y, 1.5);
+  EXPECT_EQ(target->ResultGridOffSet().X, -3);
+  EXPECT_EQ(target->ResultGridOffSet().Z, 7);
+  EXPECT_TRUE(target->ScanlineLabel());
+  EXPECT_TRUE(target->ShouldShowInactiveSafetyClusters());
+  ASSERT_EQ(target->UserScanline().Count(), 2);
+  EXPECT_TRUE(target->UserScanline().GetItems(0).IsIdenticalTo(source->UserScanline().GetItems(0)));
+  EXPECT_TRUE(target->UserScanline().GetItems(1).IsIdenticalTo(source->UserScanline().GetItems(1)));
+
+  // A bad value anywhere changes nothing, the scan line included.
+  struct TBadCase {
+    const char* Element;
+    const char* Text;
+    const char* Message;
+  };
+  for (const TBadCase& bad : {TBadCase{"ColorScheme", "5", "ColorScheme 5"},
+                              TBadCase{"ColorScheme", "-1", "ColorScheme -1"}}) {
+    pugi::xml_document copy;
+    copy.reset(doc);
+    copy.child("View").child("DisplayManager").child(bad.Element).text().set(bad.Text);
+    copy.child("View").child("DisplayManager").child("UserScanline").remove_child("DataPoint");
+    try {
+      target->LoadFromXML(copy, catalogue);
+      ADD_FAILURE() << bad.Element << " " << bad.Text << " was taken";
+    } catch (const EDisplayManagerError& e) {
+      EXPECT_NE(std::string(e.what()).find(bad.Message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(target->ColorScheme(), 4);
+    EXPECT_EQ(target->UserScanline().Count(), 2);
+  }
+  pugi::xml_document copy;
+  copy.reset(doc);
+  copy.child("View").child("DisplayManager").child("UserScanline").last_child().child("ID").text().set("2147483648");
+  EXPECT_THROW(target->LoadFromXML(copy, catalogue), EDisplayManagerError);
+  copy.child("View").child("DisplayManager").child("UserScanline").last_child().child("ID").text().set("1");
+  copy.child("View").child("DisplayManager").child("ResultGridStep").child("X").text().set("one");
+  EXPECT_THROW(target->LoadFromXML(copy, catalogue), runtime::EConvertError);
+  EXPECT_EQ(target->ResultGridStep().X, 0.25);
+  EXPECT_EQ(target->UserScanline().GetItems(1).ID, 2147483647);
+
+  // A view stored before these settings existed keeps the current ones.
+  pugi::xml_document older;
+  older.append_child("View").append_child("DisplayManager").append_child("PlotType").text().set("0");
+  target->LoadFromXML(older, catalogue);
+  EXPECT_EQ(target->ColorScheme(), 4);
+  EXPECT_EQ(target->UserScanline().Count(), 2);
+  EXPECT_TRUE(target->ScanlineLabel());
 }
 
 }  // namespace

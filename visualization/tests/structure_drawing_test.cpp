@@ -11,7 +11,6 @@
 #include "model/structures/structure_surfaces.h"
 #include "reports/flag_manager.h"
 #include "visualization/connection_drawing.h"
-#include "visualization/structure_draw_model.h"
 #include "visualization/tests/structure_draw_fake.h"
 
 namespace vrk::visualization {
@@ -256,65 +255,6 @@ TEST_F(StructureDrawingTest, LoadsAndConnectionsOnlyInPreviewAndResultCalls) {
   } catch (const EPlotDataBuilderNotFound& e) {
     EXPECT_STREQ(e.what(), "No TPlotDataBuilder-class found for 'TPointStructure'");
   }
-}
-
-// The structure results a builder's own model does not hold.
-class TPlateResults : public IStructureResultModel {
- public:
-  const model::TStructureList& GetStructureTypeList(model::TStructureType structureType) const override {
-    return structureType == model::fsPlate ? Plates : FNone;
-  }
-  TVrkPointRec GetStructureNodeContourTypeVector(model::TContourType, const model::TStructure&,
-                                                 const model::TNode&) const override {
-    return {};
-  }
-  double GetStructureNodeScalar(model::TContourType, const model::TStructure&, const model::TNode&) const override {
-    return 0;
-  }
-  const model::TMagnitudeExtents& MagnitudeExtents() const override { return FExtents; }
-  model::TCallType CallType() const override { return model::TCallType::GeneratedMesh; }
-  bool IsNodeVisible(const model::TNode&) const override { return true; }
-  bool ReactionForcesVisible() const override { return false; }
-  std::optional<plot::TColorValue> GetStructureMaterialColor(const model::TStructure&) const override {
-    return std::nullopt;
-  }
-
-  model::TStructureList Plates{false};
-
- private:
-  model::TStructureList FNone{false};
-  model::TMagnitudeExtents FExtents;
-};
-
-TEST(StructureDrawingWithBuilder, PlatesGoIntoTheBuildersRecordsWithTheirElementSides) {
-  std::vector<std::unique_ptr<model::TNode>> nodes;
-  const TVrkPointRec outline[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 1, 0}, {0, 2, 0}, {0, 1, 0}};
-  base_test::TScene scene("structdraw");
-  TPlateResults results;
-  for (int id : {1, 2}) {
-    auto plate = std::make_unique<model::TStructurePlate>(id);
-    for (int i = 0; i < 6; ++i) {
-      plate->SetNode(
-          i, nodes.emplace_back(std::make_unique<model::TNode>(10 * id + i, outline[i].X, outline[i].Y, 0)).get());
-    }
-    plate->SetGlobalID(scene.Project.Model_.Structures.Count());
-    results.Plates.Add(scene.Project.Model_.Structures.Add(std::move(plate)));
-  }
-  scene.Visibility.Hidden.insert(results.Plates.Items(1));
-  scene.FirstDraw();
-  TVisualizationBase& vis = *scene.Builder;
-
-  TVisualizationStructureDrawModel model(vis, results);
-  TStructureDrawContext context{scene.Data, scene.Display, scene.Project.Colors, model};
-  TStructureDrawing(context).DrawStructures();
-
-  // Only the visible plate, in its type's record, with its own element side.
-  const plot::TPlotRecTris& tris = *vis.StructRecTris(model::fsPlate);
-  const model::TStructure& shown = *results.Plates.Items(0);
-  ASSERT_EQ(tris.Count(), shown.ShapeData()->NrFaces());
-  ASSERT_NE(vis.GetDummyStructureSide(shown), nullptr);
-  EXPECT_EQ(tris.GetElementSide(0), vis.GetDummyStructureSide(shown));
-  EXPECT_EQ(tris.GetColorAt(0), scene.Project.Colors.GetColor(24));
 }
 
 }  // namespace

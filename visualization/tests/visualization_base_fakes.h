@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -24,9 +27,12 @@ namespace vrk::visualization::base_test {
 
 using geometry::TVrkPointRec;
 
-// No displacement, no offset: everything is drawn where it stands.
+// No displacement, no offset: everything is drawn where it stands. The
+// structure-node vectors (loads, forces) are whatever a test sets.
 class TStillDeformationModel : public IDeformationModel {
  public:
+  using TStructureNodeKey = std::tuple<const model::TStructure*, const model::TNode*, model::TContourType>;
+
   TVrkPointRec GetSoilNodeContourTypeVector(model::TContourType, const model::TSoilElem*,
                                             const model::TNode&) const override {
     return {};
@@ -35,9 +41,10 @@ class TStillDeformationModel : public IDeformationModel {
                                                    const model::TStressPoint&) const override {
     return {};
   }
-  TVrkPointRec GetStructureNodeContourTypeVector(model::TContourType, const model::TStructure&,
-                                                 const model::TNode&) const override {
-    return {};
+  TVrkPointRec GetStructureNodeContourTypeVector(model::TContourType contourType, const model::TStructure& structure,
+                                                 const model::TNode& node) const override {
+    const auto found = StructureNodeVectors.find({&structure, &node, contourType});
+    return found == StructureNodeVectors.end() ? TVrkPointRec{} : found->second;
   }
   double GetContourTypeDataAtPosition(model::TContourType, const TVrkPointRec&) const override { return 0; }
   double GetStructureContourTypeDataAtPosition(model::TContourType, model::TStructureType,
@@ -48,12 +55,17 @@ class TStillDeformationModel : public IDeformationModel {
   TVrkPointRec ModelCentre() const override { return {}; }
   TVrkPointRec StructureLocation(const model::TStructure&) const override { return {}; }
   bool PositionQueriesAreExpensive() const override { return false; }
+
+  std::map<TStructureNodeKey, TVrkPointRec> StructureNodeVectors;
 };
 
 class TFakeModel : public IVisualizationModel {
  public:
   model::TNodeList& Nodes() override { return NodeList; }
   model::TStructureList& StructureList() override { return Structures; }
+  const model::TStructureList& GetStructureTypeList(model::TStructureType structureType) override {
+    return TypeLists.try_emplace(structureType, false).first->second;
+  }
   model::TStressPoint* GetStressPoint(std::int32_t id) override {
     auto found = StressPoints.find(id);
     return found == StressPoints.end() ? nullptr : found->second.get();
@@ -80,7 +92,48 @@ class TFakeModel : public IVisualizationModel {
     index = 7;
     return ResultIndexKnown;
   }
+  double GetStructureNodeContourTypeData(model::TContourType contourType, const model::TStructure& structure,
+                                         const model::TNode& node) override {
+    const auto found = StructureNodeScalars.find({&structure, &node, contourType});
+    return found == StructureNodeScalars.end() ? NAN : found->second;
+  }
+  const model::TMagnitudeExtents& MagnitudeExtents() const override { return Extents; }
+  std::optional<plot::TColorValue> GetStructureMaterialColor(const model::TStructure& structure) const override {
+    const auto found = MaterialColors.find(&structure);
+    return found == MaterialColors.end() ? std::nullopt : std::optional<plot::TColorValue>(found->second);
+  }
+  double GetSoilNodeContourTypeData(model::TContourType contourType, const model::TSoilElem&,
+                                    const model::TNode& node, std::int32_t, bool) override {
+    const auto found = NodeValues.find({&node, contourType});
+    return found == NodeValues.end() ? NAN : found->second;
+  }
+  double GetSoilStressPointContourTypeData(model::TContourType contourType, const model::TSoilElem&,
+                                           const model::TStressPoint& stressPoint, std::int32_t) override {
+    const auto found = StressPointValues.find({&stressPoint, contourType});
+    return found == StressPointValues.end() ? NAN : found->second;
+  }
+  TVrkPointRec GetSoilStressPointContourTypeVector(model::TContourType, const model::TSoilElem&,
+                                                   const model::TStressPoint& stressPoint, std::int32_t) override {
+    const auto found = PrincipalValues.find(&stressPoint);
+    return found == PrincipalValues.end() ? TVrkPointRec{NAN, NAN, NAN} : found->second;
+  }
+  model::TTensor GetSoilStressPointContourTypeTensor(model::TContourType, const model::TSoilElem&,
+                                                     const model::TStressPoint& stressPoint, std::int32_t) override {
+    const auto found = PrincipalDirections.find(&stressPoint);
+    return found == PrincipalDirections.end() ? model::TTensor{} : found->second;
+  }
   const IDeformationModel& DeformationModel() const override { return Deformation; }
+
+  // Appends the structure to the model (its global ID its place there) and
+  // to the list of its type.
+  template <class T>
+  T* AddStructure(std::unique_ptr<T> structure) {
+    T* raw = structure.get();
+    raw->SetGlobalID(Structures.Count());
+    Structures.Add(std::move(structure));
+    TypeLists.try_emplace(raw->StructureType(), false).first->second.Add(raw);
+    return raw;
+  }
 
   // Bounds from corner to corner.
   void SetBounds(const TVrkPointRec& low, const TVrkPointRec& high) {
@@ -90,6 +143,15 @@ class TFakeModel : public IVisualizationModel {
 
   model::TNodeList NodeList;
   model::TStructureList Structures;
+  std::map<model::TStructureType, model::TStructureList> TypeLists;
+  std::map<TStillDeformationModel::TStructureNodeKey, double> StructureNodeScalars;
+  model::TMagnitudeExtents Extents;
+  std::map<const model::TStructure*, plot::TColorValue> MaterialColors;
+  // Soil results by entity and quantity; missing ones are NaN.
+  std::map<std::pair<const model::TNode*, model::TContourType>, double> NodeValues;
+  std::map<std::pair<const model::TStressPoint*, model::TContourType>, double> StressPointValues;
+  std::map<const model::TStressPoint*, TVrkPointRec> PrincipalValues;
+  std::map<const model::TStressPoint*, model::TTensor> PrincipalDirections;
   std::map<std::int32_t, std::unique_ptr<model::TStressPoint>> StressPoints;
   geometry::TBox Bounds;
   double Diag = 10;
@@ -117,6 +179,8 @@ class TFakeProject : public IVisualizationProject {
   TSelectionManager* SelectionManager() override { return &Selection; }
   bool Is3D() const override { return ThreeD; }
   bool IsMaterialPointProject() const override { return MaterialPointProject; }
+  model::TCallType CallType() const override { return Call; }
+  bool HasReactionForces() const override { return ReactionForces; }
   void PrepareResultData(std::span<const model::TContourType>) override { ++Prepared; }
   bool FindCurvePointLabel(const model::TNodeStressPoint& point, model::TCurvePointCalcOrigin origin,
                            std::string& label) const override {
@@ -133,6 +197,8 @@ class TFakeProject : public IVisualizationProject {
   TSelectionManager Selection;
   bool ThreeD = true;
   bool MaterialPointProject = false;
+  model::TCallType Call = model::TCallType::CalculationResults;
+  bool ReactionForces = true;
   int Prepared = 0;
   std::map<std::pair<const void*, model::TCurvePointCalcOrigin>, std::string> CurvePoints;
 };
@@ -142,7 +208,12 @@ class TFakeVisibility : public IEntityVisibility {
   bool IsVisible(const model::TStructure& structure) const override { return !Hidden.contains(&structure); }
   bool IsVisible(const model::TSoilElem& soilElem) const override { return !Hidden.contains(&soilElem); }
   bool IsVisible(const model::TStressPoint& stressPoint) const override { return !Hidden.contains(&stressPoint); }
+  bool IsVisible(const model::TNode& node) const override { return !Hidden.contains(&node); }
+  bool PassesFilter(const model::TStressPoint& stressPoint) const override { return !Filtered.contains(&stressPoint); }
+  bool AreReactionForcesVisible() const override { return ReactionForcesShown; }
   std::set<const void*> Hidden;
+  std::set<const void*> Filtered;
+  bool ReactionForcesShown = true;
 };
 
 // Draws nothing: every record gets a renderer that accepts none.
