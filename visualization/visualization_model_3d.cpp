@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/definitions/contour_type_classes.h"
 #include "model/mesh/node.h"
 #include "model/mesh/shape_data.h"
 #include "model/mesh/stress_point.h"
@@ -18,8 +19,7 @@ namespace vrk::visualization {
 namespace detail3d {
 
 constexpr int kFlagMaterials = 3;
-constexpr int kSlotNodes = 52;
-constexpr int kFlagNodeNumbers = 17;
+constexpr int kSlotStressPoint3D = 58;
 
 bool IsSoilSideComponent(model::TModelComponentType kind) {
   return kind >= model::esSoil_Triangle_2D && kind <= model::esSoil_TSide_4;
@@ -275,11 +275,22 @@ void TVisualizationModel3D::BuildPlotData() {
       DrawStressPointArrows();
       break;
     case plot::ptFilterShading: DrawFilterShading(); break;
-    default:
-      // Principal directions are drawn over the wire frame by the shared
-      // drawing once it offers them; every other type shows the soil.
+    case plot::ptPrincipalDirectionsNoColour:
+    case plot::ptPrincipalDirections:
       DrawSoilFaces();
+      DrawPrincipalDirections();
       break;
+    case plot::ptCenterPrincipalDirectionsNoColour:
+    case plot::ptCenterPrincipalDirections:
+      DrawSoilFaces();
+      DrawCenterPrincipalDirections();
+      break;
+    case plot::ptGridPrincipalBoxes:
+    case plot::ptGridPrincipalBoxesNoColour:
+      DrawSoilFaces();
+      DrawGridPrincipalDirections();
+      break;
+    default: DrawSoilFaces(); break;
   }
   DeformationHelper().DisableSoilElemPositionCaching();
 
@@ -287,8 +298,15 @@ void TVisualizationModel3D::BuildPlotData() {
   if (!FExposedValid || FExposedStructureTest) CacheExposedSides(false);
   BuildNodeList();
   DrawSurfaceNodes();
+  DrawStructureNodes();
+  const reports::TReportInformation* report = display.DisplayType();
+  if (report != nullptr && report->HasPlasticPoints()) DrawSoilPlasticPoints();
   FreeNodeList();
   ForgetExposedSides();
+  DrawStructures();
+  DrawLineStructuresOfType(model::fsWell);
+  DrawLineStructuresOfType(model::fsDrain);
+  DrawSurfaceStructuresOfType(model::fsSurfaceDrain);
   DrawPhreaticSurface();
   DrawClusterBorders();
   DrawFrames();
@@ -350,8 +368,6 @@ void TVisualizationModel3D::BuildNodeList() {
 
 void TVisualizationModel3D::DrawSurfaceNodes() {
   if (DisplayManager().PlotType() == plot::ptNodeLabels || !FNodeListBuilt) return;
-  const plot::TColorValue color = SlotColor(detail3d::kSlotNodes);
-  const bool numbers = IsGeometryFlagSet(detail3d::kFlagNodeNumbers);
   const bool exploded = DisplayManager().DoExplode();
   // In ID order, so that the symbols come out the same in every build.
   std::vector<const TNodeData*> entries;
@@ -360,21 +376,52 @@ void TVisualizationModel3D::DrawSurfaceNodes() {
   std::sort(entries.begin(), entries.end(),
             [](const TNodeData* a, const TNodeData* b) { return a->Node->ID() < b->Node->ID(); });
   for (const TNodeData* entry : entries) {
-    plot::TSymbolReference reference;
-    reference.Node = entry->Node;
-    reference.ID = entry->Node->ID();
     if (!exploded) {
       const geometry::TVrkPoint normal(entry->Normal);
-      PlotData()->AddNode(DeformationHelper().GetSoilNodePosition(nullptr, *entry->Node, false), reference, 1.0, color,
-                          true, numbers, &normal);
+      DrawSoilNode(*entry->Node, nullptr, &normal);
       continue;
     }
+    // One symbol at each cluster's moved copy of the node.
     for (const TSoilNodeNormal& clusterNormal : entry->SoilNodeNormalList) {
       const geometry::TVrkPoint normal(clusterNormal.Normal);
-      PlotData()->AddNode(DeformationHelper().GetSoilNodePosition(clusterNormal.SoilElem, *entry->Node, false),
-                          reference, 1.0, color, true, numbers, &normal);
+      DrawSoilNode(*entry->Node, clusterNormal.SoilElem, &normal);
     }
   }
+}
+
+void TVisualizationModel3D::DrawSoilPlasticPoints() {
+  const plot::TPlotType plotType = DisplayManager().PlotType();
+  if (plotType == plot::ptStressPointColoring || plotType == plot::ptStressPointLabels) return;
+  const plot::TColorValue color = SlotColor(detail3d::kSlotStressPoint3D);
+  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
+    if (soilElem == nullptr || !IsShown(*soilElem)) continue;
+    for (int i = 0; i < soilElem->NrStressPoints(); ++i)
+      if (const model::TStressPoint* stressPoint = soilElem->GetStressPoint(i))
+        DrawStressPoint(*soilElem, *stressPoint, color);
+  }
+}
+
+void TVisualizationModel3D::DrawPrincipalDirections() {
+  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
+    if (soilElem == nullptr || soilElem->IsFiltered() || !IsShown(*soilElem) || IsResultFiltered(*soilElem)) continue;
+    for (int i = 0; i < soilElem->NrStressPoints(); ++i)
+      if (const model::TStressPoint* stressPoint = soilElem->GetStressPoint(i))
+        DrawStressPointPrincipalDirections(*soilElem, *stressPoint);
+  }
+}
+
+void TVisualizationModel3D::DrawCenterPrincipalDirections() {
+  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
+    if (soilElem == nullptr || soilElem->IsFiltered() || !IsShown(*soilElem) || IsResultFiltered(*soilElem)) continue;
+    DrawElementCenterPrincipalDirections(*soilElem);
+  }
+}
+
+void TVisualizationModel3D::DrawGridPrincipalDirections() {
+  WalkResultGrid([this](const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem) {
+    // Point location only reads the element.
+    DrawStressPointDirectionAt(p, const_cast<model::TSoilElem&>(soilElem));
+  });
 }
 
 // ---- highlights ----

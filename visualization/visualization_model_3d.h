@@ -31,7 +31,7 @@
 #include "visualization/contour_tetra.h"
 #include "visualization/contour_triangle.h"
 #include "visualization/model_3d_results.h"
-#include "visualization/rodkin_min_max_calculator.h"
+#include "visualization/visualization_rodkin_min_max.h"
 #include "visualization/visualization_base.h"
 
 namespace vrk::visualization {
@@ -201,6 +201,10 @@ class TVisualizationModel3D : public TVisualizationBase {
 
   // ---- nodes, stress points, arrows and the grid ----
   void DrawSurfaceNodes();
+  void DrawSoilPlasticPoints();
+  void DrawPrincipalDirections();
+  void DrawCenterPrincipalDirections();
+  void DrawGridPrincipalDirections();
   void DrawNodeArrows();
   void DrawStressPointArrows();
   void DrawStressPointColoring();

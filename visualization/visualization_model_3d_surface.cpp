@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "model/definitions/contour_type_classes.h"
 #include "model/mesh/node.h"
 #include "model/mesh/shape_data.h"
 #include "plot/color_table.h"

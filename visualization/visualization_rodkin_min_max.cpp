@@ -1,4 +1,4 @@
-#include "visualization/rodkin_min_max_calculator.h"
+#include "visualization/visualization_rodkin_min_max.h"
 
 #include <limits>
 #include <string>
