@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -193,6 +194,8 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
   runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Exposed soil sides", run, count, 4096);
   FExposedValid = numbered;
   FExposedStructureTest = structureTestWhenExploded;
+  FExposedSideCount = 0;
+  for (std::uint16_t mask : FExposedSides) FExposedSideCount += std::popcount(mask);
 }
 
 std::vector<int> TVisualizationModel3D::ElementsWithExposedSides() const {
@@ -233,6 +236,11 @@ void TVisualizationModel3D::BuildPlotData() {
 
   DeformationHelper().EnableSoilElemPositionCaching();
   CacheExposedSides(plotType == plot::ptGradient || plotType == plot::ptGradientWithLines);
+  // Room for the faces of every exposed side at once (a band or two per
+  // face), instead of growing the batches step by step.
+  const int faces = 4 * FExposedSideCount;
+  FSoilPlotRecTris->SetCapacity(std::max(FSoilPlotRecTris->Capacity(), faces));
+  FContourShadingPlotRecTris->SetCapacity(std::max(FContourShadingPlotRecTris->Capacity(), 2 * faces));
   switch (plotType) {
     case plot::ptContourLines:
     case plot::ptColorContourLines:
@@ -345,11 +353,18 @@ void TVisualizationModel3D::BuildNodeList() {
     if (shape.NrNodeIndices() < 3) continue;
     supported.push_back({side, &shape, {shape.GetFaceNode(0, 0), shape.GetFaceNode(0, 1), shape.GetFaceNode(0, 2)}});
   }
+  const bool knownMasks = FExposedValid && !FExposedStructureTest;
   for (const auto& cluster : FResults.Clusters()) {
     if (!cluster->IsActive()) continue;
     for (const model::TSoilElem* soilElem : cluster->SoilElemList()) {
       if (soilElem == nullptr) continue;
       if (soilElem->IsMPM()) break;
+      // Most elements lie inside the volume: the side masks of the build
+      // skip them before anything else is asked.
+      if (knownMasks) {
+        const auto index = static_cast<std::size_t>(soilElem->GlobalID().AsOneBasedIndex() - 1);
+        if (index < FExposedSides.size() && FExposedSides[index] == 0) continue;
+      }
       if (!IsElemVisible(*soilElem)) continue;
       for (const TSupportedSide& side : supported) {
         if (!IsSideDrawn(*soilElem, side.Side)) continue;

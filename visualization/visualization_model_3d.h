@@ -15,6 +15,7 @@
 // the builder and live until the next build, so the records carrying them
 // stay valid while they are in the plot data.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -263,6 +264,7 @@ class TVisualizationModel3D : public TVisualizationBase {
   std::vector<std::uint8_t> FExposedAtPosition;
   bool FExposedValid = false;
   bool FExposedStructureTest = false;
+  int FExposedSideCount = 0;
   std::unique_ptr<TRodkinMinMaxCalculator> FRodkinMinMaxCalculator;
   TNodeDataDictionary FNodeDataDictionary;
   bool FNodeListBuilt = false;
@@ -270,6 +272,13 @@ class TVisualizationModel3D : public TVisualizationBase {
   const model::TNode* FHitNode = nullptr;
   std::vector<std::unique_ptr<model::T3DElemSide>> FDummyElementSides;
   std::unordered_set<const model::TSoilElem*> FFilterHidden;
+  // The drawn positions and values of the nodes of the element whose faces
+  // are being contoured (one pass, by local node index).
+  static constexpr int kMaxCornerCache = 16;
+  const model::TSoilElem* FCornerElem = nullptr;
+  std::array<bool, kMaxCornerCache> FCornerKnown{};
+  std::array<geometry::TVrkPointRec, kMaxCornerCache> FCornerPosition{};
+  std::array<double, kMaxCornerCache> FCornerValue{};
   plot::TPlotRecTris* FSoilPlotRecTris = nullptr;
   plot::TPlotRecLinePieces* FSoilPlotRecLines = nullptr;
   plot::TPlotRecTris* FQualityPlotRecTris = nullptr;

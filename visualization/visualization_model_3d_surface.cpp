@@ -175,13 +175,31 @@ void TVisualizationModel3D::FillFaceCorners(TContourTriangle& triangle, const mo
     const int local = shape.GetFaceNode(face, k);
     const model::TNode& node = *soilElem.Nodes()[local];
     model::TDataPoint& corner = triangle.GetDataPoint(k);
-    corner.SetPoint(SoilNodePosition(soilElem, local, false));
-    corner.Value = NodeValue(soilElem, node, smoothing);
+    // The faces of a side share their nodes: each is asked once per side.
+    if (FCornerElem != &soilElem || local >= kMaxCornerCache || !FCornerKnown[local]) {
+      const geometry::TVrkPointRec position = SoilNodePosition(soilElem, local, false);
+      const double value = NodeValue(soilElem, node, smoothing);
+      if (local < kMaxCornerCache) {
+        if (FCornerElem != &soilElem) {
+          FCornerKnown.fill(false);
+          FCornerElem = &soilElem;
+        }
+        FCornerKnown[local] = true;
+        FCornerPosition[local] = position;
+        FCornerValue[local] = value;
+      }
+      corner.SetPoint(position);
+      corner.Value = value;
+    } else {
+      corner.SetPoint(FCornerPosition[local]);
+      corner.Value = FCornerValue[local];
+    }
     corner.ID = node.ID();
   }
 }
 
 void TVisualizationModel3D::DrawContours() {
+  FCornerElem = nullptr;
   TContourTriangle triangle(DisplayManager(), ProjectManager().ColorManager());
   SetupContourTriangle(triangle, true);
   const bool meshQuality = model::IsMeshQualityContourType(MainContourType());
@@ -242,6 +260,7 @@ void TVisualizationModel3D::DrawFaceIsoLine(TContourTriangle& triangle, const mo
 }
 
 void TVisualizationModel3D::DrawGradient() {
+  FCornerElem = nullptr;
   TContourTriangle triangle(DisplayManager(), ProjectManager().ColorManager());
   SetupContourTriangle(triangle, false);
   const bool withLines = DisplayManager().PlotType() == plot::ptGradientWithLines;
