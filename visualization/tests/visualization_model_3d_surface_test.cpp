@@ -13,6 +13,7 @@
 #include "cmake/test_support/numpy_check.h"
 #include "cmake/test_support/requirements.h"
 #include "model/structures/structure_surfaces.h"
+#include "plot/plot_rec_collections.h"
 #include "visualization/tests/model_3d_fixture.h"
 
 namespace vrk::visualization::model3d_test {
@@ -412,6 +413,31 @@ TEST(Model3DContours, FilterShadingShowsTheRegionAtOrBelowTheIsoValue) {
   // The filter lasts one pass: the view's visibility is untouched.
   scene.Build(plot::ptShadings);
   EXPECT_NEAR(shadedArea(), 6.0, 1e-5);
+}
+
+}  // namespace
+}  // namespace vrk::visualization::model3d_test
+
+namespace vrk::visualization::model3d_test {
+namespace {
+
+int NodeSymbolCount(const plot::TPlotData& data) {
+  int count = 0;
+  for (const auto* collection : base_test::RecordsOf<plot::TPlotRecNodeCollection>(data, plot::layerGeo))
+    count += collection->Count();
+  return count;
+}
+
+TEST(Model3DExposedNodes, ExplodedViewsDrawANodeOncePerClusterCopy) {
+  TModel3DScene scene(2, 2, model::ctUtot);
+  scene.Build(plot::ptNone);
+  // The 5 x 5 x 5 node grid less its 27 inner nodes.
+  EXPECT_EQ(NodeSymbolCount(*scene.Data), 125 - 27);
+  // Exploded, the 25 nodes of the plane x = 0.5 are drawn with both
+  // clusters; the inner ones of that plane become exposed too.
+  scene.Display.SetExplodeFactor(1.5);
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(NodeSymbolCount(*scene.Data), 125 - 27 + 9 + 25);
 }
 
 }  // namespace
