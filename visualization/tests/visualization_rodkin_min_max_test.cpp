@@ -1,0 +1,198 @@
+// The legend range through the in-house results library's range queries: a
+// fake library answers the four queries from plain tables, so the tests
+// see what the calculator selects, asks and merges.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "visualization/tests/model_3d_fixture.h"
+#include "visualization/visualization_errors.h"
+
+namespace vrk::visualization::model3d_test {
+namespace {
+
+// Each query answers the extremes over the given ids from a value table
+// (first id wins ties); the calls are logged.
+class TFakeRangeLibrary : public IResultRangeLibrary {
+ public:
+  bool GetResultIndex(model::TContourType, int dataSize, TRangeResultKind kind, std::uint32_t& index) override {
+    auto found = Indices.find({kind, dataSize});
+    if (found == Indices.end()) return false;
+    index = found->second;
+    return true;
+  }
+  TRangeAnswer GetNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> nodeIds) override {
+    Calls.push_back("nodes " + std::to_string(resultIndex) + " " + std::to_string(nodeIds.size()));
+    LastNodes.assign(nodeIds.begin(), nodeIds.end());
+    return Extremes(NodeValues, nodeIds, 0);
+  }
+  TRangeAnswer GetElementNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> elementIds,
+                                     std::span<const std::uint32_t> nodeCounts) override {
+    Calls.push_back("element nodes " + std::to_string(resultIndex) + " " + std::to_string(elementIds.size()));
+    EXPECT_EQ(elementIds.size(), nodeCounts.size());
+    for (std::uint32_t count : nodeCounts) EXPECT_EQ(count, 10u);
+    return Extremes(ElementValues, elementIds, 1000);
+  }
+  TRangeAnswer GetStressPointsMinMax(std::uint32_t resultIndex, std::uint32_t perElement,
+                                     std::span<const std::uint32_t> elementIds) override {
+    Calls.push_back("stress points " + std::to_string(resultIndex) + " " + std::to_string(perElement));
+    return Extremes(ElementValues, elementIds, 2000);
+  }
+  TRangeAnswer GetMaterialPointsMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> clusterIds) override {
+    Calls.push_back("material points " + std::to_string(clusterIds.size()));
+    if (Fail) throw EVisualizationError("material-point range query failed");
+    return Extremes(ClusterValues, clusterIds, 3000);
+  }
+
+  TRangeAnswer Extremes(const std::map<std::uint32_t, double>& table, std::span<const std::uint32_t> ids,
+                        std::uint64_t pointBase) {
+    TRangeAnswer answer;
+    for (std::uint32_t id : ids) {
+      auto found = table.find(id);
+      if (found == table.end()) continue;
+      if (!answer.Found || found->second < answer.Min) {
+        answer.Min = found->second;
+        answer.MinPointId = pointBase + id;
+        answer.MinElementId = id;
+      }
+      if (!answer.Found || found->second > answer.Max) {
+        answer.Max = found->second;
+        answer.MaxPointId = pointBase + id;
+        answer.MaxElementId = id;
+      }
+      answer.Found = true;
+    }
+    return answer;
+  }
+
+  std::map<std::pair<TRangeResultKind, int>, std::uint32_t> Indices;
+  std::map<std::uint32_t, double> NodeValues;
+  std::map<std::uint32_t, double> ElementValues;
+  std::map<std::uint32_t, double> ClusterValues;
+  std::vector<std::string> Calls;
+  std::vector<std::uint32_t> LastNodes;
+  bool Fail = false;
+};
+
+struct TRangeScene : TModel3DScene {
+  TRangeScene() : TModel3DScene(1, 2, model::ctUtot) {
+    Results.Library = &Library;
+    Calculator = std::make_unique<TRodkinMinMaxCalculator>(Results, Project.Model3D.NodeList, &Visibility, Display,
+                                                           true);
+  }
+  TFakeRangeLibrary Library;
+  std::unique_ptr<TRodkinMinMaxCalculator> Calculator;
+};
+
+TEST(RodkinMinMaxCalculator, NodeRangeLeavesOutMiddleNodesAndKeepsNoElements) {
+  TRangeScene scene;
+  scene.Library.Indices[{TRangeResultKind::rrkFullyContinuous, 1}] = 7;
+  for (const model::TNode& node : scene.Project.Model3D.NodeList)
+    scene.Library.NodeValues[static_cast<std::uint32_t>(node.ID())] = node.Coord().X + node.Coord().Y;
+  scene.Calculator->CalculateMinMaxDeformedMesh();
+  // The 8 corner nodes of the cube; its mid-edge nodes are middle nodes.
+  EXPECT_EQ(scene.Library.LastNodes.size(), 8u);
+  EXPECT_EQ(scene.Display.MinDisplayedValue(), 0);
+  EXPECT_EQ(scene.Display.MaxDisplayedValue(), 2);
+  EXPECT_EQ(scene.Display.MeshPointNumberMinValue(), 1);
+  EXPECT_EQ(scene.Display.ElementNumberMinValue(), -1);
+  EXPECT_EQ(scene.Display.MinMeshPointType(), TMeshPointType::mptNode);
+}
+
+TEST(RodkinMinMaxCalculator, ElementRangesSkipHiddenInactiveAndFilteredElements) {
+  TRangeScene scene;
+  scene.Library.Indices[{TRangeResultKind::rrkDiscontinuous, 1}] = 3;
+  for (std::uint32_t e = 1; e <= 6; ++e) scene.Library.ElementValues[e] = 10.0 * e;
+  scene.Visibility.Hidden.insert(scene.Mesh.Elements.Items(5));
+  scene.Mesh.Elements.Items(0)->SetIsActive(false);
+  scene.Mesh.Elements.Items(4)->SetIsFiltered(true);
+  scene.Results.ResultFiltered.insert(scene.Mesh.Elements.Items(1));
+  // Smoothing on and only unsmoothed results: those are used.
+  scene.Display.SetUseSmoothing(true);
+  scene.Calculator->CalculateMinMaxSoilNodes(model::ctUtot);
+  EXPECT_EQ(scene.Calculator->RelevantFEMSoilElements(), (std::vector<std::uint32_t>{3, 4}));
+  EXPECT_EQ(scene.Display.MinDisplayedValue(), 30);
+  EXPECT_EQ(scene.Display.MaxDisplayedValue(), 40);
+  EXPECT_EQ(scene.Display.ElementNumberMaxValue(), 4);
+  EXPECT_EQ(scene.Display.MeshPointNumberMaxValue(), 1004);
+  EXPECT_EQ(scene.Library.Calls, (std::vector<std::string>{"element nodes 3 2"}));
+}
+
+TEST(RodkinMinMaxCalculator, StressPointAndPrincipalRangesAskTheirDataSize) {
+  TRangeScene scene;
+  scene.Library.Indices[{TRangeResultKind::rrkStressPoint, 1}] = 4;
+  scene.Library.Indices[{TRangeResultKind::rrkStressPoint, 3}] = 5;
+  for (std::uint32_t e = 1; e <= 6; ++e) scene.Library.ElementValues[e] = -1.0 * e;
+  scene.Calculator->CalculateMinMaxSoilStressPoints(model::ctSigxxE);
+  EXPECT_EQ(scene.Display.MinMeshPointType(), TMeshPointType::mptStress);
+  EXPECT_EQ(scene.Display.MinDisplayedValue(), -6);
+  scene.Calculator->CalculateMinMaxPrincipalDirections(model::ctSigxxE);
+  EXPECT_EQ(scene.Library.Calls, (std::vector<std::string>{"stress points 4 4", "stress points 5 4"}));
+  EXPECT_EQ(scene.Calculator->StressPointCountPerElement(), 4u);
+}
+
+TEST(RodkinMinMaxCalculator, MaterialPointClustersCountOnceAndEqualMinimaKeepTheFirstIds) {
+  TRangeScene scene;
+  scene.Library.Indices[{TRangeResultKind::rrkDiscontinuous, 1}] = 3;
+  scene.Library.Indices[{TRangeResultKind::rrkMaterialPoint, 1}] = 9;
+  scene.Library.ElementValues = {{1, 5.0}, {2, 8.0}};
+  // Both remaining clusters: cluster 2 of material-point elements.
+  std::vector<std::unique_ptr<model::TSoilElem3DTetra>> mpm;
+  for (int i = 0; i < 3; ++i) {
+    auto elem = std::make_unique<model::TSoilElem3DTetra>(model::TSoilElem::TGlobalID::CreateFromZeroBasedIndex(50 + i),
+                                                          model::TSoilElemOptions{model::seoIsInMPMCluster});
+    elem->SetNodes(scene.Mesh.Owned[0]->Nodes());
+    elem->SetIsActive(true);
+    elem->SetCluster(&scene.Mesh.Clusters.Items(1));
+    scene.Mesh.Elements.Add(elem.get());
+    mpm.push_back(std::move(elem));
+  }
+  scene.Library.ClusterValues = {{2, 5.0}};
+  scene.Calculator->CalculateMinMaxSoilNodes(model::ctUtot);
+  EXPECT_EQ(scene.Calculator->RelevantMPMClusters().size(), 1u);
+  // The element minimum 5 came first; the equal material-point one does
+  // not take its place.
+  EXPECT_EQ(scene.Display.MinDisplayedValue(), 5);
+  EXPECT_EQ(scene.Display.MinMeshPointType(), TMeshPointType::mptNode);
+  EXPECT_EQ(scene.Display.MaxDisplayedValue(), 8);
+  // A failing library call raises and publishes nothing.
+  scene.Library.Fail = true;
+  scene.Library.ElementValues = {{1, -50.0}};
+  EXPECT_THROW(scene.Calculator->CalculateMinMaxSoilNodes(model::ctUtot), EVisualizationError);
+  EXPECT_EQ(scene.Display.MinDisplayedValue(), 5);
+  for (std::size_t i = 0; i < 3; ++i) scene.Mesh.Elements.Delete(scene.Mesh.Elements.Count() - 1);
+}
+
+TEST(RodkinMinMaxCalculator, NothingFoundPublishesTheEmptyRangeAndElementValuesRaise) {
+  TRangeScene scene;
+  scene.Calculator->CalculateMinMaxSoilNodes(model::ctUtot);
+  EXPECT_EQ(scene.Display.MinDisplayedValue(), 1e100);
+  EXPECT_EQ(scene.Display.MaxDisplayedValue(), -1e100);
+  EXPECT_EQ(scene.Display.MeshPointNumberMinValue(), -1);
+  try {
+    scene.Calculator->CalculateMinMaxSoil(model::ctUtot);
+    FAIL();
+  } catch (const EVisualizationError& error) {
+    EXPECT_STREQ(error.what(), "CalculateMinMaxSoil is not implemented for rodkin kernel.");
+  }
+}
+
+TEST(RodkinMinMaxCalculator, TheBuilderAsksTheLibraryWhenItHoldsTheResults) {
+  TRangeScene scene;
+  scene.Library.Indices[{TRangeResultKind::rrkFullyContinuous, 1}] = 2;
+  scene.Library.ElementValues = {{1, -3.0}, {6, 12.0}};
+  scene.Display.SetUseSmoothing(true);
+  scene.Results.Field = [](const TVrkPointRec&) { return 100.0; };
+  scene.Build(plot::ptShadings);
+  EXPECT_EQ(scene.Display.MinDisplayedValue(), -3);
+  EXPECT_EQ(scene.Display.MaxDisplayedValue(), 12);
+  EXPECT_GT(scene.Builder->ContourShadingPlotRecTris()->Count(), 0);
+}
+
+}  // namespace
+}  // namespace vrk::visualization::model3d_test
