@@ -385,7 +385,7 @@ std::string TProjectManager::GetProjectFileNameInDirectory(const std::string& pr
   model::TProjectType projectType = model::ptUndefined;
   bool isMPM = false;
   files::TProjectDir::DetermineProjectPropertiesFromFileExtension(given.extension().string(), projectType, isMPM);
-  return projectFileName + std::string(files::ProjectTypeDirectoryExtension(projectType, isMPM)) + "/" +
+  return fs::path(given).replace_extension(files::ProjectTypeDirectoryExtension(projectType, isMPM)).string() + "/" +
          given.stem().string() + std::string(files::ProjectTypeFileExtension(projectType, isMPM));
 }
 
