@@ -216,3 +216,45 @@ TEST_F(OpenedProjectChange, FailedGroupLoadIsTriedAgainByTheNextRequest) {
 
 }  // namespace
 }  // namespace vrk::app
+
+namespace vrk::app {
+namespace {
+
+class TRecordingViewFactory : public IProjectViewFactory {
+ public:
+  void AddModelView(TOutputProjectManager&) override { Added.push_back("model"); }
+  void AddForcesView(TOutputProjectManager&) override { Added.push_back("forces"); }
+  void AddStructuresView(TOutputProjectManager&) override { Added.push_back("structures"); }
+  std::string AddCrossSectionView(TOutputProjectManager&, const std::string& points) override {
+    Added.push_back("cross section " + points);
+    return {};
+  }
+  std::vector<std::string> Added;
+};
+
+TEST(OpenedProjectCommands, TextCommandsAddViews) {
+  opened_project_testing::TFootingCopy copy;
+  std::unique_ptr<TOutputProjectManager> project = copy.NewProject(model::TCallType::CalculationResults);
+  TRecordingViewFactory factory;
+  SetProjectViewFactory(&factory);
+  struct Case {
+    const char* Command;
+    const char* Answer;
+  };
+  const Case cases[] = {
+      {"ADDMODELVIEW", ""},
+      {"addforcesview", ""},
+      {"AddStructuresView extra", ""},
+      {"ADDCROSSSECTIONVIEW \"Line 0 0 0 10 0 0\"", ""},
+      {"ADDCROSSSECTIONVIEW", "ADDCROSSSECTIONVIEW needs the cross-section points"},
+      {"", "Unknown Command"},
+      {"DELETEVIEW", "Unknown Command"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(project->HandleCommand(c.Command), c.Answer) << c.Command;
+  SetProjectViewFactory(nullptr);
+  EXPECT_EQ(factory.Added,
+            (std::vector<std::string>{"model", "forces", "structures", "cross section Line 0 0 0 10 0 0"}));
+}
+
+}  // namespace
+}  // namespace vrk::app
