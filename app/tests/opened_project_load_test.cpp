@@ -248,3 +248,52 @@ TEST(OpenedProjectClose, UnwritableAnnotationsKeepTheOldFile) {
 
 }  // namespace
 }  // namespace vrk::app
+
+namespace vrk::app {
+namespace {
+
+// Reached values of the curve file that a stand-in reader hands out.
+class TCountedCurveRecords : public IPhaseCurveRecords {
+ public:
+  explicit TCountedCurveRecords(int records) : FRecords(records) {}
+  bool Load(files::TProjectDir&, int) override { return true; }
+  int RecordCount() const override { return FRecords; }
+  void CopyRecord(int index, model::TReached& reached) const override { reached.SumMStage = 10.0 + index; }
+
+ private:
+  int FRecords;
+};
+
+TEST(OpenedProjectLoad, SettingsAndReachedValuesOfAnotherStep) {
+  opened_project_testing::TFootingCopy copy;
+  std::unique_ptr<TOutputProjectManager> project = copy.Open(opened_project_testing::CallType(10), -1);
+  objectmodel::TVrkOwned<model::TCalcInfo> info;
+  objectmodel::TVrkOwned<model::TReached> reached;
+  project->CreateCalculationInfoAndReached(3, 2, info, reached);
+  ASSERT_NE(info, nullptr);
+  ASSERT_NE(reached, nullptr);
+  EXPECT_EQ(reached->SumMStage, copy.Expected["steps"][3]["reached"]["SumMStage"].get<double>());
+  EXPECT_EQ(info->Reached(), reached.get());
+  EXPECT_EQ(reached->GetName(), reached->GetObjectTypeName() + "_3");
+  EXPECT_EQ(project->GetStep(), 4);  // the current step stays
+
+  // Without the step file the phase's curve record is used, when it lies
+  // within the records read.
+  copy.Remove("data.003");
+  std::ofstream(copy.Data("data.c02")) << "curves";
+  SetPhaseCurveRecordsFactory([] { return std::make_unique<TCountedCurveRecords>(2); });
+  project->CreateCalculationInfoAndReached(3, 2, info, reached);
+  EXPECT_EQ(info, nullptr);
+  ASSERT_NE(reached, nullptr);
+  EXPECT_EQ(reached->SumMStage, 10.0);  // record 0 of 2 for step 3 of steps up to 4
+  SetPhaseCurveRecordsFactory([] { return std::make_unique<TCountedCurveRecords>(1); });
+  project->CreateCalculationInfoAndReached(3, 2, info, reached);
+  EXPECT_EQ(reached, nullptr);
+  SetPhaseCurveRecordsFactory(nullptr);
+  project->CreateCalculationInfoAndReached(3, 2, info, reached);
+  EXPECT_EQ(info, nullptr);
+  EXPECT_EQ(reached, nullptr);
+}
+
+}  // namespace
+}  // namespace vrk::app
