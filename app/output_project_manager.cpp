@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include "commands/values_list.h"
 #include "files/project/project_dir.h"
 #include "model/mesh/node.h"
+#include "objectmodel/command_line.h"
 #include "model/stages/calculation_stage.h"
 #include "plot/plot_annotation_persistence.h"
 #include "results/datamodel/data_model.h"
@@ -25,6 +25,7 @@
 #include "runtime/message_box.h"
 #include "runtime/replace_file.h"
 #include "runtime/task_controller.h"
+#include "runtime/text_utils.h"
 #include "runtime/translation.h"
 
 namespace vrk::app {
@@ -77,33 +78,19 @@ class TDataModelAnnotationNodes final : public plot::IAnnotationNodeList {
   model::TNodeList& FNodes;
 };
 
-// The words of a text command: blanks separate them, a double-quoted part
-// stays one word (without its quotes).
-std::vector<std::string> CommandWords(const std::string& command) {
-  std::vector<std::string> words;
-  std::string word;
-  bool quoted = false;
-  bool inWord = false;
-  for (char c : command) {
-    if (c == '"') {
-      quoted = !quoted;
-      inWord = true;
-    } else if (c == ' ' && !quoted) {
-      if (inWord) words.push_back(word);
-      word.clear();
-      inWord = false;
-    } else {
-      word += c;
-      inWord = true;
-    }
-  }
-  if (inWord) words.push_back(word);
-  return words;
+// A UTF-8 XML document with its declaration and an empty root element.
+pugi::xml_node NewXmlDocument(pugi::xml_document& document, const char* root) {
+  pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "UTF-8";
+  return document.append_child(root);
 }
 
-std::string UpperCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-  return text;
+// Writes the document indented, through a temporary file.
+bool SaveXmlDocument(const pugi::xml_document& document, const std::string& fileName, std::string& error) {
+  std::ostringstream text;
+  document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+  return runtime::ReplaceFileContents(fileName, text.str(), error);
 }
 
 }  // namespace
@@ -130,10 +117,7 @@ void TProjectCurvePoints::LoadPostCalcPoints(const std::string& fileName) { FPos
 
 bool TProjectCurvePoints::SavePostCalcPointsToXML(const std::string& fileName, std::string& error) const {
   pugi::xml_document document;
-  pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-  declaration.append_attribute("version") = "1.0";
-  declaration.append_attribute("encoding") = "UTF-8";
-  pugi::xml_node root = document.append_child("NodeStressPointList");
+  pugi::xml_node root = NewXmlDocument(document, "NodeStressPointList");
   for (int i = 0; i < FPostCalc.Count(); ++i) {
     const model::TNodeStressPoint& point = FPostCalc.GetNodeStresspoint(i);
     pugi::xml_node element = root.append_child("NodeStressPoint");
@@ -141,9 +125,7 @@ bool TProjectCurvePoints::SavePostCalcPointsToXML(const std::string& fileName, s
     element.append_child("StructureType").text().set(static_cast<int>(point.StructureType()));
     element.append_child("StructureNr").text().set(point.StructureID());
   }
-  std::ostringstream text;
-  document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
-  return runtime::ReplaceFileContents(fileName, text.str(), error);
+  return SaveXmlDocument(document, fileName, error);
 }
 
 // ---- the project ----
@@ -239,8 +221,6 @@ void TOutputProjectManager::AddPlaceholder(const std::string& name) {
   if (!name.empty()) placeholder->SetName(name);
 }
 
-void TOutputProjectManager::SetOnUpdate(TProjectNotifyEvent handler) { TProjectManager::SetOnUpdate(std::move(handler)); }
-
 TOutputProjectManager& TOutputProjectManager::GetInstance(objectmodel::TVrkObjectManager* objectManager) {
   std::lock_guard guard(Dictionary().Lock);
   auto found = Dictionary().Projects.find(objectManager);
@@ -260,10 +240,8 @@ bool TOutputProjectManager::ReadProjectFile() {
   if (ok) {
     model::TGenInfo& info = FDataModel->GenInfo();
     if (files::TProjectFiler* filer = ProjectDir().ProjectFiler()) {
-      std::string extension = ProjectFileExtension();
-      std::transform(extension.begin(), extension.end(), extension.begin(),
-                     [](unsigned char c) { return std::tolower(c); });
-      info.Filename = files::RemoveLongPathPrefix(filer->GetProjectDirectory()) + filer->GetProjectName() + extension;
+      info.Filename = files::RemoveLongPathPrefix(filer->GetProjectDirectory()) + filer->GetProjectName() +
+                      runtime::LowerCase(ProjectFileExtension());
     } else {
       info.Filename.clear();
     }
@@ -369,13 +347,9 @@ void TOutputProjectManager::SaveGlobalPlotAnnotations() {
   std::string error;
   try {
     pugi::xml_document document;
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    plot::TPlotAnnotationListPersister::SaveToXML(FGlobalPlotAnnotations, document.append_child("PlotAnnotations"), "");
-    std::ostringstream text;
-    document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
-    if (runtime::ReplaceFileContents(fileName, text.str(), error)) return;
+    plot::TPlotAnnotationListPersister::SaveToXML(FGlobalPlotAnnotations, NewXmlDocument(document, "PlotAnnotations"),
+                                                  "");
+    if (SaveXmlDocument(document, fileName, error)) return;
   } catch (const std::exception& failure) {
     error = failure.what();
   }
@@ -516,23 +490,23 @@ void TOutputProjectManager::PrepareResultData(std::span<const model::TContourTyp
 // ---- text commands ----
 
 std::string TOutputProjectManager::HandleCommand(const std::string& command) {
-  const std::vector<std::string> words = CommandWords(command);
+  const std::vector<std::string> words = objectmodel::SplitCommandLine(command);
   if (words.empty()) return "Unknown Command";
-  const std::string verb = UpperCase(words[0]);
+  const std::string& verb = words[0];
   IProjectViewFactory* factory = ProjectViewFactory();
-  if (verb == "ADDMODELVIEW") {
+  if (runtime::SameText(verb, "ADDMODELVIEW")) {
     if (factory != nullptr) factory->AddModelView(*this);
     return {};
   }
-  if (verb == "ADDFORCESVIEW") {
+  if (runtime::SameText(verb, "ADDFORCESVIEW")) {
     if (factory != nullptr) factory->AddForcesView(*this);
     return {};
   }
-  if (verb == "ADDSTRUCTURESVIEW") {
+  if (runtime::SameText(verb, "ADDSTRUCTURESVIEW")) {
     if (factory != nullptr) factory->AddStructuresView(*this);
     return {};
   }
-  if (verb == "ADDCROSSSECTIONVIEW") {
+  if (runtime::SameText(verb, "ADDCROSSSECTIONVIEW")) {
     if (words.size() < 2) return "ADDCROSSSECTIONVIEW needs the cross-section points";
     if (factory != nullptr) return factory->AddCrossSectionView(*this, words[1]);
     return {};

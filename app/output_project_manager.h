@@ -82,7 +82,6 @@ class TOutputProjectManager : public TProjectManager {
   // yet, once, for the current step. A failed load leaves them unloaded, so
   // the next request tries again.
   void PrepareResultData(std::span<const model::TContourType> contourTypes);
-  void SetOnUpdate(TProjectNotifyEvent handler) override;
 
   // Text commands of the main window ("ADDMODELVIEW", ...): empty after a
   // known command, else an error text.

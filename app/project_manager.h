@@ -165,7 +165,7 @@ class TProjectManager : public model::IProjectManager {
   // ---- properties ----
   void* OwnerApplication() const { return FOwnerApplication; }
   const TProjectNotifyEvent& OnUpdate() const { return FOnUpdate; }
-  virtual void SetOnUpdate(TProjectNotifyEvent handler) { FOnUpdate = std::move(handler); }
+  void SetOnUpdate(TProjectNotifyEvent handler) { FOnUpdate = std::move(handler); }
   const TProjectNotifyEvent& OnUpdateMRUFileList() const { return FOnUpdateMRUFileList; }
   void SetOnUpdateMRUFileList(TProjectNotifyEvent handler) { FOnUpdateMRUFileList = std::move(handler); }
   const model::TPhaseDataList* PhaseList() const override { return FPhaseList.get(); }

@@ -6,7 +6,6 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "runtime/format.h"
 #include "runtime/logging.h"
 #include "runtime/message_box.h"
+#include "runtime/text_utils.h"
 #include "runtime/translation.h"
 
 namespace vrk::app {
@@ -150,10 +150,7 @@ std::string WriteEntry(zip_t* archive, const TCheckedEntry& entry, const fs::pat
 }  // namespace
 
 bool IsZippedProjectFile(const std::string& fileName) {
-  std::string extension = fs::path(fileName).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return std::toupper(c); });
-  return extension == ".VRKZIP";
+  return runtime::SameText(fs::path(fileName).extension().string(), ".VRKZIP");
 }
 
 bool DeCompress(const std::string& fileName, std::string& error) {

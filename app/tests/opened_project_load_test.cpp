@@ -16,6 +16,7 @@
 #include "cmake/test_support/numpy_check.h"
 #include "cmake/test_support/requirements.h"
 #include "files/binary_file.h"
+#include "files/project/phase_results.h"
 #include "model/stages/calculation_stage.h"
 #include "plot/plot_annotation_persistence.h"
 #include "results/datamodel/data_model.h"
@@ -141,6 +142,19 @@ TEST(OpenedProjectLoad, StepAndPhaseChangesLoadTheirValues) {
   EXPECT_EQ(project->GetMaxStep(), 4);
 }
 
+TEST(OpenedProjectLoad, PhaseResultsAreMadeOnceOnATaskThread) {
+  TFootingCopy copy;
+  std::unique_ptr<TOutputProjectManager> project = copy.Open(CallType(10), -1);
+  files::TPhaseResults* table = project->GetPhaseResults();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->Steps().Count(), 5);
+  ASSERT_NE(table->GetStepResults(2), nullptr);
+  EXPECT_EQ(table->GetStepResults(2)->Reached()->SumMStage,
+            copy.Expected["steps"][2]["reached"]["SumMStage"].get<double>());
+  EXPECT_EQ(project->GetPhaseResults(), table);
+  EXPECT_TRUE(copy.Boxes.Entries().empty());
+}
+
 TEST(OpenedProjectLoad, ChangedPhaseListOnDiskStopsTheStepChange) {
   TFootingCopy copy;
   std::unique_ptr<TOutputProjectManager> project = copy.Open(CallType(10), -1);
@@ -187,12 +201,15 @@ TEST(OpenedProjectClose, WritesAnnotationsAndCurvePointsThatXmlReadersParse) {
   TFootingCopy copy;
   std::string annotations;
   std::string curvePoints;
+  std::string recentFile;
   {
     std::unique_ptr<TOutputProjectManager> project = copy.Open(CallType(10), -1);
+    project->SetOnUpdateMRUFileList([&recentFile](TProjectManager* closing) { recentFile = closing->FileListText(); });
     annotations = project->ProjectDir().ANT();
     curvePoints = project->ProjectDir().NSL();
     project->CurvePoints()->PostCalc().AddIfNotExists(model::TPointVariant(project->Data().Nodes().Get(431)));
   }
+  EXPECT_EQ(recentFile, (copy.Folder() / "footing2d.v2dx").string() + " (step 004)");
   ASSERT_TRUE(fs::exists(annotations));
   ASSERT_TRUE(fs::exists(curvePoints));
   const auto parsed = test_support::RunNumpy(
