@@ -12,8 +12,8 @@
 #include "commands/values_list.h"
 #include "files/project/project_dir.h"
 #include "model/mesh/node.h"
-#include "objectmodel/command_line.h"
 #include "model/stages/calculation_stage.h"
+#include "objectmodel/command_line.h"
 #include "plot/plot_annotation_persistence.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/data_loader.h"
@@ -60,7 +60,7 @@ struct TProjectDictionary {
   std::mutex Lock;
   std::map<objectmodel::TVrkObjectManager*, TOutputProjectManager*> Projects;
 };
-TProjectDictionary& Dictionary() {
+TProjectDictionary& OpenProjectDictionary() {
   static TProjectDictionary dictionary;
   return dictionary;
 }
@@ -157,7 +157,7 @@ TOutputProjectManager::TOutputProjectManager(void* owner, std::string userName, 
   AddInterpreterObject(objectmodel::VrkNew<TProjectHelper>(manager, this));
   AddInterpreterObject(objectmodel::VrkNew<commands::TDataDumpHelper>(
       manager, static_cast<model::IProjectManager*>(this), FDataModel.get()));
-  AddPlaceholder("");  // the plot factory
+  AddPlaceholder("");                                                               // the plot factory
   if (runtime::IsHiddenToggleOn("OUTPUT_USE_DEBUGGING_TOOLS")) AddPlaceholder("");  // the debugger
   FPlots = AddInterpreterObject(objectmodel::VrkNew<objectmodel::TVrkObservableObjectList>(manager, true));
   FPlots->SetName("Plots");
@@ -166,8 +166,8 @@ TOutputProjectManager::TOutputProjectManager(void* owner, std::string userName, 
   for (const objectmodel::TClassDescriptor* helperClass : commands::ProjectHelperClasses())
     AddInterpreterObject(commands::NewHelperObject(*helperClass));
 
-  std::lock_guard guard(Dictionary().Lock);
-  Dictionary().Projects[FObjectManager.get()] = this;
+  std::lock_guard guard(OpenProjectDictionary().Lock);
+  OpenProjectDictionary().Projects[FObjectManager.get()] = this;
 }
 
 TOutputProjectManager::~TOutputProjectManager() {
@@ -180,8 +180,8 @@ TOutputProjectManager::~TOutputProjectManager() {
   }
   FCenterLinesManager.reset();
   {
-    std::lock_guard guard(Dictionary().Lock);
-    Dictionary().Projects.erase(FObjectManager.get());
+    std::lock_guard guard(OpenProjectDictionary().Lock);
+    OpenProjectDictionary().Projects.erase(FObjectManager.get());
   }
   const int callType = static_cast<int>(GetCallType());
   if (OnUpdateMRUFileList() && callType != 1 && callType != 3 && callType != 4 && callType != 9)
@@ -222,9 +222,9 @@ void TOutputProjectManager::AddPlaceholder(const std::string& name) {
 }
 
 TOutputProjectManager& TOutputProjectManager::GetInstance(objectmodel::TVrkObjectManager* objectManager) {
-  std::lock_guard guard(Dictionary().Lock);
-  auto found = Dictionary().Projects.find(objectManager);
-  if (found == Dictionary().Projects.end())
+  std::lock_guard guard(OpenProjectDictionary().Lock);
+  auto found = OpenProjectDictionary().Projects.find(objectManager);
+  if (found == OpenProjectDictionary().Projects.end())
     throw runtime::ERuntimeError("The object manager belongs to no open project");
   return *found->second;
 }
@@ -384,7 +384,8 @@ void TOutputProjectManager::BuildInterpreterObjects() {
   const THighPerformanceScope highPerformance(*FObjectManager);
   AddPlaceholder("ResultTypes");
   AddPlaceholder("PlotTypes");
-  FPhases = AddInterpreterObject(objectmodel::VrkNew<objectmodel::TVrkObservableObjectList>(FObjectManager.get(), true));
+  FPhases =
+      AddInterpreterObject(objectmodel::VrkNew<objectmodel::TVrkObservableObjectList>(FObjectManager.get(), true));
   FPhases->SetName("Phases");
   FSteps = AddInterpreterObject(objectmodel::VrkNew<objectmodel::TVrkObservableObjectList>(FObjectManager.get(), true));
   FSteps->SetName("Steps");
@@ -424,14 +425,16 @@ model::TCalculationStep* TOutputProjectManager::GetCalculationStep(int step) con
 std::vector<model::TCalculationPhase*> TOutputProjectManager::Phases() const {
   std::vector<model::TCalculationPhase*> answer;
   if (FPhases != nullptr)
-    for (int i = 0; i < FPhases->Count(); ++i) answer.push_back(static_cast<model::TCalculationPhase*>(FPhases->GetItem(i)));
+    for (int i = 0; i < FPhases->Count(); ++i)
+      answer.push_back(static_cast<model::TCalculationPhase*>(FPhases->GetItem(i)));
   return answer;
 }
 
 std::vector<model::TCalculationStep*> TOutputProjectManager::Steps() const {
   std::vector<model::TCalculationStep*> answer;
   if (FSteps != nullptr)
-    for (int i = 0; i < FSteps->Count(); ++i) answer.push_back(static_cast<model::TCalculationStep*>(FSteps->GetItem(i)));
+    for (int i = 0; i < FSteps->Count(); ++i)
+      answer.push_back(static_cast<model::TCalculationStep*>(FSteps->GetItem(i)));
   return answer;
 }
 

@@ -39,8 +39,8 @@ enum TNodeSelectionMode { nsmNone, nsmPreCalc, nsmPostCalc, nsmPostCalcStructure
 
 // Makes the data loader of a project (the data loaders' own choice unless
 // a test or tool puts another in).
-using TDataLoaderFactory =
-    std::function<std::unique_ptr<results::TDataLoader>(results::TDataModel& dataModel, files::TProjectDir& projectDir)>;
+using TDataLoaderFactory = std::function<std::unique_ptr<results::TDataLoader>(results::TDataModel& dataModel,
+                                                                               files::TProjectDir& projectDir)>;
 
 // The scripting handle on a project.
 class TProjectHelper : public objectmodel::TVrkObject {
@@ -91,9 +91,7 @@ class TOutputProjectManager : public TProjectManager {
   static TOutputProjectManager& GetInstance(objectmodel::TVrkObjectManager* objectManager);
 
   std::string GetNameOfPhase(int phase) const;
-  bool IsPostCalc() const {
-    return FNodeSelectionMode == nsmPostCalc || FNodeSelectionMode == nsmPostCalcStructures;
-  }
+  bool IsPostCalc() const { return FNodeSelectionMode == nsmPostCalc || FNodeSelectionMode == nsmPostCalcStructures; }
   std::vector<model::TCalculationPhase*> Phases() const override;
   std::vector<model::TCalculationStep*> Steps() const override;
   model::TCalculationPhase* GetCalculationPhase(const model::TPhaseData& phase);

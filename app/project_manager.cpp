@@ -54,7 +54,7 @@ std::string WithoutTrailingDelimiter(std::string text) {
   return text;
 }
 
-std::string Tr(std::string_view text) { return runtime::TranslateUiText(text); }
+std::string TrProject(std::string_view text) { return runtime::TranslateUiText(text); }
 
 }  // namespace
 
@@ -121,7 +121,7 @@ TProjectManager::TProjectManager(void* owner, std::string userName, const std::s
   }
 
   FHomeProjectName = fs::path(files::RemoveLongPathPrefix(FProjectDir->HomeProject())).stem().string();
-  if (FHomeProjectName.empty() || FHomeProjectName == "*") FHomeProjectName = Tr("<New project>");
+  if (FHomeProjectName.empty() || FHomeProjectName == "*") FHomeProjectName = TrProject("<New project>");
   FHomeProjectDirectoryName = files::RemoveLongPathPrefix(FProjectDir->HomeProjectDir());
   if (FHomeProjectDirectoryName.empty()) FHomeProjectDirectoryName = files::RemoveLongPathPrefix(FProjectDirectoryName);
   FCurrentProjectDescription = FHomeProjectName;
@@ -150,7 +150,7 @@ std::unique_ptr<files::TProjectLoaderAbs> TProjectManager::NewProjectLoader() {
 bool TProjectManager::ReadProjectFile() {
   std::unique_ptr<files::TProjectLoaderAbs> loader = files::TProjectLoaderDispencer::GetProjectLoader(*FProjectDir);
   if (!loader) {
-    runtime::ShowErrorMessage(Tr("Unable to load this project"), Tr("Error"));
+    runtime::ShowErrorMessage(TrProject("Unable to load this project"), TrProject("Error"));
     return false;
   }
   bool ok = loader->Load();
@@ -166,7 +166,8 @@ bool TProjectManager::ReadProjectFile() {
     if ((type == model::pt2DKindA || type == model::pt2DKindD || type == model::pt2DKindE) && loader->HasDynamics())
       FProjectType = model::pt2DKindB;
   } else if (FCallTypeAtCreation != model::TCallType::PreviewIntermediateResults) {
-    runtime::ShowErrorMessage(errorMessage.empty() ? Tr("Unable to load this project") : errorMessage, Tr("Error"));
+    runtime::ShowErrorMessage(errorMessage.empty() ? TrProject("Unable to load this project") : errorMessage,
+                              TrProject("Error"));
   }
   return ok;
 }
@@ -187,7 +188,7 @@ bool TProjectManager::IsProjectModified() {
 }
 
 files::TPhaseResults* TProjectManager::GetPhaseResults() {
-  runtime::TVrkTaskController::ExecuteThreaded(Tr("Retrieving phase results"), [this] {
+  runtime::TVrkTaskController::ExecuteThreaded(TrProject("Retrieving phase results"), [this] {
     if (FPhaseResults) return;
     const bool rodkin = FDataModel != nullptr && FDataModel->GetIsRodkin();
     FPhaseResults = std::make_unique<files::TPhaseResults>(FPhaseList.get(), *FProjectDir, rodkin);
@@ -195,7 +196,7 @@ files::TPhaseResults* TProjectManager::GetPhaseResults() {
     if (FDataLoader->LoadPhaseResults(*FPhaseResults)) {
       FPhaseResults->FixCalcInfo();
     } else {
-      runtime::ShowInfoMessage(FDataLoader->LoadProblems(), Tr("Data model status"));
+      runtime::ShowInfoMessage(FDataLoader->LoadProblems(), TrProject("Data model status"));
     }
   });
   return FPhaseResults.get();
@@ -265,13 +266,10 @@ std::string TProjectManager::GetCallTypeName() const {
 std::string TProjectManager::GetStepName() const {
   switch (GetCallType()) {
     case model::TCallType::GeneratedMesh:
-    case model::TCallType::MeshPointSelection:
-      return "0";
+    case model::TCallType::MeshPointSelection: return "0";
     case model::TCallType::WaterPreview:
-    case model::TCallType::Preview:
-      return runtime::FormatDot("%.3d", {GetPhase()});
-    default:
-      return GetStep() < 0 ? "XXX" : runtime::FormatDot("%.3d", {GetStep()});
+    case model::TCallType::Preview: return runtime::FormatDot("%.3d", {GetPhase()});
+    default: return GetStep() < 0 ? "XXX" : runtime::FormatDot("%.3d", {GetStep()});
   }
 }
 
@@ -283,10 +281,8 @@ std::string TProjectManager::GetPhaseStepDescription() const {
       if (phase == nullptr) return {};
       return runtime::Format("%s (%d/%d)", {phase->Description(), GetPhase(), GetStep()});
     case model::TCallType::WaterPreview:
-    case model::TCallType::Preview:
-      return phase == nullptr ? std::string() : phase->Description();
-    default:
-      return {};
+    case model::TCallType::Preview: return phase == nullptr ? std::string() : phase->Description();
+    default: return {};
   }
 }
 
@@ -343,9 +339,10 @@ TStepInfo TProjectManager::GetStepInfo(int step) {
 std::string TProjectManager::GetFormattedStepTime(int step, const std::string& format) {
   const TStepInfo info = GetStepInfo(step);
   if (std::isnan(info.Time)) return {};
-  const std::string unit =
-      info.IsDynamic ? Tr("s") : (FDataModel ? FDataModel->GenInfo().UnitTypeToString(model::utTime) : std::string());
-  return runtime::Format(format.empty() ? Tr("(Time %s %s)") : format,
+  const std::string unit = info.IsDynamic
+                               ? TrProject("s")
+                               : (FDataModel ? FDataModel->GenInfo().UnitTypeToString(model::utTime) : std::string());
+  return runtime::Format(format.empty() ? TrProject("(Time %s %s)") : format,
                          {reports::FloatToRichText(info.Time, 4), unit});
 }
 
@@ -372,12 +369,13 @@ std::string TProjectManager::FileListText() const {
   if (callType != 5 && callType != 10 && callType != 11) return {};
   std::string folder = FHomeProjectDirectoryName;
   if (!folder.empty() && folder.back() != '/') folder += '/';
-  return runtime::Format("%s (" + Tr("step") + " %s)", {folder + FHomeProjectName + ProjectFileExtension(), GetStepName()});
+  return runtime::Format("%s (" + TrProject("step") + " %s)",
+                         {folder + FHomeProjectName + ProjectFileExtension(), GetStepName()});
 }
 
 std::string TProjectManager::Version() const {
   return runtime::Format("%s %d.%d.%d.%d",
-                         {Tr("Version"), FVersion.Major, FVersion.Minor, FVersion.UpdatePack, FVersion.Build});
+                         {TrProject("Version"), FVersion.Major, FVersion.Minor, FVersion.UpdatePack, FVersion.Build});
 }
 
 std::string TProjectManager::GetProjectFileNameInDirectory(const std::string& projectFileName) {

@@ -50,11 +50,11 @@ namespace vrk::app {
 class TProjectManager;
 
 // The answer of a step or phase change.
-using model::TChangeStepErrorType;
-using model::ceNone;
-using model::ceStepNotFound;
 using model::ceDataModelError;
+using model::ceNone;
 using model::ceProjectModified;
+using model::ceStepNotFound;
+using model::TChangeStepErrorType;
 
 // The time information of one step; Time is NaN when the step has none.
 struct TStepInfo {

@@ -4,8 +4,8 @@ namespace vrk::commands {
 
 const std::vector<const objectmodel::TClassDescriptor*>& ProjectHelperClasses() {
   static const std::vector<const objectmodel::TClassDescriptor*> classes = {
-      &TEnvironmentHelper::StaticClass(), &TMemoryHelper::StaticClass(),    &TThreadingHelper::StaticClass(),
-      &TExceptionHelper::StaticClass(),   &TListifier::StaticClass(),       &TGroupInfoGetter::StaticClass(),
+      &TEnvironmentHelper::StaticClass(), &TMemoryHelper::StaticClass(), &TThreadingHelper::StaticClass(),
+      &TExceptionHelper::StaticClass(),   &TListifier::StaticClass(),    &TGroupInfoGetter::StaticClass(),
       &TTabulateHelper::StaticClass()};
   return classes;
 }

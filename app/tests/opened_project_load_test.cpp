@@ -50,10 +50,9 @@ TEST(OpenedProjectLoad, EachCallTypeOpensItsPhaseAndStep) {
     const char* StepName;
   };
   const Case cases[] = {
-      {10, -1, 5, 2, 4, "004"},  // the last step of the last phase with results
-      {10, 1, 5, 1, 2, "002"},   // a phase given: its last step
-      {5, 3, 5, 2, 3, "003"},
-      {4, 1, 4, 1, -1, "001"},   // the preview of phase 1
+      {10, -1, 5, 2, 4, "004"},                           // the last step of the last phase with results
+      {10, 1, 5, 1, 2, "002"},                            // a phase given: its last step
+      {5, 3, 5, 2, 3, "003"},   {4, 1, 4, 1, -1, "001"},  // the preview of phase 1
       {1, 0, 1, 0, -1, "0"},
   };
   TFootingCopy copy;
@@ -169,12 +168,25 @@ TEST(OpenedProjectLoad, CommandLineObjectsInOrder) {
   runtime::SetHiddenToggleQuery([](std::string_view name) { return name == "OUTPUT_USE_DEBUGGING_TOOLS"; });
   std::unique_ptr<TOutputProjectManager> project = copy.Open(CallType(10), -1);
   runtime::SetHiddenToggleQuery(nullptr);
-  const char* const expected[] = {
-      "ProjectHelper",   "DataDumpHelper",  "ProjectObjectPlaceholder", "ProjectObjectPlaceholder",
-      "Plots",           "PlasticPointTypes", "Colours",              "EnvironmentHelper",
-      "MemoryHelper",    "ThreadingHelper", "ExceptionHelper",          "Listifier",
-      "GroupInfoGetter", "TabulateHelper",  "ResultTypes",              "PlotTypes",
-      "Phases",          "Steps",           "CurvePoints"};
+  const char* const expected[] = {"ProjectHelper",
+                                  "DataDumpHelper",
+                                  "ProjectObjectPlaceholder",
+                                  "ProjectObjectPlaceholder",
+                                  "Plots",
+                                  "PlasticPointTypes",
+                                  "Colours",
+                                  "EnvironmentHelper",
+                                  "MemoryHelper",
+                                  "ThreadingHelper",
+                                  "ExceptionHelper",
+                                  "Listifier",
+                                  "GroupInfoGetter",
+                                  "TabulateHelper",
+                                  "ResultTypes",
+                                  "PlotTypes",
+                                  "Phases",
+                                  "Steps",
+                                  "CurvePoints"};
   const std::vector<objectmodel::TVrkObject*>& objects = project->InterpreterObjects();
   ASSERT_EQ(objects.size(), std::size(expected));
   for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -214,8 +226,12 @@ TEST(OpenedProjectClose, WritesAnnotationsAndCurvePointsThatXmlReadersParse) {
   ASSERT_TRUE(fs::exists(curvePoints));
   const auto parsed = test_support::RunNumpy(
       "import xml.etree.ElementTree as ET\n"
-      "a = ET.parse(r'''" + annotations + "''').getroot()\n"
-      "n = ET.parse(r'''" + curvePoints + "''').getroot()\n"
+      "a = ET.parse(r'''" +
+      annotations +
+      "''').getroot()\n"
+      "n = ET.parse(r'''" +
+      curvePoints +
+      "''').getroot()\n"
       "print(1 if a.tag == 'PlotAnnotations' else 0)\n"
       "print(1 if n.tag == 'NodeStressPointList' else 0)\n"
       "print(int(n[0].find('NodeID').text))\n");

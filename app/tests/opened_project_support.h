@@ -43,9 +43,7 @@ class TFootingCopy {
   TFootingCopy& operator=(const TFootingCopy&) = delete;
 
   std::string ProjectFile() const { return (FFolder.Path() / "footing2d.v2dx").string(); }
-  std::filesystem::path Data(const std::string& name = {}) const {
-    return FFolder.Path() / "footing2d.v2dxdat" / name;
-  }
+  std::filesystem::path Data(const std::string& name = {}) const { return FFolder.Path() / "footing2d.v2dxdat" / name; }
   std::filesystem::path Folder() const { return FFolder.Path(); }
   std::map<std::string, std::string> Snapshot() const { return files::testing::FolderSnapshot(FFolder.Path()); }
   void Remove(const std::string& name) const { std::filesystem::remove(Data(name)); }

@@ -95,7 +95,7 @@ TEST(ProjectBase, CurveRecordOfAStep) {
   struct Case {
     int Records, LastStep, Step, Index;
   };
-  const Case cases[] = {{5, 10, 10, 4}, {5, 10, 6, 0}, {5, 10, 5, -1}, {5, 10, 11, -1},
+  const Case cases[] = {{5, 10, 10, 4},  {5, 10, 6, 0},  {5, 10, 5, -1}, {5, 10, 11, -1},
                         {0, 10, 10, -1}, {3, 2, -4, -1}, {1, 0, 0, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(CurveRecordIndex(c.Records, c.LastStep, c.Step), c.Index)
@@ -135,8 +135,7 @@ TEST(ProjectBase, TextsPerCallType) {
     project->Data().SetStep(c.Step);
     EXPECT_EQ(project->GetStepName(), c.StepName);
     EXPECT_EQ(project->GetPhaseStepDescription(), c.Description);
-    EXPECT_EQ(project->FileListText(),
-              c.InRecentFiles ? projectFile + " (step " + c.StepName + ")" : std::string());
+    EXPECT_EQ(project->FileListText(), c.InRecentFiles ? projectFile + " (step " + c.StepName + ")" : std::string());
   }
   EXPECT_EQ(project->ProjectName(), "footing2d");
   EXPECT_EQ(project->ProjectFileExtension(), ".v2dx");
@@ -210,9 +209,9 @@ TEST(GraphicsReport, SectionsAndLayout) {
   const std::vector<std::string> lines =
       GraphicsReportLines(plot::TAAModes::aa4q, 5, "GL 4.5", {"[Display]", "renderer: llvmpipe"});
   const std::string rule(65, '=');
-  EXPECT_EQ(lines, (std::vector<std::string>{rule, "Used settings:", "AA mode = 4q", "Render mode = 5", rule,
-                                             "Card support:", "GL 4.5", rule, "MSInfo:", "[Display]",
-                                             "renderer: llvmpipe"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{rule, "Used settings:", "AA mode = 4q", "Render mode = 5", rule,
+                                      "Card support:", "GL 4.5", rule, "MSInfo:", "[Display]", "renderer: llvmpipe"}));
 }
 
 }  // namespace

@@ -45,12 +45,17 @@ TEST_F(ZippedProject, PackedProjectUnpacksBesideItsArchive) {
     SCOPED_TRACE(name);
     const fs::path target = Archives / name;
     const std::string base = fs::path(name).stem().string();
-    RunPython(Archives,
-              "src = r'''" + source + "'''\n"
-              "with zipfile.ZipFile(os.path.join(folder, '" + name + "'), 'w', zipfile.ZIP_DEFLATED) as z:\n"
-              "    z.write(os.path.join(src, 'footing2d.v2dx'), '" + base + ".v2dx')\n"
-              "    for f in sorted(os.listdir(os.path.join(src, 'footing2d.v2dxdat'))):\n"
-              "        z.write(os.path.join(src, 'footing2d.v2dxdat', f), '" + base + ".v2dxdat/' + f)\n");
+    RunPython(Archives, "src = r'''" + source +
+                            "'''\n"
+                            "with zipfile.ZipFile(os.path.join(folder, '" +
+                            name +
+                            "'), 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                            "    z.write(os.path.join(src, 'footing2d.v2dx'), '" +
+                            base +
+                            ".v2dx')\n"
+                            "    for f in sorted(os.listdir(os.path.join(src, 'footing2d.v2dxdat'))):\n"
+                            "        z.write(os.path.join(src, 'footing2d.v2dxdat', f), '" +
+                            base + ".v2dxdat/' + f)\n");
     EXPECT_TRUE(UnpackZippedProject(target.string()));
     EXPECT_TRUE(fs::exists(Archives / (base + ".v2dx")));
     EXPECT_EQ(files::testing::ReadFileBytes(Archives / (base + ".v2dxdat") / "data.004"),
@@ -105,8 +110,9 @@ TEST_F(ZippedProject, LinkAlreadyInTheFolderIsNotWrittenThrough) {
   fs::create_directories(folder);
   files::testing::TTempFolder elsewhere;
   fs::create_directory_symlink(elsewhere.Path(), folder / "data");
-  RunPython(folder, "with zipfile.ZipFile(os.path.join(folder, 'p.VRKZIP'), 'w') as z:\n"
-                    "    z.writestr('data/file.txt', 'content')\n");
+  RunPython(folder,
+            "with zipfile.ZipFile(os.path.join(folder, 'p.VRKZIP'), 'w') as z:\n"
+            "    z.writestr('data/file.txt', 'content')\n");
   EXPECT_FALSE(UnpackZippedProject((folder / "p.VRKZIP").string()));
   EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
 }
