@@ -398,10 +398,8 @@ void TOutputProjectManager::BuildInterpreterObjects() {
 
 model::TCalculationPhase* TOutputProjectManager::GetCalculationPhase(const model::TPhaseData& phase) {
   if (FPhases == nullptr) return nullptr;
-  for (int i = 0; i < FPhases->Count(); ++i) {
-    auto* object = static_cast<model::TCalculationPhase*>(FPhases->GetItem(i));
+  for (model::TCalculationPhase* object : Phases())
     if (object->ID() == phase.ID()) return object;
-  }
   // Made on demand for a phase the list lacks; its steps stay out of
   // "Steps".
   objectmodel::TVrkObservableObjectList* steps = FSteps;
@@ -414,28 +412,28 @@ model::TCalculationPhase* TOutputProjectManager::GetCalculationPhase(const model
 }
 
 model::TCalculationStep* TOutputProjectManager::GetCalculationStep(int step) const {
-  if (FSteps == nullptr) return nullptr;
-  for (int i = 0; i < FSteps->Count(); ++i) {
-    auto* object = static_cast<model::TCalculationStep*>(FSteps->GetItem(i));
+  for (model::TCalculationStep* object : Steps())
     if (object->ID() == step) return object;
-  }
   return nullptr;
 }
 
-std::vector<model::TCalculationPhase*> TOutputProjectManager::Phases() const {
-  std::vector<model::TCalculationPhase*> answer;
-  if (FPhases != nullptr)
-    for (int i = 0; i < FPhases->Count(); ++i)
-      answer.push_back(static_cast<model::TCalculationPhase*>(FPhases->GetItem(i)));
+namespace {
+// The items of a list of stage objects, which holds only objects of T.
+template <class T>
+std::vector<T*> StageObjects(const objectmodel::TVrkObservableObjectList* list) {
+  std::vector<T*> answer;
+  if (list != nullptr)
+    for (int i = 0; i < list->Count(); ++i) answer.push_back(static_cast<T*>(list->GetItem(i)));
   return answer;
+}
+}  // namespace
+
+std::vector<model::TCalculationPhase*> TOutputProjectManager::Phases() const {
+  return StageObjects<model::TCalculationPhase>(FPhases);
 }
 
 std::vector<model::TCalculationStep*> TOutputProjectManager::Steps() const {
-  std::vector<model::TCalculationStep*> answer;
-  if (FSteps != nullptr)
-    for (int i = 0; i < FSteps->Count(); ++i)
-      answer.push_back(static_cast<model::TCalculationStep*>(FSteps->GetItem(i)));
-  return answer;
+  return StageObjects<model::TCalculationStep>(FSteps);
 }
 
 std::string TOutputProjectManager::GetNameOfPhase(int phase) const {
