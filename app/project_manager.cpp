@@ -148,7 +148,7 @@ std::unique_ptr<files::TProjectLoaderAbs> TProjectManager::NewProjectLoader() {
 }
 
 bool TProjectManager::ReadProjectFile() {
-  std::unique_ptr<files::TProjectLoaderAbs> loader = files::TProjectLoaderDispencer::GetProjectLoader(*FProjectDir);
+  std::unique_ptr<files::TProjectLoaderAbs> loader = NewProjectLoader();
   if (!loader) {
     runtime::ShowErrorMessage(TrProject("Unable to load this project"), TrProject("Error"));
     return false;
@@ -159,8 +159,6 @@ bool TProjectManager::ReadProjectFile() {
   if (ok) {
     FProjectType = FProjectDir->ProjectType();
     FProjectData = loader->ProjectData();
-    if (FCallTypeAtCreation == model::TCallType::PreviewIntermediateResults)
-      loader->SetPhaseLoader(std::make_unique<files::TPhaseLoaderFromLog>(*FProjectDir));
     loader->LoadPhases(*FPhaseList);
     const model::TProjectType type = FProjectDir->ProjectType();
     if ((type == model::pt2DKindA || type == model::pt2DKindD || type == model::pt2DKindE) && loader->HasDynamics())

@@ -210,7 +210,6 @@ class TProjectManager : public model::IProjectManager {
   std::unique_ptr<files::TPhaseResults> FPhaseResults;
 
  private:
-  model::TCallType CallTypeAtCreation() const { return FCallTypeAtCreation; }
   std::string FInputLink;
   bool FIgnoreMissingIntermediateResults = false;
   std::map<int, TStepInfo> FStepTimes;
