@@ -110,14 +110,10 @@ std::string MakeFolders(const fs::path& root, const fs::path& relative) {
   return {};
 }
 
-std::string WriteEntry(zip_t* archive, const TCheckedEntry& entry, const fs::path& root, std::uint64_t& total) {
-  const fs::path relative(entry.Name);
-  if (entry.IsFolder) return MakeFolders(root, relative);
-  if (std::string error = MakeFolders(root, relative.parent_path()); !error.empty()) return error;
-  const fs::path target = root / relative;
-  // O_NOFOLLOW: a link put at the target's place is not written through.
-  TFileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
-  if (out.Get() < 0) return target.string() + ": " + std::strerror(errno);
+// Copies the entry's bytes to "out", never more than the entry declares
+// nor past the archive's limit.
+std::string CopyEntry(zip_t* archive, const TCheckedEntry& entry, int out, const fs::path& target,
+                      std::uint64_t& total) {
   TZipEntry in(zip_fopen_index(archive, entry.Index, 0));
   if (!in) return "cannot read \"" + entry.Name + "\": " + zip_strerror(archive);
   std::vector<char> buffer(1 << 16);
@@ -133,7 +129,7 @@ std::string WriteEntry(zip_t* archive, const TCheckedEntry& entry, const fs::pat
     const char* data = buffer.data();
     std::size_t left = static_cast<std::size_t>(count);
     while (left > 0) {
-      const ssize_t done = ::write(out.Get(), data, left);
+      const ssize_t done = ::write(out, data, left);
       if (done < 0) {
         if (errno == EINTR) continue;
         return target.string() + ": " + std::strerror(errno);
@@ -143,8 +139,22 @@ std::string WriteEntry(zip_t* archive, const TCheckedEntry& entry, const fs::pat
     }
   }
   if (written != entry.Size) return "\"" + entry.Name + "\" is shorter than the archive says";
-  if (::close(out.Release()) != 0) return target.string() + ": " + std::strerror(errno);
   return {};
+}
+
+std::string WriteEntry(zip_t* archive, const TCheckedEntry& entry, const fs::path& root, std::uint64_t& total) {
+  const fs::path relative(entry.Name);
+  if (entry.IsFolder) return MakeFolders(root, relative);
+  if (std::string error = MakeFolders(root, relative.parent_path()); !error.empty()) return error;
+  const fs::path target = root / relative;
+  // O_NOFOLLOW: a link put at the target's place is not written through.
+  TFileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (out.Get() < 0) return target.string() + ": " + std::strerror(errno);
+  std::string error = CopyEntry(archive, entry, out.Get(), target, total);
+  if (error.empty() && ::close(out.Release()) != 0) error = target.string() + ": " + std::strerror(errno);
+  // A file cut short is not left to be taken for the project's own.
+  if (!error.empty()) ::unlink(target.c_str());
+  return error;
 }
 
 }  // namespace

@@ -128,3 +128,29 @@ TEST_F(ZippedProject, DamagedArchiveIsAnError) {
 
 }  // namespace
 }  // namespace vrk::app
+
+namespace vrk::app {
+namespace {
+
+TEST_F(ZippedProject, EntryLargerThanDeclaredIsRefusedAndNotLeftBehind) {
+  const fs::path folder = Archives / "lying";
+  fs::create_directories(folder);
+  // A stored entry of 1000 bytes whose headers claim 10.
+  RunPython(folder,
+            "import struct\n"
+            "path = os.path.join(folder, 'p.VRKZIP')\n"
+            "with zipfile.ZipFile(path, 'w', zipfile.ZIP_STORED) as z:\n"
+            "    z.writestr('big.txt', b'x' * 1000)\n"
+            "b = bytearray(open(path, 'rb').read())\n"
+            "struct.pack_into('<I', b, 22, 10)\n"
+            "i = b.find(b'PK\\x01\\x02')\n"
+            "struct.pack_into('<I', b, i + 24, 10)\n"
+            "open(path, 'wb').write(b)\n");
+  std::string error;
+  EXPECT_FALSE(DeCompress((folder / "p.VRKZIP").string(), error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(fs::exists(folder / "big.txt"));
+}
+
+}  // namespace
+}  // namespace vrk::app
