@@ -8,6 +8,7 @@
 #include "files/files_unit.h"
 #include "model/model_unit.h"
 #include "objectmodel/objectmodel_unit.h"
+#include "plot/plot_unit.h"
 #include "reports/reports_unit.h"
 #include "results/results_unit.h"
 #include "runtime/runtime_unit.h"
@@ -23,7 +24,7 @@ runtime::TUnit& LibraryUnit() {
                                       &geometry::LibraryUnit(),
                                       &model::LibraryUnit(), &results::LibraryUnit(),
                                       &commands::LibraryUnit(), &files::LibraryUnit(),
-                                      &reports::LibraryUnit()},
+                                      &reports::LibraryUnit(), &plot::LibraryUnit()},
                              [] { objectmodel::RegisterClassTable(kClasses); },
                              [] { objectmodel::UnregisterClassTable(kClasses); });
   return unit;

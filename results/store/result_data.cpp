@@ -87,6 +87,14 @@ void TResultData::SetLoadedResultGroups(TResultGroupSet groups) {
   FLoadedResultGroups += added;
 }
 
+void TResultData::ForgetResultGroups(TResultGroupSet groups) {
+  std::lock_guard guard(FMonitor);
+  const TResultGroupSet loaded = groups - (groups - FLoadedResultGroups);
+  if (loaded.Empty()) return;
+  UnloadResultGroups(loaded);
+  FLoadedResultGroups = FLoadedResultGroups - loaded;
+}
+
 void TResultData::ResetLoadedResultGroups() {
   {
     std::lock_guard guard(FMonitor);

@@ -94,6 +94,10 @@ class TResultData {
   // Prepares the groups of "groups" that are not loaded yet and adds them
   // to the loaded set; never unloads. Under the monitor.
   void SetLoadedResultGroups(TResultGroupSet groups);
+  // Takes "groups" out of the loaded set and frees their buffers, so that
+  // a load that failed part-way is tried again by the next request. Under
+  // the monitor.
+  void ForgetResultGroups(TResultGroupSet groups);
   // Clears every loaded buffer, empties the loaded set, then prepares the
   // initial groups.
   void ResetLoadedResultGroups();

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QMetaObject>
+#include <QThread>
 #include <QWidget>
 
 namespace vrk::runtime::gui {
@@ -15,6 +17,19 @@ QWidget* TQtMessageBoxPresenter::TopAppWindow() {
 }
 
 int TQtMessageBoxPresenter::ShowMessageBox(const std::string& text, const std::string& caption, int flags) {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application != nullptr && QThread::currentThread() != application->thread()) {
+    // Widgets live on the user-interface thread only: a box asked for on a
+    // task thread is shown there while the task waits for the answer.
+    int result = (flags & 0x0F) == MB_YESNO ? IDNO : IDCANCEL;
+    QMetaObject::invokeMethod(
+        application, [&] { result = ShowOnUserInterfaceThread(text, caption, flags); }, Qt::BlockingQueuedConnection);
+    return result;
+  }
+  return ShowOnUserInterfaceThread(text, caption, flags);
+}
+
+int TQtMessageBoxPresenter::ShowOnUserInterfaceThread(const std::string& text, const std::string& caption, int flags) {
   QMessageBox box(TopAppWindow());
   box.setWindowTitle(QString::fromStdString(caption));
   box.setText(QString::fromStdString(text));

@@ -1,0 +1,518 @@
+#include "app/output_project_manager.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "commands/project_helpers.h"
+#include "commands/values_list.h"
+#include "files/project/project_dir.h"
+#include "model/mesh/node.h"
+#include "model/stages/calculation_stage.h"
+#include "objectmodel/command_line.h"
+#include "plot/plot_annotation_persistence.h"
+#include "results/datamodel/data_model.h"
+#include "results/loaders/data_loader.h"
+#include "results/store/result_groups.h"
+#include "runtime/errors.h"
+#include "runtime/format.h"
+#include "runtime/hidden_toggle_query.h"
+#include "runtime/logging.h"
+#include "runtime/message_box.h"
+#include "runtime/replace_file.h"
+#include "runtime/task_controller.h"
+#include "runtime/text_utils.h"
+#include "runtime/translation.h"
+
+namespace vrk::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string TrOutput(std::string_view text) { return runtime::TranslateUiText(text); }
+
+void LogProjectWarning(const std::string& text) {
+  runtime::LogToLogger(runtime::GlobalLogger(), runtime::llWarning, text);
+}
+
+// Leaves the object manager's high-performance mode also when building the
+// objects raises.
+class THighPerformanceScope {
+ public:
+  explicit THighPerformanceScope(objectmodel::TVrkObjectManager& manager) : FManager(manager) {
+    FManager.BeginHighPerformanceMode();
+  }
+  ~THighPerformanceScope() { FManager.EndHighPerformanceMode(); }
+  THighPerformanceScope(const THighPerformanceScope&) = delete;
+  THighPerformanceScope& operator=(const THighPerformanceScope&) = delete;
+
+ private:
+  objectmodel::TVrkObjectManager& FManager;
+};
+
+// Every open project by the object manager of its named objects.
+struct TProjectDictionary {
+  std::mutex Lock;
+  std::map<objectmodel::TVrkObjectManager*, TOutputProjectManager*> Projects;
+};
+TProjectDictionary& OpenProjectDictionary() {
+  static TProjectDictionary dictionary;
+  return dictionary;
+}
+
+// The data model's nodes as the annotation reader binds node points to them.
+class TDataModelAnnotationNodes final : public plot::IAnnotationNodeList {
+ public:
+  explicit TDataModelAnnotationNodes(model::TNodeList& nodes) : FNodes(nodes) {}
+  int NodeCount() const override { return FNodes.Count(); }
+  const model::TNode* NodeAt(int position) const override { return &FNodes[position]; }
+  std::int32_t NodeIDAt(int position) const override { return FNodes[position].ID(); }
+  const model::TNode* GetNodeByID(std::int32_t id) const override { return FNodes.GetNodeByID(id); }
+
+ private:
+  model::TNodeList& FNodes;
+};
+
+// A UTF-8 XML document with its declaration and an empty root element.
+pugi::xml_node NewXmlDocument(pugi::xml_document& document, const char* root) {
+  pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "UTF-8";
+  return document.append_child(root);
+}
+
+// Writes the document indented, through a temporary file.
+bool SaveXmlDocument(const pugi::xml_document& document, const std::string& fileName, std::string& error) {
+  std::ostringstream text;
+  document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+  return runtime::ReplaceFileContents(fileName, text.str(), error);
+}
+
+}  // namespace
+
+// ---- view factory ----
+
+namespace {
+std::atomic<IProjectViewFactory*>& ViewFactorySlot() {
+  static std::atomic<IProjectViewFactory*> slot{nullptr};
+  return slot;
+}
+}  // namespace
+
+void SetProjectViewFactory(IProjectViewFactory* factory) { ViewFactorySlot() = factory; }
+IProjectViewFactory* ProjectViewFactory() { return ViewFactorySlot(); }
+
+// ---- curve points ----
+
+TProjectCurvePoints::TProjectCurvePoints(results::TDataModel& dataModel)
+    : FPreCalc(&dataModel.Nodes(), &dataModel.StressPoints(), &dataModel.StructureList()),
+      FPostCalc(&dataModel.Nodes(), &dataModel.StressPoints(), &dataModel.StructureList()) {}
+
+void TProjectCurvePoints::LoadPostCalcPoints(const std::string& fileName) { FPostCalc.Load(fileName, nullptr); }
+
+bool TProjectCurvePoints::SavePostCalcPointsToXML(const std::string& fileName, std::string& error) const {
+  pugi::xml_document document;
+  pugi::xml_node root = NewXmlDocument(document, "NodeStressPointList");
+  for (int i = 0; i < FPostCalc.Count(); ++i) {
+    const model::TNodeStressPoint& point = FPostCalc.GetNodeStresspoint(i);
+    pugi::xml_node element = root.append_child("NodeStressPoint");
+    element.append_child(point.IsStressPoint() ? "StressPointID" : "NodeID").text().set(point.ID());
+    element.append_child("StructureType").text().set(static_cast<int>(point.StructureType()));
+    element.append_child("StructureNr").text().set(point.StructureID());
+  }
+  return SaveXmlDocument(document, fileName, error);
+}
+
+// ---- the project ----
+
+TOutputProjectManager::TOutputProjectManager(void* owner, std::string userName, const std::string& projectFileName,
+                                             model::TCallType callType, TOpenMode openMode,
+                                             TNodeSelectionMode nodeSelectionMode)
+    : TProjectManager(owner, std::move(userName), projectFileName, callType),
+      FUIDRegister(std::make_unique<objectmodel::TUniqueIDRegister>()),
+      FObjectManager(std::make_unique<objectmodel::TVrkObjectManager>(FUIDRegister.get())),
+      FOpenMode(openMode),
+      FNodeSelectionMode(nodeSelectionMode == nsmNone ? nsmPostCalc : nodeSelectionMode) {
+  FDataModel = std::make_unique<results::TDataModel>(&PhaseDataList(), FObjectManager.get());
+  FDataModel->SetIs3D(ProjectType() == model::pt3DKindD || ProjectType() == model::pt3DKindH);
+  FDataModel->SetCallType(callType);
+  FDataModel->GenInfo().ProjectType = ProjectType();
+  FDataModel->CalcInfo().UpdatedMesh = results::TDataModel::GetIsMPM() && !FDataModel->IsPreviewMode();
+  FDataModel->SetOnPrepareResultData(
+      [this](std::span<const model::TContourType> contourTypes) { PrepareResultData(contourTypes); });
+  SetDataModel(FDataModel.get());
+
+  FViewList = std::make_unique<TOutputViewListStandIn>();
+  auto master = std::make_unique<TProjectPrintSettings>(nullptr);
+  master->SetProjectManager(this);
+  FPrintSettingsList.Add(std::move(master));
+  commands::TVrkValuesList::InitializeInstance(FObjectManager.get());
+
+  objectmodel::TVrkObjectManager* manager = FObjectManager.get();
+  AddInterpreterObject(objectmodel::VrkNew<TProjectHelper>(manager, this));
+  AddInterpreterObject(objectmodel::VrkNew<commands::TDataDumpHelper>(
+      manager, static_cast<model::IProjectManager*>(this), FDataModel.get()));
+  AddPlaceholder("");                                                               // the plot factory
+  if (runtime::IsHiddenToggleOn("OUTPUT_USE_DEBUGGING_TOOLS")) AddPlaceholder("");  // the debugger
+  FPlots = AddInterpreterObject(objectmodel::VrkNew<objectmodel::TVrkObservableObjectList>(manager, true));
+  FPlots->SetName("Plots");
+  AddPlaceholder("PlasticPointTypes");
+  AddPlaceholder("Colours");
+  for (const objectmodel::TClassDescriptor* helperClass : commands::ProjectHelperClasses())
+    AddInterpreterObject(commands::NewHelperObject(*helperClass));
+
+  std::lock_guard guard(OpenProjectDictionary().Lock);
+  OpenProjectDictionary().Projects[FObjectManager.get()] = this;
+}
+
+TOutputProjectManager::~TOutputProjectManager() {
+  if (FCenterLinesManager && ProjectType() != model::ptUndefined) {
+    try {
+      FCenterLinesManager->SaveToFile(ProjectDir().GetCenterLines(".vrkml"));
+    } catch (const std::exception& error) {
+      LogProjectWarning(std::string("The center lines were not saved: ") + error.what());
+    }
+  }
+  FCenterLinesManager.reset();
+  {
+    std::lock_guard guard(OpenProjectDictionary().Lock);
+    OpenProjectDictionary().Projects.erase(FObjectManager.get());
+  }
+  const int callType = static_cast<int>(GetCallType());
+  if (OnUpdateMRUFileList() && callType != 1 && callType != 3 && callType != 4 && callType != 9)
+    OnUpdateMRUFileList()(this);
+  if (FViewList) FViewList->CloseAllViews();
+  FViewList.reset();
+  SaveGlobalPlotAnnotations();
+  FGlobalPlotAnnotations.Clear();
+  if (FCurvePoints && !FCurvePoints->IsExternal() && ProjectType() != model::ptUndefined) {
+    std::string error;
+    if (!FCurvePoints->SavePostCalcPointsToXML(ProjectDir().NSL(), error))
+      LogProjectWarning("The curve points were not saved to " + ProjectDir().NSL() + ": " + error);
+  }
+  FCurvePoints.reset();
+  FPhaseResults.reset();
+  // Later objects refer to earlier ones (steps to their phases): free them
+  // in the reverse order of making.
+  FInterpreterObjectOrder.clear();
+  while (!FInterpreterObjects.empty()) FInterpreterObjects.pop_back();
+  FDataLoader.reset();
+  commands::TVrkValuesList::UninitializeInstance(FObjectManager.get());
+  SetDataModel(nullptr);
+  FDataModel.reset();
+}
+
+template <class T>
+T* TOutputProjectManager::AddInterpreterObject(objectmodel::TVrkOwned<T> object) {
+  T* raw = object.get();
+  FInterpreterObjects.emplace_back(std::move(object));
+  FInterpreterObjectOrder.push_back(raw);
+  return raw;
+}
+
+void TOutputProjectManager::AddPlaceholder(const std::string& name) {
+  TProjectObjectPlaceholder* placeholder =
+      AddInterpreterObject(objectmodel::VrkNew<TProjectObjectPlaceholder>(FObjectManager.get()));
+  if (!name.empty()) placeholder->SetName(name);
+}
+
+TOutputProjectManager& TOutputProjectManager::GetInstance(objectmodel::TVrkObjectManager* objectManager) {
+  std::lock_guard guard(OpenProjectDictionary().Lock);
+  auto found = OpenProjectDictionary().Projects.find(objectManager);
+  if (found == OpenProjectDictionary().Projects.end())
+    throw runtime::ERuntimeError("The object manager belongs to no open project");
+  return *found->second;
+}
+
+void TOutputProjectManager::ShowDataModelStatus() {
+  runtime::ShowInfoMessage(FDataLoader ? FDataLoader->LoadProblems() : std::string(), TrOutput("Data model status"));
+}
+
+// ---- loading ----
+
+bool TOutputProjectManager::ReadProjectFile() {
+  const bool ok = TProjectManager::ReadProjectFile();
+  if (ok) {
+    model::TGenInfo& info = FDataModel->GenInfo();
+    if (files::TProjectFiler* filer = ProjectDir().ProjectFiler()) {
+      info.Filename = files::RemoveLongPathPrefix(filer->GetProjectDirectory()) + filer->GetProjectName() +
+                      runtime::LowerCase(ProjectFileExtension());
+    } else {
+      info.Filename.clear();
+    }
+    info.Title = ProjectData().Title;
+    info.SetUnitL(ProjectData().UnitLength);
+    info.SetUnitF(ProjectData().UnitForce);
+    info.SetUnitT(ProjectData().UnitTime);
+    info.SetUnitTemp(ProjectData().UnitTemperature);
+    info.SetUnitMass(ProjectData().UnitMass);
+    info.SetUnitEnergy(ProjectData().UnitEnergy);
+    info.SetUnitPower(ProjectData().UnitPower);
+  }
+  return ok;
+}
+
+bool TOutputProjectManager::InitializeProject(int stepOrPhase) {
+  bool loaded = false;
+  if (runtime::IsHiddenToggleOn("OUTPUT_RODKIN")) {
+    loaded = LoadProjectData(stepOrPhase);
+  } else {
+    runtime::TVrkTaskController::ExecuteThreaded(TrOutput("Loading project"),
+                                                 [&] { loaded = LoadProjectData(stepOrPhase); });
+  }
+  return loaded;
+}
+
+bool TOutputProjectManager::LoadProjectData(int stepOrPhase) {
+  if (!ReadProjectFile()) return false;
+  const model::TPhaseDataList& phases = PhaseDataList();
+  model::TCallType callType = FDataModel->CallType();
+  int step = stepOrPhase;
+  int phase = stepOrPhase;
+  const auto previewPhase = [&](int number) { return phases.GetPhase(number < 0 ? 0 : number); };
+  if (static_cast<int>(callType) == 10) {
+    if (stepOrPhase < 0) stepOrPhase = phases.GetLastPhaseIdWithResults();
+    step = phases.DetermineLastStepOfPhase(stepOrPhase);
+    const model::TPhaseData* holder = phases.GetPhaseOfStep(step);
+    phase = holder != nullptr ? holder->ID() : stepOrPhase;
+    callType = model::TCallType::CalculationResults;
+    if (stepOrPhase < 0 || step < 0) {
+      callType = model::TCallType::Preview;
+      phase = phases.GetLastPhaseIDforPreview();
+      step = -1;
+      if (phase < 0) {
+        callType = model::TCallType::GeneratedMesh;
+        phase = 0;
+        step = 0;
+      }
+    }
+  } else if ((callType == model::TCallType::WaterPreview || callType == model::TCallType::Preview) &&
+             previewPhase(stepOrPhase) != nullptr) {
+    phase = stepOrPhase < 0 ? 0 : stepOrPhase;
+    step = -1;
+  } else if (callType == model::TCallType::PreviewIntermediateResults) {
+    phase = ProjectDir().PreviewIntermediateResultsPhaseID();
+    step = phases.DetermineLastStepOfPhase(phase);
+  } else {
+    const model::TPhaseData* holder = phases.GetPhaseOfStep(stepOrPhase);
+    phase = holder != nullptr ? holder->ID() : stepOrPhase;
+    step = stepOrPhase;
+  }
+  FDataModel->SetCallType(callType);
+  if (!LoadStepData(step, phase)) return false;
+  InitializeCurvePoints();
+  LoadGlobalPlotAnnotations();
+  FOnStepChanged.Notify()(Model(), FDataModel->Step(), FDataModel->Phase());
+  BuildInterpreterObjects();
+  return true;
+}
+
+bool TOutputProjectManager::LoadStepData(int step, int phase) {
+  FDataLoader = FDataLoaderFactory ? FDataLoaderFactory(*FDataModel, ProjectDir())
+                                   : results::TDataLoader::GetDataLoader(*FDataModel, ProjectDir());
+  FDataLoader->SetMaterialList(&FDataModel->MaterialList());
+  if (FDataLoader->Load(step, phase)) return true;
+  ShowDataModelStatus();
+  return false;
+}
+
+void TOutputProjectManager::InitializeCurvePoints() {
+  FCurvePoints = std::make_unique<TProjectCurvePoints>(*FDataModel);
+  if (FIncludeOutputCurvePoints) FCurvePoints->LoadPostCalcPoints(ProjectDir().NSL());
+}
+
+void TOutputProjectManager::LoadGlobalPlotAnnotations() {
+  const std::string fileName = ProjectDir().ANT();
+  std::error_code error;
+  if (fs::exists(fileName, error)) {
+    try {
+      TDataModelAnnotationNodes nodes(FDataModel->Nodes());
+      plot::TPlotAnnotationListPersister::LoadFromFile(FGlobalPlotAnnotations, fileName, nodes);
+    } catch (const std::exception& failure) {
+      LogProjectWarning(std::string("Global plot annotations: ") + failure.what());
+      runtime::ShowErrorMessage(TrOutput("Unable to load the global plot annotations."), TrOutput("Plot annotations"));
+    }
+  }
+  FGlobalPlotAnnotationsRead = true;
+}
+
+void TOutputProjectManager::SaveGlobalPlotAnnotations() {
+  if (!FGlobalPlotAnnotationsRead || ProjectType() == model::ptUndefined) return;
+  const std::string fileName = ProjectDir().ANT();
+  std::string error;
+  try {
+    pugi::xml_document document;
+    plot::TPlotAnnotationListPersister::SaveToXML(FGlobalPlotAnnotations, NewXmlDocument(document, "PlotAnnotations"),
+                                                  "");
+    if (SaveXmlDocument(document, fileName, error)) return;
+  } catch (const std::exception& failure) {
+    error = failure.what();
+  }
+  // The old file stays as it was; the user is told that the changes are
+  // not kept.
+  LogProjectWarning("The global plot annotations were not saved to " + fileName + ": " + error);
+  runtime::ShowWarningMessage(
+      runtime::Format(TrOutput("Unable to save the global plot annotations to %s: %s"), {fileName, error}),
+      TrOutput("Plot annotations"));
+}
+
+// ---- command-line objects of the loaded project ----
+
+objectmodel::TVrkObservableObject* TOutputProjectManager::CreateCalculationPhase(const model::TPhaseData& phase) {
+  if (!phase.HasResults() && !phase.HasPreviewData()) return nullptr;
+  objectmodel::TVrkOwned<model::TCalculationPhase> object =
+      objectmodel::VrkNew<model::TCalculationPhase>(FObjectManager.get(), this, &phase);
+  if (phase.HasResults()) {
+    for (int step = phase.FirstStep(); step <= phase.LastStep(); ++step) {
+      objectmodel::TVrkOwned<model::TCalculationStep> stepObject =
+          objectmodel::VrkNew<model::TCalculationStep>(FObjectManager.get(), this, object.get(), step);
+      stepObject->SetName(runtime::FormatDot("Step_%d", {step}));
+      object->Steps().Add(stepObject.get());
+      // "Steps" owns the step objects; the phase only lists them.
+      if (FSteps != nullptr) FSteps->Add(stepObject.release());
+    }
+  }
+  return object.release();
+}
+
+void TOutputProjectManager::BuildInterpreterObjects() {
+  const THighPerformanceScope highPerformance(*FObjectManager);
+  AddPlaceholder("ResultTypes");
+  AddPlaceholder("PlotTypes");
+  FPhases =
+      AddInterpreterObject(objectmodel::VrkNew<objectmodel::TVrkObservableObjectList>(FObjectManager.get(), true));
+  FPhases->SetName("Phases");
+  FSteps = AddInterpreterObject(objectmodel::VrkNew<objectmodel::TVrkObservableObjectList>(FObjectManager.get(), true));
+  FSteps->SetName("Steps");
+  const model::TPhaseDataList& phases = PhaseDataList();
+  for (int i = 0; i < phases.Count(); ++i) {
+    if (objectmodel::TVrkObservableObject* phase = CreateCalculationPhase(phases[i])) FPhases->Add(phase);
+  }
+  AddPlaceholder("CurvePoints");
+}
+
+model::TCalculationPhase* TOutputProjectManager::GetCalculationPhase(const model::TPhaseData& phase) {
+  if (FPhases == nullptr) return nullptr;
+  for (model::TCalculationPhase* object : Phases())
+    if (object->ID() == phase.ID()) return object;
+  // Made on demand for a phase the list lacks; its steps stay out of
+  // "Steps".
+  objectmodel::TVrkObservableObjectList* steps = FSteps;
+  FSteps = nullptr;
+  objectmodel::TVrkObservableObject* made = CreateCalculationPhase(phase);
+  FSteps = steps;
+  if (made == nullptr) return nullptr;
+  FPhases->Add(made);
+  return static_cast<model::TCalculationPhase*>(made);
+}
+
+model::TCalculationStep* TOutputProjectManager::GetCalculationStep(int step) const {
+  for (model::TCalculationStep* object : Steps())
+    if (object->ID() == step) return object;
+  return nullptr;
+}
+
+namespace {
+// The items of a list of stage objects, which holds only objects of T.
+template <class T>
+std::vector<T*> StageObjects(const objectmodel::TVrkObservableObjectList* list) {
+  std::vector<T*> answer;
+  if (list != nullptr)
+    for (int i = 0; i < list->Count(); ++i) answer.push_back(static_cast<T*>(list->GetItem(i)));
+  return answer;
+}
+}  // namespace
+
+std::vector<model::TCalculationPhase*> TOutputProjectManager::Phases() const {
+  return StageObjects<model::TCalculationPhase>(FPhases);
+}
+
+std::vector<model::TCalculationStep*> TOutputProjectManager::Steps() const {
+  return StageObjects<model::TCalculationStep>(FSteps);
+}
+
+std::string TOutputProjectManager::GetNameOfPhase(int phase) const {
+  if (PhaseList()->Count() == 0 || GetCallType() == model::TCallType::GeneratedMesh) return {};
+  const model::TPhaseData* data = PhaseList()->GetPhase(phase);
+  return data == nullptr ? std::string() : model::TPhaseData::ExtractBracketedText(data->Description());
+}
+
+// ---- step changes and result groups ----
+
+TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
+  if (step == FDataModel->Step()) return ceNone;
+  if (IsProjectModified()) return ceProjectModified;
+  const int oldStep = FDataModel->Step();
+  const int oldPhase = FDataModel->Phase();
+  FDataModel->SetPhase(phase);
+  // A reload that fails must not leave the new phase beside the old step.
+  const auto restore = [&] {
+    FDataModel->SetPhase(oldPhase);
+    FDataModel->SetStep(oldStep);
+  };
+  if (FLockUpdateOnChangeStep) {
+    if (!FDataLoader->Reload(step, phase)) {
+      restore();
+      return ceDataModelError;
+    }
+    return ceNone;
+  }
+  FOnBeforeStepChange.Notify()(Model(), step, phase);
+  if (!FDataLoader->Reload(step, phase)) {
+    restore();
+    ShowDataModelStatus();
+    return ceDataModelError;
+  }
+  FOnStepChanged.Notify()(Model(), FDataModel->Step(), FDataModel->Phase());
+  if (FViewList) FViewList->ReInitializeViews();
+  if (OnUpdate()) OnUpdate()(this);
+  return ceNone;
+}
+
+void TOutputProjectManager::PrepareResultData(std::span<const model::TContourType> contourTypes) {
+  std::lock_guard guard(FMonitor);
+  const results::TResultGroupSet needed = results::CreateContourList(contourTypes);
+  const results::TResultGroupSet missing = needed - FDataModel->LoadedResultGroups();
+  FDataModel->SetLoadedResultGroups(needed);
+  if (missing.Empty() || !FDataLoader) return;
+  if (!FDataLoader->LoadResultGroups(missing)) {
+    // Marked loaded above: take them out again so that the next request
+    // loads them instead of reading empty buffers.
+    FDataModel->ResultData().ForgetResultGroups(missing);
+    ShowDataModelStatus();
+  }
+}
+
+// ---- text commands ----
+
+std::string TOutputProjectManager::HandleCommand(const std::string& command) {
+  const std::vector<std::string> words = objectmodel::SplitCommandLine(command);
+  if (words.empty()) return "Unknown Command";
+  const std::string& verb = words[0];
+  IProjectViewFactory* factory = ProjectViewFactory();
+  if (runtime::SameText(verb, "ADDMODELVIEW")) {
+    if (factory != nullptr) factory->AddModelView(*this);
+    return {};
+  }
+  if (runtime::SameText(verb, "ADDFORCESVIEW")) {
+    if (factory != nullptr) factory->AddForcesView(*this);
+    return {};
+  }
+  if (runtime::SameText(verb, "ADDSTRUCTURESVIEW")) {
+    if (factory != nullptr) factory->AddStructuresView(*this);
+    return {};
+  }
+  if (runtime::SameText(verb, "ADDCROSSSECTIONVIEW")) {
+    if (words.size() < 2) return "ADDCROSSSECTIONVIEW needs the cross-section points";
+    if (factory != nullptr) return factory->AddCrossSectionView(*this, words[1]);
+    return {};
+  }
+  return "Unknown Command";
+}
+
+}  // namespace vrk::app

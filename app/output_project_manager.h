@@ -1,0 +1,157 @@
+#pragma once
+// TOutputProjectManager: one opened project of the viewer. On top of the
+// project base it owns the object manager of the project's named objects,
+// the data model with its result store, the data loader, the view list,
+// the print settings, the curve points, the global plot annotations and
+// the objects it offers to scripts.
+//
+// Life: construct (nothing read), InitializeProject (the threaded load of
+// the project file and the chosen step; false leaves the project unloaded
+// and the caller frees it), then step and phase changes and result groups
+// on demand, then destruction, which writes the annotations and curve
+// points it read while loading (each through a temporary file, so a failed
+// write keeps the old file) and closes the views.
+//
+// Step changes, construction and destruction run on the main thread;
+// PrepareResultData may be called from any thread and serialises on the
+// project's own lock.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/output_project_services.h"
+#include "app/project_manager.h"
+#include "app/project_print_settings.h"
+#include "model/definitions/contour_type.h"
+#include "objectmodel/object_manager.h"
+#include "objectmodel/observable_object.h"
+#include "objectmodel/unique_id.h"
+#include "plot/plot_annotations.h"
+
+namespace vrk::app {
+
+enum TOpenMode { smStandalone, smAutomation };
+enum TNodeSelectionMode { nsmNone, nsmPreCalc, nsmPostCalc, nsmPostCalcStructures };
+
+// Makes the data loader of a project (the data loaders' own choice unless
+// a test or tool puts another in).
+using TDataLoaderFactory = std::function<std::unique_ptr<results::TDataLoader>(results::TDataModel& dataModel,
+                                                                               files::TProjectDir& projectDir)>;
+
+// The scripting handle on a project.
+class TProjectHelper : public objectmodel::TVrkObject {
+  VRK_CLASS(TProjectHelper)
+ public:
+  TProjectHelper(objectmodel::TVrkObjectManager* manager, TProjectManager* project)
+      : TVrkObject(manager), FProject(project) {}
+  TProjectManager* Project() const { return FProject; }
+
+ private:
+  TProjectManager* FProject;
+};
+
+// A named command-line object whose class lives in a library that builds
+// after this one (plot factory, plastic point types, colours, result and
+// plot types): it holds the name scripts use until the real object is made.
+class TProjectObjectPlaceholder : public objectmodel::TVrkObject {
+  VRK_CLASS(TProjectObjectPlaceholder)
+ public:
+  explicit TProjectObjectPlaceholder(objectmodel::TVrkObjectManager* manager) : TVrkObject(manager) {}
+};
+
+class TOutputProjectManager : public TProjectManager {
+ public:
+  TOutputProjectManager(void* owner, std::string userName, const std::string& projectFileName,
+                        model::TCallType callType, TOpenMode openMode, TNodeSelectionMode nodeSelectionMode);
+  ~TOutputProjectManager() override;
+
+  // Replaces the data loader choice; before InitializeProject.
+  void SetDataLoaderFactory(TDataLoaderFactory factory) { FDataLoaderFactory = std::move(factory); }
+
+  // Loads the project: a step number, a phase number for call types 3, 4
+  // and 10 (negative: the last phase with results), ignored for 11.
+  bool InitializeProject(int stepOrPhase);
+  bool ReadProjectFile() override;
+  TChangeStepErrorType ChangeStep(int step, int phase) override;
+  void LockUpdateOnChangeStep(bool value) { FLockUpdateOnChangeStep = value; }
+  // Loads the result groups the contour types need that are not loaded
+  // yet, once, for the current step. A failed load leaves them unloaded, so
+  // the next request tries again.
+  void PrepareResultData(std::span<const model::TContourType> contourTypes);
+
+  // Text commands of the main window ("ADDMODELVIEW", ...): empty after a
+  // known command, else an error text.
+  std::string HandleCommand(const std::string& command);
+  // The project of an object manager; raises runtime::ERuntimeError when it
+  // belongs to no open project.
+  static TOutputProjectManager& GetInstance(objectmodel::TVrkObjectManager* objectManager);
+
+  std::string GetNameOfPhase(int phase) const;
+  bool IsPostCalc() const { return FNodeSelectionMode == nsmPostCalc || FNodeSelectionMode == nsmPostCalcStructures; }
+  std::vector<model::TCalculationPhase*> Phases() const override;
+  std::vector<model::TCalculationStep*> Steps() const override;
+  model::TCalculationPhase* GetCalculationPhase(const model::TPhaseData& phase);
+  model::TCalculationStep* GetCalculationStep(int step) const;
+
+  TOpenMode OpenMode() const { return FOpenMode; }
+  TNodeSelectionMode NodeSelectionMode() const { return FNodeSelectionMode; }
+  objectmodel::TVrkObjectManager& ObjectManager() { return *FObjectManager; }
+  results::TDataModel& Data() { return *FDataModel; }
+  IOutputViewList& ViewList() { return *FViewList; }
+  // Puts the main window's view list in place of the stand-in without
+  // views that the project starts with.
+  void AttachViewList(std::unique_ptr<IOutputViewList> viewList) { FViewList = std::move(viewList); }
+  TProjectPrintSettingsList& PrintSettingsList() { return FPrintSettingsList; }
+  plot::TPlotAnnotationList& GlobalPlotAnnotations() { return FGlobalPlotAnnotations; }
+  TProjectCurvePoints* CurvePoints() const { return FCurvePoints.get(); }
+  ICenterLinesManager* CenterLinesManager() const { return FCenterLinesManager.get(); }
+  void SetCenterLinesManager(std::unique_ptr<ICenterLinesManager> manager) { FCenterLinesManager = std::move(manager); }
+  bool IncludeOutputCurvePoints() const { return FIncludeOutputCurvePoints; }
+  void SetIncludeOutputCurvePoints(bool value) { FIncludeOutputCurvePoints = value; }
+  // The top-level command-line objects in the order they were made.
+  const std::vector<objectmodel::TVrkObject*>& InterpreterObjects() const { return FInterpreterObjectOrder; }
+  objectmodel::TVrkObservableObjectList* PhasesList() const { return FPhases; }
+  objectmodel::TVrkObservableObjectList* StepsList() const { return FSteps; }
+
+ private:
+  bool LoadProjectData(int stepOrPhase);
+  bool LoadStepData(int step, int phase);
+  void LoadGlobalPlotAnnotations();
+  void SaveGlobalPlotAnnotations();
+  void InitializeCurvePoints();
+  void BuildInterpreterObjects();
+  objectmodel::TVrkObservableObject* CreateCalculationPhase(const model::TPhaseData& phase);
+  template <class T>
+  T* AddInterpreterObject(objectmodel::TVrkOwned<T> object);
+  void AddPlaceholder(const std::string& name);
+  void ShowDataModelStatus();
+
+  std::unique_ptr<objectmodel::TUniqueIDRegister> FUIDRegister;
+  std::unique_ptr<objectmodel::TVrkObjectManager> FObjectManager;
+  std::unique_ptr<results::TDataModel> FDataModel;
+  TOpenMode FOpenMode;
+  TNodeSelectionMode FNodeSelectionMode;
+  plot::TPlotAnnotationList FGlobalPlotAnnotations;
+  bool FGlobalPlotAnnotationsRead = false;
+  std::unique_ptr<IOutputViewList> FViewList;
+  TProjectPrintSettingsList FPrintSettingsList;
+  std::unique_ptr<TProjectCurvePoints> FCurvePoints;
+  std::unique_ptr<ICenterLinesManager> FCenterLinesManager;
+  bool FIncludeOutputCurvePoints = true;
+  bool FLockUpdateOnChangeStep = false;
+  TDataLoaderFactory FDataLoaderFactory;
+  std::recursive_mutex FMonitor;
+  // Owns the top-level command-line objects; FInterpreterObjectOrder lists
+  // them in the order they were made.
+  std::vector<objectmodel::TVrkOwned<objectmodel::TVrkObject>> FInterpreterObjects;
+  std::vector<objectmodel::TVrkObject*> FInterpreterObjectOrder;
+  objectmodel::TVrkObservableObjectList* FPlots = nullptr;
+  objectmodel::TVrkObservableObjectList* FPhases = nullptr;
+  objectmodel::TVrkObservableObjectList* FSteps = nullptr;
+};
+
+}  // namespace vrk::app

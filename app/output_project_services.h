@@ -1,0 +1,90 @@
+#pragma once
+// What an opened project needs of the parts that hang on it but are built
+// elsewhere: its list of result views, its center lines and its curve
+// points. The project reaches them only through these interfaces, so that
+// it can be opened, stepped and closed with the plain stand-ins below until
+// the real view list and curves manager are attached.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/mesh/curve_points.h"
+
+namespace vrk::results {
+class TDataModel;
+}
+
+namespace vrk::app {
+
+class TOutputProjectManager;
+
+// The project's open result views.
+class IOutputViewList {
+ public:
+  virtual ~IOutputViewList() = default;
+  // Every view but the active one from the last to the first, then the
+  // active one, builds its plot again for the current step.
+  virtual void ReInitializeViews() = 0;
+  virtual void CloseAllViews() = 0;
+};
+
+// No views: the project has none until the view list of the main window
+// is attached.
+class TOutputViewListStandIn : public IOutputViewList {
+ public:
+  void ReInitializeViews() override {}
+  void CloseAllViews() override {}
+};
+
+// Adds the result views that text commands ask for; the view library
+// installs it. Without one the commands are accepted and add nothing.
+class IProjectViewFactory {
+ public:
+  virtual ~IProjectViewFactory() = default;
+  virtual void AddModelView(TOutputProjectManager& project) = 0;
+  virtual void AddForcesView(TOutputProjectManager& project) = 0;
+  virtual void AddStructuresView(TOutputProjectManager& project) = 0;
+  // "points" is the cross-section text (a type name, then coordinates);
+  // answers an error text, empty when the view was added.
+  virtual std::string AddCrossSectionView(TOutputProjectManager& project, const std::string& points) = 0;
+};
+// Process-wide; not owned, null removes it.
+void SetProjectViewFactory(IProjectViewFactory* factory);
+IProjectViewFactory* ProjectViewFactory();
+
+// The center lines of the project, written at closing when present.
+class ICenterLinesManager {
+ public:
+  virtual ~ICenterLinesManager() = default;
+  // Raises on a write failure.
+  virtual void SaveToFile(const std::string& fileName) = 0;
+};
+
+// The curve points of an opened project: the points chosen before the
+// calculation and those chosen in this program, over the data model's
+// nodes and stress points (which must outlive it).
+class TProjectCurvePoints {
+ public:
+  explicit TProjectCurvePoints(results::TDataModel& dataModel);
+  model::TNodeStressPointList& PreCalc() { return FPreCalc; }
+  model::TNodeStressPointList& PostCalc() { return FPostCalc; }
+  bool HasPoints() const { return FPreCalc.Count() + FPostCalc.Count() > 0; }
+  // Points read by another project (a curves window) are not this
+  // project's to write back.
+  bool IsExternal() const { return FExternal; }
+  void SetExternal(bool value) { FExternal = value; }
+  // Reads the post-calculation points of the file (XML, root
+  // "NodeStressPointList"); a missing file adds nothing.
+  void LoadPostCalcPoints(const std::string& fileName);
+  // Writes them through a temporary file; false with the reason in "error"
+  // when it cannot be written (the old file is kept).
+  bool SavePostCalcPointsToXML(const std::string& fileName, std::string& error) const;
+
+ private:
+  model::TNodeStressPointList FPreCalc;
+  model::TNodeStressPointList FPostCalc;
+  bool FExternal = false;
+};
+
+}  // namespace vrk::app

@@ -1,0 +1,70 @@
+#pragma once
+// A private copy of the calculated 2D reference project (the copy kept in
+// results/tests/data) for tests that open it as a project, with a fresh
+// cache folder for the files the project changes, recorded message boxes
+// and the material classes the loaders need.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/output_project_manager.h"
+#include "files/tests/test_support.h"
+#include "materials/client/material_client.h"
+#include "materials/soil/soil_material.h"
+#include "model/definitions/data_model_texts.h"
+#include "runtime/message_box.h"
+
+namespace vrk::app::opened_project_testing {
+
+inline std::filesystem::path FootingSource() {
+  return std::filesystem::path(VRK_SOURCE_DIR) / "results/tests/data/footing2d";
+}
+
+class TFootingCopy {
+ public:
+  TFootingCopy() {
+    model::InitializeDataModelTexts();
+    materials::RegisterSoilMaterialClass();
+    std::filesystem::copy(FootingSource(), FFolder.Path(), std::filesystem::copy_options::recursive);
+    std::ifstream in(FFolder.Path() / "expected.json");
+    Expected = nlohmann::json::parse(in);
+    ::setenv("XDG_CACHE_HOME", FCache.Path().c_str(), 1);
+  }
+  ~TFootingCopy() {
+    ::unsetenv("XDG_CACHE_HOME");
+    materials::FreeMaterialClient();
+  }
+  TFootingCopy(const TFootingCopy&) = delete;
+  TFootingCopy& operator=(const TFootingCopy&) = delete;
+
+  std::string ProjectFile() const { return (FFolder.Path() / "footing2d.v2dx").string(); }
+  std::filesystem::path Data(const std::string& name = {}) const { return FFolder.Path() / "footing2d.v2dxdat" / name; }
+  std::filesystem::path Folder() const { return FFolder.Path(); }
+  std::map<std::string, std::string> Snapshot() const { return files::testing::FolderSnapshot(FFolder.Path()); }
+  void Remove(const std::string& name) const { std::filesystem::remove(Data(name)); }
+
+  std::unique_ptr<TOutputProjectManager> NewProject(model::TCallType callType) const {
+    return std::make_unique<TOutputProjectManager>(nullptr, "tester", ProjectFile(), callType, smStandalone, nsmNone);
+  }
+  std::unique_ptr<TOutputProjectManager> Open(model::TCallType callType, int stepOrPhase) const {
+    std::unique_ptr<TOutputProjectManager> project = NewProject(callType);
+    EXPECT_TRUE(project->InitializeProject(stepOrPhase));
+    return project;
+  }
+
+  nlohmann::json Expected;
+  runtime::TMessageBoxRecorder Boxes;
+
+ private:
+  files::testing::TTempFolder FFolder;
+  files::testing::TTempFolder FCache;
+};
+
+inline model::TCallType CallType(int value) { return static_cast<model::TCallType>(value); }
+
+}  // namespace vrk::app::opened_project_testing
