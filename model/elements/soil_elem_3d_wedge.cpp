@@ -136,6 +136,25 @@ TModelComponentSet TSoilElem3DWedge::SupportedSideTypes() const {
   return {esSoil_Tr_Front, esSoil_Tr_Rear, esSoil_Rect_SideA, esSoil_Rect_SideB, esSoil_Rect_SideC};
 }
 
+void TSoilElem3DWedge::GetNodeIds(std::span<const int> nodeIndices, std::int32_t& n1, std::int32_t& n2,
+                                  std::int32_t& n3, std::int32_t& n4) const {
+  if (nodeIndices.size() < 3)
+    throw runtime::EIndexOutOfBounds("Link node indices of a wedge: " + std::to_string(nodeIndices.size()) +
+                                     " given, 3 or 4 needed");
+  n1 = GetConnectivity(nodeIndices[0]);
+  n2 = GetConnectivity(nodeIndices[1]);
+  n3 = GetConnectivity(nodeIndices[2]);
+  n4 = nodeIndices.size() > 3 ? GetConnectivity(nodeIndices[3]) : 0;
+}
+
+void TSoilElem3DWedge::GetLinkSideNodeIndices(TModelComponentType sideType, std::vector<int>& nodeIndices) const {
+  // Bottom, top, then the rectangles over the edges 3-1, 1-2 and 2-3: their
+  // bottom, top and two vertical mid-side nodes.
+  static const std::vector<int> kSides[5] = {
+      {6, 7, 8}, {12, 13, 14}, {8, 14, 9, 11}, {6, 12, 9, 10}, {7, 13, 10, 11}};
+  nodeIndices = kSides[CheckedSideIndex(sideType, esSoil_Tr_Front, esSoil_Rect_SideC)];
+}
+
 void TSoilElem3DWedge::TestFilter() {
   bool flat = true;
   for (int k = 0; k < 3; ++k)

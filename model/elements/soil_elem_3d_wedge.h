@@ -58,6 +58,16 @@ class TSoilElem3DWedge : public TSoilElem {
   // runtime::EMathError.
   void CreateStressPoints(TStressPointList& stressPointList) override;
   TModelComponentSet SupportedSideTypes() const override;
+  // Sides link through their mid-side nodes, as the structures on them do:
+  // three on a triangle, four on a rectangle.
+  int GetNrSideNodesForLinking() const override { return 4; }
+  // IDs of the listed nodes (three or four; fewer raise
+  // runtime::EIndexOutOfBounds), n4 = 0 for three.
+  void GetNodeIds(std::span<const int> nodeIndices, std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
+                  std::int32_t& n4) const override;
+  // The side's mid-side nodes; a side outside 4 to 8 raises
+  // runtime::EIndexOutOfBounds.
+  void GetLinkSideNodeIndices(TModelComponentType sideType, std::vector<int>& nodeIndices) const override;
   // Filtered when the element has no volume left: all three vertical edges
   // have collapsed.
   void TestFilter() override;

@@ -18,6 +18,9 @@
 #include "model/mesh/shape_functions.h"
 #include "model/structures/structure_loads.h"
 #include "results/datamodel/data_model.h"
+#include "model/structures/soil_structure_link.h"
+#include "model/structures/structure.h"
+#include "results/datamodel/soil_side_linker.h"
 #include "results/providers/register_providers.h"
 #include "results/store/data_provider_registry.h"
 #include "results/tests/buffer_test_mesh.h"
@@ -238,6 +241,36 @@ TEST_F(PhreaticWedgeTest, TheDataModelBuildsTheWedgeVariant) {
   FModel.SetCallType(model::TCallType::CalculationResults);
   FModel.SetOnPrepareResultData([](std::span<const model::TContourType>) {});
   EXPECT_NE(dynamic_cast<const TPhreaticSurfaceWedge*>(FModel.GetPhreaticSurface()), nullptr);
+}
+
+
+TEST_F(PhreaticWedgeTest, TheSideLinkerFindsTheElementsOnTopAndBeside) {
+  BuildBlock(2, 2, 3);
+  std::map<const model::TSoilElem*, const model::TSoilElem*> onTop;
+  for (model::TSoilElem* element : FModel.SoilElementList()) {
+    onTop[element] = element->GetAdjacentElement(model::esSoil_Tr_Rear);
+    element->SetAdjacentElement(model::esSoil_Tr_Rear, nullptr);
+    element->SetAdjacentElement(model::esSoil_Tr_Front, nullptr);
+  }
+  model::TClusterList clusters;
+  model::TStructureList structures;
+  model::TSoilStructureLink link;
+  TSoilSideLinker(clusters, FModel.SoilElementList(), structures, link).Build(false);
+  int inner = 0;
+  for (model::TSoilElem* element : FModel.SoilElementList()) {
+    EXPECT_EQ(element->GetAdjacentElement(model::esSoil_Tr_Rear), onTop[element]);
+    if (onTop[element]) {
+      EXPECT_EQ(onTop[element]->GetAdjacentElement(model::esSoil_Tr_Front), element);
+    }
+    for (int side = model::esSoil_Rect_SideA; side <= model::esSoil_Rect_SideC; ++side)
+      if (const model::TSoilElem* beside = element->GetAdjacentElement(static_cast<model::TModelComponentType>(side))) {
+        ++inner;
+        EXPECT_NE(beside->IsAdjacentSoil(element), 0);  // linked both ways
+      }
+  }
+  // Per layer: 8 triangles with 3 sides each, 8 on the block's outline;
+  // every inner side counted from both elements.
+  EXPECT_EQ(inner, 3 * (8 * 3 - 8));
 }
 
 }  // namespace vrk::results::phreatic_surface_wedge_test
