@@ -13,6 +13,7 @@
 #include "model/mesh/shape_data.h"
 #include "model/mesh/shape_functions.h"
 #include "model/mesh/stress_point.h"
+#include "model/tests/wedge_fixture.h"
 #include "runtime/errors.h"
 
 namespace vrk::model {
@@ -28,33 +29,7 @@ TVrkPointRec WedgeMapPoint(const TVrkPointRec& local) {
   return {x + 0.2 * c, y - 0.1 * c, 2.25 + 1.25 * c};
 }
 
-struct TWedgeFixture {
-  TNodeList Nodes;
-  TStressPointList StressPoints;
-  TSoilElemList Elements{true};
-
-  // One wedge of nodes at the local node positions mapped by "map"; "ids"
-  // lets nodes share IDs (collapse).
-  TSoilElem3DWedge& Add(TVrkPointRec (*map)(const TVrkPointRec&), std::int32_t id,
-                        const std::array<int, 15>* sameAs = nullptr) {
-    std::vector<TNode*> nodes;
-    for (int i = 0; i < 15; ++i) {
-      if (sameAs && (*sameAs)[i] != i) {
-        nodes.push_back(nodes[static_cast<std::size_t>((*sameAs)[i])]);
-        continue;
-      }
-      const TVrkPointRec p = map(Prism15NodePosition(i));
-      nodes.push_back(&Nodes.Add(p.X, p.Y, p.Z));
-    }
-    auto* wedge = new TSoilElem3DWedge(TSoilElem::TGlobalID::CreateFromOneBasedIndex(id));
-    wedge->SetNodes(nodes);
-    wedge->CalculateDet();
-    wedge->CreateStressPoints(StressPoints);
-    wedge->SetIsActive(true);
-    Elements.Add(wedge);
-    return *wedge;
-  }
-};
+using test_wedges::TWedgeFixture;
 
 double QuadraticField(const TVrkPointRec& p) {
   return 1.5 - 0.7 * p.X + 0.4 * p.Y + 0.9 * p.Z + 0.3 * p.X * p.X - 0.2 * p.X * p.Y +
@@ -89,7 +64,7 @@ TEST(WedgeElementTest, StressPointsAreTheStoredTable) {
 
 TEST(WedgeElementTest, QuadraticFieldReachesTheStressPointsAndLinearOneReturnsToNodes) {
   TWedgeFixture f;
-  TSoilElem3DWedge& wedge = f.Add(WedgeMapPoint, 1);
+  TSoilElem3DWedge& wedge = f.Add(WedgeMapPoint);
   std::vector<double> nodeValues;
   for (const TNode* n : wedge.Nodes()) nodeValues.push_back(QuadraticField(n->Coord()));
   // On a straight wedge a field quadratic in x, y, z is quadratic in the
@@ -125,7 +100,7 @@ TEST(WedgeElementTest, QuadraticFieldReachesTheStressPointsAndLinearOneReturnsTo
 
 TEST(WedgeElementTest, VolumeLocationAndSides) {
   TWedgeFixture f;
-  TSoilElem3DWedge& wedge = f.Add(WedgeMapPoint, 1);
+  TSoilElem3DWedge& wedge = f.Add(WedgeMapPoint);
   // Base triangle area |det [[3, 1], [0.5, 2]]| / 2 = 2.75, height 2.5.
   EXPECT_NEAR(wedge.Det(), 2.75 * 2.5, 1e-12);
   EXPECT_FALSE(wedge.IsInsideOut());
@@ -158,7 +133,7 @@ TEST(WedgeElementTest, VolumeLocationAndSides) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(wedge.GetSideShapeData(esSoil_Tr_Front).GetNodeIndices(i), expectedBottom[i]);
   EXPECT_THROW(wedge.GetSideShapeData(esSoil_Rect_SideA), runtime::EIndexOutOfBounds);
   EXPECT_THROW(wedge.GetAdjacentElement(esSoil_TSide_1), runtime::EIndexOutOfBounds);
-  TSoilElem3DWedge& above = f.Add([](const TVrkPointRec& p) { return WedgeMapPoint({p.X, p.Y, p.Z + 2}); }, 2);
+  TSoilElem3DWedge& above = f.Add([](const TVrkPointRec& p) { return WedgeMapPoint({p.X, p.Y, p.Z + 2}); });
   wedge.SetAdjacentElement(esSoil_Tr_Rear, &above);
   EXPECT_EQ(wedge.GetAdjacentElement(esSoil_Tr_Rear), &above);
   EXPECT_EQ(wedge.IsAdjacentSoil(&above), esSoil_Tr_Rear);
@@ -177,26 +152,15 @@ TEST(WedgeElementTest, VolumeLocationAndSides) {
 TEST(WedgeElementTest, CollapsedSidesAndTheCutNumbers) {
   struct TCase {
     const char* name;
-    std::array<int, 15> sameAs;  // node i takes the node of sameAs[i]
+    test_wedges::TWedgeCollapse sameAs;
     bool degenerated, filtered;
     std::int32_t n16, n17, n18;
   };
-  std::array<int, 15> none{};
-  for (int i = 0; i < 15; ++i) none[i] = i;
-  // Vertical edge 1-4 collapsed: 4 and 10 become 1. Sides 3-1 and 1-2 both
-  // hold that edge.
-  std::array<int, 15> edge14 = none;
-  edge14[3] = 0;
-  edge14[9] = 0;
-  std::array<int, 15> edge36 = none;
-  edge36[5] = 2;
-  edge36[11] = 2;
-  std::array<int, 15> flat = none;
-  for (int k = 0; k < 3; ++k) {
-    flat[k + 3] = k;
-    flat[k + 9] = k;
-    flat[k + 12] = k + 6;
-  }
+  const test_wedges::TWedgeCollapse none = test_wedges::WedgeNotCollapsed();
+  // Vertical edge 1-4 collapsed: sides 3-1 and 1-2 both hold that edge.
+  const test_wedges::TWedgeCollapse edge14 = test_wedges::WedgeEdgeCollapsed(0);
+  const test_wedges::TWedgeCollapse edge36 = test_wedges::WedgeEdgeCollapsed(2);
+  const test_wedges::TWedgeCollapse flat = test_wedges::WedgeFlat();
   const TCase cases[] = {
       {"regular", none, false, false, TSoilElem3DWedge::kAbsentNode, TSoilElem3DWedge::kAbsentNode,
        TSoilElem3DWedge::kAbsentNode},
@@ -209,7 +173,7 @@ TEST(WedgeElementTest, CollapsedSidesAndTheCutNumbers) {
   };
   for (const TCase& c : cases) {
     TWedgeFixture f;
-    TSoilElem3DWedge& wedge = f.Add(WedgeMapPoint, 1, &c.sameAs);
+    TSoilElem3DWedge& wedge = f.Add(WedgeMapPoint, c.sameAs);
     wedge.TestFilter();
     EXPECT_EQ(wedge.Degenerated(), c.degenerated) << c.name;
     EXPECT_EQ(wedge.IsFiltered(), c.filtered) << c.name;
@@ -223,7 +187,7 @@ TEST(WedgeElementTest, CollapsedSidesAndTheCutNumbers) {
   EXPECT_EQ(TSoilElem3DWedge::StandInNodeNumber(18), 14);
   EXPECT_EQ(TSoilElem3DWedge::StandInNodeNumber(9), 9);
   TWedgeFixture f;
-  EXPECT_THROW(f.Add(WedgeMapPoint, 1).WedgeConnectivity(19), runtime::EIndexOutOfBounds);
+  EXPECT_THROW(f.Add(WedgeMapPoint).WedgeConnectivity(19), runtime::EIndexOutOfBounds);
   EXPECT_THROW(TSoilElem3DWedge::StandInNodeNumber(0), runtime::EIndexOutOfBounds);
 }
 

@@ -14,68 +14,27 @@
 #include <vector>
 
 #include "results/materialpoints/material_points_in_sphere.h"
-#include "results/tests/stub_in_house_results.h"
+#include "results/tests/material_point_fakes.h"
 #include "test_support/numpy_check.h"
 #include "test_support/requirements.h"
 
 namespace vrk::results::material_point_tools_test {
 
-// One element per material point; identifiers 10, 13, 16, ...
-class TToolsFakeMesh : public IMesh {
- public:
-  explicit TToolsFakeMesh(int count) : FCount(count) {}
-  std::int32_t GetElementCount(std::uint64_t& count) override {
-    count = static_cast<std::uint64_t>(FCount);
-    return 0;
-  }
-  std::int32_t GetElementMaterialPointCount(std::uint64_t, std::uint64_t& count) override {
-    count = 1;
-    return 0;
-  }
-  std::int32_t GetClusterMaterialPointCount(std::uint64_t, std::uint64_t& count) override {
-    count = 0;
-    return 0;
-  }
-  std::int32_t GetClusterIndex(const std::string&, std::int32_t& index) override {
-    index = -1;
-    return 0;
-  }
-  std::int32_t GetElementMaterialPointID(std::uint64_t elementIndex, std::uint64_t, std::uint64_t& id) override {
-    id = 10 + 3 * elementIndex;
-    return 0;
-  }
-
- private:
-  int FCount;
-};
-
-class TToolsFakePositions : public TStubInHouseResults {
- public:
-  std::int32_t GetMaterialPointCoordinates(std::uint64_t id, double& x, double& y, double& z) override {
-    const auto found = FCoordinates.find(id);
-    if (found == FCoordinates.end()) return 1;
-    x = found->second.X;
-    y = found->second.Y;
-    z = found->second.Z;
-    return 0;
-  }
-  std::map<std::uint64_t, geometry::TVrkPointRec> FCoordinates;
-};
-
 // A step of material points with a value each; counts the searches and the
 // value queries.
 struct TToolsFakeStep {
-  std::shared_ptr<TToolsFakeMesh> Mesh;
-  std::shared_ptr<TToolsFakePositions> Positions = std::make_shared<TToolsFakePositions>();
+  std::shared_ptr<test_fakes::TFakeMaterialPointMesh> Mesh;
+  std::shared_ptr<test_fakes::TFakeMaterialPointPositions> Positions =
+      std::make_shared<test_fakes::TFakeMaterialPointPositions>();
   std::map<std::uint64_t, double> Values;
   int Searches = 0;
   int ValueQueries = 0;
 
   explicit TToolsFakeStep(const std::vector<std::pair<geometry::TVrkPointRec, double>>& points)
-      : Mesh(std::make_shared<TToolsFakeMesh>(static_cast<int>(points.size()))) {
+      : Mesh(std::make_shared<test_fakes::TFakeMaterialPointMesh>(std::vector<int>(points.size(), 1))) {
     for (std::size_t j = 0; j < points.size(); ++j) {
-      Positions->FCoordinates[10 + 3 * j] = points[j].first;
-      Values[10 + 3 * j] = points[j].second;
+      Positions->FCoordinates[test_fakes::TFakeMaterialPointMesh::FakeMaterialPointID(j)] = points[j].first;
+      Values[test_fakes::TFakeMaterialPointMesh::FakeMaterialPointID(j)] = points[j].second;
     }
   }
   ~TToolsFakeStep() { TMaterialPointsTemporaryInterface::ClearCache(); }
@@ -191,7 +150,7 @@ TEST(MaterialPointToolsTest, AgreesWithNumpyOnRandomClouds) {
   script.precision(17);
   script << "pts = np.array([";
   for (const auto& [p, v] : points) script << "[" << p.X << "," << p.Y << "," << p.Z << "," << v << "],";
-  script << "])\nids = 10 + 3 * np.arange(len(pts))\nqs = np.array([";
+  script << "])\nids = 1000 + 7 * np.arange(len(pts))\nqs = np.array([";
   for (std::size_t i = 0; i < positions.size(); i += 3)
     script << "[" << positions[i] << "," << positions[i + 1] << "," << positions[i + 2] << "],";
   script << "])\n"

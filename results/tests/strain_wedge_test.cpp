@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "model/elements/soil_elem_3d_wedge.h"
@@ -13,6 +14,7 @@
 #include "model/mesh/shape_functions.h"
 #include "model/mesh/stress_point.h"
 #include "results/buffers/node_vector_buffer.h"
+#include "model/tests/wedge_fixture.h"
 #include "results/buffers/strain_buffer.h"
 
 namespace vrk::results {
@@ -20,35 +22,20 @@ namespace {
 
 using geometry::TVrkPointRec;
 
-struct TWedgeStrainMesh {
-  model::TNodeList Nodes;
-  model::TStressPointList StressPoints;
-  model::TSoilElemList Elements{true};
-
-  // A straight wedge over a skewed triangle, layer "layer" of a column;
-  // "sameAs" lets a node reuse an earlier node of the element (collapse).
-  model::TSoilElem3DWedge& Add(int layer, const std::array<int, 15>* sameAs = nullptr) {
-    std::vector<model::TNode*> nodes;
-    for (int i = 0; i < 15; ++i) {
-      if (sameAs && (*sameAs)[i] != i) {
-        nodes.push_back(nodes[static_cast<std::size_t>((*sameAs)[i])]);
-        continue;
-      }
-      const TVrkPointRec l = model::Prism15NodePosition(i);
-      const double c = l.Z + 2 * layer;
-      nodes.push_back(&Nodes.Add(2 * l.X + 0.5 * l.Y + 0.1 * c, 0.3 * l.X + 1.5 * l.Y - 0.2 * c, 1 + 0.8 * c));
-    }
-    auto* wedge = new model::TSoilElem3DWedge(
-        model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(Elements.Count() + 1));
-    wedge->SetNodes(nodes);
-    wedge->CalculateDet();
-    wedge->CreateStressPoints(StressPoints);
-    wedge->SetIsActive(true);
-    Elements.Add(wedge);
-    return *wedge;
+// Wedges of a column over a skewed triangle, layer by layer, with the
+// displacements of a field at their nodes.
+struct TWedgeStrainMesh : model::test_wedges::TWedgeFixture {
+  model::TSoilElem3DWedge& AddLayer(int layer,
+                                    const model::test_wedges::TWedgeCollapse& sameAs = model::test_wedges::WedgeNotCollapsed()) {
+    return Add(
+        [layer](const TVrkPointRec& l) {
+          const double c = l.Z + 2 * layer;
+          return TVrkPointRec{2 * l.X + 0.5 * l.Y + 0.1 * c, 0.3 * l.X + 1.5 * l.Y - 0.2 * c, 1 + 0.8 * c};
+        },
+        sameAs);
   }
 
-  TBufNodeVectorData Displacements(TVrkPointRec (*field)(const TVrkPointRec&)) const {
+  TBufNodeVectorData Displacements(const std::function<TVrkPointRec(const TVrkPointRec&)>& field) const {
     TBufNodeVectorData displacements;
     displacements.PrepareNodeFilling(Nodes.Count() + 1);
     for (const model::TNode& n : Nodes) {
@@ -91,8 +78,8 @@ void ExpectStrainNear(const TStrainRec& actual, const TStrainRec& expected, doub
 
 TEST(WedgeStrainTest, QuadraticDisplacementGivesItsGradientAtTheStressPoints) {
   TWedgeStrainMesh mesh;
-  mesh.Add(0);
-  mesh.Add(1);
+  mesh.AddLayer(0);
+  mesh.AddLayer(1);
   const TBufNodeVectorData displacements = mesh.Displacements(QuadraticDisplacement);
   TBufStrainData strains;
   strains.CalculateStrains(displacements, mesh.Elements, {model::set3DPrism15Nodes, model::atPlaneStrain, 6});
@@ -105,28 +92,17 @@ TEST(WedgeStrainTest, QuadraticDisplacementGivesItsGradientAtTheStressPoints) {
 }
 
 TEST(WedgeStrainTest, CollapsedWedges) {
-  std::array<int, 15> none{};
-  for (int i = 0; i < 15; ++i) none[i] = i;
-  // Vertical edge 1-4 collapsed: one repeated bottom corner, computed with
-  // the coincident nodes pulled apart.
-  std::array<int, 15> oneEdge = none;
-  oneEdge[3] = 0;
-  oneEdge[9] = 0;
-  // All three vertical edges collapsed: every bottom corner repeated, kept.
-  std::array<int, 15> flat = none;
-  for (int k = 0; k < 3; ++k) {
-    flat[k + 3] = k;
-    flat[k + 9] = k;
-    flat[k + 12] = k + 6;
-  }
   // Bottom corners distinct, a top mid-side node shared with another top
   // node only: nothing on the bottom repeats, kept.
-  std::array<int, 15> topOnly = none;
+  model::test_wedges::TWedgeCollapse topOnly = model::test_wedges::WedgeNotCollapsed();
   topOnly[13] = 12;
   TWedgeStrainMesh mesh;
-  model::TSoilElem3DWedge& pinched = mesh.Add(0, &oneEdge);
-  model::TSoilElem3DWedge& collapsed = mesh.Add(1, &flat);
-  model::TSoilElem3DWedge& odd = mesh.Add(2, &topOnly);
+  // Vertical edge 1-4 collapsed: one repeated bottom corner, computed with
+  // the coincident nodes pulled apart. All edges collapsed: every bottom
+  // corner repeated, kept.
+  model::TSoilElem3DWedge& pinched = mesh.AddLayer(0, model::test_wedges::WedgeEdgeCollapsed(0));
+  model::TSoilElem3DWedge& collapsed = mesh.AddLayer(1, model::test_wedges::WedgeFlat());
+  model::TSoilElem3DWedge& odd = mesh.AddLayer(2, topOnly);
   ASSERT_TRUE(pinched.Degenerated());
   ASSERT_TRUE(collapsed.Degenerated());
   odd.SetDegenerated(true);
