@@ -134,6 +134,11 @@ TEST_F(PhreaticWedgeTest, AHydrostaticBlockHasItsLevelAsSurface) {
     // Equal points are merged: a cut of a column shares its points.
     const int points = static_cast<int>(surface.Coordinates().size());
     EXPECT_LT(points, 3 * surface.TriangleCount()) << level;
+    // A level through a layer of nodes cuts every edge that meets there in
+    // the node itself: the points are the 5 x 5 nodes of that layer.
+    if (level == 1.0) {
+      EXPECT_EQ(points, 25);
+    }
   }
   // All wet or all dry: no surface.
   for (double level : {-0.5, 3.5}) {

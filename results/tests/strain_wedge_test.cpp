@@ -13,8 +13,9 @@
 #include "model/mesh/node.h"
 #include "model/mesh/shape_functions.h"
 #include "model/mesh/stress_point.h"
-#include "results/buffers/node_vector_buffer.h"
 #include "model/tests/wedge_fixture.h"
+#include "results/buffers/node_smooth_information.h"
+#include "results/buffers/node_vector_buffer.h"
 #include "results/buffers/strain_buffer.h"
 
 namespace vrk::results {
@@ -88,6 +89,33 @@ TEST(WedgeStrainTest, QuadraticDisplacementGivesItsGradientAtTheStressPoints) {
       const model::TStressPoint* sp = element->GetStressPoint(k);
       SCOPED_TRACE(sp->ID());
       ExpectStrainNear(strains.StressPointStrain(sp->ID()), QuadraticGradient(sp->Coord()), 1e-14);
+    }
+}
+
+TEST(WedgeStrainTest, ConstantStrainsReachTheNodes) {
+  TWedgeStrainMesh mesh;
+  mesh.AddLayer(0);
+  mesh.AddLayer(1);
+  const TBufNodeVectorData displacements = mesh.Displacements([](const TVrkPointRec& p) {
+    return TVrkPointRec{1e-3 * (2 * p.X + p.Z), 1e-3 * (-p.Y + 0.5 * p.X), 1e-3 * (0.25 * p.Z - p.Y)};
+  });
+  TBufStrainData strains;
+  strains.CalculateStrains(displacements, mesh.Elements, {model::set3DPrism15Nodes, model::atPlaneStrain, 6});
+  TNodeSmoothInformation info;
+  info.Build(mesh.Nodes, mesh.Elements, 1);
+  strains.SmoothNodeData(info, mesh.Elements);
+  TStrainRec expected;
+  expected.Exx = 2e-3;
+  expected.Eyy = -1e-3;
+  expected.Ezz = 0.25e-3;
+  expected.Gxy = 0.5e-3;
+  expected.Gyz = -1e-3;
+  expected.Gzx = 1e-3;
+  for (const model::TSoilElem* element : mesh.Elements)
+    for (const model::TNode* node : element->Nodes()) {
+      SCOPED_TRACE(node->ID());
+      ExpectStrainNear(strains.NodeStrain(node->ID(), *element, false), expected, 1e-15);
+      ExpectStrainNear(strains.NodeStrain(node->ID(), *element, true), expected, 1e-15);
     }
 }
 
