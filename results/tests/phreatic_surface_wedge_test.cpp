@@ -19,6 +19,7 @@
 #include "model/structures/structure_loads.h"
 #include "results/datamodel/data_model.h"
 #include "model/structures/soil_structure_link.h"
+#include "model/tests/wedge_fixture.h"
 #include "model/structures/structure.h"
 #include "results/datamodel/soil_side_linker.h"
 #include "results/providers/register_providers.h"
@@ -81,9 +82,15 @@ class PhreaticWedgeTest : public ::testing::Test {
       }
   }
 
-  model::TSoilElem3DWedge& AddWedge(const std::array<TVrkPointRec, 3>& triangle, int layer) {
+  model::TSoilElem3DWedge& AddWedge(const std::array<TVrkPointRec, 3>& triangle, int layer,
+                                    const model::test_wedges::TWedgeCollapse& sameAs =
+                                        model::test_wedges::WedgeNotCollapsed()) {
     std::vector<model::TNode*> nodes;
     for (int n = 0; n < 15; ++n) {
+      if (sameAs[n] != n) {
+        nodes.push_back(nodes[static_cast<std::size_t>(sameAs[n])]);
+        continue;
+      }
       const TVrkPointRec l = model::Prism15NodePosition(n);
       const TVrkPointRec p = triangle[0] + l.X * (triangle[1] - triangle[0]) + l.Y * (triangle[2] - triangle[0]);
       const double y = layer + 0.5 * (l.Z + 1);
@@ -276,6 +283,34 @@ TEST_F(PhreaticWedgeTest, TheSideLinkerFindsTheElementsOnTopAndBeside) {
   // Per layer: 8 triangles with 3 sides each, 8 on the block's outline;
   // every inner side counted from both elements.
   EXPECT_EQ(inner, 3 * (8 * 3 - 8));
+}
+
+
+TEST_F(PhreaticWedgeTest, CollapsedWedgesAreCutOnTheirRemainingEdges) {
+  // Over the same triangle: one wedge pinched at its first vertical edge,
+  // one at its third; the level halfway up.
+  const std::array<TVrkPointRec, 3> triangle{TVrkPointRec{0, 0, 0}, TVrkPointRec{1, 0, 0}, TVrkPointRec{0, 0, 1}};
+  for (int corner : {0, 1, 2}) {
+    FModel.SoilElementList().Clear();
+    FNodeAt.clear();
+    model::TSoilElem3DWedge& wedge = AddWedge(triangle, 0, model::test_wedges::WedgeEdgeCollapsed(corner));
+    ASSERT_TRUE(wedge.Degenerated());
+    TFieldSurface surface(FModel);
+    surface.Pressure = [](const model::TSoilElem&, const model::TNode& n) { return 10 * (n.Coord().Y - 0.5); };
+    surface.InitializeSurface(FBounds);
+    SCOPED_TRACE(corner);
+    EXPECT_GT(surface.TriangleCount(), 0);
+    for (const TVrkPointRec& p : surface.Coordinates()) {
+      EXPECT_NEAR(p.Y, 0.5, 1e-9);
+      EXPECT_GE(p.X, -1e-12);
+      EXPECT_GE(p.Z, -1e-12);
+      EXPECT_LE(p.X + p.Z, 1 + 1e-12);
+    }
+    // The section of the wedge at half height shrinks towards the pinched
+    // edge, but never beyond the triangle.
+    EXPECT_LE(Area(surface), 0.5 + 1e-9);
+    EXPECT_GT(Area(surface), 0.1);
+  }
 }
 
 }  // namespace vrk::results::phreatic_surface_wedge_test
