@@ -26,7 +26,7 @@ enum TClusterState : std::uint8_t { csWater, csSoil, csBoth, csNone };
 
 // How the phreatic level of a cluster is defined. Further kinds join with the
 // loaders that read them.
-enum TPhreaticSurfaceDefinitionType : std::uint8_t { psGeneralPhreaticLevel };
+enum TPhreaticSurfaceDefinitionType : std::uint8_t { psGeneralPhreaticLevel, psUserDefinedPhreaticLevel };
 
 class TCluster {
  public:

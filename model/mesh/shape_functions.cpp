@@ -28,6 +28,15 @@ constexpr double kBeta = 0.5854101966249684;   // (5 + 3 sqrt 5) / 20
 constexpr TVrkPointRec kTetraStressPoints[] = {
     {kAlpha, kAlpha, kAlpha}, {kAlpha, kAlpha, kBeta}, {kBeta, kAlpha, kAlpha}, {kAlpha, kBeta, kAlpha}};
 
+// The wedge's stress points: three triangle points on each of the two Gauss
+// levels c = -1/sqrt(3) and c = 1/sqrt(3), bottom level first, with the
+// digits the result files assume.
+constexpr double kWedgeGauss = 0.57735026921;
+constexpr TVrkPointRec kWedgeStressPoints[] = {
+    {kSixth, kTwoThirds, -kWedgeGauss}, {kSixth, kSixth, -kWedgeGauss},
+    {kTwoThirds, kSixth, -kWedgeGauss}, {kSixth, kTwoThirds, kWedgeGauss},
+    {kSixth, kSixth, kWedgeGauss},      {kTwoThirds, kSixth, kWedgeGauss}};
+
 constexpr TVrkPointRec k15StressPoints[] = {
     {0.063089014491502, 0.873821971016996, 0.063089014491502},
     {0.063089014491502, 0.063089014491502, 0.873821971016996},
@@ -124,6 +133,7 @@ int ShapeNodeCount(TSoilElemType elemType) {
     case set2DTriangle6Nodes: return 6;
     case set2DTriangle15Nodes: return 15;
     case set3DTetra10Nodes: return 10;
+    case set3DPrism15Nodes: return 15;
     default: UnexpectedElementType(elemType);
   }
 }
@@ -137,6 +147,7 @@ std::span<const TVrkPointRec> StressPointPositions(TSoilElemType elemType) {
     case set2DTriangle6Nodes: return k6StressPoints;
     case set2DTriangle15Nodes: return k15StressPoints;
     case set3DTetra10Nodes: return kTetraStressPoints;
+    case set3DPrism15Nodes: return kWedgeStressPoints;
     default: UnexpectedElementType(elemType);
   }
 }
@@ -176,6 +187,7 @@ TShapeArray CalculateShapeFunctions(TSoilElemType elemType, double a, double b, 
         n[i] = f.K * va * vb * vc;
       }
       return n;
+    case set3DPrism15Nodes: return CalculatePrism15ShapeFunctions(a, b, c);
     default: UnexpectedElementType(elemType);
   }
 }
@@ -219,6 +231,7 @@ TShapeDerivativeArray CalculateShapeFunctionDerivatives(TSoilElemType elemType, 
         d[i] = {byA - byC, byB - byC, 0};
       }
       return d;
+    case set3DPrism15Nodes: return CalculatePrism15ShapeFunctionDerivatives(a, b, c);
     default: UnexpectedElementType(elemType);
   }
 }
@@ -236,10 +249,12 @@ const TVrkShapeFunctions& TVrkShapeFunctions::Of(TSoilElemType elemType) {
   static const TVrkShapeFunctions triangle6(set2DTriangle6Nodes);
   static const TVrkShapeFunctions triangle15(set2DTriangle15Nodes);
   static const TVrkShapeFunctions tetra10(set3DTetra10Nodes);
+  static const TVrkShapeFunctions prism15(set3DPrism15Nodes);
   switch (elemType) {
     case set2DTriangle6Nodes: return triangle6;
     case set2DTriangle15Nodes: return triangle15;
     case set3DTetra10Nodes: return tetra10;
+    case set3DPrism15Nodes: return prism15;
     default: UnexpectedElementType(elemType);
   }
 }
@@ -362,6 +377,24 @@ TExtrapolationMatrix CreateExtrapolationMatrix(TSoilElemType elemType) {
       for (const TWeight& w : kWeights) m[w.Row - 1][w.StressPoint - 1] = w.Value;
       return m;
     }
+    case set3DPrism15Nodes: {
+      // The stress points span {1, a, b} x {1, c}: a linear fit over their
+      // triangle on each level, and a linear one between the two levels.
+      const auto points = StressPointPositions(set3DPrism15Nodes);
+      const double p0b = points[0].Y, p1a = points[1].X, p1b = points[1].Y, p2a = points[2].X;
+      const double level = points[3].Z;
+      for (int r = 0; r < 15; ++r) {
+        const TVrkPointRec node = Prism15NodePosition(r);
+        const double w0 = (node.Y - p1b) / (p0b - p1b), w2 = (node.X - p1a) / (p2a - p1a);
+        const double triangle[3] = {w0, 1 - w0 - w2, w2};
+        const double top = 0.5 * (1 + node.Z / level);
+        for (int k = 0; k < 3; ++k) {
+          m[r][k] = triangle[k] * (1 - top);
+          m[r][k + 3] = triangle[k] * top;
+        }
+      }
+      return m;
+    }
     default: UnexpectedElementType(elemType);
   }
 }
@@ -385,6 +418,47 @@ TShapeArray CalculatePrism15ShapeFunctions(double a, double b, double c) {
   n[13] = 2 * a * b * (1 + c);
   n[14] = 2 * b * l * (1 + c);
   return n;
+}
+
+TShapeDerivativeArray CalculatePrism15ShapeFunctionDerivatives(double a, double b, double c) {
+  // Each function is written over one or two of the triangle coordinates
+  // (L, a, b) and c; d/da = d/da|L - d/dL and d/db likewise, as L = 1 - a - b.
+  const double t[3] = {1 - a - b, a, b};
+  // dN/d(L, a, b) and dN/dc per node.
+  std::array<std::array<double, 4>, kMaxShapeNodes> g{};
+  for (int k = 0; k < 3; ++k) {
+    const double s = t[k];
+    g[k][k] = -0.5 * (1 - c) * (2 - 4 * s + c);
+    g[k][3] = 0.5 * s * (1 - 2 * s + 2 * c);
+    g[k + 3][k] = -0.5 * (1 + c) * (2 - 4 * s - c);
+    g[k + 3][3] = -0.5 * s * (1 - 2 * s - 2 * c);
+    g[k + 9][k] = (1 - c) * (1 + c);
+    g[k + 9][3] = -2 * s * c;
+    // Mid-side nodes between corner k and the next corner.
+    const int next = (k + 1) % 3;
+    const double u = t[next];
+    g[k + 6][k] = 2 * u * (1 - c);
+    g[k + 6][next] = 2 * s * (1 - c);
+    g[k + 6][3] = -2 * s * u;
+    g[k + 12][k] = 2 * u * (1 + c);
+    g[k + 12][next] = 2 * s * (1 + c);
+    g[k + 12][3] = 2 * s * u;
+  }
+  TShapeDerivativeArray d{};
+  for (int i = 0; i < kMaxShapeNodes; ++i) d[i] = {g[i][1] - g[i][0], g[i][2] - g[i][0], g[i][3]};
+  return d;
+}
+
+TVrkPointRec Prism15NodePosition(int node) {
+  static constexpr TVrkPointRec kTriangle[6] = {{0, 0, 0},   {1, 0, 0},     {0, 1, 0},
+                                                {0.5, 0, 0}, {0.5, 0.5, 0}, {0, 0.5, 0}};
+  if (node < 0 || node >= kMaxShapeNodes)
+    throw runtime::EIndexOutOfBounds("Wedge node index " + std::to_string(node) + " is outside 0 to 14");
+  if (node < 3) return {kTriangle[node].X, kTriangle[node].Y, -1};
+  if (node < 6) return {kTriangle[node - 3].X, kTriangle[node - 3].Y, 1};
+  if (node < 9) return {kTriangle[node - 3].X, kTriangle[node - 3].Y, -1};
+  if (node < 12) return {kTriangle[node - 9].X, kTriangle[node - 9].Y, 0};
+  return {kTriangle[node - 9].X, kTriangle[node - 9].Y, 1};
 }
 
 TShapeArray MakeShapeArray3(double a, double b, double c) {

@@ -9,8 +9,8 @@
 // Local coordinates are always passed as three values (a, b, c): for
 // triangles a = xi, b = eta and c = 1 - xi - eta (callers pass all three);
 // for tetrahedra a = xi, b = eta, c = zeta. Node order and positions are
-// those of the element's shape data. Element types other than the three
-// above raise EModelError "Fatal error: unexpected element type: %d".
+// those of the element's shape data. The wedge (set3DPrism15Nodes) takes
+// (a, b, c) as below. Element types other than these four raise EModelError "Fatal error: unexpected element type: %d".
 //
 // Everything here is a pure function of its arguments or an immutable table
 // and allocates nothing, so it may be called from any thread.
@@ -106,7 +106,15 @@ TExtrapolationMatrix CreateExtrapolationMatrix(TSoilElemType elemType);
 // The 15-node wedge: a, b triangle coordinates (L = 1 - a - b), c from -1
 // (bottom) to 1 (top). Nodes 1-3 bottom corners, 4-6 top corners, 7-9
 // bottom mid-side (1-2, 2-3, 3-1), 10-12 mid-height, 13-15 top mid-side.
+// Its stress points (element type set3DPrism15Nodes) lie on the levels
+// c = -1/sqrt(3) and 1/sqrt(3), three per level at the 6-node triangle's
+// points; its extrapolation is linear in (a, b) and in c.
 TShapeArray CalculatePrism15ShapeFunctions(double a, double b, double c);
+// d/da, d/db (with L depending on both) and d/dc of the wedge's functions.
+TShapeDerivativeArray CalculatePrism15ShapeFunctionDerivatives(double a, double b, double c);
+// The local position (a, b, c) of wedge node 0 to 14; another index raises
+// runtime::EIndexOutOfBounds.
+geometry::TVrkPointRec Prism15NodePosition(int node);
 
 // The linear triangle: (c, a, b, 0, ...).
 TShapeArray MakeShapeArray3(double a, double b, double c);

@@ -174,7 +174,7 @@ TEST(ShapeFunctionsTest, TablesHoldTheStressPointValues) {
 }
 
 TEST(ShapeFunctionsTest, UnsupportedElementTypes) {
-  for (TSoilElemType type : {set3DPrism15Nodes, set3DTetra4Nodes, set2DTriangle3Nodes}) {
+  for (TSoilElemType type : {set3DTetra4Nodes, set2DTriangle3Nodes}) {
     const std::string message =
         "Fatal error: unexpected element type: " + std::to_string(static_cast<int>(type));
     try {

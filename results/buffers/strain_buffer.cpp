@@ -12,6 +12,33 @@ namespace vrk::results {
 
 namespace {
 
+// A collapsed wedge has a singular Jacobian where its nodes coincide. Its
+// coincident nodes are pulled apart vertically by a tiny amount, downwards on
+// the bottom face and upwards on the top one, so that the strains stay
+// finite. Returns false when the element is left alone: none or all of its
+// bottom corners coincide with other nodes.
+constexpr double kWedgeShift[model::kMaxShapeNodes] = {-0.001, -0.001, -0.001, 0.001, 0.001, 0.001, -0.001, -0.001,
+                                                        -0.001, 0,      0,      0,      0.001, 0.001, 0.001};
+
+bool SeparateCollapsedWedgeNodes(const model::TSoilElem& element, std::array<double, model::kMaxShapeNodes>& y) {
+  const auto& nodes = element.Nodes();
+  const int n = static_cast<int>(nodes.size());
+  std::array<bool, model::kMaxShapeNodes> repeated{};
+  for (int i = 0; i < n; ++i) {
+    if (repeated[i]) continue;
+    for (int j = i + 1; j < n; ++j)
+      if (nodes[j] == nodes[i] || (nodes[i] && nodes[j] && nodes[i]->ID() == nodes[j]->ID())) {
+        repeated[i] = true;
+        repeated[j] = true;
+      }
+  }
+  const int bottomRepeated = int{repeated[0]} + int{repeated[1]} + int{repeated[2]};
+  if (bottomRepeated == 0 || bottomRepeated == 3) return false;
+  for (int i = 0; i < n; ++i)
+    if (repeated[i]) y[i] += kWedgeShift[i] * 1e-4;
+  return true;
+}
+
 // The strain of "element" at each stress point, written to "out" by
 // stress-point ID.
 void CalculateElementStrains(const model::TSoilElem& element, const model::TVrkShapeFunctions& shapeFunctions,
@@ -35,6 +62,9 @@ void CalculateElementStrains(const model::TSoilElem& element, const model::TVrkS
     uy[i] = displacements[at + 1];
     uz[i] = displacements[at + 2];
   }
+  if (element.SoilElemType() == model::set3DPrism15Nodes && element.Degenerated() &&
+      !SeparateCollapsedWedgeNodes(element, y))
+    return;
   const std::span<const double> xs(x.data(), n), ys(y.data(), n), zs(z.data(), n);
   for (int k = 0; k < element.NrStressPoints(); ++k) {
     const model::TShapeArray& shape = shapeFunctions.GetStressPointShapeFunction(k + 1);
@@ -81,6 +111,7 @@ void TBufStrainData::CalculateStrains(const TBufNodeVectorData& displacements, c
   switch (genInfo.SoilElemType) {
     case model::set3DTetra10Nodes:
     case model::set3DTetra4Nodes:
+    case model::set3DPrism15Nodes:
       threeD = true;
       break;
     case model::set2DTriangle3Nodes:
@@ -88,8 +119,6 @@ void TBufStrainData::CalculateStrains(const TBufNodeVectorData& displacements, c
     case model::set2DTriangle15Nodes:
       threeD = false;
       break;
-    case model::set3DPrism15Nodes:
-      throw runtime::ERuntimeError("strains of 15-node wedge meshes are not supported");
     default:
       return;
   }

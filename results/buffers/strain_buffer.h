@@ -32,10 +32,11 @@ class TBufStrainData : public TStressPointBuffer<TStrainRec> {
   // Computes the strain at every stress point of the unfiltered elements
   // from the node array of "displacements", in parallel over elements;
   // nothing for an empty list. The stress-point array is sized to (element
-  // count + 1) x NrStressPointsPerElement (kept when unchanged). Meshes of
-  // 15-node wedges raise runtime::ERuntimeError: their element is not
-  // available in this program yet. A displacement or stress point outside
-  // its array raises runtime::EIndexOutOfBounds.
+  // count + 1) x NrStressPointsPerElement (kept when unchanged). A collapsed
+  // (degenerated) wedge is computed with its coincident nodes 1e-7 apart
+  // vertically, and keeps its previous strains when none or all of its
+  // bottom corners coincide. A displacement or stress point outside its
+  // array raises runtime::EIndexOutOfBounds.
   void CalculateStrains(const TBufNodeVectorData& displacements, const model::TSoilElemList& soilElemList,
                         const TStrainGenInfo& genInfo);
   const TStrainRec& StressPointStrain(std::int32_t stressPointID) const { return GetStressPointValue(stressPointID); }

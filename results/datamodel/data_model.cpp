@@ -8,6 +8,7 @@
 #include "objectmodel/vrk_object.h"
 #include "results/datamodel/cluster_border_builder.h"
 #include "results/datamodel/iso_line_builder.h"
+#include "results/datamodel/phreatic_surface_wedge.h"
 #include "results/datamodel/soil_side_linker.h"
 #include "runtime/errors.h"
 
@@ -186,7 +187,7 @@ void TDataModel::BuildPhreaticLevel() {
   if (FGenInfo->NrNodesPerElement == 10)
     FPhreaticSurface = std::make_unique<TPhreaticSurfaceTetra>(*this);
   else
-    FPhreaticSurface = std::make_unique<TPhreaticSurface>(*this);
+    FPhreaticSurface = std::make_unique<TPhreaticSurfaceWedge>(*this);
   FPhreaticSurface->InitializeSurface(FGeometryBounds);
 }
 

@@ -39,6 +39,11 @@ void TPhreaticSurface::AddTriangle(const TVrkPointRec& a, const TVrkPointRec& b,
   FConnectivities.push_back({count - 3, count - 2, count - 1});
 }
 
+std::int32_t TPhreaticSurface::AppendPoint(const TVrkPointRec& p) {
+  FCoordinates.push_back(p);
+  return static_cast<std::int32_t>(FCoordinates.size()) - 1;
+}
+
 double TPhreaticSurface::NodePressure(model::TSoilElem& element, model::TNode& node) const {
   const model::TContourType quantity =
       FDataModel.CalcInfo().IsFullyCoupled() ? model::ctPActive : model::ctPSteadyWithSuction;
@@ -49,13 +54,15 @@ TVrkPointRec TPhreaticSurface::NodePosition(const model::TNode& node) const {
   return FDataModel.CalcInfo().UpdatedMesh ? node.UpdatedCoord() : node.Coord();
 }
 
-bool TPhreaticSurface::IsEligible(const model::TSoilElem& element) const {
-  if (element.IsFiltered()) return false;
-  const model::TCluster* cluster = element.Cluster();
+bool TPhreaticSurface::HasPorousMaterial(const model::TCluster* cluster) {
   if (cluster == nullptr || cluster->Material() == nullptr) return false;
   const materials::TMaterialProperties* properties = cluster->MaterialProperties();
-  if (properties != nullptr && properties->IsMaterialNonporous) return false;
-  return element.IsActive();
+  return properties == nullptr || !properties->IsMaterialNonporous;
+}
+
+bool TPhreaticSurface::IsEligible(const model::TSoilElem& element) const {
+  return !element.IsFiltered() && HasPorousMaterial(element.Cluster()) &&
+         (element.IsActive() || element.Cluster()->PhreaticSurfaceType() == model::psUserDefinedPhreaticLevel);
 }
 
 // ---- TPhreaticSurfaceTetra ----

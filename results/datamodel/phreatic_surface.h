@@ -5,8 +5,9 @@
 // TPhreaticSurfaceTetra builds it for meshes of 10-node tetrahedra: where
 // the pore pressure of the eligible soil changes sign (cut linearly in the
 // eight sub-tetrahedra of each element), plus the free water level above
-// loaded ground from the water loads on free element sides. The plain
-// surface (wedge meshes) stays empty here.
+// loaded ground from the water loads on free element sides. Wedge meshes
+// have their own variant (TPhreaticSurfaceWedge); the plain surface stays
+// empty.
 //
 // The model must outlive the surface. Points are not shared between
 // triangles.
@@ -17,6 +18,7 @@
 #include "geometry/box.h"
 #include "geometry/point.h"
 #include "model/definitions/data_model_types.h"
+#include "model/mesh/cluster.h"
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
 
@@ -43,12 +45,20 @@ class TPhreaticSurface {
  protected:
   // Appends three new points and the triangle over them.
   void AddTriangle(const geometry::TVrkPointRec& a, const geometry::TVrkPointRec& b, const geometry::TVrkPointRec& c);
+  // Appends one point and returns its index; appends a triangle over
+  // existing points.
+  std::int32_t AppendPoint(const geometry::TVrkPointRec& p);
+  void AppendTriangle(std::int32_t a, std::int32_t b, std::int32_t c) { FConnectivities.push_back({a, b, c}); }
   // The pore pressure that defines the level at an element's node: the
   // active pore pressure in fully coupled calculations, else the steady one.
-  double NodePressure(model::TSoilElem& element, model::TNode& node) const;
+  // Virtual so that tests can give a field directly.
+  virtual double NodePressure(model::TSoilElem& element, model::TNode& node) const;
+  // The cluster has a material and it is not non-porous.
+  static bool HasPorousMaterial(const model::TCluster* cluster);
   // The node's position on the mesh the step was calculated on.
   geometry::TVrkPointRec NodePosition(const model::TNode& node) const;
-  // Not filtered, with a porous material, and active.
+  // Not filtered, with a porous material, and active or with a user-defined
+  // phreatic level.
   bool IsEligible(const model::TSoilElem& element) const;
 
   TDataModel& FDataModel;

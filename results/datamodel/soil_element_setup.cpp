@@ -6,6 +6,7 @@
 
 #include "model/elements/soil_elem_2d.h"
 #include "model/elements/soil_elem_3d_tetra.h"
+#include "model/elements/soil_elem_3d_wedge.h"
 #include "model/mesh/cluster.h"
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
@@ -27,6 +28,12 @@ void CheckPosition(int index, int count, const char* what, std::int64_t number) 
 }
 
 }  // namespace
+
+TSoilElementSetUp::TSoilElementSetUp(IDataModelSoil& model)
+    : FModel(model),
+      FWedgeFactory([](TSoilElem::TGlobalID globalID, model::TSoilElemOptions options) {
+        return std::make_unique<model::TSoilElem3DWedge>(globalID, options);
+      }) {}
 
 model::TCluster& TSoilElementSetUp::AddCluster(std::int32_t clusterID) {
   auto& cluster =

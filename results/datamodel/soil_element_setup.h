@@ -30,13 +30,14 @@ namespace vrk::results {
 
 class TSoilElementSetUp {
  public:
-  // Makes the element of a 15-node 3D mesh (a wedge); the wedge element
-  // class plugs in here.
+  // Makes the element of a 15-node 3D mesh (a wedge); model::TSoilElem3DWedge
+  // unless another factory is set. An empty factory makes such meshes fail
+  // with model::EModelError.
   using TWedgeFactory = std::function<std::unique_ptr<model::TSoilElem>(
       model::TSoilElem::TGlobalID globalID, model::TSoilElemOptions options)>;
 
   // "model" must outlive the set-up.
-  explicit TSoilElementSetUp(IDataModelSoil& model) : FModel(model) {}
+  explicit TSoilElementSetUp(IDataModelSoil& model);
 
   void SetWedgeFactory(TWedgeFactory factory) { FWedgeFactory = std::move(factory); }
 

@@ -389,7 +389,7 @@ TEST(StrainBufferTest, StrainsOfQuadraticDisplacementsEqualTheirGradient) {
   }
 }
 
-TEST(StrainBufferTest, FilteredInactiveAndWedgeMeshes) {
+TEST(StrainBufferTest, FilteredAndInactiveElements) {
   TTestMesh mesh;
   mesh.BuildTriangles(6, 2, 1, 1.0);
   model::TSoilElem& filtered = *mesh.Elements.Items(0);
@@ -410,8 +410,6 @@ TEST(StrainBufferTest, FilteredInactiveAndWedgeMeshes) {
   const model::TSoilElem& active = *mesh.Elements.Items(2);
   EXPECT_NEAR(strains.NodeStrain(active.Nodes()[0]->ID(), active, true).Exx, 0.01, 1e-15);
   EXPECT_EQ(strains.NodeStrain(active.Nodes()[0]->ID(), active, true).Eyy, 0.0);
-  EXPECT_THROW(strains.CalculateStrains(displacements, mesh.Elements, {model::set3DPrism15Nodes, model::atPlaneStrain, 6}),
-               runtime::ERuntimeError);
 }
 
 // ---- one task and all tasks ----

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "model/definitions/data_model_texts.h"
@@ -14,6 +15,8 @@
 #include "results/providers/register_providers.h"
 #include "results/store/data_provider_registry.h"
 #include "results/tests/buffer_test_mesh.h"
+#include "model/mesh/shape_data.h"
+#include "model/structures/structure_loads.h"
 #include "results/tests/soil_material_count_fake.h"
 
 namespace vrk::results::iso_line_test {
@@ -110,6 +113,56 @@ TEST_F(IsoLineTest, TheFrostLineLiesAtZeroCelsiusInEveryTemperatureUnit) {
   FModel.ResultData().SetContourTypeNotPresent(temperature);
   FModel.ClearDerivedGeometry();
   EXPECT_EQ(FModel.GetFrostLine()->Count(), 0);
+}
+
+
+// Water stands 1.5 m deep on the 3 m high ground of the mesh (unit weight
+// 10): every water-load node carries the pressure 10 * 1.5, so its head is
+// 4.5 and the free water level is the line y = 4.5 over the mesh's width.
+// The soil is below the level everywhere: no iso-line of its own.
+TEST_F(IsoLineTest, TheFreeWaterAboveWaterLoadsIsAtTheirHydrostaticHead) {
+  const double ground = 3, level = 4.5, unitWeight = 10;
+  FModel.GenInfo().WWater = unitWeight;
+  FModel.Reached().SumMWeight = 1;
+  Fill(&FModel.ResultData().PSteadyWithSuction(), nullptr, rgSteadyPorePressure,
+       [&](const TVrkPointRec& p) { return unitWeight * (p.Y - level); });
+  // One 3-node water load on every element side on the ground surface,
+  // over the side's nodes; the pressure pushes down on the ground.
+  std::vector<std::unique_ptr<model::TStructureWDistLoad2d>> loads;
+  for (model::TSoilElem* element : FModel.SoilElementList())
+    for (int side = model::esSoil_TSide_1; side <= model::esSoil_TSide_3; ++side) {
+      const model::TShapeData& shape = element->GetSideShapeData(static_cast<model::TModelComponentType>(side));
+      std::vector<model::TNode*> nodes;
+      for (int i = 0; i < shape.NrNodeIndices(); ++i)
+        nodes.push_back(element->Nodes()[static_cast<std::size_t>(shape.GetNodeIndices(i))]);
+      if (nodes.front()->Coord().Y != ground || nodes.back()->Coord().Y != ground) continue;
+      auto load = std::make_unique<model::TStructureWDistLoad2d>(static_cast<int>(loads.size()) + 1, 3);
+      for (int i = 0; i < 3; ++i) load->SetNode(i, nodes[static_cast<std::size_t>(i)]);
+      for (model::TNode* node : nodes)
+        load->Forces().Add(node->ID()).SetResultVector(model::TStructureForces::rtvWaterLoadRaw,
+                                                       {0, -unitWeight * (level - ground), 0});
+      FModel.GetStructureTypeList(model::fsWDistLoad).Add(load.get());
+      loads.push_back(std::move(load));
+    }
+  ASSERT_EQ(loads.size(), 4u);
+  auto horizontalLength = [](const model::TNodeList& line) {
+    double length = 0;
+    for (int k = 0; k + 1 < line.Count(); k += 2) length += std::fabs(line[k + 1].Coord().X - line[k].Coord().X);
+    return length;
+  };
+  const model::TNodeList* line = FModel.GetPhreaticLine();
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(line->Count(), 4 * 2 * 2);
+  for (int k = 0; k < line->Count(); ++k) EXPECT_NEAR((*line)[k].Coord().Y, level, 1e-9) << k;
+  EXPECT_NEAR(horizontalLength(*line), 4.0, 1e-9);
+
+  // A dry pair hides only its own segment: the first half of one load.
+  loads[1]->Forces()[0].SetResultVector(model::TStructureForces::rtvWaterLoadRaw, {0, 0, 0});
+  loads[1]->Forces()[1].SetResultVector(model::TStructureForces::rtvWaterLoadRaw, {0, 0, 0});
+  FModel.ClearDerivedGeometry();
+  line = FModel.GetPhreaticLine();
+  ASSERT_EQ(line->Count(), (4 * 2 - 1) * 2);
+  EXPECT_NEAR(horizontalLength(*line), 3.5, 1e-9);
 }
 
 }  // namespace vrk::results::iso_line_test

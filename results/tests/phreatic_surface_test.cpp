@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "model/definitions/data_model_texts.h"
+#include "model/mesh/shape_data.h"
+#include "model/structures/structure_loads.h"
 #include "objectmodel/hidden_toggles.h"
 #include "results/datamodel/data_model.h"
 #include "results/providers/register_providers.h"
@@ -156,6 +159,59 @@ TEST_F(PhreaticSurfaceTest, TogglesHideTheSurfacesAndTheModelBuildsOnlyWhenItCan
   FModel.SetCallType(model::TCallType::CalculationResults);
   FModel.SetOnPrepareResultData({});
   EXPECT_EQ(FModel.GetPhreaticSurface(), nullptr);
+}
+
+
+// Water stands on the cube's top (z = 2) up to z = 2.8 (unit weight 10):
+// every load node carries the pressure 10 * 0.8 pushing down, so its head
+// is 2.8. The soil is below the level everywhere, so the surface is the
+// free water alone: at z = 2.8 over the cube's 2 x 2 top.
+TEST_F(PhreaticSurfaceTest, FreeWaterAboveWaterLoadsIsAtTheirHydrostaticHead) {
+  const double top = 2, level = 2.8, unitWeight = 10;
+  BuildHydrostaticCube(level);
+  FModel.GenInfo().WWater = unitWeight;
+  FModel.Reached().SumMWeight = 1;
+  std::vector<std::unique_ptr<model::TStructureWDistLoad6>> loads;
+  for (model::TSoilElem* element : FModel.SoilElementList())
+    for (int side = model::esSoil_TSide_1; side <= model::esSoil_TSide_4; ++side) {
+      const model::TShapeData& shape = element->GetSideShapeData(static_cast<model::TModelComponentType>(side));
+      model::TNode* n[6];
+      for (int i = 0; i < 6; ++i) n[i] = element->Nodes()[static_cast<std::size_t>(shape.GetNodeIndices(i))];
+      if (n[0]->Coord().Z != top || n[1]->Coord().Z != top || n[2]->Coord().Z != top) continue;
+      // Corners and mid-side nodes around the face, turning so that the
+      // face's normal points down into the ground.
+      model::TNode* outline[6] = {n[0], n[3], n[1], n[4], n[2], n[5]};
+      if (TVrkPointRec::TriNormal(n[0]->Coord(), n[1]->Coord(), n[2]->Coord()).Z > 0)
+        std::swap(outline[1], outline[5]), std::swap(outline[2], outline[4]);
+      auto load = std::make_unique<model::TStructureWDistLoad6>(static_cast<int>(loads.size()) + 1, 1);
+      for (int i = 0; i < 6; ++i) load->SetNode(i, outline[i]);
+      for (model::TNode* node : outline)
+        load->Forces().Add(node->ID()).SetResultVector(model::TStructureForces::rtvWaterLoadRaw,
+                                                       {0, 0, -unitWeight * (level - top)});
+      FModel.GetStructureTypeList(model::fsWDistLoad).Add(load.get());
+      FModel.SoilStructureLink().AddLink(element, side, load.get());
+      loads.push_back(std::move(load));
+    }
+  ASSERT_EQ(loads.size(), 8u);  // two triangles on each of the four top cells
+  const TPhreaticSurface* surface = FModel.GetPhreaticSurface();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->TriangleCount(), 8 * 4);
+  for (const TVrkPointRec& p : surface->Coordinates()) EXPECT_NEAR(p.Z, level, 1e-9);
+  EXPECT_NEAR(Area(*surface), 4.0, 1e-9);
+
+  // A corner almost dry (pressure 1e-6) drops the quarter of its face that
+  // touches it; a load turned upwards (its faces' normals up) is skipped.
+  loads[0]->Forces()[0].SetResultVector(model::TStructureForces::rtvWaterLoadRaw, {0, 0, -1e-6});
+  model::TStructureWDistLoad6& turned = *loads[1];
+  std::vector<model::TNode*> nodes(turned.Nodes().begin(), turned.Nodes().end());
+  turned.SetNode(1, nodes[5]);
+  turned.SetNode(2, nodes[4]);
+  turned.SetNode(4, nodes[2]);
+  turned.SetNode(5, nodes[1]);
+  FModel.ClearDerivedGeometry();
+  surface = FModel.GetPhreaticSurface();
+  EXPECT_EQ(surface->TriangleCount(), 8 * 4 - 1 - 4);
+  EXPECT_NEAR(Area(*surface), 4.0 - 0.125 - 0.5, 1e-9);
 }
 
 }  // namespace vrk::results::phreatic_surface_test

@@ -4,6 +4,7 @@
 
 #include "model/elements/soil_elem_2d.h"
 #include "model/elements/soil_elem_3d_tetra.h"
+#include "model/elements/soil_elem_3d_wedge.h"
 #include "model/model_errors.h"
 #include "results/datamodel/soil_element_setup.h"
 #include "results/tests/buffer_test_mesh.h"
@@ -77,16 +78,22 @@ TEST(SoilElementSetUpTest, ElementKindByNodesPerElement) {
   }
   // 15 nodes in 3D make a wedge: never a plane triangle.
   TSetUpModel wedge(true, 15);
-  EXPECT_THROW(wedge.SetUp.CreateNewSoilElement(TGlobalID::CreateFromOneBasedIndex(1), nullptr, false, 0, false),
-               model::EModelError);
-  EXPECT_EQ(wedge.Elements.Count(), 0);
-  int made = 0;
+  TSoilElem* made = wedge.SetUp.CreateNewSoilElement(TGlobalID::CreateFromOneBasedIndex(1), nullptr, false, 0, true);
+  EXPECT_EQ(made->SoilElemType(), model::set3DPrism15Nodes);
+  EXPECT_NE(dynamic_cast<model::TSoilElem3DWedge*>(made), nullptr);
+  EXPECT_TRUE(made->IsMPM());
+  EXPECT_EQ(made->NrStressPoints(), 6);
+  int replaced = 0;
   wedge.SetUp.SetWedgeFactory([&](TGlobalID id, model::TSoilElemOptions options) {
-    ++made;
-    return std::make_unique<model::TSoilElem3DTetra>(id, options);  // stands in for the wedge
+    ++replaced;
+    return std::make_unique<model::TSoilElem3DWedge>(id, options);
   });
-  wedge.SetUp.CreateNewSoilElement(TGlobalID::CreateFromOneBasedIndex(1), nullptr, false, 0, false);
-  EXPECT_EQ(made, 1);
+  wedge.SetUp.CreateNewSoilElement(TGlobalID::CreateFromOneBasedIndex(2), nullptr, false, 0, false);
+  EXPECT_EQ(replaced, 1);
+  wedge.SetUp.SetWedgeFactory(nullptr);
+  EXPECT_THROW(wedge.SetUp.CreateNewSoilElement(TGlobalID::CreateFromOneBasedIndex(3), nullptr, false, 0, false),
+               model::EModelError);
+  EXPECT_EQ(wedge.Elements.Count(), 2);
 }
 
 TEST(SoilElementSetUpTest, PositionsFromFilesAreChecked) {
