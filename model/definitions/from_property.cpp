@@ -1,6 +1,6 @@
-#include "commands/from_property.h"
+#include "model/definitions/from_property.h"
 
-namespace vrk::commands {
+namespace vrk::model {
 
 namespace {
 
@@ -150,4 +150,4 @@ TIntrinsicIntegerFromPropertyDeclaration::CreateDuplicate() const {
   return duplicate;
 }
 
-}  // namespace vrk::commands
+}  // namespace vrk::model
