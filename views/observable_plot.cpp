@@ -146,6 +146,13 @@ TImageExportSwitches TObservablePlot::ExportSwitches() const {
   return switches;
 }
 
+bool TObservablePlot::ExportImage(const std::filesystem::path& path, int width, int height) const {
+  if (!PictureRenderer) return false;
+  const visualization::TPrintRecord record = ExportPrintRecord(ExportSwitches(), height);
+  return ExportImageFile(path, width, height,
+                         [&](int w, int h) { return PictureRenderer(record, w, h); });
+}
+
 bool TObservablePlot::GetViewFlag(reports::TViewFlag flag) const {
   const reports::TFlagManager* flags = FViewData != nullptr ? FViewData->DisplayManager().FlagManager() : nullptr;
   return flags != nullptr && flags->IsViewFlagSet(flag);

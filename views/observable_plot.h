@@ -10,7 +10,10 @@
 //
 // The view data is borrowed and must outlive the plot. Main thread only.
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -59,9 +62,19 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
   runtime::TMulticastEvent<TPlotTypeChanged>& OnPlotTypeChanged() { return FOnPlotTypeChanged; }
   runtime::TMulticastEvent<TCameraChanged>& OnCameraChanged() { return FOnCameraChanged; }
 
-  // The switches of exported pictures, and the print record they make for
-  // a picture "height" pixels high.
+  // The switches of exported pictures.
   TImageExportSwitches ExportSwitches() const;
+
+  // Draws a PNG picture of the view with a print record at a size; the view
+  // side installs it (nothing drawn: null or no picture).
+  using TPictureRenderer =
+      std::function<std::optional<std::string>(const visualization::TPrintRecord& record, int width, int height)>;
+  TPictureRenderer PictureRenderer;
+  // Writes a picture of the view to "path" (see ExportImageFile: false,
+  // with an earlier file untouched, for a size outside 1 to
+  // kMaxExportImageSide, a failed drawing or a path that cannot be
+  // written). Fonts follow the height (ExportPrintRecord).
+  bool ExportImage(const std::filesystem::path& path, int width, int height) const;
 
   // The form's way in: no announcement.
   void SetPlotTypeSilently(plot::TPlotType plotType);

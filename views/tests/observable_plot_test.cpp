@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,24 @@ TEST_F(ObservablePlot, SwitchesOfPicturesAndPanels) {
   ASSERT_NE(legend, nullptr);
   EXPECT_EQ(legend->Value(), plot->LegendSettings());
   EXPECT_EQ(plot->LegendSettings()->LegendData(), &FView.DisplayManager().LegendData());
+}
+
+TEST_F(ObservablePlot, ExportsWithFontsFollowingTheHeight) {
+  auto plot = MakePlot({{plot::ptShadings}, plot::ptShadings});
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "plot_export.png";
+  EXPECT_FALSE(plot->ExportImage(file, 800, 800));  // nothing to draw with
+  std::vector<int> fontScalings;
+  plot->FProjectDescription = "Quay wall";
+  plot->PictureRenderer = [&](const visualization::TPrintRecord& record, int width, int height) {
+    fontScalings.push_back(record.FontScaling);
+    EXPECT_EQ(record.ProjectDescription, "Quay wall");
+    return std::optional<std::string>(std::to_string(width) + "x" + std::to_string(height));
+  };
+  EXPECT_TRUE(plot->ExportImage(file, 1200, 800));
+  EXPECT_TRUE(plot->ExportImage(file, 1200, 801));
+  EXPECT_FALSE(plot->ExportImage(file, 0, 801));
+  EXPECT_EQ(fontScalings, (std::vector<int>{100, 101}));
+  std::filesystem::remove(file);
 }
 
 class ObservablePlot3D : public ObservablePlot {
