@@ -1,0 +1,30 @@
+#include "views/views_unit.h"
+
+#include "views/view_factory.h"
+#include "visualization/global_settings.h"
+#include "visualization/visualization_data_manager.h"
+#include "visualization/visualization_data_model.h"
+#include "visualization/visualization_unit.h"
+
+namespace vrk::views {
+
+namespace {
+
+// The storable view kinds of the libraries below are registered here, the
+// first library that reads stored views.
+void InitialiseViews() { visualization::RegisterModelViewKind(); }
+
+void FinaliseViews() {
+  TViewFactory::ClearViewCreators();
+  visualization::TVisualizationDataManager::Clear();
+  visualization::TGlobalSettings::ResetInstance();
+}
+
+}  // namespace
+
+runtime::TUnit& LibraryUnit() {
+  static runtime::TUnit unit("views", {&visualization::LibraryUnit()}, InitialiseViews, FinaliseViews);
+  return unit;
+}
+
+}  // namespace vrk::views
