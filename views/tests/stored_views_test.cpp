@@ -1,0 +1,150 @@
+// Stored views read from ".SVS" files that Python's ElementTree wrote
+// (tests/data/views.svs: UTF-8, non-ASCII descriptions, two views of one
+// description, a view without step and phase, an unknown view kind, a view
+// whose data refuses to load, views without view data or without kind).
+#include "views/stored_views.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/logging.h"
+#include "runtime/message_box.h"
+#include "visualization/tests/view_data_fake.h"
+#include "visualization/visualization_data_manager.h"
+
+namespace vrk::views {
+namespace {
+
+using visualization::TVisualizationDataManager;
+using visualization::test_fakes::TFakeViewData;
+
+const std::filesystem::path kStoredViewsData = VRK_TEST_DATA_DIR;
+
+class StoredViews : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TVisualizationDataManager::Clear();
+    TVisualizationDataManager::Register<TFakeViewData>(1);
+    FFolder = std::filesystem::temp_directory_path() /
+              ("vrk_stored_views_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(FFolder);
+    std::filesystem::create_directories(FFolder);
+  }
+  void TearDown() override {
+    TVisualizationDataManager::Clear();
+    std::filesystem::remove_all(FFolder);
+  }
+  static const TFakeViewData& Data(const TStoredView& view) {
+    return dynamic_cast<const TFakeViewData&>(*view.VisualizationDataBase());
+  }
+  std::filesystem::path FFolder;
+};
+
+TEST_F(StoredViews, LoadsTheViewsWhoseDataCanBeRead) {
+  runtime::TMessageBoxRecorder boxes;
+  TStoredViewList list;
+  list.LoadFromFile(kStoredViewsData / "views.svs", nullptr);
+  EXPECT_TRUE(boxes.Entries().empty());
+  ASSERT_EQ(list.Count(), 5);
+  const std::vector<std::string> descriptions = {"Verschiebungen |u| — Phase 2 (Δu, σ′)", "Settlement",
+                                                 "Settlement", "No step or phase", "Kept defaults"};
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_EQ(list.Strings(i), descriptions[i]);
+    EXPECT_EQ(list.StoredViews(i).Description(), descriptions[i]);
+    EXPECT_FALSE(list.StoredViews(i).Temporary());
+  }
+  const TStoredView& first = list.StoredViews(0);
+  EXPECT_EQ(first.Step(), 12);
+  EXPECT_EQ(first.Phase(), 2);
+  EXPECT_EQ(first.StepPhaseDescription(), "Step 12 (phase 2)");
+  EXPECT_EQ(Data(first).FCaption, "Totale verplaatsingen ü");
+  EXPECT_DOUBLE_EQ(Data(first).FZoom, 2.5);
+  EXPECT_EQ(first.TypeDescription(), "Model view");
+  EXPECT_EQ(first.IconID(), 2);  // a 2D model view
+  // Both views of one description stay, in file order.
+  EXPECT_EQ(Data(list.StoredViews(1)).FCaption, "first");
+  EXPECT_EQ(Data(list.StoredViews(2)).FCaption, "second");
+  EXPECT_EQ(list.StoredViews(3).Step(), 0);
+  EXPECT_EQ(list.StoredViews(3).Phase(), 0);
+  // Missing elements keep what the empty view data was made with.
+  EXPECT_EQ(Data(list.StoredViews(4)).FCaption, "new");
+  EXPECT_DOUBLE_EQ(Data(list.StoredViews(4)).FZoom, 1.0);
+}
+
+TEST_F(StoredViews, ReloadingReplacesTheList) {
+  TStoredViewList list;
+  list.LoadFromFile(kStoredViewsData / "views.svs", nullptr);
+  list.LoadFromFile(kStoredViewsData / "views.svs", nullptr);
+  EXPECT_EQ(list.Count(), 5);
+  // A file removed since: the list empties without a message.
+  runtime::TMessageBoxRecorder boxes;
+  list.LoadFromFile(FFolder / "gone.svs", nullptr);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_TRUE(boxes.Entries().empty());
+}
+
+TEST_F(StoredViews, AMalformedFileIsReportedOnce) {
+  runtime::TMessageBoxRecorder boxes;
+  TStoredViewList list;
+  list.LoadFromFile(kStoredViewsData / "malformed.svs", nullptr);
+  EXPECT_EQ(list.Count(), 0);
+  ASSERT_EQ(boxes.Entries().size(), 1u);
+  EXPECT_EQ(boxes.Entries()[0].Text, "Unable to load the view setting");
+  EXPECT_EQ(boxes.Entries()[0].Caption, "View settings");
+}
+
+TEST_F(StoredViews, ADroppedViewIsLoggedWithItsDescription) {
+  const std::string logName = (FFolder / "views.log").string();
+  auto previous = runtime::SetGlobalLogger(std::make_unique<runtime::TLogger>(logName));
+  {
+    TStoredViewList list;
+    list.LoadFromFile(kStoredViewsData / "views.svs", nullptr);
+  }
+  runtime::SetGlobalLogger(std::move(previous));
+  std::ostringstream log;
+  log << std::ifstream(logName).rdbuf();
+  for (const char* description : {"Broken view", "Unknown kind", "Without view data", "Without ID"})
+    EXPECT_NE(log.str().find(std::string("Stored view \"") + description + "\" dropped"), std::string::npos)
+        << description << '\n'
+        << log.str();
+  EXPECT_NE(log.str().find("broken caption"), std::string::npos) << log.str();
+}
+
+TEST_F(StoredViews, SnapshotsAreTemporaryClones) {
+  TFakeViewData live(nullptr);
+  live.FCaption = "live";
+  live.FIs3D = true;
+  std::unique_ptr<TStoredView> snapshot = TViewStorer::GetStoredView(live, 7, 3);
+  EXPECT_TRUE(snapshot->Temporary());
+  EXPECT_TRUE(snapshot->Description().empty());
+  EXPECT_EQ(snapshot->StepPhaseDescription(), "Step 7 (phase 3)");
+  ASSERT_NE(snapshot->VisualizationDataBase(), &live);
+  EXPECT_EQ(Data(*snapshot).FCaption, "live");
+  EXPECT_EQ(snapshot->IconID(), 0);  // a 3D model view
+
+  TStoredViewList list;
+  list.LoadFromFile(kStoredViewsData / "views.svs", nullptr);
+  list.Add(std::move(snapshot));
+  list.Add(TViewStorer::GetStoredView(live, 8, 3));
+  std::unique_ptr<TStoredView> between = TViewStorer::GetStoredView(live, 9, 3);
+  between->SetTemporary(false);
+  between->SetDescription("Kept snapshot");
+  list.Add(std::move(between));
+  list.Delete(0);
+  EXPECT_THROW(list.Delete(list.Count()), std::out_of_range);
+  list.RemoveTemporaryViews();
+  std::vector<std::string> kept;
+  for (int i = 0; i < list.Count(); ++i) kept.push_back(list.Strings(i));
+  EXPECT_EQ(kept, (std::vector<std::string>{"Settlement", "Settlement", "No step or phase", "Kept defaults",
+                                            "Kept snapshot"}));
+}
+
+}  // namespace
+}  // namespace vrk::views

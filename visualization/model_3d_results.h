@@ -1,0 +1,121 @@
+#pragma once
+// What the 3D soil-model builder reads of the results data model: the soil
+// elements and clusters, their values at nodes, stress points and inside
+// elements, point location, the structures on element sides and, when the
+// in-house results library holds the step, its range queries. The view
+// layer implements IModel3DResults; the builder borrows it.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "geometry/point.h"
+#include "model/definitions/contour_type.h"
+#include "model/definitions/data_model_enums.h"
+#include "model/mesh/cluster.h"
+#include "model/mesh/node.h"
+#include "model/mesh/soil_element.h"
+#include "model/mesh/stress_point.h"
+#include "model/structures/structure.h"
+
+namespace vrk::visualization {
+
+// Where the library keeps a result: its node results by continuity, or at
+// stress points or material points.
+enum class TRangeResultKind : std::uint8_t {
+  rrkFullyContinuous,
+  rrkPartiallyContinuous,
+  rrkDiscontinuous,
+  rrkStressPoint,
+  rrkMaterialPoint
+};
+
+// The answer of one range query. Ids are as the library gives them
+// (unsigned); Found is false when none of the given entities has a value.
+struct TRangeAnswer {
+  bool Found = false;
+  double Min = 0;
+  double Max = 0;
+  std::uint64_t MinPointId = 0;
+  std::uint64_t MaxPointId = 0;
+  std::uint64_t MinElementId = 0;
+  std::uint64_t MaxElementId = 0;
+};
+
+// The four range queries of the in-house results library over a set of
+// entities, and its result index of a quantity. A failing library call
+// raises (EVisualizationError naming the call).
+class IResultRangeLibrary {
+ public:
+  virtual ~IResultRangeLibrary() = default;
+  // False when the library has no such result.
+  virtual bool GetResultIndex(model::TContourType contourType, int dataSize, TRangeResultKind kind,
+                              std::uint32_t& index) = 0;
+  virtual TRangeAnswer GetNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> nodeIds) = 0;
+  // "nodeCounts" runs parallel to "elementIds".
+  virtual TRangeAnswer GetElementNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> elementIds,
+                                             std::span<const std::uint32_t> nodeCounts) = 0;
+  virtual TRangeAnswer GetStressPointsMinMax(std::uint32_t resultIndex, std::uint32_t stressPointsPerElement,
+                                             std::span<const std::uint32_t> elementIds) = 0;
+  virtual TRangeAnswer GetMaterialPointsMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> clusterIds) = 0;
+};
+
+// The structures lying on one side of a soil element; null for none.
+struct TSideStructures {
+  const model::TStructure* Interface = nullptr;
+  // The soil element the interface belongs to.
+  const model::TSoilElem* InterfaceSoilElem = nullptr;
+  const model::TStructure* Other = nullptr;
+};
+
+// The soil of a 3D model and the result queries of the builder. Values are
+// NaN (or the given default) where the results have none.
+class IModel3DResults {
+ public:
+  virtual ~IModel3DResults() = default;
+  // Every soil element in model order; neighbours across sides are set.
+  virtual const model::TSoilElemList& SoilElements() = 0;
+  // Every cluster in model order.
+  virtual const model::TClusterList& Clusters() = 0;
+  virtual double GetSoilNodeContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
+                                            const model::TNode& node, std::int32_t stateParameterIndex,
+                                            double defaultValue, bool useSmoothing) = 0;
+  // One value for the whole element (mesh quality, element geometry).
+  virtual double GetSoilContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem) = 0;
+  virtual double GetSoilStressPointContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
+                                                   const model::TStressPoint& stressPoint,
+                                                   std::int32_t stateParameterIndex, double defaultValue) = 0;
+  virtual geometry::TVrkPointRec GetSoilStressPointContourTypeVector(model::TContourType contourType,
+                                                                     const model::TSoilElem& soilElem,
+                                                                     const model::TStressPoint& stressPoint,
+                                                                     std::int32_t stateParameterIndex,
+                                                                     double defaultValue) = 0;
+  // A node value without an element (unsmoothed), as the whole-mesh
+  // ranges of displacements read it.
+  virtual double GetNodeContourTypeData(model::TContourType contourType, const model::TNode& node) = 0;
+  // The vector of a quantity (displacements) at a node, whatever element.
+  virtual geometry::TVrkPointRec GetSoilNodeContourTypeVector(model::TContourType contourType,
+                                                              const model::TNode& node) = 0;
+  virtual double GetStructureNodeContourTypeData(model::TContourType contourType, const model::TStructure& structure,
+                                                 const model::TNode& node, std::int32_t smoothingType) = 0;
+  // Chooses between two candidate elements at a point; null for neither.
+  using TSelectSoilElem = std::function<model::TSoilElem*(model::TSoilElem*, model::TSoilElem*)>;
+  // The element holding the point in the undeformed mesh (through the
+  // model's soil hash); null outside. Where elements meet, "select" (when
+  // given) decides between them.
+  virtual model::TSoilElem* FindSoilElementAt(const geometry::TVrkPointRec& point, const TSelectSoilElem& select) = 0;
+  // The element's result at local coordinates.
+  virtual double GetSoilContourTypeDataAt(model::TContourType contourType, const model::TSoilElem& soilElem, double xi,
+                                          double eta, double zeta, std::int32_t stateParameterIndex,
+                                          double defaultValue, bool useSmoothing) = 0;
+  // The element is drawn but its result is not.
+  virtual bool IsResultFiltered(model::TContourType contourType, const model::TSoilElem& soilElem) = 0;
+  // The interface and the other structure linked to a side; none by default.
+  virtual TSideStructures GetSideStructures(const model::TSoilElem&, model::TModelComponentType) { return {}; }
+  // The range queries of the in-house results library when it holds the
+  // step's results; null otherwise (the builder then loops itself).
+  virtual IResultRangeLibrary* RangeLibrary() { return nullptr; }
+};
+
+
+}  // namespace vrk::visualization

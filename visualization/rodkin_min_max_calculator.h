@@ -1,0 +1,75 @@
+#pragma once
+// TRodkinMinMaxCalculator: the legend range of a 3D soil plot when the
+// in-house results library holds the step's results. It selects the nodes,
+// finite elements and material-point clusters the view shows, asks the
+// library's range queries for the extremes over them and hands the range
+// with the ids of the extreme points to the display manager.
+//
+// The results, visibility and display manager are borrowed and must outlive
+// the calculator. A failing library call raises and publishes nothing;
+// CalculateMinMaxSoil always raises (the library cannot answer element
+// values).
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "model/definitions/contour_type.h"
+#include "visualization/display_manager.h"
+#include "visualization/model_3d_results.h"
+#include "visualization/visualization_sources.h"
+
+namespace vrk::visualization {
+
+class TRodkinMinMaxCalculator {
+ public:
+  TRodkinMinMaxCalculator(IModel3DResults& results, model::TNodeList& nodes, const IEntityVisibility* visibility,
+                          TDisplayManager& displayManager, bool is3D);
+
+  void CalculateMinMaxDeformedMesh();
+  void CalculateMinMaxConnectivityPlot();
+  void CalculateMinMaxSoilNodes(model::TContourType contourType);
+  void CalculateMinMaxSoilStressPoints(model::TContourType contourType);
+  void CalculateMinMaxPrincipalDirections(model::TContourType contourType);
+  // Raises EVisualizationError: element values are not in the library.
+  void CalculateMinMaxSoil(model::TContourType contourType);
+
+  // The selection of the last operation (for tests and diagnostics).
+  const std::vector<std::uint32_t>& RelevantNodes() const { return FRelevantNodes; }
+  const std::vector<std::uint32_t>& RelevantFEMSoilElements() const { return FRelevantFEMSoilElements; }
+  const std::set<std::uint32_t>& RelevantMPMClusters() const { return FRelevantMPMClusters; }
+  std::uint32_t StressPointCountPerElement() const { return FStressPointCountPerElement; }
+
+ private:
+  IResultRangeLibrary& Library() const;
+  void ResetMinMax();
+  void CollectRelevantNodes();
+  void CollectRelevantElements(model::TContourType contourType);
+  void MergeMinMax(const TRangeAnswer& answer, bool withElements, TMeshPointType pointType);
+  void AddNodeMinMax(model::TContourType contourType);
+  void AddElementNodeMinMax(model::TContourType contourType);
+  void AddMaterialPointMinMax(model::TContourType contourType, int dataSize);
+  void AddStressPointMinMax(model::TContourType contourType, int dataSize);
+  void PublishMinMax();
+
+  IModel3DResults& FResults;
+  model::TNodeList& FNodes;
+  const IEntityVisibility* FVisibility;
+  TDisplayManager& FDisplayManager;
+  bool FIs3D;
+  std::vector<std::uint32_t> FRelevantNodes;
+  std::vector<std::uint32_t> FRelevantFEMSoilElements;
+  std::vector<std::uint32_t> FNodeCountPerRelevantFEMElement;
+  std::set<std::uint32_t> FRelevantMPMClusters;
+  std::uint32_t FStressPointCountPerElement = 0;
+  double FMinValue = 1e100;
+  double FMaxValue = -1e100;
+  std::int32_t FMinPointId = -1;
+  std::int32_t FMaxPointId = -1;
+  std::int32_t FMinElementId = -1;
+  std::int32_t FMaxElementId = -1;
+  TMeshPointType FMinPointType = TMeshPointType::mptNode;
+  TMeshPointType FMaxPointType = TMeshPointType::mptNode;
+};
+
+}  // namespace vrk::visualization

@@ -1,0 +1,239 @@
+#pragma once
+// TVisualizationModel3D: the plot data of a model view of a 3D project. The
+// soil volume (10-node tetrahedra, neighbours known across their sides) is
+// shown by its exposed faces: the sides no shown element of the same
+// cluster closes. Those faces are drawn in material colours, cut into
+// contour bands and lines, or carry node symbols; the volume plots shrink
+// every element or cut iso surfaces through it; the vector plots sample a
+// regular result grid. The legend range is searched over what is drawn,
+// and picked faces are turned into local coordinates for value read-outs.
+//
+// The soil elements, clusters and their results come through
+// IModel3DResults, which the view layer implements over the results data
+// model; like the display manager and project of the base it is borrowed
+// and must outlive the builder. The element sides a build makes belong to
+// the builder and live until the next build, so the records carrying them
+// stay valid while they are in the plot data.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "geometry/point.h"
+#include "model/definitions/contour_type.h"
+#include "model/elem_side.h"
+#include "model/mesh/cluster.h"
+#include "model/mesh/soil_element.h"
+#include "plot/plot_rec_geometry.h"
+#include "visualization/contour_tetra.h"
+#include "visualization/contour_triangle.h"
+#include "visualization/model_3d_results.h"
+#include "visualization/rodkin_min_max_calculator.h"
+#include "visualization/visualization_base.h"
+
+namespace vrk::visualization {
+
+// An exposed node: its normal over all exposed faces there and one normal
+// per cluster (for exploded views, where each cluster has its own copy).
+struct TSoilNodeNormal {
+  geometry::TVrkPointRec Normal;
+  // The first element of the cluster met with an exposed face at the node.
+  const model::TSoilElem* SoilElem = nullptr;
+};
+
+struct TNodeData {
+  const model::TNode* Node = nullptr;
+  geometry::TVrkPointRec Normal;
+  std::vector<TSoilNodeNormal> SoilNodeNormalList;
+
+  // Adds the face normal to the node's and to its cluster's normal.
+  void Add(const model::TSoilElem& soilElem, const geometry::TVrkPointRec& normal);
+  // Unit lengths; a sum of 1e-10 or less stays as it is.
+  void Normalize();
+};
+
+class TVisualizationModel3D : public TVisualizationBase {
+ public:
+  TVisualizationModel3D(TDisplayManager& displayManager, IVisualizationProject& project,
+                        const IEntityVisibility* visibility, IModel3DResults& results);
+  ~TVisualizationModel3D() override;
+
+  void InitializeData() override {}
+  // The whole build: records, legend range, the soil by plot type, the
+  // exposed nodes and their symbols, the axes last.
+  void BuildPlotData() override;
+  // The base's shared records, then the seven soil records, all in
+  // layerMain.
+  void CreateStructurePlotRecs() override;
+  // Searches the legend range over what the plot type draws and hands it to
+  // the display manager.
+  void CalcMinMax() override;
+  // Appends the displayed values (histograms, statistics); the list is not
+  // cleared. Non-finite values are skipped.
+  void GetValues(std::vector<double>& values) override;
+  // Finds the element of a picked node or stress point, and the local
+  // coordinates of a point picked on a face (in the drawn element).
+  void ProcessHitData(THitData& hitData) override;
+  // One value per contour type at the picked item; NaN for other items.
+  std::vector<double> GetHitDataContourTypeValues(const THitData& hitData,
+                                                  std::span<const model::TContourType> contourTypes) override;
+  void DrawSoilElementHighlight(const model::TSoilElem& soilElem, plot::TPlotRecLayer layer,
+                                plot::TColorValue color) override;
+  void DrawSoilSideHighlight(const model::TSoilElem& soilElem, model::TModelComponentType side,
+                             plot::TPlotRecLayer layer, plot::TColorValue color);
+
+  // Grids of more points are refused: a tiny step would mean billions of
+  // element searches.
+  static constexpr double kMaxResultGridPoints = 1e6;
+
+  // ---- the exposed-face rule ----
+  // True when the side is drawn: no shown element closes it (in an
+  // exploded view: or the neighbour is of another cluster) and, unless
+  // exploded or "structureTestWhenExploded", no visible structure covers it.
+  bool IsSideExposed(const model::TSoilElem& soilElem, model::TModelComponentType side,
+                     bool structureTestWhenExploded = false) const;
+  bool IsSideCoveredByStructure(const model::TSoilElem& soilElem, model::TModelComponentType side) const;
+  bool IsConnectivityOrDeformedMesh() const;
+
+  // ---- exposed nodes ----
+  // Collects the exposed nodes of the shown clusters with their normals;
+  // NodeDataDictionary is valid until FreeNodeList or the next call.
+  void BuildNodeList();
+  void FreeNodeList() { FNodeDataDictionary.reset(); }
+  const std::unordered_map<std::int32_t, TNodeData>* NodeDataDictionary() const { return FNodeDataDictionary.get(); }
+
+  // A fresh side for the element, owned until the next build.
+  const model::T3DElemSide* AddDummyElementSide(const model::TSoilElem& soilElem, model::TModelComponentType side);
+  int DummyElementSideCount() const { return static_cast<int>(FDummyElementSides.size()); }
+
+  // Six quads of the box around P with the given half sizes, each facing
+  // outward, into the gradient-box record.
+  void AddBox(const geometry::TVrkPointRec& p, const geometry::TVrkPointRec& halfSize, plot::TColorValue color);
+  // A zero step becomes a thirtieth of the largest model extent and stays.
+  void EnsureResultGridStep();
+  // Calls "step" at every grid point inside a shown element, X outer, Z
+  // inner. A grid of more than kMaxResultGridPoints points, or with indices
+  // beyond 32 bits, raises runtime::ERangeError naming the step and draws
+  // nothing.
+  void WalkResultGrid(const std::function<void(const geometry::TVrkPointRec&, const model::TSoilElem&)>& step);
+
+  // The batched soil records of the last build (null before one).
+  plot::TPlotRecTris* SoilPlotRecTris() const { return FSoilPlotRecTris; }
+  plot::TPlotRecLinePieces* SoilPlotRecLines() const { return FSoilPlotRecLines; }
+  plot::TPlotRecTris* QualityPlotRecTris() const { return FQualityPlotRecTris; }
+  plot::TPlotRecTris* ContourShadingPlotRecTris() const { return FContourShadingPlotRecTris; }
+  plot::TPlotRecTris* IsoPlotRecTris() const { return FIsoPlotRecTris; }
+  plot::TPlotRecLinePieces* IsoPlotRecLinePieces() const { return FIsoPlotRecLinePieces; }
+  plot::TPlotRecTris* BoxPlotRecTris() const { return FBoxPlotRecTris; }
+
+ protected:
+  IModel3DResults& Results() const { return FResults; }
+  model::TContourType MainContourType() const { return DisplayManager().MainContourType(); }
+  bool IsElemVisible(const model::TSoilElem& soilElem) const;
+  // Active, visible and not a material-point element.
+  bool IsShown(const model::TSoilElem& soilElem) const;
+  bool IsResultFiltered(const model::TSoilElem& soilElem) const;
+  // The soil sides (4..12) the first element supports, in order.
+  std::vector<model::TModelComponentType> SoilSides() const;
+  geometry::TVrkPointRec SoilNodePosition(const model::TSoilElem& soilElem, int localNode, bool useOffset);
+  plot::TColorValue MaterialColor(const model::TSoilElem& soilElem) const;
+  double NodeValue(const model::TSoilElem& soilElem, const model::TNode& node, bool smoothed);
+  // The kind of material text on the faces (none without a flag manager).
+  plot::TMaterialInfoText MaterialInfoTextMode() const;
+
+  // ---- surface ----
+  void DrawSoilFaces();
+  void DrawContours();
+  void DrawGradient();
+  void DrawFilterShading();
+  void ApplyIsoValueFilter();
+  void DrawMaterialFace(const model::TSoilElem& soilElem, const model::T3DElemSide* side,
+                        model::TModelComponentType sideType);
+  void DrawFaceOutline(const model::TSoilElem& soilElem, model::TModelComponentType sideType);
+  void DrawFaceInnerEdges(const model::TSoilElem& soilElem, model::TModelComponentType sideType);
+  void DrawFaceMaterialText(const model::TSoilElem& soilElem, const model::T3DElemSide* side,
+                            model::TModelComponentType sideType);
+  void DrawContourFace(TContourTriangle& triangle, const model::TSoilElem& soilElem, const model::T3DElemSide* side,
+                       model::TModelComponentType sideType);
+  void DrawFaceIsoLine(TContourTriangle& triangle, const model::TSoilElem& soilElem, const model::T3DElemSide* side,
+                       model::TModelComponentType sideType);
+
+  // ---- volume ----
+  void DrawShrinkPlot();
+  void DrawShrinkContours();
+  void DrawShrunkElements();
+  void DrawSingleIsoArea();
+  void DrawIsoSurface();
+  void DrawIsoAreas();
+  double GetShrinkNodeValue(const model::TNode& node, const model::TSoilElem& soilElem);
+  // The four corners of sub-tetrahedron "index" (0..7); false for an
+  // element that is not a 10-node tetrahedron.
+  bool SetSubTetraDataPoints(int index, const model::TSoilElem& soilElem, TContourTetra& tetra);
+
+  // ---- nodes, stress points, arrows and the grid ----
+  void DrawSurfaceNodes();
+  void DrawNodeArrows();
+  void DrawStressPointArrows();
+  void DrawStressPointColoring();
+  void DrawStressPointLabels();
+  void DrawNodeLabels();
+  void DrawGridArrows();
+  void DrawGridGradientBoxes();
+  void DrawGridGradientGlyphs();
+  void DrawGridDirGlyphs();
+  void DrawDisplacementGlyph(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem);
+  void DrawDisplacementArrowAt(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem);
+  // The scaled displacements of the element's nodes interpolated at P;
+  // false when P is not inside.
+  bool InterpolateDisplacement(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem,
+                               geometry::TVrkPointRec& vector);
+  bool InterpolateNodeValue(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem, double& value);
+  // The drawn position plus the scaled displacement of a displacement
+  // report.
+  geometry::TVrkPointRec GetDisplacedNodePosition(const model::TNode& node);
+  // Longer than one hundredth of the legend maximum.
+  bool PassesThreshold(const geometry::TVrkPointRec& vector) const;
+
+  // ---- legend range ----
+  void CalcMinMaxConnectivity();
+  void CalcMinMaxDeformedMesh();
+  void CalcMinMaxSoilNodes();
+  void CalcMinMaxPrincipalDirections();
+  void CalcMinMaxSoilElements();
+  void CalcMinMaxSoilStressPoints();
+  void FillExtremesScanline();
+  void GetDisplacementValues(std::vector<double>& values);
+  void GetSoilNodeValues(std::vector<double>& values);
+  void GetSoilElementValues(std::vector<double>& values);
+  void GetSoilStressPointValues(std::vector<double>& values);
+
+ private:
+  // Elements hidden for one pass of the filter shading.
+  bool IsFilterHidden(const model::TSoilElem& soilElem) const {
+    return !FFilterHidden.empty() && FFilterHidden.contains(&soilElem);
+  }
+  void SetupContourTriangle(TContourTriangle& triangle, bool scanLine);
+  void FillFaceCorners(TContourTriangle& triangle, const model::TSoilElem& soilElem, const model::TShapeData& shape,
+                       int face);
+
+  IModel3DResults& FResults;
+  std::unique_ptr<TRodkinMinMaxCalculator> FRodkinMinMaxCalculator;
+  std::unique_ptr<std::unordered_map<std::int32_t, TNodeData>> FNodeDataDictionary;
+  // The picked node whose element is being searched; null otherwise.
+  const model::TNode* FHitNode = nullptr;
+  std::vector<std::unique_ptr<model::T3DElemSide>> FDummyElementSides;
+  std::unordered_set<const model::TSoilElem*> FFilterHidden;
+  plot::TPlotRecTris* FSoilPlotRecTris = nullptr;
+  plot::TPlotRecLinePieces* FSoilPlotRecLines = nullptr;
+  plot::TPlotRecTris* FQualityPlotRecTris = nullptr;
+  plot::TPlotRecTris* FContourShadingPlotRecTris = nullptr;
+  plot::TPlotRecTris* FIsoPlotRecTris = nullptr;
+  plot::TPlotRecTris* FBoxPlotRecTris = nullptr;
+  plot::TPlotRecLinePieces* FIsoPlotRecLinePieces = nullptr;
+};
+
+}  // namespace vrk::visualization
