@@ -1,0 +1,60 @@
+#pragma once
+// The modal dialog "Stored views": lists the stored views of one project
+// (description, kind and step) and reopens the selected ones as new views
+// through the view factory, in list order. Its hidden "Load" button reloads
+// the list from the project's stored-views file; "Save" and "Delete" stay
+// hidden.
+//
+// The stored-view list, the view list and the redraw switch are borrowed
+// and must outlive the dialog.
+
+#include <QDialog>
+#include <filesystem>
+
+#include "views/output_view_list.h"
+#include "views/stored_views.h"
+#include "views/view_factory.h"
+
+class QListWidget;
+class QPushButton;
+
+namespace vrk::views::gui {
+
+class TStoredViewsForm : public QDialog {
+  Q_OBJECT
+ public:
+  TStoredViewsForm(TStoredViewList& storedViews, TOutputViewList& viewList, std::filesystem::path storedViewsFile,
+                   IMainWindowRedraw* redraw, QWidget* parent = nullptr);
+
+  // Fills the list and shows the dialog modally.
+  static void ShowStoredViews(TStoredViewList& storedViews, TOutputViewList& viewList,
+                              const std::filesystem::path& storedViewsFile, IMainWindowRedraw* redraw,
+                              QWidget* parent);
+
+  QListWidget* lbViews() const { return FViews; }
+  QPushButton* btnRestore() const { return FRestore; }
+  QPushButton* btnSave() const { return FSave; }
+  QPushButton* btnLoad() const { return FLoad; }
+  QPushButton* btnDelete() const { return FDelete; }
+  QPushButton* btnCancel() const { return FCancel; }
+
+  void FillList();
+  void btnRestoreClick();
+  void btnLoadClick();
+  void btnSaveClick();
+  void btnDeleteClick();
+
+ private:
+  TStoredViewList& FStoredViewList;
+  TOutputViewList& FOutputViewList;
+  std::filesystem::path FStoredViewsFile;
+  IMainWindowRedraw* FRedraw;
+  QListWidget* FViews;
+  QPushButton* FRestore;
+  QPushButton* FSave;
+  QPushButton* FLoad;
+  QPushButton* FDelete;
+  QPushButton* FCancel;
+};
+
+}  // namespace vrk::views::gui

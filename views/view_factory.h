@@ -1,0 +1,104 @@
+#pragma once
+// The one place where result views are made: the factory builds the view
+// data of a kind, makes the view of that kind through the view creator the
+// form code registered for it, and hands the view to the project's view
+// list, which owns it from then on.
+//
+// The forms themselves belong to the Qt side and to later libraries: each
+// registers, per kind of view data, how its view is made
+// (RegisterViewCreator). The factory keeps no state beyond those
+// registrations. Main thread only.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/definitions/data_model_enums.h"
+#include "views/mdi_view_base.h"
+#include "views/output_view_list.h"
+#include "views/stored_views.h"
+
+namespace vrk::views {
+
+// The main window's redraw switch: views are created while the main window
+// does not repaint, so that a new view appears at once and complete.
+class IMainWindowRedraw {
+ public:
+  virtual ~IMainWindowRedraw() = default;
+  virtual void LockMainWindowRedraw() = 0;
+  // Switches repainting on again and repaints the window with its children.
+  virtual void UnlockMainWindowRedraw() = 0;
+};
+
+// Locks the main window's redraw for its lifetime (nothing for null), so
+// that a view whose creation raises does not leave the main window frozen.
+class TMainWindowRedrawLock {
+ public:
+  explicit TMainWindowRedrawLock(IMainWindowRedraw* window) : FWindow(window) {
+    if (FWindow != nullptr) FWindow->LockMainWindowRedraw();
+  }
+  ~TMainWindowRedrawLock() {
+    if (FWindow != nullptr) FWindow->UnlockMainWindowRedraw();
+  }
+  TMainWindowRedrawLock(const TMainWindowRedrawLock&) = delete;
+  TMainWindowRedrawLock& operator=(const TMainWindowRedrawLock&) = delete;
+
+ private:
+  IMainWindowRedraw* FWindow;
+};
+
+// Report IDs of the report catalogue that model views start with.
+inline constexpr int kReportConnectivityPlot = 278;
+inline constexpr int kReportSteadyStatePorePressures = 128;
+inline constexpr int kReportDeformedMesh = 235;
+inline constexpr int kReportGroundwaterHead = 129;
+inline constexpr int kReportTotalDisplacements = 41;
+
+// How the first model view of a project starts.
+struct TModelViewStart {
+  // Take over the display state of the active view.
+  bool TakeActiveDisplayManager = false;
+  int ReportID = kReportConnectivityPlot;
+  // Mesh-point selection: the new view selects no nodes.
+  bool NodeSelectionOff = false;
+};
+
+// The start of a model view for the project's call type; nothing for curve
+// results, which open no view. Raises std::invalid_argument "Unexpected
+// CallType: %d" for call types without views.
+std::optional<TModelViewStart> ModelViewStartFor(model::TCallType callType, bool is3D, bool flowCalculation);
+
+class TViewFactory {
+ public:
+  // Makes the view showing "data" (taken over). "crossSectionNumber" is the
+  // number reserved for a cross-section view, -1 for other kinds.
+  using TViewCreator = std::function<std::unique_ptr<TMDIViewBase>(
+      std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
+      int crossSectionNumber)>;
+
+  // Registers the view creator of view data of kind TData and its
+  // subclasses; the first registration that matches a view data decides.
+  // A null creator marks a kind whose stored views are not reopened.
+  // "crossSection": the view needs a cross-section number.
+  template <class TData>
+  static void RegisterViewCreator(TViewCreator creator, bool crossSection = false) {
+    RegisterViewCreator(
+        [](const visualization::TVisualizationDataBase& data) { return dynamic_cast<const TData*>(&data) != nullptr; },
+        std::move(creator), crossSection);
+  }
+  static void RegisterViewCreator(std::function<bool(const visualization::TVisualizationDataBase&)> matches,
+                                  TViewCreator creator, bool crossSection);
+  static void ClearViewCreators();
+
+  // Opens a clone of the stored view's view data as a new view of "list".
+  // False, and the clone is freed, when the stored view has no view data,
+  // its kind opens no view, or all cross-section numbers are in use; a
+  // refused cross-section view releases its number again. A cross-section
+  // view of a stored view receives a fresh number; the list's cross-section
+  // observer is told when one was added.
+  static bool AddFromStoredView(TOutputViewList& list, const TStoredView& storedView, IMainWindowRedraw* redraw);
+};
+
+}  // namespace vrk::views
