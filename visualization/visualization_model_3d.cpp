@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "model/definitions/contour_type_classes.h"
 #include "model/mesh/node.h"
 #include "model/mesh/shape_data.h"
 #include "model/mesh/stress_point.h"

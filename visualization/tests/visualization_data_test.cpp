@@ -1,0 +1,254 @@
+// The view data of model views: the builder of the project's dimension, the
+// view node of the stored-views file (read back by Python's xml.etree as an
+// independent parser), and copies of a view.
+#include "visualization/visualization_data_model.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support/numpy_check.h"
+#include "test_support/requirements.h"
+#include "visualization/tests/model_2d_fixture.h"
+#include "visualization/visualization_data_manager.h"
+#include "visualization/visualization_model_3d.h"
+
+namespace vrk::visualization {
+namespace {
+
+// Two leaves under one group, as an entity model enumerates them.
+class TViewDataStates : public plot::IVisibilityStates {
+ public:
+  int EntityCount() const override { return 3; }
+  std::string EntityName(int entity) const override {
+    static const char* const names[] = {"Soil", "Soil_1", "Plate_1"};
+    return names[entity];
+  }
+  bool EntityIsLeaf(int entity) const override { return entity > 0; }
+  plot::TTriState GetTriState(int entity) const override {
+    if (entity > 0) return Visible[entity - 1] ? plot::TTriState::sTrue : plot::TTriState::sFalse;
+    return Visible[0] && Visible[1] ? plot::TTriState::sTrue : plot::TTriState::sMixed;
+  }
+  void SetVisibility(int entity, bool visible) override {
+    if (entity > 0) Visible[entity - 1] = visible;
+  }
+  void BeginUpdate() override {}
+  void EndUpdate(bool) override {}
+  std::unique_ptr<plot::IVisibilityStates> Clone() const override {
+    return std::make_unique<TViewDataStates>(*this);
+  }
+  bool Visible[2] = {true, true};
+};
+
+class TViewDataNodes : public plot::IAnnotationNodeList {
+ public:
+  int NodeCount() const override { return 0; }
+  const model::TNode* NodeAt(int) const override { return nullptr; }
+  std::int32_t NodeIDAt(int) const override { return 0; }
+  const model::TNode* GetNodeByID(std::int32_t) const override { return nullptr; }
+};
+
+class TViewData3DResults : public IModel3DResults {
+ public:
+  const model::TSoilElemList& SoilElements() override { return Elements; }
+  const model::TClusterList& Clusters() override { return ClusterList; }
+  double GetSoilNodeContourTypeData(model::TContourType, const model::TSoilElem&, const model::TNode&, std::int32_t,
+                                    double value, bool) override {
+    return value;
+  }
+  double GetSoilContourTypeData(model::TContourType, const model::TSoilElem&) override { return 0; }
+  double GetSoilStressPointContourTypeData(model::TContourType, const model::TSoilElem&, const model::TStressPoint&,
+                                           std::int32_t, double value) override {
+    return value;
+  }
+  geometry::TVrkPointRec GetSoilStressPointContourTypeVector(model::TContourType, const model::TSoilElem&,
+                                                             const model::TStressPoint&, std::int32_t,
+                                                             double) override {
+    return {};
+  }
+  double GetNodeContourTypeData(model::TContourType, const model::TNode&) override { return 0; }
+  geometry::TVrkPointRec GetSoilNodeContourTypeVector(model::TContourType, const model::TNode&) override {
+    return {};
+  }
+  double GetStructureNodeContourTypeData(model::TContourType, const model::TStructure&, const model::TNode&,
+                                         std::int32_t) override {
+    return 0;
+  }
+  model::TSoilElem* FindSoilElementAt(const geometry::TVrkPointRec&, const TSelectSoilElem&) override {
+    return nullptr;
+  }
+  double GetSoilContourTypeDataAt(model::TContourType, const model::TSoilElem&, double, double, double, std::int32_t,
+                                  double value, bool) override {
+    return value;
+  }
+  bool IsResultFiltered(model::TContourType, const model::TSoilElem&) override { return false; }
+  model::TSoilElemList Elements{false};
+  model::TClusterList ClusterList;
+};
+
+// A model-view project over the builders' fake project.
+class TModelViewFakeProject : public IModelViewProject {
+ public:
+  explicit TModelViewFakeProject(bool is3D) : Folder("viewdata"), Base(*Folder.Registry) {
+    Base.ThreeD = is3D;
+    for (int id : {278, 41}) {
+      auto report = std::make_unique<reports::TReportInformation>();
+      report->SetID(id);
+      report->SetDescription(id == 278 ? "Connectivity plot" : "Total displacements");
+      Catalogue.Add(std::move(report));
+    }
+  }
+  IVisualizationModel& Model() override { return Base.Model(); }
+  const plot::TColorManager& ColorManager() const override { return Base.ColorManager(); }
+  TSelectionManager* SelectionManager() override { return Base.SelectionManager(); }
+  bool Is3D() const override { return Base.Is3D(); }
+  bool IsMaterialPointProject() const override { return false; }
+  void PrepareResultData(std::span<const model::TContourType>) override {}
+  bool FindCurvePointLabel(const model::TNodeStressPoint&, model::TCurvePointCalcOrigin, std::string&) const override {
+    return false;
+  }
+  const reports::TReportInformationList& ReportCatalogue() const override { return Catalogue; }
+  TDisplayManProjectData DisplayProjectData() const override { return {}; }
+  std::unique_ptr<reports::TFlagManager> CreateFlagManager() override {
+    return reports::TFlagManager::Create<reports::TFlagManager>(5, false);
+  }
+  std::unique_ptr<plot::IVisibilityStates> CreateVisibilityStates() override {
+    return std::make_unique<TViewDataStates>();
+  }
+  const plot::IAnnotationNodeList& AnnotationNodes() const override { return Nodes; }
+  IModel2DResults& Model2DResults() override { return Results2D; }
+  IModel3DResults& Model3DResults() override { return Results3D; }
+  std::string CallTypeName() const override { return "Calculation results"; }
+  std::string PhaseStepDescription() const override { return PhaseStep; }
+
+  base_test::TRegistryFolder Folder;
+  base_test::TFakeProject Base;
+  reports::TReportInformationList Catalogue;
+  TViewDataNodes Nodes;
+  model2d_test::TFake2DResults Results2D;
+  TViewData3DResults Results3D;
+  std::string PhaseStep = "Phase_1 [Phase_1], Step 4";
+};
+
+std::string ViewNode(const TVisualizationData& data) {
+  pugi::xml_document document;
+  pugi::xml_node root = document.append_child("VisualizationData");
+  data.SaveToXML(root);
+  std::ostringstream text;
+  document.save(text, "  ");
+  return text.str();
+}
+
+const TViewDataStates& StatesOf(const TVisualizationData& data) {
+  return static_cast<const TViewDataStates&>(data.VisibilityManager().States());
+}
+
+TEST(VisualizationDataModel, MakesTheBuilderOfTheProjectsDimension) {
+  TModelViewFakeProject flat(false);
+  TVisualizationDataModel view2D(flat, nullptr, nullptr);
+  EXPECT_NE(dynamic_cast<TVisualizationModel2D*>(view2D.Visualization()), nullptr);
+  EXPECT_NE(dynamic_cast<plot::TPlotWorld2D*>(&view2D.PlotWorld()), nullptr);
+  ASSERT_NE(view2D.DisplayManager().DisplayType(), nullptr);
+  EXPECT_EQ(view2D.DisplayManager().DisplayType()->ID(), 278);
+  EXPECT_EQ(view2D.GetDescription(), "Calculation results, Phase_1 [Phase_1], Step 4, Connectivity plot");
+  flat.PhaseStep.clear();
+  EXPECT_EQ(view2D.GetDescription(), "Calculation results, Connectivity plot");
+
+  TModelViewFakeProject solid(true);
+  TVisualizationDataModel view3D(solid, nullptr, solid.Catalogue.Items(1));
+  EXPECT_NE(dynamic_cast<TVisualizationModel3D*>(view3D.Visualization()), nullptr);
+  EXPECT_NE(dynamic_cast<plot::TPlotWorldGimbleLockZTop*>(&view3D.PlotWorld()), nullptr);
+  EXPECT_EQ(view3D.DisplayManager().DisplayType()->ID(), 41);
+  EXPECT_TRUE(view3D.Is3D());
+}
+
+TEST(VisualizationDataModel, TheViewNodeHoldsItsFiveParts) {
+  TModelViewFakeProject project(false);
+  TVisualizationDataModel view(project, nullptr, nullptr);
+  const std::string xml = ViewNode(view);
+  const auto result = test_support::RunNumpy(
+      "import xml.etree.ElementTree as ET\n"
+      "root = ET.fromstring('''" + xml + "''')\n"
+      "tags = [child.tag for child in root]\n"
+      "expected = ['DisplayManager', 'PlotWorld', 'VisibilityManager', 'PlotAnnotations', 'CenterLines']\n"
+      "assert tags == expected, tags\n"
+      "print(len(tags), root.find('DisplayManager').findtext('DisplayType'))\n");
+  if (!VRK_AVAILABLE(result.has_value(), "python3 with numpy")) return;
+  EXPECT_EQ(*result, (std::vector<double>{5, 278}));
+}
+
+TEST(VisualizationDataModel, ReadingTheViewNodeRestoresTheView) {
+  TModelViewFakeProject project(false);
+  TVisualizationDataModel stored(project, nullptr, project.Catalogue.Items(1));
+  stored.DisplayManager().SetPlotType(plot::ptShadings);
+  stored.PlotWorld().Pan(3.5, -1.25);
+  static_cast<TViewDataStates&>(stored.VisibilityManager().States()).Visible[0] = false;
+  auto label = std::make_unique<plot::TLabelAnnotation>();
+  label->FCaption = "Toe of the slope";
+  label->SetPosition(std::make_unique<plot::TStaticAnnotationPoint>(geometry::TVrkPointRec{1, 2, 0}));
+  stored.LocalPlotAnnotations().Add(std::move(label));
+  const std::string xml = ViewNode(stored);
+
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string(xml.c_str()));
+  // Read back as a stored view is: an empty view of the registered kind.
+  TVisualizationDataManager::Clear();
+  RegisterModelViewKind();
+  std::unique_ptr<TVisualizationDataBase> read =
+      TVisualizationDataManager::GetVisualizationDataBaseClass(kModelViewKind)->CreateEmpty(&project);
+  TVisualizationDataManager::Clear();
+  read->LoadFromXML(document.document_element());
+  auto& view = dynamic_cast<TVisualizationDataModel&>(*read);
+  EXPECT_EQ(view.DisplayManager().DisplayType()->ID(), 41);
+  EXPECT_EQ(view.DisplayManager().PlotType(), plot::ptShadings);
+  EXPECT_FALSE(StatesOf(view).Visible[0]);
+  EXPECT_TRUE(StatesOf(view).Visible[1]);
+  ASSERT_EQ(view.LocalPlotAnnotations().Count(), 1);
+  EXPECT_EQ(static_cast<plot::TLabelAnnotation&>(view.LocalPlotAnnotations().Items(0)).FCaption, "Toe of the slope");
+  EXPECT_EQ(ViewNode(view), xml);  // the camera too
+
+  // A copy shows the same, with state of its own.
+  std::unique_ptr<TVisualizationDataBase> copy = view.Clone();
+  auto& clone = dynamic_cast<TVisualizationDataModel&>(*copy);
+  EXPECT_EQ(ViewNode(clone), xml);
+  EXPECT_NE(&clone.VisibilityManager(), &view.VisibilityManager());
+  EXPECT_NE(&clone.LocalPlotAnnotations().Items(0), &view.LocalPlotAnnotations().Items(0));
+}
+
+TEST(VisualizationDataModel, AMissingPartKeepsWhatTheViewHas) {
+  TModelViewFakeProject project(false);
+  TVisualizationDataModel view(project, nullptr, project.Catalogue.Items(1));
+  view.DisplayManager().SetPlotType(plot::ptIsoAreas);
+  view.LocalPlotAnnotations().Add(std::make_unique<plot::TLabelAnnotation>());
+  pugi::xml_document document;
+  pugi::xml_node root = document.append_child("VisualizationData");
+  root.append_child("PlotWorld");
+  view.LoadFromXML(root);
+  EXPECT_EQ(view.DisplayManager().DisplayType()->ID(), 41);
+  EXPECT_EQ(view.DisplayManager().PlotType(), plot::ptIsoAreas);
+  EXPECT_EQ(view.LocalPlotAnnotations().Count(), 1);
+}
+
+TEST(VisualizationDataModel, AReportTheCatalogueLacksFailsTheReading) {
+  TModelViewFakeProject project(false);
+  TVisualizationDataModel view(project, nullptr, nullptr);
+  pugi::xml_document document;
+  pugi::xml_node root = document.append_child("VisualizationData");
+  view.SaveToXML(root);
+  root.child("DisplayManager").child("DisplayType").text().set("99999");
+  TVisualizationDataModel other(project, nullptr, project.Catalogue.Items(1));
+  EXPECT_THROW(other.LoadFromXML(root), EDisplayManagerError);
+  EXPECT_EQ(other.DisplayManager().DisplayType()->ID(), 41);
+}
+
+TEST(VisualizationDataModel, AnEmptyModelViewNeedsAModelViewProject) {
+  base_test::TRegistryFolder folder("viewdata_plain");
+  base_test::TFakeProject plain(*folder.Registry);
+  EXPECT_THROW(TVisualizationDataModel{&plain}, std::invalid_argument);
+  EXPECT_THROW(TVisualizationDataModel{nullptr}, std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace vrk::visualization

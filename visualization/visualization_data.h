@@ -1,0 +1,106 @@
+#pragma once
+// The content of one plot view: its builder (TVisualizationBase), display
+// state, camera, plot data, the visibility of the model's entities in this
+// view and the view's own annotations. It reads and writes the view as the
+// view node of the stored-views file and makes copies of itself for stored
+// views and animations.
+//
+// The view node holds, in this order, "DisplayManager", "PlotWorld",
+// "VisibilityManager", "PlotAnnotations" and "CenterLines" (the view's
+// structural-force centre lines; written empty while this view data keeps
+// none). Reading looks for each element below the node and leaves the part
+// whose element is missing as it was made; a "DisplayManager" that names a
+// report the catalogue does not have raises EDisplayManagerError.
+//
+// The opened project (IViewDataProject) is borrowed and must outlive the
+// view data. Main thread only.
+
+#include <memory>
+
+#include "plot/plot_annotation_persistence.h"
+#include "plot/plot_annotations.h"
+#include "plot/plot_data.h"
+#include "plot/plot_world.h"
+#include "plot/visibility_manager.h"
+#include "reports/flag_manager.h"
+#include "reports/report_information.h"
+#include "visualization/display_manager.h"
+#include "visualization/visualization_base.h"
+#include "visualization/visualization_data_base.h"
+#include "visualization/visualization_sources.h"
+
+namespace vrk::visualization {
+
+// What a plot view's data needs of its opened project besides what the
+// builders read.
+class IViewDataProject : public IVisualizationProject {
+ public:
+  virtual const reports::TReportInformationList& ReportCatalogue() const = 0;
+  // The display state a new view of the project starts from.
+  virtual TDisplayManProjectData DisplayProjectData() const = 0;
+  virtual std::unique_ptr<reports::TFlagManager> CreateFlagManager() = 0;
+  // The visibility states of a new view over the project's entity model.
+  virtual std::unique_ptr<plot::IVisibilityStates> CreateVisibilityStates() = 0;
+  // The nodes annotations refer to.
+  virtual const plot::IAnnotationNodeList& AnnotationNodes() const = 0;
+  // What the view's builder asks of entity visibility (null: all visible).
+  virtual const IEntityVisibility* EntityVisibility() const { return nullptr; }
+};
+
+class TVisualizationData : public TVisualizationDataBase {
+ public:
+  // "displayManager" is the display state of another view that the new
+  // view takes over (null for none); "displayType" the wished report (null
+  // for the kind's default). Subclasses call CreateVisualization in their
+  // own constructors, once this object is complete.
+  TVisualizationData(IViewDataProject& project, const TDisplayManager* displayManager,
+                     const reports::TReportInformation* displayType);
+  ~TVisualizationData() override;
+
+  IViewDataProject& Project() const { return FProject; }
+  TVisualizationBase* Visualization() const { return FVisualization.get(); }
+  TDisplayManager& DisplayManager() const { return *FDisplayManager; }
+  plot::TVisibilityManager& VisibilityManager() const { return *FVisibilityManager; }
+  plot::TPlotAnnotationList& LocalPlotAnnotations() const { return *FLocalPlotAnnotations; }
+  plot::TPlotData& PlotData() const { return *FPlotData; }
+  plot::TPlotWorld& PlotWorld() const { return *FPlotWorld; }
+  bool Animation() const { return FAnimation; }
+  void SetAnimation(bool value) { FAnimation = value; }
+
+  bool GetIs3D() const override { return FProject.Is3D(); }
+  void Initialize() override;
+  void ReInitialize() override;
+  void SaveToXML(pugi::xml_node root) const override;
+  void LoadFromXML(const pugi::xml_node& root) override;
+  // A view data of the same kind with this one's display state, camera,
+  // visibilities and annotations.
+  std::unique_ptr<TVisualizationDataBase> Clone() const override;
+
+  // Replaces the builder (freeing the old one) and hands it this view's
+  // plot data, camera and annotations.
+  void SetVisualization(std::unique_ptr<TVisualizationBase> value);
+  // Replaces the plot data and the camera (a 3D camera with Z up for 3D
+  // projects, a 2D one otherwise) and hands them to the builder.
+  void RecreatePlotDataAndWorld();
+  virtual std::string GetDescription() const { return {}; }
+
+ protected:
+  // Makes the builder of the kind and installs it with SetVisualization.
+  virtual void CreateVisualization() = 0;
+  // A new, empty view data of the same kind for Clone.
+  virtual std::unique_ptr<TVisualizationData> CreateCopy() const = 0;
+  virtual void DoInitialize() {}
+  virtual void DoReInitialize() {}
+
+ private:
+  IViewDataProject& FProject;
+  std::unique_ptr<TVisualizationBase> FVisualization;
+  std::unique_ptr<TDisplayManager> FDisplayManager;
+  std::unique_ptr<plot::TPlotAnnotationList> FLocalPlotAnnotations;
+  std::unique_ptr<plot::TVisibilityManager> FVisibilityManager;
+  bool FAnimation = false;
+  std::unique_ptr<plot::TPlotData> FPlotData;
+  std::unique_ptr<plot::TPlotWorld> FPlotWorld;
+};
+
+}  // namespace vrk::visualization

@@ -1,0 +1,59 @@
+#pragma once
+// The view data of model views: the soil model of a step with its results,
+// drawn by the 3D soil-model builder in 3D projects and by the 2D model
+// builder otherwise. A new model view without a wished report starts with
+// report 278 ("Connectivity plot"). Registered as view kind 1 ("Model
+// view") by RegisterModelViewKind.
+//
+// The project (IModelViewProject) is borrowed and must outlive the view
+// data.
+
+#include <memory>
+#include <string>
+
+#include "visualization/model_3d_results.h"
+#include "visualization/visualization_data.h"
+#include "visualization/visualization_model_2d.h"
+
+namespace vrk::visualization {
+
+inline constexpr int kModelViewKind = 1;
+inline constexpr int kConnectivityPlotReport = 278;
+
+// What a model view needs of its project besides the view data's needs.
+class IModelViewProject : public IViewDataProject {
+ public:
+  virtual IModel2DResults& Model2DResults() = 0;
+  virtual IModel3DResults& Model3DResults() = 0;
+  // "Calculation results", "Preview", ...
+  virtual std::string CallTypeName() const = 0;
+  // The phase and step shown; empty when there is none.
+  virtual std::string PhaseStepDescription() const = 0;
+};
+
+class TVisualizationDataModel : public TVisualizationData {
+ public:
+  TVisualizationDataModel(IModelViewProject& project, const TDisplayManager* displayManager,
+                          const reports::TReportInformation* displayType);
+  // An empty model view for reading a stored view: "project" must be a
+  // model view project (std::invalid_argument otherwise).
+  explicit TVisualizationDataModel(IVisualizationProject* project);
+
+  IModelViewProject& ModelProject() const { return FModelProject; }
+  // "<call type>, <phase and step>, <report>", without the phase and step
+  // when there is none.
+  std::string GetDescription() const override;
+
+ protected:
+  void CreateVisualization() override;
+  std::unique_ptr<TVisualizationData> CreateCopy() const override;
+
+ private:
+  IModelViewProject& FModelProject;
+};
+
+// Registers TVisualizationDataModel as view kind 1 with the view-kind
+// registry.
+void RegisterModelViewKind();
+
+}  // namespace vrk::visualization
