@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 
 #include "plot/plot_world.h"
+#include "views/view_factory.h"
+#include "visualization/visualization_data_model.h"
 #include "views/mousemodes/zoom_modes.h"
 
 namespace vrk::views::gui {
@@ -138,6 +140,24 @@ bool TFrmVisualizationModel::FormKeyDown(int key, plot::TShiftState shift) {
       break;
   }
   return true;
+}
+
+void RegisterModelViewForm() {
+  TViewFactory::RegisterViewCreator<visualization::TVisualizationDataModel>(
+      [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
+         int) -> std::unique_ptr<TMDIViewBase> {
+        auto& model = dynamic_cast<visualization::TVisualizationDataModel&>(*data);
+        TViewModeContext modes;
+        modes.Set = TViewModeSet::vmsModel;
+        modes.Is3D = model.Is3D();
+        modes.CallType = static_cast<int>(model.Project().DisplayProjectData().CallType);
+        modes.IsMPM = project != nullptr && project->IsMaterialPointProject();
+        plot::TPlotData& plotData = model.PlotData();
+        plot::TPlotWorld& camera = model.PlotWorld();
+        auto form = std::make_unique<TFrmVisualizationModel>(std::move(data), project, modes);
+        form->SetRenderData(nullptr, &plotData, &camera);
+        return form;
+      });
 }
 
 }  // namespace vrk::views::gui

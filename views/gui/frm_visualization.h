@@ -94,4 +94,8 @@ class TFrmVisualizationModel : public TFrmVisualization {
   bool FormKeyDown(int key, plot::TShiftState shift) override;
 };
 
+// Registers the model view form as the view of model view data with the
+// view factory; the program calls it once at start-up.
+void RegisterModelViewForm();
+
 }  // namespace vrk::views::gui

@@ -69,7 +69,11 @@ void TFormHistogram::Recompute() {
   FHistogram = ComputeHistogram(FValues, BinCount(), cbCumulative->isChecked());
   QChart* chart = Chart1->chart();
   chart->removeAllSeries();
-  for (QAbstractAxis* axis : chart->axes()) chart->removeAxis(axis);
+  // A removed axis is handed back to the caller.
+  for (QAbstractAxis* axis : chart->axes()) {
+    chart->removeAxis(axis);
+    delete axis;
+  }
   FSeries = new QBarSeries;
   FSeries->setBarWidth(1.0);
   auto* set = new QBarSet("Bar");
