@@ -17,31 +17,23 @@ struct TMoveCounts {
   int Rotations = 0;
 };
 
-class TCountingCamera3D : public plot::TPlotWorldGimbleLock {
+// A camera of kind TCamera that counts its pans and rotations.
+template <class TCamera>
+class TCountingCamera : public TCamera {
  public:
   TMoveCounts Counts;
   void Pan(double x, double y) override {
     ++Counts.Pans;
-    TPlotWorldGimbleLock::Pan(x, y);
+    TCamera::Pan(x, y);
   }
   void Rotate(double x, double y) override {
     ++Counts.Rotations;
-    TPlotWorldGimbleLock::Rotate(x, y);
+    TCamera::Rotate(x, y);
   }
 };
 
-class TCountingCamera2D : public plot::TPlotWorld2D {
- public:
-  TMoveCounts Counts;
-  void Pan(double x, double y) override {
-    ++Counts.Pans;
-    TPlotWorld2D::Pan(x, y);
-  }
-  void Rotate(double x, double y) override {
-    ++Counts.Rotations;
-    TPlotWorld2D::Rotate(x, y);
-  }
-};
+using TCountingCamera3D = TCountingCamera<plot::TPlotWorldGimbleLock>;
+using TCountingCamera2D = TCountingCamera<plot::TPlotWorld2D>;
 
 class TClientRenderer : public plot::TRenderer {
  public:
