@@ -88,12 +88,19 @@ void TFormHistogram::Recompute() {
   }
   FSeries->append(set);
   chart->addSeries(FSeries);
+  // The bars stand on their categories; a value axis over the same width
+  // reads the bin edges (category labels would crowd to nothing).
   auto* x = new QBarCategoryAxis;
   x->append(categories);
-  x->setLabelsBrush(Qt::white);
+  x->setLabelsVisible(false);
+  x->setGridLineVisible(false);
+  auto* values = new QValueAxis;
+  values->setLabelsBrush(Qt::white);
+  if (!FHistogram.Edges.empty()) values->setRange(FHistogram.Edges.front(), FHistogram.Edges.back());
   auto* y = new QValueAxis;
   y->setLabelsBrush(Qt::white);
   chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(values, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   FSeries->attachAxis(x);
   FSeries->attachAxis(y);

@@ -55,6 +55,24 @@ void DrawModeGlyph(QPainter& p, int index) {
       break;
     }
     case 6: p.drawLine(QPointF(2, 16), QPointF(18, 4)); break;  // scan line
+    case 7: {  // partial geometry: a block with one half hidden
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(3.5, 3.5, 13, 13));
+      p.setBrush(kGlyphColor);
+      QPolygonF half;
+      half << QPointF(3.5, 3.5) << QPointF(16.5, 3.5) << QPointF(3.5, 16.5);
+      p.drawPolygon(half);
+      break;
+    }
+    case 8: case 17: {  // structure selection: a beam between two nodes
+      p.setPen(QPen(kGlyphColor, 3));
+      p.drawLine(QPointF(4, 15), QPointF(16, 5));
+      p.setPen(QPen(kGlyphColor, 1));
+      p.setBrush(Qt::white);
+      p.drawEllipse(QPointF(4, 15), 2.5, 2.5);
+      p.drawEllipse(QPointF(16, 5), 2.5, 2.5);
+      break;
+    }
     case 9: case 21: {  // distance, ruler
       p.drawLine(QPointF(2, 14), QPointF(18, 14));
       for (int x = 2; x <= 18; x += 4) p.drawLine(QPointF(x, 14), QPointF(x, x % 8 == 2 ? 8 : 11));
