@@ -26,11 +26,6 @@ std::string TManipulatorStructureSelection::GetHintDescription() const {
                         "Escape clears the selection", "Enter shows the structure view of your selection"});
 }
 
-std::string TManipulatorPartialGeometry::GetHintDescription() const {
-  return JoinHintLines({"Toggle visibility", "Ctrl-Click hides the soil element or structural element",
-                        "Shift-Click hides the cluster or small group of structural elements"});
-}
-
 std::string TManipulatorDistanceMes::GetHintDescription() const {
   return runtime::TranslateUiText("Distance measurement");
 }

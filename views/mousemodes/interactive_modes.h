@@ -27,13 +27,6 @@ class TManipulatorStructureSelection : public TManipulatorPanRotate {
   std::string GetHintDescription() const override;
 };
 
-class TManipulatorPartialGeometry : public TManipulatorPanRotate {
- public:
-  using TManipulatorPanRotate::TManipulatorPanRotate;
-  int GetImageIndex() const override { return 7; }
-  std::string GetHintDescription() const override;
-};
-
 class TManipulatorDistanceMes : public TManipulatorPanRotate {
  public:
   using TManipulatorPanRotate::TManipulatorPanRotate;

@@ -4,6 +4,7 @@
 
 #include "views/mousemodes/camera_modes.h"
 #include "views/mousemodes/interactive_modes.h"
+#include "views/mousemodes/partial_geometry_mode.h"
 #include "views/mousemodes/zoom_modes.h"
 
 namespace vrk::views {
