@@ -26,10 +26,6 @@ std::string TManipulatorStructureSelection::GetHintDescription() const {
                         "Escape clears the selection", "Enter shows the structure view of your selection"});
 }
 
-std::string TManipulatorDistanceMes::GetHintDescription() const {
-  return runtime::TranslateUiText("Distance measurement");
-}
-
 std::string TManipulatorHint::GetHintDescription() const {
   return JoinHintLines({"Hint window", "Move mouse over model", "Double-click freezes the current value"});
 }

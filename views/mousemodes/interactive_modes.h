@@ -27,14 +27,6 @@ class TManipulatorStructureSelection : public TManipulatorPanRotate {
   std::string GetHintDescription() const override;
 };
 
-class TManipulatorDistanceMes : public TManipulatorPanRotate {
- public:
-  using TManipulatorPanRotate::TManipulatorPanRotate;
-  static constexpr int kCursor = 409;
-  int GetImageIndex() const override { return 9; }
-  std::string GetHintDescription() const override;
-};
-
 class TManipulatorHint : public TManipulatorPanRotate {
  public:
   using TManipulatorPanRotate::TManipulatorPanRotate;

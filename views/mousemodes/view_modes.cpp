@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "views/mousemodes/camera_modes.h"
+#include "views/mousemodes/distance_mode.h"
 #include "views/mousemodes/interactive_modes.h"
 #include "views/mousemodes/partial_geometry_mode.h"
 #include "views/mousemodes/zoom_modes.h"

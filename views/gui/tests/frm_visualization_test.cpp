@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "views/mousemodes/camera_modes.h"
+#include "views/mousemodes/distance_mode.h"
 #include "views/mousemodes/interactive_modes.h"
 #include "views/mousemodes/zoom_modes.h"
 #include "views/tests/fake_manipulator_view.h"
