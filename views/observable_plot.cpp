@@ -1,0 +1,176 @@
+#include "views/observable_plot.h"
+
+#include <vector>
+
+#include "model/definitions/from_property.h"
+#include "objectmodel/errors.h"
+#include "views/observable_plot_types.h"
+
+namespace vrk::views {
+
+// The scripting keys of the plot, in declaration order after PlotType.
+struct TObservablePlotKeys {
+  using TBooleanKey = objectmodel::TAccessorProperty<TObservablePlot, model::TIPBooleanFromProperty, bool>;
+  using TObjectKey =
+      objectmodel::TAccessorProperty<TObservablePlot, model::TIPVrkObjectFromProperty, objectmodel::TVrkObject*>;
+  using TTextKey = objectmodel::TAccessorProperty<TObservablePlot, model::TIPTextFromProperty, std::string>;
+
+  static TBooleanKey Field(const char* name, const char* caption, bool TObservablePlot::*field) {
+    return TBooleanKey(
+        name, {.caption = caption}, [field](const TObservablePlot& plot) { return plot.*field; },
+        [field](TObservablePlot& plot, const bool& value) { plot.*field = value; });
+  }
+  static TBooleanKey ViewFlag(const char* name, const char* caption, reports::TViewFlag flag) {
+    return TBooleanKey(
+        name, {.caption = caption}, [flag](const TObservablePlot& plot) { return plot.GetViewFlag(flag); },
+        [flag](TObservablePlot& plot, const bool& value) { plot.SetViewFlag(flag, value); });
+  }
+
+  static inline const TObjectKey LegendSettings{
+      "LegendSettings",
+      {.caption = "Legend settings", .readOnly = true, .objectClass = &TLegendSettings::StaticClass},
+      [](const TObservablePlot& plot) -> objectmodel::TVrkObject* { return plot.FLegendSettings.get(); }};
+  static inline const TObjectKey MeshSettings{
+      "MeshSettings",
+      {.caption = "Mesh settings", .readOnly = true, .objectClass = &TMeshSettings::StaticClass},
+      [](const TObservablePlot& plot) -> objectmodel::TVrkObject* { return plot.FMeshSettings.get(); }};
+  static inline const TBooleanKey DrawFrame = Field("DrawFrame", "Draw frame", &TObservablePlot::FDrawFrame);
+  static inline const TBooleanKey DrawProjectDirectory =
+      Field("DrawProjectDirectory", "Draw project directory", &TObservablePlot::FDrawProjectDirectory);
+  static inline const TBooleanKey DrawTitle = ViewFlag("DrawTitle", "Draw title", reports::vfTitle);
+  static inline const TBooleanKey DrawLegend = ViewFlag("DrawLegend", "Draw legend", reports::vfLegend);
+  static inline const TBooleanKey DrawRulers = ViewFlag("DrawRulers", "Draw rulers", reports::vfRulers);
+  static inline const TBooleanKey DrawAxes = ViewFlag("DrawAxes", "Draw axes", reports::vfAxes);
+  static inline const TBooleanKey DrawLogo = Field("DrawLogo", "Draw logo", &TObservablePlot::FDrawLogo);
+  static inline const TTextKey ProjectDescription{
+      "ProjectDescription", {.caption = "Project description"},
+      [](const TObservablePlot& plot) { return plot.FProjectDescription; },
+      [](TObservablePlot& plot, const std::string& value) { plot.FProjectDescription = value; }};
+};
+
+TObservablePlot::TObservablePlot(objectmodel::TVrkObjectManager* manager, visualization::TVisualizationData* viewData,
+                                 TAvailablePlotTypes availablePlotTypes)
+    : TVrkObservableObject(manager), FViewData(viewData), FAvailablePlotTypes(std::move(availablePlotTypes)) {
+  if (FAvailablePlotTypes.Types.empty()) FAvailablePlotTypes.Types = {plot::ptNone};
+  FPlotType = FAvailablePlotTypes.Default;
+  plot::TLegendData* legend = viewData != nullptr ? &viewData->DisplayManager().LegendData() : nullptr;
+  reports::TFlagManager* flags = viewData != nullptr ? viewData->DisplayManager().FlagManager() : nullptr;
+  FLegendSettings = objectmodel::VrkNew<TLegendSettings>(manager, legend);
+  FMeshSettings = objectmodel::VrkNew<TMeshSettings>(manager, flags);
+  runtime::TMulticastEventManager::Register(this);
+}
+
+TObservablePlot::~TObservablePlot() { runtime::TMulticastEventManager::Unregister(this); }
+
+void TObservablePlot::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
+  std::vector<std::string> codes;
+  for (int i = 0; i < plot::kPlotTypeCount; ++i) codes.push_back(PlotTypeCode(static_cast<plot::TPlotType>(i)));
+  list.Add(std::make_unique<objectmodel::TIPEnumeration_DerivedExternalDeclaration>(
+      "PlotType", objectmodel::TIPEnumeration_DerivedExternal::StaticClass(), objectmodel::TVrkIntrinsicPropertyConfig{},
+      codes,
+      [](const objectmodel::TVrkIntrinsicProperty& property) {
+        return static_cast<std::int32_t>(objectmodel::CheckedCast<TObservablePlot>(property.Owner())->FPlotType);
+      },
+      [](objectmodel::TVrkIntrinsicProperty& property, std::int32_t value) {
+        auto* plot = objectmodel::CheckedCast<TObservablePlot>(property.Owner());
+        property.CheckOwnerNotReadOnly();
+        plot->FPlotType = static_cast<plot::TPlotType>(value);
+        property.Changed();
+      },
+      "Plot type"));
+  for (const objectmodel::TPropertyKeyBase* key :
+       std::initializer_list<const objectmodel::TPropertyKeyBase*>{
+           &TObservablePlotKeys::LegendSettings, &TObservablePlotKeys::MeshSettings, &TObservablePlotKeys::DrawFrame,
+           &TObservablePlotKeys::DrawProjectDirectory, &TObservablePlotKeys::DrawTitle,
+           &TObservablePlotKeys::DrawLegend, &TObservablePlotKeys::DrawRulers, &TObservablePlotKeys::DrawAxes,
+           &TObservablePlotKeys::DrawLogo, &TObservablePlotKeys::ProjectDescription})
+    key->AddTo(list);
+}
+
+void TObservablePlot::InitializeNewObject() {
+  TVrkObservableObject::InitializeNewObject();
+  RestrictPlotTypeValues();
+}
+
+void TObservablePlot::RestrictPlotTypeValues() {
+  auto* property = dynamic_cast<objectmodel::TIPEnumeration*>(GetIntrinsicPropertyByName("PlotType"));
+  if (property == nullptr) return;
+  std::vector<int> enabled;
+  for (plot::TPlotType type : FAvailablePlotTypes.Types) enabled.push_back(static_cast<int>(type));
+  // Which values an enumeration offers is recorded like a change of it.
+  objectmodel::TVrkObjectManager* manager = GetObjectManager();
+  if (manager == nullptr) return property->EnableValuesExclusively(enabled);
+  manager->UndoBeginSnapshot("Restrict plot types");
+  try {
+    property->EnableValuesExclusively(enabled);
+  } catch (...) {
+    manager->UndoEndSnapshot();
+    throw;
+  }
+  manager->UndoEndSnapshot();
+}
+
+void TObservablePlot::SubObjectChanged(objectmodel::TRootObject* subObject) {
+  if (FDisableEvents) return;
+  if (dynamic_cast<objectmodel::TIPEnumeration*>(subObject) != nullptr) FOnPlotTypeChanged.Notify()(FPlotType);
+}
+
+void TObservablePlot::SetPlotTypeSilently(plot::TPlotType plotType) {
+  FDisableEvents = true;
+  try {
+    dynamic_cast<objectmodel::TIPEnumeration&>(*GetIntrinsicPropertyByName("PlotType"))
+        .SetIntValue(static_cast<std::int32_t>(plotType));
+  } catch (...) {
+    FDisableEvents = false;
+    throw;
+  }
+  FDisableEvents = false;
+}
+
+void TObservablePlot::SetAvailablePlotTypesSilently(TAvailablePlotTypes availablePlotTypes) {
+  FAvailablePlotTypes = std::move(availablePlotTypes);
+  if (FAvailablePlotTypes.Types.empty()) FAvailablePlotTypes.Types = {plot::ptNone};
+  RestrictPlotTypeValues();
+  if (!FAvailablePlotTypes.Types.contains(FPlotType)) SetPlotTypeSilently(FAvailablePlotTypes.Default);
+}
+
+TImageExportSwitches TObservablePlot::ExportSwitches() const {
+  TImageExportSwitches switches;
+  switches.DrawFrame = FDrawFrame;
+  switches.DrawProjectDirectory = FDrawProjectDirectory;
+  switches.DrawTitle = GetViewFlag(reports::vfTitle);
+  switches.DrawLegend = GetViewFlag(reports::vfLegend);
+  switches.DrawRulers = GetViewFlag(reports::vfRulers);
+  switches.DrawLogo = FDrawLogo;
+  switches.ProjectDescription = FProjectDescription;
+  return switches;
+}
+
+bool TObservablePlot::GetViewFlag(reports::TViewFlag flag) const {
+  const reports::TFlagManager* flags = FViewData != nullptr ? FViewData->DisplayManager().FlagManager() : nullptr;
+  return flags != nullptr && flags->IsViewFlagSet(flag);
+}
+
+void TObservablePlot::SetViewFlag(reports::TViewFlag flag, bool value) {
+  reports::TFlagManager* flags = FViewData != nullptr ? FViewData->DisplayManager().FlagManager() : nullptr;
+  if (flags == nullptr) throw objectmodel::EVrkException("The plot has no view flags");
+  if (value)
+    flags->AddViewFlag(flag);
+  else
+    flags->RemoveViewFlag(flag);
+}
+
+void TObservablePlot::ResetView() {
+  if (FViewData == nullptr) return;
+  FViewData->PlotWorld().SetViewPoint(kResetViewAngle1, kResetViewAngle2);
+  FOnCameraChanged.Notify()(this);
+}
+
+void TObservablePlot::View(const geometry::TVrkPointRec& direction) {
+  auto* camera = FViewData != nullptr ? dynamic_cast<plot::TPlotWorldGimbleLock*>(&FViewData->PlotWorld()) : nullptr;
+  if (camera == nullptr) throw objectmodel::EVrkException("View requires gimbal lock plot world.");
+  camera->SetLookDirection(direction);
+  FOnCameraChanged.Notify()(this);
+}
+
+}  // namespace vrk::views

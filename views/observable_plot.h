@@ -1,0 +1,108 @@
+#pragma once
+// The scripting face of one plot view ("Plot"): its plot type, legend and
+// mesh settings, the switches of exported pictures and of the title,
+// legend, rulers and axes, and its camera. The opened project makes one per
+// plot view and couples it with the view's form through the multicast
+// events: a plot type set by a script is announced to the form
+// (OnPlotTypeChanged), a plot type the form chose comes in through
+// SetPlotTypeSilently and announces nothing back; camera operations
+// announce OnCameraChanged.
+//
+// The view data is borrowed and must outlive the plot. Main thread only.
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "objectmodel/derived_property.h"
+#include "objectmodel/object_manager.h"
+#include "objectmodel/observable_object.h"
+#include "objectmodel/property_keys.h"
+#include "plot/plot_types.h"
+#include "runtime/method.h"
+#include "runtime/multicast_event.h"
+#include "views/legend_settings.h"
+#include "views/mesh_settings.h"
+#include "views/plot_image_export.h"
+#include "visualization/visualization_data.h"
+
+namespace vrk::views {
+
+// The plot types the current result offers and the one it starts with.
+struct TAvailablePlotTypes {
+  std::set<plot::TPlotType> Types;
+  plot::TPlotType Default = plot::ptNone;
+};
+
+// The viewing angles ResetView turns the camera to.
+inline constexpr double kResetViewAngle1 = -0.15 * 3.14159265358979323846;
+inline constexpr double kResetViewAngle2 = -0.2 * 3.14159265358979323846;
+
+class TObservablePlot : public objectmodel::TVrkObservableObject {
+  VRK_CLASS(TObservablePlot, .typeName = "Plot")
+ public:
+  using TPlotTypeChanged = runtime::TMethod<plot::TPlotType>;
+  using TCameraChanged = runtime::TMethod<TObservablePlot*>;
+
+  // An empty available set offers ptNone alone.
+  TObservablePlot(objectmodel::TVrkObjectManager* manager, visualization::TVisualizationData* viewData,
+                  TAvailablePlotTypes availablePlotTypes);
+  explicit TObservablePlot(objectmodel::TVrkObjectManager* manager)
+      : TObservablePlot(manager, nullptr, TAvailablePlotTypes{}) {}
+  ~TObservablePlot() override;
+
+  visualization::TVisualizationData* ViewData() const { return FViewData; }
+  const TAvailablePlotTypes& AvailablePlotTypes() const { return FAvailablePlotTypes; }
+  plot::TPlotType PlotType() const { return FPlotType; }
+  TLegendSettings* LegendSettings() const { return FLegendSettings.get(); }
+  TMeshSettings* MeshSettings() const { return FMeshSettings.get(); }
+  runtime::TMulticastEvent<TPlotTypeChanged>& OnPlotTypeChanged() { return FOnPlotTypeChanged; }
+  runtime::TMulticastEvent<TCameraChanged>& OnCameraChanged() { return FOnCameraChanged; }
+
+  // The switches of exported pictures, and the print record they make for
+  // a picture "height" pixels high.
+  TImageExportSwitches ExportSwitches() const;
+
+  // The form's way in: no announcement.
+  void SetPlotTypeSilently(plot::TPlotType plotType);
+  // The form switched the result: the plot types it offers replace the
+  // available ones; a current plot type it does not offer becomes its
+  // default. No announcement.
+  void SetAvailablePlotTypesSilently(TAvailablePlotTypes availablePlotTypes);
+
+  // Camera: the standard 3D viewing angles; a look direction (3D cameras
+  // only, EVrkException "View requires gimbal lock plot world." otherwise).
+  void ResetView();
+  void View(const geometry::TVrkPointRec& direction);
+
+  // ---- scripting properties ----
+  static void DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list);
+
+  bool FDrawFrame = true;
+  bool FDrawProjectDirectory = false;
+  bool FDrawLogo = false;
+  std::string FProjectDescription;
+
+ protected:
+  void InitializeNewObject() override;
+  // A change of the plot type by a script is announced to the form.
+  void SubObjectChanged(objectmodel::TRootObject* subObject) override;
+
+ private:
+  friend struct TObservablePlotKeys;
+  bool GetViewFlag(reports::TViewFlag flag) const;
+  void SetViewFlag(reports::TViewFlag flag, bool value);
+  // Enables exactly the available plot types of the PlotType property.
+  void RestrictPlotTypeValues();
+
+  visualization::TVisualizationData* FViewData;
+  TAvailablePlotTypes FAvailablePlotTypes;
+  plot::TPlotType FPlotType = plot::ptNone;
+  objectmodel::TVrkOwned<TLegendSettings> FLegendSettings;
+  objectmodel::TVrkOwned<TMeshSettings> FMeshSettings;
+  bool FDisableEvents = false;
+  runtime::TMulticastEvent<TPlotTypeChanged> FOnPlotTypeChanged;
+  runtime::TMulticastEvent<TCameraChanged> FOnCameraChanged;
+};
+
+}  // namespace vrk::views

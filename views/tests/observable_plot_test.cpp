@@ -1,0 +1,132 @@
+// The scripting face of a plot view: plot-type announcements, the image
+// switches and the camera.
+#include "views/observable_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "visualization/tests/model_view_fake_project.h"
+
+namespace vrk::views {
+namespace {
+
+using visualization::viewdata_test::TModelViewFakeProject;
+
+// Counts what the plot announces, as the view's form would hear it.
+class TPlotListener {
+ public:
+  TPlotListener() { runtime::TMulticastEventManager::Register(this); }
+  ~TPlotListener() { runtime::TMulticastEventManager::Unregister(this); }
+  void PlotTypeChanged(plot::TPlotType plotType) { PlotTypes.push_back(plotType); }
+  void CameraChanged(TObservablePlot*) { ++CameraChanges; }
+  std::vector<plot::TPlotType> PlotTypes;
+  int CameraChanges = 0;
+};
+
+class ObservablePlot : public ::testing::Test {
+ protected:
+  explicit ObservablePlot(bool is3D = false) : FProject(is3D), FView(FProject, nullptr, FProject.Catalogue.Items(1)) {}
+  objectmodel::TVrkOwned<TObservablePlot> MakePlot(TAvailablePlotTypes types) {
+    auto plot = objectmodel::VrkNew<TObservablePlot>(&FManager, &FView, std::move(types));
+    plot->OnPlotTypeChanged().AddHandler(
+        TObservablePlot::TPlotTypeChanged::Bind<&TPlotListener::PlotTypeChanged>(&FListener));
+    plot->OnCameraChanged().AddHandler(TObservablePlot::TCameraChanged::Bind<&TPlotListener::CameraChanged>(&FListener));
+    return plot;
+  }
+  static objectmodel::TIPEnumeration& PlotTypeOf(TObservablePlot& plot) {
+    return dynamic_cast<objectmodel::TIPEnumeration&>(*plot.GetIntrinsicPropertyByName("PlotType"));
+  }
+  TModelViewFakeProject FProject;
+  visualization::TVisualizationDataModel FView;
+  objectmodel::TVrkObjectManager FManager;
+  TPlotListener FListener;
+};
+
+TEST_F(ObservablePlot, AScriptedPlotTypeIsAnnouncedOnce) {
+  auto plot = MakePlot({{plot::ptShadings, plot::ptContourLines, plot::ptIsoAreas}, plot::ptShadings});
+  objectmodel::TIPEnumeration& plotType = PlotTypeOf(*plot);
+  EXPECT_EQ(plotType.StrValueOriginal(), "Shadings");
+  EXPECT_EQ(plotType.Caption(), "Plot type");
+  plotType.SetStrValueCompact("ContourLines");
+  EXPECT_EQ(FListener.PlotTypes, (std::vector<plot::TPlotType>{plot::ptContourLines}));
+  EXPECT_EQ(plot->PlotType(), plot::ptContourLines);
+  // Only the available plot types are offered.
+  EXPECT_FALSE(plotType.WouldAcceptStringValue("NodeArrows"));
+  EXPECT_TRUE(plotType.WouldAcceptStringValue("IsoAreas"));
+}
+
+TEST_F(ObservablePlot, TheFormsChangesAreNotAnnouncedBack) {
+  auto plot = MakePlot({{plot::ptShadings, plot::ptContourLines}, plot::ptShadings});
+  plot->SetPlotTypeSilently(plot::ptContourLines);
+  EXPECT_EQ(plot->PlotType(), plot::ptContourLines);
+  // A result that does not offer contour lines switches to its default.
+  plot->SetAvailablePlotTypesSilently({{plot::ptNodeArrows, plot::ptShadings}, plot::ptNodeArrows});
+  EXPECT_EQ(plot->PlotType(), plot::ptNodeArrows);
+  EXPECT_TRUE(FListener.PlotTypes.empty());
+  EXPECT_FALSE(PlotTypeOf(*plot).WouldAcceptStringValue("ContourLines"));
+}
+
+TEST_F(ObservablePlot, WithoutPlotTypesOnlyNoneIsOffered) {
+  auto plot = MakePlot({});
+  EXPECT_EQ(plot->AvailablePlotTypes().Types, (std::set<plot::TPlotType>{plot::ptNone}));
+  EXPECT_TRUE(PlotTypeOf(*plot).WouldAcceptStringValue("None"));
+  EXPECT_FALSE(PlotTypeOf(*plot).WouldAcceptStringValue("Shadings"));
+}
+
+TEST_F(ObservablePlot, SwitchesOfPicturesAndPanels) {
+  auto plot = MakePlot({{plot::ptShadings}, plot::ptShadings});
+  EXPECT_TRUE(plot->FDrawFrame);
+  auto* title = dynamic_cast<objectmodel::TIPBoolean*>(plot->GetIntrinsicPropertyByName("DrawTitle"));
+  ASSERT_NE(title, nullptr);
+  title->SetValue(true);
+  EXPECT_TRUE(FView.DisplayManager().FlagManager()->IsViewFlagSet(reports::vfTitle));
+  title->SetValue(false);
+  EXPECT_FALSE(FView.DisplayManager().FlagManager()->IsViewFlagSet(reports::vfTitle));
+  dynamic_cast<objectmodel::TIPText&>(*plot->GetIntrinsicPropertyByName("ProjectDescription")).SetValue("Quay wall");
+  dynamic_cast<objectmodel::TIPBoolean&>(*plot->GetIntrinsicPropertyByName("DrawLogo")).SetValue(true);
+  const TImageExportSwitches switches = plot->ExportSwitches();
+  EXPECT_EQ(switches.ProjectDescription, "Quay wall");
+  EXPECT_TRUE(switches.DrawLogo && switches.DrawFrame);
+  EXPECT_FALSE(switches.DrawTitle);
+  auto* legend = dynamic_cast<objectmodel::TIPVrkObject*>(plot->GetIntrinsicPropertyByName("LegendSettings"));
+  ASSERT_NE(legend, nullptr);
+  EXPECT_EQ(legend->Value(), plot->LegendSettings());
+  EXPECT_EQ(plot->LegendSettings()->LegendData(), &FView.DisplayManager().LegendData());
+}
+
+class ObservablePlot3D : public ObservablePlot {
+ protected:
+  ObservablePlot3D() : ObservablePlot(true) {}
+};
+
+TEST_F(ObservablePlot3D, ResetViewTurnsToTheStandardAngles) {
+  auto plot = MakePlot({{plot::ptShadings}, plot::ptShadings});
+  EXPECT_NEAR(kResetViewAngle1, -0.47123889803846897, 1e-15);
+  EXPECT_NEAR(kResetViewAngle2, -0.6283185307179586, 1e-15);
+  FView.PlotWorld().SetViewPoint(0.3, 0.4);
+  plot->ResetView();
+  plot::TPlotWorldGimbleLockZTop reference;
+  reference.SetViewPoint(kResetViewAngle1, kResetViewAngle2);
+  EXPECT_NEAR(FView.PlotWorld().ZAngle(), reference.ZAngle(), 1e-12);
+  EXPECT_NEAR(FView.PlotWorld().XAngle(), reference.XAngle(), 1e-12);
+  EXPECT_EQ(FListener.CameraChanges, 1);
+  plot->View({1, 0, 0});
+  EXPECT_EQ(FListener.CameraChanges, 2);
+}
+
+TEST_F(ObservablePlot, ViewNeedsA3DCamera) {
+  auto plot = MakePlot({{plot::ptShadings}, plot::ptShadings});
+  try {
+    plot->View({1, 0, 0});
+    ADD_FAILURE() << "no exception";
+  } catch (const objectmodel::EVrkException& error) {
+    EXPECT_EQ(std::string(error.what()), "View requires gimbal lock plot world.");
+  }
+  EXPECT_EQ(FListener.CameraChanges, 0);
+}
+
+}  // namespace
+}  // namespace vrk::views
