@@ -1,0 +1,101 @@
+#pragma once
+// The plot view form (TFrmVisualization) and the model view form built on
+// it (TFrmVisualizationModel). The plot view form shows the plot panel,
+// owns the view's mouse-mode list, wires the modes to its handlers, hands
+// the keyboard to the active mode while the panel has the focus, returns to
+// the default mode on Escape with nothing selected and when the active mode
+// gets disabled, and (de)activates the active mode with the window. The
+// model view form adds its keyboard shortcuts.
+//
+// What a view draws comes from its view data and visualization; the form
+// reaches them through the hooks below, set by whoever builds the view.
+// The renderer, plot data and camera must outlive the form.
+
+#include <functional>
+#include <memory>
+
+#include "views/gui/frm_mdi_view_base.h"
+#include "views/gui/plot_panel.h"
+#include "views/model_view_keys.h"
+#include "views/mousemodes/manipulator_list.h"
+#include "views/mousemodes/view_modes.h"
+
+namespace vrk::views::gui {
+
+class TFrmVisualization : public TFrmMDIViewBase {
+  Q_OBJECT
+
+ public:
+  TFrmVisualization(std::unique_ptr<visualization::TVisualizationDataBase> data,
+                    visualization::IVisualizationProject* project, const TViewModeContext& modes,
+                    QWidget* parent = nullptr);
+  ~TFrmVisualization() override;
+
+  bool IsPlotView() const override { return true; }
+  void ReInitializeDisplay() override { Invalidate(true); }
+  void UnitsChanged(const runtime::units::TUnitConverter&, const runtime::units::TUnitConverter&) override {
+    Invalidate(true);
+  }
+  void DeactivateForm() override;
+  void FormActivate() override;
+  void FormDeactivate() override;
+
+  void SetRenderData(plot::TRenderer* renderer, plot::TPlotData* plotData, plot::TPlotWorld* plotWorld);
+  TPlot& Plot() const { return *FPlot; }
+  TManipulatorList& ManipulatorList() { return FManipulatorList; }
+
+  // Makes member 0 (the default mode) active anew.
+  void SetDefaultManipulator();
+  // The handlers the modes are wired to.
+  void HandleManipulatorRedraw() { Invalidate(false); }
+  void ResetManipulator() { SetDefaultManipulator(); }
+  void HandlePlotPanelCameraChange();
+  // Whether the project has structural elements selected (Escape clears
+  // them first).
+  std::function<bool()> HasSelection;
+  std::function<void()> ClearSelection;
+  // Invalidates the view's visualization: everything, or the interaction
+  // layer only; then the panel repaints.
+  std::function<void(bool everything)> OnInvalidate;
+  // Paints the interaction layer: the active mode's Paint.
+  void PaintInteraction();
+
+ protected:
+  void Invalidate(bool everything);
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  // Tried after the active mode; true when the form used the key.
+  virtual bool FormKeyDown(int key, plot::TShiftState shift) { return false; }
+  void CheckActiveManipulator();
+
+  TPlot* FPlot;
+  TManipulatorList FManipulatorList;
+  bool FIs3D;
+};
+
+class TFrmVisualizationModel : public TFrmVisualization {
+  Q_OBJECT
+
+ public:
+  TFrmVisualizationModel(std::unique_ptr<visualization::TVisualizationDataBase> data,
+                         visualization::IVisualizationProject* project, const TViewModeContext& modes,
+                         QWidget* parent = nullptr);
+
+  bool IsModelView() const override { return true; }
+  std::string GetDescription() const override { return "Model"; }
+  // The view-type picture of the view menus: 25 in 3D, 24 in 2D.
+  int ViewTypeImage() const { return FIs3D ? 25 : 24; }
+
+  // What the shortcuts do; each is left out while unset.
+  std::function<void(TModelViewKeyAction action)> OnKeyAction;
+  bool ForcesViewVisible = false;
+
+ protected:
+  bool FormKeyDown(int key, plot::TShiftState shift) override;
+};
+
+// Registers the model view form as the view of model view data with the
+// view factory; the program calls it once at start-up.
+void RegisterModelViewForm();
+
+}  // namespace vrk::views::gui

@@ -1,0 +1,83 @@
+#include "views/mousemodes/interactive_modes.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "plot/plot_world.h"
+#include "runtime/translation.h"
+#include "views/mousemodes/rubber_rectangle.h"
+
+namespace vrk::views {
+
+std::string JoinHintLines(std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* line : lines) {
+    if (!text.empty()) text += "\r\n";
+    text += runtime::TranslateUiText(line);
+  }
+  return text;
+}
+
+std::string TManipulatorStructureSelection::GetHintDescription() const {
+  return JoinHintLines({"Select structures", "Ctrl-Click toggles selection of the structure element",
+                        "Shift-Click toggles selection of a small group, straight line or plane",
+                        "Alt-Click toggles selection of a large group, everything connected",
+                        "Ctrl-Shift-Click toggles selection of all structures of the same type",
+                        "Escape clears the selection", "Enter shows the structure view of your selection"});
+}
+
+std::string TManipulatorHint::GetHintDescription() const {
+  return JoinHintLines({"Hint window", "Move mouse over model", "Double-click freezes the current value"});
+}
+
+std::string TManipulatorIRuler::GetHintDescription() const {
+  return JoinHintLines({"Interactive ruler", "Move mouse over structure or crossection"});
+}
+
+std::string TManipulatorSoilSelectRect::GetHintDescription() const {
+  return JoinHintLines({"Drag a window to disable the soil in the rectangle",
+                        "Ctrl-Drag a window to disable the soil outside the rectangle"});
+}
+
+std::string TManipulatorStructureSelectRect::GetHintDescription() const {
+  return JoinHintLines({"Drag a window to select structures"});
+}
+
+std::string TManipulatorScanline::GetHintDescription() const { return runtime::TranslateUiText("Draw scanline"); }
+
+plot::TClientRect TManipulatorSelectRect::GetNormalizedRect(int x, int y) const {
+  return {std::min(FStartX, x), std::min(FStartY, y), std::max(FStartX, x), std::max(FStartY, y)};
+}
+
+bool TManipulatorSelectRect::IsRectangleLargeEnough(const plot::TClientRect& rect) {
+  return std::abs(rect.Right - rect.Left) >= 2 && std::abs(rect.Bottom - rect.Top) >= 2;
+}
+
+void TManipulatorSelectRect::MouseMove(int x, int y) {
+  TManipulatorUserIO::MouseMove(x, y);
+  if (FMouseButton == plot::TManMouseButton::mmbLeft) DoCameraChanged();
+}
+
+void TManipulatorSelectRect::Paint() {
+  if (FMouseButton != plot::TManMouseButton::mmbLeft || !FView || !FView->Renderer()) return;
+  const plot::TClientRect rect = GetNormalizedRect(FPreviousX, FPreviousY);
+  DrawRubberRectangle(*FView->Renderer(), rect, FRectangleColor);
+}
+
+void TManipulatorSoilSelectRect::MouseUp(int x, int y) {
+  if (FView) FView->SetScreenCursor(FDefaultCursor);
+  const bool left = FMouseButton == plot::TManMouseButton::mmbLeft;
+  TManipulatorUserIO::MouseUp(x, y);
+  if (left) DoUpdate(nullptr);
+}
+
+void TManipulatorStructureSelectRect::MouseUp(int x, int y) {
+  if (FView) FView->SetScreenCursor(FDefaultCursor);
+  const bool left = FMouseButton == plot::TManMouseButton::mmbLeft;
+  TManipulatorUserIO::MouseUp(x, y);
+  if (!left) return;
+  DoCameraChanged();
+  DoFinished(nullptr);
+}
+
+}  // namespace vrk::views
