@@ -60,7 +60,9 @@ class IRodkinBinding {
   virtual void LoadCalculationInfoRodkin(TDataModel& dataModel, int step, files::TPhaseResults& phaseResults) = 0;
 };
 
-// The hidden toggles of the loaders (both off by default).
+// The hidden toggles of the loaders, off by default; the results unit sets
+// them from the hidden settings at start-up (OutputRodkin together with the
+// binding, rodkin_binding.h).
 struct TDataLoaderToggles {
   static bool OutputRodkin;        // OUTPUT_RODKIN
   static bool OutputKnowsFsdFile;  // OUTPUT_KNOWS_FSD_FILE
