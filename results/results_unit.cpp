@@ -7,8 +7,10 @@
 #include "objectmodel/hidden_toggles.h"
 #include "results/datamodel/entity_proxy.h"
 #include "results/providers/derived_structure_providers.h"
+#include "results/loaders/data_loader.h"
 #include "results/providers/register_providers.h"
 #include "results/rodkin/delay_load.h"
+#include "results/rodkin/rodkin_binding.h"
 #include "results/rodkin/rodkin_tools.h"
 #include "results/store/data_provider_registry.h"
 #include "results/store/data_query_context.h"
@@ -36,6 +38,8 @@ void InitialiseResults() {
   SetDelayLoadHook(&GeneralDelayLoadHook);
   rodkin::InstallRodkinDelayLoadHook();
   files::SetResultsLibraryProjectFactory(&MakeRodkinPhaseProject);
+  rodkin::InstallRodkinDataLoaderBinding();
+  TDataLoaderToggles::OutputKnowsFsdFile = objectmodel::HiddenSettingEnabled("OUTPUT_KNOWS_FSD_FILE");
   objectmodel::RegisterClassTable(kClasses);
   RegisterDataProviderClass<TAtomicMaterialPointDataProviderRodkin>("TAtomicMaterialPointDataProviderRodkin");
   RegisterProviderClasses();
@@ -55,6 +59,8 @@ void InitialiseResults() {
 void FinaliseResults() {
   TDataProviderRegistry::Finalize();
   objectmodel::UnregisterClassTable(kClasses);
+  TDataLoaderToggles::OutputKnowsFsdFile = false;
+  rodkin::RemoveRodkinDataLoaderBinding();
   files::SetResultsLibraryProjectFactory(nullptr);
   rodkin::RemoveRodkinDelayLoadHook();
   SetDelayLoadHook(nullptr);

@@ -31,6 +31,7 @@ bool TDataLoaderToggles::OutputKnowsFsdFile = false;
 
 namespace {
 IRodkinBinding* gDataLoaderRodkinBinding = nullptr;
+materials::TSlotColorFunc gDataLoaderSlotColors;
 
 bool DataLoaderFileExists(const std::string& path) {
   std::error_code error;
@@ -45,6 +46,9 @@ bool IsAfterCalculationCallType(model::TCallType callType) {
 
 void SetRodkinBinding(IRodkinBinding* binding) { gDataLoaderRodkinBinding = binding; }
 IRodkinBinding* GetRodkinBinding() { return gDataLoaderRodkinBinding; }
+void SetStructureMaterialSlotColors(materials::TSlotColorFunc slotColor) {
+  gDataLoaderSlotColors = std::move(slotColor);
+}
 
 std::string CouldNotReadText(const std::string& path) {
   return runtime::Format(runtime::TranslateUiText("Could not read %s"), {files::RemoveLongPathPrefix(path)});
@@ -186,6 +190,10 @@ bool TDataLoader::LoadMaterials() {
     FLoadProblems = CouldNotReadText(parameterFile.string()) + "\r\n" + error.what();
     return false;
   }
+  const model::TProjectType projectType = FDataModel.GenInfo().ProjectType;
+  if (FMaterialList && gDataLoaderSlotColors &&
+      (projectType == model::pt2DKindA || projectType == model::pt2DKindB))
+    materials::AssignDefaultStructureMaterialColors(*FMaterialList, gDataLoaderSlotColors);
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include <new>
 #include <string>
 
+#include "materials/base/material_colors.h"
 #include "results/store/result_groups.h"
 
 namespace vrk::files {
@@ -59,7 +60,9 @@ class IRodkinBinding {
   virtual void LoadCalculationInfoRodkin(TDataModel& dataModel, int step, files::TPhaseResults& phaseResults) = 0;
 };
 
-// The hidden toggles of the loaders (both off by default).
+// The hidden toggles of the loaders, off by default; the results unit sets
+// them from the hidden settings at start-up (OutputRodkin together with the
+// binding, rodkin_binding.h).
 struct TDataLoaderToggles {
   static bool OutputRodkin;        // OUTPUT_RODKIN
   static bool OutputKnowsFsdFile;  // OUTPUT_KNOWS_FSD_FILE
@@ -68,6 +71,13 @@ struct TDataLoaderToggles {
 // Process-wide: the binding stays the caller's; null removes it.
 void SetRodkinBinding(IRodkinBinding* binding);
 IRodkinBinding* GetRodkinBinding();
+
+// Process-wide: the colours of the user's colour table by slot, installed by
+// the layer that owns the colour table (empty: none). After a material load
+// of a pt2DKindA or pt2DKindB project the structure materials get the
+// colours of their kinds of structure from it; without one they keep the
+// colours of the material file.
+void SetStructureMaterialSlotColors(materials::TSlotColorFunc slotColor);
 
 class TDataLoader {
  public:

@@ -4,8 +4,10 @@
 // in list order), then the filter and degeneracy tests and the determinant.
 //
 // Runs on the runtime's threaded loop (one task with the single-thread
-// toggle): each task completes a contiguous range of elements and keeps its
-// own node array, so no lock is taken; the lists themselves are not changed.
+// toggle): one task per core claims chunks of consecutive elements from a
+// shared counter until none is left and keeps its own node array, so no lock
+// is taken; the lists themselves are not changed. The elements come out the
+// same however the chunks were shared out.
 // The caller guarantees that the array holds nodesPerElement values for
 // every element of the list and that every value names a node of "nodes".
 // An exception of a task reaches the caller.

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "model/definitions/data_model_enums.h"
+#include "objectmodel/unique_id.h"
 #include "results/rodkin/rodkin_library.h"
 
 namespace vrk::files {
@@ -71,6 +72,13 @@ class TRodkinTools {
                                               std::shared_ptr<TRodkinResultsInterface>& results, bool is3D);
   // The Name of the data model's phase with that ID; empty when none.
   static std::string RodkinPhaseName(int phaseID, const TDataModel& dataModel);
+  // The identity of a phase for the library: the root name of the phase's
+  // entity file (GetEXX) read as an identifier; the empty identifier when
+  // the file does not exist. The data model's phase is that phase only
+  // while the file is read. A file that is not JSON raises
+  // model::EModelException, a root name that is no identifier
+  // objectmodel::EUniqueIDFormatError naming it.
+  static objectmodel::TUniqueID GetGUIDOfPhase(int phaseID, files::TProjectDir& projectDir, TDataModel& dataModel);
   // Moved coordinates (with an updated mesh), element activity and cluster
   // materials from the step's results.
   static void ApplyResultsToDataModel(TRodkinResultsInterface& results, TDataModel& dataModel,
