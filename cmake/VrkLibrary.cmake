@@ -39,8 +39,15 @@ endif()
 # that is most of their compile time. A file's helpers in an anonymous
 # namespace share the batch with other files of its target: their names
 # must not collide.
+# VRK_UNITY_BATCH_SIZE overrides every target's batch size; 0 puts all of a
+# target's sources in one batch, which shows every pair of file-local names
+# that would meet in some batch as sources come and go.
+set(VRK_UNITY_BATCH_SIZE "" CACHE STRING "Unity batch size for every target (empty: each target's own)")
 function(vrk_unity_build target batch)
   if(VRK_UNITY_BUILD)
+    if(NOT VRK_UNITY_BATCH_SIZE STREQUAL "")
+      set(batch ${VRK_UNITY_BATCH_SIZE})
+    endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   endif()
 endfunction()

@@ -11,7 +11,7 @@ using geometry::TVrkPointRec;
 
 namespace {
 
-void CheckIndex(const char* what, int index, int count) {
+void CheckForceIndex(const char* what, int index, int count) {
   if (index < 0 || index >= count)
     throw runtime::EIndexOutOfBounds(std::string(what) + " " + std::to_string(index) +
                                      " is outside 0 to " + std::to_string(count - 1));
@@ -48,32 +48,32 @@ void TStructureForces::FixRoundOffErrors() {
 }
 
 double TStructureForces::GetResult(TResultType resultType) const {
-  CheckIndex("Result type", resultType, kResultTypeCount);
+  CheckForceIndex("Result type", resultType, kResultTypeCount);
   return FResult[resultType];
 }
 
 void TStructureForces::SetResult(TResultType resultType, double value) {
-  CheckIndex("Result type", resultType, kResultTypeCount);
+  CheckForceIndex("Result type", resultType, kResultTypeCount);
   FResult[resultType] = value;
 }
 
 const TVrkPointRec& TStructureForces::GetResultVector(TResultTypeVector resultType) const {
-  CheckIndex("Vector result type", resultType, kResultTypeVectorCount);
+  CheckForceIndex("Vector result type", resultType, kResultTypeVectorCount);
   return FResultVector[resultType];
 }
 
 void TStructureForces::SetResultVector(TResultTypeVector resultType, const TVrkPointRec& value) {
-  CheckIndex("Vector result type", resultType, kResultTypeVectorCount);
+  CheckForceIndex("Vector result type", resultType, kResultTypeVectorCount);
   FResultVector[resultType] = value;
 }
 
 TStructureForces& TStructureForcesList::operator[](int index) {
-  CheckIndex("Force record", index, Count());
+  CheckForceIndex("Force record", index, Count());
   return FItems[static_cast<std::size_t>(index)];
 }
 
 const TStructureForces& TStructureForcesList::operator[](int index) const {
-  CheckIndex("Force record", index, Count());
+  CheckForceIndex("Force record", index, Count());
   return FItems[static_cast<std::size_t>(index)];
 }
 
