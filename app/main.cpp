@@ -13,8 +13,10 @@
 #include "materials/soil/soil_material.h"
 #include "model/definitions/data_model_texts.h"
 #include "objectmodel/command_line.h"
+#include "plot/color_table.h"
 #include "reports/consistency_check.h"
 #include "reports/report_registration.h"
+#include "results/loaders/data_loader.h"
 #include "runtime/heap_reuse.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +34,11 @@ int main(int argc, char** argv) {
     // types, result quantities); they follow the interface language, whose
     // set-up joins the start-up before this step.
     vrk::model::InitializeDataModelTexts();
+    // The plot colours, with captions in the interface language; the
+    // structure materials of some 2D project kinds take their defaults.
+    vrk::plot::InitColorTable();
+    vrk::results::SetStructureMaterialSlotColors(
+        [](int slot) { return static_cast<vrk::runtime::TColor>(vrk::plot::DefaultSlotColor(slot)); });
     // Again, now with the texts of the interface language.
     vrk::reports::InitializeOutputReports();
     // Soil material sets are made by the soil class; the global material

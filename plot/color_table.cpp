@@ -171,6 +171,10 @@ void InitColorTable() {
   for (int g = 0; g < kColorGroupCount; ++g) GroupCaptions()[g] = runtime::TranslateUiText(kGroupSources[g]);
 }
 
+TColorValue DefaultSlotColor(int slot) {
+  return slot >= 0 && slot < kColorSlotCount ? SlotTable()[static_cast<std::size_t>(slot)].Default : 0;
+}
+
 const std::array<std::string, kColorGroupCount>& ColorGroupCaptions() { return GroupCaptions(); }
 
 void ShadeColor(TColorValue& color, int level) {

@@ -43,6 +43,9 @@ void InitColorTable();
 // ColorToRGB(color).
 void DefineColorSlot(std::uint8_t slot, TColorValue color, const std::string& registryName,
                      const std::string& caption, TColorGroupsSet groups);
+// The default colour of a slot as InitColorTable defined it (plain RGB);
+// 0 for a slot outside the table, as TColorManager::GetColor answers.
+TColorValue DefaultSlotColor(int slot);
 // "General", "Results", "Boundary", "2D items", "3D items", translated.
 const std::array<std::string, kColorGroupCount>& ColorGroupCaptions();
 

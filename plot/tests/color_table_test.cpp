@@ -92,6 +92,8 @@ TEST_F(ColorTableTest, NoStoredSettingsGivesDefaultsAndChanged) {
   TColorManager manager(*FRegistry);
   EXPECT_TRUE(manager.IsChanged());
   EXPECT_EQ(manager.GetColor(1), 0xFFFFFF);
+  // A manager without stored settings holds every slot's default.
+  for (int slot = -1; slot <= kColorSlotCount; ++slot) EXPECT_EQ(DefaultSlotColor(slot), manager.GetColor(slot)) << slot;
 }
 
 TEST_F(ColorTableTest, RegistryRoundTripOfEveryNamedSlot) {
