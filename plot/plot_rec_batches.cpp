@@ -1,8 +1,10 @@
 #include "plot/plot_rec_batches.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "plot/checked_index.h"
+#include "plot/plot_errors.h"
 
 namespace vrk::plot {
 
@@ -91,6 +93,27 @@ void TPlotRecTris::SetCapacity(int value) {
   FNormals.Resize(9 * n);
   FElementSides.Resize(n);
   FColors.Resize(n);
+}
+
+void TPlotRecTris::Clear() {
+  FCount = 0;
+  FDummys.clear();
+}
+
+void TPlotRecTris::AppendFrom(const TPlotRecTris& source) {
+  if (source.FOneNormal != FOneNormal || dynamic_cast<const TPlotRecContourTris*>(this) != nullptr ||
+      dynamic_cast<const TPlotRecContourTris*>(&source) != nullptr)
+    throw EPlotError("triangle batches of different kinds cannot be joined");
+  if (source.FCount == 0) return;
+  const int count = FCount + source.FCount;
+  if (count > FCapacity) SetCapacity(std::max(count, FCapacity + FCapacity / 2));
+  const auto at = static_cast<std::size_t>(FCount);
+  const auto n = static_cast<std::size_t>(source.FCount);
+  std::memcpy(FVectors.data() + 9 * at, source.FVectors.data(), 9 * n * sizeof(float));
+  if (!FOneNormal) std::memcpy(FNormals.data() + 9 * at, source.FNormals.data(), 9 * n * sizeof(float));
+  std::memcpy(FElementSides.data() + at, source.FElementSides.data(), n * sizeof(const T3DElemSide*));
+  std::memcpy(FColors.data() + at, source.FColors.data(), n * sizeof(std::int32_t));
+  FCount = count;
 }
 
 void TPlotRecTris::Grow() {

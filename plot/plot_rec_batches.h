@@ -84,6 +84,14 @@ class TPlotRecTris : public TPlotRec {
   // Resizes every per-triangle array to "value" triangles; kept entries keep
   // their contents, new ones read as zero.
   virtual void SetCapacity(int value);
+  // Forgets the triangles (and their picking records) but keeps the room,
+  // so that a batch refilled at every build allocates nothing.
+  void Clear();
+  // Appends the triangles of "source" as they are stored (vertices, normals,
+  // colours, element sides), so that batches filled apart join in order.
+  // Both must store normals alike (OneNormal), else EPlotError;
+  // a contour batch's values are not carried, so neither may be one.
+  void AppendFrom(const TPlotRecTris& source);
 
   int Count() const { return FCount; }
   int Capacity() const { return FCapacity; }

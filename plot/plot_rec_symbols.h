@@ -38,16 +38,17 @@ enum class TSymbol : std::uint8_t {
 enum class TFixityType : std::uint8_t { ftX, ftXPos, ftXNeg, ftY, ftYPos, ftYNeg, ftZ, ftZPos, ftZNeg };
 enum class TPRCSType : std::uint8_t { prcsline, prcsArea };
 
-// A helper record at one position (owned point object, created at origin).
+// A helper record at one position (a point object held in the record, so
+// that a symbol costs one allocation; created at the origin).
 class THelperSymbolPlotRec : public THelperPlotRec {
  public:
-  THelperSymbolPlotRec() : FPosition(std::make_unique<TVrkPoint>()) {}
-  TVrkPoint& Position() { return *FPosition; }
-  const TVrkPoint& Position() const { return *FPosition; }
-  void DoExpandBoundingBox(TBox& box) const override { box.ExpandToContain(FPosition.get()); }
+  THelperSymbolPlotRec() = default;
+  TVrkPoint& Position() { return FPosition; }
+  const TVrkPoint& Position() const { return FPosition; }
+  void DoExpandBoundingBox(TBox& box) const override { box.ExpandToContain(&FPosition); }
 
  private:
-  std::unique_ptr<TVrkPoint> FPosition;
+  TVrkPoint FPosition;
 };
 
 class TPlotRecSymbol : public THelperSymbolPlotRec {
@@ -89,12 +90,12 @@ class TPlotRecSymbolRotationFixation : public TPlotRecSymbol {};
 
 class TPlotRecSymbolNode : public TPlotRecSymbol {
  public:
-  TPlotRecSymbolNode() : FNormal(std::make_unique<TVrkPoint>(0, 1, 0)) {}
+  TPlotRecSymbolNode() = default;
   void SetNode(const model::TNode* node, std::int32_t nodeId);
   const model::TNode* Node() const { return FNode; }
   // The 3D renderers place the node's label along this normal.
-  TVrkPoint& Normal() { return *FNormal; }
-  const TVrkPoint& Normal() const { return *FNormal; }
+  TVrkPoint& Normal() { return FNormal; }
+  const TVrkPoint& Normal() const { return FNormal; }
 
   TElemSideKind GetSideKind() const override { return FNode ? model::esNode : model::esNone; }
   // Translated "Node", a space and the ID; empty without node.
@@ -104,7 +105,7 @@ class TPlotRecSymbolNode : public TPlotRecSymbol {
  private:
   const model::TNode* FNode = nullptr;
   std::int32_t FNodeID = 0;
-  std::unique_ptr<TVrkPoint> FNormal;
+  TVrkPoint FNormal{0, 1, 0};
 };
 
 class TPlotRecSymbolNodeSelected : public TPlotRecSymbolNode {};
@@ -146,12 +147,12 @@ class TPlotRecSymbolPointSupport : public TPlotRecSymbol {
 
 class TPlotRecSymbolAnchor : public TPlotRecSymbolPointSupport {
  public:
-  TPlotRecSymbolAnchor() : FNormal(std::make_unique<TVrkPoint>(0, 1, 0)) {}
-  TVrkPoint& Normal() { return *FNormal; }
-  const TVrkPoint& Normal() const { return *FNormal; }
+  TPlotRecSymbolAnchor() = default;
+  TVrkPoint& Normal() { return FNormal; }
+  const TVrkPoint& Normal() const { return FNormal; }
 
  private:
-  std::unique_ptr<TVrkPoint> FNormal;
+  TVrkPoint FNormal{0, 1, 0};
 };
 
 class TPlotRecSymbolAnchorSelected : public TPlotRecSymbolAnchor {};

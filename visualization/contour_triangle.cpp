@@ -19,12 +19,6 @@ constexpr int kMaterialsFlag = 3;
 constexpr double kOutsideBound = 1e100;
 constexpr double kMinBatchedArea = 1e-10;
 
-// |x - y| <= e, where e = 0 stands for a relative epsilon.
-bool SameValue(double x, double y, double e) {
-  if (e == 0) e = std::max(std::min(std::abs(x), std::abs(y)) * 1e-12, 1e-12);
-  return std::abs(x - y) <= e;
-}
-
 // The triangles of the band [a, b] over the sorted corners l, m, h, in the
 // order of the band table; "emit" gets each in the orientation of (l, m, h).
 template <class TEmit>
@@ -99,7 +93,7 @@ void TContourTriangle::StoreTargets(const model::T3DElemSide* elementSide, plot:
 void TContourTriangle::SortDataPoints() {
   int low = 0, mid = 1, high = 2;
   bool flipped = false;
-  if (HasFiniteValues()) {
+  if (FFinite) {
     const double w0 = FDataPoint[0].Value, w1 = FDataPoint[1].Value, w2 = FDataPoint[2].Value;
     if (w1 >= w0 && w2 >= w0) {
       low = 0;
@@ -124,23 +118,30 @@ void TContourTriangle::SortDataPoints() {
   FFlipped = flipped != InvertNormal;
 }
 
+const plot::TContourInterval* TContourTriangle::CheckedIntervals(int& count) const {
+  count = FDisplayManager.LegendData().NumberIntervals();
+  // Checking the last interval once covers every index the loops use.
+  return &Interval(count - 1) - (count - 1);
+}
+
 void TContourTriangle::SnapValuesToLevels() {
   const plot::TLegendData& legend = FDisplayManager.LegendData();
-  const int count = legend.NumberIntervals();
-  const plot::TContourInterval& last = Interval(count - 1);
-  if (!HasFiniteValues()) return;
+  int count = 0;
+  const plot::TContourInterval* intervals = CheckedIntervals(count);
+  if (!FFinite) return;
   const double tolerance = (legend.MaxValue() - legend.MinValue()) / count * 1e-6;
   auto snap = [&](double boundary) {
     for (model::TDataPoint* corner : {FLowPoint, FMidPoint, FHighPoint}) {
       if (std::abs(corner->Value - boundary) < tolerance) corner->Value = boundary;
     }
   };
-  for (int i = 0; i < count; ++i) snap(Interval(i).Low);
-  snap(last.High);
+  for (int i = 0; i < count; ++i) snap(intervals[i].Low);
+  snap(intervals[count - 1].High);
 }
 
 void TContourTriangle::Prepare(const model::T3DElemSide* elementSide, plot::TPlotData* plotData) {
   StoreTargets(elementSide, plotData);
+  FFinite = HasFiniteValues();
   SortDataPoints();
   SnapValuesToLevels();
 }
@@ -157,70 +158,64 @@ void TContourTriangle::EmitTriangle(const TVrkPointRec& p1, const TVrkPointRec& 
   }
 }
 
-void TContourTriangle::FillBandInRecord(double low, double high, plot::TColorValue color) {
+bool TContourTriangle::BandTakesFace(double low, double high, bool openBottom, bool closedTop) const {
+  const double l = FLowPoint->Value, h = FHighPoint->Value;
+  // A flat face goes whole to the one band holding its value; a face that
+  // only touches a band with an edge or a corner gives it no area.
+  if (l == h) return (openBottom ? l > low : l >= low) && (closedTop ? l <= high : l < high);
+  return l < high && h > low;
+}
+
+void TContourTriangle::FillBandInRecord(double low, double high, plot::TColorValue color, bool closedTop) {
   // A face with a non-finite corner has no bands of its own; the outside
   // bands paint it.
-  if (!HasFiniteValues()) return;
-  if (FLowPoint->Value > high || low > FHighPoint->Value) return;
+  if (!FFinite || !BandTakesFace(low, high, false, closedTop)) return;
   CutBand(*FLowPoint, *FMidPoint, *FHighPoint, low, high,
           [&](const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3) {
             EmitTriangle(p1, p2, p3, color, true);
           });
 }
 
-void TContourTriangle::FillBand(double low, double high, plot::TColorValue color, bool exclusiveBottom) {
-  if (!HasFiniteValues()) {
+void TContourTriangle::FillBand(double low, double high, plot::TColorValue color, bool openBottom, bool closedTop) {
+  if (!FFinite) {
     EmitTriangle(CornerPoint(FDataPoint[0]), CornerPoint(FDataPoint[1]), CornerPoint(FDataPoint[2]), color,
                  false);
     return;
   }
-  const double l = FLowPoint->Value;
-  if (l > high || (exclusiveBottom && l == high) || low >= FHighPoint->Value) return;
+  if (!BandTakesFace(low, high, openBottom, closedTop)) return;
   CutBand(*FLowPoint, *FMidPoint, *FHighPoint, low, high,
           [&](const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3) {
             EmitTriangle(p1, p2, p3, color, false);
           });
 }
 
-void TContourTriangle::FillFlatTriangle() {
-  const double value = FLowPoint->Value;
-  if (value != FHighPoint->Value) return;
-  const int count = FDisplayManager.LegendData().NumberIntervals();
-  const plot::TContourInterval& first = Interval(0);
-  const plot::TContourInterval& last = Interval(count - 1);
-  const TVrkPointRec pl = CornerPoint(*FLowPoint), pm = CornerPoint(*FMidPoint), ph = CornerPoint(*FHighPoint);
-  for (const auto& [boundary, color] : {std::pair{first.Low, first.Color}, std::pair{last.High, last.Color}}) {
-    if (SameValue(value, boundary, 1e-10 * std::min(std::abs(value), std::abs(boundary)))) {
-      EmitTriangle(pl, pm, ph, color, false);
-    }
-  }
-}
-
 void TContourTriangle::GenerateContourFaces(const model::T3DElemSide* elementSide, plot::TPlotData* plotData,
                                             plot::TColorValue outsideColour) {
   Prepare(elementSide, plotData);
-  const int count = FDisplayManager.LegendData().NumberIntervals();
-  const plot::TContourInterval& first = Interval(0);
-  const plot::TContourInterval& last = Interval(count - 1);
+  int count = 0;
+  const plot::TContourInterval* intervals = CheckedIntervals(count);
+  // Every value belongs to one band: [Low, High) per interval, the last one
+  // closed at the top, and the outside bands below Low of the first and
+  // above High of the last.
   for (int i = 0; i < count; ++i) {
-    const plot::TContourInterval& interval = Interval(i);
+    const plot::TContourInterval& interval = intervals[i];
+    const bool closedTop = i == count - 1;
     if (PlotRecTris != nullptr) {
-      FillBandInRecord(interval.Low, interval.High, interval.Color);
+      FillBandInRecord(interval.Low, interval.High, interval.Color, closedTop);
     } else {
-      FillBand(interval.Low, interval.High, interval.Color, false);
+      FillBand(interval.Low, interval.High, interval.Color, false, closedTop);
     }
   }
   const reports::TFlagManager* flags = FDisplayManager.FlagManager();
   if (ShowSoil && flags != nullptr && flags->IsGeometryFlagSet(kMaterialsFlag)) {
-    FillBand(-kOutsideBound, first.Low, outsideColour, true);
-    FillBand(last.High, kOutsideBound, outsideColour, false);
+    FillBand(-kOutsideBound, intervals[0].Low, outsideColour, false, false);
+    FillBand(intervals[count - 1].High, kOutsideBound, outsideColour, true, true);
   }
-  FillFlatTriangle();
 }
 
 bool TContourTriangle::LevelLine(double level, TVrkPointRec& a, TVrkPointRec& b) const {
   // A face with a non-finite corner has no level lines.
-  if (!HasFiniteValues()) return false;
+  if (!FFinite) return false;
   if (level < FLowPoint->Value || level >= FHighPoint->Value) return false;
   a = EdgePoint(*FLowPoint, *FHighPoint, level);
   b = level < FMidPoint->Value ? EdgePoint(*FLowPoint, *FMidPoint, level)

@@ -44,6 +44,9 @@ class TContourTriangle {
   // The filled bands of the legend intervals; with ShowSoil and the
   // "Materials" geometry flag, what lies outside the legend range is painted
   // in "outsideColour". "plotData" is the target unless PlotRecTris is set.
+  // Each point of the face is painted once: an interval takes [Low, High),
+  // the last one also its High, so a flat face on a level goes whole to the
+  // band above it (to the last band at the legend maximum).
   void GenerateContourFaces(const model::T3DElemSide* elementSide, plot::TPlotData* plotData,
                             plot::TColorValue outsideColour);
   // A line at the lower boundary of every interval in the contour-line
@@ -78,9 +81,14 @@ class TContourTriangle {
   // Emits one triangle in the face's winding.
   void EmitTriangle(const geometry::TVrkPointRec& p1, const geometry::TVrkPointRec& p2,
                     const geometry::TVrkPointRec& p3, plot::TColorValue color, bool areaTest);
-  void FillBandInRecord(double low, double high, plot::TColorValue color);
-  void FillBand(double low, double high, plot::TColorValue color, bool exclusiveBottom);
-  void FillFlatTriangle();
+  // The legend intervals (raises when the legend has none, or fewer than it
+  // counts).
+  const plot::TContourInterval* CheckedIntervals(int& count) const;
+  // Whether the band [low, high] (open at the bottom, closed at the top as
+  // asked) gets a part of the face.
+  bool BandTakesFace(double low, double high, bool openBottom, bool closedTop) const;
+  void FillBandInRecord(double low, double high, plot::TColorValue color, bool closedTop);
+  void FillBand(double low, double high, plot::TColorValue color, bool openBottom, bool closedTop);
   // False when the level gives no line on this face.
   bool LevelLine(double level, geometry::TVrkPointRec& a, geometry::TVrkPointRec& b) const;
   void AddLevelLines(bool intervalColours);
@@ -94,6 +102,8 @@ class TContourTriangle {
   model::TDataPoint* FMidPoint = nullptr;
   model::TDataPoint* FHighPoint = nullptr;
   bool FFlipped = false;
+  // All three corner values are finite (set by Prepare).
+  bool FFinite = false;
 };
 
 }  // namespace vrk::visualization

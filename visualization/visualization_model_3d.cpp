@@ -85,8 +85,16 @@ TVisualizationModel3D::~TVisualizationModel3D() = default;
 
 const model::T3DElemSide* TVisualizationModel3D::AddDummyElementSide(const model::TSoilElem& soilElem,
                                                                      model::TModelComponentType side) {
-  FDummyElementSides.push_back(model::T3DElemSide::CreateDummySoilSide(soilElem, side));
-  return FDummyElementSides.back().get();
+  // The sides of earlier builds are kept and refilled: a build makes
+  // thousands of them, and allocating them anew each time costs more than
+  // filling them.
+  if (static_cast<std::size_t>(FDummyElementSideCount) == FDummyElementSides.size())
+    FDummyElementSides.push_back(std::make_unique<model::T3DElemSide>());
+  model::T3DElemSide& entry = *FDummyElementSides[static_cast<std::size_t>(FDummyElementSideCount++)];
+  const std::int32_t id = soilElem.GlobalID().AsOneBasedIndex();
+  entry = model::T3DElemSide(side, id);
+  entry.SetSoilElem(&soilElem, id, soilElem.ClusterID(), soilElem.ClusterNo(), soilElem.MaterialID());
+  return &entry;
 }
 
 bool TVisualizationModel3D::IsElemVisible(const model::TSoilElem& soilElem) const {
@@ -149,6 +157,12 @@ bool TVisualizationModel3D::IsSideExposed(const model::TSoilElem& soilElem, mode
   const model::TSoilElem* neighbour = soilElem.GetAdjacentElement(side);
   const bool closed = neighbour != nullptr && neighbour->IsActive() && !neighbour->IsMPM() &&
                       IsElemVisible(*neighbour);
+  return IsSideExposedBy(soilElem, side, neighbour, closed, structureTestWhenExploded);
+}
+
+bool TVisualizationModel3D::IsSideExposedBy(const model::TSoilElem& soilElem, model::TModelComponentType side,
+                                            const model::TSoilElem* neighbour, bool closed,
+                                            bool structureTestWhenExploded) const {
   if (!DisplayManager().DoExplode()) return !closed && !IsSideCoveredByStructure(soilElem, side);
   // Exploded clusters move apart, so the faces between them show on both.
   const bool exposed = !closed || neighbour->Cluster() != soilElem.Cluster();
@@ -171,9 +185,35 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
   const std::vector<model::TModelComponentType> sides = SoilSides();
   FExposedSides.assign(static_cast<std::size_t>(count), 0);
   FExposedAtPosition.assign(static_cast<std::size_t>(count), 0);
+  FShownByIndex.assign(static_cast<std::size_t>(count), 0);
+  FMaterialPointAtPosition.assign(static_cast<std::size_t>(count), 0);
   // The masks are kept by global ID, which a loaded model numbers 1 to
   // count; any other numbering falls back to the rule itself.
   std::atomic<bool> numbered{true};
+  // Whether each element closes the faces of its neighbours, asked once per
+  // element instead of once from every neighbour.
+  auto shown = [&](int first, int last) {
+    for (int i = first; i <= last; ++i) {
+      const model::TSoilElem* soilElem = elements.Items(i);
+      if (soilElem == nullptr) continue;
+      const std::int32_t index = soilElem->GlobalID().AsOneBasedIndex() - 1;
+      if (index < 0 || index >= count) {
+        numbered = false;
+        continue;
+      }
+      FShownByIndex[static_cast<std::size_t>(index)] = IsShown(*soilElem);
+    }
+  };
+  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Shown soil elements", shown, count, 4096);
+  const bool knownShown = numbered;
+  auto closes = [&](const model::TSoilElem* neighbour) {
+    if (neighbour == nullptr) return false;
+    if (knownShown) {
+      const std::int32_t index = neighbour->GlobalID().AsOneBasedIndex() - 1;
+      if (index >= 0 && index < count) return FShownByIndex[static_cast<std::size_t>(index)] != 0;
+    }
+    return IsShown(*neighbour);
+  };
   auto run = [&](int first, int last) {
     for (int i = first; i <= last; ++i) {
       const model::TSoilElem* soilElem = elements.Items(i);
@@ -184,11 +224,15 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
         continue;
       }
       std::uint16_t mask = 0;
-      for (model::TModelComponentType side : sides)
-        if (soilElem->SupportsSideType(side) && IsSideExposed(*soilElem, side, structureTestWhenExploded))
+      for (model::TModelComponentType side : sides) {
+        if (!soilElem->SupportsSideType(side)) continue;
+        const model::TSoilElem* neighbour = soilElem->GetAdjacentElement(side);
+        if (IsSideExposedBy(*soilElem, side, neighbour, closes(neighbour), structureTestWhenExploded))
           mask = static_cast<std::uint16_t>(mask | (1u << (side - model::esSoil_Tr_Front)));
+      }
       FExposedSides[static_cast<std::size_t>(index)] = mask;
       FExposedAtPosition[static_cast<std::size_t>(i)] = mask != 0;
+      FMaterialPointAtPosition[static_cast<std::size_t>(i)] = soilElem->IsMPM();
     }
   };
   runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Exposed soil sides", run, count, 4096);
@@ -196,6 +240,12 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
   FExposedStructureTest = structureTestWhenExploded;
   FExposedSideCount = 0;
   for (std::uint16_t mask : FExposedSides) FExposedSideCount += std::popcount(mask);
+  FNodePassElements.clear();
+  for (int i = 0; i < count; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (FExposedAtPosition[at] != 0 || FMaterialPointAtPosition[at] != 0) FNodePassElements.push_back(elements.Items(i));
+  }
+  std::sort(FNodePassElements.begin(), FNodePassElements.end());
 }
 
 std::vector<int> TVisualizationModel3D::ElementsWithExposedSides() const {
@@ -226,7 +276,7 @@ void TVisualizationModel3D::BuildPlotData() {
   legend.SetIsGradient(plotType == plot::ptGradient || plotType == plot::ptGradientWithLines ||
                        plotType == plot::ptSingleIsoArea);
   if (ProjectManager().Is3D() && PlotOutputSettings() != nullptr) PlotOutputSettings()->IsCrossSecDisplayed = true;
-  FDummyElementSides.clear();
+  FDummyElementSideCount = 0;
   CreateStructurePlotRecs();
   PlotData()->AddStressPointCollection(plot::layerGeo);
   PlotData()->AddNodeCollection(plot::layerGeo, false);
@@ -358,9 +408,11 @@ void TVisualizationModel3D::BuildNodeList() {
     if (!cluster->IsActive()) continue;
     for (const model::TSoilElem* soilElem : cluster->SoilElemList()) {
       if (soilElem == nullptr) continue;
+      // Most elements lie inside the volume and are no material-point
+      // element: the table of the build skips them by address, without
+      // reading the element itself.
+      if (knownMasks && !std::binary_search(FNodePassElements.begin(), FNodePassElements.end(), soilElem)) continue;
       if (soilElem->IsMPM()) break;
-      // Most elements lie inside the volume: the side masks of the build
-      // skip them before anything else is asked.
       if (knownMasks) {
         const auto index = static_cast<std::size_t>(soilElem->GlobalID().AsOneBasedIndex() - 1);
         if (index < FExposedSides.size() && FExposedSides[index] == 0) continue;
@@ -385,23 +437,18 @@ void TVisualizationModel3D::DrawSurfaceNodes() {
   if (DisplayManager().PlotType() == plot::ptNodeLabels || !FNodeListBuilt) return;
   const bool exploded = DisplayManager().DoExplode();
   // In ID order, so that the symbols come out the same in every build.
-  std::vector<const TNodeData*> entries;
-  entries.reserve(static_cast<std::size_t>(FNodeDataDictionary.Count()));
-  for (const TNodeData& entry : FNodeDataDictionary.Entries()) entries.push_back(&entry);
-  std::sort(entries.begin(), entries.end(),
-            [](const TNodeData* a, const TNodeData* b) { return a->Node->ID() < b->Node->ID(); });
-  for (const TNodeData* entry : entries) {
+  FNodeDataDictionary.ForEachInIDOrder([&](const TNodeData* entry) {
     if (!exploded) {
       const geometry::TVrkPoint normal(entry->Normal);
       DrawSoilNode(*entry->Node, nullptr, &normal);
-      continue;
+      return;
     }
     // One symbol at each cluster's moved copy of the node.
     for (const TSoilNodeNormal& clusterNormal : entry->SoilNodeNormalList) {
       const geometry::TVrkPoint normal(clusterNormal.Normal);
       DrawSoilNode(*entry->Node, clusterNormal.SoilElem, &normal);
     }
-  }
+  });
 }
 
 void TVisualizationModel3D::DrawSoilPlasticPoints() {

@@ -67,6 +67,13 @@ class TNodeDataDictionary {
   TNodeData& Add(const model::TNode& node);
   // Null when the node has no entry.
   const TNodeData* Find(std::int32_t nodeID) const;
+  // Calls "visit" with every entry in increasing node ID: a walk over the
+  // ID table, cheaper than sorting the entries by their nodes' IDs.
+  template <class TVisit>
+  void ForEachInIDOrder(TVisit&& visit) const {
+    for (const std::int32_t slot : FSlot)
+      if (slot >= 0) visit(&FEntries[static_cast<std::size_t>(slot)]);
+  }
   int Count() const { return FCount; }
   std::span<const TNodeData> Entries() const { return {FEntries.data(), static_cast<std::size_t>(FCount)}; }
   std::span<TNodeData> Entries() { return {FEntries.data(), static_cast<std::size_t>(FCount)}; }
@@ -132,9 +139,10 @@ class TVisualizationModel3D : public TVisualizationBase {
   // Null outside BuildNodeList .. FreeNodeList.
   const TNodeDataDictionary* NodeDataDictionary() const { return FNodeListBuilt ? &FNodeDataDictionary : nullptr; }
 
-  // A fresh side for the element, owned until the next build.
+  // A side for the element, owned by the builder and valid until the next
+  // build, which refills it.
   const model::T3DElemSide* AddDummyElementSide(const model::TSoilElem& soilElem, model::TModelComponentType side);
-  int DummyElementSideCount() const { return static_cast<int>(FDummyElementSides.size()); }
+  int DummyElementSideCount() const { return FDummyElementSideCount; }
 
   // Six quads of the box around P with the given half sizes, each facing
   // outward, into the gradient-box record.
@@ -246,15 +254,41 @@ class TVisualizationModel3D : public TVisualizationBase {
   bool IsFilterHidden(const model::TSoilElem& soilElem) const {
     return !FFilterHidden.empty() && FFilterHidden.contains(&soilElem);
   }
+  // The drawn positions and values of the nodes of the element whose faces
+  // are being contoured (by local node index), so that the faces of a side
+  // ask for each node once.
+  struct TFaceCornerCache {
+    static constexpr int kMaxNodes = 16;
+    const model::TSoilElem* Elem = nullptr;
+    std::array<bool, kMaxNodes> Known{};
+    std::array<geometry::TVrkPointRec, kMaxNodes> Position{};
+    std::array<double, kMaxNodes> Value{};
+  };
+  // A side whose bands are cut after the pass over the elements.
+  struct TBandSide {
+    const model::TSoilElem* SoilElem;
+    const model::T3DElemSide* Side;
+    model::TModelComponentType SideType;
+    plot::TColorValue Outside;
+  };
+
   void SetupContourTriangle(TContourTriangle& triangle, bool scanLine);
-  void FillFaceCorners(TContourTriangle& triangle, const model::TSoilElem& soilElem, const model::TShapeData& shape,
-                       int face);
+  void FillFaceCorners(TContourTriangle& triangle, TFaceCornerCache& cache, const model::TSoilElem& soilElem,
+                       const model::TShapeData& shape, int face);
+  // Cuts the bands of the collected sides on all cores, each block of sides
+  // into a batch of its own; the batches are joined in side order, so the
+  // record is the same as a pass in one thread would make.
+  void ContourBandSides();
 
   // The exposed sides of every element by list position, found once per
   // build on all cores (the rule reads each element and its neighbours,
   // which is most of a surface build); bit s - 4 for soil side s.
   void CacheExposedSides(bool structureTestWhenExploded);
   void ForgetExposedSides() { FExposedValid = false; }
+  // The exposed-face rule once it is known whether the neighbour closes
+  // the side.
+  bool IsSideExposedBy(const model::TSoilElem& soilElem, model::TModelComponentType side,
+                       const model::TSoilElem* neighbour, bool closed, bool structureTestWhenExploded) const;
   // The list positions of the elements with an exposed side, in order;
   // every position when the masks are not known.
   std::vector<int> ElementsWithExposedSides() const;
@@ -262,6 +296,12 @@ class TVisualizationModel3D : public TVisualizationBase {
   IModel3DResults& FResults;
   std::vector<std::uint16_t> FExposedSides;
   std::vector<std::uint8_t> FExposedAtPosition;
+  // IsShown of every element by global ID, found with the masks.
+  std::vector<std::uint8_t> FShownByIndex;
+  std::vector<std::uint8_t> FMaterialPointAtPosition;
+  // The elements with an exposed side or of the material-point kind, by
+  // address: the only ones the node pass has to look at.
+  std::vector<const model::TSoilElem*> FNodePassElements;
   bool FExposedValid = false;
   bool FExposedStructureTest = false;
   int FExposedSideCount = 0;
@@ -270,15 +310,16 @@ class TVisualizationModel3D : public TVisualizationBase {
   bool FNodeListBuilt = false;
   // The picked node whose element is being searched; null otherwise.
   const model::TNode* FHitNode = nullptr;
+  // The sides of this build are the first FDummyElementSideCount.
   std::vector<std::unique_ptr<model::T3DElemSide>> FDummyElementSides;
+  int FDummyElementSideCount = 0;
   std::unordered_set<const model::TSoilElem*> FFilterHidden;
-  // The drawn positions and values of the nodes of the element whose faces
-  // are being contoured (one pass, by local node index).
-  static constexpr int kMaxCornerCache = 16;
-  const model::TSoilElem* FCornerElem = nullptr;
-  std::array<bool, kMaxCornerCache> FCornerKnown{};
-  std::array<geometry::TVrkPointRec, kMaxCornerCache> FCornerPosition{};
-  std::array<double, kMaxCornerCache> FCornerValue{};
+  TFaceCornerCache FCornerCache;
+  // Set while DrawContours collects its band sides instead of cutting them.
+  bool FCollectBandSides = false;
+  std::vector<TBandSide> FBandSides;
+  // The batches of ContourBandSides, kept for the next build.
+  std::vector<std::unique_ptr<plot::TPlotRecTris>> FBandBlocks;
   plot::TPlotRecTris* FSoilPlotRecTris = nullptr;
   plot::TPlotRecLinePieces* FSoilPlotRecLines = nullptr;
   plot::TPlotRecTris* FQualityPlotRecTris = nullptr;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "model/definitions/contour_type_classes.h"
 #include "model/mesh/cluster.h"
@@ -60,6 +62,38 @@ struct TModel3DRange {
     display.SetMinMaxValues(Min, Max, MinPoint, MaxPoint, MinElem, MaxElem, PointType, PointType);
   }
 };
+
+// Which nodes a block of elements has met, per worker thread: a stamp per
+// node ID, new for every block, so nothing is cleared between blocks and
+// nothing is allocated once a thread has seen the model.
+class TNodeStamps {
+ public:
+  void Begin(std::size_t nodeSlots) {
+    if (FStamps.size() < nodeSlots) FStamps.resize(nodeSlots, 0);
+    if (++FStamp == 0) {
+      std::fill(FStamps.begin(), FStamps.end(), 0);
+      FStamp = 1;
+    }
+  }
+  // True the first time the block meets the node; IDs outside the table
+  // always count as first.
+  bool FirstMeeting(std::int32_t nodeID) {
+    if (nodeID < 0 || static_cast<std::size_t>(nodeID) >= FStamps.size()) return true;
+    std::uint32_t& stamp = FStamps[static_cast<std::size_t>(nodeID)];
+    if (stamp == FStamp) return false;
+    stamp = FStamp;
+    return true;
+  }
+
+ private:
+  std::vector<std::uint32_t> FStamps;
+  std::uint32_t FStamp = 0;
+};
+
+TNodeStamps& ThreadNodeStamps() {
+  thread_local TNodeStamps stamps;
+  return stamps;
+}
 
 bool IsStressPointRangePlotType(plot::TPlotType plotType) {
   switch (plotType) {
@@ -151,20 +185,29 @@ void TVisualizationModel3D::CalcMinMaxSoilNodes() {
   const bool smoothing = display.UseSmoothing();
   const std::int32_t stateIndex = display.StateParameterIndex();
   const model::TSoilElemList& elements = FResults.SoilElements();
+  // A node quantity has one value per node, whichever element asks: each
+  // block then asks for a node once. A later meeting of the node in the
+  // block gives the same value and so can never replace an extreme.
+  const bool oneValuePerNode = model::IsNodeContourType(contourType);
+  const std::size_t nodeSlots = static_cast<std::size_t>(std::max(DataModel().Nodes().Count(), 0)) + 1;
   constexpr int kBlock = 4096;
   const int blocks = (elements.Count() + kBlock - 1) / kBlock;
   std::vector<detail3d::TModel3DRange> ranges(static_cast<std::size_t>(blocks));
   auto run = [&](int firstBlock, int lastBlock) {
     for (int b = firstBlock; b <= lastBlock; ++b) {
       detail3d::TModel3DRange& range = ranges[static_cast<std::size_t>(b)];
+      detail3d::TNodeStamps& stamps = detail3d::ThreadNodeStamps();
+      if (oneValuePerNode) stamps.Begin(nodeSlots);
       for (int i = b * kBlock; i < std::min(elements.Count(), (b + 1) * kBlock); ++i) {
         const model::TSoilElem* soilElem = elements.Items(i);
         if (soilElem == nullptr || soilElem->IsFiltered() || !IsShown(*soilElem) ||
             FResults.IsResultFiltered(contourType, *soilElem))
           continue;
-        for (const model::TNode* node : soilElem->Nodes())
+        for (const model::TNode* node : soilElem->Nodes()) {
+          if (oneValuePerNode && !stamps.FirstMeeting(node->ID())) continue;
           range.Take(FResults.GetSoilNodeContourTypeData(contourType, *soilElem, *node, stateIndex, 0.0, smoothing),
                      node->ID(), soilElem->GlobalID().AsOneBasedIndex());
+        }
       }
     }
   };

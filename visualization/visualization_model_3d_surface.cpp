@@ -1,6 +1,7 @@
 // The exposed soil faces of TVisualizationModel3D: material faces, outlines,
 // inner edges, material texts, and the contour bands and lines on them.
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/definitions/contour_type_classes.h"
@@ -9,6 +10,7 @@
 #include "plot/color_table.h"
 #include "plot/plot_rec_geometry.h"
 #include "reports/flag_manager.h"
+#include "runtime/task_controller.h"
 #include "visualization/visualization_model_3d.h"
 
 namespace vrk::visualization {
@@ -168,56 +170,103 @@ void TVisualizationModel3D::SetupContourTriangle(TContourTriangle& triangle, boo
   triangle.PlotRecLinePieces = FIsoPlotRecLinePieces;
 }
 
-void TVisualizationModel3D::FillFaceCorners(TContourTriangle& triangle, const model::TSoilElem& soilElem,
-                                            const model::TShapeData& shape, int face) {
+void TVisualizationModel3D::FillFaceCorners(TContourTriangle& triangle, TFaceCornerCache& cache,
+                                            const model::TSoilElem& soilElem, const model::TShapeData& shape,
+                                            int face) {
   const bool smoothing = DisplayManager().UseSmoothing();
+  constexpr int kMaxNodes = TFaceCornerCache::kMaxNodes;
   for (int k = 0; k < 3; ++k) {
     const int local = shape.GetFaceNode(face, k);
     const model::TNode& node = *soilElem.Nodes()[local];
     model::TDataPoint& corner = triangle.GetDataPoint(k);
     // The faces of a side share their nodes: each is asked once per side.
-    if (FCornerElem != &soilElem || local >= kMaxCornerCache || !FCornerKnown[local]) {
+    if (cache.Elem != &soilElem || local >= kMaxNodes || !cache.Known[local]) {
       const geometry::TVrkPointRec position = SoilNodePosition(soilElem, local, false);
       const double value = NodeValue(soilElem, node, smoothing);
-      if (local < kMaxCornerCache) {
-        if (FCornerElem != &soilElem) {
-          FCornerKnown.fill(false);
-          FCornerElem = &soilElem;
+      if (local < kMaxNodes) {
+        if (cache.Elem != &soilElem) {
+          cache.Known.fill(false);
+          cache.Elem = &soilElem;
         }
-        FCornerKnown[local] = true;
-        FCornerPosition[local] = position;
-        FCornerValue[local] = value;
+        cache.Known[local] = true;
+        cache.Position[local] = position;
+        cache.Value[local] = value;
       }
       corner.SetPoint(position);
       corner.Value = value;
     } else {
-      corner.SetPoint(FCornerPosition[local]);
-      corner.Value = FCornerValue[local];
+      corner.SetPoint(cache.Position[local]);
+      corner.Value = cache.Value[local];
     }
     corner.ID = node.ID();
   }
 }
 
 void TVisualizationModel3D::DrawContours() {
-  FCornerElem = nullptr;
+  FCornerCache.Elem = nullptr;
   TContourTriangle triangle(DisplayManager(), ProjectManager().ColorManager());
   SetupContourTriangle(triangle, true);
   const bool meshQuality = model::IsMeshQualityContourType(MainContourType());
   const std::vector<model::TModelComponentType> sides = SoilSides();
   const model::TSoilElemList& elements = FResults.SoilElements();
-  for (int position : ElementsWithExposedSides()) {
-    const model::TSoilElem* soilElem = elements.Items(position);
-    if (!IsElemVisible(*soilElem) || !soilElem->IsActive()) continue;
-    if (soilElem->IsMPM() && !meshQuality) continue;
-    for (model::TModelComponentType s : sides) {
-      if (!IsSideDrawn(*soilElem, s)) continue;
-      const model::T3DElemSide* side = AddDummyElementSide(*soilElem, s);
-      DrawContourFace(triangle, *soilElem, side, s);
-      DrawFaceInnerEdges(*soilElem, s);
-      DrawFaceOutline(*soilElem, s);
-      DrawFaceMaterialText(*soilElem, side, s);
+  // Bands touch nothing but their own batch, so they can be cut on all
+  // cores; not while the drawn positions are being cached, as the cache is
+  // filled as it is read.
+  const plot::TPlotType plotType = DisplayManager().PlotType();
+  FCollectBandSides = (plotType == plot::ptShadings || plotType == plot::ptFilterShading) &&
+                      !DeformationHelper().IsCachingEnabled();
+  FBandSides.clear();
+  try {
+    for (int position : ElementsWithExposedSides()) {
+      const model::TSoilElem* soilElem = elements.Items(position);
+      if (!IsElemVisible(*soilElem) || !soilElem->IsActive()) continue;
+      if (soilElem->IsMPM() && !meshQuality) continue;
+      for (model::TModelComponentType s : sides) {
+        if (!IsSideDrawn(*soilElem, s)) continue;
+        const model::T3DElemSide* side = AddDummyElementSide(*soilElem, s);
+        DrawContourFace(triangle, *soilElem, side, s);
+        DrawFaceInnerEdges(*soilElem, s);
+        DrawFaceOutline(*soilElem, s);
+        DrawFaceMaterialText(*soilElem, side, s);
+      }
     }
+  } catch (...) {
+    FCollectBandSides = false;
+    FBandSides.clear();
+    throw;
   }
+  FCollectBandSides = false;
+  ContourBandSides();
+}
+
+void TVisualizationModel3D::ContourBandSides() {
+  const int count = static_cast<int>(FBandSides.size());
+  if (count == 0) return;
+  constexpr int kSidesPerBlock = 256;
+  const int blocks = (count + kSidesPerBlock - 1) / kSidesPerBlock;
+  while (static_cast<int>(FBandBlocks.size()) < blocks)
+    FBandBlocks.push_back(std::make_unique<plot::TPlotRecTris>(false, false, false));
+  auto run = [&](int firstBlock, int lastBlock) {
+    TContourTriangle triangle(DisplayManager(), ProjectManager().ColorManager());
+    SetupContourTriangle(triangle, false);
+    TFaceCornerCache cache;
+    for (int b = firstBlock; b <= lastBlock; ++b) {
+      plot::TPlotRecTris& block = *FBandBlocks[static_cast<std::size_t>(b)];
+      block.Clear();
+      triangle.PlotRecTris = &block;
+      for (int i = b * kSidesPerBlock; i < std::min(count, (b + 1) * kSidesPerBlock); ++i) {
+        const TBandSide& bandSide = FBandSides[static_cast<std::size_t>(i)];
+        const model::TShapeData& shape = bandSide.SoilElem->GetSideShapeData(bandSide.SideType);
+        for (int f = 0; f < shape.NrFaces(); ++f) {
+          FillFaceCorners(triangle, cache, *bandSide.SoilElem, shape, f);
+          triangle.GenerateContourFaces(bandSide.Side, nullptr, bandSide.Outside);
+        }
+      }
+    }
+  };
+  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Contour bands", run, blocks, 1);
+  for (int b = 0; b < blocks; ++b) FContourShadingPlotRecTris->AppendFrom(*FBandBlocks[static_cast<std::size_t>(b)]);
+  FBandSides.clear();
 }
 
 void TVisualizationModel3D::DrawContourFace(TContourTriangle& triangle, const model::TSoilElem& soilElem,
@@ -233,8 +282,12 @@ void TVisualizationModel3D::DrawContourFace(TContourTriangle& triangle, const mo
   if (!IsGeometryFlagSet(detail3d::kSurfaceFlagMaterials)) return;
   const model::TShapeData& shape = soilElem.GetSideShapeData(sideType);
   const plot::TColorValue outside = MaterialColor(soilElem);
+  if (FCollectBandSides) {
+    FBandSides.push_back({&soilElem, side, sideType, outside});
+    return;
+  }
   for (int f = 0; f < shape.NrFaces(); ++f) {
-    FillFaceCorners(triangle, soilElem, shape, f);
+    FillFaceCorners(triangle, FCornerCache, soilElem, shape, f);
     switch (plotType) {
       case plot::ptContourLines: triangle.GenerateContourLines(side, PlotData()); break;
       case plot::ptColorContourLines: triangle.GenerateColorContourLines(side, PlotData()); break;
@@ -254,13 +307,13 @@ void TVisualizationModel3D::DrawFaceIsoLine(TContourTriangle& triangle, const mo
     return;
   const model::TShapeData& shape = soilElem.GetSideShapeData(sideType);
   for (int f = 0; f < shape.NrFaces(); ++f) {
-    FillFaceCorners(triangle, soilElem, shape, f);
+    FillFaceCorners(triangle, FCornerCache, soilElem, shape, f);
     triangle.GenerateIsoLine(side, PlotData());
   }
 }
 
 void TVisualizationModel3D::DrawGradient() {
-  FCornerElem = nullptr;
+  FCornerCache.Elem = nullptr;
   TContourTriangle triangle(DisplayManager(), ProjectManager().ColorManager());
   SetupContourTriangle(triangle, false);
   const bool withLines = DisplayManager().PlotType() == plot::ptGradientWithLines;

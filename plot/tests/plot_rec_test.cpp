@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "plot/plot_rec_batches.h"
 #include "model/definitions/data_model_texts.h"
 #include "plot/plot_rec_geometry.h"
+#include "plot/plot_errors.h"
 #include "runtime/errors.h"
 
 namespace vrk::plot {
@@ -223,6 +225,41 @@ TEST(PlotRecTris, CapacityGrowsByHalf) {
   // Contents survive growing.
   EXPECT_EQ(tris.GetColorAt(99), 99);
   EXPECT_EQ(StoredVertex(tris, 99, 0), kC);
+}
+
+// Batches filled apart and joined hold what one batch filled in the same
+// order holds; a cleared batch starts again from its first triangle.
+TEST(PlotRecTris, AppendFromJoinsBatchesInOrder) {
+  const T3DElemSide side(model::esSoil_TSide_1, 7);
+  TPlotRecTris whole(false, false, false), first(false, false, false), second(false, false, false);
+  for (int i = 0; i < 180; ++i) {
+    const TVrkPointRec shift{static_cast<double>(i), 0, 0};
+    const TVrkPointRec* corners[3] = {&kA, &kB, &kC};
+    if (i % 3 == 1) std::swap(corners[0], corners[1]);  // flipped normals too
+    whole.AddTri(*corners[0] + shift, *corners[1] + shift, *corners[2] + shift, i, i % 2 ? &side : nullptr);
+    TPlotRecTris& part = i < 70 ? first : second;
+    part.AddTri(*corners[0] + shift, *corners[1] + shift, *corners[2] + shift, i, i % 2 ? &side : nullptr);
+  }
+  TPlotRecTris joined(false, false, false);
+  joined.AddTri(kA, kB, kD, 99, nullptr);
+  joined.Clear();
+  EXPECT_EQ(joined.Count(), 0);
+  joined.AppendFrom(first);
+  joined.AppendFrom(TPlotRecTris(false, false, false));
+  joined.AppendFrom(second);
+  ASSERT_EQ(joined.Count(), whole.Count());
+  for (int t = 0; t < whole.Count(); ++t) {
+    for (int k = 0; k < 9; ++k) {
+      EXPECT_EQ(joined.GetVectorValueAt(9 * t + k), whole.GetVectorValueAt(9 * t + k)) << t;
+      EXPECT_EQ(joined.GetNormalValueAt(9 * t + k), whole.GetNormalValueAt(9 * t + k)) << t;
+    }
+    EXPECT_EQ(joined.GetColorAt(t), whole.GetColorAt(t));
+    EXPECT_EQ(joined.GetElementSide(t), whole.GetElementSide(t));
+  }
+  // Batches storing their normals differently do not join.
+  EXPECT_THROW(joined.AppendFrom(TPlotRecTris(false, false, true)), EPlotError);
+  TPlotRecContourTris contour(false, false, false);
+  EXPECT_THROW(joined.AppendFrom(contour), EPlotError);
 }
 
 TEST(PlotRecTris, ColourBytes) {

@@ -307,12 +307,12 @@ TEST_F(ContourTriangleTest, FlatAndOutsideFaces) {
     for (const TTri& t : tris) n += t.Color == colour ? 1 : 0;
     return n;
   };
-  // The polygon path skips interval 0 (a >= h) and the flat rule adds the
-  // face once; the batched path draws it in the band and again.
-  const std::vector<TTri> polygon = PolygonBands(flat);
-  EXPECT_EQ(countOf(polygon, first), 1);
-  EXPECT_EQ(countOf(polygon, kOutside), 0);
-  EXPECT_EQ(countOf(BatchedBands(flat), first), 2);
+  // A flat face at the legend minimum belongs to the first band only.
+  for (const bool batched : {true, false}) {
+    const std::vector<TTri> tris = batched ? BatchedBands(flat) : PolygonBands(flat);
+    EXPECT_EQ(countOf(tris, first), 1) << (batched ? "batched" : "polygon");
+    EXPECT_EQ(countOf(tris, kOutside), 0) << (batched ? "batched" : "polygon");
+  }
 
   const TFace touching{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 3, 5}};
   EXPECT_EQ(countOf(PolygonBands(touching), kOutside), 0);
@@ -326,6 +326,34 @@ TEST_F(ContourTriangleTest, FlatAndOutsideFaces) {
   // outside the range.
   FContour->ShowSoil = false;
   EXPECT_TRUE(PolygonBands(above).empty());
+}
+
+// A flat face lying exactly on a level is painted once, in the band the
+// level opens (half-open intervals), the legend maximum in the last band;
+// near-flat faces snapped onto a level behave the same.
+TEST_F(ContourTriangleTest, FlatFaceOnALevelIsPaintedInOneBand) {
+  Use(0, 10, 5, true);
+  struct TCase {
+    double V[3];
+    int Band;
+  };
+  const TCase cases[] = {
+      {{4, 4, 4}, 2},  {{2, 2, 2}, 1}, {{10, 10, 10}, 4}, {{0, 0, 0}, 0},
+      {{6, 6 + 1e-7, 6 - 1e-7}, 3},  // snapped onto the level 6
+      {{5, 5, 5}, 2},  // inside a band
+  };
+  for (const TCase& c : cases) {
+    const TFace face{{{0, 0, 0}, {2, 0, 0}, {0, 1, 0}}, {c.V[0], c.V[1], c.V[2]}};
+    for (const bool batched : {true, false}) {
+      const std::vector<TTri> tris = batched ? BatchedBands(face) : PolygonBands(face);
+      const std::vector<double> areas = AreasByColour(tris, BandColours());
+      double total = 0;
+      for (const TTri& t : tris) total += Area(t);
+      const std::string what = "value " + std::to_string(c.V[0]) + (batched ? " batched" : " polygon");
+      EXPECT_NEAR(total, 1.0, 1e-7) << what;
+      EXPECT_NEAR(areas[static_cast<std::size_t>(c.Band)], 1.0, 1e-7) << what;
+    }
+  }
 }
 
 TEST_F(ContourTriangleTest, NonFiniteCornerIsPaintedOnlyByTheOutsideBands) {

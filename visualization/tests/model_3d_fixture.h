@@ -54,9 +54,12 @@ class TFieldDeformation : public IDeformationModel {
   }
   TVrkPointRec ModelCentre() const override { return {0.5, 0.5, 0.5}; }
   TVrkPointRec StructureLocation(const model::TStructure&) const override { return {}; }
-  bool PositionQueriesAreExpensive() const override { return false; }
+  bool PositionQueriesAreExpensive() const override { return ExpensivePositions; }
 
   TVectorField Displacement;
+  // Makes the builder cache drawn positions, which keeps its passes on one
+  // thread.
+  bool ExpensivePositions = false;
 };
 
 class TFake3DModel : public TFakeModel {

@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 #include "cmake/test_support/numpy_check.h"
 #include "cmake/test_support/requirements.h"
@@ -269,6 +271,39 @@ TEST(Model3DContours, ShadingBandsOfALinearFieldMatchExactAreas) {
   }
   EXPECT_NEAR(total, 6.0, 1e-5);
   for (int k = 0; k < kIntervals; ++k) EXPECT_NEAR(areas[k], (*expected)[k], 1e-5) << "band " << k;
+}
+
+// The bands of a surface large enough to be cut in several blocks on
+// several threads come out exactly as the one-thread pass (taken while the
+// drawn positions are cached) makes them, triangle by triangle.
+TEST(Model3DContours, BandsCutOnAllCoresEqualTheOneThreadPass) {
+  auto bands = [](bool oneThread) {
+    TModel3DScene scene(6, 2, model::ctUtot);
+    scene.Results.Field = [](const TVrkPointRec& p) { return p.Z * p.Z + p.X + 0.5 * p.Y; };
+    // A node value on a level and one outside the range.
+    scene.Results.NodeValues[5] = 0.5;
+    scene.Results.NodeValues[40] = 9;
+    scene.Project.Model3D.Deformation3D.ExpensivePositions = oneThread;
+    scene.SetLegend(0, 2, 8);
+    scene.Build(plot::ptShadings);
+    const plot::TPlotRecTris& tris = *scene.Builder->ContourShadingPlotRecTris();
+    std::vector<std::tuple<std::vector<float>, std::int32_t, std::int32_t, int>> result;
+    for (int t = 0; t < tris.Count(); ++t) {
+      std::vector<float> values;
+      for (int k = 0; k < 9; ++k) values.push_back(tris.GetVectorValueAt(9 * t + k));
+      for (int k = 0; k < 9; ++k) values.push_back(tris.GetNormalValueAt(9 * t + k));
+      const model::T3DElemSide* side = tris.GetElementSide(t);
+      result.emplace_back(values, tris.GetColorAt(t), side != nullptr ? side->Elem() : -1,
+                          side != nullptr ? static_cast<int>(side->FSide) : -1);
+    }
+    return result;
+  };
+  const auto parallel = bands(false);
+  const auto oneThread = bands(true);
+  // 6 x 6 x 6 cubes: 432 exposed sides, cut in two blocks.
+  ASSERT_GT(parallel.size(), 1000u);
+  ASSERT_EQ(parallel.size(), oneThread.size());
+  for (std::size_t i = 0; i < parallel.size(); ++i) ASSERT_EQ(parallel[i], oneThread[i]) << "triangle " << i;
 }
 
 TEST(Model3DContours, ContourLineEndsLieOnTheirLevels) {
