@@ -99,6 +99,8 @@ class TModelViewFakeProject : public IModelViewProject {
   TSelectionManager* SelectionManager() override { return Base.SelectionManager(); }
   bool Is3D() const override { return Base.Is3D(); }
   bool IsMaterialPointProject() const override { return false; }
+  model::TCallType CallType() const override { return Base.CallType(); }
+  bool HasReactionForces() const override { return Base.HasReactionForces(); }
   void PrepareResultData(std::span<const model::TContourType>) override {}
   bool FindCurvePointLabel(const model::TNodeStressPoint&, model::TCurvePointCalcOrigin, std::string&) const override {
     return false;
