@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "files/files_errors.h"
+#include "runtime/text_utils.h"
 
 namespace vrk::files {
 
@@ -54,13 +55,6 @@ constexpr std::array<TCalcTypeText, 29> kCalcTypeTexts = {{
 
 constexpr std::array<std::string_view, 3> kCalcModeTexts = {"Classic", "Advanced", "Flow"};
 
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
-
 // Reads one to "maxDigits" decimal digits at "pos".
 std::optional<int> ReadNumber(std::string_view text, std::size_t& pos, std::size_t maxDigits) {
   const std::size_t start = pos;
@@ -79,8 +73,8 @@ bool Expect(std::string_view text, std::size_t& pos, char c) {
 
 // "True"/"False" in any case, or a number (0 false); anything else false.
 bool ParseBoolean(std::string_view text) {
-  if (SameTextIgnoringCase(text, "true")) return true;
-  if (SameTextIgnoringCase(text, "false")) return false;
+  if (runtime::SameText(text, "true")) return true;
+  if (runtime::SameText(text, "false")) return false;
   const auto number = TIniFile::ParseInteger(text);
   return number.has_value() && *number != 0;
 }
@@ -266,7 +260,7 @@ bool TGeneralLogSection::LoadFromLog(const TIniFile& iniFile) {
     const TIniFile::TKeyValues values = iniFile.ReadSection(SectionName());
     const auto find = [&](std::string_view key) -> std::optional<std::string> {
       for (const auto& [name, value] : values)
-        if (SameTextIgnoringCase(name, key)) return value;
+        if (runtime::SameText(name, key)) return value;
       return std::nullopt;
     };
     const auto integer = [&](std::string_view key, std::int64_t fallback) {
@@ -399,7 +393,7 @@ void TKernelLogFile::RemoveAllSteps() {
   // claims more steps than the file has costs nothing.
   std::vector<int> numbers;
   for (const std::string& name : FIniFile.ReadSections()) {
-    if (name.size() < 5 || !SameTextIgnoringCase(std::string_view(name).substr(0, 4), "Step")) continue;
+    if (name.size() < 5 || !runtime::SameText(std::string_view(name).substr(0, 4), "Step")) continue;
     const auto number = TIniFile::ParseInteger(std::string_view(name).substr(4));
     if (number && *number >= 0 && *number <= INT32_MAX && TStepLogSection(static_cast<int>(*number)).SectionName() == name)
       numbers.push_back(static_cast<int>(*number));
@@ -419,7 +413,7 @@ void TKernelLogFile::RemoveAllSteps() {
 
 int TKernelLogFile::AddErrorParam(const std::string& param) {
   for (const std::string& existing : FGeneral.ErrorParams)
-    if (SameTextIgnoringCase(existing, param)) return -1;
+    if (runtime::SameText(existing, param)) return -1;
   FGeneral.ErrorParams.push_back(param);
   return static_cast<int>(FGeneral.ErrorParams.size()) - 1;
 }

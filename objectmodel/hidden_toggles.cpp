@@ -18,7 +18,7 @@ struct TToggleState {
   std::string Folder;
 };
 
-TToggleState& State() {
+TToggleState& ToggleState() {
   static TToggleState state;
   return state;
 }
@@ -40,7 +40,7 @@ std::string ComputeToggleFolder() {
 }  // namespace
 
 std::optional<bool> TRuntimeSettings::Find(std::string_view toggleName) const {
-  TToggleState& state = State();
+  TToggleState& state = ToggleState();
   const std::string key = LowerAscii(toggleName);
   std::shared_lock lock(state.Mutex);
   const auto it = state.Values.find(key);
@@ -49,7 +49,7 @@ std::optional<bool> TRuntimeSettings::Find(std::string_view toggleName) const {
 }
 
 std::map<std::string, bool> TRuntimeSettings::Snapshot() const {
-  TToggleState& state = State();
+  TToggleState& state = ToggleState();
   std::shared_lock lock(state.Mutex);
   return {state.Values.begin(), state.Values.end()};
 }
@@ -60,7 +60,7 @@ TRuntimeSettings& RuntimeSettings() {
 }
 
 const std::string& ToggleFolder() {
-  TToggleState& state = State();
+  TToggleState& state = ToggleState();
   std::call_once(state.FolderOnce, [&] { state.Folder = ComputeToggleFolder(); });
   return state.Folder;
 }
@@ -77,14 +77,14 @@ bool HiddenSettingEnabled(std::string_view toggleName) {
 }
 
 void SetHiddenSetting(std::string_view toggleName, bool value) {
-  TToggleState& state = State();
+  TToggleState& state = ToggleState();
   std::string key = LowerAscii(toggleName);
   std::unique_lock lock(state.Mutex);
   state.Values[std::move(key)] = value;
 }
 
 void ClearHiddenSetting(std::string_view toggleName) {
-  TToggleState& state = State();
+  TToggleState& state = ToggleState();
   const std::string key = LowerAscii(toggleName);
   std::unique_lock lock(state.Mutex);
   state.Values.erase(key);
@@ -93,7 +93,7 @@ void ClearHiddenSetting(std::string_view toggleName) {
 void InitialiseHiddenToggles() { (void)ToggleFolder(); }
 
 void FinaliseHiddenToggles() {
-  TToggleState& state = State();
+  TToggleState& state = ToggleState();
   std::unique_lock lock(state.Mutex);
   state.Values.clear();
 }

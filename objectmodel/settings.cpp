@@ -45,7 +45,7 @@ struct TSettingsState {
   std::mutex Mutex;
   std::string CommonFolder;  // empty: the XDG default
 };
-TSettingsState& State() {
+TSettingsState& SettingsState() {
   static TSettingsState state;
   return state;
 }
@@ -241,15 +241,15 @@ void LoadSettingsFromStorage(TVrkSettings& settings, THierarchicStorage& root, T
 
 std::string TVrkSettingsWithDefault::CommonSettingsFolder() {
   {
-    std::lock_guard<std::mutex> lock(State().Mutex);
-    if (!State().CommonFolder.empty()) return State().CommonFolder;
+    std::lock_guard<std::mutex> lock(SettingsState().Mutex);
+    if (!SettingsState().CommonFolder.empty()) return SettingsState().CommonFolder;
   }
   return WithTrailingSlash(runtime::GetCommonAppDataFolder());
 }
 
 void TVrkSettingsWithDefault::SetCommonSettingsFolder(const std::string& folder) {
-  std::lock_guard<std::mutex> lock(State().Mutex);
-  State().CommonFolder = WithTrailingSlash(folder);
+  std::lock_guard<std::mutex> lock(SettingsState().Mutex);
+  SettingsState().CommonFolder = WithTrailingSlash(folder);
 }
 
 std::string TVrkSettingsWithDefault::MakeDefaultSettingsFileName(const std::string& appIdentifier,

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "plot/opengl_support.h"
 #include "plot/xml_helpers.h"
 #include "plot/xml_lookup.h"
 #include "runtime/number_format.h"
@@ -16,7 +17,6 @@ namespace vrk::plot {
 
 namespace {
 
-constexpr const char* kViewSettingsKey = "\\Software\\Gorvan\\Output\\ViewSettings\\";
 constexpr std::array<double, 6> kIntervalSteps = {1, 2, 2.5, 4, 5, 10};
 
 int ReadDefaultNumberIntervals(runtime::TUserRegistry& registry) {

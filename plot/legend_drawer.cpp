@@ -11,6 +11,7 @@
 #include "runtime/rounding.h"
 #include "plot/pixel_rounding.h"
 #include "plot/system_colors.h"
+#include "runtime/text_utils.h"
 
 namespace vrk::plot {
 
@@ -28,13 +29,6 @@ std::string FormatBoundary(double value) {
   const std::size_t point = text.find('.');
   if (point != std::string::npos) text.replace(point, 1, runtime::UserFormatSettings().DecimalSeparator);
   return text;
-}
-
-std::string Trimmed(const std::string& text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return text.substr(b, e - b);
 }
 
 }  // namespace
@@ -158,7 +152,7 @@ void TLegendDrawer::PaintLegend() {
 
 std::string TLegendDrawer::GetUnitCaption() const {
   std::string caption = FUnitPower != 0 ? "[*10^" + std::to_string(FUnitPower) + "# " : "[";
-  caption += Trimmed(FDisplayUnit) + "]";
+  caption += runtime::Trimmed(FDisplayUnit) + "]";
   return caption == "[]" ? std::string() : caption;
 }
 

@@ -14,8 +14,8 @@ namespace vrk::plot {
 
 namespace {
 
-constexpr TColorValue kBlack = 0;
-constexpr TColorValue kWhite = 0x00FFFFFF;
+constexpr TColorValue kPlotFrameBlack = 0;
+constexpr TColorValue kPlotFrameWhite = 0x00FFFFFF;
 // The product colour of the drawn logos (a dark blue).
 constexpr TColorValue kLogoColor = 0x00803000;
 
@@ -116,7 +116,7 @@ void TVrkPlotFrame::SetPlotFrameParameters(const std::string& projectDescription
   FPenWidth = printerResolution * 2 / 300;
   if (FCanvas) {
     FCanvas->SetPenWidth(FPenWidth);
-    FCanvas->SetPenColor(kBlack);
+    FCanvas->SetPenColor(kPlotFrameBlack);
     FCanvas->SetBrushStyle(TBrushStyle::bsClear);
   }
   const double k = 7 / 25.4;
@@ -212,7 +212,7 @@ void TVrkPlotFrame::SetFont(double points, bool italic, bool bold) {
   font.Orientation = 0;
   FCanvas->SetFont(font);
   FCanvas->SetFontSize(static_cast<int>(points));
-  FCanvas->SetFontColor(kBlack);
+  FCanvas->SetFontColor(kPlotFrameBlack);
 }
 
 void TVrkPlotFrame::TextAtBaseline(int x, int y, const std::string& text) {
@@ -237,11 +237,11 @@ void TVrkPlotFrame::DrawProductLogo(const TCanvasRect& rect, double textShare) {
     ++font.Height;
     FCanvas->SetFont(font);
   }
-  FCanvas->SetFontColor(kWhite);
+  FCanvas->SetFontColor(kPlotFrameWhite);
   FCanvas->TextOut((rect.Left + rect.Right - FCanvas->TextWidth(name)) / 2,
                    (rect.Top + rect.Bottom - FCanvas->TextHeight(name)) / 2, name);
-  FCanvas->SetFontColor(kBlack);
-  FCanvas->SetPenColor(kBlack);
+  FCanvas->SetFontColor(kPlotFrameBlack);
+  FCanvas->SetPenColor(kPlotFrameBlack);
   FCanvas->SetPenWidth(FPenWidth);
 }
 
@@ -271,7 +271,7 @@ TCanvasRect TVrkPlotFrame::DrawPlotFrame() {
 void TVrkPlotFrame::DrawTitleBlockLines() {
   if (!FCanvas) return;
   TDrawCanvas& c = *FCanvas;
-  c.SetPenColor(kBlack);
+  c.SetPenColor(kPlotFrameBlack);
   c.SetPenWidth(FPenWidth);
   c.SetBrushStyle(TBrushStyle::bsClear);
   const int L = FLeftMargin, T = FTopMargin, R = FRightMargin, B = FBottomMargin;

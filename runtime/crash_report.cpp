@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "runtime/logging.h"
+#include "runtime/text_utils.h"
 
 namespace vrk::runtime {
 
@@ -34,7 +35,7 @@ struct TReporterState {
   std::deque<std::pair<std::exception_ptr, std::string>> OriginalStacks;
 };
 
-TReporterState& State() {
+TReporterState& ReporterState() {
   static TReporterState state;
   return state;
 }
@@ -44,14 +45,6 @@ std::atomic<bool> FatalReportWritten{false};
 char CrashFilePath[4096] = {0};
 
 long ThreadId() { return static_cast<long>(::syscall(SYS_gettid)); }
-
-std::string Trim(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  return std::string(text.substr(begin, end - begin));
-}
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -100,8 +93,8 @@ void Deliver(const TCrashReport& report) noexcept {
   try {
     TCrashReportSink sink;
     {
-      std::lock_guard<std::mutex> lock(State().Mutex);
-      sink = State().Sink;
+      std::lock_guard<std::mutex> lock(ReporterState().Mutex);
+      sink = ReporterState().Sink;
     }
     if (sink)
       sink(report);
@@ -223,20 +216,20 @@ std::string TCrashReport::AsText() const {
 }
 
 int RegisterCrashReportHandler(TCrashReportHandler handler) {
-  std::lock_guard<std::mutex> lock(State().Mutex);
-  const int key = State().NextKey++;
-  State().Handlers.emplace(key, std::move(handler));
+  std::lock_guard<std::mutex> lock(ReporterState().Mutex);
+  const int key = ReporterState().NextKey++;
+  ReporterState().Handlers.emplace(key, std::move(handler));
   return key;
 }
 
 void UnregisterCrashReportHandler(int key) {
-  std::lock_guard<std::mutex> lock(State().Mutex);
-  State().Handlers.erase(key);
+  std::lock_guard<std::mutex> lock(ReporterState().Mutex);
+  ReporterState().Handlers.erase(key);
 }
 
 void SetCrashReportSink(TCrashReportSink sink) {
-  std::lock_guard<std::mutex> lock(State().Mutex);
-  State().Sink = std::move(sink);
+  std::lock_guard<std::mutex> lock(ReporterState().Mutex);
+  ReporterState().Sink = std::move(sink);
 }
 
 std::string CurrentStackTrace(int skipFrames) {
@@ -274,8 +267,8 @@ TCrashReport BuildExceptionReport(std::exception_ptr exception, std::string_view
 
   std::vector<TCrashReportHandler> handlers;
   {
-    std::lock_guard<std::mutex> lock(State().Mutex);
-    for (const auto& entry : State().Handlers) handlers.push_back(entry.second);
+    std::lock_guard<std::mutex> lock(ReporterState().Mutex);
+    for (const auto& entry : ReporterState().Handlers) handlers.push_back(entry.second);
   }
   for (const TCrashReportHandler& handler : handlers) handler(report);
   return report;
@@ -319,7 +312,7 @@ void MultilineExceptionHandler(TCrashReport& report) {
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string value;
-    if (Trim(lines[i]).empty()) {
+    if (Trimmed(lines[i]).empty()) {
       value = kNarrowNoBreakSpace;
     } else {
       for (char c : lines[i]) {
@@ -342,8 +335,8 @@ void SplitOriginalCallStack(TCrashReport& report) {
     if (field.Name != "exception message") continue;
     const std::size_t at = field.Value.find(kMarker);
     if (at != std::string::npos) {
-      stack = Trim(std::string_view(field.Value).substr(at + kMarker.size()));
-      field.Value = Trim(std::string_view(field.Value).substr(0, at));
+      stack = Trimmed(std::string_view(field.Value).substr(at + kMarker.size()));
+      field.Value = Trimmed(std::string_view(field.Value).substr(0, at));
     }
     break;
   }
@@ -362,16 +355,16 @@ void SplitOriginalCallStack(TCrashReport& report) {
 
 void RememberOriginalCallStack(std::exception_ptr exception, std::string callStack) {
   if (!exception) return;
-  std::lock_guard<std::mutex> lock(State().Mutex);
-  auto& stacks = State().OriginalStacks;
+  std::lock_guard<std::mutex> lock(ReporterState().Mutex);
+  auto& stacks = ReporterState().OriginalStacks;
   stacks.emplace_back(exception, std::move(callStack));
   while (stacks.size() > 16) stacks.pop_front();
 }
 
 std::string OriginalCallStack(std::exception_ptr exception) {
   if (!exception) return {};
-  std::lock_guard<std::mutex> lock(State().Mutex);
-  const auto& stacks = State().OriginalStacks;
+  std::lock_guard<std::mutex> lock(ReporterState().Mutex);
+  const auto& stacks = ReporterState().OriginalStacks;
   for (auto it = stacks.rbegin(); it != stacks.rend(); ++it)
     if (it->first == exception) return it->second;
   return {};

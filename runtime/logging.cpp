@@ -16,6 +16,7 @@
 
 #include "runtime/message_box.h"
 #include "runtime/rounding.h"
+#include "runtime/text_utils.h"
 #include "runtime/version_info.h"
 
 namespace vrk::runtime {
@@ -33,20 +34,6 @@ struct TGlobalState {
 TGlobalState& Global() {
   static TGlobalState state;
   return state;
-}
-
-std::string LowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return out;
-}
-
-std::string Trimmed(std::string_view text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  return std::string(text.substr(begin, end - begin));
 }
 
 std::vector<std::string> CommandLine() {
@@ -256,12 +243,12 @@ bool LogInfoFmt(std::string_view format, TFormatArgs args) {
 
 int NextNamedCounter(std::string_view name) {
   std::lock_guard guard(Global().CounterMutex);
-  return Global().Counters[LowerAscii(name)]++;
+  return Global().Counters[LowerCase(name)]++;
 }
 
 void SetNamedCounter(std::string_view name, int value) {
   std::lock_guard guard(Global().CounterMutex);
-  Global().Counters[LowerAscii(name)] = value;
+  Global().Counters[LowerCase(name)] = value;
 }
 
 int NextUniqueTag() { return NextNamedCounter("VrkLogging.UniqueTag"); }

@@ -15,19 +15,13 @@
 #include <thread>
 
 #include "runtime/logging.h"
+#include "runtime/text_utils.h"
 
 extern char** environ;
 
 namespace vrk::runtime {
 
 namespace {
-
-std::string Trim(const std::string& text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  return text.substr(begin, end - begin);
-}
 
 int ExitCodeOf(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -132,7 +126,7 @@ std::string JoinCommandLineArgs(const std::vector<std::string>& arguments) {
     else
       joined += argument;
   }
-  return Trim(joined);
+  return Trimmed(joined);
 }
 
 int ShellLaunch(const std::string& file, const std::vector<std::string>& parameters, int showCommand) {

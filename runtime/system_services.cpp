@@ -17,19 +17,13 @@
 #include <thread>
 
 #include "runtime/hidden_toggle_query.h"
+#include "runtime/text_utils.h"
 
 namespace vrk::runtime {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Trim(std::string_view text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  return std::string(text.substr(begin, end - begin));
-}
 
 std::string WithTrailingDelimiter(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -163,7 +157,7 @@ bool ClearReadOnlyAttributes(std::string_view fileName) {
 
 std::string AppendFileFilter(std::string_view filter, std::string_view description,
                              const std::vector<std::string>& extensions, bool showMasks) {
-  std::string result = Trim(filter);
+  std::string result = Trimmed(filter);
   if (!result.empty() && result.back() != '|') result += '|';
   std::string masks;
   for (std::size_t i = 0; i < extensions.size(); ++i) {
@@ -217,8 +211,8 @@ IWindowServices& WindowServices() {
 void BringWindowToFront(TWindowHandle window) { WindowServices().BringWindowToFront(window); }
 
 TWindowHandle FindWindowByClassAndTitle(std::string_view className, std::string_view title) {
-  const std::string trimmedClass = Trim(className);
-  const std::string trimmedTitle = Trim(title);
+  const std::string trimmedClass = Trimmed(className);
+  const std::string trimmedTitle = Trimmed(title);
   TWindowHandle window = WindowServices().FindTopLevelWindow(trimmedClass, trimmedTitle);
   if (window == 0 && !trimmedClass.empty())
     window = WindowServices().FindTopLevelWindow(trimmedClass + ".UnicodeClass", trimmedTitle);

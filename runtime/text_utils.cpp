@@ -24,7 +24,7 @@ bool EqualsWithoutCase(std::string_view a, std::string_view b) {
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-std::string_view Trim(std::string_view text) {
+std::string_view TrimmedView(std::string_view text) {
   std::size_t begin = 0, end = text.size();
   while (begin < end && IsBlankOrControl(text[begin])) ++begin;
   while (end > begin && IsBlankOrControl(text[end - 1])) --end;
@@ -87,15 +87,15 @@ void RemoveTrailingText(std::string& text, std::string_view ending) {
 
 std::vector<std::string> SplitIntoWords(std::string_view text) {
   std::vector<std::string> words;
-  std::string_view rest = Trim(text);
+  std::string_view rest = TrimmedView(text);
   while (!rest.empty()) {
     const std::size_t cut = rest.find_first_of(" \t");
     if (cut == std::string_view::npos) {
       words.emplace_back(rest);
       break;
     }
-    words.emplace_back(Trim(rest.substr(0, cut)));
-    rest = Trim(rest.substr(cut + 1));
+    words.emplace_back(TrimmedView(rest.substr(0, cut)));
+    rest = TrimmedView(rest.substr(cut + 1));
   }
   return words;
 }
@@ -119,6 +119,8 @@ std::string ToUpperCamelCase(std::string_view text) {
   finish();
   return result;
 }
+
+std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
 
 bool SameText(std::string_view a, std::string_view b) { return EqualsWithoutCase(a, b); }
 

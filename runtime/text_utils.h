@@ -67,6 +67,10 @@ std::vector<std::string> SplitIntoWords(std::string_view text);
 // in upper case: "ab-cd ef" -> "AbCdEf".
 std::string ToUpperCamelCase(std::string_view text);
 
+// "text" without the blanks and control characters (bytes up to ' ') at
+// either end.
+std::string Trimmed(std::string_view text);
+
 // Equal apart from the case of the ASCII letters A to Z.
 bool SameText(std::string_view a, std::string_view b);
 // The text with the ASCII letters A to Z in lower case; every other byte is

@@ -4,21 +4,15 @@
 #include <cmath>
 
 #include "runtime/format.h"
+#include "runtime/text_utils.h"
 #include "runtime/translation.h"
 
 namespace vrk::runtime::units {
 
 namespace {
 
-std::string Trim(std::string_view text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  return std::string(text.substr(begin, end - begin));
-}
-
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-  const std::string x = Trim(a), y = Trim(b);
+  const std::string x = Trimmed(a), y = Trimmed(b);
   if (x.size() != y.size()) return false;
   for (std::size_t i = 0; i < x.size(); ++i) {
     char p = x[i], q = y[i];
@@ -62,9 +56,9 @@ TStorageUnit::TStorageUnit(TUnitConverter* parent, std::string storage_name, con
 }
 
 void TStorageUnit::SetProjectUnit(std::string_view text) {
-  std::string unit = Trim(text);
+  std::string unit = Trimmed(text);
   std::erase_if(unit, [](char c) { return c == '.' || c == ';' || c == ',' || c == '='; });
-  unit = Trim(unit);
+  unit = Trimmed(unit);
   if (unit.empty()) unit = "<<invalid>>";
 
   if (SameTextIgnoringCase(unit, FProjectUnit)) {

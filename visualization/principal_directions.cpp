@@ -10,9 +10,9 @@ using geometry::TVrkPointRec;
 using TSource = TPrincipalQuantity::TSource;
 
 namespace {
-constexpr int kColorContourIsolines = 85;
-constexpr int kColorContourIsolinesTemperatures = 86;
-constexpr int kColorContourIsolinesWater = 103;
+constexpr int kDirectionsColorIsolines = 85;
+constexpr int kDirectionsColorTemperatures = 86;
+constexpr int kDirectionsColorWater = 103;
 
 TVrkPointRec Combine(const TVrkPointRec& p, double a, const TVrkPointRec& q, double b) {
   return {a * p.X + b * q.X, a * p.Y + b * q.Y, a * p.Z + b * q.Z};
@@ -134,9 +134,9 @@ plot::TColorValue TPrincipalDirections::LineColor(double value) const {
   if (plotType == plot::ptPrincipalDirectionsNoColour || plotType == plot::ptCenterPrincipalDirectionsNoColour ||
       plotType == plot::ptGridPrincipalBoxesNoColour) {
     const model::TContourType contourType = FDisplayManager.MainContourType();
-    return FColorManager.GetColor(contourType == model::ctTemperature             ? kColorContourIsolinesTemperatures
-                                  : model::IsGroundwaterContourType(contourType) ? kColorContourIsolinesWater
-                                                                                  : kColorContourIsolines);
+    return FColorManager.GetColor(contourType == model::ctTemperature             ? kDirectionsColorTemperatures
+                                  : model::IsGroundwaterContourType(contourType) ? kDirectionsColorWater
+                                                                                  : kDirectionsColorIsolines);
   }
   const plot::TLegendData& legend = FDisplayManager.LegendData();
   return legend.GetValueColor(value, legend.MakeLegendColor(0, 0));

@@ -12,6 +12,7 @@
 #include "files/project/project_loader.h"
 #include "runtime/hidden_toggle_query.h"
 #include "runtime/system_services.h"
+#include "runtime/text_utils.h"
 
 namespace vrk::files {
 
@@ -19,17 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameTextIgnoringCase(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && runtime::SameText(text.substr(0, prefix.size()), prefix);
 }
 
 bool Exists(const std::string& path) {
@@ -75,7 +67,7 @@ std::string FindIgnoringCase(const std::string& path) {
   const fs::path wanted(path);
   std::error_code error;
   for (fs::directory_iterator it(wanted.parent_path(), error), end; !error && it != end; it.increment(error))
-    if (SameTextIgnoringCase(it->path().filename().string(), wanted.filename().string())) return it->path().string();
+    if (runtime::SameText(it->path().filename().string(), wanted.filename().string())) return it->path().string();
   return path;
 }
 
@@ -90,7 +82,7 @@ TPositionMatch FindPosition(std::string_view extension, TColumn column) {
   if (extension.empty()) return match;
   VisitProjectExtensionPositions([&](const TProjectExtensionPosition& position) {
     const std::string_view entry = column(position);
-    if (entry.empty() || !SameTextIgnoringCase(entry, extension)) return false;
+    if (entry.empty() || !runtime::SameText(entry, extension)) return false;
     match = {position, true};
     return true;
   });
@@ -400,7 +392,7 @@ bool TProjectDir::CanGetProjectFile(std::string& fileName, int& step, int& callT
     callType = 3;
   } else {
     for (std::string_view mesh : {".zms", ".msh", "zms", "msh"}) {
-      if (!SameTextIgnoringCase(selector, mesh)) continue;
+      if (!runtime::SameText(selector, mesh)) continue;
       callType = 1;
       step = 0;
     }

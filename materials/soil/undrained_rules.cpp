@@ -7,7 +7,7 @@ namespace vrk::materials {
 
 namespace {
 
-constexpr double kDefaultUndrainedPoisson = 0.495;
+constexpr double kRulesDefaultUndrainedPoisson = 0.495;
 // UBC3D-QLM derives B from its own parameters.
 constexpr int kUbc3dQlmModelValue = 14;
 
@@ -37,7 +37,7 @@ void TUndrainedRules::UpdateUndrainedStandard(ISoilRuleHost& host, TMatPropKind 
   const double g = host.GetValue(ppGRef);
   const double nu = host.GetValue(ppNu);
   const bool keepsNu = host.Drainage() == dsUndrainedC && trigger != ppDrainage;
-  WriteUndrainedValues(host, UndrainedStandard(g, nu, keepsNu ? nu : kDefaultUndrainedPoisson));
+  WriteUndrainedValues(host, UndrainedStandard(g, nu, keepsNu ? nu : kRulesDefaultUndrainedPoisson));
 }
 
 void TUndrainedRules::UpdateUndrainedStiffnessDependentKw(ISoilRuleHost& host, TMatPropKind /*trigger*/) {
@@ -83,7 +83,7 @@ void TUndrainedRules::UpdateUndrainedBehaviour(ISoilRuleHost& host, TMatPropKind
     const auto current = static_cast<TUndrainedBehaviour>(host.GetChoice(ppUndrainedBehaviour));
     host.SetChoice(ppUndrainedBehaviour, DecideUndrainedBehaviour(drainage, kw, alpha, nuU, hasRule, current));
     if (host.SoilModelValue() != kUbc3dQlmModelValue) {
-      const double g = std::fabs(nuU) < 1e-7 ? kDefaultUndrainedPoisson : nuU;
+      const double g = std::fabs(nuU) < 1e-7 ? kRulesDefaultUndrainedPoisson : nuU;
       host.SetValue(ppSkemptonB, SkemptonBFromPoissonRatios(g, nu));
     }
   } else if (trigger == ppSetToDefaultsAdvanced) {

@@ -19,7 +19,7 @@ using objectmodel::VrkNew;
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
+std::string TrimmedMessage(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
   const auto last = text.find_last_not_of(" \t\r\n");
@@ -36,7 +36,7 @@ bool SameValue(double a, double b) {
 
 std::string ValidationMessage(const std::string& statement, const std::string& advice, bool trimmed) {
   std::string message = runtime::TranslateUiText(statement) + "\r\n" + runtime::TranslateUiText(advice);
-  return trimmed ? Trimmed(message) : message;
+  return trimmed ? TrimmedMessage(message) : message;
 }
 
 TMatNonSoil::TMatNonSoil(objectmodel::TVrkObjectManager* objectManager, bool hasThermalArea)

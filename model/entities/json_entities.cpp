@@ -42,7 +42,7 @@ std::int32_t StrToEntityInt(const std::string& text) {
 
 namespace {
 
-using TRegistry = std::map<std::string, TJSONEntityFactory, std::less<>>;
+using TEntityTypeRegistry = std::map<std::string, TJSONEntityFactory, std::less<>>;
 
 template <class T>
 TJSONEntityFactory FactoryOf() {
@@ -51,9 +51,9 @@ TJSONEntityFactory FactoryOf() {
   };
 }
 
-TRegistry& TypeRegistry() {
-  static TRegistry registry = [] {
-    TRegistry table;
+TEntityTypeRegistry& TypeRegistry() {
+  static TEntityTypeRegistry registry = [] {
+    TEntityTypeRegistry table;
     table.emplace("Phase", FactoryOf<TPhaseEntity>());
     table.emplace("MPMSoil", FactoryOf<TMPMClusterEntity>());
     table.emplace("Soil", FactoryOf<TSoilClusterEntity>());
@@ -97,7 +97,7 @@ void RegisterEntityType(const std::string& name, TJSONEntityFactory factory) {
 }
 
 const TJSONEntityFactory* FindEntityType(const std::string& name) {
-  const TRegistry& registry = TypeRegistry();
+  const TEntityTypeRegistry& registry = TypeRegistry();
   auto it = registry.find(name);
   return it == registry.end() ? nullptr : &it->second;
 }

@@ -11,7 +11,7 @@ namespace vrk::model {
 namespace {
 
 std::unordered_map<std::type_index, TLeafStateTrackerFactory::TStateTrackerConstructorFuncRef>&
-Registry() {
+TrackerRegistry() {
   static std::unordered_map<std::type_index, TLeafStateTrackerFactory::TStateTrackerConstructorFuncRef>
       registry;
   return registry;
@@ -19,15 +19,15 @@ Registry() {
 
 const TLeafStateTrackerFactory::TStateTrackerConstructorFuncRef* Find(const IStateEntity* entity) {
   if (!entity) return nullptr;
-  const auto found = Registry().find(std::type_index(typeid(*entity)));
-  return found == Registry().end() ? nullptr : &found->second;
+  const auto found = TrackerRegistry().find(std::type_index(typeid(*entity)));
+  return found == TrackerRegistry().end() ? nullptr : &found->second;
 }
 
 }  // namespace
 
 void TLeafStateTrackerFactory::RegisterStateTrackerConstructorFor(
     std::type_index entityClass, TStateTrackerConstructorFuncRef constructor) {
-  Registry().insert_or_assign(entityClass, std::move(constructor));
+  TrackerRegistry().insert_or_assign(entityClass, std::move(constructor));
 }
 
 bool TLeafStateTrackerFactory::HasFactoryFunctionFor(const IStateEntity* entity) {

@@ -29,7 +29,7 @@ struct TShapeTables {
 namespace {
 
 template <typename T>
-const T& At(std::span<const T> table, const char* what, int index) {
+const T& TableAt(std::span<const T> table, const char* what, int index) {
   CheckShapeIndex(what, index, static_cast<int>(table.size()));
   return table[static_cast<std::size_t>(index)];
 }
@@ -116,13 +116,13 @@ int TTableShapeData::GetNodeIndices(int index) const {
 }
 
 TVrkPointRec TTableShapeData::GetShapeLocations(int index) const {
-  return At(FTables.Locations, "Location", index);
+  return TableAt(FTables.Locations, "Location", index);
 }
 
 int TTableShapeData::NrEdges() const { return static_cast<int>(FTables.Edges.size()); }
 
 TEdge TTableShapeData::GetEdges(int index) const {
-  const TEdge& edge = At(FTables.Edges, "Edge", index);
+  const TEdge& edge = TableAt(FTables.Edges, "Edge", index);
   return {MapNode(edge.NodeIndex1), MapNode(edge.NodeIndex2)};
 }
 
@@ -134,13 +134,13 @@ int TTableShapeData::GetNrFaceEdges(int index) const {
 }
 
 int TTableShapeData::GetFaceEdges(int faceIndex, int edgeIndex) const {
-  const auto& edges = At(FTables.FaceEdges, "Face", faceIndex);
+  const auto& edges = TableAt(FTables.FaceEdges, "Face", faceIndex);
   CheckShapeIndex("Face edge", edgeIndex, 3);
   return edges[static_cast<std::size_t>(edgeIndex)];
 }
 
 int TTableShapeData::GetFaceNode(int faceIndex, int nodeIndex) const {
-  const auto& nodes = At(FTables.FaceNodes, "Face", faceIndex);
+  const auto& nodes = TableAt(FTables.FaceNodes, "Face", faceIndex);
   CheckShapeIndex("Face node", nodeIndex, 3);
   return MapNode(nodes[static_cast<std::size_t>(nodeIndex)]);
 }
@@ -153,24 +153,24 @@ int TTableShapeData::GetNrFaceNodes(int index) const {
 int TTableShapeData::NrOutSideContour() const { return static_cast<int>(FTables.Outline.size()); }
 
 int TTableShapeData::GetOutsideCountour(int index) const {
-  return MapNode(At(FTables.Outline, "Outline", index));
+  return MapNode(TableAt(FTables.Outline, "Outline", index));
 }
 
 int TTableShapeData::NrInsideFaces() const { return static_cast<int>(FTables.InsideFaces.size()); }
 
 int TTableShapeData::GetInsideFaces(int index) const {
-  return At(FTables.InsideFaces, "Inside face", index);
+  return TableAt(FTables.InsideFaces, "Inside face", index);
 }
 
 TShapeData2DDeformed6Nodes::TShapeData2DDeformed6Nodes() : TTableShapeData(k6Tables) {}
 
 int TShapeData2DDeformed6NodesClockWise::MapNode(int node) const {
-  return At(std::span<const int>(k6ClockWiseMap), "Node", node);
+  return TableAt(std::span<const int>(k6ClockWiseMap), "Node", node);
 }
 
 TVrkPointRec TShapeData2DDeformed6NodesClockWise::GetShapeLocations(int index) const {
   return TShapeData2DDeformed6Nodes::GetShapeLocations(
-      At(std::span<const int>(k6ClockWiseLocation), "Location", index));
+      TableAt(std::span<const int>(k6ClockWiseLocation), "Location", index));
 }
 
 TShapeData2DDeformed6NodesSide::TShapeData2DDeformed6NodesSide(int sideType) : FLSide(sideType) {
@@ -180,7 +180,7 @@ TShapeData2DDeformed6NodesSide::TShapeData2DDeformed6NodesSide(int sideType) : F
 }
 
 int TShapeData2DDeformed6NodesSide::MapNode(int node) const {
-  return At(std::span<const int>(k6SideMap[FLSide - esSoil_TSide_1]), "Node", node);
+  return TableAt(std::span<const int>(k6SideMap[FLSide - esSoil_TSide_1]), "Node", node);
 }
 
 TShapeData2DDeformed15Nodes::TShapeData2DDeformed15Nodes() : TTableShapeData(k15Tables) {}
@@ -188,12 +188,12 @@ TShapeData2DDeformed15Nodes::TShapeData2DDeformed15Nodes() : TTableShapeData(k15
 TShapeData2DDeformed8Nodes::TShapeData2DDeformed8Nodes() : TTableShapeData(k8Tables) {}
 
 int TShapeData2DDeformed8NodesClockWise::MapNode(int node) const {
-  return At(std::span<const int>(k8ClockWiseMap), "Node", node);
+  return TableAt(std::span<const int>(k8ClockWiseMap), "Node", node);
 }
 
 TVrkPointRec TShapeData2DDeformed8NodesClockWise::GetShapeLocations(int index) const {
   return TShapeData2DDeformed8Nodes::GetShapeLocations(
-      At(std::span<const int>(k8ClockWiseLocation), "Location", index));
+      TableAt(std::span<const int>(k8ClockWiseLocation), "Location", index));
 }
 
 TShapeDataTetra::TShapeDataTetra() : TTableShapeData(kTetraTables) {}

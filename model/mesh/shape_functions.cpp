@@ -83,7 +83,7 @@ void Poly(int kind, double t, double& value, double& derivative) {
   }
 }
 
-void CheckIndex(int index) {
+void CheckStressPointIndex(int index) {
   if (index < 1 || index > kMaxStressPoints)
     throw runtime::EIndexOutOfBounds("Stress point index " + std::to_string(index) +
                                      " is outside 1 to 12");
@@ -260,12 +260,12 @@ const TVrkShapeFunctions& TVrkShapeFunctions::Of(TSoilElemType elemType) {
 }
 
 const TShapeArray& TVrkShapeFunctions::GetStressPointShapeFunction(int index) const {
-  CheckIndex(index);
+  CheckStressPointIndex(index);
   return FGPH[static_cast<std::size_t>(index - 1)];
 }
 
 const TShapeDerivativeArray& TVrkShapeFunctions::GetStressPointDerivativeShapeFunction(int index) const {
-  CheckIndex(index);
+  CheckStressPointIndex(index);
   return FGPdH[static_cast<std::size_t>(index - 1)];
 }
 

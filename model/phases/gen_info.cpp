@@ -170,11 +170,9 @@ void RegisterGenInfoEnumerationNames() {
 
 namespace {
 
-using namespace property_rows;
-
 // A read-only enumerated row of T with the names registered for T.
 template <class T>
-void AddEnumerationRow(TVrkIntrinsicPropertyDeclarationList& list, const char* intrinsicName, const char* propertyName,
+void AddEnumerationRow(objectmodel::TVrkIntrinsicPropertyDeclarationList& list, const char* intrinsicName, const char* propertyName,
                        bool isDerived, std::function<T(const TGenInfo&)> getter) {
   const char* typeName = TEnumerationTypeName<T>::kValue;
   const std::vector<std::string>& names = TypeInfoRegisters::GetEnumerationNames(typeName);
@@ -184,13 +182,16 @@ void AddEnumerationRow(TVrkIntrinsicPropertyDeclarationList& list, const char* i
   };
   list.Add(std::make_unique<TIntrinsicEnumerationFromPropertyDeclaration>(
       intrinsicName, TGenInfo::StaticClass(), propertyName, typeName,
-      TypeInfoRegisters::GetEnumerationPropertyClass(typeName), kReadOnly, names, static_cast<int>(names.size()) - 1,
+      TypeInfoRegisters::GetEnumerationPropertyClass(typeName), property_rows::kReadOnly, names, static_cast<int>(names.size()) - 1,
       isDerived, "", std::move(accessors)));
 }
 
 }  // namespace
 
 void TGenInfo::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
+  // Within this function only: other files of the library keep names of
+  // their own that the row helpers' names would otherwise meet.
+  using namespace property_rows;
   using G = TGenInfo;
   RegisterGenInfoEnumerationNames();
   const TVrkIntrinsicPropertyConfig notPublished{K::ipkNotPublished};

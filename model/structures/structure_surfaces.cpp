@@ -28,11 +28,11 @@ const TShapeData2DDeformed6NodesClockWise& ClockWiseTriangle6() {
 }
 
 // Stored rounded as the kernel writes them, not as exact sixths and thirds.
-constexpr double kSixth = 0.166666666666667;
-constexpr double kTwoThirds = 0.666666666666667;
+constexpr double kSurfaceSixth = 0.166666666666667;
+constexpr double kSurfaceTwoThirds = 0.666666666666667;
 // Weights of corners 0, 2 and 4 for stress points 1 to 3.
 constexpr double kCornerWeights[3][3] = {
-    {kSixth, kSixth, kTwoThirds}, {kTwoThirds, kSixth, kSixth}, {kSixth, kTwoThirds, kSixth}};
+    {kSurfaceSixth, kSurfaceSixth, kSurfaceTwoThirds}, {kSurfaceTwoThirds, kSurfaceSixth, kSurfaceSixth}, {kSurfaceSixth, kSurfaceTwoThirds, kSurfaceSixth}};
 
 TVrkPointRec WeightedCorners(const TVrkPointRec corners[3], int stressPoint) {
   const double* w = kCornerWeights[stressPoint];

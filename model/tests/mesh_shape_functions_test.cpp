@@ -262,16 +262,16 @@ TEST(ExtrapolationTest, FifteenNodeConstantsAndRowSums) {
 
 // ---- Jacobian and global derivatives ----
 
-struct TTetra {
+struct TShapeTetra {
   double x[10], y[10], z[10];
 };
 
 // A straight 10-node tetrahedron: the middle nodes halfway between corners
 // (node order of the shape functions: 1 at L = 1, 2 at c = 1, 3 at a = 1,
 // 4 at b = 1).
-TTetra StraightTetra(const TVrkPointRec corners[4]) {
+TShapeTetra StraightTetra(const TVrkPointRec corners[4]) {
   const int middles[6][2] = {{0, 1}, {2, 1}, {2, 0}, {3, 0}, {3, 1}, {2, 3}};
-  TTetra t;
+  TShapeTetra t;
   for (int i = 0; i < 4; ++i) {
     t.x[i] = corners[i].X;
     t.y[i] = corners[i].Y;
@@ -303,13 +303,13 @@ TEST(JacobianTest, StraightTetrahedronDeterminantIsSixTimesSignedVolume) {
   if (!volumes) VRK_SKIP_UNLESS_CI() << "numpy is not available";
   ASSERT_EQ(volumes->size(), 5u);
   for (int e = 0; e < 5; ++e) {
-    const TTetra t = StraightTetra(&corners[4 * e]);
+    const TShapeTetra t = StraightTetra(&corners[4 * e]);
     const TShapeDerivativeArray d = CalculateShapeFunctionDerivatives(set3DTetra10Nodes, 0.2, 0.1, 0.3);
     const double det = CalculateJacobianDeterminant(10, d, t.x, t.y, t.z);
     EXPECT_NEAR(det, (*volumes)[e], 1e-9 * std::fabs((*volumes)[e])) << e;
     // Two corners swapped: the element is inside out.
     TVrkPointRec swapped[4] = {corners[4 * e], corners[4 * e + 2], corners[4 * e + 1], corners[4 * e + 3]};
-    const TTetra s = StraightTetra(swapped);
+    const TShapeTetra s = StraightTetra(swapped);
     EXPECT_NEAR(CalculateJacobianDeterminant(10, d, s.x, s.y, s.z), -(*volumes)[e],
                 1e-9 * std::fabs((*volumes)[e]));
   }
@@ -381,7 +381,7 @@ TEST(JacobianTest, FlatElementsGiveNaNAndReportIt) {
   // A tetrahedron whose corners lie in one plane, at two very different sizes.
   for (double size : {1e-6, 1.0, 1e6}) {
     const TVrkPointRec corners[4] = {{0, 0, 0}, {size, 0, 0}, {0, size, 0}, {size, size, 1e-14 * size}};
-    const TTetra t = StraightTetra(corners);
+    const TShapeTetra t = StraightTetra(corners);
     const TShapeDerivativeArray d = CalculateShapeFunctionDerivatives(set3DTetra10Nodes, 0.2, 0.2, 0.2);
     TGlobalShapeDerivatives result;
     EXPECT_FALSE(CalculateGlobalShapeDerivatives(result, 10, d, t.x, t.y, t.z)) << size;
@@ -389,7 +389,7 @@ TEST(JacobianTest, FlatElementsGiveNaNAndReportIt) {
       for (int i = 0; i < 10; ++i) EXPECT_TRUE(std::isnan(result[h][i])) << size;
     // A small but sound element is not flat.
     const TVrkPointRec sound[4] = {{0, 0, 0}, {size, 0, 0}, {0, size, 0}, {0, 0, size}};
-    const TTetra s = StraightTetra(sound);
+    const TShapeTetra s = StraightTetra(sound);
     EXPECT_TRUE(CalculateGlobalShapeDerivatives(result, 10, d, s.x, s.y, s.z)) << size;
   }
   // A triangle collapsed onto a line.

@@ -300,9 +300,9 @@ TEST(StructureInterfaceTest, DischargeSumsFacesOfTheChain) {
 
 // ---- soil-structure links ----
 
-class TKeyElem : public TSoilElem {
+class TLinkKeyElem : public TSoilElem {
  public:
-  explicit TKeyElem(std::int32_t id) : TSoilElem(TGlobalID::CreateFromOneBasedIndex(id), 6) {}
+  explicit TLinkKeyElem(std::int32_t id) : TSoilElem(TGlobalID::CreateFromOneBasedIndex(id), 6) {}
   TSoilElem* GetAdjacentElement(TModelComponentType) const override { return nullptr; }
   void SetAdjacentElement(TModelComponentType, TSoilElem*) override {}
   int NrStressPoints() const override { return 3; }
@@ -325,7 +325,7 @@ class TTestInterface : public TStructureWallInterface6 {
 };
 
 TEST(SoilStructureLinkTest, SlotsFillInOrderAndWaterLoadsReplace) {
-  TKeyElem soil(1);
+  TLinkKeyElem soil(1);
   TSoilStructureLink links;
   TTestInterface i1(1, &soil), i2(2, &soil), i3(3, &soil), i4(4, &soil);
   for (TStructure* s : {&i1, &i2, &i3, &i4}) links.AddLink(&soil, esSoil_TSide_2, s);
@@ -343,14 +343,14 @@ TEST(SoilStructureLinkTest, SlotsFillInOrderAndWaterLoadsReplace) {
   EXPECT_EQ(links.GetLinkedWaterLoad(&soil, esSoil_TSide_2), &w2);
   EXPECT_EQ(links.GetLinkedStructure(&soil, esSoil_TSide_2, 0), &i1);
 
-  TKeyElem stranger(2);
+  TLinkKeyElem stranger(2);
   EXPECT_EQ(links.GetLinkedWaterLoad(&stranger, esSoil_TSide_2), nullptr);
   EXPECT_THROW(links.AddLink(&soil, 13, &i1), EModelError);
   EXPECT_THROW(links.GetLinkedStructure(&soil, 3, 0), EModelError);
 }
 
 TEST(SoilStructureLinkTest, LinkedSoilAndOtherSide) {
-  TKeyElem a(1), b(2), c(3);
+  TLinkKeyElem a(1), b(2), c(3);
   TSoilStructureLink links;
   TTestLine plate(1, 3, fsPlate);
   links.AddLink(&a, esSoil_TSide_1, &plate);
@@ -383,7 +383,7 @@ TEST(SoilStructureLinkTest, LinkedSoilAndOtherSide) {
 
   // Linked on one side only: true with no element.
   TTestLine beam(2, 3, fsBeam);
-  TKeyElem d(4);
+  TLinkKeyElem d(4);
   links.AddLink(&d, esSoil_TSide_2, &beam);
   ASSERT_TRUE(links.GetSoilOtherSide(&d, esSoil_TSide_2, other, otherSide));
   EXPECT_EQ(other, nullptr);
@@ -397,7 +397,7 @@ TEST(SoilStructureLinkTest, LinkedSoilAndOtherSide) {
 }
 
 TEST(SoilStructureLinkTest, InterfacesBesideAStructure) {
-  TKeyElem a(1), b(2);
+  TLinkKeyElem a(1), b(2);
   TSoilStructureLink links;
   TTestLine plate(1, 3, fsPlate);
   TTestInterface left(1, &a), right(2, &b);
@@ -418,7 +418,7 @@ TEST(SoilStructureLinkTest, InterfacesBesideAStructure) {
 }
 
 TEST(SoilStructureLinkTest, RemoveWaterLoadsKeepsOtherLinks) {
-  TKeyElem a(1);
+  TLinkKeyElem a(1);
   TSoilStructureLink links;
   TTestLine plate(1, 3, fsPlate);
   TStructureWDistLoad6 water(1, 0);
@@ -436,7 +436,7 @@ TEST(SoilStructureLinkTest, RemoveWaterLoadsKeepsOtherLinks) {
 }
 
 TEST(SoilStructureLinkTest, StructuresShareALinkOnlyWhenAllKeysAgree) {
-  TKeyElem a(1), b(2);
+  TLinkKeyElem a(1), b(2);
   // Before the data model numbers them, two plates both have GlobalID 0.
   TSoilStructureLink links;
   TTestLine plate1(1, 3, fsPlate), plate2(2, 3, fsPlate);

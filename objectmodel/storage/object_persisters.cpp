@@ -28,7 +28,7 @@ T& AsObject(TRootObject* object, const char* persister) {
 }
 
 // The translated text with its one "%s" replaced.
-std::string TranslatedWith(const char* text, const std::string& argument) {
+std::string TranslatedWithName(const char* text, const std::string& argument) {
   std::string translated = runtime::TranslateUiText(text);
   const std::size_t at = translated.find("%s");
   if (at != std::string::npos) translated.replace(at, 2, argument);
@@ -77,7 +77,7 @@ void THPVrkObject::LoadBaseProperties(TVrkObject& object, THierarchicStorage& st
         // Applying it would leave two live objects under one identity.
         if (errors != nullptr)
           errors->AddError(hresError,
-                           TranslatedWith("Identity %s is already held by another object; a new identity was kept",
+                           TranslatedWithName("Identity %s is already held by another object; a new identity was kept",
                                           idText),
                            object.GetDescriptiveCaption(), &object);
       } else {
@@ -134,7 +134,7 @@ void THPVrkObjectList::DoLoadObject(TRootObject* object, THierarchicStorage& sto
           throw EStorageError("Unknown object type in " + storage.Name() + ": " + child.Name() +
                               ". Perhaps the class was not registered or the appropriate unit was not included in "
                               "the executable?");
-        errors->AddError(hresWarning, TranslatedWith("Encountered unknown object type: %s.", child.Name()),
+        errors->AddError(hresWarning, TranslatedWithName("Encountered unknown object type: %s.", child.Name()),
                          list.Name(), nullptr);
         continue;
       }
@@ -206,7 +206,7 @@ void THPVrkObservableObject::HandleNotFoundAdditionalObjectsSubStorageFor(TRootO
   if (property == nullptr) return;
   auto& observable = AsObject<TVrkObservableObject>(object, "THPVrkObservableObject");
   errors->AddError(hresInfo,
-                   TranslatedWith("Data for property \"%s\" not found, keeping default value", property->GetName()),
+                   TranslatedWithName("Data for property \"%s\" not found, keeping default value", property->GetName()),
                    observable.GetDescriptiveCaption(), property);
 }
 

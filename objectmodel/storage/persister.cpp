@@ -20,7 +20,7 @@ std::unique_ptr<TClassObjectAssociations>& RegistryPointer() {
 }
 
 // Created on first use (registration during start-up), freed by Clear.
-TClassObjectAssociations& Registry() {
+TClassObjectAssociations& AssociationRegistry() {
   auto& registry = RegistryPointer();
   if (!registry) registry = std::make_unique<TClassObjectAssociations>();
   return *registry;
@@ -245,19 +245,19 @@ void THPCustomObject::LoadAdditionalObjects(TRootObject* object, THierarchicStor
 // ---- THierarchicPersisters ----------------------------------------------------
 
 void THierarchicPersisters::RegisterPersister(std::unique_ptr<THPObject> persister) {
-  Registry().RegisterAssociation(std::move(persister));
+  AssociationRegistry().RegisterAssociation(std::move(persister));
 }
 
 void THierarchicPersisters::UnregisterPersister(const THPObject* persister) {
-  Registry().UnregisterAssociation(persister);
+  AssociationRegistry().UnregisterAssociation(persister);
 }
 
 void THierarchicPersisters::UnregisterPersister(const std::type_index& persisterClass) {
-  Registry().UnregisterAssociationClass(persisterClass);
+  AssociationRegistry().UnregisterAssociationClass(persisterClass);
 }
 
 const THPObject* THierarchicPersisters::GetPersisterFor(const TClassDescriptor* aClass) {
-  TAssociation* association = Registry().GetAssociationForClass(aClass);
+  TAssociation* association = AssociationRegistry().GetAssociationForClass(aClass);
   if (association == nullptr) return nullptr;
   const auto* persister = dynamic_cast<const THPObject*>(association);
   if (persister == nullptr)

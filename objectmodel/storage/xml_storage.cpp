@@ -19,7 +19,7 @@ struct THSNativeXML::TElement {
 
 namespace {
 
-constexpr const char* kBlobMarker = "node_type_blob";
+constexpr const char* kXmlBlobMarker = "node_type_blob";
 
 bool IsNameStart(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
@@ -161,11 +161,11 @@ std::string THSNativeXML::Text() const { return FNode->Node.text().get(); }
 void THSNativeXML::SetText(const std::string& text) { FNode->Node.text().set(text.c_str()); }
 
 void THSNativeXML::RemoveBlobMarker() {
-  if (pugi::xml_attribute marker = FindAttribute(FNode->Node, kBlobMarker)) FNode->Node.remove_attribute(marker);
+  if (pugi::xml_attribute marker = FindAttribute(FNode->Node, kXmlBlobMarker)) FNode->Node.remove_attribute(marker);
 }
 
 TStorageValueType THSNativeXML::ValueType() const {
-  return FindAttribute(FNode->Node, kBlobMarker) ? svtBlob : svtNone;
+  return FindAttribute(FNode->Node, kXmlBlobMarker) ? svtBlob : svtNone;
 }
 
 bool THSNativeXML::GetValueAsBoolean(bool defaultValue) const { return StringAsBoolean(Text(), defaultValue); }
@@ -223,14 +223,14 @@ void THSNativeXML::WriteRawBlob(const void* buffer, std::int64_t count) {
 int THSNativeXML::GetNamedValueCount() const {
   int count = 0;
   for (const pugi::xml_attribute& attribute : FNode->Node.attributes())
-    if (!st::SameTextAscii(attribute.name(), kBlobMarker)) ++count;
+    if (!st::SameTextAscii(attribute.name(), kXmlBlobMarker)) ++count;
   return count;
 }
 
 std::string THSNativeXML::GetNamedValueName(int index) const {
   int i = 0;
   for (const pugi::xml_attribute& attribute : FNode->Node.attributes()) {
-    if (st::SameTextAscii(attribute.name(), kBlobMarker)) continue;
+    if (st::SameTextAscii(attribute.name(), kXmlBlobMarker)) continue;
     if (i++ == index) return NormalizeName(attribute.name());
   }
   throw EStorageError("Named value index " + std::to_string(index) + " out of bounds (0.." +

@@ -19,7 +19,7 @@ using persister_testing::TStoredFeature;
 using persister_testing::TStoredPart;
 using persister_testing::TStoredThing;
 
-const std::vector<THierarchicStorageClass> kForms = {&THSVrkBinaryXML::StaticClass(), &THSNativeXML::StaticClass(),
+const std::vector<THierarchicStorageClass> kObjectTestForms = {&THSVrkBinaryXML::StaticClass(), &THSNativeXML::StaticClass(),
                                                      &THSJSON::StaticClass()};
 
 std::string Persisted(TRootObject* object, THierarchicStorageClass form) {
@@ -48,7 +48,7 @@ class PersisterObjects : public ::testing::Test {
 
 TEST_F(PersisterObjects, EveryPropertyKindRoundTripsThroughEveryForm) {
   auto target = VrkNew<TStoredThing>(nullptr);
-  for (THierarchicStorageClass form : kForms) {
+  for (THierarchicStorageClass form : kObjectTestForms) {
     SCOPED_TRACE(form->ClassName);
     auto written = VrkNew<TStoredThing>(nullptr);
     written->SetName("Written");
@@ -303,7 +303,7 @@ TEST_F(PersisterObjects, ListsThatDoNotOwnTheirItemsStoreIdentities) {
   list->Add(a.get());
   list->Add(b.get());
   list->Add(c.get());
-  for (THierarchicStorageClass form : kForms) {
+  for (THierarchicStorageClass form : kObjectTestForms) {
     SCOPED_TRACE(form->ClassName);
     auto root = THierarchicPersisters::GetPersisterFor(list.get())->BuildStorageFor(list.get(), form);
     ASSERT_EQ(root->ChildCount(), 3);
@@ -404,7 +404,7 @@ class TOrphanValue : public TBaseSimpleValueObject {
 TEST_F(PersisterObjects, ObjectsNoOtherPersisterServesGetTheFallback) {
   int value = 5;
   TOrphanValue orphan(&value);
-  for (THierarchicStorageClass form : kForms) {
+  for (THierarchicStorageClass form : kObjectTestForms) {
     SCOPED_TRACE(form->ClassName);
     const THPObject* persister = THierarchicPersisters::GetPersisterFor(&orphan);
     ASSERT_NE(persister, nullptr);

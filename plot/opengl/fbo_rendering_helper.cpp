@@ -12,38 +12,38 @@ namespace vrk::plot::opengl {
 namespace {
 
 template <class T>
-T Resolve(const char* core, const char* ext) {
+T ResolveFboCall(const char* core, const char* ext) {
   if (void* p = TEglContext::GetProcAddress(core)) return reinterpret_cast<T>(p);
   return reinterpret_cast<T>(TEglContext::GetProcAddress(ext));
 }
 
 struct TFboCalls {
   PFNGLGENFRAMEBUFFERSPROC GenFramebuffers =
-      Resolve<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers", "glGenFramebuffersEXT");
+      ResolveFboCall<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers", "glGenFramebuffersEXT");
   PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers =
-      Resolve<PFNGLDELETEFRAMEBUFFERSPROC>("glDeleteFramebuffers", "glDeleteFramebuffersEXT");
+      ResolveFboCall<PFNGLDELETEFRAMEBUFFERSPROC>("glDeleteFramebuffers", "glDeleteFramebuffersEXT");
   PFNGLBINDFRAMEBUFFERPROC BindFramebuffer =
-      Resolve<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer", "glBindFramebufferEXT");
+      ResolveFboCall<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer", "glBindFramebufferEXT");
   PFNGLGENRENDERBUFFERSPROC GenRenderbuffers =
-      Resolve<PFNGLGENRENDERBUFFERSPROC>("glGenRenderbuffers", "glGenRenderbuffersEXT");
+      ResolveFboCall<PFNGLGENRENDERBUFFERSPROC>("glGenRenderbuffers", "glGenRenderbuffersEXT");
   PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers =
-      Resolve<PFNGLDELETERENDERBUFFERSPROC>("glDeleteRenderbuffers", "glDeleteRenderbuffersEXT");
+      ResolveFboCall<PFNGLDELETERENDERBUFFERSPROC>("glDeleteRenderbuffers", "glDeleteRenderbuffersEXT");
   PFNGLBINDRENDERBUFFERPROC BindRenderbuffer =
-      Resolve<PFNGLBINDRENDERBUFFERPROC>("glBindRenderbuffer", "glBindRenderbufferEXT");
+      ResolveFboCall<PFNGLBINDRENDERBUFFERPROC>("glBindRenderbuffer", "glBindRenderbufferEXT");
   PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage =
-      Resolve<PFNGLRENDERBUFFERSTORAGEPROC>("glRenderbufferStorage", "glRenderbufferStorageEXT");
+      ResolveFboCall<PFNGLRENDERBUFFERSTORAGEPROC>("glRenderbufferStorage", "glRenderbufferStorageEXT");
   PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC RenderbufferStorageMultisample =
-      Resolve<PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC>("glRenderbufferStorageMultisample",
+      ResolveFboCall<PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC>("glRenderbufferStorageMultisample",
                                                        "glRenderbufferStorageMultisampleEXT");
   PFNGLRENDERBUFFERSTORAGEMULTISAMPLECOVERAGENVPROC RenderbufferStorageMultisampleCoverageNV =
       reinterpret_cast<PFNGLRENDERBUFFERSTORAGEMULTISAMPLECOVERAGENVPROC>(
           TEglContext::GetProcAddress("glRenderbufferStorageMultisampleCoverageNV"));
   PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer =
-      Resolve<PFNGLFRAMEBUFFERRENDERBUFFERPROC>("glFramebufferRenderbuffer", "glFramebufferRenderbufferEXT");
+      ResolveFboCall<PFNGLFRAMEBUFFERRENDERBUFFERPROC>("glFramebufferRenderbuffer", "glFramebufferRenderbufferEXT");
   PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus =
-      Resolve<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus", "glCheckFramebufferStatusEXT");
+      ResolveFboCall<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus", "glCheckFramebufferStatusEXT");
   PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer =
-      Resolve<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer", "glBlitFramebufferEXT");
+      ResolveFboCall<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer", "glBlitFramebufferEXT");
 };
 
 const TFboCalls& Gl() {

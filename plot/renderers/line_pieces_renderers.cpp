@@ -13,7 +13,7 @@ VRK_RENDERER_CREATOR(TPlotRecLinePiecesRenderer5)
 
 namespace {
 
-constexpr const char* kCaller = "DrawLinePieces";
+constexpr const char* kLinePiecesCaller = "DrawLinePieces";
 
 bool OnPhreaticLevel(const TPlotRec& plotRec) {
   return plotRec.ElemSide() && plotRec.ElemSide()->FSide == model::esPhreaticSurface;
@@ -37,7 +37,7 @@ bool TPlotRecLinePiecesRenderer1::Begin(const TPlotRecLinePieces& pieces) {
 void TPlotRecLinePiecesRenderer1::End(const TPlotRecLinePieces& pieces, bool checkErrors) {
   glEnable(GL_LIGHTING);
   if (OnPhreaticLevel(pieces)) glDepthFunc(GL_LESS);
-  if (checkErrors) CheckGLError(kCaller);
+  if (checkErrors) CheckGLError(kLinePiecesCaller);
 }
 
 void TPlotRecLinePiecesRenderer1::DrawLinePiecesRec(TPlotRecLinePieces& pieces) {
@@ -51,7 +51,7 @@ void TPlotRecLinePiecesRenderer1::DrawLinePiecesRec(TPlotRecLinePieces& pieces) 
       glVertex3f(pieces.GetVectorValueAt(6 * i + k), pieces.GetVectorValueAt(6 * i + k + 1),
                  pieces.GetVectorValueAt(6 * i + k + 2));
     glEnd();
-    CheckGLError(kCaller);
+    CheckGLError(kLinePiecesCaller);
   }
   End(pieces, false);
 }

@@ -15,7 +15,7 @@ VRK_RENDERER_CREATOR(TPlotRecTrisRenderer6)
 
 namespace {
 
-constexpr const char* kCaller = "DrawTriArea";
+constexpr const char* kTrisCaller = "DrawTriArea";
 
 // The state switches every level puts around one record's drawing.
 class TTrisState {
@@ -114,7 +114,7 @@ void TPlotRecTrisRenderer1::DrawTriArea(TPlotRecTris& tris) {
     SetGLColour(static_cast<TColorValue>(tris.GetColorAt(i)), transparent);
     if (!tris.OneNormal()) FirstCornerNormal(tris, i);
     TriangleVertices(tris, i);
-    CheckGLError(kCaller);
+    CheckGLError(kTrisCaller);
   }
 }
 
@@ -128,7 +128,7 @@ void TPlotRecTrisRenderer1::DrawTriAreaSelect(bool firstTime, TPlotRecTris& tris
     SetColour(FColorPlotRecRefList.SetSubItem(i));
     if (!tris.OneNormal()) FirstCornerNormal(tris, i);
     TriangleVertices(tris, i);
-    CheckGLError(kCaller);
+    CheckGLError(kTrisCaller);
   }
 }
 
@@ -191,7 +191,7 @@ void TPlotRecTrisRenderer3::DrawRecord(TPlotRecTris& tris, bool picking, const s
     arrays.Colours(colours, colourBuffer);
     glDrawArrays(GL_TRIANGLES, 0, 3 * tris.Count());
   }
-  CheckGLError(kCaller);
+  CheckGLError(kTrisCaller);
 }
 
 void TPlotRecTrisRenderer3::DrawRecordArrays(TPlotRecTris& tris) {

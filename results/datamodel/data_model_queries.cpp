@@ -37,12 +37,8 @@ bool IsBeingEvaluated(std::int32_t index) {
   return std::find(tEvaluating.begin(), tEvaluating.end(), index) != tEvaluating.end();
 }
 
-double Dot(const geometry::TVrkPointRec& a, const geometry::TVrkPointRec& b) {
-  return a.X * b.X + a.Y * b.Y + a.Z * b.Z;
-}
-
 geometry::TVrkPointRec Normalised(const geometry::TVrkPointRec& v) {
-  const double length = std::sqrt(Dot(v, v));
+  const double length = std::sqrt(geometry::TVrkPointRec::Dot(v, v));
   if (length == 0) return v;
   return {v.X / length, v.Y / length, v.Z / length};
 }
@@ -149,7 +145,7 @@ double TDataModel::GetStructureContourTypeDataAtPosition(TContourType contourTyp
   }
   if (candidates.empty()) return kNaN;
   const geometry::TVrkPointRec unit = Normalised(direction);
-  auto facing = [&](const TCandidate& c) { return Dot(unit, c.Structure->GetNormalAt(c.Xi, c.Eta, c.Zeta)); };
+  auto facing = [&](const TCandidate& c) { return geometry::TVrkPointRec::Dot(unit, c.Structure->GetNormalAt(c.Xi, c.Eta, c.Zeta)); };
   auto valueOf = [&](const TCandidate& c) {
     return GetStructureContourTypeDataAt(contourType, c.Structure, c.Xi, c.Eta, c.Zeta, smoothingType);
   };

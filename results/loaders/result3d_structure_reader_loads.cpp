@@ -47,7 +47,7 @@ TBlockView<T> ViewOf(TBlock* block, TLoadErrors& errors) {
   return TBlockView<T>(files::FullBlockName(block->Name(), kType), errors, std::move(values));
 }
 
-bool IsPreviewCall(TCallType callType) {
+bool IsLoadPreviewCall(TCallType callType) {
   return callType == TCallType::WaterPreview || callType == TCallType::Preview;
 }
 
@@ -181,7 +181,7 @@ void TResult3DStructureReader::ReadLoadKind(TStructureType structureType, std::s
   files::TIntegerBlock* connectivity = nullptr;
   if (pointLoads) connectivity = FindLoadBlock<files::TIntegerBlock>(step, connectivityName);
   if (connectivity == nullptr) connectivity = FindLoadBlock<files::TIntegerBlock>(load, connectivityName);
-  if (connectivity != nullptr && connectivity->Count() > 0 && (pointLoads || IsPreviewCall(callType))) {
+  if (connectivity != nullptr && connectivity->Count() > 0 && (pointLoads || IsLoadPreviewCall(callType))) {
     const TIntBlockView values = ViewOf<std::int32_t>(connectivity, FLoader.Errors());
     const TLoadKindBuild build = BuildOf(structureType);
     model::TStructureBuilder& builder = Model().StructureBuilder();
@@ -191,7 +191,7 @@ void TResult3DStructureReader::ReadLoadKind(TStructureType structureType, std::s
   files::TDoubleBlock* loads = nullptr;
   if (step != nullptr)
     loads = FindLoadBlock<files::TDoubleBlock>(step, loadName);
-  else if (IsPreviewCall(callType))
+  else if (IsLoadPreviewCall(callType))
     loads = FindLoadBlock<files::TDoubleBlock>(load, loadName);
   if (loads != nullptr && loads->Count() > 0) {
     ReadLoadValues(structureType, *loads, FindLoadBlock<files::TDoubleBlock>(step, appliedName),

@@ -12,7 +12,7 @@ namespace vrk::results {
 
 namespace {
 
-constexpr double kPositionTolerance = 1e-6;
+constexpr double kMaterialPointTolerance = 1e-6;
 constexpr const char* kPositionNotFound = "Position entry not found for specified hash";
 
 }  // namespace
@@ -49,7 +49,7 @@ void TMaterialPointToolsWithCache::AddCoordinates(std::span<const double> coordi
 std::int32_t TMaterialPointToolsWithCache::GetCoordinateHashFor(double x, double y, double z) const {
   std::vector<std::int32_t> found;
   const double point[3] = {x, y, z};
-  if (!FCachedCoordinateHashes || !FCachedCoordinateHashes->FindNearest(point, kPositionTolerance, found))
+  if (!FCachedCoordinateHashes || !FCachedCoordinateHashes->FindNearest(point, kMaterialPointTolerance, found))
     throw EMaterialPointTools(kPositionNotFound);
   return found.front();
 }

@@ -82,10 +82,6 @@ int StructureVectorMember(int t) {
   return -1;
 }
 
-double Dot(const geometry::TVrkPointRec& a, const geometry::TVrkPointRec& b) {
-  return geometry::TVrkPointRec::Dot(a, b);
-}
-
 // The interface's shear strength at elevation "y" under normal stress
 // "sigmaN"; false when the interface has no soil material.
 bool InterfaceTauMax(const TDataQueryContext& context, double y, double sigmaN, double& tauMax) {
@@ -122,14 +118,14 @@ bool TDerivedStructureDataProvider::DoGetScalarData(const TDataQueryContext& con
   switch (t) {
     case 287:
     case 288:
-    case 289: value = Dot(rootVector(ctUtot), axis(t - 287)); return true;
+    case 289: value = geometry::TVrkPointRec::Dot(rootVector(ctUtot), axis(t - 287)); return true;
     case 290:
     case 291:
-    case 292: value = Dot(rootVector(ctdUtot), axis(t - 290)); return true;
+    case 292: value = geometry::TVrkPointRec::Dot(rootVector(ctdUtot), axis(t - 290)); return true;
     case 293:
     case 294:
-    case 295: value = Dot(rootVector(ctPUtot), axis(t - 293)); return true;
-    case 647: value = Dot(rootVector(static_cast<TContourType>(646)), axis(0)); return true;
+    case 295: value = geometry::TVrkPointRec::Dot(rootVector(ctPUtot), axis(t - 293)); return true;
+    case 647: value = geometry::TVrkPointRec::Dot(rootVector(static_cast<TContourType>(646)), axis(0)); return true;
     case 170: value = root(ctInterfaceEffectiveNormalStress) + root(ctPActive); return true;
     case 311: {
       double tauMax = 0;

@@ -29,8 +29,8 @@
 namespace vrk::results {
 namespace {
 
-const std::filesystem::path kFooting3D = std::filesystem::path(VRK_SOURCE_DIR) / "results/tests/data/footing3d";
-const std::filesystem::path kFooting3DData = kFooting3D / "footing3d.v3ddat";
+const std::filesystem::path kFooting3DFolder = std::filesystem::path(VRK_SOURCE_DIR) / "results/tests/data/footing3d";
+const std::filesystem::path kFooting3DData = kFooting3DFolder / "footing3d.v3ddat";
 
 struct TFootingLoad {
   std::unique_ptr<TDataModel> Model;
@@ -56,7 +56,7 @@ TFootingLoad LoadFooting3D(const std::filesystem::path& folder,
 }
 
 nlohmann::json Footing3DExpected() {
-  std::ifstream in(kFooting3D / "expected.json");
+  std::ifstream in(kFooting3DFolder / "expected.json");
   return nlohmann::json::parse(in);
 }
 
@@ -259,7 +259,7 @@ std::map<std::string, std::string> FolderState(const std::filesystem::path& fold
 
 TEST(LoaderFooting3D, LoadingWritesNothingIntoTheProjectFolder) {
   loader_files::TScratchFolder folder;
-  std::filesystem::copy(kFooting3D, folder.Path() / "footing3d", std::filesystem::copy_options::recursive);
+  std::filesystem::copy(kFooting3DFolder, folder.Path() / "footing3d", std::filesystem::copy_options::recursive);
   const auto before = FolderState(folder.Path());
   const TFootingLoad load = LoadFooting3D(folder.Path() / "footing3d" / "footing3d.v3ddat");
   ASSERT_TRUE(load.Loaded) << load.Errors;
