@@ -238,6 +238,7 @@ class TVisualizationModel2D : public TVisualizationBase {
   // Principal directions at every stress point of the shown elements,
   // and at element centres (stress points 4 to 6 of 12-point elements).
   void BuildPrincipalDirectionPlot();
+  void BuildSoilWith(const std::function<void(const model::TSoilElem&)>& perElement);
   void BuildCenterPrincipalDirectionPlot();
   void DrawStressPointPrincipalDirectionsOfElement(const model::TSoilElem& soilElem);
   void DrawCenterPrincipalDirections(const model::TSoilElem& soilElem);

@@ -376,40 +376,35 @@ bool TVisualizationModel2D::PassesThreshold(const geometry::TVrkPointRec& vector
   return std::sqrt(geometry::TVrkPointRec::Dot(vector, vector)) > 0.01 * DisplayManager().MaxDisplayedValue();
 }
 
-void TVisualizationModel2D::BuildStressPointArrowPlot() {
+// The soil as the arrow and direction plots show it: materials, inner edges
+// and outlines of every shown element, "perElement" drawn on top of each,
+// then the material labels.
+void TVisualizationModel2D::BuildSoilWith(const std::function<void(const model::TSoilElem&)>& perElement) {
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
     const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
     if (IsGeometryFlagSet(kPoints2DFlagMaterialsPoints)) DrawMaterialElement(*soilElem, side);
     DrawElementInnerEdges(*soilElem);
     DrawElementOutline(*soilElem);
-    DrawStressPointArrows(*soilElem);
+    perElement(*soilElem);
   }
   DrawMaterialLabels();
+}
+
+void TVisualizationModel2D::BuildStressPointArrowPlot() {
+  BuildSoilWith([this](const model::TSoilElem& soilElem) { DrawStressPointArrows(soilElem); });
 }
 
 void TVisualizationModel2D::BuildPrincipalDirectionPlot() {
-  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
-    if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
-    const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
-    if (IsGeometryFlagSet(kPoints2DFlagMaterialsPoints)) DrawMaterialElement(*soilElem, side);
-    DrawElementInnerEdges(*soilElem);
-    DrawElementOutline(*soilElem);
-    if (!IsResultFiltered(*soilElem)) DrawStressPointPrincipalDirectionsOfElement(*soilElem);
-  }
-  DrawMaterialLabels();
+  BuildSoilWith([this](const model::TSoilElem& soilElem) {
+    if (!IsResultFiltered(soilElem)) DrawStressPointPrincipalDirectionsOfElement(soilElem);
+  });
 }
 
 void TVisualizationModel2D::BuildCenterPrincipalDirectionPlot() {
-  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
-    if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
-    const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
-    if (IsGeometryFlagSet(kPoints2DFlagMaterialsPoints)) DrawMaterialElement(*soilElem, side);
-    DrawElementInnerEdges(*soilElem);
-    DrawElementOutline(*soilElem);
-    if (!IsResultFiltered(*soilElem)) DrawCenterPrincipalDirections(*soilElem);
-  }
-  DrawMaterialLabels();
+  BuildSoilWith([this](const model::TSoilElem& soilElem) {
+    if (!IsResultFiltered(soilElem)) DrawCenterPrincipalDirections(soilElem);
+  });
 }
 
 void TVisualizationModel2D::DrawStressPointPrincipalDirectionsOfElement(const model::TSoilElem& soilElem) {
