@@ -21,6 +21,9 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+// Generous: the bound only keeps a hung child from stalling the run, and an
+// interpreter can take seconds to start on a loaded machine.
+constexpr std::uint32_t kChildTimeoutSeconds = 120;
 
 bool HavePython() { return std::system("command -v python3 >/dev/null 2>&1") == 0; }
 
@@ -69,7 +72,7 @@ TEST_F(ProcessTest, ExitCodesComeBack) {
       {{}, -1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(WinExecAndWait(c.Arguments, kShowHidden, false, 10), c.Expected) << JoinCommandLineArgs(c.Arguments);
+    EXPECT_EQ(WinExecAndWait(c.Arguments, kShowHidden, false, kChildTimeoutSeconds), c.Expected) << JoinCommandLineArgs(c.Arguments);
   EXPECT_FALSE(WinExecCommand({"/no/such/program"}, kShowNormal, false));
   EXPECT_FALSE(WinExecGetProcessProp({"/no/such/program"}, kShowNormal, false).Started());
 }
@@ -102,14 +105,14 @@ TEST_F(ProcessTest, ArgumentsTravelAsAVectorSoQuotesAndBlanksCannotAddArguments)
   std::vector<std::string> arguments = {
       "python3", "-c", "import sys, json; open(sys.argv[1], 'w').write(json.dumps(sys.argv[2:]))", out.string()};
   arguments.insert(arguments.end(), hostile.begin(), hostile.end());
-  ASSERT_EQ(WinExecAndWait(arguments, kShowNormal, false, 10), 0);
+  ASSERT_EQ(WinExecAndWait(arguments, kShowNormal, false, kChildTimeoutSeconds), 0);
   // Python's own json encoding of the expected list is the independent check.
   const fs::path expected = FFolder / "expected.json";
   std::vector<std::string> encode = {"python3", "-c",
                                      "import sys, json; open(sys.argv[1], 'w').write(json.dumps(sys.argv[2:]))",
                                      expected.string()};
   encode.insert(encode.end(), hostile.begin(), hostile.end());
-  ASSERT_EQ(WinExecAndWait(encode, kShowNormal, false, 10), 0);
+  ASSERT_EQ(WinExecAndWait(encode, kShowNormal, false, kChildTimeoutSeconds), 0);
   EXPECT_EQ(ReadFile(out), ReadFile(expected));
   EXPECT_NE(ReadFile(out).find("my \\\"file\\\" name.vrk"), std::string::npos);
 }
