@@ -169,6 +169,7 @@ class AddModelView : public ::testing::Test {
     int Report = -1;
     bool NodeSelection = false;
     double ExplodeFactor = 0;
+    geometry::TVrkPointRec Center;
   };
   AddModelView() : FProject(true), FList(&FProject) {
     for (int id : {235, 128, 129}) {
@@ -181,16 +182,19 @@ class AddModelView : public ::testing::Test {
         [this](std::unique_ptr<TVisualizationDataBase> data, visualization::IVisualizationProject* project, int) {
           EXPECT_EQ(project, &FProject);
           auto& model = static_cast<visualization::TVisualizationDataModel&>(*data);
+          const auto* world2D = dynamic_cast<const plot::TPlotWorld2D*>(&model.PlotWorld());
           FOpened.push_back({model.DisplayManager().DisplayType()->ID(), model.DisplayManager().NodeSelection(),
-                             model.DisplayManager().ExplodeFactor()});
+                             model.DisplayManager().ExplodeFactor(),
+                             world2D != nullptr ? world2D->CenterView() : geometry::TVrkPointRec{}});
           return std::make_unique<TLoggedView>("model", TLoggedView::kModel, FLog);
         });
   }
   ~AddModelView() override { TViewFactory::ClearViewCreators(); }
-  bool Add(TCallType callType, bool is3D, bool flow, TRecordingRedraw* redraw = nullptr) {
+  bool Add(TCallType callType, bool is3D, bool flow, TRecordingRedraw* redraw = nullptr,
+           const TInitialCamera* camera = nullptr) {
     FProject.Base.Call = callType;
     FProject.Base.ThreeD = is3D;
-    return TViewFactory::AddModelView(FList, &FProject, flow, nullptr, redraw);
+    return TViewFactory::AddModelView(FList, &FProject, flow, camera, redraw);
   }
 
   visualization::viewdata_test::TModelViewFakeProject FProject;
@@ -253,6 +257,19 @@ TEST_F(AddModelView, ResultsAndPreviewsIn3DTakeOverTheActiveView) {
   EXPECT_EQ(FOpened[2].ExplodeFactor, 1);
   EXPECT_EQ(FOpened[2].Report, 128);
   EXPECT_EQ(FOpened[3].ExplodeFactor, 1);
+}
+
+TEST_F(AddModelView, TheHandedOverViewportCentresA2DView) {
+  TInitialCamera camera;
+  camera.Has2DViewPort = true;
+  camera.TopLeft = {2, 8, 0};
+  camera.BottomRight = {6, 4, 0};
+  ASSERT_TRUE(Add(TCallType::WaterPreview, false, false, nullptr, &camera));
+  ASSERT_TRUE(Add(TCallType::WaterPreview, false, false, nullptr, nullptr));
+  ASSERT_EQ(FOpened.size(), 2u);
+  EXPECT_EQ(FOpened[0].Center.X, 4);
+  EXPECT_EQ(FOpened[0].Center.Y, 6);
+  EXPECT_EQ(FOpened[1].Center.X, 0);
 }
 
 TEST_F(AddModelView, NoViewWithoutAFormForModelViews) {
