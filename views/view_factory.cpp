@@ -17,6 +17,12 @@ std::vector<TViewCreatorEntry>& ViewCreators() {
   return creators;
 }
 
+const TViewCreatorEntry* FindViewCreator(const visualization::TVisualizationDataBase& data) {
+  for (const TViewCreatorEntry& candidate : ViewCreators())
+    if (candidate.Matches(data)) return &candidate;
+  return nullptr;
+}
+
 }  // namespace
 
 std::optional<TModelViewStart> ModelViewStartFor(model::TCallType callType, bool is3D, bool flowCalculation) {
@@ -24,16 +30,12 @@ std::optional<TModelViewStart> ModelViewStartFor(model::TCallType callType, bool
   TModelViewStart start;
   switch (static_cast<int>(callType)) {
     case static_cast<int>(TCallType::GeneratedMesh):
-    case 9:
-      start.ReportID = kReportConnectivityPlot;
-      return start;
+    case 9: start.ReportID = kReportConnectivityPlot; return start;
     case static_cast<int>(TCallType::MeshPointSelection):
       start.ReportID = kReportConnectivityPlot;
       start.NodeSelectionOff = true;
       return start;
-    case static_cast<int>(TCallType::WaterPreview):
-      start.ReportID = kReportSteadyStatePorePressures;
-      return start;
+    case static_cast<int>(TCallType::WaterPreview): start.ReportID = kReportSteadyStatePorePressures; return start;
     case static_cast<int>(TCallType::Preview):
       start.TakeActiveDisplayManager = is3D;
       start.ReportID = is3D ? kReportDeformedMesh : kReportSteadyStatePorePressures;
@@ -44,10 +46,8 @@ std::optional<TModelViewStart> ModelViewStartFor(model::TCallType callType, bool
       start.TakeActiveDisplayManager = true;
       start.ReportID = !is3D && flowCalculation ? kReportGroundwaterHead : kReportDeformedMesh;
       return start;
-    case static_cast<int>(TCallType::CurveResults):
-      return std::nullopt;
-    default:
-      throw std::invalid_argument("Unexpected CallType: " + std::to_string(static_cast<int>(callType)));
+    case static_cast<int>(TCallType::CurveResults): return std::nullopt;
+    default: throw std::invalid_argument("Unexpected CallType: " + std::to_string(static_cast<int>(callType)));
   }
 }
 
@@ -58,17 +58,11 @@ void TViewFactory::RegisterViewCreator(std::function<bool(const visualization::T
 
 void TViewFactory::ClearViewCreators() { ViewCreators().clear(); }
 
-bool TViewFactory::AddFromStoredView(TOutputViewList& list, const TStoredView& storedView,
-                                     IMainWindowRedraw* redraw) {
+bool TViewFactory::AddFromStoredView(TOutputViewList& list, const TStoredView& storedView, IMainWindowRedraw* redraw) {
   const visualization::TVisualizationDataBase* stored = storedView.VisualizationDataBase();
   if (stored == nullptr) return false;
   TMainWindowRedrawLock lock(redraw);
-  const TViewCreatorEntry* entry = nullptr;
-  for (const TViewCreatorEntry& candidate : ViewCreators())
-    if (candidate.Matches(*stored)) {
-      entry = &candidate;
-      break;
-    }
+  const TViewCreatorEntry* entry = FindViewCreator(*stored);
   if (entry == nullptr || !entry->Creator) return false;
   std::unique_ptr<visualization::TVisualizationDataBase> clone = stored->Clone();
   int number = -1;
@@ -91,6 +85,41 @@ bool TViewFactory::AddFromStoredView(TOutputViewList& list, const TStoredView& s
       list.FreeCrossectionNumber(number);
   }
   return added;
+}
+
+bool TViewFactory::AddModelView(TOutputViewList& list, visualization::IModelViewProject* project, bool flowCalculation,
+                                const TInitialCamera* camera, IMainWindowRedraw* redraw) {
+  if (project == nullptr) return false;
+  const std::optional<TModelViewStart> start = ModelViewStartFor(project->CallType(), project->Is3D(), flowCalculation);
+  if (!start) return false;
+  const visualization::TDisplayManager* displayManager =
+      start->TakeActiveDisplayManager ? list.GetActiveDisplayManager() : nullptr;
+  const reports::TReportInformationList& catalogue = project->ReportCatalogue();
+  const int reportIndex = catalogue.IndexOfID(start->ReportID);
+  const reports::TReportInformation* report = reportIndex >= 0 ? catalogue.Items(reportIndex) : nullptr;
+  auto data = std::make_unique<visualization::TVisualizationDataModel>(*project, displayManager, report);
+  if (start->NodeSelectionOff) data->DisplayManager().SetNodeSelection(false);
+  ApplyInitialCamera(*data, camera);
+  const TViewCreatorEntry* entry = FindViewCreator(*data);
+  if (entry == nullptr || !entry->Creator) return false;
+  std::unique_ptr<TMDIViewBase> view;
+  {
+    TMainWindowRedrawLock lock(redraw);
+    view = entry->Creator(std::move(data), project, -1);
+  }
+  return list.AddView(std::move(view));
+}
+
+void TViewFactory::ApplyInitialCamera(visualization::TVisualizationData& data, const TInitialCamera* camera) {
+  if (camera == nullptr || (!camera->Has2DViewPort && !camera->Has3DCamera)) return;
+  if (visualization::TVisualizationBase* visualization = data.Visualization()) {
+    visualization->Initialize();
+    visualization->DrawPlot();
+  }
+  if (camera->Has2DViewPort)
+    data.PlotWorld().SetViewPort2D(camera->TopLeft, camera->BottomRight);
+  else
+    data.PlotWorld().Set3DCamera(camera->CameraPos, camera->LookAtPoint, camera->ViewUpVector, camera->FieldOfView);
 }
 
 }  // namespace vrk::views

@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "geometry/point.h"
 #include "model/definitions/data_model_enums.h"
 #include "views/mdi_view_base.h"
 #include "views/output_view_list.h"
 #include "views/stored_views.h"
+#include "visualization/visualization_data_model.h"
 
 namespace vrk::views {
 
@@ -70,6 +72,19 @@ struct TModelViewStart {
 // CallType: %d" for call types without views.
 std::optional<TModelViewStart> ModelViewStartFor(model::TCallType callType, bool is3D, bool flowCalculation);
 
+// The camera the input program hands over with a project: a 2D viewport
+// (top-left and bottom-right points) or a 3D camera.
+struct TInitialCamera {
+  bool Has2DViewPort = false;
+  geometry::TVrkPointRec TopLeft;
+  geometry::TVrkPointRec BottomRight;
+  bool Has3DCamera = false;
+  geometry::TVrkPointRec CameraPos;
+  geometry::TVrkPointRec LookAtPoint;
+  geometry::TVrkPointRec ViewUpVector;
+  double FieldOfView = 0;
+};
+
 class TViewFactory {
  public:
   // Makes the view showing "data" (taken over). "crossSectionNumber" is the
@@ -99,6 +114,20 @@ class TViewFactory {
   // view of a stored view receives a fresh number; the list's cross-section
   // observer is told when one was added.
   static bool AddFromStoredView(TOutputViewList& list, const TStoredView& storedView, IMainWindowRedraw* redraw);
+
+  // Opens the first model view of "project" as its call type asks
+  // (ModelViewStartFor): the display state of the list's active view when
+  // the start takes it over, the start's report, no node selection for
+  // mesh-point selection, and the initial camera when one is given. False
+  // for a null project, for call types that open no view and when no form
+  // is registered for model views; raises what ModelViewStartFor raises.
+  // "flowCalculation": the project's calculation mode is a flow
+  // calculation.
+  static bool AddModelView(TOutputViewList& list, visualization::IModelViewProject* project, bool flowCalculation,
+                           const TInitialCamera* camera, IMainWindowRedraw* redraw);
+  // Initialises and draws the view once, then moves its camera to the
+  // handed-over viewport or 3D camera; nothing without a camera.
+  static void ApplyInitialCamera(visualization::TVisualizationData& data, const TInitialCamera* camera);
 };
 
 }  // namespace vrk::views

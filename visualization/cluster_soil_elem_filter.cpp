@@ -5,12 +5,12 @@ namespace vrk::visualization {
 TClusterSoilElemFilter::TClusterSoilElemFilter(std::span<const model::TCluster* const> clusters)
     : FClusters(clusters.begin(), clusters.end()) {}
 
-std::unique_ptr<TClusterSoilElemFilter> TClusterSoilElemFilter::Clone() const {
+std::unique_ptr<TSoilElemFilter> TClusterSoilElemFilter::Clone() const {
   return std::make_unique<TClusterSoilElemFilter>(*this);
 }
 
 bool TClusterSoilElemFilter::ShouldSkip(const model::TSoilElem& soilElem) const {
-  if (soilElem.IsFiltered()) return true;
+  if (TSoilElemFilter::ShouldSkip(soilElem)) return true;
   return !FClusters.contains(soilElem.Cluster());
 }
 

@@ -3,9 +3,6 @@
 // set of clusters: it skips every element the mesh filter hides and every
 // element whose cluster is not in the set. The clusters are not owned and
 // must outlive the filter and its clones.
-//
-// Until the shared soil-element filter base exists this class stands alone
-// with the same two operations (Clone, ShouldSkip).
 
 #include <memory>
 #include <set>
@@ -13,21 +10,21 @@
 
 #include "model/mesh/cluster.h"
 #include "model/mesh/soil_element.h"
+#include "visualization/soil_elem_filter.h"
 
 namespace vrk::visualization {
 
-class TClusterSoilElemFilter {
+class TClusterSoilElemFilter : public TSoilElemFilter {
  public:
   // Each cluster once; a repeated cluster counts once.
   explicit TClusterSoilElemFilter(std::span<const model::TCluster* const> clusters);
   TClusterSoilElemFilter(const TClusterSoilElemFilter& source) = default;
   TClusterSoilElemFilter& operator=(const TClusterSoilElemFilter&) = delete;
-  virtual ~TClusterSoilElemFilter() = default;
 
-  virtual std::unique_ptr<TClusterSoilElemFilter> Clone() const;
+  std::unique_ptr<TSoilElemFilter> Clone() const override;
   // True for a filtered element, and for one outside the clusters (an
   // element without cluster included).
-  virtual bool ShouldSkip(const model::TSoilElem& soilElem) const;
+  bool ShouldSkip(const model::TSoilElem& soilElem) const override;
 
  private:
   std::set<const model::TCluster*> FClusters;

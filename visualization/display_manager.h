@@ -15,8 +15,8 @@
 #include <pugixml.hpp>
 
 #include "geometry/point.h"
-#include "model/definitions/data_model_enums.h"
 #include "model/data_point.h"
+#include "model/definitions/data_model_enums.h"
 #include "model/definitions/project_type.h"
 #include "plot/legend_data.h"
 #include "plot/plot_annotations.h"
@@ -87,6 +87,10 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   // else "defaultType" when allowed, else ptDistribution, then
   // ptDistributionPlane, else the first allowed one (ptNone for none).
   void ApplyPlotTypeSet(const TPlotTypeSet& plotTypes, plot::TPlotType defaultType);
+
+  // Chooses the plot types the displayed report offers (ApplyPlotTypeSet);
+  // a plain display manager offers what it was given.
+  virtual void SetPlotTypes() {}
 
   // ---- switches ----
   bool SoilTransparent() const { return FSoilTransparent; }

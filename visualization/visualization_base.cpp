@@ -237,8 +237,12 @@ void TVisualizationBase::PrepareResultData() {
 
 plot::TVisualizationItem* TVisualizationBase::AddVisualizationItem(std::unique_ptr<plot::TVisualizationItem> item) {
   plot::TVisualizationItem* raw = item.get();
+  // The item belongs to this builder from now on, so its handler never
+  // outlives it.
+  raw->OnInvalidated().push_back([this] { Invalidate(); });
   FOwnedItems.push_back(std::move(item));
   FVisualizationItems.push_back(raw);
+  Invalidate();
   return raw;
 }
 

@@ -141,6 +141,8 @@ class TVisualizationBase {
   void PrepareResultData();
 
   // ---- visualization items (owned) ----
+  // Takes the item over; a change of the item asks for a repaint, and so
+  // does adding it.
   plot::TVisualizationItem* AddVisualizationItem(std::unique_ptr<plot::TVisualizationItem> item);
   // The list the renderer reads; valid for the builder's lifetime.
   const std::vector<plot::TVisualizationItem*>& VisualizationItems() const { return FVisualizationItems; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "views/tests/logged_view.h"
+#include "visualization/tests/model_view_fake_project.h"
 
 namespace vrk::views {
 namespace {
@@ -50,12 +51,10 @@ TEST(ModelViewStart, FollowsTheCallType) {
     int Report;
     bool NodeSelectionOff;
   } cases[] = {
-      {1, true, false, false, 278, false},  {9, false, false, false, 278, false},
-      {2, true, false, false, 278, true},   {3, false, false, false, 128, false},
-      {4, true, false, true, 235, false},   {4, false, false, false, 128, false},
-      {5, true, true, true, 235, false},    {5, false, true, true, 129, false},
-      {5, false, false, true, 235, false},  {10, false, true, true, 129, false},
-      {11, true, false, true, 235, false},
+      {1, true, false, false, 278, false},  {9, false, false, false, 278, false}, {2, true, false, false, 278, true},
+      {3, false, false, false, 128, false}, {4, true, false, true, 235, false},   {4, false, false, false, 128, false},
+      {5, true, true, true, 235, false},    {5, false, true, true, 129, false},   {5, false, false, true, 235, false},
+      {10, false, true, true, 129, false},  {11, true, false, true, 235, false},
   };
   for (const auto& c : cases) {
     const auto start = ModelViewStartFor(static_cast<TCallType>(c.CallType), c.Is3D, c.Flow);
@@ -160,6 +159,123 @@ TEST_F(ViewFactory, KindsWithoutViewAreNotReopened) {
   EXPECT_FALSE(TViewFactory::AddFromStoredView(list, *Stored<TFactoryOrphanData>("orphan"), nullptr));
   EXPECT_EQ(list.Count(), 0);
   EXPECT_TRUE(FOpened.empty());
+}
+
+// The first model view of a project: a registered model-view creator that
+// records what it was handed.
+class AddModelView : public ::testing::Test {
+ protected:
+  struct TOpened {
+    int Report = -1;
+    bool NodeSelection = false;
+    double ExplodeFactor = 0;
+    geometry::TVrkPointRec Center;
+  };
+  AddModelView() : FProject(true), FList(&FProject) {
+    for (int id : {235, 128, 129}) {
+      auto report = std::make_unique<reports::TReportInformation>();
+      report->SetID(id);
+      FProject.Catalogue.Add(std::move(report));
+    }
+    TViewFactory::ClearViewCreators();
+    TViewFactory::RegisterViewCreator<visualization::TVisualizationDataModel>(
+        [this](std::unique_ptr<TVisualizationDataBase> data, visualization::IVisualizationProject* project, int) {
+          EXPECT_EQ(project, &FProject);
+          auto& model = static_cast<visualization::TVisualizationDataModel&>(*data);
+          const auto* world2D = dynamic_cast<const plot::TPlotWorld2D*>(&model.PlotWorld());
+          FOpened.push_back({model.DisplayManager().DisplayType()->ID(), model.DisplayManager().NodeSelection(),
+                             model.DisplayManager().ExplodeFactor(),
+                             world2D != nullptr ? world2D->CenterView() : geometry::TVrkPointRec{}});
+          return std::make_unique<TLoggedView>("model", TLoggedView::kModel, FLog);
+        });
+  }
+  ~AddModelView() override { TViewFactory::ClearViewCreators(); }
+  bool Add(TCallType callType, bool is3D, bool flow, TRecordingRedraw* redraw = nullptr,
+           const TInitialCamera* camera = nullptr) {
+    FProject.Base.Call = callType;
+    FProject.Base.ThreeD = is3D;
+    return TViewFactory::AddModelView(FList, &FProject, flow, camera, redraw);
+  }
+
+  visualization::viewdata_test::TModelViewFakeProject FProject;
+  std::vector<std::string> FLog;
+  TOutputViewList FList;
+  std::vector<TOpened> FOpened;
+};
+
+TEST_F(AddModelView, StartsAsTheCallTypeAsks) {
+  TRecordingRedraw redraw;
+  EXPECT_FALSE(Add(TCallType::CurveResults, true, false, &redraw));
+  EXPECT_TRUE(redraw.Calls.empty());
+  EXPECT_FALSE(TViewFactory::AddModelView(FList, nullptr, false, nullptr, &redraw));
+  EXPECT_EQ(FList.Count(), 0);
+
+  ASSERT_TRUE(Add(TCallType::MeshPointSelection, true, false, &redraw));
+  EXPECT_EQ(redraw.Calls, (std::vector<std::string>{"lock", "unlock"}));
+  ASSERT_TRUE(Add(TCallType::WaterPreview, false, false));
+  ASSERT_TRUE(Add(TCallType::CalculationResults, false, true));
+  ASSERT_TRUE(Add(TCallType::CalculationResults, true, true));
+  ASSERT_EQ(FOpened.size(), 4u);
+  EXPECT_EQ(FOpened[0].Report, 278);
+  EXPECT_FALSE(FOpened[0].NodeSelection);
+  EXPECT_EQ(FOpened[1].Report, 128);
+  EXPECT_EQ(FOpened[2].Report, 129);
+  EXPECT_EQ(FOpened[3].Report, 235);
+  EXPECT_EQ(FList.Count(), 4);
+  EXPECT_THROW(Add(static_cast<TCallType>(7), true, false), std::invalid_argument);
+}
+
+// A plot view over a real model view data, as the active view whose display
+// state results views take over.
+class TActiveModelView : public TMDIViewBase {
+ public:
+  explicit TActiveModelView(visualization::viewdata_test::TModelViewFakeProject& project)
+      : TMDIViewBase(std::make_unique<visualization::TVisualizationDataModel>(project, nullptr, nullptr), &project) {}
+  std::string GetDescription() const override { return "active"; }
+  bool IsPlotView() const override { return true; }
+  visualization::TDisplayManager* DisplayManager() const override {
+    return &static_cast<visualization::TVisualizationData*>(VisualizationData())->DisplayManager();
+  }
+  void ReInitializeDisplay() override {}
+  void UnitsChanged(const runtime::units::TUnitConverter&, const runtime::units::TUnitConverter&) override {}
+};
+
+TEST_F(AddModelView, ResultsAndPreviewsIn3DTakeOverTheActiveView) {
+  auto active = std::make_unique<TActiveModelView>(FProject);
+  TActiveModelView* raw = active.get();
+  FList.AddView(std::move(active));
+  FList.ActiveFormChanged(raw);
+  raw->DisplayManager()->SetExplodeFactor(1.75);
+  ASSERT_TRUE(Add(TCallType::CalculationResults, true, false));
+  ASSERT_TRUE(Add(TCallType::Preview, true, false));
+  ASSERT_TRUE(Add(TCallType::Preview, false, false));
+  ASSERT_TRUE(Add(TCallType::GeneratedMesh, true, false));
+  ASSERT_EQ(FOpened.size(), 4u);
+  EXPECT_EQ(FOpened[0].ExplodeFactor, 1.75);
+  EXPECT_EQ(FOpened[0].Report, 235);
+  EXPECT_EQ(FOpened[1].ExplodeFactor, 1.75);
+  EXPECT_EQ(FOpened[2].ExplodeFactor, 1);
+  EXPECT_EQ(FOpened[2].Report, 128);
+  EXPECT_EQ(FOpened[3].ExplodeFactor, 1);
+}
+
+TEST_F(AddModelView, TheHandedOverViewportCentresA2DView) {
+  TInitialCamera camera;
+  camera.Has2DViewPort = true;
+  camera.TopLeft = {2, 8, 0};
+  camera.BottomRight = {6, 4, 0};
+  ASSERT_TRUE(Add(TCallType::WaterPreview, false, false, nullptr, &camera));
+  ASSERT_TRUE(Add(TCallType::WaterPreview, false, false, nullptr, nullptr));
+  ASSERT_EQ(FOpened.size(), 2u);
+  EXPECT_EQ(FOpened[0].Center.X, 4);
+  EXPECT_EQ(FOpened[0].Center.Y, 6);
+  EXPECT_EQ(FOpened[1].Center.X, 0);
+}
+
+TEST_F(AddModelView, NoViewWithoutAFormForModelViews) {
+  TViewFactory::ClearViewCreators();
+  EXPECT_FALSE(Add(TCallType::CalculationResults, true, false));
+  EXPECT_EQ(FList.Count(), 0);
 }
 
 }  // namespace
