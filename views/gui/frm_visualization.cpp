@@ -330,13 +330,13 @@ bool TFrmVisualizationModel::FormKeyDown(int key, plot::TShiftState shift) {
   if (action == TModelViewKeyAction::mkaNone) return false;
   if (OnKeyAction) OnKeyAction(action);
   switch (action) {
-    case TModelViewKeyAction::mkaExplodeOut:
-    case TModelViewKeyAction::mkaExplodeIn:
-    case TModelViewKeyAction::mkaImplodeOut:
-    case TModelViewKeyAction::mkaImplodeIn:
-    case TModelViewKeyAction::mkaAllSoilVisible:
-    case TModelViewKeyAction::mkaNoSoilVisible: Invalidate(true); break;
-    default: break;
+    case TModelViewKeyAction::mkaExplodeOut: case TModelViewKeyAction::mkaExplodeIn:
+    case TModelViewKeyAction::mkaImplodeOut: case TModelViewKeyAction::mkaImplodeIn:
+    case TModelViewKeyAction::mkaAllSoilVisible: case TModelViewKeyAction::mkaNoSoilVisible:
+      Invalidate(true);
+      break;
+    default:
+      break;
   }
   return true;
 }

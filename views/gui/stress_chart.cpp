@@ -3,8 +3,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
-#include <QVBoxLayout>
 #include <QValueAxis>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 

@@ -34,8 +34,7 @@ class ObservablePlot : public ::testing::Test {
     auto plot = objectmodel::VrkNew<TObservablePlot>(&FManager, &FView, std::move(types));
     plot->OnPlotTypeChanged().AddHandler(
         TObservablePlot::TPlotTypeChanged::Bind<&TPlotListener::PlotTypeChanged>(&FListener));
-    plot->OnCameraChanged().AddHandler(
-        TObservablePlot::TCameraChanged::Bind<&TPlotListener::CameraChanged>(&FListener));
+    plot->OnCameraChanged().AddHandler(TObservablePlot::TCameraChanged::Bind<&TPlotListener::CameraChanged>(&FListener));
     return plot;
   }
   static objectmodel::TIPEnumeration& PlotTypeOf(TObservablePlot& plot) {

@@ -24,7 +24,9 @@ class TViewDataWatcher {
     runtime::TMulticastEventManager::Register(this);
   }
   ~TViewDataWatcher() { runtime::TMulticastEventManager::Unregister(this); }
-  void Added(TVisualizationDataBase* data) { FLog.push_back("added " + static_cast<TLoggedViewData*>(data)->FName); }
+  void Added(TVisualizationDataBase* data) {
+    FLog.push_back("added " + static_cast<TLoggedViewData*>(data)->FName);
+  }
   void Removed(TVisualizationDataBase* data) {
     FLog.push_back("removed " + static_cast<TLoggedViewData*>(data)->FName);
   }

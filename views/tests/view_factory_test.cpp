@@ -50,10 +50,12 @@ TEST(ModelViewStart, FollowsTheCallType) {
     int Report;
     bool NodeSelectionOff;
   } cases[] = {
-      {1, true, false, false, 278, false},  {9, false, false, false, 278, false}, {2, true, false, false, 278, true},
-      {3, false, false, false, 128, false}, {4, true, false, true, 235, false},   {4, false, false, false, 128, false},
-      {5, true, true, true, 235, false},    {5, false, true, true, 129, false},   {5, false, false, true, 235, false},
-      {10, false, true, true, 129, false},  {11, true, false, true, 235, false},
+      {1, true, false, false, 278, false},  {9, false, false, false, 278, false},
+      {2, true, false, false, 278, true},   {3, false, false, false, 128, false},
+      {4, true, false, true, 235, false},   {4, false, false, false, 128, false},
+      {5, true, true, true, 235, false},    {5, false, true, true, 129, false},
+      {5, false, false, true, 235, false},  {10, false, true, true, 129, false},
+      {11, true, false, true, 235, false},
   };
   for (const auto& c : cases) {
     const auto start = ModelViewStartFor(static_cast<TCallType>(c.CallType), c.Is3D, c.Flow);
