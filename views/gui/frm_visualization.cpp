@@ -8,6 +8,8 @@
 #include "plot/plot_rec_symbols.h"
 #include "plot/plot_world.h"
 #include "runtime/translation.h"
+#include "views/gui/hint_box_target.h"
+#include "views/mousemodes/ruler_mode.h"
 #include "views/mousemodes/scanline_modes.h"
 #include "views/mousemodes/zoom_modes.h"
 #include "views/view_factory.h"
@@ -63,6 +65,21 @@ void TFrmVisualization::HandlePlotPanelCameraChange() {
 }
 
 void TFrmVisualization::PaintInteraction() { FManipulatorList.ActiveManipulator().Paint(); }
+
+void TFrmVisualization::ConnectModeTargets(visualization::TDisplayManager* displayManager, THintBoxTarget* hintTarget,
+                                           IRulerTarget* rulerTarget) {
+  for (int i = 0; i < FManipulatorList.Count(); ++i) {
+    plot::TManipulatorBase& mode = FManipulatorList.GetManipulator(i);
+    if (auto* scanline = dynamic_cast<TManipulatorScanline*>(&mode)) {
+      scanline->SetScanlineTarget(displayManager, [this] { Invalidate(true); });
+    } else if (auto* hint = dynamic_cast<TManipulatorHint*>(&mode)) {
+      hint->SetTarget(hintTarget);
+      if (hintTarget) hintTarget->Box().OnClosed = [hint] { hint->HintBoxClosed(); };
+    } else if (auto* ruler = dynamic_cast<TManipulatorIRuler*>(&mode)) {
+      ruler->SetTarget(rulerTarget);
+    }
+  }
+}
 
 void TFrmVisualization::CheckActiveManipulator() {
   // A disabled mode gives way to the default mode.

@@ -32,7 +32,13 @@ class TStressPoint;
 class TStructure;
 }  // namespace vrk::model
 
+namespace vrk::views {
+class IRulerTarget;
+}
+
 namespace vrk::views::gui {
+
+class THintBoxTarget;
 
 class TFrmVisualization : public TFrmMDIViewBase {
   Q_OBJECT
@@ -71,6 +77,12 @@ class TFrmVisualization : public TFrmMDIViewBase {
   std::function<void(bool everything)> OnInvalidate;
   // Paints the interaction layer: the active mode's Paint.
   void PaintInteraction();
+  // Hands the modes that act on the view's state what they need: the scan
+  // line its display manager (a drawn line rebuilds the whole view), the
+  // hint mode its box (closing the box ends the mode), the ruler its
+  // measures. Each may be null; none is owned.
+  void ConnectModeTargets(visualization::TDisplayManager* displayManager, THintBoxTarget* hintTarget,
+                          IRulerTarget* rulerTarget);
 
  protected:
   void Invalidate(bool everything);

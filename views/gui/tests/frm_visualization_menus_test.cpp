@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTreeWidget>
 
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
@@ -11,8 +15,11 @@
 #include "model/structures/structure_surfaces.h"
 #include "plot/plot_rec_symbols.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/hint_box_target.h"
+#include "views/mousemodes/hint_mode.h"
 #include "views/mousemodes/scanline_modes.h"
 #include "views/tests/fake_manipulator_view.h"
+#include "visualization/display_manager.h"
 
 namespace vrk::views::gui {
 namespace {
@@ -33,6 +40,7 @@ class TPickingRenderer : public test_views::TClientRenderer {
  public:
   using TClientRenderer::TClientRenderer;
   std::vector<plot::TPlotRec*> Hits;
+  plot::TVrkPointRec ClientToWorld(int x, int y) override { return {double(x), double(-y), 0}; }
 
  protected:
   void DoPlotRecsAt(int, int, int, std::vector<plot::TPlotRec*>& result) override { result = Hits; }
@@ -116,6 +124,14 @@ std::unique_ptr<model::TStructure> MakeStructure(int number, model::TStructureTy
     case model::fsGeoGrid: return std::make_unique<model::TStructureGeoGrid>(number);
     default: return std::make_unique<model::TStructureWell>(number, 2);
   }
+}
+
+// A move with no button, as Qt delivers it to a widget that tracks the
+// mouse.
+void HoverMove(QWidget& panel, QPoint to) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), panel.mapToGlobal(QPointF(to)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&panel, &move);
 }
 
 struct TPopupCase {
@@ -226,6 +242,48 @@ TEST(FrmVisualizationModelMenus, StressPointsActDirectlyAndMeshViewsShowNoCurveI
     EXPECT_FALSE(rig.Form.MenuItem("mnuCreateChart")->isVisible());
     EXPECT_EQ(rig.Form.CurvesPlotRec(), nullptr);
   }
+}
+
+TEST(FrmVisualizationModelMenus, ScanLineAndHintModesReachTheViewThroughThePanel) {
+  TMenuFormRig rig(false);
+  rig.Form.resize(600, 400);
+  rig.Form.show();
+  visualization::TDisplayManager display(nullptr, visualization::TDisplayManProjectData{}, nullptr);
+  THintBoxTarget hint;
+  hint.Box().SetSource(THintBoxSource{});
+  int rebuilds = 0;
+  rig.Form.OnInvalidate = [&](bool everything) { rebuilds += everything; };
+  rig.Form.ConnectModeTargets(&display, &hint, nullptr);
+  TManipulatorList& modes = rig.Form.ManipulatorList();
+  TPlot& panel = rig.Form.Plot();
+
+  modes.ActivateManipulatorType<TManipulatorScanline>();
+  QTest::mousePress(&panel, Qt::LeftButton, {}, {200, 50});
+  HoverMove(panel, {120, 80});
+  QTest::mouseRelease(&panel, Qt::LeftButton, {}, {40, 80});
+  ASSERT_EQ(display.UserScanline().Count(), 2);
+  EXPECT_DOUBLE_EQ(display.UserScanline().GetItems(0).X(), 40) << "dragged right to left: left end first";
+  EXPECT_EQ(display.ScanLineType(), visualization::TScanLineType::sltUser);
+  EXPECT_GE(rebuilds, 1);
+  EXPECT_EQ(&modes.ActiveManipulator(), &modes.GetManipulator(0)) << "the view returns to its default mode";
+
+  model::TNode node(21, 3, 4, 0);
+  plot::TPlotRecSymbolNode symbol;
+  symbol.SetNode(&node, 21);
+  rig.Render.Hits = {&symbol};
+  modes.ActivateManipulatorType<TManipulatorHint>();
+  EXPECT_TRUE(hint.Box().isVisible());
+  HoverMove(panel, {100, 100});
+  ASSERT_GE(hint.Box().TreeMain->topLevelItemCount(), 1);
+  EXPECT_EQ(hint.Box().TreeMain->topLevelItem(0)->text(0), "Node data");
+  EXPECT_EQ(hint.Box().TreeMain->topLevelItem(0)->child(0)->text(1), "21");
+  QTest::mouseDClick(&panel, Qt::LeftButton, {}, {100, 100});
+  rig.Render.Hits.clear();
+  HoverMove(panel, {140, 100});
+  EXPECT_EQ(hint.Box().TreeMain->topLevelItemCount(), 1) << "frozen after a double click: still the node";
+  hint.Box().close();
+  EXPECT_EQ(&modes.ActiveManipulator(), &modes.GetManipulator(0)) << "closing the box ends the mode";
+  EXPECT_FALSE(hint.Box().isVisible());
 }
 
 }  // namespace
