@@ -29,7 +29,8 @@ int ScaleForScreen(const QWidget* widget, int n) {
 }  // namespace
 
 void THintRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const bool group = index.parent().isValid() && !index.parent().parent().isValid();
+  // Group rows are the tree's top level; value rows sit under them.
+  const bool group = !index.parent().isValid();
   painter->save();
   if (group)
     painter->fillRect(option.rect, kGroupColor);
