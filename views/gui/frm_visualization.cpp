@@ -1,11 +1,19 @@
 #include "views/gui/frm_visualization.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 
+#include "model/mesh/node.h"
+#include "model/mesh/stress_point.h"
+#include "plot/plot_rec_symbols.h"
 #include "plot/plot_world.h"
+#include "runtime/translation.h"
+#include "views/gui/hint_box_target.h"
+#include "views/mousemodes/ruler_mode.h"
+#include "views/mousemodes/scanline_modes.h"
+#include "views/mousemodes/zoom_modes.h"
 #include "views/view_factory.h"
 #include "visualization/visualization_data_model.h"
-#include "views/mousemodes/zoom_modes.h"
 
 namespace vrk::views::gui {
 
@@ -57,6 +65,21 @@ void TFrmVisualization::HandlePlotPanelCameraChange() {
 }
 
 void TFrmVisualization::PaintInteraction() { FManipulatorList.ActiveManipulator().Paint(); }
+
+void TFrmVisualization::ConnectModeTargets(visualization::TDisplayManager* displayManager, THintBoxTarget* hintTarget,
+                                           IRulerTarget* rulerTarget) {
+  for (int i = 0; i < FManipulatorList.Count(); ++i) {
+    plot::TManipulatorBase& mode = FManipulatorList.GetManipulator(i);
+    if (auto* scanline = dynamic_cast<TManipulatorScanline*>(&mode)) {
+      scanline->SetScanlineTarget(displayManager, [this] { Invalidate(true); });
+    } else if (auto* hint = dynamic_cast<TManipulatorHint*>(&mode)) {
+      hint->SetTarget(hintTarget);
+      if (hintTarget) hintTarget->Box().OnClosed = [hint] { hint->HintBoxClosed(); };
+    } else if (auto* ruler = dynamic_cast<TManipulatorIRuler*>(&mode)) {
+      ruler->SetTarget(rulerTarget);
+    }
+  }
+}
 
 void TFrmVisualization::CheckActiveManipulator() {
   // A disabled mode gives way to the default mode.
@@ -123,6 +146,199 @@ TFrmVisualizationModel::TFrmVisualizationModel(std::unique_ptr<visualization::TV
                                                const TViewModeContext& modes, QWidget* parent)
     : TFrmVisualization(std::move(data), project, modes, parent) {
   setObjectName("FrmVisualizationModel");
+  CreateMenus();
+}
+
+namespace {
+
+QString TrMenu(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
+
+struct TMenuItemSpec {
+  const char* Name;
+  const char* Caption;  // null: a separator
+};
+
+}  // namespace
+
+void TFrmVisualizationModel::CreateMenus() {
+  struct TMenuSpec {
+    const char* Name;
+    const char* Caption;
+    std::vector<TMenuItemSpec> Items;
+  };
+  const TMenuSpec menus[] = {
+      {"mnuMainModel", "Project", {}},
+      {"mnuMainGeometry",
+       "Geometry",
+       {{"mnuFilter", "Filter..."},
+        {"sepShrink", nullptr},
+        {"mnuShrink", "Shrink"},
+        {"mnuExpand", "Expand"},
+        {"mnuExplode", "Explode"},
+        {"mnuImplode", "Implode"},
+        {"sepGeometry", nullptr},
+        {"mnuDisplayPhreaticLevel", "Phreatic level"},
+        {"mnuDisplayFrostLine", "Frost line"},
+        {"mnuDisplayFixities", "Fixities"},
+        {"mnuDisplayHinges", "Hinges"},
+        {"mnuScanLine", "Scan line"},
+        {"mnuStructureAxes", "Structure axes"},
+        {"mnuCSCurve", "Cross section curve"},
+        {"mnuCrossSectionHeight", "Cross section height"},
+        {"mnuCrossSectionPoints", "Cross section points"},
+        {"mnuShowWholeStructures", "Whole structures"},
+        {"mnuShowStructureonCrossSection", "Structures on cross section"}}},
+      {"mnuMainMesh",
+       "Mesh",
+       {{"mnuDisplayElementNumbers", "Element numbers"},
+        {"mnuDisplayClusterNumbers", "Cluster numbers"},
+        {"mnuClusterSubclusterNumbers", "Cluster and subcluster numbers"},
+        {"mnuDisplayMaterialSetNumbers", "Material set numbers"},
+        {"mnuDisplayStructureMaterialSetNumbers", "Structure material set numbers"},
+        {"mnuDisplayGroupClusters", "Group clusters"},
+        {"mnuDisplayChainNumbers", "Chain numbers"},
+        {"mnuDisplayStressPointNumbers", "Stress point numbers"},
+        {"mnuShowSelectionLabels", "Selection labels"}}},
+      {"mnuDeformations", "Deformations", {{"mnuDisplayElementDeformationContours", "Element deformation contours"}}},
+      {"mnuMainForces",
+       "Forces",
+       {{"mnuForces", "Forces"},
+        {"mnuForcesView", "Forces view"},
+        {"mnuCrosssectionStructures", "Cross section structures"}}},
+      {"mnuMainInterfaceStresses", "Interface stresses", {}},
+      {"mnuMainTools", "Tools", {{"mnuTable", "Table"}}},
+  };
+  for (const TMenuSpec& spec : menus) {
+    auto* menu = new QMenu(TrMenu(spec.Caption), this);
+    menu->setObjectName(spec.Name);
+    menu->menuAction()->setObjectName(spec.Name);
+    for (const TMenuItemSpec& item : spec.Items) {
+      QAction* action = item.Caption ? menu->addAction(TrMenu(item.Caption)) : menu->addSeparator();
+      action->setObjectName(item.Name);
+    }
+    FMenus.append(menu);
+  }
+  // Fixed items at the end of their menu: report items go before them.
+  if (QAction* labels = MenuItem("mnuShowSelectionLabels")) labels->setProperty("helpContext", 1000);
+
+  FPopupMenu = new QMenu(this);
+  FPopupMenu->setObjectName("PopupMenu");
+  mnuUseinCurves = FPopupMenu->addAction(TrMenu("Select for curves"));
+  mnuUseinCurves->setObjectName("mnuUseinCurves");
+  mnuCreateChart = FPopupMenu->addAction(TrMenu("Create chart"));
+  mnuCreateChart->setObjectName("mnuCreateChart");
+  mnuUseinCurves->setVisible(false);
+  mnuCreateChart->setVisible(false);
+  connect(mnuUseinCurves, &QAction::triggered, this, [this] {
+    if (!mnuUseinCurves->menu()) UseInCurvesClick(0, 0);
+  });
+  connect(mnuCreateChart, &QAction::triggered, this, [this] {
+    if (!mnuCreateChart->menu()) CreateChartClick();
+  });
+}
+
+QAction* TFrmVisualizationModel::MenuItem(const QString& name) const {
+  for (QMenu* menu : FMenus) {
+    if (menu->objectName() == name) return menu->menuAction();
+    for (QAction* action : menu->actions())
+      if (action->objectName() == name) return action;
+  }
+  if (FPopupMenu)
+    for (QAction* action : FPopupMenu->actions())
+      if (action->objectName() == name) return action;
+  return nullptr;
+}
+
+void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
+  TMenuState state;
+  const bool scanline = AdjustModelMenus(state, context);
+  for (const auto& [name, item] : state.Items()) {
+    QAction* action = MenuItem(QString::fromStdString(name));
+    if (!action) continue;
+    action->setVisible(item.Visible);
+    action->setEnabled(item.Enabled);
+    if (!item.Caption.empty()) action->setText(QString::fromStdString(item.Caption));
+  }
+  // The deformations menu goes when all its items are hidden.
+  for (QMenu* menu : FMenus) {
+    if (menu->objectName() != "mnuDeformations") continue;
+    bool anyVisible = false;
+    for (const QAction* action : menu->actions()) anyVisible = anyVisible || action->isVisible();
+    menu->menuAction()->setVisible(anyVisible);
+  }
+  if (IsShownResultsCallType(context.CallType)) {
+    FManipulatorList.EnableManipulatorbyType<TManipulatorScanline>(scanline);
+    CheckActiveManipulator();
+  }
+}
+
+void TFrmVisualizationModel::FillCurveItem(QAction* item, const TCurvePopup& popup, bool chart) {
+  if (QMenu* old = item->menu()) {
+    item->setMenu(nullptr);
+    old->deleteLater();
+  }
+  if (popup.SubItems.empty()) return;
+  auto* sub = new QMenu(this);
+  for (const TCurveMenuItem& entry : popup.SubItems) {
+    QAction* action = sub->addAction(QString::fromStdString(entry.Caption));
+    action->setData(entry.Tag);
+    action->setProperty("helpContext", entry.HelpContext);
+    if (chart)
+      connect(action, &QAction::triggered, this, [this] { CreateChartClick(); });
+    else
+      connect(action, &QAction::triggered, this,
+              [this, tag = entry.Tag, type = entry.HelpContext] { UseInCurvesClick(tag, type); });
+  }
+  item->setMenu(sub);
+}
+
+void TFrmVisualizationModel::OnPopupMenuPopup(const QPoint& clientPoint) {
+  if (!IsResultsCallType(CallType)) return;
+  const plot::TPlotRec* rec = nullptr;
+  if (plot::TRenderer* renderer = FPlot->Renderer()) {
+    std::vector<plot::TPlotRec*> picked = renderer->PlotRecsAt(clientPoint.x(), clientPoint.y(), 1);
+    rec = plot::FindDescribedPlotRec(&picked);
+  }
+  const auto* nodeSymbol = dynamic_cast<const plot::TPlotRecSymbolNode*>(rec);
+  const auto* pointSymbol = dynamic_cast<const plot::TPlotRecSymbolStressPoint*>(rec);
+  FCurvesPlotRec = rec;
+  TCurvePopup popup;
+  if (nodeSymbol || pointSymbol) {
+    const bool canChart = CurveHooks.CanCreateChart && CurveHooks.CanCreateChart(nodeSymbol != nullptr);
+    if (nodeSymbol) {
+      const model::TNode* node = nodeSymbol->Node();
+      const int number = node ? node->ID() : nodeSymbol->GetID();
+      std::vector<const model::TStructure*> structures;
+      if (CurveHooks.StructuresUsingNode) structures = CurveHooks.StructuresUsingNode(number);
+      popup = CurvePopupForNode(number, node && node->IsSoilNode(), structures, canChart);
+    } else {
+      popup = CurvePopupForStressPoint(canChart);
+    }
+  }
+  mnuUseinCurves->setVisible(popup.UseInCurvesVisible);
+  mnuCreateChart->setVisible(popup.CreateChartVisible);
+  FillCurveItem(mnuUseinCurves, popup, false);
+  FillCurveItem(mnuCreateChart, popup, true);
+}
+
+void TFrmVisualizationModel::UseInCurvesClick(int structureId, int structureType) {
+  if (!FCurvesPlotRec) return;
+  if (const auto* node = dynamic_cast<const plot::TPlotRecSymbolNode*>(FCurvesPlotRec)) {
+    if (node->Node() && CurveHooks.UseNodeInCurves)
+      CurveHooks.UseNodeInCurves(*node->Node(), structureId, static_cast<model::TStructureType>(structureType));
+  } else if (const auto* point = dynamic_cast<const plot::TPlotRecSymbolStressPoint*>(FCurvesPlotRec)) {
+    if (point->StressPoint() && CurveHooks.UseStressPointInCurves)
+      CurveHooks.UseStressPointInCurves(*point->StressPoint());
+  }
+}
+
+void TFrmVisualizationModel::CreateChartClick() {
+  if (!FCurvesPlotRec || !CurveHooks.CreateChart) return;
+  if (const auto* node = dynamic_cast<const plot::TPlotRecSymbolNode*>(FCurvesPlotRec)) {
+    if (node->Node()) CurveHooks.CreateChart(node->Node(), nullptr);
+  } else if (const auto* point = dynamic_cast<const plot::TPlotRecSymbolStressPoint*>(FCurvesPlotRec)) {
+    if (point->StressPoint()) CurveHooks.CreateChart(nullptr, point->StressPoint());
+  }
 }
 
 bool TFrmVisualizationModel::FormKeyDown(int key, plot::TShiftState shift) {

@@ -11,16 +11,34 @@
 // reaches them through the hooks below, set by whoever builds the view.
 // The renderer, plot data and camera must outlive the form.
 
+#include <QList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "views/gui/frm_mdi_view_base.h"
 #include "views/gui/plot_panel.h"
 #include "views/model_view_keys.h"
+#include "views/model_view_menus.h"
 #include "views/mousemodes/manipulator_list.h"
 #include "views/mousemodes/view_modes.h"
 
+class QAction;
+class QMenu;
+
+namespace vrk::model {
+class TNode;
+class TStressPoint;
+class TStructure;
+}  // namespace vrk::model
+
+namespace vrk::views {
+class IRulerTarget;
+}
+
 namespace vrk::views::gui {
+
+class THintBoxTarget;
 
 class TFrmVisualization : public TFrmMDIViewBase {
   Q_OBJECT
@@ -59,6 +77,12 @@ class TFrmVisualization : public TFrmMDIViewBase {
   std::function<void(bool everything)> OnInvalidate;
   // Paints the interaction layer: the active mode's Paint.
   void PaintInteraction();
+  // Hands the modes that act on the view's state what they need: the scan
+  // line its display manager (a drawn line rebuilds the whole view), the
+  // hint mode its box (closing the box ends the mode), the ruler its
+  // measures. Each may be null; none is owned.
+  void ConnectModeTargets(visualization::TDisplayManager* displayManager, THintBoxTarget* hintTarget,
+                          IRulerTarget* rulerTarget);
 
  protected:
   void Invalidate(bool everything);
@@ -71,6 +95,22 @@ class TFrmVisualization : public TFrmMDIViewBase {
   TPlot* FPlot;
   TManipulatorList FManipulatorList;
   bool FIs3D;
+};
+
+// What the model view form's curve-point commands ask of the project.
+struct TModelViewCurveHooks {
+  // The structures that use the node, in structure-list order.
+  std::function<std::vector<const model::TStructure*>(int nodeNumber)> StructuresUsingNode;
+  // The curves manager can chart the display type's main quantity for
+  // nodes (true) or stress points (false).
+  std::function<bool(bool forNodes)> CanCreateChart;
+  // "Select for curves": the node with the structure's number and type (0
+  // and 0 for the item itself, -1 and 0 for the soil item), or the stress
+  // point.
+  std::function<void(const model::TNode& node, int structureId, model::TStructureType structureType)> UseNodeInCurves;
+  std::function<void(const model::TStressPoint& point)> UseStressPointInCurves;
+  // "Create chart" of the node or stress point.
+  std::function<void(const model::TNode* node, const model::TStressPoint* point)> CreateChart;
 };
 
 class TFrmVisualizationModel : public TFrmVisualization {
@@ -90,8 +130,37 @@ class TFrmVisualizationModel : public TFrmVisualization {
   std::function<void(TModelViewKeyAction action)> OnKeyAction;
   bool ForcesViewVisible = false;
 
+  // ---- menus ----
+  // The form's menus (the main window shows them while the view is
+  // active) and its pop-up menu; items are found by their names.
+  const QList<QMenu*>& Menus() const { return FMenus; }
+  QMenu* PopupMenu() const { return FPopupMenu; }
+  QAction* MenuItem(const QString& name) const;
+  // Shows, enables and captions the menu items for the view; enables or
+  // disables the scan-line mode to match in views that show results.
+  void AdjustMenus(const TModelMenuContext& context);
+
+  // The pop-up menu at a client point of the plot panel: the curve items
+  // for the node or stress point there (results views only).
+  void OnPopupMenuPopup(const QPoint& clientPoint);
+  TModelViewCurveHooks CurveHooks;
+  model::TCallType CallType = model::TCallType::CalculationResults;
+  const plot::TPlotRec* CurvesPlotRec() const { return FCurvesPlotRec; }
+
  protected:
   bool FormKeyDown(int key, plot::TShiftState shift) override;
+
+ private:
+  void CreateMenus();
+  void FillCurveItem(QAction* item, const TCurvePopup& popup, bool chart);
+  void UseInCurvesClick(int structureId, int structureType);
+  void CreateChartClick();
+
+  QList<QMenu*> FMenus;
+  QMenu* FPopupMenu = nullptr;
+  QAction* mnuUseinCurves = nullptr;
+  QAction* mnuCreateChart = nullptr;
+  const plot::TPlotRec* FCurvesPlotRec = nullptr;
 };
 
 // Registers the model view form as the view of model view data with the

@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "plot/plot_rec_symbols.h"
 #include "plot/plot_world.h"
 #include "runtime/translation.h"
+#include "views/mousemodes/manipulator_settings.h"
+#include "views/mousemodes/partial_geometry_mode.h"
 #include "views/mousemodes/rubber_rectangle.h"
 
 namespace vrk::views {
@@ -26,12 +29,42 @@ std::string TManipulatorStructureSelection::GetHintDescription() const {
                         "Escape clears the selection", "Enter shows the structure view of your selection"});
 }
 
-std::string TManipulatorHint::GetHintDescription() const {
-  return JoinHintLines({"Hint window", "Move mouse over model", "Double-click freezes the current value"});
-}
-
-std::string TManipulatorIRuler::GetHintDescription() const {
-  return JoinHintLines({"Interactive ruler", "Move mouse over structure or crossection"});
+void TManipulatorStructureSelection::MouseDown(plot::TManMouseButton button, plot::TShiftState shift, int x, int y) {
+  if (button == plot::TManMouseButton::mmbMiddle && !TManipulatorSettings::Instance().MiddleMouseInvertMan()) {
+    TManipulatorPanRotate::MouseDown(button, shift, x, y);
+    return;
+  }
+  plot::TRenderer* renderer = FView ? FView->Renderer() : nullptr;
+  plot::ISelectionManager* selection = FView ? FView->SelectionManager() : nullptr;
+  const plot::TPlotRec* rec = nullptr;
+  if (renderer) {
+    std::vector<plot::TPlotRec*> picked = renderer->PlotRecsAt(x, y, 1);
+    rec = plot::FindDescribedPlotRec(&picked);
+  }
+  if (!rec || !rec->ElemSide() || !selection || !IsSelectableStructureComponent(rec->GetSideKind())) {
+    TManipulatorPanRotate::MouseDown(button, shift, x, y);
+    return;
+  }
+  const model::T3DElemSide& side = *rec->ElemSide();
+  const plot::TShiftState keys = shift & (plot::ssShift | plot::ssCtrl | plot::ssAlt);
+  const plot::TSelectionMode toggle =
+      selection->IsSelected(side) ? plot::TSelectionMode::smRemoveElement : plot::TSelectionMode::smAddElement;
+  if (keys == (plot::ssShift | plot::ssCtrl)) {
+    selection->RemoveAllElements();
+    selection->SelectStructuralElementAll(side.FSide, FView->VisibilityManager());
+  } else if (keys & plot::ssShift) {
+    selection->SelectStructuralElementGroup(side, plot::TStructureGroup::sgSmall, toggle);
+  } else if (keys & plot::ssCtrl) {
+    if (selection->IsSelected(side))
+      selection->RemoveElement(side);
+    else
+      selection->AddElement(side);
+  } else if (keys & plot::ssAlt) {
+    selection->SelectStructuralElementGroup(side, plot::TStructureGroup::sgLarge, toggle);
+  } else {
+    selection->RemoveAllElements();
+    selection->SelectStructuralElementGroup(side, plot::TStructureGroup::sgCurved, plot::TSelectionMode::smAddElement);
+  }
 }
 
 std::string TManipulatorSoilSelectRect::GetHintDescription() const {
@@ -42,8 +75,6 @@ std::string TManipulatorSoilSelectRect::GetHintDescription() const {
 std::string TManipulatorStructureSelectRect::GetHintDescription() const {
   return JoinHintLines({"Drag a window to select structures"});
 }
-
-std::string TManipulatorScanline::GetHintDescription() const { return runtime::TranslateUiText("Draw scanline"); }
 
 plot::TClientRect TManipulatorSelectRect::GetNormalizedRect(int x, int y) const {
   return {std::min(FStartX, x), std::min(FStartY, y), std::max(FStartX, x), std::max(FStartY, y)};

@@ -20,26 +20,16 @@ namespace vrk::views {
 // Joins translated lines with the line break the hints use.
 std::string JoinHintLines(std::initializer_list<const char*> lines);
 
+// Clicks select structure elements through the view's selection manager:
+// plain the curved group, Shift the small group, Ctrl the element, Alt the
+// large group (each toggling), Shift+Ctrl every visible structure of the
+// clicked kind. Other presses pan or rotate.
 class TManipulatorStructureSelection : public TManipulatorPanRotate {
  public:
   using TManipulatorPanRotate::TManipulatorPanRotate;
   int GetImageIndex() const override { return Is2D() ? 17 : 8; }
   std::string GetHintDescription() const override;
-};
-
-class TManipulatorHint : public TManipulatorPanRotate {
- public:
-  using TManipulatorPanRotate::TManipulatorPanRotate;
-  int GetImageIndex() const override { return 16; }
-  std::string GetHintDescription() const override;
-};
-
-class TManipulatorIRuler : public TManipulatorPanRotate {
- public:
-  using TManipulatorPanRotate::TManipulatorPanRotate;
-  static constexpr int kCursor = 412;
-  int GetImageIndex() const override { return 21; }
-  std::string GetHintDescription() const override;
+  void MouseDown(plot::TManMouseButton button, plot::TShiftState shift, int x, int y) override;
 };
 
 // The common base of the rectangle modes: a rubber rectangle from the
@@ -74,26 +64,11 @@ class TManipulatorStructureSelectRect : public TManipulatorSelectRect {
   void MouseUp(int x, int y) override;
 };
 
-class TManipulatorScanline : public plot::TManipulatorUserIO {
- public:
-  using plot::TManipulatorUserIO::TManipulatorUserIO;
-  static constexpr int kCursor = 408;
-  int GetImageIndex() const override { return 6; }
-  std::string GetHintDescription() const override;
-};
-
 // The center-line modes of the structural-forces views.
 class TManipulatorAutomaticCenterLine : public plot::TManipulatorUserIO {
  public:
   using plot::TManipulatorUserIO::TManipulatorUserIO;
   int GetImageIndex() const override { return 33; }
-  std::string GetHintDescription() const override { return {}; }
-};
-
-class TManipulatorCenterLine : public plot::TManipulatorUserIO {
- public:
-  using plot::TManipulatorUserIO::TManipulatorUserIO;
-  int GetImageIndex() const override { return 25; }
   std::string GetHintDescription() const override { return {}; }
 };
 

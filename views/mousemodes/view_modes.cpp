@@ -3,9 +3,13 @@
 #include <memory>
 
 #include "views/mousemodes/camera_modes.h"
+#include "views/mousemodes/center_line_mode.h"
 #include "views/mousemodes/distance_mode.h"
+#include "views/mousemodes/hint_mode.h"
 #include "views/mousemodes/interactive_modes.h"
 #include "views/mousemodes/partial_geometry_mode.h"
+#include "views/mousemodes/ruler_mode.h"
+#include "views/mousemodes/scanline_modes.h"
 #include "views/mousemodes/zoom_modes.h"
 
 namespace vrk::views {
@@ -87,14 +91,23 @@ void Wire(TKind kind, plot::TManipulatorBase& mode, const TViewModeHandlers& h) 
       mode.SetOnUpdate(Closure(h.Redraw));
       mode.SetOnFinished(Closure(h.Reset));
       break;
-    case TKind::mkScanline: case TKind::mkAutomaticCenterLine:
+    case TKind::mkScanline:
+      mode.SetOnFinished(Closure(h.Close));
+      static_cast<TManipulatorScanline&>(mode).SetScanlineTarget(h.DisplayManager, h.InvalidateAll);
+      break;
+    case TKind::mkAutomaticCenterLine:
       mode.SetOnFinished(Closure(h.Close));
       break;
     case TKind::mkHint:
       mode.SetOnUpdate(Closure(h.Redraw));
       mode.SetOnFinished(Closure(h.Close));
+      static_cast<TManipulatorHint&>(mode).SetTarget(h.HintTarget);
       break;
-    case TKind::mkIRuler: case TKind::mkEditRadii:
+    case TKind::mkIRuler:
+      mode.SetOnUpdate(Closure(h.Redraw));
+      static_cast<TManipulatorIRuler&>(mode).SetTarget(h.RulerTarget);
+      break;
+    case TKind::mkEditRadii:
       mode.SetOnUpdate(Closure(h.Redraw));
       break;
     case TKind::mkCenterLine:

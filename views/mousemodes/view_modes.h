@@ -11,7 +11,14 @@
 #include "plot/manipulator_user_io.h"
 #include "views/mousemodes/manipulator_list.h"
 
+namespace vrk::visualization {
+class TDisplayManager;
+}
+
 namespace vrk::views {
+
+class IHintModeTarget;
+class IRulerTarget;
 
 // Tested in this order against the form's kind, the first match decides.
 enum class TViewModeSet {
@@ -50,6 +57,15 @@ struct TViewModeHandlers {
   std::function<void()> Selection;           // HandleSelection
   std::function<void()> ImportCenterLines;
   std::function<void(void* points)> CenterLineFinished;
+  // Where the scan-line mode stores a drawn line, and the request to
+  // rebuild the whole view after it.
+  visualization::TDisplayManager* DisplayManager = nullptr;
+  std::function<void()> InvalidateAll;
+  // What the hint mode picks against and shows in (null: it only pans and
+  // rotates).
+  IHintModeTarget* HintTarget = nullptr;
+  // What the interactive ruler picks against and measures with.
+  IRulerTarget* RulerTarget = nullptr;
 };
 
 // Appends the modes for "context" to "list" and activates member 0 (the

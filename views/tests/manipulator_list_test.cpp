@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "views/mousemodes/camera_modes.h"
+#include "views/mousemodes/hint_mode.h"
 #include "views/mousemodes/interactive_modes.h"
 #include "views/mousemodes/view_modes.h"
 #include "views/mousemodes/zoom_modes.h"

@@ -8,7 +8,9 @@
 
 #include "views/mousemodes/camera_modes.h"
 #include "views/mousemodes/distance_mode.h"
+#include "views/mousemodes/hint_mode.h"
 #include "views/mousemodes/interactive_modes.h"
+#include "views/mousemodes/scanline_modes.h"
 #include "views/mousemodes/zoom_modes.h"
 #include "views/tests/fake_manipulator_view.h"
 
