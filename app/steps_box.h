@@ -16,6 +16,7 @@
 
 #include "app/main_window_host.h"
 #include "model/phases/phase_data.h"
+#include "model/stages/project_manager.h"
 
 namespace vrk::app {
 
