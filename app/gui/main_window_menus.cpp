@@ -217,8 +217,26 @@ void TMainWindowMenus::UpdateActiveProjectControls(TOutputProjectManager* projec
   ViewMenu->menuAction()->setVisible(project == nullptr);
 }
 
-void TMainWindowMenus::SetExportShortcut(bool enabled) {
-  ExportToFile->setShortcut(enabled ? QKeySequence(Qt::CTRL | Qt::Key_E) : QKeySequence());
+void TMainWindowMenus::UpdateActiveChildButtons(const TActiveChildInfo& child) {
+  // A model view of the large 3D kinds uses Ctrl+E itself.
+  const bool ownExportKey = child.IsModelView && child.HasProject &&
+                            (child.ProjectType == model::pt3DKindD || child.ProjectType == model::pt3DKindH);
+  ExportToFile->setShortcut(ownExportKey ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_E));
+  if (child.Exists && !child.IsChartView) {
+    tbAriasDuration->setVisible(false);
+    tbExtremeValuesTable->setVisible(child.IsCrossSectionCurvesView);
+  }
+  if (child.HasProject) {
+    if (child.Project3D && child.IsCrossSectionView)
+      btnSoilStructureForces->setVisible(runtime::IsHiddenToggleOn("STRUCTURAL_FORCES_CROSS_SECTION"));
+    const bool piles = child.Project3D && !child.IsCrossSectionView;
+    const QString hint = QtMenus(piles ? "Structural forces in volume piles" : "Structural forces in volume plates");
+    btnSoilStructureForces->setText(hint);
+    btnSoilStructureForces->setToolTip(hint);
+    SetPicture(btnSoilStructureForces, piles ? 68 : 62);
+    btnSoilStructureForces->setEnabled(!(child.Project3D && child.IsCrossSectionView && child.IsCrossSection3DLine));
+  }
+  UpdateInteractionDiagramButton();
 }
 
 void TMainWindowMenus::UpdateInteractionDiagramButton() {

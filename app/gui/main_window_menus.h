@@ -9,6 +9,8 @@
 #include <QObject>
 #include <functional>
 
+#include "model/definitions/project_type.h"
+
 class QAction;
 class QMainWindow;
 class QMenu;
@@ -28,6 +30,20 @@ class TPlotTypeToolBar;
 inline constexpr int kMainMenuGroup = 8;
 inline constexpr int kFileTailGroup = 201;
 
+// What the buttons need to know of the active child window and its project.
+struct TActiveChildInfo {
+  bool Exists = false;
+  bool IsChartView = false;
+  bool IsCrossSectionCurvesView = false;
+  bool IsCrossSectionView = false;
+  bool IsModelView = false;
+  // A cross-section view cut along a 3D line.
+  bool IsCrossSection3DLine = false;
+  bool HasProject = false;
+  bool Project3D = false;
+  model::TProjectType ProjectType = model::ptUndefined;
+};
+
 class TMainWindowMenus : public QObject {
   Q_OBJECT
  public:
@@ -45,8 +61,10 @@ class TMainWindowMenus : public QObject {
   void HideViewToolButtons();
   // After the active project changed (null: none).
   void UpdateActiveProjectControls(TOutputProjectManager* project);
-  // "Export to file" has Ctrl+E, except in a model view of a 3D project.
-  void SetExportShortcut(bool enabled);
+  // After another child window became active: the export shortcut, the
+  // chart buttons and the soil-structure forces and interaction-diagram
+  // buttons.
+  void UpdateActiveChildButtons(const TActiveChildInfo& child);
   // The interaction-diagram button follows "INTERACTION_DIAGRAM".
   void UpdateInteractionDiagramButton();
 

@@ -10,15 +10,19 @@
 #include <QComboBox>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/gui/main_window_menus.h"
 #include "app/gui/manipulator_panel.h"
+#include "app/gui/modified_project_dialog.h"
 #include "app/gui/plot_type_tool_bar.h"
 #include "app/gui/steps_tool_bar.h"
 #include "app/tests/fake_main_window_host.h"
 #include "app/tests/opened_project_support.h"
+#include "runtime/hidden_toggle_query.h"
 
 namespace vrk::app::gui {
 namespace {
@@ -185,6 +189,77 @@ TEST(MainWindowMenus, EntriesByProjectsAndChildWindows) {
   menus.UpdateActiveProjectControls(mesh);
   EXPECT_FALSE(window.Steps->StepPhasesButton()->isEnabled());
   EXPECT_FALSE(window.Steps->StepPhasesButton()->isChecked());
+}
+
+TEST(MainWindowMenus, ButtonsOfTheActiveChildWindow) {
+  TFakeMainWindowHost host;
+  TWindow window(host);
+  TMainWindowMenus& menus = window.Menus;
+  const QKeySequence ctrlE(Qt::CTRL | Qt::Key_E);
+
+  TActiveChildInfo child;
+  child.Exists = child.HasProject = true;
+  child.IsModelView = true;
+  child.Project3D = true;
+  child.ProjectType = model::pt3DKindD;
+  menus.UpdateActiveChildButtons(child);
+  EXPECT_TRUE(menus.ExportToFile->shortcut().isEmpty());
+  EXPECT_EQ(menus.btnSoilStructureForces->toolTip().toStdString(), "Structural forces in volume piles");
+  EXPECT_EQ(menus.btnSoilStructureForces->property("imageIndex").toInt(), 68);
+  EXPECT_FALSE(menus.tbExtremeValuesTable->isVisible());
+  EXPECT_FALSE(menus.btnInteractionDiagram->isVisible());
+
+  // A 3D cross-section along a line: plates, disabled, shown only with the
+  // toggle.
+  child.IsModelView = false;
+  child.IsCrossSectionView = child.IsCrossSection3DLine = true;
+  menus.UpdateActiveChildButtons(child);
+  EXPECT_EQ(menus.ExportToFile->shortcut(), ctrlE);
+  EXPECT_EQ(menus.btnSoilStructureForces->toolTip().toStdString(), "Structural forces in volume plates");
+  EXPECT_FALSE(menus.btnSoilStructureForces->isEnabled());
+  EXPECT_FALSE(menus.btnSoilStructureForces->isVisible());
+  runtime::SetHiddenToggleQuery(
+      [](std::string_view name) { return name == "STRUCTURAL_FORCES_CROSS_SECTION" || name == "INTERACTION_DIAGRAM"; });
+  menus.UpdateActiveChildButtons(child);
+  runtime::SetHiddenToggleQuery(nullptr);
+  EXPECT_TRUE(menus.btnSoilStructureForces->isVisible());
+  EXPECT_TRUE(menus.btnInteractionDiagram->isVisible());
+  EXPECT_TRUE(menus.btnInteractionDiagram->isEnabled());
+
+  // A cross-section curves view shows the extreme values, a chart keeps
+  // the Arias button as it set it.
+  child = TActiveChildInfo{};
+  child.Exists = child.IsCrossSectionCurvesView = true;
+  menus.tbAriasDuration->setVisible(true);
+  menus.UpdateActiveChildButtons(child);
+  EXPECT_TRUE(menus.tbExtremeValuesTable->isVisible());
+  EXPECT_FALSE(menus.tbAriasDuration->isVisible());
+  child.IsCrossSectionCurvesView = false;
+  child.IsChartView = true;
+  menus.tbAriasDuration->setVisible(true);
+  menus.UpdateActiveChildButtons(child);
+  EXPECT_TRUE(menus.tbAriasDuration->isVisible());
+}
+
+TEST(ModifiedProjectDialog, ThreeAnswers) {
+  for (const auto& [button, expected] :
+       {std::pair<QString, TModifiedProjectAnswer>{"Reload", TModifiedProjectAnswer::Reload},
+        {"Continue", TModifiedProjectAnswer::Continue},
+        {"Close", TModifiedProjectAnswer::Close}}) {
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&, label = button] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      title = box->windowTitle();
+      text = box->text();
+      for (QAbstractButton* candidate : box->buttons())
+        if (candidate->text() == label) candidate->click();
+    });
+    EXPECT_EQ(AskModifiedProjectDialog(nullptr), expected) << button.toStdString();
+    EXPECT_EQ(title.toStdString(), "Modified project");
+    EXPECT_EQ(text.toStdString(), "The project has been modified.");
+  }
 }
 
 TEST(ManipulatorPanel, SixManipulatorsFiveOnTheToolBar) {
