@@ -11,6 +11,7 @@
 
 #include "app/tests/fake_main_window_host.h"
 #include "app/tests/opened_project_support.h"
+#include "files/binary_file.h"
 
 namespace vrk::app {
 namespace {
@@ -230,6 +231,38 @@ TEST(StepsBox, ReloadThatCannotOpenKeepsTheProject) {
   ASSERT_EQ(copy.Boxes.Entries().size(), 1u);
   EXPECT_EQ(copy.Boxes.Entries()[0].Text, "cannot open");
   EXPECT_EQ(copy.Boxes.Entries()[0].Caption, "Error");
+}
+
+TEST(StepsBox, IntermediateResultsAlwaysListSteps) {
+  TFootingCopy copy;
+  {
+    // The kernel's curve-result file of its first step names the phase it
+    // is calculating.
+    files::TBinaryFile curves;
+    curves.SetIntValue("GENERAL", 0, 2);
+    curves.SetIntValue("GENERAL", 1, 0);
+    curves.SaveAsBinary(copy.Data("data.001.cxx").string());
+  }
+  TFakeMainWindowHost host;
+  TOutputProjectManager* project = host.Add(copy.Open(model::TCallType::PreviewIntermediateResults, -1));
+  TStepsBox box(host);
+  box.Refill();
+  EXPECT_FALSE(box.StepMode());  // the button's state is not needed
+  ASSERT_FALSE(box.Items().empty());
+  for (const TStepsBoxItem& item : box.Items()) EXPECT_TRUE(item.Step.has_value()) << item.Text;
+  ASSERT_GE(box.SelectedIndex(), 0);
+  EXPECT_EQ(box.Items()[box.SelectedIndex()].Step->Step(), project->GetStep());
+  EXPECT_FALSE(box.IsItemGrey(0));
+
+  // On the last step the list is read again before stepping on; without
+  // new steps nothing changes.
+  const std::size_t count = box.Items().size();
+  while (box.SelectedIndex() + 1 < static_cast<int>(count)) box.NextStep();
+  const int last = project->GetStep();
+  box.NextStep();
+  EXPECT_EQ(box.Items().size(), count);
+  EXPECT_EQ(project->GetStep(), last);
+  EXPECT_TRUE(copy.Boxes.Entries().empty());
 }
 
 TEST(StepsBox, VanishedIntermediateResultsAskedOncePerProject) {
