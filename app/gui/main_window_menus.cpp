@@ -8,6 +8,7 @@
 
 #include "app/gui/plot_type_tool_bar.h"
 #include "app/gui/steps_tool_bar.h"
+#include "app/help_links.h"
 #include "app/output_project_manager.h"
 #include "runtime/hidden_toggle_query.h"
 #include "runtime/translation.h"
@@ -85,7 +86,7 @@ TMainWindowMenus::TMainWindowMenus(QMainWindow& window, TStepsToolBar& steps, TP
   Manuals = AddEntry(HelpMenu, "&Manuals", QKeySequence(Qt::Key_F1));
   CommandReference = AddEntry(HelpMenu, "&Command reference");
   InstructionMovies = AddEntry(HelpMenu, "Instruction movies");
-  WebSite = AddEntry(HelpMenu, "www.gorvan.example");
+  WebSite = HelpMenu->addAction(QString(kMakerWebSite).remove("https://"));
   HelpMenu->addSeparator();
   Disclaimer = AddEntry(HelpMenu, "&Disclaimer...");
   About = AddEntry(HelpMenu, "&About...");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/call_type_for_status.h"
+#include "app/help_links.h"
 #include "app/main_window_caption.h"
 #include "app/manipulator_mirrors.h"
 #include "app/plot_type_box.h"
@@ -153,6 +154,18 @@ TEST(MainWindowCaption, NameVersionAndServer) {
   runtime::SetHiddenToggleQuery([](std::string_view name) { return name == "DISPLAY_BUILD_IN_CAPTION"; });
   EXPECT_TRUE(ShowVersionInCaption());
   runtime::SetHiddenToggleQuery(nullptr);
+}
+
+TEST(HelpLinks, ManualsBelowTheProgramFolder) {
+  for (const char* folder : {"/opt/gorvan", "/opt/gorvan/"}) {
+    const std::string manuals = ManualsFolder(folder, "English");
+    EXPECT_EQ(manuals, "/opt/gorvan/Manuals/English/");
+    EXPECT_EQ(ManualFile(manuals), "/opt/gorvan/Manuals/English/contents.pdf");
+    EXPECT_EQ(CommandReferenceFile(manuals), "/opt/gorvan/Manuals/English/contents.html");
+  }
+  EXPECT_NE(InstructionMoviesAddress(true), InstructionMoviesAddress(false));
+  EXPECT_EQ(GraphicsCardCopiedMessage().rfind("Your graphics card information is now copied to the clipboard.\n", 0),
+            0u);
 }
 
 }  // namespace
