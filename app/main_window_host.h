@@ -3,6 +3,25 @@
 // plot types, text commands, menus and tool buttons) need of the main
 // window and of the opened projects. The main window implements it; tests
 // fake it. Everything here runs on the main thread.
+//
+// How the main window uses the components:
+// - gui::TStepsToolBar (tool bar 2): Box().Refill() on a view's or
+//   project's steps-box event, Box().Clear() when no view is left; its
+//   PreviousAction/NextAction carry Ctrl+Up and Ctrl+Down, which plot views
+//   may also trigger.
+// - gui::TPlotTypeToolBar (tool bar 3): CreatePlotTypeButtons() on the first
+//   activation, Refill() on a plot-type event.
+// - gui::TMainWindowMenus (menus, tool bar 1): UpdateWindowMenu,
+//   UpdateToolButtons, UpdateActiveProjectControls and
+//   UpdateActiveChildButtons after changes of the project list, the active
+//   project and the active child window; the actions are connected by the
+//   main window.
+// - gui::TManipulatorPanel (left panel): SetManipulators/UpdateStates from
+//   the active view's manipulator list.
+// - HandleMainWindowCommand (main_window_commands.h) for text commands,
+//   TRecentFilesList and AcceptMRUFile for the Reopen list and the start
+//   page, AskCallTypeForStatus for status checks, MainWindowCaption for the
+//   caption, gui::AskModifiedProjectDialog for AskModifiedProject below.
 
 #include <string>
 #include <vector>

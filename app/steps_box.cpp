@@ -188,7 +188,8 @@ void TStepsBox::HandleStepChangeError(model::TChangeStepErrorType result, TOutpu
 void TStepsBox::NextStep() {
   if (!FEnabled) return;
   if (FSelected == static_cast<int>(FItems.size()) - 1) RefreshStepsForIntermediateResults();
-  if (FSelected >= 0 && FSelected < static_cast<int>(FItems.size()) - 1) {
+  // Nothing selected (the current step has no item): the first one.
+  if (FSelected < static_cast<int>(FItems.size()) - 1) {
     ++FSelected;
     Changed();
     ApplySelection();
@@ -230,6 +231,10 @@ void TStepsBox::RefreshStepsForIntermediateResults() {
 void TStepsBox::CheckIntermediateResults() {
   if (FWatching || FHost.IsModalFormOpen()) return;
   FWatching = true;
+  struct TWatchEnd {
+    bool& Watching;
+    ~TWatchEnd() { Watching = false; }
+  } watchEnd{FWatching};
   std::vector<TOutputProjectManager*> projects = FHost.Projects();
   for (auto it = projects.rbegin(); it != projects.rend(); ++it) {
     TOutputProjectManager* project = *it;
@@ -244,7 +249,6 @@ void TStepsBox::CheckIntermediateResults() {
                           FHost.ActiveChildCaption()))
       FHost.RemoveProject(project);
   }
-  FWatching = false;
 }
 
 }  // namespace vrk::app
