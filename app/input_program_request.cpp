@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <stdexcept>
 
 #include "runtime/encodings.h"
 #include "runtime/format.h"
@@ -57,7 +58,8 @@ std::optional<TInputProgramRequest> ReadInputProgramRequest(std::uint32_t dataWo
 }
 
 std::string MakeInputRequestFrame(std::uint32_t dataWord, std::int32_t step, const std::string& path) {
-  const std::string name = path.substr(0, 255);
+  if (path.size() > 255) throw std::length_error("A project path of a request has at most 255 bytes");
+  const std::string& name = path;
   std::string frame;
   AppendU32LE(frame, dataWord);
   AppendU32LE(frame, kInputRequestBlockPrefix + static_cast<std::uint32_t>(name.size()));

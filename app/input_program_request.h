@@ -67,7 +67,9 @@ struct TInputProgramRequest {
 std::optional<TInputProgramRequest> ReadInputProgramRequest(std::uint32_t dataWord,
                                                             std::span<const std::uint8_t> block);
 
-// The bytes of a frame; for tests and clients. The path is cut at 255 bytes.
+// The bytes of a frame; for tests and clients. A path longer than 255
+// bytes does not fit the length byte: std::length_error, since a cut name
+// would name another file.
 std::string MakeInputRequestFrame(std::uint32_t dataWord, std::int32_t step, const std::string& path);
 
 // The call type a request code asks for (only the lowest byte of the data

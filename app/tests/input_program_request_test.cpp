@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace vrk::app {
@@ -19,6 +20,8 @@ TEST(InputProgramRequestFrame, HeaderAndBlockSizes) {
   const TInputRequestHeader header = ReadInputRequestHeader(std::span<const std::uint8_t, 8>(frame.data(), 8));
   EXPECT_EQ(header.DataWord, 0x01020307u);
   EXPECT_EQ(header.BlockSize, 14u);
+  EXPECT_EQ(MakeInputRequestFrame(7, 0, std::string(255, 'x')).size(), 8u + 5u + 255u);
+  EXPECT_THROW(MakeInputRequestFrame(7, 0, std::string(256, 'x')), std::length_error);
 
   struct Case {
     std::uint32_t DataWord;
