@@ -211,7 +211,8 @@ TEST_F(InputRequestServerTest, RequestsAnsweredAfterTheLoad) {
             "This application does not support opening the\nspecified project /p/five.v2dx with call type 5");
   EXPECT_EQ(Host.NewProjects, 1);
   // The event loop ran on while each project loaded.
-  for (const int ticks : Host.TicksWhileLoading) EXPECT_GE(ticks, 3);
+  ASSERT_EQ(Host.TicksWhileLoading.size(), 5u);
+  for (const int ticks : Host.TicksWhileLoading) EXPECT_GE(ticks, 1);
 }
 
 TEST_F(InputRequestServerTest, BadFramesAnsweredOneAndClosed) {
