@@ -455,6 +455,7 @@ void TVisualizationModel3D::DrawSurfaceNodes() {
   const bool exploded = DisplayManager().DoExplode();
   // In ID order, so that the symbols come out the same in every build.
   FNodeDataDictionary.ForEachInIDOrder([&](const TNodeData* entry) {
+    if (VisibilityManager() != nullptr && !VisibilityManager()->IsVisible(*entry->Node)) return;
     if (!exploded) {
       const geometry::TVrkPoint normal(entry->Normal);
       DrawSoilNode(*entry->Node, nullptr, &normal);

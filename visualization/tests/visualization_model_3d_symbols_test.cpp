@@ -86,6 +86,17 @@ TEST(Model3DSurfaceSymbols, SoilFixitiesOnlyAtExposedNodesPointAlongTheSurfaceNo
   EXPECT_EQ(At(*rotations[0]), (TVrkPointRec{0.5, 0.5, 0.5}));
 }
 
+TEST(Model3DSurfaceSymbols, SurfaceNodesAreDrawnUnlessHidden) {
+  TModel3DScene scene(2, 1, model::ctUtot);
+  scene.Build(plot::ptNone);
+  ASSERT_NE(scene.Data->PlotRecNodeCollection(), nullptr);
+  // The surface nodes of the 5 x 5 x 5 node grid.
+  EXPECT_EQ(scene.Data->PlotRecNodeCollection()->Count(), 125 - 27);
+  scene.Visibility.Hidden.insert(&NodeAt(scene, 1, 0.5, 0.5));
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(scene.Data->PlotRecNodeCollection()->Count(), 125 - 27 - 1);
+}
+
 TEST(Model3DSurfaceSymbols, ExplodedClustersGiveABoundaryFixityOneSymbolPerCopy) {
   TModel3DScene scene(2, 2, model::ctUtot);
   scene.Display.SetExplodeFactor(1.5);
