@@ -238,8 +238,10 @@ class TVisualizationModel3D : public TVisualizationBase {
   // node of the elements holding it, walked from an element with an
   // exposed side through neighbours that hold the node too.
   void CollectSurfaceStressPoints(std::vector<TSoilStressPointData>& list);
-  void CollectNodeStressPoints(std::vector<TSoilStressPointData>& list, std::unordered_set<std::int32_t>& pending,
-                               const model::TSoilElem& soilElem);
+  // "pending" flags the exposed nodes still to handle by node ID; answers
+  // how many of them this call handled.
+  int CollectNodeStressPoints(std::vector<TSoilStressPointData>& list, std::vector<std::uint8_t>& pending,
+                              const model::TSoilElem& soilElem);
   // The project's selected stress points not yet in the list.
   void AddSelectedStressPoints(std::vector<TSoilStressPointData>& list);
   void DrawInterfacePlasticPoints();
@@ -359,6 +361,8 @@ class TVisualizationModel3D : public TVisualizationBase {
   // kept between the walks of a build.
   std::vector<model::TModelComponentType> FWalkSides;
   std::vector<const model::TSoilElem*> FWalk;
+  std::vector<std::uint8_t> FPendingNodes;
+  std::vector<TSoilStressPointData> FSurfaceStressPoints;
   // Set while DrawContours collects its band sides instead of cutting them.
   bool FCollectBandSides = false;
   std::vector<TBandSide> FBandSides;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "model/mesh/node.h"
@@ -165,7 +164,8 @@ void TVisualizationModel3D::DrawFlowBoundaryNodes(std::span<const std::int32_t> 
 void TVisualizationModel3D::DrawSurfaceStressPoints() {
   const plot::TPlotType plotType = DisplayManager().PlotType();
   if (plotType == plot::ptStressPointLabels || plotType == plot::ptStressPointColoring || !FNodeListBuilt) return;
-  std::vector<TSoilStressPointData> list;
+  std::vector<TSoilStressPointData>& list = FSurfaceStressPoints;
+  list.clear();
   CollectSurfaceStressPoints(list);
   AddSelectedStressPoints(list);
   const plot::TColorValue color = SlotColor(kSurfSymSlotStressPoint3D);
@@ -173,37 +173,62 @@ void TVisualizationModel3D::DrawSurfaceStressPoints() {
 }
 
 void TVisualizationModel3D::CollectSurfaceStressPoints(std::vector<TSoilStressPointData>& list) {
-  std::unordered_set<std::int32_t> pending;
-  for (const TNodeData& entry : FNodeDataDictionary.Entries()) pending.insert(entry.Node->ID());
+  // The exposed nodes still to handle, by node ID.
+  std::vector<std::uint8_t>& pending = FPendingNodes;
+  pending.clear();
+  int pendingCount = 0;
+  for (const TNodeData& entry : FNodeDataDictionary.Entries()) {
+    const auto id = static_cast<std::size_t>(entry.Node->ID());
+    if (id >= pending.size()) pending.resize(id + 1, 0);
+    if (pending[id] == 0) ++pendingCount;
+    pending[id] = 1;
+  }
   FWalkSides = SoilSides();
+  // The side masks of the build answer the test below when they were made
+  // without explode and without the exploded structure test.
+  const bool knownMasks = FExposedValid && !FExposedStructureTest && !DisplayManager().DoExplode();
   for (const auto& cluster : FResults.Clusters()) {
     if (!cluster->IsActive()) continue;
     const model::TSoilElemList& elements = cluster->SoilElemList();
     if (elements.Count() == 0 || elements.Items(0) == nullptr || elements.Items(0)->IsMPM()) continue;
     for (const model::TSoilElem* soilElem : elements) {
-      if (pending.empty()) return;
-      if (soilElem == nullptr || !IsElemVisible(*soilElem)) continue;
+      if (pendingCount == 0) return;
+      if (soilElem == nullptr) continue;
+      if (knownMasks) {
+        const auto index = static_cast<std::size_t>(soilElem->GlobalID().AsOneBasedIndex() - 1);
+        if (index < FExposedSides.size() && FExposedSides[index] == 0) continue;
+      }
+      if (!IsElemVisible(*soilElem)) continue;
       for (model::TModelComponentType side : FWalkSides) {
         if (!soilElem->SupportsSideType(side)) continue;
-        const model::TSoilElem* neighbour = soilElem->GetAdjacentElement(side);
-        const bool closed =
-            neighbour != nullptr && neighbour->IsActive() && !neighbour->IsMPM() && IsElemVisible(*neighbour);
-        // The explode state plays no part here.
-        if (!closed && !IsSideCoveredByStructure(*soilElem, side)) CollectNodeStressPoints(list, pending, *soilElem);
+        bool exposed;
+        if (knownMasks) {
+          exposed = IsSideDrawn(*soilElem, side);
+        } else {
+          const model::TSoilElem* neighbour = soilElem->GetAdjacentElement(side);
+          const bool closed =
+              neighbour != nullptr && neighbour->IsActive() && !neighbour->IsMPM() && IsElemVisible(*neighbour);
+          // The explode state plays no part here.
+          exposed = !closed && !IsSideCoveredByStructure(*soilElem, side);
+        }
+        if (exposed) pendingCount -= CollectNodeStressPoints(list, pending, *soilElem);
       }
     }
   }
 }
 
-void TVisualizationModel3D::CollectNodeStressPoints(std::vector<TSoilStressPointData>& list,
-                                                    std::unordered_set<std::int32_t>& pending,
-                                                    const model::TSoilElem& soilElem) {
+int TVisualizationModel3D::CollectNodeStressPoints(std::vector<TSoilStressPointData>& list,
+                                                   std::vector<std::uint8_t>& pending,
+                                                   const model::TSoilElem& soilElem) {
   const model::TShapeData& shape = soilElem.ShapeData();
   if (FWalkSides.empty()) FWalkSides = SoilSides();
   std::vector<const model::TSoilElem*>& walk = FWalk;
+  int handled = 0;
   for (int i = 0; i < shape.NrNodeIndices(); ++i) {
     const model::TNode* node = soilElem.Nodes()[static_cast<std::size_t>(shape.GetNodeIndices(i))];
-    if (node == nullptr || !pending.contains(node->ID())) continue;
+    if (node == nullptr) continue;
+    const auto id = static_cast<std::size_t>(node->ID());
+    if (id >= pending.size() || pending[id] == 0) continue;
     // Every element holding the node that is reached from this one through
     // elements that hold it too.
     walk.assign(1, &soilElem);
@@ -220,8 +245,10 @@ void TVisualizationModel3D::CollectNodeStressPoints(std::vector<TSoilStressPoint
           walk.push_back(next);
       }
     }
-    pending.erase(node->ID());
+    pending[id] = 0;
+    ++handled;
   }
+  return handled;
 }
 
 void TVisualizationModel3D::AddSelectedStressPoints(std::vector<TSoilStressPointData>& list) {
