@@ -7,7 +7,8 @@
 //
 // Views enter only through AddView (the view factory) and leave through
 // RemoveView (their close handler, Close, CloseAllViews or the list's
-// destructor). Main thread only.
+// destructor). Main thread only. The model views of the project walk it as
+// the project's open views to draw the cuts of open cross sections.
 
 #include <array>
 #include <functional>
@@ -18,10 +19,11 @@
 #include "runtime/method.h"
 #include "runtime/multicast_event.h"
 #include "views/mdi_view_base.h"
+#include "visualization/open_cross_sections.h"
 
 namespace vrk::views {
 
-class TOutputViewList {
+class TOutputViewList : public visualization::IOpenViewList {
  public:
   using TVisualizationDataCallback = runtime::TMethod<visualization::TVisualizationDataBase*>;
   using TVisualizationDataEvent = runtime::TMulticastEvent<TVisualizationDataCallback>;
@@ -30,16 +32,16 @@ class TOutputViewList {
   // "project" is borrowed.
   explicit TOutputViewList(visualization::IVisualizationProject* project);
   // Removes every view, from the last to the first.
-  ~TOutputViewList();
+  ~TOutputViewList() override;
   TOutputViewList(const TOutputViewList&) = delete;
   TOutputViewList& operator=(const TOutputViewList&) = delete;
 
   visualization::IVisualizationProject* ProjectManager() const { return FProjectManager; }
-  int Count() const { return static_cast<int>(FViews.size()); }
+  int Count() const override { return static_cast<int>(FViews.size()); }
   TMDIViewBase* ActiveView() const { return FActiveView; }
   // Null for an index outside 0 to Count() - 1.
   TMDIViewBase* Views(int index) const;
-  visualization::TVisualizationDataBase* VisualisationData(int index) const;
+  visualization::TVisualizationDataBase* VisualisationData(int index) const override;
   // -1 for null or a view not in the list.
   int IndexOfView(const TMDIViewBase* view) const;
 

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <span>
+#include <vector>
 
 #include "geometry/point.h"
 #include "model/definitions/contour_type.h"
@@ -68,6 +70,22 @@ struct TSideStructures {
   const model::TStructure* Other = nullptr;
 };
 
+// The node-ID lists of a 3D mesh that the builder marks on the surface, as
+// the loaders give them. An ID that names no node of the model is skipped.
+struct TModel3DNodeLists {
+  // Nodes fixed in X, Y and Z, and in rotation.
+  std::vector<std::int32_t> FixationsX;
+  std::vector<std::int32_t> FixationsY;
+  std::vector<std::int32_t> FixationsZ;
+  std::vector<std::int32_t> RotFix;
+  // The nodes of the seepage, closed and head flow boundaries.
+  std::vector<std::int32_t> SeepageNodes;
+  std::vector<std::int32_t> ClosedNodes;
+  std::vector<std::int32_t> HeadNodes;
+  // The model surface: node IDs, three per triangle.
+  std::vector<std::int32_t> ModelSurface;
+};
+
 // The soil of a 3D model and the result queries of the builder. Values are
 // NaN (or the given default) where the results have none. The builder asks
 // the value queries and GetSideStructures from several threads at once
@@ -114,6 +132,18 @@ class IModel3DResults {
   virtual bool IsResultFiltered(model::TContourType contourType, const model::TSoilElem& soilElem) = 0;
   // The interface and the other structure linked to a side; none by default.
   virtual TSideStructures GetSideStructures(const model::TSoilElem&, model::TModelComponentType) { return {}; }
+  // The value of a quantity at a stress point of a structure (interfaces);
+  // NaN where the results have none.
+  virtual double GetStructureStressPointContourTypeData(model::TContourType, const model::TStructure&,
+                                                        const model::TStressPoint&) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  // The fixities, flow boundaries and model surface of the mesh; none by
+  // default.
+  virtual const TModel3DNodeLists& NodeLists() {
+    static const TModel3DNodeLists none;
+    return none;
+  }
   // The range queries of the in-house results library when it holds the
   // step's results; null otherwise (the builder then loops itself).
   virtual IResultRangeLibrary* RangeLibrary() { return nullptr; }

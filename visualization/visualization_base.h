@@ -282,6 +282,10 @@ class TVisualizationBase {
   // shown or not finite.
   void DrawPlasticPoint(const model::TSoilElem& soilElem, const model::TStressPoint& stressPoint,
                         const geometry::TVrkPointRec& p, plot::TColorValue color, plot::TPlotRecLayer layer);
+  // The same for a status (or plastic-point history value) already known,
+  // such as that of an interface stress point.
+  void DrawPlasticPointStatus(const model::TStressPoint& stressPoint, double value, const geometry::TVrkPointRec& p,
+                              plot::TColorValue color, plot::TPlotRecLayer layer);
   // The running extremes of the displayed quantity over stress points, by
   // stress-point ID; equal values keep the earlier point, non-finite ones
   // change nothing.
@@ -309,7 +313,11 @@ class TVisualizationBase {
   virtual void InitializeData() = 0;
   // Empties and refills the plot data.
   virtual void BuildPlotData() = 0;
+  // The cut lines of cross sections open in other views; nothing here.
   virtual void DrawCrossSections() {}
+  // Adds the cut lines of every cross-section view open in the project's
+  // view list to this plot (the model views' DrawCrossSections).
+  void DrawOpenCrossSections();
   // Adds the batched records every builder shares; subclasses call this
   // first.
   virtual void CreateStructurePlotRecs();

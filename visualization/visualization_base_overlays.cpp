@@ -1,6 +1,6 @@
 // The model overlays of TVisualizationBase: cluster borders, phreatic
 // surface, dotted bounding box, model and local axes, frames and the scan
-// line.
+// line, and the cut lines of cross sections open in other views.
 #include "plot/checked_index.h"
 #include "visualization/visualization_base.h"
 
@@ -173,6 +173,11 @@ void TVisualizationBase::FillScanline(model::TDataPoint& spMin, model::TDataPoin
   }
   FScanLine->SetScanLineType(static_cast<plot::TScanLineType>(FDisplayManager.ScanLineType()));
   FScanLine->SetScanlineLabel(FDisplayManager.ScanlineLabel());
+}
+
+void TVisualizationBase::DrawOpenCrossSections() {
+  if (FProjectManager == nullptr || FPlotData == nullptr) return;
+  AddOpenCrossSectionLines(FProjectManager->ViewList(), *FPlotData);
 }
 
 }  // namespace vrk::visualization

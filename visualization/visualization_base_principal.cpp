@@ -201,6 +201,13 @@ void TVisualizationBase::DrawPlasticPoint(const model::TSoilElem& soilElem, cons
   // The status itself, or a plastic-point history quantity.
   const double value = FDataModel->GetSoilStressPointContourTypeData(contourType, soilElem, stressPoint,
                                                                      FDisplayManager.StateParameterIndex());
+  DrawPlasticPointStatus(stressPoint, value, p, color, layer);
+}
+
+void TVisualizationBase::DrawPlasticPointStatus(const model::TStressPoint& stressPoint, double value,
+                                                const TVrkPointRec& p, plot::TColorValue color,
+                                                plot::TPlotRecLayer layer) {
+  const model::TContourType contourType = FDisplayManager.MainContourType();
   // Truncating a value outside the integers is undefined; such a status
   // names no kind of point.
   if (!std::isfinite(value) || std::abs(value) > 1e6) return;

@@ -144,6 +144,8 @@ class TVisualizationModel2D : public TVisualizationBase {
   void DrawStructure(const model::TStructure& structure, plot::TPlotRecLayer layer, plot::TColorValue color) override;
   // The dotted rectangle of the model bounds (view flag "model contour").
   void DrawModelContour() override;
+  // The cut lines of the cross sections open in other views.
+  void DrawCrossSections() override { DrawOpenCrossSections(); }
   // Nothing here; derived builds call it just before the axes.
   virtual void FinishPlotData() {}
 

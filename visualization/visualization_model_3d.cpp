@@ -20,6 +20,10 @@ namespace vrk::visualization {
 namespace detail3d {
 
 constexpr int kFlagMaterials = 3;
+constexpr int kFlagFixities = 10;
+constexpr int kFlagClosedBoundary = 63;
+constexpr int kFlagSeepageBoundary = 64;
+constexpr int kFlagHeadBoundary = 67;
 constexpr int kSlotStressPoint3D = 58;
 
 bool IsSoilSideComponent(model::TModelComponentType kind) {
@@ -355,12 +359,25 @@ void TVisualizationModel3D::BuildPlotData() {
   // The node pass uses the rule without the structure test when exploded.
   if (!FExposedValid || FExposedStructureTest) CacheExposedSides(false);
   BuildNodeList();
+  if (IsGeometryFlagSet(detail3d::kFlagFixities)) {
+    DrawSoilFixities();
+    DrawStructureFixities();
+    DrawRotationFixities();
+  }
   DrawSurfaceNodes();
   DrawStructureNodes();
+  if (IsGeometryFlagSet(detail3d::kFlagSeepageBoundary) || IsGeometryFlagSet(detail3d::kFlagClosedBoundary) ||
+      IsGeometryFlagSet(detail3d::kFlagHeadBoundary))
+    DrawFlowBoundaries();
+  DrawSurfaceStressPoints();
   const reports::TReportInformation* report = display.DisplayType();
-  if (report != nullptr && report->HasPlasticPoints()) DrawSoilPlasticPoints();
+  if (report != nullptr && report->HasPlasticPoints()) {
+    DrawSoilPlasticPoints();
+    DrawInterfacePlasticPoints();
+  }
   FreeNodeList();
   ForgetExposedSides();
+  DrawModelSurface();
   DrawStructures();
   DrawLineStructuresOfType(model::fsWell);
   DrawLineStructuresOfType(model::fsDrain);
@@ -438,6 +455,7 @@ void TVisualizationModel3D::DrawSurfaceNodes() {
   const bool exploded = DisplayManager().DoExplode();
   // In ID order, so that the symbols come out the same in every build.
   FNodeDataDictionary.ForEachInIDOrder([&](const TNodeData* entry) {
+    if (VisibilityManager() != nullptr && !VisibilityManager()->IsVisible(*entry->Node)) return;
     if (!exploded) {
       const geometry::TVrkPoint normal(entry->Normal);
       DrawSoilNode(*entry->Node, nullptr, &normal);

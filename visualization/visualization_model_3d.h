@@ -32,8 +32,8 @@
 #include "visualization/contour_tetra.h"
 #include "visualization/contour_triangle.h"
 #include "visualization/model_3d_results.h"
-#include "visualization/visualization_rodkin_min_max.h"
 #include "visualization/visualization_base.h"
+#include "visualization/visualization_rodkin_min_max.h"
 
 namespace vrk::visualization {
 
@@ -54,6 +54,12 @@ struct TNodeData {
   void Add(const model::TSoilElem& soilElem, const geometry::TVrkPointRec& normal);
   // Unit lengths; a sum of 1e-10 or less stays as it is.
   void Normalize();
+};
+
+// A stress point of a soil element, as the surface passes collect them.
+struct TSoilStressPointData {
+  const model::TSoilElem* SoilElem = nullptr;
+  const model::TStressPoint* StressPoint = nullptr;
 };
 
 // The exposed nodes of one build by node ID, in the order they were met.
@@ -97,6 +103,8 @@ class TVisualizationModel3D : public TVisualizationBase {
   // The base's shared records, then the seven soil records, all in
   // layerMain.
   void CreateStructurePlotRecs() override;
+  // The cut lines of the cross sections open in other views.
+  void DrawCrossSections() override { DrawOpenCrossSections(); }
   // Searches the legend range over what the plot type draws and hands it to
   // the display manager.
   void CalcMinMax() override;
@@ -113,6 +121,9 @@ class TVisualizationModel3D : public TVisualizationBase {
                                 plot::TColorValue color) override;
   void DrawSoilSideHighlight(const model::TSoilElem& soilElem, model::TModelComponentType side,
                              plot::TPlotRecLayer layer, plot::TColorValue color);
+  // In an exploded view one label per cluster copy of each selected curve
+  // node on the surface; otherwise as the base draws them.
+  void DrawSelectedCurveNodes() override;
 
   // Grids of more points are refused: a tiny step would mean billions of
   // element searches.
@@ -209,6 +220,33 @@ class TVisualizationModel3D : public TVisualizationBase {
   bool SetSubTetraDataPoints(int index, const model::TSoilElem& soilElem, TContourTetra& tetra);
 
   // ---- nodes, stress points, arrows and the grid ----
+  // The node of a fixity, boundary or surface list by its ID; null for an
+  // ID that names no node.
+  const model::TNode* ListNode(std::int32_t id) const;
+  // Fixities at the exposed soil nodes (their symbol points along the
+  // surface normal), at the nodes of visible structures, and in rotation.
+  void DrawSoilFixities();
+  void DrawStructureFixities();
+  void DrawRotationFixities();
+  // Flow-boundary symbols at the exposed nodes of the boundary lists whose
+  // geometry flags are set.
+  void DrawFlowBoundaries();
+  void DrawFlowBoundaryNodes(std::span<const std::int32_t> ids, plot::TColorValue color);
+  // The stress points next to the exposed nodes and the selected ones.
+  void DrawSurfaceStressPoints();
+  // For every exposed node, once per build, the stress points for that
+  // node of the elements holding it, walked from an element with an
+  // exposed side through neighbours that hold the node too.
+  void CollectSurfaceStressPoints(std::vector<TSoilStressPointData>& list);
+  // "pending" flags the exposed nodes still to handle by node ID; answers
+  // how many of them this call handled.
+  int CollectNodeStressPoints(std::vector<TSoilStressPointData>& list, std::vector<std::uint8_t>& pending,
+                              const model::TSoilElem& soilElem);
+  // The project's selected stress points not yet in the list.
+  void AddSelectedStressPoints(std::vector<TSoilStressPointData>& list);
+  void DrawInterfacePlasticPoints();
+  // The model-surface triangles at their input positions.
+  void DrawModelSurface();
   void DrawSurfaceNodes();
   void DrawSoilPlasticPoints();
   void DrawPrincipalDirections();
@@ -224,6 +262,10 @@ class TVisualizationModel3D : public TVisualizationBase {
   void DrawGridGradientGlyphs();
   void DrawGridDirGlyphs();
   void DrawDisplacementGlyph(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem);
+  // The glyph or direction of the displayed tensor quantity (or of the pore
+  // pressure) interpolated from the element's nodes at P; nothing when P is
+  // outside or the quantity has no glyph.
+  void DrawTensorGlyph(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem);
   void DrawDisplacementArrowAt(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem);
   // The scaled displacements of the element's nodes interpolated at P;
   // false when P is not inside.
@@ -315,6 +357,12 @@ class TVisualizationModel3D : public TVisualizationBase {
   int FDummyElementSideCount = 0;
   std::unordered_set<const model::TSoilElem*> FFilterHidden;
   TFaceCornerCache FCornerCache;
+  // The soil sides and the element list of the walk around exposed nodes,
+  // kept between the walks of a build.
+  std::vector<model::TModelComponentType> FWalkSides;
+  std::vector<const model::TSoilElem*> FWalk;
+  std::vector<std::uint8_t> FPendingNodes;
+  std::vector<TSoilStressPointData> FSurfaceStressPoints;
   // Set while DrawContours collects its band sides instead of cutting them.
   bool FCollectBandSides = false;
   std::vector<TBandSide> FBandSides;

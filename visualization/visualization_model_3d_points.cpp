@@ -76,8 +76,8 @@ void TVisualizationModel3D::DrawNodeArrows() {
     const geometry::TVrkPointRec p1 = DeformationHelper().GetNodePosition(*node, false, nullptr, nullptr);
     const geometry::TVrkPointRec p2 = GetDisplacedNodePosition(*node);
     if (PassesThreshold(p2 - p1))
-      PlotData()->AddArrow(p1, p2, SlotColor(detail3d::kPointsSlotDisplacementDirections),
-                           detail3d::kPointsArrowWidth, plot::layerMain);
+      PlotData()->AddArrow(p1, p2, SlotColor(detail3d::kPointsSlotDisplacementDirections), detail3d::kPointsArrowWidth,
+                           plot::layerMain);
   }
 }
 
@@ -111,10 +111,9 @@ void TVisualizationModel3D::DrawStressPointColoring() {
       if (stressPoint == nullptr) continue;
       const double value = FResults.GetSoilStressPointContourTypeData(MainContourType(), *soilElem, *stressPoint,
                                                                       display.StateParameterIndex(), 0);
-      PlotData()->AddStressPoint(GetSoilStressPointPosition(soilElem, *stressPoint),
-                                 detail3d::StressPointSymbolReference(*stressPoint), 0.8,
-                                 legend.GetValueColor(value, SlotColor(detail3d::kPointsSlotStressPoint3D)), true,
-                                 numbers);
+      PlotData()->AddStressPoint(
+          GetSoilStressPointPosition(soilElem, *stressPoint), detail3d::StressPointSymbolReference(*stressPoint), 0.8,
+          legend.GetValueColor(value, SlotColor(detail3d::kPointsSlotStressPoint3D)), true, numbers);
     }
   }
 }
@@ -152,10 +151,9 @@ void TVisualizationModel3D::DrawNodeLabels() {
       const bool known = node->ID() > 0 && node->ID() <= nodes.Count();
       if (known && marked[static_cast<std::size_t>(node->ID())]) continue;
       const double value = NodeValue(*soilElem, *node, true);
-      plot::TPlotRecSymbol* symbol =
-          PlotData()->AddNode(DeformationHelper().GetNodePosition(*node, false, nullptr, nullptr),
-                              detail3d::NodeSymbolReference(*node), 1.0, SlotColor(detail3d::kPointsSlotNodes), true,
-                              false, &labelNormal);
+      plot::TPlotRecSymbol* symbol = PlotData()->AddNode(
+          DeformationHelper().GetNodePosition(*node, false, nullptr, nullptr), detail3d::NodeSymbolReference(*node),
+          1.0, SlotColor(detail3d::kPointsSlotNodes), true, false, &labelNormal);
       if (!filtered && symbol != nullptr) {
         symbol->SetText(true);
         symbol->SetScript(runtime::FormatEngineeringNumber(value, 4));
@@ -222,7 +220,8 @@ bool TVisualizationModel3D::InterpolateNodeValue(const geometry::TVrkPointRec& p
   const model::TShapeArray shape = soilElem.GetShapeArray(xi, eta, zeta);
   value = 0;
   const auto& nodes = soilElem.Nodes();
-  for (std::size_t i = 0; i < nodes.size() && i < shape.size(); ++i) value += shape[i] * NodeValue(soilElem, *nodes[i], true);
+  for (std::size_t i = 0; i < nodes.size() && i < shape.size(); ++i)
+    value += shape[i] * NodeValue(soilElem, *nodes[i], true);
   return true;
 }
 
@@ -283,12 +282,103 @@ void TVisualizationModel3D::DrawGridGradientGlyphs() {
 }
 
 void TVisualizationModel3D::DrawGridDirGlyphs() {
-  // Tensor glyphs come with the shared principal-direction drawing; the
-  // vector quantities get their glyph here.
-  if (!detail3d::IsDisplacementGlyphContourType(MainContourType())) return;
-  WalkResultGrid([this](const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem) {
-    DrawDisplacementGlyph(p, soilElem);
+  const bool vector = detail3d::IsDisplacementGlyphContourType(MainContourType());
+  WalkResultGrid([this, vector](const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem) {
+    if (vector)
+      DrawDisplacementGlyph(p, soilElem);
+    else
+      DrawTensorGlyph(p, soilElem);
   });
+}
+
+void TVisualizationModel3D::DrawTensorGlyph(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem) {
+  using model::TContourType;
+  double xi = 0, eta = 0, zeta = 0;
+  // Point location only reads the element.
+  if (!const_cast<model::TSoilElem&>(soilElem).GetPointFactors(p, xi, eta, zeta, false, false)) return;
+  const TContourType contourType = MainContourType();
+  results::TStrainRec strain{};
+  results::TStressRec stress{};
+  double pressure = 0;
+  InterpolateTensorAt(strain, stress, pressure, contourType, soilElem, soilElem.GetShapeArray(xi, eta, zeta));
+  geometry::TVrkPointRec axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  double values[3] = {0, 0, 0};
+  switch (contourType) {
+    case model::ctEps1:
+    case model::ctEps2:
+    case model::ctEps3:
+    case model::ctdEps1:
+    case model::ctdEps2:
+    case model::ctdEps3:
+    case model::ctPEps1:
+    case model::ctPEps2:
+    case model::ctPEps3:
+    case model::ctPhasePrincipalStrain:
+    case model::ctTotPrincipalStrain:
+    case model::ctIncPrincipalStrain:
+      strain.DeterminePrincipalDirections(axes[0], axes[1], axes[2]);
+      strain.DeterminePrincipalStrains(values[0], values[1], values[2]);
+      break;
+    case model::ctSigmaTotal1:
+    case model::ctSigmaTotal2:
+    case model::ctSigmaTotal3:
+    case model::ctPrincipalTotalStress:
+    case model::ctPrincipalEffectiveStress:
+    case model::ctSigmaEffective1:
+    case model::ctSigmaEffective2:
+    case model::ctSigmaEffective3:
+      stress.DeterminePrincipalDirections(axes[0], axes[1], axes[2]);
+      stress.DeterminePrincipalStresses(values[0], values[1], values[2]);
+      break;
+    default: break;
+  }
+  const TDisplayManager& display = DisplayManager();
+  const plot::TLegendData& legend = display.LegendData();
+  const plot::TColorValue fallback = legend.MakeLegendColor(0, 0);
+  switch (contourType) {
+    case model::ctEps1:
+    case model::ctdEps1:
+    case model::ctPEps1:
+    case model::ctSigmaEffective1: DrawPrincipalDirection(p, axes[0], values[0]); break;
+    case model::ctEps2:
+    case model::ctdEps2:
+    case model::ctPEps2:
+    case model::ctSigmaEffective2: DrawPrincipalDirection(p, axes[1], values[1]); break;
+    case model::ctEps3:
+    case model::ctdEps3:
+    case model::ctPEps3:
+    case model::ctSigmaEffective3: DrawPrincipalDirection(p, axes[2], values[2]); break;
+    // Total stresses: the effective ones plus the pore pressure.
+    case model::ctSigmaTotal1: DrawPrincipalDirection(p, axes[0], values[0] + pressure); break;
+    case model::ctSigmaTotal2: DrawPrincipalDirection(p, axes[1], values[1] + pressure); break;
+    case model::ctSigmaTotal3: DrawPrincipalDirection(p, axes[2], values[2] + pressure); break;
+    case model::ctPrincipalTotalStress:
+    case model::ctPhasePrincipalStrain:
+    case model::ctTotPrincipalStrain:
+    case model::ctIncPrincipalStrain:
+    case model::ctPrincipalEffectiveStress: {
+      if (contourType == model::ctPrincipalTotalStress)
+        for (double& value : values) value += pressure;
+      PlotData()->AddDirGlyph(p, legend.GetValueColor(values[0], fallback), legend.GetValueColor(values[1], fallback),
+                              legend.GetValueColor(values[2], fallback), axes[0], axes[1], axes[2],
+                              display.ScaleValue(values[0]), display.ScaleValue(values[1]),
+                              display.ScaleValue(values[2]), plot::TDirGlyphType::dgtSuperQuadric, plot::layerMain);
+      break;
+    }
+    // Pore pressures: a sphere-like glyph of the pressure.
+    case model::ctPExcess:
+    case model::ctPActive:
+    case model::ctPSteady:
+    case model::ctPSteadyWithSuction:
+    case model::ctPActivePhase:
+    case model::ctPWater: {
+      const double size = display.ScaleValue(pressure);
+      PlotData()->AddDirGlyph(p, legend.GetValueColor(pressure, fallback), {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, size, size,
+                              size, plot::TDirGlyphType::dgtSuperQuadric, plot::layerMain);
+      break;
+    }
+    default: break;
+  }
 }
 
 void TVisualizationModel3D::DrawDisplacementGlyph(const geometry::TVrkPointRec& p, const model::TSoilElem& soilElem) {
@@ -300,8 +390,7 @@ void TVisualizationModel3D::DrawDisplacementGlyph(const geometry::TVrkPointRec& 
   // y axis takes its place (a displacement straight down gets a glyph too).
   const geometry::TVrkPointRec up{0, 0, 1};
   const bool nearPole = (a1 - up).GetVectorLength() <= 0.01 || (a1 + up).GetVectorLength() <= 0.01;
-  const geometry::TVrkPointRec a2 =
-      geometry::TVrkPointRec::Cross(a1, nearPole ? geometry::TVrkPointRec{0, 1, 0} : up);
+  const geometry::TVrkPointRec a2 = geometry::TVrkPointRec::Cross(a1, nearPole ? geometry::TVrkPointRec{0, 1, 0} : up);
   const geometry::TVrkPointRec a3 = geometry::TVrkPointRec::Cross(a1, a2);
   PlotData()->AddDirGlyph(p, SlotColor(detail3d::kPointsSlotDisplacementDirections), a1, a2, a3, length, 0.2 * length,
                           0.2 * length, plot::TDirGlyphType::dgtSuperQuadric, plot::layerMain);

@@ -25,6 +25,7 @@
 #include "model/structures/structure.h"
 #include "plot/color_table.h"
 #include "visualization/deformation_helper.h"
+#include "visualization/open_cross_sections.h"
 
 namespace vrk::visualization {
 
@@ -174,6 +175,10 @@ class IVisualizationProject {
   // false when the project has no such curve point.
   virtual bool FindCurvePointLabel(const model::TNodeStressPoint& point, model::TCurvePointCalcOrigin origin,
                                    std::string& label) const = 0;
+  // The stress points selected in the project, in selection order.
+  virtual std::vector<const model::TStressPoint*> SelectedStressPoints() const { return {}; }
+  // The project's open views; null while the project has no view list.
+  virtual const IOpenViewList* ViewList() const { return nullptr; }
 };
 
 }  // namespace vrk::visualization

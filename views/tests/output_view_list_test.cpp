@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/plot_data.h"
+#include "plot/plot_rec_symbols.h"
 #include "views/tests/logged_view.h"
 
 namespace vrk::views {
@@ -24,9 +26,7 @@ class TViewDataWatcher {
     runtime::TMulticastEventManager::Register(this);
   }
   ~TViewDataWatcher() { runtime::TMulticastEventManager::Unregister(this); }
-  void Added(TVisualizationDataBase* data) {
-    FLog.push_back("added " + static_cast<TLoggedViewData*>(data)->FName);
-  }
+  void Added(TVisualizationDataBase* data) { FLog.push_back("added " + static_cast<TLoggedViewData*>(data)->FName); }
   void Removed(TVisualizationDataBase* data) {
     FLog.push_back("removed " + static_cast<TLoggedViewData*>(data)->FName);
   }
@@ -160,6 +160,44 @@ TEST_F(OutputViewList, ClosingStopsAtAViewThatStaysOpen) {
   FLog.clear();
   list.reset();  // the list removes what is left, from the last on
   EXPECT_EQ(FLog, (std::vector<std::string>{"free data B", "free view B", "free data A", "free view A"}));
+}
+
+// A cross-section view whose data draws its cut into other views' plots.
+class TCutViewData : public TLoggedViewData, public visualization::ICrossSectionLines {
+ public:
+  TCutViewData(int number, std::vector<std::string>& log) : TLoggedViewData("cut", log), FNumber(number) {}
+  void CrossSectionToPlotData(plot::TPlotData& plotData) const override {
+    plotData.AddCrossSectionLine({0, 0, 0}, {1, 0, 0}, FNumber, 0, plot::TPenStyle::psSolid, plot::layerCrossSection);
+  }
+  int FNumber;
+};
+
+class TCutView : public TMDIViewBase {
+ public:
+  explicit TCutView(std::unique_ptr<TCutViewData> data) : TMDIViewBase(std::move(data), nullptr) {}
+  std::string GetDescription() const override { return "cut"; }
+  bool IsPlotView() const override { return true; }
+  void ReInitializeDisplay() override {}
+  void UnitsChanged(const runtime::units::TUnitConverter&, const runtime::units::TUnitConverter&) override {}
+};
+
+TEST_F(OutputViewList, ModelViewsFindTheCutsOfTheOpenCrossSectionViews) {
+  TOutputViewList list(nullptr);
+  Add(list, "M", TLoggedView::kModel);
+  // Cross sections 4 and 1 open in the second and third view.
+  for (int number : {4, 1})
+    ASSERT_TRUE(list.AddView(std::make_unique<TCutView>(std::make_unique<TCutViewData>(number, FLog))));
+  const auto cutNumbers = [&] {
+    plot::TPlotData plot;
+    visualization::AddOpenCrossSectionLines(&list, plot);
+    std::vector<int> numbers;
+    for (const auto& rec : plot.GetPlotElementList(plot::layerCrossSection))
+      numbers.push_back(static_cast<const plot::TPlotRecCrossSec&>(*rec).CrossSecIndex());
+    return numbers;
+  };
+  EXPECT_EQ(cutNumbers(), (std::vector<int>{4, 1}));
+  ASSERT_TRUE(list.RemoveView(list.Views(1)));
+  EXPECT_EQ(cutNumbers(), (std::vector<int>{1}));
 }
 
 TEST_F(OutputViewList, AViewWithoutProjectCannotBeClosedByTheUser) {

@@ -143,6 +143,12 @@ class TFake3DResults : public IModel3DResults {
     return found == SideStructures.end() ? TSideStructures{} : found->second;
   }
   IResultRangeLibrary* RangeLibrary() override { return Library; }
+  double GetStructureStressPointContourTypeData(model::TContourType, const model::TStructure&,
+                                                const model::TStressPoint& stressPoint) override {
+    auto found = StructureStressPointValues.find(&stressPoint);
+    return found == StructureStressPointValues.end() ? NAN : found->second;
+  }
+  const TModel3DNodeLists& NodeLists() override { return Lists; }
 
   cube_mesh::TCubeTetraMesh& Mesh;
   std::function<double(const TVrkPointRec&)> Field;
@@ -154,6 +160,8 @@ class TFake3DResults : public IModel3DResults {
   std::set<const model::TSoilElem*> ResultFiltered;
   std::map<std::pair<const model::TSoilElem*, model::TModelComponentType>, TSideStructures> SideStructures;
   IResultRangeLibrary* Library = nullptr;
+  std::map<const model::TStressPoint*, double> StructureStressPointValues;
+  TModel3DNodeLists Lists;
 };
 
 // The view of the unit cube cut into n^3 cubes of six tetrahedra.

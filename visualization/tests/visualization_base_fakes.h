@@ -70,9 +70,10 @@ class TFakeModel : public IVisualizationModel {
     auto found = StressPoints.find(id);
     return found == StressPoints.end() ? nullptr : found->second.get();
   }
-  const model::TSoilElem* GetStressPointSoil(const model::TStressPoint&) override {
+  const model::TSoilElem* GetStressPointSoil(const model::TStressPoint& stressPoint) override {
     ++StressPointSoilQueries;
-    return nullptr;
+    const auto found = StressPointSoils.find(&stressPoint);
+    return found == StressPointSoils.end() ? nullptr : found->second;
   }
   const geometry::TBox& GeometryBounds() const override { return Bounds; }
   double MeshDiag() const override { return Diag; }
@@ -167,6 +168,7 @@ class TFakeModel : public IVisualizationModel {
   std::vector<TMaterialPointCluster> Clusters;
   std::vector<int> AskedComponents;
   int StressPointSoilQueries = 0;
+  std::map<const model::TStressPoint*, const model::TSoilElem*> StressPointSoils;
   TStillDeformationModel Deformation;
 };
 
@@ -191,6 +193,8 @@ class TFakeProject : public IVisualizationProject {
     label = found->second;
     return true;
   }
+  std::vector<const model::TStressPoint*> SelectedStressPoints() const override { return SelectedPoints; }
+  const IOpenViewList* ViewList() const override { return Views; }
 
   TFakeModel Model_;
   plot::TColorManager Colors;
@@ -201,6 +205,9 @@ class TFakeProject : public IVisualizationProject {
   bool ReactionForces = true;
   int Prepared = 0;
   std::map<std::pair<const void*, model::TCurvePointCalcOrigin>, std::string> CurvePoints;
+  std::vector<const model::TStressPoint*> SelectedPoints;
+  // The open views; null: the project has no view list.
+  const IOpenViewList* Views = nullptr;
 };
 
 class TFakeVisibility : public IEntityVisibility {

@@ -1,0 +1,142 @@
+#include "visualization/model_3d_data_results.h"
+
+#include "model/mesh/cluster.h"
+#include "model/phases/boundary_conditions.h"
+#include "model/structures/soil_structure_link.h"
+#include "model/structures/structure_interface.h"
+
+namespace vrk::visualization {
+
+namespace {
+
+// The data model's queries take mutable entities but only read them.
+template <class T>
+T* Mutable3D(const T& entity) {
+  return const_cast<T*>(&entity);
+}
+
+std::vector<std::int32_t> IdsOf3D(const objectmodel::TVrkIntegerList& list) {
+  std::vector<std::int32_t> ids;
+  ids.reserve(static_cast<std::size_t>(list.Count()));
+  for (int i = 0; i < list.Count(); ++i) ids.push_back(list.Get(i));
+  return ids;
+}
+
+}  // namespace
+
+TModel3DResults::TModel3DResults(results::TDataModel& dataModel)
+    : FDataModel(dataModel), FResultFilter(std::make_unique<results::TResultFilter>(dataModel)) {}
+
+TModel3DResults::~TModel3DResults() = default;
+
+const model::TSoilElemList& TModel3DResults::SoilElements() { return FDataModel.SoilElementList(); }
+
+const model::TClusterList& TModel3DResults::Clusters() { return FDataModel.Clusters(); }
+
+double TModel3DResults::GetSoilNodeContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
+                                                   const model::TNode& node, std::int32_t stateParameterIndex,
+                                                   double defaultValue, bool useSmoothing) {
+  return FDataModel.GetSoilNodeContourTypeData(contourType, Mutable3D(soilElem), Mutable3D(node), stateParameterIndex,
+                                               defaultValue, useSmoothing);
+}
+
+double TModel3DResults::GetSoilContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem) {
+  return FDataModel.GetSoilContourTypeData(contourType, Mutable3D(soilElem));
+}
+
+double TModel3DResults::GetSoilStressPointContourTypeData(model::TContourType contourType,
+                                                          const model::TSoilElem& soilElem,
+                                                          const model::TStressPoint& stressPoint,
+                                                          std::int32_t stateParameterIndex, double defaultValue) {
+  return FDataModel.GetSoilStressPointContourTypeData(contourType, Mutable3D(soilElem), Mutable3D(stressPoint),
+                                                      stateParameterIndex, defaultValue);
+}
+
+geometry::TVrkPointRec TModel3DResults::GetSoilStressPointContourTypeVector(model::TContourType contourType,
+                                                                            const model::TSoilElem& soilElem,
+                                                                            const model::TStressPoint& stressPoint,
+                                                                            std::int32_t stateParameterIndex,
+                                                                            double defaultValue) {
+  return FDataModel.GetSoilStressPointContourTypeVector(contourType, Mutable3D(soilElem), Mutable3D(stressPoint),
+                                                        stateParameterIndex, defaultValue);
+}
+
+double TModel3DResults::GetNodeContourTypeData(model::TContourType contourType, const model::TNode& node) {
+  return FDataModel.GetSoilNodeContourTypeData(contourType, nullptr, Mutable3D(node), 0, 0.0, false);
+}
+
+geometry::TVrkPointRec TModel3DResults::GetSoilNodeContourTypeVector(model::TContourType contourType,
+                                                                     const model::TNode& node) {
+  return FDataModel.GetSoilNodeContourTypeVector(contourType, nullptr, Mutable3D(node), 0, 0.0, false);
+}
+
+double TModel3DResults::GetStructureNodeContourTypeData(model::TContourType contourType,
+                                                        const model::TStructure& structure, const model::TNode& node,
+                                                        std::int32_t smoothingType) {
+  return FDataModel.GetStructureNodeContourTypeData(contourType, Mutable3D(structure), Mutable3D(node),
+                                                    static_cast<results::TSmoothingType>(smoothingType), true);
+}
+
+double TModel3DResults::GetStructureStressPointContourTypeData(model::TContourType contourType,
+                                                               const model::TStructure& structure,
+                                                               const model::TStressPoint& stressPoint) {
+  return FDataModel.GetStructureStressPointContourTypeData(contourType, Mutable3D(structure), Mutable3D(stressPoint));
+}
+
+model::TSoilElem* TModel3DResults::FindSoilElementAt(const geometry::TVrkPointRec& point,
+                                                     const TSelectSoilElem& select) {
+  model::TSoilElem* soilElem = nullptr;
+  if (!select) {
+    FDataModel.FindSoilElementAt(point, soilElem, false);
+    return soilElem;
+  }
+  // The model's own search takes no selection; its hashes (owned by the
+  // mutable model, built on first use) do.
+  auto& hashes = const_cast<results::TSoilHashes&>(FDataModel.SoilHashes());
+  hashes.FindSoilElementAt(point, soilElem, select, false);
+  return soilElem;
+}
+
+double TModel3DResults::GetSoilContourTypeDataAt(model::TContourType contourType, const model::TSoilElem& soilElem,
+                                                 double xi, double eta, double zeta, std::int32_t stateParameterIndex,
+                                                 double defaultValue, bool useSmoothing) {
+  return FDataModel.GetSoilContourTypeDataAt(contourType, Mutable3D(soilElem), xi, eta, zeta, stateParameterIndex,
+                                             defaultValue, useSmoothing);
+}
+
+bool TModel3DResults::IsResultFiltered(model::TContourType contourType, const model::TSoilElem& soilElem) {
+  return FResultFilter->IsResultFiltered(contourType, soilElem);
+}
+
+TSideStructures TModel3DResults::GetSideStructures(const model::TSoilElem& soilElem, model::TModelComponentType side) {
+  const model::TSoilStructureLink& links = FDataModel.SoilStructureLink();
+  TSideStructures result;
+  if (const model::TStructureInterface* linked = links.GetLinkedInterface(&soilElem, side)) {
+    result.Interface = linked;
+    result.InterfaceSoilElem = linked->SoilElem();
+  }
+  result.Other = links.GetLinkedNonInterface(&soilElem, side);
+  return result;
+}
+
+const TModel3DNodeLists& TModel3DResults::NodeLists() {
+  if (FListsStep != FDataModel.Step() || FListsPhase != FDataModel.Phase()) GatherNodeLists();
+  return FNodeLists;
+}
+
+void TModel3DResults::GatherNodeLists() {
+  TModel3DNodeLists lists;
+  lists.FixationsX = FDataModel.FixationsX();
+  lists.FixationsY = FDataModel.FixationsY();
+  lists.FixationsZ = FDataModel.FixationsZ();
+  lists.RotFix = FDataModel.RotFix();
+  model::TBoundaryConditions& conditions = FDataModel.BoundaryConditions();
+  lists.SeepageNodes = IdsOf3D(conditions.SeepageNodes());
+  lists.ClosedNodes = IdsOf3D(conditions.ClosedNodes());
+  lists.HeadNodes = IdsOf3D(conditions.HeadNodes());
+  FNodeLists = std::move(lists);
+  FListsStep = FDataModel.Step();
+  FListsPhase = FDataModel.Phase();
+}
+
+}  // namespace vrk::visualization
