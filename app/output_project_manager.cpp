@@ -27,6 +27,10 @@
 #include "runtime/task_controller.h"
 #include "runtime/text_utils.h"
 #include "runtime/translation.h"
+#include "views/debug_point_markers.h"
+#include "views/observable_plot_types.h"
+#include "views/plastic_point_types.h"
+#include "visualization/result_type_tree.h"
 
 namespace vrk::app {
 
@@ -157,11 +161,13 @@ TOutputProjectManager::TOutputProjectManager(void* owner, std::string userName, 
   AddInterpreterObject(objectmodel::VrkNew<TProjectHelper>(manager, this));
   AddInterpreterObject(objectmodel::VrkNew<commands::TDataDumpHelper>(
       manager, static_cast<model::IProjectManager*>(this), FDataModel.get()));
-  AddPlaceholder("");                                                               // the plot factory
-  if (runtime::IsHiddenToggleOn("OUTPUT_USE_DEBUGGING_TOOLS")) AddPlaceholder("");  // the debugger
+  FPlotFactoryProject = std::make_unique<TOutputPlotFactoryProject>(*this);
+  AddInterpreterObject(objectmodel::VrkNew<views::TPlotFactory>(manager, FPlotFactoryProject.get()));
+  if (runtime::IsHiddenToggleOn(views::kDebuggingToolsToggle))
+    FDebugger = AddInterpreterObject(objectmodel::VrkNew<views::TVrkDebugger>(manager, FViewList->ViewList()));
   FPlots = AddInterpreterObject(objectmodel::VrkNew<objectmodel::TVrkObservableObjectList>(manager, true));
   FPlots->SetName("Plots");
-  AddPlaceholder("PlasticPointTypes");
+  AddInterpreterObject(objectmodel::VrkNew<views::TPlasticPointTypes>(manager))->SetName("PlasticPointTypes");
   AddPlaceholder("Colours");
   for (const objectmodel::TClassDescriptor* helperClass : commands::ProjectHelperClasses())
     AddInterpreterObject(commands::NewHelperObject(*helperClass));
@@ -187,6 +193,7 @@ TOutputProjectManager::~TOutputProjectManager() {
   if (OnUpdateMRUFileList() && callType != 1 && callType != 3 && callType != 4 && callType != 9)
     OnUpdateMRUFileList()(this);
   if (FViewList) FViewList->CloseAllViews();
+  if (FDebugger != nullptr) FDebugger->SetViewList(nullptr);
   FViewList.reset();
   SaveGlobalPlotAnnotations();
   FGlobalPlotAnnotations.Clear();
@@ -201,6 +208,7 @@ TOutputProjectManager::~TOutputProjectManager() {
   // in the reverse order of making.
   FInterpreterObjectOrder.clear();
   while (!FInterpreterObjects.empty()) FInterpreterObjects.pop_back();
+  FResultTypeMapper.reset();
   FDataLoader.reset();
   commands::TVrkValuesList::UninitializeInstance(FObjectManager.get());
   SetDataModel(nullptr);
@@ -213,6 +221,11 @@ T* TOutputProjectManager::AddInterpreterObject(objectmodel::TVrkOwned<T> object)
   FInterpreterObjects.emplace_back(std::move(object));
   FInterpreterObjectOrder.push_back(raw);
   return raw;
+}
+
+void TOutputProjectManager::AttachViewList(std::unique_ptr<IOutputViewList> viewList) {
+  FViewList = std::move(viewList);
+  if (FDebugger != nullptr) FDebugger->SetViewList(FViewList ? FViewList->ViewList() : nullptr);
 }
 
 void TOutputProjectManager::AddPlaceholder(const std::string& name) {
@@ -308,6 +321,9 @@ bool TOutputProjectManager::LoadProjectData(int stepOrPhase) {
   InitializeCurvePoints();
   LoadGlobalPlotAnnotations();
   FOnStepChanged.Notify()(Model(), FDataModel->Step(), FDataModel->Phase());
+  FResultTypeMapper = std::make_unique<visualization::TResultTypeMapper>(
+      FDataModel->Is3D(), FDataModel->CallType(), results::TDataModel::GetIsMPM(), FDataModel->ResultData(),
+      FResultTypeProbeModels);
   BuildInterpreterObjects();
   return true;
 }
@@ -382,8 +398,10 @@ objectmodel::TVrkObservableObject* TOutputProjectManager::CreateCalculationPhase
 
 void TOutputProjectManager::BuildInterpreterObjects() {
   const THighPerformanceScope highPerformance(*FObjectManager);
-  AddPlaceholder("ResultTypes");
-  AddPlaceholder("PlotTypes");
+  AddInterpreterObject(visualization::TResultTypes::CreateHierarchy("ResultTypes", FObjectManager.get(),
+                                                                    &FDataModel->StateParameters().Declarations(),
+                                                                    *FResultTypeMapper, FDataModel->Is3D()));
+  AddInterpreterObject(objectmodel::VrkNew<views::TObservablePlotTypes>(FObjectManager.get()))->SetName("PlotTypes");
   FPhases =
       AddInterpreterObject(objectmodel::VrkNew<objectmodel::TVrkObservableObjectList>(FObjectManager.get(), true));
   FPhases->SetName("Phases");

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/output_project_services.h"
+#include "app/plot_factory_project.h"
 #include "app/project_manager.h"
 #include "app/project_print_settings.h"
 #include "model/definitions/contour_type.h"
@@ -31,6 +32,11 @@
 #include "objectmodel/observable_object.h"
 #include "objectmodel/unique_id.h"
 #include "plot/plot_annotations.h"
+#include "visualization/result_type_mapper.h"
+
+namespace vrk::views {
+class TVrkDebugger;
+}
 
 namespace vrk::app {
 
@@ -55,8 +61,8 @@ class TProjectHelper : public objectmodel::TVrkObject {
 };
 
 // A named command-line object whose class lives in a library that builds
-// after this one (plot factory, plastic point types, colours, result and
-// plot types): it holds the name scripts use until the real object is made.
+// after this one (the colours, the curve points): it holds the name
+// scripts use until the real object is made.
 class TProjectObjectPlaceholder : public objectmodel::TVrkObject {
   VRK_CLASS(TProjectObjectPlaceholder)
  public:
@@ -71,6 +77,12 @@ class TOutputProjectManager : public TProjectManager {
 
   // Replaces the data loader choice; before InitializeProject.
   void SetDataLoaderFactory(TDataLoaderFactory factory) { FDataLoaderFactory = std::move(factory); }
+  // The probe model from which the result-type mapper learns the
+  // quantities of each kind of entity; before InitializeProject. Without
+  // one, only a store of the in-house results library maps quantities.
+  void SetResultTypeProbeModelFactory(visualization::TResultTypeProbeModelFactory factory) {
+    FResultTypeProbeModels = std::move(factory);
+  }
 
   // Loads the project: a step number, a phase number for call types 3, 4
   // and 10 (negative: the last phase with results), ignored for 11.
@@ -103,8 +115,14 @@ class TOutputProjectManager : public TProjectManager {
   results::TDataModel& Data() { return *FDataModel; }
   IOutputViewList& ViewList() { return *FViewList; }
   // Puts the main window's view list in place of the stand-in without
-  // views that the project starts with.
-  void AttachViewList(std::unique_ptr<IOutputViewList> viewList) { FViewList = std::move(viewList); }
+  // views that the project starts with; the debugger, when there is one,
+  // then acts on the list's views.
+  void AttachViewList(std::unique_ptr<IOutputViewList> viewList);
+  // The plot factory's view of the project; the main window lends it its
+  // views and selection.
+  TOutputPlotFactoryProject& PlotFactoryProject() { return *FPlotFactoryProject; }
+  // Null until loaded.
+  const visualization::TResultTypeMapper* ResultTypeMapper() const { return FResultTypeMapper.get(); }
   TProjectPrintSettingsList& PrintSettingsList() { return FPrintSettingsList; }
   plot::TPlotAnnotationList& GlobalPlotAnnotations() { return FGlobalPlotAnnotations; }
   TProjectCurvePoints* CurvePoints() const { return FCurvePoints.get(); }
@@ -114,6 +132,7 @@ class TOutputProjectManager : public TProjectManager {
   void SetIncludeOutputCurvePoints(bool value) { FIncludeOutputCurvePoints = value; }
   // The top-level command-line objects in the order they were made.
   const std::vector<objectmodel::TVrkObject*>& InterpreterObjects() const { return FInterpreterObjectOrder; }
+  objectmodel::TVrkObservableObjectList* PlotsList() const { return FPlots; }
   objectmodel::TVrkObservableObjectList* PhasesList() const { return FPhases; }
   objectmodel::TVrkObservableObjectList* StepsList() const { return FSteps; }
 
@@ -144,11 +163,16 @@ class TOutputProjectManager : public TProjectManager {
   bool FIncludeOutputCurvePoints = true;
   bool FLockUpdateOnChangeStep = false;
   TDataLoaderFactory FDataLoaderFactory;
+  visualization::TResultTypeProbeModelFactory FResultTypeProbeModels;
+  std::unique_ptr<visualization::TResultTypeMapper> FResultTypeMapper;
+  // Before the command-line objects: the plot factory borrows it.
+  std::unique_ptr<TOutputPlotFactoryProject> FPlotFactoryProject;
   std::recursive_mutex FMonitor;
   // Owns the top-level command-line objects; FInterpreterObjectOrder lists
   // them in the order they were made.
   std::vector<objectmodel::TVrkOwned<objectmodel::TVrkObject>> FInterpreterObjects;
   std::vector<objectmodel::TVrkObject*> FInterpreterObjectOrder;
+  views::TVrkDebugger* FDebugger = nullptr;
   objectmodel::TVrkObservableObjectList* FPlots = nullptr;
   objectmodel::TVrkObservableObjectList* FPhases = nullptr;
   objectmodel::TVrkObservableObjectList* FSteps = nullptr;

@@ -14,6 +14,9 @@
 namespace vrk::results {
 class TDataModel;
 }
+namespace vrk::views {
+class TOutputViewList;
+}
 
 namespace vrk::app {
 
@@ -27,6 +30,9 @@ class IOutputViewList {
   // active one, builds its plot again for the current step.
   virtual void ReInitializeViews() = 0;
   virtual void CloseAllViews() = 0;
+  // The main window's list of views behind this one, for the scripting
+  // objects that act on the view in front; null when there is none.
+  virtual views::TOutputViewList* ViewList() const { return nullptr; }
 };
 
 // No views: the project has none until the view list of the main window

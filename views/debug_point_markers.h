@@ -38,6 +38,8 @@ class TVrkDebugger : public objectmodel::TVrkObject {
       : TVrkObject(manager), FViewList(viewList) {}
 
   TOutputViewList* ViewList() const { return FViewList; }
+  // The project's views once the main window's list is attached.
+  void SetViewList(TOutputViewList* viewList) { FViewList = viewList; }
   // Adds a marker at "point" to the plot view in front; nothing while a
   // chart or a table is in front or no view is open. Answers whether a
   // marker was added.

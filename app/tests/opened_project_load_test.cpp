@@ -168,31 +168,39 @@ TEST(OpenedProjectLoad, CommandLineObjectsInOrder) {
   runtime::SetHiddenToggleQuery([](std::string_view name) { return name == "OUTPUT_USE_DEBUGGING_TOOLS"; });
   std::unique_ptr<TOutputProjectManager> project = copy.Open(CallType(10), -1);
   runtime::SetHiddenToggleQuery(nullptr);
-  const char* const expected[] = {"ProjectHelper",
-                                  "DataDumpHelper",
-                                  "ProjectObjectPlaceholder",
-                                  "ProjectObjectPlaceholder",
-                                  "Plots",
-                                  "PlasticPointTypes",
-                                  "Colours",
-                                  "EnvironmentHelper",
-                                  "MemoryHelper",
-                                  "ThreadingHelper",
-                                  "ExceptionHelper",
-                                  "Listifier",
-                                  "GroupInfoGetter",
-                                  "TabulateHelper",
-                                  "ResultTypes",
-                                  "PlotTypes",
-                                  "Phases",
-                                  "Steps",
-                                  "CurvePoints"};
+  // Class and name of each object; the first four are given no name of
+  // their own. The colours and the curve points belong to libraries that
+  // come later and stand in until then.
+  struct Expected {
+    const char* ClassName;
+    const char* Name;
+  };
+  const Expected expected[] = {{"TProjectHelper", ""},
+                               {"TDataDumpHelper", ""},
+                               {"TPlotFactory", ""},
+                               {"TVrkDebugger", ""},
+                               {"TVrkObservableObjectList", "Plots"},
+                               {"TPlasticPointTypes", "PlasticPointTypes"},
+                               {"TProjectObjectPlaceholder", "Colours"},
+                               {"TEnvironmentHelper", "EnvironmentHelper"},
+                               {"TMemoryHelper", "MemoryHelper"},
+                               {"TThreadingHelper", "ThreadingHelper"},
+                               {"TExceptionHelper", "ExceptionHelper"},
+                               {"TListifier", "Listifier"},
+                               {"TGroupInfoGetter", "GroupInfoGetter"},
+                               {"TTabulateHelper", "TabulateHelper"},
+                               {"TResultTypes", "ResultTypes"},
+                               {"TObservablePlotTypes", "PlotTypes"},
+                               {"TVrkObservableObjectList", "Phases"},
+                               {"TVrkObservableObjectList", "Steps"},
+                               {"TProjectObjectPlaceholder", "CurvePoints"}};
   const std::vector<objectmodel::TVrkObject*>& objects = project->InterpreterObjects();
   ASSERT_EQ(objects.size(), std::size(expected));
   for (std::size_t i = 0; i < objects.size(); ++i) {
-    // The first four are given no name of their own.
-    const std::string name = i < 4 ? objects[i]->GetObjectTypeName() : objects[i]->GetName();
-    EXPECT_EQ(name, expected[i]) << "object " << i + 1;
+    EXPECT_EQ(objects[i]->ClassType().ClassName(), expected[i].ClassName) << "object " << i + 1;
+    if (i >= 4) {
+      EXPECT_EQ(objects[i]->GetName(), expected[i].Name) << "object " << i + 1;
+    }
   }
   const std::vector<model::TCalculationStep*> steps = project->Steps();
   ASSERT_EQ(steps.size(), 5u);

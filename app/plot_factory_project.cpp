@@ -1,0 +1,57 @@
+#include "app/plot_factory_project.h"
+
+#include "app/output_project_manager.h"
+#include "objectmodel/observable_object.h"
+
+namespace vrk::app {
+
+void TOutputPlotFactoryProject::SelectOnly(std::span<model::TStructure* const> structures) {
+  if (FViews != nullptr) FViews->SelectOnly(structures);
+}
+
+bool TOutputPlotFactoryProject::SelectionHasElementTypes() const {
+  return FViews != nullptr && FViews->SelectionHasElementTypes();
+}
+
+int TOutputPlotFactoryProject::PlotCount() const {
+  const objectmodel::TVrkObservableObjectList* plots = FProject.PlotsList();
+  return plots != nullptr ? plots->Count() : 0;
+}
+
+views::TObservablePlot* TOutputPlotFactoryProject::PlotAt(int index) const {
+  const objectmodel::TVrkObservableObjectList* plots = FProject.PlotsList();
+  if (plots == nullptr || index < 0 || index >= plots->Count()) return nullptr;
+  // "Plots" holds only plot objects.
+  return static_cast<views::TObservablePlot*>(plots->GetItem(index));
+}
+
+bool TOutputPlotFactoryProject::AddStructuresView() { return FViews != nullptr && FViews->AddStructuresView(); }
+
+bool TOutputPlotFactoryProject::AddSoilStructureForcesView(visualization::TVisualizationData& parent) {
+  return FViews != nullptr && FViews->AddSoilStructureForcesView(parent);
+}
+
+bool TOutputPlotFactoryProject::IsStructuresViewData(const visualization::TVisualizationData& data) const {
+  return FViews != nullptr && FViews->IsStructuresViewData(data);
+}
+
+int TOutputPlotFactoryProject::AddCSStructureView(visualization::TVisualizationData& parent,
+                                                  const views::TPlotCrossSectionPoints& points,
+                                                  bool withParentIndices) {
+  return FViews != nullptr ? FViews->AddCSStructureView(parent, points, withParentIndices) : -1;
+}
+
+int TOutputPlotFactoryProject::AddCrossSectionView(visualization::TVisualizationData& parent,
+                                                   const views::TPlotCrossSectionPoints& points) {
+  return FViews != nullptr ? FViews->AddCrossSectionView(parent, points) : -1;
+}
+
+views::TMDIViewBase* TOutputPlotFactoryProject::FindOpenView(const visualization::TVisualizationDataBase* data) const {
+  return FViews != nullptr ? FViews->FindOpenView(data) : nullptr;
+}
+
+void TOutputPlotFactoryProject::DelayedCloseView(views::TMDIViewBase& view) {
+  if (FViews != nullptr) FViews->DelayedCloseView(view);
+}
+
+}  // namespace vrk::app
