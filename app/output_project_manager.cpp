@@ -17,6 +17,8 @@
 #include "plot/plot_annotation_persistence.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/data_loader.h"
+#include "results/materialpoints/material_points_in_sphere.h"
+#include "results/rodkin/rodkin_library.h"
 #include "results/store/result_groups.h"
 #include "runtime/errors.h"
 #include "runtime/format.h"
@@ -95,6 +97,13 @@ bool SaveXmlDocument(const pugi::xml_document& document, const std::string& file
   std::ostringstream text;
   document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
   return runtime::ReplaceFileContents(fileName, text.str(), error);
+}
+
+// The material-point trees built over the library mesh keep that mesh and
+// the result set of their step alive; the project forgets them when the
+// step's results give way to others and when it closes.
+void ForgetMaterialPointTrees(const results::rodkin::TRodkinMeshInterface* mesh) {
+  if (mesh != nullptr) results::TMaterialPointsTemporaryInterface::ClearCache(mesh);
 }
 
 }  // namespace
@@ -210,6 +219,7 @@ TOutputProjectManager::~TOutputProjectManager() {
   while (!FInterpreterObjects.empty()) FInterpreterObjects.pop_back();
   FResultTypeMapper.reset();
   FDataLoader.reset();
+  ForgetMaterialPointTrees(FDataModel->RodkinMesh().get());
   commands::TVrkValuesList::UninitializeInstance(FObjectManager.get());
   SetDataModel(nullptr);
   FDataModel.reset();
@@ -473,15 +483,23 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
     FDataModel->SetPhase(oldPhase);
     FDataModel->SetStep(oldStep);
   };
+  // Held across the reload, so that the trees of the mesh it replaces are
+  // found again, also when the reload fails half-way.
+  const std::shared_ptr<results::rodkin::TRodkinMeshInterface> meshBefore = FDataModel->RodkinMesh();
+  const auto reload = [&] {
+    const bool reloaded = FDataLoader->Reload(step, phase);
+    ForgetMaterialPointTrees(meshBefore.get());
+    return reloaded;
+  };
   if (FLockUpdateOnChangeStep) {
-    if (!FDataLoader->Reload(step, phase)) {
+    if (!reload()) {
       restore();
       return ceDataModelError;
     }
     return ceNone;
   }
   FOnBeforeStepChange.Notify()(Model(), step, phase);
-  if (!FDataLoader->Reload(step, phase)) {
+  if (!reload()) {
     restore();
     ShowDataModelStatus();
     return ceDataModelError;

@@ -22,7 +22,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
   # leave them out and the Debug build (what CI builds) keeps them.
   add_compile_options(-Wno-restrict)
   add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow;-Wno-stringop-overread;-Wno-array-bounds>")
-  if(VRK_SANITIZE)
+  if(VRK_SANITIZE OR VRK_TSAN)
     # The sanitizers' instrumentation makes GCC 12's flow analysis report
     # values "maybe used uninitialized" deep inside libstdc++ (std::regex's
     # state copies, GCC bug 105562). The build without sanitizers keeps the

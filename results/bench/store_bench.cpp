@@ -177,6 +177,16 @@ void BM_StoreStep(benchmark::State& state) {
     const double heldBytes = static_cast<double>(store.MemoryBytes());
     std::printf("memory: store %.1f MB, raw data %.1f MB, ratio %.2f\n", heldBytes / 1e6, rawBytes / 1e6,
                 heldBytes / rawBytes);
+    double poreBytes = 0;
+    for (const TBufNodeSPValueData* p : pore) poreBytes += static_cast<double>(p->MemoryBytes());
+    const double stressBytes = static_cast<double>(store.StressData().MemoryBytes());
+    const double displacementBytes = static_cast<double>(store.GetVectorContourBuffer(model::ctUtot).MemoryBytes());
+    const double smoothingBytes = static_cast<double>(store.NodeSmoothInformation().MemoryBytes());
+    std::printf(
+        "  stresses %.1f MB, pore pressures %.1f MB, displacements %.1f MB, smoothing information %.1f MB, "
+        "other %.1f MB\n",
+        stressBytes / 1e6, poreBytes / 1e6, displacementBytes / 1e6, smoothingBytes / 1e6,
+        (heldBytes - stressBytes - poreBytes - displacementBytes - smoothingBytes) / 1e6);
 
     // numpy on the same data.
     const model::TExtrapolationMatrix matrix = model::CreateExtrapolationMatrix(model::set3DTetra10Nodes);

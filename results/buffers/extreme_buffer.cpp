@@ -39,13 +39,15 @@ void TBufExtremeData::PrepareNodeFilling(int nrNodes) {
   const long long size = (static_cast<long long>(nrNodes) + 1) * kSlots;
   if (nrNodes < 0 || size > 0x7fffffffLL)
     throw runtime::EMathError("extreme-value buffer of " + std::to_string(nrNodes) + " nodes overflows");
-  if (FNodeBuffer.size() != static_cast<std::size_t>(size)) FNodeBuffer.resize(static_cast<std::size_t>(size), 0.0);
+  FSize = static_cast<std::size_t>(size);
+  if (!FNodeBuffer.empty() && FNodeBuffer.size() != FSize) FNodeBuffer.resize(FSize, 0.0);
 }
 
 void TBufExtremeData::Set(std::int32_t nodeID, int slot, double value) {
   const long long at = static_cast<long long>(nodeID) * kSlots + slot;
-  if (nodeID < 0 || static_cast<std::size_t>(at) >= FNodeBuffer.size())
+  if (nodeID < 0 || static_cast<std::size_t>(at) >= FSize)
     throw runtime::EIndexOutOfBounds("extreme value of node " + std::to_string(nodeID) + " out of range");
+  if (FNodeBuffer.empty()) FNodeBuffer.assign(FSize, 0.0);
   FNodeBuffer[static_cast<std::size_t>(at)] = value;
 }
 
@@ -53,9 +55,8 @@ double TBufExtremeData::Get(std::int32_t nodeID, std::int8_t slot) const {
   if (slot < kTotalMinimumSlot || slot >= kSlots)
     throw runtime::EIndexOutOfBounds("extreme slot " + std::to_string(slot) + " out of range");
   const long long last = static_cast<long long>(nodeID) * kSlots + (kSlots - 1);
-  if (nodeID < 0 || static_cast<std::size_t>(last) >= FNodeBuffer.size())
-    return std::numeric_limits<double>::quiet_NaN();
-  if (slot == kTotalMinimumSlot) return 0.0;
+  if (nodeID < 0 || static_cast<std::size_t>(last) >= FSize) return std::numeric_limits<double>::quiet_NaN();
+  if (slot == kTotalMinimumSlot || FNodeBuffer.empty()) return 0.0;
   return FNodeBuffer[static_cast<std::size_t>(nodeID) * kSlots + static_cast<std::size_t>(slot)];
 }
 

@@ -3,6 +3,9 @@
 // displacement, velocity or acceleration): minimum and maximum of each
 // component and the maximum of the total, seven numbers per node.
 //
+// The array takes memory only when the first value is set: most steps
+// bring no extreme values, and until then every prepared entry reads 0.
+//
 // Filled, converted and cleared in the thread that loads the step; read
 // without a lock from any thread afterwards.
 
@@ -36,6 +39,7 @@ class TBufExtremeData {
 
   // Sizes the array to 7 x (nrNodes + 1) entries (kept when unchanged; new
   // entries 0). A negative or overflowing size raises runtime::EMathError.
+  // Memory is taken at the first Set.
   void PrepareNodeFilling(int nrNodes);
   // A node outside the array raises runtime::EIndexOutOfBounds.
   void SetMinX(std::int32_t nodeID, double value) { Set(nodeID, 0, value); }
@@ -54,14 +58,20 @@ class TBufExtremeData {
   void ZeroValues();
   // Nothing when "factor" is 1 within the default tolerance.
   void ConvertValues(double factor);
-  void Clear() { FNodeBuffer = decltype(FNodeBuffer)(); }
-  bool Available() const { return !FNodeBuffer.empty(); }
+  void Clear() {
+    FNodeBuffer = decltype(FNodeBuffer)();
+    FSize = 0;
+  }
+  bool Available() const { return FSize != 0; }
   // Number of node IDs the array has room for (ID 0 included).
-  std::size_t NodeCapacity() const { return FNodeBuffer.size() / kSlots; }
+  std::size_t NodeCapacity() const { return FSize / kSlots; }
   std::size_t MemoryBytes() const { return FNodeBuffer.capacity() * sizeof(double); }
 
  private:
   void Set(std::int32_t nodeID, int slot, double value);
+  // The prepared number of entries; FNodeBuffer has as many once a value is
+  // set, none before.
+  std::size_t FSize = 0;
   std::vector<double> FNodeBuffer;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -30,8 +31,8 @@ std::size_t Index(const std::vector<double>& array, std::int32_t id, const char*
   return static_cast<std::size_t>(at);
 }
 
-// Runs "perElement"(element, shape functions) for every unfiltered element,
-// in parallel over positions.
+// Runs "perElement"(position, element, shape functions) for every
+// unfiltered element, in parallel over positions.
 template <class F>
 void ForUnfilteredElements(const model::TSoilElemList& soilElems, const char* name, F&& perElement) {
   const model::TVrkShapeFunctions& shapeFunctions = model::TVrkShapeFunctions::Of(soilElems.Items(0)->SoilElemType());
@@ -41,7 +42,7 @@ void ForUnfilteredElements(const model::TSoilElemList& soilElems, const char* na
       if (element == nullptr || element->IsFiltered()) continue;
       if (element->Nodes().size() > static_cast<std::size_t>(model::kMaxShapeNodes))
         throw runtime::EIndexOutOfBounds("element with " + std::to_string(element->Nodes().size()) + " nodes");
-      perElement(*element, shapeFunctions);
+      perElement(pos, *element, shapeFunctions);
     }
   };
   runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(name, runtime::TSimpleLoopProcReference(range),
@@ -53,13 +54,19 @@ void ForUnfilteredElements(const model::TSoilElemList& soilElems, const char* na
 void TBufNodeVectorData::PrepareNodeFilling(int nrNodes) {
   const std::size_t size = Checked(3 * (static_cast<long long>(nrNodes) + 1));
   if (nrNodes < 0) Checked(-1);
-  if (FNodeBuffer.size() != size) FNodeBuffer.resize(size, 0.0);
+  if (FNodeBuffer.size() == size) return;
+  KeepInterpolationSource();
+  FNodeBuffer.resize(size, 0.0);
 }
 
-void TBufNodeVectorData::ZeroValues() { std::fill(FNodeBuffer.begin(), FNodeBuffer.end(), 0.0); }
+void TBufNodeVectorData::ZeroValues() {
+  KeepInterpolationSource();
+  std::fill(FNodeBuffer.begin(), FNodeBuffer.end(), 0.0);
+}
 
 void TBufNodeVectorData::SetVector(std::int32_t nodeID, double x, double y, double z) {
   const std::size_t at = Index(FNodeBuffer, nodeID, "node");
+  KeepInterpolationSource();
   FNodeBuffer[at] = x;
   FNodeBuffer[at + 1] = y;
   FNodeBuffer[at + 2] = z;
@@ -70,40 +77,106 @@ geometry::TVrkPointRec TBufNodeVectorData::GetVector(std::int32_t nodeID) const 
   return {FNodeBuffer[at], FNodeBuffer[at + 1], FNodeBuffer[at + 2]};
 }
 
+geometry::TVrkPointRec TBufNodeVectorData::InterpolateAt(const std::vector<double>& nodes,
+                                                         const model::TSoilElem& element,
+                                                         const model::TVrkShapeFunctions& shapeFunctions, int k) {
+  std::array<geometry::TVrkPointRec, model::kMaxShapeNodes> vectors;
+  const auto& elementNodes = element.Nodes();
+  for (std::size_t i = 0; i < elementNodes.size(); ++i) {
+    if (elementNodes[i] == nullptr) {
+      vectors[i] = {0, 0, 0};
+    } else {
+      const std::size_t at = Index(nodes, elementNodes[i]->ID(), "node");
+      vectors[i] = {nodes[at], nodes[at + 1], nodes[at + 2]};
+    }
+  }
+  const model::TShapeArray& row = shapeFunctions.GetStressPointShapeFunction(k + 1);
+  geometry::TVrkPointRec v{0, 0, 0};
+  for (std::size_t i = 0; i < elementNodes.size(); ++i)
+    if (!(std::fabs(row[i]) < 1e-10)) v = v + row[i] * vectors[i];
+  return v;
+}
+
 geometry::TVrkPointRec TBufNodeVectorData::GetStressPointVector(std::int32_t stressPointID) const {
-  const std::size_t at = Index(FStressPointBuffer, stressPointID, "stress point");
-  return {FStressPointBuffer[at], FStressPointBuffer[at + 1], FStressPointBuffer[at + 2]};
+  if (stressPointID < 0 || stressPointID > FStressPointCount || FInterpolatedElements == nullptr)
+    throw runtime::EIndexOutOfBounds("stress point " + std::to_string(stressPointID) + " out of range");
+  const geometry::TVrkPointRec zero{0, 0, 0};
+  if (stressPointID == 0 && FStressPointOwners.empty()) return zero;
+  int position = (stressPointID - 1) / FStressPointsPerElement;
+  int k = (stressPointID - 1) % FStressPointsPerElement;
+  if (!FStressPointOwners.empty()) {
+    const std::int32_t owner = FStressPointOwners[static_cast<std::size_t>(stressPointID)];
+    if (owner < 0) return zero;
+    position = owner / model::kMaxStressPoints;
+    k = owner % model::kMaxStressPoints;
+  }
+  if (FInterpolated[static_cast<std::size_t>(position)] == 0) return zero;
+  const std::vector<double>& source = FInterpolationSource.empty() ? FNodeBuffer : FInterpolationSource;
+  geometry::TVrkPointRec v = InterpolateAt(source, *FInterpolatedElements->Items(position), *FShapeFunctions, k);
+  for (const double factor : FStressPointFactors) v = factor * v;
+  return v;
 }
 
 void TBufNodeVectorData::InterpolateStressPoints(const model::TSoilElemList& soilElems) {
   if (soilElems.Count() == 0) return;
   const long long perElement = soilElems.Items(0)->NrStressPoints();
-  FStressPointBuffer.resize(Checked(3 * (perElement * soilElems.Count()) + 3), 0.0);
-  ForUnfilteredElements(soilElems, "Interpolating node vectors",
-                        [&](model::TSoilElem& element, const model::TVrkShapeFunctions& shapeFunctions) {
-                          std::array<geometry::TVrkPointRec, model::kMaxShapeNodes> vectors;
-                          const auto& nodes = element.Nodes();
-                          for (std::size_t i = 0; i < nodes.size(); ++i)
-                            vectors[i] = nodes[i] == nullptr ? geometry::TVrkPointRec{0, 0, 0} : GetVector(nodes[i]->ID());
-                          for (int k = 0; k < element.NrStressPoints(); ++k) {
-                            const model::TShapeArray& row = shapeFunctions.GetStressPointShapeFunction(k + 1);
-                            geometry::TVrkPointRec v{0, 0, 0};
-                            for (std::size_t i = 0; i < nodes.size(); ++i)
-                              if (!(std::fabs(row[i]) < 1e-10)) v = v + row[i] * vectors[i];
-                            const model::TStressPoint* sp = element.GetStressPoint(k);
-                            if (sp == nullptr) throw runtime::EIndexOutOfBounds("missing stress point of an element");
-                            const std::size_t at = Index(FStressPointBuffer, sp->ID(), "stress point");
-                            FStressPointBuffer[at] = v.X;
-                            FStressPointBuffer[at + 1] = v.Y;
-                            FStressPointBuffer[at + 2] = v.Z;
-                          }
-                        });
+  const long long count = Checked(perElement * soilElems.Count());
+  ForgetInterpolation();
+  // Each task checks its own elements (the same checks as computing their
+  // vectors) and marks them; nothing else is written.
+  FInterpolated.assign(static_cast<std::size_t>(soilElems.Count()), 0);
+  std::atomic<bool> otherNumbering{false};
+  ForUnfilteredElements(
+      soilElems, "Interpolating node vectors",
+      [&](int position, model::TSoilElem& element, const model::TVrkShapeFunctions& shapeFunctions) {
+        for (const model::TNode* node : element.Nodes())
+          if (node != nullptr) Index(FNodeBuffer, node->ID(), "node");
+        for (int k = 0; k < element.NrStressPoints(); ++k) {
+          shapeFunctions.GetStressPointShapeFunction(k + 1);  // a row beyond the table raises here
+          const model::TStressPoint* sp = element.GetStressPoint(k);
+          if (sp == nullptr) throw runtime::EIndexOutOfBounds("missing stress point of an element");
+          if (sp->ID() < 0 || sp->ID() > count)
+            throw runtime::EIndexOutOfBounds("stress point " + std::to_string(sp->ID()) + " out of range");
+          if (k >= perElement || sp->ID() != position * perElement + k + 1)
+            otherNumbering.store(true, std::memory_order_relaxed);
+        }
+        FInterpolated[static_cast<std::size_t>(position)] = 1;
+      });
+  if (otherNumbering.load()) {
+    FStressPointOwners.assign(static_cast<std::size_t>(count) + 1, -1);
+    for (int position = 0; position < soilElems.Count(); ++position) {
+      if (FInterpolated[static_cast<std::size_t>(position)] == 0) continue;
+      const model::TSoilElem& element = *soilElems.Items(position);
+      for (int k = 0; k < element.NrStressPoints(); ++k)
+        FStressPointOwners[static_cast<std::size_t>(element.GetStressPoint(k)->ID())] =
+            static_cast<std::int32_t>(position * model::kMaxStressPoints + k);
+    }
+  }
+  FInterpolatedElements = &soilElems;
+  FShapeFunctions = &model::TVrkShapeFunctions::Of(soilElems.Items(0)->SoilElemType());
+  FStressPointsPerElement = static_cast<int>(perElement);
+  FStressPointCount = static_cast<int>(count);
+}
+
+void TBufNodeVectorData::KeepInterpolationSource() {
+  if (FStressPointCount > 0 && FInterpolationSource.empty()) FInterpolationSource = FNodeBuffer;
+}
+
+void TBufNodeVectorData::ForgetInterpolation() {
+  FInterpolatedElements = nullptr;
+  FShapeFunctions = nullptr;
+  FStressPointsPerElement = 0;
+  FStressPointCount = 0;
+  FInterpolated = decltype(FInterpolated)();
+  FStressPointOwners = decltype(FStressPointOwners)();
+  FInterpolationSource = decltype(FInterpolationSource)();
+  FStressPointFactors = decltype(FStressPointFactors)();
 }
 
 void TBufNodeVectorData::InterpolateUpdatedCoord(const model::TSoilElemList& soilElems) {
   if (soilElems.Count() == 0) return;
   ForUnfilteredElements(soilElems, "Interpolating updated coordinates",
-                        [&](model::TSoilElem& element, const model::TVrkShapeFunctions& shapeFunctions) {
+                        [&](int, model::TSoilElem& element, const model::TVrkShapeFunctions& shapeFunctions) {
                           const auto& nodes = element.Nodes();
                           for (int k = 0; k < element.NrStressPoints(); ++k) {
                             const model::TShapeArray& row = shapeFunctions.GetStressPointShapeFunction(k + 1);
@@ -120,13 +193,14 @@ void TBufNodeVectorData::InterpolateUpdatedCoord(const model::TSoilElemList& soi
 
 void TBufNodeVectorData::ConvertValues(double factor) {
   if (std::fabs(factor - 1.0) <= std::max(1e-12 * std::min(std::fabs(factor), 1.0), 1e-12)) return;
+  KeepInterpolationSource();
   for (double& v : FNodeBuffer) v *= factor;
-  for (double& v : FStressPointBuffer) v *= factor;
+  if (FStressPointCount > 0) FStressPointFactors.push_back(factor);
 }
 
 void TBufNodeVectorData::Clear() {
   FNodeBuffer = decltype(FNodeBuffer)();
-  FStressPointBuffer = decltype(FStressPointBuffer)();
+  ForgetInterpolation();
 }
 
 }  // namespace vrk::results

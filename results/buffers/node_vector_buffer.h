@@ -4,12 +4,21 @@
 // the elements' shape functions; for an updated mesh also the deformed
 // position of every stress point.
 //
-// Node vector of node n at entries 3n .. 3n + 2, stress-point vector of
-// stress point s at 3s .. 3s + 2 (IDs one-based). The stress-point array is
-// only as current as the last interpolation. Filling, conversion and
-// clearing run in the thread that loads the step; the interpolations are
-// parallel over elements, each task writing only its own elements' stress
-// points.
+// Node vector of node n at entries 3n .. 3n + 2 (IDs one-based). The
+// stress-point vectors are not stored: the interpolation checks the elements
+// and remembers which it covered, and a query computes the vector of its
+// stress point with the same terms in the same order, so it has the bits an
+// array filled by the interpolation would hold. They stay as current as the
+// last interpolation: should the node values change afterwards (filling,
+// zeroing, conversion), the buffer first keeps a copy of the values they
+// were interpolated from, and a conversion scales them as it would have
+// scaled the array. Stress points of elements the interpolation left out
+// give the zero vector. The element list passed to InterpolateStressPoints
+// must stay alive and unchanged while stress-point vectors are read.
+//
+// Filling, conversion and clearing run in the thread that loads the step;
+// the interpolations are parallel over elements; reading is lock-free from
+// any thread once the buffer is interpolated.
 
 #include <cstdint>
 #include <vector>
@@ -17,8 +26,10 @@
 #include "geometry/point.h"
 
 namespace vrk::model {
+class TSoilElem;
 class TSoilElemList;
-}
+class TVrkShapeFunctions;
+}  // namespace vrk::model
 
 namespace vrk::results {
 
@@ -27,7 +38,7 @@ class TBufNodeVectorData {
   // Sizes the node array to 3 x (nrNodes + 1) (kept when unchanged, new
   // entries 0); a negative or overflowing size raises runtime::EMathError.
   void PrepareNodeFilling(int nrNodes);
-  // Zeroes the node array; the stress-point array is not touched.
+  // Zeroes the node array; the stress-point vectors are not touched.
   void ZeroValues();
   // IDs outside the arrays raise runtime::EIndexOutOfBounds.
   void SetVector(std::int32_t nodeID, double x, double y, double z);
@@ -35,13 +46,17 @@ class TBufNodeVectorData {
   double GetX(std::int32_t nodeID) const { return GetVector(nodeID).X; }
   double GetY(std::int32_t nodeID) const { return GetVector(nodeID).Y; }
   double GetZ(std::int32_t nodeID) const { return GetVector(nodeID).Z; }
+  // The interpolated vector of a stress point; an ID beyond the stress
+  // points of the last interpolation (or before any) raises
+  // runtime::EIndexOutOfBounds. ID 0 belongs to no stress point: zero.
   geometry::TVrkPointRec GetStressPointVector(std::int32_t stressPointID) const;
-  // Either array is not empty.
-  bool Available() const { return !FNodeBuffer.empty() || !FStressPointBuffer.empty(); }
+  // Node values or interpolated stress points are there.
+  bool Available() const { return !FNodeBuffer.empty() || FStressPointCount > 0; }
 
   // Stress-point vectors of every unfiltered element (inactive ones
   // included) from the node vectors; nothing for an empty list. An element
-  // with more than 15 nodes or a node outside the node array raises
+  // with more than 15 nodes, a node outside the node array or a stress point
+  // ID beyond the stress points per element times the element count raises
   // runtime::EIndexOutOfBounds.
   void InterpolateStressPoints(const model::TSoilElemList& soilElems);
   // Gives every stress point of the unfiltered elements the position that
@@ -51,13 +66,43 @@ class TBufNodeVectorData {
   // Nothing when "factor" is 1 within the default tolerance.
   void ConvertValues(double factor);
   void Clear();
-  std::size_t MemoryBytes() const { return (FNodeBuffer.capacity() + FStressPointBuffer.capacity()) * sizeof(double); }
+  std::size_t MemoryBytes() const {
+    return (FNodeBuffer.capacity() + FInterpolationSource.capacity() + FStressPointFactors.capacity()) *
+               sizeof(double) +
+           FInterpolated.capacity() + FStressPointOwners.capacity() * sizeof(std::int32_t);
+  }
   // The node array (3 values per node, the first three of no node).
   const std::vector<double>& NodeBuffer() const { return FNodeBuffer; }
 
  private:
+  // The vector of stress point k of "element" from the node array "nodes".
+  static geometry::TVrkPointRec InterpolateAt(const std::vector<double>& nodes, const model::TSoilElem& element,
+                                              const model::TVrkShapeFunctions& shapeFunctions, int k);
+  // Called before the node array changes: the stress-point vectors go on
+  // coming from the values of the last interpolation.
+  void KeepInterpolationSource();
+  void ForgetInterpolation();
+
   std::vector<double> FNodeBuffer;
-  std::vector<double> FStressPointBuffer;
+  // What the last interpolation covered: its element list, the stress points
+  // per element, their count (per element times elements), and per element
+  // position 1 when the element was interpolated.
+  const model::TSoilElemList* FInterpolatedElements = nullptr;
+  const model::TVrkShapeFunctions* FShapeFunctions = nullptr;
+  int FStressPointsPerElement = 0;
+  int FStressPointCount = 0;
+  std::vector<std::uint8_t> FInterpolated;
+  // Stress point ID s is the k-th (from 0) of the element at position p when
+  // s = p x (stress points per element) + k + 1, as the loaders number them.
+  // Only when the last interpolation met other IDs: per ID, p x 12 + k (an
+  // element has at most 12 stress points), or -1 for an ID of no
+  // interpolated element.
+  std::vector<std::int32_t> FStressPointOwners;
+  // The node values of the last interpolation when the node array has
+  // changed since; empty while the node array still holds them.
+  std::vector<double> FInterpolationSource;
+  // The conversion factors applied since the last interpolation, in order.
+  std::vector<double> FStressPointFactors;
 };
 
 }  // namespace vrk::results

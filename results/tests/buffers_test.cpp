@@ -329,6 +329,75 @@ TEST(NodeVectorBufferTest, FillingFilteredElementsUpdatedCoordinatesAndConversio
   EXPECT_FALSE(buffer.Available());
 }
 
+// The stress-point vectors are those of the last interpolation, with its
+// bits: whatever the element order, and when the node values change or are
+// converted afterwards.
+TEST(NodeVectorBufferTest, StressPointVectorsKeepTheBitsOfTheInterpolation) {
+  for (const TMeshCase& c : kMeshes) {
+    SCOPED_TRACE(c.name);
+    TTestMesh mesh;
+    Build(mesh, c.nodeCount);
+    // The same elements in reverse order: stress point IDs no longer follow
+    // the positions.
+    model::TSoilElemList reversed(false);
+    for (int pos = mesh.Elements.Count() - 1; pos >= 0; --pos) reversed.Add(mesh.Elements.Items(pos));
+    TBufNodeVectorData forward, backward;
+    for (TBufNodeVectorData* buffer : {&forward, &backward}) {
+      buffer->PrepareNodeFilling(mesh.Nodes.Count());
+      for (const model::TNode& n : mesh.Nodes)
+        buffer->SetVector(n.ID(), Quadratic(n.Coord(), 0), Quadratic(n.Coord(), 1), Quadratic(n.Coord(), 2));
+    }
+    forward.InterpolateStressPoints(mesh.Elements);
+    backward.InterpolateStressPoints(reversed);
+    // What an array filled by the interpolation holds, computed here term by term.
+    std::vector<TVrkPointRec> expected(static_cast<std::size_t>(mesh.StressPoints.Count()) + 1, TVrkPointRec{0, 0, 0});
+    const model::TVrkShapeFunctions& shapes = model::TVrkShapeFunctions::Of(mesh.Elements.Items(0)->SoilElemType());
+    ForEachStressPoint(mesh, [&](const model::TSoilElem& e, const model::TStressPoint& sp) {
+      int k = 0;
+      while (e.GetStressPoint(k) != &sp) ++k;
+      const model::TShapeArray& row = shapes.GetStressPointShapeFunction(k + 1);
+      TVrkPointRec v{0, 0, 0};
+      for (std::size_t i = 0; i < e.Nodes().size(); ++i)
+        if (!(std::fabs(row[i]) < 1e-10)) v = v + row[i] * forward.GetVector(e.Nodes()[i]->ID());
+      expected[static_cast<std::size_t>(sp.ID())] = v;
+    });
+    const auto expectAll = [&](double factor) {
+      for (int id = 1; id <= mesh.StressPoints.Count(); ++id) {
+        SCOPED_TRACE(id);
+        TVrkPointRec v = expected[static_cast<std::size_t>(id)];
+        if (factor != 1) v = {v.X * factor, v.Y * factor, v.Z * factor};
+        ASSERT_EQ(forward.GetStressPointVector(id), v);
+        ASSERT_EQ(backward.GetStressPointVector(id), v);
+      }
+    };
+    expectAll(1);
+    EXPECT_EQ(forward.GetStressPointVector(0), (TVrkPointRec{0, 0, 0}));
+    EXPECT_THROW(forward.GetStressPointVector(mesh.StressPoints.Count() + 1), runtime::EIndexOutOfBounds);
+    EXPECT_THROW(backward.GetStressPointVector(-1), runtime::EIndexOutOfBounds);
+
+    // New node values, a larger node array, a conversion: the stress points
+    // stay at the interpolated values, scaled as the array would be.
+    for (TBufNodeVectorData* buffer : {&forward, &backward}) {
+      for (const model::TNode& n : mesh.Nodes) buffer->SetVector(n.ID(), -n.Coord().X, 7, n.Coord().Z);
+      buffer->PrepareNodeFilling(mesh.Nodes.Count() + 5);
+      buffer->ConvertValues(1000);
+    }
+    expectAll(1000);
+    EXPECT_EQ(forward.GetY(1), 7000.0);
+
+    // The next interpolation takes the node values of then.
+    forward.InterpolateStressPoints(mesh.Elements);
+    ForEachStressPoint(mesh, [&](const model::TSoilElem&, const model::TStressPoint& sp) {
+      const TVrkPointRec v = forward.GetStressPointVector(sp.ID());
+      EXPECT_NEAR(v.X, -1000 * sp.Coord().X, 1e-9);
+      EXPECT_NEAR(v.Y, 7000, 1e-9);
+      EXPECT_NEAR(v.Z, 1000 * sp.Coord().Z, 1e-9);
+    });
+    forward.Clear();
+    EXPECT_THROW(forward.GetStressPointVector(1), runtime::EIndexOutOfBounds);
+  }
+}
+
 // ---- strains ----
 
 // Displacements u = 1e-3 (q0, q1, q2) of the quadratic field, planar in 2D.

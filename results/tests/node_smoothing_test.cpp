@@ -259,7 +259,15 @@ TEST(ExtremeBufferTest, GroupsSlotsAndMissingNodes) {
   EXPECT_TRUE(std::isnan(buffer.Get(1, 0)));
   buffer.PrepareNodeFilling(3);
   EXPECT_TRUE(buffer.Available());
+  EXPECT_EQ(buffer.NodeCapacity(), 4u);
+  // Until a value is set the prepared entries read 0 and hold no memory.
+  buffer.ZeroValues();
+  buffer.ConvertValues(2);
+  EXPECT_EQ(buffer.Get(3, 6), 0.0);
+  EXPECT_TRUE(std::isnan(buffer.Get(4, 0)));
+  EXPECT_EQ(buffer.MemoryBytes(), 0u);
   buffer.SetMinX(2, -1);
+  EXPECT_EQ(buffer.Get(1, 3), 0.0);
   buffer.SetMinY(2, -2);
   buffer.SetMinZ(2, -3);
   buffer.SetMaxZ(3, 4.5);
