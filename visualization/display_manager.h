@@ -15,8 +15,8 @@
 #include <pugixml.hpp>
 
 #include "geometry/point.h"
-#include "model/definitions/data_model_enums.h"
 #include "model/data_point.h"
+#include "model/definitions/data_model_enums.h"
 #include "model/definitions/project_type.h"
 #include "plot/legend_data.h"
 #include "plot/plot_annotations.h"
@@ -119,6 +119,17 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   void SetShowInactiveSafetyClusters(bool value) { FShowInactiveSafetyClusters = value; }
   // The report has vector data and its main contour type is ctCUx.
   bool IsConnectivityPlot() const;
+  // The displayed report has a legend: a plot of a result quantity other
+  // than the connectivity plot; element geometry measures only while the
+  // legend has a valid range.
+  bool CanDisplayLegend() const;
+  // How the legend is drawn for the current plot type: lines for contour
+  // lines, coloured lines for coloured contour lines, the quality legend
+  // for mesh-quality measures, else the colour bar.
+  plot::TLegendMode GetLegendMode() const;
+  // The title of the plot: the displayed report's description; empty
+  // without report.
+  std::string GetTitle() const;
   // The result grid: X and Y are the spacings, and the place of grid point
   // (0, 0). A zero step means "one hundredth of the model".
   const geometry::TVrkPointRec& ResultGridStep() const { return FResultGridStep; }
