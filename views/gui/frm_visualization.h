@@ -11,8 +11,11 @@
 // reaches them through the hooks below, set by whoever builds the view.
 // The renderer, plot data and camera must outlive the form.
 
+#include <QPrinter>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "views/gui/frm_mdi_view_base.h"
 #include "views/gui/plot_panel.h"
@@ -39,6 +42,15 @@ class TFrmVisualization : public TFrmMDIViewBase {
   void DeactivateForm() override;
   void FormActivate() override;
   void FormDeactivate() override;
+
+  // Pictures of the view data (a plot view's TVisualizationData): printed
+  // on the printer the main window chose (Printer; none: nothing is
+  // printed), copied, or exported to the file a save dialog asks for. The
+  // view cannot be closed while it prints.
+  void PrintDisplay(visualization::TCopyDestination destination, const visualization::TPrintRecord& record) override;
+  std::optional<std::string> PlotToGraphic(const visualization::TPrintRecord& record) override;
+  bool IsPrinting() const override { return FPrinting; }
+  std::function<QPrinter*()> Printer;
 
   void SetRenderData(plot::TRenderer* renderer, plot::TPlotData* plotData, plot::TPlotWorld* plotWorld);
   TPlot& Plot() const { return *FPlot; }
@@ -71,6 +83,7 @@ class TFrmVisualization : public TFrmMDIViewBase {
   TPlot* FPlot;
   TManipulatorList FManipulatorList;
   bool FIs3D;
+  bool FPrinting = false;
 };
 
 class TFrmVisualizationModel : public TFrmVisualization {
