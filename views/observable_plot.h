@@ -87,6 +87,17 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
   // only, EVrkException "View requires gimbal lock plot world." otherwise).
   void ResetView();
   void View(const geometry::TVrkPointRec& direction);
+  // Zooms so that the world box from "boxMin" to "boxMax" fills the view:
+  // in 3D the pixel box of its eight corners widened by 32 pixels on every
+  // side, in 2D the projected corners (min x, max y) and (max x, min y).
+  void Zoom(const geometry::TVrkPointRec& boxMin, const geometry::TVrkPointRec& boxMax);
+  // Zooms to the client rectangle between two pixel corners (rounded);
+  // EVrkException for a coordinate beyond 32-bit integers.
+  void ZoomToPixels(const geometry::TVrkPointRec& lower, const geometry::TVrkPointRec& upper);
+  // Zooms to the bounding box of everything the view draws.
+  void ResetZoom();
+  // Centres the view on a world position, keeping the zoom.
+  void Pan(const geometry::TVrkPointRec& position);
 
   // ---- scripting properties ----
   static void DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list);
@@ -104,6 +115,8 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
  private:
   friend struct TObservablePlotKeys;
   bool GetViewFlag(reports::TViewFlag flag) const;
+  // The view's display state; EVrkException for a plot without view.
+  visualization::TDisplayManager& Display() const;
   void SetViewFlag(reports::TViewFlag flag, bool value);
   // Enables exactly the available plot types of the PlotType property.
   void RestrictPlotTypeValues();

@@ -34,7 +34,8 @@ class ObservablePlot : public ::testing::Test {
     auto plot = objectmodel::VrkNew<TObservablePlot>(&FManager, &FView, std::move(types));
     plot->OnPlotTypeChanged().AddHandler(
         TObservablePlot::TPlotTypeChanged::Bind<&TPlotListener::PlotTypeChanged>(&FListener));
-    plot->OnCameraChanged().AddHandler(TObservablePlot::TCameraChanged::Bind<&TPlotListener::CameraChanged>(&FListener));
+    plot->OnCameraChanged().AddHandler(
+        TObservablePlot::TCameraChanged::Bind<&TPlotListener::CameraChanged>(&FListener));
     return plot;
   }
   static objectmodel::TIPEnumeration& PlotTypeOf(TObservablePlot& plot) {
@@ -114,6 +115,62 @@ TEST_F(ObservablePlot, ExportsWithFontsFollowingTheHeight) {
   EXPECT_FALSE(plot->ExportImage(file, 0, 801));
   EXPECT_EQ(fontScalings, (std::vector<int>{100, 101}));
   std::filesystem::remove(file);
+}
+
+TEST_F(ObservablePlot, ScaleFactorsAreThoseOfTheViewsScaleGroup) {
+  auto plot = MakePlot({{plot::ptShadings}, plot::ptShadings});
+  const model::TScaleGroup group = FView.DisplayManager().GetScaleGroup();
+  plot::TScaleFactorManager& factors = FView.DisplayManager().ScaleFactors();
+  struct TCase {
+    const char* Name;
+    const char* Caption;
+    plot::TScalingType Type;
+  };
+  for (const TCase& c : {TCase{"ScaleFactor", "Scale factor", plot::stManualScaling},
+                         TCase{"LogScaleFactor", "Logarithmic scale factor", plot::stLogManualScaling}}) {
+    auto* property = dynamic_cast<objectmodel::TIPDouble*>(plot->GetIntrinsicPropertyByName(c.Name));
+    ASSERT_NE(property, nullptr) << c.Name;
+    EXPECT_EQ(property->Caption(), c.Caption);
+    factors.SetScalingType(group, plot::stAutoScaling);
+    property->SetValue(12.5);
+    EXPECT_EQ(factors.GetScalingType(group), c.Type) << c.Name;
+    EXPECT_DOUBLE_EQ(factors.GetScaleFactorOfType(group, c.Type), 12.5) << c.Name;
+    factors.SetScaleFactorOfType(group, c.Type, 3);
+    EXPECT_DOUBLE_EQ(property->Value(), 3) << c.Name;
+  }
+}
+
+TEST_F(ObservablePlot, ZoomAndPanMoveThe2DCamera) {
+  auto plot = MakePlot({{plot::ptShadings}, plot::ptShadings});
+  plot::TPlotWorld& camera = FView.PlotWorld();
+  camera.SetDrawingWidth(400);
+  camera.SetDrawingHeight(200);
+  geometry::TBox model;
+  model.ExpandToContain(geometry::TVrkPointRec{0, 0, 0});
+  model.ExpandToContain(geometry::TVrkPointRec{20, 10, 0});
+  camera.SetBoundingBox(model);
+
+  // The zoomed box fills the view in one direction and is centred.
+  plot->Zoom({4, 2, 0}, {8, 4, 0});
+  EXPECT_EQ(FListener.CameraChanges, 1);
+  const geometry::TVrkPointRec low = camera.ProjectOnClientRect({4, 4, 0});
+  const geometry::TVrkPointRec high = camera.ProjectOnClientRect({8, 2, 0});
+  EXPECT_NEAR((low.X + high.X) / 2, 200, 2);
+  EXPECT_NEAR((low.Y + high.Y) / 2, 100, 2);
+  EXPECT_TRUE(std::fabs(high.X - low.X - 400) < 3 || std::fabs(high.Y - low.Y - 200) < 3)
+      << low.X << " " << high.X << " " << low.Y << " " << high.Y;
+
+  // Panning centres a position at the same zoom.
+  const double width = high.X - low.X;
+  plot->Pan({10, 5, 0});
+  const geometry::TVrkPointRec centre = camera.ProjectOnClientRect({10, 5, 0});
+  EXPECT_NEAR(centre.X, 200, 2);
+  EXPECT_NEAR(centre.Y, 100, 2);
+  EXPECT_NEAR(camera.ProjectOnClientRect({8, 2, 0}).X - camera.ProjectOnClientRect({4, 4, 0}).X, width, 2);
+  EXPECT_EQ(FListener.CameraChanges, 2);
+
+  EXPECT_THROW(plot->ZoomToPixels({0, 0, 0}, {1e12, 10, 0}), objectmodel::EVrkException);
+  EXPECT_EQ(FListener.CameraChanges, 2);
 }
 
 class ObservablePlot3D : public ObservablePlot {
