@@ -47,6 +47,20 @@ struct TObservablePlotKeys {
   static inline const TBooleanKey DrawRulers = ViewFlag("DrawRulers", "Draw rulers", reports::vfRulers);
   static inline const TBooleanKey DrawAxes = ViewFlag("DrawAxes", "Draw axes", reports::vfAxes);
   static inline const TBooleanKey DrawLogo = Field("DrawLogo", "Draw logo", &TObservablePlot::FDrawLogo);
+  static inline const TObjectKey Step{
+      "Step",
+      {.caption = "Step", .objectClass = &model::TCalculationStep::StaticClass},
+      [](const TObservablePlot& plot) -> objectmodel::TVrkObject* { return plot.Step(); },
+      [](TObservablePlot& plot, objectmodel::TVrkObject* const& value) {
+        plot.SetStep(objectmodel::CheckedCast<model::TCalculationStep>(value));
+      }};
+  static inline const TObjectKey Phase{
+      "Phase",
+      {.caption = "Phase", .objectClass = &model::TCalculationPhase::StaticClass},
+      [](const TObservablePlot& plot) -> objectmodel::TVrkObject* { return plot.Phase(); },
+      [](TObservablePlot& plot, objectmodel::TVrkObject* const& value) {
+        plot.SetPhase(objectmodel::CheckedCast<model::TCalculationPhase>(value));
+      }};
   static inline const TTextKey ProjectDescription{
       "ProjectDescription",
       {.caption = "Project description"},
@@ -75,7 +89,7 @@ struct TObservablePlotKeys {
 };
 
 TObservablePlot::TObservablePlot(objectmodel::TVrkObjectManager* manager, visualization::TVisualizationData* viewData,
-                                 TAvailablePlotTypes availablePlotTypes)
+                                 TAvailablePlotTypes availablePlotTypes, model::TCalculationPhase* phase)
     : TVrkObservableObject(manager), FViewData(viewData), FAvailablePlotTypes(std::move(availablePlotTypes)) {
   if (FAvailablePlotTypes.Types.empty()) FAvailablePlotTypes.Types = {plot::ptNone};
   FPlotType = FAvailablePlotTypes.Default;
@@ -83,6 +97,7 @@ TObservablePlot::TObservablePlot(objectmodel::TVrkObjectManager* manager, visual
   reports::TFlagManager* flags = viewData != nullptr ? viewData->DisplayManager().FlagManager() : nullptr;
   FLegendSettings = objectmodel::VrkNew<TLegendSettings>(manager, legend);
   FMeshSettings = objectmodel::VrkNew<TMeshSettings>(manager, flags);
+  SetPhase(phase);
   runtime::TMulticastEventManager::Register(this);
 }
 
@@ -108,8 +123,25 @@ void TObservablePlot::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDec
            &TObservablePlotKeys::LegendSettings, &TObservablePlotKeys::MeshSettings, &TObservablePlotKeys::DrawFrame,
            &TObservablePlotKeys::DrawProjectDirectory, &TObservablePlotKeys::DrawTitle,
            &TObservablePlotKeys::DrawLegend, &TObservablePlotKeys::DrawRulers, &TObservablePlotKeys::DrawAxes,
-           &TObservablePlotKeys::DrawLogo, &TObservablePlotKeys::ProjectDescription, &TObservablePlotKeys::ScaleFactor,
-           &TObservablePlotKeys::LogScaleFactor})
+           &TObservablePlotKeys::DrawLogo, &TObservablePlotKeys::ProjectDescription, &TObservablePlotKeys::Step,
+           &TObservablePlotKeys::Phase})
+    key->AddTo(list);
+  list.Add(std::make_unique<objectmodel::TIPEnumeration_DerivedExternalDeclaration>(
+      "PhaseBehaviour", objectmodel::TIPEnumeration_DerivedExternal::StaticClass(),
+      objectmodel::TVrkIntrinsicPropertyConfig{}, std::vector<std::string>{"ProjectPhase", "PlotPhase"},
+      [](const objectmodel::TVrkIntrinsicProperty& property) {
+        return static_cast<std::int32_t>(objectmodel::CheckedCast<TObservablePlot>(property.Owner())->FPhaseBehavior);
+      },
+      [](objectmodel::TVrkIntrinsicProperty& property, std::int32_t value) {
+        auto* plot = objectmodel::CheckedCast<TObservablePlot>(property.Owner());
+        property.CheckOwnerNotReadOnly();
+        plot->FPhaseBehavior = static_cast<TPhaseBehavior>(value);
+        plot->CheckPhaseBehavior();
+        property.Changed();
+      },
+      "Phase behaviour"));
+  for (const objectmodel::TPropertyKeyBase* key : std::initializer_list<const objectmodel::TPropertyKeyBase*>{
+           &TObservablePlotKeys::ScaleFactor, &TObservablePlotKeys::LogScaleFactor})
     key->AddTo(list);
 }
 
@@ -175,7 +207,73 @@ TImageExportSwitches TObservablePlot::ExportSwitches() const {
 bool TObservablePlot::ExportImage(const std::filesystem::path& path, int width, int height) const {
   if (!PictureRenderer) return false;
   const visualization::TPrintRecord record = ExportPrintRecord(ExportSwitches(), height);
-  return ExportImageFile(path, width, height, [&](int w, int h) { return PictureRenderer(record, w, h); });
+  return ExportImageFile(path, width, height, [&](int w, int h) { return CreateGraphic(record, w, h); });
+}
+
+std::optional<std::string> TObservablePlot::CreateGraphic(const visualization::TPrintRecord& record, int width,
+                                                          int height) const {
+  if (!PictureRenderer) return std::nullopt;
+  CheckPhaseBehavior();
+  if (FPhaseBehavior != pbPlotPhase || FStep == nullptr) return PictureRenderer(record, width, height);
+  visualization::TDisplayManager* display = FViewData != nullptr ? &FViewData->DisplayManager() : nullptr;
+  const bool wasLocked = display != nullptr && display->MinMaxLocked();
+  if (display != nullptr) display->SetMinMaxLocked(true);
+  std::optional<std::string> picture;
+  bool back = false;
+  try {
+    back = FStep->ExecuteInStage([&] { picture = PictureRenderer(record, width, height); });
+  } catch (...) {
+    if (display != nullptr) display->SetMinMaxLocked(wasLocked);
+    throw;
+  }
+  if (display != nullptr) display->SetMinMaxLocked(wasLocked);
+  if (!back) return std::nullopt;
+  return picture;
+}
+
+void TObservablePlot::CheckPhaseBehavior() const {
+  if (FPhaseBehavior != pbProjectPhase && FPhaseBehavior != pbPlotPhase)
+    throw objectmodel::EVrkException("Invalid TPhaseBehavior value " +
+                                     std::to_string(static_cast<int>(FPhaseBehavior)));
+}
+
+model::TCalculationStep* TObservablePlot::Step() const {
+  CheckPhaseBehavior();
+  if (FPhaseBehavior == pbPlotPhase || FStep == nullptr) return FStep;
+  return dynamic_cast<model::TCalculationStep*>(FStep->GetCurrentStage());
+}
+
+model::TCalculationPhase* TObservablePlot::Phase() const {
+  CheckPhaseBehavior();
+  if (FPhaseBehavior == pbPlotPhase || FPhase == nullptr) return FPhase;
+  return dynamic_cast<model::TCalculationPhase*>(FPhase->GetCurrentStage());
+}
+
+void TObservablePlot::SetStep(model::TCalculationStep* value) {
+  CheckPhaseBehavior();
+  if (value == nullptr) {
+    FStep = nullptr;
+    FPhase = nullptr;
+  } else if (FPhaseBehavior == pbPlotPhase) {
+    FStep = value;
+    FPhase = value->ParentPhase();
+  } else {
+    value->ChangeStage();
+  }
+}
+
+void TObservablePlot::SetPhase(model::TCalculationPhase* value) {
+  CheckPhaseBehavior();
+  if (value == nullptr) {
+    FStep = nullptr;
+    FPhase = nullptr;
+  } else if (FPhaseBehavior == pbPlotPhase) {
+    auto* last = value->Steps().Count() > 0 ? dynamic_cast<model::TCalculationStep*>(value->Steps().Last()) : nullptr;
+    FPhase = last != nullptr ? value : nullptr;
+    FStep = last;
+  } else {
+    value->ChangeStage();
+  }
 }
 
 bool TObservablePlot::GetViewFlag(reports::TViewFlag flag) const {

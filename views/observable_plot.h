@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "model/stages/calculation_stage.h"
 #include "objectmodel/derived_property.h"
 #include "objectmodel/object_manager.h"
 #include "objectmodel/observable_object.h"
@@ -37,6 +38,10 @@ struct TAvailablePlotTypes {
   plot::TPlotType Default = plot::ptNone;
 };
 
+// Whether the plot's Step and Phase follow the project's current ones or
+// belong to the plot.
+enum TPhaseBehavior : std::uint8_t { pbProjectPhase, pbPlotPhase };
+
 // The viewing angles ResetView turns the camera to.
 inline constexpr double kResetViewAngle1 = -0.15 * 3.14159265358979323846;
 inline constexpr double kResetViewAngle2 = -0.2 * 3.14159265358979323846;
@@ -47,9 +52,10 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
   using TPlotTypeChanged = runtime::TMethod<plot::TPlotType>;
   using TCameraChanged = runtime::TMethod<TObservablePlot*>;
 
-  // An empty available set offers ptNone alone.
+  // An empty available set offers ptNone alone. "phase" (may be null) is
+  // the plot's phase; its last step becomes the plot's step.
   TObservablePlot(objectmodel::TVrkObjectManager* manager, visualization::TVisualizationData* viewData,
-                  TAvailablePlotTypes availablePlotTypes);
+                  TAvailablePlotTypes availablePlotTypes, model::TCalculationPhase* phase = nullptr);
   explicit TObservablePlot(objectmodel::TVrkObjectManager* manager)
       : TObservablePlot(manager, nullptr, TAvailablePlotTypes{}) {}
   ~TObservablePlot() override;
@@ -61,6 +67,18 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
   TMeshSettings* MeshSettings() const { return FMeshSettings.get(); }
   runtime::TMulticastEvent<TPlotTypeChanged>& OnPlotTypeChanged() { return FOnPlotTypeChanged; }
   runtime::TMulticastEvent<TCameraChanged>& OnCameraChanged() { return FOnCameraChanged; }
+
+  // Step and phase by the phase behaviour: the plot's own (pbPlotPhase) or
+  // the project's current ones, asked through the plot's (pbProjectPhase;
+  // null while the plot has none). Writing a step or phase with
+  // pbPlotPhase makes it the plot's (a step with its phase; a phase with
+  // its last step, or neither when it has no steps); with pbProjectPhase
+  // it makes it the project's current one. Writing null clears both.
+  model::TCalculationStep* Step() const;
+  model::TCalculationPhase* Phase() const;
+  void SetStep(model::TCalculationStep* value);
+  void SetPhase(model::TCalculationPhase* value);
+  TPhaseBehavior PhaseBehavior() const { return FPhaseBehavior; }
 
   // The switches of exported pictures.
   TImageExportSwitches ExportSwitches() const;
@@ -75,6 +93,10 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
   // kMaxExportImageSide, a failed drawing or a path that cannot be
   // written). Fonts follow the height (ExportPrintRecord).
   bool ExportImage(const std::filesystem::path& path, int width, int height) const;
+  // The picture; with pbPlotPhase and a step of its own, drawn with that
+  // step made the project's current one and the legend range locked, and
+  // nothing when the project does not get back to its step.
+  std::optional<std::string> CreateGraphic(const visualization::TPrintRecord& record, int width, int height) const;
 
   // The form's way in: no announcement.
   void SetPlotTypeSilently(plot::TPlotType plotType);
@@ -121,8 +143,14 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
   // Enables exactly the available plot types of the PlotType property.
   void RestrictPlotTypeValues();
 
+  // Raises "Invalid TPhaseBehavior value %d" for a value outside the two.
+  void CheckPhaseBehavior() const;
+
   visualization::TVisualizationData* FViewData;
   TAvailablePlotTypes FAvailablePlotTypes;
+  model::TCalculationStep* FStep = nullptr;
+  model::TCalculationPhase* FPhase = nullptr;
+  TPhaseBehavior FPhaseBehavior = pbPlotPhase;
   plot::TPlotType FPlotType = plot::ptNone;
   objectmodel::TVrkOwned<TLegendSettings> FLegendSettings;
   objectmodel::TVrkOwned<TMeshSettings> FMeshSettings;
