@@ -84,6 +84,14 @@ struct TObservablePlotKeys {
         });
   }
   static inline const TNumberKey ScaleFactor = ScaleFactorOfType("ScaleFactor", "Scale factor", plot::stManualScaling);
+  static inline const TBooleanKey IgnoreDiscontinuities{
+      "IgnoreDiscontinuities",
+      {.caption = "Ignore discontinuities"},
+      [](const TObservablePlot& plot) { return plot.Display().IgnoreDiscontinuities(); },
+      [](TObservablePlot& plot, const bool& value) {
+        plot.Display().SetIgnoreDiscontinuities(value);
+        plot.FViewData->ReInitialize();
+      }};
   static inline const TNumberKey LogScaleFactor =
       ScaleFactorOfType("LogScaleFactor", "Logarithmic scale factor", plot::stLogManualScaling);
 };
@@ -141,7 +149,8 @@ void TObservablePlot::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDec
       },
       "Phase behaviour"));
   for (const objectmodel::TPropertyKeyBase* key : std::initializer_list<const objectmodel::TPropertyKeyBase*>{
-           &TObservablePlotKeys::ScaleFactor, &TObservablePlotKeys::LogScaleFactor})
+           &TObservablePlotKeys::ScaleFactor, &TObservablePlotKeys::LogScaleFactor,
+           &TObservablePlotKeys::IgnoreDiscontinuities})
     key->AddTo(list);
 }
 

@@ -140,6 +140,9 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   void SetExplodeFactor(double value) { FExplodeFactor = value; }
   // The parts are drawn apart: |ExplodeFactor - 1| > 1e-5 (1.00001 is not).
   bool DoExplode() const;
+  // Results are smoothed across material boundaries as well.
+  bool IgnoreDiscontinuities() const { return FIgnoreDiscontinuities; }
+  void SetIgnoreDiscontinuities(bool value) { FIgnoreDiscontinuities = value; }
   bool ChangedDisplaySettings() const { return FChangedDisplaySettings; }
   void SetChangedDisplaySettings(bool value) { FChangedDisplaySettings = value; }
 
@@ -218,6 +221,7 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   bool FShowDeformedMesh = false;
   bool FNodeSelection = false;
   bool FChangedDisplaySettings = false;
+  bool FIgnoreDiscontinuities = false;
   TScanLineType FScanLineType = TScanLineType::sltOFF;
   bool FScanlineLabel = false;
   model::TDataPointList FUserScanline;

@@ -141,6 +141,17 @@ TEST_F(ObservablePlot, ScaleFactorsAreThoseOfTheViewsScaleGroup) {
   }
 }
 
+TEST_F(ObservablePlot, IgnoringDiscontinuitiesIsTheViewsSwitch) {
+  auto plot = MakePlot({{plot::ptShadings}, plot::ptShadings});
+  auto& property = dynamic_cast<objectmodel::TIPBoolean&>(*plot->GetIntrinsicPropertyByName("IgnoreDiscontinuities"));
+  EXPECT_EQ(property.Caption(), "Ignore discontinuities");
+  EXPECT_FALSE(property.Value());
+  property.SetValue(true);
+  EXPECT_TRUE(FView.DisplayManager().IgnoreDiscontinuities());
+  FView.DisplayManager().SetIgnoreDiscontinuities(false);
+  EXPECT_FALSE(property.Value());
+}
+
 TEST_F(ObservablePlot, ZoomAndPanMoveThe2DCamera) {
   auto plot = MakePlot({{plot::ptShadings}, plot::ptShadings});
   plot::TPlotWorld& camera = FView.PlotWorld();
