@@ -6,6 +6,7 @@
 
 #include "model/definitions/contour_type_classes.h"
 #include "plot/xml_helpers.h"
+#include "results/buffers/smoothing_type.h"
 
 namespace vrk::visualization {
 
@@ -92,6 +93,12 @@ bool TDisplayManager::IsConnectivityPlot() const {
   // Only plots have vector data; a table report asked for it would raise.
   return FDisplayType && FDisplayType->OutputType() == reports::otImage && FDisplayType->HasVector() &&
          FDisplayType->GetMainContourType() == model::ctCUx;
+}
+
+void TDisplayManager::SetIgnoreDiscontinuities(bool value) {
+  FIgnoreDiscontinuities = value;
+  if (FSmoothingType != results::stNoSmoothing)
+    FSmoothingType = results::SmoothingTypeFromFlags(true, FIgnoreDiscontinuities);
 }
 
 bool TDisplayManager::CanDisplayLegend() const {

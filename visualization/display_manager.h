@@ -140,9 +140,10 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   void SetExplodeFactor(double value) { FExplodeFactor = value; }
   // The parts are drawn apart: |ExplodeFactor - 1| > 1e-5 (1.00001 is not).
   bool DoExplode() const;
-  // Results are smoothed across material boundaries as well.
+  // Smoothed results are smoothed across the model's discontinuities as
+  // well: while the view smooths, the smoothing type follows the switch.
   bool IgnoreDiscontinuities() const { return FIgnoreDiscontinuities; }
-  void SetIgnoreDiscontinuities(bool value) { FIgnoreDiscontinuities = value; }
+  void SetIgnoreDiscontinuities(bool value);
   bool ChangedDisplaySettings() const { return FChangedDisplaySettings; }
   void SetChangedDisplaySettings(bool value) { FChangedDisplaySettings = value; }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/phases/phase_data.h"
+#include "results/buffers/smoothing_type.h"
 #include "visualization/tests/model_view_fake_project.h"
 
 namespace vrk::views {
@@ -148,8 +149,15 @@ TEST_F(ObservablePlot, IgnoringDiscontinuitiesIsTheViewsSwitch) {
   EXPECT_FALSE(property.Value());
   property.SetValue(true);
   EXPECT_TRUE(FView.DisplayManager().IgnoreDiscontinuities());
-  FView.DisplayManager().SetIgnoreDiscontinuities(false);
-  EXPECT_FALSE(property.Value());
+  // Unsmoothed results stay unsmoothed; smoothed ones follow the switch.
+  EXPECT_EQ(FView.DisplayManager().SmoothingType(), results::stNoSmoothing);
+  property.SetValue(false);
+  FView.DisplayManager().SetSmoothingType(results::stNormalSmoothing);
+  property.SetValue(true);
+  EXPECT_EQ(FView.DisplayManager().SmoothingType(), results::stSmoothingIgnoreDiscontinuities);
+  property.SetValue(false);
+  EXPECT_EQ(FView.DisplayManager().SmoothingType(), results::stNormalSmoothing);
+  EXPECT_FALSE(FView.DisplayManager().IgnoreDiscontinuities());
 }
 
 TEST_F(ObservablePlot, ZoomAndPanMoveThe2DCamera) {
