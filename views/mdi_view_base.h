@@ -9,9 +9,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/units.h"
+#include "visualization/print_record.h"
 #include "visualization/visualization_data_base.h"
 
 namespace vrk::visualization {
@@ -58,7 +60,8 @@ class TMDIViewBase {
 
   // ---- what the list and the main window call ----
   virtual void ReInitializeDisplay() = 0;
-  virtual void UnitsChanged(const runtime::units::TUnitConverter& oldUnits, const runtime::units::TUnitConverter& newUnits) = 0;
+  virtual void UnitsChanged(const runtime::units::TUnitConverter& oldUnits,
+                            const runtime::units::TUnitConverter& newUnits) = 0;
   // Another view became active (plot views only).
   virtual void DeactivateForm() {}
   // A cross-section view was removed: model views drop its cutting plane.
@@ -66,6 +69,12 @@ class TMDIViewBase {
   // Answers a text command of the main window; "NYI" when the view has none.
   virtual std::string HandleCommand(const std::string& command) { return "NYI"; }
   virtual void SetupViewControls() {}
+  // Sends a picture of the view to the printer, the clipboard or a PNG
+  // file; views without picture do nothing.
+  virtual void PrintDisplay(visualization::TCopyDestination destination, const visualization::TPrintRecord& record) {}
+  // A PNG picture of the view at the fixed picture size; nothing for views
+  // without picture.
+  virtual std::optional<std::string> PlotToGraphic(const visualization::TPrintRecord& record) { return std::nullopt; }
   virtual void SaveView(bool temporary) {}
   virtual void SaveChart() {}
   // Closes the window; the window's close handler calls FormClose. Without

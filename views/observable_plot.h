@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "model/stages/calculation_stage.h"
 #include "objectmodel/derived_property.h"
 #include "objectmodel/object_manager.h"
 #include "objectmodel/observable_object.h"
@@ -37,6 +38,10 @@ struct TAvailablePlotTypes {
   plot::TPlotType Default = plot::ptNone;
 };
 
+// Whether the plot's Step and Phase follow the project's current ones or
+// belong to the plot.
+enum TPhaseBehavior : std::uint8_t { pbProjectPhase, pbPlotPhase };
+
 // The viewing angles ResetView turns the camera to.
 inline constexpr double kResetViewAngle1 = -0.15 * 3.14159265358979323846;
 inline constexpr double kResetViewAngle2 = -0.2 * 3.14159265358979323846;
@@ -47,9 +52,10 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
   using TPlotTypeChanged = runtime::TMethod<plot::TPlotType>;
   using TCameraChanged = runtime::TMethod<TObservablePlot*>;
 
-  // An empty available set offers ptNone alone.
+  // An empty available set offers ptNone alone. "phase" (may be null) is
+  // the plot's phase; its last step becomes the plot's step.
   TObservablePlot(objectmodel::TVrkObjectManager* manager, visualization::TVisualizationData* viewData,
-                  TAvailablePlotTypes availablePlotTypes);
+                  TAvailablePlotTypes availablePlotTypes, model::TCalculationPhase* phase = nullptr);
   explicit TObservablePlot(objectmodel::TVrkObjectManager* manager)
       : TObservablePlot(manager, nullptr, TAvailablePlotTypes{}) {}
   ~TObservablePlot() override;
@@ -61,6 +67,18 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
   TMeshSettings* MeshSettings() const { return FMeshSettings.get(); }
   runtime::TMulticastEvent<TPlotTypeChanged>& OnPlotTypeChanged() { return FOnPlotTypeChanged; }
   runtime::TMulticastEvent<TCameraChanged>& OnCameraChanged() { return FOnCameraChanged; }
+
+  // Step and phase by the phase behaviour: the plot's own (pbPlotPhase) or
+  // the project's current ones, asked through the plot's (pbProjectPhase;
+  // null while the plot has none). Writing a step or phase with
+  // pbPlotPhase makes it the plot's (a step with its phase; a phase with
+  // its last step, or neither when it has no steps); with pbProjectPhase
+  // it makes it the project's current one. Writing null clears both.
+  model::TCalculationStep* Step() const;
+  model::TCalculationPhase* Phase() const;
+  void SetStep(model::TCalculationStep* value);
+  void SetPhase(model::TCalculationPhase* value);
+  TPhaseBehavior PhaseBehavior() const { return FPhaseBehavior; }
 
   // The switches of exported pictures.
   TImageExportSwitches ExportSwitches() const;
@@ -75,6 +93,10 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
   // kMaxExportImageSide, a failed drawing or a path that cannot be
   // written). Fonts follow the height (ExportPrintRecord).
   bool ExportImage(const std::filesystem::path& path, int width, int height) const;
+  // The picture; with pbPlotPhase and a step of its own, drawn with that
+  // step made the project's current one and the legend range locked, and
+  // nothing when the project does not get back to its step.
+  std::optional<std::string> CreateGraphic(const visualization::TPrintRecord& record, int width, int height) const;
 
   // The form's way in: no announcement.
   void SetPlotTypeSilently(plot::TPlotType plotType);
@@ -87,6 +109,17 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
   // only, EVrkException "View requires gimbal lock plot world." otherwise).
   void ResetView();
   void View(const geometry::TVrkPointRec& direction);
+  // Zooms so that the world box from "boxMin" to "boxMax" fills the view:
+  // in 3D the pixel box of its eight corners widened by 32 pixels on every
+  // side, in 2D the projected corners (min x, max y) and (max x, min y).
+  void Zoom(const geometry::TVrkPointRec& boxMin, const geometry::TVrkPointRec& boxMax);
+  // Zooms to the client rectangle between two pixel corners (rounded);
+  // EVrkException for a coordinate beyond 32-bit integers.
+  void ZoomToPixels(const geometry::TVrkPointRec& lower, const geometry::TVrkPointRec& upper);
+  // Zooms to the bounding box of everything the view draws.
+  void ResetZoom();
+  // Centres the view on a world position, keeping the zoom.
+  void Pan(const geometry::TVrkPointRec& position);
 
   // ---- scripting properties ----
   static void DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list);
@@ -104,12 +137,20 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
  private:
   friend struct TObservablePlotKeys;
   bool GetViewFlag(reports::TViewFlag flag) const;
+  // The view's display state; EVrkException for a plot without view.
+  visualization::TDisplayManager& Display() const;
   void SetViewFlag(reports::TViewFlag flag, bool value);
   // Enables exactly the available plot types of the PlotType property.
   void RestrictPlotTypeValues();
 
+  // Raises "Invalid TPhaseBehavior value %d" for a value outside the two.
+  void CheckPhaseBehavior() const;
+
   visualization::TVisualizationData* FViewData;
   TAvailablePlotTypes FAvailablePlotTypes;
+  model::TCalculationStep* FStep = nullptr;
+  model::TCalculationPhase* FPhase = nullptr;
+  TPhaseBehavior FPhaseBehavior = pbPlotPhase;
   plot::TPlotType FPlotType = plot::ptNone;
   objectmodel::TVrkOwned<TLegendSettings> FLegendSettings;
   objectmodel::TVrkOwned<TMeshSettings> FMeshSettings;

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "model/definitions/contour_type_classes.h"
 #include "plot/xml_helpers.h"
+#include "results/buffers/smoothing_type.h"
 
 namespace vrk::visualization {
 
@@ -93,6 +95,33 @@ bool TDisplayManager::IsConnectivityPlot() const {
          FDisplayType->GetMainContourType() == model::ctCUx;
 }
 
+void TDisplayManager::SetIgnoreDiscontinuities(bool value) {
+  FIgnoreDiscontinuities = value;
+  if (FSmoothingType != results::stNoSmoothing)
+    FSmoothingType = results::SmoothingTypeFromFlags(true, FIgnoreDiscontinuities);
+}
+
+bool TDisplayManager::CanDisplayLegend() const {
+  if (!FDisplayType || FDisplayType->OutputType() != reports::otImage) return false;
+  const model::TContourType contourType = FDisplayType->GetMainContourType();
+  if (contourType == model::ctNone || IsConnectivityPlot()) return false;
+  if (model::IsElementGeometryContourType(contourType)) return FLegendData->HasValidRange(true);
+  return true;
+}
+
+plot::TLegendMode TDisplayManager::GetLegendMode() const {
+  if (model::IsMeshQualityContourType(MainContourType())) return plot::lmQuality;
+  switch (FPlotType) {
+    case plot::ptContourLines:
+    case plot::ptShrinkContourLines: return plot::lmLines;
+    case plot::ptColorContourLines:
+    case plot::ptShrinkColorContourLines: return plot::lmColorLines;
+    default: return plot::lmShading;
+  }
+}
+
+std::string TDisplayManager::GetTitle() const { return FDisplayType ? FDisplayType->Description() : std::string(); }
+
 void TDisplayManager::SetMinMaxValues(double minValue, double maxValue, std::int32_t minMeshPoint,
                                       std::int32_t maxMeshPoint, std::int32_t minElement, std::int32_t maxElement,
                                       TMeshPointType minType, TMeshPointType maxType) {
@@ -171,9 +200,8 @@ void TDisplayManager::SaveToXML(pugi::xml_node parent) const {
 }
 
 void TDisplayManager::LoadFromXML(pugi::xml_node node, const reports::TReportInformationList& catalogue) {
-  const pugi::xml_node own = std::string(node.name()) == "DisplayManager"
-                                 ? node
-                                 : plot::FindElementDeep(node, "DisplayManager");
+  const pugi::xml_node own =
+      std::string(node.name()) == "DisplayManager" ? node : plot::FindElementDeep(node, "DisplayManager");
   if (!own) return;
   // Everything is read and checked before anything is applied.
   const reports::TReportInformation* report = FDisplayType.get();

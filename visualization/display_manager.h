@@ -123,6 +123,17 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   void SetShowInactiveSafetyClusters(bool value) { FShowInactiveSafetyClusters = value; }
   // The report has vector data and its main contour type is ctCUx.
   bool IsConnectivityPlot() const;
+  // The displayed report has a legend: a plot of a result quantity other
+  // than the connectivity plot; element geometry measures only while the
+  // legend has a valid range.
+  bool CanDisplayLegend() const;
+  // How the legend is drawn for the current plot type: lines for contour
+  // lines, coloured lines for coloured contour lines, the quality legend
+  // for mesh-quality measures, else the colour bar.
+  plot::TLegendMode GetLegendMode() const;
+  // The title of the plot: the displayed report's description; empty
+  // without report.
+  std::string GetTitle() const;
   // The result grid: X and Y are the spacings, and the place of grid point
   // (0, 0). A zero step means "one hundredth of the model".
   const geometry::TVrkPointRec& ResultGridStep() const { return FResultGridStep; }
@@ -133,6 +144,10 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   void SetExplodeFactor(double value) { FExplodeFactor = value; }
   // The parts are drawn apart: |ExplodeFactor - 1| > 1e-5 (1.00001 is not).
   bool DoExplode() const;
+  // Smoothed results are smoothed across the model's discontinuities as
+  // well: while the view smooths, the smoothing type follows the switch.
+  bool IgnoreDiscontinuities() const { return FIgnoreDiscontinuities; }
+  void SetIgnoreDiscontinuities(bool value);
   bool ChangedDisplaySettings() const { return FChangedDisplaySettings; }
   void SetChangedDisplaySettings(bool value) { FChangedDisplaySettings = value; }
 
@@ -211,6 +226,7 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   bool FShowDeformedMesh = false;
   bool FNodeSelection = false;
   bool FChangedDisplaySettings = false;
+  bool FIgnoreDiscontinuities = false;
   TScanLineType FScanLineType = TScanLineType::sltOFF;
   bool FScanlineLabel = false;
   model::TDataPointList FUserScanline;

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "model/definitions/contour_type_classes.h"
+#include "plot/opengl/opengl_renderer_2d.h"
+#include "runtime/multicast_event.h"
+
 namespace vrk::visualization {
 
 namespace {
@@ -15,55 +19,168 @@ void CopyDisplayState(const TDisplayManager& source, TDisplayManager& target,
   target.LoadFromXML(document, catalogue);
 }
 
+// Colour-table slots of the plastic-point kinds in the order the title
+// drawer takes them: failure, cap, tension cut-off, cap + hardening,
+// hardening, liquefaction, failure in local direction 1, 2 and both.
+constexpr int kPlasticPointColorSlots[9] = {54, 56, 55, 135, 57, 146, 143, 144, 145};
+
+// Geometry flags of the plastic-point kinds, inaccurate ones and elastic
+// points included.
+constexpr int kPlasticPointFlags[] = {40, 41, 42, 43, 44, 76, 77, 78, 79, 80, 85, 88, 89, 90, 92};
+
+void GivePlasticPointColors(plot::TTitleDrawer& drawer, const plot::TColorManager& colors) {
+  const auto c = [&colors](int i) { return colors.GetColor(kPlasticPointColorSlots[i]); };
+  drawer.UpdateColors(c(0), c(1), c(2), c(3), c(4), c(5), c(6), c(7), c(8));
+}
+
 }  // namespace
 
 TVisualizationData::TVisualizationData(IViewDataProject& project, const TDisplayManager* displayManager,
                                        const reports::TReportInformation* displayType)
     : TVisualizationDataBase(&project), FProject(project) {
-  FVisibilityManager = std::make_unique<plot::TVisibilityManager>(project.CreateVisibilityStates());
-  FLocalPlotAnnotations = std::make_unique<plot::TPlotAnnotationList>();
-  FDisplayManager =
-      std::make_unique<TDisplayManager>(displayType, project.DisplayProjectData(), project.CreateFlagManager());
-  if (displayManager != nullptr) {
-    CopyDisplayState(*displayManager, *FDisplayManager, project.ReportCatalogue());
-    if (displayType != nullptr) FDisplayManager->SetDisplayType(displayType);
+  runtime::TMulticastEventManager::Register(this);
+  try {
+    FVisibilityManager = std::make_unique<plot::TVisibilityManager>(project.CreateVisibilityStates());
+    FTitleDrawer = std::make_unique<plot::TTitleDrawer>();
+    GivePlasticPointColors(*FTitleDrawer, project.ColorManager());
+    FRulerDrawer = std::make_unique<plot::TRulerDrawer>();
+    FLocalPlotAnnotations = std::make_unique<plot::TPlotAnnotationList>();
+    FDisplayManager =
+        std::make_unique<TDisplayManager>(displayType, project.DisplayProjectData(), project.CreateFlagManager());
+    if (displayManager != nullptr) {
+      CopyDisplayState(*displayManager, *FDisplayManager, project.ReportCatalogue());
+      if (displayType != nullptr) FDisplayManager->SetDisplayType(displayType);
+    }
+    FDisplayManager->OnMinMaxChanged().AddHandler(TDisplayChangedEvent::Bind<&TVisualizationData::MinMaxChanged>(this));
+    FLegendDrawer = std::make_unique<plot::TLegendDrawer>(FDisplayManager->LegendData());
+    RecreatePlotDataAndWorld();
+  } catch (...) {
+    runtime::TMulticastEventManager::Unregister(this);
+    throw;
   }
-  RecreatePlotDataAndWorld();
 }
 
-// The builder refers to the display manager and the plot data: it goes
-// first.
-TVisualizationData::~TVisualizationData() { FVisualization.reset(); }
+// The builder refers to the display manager and the plot data, the
+// renderer to the builder's items: they go first.
+TVisualizationData::~TVisualizationData() {
+  FRenderer.reset();
+  FVisualization.reset();
+  runtime::TMulticastEventManager::Unregister(this);
+}
 
 void TVisualizationData::RecreatePlotDataAndWorld() {
+  // The renderer holds the parts replaced below.
+  FRenderer.reset();
   FPlotData = std::make_unique<plot::TPlotData>();
   if (FProject.Is3D())
     FPlotWorld = std::make_unique<plot::TPlotWorldGimbleLockZTop>();
   else
     FPlotWorld = std::make_unique<plot::TPlotWorld2D>();
+  FPlotOutputSettings = std::make_unique<plot::TPlotOutputSettings>();
   if (FVisualization) {
     FVisualization->SetPlotData(FPlotData.get());
     FVisualization->SetPlotWorld(FPlotWorld.get());
+    FVisualization->SetPlotOutputSettings(FPlotOutputSettings.get());
   }
+  CreateRenderer();
+}
+
+void TVisualizationData::CreateRenderer() {
+  FRenderer.reset();
+  // The renderers only read the colour table.
+  auto* colors = const_cast<plot::TColorManager*>(&FProject.ColorManager());
+  FRenderer = plot::opengl::CreateRendererInstance(FProject.Is3D(), colors,
+                                                   FVisualization ? &FVisualization->VisualizationItems() : nullptr,
+                                                   FProject.RenderSettings());
+  FRenderer->SetPlotData(FPlotData.get());
+  FRenderer->SetPlotWorld(FPlotWorld.get());
+  FRenderer->SetPlotOutputSettings(FPlotOutputSettings.get());
+  if (FVisualization) FVisualization->SetRenderer(FRenderer.get());
 }
 
 void TVisualizationData::SetVisualization(std::unique_ptr<TVisualizationBase> value) {
+  // The renderer keeps primitive renderers of the old builder's items.
+  FRenderer.reset();
   FVisualization = std::move(value);
-  if (!FVisualization) return;
-  FVisualization->SetPlotData(FPlotData.get());
-  FVisualization->SetPlotWorld(FPlotWorld.get());
-  FVisualization->SetPlotAnnotations(FLocalPlotAnnotations.get(), nullptr);
+  if (FVisualization) {
+    FVisualization->SetPlotData(FPlotData.get());
+    FVisualization->SetPlotWorld(FPlotWorld.get());
+    FVisualization->SetPlotOutputSettings(FPlotOutputSettings.get());
+    FVisualization->SetPlotAnnotations(FLocalPlotAnnotations.get(), nullptr);
+  }
+  CreateRenderer();
+  UpdateModelExtents();
 }
 
 void TVisualizationData::Initialize() {
   DoInitialize();
   FDisplayManager->SetMeshDiagonal(FProject.Model().MeshDiag());
+  UpdateTitle();
   if (FVisualization) FVisualization->Initialize();
 }
 
 void TVisualizationData::ReInitialize() {
   DoReInitialize();
+  UpdateTitle();
   if (FVisualization) FVisualization->Initialize();
+}
+
+std::string TVisualizationData::GetUnitText() const {
+  return FProject.UnitText(FDisplayManager->MainContourType(), FDisplayManager->StateParameterIndex());
+}
+
+std::string TVisualizationData::GetScaleAndStepText() const {
+  TScaleTextInput input;
+  input.MainContourType = FDisplayManager->MainContourType();
+  const model::TScaleGroup group = FDisplayManager->GetScaleGroup();
+  input.Scalable = true;
+  input.ScaleFactor = FDisplayManager->ScaleFactors().GetScaleFactor(group);
+  input.ScalingType = FDisplayManager->ScaleFactors().GetScalingType(group);
+  input.IsDisplacement = model::IsDisplacementContourType(input.MainContourType);
+  input.StepTimeText = FProject.FormattedStepTime();
+  input.Animation = FAnimation;
+  input.StepNumber = FProject.CurrentStepNumber();
+  return visualization::GetScaleAndStepText(input);
+}
+
+TTitleTextArray TVisualizationData::DetermineTitleText() {
+  TTitleTextArray lines;
+  lines[0] = FDisplayManager->GetTitle() + GetScaleAndStepText();
+  DetermineRangeLines(*FDisplayManager, GetUnitText(), lines);
+  const reports::TFlagManager* flags = FDisplayManager->FlagManager();
+  bool plastic = false;
+  if (flags != nullptr)
+    for (int flag : kPlasticPointFlags) plastic = plastic || flags->IsGeometryFlagSet(flag);
+  FTitleDrawer->IsPlasticPointsTitle = plastic;
+  if (plastic) {
+    GivePlasticPointColors(*FTitleDrawer, FProject.ColorManager());
+    const auto set = [flags](int flag) { return flags->IsGeometryFlagSet(flag); };
+    FTitleDrawer->PaintFailurePoint = set(40) || set(76);
+    FTitleDrawer->PaintCap = set(42) || set(78);
+    FTitleDrawer->PaintTensionCutOff = set(41) || set(77);
+    FTitleDrawer->PaintHardening = set(44) || set(80);
+    FTitleDrawer->PaintCapHardening = set(43) || set(79);
+    FTitleDrawer->PaintFailureDirection1 = set(88);
+    FTitleDrawer->PaintFailureDirection2 = set(89);
+    FTitleDrawer->PaintFailureDirectionBoth = set(90);
+    FTitleDrawer->PaintLiquefaction = set(92);
+    lines[1] = lines[2] = lines[3] = "XXX";
+  }
+  return lines;
+}
+
+void TVisualizationData::UpdateTitle() { FTitleDrawer->SetTitleText(DetermineTitleText()); }
+
+void TVisualizationData::UpdateModelExtents() {
+  FPlotOutputSettings->SmallestElement = FProject.SmallestElement();
+  FPlotWorld->SetMeshDiag(FProject.Model().MeshDiag());
+}
+
+void TVisualizationData::MinMaxChanged() {
+  FLegendDrawer->SetLegendParameters(GetUnitText(), FDisplayManager->LegendData().GetUnitExponent(),
+                                     FDisplayManager->GetLegendMode());
+  UpdateTitle();
+  UpdateModelExtents();
 }
 
 void TVisualizationData::SaveToXML(pugi::xml_node root) const {
@@ -94,6 +211,7 @@ std::unique_ptr<TVisualizationDataBase> TVisualizationData::Clone() const {
   copy->FVisibilityManager = FVisibilityManager->Clone();
   copy->FLocalPlotAnnotations->Assign(*FLocalPlotAnnotations);
   copy->FAnimation = false;
+  copy->UpdateModelExtents();
   return copy;
 }
 

@@ -12,19 +12,32 @@
 // whose element is missing as it was made; a "DisplayManager" that names a
 // report the catalogue does not have raises EDisplayManagerError.
 //
+// Besides the scene and the camera the view data owns what draws the view:
+// the renderer (a 3D or 2D OpenGL renderer over the view's plot data and
+// camera), the output settings, and the title, legend and ruler drawers.
+// A change of the legend range (the display manager's OnMinMaxChanged)
+// refreshes the legend parameters, the title and the model extents.
+//
 // The opened project (IViewDataProject) is borrowed and must outlive the
 // view data. Main thread only.
 
 #include <memory>
 
+#include "plot/legend_drawer.h"
+#include "plot/opengl_support.h"
 #include "plot/plot_annotation_persistence.h"
 #include "plot/plot_annotations.h"
 #include "plot/plot_data.h"
+#include "plot/plot_frame.h"
 #include "plot/plot_world.h"
+#include "plot/renderer.h"
+#include "plot/ruler_drawer.h"
+#include "plot/title_drawer.h"
 #include "plot/visibility_manager.h"
 #include "reports/flag_manager.h"
 #include "reports/report_information.h"
 #include "visualization/display_manager.h"
+#include "visualization/view_title.h"
 #include "visualization/visualization_base.h"
 #include "visualization/visualization_data_base.h"
 #include "visualization/visualization_sources.h"
@@ -45,6 +58,21 @@ class IViewDataProject : public IVisualizationProject {
   virtual const plot::IAnnotationNodeList& AnnotationNodes() const = 0;
   // What the view's builder asks of entity visibility (null: all visible).
   virtual const IEntityVisibility* EntityVisibility() const { return nullptr; }
+  // The render settings all views of the project share; null gives each
+  // view's renderer settings of its own.
+  virtual plot::TOpenGLRenderSettings* RenderSettings() { return nullptr; }
+  // What the frame of a printed or exported picture names.
+  virtual plot::TPlotFrameData PlotFrameData() const { return {}; }
+  // The project's description printed in the frame.
+  virtual std::string ProjectDescription() const { return {}; }
+  // The unit of a quantity (of the state or calculated parameter "index"
+  // for those two kinds); empty when it has none.
+  virtual std::string UnitText(model::TContourType contourType, std::int32_t index) const { return {}; }
+  // The step time of the current step; empty for none.
+  virtual std::string FormattedStepTime() const { return {}; }
+  virtual std::int32_t CurrentStepNumber() const { return 0; }
+  // The size of the smallest element of the mesh.
+  virtual double SmallestElement() const { return 0; }
 };
 
 class TVisualizationData : public TVisualizationDataBase {
@@ -64,6 +92,11 @@ class TVisualizationData : public TVisualizationDataBase {
   plot::TPlotAnnotationList& LocalPlotAnnotations() const { return *FLocalPlotAnnotations; }
   plot::TPlotData& PlotData() const { return *FPlotData; }
   plot::TPlotWorld& PlotWorld() const { return *FPlotWorld; }
+  plot::TPlotOutputSettings& PlotOutputSettings() const { return *FPlotOutputSettings; }
+  plot::TRenderer& Renderer() const { return *FRenderer; }
+  plot::TTitleDrawer& TitleDrawer() const { return *FTitleDrawer; }
+  plot::TLegendDrawer& LegendDrawer() const { return *FLegendDrawer; }
+  plot::TRulerDrawer& RulerDrawer() const { return *FRulerDrawer; }
   bool Animation() const { return FAnimation; }
   void SetAnimation(bool value) { FAnimation = value; }
 
@@ -79,10 +112,27 @@ class TVisualizationData : public TVisualizationDataBase {
   // Replaces the builder (freeing the old one) and hands it this view's
   // plot data, camera and annotations.
   void SetVisualization(std::unique_ptr<TVisualizationBase> value);
-  // Replaces the plot data and the camera (a 3D camera with Z up for 3D
-  // projects, a 2D one otherwise) and hands them to the builder.
+  // Replaces the plot data, the camera (a 3D camera with Z up for 3D
+  // projects, a 2D one otherwise), the output settings and the renderer and
+  // hands them to the builder.
   void RecreatePlotDataAndWorld();
   virtual std::string GetDescription() const { return {}; }
+
+  // The four lines of the title block: the title with its scale and step
+  // suffix, the maximum and minimum lines, and the extra line (plastic-point
+  // rows).
+  virtual TTitleTextArray DetermineTitleText();
+  virtual std::string GetScaleAndStepText() const;
+  // The unit of the displayed quantity.
+  virtual std::string GetUnitText() const;
+  // Hands the title lines to the title drawer.
+  void UpdateTitle();
+  // The smallest element to the output settings, the mesh diagonal to the
+  // camera.
+  virtual void UpdateModelExtents();
+  // The display manager's OnMinMaxChanged: legend parameters, title and
+  // model extents.
+  void MinMaxChanged();
 
  protected:
   // Makes the builder of the kind and installs it with SetVisualization.
@@ -93,6 +143,10 @@ class TVisualizationData : public TVisualizationDataBase {
   virtual void DoReInitialize() {}
 
  private:
+  // A renderer of the project's dimension over this view's scene, camera
+  // and output settings, with the builder's items.
+  void CreateRenderer();
+
   IViewDataProject& FProject;
   std::unique_ptr<TVisualizationBase> FVisualization;
   std::unique_ptr<TDisplayManager> FDisplayManager;
@@ -101,6 +155,11 @@ class TVisualizationData : public TVisualizationDataBase {
   bool FAnimation = false;
   std::unique_ptr<plot::TPlotData> FPlotData;
   std::unique_ptr<plot::TPlotWorld> FPlotWorld;
+  std::unique_ptr<plot::TPlotOutputSettings> FPlotOutputSettings;
+  std::unique_ptr<plot::TTitleDrawer> FTitleDrawer;
+  std::unique_ptr<plot::TLegendDrawer> FLegendDrawer;
+  std::unique_ptr<plot::TRulerDrawer> FRulerDrawer;
+  std::unique_ptr<plot::TRenderer> FRenderer;
 };
 
 }  // namespace vrk::visualization

@@ -1,12 +1,39 @@
 #include "views/gui/frm_mdi_view_base.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QMetaObject>
 #include <QPointer>
 
+#include "views/menu_outline.h"
 #include "views/view_caption.h"
 
 namespace vrk::views::gui {
+
+namespace {
+
+// The outline item of a menu action and, for a sub-menu, its actions. The
+// mnemonic marks of captions are dropped.
+TMenuOutlineItem MenuOutlineOf(const QAction& action) {
+  TMenuOutlineItem item;
+  item.Caption = action.text().remove(QLatin1Char('&')).toStdString();
+  item.Visible = action.isVisible();
+  item.Separator = action.isSeparator();
+  if (const QMenu* menu = action.menu())
+    for (const QAction* child : menu->actions()) item.Items.push_back(MenuOutlineOf(*child));
+  return item;
+}
+
+TMenuOutlineItem MenuOutlineOf(const QMenuBar& bar) {
+  TMenuOutlineItem root;
+  for (const QAction* action : bar.actions()) root.Items.push_back(MenuOutlineOf(*action));
+  return root;
+}
+
+}  // namespace
 
 TFrmMDIViewBase::TFrmMDIViewBase(std::unique_ptr<visualization::TVisualizationDataBase> data,
                                  visualization::IVisualizationProject* project, QWidget* parent)
@@ -27,6 +54,12 @@ void TFrmMDIViewBase::Close() { FormClose(); }
 
 void TFrmMDIViewBase::UpdateMainFormControls() {
   if (ShowViewSpecificMainButtons) ShowViewSpecificMainButtons(false);
+}
+
+void TFrmMDIViewBase::ExportMenu(const QMenuBar& mainFormMenu, const QMenuBar& viewMenu, const QString& windowCaption) {
+  const std::string text =
+      MergedMenuOutline(MenuOutlineOf(mainFormMenu), MenuOutlineOf(viewMenu), windowCaption.toStdString());
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(QString::fromStdString(text));
 }
 
 void TFrmMDIViewBase::closeEvent(QCloseEvent* event) {

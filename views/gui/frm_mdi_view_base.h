@@ -10,6 +10,7 @@
 // inside its own close event; Close() from the view list closes at once.
 
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,11 @@ class TFrmMDIViewBase : public QMdiSubWindow, public TMDIViewBase {
   virtual void FormDeactivate() {}
   // Hides and disables the view-specific buttons of the main window.
   virtual void UpdateMainFormControls();
+
+  // A developer aid: puts the outline of the main window's menus with this
+  // view's menus in front of the Window menu ("windowCaption") on the
+  // clipboard as text (see menu_outline.h).
+  static void ExportMenu(const QMenuBar& mainFormMenu, const QMenuBar& viewMenu, const QString& windowCaption);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

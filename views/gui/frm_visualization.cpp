@@ -13,6 +13,7 @@
 #include "views/mousemodes/scanline_modes.h"
 #include "views/mousemodes/zoom_modes.h"
 #include "views/view_factory.h"
+#include "visualization/gui/view_output.h"
 #include "visualization/visualization_data_model.h"
 
 namespace vrk::views::gui {
@@ -49,6 +50,27 @@ void TFrmVisualization::SetRenderData(plot::TRenderer* renderer, plot::TPlotData
                                       plot::TPlotWorld* plotWorld) {
   FPlot->SetRenderData(renderer, plotData, plotWorld);
   HandlePlotPanelCameraChange();
+}
+
+void TFrmVisualization::PrintDisplay(visualization::TCopyDestination destination,
+                                     const visualization::TPrintRecord& record) {
+  auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData());
+  if (view == nullptr) return;
+  FPrinting = destination == visualization::TCopyDestination::cdPrinter;
+  try {
+    visualization::gui::PrintDisplay(*view, destination, record, Printer ? Printer() : nullptr,
+                                     visualization::gui::ExportFileDialog(this), view->GetDescription());
+  } catch (...) {
+    FPrinting = false;
+    throw;
+  }
+  FPrinting = false;
+}
+
+std::optional<std::string> TFrmVisualization::PlotToGraphic(const visualization::TPrintRecord& record) {
+  auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData());
+  if (view == nullptr) return std::nullopt;
+  return visualization::gui::PlotToPng(*view, record, visualization::kViewImageWidth, visualization::kViewImageHeight);
 }
 
 void TFrmVisualization::SetDefaultManipulator() { FManipulatorList.ActivateDefault(); }
@@ -347,13 +369,13 @@ bool TFrmVisualizationModel::FormKeyDown(int key, plot::TShiftState shift) {
   if (action == TModelViewKeyAction::mkaNone) return false;
   if (OnKeyAction) OnKeyAction(action);
   switch (action) {
-    case TModelViewKeyAction::mkaExplodeOut: case TModelViewKeyAction::mkaExplodeIn:
-    case TModelViewKeyAction::mkaImplodeOut: case TModelViewKeyAction::mkaImplodeIn:
-    case TModelViewKeyAction::mkaAllSoilVisible: case TModelViewKeyAction::mkaNoSoilVisible:
-      Invalidate(true);
-      break;
-    default:
-      break;
+    case TModelViewKeyAction::mkaExplodeOut:
+    case TModelViewKeyAction::mkaExplodeIn:
+    case TModelViewKeyAction::mkaImplodeOut:
+    case TModelViewKeyAction::mkaImplodeIn:
+    case TModelViewKeyAction::mkaAllSoilVisible:
+    case TModelViewKeyAction::mkaNoSoilVisible: Invalidate(true); break;
+    default: break;
   }
   return true;
 }

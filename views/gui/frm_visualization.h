@@ -12,8 +12,11 @@
 // The renderer, plot data and camera must outlive the form.
 
 #include <QList>
+#include <QPrinter>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "views/gui/frm_mdi_view_base.h"
@@ -58,6 +61,15 @@ class TFrmVisualization : public TFrmMDIViewBase {
   void FormActivate() override;
   void FormDeactivate() override;
 
+  // Pictures of the view data (a plot view's TVisualizationData): printed
+  // on the printer the main window chose (Printer; none: nothing is
+  // printed), copied, or exported to the file a save dialog asks for. The
+  // view cannot be closed while it prints.
+  void PrintDisplay(visualization::TCopyDestination destination, const visualization::TPrintRecord& record) override;
+  std::optional<std::string> PlotToGraphic(const visualization::TPrintRecord& record) override;
+  bool IsPrinting() const override { return FPrinting; }
+  std::function<QPrinter*()> Printer;
+
   void SetRenderData(plot::TRenderer* renderer, plot::TPlotData* plotData, plot::TPlotWorld* plotWorld);
   TPlot& Plot() const { return *FPlot; }
   TManipulatorList& ManipulatorList() { return FManipulatorList; }
@@ -95,6 +107,7 @@ class TFrmVisualization : public TFrmMDIViewBase {
   TPlot* FPlot;
   TManipulatorList FManipulatorList;
   bool FIs3D;
+  bool FPrinting = false;
 };
 
 // What the model view form's curve-point commands ask of the project.

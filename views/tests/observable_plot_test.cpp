@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "model/phases/phase_data.h"
+#include "results/buffers/smoothing_type.h"
 #include "visualization/tests/model_view_fake_project.h"
 
 namespace vrk::views {
@@ -34,7 +36,8 @@ class ObservablePlot : public ::testing::Test {
     auto plot = objectmodel::VrkNew<TObservablePlot>(&FManager, &FView, std::move(types));
     plot->OnPlotTypeChanged().AddHandler(
         TObservablePlot::TPlotTypeChanged::Bind<&TPlotListener::PlotTypeChanged>(&FListener));
-    plot->OnCameraChanged().AddHandler(TObservablePlot::TCameraChanged::Bind<&TPlotListener::CameraChanged>(&FListener));
+    plot->OnCameraChanged().AddHandler(
+        TObservablePlot::TCameraChanged::Bind<&TPlotListener::CameraChanged>(&FListener));
     return plot;
   }
   static objectmodel::TIPEnumeration& PlotTypeOf(TObservablePlot& plot) {
@@ -114,6 +117,190 @@ TEST_F(ObservablePlot, ExportsWithFontsFollowingTheHeight) {
   EXPECT_FALSE(plot->ExportImage(file, 0, 801));
   EXPECT_EQ(fontScalings, (std::vector<int>{100, 101}));
   std::filesystem::remove(file);
+}
+
+TEST_F(ObservablePlot, ScaleFactorsAreThoseOfTheViewsScaleGroup) {
+  auto plot = MakePlot({{plot::ptShadings}, plot::ptShadings});
+  const model::TScaleGroup group = FView.DisplayManager().GetScaleGroup();
+  plot::TScaleFactorManager& factors = FView.DisplayManager().ScaleFactors();
+  struct TCase {
+    const char* Name;
+    const char* Caption;
+    plot::TScalingType Type;
+  };
+  for (const TCase& c : {TCase{"ScaleFactor", "Scale factor", plot::stManualScaling},
+                         TCase{"LogScaleFactor", "Logarithmic scale factor", plot::stLogManualScaling}}) {
+    auto* property = dynamic_cast<objectmodel::TIPDouble*>(plot->GetIntrinsicPropertyByName(c.Name));
+    ASSERT_NE(property, nullptr) << c.Name;
+    EXPECT_EQ(property->Caption(), c.Caption);
+    factors.SetScalingType(group, plot::stAutoScaling);
+    property->SetValue(12.5);
+    EXPECT_EQ(factors.GetScalingType(group), c.Type) << c.Name;
+    EXPECT_DOUBLE_EQ(factors.GetScaleFactorOfType(group, c.Type), 12.5) << c.Name;
+    factors.SetScaleFactorOfType(group, c.Type, 3);
+    EXPECT_DOUBLE_EQ(property->Value(), 3) << c.Name;
+  }
+}
+
+TEST_F(ObservablePlot, IgnoringDiscontinuitiesIsTheViewsSwitch) {
+  auto plot = MakePlot({{plot::ptShadings}, plot::ptShadings});
+  auto& property = dynamic_cast<objectmodel::TIPBoolean&>(*plot->GetIntrinsicPropertyByName("IgnoreDiscontinuities"));
+  EXPECT_EQ(property.Caption(), "Ignore discontinuities");
+  EXPECT_FALSE(property.Value());
+  property.SetValue(true);
+  EXPECT_TRUE(FView.DisplayManager().IgnoreDiscontinuities());
+  // Unsmoothed results stay unsmoothed; smoothed ones follow the switch.
+  EXPECT_EQ(FView.DisplayManager().SmoothingType(), results::stNoSmoothing);
+  property.SetValue(false);
+  FView.DisplayManager().SetSmoothingType(results::stNormalSmoothing);
+  property.SetValue(true);
+  EXPECT_EQ(FView.DisplayManager().SmoothingType(), results::stSmoothingIgnoreDiscontinuities);
+  property.SetValue(false);
+  EXPECT_EQ(FView.DisplayManager().SmoothingType(), results::stNormalSmoothing);
+  EXPECT_FALSE(FView.DisplayManager().IgnoreDiscontinuities());
+}
+
+TEST_F(ObservablePlot, ZoomAndPanMoveThe2DCamera) {
+  auto plot = MakePlot({{plot::ptShadings}, plot::ptShadings});
+  plot::TPlotWorld& camera = FView.PlotWorld();
+  camera.SetDrawingWidth(400);
+  camera.SetDrawingHeight(200);
+  geometry::TBox model;
+  model.ExpandToContain(geometry::TVrkPointRec{0, 0, 0});
+  model.ExpandToContain(geometry::TVrkPointRec{20, 10, 0});
+  camera.SetBoundingBox(model);
+
+  // The zoomed box fills the view in one direction and is centred.
+  plot->Zoom({4, 2, 0}, {8, 4, 0});
+  EXPECT_EQ(FListener.CameraChanges, 1);
+  const geometry::TVrkPointRec low = camera.ProjectOnClientRect({4, 4, 0});
+  const geometry::TVrkPointRec high = camera.ProjectOnClientRect({8, 2, 0});
+  EXPECT_NEAR((low.X + high.X) / 2, 200, 2);
+  EXPECT_NEAR((low.Y + high.Y) / 2, 100, 2);
+  EXPECT_TRUE(std::fabs(high.X - low.X - 400) < 3 || std::fabs(high.Y - low.Y - 200) < 3)
+      << low.X << " " << high.X << " " << low.Y << " " << high.Y;
+
+  // Panning centres a position at the same zoom.
+  const double width = high.X - low.X;
+  plot->Pan({10, 5, 0});
+  const geometry::TVrkPointRec centre = camera.ProjectOnClientRect({10, 5, 0});
+  EXPECT_NEAR(centre.X, 200, 2);
+  EXPECT_NEAR(centre.Y, 100, 2);
+  EXPECT_NEAR(camera.ProjectOnClientRect({8, 2, 0}).X - camera.ProjectOnClientRect({4, 4, 0}).X, width, 2);
+  EXPECT_EQ(FListener.CameraChanges, 2);
+
+  EXPECT_THROW(plot->ZoomToPixels({0, 0, 0}, {1e12, 10, 0}), objectmodel::EVrkException);
+  EXPECT_EQ(FListener.CameraChanges, 2);
+}
+
+// Phases 0 (steps 1 and 2), 1 (steps 3 and 4) and 2 (no steps); the
+// project is at step 1 of phase 0.
+class TStagesProject : public model::IProjectManager {
+ public:
+  explicit TStagesProject(objectmodel::TVrkObjectManager& manager) {
+    for (int id : {0, 1, 2}) {
+      auto phase = std::make_unique<model::TPhaseData>();
+      phase->SetID(id);
+      FPhases.Add(std::move(phase));
+      PhaseObjects.push_back(objectmodel::VrkNew<model::TCalculationPhase>(&manager, this, &FPhases[id]));
+      if (id == 2) continue;
+      for (int step = 2 * id + 1; step <= 2 * id + 2; ++step) {
+        StepObjects.push_back(
+            objectmodel::VrkNew<model::TCalculationStep>(&manager, this, PhaseObjects.back().get(), step));
+        PhaseObjects.back()->Steps().Add(StepObjects.back().get());
+      }
+    }
+  }
+  std::int32_t GetStep() const override { return Step; }
+  std::int32_t GetPhase() const override { return Phase; }
+  const model::TPhaseDataList* PhaseList() const override { return &FPhases; }
+  model::TChangeStepErrorType SetStep(std::int32_t step) override {
+    if (RefuseReturn && step == 1) return model::ceProjectModified;
+    Step = step;
+    Phase = (step - 1) / 2;
+    return model::ceNone;
+  }
+  model::TChangeStepErrorType SetPhase(std::int32_t phaseID) override {
+    Phase = phaseID;
+    return model::ceNone;
+  }
+  void CreateCalculationInfoAndReached(std::int32_t, std::int32_t, objectmodel::TVrkOwned<model::TCalcInfo>&,
+                                       objectmodel::TVrkOwned<model::TReached>&) override {}
+  std::vector<model::TCalculationPhase*> Phases() const override {
+    std::vector<model::TCalculationPhase*> result;
+    for (const auto& phase : PhaseObjects) result.push_back(phase.get());
+    return result;
+  }
+  std::vector<model::TCalculationStep*> Steps() const override {
+    std::vector<model::TCalculationStep*> result;
+    for (const auto& step : StepObjects) result.push_back(step.get());
+    return result;
+  }
+
+  std::int32_t Step = 1, Phase = 0;
+  bool RefuseReturn = false;
+  std::vector<objectmodel::TVrkOwned<model::TCalculationPhase>> PhaseObjects;
+  std::vector<objectmodel::TVrkOwned<model::TCalculationStep>> StepObjects;
+
+ private:
+  model::TPhaseDataList FPhases;
+};
+
+TEST_F(ObservablePlot, StepAndPhaseFollowThePhaseBehaviour) {
+  TStagesProject stages(FManager);
+  auto plot = objectmodel::VrkNew<TObservablePlot>(
+      &FManager, &FView, TAvailablePlotTypes{{plot::ptShadings}, plot::ptShadings}, stages.PhaseObjects[1].get());
+  plot->OnPlotTypeChanged().AddHandler(
+      TObservablePlot::TPlotTypeChanged::Bind<&TPlotListener::PlotTypeChanged>(&FListener));
+  // A plot of its own phase starts at the phase's last step.
+  EXPECT_EQ(plot->Phase(), stages.PhaseObjects[1].get());
+  EXPECT_EQ(plot->Step(), stages.StepObjects[3].get());
+  auto& step = dynamic_cast<objectmodel::TIPVrkObject&>(*plot->GetIntrinsicPropertyByName("Step"));
+  auto& phase = dynamic_cast<objectmodel::TIPVrkObject&>(*plot->GetIntrinsicPropertyByName("Phase"));
+  step.SetValue(stages.StepObjects[0].get());
+  EXPECT_EQ(plot->Phase(), stages.PhaseObjects[0].get());
+  EXPECT_EQ(stages.Step, 1);  // the project stays where it is
+  // A phase without steps leaves the plot with neither.
+  phase.SetValue(stages.PhaseObjects[2].get());
+  EXPECT_EQ(plot->Step(), nullptr);
+  EXPECT_EQ(plot->Phase(), nullptr);
+
+  // Following the project: reading asks for its current stages, writing
+  // moves it. The behaviour change is announced like a plot-type change.
+  phase.SetValue(stages.PhaseObjects[1].get());
+  auto& behaviour = dynamic_cast<objectmodel::TIPEnumeration&>(*plot->GetIntrinsicPropertyByName("PhaseBehaviour"));
+  EXPECT_EQ(behaviour.Caption(), "Phase behaviour");
+  EXPECT_EQ(behaviour.StrValueOriginal(), "PlotPhase");
+  behaviour.SetStrValueCompact("ProjectPhase");
+  EXPECT_EQ(FListener.PlotTypes, (std::vector<plot::TPlotType>{plot::ptShadings}));
+  EXPECT_EQ(plot->Step(), stages.StepObjects[0].get());
+  EXPECT_EQ(plot->Phase(), stages.PhaseObjects[0].get());
+  step.SetValue(stages.StepObjects[2].get());
+  EXPECT_EQ(stages.Step, 3);
+  EXPECT_EQ(plot->Step(), stages.StepObjects[2].get());
+  step.SetValue(nullptr);
+  EXPECT_EQ(plot->Step(), nullptr);
+  EXPECT_EQ(plot->Phase(), nullptr);
+}
+
+TEST_F(ObservablePlot, APictureOfItsOwnStepIsDrawnInThatStep) {
+  TStagesProject stages(FManager);
+  auto plot = objectmodel::VrkNew<TObservablePlot>(
+      &FManager, &FView, TAvailablePlotTypes{{plot::ptShadings}, plot::ptShadings}, stages.PhaseObjects[1].get());
+  std::vector<int> drawnAt;
+  plot->PictureRenderer = [&](const visualization::TPrintRecord&, int, int) {
+    drawnAt.push_back(stages.Step);
+    EXPECT_TRUE(FView.DisplayManager().MinMaxLocked());
+    return std::optional<std::string>("picture");
+  };
+  const visualization::TPrintRecord record;
+  EXPECT_EQ(plot->CreateGraphic(record, 10, 10), std::optional<std::string>("picture"));
+  EXPECT_EQ(drawnAt, std::vector<int>{4});
+  EXPECT_EQ(stages.Step, 1);
+  EXPECT_FALSE(FView.DisplayManager().MinMaxLocked());
+  // A project that cannot go back gives no picture.
+  stages.RefuseReturn = true;
+  EXPECT_EQ(plot->CreateGraphic(record, 10, 10), std::nullopt);
 }
 
 class ObservablePlot3D : public ObservablePlot {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/opengl/opengl_renderer_2d.h"
 #include "test_support/numpy_check.h"
 #include "test_support/requirements.h"
 #include "visualization/tests/model_view_fake_project.h"
@@ -59,7 +60,9 @@ TEST(VisualizationDataModel, TheViewNodeHoldsItsFiveParts) {
   const std::string xml = ViewNode(view);
   const auto result = test_support::RunNumpy(
       "import xml.etree.ElementTree as ET\n"
-      "root = ET.fromstring('''" + xml + "''')\n"
+      "root = ET.fromstring('''" +
+      xml +
+      "''')\n"
       "tags = [child.tag for child in root]\n"
       "expected = ['DisplayManager', 'PlotWorld', 'VisibilityManager', 'PlotAnnotations', 'CenterLines']\n"
       "assert tags == expected, tags\n"
@@ -130,6 +133,45 @@ TEST(VisualizationDataModel, AReportTheCatalogueLacksFailsTheReading) {
   TVisualizationDataModel other(project, nullptr, project.Catalogue.Items(1));
   EXPECT_THROW(other.LoadFromXML(root), EDisplayManagerError);
   EXPECT_EQ(other.DisplayManager().DisplayType()->ID(), 41);
+}
+
+TEST(VisualizationDataModel, TheRendererDrawsTheViewsSceneWithItsCamera) {
+  for (bool is3D : {false, true}) {
+    TModelViewFakeProject project(is3D);
+    TVisualizationDataModel view(project, nullptr, nullptr);
+    EXPECT_EQ(view.Renderer().PlotData(), &view.PlotData());
+    EXPECT_EQ(view.Renderer().PlotWorld(), &view.PlotWorld());
+    EXPECT_EQ(view.Renderer().PlotOutputSettings(), &view.PlotOutputSettings());
+    EXPECT_EQ(view.Visualization()->Renderer(), &view.Renderer());
+    EXPECT_EQ(view.Visualization()->PlotOutputSettings(), &view.PlotOutputSettings());
+    EXPECT_EQ(dynamic_cast<plot::opengl::TOpenGLRenderer2D*>(&view.Renderer()) != nullptr, !is3D);
+  }
+}
+
+TEST(VisualizationDataModel, ALegendRangeChangeRefreshesTitleAndLegend) {
+  TModelViewFakeProject project(false);
+  reports::TReportInformation report;
+  report.SetOutputType(reports::otImage);
+  report.SetScalarContour(0, model::ctUtot);
+  report.SetDescription("Total displacements |u|");
+  TVisualizationDataModel view(project, nullptr, &report);
+  view.Initialize();
+  // No range yet.
+  EXPECT_EQ(view.TitleDrawer().TitleText()[1], "No results");
+  view.DisplayManager().SetMinMaxValues(0.25, 2.5, 7, 9, 3, 4, TMeshPointType::mptNode, TMeshPointType::mptNode);
+  const TTitleTextArray& title = view.TitleDrawer().TitleText();
+  EXPECT_EQ(title[0].rfind("Total displacements |u|", 0), 0u) << title[0];
+  EXPECT_EQ(title[1].rfind("Maximum value = 2.500", 0), 0u) << title[1];
+  EXPECT_NE(title[1].find("(Element 4 at Node 9)"), std::string::npos) << title[1];
+  EXPECT_FALSE(view.TitleDrawer().IsPlasticPointsTitle);
+
+  // Plastic points turn the title into rows of symbols.
+  view.DisplayManager().FlagManager()->SetGeometryFlags({40, 88});
+  view.UpdateTitle();
+  EXPECT_TRUE(view.TitleDrawer().IsPlasticPointsTitle);
+  EXPECT_TRUE(view.TitleDrawer().PaintFailurePoint && view.TitleDrawer().PaintFailureDirection1);
+  EXPECT_FALSE(view.TitleDrawer().PaintCap);
+  EXPECT_EQ(view.TitleDrawer().TitleText()[3], "XXX");
 }
 
 TEST(VisualizationDataModel, AnEmptyModelViewNeedsAModelViewProject) {
