@@ -54,6 +54,7 @@
 #include "model/structures/soil_structure_link.h"
 #include "model/structures/structure.h"
 #include "objectmodel/class_descriptor.h"
+#include "objectmodel/root_object.h"
 #include "results/buffers/smoothing_strategy.h"
 #include "results/buffers/smoothing_type.h"
 #include "results/datamodel/data_model_materials.h"
@@ -115,7 +116,12 @@ struct TDistPoint {
 // result filter does with the stresses of non-porous materials.
 enum TShowStressForNonPorous : std::uint8_t { ssfnpAlways, ssfnpNever, ssfnpFromProjectSetting };
 
-class TDataModel : public IDataModelSoil, public IResultProject, public IProviderProject {
+// A plain object of the program (not a declared class with properties): it
+// is made and freed by the project that opens it.
+class TDataModel : public objectmodel::TRootObject,
+                   public IDataModelSoil,
+                   public IResultProject,
+                   public IProviderProject {
  public:
   static constexpr int kStructureTypeCount = 28;
 
