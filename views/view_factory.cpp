@@ -24,16 +24,12 @@ std::optional<TModelViewStart> ModelViewStartFor(model::TCallType callType, bool
   TModelViewStart start;
   switch (static_cast<int>(callType)) {
     case static_cast<int>(TCallType::GeneratedMesh):
-    case 9:
-      start.ReportID = kReportConnectivityPlot;
-      return start;
+    case 9: start.ReportID = kReportConnectivityPlot; return start;
     case static_cast<int>(TCallType::MeshPointSelection):
       start.ReportID = kReportConnectivityPlot;
       start.NodeSelectionOff = true;
       return start;
-    case static_cast<int>(TCallType::WaterPreview):
-      start.ReportID = kReportSteadyStatePorePressures;
-      return start;
+    case static_cast<int>(TCallType::WaterPreview): start.ReportID = kReportSteadyStatePorePressures; return start;
     case static_cast<int>(TCallType::Preview):
       start.TakeActiveDisplayManager = is3D;
       start.ReportID = is3D ? kReportDeformedMesh : kReportSteadyStatePorePressures;
@@ -44,10 +40,8 @@ std::optional<TModelViewStart> ModelViewStartFor(model::TCallType callType, bool
       start.TakeActiveDisplayManager = true;
       start.ReportID = !is3D && flowCalculation ? kReportGroundwaterHead : kReportDeformedMesh;
       return start;
-    case static_cast<int>(TCallType::CurveResults):
-      return std::nullopt;
-    default:
-      throw std::invalid_argument("Unexpected CallType: " + std::to_string(static_cast<int>(callType)));
+    case static_cast<int>(TCallType::CurveResults): return std::nullopt;
+    default: throw std::invalid_argument("Unexpected CallType: " + std::to_string(static_cast<int>(callType)));
   }
 }
 
@@ -58,8 +52,19 @@ void TViewFactory::RegisterViewCreator(std::function<bool(const visualization::T
 
 void TViewFactory::ClearViewCreators() { ViewCreators().clear(); }
 
-bool TViewFactory::AddFromStoredView(TOutputViewList& list, const TStoredView& storedView,
-                                     IMainWindowRedraw* redraw) {
+std::unique_ptr<TMDIViewBase> TViewFactory::CreateView(std::unique_ptr<visualization::TVisualizationDataBase> data,
+                                                       visualization::IVisualizationProject* project,
+                                                       int crossSectionNumber) {
+  if (data == nullptr) return nullptr;
+  for (const TViewCreatorEntry& candidate : ViewCreators())
+    if (candidate.Matches(*data)) {
+      if (!candidate.Creator) return nullptr;
+      return candidate.Creator(std::move(data), project, crossSectionNumber);
+    }
+  return nullptr;
+}
+
+bool TViewFactory::AddFromStoredView(TOutputViewList& list, const TStoredView& storedView, IMainWindowRedraw* redraw) {
   const visualization::TVisualizationDataBase* stored = storedView.VisualizationDataBase();
   if (stored == nullptr) return false;
   TMainWindowRedrawLock lock(redraw);
