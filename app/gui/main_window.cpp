@@ -92,7 +92,8 @@ TQovOutMainForm::TQovOutMainForm(QWidget* parent) : QMainWindow(parent), FProduc
   connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TQovOutMainForm::SubWindowActivated);
   FToolBar = addToolBar(QString::fromStdString(Tr("Steps")));
   FToolBar->setObjectName("ToolBar1");
-  FRecentFiles = std::make_unique<TMruList>(runtime::TUserRegistry::Default());
+  FRecentFiles = std::make_unique<TRecentFilesList>(runtime::TUserRegistry::Default());
+  FRecentFiles->Load();
   CreateMenus();
   RestorePlacement();
   FDropHandler = new TDragDropFilesHandler(this);
@@ -249,10 +250,7 @@ void TQovOutMainForm::ShowQuickSelectStart() {
   config.ShowNew = false;
   config.ShouldCloseOnEscape = true;
   config.ShouldTerminateOnClose = false;
-  for (const std::string& entry : FRecentFiles->Entries()) {
-    if (config.RecentProjectsCount() >= 4) break;
-    if (!AcceptMRUFile || AcceptMRUFile(entry)) config.AddRecentProject(entry);
-  }
+  for (const std::string& entry : FRecentFiles->AcceptedEntries(FProductType, 4)) config.AddRecentProject(entry);
   TfrmStartup page(this, QPixmap(), config);
   page.ShowModal();
   switch (config.SelectedMode) {
@@ -352,12 +350,9 @@ void TQovOutMainForm::OpenDroppedFiles(const std::vector<std::string>& names) {
 }
 
 void TQovOutMainForm::OpenRecentFile(const std::string& entry) {
-  std::string path;
-  std::string stepText;
-  if (!SplitRecentFileEntry(entry, Tr("step"), path, stepText)) {
-    runtime::ShowWarningMessage(Tr("Unable to find project."), Tr("Warning"));
-    return;
-  }
+  const TRecentFileRequest parts = ParseRecentFileEntry(entry);
+  const std::string& path = parts.Path;
+  const std::string& stepText = parts.StepText;
   std::string request = path + "|" + stepText;
   int step = -1;
   int callType = 0;
@@ -515,8 +510,7 @@ void TQovOutMainForm::UpdateMRUFileList(TProjectManager* project) {
 
 void TQovOutMainForm::RebuildRecentMenu() {
   FRecentMenu->clear();
-  for (const std::string& entry : FRecentFiles->Entries()) {
-    if (AcceptMRUFile && !AcceptMRUFile(entry)) continue;
+  for (const std::string& entry : FRecentFiles->AcceptedEntries(FProductType)) {
     QAction* action = FRecentMenu->addAction(QString::fromStdString(entry));
     connect(action, &QAction::triggered, this, [this, entry] { OpenRecentFile(entry); });
   }

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/mru_list.h"
+#include "app/recent_files.h"
 #include "app/output_project_manager.h"
 #include "files/project/compatibility_checker.h"
 #include "views/view_factory.h"
@@ -100,7 +100,7 @@ class TQovOutMainForm : public QMainWindow, public views::IMainWindowRedraw {
   QMenu* FileMenu() const { return FFileMenu; }
   QMenu* WindowMenu() const { return FWindowMenu; }
   QMenu* HelpMenu() const { return FHelpMenu; }
-  const TMruList& RecentFiles() const { return *FRecentFiles; }
+  const TRecentFilesList& RecentFiles() const { return *FRecentFiles; }
   const std::string& WorkDirectory() const { return FWorkDirectory; }
   const std::string& CurrentWorkDirectory() const { return FCurrentWorkDirectory; }
   files::TProductType ProductType() const { return FProductType; }
@@ -110,8 +110,6 @@ class TQovOutMainForm : public QMainWindow, public views::IMainWindowRedraw {
   // Without a handler only a mesh without phase files opens (as the
   // generated mesh); other states are refused with an error box.
   std::function<int(int status, const std::string& fileName)> AskCallTypeForStatus;
-  // Whether a recent-files entry belongs to this program (all by default).
-  std::function<bool(const std::string& entry)> AcceptMRUFile;
   // After every change of the project list or of a project.
   std::function<void()> OnProjectsChanged;
   // After the active view (and so perhaps the active project) changed.
@@ -158,7 +156,7 @@ class TQovOutMainForm : public QMainWindow, public views::IMainWindowRedraw {
   std::string FCurrentWorkDirectory;
   std::vector<std::unique_ptr<TOutputProjectManager>> FProjects;
   TOutputProjectManager* FActiveProject = nullptr;
-  std::unique_ptr<TMruList> FRecentFiles;
+  std::unique_ptr<TRecentFilesList> FRecentFiles;
   QMdiArea* FMdiArea;
   QToolBar* FToolBar;
   QMenu* FFileMenu;

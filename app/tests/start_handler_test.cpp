@@ -1,5 +1,4 @@
-// Start-up values, the private bug-report folder, the server password and
-// the recent-files list.
+// Start-up values, the private bug-report folder and the server password.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "app/mru_list.h"
 #include "app/start_handler.h"
 #include "files/tests/test_support.h"
 #include "runtime/errors.h"
@@ -119,71 +117,6 @@ TEST(ServerPassword, PerUserSettingWinsOverTheDerivedDefault) {
   runtime::TUserRegistry::Default().WriteString("\\Software\\Gorvan\\Output\\Server", "Password", "own secret");
   EXPECT_EQ(ServerPassword("GORVAN 2D"), "own secret");
   runtime::TUserRegistry::SetDefaultFile(oldFile);
-}
-
-TEST(RecentFiles, NewestFirstAtMostTenReadBackByPython) {
-  files::testing::TTempFolder folder;
-  const fs::path file = folder.Path() / "registry.json";
-  {
-    runtime::TUserRegistry registry(file);
-    TMruList recent(registry);
-    for (int i = 0; i < 12; ++i)
-      recent.Add("/p/project" + std::to_string(i) + ".v2dx (step " + std::to_string(i) + ")");
-    recent.Add("/p/project5.v2dx (step 5)");
-    recent.Add("");
-    ASSERT_EQ(recent.Entries().size(), 10u);
-    EXPECT_EQ(recent.Entries()[0], "/p/project5.v2dx (step 5)");
-    EXPECT_EQ(recent.Entries()[1], "/p/project11.v2dx (step 11)");
-    EXPECT_EQ(recent.Entries()[9], "/p/project2.v2dx (step 2)");
-  }
-  runtime::TUserRegistry reopened(file);
-  EXPECT_EQ(TMruList(reopened).Entries().front(), "/p/project5.v2dx (step 5)");
-  if (!VRK_AVAILABLE(std::system("python3 -c 'import json' 2>/dev/null") == 0, "python3")) return;
-  // Python's json finds the ten values "0" to "9" under the MRU key.
-  const std::string script = folder.File("read.py");
-  std::ofstream(script) << "import json, sys\n"
-                           "data = json.load(open(sys.argv[1], encoding='utf-8'))\n"
-                           "def find(node, path):\n"
-                           "    if isinstance(node, dict):\n"
-                           "        for k, v in node.items():\n"
-                           "            if isinstance(v, (dict, list)): yield from find(v, path + [k])\n"
-                           "            elif k == '0' and path and path[-1].lower().replace('/', "
-                           "'\\\\').endswith('mru'): yield (path, node)\n"
-                           "    elif isinstance(node, list):\n"
-                           "        for v in node: yield from find(v, path)\n"
-                           "hits = list(find(data, []))\n"
-                           "print(json.dumps(hits[0][1], sort_keys=True) if hits else 'none')\n";
-  const std::string out = folder.File("out.txt");
-  ASSERT_EQ(std::system(("python3 " + script + " " + file.string() + " > " + out).c_str()), 0);
-  std::ifstream in(out);
-  std::string line;
-  std::getline(in, line);
-  EXPECT_NE(line.find("\"0\": \"/p/project5.v2dx (step 5)\""), std::string::npos) << line;
-  EXPECT_NE(line.find("\"9\": \"/p/project2.v2dx (step 2)\""), std::string::npos) << line;
-  EXPECT_EQ(line.find("\"10\""), std::string::npos) << line;
-}
-
-TEST(RecentFiles, SplitEntry) {
-  struct TCase {
-    const char* Entry;
-    bool Ok;
-    const char* Path;
-    const char* Step;
-  };
-  const TCase cases[] = {
-      {"/home/u/footing2d.v2dx (step 4)", true, "/home/u/footing2d.v2dx", "4"},
-      {"/home/u/a (b)/p.v2dx (step L2)", true, "/home/u/a (b)/p.v2dx", "L2"},
-      {"/home/u/p.v2dx (Schritt 3)", true, "/home/u/p.v2dx", "Schritt 3"},
-      {"/home/u/p.v2dx", false, "", ""},
-  };
-  for (const TCase& c : cases) {
-    std::string path;
-    std::string step;
-    EXPECT_EQ(SplitRecentFileEntry(c.Entry, "step", path, step), c.Ok) << c.Entry;
-    if (!c.Ok) continue;
-    EXPECT_EQ(path, c.Path) << c.Entry;
-    EXPECT_EQ(step, c.Step) << c.Entry;
-  }
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+#include "app/gui/steps_tool_bar.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+#include "runtime/translation.h"
+
+namespace vrk::app::gui {
+
+namespace {
+
+QString QtSteps(std::string_view text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
+
+// Draws an item 2 pixels from the left, centred vertically, grey where the
+// steps box says so; nothing without an active project.
+class TStepsItemDelegate : public QStyledItemDelegate {
+ public:
+  TStepsItemDelegate(TStepsBox& box, QObject* parent) : QStyledItemDelegate(parent), FBox(box) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!FBox.IsItemDrawn()) return;
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    const QPalette& palette = option.palette;
+    painter->fillRect(option.rect, selected ? palette.highlight() : palette.base());
+    QColor colour = selected ? palette.highlightedText().color() : palette.text().color();
+    if (FBox.IsItemGrey(index.row())) colour = palette.color(QPalette::Dark);
+    painter->setPen(colour);
+    const QFontMetrics metrics(option.font);
+    const int top = option.rect.top() + (option.rect.height() - metrics.height()) / 2;
+    painter->drawText(QPoint(option.rect.left() + 2, top + metrics.ascent()), index.data().toString());
+  }
+
+ private:
+  TStepsBox& FBox;
+};
+
+}  // namespace
+
+TStepsComboBox::TStepsComboBox(TStepsBox& box, QWidget* parent) : QComboBox(parent), FBox(box) {
+  setFocusPolicy(Qt::NoFocus);
+  setMaxVisibleItems(TStepsBox::kDropDownLines);
+  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  setMinimumContentsLength(28);
+  setToolTip(QtSteps("Displayed step"));
+  setItemDelegate(new TStepsItemDelegate(box, this));
+}
+
+void TStepsComboBox::showPopup() {
+  FBox.RefreshStepsForIntermediateResults();
+  QComboBox::showPopup();
+}
+
+TStepsToolBar::TStepsToolBar(IMainWindowHost& host, QWidget* parent)
+    : QToolBar(parent), FBox(host), FCombo(new TStepsComboBox(FBox, this)) {
+  setObjectName("StepsToolBar");
+  addWidget(FCombo);
+  FUp = new QToolButton(this);
+  FUp->setArrowType(Qt::UpArrow);
+  FUp->setFocusPolicy(Qt::NoFocus);
+  FDown = new QToolButton(this);
+  FDown->setArrowType(Qt::DownArrow);
+  FDown->setFocusPolicy(Qt::NoFocus);
+  addWidget(FUp);
+  addWidget(FDown);
+  FStepPhases = new QToolButton(this);
+  FStepPhases->setCheckable(true);
+  FStepPhases->setFocusPolicy(Qt::NoFocus);
+  FStepPhases->setObjectName("tbStepPhases");
+  addWidget(FStepPhases);
+
+  FPrevious = new QAction(QtSteps("Previous Step/Phase"), this);
+  FPrevious->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+  FPrevious->setShortcutContext(Qt::ApplicationShortcut);
+  FNext = new QAction(QtSteps("Next Step/Phase"), this);
+  FNext->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+  FNext->setShortcutContext(Qt::ApplicationShortcut);
+
+  // Each click is one step: the arrows never move by themselves.
+  connect(FUp, &QToolButton::clicked, this, [this] { FBox.PreviousStep(); });
+  connect(FDown, &QToolButton::clicked, this, [this] { FBox.NextStep(); });
+  connect(FPrevious, &QAction::triggered, this, [this] { FBox.PreviousStep(); });
+  connect(FNext, &QAction::triggered, this, [this] { FBox.NextStep(); });
+  connect(FCombo, qOverload<int>(&QComboBox::activated), this, [this](int index) { FBox.Choose(index); });
+  connect(FStepPhases, &QToolButton::clicked, this, [this](bool checked) {
+    FBox.SwitchMode(checked);
+    Sync();  // a disabled box keeps the mode: the button follows it
+  });
+
+  FBox.OnChanged = [this] { Sync(); };
+  FTimer.setInterval(1000);
+  connect(&FTimer, &QTimer::timeout, this, [this] {
+    if (QApplication::activeModalWidget() != nullptr) return;
+    // Stopped while its questions are open, so that a modal question is
+    // never entered twice.
+    FTimer.stop();
+    FBox.CheckIntermediateResults();
+    FTimer.start();
+  });
+  FTimer.start();
+  Sync();
+}
+
+TStepsToolBar::~TStepsToolBar() { FBox.OnChanged = nullptr; }
+
+void TStepsToolBar::SetStepPhasesEnabled(bool enabled) { FStepPhases->setEnabled(enabled); }
+
+void TStepsToolBar::Sync() {
+  if (FSyncing) return;
+  FSyncing = true;
+  FCombo->blockSignals(true);
+  FCombo->clear();
+  QStringList texts;
+  for (const TStepsBoxItem& item : FBox.Items()) texts << QString::fromStdString(item.Text);
+  FCombo->addItems(texts);
+  FCombo->setCurrentIndex(FBox.SelectedIndex());
+  FCombo->setEnabled(FBox.Enabled());
+  FCombo->blockSignals(false);
+
+  // The drop-down list is as wide as its widest item (of the first 100).
+  std::vector<std::string> items;
+  for (const TStepsBoxItem& item : FBox.Items()) items.push_back(item.Text);
+  const QFontMetrics metrics(FCombo->font());
+  const int thumb = style()->pixelMetric(QStyle::PM_ScrollBarSliderMin);
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int width = StepsDropDownWidth(
+      FCombo->width(), thumb, scrollBar, TStepsBox::kDropDownLines, items,
+      [&metrics](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); });
+  FCombo->view()->setMinimumWidth(width);
+
+  const QString arrowsHint = QString::fromStdString(FBox.ArrowsHint());
+  FUp->setToolTip(arrowsHint);
+  FDown->setToolTip(arrowsHint);
+  FStepPhases->setChecked(FBox.StepMode());
+  FStepPhases->setToolTip(QString::fromStdString(FBox.ModeButtonHint()));
+  const int picture = FBox.StepMode() ? 15 : 16;
+  FStepPhases->setProperty("imageIndex", picture);
+  if (Images) FStepPhases->setIcon(Images(picture));
+  FSyncing = false;
+}
+
+}  // namespace vrk::app::gui

@@ -1,0 +1,28 @@
+#pragma once
+// The caption of the main window (also the application title): the
+// application's name and "Output", the version when a debugger is attached
+// or "DISPLAY_BUILD_IN_CAPTION" is on, and the note of an active
+// remote-scripting server.
+
+#include <string>
+
+#include "runtime/version_info.h"
+
+namespace vrk::app {
+
+struct TCaptionSource {
+  // The translated application name.
+  std::string Package;
+  bool ShowVersion = false;
+  runtime::TVersionInfo Version;
+  bool ServerActive = false;
+  int ServerPort = 0;
+  bool ServerHasPassword = false;
+};
+
+std::string MainWindowCaption(const TCaptionSource& source);
+// Whether the version belongs in the caption: a debugger is attached or the
+// hidden toggle "DISPLAY_BUILD_IN_CAPTION" is on.
+bool ShowVersionInCaption();
+
+}  // namespace vrk::app

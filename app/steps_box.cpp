@@ -1,0 +1,254 @@
+#include "app/steps_box.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+
+#include "app/output_project_manager.h"
+#include "runtime/format.h"
+#include "runtime/message_box.h"
+#include "runtime/translation.h"
+
+namespace vrk::app {
+
+namespace {
+
+std::string TrSteps(std::string_view text) { return runtime::TranslateUiText(text); }
+
+bool ListsSteps(model::TCallType callType) {
+  using model::TCallType;
+  return callType == TCallType::WaterPreview || callType == TCallType::Preview ||
+         callType == TCallType::CalculationResults || callType == TCallType::PreviewIntermediateResults;
+}
+
+// A phase without a last step keeps this mark.
+constexpr int kNoLastStep = 65535;
+
+}  // namespace
+
+int StepsDropDownWidth(int boxWidth, int thumbHeight, int scrollBarWidth, int visibleLines,
+                       const std::vector<std::string>& texts, const std::function<int(const std::string&)>& textWidth) {
+  int allowance = thumbHeight;
+  if (static_cast<int>(texts.size()) > visibleLines) allowance += scrollBarWidth;
+  int width = boxWidth;
+  const std::size_t measured = std::min<std::size_t>(texts.size(), 100);
+  for (std::size_t i = 0; i < measured; ++i) width = std::max(width, allowance + textWidth(texts[i]));
+  return width;
+}
+
+TStepsBox::TStepsBox(IMainWindowHost& host) : FHost(host) { UpdateHint(); }
+
+void TStepsBox::Changed() {
+  if (OnChanged) OnChanged();
+}
+
+void TStepsBox::Clear() {
+  FItems.clear();
+  FSelected = -1;
+  FEnabled = false;
+  UpdateHint();
+  Changed();
+}
+
+void TStepsBox::Refill() {
+  FItems.clear();
+  FSelected = -1;
+  FEnabled = false;
+  TOutputProjectManager* project = FHost.ActiveProject();
+  if (project != nullptr && ListsSteps(project->GetCallType()) && project->PhaseList()->Count() > 0) {
+    const model::TCallType callType = project->GetCallType();
+    if (FStepMode || callType == model::TCallType::PreviewIntermediateResults) {
+      FillSteps(*project);
+    } else {
+      FillPhases(*project, callType == model::TCallType::CalculationResults ||
+                               callType == model::TCallType::PreviewIntermediateResults);
+    }
+    FEnabled = !FItems.empty();
+  }
+  UpdateHint();
+  Changed();
+}
+
+void TStepsBox::FillPhases(TOutputProjectManager& project, bool showLastSteps) {
+  const model::TPhaseDataList& phases = *project.PhaseList();
+  const int currentPhase = project.GetPhase();
+  for (int i = 0; i < phases.Count(); ++i) {
+    const model::TPhaseData& phase = phases[i];
+    std::string text = phase.Description();
+    if (showLastSteps && phase.LastStep() != kNoLastStep)
+      text += " " + runtime::Format(TrSteps("(Step %d)"), {phase.LastStep()});
+    FItems.push_back({std::move(text), phase.ID(), std::nullopt});
+    if (phase.ID() == currentPhase && FSelected < 0) FSelected = i;
+  }
+}
+
+void TStepsBox::FillSteps(TOutputProjectManager& project) {
+  const model::TPhaseDataList& phases = *project.PhaseList();
+  const model::TStepList steps = phases.CreateExistingStepsList(&project.ProjectDir(), model::ssAllExistingInPhase);
+  const int currentStep = project.GetStep();
+  for (const model::TStep& step : steps) {
+    const model::TPhaseData* phase = phases.GetPhase(step.Phase());
+    std::string text = runtime::Format(TrSteps("Step %d (%s)"),
+                                       {step.Step(), phase != nullptr ? phase->Description() : std::string()});
+    const std::string time = project.GetFormattedStepTime(step.Step(), "");
+    if (!time.empty()) text += " " + time;
+    if (step.Step() == currentStep && FSelected < 0) FSelected = static_cast<int>(FItems.size());
+    FItems.push_back({std::move(text), std::nullopt, step});
+  }
+}
+
+void TStepsBox::UpdateHint() {
+  if (FItems.size() < 2) {
+    FArrowsHint.clear();
+  } else if (FStepMode) {
+    FArrowsHint = TrSteps("Change current step") + "\n" + TrSteps("Ctrl+Up for previous step") + "\n" +
+                  TrSteps("Ctrl+Down for next step");
+  } else {
+    FArrowsHint = TrSteps("Change current phase") + "\n" + TrSteps("Ctrl+Up for previous phase") + "\n" +
+                  TrSteps("Ctrl+Down for next phase");
+  }
+}
+
+std::string TStepsBox::ModeButtonHint() const {
+  return FStepMode ? TrSteps("Switch between steps") : TrSteps("Switch between phases");
+}
+
+bool TStepsBox::IsItemDrawn() { return FHost.ActiveProject() != nullptr; }
+
+bool TStepsBox::IsItemGrey(int index) {
+  TOutputProjectManager* project = FHost.ActiveProject();
+  if (project == nullptr || FStepMode || index < 0 || index >= static_cast<int>(FItems.size())) return false;
+  const model::TCallType callType = project->GetCallType();
+  if (callType == model::TCallType::PreviewIntermediateResults || !FItems[index].Phase) return false;
+  const model::TPhaseData* phase = project->PhaseList()->GetPhase(*FItems[index].Phase);
+  if (phase == nullptr) return false;
+  if (callType == model::TCallType::CalculationResults) return !phase->HasResults();
+  if (callType == model::TCallType::WaterPreview || callType == model::TCallType::Preview)
+    return !phase->HasPreviewData();
+  return false;
+}
+
+void TStepsBox::Choose(int index) {
+  if (index < 0 || index >= static_cast<int>(FItems.size())) return;
+  FSelected = index;
+  Changed();
+  ApplySelection();
+}
+
+void TStepsBox::ApplySelection() {
+  TOutputProjectManager* project = FHost.ActiveProject();
+  if (project != nullptr && FSelected >= 0 && FSelected < static_cast<int>(FItems.size())) {
+    const int formerPhase = project->GetPhase();
+    const TStepsBoxItem item = FItems[FSelected];
+    const model::TChangeStepErrorType result =
+        item.Step ? project->SetStep(item.Step->Step()) : project->SetPhase(item.Phase.value_or(0));
+    if (result != model::ceNone) HandleStepChangeError(result, project, formerPhase);
+  }
+  FHost.FocusActiveView();
+}
+
+void TStepsBox::HandleStepChangeError(model::TChangeStepErrorType result, TOutputProjectManager* project,
+                                      int formerPhase) {
+  if (result == model::ceStepNotFound || result == model::ceDataModelError) {
+    if (runtime::AskYesNo(TrSteps("The selected step could not be opened. Do you want to return to the previous "
+                                  "step? (If not, the project will be closed.)"),
+                          TrSteps("Reload step"))) {
+      project->SetPhase(formerPhase);
+      Refill();
+    } else {
+      FHost.RemoveProject(project);
+    }
+    return;
+  }
+  if (result != model::ceProjectModified) return;
+  switch (FHost.AskModifiedProject()) {
+    case TModifiedProjectAnswer::Reload: {
+      const std::string projectFile = project->CompleteProjectFileName();
+      const model::TCallType callType = project->GetCallType();
+      try {
+        FHost.OpenSelectedProject(projectFile, 0, callType);
+      } catch (const std::exception& error) {
+        // The old project still shows its data: keep it rather than lose
+        // both.
+        runtime::ShowErrorMessage(error.what(), TrSteps("Error"));
+        return;
+      }
+      FHost.RemoveProject(project);
+      break;
+    }
+    case TModifiedProjectAnswer::Continue:
+      // The project stays open on the data it shows, without navigation.
+      project->PhaseDataList().Clear();
+      Refill();
+      break;
+    case TModifiedProjectAnswer::Close: FHost.RemoveProject(project); break;
+  }
+}
+
+void TStepsBox::NextStep() {
+  if (!FEnabled) return;
+  if (FSelected == static_cast<int>(FItems.size()) - 1) RefreshStepsForIntermediateResults();
+  // Nothing selected (the current step has no item): the first one.
+  if (FSelected < static_cast<int>(FItems.size()) - 1) {
+    ++FSelected;
+    Changed();
+    ApplySelection();
+  }
+}
+
+void TStepsBox::PreviousStep() {
+  if (!FEnabled || FSelected < 1) return;
+  --FSelected;
+  Changed();
+  ApplySelection();
+}
+
+void TStepsBox::SetStepMode(bool stepMode) {
+  FStepMode = stepMode;
+  UpdateHint();
+  Changed();
+}
+
+void TStepsBox::SwitchMode(bool stepMode) {
+  if (!FEnabled) return;
+  FStepMode = stepMode;
+  Refill();
+  if (!FStepMode) ApplySelection();
+}
+
+void TStepsBox::RefreshStepsForIntermediateResults() {
+  TOutputProjectManager* project = FHost.ActiveProject();
+  if (project == nullptr || project->GetCallType() != model::TCallType::PreviewIntermediateResults) return;
+  project->ReloadPhaseData();
+  FItems.clear();
+  FSelected = -1;
+  FillSteps(*project);
+  FEnabled = !FItems.empty();
+  UpdateHint();
+  Changed();
+}
+
+void TStepsBox::CheckIntermediateResults() {
+  if (FWatching || FHost.IsModalFormOpen()) return;
+  FWatching = true;
+  struct TWatchEnd {
+    bool& Watching;
+    ~TWatchEnd() { Watching = false; }
+  } watchEnd{FWatching};
+  std::vector<TOutputProjectManager*> projects = FHost.Projects();
+  for (auto it = projects.rbegin(); it != projects.rend(); ++it) {
+    TOutputProjectManager* project = *it;
+    if (project->GetCallType() != model::TCallType::PreviewIntermediateResults) continue;
+    std::error_code ignored;
+    if (std::filesystem::exists(project->HomeProjectDirectoryName(), ignored)) continue;
+    if (project->IgnoreMissingIntermediateResults()) continue;
+    project->SetIgnoreMissingIntermediateResults(true);
+    if (runtime::AskYesNo(TrSteps("The intermediate results are no longer available (Perhaps the phase calculation "
+                                  "has been finished).") +
+                              "\n" + TrSteps("Do you want to close the project?"),
+                          FHost.ActiveChildCaption()))
+      FHost.RemoveProject(project);
+  }
+}
+
+}  // namespace vrk::app
