@@ -24,8 +24,10 @@
 #include "app/app_unit.h"
 #include "app/gui/disclaimer.h"
 #include "app/gui/main_window.h"
+#include "app/gui/single_instance.h"
 #include "app/gui/task_progress.h"
 #include "app/project_views.h"
+#include "app/single_instance_identity.h"
 #include "app/start_handler.h"
 #include "files/project/compatibility_checker.h"
 #include "materials/client/output_material_client.h"
@@ -113,6 +115,16 @@ int RunMainWindow() {
   int status = 0;
   {
     app::TQovOutMainForm mainWindow;
+    // The input program hands us projects over this process's socket.
+    std::string error;
+    if (!mainWindow.StartRequestServer(error)) std::cerr << error << '\n';
+    // A later start with the same executable and temporary folder brings
+    // this window forward and then starts all the same.
+    const objectmodel::TParametersParser& parser = objectmodel::TParametersParser::GetParser();
+    const std::string tempFolder = parser.GetParamValue("tempdir", std::filesystem::temp_directory_path().string());
+    app::gui::TSingleInstance instance(app::SingleInstanceSocketName(
+        std::filesystem::path(parser.ExeName()).filename().string(), app::SingleInstanceIdentity(tempFolder)));
+    instance.Start([&mainWindow] { mainWindow.BringToFront(); });
     mainWindow.show();
     status = QApplication::exec();
   }

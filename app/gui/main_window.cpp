@@ -19,11 +19,18 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "app/call_type_for_status.h"
 #include "app/file_requester.h"
+#include "app/gui/call_type_dialog.h"
 #include "app/gui/drag_drop_files_handler.h"
+#include "app/gui/input_request_server.h"
+#include "app/gui/modified_project_dialog.h"
 #include "app/gui/plot_view_renderer.h"
 #include "app/gui/project_file_dialog.h"
 #include "app/gui/startup_form.h"
+#include "app/gui/steps_tool_bar.h"
+#include "app/main_window_caption.h"
+#include "app/main_window_commands.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/startup_config.h"
@@ -38,6 +45,7 @@
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
 #include "runtime/user_registry.h"
+#include "runtime/version_info.h"
 #include "views/gui/frm_visualization.h"
 
 namespace vrk::app {
@@ -84,14 +92,29 @@ std::string WithTrailingSlash(std::string folder) {
 
 TQovOutMainForm::TQovOutMainForm(QWidget* parent) : QMainWindow(parent), FProductType(StartValues().ProductType) {
   setObjectName("QovOutMainForm");
-  setWindowTitle(QString::fromStdString(StartValues().ApplicationName + " " + StartValues().ModuleName));
   FMdiArea = new QMdiArea(this);
   FMdiArea->setObjectName("MdiArea");
   FMdiArea->setBackground(QColor(0x78, 0x76, 0x74));
   setCentralWidget(FMdiArea);
   connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TQovOutMainForm::SubWindowActivated);
-  FToolBar = addToolBar(QString::fromStdString(Tr("Steps")));
+  FToolBar = addToolBar(QString::fromStdString(Tr("Tools")));
   FToolBar->setObjectName("ToolBar1");
+  // The steps box with Ctrl+Up and Ctrl+Down, which work wherever the
+  // focus is in the window.
+  FStepsToolBar = new gui::TStepsToolBar(*this, this);
+  FStepsToolBar->setObjectName("ToolBar2");
+  addToolBar(FStepsToolBar);
+  addAction(FStepsToolBar->PreviousAction());
+  addAction(FStepsToolBar->NextAction());
+  FStepsToolBar->PreviousAction()->setShortcutContext(Qt::WindowShortcut);
+  FStepsToolBar->NextAction()->setShortcutContext(Qt::WindowShortcut);
+  AskCallTypeForStatus = [this](int status, const std::string& fileName) {
+    return static_cast<int>(app::AskCallTypeForStatus(status, fileName, [this](const std::string& projectFile) {
+      gui::TFrmOutputCallTypeDialog dialog(this, projectFile, "");
+      dialog.exec();
+      return static_cast<model::TCallType>(dialog.SelectedCallType());
+    }));
+  };
   FRecentFiles = std::make_unique<TRecentFilesList>(runtime::TUserRegistry::Default());
   FRecentFiles->Load();
   CreateMenus();
@@ -114,11 +137,14 @@ TQovOutMainForm::TQovOutMainForm(QWidget* parent) : QMainWindow(parent), FProduc
     for (plot::gui::TOpenGLWindowOutput* canvas : FMdiArea->findChildren<plot::gui::TOpenGLWindowOutput*>())
       canvas->update();
   });
+  UpdateCaption();
   // The start decisions run once the message loop runs.
   QTimer::singleShot(0, this, &TQovOutMainForm::DeferredStart);
 }
 
 TQovOutMainForm::~TQovOutMainForm() {
+  delete FRequestServer;
+  FRequestServer = nullptr;
   // The views take their drawing out as they close: the handlers go after.
   CloseAllProjects();
   visualization::TVisualizationBase::SetRepaintAllViews({});
@@ -157,7 +183,7 @@ void TQovOutMainForm::CreateMenus() {
   FWindowMenu->setObjectName("WindowMenu");
   QAction* closeWindow = FWindowMenu->addAction(QString::fromStdString(Tr("&Close window")));
   connect(closeWindow, &QAction::triggered, this, [this] {
-    if (auto* view = qobject_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->activeSubWindow())) CloseView(view);
+    if (auto* view = qobject_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow())) CloseView(view);
   });
   FHelpMenu = menuBar()->addMenu(QString::fromStdString(Tr("&Help")));
   FHelpMenu->setObjectName("HelpMenu");
@@ -168,8 +194,9 @@ void TQovOutMainForm::CreateMenus() {
 void TQovOutMainForm::DeferredStart() {
   if (FStarted) return;
   FStarted = true;
-  // The input program sends its request; nothing to decide here.
-  if (StartValues().CalledFromInput) return;
+  // The input program sends its request (or a request already opened a
+  // project); nothing to decide here.
+  if (StartValues().CalledFromInput || !FProjects.empty()) return;
   const objectmodel::TParametersParser& parser = objectmodel::TParametersParser::GetParser();
   if (parser.SourceParametersCount() == 0)
     ShowQuickSelectStart();
@@ -252,7 +279,9 @@ void TQovOutMainForm::ShowQuickSelectStart() {
   config.ShouldTerminateOnClose = false;
   for (const std::string& entry : FRecentFiles->AcceptedEntries(FProductType, 4)) config.AddRecentProject(entry);
   TfrmStartup page(this, QPixmap(), config);
+  FStartupForm = &page;
   page.ShowModal();
+  FStartupForm = nullptr;
   switch (config.SelectedMode) {
     case smNone: break;
     case smOpen: OpenProjectFromMenu(); break;
@@ -406,10 +435,11 @@ void TQovOutMainForm::SubWindowActivated(QMdiSubWindow* window) {
   }
   if (view != nullptr) view->FormActivate();
   if (OnActiveProjectChanged) OnActiveProjectChanged(FActiveProject);
+  PostUpdateMainForm();
 }
 
 TOutputProjectManager* TQovOutMainForm::GetActiveProject() const {
-  auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->activeSubWindow());
+  auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow());
   if (view == nullptr) return nullptr;
   for (const auto& project : FProjects)
     if (TProjectViews* projectViews = ProjectViewsOf(*project))
@@ -485,6 +515,12 @@ void TQovOutMainForm::PostUpdateMainForm() {
 void TQovOutMainForm::OnUpdateMainForm() {
   if (OnProjectsChanged) OnProjectsChanged();
   CloseProjectsWithoutViews();
+  if (FMdiArea->subWindowList().isEmpty())
+    FStepsToolBar->Box().Clear();
+  else
+    FStepsToolBar->Box().Refill();
+  FStepsToolBar->Sync();
+  UpdateCaption();
 }
 
 void TQovOutMainForm::CloseProjectsWithoutViews() {
@@ -565,6 +601,89 @@ void TQovOutMainForm::SavePlacement() {
   } catch (const std::exception&) {
     // A placement that cannot be stored is not worth a message at closing.
   }
+}
+
+// ---- host of the steps box, text commands and requests ----
+
+std::vector<TOutputProjectManager*> TQovOutMainForm::Projects() {
+  std::vector<TOutputProjectManager*> projects;
+  for (const auto& project : FProjects) projects.push_back(project.get());
+  return projects;
+}
+
+void TQovOutMainForm::FocusActiveView() {
+  if (QMdiSubWindow* window = FMdiArea->currentSubWindow()) {
+    if (QWidget* content = window->widget())
+      content->setFocus();
+    else
+      window->setFocus();
+  }
+}
+
+bool TQovOutMainForm::IsModalFormOpen() { return QApplication::activeModalWidget() != nullptr; }
+
+std::string TQovOutMainForm::ActiveChildCaption() {
+  QMdiSubWindow* window = FMdiArea->currentSubWindow();
+  return window != nullptr ? window->windowTitle().toStdString() : std::string();
+}
+
+TModifiedProjectAnswer TQovOutMainForm::AskModifiedProject() { return gui::AskModifiedProjectDialog(this); }
+
+std::string TQovOutMainForm::HandleCommand(const std::string& command) {
+  return HandleMainWindowCommand(*this, command);
+}
+
+void TQovOutMainForm::ShowInputRequestError(const std::string& message) {
+  runtime::ShowErrorMessage(message, Tr("Error"));
+}
+
+void TQovOutMainForm::OpenRequestedProject(const std::string& path, std::int32_t step, model::TCallType callType,
+                                           std::function<void(bool opened)> done) {
+  bool opened = false;
+  try {
+    std::string resolved = path;
+    int derivedStep = step;
+    int derivedCallType = static_cast<int>(callType);
+    if (files::TProjectDir::CanGetProjectFile(resolved, derivedStep, derivedCallType)) {
+      // The open dialog and the start page give way to the request.
+      if (FStartupForm) FStartupForm->reject();
+      if (QWidget* modal = QApplication::activeModalWidget())
+        if (qobject_cast<QFileDialog*>(modal) != nullptr) modal->close();
+      opened = LoadAndShowProject(resolved, step, static_cast<int>(callType), smAutomation);
+      StartValues().CalledFromInput = false;
+      if (opened) BringToFront();
+    }
+  } catch (const std::exception&) {
+    opened = false;
+  }
+  done(opened);
+}
+
+void TQovOutMainForm::StartNewProjectAutomation() {
+  if (auto* page = qobject_cast<TfrmStartup*>(FStartupForm.data())) page->StartNewProjectAutomation();
+}
+
+bool TQovOutMainForm::StartRequestServer(std::string& error) {
+  if (FRequestServer == nullptr) FRequestServer = new gui::TInputRequestServer(*this, this);
+  return FRequestServer->Listen(error);
+}
+
+void TQovOutMainForm::BringToFront() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+void TQovOutMainForm::UpdateCaption() {
+  TCaptionSource source;
+  source.Package = StartValues().ApplicationName;
+  source.ShowVersion = ShowVersionInCaption();
+  source.Version = runtime::ProgramVersion();
+  source.ServerActive = ServerActive();
+  const QString caption = QString::fromStdString(MainWindowCaption(source));
+  setWindowTitle(caption);
+  QApplication::setApplicationDisplayName(caption);
 }
 
 // ---- redraw lock and keys ----

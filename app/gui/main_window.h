@@ -16,14 +16,18 @@
 // and menus below, OnProjectsChanged and OnActiveProjectChanged, and the
 // call-type question of CheckProjectBeforeOpen. Main thread only.
 
+#include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/recent_files.h"
+#include "app/input_program_request.h"
+#include "app/main_window_host.h"
 #include "app/output_project_manager.h"
+#include "app/recent_files.h"
 #include "files/project/compatibility_checker.h"
 #include "views/view_factory.h"
 
@@ -46,8 +50,15 @@ namespace vrk::app {
 
 class TDragDropFilesHandler;
 class TProjectViews;
+namespace gui {
+class TInputRequestServer;
+class TStepsToolBar;
+}  // namespace gui
 
-class TQovOutMainForm : public QMainWindow, public views::IMainWindowRedraw {
+class TQovOutMainForm : public QMainWindow,
+                        public views::IMainWindowRedraw,
+                        public IMainWindowHost,
+                        public IInputProgramRequestHost {
   Q_OBJECT
 
  public:
@@ -92,7 +103,7 @@ class TQovOutMainForm : public QMainWindow, public views::IMainWindowRedraw {
   // Closes the view later, from the message loop.
   void DelayedCloseView(views::gui::TFrmMDIViewBase* view);
   // Takes the project out of the list, which closes it.
-  void RemoveProject(TOutputProjectManager* project);
+  void RemoveProject(TOutputProjectManager* project) override;
 
   QMdiArea* MdiArea() const { return FMdiArea; }
   // Where the steps box and the plot-type and view buttons go.
@@ -121,6 +132,35 @@ class TQovOutMainForm : public QMainWindow, public views::IMainWindowRedraw {
   // views::IMainWindowRedraw
   void LockMainWindowRedraw() override;
   void UnlockMainWindowRedraw() override;
+
+  // IMainWindowHost: what the steps box and the text commands ask. Plot
+  // views answer no plot types yet (ActivePlotView is null).
+  TOutputProjectManager* ActiveProject() override { return GetActiveProject(); }
+  IActivePlotView* ActivePlotView() override { return nullptr; }
+  std::vector<TOutputProjectManager*> Projects() override;
+  bool OpenSelectedProject(const std::string& projectFile, int step, model::TCallType callType) override {
+    return OpenSelectedProject(projectFile, step, static_cast<int>(callType));
+  }
+  void FocusActiveView() override;
+  bool IsModalFormOpen() override;
+  std::string ActiveChildCaption() override;
+  TModifiedProjectAnswer AskModifiedProject() override;
+
+  // IInputProgramRequestHost: the requests of the input program.
+  void ShowInputRequestError(const std::string& message) override;
+  void OpenRequestedProject(const std::string& path, std::int32_t step, model::TCallType callType,
+                            std::function<void(bool opened)> done) override;
+  void StartNewProjectAutomation() override;
+
+  // The text commands of scripts: empty after success, else the error.
+  std::string HandleCommand(const std::string& command);
+  // Listens for the input program's requests on this process's socket;
+  // false with the reason in "error".
+  bool StartRequestServer(std::string& error);
+  // Brings the window to the front (restored when minimised).
+  void BringToFront();
+  void UpdateCaption();
+  gui::TStepsToolBar* StepsToolBar() const { return FStepsToolBar; }
 
   // A view was made for a project: the drawing goes in and the view joins
   // the multi-document area.
@@ -164,6 +204,9 @@ class TQovOutMainForm : public QMainWindow, public views::IMainWindowRedraw {
   QMenu* FWindowMenu;
   QMenu* FHelpMenu;
   TDragDropFilesHandler* FDropHandler;
+  gui::TStepsToolBar* FStepsToolBar;
+  gui::TInputRequestServer* FRequestServer = nullptr;
+  QPointer<QDialog> FStartupForm;
   bool FUpdatePosted = false;
   bool FStarted = false;
   int FRedrawLocks = 0;

@@ -2,6 +2,7 @@
 // the offscreen platform, and under a private X server the window showing
 // the plot of the opened step.
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QMdiArea>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "app/gui/main_window.h"
+#include "app/gui/steps_tool_bar.h"
 #include "app/gui/task_progress.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
@@ -90,6 +92,10 @@ TEST_F(MainWindowTest, OpensTheSampleWithItsModelView) {
   EXPECT_EQ(project.OpenMode(), smAutomation);
   EXPECT_EQ(project.GetPhase(), 2);
   EXPECT_EQ(project.GetStep(), 4);
+  // The steps box lists the opened project's steps (after the change
+  // reached the main window through its message loop).
+  QTest::qWait(100);
+  EXPECT_GT(Window->StepsToolBar()->StepsCombo()->count(), 0);
   TProjectViews* views = ProjectViewsOf(project);
   ASSERT_NE(views, nullptr);
   ASSERT_EQ(views->Views().Count(), 1);
@@ -160,6 +166,16 @@ TEST_F(MainWindowTest, DISABLED_ShowsThePlotInChild) {
   QTest::qWait(300);
   const QImage again = Window->grab().toImage();
   EXPECT_TRUE(PlotRegion(*Window, again) == plot);
+  // Ctrl+Up goes back to phase 1, step 2, and the view draws again.
+  ASSERT_EQ(Window->StepsToolBar()->PreviousAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Up));
+  Window->StepsToolBar()->PreviousAction()->trigger();
+  for (int i = 0; i < 100 && Window->Project(0)->GetStep() != 2; ++i) QTest::qWait(50);
+  EXPECT_EQ(Window->Project(0)->GetPhase(), 1);
+  EXPECT_EQ(Window->Project(0)->GetStep(), 2);
+  QTest::qWait(500);
+  const QImage previous = PlotRegion(*Window, Window->grab().toImage());
+  EXPECT_EQ(previous.size(), plot.size());
+  EXPECT_GT(ColourCount(previous), 3u);
   // The menu bar, to compare with the offscreen one.
   Window->menuBar()->grab().toImage().save(QString::fromStdString(MenuBarImageFile().string()));
 }
