@@ -3,15 +3,17 @@
 #include "app/command_macros.h"
 #include "objectmodel/class_table.h"
 
-#include "geometry/geometry_unit.h"
 #include "commands/commands_unit.h"
 #include "files/files_unit.h"
+#include "geometry/geometry_unit.h"
 #include "model/model_unit.h"
 #include "objectmodel/objectmodel_unit.h"
 #include "plot/plot_unit.h"
 #include "reports/reports_unit.h"
 #include "results/results_unit.h"
 #include "runtime/runtime_unit.h"
+#include "views/views_unit.h"
+#include "visualization/visualization_unit.h"
 
 namespace vrk::app {
 
@@ -20,13 +22,12 @@ const objectmodel::TClassTableEntry kClasses[] = {&TVrkCommandMacro::StaticClass
 }  // namespace
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("app", {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(),
-                                      &geometry::LibraryUnit(),
-                                      &model::LibraryUnit(), &results::LibraryUnit(),
-                                      &commands::LibraryUnit(), &files::LibraryUnit(),
-                                      &reports::LibraryUnit(), &plot::LibraryUnit()},
-                             [] { objectmodel::RegisterClassTable(kClasses); },
-                             [] { objectmodel::UnregisterClassTable(kClasses); });
+  static runtime::TUnit unit(
+      "app",
+      {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(), &geometry::LibraryUnit(), &model::LibraryUnit(),
+       &results::LibraryUnit(), &commands::LibraryUnit(), &files::LibraryUnit(), &reports::LibraryUnit(),
+       &plot::LibraryUnit(), &visualization::LibraryUnit(), &views::LibraryUnit()},
+      [] { objectmodel::RegisterClassTable(kClasses); }, [] { objectmodel::UnregisterClassTable(kClasses); });
   return unit;
 }
 

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "app/startup_config.h"
+
 namespace vrk::app {
 
 inline constexpr const char* kMakerWebSite = "https://www.gorvan.example";
-inline constexpr const char* kSupportEmail = "support@gorvan.example";
+// The support address is the start page's (kSupportEmail).
 
 // "<executable folder>/Manuals/<English language name>/", with a delimiter
 // between the parts and at the end.

@@ -1,57 +1,165 @@
 // Entry point of the results viewer.
 //
 // Start-up runs every unit's initialisation first (registries, process-wide
-// services), then reads the command line; the rest of the start-up (language,
-// main window, project opening) joins here as the application shell grows.
-// The units are finalised in reverse order on the way out.
+// services), checks the result catalogue, settles the product from the
+// executable's name and the "@" start of the input program, handles the
+// save keys (which end the program before any window), sets up the
+// interface language, the crash reports and the disclaimer, builds the
+// translated global captions, and then runs the main window until it
+// closes. The units are finalised in reverse order on the way out.
+//
+// The environment variable GORVAN_UNATTENDED (any non-empty value) keeps
+// message boxes off the screen: they go to standard error and take their
+// safe default answers, so that scripted runs and tests never wait for a
+// click.
 
+#include <QApplication>
+
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/app_unit.h"
+#include "app/gui/disclaimer.h"
+#include "app/gui/main_window.h"
+#include "app/gui/single_instance.h"
+#include "app/gui/task_progress.h"
+#include "app/project_views.h"
+#include "app/single_instance_identity.h"
+#include "app/start_handler.h"
+#include "files/project/compatibility_checker.h"
 #include "materials/client/output_material_client.h"
 #include "materials/soil/soil_material.h"
 #include "model/definitions/data_model_texts.h"
 #include "objectmodel/command_line.h"
+#include "objectmodel/gui/choose_language.h"
+#include "objectmodel/hidden_toggles.h"
 #include "plot/color_table.h"
+#include "plot/plot_types.h"
 #include "reports/consistency_check.h"
 #include "reports/report_registration.h"
 #include "results/loaders/data_loader.h"
+#include "runtime/crash_report.h"
+#include "runtime/gui/qt_message_box.h"
 #include "runtime/heap_reuse.h"
+#include "runtime/translation.h"
+#include "runtime/version_info.h"
+#include "views/gui/frm_visualization.h"
+
+namespace {
+
+using namespace vrk;
+
+// Settles the start-up values that need no window; true when the program
+// goes on (false: a save key was handled).
+bool PrepareStart() {
+  app::TStartValues& values = app::StartValues();
+  values.ProductType = files::TCompatibilityChecker::DetermineExecutableProductType();
+  values.EnglishApplicationName =
+      app::EnglishApplicationName(values.ProductType, objectmodel::HiddenSettingEnabled("3DMPM_MODE"));
+  const objectmodel::TParametersParser& parser = objectmodel::TParametersParser::GetParser();
+  std::vector<std::string> arguments;
+  for (int i = 0; i < parser.SourceParametersCount(); ++i) arguments.push_back(parser.GetSourceParameter(i));
+  values.CalledFromInput = app::StartedByInputProgram(arguments);
+  values.ForcedLanguage.clear();
+  if (values.CalledFromInput && objectmodel::gui::TFrmChooseLanguage::GetLanguage(false, false).empty())
+    values.ForcedLanguage = "en";
+  // The dumps are written before anything is translated or shown; the
+  // enumerations they list take their English captions first.
+  model::InitializeDataModelTexts();
+  return !app::HandleSaveCommandLineKeys(parser);
+}
+
+// Language, crash reports, disclaimer; false when the user declined.
+bool InitializeApp() {
+  app::TStartValues& values = app::StartValues();
+  objectmodel::gui::SetupTranslation(values.ForcedLanguage);
+  values.ApplicationName = runtime::TranslateUiText(values.EnglishApplicationName);
+  values.ModuleName = runtime::TranslateUiText(app::kEnglishModuleName);
+  // A private folder of this user for the crash reports of this process.
+  app::ClearBugReportFolder();
+  const std::filesystem::path reports = app::BugReportFolder();
+  std::filesystem::create_directories(reports);
+  runtime::InstallCrashHandlers(reports.string());
+  const runtime::TVersionInfo version = runtime::ProgramVersion();
+  if (!app::gui::AskDisclaimerAgreement(values.EnglishApplicationName + " " + std::to_string(version.Major) + "." +
+                                        std::to_string(version.Minor)))
+    return false;
+  QApplication::setApplicationName(QString::fromStdString(values.ApplicationName + " " + values.ModuleName));
+  return true;
+}
+
+void BuildGlobalCaptions() {
+  model::InitializeDataModelTexts();
+  // The plot colours, with captions in the interface language; the
+  // structure materials of some 2D project kinds take their defaults.
+  plot::InitColorTable();
+  results::SetStructureMaterialSlotColors(
+      [](int slot) { return static_cast<runtime::TColor>(plot::DefaultSlotColor(slot)); });
+  plot::InitGUIDefinitionTexts();
+  reports::InitializeOutputReports();
+}
+
+int RunMainWindow() {
+  // Soil material sets are made by the soil class; the global material
+  // client lives for the whole run, starts as a 2D world with y vertical
+  // (each project load sets its own) and reads thermal parameters.
+  materials::RegisterSoilMaterialClass();
+  materials::CreateOutputMaterialClient(true, false)->SetThermal(true);
+  views::gui::RegisterModelViewForm();
+  app::TProjectViewFactory viewFactory;
+  app::SetProjectViewFactory(&viewFactory);
+  app::InstallTaskProgressWindow();
+  int status = 0;
+  {
+    app::TQovOutMainForm mainWindow;
+    // The input program hands us projects over this process's socket.
+    std::string error;
+    if (!mainWindow.StartRequestServer(error)) std::cerr << error << '\n';
+    // A later start with the same executable and temporary folder brings
+    // this window forward and then starts all the same.
+    const objectmodel::TParametersParser& parser = objectmodel::TParametersParser::GetParser();
+    const std::string tempFolder = parser.GetParamValue("tempdir", std::filesystem::temp_directory_path().string());
+    app::gui::TSingleInstance instance(app::SingleInstanceSocketName(
+        std::filesystem::path(parser.ExeName()).filename().string(), app::SingleInstanceIdentity(tempFolder)));
+    instance.Start([&mainWindow] { mainWindow.BringToFront(); });
+    mainWindow.show();
+    status = QApplication::exec();
+  }
+  app::SetProjectViewFactory(nullptr);
+  materials::FreeMaterialClient();
+  return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Step changes free and make again arrays of tens of megabytes.
-  vrk::runtime::KeepFreedMemoryForReuse();
+  runtime::KeepFreedMemoryForReuse();
   int status = 0;
   try {
-    vrk::app::LibraryUnit().Initialise();
+    app::LibraryUnit().Initialise();
     // The result catalogue registered by its unit is written in code; a
     // broken one ends the program here, before any window exists.
-    vrk::reports::CheckConsistencyOfReportInfoManager();
-    // Reads and parses the process's own arguments (keys, project path, "@").
-    vrk::objectmodel::TParametersParser::GetParser();
-    // The translated global captions (call types, element and structure
-    // types, result quantities); they follow the interface language, whose
-    // set-up joins the start-up before this step.
-    vrk::model::InitializeDataModelTexts();
-    // The plot colours, with captions in the interface language; the
-    // structure materials of some 2D project kinds take their defaults.
-    vrk::plot::InitColorTable();
-    vrk::results::SetStructureMaterialSlotColors(
-        [](int slot) { return static_cast<vrk::runtime::TColor>(vrk::plot::DefaultSlotColor(slot)); });
-    // Again, now with the texts of the interface language.
-    vrk::reports::InitializeOutputReports();
-    // Soil material sets are made by the soil class; the global material
-    // client lives for the whole run, starts as a 2D world with y vertical
-    // (each project load sets its own) and reads thermal parameters.
-    vrk::materials::RegisterSoilMaterialClass();
-    vrk::materials::CreateOutputMaterialClient(true, false)->SetThermal(true);
+    reports::CheckConsistencyOfReportInfoManager();
+    if (PrepareStart()) {
+      QApplication application(argc, argv);
+      const char* unattended = std::getenv("GORVAN_UNATTENDED");
+      if (unattended == nullptr || *unattended == '\0') runtime::gui::InstallQtMessageBoxes();
+      if (InitializeApp()) {
+        BuildGlobalCaptions();
+        status = RunMainWindow();
+      }
+    }
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
     status = 1;
   }
   try {
-    vrk::app::LibraryUnit().Finalise();
+    app::ClearBugReportFolder();
+    app::LibraryUnit().Finalise();
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
     status = 1;

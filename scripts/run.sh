@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program (a release build without
-# tests and benchmarks) and starts it with the arguments given. So far the
-# program initialises its libraries, reads the command line and ends.
+# tests and benchmarks) and opens a fresh copy of the sample project
+# samples/footing2d (closing the program writes files into the project, so
+# every run starts from a new copy in a temporary folder, removed
+# afterwards). Further arguments are passed on to the program.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -9,4 +11,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVRK_BUILD_TESTS=OFF -DVRK_BUILD_BENCHMARKS=OFF
 cmake --build "$build" --parallel "$(nproc)" --target Gorvan2DOutput
-exec "$build/app/Gorvan2DOutput" "$@"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/gorvan-sample.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+cp -r "$root/samples/footing2d" "$work/"
+chmod -R u+w "$work"
+"$build/app/Gorvan2DOutput" "$work/footing2d/footing2d.v2dx" "$@"

@@ -58,6 +58,18 @@ void TViewFactory::RegisterViewCreator(std::function<bool(const visualization::T
 
 void TViewFactory::ClearViewCreators() { ViewCreators().clear(); }
 
+std::unique_ptr<TMDIViewBase> TViewFactory::CreateView(std::unique_ptr<visualization::TVisualizationDataBase> data,
+                                                       visualization::IVisualizationProject* project,
+                                                       int crossSectionNumber) {
+  if (data == nullptr) return nullptr;
+  for (const TViewCreatorEntry& candidate : ViewCreators())
+    if (candidate.Matches(*data)) {
+      if (!candidate.Creator) return nullptr;
+      return candidate.Creator(std::move(data), project, crossSectionNumber);
+    }
+  return nullptr;
+}
+
 bool TViewFactory::AddFromStoredView(TOutputViewList& list, const TStoredView& storedView, IMainWindowRedraw* redraw) {
   const visualization::TVisualizationDataBase* stored = storedView.VisualizationDataBase();
   if (stored == nullptr) return false;

@@ -106,6 +106,12 @@ class TViewFactory {
   static void RegisterViewCreator(std::function<bool(const visualization::TVisualizationDataBase&)> matches,
                                   TViewCreator creator, bool crossSection);
   static void ClearViewCreators();
+  // The view of "data" (taken over) made by the first registered creator
+  // that matches it; null when none matches or the matching kind opens no
+  // view.
+  static std::unique_ptr<TMDIViewBase> CreateView(std::unique_ptr<visualization::TVisualizationDataBase> data,
+                                                  visualization::IVisualizationProject* project,
+                                                  int crossSectionNumber);
 
   // Opens a clone of the stored view's view data as a new view of "list".
   // False, and the clone is freed, when the stored view has no view data,

@@ -84,7 +84,10 @@ void TOpenGLWindowOutput::paintGL() {
   try {
     if (FRenderer->OutputObject() != static_cast<opengl::TWindowOutput*>(this))
       FRenderer->SetOutputObject(static_cast<opengl::TWindowOutput*>(this));
-    FRenderer->Render();
+    if (OnRender)
+      OnRender();
+    else
+      FRenderer->Render();
   } catch (const std::exception& error) {
     runtime::LogInfo(std::string("Could not draw the plot window: ") + error.what());
   }

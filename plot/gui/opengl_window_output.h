@@ -6,6 +6,7 @@
 // widget's context current themselves, so they work outside paint events.
 
 #include <QOpenGLWidget>
+#include <functional>
 
 #include "plot/opengl/opengl_renderer.h"
 #include "plot/opengl/render_output.h"
@@ -27,6 +28,10 @@ class TOpenGLWindowOutput : public QOpenGLWidget, public opengl::TWindowOutput {
   // the widget goes.
   void SetRenderer(opengl::TOpenGLRenderer* renderer);
   opengl::TOpenGLRenderer* Renderer() const { return FRenderer; }
+  // Draws a frame in place of the renderer's Render, with the widget bound
+  // as the renderer's output and its context current: a view's builder
+  // rebuilds what changed and then renders.
+  std::function<void()> OnRender;
 
   // TWindowOutput
   bool MakeCurrent() override;

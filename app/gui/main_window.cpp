@@ -1,0 +1,719 @@
+#include "app/gui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+#include "app/call_type_for_status.h"
+#include "app/file_requester.h"
+#include "app/gui/call_type_dialog.h"
+#include "app/gui/drag_drop_files_handler.h"
+#include "app/gui/input_request_server.h"
+#include "app/gui/modified_project_dialog.h"
+#include "app/gui/plot_view_renderer.h"
+#include "app/gui/project_file_dialog.h"
+#include "app/gui/startup_form.h"
+#include "app/gui/steps_tool_bar.h"
+#include "app/main_window_caption.h"
+#include "app/main_window_commands.h"
+#include "app/project_views.h"
+#include "app/start_handler.h"
+#include "app/startup_config.h"
+#include "app/zipped_project.h"
+#include "files/project/project_dir.h"
+#include "model/definitions/data_model_texts.h"
+#include "objectmodel/command_line.h"
+#include "objectmodel/hidden_toggles.h"
+#include "plot/gui/opengl_window_output.h"
+#include "runtime/crash_report.h"
+#include "runtime/format.h"
+#include "runtime/message_box.h"
+#include "runtime/translation.h"
+#include "runtime/user_registry.h"
+#include "runtime/version_info.h"
+#include "views/gui/frm_visualization.h"
+
+namespace vrk::app {
+
+namespace {
+
+constexpr const char* kOutputKey = "\\Software\\Gorvan\\Output\\";
+constexpr const char* kPlacementKey = "\\Software\\Gorvan\\Output\\FormPos\\TQovOutMainForm";
+
+std::string Tr(std::string_view text) { return runtime::TranslateUiText(text); }
+
+// Passes every box on and keeps its text: the reasons a command-line
+// project could not be opened.
+class TMessageCapture : public runtime::IMessageBoxPresenter {
+ public:
+  TMessageCapture() : FPrevious(runtime::SetMessageBoxPresenter(this)) {}
+  ~TMessageCapture() override { runtime::SetMessageBoxPresenter(FPrevious); }
+  TMessageCapture(const TMessageCapture&) = delete;
+  TMessageCapture& operator=(const TMessageCapture&) = delete;
+
+  int ShowMessageBox(const std::string& text, const std::string& caption, int flags) override {
+    if (!Texts.empty()) Texts += '\n';
+    Texts += text;
+    if (FPrevious != nullptr) return FPrevious->ShowMessageBox(text, caption, flags);
+    // No window side: the safe default answers, as without any presenter.
+    if ((flags & 0x0F) == runtime::MB_YESNO) return runtime::IDNO;
+    if ((flags & 0x0F) == runtime::MB_OKCANCEL) return runtime::IDCANCEL;
+    return runtime::IDOK;
+  }
+  std::string Texts;
+
+ private:
+  runtime::IMessageBoxPresenter* FPrevious;
+};
+
+bool IsKnownCallType(int callType) { return (callType >= 1 && callType <= 6) || (callType >= 9 && callType <= 11); }
+
+std::string WithTrailingSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace
+
+TQovOutMainForm::TQovOutMainForm(QWidget* parent) : QMainWindow(parent), FProductType(StartValues().ProductType) {
+  setObjectName("QovOutMainForm");
+  FMdiArea = new QMdiArea(this);
+  FMdiArea->setObjectName("MdiArea");
+  FMdiArea->setBackground(QColor(0x78, 0x76, 0x74));
+  setCentralWidget(FMdiArea);
+  connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TQovOutMainForm::SubWindowActivated);
+  FToolBar = addToolBar(QString::fromStdString(Tr("Tools")));
+  FToolBar->setObjectName("ToolBar1");
+  // The steps box with Ctrl+Up and Ctrl+Down, which work wherever the
+  // focus is in the window.
+  FStepsToolBar = new gui::TStepsToolBar(*this, this);
+  FStepsToolBar->setObjectName("ToolBar2");
+  addToolBar(FStepsToolBar);
+  addAction(FStepsToolBar->PreviousAction());
+  addAction(FStepsToolBar->NextAction());
+  FStepsToolBar->PreviousAction()->setShortcutContext(Qt::WindowShortcut);
+  FStepsToolBar->NextAction()->setShortcutContext(Qt::WindowShortcut);
+  AskCallTypeForStatus = [this](int status, const std::string& fileName) {
+    return static_cast<int>(app::AskCallTypeForStatus(status, fileName, [this](const std::string& projectFile) {
+      gui::TFrmOutputCallTypeDialog dialog(this, projectFile, "");
+      dialog.exec();
+      return static_cast<model::TCallType>(dialog.SelectedCallType());
+    }));
+  };
+  FRecentFiles = std::make_unique<TRecentFilesList>(runtime::TUserRegistry::Default());
+  FRecentFiles->Load();
+  CreateMenus();
+  RestorePlacement();
+  FDropHandler = new TDragDropFilesHandler(this);
+  FDropHandler->SetOnDropped([this] {
+    const std::vector<std::string> names = FDropHandler->DroppedFiles();
+    QTimer::singleShot(0, this, [this, names] { OpenDroppedFiles(names); });
+  });
+  FDropHandler->EnableDragDrop();
+  ReadWorkDirectory();
+  FCurrentWorkDirectory = FWorkDirectory;
+  TProjectViews::SetOnViewCreated(
+      [this](views::TMDIViewBase& view, TProjectViews& owner) { ViewCreated(view, owner); });
+  TProjectViews::SetOnViewClosing([](views::TMDIViewBase& view) {
+    if (auto* plotForm = dynamic_cast<views::gui::TFrmVisualization*>(&view)) gui::DetachPlotRenderer(*plotForm);
+  });
+  // The builders ask every open view to repaint after a change.
+  visualization::TVisualizationBase::SetRepaintAllViews([this] {
+    for (plot::gui::TOpenGLWindowOutput* canvas : FMdiArea->findChildren<plot::gui::TOpenGLWindowOutput*>())
+      canvas->update();
+  });
+  UpdateCaption();
+  // The start decisions run once the message loop runs.
+  QTimer::singleShot(0, this, &TQovOutMainForm::DeferredStart);
+}
+
+TQovOutMainForm::~TQovOutMainForm() {
+  delete FRequestServer;
+  FRequestServer = nullptr;
+  // The views take their drawing out as they close: the handlers go after.
+  CloseAllProjects();
+  visualization::TVisualizationBase::SetRepaintAllViews({});
+  TProjectViews::SetOnViewCreated({});
+  TProjectViews::SetOnViewClosing({});
+  delete FDropHandler;
+}
+
+void TQovOutMainForm::CreateMenus() {
+  FFileMenu = menuBar()->addMenu(QString::fromStdString(Tr("&File")));
+  FFileMenu->setObjectName("FileMenu");
+  QAction* open = FFileMenu->addAction(QString::fromStdString(Tr("&Open project...")));
+  open->setObjectName("actOpenProject");
+  open->setShortcut(QKeySequence::Open);
+  connect(open, &QAction::triggered, this, &TQovOutMainForm::OpenProjectFromMenu);
+  QAction* workDirectory = FFileMenu->addAction(QString::fromStdString(Tr("Work &directory...")));
+  connect(workDirectory, &QAction::triggered, this, &TQovOutMainForm::ChooseWorkDirectory);
+  FFileMenu->addSeparator();
+  QAction* closeActive = FFileMenu->addAction(QString::fromStdString(Tr("Close active p&roject")));
+  closeActive->setObjectName("actCloseActiveProject");
+  connect(closeActive, &QAction::triggered, this, [this] { CloseActiveProject(false); });
+  QAction* closeAll = FFileMenu->addAction(QString::fromStdString(Tr("Close &all projects")));
+  connect(closeAll, &QAction::triggered, this, [this] {
+    CloseAllProjects();
+    ShowQuickSelectStart();
+  });
+  FFileMenu->addSeparator();
+  FRecentMenu = FFileMenu->addMenu(QString::fromStdString(Tr("Reopen")));
+  FRecentMenu->setObjectName("ReopenMenu");
+  QAction* exit = FFileMenu->addAction(QString::fromStdString(Tr("E&xit")));
+  exit->setObjectName("actExit");
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+  RebuildRecentMenu();
+
+  FWindowMenu = menuBar()->addMenu(QString::fromStdString(Tr("&Window")));
+  FWindowMenu->setObjectName("WindowMenu");
+  QAction* closeWindow = FWindowMenu->addAction(QString::fromStdString(Tr("&Close window")));
+  connect(closeWindow, &QAction::triggered, this, [this] {
+    if (auto* view = qobject_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow())) CloseView(view);
+  });
+  FHelpMenu = menuBar()->addMenu(QString::fromStdString(Tr("&Help")));
+  FHelpMenu->setObjectName("HelpMenu");
+}
+
+// ---- start ----
+
+void TQovOutMainForm::DeferredStart() {
+  if (FStarted) return;
+  FStarted = true;
+  // The input program sends its request (or a request already opened a
+  // project); nothing to decide here.
+  if (StartValues().CalledFromInput || !FProjects.empty()) return;
+  const objectmodel::TParametersParser& parser = objectmodel::TParametersParser::GetParser();
+  if (parser.SourceParametersCount() == 0)
+    ShowQuickSelectStart();
+  else
+    ProcessCommandLine(parser);
+}
+
+void TQovOutMainForm::ProcessCommandLine(const objectmodel::TParametersParser& parser) {
+  const bool hasCallType = parser.HasKey("calltype");
+  int callType = static_cast<int>(model::GetCallTypeFromString(parser.GetParamValue("calltype", "CurveResults")));
+  int step = parser.GetParamIntValue("step", -1);
+  (void)parser.GetParamValue("memoryname", "");
+
+  // The arguments that are no keys name the project; "@" is no name.
+  std::string named;
+  for (int i = 0; i < parser.SourceParametersCount(); ++i) {
+    const std::string& argument = parser.GetSourceParameter(i);
+    if (argument.rfind("--", 0) != 0 && argument != "@") {
+      named = argument;
+      break;
+    }
+  }
+  bool standing = false;
+  std::string path;
+  std::string given;
+  if (!parser.ExistingFileNames().empty()) {
+    path = parser.ExistingFileNames().front();
+    given = path;
+    if (hasCallType) {
+      StartValues().CalledFromInput = true;
+      standing = true;
+    } else {
+      step = -1;
+      standing = files::TProjectDir::CanGetProjectFile(path, step, callType);
+    }
+    if (!standing) {
+      FailCommandLine(given, Tr("It is not a project of this program."));
+      return;
+    }
+  } else if (!named.empty()) {
+    FailCommandLine(named, Tr("The file does not exist."));
+    return;
+  }
+
+  if (standing) {
+    TMessageCapture capture;
+    bool opened = false;
+    std::string failure;
+    try {
+      if (CheckProjectBeforeOpen(path, step, callType)) {
+        opened = OpenSelectedProject(path, step, callType);
+      } else {
+        failure = Tr("The project cannot be opened in the state it is in.");
+      }
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+    if (!opened) {
+      FailCommandLine(given, !capture.Texts.empty() ? capture.Texts : failure);
+    }
+    return;
+  }
+  if (!ServerActive() && AskProjectToOpen(path, step, callType)) OpenSelectedProject(path, step, callType);
+}
+
+void TQovOutMainForm::FailCommandLine(const std::string& path, const std::string& reason) {
+  const std::string text = runtime::Format(Tr("Cannot open the project \"%s\":"), {files::RemoveLongPathPrefix(path)}) +
+                           "\n" + (reason.empty() ? Tr("The project could not be loaded.") : reason);
+  std::cerr << text << std::endl;
+  runtime::ShowErrorMessage(text, Tr("Error"));
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+}
+
+void TQovOutMainForm::ShowQuickSelectStart() {
+  if (ServerActive()) return;
+  TStartupFormConfig config;
+  config.ApplicationName = StartValues().ApplicationName;
+  config.ShowNew = false;
+  config.ShouldCloseOnEscape = true;
+  config.ShouldTerminateOnClose = false;
+  for (const std::string& entry : FRecentFiles->AcceptedEntries(FProductType, 4)) config.AddRecentProject(entry);
+  TfrmStartup page(this, QPixmap(), config);
+  FStartupForm = &page;
+  page.ShowModal();
+  FStartupForm = nullptr;
+  switch (config.SelectedMode) {
+    case smNone: break;
+    case smOpen: OpenProjectFromMenu(); break;
+    case smOpenRecent: OpenRecentFile(config.GetRecentProject(config.SelectedRecentProject)); break;
+    case smDragDropFiles: OpenDroppedFiles(config.DroppedFilesList()); break;
+    default:
+      throw std::runtime_error(runtime::Format("Unexpected startmode: %d", {static_cast<int>(config.SelectedMode)}));
+  }
+}
+
+// ---- opening ----
+
+bool TQovOutMainForm::AskProjectToOpen(std::string& path, int& step, int& callType) {
+  for (;;) {
+    TFileRequester requester;
+    if (FProductType == files::ptUnsupported || FProductType == files::pt2DX)
+      requester.AddFileReader(std::make_unique<T2DXFileReader>());
+    if (FProductType == files::ptUnsupported || FProductType == files::pt3D)
+      requester.AddFileReader(std::make_unique<TV3DFileReader>());
+    requester.SetFilename(FCurrentWorkDirectory);
+    requester.SetShowSteps(true);
+    if (!ExecuteFileRequester(requester, this)) return false;
+    std::string chosen = requester.Filename();
+    UnpackZippedProject(chosen);
+    step = -1;
+    if (!files::TProjectDir::CanGetProjectFile(chosen, step, callType)) return false;
+    path = chosen;
+    if (CheckProjectBeforeOpen(path, step, callType)) return true;
+  }
+}
+
+bool TQovOutMainForm::CheckProjectBeforeOpen(std::string& path, int& step, int& callType) {
+  const int status = files::TProjectDir::CheckProjectStatus(path, step, callType);
+  if (status < 5) {
+    if (AskCallTypeForStatus) {
+      callType = AskCallTypeForStatus(status, path);
+    } else if (status == 2 || status == 4) {
+      callType = 1;
+    } else {
+      runtime::ShowErrorMessage(Tr("The selected calculation step was not found.") + "\n" +
+                                    runtime::Format(Tr("The selected project \"%s\" cannot be opened with output."),
+                                                    {files::RemoveLongPathPrefix(path)}),
+                                Tr("Error"));
+      callType = 0;
+    }
+    if (status != 4) step = -1;
+  }
+  if (callType == 1) step = 0;
+  return callType == 1 || callType == 4 || callType == 5 || callType == 10;
+}
+
+bool TQovOutMainForm::OpenSelectedProject(const std::string& projectFile, int step, int callType) {
+  if (!IsKnownCallType(callType)) throw std::runtime_error(runtime::Format("Unexpected CallType: %d", {callType}));
+  const TOpenMode mode = StartValues().CalledFromInput ? smAutomation : smStandalone;
+  const bool opened = LoadAndShowProject(projectFile, step, callType, mode);
+  StartValues().CalledFromInput = false;
+  return opened;
+}
+
+bool TQovOutMainForm::LoadAndShowProject(const std::string& projectFile, int step, int callType, TOpenMode openMode) {
+  auto project = std::make_unique<TOutputProjectManager>(this, FUserName, projectFile,
+                                                         static_cast<model::TCallType>(callType), openMode, nsmNone);
+  project->SetOnUpdate([this](TProjectManager*) { PostUpdateMainForm(); });
+  project->SetOnUpdateMRUFileList([this](TProjectManager* changed) { UpdateMRUFileList(changed); });
+  TProjectViews& projectViews = AttachProjectViews(*project);
+  projectViews.Views().OnUpdate = [this](const void*) { PostUpdateMainForm(); };
+  if (!project->InitializeProject(step)) return false;
+  TOutputProjectManager* raw = project.get();
+  FProjects.push_back(std::move(project));
+  FActiveProject = raw;
+  projectViews.AddModelView(this);
+  FCurrentWorkDirectory =
+      WithTrailingSlash(std::filesystem::path(raw->HomeProjectDirectoryName()).parent_path().string());
+  UpdateMRUFileList(raw);
+  if (!isVisible()) show();
+  PostUpdateMainForm();
+  return true;
+}
+
+void TQovOutMainForm::AddProject(std::unique_ptr<TOutputProjectManager> project) {
+  if (project == nullptr) return;
+  FProjects.push_back(std::move(project));
+  PostUpdateMainForm();
+}
+
+void TQovOutMainForm::OpenDroppedFiles(const std::vector<std::string>& names) {
+  for (std::string name : names) {
+    if (name.empty()) continue;
+    UnpackZippedProject(name);
+    int step = -1;
+    int callType = 0;
+    if (files::TProjectDir::CanGetProjectFile(name, step, callType) && CheckProjectBeforeOpen(name, step, callType))
+      OpenSelectedProject(name, step, callType);
+  }
+}
+
+void TQovOutMainForm::OpenRecentFile(const std::string& entry) {
+  const TRecentFileRequest parts = ParseRecentFileEntry(entry);
+  const std::string& path = parts.Path;
+  const std::string& stepText = parts.StepText;
+  std::string request = path + "|" + stepText;
+  int step = -1;
+  int callType = 0;
+  if (!files::TProjectDir::CanGetProjectFile(request, step, callType)) {
+    const std::filesystem::path file(path);
+    request = (file.parent_path() / "Data").string() + file.extension().string() + "|" + stepText;
+    step = -1;
+    if (!files::TProjectDir::CanGetProjectFile(request, step, callType)) {
+      runtime::ShowWarningMessage(Tr("Unable to find project."), Tr("Warning"));
+      return;
+    }
+  }
+  if (CheckProjectBeforeOpen(request, step, callType)) OpenSelectedProject(request, step, callType);
+}
+
+void TQovOutMainForm::OpenProjectFromMenu() {
+  std::string path;
+  int step = -1;
+  int callType = 0;
+  try {
+    if (AskProjectToOpen(path, step, callType)) OpenSelectedProject(path, step, callType);
+  } catch (const std::exception& error) {
+    runtime::ShowErrorMessage(error.what(), Tr("Error"));
+  }
+}
+
+// ---- views ----
+
+void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owner) {
+  auto* form = dynamic_cast<views::gui::TFrmMDIViewBase*>(&view);
+  if (form == nullptr) return;
+  if (auto* plotForm = dynamic_cast<views::gui::TFrmVisualization*>(form)) {
+    if (auto* data = dynamic_cast<visualization::TVisualizationData*>(view.VisualizationData()))
+      gui::AttachPlotRenderer(*plotForm, *data, owner.VisualizationProject().Colors());
+  }
+  form->DetermineCaption(owner.VisualizationProject().Project().ProjectName(), false);
+  FMdiArea->addSubWindow(form);
+  form->showMaximized();
+}
+
+void TQovOutMainForm::SubWindowActivated(QMdiSubWindow* window) {
+  auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(window);
+  for (const auto& project : FProjects) {
+    TProjectViews* projectViews = ProjectViewsOf(*project);
+    if (projectViews == nullptr) continue;
+    views::TOutputViewList& list = projectViews->Views();
+    if (view != nullptr && list.IndexOfView(view) >= 0) {
+      list.ActiveFormChanged(view);
+      FActiveProject = project.get();
+    }
+  }
+  if (view != nullptr) view->FormActivate();
+  if (OnActiveProjectChanged) OnActiveProjectChanged(FActiveProject);
+  PostUpdateMainForm();
+}
+
+TOutputProjectManager* TQovOutMainForm::GetActiveProject() const {
+  auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow());
+  if (view == nullptr) return nullptr;
+  for (const auto& project : FProjects)
+    if (TProjectViews* projectViews = ProjectViewsOf(*project))
+      if (projectViews->Views().IndexOfView(view) >= 0) return project.get();
+  return nullptr;
+}
+
+void TQovOutMainForm::CloseView(views::gui::TFrmMDIViewBase* view) {
+  TOutputProjectManager* project = GetActiveProject();
+  if (project == nullptr || view == nullptr) return;
+  if (TProjectViews* projectViews = ProjectViewsOf(*project)) projectViews->Views().Close(view);
+}
+
+void TQovOutMainForm::DelayedCloseView(views::gui::TFrmMDIViewBase* view) {
+  QPointer<views::gui::TFrmMDIViewBase> guarded(view);
+  QTimer::singleShot(0, this, [this, guarded] {
+    if (guarded) CloseView(guarded.data());
+  });
+}
+
+// ---- closing ----
+
+void TQovOutMainForm::RemoveProject(TOutputProjectManager* project) {
+  auto found =
+      std::find_if(FProjects.begin(), FProjects.end(), [project](const auto& item) { return item.get() == project; });
+  if (found == FProjects.end()) return;
+  // Out of the list first: closing its views reports back here.
+  std::unique_ptr<TOutputProjectManager> closing = std::move(*found);
+  FProjects.erase(found);
+  if (FActiveProject == project) FActiveProject = nullptr;
+  closing.reset();
+  PostUpdateMainForm();
+}
+
+void TQovOutMainForm::CloseActiveProject(bool exitWhenEmpty) {
+  if (TOutputProjectManager* project = GetActiveProject()) RemoveProject(project);
+  FActiveProject = GetActiveProject();
+  if (OnActiveProjectChanged) OnActiveProjectChanged(FActiveProject);
+  if (!exitWhenEmpty && NoChildFormVisible()) QTimer::singleShot(0, this, &TQovOutMainForm::ShowQuickSelectStart);
+}
+
+void TQovOutMainForm::CloseAllProjects() {
+  while (!FProjects.empty()) {
+    std::unique_ptr<TOutputProjectManager> closing = std::move(FProjects.back());
+    FProjects.pop_back();
+    closing.reset();
+  }
+  FActiveProject = nullptr;
+  if (OnActiveProjectChanged) OnActiveProjectChanged(nullptr);
+}
+
+void TQovOutMainForm::closeEvent(QCloseEvent* event) {
+  SavePlacement();
+  CloseAllProjects();
+  event->accept();
+}
+
+bool TQovOutMainForm::NoChildFormVisible() const {
+  for (QMdiSubWindow* window : FMdiArea->subWindowList())
+    if (window->isVisible()) return false;
+  return true;
+}
+
+void TQovOutMainForm::PostUpdateMainForm() {
+  if (FUpdatePosted) return;
+  FUpdatePosted = true;
+  QTimer::singleShot(0, this, [this] {
+    FUpdatePosted = false;
+    OnUpdateMainForm();
+  });
+}
+
+void TQovOutMainForm::OnUpdateMainForm() {
+  if (OnProjectsChanged) OnProjectsChanged();
+  CloseProjectsWithoutViews();
+  if (FMdiArea->subWindowList().isEmpty())
+    FStepsToolBar->Box().Clear();
+  else
+    FStepsToolBar->Box().Refill();
+  FStepsToolBar->Sync();
+  UpdateCaption();
+}
+
+void TQovOutMainForm::CloseProjectsWithoutViews() {
+  if (FProjects.empty()) return;
+  bool closed = false;
+  for (int i = ProjectCount() - 1; i >= 0; --i) {
+    TProjectViews* projectViews = ProjectViewsOf(*FProjects[static_cast<std::size_t>(i)]);
+    if (projectViews != nullptr && projectViews->Views().Count() == 0) {
+      RemoveProject(FProjects[static_cast<std::size_t>(i)].get());
+      closed = true;
+    }
+  }
+  if (closed && NoChildFormVisible() && isVisible()) ShowQuickSelectStart();
+}
+
+// ---- recent files and work directory ----
+
+void TQovOutMainForm::UpdateMRUFileList(TProjectManager* project) {
+  if (project == nullptr) return;
+  FRecentFiles->Add(project->FileListText());
+  RebuildRecentMenu();
+}
+
+void TQovOutMainForm::RebuildRecentMenu() {
+  FRecentMenu->clear();
+  for (const std::string& entry : FRecentFiles->AcceptedEntries(FProductType)) {
+    QAction* action = FRecentMenu->addAction(QString::fromStdString(entry));
+    connect(action, &QAction::triggered, this, [this, entry] { OpenRecentFile(entry); });
+  }
+  FRecentMenu->setEnabled(!FRecentMenu->actions().isEmpty());
+}
+
+void TQovOutMainForm::ReadWorkDirectory() {
+  runtime::TUserRegistry& registry = runtime::TUserRegistry::Default();
+  if (!registry.KeyExists(kOutputKey)) {
+    FWorkDirectory.clear();
+    return;
+  }
+  const std::optional<std::string> value = registry.ReadString(kOutputKey, "WorkDir");
+  FWorkDirectory = value ? *value : objectmodel::TParametersParser::GetParser().ExeName();
+}
+
+void TQovOutMainForm::ChooseWorkDirectory() {
+  const QString folder = QFileDialog::getExistingDirectory(this, QString::fromStdString(Tr("Choose work directory")),
+                                                           QString::fromStdString(FWorkDirectory));
+  if (folder.isEmpty()) return;
+  FWorkDirectory = WithTrailingSlash(folder.toStdString());
+  FCurrentWorkDirectory = FWorkDirectory;
+  runtime::TUserRegistry::Default().WriteString(kOutputKey, "WorkDir", FWorkDirectory);
+}
+
+// ---- placement ----
+
+void TQovOutMainForm::RestorePlacement() {
+  runtime::TUserRegistry& registry = runtime::TUserRegistry::Default();
+  const auto left = registry.ReadInteger(kPlacementKey, "Left");
+  const auto top = registry.ReadInteger(kPlacementKey, "Top");
+  const auto right = registry.ReadInteger(kPlacementKey, "Right");
+  const auto bottom = registry.ReadInteger(kPlacementKey, "Bottom");
+  if (left && top && right && bottom && *right > *left && *bottom > *top) {
+    setGeometry(static_cast<int>(*left), static_cast<int>(*top), static_cast<int>(*right - *left),
+                static_cast<int>(*bottom - *top));
+  } else {
+    resize(1024, 720);
+  }
+  if (registry.ReadBool(kPlacementKey, "Maximized").value_or(false)) setWindowState(Qt::WindowMaximized);
+}
+
+void TQovOutMainForm::SavePlacement() {
+  try {
+    runtime::TUserRegistry& registry = runtime::TUserRegistry::Default();
+    const QRect frame = normalGeometry();
+    registry.WriteInteger(kPlacementKey, "Left", frame.left());
+    registry.WriteInteger(kPlacementKey, "Top", frame.top());
+    registry.WriteInteger(kPlacementKey, "Right", frame.left() + frame.width());
+    registry.WriteInteger(kPlacementKey, "Bottom", frame.top() + frame.height());
+    registry.WriteBool(kPlacementKey, "Maximized", isMaximized());
+  } catch (const std::exception&) {
+    // A placement that cannot be stored is not worth a message at closing.
+  }
+}
+
+// ---- host of the steps box, text commands and requests ----
+
+std::vector<TOutputProjectManager*> TQovOutMainForm::Projects() {
+  std::vector<TOutputProjectManager*> projects;
+  for (const auto& project : FProjects) projects.push_back(project.get());
+  return projects;
+}
+
+void TQovOutMainForm::FocusActiveView() {
+  if (QMdiSubWindow* window = FMdiArea->currentSubWindow()) {
+    if (QWidget* content = window->widget())
+      content->setFocus();
+    else
+      window->setFocus();
+  }
+}
+
+bool TQovOutMainForm::IsModalFormOpen() { return QApplication::activeModalWidget() != nullptr; }
+
+std::string TQovOutMainForm::ActiveChildCaption() {
+  QMdiSubWindow* window = FMdiArea->currentSubWindow();
+  return window != nullptr ? window->windowTitle().toStdString() : std::string();
+}
+
+TModifiedProjectAnswer TQovOutMainForm::AskModifiedProject() { return gui::AskModifiedProjectDialog(this); }
+
+std::string TQovOutMainForm::HandleCommand(const std::string& command) {
+  return HandleMainWindowCommand(*this, command);
+}
+
+void TQovOutMainForm::ShowInputRequestError(const std::string& message) {
+  runtime::ShowErrorMessage(message, Tr("Error"));
+}
+
+void TQovOutMainForm::OpenRequestedProject(const std::string& path, std::int32_t step, model::TCallType callType,
+                                           std::function<void(bool opened)> done) {
+  bool opened = false;
+  try {
+    std::string resolved = path;
+    int derivedStep = step;
+    int derivedCallType = static_cast<int>(callType);
+    if (files::TProjectDir::CanGetProjectFile(resolved, derivedStep, derivedCallType)) {
+      // The open dialog and the start page give way to the request.
+      if (FStartupForm) FStartupForm->reject();
+      if (QWidget* modal = QApplication::activeModalWidget())
+        if (qobject_cast<QFileDialog*>(modal) != nullptr) modal->close();
+      opened = LoadAndShowProject(resolved, step, static_cast<int>(callType), smAutomation);
+      StartValues().CalledFromInput = false;
+      if (opened) BringToFront();
+    }
+  } catch (const std::exception&) {
+    opened = false;
+  }
+  done(opened);
+}
+
+void TQovOutMainForm::StartNewProjectAutomation() {
+  if (auto* page = qobject_cast<TfrmStartup*>(FStartupForm.data())) page->StartNewProjectAutomation();
+}
+
+bool TQovOutMainForm::StartRequestServer(std::string& error) {
+  if (FRequestServer == nullptr) FRequestServer = new gui::TInputRequestServer(*this, this);
+  return FRequestServer->Listen(error);
+}
+
+void TQovOutMainForm::BringToFront() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+void TQovOutMainForm::UpdateCaption() {
+  TCaptionSource source;
+  source.Package = StartValues().ApplicationName;
+  source.ShowVersion = ShowVersionInCaption();
+  source.Version = runtime::ProgramVersion();
+  source.ServerActive = ServerActive();
+  const QString caption = QString::fromStdString(MainWindowCaption(source));
+  setWindowTitle(caption);
+  QApplication::setApplicationDisplayName(caption);
+}
+
+// ---- redraw lock and keys ----
+
+void TQovOutMainForm::LockMainWindowRedraw() {
+  if (FRedrawLocks++ == 0) setUpdatesEnabled(false);
+}
+
+void TQovOutMainForm::UnlockMainWindowRedraw() {
+  if (FRedrawLocks > 0 && --FRedrawLocks == 0) {
+    setUpdatesEnabled(true);
+    update();
+  }
+}
+
+void TQovOutMainForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F5) FF5Down = true;
+  if (event->key() == Qt::Key_F9) FF9Down = true;
+  // F5 with F9: a manual bug report, when the toggle allows it.
+  if (FF5Down && FF9Down && !event->isAutoRepeat() && objectmodel::HiddenSettingEnabled("MANUAL_BUGREPORT")) {
+    runtime::ReportException(std::make_exception_ptr(std::runtime_error("Exception for manual bugreport.")),
+                             "manual bug report");
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void TQovOutMainForm::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F5) FF5Down = false;
+  if (event->key() == Qt::Key_F9) FF9Down = false;
+  QMainWindow::keyReleaseEvent(event);
+}
+
+}  // namespace vrk::app

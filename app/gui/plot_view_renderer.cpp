@@ -1,0 +1,90 @@
+#include "app/gui/plot_view_renderer.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "plot/gui/opengl_window_output.h"
+#include "plot/opengl/opengl_renderer_2d.h"
+
+namespace vrk::app::gui {
+
+namespace {
+
+// Owns the renderer of one form; frees the OpenGL widget first, which
+// unbinds itself from the renderer.
+class TPlotRendering : public QObject {
+ public:
+  TPlotRendering(QObject* parent, visualization::TVisualizationBase* builder,
+                 std::unique_ptr<plot::opengl::TOpenGLRenderer> renderer, plot::gui::TOpenGLWindowOutput* canvas)
+      : QObject(parent), FBuilder(builder), FRenderer(std::move(renderer)), FCanvas(canvas) {
+    setObjectName("PlotRendering");
+  }
+  ~TPlotRendering() override {
+    FBuilder->SetRenderer(nullptr);
+    delete FCanvas.data();
+  }
+
+ private:
+  visualization::TVisualizationBase* FBuilder;
+  std::unique_ptr<plot::opengl::TOpenGLRenderer> FRenderer;
+  QPointer<plot::gui::TOpenGLWindowOutput> FCanvas;
+};
+
+}  // namespace
+
+bool PlatformDrawsOpenGLWidgets() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != "offscreen" && platform != "minimal";
+}
+
+void AttachPlotRenderer(views::gui::TFrmVisualization& form, visualization::TVisualizationData& data,
+                        plot::TColorManager& colors) {
+  visualization::TVisualizationBase* builder = data.Visualization();
+  std::unique_ptr<plot::opengl::TOpenGLRenderer> renderer =
+      plot::opengl::CreateRendererInstance(data.GetIs3D(), &colors, &builder->VisualizationItems());
+  renderer->SetPlotData(&data.PlotData());
+  renderer->SetPlotWorld(&data.PlotWorld());
+  builder->SetRenderer(renderer.get());
+
+  views::TPlot& panel = form.Plot();
+  form.SetRenderData(renderer.get(), &data.PlotData(), &data.PlotWorld());
+  form.OnInvalidate = [&data, builder](bool everything) {
+    if (everything)
+      data.ReInitialize();
+    else
+      builder->Invalidate();
+  };
+  if (!PlatformDrawsOpenGLWidgets()) {
+    new TPlotRendering(&form, builder, std::move(renderer), nullptr);
+    data.Initialize();
+    return;
+  }
+  auto* canvas = new plot::gui::TOpenGLWindowOutput(&panel);
+  canvas->setObjectName("PlotCanvas");
+  canvas->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* layout = new QVBoxLayout(&panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(canvas);
+  canvas->SetRenderer(renderer.get());
+  canvas->OnRender = [builder] { builder->DrawPlot(); };
+
+  panel.OnPaint = [canvas](views::TPlot&) { canvas->update(); };
+  panel.IsInvalidated = [builder] { return builder->Invalidated(); };
+  new TPlotRendering(&form, builder, std::move(renderer), canvas);
+  data.Initialize();
+}
+
+void DetachPlotRenderer(views::gui::TFrmVisualization& form) {
+  auto* rendering = form.findChild<TPlotRendering*>("PlotRendering", Qt::FindDirectChildrenOnly);
+  if (rendering == nullptr) return;
+  form.Plot().OnPaint = nullptr;
+  form.Plot().IsInvalidated = nullptr;
+  form.OnInvalidate = nullptr;
+  form.SetRenderData(nullptr, nullptr, nullptr);
+  delete rendering;
+}
+
+}  // namespace vrk::app::gui

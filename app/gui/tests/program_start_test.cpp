@@ -1,0 +1,155 @@
+// The program itself, started as users and the input program start it:
+// save keys, a key without value, "@", and command lines naming the sample
+// project, a step of it, a missing file or a damaged project.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "files/tests/test_support.h"
+
+namespace vrk::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One run of the program in its own configuration, cache and runtime
+// folders, on the offscreen platform, with message boxes on standard error.
+class ProgramStartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"config", "cache", "runtime"}) fs::create_directory(FHome.Path() / name);
+    ::chmod((FHome.Path() / "runtime").c_str(), 0700);
+  }
+
+  QProcessEnvironment Environment(const char* platform = "offscreen") const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", platform);
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString((FHome.Path() / "config").string()));
+    environment.insert("XDG_CACHE_HOME", QString::fromStdString((FHome.Path() / "cache").string()));
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString((FHome.Path() / "runtime").string()));
+    environment.insert("GORVAN_UNATTENDED", "1");
+    environment.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+    return environment;
+  }
+
+  void Start(const QStringList& arguments, const QProcessEnvironment& environment,
+             const char* program = VRK_PROGRAM_2D) {
+    FProcess.setProcessEnvironment(environment);
+    FProcess.setWorkingDirectory(QString::fromStdString(FHome.Path().string()));
+    // "@" stays first, as the input program puts it.
+    FProcess.start(program, arguments + QStringList{"--language=en", "--NO_DISCLAIMER"});
+    ASSERT_TRUE(FProcess.waitForStarted(20000));
+  }
+  // Waits for the end; false when the program still runs.
+  bool Finished(int milliseconds) { return FProcess.waitForFinished(milliseconds); }
+  std::string StdErr() { return FProcess.readAllStandardError().toStdString(); }
+  void Stop() {
+    if (FProcess.state() == QProcess::NotRunning) return;
+    FProcess.kill();
+    FProcess.waitForFinished(20000);
+  }
+  void TearDown() override { Stop(); }
+
+  // A fresh copy of the sample project; its project file.
+  std::string CopySample() {
+    fs::copy(fs::path(VRK_SOURCE_DIR) / "samples/footing2d", FHome.Path() / "footing2d", fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(FHome.Path() / "footing2d"))
+      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+    return (FHome.Path() / "footing2d/footing2d.v2dx").string();
+  }
+  // The recent-files entry the program wrote for an opened project: empty
+  // until it has opened one (polled while the program runs).
+  std::string WaitForRecentEntry(int seconds) {
+    const fs::path registry = FHome.Path() / "config/Gorvan/registry.json";
+    for (int i = 0; i < seconds * 10; ++i) {
+      if (fs::exists(registry)) {
+        std::ifstream in(registry);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find("footing2d.v2dx (");
+        if (at != std::string::npos) return text.substr(at, text.find('"', at) - at);
+      }
+      if (FProcess.state() == QProcess::NotRunning) return {};
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return {};
+  }
+
+  files::testing::TTempFolder FHome;
+  QProcess FProcess;
+};
+
+TEST_F(ProgramStartTest, SaveKeysWriteBothFilesAndEndWithoutWindow) {
+  const std::string commands = (FHome.Path() / "commands.txt").string();
+  const std::string objects = (FHome.Path() / "objects.txt").string();
+  // No display at all: a window would end the program with an error.
+  QProcessEnvironment environment = Environment("xcb");
+  environment.remove("DISPLAY");
+  environment.remove("WAYLAND_DISPLAY");
+  Start({QString::fromStdString("--savecommands=" + commands), QString::fromStdString("--saveobjects=" + objects)},
+        environment);
+  ASSERT_TRUE(Finished(120000)) << StdErr();
+  EXPECT_EQ(FProcess.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(FProcess.exitCode(), 0) << StdErr();
+  // No class registers commands yet: the table is written empty.
+  EXPECT_TRUE(fs::exists(commands));
+  EXPECT_GT(fs::file_size(objects), 100u);
+}
+
+TEST_F(ProgramStartTest, KeyWithoutValueStartsNormally) {
+  Start({"--savecommands"}, Environment());
+  // The program runs on (its open dialog waits for the user).
+  EXPECT_FALSE(Finished(8000)) << StdErr();
+  EXPECT_FALSE(fs::exists(FHome.Path() / "commands.txt"));
+}
+
+TEST_F(ProgramStartTest, StartedByTheInputProgramWaitsForItsRequest) {
+  const std::string project = CopySample();
+  // "@" first: neither the start page nor the command line's project.
+  Start({"@", QString::fromStdString(project)}, Environment());
+  EXPECT_FALSE(Finished(8000)) << StdErr();
+  EXPECT_EQ(WaitForRecentEntry(1), "");
+}
+
+TEST_F(ProgramStartTest, OpensTheSampleAtItsLastStep) {
+  const std::string project = CopySample();
+  Start({QString::fromStdString(project)}, Environment());
+  EXPECT_EQ(WaitForRecentEntry(180), "footing2d.v2dx (step 004)") << StdErr();
+}
+
+TEST_F(ProgramStartTest, OpensTheStepTheCommandLineNames) {
+  const std::string project = CopySample();
+  Start({"--calltype=CalculationResults", "--step=3", QString::fromStdString(project)}, Environment());
+  EXPECT_EQ(WaitForRecentEntry(180), "footing2d.v2dx (step 003)") << StdErr();
+}
+
+TEST_F(ProgramStartTest, MissingProjectEndsWithStatusOneAndTheReason) {
+  const std::string missing = (FHome.Path() / "nowhere/missing.v2dx").string();
+  Start({QString::fromStdString(missing)}, Environment());
+  ASSERT_TRUE(Finished(120000));
+  EXPECT_EQ(FProcess.exitCode(), 1);
+  const std::string error = StdErr();
+  EXPECT_NE(error.find("Cannot open the project \"" + missing + "\""), std::string::npos) << error;
+  EXPECT_NE(error.find("The file does not exist."), std::string::npos) << error;
+}
+
+TEST_F(ProgramStartTest, CutMeshEndsWithStatusOneAndTheReason) {
+  const std::string project = CopySample();
+  const fs::path mesh = FHome.Path() / "footing2d/footing2d.v2dxdat/data.msh";
+  fs::resize_file(mesh, fs::file_size(mesh) / 2);
+  Start({QString::fromStdString(project)}, Environment());
+  ASSERT_TRUE(Finished(180000));
+  EXPECT_EQ(FProcess.exitCode(), 1);
+  const std::string error = StdErr();
+  EXPECT_NE(error.find("Cannot open the project \"" + project + "\""), std::string::npos) << error;
+  EXPECT_NE(error.find("data.msh"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace vrk::app

@@ -1,0 +1,92 @@
+#include "app/project_views.h"
+
+#include "app/output_project_manager.h"
+#include "reports/report_registration.h"
+#include "runtime/multicast_event.h"
+#include "visualization/visualization_data_model.h"
+
+namespace vrk::app {
+
+namespace {
+
+std::function<void(views::TMDIViewBase&, TProjectViews&)>& ViewCreatedHandler() {
+  static std::function<void(views::TMDIViewBase&, TProjectViews&)> handler;
+  return handler;
+}
+
+std::function<void(views::TMDIViewBase&)>& ViewClosingHandler() {
+  static std::function<void(views::TMDIViewBase&)> handler;
+  return handler;
+}
+
+}  // namespace
+
+TProjectViews::TProjectViews(TOutputProjectManager& project)
+    : FProject(project),
+      FVisualizationProject(std::make_unique<TOutputVisualizationProject>(project)),
+      FViews(std::make_unique<views::TOutputViewList>(FVisualizationProject.get())) {
+  runtime::TMulticastEventManager::Register(this);
+  FViews->OnRemovedVisualizationData().AddHandler(
+      views::TOutputViewList::TVisualizationDataCallback::Bind<&TProjectViews::ViewDataRemoved>(this));
+}
+
+TProjectViews::~TProjectViews() {
+  // The views read the visualization project: they go first.
+  FViews.reset();
+  runtime::TMulticastEventManager::Unregister(this);
+}
+
+void TProjectViews::SetOnViewClosing(std::function<void(views::TMDIViewBase&)> handler) {
+  ViewClosingHandler() = std::move(handler);
+}
+
+void TProjectViews::ViewDataRemoved(visualization::TVisualizationDataBase* data) {
+  if (!ViewClosingHandler()) return;
+  for (int i = 0; i < FViews->Count(); ++i)
+    if (FViews->Views(i)->VisualizationData() == data) ViewClosingHandler()(*FViews->Views(i));
+}
+
+void TProjectViews::SetOnViewCreated(std::function<void(views::TMDIViewBase&, TProjectViews&)> handler) {
+  ViewCreatedHandler() = std::move(handler);
+}
+
+bool TProjectViews::AddModelView(views::IMainWindowRedraw* redraw) {
+  const bool is3D = FProject.GetIs3D();
+  // Groundwater-flow-only phases are not told apart yet: every 2D result
+  // view starts with the deformed mesh.
+  const std::optional<views::TModelViewStart> start = views::ModelViewStartFor(FProject.GetCallType(), is3D, false);
+  if (!start) return false;
+  views::TMainWindowRedrawLock lock(redraw);
+  const reports::TReportInformationList& catalogue = FVisualizationProject->ReportCatalogue();
+  const int index = catalogue.IndexOfID(start->ReportID);
+  const reports::TReportInformation* report = index >= 0 ? catalogue.Items(index) : nullptr;
+  const visualization::TDisplayManager* displayManager =
+      start->TakeActiveDisplayManager ? FViews->GetActiveDisplayManager() : nullptr;
+  auto data = std::make_unique<visualization::TVisualizationDataModel>(*FVisualizationProject, displayManager, report);
+  std::unique_ptr<views::TMDIViewBase> view =
+      views::TViewFactory::CreateView(std::move(data), FVisualizationProject.get(), -1);
+  if (view == nullptr) return false;
+  if (ViewCreatedHandler()) ViewCreatedHandler()(*view, *this);
+  return FViews->AddView(std::move(view));
+}
+
+TProjectViews& AttachProjectViews(TOutputProjectManager& project) {
+  auto views = std::make_unique<TProjectViews>(project);
+  TProjectViews& result = *views;
+  project.AttachViewList(std::move(views));
+  return result;
+}
+
+TProjectViews* ProjectViewsOf(TOutputProjectManager& project) {
+  return dynamic_cast<TProjectViews*>(&project.ViewList());
+}
+
+void TProjectViewFactory::AddModelView(TOutputProjectManager& project) {
+  if (TProjectViews* views = ProjectViewsOf(project)) views->AddModelView(nullptr);
+}
+
+std::string TProjectViewFactory::AddCrossSectionView(TOutputProjectManager&, const std::string&) {
+  return "Cross-section views are not available.";
+}
+
+}  // namespace vrk::app

@@ -1,0 +1,73 @@
+#pragma once
+// TProjectViews: the result views of one opened project, attached to it in
+// place of the stand-in without views. It owns what the views read of the
+// project (TOutputVisualizationProject) and the project's view list, and
+// adds the first model view the kind of call asks for.
+//
+// Attached with AttachProjectViews, the project owns it: closing the
+// project closes the views first, then frees this object, before the data
+// model goes. Main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/output_project_services.h"
+#include "app/visualization_project.h"
+#include "views/output_view_list.h"
+#include "views/view_factory.h"
+
+namespace vrk::app {
+
+class TProjectViews : public IOutputViewList {
+ public:
+  explicit TProjectViews(TOutputProjectManager& project);
+  ~TProjectViews() override;
+
+  TOutputVisualizationProject& VisualizationProject() { return *FVisualizationProject; }
+  views::TOutputViewList& Views() { return *FViews; }
+
+  // IOutputViewList
+  void ReInitializeViews() override { FViews->ReInitializeViews(); }
+  void CloseAllViews() override { FViews->CloseAllViews(); }
+
+  // Adds the model view the project's kind of call starts with (report and
+  // display state as the call type asks); false when the kind of call opens
+  // no view or no view form is registered for model views. Raises what the
+  // view's creation raises ("Unexpected CallType: %d" for a call type
+  // without views).
+  bool AddModelView(views::IMainWindowRedraw* redraw);
+
+  // Called with every view this object adds, before it joins the list:
+  // the window side puts its renderer in.
+  static void SetOnViewCreated(std::function<void(views::TMDIViewBase& view, TProjectViews& owner)> handler);
+  // Called with every view of the list whose view data is about to be
+  // freed (the view follows): the window side takes its renderer out while
+  // the plot records still exist.
+  static void SetOnViewClosing(std::function<void(views::TMDIViewBase& view)> handler);
+
+ private:
+  void ViewDataRemoved(visualization::TVisualizationDataBase* data);
+
+  TOutputProjectManager& FProject;
+  std::unique_ptr<TOutputVisualizationProject> FVisualizationProject;
+  std::unique_ptr<views::TOutputViewList> FViews;
+};
+
+// Makes the project's views and attaches them to it; answers them.
+TProjectViews& AttachProjectViews(TOutputProjectManager& project);
+// The views attached to the project; null when none are.
+TProjectViews* ProjectViewsOf(TOutputProjectManager& project);
+
+// The text commands' road to new views ("ADDMODELVIEW", ...): adds model
+// views through the project's attached views; the other kinds of view are
+// not available yet.
+class TProjectViewFactory : public IProjectViewFactory {
+ public:
+  void AddModelView(TOutputProjectManager& project) override;
+  void AddForcesView(TOutputProjectManager&) override {}
+  void AddStructuresView(TOutputProjectManager&) override {}
+  std::string AddCrossSectionView(TOutputProjectManager& project, const std::string& points) override;
+};
+
+}  // namespace vrk::app

@@ -1,0 +1,292 @@
+#include "app/visualization_project.h"
+
+#include <cmath>
+
+#include "app/output_project_manager.h"
+#include "model/mesh/cluster.h"
+#include "model/phases/calculation_settings.h"
+#include "reports/flag_manager.h"
+#include "reports/report_manager.h"
+#include "reports/report_registration.h"
+#include "results/datamodel/data_model.h"
+#include "visualization/model_3d_results.h"
+
+namespace vrk::app {
+
+namespace {
+
+// The data model's queries take mutable entities but only read them.
+template <class T>
+T* Writable(const T& entity) {
+  return const_cast<T*>(&entity);
+}
+
+// No entity model is attached to an opened project yet: a view keeps no
+// entity visibilities.
+class TNoVisibilityStates final : public plot::IVisibilityStates {
+ public:
+  int EntityCount() const override { return 0; }
+  std::string EntityName(int) const override { return {}; }
+  bool EntityIsLeaf(int) const override { return true; }
+  plot::TTriState GetTriState(int) const override { return plot::TTriState::sTrue; }
+  void SetVisibility(int, bool) override {}
+  void BeginUpdate() override {}
+  void EndUpdate(bool) override {}
+  std::unique_ptr<plot::IVisibilityStates> Clone() const override { return std::make_unique<TNoVisibilityStates>(); }
+};
+
+class TProjectAnnotationNodes final : public plot::IAnnotationNodeList {
+ public:
+  explicit TProjectAnnotationNodes(results::TDataModel& dataModel) : FDataModel(dataModel) {}
+  int NodeCount() const override { return FDataModel.Nodes().Count(); }
+  const model::TNode* NodeAt(int position) const override { return &FDataModel.Nodes()[position]; }
+  std::int32_t NodeIDAt(int position) const override { return FDataModel.Nodes()[position].ID(); }
+  const model::TNode* GetNodeByID(std::int32_t id) const override { return FDataModel.Nodes().GetNodeByID(id); }
+
+ private:
+  results::TDataModel& FDataModel;
+};
+
+// The soil of a 3D project as the 3D soil-model builder reads it.
+class TProject3DResults final : public visualization::IModel3DResults {
+ public:
+  explicit TProject3DResults(results::TDataModel& dataModel) : FDataModel(dataModel) {}
+  const model::TSoilElemList& SoilElements() override { return FDataModel.SoilElementList(); }
+  const model::TClusterList& Clusters() override { return FDataModel.Clusters(); }
+  double GetSoilNodeContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
+                                    const model::TNode& node, std::int32_t stateParameterIndex, double defaultValue,
+                                    bool useSmoothing) override {
+    return FDataModel.GetSoilNodeContourTypeData(contourType, Writable(soilElem), Writable(node), stateParameterIndex,
+                                                 defaultValue, useSmoothing);
+  }
+  double GetSoilContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem) override {
+    return FDataModel.GetSoilContourTypeData(contourType, Writable(soilElem));
+  }
+  double GetSoilStressPointContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
+                                           const model::TStressPoint& stressPoint, std::int32_t stateParameterIndex,
+                                           double defaultValue) override {
+    return FDataModel.GetSoilStressPointContourTypeData(contourType, Writable(soilElem), Writable(stressPoint),
+                                                        stateParameterIndex, defaultValue);
+  }
+  geometry::TVrkPointRec GetSoilStressPointContourTypeVector(model::TContourType contourType,
+                                                             const model::TSoilElem& soilElem,
+                                                             const model::TStressPoint& stressPoint,
+                                                             std::int32_t stateParameterIndex,
+                                                             double defaultValue) override {
+    return FDataModel.GetSoilStressPointContourTypeVector(contourType, Writable(soilElem), Writable(stressPoint),
+                                                          stateParameterIndex, defaultValue);
+  }
+  double GetNodeContourTypeData(model::TContourType contourType, const model::TNode& node) override {
+    return FDataModel.GetSoilNodeContourTypeData(contourType, nullptr, Writable(node), 0, NAN, false);
+  }
+  geometry::TVrkPointRec GetSoilNodeContourTypeVector(model::TContourType contourType,
+                                                      const model::TNode& node) override {
+    return FDataModel.GetSoilNodeContourTypeVector(contourType, nullptr, Writable(node), 0, NAN, false);
+  }
+  double GetStructureNodeContourTypeData(model::TContourType contourType, const model::TStructure& structure,
+                                         const model::TNode& node, std::int32_t smoothingType) override {
+    return FDataModel.GetStructureNodeContourTypeData(contourType, Writable(structure), Writable(node),
+                                                      static_cast<results::TSmoothingType>(smoothingType), true);
+  }
+  model::TSoilElem* FindSoilElementAt(const geometry::TVrkPointRec& point, const TSelectSoilElem&) override {
+    model::TSoilElem* soilElem = nullptr;
+    return FDataModel.FindSoilElementAt(point, soilElem, false) ? soilElem : nullptr;
+  }
+  double GetSoilContourTypeDataAt(model::TContourType contourType, const model::TSoilElem& soilElem, double xi,
+                                  double eta, double zeta, std::int32_t stateParameterIndex, double defaultValue,
+                                  bool useSmoothing) override {
+    return FDataModel.GetSoilContourTypeDataAt(contourType, Writable(soilElem), xi, eta, zeta, stateParameterIndex,
+                                               defaultValue, useSmoothing);
+  }
+  bool IsResultFiltered(model::TContourType contourType, const model::TSoilElem& soilElem) override {
+    return FDataModel.DoSkipResultDisplay(contourType, soilElem);
+  }
+
+ private:
+  results::TDataModel& FDataModel;
+};
+
+}  // namespace
+
+// The mesh, structures, results and drawn positions of the current step.
+class TOutputVisualizationModel final : public visualization::IVisualizationModel,
+                                        public visualization::IDeformationModel {
+ public:
+  explicit TOutputVisualizationModel(results::TDataModel& dataModel) : FDataModel(dataModel) {}
+
+  // ---- IVisualizationModel ----
+  model::TNodeList& Nodes() override { return FDataModel.Nodes(); }
+  model::TStructureList& StructureList() override { return FDataModel.StructureList(); }
+  const model::TStructureList& GetStructureTypeList(model::TStructureType structureType) override {
+    return FDataModel.GetStructureTypeList(structureType);
+  }
+  model::TStressPoint* GetStressPoint(std::int32_t id) override { return FDataModel.StressPoints().Get(id); }
+  const model::TSoilElem* GetStressPointSoil(const model::TStressPoint& stressPoint) override {
+    return FDataModel.SoilSetUp().GetStressPointSoil(&stressPoint);
+  }
+  const geometry::TBox& GeometryBounds() const override { return FDataModel.GeometryBounds(); }
+  double MeshDiag() const override { return FDataModel.MeshDiag(); }
+  bool UpdatedMesh() const override { return FDataModel.UpdatedMesh(); }
+  bool IsMaterialPointModel() const override { return results::TDataModel::GetIsMPM(); }
+  bool ShouldHaveIsoLevel() const override { return FDataModel.ShouldHaveIsoLevel(); }
+  // The derived 3D geometry of the overlays is not handed to the views yet.
+  const visualization::TClusterBorder3D& ClusterBorder3D() override { return FClusterBorder; }
+  const visualization::TPhreaticSurface& PhreaticSurface() override { return FPhreaticSurface; }
+  const std::vector<visualization::TFramePolyline>& Frames() override {
+    FFrames.clear();
+    for (const auto& poly : FDataModel.Frames()) {
+      visualization::TFramePolyline line;
+      for (int i = 0; i < poly->Count(); ++i) line.push_back(poly->Item(i).AsRec());
+      FFrames.push_back(std::move(line));
+    }
+    return FFrames;
+  }
+  double GetSoilNodeContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
+                                    const model::TNode& node, std::int32_t stateParameterIndex,
+                                    bool smoothed) override {
+    return FDataModel.GetSoilNodeContourTypeData(contourType, Writable(soilElem), Writable(node), stateParameterIndex,
+                                                 NAN, smoothed);
+  }
+  double GetSoilStressPointContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
+                                           const model::TStressPoint& stressPoint,
+                                           std::int32_t stateParameterIndex) override {
+    return FDataModel.GetSoilStressPointContourTypeData(contourType, Writable(soilElem), Writable(stressPoint),
+                                                        stateParameterIndex, NAN);
+  }
+  geometry::TVrkPointRec GetSoilStressPointContourTypeVector(model::TContourType contourType,
+                                                             const model::TSoilElem& soilElem,
+                                                             const model::TStressPoint& stressPoint,
+                                                             std::int32_t stateParameterIndex) override {
+    return FDataModel.GetSoilStressPointContourTypeVector(contourType, Writable(soilElem), Writable(stressPoint),
+                                                          stateParameterIndex, NAN);
+  }
+  model::TTensor GetSoilStressPointContourTypeTensor(model::TContourType contourType, const model::TSoilElem& soilElem,
+                                                     const model::TStressPoint& stressPoint,
+                                                     std::int32_t stateParameterIndex) override {
+    return FDataModel.GetSoilStressPointContourTypeTensor(contourType, Writable(soilElem), Writable(stressPoint),
+                                                          stateParameterIndex, NAN);
+  }
+  model::TContourTypeArray GetCalcContourTypes(std::int32_t index) const override {
+    return FDataModel.GetCalcContourTypes(index);
+  }
+  bool IsSafetyCalculation() const override { return FDataModel.CalcInfo().IsSafety(); }
+  bool IsParticipating(const model::TSoilElem& soilElem) const override {
+    return FDataModel.SafetyData().IsParticipating(soilElem);
+  }
+  bool IsParticipating(const model::TStructure& structure) const override {
+    return FDataModel.SafetyData().IsParticipating(structure);
+  }
+  // Material points are drawn by their own renderer, which is not bound.
+  std::vector<visualization::TMaterialPointCluster> MaterialPointClusters() override { return {}; }
+  bool GetMaterialPointResultIndex(model::TContourType, int, std::uint32_t&) override { return false; }
+  double GetStructureNodeContourTypeData(model::TContourType contourType, const model::TStructure& structure,
+                                         const model::TNode& node) override {
+    return FDataModel.GetStructureNodeContourTypeData(contourType, Writable(structure), Writable(node),
+                                                      results::stNoSmoothing, true);
+  }
+  const model::TMagnitudeExtents& MagnitudeExtents() const override { return FDataModel.MagnitudeExtents(); }
+  std::optional<plot::TColorValue> GetStructureMaterialColor(const model::TStructure&) const override {
+    return std::nullopt;
+  }
+  const IDeformationModel& DeformationModel() const override { return *this; }
+
+  // ---- IDeformationModel ----
+  geometry::TVrkPointRec GetSoilNodeContourTypeVector(model::TContourType contourType, const model::TSoilElem* soilElem,
+                                                      const model::TNode& node) const override {
+    return FDataModel.GetSoilNodeContourTypeVector(contourType, const_cast<model::TSoilElem*>(soilElem), Writable(node),
+                                                   0, NAN, false);
+  }
+  geometry::TVrkPointRec GetSoilStressPointContourTypeVector(model::TContourType contourType,
+                                                             const model::TSoilElem* soilElem,
+                                                             const model::TStressPoint& stressPoint) const override {
+    return FDataModel.GetSoilStressPointContourTypeVector(contourType, const_cast<model::TSoilElem*>(soilElem),
+                                                          Writable(stressPoint), 0, NAN);
+  }
+  geometry::TVrkPointRec GetStructureNodeContourTypeVector(model::TContourType contourType,
+                                                           const model::TStructure& structure,
+                                                           const model::TNode& node) const override {
+    return FDataModel.GetStructureNodeContourTypeVector(contourType, Writable(structure), Writable(node), false);
+  }
+  double GetContourTypeDataAtPosition(model::TContourType contourType,
+                                      const geometry::TVrkPointRec& position) const override {
+    return FDataModel.GetContourTypeDataAtPosition(contourType, position, 0, NAN, false, {}, false);
+  }
+  double GetStructureContourTypeDataAtPosition(model::TContourType contourType, model::TStructureType structureType,
+                                               const geometry::TVrkPointRec& position) const override {
+    return FDataModel.GetStructureContourTypeDataAtPosition(contourType, structureType, position,
+                                                            results::stNoSmoothing, {});
+  }
+  visualization::TClusterPlace SoilElemCluster(const model::TSoilElem& soilElem) const override {
+    visualization::TClusterPlace place;
+    if (const model::TCluster* cluster = soilElem.Cluster()) {
+      place.ClusterID = cluster->ID();
+      place.Centre = ModelCentre();
+    }
+    return place;
+  }
+  geometry::TVrkPointRec ModelCentre() const override {
+    const geometry::TBox& box = FDataModel.GeometryBounds();
+    return 0.5 * (box.Min().AsRec() + box.Max().AsRec());
+  }
+  geometry::TVrkPointRec StructureLocation(const model::TStructure&) const override { return ModelCentre(); }
+  bool PositionQueriesAreExpensive() const override { return FDataModel.GetIsRodkin(); }
+
+ private:
+  results::TDataModel& FDataModel;
+  visualization::TClusterBorder3D FClusterBorder;
+  visualization::TPhreaticSurface FPhreaticSurface;
+  std::vector<visualization::TFramePolyline> FFrames;
+};
+
+TOutputVisualizationProject::TOutputVisualizationProject(TOutputProjectManager& project)
+    : FProject(project),
+      FModel(std::make_unique<TOutputVisualizationModel>(project.Data())),
+      FResults2D(std::make_unique<visualization::TModel2DResults>(project.Data())),
+      FResults3D(std::make_unique<TProject3DResults>(project.Data())),
+      FAnnotationNodes(std::make_unique<TProjectAnnotationNodes>(project.Data())) {}
+
+TOutputVisualizationProject::~TOutputVisualizationProject() = default;
+
+visualization::IVisualizationModel& TOutputVisualizationProject::Model() { return *FModel; }
+bool TOutputVisualizationProject::Is3D() const { return FProject.GetIs3D(); }
+bool TOutputVisualizationProject::IsMaterialPointProject() const { return FProject.IsMPM(); }
+model::TCallType TOutputVisualizationProject::CallType() const { return FProject.GetCallType(); }
+
+void TOutputVisualizationProject::PrepareResultData(std::span<const model::TContourType> contourTypes) {
+  FProject.PrepareResultData(contourTypes);
+}
+
+bool TOutputVisualizationProject::FindCurvePointLabel(const model::TNodeStressPoint&, model::TCurvePointCalcOrigin,
+                                                      std::string&) const {
+  return false;
+}
+
+const reports::TReportInformationList& TOutputVisualizationProject::ReportCatalogue() const {
+  return reports::OutputReportInfoManager()->ReportInformationList();
+}
+
+visualization::TDisplayManProjectData TOutputVisualizationProject::DisplayProjectData() const {
+  visualization::TDisplayManProjectData data;
+  data.ProjectType = FProject.ProjectType();
+  data.CallType = FProject.GetCallType();
+  data.MeshDiagonal = FProject.Data().MeshDiag();
+  return data;
+}
+
+std::unique_ptr<reports::TFlagManager> TOutputVisualizationProject::CreateFlagManager() {
+  return reports::TFlagManager::Create<reports::TFlagManager>(static_cast<std::uint8_t>(FProject.GetCallType()),
+                                                              FProject.GetIs3D());
+}
+
+std::unique_ptr<plot::IVisibilityStates> TOutputVisualizationProject::CreateVisibilityStates() {
+  return std::make_unique<TNoVisibilityStates>();
+}
+
+const plot::IAnnotationNodeList& TOutputVisualizationProject::AnnotationNodes() const { return *FAnnotationNodes; }
+
+visualization::IModel2DResults& TOutputVisualizationProject::Model2DResults() { return *FResults2D; }
+visualization::IModel3DResults& TOutputVisualizationProject::Model3DResults() { return *FResults3D; }
+std::string TOutputVisualizationProject::CallTypeName() const { return FProject.GetCallTypeName(); }
+std::string TOutputVisualizationProject::PhaseStepDescription() const { return FProject.GetPhaseStepDescription(); }
+
+}  // namespace vrk::app

@@ -1,0 +1,72 @@
+#pragma once
+// TOutputVisualizationProject: what the result views read of one opened
+// project, answered by its data model. It is the project as the model
+// views, their view data and the plot builders see it
+// (visualization::IModelViewProject): the mesh, structures and results of
+// the current step, drawn positions, the report catalogue, the start state
+// of a new view and the project's colour table.
+//
+// The opened project must outlive this object, and this object every view
+// of the project. Entity visibility per view is not kept yet: every entity
+// counts as visible and a view's visibility list is empty. Main thread
+// only, but for the result queries, which the builders may ask from
+// several threads at once (the data model answers them read-only).
+
+#include <memory>
+#include <string>
+
+#include "plot/color_table.h"
+#include "visualization/model_2d_results.h"
+#include "visualization/visualization_data_model.h"
+
+namespace vrk::app {
+
+class TOutputProjectManager;
+class TOutputVisualizationModel;
+
+class TOutputVisualizationProject : public visualization::IModelViewProject {
+ public:
+  explicit TOutputVisualizationProject(TOutputProjectManager& project);
+  ~TOutputVisualizationProject() override;
+  TOutputVisualizationProject(const TOutputVisualizationProject&) = delete;
+  TOutputVisualizationProject& operator=(const TOutputVisualizationProject&) = delete;
+
+  TOutputProjectManager& Project() const { return FProject; }
+  // The project's colour table, as the renderers of its views take it.
+  plot::TColorManager& Colors() { return FColors; }
+
+  // visualization::IVisualizationProject
+  visualization::IVisualizationModel& Model() override;
+  const plot::TColorManager& ColorManager() const override { return FColors; }
+  visualization::TSelectionManager* SelectionManager() override { return nullptr; }
+  bool Is3D() const override;
+  bool IsMaterialPointProject() const override;
+  model::TCallType CallType() const override;
+  bool HasReactionForces() const override { return false; }
+  void PrepareResultData(std::span<const model::TContourType> contourTypes) override;
+  bool FindCurvePointLabel(const model::TNodeStressPoint& point, model::TCurvePointCalcOrigin origin,
+                           std::string& label) const override;
+
+  // visualization::IViewDataProject
+  const reports::TReportInformationList& ReportCatalogue() const override;
+  visualization::TDisplayManProjectData DisplayProjectData() const override;
+  std::unique_ptr<reports::TFlagManager> CreateFlagManager() override;
+  std::unique_ptr<plot::IVisibilityStates> CreateVisibilityStates() override;
+  const plot::IAnnotationNodeList& AnnotationNodes() const override;
+
+  // visualization::IModelViewProject
+  visualization::IModel2DResults& Model2DResults() override;
+  visualization::IModel3DResults& Model3DResults() override;
+  std::string CallTypeName() const override;
+  std::string PhaseStepDescription() const override;
+
+ private:
+  TOutputProjectManager& FProject;
+  plot::TColorManager FColors;
+  std::unique_ptr<TOutputVisualizationModel> FModel;
+  std::unique_ptr<visualization::TModel2DResults> FResults2D;
+  std::unique_ptr<visualization::IModel3DResults> FResults3D;
+  std::unique_ptr<plot::IAnnotationNodeList> FAnnotationNodes;
+};
+
+}  // namespace vrk::app
