@@ -25,6 +25,8 @@ TProjectViews::TProjectViews(TOutputProjectManager& project)
     : FProject(project),
       FVisualizationProject(std::make_unique<TOutputVisualizationProject>(project)),
       FViews(std::make_unique<views::TOutputViewList>(FVisualizationProject.get())) {
+  // Model views draw the cut lines of the cross sections open beside them.
+  FVisualizationProject->SetViewList(FViews.get());
   runtime::TMulticastEventManager::Register(this);
   FViews->OnRemovedVisualizationData().AddHandler(
       views::TOutputViewList::TVisualizationDataCallback::Bind<&TProjectViews::ViewDataRemoved>(this));
@@ -32,6 +34,7 @@ TProjectViews::TProjectViews(TOutputProjectManager& project)
 
 TProjectViews::~TProjectViews() {
   // The views read the visualization project: they go first.
+  FVisualizationProject->SetViewList(nullptr);
   FViews.reset();
   runtime::TMulticastEventManager::Unregister(this);
 }

@@ -34,6 +34,9 @@ class TOutputVisualizationProject : public visualization::IModelViewProject {
   TOutputProjectManager& Project() const { return FProject; }
   // The project's colour table, as the renderers of its views take it.
   plot::TColorManager& Colors() { return FColors; }
+  // The project's open views, whose cross sections the model views draw;
+  // not owned, null until set, and it must outlive this object's use.
+  void SetViewList(const visualization::IOpenViewList* viewList) { FViewList = viewList; }
 
   // visualization::IVisualizationProject
   visualization::IVisualizationModel& Model() override;
@@ -46,6 +49,7 @@ class TOutputVisualizationProject : public visualization::IModelViewProject {
   void PrepareResultData(std::span<const model::TContourType> contourTypes) override;
   bool FindCurvePointLabel(const model::TNodeStressPoint& point, model::TCurvePointCalcOrigin origin,
                            std::string& label) const override;
+  const visualization::IOpenViewList* ViewList() const override { return FViewList; }
 
   // visualization::IViewDataProject
   const reports::TReportInformationList& ReportCatalogue() const override;
@@ -67,6 +71,7 @@ class TOutputVisualizationProject : public visualization::IModelViewProject {
   std::unique_ptr<visualization::TModel2DResults> FResults2D;
   std::unique_ptr<visualization::IModel3DResults> FResults3D;
   std::unique_ptr<plot::IAnnotationNodeList> FAnnotationNodes;
+  const visualization::IOpenViewList* FViewList = nullptr;
 };
 
 }  // namespace vrk::app

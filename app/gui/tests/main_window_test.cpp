@@ -100,6 +100,14 @@ TEST_F(MainWindowTest, OpensTheSampleWithItsModelView) {
   ASSERT_NE(views, nullptr);
   ASSERT_EQ(views->Views().Count(), 1);
   EXPECT_TRUE(views->Views().Views(0)->IsModelView());
+  // A calculation's results open on the deformed mesh.
+  const auto* data = dynamic_cast<const visualization::TVisualizationData*>(views->Views().Views(0)->VisualizationData());
+  ASSERT_NE(data, nullptr);
+  const visualization::TDisplayManager* display = &data->DisplayManager();
+  ASSERT_NE(display->DisplayType(), nullptr);
+  EXPECT_EQ(display->DisplayType()->ID(), views::kReportDeformedMesh);
+  // Model views find the cross sections open beside them in this list.
+  EXPECT_EQ(views->VisualizationProject().ViewList(), &views->Views());
   ASSERT_EQ(Window->MdiArea()->subWindowList().size(), 1);
   Window->MdiArea()->setActiveSubWindow(Window->MdiArea()->subWindowList().front());
   EXPECT_EQ(Window->GetActiveProject(), &project);
