@@ -384,8 +384,8 @@ class TDataModel : public objectmodel::TRootObject,
   // NaN outside the mesh. On an element corner or edge the value is taken
   // in the element found at pos + offset, when there is one.
   double GetContourTypeDataAtPosition(model::TContourType contourType, const geometry::TVrkPointRec& pos,
-                                      std::int32_t paramIndex, double noStateParameterDefaultResult,
-                                      bool smoothedData, const geometry::TVrkPointRec& offset, bool useUpdatedMesh);
+                                      std::int32_t paramIndex, double noStateParameterDefaultResult, bool smoothedData,
+                                      const geometry::TVrkPointRec& offset, bool useUpdatedMesh);
   double GetStructureContourTypeData(model::TContourType contourType, model::TStructure* structure);
   double GetStructureContourTypeDataAt(model::TContourType contourType, model::TStructure* structure, double xi,
                                        double eta, double zeta, TSmoothingType smoothingType);
@@ -407,8 +407,7 @@ class TDataModel : public objectmodel::TRootObject,
                                                       double noStateParameterDefaultResult, bool smoothedData);
   geometry::TVrkPointRec GetSoilStressPointContourTypeVector(model::TContourType contourType,
                                                              model::TSoilElem* soilElem,
-                                                             model::TStressPoint* stressPoint,
-                                                             std::int32_t paramIndex,
+                                                             model::TStressPoint* stressPoint, std::int32_t paramIndex,
                                                              double noStateParameterDefaultResult);
   geometry::TVrkPointRec GetSoilMaterialPointContourTypeVector(model::TContourType contourType,
                                                                TMaterialPoint materialPoint,
@@ -506,7 +505,8 @@ class TDataModel : public objectmodel::TRootObject,
   void BuildFrostLine();
   void DetermineMagnitudeExtents(model::TMagnitudeType magnitudeType, model::TStructureType structureType,
                                  model::TContourType first, model::TContourType second, double minimumStart);
-  double EvaluateCalculatedResult(std::int32_t index, const std::function<double(const files::TExtendedContourType&)>& value);
+  double EvaluateCalculatedResult(std::int32_t index,
+                                  const std::function<double(const files::TExtendedContourType&)>& value);
   void AppendCalcContourTypes(std::int32_t index, std::vector<std::int32_t>& path,
                               model::TContourTypeArray& result) const;
 

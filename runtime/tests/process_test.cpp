@@ -72,7 +72,8 @@ TEST_F(ProcessTest, ExitCodesComeBack) {
       {{}, -1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(WinExecAndWait(c.Arguments, kShowHidden, false, kChildTimeoutSeconds), c.Expected) << JoinCommandLineArgs(c.Arguments);
+    EXPECT_EQ(WinExecAndWait(c.Arguments, kShowHidden, false, kChildTimeoutSeconds), c.Expected)
+        << JoinCommandLineArgs(c.Arguments);
   EXPECT_FALSE(WinExecCommand({"/no/such/program"}, kShowNormal, false));
   EXPECT_FALSE(WinExecGetProcessProp({"/no/such/program"}, kShowNormal, false).Started());
 }
@@ -81,8 +82,7 @@ TEST_F(ProcessTest, AChildThatOutlivesItsTimeoutIsKilledAndReportedAsTimedOut) {
   const fs::path marker = FFolder / "still-running";
   // The child would write the marker after 2 s; killed after 1 s it never does.
   const auto start = std::chrono::steady_clock::now();
-  const int result =
-      WinExecAndWait({"sh", "-c", "sleep 2; echo late > \"$0\"", marker.string()}, kShowHidden, true, 1);
+  const int result = WinExecAndWait({"sh", "-c", "sleep 2; echo late > \"$0\"", marker.string()}, kShowHidden, true, 1);
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(result, -2);
   EXPECT_GE(elapsed, 1s);
@@ -100,17 +100,16 @@ TEST_F(ProcessTest, AChildThatOutlivesItsTimeoutIsKilledAndReportedAsTimedOut) {
 TEST_F(ProcessTest, ArgumentsTravelAsAVectorSoQuotesAndBlanksCannotAddArguments) {
   if (!HavePython()) VRK_SKIP_UNLESS_CI() << "python3 is not installed";
   const fs::path out = FFolder / "argv.json";
-  const std::vector<std::string> hostile = {
-      "my \"file\" name.vrk", "a b", "\" --evil \"", "'single'", "$HOME;rm -rf x", "back\\slash", "tab\there"};
+  const std::vector<std::string> hostile = {"my \"file\" name.vrk", "a b",         "\" --evil \"", "'single'",
+                                            "$HOME;rm -rf x",       "back\\slash", "tab\there"};
   std::vector<std::string> arguments = {
       "python3", "-c", "import sys, json; open(sys.argv[1], 'w').write(json.dumps(sys.argv[2:]))", out.string()};
   arguments.insert(arguments.end(), hostile.begin(), hostile.end());
   ASSERT_EQ(WinExecAndWait(arguments, kShowNormal, false, kChildTimeoutSeconds), 0);
   // Python's own json encoding of the expected list is the independent check.
   const fs::path expected = FFolder / "expected.json";
-  std::vector<std::string> encode = {"python3", "-c",
-                                     "import sys, json; open(sys.argv[1], 'w').write(json.dumps(sys.argv[2:]))",
-                                     expected.string()};
+  std::vector<std::string> encode = {
+      "python3", "-c", "import sys, json; open(sys.argv[1], 'w').write(json.dumps(sys.argv[2:]))", expected.string()};
   encode.insert(encode.end(), hostile.begin(), hostile.end());
   ASSERT_EQ(WinExecAndWait(encode, kShowNormal, false, kChildTimeoutSeconds), 0);
   EXPECT_EQ(ReadFile(out), ReadFile(expected));

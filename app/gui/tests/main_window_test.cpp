@@ -101,7 +101,8 @@ TEST_F(MainWindowTest, OpensTheSampleWithItsModelView) {
   ASSERT_EQ(views->Views().Count(), 1);
   EXPECT_TRUE(views->Views().Views(0)->IsModelView());
   // A calculation's results open on the deformed mesh.
-  const auto* data = dynamic_cast<const visualization::TVisualizationData*>(views->Views().Views(0)->VisualizationData());
+  const auto* data =
+      dynamic_cast<const visualization::TVisualizationData*>(views->Views().Views(0)->VisualizationData());
   ASSERT_NE(data, nullptr);
   const visualization::TDisplayManager* display = &data->DisplayManager();
   ASSERT_NE(display->DisplayType(), nullptr);
