@@ -1,5 +1,6 @@
 #include "visualization/display_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -134,6 +135,12 @@ void TDisplayManager::SetMinMaxValues(double minValue, double maxValue, std::int
   FElementNumberMaxValue = maxElement;
   FMinMeshPointType = minType;
   FMaxMeshPointType = maxType;
+  // Deformations, arrows and diagrams are drawn to the size of the model:
+  // the largest displayed magnitude sets the automatic factor.
+  const model::TScaleGroup group = GetScaleGroup();
+  if (group != model::sgUndefined && std::isfinite(minValue) && std::isfinite(maxValue) && minValue <= maxValue)
+    FScaleFactors->SetAutoScaleFactor(
+        group, std::max({std::fabs(maxValue), std::fabs(minValue), std::fabs(maxValue - minValue)}));
   if (!FMinMaxLocked || !FLegendData->HasValidRange(true)) FLegendData->SetMinMaxValues(minValue, maxValue);
   FOnMinMaxChanged.Notify()();
 }

@@ -165,8 +165,10 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   // A range was found: minimum <= maximum.
   bool HasMinMax() const { return FMinDisplayedValue <= FMaxDisplayedValue; }
   // Nothing when both extremes equal the displayed ones; else stores them
-  // with their points and elements, updates the legend range (unless locked
-  // while the legend has a valid range) and raises OnMinMaxChanged.
+  // with their points and elements, sets the automatic scale factor of the
+  // report's scale group from the largest of |max|, |min| and |max - min|
+  // (a found range only), updates the legend range (unless locked while the
+  // legend has a valid range) and raises OnMinMaxChanged.
   void SetMinMaxValues(double minValue, double maxValue, std::int32_t minMeshPoint, std::int32_t maxMeshPoint,
                        std::int32_t minElement, std::int32_t maxElement, TMeshPointType minType,
                        TMeshPointType maxType);

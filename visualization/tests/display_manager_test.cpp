@@ -39,10 +39,8 @@ TEST(DisplayManagerTest, ApplyPlotTypeSetChoosesAnAllowedType) {
   const TCase cases[] = {
       {plot::ptShadings, {plot::ptShadings, plot::ptContourLines}, plot::ptContourLines, plot::ptShadings},
       {plot::ptShadings, {plot::ptContourLines, plot::ptDistribution}, plot::ptContourLines, plot::ptContourLines},
-      {plot::ptShadings, {plot::ptDistributionPlane, plot::ptDistribution}, plot::ptNodeArrows,
-       plot::ptDistribution},
-      {plot::ptShadings, {plot::ptDistributionPlane, plot::ptGradient}, plot::ptNodeArrows,
-       plot::ptDistributionPlane},
+      {plot::ptShadings, {plot::ptDistributionPlane, plot::ptDistribution}, plot::ptNodeArrows, plot::ptDistribution},
+      {plot::ptShadings, {plot::ptDistributionPlane, plot::ptGradient}, plot::ptNodeArrows, plot::ptDistributionPlane},
       {plot::ptShadings, {plot::ptGradient, plot::ptIsoAreas}, plot::ptNodeArrows, plot::ptIsoAreas},
       {plot::ptShadings, {}, plot::ptNodeArrows, plot::ptNone},
   };
@@ -53,6 +51,28 @@ TEST(DisplayManagerTest, ApplyPlotTypeSetChoosesAnAllowedType) {
     EXPECT_EQ(manager->PlotType(), c.Expected);
     EXPECT_EQ(manager->PlotTypeSet(), c.Allowed);
   }
+}
+
+TEST(DisplayManagerTest, TheDisplayedRangeSetsTheAutomaticScaleOfTheReportsGroup) {
+  reports::TReportInformation report;
+  report.SetScaleGroup(model::sgDeformation);
+  auto manager = MakeManager(&report);
+  // Mesh diagonal 10, largest of |max|, |min|, |max - min| 0.05:
+  // 0.03 x 10 / 0.05 = 6, rounded to 5.
+  manager->SetMinMaxValues(0.01, 0.05, 1, 2, 1, 2, TMeshPointType::mptNode, TMeshPointType::mptNode);
+  EXPECT_DOUBLE_EQ(manager->ScaleFactors().GetScaleFactor(model::sgDeformation), 5);
+  EXPECT_DOUBLE_EQ(manager->ScaleDeformation({0, -0.05, 0}).Y, -0.25);
+  // |max - min| decides when the range crosses zero: 0.03 x 10 / 0.6 = 0.5
+  // (the power of ten is single precision).
+  manager->SetMinMaxValues(-0.3, 0.3, 1, 2, 1, 2, TMeshPointType::mptNode, TMeshPointType::mptNode);
+  EXPECT_NEAR(manager->ScaleFactors().GetScaleFactor(model::sgDeformation), 0.5, 1e-7);
+  // No range found: the factor stays.
+  manager->SetMinMaxValues(1e100, -1e100, -1, -1, -1, -1, TMeshPointType::mptNode, TMeshPointType::mptNode);
+  EXPECT_NEAR(manager->ScaleFactors().GetScaleFactor(model::sgDeformation), 0.5, 1e-7);
+  // A report without a scale group leaves every group alone.
+  auto plain = MakeManager();
+  plain->SetMinMaxValues(0.01, 0.05, 1, 2, 1, 2, TMeshPointType::mptNode, TMeshPointType::mptNode);
+  EXPECT_DOUBLE_EQ(plain->ScaleFactors().GetScaleFactor(model::sgDeformation), 1);
 }
 
 TEST(DisplayManagerTest, MinMaxValuesRaiseTheEventOnlyOnChange) {
@@ -85,7 +105,8 @@ TEST(DisplayManagerTest, MinMaxValuesRaiseTheEventOnlyOnChange) {
 
 TEST(DisplayManagerTest, ExplodeAndNodeSelection) {
   auto manager = MakeManager();
-  for (const auto& [factor, explode] : {std::pair{1.0, false}, {1.000005, false}, {1.00001, false}, {0.99999, false}, {1.0001, true}, {0.5, true}}) {
+  for (const auto& [factor, explode] :
+       {std::pair{1.0, false}, {1.000005, false}, {1.00001, false}, {0.99999, false}, {1.0001, true}, {0.5, true}}) {
     manager->SetExplodeFactor(factor);
     EXPECT_EQ(manager->DoExplode(), explode) << factor;
   }
@@ -164,7 +185,9 @@ TEST(DisplayManagerTest, XmlKeepsSchemeGridScanLineAndSafetySwitch) {
   // An independent reader sees every field with its value.
   const auto parsed = test_support::RunNumpy(
       "import xml.etree.ElementTree as ET\n"
-      "d = ET.parse('" + path + "').getroot().find('DisplayManager')\n"
+      "d = ET.parse('" +
+      path +
+      "').getroot().find('DisplayManager')\n"
       "out = [int(d.findtext('ColorScheme')), d.findtext('ScanlineLabel') == 'true',\n"
       "       d.findtext('ShowInactiveSafetyClusters') == 'true', int(d.findtext('ScanLineType'))]\n"
       "for name in ('ResultGridStep', 'ResultGridOffSet'):\n"
@@ -176,8 +199,8 @@ TEST(DisplayManagerTest, XmlKeepsSchemeGridScanLineAndSafetySwitch) {
       "print(*[float(v) for v in out])\n");
   std::remove(path.c_str());
   if (VRK_AVAILABLE(parsed.has_value(), "python3 with numpy")) {
-    const std::vector<double> expected = {4,   1,    1, 2, 0.25, 1.5, 0,    -3,    0.125, 7,
-                                          2,   1.5,  -2, 0.1, 12.75, 9, -4, 8, 1e-7, -0.5, 2147483647};
+    const std::vector<double> expected = {4,   1,  1,   2,     0.25, 1.5, 0, -3,   0.125, 7,         2,
+                                          1.5, -2, 0.1, 12.75, 9,    -4,  8, 1e-7, -0.5,  2147483647};
     EXPECT_EQ(*parsed, expected);
   }
 
@@ -200,8 +223,8 @@ TEST(DisplayManagerTest, XmlKeepsSchemeGridScanLineAndSafetySwitch) {
     const char* Text;
     const char* Message;
   };
-  for (const TBadCase& bad : {TBadCase{"ColorScheme", "5", "ColorScheme 5"},
-                              TBadCase{"ColorScheme", "-1", "ColorScheme -1"}}) {
+  for (const TBadCase& bad :
+       {TBadCase{"ColorScheme", "5", "ColorScheme 5"}, TBadCase{"ColorScheme", "-1", "ColorScheme -1"}}) {
     pugi::xml_document copy;
     copy.reset(doc);
     copy.child("View").child("DisplayManager").child(bad.Element).text().set(bad.Text);

@@ -163,7 +163,8 @@ TEST(Model3DGrid, AnArrowOfExactlyOnePercentIsNotDrawn) {
   TModel3DScene scene(2, 1, model::ctUtot);
   scene.Report.SetScaleGroup(model::sgDeformation);
   scene.Display.SetDisplayType(&scene.Report);
-  // The legend maximum 100 puts the threshold at 1 (scale factor 1).
+  // The legend maximum 100 puts the threshold at 1 (true scale).
+  scene.Display.ScaleFactors().SetScalingType(model::sgDeformation, plot::stTrueScaling);
   scene.Results.Field = [](const TVrkPointRec& p) { return 100 * p.X; };
   scene.Results.Displacement = [](const TVrkPointRec& p) {
     return p.X < 0.25 ? TVrkPointRec{0, 0, 1.0} : TVrkPointRec{0, 0, 1.0000001};
@@ -209,8 +210,8 @@ TEST(Model3DRange, ExtremesAndIdsMatchAPythonSearchOverTheShownNodes) {
     if (e == 3 || e == 5 || e == 7) continue;
     const model::TSoilElem* elem = scene.Mesh.Elements.Items(e);
     for (const model::TNode* node : elem->Nodes())
-      script << "v.append(" << scene.Results.Field(node->Coord()) << "); ids.append(" << node->ID()
-             << "); els.append(" << elem->GlobalID().AsOneBasedIndex() << ")\n";
+      script << "v.append(" << scene.Results.Field(node->Coord()) << "); ids.append(" << node->ID() << "); els.append("
+             << elem->GlobalID().AsOneBasedIndex() << ")\n";
   }
   script << "v = np.array(v); a = int(np.argmin(v)); b = int(np.argmax(v))\n"
          << "print(v[a], v[b], ids[a], ids[b], els[a], els[b])\n";
@@ -258,8 +259,8 @@ TEST(Model3DPicking, AFacePickedInADeformedViewGivesTheUndeformedLocalCoordinate
   scene.Display.SetShowDeformedMesh(true);
   scene.Build(plot::ptShadings);
   // A point on side 9 (corners 0, 1, 2) of the undeformed element.
-  const TVrkPointRec q = 0.5 * elem.Nodes()[0]->Coord() + 0.3 * elem.Nodes()[1]->Coord() +
-                         0.2 * elem.Nodes()[2]->Coord();
+  const TVrkPointRec q =
+      0.5 * elem.Nodes()[0]->Coord() + 0.3 * elem.Nodes()[1]->Coord() + 0.2 * elem.Nodes()[2]->Coord();
   double xi = 0, eta = 0, zeta = 0;
   ASSERT_TRUE(elem.GetPointFactors(q, xi, eta, zeta, false, false));
   THitData hit;
