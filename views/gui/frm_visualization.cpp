@@ -230,11 +230,11 @@ void TFrmVisualizationModel::CreateMenus() {
       {"mnuMainInterfaceStresses", "Interface stresses", {}},
       {"mnuMainTools", "Tools", {{"mnuTable", "Table"}}},
   };
-  for (const TMenuSpec& spec : menus) {
-    auto* menu = new QMenu(TrMenu(spec.Caption), this);
-    menu->setObjectName(spec.Name);
-    menu->menuAction()->setObjectName(spec.Name);
-    for (const TMenuItemSpec& item : spec.Items) {
+  for (const TMenuSpec& entry : menus) {
+    auto* menu = new QMenu(TrMenu(entry.Caption), this);
+    menu->setObjectName(entry.Name);
+    menu->menuAction()->setObjectName(entry.Name);
+    for (const TMenuItemSpec& item : entry.Items) {
       QAction* action = item.Caption ? menu->addAction(TrMenu(item.Caption)) : menu->addSeparator();
       action->setObjectName(item.Name);
     }
