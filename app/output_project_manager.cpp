@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "app/result_type_probe_models.h"
 #include "commands/project_helpers.h"
 #include "commands/values_list.h"
 #include "files/project/project_dir.h"
@@ -159,6 +160,7 @@ TOutputProjectManager::TOutputProjectManager(void* owner, std::string userName, 
   FDataModel->SetOnPrepareResultData(
       [this](std::span<const model::TContourType> contourTypes) { PrepareResultData(contourTypes); });
   SetDataModel(FDataModel.get());
+  FResultTypeProbeModels = StubResultTypeProbeModels();
 
   FViewList = std::make_unique<TOutputViewListStandIn>();
   auto master = std::make_unique<TProjectPrintSettings>(nullptr);

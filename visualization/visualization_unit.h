@@ -1,7 +1,8 @@
 #pragma once
 // The unit of the result visualization builders: the builder base, the
 // display and selection state of the views and the contouring every contour
-// plot uses. Its initialise step fills nothing of its own.
+// plot uses. Its initialise step registers the result-type tree's class by
+// its type name.
 
 #include "runtime/unit.h"
 
