@@ -54,16 +54,8 @@ namespace {
 
 constexpr int kStubStateParameterCount = 256;
 
-constexpr std::array<TVrkPointRec, 10> kStubTetraNodes = {{{0, 0, 0},
-                                                           {2, 0, 0},
-                                                           {0, 2, 0},
-                                                           {0, 0, 2},
-                                                           {1, 0, 0},
-                                                           {0, 1, 0},
-                                                           {1, 1, 0},
-                                                           {1, 0, 1},
-                                                           {0, 1, 1},
-                                                           {1, 1, 1}}};
+constexpr std::array<TVrkPointRec, 10> kStubTetraNodes = {
+    {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}}};
 
 constexpr std::array<TVrkPointRec, 15> kStubTriangleNodes = {{{0, 0, 0},
                                                               {4, 0, 0},
@@ -129,8 +121,7 @@ void TStubResultData::BuildMaterials() {
         &materials::TMatBeam::StaticClass(), &materials::TMatGeoGrid::StaticClass(),
         &materials::TMatSpring::StaticClass(), &materials::TMatEmbeddedPile::StaticClass(),
         FIs3D ? &materials::TMatAnchor3D::StaticClass() : &materials::TMatAnchor2D::StaticClass(),
-        &materials::TMatGroundAnchor::StaticClass(),
-        &materials::TMatEmbeddedPile2D::StaticClass()})
+        &materials::TMatGroundAnchor::StaticClass(), &materials::TMatEmbeddedPile2D::StaticClass()})
     list.CreateMaterial(structureClass, true, materials::smNone0);
 }
 
