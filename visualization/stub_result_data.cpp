@@ -153,6 +153,7 @@ void TStubResultData::BuildElement() {
   FStubSoilElement = element.get();
   FModel->SoilElementList().Add(element.release());
 
+  // The default units of every quantity.
   model::TGenInfo& info = FModel->GenInfo();
   for (auto setUnit : {&model::TGenInfo::SetUnitF, &model::TGenInfo::SetUnitL, &model::TGenInfo::SetUnitT,
                        &model::TGenInfo::SetUnitTemp, &model::TGenInfo::SetUnitMass, &model::TGenInfo::SetUnitEnergy,

@@ -103,6 +103,14 @@ TEST(ResultTypeProbe, TheOpenedProjectListsThePlaneStrainResultTypes) {
                              "Soil.MaterialPointID", "Plate.SigxxE", "Well.PlasticPoint"})
     EXPECT_EQ(ProbeValue(*tree, absent), nullptr) << absent;
   EXPECT_NE(ProbeValue(*tree, "Connection.ElementID"), nullptr);
+  // The project's soil models (Mohr-Coulomb sand, linear-elastic clay)
+  // declare no state parameters.
+  auto* stateNode =
+      dynamic_cast<objectmodel::TVrkIntrinsicProperty*>(tree->GetSubObjectByIdentifier("Soil.StateParameters"));
+  ASSERT_NE(stateNode, nullptr);
+  auto* states = dynamic_cast<visualization::TStateParameters*>(stateNode->GetReferencedObject());
+  ASSERT_NE(states, nullptr);
+  EXPECT_EQ(states->Count(), 0);
   EXPECT_NE(ProbeValue(*tree, "Interface.PlasticPointHistoryMohrCoulomb"), nullptr);
 }
 
