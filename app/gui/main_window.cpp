@@ -217,6 +217,7 @@ void TQovOutMainForm::ConnectMenus() {
   connect(menus.CloseWindow, &QAction::triggered, this, [this] {
     if (auto* view = qobject_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow())) CloseView(view);
   });
+  connect(menus.WindowMenu, &QMenu::aboutToShow, this, &TQovOutMainForm::UpdateWindowList);
   connect(menus.Cascade, &QAction::triggered, FMdiArea, &QMdiArea::cascadeSubWindows);
   connect(menus.TileHorizontally, &QAction::triggered, FMdiArea, &QMdiArea::tileSubWindows);
   connect(menus.TileVertically, &QAction::triggered, FMdiArea, &QMdiArea::tileSubWindows);

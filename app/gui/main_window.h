@@ -263,6 +263,8 @@ class TQovOutMainForm : public QMainWindow,
   void CreateViewButtons();
   // The active model view's menus join the main menu before "&View".
   void MergeChildMenus(views::gui::TFrmMDIViewBase* view);
+  // The child windows listed at the end of the "&Window" menu.
+  void UpdateWindowList();
   gui::TActiveChildInfo ActiveChildInfo() const;
   // After a plot type was chosen for a view: its scripting plot follows.
   void PlotTypeChosen(views::gui::TFrmVisualization& form, plot::TPlotType plotType);
@@ -308,6 +310,7 @@ class TQovOutMainForm : public QMainWindow,
   views::gui::TFrmVisualization* ManipulatorView() const;
   // The active model view's menus in the main menu.
   std::vector<QAction*> FMergedMenus;
+  std::vector<QAction*> FWindowListActions;
   bool FViewButtonsCreated = false;
   gui::TInputRequestServer* FRequestServer = nullptr;
   QPointer<QDialog> FStartupForm;

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QShowEvent>
 #include <QTimer>
 #include <set>
@@ -127,6 +128,29 @@ void TQovOutMainForm::MergeChildMenus(views::gui::TFrmMDIViewBase* view) {
   for (QMenu* menu : modelView->Menus()) {
     menuBar()->insertAction(before, menu->menuAction());
     FMergedMenus.push_back(menu->menuAction());
+  }
+}
+
+void TQovOutMainForm::UpdateWindowList() {
+  QMenu* menu = FMenus->WindowMenu;
+  for (QAction* listed : FWindowListActions) {
+    menu->removeAction(listed);
+    delete listed;
+  }
+  FWindowListActions.clear();
+  const QList<QMdiSubWindow*> windows = FMdiArea->subWindowList();
+  if (windows.isEmpty()) return;
+  FWindowListActions.push_back(menu->addSeparator());
+  int number = 1;
+  for (QMdiSubWindow* window : windows) {
+    QAction* entry = menu->addAction(QString("&%1 %2").arg(number++).arg(window->windowTitle()));
+    entry->setCheckable(true);
+    entry->setChecked(window == FMdiArea->currentSubWindow());
+    const QPointer<QMdiSubWindow> guarded(window);
+    connect(entry, &QAction::triggered, this, [this, guarded] {
+      if (guarded) FMdiArea->setActiveSubWindow(guarded.data());
+    });
+    FWindowListActions.push_back(entry);
   }
 }
 

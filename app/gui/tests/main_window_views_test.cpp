@@ -257,6 +257,20 @@ TEST_F(MainWindowViewsTest, ManipulatorPanelAndMenusOfTheActiveView) {
   QMenu* secondMenu = dynamic_cast<views::gui::TFrmVisualizationModel*>(Form(1))->Menus().front();
   EXPECT_TRUE(Window->menuBar()->actions().contains(secondMenu->menuAction()));
   EXPECT_FALSE(Window->menuBar()->actions().contains(viewMenu->menuAction()));
+  // The Window menu lists the child windows; an entry activates its window.
+  emit menus.WindowMenu->aboutToShow();
+  QList<QAction*> listed;
+  for (QAction* entry : menus.WindowMenu->actions())
+    if (entry->text().startsWith("&1 ") || entry->text().startsWith("&2 ")) listed << entry;
+  ASSERT_EQ(listed.size(), 2);
+  EXPECT_TRUE(listed[1]->isChecked());
+  listed[0]->trigger();
+  EXPECT_EQ(Window->MdiArea()->currentSubWindow(), Form(0));
+  emit menus.WindowMenu->aboutToShow();
+  int entries = 0;
+  for (QAction* entry : menus.WindowMenu->actions()) entries += entry->text().startsWith("&1 ") ? 1 : 0;
+  EXPECT_EQ(entries, 1);
+  Activate(1);
   // With a project: the Window menu and the duplicate entry, no View menu.
   EXPECT_TRUE(menus.WindowMenu->menuAction()->isVisible());
   EXPECT_TRUE(menus.DuplicateModelView->isEnabled());
@@ -375,6 +389,38 @@ TEST_F(MainWindowViewsTest, SettingsDialogWritesTheStore) {
     ASSERT_TRUE(ok) << output;
     EXPECT_EQ(output, std::string(nodesBefore ? "False" : "True") + " True True");
   }
+}
+
+TEST_F(MainWindowViewsTest, SettingsReachEveryPlotView) {
+  OpenWithTwoViews();
+  visualization::TGlobalSettings& global = visualization::TGlobalSettings::Instance();
+  const bool borders = !global.DisplayClusterBorder();
+  const bool stresses = !global.StressForNonporus();
+  // Switches changed elsewhere (say by a script) are applied with the
+  // dialog's OK.
+  global.SetDisplayClusterBorder(borders);
+  global.SetStressForNonporus(stresses);
+  bool seen = false;
+  QTimer::singleShot(100, Window.get(), [&seen] {
+    auto* dialog = qobject_cast<views::TFrmSettingsDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    seen = true;
+    EXPECT_TRUE(dialog->btnApply->isVisibleTo(dialog));
+    // The dialog shows the switch as it stands now.
+    dialog->btnOK->click();
+  });
+  Window->Menus().Settings->trigger();
+  ASSERT_TRUE(seen) << "the settings dialog did not open";
+  EXPECT_EQ(Project->Data().ShowStessForNonPorous(), stresses);
+  for (int i = 0; i < List().Count(); ++i) {
+    const reports::TFlagManager* flags = Display(i).FlagManager();
+    ASSERT_NE(flags, nullptr);
+    EXPECT_EQ(flags->IsGeometryFlagSet(15), borders) << "view " << i;
+  }
+  EXPECT_FALSE(global.DisplayClusterBorderChanged());
+  EXPECT_EQ(
+      runtime::TUserRegistry::Default().ReadBool(visualization::TGlobalSettings::kRegistryKey, "DisplayClusterBorder"),
+      std::optional<bool>(borders));
 }
 
 TEST_F(MainWindowViewsTest, KeyChordResetsTheLanguageChoice) {
