@@ -74,7 +74,6 @@ TProjectViews::~TProjectViews() {
   // The views read the visualization project: they go first.
   FVisualizationProject->SetViewList(nullptr);
   FViews.reset();
-  FPlotViewLinks.clear();
   runtime::TMulticastEventManager::Unregister(this);
 }
 
