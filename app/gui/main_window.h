@@ -269,6 +269,8 @@ class TQovOutMainForm : public QMainWindow,
   // After a plot type was chosen for a view: its scripting plot follows.
   void PlotTypeChosen(views::gui::TFrmVisualization& form, plot::TPlotType plotType);
   void ApplyGlobalSettingsChanges();
+  void RefreshPlotViews(TOutputProjectManager& project, const plot::TOpenGLRenderSettings* renderSettings);
+  void RecreatePlotViews(TOutputProjectManager& project, const plot::TOpenGLRenderSettings& renderSettings);
   void ResetLanguageChoice();
   void OnUpdateMainForm();
   void PostUpdateMainForm();

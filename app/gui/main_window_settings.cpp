@@ -15,6 +15,8 @@
 #include "views/gui/frm_visualization.h"
 #include "views/gui/settings_dialog.h"
 #include "views/mousemodes/manipulator_settings.h"
+#include "views/stored_views.h"
+#include "views/view_factory.h"
 #include "visualization/global_settings.h"
 #include "visualization/visualization_data.h"
 
@@ -66,24 +68,63 @@ void TQovOutMainForm::ShowSettingsDialog() {
 
 void TQovOutMainForm::ApplySettings(plot::TColorManager& colors, plot::TOpenGLRenderSettings* renderSettings,
                                     bool justView) {
-  (void)justView;
+  const bool recreate = !justView && renderSettings != nullptr && renderSettings->AAChanged();
   for (TOutputProjectManager* project : Projects()) {
     TProjectViews* projectViews = ProjectViewsOf(*project);
     if (projectViews == nullptr) continue;
     if (colors.IsChanged()) projectViews->VisualizationProject().Colors().Assign(colors);
-    views::TOutputViewList& list = projectViews->Views();
-    // A new anti-aliasing mode reaches a drawing surface when it is made
-    // anew; the other settings apply at the next drawing.
-    for (int i = 0; i < list.Count(); ++i) {
-      visualization::TVisualizationData* data = PlotViewData(*list.Views(i));
-      if (data == nullptr) continue;
-      if (renderSettings != nullptr && data->Renderer().RenderSettings() != nullptr)
-        data->Renderer().RenderSettings()->Assign(renderSettings);
-      list.Views(i)->ReInitializeDisplay();
-    }
+    if (recreate)
+      RecreatePlotViews(*project, *renderSettings);
+    else
+      RefreshPlotViews(*project, renderSettings);
   }
   colors.SetIsChanged(false);
   ApplyGlobalSettingsChanges();
+}
+
+void TQovOutMainForm::RefreshPlotViews(TOutputProjectManager& project,
+                                       const plot::TOpenGLRenderSettings* renderSettings) {
+  views::TOutputViewList& list = ProjectViewsOf(project)->Views();
+  for (int i = 0; i < list.Count(); ++i) {
+    visualization::TVisualizationData* data = PlotViewData(*list.Views(i));
+    if (data == nullptr) continue;
+    if (renderSettings != nullptr && data->Renderer().RenderSettings() != nullptr)
+      data->Renderer().RenderSettings()->Assign(renderSettings);
+    list.Views(i)->ReInitializeDisplay();
+  }
+}
+
+void TQovOutMainForm::RecreatePlotViews(TOutputProjectManager& project,
+                                        const plot::TOpenGLRenderSettings& renderSettings) {
+  // A drawing surface takes its anti-aliasing when it is made: every plot
+  // view is made anew from a stored copy of itself, from the last to the
+  // first, and the new one takes the settings.
+  views::TOutputViewList& list = ProjectViewsOf(project)->Views();
+  views::TMDIViewBase* active = list.ActiveView();
+  bool activeReplaced = false;
+  for (int i = list.Count() - 1; i >= 0; --i) {
+    views::TMDIViewBase* view = list.Views(i);
+    visualization::TVisualizationData* data = PlotViewData(*view);
+    if (data == nullptr) continue;
+    const std::unique_ptr<views::TStoredView> stored =
+        views::TViewStorer::GetStoredView(*data, project.GetStep(), project.GetPhase());
+    if (stored == nullptr || !views::TViewFactory::AddFromStoredView(list, *stored, this)) continue;
+    views::TMDIViewBase& made = *list.Views(list.Count() - 1);
+    // The new view gets its drawing and its window as every new view does.
+    ViewCreated(made, *ProjectViewsOf(project));
+    if (visualization::TVisualizationData* madeData = PlotViewData(made))
+      if (madeData->Renderer().RenderSettings() != nullptr)
+        madeData->Renderer().RenderSettings()->Assign(&renderSettings);
+    if (view == active || view == static_cast<views::TMDIViewBase*>(
+                                      dynamic_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow())))
+      activeReplaced = true;
+    list.Close(view);
+  }
+  if (!activeReplaced || list.Count() == 0) return;
+  if (auto* newest = dynamic_cast<views::gui::TFrmMDIViewBase*>(list.Views(list.Count() - 1))) {
+    newest->show();
+    FMdiArea->setActiveSubWindow(newest);
+  }
 }
 
 void TQovOutMainForm::ApplyGlobalSettingsChanges() {

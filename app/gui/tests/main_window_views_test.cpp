@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -37,6 +38,7 @@
 #include "objectmodel/errors.h"
 #include "objectmodel/gui/choose_language.h"
 #include "plot/color_table.h"
+#include "plot/opengl_support.h"
 #include "plot/plot_types.h"
 #include "reports/report_registration.h"
 #include "results/loaders/data_loader.h"
@@ -421,6 +423,41 @@ TEST_F(MainWindowViewsTest, SettingsReachEveryPlotView) {
   EXPECT_EQ(
       runtime::TUserRegistry::Default().ReadBool(visualization::TGlobalSettings::kRegistryKey, "DisplayClusterBorder"),
       std::optional<bool>(borders));
+}
+
+TEST_F(MainWindowViewsTest, NewAntiAliasingMakesThePlotViewsAnew) {
+  OpenWithTwoViews();
+  Activate(0);
+  const views::TMDIViewBase* before0 = List().Views(0);
+  const QPointer<views::gui::TFrmVisualization> old0(Form(0));
+  const QPointer<views::gui::TFrmVisualization> old1(Form(1));
+  const std::string caption = Form(0)->windowTitle().toStdString();
+  plot::TColorManager colors(runtime::TUserRegistry::Default());
+  plot::TOpenGLRenderSettings renderSettings(plot::GetOpenGLSupport(), runtime::TUserRegistry::Default());
+  renderSettings.FSymbolSize = 0.02;
+  // Only the settings: the views stay.
+  Window->ApplySettings(colors, &renderSettings, false);
+  ASSERT_EQ(List().Count(), 2);
+  EXPECT_EQ(List().Views(0), before0);
+  EXPECT_DOUBLE_EQ(dynamic_cast<visualization::TVisualizationData&>(*List().Views(0)->VisualizationData())
+                       .Renderer()
+                       .RenderSettings()
+                       ->FSymbolSize,
+                   0.02);
+  // A new anti-aliasing mode: both views are made anew, with their plots,
+  // and a new one is active.
+  renderSettings.SetAAChanged(true);
+  Window->ApplySettings(colors, &renderSettings, false);
+  QTest::qWait(50);
+  ASSERT_EQ(List().Count(), 2);
+  EXPECT_TRUE(old0.isNull());
+  EXPECT_TRUE(old1.isNull());
+  EXPECT_EQ(Window->MdiArea()->subWindowList().size(), 2);
+  EXPECT_EQ(Project->PlotsList()->Count(), 2);
+  ASSERT_NE(Window->GetActiveProject(), nullptr);
+  EXPECT_GE(List().IndexOfView(dynamic_cast<views::gui::TFrmMDIViewBase*>(Window->MdiArea()->currentSubWindow())), 0);
+  EXPECT_EQ(Window->ProjectCount(), 1);
+  EXPECT_FALSE(caption.empty());
 }
 
 TEST_F(MainWindowViewsTest, KeyChordResetsTheLanguageChoice) {
