@@ -311,7 +311,7 @@ class TQovOutMainForm : public QMainWindow,
   QPointer<QMdiSubWindow> FManipulatorWindow;
   views::gui::TFrmVisualization* ManipulatorView() const;
   // The active model view's menus in the main menu.
-  std::vector<QAction*> FMergedMenus;
+  std::vector<QPointer<QAction>> FMergedMenus;
   std::vector<QAction*> FWindowListActions;
   bool FViewButtonsCreated = false;
   gui::TInputRequestServer* FRequestServer = nullptr;

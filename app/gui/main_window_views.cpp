@@ -28,8 +28,6 @@ namespace vrk::app {
 
 namespace {
 
-bool Is3DProjectTypeOfView(model::TProjectType type) { return type == model::pt3DKindD || type == model::pt3DKindH; }
-
 // The view of a project's list that "identity" names; null when none.
 views::TMDIViewBase* ListedView(views::TOutputViewList& list, const void* identity) {
   for (int i = 0; i < list.Count(); ++i)
@@ -74,10 +72,7 @@ void TQovOutMainForm::OnActiveFormChanged() {
     FActiveProject = project;
     FMenus->UpdateActiveProjectControls(project);
   }
-  gui::TActiveChildInfo child = ActiveChildInfo();
-  // The large 3D kinds keep Ctrl+E for their model views' own export.
-  child.IsModelView = child.IsModelView && Is3DProjectTypeOfView(child.ProjectType);
-  FMenus->UpdateActiveChildButtons(child);
+  FMenus->UpdateActiveChildButtons(ActiveChildInfo());
   for (TOutputProjectManager* opened : Projects()) {
     if (TProjectViews* projectViews = ProjectViewsOf(*opened)) {
       views::TOutputViewList& list = projectViews->Views();
@@ -119,7 +114,9 @@ void TQovOutMainForm::PlotTypeChosen(views::gui::TFrmVisualization& form, plot::
 }
 
 void TQovOutMainForm::MergeChildMenus(views::gui::TFrmMDIViewBase* view) {
-  for (QAction* merged : FMergedMenus) menuBar()->removeAction(merged);
+  // A closed view has taken its menus with it already.
+  for (const QPointer<QAction>& merged : FMergedMenus)
+    if (merged) menuBar()->removeAction(merged.data());
   FMergedMenus.clear();
   auto* modelView = dynamic_cast<views::gui::TFrmVisualizationModel*>(view);
   if (modelView == nullptr || modelView->ViewList() == nullptr) return;

@@ -278,6 +278,13 @@ TEST_F(MainWindowViewsTest, ManipulatorPanelAndMenusOfTheActiveView) {
   EXPECT_TRUE(menus.DuplicateModelView->isEnabled());
   EXPECT_FALSE(menus.ViewMenu->menuAction()->isVisible());
 
+  // Closing the active view takes its menus; the other view's come back.
+  Window->CloseView(Form(1));
+  QTest::qWait(50);
+  ASSERT_EQ(List().Count(), 1);
+  Activate(0);
+  EXPECT_TRUE(Window->menuBar()->actions().contains(viewMenu->menuAction()));
+
   // Nothing open: the panel and the view's menus go.
   Window->CloseAllProjects();
   QTest::qWait(50);
