@@ -35,7 +35,11 @@
 #include "visualization/result_type_mapper.h"
 
 namespace vrk::views {
+class TObservablePlot;
 class TVrkDebugger;
+}  // namespace vrk::views
+namespace vrk::visualization {
+class TVisualizationDataBase;
 }
 
 namespace vrk::app {
@@ -133,6 +137,15 @@ class TOutputProjectManager : public TProjectManager {
   // The top-level command-line objects in the order they were made.
   const std::vector<objectmodel::TVrkObject*>& InterpreterObjects() const { return FInterpreterObjectOrder; }
   objectmodel::TVrkObservableObjectList* PlotsList() const { return FPlots; }
+  // The plots of the views: a view whose data is a plot view's data
+  // (TVisualizationData) gets a plot in "Plots" when it opens, with the
+  // current phase's object, the plot types its display manager offers and
+  // the one it shows; the plot goes when the view's data goes. Other view
+  // data get none.
+  void AddPlotFromVisualizationData(visualization::TVisualizationDataBase* data);
+  void RemovePlotFromVisualizationData(visualization::TVisualizationDataBase* data);
+  // The plot of the view data; null when it has none.
+  views::TObservablePlot* GetPlotFromVisualizationData(const visualization::TVisualizationDataBase* data) const;
   objectmodel::TVrkObservableObjectList* PhasesList() const { return FPhases; }
   objectmodel::TVrkObservableObjectList* StepsList() const { return FSteps; }
 

@@ -3,6 +3,7 @@
 #include "app/output_project_manager.h"
 #include "reports/report_registration.h"
 #include "runtime/multicast_event.h"
+#include "views/observable_plot.h"
 #include "visualization/visualization_data_model.h"
 
 namespace vrk::app {
@@ -21,6 +22,40 @@ std::function<void(views::TMDIViewBase&)>& ViewClosingHandler() {
 
 }  // namespace
 
+// Carries a plot type a script gave a view's plot over to the view: its
+// display manager takes it, the view is rebuilt and tells the main window's
+// plot-type buttons.
+class TProjectViews::TPlotViewLink {
+ public:
+  TPlotViewLink(views::TMDIViewBase& view, views::TObservablePlot& plot) : FView(view), FPlot(plot) {
+    runtime::TMulticastEventManager::Register(this);
+    FPlot.OnPlotTypeChanged().AddHandler(
+        views::TObservablePlot::TPlotTypeChanged::Bind<&TPlotViewLink::PlotTypeChanged>(this));
+  }
+  ~TPlotViewLink() {
+    FPlot.OnPlotTypeChanged().RemoveHandler(
+        views::TObservablePlot::TPlotTypeChanged::Bind<&TPlotViewLink::PlotTypeChanged>(this));
+    runtime::TMulticastEventManager::Unregister(this);
+  }
+  TPlotViewLink(const TPlotViewLink&) = delete;
+  TPlotViewLink& operator=(const TPlotViewLink&) = delete;
+
+  const visualization::TVisualizationDataBase* Data() const { return FPlot.ViewData(); }
+
+  void PlotTypeChanged(plot::TPlotType plotType) {
+    visualization::TDisplayManager* display = FView.DisplayManager();
+    if (display == nullptr && FPlot.ViewData() != nullptr) display = &FPlot.ViewData()->DisplayManager();
+    if (display == nullptr || !display->PlotTypeSet().contains(plotType)) return;
+    display->SetPlotType(plotType);
+    FView.ReInitializeDisplay();
+    if (FView.OnUpdatePlotTypeComboBox) FView.OnUpdatePlotTypeComboBox(&FView);
+  }
+
+ private:
+  views::TMDIViewBase& FView;
+  views::TObservablePlot& FPlot;
+};
+
 TProjectViews::TProjectViews(TOutputProjectManager& project)
     : FProject(project),
       FVisualizationProject(std::make_unique<TOutputVisualizationProject>(project)),
@@ -30,6 +65,9 @@ TProjectViews::TProjectViews(TOutputProjectManager& project)
   runtime::TMulticastEventManager::Register(this);
   FViews->OnRemovedVisualizationData().AddHandler(
       views::TOutputViewList::TVisualizationDataCallback::Bind<&TProjectViews::ViewDataRemoved>(this));
+  FViews->OnAddedVisualizationData().AddHandler(
+      views::TOutputViewList::TVisualizationDataCallback::Bind<&TProjectViews::ViewDataAdded>(this));
+  FViews->OnPlotViewAdded = [this](views::TMDIViewBase& view) { LinkPlotView(view); };
 }
 
 TProjectViews::~TProjectViews() {
@@ -43,10 +81,22 @@ void TProjectViews::SetOnViewClosing(std::function<void(views::TMDIViewBase&)> h
   ViewClosingHandler() = std::move(handler);
 }
 
+void TProjectViews::ViewDataAdded(visualization::TVisualizationDataBase* data) {
+  FProject.AddPlotFromVisualizationData(data);
+}
+
 void TProjectViews::ViewDataRemoved(visualization::TVisualizationDataBase* data) {
-  if (!ViewClosingHandler()) return;
-  for (int i = 0; i < FViews->Count(); ++i)
-    if (FViews->Views(i)->VisualizationData() == data) ViewClosingHandler()(*FViews->Views(i));
+  if (ViewClosingHandler()) {
+    for (int i = 0; i < FViews->Count(); ++i)
+      if (FViews->Views(i)->VisualizationData() == data) ViewClosingHandler()(*FViews->Views(i));
+  }
+  std::erase_if(FPlotViewLinks, [data](const auto& link) { return link->Data() == data; });
+  FProject.RemovePlotFromVisualizationData(data);
+}
+
+void TProjectViews::LinkPlotView(views::TMDIViewBase& view) {
+  if (views::TObservablePlot* plot = FProject.GetPlotFromVisualizationData(view.VisualizationData()))
+    FPlotViewLinks.push_back(std::make_unique<TPlotViewLink>(view, *plot));
 }
 
 void TProjectViews::SetOnViewCreated(std::function<void(views::TMDIViewBase&, TProjectViews&)> handler) {

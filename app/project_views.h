@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/output_project_services.h"
 #include "app/visualization_project.h"
@@ -47,11 +48,16 @@ class TProjectViews : public IOutputViewList {
   static void SetOnViewClosing(std::function<void(views::TMDIViewBase& view)> handler);
 
  private:
+  class TPlotViewLink;
+  void ViewDataAdded(visualization::TVisualizationDataBase* data);
   void ViewDataRemoved(visualization::TVisualizationDataBase* data);
+  // A plot type set by a script reaches the plot view showing the plot.
+  void LinkPlotView(views::TMDIViewBase& view);
 
   TOutputProjectManager& FProject;
   std::unique_ptr<TOutputVisualizationProject> FVisualizationProject;
   std::unique_ptr<views::TOutputViewList> FViews;
+  std::vector<std::unique_ptr<TPlotViewLink>> FPlotViewLinks;
 };
 
 // Makes the project's views and attaches them to it; answers them.

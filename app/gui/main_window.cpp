@@ -3,16 +3,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,12 +29,18 @@
 #include "app/file_requester.h"
 #include "app/gui/call_type_dialog.h"
 #include "app/gui/drag_drop_files_handler.h"
+#include "app/gui/graphics_report_collector.h"
 #include "app/gui/input_request_server.h"
+#include "app/gui/main_window_menus.h"
+#include "app/gui/manipulator_panel.h"
 #include "app/gui/modified_project_dialog.h"
+#include "app/gui/plot_type_tool_bar.h"
 #include "app/gui/plot_view_renderer.h"
 #include "app/gui/project_file_dialog.h"
 #include "app/gui/startup_form.h"
 #include "app/gui/steps_tool_bar.h"
+#include "app/gui/units_selector.h"
+#include "app/help_links.h"
 #include "app/main_window_caption.h"
 #include "app/main_window_commands.h"
 #include "app/project_views.h"
@@ -38,8 +50,12 @@
 #include "files/project/project_dir.h"
 #include "model/definitions/data_model_texts.h"
 #include "objectmodel/command_line.h"
+#include "objectmodel/gui/choose_language.h"
 #include "objectmodel/hidden_toggles.h"
+#include "plot/color_table.h"
 #include "plot/gui/opengl_window_output.h"
+#include "plot/manipulator_base.h"
+#include "plot/opengl_support.h"
 #include "runtime/crash_report.h"
 #include "runtime/format.h"
 #include "runtime/message_box.h"
@@ -47,6 +63,11 @@
 #include "runtime/user_registry.h"
 #include "runtime/version_info.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/output_image_resources.h"
+#include "views/gui/settings_dialog.h"
+#include "views/mousemodes/manipulator_settings.h"
+#include "visualization/global_settings.h"
+#include "visualization/visualization_data.h"
 
 namespace vrk::app {
 
@@ -95,19 +116,24 @@ TQovOutMainForm::TQovOutMainForm(QWidget* parent) : QMainWindow(parent), FProduc
   FMdiArea = new QMdiArea(this);
   FMdiArea->setObjectName("MdiArea");
   FMdiArea->setBackground(QColor(0x78, 0x76, 0x74));
-  setCentralWidget(FMdiArea);
   connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TQovOutMainForm::SubWindowActivated);
-  FToolBar = addToolBar(QString::fromStdString(Tr("Tools")));
-  FToolBar->setObjectName("ToolBar1");
-  // The steps box with Ctrl+Up and Ctrl+Down, which work wherever the
-  // focus is in the window.
+  // Tool bar 1 with the menus, then the steps box (Ctrl+Up and Ctrl+Down
+  // work wherever the focus is in the window) and the plot-type buttons.
   FStepsToolBar = new gui::TStepsToolBar(*this, this);
   FStepsToolBar->setObjectName("ToolBar2");
+  FPlotTypeToolBar = new gui::TPlotTypeToolBar(*this, this);
+  FPlotTypeToolBar->setObjectName("ToolBar3");
+  FActivePlotView.OnPlotTypeChanged = [this](views::gui::TFrmVisualization& form, plot::TPlotType plotType) {
+    PlotTypeChosen(form, plotType);
+  };
+  CreateMenus();
   addToolBar(FStepsToolBar);
-  addAction(FStepsToolBar->PreviousAction());
-  addAction(FStepsToolBar->NextAction());
+  addToolBar(FPlotTypeToolBar);
   FStepsToolBar->PreviousAction()->setShortcutContext(Qt::WindowShortcut);
   FStepsToolBar->NextAction()->setShortcutContext(Qt::WindowShortcut);
+  CreateManipulatorPanel();
+  FUnitsSelector = new gui::TdmUnitsSelector(this);
+  FProjectManagerDialog = new gui::TFrmOutputProjectManagerDialog(this, &FProjectList, this);
   AskCallTypeForStatus = [this](int status, const std::string& fileName) {
     return static_cast<int>(app::AskCallTypeForStatus(status, fileName, [this](const std::string& projectFile) {
       gui::TFrmOutputCallTypeDialog dialog(this, projectFile, "");
@@ -117,7 +143,7 @@ TQovOutMainForm::TQovOutMainForm(QWidget* parent) : QMainWindow(parent), FProduc
   };
   FRecentFiles = std::make_unique<TRecentFilesList>(runtime::TUserRegistry::Default());
   FRecentFiles->Load();
-  CreateMenus();
+  RebuildRecentMenu();
   RestorePlacement();
   FDropHandler = new TDragDropFilesHandler(this);
   FDropHandler->SetOnDropped([this] {
@@ -147,6 +173,8 @@ TQovOutMainForm::~TQovOutMainForm() {
   FRequestServer = nullptr;
   // The views take their drawing out as they close: the handlers go after.
   CloseAllProjects();
+  delete FProjectManagerDialog;
+  FProjectManagerDialog = nullptr;
   visualization::TVisualizationBase::SetRepaintAllViews({});
   TProjectViews::SetOnViewCreated({});
   TProjectViews::SetOnViewClosing({});
@@ -154,40 +182,105 @@ TQovOutMainForm::~TQovOutMainForm() {
 }
 
 void TQovOutMainForm::CreateMenus() {
-  FFileMenu = menuBar()->addMenu(QString::fromStdString(Tr("&File")));
-  FFileMenu->setObjectName("FileMenu");
-  QAction* open = FFileMenu->addAction(QString::fromStdString(Tr("&Open project...")));
-  open->setObjectName("actOpenProject");
-  open->setShortcut(QKeySequence::Open);
-  connect(open, &QAction::triggered, this, &TQovOutMainForm::OpenProjectFromMenu);
-  QAction* workDirectory = FFileMenu->addAction(QString::fromStdString(Tr("Work &directory...")));
-  connect(workDirectory, &QAction::triggered, this, &TQovOutMainForm::ChooseWorkDirectory);
-  FFileMenu->addSeparator();
-  QAction* closeActive = FFileMenu->addAction(QString::fromStdString(Tr("Close active p&roject")));
-  closeActive->setObjectName("actCloseActiveProject");
-  connect(closeActive, &QAction::triggered, this, [this] { CloseActiveProject(false); });
-  QAction* closeAll = FFileMenu->addAction(QString::fromStdString(Tr("Close &all projects")));
-  connect(closeAll, &QAction::triggered, this, [this] {
+  FMenus = new gui::TMainWindowMenus(*this, *FStepsToolBar, *FPlotTypeToolBar);
+  FMenus->ToolBar->setObjectName("ToolBar1");
+  FMenus->FileMenu->setObjectName("FileMenu");
+  FMenus->WindowMenu->setObjectName("WindowMenu");
+  FMenus->HelpMenu->setObjectName("HelpMenu");
+  FMenus->ReopenMenu->setObjectName("ReopenMenu");
+  FMenus->OpenProject->setObjectName("actOpenProject");
+  FMenus->CloseActiveProject->setObjectName("actCloseActiveProject");
+  FMenus->Exit->setObjectName("actExit");
+  ConnectMenus();
+}
+
+void TQovOutMainForm::ConnectMenus() {
+  gui::TMainWindowMenus& menus = *FMenus;
+  connect(menus.OpenProject, &QAction::triggered, this, &TQovOutMainForm::OpenProjectFromMenu);
+  connect(menus.CloseActiveProject, &QAction::triggered, this, [this] { CloseActiveProject(false); });
+  connect(menus.CloseAllProjects, &QAction::triggered, this, [this] {
     CloseAllProjects();
     ShowQuickSelectStart();
   });
-  FFileMenu->addSeparator();
-  FRecentMenu = FFileMenu->addMenu(QString::fromStdString(Tr("Reopen")));
-  FRecentMenu->setObjectName("ReopenMenu");
-  QAction* exit = FFileMenu->addAction(QString::fromStdString(Tr("E&xit")));
-  exit->setObjectName("actExit");
-  connect(exit, &QAction::triggered, this, &QWidget::close);
-  RebuildRecentMenu();
-
-  FWindowMenu = menuBar()->addMenu(QString::fromStdString(Tr("&Window")));
-  FWindowMenu->setObjectName("WindowMenu");
-  QAction* closeWindow = FWindowMenu->addAction(QString::fromStdString(Tr("&Close window")));
-  connect(closeWindow, &QAction::triggered, this, [this] {
+  connect(menus.WorkDirectory, &QAction::triggered, this, &TQovOutMainForm::ChooseWorkDirectory);
+  connect(menus.Exit, &QAction::triggered, this, &QWidget::close);
+  connect(menus.Settings, &QAction::triggered, this, &TQovOutMainForm::ShowSettingsDialog);
+  connect(menus.ProjectManager, &QAction::triggered, this, [this] {
+    if (FProjectManagerDialog == nullptr) return;
+    FProjectManagerDialog->OnUpdate();
+    FProjectManagerDialog->show();
+    FProjectManagerDialog->raise();
+  });
+  connect(menus.DuplicateModelView, &QAction::triggered, this, [this] {
+    if (TOutputProjectManager* project = GetActiveProject()) AddModelView(*project);
+  });
+  connect(menus.CloseWindow, &QAction::triggered, this, [this] {
     if (auto* view = qobject_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow())) CloseView(view);
   });
-  FHelpMenu = menuBar()->addMenu(QString::fromStdString(Tr("&Help")));
-  FHelpMenu->setObjectName("HelpMenu");
+  connect(menus.WindowMenu, &QMenu::aboutToShow, this, &TQovOutMainForm::UpdateWindowList);
+  connect(menus.Cascade, &QAction::triggered, FMdiArea, &QMdiArea::cascadeSubWindows);
+  connect(menus.TileHorizontally, &QAction::triggered, FMdiArea, &QMdiArea::tileSubWindows);
+  connect(menus.TileVertically, &QAction::triggered, FMdiArea, &QMdiArea::tileSubWindows);
+  const auto openDocument = [](const std::string& file) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+  };
+  const auto manualsFolder = [] {
+    return ManualsFolder(
+        std::filesystem::path(objectmodel::TParametersParser::GetParser().ExeName()).parent_path().string(),
+        objectmodel::gui::TFrmChooseLanguage::GetExpandedLanguageName(false));
+  };
+  connect(menus.Manuals, &QAction::triggered, this,
+          [openDocument, manualsFolder] { openDocument(ManualFile(manualsFolder())); });
+  connect(menus.CommandReference, &QAction::triggered, this,
+          [openDocument, manualsFolder] { openDocument(CommandReferenceFile(manualsFolder())); });
+  connect(menus.InstructionMovies, &QAction::triggered, this, [] {
+    const files::TProductType product = StartValues().ProductType;
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(InstructionMoviesAddress(product == files::pt3D))));
+  });
+  connect(menus.WebSite, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(kMakerWebSite)); });
+  connect(menus.GraphicsCardInformation, &QAction::triggered, this, [] {
+    CopyGraphicsCardInformationToClipboard();
+    runtime::ShowInfoMessage(GraphicsCardCopiedMessage(), Tr("Graphics card information"));
+  });
+  connect(menus.btnDisplayUnits, &QAction::triggered, this, [this] { ShowUnitsSelector(QCursor::pos()); });
 }
+
+void TQovOutMainForm::CreateManipulatorPanel() {
+  gui::TMainWindowMenus& menus = *FMenus;
+  FManipulatorPanel =
+      new gui::TManipulatorPanel({menus.btnRotate, menus.btnPan, menus.btnZoomIn, menus.btnZoomOut, menus.btnZoomRes},
+                                 menus.SeparatorZoom, menus.SeparatorPanRotate, this);
+  FManipulatorPanel->Images = [](int picture) {
+    const std::vector<QPixmap>& images = views::TOutputImageResources::Instance().ManipulationImages();
+    return picture >= 0 && picture < static_cast<int>(images.size()) ? QIcon(images[static_cast<std::size_t>(picture)])
+                                                                     : QIcon();
+  };
+  FManipulatorPanel->OnManipulatorChosen = [this](int index) {
+    views::gui::TFrmVisualization* form = ManipulatorView();
+    if (form == nullptr || form != ActivePlotForm()) return;
+    views::TManipulatorList& list = form->ManipulatorList();
+    if (index >= 0 && index < list.Count()) list.SetActiveManipulator(&list.GetManipulator(index));
+  };
+  auto* frame = new QWidget(this);
+  frame->setObjectName("MainFrame");
+  auto* layout = new QHBoxLayout(frame);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(FManipulatorPanel, 0, Qt::AlignTop);
+  layout->addWidget(FMdiArea, 1);
+  setCentralWidget(frame);
+}
+
+void TQovOutMainForm::CreateViewButtons() {
+  if (FViewButtonsCreated) return;
+  FViewButtonsCreated = true;
+  FPlotTypeToolBar->CreatePlotTypeButtons();
+}
+
+QToolBar* TQovOutMainForm::MainToolBar() const { return FMenus->ToolBar; }
+QMenu* TQovOutMainForm::FileMenu() const { return FMenus->FileMenu; }
+QMenu* TQovOutMainForm::WindowMenu() const { return FMenus->WindowMenu; }
+QMenu* TQovOutMainForm::HelpMenu() const { return FMenus->HelpMenu; }
 
 // ---- start ----
 
@@ -196,7 +289,7 @@ void TQovOutMainForm::DeferredStart() {
   FStarted = true;
   // The input program sends its request (or a request already opened a
   // project); nothing to decide here.
-  if (StartValues().CalledFromInput || !FProjects.empty()) return;
+  if (StartValues().CalledFromInput || FProjectList.Count() > 0) return;
   const objectmodel::TParametersParser& parser = objectmodel::TParametersParser::GetParser();
   if (parser.SourceParametersCount() == 0)
     ShowQuickSelectStart();
@@ -348,9 +441,12 @@ bool TQovOutMainForm::LoadAndShowProject(const std::string& projectFile, int ste
   project->SetOnUpdateMRUFileList([this](TProjectManager* changed) { UpdateMRUFileList(changed); });
   TProjectViews& projectViews = AttachProjectViews(*project);
   projectViews.Views().OnUpdate = [this](const void*) { PostUpdateMainForm(); };
+  projectViews.Views().OnUpdatePlotTypeComboBox = [this](const void*) { OnUpdatePlotTypeComboBox(); };
+  projectViews.Views().OnUpdateStepsComboBox = [this](const void*) { FStepsToolBar->Box().Refill(); };
+  project->PlotFactoryProject().SetViews(this);
   if (!project->InitializeProject(step)) return false;
   TOutputProjectManager* raw = project.get();
-  FProjects.push_back(std::move(project));
+  FProjectList.Add(std::move(project));
   FActiveProject = raw;
   projectViews.AddModelView(this);
   FCurrentWorkDirectory =
@@ -363,8 +459,13 @@ bool TQovOutMainForm::LoadAndShowProject(const std::string& projectFile, int ste
 
 void TQovOutMainForm::AddProject(std::unique_ptr<TOutputProjectManager> project) {
   if (project == nullptr) return;
-  FProjects.push_back(std::move(project));
+  project->PlotFactoryProject().SetViews(this);
+  FProjectList.Add(std::move(project));
   PostUpdateMainForm();
+}
+
+TOutputProjectManager* TQovOutMainForm::Project(int index) const {
+  return dynamic_cast<TOutputProjectManager*>(FProjectList.Items(index));
 }
 
 void TQovOutMainForm::OpenDroppedFiles(const std::vector<std::string>& names) {
@@ -423,34 +524,24 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
 }
 
 void TQovOutMainForm::SubWindowActivated(QMdiSubWindow* window) {
-  auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(window);
-  for (const auto& project : FProjects) {
-    TProjectViews* projectViews = ProjectViewsOf(*project);
-    if (projectViews == nullptr) continue;
-    views::TOutputViewList& list = projectViews->Views();
-    if (view != nullptr && list.IndexOfView(view) >= 0) {
-      list.ActiveFormChanged(view);
-      FActiveProject = project.get();
-    }
-  }
-  if (view != nullptr) view->FormActivate();
-  if (OnActiveProjectChanged) OnActiveProjectChanged(FActiveProject);
+  if (auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(window)) view->FormActivate();
+  OnActiveFormChanged();
   PostUpdateMainForm();
 }
 
 TOutputProjectManager* TQovOutMainForm::GetActiveProject() const {
   auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow());
   if (view == nullptr) return nullptr;
-  for (const auto& project : FProjects)
+  for (TOutputProjectManager* project : const_cast<TQovOutMainForm*>(this)->Projects())
     if (TProjectViews* projectViews = ProjectViewsOf(*project))
-      if (projectViews->Views().IndexOfView(view) >= 0) return project.get();
+      if (projectViews->Views().IndexOfView(view) >= 0) return project;
   return nullptr;
 }
 
 void TQovOutMainForm::CloseView(views::gui::TFrmMDIViewBase* view) {
-  TOutputProjectManager* project = GetActiveProject();
-  if (project == nullptr || view == nullptr) return;
-  if (TProjectViews* projectViews = ProjectViewsOf(*project)) projectViews->Views().Close(view);
+  // The list that holds the view closes it, whichever view is active.
+  if (view == nullptr || view->ViewList() == nullptr) return;
+  view->ViewList()->Close(view);
 }
 
 void TQovOutMainForm::DelayedCloseView(views::gui::TFrmMDIViewBase* view) {
@@ -463,31 +554,28 @@ void TQovOutMainForm::DelayedCloseView(views::gui::TFrmMDIViewBase* view) {
 // ---- closing ----
 
 void TQovOutMainForm::RemoveProject(TOutputProjectManager* project) {
-  auto found =
-      std::find_if(FProjects.begin(), FProjects.end(), [project](const auto& item) { return item.get() == project; });
-  if (found == FProjects.end()) return;
-  // Out of the list first: closing its views reports back here.
-  std::unique_ptr<TOutputProjectManager> closing = std::move(*found);
-  FProjects.erase(found);
+  if (FProjectList.IndexOf(project) < 0) return;
   if (FActiveProject == project) FActiveProject = nullptr;
-  closing.reset();
+  // The list takes it out before freeing it: closing its views reports
+  // back here.
+  FProjectList.Remove(project);
   PostUpdateMainForm();
 }
 
 void TQovOutMainForm::CloseActiveProject(bool exitWhenEmpty) {
   if (TOutputProjectManager* project = GetActiveProject()) RemoveProject(project);
   FActiveProject = GetActiveProject();
+  FMenus->UpdateActiveProjectControls(FActiveProject);
   if (OnActiveProjectChanged) OnActiveProjectChanged(FActiveProject);
   if (!exitWhenEmpty && NoChildFormVisible()) QTimer::singleShot(0, this, &TQovOutMainForm::ShowQuickSelectStart);
 }
 
 void TQovOutMainForm::CloseAllProjects() {
-  while (!FProjects.empty()) {
-    std::unique_ptr<TOutputProjectManager> closing = std::move(FProjects.back());
-    FProjects.pop_back();
-    closing.reset();
-  }
   FActiveProject = nullptr;
+  FProjectList.Clear();
+  if (FProjectManagerDialog != nullptr) FProjectManagerDialog->hide();
+  FActivePlotView.SetForm(nullptr);
+  FMenus->UpdateActiveProjectControls(nullptr);
   if (OnActiveProjectChanged) OnActiveProjectChanged(nullptr);
 }
 
@@ -514,22 +602,33 @@ void TQovOutMainForm::PostUpdateMainForm() {
 
 void TQovOutMainForm::OnUpdateMainForm() {
   if (OnProjectsChanged) OnProjectsChanged();
+  // A project closed from the project manager window is gone already.
+  if (FActiveProject != nullptr && FProjectList.IndexOf(FActiveProject) < 0) FActiveProject = nullptr;
+  const bool hasChildWindows = !FMdiArea->subWindowList().isEmpty();
+  FMenus->UpdateWindowMenu(hasChildWindows, FProjectList.Count() > 0);
+  FMenus->UpdateToolButtons(hasChildWindows);
+  UpdateManipulatorButtons();
+  if (FProjectManagerDialog != nullptr) FProjectManagerDialog->OnUpdate();
   CloseProjectsWithoutViews();
-  if (FMdiArea->subWindowList().isEmpty())
+  if (FMdiArea->subWindowList().isEmpty()) {
     FStepsToolBar->Box().Clear();
-  else
+    FPlotTypeToolBar->Clear();
+  } else {
     FStepsToolBar->Box().Refill();
+    OnUpdatePlotTypeComboBox();
+  }
   FStepsToolBar->Sync();
   UpdateCaption();
 }
 
 void TQovOutMainForm::CloseProjectsWithoutViews() {
-  if (FProjects.empty()) return;
+  if (FProjectList.Count() == 0) return;
   bool closed = false;
   for (int i = ProjectCount() - 1; i >= 0; --i) {
-    TProjectViews* projectViews = ProjectViewsOf(*FProjects[static_cast<std::size_t>(i)]);
+    TOutputProjectManager* project = Project(i);
+    TProjectViews* projectViews = project != nullptr ? ProjectViewsOf(*project) : nullptr;
     if (projectViews != nullptr && projectViews->Views().Count() == 0) {
-      RemoveProject(FProjects[static_cast<std::size_t>(i)].get());
+      RemoveProject(project);
       closed = true;
     }
   }
@@ -545,12 +644,13 @@ void TQovOutMainForm::UpdateMRUFileList(TProjectManager* project) {
 }
 
 void TQovOutMainForm::RebuildRecentMenu() {
-  FRecentMenu->clear();
+  QMenu* reopen = FMenus->ReopenMenu;
+  reopen->clear();
   for (const std::string& entry : FRecentFiles->AcceptedEntries(FProductType)) {
-    QAction* action = FRecentMenu->addAction(QString::fromStdString(entry));
+    QAction* action = reopen->addAction(QString::fromStdString(entry));
     connect(action, &QAction::triggered, this, [this, entry] { OpenRecentFile(entry); });
   }
-  FRecentMenu->setEnabled(!FRecentMenu->actions().isEmpty());
+  reopen->menuAction()->setVisible(!reopen->actions().isEmpty());
 }
 
 void TQovOutMainForm::ReadWorkDirectory() {
@@ -607,7 +707,8 @@ void TQovOutMainForm::SavePlacement() {
 
 std::vector<TOutputProjectManager*> TQovOutMainForm::Projects() {
   std::vector<TOutputProjectManager*> projects;
-  for (const auto& project : FProjects) projects.push_back(project.get());
+  for (int i = 0; i < FProjectList.Count(); ++i)
+    if (auto* project = dynamic_cast<TOutputProjectManager*>(FProjectList.Items(i))) projects.push_back(project);
   return projects;
 }
 
@@ -700,6 +801,13 @@ void TQovOutMainForm::UnlockMainWindowRedraw() {
 }
 
 void TQovOutMainForm::keyPressEvent(QKeyEvent* event) {
+  // Ctrl+Alt+Shift with R or F3: the language is asked again at the next
+  // start.
+  if (event->modifiers() == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) &&
+      (event->key() == Qt::Key_R || event->key() == Qt::Key_F3) && QApplication::mouseButtons() == Qt::NoButton) {
+    ResetLanguageChoice();
+    return;
+  }
   if (event->key() == Qt::Key_F5) FF5Down = true;
   if (event->key() == Qt::Key_F9) FF9Down = true;
   // F5 with F9: a manual bug report, when the toggle allows it.

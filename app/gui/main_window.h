@@ -11,9 +11,15 @@
 // closes the project, its views first. A project without views left is
 // closed after the change that removed its last view.
 //
-// Hook points for the parts built elsewhere (steps box, plot types, menus
-// by group, caption, project manager window, request server): the tool bar
-// and menus below, OnProjectsChanged and OnActiveProjectChanged, and the
+// Its controls follow the active result view: the steps box (tool bar 2),
+// the plot-type buttons (tool bar 3) of the active plot view, the panel of
+// mouse-mode buttons on the left with its tool-bar mirrors, and the menus,
+// where the active model view's menus join the main menu before the
+// "&View" group. The project manager window lists the projects and their
+// views. Scripts reach the views through the plot factory, for which the
+// main window finds and closes views (IPlotFactoryViews).
+//
+// Hook points: OnProjectsChanged and OnActiveProjectChanged, and the
 // call-type question of CheckProjectBeforeOpen. Main thread only.
 
 #include <QDialog>
@@ -21,12 +27,17 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "app/gui/active_plot_view.h"
+#include "app/gui/project_manager_dialog.h"
 #include "app/input_program_request.h"
 #include "app/main_window_host.h"
 #include "app/output_project_manager.h"
+#include "app/plot_factory_project.h"
+#include "app/project_manager_list.h"
 #include "app/recent_files.h"
 #include "files/project/compatibility_checker.h"
 #include "views/view_factory.h"
@@ -39,12 +50,17 @@ class QToolBar;
 namespace vrk::objectmodel {
 class TParametersParser;
 }
+namespace vrk::plot {
+class TColorManager;
+class TOpenGLRenderSettings;
+}  // namespace vrk::plot
 namespace vrk::views {
 class TMDIViewBase;
 }
 namespace vrk::views::gui {
 class TFrmMDIViewBase;
-}
+class TFrmVisualization;
+}  // namespace vrk::views::gui
 
 namespace vrk::app {
 
@@ -52,13 +68,20 @@ class TDragDropFilesHandler;
 class TProjectViews;
 namespace gui {
 class TInputRequestServer;
+class TMainWindowMenus;
+class TManipulatorPanel;
+class TPlotTypeToolBar;
 class TStepsToolBar;
+class TdmUnitsSelector;
+struct TActiveChildInfo;
 }  // namespace gui
 
 class TQovOutMainForm : public QMainWindow,
                         public views::IMainWindowRedraw,
                         public IMainWindowHost,
-                        public IInputProgramRequestHost {
+                        public IInputProgramRequestHost,
+                        public gui::IProjectManagerWindowHost,
+                        public IPlotFactoryViews {
   Q_OBJECT
 
  public:
@@ -91,14 +114,15 @@ class TQovOutMainForm : public QMainWindow,
   void ProcessCommandLine(const objectmodel::TParametersParser& parser);
 
   // ---- projects and views ----
-  int ProjectCount() const { return static_cast<int>(FProjects.size()); }
-  TOutputProjectManager* Project(int index) const { return FProjects.at(static_cast<std::size_t>(index)).get(); }
+  int ProjectCount() const { return FProjectList.Count(); }
+  TOutputProjectManager* Project(int index) const;
+  TProjectManagerList& ProjectList() { return FProjectList; }
   // The project of the active sub-window when it is a result view.
   TOutputProjectManager* GetActiveProject() const;
   bool HasActiveProject() const { return GetActiveProject() != nullptr; }
   void CloseActiveProject(bool exitWhenEmpty);
   void CloseAllProjects();
-  // Closes the view through its project's view list.
+  // Closes the view through the view list that holds it.
   void CloseView(views::gui::TFrmMDIViewBase* view);
   // Closes the view later, from the message loop.
   void DelayedCloseView(views::gui::TFrmMDIViewBase* view);
@@ -106,11 +130,18 @@ class TQovOutMainForm : public QMainWindow,
   void RemoveProject(TOutputProjectManager* project) override;
 
   QMdiArea* MdiArea() const { return FMdiArea; }
-  // Where the steps box and the plot-type and view buttons go.
-  QToolBar* MainToolBar() const { return FToolBar; }
-  QMenu* FileMenu() const { return FFileMenu; }
-  QMenu* WindowMenu() const { return FWindowMenu; }
-  QMenu* HelpMenu() const { return FHelpMenu; }
+  // The menus and tool bar 1.
+  gui::TMainWindowMenus& Menus() const { return *FMenus; }
+  QToolBar* MainToolBar() const;
+  QMenu* FileMenu() const;
+  QMenu* WindowMenu() const;
+  QMenu* HelpMenu() const;
+  gui::TPlotTypeToolBar* PlotTypeToolBar() const { return FPlotTypeToolBar; }
+  gui::TManipulatorPanel* ManipulatorPanel() const { return FManipulatorPanel; }
+  gui::TFrmOutputProjectManagerDialog* ProjectManagerDialog() const { return FProjectManagerDialog; }
+  gui::TdmUnitsSelector* UnitsSelector() const { return FUnitsSelector; }
+  // The active child window when it is a plot view; null otherwise.
+  views::gui::TFrmVisualization* ActivePlotForm() const;
   const TRecentFilesList& RecentFiles() const { return *FRecentFiles; }
   const std::string& WorkDirectory() const { return FWorkDirectory; }
   const std::string& CurrentWorkDirectory() const { return FCurrentWorkDirectory; }
@@ -133,10 +164,10 @@ class TQovOutMainForm : public QMainWindow,
   void LockMainWindowRedraw() override;
   void UnlockMainWindowRedraw() override;
 
-  // IMainWindowHost: what the steps box and the text commands ask. Plot
-  // views answer no plot types yet (ActivePlotView is null).
+  // IMainWindowHost: what the steps box, the plot-type buttons and the text
+  // commands ask.
   TOutputProjectManager* ActiveProject() override { return GetActiveProject(); }
-  IActivePlotView* ActivePlotView() override { return nullptr; }
+  IActivePlotView* ActivePlotView() override;
   std::vector<TOutputProjectManager*> Projects() override;
   bool OpenSelectedProject(const std::string& projectFile, int step, model::TCallType callType) override {
     return OpenSelectedProject(projectFile, step, static_cast<int>(callType));
@@ -166,13 +197,81 @@ class TQovOutMainForm : public QMainWindow,
   // the multi-document area.
   void ViewCreated(views::TMDIViewBase& view, TProjectViews& owner);
 
+  // ---- the active child window ----
+  // The active project, the view lists, the buttons and the menus follow
+  // the active child window.
+  void OnActiveFormChanged();
+  // The plot-type box and buttons of the active plot view.
+  void OnUpdatePlotTypeComboBox();
+  // The mouse-mode panel and its mirrors for the active view.
+  void UpdateManipulatorButtons();
+  void UpdateManipulatorButtonStates();
+
+  // ---- settings and units ----
+  // "&Settings...": the settings dialog (modal); OK writes the colour
+  // table, the render settings, the mouse settings and the global settings
+  // to the per-user store.
+  void ShowSettingsDialog();
+  // The dialog's Apply (and OK): the colour table and render settings go to
+  // every opened project's views.
+  void ApplySettings(plot::TColorManager& colors, plot::TOpenGLRenderSettings* renderSettings, bool justView);
+  // The units button: the units pop-up for the active project at "where"
+  // (screen coordinates).
+  void ShowUnitsSelector(const QPoint& where);
+  // The display units of the active project changed in the pop-up.
+  void ApplyUnitsChange();
+
+  // IProjectManagerWindowHost
+  std::vector<TProjectViewEntry> ProjectViews(TOutputProjectManager& project) override;
+  void ShowView(const void* view) override;
+  void AddModelView(TOutputProjectManager& project) override;
+  void CloseView(TOutputProjectManager& project, const void* view) override;
+  void CloseAllViews(TOutputProjectManager& project) override;
+  void ShowGeneralInformation(TOutputProjectManager& project, QWidget* owner) override;
+  bool ShowLoadInformation(TOutputProjectManager& project, QWidget* owner) override;
+  void ShowMaterialInformation(TOutputProjectManager& project, QWidget* owner) override;
+  void ShowCalculationInformation(TOutputProjectManager& project, QWidget* owner) override;
+
+  // IPlotFactoryViews: the views of scripted plots. Structure, forces and
+  // cross-section views cannot be made in this program yet: those requests
+  // add no view.
+  void SelectOnly(std::span<model::TStructure* const> structures) override;
+  bool SelectionHasElementTypes() const override { return false; }
+  bool AddStructuresView() override { return false; }
+  bool AddSoilStructureForcesView(visualization::TVisualizationData&) override { return false; }
+  bool IsStructuresViewData(const visualization::TVisualizationData&) const override { return false; }
+  int AddCSStructureView(visualization::TVisualizationData&, const views::TPlotCrossSectionPoints&, bool) override {
+    return -1;
+  }
+  int AddCrossSectionView(visualization::TVisualizationData&, const views::TPlotCrossSectionPoints&) override {
+    return -1;
+  }
+  views::TMDIViewBase* FindOpenView(const visualization::TVisualizationDataBase* data) const override;
+  void DelayedCloseView(views::TMDIViewBase& view) override;
+
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
   void CreateMenus();
+  void ConnectMenus();
+  void CreateManipulatorPanel();
+  // The plot-type and mouse-mode buttons, made once.
+  void CreateViewButtons();
+  // The active model view's menus join the main menu before "&View".
+  void MergeChildMenus(views::gui::TFrmMDIViewBase* view);
+  // The child windows listed at the end of the "&Window" menu.
+  void UpdateWindowList();
+  gui::TActiveChildInfo ActiveChildInfo() const;
+  // After a plot type was chosen for a view: its scripting plot follows.
+  void PlotTypeChosen(views::gui::TFrmVisualization& form, plot::TPlotType plotType);
+  void ApplyGlobalSettingsChanges();
+  void RefreshPlotViews(TOutputProjectManager& project, const plot::TOpenGLRenderSettings* renderSettings);
+  void RecreatePlotViews(TOutputProjectManager& project, const plot::TOpenGLRenderSettings& renderSettings);
+  void ResetLanguageChoice();
   void OnUpdateMainForm();
   void PostUpdateMainForm();
   void CloseProjectsWithoutViews();
@@ -194,17 +293,27 @@ class TQovOutMainForm : public QMainWindow,
   std::string FUserName;
   std::string FWorkDirectory;
   std::string FCurrentWorkDirectory;
-  std::vector<std::unique_ptr<TOutputProjectManager>> FProjects;
+  TProjectManagerList FProjectList;
   TOutputProjectManager* FActiveProject = nullptr;
   std::unique_ptr<TRecentFilesList> FRecentFiles;
   QMdiArea* FMdiArea;
-  QToolBar* FToolBar;
-  QMenu* FFileMenu;
-  QMenu* FRecentMenu;
-  QMenu* FWindowMenu;
-  QMenu* FHelpMenu;
   TDragDropFilesHandler* FDropHandler;
   gui::TStepsToolBar* FStepsToolBar;
+  gui::TPlotTypeToolBar* FPlotTypeToolBar;
+  gui::TMainWindowMenus* FMenus;
+  gui::TManipulatorPanel* FManipulatorPanel = nullptr;
+  gui::TFrmOutputProjectManagerDialog* FProjectManagerDialog = nullptr;
+  gui::TdmUnitsSelector* FUnitsSelector = nullptr;
+  gui::TActivePlotView FActivePlotView;
+  // The view whose mouse-mode list the panel follows.
+  // The view whose mouse-mode list the panel follows (its window; a window
+  // being destroyed is no plot view any more).
+  QPointer<QMdiSubWindow> FManipulatorWindow;
+  views::gui::TFrmVisualization* ManipulatorView() const;
+  // The active model view's menus in the main menu.
+  std::vector<QPointer<QAction>> FMergedMenus;
+  std::vector<QAction*> FWindowListActions;
+  bool FViewButtonsCreated = false;
   gui::TInputRequestServer* FRequestServer = nullptr;
   QPointer<QDialog> FStartupForm;
   bool FUpdatePosted = false;

@@ -1,0 +1,272 @@
+// The main window's side of the active result view: the active project,
+// the plot-type buttons, the mouse-mode panel and the merged menus follow
+// it; the project manager window and the plot factory find, show, add and
+// close views through these operations.
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QShowEvent>
+#include <QTimer>
+#include <set>
+
+#include "app/gui/main_window.h"
+#include "app/gui/main_window_menus.h"
+#include "app/gui/manipulator_panel.h"
+#include "app/gui/plot_type_tool_bar.h"
+#include "app/gui/steps_tool_bar.h"
+#include "app/gui/units_selector.h"
+#include "app/project_views.h"
+#include "plot/manipulator_base.h"
+#include "views/gui/frm_visualization.h"
+#include "views/observable_plot.h"
+#include "visualization/visualization_data.h"
+
+namespace vrk::app {
+
+namespace {
+
+// The view of a project's list that "identity" names; null when none.
+views::TMDIViewBase* ListedView(views::TOutputViewList& list, const void* identity) {
+  for (int i = 0; i < list.Count(); ++i)
+    if (static_cast<const void*>(list.Views(i)) == identity) return list.Views(i);
+  return nullptr;
+}
+
+}  // namespace
+
+views::gui::TFrmVisualization* TQovOutMainForm::ActivePlotForm() const {
+  auto* form = qobject_cast<views::gui::TFrmVisualization*>(FMdiArea->currentSubWindow());
+  // Only a view of an opened project counts (not one being closed).
+  return form != nullptr && form->ViewList() != nullptr ? form : nullptr;
+}
+
+IActivePlotView* TQovOutMainForm::ActivePlotView() {
+  views::gui::TFrmVisualization* form = ActivePlotForm();
+  FActivePlotView.SetForm(form);
+  return form != nullptr ? &FActivePlotView : nullptr;
+}
+
+gui::TActiveChildInfo TQovOutMainForm::ActiveChildInfo() const {
+  gui::TActiveChildInfo child;
+  auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow());
+  child.Exists = FMdiArea->currentSubWindow() != nullptr;
+  if (view != nullptr) {
+    child.IsModelView = view->IsModelView();
+    child.IsCrossSectionView = view->CrossSectionNumber() >= 0;
+  }
+  if (TOutputProjectManager* project = GetActiveProject()) {
+    child.HasProject = true;
+    child.Project3D = project->GetIs3D();
+    child.ProjectType = project->ProjectType();
+  }
+  return child;
+}
+
+void TQovOutMainForm::OnActiveFormChanged() {
+  auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow());
+  TOutputProjectManager* project = GetActiveProject();
+  if (project != FActiveProject) {
+    FActiveProject = project;
+    FMenus->UpdateActiveProjectControls(project);
+  }
+  FMenus->UpdateActiveChildButtons(ActiveChildInfo());
+  for (TOutputProjectManager* opened : Projects()) {
+    if (TProjectViews* projectViews = ProjectViewsOf(*opened)) {
+      views::TOutputViewList& list = projectViews->Views();
+      list.ActiveFormChanged(list.IndexOfView(view) >= 0 ? view : nullptr);
+    }
+  }
+  UpdateManipulatorButtons();
+  MergeChildMenus(view);
+  OnUpdatePlotTypeComboBox();
+  FStepsToolBar->Box().Refill();
+  if (OnActiveProjectChanged) OnActiveProjectChanged(FActiveProject);
+}
+
+void TQovOutMainForm::OnUpdatePlotTypeComboBox() {
+  // A view that switched its result offers other plot types: its
+  // scripting plot offers the same.
+  if (views::gui::TFrmVisualization* form = ActivePlotForm()) {
+    auto* data = dynamic_cast<visualization::TVisualizationData*>(form->VisualizationData());
+    views::TObservablePlot* plot = nullptr;
+    for (TOutputProjectManager* project : Projects())
+      if (plot == nullptr) plot = project->GetPlotFromVisualizationData(data);
+    if (plot != nullptr && data != nullptr) {
+      const visualization::TDisplayManager& display = data->DisplayManager();
+      const std::set<plot::TPlotType> offered(display.PlotTypeSet().begin(), display.PlotTypeSet().end());
+      if (plot->AvailablePlotTypes().Types != offered)
+        plot->SetAvailablePlotTypesSilently({offered, display.PlotType()});
+      if (plot->PlotType() != display.PlotType() && offered.contains(display.PlotType()))
+        plot->SetPlotTypeSilently(display.PlotType());
+    }
+  }
+  FPlotTypeToolBar->Refill();
+}
+
+void TQovOutMainForm::PlotTypeChosen(views::gui::TFrmVisualization& form, plot::TPlotType plotType) {
+  for (TOutputProjectManager* project : Projects())
+    if (views::TObservablePlot* plot = project->GetPlotFromVisualizationData(form.VisualizationData()))
+      plot->SetPlotTypeSilently(plotType);
+  OnUpdatePlotTypeComboBox();
+}
+
+void TQovOutMainForm::MergeChildMenus(views::gui::TFrmMDIViewBase* view) {
+  // A closed view has taken its menus with it already.
+  for (const QPointer<QAction>& merged : FMergedMenus)
+    if (merged) menuBar()->removeAction(merged.data());
+  FMergedMenus.clear();
+  auto* modelView = dynamic_cast<views::gui::TFrmVisualizationModel*>(view);
+  if (modelView == nullptr || modelView->ViewList() == nullptr) return;
+  // The view's menus go between the File menu and the group of "&View".
+  QAction* before = FMenus->ViewMenu->menuAction();
+  for (QMenu* menu : modelView->Menus()) {
+    menuBar()->insertAction(before, menu->menuAction());
+    FMergedMenus.push_back(menu->menuAction());
+  }
+}
+
+void TQovOutMainForm::UpdateWindowList() {
+  QMenu* menu = FMenus->WindowMenu;
+  for (QAction* listed : FWindowListActions) {
+    menu->removeAction(listed);
+    delete listed;
+  }
+  FWindowListActions.clear();
+  const QList<QMdiSubWindow*> windows = FMdiArea->subWindowList();
+  if (windows.isEmpty()) return;
+  FWindowListActions.push_back(menu->addSeparator());
+  int number = 1;
+  for (QMdiSubWindow* window : windows) {
+    QAction* entry = menu->addAction(QString("&%1 %2").arg(number++).arg(window->windowTitle()));
+    entry->setCheckable(true);
+    entry->setChecked(window == FMdiArea->currentSubWindow());
+    const QPointer<QMdiSubWindow> guarded(window);
+    connect(entry, &QAction::triggered, this, [this, guarded] {
+      if (guarded) FMdiArea->setActiveSubWindow(guarded.data());
+    });
+    FWindowListActions.push_back(entry);
+  }
+}
+
+// ---- mouse-mode buttons ----
+
+views::gui::TFrmVisualization* TQovOutMainForm::ManipulatorView() const {
+  return dynamic_cast<views::gui::TFrmVisualization*>(FManipulatorWindow.data());
+}
+
+void TQovOutMainForm::UpdateManipulatorButtons() {
+  views::gui::TFrmVisualization* form = ActivePlotForm();
+  views::gui::TFrmVisualization* previous = ManipulatorView();
+  if (previous != nullptr && previous != form) previous->ManipulatorList().RemoveNotifyChangeHandler(this);
+  FManipulatorWindow = nullptr;
+  if (form == nullptr || form->ManipulatorList().Count() == 0) {
+    FManipulatorPanel->SetManipulators({});
+    return;
+  }
+  views::TManipulatorList& list = form->ManipulatorList();
+  list.RemoveNotifyChangeHandler(this);
+  list.AddNotifyChangeHandler(this, [this](plot::TManipulatorBase*) { UpdateManipulatorButtonStates(); });
+  FManipulatorWindow = form;
+  std::vector<gui::TManipulatorButtonSource> sources;
+  for (int i = 0; i < list.Count(); ++i) {
+    const plot::TManipulatorBase& manipulator = list.GetManipulator(i);
+    sources.push_back({manipulator.ImageIndex(), manipulator.HintDescription(), manipulator.Enabled()});
+  }
+  FManipulatorPanel->SetManipulators(sources);
+  UpdateManipulatorButtonStates();
+}
+
+void TQovOutMainForm::UpdateManipulatorButtonStates() {
+  views::gui::TFrmVisualization* form = ManipulatorView();
+  if (form == nullptr) return;
+  const views::TManipulatorList& list = form->ManipulatorList();
+  std::vector<bool> enabled;
+  for (int i = 0; i < list.Count(); ++i) enabled.push_back(list.GetManipulator(i).Enabled());
+  FManipulatorPanel->UpdateStates(enabled, list.IndexOf(&list.ActiveManipulator()));
+}
+
+void TQovOutMainForm::showEvent(QShowEvent* event) {
+  CreateViewButtons();
+  QMainWindow::showEvent(event);
+}
+
+// ---- the project manager window ----
+
+std::vector<TProjectViewEntry> TQovOutMainForm::ProjectViews(TOutputProjectManager& project) {
+  std::vector<TProjectViewEntry> entries;
+  TProjectViews* projectViews = ProjectViewsOf(project);
+  if (projectViews == nullptr) return entries;
+  views::TOutputViewList& list = projectViews->Views();
+  for (int i = 0; i < list.Count(); ++i) {
+    views::TMDIViewBase* view = list.Views(i);
+    auto* form = dynamic_cast<views::gui::TFrmMDIViewBase*>(view);
+    entries.push_back({form != nullptr ? form->windowTitle().toStdString() : view->GetDescription(), view});
+  }
+  return entries;
+}
+
+void TQovOutMainForm::ShowView(const void* view) {
+  for (QMdiSubWindow* window : FMdiArea->subWindowList()) {
+    auto* form = dynamic_cast<views::gui::TFrmMDIViewBase*>(window);
+    if (form != nullptr && static_cast<const void*>(static_cast<views::TMDIViewBase*>(form)) == view) {
+      form->show();
+      FMdiArea->setActiveSubWindow(form);
+      return;
+    }
+  }
+}
+
+void TQovOutMainForm::AddModelView(TOutputProjectManager& project) {
+  if (TProjectViews* projectViews = ProjectViewsOf(project)) projectViews->AddModelView(this);
+}
+
+void TQovOutMainForm::CloseView(TOutputProjectManager& project, const void* view) {
+  if (TProjectViews* projectViews = ProjectViewsOf(project))
+    if (views::TMDIViewBase* listed = ListedView(projectViews->Views(), view)) projectViews->Views().Close(listed);
+}
+
+void TQovOutMainForm::CloseAllViews(TOutputProjectManager& project) {
+  if (TProjectViews* projectViews = ProjectViewsOf(project)) projectViews->Views().CloseAllViews();
+}
+
+// The information windows are made by libraries that build after this
+// one; until they are attached there is nothing to show.
+void TQovOutMainForm::ShowGeneralInformation(TOutputProjectManager&, QWidget*) {}
+bool TQovOutMainForm::ShowLoadInformation(TOutputProjectManager&, QWidget*) { return false; }
+void TQovOutMainForm::ShowMaterialInformation(TOutputProjectManager&, QWidget*) {}
+void TQovOutMainForm::ShowCalculationInformation(TOutputProjectManager&, QWidget*) {}
+
+// ---- views of scripted plots ----
+
+void TQovOutMainForm::SelectOnly(std::span<model::TStructure* const>) {
+  // The opened projects keep no structure selection yet.
+}
+
+views::TMDIViewBase* TQovOutMainForm::FindOpenView(const visualization::TVisualizationDataBase* data) const {
+  if (data == nullptr) return nullptr;
+  for (TOutputProjectManager* project : const_cast<TQovOutMainForm*>(this)->Projects()) {
+    TProjectViews* projectViews = ProjectViewsOf(*project);
+    if (projectViews == nullptr) continue;
+    views::TOutputViewList& list = projectViews->Views();
+    for (int i = 0; i < list.Count(); ++i)
+      if (list.Views(i)->VisualizationData() == data) return list.Views(i);
+  }
+  return nullptr;
+}
+
+void TQovOutMainForm::DelayedCloseView(views::TMDIViewBase& view) {
+  if (auto* form = dynamic_cast<views::gui::TFrmMDIViewBase*>(&view)) {
+    DelayedCloseView(form);
+    return;
+  }
+  // A view without window: closed later if it is still open then.
+  const visualization::TVisualizationDataBase* data = view.VisualizationData();
+  QTimer::singleShot(0, this, [this, data] {
+    if (views::TMDIViewBase* open = FindOpenView(data)) open->ViewList()->Close(open);
+  });
+}
+
+}  // namespace vrk::app

@@ -1,0 +1,43 @@
+// The plot objects of an opened project's views ("Plots").
+#include "app/output_project_manager.h"
+#include "views/observable_plot.h"
+#include "visualization/visualization_data.h"
+
+namespace vrk::app {
+
+void TOutputProjectManager::AddPlotFromVisualizationData(visualization::TVisualizationDataBase* data) {
+  auto* viewData = dynamic_cast<visualization::TVisualizationData*>(data);
+  if (viewData == nullptr || FPlots == nullptr) return;
+  model::TCalculationPhase* phase = nullptr;
+  for (model::TCalculationPhase* object : Phases()) {
+    if (object->ID() == GetPhase()) {
+      phase = object;
+      break;
+    }
+  }
+  const visualization::TDisplayManager& display = viewData->DisplayManager();
+  views::TAvailablePlotTypes plotTypes;
+  plotTypes.Types.insert(display.PlotTypeSet().begin(), display.PlotTypeSet().end());
+  plotTypes.Default = display.PlotType();
+  auto plot = objectmodel::VrkNew<views::TObservablePlot>(FObjectManager.get(), viewData, plotTypes, phase);
+  // The view may show a plot type other than the set's default.
+  if (plotTypes.Types.contains(display.PlotType())) plot->SetPlotTypeSilently(display.PlotType());
+  FPlots->Add(plot.release());
+}
+
+void TOutputProjectManager::RemovePlotFromVisualizationData(visualization::TVisualizationDataBase* data) {
+  if (views::TObservablePlot* plot = GetPlotFromVisualizationData(data)) FPlots->Remove(plot);
+}
+
+views::TObservablePlot* TOutputProjectManager::GetPlotFromVisualizationData(
+    const visualization::TVisualizationDataBase* data) const {
+  if (data == nullptr || FPlots == nullptr) return nullptr;
+  for (int i = 0; i < FPlots->Count(); ++i) {
+    // "Plots" holds only plot objects.
+    auto* plot = static_cast<views::TObservablePlot*>(FPlots->GetItem(i));
+    if (plot->ViewData() == data) return plot;
+  }
+  return nullptr;
+}
+
+}  // namespace vrk::app
