@@ -127,17 +127,28 @@ class Model3DLoadedRange : public Model3DLoadedProject {
  protected:
   void SetUp() override {
     Model3DLoadedProject::SetUp();
+    // The stresses are read when a view first asks for them, into the
+    // buffers that the model prepares for the groups it is told of.
+    const results::TResultGroupSet needed =
+        results::CreateContourList({model::ctUtot, model::ctSigzzE, model::ctPrincipalEffectiveStress});
+    Project.Model->SetLoadedResultGroups(needed);
+    ASSERT_TRUE(Loader->LoadResultGroups(needed)) << Loader->LoadProblems();
     OwnResults = std::make_unique<TOwnSearchResults>(*Project.Model);
     Own.Builder = std::make_unique<TVisualizationModel3D>(Own.Display, Own.Project, &Own.Visibility, *OwnResults);
     Own.Builder->SetPlotWorld(&Own.Camera);
   }
 
-  // Builds the legend in both views; answers the range-query one.
+  // Finds the legend range in both views (the step of a build that does);
+  // answers the range-query one.
   TLegendRange BuildBoth(const TRangeCase& legend) {
     for (TModel3DScene* scene : {&Scene, &Own}) {
       scene->Report.SetScalarContour(0, legend.ContourType);
+      // The display state takes the report's quantity when it is given it.
+      scene->Display.SetDisplayType(nullptr);
+      scene->Display.SetDisplayType(&scene->Report);
       scene->Display.SetUseSmoothing(legend.Smoothing);
-      scene->Build(legend.PlotType);
+      scene->Display.SetPlotType(legend.PlotType);
+      scene->Builder->CalcMinMax();
     }
     const TLegendRange queried = LegendRangeOf(Scene.Display);
     EXPECT_EQ(queried, LegendRangeOf(Own.Display)) << "quantity " << legend.ContourType;
@@ -154,15 +165,21 @@ class Model3DLoadedRange : public Model3DLoadedProject {
 };
 
 TEST_F(Model3DLoadedRange, TheStepsRangeQueriesGiveTheBuildersOwnRange) {
-  // Node quantities of the loaded step (its stresses need the opened
-  // project's buffers, which this model does not prepare), with and
-  // without smoothing, on several plot types.
+  // Node quantities and stresses at nodes (smoothed or not) and at stress
+  // points, and the principal values of the stress-point glyphs.
   const TRangeCase cases[] = {
-      {model::ctUtot, plot::ptShadings, false},   {model::ctUtot, plot::ptShadings, true},
-      {model::ctUz, plot::ptContourLines, true},  {model::ctUz, plot::ptColorContourLines, false},
+      {model::ctUtot, plot::ptShadings, false},
+      {model::ctUtot, plot::ptShadings, true},
+      {model::ctUz, plot::ptContourLines, true},
+      {model::ctUz, plot::ptColorContourLines, false},
       {model::ctUtot, plot::ptNodeArrows, false},
+      {model::ctSigzzE, plot::ptShadings, false},
+      {model::ctSigxxE, plot::ptShadings, true},
+      {model::ctSigzzE, plot::ptStressPointColoring, false},
+      {model::ctPrincipalEffectiveStress, plot::ptPrincipalDirections, false},
   };
   for (const TRangeCase& legend : cases) {
+    SCOPED_TRACE(testing::Message() << "quantity " << legend.ContourType << ", plot type " << legend.PlotType);
     const TLegendRange range = BuildBoth(legend);
     EXPECT_LT(range.Min, range.Max) << "quantity " << legend.ContourType;
   }
@@ -220,6 +237,25 @@ TEST_F(Model3DLoadedRange, TheRangeIsNumpysOverTheShownValues) {
   EXPECT_EQ(place(answer.MinPointId, answer.MinElementId), where[static_cast<std::size_t>(expected[1])]);
   EXPECT_EQ(place(answer.MaxPointId, answer.MaxElementId), where[static_cast<std::size_t>(expected[3])]);
   EXPECT_EQ(answer.MinPointId, 1331u);
+
+  // The vertical effective stress at the stress points: geostatic, so many
+  // stress points share a value and the first one met must win.
+  values.clear();
+  where.clear();
+  for (model::TSoilElem* soilElem : elements)
+    for (int k = 0; k < soilElem->NrStressPoints(); ++k) {
+      model::TStressPoint* stressPoint = soilElem->GetStressPoint(k);
+      values.push_back(model.GetSoilStressPointContourTypeData(model::ctSigzzE, soilElem, stressPoint, 0, NAN));
+      where.emplace_back(stressPoint->ID(), soilElem->GlobalID().AsOneBasedIndex());
+    }
+  range = BuildBoth({model::ctSigzzE, plot::ptStressPointColoring, false});
+  expected = NumpyExtremes(values);
+  ASSERT_EQ(expected.size(), 4u);
+  EXPECT_DOUBLE_EQ(range.Min, expected[0]);
+  EXPECT_DOUBLE_EQ(range.Max, expected[2]);
+  EXPECT_EQ(std::make_pair(range.MinPoint, range.MinElement), where[static_cast<std::size_t>(expected[1])]);
+  EXPECT_EQ(std::make_pair(range.MaxPoint, range.MaxElement), where[static_cast<std::size_t>(expected[3])]);
+  EXPECT_EQ(range.MinType, TMeshPointType::mptStress);
 }
 
 TEST_F(Model3DLoadedRange, HiddenElementsAndANewStepChangeTheRange) {
@@ -252,6 +288,8 @@ TEST_F(Model3DLoadedRange, AStateParameterLegendIsLeftToTheBuildersOwnSearch) {
   EXPECT_THROW(library.GetNodesMinMax(99, ids), runtime::EIndexOutOfBounds);
   ASSERT_TRUE(library.GetResultIndex(model::ctUtot, 1, TRangeResultKind::rrkDiscontinuous, index));
   EXPECT_THROW(library.GetElementNodesMinMax(index, ids, counts), runtime::EIndexOutOfBounds);
+  EXPECT_THROW(library.GetStressPointsMinMax(index, 4, ids), runtime::EIndexOutOfBounds);
+  ASSERT_TRUE(library.GetResultIndex(model::ctSigzzE, 1, TRangeResultKind::rrkStressPoint, index));
   EXPECT_THROW(library.GetStressPointsMinMax(index, 4, ids), runtime::EIndexOutOfBounds);
 }
 
