@@ -9,7 +9,7 @@
 #include "reports/report_manager.h"
 #include "reports/report_registration.h"
 #include "results/datamodel/data_model.h"
-#include "visualization/model_3d_results.h"
+#include "visualization/model_3d_data_results.h"
 
 namespace vrk::app {
 
@@ -42,65 +42,6 @@ class TProjectAnnotationNodes final : public plot::IAnnotationNodeList {
   const model::TNode* NodeAt(int position) const override { return &FDataModel.Nodes()[position]; }
   std::int32_t NodeIDAt(int position) const override { return FDataModel.Nodes()[position].ID(); }
   const model::TNode* GetNodeByID(std::int32_t id) const override { return FDataModel.Nodes().GetNodeByID(id); }
-
- private:
-  results::TDataModel& FDataModel;
-};
-
-// The soil of a 3D project as the 3D soil-model builder reads it.
-class TProject3DResults final : public visualization::IModel3DResults {
- public:
-  explicit TProject3DResults(results::TDataModel& dataModel) : FDataModel(dataModel) {}
-  const model::TSoilElemList& SoilElements() override { return FDataModel.SoilElementList(); }
-  const model::TClusterList& Clusters() override { return FDataModel.Clusters(); }
-  double GetSoilNodeContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
-                                    const model::TNode& node, std::int32_t stateParameterIndex, double defaultValue,
-                                    bool useSmoothing) override {
-    return FDataModel.GetSoilNodeContourTypeData(contourType, Writable(soilElem), Writable(node), stateParameterIndex,
-                                                 defaultValue, useSmoothing);
-  }
-  double GetSoilContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem) override {
-    return FDataModel.GetSoilContourTypeData(contourType, Writable(soilElem));
-  }
-  double GetSoilStressPointContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
-                                           const model::TStressPoint& stressPoint, std::int32_t stateParameterIndex,
-                                           double defaultValue) override {
-    return FDataModel.GetSoilStressPointContourTypeData(contourType, Writable(soilElem), Writable(stressPoint),
-                                                        stateParameterIndex, defaultValue);
-  }
-  geometry::TVrkPointRec GetSoilStressPointContourTypeVector(model::TContourType contourType,
-                                                             const model::TSoilElem& soilElem,
-                                                             const model::TStressPoint& stressPoint,
-                                                             std::int32_t stateParameterIndex,
-                                                             double defaultValue) override {
-    return FDataModel.GetSoilStressPointContourTypeVector(contourType, Writable(soilElem), Writable(stressPoint),
-                                                          stateParameterIndex, defaultValue);
-  }
-  double GetNodeContourTypeData(model::TContourType contourType, const model::TNode& node) override {
-    return FDataModel.GetSoilNodeContourTypeData(contourType, nullptr, Writable(node), 0, NAN, false);
-  }
-  geometry::TVrkPointRec GetSoilNodeContourTypeVector(model::TContourType contourType,
-                                                      const model::TNode& node) override {
-    return FDataModel.GetSoilNodeContourTypeVector(contourType, nullptr, Writable(node), 0, NAN, false);
-  }
-  double GetStructureNodeContourTypeData(model::TContourType contourType, const model::TStructure& structure,
-                                         const model::TNode& node, std::int32_t smoothingType) override {
-    return FDataModel.GetStructureNodeContourTypeData(contourType, Writable(structure), Writable(node),
-                                                      static_cast<results::TSmoothingType>(smoothingType), true);
-  }
-  model::TSoilElem* FindSoilElementAt(const geometry::TVrkPointRec& point, const TSelectSoilElem&) override {
-    model::TSoilElem* soilElem = nullptr;
-    return FDataModel.FindSoilElementAt(point, soilElem, false) ? soilElem : nullptr;
-  }
-  double GetSoilContourTypeDataAt(model::TContourType contourType, const model::TSoilElem& soilElem, double xi,
-                                  double eta, double zeta, std::int32_t stateParameterIndex, double defaultValue,
-                                  bool useSmoothing) override {
-    return FDataModel.GetSoilContourTypeDataAt(contourType, Writable(soilElem), xi, eta, zeta, stateParameterIndex,
-                                               defaultValue, useSmoothing);
-  }
-  bool IsResultFiltered(model::TContourType contourType, const model::TSoilElem& soilElem) override {
-    return FDataModel.DoSkipResultDisplay(contourType, soilElem);
-  }
 
  private:
   results::TDataModel& FDataModel;
@@ -242,7 +183,7 @@ TOutputVisualizationProject::TOutputVisualizationProject(TOutputProjectManager& 
     : FProject(project),
       FModel(std::make_unique<TOutputVisualizationModel>(project.Data())),
       FResults2D(std::make_unique<visualization::TModel2DResults>(project.Data())),
-      FResults3D(std::make_unique<TProject3DResults>(project.Data())),
+      FResults3D(std::make_unique<visualization::TModel3DResults>(project.Data())),
       FAnnotationNodes(std::make_unique<TProjectAnnotationNodes>(project.Data())) {}
 
 TOutputVisualizationProject::~TOutputVisualizationProject() = default;
@@ -259,6 +200,22 @@ void TOutputVisualizationProject::PrepareResultData(std::span<const model::TCont
 bool TOutputVisualizationProject::FindCurvePointLabel(const model::TNodeStressPoint&, model::TCurvePointCalcOrigin,
                                                       std::string&) const {
   return false;
+}
+
+std::vector<const model::TStressPoint*> TOutputVisualizationProject::SelectedStressPoints() const {
+  std::vector<const model::TStressPoint*> points;
+  TProjectCurvePoints* curvePoints = FProject.CurvePoints();
+  if (curvePoints == nullptr) return points;
+  auto take = [&points](const model::TNodeStressPointList& list) {
+    for (int i = 0; i < list.Count(); ++i)
+      if (const model::TNodeStressPoint& entry = list.GetNodeStresspoint(i); entry.IsStressPoint())
+        points.push_back(entry.StressPoint());
+  };
+  // Points chosen before the calculation count while they are chosen; the
+  // output's own points while the project picks curve points.
+  if (FProject.GetCallType() == model::TCallType::MeshPointSelection) take(curvePoints->PreCalc());
+  if (FProject.IsPostCalc()) take(curvePoints->PostCalc());
+  return points;
 }
 
 const reports::TReportInformationList& TOutputVisualizationProject::ReportCatalogue() const {

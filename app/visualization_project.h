@@ -50,6 +50,10 @@ class TOutputVisualizationProject : public visualization::IModelViewProject {
   bool FindCurvePointLabel(const model::TNodeStressPoint& point, model::TCurvePointCalcOrigin origin,
                            std::string& label) const override;
   const visualization::IOpenViewList* ViewList() const override { return FViewList; }
+  // The stress points among the curve points: those chosen before the
+  // calculation in a mesh-point selection, and the output's own while the
+  // project picks curve points after the calculation; in list order.
+  std::vector<const model::TStressPoint*> SelectedStressPoints() const override;
 
   // visualization::IViewDataProject
   const reports::TReportInformationList& ReportCatalogue() const override;

@@ -24,8 +24,60 @@ std::vector<std::int32_t> IdsOf3D(const objectmodel::TVrkIntegerList& list) {
 
 }  // namespace
 
+namespace {
+
+results::TStepRangeLocation StepRangeLocation3D(TRangeResultKind kind) {
+  switch (kind) {
+    case TRangeResultKind::rrkFullyContinuous: return results::TStepRangeLocation::srlFullyContinuous;
+    case TRangeResultKind::rrkPartiallyContinuous: return results::TStepRangeLocation::srlPartiallyContinuous;
+    case TRangeResultKind::rrkDiscontinuous: return results::TStepRangeLocation::srlDiscontinuous;
+    case TRangeResultKind::rrkStressPoint: return results::TStepRangeLocation::srlStressPoint;
+    case TRangeResultKind::rrkMaterialPoint: break;
+  }
+  return results::TStepRangeLocation::srlMaterialPoint;
+}
+
+TRangeAnswer RangeAnswer3D(const results::TStepRange& range) {
+  return {range.Found,      range.Min,          range.Max,         range.MinPointId,
+          range.MaxPointId, range.MinElementId, range.MaxElementId};
+}
+
+}  // namespace
+
+bool TStepRangeLibrary::GetResultIndex(model::TContourType contourType, int dataSize, TRangeResultKind kind,
+                                       std::uint32_t& index) {
+  return FDataModel.StepRangeQueries().GetResultIndex(contourType, dataSize, StepRangeLocation3D(kind), index);
+}
+
+TRangeAnswer TStepRangeLibrary::GetNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> nodeIds) {
+  return RangeAnswer3D(FDataModel.StepRangeQueries().GetNodesMinMax(resultIndex, nodeIds));
+}
+
+TRangeAnswer TStepRangeLibrary::GetElementNodesMinMax(std::uint32_t resultIndex,
+                                                      std::span<const std::uint32_t> elementIds,
+                                                      std::span<const std::uint32_t> nodeCounts) {
+  return RangeAnswer3D(FDataModel.StepRangeQueries().GetElementNodesMinMax(resultIndex, elementIds, nodeCounts));
+}
+
+TRangeAnswer TStepRangeLibrary::GetStressPointsMinMax(std::uint32_t resultIndex, std::uint32_t stressPointsPerElement,
+                                                      std::span<const std::uint32_t> elementIds) {
+  return RangeAnswer3D(
+      FDataModel.StepRangeQueries().GetStressPointsMinMax(resultIndex, stressPointsPerElement, elementIds));
+}
+
+TRangeAnswer TStepRangeLibrary::GetMaterialPointsMinMax(std::uint32_t resultIndex,
+                                                        std::span<const std::uint32_t> clusterIds) {
+  return RangeAnswer3D(FDataModel.StepRangeQueries().GetMaterialPointsMinMax(resultIndex, clusterIds));
+}
+
+bool TStepRangeLibrary::Covers(model::TContourType contourType) {
+  return contourType != model::ctStateParameter && contourType != model::ctCalcParameter;
+}
+
 TModel3DResults::TModel3DResults(results::TDataModel& dataModel)
-    : FDataModel(dataModel), FResultFilter(std::make_unique<results::TResultFilter>(dataModel)) {}
+    : FDataModel(dataModel),
+      FResultFilter(std::make_unique<results::TResultFilter>(dataModel)),
+      FRangeLibrary(dataModel) {}
 
 TModel3DResults::~TModel3DResults() = default;
 
@@ -121,6 +173,8 @@ TSideStructures TModel3DResults::GetSideStructures(const model::TSoilElem& soilE
 
 const TModel3DNodeLists& TModel3DResults::NodeLists() {
   if (FListsStep != FDataModel.Step() || FListsPhase != FDataModel.Phase()) GatherNodeLists();
+  // The model surface belongs to the mesh and may be handed in later.
+  if (FNodeLists.ModelSurface != FDataModel.TriangleArray()) FNodeLists.ModelSurface = FDataModel.TriangleArray();
   return FNodeLists;
 }
 
@@ -134,6 +188,7 @@ void TModel3DResults::GatherNodeLists() {
   lists.SeepageNodes = IdsOf3D(conditions.SeepageNodes());
   lists.ClosedNodes = IdsOf3D(conditions.ClosedNodes());
   lists.HeadNodes = IdsOf3D(conditions.HeadNodes());
+  lists.ModelSurface = FDataModel.TriangleArray();
   FNodeLists = std::move(lists);
   FListsStep = FDataModel.Step();
   FListsPhase = FDataModel.Phase();

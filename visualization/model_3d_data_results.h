@@ -19,6 +19,27 @@
 
 namespace vrk::visualization {
 
+// The range queries of the builder answered by the loaded step's own range
+// queries (results::TStepRangeQueries): the same values the builder's own
+// search reads, kept per step. Quantities that depend on the view's state
+// parameter are not covered.
+class TStepRangeLibrary : public IResultRangeLibrary {
+ public:
+  explicit TStepRangeLibrary(results::TDataModel& dataModel) : FDataModel(dataModel) {}
+  bool GetResultIndex(model::TContourType contourType, int dataSize, TRangeResultKind kind,
+                      std::uint32_t& index) override;
+  TRangeAnswer GetNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> nodeIds) override;
+  TRangeAnswer GetElementNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> elementIds,
+                                     std::span<const std::uint32_t> nodeCounts) override;
+  TRangeAnswer GetStressPointsMinMax(std::uint32_t resultIndex, std::uint32_t stressPointsPerElement,
+                                     std::span<const std::uint32_t> elementIds) override;
+  TRangeAnswer GetMaterialPointsMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> clusterIds) override;
+  bool Covers(model::TContourType contourType) override;
+
+ private:
+  results::TDataModel& FDataModel;
+};
+
 class TModel3DResults : public IModel3DResults {
  public:
   explicit TModel3DResults(results::TDataModel& dataModel);
@@ -54,15 +75,18 @@ class TModel3DResults : public IModel3DResults {
   bool IsResultFiltered(model::TContourType contourType, const model::TSoilElem& soilElem) override;
   // The interface and the last other structure the model links to the side.
   TSideStructures GetSideStructures(const model::TSoilElem& soilElem, model::TModelComponentType side) override;
-  // The fixities and the closed, seepage and head boundaries of the mesh;
-  // the model keeps no model-surface triangles, so that list stays empty.
+  // The fixities, the closed, seepage and head boundaries and the model
+  // surface of the mesh.
   const TModel3DNodeLists& NodeLists() override;
+  // The loaded step's range queries.
+  IResultRangeLibrary* RangeLibrary() override { return &FRangeLibrary; }
 
  private:
   void GatherNodeLists();
 
   results::TDataModel& FDataModel;
   std::unique_ptr<results::TResultFilter> FResultFilter;
+  TStepRangeLibrary FRangeLibrary;
   TModel3DNodeLists FNodeLists;
   // What the gathered lists belong to; -1: not gathered yet.
   std::int32_t FListsStep = -1;

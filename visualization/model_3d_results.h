@@ -59,7 +59,11 @@ class IResultRangeLibrary {
                                              std::span<const std::uint32_t> nodeCounts) = 0;
   virtual TRangeAnswer GetStressPointsMinMax(std::uint32_t resultIndex, std::uint32_t stressPointsPerElement,
                                              std::span<const std::uint32_t> elementIds) = 0;
-  virtual TRangeAnswer GetMaterialPointsMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> clusterIds) = 0;
+  virtual TRangeAnswer GetMaterialPointsMinMax(std::uint32_t resultIndex,
+                                               std::span<const std::uint32_t> clusterIds) = 0;
+  // False for a quantity whose range the queries cannot give as the
+  // builder's own search would (the builder then searches itself).
+  virtual bool Covers(model::TContourType) { return true; }
 };
 
 // The structures lying on one side of a soil element; null for none.
@@ -148,6 +152,5 @@ class IModel3DResults {
   // step's results; null otherwise (the builder then loops itself).
   virtual IResultRangeLibrary* RangeLibrary() { return nullptr; }
 };
-
 
 }  // namespace vrk::visualization

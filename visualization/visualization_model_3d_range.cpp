@@ -108,6 +108,12 @@ bool IsStressPointRangePlotType(plot::TPlotType plotType) {
   }
 }
 
+// The range queries answer for the quantity.
+bool RangeLibraryCovers(IModel3DResults& results, model::TContourType contourType) {
+  IResultRangeLibrary* library = results.RangeLibrary();
+  return library != nullptr && library->Covers(contourType);
+}
+
 }  // namespace detail3d
 
 void TVisualizationModel3D::CalcMinMax() {
@@ -136,7 +142,7 @@ void TVisualizationModel3D::CalcMinMax() {
 }
 
 void TVisualizationModel3D::CalcMinMaxConnectivity() {
-  if (FResults.RangeLibrary() != nullptr) {
+  if (detail3d::RangeLibraryCovers(FResults, model::ctCUtot)) {
     FRodkinMinMaxCalculator->CalculateMinMaxConnectivityPlot();
     return;
   }
@@ -151,7 +157,7 @@ void TVisualizationModel3D::CalcMinMaxConnectivity() {
 }
 
 void TVisualizationModel3D::CalcMinMaxDeformedMesh() {
-  if (FResults.RangeLibrary() != nullptr) {
+  if (detail3d::RangeLibraryCovers(FResults, model::ctUtot)) {
     FRodkinMinMaxCalculator->CalculateMinMaxDeformedMesh();
     return;
   }
@@ -173,7 +179,7 @@ void TVisualizationModel3D::CalcMinMaxDeformedMesh() {
 }
 
 void TVisualizationModel3D::CalcMinMaxSoilNodes() {
-  if (FResults.RangeLibrary() != nullptr) {
+  if (detail3d::RangeLibraryCovers(FResults, MainContourType())) {
     FRodkinMinMaxCalculator->CalculateMinMaxSoilNodes(MainContourType());
     return;
   }
@@ -218,7 +224,7 @@ void TVisualizationModel3D::CalcMinMaxSoilNodes() {
 }
 
 void TVisualizationModel3D::CalcMinMaxPrincipalDirections() {
-  if (FResults.RangeLibrary() != nullptr) {
+  if (detail3d::RangeLibraryCovers(FResults, MainContourType())) {
     FRodkinMinMaxCalculator->CalculateMinMaxPrincipalDirections(MainContourType());
     return;
   }
@@ -262,7 +268,7 @@ void TVisualizationModel3D::CalcMinMaxSoilElements() {
 }
 
 void TVisualizationModel3D::CalcMinMaxSoilStressPoints() {
-  if (FResults.RangeLibrary() != nullptr) {
+  if (detail3d::RangeLibraryCovers(FResults, MainContourType())) {
     FRodkinMinMaxCalculator->CalculateMinMaxSoilStressPoints(MainContourType());
     return;
   }

@@ -218,6 +218,8 @@ bool TDataModel::UnitsChanged() {
     FResultData->SetModelUnitScale(model::utDeformation, held);
   }
   FResultData->UnitsChanged();
+  // The values read for legend ranges were in the old units.
+  FStepRangeQueries->Clear();
   DetermineAllMagnitudeExtents();
   return true;
 }
@@ -242,12 +244,12 @@ void TDataModel::ProcessAfterLoadResultGroups(TResultGroupSet resultGroups) {
   FStepResultGroups = resultGroups;
   RunSteps(steps);
   FStepResultGroups.reset();
+  FStepRangeQueries->Clear();
 }
 
 void TDataModel::FillStressPointsAndNodesGroup(TResultGroupSet resultGroups) {
   FResultData->InterpolateData(resultGroups, FNodes, FSoilElementList);
-  if (FCallType != model::TCallType::CurveResults)
-    FResultData->ExtrapolateData(resultGroups, FNodes, FSoilElementList);
+  if (FCallType != model::TCallType::CurveResults) FResultData->ExtrapolateData(resultGroups, FNodes, FSoilElementList);
 }
 
 void TDataModel::ResetReInitializedData() {
@@ -266,6 +268,7 @@ void TDataModel::ResetReInitializedData() {
   FStateParameters.ResetStateParameterCounts(CountSoilMaterials());
   FSoilSetUp.ClearSoilModelTypes();
   FNodeIDCache.clear();
+  FStepRangeQueries->Clear();
   ClearDerivedGeometry();
 }
 

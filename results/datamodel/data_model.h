@@ -32,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@
 #include "results/datamodel/soil_element_setup.h"
 #include "results/datamodel/soil_hashes.h"
 #include "results/datamodel/state_parameter_declarations.h"
+#include "results/datamodel/step_range_queries.h"
 #include "results/datamodel/structure_groups.h"
 #include "results/providers/provider_project.h"
 #include "results/store/result_data.h"
@@ -213,6 +215,12 @@ class TDataModel : public objectmodel::TRootObject,
   std::vector<std::int32_t>& Contour() { return FContour; }
   std::vector<std::int32_t>& RotFix() { return FRotFix; }
   std::vector<std::int32_t>& InputNodes() { return FInputNodes; }
+  // The triangulated model surface: node numbers, three per triangle. The
+  // block-file loaders read none; whoever has one stores a copy here.
+  const std::vector<std::int32_t>& TriangleArray() const { return FTriangleArray; }
+  void SetTriangulatedSurfaceArray(std::span<const std::int32_t> triangleArray) {
+    FTriangleArray.assign(triangleArray.begin(), triangleArray.end());
+  }
   // The mesh file's node count + 1: where nodes that are not mesh nodes
   // would start.
   std::int32_t LastMeshNodeIndex() const { return FLastMeshNodeIndex; }
@@ -296,6 +304,11 @@ class TDataModel : public objectmodel::TRootObject,
   // enabled structures of a type; built on first use and kept until the
   // next reload.
   const std::set<std::int32_t>& GetNodeIds(model::TStructureType structureType);
+
+  // The extremes of a quantity of the step over given points, for the
+  // legends of the views; forgets its values with the step, the units and
+  // the loaded result groups.
+  TStepRangeQueries& StepRangeQueries() { return *FStepRangeQueries; }
 
   // ---- hooks of the loaders ----
   void ProcessAfterMeshLoaded();
@@ -548,6 +561,8 @@ class TDataModel : public objectmodel::TRootObject,
   bool FStressInStressPoints = true;
   std::vector<std::int32_t> FContractionNodes;
   std::vector<std::int32_t> FContour, FRotFix, FInputNodes;
+  std::vector<std::int32_t> FTriangleArray;
+  std::unique_ptr<TStepRangeQueries> FStepRangeQueries = std::make_unique<TStepRangeQueries>(*this);
   std::int32_t FLastMeshNodeIndex = 0;
   model::TSafetyData FSafetyData;
   bool FShouldReadStructures = true;

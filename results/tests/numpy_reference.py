@@ -202,7 +202,14 @@ def smooth(data):
     return sums / weights
 
 
-MODES = {'smooth': smooth, 'eigh': eigh, 'stress': stress, 'strain': strain, 'capsule': capsule, 'ball': ball, 'sphere': sphere}
+def extremes(data):
+    """In: values, NaN where a point has none. Out: the minimum, its first
+    position, the maximum, its first position (nanargmin and nanargmax
+    take the first of equal values)."""
+    return [np.nanmin(data), np.nanargmin(data), np.nanmax(data), np.nanargmax(data)]
+
+
+MODES = {'extremes': extremes, 'smooth': smooth, 'eigh': eigh, 'stress': stress, 'strain': strain, 'capsule': capsule, 'ball': ball, 'sphere': sphere}
 
 if __name__ == '__main__':
     mode, source, target = sys.argv[1:4]

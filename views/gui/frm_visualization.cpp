@@ -12,8 +12,10 @@
 #include "views/mousemodes/ruler_mode.h"
 #include "views/mousemodes/scanline_modes.h"
 #include "views/mousemodes/zoom_modes.h"
+#include "views/output_view_list.h"
 #include "views/view_factory.h"
 #include "visualization/gui/view_output.h"
+#include "visualization/visualization_base.h"
 #include "visualization/visualization_data_model.h"
 
 namespace vrk::views::gui {
@@ -166,9 +168,25 @@ void TFrmVisualization::keyReleaseEvent(QKeyEvent* event) {
 TFrmVisualizationModel::TFrmVisualizationModel(std::unique_ptr<visualization::TVisualizationDataBase> data,
                                                visualization::IVisualizationProject* project,
                                                const TViewModeContext& modes, QWidget* parent)
-    : TFrmVisualization(std::move(data), project, modes, parent) {
+    : TFrmVisualization(std::move(data), project, modes, parent),
+      FCrossSectionObserver([this](objectmodel::TRootObject*) { CrossSectionsChanged(); }) {
   setObjectName("FrmVisualizationModel");
   CreateMenus();
+  // The project's view list is there before its first view; observing it
+  // changes none of its views.
+  if (project != nullptr)
+    if (const auto* views = dynamic_cast<const TOutputViewList*>(project->ViewList()))
+      const_cast<TOutputViewList*>(views)->CrossSectionObserver().AttachObserver(&FCrossSectionObserver);
+}
+
+void TFrmVisualizationModel::CrossSectionsChanged() {
+  auto* data = dynamic_cast<visualization::TVisualizationData*>(VisualizationData());
+  if (data == nullptr || data->Visualization() == nullptr) {
+    Invalidate(true);
+    return;
+  }
+  data->Visualization()->Invalidate(plot::VisChange(plot::vcmCrossSectionChanged));
+  Plot().update();
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "objectmodel/observer.h"
 #include "views/gui/frm_mdi_view_base.h"
 #include "views/gui/plot_panel.h"
 #include "views/model_view_keys.h"
@@ -136,6 +137,8 @@ class TFrmVisualizationModel : public TFrmVisualization {
 
   bool IsModelView() const override { return true; }
   std::string GetDescription() const override { return "Model"; }
+  // A cross-section view closed: its cut goes from this view.
+  void RemoveCrossSectionPlane() override { CrossSectionsChanged(); }
   // The view-type picture of the view menus: 25 in 3D, 24 in 2D.
   int ViewTypeImage() const { return FIs3D ? 25 : 24; }
 
@@ -165,6 +168,8 @@ class TFrmVisualizationModel : public TFrmVisualization {
 
  private:
   void CreateMenus();
+  // Redraws the cuts of the project's open cross sections.
+  void CrossSectionsChanged();
   void FillCurveItem(QAction* item, const TCurvePopup& popup, bool chart);
   void UseInCurvesClick(int structureId, int structureType);
   void CreateChartClick();
@@ -174,6 +179,9 @@ class TFrmVisualizationModel : public TFrmVisualization {
   QAction* mnuUseinCurves = nullptr;
   QAction* mnuCreateChart = nullptr;
   const plot::TPlotRec* FCurvesPlotRec = nullptr;
+  // Told by the project's view list when a cross-section view opens or its
+  // section changes; detaches itself when the form goes.
+  objectmodel::TObserver FCrossSectionObserver;
 };
 
 // Registers the model view form as the view of model view data with the

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "plot/plot_rec_collections.h"
 #include "plot/plot_rec_symbols.h"
@@ -20,6 +24,7 @@
 #define VRK_TEST_DATA_DIR VRK_RESULTS_TEST_DATA_DIR
 #include "results/tests/data_loader_support.h"
 #pragma pop_macro("VRK_TEST_DATA_DIR")
+#include "results/tests/numpy_reference.h"
 
 namespace vrk::visualization::model3d_test {
 namespace {
@@ -79,6 +84,245 @@ TEST_F(Model3DLoadedProject, TheSurfaceIsTheBoxWithItsFixitiesPointingOutward) {
   const auto* collection = Scene.Data->PlotRecStressPointCollection();
   ASSERT_NE(collection, nullptr);
   EXPECT_EQ(collection->Count(), 3000 - 64 * 24);
+}
+
+// The same results without range queries: the builder searches itself.
+class TOwnSearchResults : public TModel3DResults {
+ public:
+  using TModel3DResults::TModel3DResults;
+  IResultRangeLibrary* RangeLibrary() override { return nullptr; }
+};
+
+struct TLegendRange {
+  double Min = 0;
+  double Max = 0;
+  std::int32_t MinPoint = 0;
+  std::int32_t MaxPoint = 0;
+  std::int32_t MinElement = 0;
+  std::int32_t MaxElement = 0;
+  TMeshPointType MinType{};
+  TMeshPointType MaxType{};
+  bool operator==(const TLegendRange&) const = default;
+};
+
+TLegendRange LegendRangeOf(const TDisplayManager& display) {
+  return {display.MinDisplayedValue(),       display.MaxDisplayedValue(),     display.MeshPointNumberMinValue(),
+          display.MeshPointNumberMaxValue(), display.ElementNumberMinValue(), display.ElementNumberMaxValue(),
+          display.MinMeshPointType(),        display.MaxMeshPointType()};
+}
+
+std::ostream& operator<<(std::ostream& out, const TLegendRange& r) {
+  return out << "[" << r.Min << " at " << r.MinPoint << "/" << r.MinElement << ", " << r.Max << " at " << r.MaxPoint
+             << "/" << r.MaxElement << "]";
+}
+
+// One legend: the quantity, the plot type and the smoothing switch.
+struct TRangeCase {
+  model::TContourType ContourType;
+  plot::TPlotType PlotType;
+  bool Smoothing;
+};
+
+class Model3DLoadedRange : public Model3DLoadedProject {
+ protected:
+  void SetUp() override {
+    Model3DLoadedProject::SetUp();
+    // The stresses are read when a view first asks for them, into the
+    // buffers that the model prepares for the groups it is told of.
+    const results::TResultGroupSet needed =
+        results::CreateContourList({model::ctUtot, model::ctSigzzE, model::ctPrincipalEffectiveStress});
+    Project.Model->SetLoadedResultGroups(needed);
+    ASSERT_TRUE(Loader->LoadResultGroups(needed)) << Loader->LoadProblems();
+    OwnResults = std::make_unique<TOwnSearchResults>(*Project.Model);
+    Own.Builder = std::make_unique<TVisualizationModel3D>(Own.Display, Own.Project, &Own.Visibility, *OwnResults);
+    Own.Builder->SetPlotWorld(&Own.Camera);
+  }
+
+  // Finds the legend range in both views (the step of a build that does);
+  // answers the range-query one.
+  TLegendRange BuildBoth(const TRangeCase& legend) {
+    for (TModel3DScene* scene : {&Scene, &Own}) {
+      scene->Report.SetScalarContour(0, legend.ContourType);
+      // The display state takes the report's quantity when it is given it.
+      scene->Display.SetDisplayType(nullptr);
+      scene->Display.SetDisplayType(&scene->Report);
+      scene->Display.SetUseSmoothing(legend.Smoothing);
+      scene->Display.SetPlotType(legend.PlotType);
+      scene->Builder->CalcMinMax();
+    }
+    const TLegendRange queried = LegendRangeOf(Scene.Display);
+    EXPECT_EQ(queried, LegendRangeOf(Own.Display)) << "quantity " << legend.ContourType;
+    return queried;
+  }
+
+  // numpy's extremes of the values and where they lie first.
+  static std::vector<double> NumpyExtremes(const std::vector<double>& values) {
+    return results::testing::NumpyReference("extremes", values);
+  }
+
+  TModel3DScene Own{1, 1, model::ctUtot};
+  std::unique_ptr<TOwnSearchResults> OwnResults;
+};
+
+TEST_F(Model3DLoadedRange, TheStepsRangeQueriesGiveTheBuildersOwnRange) {
+  // Node quantities and stresses at nodes (smoothed or not) and at stress
+  // points, and the principal values of the stress-point glyphs.
+  const TRangeCase cases[] = {
+      {model::ctUtot, plot::ptShadings, false},
+      {model::ctUtot, plot::ptShadings, true},
+      {model::ctUz, plot::ptContourLines, true},
+      {model::ctUz, plot::ptColorContourLines, false},
+      {model::ctUtot, plot::ptNodeArrows, false},
+      {model::ctSigzzE, plot::ptShadings, false},
+      {model::ctSigxxE, plot::ptShadings, true},
+      {model::ctSigzzE, plot::ptStressPointColoring, false},
+      {model::ctPrincipalEffectiveStress, plot::ptPrincipalDirections, false},
+  };
+  for (const TRangeCase& legend : cases) {
+    SCOPED_TRACE(testing::Message() << "quantity " << legend.ContourType << ", plot type " << legend.PlotType);
+    const TLegendRange range = BuildBoth(legend);
+    EXPECT_LT(range.Min, range.Max) << "quantity " << legend.ContourType;
+  }
+}
+
+TEST_F(Model3DLoadedRange, TheRangeIsNumpysOverTheShownValues) {
+  results::TDataModel& model = *Project.Model;
+  const model::TSoilElemList& elements = model.SoilElementList();
+
+  // Total displacement at the element nodes, element by element.
+  std::vector<double> values;
+  std::vector<std::pair<std::int32_t, std::int32_t>> where;
+  for (model::TSoilElem* soilElem : elements)
+    for (model::TNode* node : soilElem->Nodes()) {
+      values.push_back(model.GetSoilNodeContourTypeData(model::ctUtot, soilElem, node, 0, NAN, false));
+      where.emplace_back(node->ID(), soilElem->GlobalID().AsOneBasedIndex());
+    }
+  TLegendRange range = BuildBoth({model::ctUtot, plot::ptShadings, false});
+  std::vector<double> expected = NumpyExtremes(values);
+  ASSERT_EQ(expected.size(), 4u);
+  EXPECT_DOUBLE_EQ(range.Min, expected[0]);
+  EXPECT_DOUBLE_EQ(range.Max, expected[2]);
+  EXPECT_EQ(std::make_pair(range.MinPoint, range.MinElement), where[static_cast<std::size_t>(expected[1])]);
+  EXPECT_EQ(std::make_pair(range.MaxPoint, range.MaxElement), where[static_cast<std::size_t>(expected[3])]);
+  // The settlement grows towards the surface and x = 10, y = 10: no
+  // displacement on the bottom, the largest at node 1331 (10, 10, 0).
+  EXPECT_EQ(range.Min, 0.0);
+  EXPECT_EQ(range.MaxPoint, 1331);
+
+  // The range queries themselves over every element, the vertical
+  // displacement: the deepest settlement lies at the surface corner
+  // x = 10, y = 10; many bottom nodes share the largest value 0, so the
+  // first one met must win.
+  values.clear();
+  std::vector<std::uint32_t> elementIds;
+  std::vector<std::uint32_t> nodeCounts;
+  for (model::TSoilElem* soilElem : elements) {
+    elementIds.push_back(static_cast<std::uint32_t>(soilElem->GlobalID().AsOneBasedIndex()));
+    nodeCounts.push_back(static_cast<std::uint32_t>(soilElem->Nodes().size()));
+    for (model::TNode* node : soilElem->Nodes())
+      values.push_back(model.GetSoilNodeContourTypeData(model::ctUz, soilElem, node, 0, NAN, false));
+  }
+  IResultRangeLibrary& library = *Results->RangeLibrary();
+  std::uint32_t index = 0;
+  ASSERT_TRUE(library.GetResultIndex(model::ctUz, 1, TRangeResultKind::rrkFullyContinuous, index));
+  const TRangeAnswer answer = library.GetElementNodesMinMax(index, elementIds, nodeCounts);
+  expected = NumpyExtremes(values);
+  ASSERT_EQ(expected.size(), 4u);
+  ASSERT_TRUE(answer.Found);
+  EXPECT_DOUBLE_EQ(answer.Min, expected[0]);
+  EXPECT_DOUBLE_EQ(answer.Max, expected[2]);
+  const auto place = [](std::uint64_t point, std::uint64_t element) {
+    return std::make_pair(static_cast<std::int32_t>(point), static_cast<std::int32_t>(element));
+  };
+  EXPECT_EQ(place(answer.MinPointId, answer.MinElementId), where[static_cast<std::size_t>(expected[1])]);
+  EXPECT_EQ(place(answer.MaxPointId, answer.MaxElementId), where[static_cast<std::size_t>(expected[3])]);
+  EXPECT_EQ(answer.MinPointId, 1331u);
+
+  // The vertical effective stress at the stress points: geostatic, so many
+  // stress points share a value and the first one met must win.
+  values.clear();
+  where.clear();
+  for (model::TSoilElem* soilElem : elements)
+    for (int k = 0; k < soilElem->NrStressPoints(); ++k) {
+      model::TStressPoint* stressPoint = soilElem->GetStressPoint(k);
+      values.push_back(model.GetSoilStressPointContourTypeData(model::ctSigzzE, soilElem, stressPoint, 0, NAN));
+      where.emplace_back(stressPoint->ID(), soilElem->GlobalID().AsOneBasedIndex());
+    }
+  range = BuildBoth({model::ctSigzzE, plot::ptStressPointColoring, false});
+  expected = NumpyExtremes(values);
+  ASSERT_EQ(expected.size(), 4u);
+  EXPECT_DOUBLE_EQ(range.Min, expected[0]);
+  EXPECT_DOUBLE_EQ(range.Max, expected[2]);
+  EXPECT_EQ(std::make_pair(range.MinPoint, range.MinElement), where[static_cast<std::size_t>(expected[1])]);
+  EXPECT_EQ(std::make_pair(range.MaxPoint, range.MaxElement), where[static_cast<std::size_t>(expected[3])]);
+  EXPECT_EQ(range.MinType, TMeshPointType::mptStress);
+}
+
+TEST_F(Model3DLoadedRange, HiddenElementsAndANewStepChangeTheRange) {
+  // Hiding the top layer (the sand) leaves the clay's range.
+  for (TModel3DScene* scene : {&Scene, &Own})
+    for (model::TSoilElem* soilElem : Project.Model->SoilElementList())
+      if (soilElem->ClusterID() == 1) scene->Visibility.Hidden.insert(soilElem);
+  const TLegendRange clay = BuildBoth({model::ctUtot, plot::ptShadings, false});
+  EXPECT_GT(clay.MaxElement, 300);
+
+  // Another step: the values kept for the first one are gone.
+  for (TModel3DScene* scene : {&Scene, &Own}) scene->Visibility.Hidden.clear();
+  const TLegendRange step2 = BuildBoth({model::ctUtot, plot::ptShadings, false});
+  ASSERT_TRUE(Loader->Reload(4, 2)) << Loader->LoadProblems();
+  const TLegendRange step4 = BuildBoth({model::ctUtot, plot::ptShadings, false});
+  EXPECT_NE(step2.Max, step4.Max);
+}
+
+TEST_F(Model3DLoadedRange, AStateParameterLegendIsLeftToTheBuildersOwnSearch) {
+  TStepRangeLibrary library(*Project.Model);
+  EXPECT_FALSE(library.Covers(model::ctStateParameter));
+  EXPECT_FALSE(library.Covers(model::ctCalcParameter));
+  std::uint32_t index = 0;
+  EXPECT_FALSE(library.GetResultIndex(model::ctStateParameter, 1, TRangeResultKind::rrkDiscontinuous, index));
+  EXPECT_FALSE(library.GetResultIndex(model::ctUtot, 1, TRangeResultKind::rrkMaterialPoint, index));
+  // A result index that was not handed out and an element the model lacks
+  // are named.
+  const std::uint32_t ids[] = {751};
+  const std::uint32_t counts[] = {10};
+  EXPECT_THROW(library.GetNodesMinMax(99, ids), runtime::EIndexOutOfBounds);
+  ASSERT_TRUE(library.GetResultIndex(model::ctUtot, 1, TRangeResultKind::rrkDiscontinuous, index));
+  EXPECT_THROW(library.GetElementNodesMinMax(index, ids, counts), runtime::EIndexOutOfBounds);
+  EXPECT_THROW(library.GetStressPointsMinMax(index, 4, ids), runtime::EIndexOutOfBounds);
+  ASSERT_TRUE(library.GetResultIndex(model::ctSigzzE, 1, TRangeResultKind::rrkStressPoint, index));
+  EXPECT_THROW(library.GetStressPointsMinMax(index, 4, ids), runtime::EIndexOutOfBounds);
+}
+
+TEST_F(Model3DLoadedProject, TheModelSurfaceIsDrawnAtTheInputPositions) {
+  // The reference project has no model surface: nothing is drawn.
+  Scene.Build(plot::ptNone);
+  auto surfaceTriangles = [&] {
+    int count = 0;
+    for (const auto& rec : Scene.Data->GetPlotElementList(plot::layerMain))
+      if (dynamic_cast<const plot::TPlotRecTriangle*>(rec.get()) != nullptr) ++count;
+    return count;
+  };
+  EXPECT_EQ(surfaceTriangles(), 0);
+
+  // Two triangles over the top face (z = 0): nodes 1211 (0, 0, 0),
+  // 1221 (10, 0, 0), 1331 (10, 10, 0) and 1321 (0, 10, 0); node 9999 does
+  // not exist, so its triangle is left out.
+  const std::int32_t surface[] = {1211, 1221, 1331, 1211, 1331, 1321, 1211, 1221, 9999};
+  Project.Model->SetTriangulatedSurfaceArray(surface);
+  // The view resolves node numbers in the project's node list: the loaded
+  // one here.
+  model::TNodeList& viewNodes = Scene.Project.Model3D.NodeList;
+  viewNodes.Clear();
+  for (const model::TNode& node : Project.Model->Nodes())
+    viewNodes.AddNode(node.ID(), node.Coord().X, node.Coord().Y, node.Coord().Z);
+  Scene.Build(plot::ptNone);
+  ASSERT_EQ(surfaceTriangles(), 2);
+  for (const auto& rec : Scene.Data->GetPlotElementList(plot::layerMain))
+    if (const auto* triangle = dynamic_cast<const plot::TPlotRecTriangle*>(rec.get())) {
+      for (const TVrkPointRec& corner : {triangle->P1(), triangle->P2(), triangle->P3()}) {
+        EXPECT_EQ(corner.Z, 0.0);
+      }
+    }
 }
 
 }  // namespace

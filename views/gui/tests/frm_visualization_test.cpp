@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <stdexcept>
+#include <string>
 
 #include "views/mousemodes/camera_modes.h"
 #include "views/mousemodes/distance_mode.h"
@@ -12,6 +14,7 @@
 #include "views/mousemodes/interactive_modes.h"
 #include "views/mousemodes/scanline_modes.h"
 #include "views/mousemodes/zoom_modes.h"
+#include "views/output_view_list.h"
 #include "views/tests/fake_manipulator_view.h"
 
 namespace vrk::views::gui {
@@ -124,6 +127,42 @@ TEST(FrmVisualizationModel, ZoomWindowThroughThePanel) {
   EXPECT_GT(rig.Camera->ZoomInfo().Factor(), factor);
   EXPECT_EQ(&modes.ActiveManipulator(), &modes.GetManipulator(0));
   EXPECT_TRUE(modes.GetManipulator(4).Enabled()) << "zoom out is offered after a zoom";
+}
+
+// A project whose only answer is its view list.
+class TViewListProject : public visualization::IVisualizationProject {
+ public:
+  visualization::IVisualizationModel& Model() override { throw std::logic_error("no model"); }
+  const plot::TColorManager& ColorManager() const override { throw std::logic_error("no colours"); }
+  visualization::TSelectionManager* SelectionManager() override { return nullptr; }
+  bool Is3D() const override { return true; }
+  bool IsMaterialPointProject() const override { return false; }
+  model::TCallType CallType() const override { return model::TCallType::CalculationResults; }
+  bool HasReactionForces() const override { return false; }
+  void PrepareResultData(std::span<const model::TContourType>) override {}
+  bool FindCurvePointLabel(const model::TNodeStressPoint&, model::TCurvePointCalcOrigin, std::string&) const override {
+    return false;
+  }
+  const visualization::IOpenViewList* ViewList() const override { return Views; }
+  const visualization::IOpenViewList* Views = nullptr;
+};
+
+TEST(FrmVisualizationModel, OpeningOrClosingACrossSectionRebuildsTheView) {
+  TViewListProject project;
+  TOutputViewList list(&project);
+  project.Views = &list;
+  int rebuilds = 0;
+  {
+    TFrmVisualizationModel form(std::make_unique<TModelFormData>(true), &project, {TViewModeSet::vmsModel, true, 5});
+    form.OnInvalidate = [&](bool everything) { rebuilds += everything; };
+    list.CrossSectionObserver().NotifyObservers();
+    EXPECT_EQ(rebuilds, 1);
+    form.RemoveCrossSectionPlane();
+    EXPECT_EQ(rebuilds, 2);
+  }
+  // The form is gone, and so is its observer.
+  list.CrossSectionObserver().NotifyObservers();
+  EXPECT_EQ(rebuilds, 2);
 }
 
 }  // namespace

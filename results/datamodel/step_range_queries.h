@@ -1,0 +1,114 @@
+#pragma once
+// TStepRangeQueries: the extremes of one quantity of the loaded step over a
+// given set of nodes, element nodes or stress points, with the ids of the
+// points and elements where they lie. A legend asks for the range of what
+// a view shows; the values behind it are read once per quantity from the
+// model's result facade and kept until the model forgets its step (a
+// reload, a change of units or of the loaded result groups calls Clear).
+//
+// A quantity is asked for by a result index that GetResultIndex hands out
+// for (quantity, values per point, where the values lie). Node quantities
+// (one value per node, e.g. displacements) are fully continuous; other
+// quantities are read at element nodes smoothed (partially continuous) or
+// as they are (discontinuous), or at stress points. Quantities that depend
+// on a state or user parameter are not answered, nor are material points:
+// a block-file step has none.
+//
+// Ties go to the point met first: nodes in the order given, element nodes
+// and stress points element by element in the order given, then in the
+// element's own order. Non-finite values are missing results and never an
+// extreme; at a stress point with several values (principal values) a
+// missing one ends that point's values.
+//
+// Main thread only; the first query of a quantity reads its values on all
+// cores. The model must outlive this object.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "model/definitions/contour_type.h"
+
+namespace vrk::results {
+
+class TDataModel;
+
+enum class TStepRangeLocation : std::uint8_t {
+  srlFullyContinuous,
+  srlPartiallyContinuous,
+  srlDiscontinuous,
+  srlStressPoint,
+  srlMaterialPoint
+};
+
+struct TStepRange {
+  // False when none of the given points has a value.
+  bool Found = false;
+  double Min = 0;
+  double Max = 0;
+  // Node ID or stress-point ID at the extremes.
+  std::uint64_t MinPointId = 0;
+  std::uint64_t MaxPointId = 0;
+  // One-based element id at the extremes; 0 for the node query.
+  std::uint64_t MinElementId = 0;
+  std::uint64_t MaxElementId = 0;
+};
+
+class TStepRangeQueries {
+ public:
+  explicit TStepRangeQueries(TDataModel& dataModel);
+  ~TStepRangeQueries();
+  TStepRangeQueries(const TStepRangeQueries&) = delete;
+  TStepRangeQueries& operator=(const TStepRangeQueries&) = delete;
+
+  // False when the step's results cannot give the quantity there; "dataSize"
+  // is 1 at nodes, 1 to 3 at stress points (3: the three values of a vector
+  // query, such as the principal values).
+  bool GetResultIndex(model::TContourType contourType, int dataSize, TStepRangeLocation location, std::uint32_t& index);
+
+  // The queries raise runtime::EIndexOutOfBounds for a result index that
+  // GetResultIndex did not hand out or that does not lie at such points,
+  // and for an id naming no node or element of the model.
+  TStepRange GetNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> nodeIds);
+  // "nodeCounts" runs parallel to "elementIds": the first that many nodes
+  // of each element count.
+  TStepRange GetElementNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> elementIds,
+                                   std::span<const std::uint32_t> nodeCounts);
+  TStepRange GetStressPointsMinMax(std::uint32_t resultIndex, std::uint32_t stressPointsPerElement,
+                                   std::span<const std::uint32_t> elementIds);
+  // A block-file step has no material points: never found.
+  TStepRange GetMaterialPointsMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> clusterIds);
+
+  // Forgets the values read so far; the result indices stay valid.
+  void Clear();
+
+ private:
+  struct TResult {
+    model::TContourType ContourType{};
+    int DataSize = 1;
+    TStepRangeLocation Location{};
+    bool Filled = false;
+    // Nodes: by node ID. Element nodes and stress points: the element's
+    // values from its offset on, DataSize values a stress point.
+    std::vector<double> Values;
+  };
+
+  TResult& Result(std::uint32_t resultIndex, bool elementWise);
+  void Fill(TResult& result);
+  void FillNodes(TResult& result);
+  void FillElements(TResult& result);
+  // The offset of the element's first value in an element-wise result.
+  std::size_t ElementOffset(const TResult& result, std::uint32_t elementId) const;
+
+  TDataModel& FDataModel;
+  std::vector<TResult> FResults;
+  // Per one-based element id: the first value of the element at its nodes
+  // and at its stress points (-1: no such element), laid out when the first
+  // element-wise result is read.
+  std::vector<std::int64_t> FNodeOffsets;
+  std::vector<std::int64_t> FStressPointOffsets;
+  std::size_t FNodeValueCount = 0;
+  std::size_t FStressPointValueCount = 0;
+};
+
+}  // namespace vrk::results
