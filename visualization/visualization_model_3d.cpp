@@ -262,6 +262,21 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
   std::sort(FNodePassElements.begin(), FNodePassElements.end(), std::less<const model::TSoilElem*>());
 }
 
+bool TVisualizationModel3D::TSortedElementCursor::Contains(const model::TSoilElem* soilElem) {
+  const std::less<const model::TSoilElem*> before;
+  if (before(soilElem, FPrevious)) FAt = 0;
+  FPrevious = soilElem;
+  for (int steps = 0; FAt < FSorted.size() && before(FSorted[FAt], soilElem); ++FAt)
+    if (++steps == 16) {
+      // A long way ahead: searched.
+      FAt = static_cast<std::size_t>(
+          std::lower_bound(FSorted.begin() + static_cast<std::ptrdiff_t>(FAt), FSorted.end(), soilElem, before) -
+          FSorted.begin());
+      break;
+    }
+  return FAt < FSorted.size() && FSorted[FAt] == soilElem;
+}
+
 std::vector<int> TVisualizationModel3D::ElementsWithExposedSides() const {
   const model::TSoilElemList& elements = FResults.SoilElements();
   std::vector<int> positions;
@@ -431,22 +446,7 @@ void TVisualizationModel3D::BuildNodeList() {
     supported.push_back({side, &shape, {shape.GetFaceNode(0, 0), shape.GetFaceNode(0, 1), shape.GetFaceNode(0, 2)}});
   }
   const bool knownMasks = FExposedValid && !FExposedStructureTest;
-  // Elements mostly come in increasing address, as they were made: the
-  // table is then walked along with them instead of searched each time.
-  auto cursor = FNodePassElements.begin();
-  const model::TSoilElem* previous = nullptr;
-  const std::less<const model::TSoilElem*> before;
-  auto inNodePass = [&](const model::TSoilElem* soilElem) {
-    if (before(soilElem, previous)) cursor = FNodePassElements.begin();
-    previous = soilElem;
-    for (int steps = 0; cursor != FNodePassElements.end() && before(*cursor, soilElem); ++cursor)
-      if (++steps == 16) {
-        // A long way ahead: searched.
-        cursor = std::lower_bound(cursor, FNodePassElements.end(), soilElem, before);
-        break;
-      }
-    return cursor != FNodePassElements.end() && *cursor == soilElem;
-  };
+  TSortedElementCursor nodePass(FNodePassElements);
   for (const auto& cluster : FResults.Clusters()) {
     if (!cluster->IsActive()) continue;
     for (const model::TSoilElem* soilElem : cluster->SoilElemList()) {
@@ -454,7 +454,7 @@ void TVisualizationModel3D::BuildNodeList() {
       // Most elements lie inside the volume and are no material-point
       // element: the table of the build skips them by address, without
       // reading the element itself.
-      if (knownMasks && !inNodePass(soilElem)) continue;
+      if (knownMasks && !nodePass.Contains(soilElem)) continue;
       if (soilElem->IsMPM()) break;
       if (knownMasks) {
         const auto index = static_cast<std::size_t>(soilElem->GlobalID().AsOneBasedIndex() - 1);

@@ -337,6 +337,19 @@ class TVisualizationModel3D : public TVisualizationBase {
   // the side.
   bool IsSideExposedBy(const model::TSoilElem& soilElem, model::TModelComponentType side,
                        const model::TSoilElem* neighbour, bool closed, bool structureTestWhenExploded) const;
+  // Membership in a table of element addresses sorted by std::less, for
+  // elements met mostly in increasing address (as they were made): the
+  // table is walked along with them instead of searched each time.
+  class TSortedElementCursor {
+   public:
+    explicit TSortedElementCursor(const std::vector<const model::TSoilElem*>& sorted) : FSorted(sorted) {}
+    bool Contains(const model::TSoilElem* soilElem);
+
+   private:
+    const std::vector<const model::TSoilElem*>& FSorted;
+    std::size_t FAt = 0;
+    const model::TSoilElem* FPrevious = nullptr;
+  };
   // The list positions of the elements with an exposed side, in order;
   // every position when the masks are not known.
   std::vector<int> ElementsWithExposedSides() const;

@@ -187,6 +187,8 @@ void TVisualizationModel3D::CollectSurfaceStressPoints(std::vector<TSoilStressPo
   // The side masks of the build answer the test below when they were made
   // without explode and without the exploded structure test.
   const bool knownMasks = FExposedValid && !FExposedStructureTest && !DisplayManager().DoExplode();
+  // Elements with no exposed side are passed over by address, unread.
+  TSortedElementCursor nodePass(FNodePassElements);
   for (const auto& cluster : FResults.Clusters()) {
     if (!cluster->IsActive()) continue;
     const model::TSoilElemList& elements = cluster->SoilElemList();
@@ -195,6 +197,7 @@ void TVisualizationModel3D::CollectSurfaceStressPoints(std::vector<TSoilStressPo
       if (pendingCount == 0) return;
       if (soilElem == nullptr) continue;
       if (knownMasks) {
+        if (!nodePass.Contains(soilElem)) continue;
         const auto index = static_cast<std::size_t>(soilElem->GlobalID().AsOneBasedIndex() - 1);
         if (index < FExposedSides.size() && FExposedSides[index] == 0) continue;
       }
