@@ -18,8 +18,8 @@ TVrkPointRec THitPlane::Normal() const { return TVrkPointRec::TriNormal(FP1, FP2
 void TPlotData::Add2DModelAxes() { Append(std::make_unique<TPlotRec2DModelAxis>(), layerTopMost); }
 void TPlotData::Add3DModelAxes() { Append(std::make_unique<TPlotRec3DModelAxis>(), layerTopMost); }
 
-TPlotRecArrow* TPlotData::AddArrow(const TVrkPointRec& p1, const TVrkPointRec& p2, TColorValue color,
-                                   double lineWidth, TPlotRecLayer layer) {
+TPlotRecArrow* TPlotData::AddArrow(const TVrkPointRec& p1, const TVrkPointRec& p2, TColorValue color, double lineWidth,
+                                   TPlotRecLayer layer) {
   auto rec = std::make_unique<TPlotRecArrow>();
   rec->SetBasicProperties(color, lineWidth);
   rec->SetHelperObjectProperties(p1, p2);
@@ -27,8 +27,7 @@ TPlotRecArrow* TPlotData::AddArrow(const TVrkPointRec& p1, const TVrkPointRec& p
 }
 
 TPlotRecLine* TPlotData::AddLine(const TVrkPointRec& pointA, const TVrkPointRec& pointB, TColorValue color,
-                                 TPenStyle style, double lineWidth, TPlotRecLayer layer,
-                                 const T3DElemSide* elemSide) {
+                                 TPenStyle style, double lineWidth, TPlotRecLayer layer, const T3DElemSide* elemSide) {
   auto rec = std::make_unique<TPlotRecLine>();
   rec->SetBasicProperties(color, lineWidth);
   rec->SetElemSide(elemSide);
@@ -62,9 +61,9 @@ TPlotRecTriangle* TPlotData::AddTriangle(const TVrkPointRec& p1, const TVrkPoint
   return Append(std::make_unique<TPlotRecTriangle>(p3, p2, p1, color, isTransparent, twoSided, elemSide), layer);
 }
 
-void TPlotData::AddQuad(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
-                        const TVrkPointRec& p4, TColorValue color, TPlotRecLayer layer,
-                        const T3DElemSide* elemSide, bool isTransparent, bool twoSided) {
+void TPlotData::AddQuad(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3, const TVrkPointRec& p4,
+                        TColorValue color, TPlotRecLayer layer, const T3DElemSide* elemSide, bool isTransparent,
+                        bool twoSided) {
   AddTriangle(p1, p2, p3, color, layer, elemSide, isTransparent, twoSided);
   AddTriangle(p1, p3, p4, color, layer, elemSide, isTransparent, twoSided);
 }
@@ -109,15 +108,15 @@ TPlotRecSoftClusterPipe* TPlotData::AddSoftClusterPipe(const TVrkPointRec& point
                                                        const TVrkPointRec& normal1, const TVrkPointRec& normal2,
                                                        TColorValue color, double lineWidth, TPlotRecLayer layer,
                                                        const T3DElemSide* elemSide) {
-  return Append(
-      std::make_unique<TPlotRecSoftClusterPipe>(pointA, pointB, normal1, normal2, color, lineWidth, elemSide), layer);
+  return Append(std::make_unique<TPlotRecSoftClusterPipe>(pointA, pointB, normal1, normal2, color, lineWidth, elemSide),
+                layer);
 }
 
 TPlotRecPipeSelected* TPlotData::AddSelectedPipe(const TVrkPointRec& pointA, const TVrkPointRec& pointB,
                                                  double lineWidth, TPlotRecLayer layer, TColorValue color) {
-  return Append(std::make_unique<TPlotRecPipeSelected>(pointA, pointB, layer == layerInteraction, color, lineWidth,
-                                                       nullptr),
-                layer);
+  return Append(
+      std::make_unique<TPlotRecPipeSelected>(pointA, pointB, layer == layerInteraction, color, lineWidth, nullptr),
+      layer);
 }
 
 TPlotRecTriangleSelected* TPlotData::AddSelectedTriangle(const TVrkPointRec& p1, const TVrkPointRec& p2,
@@ -200,9 +199,15 @@ std::unique_ptr<TPlotRecSymbol> MakeSymbol(TSymbol type, const TSymbolReference&
     case TSymbol::symCapHardening: return stress(std::make_unique<TPlotRecSymbolCapHardening>());
     case TSymbol::symCap: return stress(std::make_unique<TPlotRecSymbolCap>());
     case TSymbol::symLiquefaction: return stress(std::make_unique<TPlotRecSymbolLiquefaction>());
-    case TSymbol::symXFixation: case TSymbol::symXPFixation: case TSymbol::symXNFixation:
-    case TSymbol::symYFixation: case TSymbol::symYPFixation: case TSymbol::symYNFixation:
-    case TSymbol::symZFixation: case TSymbol::symZPFixation: case TSymbol::symZNFixation: {
+    case TSymbol::symXFixation:
+    case TSymbol::symXPFixation:
+    case TSymbol::symXNFixation:
+    case TSymbol::symYFixation:
+    case TSymbol::symYPFixation:
+    case TSymbol::symYNFixation:
+    case TSymbol::symZFixation:
+    case TSymbol::symZPFixation:
+    case TSymbol::symZNFixation: {
       auto rec = std::make_unique<TPlotRecSymbolFixation>();
       rec->SetFixityType(static_cast<TFixityType>(static_cast<int>(type) - static_cast<int>(TSymbol::symXFixation)));
       return rec;
@@ -224,8 +229,7 @@ std::unique_ptr<TPlotRecSymbol> MakeSymbol(TSymbol type, const TSymbolReference&
       if (normal) rec->Normal().SetPoint(*normal);
       return rec;
     }
-    default:
-      throw EPlotError("This symbol type is not supported yet.");
+    default: throw EPlotError("This symbol type is not supported yet.");
   }
 }
 
@@ -242,19 +246,16 @@ TPlotRecSymbol* TPlotData::AddSymbol(const TVrkPointRec& p, TSymbol symbolType, 
 TPlotRecSymbolNode* TPlotData::AddNode(const TVrkPointRec& p, const TSymbolReference& reference, double rel,
                                        TColorValue color, bool fill, bool text, const TVrkPoint* nodeNormalVector) {
   if (!FPlotRecNodeCollection) throw EPlotError("AddNode: no node collection was made");
-  auto rec = std::make_unique<TPlotRecSymbolNode>();
-  rec->SetNode(reference.Node, reference.ID);
-  SetSymbol(*rec, p, color, fill, rel, text, "");
-  if (nodeNormalVector) rec->Normal().SetPoint(*nodeNormalVector);
-  TPlotRecSymbolNode* raw = rec.get();
-  FPlotRecNodeCollection->Add(std::move(rec));
-  return raw;
+  TPlotRecSymbolNode& rec = FPlotRecNodeCollection->AddNew();
+  rec.SetNode(reference.Node, reference.ID);
+  SetSymbol(rec, p, color, fill, rel, text, "");
+  if (nodeNormalVector) rec.Normal().SetPoint(*nodeNormalVector);
+  return &rec;
 }
 
 TPlotRecSymbolNodeSelected* TPlotData::AddSelectedNode(const TVrkPointRec& p, const TSymbolReference& reference,
-                                                       double rel, const std::string& description,
-                                                       TPlotRecLayer layer, TColorValue color,
-                                                       const TVrkPoint* nodeNormalVector) {
+                                                       double rel, const std::string& description, TPlotRecLayer layer,
+                                                       TColorValue color, const TVrkPoint* nodeNormalVector) {
   auto rec = std::make_unique<TPlotRecSymbolNodeSelected>();
   rec->SetNode(reference.Node, reference.ID);
   SetSymbol(*rec, p, color, true, rel, true, description);
@@ -266,12 +267,10 @@ TPlotRecSymbolNodeSelected* TPlotData::AddSelectedNode(const TVrkPointRec& p, co
 TPlotRecSymbolStressPoint* TPlotData::AddStressPoint(const TVrkPointRec& p, const TSymbolReference& reference,
                                                      double rel, TColorValue color, bool fill, bool text) {
   if (!FPlotRecStressPointCollection) throw EPlotError("AddStressPoint: no stress-point collection was made");
-  auto rec = std::make_unique<TPlotRecSymbolStressPoint>();
-  rec->SetStressPoint(reference.StressPoint, reference.ID);
-  SetSymbol(*rec, p, color, fill, rel, text, "");
-  TPlotRecSymbolStressPoint* raw = rec.get();
-  FPlotRecStressPointCollection->Add(std::move(rec));
-  return raw;
+  TPlotRecSymbolStressPoint& rec = FPlotRecStressPointCollection->AddNew();
+  rec.SetStressPoint(reference.StressPoint, reference.ID);
+  SetSymbol(rec, p, color, fill, rel, text, "");
+  return &rec;
 }
 
 TPlotRecSymbolStressPointSelected* TPlotData::AddSelectedStressPoint(const TVrkPointRec& p,
@@ -298,8 +297,8 @@ int TPlotData::AddCrossSectionLine(const TVrkPointRec& p1, const TVrkPointRec& p
   return 0;
 }
 
-int TPlotData::AddCrossSectionPlane(const std::vector<TVrkPointRec>& poly, int num, TColorValue color,
-                                    TPenStyle style, TPlotRecLayer layer) {
+int TPlotData::AddCrossSectionPlane(const std::vector<TVrkPointRec>& poly, int num, TColorValue color, TPenStyle style,
+                                    TPlotRecLayer layer) {
   auto rec = std::make_unique<TPlotRecCrossSec>(num);
   rec->SetIsDepthLeading(false);
   rec->SetIsTransparent(true);
@@ -329,10 +328,9 @@ void SetDirGlyph(TPlotRecDirectionGlyph& rec, const TVrkPointRec& pos, const TVr
 }  // namespace
 
 TPlotRecDirectionGlyph* TPlotData::AddDirGlyph(const TVrkPointRec& pos, TColorValue color1, TColorValue color2,
-                                               TColorValue color3, const TVrkPointRec& axis1,
-                                               const TVrkPointRec& axis2, const TVrkPointRec& axis3, double value1,
-                                               double value2, double value3, TDirGlyphType glyphType,
-                                               TPlotRecLayer layer) {
+                                               TColorValue color3, const TVrkPointRec& axis1, const TVrkPointRec& axis2,
+                                               const TVrkPointRec& axis3, double value1, double value2, double value3,
+                                               TDirGlyphType glyphType, TPlotRecLayer layer) {
   auto rec = std::make_unique<TPlotRecDirectionGlyph>();
   rec->SetColor1(color1);
   rec->SetColor2(color2);
@@ -389,6 +387,8 @@ TPlotRecLinePieces* TPlotData::AddPlotRecLinePieces(TPlotRecLayer layer) {
   return Append(std::make_unique<TPlotRecLinePieces>(), layer);
 }
 
-TPlotRecScanline* TPlotData::AddScanline(TPlotRecLayer layer) { return Append(std::make_unique<TPlotRecScanline>(), layer); }
+TPlotRecScanline* TPlotData::AddScanline(TPlotRecLayer layer) {
+  return Append(std::make_unique<TPlotRecScanline>(), layer);
+}
 
 }  // namespace vrk::plot

@@ -33,16 +33,34 @@ struct TOctaFace {
   float N[3];
 };
 constexpr TOctaFace kOctaFaces[8] = {
-    {{5, 1, 3}, {-kA, -kA, -kA}}, {{3, 1, 4}, {-kA, -kA, kA}}, {{4, 1, 2}, {kA, -kA, kA}},
-    {{2, 1, 5}, {kA, -kA, -kA}},  {{3, 0, 5}, {-kA, kA, -kA}}, {{4, 0, 3}, {-kA, kA, kA}},
-    {{2, 0, 4}, {kA, kA, kA}},    {{5, 0, 2}, {kA, kA, -kA}}};
+    {{5, 1, 3}, {-kA, -kA, -kA}}, {{3, 1, 4}, {-kA, -kA, kA}}, {{4, 1, 2}, {kA, -kA, kA}}, {{2, 1, 5}, {kA, -kA, -kA}},
+    {{3, 0, 5}, {-kA, kA, -kA}},  {{4, 0, 3}, {-kA, kA, kA}},  {{2, 0, 4}, {kA, kA, kA}},  {{5, 0, 2}, {kA, kA, -kA}}};
 
 }  // namespace
 
 // ---- TPlotRecNodeCollection ----
 
 void TPlotRecNodeCollection::Add(std::unique_ptr<TPlotRecSymbolNode> plotRecSymbolNode) {
-  FNodeList.push_back(std::move(plotRecSymbolNode));
+  // The list entry first: a failure leaves both lists as they were.
+  FNodeList.push_back(nullptr);
+  try {
+    FAdded.push_back(std::move(plotRecSymbolNode));
+  } catch (...) {
+    FNodeList.pop_back();
+    throw;
+  }
+  FNodeList.back() = FAdded.back().get();
+}
+
+TPlotRecSymbolNode& TPlotRecNodeCollection::AddNew() {
+  FNodeList.push_back(nullptr);
+  try {
+    FNodeList.back() = &FPool.Emplace();
+  } catch (...) {
+    FNodeList.pop_back();
+    throw;
+  }
+  return *FNodeList.back();
 }
 
 TPlotRecSymbolNode& TPlotRecNodeCollection::GetSymbolNode(int index) const {
@@ -52,8 +70,8 @@ TPlotRecSymbolNode& TPlotRecNodeCollection::GetSymbolNode(int index) const {
 void TPlotRecNodeCollection::Prepare(double size, int slices, int stacks) {
   // Fewer would leave the caps pointing at vertices that do not exist.
   if (slices < 2 || stacks < 2)
-    throw EPlotError("A node sphere needs at least 2 slices and 2 stacks, not " + std::to_string(slices) +
-                     " and " + std::to_string(stacks));
+    throw EPlotError("A node sphere needs at least 2 slices and 2 stacks, not " + std::to_string(slices) + " and " +
+                     std::to_string(stacks));
   const int s = slices, t = stacks, n = Count();
   const int v = s * (t - 1) + 2;
   const int ind = 6 * s * (t - 1);
@@ -120,16 +138,11 @@ void TPlotRecNodeCollection::PreparePickingColour(std::int32_t startColour) {
   const int v = n > 0 ? FNodeCount / n : 0;
   FPickingColorArray.assign(static_cast<std::size_t>(3) * v * n, 0);
   for (int i = 0; i < n; ++i)
-    for (int k = 0; k < v; ++k)
-      PutRGB(&FPickingColorArray[(static_cast<std::size_t>(i) * v + k) * 3], startColour + i);
+    for (int k = 0; k < v; ++k) PutRGB(&FPickingColorArray[(static_cast<std::size_t>(i) * v + k) * 3], startColour + i);
 }
 
-const float* TPlotRecNodeCollection::GetVectorPointer() const {
-  return &CheckedAt(FVertexArray, 0, "Vertex array");
-}
-const float* TPlotRecNodeCollection::GetNormalPointer() const {
-  return &CheckedAt(FNormalArray, 0, "Normal array");
-}
+const float* TPlotRecNodeCollection::GetVectorPointer() const { return &CheckedAt(FVertexArray, 0, "Vertex array"); }
+const float* TPlotRecNodeCollection::GetNormalPointer() const { return &CheckedAt(FNormalArray, 0, "Normal array"); }
 const std::uint8_t* TPlotRecNodeCollection::GetColourPointer() const {
   return &CheckedAt(FColorArray, 0, "Colour array");
 }
@@ -196,7 +209,26 @@ TPlotRecStressPointCollection::TPlotRecStressPointCollection() {
 }
 
 void TPlotRecStressPointCollection::Add(std::unique_ptr<TPlotRecSymbolStressPoint> plotRecSymbolStressPoint) {
-  FSPList.push_back(std::move(plotRecSymbolStressPoint));
+  // The list entry first: a failure leaves both lists as they were.
+  FSPList.push_back(nullptr);
+  try {
+    FAdded.push_back(std::move(plotRecSymbolStressPoint));
+  } catch (...) {
+    FSPList.pop_back();
+    throw;
+  }
+  FSPList.back() = FAdded.back().get();
+}
+
+TPlotRecSymbolStressPoint& TPlotRecStressPointCollection::AddNew() {
+  FSPList.push_back(nullptr);
+  try {
+    FSPList.back() = &FPool.Emplace();
+  } catch (...) {
+    FSPList.pop_back();
+    throw;
+  }
+  return *FSPList.back();
 }
 
 TPlotRecSymbolStressPoint& TPlotRecStressPointCollection::GetStressPoint(int index) const {
@@ -231,8 +263,7 @@ void TPlotRecStressPointCollection::PreparePickingColour(std::int32_t startColou
   const int n = Count();
   FPickingColorArray.assign(static_cast<std::size_t>(54) * n, 0);
   for (int i = 0; i < n; ++i)
-    for (int k = 0; k < 6; ++k)
-      PutRGB(&FPickingColorArray[static_cast<std::size_t>(6 * i + k) * 3], startColour + i);
+    for (int k = 0; k < 6; ++k) PutRGB(&FPickingColorArray[static_cast<std::size_t>(6 * i + k) * 3], startColour + i);
 }
 
 const float* TPlotRecStressPointCollection::GetVectorPointer() const {

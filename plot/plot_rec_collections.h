@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "plot/plot_rec_symbols.h"
+#include "plot/stable_pool.h"
 
 namespace vrk::plot {
 
@@ -32,6 +33,9 @@ class TPlotRecNodeCollection : public TPlotRec {
   // Appends; the collection owns the symbol from then on. Prepared arrays
   // are not reset.
   void Add(std::unique_ptr<TPlotRecSymbolNode> plotRecSymbolNode);
+  // Appends a new symbol kept in the collection's own blocks (no allocation
+  // of its own) and returns it.
+  TPlotRecSymbolNode& AddNew();
   int Count() const { return static_cast<int>(FNodeList.size()); }
   TPlotRecSymbolNode& GetSymbolNode(int index) const;
   int NodeCount() const { return FNodeCount; }
@@ -59,7 +63,10 @@ class TPlotRecNodeCollection : public TPlotRec {
   TPlotRec* GetSubItem(int index) override { return &GetSymbolNode(index); }
 
  protected:
-  std::vector<std::unique_ptr<TPlotRecSymbolNode>> FNodeList;
+  // The symbols in drawing order; each lives in FPool or FAdded.
+  std::vector<TPlotRecSymbolNode*> FNodeList;
+  TStablePool<TPlotRecSymbolNode> FPool;
+  std::vector<std::unique_ptr<TPlotRecSymbolNode>> FAdded;
   int FNodeCount = 0;
   int FIndexCount = 0;
   std::vector<std::int32_t> FIndexArray;
@@ -87,6 +94,8 @@ class TPlotRecStressPointCollection : public TPlotRec {
   TPlotRecStressPointCollection();
 
   void Add(std::unique_ptr<TPlotRecSymbolStressPoint> plotRecSymbolStressPoint);
+  // Appends a new symbol kept in the collection's own blocks and returns it.
+  TPlotRecSymbolStressPoint& AddNew();
   int Count() const { return static_cast<int>(FSPList.size()); }
   TPlotRecSymbolStressPoint& GetStressPoint(int index) const;
 
@@ -106,7 +115,10 @@ class TPlotRecStressPointCollection : public TPlotRec {
   TPlotRec* GetSubItem(int index) override { return &GetStressPoint(index); }
 
  private:
-  std::vector<std::unique_ptr<TPlotRecSymbolStressPoint>> FSPList;
+  // The symbols in drawing order; each lives in FPool or FAdded.
+  std::vector<TPlotRecSymbolStressPoint*> FSPList;
+  TStablePool<TPlotRecSymbolStressPoint> FPool;
+  std::vector<std::unique_ptr<TPlotRecSymbolStressPoint>> FAdded;
   std::array<std::vector<std::int32_t>, 8> FIndexArray;
   std::vector<float> FVertexArray;
   std::array<float, 24> FNormalArray{};

@@ -22,8 +22,8 @@ constexpr double kMinBatchedArea = 1e-10;
 // The triangles of the band [a, b] over the sorted corners l, m, h, in the
 // order of the band table; "emit" gets each in the orientation of (l, m, h).
 template <class TEmit>
-void CutBand(const model::TDataPoint& l, const model::TDataPoint& m, const model::TDataPoint& h, double a,
-             double b, TEmit&& emit) {
+void CutBand(const model::TDataPoint& l, const model::TDataPoint& m, const model::TDataPoint& h, double a, double b,
+             TEmit&& emit) {
   const TVrkPointRec pl = CornerPoint(l), pm = CornerPoint(m), ph = CornerPoint(h);
   if (a <= l.Value) {
     if (b >= h.Value) {
@@ -130,13 +130,19 @@ void TContourTriangle::SnapValuesToLevels() {
   const plot::TContourInterval* intervals = CheckedIntervals(count);
   if (!FFinite) return;
   const double tolerance = (legend.MaxValue() - legend.MinValue()) / count * 1e-6;
+  // The three corners are distinct points: their values are snapped in
+  // locals and written back once.
+  double low = FLowPoint->Value, mid = FMidPoint->Value, high = FHighPoint->Value;
   auto snap = [&](double boundary) {
-    for (model::TDataPoint* corner : {FLowPoint, FMidPoint, FHighPoint}) {
-      if (std::abs(corner->Value - boundary) < tolerance) corner->Value = boundary;
-    }
+    if (std::abs(low - boundary) < tolerance) low = boundary;
+    if (std::abs(mid - boundary) < tolerance) mid = boundary;
+    if (std::abs(high - boundary) < tolerance) high = boundary;
   };
   for (int i = 0; i < count; ++i) snap(intervals[i].Low);
   snap(intervals[count - 1].High);
+  FLowPoint->Value = low;
+  FMidPoint->Value = mid;
+  FHighPoint->Value = high;
 }
 
 void TContourTriangle::Prepare(const model::T3DElemSide* elementSide, plot::TPlotData* plotData) {
@@ -178,8 +184,7 @@ void TContourTriangle::FillBandInRecord(double low, double high, plot::TColorVal
 
 void TContourTriangle::FillBand(double low, double high, plot::TColorValue color, bool openBottom, bool closedTop) {
   if (!FFinite) {
-    EmitTriangle(CornerPoint(FDataPoint[0]), CornerPoint(FDataPoint[1]), CornerPoint(FDataPoint[2]), color,
-                 false);
+    EmitTriangle(CornerPoint(FDataPoint[0]), CornerPoint(FDataPoint[1]), CornerPoint(FDataPoint[2]), color, false);
     return;
   }
   if (!BandTakesFace(low, high, openBottom, closedTop)) return;
@@ -201,7 +206,9 @@ void TContourTriangle::GenerateContourFaces(const model::T3DElemSide* elementSid
     const plot::TContourInterval& interval = intervals[i];
     const bool closedTop = i == count - 1;
     if (PlotRecTris != nullptr) {
-      FillBandInRecord(interval.Low, interval.High, interval.Color, closedTop);
+      // Most bands miss a small face: asked here before the call.
+      if (FFinite && BandTakesFace(interval.Low, interval.High, false, closedTop))
+        FillBandInRecord(interval.Low, interval.High, interval.Color, closedTop);
     } else {
       FillBand(interval.Low, interval.High, interval.Color, false, closedTop);
     }
@@ -218,8 +225,7 @@ bool TContourTriangle::LevelLine(double level, TVrkPointRec& a, TVrkPointRec& b)
   if (!FFinite) return false;
   if (level < FLowPoint->Value || level >= FHighPoint->Value) return false;
   a = EdgePoint(*FLowPoint, *FHighPoint, level);
-  b = level < FMidPoint->Value ? EdgePoint(*FLowPoint, *FMidPoint, level)
-                               : EdgePoint(*FMidPoint, *FHighPoint, level);
+  b = level < FMidPoint->Value ? EdgePoint(*FLowPoint, *FMidPoint, level) : EdgePoint(*FMidPoint, *FHighPoint, level);
   return true;
 }
 
@@ -227,7 +233,7 @@ void TContourTriangle::AddLevelLines(bool intervalColours) {
   plot::TColorValue lineColor = 0;
   if (!intervalColours) {
     const model::TContourType contourType = FDisplayManager.MainContourType();
-    const int slot = contourType == model::ctTemperature           ? kColorContourIsolinesTemperatures
+    const int slot = contourType == model::ctTemperature            ? kColorContourIsolinesTemperatures
                      : model::IsGroundwaterContourType(contourType) ? kColorContourIsolinesWater
                                                                     : kColorContourIsolines;
     lineColor = FColorManager.GetColor(slot);
@@ -256,8 +262,7 @@ void TContourTriangle::GenerateContourLines(const model::T3DElemSide* elementSid
   AddLevelLines(false);
 }
 
-void TContourTriangle::GenerateColorContourLines(const model::T3DElemSide* elementSide,
-                                                 plot::TPlotData* plotData) {
+void TContourTriangle::GenerateColorContourLines(const model::T3DElemSide* elementSide, plot::TPlotData* plotData) {
   Prepare(elementSide, plotData);
   AddLevelLines(true);
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "model/definitions/contour_type_classes.h"
@@ -14,6 +15,7 @@
 #include "reports/flag_manager.h"
 #include "runtime/errors.h"
 #include "runtime/task_controller.h"
+#include "visualization/structure_drawing.h"
 
 namespace vrk::visualization {
 
@@ -159,8 +161,7 @@ bool TVisualizationModel3D::IsSideCoveredByStructure(const model::TSoilElem& soi
 bool TVisualizationModel3D::IsSideExposed(const model::TSoilElem& soilElem, model::TModelComponentType side,
                                           bool structureTestWhenExploded) const {
   const model::TSoilElem* neighbour = soilElem.GetAdjacentElement(side);
-  const bool closed = neighbour != nullptr && neighbour->IsActive() && !neighbour->IsMPM() &&
-                      IsElemVisible(*neighbour);
+  const bool closed = neighbour != nullptr && neighbour->IsActive() && !neighbour->IsMPM() && IsElemVisible(*neighbour);
   return IsSideExposedBy(soilElem, side, neighbour, closed, structureTestWhenExploded);
 }
 
@@ -187,10 +188,15 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
   const model::TSoilElemList& elements = FResults.SoilElements();
   const int count = elements.Count();
   const std::vector<model::TModelComponentType> sides = SoilSides();
+  const auto stride = sides.size();
   FExposedSides.assign(static_cast<std::size_t>(count), 0);
   FExposedAtPosition.assign(static_cast<std::size_t>(count), 0);
-  FShownByIndex.assign(static_cast<std::size_t>(count), 0);
+  FShownAtPosition.assign(static_cast<std::size_t>(count), 0);
   FMaterialPointAtPosition.assign(static_cast<std::size_t>(count), 0);
+  // The list positions of the neighbours are kept from the last build; a
+  // position is trusted only while the list still holds the neighbour
+  // there, so a changed mesh is found out side by side.
+  FNeighbourPositions.resize(static_cast<std::size_t>(count) * stride, -1);
   // The masks are kept by global ID, which a loaded model numbers 1 to
   // count; any other numbering falls back to the rule itself.
   std::atomic<bool> numbered{true};
@@ -199,25 +205,23 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
   auto shown = [&](int first, int last) {
     for (int i = first; i <= last; ++i) {
       const model::TSoilElem* soilElem = elements.Items(i);
-      if (soilElem == nullptr) continue;
-      const std::int32_t index = soilElem->GlobalID().AsOneBasedIndex() - 1;
-      if (index < 0 || index >= count) {
-        numbered = false;
-        continue;
-      }
-      FShownByIndex[static_cast<std::size_t>(index)] = IsShown(*soilElem);
+      if (soilElem != nullptr) FShownAtPosition[static_cast<std::size_t>(i)] = IsShown(*soilElem);
     }
   };
   runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Shown soil elements", shown, count, 4096);
-  const bool knownShown = numbered;
-  auto closes = [&](const model::TSoilElem* neighbour) {
+  auto closes = [&](const model::TSoilElem* neighbour, std::int32_t& position) {
     if (neighbour == nullptr) return false;
-    if (knownShown) {
-      const std::int32_t index = neighbour->GlobalID().AsOneBasedIndex() - 1;
-      if (index >= 0 && index < count) return FShownByIndex[static_cast<std::size_t>(index)] != 0;
+    if (position < 0 || position >= count || elements.Items(position) != neighbour) {
+      // Loaded models keep each element at the position of its global ID.
+      position = neighbour->GlobalID().AsOneBasedIndex() - 1;
+      if (position < 0 || position >= count || elements.Items(position) != neighbour) {
+        position = -1;
+        return IsShown(*neighbour);
+      }
     }
-    return IsShown(*neighbour);
+    return FShownAtPosition[static_cast<std::size_t>(position)] != 0;
   };
+  const bool exploded = DisplayManager().DoExplode();
   auto run = [&](int first, int last) {
     for (int i = first; i <= last; ++i) {
       const model::TSoilElem* soilElem = elements.Items(i);
@@ -227,11 +231,16 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
         numbered = false;
         continue;
       }
+      std::int32_t* positions = &FNeighbourPositions[static_cast<std::size_t>(i) * stride];
       std::uint16_t mask = 0;
-      for (model::TModelComponentType side : sides) {
+      for (std::size_t k = 0; k < stride; ++k) {
+        const model::TModelComponentType side = sides[k];
         if (!soilElem->SupportsSideType(side)) continue;
         const model::TSoilElem* neighbour = soilElem->GetAdjacentElement(side);
-        if (IsSideExposedBy(*soilElem, side, neighbour, closes(neighbour), structureTestWhenExploded))
+        const bool closed = closes(neighbour, positions[k]);
+        // Inside the volume without explode: closed, nothing more to ask.
+        if (closed && !exploded) continue;
+        if (IsSideExposedBy(*soilElem, side, neighbour, closed, structureTestWhenExploded))
           mask = static_cast<std::uint16_t>(mask | (1u << (side - model::esSoil_Tr_Front)));
       }
       FExposedSides[static_cast<std::size_t>(index)] = mask;
@@ -247,9 +256,25 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
   FNodePassElements.clear();
   for (int i = 0; i < count; ++i) {
     const auto at = static_cast<std::size_t>(i);
-    if (FExposedAtPosition[at] != 0 || FMaterialPointAtPosition[at] != 0) FNodePassElements.push_back(elements.Items(i));
+    if (FExposedAtPosition[at] != 0 || FMaterialPointAtPosition[at] != 0)
+      FNodePassElements.push_back(elements.Items(i));
   }
-  std::sort(FNodePassElements.begin(), FNodePassElements.end());
+  std::sort(FNodePassElements.begin(), FNodePassElements.end(), std::less<const model::TSoilElem*>());
+}
+
+bool TVisualizationModel3D::TSortedElementCursor::Contains(const model::TSoilElem* soilElem) {
+  const std::less<const model::TSoilElem*> before;
+  if (before(soilElem, FPrevious)) FAt = 0;
+  FPrevious = soilElem;
+  for (int steps = 0; FAt < FSorted.size() && before(FSorted[FAt], soilElem); ++FAt)
+    if (++steps == 16) {
+      // A long way ahead: searched.
+      FAt = static_cast<std::size_t>(
+          std::lower_bound(FSorted.begin() + static_cast<std::ptrdiff_t>(FAt), FSorted.end(), soilElem, before) -
+          FSorted.begin());
+      break;
+    }
+  return FAt < FSorted.size() && FSorted[FAt] == soilElem;
 }
 
 std::vector<int> TVisualizationModel3D::ElementsWithExposedSides() const {
@@ -421,6 +446,7 @@ void TVisualizationModel3D::BuildNodeList() {
     supported.push_back({side, &shape, {shape.GetFaceNode(0, 0), shape.GetFaceNode(0, 1), shape.GetFaceNode(0, 2)}});
   }
   const bool knownMasks = FExposedValid && !FExposedStructureTest;
+  TSortedElementCursor nodePass(FNodePassElements);
   for (const auto& cluster : FResults.Clusters()) {
     if (!cluster->IsActive()) continue;
     for (const model::TSoilElem* soilElem : cluster->SoilElemList()) {
@@ -428,7 +454,7 @@ void TVisualizationModel3D::BuildNodeList() {
       // Most elements lie inside the volume and are no material-point
       // element: the table of the build skips them by address, without
       // reading the element itself.
-      if (knownMasks && !std::binary_search(FNodePassElements.begin(), FNodePassElements.end(), soilElem)) continue;
+      if (knownMasks && !nodePass.Contains(soilElem)) continue;
       if (soilElem->IsMPM()) break;
       if (knownMasks) {
         const auto index = static_cast<std::size_t>(soilElem->GlobalID().AsOneBasedIndex() - 1);
@@ -437,9 +463,10 @@ void TVisualizationModel3D::BuildNodeList() {
       if (!IsElemVisible(*soilElem)) continue;
       for (const TSupportedSide& side : supported) {
         if (!IsSideDrawn(*soilElem, side.Side)) continue;
-        const geometry::TVrkPointRec normal = geometry::TVrkPointRec::TriNormal(
-            SoilNodePosition(*soilElem, side.FaceNodes[0], false), SoilNodePosition(*soilElem, side.FaceNodes[1], false),
-            SoilNodePosition(*soilElem, side.FaceNodes[2], false));
+        const geometry::TVrkPointRec normal =
+            geometry::TVrkPointRec::TriNormal(SoilNodePosition(*soilElem, side.FaceNodes[0], false),
+                                              SoilNodePosition(*soilElem, side.FaceNodes[1], false),
+                                              SoilNodePosition(*soilElem, side.FaceNodes[2], false));
         for (int i = 0; i < side.ShapeData->NrNodeIndices(); ++i) {
           const model::TNode* node = soilElem->Nodes()[side.ShapeData->GetNodeIndices(i)];
           FNodeDataDictionary.Add(*node).Add(*soilElem, normal);
@@ -453,18 +480,21 @@ void TVisualizationModel3D::BuildNodeList() {
 void TVisualizationModel3D::DrawSurfaceNodes() {
   if (DisplayManager().PlotType() == plot::ptNodeLabels || !FNodeListBuilt) return;
   const bool exploded = DisplayManager().DoExplode();
+  // One drawing context for all symbols: a surface has thousands.
+  const TStructureDrawContext context = StructureDrawContext();
+  TStructureDrawing drawing(context);
   // In ID order, so that the symbols come out the same in every build.
   FNodeDataDictionary.ForEachInIDOrder([&](const TNodeData* entry) {
     if (VisibilityManager() != nullptr && !VisibilityManager()->IsVisible(*entry->Node)) return;
     if (!exploded) {
       const geometry::TVrkPoint normal(entry->Normal);
-      DrawSoilNode(*entry->Node, nullptr, &normal);
+      drawing.DrawSoilNode(*entry->Node, nullptr, &normal);
       return;
     }
     // One symbol at each cluster's moved copy of the node.
     for (const TSoilNodeNormal& clusterNormal : entry->SoilNodeNormalList) {
       const geometry::TVrkPoint normal(clusterNormal.Normal);
-      DrawSoilNode(*entry->Node, clusterNormal.SoilElem, &normal);
+      drawing.DrawSoilNode(*entry->Node, clusterNormal.SoilElem, &normal);
     }
   });
 }
@@ -509,7 +539,8 @@ void TVisualizationModel3D::DrawGridPrincipalDirections() {
 void TVisualizationModel3D::DrawSoilElementHighlight(const model::TSoilElem& soilElem, plot::TPlotRecLayer layer,
                                                      plot::TColorValue color) {
   for (model::TModelComponentType side : SoilSides())
-    if (soilElem.SupportsSideType(side) && IsSideExposed(soilElem, side)) DrawSoilSideHighlight(soilElem, side, layer, color);
+    if (soilElem.SupportsSideType(side) && IsSideExposed(soilElem, side))
+      DrawSoilSideHighlight(soilElem, side, layer, color);
 }
 
 void TVisualizationModel3D::DrawSoilSideHighlight(const model::TSoilElem& soilElem, model::TModelComponentType side,
@@ -575,7 +606,8 @@ std::vector<double> TVisualizationModel3D::GetHitDataContourTypeValues(
       value = FResults.GetSoilNodeContourTypeData(contourType, *hitData.SoilElem, *hitData.Node, index, 0, true);
     else if (hitData.ComponentType == model::esStressPoint && hitData.StressPoint != nullptr &&
              hitData.SoilElem != nullptr)
-      value = FResults.GetSoilStressPointContourTypeData(contourType, *hitData.SoilElem, *hitData.StressPoint, index, 0);
+      value =
+          FResults.GetSoilStressPointContourTypeData(contourType, *hitData.SoilElem, *hitData.StressPoint, index, 0);
     else if (detail3d::IsSoilSideComponent(hitData.ComponentType) && hitData.SoilElem != nullptr)
       value = FResults.GetSoilContourTypeDataAt(contourType, *hitData.SoilElem, hitData.Xi, hitData.Eta, hitData.Zeta,
                                                 index, 0, display.UseSmoothing());

@@ -302,6 +302,10 @@ class TVisualizationModel3D : public TVisualizationBase {
   struct TFaceCornerCache {
     static constexpr int kMaxNodes = 16;
     const model::TSoilElem* Elem = nullptr;
+    // The query of the pass, fixed by ResetCornerCache.
+    model::TContourType ContourType{};
+    std::int32_t StateParameterIndex = 0;
+    bool Smoothing = false;
     std::array<bool, kMaxNodes> Known{};
     std::array<geometry::TVrkPointRec, kMaxNodes> Position{};
     std::array<double, kMaxNodes> Value{};
@@ -315,6 +319,8 @@ class TVisualizationModel3D : public TVisualizationBase {
   };
 
   void SetupContourTriangle(TContourTriangle& triangle, bool scanLine);
+  // Empties the cache and fixes the node-value query for a pass.
+  void ResetCornerCache(TFaceCornerCache& cache) const;
   void FillFaceCorners(TContourTriangle& triangle, TFaceCornerCache& cache, const model::TSoilElem& soilElem,
                        const model::TShapeData& shape, int face);
   // Cuts the bands of the collected sides on all cores, each block of sides
@@ -331,6 +337,19 @@ class TVisualizationModel3D : public TVisualizationBase {
   // the side.
   bool IsSideExposedBy(const model::TSoilElem& soilElem, model::TModelComponentType side,
                        const model::TSoilElem* neighbour, bool closed, bool structureTestWhenExploded) const;
+  // Membership in a table of element addresses sorted by std::less, for
+  // elements met mostly in increasing address (as they were made): the
+  // table is walked along with them instead of searched each time.
+  class TSortedElementCursor {
+   public:
+    explicit TSortedElementCursor(const std::vector<const model::TSoilElem*>& sorted) : FSorted(sorted) {}
+    bool Contains(const model::TSoilElem* soilElem);
+
+   private:
+    const std::vector<const model::TSoilElem*>& FSorted;
+    std::size_t FAt = 0;
+    const model::TSoilElem* FPrevious = nullptr;
+  };
   // The list positions of the elements with an exposed side, in order;
   // every position when the masks are not known.
   std::vector<int> ElementsWithExposedSides() const;
@@ -338,8 +357,11 @@ class TVisualizationModel3D : public TVisualizationBase {
   IModel3DResults& FResults;
   std::vector<std::uint16_t> FExposedSides;
   std::vector<std::uint8_t> FExposedAtPosition;
-  // IsShown of every element by global ID, found with the masks.
-  std::vector<std::uint8_t> FShownByIndex;
+  // IsShown of every element by list position, found with the masks.
+  std::vector<std::uint8_t> FShownAtPosition;
+  // The list position of each element's neighbour across each soil side
+  // (-1: none or not in the list), kept from build to build.
+  std::vector<std::int32_t> FNeighbourPositions;
   std::vector<std::uint8_t> FMaterialPointAtPosition;
   // The elements with an exposed side or of the material-point kind, by
   // address: the only ones the node pass has to look at.
@@ -361,6 +383,9 @@ class TVisualizationModel3D : public TVisualizationBase {
   // kept between the walks of a build.
   std::vector<model::TModelComponentType> FWalkSides;
   std::vector<const model::TSoilElem*> FWalk;
+  // The walk of each node stamps the elements it has met, by global ID.
+  std::vector<std::uint32_t> FWalkStamps;
+  std::uint32_t FWalkStamp = 0;
   std::vector<std::uint8_t> FPendingNodes;
   std::vector<TSoilStressPointData> FSurfaceStressPoints;
   // Set while DrawContours collects its band sides instead of cutting them.

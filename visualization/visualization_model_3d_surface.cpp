@@ -134,8 +134,7 @@ void TVisualizationModel3D::DrawFaceInnerEdges(const model::TSoilElem& soilElem,
 
 void TVisualizationModel3D::DrawFaceMaterialText(const model::TSoilElem& soilElem, const model::T3DElemSide* side,
                                                  model::TModelComponentType sideType) {
-  if (!IsGeometryFlagSet(detail3d::kSurfaceFlagMaterials) ||
-      MaterialInfoTextMode() == plot::TMaterialInfoText::mitNone)
+  if (!IsGeometryFlagSet(detail3d::kSurfaceFlagMaterials) || MaterialInfoTextMode() == plot::TMaterialInfoText::mitNone)
     return;
   const model::TShapeData& shape = soilElem.GetSideShapeData(sideType);
   const bool useOffset = DisplayManager().IsConnectivityPlot();
@@ -170,10 +169,16 @@ void TVisualizationModel3D::SetupContourTriangle(TContourTriangle& triangle, boo
   triangle.PlotRecLinePieces = FIsoPlotRecLinePieces;
 }
 
+void TVisualizationModel3D::ResetCornerCache(TFaceCornerCache& cache) const {
+  cache.Elem = nullptr;
+  cache.ContourType = MainContourType();
+  cache.StateParameterIndex = DisplayManager().StateParameterIndex();
+  cache.Smoothing = DisplayManager().UseSmoothing();
+}
+
 void TVisualizationModel3D::FillFaceCorners(TContourTriangle& triangle, TFaceCornerCache& cache,
                                             const model::TSoilElem& soilElem, const model::TShapeData& shape,
                                             int face) {
-  const bool smoothing = DisplayManager().UseSmoothing();
   constexpr int kMaxNodes = TFaceCornerCache::kMaxNodes;
   for (int k = 0; k < 3; ++k) {
     const int local = shape.GetFaceNode(face, k);
@@ -182,7 +187,8 @@ void TVisualizationModel3D::FillFaceCorners(TContourTriangle& triangle, TFaceCor
     // The faces of a side share their nodes: each is asked once per side.
     if (cache.Elem != &soilElem || local >= kMaxNodes || !cache.Known[local]) {
       const geometry::TVrkPointRec position = SoilNodePosition(soilElem, local, false);
-      const double value = NodeValue(soilElem, node, smoothing);
+      const double value = FResults.GetSoilNodeContourTypeData(cache.ContourType, soilElem, node,
+                                                               cache.StateParameterIndex, 0.0, cache.Smoothing);
       if (local < kMaxNodes) {
         if (cache.Elem != &soilElem) {
           cache.Known.fill(false);
@@ -203,7 +209,7 @@ void TVisualizationModel3D::FillFaceCorners(TContourTriangle& triangle, TFaceCor
 }
 
 void TVisualizationModel3D::DrawContours() {
-  FCornerCache.Elem = nullptr;
+  ResetCornerCache(FCornerCache);
   TContourTriangle triangle(DisplayManager(), ProjectManager().ColorManager());
   SetupContourTriangle(triangle, true);
   const bool meshQuality = model::IsMeshQualityContourType(MainContourType());
@@ -213,8 +219,8 @@ void TVisualizationModel3D::DrawContours() {
   // cores; not while the drawn positions are being cached, as the cache is
   // filled as it is read.
   const plot::TPlotType plotType = DisplayManager().PlotType();
-  FCollectBandSides = (plotType == plot::ptShadings || plotType == plot::ptFilterShading) &&
-                      !DeformationHelper().IsCachingEnabled();
+  FCollectBandSides =
+      (plotType == plot::ptShadings || plotType == plot::ptFilterShading) && !DeformationHelper().IsCachingEnabled();
   FBandSides.clear();
   try {
     for (int position : ElementsWithExposedSides()) {
@@ -250,6 +256,7 @@ void TVisualizationModel3D::ContourBandSides() {
     TContourTriangle triangle(DisplayManager(), ProjectManager().ColorManager());
     SetupContourTriangle(triangle, false);
     TFaceCornerCache cache;
+    ResetCornerCache(cache);
     for (int b = firstBlock; b <= lastBlock; ++b) {
       plot::TPlotRecTris& block = *FBandBlocks[static_cast<std::size_t>(b)];
       block.Clear();
@@ -313,7 +320,7 @@ void TVisualizationModel3D::DrawFaceIsoLine(TContourTriangle& triangle, const mo
 }
 
 void TVisualizationModel3D::DrawGradient() {
-  FCornerCache.Elem = nullptr;
+  ResetCornerCache(FCornerCache);
   TContourTriangle triangle(DisplayManager(), ProjectManager().ColorManager());
   SetupContourTriangle(triangle, false);
   const bool withLines = DisplayManager().PlotType() == plot::ptGradientWithLines;

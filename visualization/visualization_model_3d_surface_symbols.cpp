@@ -187,6 +187,8 @@ void TVisualizationModel3D::CollectSurfaceStressPoints(std::vector<TSoilStressPo
   // The side masks of the build answer the test below when they were made
   // without explode and without the exploded structure test.
   const bool knownMasks = FExposedValid && !FExposedStructureTest && !DisplayManager().DoExplode();
+  // Elements with no exposed side are passed over by address, unread.
+  TSortedElementCursor nodePass(FNodePassElements);
   for (const auto& cluster : FResults.Clusters()) {
     if (!cluster->IsActive()) continue;
     const model::TSoilElemList& elements = cluster->SoilElemList();
@@ -195,6 +197,7 @@ void TVisualizationModel3D::CollectSurfaceStressPoints(std::vector<TSoilStressPo
       if (pendingCount == 0) return;
       if (soilElem == nullptr) continue;
       if (knownMasks) {
+        if (!nodePass.Contains(soilElem)) continue;
         const auto index = static_cast<std::size_t>(soilElem->GlobalID().AsOneBasedIndex() - 1);
         if (index < FExposedSides.size() && FExposedSides[index] == 0) continue;
       }
@@ -223,26 +226,47 @@ int TVisualizationModel3D::CollectNodeStressPoints(std::vector<TSoilStressPointD
   const model::TShapeData& shape = soilElem.ShapeData();
   if (FWalkSides.empty()) FWalkSides = SoilSides();
   std::vector<const model::TSoilElem*>& walk = FWalk;
+  const auto elementCount = static_cast<std::size_t>(FResults.SoilElements().Count());
+  if (FWalkStamps.size() < elementCount) FWalkStamps.resize(elementCount, 0);
   int handled = 0;
   for (int i = 0; i < shape.NrNodeIndices(); ++i) {
     const model::TNode* node = soilElem.Nodes()[static_cast<std::size_t>(shape.GetNodeIndices(i))];
     if (node == nullptr) continue;
     const auto id = static_cast<std::size_t>(node->ID());
     if (id >= pending.size() || pending[id] == 0) continue;
+    // A new stamp per walk marks the elements already in it, so that the
+    // walk list is never searched.
+    if (++FWalkStamp == 0) {
+      std::fill(FWalkStamps.begin(), FWalkStamps.end(), 0);
+      FWalkStamp = 1;
+    }
+    // Marks the element as met; false when it was met before. Elements
+    // numbered outside the list are looked for in the walk instead.
+    auto firstMeeting = [&](const model::TSoilElem* element) {
+      const auto index = static_cast<std::size_t>(element->GlobalID().AsOneBasedIndex() - 1);
+      if (index >= FWalkStamps.size()) return std::find(walk.begin(), walk.end(), element) == walk.end();
+      if (FWalkStamps[index] == FWalkStamp) return false;
+      FWalkStamps[index] = FWalkStamp;
+      return true;
+    };
     // Every element holding the node that is reached from this one through
     // elements that hold it too.
     walk.assign(1, &soilElem);
+    firstMeeting(&soilElem);
     for (std::size_t j = 0; j < walk.size(); ++j) {
       const model::TSoilElem& element = *walk[j];
       if (element.IsMPM()) continue;
+      // An element without the node has no stress point for it: its node
+      // table tells so without reading the nodes themselves.
+      const std::vector<model::TNode*>& nodes = element.Nodes();
+      if (std::find(nodes.begin(), nodes.end(), node) == nodes.end()) continue;
       const model::TStressPoint* stressPoint = element.GetStressPointForNode(node->ID());
       if (stressPoint == nullptr) continue;
       if (element.IsActive() && IsElemVisible(element)) list.push_back({&element, stressPoint});
       for (model::TModelComponentType side : FWalkSides) {
         if (!element.SupportsSideType(side)) continue;
         const model::TSoilElem* next = element.GetAdjacentElement(side);
-        if (next != nullptr && !next->IsMPM() && std::find(walk.begin(), walk.end(), next) == walk.end())
-          walk.push_back(next);
+        if (next != nullptr && !next->IsMPM() && firstMeeting(next)) walk.push_back(next);
       }
     }
     pending[id] = 0;

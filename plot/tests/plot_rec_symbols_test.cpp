@@ -7,12 +7,12 @@
 #include <iomanip>
 #include <sstream>
 
+#include "plot/plot_errors.h"
 #include "plot/plot_rec_batches.h"
 #include "plot/plot_rec_collections.h"
-#include "plot/plot_errors.h"
 #include "plot/plot_rec_scanline.h"
-#include "runtime/errors.h"
 #include "plot/tests/system_python.h"
+#include "runtime/errors.h"
 
 namespace vrk::plot {
 namespace {
@@ -68,8 +68,8 @@ TEST(PlotRecSymbol, KindsIdsAndDescriptions) {
       {"no stress point", sp(false), model::esNone, 0, ""},
       {"support", support(true), model::esPointSupport, 31, "Spring 31"},
       {"no support", support(false), model::esPointSupport, 0, ""},
-      {"material point", std::make_unique<TPlotRecSymbol_MPMPoint>(7), model::kElemSideMaterialPoint,
-       0, "Material point 7"},
+      {"material point", std::make_unique<TPlotRecSymbol_MPMPoint>(7), model::kElemSideMaterialPoint, 0,
+       "Material point 7"},
       {"fixation", std::make_unique<TPlotRecSymbolFixation>(), model::esNone, 0, ""},
   };
   for (const TCase& c : cases) {
@@ -86,8 +86,8 @@ TEST(PlotRecSymbol, FixedDescriptionsAndTextTransparency) {
   text.SetIsTransparent(true);
   EXPECT_FALSE(text.GetIsTransparent());
   const TVrkPoint position(1, 2, 3);
-  text.SetTextProperties(position, "Hello", TAlignment::taCenter, TVerticalAlignment::taAlignTop,
-                         0.5, "Arial", 10, fsBold, clBtnFace, true);
+  text.SetTextProperties(position, "Hello", TAlignment::taCenter, TVerticalAlignment::taAlignTop, 0.5, "Arial", 10,
+                         fsBold, clBtnFace, true);
   EXPECT_TRUE(text.GetIsTransparent());
   EXPECT_TRUE(text.Is2D());
   EXPECT_EQ(text.GetShortDescription(nullptr), "Hello");
@@ -104,8 +104,7 @@ TEST(PlotRecSymbol, ShapeBoundingBoxes) {
   EXPECT_EQ(sphereBox.Min().AsRec(), (TVrkPointRec{9, -1, -1}));
   EXPECT_EQ(sphereBox.Max().AsRec(), (TVrkPointRec{11, 1, 1}));
   TBox torusBox;
-  TPlotRecTorusSegmentWithArrows torus({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 2, 1, 0,
-                                       M_PI / 2);
+  TPlotRecTorusSegmentWithArrows torus({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 2, 1, 0, M_PI / 2);
   torus.ExpandBoundingBox(torusBox);
   EXPECT_EQ(torusBox.Min().AsRec(), (TVrkPointRec{-2, -2, -2}));
   EXPECT_EQ(torusBox.Max().AsRec(), (TVrkPointRec{2, 2, 2}));
@@ -144,8 +143,7 @@ TEST(PlotRecSymbol, FindDescribedPlotRec) {
 
 // ---- collections ----
 
-std::unique_ptr<TPlotRecSymbolNode> NodeAt(TVrkPointRec p, double relativeSize = 1,
-                                           TColorValue color = 0x0000BE) {
+std::unique_ptr<TPlotRecSymbolNode> NodeAt(TVrkPointRec p, double relativeSize = 1, TColorValue color = 0x0000BE) {
   auto node = std::make_unique<TPlotRecSymbolNode>();
   node->Position().SetPoint(p);
   node->SetRelativeSize(relativeSize);
@@ -175,6 +173,42 @@ TEST(PlotRecNodeCollection, SphereLayout) {
   EXPECT_EQ(nodes.GetIndexPointer()[72], 14);  // node 1's first index
   const std::uint8_t* colours = nodes.GetColourPointer();
   EXPECT_EQ(colours[27 * 3], 0xBE);
+}
+
+TEST(PlotRecNodeCollection, MadeAndHandedOverSymbolsKeepTheirOrderAndPlaces) {
+  // Enough symbols for several blocks of the collection's own storage, with
+  // symbols made elsewhere in between.
+  TPlotRecNodeCollection nodes;
+  TPlotRecStressPointCollection stressPoints;
+  std::vector<const TPlotRecSymbolNode*> nodeAt;
+  std::vector<const TPlotRecSymbolStressPoint*> stressPointAt;
+  for (int i = 0; i < 300; ++i) {
+    if (i % 50 == 7) {
+      nodes.Add(NodeAt({static_cast<double>(i), 0, 0}));
+      nodeAt.push_back(&nodes.GetSymbolNode(i));
+      auto stressPoint = std::make_unique<TPlotRecSymbolStressPoint>();
+      stressPoint->Position().SetPoint(TVrkPointRec{0, static_cast<double>(i), 0});
+      stressPoints.Add(std::move(stressPoint));
+      stressPointAt.push_back(&stressPoints.GetStressPoint(i));
+      continue;
+    }
+    TPlotRecSymbolNode& node = nodes.AddNew();
+    node.Position().SetPoint(TVrkPointRec{static_cast<double>(i), 0, 0});
+    nodeAt.push_back(&node);
+    TPlotRecSymbolStressPoint& stressPoint = stressPoints.AddNew();
+    stressPoint.Position().SetPoint(TVrkPointRec{0, static_cast<double>(i), 0});
+    stressPointAt.push_back(&stressPoint);
+  }
+  ASSERT_EQ(nodes.Count(), 300);
+  ASSERT_EQ(stressPoints.Count(), 300);
+  for (int i = 0; i < 300; ++i) {
+    EXPECT_EQ(&nodes.GetSymbolNode(i), nodeAt[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(nodes.GetSubItem(i), nodeAt[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(nodes.GetSymbolNode(i).Position().X(), i);
+    EXPECT_EQ(&stressPoints.GetStressPoint(i), stressPointAt[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(stressPoints.GetStressPoint(i).Position().Y(), i);
+  }
+  EXPECT_THROW(nodes.GetSymbolNode(300), runtime::EIndexOutOfBounds);
 }
 
 TEST(PlotRecNodeCollection, RelativeSizeScalesRadiusAndNormals) {
@@ -304,10 +338,8 @@ TEST(PlotRecMeshes, ClosedOutwardMeshesCheckedWithNumpy) {
   // A unit cube from AddQuad. Builders pass a face's corners clockwise seen
   // from outside; the batch stores them reversed, counter-clockwise, so the
   // stored face normal points outward.
-  const TVrkPointRec c[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                             {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-  const int faces[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1},
-                           {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
+  const TVrkPointRec c[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  const int faces[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
   TPlotRecTris cube(false, false, false);
   for (const auto& f : faces) cube.AddQuad(c[f[0]], c[f[1]], c[f[2]], c[f[3]], 0, nullptr);
   std::vector<float> cubeVertices(cube.GetVectorPointer(), cube.GetVectorPointer() + 9 * cube.Count());
@@ -340,11 +372,10 @@ TEST(PlotRecMeshes, ClosedOutwardMeshesCheckedWithNumpy) {
     cubeN << "[" << cubeNormals[i] << "," << cubeNormals[i + 1] << "," << cubeNormals[i + 2] << "],";
   cubeN << "])\n";
 
-  const std::string program =
-      "import numpy as np\n" + MeshAsPython("cube", cubeVertices, cubeTriangles) + cubeN.str() +
-      MeshAsPython("sphere", sphereVertices, sphereTriangles) +
-      MeshAsPython("octa", octaVertices, octaTriangles) + octaNormals +
-      R"PY(
+  const std::string program = "import numpy as np\n" + MeshAsPython("cube", cubeVertices, cubeTriangles) + cubeN.str() +
+                              MeshAsPython("sphere", sphereVertices, sphereTriangles) +
+                              MeshAsPython("octa", octaVertices, octaTriangles) + octaNormals +
+                              R"PY(
 def check(v, t):
     # A batch stores every triangle with vertices of its own: weld equal
     # points first, so shared edges are seen as shared.
@@ -444,9 +475,8 @@ TEST(PlotRecScanline, PositionLineThinsLabels) {
     int ID;
     bool Added;
   };
-  for (const TCase& c : {TCase{{15, 0, 0}, 2, false}, TCase{{25, 0, 0}, 2, true},
-                         TCase{{0, 4, 0}, 3, false}, TCase{{0, 6, 0}, 3, true},
-                         TCase{{25, 4, 0}, 2, false}}) {
+  for (const TCase& c : {TCase{{15, 0, 0}, 2, false}, TCase{{25, 0, 0}, 2, true}, TCase{{0, 4, 0}, 3, false},
+                         TCase{{0, 6, 0}, 3, true}, TCase{{25, 4, 0}, 2, false}}) {
     const int before = scan.ScanList().Count();
     scan.AddPositionPoint(c.M, {0, 0, 1}, c.ID, 1);
     EXPECT_EQ(scan.ScanList().Count() - before, c.Added ? 1 : 0) << c.M.AsString();

@@ -107,6 +107,32 @@ TEST(Model3DExposedFaces, HiddenOrInactiveNeighboursOpenTheirFaces) {
   EXPECT_EQ(scene.Builder->DummyElementSideCount(), closed + 4);
 }
 
+TEST(Model3DExposedFaces, ElementsMovedInTheListBetweenBuildsAreFoundAgain) {
+  // A rebuild trusts the neighbour positions of the last build only where
+  // the list still holds the neighbour there: reversed, no position holds,
+  // and the faces must come out as from a new builder.
+  TModel3DScene scene(2, 1, model::ctUtot);
+  scene.Build(plot::ptNone);
+  const int boundary = scene.Builder->DummyElementSideCount();
+  std::vector<model::TSoilElem*> elements(scene.Mesh.Elements.begin(), scene.Mesh.Elements.end());
+  scene.Mesh.Elements.Clear();
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) scene.Mesh.Elements.Add(*it);
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(scene.Builder->DummyElementSideCount(), boundary);
+  // The shown state still follows the element, not its old position.
+  model::TSoilElem* inner = nullptr;
+  for (model::TSoilElem* elem : elements) {
+    bool interior = true;
+    for (int s = model::esSoil_TSide_1; s <= model::esSoil_TSide_4; ++s)
+      interior = interior && elem->GetAdjacentElement(static_cast<model::TModelComponentType>(s)) != nullptr;
+    if (interior) inner = elem;
+  }
+  ASSERT_NE(inner, nullptr);
+  scene.Visibility.Hidden.insert(inner);
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(scene.Builder->DummyElementSideCount(), boundary + 4);
+}
+
 TEST(Model3DExposedFaces, AVisiblePlateHidesTheFaceItCovers) {
   TModel3DScene scene(1, 1, model::ctUtot);
   scene.Build(plot::ptNone);
@@ -152,8 +178,7 @@ TEST(Model3DExposedNodes, NormalsInsideACubeFaceLieAlongItsAxis) {
     ASSERT_GE(faces, 1) << "node " << id << " is not on the surface";
     if (faces != 1) continue;
     const double n[3] = {entry.Normal.X, entry.Normal.Y, entry.Normal.Z};
-    for (int a = 0; a < 3; ++a)
-      EXPECT_NEAR(n[a], a == onFace ? (c[a] == 0 ? -1.0 : 1.0) : 0.0, 1e-12) << "node " << id;
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(n[a], a == onFace ? (c[a] == 0 ? -1.0 : 1.0) : 0.0, 1e-12) << "node " << id;
     ++checked;
   }
   // Per cube face of a 2 x 2 x 2 mesh: 5 x 5 nodes, 9 of them inside.
