@@ -24,6 +24,7 @@
 #include "app/gui/call_type_dialog.h"
 #include "app/gui/drag_drop_files_handler.h"
 #include "app/gui/input_request_server.h"
+#include "app/gui/model_view_wiring.h"
 #include "app/gui/modified_project_dialog.h"
 #include "app/gui/plot_view_renderer.h"
 #include "app/gui/project_file_dialog.h"
@@ -416,6 +417,8 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
   if (auto* plotForm = dynamic_cast<views::gui::TFrmVisualization*>(form)) {
     if (auto* data = dynamic_cast<visualization::TVisualizationData*>(view.VisualizationData()))
       gui::AttachPlotRenderer(*plotForm, *data, owner.VisualizationProject().Colors());
+    if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm))
+      gui::AttachModelViewHooks(*modelForm, owner);
   }
   form->DetermineCaption(owner.VisualizationProject().Project().ProjectName(), false);
   FMdiArea->addSubWindow(form);

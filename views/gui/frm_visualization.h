@@ -36,8 +36,9 @@ class TStructure;
 }  // namespace vrk::model
 
 namespace vrk::views {
+class INodeSelectorTarget;
 class IRulerTarget;
-}
+}  // namespace vrk::views
 
 namespace vrk::views::gui {
 
@@ -157,6 +158,10 @@ class TFrmVisualizationModel : public TFrmVisualization {
   // for the node or stress point there (results views only).
   void OnPopupMenuPopup(const QPoint& clientPoint);
   TModelViewCurveHooks CurveHooks;
+  // What the curve-point selector toggles points in. "Select for curves"
+  // switches to that mode, which joins the view's modes at its first use;
+  // without a target (null) the view has no such mode.
+  void SetNodeSelectorTarget(INodeSelectorTarget* target) { FNodeSelectorTarget = target; }
   model::TCallType CallType = model::TCallType::CalculationResults;
   const plot::TPlotRec* CurvesPlotRec() const { return FCurvesPlotRec; }
 
@@ -168,12 +173,14 @@ class TFrmVisualizationModel : public TFrmVisualization {
   void FillCurveItem(QAction* item, const TCurvePopup& popup, bool chart);
   void UseInCurvesClick(int structureId, int structureType);
   void CreateChartClick();
+  void ActivateNodeSelector();
 
   QList<QMenu*> FMenus;
   QMenu* FPopupMenu = nullptr;
   QAction* mnuUseinCurves = nullptr;
   QAction* mnuCreateChart = nullptr;
   const plot::TPlotRec* FCurvesPlotRec = nullptr;
+  INodeSelectorTarget* FNodeSelectorTarget = nullptr;
 };
 
 // Registers the model view form as the view of model view data with the
