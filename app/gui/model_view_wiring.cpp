@@ -15,12 +15,15 @@ namespace vrk::app::gui {
 namespace {
 
 // The hint box of the view: remembers each hit it shows, so that the
-// box's value queries are answered for it.
+// box's value queries are answered for it, and reads the project's state
+// afresh for each (the step, its calculation type and the units change
+// while the box is open).
 class TProjectHintBoxTarget : public views::gui::THintBoxTarget {
  public:
   explicit TProjectHintBoxTarget(TModelViewHooks& hooks) : FHooks(hooks) {}
   void ShowHitInformation(const visualization::THitData& hit) override {
     FHooks.SetCurrentHit(hit);
+    Box().SetSource(FHooks.HintSource());
     THintBoxTarget::ShowHitInformation(hit);
   }
 

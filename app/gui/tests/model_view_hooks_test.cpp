@@ -182,6 +182,33 @@ TEST_F(ModelViewHooksTest, HintBoxShowsTheHoveredNodeOfTheLoadedStep) {
   }
 }
 
+TEST_F(ModelViewHooksTest, HintBoxFollowsTheShownStep) {
+  ASSERT_NE(Form, nullptr);
+  views::gui::TFormHintBox* box = gui::ModelViewHintBoxOf(*Form);
+  ASSERT_NE(box, nullptr);
+  Form->ManipulatorList().ActivateManipulatorType<views::TManipulatorHint>();
+  const nlohmann::json& expected = ExpectedNode("surface_centre");
+  struct TCase {
+    int Phase, Step;
+    bool Displacements;  // none in the initial phase
+  };
+  int x = 100;
+  for (const TCase& c : {TCase{1, 2, true}, TCase{0, 0, false}}) {
+    SCOPED_TRACE(c.Step);
+    Project->ChangeStep(c.Step, c.Phase);
+    ASSERT_EQ(Project->GetStep(), c.Step);
+    std::unique_ptr<plot::TPlotRecSymbolNode> symbol = NodeSymbol(expected["id"]);
+    Picks.Hits = {symbol.get()};
+    HoverMove(Form->Plot(), {x++, 90});
+    ASSERT_NE(box->Tree().Root.Find("Node data"), nullptr);
+    const views::THintInfoNode* moved = box->Tree().Root.Find("Displacements");
+    ASSERT_EQ(moved != nullptr, c.Displacements);
+    if (moved == nullptr) continue;
+    const nlohmann::json& total = expected["by_step"][std::to_string(c.Step)]["total"];
+    EXPECT_EQ(Value(Row(moved, Caption(model::ctUy))), Shown(total[1]));
+  }
+}
+
 TEST_F(ModelViewHooksTest, HintBoxShowsTheStressPointWithItsChart) {
   ASSERT_NE(Form, nullptr);
   views::gui::TFormHintBox* box = gui::ModelViewHintBoxOf(*Form);
