@@ -40,6 +40,7 @@
 #include "results/datamodel/data_model.h"
 #include "results/loaders/data_loader.h"
 #include "runtime/user_registry.h"
+#include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/hint_box_target.h"
 #include "views/mousemodes/hint_mode.h"
@@ -119,8 +120,9 @@ class ModelViewHooksTest : public ::testing::Test {
     Form = dynamic_cast<views::gui::TFrmVisualizationModel*>(views->Views().Views(0));
     if (Form == nullptr) return;
     Data = dynamic_cast<visualization::TVisualizationDataModel*>(Form->VisualizationData());
-    Form->SetRenderData(&Picks, &Data->PlotData(), &Data->PlotWorld());
   }
+  // The modes pick from the scripted records from now on.
+  void ScriptPicks() { Form->SetRenderData(&Picks, &Data->PlotData(), &Data->PlotWorld()); }
   ~ModelViewHooksTest() override { Window.reset(); }
 
   model::TNode& Node(int id) { return *Project->Data().Nodes().GetNodeByID(id); }
@@ -148,6 +150,7 @@ class ModelViewHooksTest : public ::testing::Test {
 
 TEST_F(ModelViewHooksTest, HintBoxShowsTheHoveredNodeOfTheLoadedStep) {
   ASSERT_NE(Form, nullptr);
+  ScriptPicks();
   ASSERT_EQ(Project->GetStep(), 4);
   views::gui::TFormHintBox* box = gui::ModelViewHintBoxOf(*Form);
   ASSERT_NE(box, nullptr);
@@ -184,6 +187,7 @@ TEST_F(ModelViewHooksTest, HintBoxShowsTheHoveredNodeOfTheLoadedStep) {
 
 TEST_F(ModelViewHooksTest, HintBoxFollowsTheShownStep) {
   ASSERT_NE(Form, nullptr);
+  ScriptPicks();
   views::gui::TFormHintBox* box = gui::ModelViewHintBoxOf(*Form);
   ASSERT_NE(box, nullptr);
   Form->ManipulatorList().ActivateManipulatorType<views::TManipulatorHint>();
@@ -211,6 +215,7 @@ TEST_F(ModelViewHooksTest, HintBoxFollowsTheShownStep) {
 
 TEST_F(ModelViewHooksTest, HintBoxShowsTheStressPointWithItsChart) {
   ASSERT_NE(Form, nullptr);
+  ScriptPicks();
   views::gui::TFormHintBox* box = gui::ModelViewHintBoxOf(*Form);
   ASSERT_NE(box, nullptr);
   const nlohmann::json& expected = Footing.Expected["stress_points"]["sand_under_footing_edge"];
@@ -252,6 +257,7 @@ TEST_F(ModelViewHooksTest, HintBoxShowsTheStressPointWithItsChart) {
 
 TEST_F(ModelViewHooksTest, RulerMeasuresTheDisplayedRangeOfTheView) {
   ASSERT_NE(Form, nullptr);
+  ScriptPicks();
   TModelViewHooks* hooks = gui::ModelViewHooksOf(*Form);
   ASSERT_NE(hooks, nullptr);
   // Offscreen nothing paints, so the range is found here as a build would.
@@ -294,6 +300,7 @@ TEST_F(ModelViewHooksTest, RulerMeasuresTheDisplayedRangeOfTheView) {
 
 TEST_F(ModelViewHooksTest, SelectForCurvesRecordsNodesInOrderAndTheSelectorTogglesThem) {
   ASSERT_NE(Form, nullptr);
+  ScriptPicks();
   ASSERT_NE(Project->CurvePoints(), nullptr);
   ASSERT_EQ(Project->CurvePoints()->PostCalc().Count(), 0);
   views::TManipulatorList& modes = Form->ManipulatorList();
@@ -327,6 +334,34 @@ TEST_F(ModelViewHooksTest, SelectForCurvesRecordsNodesInOrderAndTheSelectorToggl
   Picks.Hits = {secondSymbol.get()};
   QTest::mouseClick(&Form->Plot(), Qt::LeftButton, {}, {150, 150});
   EXPECT_EQ(CurvePointIDs(), (std::vector<int>{second, first})) << "the default mode toggles nothing";
+}
+
+// Runs under the private X server (see the next test): the view draws the
+// step with OpenGL and the hint mode picks from the drawing.
+TEST_F(ModelViewHooksTest, DISABLED_HintBoxOnTheDrawnModelInChild) {
+  ASSERT_NE(Form, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  QTest::qWait(500);
+  views::gui::TFormHintBox* box = gui::ModelViewHintBoxOf(*Form);
+  ASSERT_NE(box, nullptr);
+  Form->ManipulatorList().ActivateManipulatorType<views::TManipulatorHint>();
+  QWidget& panel = Form->Plot();
+  const views::THintInfoNode* title = nullptr;
+  for (int step = 0; step < 8 && title == nullptr; ++step) {
+    HoverMove(panel, {panel.width() / 2 + 7 * step, panel.height() / 2 + 3 * step});
+    title = box->Tree().Root.Find("Soil data");
+  }
+  ASSERT_NE(title, nullptr) << "the model under the middle of the view";
+  const int element = std::stoi(Value(Row(title, "Soil element number")));
+  EXPECT_GE(element, 1);
+  EXPECT_LE(element, 200);
+  // A picture of the box for a look at it.
+  const std::string picture = ::testing::TempDir() + "model_view_hint_box.png";
+  EXPECT_TRUE(box->grab().save(QString::fromStdString(picture))) << picture;
+}
+
+TEST_F(ModelViewHooksTest, HintBoxOnTheDrawnModel) {
+  test_support::RunInPrivateXServer("ModelViewHooksTest.DISABLED_HintBoxOnTheDrawnModelInChild", "800x600x24");
 }
 
 }  // namespace
