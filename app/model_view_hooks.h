@@ -12,6 +12,7 @@
 // selection manager must outlive this object. Main thread only.
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
