@@ -74,6 +74,7 @@ TProjectViews::~TProjectViews() {
   // The views read the visualization project: they go first.
   FVisualizationProject->SetViewList(nullptr);
   FViews.reset();
+  FVisualizationProject->SetSelectionManager(nullptr);
   runtime::TMulticastEventManager::Unregister(this);
 }
 
@@ -101,6 +102,18 @@ void TProjectViews::LinkPlotView(views::TMDIViewBase& view) {
 
 void TProjectViews::SetOnViewCreated(std::function<void(views::TMDIViewBase&, TProjectViews&)> handler) {
   ViewCreatedHandler() = std::move(handler);
+}
+
+visualization::TSelectionManager* TProjectViews::SelectionManager() {
+  if (FSelectionManager == nullptr && FProject.CurvePoints() != nullptr) {
+    TProjectCurvePoints& points = *FProject.CurvePoints();
+    FSelectionManager = std::make_unique<visualization::TSelectionManager>(nullptr, points.PreCalc(), points.PostCalc(),
+                                                                           &FProject.Data().StructureList());
+    FSelectionManager->SetNodeSelectionMode(
+        static_cast<visualization::TNodeSelectionMode>(static_cast<int>(FProject.NodeSelectionMode())));
+    FVisualizationProject->SetSelectionManager(FSelectionManager.get());
+  }
+  return FSelectionManager.get();
 }
 
 bool TProjectViews::AddModelView(views::IMainWindowRedraw* redraw) {

@@ -17,6 +17,7 @@
 #include "app/visualization_project.h"
 #include "views/output_view_list.h"
 #include "views/view_factory.h"
+#include "visualization/selection_manager.h"
 
 namespace vrk::app {
 
@@ -26,6 +27,9 @@ class TProjectViews : public IOutputViewList {
   ~TProjectViews() override;
 
   TOutputVisualizationProject& VisualizationProject() { return *FVisualizationProject; }
+  // The project's selection over its curve points, made at the first ask
+  // once the project is loaded; null before.
+  visualization::TSelectionManager* SelectionManager();
   views::TOutputViewList& Views() { return *FViews; }
 
   // IOutputViewList
@@ -56,6 +60,7 @@ class TProjectViews : public IOutputViewList {
 
   TOutputProjectManager& FProject;
   std::unique_ptr<TOutputVisualizationProject> FVisualizationProject;
+  std::unique_ptr<visualization::TSelectionManager> FSelectionManager;
   std::unique_ptr<views::TOutputViewList> FViews;
   std::vector<std::unique_ptr<TPlotViewLink>> FPlotViewLinks;
 };

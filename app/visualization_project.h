@@ -37,11 +37,14 @@ class TOutputVisualizationProject : public visualization::IModelViewProject {
   // The project's open views, whose cross sections the model views draw;
   // not owned, null until set, and it must outlive this object's use.
   void SetViewList(const visualization::IOpenViewList* viewList) { FViewList = viewList; }
+  // The project's selection (curve points and structures); not owned, null
+  // until set.
+  void SetSelectionManager(visualization::TSelectionManager* selection) { FSelectionManager = selection; }
 
   // visualization::IVisualizationProject
   visualization::IVisualizationModel& Model() override;
   const plot::TColorManager& ColorManager() const override { return FColors; }
-  visualization::TSelectionManager* SelectionManager() override { return nullptr; }
+  visualization::TSelectionManager* SelectionManager() override { return FSelectionManager; }
   bool Is3D() const override;
   bool IsMaterialPointProject() const override;
   model::TCallType CallType() const override;
@@ -76,6 +79,7 @@ class TOutputVisualizationProject : public visualization::IModelViewProject {
   std::unique_ptr<visualization::IModel3DResults> FResults3D;
   std::unique_ptr<plot::IAnnotationNodeList> FAnnotationNodes;
   const visualization::IOpenViewList* FViewList = nullptr;
+  visualization::TSelectionManager* FSelectionManager = nullptr;
 };
 
 }  // namespace vrk::app

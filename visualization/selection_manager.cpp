@@ -2,29 +2,40 @@
 
 #include <string>
 
+#include "model/mesh/node.h"
+#include "model/mesh/stress_point.h"
+#include "model/structures/structure.h"
+
 #include "plot/checked_index.h"
+#include "visualization/visualization_base.h"
 #include "visualization/visualization_errors.h"
 
 namespace vrk::visualization {
 
 model::TCurvePointCalcOrigin NodeSelectionModeToCalcOrigin(TNodeSelectionMode mode) {
   switch (mode) {
-    case TNodeSelectionMode::nsmPreCalc:
-      return model::cpcoPreCalc;
+    case TNodeSelectionMode::nsmPreCalc: return model::cpcoPreCalc;
     case TNodeSelectionMode::nsmPostCalc:
-    case TNodeSelectionMode::nsmPostCalcStructures:
-      return model::cpcoPostCalc;
-    default:
-      throw EVisualizationError("Invalid node selection mode: " + std::to_string(static_cast<int>(mode)));
+    case TNodeSelectionMode::nsmPostCalcStructures: return model::cpcoPostCalc;
+    default: throw EVisualizationError("Invalid node selection mode: " + std::to_string(static_cast<int>(mode)));
   }
 }
 
 TSelectionManager::TSelectionManager(const IStructureElementSource* structures, model::TNodeList* nodes,
-                                     model::TStressPointList* stressPoints,
-                                     const model::TStructureList* structureList)
+                                     model::TStressPointList* stressPoints, const model::TStructureList* structureList)
     : FStructures(structures),
-      FCurvePointsPreCalc(nodes, stressPoints, structureList),
-      FCurvePointsPostCalc(nodes, stressPoints, structureList) {}
+      FStructureList(structureList),
+      FOwnedPreCalc(std::make_unique<model::TNodeStressPointList>(nodes, stressPoints, structureList)),
+      FOwnedPostCalc(std::make_unique<model::TNodeStressPointList>(nodes, stressPoints, structureList)),
+      FCurvePointsPreCalc(FOwnedPreCalc.get()),
+      FCurvePointsPostCalc(FOwnedPostCalc.get()) {}
+
+TSelectionManager::TSelectionManager(const IStructureElementSource* structures, model::TNodeStressPointList& preCalc,
+                                     model::TNodeStressPointList& postCalc, const model::TStructureList* structureList)
+    : FStructures(structures),
+      FStructureList(structureList),
+      FCurvePointsPreCalc(&preCalc),
+      FCurvePointsPostCalc(&postCalc) {}
 
 int TSelectionManager::IndexOf(const model::T3DElemSide& side) const {
   for (std::size_t i = 0; i < FElements.size(); ++i) {
@@ -98,7 +109,7 @@ std::set<model::TElemSideKind> TSelectionManager::GetSelectedElementTypes() cons
 }
 
 model::TNodeStressPointList& TSelectionManager::GetActiveCurvePoints() {
-  return FNodeSelectionMode == TNodeSelectionMode::nsmPreCalc ? FCurvePointsPreCalc : FCurvePointsPostCalc;
+  return FNodeSelectionMode == TNodeSelectionMode::nsmPreCalc ? *FCurvePointsPreCalc : *FCurvePointsPostCalc;
 }
 
 bool TSelectionManager::Add(const model::TNodeStressPoint& point) {
@@ -109,6 +120,61 @@ bool TSelectionManager::Add(const model::TNodeStressPoint& point) {
 
 bool TSelectionManager::Remove(const model::TNodeStressPoint& point) {
   if (!GetActiveCurvePoints().Delete(point)) return false;
+  Changed();
+  return true;
+}
+
+namespace {
+
+// The curve-point lists take the mesh's entities as they are; they only
+// read them.
+template <class T>
+T* SelectionEntity(const T& entity) {
+  return const_cast<T*>(&entity);
+}
+
+}  // namespace
+
+bool TSelectionManager::TogglePoint(const model::TPointVariant& point,
+                                    const std::set<model::TModelComponentType>& components, std::int32_t structureID,
+                                    TSelectAmount amount) {
+  model::TNodeStressPointList& list = GetActiveCurvePoints();
+  if (list.IsKnown(point, model::fsNone)) {
+    list.Delete(point);
+    Changed();
+    return true;
+  }
+  bool added = false;
+  if (point.Discriminator() == model::TPointVariant::dNode && point.AsNode() != nullptr && !components.empty() &&
+      FStructureList != nullptr) {
+    const model::TStructureList holders = FStructureList->CreateStructureListUsingNode(point.AsNode()->ID());
+    for (int i = 0; i < holders.Count(); ++i) {
+      const model::TStructure* structure = holders.Items(i);
+      if (structureID >= 0 && structure->ID() != structureID) continue;
+      const TStructureTypeStyle& style = StructureTypeStyle(structure->StructureType());
+      if (!style.HasComponent || components.count(style.Component) == 0) continue;
+      if (list.AddIfNotExists(point, structure->StructureType(), structure->ID()) != nullptr) added = true;
+      if (added && amount == TSelectAmount::saSelectOnlyOne) break;
+    }
+  }
+  if (!added) added = list.AddIfNotExists(point) != nullptr;
+  if (added) Changed();
+  return added;
+}
+
+bool TSelectionManager::AddNode(const model::TNode& node, model::TStructureType structureType,
+                                std::int32_t structureID) {
+  const model::TPointVariant point(SelectionEntity(node));
+  model::TNodeStressPointList& list = GetActiveCurvePoints();
+  const bool added = structureType == model::fsNone ? list.AddIfNotExists(point) != nullptr
+                                                    : list.AddIfNotExists(point, structureType, structureID) != nullptr;
+  if (added) Changed();
+  return added;
+}
+
+bool TSelectionManager::AddStressPoint(const model::TStressPoint& stressPoint) {
+  if (GetActiveCurvePoints().AddIfNotExists(model::TPointVariant(SelectionEntity(stressPoint))) == nullptr)
+    return false;
   Changed();
   return true;
 }

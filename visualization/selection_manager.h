@@ -3,13 +3,15 @@
 // builders and curve dialogs use: the selected structural elements (copies
 // of their element sides) and the chosen curve points before and after the
 // calculation, one list active by the node-selection mode. Every change
-// raises OnSelectionChanged once.
+// raises OnSelectionChanged once. The curve-point lists are the manager's
+// own, or the opened project's when it hands them in.
 //
 // Which structural elements exist, which are visible and which form a group
 // is known to the data model above this library; it answers through
 // IStructureElementSource, which must outlive the manager.
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -43,6 +45,10 @@ class IStructureElementSource {
 
 using TSelectionChangedEvent = runtime::TMethod<>;
 
+// How many entries a toggled node gets when several structures of the
+// asked kinds hold it: the first one, or one per structure.
+enum class TSelectAmount : std::uint8_t { saSelectOnlyOne, saSelectMultiple };
+
 class TSelectionManager : public plot::ISelectionManager {
  public:
   // "structures" may be null (no structural selection by kind or group);
@@ -50,6 +56,11 @@ class TSelectionManager : public plot::ISelectionManager {
   // be null as model::TNodeStressPointList allows.
   TSelectionManager(const IStructureElementSource* structures, model::TNodeList* nodes,
                     model::TStressPointList* stressPoints, const model::TStructureList* structureList);
+  // Works on the project's curve-point lists, which must outlive the
+  // manager; "structureList" (may be null) gives the structures that hold
+  // a toggled node.
+  TSelectionManager(const IStructureElementSource* structures, model::TNodeStressPointList& preCalc,
+                    model::TNodeStressPointList& postCalc, const model::TStructureList* structureList);
 
   // ---- structural elements ----
   void RemoveAllElements() override;
@@ -79,8 +90,8 @@ class TSelectionManager : public plot::ISelectionManager {
   const model::T3DElemSide& GetHighLightElement(int index) const;
 
   // ---- curve points ----
-  const model::TNodeStressPointList& CurvePointsPreCalc() const { return FCurvePointsPreCalc; }
-  const model::TNodeStressPointList& CurvePointsPostCalc() const { return FCurvePointsPostCalc; }
+  const model::TNodeStressPointList& CurvePointsPreCalc() const { return *FCurvePointsPreCalc; }
+  const model::TNodeStressPointList& CurvePointsPostCalc() const { return *FCurvePointsPostCalc; }
   TNodeSelectionMode NodeSelectionMode() const { return FNodeSelectionMode; }
   void SetNodeSelectionMode(TNodeSelectionMode mode) { FNodeSelectionMode = mode; }
   // The list of the current mode: the pre-calculation list for nsmPreCalc,
@@ -92,6 +103,19 @@ class TSelectionManager : public plot::ISelectionManager {
   // Removes the point from the active list; raises the event and answers
   // true when it was there.
   bool Remove(const model::TNodeStressPoint& point);
+  // A click on a point: a point the active list holds (for any structure)
+  // leaves it with all its entries; any other point joins it. A node joins
+  // as the point of the structures that hold it and whose drawn component
+  // is in "components" (only the structure "structureID" unless it is
+  // negative; the first of them for saSelectOnlyOne), or as a soil point
+  // when no such structure holds it. Material points always join as they
+  // are. Raises the event once and answers true when the list changed.
+  bool TogglePoint(const model::TPointVariant& point, const std::set<model::TModelComponentType>& components,
+                   std::int32_t structureID, TSelectAmount amount);
+  // Adds the node as a soil point (structure type fsNone) or as the point
+  // of that structure; false (and no event) when the list has it already.
+  bool AddNode(const model::TNode& node, model::TStructureType structureType, std::int32_t structureID);
+  bool AddStressPoint(const model::TStressPoint& stressPoint);
 
   runtime::TMulticastEvent<TSelectionChangedEvent>& OnSelectionChanged() { return FOnSelectionChanged; }
 
@@ -100,10 +124,13 @@ class TSelectionManager : public plot::ISelectionManager {
   void Changed() { FOnSelectionChanged.Notify()(); }
 
   const IStructureElementSource* FStructures;
+  const model::TStructureList* FStructureList;
   std::vector<model::T3DElemSide> FElements;
   std::vector<model::T3DElemSide> FHighLightElements;
-  model::TNodeStressPointList FCurvePointsPreCalc;
-  model::TNodeStressPointList FCurvePointsPostCalc;
+  std::unique_ptr<model::TNodeStressPointList> FOwnedPreCalc;
+  std::unique_ptr<model::TNodeStressPointList> FOwnedPostCalc;
+  model::TNodeStressPointList* FCurvePointsPreCalc;
+  model::TNodeStressPointList* FCurvePointsPostCalc;
   TNodeSelectionMode FNodeSelectionMode = TNodeSelectionMode::nsmNone;
   runtime::TMulticastEvent<TSelectionChangedEvent> FOnSelectionChanged;
 };

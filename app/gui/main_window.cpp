@@ -33,6 +33,7 @@
 #include "app/gui/input_request_server.h"
 #include "app/gui/main_window_menus.h"
 #include "app/gui/manipulator_panel.h"
+#include "app/gui/model_view_wiring.h"
 #include "app/gui/modified_project_dialog.h"
 #include "app/gui/plot_type_tool_bar.h"
 #include "app/gui/plot_view_renderer.h"
@@ -517,6 +518,8 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
   if (auto* plotForm = dynamic_cast<views::gui::TFrmVisualization*>(form)) {
     if (auto* data = dynamic_cast<visualization::TVisualizationData*>(view.VisualizationData()))
       gui::AttachPlotRenderer(*plotForm, *data, owner.VisualizationProject().Colors());
+    if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm))
+      gui::AttachModelViewHooks(*modelForm, owner);
   }
   form->DetermineCaption(owner.VisualizationProject().Project().ProjectName(), false);
   FMdiArea->addSubWindow(form);

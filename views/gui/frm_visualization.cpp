@@ -9,6 +9,7 @@
 #include "plot/plot_world.h"
 #include "runtime/translation.h"
 #include "views/gui/hint_box_target.h"
+#include "views/mousemodes/node_selector_mode.h"
 #include "views/mousemodes/ruler_mode.h"
 #include "views/mousemodes/scanline_modes.h"
 #include "views/mousemodes/zoom_modes.h"
@@ -361,8 +362,19 @@ void TFrmVisualizationModel::OnPopupMenuPopup(const QPoint& clientPoint) {
   FillCurveItem(mnuCreateChart, popup, true);
 }
 
+void TFrmVisualizationModel::ActivateNodeSelector() {
+  if (!FNodeSelectorTarget) return;
+  if (!FManipulatorList.HasManipulatorType<TManipulatorNodeStressPointSelector>()) {
+    auto selector = std::make_unique<TManipulatorNodeStressPointSelector>(FPlot, FNodeSelectorTarget);
+    selector->SetOnCameraChanged([this](plot::TManipulatorBase&) { HandlePlotPanelCameraChange(); });
+    FManipulatorList.Add(std::move(selector));
+  }
+  FManipulatorList.ActivateManipulatorType<TManipulatorNodeStressPointSelector>();
+}
+
 void TFrmVisualizationModel::UseInCurvesClick(int structureId, int structureType) {
   if (!FCurvesPlotRec) return;
+  ActivateNodeSelector();
   if (const auto* node = dynamic_cast<const plot::TPlotRecSymbolNode*>(FCurvesPlotRec)) {
     if (node->Node() && CurveHooks.UseNodeInCurves)
       CurveHooks.UseNodeInCurves(*node->Node(), structureId, static_cast<model::TStructureType>(structureType));

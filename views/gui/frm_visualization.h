@@ -37,8 +37,9 @@ class TStructure;
 }  // namespace vrk::model
 
 namespace vrk::views {
+class INodeSelectorTarget;
 class IRulerTarget;
-}
+}  // namespace vrk::views
 
 namespace vrk::views::gui {
 
@@ -160,6 +161,10 @@ class TFrmVisualizationModel : public TFrmVisualization {
   // for the node or stress point there (results views only).
   void OnPopupMenuPopup(const QPoint& clientPoint);
   TModelViewCurveHooks CurveHooks;
+  // What the curve-point selector toggles points in. "Select for curves"
+  // switches to that mode, which joins the view's modes at its first use;
+  // without a target (null) the view has no such mode.
+  void SetNodeSelectorTarget(INodeSelectorTarget* target) { FNodeSelectorTarget = target; }
   model::TCallType CallType = model::TCallType::CalculationResults;
   const plot::TPlotRec* CurvesPlotRec() const { return FCurvesPlotRec; }
 
@@ -173,6 +178,7 @@ class TFrmVisualizationModel : public TFrmVisualization {
   void FillCurveItem(QAction* item, const TCurvePopup& popup, bool chart);
   void UseInCurvesClick(int structureId, int structureType);
   void CreateChartClick();
+  void ActivateNodeSelector();
 
   QList<QMenu*> FMenus;
   QMenu* FPopupMenu = nullptr;
@@ -182,6 +188,7 @@ class TFrmVisualizationModel : public TFrmVisualization {
   // Told by the project's view list when a cross-section view opens or its
   // section changes; detaches itself when the form goes.
   objectmodel::TObserver FCrossSectionObserver;
+  INodeSelectorTarget* FNodeSelectorTarget = nullptr;
 };
 
 // Registers the model view form as the view of model view data with the

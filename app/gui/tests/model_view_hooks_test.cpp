@@ -1,0 +1,368 @@
+// The model view of the opened sample project reaches the project through
+// its hooks: the hint box shows the hovered node's and stress point's
+// values of the loaded step (checked against the reference project's
+// expected values), the ruler measures the view's displayed range, and
+// "Select for curves" with the curve-point selector records points in the
+// project's curve points. Picks are scripted: the offscreen platform draws
+// no OpenGL.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/gui/main_window.h"
+#include "app/gui/model_view_wiring.h"
+#include "app/gui/task_progress.h"
+#include "app/model_view_hooks.h"
+#include "app/project_views.h"
+#include "app/start_handler.h"
+#include "app/tests/opened_project_support.h"
+#include "files/project/project_dir.h"
+#include "materials/client/output_material_client.h"
+#include "model/definitions/contour_type_tables.h"
+#include "model/mesh/node.h"
+#include "model/mesh/stress_point.h"
+#include "plot/color_table.h"
+#include "plot/plot_rec_geometry.h"
+#include "plot/plot_rec_symbols.h"
+#include "plot/plot_types.h"
+#include "reports/report_registration.h"
+#include "reports/rich_text_conversions.h"
+#include "results/datamodel/data_model.h"
+#include "results/loaders/data_loader.h"
+#include "runtime/user_registry.h"
+#include "test_support/private_xserver.h"
+#include "views/gui/frm_visualization.h"
+#include "views/gui/hint_box_target.h"
+#include "views/mousemodes/hint_mode.h"
+#include "views/mousemodes/node_selector_mode.h"
+#include "views/mousemodes/ruler_mode.h"
+#include "views/mousemodes/ruler_scale.h"
+
+namespace vrk::app {
+namespace {
+
+void PrepareHooksProgram() {
+  static bool prepared = false;
+  if (prepared) return;
+  prepared = true;
+  StartValues().ProductType = files::pt2DX;
+  StartValues().EnglishApplicationName = "GORVAN 2D";
+  StartValues().ApplicationName = "GORVAN 2D";
+  StartValues().ModuleName = "Output";
+  plot::InitColorTable();
+  results::SetStructureMaterialSlotColors(
+      [](int slot) { return static_cast<runtime::TColor>(plot::DefaultSlotColor(slot)); });
+  plot::InitGUIDefinitionTexts();
+  reports::InitializeOutputReports();
+  views::gui::RegisterModelViewForm();
+  InstallTaskProgressWindow();
+}
+
+// Answers every pick with the scripted records.
+class TScriptedPicks : public plot::TRenderer {
+ public:
+  TScriptedPicks() : plot::TRenderer(nullptr, nullptr, nullptr) { SetPlotData(&Drawn); }
+  double GetSymbolDrawFactor() const override { return 1; }
+  std::vector<plot::TPlotRec*> Hits;
+  plot::TPlotData Drawn;
+
+ protected:
+  void DoPlotRecsAt(int, int, int, std::vector<plot::TPlotRec*>& result) override { result = Hits; }
+};
+
+// A move with no button, as Qt delivers it to a panel that tracks the mouse.
+void HoverMove(QWidget& panel, QPoint to) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), panel.mapToGlobal(QPointF(to)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&panel, &move);
+}
+
+// The value row of a hint group by its caption; null when absent.
+const views::THintInfoNode* Row(const views::THintInfoNode* group, const std::string& caption) {
+  return group != nullptr ? group->Find(caption) : nullptr;
+}
+
+std::string Value(const views::THintInfoNode* row) { return row != nullptr ? row->Texts.at(1) : "<no row>"; }
+std::string Unit(const views::THintInfoNode* row) { return row != nullptr ? row->Texts.at(2) : "<no row>"; }
+std::string Caption(model::TContourType type) { return model::ContourTypeCaptions()[type]; }
+std::string Shown(double value) { return reports::FloatToRichText(value, 4); }
+
+class ModelViewHooksTest : public ::testing::Test {
+ protected:
+  ModelViewHooksTest() {
+    runtime::TUserRegistry::SetDefaultFile(FFolder.Path() / "registry.json");
+    PrepareHooksProgram();
+    materials::CreateOutputMaterialClient(true, false);
+    StartValues().CalledFromInput = true;
+    Window = std::make_unique<TQovOutMainForm>();
+    Window->resize(800, 600);
+    Window->show();
+    std::string path = Footing.ProjectFile();
+    int step = -1;
+    int callType = 6;
+    EXPECT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
+    EXPECT_TRUE(Window->CheckProjectBeforeOpen(path, step, callType));
+    EXPECT_TRUE(Window->OpenSelectedProject(path, step, callType));
+    if (Window->ProjectCount() != 1) return;
+    Project = Window->Project(0);
+    TProjectViews* views = ProjectViewsOf(*Project);
+    if (views == nullptr || views->Views().Count() != 1) return;
+    Form = dynamic_cast<views::gui::TFrmVisualizationModel*>(views->Views().Views(0));
+    if (Form == nullptr) return;
+    Data = dynamic_cast<visualization::TVisualizationDataModel*>(Form->VisualizationData());
+  }
+  // The modes pick from the scripted records from now on.
+  void ScriptPicks() { Form->SetRenderData(&Picks, &Data->PlotData(), &Data->PlotWorld()); }
+  ~ModelViewHooksTest() override { Window.reset(); }
+
+  model::TNode& Node(int id) { return *Project->Data().Nodes().GetNodeByID(id); }
+  const nlohmann::json& ExpectedNode(const char* name) { return Footing.Expected["nodes"][name]; }
+  // The symbol of a node of the loaded mesh, as the view's builder draws it.
+  std::unique_ptr<plot::TPlotRecSymbolNode> NodeSymbol(int id) {
+    auto symbol = std::make_unique<plot::TPlotRecSymbolNode>();
+    symbol->SetNode(&Node(id), id);
+    return symbol;
+  }
+  std::vector<int> CurvePointIDs() {
+    std::vector<int> ids;
+    for (const auto& entry : Project->CurvePoints()->PostCalc()) ids.push_back(entry->ID());
+    return ids;
+  }
+
+  files::testing::TTempFolder FFolder;
+  opened_project_testing::TFootingCopy Footing;
+  TScriptedPicks Picks;
+  std::unique_ptr<TQovOutMainForm> Window;
+  TOutputProjectManager* Project = nullptr;
+  views::gui::TFrmVisualizationModel* Form = nullptr;
+  visualization::TVisualizationDataModel* Data = nullptr;
+};
+
+TEST_F(ModelViewHooksTest, HintBoxShowsTheHoveredNodeOfTheLoadedStep) {
+  ASSERT_NE(Form, nullptr);
+  ScriptPicks();
+  ASSERT_EQ(Project->GetStep(), 4);
+  views::gui::TFormHintBox* box = gui::ModelViewHintBoxOf(*Form);
+  ASSERT_NE(box, nullptr);
+  views::TManipulatorList& modes = Form->ManipulatorList();
+  modes.ActivateManipulatorType<views::TManipulatorHint>();
+  EXPECT_TRUE(box->isVisible());
+
+  for (const char* name : {"surface_centre", "mid_depth_left"}) {
+    SCOPED_TRACE(name);
+    const nlohmann::json& expected = ExpectedNode(name);
+    const int id = expected["id"];
+    std::unique_ptr<plot::TPlotRecSymbolNode> symbol = NodeSymbol(id);
+    Picks.Hits = {symbol.get()};
+    HoverMove(Form->Plot(), {100 + id % 50, 80});
+    const views::THintInfoNode& root = box->Tree().Root;
+    const views::THintInfoNode* title = root.Find("Node data");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(Value(Row(title, "Node number")), std::to_string(id));
+    EXPECT_EQ(Value(Row(title, "X")), Shown(expected["x"]));
+    EXPECT_EQ(Value(Row(title, "Y")), Shown(expected["y"]));
+    EXPECT_EQ(Unit(Row(title, "X")), "m");
+    EXPECT_EQ(Row(title, "Z"), nullptr) << "a 2D project";
+    const nlohmann::json& total = expected["by_step"]["4"]["total"];
+    const double ux = total[0], uy = total[1];
+    const views::THintInfoNode* moved = root.Find("Displacements");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(Value(Row(moved, Caption(model::ctUx))), Shown(ux));
+    EXPECT_EQ(Value(Row(moved, Caption(model::ctUy))), Shown(uy));
+    EXPECT_EQ(Value(Row(moved, Caption(model::ctUtot))), Shown(std::hypot(ux, uy)));
+    EXPECT_EQ(Unit(Row(moved, Caption(model::ctUx))), "m");
+    EXPECT_FALSE(box->ChartVisible()) << "no chart for nodes";
+  }
+}
+
+TEST_F(ModelViewHooksTest, HintBoxFollowsTheShownStep) {
+  ASSERT_NE(Form, nullptr);
+  ScriptPicks();
+  views::gui::TFormHintBox* box = gui::ModelViewHintBoxOf(*Form);
+  ASSERT_NE(box, nullptr);
+  Form->ManipulatorList().ActivateManipulatorType<views::TManipulatorHint>();
+  const nlohmann::json& expected = ExpectedNode("surface_centre");
+  struct TCase {
+    int Phase, Step;
+    bool Displacements;  // none in the initial phase
+  };
+  int x = 100;
+  for (const TCase& c : {TCase{1, 2, true}, TCase{0, 0, false}}) {
+    SCOPED_TRACE(c.Step);
+    Project->ChangeStep(c.Step, c.Phase);
+    ASSERT_EQ(Project->GetStep(), c.Step);
+    std::unique_ptr<plot::TPlotRecSymbolNode> symbol = NodeSymbol(expected["id"]);
+    Picks.Hits = {symbol.get()};
+    HoverMove(Form->Plot(), {x++, 90});
+    ASSERT_NE(box->Tree().Root.Find("Node data"), nullptr);
+    const views::THintInfoNode* moved = box->Tree().Root.Find("Displacements");
+    ASSERT_EQ(moved != nullptr, c.Displacements);
+    if (moved == nullptr) continue;
+    const nlohmann::json& total = expected["by_step"][std::to_string(c.Step)]["total"];
+    EXPECT_EQ(Value(Row(moved, Caption(model::ctUy))), Shown(total[1]));
+  }
+}
+
+TEST_F(ModelViewHooksTest, HintBoxShowsTheStressPointWithItsChart) {
+  ASSERT_NE(Form, nullptr);
+  ScriptPicks();
+  views::gui::TFormHintBox* box = gui::ModelViewHintBoxOf(*Form);
+  ASSERT_NE(box, nullptr);
+  const nlohmann::json& expected = Footing.Expected["stress_points"]["sand_under_footing_edge"];
+  model::TStressPoint* point = Project->Data().StressPoints().Get(expected["id"]);
+  ASSERT_NE(point, nullptr);
+  plot::TPlotRecSymbolStressPoint symbol;
+  symbol.SetStressPoint(point, point->ID());
+  Picks.Hits = {&symbol};
+  Form->ManipulatorList().ActivateManipulatorType<views::TManipulatorHint>();
+  HoverMove(Form->Plot(), {200, 100});
+
+  const views::THintInfoNode* title = box->Tree().Root.Find("Stress point data");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(Value(Row(title, "Stress point number")), std::to_string(int(expected["id"])));
+  EXPECT_EQ(Value(Row(title, "Soil element number")), std::to_string(int(expected["element"])));
+  EXPECT_EQ(Value(Row(title, "X")), Shown(expected["x"]));
+  EXPECT_EQ(Value(Row(title, "Y")), Shown(expected["y"]));
+  // Principal effective stresses of the step's stress record, in closed
+  // form: the in-plane pair and the out-of-plane stress, most compressive
+  // first.
+  const nlohmann::json& stress = expected["by_step"]["4"]["stress"];
+  const double sxx = stress["Sxx"], syy = stress["Syy"], szz = stress["Szz"], sxy = stress["Sxy"];
+  const double centre = (sxx + syy) / 2, radius = std::hypot((sxx - syy) / 2, sxy);
+  std::vector<double> principal = {centre - radius, centre + radius, szz};
+  std::sort(principal.begin(), principal.end());
+  const views::THintInfoNode* values = box->Tree().Root.Find("Stress point values");
+  ASSERT_NE(values, nullptr);
+  EXPECT_EQ(Value(Row(values, Caption(model::ctSigmaEffective1))), Shown(principal[0]));
+  EXPECT_EQ(Value(Row(values, Caption(model::ctSigmaEffective2))), Shown(principal[1]));
+  EXPECT_EQ(Value(Row(values, Caption(model::ctSigmaEffective3))), Shown(principal[2]));
+  EXPECT_EQ(Unit(Row(values, Caption(model::ctSigmaEffective1))).rfind("kN/m", 0), 0u) << "the project's stress unit";
+  EXPECT_EQ(Value(Row(values, Caption(model::ctE))), Shown(expected["by_step"]["4"]["stiffness"]));
+  EXPECT_EQ(Value(Row(values, Caption(model::ctC))), Shown(expected["by_step"]["4"]["cohesion"]))
+      << "the sand has friction strength";
+  EXPECT_TRUE(box->ChartVisible()) << "a Mohr-Coulomb material in a results view";
+  EXPECT_EQ(box->Tree().Root.Find("Current value"), nullptr)
+      << "the shown total displacement has no value at a stress point: no row, and nothing raised";
+}
+
+TEST_F(ModelViewHooksTest, RulerMeasuresTheDisplayedRangeOfTheView) {
+  ASSERT_NE(Form, nullptr);
+  ScriptPicks();
+  TModelViewHooks* hooks = gui::ModelViewHooksOf(*Form);
+  ASSERT_NE(hooks, nullptr);
+  // Offscreen nothing paints, so the range is found here as a build would.
+  Data->Visualization()->CalcMinMax();
+  const visualization::TDisplayManager& display = hooks->DisplayManager();
+  const nlohmann::json& total = ExpectedNode("surface_centre")["by_step"]["4"]["total"];
+  const double settled = std::hypot(double(total[0]), double(total[1]));
+  EXPECT_GE(display.MaxDisplayedValue(), settled - 1e-12) << "the range holds every node's displacement";
+  EXPECT_GE(display.MinDisplayedValue(), -1e-12);
+  EXPECT_EQ(hooks->UnitText(), "m");
+
+  views::TManipulatorIRuler ruler(&Form->Plot());
+  ruler.SetTarget(hooks);
+  std::unique_ptr<plot::TPlotRecSymbolNode> symbol = NodeSymbol(ExpectedNode("surface_centre")["id"]);
+  Picks.Hits = {symbol.get()};
+  ruler.Activate();
+  ruler.MouseMove(30, 40);
+  ruler.Paint();
+  std::vector<const plot::TPlotRecText*> labels;
+  int pipes = 0;
+  for (const auto& rec : Picks.Drawn.GetPlotElementList(plot::layerInteraction)) {
+    if (dynamic_cast<const plot::TPlotRecPipe*>(rec.get())) ++pipes;
+    if (const auto* text = dynamic_cast<const plot::TPlotRecText*>(rec.get())) labels.push_back(text);
+  }
+  const views::TRulerScale scale = views::RulerScale(display.MinDisplayedValue(), display.MaxDisplayedValue());
+  EXPECT_EQ(pipes, 5) << "five segments above zero for a range of magnitudes";
+  ASSERT_EQ(labels.size(), 3u);
+  EXPECT_EQ(labels[0]->FText, Shown(0) + " m");
+  EXPECT_EQ(labels[1]->FText, Shown(5 * scale.Tick) + " m");
+  EXPECT_GE(5 * scale.Tick, 1.2 * display.MaxDisplayedValue() - 1e-12) << "the bar covers the range";
+  EXPECT_EQ(labels[2]->FText, Shown(settled) + " m") << "the value at the hovered node";
+  // Drawn from the node, to the view's scale.
+  const double length = display.ScaleValue(5 * scale.Tick);
+  EXPECT_GT(length, 0);
+  EXPECT_NEAR(labels[1]->Position().X(), 10, 1e-9);
+  EXPECT_NEAR(labels[1]->Position().Y(), 10, 1e-9);
+  EXPECT_EQ(labels[2]->FBackgroundColor, plot::DefaultSlotColor(50));
+  ruler.DeActivate();
+}
+
+TEST_F(ModelViewHooksTest, SelectForCurvesRecordsNodesInOrderAndTheSelectorTogglesThem) {
+  ASSERT_NE(Form, nullptr);
+  ScriptPicks();
+  ASSERT_NE(Project->CurvePoints(), nullptr);
+  ASSERT_EQ(Project->CurvePoints()->PostCalc().Count(), 0);
+  views::TManipulatorList& modes = Form->ManipulatorList();
+  const int builtModes = modes.Count();
+  const int first = ExpectedNode("surface_centre")["id"];
+  const int second = ExpectedNode("mid_depth_left")["id"];
+  std::unique_ptr<plot::TPlotRecSymbolNode> firstSymbol = NodeSymbol(first);
+  std::unique_ptr<plot::TPlotRecSymbolNode> secondSymbol = NodeSymbol(second);
+  for (plot::TPlotRecSymbolNode* symbol : {firstSymbol.get(), secondSymbol.get()}) {
+    Picks.Hits = {symbol};
+    Form->OnPopupMenuPopup({150, 150});
+    QAction* select = Form->MenuItem("mnuUseinCurves");
+    ASSERT_TRUE(select->isVisible());
+    ASSERT_EQ(select->menu(), nullptr) << "a soil node of no structure: the item acts directly";
+    select->trigger();
+  }
+  EXPECT_EQ(CurvePointIDs(), (std::vector<int>{first, second}));
+  EXPECT_EQ(modes.Count(), builtModes + 1) << "the selector joined the view's modes at its first use";
+  ASSERT_NE(dynamic_cast<views::TManipulatorNodeStressPointSelector*>(&modes.ActiveManipulator()), nullptr);
+
+  // A click on the first node takes it out, a second click puts it back.
+  Form->Plot().setFocus();
+  Picks.Hits = {firstSymbol.get()};
+  QTest::mouseClick(&Form->Plot(), Qt::LeftButton, {}, {150, 150});
+  EXPECT_EQ(CurvePointIDs(), (std::vector<int>{second}));
+  QTest::mouseClick(&Form->Plot(), Qt::LeftButton, {}, {150, 150});
+  EXPECT_EQ(CurvePointIDs(), (std::vector<int>{second, first}));
+
+  QTest::keyClick(Form, Qt::Key_Escape);
+  EXPECT_EQ(&modes.ActiveManipulator(), &modes.GetManipulator(0)) << "Escape returns to the default mode";
+  Picks.Hits = {secondSymbol.get()};
+  QTest::mouseClick(&Form->Plot(), Qt::LeftButton, {}, {150, 150});
+  EXPECT_EQ(CurvePointIDs(), (std::vector<int>{second, first})) << "the default mode toggles nothing";
+}
+
+// Runs under the private X server (see the next test): the view draws the
+// step with OpenGL and the hint mode picks from the drawing.
+TEST_F(ModelViewHooksTest, DISABLED_HintBoxOnTheDrawnModelInChild) {
+  ASSERT_NE(Form, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  QTest::qWait(500);
+  views::gui::TFormHintBox* box = gui::ModelViewHintBoxOf(*Form);
+  ASSERT_NE(box, nullptr);
+  Form->ManipulatorList().ActivateManipulatorType<views::TManipulatorHint>();
+  QWidget& panel = Form->Plot();
+  const views::THintInfoNode* title = nullptr;
+  for (int step = 0; step < 8 && title == nullptr; ++step) {
+    HoverMove(panel, {panel.width() / 2 + 7 * step, panel.height() / 2 + 3 * step});
+    title = box->Tree().Root.Find("Soil data");
+  }
+  ASSERT_NE(title, nullptr) << "the model under the middle of the view";
+  const int element = std::stoi(Value(Row(title, "Soil element number")));
+  EXPECT_GE(element, 1);
+  EXPECT_LE(element, 200);
+  // A picture of the box for a look at it.
+  const std::string picture = ::testing::TempDir() + "model_view_hint_box.png";
+  EXPECT_TRUE(box->grab().save(QString::fromStdString(picture))) << picture;
+}
+
+TEST_F(ModelViewHooksTest, HintBoxOnTheDrawnModel) {
+  test_support::RunInPrivateXServer("ModelViewHooksTest.DISABLED_HintBoxOnTheDrawnModelInChild", "800x600x24");
+}
+
+}  // namespace
+}  // namespace vrk::app
