@@ -16,13 +16,12 @@
 namespace vrk::visualization::viewdata_test {
 
 // Two leaves under one group, as an entity model enumerates them; the
-// node group follows the program-wide switches and tells the builder which
-// nodes are hidden.
-class TViewDataStates : public plot::IVisibilityStates, public IEntityVisibility {
+// node group follows the program-wide switches.
+class TViewDataStates : public plot::IVisibilityStates {
  public:
   TViewDataStates() = default;
   TViewDataStates(const TViewDataStates& other)
-      : IVisibilityStates(), IEntityVisibility(), NodesShown(other.NodesShown), HiddenNodes(other.HiddenNodes) {
+      : IVisibilityStates(), NodesShown(other.NodesShown), HiddenNodes(other.HiddenNodes) {
     Visible[0] = other.Visible[0];
     Visible[1] = other.Visible[1];
   }
@@ -53,19 +52,28 @@ class TViewDataStates : public plot::IVisibilityStates, public IEntityVisibility
   runtime::TMulticastEvent<plot::TVisibilityStateChanged>* OnStateChanged() override { return &Changed; }
   void StepChanged(int step, int phase) override { Steps.push_back(step); }
 
-  bool IsVisible(const model::TStructure&) const override { return true; }
-  bool IsVisible(const model::TSoilElem&) const override { return true; }
-  bool IsVisible(const model::TStressPoint&) const override { return true; }
-  bool IsVisible(const model::TNode& node) const override { return NodesShown && !HiddenNodes.contains(&node); }
-  bool PassesFilter(const model::TStressPoint&) const override { return true; }
-  bool AreReactionForcesVisible() const override { return true; }
-
   bool Visible[2] = {true, true};
   bool NodesShown = true;
   std::set<const model::TNode*> HiddenNodes;
   std::vector<std::pair<plot::TGlobalEntityKind, std::string>> Calls;
   std::vector<int> Steps;
   runtime::TMulticastEvent<plot::TVisibilityStateChanged> Changed;
+};
+
+// States that also tell the view's builder which nodes are hidden.
+class TViewDataNodeStates : public TViewDataStates, public IEntityVisibility {
+ public:
+  TViewDataNodeStates() = default;
+  TViewDataNodeStates(const TViewDataNodeStates& other) : TViewDataStates(other), IEntityVisibility() {}
+  std::unique_ptr<plot::IVisibilityStates> Clone() const override {
+    return std::make_unique<TViewDataNodeStates>(*this);
+  }
+  bool IsVisible(const model::TStructure&) const override { return true; }
+  bool IsVisible(const model::TSoilElem&) const override { return true; }
+  bool IsVisible(const model::TStressPoint&) const override { return true; }
+  bool IsVisible(const model::TNode& node) const override { return NodesShown && !HiddenNodes.contains(&node); }
+  bool PassesFilter(const model::TStressPoint&) const override { return true; }
+  bool AreReactionForcesVisible() const override { return true; }
 };
 
 // Centre lines a test adds by hand.
@@ -155,6 +163,7 @@ class TModelViewFakeProject : public IModelViewProject {
     return reports::TFlagManager::Create<reports::TFlagManager>(5, false);
   }
   std::unique_ptr<plot::IVisibilityStates> CreateVisibilityStates() override {
+    if (StatesAnswerVisibility) return std::make_unique<TViewDataNodeStates>();
     return std::make_unique<TViewDataStates>();
   }
   const plot::IAnnotationNodeList& AnnotationNodes() const override { return Nodes; }
@@ -179,6 +188,7 @@ class TModelViewFakeProject : public IModelViewProject {
   std::string PhaseStep = "Phase_1 [Phase_1], Step 4";
   runtime::TMulticastEvent<TViewStepChanged> StepChanged;
   bool WithCenterLines = false;
+  bool StatesAnswerVisibility = false;
   TViewDataCenterLines* LastCenterLines = nullptr;
 };
 

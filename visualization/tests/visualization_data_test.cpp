@@ -214,6 +214,7 @@ class ViewDataVisibility : public ::testing::Test {
  protected:
   ViewDataVisibility() : FProject(false) {
     for (int i = 0; i < 3; ++i) FProject.Base.Model_.NodeList.Add(i, 0, 0);
+    FProject.StatesAnswerVisibility = true;
   }
   TModelViewFakeProject FProject;
 };
