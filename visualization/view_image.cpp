@@ -58,18 +58,24 @@ std::unique_ptr<plot::opengl::TOpenGLRenderer> CreatePictureRenderer(TVisualizat
   if (screen.PlotOutputSettings() != nullptr) output->Assign(*screen.PlotOutputSettings());
   output->BackgroundColorIndex = kPrintBackgroundSlot;
   renderer->SetPlotOutputSettings(std::move(output));
-  const auto* screenGL = dynamic_cast<const plot::opengl::TOpenGLRenderer*>(&screen);
-  if (view.Project().IsMaterialPointProject() && screenGL != nullptr && screenGL->MPMRenderer() != nullptr) {
-    std::unique_ptr<plot::opengl::TMPMRendererWrapper> points = screenGL->MPMRenderer()->Clone();
-    // Points keep their size relative to the plot, not to the screen.
-    if (primaryMonitorWidth >= 1) points->ScalePointSize(static_cast<double>(layout.PlotWidth) / primaryMonitorWidth);
-    renderer->SetMPMRenderer(std::move(points));
-  }
+  if (view.Project().IsMaterialPointProject())
+    if (std::unique_ptr<plot::opengl::TMPMRendererWrapper> points =
+            PictureMPMRenderer(screen, layout.PlotWidth, primaryMonitorWidth))
+      renderer->SetMPMRenderer(std::move(points));
   renderer->SetOutputObject(&target);
   return renderer;
 }
 
 }  // namespace
+
+std::unique_ptr<plot::opengl::TMPMRendererWrapper> PictureMPMRenderer(const plot::TRenderer& screen, int plotWidth,
+                                                                      int primaryMonitorWidth) {
+  const auto* screenGL = dynamic_cast<const plot::opengl::TOpenGLRenderer*>(&screen);
+  if (screenGL == nullptr || screenGL->MPMRenderer() == nullptr) return nullptr;
+  std::unique_ptr<plot::opengl::TMPMRendererWrapper> points = screenGL->MPMRenderer()->Clone();
+  if (primaryMonitorWidth >= 1) points->ScalePointSize(static_cast<double>(plotWidth) / primaryMonitorWidth);
+  return points;
+}
 
 TViewImageLayout LayoutViewImage(const plot::TCanvasRect& area, double scale, bool rulers, bool legend,
                                  int titleHeight) {

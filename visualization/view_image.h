@@ -10,9 +10,12 @@
 // supplies canvases over images, printers and the clipboard. Main thread
 // only: nothing may change the view's plot data while a picture is drawn.
 
+#include <memory>
 #include <string>
 
 #include "plot/draw_canvas.h"
+#include "plot/opengl/mpm_renderer_wrapper.h"
+#include "plot/renderer.h"
 #include "visualization/print_record.h"
 #include "visualization/visualization_data.h"
 
@@ -71,6 +74,14 @@ TViewImageLayout DrawViewPicture(TVisualizationData& view, plot::TDrawCanvas& ca
 TViewImageLayout DrawViewOnPage(TVisualizationData& view, plot::TDrawCanvas& canvas, int pageWidth, int pageHeight,
                                 int resolution, const TPrintRecord& record, const std::string& dateText,
                                 int primaryMonitorWidth = 0);
+
+// The material-point renderer of a picture: a copy of the one of the
+// view's renderer, its points scaled by plotWidth / primaryMonitorWidth
+// (kept as they are when that width is below 1), so that points keep their
+// size relative to the plot; null when the view's renderer draws no
+// material points.
+std::unique_ptr<plot::opengl::TMPMRendererWrapper> PictureMPMRenderer(const plot::TRenderer& screen, int plotWidth,
+                                                                      int primaryMonitorWidth);
 
 // The file name proposed for an exported picture: the description without
 // the characters StripSpecialChars removes, followed by ".PNG".
