@@ -47,6 +47,7 @@
 #include "runtime/translation.h"
 #include "runtime/version_info.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/plot_pictures.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ int RunMainWindow() {
   materials::RegisterSoilMaterialClass();
   materials::CreateOutputMaterialClient(true, false)->SetThermal(true);
   views::gui::RegisterModelViewForm();
+  views::gui::RegisterPlotPictures();
   app::TProjectViewFactory viewFactory;
   app::SetProjectViewFactory(&viewFactory);
   app::InstallTaskProgressWindow();

@@ -18,9 +18,18 @@
 
 #include <pugixml.hpp>
 
+#include "runtime/method.h"
+#include "runtime/multicast_event.h"
+
 namespace vrk::plot {
 
 enum class TTriState : std::uint8_t { sFalse, sMixed, sTrue };
+
+// The entities the program-wide display switches govern: the groups of all
+// nodes and of all stress points, every structure, the reaction forces.
+enum class TGlobalEntityKind : std::uint8_t { gekNodeGroups, gekStressPointGroups, gekStructures, gekReactionForces };
+
+using TVisibilityStateChanged = runtime::TMethod<>;
 
 // The visibility side of an entity state manager, entities addressed by
 // their position in the model's enumeration order.
@@ -39,6 +48,19 @@ class IVisibilityStates {
   virtual void EndUpdate(bool notify) = 0;
   // A new state manager on the same model with the same states.
   virtual std::unique_ptr<IVisibilityStates> Clone() const = 0;
+
+  // Every entity of the kind: marked shown in its automatic state (it then
+  // follows its activity), or shown or hidden by hand. Nothing for states
+  // without such entities.
+  virtual void SetAutomaticStateOf(TGlobalEntityKind kind, bool state) {}
+  virtual void SetVisibilityOf(TGlobalEntityKind kind, bool visible) {}
+  // Raised once when the outermost update bracket closes with "notify"
+  // after a state changed; null for states that never change.
+  virtual runtime::TMulticastEvent<TVisibilityStateChanged>* OnStateChanged() { return nullptr; }
+  // The project's step changes: the states move to the entities of the
+  // new phase, keeping what the user chose.
+  virtual void BeforeStepChange(int newStep, int newPhase) {}
+  virtual void StepChanged(int step, int phase) {}
 };
 
 class TVisibilityManager {
@@ -47,9 +69,7 @@ class TVisibilityManager {
   explicit TVisibilityManager(std::unique_ptr<IVisibilityStates> states) : FStates(std::move(states)) {}
 
   // A new manager with the same model and states.
-  std::unique_ptr<TVisibilityManager> Clone() const {
-    return std::make_unique<TVisibilityManager>(FStates->Clone());
-  }
+  std::unique_ptr<TVisibilityManager> Clone() const { return std::make_unique<TVisibilityManager>(FStates->Clone()); }
 
   // Adds "VisibilityManager" with one "Entity" per entity to "root".
   void SaveToXML(pugi::xml_node root) const;

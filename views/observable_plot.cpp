@@ -96,11 +96,32 @@ struct TObservablePlotKeys {
       ScaleFactorOfType("LogScaleFactor", "Logarithmic scale factor", plot::stLogManualScaling);
 };
 
+namespace {
+
+TObservablePlot::TPictureRendererFactory& PictureRendererFactory() {
+  static TObservablePlot::TPictureRendererFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+void TObservablePlot::SetPictureRendererFactory(TPictureRendererFactory factory) {
+  PictureRendererFactory() = std::move(factory);
+}
+
 TObservablePlot::TObservablePlot(objectmodel::TVrkObjectManager* manager, visualization::TVisualizationData* viewData,
-                                 TAvailablePlotTypes availablePlotTypes, model::TCalculationPhase* phase)
-    : TVrkObservableObject(manager), FViewData(viewData), FAvailablePlotTypes(std::move(availablePlotTypes)) {
+                                 TAvailablePlotTypes availablePlotTypes, model::TCalculationPhase* phase,
+                                 model::TContourType contourType, model::TStructureType structureType)
+    : TVrkObservableObject(manager),
+      FViewData(viewData),
+      FStructureType(structureType),
+      FInitialContourType(contourType == model::ctUndefined && viewData != nullptr
+                              ? viewData->DisplayManager().MainContourType()
+                              : contourType),
+      FAvailablePlotTypes(std::move(availablePlotTypes)) {
   if (FAvailablePlotTypes.Types.empty()) FAvailablePlotTypes.Types = {plot::ptNone};
   FPlotType = FAvailablePlotTypes.Default;
+  if (viewData != nullptr && PictureRendererFactory()) PictureRenderer = PictureRendererFactory()(*viewData);
   plot::TLegendData* legend = viewData != nullptr ? &viewData->DisplayManager().LegendData() : nullptr;
   reports::TFlagManager* flags = viewData != nullptr ? viewData->DisplayManager().FlagManager() : nullptr;
   FLegendSettings = objectmodel::VrkNew<TLegendSettings>(manager, legend);
@@ -112,6 +133,9 @@ TObservablePlot::TObservablePlot(objectmodel::TVrkObjectManager* manager, visual
 TObservablePlot::~TObservablePlot() { runtime::TMulticastEventManager::Unregister(this); }
 
 void TObservablePlot::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
+  list.Add(std::make_unique<objectmodel::TVrkIntrinsicPropertyDeclaration>(
+      "ResultType", visualization::TIPResultTypeValue::StaticClass(), objectmodel::TVrkIntrinsicPropertyConfig{},
+      "Result type"));
   std::vector<std::string> codes;
   for (int i = 0; i < plot::kPlotTypeCount; ++i) codes.push_back(PlotTypeCode(static_cast<plot::TPlotType>(i)));
   list.Add(std::make_unique<objectmodel::TIPEnumeration_DerivedExternalDeclaration>(
@@ -156,7 +180,15 @@ void TObservablePlot::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDec
 
 void TObservablePlot::InitializeNewObject() {
   TVrkObservableObject::InitializeNewObject();
+  visualization::TIPResultTypeValue& resultType = ResultType();
+  resultType.SetContourType(FInitialContourType);
+  resultType.SetStructureType(FStructureType);
+  resultType.SetFilterStructureType(FStructureType);
   RestrictPlotTypeValues();
+}
+
+visualization::TIPResultTypeValue& TObservablePlot::ResultType() const {
+  return dynamic_cast<visualization::TIPResultTypeValue&>(*GetIntrinsicPropertyByName("ResultType"));
 }
 
 void TObservablePlot::RestrictPlotTypeValues() {
@@ -179,19 +211,37 @@ void TObservablePlot::RestrictPlotTypeValues() {
 
 void TObservablePlot::SubObjectChanged(objectmodel::TRootObject* subObject) {
   if (FDisableEvents) return;
-  if (dynamic_cast<objectmodel::TIPEnumeration*>(subObject) != nullptr) FOnPlotTypeChanged.Notify()(FPlotType);
+  if (const auto* resultType = dynamic_cast<const visualization::TIPResultTypeValue*>(subObject)) {
+    // StateIndex is 0 for every quantity but the state parameters.
+    FOnResultTypeChanged.Notify()(plot::TPlotContourChangeInfo(resultType->ContourType(), resultType->StateIndex()));
+  } else if (dynamic_cast<objectmodel::TIPEnumeration*>(subObject) != nullptr) {
+    FOnPlotTypeChanged.Notify()(FPlotType);
+  }
 }
 
-void TObservablePlot::SetPlotTypeSilently(plot::TPlotType plotType) {
+void TObservablePlot::SetContourTypeSilently(model::TContourType contourType, TAvailablePlotTypes availablePlotTypes) {
   FDisableEvents = true;
   try {
-    dynamic_cast<objectmodel::TIPEnumeration&>(*GetIntrinsicPropertyByName("PlotType"))
-        .SetIntValue(static_cast<std::int32_t>(plotType));
+    ResultType().SetContourType(contourType);
+    SetAvailablePlotTypesSilently(std::move(availablePlotTypes));
   } catch (...) {
     FDisableEvents = false;
     throw;
   }
   FDisableEvents = false;
+}
+
+void TObservablePlot::SetPlotTypeSilently(plot::TPlotType plotType) {
+  const bool disabled = FDisableEvents;
+  FDisableEvents = true;
+  try {
+    dynamic_cast<objectmodel::TIPEnumeration&>(*GetIntrinsicPropertyByName("PlotType"))
+        .SetIntValue(static_cast<std::int32_t>(plotType));
+  } catch (...) {
+    FDisableEvents = disabled;
+    throw;
+  }
+  FDisableEvents = disabled;
 }
 
 void TObservablePlot::SetAvailablePlotTypesSilently(TAvailablePlotTypes availablePlotTypes) {

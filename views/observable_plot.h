@@ -1,12 +1,12 @@
 #pragma once
-// The scripting face of one plot view ("Plot"): its plot type, legend and
-// mesh settings, the switches of exported pictures and of the title,
-// legend, rulers and axes, and its camera. The opened project makes one per
-// plot view and couples it with the view's form through the multicast
-// events: a plot type set by a script is announced to the form
-// (OnPlotTypeChanged), a plot type the form chose comes in through
-// SetPlotTypeSilently and announces nothing back; camera operations
-// announce OnCameraChanged.
+// The scripting face of one plot view ("Plot"): its result type, plot type,
+// legend and mesh settings, the switches of exported pictures and of the
+// title, legend, rulers and axes, and its camera. The opened project makes
+// one per plot view and couples it with the view's form through the
+// multicast events: a result type or plot type set by a script is announced
+// to the form (OnResultTypeChanged, OnPlotTypeChanged), what the form chose
+// comes in through SetContourTypeSilently and SetPlotTypeSilently and
+// announces nothing back; camera operations announce OnCameraChanged.
 //
 // The view data is borrowed and must outlive the plot. Main thread only.
 
@@ -28,6 +28,7 @@
 #include "views/legend_settings.h"
 #include "views/mesh_settings.h"
 #include "views/plot_image_export.h"
+#include "visualization/result_type_tree.h"
 #include "visualization/visualization_data.h"
 
 namespace vrk::views {
@@ -49,13 +50,19 @@ inline constexpr double kResetViewAngle2 = -0.2 * 3.14159265358979323846;
 class TObservablePlot : public objectmodel::TVrkObservableObject {
   VRK_CLASS(TObservablePlot, .typeName = "Plot")
  public:
+  using TResultTypeChanged = runtime::TMethod<const plot::TPlotContourChangeInfo&>;
   using TPlotTypeChanged = runtime::TMethod<plot::TPlotType>;
   using TCameraChanged = runtime::TMethod<TObservablePlot*>;
 
   // An empty available set offers ptNone alone. "phase" (may be null) is
-  // the plot's phase; its last step becomes the plot's step.
+  // the plot's phase; its last step becomes the plot's step. The result
+  // type starts as "contourType" (ctUndefined: the main quantity of the
+  // view's report) of "structureType", the plot type as the available
+  // types' default.
   TObservablePlot(objectmodel::TVrkObjectManager* manager, visualization::TVisualizationData* viewData,
-                  TAvailablePlotTypes availablePlotTypes, model::TCalculationPhase* phase = nullptr);
+                  TAvailablePlotTypes availablePlotTypes, model::TCalculationPhase* phase = nullptr,
+                  model::TContourType contourType = model::ctUndefined,
+                  model::TStructureType structureType = model::fsSoil);
   explicit TObservablePlot(objectmodel::TVrkObjectManager* manager)
       : TObservablePlot(manager, nullptr, TAvailablePlotTypes{}) {}
   ~TObservablePlot() override;
@@ -63,6 +70,12 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
   visualization::TVisualizationData* ViewData() const { return FViewData; }
   const TAvailablePlotTypes& AvailablePlotTypes() const { return FAvailablePlotTypes; }
   plot::TPlotType PlotType() const { return FPlotType; }
+  model::TStructureType StructureType() const { return FStructureType; }
+  model::TContourType InitialContourType() const { return FInitialContourType; }
+  // The "ResultType" property: the quantity the plot shows. Copying a value
+  // of the result-type tree into it (AssignContents) announces the change.
+  visualization::TIPResultTypeValue& ResultType() const;
+  runtime::TMulticastEvent<TResultTypeChanged>& OnResultTypeChanged() { return FOnResultTypeChanged; }
   TLegendSettings* LegendSettings() const { return FLegendSettings.get(); }
   TMeshSettings* MeshSettings() const { return FMeshSettings.get(); }
   runtime::TMulticastEvent<TPlotTypeChanged>& OnPlotTypeChanged() { return FOnPlotTypeChanged; }
@@ -88,6 +101,10 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
   using TPictureRenderer =
       std::function<std::optional<std::string>(const visualization::TPrintRecord& record, int width, int height)>;
   TPictureRenderer PictureRenderer;
+  // Makes the picture renderer of every plot of a view created from now on
+  // (the view side sets it once at start-up; empty: plots draw nothing).
+  using TPictureRendererFactory = std::function<TPictureRenderer(visualization::TVisualizationData& view)>;
+  static void SetPictureRendererFactory(TPictureRendererFactory factory);
   // Writes a picture of the view to "path" (see ExportImageFile: false,
   // with an earlier file untouched, for a size outside 1 to
   // kMaxExportImageSide, a failed drawing or a path that cannot be
@@ -100,6 +117,9 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
 
   // The form's way in: no announcement.
   void SetPlotTypeSilently(plot::TPlotType plotType);
+  // The form switched to another quantity (state index 0) that offers
+  // "availablePlotTypes" (see SetAvailablePlotTypesSilently).
+  void SetContourTypeSilently(model::TContourType contourType, TAvailablePlotTypes availablePlotTypes);
   // The form switched the result: the plot types it offers replace the
   // available ones; a current plot type it does not offer becomes its
   // default. No announcement.
@@ -131,7 +151,8 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
 
  protected:
   void InitializeNewObject() override;
-  // A change of the plot type by a script is announced to the form.
+  // A change of the result type or the plot type by a script is announced
+  // to the form.
   void SubObjectChanged(objectmodel::TRootObject* subObject) override;
 
  private:
@@ -147,6 +168,8 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
   void CheckPhaseBehavior() const;
 
   visualization::TVisualizationData* FViewData;
+  model::TStructureType FStructureType;
+  model::TContourType FInitialContourType;
   TAvailablePlotTypes FAvailablePlotTypes;
   model::TCalculationStep* FStep = nullptr;
   model::TCalculationPhase* FPhase = nullptr;
@@ -155,6 +178,7 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
   objectmodel::TVrkOwned<TLegendSettings> FLegendSettings;
   objectmodel::TVrkOwned<TMeshSettings> FMeshSettings;
   bool FDisableEvents = false;
+  runtime::TMulticastEvent<TResultTypeChanged> FOnResultTypeChanged;
   runtime::TMulticastEvent<TPlotTypeChanged> FOnPlotTypeChanged;
   runtime::TMulticastEvent<TCameraChanged> FOnCameraChanged;
 };

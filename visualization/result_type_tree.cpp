@@ -4,6 +4,7 @@
 
 #include "model/definitions/model_components.h"
 #include "objectmodel/derived_property.h"
+#include "objectmodel/errors.h"
 #include "objectmodel/names.h"
 #include "objectmodel/object_manager.h"
 #include "runtime/text_utils.h"
@@ -101,13 +102,18 @@ void TIPResultTypeValue::SetStateIndex(std::int32_t value) {
 }
 
 void TIPResultTypeValue::AssignContents(const TVrkObject& source) {
-  TVrkIntrinsicProperty::AssignContents(source);
-  if (const auto* other = dynamic_cast<const TIPResultTypeValue*>(&source)) {
-    FContourType = other->FContourType;
-    FStructureType = other->FStructureType;
-    FStateIndex = other->FStateIndex;
-    Changed();
-  }
+  // Only the quantity travels: a writable result type (a plot's) stays
+  // writable, with its own caption, after it took a read-only value of the
+  // tree.
+  const auto* other = dynamic_cast<const TIPResultTypeValue*>(&source);
+  if (other == nullptr)
+    throw objectmodel::EIntrinsicPropertyAssignError(objectmodel::VrkFormat(
+        "Cannot assign a %s to the property %s", source.ClassType().ClassName().c_str(), GetName().c_str()));
+  CheckOwnerNotReadOnly();
+  FContourType = other->FContourType;
+  FStructureType = other->FStructureType;
+  FStateIndex = other->FStateIndex;
+  Changed();
 }
 
 bool TIPResultTypeValue::SaveValue(objectmodel::TVarRec& value) const {

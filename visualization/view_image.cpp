@@ -37,6 +37,7 @@ objectmodel::TRasterImage RasterOf(const plot::opengl::TBitmapOutput& bitmap) {
 // into "target" at the plot size.
 std::unique_ptr<plot::opengl::TOpenGLRenderer> CreatePictureRenderer(TVisualizationData& view,
                                                                      const TViewImageLayout& layout, int resolution,
+                                                                     int primaryMonitorWidth,
                                                                      plot::opengl::TBitmapOutput& target) {
   plot::TRenderer& screen = view.Renderer();
   std::unique_ptr<plot::opengl::TOpenGLRenderer> renderer = plot::opengl::CreateRendererInstance(
@@ -57,11 +58,24 @@ std::unique_ptr<plot::opengl::TOpenGLRenderer> CreatePictureRenderer(TVisualizat
   if (screen.PlotOutputSettings() != nullptr) output->Assign(*screen.PlotOutputSettings());
   output->BackgroundColorIndex = kPrintBackgroundSlot;
   renderer->SetPlotOutputSettings(std::move(output));
+  if (view.Project().IsMaterialPointProject())
+    if (std::unique_ptr<plot::opengl::TMPMRendererWrapper> points =
+            PictureMPMRenderer(screen, layout.PlotWidth, primaryMonitorWidth))
+      renderer->SetMPMRenderer(std::move(points));
   renderer->SetOutputObject(&target);
   return renderer;
 }
 
 }  // namespace
+
+std::unique_ptr<plot::opengl::TMPMRendererWrapper> PictureMPMRenderer(const plot::TRenderer& screen, int plotWidth,
+                                                                      int primaryMonitorWidth) {
+  const auto* screenGL = dynamic_cast<const plot::opengl::TOpenGLRenderer*>(&screen);
+  if (screenGL == nullptr || screenGL->MPMRenderer() == nullptr) return nullptr;
+  std::unique_ptr<plot::opengl::TMPMRendererWrapper> points = screenGL->MPMRenderer()->Clone();
+  if (primaryMonitorWidth >= 1) points->ScalePointSize(static_cast<double>(plotWidth) / primaryMonitorWidth);
+  return points;
+}
 
 TViewImageLayout LayoutViewImage(const plot::TCanvasRect& area, double scale, bool rulers, bool legend,
                                  int titleHeight) {
@@ -83,7 +97,8 @@ TViewImageLayout LayoutViewImage(const plot::TCanvasRect& area, double scale, bo
 }
 
 TViewImageLayout DrawPlotToCanvas(TVisualizationData& view, plot::TDrawCanvas& canvas, const plot::TCanvasRect& area,
-                                  int resolution, double scale, bool printTitle, bool printLegend, bool printRulers) {
+                                  int resolution, double scale, bool printTitle, bool printLegend, bool printRulers,
+                                  int primaryMonitorWidth) {
   if (view.Visualization() != nullptr) view.Visualization()->DrawPlot();
   TDisplayManager& display = view.DisplayManager();
   const bool legend = printLegend && display.CanDisplayLegend();
@@ -104,7 +119,8 @@ TViewImageLayout DrawPlotToCanvas(TVisualizationData& view, plot::TDrawCanvas& c
   // An empty target cannot be rendered; a small one is rendered and left
   // out below.
   if (layout.PlotWidth > 0 && layout.PlotHeight > 0) {
-    std::unique_ptr<plot::opengl::TOpenGLRenderer> renderer = CreatePictureRenderer(view, layout, resolution, bitmap);
+    std::unique_ptr<plot::opengl::TOpenGLRenderer> renderer =
+        CreatePictureRenderer(view, layout, resolution, primaryMonitorWidth, bitmap);
     renderer->Render();
     renderedCamera = renderer->PlotWorld()->Clone();
   } else {
@@ -136,7 +152,8 @@ TViewImageLayout DrawPlotToCanvas(TVisualizationData& view, plot::TDrawCanvas& c
 namespace {
 
 TViewImageLayout DrawInFrame(TVisualizationData& view, plot::TDrawCanvas& canvas, int width, int height, int resolution,
-                             double scale, const TPrintRecord& record, const std::string& dateText) {
+                             double scale, const TPrintRecord& record, const std::string& dateText,
+                             int primaryMonitorWidth) {
   plot::TVrkPlotFrame frame(view.Project().PlotFrameData());
   // True-colour targets have no palette.
   constexpr int kTrueColorDepth = -1;
@@ -145,20 +162,23 @@ TViewImageLayout DrawInFrame(TVisualizationData& view, plot::TDrawCanvas& canvas
   frame.DoDrawCompanyLogo = record.PrintCompanyLogo;
   const plot::TCanvasRect area = frame.DrawFrame(record.PrintFrame ? plot::ftPlotFrame : plot::ftDefaultPlotFrame);
   return DrawPlotToCanvas(view, canvas, area, resolution, scale, record.PrintTitle, record.PrintLegend,
-                          record.PrintRulers);
+                          record.PrintRulers, primaryMonitorWidth);
 }
 
 }  // namespace
 
 TViewImageLayout DrawViewPicture(TVisualizationData& view, plot::TDrawCanvas& canvas, int width, int height,
-                                 const TPrintRecord& record, double screenPixelsPerInch, const std::string& dateText) {
+                                 const TPrintRecord& record, double screenPixelsPerInch, const std::string& dateText,
+                                 int primaryMonitorWidth) {
   const double scale = screenPixelsPerInch > 0 ? record.FontScaling / screenPixelsPerInch : 1.0;
-  return DrawInFrame(view, canvas, width, height, record.FontScaling, scale, record, dateText);
+  return DrawInFrame(view, canvas, width, height, record.FontScaling, scale, record, dateText, primaryMonitorWidth);
 }
 
 TViewImageLayout DrawViewOnPage(TVisualizationData& view, plot::TDrawCanvas& canvas, int pageWidth, int pageHeight,
-                                int resolution, const TPrintRecord& record, const std::string& dateText) {
-  return DrawInFrame(view, canvas, pageWidth, pageHeight, resolution, resolution / 96.0, record, dateText);
+                                int resolution, const TPrintRecord& record, const std::string& dateText,
+                                int primaryMonitorWidth) {
+  return DrawInFrame(view, canvas, pageWidth, pageHeight, resolution, resolution / 96.0, record, dateText,
+                     primaryMonitorWidth);
 }
 
 std::string ExportFileNameProposal(const std::string& description) {

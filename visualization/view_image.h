@@ -10,9 +10,12 @@
 // supplies canvases over images, printers and the clipboard. Main thread
 // only: nothing may change the view's plot data while a picture is drawn.
 
+#include <memory>
 #include <string>
 
 #include "plot/draw_canvas.h"
+#include "plot/opengl/mpm_renderer_wrapper.h"
+#include "plot/renderer.h"
 #include "visualization/print_record.h"
 #include "visualization/visualization_data.h"
 
@@ -49,9 +52,13 @@ TViewImageLayout LayoutViewImage(const plot::TCanvasRect& area, double scale, bo
 // legend and rulers in "area" (frame sense, see LayoutViewImage) on the
 // canvas. "resolution" is the pixels per inch of fonts, "scale" the band
 // scale. A plot of 10 pixels or less either way is not copied: the picture
-// is frame, title, legend and rulers alone. Returns the layout used.
+// is frame, title, legend and rulers alone. The material points of a
+// material-point project are drawn by a copy of the view's point renderer
+// whose points grow by the plot width over "primaryMonitorWidth" (kept as
+// they are when that is below 1). Returns the layout used.
 TViewImageLayout DrawPlotToCanvas(TVisualizationData& view, plot::TDrawCanvas& canvas, const plot::TCanvasRect& area,
-                                  int resolution, double scale, bool printTitle, bool printLegend, bool printRulers);
+                                  int resolution, double scale, bool printTitle, bool printLegend, bool printRulers,
+                                  int primaryMonitorWidth = 0);
 
 // The steps every picture takes on a canvas of width x height pixels whose
 // pixels per inch are the record's FontScaling: the project's plot frame
@@ -59,12 +66,22 @@ TViewImageLayout DrawPlotToCanvas(TVisualizationData& view, plot::TDrawCanvas& c
 // FontScaling / screenPixelsPerInch. "dateText" is the date the frame
 // shows.
 TViewImageLayout DrawViewPicture(TVisualizationData& view, plot::TDrawCanvas& canvas, int width, int height,
-                                 const TPrintRecord& record, double screenPixelsPerInch, const std::string& dateText);
+                                 const TPrintRecord& record, double screenPixelsPerInch, const std::string& dateText,
+                                 int primaryMonitorWidth = 0);
 
 // The same on a printer page: fonts and bands follow the printer's
 // resolution (scale resolution / 96).
 TViewImageLayout DrawViewOnPage(TVisualizationData& view, plot::TDrawCanvas& canvas, int pageWidth, int pageHeight,
-                                int resolution, const TPrintRecord& record, const std::string& dateText);
+                                int resolution, const TPrintRecord& record, const std::string& dateText,
+                                int primaryMonitorWidth = 0);
+
+// The material-point renderer of a picture: a copy of the one of the
+// view's renderer, its points scaled by plotWidth / primaryMonitorWidth
+// (kept as they are when that width is below 1), so that points keep their
+// size relative to the plot; null when the view's renderer draws no
+// material points.
+std::unique_ptr<plot::opengl::TMPMRendererWrapper> PictureMPMRenderer(const plot::TRenderer& screen, int plotWidth,
+                                                                      int primaryMonitorWidth);
 
 // The file name proposed for an exported picture: the description without
 // the characters StripSpecialChars removes, followed by ".PNG".

@@ -1,10 +1,12 @@
 #include "visualization/visualization_data.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "model/definitions/contour_type_classes.h"
 #include "plot/opengl/opengl_renderer_2d.h"
 #include "runtime/multicast_event.h"
+#include "visualization/global_settings.h"
 
 namespace vrk::visualization {
 
@@ -35,12 +37,53 @@ void GivePlasticPointColors(plot::TTitleDrawer& drawer, const plot::TColorManage
 
 }  // namespace
 
+// The view's visibility states as the builder asks them, else the
+// project's answers, else everything visible.
+class TVisualizationData::TViewEntityVisibility final : public IEntityVisibility {
+ public:
+  explicit TViewEntityVisibility(const TVisualizationData& view) : FView(view) {}
+  bool IsVisible(const model::TStructure& structure) const override {
+    const IEntityVisibility* source = Source();
+    return source == nullptr || source->IsVisible(structure);
+  }
+  bool IsVisible(const model::TSoilElem& soilElem) const override {
+    const IEntityVisibility* source = Source();
+    return source == nullptr || source->IsVisible(soilElem);
+  }
+  bool IsVisible(const model::TStressPoint& stressPoint) const override {
+    const IEntityVisibility* source = Source();
+    return source == nullptr || source->IsVisible(stressPoint);
+  }
+  bool IsVisible(const model::TNode& node) const override {
+    const IEntityVisibility* source = Source();
+    return source == nullptr || source->IsVisible(node);
+  }
+  bool PassesFilter(const model::TStressPoint& stressPoint) const override {
+    const IEntityVisibility* source = Source();
+    return source == nullptr || source->PassesFilter(stressPoint);
+  }
+  bool AreReactionForcesVisible() const override {
+    const IEntityVisibility* source = Source();
+    return source == nullptr || source->AreReactionForcesVisible();
+  }
+
+ private:
+  const IEntityVisibility* Source() const {
+    return FView.FStatesVisibility != nullptr ? FView.FStatesVisibility : FView.FProject->EntityVisibility();
+  }
+  const TVisualizationData& FView;
+};
+
+const IEntityVisibility& TVisualizationData::EntityVisibility() const { return *FEntityVisibility; }
+
 TVisualizationData::TVisualizationData(IViewDataProject& project, const TDisplayManager* displayManager,
                                        const reports::TReportInformation* displayType)
-    : TVisualizationDataBase(&project), FProject(project) {
+    : TVisualizationDataBase(&project), FProject(&project) {
   runtime::TMulticastEventManager::Register(this);
   try {
-    FVisibilityManager = std::make_unique<plot::TVisibilityManager>(project.CreateVisibilityStates());
+    FEntityVisibility = std::make_unique<TViewEntityVisibility>(*this);
+    SetVisibilityManager(std::make_unique<plot::TVisibilityManager>(project.CreateVisibilityStates()));
+    AttachProjectEvents();
     FTitleDrawer = std::make_unique<plot::TTitleDrawer>();
     GivePlasticPointColors(*FTitleDrawer, project.ColorManager());
     FRulerDrawer = std::make_unique<plot::TRulerDrawer>();
@@ -53,7 +96,20 @@ TVisualizationData::TVisualizationData(IViewDataProject& project, const TDisplay
     }
     FDisplayManager->OnMinMaxChanged().AddHandler(TDisplayChangedEvent::Bind<&TVisualizationData::MinMaxChanged>(this));
     FLegendDrawer = std::make_unique<plot::TLegendDrawer>(FDisplayManager->LegendData());
+    FCenterLines = project.CreateCenterLines();
+    if (!FCenterLines) FCenterLines = std::make_unique<TNoViewCenterLines>();
+    FCenterLines->OnCenterLineAdded().AddHandler(
+        TViewCenterLineAdded::Bind<&TVisualizationData::CenterLineAdded>(this));
     RecreatePlotDataAndWorld();
+    plot::IVisibilityStates& states = FVisibilityManager->States();
+    states.BeginUpdate();
+    try {
+      ApplyGlobalSettings();
+    } catch (...) {
+      states.EndUpdate(true);
+      throw;
+    }
+    states.EndUpdate(true);
   } catch (...) {
     runtime::TMulticastEventManager::Unregister(this);
     throw;
@@ -68,11 +124,90 @@ TVisualizationData::~TVisualizationData() {
   runtime::TMulticastEventManager::Unregister(this);
 }
 
+void TVisualizationData::SetVisibilityManager(std::unique_ptr<plot::TVisibilityManager> value) {
+  // The handler on the old states goes with them.
+  FVisibilityManager = std::move(value);
+  FStatesVisibility = dynamic_cast<const IEntityVisibility*>(&FVisibilityManager->States());
+  if (runtime::TMulticastEvent<plot::TVisibilityStateChanged>* changed = FVisibilityManager->States().OnStateChanged())
+    changed->AddHandler(plot::TVisibilityStateChanged::Bind<&TVisualizationData::VisibleSelectionChanged>(this));
+}
+
+void TVisualizationData::AttachProjectEvents() {
+  if (auto* event = FProject->OnStepChanged())
+    event->AddHandler(TViewStepChanged::Bind<&TVisualizationData::ProjectStepChanged>(this));
+  if (auto* event = FProject->OnBeforeStepChange())
+    event->AddHandler(TViewStepChanged::Bind<&TVisualizationData::ProjectBeforeStepChange>(this));
+}
+
+void TVisualizationData::DetachProjectEvents() {
+  const auto stepChanged = TViewStepChanged::Bind<&TVisualizationData::ProjectStepChanged>(this);
+  const auto beforeStepChange = TViewStepChanged::Bind<&TVisualizationData::ProjectBeforeStepChange>(this);
+  if (auto* event = FProject->OnStepChanged(); event != nullptr && event->HasHandler(stepChanged))
+    event->RemoveHandler(stepChanged);
+  if (auto* event = FProject->OnBeforeStepChange(); event != nullptr && event->HasHandler(beforeStepChange))
+    event->RemoveHandler(beforeStepChange);
+}
+
+void TVisualizationData::ProjectBeforeStepChange(int newStep, int newPhase) {
+  FVisibilityManager->States().BeforeStepChange(newStep, newPhase);
+}
+
+void TVisualizationData::ProjectStepChanged(int step, int phase) {
+  FVisibilityManager->States().StepChanged(step, phase);
+  if (FProject->IsMaterialPointProject()) UpdateMPMVisualization();
+}
+
+void TVisualizationData::UpdateMPMVisualization() {
+  if (auto* renderer = dynamic_cast<plot::opengl::TOpenGLRenderer*>(FRenderer.get()))
+    renderer->SetupMPMVisualization(FProject->MPMResults());
+}
+
+void TVisualizationData::ApplyGlobalSettings() {
+  const TGlobalSettings& settings = TGlobalSettings::Instance();
+  plot::IVisibilityStates& states = FVisibilityManager->States();
+  // Shown entities follow their activity; hidden ones are hidden by hand.
+  const auto showOrHide = [&states](plot::TGlobalEntityKind kind, bool shown) {
+    if (shown)
+      states.SetAutomaticStateOf(kind, true);
+    else
+      states.SetVisibilityOf(kind, false);
+  };
+  showOrHide(plot::TGlobalEntityKind::gekNodeGroups, settings.DisplayNodes());
+  showOrHide(plot::TGlobalEntityKind::gekStressPointGroups, settings.DisplayStressPoints());
+  if (settings.DisplayDisabledStructures())
+    states.SetVisibilityOf(plot::TGlobalEntityKind::gekStructures, true);
+  else
+    states.SetAutomaticStateOf(plot::TGlobalEntityKind::gekStructures, true);
+  if (FProject->HasReactionForces())
+    showOrHide(plot::TGlobalEntityKind::gekReactionForces, settings.DisplayReactionForces());
+}
+
+void TVisualizationData::VisibleSelectionChanged() {
+  if (FVisualization) FVisualization->Initialize();
+}
+
+void TVisualizationData::CenterLineAdded(IViewCenterLine* centerLine) {
+  ReInitialize();
+  FSFCenterLineAdded.Notify()(this, centerLine);
+}
+
+void TVisualizationData::SwitchProjectManager(IVisualizationProject* projectManager) {
+  auto* project = dynamic_cast<IViewDataProject*>(projectManager);
+  if (project == nullptr) throw std::invalid_argument("A plot view can only move to the project of a plot view");
+  // The old project's step events no longer reach this view.
+  DetachProjectEvents();
+  TVisualizationDataBase::SwitchProjectManager(project);
+  FProject = project;
+  if (FVisualization) FVisualization->SwitchProject(*project);
+  project->AdoptVisibilityStates(FVisibilityManager->States());
+  AttachProjectEvents();
+}
+
 void TVisualizationData::RecreatePlotDataAndWorld() {
   // The renderer holds the parts replaced below.
   FRenderer.reset();
   FPlotData = std::make_unique<plot::TPlotData>();
-  if (FProject.Is3D())
+  if (FProject->Is3D())
     FPlotWorld = std::make_unique<plot::TPlotWorldGimbleLockZTop>();
   else
     FPlotWorld = std::make_unique<plot::TPlotWorld2D>();
@@ -88,10 +223,12 @@ void TVisualizationData::RecreatePlotDataAndWorld() {
 void TVisualizationData::CreateRenderer() {
   FRenderer.reset();
   // The renderers only read the colour table.
-  auto* colors = const_cast<plot::TColorManager*>(&FProject.ColorManager());
-  FRenderer = plot::opengl::CreateRendererInstance(FProject.Is3D(), colors,
-                                                   FVisualization ? &FVisualization->VisualizationItems() : nullptr,
-                                                   FProject.RenderSettings());
+  auto* colors = const_cast<plot::TColorManager*>(&FProject->ColorManager());
+  std::unique_ptr<plot::opengl::TOpenGLRenderer> renderer = plot::opengl::CreateRendererInstance(
+      FProject->Is3D(), colors, FVisualization ? &FVisualization->VisualizationItems() : nullptr,
+      FProject->RenderSettings());
+  if (FProject->IsMaterialPointProject()) renderer->SetupMPMVisualization(FProject->MPMResults());
+  FRenderer = std::move(renderer);
   FRenderer->SetPlotData(FPlotData.get());
   FRenderer->SetPlotWorld(FPlotWorld.get());
   FRenderer->SetPlotOutputSettings(FPlotOutputSettings.get());
@@ -114,7 +251,7 @@ void TVisualizationData::SetVisualization(std::unique_ptr<TVisualizationBase> va
 
 void TVisualizationData::Initialize() {
   DoInitialize();
-  FDisplayManager->SetMeshDiagonal(FProject.Model().MeshDiag());
+  FDisplayManager->SetMeshDiagonal(FProject->Model().MeshDiag());
   UpdateTitle();
   if (FVisualization) FVisualization->Initialize();
 }
@@ -126,7 +263,7 @@ void TVisualizationData::ReInitialize() {
 }
 
 std::string TVisualizationData::GetUnitText() const {
-  return FProject.UnitText(FDisplayManager->MainContourType(), FDisplayManager->StateParameterIndex());
+  return FProject->UnitText(FDisplayManager->MainContourType(), FDisplayManager->StateParameterIndex());
 }
 
 std::string TVisualizationData::GetScaleAndStepText() const {
@@ -137,9 +274,9 @@ std::string TVisualizationData::GetScaleAndStepText() const {
   input.ScaleFactor = FDisplayManager->ScaleFactors().GetScaleFactor(group);
   input.ScalingType = FDisplayManager->ScaleFactors().GetScalingType(group);
   input.IsDisplacement = model::IsDisplacementContourType(input.MainContourType);
-  input.StepTimeText = FProject.FormattedStepTime();
+  input.StepTimeText = FProject->FormattedStepTime();
   input.Animation = FAnimation;
-  input.StepNumber = FProject.CurrentStepNumber();
+  input.StepNumber = FProject->CurrentStepNumber();
   return visualization::GetScaleAndStepText(input);
 }
 
@@ -153,7 +290,7 @@ TTitleTextArray TVisualizationData::DetermineTitleText() {
     for (int flag : kPlasticPointFlags) plastic = plastic || flags->IsGeometryFlagSet(flag);
   FTitleDrawer->IsPlasticPointsTitle = plastic;
   if (plastic) {
-    GivePlasticPointColors(*FTitleDrawer, FProject.ColorManager());
+    GivePlasticPointColors(*FTitleDrawer, FProject->ColorManager());
     const auto set = [flags](int flag) { return flags->IsGeometryFlagSet(flag); };
     FTitleDrawer->PaintFailurePoint = set(40) || set(76);
     FTitleDrawer->PaintCap = set(42) || set(78);
@@ -172,8 +309,8 @@ TTitleTextArray TVisualizationData::DetermineTitleText() {
 void TVisualizationData::UpdateTitle() { FTitleDrawer->SetTitleText(DetermineTitleText()); }
 
 void TVisualizationData::UpdateModelExtents() {
-  FPlotOutputSettings->SmallestElement = FProject.SmallestElement();
-  FPlotWorld->SetMeshDiag(FProject.Model().MeshDiag());
+  FPlotOutputSettings->SmallestElement = FProject->SmallestElement();
+  FPlotWorld->SetMeshDiag(FProject->Model().MeshDiag());
 }
 
 void TVisualizationData::MinMaxChanged() {
@@ -188,11 +325,11 @@ void TVisualizationData::SaveToXML(pugi::xml_node root) const {
   FPlotWorld->SaveToXML(root);
   FVisibilityManager->SaveToXML(root);
   plot::TPlotAnnotationListPersister::SaveToXML(*FLocalPlotAnnotations, root, "PlotAnnotations");
-  root.append_child("CenterLines");
+  FCenterLines->SaveToXML(root);
 }
 
 void TVisualizationData::LoadFromXML(const pugi::xml_node& root) {
-  FDisplayManager->LoadFromXML(root, FProject.ReportCatalogue());
+  FDisplayManager->LoadFromXML(root, FProject->ReportCatalogue());
   FPlotWorld->LoadFromXML(root);
   FVisibilityManager->LoadFromXML(root);
   // The persister empties the list before it looks for the element: a view
@@ -200,15 +337,16 @@ void TVisualizationData::LoadFromXML(const pugi::xml_node& root) {
   const pugi::xml_node annotations =
       root.find_node([](const pugi::xml_node& node) { return std::string_view(node.name()) == "PlotAnnotations"; });
   if (annotations)
-    plot::TPlotAnnotationListPersister::LoadFromXML(*FLocalPlotAnnotations, root, FProject.AnnotationNodes(),
+    plot::TPlotAnnotationListPersister::LoadFromXML(*FLocalPlotAnnotations, root, FProject->AnnotationNodes(),
                                                     "PlotAnnotations");
+  FCenterLines->LoadFromXML(root);
 }
 
 std::unique_ptr<TVisualizationDataBase> TVisualizationData::Clone() const {
   std::unique_ptr<TVisualizationData> copy = CreateCopy();
-  CopyDisplayState(*FDisplayManager, *copy->FDisplayManager, FProject.ReportCatalogue());
+  CopyDisplayState(*FDisplayManager, *copy->FDisplayManager, FProject->ReportCatalogue());
   copy->FPlotWorld->Assign(*FPlotWorld);
-  copy->FVisibilityManager = FVisibilityManager->Clone();
+  copy->SetVisibilityManager(FVisibilityManager->Clone());
   copy->FLocalPlotAnnotations->Assign(*FLocalPlotAnnotations);
   copy->FAnimation = false;
   copy->UpdateModelExtents();

@@ -7,8 +7,7 @@
 //
 // The view node holds, in this order, "DisplayManager", "PlotWorld",
 // "VisibilityManager", "PlotAnnotations" and "CenterLines" (the view's
-// structural-force centre lines; written empty while this view data keeps
-// none). Reading looks for each element below the node and leaves the part
+// structural-force centre lines, IViewCenterLines). Reading looks for each element below the node and leaves the part
 // whose element is missing as it was made; a "DisplayManager" that names a
 // report the catalogue does not have raises EDisplayManagerError.
 //
@@ -16,7 +15,12 @@
 // the renderer (a 3D or 2D OpenGL renderer over the view's plot data and
 // camera), the output settings, and the title, legend and ruler drawers.
 // A change of the legend range (the display manager's OnMinMaxChanged)
-// refreshes the legend parameters, the title and the model extents.
+// refreshes the legend parameters, the title and the model extents; a
+// change of the view's visibility states rebuilds the plot; a centre line
+// added to the view re-initialises it. A new view starts with the
+// program-wide display switches (TGlobalSettings) applied to its
+// visibility states, which also tell the view's builder what is hidden
+// when they can (IEntityVisibility), else the project does.
 //
 // The opened project (IViewDataProject) is borrowed and must outlive the
 // view data. Main thread only.
@@ -37,12 +41,20 @@
 #include "reports/flag_manager.h"
 #include "reports/report_information.h"
 #include "visualization/display_manager.h"
+#include "visualization/view_center_lines.h"
 #include "visualization/view_title.h"
 #include "visualization/visualization_base.h"
 #include "visualization/visualization_data_base.h"
 #include "visualization/visualization_sources.h"
 
+namespace vrk::plot::opengl {
+class IMPMResults;
+}
+
 namespace vrk::visualization {
+
+// A step change of the project: step and phase.
+using TViewStepChanged = runtime::TMethod<int, int>;
 
 // What a plot view's data needs of its opened project besides what the
 // builders read.
@@ -73,10 +85,26 @@ class IViewDataProject : public IVisualizationProject {
   virtual std::int32_t CurrentStepNumber() const { return 0; }
   // The size of the smallest element of the mesh.
   virtual double SmallestElement() const { return 0; }
+  // The project's step changes (after and before); null when the project
+  // announces none.
+  virtual runtime::TMulticastEvent<TViewStepChanged>* OnStepChanged() { return nullptr; }
+  virtual runtime::TMulticastEvent<TViewStepChanged>* OnBeforeStepChange() { return nullptr; }
+  // Points the visibility states of a view that moves to this project at
+  // the project's entity model, keeping their states.
+  virtual void AdoptVisibilityStates(plot::IVisibilityStates& states) {}
+  // The structural-force centre lines of a new view; null: none.
+  virtual std::unique_ptr<IViewCenterLines> CreateCenterLines() { return nullptr; }
+  // The material points of the current step (material-point projects);
+  // null when there are none.
+  virtual plot::opengl::IMPMResults* MPMResults() { return nullptr; }
 };
 
 class TVisualizationData : public TVisualizationDataBase {
  public:
+  // Raised after a centre line was added to the view: the view and the
+  // line.
+  using TCenterLineAddedEvent = runtime::TMethod<TVisualizationData*, IViewCenterLine*>;
+
   // "displayManager" is the display state of another view that the new
   // view takes over (null for none); "displayType" the wished report (null
   // for the kind's default). Subclasses call CreateVisualization in their
@@ -85,7 +113,7 @@ class TVisualizationData : public TVisualizationDataBase {
                      const reports::TReportInformation* displayType);
   ~TVisualizationData() override;
 
-  IViewDataProject& Project() const { return FProject; }
+  IViewDataProject& Project() const { return *FProject; }
   TVisualizationBase* Visualization() const { return FVisualization.get(); }
   TDisplayManager& DisplayManager() const { return *FDisplayManager; }
   plot::TVisibilityManager& VisibilityManager() const { return *FVisibilityManager; }
@@ -97,10 +125,16 @@ class TVisualizationData : public TVisualizationDataBase {
   plot::TTitleDrawer& TitleDrawer() const { return *FTitleDrawer; }
   plot::TLegendDrawer& LegendDrawer() const { return *FLegendDrawer; }
   plot::TRulerDrawer& RulerDrawer() const { return *FRulerDrawer; }
+  IViewCenterLines& CenterLines() const { return *FCenterLines; }
+  runtime::TMulticastEvent<TCenterLineAddedEvent>& StructuralForcesCenterLineAdded() { return FSFCenterLineAdded; }
+  // What the view's builder asks of entity visibility: the view's
+  // visibility states when they answer it, else the project's (a view data
+  // keeps this object for its lifetime, whatever states it holds).
+  const IEntityVisibility& EntityVisibility() const;
   bool Animation() const { return FAnimation; }
   void SetAnimation(bool value) { FAnimation = value; }
 
-  bool GetIs3D() const override { return FProject.Is3D(); }
+  bool GetIs3D() const override { return FProject->Is3D(); }
   void Initialize() override;
   void ReInitialize() override;
   void SaveToXML(pugi::xml_node root) const override;
@@ -108,6 +142,24 @@ class TVisualizationData : public TVisualizationDataBase {
   // A view data of the same kind with this one's display state, camera,
   // visibilities and annotations.
   std::unique_ptr<TVisualizationDataBase> Clone() const override;
+  // Moves the view to another opened project (a view-data project;
+  // std::invalid_argument otherwise): builder, visibility states and step
+  // events follow it.
+  void SwitchProjectManager(IVisualizationProject* projectManager) override;
+
+  // The program-wide display switches on the visibility states: nodes and
+  // stress points shown (following activity) or hidden, disabled
+  // structures shown by hand or following their activity, and the
+  // reaction forces when the project has them.
+  void ApplyGlobalSettings();
+  // The visibility states changed: the builder starts anew.
+  void VisibleSelectionChanged();
+  // A centre line joined the view: ReInitialize, then
+  // StructuralForcesCenterLineAdded.
+  void CenterLineAdded(IViewCenterLine* centerLine);
+  // Material-point projects: the renderer takes the material points of the
+  // current step.
+  void UpdateMPMVisualization();
 
   // Replaces the builder (freeing the old one) and hands it this view's
   // plot data, camera and annotations.
@@ -143,11 +195,25 @@ class TVisualizationData : public TVisualizationDataBase {
   virtual void DoReInitialize() {}
 
  private:
-  // A renderer of the project's dimension over this view's scene, camera
-  // and output settings, with the builder's items.
-  void CreateRenderer();
+  class TViewEntityVisibility;
 
-  IViewDataProject& FProject;
+  // A renderer of the project's dimension over this view's scene, camera
+  // and output settings, with the builder's items (and the material points
+  // of material-point projects).
+  void CreateRenderer();
+  void SetVisibilityManager(std::unique_ptr<plot::TVisibilityManager> value);
+  void AttachProjectEvents();
+  void DetachProjectEvents();
+  void ProjectStepChanged(int step, int phase);
+  void ProjectBeforeStepChange(int newStep, int newPhase);
+
+  IViewDataProject* FProject;
+  std::unique_ptr<TViewEntityVisibility> FEntityVisibility;
+  // The visibility states as the builder asks them; null when they cannot
+  // answer.
+  const IEntityVisibility* FStatesVisibility = nullptr;
+  std::unique_ptr<IViewCenterLines> FCenterLines;
+  runtime::TMulticastEvent<TCenterLineAddedEvent> FSFCenterLineAdded;
   std::unique_ptr<TVisualizationBase> FVisualization;
   std::unique_ptr<TDisplayManager> FDisplayManager;
   std::unique_ptr<plot::TPlotAnnotationList> FLocalPlotAnnotations;

@@ -29,7 +29,7 @@ const reports::TReportInformation* ModelViewReport(const IModelViewProject& proj
 
 TVisualizationDataModel::TVisualizationDataModel(IModelViewProject& project, const TDisplayManager* displayManager,
                                                  const reports::TReportInformation* displayType)
-    : TVisualizationData(project, displayManager, ModelViewReport(project, displayType)), FModelProject(project) {
+    : TVisualizationData(project, displayManager, ModelViewReport(project, displayType)), FModelProject(&project) {
   CreateVisualization();
 }
 
@@ -37,8 +37,8 @@ TVisualizationDataModel::TVisualizationDataModel(IVisualizationProject* project)
     : TVisualizationDataModel(ModelViewProjectOf(project), nullptr, nullptr) {}
 
 std::string TVisualizationDataModel::GetDescription() const {
-  const std::string callType = FModelProject.CallTypeName();
-  const std::string phaseStep = FModelProject.PhaseStepDescription();
+  const std::string callType = FModelProject->CallTypeName();
+  const std::string phaseStep = FModelProject->PhaseStepDescription();
   const reports::TReportInformation* report = DisplayManager().DisplayType();
   const std::string title = report != nullptr ? report->Description() : std::string();
   if (phaseStep.empty()) return callType + ", " + title;
@@ -46,18 +46,25 @@ std::string TVisualizationDataModel::GetDescription() const {
 }
 
 void TVisualizationDataModel::CreateVisualization() {
-  if (FModelProject.Is3D())
-    SetVisualization(std::make_unique<TVisualizationModel3D>(DisplayManager(), FModelProject,
-                                                             FModelProject.EntityVisibility(),
-                                                             FModelProject.Model3DResults()));
+  if (FModelProject->Is3D())
+    SetVisualization(std::make_unique<TVisualizationModel3D>(DisplayManager(), *FModelProject, &EntityVisibility(),
+                                                             FModelProject->Model3DResults()));
   else
-    SetVisualization(std::make_unique<TVisualizationModel2D>(DisplayManager(), FModelProject,
-                                                             FModelProject.EntityVisibility(),
-                                                             FModelProject.Model2DResults()));
+    SetVisualization(std::make_unique<TVisualizationModel2D>(DisplayManager(), *FModelProject, &EntityVisibility(),
+                                                             FModelProject->Model2DResults()));
+}
+
+void TVisualizationDataModel::SwitchProjectManager(IVisualizationProject* projectManager) {
+  IModelViewProject& project = ModelViewProjectOf(projectManager);
+  TVisualizationData::SwitchProjectManager(&project);
+  FModelProject = &project;
+  // The builders keep the results of their project: a new one reads the
+  // new project's.
+  CreateVisualization();
 }
 
 std::unique_ptr<TVisualizationData> TVisualizationDataModel::CreateCopy() const {
-  return std::make_unique<TVisualizationDataModel>(FModelProject, &DisplayManager(), nullptr);
+  return std::make_unique<TVisualizationDataModel>(*FModelProject, &DisplayManager(), nullptr);
 }
 
 void RegisterModelViewKind() { TVisualizationDataManager::Register<TVisualizationDataModel>(kModelViewKind); }

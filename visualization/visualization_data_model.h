@@ -39,17 +39,20 @@ class TVisualizationDataModel : public TVisualizationData {
   // model view project (std::invalid_argument otherwise).
   explicit TVisualizationDataModel(IVisualizationProject* project);
 
-  IModelViewProject& ModelProject() const { return FModelProject; }
+  IModelViewProject& ModelProject() const { return *FModelProject; }
   // "<call type>, <phase and step>, <report>", without the phase and step
   // when there is none.
   std::string GetDescription() const override;
+  // Another model-view project (std::invalid_argument otherwise); the view
+  // gets a new builder over it.
+  void SwitchProjectManager(IVisualizationProject* projectManager) override;
 
  protected:
   void CreateVisualization() override;
   std::unique_ptr<TVisualizationData> CreateCopy() const override;
 
  private:
-  IModelViewProject& FModelProject;
+  IModelViewProject* FModelProject;
 };
 
 // Registers TVisualizationDataModel as view kind 1 with the view-kind

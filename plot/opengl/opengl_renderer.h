@@ -60,8 +60,7 @@ class TOpenGLRenderer : public TRenderer {
   // "renderSettings" null: the renderer owns default settings. "support"
   // must outlive the renderer.
   TOpenGLRenderer(TColorManager* colorManager, const std::vector<TVisualizationItem*>* visualizationItems,
-                  TOpenGLRenderSettings* renderSettings = nullptr,
-                  const TOpenGLSupport& support = GetOpenGLSupport());
+                  TOpenGLRenderSettings* renderSettings = nullptr, const TOpenGLSupport& support = GetOpenGLSupport());
   ~TOpenGLRenderer() override;
 
   // Binds an output (not owned; it must outlive the binding). The same
@@ -111,6 +110,12 @@ class TOpenGLRenderer : public TRenderer {
                         double legendMin, double legendMax, double arrowScale);
   void SetVisibleClustersForMPMRenderer(const std::vector<TMPMClusterColor>& clusters);
   TMPMRendererWrapper* MPMRenderer() const { return FMPMRenderer.get(); }
+  // Draws the material points with "wrapper" (a copy of another renderer's,
+  // for a second rendering of the same view) over its results.
+  void SetMPMRenderer(std::unique_ptr<TMPMRendererWrapper> wrapper) {
+    FMPMRenderer = std::move(wrapper);
+    FMPMResults = FMPMRenderer ? FMPMRenderer->Results() : nullptr;
+  }
 
   void ClearLayer(TPlotRecLayer layer) override;
   void ClearItem(TVisualizationItem* item) override;

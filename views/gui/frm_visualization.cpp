@@ -14,6 +14,7 @@
 #include "views/mousemodes/scanline_modes.h"
 #include "views/mousemodes/zoom_modes.h"
 #include "views/output_view_list.h"
+#include "views/plot_result_type.h"
 #include "views/view_factory.h"
 #include "visualization/gui/view_output.h"
 #include "visualization/visualization_base.h"
@@ -74,6 +75,13 @@ std::optional<std::string> TFrmVisualization::PlotToGraphic(const visualization:
   auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData());
   if (view == nullptr) return std::nullopt;
   return visualization::gui::PlotToPng(*view, record, visualization::kViewImageWidth, visualization::kViewImageHeight);
+}
+
+void TFrmVisualization::UpdateContourType(const plot::TPlotContourChangeInfo& info) {
+  auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData());
+  if (view == nullptr) return;
+  ShowPlotContourType(*view, info);
+  Invalidate(true);
 }
 
 void TFrmVisualization::SetDefaultManipulator() { FManipulatorList.ActivateDefault(); }

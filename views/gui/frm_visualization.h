@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "objectmodel/observer.h"
+#include "plot/plot_types.h"
 #include "views/gui/frm_mdi_view_base.h"
 #include "views/gui/plot_panel.h"
 #include "views/model_view_keys.h"
@@ -71,6 +72,10 @@ class TFrmVisualization : public TFrmMDIViewBase {
   std::optional<std::string> PlotToGraphic(const visualization::TPrintRecord& record) override;
   bool IsPrinting() const override { return FPrinting; }
   std::function<QPrinter*()> Printer;
+
+  // A result type a script gave the view's plot: the view shows that
+  // quantity and is drawn anew.
+  void UpdateContourType(const plot::TPlotContourChangeInfo& info);
 
   void SetRenderData(plot::TRenderer* renderer, plot::TPlotData* plotData, plot::TPlotWorld* plotWorld);
   TPlot& Plot() const { return *FPlot; }

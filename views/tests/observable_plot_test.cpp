@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "model/definitions/data_model_texts.h"
 #include "model/phases/phase_data.h"
 #include "results/buffers/smoothing_type.h"
+#include "views/plot_result_type.h"
 #include "visualization/tests/model_view_fake_project.h"
 
 namespace vrk::views {
@@ -332,6 +334,125 @@ TEST_F(ObservablePlot, ViewNeedsA3DCamera) {
     EXPECT_EQ(std::string(error.what()), "View requires gimbal lock plot world.");
   }
   EXPECT_EQ(FListener.CameraChanges, 0);
+}
+
+// ---- result type ----
+
+// Shows what the plot announces in its view, as the view's form does, and
+// counts the announcements.
+class TResultTypeForm {
+ public:
+  explicit TResultTypeForm(visualization::TVisualizationData& view) : FView(view) {
+    runtime::TMulticastEventManager::Register(this);
+  }
+  ~TResultTypeForm() { runtime::TMulticastEventManager::Unregister(this); }
+  void ResultTypeChanged(const plot::TPlotContourChangeInfo& info) {
+    Heard.emplace_back(info.FContourType, info.FStateParameterIndex);
+    ShowPlotContourType(FView, info);
+  }
+  std::vector<std::pair<model::TContourType, int>> Heard;
+
+ private:
+  visualization::TVisualizationData& FView;
+};
+
+class ObservablePlotResultType : public ObservablePlot {
+ protected:
+  ObservablePlotResultType() : FForm(FView), FTree(MakeTree(FManager)) {
+    // An image report of the total displacements and one of the state
+    // parameters, after the fixture's two.
+    for (const auto& [id, contourType] : {std::pair{100, model::ctUtot}, std::pair{101, model::ctStateParameter}}) {
+      auto report = std::make_unique<reports::TReportInformation>();
+      report->SetID(id);
+      report->SetOutputType(reports::otImage);
+      report->SetScalarContour(0, contourType);
+      FProject.Catalogue.Add(std::move(report));
+    }
+  }
+  // The result-type tree of a 2D project whose soil offers two quantities.
+  static objectmodel::TVrkOwned<visualization::TResultTypes> MakeTree(objectmodel::TVrkObjectManager& manager) {
+    model::InitializeDataModelTexts();
+    const visualization::TContourOfStructure pairs[] = {{model::fsSoil, model::ctUtot},
+                                                        {model::fsSoil, model::ctSigxxE}};
+    const visualization::TResultTypeMapper mapper(pairs);
+    return visualization::TResultTypes::CreateHierarchy("ResultTypes", &manager, nullptr, mapper, false);
+  }
+  visualization::TIPResultTypeValue& TreeValue(const char* name) {
+    return dynamic_cast<visualization::TIPResultTypeValue&>(*FTree->GetSubObjectByIdentifier(name));
+  }
+  objectmodel::TVrkOwned<TObservablePlot> MakeCoupledPlot() {
+    auto plot = MakePlot({{plot::ptShadings, plot::ptContourLines}, plot::ptShadings});
+    plot->OnResultTypeChanged().AddHandler(
+        TObservablePlot::TResultTypeChanged::Bind<&TResultTypeForm::ResultTypeChanged>(&FForm));
+    return plot;
+  }
+  TResultTypeForm FForm;
+  objectmodel::TVrkOwned<visualization::TResultTypes> FTree;
+};
+
+TEST_F(ObservablePlotResultType, StartsWithTheViewsQuantity) {
+  auto plot = MakeCoupledPlot();
+  visualization::TIPResultTypeValue& resultType = plot->ResultType();
+  EXPECT_EQ(resultType.Caption(), "Result type");
+  EXPECT_FALSE(resultType.ReadOnly());
+  EXPECT_EQ(resultType.ContourType(), FView.DisplayManager().MainContourType());
+  EXPECT_EQ(resultType.StructureType(), model::fsSoil);
+  auto given = objectmodel::VrkNew<TObservablePlot>(&FManager, &FView, TAvailablePlotTypes{}, nullptr, model::ctUx,
+                                                    model::fsPlate);
+  EXPECT_EQ(given->ResultType().ContourType(), model::ctUx);
+  EXPECT_EQ(given->ResultType().StructureType(), model::fsPlate);
+}
+
+TEST_F(ObservablePlotResultType, AScriptedResultTypeSwitchesTheViewsReportOnce) {
+  auto plot = MakeCoupledPlot();
+  ASSERT_EQ(FView.DisplayManager().DisplayType()->ID(), 41);
+  plot->ResultType().Assign(TreeValue("Soil.Utot"));
+  EXPECT_EQ(FForm.Heard, (std::vector<std::pair<model::TContourType, int>>{{model::ctUtot, 0}}));
+  EXPECT_EQ(FView.DisplayManager().DisplayType()->ID(), 100);
+  EXPECT_EQ(FView.DisplayManager().MainContourType(), model::ctUtot);
+  // The plot's property keeps its own access and caption, so a script can
+  // set it again; the plot-type listener heard nothing.
+  EXPECT_FALSE(plot->ResultType().ReadOnly());
+  EXPECT_EQ(plot->ResultType().Caption(), "Result type");
+  EXPECT_TRUE(FListener.PlotTypes.empty());
+
+  // A state parameter carries its index to the view.
+  visualization::TIPResultTypeValue& parameter = TreeValue("Soil.SigxxE");
+  parameter.SetStateIndex(3);
+  plot->ResultType().Assign(parameter);
+  ASSERT_EQ(FForm.Heard.size(), 2u);
+  EXPECT_EQ(FForm.Heard[1], std::make_pair(model::ctStateParameter, 3));
+  EXPECT_EQ(FView.DisplayManager().DisplayType()->ID(), 101);
+  EXPECT_EQ(FView.DisplayManager().StateParameterIndex(), 3);
+  EXPECT_EQ(plot->ResultType().StructureType(), model::fsSoil);
+
+  // A quantity no image report shows falls back on the connectivity plot.
+  parameter.SetContourType(model::ctUy);
+  plot->ResultType().Assign(parameter);
+  EXPECT_EQ(FView.DisplayManager().DisplayType()->ID(), 278);
+  EXPECT_EQ(FView.DisplayManager().StateParameterIndex(), 0);
+}
+
+TEST_F(ObservablePlotResultType, TheFormsResultTypeIsTakenSilently) {
+  auto plot = MakeCoupledPlot();
+  plot->SetPlotTypeSilently(plot::ptContourLines);
+  plot->SetContourTypeSilently(model::ctUx, {{plot::ptNodeArrows, plot::ptShadings}, plot::ptNodeArrows});
+  EXPECT_EQ(plot->ResultType().ContourType(), model::ctUx);
+  EXPECT_EQ(plot->ResultType().StateIndex(), 0);
+  EXPECT_EQ(plot->PlotType(), plot::ptNodeArrows);
+  EXPECT_TRUE(FForm.Heard.empty());
+  EXPECT_TRUE(FListener.PlotTypes.empty());
+  // The view was not touched.
+  EXPECT_EQ(FView.DisplayManager().DisplayType()->ID(), 41);
+  // Announcements work again afterwards.
+  plot->ResultType().Assign(TreeValue("Soil.Utot"));
+  EXPECT_EQ(FForm.Heard.size(), 1u);
+}
+
+TEST_F(ObservablePlotResultType, OnlyAResultTypeCanBeAssigned) {
+  auto plot = MakeCoupledPlot();
+  EXPECT_THROW(plot->ResultType().Assign(PlotTypeOf(*plot)), objectmodel::EIntrinsicPropertyAssignError);
+  EXPECT_TRUE(FForm.Heard.empty());
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ QImage DrawPicture(TVisualizationData& view, QImage image, const TPrintRecord& r
   QPainter painter(&image);
   {
     plot::gui::TQPainterCanvas canvas(painter);
-    DrawViewPicture(view, canvas, image.width(), image.height(), record, ScreenPixelsPerInch(), DateText());
+    DrawViewPicture(view, canvas, image.width(), image.height(), record, ScreenPixelsPerInch(), DateText(),
+                    PrimaryMonitorWidth());
   }
   painter.end();
   return image;
@@ -65,6 +66,11 @@ void PrintAsBitmap(TVisualizationData& view, QPainter& painter, int pageWidth, i
 }
 
 }  // namespace
+
+int PrimaryMonitorWidth() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->geometry().width() : 0;
+}
 
 double ScreenPixelsPerInch() {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -109,7 +115,7 @@ void PrintToPrinter(TVisualizationData& view, QPrinter& printer, const TPrintRec
       PrintAsBitmap(view, painter, page.width(), page.height(), record);
     } else {
       plot::gui::TQPainterCanvas canvas(painter);
-      DrawViewOnPage(view, canvas, page.width(), page.height(), resolution, record, DateText());
+      DrawViewOnPage(view, canvas, page.width(), page.height(), resolution, record, DateText(), PrimaryMonitorWidth());
     }
   } catch (const std::bad_alloc&) {
     runtime::ShowErrorMessage(

@@ -24,6 +24,9 @@ namespace vrk::visualization::gui {
 // The primary screen's logical pixels per inch (96 without a screen): the
 // picture bands are scaled by FontScaling over this.
 double ScreenPixelsPerInch();
+// The width of the primary screen in pixels; 0 without one. Material
+// points of pictures are scaled by the picture's plot width over it.
+int PrimaryMonitorWidth();
 
 // A white 32-bit image with the view's picture.
 QImage PlotToBitmap(TVisualizationData& view, int width, int height, const TPrintRecord& record);

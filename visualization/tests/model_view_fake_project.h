@@ -5,16 +5,26 @@
 // entities whose visibility a view keeps, and results that answer nothing.
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "visualization/tests/model_2d_fixture.h"
 #include "visualization/visualization_data_model.h"
 
 namespace vrk::visualization::viewdata_test {
 
-// Two leaves under one group, as an entity model enumerates them.
+// Two leaves under one group, as an entity model enumerates them; the
+// node group follows the program-wide switches.
 class TViewDataStates : public plot::IVisibilityStates {
  public:
+  TViewDataStates() = default;
+  TViewDataStates(const TViewDataStates& other)
+      : IVisibilityStates(), NodesShown(other.NodesShown), HiddenNodes(other.HiddenNodes) {
+    Visible[0] = other.Visible[0];
+    Visible[1] = other.Visible[1];
+  }
   int EntityCount() const override { return 3; }
   std::string EntityName(int entity) const override {
     static const char* const names[] = {"Soil", "Soil_1", "Plate_1"};
@@ -30,10 +40,54 @@ class TViewDataStates : public plot::IVisibilityStates {
   }
   void BeginUpdate() override {}
   void EndUpdate(bool) override {}
-  std::unique_ptr<plot::IVisibilityStates> Clone() const override {
-    return std::make_unique<TViewDataStates>(*this);
+  std::unique_ptr<plot::IVisibilityStates> Clone() const override { return std::make_unique<TViewDataStates>(*this); }
+  void SetAutomaticStateOf(plot::TGlobalEntityKind kind, bool state) override {
+    Calls.emplace_back(kind, state ? "automatic" : "not automatic");
+    if (kind == plot::TGlobalEntityKind::gekNodeGroups) NodesShown = state;
   }
+  void SetVisibilityOf(plot::TGlobalEntityKind kind, bool visible) override {
+    Calls.emplace_back(kind, visible ? "shown" : "hidden");
+    if (kind == plot::TGlobalEntityKind::gekNodeGroups) NodesShown = visible;
+  }
+  runtime::TMulticastEvent<plot::TVisibilityStateChanged>* OnStateChanged() override { return &Changed; }
+  void StepChanged(int step, int phase) override { Steps.push_back(step); }
+
   bool Visible[2] = {true, true};
+  bool NodesShown = true;
+  std::set<const model::TNode*> HiddenNodes;
+  std::vector<std::pair<plot::TGlobalEntityKind, std::string>> Calls;
+  std::vector<int> Steps;
+  runtime::TMulticastEvent<plot::TVisibilityStateChanged> Changed;
+};
+
+// States that also tell the view's builder which nodes are hidden.
+class TViewDataNodeStates : public TViewDataStates, public IEntityVisibility {
+ public:
+  TViewDataNodeStates() = default;
+  TViewDataNodeStates(const TViewDataNodeStates& other) : TViewDataStates(other), IEntityVisibility() {}
+  std::unique_ptr<plot::IVisibilityStates> Clone() const override {
+    return std::make_unique<TViewDataNodeStates>(*this);
+  }
+  bool IsVisible(const model::TStructure&) const override { return true; }
+  bool IsVisible(const model::TSoilElem&) const override { return true; }
+  bool IsVisible(const model::TStressPoint&) const override { return true; }
+  bool IsVisible(const model::TNode& node) const override { return NodesShown && !HiddenNodes.contains(&node); }
+  bool PassesFilter(const model::TStressPoint&) const override { return true; }
+  bool AreReactionForcesVisible() const override { return true; }
+};
+
+// Centre lines a test adds by hand.
+class TViewDataCenterLines : public IViewCenterLines {
+ public:
+  runtime::TMulticastEvent<TViewCenterLineAdded>& OnCenterLineAdded() override { return Added; }
+  void SaveToXML(pugi::xml_node root) const override {
+    root.append_child("CenterLines").append_attribute("Count") = Count;
+  }
+  void LoadFromXML(const pugi::xml_node& root) override {
+    if (pugi::xml_node lines = root.child("CenterLines")) Count = lines.attribute("Count").as_int();
+  }
+  runtime::TMulticastEvent<TViewCenterLineAdded> Added;
+  int Count = 0;
 };
 
 class TViewDataNodes : public plot::IAnnotationNodeList {
@@ -63,9 +117,7 @@ class TViewData3DResults : public IModel3DResults {
     return {};
   }
   double GetNodeContourTypeData(model::TContourType, const model::TNode&) override { return 0; }
-  geometry::TVrkPointRec GetSoilNodeContourTypeVector(model::TContourType, const model::TNode&) override {
-    return {};
-  }
+  geometry::TVrkPointRec GetSoilNodeContourTypeVector(model::TContourType, const model::TNode&) override { return {}; }
   double GetStructureNodeContourTypeData(model::TContourType, const model::TStructure&, const model::TNode&,
                                          std::int32_t) override {
     return 0;
@@ -111,9 +163,17 @@ class TModelViewFakeProject : public IModelViewProject {
     return reports::TFlagManager::Create<reports::TFlagManager>(5, false);
   }
   std::unique_ptr<plot::IVisibilityStates> CreateVisibilityStates() override {
+    if (StatesAnswerVisibility) return std::make_unique<TViewDataNodeStates>();
     return std::make_unique<TViewDataStates>();
   }
   const plot::IAnnotationNodeList& AnnotationNodes() const override { return Nodes; }
+  runtime::TMulticastEvent<TViewStepChanged>* OnStepChanged() override { return &StepChanged; }
+  std::unique_ptr<IViewCenterLines> CreateCenterLines() override {
+    if (!WithCenterLines) return nullptr;
+    auto lines = std::make_unique<TViewDataCenterLines>();
+    LastCenterLines = lines.get();
+    return lines;
+  }
   IModel2DResults& Model2DResults() override { return Results2D; }
   IModel3DResults& Model3DResults() override { return Results3D; }
   std::string CallTypeName() const override { return "Calculation results"; }
@@ -126,6 +186,10 @@ class TModelViewFakeProject : public IModelViewProject {
   model2d_test::TFake2DResults Results2D;
   TViewData3DResults Results3D;
   std::string PhaseStep = "Phase_1 [Phase_1], Step 4";
+  runtime::TMulticastEvent<TViewStepChanged> StepChanged;
+  bool WithCenterLines = false;
+  bool StatesAnswerVisibility = false;
+  TViewDataCenterLines* LastCenterLines = nullptr;
 };
 
 }  // namespace vrk::visualization::viewdata_test

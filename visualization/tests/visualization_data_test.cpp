@@ -7,11 +7,13 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plot/opengl/opengl_renderer_2d.h"
 #include "test_support/numpy_check.h"
 #include "test_support/requirements.h"
+#include "visualization/global_settings.h"
 #include "visualization/tests/model_view_fake_project.h"
 #include "visualization/visualization_data_manager.h"
 #include "visualization/visualization_model_3d.h"
@@ -20,6 +22,7 @@ namespace vrk::visualization {
 namespace {
 
 using viewdata_test::TModelViewFakeProject;
+using viewdata_test::TViewDataCenterLines;
 using viewdata_test::TViewDataStates;
 
 std::string ViewNode(const TVisualizationData& data) {
@@ -179,6 +182,167 @@ TEST(VisualizationDataModel, AnEmptyModelViewNeedsAModelViewProject) {
   base_test::TFakeProject plain(*folder.Registry);
   EXPECT_THROW(TVisualizationDataModel{&plain}, std::invalid_argument);
   EXPECT_THROW(TVisualizationDataModel{nullptr}, std::invalid_argument);
+}
+
+// ---- visibility, global switches, centre lines and moving projects ----
+
+// The program-wide switches a new view starts with; read from the store
+// again afterwards.
+class TGlobalSwitches {
+ public:
+  TGlobalSwitches(bool nodes, bool stressPoints, bool disabledStructures, bool reactionForces) {
+    TGlobalSettings& settings = TGlobalSettings::Instance();
+    settings.SetDisplayNodes(nodes);
+    settings.SetDisplayStressPoints(stressPoints);
+    settings.SetDisplayDisabledStructures(disabledStructures);
+    settings.SetDisplayReactionForces(reactionForces);
+  }
+  ~TGlobalSwitches() { TGlobalSettings::ResetInstance(); }
+};
+
+int DrawnNodes(TVisualizationData& view) {
+  view.Visualization()->DrawPlot();
+  const plot::TPlotRecNodeCollection* nodes = view.PlotData().PlotRecNodeCollection();
+  return nodes != nullptr ? nodes->Count() : 0;
+}
+
+TViewDataStates& MutableStatesOf(TVisualizationData& data) {
+  return static_cast<TViewDataStates&>(data.VisibilityManager().States());
+}
+
+class ViewDataVisibility : public ::testing::Test {
+ protected:
+  ViewDataVisibility() : FProject(false) {
+    for (int i = 0; i < 3; ++i) FProject.Base.Model_.NodeList.Add(i, 0, 0);
+    FProject.StatesAnswerVisibility = true;
+  }
+  TModelViewFakeProject FProject;
+};
+
+TEST_F(ViewDataVisibility, GlobalSwitchesDecideWhatANewViewDraws) {
+  using K = plot::TGlobalEntityKind;
+  struct TCase {
+    bool Nodes, StressPoints, DisabledStructures, ReactionForces, ProjectHasReactionForces;
+    std::vector<std::pair<K, std::string>> Calls;
+    int DrawnNodes;
+  };
+  const TCase cases[] = {
+      {true,
+       false,
+       false,
+       false,
+       false,
+       {{K::gekNodeGroups, "automatic"}, {K::gekStressPointGroups, "hidden"}, {K::gekStructures, "automatic"}},
+       3},
+      {false,
+       true,
+       true,
+       true,
+       true,
+       {{K::gekNodeGroups, "hidden"},
+        {K::gekStressPointGroups, "automatic"},
+        {K::gekStructures, "shown"},
+        {K::gekReactionForces, "automatic"}},
+       0},
+      {true,
+       true,
+       false,
+       false,
+       true,
+       {{K::gekNodeGroups, "automatic"},
+        {K::gekStressPointGroups, "automatic"},
+        {K::gekStructures, "automatic"},
+        {K::gekReactionForces, "hidden"}},
+       3},
+  };
+  for (const TCase& c : cases) {
+    TGlobalSwitches switches(c.Nodes, c.StressPoints, c.DisabledStructures, c.ReactionForces);
+    FProject.Base.ReactionForces = c.ProjectHasReactionForces;
+    TVisualizationDataModel view(FProject, nullptr, nullptr);
+    EXPECT_EQ(StatesOf(view).Calls, c.Calls) << c.Nodes << c.StressPoints;
+    view.Initialize();
+    EXPECT_EQ(DrawnNodes(view), c.DrawnNodes) << c.Nodes;
+  }
+}
+
+TEST_F(ViewDataVisibility, AChangeOfTheVisibilityStatesRebuildsThePlot) {
+  TGlobalSwitches switches(true, false, false, false);
+  TVisualizationDataModel view(FProject, nullptr, nullptr);
+  view.Initialize();
+  ASSERT_EQ(DrawnNodes(view), 3);
+  TViewDataStates& states = MutableStatesOf(view);
+  states.HiddenNodes.insert(&FProject.Base.Model_.NodeList[0]);
+  // Nothing asked for a new plot yet.
+  EXPECT_EQ(DrawnNodes(view), 3);
+  states.Changed.Notify()();
+  EXPECT_EQ(DrawnNodes(view), 2);
+
+  // A copy of the view listens to its own states.
+  std::unique_ptr<TVisualizationDataBase> copy = view.Clone();
+  auto& copied = dynamic_cast<TVisualizationData&>(*copy);
+  copied.Initialize();
+  EXPECT_EQ(DrawnNodes(copied), 2);
+  MutableStatesOf(copied).HiddenNodes.clear();
+  MutableStatesOf(copied).Changed.Notify()();
+  EXPECT_EQ(DrawnNodes(copied), 3);
+  EXPECT_EQ(DrawnNodes(view), 2);
+}
+
+// Hears the centre lines a view announces.
+class TCenterLineListener {
+ public:
+  TCenterLineListener() { runtime::TMulticastEventManager::Register(this); }
+  ~TCenterLineListener() { runtime::TMulticastEventManager::Unregister(this); }
+  void Added(TVisualizationData* view, IViewCenterLine* line) { Heard.emplace_back(view, line); }
+  std::vector<std::pair<TVisualizationData*, IViewCenterLine*>> Heard;
+};
+
+TEST_F(ViewDataVisibility, AnAddedCentreLineIsAnnouncedWithTheViewAndStoredInTheViewNode) {
+  FProject.WithCenterLines = true;
+  TVisualizationDataModel view(FProject, nullptr, nullptr);
+  TViewDataCenterLines* lines = FProject.LastCenterLines;
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(&view.CenterLines(), lines);
+  TCenterLineListener listener;
+  view.StructuralForcesCenterLineAdded().AddHandler(
+      TVisualizationData::TCenterLineAddedEvent::Bind<&TCenterLineListener::Added>(&listener));
+  IViewCenterLine line;
+  lines->Added.Notify()(&line);
+  ASSERT_EQ(listener.Heard.size(), 1u);
+  EXPECT_EQ(listener.Heard[0].first, &view);
+  EXPECT_EQ(listener.Heard[0].second, &line);
+
+  lines->Count = 2;
+  const std::string xml = ViewNode(view);
+  EXPECT_NE(xml.find("<CenterLines Count=\"2\""), std::string::npos) << xml;
+  lines->Count = 0;
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string(xml.c_str()));
+  view.LoadFromXML(document.child("VisualizationData"));
+  EXPECT_EQ(lines->Count, 2);
+
+  // Without centre lines of the project the element stays empty.
+  FProject.WithCenterLines = false;
+  TVisualizationDataModel plain(FProject, nullptr, nullptr);
+  EXPECT_NE(ViewNode(plain).find("<CenterLines />"), std::string::npos);
+}
+
+TEST_F(ViewDataVisibility, AViewMovedToAnotherProjectFollowsThatProjectsSteps) {
+  TModelViewFakeProject other(false);
+  TVisualizationDataModel view(FProject, nullptr, nullptr);
+  FProject.StepChanged.Notify()(5, 1);
+  EXPECT_EQ(StatesOf(view).Steps, std::vector<int>{5});
+  view.SwitchProjectManager(&other);
+  EXPECT_EQ(&view.Project(), &other);
+  EXPECT_EQ(view.ProjectManager(), &other);
+  EXPECT_EQ(&view.Visualization()->ProjectManager(), &other);
+  FProject.StepChanged.Notify()(7, 1);
+  other.StepChanged.Notify()(8, 2);
+  EXPECT_EQ(StatesOf(view).Steps, (std::vector<int>{5, 8}));
+  base_test::TRegistryFolder folder("viewdata_move");
+  base_test::TFakeProject plain(*folder.Registry);
+  EXPECT_THROW(view.SwitchProjectManager(&plain), std::invalid_argument);
+  EXPECT_EQ(&view.Project(), &other);
 }
 
 }  // namespace
