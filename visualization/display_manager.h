@@ -68,7 +68,9 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   // ---- displayed report ----
   // Null while the view shows no report.
   const reports::TReportInformation* DisplayType() const { return FDisplayType.get(); }
-  // Copies "report" (null: no report).
+  // Copies "report" (null: no report). A plot of vector data whose main
+  // contour type is a displacement (the deformed mesh) is drawn on the
+  // deformed mesh; any other report is not.
   void SetDisplayType(const reports::TReportInformation* report);
   model::TContourType MainContourType() const override;
   std::int32_t StateParameterIndex() const override { return FStateParameterIndex; }
