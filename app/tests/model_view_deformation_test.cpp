@@ -98,9 +98,12 @@ TEST_F(ModelViewDeformation, NodesAreDrawnDisplacedByTheStepShown) {
   ASSERT_EQ(Project->GetStep(), 4);
   OpenView();
   ASSERT_TRUE(View->DisplayManager().IsDeformedMesh());
+  // The automatic factor draws the largest displacement as 3 % of the
+  // mesh diagonal, rounded to 1, 2 or 5 times a power of ten. At step 4
+  // the largest is |(0.002, -0.03)| = 0.03007 at the surface centre:
+  // 0.03 x sqrt(20^2 + 10^2) / 0.03007 = 22.3 gives 20.
   const double scale4 = DeformationScale();
-  // The factor makes the largest displacement a visible part of the model.
-  EXPECT_GT(scale4, 1.0);
+  EXPECT_DOUBLE_EQ(scale4, 20);
   const std::vector<TVrkPointRec> drawn4 = DrawnEdgePoints(Builder());
   ASSERT_FALSE(drawn4.empty());
 
@@ -109,8 +112,10 @@ TEST_F(ModelViewDeformation, NodesAreDrawnDisplacedByTheStepShown) {
   ASSERT_EQ(Project->GetStep(), 2);
   View->ReInitialize();
   Draw();
+  // At step 2 the largest is |(0.002, -0.01)| at the surface centre:
+  // 0.03 x 22.36 / 0.0102 = 65.8 gives 50.
   const double scale2 = DeformationScale();
-  EXPECT_GT(scale2, 1.0);
+  EXPECT_DOUBLE_EQ(scale2, 50);
   const std::vector<TVrkPointRec> drawn2 = DrawnEdgePoints(Builder());
 
   for (const auto& [name, node] : Copy.Expected["nodes"].items()) {
@@ -120,8 +125,7 @@ TEST_F(ModelViewDeformation, NodesAreDrawnDisplacedByTheStepShown) {
     EXPECT_TRUE(IsDrawnAt(drawn4, at4)) << name << " at step 4";
     EXPECT_TRUE(IsDrawnAt(drawn2, at2)) << name << " at step 2";
   }
-  // The surface centre: the trough of phase 2 lies below the settlement of
-  // phase 1, drawn at the factors of each step.
+  // Nothing of step 2 lies where step 4 draws the bottom of the trough.
   const auto& centre = Copy.Expected["nodes"]["surface_centre"];
   EXPECT_FALSE(IsDrawnAt(drawn2, TVrkPointRec{10, 10 + ExpectedTotal(centre, 4).Y * scale4, 0}));
 }
