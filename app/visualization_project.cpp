@@ -4,12 +4,15 @@
 
 #include "app/output_project_manager.h"
 #include "model/mesh/cluster.h"
+#include "model/phases/boundary_conditions.h"
 #include "model/phases/calculation_settings.h"
 #include "reports/flag_manager.h"
 #include "reports/report_manager.h"
 #include "reports/report_registration.h"
 #include "results/datamodel/data_model.h"
+#include "results/datamodel/phreatic_surface.h"
 #include "visualization/model_3d_data_results.h"
+#include "visualization/model_3d_results.h"
 
 namespace vrk::app {
 
@@ -70,9 +73,32 @@ class TOutputVisualizationModel final : public visualization::IVisualizationMode
   bool UpdatedMesh() const override { return FDataModel.UpdatedMesh(); }
   bool IsMaterialPointModel() const override { return results::TDataModel::GetIsMPM(); }
   bool ShouldHaveIsoLevel() const override { return FDataModel.ShouldHaveIsoLevel(); }
-  // The derived 3D geometry of the overlays is not handed to the views yet.
-  const visualization::TClusterBorder3D& ClusterBorder3D() override { return FClusterBorder; }
-  const visualization::TPhreaticSurface& PhreaticSurface() override { return FPhreaticSurface; }
+  // The overlays of a 3D step, from the data model's derived geometry of
+  // the step shown (built there on first request); empty in 2D.
+  const visualization::TClusterBorder3D& ClusterBorder3D() override {
+    FClusterBorder.SoftLines.clear();
+    FClusterBorder.HardLines.clear();
+    // The border builder reads volume elements; a 2D model has none.
+    if (!FDataModel.Is3D()) return FClusterBorder;
+    const model::TClusterBorder3D& border = FDataModel.GetClusterBorder3D();
+    for (const model::TSoftLinePiece& piece : border.SoftLines())
+      FClusterBorder.SoftLines.push_back({piece.P1, piece.P2, piece.Normal1, piece.Normal2});
+    for (const model::THardLinePiece& piece : border.HardLines())
+      FClusterBorder.HardLines.push_back({piece.P1, piece.P2});
+    return FClusterBorder;
+  }
+  // Empty when the step has no phreatic surface (2D, or a kind of call
+  // without iso level).
+  const visualization::TPhreaticSurface& PhreaticSurface() override {
+    FPhreaticSurface.Coordinates.clear();
+    FPhreaticSurface.Connectivities.clear();
+    if (const results::TPhreaticSurface* surface = FDataModel.GetPhreaticSurface()) {
+      FPhreaticSurface.Coordinates = surface->Coordinates();
+      for (int i = 0; i < surface->TriangleCount(); ++i)
+        FPhreaticSurface.Connectivities.push_back(surface->GetConnectivities(i));
+    }
+    return FPhreaticSurface;
+  }
   const std::vector<visualization::TFramePolyline>& Frames() override {
     FFrames.clear();
     for (const auto& poly : FDataModel.Frames()) {

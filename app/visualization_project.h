@@ -3,8 +3,10 @@
 // project, answered by its data model. It is the project as the model
 // views, their view data and the plot builders see it
 // (visualization::IModelViewProject): the mesh, structures and results of
-// the current step, drawn positions, the report catalogue, the start state
-// of a new view and the project's colour table.
+// the current step, drawn positions, the cluster border and phreatic
+// surface of a 3D step, the report catalogue, the start state of a new
+// view and the project's colour table. Material points are not handed
+// over: their renderer is not bound.
 //
 // The opened project must outlive this object, and this object every view
 // of the project. Entity visibility per view is not kept yet: every entity

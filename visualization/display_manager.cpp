@@ -50,6 +50,7 @@ TDisplayManager::TDisplayManager(const reports::TReportInformation* displayType,
 TDisplayManager::~TDisplayManager() = default;
 
 void TDisplayManager::SetDisplayType(const reports::TReportInformation* report) {
+  FShowDeformedMesh = false;
   if (report == nullptr) {
     FDisplayType.reset();
     return;
@@ -57,6 +58,9 @@ void TDisplayManager::SetDisplayType(const reports::TReportInformation* report) 
   auto copy = std::make_unique<reports::TReportInformation>();
   copy->Assign(*report);
   FDisplayType = std::move(copy);
+  // Only plots have vector data; a table report asked for it would raise.
+  FShowDeformedMesh = FDisplayType->OutputType() == reports::otImage && FDisplayType->HasVector() &&
+                      model::IsDisplacementContourType(FDisplayType->GetMainContourType());
 }
 
 model::TContourType TDisplayManager::MainContourType() const {

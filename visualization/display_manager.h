@@ -68,7 +68,9 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   // ---- displayed report ----
   // Null while the view shows no report.
   const reports::TReportInformation* DisplayType() const { return FDisplayType.get(); }
-  // Copies "report" (null: no report).
+  // Copies "report" (null: no report). A plot of vector data whose main
+  // contour type is a displacement (the deformed mesh) is drawn on the
+  // deformed mesh; any other report is not.
   void SetDisplayType(const reports::TReportInformation* report);
   model::TContourType MainContourType() const override;
   std::int32_t StateParameterIndex() const override { return FStateParameterIndex; }
@@ -101,8 +103,10 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   void SetDeformedResultView(bool value) { FDeformedResultView = value; }
   bool ShowDeformedMesh() const { return FShowDeformedMesh; }
   void SetShowDeformedMesh(bool value) { FShowDeformedMesh = value; }
-  // Whether the deformed mesh may be drawn scaled (true here).
-  virtual bool AllowScaledDeformedMesh() const { return true; }
+  // Whether the deformed mesh may be drawn scaled (true unless switched
+  // off: the view data of a material-point model does).
+  virtual bool AllowScaledDeformedMesh() const { return FAllowScaledDeformedMesh; }
+  void SetAllowScaledDeformedMesh(bool value) { FAllowScaledDeformedMesh = value; }
   // The deformed mesh is shown and scaling it is allowed.
   bool IsDeformedMesh() const { return FShowDeformedMesh && AllowScaledDeformedMesh(); }
   bool NodeSelection() const { return FNodeSelection; }
@@ -226,6 +230,7 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   bool FContourTransparent = false;
   bool FDeformedResultView = false;
   bool FShowDeformedMesh = false;
+  bool FAllowScaledDeformedMesh = true;
   bool FNodeSelection = false;
   bool FChangedDisplaySettings = false;
   bool FIgnoreDiscontinuities = false;

@@ -94,6 +94,8 @@ TVisualizationData::TVisualizationData(IViewDataProject& project, const TDisplay
       CopyDisplayState(*displayManager, *FDisplayManager, project.ReportCatalogue());
       if (displayType != nullptr) FDisplayManager->SetDisplayType(displayType);
     }
+    // Material points are drawn where they are; their mesh is never scaled.
+    FDisplayManager->SetAllowScaledDeformedMesh(!project.Model().IsMaterialPointModel());
     FDisplayManager->OnMinMaxChanged().AddHandler(TDisplayChangedEvent::Bind<&TVisualizationData::MinMaxChanged>(this));
     FLegendDrawer = std::make_unique<plot::TLegendDrawer>(FDisplayManager->LegendData());
     FCenterLines = project.CreateCenterLines();

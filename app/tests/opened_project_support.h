@@ -21,16 +21,19 @@
 
 namespace vrk::app::opened_project_testing {
 
-inline std::filesystem::path FootingSource() {
-  return std::filesystem::path(VRK_SOURCE_DIR) / "results/tests/data/footing2d";
+inline std::filesystem::path FootingSource(const std::string& folder = "footing2d") {
+  return std::filesystem::path(VRK_SOURCE_DIR) / "results/tests/data" / folder;
 }
 
 class TFootingCopy {
  public:
-  TFootingCopy() {
+  // The 2D reference project by default; "footing3d", "footing3d.v3d" for
+  // the 3D one.
+  explicit TFootingCopy(const std::string& folder = "footing2d", const std::string& projectFile = "footing2d.v2dx")
+      : FProjectFile(projectFile) {
     model::InitializeDataModelTexts();
     materials::RegisterSoilMaterialClass();
-    std::filesystem::copy(FootingSource(), FFolder.Path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(FootingSource(folder), FFolder.Path(), std::filesystem::copy_options::recursive);
     std::ifstream in(FFolder.Path() / "expected.json");
     Expected = nlohmann::json::parse(in);
     ::setenv("XDG_CACHE_HOME", FCache.Path().c_str(), 1);
@@ -42,8 +45,10 @@ class TFootingCopy {
   TFootingCopy(const TFootingCopy&) = delete;
   TFootingCopy& operator=(const TFootingCopy&) = delete;
 
-  std::string ProjectFile() const { return (FFolder.Path() / "footing2d.v2dx").string(); }
-  std::filesystem::path Data(const std::string& name = {}) const { return FFolder.Path() / "footing2d.v2dxdat" / name; }
+  std::string ProjectFile() const { return (FFolder.Path() / FProjectFile).string(); }
+  std::filesystem::path Data(const std::string& name = {}) const {
+    return FFolder.Path() / (FProjectFile + "dat") / name;
+  }
   std::filesystem::path Folder() const { return FFolder.Path(); }
   std::map<std::string, std::string> Snapshot() const { return files::testing::FolderSnapshot(FFolder.Path()); }
   void Remove(const std::string& name) const { std::filesystem::remove(Data(name)); }
@@ -61,6 +66,7 @@ class TFootingCopy {
   runtime::TMessageBoxRecorder Boxes;
 
  private:
+  std::string FProjectFile;
   files::testing::TTempFolder FFolder;
   files::testing::TTempFolder FCache;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "cmake/test_support/numpy_check.h"
 #include "cmake/test_support/requirements.h"
@@ -115,6 +116,48 @@ TEST(DisplayManagerTest, ExplodeAndNodeSelection) {
   EXPECT_FALSE(manager->ChangedDisplaySettings());
   manager->SetNodeSelection(true);
   EXPECT_TRUE(manager->ChangedDisplaySettings());
+}
+
+TEST(DisplayManagerTest, PlotsOfDisplacementVectorsShowTheDeformedMesh) {
+  using model::TContourType;
+  struct TCase {
+    const char* Name;
+    reports::TReportOutputType OutputType;
+    std::vector<int> Vector;
+    std::vector<int> Scalars;
+    bool Deformed;
+  };
+  const TCase cases[] = {
+      {"deformed mesh", reports::otImage, {4, 5, 6}, {7}, true},
+      {"displacement vector alone", reports::otImage, {4, 5, 6}, {}, true},
+      {"connectivity plot", reports::otImage, {191, 192, 193}, {}, false},
+      {"displacement shadings", reports::otImage, {}, {7}, false},
+      {"stress vector", reports::otImage, {67, 68, 69}, {70}, false},
+      {"displacement table", reports::otTable, {}, {4, 5, 7}, false},
+  };
+  auto manager = MakeManager();
+  for (const TCase& c : cases) {
+    reports::TReportInformation report;
+    report.SetOutputType(c.OutputType);
+    if (c.OutputType == reports::otImage) {
+      report.SetHasVector(!c.Vector.empty());
+      if (!c.Vector.empty())
+        report.SetVectorContour(reports::TContourVectorType{static_cast<TContourType>(c.Vector[0]),
+                                                            static_cast<TContourType>(c.Vector[1]),
+                                                            static_cast<TContourType>(c.Vector[2])});
+      for (std::size_t i = 0; i < c.Scalars.size(); ++i)
+        report.SetScalarContour(static_cast<int>(i), static_cast<TContourType>(c.Scalars[i]));
+    } else {
+      for (std::size_t i = 0; i < c.Scalars.size(); ++i)
+        report.SetContourType(static_cast<int>(i), static_cast<TContourType>(c.Scalars[i]));
+    }
+    // A fresh manager and one switching from the report before agree.
+    EXPECT_EQ(MakeManager(&report)->IsDeformedMesh(), c.Deformed) << c.Name;
+    manager->SetDisplayType(&report);
+    EXPECT_EQ(manager->IsDeformedMesh(), c.Deformed) << c.Name;
+  }
+  manager->SetDisplayType(nullptr);
+  EXPECT_FALSE(manager->IsDeformedMesh());
 }
 
 TEST(DisplayManagerTest, XmlRoundTripAndUnknownReport) {

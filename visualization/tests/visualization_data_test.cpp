@@ -57,6 +57,22 @@ TEST(VisualizationDataModel, MakesTheBuilderOfTheProjectsDimension) {
   EXPECT_TRUE(view3D.Is3D());
 }
 
+TEST(VisualizationDataModel, TheDeformedMeshIsScaledUnlessTheModelHasMaterialPoints) {
+  reports::TReportInformation deformedMesh;
+  deformedMesh.SetID(235);
+  deformedMesh.SetOutputType(reports::otImage);
+  deformedMesh.SetHasVector(true);
+  deformedMesh.SetVectorContour(reports::TContourVectorType{model::ctUx, model::ctUy, model::ctUz});
+  deformedMesh.SetScalarContour(0, model::ctUtot);
+  for (const bool materialPoints : {false, true}) {
+    TModelViewFakeProject project(true);
+    project.Base.Model_.MaterialPoints = materialPoints;
+    TVisualizationDataModel view(project, nullptr, &deformedMesh);
+    EXPECT_TRUE(view.DisplayManager().ShowDeformedMesh());
+    EXPECT_EQ(view.DisplayManager().IsDeformedMesh(), !materialPoints);
+  }
+}
+
 TEST(VisualizationDataModel, TheViewNodeHoldsItsFiveParts) {
   TModelViewFakeProject project(false);
   TVisualizationDataModel view(project, nullptr, nullptr);

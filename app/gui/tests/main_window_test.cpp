@@ -31,6 +31,7 @@
 #include "runtime/user_registry.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
+#include "visualization/visualization_data_model.h"
 
 namespace vrk::app {
 namespace {
@@ -185,6 +186,23 @@ TEST_F(MainWindowTest, DISABLED_ShowsThePlotInChild) {
   const QImage previous = PlotRegion(*Window, Window->grab().toImage());
   EXPECT_EQ(previous.size(), plot.size());
   EXPECT_GT(ColourCount(previous), 3u);
+  // Phase 1 lacks the settlement trough of phase 2.
+  EXPECT_FALSE(previous == plot);
+  // The undeformed mesh (the connectivity plot without interfaces) differs
+  // from both deformed ones.
+  TProjectViews* views = ProjectViewsOf(*Window->Project(0));
+  ASSERT_NE(views, nullptr);
+  auto* data = dynamic_cast<visualization::TVisualizationData*>(views->Views().Views(0)->VisualizationData());
+  ASSERT_NE(data, nullptr);
+  const reports::TReportInformationList& catalogue = views->VisualizationProject().ReportCatalogue();
+  ASSERT_GE(catalogue.IndexOfID(visualization::kConnectivityPlotReport), 0);
+  data->DisplayManager().SetDisplayType(catalogue.Items(catalogue.IndexOfID(visualization::kConnectivityPlotReport)));
+  views->Views().Views(0)->ReInitializeDisplay();
+  QTest::qWait(500);
+  const QImage undeformed = PlotRegion(*Window, Window->grab().toImage());
+  EXPECT_GT(ColourCount(undeformed), 3u);
+  EXPECT_FALSE(undeformed == previous);
+  EXPECT_FALSE(undeformed == plot);
   // The menu bar, to compare with the offscreen one.
   Window->menuBar()->grab().toImage().save(QString::fromStdString(MenuBarImageFile().string()));
 }

@@ -1,0 +1,160 @@
+// What a user sees of the first model view of the 2D and the 3D reference
+// project, opened in the main window under a private X server: the plot
+// on screen shows the model in the middle in several colours, and the
+// view's picture (as copied or exported) carries the legend beside it.
+#include <gtest/gtest.h>
+#include <QImage>
+#include <QMdiArea>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/gui/main_window.h"
+#include "app/gui/task_progress.h"
+#include "app/project_views.h"
+#include "app/start_handler.h"
+#include "app/tests/opened_project_support.h"
+#include "files/project/project_dir.h"
+#include "materials/client/output_material_client.h"
+#include "plot/color_table.h"
+#include "plot/gui/opengl_window_output.h"
+#include "plot/plot_types.h"
+#include "reports/report_registration.h"
+#include "results/loaders/data_loader.h"
+#include "runtime/user_registry.h"
+#include "test_support/private_xserver.h"
+#include "views/gui/frm_visualization.h"
+#include "visualization/gui/view_output.h"
+#include "visualization/view_image.h"
+
+namespace vrk::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What start-up prepares before the main window, once per process; a
+// process serves one product.
+void PrepareProduct(files::TProductType product) {
+  static bool prepared = false;
+  const std::string name = product == files::pt3D ? "GORVAN 3D" : "GORVAN 2D";
+  StartValues().ProductType = product;
+  StartValues().EnglishApplicationName = name;
+  StartValues().ApplicationName = name;
+  StartValues().ModuleName = "Output";
+  if (prepared) return;
+  prepared = true;
+  plot::InitColorTable();
+  results::SetStructureMaterialSlotColors(
+      [](int slot) { return static_cast<runtime::TColor>(plot::DefaultSlotColor(slot)); });
+  plot::InitGUIDefinitionTexts();
+  reports::InitializeOutputReports();
+  views::gui::RegisterModelViewForm();
+  InstallTaskProgressWindow();
+}
+
+// The share of the image's pixels (every second one) that are not the
+// colour of its top left corner, in the rectangle.
+double DrawnShare(const QImage& image, const QRect& area) {
+  const QRgb background = image.pixel(0, 0) & 0xFFFFFF;
+  int drawn = 0, all = 0;
+  for (int y = area.top(); y <= area.bottom(); y += 2)
+    for (int x = area.left(); x <= area.right(); x += 2) {
+      ++all;
+      if ((image.pixel(x, y) & 0xFFFFFF) != background) ++drawn;
+    }
+  return all == 0 ? 0 : static_cast<double>(drawn) / all;
+}
+
+std::size_t ColourCount(const QImage& image, const QRect& area) {
+  std::set<QRgb> colours;
+  for (int y = area.top(); y <= area.bottom(); y += 2)
+    for (int x = area.left(); x <= area.right(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
+  return colours.size();
+}
+
+// The middle third of a rectangle either way.
+QRect MiddleOf(const QRect& area) {
+  return QRect(area.left() + area.width() / 3, area.top() + area.height() / 3, area.width() / 3, area.height() / 3);
+}
+
+// Where a test may leave its pictures to be looked at (VRK_TEST_PICTURES),
+// else its own temporary folder.
+fs::path PictureFile(const std::string& name) {
+  const char* folder = std::getenv("VRK_TEST_PICTURES");
+  return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
+}
+
+// Opens the reference project in the folder as the command line would
+// name it and checks the pictures of its first view.
+void CheckFirstModelView(files::TProductType product, const std::string& folder, const std::string& projectFile) {
+  opened_project_testing::TFootingCopy footing(folder, projectFile);
+  files::testing::TTempFolder settings;
+  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
+  PrepareProduct(product);
+  materials::CreateOutputMaterialClient(true, false);
+  // As when the input program started us: no start decision of its own.
+  StartValues().CalledFromInput = true;
+  auto window = std::make_unique<TQovOutMainForm>();
+  window->resize(800, 600);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  std::string path = footing.ProjectFile();
+  int step = -1;
+  int callType = 6;
+  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
+  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
+  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
+  QTest::qWait(800);
+
+  // On screen: the model fills the middle of the plot, in several colours.
+  auto* canvas = window->MdiArea()->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+  ASSERT_NE(canvas, nullptr);
+  const QImage shot = window->grab().toImage();
+  const QImage plot = shot.copy(QRect(canvas->mapTo(window.get(), QPoint(0, 0)), canvas->size()));
+  ASSERT_GT(plot.width(), 200);
+  ASSERT_GT(plot.height(), 200);
+  shot.save(QString::fromStdString(PictureFile(folder + "_window.png").string()));
+  EXPECT_GT(ColourCount(plot, plot.rect()), 8u);
+  EXPECT_GT(DrawnShare(plot, MiddleOf(plot.rect())), 0.9);
+
+  // The view's picture: the plot with the legend band on its right.
+  TProjectViews* views = ProjectViewsOf(*window->Project(0));
+  ASSERT_NE(views, nullptr);
+  auto* data = dynamic_cast<visualization::TVisualizationData*>(views->Views().Views(0)->VisualizationData());
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(data->DisplayManager().CanDisplayLegend());
+  visualization::TPrintRecord record;
+  record.PrintTitle = true;
+  record.PrintLegend = true;
+  const QImage picture = visualization::gui::PlotToGraphic(*data, record, 900, 625);
+  picture.save(QString::fromStdString(PictureFile(folder + "_picture.png").string()));
+  const double scale = record.FontScaling / visualization::gui::ScreenPixelsPerInch();
+  const int legendWidth = static_cast<int>(visualization::kLegendBandWidth * scale);
+  const QRect legend(picture.width() - legendWidth, 0, legendWidth, picture.height() / 2);
+  const QRect model(0, 0, picture.width() - legendWidth, picture.height());
+  // The legend's colour bar and text; the model in the middle of the rest.
+  EXPECT_GT(ColourCount(picture, legend), 5u);
+  EXPECT_GT(DrawnShare(picture, legend), 0.05);
+  EXPECT_GT(DrawnShare(picture, MiddleOf(model)), 0.9);
+  window.reset();
+}
+
+TEST(ModelViewPictures, DISABLED_TwoDInChild) { CheckFirstModelView(files::pt2DX, "footing2d", "footing2d.v2dx"); }
+
+TEST(ModelViewPictures, DISABLED_ThreeDInChild) { CheckFirstModelView(files::pt3D, "footing3d", "footing3d.v3d"); }
+
+// Each product in a process of its own, on a private X server.
+TEST(ModelViewPictures, TwoD) {
+  test_support::RunInPrivateXServer("ModelViewPictures.DISABLED_TwoDInChild", "1024x768x24");
+}
+
+TEST(ModelViewPictures, ThreeD) {
+  test_support::RunInPrivateXServer("ModelViewPictures.DISABLED_ThreeDInChild", "1024x768x24");
+}
+
+}  // namespace
+}  // namespace vrk::app
