@@ -1,5 +1,6 @@
 #include "runtime/processor_info.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,10 +20,23 @@ namespace {
 std::atomic<int> Logical{1};
 std::atomic<int> Physical{1};
 
-int OperatingSystemProcessorCount() {
+}  // namespace
+
+int UsableProcessorCount() {
+  // The processors this process may run on (taskset, a container's cpuset),
+  // not every one the machine has online: more threads than these only
+  // take turns on the same cores.
+  cpu_set_t mask;
+  CPU_ZERO(&mask);
+  if (::sched_getaffinity(0, sizeof(mask), &mask) == 0) {
+    const int count = CPU_COUNT(&mask);
+    if (count > 0) return count;
+  }
   const long count = ::sysconf(_SC_NPROCESSORS_ONLN);
   return count > 0 ? static_cast<int>(count) : 1;
 }
+
+namespace {
 
 int CoresPerPackage() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -54,7 +68,7 @@ int LogicalProcessorCount() { return Logical.load(std::memory_order_relaxed); }
 int PhysicalProcessorCount() { return Physical.load(std::memory_order_relaxed); }
 
 void MeasureProcessorCounts() {
-  int logical = OperatingSystemProcessorCount();
+  int logical = UsableProcessorCount();
   int physical = CoresPerPackage();
   if (physical > logical) physical = logical;
   for (int i = 1; i <= 64; ++i) {

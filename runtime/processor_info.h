@@ -3,7 +3,8 @@
 // initialises (and again whenever a hidden-toggle query is installed, see
 // hidden_toggle_query.h), then only read.
 //
-// Logical processors: the number the operating system reports online.
+// Logical processors: the number this process may run on (its processor
+// affinity), else the number the operating system reports online.
 // Physical processors: cores per package from the processor's
 // identification instruction ("GenuineIntel" with leaf 4: bits 26-31 of
 // EAX plus one; "AuthenticAMD" with leaf 0x80000008: bits 0-7 of ECX plus
@@ -13,6 +14,10 @@
 // physical one.
 
 namespace vrk::runtime {
+
+// The processors this process may run on now, measured on each call
+// (toggles do not apply).
+int UsableProcessorCount();
 
 int LogicalProcessorCount();
 int PhysicalProcessorCount();

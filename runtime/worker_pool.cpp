@@ -1,5 +1,7 @@
 #include "runtime/worker_pool.h"
 
+#include "runtime/processor_info.h"
+
 #include <algorithm>
 #include <chrono>
 #include <system_error>
@@ -13,7 +15,7 @@ thread_local bool tIsWorkerThread = false;
 }  // namespace
 
 TWorkerPool& TWorkerPool::Shared() {
-  static TWorkerPool pool(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+  static TWorkerPool pool(UsableProcessorCount());
   return pool;
 }
 

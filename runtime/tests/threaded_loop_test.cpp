@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -6,10 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <set>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,14 +64,34 @@ TEST(ThreadedLoopTest, SplitTables) {
     std::vector<Range> Expected;
   };
   const Case cases[] = {
-      {"10 items over 4 processors in blocks", "Load", 10, 4, 0, false,
+      {"10 items over 4 processors in blocks",
+       "Load",
+       10,
+       4,
+       0,
+       false,
        {{"Load (1/4)", 0, 1, 2}, {"Load (2/4)", 3, 1, 5}, {"Load (3/4)", 6, 1, 7}, {"Load (4/4)", 8, 1, 9}}},
-      {"an empty name", "", 10, 4, 0, false,
+      {"an empty name",
+       "",
+       10,
+       4,
+       0,
+       false,
        {{" (1/4)", 0, 1, 2}, {" (2/4)", 3, 1, 5}, {" (3/4)", 6, 1, 7}, {" (4/4)", 8, 1, 9}}},
-      {"10 items over 4 processors interleaved", "L", 10, 4, 0, true,
+      {"10 items over 4 processors interleaved",
+       "L",
+       10,
+       4,
+       0,
+       true,
        {{"L (1/4)", 0, 4, 8}, {"L (2/4)", 1, 4, 9}, {"L (3/4)", 2, 4, 6}, {"L (4/4)", 3, 4, 7}}},
       {"3 items, 8 processors, at least 2 per task", "L", 3, 8, 2, false, {{"L (1/1)", 0, 1, 2}}},
-      {"3 items, 8 processors, no minimum: surplus tasks are empty", "L", 3, 8, 0, false,
+      {"3 items, 8 processors, no minimum: surplus tasks are empty",
+       "L",
+       3,
+       8,
+       0,
+       false,
        {{"L (1/8)", 0, 1, 0},
         {"L (2/8)", 1, 1, 1},
         {"L (3/8)", 2, 1, 2},
@@ -79,9 +100,19 @@ TEST(ThreadedLoopTest, SplitTables) {
         {"L (6/8)", 3, 1, 2},
         {"L (7/8)", 3, 1, 2},
         {"L (8/8)", 3, 1, 2}}},
-      {"3 items, 4 processors interleaved: the surplus task is empty", "L", 3, 4, 0, true,
+      {"3 items, 4 processors interleaved: the surplus task is empty",
+       "L",
+       3,
+       4,
+       0,
+       true,
        {{"L (1/4)", 0, 4, 0}, {"L (2/4)", 1, 4, 1}, {"L (3/4)", 2, 4, 2}, {"L (4/4)", 3, 4, -1}}},
-      {"10 items, 4 processors, at least 3 per task", "L", 10, 4, 3, false,
+      {"10 items, 4 processors, at least 3 per task",
+       "L",
+       10,
+       4,
+       3,
+       false,
        {{"L (1/3)", 0, 1, 3}, {"L (2/3)", 4, 1, 6}, {"L (3/3)", 7, 1, 9}}},
       {"no items", "L", 0, 4, 0, false, {}},
   };
@@ -106,7 +137,8 @@ TEST(ThreadedLoopTest, SimpleLoopsGetBlocksAndEveryIndexIsProcessedOnce) {
   std::vector<std::pair<int, int>> blocks;
   std::mutex mutex;
   TVrkTaskArray tasks = TVrkTaskController::MakeThreadedLoopTasks(
-      "b", [&](int first, int last) {
+      "b",
+      [&](int first, int last) {
         std::lock_guard<std::mutex> lock(mutex);
         blocks.emplace_back(first, last);
       },
@@ -184,7 +216,8 @@ TEST(ThreadedLoopTest, NoProgressLoopsAndNestedLoopsWaitPlainly) {
       "outer",
       [&](int first, int last) {
         for (int i = first; i <= last; ++i)
-          TVrkTaskController::ExecuteThreadedLoop("inner", [&](int a, int b) { inner += b - a + 1; }, 10);
+          TVrkTaskController::ExecuteThreadedLoop(
+              "inner", [&](int a, int b) { inner += b - a + 1; }, 10);
       },
       4);
   EXPECT_EQ(inner.load(), 40);
@@ -243,8 +276,8 @@ TEST(ThreadedLoopTest, LoopsNestedInLoopsFinishWhenEveryWorkerIsBusy) {
         for (int i = first; i <= last; ++i)
           TVrkTaskController::ExecuteThreadedLoopNoProgress(
               [&](int a, int b) {
-                TVrkTaskController::ExecuteThreadedLoopNoProgress(
-                    [&](int c, int d) { items += d - c + 1; }, b - a + 1, 0);
+                TVrkTaskController::ExecuteThreadedLoopNoProgress([&](int c, int d) { items += d - c + 1; }, b - a + 1,
+                                                                  0);
               },
               8, 0);
       },
@@ -284,7 +317,11 @@ TEST(ThreadedLoopTest, LoopsOfOtherPrioritiesRunOnThreadsOfTheirOwn) {
 
 TEST(ProcessorInfoTest, CountsComeFromTheSystemAndThePretendToggles) {
   MeasureProcessorCounts();
-  EXPECT_EQ(LogicalProcessorCount(), static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  ASSERT_EQ(::sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+  EXPECT_EQ(LogicalProcessorCount(), CPU_COUNT(&allowed));
+  EXPECT_LE(LogicalProcessorCount(), static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
   EXPECT_GE(PhysicalProcessorCount(), 1);
   EXPECT_LE(PhysicalProcessorCount(), LogicalProcessorCount());
   struct Case {
@@ -305,6 +342,29 @@ TEST(ProcessorInfoTest, CountsComeFromTheSystemAndThePretendToggles) {
     EXPECT_EQ(LogicalProcessorCount(), c.Logical < 0 ? machineLogical : c.Logical) << *c.Toggles.begin();
   }
   EXPECT_EQ(LogicalProcessorCount(), machineLogical) << "removing the toggles measures again";
+}
+
+TEST(ProcessorInfoTest, ARunLimitedToOneProcessorCountsOne) {
+  // As under "taskset -c N": the thread pools must not plan for processors
+  // the process may not use.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  ASSERT_EQ(::sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+  int first = 0;
+  while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed)) ++first;
+  ASSERT_LT(first, CPU_SETSIZE);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(::sched_setaffinity(0, sizeof(one), &one), 0);
+  MeasureProcessorCounts();
+  const int limitedLogical = LogicalProcessorCount();
+  const int limitedUsable = UsableProcessorCount();
+  ASSERT_EQ(::sched_setaffinity(0, sizeof(allowed), &allowed), 0);
+  MeasureProcessorCounts();
+  EXPECT_EQ(limitedLogical, 1);
+  EXPECT_EQ(limitedUsable, 1);
+  EXPECT_EQ(LogicalProcessorCount(), CPU_COUNT(&allowed));
 }
 
 }  // namespace
