@@ -8,10 +8,11 @@
 //
 // The results answer the legend range through range queries over values
 // read once per quantity and kept until the step changes, as a loaded
-// project's step does. Two figures: first_s, the first build of a step
-// (the values are read for the range), and ours_s, a rebuild of the same
-// step (the values are kept); vtk_ratio_first and vtk_ratio compare each
-// with VTK.
+// project's step does, and answer a mesh version as the project's data
+// model counts them. Two figures: first_s, the first build of a step (the
+// values are read for the range and the exposed sides searched), and
+// ours_s, a rebuild of the same step (values and mesh table kept);
+// vtk_ratio_first and vtk_ratio compare each with VTK.
 
 #include <algorithm>
 #include <chrono>
@@ -259,8 +260,10 @@ void BM_Shading3D(benchmark::State& state) {
   double bestFirst = 1e9;
   double best = 1e9;
   for (auto _ : state) {
-    // The first build of a step reads the values for the range; the
-    // rebuild of the same step answers from the kept ones.
+    // A new step: the model reads the step again and so counts a new mesh
+    // version, and the values for the range are read again. The rebuild
+    // of the same step answers from the kept values and mesh table.
+    ++scene.Results.Version;
     library.Forget();
     bestFirst = std::min(bestFirst, timedBuild());
     best = std::min(best, timedBuild());
