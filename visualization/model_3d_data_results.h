@@ -80,6 +80,8 @@ class TModel3DResults : public IModel3DResults {
   const TModel3DNodeLists& NodeLists() override;
   // The loaded step's range queries.
   IResultRangeLibrary* RangeLibrary() override { return &FRangeLibrary; }
+  // The model's own count of loaded meshes.
+  std::uint64_t MeshVersion() override { return FDataModel.MeshVersion(); }
 
  private:
   void GatherNodeLists();

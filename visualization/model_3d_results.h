@@ -151,6 +151,12 @@ class IModel3DResults {
   // The range queries of the in-house results library when it holds the
   // step's results; null otherwise (the builder then loops itself).
   virtual IResultRangeLibrary* RangeLibrary() { return nullptr; }
+  // A number that changes whenever the soil elements, their order, their
+  // kinds or their neighbours may have changed (a mesh loaded or read
+  // again); 0 when not known. Element addresses can come back after a
+  // reload, so a builder keeps what it learnt of the mesh by this number,
+  // never by addresses alone. Activity and visibility are not part of it.
+  virtual std::uint64_t MeshVersion() { return 0; }
 };
 
 }  // namespace vrk::visualization

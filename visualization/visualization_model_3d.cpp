@@ -222,33 +222,85 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
     return FShownAtPosition[static_cast<std::size_t>(position)] != 0;
   };
   const bool exploded = DisplayManager().DoExplode();
+  const std::uint64_t meshVersion = FResults.MeshVersion();
+  const bool tableHolds = meshVersion != 0 && meshVersion == FMeshTableVersion &&
+                          FMeshTableIndex.size() == static_cast<std::size_t>(count) &&
+                          FNeighbourPositions.size() == static_cast<std::size_t>(count) * stride;
+  if (!tableHolds) {
+    FMeshTableVersion = 0;
+    FMeshTableIndex.assign(static_cast<std::size_t>(count), -1);
+    FMeshTableSides.assign(static_cast<std::size_t>(count), 0);
+    FMeshTableMaterialPoint.assign(static_cast<std::size_t>(count), 0);
+  }
+  // Whether every element and every neighbour found a place in the table.
+  std::atomic<bool> tableComplete{true};
   auto run = [&](int first, int last) {
     for (int i = first; i <= last; ++i) {
       const model::TSoilElem* soilElem = elements.Items(i);
-      if (soilElem == nullptr) continue;
+      if (soilElem == nullptr) {
+        tableComplete = false;
+        continue;
+      }
       const std::int32_t index = soilElem->GlobalID().AsOneBasedIndex() - 1;
       if (index < 0 || index >= count) {
         numbered = false;
+        tableComplete = false;
         continue;
       }
-      std::int32_t* positions = &FNeighbourPositions[static_cast<std::size_t>(i) * stride];
+      const auto at = static_cast<std::size_t>(i);
+      std::int32_t* positions = &FNeighbourPositions[at * stride];
       std::uint16_t mask = 0;
+      std::uint16_t has = 0;
       for (std::size_t k = 0; k < stride; ++k) {
         const model::TModelComponentType side = sides[k];
         if (!soilElem->SupportsSideType(side)) continue;
+        has = static_cast<std::uint16_t>(has | (1u << k));
         const model::TSoilElem* neighbour = soilElem->GetAdjacentElement(side);
+        if (neighbour == nullptr) positions[k] = -1;
         const bool closed = closes(neighbour, positions[k]);
+        if (neighbour != nullptr && positions[k] < 0) tableComplete = false;
         // Inside the volume without explode: closed, nothing more to ask.
         if (closed && !exploded) continue;
         if (IsSideExposedBy(*soilElem, side, neighbour, closed, structureTestWhenExploded))
           mask = static_cast<std::uint16_t>(mask | (1u << (side - model::esSoil_Tr_Front)));
       }
       FExposedSides[static_cast<std::size_t>(index)] = mask;
-      FExposedAtPosition[static_cast<std::size_t>(i)] = mask != 0;
-      FMaterialPointAtPosition[static_cast<std::size_t>(i)] = soilElem->IsMPM();
+      FExposedAtPosition[at] = mask != 0;
+      FMaterialPointAtPosition[at] = soilElem->IsMPM();
+      FMeshTableIndex[at] = index;
+      FMeshTableSides[at] = has;
+      FMeshTableMaterialPoint[at] = soilElem->IsMPM();
     }
   };
-  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Exposed soil sides", run, count, 4096);
+  // The same rule over the table: an element is read only for a side
+  // that its neighbour does not close.
+  auto runOnTable = [&](int first, int last) {
+    for (int i = first; i <= last; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      const std::int32_t* positions = &FNeighbourPositions[at * stride];
+      const model::TSoilElem* soilElem = nullptr;
+      std::uint16_t mask = 0;
+      for (std::size_t k = 0; k < stride; ++k) {
+        if (((FMeshTableSides[at] >> k) & 1u) == 0) continue;
+        const std::int32_t position = positions[k];
+        const bool closed = position >= 0 && FShownAtPosition[static_cast<std::size_t>(position)] != 0;
+        if (closed && !exploded) continue;
+        if (soilElem == nullptr) soilElem = elements.Items(i);
+        const model::TSoilElem* neighbour = position >= 0 ? elements.Items(position) : nullptr;
+        if (IsSideExposedBy(*soilElem, sides[k], neighbour, closed, structureTestWhenExploded))
+          mask = static_cast<std::uint16_t>(mask | (1u << (sides[k] - model::esSoil_Tr_Front)));
+      }
+      FExposedSides[static_cast<std::size_t>(FMeshTableIndex[at])] = mask;
+      FExposedAtPosition[at] = mask != 0;
+      FMaterialPointAtPosition[at] = FMeshTableMaterialPoint[at];
+    }
+  };
+  if (tableHolds) {
+    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Exposed soil sides", runOnTable, count, 4096);
+  } else {
+    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Exposed soil sides", run, count, 4096);
+    if (tableComplete && numbered) FMeshTableVersion = meshVersion;
+  }
   FExposedValid = numbered;
   FExposedStructureTest = structureTestWhenExploded;
   FExposedSideCount = 0;

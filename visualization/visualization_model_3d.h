@@ -362,6 +362,17 @@ class TVisualizationModel3D : public TVisualizationBase {
   // The list position of each element's neighbour across each soil side
   // (-1: none or not in the list), kept from build to build.
   std::vector<std::int32_t> FNeighbourPositions;
+  // The mesh as the exposed-side pass reads it, by list position: index
+  // by global ID, the sides the element has (bit k: k-th soil side) and
+  // whether it is of the material-point kind. Together with the neighbour
+  // positions it stands for the mesh while the results answer the mesh
+  // version it was made for (0: not made, or the mesh is not one the
+  // table can stand for), so a rebuild of an unchanged mesh reads only
+  // these arrays and the elements with an open side.
+  std::vector<std::int32_t> FMeshTableIndex;
+  std::vector<std::uint16_t> FMeshTableSides;
+  std::vector<std::uint8_t> FMeshTableMaterialPoint;
+  std::uint64_t FMeshTableVersion = 0;
   std::vector<std::uint8_t> FMaterialPointAtPosition;
   // The elements with an exposed side or of the material-point kind, by
   // address: the only ones the node pass has to look at.

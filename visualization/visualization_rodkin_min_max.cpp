@@ -1,11 +1,13 @@
 #include "visualization/visualization_rodkin_min_max.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
 #include "model/mesh/node.h"
 #include "runtime/errors.h"
 #include "runtime/number_format.h"
+#include "runtime/task_controller.h"
 #include "visualization/visualization_errors.h"
 
 namespace vrk::visualization {
@@ -55,19 +57,46 @@ void TRodkinMinMaxCalculator::CollectRelevantElements(model::TContourType contou
   FRelevantFEMSoilElements.clear();
   FNodeCountPerRelevantFEMElement.clear();
   FRelevantMPMClusters.clear();
-  for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
-    if (soilElem == nullptr || soilElem->IsFiltered() || !soilElem->IsActive()) continue;
-    if (FVisibility != nullptr && !FVisibility->IsVisible(*soilElem)) continue;
-    if (FResults.IsResultFiltered(contourType, *soilElem)) continue;
-    if (soilElem->IsMPM()) {
-      FRelevantMPMClusters.insert(CheckedUnsigned(soilElem->ClusterID(), "Cluster id"));
-      continue;
+  // A large model is looked at in blocks on all cores; the blocks are
+  // joined in list order, so the selection is the same as one walk's.
+  const model::TSoilElemList& elements = FResults.SoilElements();
+  struct TRelevantBlock {
+    std::vector<std::uint32_t> Elements;
+    std::vector<std::uint32_t> NodeCounts;
+    std::set<std::uint32_t> Clusters;
+    // The stress-point count of the block's first relevant element that
+    // has stress points; 0 for none.
+    std::int64_t StressPoints = 0;
+  };
+  constexpr int kBlock = 8192;
+  const int blockCount = (elements.Count() + kBlock - 1) / kBlock;
+  std::vector<TRelevantBlock> blocks(static_cast<std::size_t>(blockCount));
+  auto run = [&](int firstBlock, int lastBlock) {
+    for (int b = firstBlock; b <= lastBlock; ++b) {
+      TRelevantBlock& block = blocks[static_cast<std::size_t>(b)];
+      for (int i = b * kBlock; i < std::min(elements.Count(), (b + 1) * kBlock); ++i) {
+        const model::TSoilElem* soilElem = elements.Items(i);
+        if (soilElem == nullptr || soilElem->IsFiltered() || !soilElem->IsActive()) continue;
+        if (FVisibility != nullptr && !FVisibility->IsVisible(*soilElem)) continue;
+        if (FResults.IsResultFiltered(contourType, *soilElem)) continue;
+        if (soilElem->IsMPM()) {
+          block.Clusters.insert(CheckedUnsigned(soilElem->ClusterID(), "Cluster id"));
+          continue;
+        }
+        block.Elements.push_back(CheckedUnsigned(soilElem->GlobalID().AsOneBasedIndex(), "Element id"));
+        block.NodeCounts.push_back(CheckedUnsigned(static_cast<std::int64_t>(soilElem->Nodes().size()), "Node count"));
+        if (block.StressPoints == 0) block.StressPoints = soilElem->NrStressPoints();
+      }
     }
-    FRelevantFEMSoilElements.push_back(CheckedUnsigned(soilElem->GlobalID().AsOneBasedIndex(), "Element id"));
-    FNodeCountPerRelevantFEMElement.push_back(
-        CheckedUnsigned(static_cast<std::int64_t>(soilElem->Nodes().size()), "Node count"));
-    if (FStressPointCountPerElement == 0)
-      FStressPointCountPerElement = CheckedUnsigned(soilElem->NrStressPoints(), "Stress-point count");
+  };
+  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Range elements", run, blockCount, 1);
+  for (const TRelevantBlock& block : blocks) {
+    FRelevantFEMSoilElements.insert(FRelevantFEMSoilElements.end(), block.Elements.begin(), block.Elements.end());
+    FNodeCountPerRelevantFEMElement.insert(FNodeCountPerRelevantFEMElement.end(), block.NodeCounts.begin(),
+                                           block.NodeCounts.end());
+    FRelevantMPMClusters.insert(block.Clusters.begin(), block.Clusters.end());
+    if (FStressPointCountPerElement == 0 && block.StressPoints != 0)
+      FStressPointCountPerElement = CheckedUnsigned(block.StressPoints, "Stress-point count");
   }
 }
 

@@ -231,13 +231,17 @@ void TDataModel::RunSteps(const TDataModelSteps& steps) {
 }
 
 void TDataModel::ProcessAfterMeshLoaded() {
+  ++FMeshVersion;
   RunSteps(MeshLoadedSteps(FIs3D, FCallType));
   SetLoadedResultGroups(FInitialResultGroups);
 }
 
 void TDataModel::ProcessAfterResultsLoaded() { RunSteps(ResultsLoadedSteps(FIs3D, FCallType)); }
 
-void TDataModel::ProcessAfterReLoaded() { RunSteps(ReLoadedSteps(FIs3D, FCallType)); }
+void TDataModel::ProcessAfterReLoaded() {
+  ++FMeshVersion;
+  RunSteps(ReLoadedSteps(FIs3D, FCallType));
+}
 
 void TDataModel::ProcessAfterLoadResultGroups(TResultGroupSet resultGroups) {
   const TDataModelSteps steps = LoadResultGroupsSteps(FCallType);
@@ -259,6 +263,7 @@ void TDataModel::ResetReInitializedData() {
   FResultData->Reset();
   FSoilHashes.ClearSoilHashes();
   FSoilElementList.ResetSoilData();
+  ++FMeshVersion;
   // 3D prescribed displacements belong to the step and are read again.
   if (FIs3D) {
     FStructureList.RemoveFromList(model::fsPrediscDispl);
@@ -312,9 +317,11 @@ void TDataModel::RunStep(TDataModelStep step) {
     case S::ClearDerivedGeometry: ClearDerivedGeometry(); break;
     case S::FillStructureTypeList: FillStructureTypeList(); break;
     case S::InitializeSoilAdjacencies:
+      ++FMeshVersion;
       TSoilSideLinker(FClusters, FSoilElementList, FStructureList, FSoilStructureLink).Build(false);
       break;
     case S::UpdateSoilWaterAdjacencies:
+      ++FMeshVersion;
       TSoilSideLinker(FClusters, FSoilElementList, FStructureList, FSoilStructureLink).Build(true);
       break;
     case S::TestCurvedSoil: FSoilSetUp.TestCurvedSoil(); break;

@@ -309,6 +309,9 @@ class TDataModel : public objectmodel::TRootObject,
   // legends of the views; forgets its values with the step, the units and
   // the loaded result groups.
   TStepRangeQueries& StepRangeQueries() { return *FStepRangeQueries; }
+  // Counts the meshes loaded, read again or linked anew (their elements,
+  // order and neighbours); never 0.
+  std::uint64_t MeshVersion() const { return FMeshVersion; }
 
   // ---- hooks of the loaders ----
   void ProcessAfterMeshLoaded();
@@ -562,6 +565,7 @@ class TDataModel : public objectmodel::TRootObject,
   std::vector<std::int32_t> FContractionNodes;
   std::vector<std::int32_t> FContour, FRotFix, FInputNodes;
   std::vector<std::int32_t> FTriangleArray;
+  std::uint64_t FMeshVersion = 1;
   std::unique_ptr<TStepRangeQueries> FStepRangeQueries = std::make_unique<TStepRangeQueries>(*this);
   std::int32_t FLastMeshNodeIndex = 0;
   model::TSafetyData FSafetyData;

@@ -95,6 +95,8 @@ void TStepRangeQueries::Clear() {
   }
   FNodeOffsets.clear();
   FStressPointOffsets.clear();
+  FNodeCounts.clear();
+  FStressPointCounts.clear();
   FNodeValueCount = FStressPointValueCount = 0;
 }
 
@@ -146,12 +148,16 @@ void TStepRangeQueries::FillElements(TResult& result) {
       if (soilElem != nullptr) highestID = std::max(highestID, soilElem->GlobalID().AsOneBasedIndex());
     FNodeOffsets.assign(static_cast<std::size_t>(highestID) + 1, -1);
     FStressPointOffsets.assign(static_cast<std::size_t>(highestID) + 1, -1);
+    FNodeCounts.assign(static_cast<std::size_t>(highestID) + 1, 0);
+    FStressPointCounts.assign(static_cast<std::size_t>(highestID) + 1, 0);
     FNodeValueCount = FStressPointValueCount = 0;
     for (const model::TSoilElem* soilElem : elements) {
       if (soilElem == nullptr || soilElem->GlobalID().AsOneBasedIndex() < 0) continue;
       const auto id = static_cast<std::size_t>(soilElem->GlobalID().AsOneBasedIndex());
       FNodeOffsets[id] = static_cast<std::int64_t>(FNodeValueCount);
       FStressPointOffsets[id] = static_cast<std::int64_t>(FStressPointValueCount);
+      FNodeCounts[id] = static_cast<std::uint32_t>(soilElem->Nodes().size());
+      FStressPointCounts[id] = static_cast<std::uint32_t>(std::max(soilElem->NrStressPoints(), 0));
       FNodeValueCount += soilElem->Nodes().size();
       FStressPointValueCount += static_cast<std::size_t>(std::max(soilElem->NrStressPoints(), 0));
     }
@@ -220,6 +226,23 @@ TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
     throw runtime::EIndexOutOfBounds("The node counts do not run parallel to the elements");
   const model::TSoilElemList& elements = FDataModel.SoilElementList();
   TRangeSearch search;
+  if (result.Location != TStepRangeLocation::srlFullyContinuous) {
+    // The values of an element lie together from its offset on: the walk
+    // reads the kept arrays only and names the node of an extreme at the
+    // end (the search keeps the value's position as its point).
+    for (std::size_t i = 0; i < elementIds.size(); ++i) {
+      const std::uint32_t id = elementIds[i];
+      const std::size_t offset = ElementOffset(result, id);
+      const std::size_t count = std::min<std::size_t>(nodeCounts[i], FNodeCounts[id]);
+      for (std::size_t k = 0; k < count; ++k) search.Take(result.Values[offset + k], offset + k, id);
+    }
+    TStepRange range = search.Range();
+    if (range.Found) {
+      range.MinPointId = NodeIdAtValue(range.MinElementId, range.MinPointId);
+      range.MaxPointId = NodeIdAtValue(range.MaxElementId, range.MaxPointId);
+    }
+    return range;
+  }
   for (std::size_t i = 0; i < elementIds.size(); ++i) {
     const std::uint32_t id = elementIds[i];
     const model::TSoilElem* soilElem =
@@ -227,18 +250,25 @@ TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
     if (soilElem == nullptr)
       throw runtime::EIndexOutOfBounds("Element id " + std::to_string(id) + " is not in the model");
     const std::size_t count = std::min<std::size_t>(nodeCounts[i], soilElem->Nodes().size());
-    if (result.Location == TStepRangeLocation::srlFullyContinuous) {
-      for (std::size_t k = 0; k < count; ++k) {
-        const auto nodeID = static_cast<std::size_t>(soilElem->Nodes()[k]->ID());
-        search.Take(nodeID < result.Values.size() ? result.Values[nodeID] : kRangeNoValue, nodeID, id);
-      }
-      continue;
+    for (std::size_t k = 0; k < count; ++k) {
+      const auto nodeID = static_cast<std::size_t>(soilElem->Nodes()[k]->ID());
+      search.Take(nodeID < result.Values.size() ? result.Values[nodeID] : kRangeNoValue, nodeID, id);
     }
-    const std::size_t offset = ElementOffset(result, id);
-    for (std::size_t k = 0; k < count; ++k)
-      search.Take(result.Values[offset + k], static_cast<std::uint64_t>(soilElem->Nodes()[k]->ID()), id);
   }
   return search.Range();
+}
+
+std::uint64_t TStepRangeQueries::NodeIdAtValue(std::uint64_t elementId, std::uint64_t valueIndex) const {
+  const model::TSoilElem* soilElem = FDataModel.SoilElementList().Get(
+      model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(static_cast<std::int32_t>(elementId)));
+  const std::size_t k = valueIndex - static_cast<std::size_t>(FNodeOffsets[elementId]);
+  return static_cast<std::uint64_t>(soilElem->Nodes()[k]->ID());
+}
+
+std::uint64_t TStepRangeQueries::StressPointIdAt(std::uint64_t elementId, std::uint64_t stressPointIndex) const {
+  const model::TSoilElem* soilElem = FDataModel.SoilElementList().Get(
+      model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(static_cast<std::int32_t>(elementId)));
+  return static_cast<std::uint64_t>(soilElem->GetStressPoint(static_cast<int>(stressPointIndex))->ID());
 }
 
 TStepRange TStepRangeQueries::GetStressPointsMinMax(std::uint32_t resultIndex, std::uint32_t stressPointsPerElement,
@@ -246,26 +276,25 @@ TStepRange TStepRangeQueries::GetStressPointsMinMax(std::uint32_t resultIndex, s
   const TResult& result = Result(resultIndex, true);
   if (result.Location != TStepRangeLocation::srlStressPoint)
     throw runtime::EIndexOutOfBounds("Result index " + std::to_string(resultIndex) + " does not lie at stress points");
-  const model::TSoilElemList& elements = FDataModel.SoilElementList();
   const auto dataSize = static_cast<std::size_t>(result.DataSize);
   TRangeSearch search;
+  // A stress point without values (none at its place) has only missing
+  // ones, so the walk reads the kept arrays only and names the stress
+  // point of an extreme at the end.
   for (std::uint32_t id : elementIds) {
     const std::size_t offset = ElementOffset(result, id) * dataSize;
-    const model::TSoilElem* soilElem =
-        elements.Get(model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(static_cast<std::int32_t>(id)));
-    if (soilElem == nullptr)
-      throw runtime::EIndexOutOfBounds("Element id " + std::to_string(id) + " is not in the model");
-    const int count = std::min(static_cast<int>(std::min<std::uint32_t>(stressPointsPerElement, 1u << 20)),
-                               soilElem->NrStressPoints());
-    for (int k = 0; k < count; ++k) {
-      const model::TStressPoint* stressPoint = soilElem->GetStressPoint(k);
-      if (stressPoint == nullptr) continue;
+    const std::uint32_t count = std::min(stressPointsPerElement, FStressPointCounts[id]);
+    for (std::uint32_t k = 0; k < count; ++k) {
       const double* values = result.Values.data() + offset + static_cast<std::size_t>(k) * dataSize;
-      for (std::size_t c = 0; c < dataSize && std::isfinite(values[c]); ++c)
-        search.Take(values[c], static_cast<std::uint64_t>(stressPoint->ID()), id);
+      for (std::size_t c = 0; c < dataSize && std::isfinite(values[c]); ++c) search.Take(values[c], k, id);
     }
   }
-  return search.Range();
+  TStepRange range = search.Range();
+  if (range.Found) {
+    range.MinPointId = StressPointIdAt(range.MinElementId, range.MinPointId);
+    range.MaxPointId = StressPointIdAt(range.MaxElementId, range.MaxPointId);
+  }
+  return range;
 }
 
 TStepRange TStepRangeQueries::GetMaterialPointsMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t>) {

@@ -99,6 +99,10 @@ class TStepRangeQueries {
   void FillElements(TResult& result);
   // The offset of the element's first value in an element-wise result.
   std::size_t ElementOffset(const TResult& result, std::uint32_t elementId) const;
+  // The ID of the node whose value lies at that place of an element-node
+  // result, and of the element's stress point at that position.
+  std::uint64_t NodeIdAtValue(std::uint64_t elementId, std::uint64_t valueIndex) const;
+  std::uint64_t StressPointIdAt(std::uint64_t elementId, std::uint64_t stressPointIndex) const;
 
   TDataModel& FDataModel;
   std::vector<TResult> FResults;
@@ -107,6 +111,9 @@ class TStepRangeQueries {
   // element-wise result is read.
   std::vector<std::int64_t> FNodeOffsets;
   std::vector<std::int64_t> FStressPointOffsets;
+  // Per one-based element id: its node and stress-point counts.
+  std::vector<std::uint32_t> FNodeCounts;
+  std::vector<std::uint32_t> FStressPointCounts;
   std::size_t FNodeValueCount = 0;
   std::size_t FStressPointValueCount = 0;
 };

@@ -43,16 +43,20 @@ struct THookCase {
 
 // Written out from the load-order tables of the data model.
 const THookCase kHookCases[] = {
-    {THook::MeshLoaded, false, 1, "InitializeXZDiagonal InitializeStructureData SwitchOnAllSoil SwitchOnAllStructures "
-                                  "AssignStructureStressPointIDs ResetStateParameterCounts DetermineSoilModelTypes"},
-    {THook::MeshLoaded, false, 5, "InitializeXZDiagonal InitializeStructureData CreateForces "
-                                  "AssignStructureStressPointIDs ResetStateParameterCounts DetermineSoilModelTypes"},
-    {THook::MeshLoaded, true, 9, "MergeAnchorGrout InitializeXZDiagonal InitializeStructuralElements SwitchOnAllSoil "
-                                 "SwitchOnAllStructures InitializeStressPoints AssignStructureStressPointIDs "
-                                 "ResetStateParameterCounts DetermineSoilModelTypes"},
-    {THook::MeshLoaded, true, 5, "MergeAnchorGrout InitializeXZDiagonal InitializeStructuralElements "
-                                 "InitializeStressPoints AssignStructureStressPointIDs ResetStateParameterCounts "
-                                 "DetermineSoilModelTypes"},
+    {THook::MeshLoaded, false, 1,
+     "InitializeXZDiagonal InitializeStructureData SwitchOnAllSoil SwitchOnAllStructures "
+     "AssignStructureStressPointIDs ResetStateParameterCounts DetermineSoilModelTypes"},
+    {THook::MeshLoaded, false, 5,
+     "InitializeXZDiagonal InitializeStructureData CreateForces "
+     "AssignStructureStressPointIDs ResetStateParameterCounts DetermineSoilModelTypes"},
+    {THook::MeshLoaded, true, 9,
+     "MergeAnchorGrout InitializeXZDiagonal InitializeStructuralElements SwitchOnAllSoil "
+     "SwitchOnAllStructures InitializeStressPoints AssignStructureStressPointIDs "
+     "ResetStateParameterCounts DetermineSoilModelTypes"},
+    {THook::MeshLoaded, true, 5,
+     "MergeAnchorGrout InitializeXZDiagonal InitializeStructuralElements "
+     "InitializeStressPoints AssignStructureStressPointIDs ResetStateParameterCounts "
+     "DetermineSoilModelTypes"},
     {THook::ResultsLoaded, true, 1,
      "UpdateCalcInfo DetermineDeformedGeometryBounds ClearDerivedGeometry InitializeStructureData "
      "InitializeSoilAdjacencies TestCurvedSoil CalculateClusterCenterPoints DetermineAllMagnitudeExtents "
@@ -190,9 +194,9 @@ TEST(DataModel, PreviewAndIsoLevelByCallType) {
   const struct {
     int CallType;
     bool Preview, IsoLevel;
-  } cases[] = {{0, false, true}, {1, true, false},  {2, true, false},  {3, true, true},  {4, true, true},
-               {5, false, true}, {6, false, true},  {9, true, false},  {10, false, true}, {11, true, true},
-               {200, false, true}};
+  } cases[] = {{0, false, true},  {1, true, false}, {2, true, false},  {3, true, true},
+               {4, true, true},   {5, false, true}, {6, false, true},  {9, true, false},
+               {10, false, true}, {11, true, true}, {200, false, true}};
   for (const auto& c : cases) {
     model.SetCallType(static_cast<TCallType>(c.CallType));
     EXPECT_EQ(model.IsPreviewMode(), c.Preview) << c.CallType;
@@ -284,7 +288,12 @@ TEST_F(DataModelUnitsTest, FirstLoadAndReloadRunTheirStepsOnAMesh) {
   FModel.GenInfo().NrNodes = FModel.Nodes().Count();
   FModel.GenInfo().NrSoilElements = FModel.SoilElementList().Count();
   FModel.SetStep(3);
+  const std::uint64_t versionBefore = FModel.MeshVersion();
   FModel.ProcessAfterMeshLoaded();
+  // Views keep what they learnt of a mesh by this count.
+  const std::uint64_t loadedVersion = FModel.MeshVersion();
+  EXPECT_NE(loadedVersion, versionBefore);
+  EXPECT_NE(loadedVersion, 0u);
   for (const model::TNode& node : FModel.Nodes())
     FModel.ResultData().GetVectorContourBuffer(model::ctUtot).SetVector(node.ID(), 0.001 * node.Coord().X, 0, 0);
   FModel.ProcessAfterResultsLoaded();
@@ -310,6 +319,8 @@ TEST_F(DataModelUnitsTest, FirstLoadAndReloadRunTheirStepsOnAMesh) {
   }
   FModel.ProcessAfterReLoaded();
   ASSERT_TRUE(FModel.FindSoilElementAt({1.2, 1.1, 0}, found, false));
+  // The same element addresses, but the mesh was read again.
+  EXPECT_NE(FModel.MeshVersion(), loadedVersion);
 }
 
 }  // namespace vrk::results::data_model_test

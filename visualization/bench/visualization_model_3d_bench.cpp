@@ -5,9 +5,20 @@
 // the same process run). Counters: vtk_s (VTK's best time) and
 // vtk_ratio (VTK's time over ours; above 1 means faster than VTK).
 // VRK_BENCH_CUBE sets the cubes per edge (26: 105,456 tetrahedra).
+//
+// The results answer the legend range through range queries over values
+// read once per quantity and kept until the step changes, as a loaded
+// project's step does, and answer a mesh version as the project's data
+// model counts them. Two figures: first_s, the first build of a step (the
+// values are read for the range and the exposed sides searched), and
+// ours_s, a rebuild of the same step (values and mesh table kept);
+// vtk_ratio_first and vtk_ratio compare each with VTK.
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -15,6 +26,7 @@
 
 #include "results/bench/bench_environment.h"
 #include "results/bench/numpy_bench_runner.h"
+#include "runtime/task_controller.h"
 #include "visualization/tests/model_3d_fixture.h"
 
 namespace vrk::visualization::model3d_test {
@@ -23,6 +35,171 @@ namespace {
 constexpr int kIntervals = 20;
 
 double QuadraticField(const TVrkPointRec& p) { return p.Z * p.Z + p.X; }
+
+// The range queries of a loaded step over the scene's results, laid out as
+// the step's own range queries keep them: the values of a quantity are
+// read once on all cores (node values by node ID, element node values
+// element by element by one-based element id) and kept until Forget; each
+// query then walks the given ids over the kept values. Only the node-value
+// queries the shading asks are answered.
+class TBenchRangeLibrary : public IResultRangeLibrary {
+ public:
+  explicit TBenchRangeLibrary(TModel3DScene& scene) : FScene(scene) {}
+
+  bool GetResultIndex(model::TContourType contourType, int dataSize, TRangeResultKind kind,
+                      std::uint32_t& index) override {
+    if (dataSize != 1 || (kind != TRangeResultKind::rrkFullyContinuous && kind != TRangeResultKind::rrkDiscontinuous))
+      return false;
+    const auto key = std::make_pair(contourType, kind);
+    auto found = FIndices.find(key);
+    if (found == FIndices.end()) {
+      found = FIndices.emplace(key, static_cast<std::uint32_t>(FResults.size())).first;
+      FResults.push_back({contourType, kind, false, {}});
+    }
+    index = found->second;
+    return true;
+  }
+  TRangeAnswer GetNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> nodeIds) override {
+    const TResult& result = Filled(resultIndex);
+    TRangeAnswer answer;
+    for (std::uint32_t id : nodeIds) Take(answer, result.Values.at(id), id, 0);
+    return answer;
+  }
+  TRangeAnswer GetElementNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> elementIds,
+                                     std::span<const std::uint32_t> nodeCounts) override {
+    const TResult& result = Filled(resultIndex);
+    const model::TSoilElemList& elements = FScene.Results.SoilElements();
+    auto element = [&elements](std::uint64_t id) {
+      return elements.Get(model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(static_cast<std::int32_t>(id)));
+    };
+    TRangeAnswer answer;
+    if (result.Kind == TRangeResultKind::rrkFullyContinuous) {
+      for (std::size_t i = 0; i < elementIds.size(); ++i) {
+        const model::TSoilElem* soilElem = element(elementIds[i]);
+        const std::size_t count = std::min<std::size_t>(nodeCounts[i], soilElem->Nodes().size());
+        for (std::size_t k = 0; k < count; ++k) {
+          const auto nodeID = static_cast<std::uint32_t>(soilElem->Nodes()[k]->ID());
+          Take(answer, result.Values.at(nodeID), nodeID, elementIds[i]);
+        }
+      }
+      return answer;
+    }
+    // Element node values: the kept arrays only; the nodes of the extremes
+    // are named at the end.
+    for (std::size_t i = 0; i < elementIds.size(); ++i) {
+      const std::uint32_t id = elementIds[i];
+      const std::size_t offset = FNodeOffsets.at(id);
+      const std::size_t count = std::min<std::size_t>(nodeCounts[i], FNodeCounts[id]);
+      for (std::size_t k = 0; k < count; ++k) Take(answer, result.Values[offset + k], offset + k, id);
+    }
+    if (answer.Found) {
+      answer.MinPointId = static_cast<std::uint64_t>(
+          element(answer.MinElementId)->Nodes()[answer.MinPointId - FNodeOffsets[answer.MinElementId]]->ID());
+      answer.MaxPointId = static_cast<std::uint64_t>(
+          element(answer.MaxElementId)->Nodes()[answer.MaxPointId - FNodeOffsets[answer.MaxElementId]]->ID());
+    }
+    return answer;
+  }
+  TRangeAnswer GetStressPointsMinMax(std::uint32_t, std::uint32_t, std::span<const std::uint32_t>) override {
+    return {};
+  }
+  TRangeAnswer GetMaterialPointsMinMax(std::uint32_t, std::span<const std::uint32_t>) override { return {}; }
+
+  // A new step: the values are read again at the next query.
+  void Forget() {
+    for (TResult& result : FResults) {
+      result.Filled = false;
+      result.Values = {};
+    }
+    FNodeOffsets.clear();
+    FNodeCounts.clear();
+  }
+
+ private:
+  struct TResult {
+    model::TContourType ContourType{};
+    TRangeResultKind Kind{};
+    bool Filled = false;
+    std::vector<double> Values;
+  };
+
+  static void Take(TRangeAnswer& answer, double value, std::uint64_t point, std::uint64_t element) {
+    if (!std::isfinite(value)) return;
+    if (!answer.Found) {
+      answer = {true, value, value, point, point, element, element};
+      return;
+    }
+    if (value < answer.Min) {
+      answer.Min = value;
+      answer.MinPointId = point;
+      answer.MinElementId = element;
+    }
+    if (value > answer.Max) {
+      answer.Max = value;
+      answer.MaxPointId = point;
+      answer.MaxElementId = element;
+    }
+  }
+
+  const TResult& Filled(std::uint32_t resultIndex) {
+    TResult& result = FResults.at(resultIndex);
+    if (result.Filled) return result;
+    constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+    const model::TSoilElemList& elements = FScene.Results.SoilElements();
+    if (result.Kind == TRangeResultKind::rrkFullyContinuous) {
+      model::TNodeList& nodes = FScene.Project.Model3D.NodeList;
+      std::int32_t highestID = 0;
+      for (const model::TNode& node : nodes) highestID = std::max(highestID, node.ID());
+      result.Values.assign(static_cast<std::size_t>(highestID) + 1, kNoValue);
+      auto read = [&](int first, int last) {
+        for (int i = first; i <= last; ++i) {
+          const model::TNode& node = nodes[i];
+          if (node.ID() >= 0)
+            result.Values[static_cast<std::size_t>(node.ID())] =
+                FScene.Results.GetNodeContourTypeData(result.ContourType, node);
+        }
+      };
+      runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Node values", read, nodes.Count(), 1024);
+    } else {
+      if (FNodeOffsets.empty()) {
+        std::int32_t highestID = 0;
+        for (const model::TSoilElem* soilElem : elements)
+          highestID = std::max(highestID, soilElem->GlobalID().AsOneBasedIndex());
+        FNodeOffsets.assign(static_cast<std::size_t>(highestID) + 1, 0);
+        FNodeCounts.assign(static_cast<std::size_t>(highestID) + 1, 0);
+        std::size_t offset = 0;
+        for (const model::TSoilElem* soilElem : elements) {
+          const auto id = static_cast<std::size_t>(soilElem->GlobalID().AsOneBasedIndex());
+          FNodeOffsets[id] = offset;
+          FNodeCounts[id] = static_cast<std::uint32_t>(soilElem->Nodes().size());
+          offset += soilElem->Nodes().size();
+        }
+        FValueCount = offset;
+      }
+      result.Values.assign(FValueCount, kNoValue);
+      auto read = [&](int first, int last) {
+        for (int e = first; e <= last; ++e) {
+          const model::TSoilElem* soilElem = elements.Items(e);
+          double* values =
+              result.Values.data() + FNodeOffsets[static_cast<std::size_t>(soilElem->GlobalID().AsOneBasedIndex())];
+          for (const model::TNode* node : soilElem->Nodes())
+            *values++ =
+                FScene.Results.GetSoilNodeContourTypeData(result.ContourType, *soilElem, *node, 0, kNoValue, false);
+        }
+      };
+      runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Element values", read, elements.Count(), 256);
+    }
+    result.Filled = true;
+    return result;
+  }
+
+  TModel3DScene& FScene;
+  std::map<std::pair<model::TContourType, TRangeResultKind>, std::uint32_t> FIndices;
+  std::vector<TResult> FResults;
+  std::vector<std::size_t> FNodeOffsets;
+  std::vector<std::uint32_t> FNodeCounts;
+  std::size_t FValueCount = 0;
+};
 
 // Reads: node count, element count, coordinates, 10 node indices per
 // element, node values; writes its best time of "repeats" runs.
@@ -72,18 +249,32 @@ void BM_Shading3D(benchmark::State& state) {
   scene.Results.Field = QuadraticField;
   scene.SetLegend(0, 2, kIntervals);
   scene.Display.SetPlotType(plot::ptShadings);
-  double best = 1e9;
-  for (auto _ : state) {
+  TBenchRangeLibrary library(scene);
+  scene.Results.Library = &library;
+  auto timedBuild = [&scene] {
     const auto start = std::chrono::steady_clock::now();
     scene.Build(plot::ptShadings);
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     benchmark::DoNotOptimize(scene.Builder->ContourShadingPlotRecTris()->Count());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  double bestFirst = 1e9;
+  double best = 1e9;
+  for (auto _ : state) {
+    // A new step: the model reads the step again and so counts a new mesh
+    // version, and the values for the range are read again. The rebuild
+    // of the same step answers from the kept values and mesh table.
+    ++scene.Results.Version;
+    library.Forget();
+    bestFirst = std::min(bestFirst, timedBuild());
+    best = std::min(best, timedBuild());
   }
   state.counters["tetrahedra"] = static_cast<double>(scene.Mesh.Owned.size());
   state.counters["band_triangles"] = scene.Builder->ContourShadingPlotRecTris()->Count();
+  state.counters["first_s"] = bestFirst;
   state.counters["ours_s"] = best;
   if (const auto vtkSeconds = VtkSeconds(scene)) {
     state.counters["vtk_s"] = *vtkSeconds;
+    state.counters["vtk_ratio_first"] = *vtkSeconds / bestFirst;
     state.counters["vtk_ratio"] = *vtkSeconds / best;
   }
 }
@@ -97,21 +288,25 @@ namespace {
 
 // The parts of a build on the same cube: 0 the legend range (a million
 // node values), 1 the exposed nodes with their normals (the exposed-face
-// rule evaluated element by element), 2 a build of the plain faces.
+// rule evaluated element by element), 2 a build of the plain faces, 3 the
+// legend range through range queries over kept values.
 void BM_Pieces3D(benchmark::State& state) {
   TModel3DScene scene(results::EnvInt("VRK_BENCH_CUBE", 26), 1, model::ctUtot);
   scene.Results.Field = QuadraticField;
   scene.SetLegend(0, 2, kIntervals);
+  TBenchRangeLibrary library(scene);
+  if (state.range(0) == 3) scene.Results.Library = &library;
   scene.Build(plot::ptShadings);
   for (auto _ : state) {
     switch (state.range(0)) {
-      case 0: scene.Builder->CalcMinMax(); break;
+      case 0:
+      case 3: scene.Builder->CalcMinMax(); break;
       case 1: scene.Builder->BuildNodeList(); break;
       default: scene.Build(plot::ptNone); break;
     }
   }
 }
-BENCHMARK(BM_Pieces3D)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Pieces3D)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace vrk::visualization::model3d_test

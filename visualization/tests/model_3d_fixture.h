@@ -143,6 +143,7 @@ class TFake3DResults : public IModel3DResults {
     return found == SideStructures.end() ? TSideStructures{} : found->second;
   }
   IResultRangeLibrary* RangeLibrary() override { return Library; }
+  std::uint64_t MeshVersion() override { return Version; }
   double GetStructureStressPointContourTypeData(model::TContourType, const model::TStructure&,
                                                 const model::TStressPoint& stressPoint) override {
     auto found = StructureStressPointValues.find(&stressPoint);
@@ -160,6 +161,8 @@ class TFake3DResults : public IModel3DResults {
   std::set<const model::TSoilElem*> ResultFiltered;
   std::map<std::pair<const model::TSoilElem*, model::TModelComponentType>, TSideStructures> SideStructures;
   IResultRangeLibrary* Library = nullptr;
+  // 0: the mesh version is not known.
+  std::uint64_t Version = 0;
   std::map<const model::TStressPoint*, double> StructureStressPointValues;
   TModel3DNodeLists Lists;
 };

@@ -133,6 +133,86 @@ TEST(Model3DExposedFaces, ElementsMovedInTheListBetweenBuildsAreFoundAgain) {
   EXPECT_EQ(scene.Builder->DummyElementSideCount(), boundary + 4);
 }
 
+// The exposed sides of every element of a scene, as a new builder finds them
+// without any knowledge kept from earlier builds.
+std::map<const model::TSoilElem*, std::set<int>> FreshExposedSides(TModel3DScene& scene) {
+  const std::uint64_t version = scene.Results.Version;
+  scene.Results.Version = 0;
+  TVisualizationModel3D fresh(scene.Display, scene.Project, &scene.Visibility, scene.Results);
+  fresh.SetPlotWorld(&scene.Camera);
+  plot::TPlotData data;
+  fresh.SetPlotData(&data);
+  fresh.BuildPlotData();
+  std::map<const model::TSoilElem*, std::set<int>> sides;
+  for (const model::TSoilElem* elem : scene.Mesh.Elements)
+    for (int s = model::esSoil_TSide_1; s <= model::esSoil_TSide_4; ++s)
+      if (fresh.IsSideDrawn(*elem, static_cast<model::TModelComponentType>(s), false)) sides[elem].insert(s);
+  scene.Results.Version = version;
+  return sides;
+}
+
+std::map<const model::TSoilElem*, std::set<int>> DrawnSides(TModel3DScene& scene) {
+  std::map<const model::TSoilElem*, std::set<int>> sides;
+  for (const model::TSoilElem* elem : scene.Mesh.Elements)
+    for (int s = model::esSoil_TSide_1; s <= model::esSoil_TSide_4; ++s)
+      if (scene.Builder->IsSideDrawn(*elem, static_cast<model::TModelComponentType>(s), false)) sides[elem].insert(s);
+  return sides;
+}
+
+TEST(Model3DExposedFaces, AKeptMeshTableFollowsVisibilityActivityAndNewMeshes) {
+  // With a known mesh version the rebuilds of an unchanged mesh read the
+  // table kept from the first build; whatever changes between builds, the
+  // faces must be those a new builder finds.
+  TModel3DScene scene(2, 2, model::ctUtot);
+  scene.Results.Version = 7;
+  scene.Build(plot::ptNone);
+  const int boundary = scene.Builder->DummyElementSideCount();
+  EXPECT_EQ(DrawnSides(scene), FreshExposedSides(scene));
+  model::TSoilElem* inner = nullptr;
+  for (model::TSoilElem* elem : scene.Mesh.Elements) {
+    bool interior = true;
+    for (int s = model::esSoil_TSide_1; s <= model::esSoil_TSide_4; ++s)
+      interior = interior && elem->GetAdjacentElement(static_cast<model::TModelComponentType>(s)) != nullptr;
+    if (interior && inner == nullptr) inner = elem;
+  }
+  ASSERT_NE(inner, nullptr);
+  // Hidden, then inactive, then shown again: same version each time.
+  scene.Visibility.Hidden.insert(inner);
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(scene.Builder->DummyElementSideCount(), boundary + 4);
+  EXPECT_EQ(DrawnSides(scene), FreshExposedSides(scene));
+  scene.Visibility.Hidden.clear();
+  inner->SetIsActive(false);
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(scene.Builder->DummyElementSideCount(), boundary + 4);
+  inner->SetIsActive(true);
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(scene.Builder->DummyElementSideCount(), boundary);
+  // Exploded clusters open their common faces from the same table.
+  scene.Display.SetExplodeFactor(1.5);
+  scene.Build(plot::ptNone);
+  EXPECT_GT(scene.Builder->DummyElementSideCount(), boundary);
+  EXPECT_EQ(DrawnSides(scene), FreshExposedSides(scene));
+  scene.Display.SetExplodeFactor(1);
+  // A mesh read again: the same elements at the same addresses and list
+  // positions, but other links (the second cluster cut loose from the
+  // first). The new version must not reuse the old table, and the next
+  // rebuild reads the new one.
+  std::vector<model::TSoilElem*> elements(scene.Mesh.Elements.begin(), scene.Mesh.Elements.end());
+  for (model::TSoilElem* elem : elements)
+    for (int s = model::esSoil_TSide_1; s <= model::esSoil_TSide_4; ++s) {
+      const auto side = static_cast<model::TModelComponentType>(s);
+      const model::TSoilElem* neighbour = elem->GetAdjacentElement(side);
+      if (neighbour != nullptr && neighbour->ClusterID() != elem->ClusterID()) elem->SetAdjacentElement(side, nullptr);
+    }
+  scene.Results.Version = 8;
+  scene.Build(plot::ptNone);
+  EXPECT_GT(scene.Builder->DummyElementSideCount(), boundary);
+  EXPECT_EQ(DrawnSides(scene), FreshExposedSides(scene));
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(DrawnSides(scene), FreshExposedSides(scene));
+}
+
 TEST(Model3DExposedFaces, AVisiblePlateHidesTheFaceItCovers) {
   TModel3DScene scene(1, 1, model::ctUtot);
   scene.Build(plot::ptNone);
