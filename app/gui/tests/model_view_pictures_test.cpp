@@ -1,7 +1,8 @@
 // What a user sees of the first model view of the 2D and the 3D reference
 // project, opened in the main window under a private X server: the plot
-// on screen shows the model in the middle in several colours, and the
-// view's picture (as copied or exported) carries the legend beside it.
+// on screen shows the model in the middle in several colours, the window
+// shows the legend beside it and the title below it as the view's picture
+// (as copied or exported) does, each following its view flag.
 #include <gtest/gtest.h>
 #include <QImage>
 #include <QMdiArea>
