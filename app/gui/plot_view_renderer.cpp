@@ -23,6 +23,7 @@ class TPlotRendering : public QObject {
     setObjectName("PlotRendering");
   }
   ~TPlotRendering() override {
+    FBuilder->SetOnDrawPanels(nullptr);
     FBuilder->SetRenderer(nullptr);
     delete FCanvas.data();
   }
@@ -51,6 +52,8 @@ void AttachPlotRenderer(views::gui::TFrmVisualization& form, visualization::TVis
 
   views::TPlot& panel = form.Plot();
   form.SetRenderData(renderer.get(), &data.PlotData(), &data.PlotWorld());
+  // Every drawing of the plot may bring a new legend range or title.
+  builder->SetOnDrawPanels([&form] { form.RefreshPanels(); });
   form.OnInvalidate = [&data, builder](bool everything) {
     if (everything)
       data.ReInitialize();

@@ -1,5 +1,6 @@
 #include "views/gui/frm_visualization.h"
 
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -7,8 +8,10 @@
 #include "model/mesh/stress_point.h"
 #include "plot/plot_rec_symbols.h"
 #include "plot/plot_world.h"
+#include "reports/flag_manager.h"
 #include "runtime/translation.h"
 #include "views/gui/hint_box_target.h"
+#include "views/gui/plot_view_panels.h"
 #include "views/mousemodes/node_selector_mode.h"
 #include "views/mousemodes/ruler_mode.h"
 #include "views/mousemodes/scanline_modes.h"
@@ -27,8 +30,27 @@ TFrmVisualization::TFrmVisualization(std::unique_ptr<visualization::TVisualizati
                                      QWidget* parent)
     : TFrmMDIViewBase(std::move(data), project, parent), FIs3D(modes.Is3D) {
   setObjectName("FrmVisualization");
-  FPlot = new TPlot(this, nullptr);
-  setWidget(FPlot);
+  // The plot with the legend to its right and the title below it.
+  auto* area = new QWidget(this);
+  auto* layout = new QGridLayout(area);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  FPlot = new TPlot(area, nullptr);
+  layout->addWidget(FPlot, 0, 0);
+  if (auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData())) {
+    FLegendPanel = new TLegendPanel(area, *view, *FPlot);
+    FTitlePanel = new TTitlePanel(area, *view);
+    layout->addWidget(FLegendPanel, 0, 1);
+    layout->addWidget(FTitlePanel, 1, 0);
+    // A shown or hidden panel lays the view out anew and redraws it all.
+    if (reports::TFlagManager* flags = view->DisplayManager().FlagManager())
+      flags->OnChange = [this](reports::TFlagManager&) { Invalidate(true); };
+  }
+  layout->setRowStretch(0, 1);
+  layout->setColumnStretch(0, 1);
+  area->setFocusProxy(FPlot);
+  setWidget(area);
+  RefreshPanels();
   TViewModeHandlers handlers;
   handlers.CameraChange = [this] { HandlePlotPanelCameraChange(); };
   handlers.Redraw = [this] { HandleManipulatorRedraw(); };
@@ -45,6 +67,8 @@ TFrmVisualization::TFrmVisualization(std::unique_ptr<visualization::TVisualizati
 }
 
 TFrmVisualization::~TFrmVisualization() {
+  if (auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData()))
+    if (reports::TFlagManager* flags = view->DisplayManager().FlagManager()) flags->OnChange = nullptr;
   FManipulatorList.RemoveNotifyChangeHandler(this);
   // The panel's change handler goes with the panel; the modes before it.
   FPlot->SetManipulatorList(nullptr);
@@ -89,6 +113,18 @@ void TFrmVisualization::SetDefaultManipulator() { FManipulatorList.ActivateDefau
 void TFrmVisualization::Invalidate(bool everything) {
   if (OnInvalidate) OnInvalidate(everything);
   FPlot->update();
+  RefreshPanels();
+}
+
+void TFrmVisualization::RefreshPanels() {
+  auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData());
+  if (view == nullptr || FLegendPanel == nullptr || FTitlePanel == nullptr) return;
+  FLegendPanel->setVisible(ViewShowsLegendPanel(*view));
+  const bool title = ViewShowsTitlePanel(*view);
+  if (title) FTitlePanel->setFixedHeight(ScreenTitleHeight(*view));
+  FTitlePanel->setVisible(title);
+  FLegendPanel->update();
+  FTitlePanel->update();
 }
 
 void TFrmVisualization::HandlePlotPanelCameraChange() {

@@ -102,6 +102,12 @@ class TFrmVisualization : public TFrmMDIViewBase {
   // measures. Each may be null; none is owned.
   void ConnectModeTargets(visualization::TDisplayManager* displayManager, THintBoxTarget* hintTarget,
                           IRulerTarget* rulerTarget);
+  // Shows or hides the legend panel (right of the plot) and the title
+  // panel (below it) by the view's flags, sizes the title to its text and
+  // repaints both. Views without a plot view's data have neither.
+  void RefreshPanels();
+  QWidget* LegendPanel() const { return FLegendPanel; }
+  QWidget* TitlePanel() const { return FTitlePanel; }
 
  protected:
   void Invalidate(bool everything);
@@ -112,6 +118,8 @@ class TFrmVisualization : public TFrmMDIViewBase {
   void CheckActiveManipulator();
 
   TPlot* FPlot;
+  QWidget* FLegendPanel = nullptr;
+  QWidget* FTitlePanel = nullptr;
   TManipulatorList FManipulatorList;
   bool FIs3D;
   bool FPrinting = false;

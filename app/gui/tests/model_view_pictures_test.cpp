@@ -1,7 +1,8 @@
 // What a user sees of the first model view of the 2D and the 3D reference
 // project, opened in the main window under a private X server: the plot
-// on screen shows the model in the middle in several colours, and the
-// view's picture (as copied or exported) carries the legend beside it.
+// on screen shows the model in the middle in several colours, the window
+// shows the legend beside it and the title below it as the view's picture
+// (as copied or exported) does, each following its view flag.
 #include <gtest/gtest.h>
 #include <QImage>
 #include <QMdiArea>
@@ -23,6 +24,8 @@
 #include "plot/color_table.h"
 #include "plot/gui/opengl_window_output.h"
 #include "plot/plot_types.h"
+#include "plot/system_colors.h"
+#include "reports/flag_manager.h"
 #include "reports/report_registration.h"
 #include "results/loaders/data_loader.h"
 #include "runtime/user_registry.h"
@@ -143,6 +146,126 @@ void CheckFirstModelView(files::TProductType product, const std::string& folder,
   window.reset();
 }
 
+// The colours of the legend's intervals as the screen shows them.
+std::set<QRgb> IntervalColours(const visualization::TVisualizationData& data) {
+  std::set<QRgb> colours;
+  for (const plot::TContourInterval& interval : data.DisplayManager().LegendData().ContourIntervalArray()) {
+    const plot::TColorValue rgb = plot::ColorToRGB(interval.Color);
+    colours.insert(qRgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
+  }
+  return colours;
+}
+
+// How many of "wanted" occur in the rectangle of the image.
+std::size_t ColoursFound(const QImage& image, const QRect& area, const std::set<QRgb>& wanted) {
+  std::set<QRgb> found;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (const QRgb pixel = image.pixel(x, y) | 0xFF000000; wanted.contains(pixel)) found.insert(pixel);
+  return found.size();
+}
+
+QRect RectIn(const QWidget& widget, const QWidget& window) {
+  return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+}
+
+// The model view in the window: the legend band right of the plot with the
+// colours of the picture's legend, the title block below the plot; each
+// goes with its view flag.
+void CheckModelViewPanels() {
+  opened_project_testing::TFootingCopy footing("footing2d", "footing2d.v2dx");
+  files::testing::TTempFolder settings;
+  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
+  PrepareProduct(files::pt2DX);
+  materials::CreateOutputMaterialClient(true, false);
+  StartValues().CalledFromInput = true;
+  auto window = std::make_unique<TQovOutMainForm>();
+  window->resize(900, 700);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  std::string path = footing.ProjectFile();
+  int step = -1;
+  int callType = 6;
+  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
+  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
+  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
+  QTest::qWait(800);
+
+  auto* form = window->MdiArea()->findChild<views::gui::TFrmVisualization*>();
+  auto* canvas = window->MdiArea()->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(canvas, nullptr);
+  auto* data = dynamic_cast<visualization::TVisualizationData*>(form->VisualizationData());
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(data->DisplayManager().CanDisplayLegend());
+  QWidget* legend = form->LegendPanel();
+  QWidget* title = form->TitlePanel();
+  ASSERT_NE(legend, nullptr);
+  ASSERT_NE(title, nullptr);
+  ASSERT_TRUE(legend->isVisible());
+  ASSERT_TRUE(title->isVisible());
+
+  QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  shot.save(QString::fromStdString(PictureFile("footing2d_panels.png").string()));
+  const QRect plotRect = RectIn(*canvas, *window);
+  const QRect legendRect = RectIn(*legend, *window);
+  const QRect titleRect = RectIn(*title, *window);
+  // The legend beside the plot on its right, the title under it.
+  EXPECT_EQ(legendRect.left(), plotRect.right() + 1);
+  EXPECT_EQ(legendRect.width(), visualization::kLegendBandWidth);
+  EXPECT_GE(legendRect.height(), plotRect.height());
+  EXPECT_EQ(titleRect.top(), plotRect.bottom() + 1);
+  EXPECT_EQ(titleRect.left(), plotRect.left());
+  EXPECT_EQ(titleRect.width(), plotRect.width());
+
+  // Every interval colour is on the screen's legend band, as on the
+  // legend band of the picture.
+  const std::set<QRgb> intervals = IntervalColours(*data);
+  ASSERT_GE(intervals.size(), 5u);
+  visualization::TPrintRecord record;
+  record.PrintTitle = true;
+  record.PrintLegend = true;
+  const QImage picture = visualization::gui::PlotToGraphic(*data, record, 900, 625);
+  const int pictureLegend = static_cast<int>(visualization::kLegendBandWidth * record.FontScaling /
+                                             visualization::gui::ScreenPixelsPerInch());
+  EXPECT_EQ(
+      ColoursFound(picture, QRect(picture.width() - pictureLegend, 0, pictureLegend, picture.height()), intervals),
+      intervals.size());
+  EXPECT_EQ(ColoursFound(shot, legendRect, intervals), intervals.size());
+  // The title block has its text.
+  EXPECT_GT(DrawnShare(shot.copy(titleRect), titleRect.translated(-titleRect.topLeft())), 0.01);
+  EXPECT_LT(DrawnShare(shot.copy(titleRect), titleRect.translated(-titleRect.topLeft())), 0.5);
+
+  // The legend's flag off: the band goes, the plot takes its place.
+  reports::TFlagManager* flags = data->DisplayManager().FlagManager();
+  ASSERT_NE(flags, nullptr);
+  flags->RemoveViewFlag(reports::vfLegend);
+  QTest::qWait(500);
+  EXPECT_FALSE(legend->isVisible());
+  shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  shot.save(QString::fromStdString(PictureFile("footing2d_no_legend.png").string()));
+  const QRect widerPlot = RectIn(*canvas, *window);
+  EXPECT_EQ(widerPlot.width(), plotRect.width() + legendRect.width());
+  EXPECT_TRUE(title->isVisible());
+
+  // The title's flag off as well: the plot fills the view.
+  flags->RemoveViewFlag(reports::vfTitle);
+  QTest::qWait(500);
+  EXPECT_FALSE(title->isVisible());
+  EXPECT_EQ(RectIn(*canvas, *window).height(), plotRect.height() + titleRect.height());
+
+  // Both back.
+  flags->AddViewFlag(reports::vfLegend);
+  flags->AddViewFlag(reports::vfTitle);
+  QTest::qWait(500);
+  EXPECT_TRUE(legend->isVisible());
+  EXPECT_TRUE(title->isVisible());
+  EXPECT_EQ(RectIn(*canvas, *window), plotRect);
+  window.reset();
+}
+
+TEST(ModelViewPictures, DISABLED_PanelsInChild) { CheckModelViewPanels(); }
+
 TEST(ModelViewPictures, DISABLED_TwoDInChild) { CheckFirstModelView(files::pt2DX, "footing2d", "footing2d.v2dx"); }
 
 TEST(ModelViewPictures, DISABLED_ThreeDInChild) { CheckFirstModelView(files::pt3D, "footing3d", "footing3d.v3d"); }
@@ -150,6 +273,10 @@ TEST(ModelViewPictures, DISABLED_ThreeDInChild) { CheckFirstModelView(files::pt3
 // Each product in a process of its own, on a private X server.
 TEST(ModelViewPictures, TwoD) {
   test_support::RunInPrivateXServer("ModelViewPictures.DISABLED_TwoDInChild", "1024x768x24");
+}
+
+TEST(ModelViewPictures, Panels) {
+  test_support::RunInPrivateXServer("ModelViewPictures.DISABLED_PanelsInChild", "1024x768x24");
 }
 
 TEST(ModelViewPictures, ThreeD) {
