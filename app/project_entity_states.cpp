@@ -39,7 +39,9 @@ class TProjectStateModel::TEntitySource final : public model::IEntityDataModel, 
   // Visibility does not need the structures' materials.
   materials::TVrkMaterial* GetStructureMaterial(const model::TStructure&) const override { return nullptr; }
   int MaterialCount() const override { return FDataModel.MaterialList().Count(); }
-  materials::TVrkMaterial* GetMaterial(int index) const override { return FDataModel.MaterialList().GetMaterial(index); }
+  materials::TVrkMaterial* GetMaterial(int index) const override {
+    return FDataModel.MaterialList().GetMaterial(index);
+  }
   std::string GetMaterialTypeName(const materials::TVrkMaterial& material) const override {
     return material.GetMaterialTypeName();
   }
@@ -144,7 +146,8 @@ model::IStateEntity* TProjectStateModel::StateEntityOf(const model::TEntity* ent
 }
 
 model::IStateEntity* TProjectStateModel::Entity(int index) const {
-  if (index < 0 || index >= EntityCount()) throw runtime::EIndexOutOfBounds("Entity index out of bounds: " + std::to_string(index));
+  if (index < 0 || index >= EntityCount())
+    throw runtime::EIndexOutOfBounds("Entity index out of bounds: " + std::to_string(index));
   return FEntities[static_cast<std::size_t>(index)].get();
 }
 
@@ -193,8 +196,7 @@ model::IStateEntity* TProjectStateModel::GetSoilElementEntity(int index) const {
   return index >= 0 && index < elements.Count() ? InternalEntity(elements.Items(index)) : nullptr;
 }
 
-std::vector<model::IStateEntity*> TProjectStateModel::CreateEntityEnumerableByType(
-    std::type_index entityClass) const {
+std::vector<model::IStateEntity*> TProjectStateModel::CreateEntityEnumerableByType(std::type_index entityClass) const {
   std::vector<model::IStateEntity*> result;
   for (const auto& state : FEntities)
     if (state && std::type_index(typeid(state->Entity())) == entityClass) result.push_back(state.get());
@@ -244,20 +246,14 @@ std::vector<model::IStateEntity*> TProjectVisibilityStates::EntitiesOf(plot::TGl
     if (entity != nullptr) result.push_back(entity);
   };
   switch (kind) {
-    case plot::TGlobalEntityKind::gekNodeGroups:
-      add(FModel.StateEntityOf(entities.NodesEntity()));
-      break;
-    case plot::TGlobalEntityKind::gekStressPointGroups:
-      add(FModel.StateEntityOf(entities.StressPointsEntity()));
-      break;
+    case plot::TGlobalEntityKind::gekNodeGroups: add(FModel.StateEntityOf(entities.NodesEntity())); break;
+    case plot::TGlobalEntityKind::gekStressPointGroups: add(FModel.StateEntityOf(entities.StressPointsEntity())); break;
     case plot::TGlobalEntityKind::gekStructures: {
       const auto structures = entities.EntityRegistry().CreateEntityEnumerableByType<model::TStructureEntityAdapter>();
       for (model::TEntity* entity : *structures) add(FModel.StateEntityOf(entity));
       break;
     }
-    case plot::TGlobalEntityKind::gekReactionForces:
-      add(FModel.StateEntityOf(entities.ReactionForces()));
-      break;
+    case plot::TGlobalEntityKind::gekReactionForces: add(FModel.StateEntityOf(entities.ReactionForces())); break;
   }
   return result;
 }

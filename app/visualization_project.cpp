@@ -4,9 +4,8 @@
 
 #include "app/output_project_manager.h"
 #include "app/project_entity_states.h"
-#include "model/model_errors.h"
-#include "runtime/logging.h"
 #include "model/mesh/cluster.h"
+#include "model/model_errors.h"
 #include "model/phases/boundary_conditions.h"
 #include "model/phases/calculation_settings.h"
 #include "reports/flag_manager.h"
@@ -14,6 +13,7 @@
 #include "reports/report_registration.h"
 #include "results/datamodel/data_model.h"
 #include "results/datamodel/phreatic_surface.h"
+#include "runtime/logging.h"
 #include "visualization/model_3d_data_results.h"
 #include "visualization/model_3d_results.h"
 
@@ -215,8 +215,7 @@ TOutputVisualizationProject::TOutputVisualizationProject(TOutputProjectManager& 
       FResults3D(std::make_unique<visualization::TModel3DResults>(project.Data())),
       FAnnotationNodes(std::make_unique<TProjectAnnotationNodes>(project.Data())) {
   runtime::TMulticastEventManager::Register(this);
-  FProject.OnStepChanged().AddHandler(
-      TStepChangedEvent::Bind<&TOutputVisualizationProject::ProjectStepChanged>(this));
+  FProject.OnStepChanged().AddHandler(TStepChangedEvent::Bind<&TOutputVisualizationProject::ProjectStepChanged>(this));
   FProject.OnBeforeStepChange().AddHandler(
       TStepChangedEvent::Bind<&TOutputVisualizationProject::ProjectBeforeStepChange>(this));
 }

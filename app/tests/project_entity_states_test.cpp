@@ -139,13 +139,14 @@ TEST_F(ProjectEntityStates, TheNodeSwitchDecidesWhetherNodesAreDrawn) {
   }
 }
 
-TEST_F(ProjectEntityStates, AStepChangeKeepsTheHiddenCluster) {
+TEST_F(ProjectEntityStates, APhaseChangeKeepsTheHiddenCluster) {
   OpenView(true);
-  const int lastStep = Project->Data().Step();
+  ASSERT_EQ(Project->GetStep(), 4);
   States().StateManager().Visibilities().SetState(*Cluster("Clay layer"), false, true);
-  ASSERT_EQ(Project->ChangeStep(1, -1), ceNone);
-  ASSERT_NE(Project->Data().Step(), lastStep);
-  View->Visualization()->Initialize();
+  // The previous phase, read from its own entity file.
+  ASSERT_EQ(Project->SetPhase(1), ceNone);
+  ASSERT_EQ(Project->GetStep(), 2);
+  View->ReInitialize();
   model::IStateEntity* clay = Cluster("Clay layer");
   ASSERT_NE(clay, nullptr);
   EXPECT_FALSE(States().StateManager().Visibilities().GetState(*clay));
