@@ -146,6 +146,11 @@ class TOutputProjectManager : public TProjectManager {
   void RemovePlotFromVisualizationData(visualization::TVisualizationDataBase* data);
   // The plot of the view data; null when it has none.
   views::TObservablePlot* GetPlotFromVisualizationData(const visualization::TVisualizationDataBase* data) const;
+  // The view switched its result or plot type: its plot takes the view's
+  // main quantity (a quantity it already shows keeps its state index), the
+  // plot types offered and the one shown, announcing nothing, so that a
+  // script reads what the user picked. Nothing for view data without plot.
+  void PlotFollowsView(const visualization::TVisualizationDataBase* data);
   objectmodel::TVrkObservableObjectList* PhasesList() const { return FPhases; }
   objectmodel::TVrkObservableObjectList* StepsList() const { return FSteps; }
 

@@ -25,6 +25,23 @@ void TOutputProjectManager::AddPlotFromVisualizationData(visualization::TVisuali
   FPlots->Add(plot.release());
 }
 
+void TOutputProjectManager::PlotFollowsView(const visualization::TVisualizationDataBase* data) {
+  views::TObservablePlot* plot = GetPlotFromVisualizationData(data);
+  const auto* viewData = dynamic_cast<const visualization::TVisualizationData*>(data);
+  if (plot == nullptr || viewData == nullptr) return;
+  const visualization::TDisplayManager& display = viewData->DisplayManager();
+  views::TAvailablePlotTypes plotTypes;
+  plotTypes.Types.insert(display.PlotTypeSet().begin(), display.PlotTypeSet().end());
+  plotTypes.Default = display.PlotType();
+  const model::TContourType contourType = display.MainContourType();
+  if (contourType != model::ctNone && contourType != plot->ResultType().ContourType())
+    plot->SetContourTypeSilently(contourType, plotTypes);
+  else if (plot->AvailablePlotTypes().Types != plotTypes.Types)
+    plot->SetAvailablePlotTypesSilently(plotTypes);
+  if (plot->PlotType() != display.PlotType() && plotTypes.Types.contains(display.PlotType()))
+    plot->SetPlotTypeSilently(display.PlotType());
+}
+
 void TOutputProjectManager::RemovePlotFromVisualizationData(visualization::TVisualizationDataBase* data) {
   if (views::TObservablePlot* plot = GetPlotFromVisualizationData(data)) FPlots->Remove(plot);
 }

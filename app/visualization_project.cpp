@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "app/output_project_manager.h"
+#include "app/project_entity_states.h"
 #include "model/mesh/cluster.h"
+#include "model/model_errors.h"
 #include "model/phases/boundary_conditions.h"
 #include "model/phases/calculation_settings.h"
 #include "reports/flag_manager.h"
@@ -11,6 +13,7 @@
 #include "reports/report_registration.h"
 #include "results/datamodel/data_model.h"
 #include "results/datamodel/phreatic_surface.h"
+#include "runtime/logging.h"
 #include "visualization/model_3d_data_results.h"
 #include "visualization/model_3d_results.h"
 
@@ -24,8 +27,8 @@ T* Writable(const T& entity) {
   return const_cast<T*>(&entity);
 }
 
-// No entity model is attached to an opened project yet: a view keeps no
-// entity visibilities.
+// The states of a project whose entity tree cannot be built: every entity
+// is shown and a view keeps no entity visibilities.
 class TNoVisibilityStates final : public plot::IVisibilityStates {
  public:
   int EntityCount() const override { return 0; }
@@ -210,9 +213,28 @@ TOutputVisualizationProject::TOutputVisualizationProject(TOutputProjectManager& 
       FModel(std::make_unique<TOutputVisualizationModel>(project.Data())),
       FResults2D(std::make_unique<visualization::TModel2DResults>(project.Data())),
       FResults3D(std::make_unique<visualization::TModel3DResults>(project.Data())),
-      FAnnotationNodes(std::make_unique<TProjectAnnotationNodes>(project.Data())) {}
+      FAnnotationNodes(std::make_unique<TProjectAnnotationNodes>(project.Data())) {
+  runtime::TMulticastEventManager::Register(this);
+  FProject.OnStepChanged().AddHandler(TStepChangedEvent::Bind<&TOutputVisualizationProject::ProjectStepChanged>(this));
+  FProject.OnBeforeStepChange().AddHandler(
+      TStepChangedEvent::Bind<&TOutputVisualizationProject::ProjectBeforeStepChange>(this));
+}
 
-TOutputVisualizationProject::~TOutputVisualizationProject() = default;
+TOutputVisualizationProject::~TOutputVisualizationProject() {
+  FProject.OnStepChanged().RemoveHandler(
+      TStepChangedEvent::Bind<&TOutputVisualizationProject::ProjectStepChanged>(this));
+  FProject.OnBeforeStepChange().RemoveHandler(
+      TStepChangedEvent::Bind<&TOutputVisualizationProject::ProjectBeforeStepChange>(this));
+  runtime::TMulticastEventManager::Unregister(this);
+}
+
+void TOutputVisualizationProject::ProjectStepChanged(model::TModel*, int step, int phase) {
+  FOnStepChanged.Notify()(step, phase);
+}
+
+void TOutputVisualizationProject::ProjectBeforeStepChange(model::TModel*, int newStep, int newPhase) {
+  FOnBeforeStepChange.Notify()(newStep, newPhase);
+}
 
 visualization::IVisualizationModel& TOutputVisualizationProject::Model() { return *FModel; }
 bool TOutputVisualizationProject::Is3D() const { return FProject.GetIs3D(); }
@@ -262,7 +284,14 @@ std::unique_ptr<reports::TFlagManager> TOutputVisualizationProject::CreateFlagMa
 }
 
 std::unique_ptr<plot::IVisibilityStates> TOutputVisualizationProject::CreateVisibilityStates() {
-  return std::make_unique<TNoVisibilityStates>();
+  if (!FStateModel) FStateModel = std::make_unique<TProjectStateModel>(FProject.Data(), FProject.ProjectDir());
+  try {
+    return std::make_unique<TProjectVisibilityStates>(*FStateModel);
+  } catch (const model::EModelError& error) {
+    // The view still opens, showing everything.
+    runtime::LogInfo(std::string("Entity visibility unavailable: ") + error.what());
+    return std::make_unique<TNoVisibilityStates>();
+  }
 }
 
 const plot::IAnnotationNodeList& TOutputVisualizationProject::AnnotationNodes() const { return *FAnnotationNodes; }

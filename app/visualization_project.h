@@ -9,22 +9,29 @@
 // over: their renderer is not bound.
 //
 // The opened project must outlive this object, and this object every view
-// of the project. Entity visibility per view is not kept yet: every entity
-// counts as visible and a view's visibility list is empty. Main thread
-// only, but for the result queries, which the builders may ask from
+// of the project. Each view keeps its entity visibility over the project's
+// entity model (TProjectVisibilityStates), which follows the project's
+// step changes; a project whose entity tree cannot be built shows every
+// entity, with an empty visibility list. Main thread only, but for the result queries, which the builders may ask from
 // several threads at once (the data model answers them read-only).
 
 #include <memory>
 #include <string>
 
 #include "plot/color_table.h"
+#include "runtime/multicast_event.h"
 #include "visualization/model_2d_results.h"
 #include "visualization/visualization_data_model.h"
+
+namespace vrk::model {
+class TModel;
+}
 
 namespace vrk::app {
 
 class TOutputProjectManager;
 class TOutputVisualizationModel;
+class TProjectStateModel;
 
 class TOutputVisualizationProject : public visualization::IModelViewProject {
  public:
@@ -66,6 +73,11 @@ class TOutputVisualizationProject : public visualization::IModelViewProject {
   std::unique_ptr<reports::TFlagManager> CreateFlagManager() override;
   std::unique_ptr<plot::IVisibilityStates> CreateVisibilityStates() override;
   const plot::IAnnotationNodeList& AnnotationNodes() const override;
+  // The project's step changes, passed on to the views.
+  runtime::TMulticastEvent<visualization::TViewStepChanged>* OnStepChanged() override { return &FOnStepChanged; }
+  runtime::TMulticastEvent<visualization::TViewStepChanged>* OnBeforeStepChange() override {
+    return &FOnBeforeStepChange;
+  }
 
   // visualization::IModelViewProject
   visualization::IModel2DResults& Model2DResults() override;
@@ -82,6 +94,13 @@ class TOutputVisualizationProject : public visualization::IModelViewProject {
   std::unique_ptr<plot::IAnnotationNodeList> FAnnotationNodes;
   const visualization::IOpenViewList* FViewList = nullptr;
   visualization::TSelectionManager* FSelectionManager = nullptr;
+  // Made at the first view's states, once the project is loaded.
+  std::unique_ptr<TProjectStateModel> FStateModel;
+  runtime::TMulticastEvent<visualization::TViewStepChanged> FOnStepChanged;
+  runtime::TMulticastEvent<visualization::TViewStepChanged> FOnBeforeStepChange;
+
+  void ProjectStepChanged(model::TModel* model, int step, int phase);
+  void ProjectBeforeStepChange(model::TModel* model, int newStep, int newPhase);
 };
 
 }  // namespace vrk::app

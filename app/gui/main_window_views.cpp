@@ -87,22 +87,10 @@ void TQovOutMainForm::OnActiveFormChanged() {
 }
 
 void TQovOutMainForm::OnUpdatePlotTypeComboBox() {
-  // A view that switched its result offers other plot types: its
-  // scripting plot offers the same.
-  if (views::gui::TFrmVisualization* form = ActivePlotForm()) {
-    auto* data = dynamic_cast<visualization::TVisualizationData*>(form->VisualizationData());
-    views::TObservablePlot* plot = nullptr;
-    for (TOutputProjectManager* project : Projects())
-      if (plot == nullptr) plot = project->GetPlotFromVisualizationData(data);
-    if (plot != nullptr && data != nullptr) {
-      const visualization::TDisplayManager& display = data->DisplayManager();
-      const std::set<plot::TPlotType> offered(display.PlotTypeSet().begin(), display.PlotTypeSet().end());
-      if (plot->AvailablePlotTypes().Types != offered)
-        plot->SetAvailablePlotTypesSilently({offered, display.PlotType()});
-      if (plot->PlotType() != display.PlotType() && offered.contains(display.PlotType()))
-        plot->SetPlotTypeSilently(display.PlotType());
-    }
-  }
+  // A view that switched its result shows another quantity and offers other
+  // plot types: its scripting plot follows.
+  if (views::gui::TFrmVisualization* form = ActivePlotForm())
+    for (TOutputProjectManager* project : Projects()) project->PlotFollowsView(form->VisualizationData());
   FPlotTypeToolBar->Refill();
 }
 

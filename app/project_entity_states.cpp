@@ -1,0 +1,320 @@
+#include "app/project_entity_states.h"
+
+#include <typeinfo>
+
+#include "files/project/project_dir.h"
+#include "materials/base/material.h"
+#include "materials/base/material_list.h"
+#include "model/entities/entity.h"
+#include "model/entities/entity_adapters.h"
+#include "model/entities/entity_model.h"
+#include "model/entities/json_entities.h"
+#include "model/model_errors.h"
+#include "results/datamodel/data_model.h"
+#include "results/rodkin/rodkin_library.h"
+#include "runtime/errors.h"
+
+namespace vrk::app {
+
+// The data model and project folder as the entity model reads them.
+class TProjectStateModel::TEntitySource final : public model::IEntityDataModel, public model::IEntityFileSource {
+ public:
+  TEntitySource(results::TDataModel& dataModel, files::TProjectDir& projectDir)
+      : FDataModel(dataModel), FProjectDir(projectDir) {}
+
+  std::int32_t Phase() const override { return FDataModel.Phase(); }
+  std::int32_t Step() const override { return FDataModel.Step(); }
+  bool Is3D() const override { return FDataModel.Is3D(); }
+  const model::TSoilElemList& SoilElements() const override { return FDataModel.SoilElementList(); }
+  const model::TNodeList& Nodes() const override { return FDataModel.Nodes(); }
+  const model::TStressPointList& StressPoints() const override { return FDataModel.StressPoints(); }
+  const model::TStructureList& Structures() const override { return FDataModel.StructureList(); }
+  const model::TClusterList& Clusters() const override { return FDataModel.Clusters(); }
+  std::vector<model::TStructure*> GetStructureTypeList(model::TStructureType structureType) const override {
+    const model::TStructureList& list = FDataModel.GetStructureTypeList(structureType);
+    std::vector<model::TStructure*> structures;
+    for (int i = 0; i < list.Count(); ++i) structures.push_back(list.Items(i));
+    return structures;
+  }
+  // Visibility does not need the structures' materials.
+  materials::TVrkMaterial* GetStructureMaterial(const model::TStructure&) const override { return nullptr; }
+  int MaterialCount() const override { return FDataModel.MaterialList().Count(); }
+  materials::TVrkMaterial* GetMaterial(int index) const override {
+    return FDataModel.MaterialList().GetMaterial(index);
+  }
+  std::string GetMaterialTypeName(const materials::TVrkMaterial& material) const override {
+    return material.GetMaterialTypeName();
+  }
+  std::string GetMaterialName(const materials::TVrkMaterial& material) const override { return material.GetName(); }
+  const model::TSoilStructureLink* SoilStructureLink() const override { return &FDataModel.SoilStructureLink(); }
+  model::IMesh* Mesh() const override { return FDataModel.RodkinMesh().get(); }
+
+  std::string GetEntityFileName(std::int32_t phase) const override { return FProjectDir.GetEXX(phase); }
+
+ private:
+  results::TDataModel& FDataModel;
+  files::TProjectDir& FProjectDir;
+};
+
+// One entity of the project's tree as the state manager reads it.
+class TProjectStateEntity final : public model::IStateEntity {
+ public:
+  TProjectStateEntity(TProjectStateModel& owner, model::TEntity& entity) : FOwner(owner), FEntity(entity) {}
+
+  model::TEntity& Entity() const { return FEntity; }
+
+  int Idx() const override { return FEntity.Idx(); }
+  int IdxInPreviousPhase() const override { return FEntity.GetIdxInPreviousPhase(); }
+  int ChildCount() const override { return static_cast<int>(Children().size()); }
+  model::IStateEntity* Child(int index) const override {
+    return FOwner.StateEntityOf(Children()[static_cast<std::size_t>(index)]);
+  }
+  std::vector<model::IStateEntity*> GetParents() const override {
+    std::vector<model::IStateEntity*> parents;
+    for (const model::TEntityCollection* parent : FEntity.GetParents())
+      if (model::IStateEntity* state = FOwner.StateEntityOf(parent)) parents.push_back(state);
+    return parents;
+  }
+  bool HasParent(const model::IStateEntity* parent) const override {
+    const auto* state = dynamic_cast<const TProjectStateEntity*>(parent);
+    return state != nullptr && FEntity.HasParent(&state->FEntity, true);
+  }
+  bool IsLeaf() const override { return FEntity.GetIsLeaf(); }
+  bool IsActive() const override { return FEntity.GetIsActive(); }
+  bool IsSubTree() const override { return FEntity.IsSubTree(); }
+  bool HasPhaseDependentState() const override { return FEntity.HasPhaseDependentState(); }
+  std::string GetUniqueStringIdentification() const override { return FEntity.GetUniqueStringIdentification(); }
+  bool IsWaterLoadEntity() const override { return dynamic_cast<model::TWaterLoadEntityAdapter*>(&FEntity); }
+  std::string Description() const override { return FEntity.GetDescription(); }
+  std::string Name() const override { return FEntity.Name(); }
+  objectmodel::TVrkObject* Material() const override { return FEntity.GetMaterial(); }
+  bool IsMaterialCarrier() const override {
+    const std::type_info& type = typeid(FEntity);
+    return type == typeid(model::TStructureChainEntity) || type == typeid(model::TSoilClusterEntity) ||
+           type == typeid(model::TStructureEntityAdapter) || type == typeid(model::TSoilElemEntityAdapter);
+  }
+  model::TStructureType StructureType() const override {
+    return FOwner.FModel->EntityRegistry().GetStructureTypeForEntity(FEntity);
+  }
+  std::vector<model::TStructure*> CreateStructureList() const override {
+    return FOwner.FModel->EntityRegistry().CreateStructureListForEntity(FEntity);
+  }
+  std::vector<model::TStructure*> CreateStructureListOfType(model::TStructureType structureType) const override {
+    return FOwner.FModel->EntityRegistry().CreateStructureListForEntity(FEntity, structureType);
+  }
+
+ private:
+  const model::TEntityList& Children() const { return FEntity.GetChildren(); }
+
+  TProjectStateModel& FOwner;
+  model::TEntity& FEntity;
+};
+
+TProjectStateModel::TProjectStateModel(results::TDataModel& dataModel, files::TProjectDir& projectDir)
+    : FDataModel(dataModel),
+      FSource(std::make_unique<TEntitySource>(dataModel, projectDir)),
+      FModel(std::make_unique<model::TModel>(*FSource, *FSource)) {}
+
+TProjectStateModel::~TProjectStateModel() = default;
+
+model::IStateEntity* TProjectStateModel::Root() {
+  const bool rebuild = FModel->IsOutOfDate() || FBuiltRoot == nullptr;
+  model::TEntity* root = FModel->Root();
+  if (rebuild || root != FBuiltRoot) {
+    FBuiltRoot = root;
+    RebuildStateEntities();
+  }
+  return StateEntityOf(root);
+}
+
+void TProjectStateModel::RebuildStateEntities() {
+  FEntities.clear();
+  FEntities.resize(static_cast<std::size_t>(FModel->EntityCount()));
+  for (model::TEntity* entity : FModel->Entities()) {
+    const std::int32_t idx = entity->Idx();
+    if (idx >= 0 && idx < static_cast<std::int32_t>(FEntities.size()))
+      FEntities[static_cast<std::size_t>(idx)] = std::make_unique<TProjectStateEntity>(*this, *entity);
+  }
+}
+
+model::IStateEntity* TProjectStateModel::StateEntityOf(const model::TEntity* entity) const {
+  if (entity == nullptr) return nullptr;
+  const std::int32_t idx = entity->Idx();
+  if (idx < 0 || idx >= static_cast<std::int32_t>(FEntities.size())) return nullptr;
+  TProjectStateEntity* state = FEntities[static_cast<std::size_t>(idx)].get();
+  return state != nullptr && &state->Entity() == entity ? state : nullptr;
+}
+
+model::IStateEntity* TProjectStateModel::Entity(int index) const {
+  if (index < 0 || index >= EntityCount())
+    throw runtime::EIndexOutOfBounds("Entity index out of bounds: " + std::to_string(index));
+  return FEntities[static_cast<std::size_t>(index)].get();
+}
+
+model::IStateEntity* TProjectStateModel::WaterloadsGroupEntity() const {
+  return StateEntityOf(FModel->WaterloadsGroupEntity());
+}
+
+template <class T>
+model::IStateEntity* TProjectStateModel::InternalEntity(const T* object) const {
+  if (object == nullptr || FEntities.empty()) return nullptr;
+  try {
+    return StateEntityOf(FModel->EntityRegistry().GetInternalEntity(*object));
+  } catch (const runtime::EIndexOutOfBounds&) {
+    // The object has no entity of its own.
+    return nullptr;
+  } catch (const model::EModelError&) {
+    return nullptr;
+  }
+}
+
+model::IStateEntity* TProjectStateModel::GetInternalEntity(const model::TSoilElem* soilElem) const {
+  return InternalEntity(soilElem);
+}
+model::IStateEntity* TProjectStateModel::GetInternalEntity(const model::TStructure* structure) const {
+  return InternalEntity(structure);
+}
+model::IStateEntity* TProjectStateModel::GetInternalEntity(const model::TNode* node) const {
+  return InternalEntity(node);
+}
+model::IStateEntity* TProjectStateModel::GetInternalEntity(const model::TStressPoint* stressPoint) const {
+  return InternalEntity(stressPoint);
+}
+
+model::IStateEntity* TProjectStateModel::GetNodeEntity(int index) const {
+  const model::TNodeList& nodes = FDataModel.Nodes();
+  return index >= 0 && index < nodes.Count() ? InternalEntity(&nodes[index]) : nullptr;
+}
+
+model::IStateEntity* TProjectStateModel::GetStressPointEntity(int index) const {
+  const model::TStressPointList& points = FDataModel.StressPoints();
+  return index >= 0 && index < points.Count() ? InternalEntity(points.Items(index)) : nullptr;
+}
+
+model::IStateEntity* TProjectStateModel::GetSoilElementEntity(int index) const {
+  const model::TSoilElemList& elements = FDataModel.SoilElementList();
+  return index >= 0 && index < elements.Count() ? InternalEntity(elements.Items(index)) : nullptr;
+}
+
+std::vector<model::IStateEntity*> TProjectStateModel::CreateEntityEnumerableByType(std::type_index entityClass) const {
+  std::vector<model::IStateEntity*> result;
+  for (const auto& state : FEntities)
+    if (state && std::type_index(typeid(state->Entity())) == entityClass) result.push_back(state.get());
+  return result;
+}
+
+// ---- TProjectVisibilityStates ----
+
+TProjectVisibilityStates::TProjectVisibilityStates(TProjectStateModel& model) : FModel(model) {
+  FStates.Initialize(&model);
+}
+
+TProjectVisibilityStates::~TProjectVisibilityStates() = default;
+
+int TProjectVisibilityStates::EntityCount() const { return FModel.EntityCount(); }
+
+std::string TProjectVisibilityStates::EntityName(int entity) const {
+  const model::IStateEntity* state = FModel.Entity(entity);
+  return state != nullptr ? state->Name() : std::string();
+}
+
+bool TProjectVisibilityStates::EntityIsLeaf(int entity) const {
+  const model::IStateEntity* state = FModel.Entity(entity);
+  return state == nullptr || state->IsLeaf();
+}
+
+plot::TTriState TProjectVisibilityStates::GetTriState(int entity) const {
+  const model::IStateEntity* state = FModel.Entity(entity);
+  if (state == nullptr) return plot::TTriState::sTrue;
+  return static_cast<plot::TTriState>(FStates.Visibilities().GetTriState(*state));
+}
+
+void TProjectVisibilityStates::SetVisibility(int entity, bool visible) {
+  if (model::IStateEntity* state = FModel.Entity(entity)) FStates.Visibilities().SetState(*state, visible, false);
+}
+
+std::unique_ptr<plot::IVisibilityStates> TProjectVisibilityStates::Clone() const {
+  auto copy = std::make_unique<TProjectVisibilityStates>(FModel);
+  copy->FStates.CopyEntityStateTrackersFrom(FStates, true, true);
+  return copy;
+}
+
+std::vector<model::IStateEntity*> TProjectVisibilityStates::EntitiesOf(plot::TGlobalEntityKind kind) const {
+  model::TModel& entities = FModel.EntityModel();
+  std::vector<model::IStateEntity*> result;
+  const auto add = [&result](model::IStateEntity* entity) {
+    if (entity != nullptr) result.push_back(entity);
+  };
+  switch (kind) {
+    case plot::TGlobalEntityKind::gekNodeGroups: add(FModel.StateEntityOf(entities.NodesEntity())); break;
+    case plot::TGlobalEntityKind::gekStressPointGroups: add(FModel.StateEntityOf(entities.StressPointsEntity())); break;
+    case plot::TGlobalEntityKind::gekStructures: {
+      const auto structures = entities.EntityRegistry().CreateEntityEnumerableByType<model::TStructureEntityAdapter>();
+      for (model::TEntity* entity : *structures) add(FModel.StateEntityOf(entity));
+      break;
+    }
+    case plot::TGlobalEntityKind::gekReactionForces: add(FModel.StateEntityOf(entities.ReactionForces())); break;
+  }
+  return result;
+}
+
+void TProjectVisibilityStates::SetAutomaticStateOf(plot::TGlobalEntityKind kind, bool state) {
+  const std::vector<model::IStateEntity*> entities = EntitiesOf(kind);
+  FStates.BeginUpdate();
+  try {
+    for (model::IStateEntity* entity : entities) FStates.AutomaticStates().SetState(*entity, state, false);
+  } catch (...) {
+    FStates.EndUpdate(true);
+    throw;
+  }
+  FStates.EndUpdate(true);
+}
+
+void TProjectVisibilityStates::SetVisibilityOf(plot::TGlobalEntityKind kind, bool visible) {
+  const std::vector<model::IStateEntity*> entities = EntitiesOf(kind);
+  FStates.BeginUpdate();
+  try {
+    for (model::IStateEntity* entity : entities) FStates.Visibilities().SetState(*entity, visible, false);
+  } catch (...) {
+    FStates.EndUpdate(true);
+    throw;
+  }
+  FStates.EndUpdate(true);
+}
+
+void TProjectVisibilityStates::BeforeStepChange(int newStep, int newPhase) {
+  FStates.OnBeforeStepChange(&FModel, newStep, newPhase);
+}
+
+void TProjectVisibilityStates::StepChanged(int step, int phase) { FStates.OnStepChanged(&FModel, step, phase); }
+
+bool TProjectVisibilityStates::Visible(const model::IStateEntity* entity) const {
+  return entity == nullptr || FStates.Visibilities().GetState(*entity);
+}
+
+bool TProjectVisibilityStates::IsVisible(const model::TStructure& structure) const {
+  return Visible(FModel.GetInternalEntity(&structure));
+}
+
+bool TProjectVisibilityStates::IsVisible(const model::TSoilElem& soilElem) const {
+  return Visible(FModel.GetInternalEntity(&soilElem));
+}
+
+bool TProjectVisibilityStates::IsVisible(const model::TStressPoint& stressPoint) const {
+  return Visible(FModel.GetInternalEntity(&stressPoint));
+}
+
+bool TProjectVisibilityStates::IsVisible(const model::TNode& node) const {
+  return Visible(FModel.GetInternalEntity(&node));
+}
+
+bool TProjectVisibilityStates::PassesFilter(const model::TStressPoint& stressPoint) const {
+  const model::IStateEntity* entity = FModel.GetInternalEntity(&stressPoint);
+  return entity == nullptr || FStates.FilterStates().GetState(*entity);
+}
+
+bool TProjectVisibilityStates::AreReactionForcesVisible() const {
+  return Visible(FModel.StateEntityOf(FModel.EntityModel().ReactionForces()));
+}
+
+}  // namespace vrk::app

@@ -1,0 +1,127 @@
+#pragma once
+// The entity visibility of the result views of one opened project.
+//
+// TProjectStateModel is the project's entity model (model::TModel, built
+// from the phase's entity file and the data model's mesh and structures)
+// as the entity state manager reads it: one state entity per registered
+// entity, at the entity's index. The tree is built again on the first
+// question after a change of step; the state entities follow.
+//
+// TProjectVisibilityStates is what one view keeps of it: an entity state
+// manager over the project's state model, answering the view's visibility
+// record and telling the view's builder which soil elements, structures,
+// nodes and stress points are hidden.
+//
+// The data model and project folder must outlive the state model, and the
+// state model every view's states. Main thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/entities/entity_data_model.h"
+#include "model/entitystates/state_entity.h"
+#include "model/entitystates/state_manager.h"
+#include "plot/visibility_manager.h"
+#include "visualization/visualization_sources.h"
+
+namespace vrk::files {
+class TProjectDir;
+}
+
+namespace vrk::results {
+class TDataModel;
+}
+
+namespace vrk::model {
+class TEntity;
+class TModel;
+}  // namespace vrk::model
+
+namespace vrk::app {
+
+class TProjectStateEntity;
+
+class TProjectStateModel final : public model::IStateModel {
+ public:
+  TProjectStateModel(results::TDataModel& dataModel, files::TProjectDir& projectDir);
+  ~TProjectStateModel() override;
+  TProjectStateModel(const TProjectStateModel&) = delete;
+  TProjectStateModel& operator=(const TProjectStateModel&) = delete;
+
+  model::TModel& EntityModel() { return *FModel; }
+  // The state entity of an entity of the current tree; null for none.
+  model::IStateEntity* StateEntityOf(const model::TEntity* entity) const;
+
+  // model::IStateModel
+  model::IStateEntity* Root() override;
+  int EntityCount() const override { return static_cast<int>(FEntities.size()); }
+  model::IStateEntity* Entity(int index) const override;
+  model::IStateEntity* WaterloadsGroupEntity() const override;
+  model::IStateEntity* GetInternalEntity(const model::TSoilElem* soilElem) const override;
+  model::IStateEntity* GetInternalEntity(const model::TStructure* structure) const override;
+  model::IStateEntity* GetInternalEntity(const model::TNode* node) const override;
+  model::IStateEntity* GetInternalEntity(const model::TStressPoint* stressPoint) const override;
+  model::IStateEntity* GetNodeEntity(int index) const override;
+  model::IStateEntity* GetStressPointEntity(int index) const override;
+  model::IStateEntity* GetSoilElementEntity(int index) const override;
+  std::vector<model::IStateEntity*> CreateEntityEnumerableByType(std::type_index entityClass) const override;
+
+ private:
+  friend class TProjectStateEntity;
+  void RebuildStateEntities();
+  template <class T>
+  model::IStateEntity* InternalEntity(const T* object) const;
+
+  class TEntitySource;
+  results::TDataModel& FDataModel;
+  std::unique_ptr<TEntitySource> FSource;
+  std::unique_ptr<model::TModel> FModel;
+  model::TEntity* FBuiltRoot = nullptr;
+  std::vector<std::unique_ptr<TProjectStateEntity>> FEntities;
+};
+
+class TProjectVisibilityStates final : public plot::IVisibilityStates, public visualization::IEntityVisibility {
+ public:
+  // A manager over "model" with every entity in its initial state.
+  explicit TProjectVisibilityStates(TProjectStateModel& model);
+  ~TProjectVisibilityStates() override;
+
+  model::TStateManager& StateManager() { return FStates; }
+
+  // plot::IVisibilityStates
+  int EntityCount() const override;
+  std::string EntityName(int entity) const override;
+  bool EntityIsLeaf(int entity) const override;
+  plot::TTriState GetTriState(int entity) const override;
+  void SetVisibility(int entity, bool visible) override;
+  void BeginUpdate() override { FStates.BeginUpdate(); }
+  void EndUpdate(bool notify) override { FStates.EndUpdate(notify); }
+  std::unique_ptr<plot::IVisibilityStates> Clone() const override;
+  void SetAutomaticStateOf(plot::TGlobalEntityKind kind, bool state) override;
+  void SetVisibilityOf(plot::TGlobalEntityKind kind, bool visible) override;
+  runtime::TMulticastEvent<plot::TVisibilityStateChanged>* OnStateChanged() override {
+    return &FStates.OnStateChanged();
+  }
+  void BeforeStepChange(int newStep, int newPhase) override;
+  void StepChanged(int step, int phase) override;
+
+  // visualization::IEntityVisibility: an object without an entity counts as
+  // visible.
+  bool IsVisible(const model::TStructure& structure) const override;
+  bool IsVisible(const model::TSoilElem& soilElem) const override;
+  bool IsVisible(const model::TStressPoint& stressPoint) const override;
+  bool IsVisible(const model::TNode& node) const override;
+  bool PassesFilter(const model::TStressPoint& stressPoint) const override;
+  bool AreReactionForcesVisible() const override;
+
+ private:
+  // The entities a program-wide switch governs.
+  std::vector<model::IStateEntity*> EntitiesOf(plot::TGlobalEntityKind kind) const;
+  bool Visible(const model::IStateEntity* entity) const;
+
+  TProjectStateModel& FModel;
+  mutable model::TStateManager FStates;
+};
+
+}  // namespace vrk::app
