@@ -3,11 +3,10 @@
 // that a view's mode list holds besides the camera and zoom modes, with the
 // behaviour they share: a press that picks nothing of their kind pans or
 // rotates as the pan/rotate mode does, and the rectangle modes drag a
-// rubber rectangle. What each mode does with a picked entity (selecting,
-// hiding, measuring, drawing scan lines, showing hints) needs the view's
-// visualization and state manager and is added to these classes as those
-// arrive; until then a press pans or rotates and a rectangle selects
-// nothing.
+// rubber rectangle. The structure modes select through the view's
+// selection manager and, for the rectangle, its project's structures; the
+// soil rectangle hides nothing yet (the view's visibility states are not
+// reachable from here).
 
 #include <optional>
 #include <set>
