@@ -59,6 +59,7 @@ class TProjectViews::TPlotViewLink {
 TProjectViews::TProjectViews(TOutputProjectManager& project)
     : FProject(project),
       FVisualizationProject(std::make_unique<TOutputVisualizationProject>(project)),
+      FStructureElements(project),
       FViews(std::make_unique<views::TOutputViewList>(FVisualizationProject.get())) {
   // Model views draw the cut lines of the cross sections open beside them.
   FVisualizationProject->SetViewList(FViews.get());
@@ -107,8 +108,8 @@ void TProjectViews::SetOnViewCreated(std::function<void(views::TMDIViewBase&, TP
 visualization::TSelectionManager* TProjectViews::SelectionManager() {
   if (FSelectionManager == nullptr && FProject.CurvePoints() != nullptr) {
     TProjectCurvePoints& points = *FProject.CurvePoints();
-    FSelectionManager = std::make_unique<visualization::TSelectionManager>(nullptr, points.PreCalc(), points.PostCalc(),
-                                                                           &FProject.Data().StructureList());
+    FSelectionManager = std::make_unique<visualization::TSelectionManager>(
+        &FStructureElements, points.PreCalc(), points.PostCalc(), &FProject.Data().StructureList());
     FSelectionManager->SetNodeSelectionMode(
         static_cast<visualization::TNodeSelectionMode>(static_cast<int>(FProject.NodeSelectionMode())));
     FVisualizationProject->SetSelectionManager(FSelectionManager.get());

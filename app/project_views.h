@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/output_project_services.h"
+#include "app/project_structure_elements.h"
 #include "app/visualization_project.h"
 #include "views/output_view_list.h"
 #include "views/view_factory.h"
@@ -27,8 +28,8 @@ class TProjectViews : public IOutputViewList {
   ~TProjectViews() override;
 
   TOutputVisualizationProject& VisualizationProject() { return *FVisualizationProject; }
-  // The project's selection over its curve points, made at the first ask
-  // once the project is loaded; null before.
+  // The project's selection over its curve points and structures, made at
+  // the first ask once the project is loaded; null before.
   visualization::TSelectionManager* SelectionManager();
   views::TOutputViewList& Views() { return *FViews; }
 
@@ -60,6 +61,7 @@ class TProjectViews : public IOutputViewList {
 
   TOutputProjectManager& FProject;
   std::unique_ptr<TOutputVisualizationProject> FVisualizationProject;
+  TProjectStructureElements FStructureElements;
   std::unique_ptr<visualization::TSelectionManager> FSelectionManager;
   std::unique_ptr<views::TOutputViewList> FViews;
   std::vector<std::unique_ptr<TPlotViewLink>> FPlotViewLinks;

@@ -94,6 +94,22 @@ bool TSelectionManager::SelectGroup(const model::T3DElemSide& side, plot::TStruc
   return changed;
 }
 
+bool TSelectionManager::AddElements(const std::vector<model::T3DElemSide>& sides) {
+  bool changed = false;
+  for (const model::T3DElemSide& side : sides) {
+    std::vector<model::T3DElemSide> members;
+    if (FStructures != nullptr) members = FStructures->GroupElements(side, plot::TStructureGroup::sgCurved);
+    if (members.empty()) members.push_back(side);
+    for (const model::T3DElemSide& member : members) {
+      if (IndexOf(member) >= 0) continue;
+      FElements.push_back(member);
+      changed = true;
+    }
+  }
+  if (changed) Changed();
+  return changed;
+}
+
 const model::T3DElemSide& TSelectionManager::GetElementWithIndex(int index) const {
   return plot::CheckedAt(FElements, index, "selected element");
 }

@@ -76,6 +76,10 @@ class TSelectionManager : public plot::ISelectionManager {
                                     plot::TSelectionMode mode) override {
     SelectGroup(side, group, mode);
   }
+  // Adds each side with its curved group (the side alone when it has none
+  // or no structures are known); raises the event once when something was
+  // added and answers whether it was.
+  bool AddElements(const std::vector<model::T3DElemSide>& sides);
   int GetElementCount() const { return static_cast<int>(FElements.size()); }
   // Raises runtime::EIndexOutOfBounds outside 0 .. GetElementCount() - 1.
   const model::T3DElemSide& GetElementWithIndex(int index) const;

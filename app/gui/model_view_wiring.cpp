@@ -5,10 +5,19 @@
 #include <QToolTip>
 
 #include <memory>
+#include <optional>
+#include <set>
+#include <vector>
 
 #include "app/model_view_hooks.h"
 #include "app/output_project_manager.h"
+#include "model/elements/element_side_codes.h"
+#include "model/mesh/shape_data.h"
+#include "results/datamodel/data_model.h"
 #include "views/gui/hint_box_target.h"
+#include "views/gui/select_structure_form.h"
+#include "views/mousemodes/interactive_modes.h"
+#include "visualization/deformation_helper.h"
 
 namespace vrk::app::gui {
 
@@ -31,8 +40,83 @@ class TProjectHintBoxTarget : public views::gui::THintBoxTarget {
   TModelViewHooks& FHooks;
 };
 
-// Owns the hooks and the hint box of one form; goes with the form, after
-// its mouse modes.
+// The structure rectangle of the view: the project's structures of the
+// loaded step where the view draws them (deformed in a deformed-mesh
+// view), the project's selection, and the chooser dialog over the form.
+class TProjectStructureRectTarget : public views::IStructureRectTarget {
+ public:
+  TProjectStructureRectTarget(TOutputProjectManager& project, visualization::TSelectionManager* selection,
+                              TModelViewHooks& hooks, views::gui::TFrmVisualizationModel& form)
+      : FProject(project), FSelection(selection), FHooks(hooks), FForm(form) {}
+
+  void PrepareRectangleResults() override {
+    std::vector<model::TContourType> quantities = FHooks.DisplayQuantities();
+    quantities.push_back(model::ctUtot);
+    FHooks.PrepareResultData(quantities);
+  }
+
+  std::vector<views::TRectangleStructure> RectangleStructures() override {
+    const auto* data = dynamic_cast<visualization::TVisualizationDataModel*>(FForm.VisualizationData());
+    visualization::TVisualizationBase* builder = data != nullptr ? data->Visualization() : nullptr;
+    const model::TStructureList& structures = FProject.Data().StructureList();
+    std::vector<views::TRectangleStructure> result;
+    result.reserve(static_cast<std::size_t>(structures.Count()));
+    for (int i = 0; i < structures.Count(); ++i) {
+      const model::TStructure& structure = *structures.Items(i);
+      views::TRectangleStructure& entry = result.emplace_back();
+      entry.Side = *model::T3DElemSide::CreateDummyStructuralElementSide(structure, i);
+      entry.Type = structure.StructureType();
+      auto shown = [&](const model::TNode* node) {
+        return builder != nullptr ? builder->DeformationHelper().GetStructureNodePosition(structure, *node, false)
+                                  : node->Coord();
+      };
+      std::vector<geometry::TVrkPointRec> positions(structure.Nodes().size());
+      std::vector<bool> known(structure.Nodes().size(), false);
+      for (std::size_t n = 0; n < structure.Nodes().size(); ++n) {
+        if (const model::TNode* node = structure.Nodes()[n]) {
+          positions[n] = shown(node);
+          known[n] = true;
+          entry.Points.push_back(positions[n]);
+        }
+      }
+      if (const model::TShapeData* shape = structure.ShapeData()) {
+        for (int e = 0; e < shape->NrEdges(); ++e) {
+          const model::TEdge edge = shape->GetEdges(e);
+          const auto a = static_cast<std::size_t>(edge.NodeIndex1), b = static_cast<std::size_t>(edge.NodeIndex2);
+          if (a < known.size() && b < known.size() && known[a] && known[b])
+            entry.Edges.emplace_back(positions[a], positions[b]);
+        }
+      }
+    }
+    return result;
+  }
+
+  std::set<model::TElemSideKind> SelectedElementTypes() override {
+    return FSelection != nullptr ? FSelection->GetSelectedElementTypes() : std::set<model::TElemSideKind>{};
+  }
+
+  void AddElements(const std::vector<model::T3DElemSide>& sides) override {
+    if (FSelection != nullptr) FSelection->AddElements(sides);
+  }
+
+  std::optional<model::TStructureType> ChooseStructureType(const std::set<model::TStructureType>& types,
+                                                           bool& view) override {
+    views::gui::TSelectStructureForm chooser(&FForm, types);
+    const int result = chooser.exec();
+    view = result == views::gui::TSelectStructureForm::kViewResult;
+    if (result == QDialog::Rejected) return std::nullopt;
+    return chooser.GetSelectedStructure();
+  }
+
+ private:
+  TOutputProjectManager& FProject;
+  visualization::TSelectionManager* FSelection;
+  TModelViewHooks& FHooks;
+  views::gui::TFrmVisualizationModel& FForm;
+};
+
+// Owns the hooks, the hint box and the rectangle's target of one form;
+// goes with the form, after its mouse modes.
 class TModelViewWiring : public QObject {
  public:
   TModelViewWiring(QObject* parent, std::unique_ptr<TModelViewHooks> hooks)
@@ -41,6 +125,7 @@ class TModelViewWiring : public QObject {
   }
   std::unique_ptr<TModelViewHooks> Hooks;
   std::unique_ptr<TProjectHintBoxTarget> HintTarget;
+  std::unique_ptr<TProjectStructureRectTarget> RectTarget;
 };
 
 }  // namespace
@@ -92,7 +177,14 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
   };
   form.CallType = project.GetCallType();
 
-  // ---- structure selection: Escape clears it first ----
+  // ---- structure selection: the modes select in the project's selection,
+  // Escape clears it first ----
+  form.Plot().SetSelectionManager(selection);
+  wiring->RectTarget = std::make_unique<TProjectStructureRectTarget>(project, selection, hooks, form);
+  for (int i = 0; i < form.ManipulatorList().Count(); ++i)
+    if (auto* rectangle =
+            dynamic_cast<views::TManipulatorStructureSelectRect*>(&form.ManipulatorList().GetManipulator(i)))
+      rectangle->SetTarget(wiring->RectTarget.get());
   if (selection != nullptr) {
     form.HasSelection = [selection] { return selection->GetElementCount() > 0; };
     form.ClearSelection = [selection] { selection->RemoveAllElements(); };

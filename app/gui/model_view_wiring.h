@@ -3,8 +3,9 @@
 // the hint mode) reads the hovered item's values through the project, the
 // interactive ruler and the scan line get the view's display state,
 // "Select for curves" records nodes and stress points in the project's
-// curve points and switches to the curve-point selector, and Escape
-// clears the project's structure selection first.
+// curve points and switches to the curve-point selector, the structure
+// selection modes select in the project's selection, and Escape clears
+// that selection first.
 //
 // The hooks live as long as the form; they answer nothing once the form's
 // view data is gone. Called after the view's drawing is attached.

@@ -29,6 +29,9 @@ class TPlot : public QWidget, public plot::IManipulatorView {
   // Stores them, sets the camera's drawing size to the client size and
   // marks the camera changed.
   void SetRenderData(plot::TRenderer* renderer, plot::TPlotData* plotData, plot::TPlotWorld* plotWorld);
+  // The project's selection, which the modes select structures in (not
+  // owned; may be null: then they select nothing).
+  void SetSelectionManager(plot::ISelectionManager* selectionManager) { FSelectionManager = selectionManager; }
   // Follows the list's active mode from now on.
   void SetManipulatorList(TManipulatorList* list);
   // The wheel as the view form hands it on (already negated).

@@ -1,5 +1,6 @@
 #include "views/mousemodes/interactive_modes.h"
 
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -102,13 +103,84 @@ void TManipulatorSoilSelectRect::MouseUp(int x, int y) {
   if (left) DoUpdate(nullptr);
 }
 
+bool IsRectangleSelectableStructureType(model::TStructureType type) {
+  switch (type) {
+    case model::fsBeam:
+    case model::fsPlate:
+    case model::fsPlate2D:
+    case model::fsInterface:
+    case model::fsGeoGrid:
+    case model::fsEmbeddedPile:
+    case model::fsVolumePile:
+    case model::fsFixedAnchor:
+    case model::fsNodeToNodeAnchor:
+    case model::fsAnchorGroutBody:
+    case model::fsGeoGrid2D:
+    case model::fsEmbeddedPileRow: return true;
+    default: return false;
+  }
+}
+
 void TManipulatorStructureSelectRect::MouseUp(int x, int y) {
   if (FView) FView->SetScreenCursor(FDefaultCursor);
-  const bool left = FMouseButton == plot::TManMouseButton::mmbLeft;
+  if (FMouseButton != plot::TManMouseButton::mmbLeft) {
+    TManipulatorUserIO::MouseUp(x, y);
+    return;
+  }
+  const plot::TClientRect rect = GetNormalizedRect(x, y);
+  if (IsRectangleLargeEnough(rect) && FTarget && FView && FView->Renderer()) {
+    FTarget->PrepareRectangleResults();
+    SelectInRectangle(rect, DraggedRightToLeft(FStartX, FPreviousX));
+  }
   TManipulatorUserIO::MouseUp(x, y);
-  if (!left) return;
   DoCameraChanged();
   DoFinished(nullptr);
+}
+
+void TManipulatorStructureSelectRect::SelectInRectangle(const plot::TClientRect& rect, bool rightToLeft) {
+  plot::TRenderer& renderer = *FView->Renderer();
+  const std::array<TVrkPointRec, 4> corners = {
+      renderer.ClientToWorldNoHit(rect.Left, rect.Top), renderer.ClientToWorldNoHit(rect.Right, rect.Top),
+      renderer.ClientToWorldNoHit(rect.Right, rect.Bottom), renderer.ClientToWorldNoHit(rect.Left, rect.Bottom)};
+  const plot::TPlotWorld* camera = FView->Camera();
+  std::optional<TVrkPointRec> eye;
+  if (camera && !dynamic_cast<const plot::TPlotWorld2D*>(camera)) eye = camera->CamPosition();
+  const TSelectionVolume volume(corners, eye);
+
+  std::vector<TRectangleStructure> list;
+  for (TRectangleStructure& structure : FTarget->RectangleStructures()) {
+    if (!IsRectangleSelectableStructureType(structure.Type)) continue;
+    if (TakesStructure(volume.ClassifyStructure(structure.Points, structure.Edges, rightToLeft), rightToLeft))
+      list.push_back(std::move(structure));
+  }
+  KeepSelectedKinds(list);
+  std::vector<model::T3DElemSide> sides;
+  for (const TRectangleStructure& structure : list) sides.push_back(structure.Side);
+  FTarget->AddElements(sides);
+  if (FNewView) DoSelection();
+}
+
+void TManipulatorStructureSelectRect::KeepSelectedKinds(std::vector<TRectangleStructure>& list) {
+  const std::set<model::TElemSideKind> kinds = FTarget->SelectedElementTypes();
+  if (kinds.empty()) {
+    ChooseStructureType(list);
+    return;
+  }
+  std::erase_if(list, [&kinds](const TRectangleStructure& structure) { return !kinds.contains(structure.Side.FSide); });
+}
+
+void TManipulatorStructureSelectRect::ChooseStructureType(std::vector<TRectangleStructure>& list) {
+  std::set<model::TStructureType> types;
+  for (const TRectangleStructure& structure : list)
+    if (structure.Type != model::fsNone) types.insert(structure.Type);
+  if (types.size() < 2) return;
+  bool view = false;
+  const std::optional<model::TStructureType> chosen = FTarget->ChooseStructureType(types, view);
+  if (!chosen)
+    list.clear();
+  else
+    std::erase_if(list, [&chosen](const TRectangleStructure& structure) { return structure.Type != *chosen; });
+  FNewView = chosen && view;
 }
 
 }  // namespace vrk::views

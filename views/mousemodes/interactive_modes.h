@@ -3,17 +3,23 @@
 // that a view's mode list holds besides the camera and zoom modes, with the
 // behaviour they share: a press that picks nothing of their kind pans or
 // rotates as the pan/rotate mode does, and the rectangle modes drag a
-// rubber rectangle. What each mode does with a picked entity (selecting,
-// hiding, measuring, drawing scan lines, showing hints) needs the view's
-// visualization and state manager and is added to these classes as those
-// arrive; until then a press pans or rotates and a rectangle selects
-// nothing.
+// rubber rectangle. The structure modes select through the view's
+// selection manager and, for the rectangle, its project's structures; the
+// soil rectangle hides nothing yet (the view's visibility states are not
+// reachable from here).
 
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "model/definitions/data_model_enums.h"
+#include "model/elem_side.h"
 #include "plot/manipulator_user_io.h"
 #include "plot/system_colors.h"
 #include "views/mousemodes/camera_modes.h"
+#include "views/mousemodes/selection_volume.h"
 
 namespace vrk::views {
 
@@ -56,12 +62,61 @@ class TManipulatorSoilSelectRect : public TManipulatorSelectRect {
   void MouseUp(int x, int y) override;
 };
 
+// The structure types a rectangle selects.
+bool IsRectangleSelectableStructureType(model::TStructureType type);
+
+// A structure of the model as the structure rectangle tests it: the element
+// side that names it in the selection, its type, and its nodes and edges at
+// the places the view draws them.
+struct TRectangleStructure {
+  model::T3DElemSide Side;
+  model::TStructureType Type = model::fsNone;
+  std::vector<TVrkPointRec> Points;
+  std::vector<std::pair<TVrkPointRec, TVrkPointRec>> Edges;
+};
+
+// What the structure rectangle reaches of the view's project.
+class IStructureRectTarget {
+ public:
+  virtual ~IStructureRectTarget() = default;
+  // Loads the results the drawn node positions need.
+  virtual void PrepareRectangleResults() = 0;
+  // The model's structures in list order.
+  virtual std::vector<TRectangleStructure> RectangleStructures() = 0;
+  // The kinds of the elements selected now.
+  virtual std::set<model::TElemSideKind> SelectedElementTypes() = 0;
+  // Adds the elements with their curved groups to the selection.
+  virtual void AddElements(const std::vector<model::T3DElemSide>& sides) = 0;
+  // Asks which of the types to select (at least two): none when the user
+  // cancels; "view" tells whether the answer asks for the structures view.
+  virtual std::optional<model::TStructureType> ChooseStructureType(const std::set<model::TStructureType>& types,
+                                                                   bool& view) = 0;
+};
+
+// Selects the structures a dragged rectangle takes: left to right those
+// wholly inside, right to left also those partly inside, an edge crossing
+// the rectangle included. With a selection, only its kinds join; without
+// one, a rectangle over several types asks for one. Without target a drag
+// selects nothing.
 class TManipulatorStructureSelectRect : public TManipulatorSelectRect {
  public:
   explicit TManipulatorStructureSelectRect(plot::IManipulatorView* view) : TManipulatorSelectRect(view, 0x0000FF) {}
   int GetImageIndex() const override { return 20; }
   std::string GetHintDescription() const override;
   void MouseUp(int x, int y) override;
+
+  // Not owned; may be null.
+  void SetTarget(IStructureRectTarget* target) { FTarget = target; }
+  // The last chooser was closed with "View".
+  bool NewView() const { return FNewView; }
+
+ private:
+  void SelectInRectangle(const plot::TClientRect& rect, bool rightToLeft);
+  void KeepSelectedKinds(std::vector<TRectangleStructure>& list);
+  void ChooseStructureType(std::vector<TRectangleStructure>& list);
+
+  IStructureRectTarget* FTarget = nullptr;
+  bool FNewView = false;
 };
 
 // The center-line modes of the structural-forces views.

@@ -76,6 +76,17 @@ TEST(SelectionManagerTest, ElementsAndGroups) {
   const int before = listener.Count;
   selection.RemoveAllElements();
   EXPECT_EQ(listener.Count, before);
+
+  // A rectangle's elements join with their groups, in one event; an element
+  // of no group joins alone, and adding what is there changes nothing.
+  EXPECT_TRUE(selection.AddElements({plate1, plate5}));
+  EXPECT_EQ(listener.Count, before + 1);
+  ASSERT_EQ(selection.GetElementCount(), 3);
+  EXPECT_EQ(selection.GetElementWithIndex(0).Elem(), 0);
+  EXPECT_EQ(selection.GetElementWithIndex(1).Elem(), 1);
+  EXPECT_EQ(selection.GetElementWithIndex(2).Elem(), 5);
+  EXPECT_FALSE(selection.AddElements({plate0, plate5}));
+  EXPECT_EQ(listener.Count, before + 1);
 }
 
 TEST(SelectionManagerTest, NodeSelectionModes) {

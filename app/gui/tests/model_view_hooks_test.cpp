@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -29,8 +32,10 @@
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
 #include "model/definitions/contour_type_tables.h"
+#include "model/definitions/data_model_texts.h"
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
+#include "model/structures/structure_lines_2d.h"
 #include "plot/color_table.h"
 #include "plot/plot_rec_geometry.h"
 #include "plot/plot_rec_symbols.h"
@@ -43,7 +48,9 @@
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/hint_box_target.h"
+#include "views/gui/select_structure_form.h"
 #include "views/mousemodes/hint_mode.h"
+#include "views/mousemodes/interactive_modes.h"
 #include "views/mousemodes/node_selector_mode.h"
 #include "views/mousemodes/ruler_mode.h"
 #include "views/mousemodes/ruler_scale.h"
@@ -362,6 +369,200 @@ TEST_F(ModelViewHooksTest, DISABLED_HintBoxOnTheDrawnModelInChild) {
 
 TEST_F(ModelViewHooksTest, HintBoxOnTheDrawnModel) {
   test_support::RunInPrivateXServer("ModelViewHooksTest.DISABLED_HintBoxOnTheDrawnModelInChild", "800x600x24");
+}
+
+// ---- structure selection ----
+
+// The view's client point (x, y) lies at (x / 20, 15 - y / 20) in the model.
+class TScriptedWorld : public TScriptedPicks {
+ public:
+  geometry::TVrkPointRec ClientToWorldNoHit(int x, int y) override { return {x / 20.0, 15 - y / 20.0, 0}; }
+};
+
+// The sample has no structures: the selection tests put three 3-node plates
+// on its ground surface (y = 10) and a geogrid half a metre below the
+// first, on the mesh's nodes, with the data model's groups. Plate A runs
+// from x = 8 to 10, plate B from 12 to 14, plate C from 16 to 18, the
+// geogrid from 8 to 10; none touches another.
+class StructureSelectionTest : public ModelViewHooksTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(Form, nullptr);
+    results::TDataModel& model = Project->Data();
+    A = AddLine(std::make_unique<model::TStructurePlate2D>(1, 3), 8, 20);
+    B = AddLine(std::make_unique<model::TStructurePlate2D>(2, 3), 12, 20);
+    C = AddLine(std::make_unique<model::TStructurePlate2D>(3, 3), 16, 20);
+    G = AddLine(std::make_unique<model::TStructureGeoTextile2D>(1, 3), 8, 19);
+    model.FillStructureTypeList();
+    model.BuildStructureGroups();
+    Selection = ProjectViewsOf(*Project)->SelectionManager();
+    ASSERT_NE(Selection, nullptr);
+    Data->DisplayManager().SetShowDeformedMesh(false);
+    Form->SetRenderData(&World, &Data->PlotData(), &Data->PlotWorld());
+    Form->Plot().setFocus();
+  }
+  // A line structure over nodes x0, x0 + 1, x0 + 2 of mesh row "row"
+  // (y = row / 2); its place in the structure list.
+  int AddLine(std::unique_ptr<model::TStructure> line, int x0, int row) {
+    for (int k = 0; k < 3; ++k) line->SetNode(k, &Node(21 * row + x0 + k + 1));
+    line->SetEnabled(true);
+    model::TStructureList& list = Project->Data().StructureList();
+    list.Add(std::move(line))->InitializeLocalCoords();
+    Sides.push_back(
+        model::T3DElemSide::CreateDummyStructuralElementSide(*list.Items(list.Count() - 1), list.Count() - 1));
+    return list.Count() - 1;
+  }
+  // The structure-list places of the selected elements, in selection order.
+  std::vector<int> Selected() const {
+    std::vector<int> places;
+    for (int i = 0; i < Selection->GetElementCount(); ++i) {
+      const model::T3DElemSide& side = Selection->GetElementWithIndex(i);
+      for (std::size_t k = 0; k < Sides.size(); ++k)
+        if (side.IsIdenticalTo(Sides[k].get())) places.push_back(static_cast<int>(k));
+      EXPECT_EQ(side.Structure(), Project->Data().StructureList().Items(side.Elem())) << "the side names its structure";
+    }
+    return places;
+  }
+  // A left drag in the structure rectangle mode from one client point to
+  // another, as the user makes it; the view returns to its default mode
+  // after each.
+  void Drag(QPoint from, QPoint to) {
+    Form->ManipulatorList().ActivateManipulatorType<views::TManipulatorStructureSelectRect>();
+    QTest::mousePress(&Form->Plot(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), Form->Plot().mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Form->Plot(), &move);
+    QTest::mouseRelease(&Form->Plot(), Qt::LeftButton, {}, to);
+  }
+  // What the chooser showed when a drag opened it; the button "answer"
+  // closes it.
+  struct TChooserSeen {
+    bool Shown = false;
+    QStringList Items;
+    int Current = -1;
+  };
+  void AnswerChooser(const char* answer, TChooserSeen& seen) {
+    QTimer::singleShot(0, [answer, &seen] {
+      auto* chooser = dynamic_cast<views::gui::TSelectStructureForm*>(QApplication::activeModalWidget());
+      if (chooser == nullptr) return;
+      seen.Shown = true;
+      seen.Current = chooser->lbStructures->currentRow();
+      for (int i = 0; i < chooser->lbStructures->count(); ++i) seen.Items << chooser->lbStructures->item(i)->text();
+      chooser->findChild<QPushButton*>(answer)->click();
+    });
+  }
+
+  TScriptedWorld World;
+  visualization::TSelectionManager* Selection = nullptr;
+  std::vector<std::unique_ptr<model::T3DElemSide>> Sides;
+  int A = -1, B = -1, C = -1, G = -1;
+};
+
+TEST_F(StructureSelectionTest, ClicksSelectInTheProjectsSelectionAndEscapeClearsIt) {
+  EXPECT_EQ(Form->Plot().SelectionManager(), Selection) << "the panel's modes select in the project's selection";
+  views::TManipulatorList& modes = Form->ManipulatorList();
+  modes.ActivateManipulatorType<views::TManipulatorStructureSelection>();
+  ASSERT_NE(dynamic_cast<views::TManipulatorStructureSelection*>(&modes.ActiveManipulator()), nullptr);
+  plot::TPlotRecLine plateA, plateB;
+  plateA.SetElemSide(Sides[A].get());
+  plateB.SetElemSide(Sides[B].get());
+
+  World.Hits = {&plateA};
+  QTest::mouseClick(&Form->Plot(), Qt::LeftButton, {}, {150, 150});
+  EXPECT_EQ(Selected(), (std::vector<int>{A})) << "a click takes the plate (its curved group is itself)";
+  World.Hits = {&plateB};
+  QTest::mouseClick(&Form->Plot(), Qt::LeftButton, Qt::ControlModifier, {150, 150});
+  EXPECT_EQ(Selected(), (std::vector<int>{A, B})) << "Ctrl+click adds";
+  World.Hits = {&plateA};
+  QTest::mouseClick(&Form->Plot(), Qt::LeftButton, Qt::ControlModifier, {150, 150});
+  EXPECT_EQ(Selected(), (std::vector<int>{B})) << "Ctrl+click on a selected plate takes it out";
+  QTest::mouseClick(&Form->Plot(), Qt::LeftButton, {}, {150, 150});
+  EXPECT_EQ(Selected(), (std::vector<int>{A})) << "a plain click replaces the selection";
+  World.Hits = {};
+  QTest::mouseClick(&Form->Plot(), Qt::LeftButton, {}, {150, 150});
+  EXPECT_EQ(Selected(), (std::vector<int>{A})) << "a click on empty space pans";
+
+  // By kind: every plate of the step, in list order, the geogrid not.
+  World.Hits = {&plateB};
+  QTest::mouseClick(&Form->Plot(), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, {150, 150});
+  EXPECT_EQ(Selected(), (std::vector<int>{A, B, C}));
+
+  // Escape clears the selection and keeps the mode; the next one returns
+  // to the default mode.
+  QTest::keyClick(Form, Qt::Key_Escape);
+  EXPECT_EQ(Selection->GetElementCount(), 0);
+  EXPECT_NE(dynamic_cast<views::TManipulatorStructureSelection*>(&modes.ActiveManipulator()), nullptr);
+  QTest::keyClick(Form, Qt::Key_Escape);
+  EXPECT_EQ(&modes.ActiveManipulator(), &modes.GetManipulator(0));
+}
+
+TEST_F(StructureSelectionTest, RectanglesTakeWhatTheDragDirectionSays) {
+  // x 10.5 .. 13, y 9.75 .. 11: plate A's last node is outside, plate B's
+  // two first nodes inside.
+  struct TCase {
+    QPoint From, To;
+    std::vector<int> Selected;
+    const char* What;
+  };
+  const TCase cases[] = {
+      {{150, 80}, {260, 105}, {A}, "left to right: A wholly inside, B partly"},
+      {{260, 80}, {150, 105}, {A, B}, "right to left: also B"},
+      {{260, 105}, {150, 80}, {A, B}, "right to left, dragged upwards"},
+      {{150, 80}, {150, 105}, {}, "no width: nothing"},
+      {{324, 80}, {336, 105}, {}, "left to right between C's nodes: nothing"},
+      {{336, 80}, {324, 105}, {C}, "right to left between C's nodes: C's edge crosses"},
+      {{300, 80}, {400, 105}, {C}, "a wider window over C alone"},
+  };
+  for (const TCase& c : cases) {
+    Selection->RemoveAllElements();
+    Drag(c.From, c.To);
+    EXPECT_EQ(Selected(), c.Selected) << c.What;
+    EXPECT_EQ(&Form->ManipulatorList().ActiveManipulator(), &Form->ManipulatorList().GetManipulator(0));
+  }
+}
+
+TEST_F(StructureSelectionTest, ARectangleOverTwoKindsAsksForOneUnlessOneIsSelected) {
+  Form->ManipulatorList().ActivateManipulatorType<views::TManipulatorStructureSelectRect>();
+  auto& rectangle = dynamic_cast<views::TManipulatorStructureSelectRect&>(Form->ManipulatorList().ActiveManipulator());
+  int selectionEvents = 0;
+  rectangle.SetOnSelection([&selectionEvents](plot::TManipulatorBase&) { ++selectionEvents; });
+  // x 7.5 .. 10.5, y 9.25 .. 11: plate A and the geogrid below it.
+  const QPoint from{150, 80}, to{210, 115};
+
+  TChooserSeen seen;
+  AnswerChooser("btnOK", seen);
+  Drag(from, to);
+  ASSERT_TRUE(seen.Shown);
+  const QString plateCaption = QString::fromStdString(model::StructureTypeCaptions()[model::fsPlate2D]);
+  const QString gridCaption = QString::fromStdString(model::StructureTypeCaptions()[model::fsGeoGrid2D]);
+  EXPECT_EQ(seen.Items, (QStringList{plateCaption, gridCaption}));
+  EXPECT_EQ(seen.Current, 0);
+  EXPECT_EQ(Selected(), (std::vector<int>{A})) << "\"Select\" takes the first type, the plates";
+  EXPECT_EQ(selectionEvents, 0);
+
+  // With a plate selected only plates join, and no chooser opens.
+  TChooserSeen unexpected;
+  AnswerChooser("btnCancel", unexpected);
+  Selection->RemoveAllElements();
+  Selection->AddElement(*Sides[C]);
+  Drag(from, to);
+  QApplication::processEvents();
+  EXPECT_FALSE(unexpected.Shown);
+  EXPECT_EQ(Selected(), (std::vector<int>{C, A}));
+
+  // Cancel selects nothing; "View" selects and asks for the view.
+  Selection->RemoveAllElements();
+  TChooserSeen cancelled;
+  AnswerChooser("btnCancel", cancelled);
+  Drag(from, to);
+  EXPECT_TRUE(cancelled.Shown);
+  EXPECT_EQ(Selection->GetElementCount(), 0);
+  TChooserSeen viewed;
+  AnswerChooser("btnView", viewed);
+  Drag(from, to);
+  EXPECT_TRUE(viewed.Shown);
+  EXPECT_EQ(Selected(), (std::vector<int>{A}));
+  EXPECT_EQ(selectionEvents, 1);
 }
 
 }  // namespace
