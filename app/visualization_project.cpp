@@ -301,4 +301,29 @@ visualization::IModel3DResults& TOutputVisualizationProject::Model3DResults() { 
 std::string TOutputVisualizationProject::CallTypeName() const { return FProject.GetCallTypeName(); }
 std::string TOutputVisualizationProject::PhaseStepDescription() const { return FProject.GetPhaseStepDescription(); }
 
+std::string TOutputVisualizationProject::UnitText(model::TContourType contourType, std::int32_t index) const {
+  results::TDataModel& data = FProject.Data();
+  if (contourType != model::ctStateParameter && contourType != model::ctCalcParameter) return data.GetUnit(contourType);
+  // A state or calculated parameter carries its own unit: the symbol of
+  // its unit type, else the units text it was declared with.
+  std::string units;
+  model::TUnitType unitType = model::utUndefined;
+  if (contourType == model::ctStateParameter) {
+    model::TStateParameterRec parameter;
+    data.StateParameters().GetStateParameterData(index, parameter, unitType, nullptr);
+    units = parameter.Units;
+  } else {
+    std::string name;
+    data.GetCalcParameterData(index, name, units, unitType);
+  }
+  const std::string symbol = unitType == model::utUndefined ? std::string() : data.GenInfo().UnitTypeToString(unitType);
+  return symbol.empty() ? units : symbol;
+}
+
+std::string TOutputVisualizationProject::FormattedStepTime() const {
+  return FProject.GetFormattedStepTime(FProject.Data().Step(), "");
+}
+
+std::int32_t TOutputVisualizationProject::CurrentStepNumber() const { return FProject.Data().Step(); }
+
 }  // namespace vrk::app

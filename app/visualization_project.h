@@ -84,6 +84,9 @@ class TOutputVisualizationProject : public visualization::IModelViewProject {
   visualization::IModel3DResults& Model3DResults() override;
   std::string CallTypeName() const override;
   std::string PhaseStepDescription() const override;
+  std::string UnitText(model::TContourType contourType, std::int32_t index) const override;
+  std::string FormattedStepTime() const override;
+  std::int32_t CurrentStepNumber() const override;
 
  private:
   TOutputProjectManager& FProject;

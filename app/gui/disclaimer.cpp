@@ -7,8 +7,10 @@
 #include <sstream>
 
 #include "objectmodel/hidden_toggles.h"
+#include "runtime/message_box.h"
 #include "runtime/translation.h"
 #include "runtime/user_registry.h"
+#include "runtime/version_info.h"
 
 namespace vrk::app::gui {
 
@@ -29,13 +31,21 @@ void RecordDisclaimerAgreement(const std::string& productVersion) {
   registry.WriteString(kDisclaimerKey, "Agreed", agreed + productVersion);
 }
 
+namespace {
+
+QString DisclaimerText() {
+  return QString::fromStdString(runtime::TranslateUiText(
+      "This program presents the results of calculations. The user remains responsible for checking them and for "
+      "every decision based on them."));
+}
+
+}  // namespace
+
 bool AskDisclaimerAgreement(const std::string& productVersion, QWidget* owner) {
   if (objectmodel::HiddenSettingEnabled("NO_DISCLAIMER") || DisclaimerAgreed(productVersion)) return true;
   QMessageBox box(owner);
   box.setWindowTitle(QString::fromStdString(runtime::TranslateUiText("Disclaimer")));
-  box.setText(QString::fromStdString(runtime::TranslateUiText(
-      "This program presents the results of calculations. The user remains responsible for checking them and for "
-      "every decision based on them.")));
+  box.setText(DisclaimerText());
   QPushButton* agree =
       box.addButton(QString::fromStdString(runtime::TranslateUiText("&I agree")), QMessageBox::AcceptRole);
   box.addButton(QMessageBox::Cancel);
@@ -45,6 +55,16 @@ bool AskDisclaimerAgreement(const std::string& productVersion, QWidget* owner) {
   if (box.clickedButton() != agree) return false;
   if (again->isChecked()) RecordDisclaimerAgreement(productVersion);
   return true;
+}
+
+void ShowDisclaimerForm() {
+  runtime::ShowInfoMessage(DisclaimerText().toStdString(), runtime::TranslateUiText("Disclaimer"));
+}
+
+void ShowAboutBox(const std::string& applicationName, const std::string& moduleName) {
+  runtime::ShowInfoMessage(applicationName + " " + moduleName + "\n" + runtime::TranslateUiText("Version") + " " +
+                               runtime::ProgramVersion().AsText(),
+                           runtime::TranslateUiText("About") + " " + applicationName);
 }
 
 }  // namespace vrk::app::gui

@@ -22,4 +22,9 @@ bool AskDisclaimerAgreement(const std::string& productVersion, QWidget* owner = 
 bool DisclaimerAgreed(const std::string& productVersion);
 void RecordDisclaimerAgreement(const std::string& productVersion);
 
+// The disclaimer alone, without the agreement controls (Help menu).
+void ShowDisclaimerForm();
+// The about box: the program's name and module and its full version.
+void ShowAboutBox(const std::string& applicationName, const std::string& moduleName);
+
 }  // namespace vrk::app::gui

@@ -28,6 +28,7 @@
 #include "app/call_type_for_status.h"
 #include "app/file_requester.h"
 #include "app/gui/call_type_dialog.h"
+#include "app/gui/disclaimer.h"
 #include "app/gui/drag_drop_files_handler.h"
 #include "app/gui/graphics_report_collector.h"
 #include "app/gui/input_request_server.h"
@@ -244,6 +245,9 @@ void TQovOutMainForm::ConnectMenus() {
     runtime::ShowInfoMessage(GraphicsCardCopiedMessage(), Tr("Graphics card information"));
   });
   connect(menus.btnDisplayUnits, &QAction::triggered, this, [this] { ShowUnitsSelector(QCursor::pos()); });
+  connect(menus.Disclaimer, &QAction::triggered, this, [] { gui::ShowDisclaimerForm(); });
+  connect(menus.About, &QAction::triggered, this,
+          [] { gui::ShowAboutBox(StartValues().ApplicationName, StartValues().ModuleName); });
 }
 
 void TQovOutMainForm::CreateManipulatorPanel() {

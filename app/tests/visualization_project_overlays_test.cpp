@@ -1,5 +1,6 @@
-// The overlays a 3D model view reads of the opened 3D reference project: the
-// outline of the soil box and the phreatic surface at the water table.
+// The overlays a 3D model view reads of the opened 3D reference project (the
+// outline of the soil box and the phreatic surface at the water table), and
+// the texts of a view's title and legend.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,6 +73,22 @@ TEST(VisualizationProjectOverlays, TwoDStepHasNeither) {
   EXPECT_TRUE(adapter.Model().ClusterBorder3D().HardLines.empty());
   EXPECT_TRUE(adapter.Model().ClusterBorder3D().SoftLines.empty());
   EXPECT_TRUE(adapter.Model().PhreaticSurface().Connectivities.empty());
+}
+
+// The texts the title and the legend of a model view take from the project:
+// units from the project's unit set, the step time as the steps box shows it.
+TEST(VisualizationProjectTexts, UnitsAndStepTimeComeFromTheProject) {
+  TFootingCopy copy;
+  std::unique_ptr<TOutputProjectManager> project = copy.Open(CallType(10), -1);
+  ASSERT_EQ(project->GetStep(), 4);
+  TOutputVisualizationProject adapter(*project);
+  EXPECT_EQ(adapter.UnitText(model::ctUtot, 0), "m");
+  EXPECT_EQ(adapter.UnitText(model::ctSigxxE, 0), project->Data().GetUnit(model::ctSigxxE));
+  EXPECT_NE(adapter.UnitText(model::ctSigxxE, 0), "");
+  EXPECT_EQ(adapter.CurrentStepNumber(), 4);
+  EXPECT_EQ(adapter.FormattedStepTime(), project->GetFormattedStepTime(4, ""));
+  // No state parameters are declared: the fallback declaration has no units.
+  EXPECT_EQ(adapter.UnitText(model::ctStateParameter, 0), "");
 }
 
 }  // namespace
