@@ -18,6 +18,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/steps_tool_bar.h"
 #include "app/gui/task_progress.h"
+#include "app/gui/tests/program_preparation.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
@@ -39,22 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // What start-up prepares before the main window, once per process.
-void PrepareProgram() {
-  static bool prepared = false;
-  if (prepared) return;
-  prepared = true;
-  StartValues().ProductType = files::pt2DX;
-  StartValues().EnglishApplicationName = "GORVAN 2D";
-  StartValues().ApplicationName = "GORVAN 2D";
-  StartValues().ModuleName = "Output";
-  plot::InitColorTable();
-  results::SetStructureMaterialSlotColors(
-      [](int slot) { return static_cast<runtime::TColor>(plot::DefaultSlotColor(slot)); });
-  plot::InitGUIDefinitionTexts();
-  reports::InitializeOutputReports();
-  views::gui::RegisterModelViewForm();
-  InstallTaskProgressWindow();
-}
+void PrepareProgram() { gui_testing::PrepareTestProgram(); }
 
 class MainWindowTest : public ::testing::Test {
  protected:

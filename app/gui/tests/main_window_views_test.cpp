@@ -28,6 +28,7 @@
 #include "app/gui/plot_type_tool_bar.h"
 #include "app/gui/project_manager_dialog.h"
 #include "app/gui/task_progress.h"
+#include "app/gui/tests/program_preparation.h"
 #include "app/gui/units_selector.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
@@ -59,17 +60,7 @@ void PrepareShellProgram() {
   static bool prepared = false;
   if (prepared) return;
   prepared = true;
-  StartValues().ProductType = files::pt2DX;
-  StartValues().EnglishApplicationName = "GORVAN 2D";
-  StartValues().ApplicationName = "GORVAN 2D";
-  StartValues().ModuleName = "Output";
-  plot::InitColorTable();
-  results::SetStructureMaterialSlotColors(
-      [](int slot) { return static_cast<runtime::TColor>(plot::DefaultSlotColor(slot)); });
-  plot::InitGUIDefinitionTexts();
-  reports::InitializeOutputReports();
-  views::gui::RegisterModelViewForm();
-  InstallTaskProgressWindow();
+  gui_testing::PrepareTestProgram();
   static TProjectViewFactory viewFactory;
   SetProjectViewFactory(&viewFactory);
 }

@@ -25,6 +25,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/model_view_wiring.h"
 #include "app/gui/task_progress.h"
+#include "app/gui/tests/program_preparation.h"
 #include "app/model_view_hooks.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
@@ -58,22 +59,7 @@
 namespace vrk::app {
 namespace {
 
-void PrepareHooksProgram() {
-  static bool prepared = false;
-  if (prepared) return;
-  prepared = true;
-  StartValues().ProductType = files::pt2DX;
-  StartValues().EnglishApplicationName = "GORVAN 2D";
-  StartValues().ApplicationName = "GORVAN 2D";
-  StartValues().ModuleName = "Output";
-  plot::InitColorTable();
-  results::SetStructureMaterialSlotColors(
-      [](int slot) { return static_cast<runtime::TColor>(plot::DefaultSlotColor(slot)); });
-  plot::InitGUIDefinitionTexts();
-  reports::InitializeOutputReports();
-  views::gui::RegisterModelViewForm();
-  InstallTaskProgressWindow();
-}
+void PrepareHooksProgram() { gui_testing::PrepareTestProgram(); }
 
 // Answers every pick with the scripted records.
 class TScriptedPicks : public plot::TRenderer {

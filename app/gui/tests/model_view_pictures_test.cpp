@@ -16,6 +16,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/task_progress.h"
+#include "app/gui/tests/program_preparation.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
@@ -41,23 +42,7 @@ namespace fs = std::filesystem;
 
 // What start-up prepares before the main window, once per process; a
 // process serves one product.
-void PrepareProduct(files::TProductType product) {
-  static bool prepared = false;
-  const std::string name = product == files::pt3D ? "GORVAN 3D" : "GORVAN 2D";
-  StartValues().ProductType = product;
-  StartValues().EnglishApplicationName = name;
-  StartValues().ApplicationName = name;
-  StartValues().ModuleName = "Output";
-  if (prepared) return;
-  prepared = true;
-  plot::InitColorTable();
-  results::SetStructureMaterialSlotColors(
-      [](int slot) { return static_cast<runtime::TColor>(plot::DefaultSlotColor(slot)); });
-  plot::InitGUIDefinitionTexts();
-  reports::InitializeOutputReports();
-  views::gui::RegisterModelViewForm();
-  InstallTaskProgressWindow();
-}
+void PrepareProduct(files::TProductType product) { gui_testing::PrepareTestProgram(product); }
 
 // The share of the image's pixels (every second one) that are not the
 // colour of its top left corner, in the rectangle.

@@ -1,0 +1,39 @@
+#pragma once
+// What start-up prepares before the main window, for the tests that run the
+// main window or model view forms: the product's names every call, the
+// program-wide tables and registrations once per process (a process serves
+// one product).
+
+#include <string>
+
+#include "app/gui/task_progress.h"
+#include "app/start_handler.h"
+#include "files/project/compatibility_checker.h"
+#include "plot/color_table.h"
+#include "plot/plot_types.h"
+#include "reports/report_registration.h"
+#include "results/loaders/data_loader.h"
+#include "runtime/colour.h"
+#include "views/gui/frm_visualization.h"
+
+namespace vrk::app::gui_testing {
+
+inline void PrepareTestProgram(files::TProductType product = files::pt2DX) {
+  const std::string name = product == files::pt3D ? "GORVAN 3D" : "GORVAN 2D";
+  StartValues().ProductType = product;
+  StartValues().EnglishApplicationName = name;
+  StartValues().ApplicationName = name;
+  StartValues().ModuleName = "Output";
+  static bool prepared = false;
+  if (prepared) return;
+  prepared = true;
+  plot::InitColorTable();
+  results::SetStructureMaterialSlotColors(
+      [](int slot) { return static_cast<runtime::TColor>(plot::DefaultSlotColor(slot)); });
+  plot::InitGUIDefinitionTexts();
+  reports::InitializeOutputReports();
+  views::gui::RegisterModelViewForm();
+  InstallTaskProgressWindow();
+}
+
+}  // namespace vrk::app::gui_testing
