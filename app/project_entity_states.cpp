@@ -11,50 +11,11 @@
 #include "model/entities/json_entities.h"
 #include "model/model_errors.h"
 #include "results/datamodel/data_model.h"
+#include "results/datamodel/data_model_entity_source.h"
 #include "results/rodkin/rodkin_library.h"
 #include "runtime/errors.h"
 
 namespace vrk::app {
-
-// The data model and project folder as the entity model reads them.
-class TProjectStateModel::TEntitySource final : public model::IEntityDataModel, public model::IEntityFileSource {
- public:
-  TEntitySource(results::TDataModel& dataModel, files::TProjectDir& projectDir)
-      : FDataModel(dataModel), FProjectDir(projectDir) {}
-
-  std::int32_t Phase() const override { return FDataModel.Phase(); }
-  std::int32_t Step() const override { return FDataModel.Step(); }
-  bool Is3D() const override { return FDataModel.Is3D(); }
-  const model::TSoilElemList& SoilElements() const override { return FDataModel.SoilElementList(); }
-  const model::TNodeList& Nodes() const override { return FDataModel.Nodes(); }
-  const model::TStressPointList& StressPoints() const override { return FDataModel.StressPoints(); }
-  const model::TStructureList& Structures() const override { return FDataModel.StructureList(); }
-  const model::TClusterList& Clusters() const override { return FDataModel.Clusters(); }
-  std::vector<model::TStructure*> GetStructureTypeList(model::TStructureType structureType) const override {
-    const model::TStructureList& list = FDataModel.GetStructureTypeList(structureType);
-    std::vector<model::TStructure*> structures;
-    for (int i = 0; i < list.Count(); ++i) structures.push_back(list.Items(i));
-    return structures;
-  }
-  // Visibility does not need the structures' materials.
-  materials::TVrkMaterial* GetStructureMaterial(const model::TStructure&) const override { return nullptr; }
-  int MaterialCount() const override { return FDataModel.MaterialList().Count(); }
-  materials::TVrkMaterial* GetMaterial(int index) const override {
-    return FDataModel.MaterialList().GetMaterial(index);
-  }
-  std::string GetMaterialTypeName(const materials::TVrkMaterial& material) const override {
-    return material.GetMaterialTypeName();
-  }
-  std::string GetMaterialName(const materials::TVrkMaterial& material) const override { return material.GetName(); }
-  const model::TSoilStructureLink* SoilStructureLink() const override { return &FDataModel.SoilStructureLink(); }
-  model::IMesh* Mesh() const override { return FDataModel.RodkinMesh().get(); }
-
-  std::string GetEntityFileName(std::int32_t phase) const override { return FProjectDir.GetEXX(phase); }
-
- private:
-  results::TDataModel& FDataModel;
-  files::TProjectDir& FProjectDir;
-};
 
 // One entity of the project's tree as the state manager reads it.
 class TProjectStateEntity final : public model::IStateEntity {
@@ -112,7 +73,7 @@ class TProjectStateEntity final : public model::IStateEntity {
 
 TProjectStateModel::TProjectStateModel(results::TDataModel& dataModel, files::TProjectDir& projectDir)
     : FDataModel(dataModel),
-      FSource(std::make_unique<TEntitySource>(dataModel, projectDir)),
+      FSource(std::make_unique<results::TDataModelEntitySource>(dataModel, projectDir)),
       FModel(std::make_unique<model::TModel>(*FSource, *FSource)) {}
 
 TProjectStateModel::~TProjectStateModel() = default;

@@ -31,7 +31,8 @@ class TProjectDir;
 
 namespace vrk::results {
 class TDataModel;
-}
+class TDataModelEntitySource;
+}  // namespace vrk::results
 
 namespace vrk::model {
 class TEntity;
@@ -73,9 +74,8 @@ class TProjectStateModel final : public model::IStateModel {
   template <class T>
   model::IStateEntity* InternalEntity(const T* object) const;
 
-  class TEntitySource;
   results::TDataModel& FDataModel;
-  std::unique_ptr<TEntitySource> FSource;
+  std::unique_ptr<results::TDataModelEntitySource> FSource;
   std::unique_ptr<model::TModel> FModel;
   model::TEntity* FBuiltRoot = nullptr;
   std::vector<std::unique_ptr<TProjectStateEntity>> FEntities;

@@ -14,6 +14,7 @@
 #include "model/phases/phase_data.h"
 #include "objectmodel/hidden_toggles.h"
 #include "results/datamodel/data_model.h"
+#include "results/datamodel/data_model_entity_source.h"
 #include "runtime/system_services.h"
 
 namespace vrk::results::rodkin {
@@ -21,46 +22,6 @@ namespace vrk::results::rodkin {
 namespace {
 
 bool RodkinToggleOn() { return objectmodel::HiddenSettingEnabled(kRodkinToggle); }
-
-// The data model and the project folder as the entity model reads them, for
-// reading the root name of a phase's entity file. That reads the phase and
-// the file alone, so the lists are handed on as they are and no structure
-// material is looked up.
-class TRodkinPhaseEntitySource final : public model::IEntityDataModel, public model::IEntityFileSource {
- public:
-  TRodkinPhaseEntitySource(TDataModel& dataModel, files::TProjectDir& projectDir)
-      : FDataModel(dataModel), FProjectDir(projectDir) {}
-
-  std::int32_t Phase() const override { return FDataModel.Phase(); }
-  std::int32_t Step() const override { return FDataModel.Step(); }
-  bool Is3D() const override { return FDataModel.Is3D(); }
-  const model::TSoilElemList& SoilElements() const override { return FDataModel.SoilElementList(); }
-  const model::TNodeList& Nodes() const override { return FDataModel.Nodes(); }
-  const model::TStressPointList& StressPoints() const override { return FDataModel.StressPoints(); }
-  const model::TStructureList& Structures() const override { return FDataModel.StructureList(); }
-  const model::TClusterList& Clusters() const override { return FDataModel.Clusters(); }
-  std::vector<model::TStructure*> GetStructureTypeList(model::TStructureType structureType) const override {
-    const model::TStructureList& list = FDataModel.GetStructureTypeList(structureType);
-    std::vector<model::TStructure*> structures;
-    for (int i = 0; i < list.Count(); ++i) structures.push_back(list.Items(i));
-    return structures;
-  }
-  materials::TVrkMaterial* GetStructureMaterial(const model::TStructure&) const override { return nullptr; }
-  int MaterialCount() const override { return FDataModel.MaterialList().Count(); }
-  materials::TVrkMaterial* GetMaterial(int index) const override { return FDataModel.MaterialList().GetMaterial(index); }
-  std::string GetMaterialTypeName(const materials::TVrkMaterial& material) const override {
-    return material.GetMaterialTypeName();
-  }
-  std::string GetMaterialName(const materials::TVrkMaterial& material) const override { return material.GetName(); }
-  const model::TSoilStructureLink* SoilStructureLink() const override { return &FDataModel.SoilStructureLink(); }
-  model::IMesh* Mesh() const override { return FDataModel.RodkinMesh().get(); }
-
-  std::string GetEntityFileName(std::int32_t phase) const override { return FProjectDir.GetEXX(phase); }
-
- private:
-  TDataModel& FDataModel;
-  files::TProjectDir& FProjectDir;
-};
 
 std::string LowerRodkinExtension(const std::string& fileName) {
   const auto dot = fileName.find_last_of("./");
@@ -123,7 +84,7 @@ std::string TRodkinTools::RodkinPhaseName(int phaseID, const TDataModel& dataMod
 objectmodel::TUniqueID TRodkinTools::GetGUIDOfPhase(int phaseID, files::TProjectDir& projectDir,
                                                     TDataModel& dataModel) {
   if (!runtime::LongPathFileExists(projectDir.GetEXX(phaseID))) return objectmodel::EmptyUniqueID();
-  TRodkinPhaseEntitySource source(dataModel, projectDir);
+  TDataModelEntitySource source(dataModel, projectDir);
   const std::int32_t formerPhase = dataModel.Phase();
   dataModel.SetPhase(phaseID);
   std::string rootName;
@@ -195,8 +156,8 @@ void TRodkinTools::StoreCalculationInfo(const std::array<double, 14>& values, mo
   reached.RelStiff = values[13];
 }
 
-void TRodkinTools::LoadCalculationInfoRodkin(TDataModel& dataModel, std::int64_t globalStep,
-                                             model::TCalcInfo& calcInfo, model::TReached& reached) {
+void TRodkinTools::LoadCalculationInfoRodkin(TDataModel& dataModel, std::int64_t globalStep, model::TCalcInfo& calcInfo,
+                                             model::TReached& reached) {
   auto* results = dynamic_cast<TRodkinResultsInterface*>(dataModel.ResultData().RodkinResults().get());
   if (!results) throw model::EModelError("The result store holds no results of the in-house results library");
   StoreCalculationInfo(results->CalculationInfo(static_cast<std::uint64_t>(globalStep)), calcInfo, reached);
