@@ -226,4 +226,16 @@ void TStructureDrawing::DrawSoilNode(const model::TNode& node, const model::TSoi
                             FContext.IsGeometryFlagSet(kNodeNumbersFlag), normal);
 }
 
+void TStructureDrawing::AddSoilNodeSymbols(std::span<const TSoilNodeSymbol> symbols) {
+  const plot::TColorValue color = FContext.Color(kSlotNodes);
+  const bool withNumbers = FContext.IsGeometryFlagSet(kNodeNumbersFlag);
+  for (const TSoilNodeSymbol& symbol : symbols) {
+    plot::TSymbolReference reference;
+    reference.Node = symbol.Node;
+    reference.ID = symbol.Node->ID();
+    const geometry::TVrkPoint normal(symbol.Normal);
+    FContext.PlotData.AddNode(symbol.Position, reference, 1.0, color, true, withNumbers, &normal);
+  }
+}
+
 }  // namespace vrk::visualization

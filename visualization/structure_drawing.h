@@ -7,6 +7,8 @@
 // into the builder's batched records of their structure type; every other
 // record is appended to layerStructures.
 
+#include <span>
+
 #include "model/mesh/soil_element.h"
 #include "visualization/structure_draw_context.h"
 
@@ -35,6 +37,14 @@ class TStructureDrawing {
   void DrawStructureNodesOfType(model::TStructureType structureType);
   // A soil node as the element sees it ("soilElem" may be null).
   void DrawSoilNode(const model::TNode& node, const model::TSoilElem* soilElem, const geometry::TVrkPoint* normal);
+  // The symbols of visible soil nodes whose drawn positions are known, in
+  // order, as DrawSoilNode adds them (colour and label looked up once).
+  struct TSoilNodeSymbol {
+    const model::TNode* Node;
+    geometry::TVrkPointRec Position;
+    geometry::TVrkPointRec Normal;
+  };
+  void AddSoilNodeSymbols(std::span<const TSoilNodeSymbol> symbols);
 
   plot::TColorValue GetStructureColor(const model::TStructure& structure) const;
   plot::TColorValue GetStructureDrawColor(const model::TStructure& structure) const;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string_view>
 
 #include "model/definitions/contour_type_classes.h"
 #include "model/mesh/node.h"
@@ -32,15 +33,61 @@ bool IsSoilSideComponent(model::TModelComponentType kind) {
   return kind >= model::esSoil_Triangle_2D && kind <= model::esSoil_TSide_4;
 }
 
+// The passes over the elements read one element object after another, each
+// somewhere else in memory; waiting for every one of them is most of their
+// time. So the objects a few places ahead are asked for early.
+constexpr int kExposedReadAhead = 16;
+
+void PrefetchSoilElem(const model::TSoilElem* soilElem) {
+  if (soilElem == nullptr) return;
+  // The fields the passes read, the neighbours of a tetrahedron or wedge
+  // included, lie in the first 128 bytes of the object.
+  const char* bytes = reinterpret_cast<const char*>(soilElem);
+  __builtin_prefetch(bytes);
+  __builtin_prefetch(bytes + 64);
+  __builtin_prefetch(bytes + 127);
+}
+
+// The node objects of an element whose node list is at hand.
+void PrefetchSoilElemNodes(const model::TSoilElem* soilElem) {
+  for (const model::TNode* node : soilElem->Nodes()) __builtin_prefetch(node);
+}
+
+// Runs "body" (block, first, last) for every block of "blockSize" indices
+// below "count" on the worker pool, and answers the number of blocks. The
+// blocks are handed out one at a time to whichever thread asks next,
+// instead of one fixed range per task: on a busy machine the workers wake
+// one after another, up to a millisecond apart, and a fixed range would
+// wait for its late worker while the others have finished. A body writes
+// only the results of its own block.
+template <class TBody>
+int RunExposedBlocks(std::string_view name, int count, int blockSize, const TBody& body) {
+  if (count <= 0) return 0;
+  const int blocks = (count - 1) / blockSize + 1;
+  std::atomic<int> next{0};
+  auto claim = [&](int, int) {
+    for (int b = next.fetch_add(1, std::memory_order_relaxed); b < blocks;
+         b = next.fetch_add(1, std::memory_order_relaxed))
+      body(b, b * blockSize, std::min(count, (b + 1) * blockSize) - 1);
+  };
+  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(name, claim, blocks, 1);
+  return blocks;
+}
+
 }  // namespace detail3d
 
 // ---- exposed nodes ----
 
 void TNodeData::Add(const model::TSoilElem& soilElem, const geometry::TVrkPointRec& normal) {
+  Add(soilElem, soilElem.Cluster(), normal);
+}
+
+void TNodeData::Add(const model::TSoilElem& soilElem, const model::TCluster* cluster,
+                    const geometry::TVrkPointRec& normal) {
   Normal = Normal + normal;
   bool matched = false;
   for (TSoilNodeNormal& entry : SoilNodeNormalList)
-    if (entry.SoilElem->Cluster() == soilElem.Cluster()) {
+    if (entry.SoilElem == &soilElem || entry.SoilElem->Cluster() == cluster) {
       entry.Normal = entry.Normal + normal;
       matched = true;
     }
@@ -58,18 +105,21 @@ void TNodeDataDictionary::Reset(std::int32_t maxNodeID) {
 }
 
 TNodeData& TNodeDataDictionary::Add(const model::TNode& node) {
-  const std::int32_t id = node.ID();
-  if (id < 0) throw runtime::EIndexOutOfBounds("Node ID " + std::to_string(id) + " is negative");
-  if (static_cast<std::size_t>(id) >= FSlot.size()) FSlot.resize(static_cast<std::size_t>(id) + 1, -1);
-  std::int32_t& slot = FSlot[static_cast<std::size_t>(id)];
-  if (slot >= 0) return FEntries[static_cast<std::size_t>(slot)];
+  return FEntries[static_cast<std::size_t>(AddSlot(node, node.ID()))];
+}
+
+int TNodeDataDictionary::AddSlot(const model::TNode& node, std::int32_t nodeID) {
+  if (nodeID < 0) throw runtime::EIndexOutOfBounds("Node ID " + std::to_string(nodeID) + " is negative");
+  if (static_cast<std::size_t>(nodeID) >= FSlot.size()) FSlot.resize(static_cast<std::size_t>(nodeID) + 1, -1);
+  std::int32_t& slot = FSlot[static_cast<std::size_t>(nodeID)];
+  if (slot >= 0) return slot;
   slot = FCount;
   if (static_cast<std::size_t>(FCount) == FEntries.size()) FEntries.emplace_back();
-  TNodeData& entry = FEntries[static_cast<std::size_t>(FCount++)];
+  TNodeData& entry = FEntries[static_cast<std::size_t>(FCount)];
   entry.Node = &node;
   entry.Normal = {};
   entry.SoilNodeNormalList.clear();
-  return entry;
+  return FCount++;
 }
 
 const TNodeData* TNodeDataDictionary::Find(std::int32_t nodeID) const {
@@ -189,54 +239,56 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
   const int count = elements.Count();
   const std::vector<model::TModelComponentType> sides = SoilSides();
   const auto stride = sides.size();
-  FExposedSides.assign(static_cast<std::size_t>(count), 0);
-  FExposedAtPosition.assign(static_cast<std::size_t>(count), 0);
-  FShownAtPosition.assign(static_cast<std::size_t>(count), 0);
-  FMaterialPointAtPosition.assign(static_cast<std::size_t>(count), 0);
+  const auto size = static_cast<std::size_t>(count);
+  FExposedSides.assign(size, 0);
+  // The arrays by list position are written whole by the passes below.
+  FExposedAtPosition.resize(size);
+  FShownAtPosition.resize(size);
+  FMaterialPointAtPosition.resize(size);
   // The list positions of the neighbours are kept from the last build; a
   // position is trusted only while the list still holds the neighbour
   // there, so a changed mesh is found out side by side.
-  FNeighbourPositions.resize(static_cast<std::size_t>(count) * stride, -1);
+  constexpr std::int32_t kNoNeighbour = -1;
+  constexpr std::int32_t kNeighbourNotListed = -2;
+  FNeighbourPositions.resize(size * stride, kNoNeighbour);
+  const bool exploded = DisplayManager().DoExplode();
+  const std::uint64_t meshVersion = FResults.MeshVersion();
+  const bool tableHolds = meshVersion != 0 && meshVersion == FMeshTableVersion && FMeshTableIndex.size() == size &&
+                          FNeighbourPositions.size() == size * stride;
+  if (!tableHolds) {
+    FMeshTableVersion = 0;
+    FMeshTableIndex.resize(size);
+    FMeshTableSides.resize(size);
+    FMeshTableMaterialPoint.resize(size);
+  }
+  const auto items = elements.begin();
   // The masks are kept by global ID, which a loaded model numbers 1 to
   // count; any other numbering falls back to the rule itself.
   std::atomic<bool> numbered{true};
-  // Whether each element closes the faces of its neighbours, asked once per
-  // element instead of once from every neighbour.
-  auto shown = [&](int first, int last) {
-    for (int i = first; i <= last; ++i) {
-      const model::TSoilElem* soilElem = elements.Items(i);
-      if (soilElem != nullptr) FShownAtPosition[static_cast<std::size_t>(i)] = IsShown(*soilElem);
-    }
-  };
-  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Shown soil elements", shown, count, 4096);
-  auto closes = [&](const model::TSoilElem* neighbour, std::int32_t& position) {
-    if (neighbour == nullptr) return false;
-    if (position < 0 || position >= count || elements.Items(position) != neighbour) {
-      // Loaded models keep each element at the position of its global ID.
-      position = neighbour->GlobalID().AsOneBasedIndex() - 1;
-      if (position < 0 || position >= count || elements.Items(position) != neighbour) {
-        position = -1;
-        return IsShown(*neighbour);
-      }
-    }
-    return FShownAtPosition[static_cast<std::size_t>(position)] != 0;
-  };
-  const bool exploded = DisplayManager().DoExplode();
-  const std::uint64_t meshVersion = FResults.MeshVersion();
-  const bool tableHolds = meshVersion != 0 && meshVersion == FMeshTableVersion &&
-                          FMeshTableIndex.size() == static_cast<std::size_t>(count) &&
-                          FNeighbourPositions.size() == static_cast<std::size_t>(count) * stride;
-  if (!tableHolds) {
-    FMeshTableVersion = 0;
-    FMeshTableIndex.assign(static_cast<std::size_t>(count), -1);
-    FMeshTableSides.assign(static_cast<std::size_t>(count), 0);
-    FMeshTableMaterialPoint.assign(static_cast<std::size_t>(count), 0);
-  }
   // Whether every element and every neighbour found a place in the table.
   std::atomic<bool> tableComplete{true};
-  auto run = [&](int first, int last) {
+  auto neighbourPosition = [&](const model::TSoilElem* neighbour, std::int32_t guess) {
+    if (neighbour == nullptr) return kNoNeighbour;
+    if (guess >= 0 && guess < count && items[guess] == neighbour) return guess;
+    // Loaded models keep each element at the position of its global ID.
+    const std::int32_t position = neighbour->GlobalID().AsOneBasedIndex() - 1;
+    if (position >= 0 && position < count && items[position] == neighbour) return position;
+    return kNeighbourNotListed;
+  };
+  // First pass: whether each element closes the faces of its neighbours,
+  // asked once per element instead of once from every neighbour, and for a
+  // mesh not met before the table: global index, sides, kind and the list
+  // positions of the neighbours. The only pass that reads every element.
+  auto readElements = [&](int, int first, int last) {
     for (int i = first; i <= last; ++i) {
-      const model::TSoilElem* soilElem = elements.Items(i);
+      if (i + detail3d::kExposedReadAhead <= last) detail3d::PrefetchSoilElem(items[i + detail3d::kExposedReadAhead]);
+      const model::TSoilElem* soilElem = items[i];
+      const auto at = static_cast<std::size_t>(i);
+      FShownAtPosition[at] = soilElem != nullptr && IsShown(*soilElem);
+      if (tableHolds) continue;
+      FMeshTableIndex[at] = -1;
+      FMeshTableSides[at] = 0;
+      FMeshTableMaterialPoint[at] = 0;
       if (soilElem == nullptr) {
         tableComplete = false;
         continue;
@@ -247,71 +299,88 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
         tableComplete = false;
         continue;
       }
-      const auto at = static_cast<std::size_t>(i);
       std::int32_t* positions = &FNeighbourPositions[at * stride];
-      std::uint16_t mask = 0;
+      const model::TModelComponentSet supported = soilElem->SupportedSideTypes();
       std::uint16_t has = 0;
       for (std::size_t k = 0; k < stride; ++k) {
-        const model::TModelComponentType side = sides[k];
-        if (!soilElem->SupportsSideType(side)) continue;
+        if (!supported.Contains(sides[k])) continue;
         has = static_cast<std::uint16_t>(has | (1u << k));
-        const model::TSoilElem* neighbour = soilElem->GetAdjacentElement(side);
-        if (neighbour == nullptr) positions[k] = -1;
-        const bool closed = closes(neighbour, positions[k]);
-        if (neighbour != nullptr && positions[k] < 0) tableComplete = false;
-        // Inside the volume without explode: closed, nothing more to ask.
-        if (closed && !exploded) continue;
-        if (IsSideExposedBy(*soilElem, side, neighbour, closed, structureTestWhenExploded))
-          mask = static_cast<std::uint16_t>(mask | (1u << (side - model::esSoil_Tr_Front)));
+        positions[k] = neighbourPosition(soilElem->GetAdjacentElement(sides[k]), positions[k]);
+        if (positions[k] == kNeighbourNotListed) tableComplete = false;
       }
-      FExposedSides[static_cast<std::size_t>(index)] = mask;
-      FExposedAtPosition[at] = mask != 0;
-      FMaterialPointAtPosition[at] = soilElem->IsMPM();
       FMeshTableIndex[at] = index;
       FMeshTableSides[at] = has;
       FMeshTableMaterialPoint[at] = soilElem->IsMPM();
     }
   };
-  // The same rule over the table: an element is read only for a side
-  // that its neighbour does not close.
-  auto runOnTable = [&](int first, int last) {
+  // Second pass, over the table: an element is read only for a side its
+  // neighbour does not close. Each block also counts its exposed sides and
+  // lists its elements for the node pass, so that nothing is left to do
+  // element by element afterwards.
+  auto findMasks = [&](int block, int first, int last) {
+    TExposedBlock& found = FExposedBlocks[static_cast<std::size_t>(block)];
+    found.NodePass.clear();
+    int sideCount = 0;
     for (int i = first; i <= last; ++i) {
       const auto at = static_cast<std::size_t>(i);
+      FMaterialPointAtPosition[at] = FMeshTableMaterialPoint[at];
+      FExposedAtPosition[at] = 0;
+      const std::int32_t index = FMeshTableIndex[at];
+      if (index < 0) continue;
       const std::int32_t* positions = &FNeighbourPositions[at * stride];
       const model::TSoilElem* soilElem = nullptr;
       std::uint16_t mask = 0;
       for (std::size_t k = 0; k < stride; ++k) {
         if (((FMeshTableSides[at] >> k) & 1u) == 0) continue;
         const std::int32_t position = positions[k];
-        const bool closed = position >= 0 && FShownAtPosition[static_cast<std::size_t>(position)] != 0;
+        bool closed = position >= 0 && FShownAtPosition[static_cast<std::size_t>(position)] != 0;
+        // Inside the volume without explode: closed, nothing more to ask.
         if (closed && !exploded) continue;
-        if (soilElem == nullptr) soilElem = elements.Items(i);
-        const model::TSoilElem* neighbour = position >= 0 ? elements.Items(position) : nullptr;
+        if (soilElem == nullptr) soilElem = items[i];
+        const model::TSoilElem* neighbour = position >= 0 ? items[position] : nullptr;
+        if (position == kNeighbourNotListed) {
+          neighbour = soilElem->GetAdjacentElement(sides[k]);
+          closed = neighbour != nullptr && IsShown(*neighbour);
+        }
         if (IsSideExposedBy(*soilElem, sides[k], neighbour, closed, structureTestWhenExploded))
           mask = static_cast<std::uint16_t>(mask | (1u << (sides[k] - model::esSoil_Tr_Front)));
       }
-      FExposedSides[static_cast<std::size_t>(FMeshTableIndex[at])] = mask;
+      FExposedSides[static_cast<std::size_t>(index)] = mask;
       FExposedAtPosition[at] = mask != 0;
-      FMaterialPointAtPosition[at] = FMeshTableMaterialPoint[at];
+      sideCount += std::popcount(mask);
+      if (mask != 0 || FMeshTableMaterialPoint[at] != 0) found.NodePass.push_back(items[i]);
     }
+    found.SideCount = sideCount;
+    std::sort(found.NodePass.begin(), found.NodePass.end(), std::less<const model::TSoilElem*>());
   };
-  if (tableHolds) {
-    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Exposed soil sides", runOnTable, count, 4096);
-  } else {
-    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Exposed soil sides", run, count, 4096);
-    if (tableComplete && numbered) FMeshTableVersion = meshVersion;
-  }
+  constexpr int kElementsPerBlock = 2048;
+  const int blocks = count > 0 ? (count - 1) / kElementsPerBlock + 1 : 0;
+  if (FExposedBlocks.size() < static_cast<std::size_t>(blocks)) FExposedBlocks.resize(static_cast<std::size_t>(blocks));
+  detail3d::RunExposedBlocks("Soil elements", count, kElementsPerBlock, readElements);
+  detail3d::RunExposedBlocks("Exposed soil sides", count, kElementsPerBlock, findMasks);
+  if (!tableHolds && tableComplete && numbered) FMeshTableVersion = meshVersion;
   FExposedValid = numbered;
   FExposedStructureTest = structureTestWhenExploded;
   FExposedSideCount = 0;
-  for (std::uint16_t mask : FExposedSides) FExposedSideCount += std::popcount(mask);
   FNodePassElements.clear();
-  for (int i = 0; i < count; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    if (FExposedAtPosition[at] != 0 || FMaterialPointAtPosition[at] != 0)
-      FNodePassElements.push_back(elements.Items(i));
+  std::vector<std::size_t> runEnds;
+  for (int b = 0; b < blocks; ++b) {
+    const TExposedBlock& found = FExposedBlocks[static_cast<std::size_t>(b)];
+    FExposedSideCount += found.SideCount;
+    FNodePassElements.insert(FNodePassElements.end(), found.NodePass.begin(), found.NodePass.end());
+    runEnds.push_back(FNodePassElements.size());
   }
-  std::sort(FNodePassElements.begin(), FNodePassElements.end(), std::less<const model::TSoilElem*>());
+  // The blocks' lists are sorted each; elements made one after another
+  // mostly lie in increasing address, so that the whole is often sorted
+  // already. Otherwise neighbouring runs are merged, pairwise upwards.
+  const std::less<const model::TSoilElem*> before;
+  if (std::is_sorted(FNodePassElements.begin(), FNodePassElements.end(), before)) return;
+  const auto at = [this, &runEnds](std::size_t run) {
+    return FNodePassElements.begin() + static_cast<std::ptrdiff_t>(run == 0 ? 0 : runEnds[run - 1]);
+  };
+  for (std::size_t width = 1; width < runEnds.size(); width *= 2)
+    for (std::size_t run = 0; run + width < runEnds.size(); run += 2 * width)
+      std::inplace_merge(at(run), at(run + width), at(std::min(run + 2 * width, runEnds.size())), before);
 }
 
 bool TVisualizationModel3D::TSortedElementCursor::Contains(const model::TSoilElem* soilElem) {
@@ -497,17 +566,64 @@ void TVisualizationModel3D::BuildNodeList() {
     if (shape.NrNodeIndices() < 3) continue;
     supported.push_back({side, &shape, {shape.GetFaceNode(0, 0), shape.GetFaceNode(0, 1), shape.GetFaceNode(0, 2)}});
   }
-  const bool knownMasks = FExposedValid && !FExposedStructureTest;
-  TSortedElementCursor nodePass(FNodePassElements);
+  // The walk of the rule: the element lists of the active clusters one
+  // after another, each a segment starting at its place in the walk.
+  struct TSegment {
+    const model::TSoilElemList* Elements;
+    int Start;
+  };
+  std::vector<TSegment> segments;
+  int walkLength = 0;
   for (const auto& cluster : FResults.Clusters()) {
     if (!cluster->IsActive()) continue;
-    for (const model::TSoilElem* soilElem : cluster->SoilElemList()) {
-      if (soilElem == nullptr) continue;
-      // Most elements lie inside the volume and are no material-point
-      // element: the table of the build skips them by address, without
-      // reading the element itself.
-      if (knownMasks && !nodePass.Contains(soilElem)) continue;
-      if (soilElem->IsMPM()) break;
+    segments.push_back({&cluster->SoilElemList(), walkLength});
+    walkLength += cluster->SoilElemList().Count();
+  }
+  const bool knownMasks = FExposedValid && !FExposedStructureTest;
+  // The exposed sides of each block of the walk with their normals; the
+  // blocks run on all cores and are joined in walk order below.
+  auto collect = [&](int block, int firstStep, int lastStep) {
+    TNodePassBlock& found = FNodePassBlocks[static_cast<std::size_t>(block)];
+    found.Sides.clear();
+    found.Nodes.clear();
+    found.MaterialPoints.clear();
+    // First the elements of the block the table does not rule out, by
+    // address only; then those elements, each read with the elements and
+    // nodes a few places ahead asked for early.
+    std::vector<TNodePassCandidate>& candidates = found.Candidates;
+    candidates.clear();
+    TSortedElementCursor nodePass(FNodePassElements);
+    auto segment = std::prev(std::upper_bound(segments.begin(), segments.end(), firstStep,
+                                              [](int step, const TSegment& s) { return step < s.Start; }));
+    for (int step = firstStep; step <= lastStep; ++segment) {
+      const auto segmentIndex = static_cast<std::int32_t>(segment - segments.begin());
+      const auto soilElems = segment->Elements->begin();
+      const int end = std::min(lastStep + 1, segment->Start + segment->Elements->Count());
+      for (; step < end; ++step) {
+        const model::TSoilElem* soilElem = soilElems[step - segment->Start];
+        if (soilElem == nullptr) continue;
+        // Most elements lie inside the volume and are no material-point
+        // element: the table of the build skips them by address.
+        if (knownMasks && !nodePass.Contains(soilElem)) continue;
+        candidates.push_back({soilElem, segmentIndex, step});
+      }
+    }
+    const auto count = static_cast<std::ptrdiff_t>(candidates.size());
+    std::int32_t endedSegment = -1;
+    for (std::ptrdiff_t c = 0; c < count; ++c) {
+      if (c + 8 < count) detail3d::PrefetchSoilElem(candidates[static_cast<std::size_t>(c + 8)].SoilElem);
+      if (c + 4 < count) __builtin_prefetch(candidates[static_cast<std::size_t>(c + 4)].SoilElem->Nodes().data());
+      if (c + 2 < count) detail3d::PrefetchSoilElemNodes(candidates[static_cast<std::size_t>(c + 2)].SoilElem);
+      const TNodePassCandidate& candidate = candidates[static_cast<std::size_t>(c)];
+      if (candidate.Segment == endedSegment) continue;
+      const model::TSoilElem* soilElem = candidate.SoilElem;
+      // The first material-point element ends the work on its cluster;
+      // the join drops what later blocks found of it.
+      if (soilElem->IsMPM()) {
+        found.MaterialPoints.emplace_back(candidate.Segment, candidate.Step);
+        endedSegment = candidate.Segment;
+        continue;
+      }
       if (knownMasks) {
         const auto index = static_cast<std::size_t>(soilElem->GlobalID().AsOneBasedIndex() - 1);
         if (index < FExposedSides.size() && FExposedSides[index] == 0) continue;
@@ -519,36 +635,108 @@ void TVisualizationModel3D::BuildNodeList() {
             geometry::TVrkPointRec::TriNormal(SoilNodePosition(*soilElem, side.FaceNodes[0], false),
                                               SoilNodePosition(*soilElem, side.FaceNodes[1], false),
                                               SoilNodePosition(*soilElem, side.FaceNodes[2], false));
-        for (int i = 0; i < side.ShapeData->NrNodeIndices(); ++i) {
+        const int nodeCount = side.ShapeData->NrNodeIndices();
+        found.Sides.push_back({soilElem, soilElem->Cluster(), normal, candidate.Segment, candidate.Step,
+                               static_cast<std::int32_t>(found.Nodes.size()), nodeCount});
+        for (int i = 0; i < nodeCount; ++i) {
           const model::TNode* node = soilElem->Nodes()[side.ShapeData->GetNodeIndices(i)];
-          FNodeDataDictionary.Add(*node).Add(*soilElem, normal);
+          found.Nodes.push_back({node, node->ID()});
         }
       }
     }
+  };
+  constexpr int kStepsPerBlock = 4096;
+  const int blocks = walkLength > 0 ? (walkLength - 1) / kStepsPerBlock + 1 : 0;
+  if (FNodePassBlocks.size() < static_cast<std::size_t>(blocks))
+    FNodePassBlocks.resize(static_cast<std::size_t>(blocks));
+  // Drawn positions are asked in parallel only while the deformation helper
+  // does not cache them; its cache is filled as it is read.
+  if (DeformationHelper().IsCachingEnabled()) {
+    for (int b = 0; b < blocks; ++b) collect(b, b * kStepsPerBlock, std::min(walkLength, (b + 1) * kStepsPerBlock) - 1);
+  } else {
+    detail3d::RunExposedBlocks("Exposed nodes", walkLength, kStepsPerBlock, collect);
   }
-  for (TNodeData& entry : FNodeDataDictionary.Entries()) entry.Normalize();
+  FillNodeDataDictionary(blocks, static_cast<int>(segments.size()));
+}
+
+void TVisualizationModel3D::FillNodeDataDictionary(int blocks, int segments) {
+  // Each cluster's walk ends at its first material-point element.
+  std::vector<std::int32_t> ends(static_cast<std::size_t>(segments), std::numeric_limits<std::int32_t>::max());
+  for (int b = 0; b < blocks; ++b)
+    for (const auto& [segment, step] : FNodePassBlocks[static_cast<std::size_t>(b)].MaterialPoints)
+      ends[static_cast<std::size_t>(segment)] = std::min(ends[static_cast<std::size_t>(segment)], step);
+  // The entries in the order the walk meets their nodes; the normals are
+  // summed afterwards, on all cores, each entry by one thread in the order
+  // of the walk (so the sums are the same to the last bit). The occurrences
+  // are kept by groups of entries for that.
+  constexpr int kEntriesPerGroup = 1024;
+  for (std::vector<TNodeOccurrence>& group : FNodeOccurrences) group.clear();
+  for (int b = 0; b < blocks; ++b) {
+    const TNodePassBlock& found = FNodePassBlocks[static_cast<std::size_t>(b)];
+    for (const TNodePassSide& side : found.Sides) {
+      if (side.Sequence > ends[static_cast<std::size_t>(side.Segment)]) continue;
+      for (int i = side.First; i < side.First + side.Count; ++i) {
+        const TNodePassNode& node = found.Nodes[static_cast<std::size_t>(i)];
+        const int slot = FNodeDataDictionary.AddSlot(*node.Node, node.ID);
+        const auto group = static_cast<std::size_t>(slot / kEntriesPerGroup);
+        if (group == FNodeOccurrences.size()) FNodeOccurrences.emplace_back();
+        FNodeOccurrences[group].push_back({slot, &side});
+      }
+    }
+  }
+  const std::span<TNodeData> entries = FNodeDataDictionary.Entries();
+  auto sum = [&](int, int firstGroup, int lastGroup) {
+    for (int g = firstGroup; g <= lastGroup; ++g) {
+      for (const TNodeOccurrence& occurrence : FNodeOccurrences[static_cast<std::size_t>(g)])
+        entries[static_cast<std::size_t>(occurrence.Slot)].Add(*occurrence.Side->SoilElem, occurrence.Side->Cluster,
+                                                               occurrence.Side->Normal);
+      const auto last = std::min(entries.size(), static_cast<std::size_t>(g + 1) * kEntriesPerGroup);
+      for (auto e = static_cast<std::size_t>(g) * kEntriesPerGroup; e < last; ++e) entries[e].Normalize();
+    }
+  };
+  const int groups = static_cast<int>((entries.size() + kEntriesPerGroup - 1) / kEntriesPerGroup);
+  detail3d::RunExposedBlocks("Exposed node normals", groups, 1, sum);
 }
 
 void TVisualizationModel3D::DrawSurfaceNodes() {
   if (DisplayManager().PlotType() == plot::ptNodeLabels || !FNodeListBuilt) return;
   const bool exploded = DisplayManager().DoExplode();
-  // One drawing context for all symbols: a surface has thousands.
+  const bool useOffset = DisplayManager().IsConnectivityPlot();
+  const IEntityVisibility* visibility = VisibilityManager();
+  // The symbols' places are found on all cores, by blocks of node IDs
+  // joined in ID order, so that the symbols come out in ID order in every
+  // build; only adding them to the node collection is left to one thread.
+  auto place = [&](int block, int firstID, int lastID) {
+    std::vector<TStructureDrawing::TSoilNodeSymbol>& symbols =
+        FNodeSymbolBlocks[static_cast<std::size_t>(block)].Symbols;
+    symbols.clear();
+    FNodeDataDictionary.ForEachInIDRange(firstID, lastID, [&](const TNodeData* entry) {
+      const model::TNode& node = *entry->Node;
+      if (visibility != nullptr && !visibility->IsVisible(node)) return;
+      if (!exploded) {
+        symbols.push_back({&node, GetSoilNodePosition(nullptr, node, useOffset), entry->Normal});
+        return;
+      }
+      // One symbol at each cluster's moved copy of the node.
+      for (const TSoilNodeNormal& clusterNormal : entry->SoilNodeNormalList)
+        symbols.push_back({&node, GetSoilNodePosition(clusterNormal.SoilElem, node, useOffset), clusterNormal.Normal});
+    });
+  };
+  constexpr int kIDsPerBlock = 8192;
+  const int idLimit = FNodeDataDictionary.IDLimit();
+  const int blocks = idLimit > 0 ? (idLimit - 1) / kIDsPerBlock + 1 : 0;
+  if (FNodeSymbolBlocks.size() < static_cast<std::size_t>(blocks))
+    FNodeSymbolBlocks.resize(static_cast<std::size_t>(blocks));
+  // Positions are asked in parallel only while the deformation helper does
+  // not cache them.
+  if (DeformationHelper().IsCachingEnabled()) {
+    for (int b = 0; b < blocks; ++b) place(b, b * kIDsPerBlock, std::min(idLimit, (b + 1) * kIDsPerBlock) - 1);
+  } else {
+    detail3d::RunExposedBlocks("Node symbols", idLimit, kIDsPerBlock, place);
+  }
   const TStructureDrawContext context = StructureDrawContext();
   TStructureDrawing drawing(context);
-  // In ID order, so that the symbols come out the same in every build.
-  FNodeDataDictionary.ForEachInIDOrder([&](const TNodeData* entry) {
-    if (VisibilityManager() != nullptr && !VisibilityManager()->IsVisible(*entry->Node)) return;
-    if (!exploded) {
-      const geometry::TVrkPoint normal(entry->Normal);
-      drawing.DrawSoilNode(*entry->Node, nullptr, &normal);
-      return;
-    }
-    // One symbol at each cluster's moved copy of the node.
-    for (const TSoilNodeNormal& clusterNormal : entry->SoilNodeNormalList) {
-      const geometry::TVrkPoint normal(clusterNormal.Normal);
-      drawing.DrawSoilNode(*entry->Node, clusterNormal.SoilElem, &normal);
-    }
-  });
+  for (int b = 0; b < blocks; ++b) drawing.AddSoilNodeSymbols(FNodeSymbolBlocks[static_cast<std::size_t>(b)].Symbols);
 }
 
 void TVisualizationModel3D::DrawSoilPlasticPoints() {

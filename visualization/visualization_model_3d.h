@@ -15,12 +15,14 @@
 // the builder and live until the next build, so the records carrying them
 // stay valid while they are in the plot data.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "geometry/point.h"
@@ -32,6 +34,7 @@
 #include "visualization/contour_tetra.h"
 #include "visualization/contour_triangle.h"
 #include "visualization/model_3d_results.h"
+#include "visualization/structure_drawing.h"
 #include "visualization/visualization_base.h"
 #include "visualization/visualization_rodkin_min_max.h"
 
@@ -52,6 +55,8 @@ struct TNodeData {
 
   // Adds the face normal to the node's and to its cluster's normal.
   void Add(const model::TSoilElem& soilElem, const geometry::TVrkPointRec& normal);
+  // The same with the element's cluster known ("cluster" is soilElem's).
+  void Add(const model::TSoilElem& soilElem, const model::TCluster* cluster, const geometry::TVrkPointRec& normal);
   // Unit lengths; a sum of 1e-10 or less stays as it is.
   void Normalize();
 };
@@ -71,6 +76,9 @@ class TNodeDataDictionary {
   void Reset(std::int32_t maxNodeID);
   // The entry of the node, made on first use.
   TNodeData& Add(const model::TNode& node);
+  // The same by the entry's place in Entries(); "nodeID" is the node's ID,
+  // read by the caller.
+  int AddSlot(const model::TNode& node, std::int32_t nodeID);
   // Null when the node has no entry.
   const TNodeData* Find(std::int32_t nodeID) const;
   // Calls "visit" with every entry in increasing node ID: a walk over the
@@ -80,6 +88,16 @@ class TNodeDataDictionary {
     for (const std::int32_t slot : FSlot)
       if (slot >= 0) visit(&FEntries[static_cast<std::size_t>(slot)]);
   }
+  // Calls "visit" with every entry whose node ID lies in [first, last], in
+  // increasing ID.
+  template <class TVisit>
+  void ForEachInIDRange(std::int32_t first, std::int32_t last, TVisit&& visit) const {
+    const auto end = std::min(FSlot.size(), static_cast<std::size_t>(std::max(last + 1, 0)));
+    for (auto id = static_cast<std::size_t>(std::max(first, 0)); id < end; ++id)
+      if (FSlot[id] >= 0) visit(&FEntries[static_cast<std::size_t>(FSlot[id])]);
+  }
+  // Every entry's node ID lies below this.
+  std::int32_t IDLimit() const { return static_cast<std::int32_t>(FSlot.size()); }
   int Count() const { return FCount; }
   std::span<const TNodeData> Entries() const { return {FEntries.data(), static_cast<std::size_t>(FCount)}; }
   std::span<TNodeData> Entries() { return {FEntries.data(), static_cast<std::size_t>(FCount)}; }
@@ -333,6 +351,9 @@ class TVisualizationModel3D : public TVisualizationBase {
   // which is most of a surface build); bit s - 4 for soil side s.
   void CacheExposedSides(bool structureTestWhenExploded);
   void ForgetExposedSides() { FExposedValid = false; }
+  // Fills the dictionary from the sides the node pass found in its
+  // "blocks" blocks, over a walk of "segments" clusters.
+  void FillNodeDataDictionary(int blocks, int segments);
   // The exposed-face rule once it is known whether the neighbour closes
   // the side.
   bool IsSideExposedBy(const model::TSoilElem& soilElem, model::TModelComponentType side,
@@ -380,6 +401,58 @@ class TVisualizationModel3D : public TVisualizationBase {
   bool FExposedValid = false;
   bool FExposedStructureTest = false;
   int FExposedSideCount = 0;
+  // What one block of the exposed-side pass found: its elements for the
+  // node pass, sorted by address, and its number of exposed sides. Blocks
+  // are written by different threads at once: each has cache lines of its
+  // own.
+  struct alignas(64) TExposedBlock {
+    std::vector<const model::TSoilElem*> NodePass;
+    int SideCount = 0;
+  };
+  std::vector<TExposedBlock> FExposedBlocks;
+  // The node pass in blocks of its walk over the active clusters' element
+  // lists: the exposed sides met, each with its face normal and its nodes
+  // (Count entries of the block's node list from First), and the
+  // material-point elements met (walk segment, place in the walk).
+  struct TNodePassSide {
+    const model::TSoilElem* SoilElem;
+    const model::TCluster* Cluster;
+    geometry::TVrkPointRec Normal;
+    std::int32_t Segment;
+    std::int32_t Sequence;
+    std::int32_t First;
+    std::int32_t Count;
+  };
+  struct TNodePassNode {
+    const model::TNode* Node;
+    std::int32_t ID;
+  };
+  // An element of a block that the side masks do not rule out, with its
+  // walk segment and place in the walk.
+  struct TNodePassCandidate {
+    const model::TSoilElem* SoilElem;
+    std::int32_t Segment;
+    std::int32_t Step;
+  };
+  struct alignas(64) TNodePassBlock {
+    std::vector<TNodePassCandidate> Candidates;
+    std::vector<TNodePassSide> Sides;
+    std::vector<TNodePassNode> Nodes;
+    std::vector<std::pair<std::int32_t, std::int32_t>> MaterialPoints;
+  };
+  // A node met on a side: its dictionary entry and the side.
+  struct TNodeOccurrence {
+    std::int32_t Slot;
+    const TNodePassSide* Side;
+  };
+  std::vector<TNodePassBlock> FNodePassBlocks;
+  // The occurrences by groups of entries, each group in the order met.
+  std::vector<std::vector<TNodeOccurrence>> FNodeOccurrences;
+  // The node symbols of DrawSurfaceNodes by blocks of node IDs.
+  struct alignas(64) TNodeSymbolBlock {
+    std::vector<TStructureDrawing::TSoilNodeSymbol> Symbols;
+  };
+  std::vector<TNodeSymbolBlock> FNodeSymbolBlocks;
   std::unique_ptr<TRodkinMinMaxCalculator> FRodkinMinMaxCalculator;
   TNodeDataDictionary FNodeDataDictionary;
   bool FNodeListBuilt = false;

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "cmake/test_support/numpy_check.h"
@@ -288,6 +291,162 @@ TEST(Model3DExposedNodes, ExplodedClustersGiveABoundaryNodeTwoNormalsAndTwoSymbo
   EXPECT_NEAR(std::abs(entry.SoilNodeNormalList[0].Normal.X), 1, 1e-12);
   // The thin sum of opposite normals stays zero.
   EXPECT_NEAR(entry.Normal.GetVectorLength(), 0, 1e-12);
+}
+
+// The exposed nodes by the rule itself, on one thread: the active clusters
+// in order, each up to its first material-point element; its visible
+// elements in list order; each side no shown element of the same cluster
+// (of any cluster when not exploded) closes; the side's nodes in order,
+// each taking the face normal, summed per node and per cluster.
+struct TRuleNode {
+  const model::TNode* Node;
+  TVrkPointRec Normal;
+  std::vector<TSoilNodeNormal> Clusters;
+};
+
+std::vector<TRuleNode> RuleNodeList(TModel3DScene& scene) {
+  std::vector<TRuleNode> nodes;
+  std::map<const model::TNode*, std::size_t> place;
+  auto shown = [&](const model::TSoilElem* elem) {
+    return elem != nullptr && elem->IsActive() && !elem->IsMPM() && !scene.Visibility.Hidden.contains(elem);
+  };
+  const bool exploded = scene.Display.DoExplode();
+  for (const auto& cluster : scene.Mesh.Clusters) {
+    if (!cluster->IsActive()) continue;
+    for (const model::TSoilElem* elem : cluster->SoilElemList()) {
+      if (elem->IsMPM()) break;
+      if (scene.Visibility.Hidden.contains(elem)) continue;
+      for (int s = model::esSoil_TSide_1; s <= model::esSoil_TSide_4; ++s) {
+        const auto side = static_cast<model::TModelComponentType>(s);
+        const model::TSoilElem* other = elem->GetAdjacentElement(side);
+        if (shown(other) && !(exploded && other->Cluster() != elem->Cluster())) continue;
+        const model::TShapeData& shape = elem->GetSideShapeData(side);
+        auto corner = [&](int k) {
+          return scene.Builder->DeformationHelper().GetSoilNodePosition(elem, *elem->Nodes()[shape.GetFaceNode(0, k)],
+                                                                        false);
+        };
+        const TVrkPointRec normal = TVrkPointRec::TriNormal(corner(0), corner(1), corner(2));
+        for (int i = 0; i < shape.NrNodeIndices(); ++i) {
+          const model::TNode* node = elem->Nodes()[shape.GetNodeIndices(i)];
+          const auto [at, added] = place.emplace(node, nodes.size());
+          if (added) nodes.push_back({node, {}, {}});
+          TRuleNode& entry = nodes[at->second];
+          entry.Normal = entry.Normal + normal;
+          auto same = std::find_if(entry.Clusters.begin(), entry.Clusters.end(),
+                                   [&](const TSoilNodeNormal& n) { return n.SoilElem->Cluster() == elem->Cluster(); });
+          if (same == entry.Clusters.end())
+            entry.Clusters.push_back({normal, elem});
+          else
+            same->Normal = same->Normal + normal;
+        }
+      }
+    }
+  }
+  for (TRuleNode& entry : nodes) {
+    entry.Normal.Normalize();
+    for (TSoilNodeNormal& c : entry.Clusters) c.Normal.Normalize();
+  }
+  return nodes;
+}
+
+bool SamePoint(const TVrkPointRec& a, const TVrkPointRec& b) { return a.X == b.X && a.Y == b.Y && a.Z == b.Z; }
+
+// Empty when the dictionary holds the rule's entries in the rule's order,
+// with the same sums to the last bit; otherwise the first difference.
+std::string NodeListDifference(const TNodeDataDictionary& built, const std::vector<TRuleNode>& rule) {
+  if (built.Count() != static_cast<int>(rule.size()))
+    return "count " + std::to_string(built.Count()) + " instead of " + std::to_string(rule.size());
+  for (std::size_t i = 0; i < rule.size(); ++i) {
+    const TNodeData& entry = built.Entries()[i];
+    const std::string at = "entry " + std::to_string(i) + ": ";
+    if (entry.Node != rule[i].Node) return at + "node " + std::to_string(entry.Node->ID());
+    if (!SamePoint(entry.Normal, rule[i].Normal)) return at + "normal";
+    if (entry.SoilNodeNormalList.size() != rule[i].Clusters.size()) return at + "cluster count";
+    for (std::size_t c = 0; c < rule[i].Clusters.size(); ++c)
+      if (entry.SoilNodeNormalList[c].SoilElem != rule[i].Clusters[c].SoilElem ||
+          !SamePoint(entry.SoilNodeNormalList[c].Normal, rule[i].Clusters[c].Normal))
+        return at + "cluster normal " + std::to_string(c);
+  }
+  return {};
+}
+
+// Empty when the node symbols of the last build are those of the rule's
+// visible exposed nodes in increasing node ID (one per cluster normal when
+// exploded), at their drawn places with their normals.
+std::string NodeSymbolDifference(TModel3DScene& scene, std::vector<TRuleNode> rule) {
+  std::sort(rule.begin(), rule.end(),
+            [](const TRuleNode& a, const TRuleNode& b) { return a.Node->ID() < b.Node->ID(); });
+  const bool exploded = scene.Display.DoExplode();
+  const plot::TPlotRecNodeCollection& symbols = *scene.Data->PlotRecNodeCollection();
+  int next = 0;
+  for (const TRuleNode& entry : rule) {
+    if (scene.Visibility.Hidden.contains(entry.Node)) continue;
+    std::vector<std::pair<const model::TSoilElem*, TVrkPointRec>> expected{{nullptr, entry.Normal}};
+    if (exploded) {
+      expected.clear();
+      for (const TSoilNodeNormal& c : entry.Clusters) expected.emplace_back(c.SoilElem, c.Normal);
+    }
+    for (const auto& [elem, normal] : expected) {
+      if (next == symbols.Count()) return "too few symbols";
+      const plot::TPlotRecSymbolNode& symbol = symbols.GetSymbolNode(next++);
+      const TVrkPointRec p = scene.Builder->DeformationHelper().GetSoilNodePosition(elem, *entry.Node, false);
+      const std::string at = "symbol " + std::to_string(next - 1) + ": ";
+      if (symbol.Node() != entry.Node) return at + "node " + std::to_string(symbol.ID());
+      if (!SamePoint({symbol.Position().X(), symbol.Position().Y(), symbol.Position().Z()}, p)) return at + "place";
+      if (!SamePoint({symbol.Normal().X(), symbol.Normal().Y(), symbol.Normal().Z()}, normal)) return at + "normal";
+    }
+  }
+  return next == symbols.Count() ? std::string() : "too many symbols";
+}
+
+// The node pass runs in blocks on all cores and is joined in the rule's
+// order: a mesh of several blocks with hidden and inactive elements, a
+// cluster whose list runs against the model's list, and a material-point
+// element in the middle of the other cluster's list, whose elements from
+// there on add nothing, also those in later blocks.
+TEST(Model3DExposedNodes, NodesFoundInBlocksFollowTheRuleToTheLastBit) {
+  for (const bool explode : {false, true}) {
+    SCOPED_TRACE(explode ? "exploded" : "not exploded");
+    TModel3DScene scene(12, 2, model::ctUtot);
+    if (explode) scene.Display.SetExplodeFactor(1.5);
+    cube_mesh::TCubeTetraMesh& mesh = scene.Mesh;
+    for (std::size_t i = 0; i < mesh.Owned.size(); i += 7) scene.Visibility.Hidden.insert(mesh.Owned[i].get());
+    mesh.Owned[100]->SetIsActive(false);
+    model::TSoilElemList& first = mesh.Clusters.Items(0).SoilElemList();
+    model::TSoilElemList& second = mesh.Clusters.Items(1).SoilElemList();
+    std::vector<model::TSoilElem*> firstOrder(first.begin(), first.end());
+    std::vector<model::TSoilElem*> secondOrder(second.begin(), second.end());
+    ASSERT_GT(firstOrder.size(), 4096u);
+    // A material-point element at place 2000 of the first cluster.
+    auto mpm = std::make_unique<model::TSoilElem3DTetra>(
+        model::TSoilElem::TGlobalID::CreateFromZeroBasedIndex(static_cast<int>(mesh.Owned.size())),
+        model::TSoilElemOptions{model::seoIsInMPMCluster});
+    mpm->SetNodes(mesh.Owned[0]->Nodes());
+    mpm->SetIsActive(true);
+    mpm->SetCluster(&mesh.Clusters.Items(0));
+    firstOrder.insert(firstOrder.begin() + 2000, mpm.get());
+    mesh.Elements.Add(mpm.get());
+    mesh.Owned.push_back(std::move(mpm));
+    first.Clear();
+    for (model::TSoilElem* elem : firstOrder) first.Add(elem);
+    second.Clear();
+    for (auto elem = secondOrder.rbegin(); elem != secondOrder.rend(); ++elem) second.Add(*elem);
+    scene.Results.Version = 1;
+
+    // The masks of the build's exposed-side pass, first over a new mesh,
+    // then over its kept table after more elements were hidden.
+    scene.Build(plot::ptNone);
+    EXPECT_EQ(NodeSymbolDifference(scene, RuleNodeList(scene)), "");
+    for (std::size_t i = 3; i < mesh.Owned.size(); i += 11) scene.Visibility.Hidden.insert(mesh.Owned[i].get());
+    scene.Visibility.Hidden.insert(&scene.Project.Model3D.NodeList[5]);
+    scene.Build(plot::ptNone);
+    EXPECT_EQ(NodeSymbolDifference(scene, RuleNodeList(scene)), "");
+    // Outside a build, the rule element by element.
+    scene.Builder->BuildNodeList();
+    ASSERT_NE(scene.Builder->NodeDataDictionary(), nullptr);
+    EXPECT_EQ(NodeListDifference(*scene.Builder->NodeDataDictionary(), RuleNodeList(scene)), "");
+    scene.Builder->FreeNodeList();
+  }
 }
 
 // ---- contours on the surface ----
