@@ -1,6 +1,7 @@
 #include "visualization/visualization_model_3d.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -686,12 +687,31 @@ void TVisualizationModel3D::FillNodeDataDictionary(int blocks, int segments) {
   }
   const std::span<TNodeData> entries = FNodeDataDictionary.Entries();
   auto sum = [&](int, int firstGroup, int lastGroup) {
+    // The cluster of each entry's first cluster normal, so that the usual
+    // node of one cluster is matched without reading the element that
+    // stands for the cluster.
+    std::array<const model::TCluster*, kEntriesPerGroup> firstCluster{};
     for (int g = firstGroup; g <= lastGroup; ++g) {
-      for (const TNodeOccurrence& occurrence : FNodeOccurrences[static_cast<std::size_t>(g)])
-        entries[static_cast<std::size_t>(occurrence.Slot)].Add(*occurrence.Side->SoilElem, occurrence.Side->Cluster,
-                                                               occurrence.Side->Normal);
-      const auto last = std::min(entries.size(), static_cast<std::size_t>(g + 1) * kEntriesPerGroup);
-      for (auto e = static_cast<std::size_t>(g) * kEntriesPerGroup; e < last; ++e) entries[e].Normalize();
+      const std::vector<TNodeOccurrence>& occurrences = FNodeOccurrences[static_cast<std::size_t>(g)];
+      const std::size_t base = static_cast<std::size_t>(g) * kEntriesPerGroup;
+      for (std::size_t o = 0; o < occurrences.size(); ++o) {
+        if (o + 8 < occurrences.size())
+          __builtin_prefetch(entries[static_cast<std::size_t>(occurrences[o + 8].Slot)].SoilNodeNormalList.data());
+        const TNodePassSide& side = *occurrences[o].Side;
+        const auto slot = static_cast<std::size_t>(occurrences[o].Slot);
+        TNodeData& entry = entries[slot];
+        const model::TCluster*& first = firstCluster[slot - base];
+        if (!entry.SoilNodeNormalList.empty() && first == side.Cluster) {
+          // What Add does when the first cluster normal is the node's one
+          // of this cluster.
+          entry.Normal = entry.Normal + side.Normal;
+          entry.SoilNodeNormalList.front().Normal = entry.SoilNodeNormalList.front().Normal + side.Normal;
+          continue;
+        }
+        if (entry.SoilNodeNormalList.empty()) first = side.Cluster;
+        entry.Add(*side.SoilElem, side.Cluster, side.Normal);
+      }
+      for (auto e = base; e < std::min(entries.size(), base + kEntriesPerGroup); ++e) entries[e].Normalize();
     }
   };
   const int groups = static_cast<int>((entries.size() + kEntriesPerGroup - 1) / kEntriesPerGroup);
@@ -710,17 +730,25 @@ void TVisualizationModel3D::DrawSurfaceNodes() {
     std::vector<TStructureDrawing::TSoilNodeSymbol>& symbols =
         FNodeSymbolBlocks[static_cast<std::size_t>(block)].Symbols;
     symbols.clear();
-    FNodeDataDictionary.ForEachInIDRange(firstID, lastID, [&](const TNodeData* entry) {
+    // The block's entries first, by their places only; then each is read
+    // with the entries and nodes a few places ahead asked for early.
+    std::vector<const TNodeData*>& found = FNodeSymbolBlocks[static_cast<std::size_t>(block)].Entries;
+    found.clear();
+    FNodeDataDictionary.ForEachInIDRange(firstID, lastID, [&](const TNodeData* entry) { found.push_back(entry); });
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      if (i + 8 < found.size()) __builtin_prefetch(found[i + 8]);
+      if (i + 4 < found.size()) __builtin_prefetch(found[i + 4]->Node);
+      const TNodeData* entry = found[i];
       const model::TNode& node = *entry->Node;
-      if (visibility != nullptr && !visibility->IsVisible(node)) return;
+      if (visibility != nullptr && !visibility->IsVisible(node)) continue;
       if (!exploded) {
         symbols.push_back({&node, GetSoilNodePosition(nullptr, node, useOffset), entry->Normal});
-        return;
+        continue;
       }
       // One symbol at each cluster's moved copy of the node.
       for (const TSoilNodeNormal& clusterNormal : entry->SoilNodeNormalList)
         symbols.push_back({&node, GetSoilNodePosition(clusterNormal.SoilElem, node, useOffset), clusterNormal.Normal});
-    });
+    }
   };
   constexpr int kIDsPerBlock = 8192;
   const int idLimit = FNodeDataDictionary.IDLimit();

@@ -450,6 +450,7 @@ class TVisualizationModel3D : public TVisualizationBase {
   std::vector<std::vector<TNodeOccurrence>> FNodeOccurrences;
   // The node symbols of DrawSurfaceNodes by blocks of node IDs.
   struct alignas(64) TNodeSymbolBlock {
+    std::vector<const TNodeData*> Entries;
     std::vector<TStructureDrawing::TSoilNodeSymbol> Symbols;
   };
   std::vector<TNodeSymbolBlock> FNodeSymbolBlocks;
