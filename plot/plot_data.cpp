@@ -273,6 +273,16 @@ TPlotRecSymbolStressPoint* TPlotData::AddStressPoint(const TVrkPointRec& p, cons
   return &rec;
 }
 
+void TPlotData::AddStressPoints(int count, const std::function<TStressPointSymbol(int)>& symbolAt, double rel,
+                                TColorValue color, bool fill, bool text) {
+  if (!FPlotRecStressPointCollection) throw EPlotError("AddStressPoint: no stress-point collection was made");
+  FPlotRecStressPointCollection->AddNewRun(count, [&](TPlotRecSymbolStressPoint& rec, int i) {
+    const TStressPointSymbol symbol = symbolAt(i);
+    rec.SetStressPoint(symbol.StressPoint, symbol.ID);
+    SetSymbol(rec, symbol.Position, color, fill, rel, text, "");
+  });
+}
+
 TPlotRecSymbolStressPointSelected* TPlotData::AddSelectedStressPoint(const TVrkPointRec& p,
                                                                      const TSymbolReference& reference, double rel,
                                                                      const std::string& description,

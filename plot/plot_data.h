@@ -8,6 +8,7 @@
 // the layers a change touches and draws the rest.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,14 @@ struct TSymbolReference {
   const model::TNode* Node = nullptr;
   const model::TStressPoint* StressPoint = nullptr;
   const T3DElemSide* ElemSide = nullptr;
+  std::int32_t ID = 0;
+};
+
+// One stress-point symbol of a batch: where it is drawn and the stress
+// point it stands for.
+struct TStressPointSymbol {
+  TVrkPointRec Position;
+  const model::TStressPoint* StressPoint = nullptr;
   std::int32_t ID = 0;
 };
 
@@ -154,6 +163,11 @@ class TPlotData {
   // Into the current stress-point collection.
   TPlotRecSymbolStressPoint* AddStressPoint(const TVrkPointRec& p, const TSymbolReference& reference, double rel,
                                             TColorValue color, bool fill, bool text);
+  // AddStressPoint for "count" symbols in order, all with the same looks;
+  // symbolAt (i) gives the i-th (from 0) and is asked on any thread, as the
+  // symbols are made on all cores.
+  void AddStressPoints(int count, const std::function<TStressPointSymbol(int)>& symbolAt, double rel, TColorValue color,
+                       bool fill, bool text);
   TPlotRecSymbolStressPointSelected* AddSelectedStressPoint(const TVrkPointRec& p, const TSymbolReference& reference,
                                                             double rel, const std::string& description,
                                                             TPlotRecLayer layer, TColorValue color);

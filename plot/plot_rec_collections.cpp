@@ -5,6 +5,7 @@
 
 #include "plot/checked_index.h"
 #include "plot/plot_errors.h"
+#include "runtime/task_controller.h"
 
 namespace vrk::plot {
 
@@ -229,6 +230,41 @@ TPlotRecSymbolStressPoint& TPlotRecStressPointCollection::AddNew() {
     throw;
   }
   return *FSPList.back();
+}
+
+void TPlotRecStressPointCollection::AddNewRun(int count,
+                                              const std::function<void(TPlotRecSymbolStressPoint&, int)>& setUp) {
+  if (count <= 0) return;
+  const std::size_t start = FSPList.size();
+  FSPList.resize(start + static_cast<std::size_t>(count), nullptr);
+  TPlotRecSymbolStressPoint* items = nullptr;
+  try {
+    items = FRuns.Reserve(static_cast<std::size_t>(count));
+  } catch (...) {
+    FSPList.resize(start);
+    throw;
+  }
+  // A symbol's list entry is set once it is made, so that a failure can
+  // unmake exactly the made ones. Making them on all cores also spreads
+  // the first touches of the new memory.
+  auto run = [&](int first, int last) {
+    for (int i = first; i <= last; ++i) {
+      ::new (static_cast<void*>(items + i)) TPlotRecSymbolStressPoint();
+      FSPList[start + static_cast<std::size_t>(i)] = items + i;
+    }
+    for (int i = first; i <= last; ++i) setUp(items[i], i);
+  };
+  try {
+    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Stress-point symbols", run, count, 4096);
+  } catch (...) {
+    // The list tells which symbols were made.
+    for (std::size_t i = FSPList.size(); i-- > start;)
+      if (FSPList[i] != nullptr) FSPList[i]->~TPlotRecSymbolStressPoint();
+    FRuns.Release();
+    FSPList.resize(start);
+    throw;
+  }
+  FRuns.Commit();
 }
 
 TPlotRecSymbolStressPoint& TPlotRecStressPointCollection::GetStressPoint(int index) const {

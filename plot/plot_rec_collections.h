@@ -18,11 +18,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "plot/plot_rec_symbols.h"
 #include "plot/stable_pool.h"
+#include "plot/stable_runs.h"
 
 namespace vrk::plot {
 
@@ -96,6 +98,11 @@ class TPlotRecStressPointCollection : public TPlotRec {
   void Add(std::unique_ptr<TPlotRecSymbolStressPoint> plotRecSymbolStressPoint);
   // Appends a new symbol kept in the collection's own blocks and returns it.
   TPlotRecSymbolStressPoint& AddNew();
+  // Appends "count" new symbols kept side by side, made on all cores:
+  // setUp (symbol, i) sets up the i-th of them (from 0) right after it is
+  // made, on any thread. When a setUp raises, none of the symbols is kept
+  // and the exception reaches the caller.
+  void AddNewRun(int count, const std::function<void(TPlotRecSymbolStressPoint&, int)>& setUp);
   int Count() const { return static_cast<int>(FSPList.size()); }
   TPlotRecSymbolStressPoint& GetStressPoint(int index) const;
 
@@ -115,9 +122,10 @@ class TPlotRecStressPointCollection : public TPlotRec {
   TPlotRec* GetSubItem(int index) override { return &GetStressPoint(index); }
 
  private:
-  // The symbols in drawing order; each lives in FPool or FAdded.
+  // The symbols in drawing order; each lives in FPool, FRuns or FAdded.
   std::vector<TPlotRecSymbolStressPoint*> FSPList;
   TStablePool<TPlotRecSymbolStressPoint> FPool;
+  TStableRuns<TPlotRecSymbolStressPoint> FRuns;
   std::vector<std::unique_ptr<TPlotRecSymbolStressPoint>> FAdded;
   std::array<std::vector<std::int32_t>, 8> FIndexArray;
   std::vector<float> FVertexArray;

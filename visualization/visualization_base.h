@@ -277,6 +277,18 @@ class TVisualizationBase {
   // layerGeo), else the stress point when the view shows it.
   void DrawStressPoint(const model::TSoilElem& soilElem, const model::TStressPoint& stressPoint,
                        plot::TColorValue stressPointColor);
+  // Whether the symbols DrawStressPoint adds can be made on any thread:
+  // not with plastic points, whose status the results give, nor on the
+  // deformed mesh, whose displacements they give.
+  bool CanPlaceStressPointsOnAnyThread() const;
+  // The symbol DrawStressPoint adds for the stress point, false when it
+  // adds none (a hidden stress point); for CanPlaceStressPointsOnAnyThread.
+  bool PlaceStressPoint(const model::TSoilElem* soilElem, const model::TStressPoint& stressPoint,
+                        plot::TStressPointSymbol& symbol) const;
+  // Adds "count" symbols made by PlaceStressPoint as DrawStressPoint adds
+  // them, in order; symbolAt (i) gives the i-th on any thread.
+  void AddStressPointSymbols(int count, const std::function<plot::TStressPointSymbol(int)>& symbolAt,
+                             plot::TColorValue stressPointColor);
   // The symbol of the stress point's plastic status at "p" (an elastic
   // point as a stress point in "color"); nothing for a status that is not
   // shown or not finite.

@@ -195,6 +195,23 @@ void TVisualizationBase::DrawStressPoint(const model::TSoilElem& soilElem, const
                             IsGeometryFlagSet(kFlagStressPointNumbers));
 }
 
+bool TVisualizationBase::CanPlaceStressPointsOnAnyThread() const {
+  const reports::TReportInformation* report = FDisplayManager.DisplayType();
+  return (report == nullptr || !report->HasPlasticPoints()) && !FDisplayManager.IsDeformedMesh();
+}
+
+bool TVisualizationBase::PlaceStressPoint(const model::TSoilElem* soilElem, const model::TStressPoint& stressPoint,
+                                          plot::TStressPointSymbol& symbol) const {
+  if (FVisibilityManager != nullptr && !FVisibilityManager->IsVisible(stressPoint)) return false;
+  symbol = {GetSoilStressPointPosition(soilElem, stressPoint), &stressPoint, stressPoint.ID()};
+  return true;
+}
+
+void TVisualizationBase::AddStressPointSymbols(int count, const std::function<plot::TStressPointSymbol(int)>& symbolAt,
+                                               plot::TColorValue stressPointColor) {
+  FPlotData->AddStressPoints(count, symbolAt, 0.8, stressPointColor, true, IsGeometryFlagSet(kFlagStressPointNumbers));
+}
+
 void TVisualizationBase::DrawPlasticPoint(const model::TSoilElem& soilElem, const model::TStressPoint& stressPoint,
                                           const TVrkPointRec& p, plot::TColorValue color, plot::TPlotRecLayer layer) {
   const model::TContourType contourType = FDisplayManager.MainContourType();

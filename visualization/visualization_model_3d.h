@@ -67,6 +67,21 @@ struct TSoilStressPointData {
   const model::TStressPoint* StressPoint = nullptr;
 };
 
+// The stress points the walks of one block of claims collect and, when
+// they are made along with the walks, the symbols of the shown ones.
+struct TStressPointBlock {
+  std::vector<TSoilStressPointData> Points;
+  std::vector<plot::TStressPointSymbol> Symbols;
+};
+
+// An exposed node and the element whose walk collects the stress points
+// next to it.
+struct TStressPointClaim {
+  const model::TSoilElem* SoilElem = nullptr;
+  const model::TNode* Node = nullptr;
+  std::int32_t NodeID = 0;
+};
+
 // The exposed nodes of one build by node ID, in the order they were met.
 // Its storage is kept from build to build, so that a rebuild allocates
 // nothing once the model has been drawn.
@@ -255,11 +270,17 @@ class TVisualizationModel3D : public TVisualizationBase {
   // For every exposed node, once per build, the stress points for that
   // node of the elements holding it, walked from an element with an
   // exposed side through neighbours that hold the node too.
-  void CollectSurfaceStressPoints(std::vector<TSoilStressPointData>& list);
-  // "pending" flags the exposed nodes still to handle by node ID; answers
-  // how many of them this call handled.
-  int CollectNodeStressPoints(std::vector<TSoilStressPointData>& list, std::vector<std::uint8_t>& pending,
-                              const model::TSoilElem& soilElem);
+  // With "placeSymbols" the walks also make the symbols DrawStressPoint
+  // would add (CanPlaceStressPointsOnAnyThread), kept by block.
+  void CollectSurfaceStressPoints(std::vector<TSoilStressPointData>& list, bool placeSymbols = false);
+  // Lists each exposed node of the element (one with an entry in the node
+  // dictionary) in the order of the element's shape data, as a claim of
+  // the element for the walk around that node; the first claim of a node
+  // in the pass is the one walked.
+  void CollectNodeStressPoints(std::vector<TStressPointClaim>& claims, const model::TSoilElem& soilElem) const;
+  // The walks of the claims (on all cores), their stress points appended
+  // to the list in the order of the claims.
+  void WalkStressPointClaims(std::vector<TSoilStressPointData>& list, bool placeSymbols);
   // The project's selected stress points not yet in the list.
   void AddSelectedStressPoints(std::vector<TSoilStressPointData>& list);
   void DrawInterfacePlasticPoints();
@@ -464,14 +485,25 @@ class TVisualizationModel3D : public TVisualizationBase {
   int FDummyElementSideCount = 0;
   std::unordered_set<const model::TSoilElem*> FFilterHidden;
   TFaceCornerCache FCornerCache;
-  // The soil sides and the element list of the walk around exposed nodes,
-  // kept between the walks of a build.
+  // The soil sides of the walks around exposed nodes and the claims of a
+  // build, kept between builds.
   std::vector<model::TModelComponentType> FWalkSides;
-  std::vector<const model::TSoilElem*> FWalk;
-  // The walk of each node stamps the elements it has met, by global ID.
-  std::vector<std::uint32_t> FWalkStamps;
-  std::uint32_t FWalkStamp = 0;
-  std::vector<std::uint8_t> FPendingNodes;
+  std::vector<TStressPointClaim> FStressPointClaims;
+  // The element lists of the pass that claims the exposed nodes, where
+  // each starts in the pass, the nodes listed by each block of the pass
+  // and the nodes claimed by node ID.
+  std::vector<const model::TSoilElemList*> FClaimPassLists;
+  std::vector<int> FClaimPassStarts;
+  std::vector<std::vector<TStressPointClaim>> FClaimBlocks;
+  std::vector<std::uint8_t> FClaimedNodes;
+  // The stress points of each block of claims; the first
+  // FStressPointBlockCount are those of this build.
+  std::vector<TStressPointBlock> FStressPointBlocks;
+  int FStressPointBlockCount = 0;
+  // Where the symbols of each block start among all, and the symbols of
+  // the selected stress points.
+  std::vector<int> FStressPointSymbolStarts;
+  std::vector<plot::TStressPointSymbol> FSelectedStressPointSymbols;
   std::vector<TSoilStressPointData> FSurfaceStressPoints;
   // Set while DrawContours collects its band sides instead of cutting them.
   bool FCollectBandSides = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "model/mesh/shape_data.h"
 #include "model/mesh/stress_point.h"
 #include "reports/report_information.h"
+#include "runtime/task_controller.h"
 #include "visualization/selection_manager.h"
 #include "visualization/visualization_model_3d.h"
 
@@ -161,130 +163,318 @@ void TVisualizationModel3D::DrawFlowBoundaryNodes(std::span<const std::int32_t> 
 
 // ---- stress points next to the surface ----
 
+namespace {
+
+// Runs "run" over blocks 0 .. blocks - 1 as one task per block: workers
+// take the next block as they come free, which evens out a machine whose
+// cores are partly busy with other work better than one equal share per
+// core would.
+void SurfSymRunBlocks(std::string_view name, runtime::TSimpleLoopProcReference run, int blocks) {
+  runtime::TVrkTaskArray tasks =
+      runtime::TVrkTaskController::MakeThreadedLoopTasks(name, std::move(run), blocks, 1, runtime::tppNormal, blocks);
+  runtime::TVrkTaskController::ExecuteTasksAndFreeNoProgress(tasks);
+}
+
+// The elements of one walk around a node in the order they were met, with
+// a small open-addressing table of them, so that the walk never searches
+// its list and needs no table over all elements (each task has its own).
+// A stamp per walk empties the table without touching it.
+class TSurfSymWalk {
+ public:
+  void Start(const model::TSoilElem* first) {
+    FList.clear();
+    if (++FStamp == 0) {
+      std::fill(FSlots.begin(), FSlots.end(), TSlot{});
+      FStamp = 1;
+    }
+    Add(first);
+  }
+  // Appends the element unless this walk has met it.
+  void Add(const model::TSoilElem* element) {
+    if (2 * (FList.size() + 1) > FSlots.size()) Grow();
+    if (Place(element)) FList.push_back(element);
+  }
+  std::size_t Size() const { return FList.size(); }
+  const model::TSoilElem& operator[](std::size_t index) const { return *FList[index]; }
+
+ private:
+  struct TSlot {
+    const model::TSoilElem* Element = nullptr;
+    std::uint32_t Stamp = 0;
+  };
+  // False when the element is in the table already.
+  bool Place(const model::TSoilElem* element) {
+    const std::size_t mask = FSlots.size() - 1;
+    const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(element));
+    for (auto at = static_cast<std::size_t>((key >> 4) * 0x9E3779B97F4A7C15ull >> 40) & mask;; at = (at + 1) & mask) {
+      TSlot& slot = FSlots[at];
+      if (slot.Stamp != FStamp) {
+        slot = {element, FStamp};
+        return true;
+      }
+      if (slot.Element == element) return false;
+    }
+  }
+  void Grow() {
+    FSlots.assign(std::max<std::size_t>(128, 2 * FSlots.size()), TSlot{});
+    FStamp = 1;
+    for (const model::TSoilElem* element : FList) Place(element);
+  }
+
+  std::vector<const model::TSoilElem*> FList;
+  std::vector<TSlot> FSlots;
+  std::uint32_t FStamp = 0;
+};
+
+}  // namespace
+
 void TVisualizationModel3D::DrawSurfaceStressPoints() {
   const plot::TPlotType plotType = DisplayManager().PlotType();
   if (plotType == plot::ptStressPointLabels || plotType == plot::ptStressPointColoring || !FNodeListBuilt) return;
   std::vector<TSoilStressPointData>& list = FSurfaceStressPoints;
   list.clear();
-  CollectSurfaceStressPoints(list);
+  // Where they can be, the symbols are made along with the walks, while
+  // their stress points are at hand, and added at once.
+  const bool placeSymbols = CanPlaceStressPointsOnAnyThread();
+  CollectSurfaceStressPoints(list, placeSymbols);
+  const std::size_t walked = list.size();
   AddSelectedStressPoints(list);
   const plot::TColorValue color = SlotColor(kSurfSymSlotStressPoint3D);
-  for (const TSoilStressPointData& entry : list) DrawStressPoint(*entry.SoilElem, *entry.StressPoint, color);
+  if (!placeSymbols) {
+    for (const TSoilStressPointData& entry : list) DrawStressPoint(*entry.SoilElem, *entry.StressPoint, color);
+    return;
+  }
+  std::vector<plot::TStressPointSymbol>& selected = FSelectedStressPointSymbols;
+  selected.clear();
+  for (std::size_t i = walked; i < list.size(); ++i) {
+    plot::TStressPointSymbol symbol;
+    if (PlaceStressPoint(list[i].SoilElem, *list[i].StressPoint, symbol)) selected.push_back(symbol);
+  }
+  // The symbols of the blocks in block order, then the selected ones.
+  std::vector<int>& starts = FStressPointSymbolStarts;
+  starts.clear();
+  int walkedSymbols = 0;
+  for (int b = 0; b < FStressPointBlockCount; ++b) {
+    starts.push_back(walkedSymbols);
+    walkedSymbols += static_cast<int>(FStressPointBlocks[static_cast<std::size_t>(b)].Symbols.size());
+  }
+  auto symbolAt = [&](int i) {
+    if (i >= walkedSymbols) return selected[static_cast<std::size_t>(i - walkedSymbols)];
+    const auto b = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), i) - starts.begin() - 1);
+    return FStressPointBlocks[b].Symbols[static_cast<std::size_t>(i - starts[b])];
+  };
+  AddStressPointSymbols(walkedSymbols + static_cast<int>(selected.size()), symbolAt, color);
 }
 
-void TVisualizationModel3D::CollectSurfaceStressPoints(std::vector<TSoilStressPointData>& list) {
-  // The exposed nodes still to handle, by node ID.
-  std::vector<std::uint8_t>& pending = FPendingNodes;
-  pending.clear();
-  int pendingCount = 0;
-  for (const TNodeData& entry : FNodeDataDictionary.Entries()) {
-    const auto id = static_cast<std::size_t>(entry.Node->ID());
-    if (id >= pending.size()) pending.resize(id + 1, 0);
-    if (pending[id] == 0) ++pendingCount;
-    pending[id] = 1;
-  }
+void TVisualizationModel3D::CollectSurfaceStressPoints(std::vector<TSoilStressPointData>& list, bool placeSymbols) {
   FWalkSides = SoilSides();
-  // The side masks of the build answer the test below when they were made
-  // without explode and without the exploded structure test.
-  const bool knownMasks = FExposedValid && !FExposedStructureTest && !DisplayManager().DoExplode();
-  // Elements with no exposed side are passed over by address, unread.
-  TSortedElementCursor nodePass(FNodePassElements);
+  // The elements of the rule's pass, cluster after cluster, as one range
+  // cut into blocks; each block lists its elements' exposed nodes on any
+  // core, and the first element listing a node claims it, in order.
+  std::vector<const model::TSoilElemList*>& passLists = FClaimPassLists;
+  std::vector<int>& passStarts = FClaimPassStarts;
+  passLists.clear();
+  passStarts.clear();
+  int passCount = 0;
   for (const auto& cluster : FResults.Clusters()) {
     if (!cluster->IsActive()) continue;
     const model::TSoilElemList& elements = cluster->SoilElemList();
     if (elements.Count() == 0 || elements.Items(0) == nullptr || elements.Items(0)->IsMPM()) continue;
-    for (const model::TSoilElem* soilElem : elements) {
-      if (pendingCount == 0) return;
-      if (soilElem == nullptr) continue;
-      if (knownMasks) {
-        if (!nodePass.Contains(soilElem)) continue;
-        const auto index = static_cast<std::size_t>(soilElem->GlobalID().AsOneBasedIndex() - 1);
-        if (index < FExposedSides.size() && FExposedSides[index] == 0) continue;
+    passLists.push_back(&elements);
+    passStarts.push_back(passCount);
+    passCount += elements.Count();
+  }
+  std::vector<TStressPointClaim>& claims = FStressPointClaims;
+  claims.clear();
+  FStressPointBlockCount = 0;
+  if (passCount == 0 || FNodeDataDictionary.Count() == 0) return;
+  // The side masks of the build answer the test below when they were made
+  // without explode and without the exploded structure test.
+  const bool knownMasks = FExposedValid && !FExposedStructureTest && !DisplayManager().DoExplode();
+  constexpr int kElementsPerBlock = 4096;
+  const int passBlocks = (passCount + kElementsPerBlock - 1) / kElementsPerBlock;
+  if (static_cast<int>(FClaimBlocks.size()) < passBlocks) FClaimBlocks.resize(static_cast<std::size_t>(passBlocks));
+  auto listNodes = [&](int firstBlock, int lastBlock) {
+    // Elements with no exposed side are passed over by address, unread.
+    TSortedElementCursor nodePass(FNodePassElements);
+    // The elements left to read, gathered first and fetched a few ahead
+    // of their turn: they lie far apart in memory, and waiting for each
+    // in turn is most of this pass.
+    std::vector<const model::TSoilElem*> toRead;
+    constexpr std::size_t kAhead = 8;
+    for (int b = firstBlock; b <= lastBlock; ++b) {
+      std::vector<TStressPointClaim>& out = FClaimBlocks[static_cast<std::size_t>(b)];
+      out.clear();
+      toRead.clear();
+      const int first = b * kElementsPerBlock;
+      const int last = std::min(passCount, first + kElementsPerBlock);
+      auto list = static_cast<std::size_t>(std::upper_bound(passStarts.begin(), passStarts.end(), first) -
+                                           passStarts.begin() - 1);
+      for (int at = first; at < last; ++at) {
+        while (at - passStarts[list] >= passLists[list]->Count()) ++list;
+        const model::TSoilElem* soilElem = passLists[list]->Items(at - passStarts[list]);
+        if (soilElem == nullptr || (knownMasks && !nodePass.Contains(soilElem))) continue;
+        __builtin_prefetch(soilElem);
+        toRead.push_back(soilElem);
       }
-      if (!IsElemVisible(*soilElem)) continue;
-      for (model::TModelComponentType side : FWalkSides) {
-        if (!soilElem->SupportsSideType(side)) continue;
-        bool exposed;
-        if (knownMasks) {
-          exposed = IsSideDrawn(*soilElem, side);
-        } else {
-          const model::TSoilElem* neighbour = soilElem->GetAdjacentElement(side);
-          const bool closed =
-              neighbour != nullptr && neighbour->IsActive() && !neighbour->IsMPM() && IsElemVisible(*neighbour);
-          // The explode state plays no part here.
-          exposed = !closed && !IsSideCoveredByStructure(*soilElem, side);
+      for (std::size_t e = 0; e < toRead.size(); ++e) {
+        if (e + kAhead < toRead.size()) __builtin_prefetch(toRead[e + kAhead]->Nodes().data());
+        if (e + kAhead / 2 < toRead.size()) {
+          const model::TSoilElem& ahead = *toRead[e + kAhead / 2];
+          const model::TShapeData& shape = ahead.ShapeData();
+          for (int i = 0; i < shape.NrNodeIndices(); ++i)
+            __builtin_prefetch(ahead.Nodes()[static_cast<std::size_t>(shape.GetNodeIndices(i))]);
         }
-        if (exposed) pendingCount -= CollectNodeStressPoints(list, pending, *soilElem);
+        const model::TSoilElem* soilElem = toRead[e];
+        if (knownMasks) {
+          const auto index = static_cast<std::size_t>(soilElem->GlobalID().AsOneBasedIndex() - 1);
+          if (index < FExposedSides.size() && FExposedSides[index] == 0) continue;
+        }
+        if (!IsElemVisible(*soilElem)) continue;
+        // Every exposed side hands the element's nodes on; after the first
+        // none of them is left.
+        for (model::TModelComponentType side : FWalkSides) {
+          if (!soilElem->SupportsSideType(side)) continue;
+          bool exposed;
+          if (knownMasks) {
+            exposed = IsSideDrawn(*soilElem, side);
+          } else {
+            const model::TSoilElem* neighbour = soilElem->GetAdjacentElement(side);
+            const bool closed =
+                neighbour != nullptr && neighbour->IsActive() && !neighbour->IsMPM() && IsElemVisible(*neighbour);
+            // The explode state plays no part here.
+            exposed = !closed && !IsSideCoveredByStructure(*soilElem, side);
+          }
+          if (exposed) {
+            CollectNodeStressPoints(out, *soilElem);
+            break;
+          }
+        }
       }
     }
-  }
+  };
+  SurfSymRunBlocks("Surface stress-point nodes", listNodes, passBlocks);
+  // Each exposed node is claimed once, by the first element listing it.
+  std::vector<std::uint8_t>& claimed = FClaimedNodes;
+  claimed.clear();
+  const std::size_t nodeCount = static_cast<std::size_t>(FNodeDataDictionary.Count());
+  for (int b = 0; b < passBlocks && claims.size() < nodeCount; ++b)
+    for (const TStressPointClaim& candidate : FClaimBlocks[static_cast<std::size_t>(b)]) {
+      const auto id = static_cast<std::size_t>(candidate.NodeID);
+      if (id >= claimed.size()) claimed.resize(std::max(id + 1, 2 * claimed.size()), 0);
+      if (claimed[id] != 0) continue;
+      claimed[id] = 1;
+      claims.push_back(candidate);
+    }
+  WalkStressPointClaims(list, placeSymbols);
 }
 
-int TVisualizationModel3D::CollectNodeStressPoints(std::vector<TSoilStressPointData>& list,
-                                                   std::vector<std::uint8_t>& pending,
-                                                   const model::TSoilElem& soilElem) {
+void TVisualizationModel3D::CollectNodeStressPoints(std::vector<TStressPointClaim>& claims,
+                                                    const model::TSoilElem& soilElem) const {
   const model::TShapeData& shape = soilElem.ShapeData();
-  if (FWalkSides.empty()) FWalkSides = SoilSides();
-  std::vector<const model::TSoilElem*>& walk = FWalk;
-  const auto elementCount = static_cast<std::size_t>(FResults.SoilElements().Count());
-  if (FWalkStamps.size() < elementCount) FWalkStamps.resize(elementCount, 0);
-  int handled = 0;
   for (int i = 0; i < shape.NrNodeIndices(); ++i) {
     const model::TNode* node = soilElem.Nodes()[static_cast<std::size_t>(shape.GetNodeIndices(i))];
     if (node == nullptr) continue;
-    const auto id = static_cast<std::size_t>(node->ID());
-    if (id >= pending.size() || pending[id] == 0) continue;
-    // A new stamp per walk marks the elements already in it, so that the
-    // walk list is never searched.
-    if (++FWalkStamp == 0) {
-      std::fill(FWalkStamps.begin(), FWalkStamps.end(), 0);
-      FWalkStamp = 1;
-    }
-    // Marks the element as met; false when it was met before. Elements
-    // numbered outside the list are looked for in the walk instead.
-    auto firstMeeting = [&](const model::TSoilElem* element) {
-      const auto index = static_cast<std::size_t>(element->GlobalID().AsOneBasedIndex() - 1);
-      if (index >= FWalkStamps.size()) return std::find(walk.begin(), walk.end(), element) == walk.end();
-      if (FWalkStamps[index] == FWalkStamp) return false;
-      FWalkStamps[index] = FWalkStamp;
-      return true;
-    };
-    // Every element holding the node that is reached from this one through
-    // elements that hold it too.
-    walk.assign(1, &soilElem);
-    firstMeeting(&soilElem);
-    for (std::size_t j = 0; j < walk.size(); ++j) {
-      const model::TSoilElem& element = *walk[j];
-      if (element.IsMPM()) continue;
-      // An element without the node has no stress point for it: its node
-      // table tells so without reading the nodes themselves.
-      const std::vector<model::TNode*>& nodes = element.Nodes();
-      if (std::find(nodes.begin(), nodes.end(), node) == nodes.end()) continue;
-      const model::TStressPoint* stressPoint = element.GetStressPointForNode(node->ID());
-      if (stressPoint == nullptr) continue;
-      if (element.IsActive() && IsElemVisible(element)) list.push_back({&element, stressPoint});
-      for (model::TModelComponentType side : FWalkSides) {
-        if (!element.SupportsSideType(side)) continue;
-        const model::TSoilElem* next = element.GetAdjacentElement(side);
-        if (next != nullptr && !next->IsMPM() && firstMeeting(next)) walk.push_back(next);
+    const std::int32_t id = node->ID();
+    if (id >= 0 && FNodeDataDictionary.Find(id) != nullptr) claims.push_back({&soilElem, node, id});
+  }
+}
+
+void TVisualizationModel3D::WalkStressPointClaims(std::vector<TSoilStressPointData>& list, bool placeSymbols) {
+  const std::vector<TStressPointClaim>& claims = FStressPointClaims;
+  const int count = static_cast<int>(claims.size());
+  if (count == 0) return;
+  // Claims in blocks, each walked into a list of its own; the lists are
+  // joined in block order, which is the order of the rule. The lists are
+  // kept for the next build.
+  constexpr int kClaimsPerBlock = 128;
+  const int blocks = (count + kClaimsPerBlock - 1) / kClaimsPerBlock;
+  if (static_cast<int>(FStressPointBlocks.size()) < blocks) FStressPointBlocks.resize(static_cast<std::size_t>(blocks));
+  FStressPointBlockCount = blocks;
+  const std::vector<model::TModelComponentType>& sides = FWalkSides;
+  auto run = [&](int firstBlock, int lastBlock) {
+    TSurfSymWalk walk;
+    for (int b = firstBlock; b <= lastBlock; ++b) {
+      TStressPointBlock& block = FStressPointBlocks[static_cast<std::size_t>(b)];
+      block.Points.clear();
+      block.Symbols.clear();
+      for (int c = b * kClaimsPerBlock; c < std::min(count, (b + 1) * kClaimsPerBlock); ++c) {
+        const TStressPointClaim& claim = claims[static_cast<std::size_t>(c)];
+        // The next walks' first elements, fetched while this one runs.
+        if (c + 4 < count) __builtin_prefetch(claims[static_cast<std::size_t>(c + 4)].SoilElem);
+        if (c + 2 < count) __builtin_prefetch(claims[static_cast<std::size_t>(c + 2)].SoilElem->Nodes().data());
+        const model::TNode* node = claim.Node;
+        // Every element holding the node that is reached from the claiming
+        // one through elements that hold it too.
+        walk.Start(claim.SoilElem);
+        for (std::size_t j = 0; j < walk.Size(); ++j) {
+          const model::TSoilElem& element = walk[j];
+          if (j + 1 < walk.Size()) __builtin_prefetch(walk[j + 1].Nodes().data());
+          if (element.IsMPM()) continue;
+          // An element without the node has no stress point for it: its
+          // node table tells so without reading the nodes themselves.
+          const std::vector<model::TNode*>& nodes = element.Nodes();
+          if (std::find(nodes.begin(), nodes.end(), node) == nodes.end()) continue;
+          const model::TStressPoint* stressPoint = element.GetStressPointForNode(claim.NodeID);
+          if (stressPoint == nullptr) continue;
+          if (element.IsActive() && IsElemVisible(element)) {
+            block.Points.push_back({&element, stressPoint});
+            plot::TStressPointSymbol symbol;
+            if (placeSymbols && PlaceStressPoint(&element, *stressPoint, symbol)) block.Symbols.push_back(symbol);
+          }
+          for (model::TModelComponentType side : sides) {
+            if (!element.SupportsSideType(side)) continue;
+            const model::TSoilElem* next = element.GetAdjacentElement(side);
+            // A material-point neighbour joins the walk only to be passed
+            // over above, which gives the same stress points as leaving it
+            // out, and lets the element be fetched while others are read.
+            if (next != nullptr) {
+              __builtin_prefetch(next);
+              walk.Add(next);
+            }
+          }
+        }
       }
     }
-    pending[id] = 0;
-    ++handled;
+  };
+  SurfSymRunBlocks("Surface stress points", run, blocks);
+  std::size_t total = list.size();
+  for (int b = 0; b < blocks; ++b) total += FStressPointBlocks[static_cast<std::size_t>(b)].Points.size();
+  list.reserve(total);
+  for (int b = 0; b < blocks; ++b) {
+    const std::vector<TSoilStressPointData>& points = FStressPointBlocks[static_cast<std::size_t>(b)].Points;
+    list.insert(list.end(), points.begin(), points.end());
   }
-  return handled;
 }
 
 void TVisualizationModel3D::AddSelectedStressPoints(std::vector<TSoilStressPointData>& list) {
-  for (const model::TStressPoint* stressPoint : ProjectManager().SelectedStressPoints()) {
+  const std::vector<const model::TStressPoint*> selected = ProjectManager().SelectedStressPoints();
+  if (selected.empty()) return;
+  // Which selected points the list holds already, found in one pass over
+  // the list instead of one per selected point.
+  std::vector<const model::TStressPoint*> held(selected);
+  std::sort(held.begin(), held.end(), std::less<const model::TStressPoint*>());
+  held.erase(std::unique(held.begin(), held.end()), held.end());
+  std::vector<std::uint8_t> isHeld(held.size(), 0);
+  auto place = [&held](const model::TStressPoint* stressPoint) {
+    return static_cast<std::size_t>(
+        std::lower_bound(held.begin(), held.end(), stressPoint, std::less<const model::TStressPoint*>()) -
+        held.begin());
+  };
+  for (const TSoilStressPointData& entry : list) {
+    const std::size_t at = place(entry.StressPoint);
+    if (at < held.size() && held[at] == entry.StressPoint) isHeld[at] = 1;
+  }
+  for (const model::TStressPoint* stressPoint : selected) {
     if (stressPoint == nullptr) continue;
-    if (std::any_of(list.begin(), list.end(),
-                    [stressPoint](const TSoilStressPointData& entry) { return entry.StressPoint == stressPoint; }))
-      continue;
+    std::uint8_t& flag = isHeld[place(stressPoint)];
+    if (flag != 0) continue;
     // A stress point of no soil element (of a structure) has nothing to
     // draw it with here.
-    if (const model::TSoilElem* soilElem = DataModel().GetStressPointSoil(*stressPoint))
+    if (const model::TSoilElem* soilElem = DataModel().GetStressPointSoil(*stressPoint)) {
       list.push_back({soilElem, stressPoint});
+      flag = 1;
+    }
   }
 }
 

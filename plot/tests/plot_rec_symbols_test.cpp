@@ -211,6 +211,38 @@ TEST(PlotRecNodeCollection, MadeAndHandedOverSymbolsKeepTheirOrderAndPlaces) {
   EXPECT_THROW(nodes.GetSymbolNode(300), runtime::EIndexOutOfBounds);
 }
 
+TEST(PlotRecStressPointCollection, RunsMadeOnAllCoresKeepTheirOrderAndAFailedRunLeavesNothing) {
+  TPlotRecStressPointCollection stressPoints;
+  stressPoints.AddNew().Position().SetPoint(TVrkPointRec{-1, 0, 0});
+  // Large enough to be made by several tasks.
+  const int count = 20000;
+  stressPoints.AddNewRun(count, [](TPlotRecSymbolStressPoint& symbol, int i) {
+    symbol.SetStressPoint(kStressPoint, i);
+    symbol.Position().SetPoint(TVrkPointRec{static_cast<double>(i), 0, 0});
+  });
+  stressPoints.AddNew().Position().SetPoint(TVrkPointRec{-2, 0, 0});
+  ASSERT_EQ(stressPoints.Count(), count + 2);
+  EXPECT_EQ(stressPoints.GetStressPoint(0).Position().X(), -1);
+  EXPECT_EQ(stressPoints.GetStressPoint(count + 1).Position().X(), -2);
+  for (int i = 0; i < count; ++i) {
+    ASSERT_EQ(stressPoints.GetStressPoint(i + 1).Position().X(), i);
+    ASSERT_EQ(stressPoints.GetStressPoint(i + 1).ID(), i);
+  }
+
+  // A set-up that raises: the exception comes through and the run is gone.
+  EXPECT_THROW(stressPoints.AddNewRun(count,
+                                      [](TPlotRecSymbolStressPoint&, int i) {
+                                        if (i == 12345) throw EPlotError("no symbol");
+                                      }),
+               EPlotError);
+  EXPECT_EQ(stressPoints.Count(), count + 2);
+  stressPoints.AddNewRun(1, [](TPlotRecSymbolStressPoint& symbol, int) {
+    symbol.Position().SetPoint(TVrkPointRec{-3, 0, 0});
+  });
+  ASSERT_EQ(stressPoints.Count(), count + 3);
+  EXPECT_EQ(stressPoints.GetStressPoint(count + 2).Position().X(), -3);
+}
+
 TEST(PlotRecNodeCollection, RelativeSizeScalesRadiusAndNormals) {
   TPlotRecNodeCollection nodes;
   nodes.Add(NodeAt({0, 0, 0}, 0.5));

@@ -207,6 +207,114 @@ TEST(Model3DSurfaceSymbols, StressPointsNextToExposedNodesOnceEachAndTheSelected
   EXPECT_EQ(DrawnStressPoints(*scene.Data).size(), 8u * 6 * 4);
 }
 
+// The stress points next to the surface as the rule lists them, one step
+// after the other: the clusters in order, every visible element with an
+// exposed side hands on its exposed nodes not yet handled, and each such
+// node's walk through face neighbours lists the stress points of the
+// elements holding it; then the selected stress points not listed yet.
+// Only those of visible stress points are drawn.
+std::vector<const model::TStressPoint*> StressPointsByTheRule(TModel3DScene& scene) {
+  TVisualizationModel3D& builder = *scene.Builder;
+  builder.BuildNodeList();
+  std::set<std::int32_t> pending;
+  for (const TNodeData& entry : builder.NodeDataDictionary()->Entries()) pending.insert(entry.Node->ID());
+  builder.FreeNodeList();
+  const TFakeVisibility& visibility = scene.Visibility;
+  auto visible = [&](const void* item) { return !visibility.Hidden.contains(item); };
+  auto sidesOf = [](const model::TSoilElem& soilElem) {
+    std::vector<model::TModelComponentType> sides;
+    for (int s = model::esSoil_Tr_Front; s <= model::esSoil_TSide_4; ++s)
+      if (soilElem.SupportsSideType(s)) sides.push_back(static_cast<model::TModelComponentType>(s));
+    return sides;
+  };
+  std::vector<std::pair<const model::TSoilElem*, const model::TStressPoint*>> listed;
+  auto walk = [&](const model::TSoilElem& start, const model::TNode& node) {
+    std::vector<const model::TSoilElem*> met{&start};
+    for (std::size_t j = 0; j < met.size(); ++j) {
+      const model::TSoilElem& element = *met[j];
+      if (element.IsMPM()) continue;
+      const model::TStressPoint* stressPoint = element.GetStressPointForNode(node.ID());
+      if (stressPoint == nullptr) continue;
+      if (visible(&element) && element.IsActive()) listed.push_back({&element, stressPoint});
+      for (model::TModelComponentType side : sidesOf(element)) {
+        const model::TSoilElem* next = element.GetAdjacentElement(side);
+        if (next != nullptr && !next->IsMPM() && std::find(met.begin(), met.end(), next) == met.end())
+          met.push_back(next);
+      }
+    }
+  };
+  for (const auto& cluster : scene.Mesh.Clusters) {
+    const model::TSoilElemList& elements = cluster->SoilElemList();
+    if (!cluster->IsActive() || elements.Count() == 0 || elements.Items(0)->IsMPM()) continue;
+    for (int e = 0; e < elements.Count(); ++e) {
+      const model::TSoilElem& soilElem = *elements.Items(e);
+      if (!visible(&soilElem)) continue;
+      for (model::TModelComponentType side : sidesOf(soilElem)) {
+        const model::TSoilElem* neighbour = soilElem.GetAdjacentElement(side);
+        if (neighbour != nullptr && neighbour->IsActive() && !neighbour->IsMPM() && visible(neighbour)) continue;
+        const model::TShapeData& shape = soilElem.ShapeData();
+        for (int i = 0; i < shape.NrNodeIndices(); ++i) {
+          const model::TNode& node = *soilElem.Nodes()[static_cast<std::size_t>(shape.GetNodeIndices(i))];
+          if (pending.erase(node.ID()) != 0) walk(soilElem, node);
+        }
+      }
+    }
+  }
+  for (const model::TStressPoint* stressPoint : scene.Project.SelectedPoints) {
+    if (std::any_of(listed.begin(), listed.end(), [&](const auto& entry) { return entry.second == stressPoint; }))
+      continue;
+    if (const model::TSoilElem* soilElem = scene.Project.Model3D.GetStressPointSoil(*stressPoint))
+      listed.push_back({soilElem, stressPoint});
+  }
+  std::vector<const model::TStressPoint*> drawn;
+  for (const auto& [soilElem, stressPoint] : listed)
+    if (visible(stressPoint)) drawn.push_back(stressPoint);
+  return drawn;
+}
+
+TEST(Model3DSurfaceStressPointOrder, SymbolsInTheOrderOfTheRuleWhateverIsHiddenOrSelected) {
+  // Cases: one cluster; two clusters; two with hidden and inactive
+  // elements, hidden stress points and selected ones; the same exploded
+  // (the pass asks the rule itself instead of the side masks). The cube is
+  // large enough to spread the pass and the walks over several blocks.
+  struct TCase {
+    const char* Name;
+    int Clusters;
+    bool Changes;
+    double Explode;
+  };
+  const TCase cases[] = {{"one cluster", 1, false, 1},
+                         {"two clusters", 2, false, 1},
+                         {"hidden, inactive, selected", 2, true, 1},
+                         {"exploded", 2, true, 1.5}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TModel3DScene scene(12, c.Clusters, model::ctUtot);
+    scene.Display.SetExplodeFactor(c.Explode);
+    if (c.Changes) {
+      const auto& elements = scene.Mesh.Owned;
+      for (std::size_t e = 0; e < elements.size(); e += 37) scene.Visibility.Hidden.insert(elements[e].get());
+      for (std::size_t e = 5; e < elements.size(); e += 53) elements[e]->SetIsActive(false);
+      for (std::size_t e = 11; e < elements.size(); e += 29)
+        scene.Visibility.Hidden.insert(elements[e]->GetStressPoint(static_cast<int>(e % 4)));
+      // Selected: one inside the cube, one of an element drawn anyway, one
+      // twice, and one whose element the model does not know.
+      const model::TSoilElem& inner = *elements[elements.size() / 2];
+      const model::TSoilElem& outer = *elements[0];
+      const model::TStressPoint* points[] = {inner.GetStressPoint(1), outer.GetStressPoint(0), inner.GetStressPoint(2),
+                                             elements[7]->GetStressPoint(3)};
+      scene.Project.Model3D.StressPointSoils[points[0]] = &inner;
+      scene.Project.Model3D.StressPointSoils[points[1]] = &outer;
+      scene.Project.Model3D.StressPointSoils[points[2]] = &inner;
+      scene.Project.SelectedPoints = {points[0], points[1], points[2], points[0], points[3]};
+    }
+    scene.Build(plot::ptNone);
+    const std::vector<const model::TStressPoint*> drawn = DrawnStressPoints(*scene.Data);
+    EXPECT_EQ(drawn, StressPointsByTheRule(scene));
+    EXPECT_GT(drawn.size(), 1000u);
+  }
+}
+
 TEST(Model3DSurfaceSymbols, InterfacePlasticPointsOfEnabledInterfacesByStatus) {
   TModel3DScene scene(1, 1, model::ctPlasticPoint);
   scene.Report.SetEnabledGeometryFlags(reports::TGeometryFlagSet{40, 85});
