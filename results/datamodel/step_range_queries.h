@@ -21,7 +21,9 @@
 // missing one ends that point's values.
 //
 // Main thread only; the first query of a quantity reads its values on all
-// cores. The model must outlive this object.
+// cores, and a query over many elements walks the kept values on all cores
+// (block by block, the blocks' extremes joined in the order given, so ties
+// still go to the point met first). The model must outlive this object.
 
 #include <cstdint>
 #include <span>
@@ -96,6 +98,8 @@ class TStepRangeQueries {
   TResult& Result(std::uint32_t resultIndex, bool elementWise);
   void Fill(TResult& result);
   void FillNodes(TResult& result);
+  // Where each element's values lie, from the element list.
+  void LayOutElements();
   void FillElements(TResult& result);
   // The offset of the element's first value in an element-wise result.
   std::size_t ElementOffset(const TResult& result, std::uint32_t elementId) const;
@@ -114,6 +118,9 @@ class TStepRangeQueries {
   // Per one-based element id: its node and stress-point counts.
   std::vector<std::uint32_t> FNodeCounts;
   std::vector<std::uint32_t> FStressPointCounts;
+  // Per position in the element list: the element's one-based id (-1: no
+  // element there or a negative id), so that a fill need not ask it again.
+  std::vector<std::int32_t> FPositionIds;
   std::size_t FNodeValueCount = 0;
   std::size_t FStressPointValueCount = 0;
 };
