@@ -10,7 +10,9 @@
 // for (quantity, values per point, where the values lie). Node quantities
 // (one value per node, e.g. displacements) are fully continuous; other
 // quantities are read at element nodes smoothed (partially continuous) or
-// as they are (discontinuous), or at stress points. Quantities that depend
+// as they are (discontinuous), or at stress points; a node quantity asked
+// at element nodes has the same value in every element at a node, so it is
+// read once per node in each block of elements. Quantities that depend
 // on a state or user parameter are not answered, nor are material points:
 // a block-file step has none.
 //
