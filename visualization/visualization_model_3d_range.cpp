@@ -12,7 +12,7 @@
 #include "model/mesh/stress_point.h"
 #include "reports/flag_manager.h"
 #include "reports/report_information.h"
-#include "runtime/task_controller.h"
+#include "runtime/claimed_block_loop.h"
 #include "visualization/visualization_model_3d.h"
 
 namespace vrk::visualization {
@@ -171,9 +171,9 @@ void TVisualizationModel3D::CalcMinMaxDeformedMesh() {
     const model::TStructure& structure = *structures.Items(i);
     if (structure.StructureType() == model::fsWDistLoad || !GetStructureVisibility(&structure)) continue;
     for (const model::TNode* node : structure.Nodes())
-      range.Take(FResults.GetStructureNodeContourTypeData(model::ctUtot, structure, *node,
-                                                          DisplayManager().SmoothingType()),
-                 node->ID(), -1);
+      range.Take(
+          FResults.GetStructureNodeContourTypeData(model::ctUtot, structure, *node, DisplayManager().SmoothingType()),
+          node->ID(), -1);
   }
   range.HandOver(DisplayManager());
 }
@@ -199,25 +199,30 @@ void TVisualizationModel3D::CalcMinMaxSoilNodes() {
   constexpr int kBlock = 4096;
   const int blocks = (elements.Count() + kBlock - 1) / kBlock;
   std::vector<detail3d::TModel3DRange> ranges(static_cast<std::size_t>(blocks));
-  auto run = [&](int firstBlock, int lastBlock) {
-    for (int b = firstBlock; b <= lastBlock; ++b) {
-      detail3d::TModel3DRange& range = ranges[static_cast<std::size_t>(b)];
-      detail3d::TNodeStamps& stamps = detail3d::ThreadNodeStamps();
-      if (oneValuePerNode) stamps.Begin(nodeSlots);
-      for (int i = b * kBlock; i < std::min(elements.Count(), (b + 1) * kBlock); ++i) {
-        const model::TSoilElem* soilElem = elements.Items(i);
-        if (soilElem == nullptr || soilElem->IsFiltered() || !IsShown(*soilElem) ||
-            FResults.IsResultFiltered(contourType, *soilElem))
-          continue;
-        for (const model::TNode* node : soilElem->Nodes()) {
-          if (oneValuePerNode && !stamps.FirstMeeting(node->ID())) continue;
-          range.Take(FResults.GetSoilNodeContourTypeData(contourType, *soilElem, *node, stateIndex, 0.0, smoothing),
-                     node->ID(), soilElem->GlobalID().AsOneBasedIndex());
-        }
+  const int count = elements.Count();
+  model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
+  runtime::ExecuteClaimedBlocks("Legend range", blocks, [&](int b) {
+    // Kept in the block's own search and stored once: neighbouring blocks'
+    // ranges share cache lines.
+    detail3d::TModel3DRange range;
+    detail3d::TNodeStamps& stamps = detail3d::ThreadNodeStamps();
+    if (oneValuePerNode) stamps.Begin(nodeSlots);
+    for (int i = b * kBlock; i < std::min(count, (b + 1) * kBlock); ++i) {
+      // Every element is an object of its own: the next ones are asked
+      // for ahead instead of waiting for each from memory.
+      if (i + 16 < count) __builtin_prefetch(items[i + 16]);
+      const model::TSoilElem* soilElem = items[i];
+      if (soilElem == nullptr || soilElem->IsFiltered() || !IsShown(*soilElem) ||
+          FResults.IsResultFiltered(contourType, *soilElem))
+        continue;
+      for (const model::TNode* node : soilElem->Nodes()) {
+        if (oneValuePerNode && !stamps.FirstMeeting(node->ID())) continue;
+        range.Take(FResults.GetSoilNodeContourTypeData(contourType, *soilElem, *node, stateIndex, 0.0, smoothing),
+                   node->ID(), soilElem->GlobalID().AsOneBasedIndex());
       }
     }
-  };
-  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Legend range", run, blocks, 1);
+    ranges[static_cast<std::size_t>(b)] = range;
+  });
   detail3d::TModel3DRange range;
   for (const detail3d::TModel3DRange& block : ranges) range.Merge(block);
   range.HandOver(DisplayManager());
@@ -279,8 +284,9 @@ void TVisualizationModel3D::CalcMinMaxSoilStressPoints() {
     if (soilElem == nullptr || soilElem->IsFiltered() || !IsShown(*soilElem) || IsResultFiltered(*soilElem)) continue;
     for (int i = 0; i < soilElem->NrStressPoints(); ++i)
       if (const model::TStressPoint* stressPoint = soilElem->GetStressPoint(i))
-        range.Take(FResults.GetSoilStressPointContourTypeData(MainContourType(), *soilElem, *stressPoint, stateIndex, 0),
-                   stressPoint->ID(), soilElem->GlobalID().AsOneBasedIndex());
+        range.Take(
+            FResults.GetSoilStressPointContourTypeData(MainContourType(), *soilElem, *stressPoint, stateIndex, 0),
+            stressPoint->ID(), soilElem->GlobalID().AsOneBasedIndex());
   }
   range.HandOver(DisplayManager());
 }
@@ -338,8 +344,9 @@ void TVisualizationModel3D::GetDisplacementValues(std::vector<double>& values) {
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || soilElem->IsFiltered() || !IsShown(*soilElem)) continue;
     for (const model::TNode* node : soilElem->Nodes())
-      detail3d::AppendFiniteValue(values, FResults.GetSoilNodeContourTypeData(contourType, *soilElem, *node,
-                                                               DisplayManager().StateParameterIndex(), 0, smoothing));
+      detail3d::AppendFiniteValue(
+          values, FResults.GetSoilNodeContourTypeData(contourType, *soilElem, *node,
+                                                      DisplayManager().StateParameterIndex(), 0, smoothing));
   }
   if (!deformed) return;
   model::TStructureList& structures = DataModel().StructureList();
@@ -348,7 +355,7 @@ void TVisualizationModel3D::GetDisplacementValues(std::vector<double>& values) {
     if (!GetStructureVisibility(&structure)) continue;
     for (const model::TNode* node : structure.Nodes())
       detail3d::AppendFiniteValue(values, FResults.GetStructureNodeContourTypeData(model::ctUtot, structure, *node,
-                                                                    DisplayManager().SmoothingType()));
+                                                                                   DisplayManager().SmoothingType()));
   }
 }
 
@@ -356,7 +363,8 @@ void TVisualizationModel3D::GetSoilNodeValues(std::vector<double>& values) {
   const bool smoothing = DisplayManager().UseSmoothing();
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || soilElem->IsFiltered() || !IsShown(*soilElem) || IsResultFiltered(*soilElem)) continue;
-    for (const model::TNode* node : soilElem->Nodes()) detail3d::AppendFiniteValue(values, NodeValue(*soilElem, *node, smoothing));
+    for (const model::TNode* node : soilElem->Nodes())
+      detail3d::AppendFiniteValue(values, NodeValue(*soilElem, *node, smoothing));
   }
 }
 
@@ -375,8 +383,8 @@ void TVisualizationModel3D::GetSoilStressPointValues(std::vector<double>& values
     if (soilElem == nullptr || soilElem->IsFiltered() || !IsShown(*soilElem) || IsResultFiltered(*soilElem)) continue;
     for (int i = 0; i < soilElem->NrStressPoints(); ++i)
       if (const model::TStressPoint* stressPoint = soilElem->GetStressPoint(i))
-        detail3d::AppendFiniteValue(values, FResults.GetSoilStressPointContourTypeData(MainContourType(), *soilElem, *stressPoint,
-                                                                        stateIndex, 0));
+        detail3d::AppendFiniteValue(values, FResults.GetSoilStressPointContourTypeData(MainContourType(), *soilElem,
+                                                                                       *stressPoint, stateIndex, 0));
   }
 }
 

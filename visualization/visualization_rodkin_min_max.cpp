@@ -5,9 +5,9 @@
 #include <string>
 
 #include "model/mesh/node.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 #include "runtime/number_format.h"
-#include "runtime/task_controller.h"
 #include "visualization/visualization_errors.h"
 
 namespace vrk::visualization {
@@ -57,44 +57,55 @@ void TRodkinMinMaxCalculator::CollectRelevantElements(model::TContourType contou
   FRelevantFEMSoilElements.clear();
   FNodeCountPerRelevantFEMElement.clear();
   FRelevantMPMClusters.clear();
-  // A large model is looked at in blocks on all cores; the blocks are
-  // joined in list order, so the selection is the same as one walk's.
+  // A large model is looked at in blocks on all cores. Each block writes
+  // what it selects into its own stretch of the kept scratch arrays, and
+  // the stretches are joined in list order, so the selection is the same
+  // as one walk's and nothing is allocated once the model was seen.
   const model::TSoilElemList& elements = FResults.SoilElements();
-  struct TRelevantBlock {
-    std::vector<std::uint32_t> Elements;
-    std::vector<std::uint32_t> NodeCounts;
-    std::set<std::uint32_t> Clusters;
-    // The stress-point count of the block's first relevant element that
-    // has stress points; 0 for none.
-    std::int64_t StressPoints = 0;
-  };
-  constexpr int kBlock = 8192;
-  const int blockCount = (elements.Count() + kBlock - 1) / kBlock;
-  std::vector<TRelevantBlock> blocks(static_cast<std::size_t>(blockCount));
-  auto run = [&](int firstBlock, int lastBlock) {
-    for (int b = firstBlock; b <= lastBlock; ++b) {
-      TRelevantBlock& block = blocks[static_cast<std::size_t>(b)];
-      for (int i = b * kBlock; i < std::min(elements.Count(), (b + 1) * kBlock); ++i) {
-        const model::TSoilElem* soilElem = elements.Items(i);
-        if (soilElem == nullptr || soilElem->IsFiltered() || !soilElem->IsActive()) continue;
-        if (FVisibility != nullptr && !FVisibility->IsVisible(*soilElem)) continue;
-        if (FResults.IsResultFiltered(contourType, *soilElem)) continue;
-        if (soilElem->IsMPM()) {
-          block.Clusters.insert(CheckedUnsigned(soilElem->ClusterID(), "Cluster id"));
-          continue;
-        }
-        block.Elements.push_back(CheckedUnsigned(soilElem->GlobalID().AsOneBasedIndex(), "Element id"));
-        block.NodeCounts.push_back(CheckedUnsigned(static_cast<std::int64_t>(soilElem->Nodes().size()), "Node count"));
-        if (block.StressPoints == 0) block.StressPoints = soilElem->NrStressPoints();
+  const int count = elements.Count();
+  model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
+  constexpr int kBlock = 1024;
+  // Elements are objects of their own: waiting for one at a time from
+  // memory bounds this walk, so the next ones are asked for ahead.
+  constexpr int kPrefetch = 16;
+  const int blockCount = (count + kBlock - 1) / kBlock;
+  FScratchElements.resize(static_cast<std::size_t>(count));
+  FScratchNodeCounts.resize(static_cast<std::size_t>(count));
+  FScratchClusters.resize(static_cast<std::size_t>(count));
+  FScratchBlocks.assign(static_cast<std::size_t>(blockCount), {});
+  runtime::ExecuteClaimedBlocks("Range elements", blockCount, [&](int b) {
+    // Counted here and stored once: neighbouring blocks' entries share
+    // cache lines.
+    TSelectionBlock block;
+    const int first = b * kBlock;
+    const int last = std::min(count, first + kBlock);
+    std::uint32_t* selected = FScratchElements.data() + first;
+    std::uint32_t* nodeCounts = FScratchNodeCounts.data() + first;
+    std::uint32_t* clusters = FScratchClusters.data() + first;
+    for (int i = first; i < last; ++i) {
+      if (i + kPrefetch < count) __builtin_prefetch(items[i + kPrefetch]);
+      const model::TSoilElem* soilElem = items[i];
+      if (soilElem == nullptr || soilElem->IsFiltered() || !soilElem->IsActive()) continue;
+      if (FVisibility != nullptr && !FVisibility->IsVisible(*soilElem)) continue;
+      if (FResults.IsResultFiltered(contourType, *soilElem)) continue;
+      if (soilElem->IsMPM()) {
+        clusters[block.Clusters++] = CheckedUnsigned(soilElem->ClusterID(), "Cluster id");
+        continue;
       }
+      selected[block.Elements] = CheckedUnsigned(soilElem->GlobalID().AsOneBasedIndex(), "Element id");
+      nodeCounts[block.Elements++] = CheckedUnsigned(static_cast<std::int64_t>(soilElem->Nodes().size()), "Node count");
+      if (block.StressPoints == 0) block.StressPoints = soilElem->NrStressPoints();
     }
-  };
-  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Range elements", run, blockCount, 1);
-  for (const TRelevantBlock& block : blocks) {
-    FRelevantFEMSoilElements.insert(FRelevantFEMSoilElements.end(), block.Elements.begin(), block.Elements.end());
-    FNodeCountPerRelevantFEMElement.insert(FNodeCountPerRelevantFEMElement.end(), block.NodeCounts.begin(),
-                                           block.NodeCounts.end());
-    FRelevantMPMClusters.insert(block.Clusters.begin(), block.Clusters.end());
+    FScratchBlocks[static_cast<std::size_t>(b)] = block;
+  });
+  for (int b = 0; b < blockCount; ++b) {
+    const TSelectionBlock& block = FScratchBlocks[static_cast<std::size_t>(b)];
+    const auto first = static_cast<std::ptrdiff_t>(b) * kBlock;
+    FRelevantFEMSoilElements.insert(FRelevantFEMSoilElements.end(), FScratchElements.begin() + first,
+                                    FScratchElements.begin() + first + block.Elements);
+    FNodeCountPerRelevantFEMElement.insert(FNodeCountPerRelevantFEMElement.end(), FScratchNodeCounts.begin() + first,
+                                           FScratchNodeCounts.begin() + first + block.Elements);
+    FRelevantMPMClusters.insert(FScratchClusters.begin() + first, FScratchClusters.begin() + first + block.Clusters);
     if (FStressPointCountPerElement == 0 && block.StressPoints != 0)
       FStressPointCountPerElement = CheckedUnsigned(block.StressPoints, "Stress-point count");
   }

@@ -10,6 +10,7 @@
 // CalculateMinMaxSoil always raises (the library cannot answer element
 // values).
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -70,6 +71,20 @@ class TRodkinMinMaxCalculator {
   std::int32_t FMaxElementId = -1;
   TMeshPointType FMinPointType = TMeshPointType::mptNode;
   TMeshPointType FMaxPointType = TMeshPointType::mptNode;
+
+  // What one block of the element list selected, at the start of its
+  // stretch of the scratch arrays.
+  struct TSelectionBlock {
+    std::ptrdiff_t Elements = 0;
+    std::ptrdiff_t Clusters = 0;
+    // Of the block's first selected finite element with stress points.
+    std::int64_t StressPoints = 0;
+  };
+  // Kept between calls, by list position.
+  std::vector<std::uint32_t> FScratchElements;
+  std::vector<std::uint32_t> FScratchNodeCounts;
+  std::vector<std::uint32_t> FScratchClusters;
+  std::vector<TSelectionBlock> FScratchBlocks;
 };
 
 }  // namespace vrk::visualization

@@ -1,20 +1,34 @@
 #include "results/datamodel/step_range_queries.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "model/definitions/contour_type_classes.h"
 #include "results/datamodel/data_model.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
-#include "runtime/task_controller.h"
 
 namespace vrk::results {
 
 namespace {
 
 constexpr double kRangeNoValue = std::numeric_limits<double>::quiet_NaN();
+
+// Elements, nodes or given ids per block of the parallel passes: every core
+// gets many, and claiming one costs next to nothing.
+constexpr int kRangeBlock = 1024;
+// How many elements ahead the passes over the element list ask for the
+// next ones. Every element is an object of its own; waiting for one at a
+// time from memory is what bounds these passes, not the work on them.
+constexpr int kRangePrefetch = 16;
+
+int RangeBlockCount(std::size_t items) {
+  return static_cast<int>((items + static_cast<std::size_t>(kRangeBlock) - 1) / static_cast<std::size_t>(kRangeBlock));
+}
 
 // The running extremes: only a strictly smaller or larger value replaces
 // one, so the first of equal values keeps it.
@@ -37,10 +51,70 @@ class TRangeSearch {
       FRange.MaxElementId = element;
     }
   }
+  // The extremes of a later part of the walk: as if its values came now.
+  void Join(const TStepRange& later) {
+    if (!later.Found) return;
+    if (!FRange.Found) {
+      FRange = later;
+      return;
+    }
+    if (later.Min < FRange.Min) {
+      FRange.Min = later.Min;
+      FRange.MinPointId = later.MinPointId;
+      FRange.MinElementId = later.MinElementId;
+    }
+    if (later.Max > FRange.Max) {
+      FRange.Max = later.Max;
+      FRange.MaxPointId = later.MaxPointId;
+      FRange.MaxElementId = later.MaxElementId;
+    }
+  }
   const TStepRange& Range() const { return FRange; }
 
  private:
   TStepRange FRange;
+};
+
+// The range over "count" items walked block by block on all cores:
+// take(search, i) puts item i into a block's search, and the blocks'
+// extremes are joined in item order, so ties go where one walk puts them.
+template <class TTake>
+TStepRange BlockwiseRange(std::string_view name, std::size_t count, const TTake& take) {
+  const int blocks = RangeBlockCount(count);
+  std::vector<TStepRange> found(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks(name, blocks, [&](int b) {
+    TRangeSearch search;
+    const std::size_t first = static_cast<std::size_t>(b) * kRangeBlock;
+    const std::size_t last = std::min(count, first + kRangeBlock);
+    for (std::size_t i = first; i < last; ++i) take(search, i);
+    found[static_cast<std::size_t>(b)] = search.Range();
+  });
+  TRangeSearch joined;
+  for (const TStepRange& range : found) joined.Join(range);
+  return joined.Range();
+}
+
+// The values of a node quantity read within one block of elements: one
+// value per node, whichever element asks, so a node met again in the block
+// is not asked again. Direct-mapped by node ID; a node pushed out is simply
+// asked again.
+class TNodeValueMemo {
+ public:
+  TNodeValueMemo() { FIDs.fill(std::numeric_limits<std::int64_t>::min()); }
+  template <class TRead>
+  double Value(std::int32_t nodeID, const TRead& read) {
+    const std::size_t slot = static_cast<std::uint32_t>(nodeID) & (kSlots - 1);
+    if (FIDs[slot] != nodeID) {
+      FValues[slot] = read();
+      FIDs[slot] = nodeID;
+    }
+    return FValues[slot];
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 4096;
+  std::array<std::int64_t, kSlots> FIDs;
+  std::array<double, kSlots> FValues;
 };
 
 bool IsElementWiseLocation(TStepRangeLocation location) {
@@ -97,6 +171,7 @@ void TStepRangeQueries::Clear() {
   FStressPointOffsets.clear();
   FNodeCounts.clear();
   FStressPointCounts.clear();
+  FPositionIds.clear();
   FNodeValueCount = FStressPointValueCount = 0;
 }
 
@@ -129,56 +204,92 @@ void TStepRangeQueries::FillNodes(TResult& result) {
   for (const model::TNode& node : nodes) highestID = std::max(highestID, node.ID());
   result.Values.assign(static_cast<std::size_t>(highestID) + 1, kRangeNoValue);
   const model::TContourType contourType = result.ContourType;
-  auto read = [&](int first, int last) {
-    for (int i = first; i <= last; ++i) {
+  const int count = nodes.Count();
+  runtime::ExecuteClaimedBlocks("Node values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
+    for (int i = b * kRangeBlock; i < std::min(count, (b + 1) * kRangeBlock); ++i) {
       model::TNode& node = nodes[i];
       if (node.ID() < 0) continue;
       result.Values[static_cast<std::size_t>(node.ID())] =
           FDataModel.GetSoilNodeContourTypeData(contourType, nullptr, &node, 0, kRangeNoValue, false);
     }
-  };
-  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Node values", read, nodes.Count(), 1024);
+  });
+}
+
+void TStepRangeQueries::LayOutElements() {
+  const model::TSoilElemList& elements = FDataModel.SoilElementList();
+  const int count = elements.Count();
+  model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
+  // Asking the elements is the costly part (an object each): on all cores,
+  // by list position; the offsets then follow from these arrays alone.
+  FPositionIds.assign(static_cast<std::size_t>(count), -1);
+  std::vector<std::uint32_t> nodeCounts(static_cast<std::size_t>(count), 0);
+  std::vector<std::uint32_t> stressPointCounts(static_cast<std::size_t>(count), 0);
+  runtime::ExecuteClaimedBlocks("Element layout", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
+    for (int i = b * kRangeBlock; i < std::min(count, (b + 1) * kRangeBlock); ++i) {
+      if (i + kRangePrefetch < count) __builtin_prefetch(items[i + kRangePrefetch]);
+      const model::TSoilElem* soilElem = items[i];
+      if (soilElem == nullptr || soilElem->GlobalID().AsOneBasedIndex() < 0) continue;
+      const auto at = static_cast<std::size_t>(i);
+      FPositionIds[at] = soilElem->GlobalID().AsOneBasedIndex();
+      nodeCounts[at] = static_cast<std::uint32_t>(soilElem->Nodes().size());
+      stressPointCounts[at] = static_cast<std::uint32_t>(std::max(soilElem->NrStressPoints(), 0));
+    }
+  });
+  std::int32_t highestID = 0;
+  for (std::int32_t id : FPositionIds) highestID = std::max(highestID, id);
+  FNodeOffsets.assign(static_cast<std::size_t>(highestID) + 1, -1);
+  FStressPointOffsets.assign(static_cast<std::size_t>(highestID) + 1, -1);
+  FNodeCounts.assign(static_cast<std::size_t>(highestID) + 1, 0);
+  FStressPointCounts.assign(static_cast<std::size_t>(highestID) + 1, 0);
+  FNodeValueCount = FStressPointValueCount = 0;
+  for (std::size_t at = 0; at < FPositionIds.size(); ++at) {
+    if (FPositionIds[at] < 0) continue;
+    const auto id = static_cast<std::size_t>(FPositionIds[at]);
+    FNodeOffsets[id] = static_cast<std::int64_t>(FNodeValueCount);
+    FStressPointOffsets[id] = static_cast<std::int64_t>(FStressPointValueCount);
+    FNodeCounts[id] = nodeCounts[at];
+    FStressPointCounts[id] = stressPointCounts[at];
+    FNodeValueCount += nodeCounts[at];
+    FStressPointValueCount += stressPointCounts[at];
+  }
 }
 
 void TStepRangeQueries::FillElements(TResult& result) {
   model::TSoilElemList& elements = FDataModel.SoilElementList();
-  if (FNodeOffsets.empty()) {
-    std::int32_t highestID = 0;
-    for (const model::TSoilElem* soilElem : elements)
-      if (soilElem != nullptr) highestID = std::max(highestID, soilElem->GlobalID().AsOneBasedIndex());
-    FNodeOffsets.assign(static_cast<std::size_t>(highestID) + 1, -1);
-    FStressPointOffsets.assign(static_cast<std::size_t>(highestID) + 1, -1);
-    FNodeCounts.assign(static_cast<std::size_t>(highestID) + 1, 0);
-    FStressPointCounts.assign(static_cast<std::size_t>(highestID) + 1, 0);
-    FNodeValueCount = FStressPointValueCount = 0;
-    for (const model::TSoilElem* soilElem : elements) {
-      if (soilElem == nullptr || soilElem->GlobalID().AsOneBasedIndex() < 0) continue;
-      const auto id = static_cast<std::size_t>(soilElem->GlobalID().AsOneBasedIndex());
-      FNodeOffsets[id] = static_cast<std::int64_t>(FNodeValueCount);
-      FStressPointOffsets[id] = static_cast<std::int64_t>(FStressPointValueCount);
-      FNodeCounts[id] = static_cast<std::uint32_t>(soilElem->Nodes().size());
-      FStressPointCounts[id] = static_cast<std::uint32_t>(std::max(soilElem->NrStressPoints(), 0));
-      FNodeValueCount += soilElem->Nodes().size();
-      FStressPointValueCount += static_cast<std::size_t>(std::max(soilElem->NrStressPoints(), 0));
-    }
-  }
+  const int count = elements.Count();
+  if (FNodeOffsets.empty() || FPositionIds.size() != static_cast<std::size_t>(count)) LayOutElements();
+  model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
   const bool atStressPoints = result.Location == TStepRangeLocation::srlStressPoint;
   const auto dataSize = static_cast<std::size_t>(result.DataSize);
   result.Values.assign(atStressPoints ? FStressPointValueCount * dataSize : FNodeValueCount, kRangeNoValue);
   const bool smoothed = result.Location == TStepRangeLocation::srlPartiallyContinuous;
   const model::TContourType contourType = result.ContourType;
-  auto read = [&](int first, int last) {
-    for (int e = first; e <= last; ++e) {
-      model::TSoilElem* soilElem = elements.Items(e);
-      if (soilElem == nullptr || soilElem->GlobalID().AsOneBasedIndex() < 0) continue;
-      const auto id = static_cast<std::size_t>(soilElem->GlobalID().AsOneBasedIndex());
+  // A node quantity has one value per node, whichever element asks: a block
+  // asks each of its nodes once instead of once for every element at it.
+  const bool oneValuePerNode = !atStressPoints && model::IsNodeContourType(contourType);
+  runtime::ExecuteClaimedBlocks("Element values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
+    TNodeValueMemo memo;
+    for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
+      // The element's node list is another object: asked for once the
+      // element itself has come.
+      if (e + kRangePrefetch < count) __builtin_prefetch(items[e + kRangePrefetch]);
+      if (e + kRangePrefetch / 2 < count && items[e + kRangePrefetch / 2] != nullptr)
+        __builtin_prefetch(items[e + kRangePrefetch / 2]->Nodes().data());
+      const std::int32_t id = FPositionIds[static_cast<std::size_t>(e)];
+      if (id < 0) continue;
+      model::TSoilElem* soilElem = items[e];
       if (!atStressPoints) {
-        double* values = result.Values.data() + FNodeOffsets[id];
-        for (model::TNode* node : soilElem->Nodes())
-          *values++ = FDataModel.GetSoilNodeContourTypeData(contourType, soilElem, node, 0, kRangeNoValue, smoothed);
+        double* values = result.Values.data() + FNodeOffsets[static_cast<std::size_t>(id)];
+        for (model::TNode* node : soilElem->Nodes()) {
+          auto read = [&] {
+            return FDataModel.GetSoilNodeContourTypeData(contourType, soilElem, node, 0, kRangeNoValue, smoothed);
+          };
+          *values++ = oneValuePerNode ? memo.Value(node->ID(), read) : read();
+        }
         continue;
       }
-      double* values = result.Values.data() + static_cast<std::size_t>(FStressPointOffsets[id]) * dataSize;
+      double* values =
+          result.Values.data() + static_cast<std::size_t>(FStressPointOffsets[static_cast<std::size_t>(id)]) * dataSize;
       for (int k = 0; k < soilElem->NrStressPoints(); ++k, values += dataSize) {
         model::TStressPoint* stressPoint = soilElem->GetStressPoint(k);
         if (stressPoint == nullptr) continue;
@@ -193,8 +304,7 @@ void TStepRangeQueries::FillElements(TResult& result) {
         std::copy_n(components, dataSize, values);
       }
     }
-  };
-  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Element values", read, elements.Count(), 256);
+  });
 }
 
 std::size_t TStepRangeQueries::ElementOffset(const TResult& result, std::uint32_t elementId) const {
@@ -207,13 +317,13 @@ std::size_t TStepRangeQueries::ElementOffset(const TResult& result, std::uint32_
 
 TStepRange TStepRangeQueries::GetNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> nodeIds) {
   const TResult& result = Result(resultIndex, false);
-  TRangeSearch search;
-  for (std::uint32_t id : nodeIds) {
-    if (id >= result.Values.size() || FDataModel.Nodes().Get(static_cast<std::int32_t>(id)) == nullptr)
+  const model::TNodeList& nodes = FDataModel.Nodes();
+  return BlockwiseRange("Node range", nodeIds.size(), [&](TRangeSearch& search, std::size_t i) {
+    const std::uint32_t id = nodeIds[i];
+    if (id >= result.Values.size() || nodes.Get(static_cast<std::int32_t>(id)) == nullptr)
       throw runtime::EIndexOutOfBounds("Node id " + std::to_string(id) + " is not in the model");
     search.Take(result.Values[id], id, 0);
-  }
-  return search.Range();
+  });
 }
 
 TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
@@ -225,25 +335,24 @@ TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
   if (nodeCounts.size() != elementIds.size())
     throw runtime::EIndexOutOfBounds("The node counts do not run parallel to the elements");
   const model::TSoilElemList& elements = FDataModel.SoilElementList();
-  TRangeSearch search;
   if (result.Location != TStepRangeLocation::srlFullyContinuous) {
     // The values of an element lie together from its offset on: the walk
     // reads the kept arrays only and names the node of an extreme at the
     // end (the search keeps the value's position as its point).
-    for (std::size_t i = 0; i < elementIds.size(); ++i) {
-      const std::uint32_t id = elementIds[i];
-      const std::size_t offset = ElementOffset(result, id);
-      const std::size_t count = std::min<std::size_t>(nodeCounts[i], FNodeCounts[id]);
-      for (std::size_t k = 0; k < count; ++k) search.Take(result.Values[offset + k], offset + k, id);
-    }
-    TStepRange range = search.Range();
+    TStepRange range =
+        BlockwiseRange("Element node range", elementIds.size(), [&](TRangeSearch& search, std::size_t i) {
+          const std::uint32_t id = elementIds[i];
+          const std::size_t offset = ElementOffset(result, id);
+          const std::size_t count = std::min<std::size_t>(nodeCounts[i], FNodeCounts[id]);
+          for (std::size_t k = 0; k < count; ++k) search.Take(result.Values[offset + k], offset + k, id);
+        });
     if (range.Found) {
       range.MinPointId = NodeIdAtValue(range.MinElementId, range.MinPointId);
       range.MaxPointId = NodeIdAtValue(range.MaxElementId, range.MaxPointId);
     }
     return range;
   }
-  for (std::size_t i = 0; i < elementIds.size(); ++i) {
+  return BlockwiseRange("Element node range", elementIds.size(), [&](TRangeSearch& search, std::size_t i) {
     const std::uint32_t id = elementIds[i];
     const model::TSoilElem* soilElem =
         elements.Get(model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(static_cast<std::int32_t>(id)));
@@ -254,8 +363,7 @@ TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
       const auto nodeID = static_cast<std::size_t>(soilElem->Nodes()[k]->ID());
       search.Take(nodeID < result.Values.size() ? result.Values[nodeID] : kRangeNoValue, nodeID, id);
     }
-  }
-  return search.Range();
+  });
 }
 
 std::uint64_t TStepRangeQueries::NodeIdAtValue(std::uint64_t elementId, std::uint64_t valueIndex) const {
@@ -277,19 +385,18 @@ TStepRange TStepRangeQueries::GetStressPointsMinMax(std::uint32_t resultIndex, s
   if (result.Location != TStepRangeLocation::srlStressPoint)
     throw runtime::EIndexOutOfBounds("Result index " + std::to_string(resultIndex) + " does not lie at stress points");
   const auto dataSize = static_cast<std::size_t>(result.DataSize);
-  TRangeSearch search;
   // A stress point without values (none at its place) has only missing
   // ones, so the walk reads the kept arrays only and names the stress
   // point of an extreme at the end.
-  for (std::uint32_t id : elementIds) {
+  TStepRange range = BlockwiseRange("Stress point range", elementIds.size(), [&](TRangeSearch& search, std::size_t i) {
+    const std::uint32_t id = elementIds[i];
     const std::size_t offset = ElementOffset(result, id) * dataSize;
     const std::uint32_t count = std::min(stressPointsPerElement, FStressPointCounts[id]);
     for (std::uint32_t k = 0; k < count; ++k) {
       const double* values = result.Values.data() + offset + static_cast<std::size_t>(k) * dataSize;
       for (std::size_t c = 0; c < dataSize && std::isfinite(values[c]); ++c) search.Take(values[c], k, id);
     }
-  }
-  TStepRange range = search.Range();
+  });
   if (range.Found) {
     range.MinPointId = StressPointIdAt(range.MinElementId, range.MinPointId);
     range.MaxPointId = StressPointIdAt(range.MaxElementId, range.MaxPointId);

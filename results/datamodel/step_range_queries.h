@@ -10,7 +10,9 @@
 // for (quantity, values per point, where the values lie). Node quantities
 // (one value per node, e.g. displacements) are fully continuous; other
 // quantities are read at element nodes smoothed (partially continuous) or
-// as they are (discontinuous), or at stress points. Quantities that depend
+// as they are (discontinuous), or at stress points; a node quantity asked
+// at element nodes has the same value in every element at a node, so it is
+// read once per node in each block of elements. Quantities that depend
 // on a state or user parameter are not answered, nor are material points:
 // a block-file step has none.
 //
@@ -21,7 +23,9 @@
 // missing one ends that point's values.
 //
 // Main thread only; the first query of a quantity reads its values on all
-// cores. The model must outlive this object.
+// cores, and a query over many elements walks the kept values on all cores
+// (block by block, the blocks' extremes joined in the order given, so ties
+// still go to the point met first). The model must outlive this object.
 
 #include <cstdint>
 #include <span>
@@ -96,6 +100,8 @@ class TStepRangeQueries {
   TResult& Result(std::uint32_t resultIndex, bool elementWise);
   void Fill(TResult& result);
   void FillNodes(TResult& result);
+  // Where each element's values lie, from the element list.
+  void LayOutElements();
   void FillElements(TResult& result);
   // The offset of the element's first value in an element-wise result.
   std::size_t ElementOffset(const TResult& result, std::uint32_t elementId) const;
@@ -114,6 +120,9 @@ class TStepRangeQueries {
   // Per one-based element id: its node and stress-point counts.
   std::vector<std::uint32_t> FNodeCounts;
   std::vector<std::uint32_t> FStressPointCounts;
+  // Per position in the element list: the element's one-based id (-1: no
+  // element there or a negative id), so that a fill need not ask it again.
+  std::vector<std::int32_t> FPositionIds;
   std::size_t FNodeValueCount = 0;
   std::size_t FStressPointValueCount = 0;
 };

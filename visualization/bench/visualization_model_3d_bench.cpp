@@ -15,6 +15,7 @@
 // vtk_ratio_first and vtk_ratio compare each with VTK.
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -24,9 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "model/definitions/contour_type_classes.h"
 #include "results/bench/bench_environment.h"
 #include "results/bench/numpy_bench_runner.h"
-#include "runtime/task_controller.h"
+#include "runtime/claimed_block_loop.h"
 #include "visualization/tests/model_3d_fixture.h"
 
 namespace vrk::visualization::model3d_test {
@@ -39,9 +41,11 @@ double QuadraticField(const TVrkPointRec& p) { return p.Z * p.Z + p.X; }
 // The range queries of a loaded step over the scene's results, laid out as
 // the step's own range queries keep them: the values of a quantity are
 // read once on all cores (node values by node ID, element node values
-// element by element by one-based element id) and kept until Forget; each
-// query then walks the given ids over the kept values. Only the node-value
-// queries the shading asks are answered.
+// element by element by one-based element id, a node quantity once per
+// node in each block of elements) and kept until Forget; each query then
+// walks the given ids over the kept values on all cores, block by block,
+// the blocks joined in order. Only the node-value queries the shading asks
+// are answered.
 class TBenchRangeLibrary : public IResultRangeLibrary {
  public:
   explicit TBenchRangeLibrary(TModel3DScene& scene) : FScene(scene) {}
@@ -61,9 +65,9 @@ class TBenchRangeLibrary : public IResultRangeLibrary {
   }
   TRangeAnswer GetNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> nodeIds) override {
     const TResult& result = Filled(resultIndex);
-    TRangeAnswer answer;
-    for (std::uint32_t id : nodeIds) Take(answer, result.Values.at(id), id, 0);
-    return answer;
+    return BlockwiseRange(nodeIds.size(), [&](TRangeAnswer& answer, std::size_t i) {
+      Take(answer, result.Values.at(nodeIds[i]), nodeIds[i], 0);
+    });
   }
   TRangeAnswer GetElementNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> elementIds,
                                      std::span<const std::uint32_t> nodeCounts) override {
@@ -72,26 +76,24 @@ class TBenchRangeLibrary : public IResultRangeLibrary {
     auto element = [&elements](std::uint64_t id) {
       return elements.Get(model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(static_cast<std::int32_t>(id)));
     };
-    TRangeAnswer answer;
     if (result.Kind == TRangeResultKind::rrkFullyContinuous) {
-      for (std::size_t i = 0; i < elementIds.size(); ++i) {
+      return BlockwiseRange(elementIds.size(), [&](TRangeAnswer& answer, std::size_t i) {
         const model::TSoilElem* soilElem = element(elementIds[i]);
         const std::size_t count = std::min<std::size_t>(nodeCounts[i], soilElem->Nodes().size());
         for (std::size_t k = 0; k < count; ++k) {
           const auto nodeID = static_cast<std::uint32_t>(soilElem->Nodes()[k]->ID());
           Take(answer, result.Values.at(nodeID), nodeID, elementIds[i]);
         }
-      }
-      return answer;
+      });
     }
     // Element node values: the kept arrays only; the nodes of the extremes
     // are named at the end.
-    for (std::size_t i = 0; i < elementIds.size(); ++i) {
+    TRangeAnswer answer = BlockwiseRange(elementIds.size(), [&](TRangeAnswer& block, std::size_t i) {
       const std::uint32_t id = elementIds[i];
       const std::size_t offset = FNodeOffsets.at(id);
       const std::size_t count = std::min<std::size_t>(nodeCounts[i], FNodeCounts[id]);
-      for (std::size_t k = 0; k < count; ++k) Take(answer, result.Values[offset + k], offset + k, id);
-    }
+      for (std::size_t k = 0; k < count; ++k) Take(block, result.Values[offset + k], offset + k, id);
+    });
     if (answer.Found) {
       answer.MinPointId = static_cast<std::uint64_t>(
           element(answer.MinElementId)->Nodes()[answer.MinPointId - FNodeOffsets[answer.MinElementId]]->ID());
@@ -113,6 +115,7 @@ class TBenchRangeLibrary : public IResultRangeLibrary {
     }
     FNodeOffsets.clear();
     FNodeCounts.clear();
+    FPositionIds.clear();
   }
 
  private:
@@ -122,6 +125,11 @@ class TBenchRangeLibrary : public IResultRangeLibrary {
     bool Filled = false;
     std::vector<double> Values;
   };
+
+  static constexpr int kBlock = 1024;
+  static constexpr int kPrefetch = 16;
+
+  static int BlockCount(std::size_t items) { return static_cast<int>((items + kBlock - 1) / kBlock); }
 
   static void Take(TRangeAnswer& answer, double value, std::uint64_t point, std::uint64_t element) {
     if (!std::isfinite(value)) return;
@@ -141,6 +149,86 @@ class TBenchRangeLibrary : public IResultRangeLibrary {
     }
   }
 
+  static void Join(TRangeAnswer& answer, const TRangeAnswer& later) {
+    if (!later.Found) return;
+    if (!answer.Found) {
+      answer = later;
+      return;
+    }
+    if (later.Min < answer.Min) {
+      answer.Min = later.Min;
+      answer.MinPointId = later.MinPointId;
+      answer.MinElementId = later.MinElementId;
+    }
+    if (later.Max > answer.Max) {
+      answer.Max = later.Max;
+      answer.MaxPointId = later.MaxPointId;
+      answer.MaxElementId = later.MaxElementId;
+    }
+  }
+
+  template <class TTake>
+  static TRangeAnswer BlockwiseRange(std::size_t count, const TTake& take) {
+    const int blocks = BlockCount(count);
+    std::vector<TRangeAnswer> found(static_cast<std::size_t>(blocks));
+    runtime::ExecuteClaimedBlocks("Range", blocks, [&](int b) {
+      TRangeAnswer answer;
+      const std::size_t first = static_cast<std::size_t>(b) * kBlock;
+      for (std::size_t i = first; i < std::min(count, first + kBlock); ++i) take(answer, i);
+      found[static_cast<std::size_t>(b)] = answer;
+    });
+    TRangeAnswer joined;
+    for (const TRangeAnswer& answer : found) Join(joined, answer);
+    return joined;
+  }
+
+  // A node quantity's values read in one block of elements, by node ID.
+  class TNodeValueMemo {
+   public:
+    TNodeValueMemo() { FIDs.fill(std::numeric_limits<std::int64_t>::min()); }
+    template <class TRead>
+    double Value(std::int32_t nodeID, const TRead& read) {
+      const std::size_t slot = static_cast<std::uint32_t>(nodeID) & (kSlots - 1);
+      if (FIDs[slot] != nodeID) {
+        FValues[slot] = read();
+        FIDs[slot] = nodeID;
+      }
+      return FValues[slot];
+    }
+
+   private:
+    static constexpr std::size_t kSlots = 4096;
+    std::array<std::int64_t, kSlots> FIDs;
+    std::array<double, kSlots> FValues;
+  };
+
+  void LayOut() {
+    const model::TSoilElemList& elements = FScene.Results.SoilElements();
+    const int count = elements.Count();
+    model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
+    FPositionIds.assign(static_cast<std::size_t>(count), -1);
+    std::vector<std::uint32_t> nodeCounts(static_cast<std::size_t>(count), 0);
+    runtime::ExecuteClaimedBlocks("Element layout", BlockCount(static_cast<std::size_t>(count)), [&](int b) {
+      for (int i = b * kBlock; i < std::min(count, (b + 1) * kBlock); ++i) {
+        if (i + kPrefetch < count) __builtin_prefetch(items[i + kPrefetch]);
+        FPositionIds[static_cast<std::size_t>(i)] = items[i]->GlobalID().AsOneBasedIndex();
+        nodeCounts[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(items[i]->Nodes().size());
+      }
+    });
+    std::int32_t highestID = 0;
+    for (std::int32_t id : FPositionIds) highestID = std::max(highestID, id);
+    FNodeOffsets.assign(static_cast<std::size_t>(highestID) + 1, 0);
+    FNodeCounts.assign(static_cast<std::size_t>(highestID) + 1, 0);
+    std::size_t offset = 0;
+    for (std::size_t at = 0; at < FPositionIds.size(); ++at) {
+      const auto id = static_cast<std::size_t>(FPositionIds[at]);
+      FNodeOffsets[id] = offset;
+      FNodeCounts[id] = nodeCounts[at];
+      offset += nodeCounts[at];
+    }
+    FValueCount = offset;
+  }
+
   const TResult& Filled(std::uint32_t resultIndex) {
     TResult& result = FResults.at(resultIndex);
     if (result.Filled) return result;
@@ -151,43 +239,37 @@ class TBenchRangeLibrary : public IResultRangeLibrary {
       std::int32_t highestID = 0;
       for (const model::TNode& node : nodes) highestID = std::max(highestID, node.ID());
       result.Values.assign(static_cast<std::size_t>(highestID) + 1, kNoValue);
-      auto read = [&](int first, int last) {
-        for (int i = first; i <= last; ++i) {
+      const int count = nodes.Count();
+      runtime::ExecuteClaimedBlocks("Node values", BlockCount(static_cast<std::size_t>(count)), [&](int b) {
+        for (int i = b * kBlock; i < std::min(count, (b + 1) * kBlock); ++i) {
           const model::TNode& node = nodes[i];
           if (node.ID() >= 0)
             result.Values[static_cast<std::size_t>(node.ID())] =
                 FScene.Results.GetNodeContourTypeData(result.ContourType, node);
         }
-      };
-      runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Node values", read, nodes.Count(), 1024);
+      });
     } else {
-      if (FNodeOffsets.empty()) {
-        std::int32_t highestID = 0;
-        for (const model::TSoilElem* soilElem : elements)
-          highestID = std::max(highestID, soilElem->GlobalID().AsOneBasedIndex());
-        FNodeOffsets.assign(static_cast<std::size_t>(highestID) + 1, 0);
-        FNodeCounts.assign(static_cast<std::size_t>(highestID) + 1, 0);
-        std::size_t offset = 0;
-        for (const model::TSoilElem* soilElem : elements) {
-          const auto id = static_cast<std::size_t>(soilElem->GlobalID().AsOneBasedIndex());
-          FNodeOffsets[id] = offset;
-          FNodeCounts[id] = static_cast<std::uint32_t>(soilElem->Nodes().size());
-          offset += soilElem->Nodes().size();
-        }
-        FValueCount = offset;
-      }
+      const int count = elements.Count();
+      if (FNodeOffsets.empty() || FPositionIds.size() != static_cast<std::size_t>(count)) LayOut();
+      model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
       result.Values.assign(FValueCount, kNoValue);
-      auto read = [&](int first, int last) {
-        for (int e = first; e <= last; ++e) {
-          const model::TSoilElem* soilElem = elements.Items(e);
-          double* values =
-              result.Values.data() + FNodeOffsets[static_cast<std::size_t>(soilElem->GlobalID().AsOneBasedIndex())];
-          for (const model::TNode* node : soilElem->Nodes())
-            *values++ =
-                FScene.Results.GetSoilNodeContourTypeData(result.ContourType, *soilElem, *node, 0, kNoValue, false);
+      const bool oneValuePerNode = model::IsNodeContourType(result.ContourType);
+      runtime::ExecuteClaimedBlocks("Element values", BlockCount(static_cast<std::size_t>(count)), [&](int b) {
+        TNodeValueMemo memo;
+        for (int e = b * kBlock; e < std::min(count, (b + 1) * kBlock); ++e) {
+          if (e + kPrefetch < count) __builtin_prefetch(items[e + kPrefetch]);
+          if (e + kPrefetch / 2 < count) __builtin_prefetch(items[e + kPrefetch / 2]->Nodes().data());
+          const model::TSoilElem* soilElem = items[e];
+          double* values = result.Values.data() + FNodeOffsets[static_cast<std::size_t>(FPositionIds[e])];
+          for (const model::TNode* node : soilElem->Nodes()) {
+            auto read = [&] {
+              return FScene.Results.GetSoilNodeContourTypeData(result.ContourType, *soilElem, *node, 0, kNoValue,
+                                                               false);
+            };
+            *values++ = oneValuePerNode ? memo.Value(node->ID(), read) : read();
+          }
         }
-      };
-      runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Element values", read, elements.Count(), 256);
+      });
     }
     result.Filled = true;
     return result;
@@ -198,6 +280,7 @@ class TBenchRangeLibrary : public IResultRangeLibrary {
   std::vector<TResult> FResults;
   std::vector<std::size_t> FNodeOffsets;
   std::vector<std::uint32_t> FNodeCounts;
+  std::vector<std::int32_t> FPositionIds;
   std::size_t FValueCount = 0;
 };
 

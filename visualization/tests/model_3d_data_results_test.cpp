@@ -258,6 +258,63 @@ TEST_F(Model3DLoadedRange, TheRangeIsNumpysOverTheShownValues) {
   EXPECT_EQ(range.MinType, TMeshPointType::mptStress);
 }
 
+TEST_F(Model3DLoadedRange, LongQueriesWalkedInBlocksKeepTheFirstOfEqualExtremes) {
+  // A query over more elements than one block of the parallel walk: every
+  // element three times, backwards, forwards and backwards again, so that
+  // equal extremes lie in several blocks. numpy's first position of the
+  // extremes in the walk's order must win.
+  results::TDataModel& model = *Project.Model;
+  const model::TSoilElemList& elements = model.SoilElementList();
+  std::vector<model::TSoilElem*> order(elements.begin(), elements.end());
+  std::vector<model::TSoilElem*> walk(order.rbegin(), order.rend());
+  walk.insert(walk.end(), order.begin(), order.end());
+  walk.insert(walk.end(), order.rbegin(), order.rend());
+  std::vector<std::uint32_t> elementIds;
+  std::vector<std::uint32_t> nodeCounts;
+  for (model::TSoilElem* soilElem : walk) {
+    elementIds.push_back(static_cast<std::uint32_t>(soilElem->GlobalID().AsOneBasedIndex()));
+    nodeCounts.push_back(static_cast<std::uint32_t>(soilElem->Nodes().size()));
+  }
+  ASSERT_GT(elementIds.size(), 2048u);
+  IResultRangeLibrary& library = *Results->RangeLibrary();
+  auto expectNumpys = [](const TRangeAnswer& answer, const std::vector<double>& values,
+                         const std::vector<std::pair<std::uint64_t, std::uint64_t>>& where) {
+    const std::vector<double> expected = NumpyExtremes(values);
+    ASSERT_EQ(expected.size(), 4u);
+    ASSERT_TRUE(answer.Found);
+    EXPECT_EQ(answer.Min, expected[0]);
+    EXPECT_EQ(answer.Max, expected[2]);
+    EXPECT_EQ(std::make_pair(answer.MinPointId, answer.MinElementId), where[static_cast<std::size_t>(expected[1])]);
+    EXPECT_EQ(std::make_pair(answer.MaxPointId, answer.MaxElementId), where[static_cast<std::size_t>(expected[3])]);
+  };
+
+  // The vertical displacement at the element nodes as they are: the bottom
+  // nodes share the largest value 0.
+  std::vector<double> values;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> where;
+  for (model::TSoilElem* soilElem : walk)
+    for (model::TNode* node : soilElem->Nodes()) {
+      values.push_back(model.GetSoilNodeContourTypeData(model::ctUz, soilElem, node, 0, NAN, false));
+      where.emplace_back(node->ID(), soilElem->GlobalID().AsOneBasedIndex());
+    }
+  std::uint32_t index = 0;
+  ASSERT_TRUE(library.GetResultIndex(model::ctUz, 1, TRangeResultKind::rrkDiscontinuous, index));
+  expectNumpys(library.GetElementNodesMinMax(index, elementIds, nodeCounts), values, where);
+
+  // The vertical effective stress at the stress points: geostatic, so
+  // every layer of stress points shares its value.
+  values.clear();
+  where.clear();
+  for (model::TSoilElem* soilElem : walk)
+    for (int k = 0; k < soilElem->NrStressPoints(); ++k) {
+      model::TStressPoint* stressPoint = soilElem->GetStressPoint(k);
+      values.push_back(model.GetSoilStressPointContourTypeData(model::ctSigzzE, soilElem, stressPoint, 0, NAN));
+      where.emplace_back(stressPoint->ID(), soilElem->GlobalID().AsOneBasedIndex());
+    }
+  ASSERT_TRUE(library.GetResultIndex(model::ctSigzzE, 1, TRangeResultKind::rrkStressPoint, index));
+  expectNumpys(library.GetStressPointsMinMax(index, 4, elementIds), values, where);
+}
+
 TEST_F(Model3DLoadedRange, HiddenElementsAndANewStepChangeTheRange) {
   // Hiding the top layer (the sand) leaves the clay's range.
   for (TModel3DScene* scene : {&Scene, &Own})

@@ -82,8 +82,8 @@ class TFakeRangeLibrary : public IResultRangeLibrary {
 struct TRangeScene : TModel3DScene {
   TRangeScene() : TModel3DScene(1, 2, model::ctUtot) {
     Results.Library = &Library;
-    Calculator = std::make_unique<TRodkinMinMaxCalculator>(Results, Project.Model3D.NodeList, &Visibility, Display,
-                                                           true);
+    Calculator =
+        std::make_unique<TRodkinMinMaxCalculator>(Results, Project.Model3D.NodeList, &Visibility, Display, true);
   }
   TFakeRangeLibrary Library;
   std::unique_ptr<TRodkinMinMaxCalculator> Calculator;
@@ -121,6 +121,40 @@ TEST(RodkinMinMaxCalculator, ElementRangesSkipHiddenInactiveAndFilteredElements)
   EXPECT_EQ(scene.Display.ElementNumberMaxValue(), 4);
   EXPECT_EQ(scene.Display.MeshPointNumberMaxValue(), 1004);
   EXPECT_EQ(scene.Library.Calls, (std::vector<std::string>{"element nodes 3 2"}));
+}
+
+TEST(RodkinMinMaxCalculator, ASelectionOverManyBlocksIsTheOneOfAWalkInListOrder) {
+  // 3072 elements, looked at in several blocks; hidden, inactive and
+  // result-filtered ones in every block, then others on a second call.
+  TModel3DScene scene(8, 2, model::ctUtot);
+  TFakeRangeLibrary library;
+  library.Indices[{TRangeResultKind::rrkDiscontinuous, 1}] = 3;
+  scene.Results.Library = &library;
+  TRodkinMinMaxCalculator calculator(scene.Results, scene.Project.Model3D.NodeList, &scene.Visibility, scene.Display,
+                                     true);
+  const model::TSoilElemList& elements = scene.Mesh.Elements;
+  ASSERT_GT(elements.Count(), 3000);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    scene.Visibility.Hidden.clear();
+    scene.Results.ResultFiltered.clear();
+    std::vector<std::uint32_t> expected;
+    for (int i = 0; i < elements.Count(); ++i) {
+      model::TSoilElem* soilElem = elements.Items(i);
+      soilElem->SetIsActive(true);
+      if (i % 7 == 3 + pass)
+        scene.Visibility.Hidden.insert(soilElem);
+      else if (i % 11 == 5 - pass)
+        soilElem->SetIsActive(false);
+      else if (i % 13 == 2 + 3 * pass)
+        scene.Results.ResultFiltered.insert(soilElem);
+      else
+        expected.push_back(static_cast<std::uint32_t>(soilElem->GlobalID().AsOneBasedIndex()));
+    }
+    calculator.CalculateMinMaxSoilNodes(model::ctUtot);
+    EXPECT_EQ(calculator.RelevantFEMSoilElements(), expected);
+    EXPECT_EQ(calculator.StressPointCountPerElement(), 4u);
+  }
 }
 
 TEST(RodkinMinMaxCalculator, StressPointAndPrincipalRangesAskTheirDataSize) {

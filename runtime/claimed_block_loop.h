@@ -1,0 +1,42 @@
+#pragma once
+// ExecuteClaimedBlocks: a parallel loop over numbered blocks of work whose
+// tasks claim the blocks one at a time from a shared counter, instead of
+// each taking a fixed share as ExecuteThreadedLoop does. Waking a sleeping
+// worker can take a millisecond on a busy machine; with fixed shares a late
+// worker holds up the whole loop with its share, with claimed blocks it
+// just takes fewer. The calling thread takes blocks too.
+//
+// body(block) is called once for every block in [0, blocks), on any thread
+// and in any order; it must write only what belongs to its block. A single
+// block runs in the calling thread without the pool. An exception of the
+// body reaches the caller as for ExecuteThreaded.
+
+#include <algorithm>
+#include <atomic>
+#include <string_view>
+
+#include "runtime/processor_info.h"
+#include "runtime/task_controller.h"
+
+namespace vrk::runtime {
+
+template <class TBody>
+void ExecuteClaimedBlocks(std::string_view name, int blocks, const TBody& body) {
+  if (blocks <= 0) return;
+  if (blocks == 1) {
+    body(0);
+    return;
+  }
+  std::atomic<int> next{0};
+  auto run = [&](int, int) {
+    for (int b = next.fetch_add(1, std::memory_order_relaxed); b < blocks;
+         b = next.fetch_add(1, std::memory_order_relaxed))
+      body(b);
+  };
+  // One task per core (one in single-thread mode), each until the blocks
+  // are gone.
+  const int tasks = std::min(blocks, std::max(1, LogicalProcessorCount()));
+  TVrkTaskController::ExecuteThreadedLoopNoProgress(name, run, tasks, 1);
+}
+
+}  // namespace vrk::runtime
