@@ -1,10 +1,14 @@
 #include "plot/plot_rec_batches.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <functional>
+#include <limits>
 
 #include "plot/checked_index.h"
 #include "plot/plot_errors.h"
+#include "runtime/task_controller.h"
 
 namespace vrk::plot {
 
@@ -48,6 +52,42 @@ template <class T>
 T ReadKept(const TPodBuffer<T>& array, int index, long long kept, const char* what) {
   CheckPlotIndex(what, index, static_cast<long long>(array.size()));
   return index < kept ? array[static_cast<std::size_t>(index)] : T{};
+}
+
+// Where each source of a join goes: the first after "count" entries, each
+// next one after the entries of those before it.
+template <class TSource>
+std::vector<std::size_t> JoinOffsets(int count, std::span<const TSource* const> sources) {
+  std::vector<std::size_t> offsets(sources.size());
+  auto at = static_cast<std::size_t>(count);
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    offsets[i] = at;
+    at += static_cast<std::size_t>(sources[i]->Count());
+  }
+  return offsets;
+}
+
+// Below this many entries a join is copied in the calling thread: waking
+// the workers would cost more than the copies.
+constexpr int kParallelJoinEntries = 16384;
+
+// Runs "copy" for every source of a join. The sources go to places of their
+// own, so their copies are independent and run on all cores when the join
+// is large: a surface cut in blocks joins megabytes.
+void RunJoinCopies(std::size_t sources, int entries, const std::function<void(std::size_t)>& copy) {
+  if (entries < kParallelJoinEntries || sources < 2) {
+    for (std::size_t i = 0; i < sources; ++i) copy(i);
+    return;
+  }
+  // Handed out one at a time, so that workers that wake late do not hold
+  // up the others.
+  std::atomic<std::size_t> next{0};
+  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
+      "Join batches",
+      [&](int, int) {
+        for (std::size_t i = next++; i < sources; i = next++) copy(i);
+      },
+      static_cast<int>(sources), 1);
 }
 
 }  // namespace
@@ -101,18 +141,34 @@ void TPlotRecTris::Clear() {
 }
 
 void TPlotRecTris::AppendFrom(const TPlotRecTris& source) {
-  if (source.FOneNormal != FOneNormal || dynamic_cast<const TPlotRecContourTris*>(this) != nullptr ||
-      dynamic_cast<const TPlotRecContourTris*>(&source) != nullptr)
-    throw EPlotError("triangle batches of different kinds cannot be joined");
-  if (source.FCount == 0) return;
-  const int count = FCount + source.FCount;
+  const TPlotRecTris* sources[] = {&source};
+  AppendInOrder(sources);
+}
+
+void TPlotRecTris::AppendInOrder(std::span<const TPlotRecTris* const> sources) {
+  const bool contour = dynamic_cast<const TPlotRecContourTris*>(this) != nullptr;
+  long long total = FCount;
+  for (const TPlotRecTris* source : sources) {
+    if (source->FOneNormal != FOneNormal || contour || dynamic_cast<const TPlotRecContourTris*>(source) != nullptr)
+      throw EPlotError("triangle batches of different kinds cannot be joined");
+    total += source->FCount;
+  }
+  if (total > std::numeric_limits<int>::max()) throw EPlotError("joined triangle batch too large");
+  const int count = static_cast<int>(total);
+  if (count == FCount) return;
   if (count > FCapacity) SetCapacity(std::max(count, FCapacity + FCapacity / 2));
-  const auto at = static_cast<std::size_t>(FCount);
-  const auto n = static_cast<std::size_t>(source.FCount);
-  std::memcpy(FVectors.data() + 9 * at, source.FVectors.data(), 9 * n * sizeof(float));
-  if (!FOneNormal) std::memcpy(FNormals.data() + 9 * at, source.FNormals.data(), 9 * n * sizeof(float));
-  std::memcpy(FElementSides.data() + at, source.FElementSides.data(), n * sizeof(const T3DElemSide*));
-  std::memcpy(FColors.data() + at, source.FColors.data(), n * sizeof(std::int32_t));
+  const std::vector<std::size_t> offsets = JoinOffsets(FCount, sources);
+  auto copy = [&](std::size_t i) {
+    const TPlotRecTris& source = *sources[i];
+    const std::size_t at = offsets[i];
+    const auto n = static_cast<std::size_t>(source.FCount);
+    if (n == 0) return;
+    std::memcpy(FVectors.data() + 9 * at, source.FVectors.data(), 9 * n * sizeof(float));
+    if (!FOneNormal) std::memcpy(FNormals.data() + 9 * at, source.FNormals.data(), 9 * n * sizeof(float));
+    std::memcpy(FElementSides.data() + at, source.FElementSides.data(), n * sizeof(const T3DElemSide*));
+    std::memcpy(FColors.data() + at, source.FColors.data(), n * sizeof(std::int32_t));
+  };
+  RunJoinCopies(sources.size(), count - FCount, copy);
   FCount = count;
 }
 
@@ -304,6 +360,27 @@ void TPlotRecLinePieces::SetCapacity(int value) {
   FVectors.Resize(6 * n);
   FElementSides.Resize(n);
   FColors.Resize(n);
+}
+
+void TPlotRecLinePieces::AppendInOrder(std::span<const TPlotRecLinePieces* const> sources) {
+  long long total = FCount;
+  for (const TPlotRecLinePieces* source : sources) total += source->FCount;
+  if (total > std::numeric_limits<int>::max()) throw EPlotError("joined line batch too large");
+  const int count = static_cast<int>(total);
+  if (count == FCount) return;
+  if (count > FCapacity) SetCapacity(std::max(count, FCapacity + FCapacity / 2));
+  const std::vector<std::size_t> offsets = JoinOffsets(FCount, sources);
+  auto copy = [&](std::size_t i) {
+    const TPlotRecLinePieces& source = *sources[i];
+    const std::size_t at = offsets[i];
+    const auto n = static_cast<std::size_t>(source.FCount);
+    if (n == 0) return;
+    std::memcpy(FVectors.data() + 6 * at, source.FVectors.data(), 6 * n * sizeof(float));
+    std::memcpy(FElementSides.data() + at, source.FElementSides.data(), n * sizeof(const T3DElemSide*));
+    std::memcpy(FColors.data() + at, source.FColors.data(), n * sizeof(std::int32_t));
+  };
+  RunJoinCopies(sources.size(), count - FCount, copy);
+  FCount = count;
 }
 
 void TPlotRecLinePieces::AddLine(const TVrkPointRec& p1, const TVrkPointRec& p2,

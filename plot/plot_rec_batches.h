@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <unordered_map>
@@ -92,6 +93,10 @@ class TPlotRecTris : public TPlotRec {
   // Both must store normals alike (OneNormal), else EPlotError;
   // a contour batch's values are not carried, so neither may be one.
   void AppendFrom(const TPlotRecTris& source);
+  // AppendFrom of every source in order, with one growth; a large join
+  // (megabytes when a surface was cut in blocks on all cores) is copied on
+  // all cores too. Every source is checked before anything is appended.
+  void AppendInOrder(std::span<const TPlotRecTris* const> sources);
 
   int Count() const { return FCount; }
   int Capacity() const { return FCapacity; }
@@ -193,6 +198,11 @@ class TPlotRecLinePieces : public TModelPlotRec {
   void AddLine(const TVrkPointRec& p1, const TVrkPointRec& p2, std::int32_t color,
                const T3DElemSide* elemSide);
   void SetCapacity(int value);
+  // Forgets the pieces but keeps the room.
+  void Clear() { FCount = 0; }
+  // Appends the pieces of every source in order as they are stored, with
+  // one growth; a large join is copied on all cores.
+  void AppendInOrder(std::span<const TPlotRecLinePieces* const> sources);
 
   int Count() const { return FCount; }
   int Capacity() const { return FCapacity; }

@@ -61,6 +61,31 @@ void CutBand(const model::TDataPoint& l, const model::TDataPoint& m, const model
     }
   }
 }
+
+// The first index i below "count" with !(values[i] < value), or "count":
+// a bisection without branches, as the levels a face falls between are
+// anyone's guess.
+int FirstNotBelow(const double* values, int count, double value) {
+  if (count == 0) return 0;
+  const double* base = values;
+  for (int n = count; n > 1;) {
+    const int half = n / 2;
+    base = base[half - 1] < value ? base + half : base;
+    n -= half;
+  }
+  return static_cast<int>(base - values) + (*base < value ? 1 : 0);
+}
+
+// "value" snapped onto the level at or above it (k) or the one below (k - 1)
+// when either lies within the tolerance; of separated levels only these two
+// can.
+double SnapToNearLevel(const std::vector<double>& levels, int k, double tolerance, double value) {
+  if (k > 0 && std::abs(value - levels[static_cast<std::size_t>(k - 1)]) < tolerance)
+    return levels[static_cast<std::size_t>(k - 1)];
+  if (k < static_cast<int>(levels.size()) && std::abs(value - levels[static_cast<std::size_t>(k)]) < tolerance)
+    return levels[static_cast<std::size_t>(k)];
+  return value;
+}
 }  // namespace
 
 TContourTriangle::TContourTriangle(TDisplayManager& displayManager, const plot::TColorManager& colorManager)
@@ -74,8 +99,42 @@ model::TDataPoint& TContourTriangle::GetDataPoint(int index) {
   return plot::CheckedAt(FDataPoint, index, "contour triangle corner");
 }
 
+void TContourTriangle::KeepLevels() {
+  const plot::TLegendData& legend = FDisplayManager.LegendData();
+  FKeptIntervals = legend.ContourIntervalArray();
+  FKeptCount = legend.NumberIntervals();
+  FKeptLevels.clear();
+  FKeptHighs.clear();
+  FKeptSeparated = false;
+  FLevelsKept = true;
+  // A short table raises at the first face, as without the copy.
+  if (FKeptCount <= 0 || FKeptCount > static_cast<int>(FKeptIntervals.size())) return;
+  FKeptTolerance = (legend.MaxValue() - legend.MinValue()) / FKeptCount * 1e-6;
+  // The levels in the order the snapping takes them: the lower boundary of
+  // every interval, then the upper one of the last.
+  for (int i = 0; i < FKeptCount; ++i) {
+    FKeptLevels.push_back(FKeptIntervals[static_cast<std::size_t>(i)].Low);
+    FKeptHighs.push_back(FKeptIntervals[static_cast<std::size_t>(i)].High);
+  }
+  FKeptLevels.push_back(FKeptHighs.back());
+  // Rising levels more than four tolerances apart: at most one lies within
+  // the tolerance of a value, so a value snaps onto that one or stays as
+  // the scan over all levels would have it; and with rising upper
+  // boundaries too, the intervals cutting a face are consecutive.
+  FKeptSeparated = FKeptTolerance > 0;
+  for (int i = 0; i < FKeptCount; ++i) {
+    FKeptSeparated =
+        FKeptSeparated &&
+        FKeptLevels[static_cast<std::size_t>(i + 1)] - FKeptLevels[static_cast<std::size_t>(i)] > 4 * FKeptTolerance;
+    if (i + 1 < FKeptCount)
+      FKeptSeparated =
+          FKeptSeparated && FKeptHighs[static_cast<std::size_t>(i + 1)] >= FKeptHighs[static_cast<std::size_t>(i)];
+  }
+}
+
 const plot::TContourInterval& TContourTriangle::Interval(int index) const {
-  return plot::CheckedAt(FDisplayManager.LegendData().ContourIntervalArray(), index, "legend contour interval");
+  return plot::CheckedAt(FLevelsKept ? FKeptIntervals : FDisplayManager.LegendData().ContourIntervalArray(), index,
+                         "legend contour interval");
 }
 
 bool TContourTriangle::HasFiniteValues() const {
@@ -119,7 +178,7 @@ void TContourTriangle::SortDataPoints() {
 }
 
 const plot::TContourInterval* TContourTriangle::CheckedIntervals(int& count) const {
-  count = FDisplayManager.LegendData().NumberIntervals();
+  count = FLevelsKept ? FKeptCount : FDisplayManager.LegendData().NumberIntervals();
   // Checking the last interval once covers every index the loops use.
   return &Interval(count - 1) - (count - 1);
 }
@@ -129,6 +188,20 @@ void TContourTriangle::SnapValuesToLevels() {
   int count = 0;
   const plot::TContourInterval* intervals = CheckedIntervals(count);
   if (!FFinite) return;
+  if (FLevelsKept && FKeptSeparated) {
+    // The corners are sorted: the levels at or above the middle and the
+    // high value are found by stepping on from the low value's.
+    const int levels = static_cast<int>(FKeptLevels.size());
+    const double* level = FKeptLevels.data();
+    const double low = FLowPoint->Value, mid = FMidPoint->Value, high = FHighPoint->Value;
+    int k = FirstNotBelow(level, levels, low);
+    FLowPoint->Value = SnapToNearLevel(FKeptLevels, k, FKeptTolerance, low);
+    while (k < levels && level[k] < mid) ++k;
+    FMidPoint->Value = SnapToNearLevel(FKeptLevels, k, FKeptTolerance, mid);
+    while (k < levels && level[k] < high) ++k;
+    FHighPoint->Value = SnapToNearLevel(FKeptLevels, k, FKeptTolerance, high);
+    return;
+  }
   const double tolerance = (legend.MaxValue() - legend.MinValue()) / count * 1e-6;
   // The three corners are distinct points: their values are snapped in
   // locals and written back once.
@@ -157,8 +230,16 @@ void TContourTriangle::EmitTriangle(const TVrkPointRec& p1, const TVrkPointRec& 
   const TVrkPointRec& a = FFlipped ? p3 : p1;
   const TVrkPointRec& c = FFlipped ? p1 : p3;
   if (PlotRecTris != nullptr) {
-    if (areaTest && TVrkPointRec::TriArea(a, p2, c) < kMinBatchedArea) return;
-    PlotRecTris->AddTri(a, p2, c, color, FElementSide);
+    // AddTri(a, p2, c) with one cross product for the area test and the
+    // normal: TriNormal(a, p2, c) is the unit of Cross(p2 - a, a - c), the
+    // negative of the Cross(p2 - a, c - a) whose length TriArea halves.
+    const TVrkPointRec u = p2 - a;
+    const TVrkPointRec w = a - c;
+    const TVrkPointRec cross = TVrkPointRec::Cross(u, w);
+    if (areaTest && 0.5 * cross.GetVectorLength() < kMinBatchedArea) return;
+    const TVrkPointRec normal =
+        u.GetVectorLength() < 1e-10 || w.GetVectorLength() < 1e-10 ? TVrkPointRec::UnitZ() : cross.Normalized();
+    PlotRecTris->AddNormaledTri(c, p2, a, normal, normal, normal, color, FElementSide);
   } else if (FPlotData != nullptr) {
     FPlotData->AddTriangle(a, p2, c, color, Layer, FElementSide, Transparent, DoubleSided);
   }
@@ -202,7 +283,16 @@ void TContourTriangle::GenerateContourFaces(const model::T3DElemSide* elementSid
   // Every value belongs to one band: [Low, High) per interval, the last one
   // closed at the top, and the outside bands below Low of the first and
   // above High of the last.
-  for (int i = 0; i < count; ++i) {
+  int first = 0, last = count;
+  if (PlotRecTris != nullptr && FFinite && FLevelsKept && FKeptSeparated) {
+    // Only the consecutive intervals from the first ending at or above the
+    // low value to the last starting at or below the high value can take a
+    // part of the face; the others are not asked.
+    first = FirstNotBelow(FKeptHighs.data(), count, FLowPoint->Value);
+    last = first;
+    while (last < count && FKeptLevels[static_cast<std::size_t>(last)] <= FHighPoint->Value) ++last;
+  }
+  for (int i = first; i < last; ++i) {
     const plot::TContourInterval& interval = intervals[i];
     const bool closedTop = i == count - 1;
     if (PlotRecTris != nullptr) {
@@ -238,7 +328,7 @@ void TContourTriangle::AddLevelLines(bool intervalColours) {
                                                                     : kColorContourIsolines;
     lineColor = FColorManager.GetColor(slot);
   }
-  const int count = FDisplayManager.LegendData().NumberIntervals();
+  const int count = FLevelsKept ? FKeptCount : FDisplayManager.LegendData().NumberIntervals();
   for (int i = 0; i < count; ++i) {
     const plot::TContourInterval& interval = Interval(i);
     TVrkPointRec a, b;

@@ -16,6 +16,7 @@
 // to legend boundaries within a small tolerance.
 
 #include <array>
+#include <vector>
 
 #include "geometry/point.h"
 #include "model/data_point.h"
@@ -40,6 +41,13 @@ class TContourTriangle {
 
   // Corner 0..2; another index raises runtime::EIndexOutOfBounds.
   model::TDataPoint& GetDataPoint(int index);
+
+  // Takes a copy of the legend's intervals and snapping tolerance for all
+  // faces that follow, as a pass over a surface does: the table is then
+  // checked once instead of at every face. The iso value is still read
+  // from the legend. An empty or short table still raises from the
+  // generating operations.
+  void KeepLevels();
 
   // The filled bands of the legend intervals; with ShowSoil and the
   // "Materials" geometry flag, what lies outside the legend range is painted
@@ -104,6 +112,17 @@ class TContourTriangle {
   bool FFlipped = false;
   // All three corner values are finite (set by Prepare).
   bool FFinite = false;
+  // The copy of KeepLevels: the table and the legend's interval count, the
+  // snapping tolerance, the levels in snapping order (lower boundaries, then
+  // the last upper one) and the upper boundaries, and whether the levels
+  // rise far enough apart for the bisections.
+  bool FLevelsKept = false;
+  plot::TContourIntervalArray FKeptIntervals;
+  int FKeptCount = 0;
+  double FKeptTolerance = 0;
+  std::vector<double> FKeptLevels;
+  std::vector<double> FKeptHighs;
+  bool FKeptSeparated = false;
 };
 
 }  // namespace vrk::visualization

@@ -148,10 +148,15 @@ const model::T3DElemSide* TVisualizationModel3D::AddDummyElementSide(const model
   if (static_cast<std::size_t>(FDummyElementSideCount) == FDummyElementSides.size())
     FDummyElementSides.push_back(std::make_unique<model::T3DElemSide>());
   model::T3DElemSide& entry = *FDummyElementSides[static_cast<std::size_t>(FDummyElementSideCount++)];
+  FillElementSide(entry, soilElem, side);
+  return &entry;
+}
+
+void TVisualizationModel3D::FillElementSide(model::T3DElemSide& entry, const model::TSoilElem& soilElem,
+                                            model::TModelComponentType side) {
   const std::int32_t id = soilElem.GlobalID().AsOneBasedIndex();
   entry = model::T3DElemSide(side, id);
   entry.SetSoilElem(&soilElem, id, soilElem.ClusterID(), soilElem.ClusterNo(), soilElem.MaterialID());
-  return &entry;
 }
 
 bool TVisualizationModel3D::IsElemVisible(const model::TSoilElem& soilElem) const {

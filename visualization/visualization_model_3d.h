@@ -229,16 +229,6 @@ class TVisualizationModel3D : public TVisualizationBase {
   void DrawGradient();
   void DrawFilterShading();
   void ApplyIsoValueFilter();
-  void DrawMaterialFace(const model::TSoilElem& soilElem, const model::T3DElemSide* side,
-                        model::TModelComponentType sideType);
-  void DrawFaceOutline(const model::TSoilElem& soilElem, model::TModelComponentType sideType);
-  void DrawFaceInnerEdges(const model::TSoilElem& soilElem, model::TModelComponentType sideType);
-  void DrawFaceMaterialText(const model::TSoilElem& soilElem, const model::T3DElemSide* side,
-                            model::TModelComponentType sideType);
-  void DrawContourFace(TContourTriangle& triangle, const model::TSoilElem& soilElem, const model::T3DElemSide* side,
-                       model::TModelComponentType sideType);
-  void DrawFaceIsoLine(TContourTriangle& triangle, const model::TSoilElem& soilElem, const model::T3DElemSide* side,
-                       model::TModelComponentType sideType);
 
   // ---- volume ----
   void DrawShrinkPlot();
@@ -348,24 +338,104 @@ class TVisualizationModel3D : public TVisualizationBase {
     std::array<bool, kMaxNodes> Known{};
     std::array<geometry::TVrkPointRec, kMaxNodes> Position{};
     std::array<double, kMaxNodes> Value{};
+    // The face corners of the side shapes met last (the shapes are shared
+    // tables), so that a side does not ask its shape corner by corner.
+    struct TShapeFaces {
+      const model::TShapeData* Shape = nullptr;
+      std::vector<std::array<int, 3>> Faces;
+    };
+    std::array<TShapeFaces, 8> Shapes{};
+    int NextShape = 0;
+    // The material colour of the cluster asked last.
+    bool ColourKnown = false;
+    const model::TCluster* ColourCluster = nullptr;
+    plot::TColorValue Colour = 0;
   };
-  // A side whose bands are cut after the pass over the elements.
-  struct TBandSide {
-    const model::TSoilElem* SoilElem;
-    const model::T3DElemSide* Side;
-    model::TModelComponentType SideType;
-    plot::TColorValue Outside;
+  // A material text of a side drawn on a worker, kept until the blocks are
+  // joined in order.
+  struct TFaceText {
+    std::array<geometry::TVrkPointRec, 4> Corners;
+    bool Quad = false;
+    const model::T3DElemSide* Side = nullptr;
+  };
+  // The output of one block of elements drawn on a worker, kept from build
+  // to build so that a rebuild allocates nothing.
+  struct TSideBlock {
+    plot::TPlotRecTris Bands{false, false, false};
+    plot::TPlotRecTris SoilTris{false, false, false};
+    plot::TPlotRecLinePieces SoilLines;
+    std::vector<TFaceText> Texts;
+    // The block's element sides are the first SideCount; the rest are kept
+    // for the next build.
+    std::vector<std::unique_ptr<model::T3DElemSide>> Sides;
+    int SideCount = 0;
+  };
+  // A pass over the exposed sides: what it asks once instead of at every
+  // side, and where it draws (the builder's records, or a block's own).
+  struct TSideDrawing {
+    std::vector<model::TModelComponentType> Sides;
+    plot::TPlotType PlotType{};
+    model::TContourType ContourType{};
+    bool Connectivity = false;
+    // Geometry flag 3 ("Materials"), flag 1, and flags 3 and 2 together.
+    bool Materials = false;
+    bool ElementContours = false;
+    bool InnerEdges = false;
+    plot::TMaterialInfoText TextMode = plot::TMaterialInfoText::mitNone;
+    // Connectivity or deformed mesh: the text goes on the last face.
+    bool TextOnLastFace = false;
+    // The legend range is usable, single values allowed / not allowed.
+    bool ValidRange = false;
+    bool ValidIsoRange = false;
+    bool MeshQuality = false;
+    plot::TColorValue OutlineColor = 0;
+    plot::TColorValue SafetyColor = 0;
+    plot::TPlotRecTris* SoilTris = nullptr;
+    plot::TPlotRecLinePieces* SoilLines = nullptr;
+    TFaceCornerCache* Cache = nullptr;
+    // Null: the sides are the builder's and the texts go to the plot data.
+    TSideBlock* Block = nullptr;
   };
 
   void SetupContourTriangle(TContourTriangle& triangle, bool scanLine);
   // Empties the cache and fixes the node-value query for a pass.
   void ResetCornerCache(TFaceCornerCache& cache) const;
+  // The three corners of a face from the local node numbers of its corners.
   void FillFaceCorners(TContourTriangle& triangle, TFaceCornerCache& cache, const model::TSoilElem& soilElem,
-                       const model::TShapeData& shape, int face);
-  // Cuts the bands of the collected sides on all cores, each block of sides
-  // into a batch of its own; the batches are joined in side order, so the
-  // record is the same as a pass in one thread would make.
-  void ContourBandSides();
+                       const std::array<int, 3>& face);
+  // The faces of a side shape in order, each as the local node numbers of
+  // its corners, asked of the shape once per pass.
+  static const std::vector<std::array<int, 3>>& ShapeFaces(TFaceCornerCache& cache, const model::TShapeData& shape);
+  // MaterialColor through the cache.
+  plot::TColorValue CachedMaterialColor(TFaceCornerCache& cache, const model::TSoilElem& soilElem) const;
+  TSideDrawing MakeSideDrawing();
+  // One side each, as the pass "drawing" asks.
+  void DrawMaterialFace(const TSideDrawing& drawing, const model::TSoilElem& soilElem, const model::T3DElemSide* side,
+                        model::TModelComponentType sideType);
+  void DrawFaceOutline(const TSideDrawing& drawing, const model::TSoilElem& soilElem,
+                       model::TModelComponentType sideType);
+  void DrawFaceInnerEdges(const TSideDrawing& drawing, const model::TSoilElem& soilElem,
+                          model::TModelComponentType sideType);
+  void DrawFaceMaterialText(const TSideDrawing& drawing, const model::TSoilElem& soilElem,
+                            const model::T3DElemSide* side, model::TModelComponentType sideType);
+  void DrawContourFace(const TSideDrawing& drawing, TContourTriangle& triangle, const model::TSoilElem& soilElem,
+                       const model::T3DElemSide* side, model::TModelComponentType sideType);
+  void DrawFaceIsoLine(const TSideDrawing& drawing, TContourTriangle& triangle, const model::TSoilElem& soilElem,
+                       const model::T3DElemSide* side, model::TModelComponentType sideType);
+  // The element side of a drawn side: the builder's next one, or the
+  // block's next one when drawn on a worker.
+  const model::T3DElemSide* MakeElementSide(const TSideDrawing& drawing, const model::TSoilElem& soilElem,
+                                            model::TModelComponentType sideType);
+  // Makes "entry" the side of the element, as AddDummyElementSide does.
+  static void FillElementSide(model::T3DElemSide& entry, const model::TSoilElem& soilElem,
+                              model::TModelComponentType sideType);
+  // The sides of the elements at the given list positions, in order.
+  void DrawContourElements(const TSideDrawing& drawing, TContourTriangle& triangle, std::span<const int> positions);
+  // DrawContourElements on all cores, each block of elements into records
+  // of its own; the blocks are joined in element order, so the records are
+  // the same as a pass in one thread makes.
+  void DrawContourBlocks(const TSideDrawing& drawing, std::span<const int> positions);
+  void JoinSideBlocks(const TSideDrawing& drawing, int blocks);
 
   // The exposed sides of every element by list position, found once per
   // build on all cores (the rule reads each element and its neighbours,
@@ -505,11 +575,8 @@ class TVisualizationModel3D : public TVisualizationBase {
   std::vector<int> FStressPointSymbolStarts;
   std::vector<plot::TStressPointSymbol> FSelectedStressPointSymbols;
   std::vector<TSoilStressPointData> FSurfaceStressPoints;
-  // Set while DrawContours collects its band sides instead of cutting them.
-  bool FCollectBandSides = false;
-  std::vector<TBandSide> FBandSides;
-  // The batches of ContourBandSides, kept for the next build.
-  std::vector<std::unique_ptr<plot::TPlotRecTris>> FBandBlocks;
+  // The blocks of DrawContourBlocks, kept for the next build.
+  std::vector<std::unique_ptr<TSideBlock>> FSideBlocks;
   plot::TPlotRecTris* FSoilPlotRecTris = nullptr;
   plot::TPlotRecLinePieces* FSoilPlotRecLines = nullptr;
   plot::TPlotRecTris* FQualityPlotRecTris = nullptr;

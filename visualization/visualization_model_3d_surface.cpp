@@ -2,6 +2,7 @@
 // inner edges, material texts, and the contour bands and lines on them.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "model/definitions/contour_type_classes.h"
@@ -43,76 +44,97 @@ bool DrawsWireFrameOnly(plot::TPlotType plotType) {
 
 }  // namespace detail3d
 
+TVisualizationModel3D::TSideDrawing TVisualizationModel3D::MakeSideDrawing() {
+  const TDisplayManager& display = DisplayManager();
+  TSideDrawing drawing;
+  drawing.Sides = SoilSides();
+  drawing.PlotType = display.PlotType();
+  drawing.ContourType = MainContourType();
+  drawing.Connectivity = display.IsConnectivityPlot();
+  drawing.Materials = IsGeometryFlagSet(detail3d::kSurfaceFlagMaterials);
+  drawing.ElementContours = IsGeometryFlagSet(detail3d::kSurfaceFlagElementContours);
+  drawing.InnerEdges = drawing.Materials && IsGeometryFlagSet(detail3d::kSurfaceFlagElementDeformationContours);
+  if (drawing.Materials) drawing.TextMode = MaterialInfoTextMode();
+  drawing.TextOnLastFace = IsConnectivityOrDeformedMesh();
+  drawing.ValidRange = display.LegendData().HasValidRange(true);
+  drawing.ValidIsoRange = display.LegendData().HasValidRange(false);
+  drawing.MeshQuality = model::IsMeshQualityContourType(drawing.ContourType);
+  if (drawing.ElementContours) drawing.OutlineColor = SlotColor(detail3d::kSurfaceSlotSoilContour);
+  if (drawing.Connectivity) drawing.SafetyColor = SlotColor(detail3d::kSurfaceSlotSafetyNonParticipating);
+  drawing.SoilTris = FSoilPlotRecTris;
+  drawing.SoilLines = FSoilPlotRecLines;
+  drawing.Cache = &FCornerCache;
+  ResetCornerCache(FCornerCache);
+  return drawing;
+}
+
 void TVisualizationModel3D::DrawSoilFaces() {
-  const bool connectivity = DisplayManager().IsConnectivityPlot();
-  const bool meshQuality = model::IsMeshQualityContourType(MainContourType());
+  const TSideDrawing drawing = MakeSideDrawing();
   const reports::TReportInformation* report = DisplayManager().DisplayType();
   const bool wireFrame =
-      detail3d::DrawsWireFrameOnly(DisplayManager().PlotType()) || (report != nullptr && report->HasPlasticPoints());
-  const std::vector<model::TModelComponentType> sides = SoilSides();
+      detail3d::DrawsWireFrameOnly(drawing.PlotType) || (report != nullptr && report->HasPlasticPoints());
   for (const auto& cluster : FResults.Clusters()) {
     if (!cluster->IsActive()) continue;
     for (const model::TSoilElem* soilElem : cluster->SoilElemList()) {
       if (soilElem == nullptr) continue;
-      if (!connectivity && soilElem->IsMPM() && !meshQuality) break;
+      if (!drawing.Connectivity && soilElem->IsMPM() && !drawing.MeshQuality) break;
       if (!IsElemVisible(*soilElem)) continue;
-      for (model::TModelComponentType s : sides) {
+      for (model::TModelComponentType s : drawing.Sides) {
         if (!IsSideDrawn(*soilElem, s)) continue;
         const model::T3DElemSide* side = AddDummyElementSide(*soilElem, s);
         if (soilElem->IsMPM()) {
-          DrawFaceInnerEdges(*soilElem, s);
-          DrawFaceOutline(*soilElem, s);
-          DrawFaceMaterialText(*soilElem, side, s);
+          DrawFaceInnerEdges(drawing, *soilElem, s);
+          DrawFaceOutline(drawing, *soilElem, s);
+          DrawFaceMaterialText(drawing, *soilElem, side, s);
         } else if (wireFrame) {
           // The volume as a wire frame, so that the symbols inside show.
-          DrawFaceOutline(*soilElem, s);
+          DrawFaceOutline(drawing, *soilElem, s);
         } else {
-          DrawMaterialFace(*soilElem, side, s);
-          DrawFaceInnerEdges(*soilElem, s);
-          DrawFaceOutline(*soilElem, s);
-          DrawFaceMaterialText(*soilElem, side, s);
+          DrawMaterialFace(drawing, *soilElem, side, s);
+          DrawFaceInnerEdges(drawing, *soilElem, s);
+          DrawFaceOutline(drawing, *soilElem, s);
+          DrawFaceMaterialText(drawing, *soilElem, side, s);
         }
       }
     }
   }
 }
 
-void TVisualizationModel3D::DrawMaterialFace(const model::TSoilElem& soilElem, const model::T3DElemSide* side,
-                                             model::TModelComponentType sideType) {
-  if (!IsGeometryFlagSet(detail3d::kSurfaceFlagMaterials)) return;
-  plot::TColorValue color = MaterialColor(soilElem);
-  if (DisplayManager().IsConnectivityPlot() && IsHiddenSafetySoilElement(soilElem))
-    color = SlotColor(detail3d::kSurfaceSlotSafetyNonParticipating);
+void TVisualizationModel3D::DrawMaterialFace(const TSideDrawing& drawing, const model::TSoilElem& soilElem,
+                                             const model::T3DElemSide* side, model::TModelComponentType sideType) {
+  if (!drawing.Materials) return;
+  plot::TColorValue color = CachedMaterialColor(*drawing.Cache, soilElem);
+  if (drawing.Connectivity && IsHiddenSafetySoilElement(soilElem)) color = drawing.SafetyColor;
   const model::TShapeData& shape = soilElem.GetSideShapeData(sideType);
-  const bool useOffset = DisplayManager().IsConnectivityPlot();
+  const bool useOffset = drawing.Connectivity;
   for (int f = 0; f < shape.NrFaces(); ++f)
-    FSoilPlotRecTris->AddTri(SoilNodePosition(soilElem, shape.GetFaceNode(f, 0), useOffset),
+    drawing.SoilTris->AddTri(SoilNodePosition(soilElem, shape.GetFaceNode(f, 0), useOffset),
                              SoilNodePosition(soilElem, shape.GetFaceNode(f, 1), useOffset),
                              SoilNodePosition(soilElem, shape.GetFaceNode(f, 2), useOffset), color, side);
 }
 
-void TVisualizationModel3D::DrawFaceOutline(const model::TSoilElem& soilElem, model::TModelComponentType sideType) {
-  if (!IsGeometryFlagSet(detail3d::kSurfaceFlagElementContours)) return;
+void TVisualizationModel3D::DrawFaceOutline(const TSideDrawing& drawing, const model::TSoilElem& soilElem,
+                                            model::TModelComponentType sideType) {
+  if (!drawing.ElementContours) return;
   const model::TShapeData& shape = soilElem.GetSideShapeData(sideType);
   const int n = shape.NrOutSideContour();
   if (n < 2) return;
-  const bool useOffset = DisplayManager().IsConnectivityPlot();
-  const plot::TColorValue color = SlotColor(detail3d::kSurfaceSlotSoilContour);
+  const bool useOffset = drawing.Connectivity;
+  const plot::TColorValue color = drawing.OutlineColor;
   geometry::TVrkPointRec first = SoilNodePosition(soilElem, shape.GetOutsideCountour(0), useOffset);
   geometry::TVrkPointRec previous = first;
   for (int i = 1; i < n; ++i) {
     const geometry::TVrkPointRec current = SoilNodePosition(soilElem, shape.GetOutsideCountour(i), useOffset);
-    FSoilPlotRecLines->AddLine(previous, current, color, nullptr);
+    drawing.SoilLines->AddLine(previous, current, color, nullptr);
     previous = current;
   }
-  FSoilPlotRecLines->AddLine(previous, first, color, nullptr);
+  drawing.SoilLines->AddLine(previous, first, color, nullptr);
 }
 
-void TVisualizationModel3D::DrawFaceInnerEdges(const model::TSoilElem& soilElem, model::TModelComponentType sideType) {
-  if (!IsGeometryFlagSet(detail3d::kSurfaceFlagMaterials) ||
-      !IsGeometryFlagSet(detail3d::kSurfaceFlagElementDeformationContours))
-    return;
-  const plot::TColorValue rgb = plot::ColorToRGB(MaterialColor(soilElem));
+void TVisualizationModel3D::DrawFaceInnerEdges(const TSideDrawing& drawing, const model::TSoilElem& soilElem,
+                                               model::TModelComponentType sideType) {
+  if (!drawing.InnerEdges) return;
+  const plot::TColorValue rgb = plot::ColorToRGB(CachedMaterialColor(*drawing.Cache, soilElem));
   // A tenth darker than the faces, so the inner edges read as texture;
   // halves round to even.
   auto darken = [rgb](int shift) {
@@ -120,36 +142,48 @@ void TVisualizationModel3D::DrawFaceInnerEdges(const model::TSoilElem& soilElem,
   };
   const plot::TColorValue color = darken(0) | darken(8) | darken(16);
   const model::TShapeData& shape = soilElem.GetSideShapeData(sideType);
-  const bool useOffset = DisplayManager().IsConnectivityPlot();
+  const bool useOffset = drawing.Connectivity;
   for (int i = 0; i < shape.NrInsideFaces(); ++i) {
     const int face = shape.GetInsideFaces(i);
     const geometry::TVrkPointRec p0 = SoilNodePosition(soilElem, shape.GetFaceNode(face, 0), useOffset);
     const geometry::TVrkPointRec p1 = SoilNodePosition(soilElem, shape.GetFaceNode(face, 1), useOffset);
     const geometry::TVrkPointRec p2 = SoilNodePosition(soilElem, shape.GetFaceNode(face, 2), useOffset);
-    FSoilPlotRecLines->AddLine(p0, p1, color, nullptr);
-    FSoilPlotRecLines->AddLine(p1, p2, color, nullptr);
-    FSoilPlotRecLines->AddLine(p2, p0, color, nullptr);
+    drawing.SoilLines->AddLine(p0, p1, color, nullptr);
+    drawing.SoilLines->AddLine(p1, p2, color, nullptr);
+    drawing.SoilLines->AddLine(p2, p0, color, nullptr);
   }
 }
 
-void TVisualizationModel3D::DrawFaceMaterialText(const model::TSoilElem& soilElem, const model::T3DElemSide* side,
-                                                 model::TModelComponentType sideType) {
-  if (!IsGeometryFlagSet(detail3d::kSurfaceFlagMaterials) || MaterialInfoTextMode() == plot::TMaterialInfoText::mitNone)
-    return;
+void TVisualizationModel3D::DrawFaceMaterialText(const TSideDrawing& drawing, const model::TSoilElem& soilElem,
+                                                 const model::T3DElemSide* side, model::TModelComponentType sideType) {
+  if (drawing.TextMode == plot::TMaterialInfoText::mitNone) return;
   const model::TShapeData& shape = soilElem.GetSideShapeData(sideType);
-  const bool useOffset = DisplayManager().IsConnectivityPlot();
-  const plot::TMaterialInfoText textMode = MaterialInfoTextMode();
+  const bool useOffset = drawing.Connectivity;
   auto at = [&](int localNode) { return SoilNodePosition(soilElem, localNode, useOffset); };
-  if (IsConnectivityOrDeformedMesh() || soilElem.IsCurved()) {
+  TFaceText text;
+  text.Side = side;
+  if (drawing.TextOnLastFace || soilElem.IsCurved()) {
     const int last = shape.NrFaces() - 1;
-    PlotData()->AddTriAreaText(at(shape.GetFaceNode(last, 0)), at(shape.GetFaceNode(last, 2)),
-                               at(shape.GetFaceNode(last, 1)), plot::layerMain, side, textMode, false);
+    text.Corners = {at(shape.GetFaceNode(last, 0)), at(shape.GetFaceNode(last, 2)), at(shape.GetFaceNode(last, 1))};
   } else if (shape.NrNodeIndices() == 6) {
-    PlotData()->AddTriAreaText(at(shape.GetNodeIndices(0)), at(shape.GetNodeIndices(2)), at(shape.GetNodeIndices(1)),
-                               plot::layerMain, side, textMode, false);
+    text.Corners = {at(shape.GetNodeIndices(0)), at(shape.GetNodeIndices(2)), at(shape.GetNodeIndices(1))};
   } else if (shape.NrNodeIndices() == 8) {
-    PlotData()->AddQuadAreaText(at(shape.GetNodeIndices(0)), at(shape.GetNodeIndices(1)), at(shape.GetNodeIndices(2)),
-                                at(shape.GetNodeIndices(3)), plot::layerMain, side, textMode, false);
+    text.Quad = true;
+    text.Corners = {at(shape.GetNodeIndices(0)), at(shape.GetNodeIndices(1)), at(shape.GetNodeIndices(2)),
+                    at(shape.GetNodeIndices(3))};
+  } else {
+    return;
+  }
+  // A block drawn on a worker keeps its texts: the plot data takes them in
+  // order when the blocks are joined.
+  if (drawing.Block != nullptr) {
+    drawing.Block->Texts.push_back(text);
+  } else if (text.Quad) {
+    PlotData()->AddQuadAreaText(text.Corners[0], text.Corners[1], text.Corners[2], text.Corners[3], plot::layerMain,
+                                side, drawing.TextMode, false);
+  } else {
+    PlotData()->AddTriAreaText(text.Corners[0], text.Corners[1], text.Corners[2], plot::layerMain, side,
+                               drawing.TextMode, false);
   }
 }
 
@@ -167,21 +201,50 @@ void TVisualizationModel3D::SetupContourTriangle(TContourTriangle& triangle, boo
   triangle.Transparent = DisplayManager().ContourTransparent();
   triangle.PlotRecTris = FContourShadingPlotRecTris;
   triangle.PlotRecLinePieces = FIsoPlotRecLinePieces;
+  // The legend does not change during a pass.
+  triangle.KeepLevels();
 }
 
 void TVisualizationModel3D::ResetCornerCache(TFaceCornerCache& cache) const {
   cache.Elem = nullptr;
+  for (TFaceCornerCache::TShapeFaces& entry : cache.Shapes) entry.Shape = nullptr;
+  cache.NextShape = 0;
+  cache.ColourKnown = false;
   cache.ContourType = MainContourType();
   cache.StateParameterIndex = DisplayManager().StateParameterIndex();
   cache.Smoothing = DisplayManager().UseSmoothing();
 }
 
+const std::vector<std::array<int, 3>>& TVisualizationModel3D::ShapeFaces(TFaceCornerCache& cache,
+                                                                         const model::TShapeData& shape) {
+  for (const TFaceCornerCache::TShapeFaces& entry : cache.Shapes)
+    if (entry.Shape == &shape) return entry.Faces;
+  TFaceCornerCache::TShapeFaces& entry = cache.Shapes[static_cast<std::size_t>(cache.NextShape)];
+  cache.NextShape = (cache.NextShape + 1) % static_cast<int>(cache.Shapes.size());
+  entry.Shape = &shape;
+  entry.Faces.clear();
+  for (int f = 0; f < shape.NrFaces(); ++f)
+    entry.Faces.push_back({shape.GetFaceNode(f, 0), shape.GetFaceNode(f, 1), shape.GetFaceNode(f, 2)});
+  return entry.Faces;
+}
+
+plot::TColorValue TVisualizationModel3D::CachedMaterialColor(TFaceCornerCache& cache,
+                                                             const model::TSoilElem& soilElem) const {
+  // The colour is the cluster's (shading it is slow), and the elements of a
+  // cluster come one after the other.
+  if (!cache.ColourKnown || cache.ColourCluster != soilElem.Cluster()) {
+    cache.Colour = MaterialColor(soilElem);
+    cache.ColourCluster = soilElem.Cluster();
+    cache.ColourKnown = true;
+  }
+  return cache.Colour;
+}
+
 void TVisualizationModel3D::FillFaceCorners(TContourTriangle& triangle, TFaceCornerCache& cache,
-                                            const model::TSoilElem& soilElem, const model::TShapeData& shape,
-                                            int face) {
+                                            const model::TSoilElem& soilElem, const std::array<int, 3>& face) {
   constexpr int kMaxNodes = TFaceCornerCache::kMaxNodes;
   for (int k = 0; k < 3; ++k) {
-    const int local = shape.GetFaceNode(face, k);
+    const int local = face[static_cast<std::size_t>(k)];
     const model::TNode& node = *soilElem.Nodes()[local];
     model::TDataPoint& corner = triangle.GetDataPoint(k);
     // The faces of a side share their nodes: each is asked once per side.
@@ -208,93 +271,179 @@ void TVisualizationModel3D::FillFaceCorners(TContourTriangle& triangle, TFaceCor
   }
 }
 
-void TVisualizationModel3D::DrawContours() {
-  ResetCornerCache(FCornerCache);
-  TContourTriangle triangle(DisplayManager(), ProjectManager().ColorManager());
-  SetupContourTriangle(triangle, true);
-  const bool meshQuality = model::IsMeshQualityContourType(MainContourType());
-  const std::vector<model::TModelComponentType> sides = SoilSides();
-  const model::TSoilElemList& elements = FResults.SoilElements();
-  // Bands touch nothing but their own batch, so they can be cut on all
-  // cores; not while the drawn positions are being cached, as the cache is
-  // filled as it is read.
-  const plot::TPlotType plotType = DisplayManager().PlotType();
-  FCollectBandSides =
-      (plotType == plot::ptShadings || plotType == plot::ptFilterShading) && !DeformationHelper().IsCachingEnabled();
-  FBandSides.clear();
-  try {
-    for (int position : ElementsWithExposedSides()) {
-      const model::TSoilElem* soilElem = elements.Items(position);
-      if (!IsElemVisible(*soilElem) || !soilElem->IsActive()) continue;
-      if (soilElem->IsMPM() && !meshQuality) continue;
-      for (model::TModelComponentType s : sides) {
-        if (!IsSideDrawn(*soilElem, s)) continue;
-        const model::T3DElemSide* side = AddDummyElementSide(*soilElem, s);
-        DrawContourFace(triangle, *soilElem, side, s);
-        DrawFaceInnerEdges(*soilElem, s);
-        DrawFaceOutline(*soilElem, s);
-        DrawFaceMaterialText(*soilElem, side, s);
-      }
-    }
-  } catch (...) {
-    FCollectBandSides = false;
-    FBandSides.clear();
-    throw;
-  }
-  FCollectBandSides = false;
-  ContourBandSides();
+const model::T3DElemSide* TVisualizationModel3D::MakeElementSide(const TSideDrawing& drawing,
+                                                                 const model::TSoilElem& soilElem,
+                                                                 model::TModelComponentType sideType) {
+  TSideBlock* block = drawing.Block;
+  if (block == nullptr) return AddDummyElementSide(soilElem, sideType);
+  // The block's spare sides are those the builder handed back at the last
+  // join; new ones only while the surface grows.
+  const auto at = static_cast<std::size_t>(block->SideCount++);
+  if (at == block->Sides.size()) block->Sides.push_back(nullptr);
+  std::unique_ptr<model::T3DElemSide>& entry = block->Sides[at];
+  if (!entry) entry = std::make_unique<model::T3DElemSide>();
+  // The spare sides lie anywhere in the heap: the next one is asked for
+  // while this one is filled.
+  if (at + 1 < block->Sides.size() && block->Sides[at + 1]) __builtin_prefetch(block->Sides[at + 1].get(), 1);
+  FillElementSide(*entry, soilElem, sideType);
+  return entry.get();
 }
 
-void TVisualizationModel3D::ContourBandSides() {
-  const int count = static_cast<int>(FBandSides.size());
+void TVisualizationModel3D::DrawContourElements(const TSideDrawing& drawing, TContourTriangle& triangle,
+                                                std::span<const int> positions) {
+  const model::TSoilElemList& elements = FResults.SoilElements();
+  // The elements of a surface and their nodes lie all over the heap, and
+  // waiting for each of them to come from memory was most of the pass. So
+  // the next elements are asked for ahead, in three steps: the element
+  // three ahead, the node list of the one two ahead, the nodes of the next
+  // one; an element takes far longer to draw than memory takes to answer.
+  const std::size_t count = positions.size();
+  auto elementAt = [&](std::size_t i) { return elements.Items(positions[i]); };
+  auto prefetch = [&](std::size_t i) {
+    if (i + 3 < count) {
+      const char* next = reinterpret_cast<const char*>(elementAt(i + 3));
+      __builtin_prefetch(next);
+      __builtin_prefetch(next + 64);
+    }
+    if (i + 2 < count) {
+      const std::vector<model::TNode*>& nodes = elementAt(i + 2)->Nodes();
+      for (std::size_t k = 0; k < nodes.size(); k += 8) __builtin_prefetch(&nodes[k]);
+    }
+    if (i + 1 < count) {
+      for (const model::TNode* node : elementAt(i + 1)->Nodes()) {
+        if (node == nullptr) continue;
+        // The position may straddle two cache lines.
+        const auto* position = reinterpret_cast<const char*>(&node->Coord());
+        __builtin_prefetch(position);
+        __builtin_prefetch(position + sizeof(geometry::TVrkPointRec) - 1);
+      }
+    }
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    prefetch(i);
+    const model::TSoilElem* soilElem = elementAt(i);
+    if (!IsElemVisible(*soilElem) || !soilElem->IsActive()) continue;
+    if (soilElem->IsMPM() && !drawing.MeshQuality) continue;
+    for (model::TModelComponentType s : drawing.Sides) {
+      if (!IsSideDrawn(*soilElem, s)) continue;
+      const model::T3DElemSide* side = MakeElementSide(drawing, *soilElem, s);
+      DrawContourFace(drawing, triangle, *soilElem, side, s);
+      DrawFaceInnerEdges(drawing, *soilElem, s);
+      DrawFaceOutline(drawing, *soilElem, s);
+      DrawFaceMaterialText(drawing, *soilElem, side, s);
+    }
+  }
+}
+
+void TVisualizationModel3D::DrawContours() {
+  const TSideDrawing drawing = MakeSideDrawing();
+  const std::vector<int> positions = ElementsWithExposedSides();
+  // Shadings touch nothing but their own records, so blocks of elements
+  // are drawn on all cores. Not the contour lines, whose scan-line handler
+  // takes the lines in drawing order, nor while the drawn positions are
+  // cached, as the cache is filled as it is read.
+  const bool onAllCores = (drawing.PlotType == plot::ptShadings || drawing.PlotType == plot::ptFilterShading) &&
+                          !DeformationHelper().IsCachingEnabled();
+  if (onAllCores) {
+    DrawContourBlocks(drawing, positions);
+    return;
+  }
+  TContourTriangle triangle(DisplayManager(), ProjectManager().ColorManager());
+  SetupContourTriangle(triangle, true);
+  DrawContourElements(drawing, triangle, positions);
+}
+
+void TVisualizationModel3D::DrawContourBlocks(const TSideDrawing& drawing, std::span<const int> positions) {
+  const int count = static_cast<int>(positions.size());
   if (count == 0) return;
-  constexpr int kSidesPerBlock = 256;
-  const int blocks = (count + kSidesPerBlock - 1) / kSidesPerBlock;
-  while (static_cast<int>(FBandBlocks.size()) < blocks)
-    FBandBlocks.push_back(std::make_unique<plot::TPlotRecTris>(false, false, false));
-  auto run = [&](int firstBlock, int lastBlock) {
+  constexpr int kElementsPerBlock = 64;
+  const int blocks = (count + kElementsPerBlock - 1) / kElementsPerBlock;
+  while (static_cast<int>(FSideBlocks.size()) < blocks) FSideBlocks.push_back(std::make_unique<TSideBlock>());
+  // A cluster finds its material colour on first use: found here, the
+  // workers only read it.
+  for (const auto& cluster : FResults.Clusters()) cluster->SoilMatColor();
+  // The blocks are handed out one at a time to whichever task asks next,
+  // not in fixed shares: a worker woken late (the pool wakes them one after
+  // the other, and on a busy machine a wake can take milliseconds) then
+  // finds the work done by the others instead of holding up the loop.
+  std::atomic<int> nextBlock{0};
+  auto run = [&](int, int) {
     TContourTriangle triangle(DisplayManager(), ProjectManager().ColorManager());
     SetupContourTriangle(triangle, false);
     TFaceCornerCache cache;
     ResetCornerCache(cache);
-    for (int b = firstBlock; b <= lastBlock; ++b) {
-      plot::TPlotRecTris& block = *FBandBlocks[static_cast<std::size_t>(b)];
-      block.Clear();
-      triangle.PlotRecTris = &block;
-      for (int i = b * kSidesPerBlock; i < std::min(count, (b + 1) * kSidesPerBlock); ++i) {
-        const TBandSide& bandSide = FBandSides[static_cast<std::size_t>(i)];
-        const model::TShapeData& shape = bandSide.SoilElem->GetSideShapeData(bandSide.SideType);
-        for (int f = 0; f < shape.NrFaces(); ++f) {
-          FillFaceCorners(triangle, cache, *bandSide.SoilElem, shape, f);
-          triangle.GenerateContourFaces(bandSide.Side, nullptr, bandSide.Outside);
-        }
-      }
+    for (int b = nextBlock++; b < blocks; b = nextBlock++) {
+      TSideBlock& block = *FSideBlocks[static_cast<std::size_t>(b)];
+      block.Bands.Clear();
+      block.SoilTris.Clear();
+      block.SoilLines.Clear();
+      block.Texts.clear();
+      block.SideCount = 0;
+      TSideDrawing local = drawing;
+      local.SoilTris = &block.SoilTris;
+      local.SoilLines = &block.SoilLines;
+      local.Cache = &cache;
+      local.Block = &block;
+      triangle.PlotRecTris = &block.Bands;
+      const int first = b * kElementsPerBlock;
+      DrawContourElements(local, triangle, positions.subspan(first, std::min(kElementsPerBlock, count - first)));
     }
   };
-  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Contour bands", run, blocks, 1);
-  for (int b = 0; b < blocks; ++b) FContourShadingPlotRecTris->AppendFrom(*FBandBlocks[static_cast<std::size_t>(b)]);
-  FBandSides.clear();
+  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Contour sides", run, blocks, 1);
+  JoinSideBlocks(drawing, blocks);
 }
 
-void TVisualizationModel3D::DrawContourFace(TContourTriangle& triangle, const model::TSoilElem& soilElem,
-                                            const model::T3DElemSide* side, model::TModelComponentType sideType) {
-  if (!DisplayManager().LegendData().HasValidRange(true) || IsResultFiltered(soilElem)) {
-    DrawMaterialFace(soilElem, side, sideType);
+void TVisualizationModel3D::JoinSideBlocks(const TSideDrawing& drawing, int blocks) {
+  std::vector<const plot::TPlotRecTris*> bands, soilTris;
+  std::vector<const plot::TPlotRecLinePieces*> soilLines;
+  for (int b = 0; b < blocks; ++b) {
+    const TSideBlock& block = *FSideBlocks[static_cast<std::size_t>(b)];
+    bands.push_back(&block.Bands);
+    soilTris.push_back(&block.SoilTris);
+    soilLines.push_back(&block.SoilLines);
+  }
+  FContourShadingPlotRecTris->AppendInOrder(bands);
+  FSoilPlotRecTris->AppendInOrder(soilTris);
+  FSoilPlotRecLines->AppendInOrder(soilLines);
+  for (int b = 0; b < blocks; ++b) {
+    TSideBlock& block = *FSideBlocks[static_cast<std::size_t>(b)];
+    // The builder takes the block's sides in order and hands it its spare
+    // ones for the next build; the records keep pointing at the same sides.
+    for (int i = 0; i < block.SideCount; ++i) {
+      if (static_cast<std::size_t>(FDummyElementSideCount) == FDummyElementSides.size())
+        FDummyElementSides.push_back(nullptr);
+      std::swap(FDummyElementSides[static_cast<std::size_t>(FDummyElementSideCount++)],
+                block.Sides[static_cast<std::size_t>(i)]);
+    }
+    block.SideCount = 0;
+    for (const TFaceText& text : block.Texts) {
+      if (text.Quad)
+        PlotData()->AddQuadAreaText(text.Corners[0], text.Corners[1], text.Corners[2], text.Corners[3], plot::layerMain,
+                                    text.Side, drawing.TextMode, false);
+      else
+        PlotData()->AddTriAreaText(text.Corners[0], text.Corners[1], text.Corners[2], plot::layerMain, text.Side,
+                                   drawing.TextMode, false);
+    }
+    block.Texts.clear();
+  }
+}
+
+void TVisualizationModel3D::DrawContourFace(const TSideDrawing& drawing, TContourTriangle& triangle,
+                                            const model::TSoilElem& soilElem, const model::T3DElemSide* side,
+                                            model::TModelComponentType sideType) {
+  if (!drawing.ValidRange || FResults.IsResultFiltered(drawing.ContourType, soilElem)) {
+    DrawMaterialFace(drawing, soilElem, side, sideType);
     return;
   }
-  const plot::TPlotType plotType = DisplayManager().PlotType();
+  const plot::TPlotType plotType = drawing.PlotType;
   // The lines lie on the material faces.
   if (plotType == plot::ptContourLines || plotType == plot::ptColorContourLines)
-    DrawMaterialFace(soilElem, side, sideType);
-  if (!IsGeometryFlagSet(detail3d::kSurfaceFlagMaterials)) return;
-  const model::TShapeData& shape = soilElem.GetSideShapeData(sideType);
-  const plot::TColorValue outside = MaterialColor(soilElem);
-  if (FCollectBandSides) {
-    FBandSides.push_back({&soilElem, side, sideType, outside});
-    return;
-  }
-  for (int f = 0; f < shape.NrFaces(); ++f) {
-    FillFaceCorners(triangle, FCornerCache, soilElem, shape, f);
+    DrawMaterialFace(drawing, soilElem, side, sideType);
+  if (!drawing.Materials) return;
+  TFaceCornerCache& cache = *drawing.Cache;
+  const plot::TColorValue outside = CachedMaterialColor(cache, soilElem);
+  for (const std::array<int, 3>& face : ShapeFaces(cache, soilElem.GetSideShapeData(sideType))) {
+    FillFaceCorners(triangle, cache, soilElem, face);
     switch (plotType) {
       case plot::ptContourLines: triangle.GenerateContourLines(side, PlotData()); break;
       case plot::ptColorContourLines: triangle.GenerateColorContourLines(side, PlotData()); break;
@@ -307,36 +456,34 @@ void TVisualizationModel3D::DrawContourFace(TContourTriangle& triangle, const mo
   }
 }
 
-void TVisualizationModel3D::DrawFaceIsoLine(TContourTriangle& triangle, const model::TSoilElem& soilElem,
-                                            const model::T3DElemSide* side, model::TModelComponentType sideType) {
-  if (!DisplayManager().LegendData().HasValidRange(false) || IsResultFiltered(soilElem) ||
-      !IsGeometryFlagSet(detail3d::kSurfaceFlagMaterials))
-    return;
-  const model::TShapeData& shape = soilElem.GetSideShapeData(sideType);
-  for (int f = 0; f < shape.NrFaces(); ++f) {
-    FillFaceCorners(triangle, FCornerCache, soilElem, shape, f);
+void TVisualizationModel3D::DrawFaceIsoLine(const TSideDrawing& drawing, TContourTriangle& triangle,
+                                            const model::TSoilElem& soilElem, const model::T3DElemSide* side,
+                                            model::TModelComponentType sideType) {
+  if (!drawing.ValidIsoRange || FResults.IsResultFiltered(drawing.ContourType, soilElem) || !drawing.Materials) return;
+  TFaceCornerCache& cache = *drawing.Cache;
+  for (const std::array<int, 3>& face : ShapeFaces(cache, soilElem.GetSideShapeData(sideType))) {
+    FillFaceCorners(triangle, cache, soilElem, face);
     triangle.GenerateIsoLine(side, PlotData());
   }
 }
 
 void TVisualizationModel3D::DrawGradient() {
-  ResetCornerCache(FCornerCache);
+  const TSideDrawing drawing = MakeSideDrawing();
   TContourTriangle triangle(DisplayManager(), ProjectManager().ColorManager());
   SetupContourTriangle(triangle, false);
-  const bool withLines = DisplayManager().PlotType() == plot::ptGradientWithLines;
-  const std::vector<model::TModelComponentType> sides = SoilSides();
+  const bool withLines = drawing.PlotType == plot::ptGradientWithLines;
   const model::TSoilElemList& elements = FResults.SoilElements();
   for (int position : ElementsWithExposedSides()) {
     const model::TSoilElem* soilElem = elements.Items(position);
     if (!IsShown(*soilElem)) continue;
-    for (model::TModelComponentType s : sides) {
+    for (model::TModelComponentType s : drawing.Sides) {
       if (!IsSideDrawn(*soilElem, s, true)) continue;
       const model::T3DElemSide* side = AddDummyElementSide(*soilElem, s);
-      DrawContourFace(triangle, *soilElem, side, s);
-      if (withLines) DrawFaceIsoLine(triangle, *soilElem, side, s);
-      DrawFaceInnerEdges(*soilElem, s);
-      DrawFaceOutline(*soilElem, s);
-      DrawFaceMaterialText(*soilElem, side, s);
+      DrawContourFace(drawing, triangle, *soilElem, side, s);
+      if (withLines) DrawFaceIsoLine(drawing, triangle, *soilElem, side, s);
+      DrawFaceInnerEdges(drawing, *soilElem, s);
+      DrawFaceOutline(drawing, *soilElem, s);
+      DrawFaceMaterialText(drawing, *soilElem, side, s);
     }
   }
 }

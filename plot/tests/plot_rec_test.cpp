@@ -1,8 +1,11 @@
 // Plot record base classes, batched records and single geometry records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "plot/plot_rec_batches.h"
 #include "model/definitions/data_model_texts.h"
@@ -260,6 +263,69 @@ TEST(PlotRecTris, AppendFromJoinsBatchesInOrder) {
   EXPECT_THROW(joined.AppendFrom(TPlotRecTris(false, false, true)), EPlotError);
   TPlotRecContourTris contour(false, false, false);
   EXPECT_THROW(joined.AppendFrom(contour), EPlotError);
+}
+
+// A join of many batches, large enough to be copied on several threads,
+// holds what one batch filled in the same order holds, after what the
+// target held before; an empty source and a batch of another kind among
+// the sources are handled as by AppendFrom.
+TEST(PlotRecTris, AppendInOrderJoinsManyBatchesLikeOne) {
+  const T3DElemSide side(model::esSoil_TSide_1, 7);
+  constexpr int kParts = 37;
+  TPlotRecTris whole(false, false, false), target(false, false, false);
+  TPlotRecLinePieces wholeLines, targetLines;
+  std::vector<std::unique_ptr<TPlotRecTris>> parts;
+  std::vector<std::unique_ptr<TPlotRecLinePieces>> lineParts;
+  for (int p = 0; p < kParts; ++p) {
+    parts.push_back(std::make_unique<TPlotRecTris>(false, false, false));
+    lineParts.push_back(std::make_unique<TPlotRecLinePieces>());
+  }
+  // Consecutive runs of triangles and pieces: the first 50 in the target
+  // itself, then part by part, with part 5 left empty.
+  for (int i = 0; i < 30000; ++i) {
+    const TVrkPointRec shift{static_cast<double>(i % 1000), static_cast<double>(i / 1000), 0};
+    int p = i < 50 ? -1 : std::min(kParts - 1, (i - 50) / 811);
+    if (p == 5) p = 4;
+    TPlotRecTris& tris = p < 0 ? target : *parts[static_cast<std::size_t>(p)];
+    TPlotRecLinePieces& lines = p < 0 ? targetLines : *lineParts[static_cast<std::size_t>(p)];
+    tris.AddTri(kA + shift, kB + shift, kC + shift, i, i % 2 ? &side : nullptr);
+    lines.AddLine(kA + shift, kC + shift, i, i % 3 ? &side : nullptr);
+    whole.AddTri(kA + shift, kB + shift, kC + shift, i, i % 2 ? &side : nullptr);
+    wholeLines.AddLine(kA + shift, kC + shift, i, i % 3 ? &side : nullptr);
+  }
+  ASSERT_EQ(parts[5]->Count(), 0);
+  std::vector<const TPlotRecTris*> sources;
+  std::vector<const TPlotRecLinePieces*> lineSources;
+  for (int p = 0; p < kParts; ++p) {
+    sources.push_back(parts[static_cast<std::size_t>(p)].get());
+    lineSources.push_back(lineParts[static_cast<std::size_t>(p)].get());
+  }
+  target.AppendInOrder(sources);
+  targetLines.AppendInOrder(lineSources);
+  ASSERT_EQ(target.Count(), whole.Count());
+  for (int t = 0; t < whole.Count(); ++t) {
+    for (int k = 0; k < 9; ++k) {
+      ASSERT_EQ(target.GetVectorValueAt(9 * t + k), whole.GetVectorValueAt(9 * t + k)) << t;
+      ASSERT_EQ(target.GetNormalValueAt(9 * t + k), whole.GetNormalValueAt(9 * t + k)) << t;
+    }
+    ASSERT_EQ(target.GetColorAt(t), whole.GetColorAt(t));
+    ASSERT_EQ(target.GetElementSide(t), whole.GetElementSide(t));
+  }
+  ASSERT_EQ(targetLines.Count(), wholeLines.Count());
+  for (int t = 0; t < wholeLines.Count(); ++t) {
+    for (int k = 0; k < 6; ++k)
+      ASSERT_EQ(targetLines.GetVectorValueAt(6 * t + k), wholeLines.GetVectorValueAt(6 * t + k));
+    ASSERT_EQ(targetLines.GetColorAt(t), wholeLines.GetColorAt(t));
+    ASSERT_EQ(targetLines.GetElementSide(t), wholeLines.GetElementSide(t));
+  }
+  // A batch of another kind anywhere among the sources: nothing appended.
+  TPlotRecTris oneNormal(false, false, true);
+  sources.insert(sources.begin() + 3, &oneNormal);
+  EXPECT_THROW(target.AppendInOrder(sources), EPlotError);
+  EXPECT_EQ(target.Count(), whole.Count());
+  // Cleared line batches start again from their first piece.
+  targetLines.Clear();
+  EXPECT_EQ(targetLines.Count(), 0);
 }
 
 TEST(PlotRecTris, ColourBytes) {

@@ -19,6 +19,7 @@
 #include "cmake/test_support/requirements.h"
 #include "model/structures/structure_surfaces.h"
 #include "plot/plot_rec_collections.h"
+#include "plot/plot_rec_geometry.h"
 #include "visualization/tests/model_3d_fixture.h"
 
 namespace vrk::visualization::model3d_test {
@@ -537,37 +538,89 @@ TEST(Model3DContours, ShadingBandsOfALinearFieldMatchExactAreas) {
   for (int k = 0; k < kIntervals; ++k) EXPECT_NEAR(areas[k], (*expected)[k], 1e-5) << "band " << k;
 }
 
-// The bands of a surface large enough to be cut in several blocks on
-// several threads come out exactly as the one-thread pass (taken while the
-// drawn positions are cached) makes them, triangle by triangle.
-TEST(Model3DContours, BandsCutOnAllCoresEqualTheOneThreadPass) {
-  auto bands = [](bool oneThread) {
-    TModel3DScene scene(6, 2, model::ctUtot);
-    scene.Results.Field = [](const TVrkPointRec& p) { return p.Z * p.Z + p.X + 0.5 * p.Y; };
-    // A node value on a level and one outside the range.
-    scene.Results.NodeValues[5] = 0.5;
-    scene.Results.NodeValues[40] = 9;
-    scene.Project.Model3D.Deformation3D.ExpensivePositions = oneThread;
-    scene.SetLegend(0, 2, 8);
-    scene.Build(plot::ptShadings);
-    const plot::TPlotRecTris& tris = *scene.Builder->ContourShadingPlotRecTris();
-    std::vector<std::tuple<std::vector<float>, std::int32_t, std::int32_t, int>> result;
-    for (int t = 0; t < tris.Count(); ++t) {
+// A surface large enough to be drawn in several blocks on several threads
+// comes out exactly as the pass in one thread (taken while the drawn
+// positions are cached) draws it: the bands, the material faces of
+// result-filtered elements, outlines and inner edges, material texts and
+// element sides, record by record. Some elements are hidden, so that the
+// blocks hold different numbers of sides.
+TEST(Model3DContours, SidesDrawnOnAllCoresEqualTheOneThreadPass) {
+  using TTriRecord = std::tuple<std::vector<float>, std::int32_t, std::int32_t, int>;
+  struct TDrawn {
+    std::vector<TTriRecord> Bands, Faces;
+    std::vector<std::tuple<std::vector<float>, std::int32_t>> Lines;
+    std::vector<std::tuple<std::vector<double>, std::int32_t>> Texts;
+    int Sides = 0;
+  };
+  auto tris = [](const plot::TPlotRecTris& record) {
+    std::vector<TTriRecord> result;
+    for (int t = 0; t < record.Count(); ++t) {
       std::vector<float> values;
-      for (int k = 0; k < 9; ++k) values.push_back(tris.GetVectorValueAt(9 * t + k));
-      for (int k = 0; k < 9; ++k) values.push_back(tris.GetNormalValueAt(9 * t + k));
-      const model::T3DElemSide* side = tris.GetElementSide(t);
-      result.emplace_back(values, tris.GetColorAt(t), side != nullptr ? side->Elem() : -1,
+      for (int k = 0; k < 9; ++k) values.push_back(record.GetVectorValueAt(9 * t + k));
+      for (int k = 0; k < 9; ++k) values.push_back(record.GetNormalValueAt(9 * t + k));
+      const model::T3DElemSide* side = record.GetElementSide(t);
+      result.emplace_back(values, record.GetColorAt(t), side != nullptr ? side->Elem() : -1,
                           side != nullptr ? static_cast<int>(side->FSide) : -1);
     }
     return result;
   };
-  const auto parallel = bands(false);
-  const auto oneThread = bands(true);
-  // 6 x 6 x 6 cubes: 432 exposed sides, cut in two blocks.
-  ASSERT_GT(parallel.size(), 1000u);
-  ASSERT_EQ(parallel.size(), oneThread.size());
-  for (std::size_t i = 0; i < parallel.size(); ++i) ASSERT_EQ(parallel[i], oneThread[i]) << "triangle " << i;
+  auto draw = [&](bool oneThread) {
+    TModel3DScene scene(6, 2, model::ctUtot);
+    scene.Results.Field = [](const TVrkPointRec& p) { return p.Z * p.Z + p.X + 0.5 * p.Y; };
+    // A node value on a level, one outside the range and one undefined.
+    scene.Results.NodeValues[5] = 0.5;
+    scene.Results.NodeValues[40] = 9;
+    scene.Results.NodeValues[77] = NAN;
+    int i = 0;
+    for (model::TSoilElem* elem : scene.Mesh.Elements) {
+      if (i % 13 == 0) scene.Visibility.Hidden.insert(elem);
+      if (i % 17 == 0) scene.Results.ResultFiltered.insert(elem);
+      ++i;
+    }
+    // Outlines, inner edges and element numbers on the faces.
+    scene.Display.FlagManager()->SetGeometryFlags({1, 2, 3, 20});
+    scene.Project.Model3D.Deformation3D.ExpensivePositions = oneThread;
+    scene.SetLegend(0, 2, 8);
+    scene.Build(plot::ptShadings);
+    TDrawn drawn;
+    drawn.Bands = tris(*scene.Builder->ContourShadingPlotRecTris());
+    drawn.Faces = tris(*scene.Builder->SoilPlotRecTris());
+    const plot::TPlotRecLinePieces& lines = *scene.Builder->SoilPlotRecLines();
+    for (int t = 0; t < lines.Count(); ++t) {
+      std::vector<float> values;
+      for (int k = 0; k < 6; ++k) values.push_back(lines.GetVectorValueAt(6 * t + k));
+      drawn.Lines.emplace_back(values, lines.GetColorAt(t));
+    }
+    for (const auto* text : base_test::RecordsOf<plot::TPlotRecTriText>(*scene.Data, plot::layerMain))
+      drawn.Texts.emplace_back(std::vector<double>{text->P1().X, text->P1().Y, text->P1().Z, text->P2().X, text->P2().Y,
+                                                   text->P2().Z, text->P3().X, text->P3().Y, text->P3().Z},
+                               text->ElemSide()->Elem());
+    drawn.Sides = scene.Builder->DummyElementSideCount();
+    return drawn;
+  };
+  const TDrawn parallel = draw(false);
+  const TDrawn oneThread = draw(true);
+  // 6 x 6 x 6 cubes: 432 exposed sides in several blocks.
+  ASSERT_GT(parallel.Bands.size(), 1000u);
+  ASSERT_GT(parallel.Faces.size(), 0u);
+  ASSERT_GT(parallel.Lines.size(), 0u);
+  ASSERT_GT(parallel.Texts.size(), 0u);
+  EXPECT_EQ(parallel.Sides, oneThread.Sides);
+  ASSERT_EQ(parallel.Bands.size(), oneThread.Bands.size());
+  for (std::size_t i = 0; i < parallel.Bands.size(); ++i)
+    ASSERT_EQ(parallel.Bands[i], oneThread.Bands[i]) << "band triangle " << i;
+  EXPECT_EQ(parallel.Faces, oneThread.Faces);
+  EXPECT_EQ(parallel.Lines, oneThread.Lines);
+  EXPECT_EQ(parallel.Texts, oneThread.Texts);
+  // Independently of either pass: the elements come in list order (their
+  // global IDs here), each side's records after those of the sides before.
+  auto inElementOrder = [](const std::vector<TTriRecord>& records) {
+    for (std::size_t i = 1; i < records.size(); ++i)
+      if (std::get<2>(records[i]) < std::get<2>(records[i - 1])) return false;
+    return true;
+  };
+  EXPECT_TRUE(inElementOrder(parallel.Bands));
+  EXPECT_TRUE(inElementOrder(parallel.Faces));
 }
 
 TEST(Model3DContours, ContourLineEndsLieOnTheirLevels) {
