@@ -257,7 +257,15 @@ void TStepRangeQueries::LayOutElements() {
 void TStepRangeQueries::FillElements(TResult& result) {
   model::TSoilElemList& elements = FDataModel.SoilElementList();
   const int count = elements.Count();
-  if (FNodeOffsets.empty() || FPositionIds.size() != static_cast<std::size_t>(count)) LayOutElements();
+  if (FNodeOffsets.empty() || FPositionIds.size() != static_cast<std::size_t>(count)) {
+    // Values kept for the old list would be read at the new places.
+    for (TResult& kept : FResults)
+      if (&kept != &result && IsElementWiseLocation(kept.Location)) {
+        kept.Filled = false;
+        kept.Values = {};
+      }
+    LayOutElements();
+  }
   model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
   const bool atStressPoints = result.Location == TStepRangeLocation::srlStressPoint;
   const auto dataSize = static_cast<std::size_t>(result.DataSize);
