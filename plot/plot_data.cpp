@@ -253,6 +253,17 @@ TPlotRecSymbolNode* TPlotData::AddNode(const TVrkPointRec& p, const TSymbolRefer
   return &rec;
 }
 
+void TPlotData::AddNodes(int count, const std::function<TNodeSymbol(int)>& symbolAt, double rel, TColorValue color,
+                         bool fill, bool text) {
+  if (!FPlotRecNodeCollection) throw EPlotError("AddNode: no node collection was made");
+  FPlotRecNodeCollection->AddNewRun(count, [&](TPlotRecSymbolNode& rec, int i) {
+    const TNodeSymbol symbol = symbolAt(i);
+    rec.SetNode(symbol.Node, symbol.ID);
+    SetSymbol(rec, symbol.Position, color, fill, rel, text, "");
+    rec.Normal().SetPoint(symbol.Normal);
+  });
+}
+
 TPlotRecSymbolNodeSelected* TPlotData::AddSelectedNode(const TVrkPointRec& p, const TSymbolReference& reference,
                                                        double rel, const std::string& description, TPlotRecLayer layer,
                                                        TColorValue color, const TVrkPoint* nodeNormalVector) {

@@ -45,6 +45,15 @@ struct TSymbolReference {
   std::int32_t ID = 0;
 };
 
+// One node symbol of a batch: where it is drawn, the node it stands for
+// and the normal that orients it.
+struct TNodeSymbol {
+  TVrkPointRec Position;
+  const model::TNode* Node = nullptr;
+  std::int32_t ID = 0;
+  TVrkPointRec Normal;
+};
+
 // One stress-point symbol of a batch: where it is drawn and the stress
 // point it stands for.
 struct TStressPointSymbol {
@@ -105,12 +114,11 @@ class TPlotData {
   // Null (nothing added) when two points are equal; else the triangle with
   // the vertices in reverse order (p3, p2, p1).
   TPlotRecTriangle* AddTriangle(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
-                                TColorValue color, TPlotRecLayer layer, const T3DElemSide* elemSide,
-                                bool isTransparent, bool twoSided);
+                                TColorValue color, TPlotRecLayer layer, const T3DElemSide* elemSide, bool isTransparent,
+                                bool twoSided);
   // Triangles (p1, p2, p3) and (p1, p3, p4), each dropped when degenerate.
   void AddQuad(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3, const TVrkPointRec& p4,
-               TColorValue color, TPlotRecLayer layer, const T3DElemSide* elemSide, bool isTransparent,
-               bool twoSided);
+               TColorValue color, TPlotRecLayer layer, const T3DElemSide* elemSide, bool isTransparent, bool twoSided);
 
   TPlotRecTorusSegmentWithArrows* AddTorusWithArrow(const TVrkPointRec& p, const TVrkPointRec& localAxis1,
                                                     const TVrkPointRec& localAxis2, const TVrkPointRec& localAxis3,
@@ -120,8 +128,8 @@ class TPlotData {
   // Transparent exactly in layerInteraction.
   TPlotRecDiskSelected* AddSelectedCircle(const TVrkPointRec& m, double r, bool fill, TPlotRecLayer layer,
                                           TColorValue color, const TVrkPoint* normal);
-  TPlotRecRotationArrow* AddRotationArrow(const TVrkPointRec& p1, double value, TColorValue color,
-                                          double lineWidth, TPlotRecLayer layer);
+  TPlotRecRotationArrow* AddRotationArrow(const TVrkPointRec& p1, double value, TColorValue color, double lineWidth,
+                                          TPlotRecLayer layer);
   TPlotRecSoftClusterPipe* AddSoftClusterPipe(const TVrkPointRec& pointA, const TVrkPointRec& pointB,
                                               const TVrkPointRec& normal1, const TVrkPointRec& normal2,
                                               TColorValue color, double lineWidth, TPlotRecLayer layer,
@@ -131,35 +139,40 @@ class TPlotData {
                                         TPlotRecLayer layer, TColorValue color);
   // Reverse vertex order; transparent when asked or in layerInteraction;
   // depth leading unless asked transparent; no degenerate test.
-  TPlotRecTriangleSelected* AddSelectedTriangle(const TVrkPointRec& p1, const TVrkPointRec& p2,
-                                                const TVrkPointRec& p3, bool isTransparent, bool twoSided,
-                                                TPlotRecLayer layer, TColorValue color);
+  TPlotRecTriangleSelected* AddSelectedTriangle(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
+                                                bool isTransparent, bool twoSided, TPlotRecLayer layer,
+                                                TColorValue color);
   // Null when two points are equal.
   TPlotRecTriText* AddTriAreaText(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
-                                  TPlotRecLayer layer, const T3DElemSide* elemSide,
-                                  TMaterialInfoText materialInfoText, bool twoSided);
+                                  TPlotRecLayer layer, const T3DElemSide* elemSide, TMaterialInfoText materialInfoText,
+                                  bool twoSided);
   // A quad text, or a triangle text when exactly one edge collapsed;
   // nothing with two or more.
-  void AddQuadAreaText(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
-                       const TVrkPointRec& p4, TPlotRecLayer layer, const T3DElemSide* elemSide,
-                       TMaterialInfoText materialInfoText, bool twoSided);
+  void AddQuadAreaText(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3, const TVrkPointRec& p4,
+                       TPlotRecLayer layer, const T3DElemSide* elemSide, TMaterialInfoText materialInfoText,
+                       bool twoSided);
   TPlotRecText* AddText(const TVrkPointRec& p, const std::string& s, TAlignment horizontalAlignment,
                         TVerticalAlignment verticalAlignment, double justify, const std::string& fontName,
-                        std::int32_t size, TFontStyles style, TColorValue color, TColorValue bcolor,
-                        bool transparent, TPlotRecLayer layer);
+                        std::int32_t size, TFontStyles style, TColorValue color, TColorValue bcolor, bool transparent,
+                        TPlotRecLayer layer);
   // The record class by symbol type (fixations with their fixity type);
   // symDot, symCircle and symRectXZ raise EPlotError "This symbol type is
   // not supported yet." and add nothing.
-  TPlotRecSymbol* AddSymbol(const TVrkPointRec& p, TSymbol symbolType, const TSymbolReference& reference,
-                            double rel, TColorValue color, bool fill, bool text, TPlotRecLayer layer,
+  TPlotRecSymbol* AddSymbol(const TVrkPointRec& p, TSymbol symbolType, const TSymbolReference& reference, double rel,
+                            TColorValue color, bool fill, bool text, TPlotRecLayer layer,
                             const TVrkPoint* nodeNormalVector, bool selected);
   // Into the current node collection (AddNodeCollection first).
-  TPlotRecSymbolNode* AddNode(const TVrkPointRec& p, const TSymbolReference& reference, double rel,
-                              TColorValue color, bool fill, bool text, const TVrkPoint* nodeNormalVector);
+  TPlotRecSymbolNode* AddNode(const TVrkPointRec& p, const TSymbolReference& reference, double rel, TColorValue color,
+                              bool fill, bool text, const TVrkPoint* nodeNormalVector);
   // Transparent exactly in layerInteraction; the description as script.
   TPlotRecSymbolNodeSelected* AddSelectedNode(const TVrkPointRec& p, const TSymbolReference& reference, double rel,
-                                              const std::string& description, TPlotRecLayer layer,
-                                              TColorValue color, const TVrkPoint* nodeNormalVector);
+                                              const std::string& description, TPlotRecLayer layer, TColorValue color,
+                                              const TVrkPoint* nodeNormalVector);
+  // AddNode for "count" symbols in order, all with the same looks;
+  // symbolAt (i) gives the i-th (from 0) and is asked on any thread, as the
+  // symbols are made on all cores.
+  void AddNodes(int count, const std::function<TNodeSymbol(int)>& symbolAt, double rel, TColorValue color, bool fill,
+                bool text);
   // Into the current stress-point collection.
   TPlotRecSymbolStressPoint* AddStressPoint(const TVrkPointRec& p, const TSymbolReference& reference, double rel,
                                             TColorValue color, bool fill, bool text);
@@ -172,8 +185,8 @@ class TPlotData {
                                                             double rel, const std::string& description,
                                                             TPlotRecLayer layer, TColorValue color);
   // Cross-section number "num"; not depth leading; returns 0.
-  int AddCrossSectionLine(const TVrkPointRec& p1, const TVrkPointRec& p2, int num, TColorValue color,
-                          TPenStyle style, TPlotRecLayer layer);
+  int AddCrossSectionLine(const TVrkPointRec& p1, const TVrkPointRec& p2, int num, TColorValue color, TPenStyle style,
+                          TPlotRecLayer layer);
   int AddCrossSectionPlane(const std::vector<TVrkPointRec>& poly, int num, TColorValue color, TPenStyle style,
                            TPlotRecLayer layer);
   // Appended after every property is set.
@@ -185,8 +198,8 @@ class TPlotData {
                                       const TVrkPointRec& axis2, const TVrkPointRec& axis3, double value1,
                                       double value2, double value3, TDirGlyphType glyphType, TPlotRecLayer layer);
   // The colour is stored as given (no line width).
-  TPlotRecPositionGlyph* AddPosGlyph(const TVrkPointRec& pos, double size, TColorValue color,
-                                     TPosGlyphType glyphType, TPlotRecLayer layer);
+  TPlotRecPositionGlyph* AddPosGlyph(const TVrkPointRec& pos, double size, TColorValue color, TPosGlyphType glyphType,
+                                     TPlotRecLayer layer);
   // The collection becomes the current one, for AddNode / AddStressPoint.
   TPlotRecNodeCollection* AddNodeCollection(TPlotRecLayer layer, bool asPointSprite);
   TPlotRecStressPointCollection* AddStressPointCollection(TPlotRecLayer layer);

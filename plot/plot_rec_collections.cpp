@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 #include "plot/checked_index.h"
 #include "plot/plot_errors.h"
@@ -37,6 +38,45 @@ constexpr TOctaFace kOctaFaces[8] = {
     {{5, 1, 3}, {-kA, -kA, -kA}}, {{3, 1, 4}, {-kA, -kA, kA}}, {{4, 1, 2}, {kA, -kA, kA}}, {{2, 1, 5}, {kA, -kA, -kA}},
     {{3, 0, 5}, {-kA, kA, -kA}},  {{4, 0, 3}, {-kA, kA, kA}},  {{2, 0, 4}, {kA, kA, kA}},  {{5, 0, 2}, {kA, kA, -kA}}};
 
+// Appends "count" new symbols kept side by side in "runs" to "order",
+// made on all cores: setUp (symbol, i) sets up the i-th right after it is
+// made. When a setUp raises, none of the symbols is kept.
+template <class TSymbolRec>
+void AppendSymbolRun(std::vector<TSymbolRec*>& order, TStableRuns<TSymbolRec>& runs, int count,
+                     const std::function<void(TSymbolRec&, int)>& setUp, std::string_view name) {
+  if (count <= 0) return;
+  const std::size_t start = order.size();
+  order.resize(start + static_cast<std::size_t>(count), nullptr);
+  TSymbolRec* items = nullptr;
+  try {
+    items = runs.Reserve(static_cast<std::size_t>(count));
+  } catch (...) {
+    order.resize(start);
+    throw;
+  }
+  // A symbol's list entry is set once it is made, so that a failure can
+  // unmake exactly the made ones. Making them on all cores also spreads
+  // the first touches of the new memory.
+  auto run = [&](int first, int last) {
+    for (int i = first; i <= last; ++i) {
+      ::new (static_cast<void*>(items + i)) TSymbolRec();
+      order[start + static_cast<std::size_t>(i)] = items + i;
+    }
+    for (int i = first; i <= last; ++i) setUp(items[i], i);
+  };
+  try {
+    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(name, run, count, 4096);
+  } catch (...) {
+    // The list tells which symbols were made.
+    for (std::size_t i = order.size(); i-- > start;)
+      if (order[i] != nullptr) order[i]->~TSymbolRec();
+    runs.Release();
+    order.resize(start);
+    throw;
+  }
+  runs.Commit();
+}
+
 }  // namespace
 
 // ---- TPlotRecNodeCollection ----
@@ -62,6 +102,10 @@ TPlotRecSymbolNode& TPlotRecNodeCollection::AddNew() {
     throw;
   }
   return *FNodeList.back();
+}
+
+void TPlotRecNodeCollection::AddNewRun(int count, const std::function<void(TPlotRecSymbolNode&, int)>& setUp) {
+  AppendSymbolRun(FNodeList, FRuns, count, setUp, "Node symbols");
 }
 
 TPlotRecSymbolNode& TPlotRecNodeCollection::GetSymbolNode(int index) const {
@@ -234,37 +278,7 @@ TPlotRecSymbolStressPoint& TPlotRecStressPointCollection::AddNew() {
 
 void TPlotRecStressPointCollection::AddNewRun(int count,
                                               const std::function<void(TPlotRecSymbolStressPoint&, int)>& setUp) {
-  if (count <= 0) return;
-  const std::size_t start = FSPList.size();
-  FSPList.resize(start + static_cast<std::size_t>(count), nullptr);
-  TPlotRecSymbolStressPoint* items = nullptr;
-  try {
-    items = FRuns.Reserve(static_cast<std::size_t>(count));
-  } catch (...) {
-    FSPList.resize(start);
-    throw;
-  }
-  // A symbol's list entry is set once it is made, so that a failure can
-  // unmake exactly the made ones. Making them on all cores also spreads
-  // the first touches of the new memory.
-  auto run = [&](int first, int last) {
-    for (int i = first; i <= last; ++i) {
-      ::new (static_cast<void*>(items + i)) TPlotRecSymbolStressPoint();
-      FSPList[start + static_cast<std::size_t>(i)] = items + i;
-    }
-    for (int i = first; i <= last; ++i) setUp(items[i], i);
-  };
-  try {
-    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Stress-point symbols", run, count, 4096);
-  } catch (...) {
-    // The list tells which symbols were made.
-    for (std::size_t i = FSPList.size(); i-- > start;)
-      if (FSPList[i] != nullptr) FSPList[i]->~TPlotRecSymbolStressPoint();
-    FRuns.Release();
-    FSPList.resize(start);
-    throw;
-  }
-  FRuns.Commit();
+  AppendSymbolRun(FSPList, FRuns, count, setUp, "Stress-point symbols");
 }
 
 TPlotRecSymbolStressPoint& TPlotRecStressPointCollection::GetStressPoint(int index) const {

@@ -38,6 +38,11 @@ class TPlotRecNodeCollection : public TPlotRec {
   // Appends a new symbol kept in the collection's own blocks (no allocation
   // of its own) and returns it.
   TPlotRecSymbolNode& AddNew();
+  // Appends "count" new symbols kept side by side, made on all cores:
+  // setUp (symbol, i) sets up the i-th of them (from 0) right after it is
+  // made, on any thread. When a setUp raises, none of the symbols is kept
+  // and the exception reaches the caller.
+  void AddNewRun(int count, const std::function<void(TPlotRecSymbolNode&, int)>& setUp);
   int Count() const { return static_cast<int>(FNodeList.size()); }
   TPlotRecSymbolNode& GetSymbolNode(int index) const;
   int NodeCount() const { return FNodeCount; }
@@ -65,9 +70,10 @@ class TPlotRecNodeCollection : public TPlotRec {
   TPlotRec* GetSubItem(int index) override { return &GetSymbolNode(index); }
 
  protected:
-  // The symbols in drawing order; each lives in FPool or FAdded.
+  // The symbols in drawing order; each lives in FPool, FRuns or FAdded.
   std::vector<TPlotRecSymbolNode*> FNodeList;
   TStablePool<TPlotRecSymbolNode> FPool;
+  TStableRuns<TPlotRecSymbolNode> FRuns;
   std::vector<std::unique_ptr<TPlotRecSymbolNode>> FAdded;
   int FNodeCount = 0;
   int FIndexCount = 0;

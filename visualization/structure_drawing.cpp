@@ -226,16 +226,14 @@ void TStructureDrawing::DrawSoilNode(const model::TNode& node, const model::TSoi
                             FContext.IsGeometryFlagSet(kNodeNumbersFlag), normal);
 }
 
-void TStructureDrawing::AddSoilNodeSymbols(std::span<const TSoilNodeSymbol> symbols) {
-  const plot::TColorValue color = FContext.Color(kSlotNodes);
-  const bool withNumbers = FContext.IsGeometryFlagSet(kNodeNumbersFlag);
-  for (const TSoilNodeSymbol& symbol : symbols) {
-    plot::TSymbolReference reference;
-    reference.Node = symbol.Node;
-    reference.ID = symbol.Node->ID();
-    const geometry::TVrkPoint normal(symbol.Normal);
-    FContext.PlotData.AddNode(symbol.Position, reference, 1.0, color, true, withNumbers, &normal);
-  }
+void TStructureDrawing::AddSoilNodeSymbols(int count, const std::function<const TSoilNodeSymbol&(int)>& symbolAt) {
+  FContext.PlotData.AddNodes(
+      count,
+      [&symbolAt](int i) {
+        const TSoilNodeSymbol& symbol = symbolAt(i);
+        return plot::TNodeSymbol{symbol.Position, symbol.Node, symbol.Node->ID(), symbol.Normal};
+      },
+      1.0, FContext.Color(kSlotNodes), true, FContext.IsGeometryFlagSet(kNodeNumbersFlag));
 }
 
 }  // namespace vrk::visualization

@@ -7,7 +7,7 @@
 // into the builder's batched records of their structure type; every other
 // record is appended to layerStructures.
 
-#include <span>
+#include <functional>
 
 #include "model/mesh/soil_element.h"
 #include "visualization/structure_draw_context.h"
@@ -38,13 +38,14 @@ class TStructureDrawing {
   // A soil node as the element sees it ("soilElem" may be null).
   void DrawSoilNode(const model::TNode& node, const model::TSoilElem* soilElem, const geometry::TVrkPoint* normal);
   // The symbols of visible soil nodes whose drawn positions are known, in
-  // order, as DrawSoilNode adds them (colour and label looked up once).
+  // order, as DrawSoilNode adds them; symbolAt (i) gives the i-th (from 0)
+  // and is asked on any thread, as the symbols are made on all cores.
   struct TSoilNodeSymbol {
     const model::TNode* Node;
     geometry::TVrkPointRec Position;
     geometry::TVrkPointRec Normal;
   };
-  void AddSoilNodeSymbols(std::span<const TSoilNodeSymbol> symbols);
+  void AddSoilNodeSymbols(int count, const std::function<const TSoilNodeSymbol&(int)>& symbolAt);
 
   plot::TColorValue GetStructureColor(const model::TStructure& structure) const;
   plot::TColorValue GetStructureDrawColor(const model::TStructure& structure) const;

@@ -1,4 +1,6 @@
 #include "visualization/visualization_model_3d.h"
+#include <chrono>
+#include <cstdio>
 
 #include <algorithm>
 #include <array>
@@ -730,7 +732,7 @@ void TVisualizationModel3D::DrawSurfaceNodes() {
   const IEntityVisibility* visibility = VisibilityManager();
   // The symbols' places are found on all cores, by blocks of node IDs
   // joined in ID order, so that the symbols come out in ID order in every
-  // build; only adding them to the node collection is left to one thread.
+  // build; the symbols are then made on all cores too, in that order.
   auto place = [&](int block, int firstID, int lastID) {
     std::vector<TStructureDrawing::TSoilNodeSymbol>& symbols =
         FNodeSymbolBlocks[static_cast<std::size_t>(block)].Symbols;
@@ -769,7 +771,15 @@ void TVisualizationModel3D::DrawSurfaceNodes() {
   }
   const TStructureDrawContext context = StructureDrawContext();
   TStructureDrawing drawing(context);
-  for (int b = 0; b < blocks; ++b) drawing.AddSoilNodeSymbols(FNodeSymbolBlocks[static_cast<std::size_t>(b)].Symbols);
+  // The blocks' symbols numbered on: block b starts at ends[b - 1].
+  std::vector<int> ends(static_cast<std::size_t>(blocks));
+  for (int b = 0, total = 0; b < blocks; ++b)
+    ends[static_cast<std::size_t>(b)] = total +=
+        static_cast<int>(FNodeSymbolBlocks[static_cast<std::size_t>(b)].Symbols.size());
+  drawing.AddSoilNodeSymbols(blocks > 0 ? ends.back() : 0, [&](int i) -> const TStructureDrawing::TSoilNodeSymbol& {
+    const auto b = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), i) - ends.begin());
+    return FNodeSymbolBlocks[b].Symbols[static_cast<std::size_t>(i - (b == 0 ? 0 : ends[b - 1]))];
+  });
 }
 
 void TVisualizationModel3D::DrawSoilPlasticPoints() {

@@ -392,48 +392,87 @@ void TVisualizationModel3D::WalkStressPointClaims(std::vector<TSoilStressPointDa
   if (static_cast<int>(FStressPointBlocks.size()) < blocks) FStressPointBlocks.resize(static_cast<std::size_t>(blocks));
   FStressPointBlockCount = blocks;
   const std::vector<model::TModelComponentType>& sides = FWalkSides;
+  // The walks of a block are kept with the mesh version; a rebuild of the
+  // same mesh whose block claims the same nodes from the same elements
+  // only asks which of the kept elements are shown now.
+  const std::uint64_t meshVersion = FResults.MeshVersion();
+  const model::TSoilElemList& elements = FResults.SoilElements();
+  const int elementCount = elements.Count();
+  const bool shownKnown = FExposedValid && FShownAtPosition.size() == static_cast<std::size_t>(elementCount);
+  auto isShown = [&](const TStressPointBlock::TWalked& walked) {
+    if (shownKnown && walked.Position >= 0) return FShownAtPosition[static_cast<std::size_t>(walked.Position)] != 0;
+    return walked.SoilElem->IsActive() && IsElemVisible(*walked.SoilElem);
+  };
+  auto sameClaims = [&](const TStressPointBlock& block, int first, int last) {
+    if (meshVersion == 0 || block.WalkedMeshVersion != meshVersion ||
+        block.WalkedClaims.size() != static_cast<std::size_t>(last - first))
+      return false;
+    for (int c = first; c < last; ++c) {
+      const TStressPointClaim& claim = claims[static_cast<std::size_t>(c)];
+      if (block.WalkedClaims[static_cast<std::size_t>(c - first)] != std::make_pair(claim.SoilElem, claim.NodeID))
+        return false;
+    }
+    return true;
+  };
+  auto walkBlock = [&](TStressPointBlock& block, int first, int last, TSurfSymWalk& walk) {
+    block.WalkedMeshVersion = 0;
+    block.WalkedClaims.clear();
+    block.Walked.clear();
+    block.WalkEnds.clear();
+    for (int c = first; c < last; ++c) {
+      const TStressPointClaim& claim = claims[static_cast<std::size_t>(c)];
+      // The next walks' first elements, fetched while this one runs.
+      if (c + 4 < count) __builtin_prefetch(claims[static_cast<std::size_t>(c + 4)].SoilElem);
+      if (c + 2 < count) __builtin_prefetch(claims[static_cast<std::size_t>(c + 2)].SoilElem->Nodes().data());
+      const model::TNode* node = claim.Node;
+      // Every element holding the node that is reached from the claiming
+      // one through elements that hold it too.
+      walk.Start(claim.SoilElem);
+      for (std::size_t j = 0; j < walk.Size(); ++j) {
+        const model::TSoilElem& element = walk[j];
+        if (j + 1 < walk.Size()) __builtin_prefetch(walk[j + 1].Nodes().data());
+        if (element.IsMPM()) continue;
+        // An element without the node has no stress point for it: its
+        // node table tells so without reading the nodes themselves.
+        const std::vector<model::TNode*>& nodes = element.Nodes();
+        if (std::find(nodes.begin(), nodes.end(), node) == nodes.end()) continue;
+        const model::TStressPoint* stressPoint = element.GetStressPointForNode(claim.NodeID);
+        if (stressPoint == nullptr) continue;
+        std::int32_t position = element.GlobalID().AsOneBasedIndex() - 1;
+        if (position < 0 || position >= elementCount || elements.Items(position) != &element) position = -1;
+        block.Walked.push_back({&element, stressPoint, position});
+        for (model::TModelComponentType side : sides) {
+          if (!element.SupportsSideType(side)) continue;
+          const model::TSoilElem* next = element.GetAdjacentElement(side);
+          // A material-point neighbour joins the walk only to be passed
+          // over above, which gives the same stress points as leaving it
+          // out, and lets the element be fetched while others are read.
+          if (next != nullptr) {
+            __builtin_prefetch(next);
+            walk.Add(next);
+          }
+        }
+      }
+      block.WalkedClaims.emplace_back(claim.SoilElem, claim.NodeID);
+      block.WalkEnds.push_back(static_cast<std::uint32_t>(block.Walked.size()));
+    }
+    block.WalkedMeshVersion = meshVersion;
+  };
   auto run = [&](int firstBlock, int lastBlock) {
     TSurfSymWalk walk;
     for (int b = firstBlock; b <= lastBlock; ++b) {
       TStressPointBlock& block = FStressPointBlocks[static_cast<std::size_t>(b)];
       block.Points.clear();
       block.Symbols.clear();
-      for (int c = b * kClaimsPerBlock; c < std::min(count, (b + 1) * kClaimsPerBlock); ++c) {
-        const TStressPointClaim& claim = claims[static_cast<std::size_t>(c)];
-        // The next walks' first elements, fetched while this one runs.
-        if (c + 4 < count) __builtin_prefetch(claims[static_cast<std::size_t>(c + 4)].SoilElem);
-        if (c + 2 < count) __builtin_prefetch(claims[static_cast<std::size_t>(c + 2)].SoilElem->Nodes().data());
-        const model::TNode* node = claim.Node;
-        // Every element holding the node that is reached from the claiming
-        // one through elements that hold it too.
-        walk.Start(claim.SoilElem);
-        for (std::size_t j = 0; j < walk.Size(); ++j) {
-          const model::TSoilElem& element = walk[j];
-          if (j + 1 < walk.Size()) __builtin_prefetch(walk[j + 1].Nodes().data());
-          if (element.IsMPM()) continue;
-          // An element without the node has no stress point for it: its
-          // node table tells so without reading the nodes themselves.
-          const std::vector<model::TNode*>& nodes = element.Nodes();
-          if (std::find(nodes.begin(), nodes.end(), node) == nodes.end()) continue;
-          const model::TStressPoint* stressPoint = element.GetStressPointForNode(claim.NodeID);
-          if (stressPoint == nullptr) continue;
-          if (element.IsActive() && IsElemVisible(element)) {
-            block.Points.push_back({&element, stressPoint});
-            plot::TStressPointSymbol symbol;
-            if (placeSymbols && PlaceStressPoint(&element, *stressPoint, symbol)) block.Symbols.push_back(symbol);
-          }
-          for (model::TModelComponentType side : sides) {
-            if (!element.SupportsSideType(side)) continue;
-            const model::TSoilElem* next = element.GetAdjacentElement(side);
-            // A material-point neighbour joins the walk only to be passed
-            // over above, which gives the same stress points as leaving it
-            // out, and lets the element be fetched while others are read.
-            if (next != nullptr) {
-              __builtin_prefetch(next);
-              walk.Add(next);
-            }
-          }
-        }
+      const int first = b * kClaimsPerBlock;
+      const int last = std::min(count, (b + 1) * kClaimsPerBlock);
+      if (!sameClaims(block, first, last)) walkBlock(block, first, last, walk);
+      for (const TStressPointBlock::TWalked& walked : block.Walked) {
+        if (!isShown(walked)) continue;
+        block.Points.push_back({walked.SoilElem, walked.StressPoint});
+        plot::TStressPointSymbol symbol;
+        if (placeSymbols && PlaceStressPoint(walked.SoilElem, *walked.StressPoint, symbol))
+          block.Symbols.push_back(symbol);
       }
     }
   };
