@@ -272,6 +272,26 @@ std::vector<const model::TStressPoint*> StressPointsByTheRule(TModel3DScene& sce
   return drawn;
 }
 
+// Hides every 37th element and some stress points, inactivates every
+// 53rd element and selects stress points: one inside the cube, one of an
+// element drawn anyway, one twice, and one whose element the model does
+// not know.
+void HideInactivateAndSelect(TModel3DScene& scene) {
+  const auto& elements = scene.Mesh.Owned;
+  for (std::size_t e = 0; e < elements.size(); e += 37) scene.Visibility.Hidden.insert(elements[e].get());
+  for (std::size_t e = 5; e < elements.size(); e += 53) elements[e]->SetIsActive(false);
+  for (std::size_t e = 11; e < elements.size(); e += 29)
+    scene.Visibility.Hidden.insert(elements[e]->GetStressPoint(static_cast<int>(e % 4)));
+  const model::TSoilElem& inner = *elements[elements.size() / 2];
+  const model::TSoilElem& outer = *elements[0];
+  const model::TStressPoint* points[] = {inner.GetStressPoint(1), outer.GetStressPoint(0), inner.GetStressPoint(2),
+                                         elements[7]->GetStressPoint(3)};
+  scene.Project.Model3D.StressPointSoils[points[0]] = &inner;
+  scene.Project.Model3D.StressPointSoils[points[1]] = &outer;
+  scene.Project.Model3D.StressPointSoils[points[2]] = &inner;
+  scene.Project.SelectedPoints = {points[0], points[1], points[2], points[0], points[3]};
+}
+
 TEST(Model3DSurfaceStressPointOrder, SymbolsInTheOrderOfTheRuleWhateverIsHiddenOrSelected) {
   // Cases: one cluster; two clusters; two with hidden and inactive
   // elements, hidden stress points and selected ones; the same exploded
@@ -291,28 +311,36 @@ TEST(Model3DSurfaceStressPointOrder, SymbolsInTheOrderOfTheRuleWhateverIsHiddenO
     SCOPED_TRACE(c.Name);
     TModel3DScene scene(12, c.Clusters, model::ctUtot);
     scene.Display.SetExplodeFactor(c.Explode);
-    if (c.Changes) {
-      const auto& elements = scene.Mesh.Owned;
-      for (std::size_t e = 0; e < elements.size(); e += 37) scene.Visibility.Hidden.insert(elements[e].get());
-      for (std::size_t e = 5; e < elements.size(); e += 53) elements[e]->SetIsActive(false);
-      for (std::size_t e = 11; e < elements.size(); e += 29)
-        scene.Visibility.Hidden.insert(elements[e]->GetStressPoint(static_cast<int>(e % 4)));
-      // Selected: one inside the cube, one of an element drawn anyway, one
-      // twice, and one whose element the model does not know.
-      const model::TSoilElem& inner = *elements[elements.size() / 2];
-      const model::TSoilElem& outer = *elements[0];
-      const model::TStressPoint* points[] = {inner.GetStressPoint(1), outer.GetStressPoint(0), inner.GetStressPoint(2),
-                                             elements[7]->GetStressPoint(3)};
-      scene.Project.Model3D.StressPointSoils[points[0]] = &inner;
-      scene.Project.Model3D.StressPointSoils[points[1]] = &outer;
-      scene.Project.Model3D.StressPointSoils[points[2]] = &inner;
-      scene.Project.SelectedPoints = {points[0], points[1], points[2], points[0], points[3]};
-    }
+    if (c.Changes) HideInactivateAndSelect(scene);
     scene.Build(plot::ptNone);
     const std::vector<const model::TStressPoint*> drawn = DrawnStressPoints(*scene.Data);
     EXPECT_EQ(drawn, StressPointsByTheRule(scene));
     EXPECT_GT(drawn.size(), 1000u);
   }
+}
+
+TEST(Model3DSurfaceStressPointOrder, RebuildsOfAKnownMeshFollowWhatIsShownNow) {
+  // The walks are kept with the mesh version: rebuilds of the same mesh
+  // after elements are hidden, inactivated and shown again must list what
+  // the rule lists for each state, and a new mesh version walks anew.
+  TModel3DScene scene(12, 2, model::ctUtot);
+  scene.Results.Version = 3;
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(DrawnStressPoints(*scene.Data), StressPointsByTheRule(scene));
+  HideInactivateAndSelect(scene);
+  scene.Build(plot::ptNone);
+  const std::vector<const model::TStressPoint*> changed = DrawnStressPoints(*scene.Data);
+  EXPECT_EQ(changed, StressPointsByTheRule(scene));
+  scene.Visibility.Hidden.clear();
+  for (const auto& element : scene.Mesh.Owned) element->SetIsActive(true);
+  scene.Project.SelectedPoints.clear();
+  scene.Build(plot::ptNone);
+  const std::vector<const model::TStressPoint*> shownAgain = DrawnStressPoints(*scene.Data);
+  EXPECT_EQ(shownAgain, StressPointsByTheRule(scene));
+  EXPECT_NE(shownAgain, changed);
+  scene.Results.Version = 4;
+  scene.Build(plot::ptNone);
+  EXPECT_EQ(DrawnStressPoints(*scene.Data), shownAgain);
 }
 
 TEST(Model3DSurfaceSymbols, InterfacePlasticPointsOfEnabledInterfacesByStatus) {
