@@ -230,15 +230,26 @@ void TContourTriangle::EmitTriangle(const TVrkPointRec& p1, const TVrkPointRec& 
   const TVrkPointRec& a = FFlipped ? p3 : p1;
   const TVrkPointRec& c = FFlipped ? p1 : p3;
   if (PlotRecTris != nullptr) {
-    // AddTri(a, p2, c) with one cross product for the area test and the
-    // normal: TriNormal(a, p2, c) is the unit of Cross(p2 - a, a - c), the
-    // negative of the Cross(p2 - a, c - a) whose length TriArea halves.
+    // AddTri(a, p2, c) with one cross product and one root for the area
+    // test and the normal, to the bit: TriNormal(a, p2, c) is the unit of
+    // Cross(p2 - a, a - c) (Normalized divides by its length when above
+    // 1e-10), the negative of the Cross(p2 - a, c - a) whose length TriArea
+    // halves; and TriNormal's edge test needs no root for an edge whose
+    // square is clearly above 1e-20.
     const TVrkPointRec u = p2 - a;
     const TVrkPointRec w = a - c;
     const TVrkPointRec cross = TVrkPointRec::Cross(u, w);
-    if (areaTest && 0.5 * cross.GetVectorLength() < kMinBatchedArea) return;
-    const TVrkPointRec normal =
-        u.GetVectorLength() < 1e-10 || w.GetVectorLength() < 1e-10 ? TVrkPointRec::UnitZ() : cross.Normalized();
+    const double length = cross.GetVectorLength();
+    if (areaTest && 0.5 * length < kMinBatchedArea) return;
+    auto shortEdge = [](const TVrkPointRec& edge) {
+      const double square = edge.GetSqrVectorLength();
+      return square <= 4e-20 && std::sqrt(square) < 1e-10;
+    };
+    TVrkPointRec normal = cross;
+    if (shortEdge(u) || shortEdge(w))
+      normal = TVrkPointRec::UnitZ();
+    else if (length > 1e-10)
+      normal = {cross.X / length, cross.Y / length, cross.Z / length};
     PlotRecTris->AddNormaledTri(c, p2, a, normal, normal, normal, color, FElementSide);
   } else if (FPlotData != nullptr) {
     FPlotData->AddTriangle(a, p2, c, color, Layer, FElementSide, Transparent, DoubleSided);

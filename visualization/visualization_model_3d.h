@@ -373,8 +373,11 @@ class TVisualizationModel3D : public TVisualizationBase {
     const model::T3DElemSide* Side = nullptr;
   };
   // The output of one block of elements drawn on a worker, kept from build
-  // to build so that a rebuild allocates nothing.
-  struct TSideBlock {
+  // to build so that a rebuild allocates nothing. Blocks next to each other
+  // are drawn at the same time on different cores, so no two share a cache
+  // line (nor the pair of lines processors fetch together): their counts
+  // change with every triangle.
+  struct alignas(128) TSideBlock {
     plot::TPlotRecTris Bands{false, false, false};
     plot::TPlotRecTris SoilTris{false, false, false};
     plot::TPlotRecLinePieces SoilLines;
