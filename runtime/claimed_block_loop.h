@@ -10,6 +10,11 @@
 // and in any order; it must write only what belongs to its block. A single
 // block runs in the calling thread without the pool. An exception of the
 // body reaches the caller as for ExecuteThreaded.
+//
+// ExecuteClaimedBlockTasks is the same loop for work that keeps state of
+// its own per task (scratch lists, a set-up drawing context): taskBody
+// (next) runs once per task and calls next () for its blocks until next
+// answers -1.
 
 #include <algorithm>
 #include <atomic>
@@ -20,23 +25,30 @@
 
 namespace vrk::runtime {
 
-template <class TBody>
-void ExecuteClaimedBlocks(std::string_view name, int blocks, const TBody& body) {
+template <class TTaskBody>
+void ExecuteClaimedBlockTasks(std::string_view name, int blocks, const TTaskBody& taskBody) {
   if (blocks <= 0) return;
+  std::atomic<int> claimed{0};
+  auto next = [&claimed, blocks] {
+    const int block = claimed.fetch_add(1, std::memory_order_relaxed);
+    return block < blocks ? block : -1;
+  };
   if (blocks == 1) {
-    body(0);
+    taskBody(next);
     return;
   }
-  std::atomic<int> next{0};
-  auto run = [&](int, int) {
-    for (int b = next.fetch_add(1, std::memory_order_relaxed); b < blocks;
-         b = next.fetch_add(1, std::memory_order_relaxed))
-      body(b);
-  };
   // One task per core (one in single-thread mode), each until the blocks
   // are gone.
   const int tasks = std::min(blocks, std::max(1, LogicalProcessorCount()));
-  TVrkTaskController::ExecuteThreadedLoopNoProgress(name, run, tasks, 1);
+  TVrkTaskController::ExecuteThreadedLoopNoProgress(
+      name, [&](int, int) { taskBody(next); }, tasks, 1);
+}
+
+template <class TBody>
+void ExecuteClaimedBlocks(std::string_view name, int blocks, const TBody& body) {
+  ExecuteClaimedBlockTasks(name, blocks, [&body](const auto& next) {
+    for (int block = next(); block >= 0; block = next()) body(block);
+  });
 }
 
 }  // namespace vrk::runtime

@@ -41,6 +41,7 @@ TWorkerPool::~TWorkerPool() {
 
 void TWorkerPool::Submit(std::shared_ptr<TWorkerPoolBatch> batch) {
   if (batch->Count == 0) return;
+  const std::size_t jobs = batch->Count;
   {
     std::lock_guard<std::mutex> lock(FMutex);
     if (IsWorkerThread())
@@ -51,7 +52,15 @@ void TWorkerPool::Submit(std::shared_ptr<TWorkerPoolBatch> batch) {
   }
   // A worker that goes to sleep counts itself under the lock before it
   // checks the queue, so either it sees this batch or it is counted here.
-  if (FSleepers.load() > 0) FWake.notify_one();
+  // Every sleeper is woken at once for a batch of several jobs: woken one
+  // by one, each by the last, the workers of a short batch come in too
+  // late to take part.
+  if (FSleepers.load() > 0) {
+    if (jobs > 1)
+      FWake.notify_all();
+    else
+      FWake.notify_one();
+  }
 }
 
 bool TWorkerPool::RunNext(TWorkerPoolBatch& batch) {

@@ -17,8 +17,8 @@
 #include "model/mesh/stress_point.h"
 #include "plot/color_table.h"
 #include "reports/flag_manager.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
-#include "runtime/task_controller.h"
 #include "visualization/structure_drawing.h"
 
 namespace vrk::visualization {
@@ -57,23 +57,15 @@ void PrefetchSoilElemNodes(const model::TSoilElem* soilElem) {
 }
 
 // Runs "body" (block, first, last) for every block of "blockSize" indices
-// below "count" on the worker pool, and answers the number of blocks. The
-// blocks are handed out one at a time to whichever thread asks next,
-// instead of one fixed range per task: on a busy machine the workers wake
-// one after another, up to a millisecond apart, and a fixed range would
-// wait for its late worker while the others have finished. A body writes
-// only the results of its own block.
+// below "count" on the worker pool, the blocks claimed by whichever thread
+// asks next (runtime/claimed_block_loop.h), and answers the number of
+// blocks. A body writes only the results of its own block.
 template <class TBody>
 int RunExposedBlocks(std::string_view name, int count, int blockSize, const TBody& body) {
   if (count <= 0) return 0;
   const int blocks = (count - 1) / blockSize + 1;
-  std::atomic<int> next{0};
-  auto claim = [&](int, int) {
-    for (int b = next.fetch_add(1, std::memory_order_relaxed); b < blocks;
-         b = next.fetch_add(1, std::memory_order_relaxed))
-      body(b, b * blockSize, std::min(count, (b + 1) * blockSize) - 1);
-  };
-  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(name, claim, blocks, 1);
+  runtime::ExecuteClaimedBlocks(name, blocks,
+                                [&](int b) { body(b, b * blockSize, std::min(count, (b + 1) * blockSize) - 1); });
   return blocks;
 }
 

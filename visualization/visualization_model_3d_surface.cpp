@@ -11,7 +11,7 @@
 #include "plot/color_table.h"
 #include "plot/plot_rec_geometry.h"
 #include "reports/flag_manager.h"
-#include "runtime/task_controller.h"
+#include "runtime/claimed_block_loop.h"
 #include "visualization/visualization_model_3d.h"
 
 namespace vrk::visualization {
@@ -366,13 +366,12 @@ void TVisualizationModel3D::DrawContourBlocks(const TSideDrawing& drawing, std::
   // not in fixed shares: a worker woken late (the pool wakes them one after
   // the other, and on a busy machine a wake can take milliseconds) then
   // finds the work done by the others instead of holding up the loop.
-  std::atomic<int> nextBlock{0};
-  auto run = [&](int, int) {
+  auto run = [&](const auto& next) {
     TContourTriangle triangle(DisplayManager(), ProjectManager().ColorManager());
     SetupContourTriangle(triangle, false);
     TFaceCornerCache cache;
     ResetCornerCache(cache);
-    for (int b = nextBlock++; b < blocks; b = nextBlock++) {
+    for (int b = next(); b >= 0; b = next()) {
       TSideBlock& block = *FSideBlocks[static_cast<std::size_t>(b)];
       block.Bands.Clear();
       block.SoilTris.Clear();
@@ -389,7 +388,7 @@ void TVisualizationModel3D::DrawContourBlocks(const TSideDrawing& drawing, std::
       DrawContourElements(local, triangle, positions.subspan(first, std::min(kElementsPerBlock, count - first)));
     }
   };
-  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Contour sides", run, blocks, 1);
+  runtime::ExecuteClaimedBlockTasks("Contour sides", blocks, run);
   JoinSideBlocks(drawing, blocks);
 }
 

@@ -13,7 +13,7 @@
 #include "model/mesh/shape_data.h"
 #include "model/mesh/stress_point.h"
 #include "reports/report_information.h"
-#include "runtime/task_controller.h"
+#include "runtime/claimed_block_loop.h"
 #include "visualization/selection_manager.h"
 #include "visualization/visualization_model_3d.h"
 
@@ -165,16 +165,6 @@ void TVisualizationModel3D::DrawFlowBoundaryNodes(std::span<const std::int32_t> 
 
 namespace {
 
-// Runs "run" over blocks 0 .. blocks - 1 as one task per block: workers
-// take the next block as they come free, which evens out a machine whose
-// cores are partly busy with other work better than one equal share per
-// core would.
-void SurfSymRunBlocks(std::string_view name, runtime::TSimpleLoopProcReference run, int blocks) {
-  runtime::TVrkTaskArray tasks =
-      runtime::TVrkTaskController::MakeThreadedLoopTasks(name, std::move(run), blocks, 1, runtime::tppNormal, blocks);
-  runtime::TVrkTaskController::ExecuteTasksAndFreeNoProgress(tasks);
-}
-
 // The elements of one walk around a node in the order they were met, with
 // a small open-addressing table of them, so that the walk never searches
 // its list and needs no table over all elements (each task has its own).
@@ -294,7 +284,7 @@ void TVisualizationModel3D::CollectSurfaceStressPoints(std::vector<TSoilStressPo
   constexpr int kElementsPerBlock = 4096;
   const int passBlocks = (passCount + kElementsPerBlock - 1) / kElementsPerBlock;
   if (static_cast<int>(FClaimBlocks.size()) < passBlocks) FClaimBlocks.resize(static_cast<std::size_t>(passBlocks));
-  auto listNodes = [&](int firstBlock, int lastBlock) {
+  auto listNodes = [&](const auto& next) {
     // Elements with no exposed side are passed over by address, unread.
     TSortedElementCursor nodePass(FNodePassElements);
     // The elements left to read, gathered first and fetched a few ahead
@@ -302,7 +292,7 @@ void TVisualizationModel3D::CollectSurfaceStressPoints(std::vector<TSoilStressPo
     // in turn is most of this pass.
     std::vector<const model::TSoilElem*> toRead;
     constexpr std::size_t kAhead = 8;
-    for (int b = firstBlock; b <= lastBlock; ++b) {
+    for (int b = next(); b >= 0; b = next()) {
       std::vector<TStressPointClaim>& out = FClaimBlocks[static_cast<std::size_t>(b)];
       out.clear();
       toRead.clear();
@@ -353,7 +343,7 @@ void TVisualizationModel3D::CollectSurfaceStressPoints(std::vector<TSoilStressPo
       }
     }
   };
-  SurfSymRunBlocks("Surface stress-point nodes", listNodes, passBlocks);
+  runtime::ExecuteClaimedBlockTasks("Surface stress-point nodes", passBlocks, listNodes);
   // Each exposed node is claimed once, by the first element listing it.
   std::vector<std::uint8_t>& claimed = FClaimedNodes;
   claimed.clear();
@@ -458,9 +448,9 @@ void TVisualizationModel3D::WalkStressPointClaims(std::vector<TSoilStressPointDa
     }
     block.WalkedMeshVersion = meshVersion;
   };
-  auto run = [&](int firstBlock, int lastBlock) {
+  auto run = [&](const auto& next) {
     TSurfSymWalk walk;
-    for (int b = firstBlock; b <= lastBlock; ++b) {
+    for (int b = next(); b >= 0; b = next()) {
       TStressPointBlock& block = FStressPointBlocks[static_cast<std::size_t>(b)];
       block.Points.clear();
       block.Symbols.clear();
@@ -476,7 +466,7 @@ void TVisualizationModel3D::WalkStressPointClaims(std::vector<TSoilStressPointDa
       }
     }
   };
-  SurfSymRunBlocks("Surface stress points", run, blocks);
+  runtime::ExecuteClaimedBlockTasks("Surface stress points", blocks, run);
   std::size_t total = list.size();
   for (int b = 0; b < blocks; ++b) total += FStressPointBlocks[static_cast<std::size_t>(b)].Points.size();
   list.reserve(total);
