@@ -37,11 +37,6 @@ results::TStepRangeLocation StepRangeLocation3D(TRangeResultKind kind) {
   return results::TStepRangeLocation::srlMaterialPoint;
 }
 
-TRangeAnswer RangeAnswer3D(const results::TStepRange& range) {
-  return {range.Found,      range.Min,          range.Max,         range.MinPointId,
-          range.MaxPointId, range.MinElementId, range.MaxElementId};
-}
-
 }  // namespace
 
 bool TStepRangeLibrary::GetResultIndex(model::TContourType contourType, int dataSize, TRangeResultKind kind,
@@ -50,24 +45,23 @@ bool TStepRangeLibrary::GetResultIndex(model::TContourType contourType, int data
 }
 
 TRangeAnswer TStepRangeLibrary::GetNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> nodeIds) {
-  return RangeAnswer3D(FDataModel.StepRangeQueries().GetNodesMinMax(resultIndex, nodeIds));
+  return FDataModel.StepRangeQueries().GetNodesMinMax(resultIndex, nodeIds);
 }
 
 TRangeAnswer TStepRangeLibrary::GetElementNodesMinMax(std::uint32_t resultIndex,
                                                       std::span<const std::uint32_t> elementIds,
                                                       std::span<const std::uint32_t> nodeCounts) {
-  return RangeAnswer3D(FDataModel.StepRangeQueries().GetElementNodesMinMax(resultIndex, elementIds, nodeCounts));
+  return FDataModel.StepRangeQueries().GetElementNodesMinMax(resultIndex, elementIds, nodeCounts);
 }
 
 TRangeAnswer TStepRangeLibrary::GetStressPointsMinMax(std::uint32_t resultIndex, std::uint32_t stressPointsPerElement,
                                                       std::span<const std::uint32_t> elementIds) {
-  return RangeAnswer3D(
-      FDataModel.StepRangeQueries().GetStressPointsMinMax(resultIndex, stressPointsPerElement, elementIds));
+  return FDataModel.StepRangeQueries().GetStressPointsMinMax(resultIndex, stressPointsPerElement, elementIds);
 }
 
 TRangeAnswer TStepRangeLibrary::GetMaterialPointsMinMax(std::uint32_t resultIndex,
                                                         std::span<const std::uint32_t> clusterIds) {
-  return RangeAnswer3D(FDataModel.StepRangeQueries().GetMaterialPointsMinMax(resultIndex, clusterIds));
+  return FDataModel.StepRangeQueries().GetMaterialPointsMinMax(resultIndex, clusterIds);
 }
 
 bool TStepRangeLibrary::Covers(model::TContourType contourType) {

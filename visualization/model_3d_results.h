@@ -19,6 +19,7 @@
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
 #include "model/structures/structure.h"
+#include "results/datamodel/range_search.h"
 
 namespace vrk::visualization {
 
@@ -34,15 +35,7 @@ enum class TRangeResultKind : std::uint8_t {
 
 // The answer of one range query. Ids are as the library gives them
 // (unsigned); Found is false when none of the given entities has a value.
-struct TRangeAnswer {
-  bool Found = false;
-  double Min = 0;
-  double Max = 0;
-  std::uint64_t MinPointId = 0;
-  std::uint64_t MaxPointId = 0;
-  std::uint64_t MinElementId = 0;
-  std::uint64_t MaxElementId = 0;
-};
+using TRangeAnswer = results::TStepRange;
 
 // The four range queries of the in-house results library over a set of
 // entities, and its result index of a quantity. A failing library call

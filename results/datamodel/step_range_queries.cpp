@@ -9,6 +9,7 @@
 
 #include "model/definitions/contour_type_classes.h"
 #include "results/datamodel/data_model.h"
+#include "results/datamodel/range_search.h"
 #include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 
@@ -29,93 +30,6 @@ constexpr int kRangePrefetch = 16;
 int RangeBlockCount(std::size_t items) {
   return static_cast<int>((items + static_cast<std::size_t>(kRangeBlock) - 1) / static_cast<std::size_t>(kRangeBlock));
 }
-
-// The running extremes: only a strictly smaller or larger value replaces
-// one, so the first of equal values keeps it.
-class TRangeSearch {
- public:
-  void Take(double value, std::uint64_t point, std::uint64_t element) {
-    if (!std::isfinite(value)) return;
-    if (!FRange.Found) {
-      FRange = {true, value, value, point, point, element, element};
-      return;
-    }
-    if (value < FRange.Min) {
-      FRange.Min = value;
-      FRange.MinPointId = point;
-      FRange.MinElementId = element;
-    }
-    if (value > FRange.Max) {
-      FRange.Max = value;
-      FRange.MaxPointId = point;
-      FRange.MaxElementId = element;
-    }
-  }
-  // The extremes of a later part of the walk: as if its values came now.
-  void Join(const TStepRange& later) {
-    if (!later.Found) return;
-    if (!FRange.Found) {
-      FRange = later;
-      return;
-    }
-    if (later.Min < FRange.Min) {
-      FRange.Min = later.Min;
-      FRange.MinPointId = later.MinPointId;
-      FRange.MinElementId = later.MinElementId;
-    }
-    if (later.Max > FRange.Max) {
-      FRange.Max = later.Max;
-      FRange.MaxPointId = later.MaxPointId;
-      FRange.MaxElementId = later.MaxElementId;
-    }
-  }
-  const TStepRange& Range() const { return FRange; }
-
- private:
-  TStepRange FRange;
-};
-
-// The range over "count" items walked block by block on all cores:
-// take(search, i) puts item i into a block's search, and the blocks'
-// extremes are joined in item order, so ties go where one walk puts them.
-template <class TTake>
-TStepRange BlockwiseRange(std::string_view name, std::size_t count, const TTake& take) {
-  const int blocks = RangeBlockCount(count);
-  std::vector<TStepRange> found(static_cast<std::size_t>(blocks));
-  runtime::ExecuteClaimedBlocks(name, blocks, [&](int b) {
-    TRangeSearch search;
-    const std::size_t first = static_cast<std::size_t>(b) * kRangeBlock;
-    const std::size_t last = std::min(count, first + kRangeBlock);
-    for (std::size_t i = first; i < last; ++i) take(search, i);
-    found[static_cast<std::size_t>(b)] = search.Range();
-  });
-  TRangeSearch joined;
-  for (const TStepRange& range : found) joined.Join(range);
-  return joined.Range();
-}
-
-// The values of a node quantity read within one block of elements: one
-// value per node, whichever element asks, so a node met again in the block
-// is not asked again. Direct-mapped by node ID; a node pushed out is simply
-// asked again.
-class TNodeValueMemo {
- public:
-  TNodeValueMemo() { FIDs.fill(std::numeric_limits<std::int64_t>::min()); }
-  template <class TRead>
-  double Value(std::int32_t nodeID, const TRead& read) {
-    const std::size_t slot = static_cast<std::uint32_t>(nodeID) & (kSlots - 1);
-    if (FIDs[slot] != nodeID) {
-      FValues[slot] = read();
-      FIDs[slot] = nodeID;
-    }
-    return FValues[slot];
-  }
-
- private:
-  static constexpr std::size_t kSlots = 4096;
-  std::array<std::int64_t, kSlots> FIDs;
-  std::array<double, kSlots> FValues;
-};
 
 bool IsElementWiseLocation(TStepRangeLocation location) {
   return location != TStepRangeLocation::srlFullyContinuous && location != TStepRangeLocation::srlMaterialPoint;
@@ -326,7 +240,7 @@ std::size_t TStepRangeQueries::ElementOffset(const TResult& result, std::uint32_
 TStepRange TStepRangeQueries::GetNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> nodeIds) {
   const TResult& result = Result(resultIndex, false);
   const model::TNodeList& nodes = FDataModel.Nodes();
-  return BlockwiseRange("Node range", nodeIds.size(), [&](TRangeSearch& search, std::size_t i) {
+  return BlockwiseRange(kRangeBlock, "Node range", nodeIds.size(), [&](TRangeSearch& search, std::size_t i) {
     const std::uint32_t id = nodeIds[i];
     if (id >= result.Values.size() || nodes.Get(static_cast<std::int32_t>(id)) == nullptr)
       throw runtime::EIndexOutOfBounds("Node id " + std::to_string(id) + " is not in the model");
@@ -348,7 +262,7 @@ TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
     // reads the kept arrays only and names the node of an extreme at the
     // end (the search keeps the value's position as its point).
     TStepRange range =
-        BlockwiseRange("Element node range", elementIds.size(), [&](TRangeSearch& search, std::size_t i) {
+        BlockwiseRange(kRangeBlock, "Element node range", elementIds.size(), [&](TRangeSearch& search, std::size_t i) {
           const std::uint32_t id = elementIds[i];
           const std::size_t offset = ElementOffset(result, id);
           const std::size_t count = std::min<std::size_t>(nodeCounts[i], FNodeCounts[id]);
@@ -360,7 +274,7 @@ TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
     }
     return range;
   }
-  return BlockwiseRange("Element node range", elementIds.size(), [&](TRangeSearch& search, std::size_t i) {
+  return BlockwiseRange(kRangeBlock, "Element node range", elementIds.size(), [&](TRangeSearch& search, std::size_t i) {
     const std::uint32_t id = elementIds[i];
     const model::TSoilElem* soilElem =
         elements.Get(model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(static_cast<std::int32_t>(id)));
@@ -396,15 +310,16 @@ TStepRange TStepRangeQueries::GetStressPointsMinMax(std::uint32_t resultIndex, s
   // A stress point without values (none at its place) has only missing
   // ones, so the walk reads the kept arrays only and names the stress
   // point of an extreme at the end.
-  TStepRange range = BlockwiseRange("Stress point range", elementIds.size(), [&](TRangeSearch& search, std::size_t i) {
-    const std::uint32_t id = elementIds[i];
-    const std::size_t offset = ElementOffset(result, id) * dataSize;
-    const std::uint32_t count = std::min(stressPointsPerElement, FStressPointCounts[id]);
-    for (std::uint32_t k = 0; k < count; ++k) {
-      const double* values = result.Values.data() + offset + static_cast<std::size_t>(k) * dataSize;
-      for (std::size_t c = 0; c < dataSize && std::isfinite(values[c]); ++c) search.Take(values[c], k, id);
-    }
-  });
+  TStepRange range =
+      BlockwiseRange(kRangeBlock, "Stress point range", elementIds.size(), [&](TRangeSearch& search, std::size_t i) {
+        const std::uint32_t id = elementIds[i];
+        const std::size_t offset = ElementOffset(result, id) * dataSize;
+        const std::uint32_t count = std::min(stressPointsPerElement, FStressPointCounts[id]);
+        for (std::uint32_t k = 0; k < count; ++k) {
+          const double* values = result.Values.data() + offset + static_cast<std::size_t>(k) * dataSize;
+          for (std::size_t c = 0; c < dataSize && std::isfinite(values[c]); ++c) search.Take(values[c], k, id);
+        }
+      });
   if (range.Found) {
     range.MinPointId = StressPointIdAt(range.MinElementId, range.MinPointId);
     range.MaxPointId = StressPointIdAt(range.MaxElementId, range.MaxPointId);

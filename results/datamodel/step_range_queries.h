@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "model/definitions/contour_type.h"
+#include "results/datamodel/range_search.h"
 
 namespace vrk::results {
 
@@ -43,19 +44,6 @@ enum class TStepRangeLocation : std::uint8_t {
   srlDiscontinuous,
   srlStressPoint,
   srlMaterialPoint
-};
-
-struct TStepRange {
-  // False when none of the given points has a value.
-  bool Found = false;
-  double Min = 0;
-  double Max = 0;
-  // Node ID or stress-point ID at the extremes.
-  std::uint64_t MinPointId = 0;
-  std::uint64_t MaxPointId = 0;
-  // One-based element id at the extremes; 0 for the node query.
-  std::uint64_t MinElementId = 0;
-  std::uint64_t MaxElementId = 0;
 };
 
 class TStepRangeQueries {

@@ -65,8 +65,8 @@ class TBenchRangeLibrary : public IResultRangeLibrary {
   }
   TRangeAnswer GetNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> nodeIds) override {
     const TResult& result = Filled(resultIndex);
-    return BlockwiseRange(nodeIds.size(), [&](TRangeAnswer& answer, std::size_t i) {
-      Take(answer, result.Values.at(nodeIds[i]), nodeIds[i], 0);
+    return results::BlockwiseRange(kBlock, "Range", nodeIds.size(), [&](results::TRangeSearch& search, std::size_t i) {
+      search.Take(result.Values.at(nodeIds[i]), nodeIds[i], 0);
     });
   }
   TRangeAnswer GetElementNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> elementIds,
@@ -77,23 +77,25 @@ class TBenchRangeLibrary : public IResultRangeLibrary {
       return elements.Get(model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(static_cast<std::int32_t>(id)));
     };
     if (result.Kind == TRangeResultKind::rrkFullyContinuous) {
-      return BlockwiseRange(elementIds.size(), [&](TRangeAnswer& answer, std::size_t i) {
-        const model::TSoilElem* soilElem = element(elementIds[i]);
-        const std::size_t count = std::min<std::size_t>(nodeCounts[i], soilElem->Nodes().size());
-        for (std::size_t k = 0; k < count; ++k) {
-          const auto nodeID = static_cast<std::uint32_t>(soilElem->Nodes()[k]->ID());
-          Take(answer, result.Values.at(nodeID), nodeID, elementIds[i]);
-        }
-      });
+      return results::BlockwiseRange(
+          kBlock, "Range", elementIds.size(), [&](results::TRangeSearch& search, std::size_t i) {
+            const model::TSoilElem* soilElem = element(elementIds[i]);
+            const std::size_t count = std::min<std::size_t>(nodeCounts[i], soilElem->Nodes().size());
+            for (std::size_t k = 0; k < count; ++k) {
+              const auto nodeID = static_cast<std::uint32_t>(soilElem->Nodes()[k]->ID());
+              search.Take(result.Values.at(nodeID), nodeID, elementIds[i]);
+            }
+          });
     }
     // Element node values: the kept arrays only; the nodes of the extremes
     // are named at the end.
-    TRangeAnswer answer = BlockwiseRange(elementIds.size(), [&](TRangeAnswer& block, std::size_t i) {
-      const std::uint32_t id = elementIds[i];
-      const std::size_t offset = FNodeOffsets.at(id);
-      const std::size_t count = std::min<std::size_t>(nodeCounts[i], FNodeCounts[id]);
-      for (std::size_t k = 0; k < count; ++k) Take(block, result.Values[offset + k], offset + k, id);
-    });
+    TRangeAnswer answer =
+        results::BlockwiseRange(kBlock, "Range", elementIds.size(), [&](results::TRangeSearch& search, std::size_t i) {
+          const std::uint32_t id = elementIds[i];
+          const std::size_t offset = FNodeOffsets.at(id);
+          const std::size_t count = std::min<std::size_t>(nodeCounts[i], FNodeCounts[id]);
+          for (std::size_t k = 0; k < count; ++k) search.Take(result.Values[offset + k], offset + k, id);
+        });
     if (answer.Found) {
       answer.MinPointId = static_cast<std::uint64_t>(
           element(answer.MinElementId)->Nodes()[answer.MinPointId - FNodeOffsets[answer.MinElementId]]->ID());
@@ -130,77 +132,6 @@ class TBenchRangeLibrary : public IResultRangeLibrary {
   static constexpr int kPrefetch = 16;
 
   static int BlockCount(std::size_t items) { return static_cast<int>((items + kBlock - 1) / kBlock); }
-
-  static void Take(TRangeAnswer& answer, double value, std::uint64_t point, std::uint64_t element) {
-    if (!std::isfinite(value)) return;
-    if (!answer.Found) {
-      answer = {true, value, value, point, point, element, element};
-      return;
-    }
-    if (value < answer.Min) {
-      answer.Min = value;
-      answer.MinPointId = point;
-      answer.MinElementId = element;
-    }
-    if (value > answer.Max) {
-      answer.Max = value;
-      answer.MaxPointId = point;
-      answer.MaxElementId = element;
-    }
-  }
-
-  static void Join(TRangeAnswer& answer, const TRangeAnswer& later) {
-    if (!later.Found) return;
-    if (!answer.Found) {
-      answer = later;
-      return;
-    }
-    if (later.Min < answer.Min) {
-      answer.Min = later.Min;
-      answer.MinPointId = later.MinPointId;
-      answer.MinElementId = later.MinElementId;
-    }
-    if (later.Max > answer.Max) {
-      answer.Max = later.Max;
-      answer.MaxPointId = later.MaxPointId;
-      answer.MaxElementId = later.MaxElementId;
-    }
-  }
-
-  template <class TTake>
-  static TRangeAnswer BlockwiseRange(std::size_t count, const TTake& take) {
-    const int blocks = BlockCount(count);
-    std::vector<TRangeAnswer> found(static_cast<std::size_t>(blocks));
-    runtime::ExecuteClaimedBlocks("Range", blocks, [&](int b) {
-      TRangeAnswer answer;
-      const std::size_t first = static_cast<std::size_t>(b) * kBlock;
-      for (std::size_t i = first; i < std::min(count, first + kBlock); ++i) take(answer, i);
-      found[static_cast<std::size_t>(b)] = answer;
-    });
-    TRangeAnswer joined;
-    for (const TRangeAnswer& answer : found) Join(joined, answer);
-    return joined;
-  }
-
-  // A node quantity's values read in one block of elements, by node ID.
-  class TNodeValueMemo {
-   public:
-    TNodeValueMemo() { FIDs.fill(std::numeric_limits<std::int64_t>::min()); }
-    template <class TRead>
-    double Value(std::int32_t nodeID, const TRead& read) {
-      const std::size_t slot = static_cast<std::uint32_t>(nodeID) & (kSlots - 1);
-      if (FIDs[slot] != nodeID) {
-        FValues[slot] = read();
-        FIDs[slot] = nodeID;
-      }
-      return FValues[slot];
-    }
-
-   private:
-    static constexpr std::size_t kSlots = 4096;
-    std::array<std::int64_t, kSlots> FIDs;
-    std::array<double, kSlots> FValues;
-  };
 
   void LayOut() {
     const model::TSoilElemList& elements = FScene.Results.SoilElements();
@@ -255,7 +186,7 @@ class TBenchRangeLibrary : public IResultRangeLibrary {
       result.Values.assign(FValueCount, kNoValue);
       const bool oneValuePerNode = model::IsNodeContourType(result.ContourType);
       runtime::ExecuteClaimedBlocks("Element values", BlockCount(static_cast<std::size_t>(count)), [&](int b) {
-        TNodeValueMemo memo;
+        results::TNodeValueMemo memo;
         for (int e = b * kBlock; e < std::min(count, (b + 1) * kBlock); ++e) {
           if (e + kPrefetch < count) __builtin_prefetch(items[e + kPrefetch]);
           if (e + kPrefetch / 2 < count) __builtin_prefetch(items[e + kPrefetch / 2]->Nodes().data());
