@@ -73,10 +73,10 @@ struct TStressPointBlock {
   std::vector<TSoilStressPointData> Points;
   std::vector<plot::TStressPointSymbol> Symbols;
   // The block's last walks, kept while the mesh stays the same: the claims
-  // walked and, claim after claim (up to WalkEnds), the elements met that
-  // hold the node, with their stress points and list positions (-1: not
-  // at the position of their global ID), before any test of whether the
-  // element is shown. A walk depends on the mesh alone.
+  // walked and, claim after claim, the elements met that hold the node,
+  // with their stress points and list positions (-1: not at the position
+  // of their global ID), before any test of whether the element is shown.
+  // A walk depends on the mesh alone.
   struct TWalked {
     const model::TSoilElem* SoilElem = nullptr;
     const model::TStressPoint* StressPoint = nullptr;
@@ -85,7 +85,6 @@ struct TStressPointBlock {
   std::uint64_t WalkedMeshVersion = 0;
   std::vector<std::pair<const model::TSoilElem*, std::int32_t>> WalkedClaims;
   std::vector<TWalked> Walked;
-  std::vector<std::uint32_t> WalkEnds;
 };
 
 // An exposed node and the element whose walk collects the stress points

@@ -408,7 +408,6 @@ void TVisualizationModel3D::WalkStressPointClaims(std::vector<TSoilStressPointDa
     block.WalkedMeshVersion = 0;
     block.WalkedClaims.clear();
     block.Walked.clear();
-    block.WalkEnds.clear();
     for (int c = first; c < last; ++c) {
       const TStressPointClaim& claim = claims[static_cast<std::size_t>(c)];
       // The next walks' first elements, fetched while this one runs.
@@ -444,7 +443,6 @@ void TVisualizationModel3D::WalkStressPointClaims(std::vector<TSoilStressPointDa
         }
       }
       block.WalkedClaims.emplace_back(claim.SoilElem, claim.NodeID);
-      block.WalkEnds.push_back(static_cast<std::uint32_t>(block.Walked.size()));
     }
     block.WalkedMeshVersion = meshVersion;
   };
