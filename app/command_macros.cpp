@@ -10,8 +10,7 @@ namespace vrk::app {
 
 std::vector<TMacroMenuEntry> MacroMenuEntries(const TVrkCommandMacroList& macros) {
   std::vector<TMacroMenuEntry> entries;
-  for (int i = 0; i < macros.Count(); ++i)
-    entries.push_back({macros.GetMacro(i)->Description(), i, i < 9 ? i + 1 : 0});
+  for (int i = 0; i < macros.Count(); ++i) entries.push_back({macros.GetMacro(i)->Description(), i, i < 9 ? i + 1 : 0});
   return entries;
 }
 

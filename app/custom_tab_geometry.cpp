@@ -29,8 +29,6 @@ TTabPolygons CalcTabPolygons(double x, double b, double w, double d, double e, b
   return result;
 }
 
-int TabCaptionWidth(int t) {
-  return std::max(t + 20, static_cast<int>(std::nearbyint(1.25 * t)));
-}
+int TabCaptionWidth(int t) { return std::max(t + 20, static_cast<int>(std::nearbyint(1.25 * t))); }
 
 }  // namespace vrk::app

@@ -49,8 +49,7 @@ std::vector<std::string> SplitAt(std::string_view text, char separator) {
 // --- Readers ---------------------------------------------------------------------
 
 std::string T2DXFileReader::GetFilter() const {
-  return runtime::Format(runtime::TranslateUiText("GORVAN 2D project files (*.%s)"), {"v2dx"}) + "| *" + ".v2dx" +
-         "|";
+  return runtime::Format(runtime::TranslateUiText("GORVAN 2D project files (*.%s)"), {"v2dx"}) + "| *" + ".v2dx" + "|";
 }
 
 std::unique_ptr<files::TProjectLoaderAbs> T2DXFileReader::GetProjectLoader(files::TProjectDir& projectDir) const {
@@ -182,13 +181,13 @@ std::string SelectionInFolder(const std::string& folder, const std::string& sele
   model::TProjectType projectType = model::ptUndefined;
   bool isMPM = false;
   const std::string extension = fs::path(selection).extension().string();
-  if (!files::TProjectDir::DetermineProjectPropertiesFromFileExtension(extension, projectType, isMPM))
-    return selection;
+  if (!files::TProjectDir::DetermineProjectPropertiesFromFileExtension(extension, projectType, isMPM)) return selection;
   const int kind = static_cast<int>(projectType);
   if (!((kind >= 1 && kind <= 7) || (kind >= 11 && kind <= 13))) return selection;
   if (!fileExists((fs::path(folder) / selection).string())) return selection;
   const std::string dataFolder =
-      fs::path(selection).replace_extension(std::string(files::ProjectTypeDirectoryExtension(projectType, isMPM)))
+      fs::path(selection)
+          .replace_extension(std::string(files::ProjectTypeDirectoryExtension(projectType, isMPM)))
           .string();
   const std::string fileExtension(files::ProjectTypeFileExtension(projectType, isMPM));
   if (Lower(folder).find(Lower(dataFolder)) == std::string::npos) return selection;

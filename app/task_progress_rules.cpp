@@ -57,8 +57,7 @@ TTaskStateSource ControllerTaskStates() {
   return [](runtime::TTaskInfoList& target) { runtime::TVrkTaskController::GetThreadedTaskStates(target); };
 }
 
-const runtime::TVrkTaskInfo* FindRunningTask(const runtime::TTaskInfoList& states,
-                                             const runtime::TVrkTaskInfo& shown) {
+const runtime::TVrkTaskInfo* FindRunningTask(const runtime::TTaskInfoList& states, const runtime::TVrkTaskInfo& shown) {
   if (shown.FTaskObject == nullptr) return nullptr;
   for (const runtime::TVrkTaskInfo& info : states)
     if (info.FTaskObject == shown.FTaskObject && info.FStartTime == shown.FStartTime &&

@@ -56,8 +56,7 @@ TTaskStateSource ControllerTaskStates();
 // entry of "states" with the same task object and the same start time, so
 // that a task that has ended, or another task that happens to reuse its
 // address, is never addressed. Null when the task no longer runs.
-const runtime::TVrkTaskInfo* FindRunningTask(const runtime::TTaskInfoList& states,
-                                             const runtime::TVrkTaskInfo& shown);
+const runtime::TVrkTaskInfo* FindRunningTask(const runtime::TTaskInfoList& states, const runtime::TVrkTaskInfo& shown);
 
 // The stop question for a task: its confirmation text, asked of the task
 // only while it still runs (checked under the monitor's lock). Empty when

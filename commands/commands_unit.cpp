@@ -12,15 +12,12 @@ namespace {
 
 void InitialiseCommands() { model::SetEnumerationNamesRegistrar(&RegisterDataModelEnumerationNames); }
 
-void FinaliseCommands() {
-  model::SetEnumerationNamesRegistrar(nullptr);
-}
+void FinaliseCommands() { model::SetEnumerationNamesRegistrar(nullptr); }
 
 }  // namespace
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("commands",
-                             {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(), &model::LibraryUnit()},
+  static runtime::TUnit unit("commands", {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(), &model::LibraryUnit()},
                              InitialiseCommands, FinaliseCommands);
   return unit;
 }

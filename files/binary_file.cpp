@@ -15,15 +15,15 @@
 #include "files/block_stream.h"
 #include "files/block_text_form.h"
 #include "files/container_block.h"
-#include "files/lock_holders.h"
 #include "files/files_errors.h"
+#include "files/lock_holders.h"
 #include "files/numerical_block.h"
 #include "files/text_block.h"
+#include "runtime/date_time.h"
 #include "runtime/encodings.h"
 #include "runtime/errors.h"
 #include "runtime/system_lock.h"
 #include "runtime/text_file.h"
-#include "runtime/date_time.h"
 #include "runtime/text_utils.h"
 #include "runtime/version_info.h"
 
@@ -166,8 +166,8 @@ TBinaryFile::TBinaryFile()
 TBinaryFile::TBinaryFile(const std::string& fileName, bool inMemory)
     : TBinaryFile(fileName, inMemory ? cmInMemory : cmIndexOnDemand, imFullIndex) {}
 
-TBinaryFile::TBinaryFile(const std::string& fileName, TCacheMode cacheMode, TIndexMode indexMode,
-                         TFileAccess access, TTextReadUser* textReadUser)
+TBinaryFile::TBinaryFile(const std::string& fileName, TCacheMode cacheMode, TIndexMode indexMode, TFileAccess access,
+                         TTextReadUser* textReadUser)
     : TBinaryFile() {
   FCacheMode = cacheMode;
   FIndexMode = indexMode;
@@ -217,8 +217,7 @@ void TBinaryFile::ReleaseHold() {
 
 void TBinaryFile::LoadFromFile(TFileAccess access, TTextReadUser* textReadUser) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(FFileName, error))
-    throw EInOutError("File not found: " + FFileName);
+  if (!std::filesystem::is_regular_file(FFileName, error)) throw EInOutError("File not found: " + FFileName);
   FStorageMode = smBinary;
   std::string failure;
   if (LoadFromBinaryFile(access, failure)) return;
@@ -238,8 +237,8 @@ void TBinaryFile::LoadFromFile(TFileAccess access, TTextReadUser* textReadUser) 
     std::error_code error;
     const auto size = std::filesystem::file_size(FFileName, error);
     if (!error && size < static_cast<std::uintmax_t>(kFileHeaderSize))
-      message += " Nor is it a binary one: it holds " + std::to_string(size) +
-                 " bytes, fewer than the 80-byte file header.";
+      message +=
+          " Nor is it a binary one: it holds " + std::to_string(size) + " bytes, fewer than the 80-byte file header.";
     throw EInOutError(message);
   }
   throw EInOutError("File \"" + FFileName + "\" is not a valid Gorvan file: " + failure);
@@ -277,8 +276,8 @@ bool TBinaryFile::LoadFromBinaryFile(TFileAccess access, std::string& failure) {
       } else {
         auto container = std::make_unique<TBlocksContainer>();
         std::int64_t position = kFileHeaderSize;
-        container->ReadContentsFromBinary(*stream, position, FCacheMode, FIndexMode,
-                                          stream->Size() - kFileHeaderSize, 0);
+        container->ReadContentsFromBinary(*stream, position, FCacheMode, FIndexMode, stream->Size() - kFileHeaderSize,
+                                          0);
         FHeader = std::move(header);
         FContainer = std::move(container);
         FReadStream = std::move(stream);
@@ -317,11 +316,11 @@ void TBinaryFile::LoadFromTextFile(TTextReadUser& user) {
     reader.ReadLine(line);
     const std::string banner = UpperAscii(TrimBlanksAndControls(line));
     if (banner != UpperAscii(kTextBanner))
-      throw EInOutError("File \"" + FFileName + "\": Expected to find header in the file, but found\r\n   \"" +
-                        banner + "\"\r\ninstead. This file is not a correct Gorvan data file.");
+      throw EInOutError("File \"" + FFileName + "\": Expected to find header in the file, but found\r\n   \"" + banner +
+                        "\"\r\ninstead. This file is not a correct Gorvan data file.");
     if (!reader.ReadLine(line))
-      throw EInOutError("File \"" + FFileName + "\" is not a valid Gorvan file: No more data in file \"" +
-                        FFileName + "\" (the header line is missing).");
+      throw EInOutError("File \"" + FFileName + "\" is not a valid Gorvan file: No more data in file \"" + FFileName +
+                        "\" (the header line is missing).");
     SetHeader(runtime::Utf8ToWindows1252(line));
     auto container = std::make_unique<TBlocksContainer>();
     try {
@@ -348,14 +347,11 @@ TVirtualBlock& TBinaryFile::Add(std::string_view blockName, TBlockType blockType
 }
 void TBinaryFile::Move(int oldPosition, int newPosition) { FContainer->Move(oldPosition, newPosition); }
 void TBinaryFile::Delete(int blockNr) { FContainer->Delete(blockNr); }
-void TBinaryFile::Delete(std::string_view blockName, TBlockType blockType) {
-  FContainer->Delete(blockName, blockType);
-}
+void TBinaryFile::Delete(std::string_view blockName, TBlockType blockType) { FContainer->Delete(blockName, blockType); }
 TVirtualBlock& TBinaryFile::Get(int blockNr) { return FContainer->Get(blockNr); }
 int TBinaryFile::Count() { return FContainer->Count(); }
 
-TDataBlock& TBinaryFile::GetOrCreateDataBlock(std::string_view blockName, TBlockType blockType,
-                                              bool clearIfNotEmpty) {
+TDataBlock& TBinaryFile::GetOrCreateDataBlock(std::string_view blockName, TBlockType blockType, bool clearIfNotEmpty) {
   if (blockType == btContainer)
     throw EBlockError("Block \"" + FullBlockName(blockName, blockType) + "\" is a container, not a data block");
   TVirtualBlock* block = GetByName(blockName, blockType);
@@ -376,8 +372,8 @@ TBlock& FindValueBlock(TBinaryFile& file, std::string_view name, TBlockType type
 template <typename TBlock>
 void CheckValueIndex(TBlock& block, std::string_view name, int index) {
   if (index < 0 || index >= block.Count())
-    throw runtime::EIndexOutOfBounds("Block \"" + std::string(name) + "\": index out of bounds: " +
-                                     std::to_string(index));
+    throw runtime::EIndexOutOfBounds("Block \"" + std::string(name) +
+                                     "\": index out of bounds: " + std::to_string(index));
 }
 }  // namespace
 
@@ -396,8 +392,8 @@ double TBinaryFile::GetDblValue(std::string_view name, int index) {
 void TBinaryFile::SetIntValue(std::string_view name, int index, std::int32_t value) {
   auto& block = static_cast<TIntegerBlock&>(GetOrCreateDataBlock(name, btInteger, false));
   if (index < 0)
-    throw runtime::EIndexOutOfBounds("Block \"" + std::string(name) + "\": index out of bounds: " +
-                                     std::to_string(index));
+    throw runtime::EIndexOutOfBounds("Block \"" + std::string(name) +
+                                     "\": index out of bounds: " + std::to_string(index));
   // Setting past the end appends zeros up to the value.
   block.SetValue(index, value);
 }
@@ -405,8 +401,8 @@ void TBinaryFile::SetIntValue(std::string_view name, int index, std::int32_t val
 void TBinaryFile::SetDblValue(std::string_view name, int index, double value) {
   auto& block = static_cast<TDoubleBlock&>(GetOrCreateDataBlock(name, btDouble, false));
   if (index < 0)
-    throw runtime::EIndexOutOfBounds("Block \"" + std::string(name) + "\": index out of bounds: " +
-                                     std::to_string(index));
+    throw runtime::EIndexOutOfBounds("Block \"" + std::string(name) +
+                                     "\": index out of bounds: " + std::to_string(index));
   // Setting past the end appends zeros up to the value.
   block.SetValue(index, value);
 }
@@ -452,8 +448,8 @@ std::string TBinaryFile::TextImage(bool includeLineNumbers) {
 
 void TBinaryFile::CheckSavable(const std::string& fileName) const {
   if (FCacheMode != cmInMemory)
-    throw EBlockError("File \"" + FFileName + "\" was opened for reading only and can not be saved as \"" +
-                      fileName + "\"");
+    throw EBlockError("File \"" + FFileName + "\" was opened for reading only and can not be saved as \"" + fileName +
+                      "\"");
 }
 
 void TBinaryFile::WriteFileAtomically(const std::string& fileName, const std::function<void(TBlockSink&)>& write,
@@ -486,10 +482,8 @@ void TBinaryFile::WriteFileAtomically(const std::string& fileName, const std::fu
       TFileBlockSink sink(fd, fileName);
       write(sink);
       sink.Flush();
-      if (::fsync(fd) != 0)
-        throw EFCreateError("Cannot write to file \"" + fileName + "\": " + std::strerror(errno));
-      if (::close(fd) != 0)
-        throw EFCreateError("Cannot write to file \"" + fileName + "\": " + std::strerror(errno));
+      if (::fsync(fd) != 0) throw EFCreateError("Cannot write to file \"" + fileName + "\": " + std::strerror(errno));
+      if (::close(fd) != 0) throw EFCreateError("Cannot write to file \"" + fileName + "\": " + std::strerror(errno));
     } catch (...) {
       ::close(fd);
       ::unlink(temporary.c_str());
@@ -512,14 +506,16 @@ void TBinaryFile::WriteFileAtomically(const std::string& fileName, const std::fu
 void TBinaryFile::SaveAsBinary(const std::string& fileName) {
   CheckSavable(fileName);
   WriteApplicationBlock();
-  WriteFileAtomically(fileName, [this](TBlockSink& sink) { WriteBinary(sink); }, true);
+  WriteFileAtomically(
+      fileName, [this](TBlockSink& sink) { WriteBinary(sink); }, true);
 }
 
 void TBinaryFile::SaveAsText(const std::string& fileName, bool includeLineNumbers) {
   CheckSavable(fileName);
   WriteApplicationBlock();
   const std::string text = TextImage(includeLineNumbers);
-  WriteFileAtomically(fileName, [&text](TBlockSink& sink) { sink.Write(text.data(), text.size()); }, false);
+  WriteFileAtomically(
+      fileName, [&text](TBlockSink& sink) { sink.Write(text.data(), text.size()); }, false);
 }
 
 void TBinaryFile::Save() {
@@ -544,8 +540,7 @@ TApplicationBlockRec TBinaryFile::ReadApplicationBlock() {
     for (int i = count; i-- > 0;) {
       const std::string line = block->GetStringValue(i);
       const std::size_t equals = line.find('=');
-      if (equals != std::string::npos && UpperAscii(line.substr(0, equals)) == upperKey)
-        return line.substr(equals + 1);
+      if (equals != std::string::npos && UpperAscii(line.substr(0, equals)) == upperKey) return line.substr(equals + 1);
     }
     return std::string();
   };
@@ -555,8 +550,7 @@ TApplicationBlockRec TBinaryFile::ReadApplicationBlock() {
   result.CurrentDir = lastValue("CurrentDir");
   const std::vector<std::string> parts = SplitVersion(lastValue("Version"));
   if (parts.size() != 4)
-    throw EReadApplicationBlock("Corrupt version-info in application block '" + blockName + "' in " + FFileName +
-                                "!");
+    throw EReadApplicationBlock("Corrupt version-info in application block '" + blockName + "' in " + FFileName + "!");
   result.VersionInfo = {DecimalOrZero(parts[0]), DecimalOrZero(parts[1]), DecimalOrZero(parts[2]),
                         DecimalOrZero(parts[3])};
   return result;

@@ -16,13 +16,11 @@ namespace {
 constexpr std::size_t kSinkBufferSize = 1 << 20;
 constexpr std::size_t kMappedReadSize = std::size_t{32} << 20;
 constexpr std::int64_t kPageSize = 4096;
-}
+}  // namespace
 
-TBlockStream::TBlockStream(const std::string& fileName, bool writable)
-    : FFileName(fileName), FWritable(writable) {
+TBlockStream::TBlockStream(const std::string& fileName, bool writable) : FFileName(fileName), FWritable(writable) {
   FFd = ::open(fileName.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  if (FFd < 0)
-    throw EInOutError("Cannot open file \"" + fileName + "\": " + std::strerror(errno));
+  if (FFd < 0) throw EInOutError("Cannot open file \"" + fileName + "\": " + std::strerror(errno));
   struct stat info {};
   if (::fstat(FFd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(FFd);
@@ -35,13 +33,12 @@ TBlockStream::~TBlockStream() {
   if (FFd >= 0) ::close(FFd);
 }
 
-void TBlockStream::ReadAt(std::int64_t position, void* target, std::size_t count,
-                          std::string_view what) const {
+void TBlockStream::ReadAt(std::int64_t position, void* target, std::size_t count, std::string_view what) const {
   if (position < 0 || static_cast<std::uint64_t>(position) > static_cast<std::uint64_t>(FSize) ||
       count > static_cast<std::uint64_t>(FSize - position))
-    throw EBlockFileError("File \"" + FFileName + "\": " + std::string(what) + " at byte " +
-                          std::to_string(position) + " needs " + std::to_string(count) +
-                          " bytes, but the file ends at byte " + std::to_string(FSize));
+    throw EBlockFileError("File \"" + FFileName + "\": " + std::string(what) + " at byte " + std::to_string(position) +
+                          " needs " + std::to_string(count) + " bytes, but the file ends at byte " +
+                          std::to_string(FSize));
   char* out = static_cast<char*>(target);
   if (count >= kMappedReadSize) {
     // Large reads go through a read-only mapping of the file and one copy:
@@ -63,40 +60,35 @@ void TBlockStream::ReadAt(std::int64_t position, void* target, std::size_t count
     const ssize_t got = ::pread(FFd, out, count, position);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0)
-      throw EBlockFileError("File \"" + FFileName + "\": reading " + std::string(what) +
-                            " at byte " + std::to_string(position) + " failed" +
-                            (got < 0 ? std::string(": ") + std::strerror(errno)
-                                     : std::string(": the file became shorter")));
+      throw EBlockFileError(
+          "File \"" + FFileName + "\": reading " + std::string(what) + " at byte " + std::to_string(position) +
+          " failed" + (got < 0 ? std::string(": ") + std::strerror(errno) : std::string(": the file became shorter")));
     out += got;
     position += got;
     count -= static_cast<std::size_t>(got);
   }
 }
 
-void TBlockStream::WriteAt(std::int64_t position, const void* source, std::size_t count,
-                           std::string_view what) {
+void TBlockStream::WriteAt(std::int64_t position, const void* source, std::size_t count, std::string_view what) {
   if (!FWritable)
-    throw EBlockFileError("File \"" + FFileName + "\" is open for reading only: cannot write " +
-                          std::string(what));
+    throw EBlockFileError("File \"" + FFileName + "\" is open for reading only: cannot write " + std::string(what));
   if (position < 0 || position > FSize || count > static_cast<std::uint64_t>(FSize - position))
-    throw EBlockFileError("File \"" + FFileName + "\": cannot write " + std::string(what) +
-                          " at byte " + std::to_string(position) + " past the end of the file");
+    throw EBlockFileError("File \"" + FFileName + "\": cannot write " + std::string(what) + " at byte " +
+                          std::to_string(position) + " past the end of the file");
   const char* in = static_cast<const char*>(source);
   while (count > 0) {
     const ssize_t put = ::pwrite(FFd, in, count, position);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0)
-      throw EBlockFileError("File \"" + FFileName + "\": writing " + std::string(what) +
-                            " at byte " + std::to_string(position) + " failed: " +
-                            std::strerror(errno));
+      throw EBlockFileError("File \"" + FFileName + "\": writing " + std::string(what) + " at byte " +
+                            std::to_string(position) + " failed: " + std::strerror(errno));
     in += put;
     position += put;
     count -= static_cast<std::size_t>(put);
   }
 }
 
-TFileBlockSink::TFileBlockSink(int fd, std::string fileName)
-    : FFd(fd), FFileName(std::move(fileName)) {
+TFileBlockSink::TFileBlockSink(int fd, std::string fileName) : FFd(fd), FFileName(std::move(fileName)) {
   FBuffer.reserve(kSinkBufferSize);
 }
 
@@ -124,8 +116,7 @@ void TFileBlockSink::WriteRaw(const char* data, std::size_t count) {
   while (count > 0) {
     const ssize_t put = ::write(FFd, data, count);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0)
-      throw EFCreateError("Cannot write to file \"" + FFileName + "\": " + std::strerror(errno));
+    if (put <= 0) throw EFCreateError("Cannot write to file \"" + FFileName + "\": " + std::strerror(errno));
     data += put;
     count -= static_cast<std::size_t>(put);
   }

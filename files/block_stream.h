@@ -58,9 +58,7 @@ class TBlockSink {
 // Collects the bytes in memory.
 class TStringBlockSink final : public TBlockSink {
  public:
-  void Write(const void* data, std::size_t count) override {
-    FBytes.append(static_cast<const char*>(data), count);
-  }
+  void Write(const void* data, std::size_t count) override { FBytes.append(static_cast<const char*>(data), count); }
   const std::string& Bytes() const { return FBytes; }
 
  private:

@@ -44,20 +44,16 @@ bool TTextFormReader::ReadLine(std::string& line) {
   return true;
 }
 
-void TTextFormReader::ReportError(std::string_view routine, std::string_view fullName,
-                                  const std::string& message) {
-  const std::string where =
-      routine.empty() ? std::string() : " while executing " + std::string(routine);
-  FUser.ShowError(
-      FillPattern(runtime::TranslateUiText("The following error occurred%s for block %s:\r\n\r\n%s"),
-                  {where, fullName, message}),
-      runtime::TranslateUiText("Error"));
+void TTextFormReader::ReportError(std::string_view routine, std::string_view fullName, const std::string& message) {
+  const std::string where = routine.empty() ? std::string() : " while executing " + std::string(routine);
+  FUser.ShowError(FillPattern(runtime::TranslateUiText("The following error occurred%s for block %s:\r\n\r\n%s"),
+                              {where, fullName, message}),
+                  runtime::TranslateUiText("Error"));
 }
 
 bool TTextFormReader::AskSkipInvalidValue(std::string_view value) {
   return FUser.AskYesNo(
-      FillPattern(runtime::TranslateUiText(
-                      "Found invalid value \"%s\". Do you wish to skip it and continue reading?"),
+      FillPattern(runtime::TranslateUiText("Found invalid value \"%s\". Do you wish to skip it and continue reading?"),
                   {value}),
       runtime::TranslateUiText("Error"));
 }

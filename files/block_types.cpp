@@ -6,12 +6,9 @@ namespace vrk::files {
 
 void NormalizeCacheAndIndexMode(TCacheMode& cacheMode, TIndexMode& indexMode) {
   switch (cacheMode) {
-    case cmInMemory:
-      indexMode = imFullIndex;
-      break;
+    case cmInMemory: indexMode = imFullIndex; break;
     case cmCacheOnDemand:
-    case cmNoCache:
-      break;
+    case cmNoCache: break;
     case cmIndexOnDemand:
       cacheMode = cmNoCache;
       indexMode = imIndexOnDemand;
@@ -36,11 +33,16 @@ char BlockTypeToLetter(TBlockType type) {
 
 bool LetterToBlockType(char letter, TBlockType& type) {
   switch (letter) {
-    case 'B': case 'b': type = btByte; return true;
-    case 'I': case 'i': type = btInteger; return true;
-    case 'R': case 'r': type = btDouble; return true;
-    case 'T': case 't': type = btText; return true;
-    case 'H': case 'h': type = btContainer; return true;
+    case 'B':
+    case 'b': type = btByte; return true;
+    case 'I':
+    case 'i': type = btInteger; return true;
+    case 'R':
+    case 'r': type = btDouble; return true;
+    case 'T':
+    case 't': type = btText; return true;
+    case 'H':
+    case 'h': type = btContainer; return true;
     default: return false;
   }
 }

@@ -166,8 +166,9 @@ TVirtualBlock& TBlocksContainer::Get(int blockNr) {
     while (static_cast<std::size_t>(blockNr) >= FBlocks.size() && !IndexingComplete()) IndexOneBlock();
   }
   if (blockNr < 0 || static_cast<std::size_t>(blockNr) >= FBlocks.size())
-    throw runtime::EIndexOutOfBounds("Block number " + std::to_string(blockNr) + " out of bounds: the container holds " +
-                                     std::to_string(FBlocks.size()) + " blocks");
+    throw runtime::EIndexOutOfBounds("Block number " + std::to_string(blockNr) +
+                                     " out of bounds: the container holds " + std::to_string(FBlocks.size()) +
+                                     " blocks");
   return *FBlocks[static_cast<std::size_t>(blockNr)];
 }
 
@@ -199,8 +200,9 @@ TVirtualBlock* TBlocksContainer::IndexOneBlock() {
   const std::string& fileName = FReadStream->FileName();
   const std::string inside = FDepth == 0 ? std::string("the file") : std::string("its container");
   if (remaining < kBlockHeaderSize)
-    throw EBlockFileError("File \"" + fileName + "\" is damaged: the block header at byte " + std::to_string(headerPos) +
-                          " needs 16 bytes, but " + inside + " ends after " + std::to_string(remaining));
+    throw EBlockFileError("File \"" + fileName + "\" is damaged: the block header at byte " +
+                          std::to_string(headerPos) + " needs 16 bytes, but " + inside + " ends after " +
+                          std::to_string(remaining));
   char header[kBlockHeaderSize];
   FReadStream->ReadAt(headerPos, header, sizeof header, "the block header");
   if (std::memcmp(header, "$$", 2) != 0 || std::memcmp(header + 10, "##", 2) != 0)
@@ -213,9 +215,9 @@ TVirtualBlock* TBlocksContainer::IndexOneBlock() {
   }
   TBlockType type;
   if (!LetterToBlockType(header[9], type))
-    throw EBlockFileError("File \"" + fileName + "\" is damaged: Unknown block type: " +
-                          Printable(std::string_view(header + 9, 1)) + " (block " + Printable(rawName) + " at byte " +
-                          std::to_string(headerPos) + ")");
+    throw EBlockFileError("File \"" + fileName +
+                          "\" is damaged: Unknown block type: " + Printable(std::string_view(header + 9, 1)) +
+                          " (block " + Printable(rawName) + " at byte " + std::to_string(headerPos) + ")");
   std::int32_t size = 0;
   std::memcpy(&size, header + 12, sizeof size);
   const std::string fullName = FullBlockName(rawName, type);
@@ -225,13 +227,13 @@ TVirtualBlock* TBlocksContainer::IndexOneBlock() {
                           std::to_string(headerPos) + " declares a negative size " + std::to_string(size));
   if (size > FStreamEndPos - contentsStart)
     throw EBlockFileError("File \"" + fileName + "\" is damaged: block " + Printable(fullName) + " at byte " +
-                          std::to_string(headerPos) + " declares " + std::to_string(size) +
-                          " bytes of contents, but " + inside + " ends " +
-                          std::to_string(FStreamEndPos - contentsStart) + " bytes after its header");
+                          std::to_string(headerPos) + " declares " + std::to_string(size) + " bytes of contents, but " +
+                          inside + " ends " + std::to_string(FStreamEndPos - contentsStart) +
+                          " bytes after its header");
   if (type == btContainer && FDepth + 1 > kMaxContainerDepth)
-    throw EBlockFileError("File \"" + fileName + "\" is damaged: container block " + Printable(fullName) +
-                          " at byte " + std::to_string(headerPos) + " is nested deeper than " +
-                          std::to_string(kMaxContainerDepth) + " levels");
+    throw EBlockFileError("File \"" + fileName + "\" is damaged: container block " + Printable(fullName) + " at byte " +
+                          std::to_string(headerPos) + " is nested deeper than " + std::to_string(kMaxContainerDepth) +
+                          " levels");
   std::unique_ptr<TVirtualBlock> block = CreateBlock(rawName, type);
   std::int64_t position = contentsStart;
   block->LoadFromBinary(*FReadStream, position, FCacheMode, FIndexMode, size, FDepth);
@@ -276,7 +278,8 @@ void TBlocksContainer::WriteContentsToBinary(TBlockSink& sink) {
 std::int64_t TBlocksContainer::SizeOfContentsInBytes() {
   std::int64_t size = 0;
   const int count = Count();
-  for (int i = 0; i < count; ++i) size += kBlockHeaderSize + FBlocks[static_cast<std::size_t>(i)]->SizeOfWrittenContents();
+  for (int i = 0; i < count; ++i)
+    size += kBlockHeaderSize + FBlocks[static_cast<std::size_t>(i)]->SizeOfWrittenContents();
   return size;
 }
 

@@ -98,8 +98,8 @@ class TBlocksContainer final : public IBlocksContainer {
   // refused. "stream" must outlive the container.
   void ReadContentsFromBinary(TBlockStream& stream, std::int64_t& position, TCacheMode cacheMode,
                               std::int64_t containedBytes, int depth);
-  void ReadContentsFromBinary(TBlockStream& stream, std::int64_t& position, TCacheMode cacheMode,
-                              TIndexMode indexMode, std::int64_t containedBytes, int depth);
+  void ReadContentsFromBinary(TBlockStream& stream, std::int64_t& position, TCacheMode cacheMode, TIndexMode indexMode,
+                              std::int64_t containedBytes, int depth);
   // Every block, header and contents, in order (no end block).
   void WriteContentsToBinary(TBlockSink& sink);
   // Sum of 16 plus the written contents size (SizeOfWrittenContents) over
@@ -128,7 +128,7 @@ class TBlocksContainer final : public IBlocksContainer {
 
   std::vector<std::unique_ptr<TVirtualBlock>> FBlocks;
   std::vector<std::pair<std::string, int>> FBlocksByName;  // sorted by full name
-  TBlockStream* FReadStream = nullptr;  // not owned
+  TBlockStream* FReadStream = nullptr;                     // not owned
   std::int64_t FStreamStartPos = -1;
   std::int64_t FStreamIndexingPos = -1;
   std::int64_t FStreamEndPos = -1;

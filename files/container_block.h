@@ -36,9 +36,7 @@ class TContainerBlock final : public TVirtualBlock, public IBlocksContainer {
   }
   void Move(int oldPosition, int newPosition) override { FContainer->Move(oldPosition, newPosition); }
   void Delete(int blockNr) override { FContainer->Delete(blockNr); }
-  void Delete(std::string_view blockName, TBlockType blockType) override {
-    FContainer->Delete(blockName, blockType);
-  }
+  void Delete(std::string_view blockName, TBlockType blockType) override { FContainer->Delete(blockName, blockType); }
   TVirtualBlock& Get(int blockNr) override { return FContainer->Get(blockNr); }
   TBlocksContainer& Container() { return *FContainer; }
 

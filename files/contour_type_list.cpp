@@ -10,7 +10,7 @@ namespace vrk::files {
 namespace {
 [[noreturn]] void RaiseIndex(int index, int count) {
   throw runtime::EIndexOutOfBounds("List index out of bounds (" + std::to_string(index) + "); the list holds " +
-                          std::to_string(count) + " quantities");
+                                   std::to_string(count) + " quantities");
 }
 }  // namespace
 

@@ -98,8 +98,8 @@ std::string LogDateTimeToText(TLogDateTime value) {
   const hh_mm_ss<seconds> time{floor<seconds>(value - date)};
   char buffer[40];
   std::snprintf(buffer, sizeof buffer, "%02u-%02u-%04d %02d:%02d", static_cast<unsigned>(ymd.day()),
-                static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()), static_cast<int>(time.hours().count()),
-                static_cast<int>(time.minutes().count()));
+                static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()));
   return buffer;
 }
 
@@ -226,9 +226,7 @@ std::pair<std::string, std::string> TCustomLogSection::BaseValue() {
   return {"DateTime", LogDateTimeToText(FDateTime)};
 }
 
-void TCustomLogSection::WriteToLog(TIniFile& iniFile) {
-  iniFile.WriteValues(SectionName(), {BaseValue()});
-}
+void TCustomLogSection::WriteToLog(TIniFile& iniFile) { iniFile.WriteValues(SectionName(), {BaseValue()}); }
 
 bool TCustomLogSection::LoadBase(const TIniFile& iniFile) {
   try {
@@ -311,9 +309,9 @@ bool TStepLogSection::LoadFromLog(const TIniFile& iniFile) {
 }
 
 void TStepLogSection::WriteToLog(TIniFile& iniFile) {
-  iniFile.WriteValues(SectionName(), {BaseValue(),
-                                      {"LeadNumber", std::to_string(LeadNumber)},
-                                      {"LeadFinished", DoneWithLead ? "True" : "False"}});
+  iniFile.WriteValues(
+      SectionName(),
+      {BaseValue(), {"LeadNumber", std::to_string(LeadNumber)}, {"LeadFinished", DoneWithLead ? "True" : "False"}});
 }
 
 // --- The log ----------------------------------------------------------------
@@ -395,7 +393,8 @@ void TKernelLogFile::RemoveAllSteps() {
   for (const std::string& name : FIniFile.ReadSections()) {
     if (name.size() < 5 || !runtime::SameText(std::string_view(name).substr(0, 4), "Step")) continue;
     const auto number = TIniFile::ParseInteger(std::string_view(name).substr(4));
-    if (number && *number >= 0 && *number <= INT32_MAX && TStepLogSection(static_cast<int>(*number)).SectionName() == name)
+    if (number && *number >= 0 && *number <= INT32_MAX &&
+        TStepLogSection(static_cast<int>(*number)).SectionName() == name)
       numbers.push_back(static_cast<int>(*number));
   }
   std::sort(numbers.begin(), numbers.end(), std::greater<>());

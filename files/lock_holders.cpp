@@ -73,8 +73,8 @@ std::string DescribeLockHolders(const runtime::TGlobalMultiReadExclusiveWriteLoc
   return text;
 }
 
-std::string LockedFileMessage(const std::string& fileName,
-                              const runtime::TGlobalMultiReadExclusiveWriteLock& lock, bool forWriting) {
+std::string LockedFileMessage(const std::string& fileName, const runtime::TGlobalMultiReadExclusiveWriteLock& lock,
+                              bool forWriting) {
   const std::string holders = DescribeLockHolders(lock);
   std::string message = "File \"" + fileName + "\" is locked";
   message += holders.empty() ? std::string(forWriting ? " by another reader or writer" : " by another writer")

@@ -28,7 +28,7 @@ std::string DescribeLockHolders(const runtime::TGlobalMultiReadExclusiveWriteLoc
 // had in time: names the file, says that it is locked and by whom when that
 // is known. "forWriting": the write hold was wanted (any holder blocks it),
 // else the read hold (only a writer blocks it).
-std::string LockedFileMessage(const std::string& fileName,
-                              const runtime::TGlobalMultiReadExclusiveWriteLock& lock, bool forWriting);
+std::string LockedFileMessage(const std::string& fileName, const runtime::TGlobalMultiReadExclusiveWriteLock& lock,
+                              bool forWriting);
 
 }  // namespace vrk::files

@@ -1,11 +1,11 @@
 #include "files/numerical_block.h"
 
 #include <charconv>
-#include <cstdlib>
-#include <new>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <typeinfo>
 #include <vector>
 
@@ -70,8 +70,7 @@ void TNumericalBlock::Reallocate(std::int64_t capacityBytes) {
     const std::int64_t kept = std::min(FBytesUsed, capacityBytes);
     if (kept > 0) std::memcpy(storage.get(), FBytes.get(), static_cast<std::size_t>(kept));
     // Storage that was grown reads as zero.
-    if (capacityBytes > kept)
-      std::memset(storage.get() + kept, 0, static_cast<std::size_t>(capacityBytes - kept));
+    if (capacityBytes > kept) std::memset(storage.get() + kept, 0, static_cast<std::size_t>(capacityBytes - kept));
   }
   FBytes = std::move(storage);
   FCapacityBytes = capacityBytes;
@@ -85,9 +84,7 @@ void TNumericalBlock::GrowForInsert() {
   Reallocate((count + delta) * FItemSize);
 }
 
-void TNumericalBlock::DoSetCapacity(int capacity) {
-  Reallocate(static_cast<std::int64_t>(capacity) * FItemSize);
-}
+void TNumericalBlock::DoSetCapacity(int capacity) { Reallocate(static_cast<std::int64_t>(capacity) * FItemSize); }
 
 void TNumericalBlock::EnsureCached() {
   if (FCacheMode == cmInMemory || FCached) return;
@@ -121,8 +118,8 @@ void TNumericalBlock::CopyValuesToBuffer(void* target, int startFrom, int values
   const std::int64_t count = Count();
   if (startFrom < 0 || static_cast<std::int64_t>(startFrom) + values > count)
     throw runtime::EIndexOutOfBounds("Block \"" + FullName() + "\": cannot copy " + std::to_string(values) +
-                                     " values from position " + std::to_string(startFrom) +
-                                     ", the block holds " + std::to_string(count) + " values");
+                                     " values from position " + std::to_string(startFrom) + ", the block holds " +
+                                     std::to_string(count) + " values");
   EnsureCached();
   const std::int64_t offset = static_cast<std::int64_t>(startFrom) * FItemSize;
   const std::size_t bytes = static_cast<std::size_t>(values) * static_cast<std::size_t>(FItemSize);
@@ -136,8 +133,7 @@ void TNumericalBlock::CopyValuesFromBuffer(const void* source, int values, int p
   if (values == 1 && SupportsDirectWrites()) {
     CheckPosition(position, Count());
     if (!FReadStream->Writable())
-      throw EBlockError("Block \"" + FullName() +
-                        "\" can not be written to! (its file is open for reading only)");
+      throw EBlockError("Block \"" + FullName() + "\" can not be written to! (its file is open for reading only)");
     FReadStream->WriteAt(FStreamStartPos + static_cast<std::int64_t>(position) * FItemSize, source,
                          static_cast<std::size_t>(FItemSize), "a value of block " + FullName());
     return;
@@ -156,12 +152,11 @@ void TNumericalBlock::InsertValueFromBuffer(const void* source, int position) {
   const std::int64_t count = Count();
   if (position < 0 || position > count)
     throw runtime::EIndexOutOfBounds("Block \"" + FullName() + "\": cannot insert at position " +
-                                     std::to_string(position) + ", the block holds " +
-                                     std::to_string(count) + " values");
+                                     std::to_string(position) + ", the block holds " + std::to_string(count) +
+                                     " values");
   GrowForInsert();
   const std::int64_t offset = static_cast<std::int64_t>(position) * FItemSize;
-  std::memmove(FBytes.get() + offset + FItemSize, FBytes.get() + offset,
-               static_cast<std::size_t>(FBytesUsed - offset));
+  std::memmove(FBytes.get() + offset + FItemSize, FBytes.get() + offset, static_cast<std::size_t>(FBytesUsed - offset));
   std::memcpy(FBytes.get() + offset, source, static_cast<std::size_t>(FItemSize));
   FBytesUsed += FItemSize;
 }
@@ -211,9 +206,8 @@ void TNumericalBlock::AddFromBlock(TDataBlock& block, int position, int count) {
                       "\": the blocks are of different types");
   if (count <= 0) return;
   if (position < 0 || static_cast<std::int64_t>(position) + count > source->Count())
-    throw runtime::EIndexOutOfBounds("Block \"" + source->FullName() + "\": cannot copy " +
-                                     std::to_string(count) + " values from position " +
-                                     std::to_string(position) + ", the block holds " +
+    throw runtime::EIndexOutOfBounds("Block \"" + source->FullName() + "\": cannot copy " + std::to_string(count) +
+                                     " values from position " + std::to_string(position) + ", the block holds " +
                                      std::to_string(source->Count()) + " values");
   const std::int64_t end = FBytesUsed + static_cast<std::int64_t>(count) * FItemSize;
   if (end > FCapacityBytes) Reallocate(end);
@@ -245,9 +239,8 @@ bool TNumericalBlock::Equals(TVirtualBlock& other) {
 void TNumericalBlock::ReadContentsFromBinary(TBlockStream& stream, std::int64_t& position, int) {
   if (FSizeOfContentsRead % FItemSize != 0)
     throw EBlockFileError("File \"" + stream.FileName() + "\": block " + FullName() + " at byte " +
-                          std::to_string(position - kBlockHeaderSize) + " has " +
-                          std::to_string(FSizeOfContentsRead) + " bytes, not a whole number of " +
-                          std::to_string(FItemSize) + "-byte values");
+                          std::to_string(position - kBlockHeaderSize) + " has " + std::to_string(FSizeOfContentsRead) +
+                          " bytes, not a whole number of " + std::to_string(FItemSize) + "-byte values");
   FBytes = TValueStorage();
   FCapacityBytes = 0;
   FBytesUsed = 0;
@@ -295,8 +288,7 @@ bool TByteBlock::IsValid(std::string_view text) const {
 void TByteBlock::ValueFromString(std::string_view text, void* value) const {
   std::int64_t number = 0;
   if (!ParseDecimalInteger(text, number))
-    throw EBlockConvertError("\"" + std::string(text) + "\" is not a valid integer value (block " +
-                             FullName() + ")");
+    throw EBlockConvertError("\"" + std::string(text) + "\" is not a valid integer value (block " + FullName() + ")");
   const auto byte = static_cast<std::uint8_t>(number & 0xFF);
   std::memcpy(value, &byte, 1);
 }
@@ -346,8 +338,7 @@ bool TIntegerBlock::IsValid(std::string_view text) const {
 
 void TIntegerBlock::ValueFromString(std::string_view text, void* value) const {
   if (!IsValid(text))
-    throw EBlockConvertError("\"" + std::string(text) + "\" is not a valid integer value (block " +
-                             FullName() + ")");
+    throw EBlockConvertError("\"" + std::string(text) + "\" is not a valid integer value (block " + FullName() + ")");
   std::int64_t number = 0;
   ParseDecimalInteger(text, number);
   const auto integer = static_cast<std::int32_t>(number);
@@ -361,9 +352,7 @@ std::string TDoubleBlock::GetStringValue(int position) {
                               runtime::UserFormatSettings());
 }
 
-std::string TDoubleBlock::GetAccurateStringValue(int position) {
-  return FormatTextFormDouble(GetValue(position));
-}
+std::string TDoubleBlock::GetAccurateStringValue(int position) { return FormatTextFormDouble(GetValue(position)); }
 
 bool TDoubleBlock::IsValid(std::string_view text) const {
   double value = 0;
@@ -373,8 +362,8 @@ bool TDoubleBlock::IsValid(std::string_view text) const {
 void TDoubleBlock::ValueFromString(std::string_view text, void* value) const {
   double number = 0;
   if (!ParseTextFormDouble(text, number))
-    throw EBlockConvertError("\"" + std::string(text) + "\" is not a valid floating point value (block " +
-                             FullName() + ")");
+    throw EBlockConvertError("\"" + std::string(text) + "\" is not a valid floating point value (block " + FullName() +
+                             ")");
   std::memcpy(value, &number, sizeof number);
 }
 

@@ -14,9 +14,7 @@ TTextBlock::TTextBlock(std::string_view name) : TDataBlock(name, btText) {}
 
 TTextBlock::~TTextBlock() = default;
 
-int TTextBlock::Count() {
-  return static_cast<int>(BlockIsInMemory() ? FStrings.size() : FStringPositions.size());
-}
+int TTextBlock::Count() { return static_cast<int>(BlockIsInMemory() ? FStrings.size() : FStringPositions.size()); }
 
 std::int64_t TTextBlock::SizeOfContentsInBytes() {
   if (!BlockIsInMemory() || FCacheMode != cmInMemory) return FSizeOfContentsRead;
@@ -51,8 +49,7 @@ void TTextBlock::ReadAllStrings() {
   for (const TStringPosition& p : FStringPositions) total += p.Length;
   std::string bytes(static_cast<std::size_t>(total), '\0');
   if (total > 0)
-    FReadStream->ReadAt(FStringPositions.front().Start, bytes.data(), bytes.size(),
-                        "the texts of block " + FullName());
+    FReadStream->ReadAt(FStringPositions.front().Start, bytes.data(), bytes.size(), "the texts of block " + FullName());
   FStrings.clear();
   FStrings.reserve(FStringPositions.size());
   std::size_t offset = 0;
@@ -107,9 +104,8 @@ void TTextBlock::AddFromBlock(TDataBlock& block, int position, int count) {
                       "\": the blocks are of different types");
   if (count <= 0) return;
   if (position < 0 || static_cast<std::int64_t>(position) + count > source->Count())
-    throw runtime::EIndexOutOfBounds("Block \"" + source->FullName() + "\": cannot copy " +
-                                     std::to_string(count) + " values from position " +
-                                     std::to_string(position) + ", the block holds " +
+    throw runtime::EIndexOutOfBounds("Block \"" + source->FullName() + "\": cannot copy " + std::to_string(count) +
+                                     " values from position " + std::to_string(position) + ", the block holds " +
                                      std::to_string(source->Count()) + " values");
   for (int i = 0; i < count; ++i) FStrings.push_back(source->GetStoredValue(position + i));
 }
@@ -175,8 +171,9 @@ void TTextBlock::WriteContentsToBinary(TBlockSink& sink) {
   const int count = Count();
   sink.WriteInt32(count);
   for (int i = 0; i < count; ++i) {
-    const std::int64_t length = BlockIsInMemory() ? static_cast<std::int64_t>(FStrings[static_cast<std::size_t>(i)].size())
-                                                  : FStringPositions[static_cast<std::size_t>(i)].Length;
+    const std::int64_t length = BlockIsInMemory()
+                                    ? static_cast<std::int64_t>(FStrings[static_cast<std::size_t>(i)].size())
+                                    : FStringPositions[static_cast<std::size_t>(i)].Length;
     sink.WriteInt32(static_cast<std::int32_t>(length));
   }
   for (int i = 0; i < count; ++i) {

@@ -7,8 +7,7 @@
 
 namespace vrk::files {
 
-TVirtualBlock::TVirtualBlock(std::string_view name, TBlockType type)
-    : FName(UpperCaseName(name)), FType(type) {}
+TVirtualBlock::TVirtualBlock(std::string_view name, TBlockType type) : FName(UpperCaseName(name)), FType(type) {}
 
 TVirtualBlock::~TVirtualBlock() = default;
 
@@ -105,9 +104,8 @@ void TVirtualBlock::CheckWritable() const {
 
 void TVirtualBlock::CheckPosition(std::int64_t position, std::int64_t count) const {
   if (position < 0 || position >= count)
-    throw runtime::EIndexOutOfBounds("Block \"" + FullName() + "\": index out of bounds: " +
-                                     std::to_string(position) + " (the block holds " +
-                                     std::to_string(count) + " values)");
+    throw runtime::EIndexOutOfBounds("Block \"" + FullName() + "\": index out of bounds: " + std::to_string(position) +
+                                     " (the block holds " + std::to_string(count) + " values)");
 }
 
 void TVirtualBlock::ReportTextError(TTextFormReader& reader, std::string_view routine,
@@ -123,8 +121,7 @@ void TDataBlock::DuplicateBlockData(TDataBlock& block) {
 void TDataBlock::SetCapacity(int capacity) {
   CheckWritable();
   if (capacity < 0)
-    throw runtime::EIndexOutOfBounds("Block \"" + FullName() + "\": negative capacity " +
-                                     std::to_string(capacity));
+    throw runtime::EIndexOutOfBounds("Block \"" + FullName() + "\": negative capacity " + std::to_string(capacity));
   DoSetCapacity(capacity);
 }
 

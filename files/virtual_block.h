@@ -74,10 +74,10 @@ class TVirtualBlock {
   // in every mode but cmInMemory, the stream and the start of the contents;
   // "position" ends after the contents. "depth" is the container nesting
   // level of this block. Raises EBlockFileError for damaged contents.
-  void LoadFromBinary(TBlockStream& stream, std::int64_t& position, TCacheMode cacheMode,
+  void LoadFromBinary(TBlockStream& stream, std::int64_t& position, TCacheMode cacheMode, std::int64_t containedBytes,
+                      int depth);
+  void LoadFromBinary(TBlockStream& stream, std::int64_t& position, TCacheMode cacheMode, TIndexMode indexMode,
                       std::int64_t containedBytes, int depth);
-  void LoadFromBinary(TBlockStream& stream, std::int64_t& position, TCacheMode cacheMode,
-                      TIndexMode indexMode, std::int64_t containedBytes, int depth);
   // Writes the 16-byte header and the contents. Raises EBlockError for a
   // name that is not 7 characters or is the end block's name.
   void SaveToBinary(TBlockSink& sink);
@@ -99,8 +99,7 @@ class TVirtualBlock {
   void CheckPosition(std::int64_t position, std::int64_t count) const;
 
   // Lets the reader ask the user and report. Shared by the derived classes.
-  void ReportTextError(TTextFormReader& reader, std::string_view routine,
-                       const std::string& message) const;
+  void ReportTextError(TTextFormReader& reader, std::string_view routine, const std::string& message) const;
 
   std::string FName;
   TBlockType FType;

@@ -31,9 +31,7 @@ void TBox::ExpandToContain(const TVrkPointRec& p) {
   FMax.SetPoint(std::fmax(FMax.X(), p.X), std::fmax(FMax.Y(), p.Y), std::fmax(FMax.Z(), p.Z));
 }
 
-void TBox::ExpandToContain(const TVrkPoint* point) {
-  ExpandToContain(TVrkPointRec::FromPoint(point));
-}
+void TBox::ExpandToContain(const TVrkPoint* point) { ExpandToContain(TVrkPointRec::FromPoint(point)); }
 
 void TBox::ExpandToContain(const TPoly* poly) {
   if (poly == nullptr) return;
@@ -47,8 +45,7 @@ void TBox::ExpandToContain(const TVrkPointList* points) {
 
 bool TBox::Contains(const TVrkPointRec& p) const {
   if (IsEmpty()) return false;
-  return FMin.X() <= p.X && p.X <= FMax.X() && FMin.Y() <= p.Y && p.Y <= FMax.Y() &&
-         FMin.Z() <= p.Z && p.Z <= FMax.Z();
+  return FMin.X() <= p.X && p.X <= FMax.X() && FMin.Y() <= p.Y && p.Y <= FMax.Y() && FMin.Z() <= p.Z && p.Z <= FMax.Z();
 }
 
 const TVrkPoint& TBox::CenterPoint() {
@@ -58,9 +55,7 @@ const TVrkPoint& TBox::CenterPoint() {
 
 double TBox::Diagonal() const { return TMath3D::Distance(FMin, FMax); }
 
-double TBox::Volume() const {
-  return (FMax.X() - FMin.X()) * (FMax.Y() - FMin.Y()) * (FMax.Z() - FMin.Z());
-}
+double TBox::Volume() const { return (FMax.X() - FMin.X()) * (FMax.Y() - FMin.Y()) * (FMax.Z() - FMin.Z()); }
 
 double TBox::Area() const { return (FMax.X() - FMin.X()) * (FMax.Y() - FMin.Y()); }
 

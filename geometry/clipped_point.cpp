@@ -32,9 +32,7 @@ bool IsAmbiguousClipType(TClipType t) {
   return t == TClipType::ctTwoEdges || t == TClipType::ctEdgeAndVertex ||
          t == TClipType::ctUnsupportedAmbiguousClipping;
 }
-bool IsOnBoundaryClipType(TClipType t) {
-  return t == TClipType::ctVertex || t == TClipType::ctEdge;
-}
+bool IsOnBoundaryClipType(TClipType t) { return t == TClipType::ctVertex || t == TClipType::ctEdge; }
 
 void TClippedPoint::InitializeAsUnclipped(const TVector3d& unclippedPoint) {
   FUnclippedPoint = unclippedPoint;
@@ -48,16 +46,15 @@ void TClippedPoint::InitializeAsUnclipped(const TVector3d& unclippedPoint) {
   }
 }
 
-void TClippedPoint::InitializeAsClippedToVertex(const TVector3d& unclippedPoint,
-                                                const TVector3d& sourceVertex, int index) {
+void TClippedPoint::InitializeAsClippedToVertex(const TVector3d& unclippedPoint, const TVector3d& sourceVertex,
+                                                int index) {
   InitializeAsUnclipped(unclippedPoint);
   FClipType = TClipType::ctVertex;
   for (int k = 0; k < 3; ++k) ClipsToSourceVertex[k] = k == index;
   ClippedPositionOnVertex[index] = sourceVertex;
 }
 
-void TClippedPoint::InitializeAsClippedToEdge(const TVector3d& unclippedPoint,
-                                              const TVector3d& sourcePositionOnEdge,
+void TClippedPoint::InitializeAsClippedToEdge(const TVector3d& unclippedPoint, const TVector3d& sourcePositionOnEdge,
                                               double parametricPosition, int index) {
   InitializeAsUnclipped(unclippedPoint);
   FClipType = TClipType::ctEdge;
@@ -79,9 +76,7 @@ void TClippedPoint::CalculateClipType(bool raiseOnUnsupportedClipping) {
       if (nV == 0) {
         first = k;
         nV = 1;
-      } else if (Vector3dDistance(ClippedPositionOnVertex[k], ClippedPositionOnVertex[first]) >
-                     1e-12 &&
-                 raiseSwitch) {
+      } else if (Vector3dDistance(ClippedPositionOnVertex[k], ClippedPositionOnVertex[first]) > 1e-12 && raiseSwitch) {
         unsupported("Unsupported situation, point clips to multiple vertices (%s)");
         return;
       }
@@ -89,8 +84,7 @@ void TClippedPoint::CalculateClipType(bool raiseOnUnsupportedClipping) {
     if (ClipsToSourceEdge[k]) {
       if (nE >= 2) {
         auto same = [&](int a, int b) {
-          return ClipsToSourceEdge[a] &&
-                 Vector3dDistance(ClippedPositionOnEdge[a], ClippedPositionOnEdge[b]) < 1e-12;
+          return ClipsToSourceEdge[a] && Vector3dDistance(ClippedPositionOnEdge[a], ClippedPositionOnEdge[b]) < 1e-12;
         };
         if (same(0, 1)) {
           ClipsToSourceEdge[1] = false;
@@ -192,8 +186,7 @@ void TClippedPoint::EnsureUnambiguity_FindLesser() {
 
 TVector3d TClippedPoint::GetPosition() const {
   switch (FClipType) {
-    case TClipType::ctUnclipped:
-      return FUnclippedPoint;
+    case TClipType::ctUnclipped: return FUnclippedPoint;
     case TClipType::ctVertex:
     case TClipType::ctEdgeAndVertex: {
       const int v = FirstClippedVertex();
@@ -206,16 +199,13 @@ TVector3d TClippedPoint::GetPosition() const {
       if (e >= 0) return ClippedPositionOnEdge[e];
       break;
     }
-    default:
-      break;
+    default: break;
   }
-  throw EClippedPoint(
-      "Cannot return an unambiguous point position (the point is marked as ambiguous)");
+  throw EClippedPoint("Cannot return an unambiguous point position (the point is marked as ambiguous)");
 }
 
 bool TClippedPoint::SameAs(const TClippedPoint& other) const {
-  return FClipType == other.FClipType &&
-         Vector3dDistance(GetPosition(), other.GetPosition()) < 1e-14;
+  return FClipType == other.FClipType && Vector3dDistance(GetPosition(), other.GetPosition()) < 1e-14;
 }
 
 int TClippedPoint::SignOfZCoordinate(double tolerance) const {
@@ -228,11 +218,8 @@ int TClippedPoint::SignOfZCoordinate(double tolerance) const {
 double TClippedPoint::BoundaryPositionForSorting() const {
   double result;
   switch (FClipType) {
-    case TClipType::ctUnclipped:
-      return -1;
-    case TClipType::ctVertex:
-      result = FirstClippedVertex();
-      break;
+    case TClipType::ctUnclipped: return -1;
+    case TClipType::ctVertex: result = FirstClippedVertex(); break;
     case TClipType::ctEdge: {
       const int e = FirstClippedEdge();
       result = e < 0 ? -1 : e + ParametricPositionOnSourceEdge[e];
@@ -242,8 +229,7 @@ double TClippedPoint::BoundaryPositionForSorting() const {
     case TClipType::ctEdgeAndVertex:
     case TClipType::ctUnsupportedAmbiguousClipping:
       throw EClippedPoint("BoundaryPositionForSorting cannot be used for ambiguous points.");
-    default:
-      throw EClippedPoint("BoundaryPositionForSorting: unsupported clip type encountered");
+    default: throw EClippedPoint("BoundaryPositionForSorting: unsupported clip type encountered");
   }
   if (result >= 3) result -= 3;
   if (result < 0) result += 3;
@@ -329,8 +315,7 @@ void TClippedPointList::AddDeambiguedPoints(const TClippedPoint& p) {
   }
 }
 
-int TClippedPointList::CompareByBoundaryPosition(const TClippedPoint& left,
-                                                 const TClippedPoint& right) {
+int TClippedPointList::CompareByBoundaryPosition(const TClippedPoint& left, const TClippedPoint& right) {
   const double a = left.BoundaryPositionForSorting();
   const double b = right.BoundaryPositionForSorting();
   if (a < b) return -1;
@@ -343,8 +328,7 @@ void TClippedPointList::SortCCW() {
   std::vector<std::pair<double, TClippedPoint>> keyed;
   keyed.reserve(FItems.size());
   for (const TClippedPoint& p : FItems) keyed.emplace_back(p.BoundaryPositionForSorting(), p);
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (std::size_t i = 0; i < keyed.size(); ++i) FItems[i] = keyed[i].second;
 }
 
@@ -355,14 +339,12 @@ void TClippedPointList::RemoveDuplicates() {
 }
 
 bool TClippedPointList::HasUnclippedPoints() const {
-  return std::any_of(FItems.begin(), FItems.end(), [](const TClippedPoint& p) {
-    return p.FClipType == TClipType::ctUnclipped;
-  });
+  return std::any_of(FItems.begin(), FItems.end(),
+                     [](const TClippedPoint& p) { return p.FClipType == TClipType::ctUnclipped; });
 }
 
-TClippedPoint ClipPointToSourceTriangle(const TTriangleLocalCoordSystem& frame, double tol,
-                                        const TVector3d& q, bool clipToAllEdges,
-                                        bool raiseOnUnsupportedClipping) {
+TClippedPoint ClipPointToSourceTriangle(const TTriangleLocalCoordSystem& frame, double tol, const TVector3d& q,
+                                        bool clipToAllEdges, bool raiseOnUnsupportedClipping) {
   TClippedPoint r;
   r.InitializeAsUnclipped(q);
   const TVector3d v[3] = {frame.GetLocalP(0), frame.GetLocalP(1), frame.GetLocalP(2)};

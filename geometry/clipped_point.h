@@ -21,12 +21,12 @@ namespace vrk::geometry {
 class TTriangleLocalCoordSystem;
 
 enum class TClipType {
-  ctUnclipped,                     // touches nothing
-  ctVertex,                        // one source corner
-  ctEdge,                          // one source edge
-  ctTwoEdges,                      // two edges, no corner
-  ctEdgeAndVertex,                 // one edge and one corner
-  ctUnsupportedAmbiguousClipping   // a combination that is not resolved
+  ctUnclipped,                    // touches nothing
+  ctVertex,                       // one source corner
+  ctEdge,                         // one source edge
+  ctTwoEdges,                     // two edges, no corner
+  ctEdgeAndVertex,                // one edge and one corner
+  ctUnsupportedAmbiguousClipping  // a combination that is not resolved
 };
 
 // ctUnclipped, ctVertex, ctEdge.
@@ -69,10 +69,8 @@ struct TClippedPoint {
   TVector3d ClippedPositionOnEdge[3];
 
   void InitializeAsUnclipped(const TVector3d& unclippedPoint);
-  void InitializeAsClippedToVertex(const TVector3d& unclippedPoint,
-                                   const TVector3d& sourceVertex, int vertexIndex);
-  void InitializeAsClippedToEdge(const TVector3d& unclippedPoint,
-                                 const TVector3d& sourcePositionOnEdge,
+  void InitializeAsClippedToVertex(const TVector3d& unclippedPoint, const TVector3d& sourceVertex, int vertexIndex);
+  void InitializeAsClippedToEdge(const TVector3d& unclippedPoint, const TVector3d& sourcePositionOnEdge,
                                  double parametricPosition, int edgeIndex);
   // Sets FClipType from the flags. Unsupported situations raise
   // EClippedPointWithPosition when "raiseOnUnsupportedClipping" is set,
@@ -146,8 +144,7 @@ class TClippedPointList {
 // "clipToAllEdges" every near edge is flagged, otherwise only the nearest).
 // Unsupported contacts raise EClippedPoint whose message names the point's
 // global position when "raiseOnUnsupportedClipping" is set.
-TClippedPoint ClipPointToSourceTriangle(const TTriangleLocalCoordSystem& frame, double tol,
-                                        const TVector3d& point, bool clipToAllEdges,
-                                        bool raiseOnUnsupportedClipping);
+TClippedPoint ClipPointToSourceTriangle(const TTriangleLocalCoordSystem& frame, double tol, const TVector3d& point,
+                                        bool clipToAllEdges, bool raiseOnUnsupportedClipping);
 
 }  // namespace vrk::geometry

@@ -11,15 +11,13 @@ namespace {
 // toggle query is installed by the object model's unit (all toggles read as
 // off without it).
 void InitialiseGeometry() {
-  SetRaiseOnUnsupportedTriTriSituation(
-      runtime::IsHiddenToggleOn("3DX_RAISE_ON_UNSUPPORTED_TRITRI_SITUATION"));
+  SetRaiseOnUnsupportedTriTriSituation(runtime::IsHiddenToggleOn("3DX_RAISE_ON_UNSUPPORTED_TRITRI_SITUATION"));
 }
 void FinaliseGeometry() {}
 }  // namespace
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("geometry", {&runtime::LibraryUnit()},
-                             InitialiseGeometry, FinaliseGeometry);
+  static runtime::TUnit unit("geometry", {&runtime::LibraryUnit()}, InitialiseGeometry, FinaliseGeometry);
   return unit;
 }
 

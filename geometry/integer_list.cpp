@@ -75,8 +75,8 @@ void TIntegerList::Offset(std::int32_t delta) {
   for (std::size_t i = 0; i < FItems.size(); ++i) {
     std::int32_t result;
     if (__builtin_add_overflow(FItems[i], delta, &result))
-      throw runtime::EMathError("Integer overflow: item " + std::to_string(i) + " (" +
-                                std::to_string(FItems[i]) + ") plus " + std::to_string(delta));
+      throw runtime::EMathError("Integer overflow: item " + std::to_string(i) + " (" + std::to_string(FItems[i]) +
+                                ") plus " + std::to_string(delta));
     FItems[i] = result;
   }
 }

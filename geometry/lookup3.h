@@ -9,8 +9,7 @@
 namespace vrk::geometry {
 
 // Hash of "length" bytes at "data" with the initial value "initval".
-std::uint32_t HashLittle(const void* data, std::size_t length,
-                         std::uint32_t initval);
+std::uint32_t HashLittle(const void* data, std::size_t length, std::uint32_t initval);
 
 // Hash of the 8 raw bytes of "value" (in little-endian order).
 std::uint32_t HashDouble(double value, std::uint32_t initval);

@@ -4,17 +4,15 @@
 #include <cmath>
 #include <numbers>
 
-#include "runtime/errors.h"
 #include "geometry/vector_geometry.h"
+#include "runtime/errors.h"
 #include "runtime/rounding.h"
 
 namespace vrk::geometry {
 
 // ---- TQuaternion ----
 
-double TQuaternion::Length() const {
-  return std::sqrt(FX * FX + FY * FY + FZ * FZ + FScalar * FScalar);
-}
+double TQuaternion::Length() const { return std::sqrt(FX * FX + FY * FY + FZ * FZ + FScalar * FScalar); }
 
 void TQuaternion::Conjugate() {
   FX = -FX;
@@ -51,9 +49,7 @@ void TQuaternion::Multiply(const TVrkPointRec& point) { Multiply(TQuaternion(poi
 // ---- TMath3D, point objects ----
 
 namespace {
-std::unique_ptr<TVrkPoint> NewPoint(const TVrkPointRec& p) {
-  return std::make_unique<TVrkPoint>(p.X, p.Y, p.Z);
-}
+std::unique_ptr<TVrkPoint> NewPoint(const TVrkPointRec& p) { return std::make_unique<TVrkPoint>(p.X, p.Y, p.Z); }
 
 // q * (p, 0) * conj(q) with q = (axis * sin(angle / 2), cos(angle / 2)).
 TVrkPointRec Rotated(const TVrkPointRec& axis, double angle, const TVrkPointRec& p) {
@@ -71,14 +67,11 @@ double TMath3D::Distance(const TVrkPoint& p1, const TVrkPoint& p2) {
   return TVrkPointRec::Distance(p1.AsRec(), p2.AsRec());
 }
 
-double TMath3D::Distance(const TVrkPoint& point, const TVrkPoint& offset,
-                         const TVrkPoint& vector) {
+double TMath3D::Distance(const TVrkPoint& point, const TVrkPoint& offset, const TVrkPoint& vector) {
   return DistancePointLine(point.AsRec(), offset.AsRec(), vector.AsRec());
 }
 
-double TMath3D::InProd(const TVrkPoint& p1, const TVrkPoint& p2) {
-  return TVrkPointRec::Dot(p1.AsRec(), p2.AsRec());
-}
+double TMath3D::InProd(const TVrkPoint& p1, const TVrkPoint& p2) { return TVrkPointRec::Dot(p1.AsRec(), p2.AsRec()); }
 
 double TMath3D::VectorLength(const TVrkPoint& v) { return v.VectorLength(); }
 
@@ -86,14 +79,11 @@ std::unique_ptr<TVrkPoint> TMath3D::UitProd(const TVrkPoint& v1, const TVrkPoint
   const TVrkPointRec c = TVrkPointRec::Cross(v1.AsRec(), v2.AsRec());
   const double l = c.GetVectorLength();
   if (l == 0)
-    throw runtime::EMathError("UitProd: the vectors " + v1.AsString() + " and " +
-                              v2.AsString() + " have no normal");
+    throw runtime::EMathError("UitProd: the vectors " + v1.AsString() + " and " + v2.AsString() + " have no normal");
   return NewPoint(TVrkPointRec::MultiplyBy(c, 1 / l));
 }
 
-std::unique_ptr<TVrkPoint> TMath3D::VectorNormal(const TVrkPoint& v1, const TVrkPoint& v2) {
-  return UitProd(v1, v2);
-}
+std::unique_ptr<TVrkPoint> TMath3D::VectorNormal(const TVrkPoint& v1, const TVrkPoint& v2) { return UitProd(v1, v2); }
 
 double TMath3D::VectorAngle(const TVrkPoint& v1, const TVrkPoint& v2) {
   const TVrkPointRec a = v1.AsRec();
@@ -113,18 +103,15 @@ std::unique_ptr<TVrkPoint> TMath3D::Average(const TVrkPoint& p1, const TVrkPoint
   return NewPoint(0.5 * (p1.AsRec() + p2.AsRec()));
 }
 
-std::unique_ptr<TVrkPoint> TMath3D::Average(const TVrkPoint& p1, const TVrkPoint& p2,
-                                            const TVrkPoint& p3) {
+std::unique_ptr<TVrkPoint> TMath3D::Average(const TVrkPoint& p1, const TVrkPoint& p2, const TVrkPoint& p3) {
   return NewPoint(0.3333333333333333 * (p1.AsRec() + p2.AsRec() + p3.AsRec()));
 }
 
-std::unique_ptr<TVrkPoint> TMath3D::Interpolate(const TVrkPoint& p1, const TVrkPoint& p2,
-                                                double fraction) {
+std::unique_ptr<TVrkPoint> TMath3D::Interpolate(const TVrkPoint& p1, const TVrkPoint& p2, double fraction) {
   return NewPoint(p1.AsRec() + fraction * (p2.AsRec() - p1.AsRec()));
 }
 
-void TMath3D::AddPoints(const TVrkPoint& p1, const TVrkPoint& p2, double a1, double a2,
-                        TVrkPoint& p3) {
+void TMath3D::AddPoints(const TVrkPoint& p1, const TVrkPoint& p2, double a1, double a2, TVrkPoint& p3) {
   const TVrkPointRec r = a1 * p1.AsRec() + a2 * p2.AsRec();
   p3.SetX(r.X);
   p3.SetY(r.Y);
@@ -137,8 +124,7 @@ double TMath3D::Area(const TVrkPoint& p1, const TVrkPoint& p2, const TVrkPoint& 
   return TVrkPointRec::TriArea(p1.AsRec(), p2.AsRec(), p3.AsRec());
 }
 
-double TMath3D::Volume(const TVrkPoint& p1, const TVrkPoint& p2, const TVrkPoint& p3,
-                       const TVrkPoint& p4) {
+double TMath3D::Volume(const TVrkPoint& p1, const TVrkPoint& p2, const TVrkPoint& p3, const TVrkPoint& p4) {
   return TVrkPointRec::Volume(p1.AsRec(), p2.AsRec(), p3.AsRec(), p4.AsRec());
 }
 
@@ -193,8 +179,7 @@ double TMath3D::ArcCos(double r) {
 
 // ---- TMath3D, point records ----
 
-double TMath3D::DistancePointLine(const TVrkPointRec& point, const TVrkPointRec& offset,
-                                  const TVrkPointRec& vector) {
+double TMath3D::DistancePointLine(const TVrkPointRec& point, const TVrkPointRec& offset, const TVrkPointRec& vector) {
   const double sqr = vector.GetSqrVectorLength();
   if (sqr <= 1e-10) return TVrkPointRec::Distance(point, offset);
   return TVrkPointRec::Cross(point - offset, vector).GetVectorLength() / std::sqrt(sqr);
@@ -207,8 +192,8 @@ bool TMath3D::IsCurved(const TVrkPointRec& a, const TVrkPointRec& b, const TVrkP
 namespace {
 // The parameter t on the first line of the closest points; false when the
 // lines are parallel.
-bool ClosestParameters(const TVrkPointRec& p0, const TVrkPointRec& v0, const TVrkPointRec& p1,
-                       const TVrkPointRec& v1, double& t, double& u) {
+bool ClosestParameters(const TVrkPointRec& p0, const TVrkPointRec& v0, const TVrkPointRec& p1, const TVrkPointRec& v1,
+                       double& t, double& u) {
   const double b2 = 2 * TVrkPointRec::Dot(v0, v1);
   const double c = TVrkPointRec::Dot(v1, v1);
   const double den = b2 * b2 - 4 * c * TVrkPointRec::Dot(v0, v0);
@@ -220,28 +205,24 @@ bool ClosestParameters(const TVrkPointRec& p0, const TVrkPointRec& v0, const TVr
 }
 }  // namespace
 
-bool TMath3D::IntersectionOrClosestPoint(const TVrkPointRec& p0, const TVrkPointRec& v0,
-                                         const TVrkPointRec& p1, const TVrkPointRec& v1,
-                                         TVrkPointRec& res) {
+bool TMath3D::IntersectionOrClosestPoint(const TVrkPointRec& p0, const TVrkPointRec& v0, const TVrkPointRec& p1,
+                                         const TVrkPointRec& v1, TVrkPointRec& res) {
   double t, u;
   if (!ClosestParameters(p0, v0, p1, v1, t, u)) return false;
   res = TVrkPointRec::Average(p0 + t * v0, p1 + u * v1);
   return true;
 }
 
-bool TMath3D::IntersectionOrClosestPointOnFirstLine(const TVrkPointRec& p0,
-                                                    const TVrkPointRec& v0,
-                                                    const TVrkPointRec& p1,
-                                                    const TVrkPointRec& v1,
-                                                    TVrkPointRec& res) {
+bool TMath3D::IntersectionOrClosestPointOnFirstLine(const TVrkPointRec& p0, const TVrkPointRec& v0,
+                                                    const TVrkPointRec& p1, const TVrkPointRec& v1, TVrkPointRec& res) {
   double t, u;
   if (!ClosestParameters(p0, v0, p1, v1, t, u)) return false;
   res = p0 + t * v0;
   return true;
 }
 
-bool TMath3D::InnerCircle(const TVrkPointRec& p0, const TVrkPointRec& p1,
-                          const TVrkPointRec& p2, TVrkPointRec& center, double& radius) {
+bool TMath3D::InnerCircle(const TVrkPointRec& p0, const TVrkPointRec& p1, const TVrkPointRec& p2, TVrkPointRec& center,
+                          double& radius) {
   const TVrkPointRec d0 = 0.5 * ((p1 - p0).Normalized() + (p2 - p0).Normalized());
   const TVrkPointRec d1 = 0.5 * ((p2 - p1).Normalized() + (p0 - p1).Normalized());
   if (!IntersectionOrClosestPoint(p0, d0, p1, d1, center)) return false;
@@ -249,19 +230,16 @@ bool TMath3D::InnerCircle(const TVrkPointRec& p0, const TVrkPointRec& p1,
   return true;
 }
 
-double TMath3D::InnerRadius(const TVrkPointRec& p0, const TVrkPointRec& p1,
-                            const TVrkPointRec& p2) {
+double TMath3D::InnerRadius(const TVrkPointRec& p0, const TVrkPointRec& p1, const TVrkPointRec& p2) {
   return TVrkPointRec::Cross(p1 - p0, p2 - p1).GetVectorLength() /
-         ((p1 - p0).GetVectorLength() + (p2 - p1).GetVectorLength() +
-          (p0 - p2).GetVectorLength());
+         ((p1 - p0).GetVectorLength() + (p2 - p1).GetVectorLength() + (p0 - p2).GetVectorLength());
 }
 
 void TMath3D::RotateAroundVector(const TVrkPointRec& axis, double angle, TVrkPointRec& p) {
   p = Rotated(axis, angle, p);
 }
 
-TVrkPointRec TMath3D::TransformVec(const TVrkPointRec& vec, const TVrkPointRec& from,
-                                   const TVrkPointRec& to) {
+TVrkPointRec TMath3D::TransformVec(const TVrkPointRec& vec, const TVrkPointRec& from, const TVrkPointRec& to) {
   const double angle = TVrkPointRec::Angle(from, to);
   if (SameValue(angle, 0, 0)) return vec;
   TVrkPointRec axis;
@@ -279,9 +257,7 @@ TVrkPointRec TMath3D::TransformVec(const TVrkPointRec& vec, const TVrkPointRec& 
       // A tie between the two smallest components picked the axis that
       // "from" runs along (e.g. from = (0, 0, 1)): take the first axis with
       // the smallest component instead, which is never parallel to it.
-      unit = ax <= ay && ax <= az ? TVrkPointRec::UnitX()
-             : ay <= az          ? TVrkPointRec::UnitY()
-                                 : TVrkPointRec::UnitZ();
+      unit = ax <= ay && ax <= az ? TVrkPointRec::UnitX() : ay <= az ? TVrkPointRec::UnitY() : TVrkPointRec::UnitZ();
       axis = TVrkPointRec::Cross(from, unit);
     }
   } else {
@@ -300,8 +276,7 @@ bool TMath3D::NearPoint(const TIntPoint& p, const TIntPoint& pa) {
   return std::sqrt(dx * dx + dy * dy) <= 8;
 }
 
-bool TMath3D::NearLine(const TIntPoint& p, const TIntPoint& pa, const TIntPoint& pb,
-                       double& dist) {
+bool TMath3D::NearLine(const TIntPoint& p, const TIntPoint& pa, const TIntPoint& pb, double& dist) {
   dist = -1;
   double nx = double(pa.Y) - pb.Y, ny = double(pb.X) - pa.X;
   const double l = std::sqrt(nx * nx + ny * ny);
@@ -326,9 +301,15 @@ bool TMath3D::ClipLine(TIntPoint& pTL, TIntPoint& pBR, const TIntRect& r) {
   const bool swapped = !(pBR.X > pTL.X);
   double x1, y1, x2, y2;
   if (!swapped) {
-    x1 = pTL.X; y1 = pTL.Y; x2 = pBR.X; y2 = pBR.Y;
+    x1 = pTL.X;
+    y1 = pTL.Y;
+    x2 = pBR.X;
+    y2 = pBR.Y;
   } else {
-    x1 = pBR.X; y1 = pBR.Y; x2 = pTL.X; y2 = pTL.Y;
+    x1 = pBR.X;
+    y1 = pBR.Y;
+    x2 = pTL.X;
+    y2 = pTL.Y;
   }
   const double left = r.Left, top = r.Top, right = r.Right, bottom = r.Bottom;
   auto yAt = [&](double v) { return (v - x1) / (x2 - x1) * (y2 - y1) + y1; };
@@ -359,10 +340,8 @@ bool TMath3D::ClipLine(TIntPoint& pTL, TIntPoint& pBR, const TIntRect& r) {
     y2 = bottom;
   }
   // Screen positions are whole pixels: the clipped ends are rounded.
-  const TIntPoint a = {static_cast<std::int32_t>(runtime::Round(x1)),
-                       static_cast<std::int32_t>(runtime::Round(y1))};
-  const TIntPoint b = {static_cast<std::int32_t>(runtime::Round(x2)),
-                       static_cast<std::int32_t>(runtime::Round(y2))};
+  const TIntPoint a = {static_cast<std::int32_t>(runtime::Round(x1)), static_cast<std::int32_t>(runtime::Round(y1))};
+  const TIntPoint b = {static_cast<std::int32_t>(runtime::Round(x2)), static_cast<std::int32_t>(runtime::Round(y2))};
   if (!swapped) {
     pTL = a;
     pBR = b;

@@ -18,8 +18,7 @@ class TQuaternion : public TVrkPoint {
   TQuaternion() = default;
   TQuaternion(const TVrkPoint& point, double scalar) : TVrkPoint(point), FScalar(scalar) {}
   TQuaternion(const TVrkPointRec& point, double scalar) : TVrkPoint(point), FScalar(scalar) {}
-  TQuaternion(double x, double y, double z, double scalar)
-      : TVrkPoint(x, y, z), FScalar(scalar) {}
+  TQuaternion(double x, double y, double z, double scalar) : TVrkPoint(x, y, z), FScalar(scalar) {}
   TQuaternion(const TQuaternion& other) = default;
   TQuaternion& operator=(const TQuaternion& other) = default;
 
@@ -74,8 +73,7 @@ class TMath3D {
   static double Distance(const TVrkPoint& p1, const TVrkPoint& p2);
   // Distance of "point" from the line offset + t*vector; when |vector|^2 is
   // not above 1e-10, the distance to "offset".
-  static double Distance(const TVrkPoint& point, const TVrkPoint& offset,
-                         const TVrkPoint& vector);
+  static double Distance(const TVrkPoint& point, const TVrkPoint& offset, const TVrkPoint& vector);
   static double InProd(const TVrkPoint& p1, const TVrkPoint& p2);
   static double VectorLength(const TVrkPoint& v);
   // The unit cross product V1 x V2; parallel or zero vectors raise
@@ -88,17 +86,13 @@ class TMath3D {
   static std::unique_ptr<TVrkPoint> Sum(const TVrkPoint& p1, const TVrkPoint& p2);
   static std::unique_ptr<TVrkPoint> Difference(const TVrkPoint& p1, const TVrkPoint& p2);
   static std::unique_ptr<TVrkPoint> Average(const TVrkPoint& p1, const TVrkPoint& p2);
-  static std::unique_ptr<TVrkPoint> Average(const TVrkPoint& p1, const TVrkPoint& p2,
-                                            const TVrkPoint& p3);
-  static std::unique_ptr<TVrkPoint> Interpolate(const TVrkPoint& p1, const TVrkPoint& p2,
-                                                double fraction);
+  static std::unique_ptr<TVrkPoint> Average(const TVrkPoint& p1, const TVrkPoint& p2, const TVrkPoint& p3);
+  static std::unique_ptr<TVrkPoint> Interpolate(const TVrkPoint& p1, const TVrkPoint& p2, double fraction);
   // P3 := A1*P1 + A2*P2.
-  static void AddPoints(const TVrkPoint& p1, const TVrkPoint& p2, double a1, double a2,
-                        TVrkPoint& p3);
+  static void AddPoints(const TVrkPoint& p1, const TVrkPoint& p2, double a1, double a2, TVrkPoint& p3);
   static void ZeroPoint(TVrkPoint& p);
   static double Area(const TVrkPoint& p1, const TVrkPoint& p2, const TVrkPoint& p3);
-  static double Volume(const TVrkPoint& p1, const TVrkPoint& p2, const TVrkPoint& p3,
-                       const TVrkPoint& p4);
+  static double Volume(const TVrkPoint& p1, const TVrkPoint& p2, const TVrkPoint& p3, const TVrkPoint& p4);
   // Rotates P in place by "angle" about "axis" (right-hand rule); the axis is
   // used as passed and must have unit length for a pure rotation.
   static void RotateAroundVector(const TVrkPoint& axis, double angle, TVrkPoint& p);
@@ -114,32 +108,26 @@ class TMath3D {
   static double ArcCos(double r);
 
   // ---- point records ----
-  static double DistancePointLine(const TVrkPointRec& point, const TVrkPointRec& offset,
-                                  const TVrkPointRec& vector);
+  static double DistancePointLine(const TVrkPointRec& point, const TVrkPointRec& offset, const TVrkPointRec& vector);
   // The path A, B, C bends at B (unit directions differ by more than 1e-4).
   static bool IsCurved(const TVrkPointRec& a, const TVrkPointRec& b, const TVrkPointRec& c);
   // The midpoint of the closest points of the lines P0 + t*V0 and P1 + u*V1;
   // false (and "res" unchanged) for parallel lines.
-  static bool IntersectionOrClosestPoint(const TVrkPointRec& p0, const TVrkPointRec& v0,
-                                         const TVrkPointRec& p1, const TVrkPointRec& v1,
-                                         TVrkPointRec& res);
+  static bool IntersectionOrClosestPoint(const TVrkPointRec& p0, const TVrkPointRec& v0, const TVrkPointRec& p1,
+                                         const TVrkPointRec& v1, TVrkPointRec& res);
   // The closest point on the first line; false for parallel lines.
-  static bool IntersectionOrClosestPointOnFirstLine(const TVrkPointRec& p0,
-                                                    const TVrkPointRec& v0,
-                                                    const TVrkPointRec& p1,
-                                                    const TVrkPointRec& v1, TVrkPointRec& res);
+  static bool IntersectionOrClosestPointOnFirstLine(const TVrkPointRec& p0, const TVrkPointRec& v0,
+                                                    const TVrkPointRec& p1, const TVrkPointRec& v1, TVrkPointRec& res);
   // Centre and radius of the inscribed circle; false (outputs unchanged)
   // when the bisectors are parallel.
-  static bool InnerCircle(const TVrkPointRec& p0, const TVrkPointRec& p1,
-                          const TVrkPointRec& p2, TVrkPointRec& center, double& radius);
-  static double InnerRadius(const TVrkPointRec& p0, const TVrkPointRec& p1,
-                            const TVrkPointRec& p2);
+  static bool InnerCircle(const TVrkPointRec& p0, const TVrkPointRec& p1, const TVrkPointRec& p2, TVrkPointRec& center,
+                          double& radius);
+  static double InnerRadius(const TVrkPointRec& p0, const TVrkPointRec& p1, const TVrkPointRec& p2);
   static void RotateAroundVector(const TVrkPointRec& axis, double angle, TVrkPointRec& p);
   // "vec" turned by the rotation that takes the direction of "from" onto
   // that of "to". For opposite directions the axis is perpendicular to
   // "from" (never a zero cross product).
-  static TVrkPointRec TransformVec(const TVrkPointRec& vec, const TVrkPointRec& from,
-                                   const TVrkPointRec& to);
+  static TVrkPointRec TransformVec(const TVrkPointRec& vec, const TVrkPointRec& from, const TVrkPointRec& to);
 
   // ---- screen space ----
   static TRPoint RPoint(double x, double y) { return {x, y}; }
@@ -148,8 +136,7 @@ class TMath3D {
   static bool NearPoint(const TIntPoint& p, const TIntPoint& pa);
   // P lies within 5 pixels of the segment PA-PB; "dist" is its signed
   // distance from the line (or from PA for a point-like segment).
-  static bool NearLine(const TIntPoint& p, const TIntPoint& pa, const TIntPoint& pb,
-                       double& dist);
+  static bool NearLine(const TIntPoint& p, const TIntPoint& pa, const TIntPoint& pb, double& dist);
   // Clips the segment to the rectangle in place; false (points unchanged)
   // when it misses the rectangle.
   static bool ClipLine(TIntPoint& pTL, TIntPoint& pBR, const TIntRect& r);

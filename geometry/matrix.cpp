@@ -12,8 +12,7 @@ const TMatrix4d EmptyHmgMatrix = {};
 const TMatrix3d IdentityMatrix3d = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 
 TVector3d Vector3dTransform3d(const TVector3d& v, const TMatrix3d& m) {
-  return {v[0] * m[0][0] + v[1] * m[1][0] + v[2] * m[2][0],
-          v[0] * m[0][1] + v[1] * m[1][1] + v[2] * m[2][1],
+  return {v[0] * m[0][0] + v[1] * m[1][0] + v[2] * m[2][0], v[0] * m[0][1] + v[1] * m[1][1] + v[2] * m[2][1],
           v[0] * m[0][2] + v[1] * m[1][2] + v[2] * m[2][2]};
 }
 
@@ -25,8 +24,7 @@ TVector3d Vector3dTransform(const TVector3d& v, const TMatrix4d& m) {
 
 TVector4d Vector4dTransform(const TVector4d& v, const TMatrix4d& m) {
   TVector4d r;
-  for (int j = 0; j < 4; ++j)
-    r[j] = v[0] * m[0][j] + v[1] * m[1][j] + v[2] * m[2][j] + v[3] * m[3][j];
+  for (int j = 0; j < 4; ++j) r[j] = v[0] * m[0][j] + v[1] * m[1][j] + v[2] * m[2][j] + v[3] * m[3][j];
   return r;
 }
 
@@ -60,12 +58,8 @@ TMatrix4d RotationMatrixZSinCos(double s, double c) {
   return m;
 }
 
-TMatrix4d RotationMatrixX(double angle) {
-  return RotationMatrixXSinCos(std::sin(angle), std::cos(angle));
-}
-TMatrix4d RotationMatrixZ(double angle) {
-  return RotationMatrixZSinCos(std::sin(angle), std::cos(angle));
-}
+TMatrix4d RotationMatrixX(double angle) { return RotationMatrixXSinCos(std::sin(angle), std::cos(angle)); }
+TMatrix4d RotationMatrixZ(double angle) { return RotationMatrixZSinCos(std::sin(angle), std::cos(angle)); }
 
 TMatrix4d RotationMatrixAxisAngle(const TVector3d& axis, double angle) {
   const double s = std::sin(angle);
@@ -85,27 +79,22 @@ TMatrix4d PlaneToPlaneMatrix(const TVector4d& plane1, const TVector4d& plane2) {
   const TVector3d p1 = Vector3dScale(n1, -plane1[3]);
   const TVector3d p2 = Vector3dScale(n2, -plane2[3]);
   TVector3d axis;
-  if (Vector3dLength(Vector3dSubtract(n1, n2)) > 1e-12 &&
-      Vector3dLength(Vector3dAdd(n1, n2)) > 1e-12)
+  if (Vector3dLength(Vector3dSubtract(n1, n2)) > 1e-12 && Vector3dLength(Vector3dAdd(n1, n2)) > 1e-12)
     axis = Vector3dUnitCross(n1, n2);
   else
     axis = n2;
   const TMatrix4d r = RotationMatrixAxisAngle(axis, Vector3dAngle(n1, n2));
-  return Matrix4dMultiply(Matrix4dMultiply(TranslationMatrix(Vector3dNegate(p1)), r),
-                          TranslationMatrix(p2));
+  return Matrix4dMultiply(Matrix4dMultiply(TranslationMatrix(Vector3dNegate(p1)), r), TranslationMatrix(p2));
 }
 
 TMatrix4d Matrix4dMultiply(const TMatrix4d& a, const TMatrix4d& b) {
   TMatrix4d c;
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      c[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j] + a[i][3] * b[3][j];
+    for (int j = 0; j < 4; ++j) c[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j] + a[i][3] * b[3][j];
   return c;
 }
 
-TMatrix4d Matrix4dPreMultiply(const TMatrix4d& a, const TMatrix4d& b) {
-  return Matrix4dMultiply(b, a);
-}
+TMatrix4d Matrix4dPreMultiply(const TMatrix4d& a, const TMatrix4d& b) { return Matrix4dMultiply(b, a); }
 
 TMatrix3d Matrix3dScale(const TMatrix3d& m, double f) {
   TMatrix3d r = m;
@@ -133,26 +122,21 @@ void Matrix4dScaleInPlace(TMatrix4d& m, double f) {
 double Matrix3dTrace(const TMatrix3d& m) { return m[0][0] + m[1][1] + m[2][2]; }
 
 double Matrix3dDeterminant(const TMatrix3d& m) {
-  return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-         m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+  return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
          m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
-double Determinant3x3(double a1, double a2, double a3, double b1, double b2,
-                      double b3, double c1, double c2, double c3) {
+double Determinant3x3(double a1, double a2, double a3, double b1, double b2, double b3, double c1, double c2,
+                      double c3) {
   return a1 * (b2 * c3 - b3 * c2) - b1 * (a2 * c3 - a3 * c2) + c1 * (a2 * b3 - a3 * b2);
 }
 
 double Matrix4dDeterminant(const TMatrix4d& m) {
   // Minor j: rows 1..3 without column j, each passed in row order.
-  const double m00 = Determinant3x3(m[1][1], m[1][2], m[1][3], m[2][1], m[2][2], m[2][3],
-                                    m[3][1], m[3][2], m[3][3]);
-  const double m01 = Determinant3x3(m[1][0], m[1][2], m[1][3], m[2][0], m[2][2], m[2][3],
-                                    m[3][0], m[3][2], m[3][3]);
-  const double m02 = Determinant3x3(m[1][0], m[1][1], m[1][3], m[2][0], m[2][1], m[2][3],
-                                    m[3][0], m[3][1], m[3][3]);
-  const double m03 = Determinant3x3(m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2],
-                                    m[3][0], m[3][1], m[3][2]);
+  const double m00 = Determinant3x3(m[1][1], m[1][2], m[1][3], m[2][1], m[2][2], m[2][3], m[3][1], m[3][2], m[3][3]);
+  const double m01 = Determinant3x3(m[1][0], m[1][2], m[1][3], m[2][0], m[2][2], m[2][3], m[3][0], m[3][2], m[3][3]);
+  const double m02 = Determinant3x3(m[1][0], m[1][1], m[1][3], m[2][0], m[2][1], m[2][3], m[3][0], m[3][1], m[3][3]);
+  const double m03 = Determinant3x3(m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2], m[3][0], m[3][1], m[3][2]);
   return m[0][0] * m00 - m[0][1] * m01 + m[0][2] * m02 - m[0][3] * m03;
 }
 
@@ -168,9 +152,8 @@ void Matrix4dAdjugate(TMatrix4d& m) {
       int c[3], ck = 0;
       for (int k = 0; k < 4; ++k)
         if (k != j) c[ck++] = k;
-      const double minor = Determinant3x3(a[r[0]][c[0]], a[r[0]][c[1]], a[r[0]][c[2]],
-                                          a[r[1]][c[0]], a[r[1]][c[1]], a[r[1]][c[2]],
-                                          a[r[2]][c[0]], a[r[2]][c[1]], a[r[2]][c[2]]);
+      const double minor = Determinant3x3(a[r[0]][c[0]], a[r[0]][c[1]], a[r[0]][c[2]], a[r[1]][c[0]], a[r[1]][c[1]],
+                                          a[r[1]][c[2]], a[r[2]][c[0]], a[r[2]][c[1]], a[r[2]][c[2]]);
       m[j][i] = ((i + j) % 2 == 0) ? minor : -minor;
     }
   }
@@ -197,11 +180,10 @@ TVector3d SymmetricMatrixEigenvalues(const TMatrix3d& a, double tol) {
     return r;
   }
   const double q = Matrix3dTrace(a) / 3;
-  const double p2 = (a[0][0] - q) * (a[0][0] - q) + (a[1][1] - q) * (a[1][1] - q) +
-                    (a[2][2] - q) * (a[2][2] - q) + 2 * p1;
+  const double p2 =
+      (a[0][0] - q) * (a[0][0] - q) + (a[1][1] - q) * (a[1][1] - q) + (a[2][2] - q) * (a[2][2] - q) + 2 * p1;
   const double p = std::sqrt(p2 / 6);
-  const TMatrix3d b =
-      Matrix3dScale(Matrix3dSubtract(a, Matrix3dScale(IdentityMatrix3d, q)), 1.0 / p);
+  const TMatrix3d b = Matrix3dScale(Matrix3dSubtract(a, Matrix3dScale(IdentityMatrix3d, q)), 1.0 / p);
   const double r = Matrix3dDeterminant(b) / 2;
   double phi;
   if (CompareValue(r, -1.0, tol) <= 0)
@@ -219,8 +201,7 @@ TVector3d SymmetricMatrixEigenvalues(const TMatrix3d& a, double tol) {
 TMatrix3d SymmetricMatrixEigenvectors(const TMatrix3d& a, const TVector3d& eigenvalues) {
   TMatrix3d result;
   for (int i = 0; i < 3; ++i) {
-    const TVector3d v = NullVector3x3(
-        Matrix3dSubtract(a, Matrix3dScale(IdentityMatrix3d, eigenvalues[i])));
+    const TVector3d v = NullVector3x3(Matrix3dSubtract(a, Matrix3dScale(IdentityMatrix3d, eigenvalues[i])));
     result[i] = v;
   }
   return result;
@@ -250,13 +231,11 @@ TVector3d NullVector3x3(const TMatrix3d& m) {
       }
       const TVector3d v = {x, vy, vz};
       if (Vector3dLength(v) <= 1e-12) continue;
-      if (std::fabs(m[0][a] * x + m[1][a] * vy + m[2][a] * vz) / std::fabs(scale) < 1e-6)
-        return Vector3dNormalize(v);
+      if (std::fabs(m[0][a] * x + m[1][a] * vy + m[2][a] * vz) / std::fabs(scale) < 1e-6) return Vector3dNormalize(v);
     }
   }
 
-  static const TVector3d kFixed[6] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1},
-                                      {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+  static const TVector3d kFixed[6] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
   for (const TVector3d& v : kFixed) {
     if (Vector3dLength(v) <= 1e-12) continue;
     bool ok = true;

@@ -12,9 +12,9 @@
 
 namespace vrk::geometry {
 
-extern const TMatrix4d IdentityHmgMatrix;   // 4 x 4 identity
-extern const TMatrix4d EmptyHmgMatrix;      // 4 x 4 zero matrix
-extern const TMatrix3d IdentityMatrix3d;    // 3 x 3 identity
+extern const TMatrix4d IdentityHmgMatrix;  // 4 x 4 identity
+extern const TMatrix4d EmptyHmgMatrix;     // 4 x 4 zero matrix
+extern const TMatrix3d IdentityMatrix3d;   // 3 x 3 identity
 
 // V * M3 (no translation).
 TVector3d Vector3dTransform3d(const TVector3d& v, const TMatrix3d& m);
@@ -46,8 +46,8 @@ void Matrix3dScaleInPlace(TMatrix3d& m, double f);
 void Matrix4dScaleInPlace(TMatrix4d& m, double f);
 double Matrix3dTrace(const TMatrix3d& m);
 double Matrix3dDeterminant(const TMatrix3d& m);
-double Determinant3x3(double a1, double a2, double a3, double b1, double b2,
-                      double b3, double c1, double c2, double c3);
+double Determinant3x3(double a1, double a2, double a3, double b1, double b2, double b3, double c1, double c2,
+                      double c3);
 // Cofactor expansion along row 0.
 double Matrix4dDeterminant(const TMatrix4d& m);
 // Replaces M by its adjugate (the transpose of its cofactor matrix).

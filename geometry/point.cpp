@@ -12,9 +12,7 @@ namespace vrk::geometry {
 
 namespace {
 
-std::string FormatPoint(double x, double y, double z) {
-  return runtime::FormatDot("(%.4f, %.4f, %.4f)", {x, y, z});
-}
+std::string FormatPoint(double x, double y, double z) { return runtime::FormatDot("(%.4f, %.4f, %.4f)", {x, y, z}); }
 
 // A line through A with direction D in Plücker form (D, Cross(D, A)).
 struct TPlueckerLine {
@@ -42,8 +40,7 @@ TVrkPointRec TVrkPointRec::Create(std::span<const double> data, int& offset) {
   for (int i = 0; i < 3; ++i) {
     const long long index = static_cast<long long>(offset) + i;
     if (index < 0 || index >= static_cast<long long>(data.size()))
-      throw runtime::EIndexOutOfBounds("List index out of bounds (" + std::to_string(index) +
-                                       ")");
+      throw runtime::EIndexOutOfBounds("List index out of bounds (" + std::to_string(index) + ")");
   }
   const TVrkPointRec r = {data[offset], data[offset + 1], data[offset + 2]};
   offset += 3;
@@ -55,8 +52,7 @@ TVrkPointRec TVrkPointRec::FromPoint(const TVrkPoint* point) {
   return {point->X(), point->Y(), point->Z()};
 }
 
-bool TVrkPointRec::Equal(const TVrkPointRec& left, const TVrkPointRec& right,
-                         double tolerance) {
+bool TVrkPointRec::Equal(const TVrkPointRec& left, const TVrkPointRec& right, double tolerance) {
   return SameValue(left.X, right.X, tolerance) && SameValue(left.Y, right.Y, tolerance) &&
          SameValue(left.Z, right.Z, tolerance);
 }
@@ -73,38 +69,33 @@ double TVrkPointRec::Angle(const TVrkPointRec& p1, const TVrkPointRec& p2) {
   return std::acos(c);
 }
 
-TVrkPointRec TVrkPointRec::TriNormal(const TVrkPointRec& p1, const TVrkPointRec& p2,
-                                     const TVrkPointRec& p3) {
+TVrkPointRec TVrkPointRec::TriNormal(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3) {
   const TVrkPointRec a = p2 - p1;
   const TVrkPointRec b = p1 - p3;
   if (a.GetVectorLength() < 1e-10 || b.GetVectorLength() < 1e-10) return UnitZ();
   return Cross(a, b).Normalized();
 }
 
-double TVrkPointRec::TriArea(const TVrkPointRec& p1, const TVrkPointRec& p2,
-                             const TVrkPointRec& p3) {
+double TVrkPointRec::TriArea(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3) {
   return 0.5 * Cross(p2 - p1, p3 - p1).GetVectorLength();
 }
 
-bool TVrkPointRec::PointInTri(const TVrkPointRec& p1, const TVrkPointRec& p2,
-                              const TVrkPointRec& p3, const TVrkPointRec& point,
-                              double error) {
-  return error > TriArea(p1, p2, point) + TriArea(p2, p3, point) + TriArea(p3, p1, point) -
-                     TriArea(p1, p2, p3);
+bool TVrkPointRec::PointInTri(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
+                              const TVrkPointRec& point, double error) {
+  return error > TriArea(p1, p2, point) + TriArea(p2, p3, point) + TriArea(p3, p1, point) - TriArea(p1, p2, p3);
 }
 
-double TVrkPointRec::Volume(const TVrkPointRec& p1, const TVrkPointRec& p2,
-                            const TVrkPointRec& p3, const TVrkPointRec& p4) {
+double TVrkPointRec::Volume(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
+                            const TVrkPointRec& p4) {
   // The 4 x 4 determinant of the rows (Xi, Yi, Zi, 1) equals, up to its
   // sign, the triple product of the edges from P1.
   const double d = Dot(p2 - p1, Cross(p3 - p1, p4 - p1));
   return std::fabs(d) / 6;
 }
 
-bool TVrkPointRec::TriCross(const TVrkPointRec& p1, const TVrkPointRec& p2,
-                            const TVrkPointRec& p3, const TVrkPointRec& start,
-                            const TVrkPointRec& direction, TVrkPointRec& crossPoint, bool cull,
-                            double tolerance) {
+bool TVrkPointRec::TriCross(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
+                            const TVrkPointRec& start, const TVrkPointRec& direction, TVrkPointRec& crossPoint,
+                            bool cull, double tolerance) {
   const TPlueckerLine ray = LineThrough(start, direction);
   const double e = Side(ray, LineThrough(p2, p3 - p2));
   const double f = Side(ray, LineThrough(p3, p1 - p3));
@@ -124,28 +115,20 @@ bool TVrkPointRec::TriCross(const TVrkPointRec& p1, const TVrkPointRec& p2,
   return true;
 }
 
-TIntersectionType TVrkPointRec::TriCross(const TVrkPointRec& p1, const TVrkPointRec& p2,
-                                         const TVrkPointRec& p3, const TVrkPointRec& start,
-                                         const TVrkPointRec& direction, bool flipNormal,
+TIntersectionType TVrkPointRec::TriCross(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
+                                         const TVrkPointRec& start, const TVrkPointRec& direction, bool flipNormal,
                                          double tolerance) {
   TVrkPointRec hit;
-  if (!TriCross(p1, p2, p3, start, direction, hit, false, tolerance))
-    return TIntersectionType::itNoIntersection;
-  const TTriangleLocalCoordSystem frame(
-      TTriangle3d::Create(p1.AsVector3d(), p2.AsVector3d(), p3.AsVector3d()));
+  if (!TriCross(p1, p2, p3, start, direction, hit, false, tolerance)) return TIntersectionType::itNoIntersection;
+  const TTriangleLocalCoordSystem frame(TTriangle3d::Create(p1.AsVector3d(), p2.AsVector3d(), p3.AsVector3d()));
   double z = frame.GlobalToLocal(start.AsVector3d())[2];
   if (frame.HasBeenFlipped()) z = -z;
-  TIntersectionType kind = CompareValue(z, 0, tolerance) > 0 ? TIntersectionType::itEntry
-                                                             : TIntersectionType::itExit;
-  if (flipNormal)
-    kind = kind == TIntersectionType::itEntry ? TIntersectionType::itExit
-                                              : TIntersectionType::itEntry;
+  TIntersectionType kind = CompareValue(z, 0, tolerance) > 0 ? TIntersectionType::itEntry : TIntersectionType::itExit;
+  if (flipNormal) kind = kind == TIntersectionType::itEntry ? TIntersectionType::itExit : TIntersectionType::itEntry;
   return kind;
 }
 
-TVrkPointRec TVrkPointRec::Perp3D() const {
-  return FromVector3d(Vector3dPerpendicular(AsVector3d()));
-}
+TVrkPointRec TVrkPointRec::Perp3D() const { return FromVector3d(Vector3dPerpendicular(AsVector3d())); }
 
 double TVrkPointRec::GetCoordinate(int index) const {
   switch (index) {
@@ -153,8 +136,7 @@ double TVrkPointRec::GetCoordinate(int index) const {
     case 1: return Y;
     case 2: return Z;
   }
-  throw EGeometryRangeError("Invalid index " + std::to_string(index) +
-                            " for TVrkPointRec. Must be 0 to 2.");
+  throw EGeometryRangeError("Invalid index " + std::to_string(index) + " for TVrkPointRec. Must be 0 to 2.");
 }
 
 void TVrkPointRec::SetCoordinate(int index, double value) {
@@ -163,8 +145,7 @@ void TVrkPointRec::SetCoordinate(int index, double value) {
     case 1: Y = value; return;
     case 2: Z = value; return;
   }
-  throw EGeometryError("Out of boundary index: " + std::to_string(index) +
-                       " should be [0:2]");
+  throw EGeometryError("Out of boundary index: " + std::to_string(index) + " should be [0:2]");
 }
 
 std::string TVrkPointRec::AsString() const { return FormatPoint(X, Y, Z); }
@@ -176,13 +157,10 @@ std::uint32_t GetPointRecHash(const TVrkPointRec& point, double tolerance) {
 }
 
 bool TVrkPoint::IsIdenticalTo(const TVrkPoint& p) const {
-  return std::fabs(p.FX - FX) < 1e-10 && std::fabs(p.FY - FY) < 1e-10 &&
-         std::fabs(p.FZ - FZ) < 1e-10;
+  return std::fabs(p.FX - FX) < 1e-10 && std::fabs(p.FY - FY) < 1e-10 && std::fabs(p.FZ - FZ) < 1e-10;
 }
 
-std::unique_ptr<TVrkPoint> TVrkPoint::Clone() const {
-  return std::make_unique<TVrkPoint>(FX, FY, FZ);
-}
+std::unique_ptr<TVrkPoint> TVrkPoint::Clone() const { return std::make_unique<TVrkPoint>(FX, FY, FZ); }
 
 void TVrkPoint::SetVectorLength(double value) {
   const double l = VectorLength();

@@ -68,9 +68,7 @@ struct TVrkPointRec {
   static TVrkPointRec MultiplyBy(const TVrkPointRec& left, double factor) {
     return {left.X * factor, left.Y * factor, left.Z * factor};
   }
-  static double Dot(const TVrkPointRec& p1, const TVrkPointRec& p2) {
-    return p1.X * p2.X + p1.Y * p2.Y + p1.Z * p2.Z;
-  }
+  static double Dot(const TVrkPointRec& p1, const TVrkPointRec& p2) { return p1.X * p2.X + p1.Y * p2.Y + p1.Z * p2.Z; }
   // Right-handed: Cross(UnitX, UnitY) = UnitZ.
   static TVrkPointRec Cross(const TVrkPointRec& p1, const TVrkPointRec& p2) {
     return {p1.Y * p2.Z - p1.Z * p2.Y, p1.Z * p2.X - p1.X * p2.Z, p1.X * p2.Y - p1.Y * p2.X};
@@ -87,16 +85,14 @@ struct TVrkPointRec {
   // Unit normal Cross(P2 - P1, P1 - P3): for (0,0,0), (1,0,0), (0,1,0) it is
   // (0, 0, -1). An edge shorter than 1e-10 gives (0, 0, 1); collinear
   // points give (0, 0, 0).
-  static TVrkPointRec TriNormal(const TVrkPointRec& p1, const TVrkPointRec& p2,
-                                const TVrkPointRec& p3);
+  static TVrkPointRec TriNormal(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3);
   static double TriArea(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3);
   // The three sub-triangle areas around "point" exceed the triangle's area by
   // less than "error" (1e-4 by default); off-plane points make the sum larger.
   static bool PointInTri(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
                          const TVrkPointRec& point, double error = 1e-4);
   // Volume of the tetrahedron, >= 0.
-  static double Volume(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
-                       const TVrkPointRec& p4);
+  static double Volume(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3, const TVrkPointRec& p4);
   // The infinite line through "start" along "direction" meets the triangle
   // (Plücker side tests against "tolerance"). On a hit "crossPoint" is
   // written. With "cull" only lines meeting the face whose corners run
@@ -104,19 +100,22 @@ struct TVrkPointRec {
   // triangle's plane, a degenerate triangle, or side values that cancel out
   // give no hit.
   static bool TriCross(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
-                       const TVrkPointRec& start, const TVrkPointRec& direction,
-                       TVrkPointRec& crossPoint, bool cull, double tolerance);
+                       const TVrkPointRec& start, const TVrkPointRec& direction, TVrkPointRec& crossPoint, bool cull,
+                       double tolerance);
   // The kind of crossing: itEntry when "start" lies strictly on the side of
   // the normal Cross(P2 - P1, P3 - P1), itExit otherwise; "flipNormal" swaps
   // the two.
-  static TIntersectionType TriCross(const TVrkPointRec& p1, const TVrkPointRec& p2,
-                                    const TVrkPointRec& p3, const TVrkPointRec& start,
-                                    const TVrkPointRec& direction, bool flipNormal,
+  static TIntersectionType TriCross(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
+                                    const TVrkPointRec& start, const TVrkPointRec& direction, bool flipNormal,
                                     double tolerance);
 
   // ---- instance methods ----
   void Clear() { X = Y = Z = 0; }
-  void SetPoint(double ax, double ay, double az) { X = ax; Y = ay; Z = az; }
+  void SetPoint(double ax, double ay, double az) {
+    X = ax;
+    Y = ay;
+    Z = az;
+  }
   void SetPoint(double value) { X = Y = Z = value; }
   void Normalize() { SetVectorLength(1); }
   TVrkPointRec Normalized() const {
@@ -158,15 +157,11 @@ inline TVrkPointRec operator+(const TVrkPointRec& l, const TVrkPointRec& r) {
 inline TVrkPointRec operator-(const TVrkPointRec& l, const TVrkPointRec& r) {
   return {l.X - r.X, l.Y - r.Y, l.Z - r.Z};
 }
-inline TVrkPointRec operator*(double l, const TVrkPointRec& r) {
-  return {l * r.X, l * r.Y, l * r.Z};
-}
+inline TVrkPointRec operator*(double l, const TVrkPointRec& r) { return {l * r.X, l * r.Y, l * r.Z}; }
 static_assert(std::is_trivially_copyable_v<TVrkPointRec>);
 
 // Equal with 1e-10.
-inline bool operator==(const TVrkPointRec& l, const TVrkPointRec& r) {
-  return TVrkPointRec::Equal(l, r, 1e-10);
-}
+inline bool operator==(const TVrkPointRec& l, const TVrkPointRec& r) { return TVrkPointRec::Equal(l, r, 1e-10); }
 
 // The hash of the equality comparers of dictionaries keyed by a point:
 // lookup3 over the coordinates rounded down to multiples of "tolerance".

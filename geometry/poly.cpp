@@ -42,8 +42,7 @@ TVrkPoint* TPoly::GetItems(int index) {
 
 const TVrkPoint& TPoly::Item(int index) const {
   if (index < 0 || index >= Count())
-    throw runtime::EIndexOutOfBounds("Polygon point index out of bounds (" +
-                                     std::to_string(index) + ")");
+    throw runtime::EIndexOutOfBounds("Polygon point index out of bounds (" + std::to_string(index) + ")");
   return *FPointList[index];
 }
 
@@ -98,8 +97,7 @@ void TPoly::CalculateNormal(std::unique_ptr<TVrkPoint>& v0, std::unique_ptr<TVrk
   normal->Normalize();
 }
 
-std::unique_ptr<TVrkPoint> TPoly::IntersectPoint(const TVrkPoint& start,
-                                                 const TVrkPoint& direction) const {
+std::unique_ptr<TVrkPoint> TPoly::IntersectPoint(const TVrkPoint& start, const TVrkPoint& direction) const {
   std::unique_ptr<TVrkPoint> v0, v1, normal;
   CalculateNormal(v0, v1, normal);
   if (!normal) return nullptr;
@@ -112,8 +110,7 @@ std::unique_ptr<TVrkPoint> TPoly::IntersectPoint(const TVrkPoint& start,
   return std::make_unique<TVrkPoint>(s + t * d);
 }
 
-TVrkPointRec TPoly::IntersectPoint(const TVrkPointRec& start,
-                                   const TVrkPointRec& direction) const {
+TVrkPointRec TPoly::IntersectPoint(const TVrkPointRec& start, const TVrkPointRec& direction) const {
   const std::unique_ptr<TVrkPoint> p = IntersectPoint(TVrkPoint(start), TVrkPoint(direction));
   return p ? p->AsRec() : TVrkPointRec::Zero();
 }
@@ -139,15 +136,13 @@ void TPoly::RemoveLast() {
 
 void TPoly::Reverse() { std::reverse(FPointList.begin(), FPointList.end()); }
 
-TVrkPointRec TMath2D::ComputeCircleMidpoint(const TVrkPointRec& a, const TVrkPointRec& b,
-                                            const TVrkPointRec& c) {
+TVrkPointRec TMath2D::ComputeCircleMidpoint(const TVrkPointRec& a, const TVrkPointRec& b, const TVrkPointRec& c) {
   TVrkPointRec result = b;
   double l = std::sqrt((c.X - a.X) * (c.X - a.X) + (c.Y - a.Y) * (c.Y - a.Y));
   if (l < 1e-10) l = 1;
   const double d = (c.X - b.X) * (b.Y - a.Y) - (a.X - b.X) * (b.Y - c.Y);
   if (std::fabs(d / (l * l)) > 1e-4) {
-    const double s =
-        ((c.X - b.X) * (c.X - a.X) * 0.5 - (b.Y - c.Y) * (c.Y - a.Y) * 0.5) / d;
+    const double s = ((c.X - b.X) * (c.X - a.X) * 0.5 - (b.Y - c.Y) * (c.Y - a.Y) * 0.5) / d;
     result.X = (a.X + b.X) / 2 + s * (b.Y - a.Y);
     result.Y = (a.Y + b.Y) / 2 + s * (a.X - b.X);
   }

@@ -52,8 +52,7 @@ class TPoly {
   // The point where the line start + t*direction meets the polygon's plane;
   // (0, 0, 0) when the line is parallel to it; null (the object form) or
   // (0, 0, 0) (the record form) when the polygon has no normal.
-  std::unique_ptr<TVrkPoint> IntersectPoint(const TVrkPoint& start,
-                                            const TVrkPoint& direction) const;
+  std::unique_ptr<TVrkPoint> IntersectPoint(const TVrkPoint& start, const TVrkPoint& direction) const;
   TVrkPointRec IntersectPoint(const TVrkPointRec& start, const TVrkPointRec& direction) const;
   // Empties the list; the caches stay.
   void Clear() { FPointList.clear(); }
@@ -74,8 +73,7 @@ class TMath2D {
   TMath2D() = delete;
   // Centre of the circle through A, B, C in XY, with B's Z; B itself when
   // the points lie nearly on one line relative to the chord AC.
-  static TVrkPointRec ComputeCircleMidpoint(const TVrkPointRec& a, const TVrkPointRec& b,
-                                            const TVrkPointRec& c);
+  static TVrkPointRec ComputeCircleMidpoint(const TVrkPointRec& a, const TVrkPointRec& b, const TVrkPointRec& c);
 };
 
 }  // namespace vrk::geometry

@@ -12,19 +12,17 @@ void TSegment2DIntersectResult::Reset() {
   Kind = TSegment2DIntersectionKind::siSimple;
 }
 
-void TSegment2DIntersectResult::AddIntersectionPoint(const TVector3d& point, double masterParam,
-                                                     double slaveParam) {
+void TSegment2DIntersectResult::AddIntersectionPoint(const TVector3d& point, double masterParam, double slaveParam) {
   // The algorithm adds at most two points per cut.
   if (FItemsUsed >= 2)
-    throw runtime::EIndexOutOfBounds("Segment intersection result index out of bounds (" +
-                                     std::to_string(FItemsUsed) + ")");
+    throw runtime::EIndexOutOfBounds("Segment intersection result index out of bounds (" + std::to_string(FItemsUsed) +
+                                     ")");
   FIntersectionPoints[FItemsUsed++] = {point, masterParam, slaveParam};
 }
 
 void TSegment2DIntersectResult::CheckIndex(int k) const {
   if (k < 0 || k >= FItemsUsed)
-    throw runtime::EIndexOutOfBounds("Segment intersection result index out of bounds (" +
-                                     std::to_string(k) + ")");
+    throw runtime::EIndexOutOfBounds("Segment intersection result index out of bounds (" + std::to_string(k) + ")");
 }
 
 const TVector3d& TSegment2DIntersectResult::GetPoint(int k) const {
@@ -71,8 +69,8 @@ TVector3d PointAtParameter2d(const TSegment3d& s, double t) {
   return {p0[0] + t * (p1[0] - p0[0]), p0[1] + t * (p1[1] - p0[1]), 0};
 }
 
-void IntersectSegments2D(TSegment2DIntersectResult& result, const TSegment3d& master,
-                         const TSegment3d& slave, double tol) {
+void IntersectSegments2D(TSegment2DIntersectResult& result, const TSegment3d& master, const TSegment3d& slave,
+                         double tol) {
   result.Reset();
   const double length = master.Length2d();
   const TVector3d& m0 = master.Points[0];
@@ -152,8 +150,7 @@ void IntersectSegments2D(TSegment2DIntersectResult& result, const TSegment3d& ma
         }
       }
     }
-    if (found)
-      result.AddIntersectionPoint(PointAtParameter2d(master, masterPos), masterPos, slavePos);
+    if (found) result.AddIntersectionPoint(PointAtParameter2d(master, masterPos), masterPos, slavePos);
     return;
   }
 
@@ -165,12 +162,11 @@ void IntersectSegments2D(TSegment2DIntersectResult& result, const TSegment3d& ma
     else if (0 <= t[k] && t[k] <= 1)
       onMaster[k] = true;
     else
-      onMaster[k] = Vector3dDistance(slave.Points[k], m0) < tol ||
-                    Vector3dDistance(slave.Points[k], master.Points[1]) < tol;
+      onMaster[k] =
+          Vector3dDistance(slave.Points[k], m0) < tol || Vector3dDistance(slave.Points[k], master.Points[1]) < tol;
   }
   result.Kind = TSegment2DIntersectionKind::siColinear;
-  if (!onMaster[0] && !onMaster[1] && ((t[0] < 0 && t[1] < 0) || (t[0] > 0 && t[1] > 0)))
-    return;
+  if (!onMaster[0] && !onMaster[1] && ((t[0] < 0 && t[1] < 0) || (t[0] > 0 && t[1] > 0))) return;
   const double tmin = std::min(t[0], t[1]);
   const double tmax = std::max(t[0], t[1]);
   double a = 0, b = 0;
@@ -178,9 +174,7 @@ void IntersectSegments2D(TSegment2DIntersectResult& result, const TSegment3d& ma
   bool snapped;
   if (count >= 1) a = SnapParameter(a, e, snapped);
   if (count >= 2) b = SnapParameter(b, e, snapped);
-  auto slaveParam = [&](double v) {
-    return std::fabs(tmax - tmin) < 1e-12 ? 0.0 : (v - tmin) / (tmax - tmin);
-  };
+  auto slaveParam = [&](double v) { return std::fabs(tmax - tmin) < 1e-12 ? 0.0 : (v - tmin) / (tmax - tmin); };
   if (count >= 1) result.AddIntersectionPoint(PointAtParameter2d(master, a), a, slaveParam(a));
   if (count == 2 && std::fabs(a - b) >= e) {
     result.AddIntersectionPoint(PointAtParameter2d(master, b), b, slaveParam(b));

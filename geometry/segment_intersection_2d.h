@@ -12,9 +12,9 @@
 namespace vrk::geometry {
 
 enum class TSegment2DIntersectionKind {
-  siSimple,      // not along one line
-  siColinear,    // along one line
-  siCoincident   // along one line, the overlap is the whole master
+  siSimple,     // not along one line
+  siColinear,   // along one line
+  siCoincident  // along one line, the overlap is the whole master
 };
 
 struct TSegment2DIntersectionPoint {
@@ -42,8 +42,8 @@ struct TSegment2DIntersectResult {
 };
 
 // Cuts "slave" against "master" with tolerance "tol" into "result".
-void IntersectSegments2D(TSegment2DIntersectResult& result, const TSegment3d& master,
-                         const TSegment3d& slave, double tol);
+void IntersectSegments2D(TSegment2DIntersectResult& result, const TSegment3d& master, const TSegment3d& slave,
+                         double tol);
 // Overlap of [a, b] and [c, d] (a <= b, c <= d): 0 when disjoint; 1 with
 // "first" when they touch; 2 with both ends otherwise.
 int IntervalOverlap(double a, double b, double c, double d, double& first, double& second);

@@ -14,24 +14,18 @@ void TSegment3d::Translate(const TVector3d& delta) {
 
 double TSegment3d::Delta(int i) const {
   if (i < 0 || i > 2)
-    throw EGeometryRangeError("Invalid index " + std::to_string(i) +
-                              " for TSegment3d.Delta. Must be 0 to 2.");
+    throw EGeometryRangeError("Invalid index " + std::to_string(i) + " for TSegment3d.Delta. Must be 0 to 2.");
   return Points[1][i] - Points[0][i];
 }
 
-double TSegment3d::Length() const {
-  return std::sqrt(Delta(0) * Delta(0) + Delta(1) * Delta(1) + Delta(2) * Delta(2));
-}
+double TSegment3d::Length() const { return std::sqrt(Delta(0) * Delta(0) + Delta(1) * Delta(1) + Delta(2) * Delta(2)); }
 
 double TSegment3d::Length2d() const { return std::sqrt(Delta(0) * Delta(0) + Delta(1) * Delta(1)); }
 
-TVector3d TSegment3d::MidPoint() const {
-  return Vector3dScale(Vector3dAdd(Points[0], Points[1]), 0.5);
-}
+TVector3d TSegment3d::MidPoint() const { return Vector3dScale(Vector3dAdd(Points[0], Points[1]), 0.5); }
 
 const TVector3d& TTriangle3d::GetPoint(int i) const {
-  if (i < 0 || i > 2)
-    throw EGeometryRangeError("Invalid point index: " + std::to_string(i));
+  if (i < 0 || i > 2) throw EGeometryRangeError("Invalid point index: " + std::to_string(i));
   return FPoints[i];
 }
 
@@ -45,13 +39,12 @@ TSegment3d TTriangle3d::GetEdge(int i) const {
 }
 
 std::string TTriangle3d::AsText() const {
-  return "(" + Vector3dAsText(FPoints[0]) + "; " + Vector3dAsText(FPoints[1]) + "; " +
-         Vector3dAsText(FPoints[2]) + ")";
+  return "(" + Vector3dAsText(FPoints[0]) + "; " + Vector3dAsText(FPoints[1]) + "; " + Vector3dAsText(FPoints[2]) + ")";
 }
 
 std::string TTriangle3d::AsTextEnglish() const {
-  return "(" + Vector3dAsTextEnglish(FPoints[0]) + "; " + Vector3dAsTextEnglish(FPoints[1]) +
-         "; " + Vector3dAsTextEnglish(FPoints[2]) + ")";
+  return "(" + Vector3dAsTextEnglish(FPoints[0]) + "; " + Vector3dAsTextEnglish(FPoints[1]) + "; " +
+         Vector3dAsTextEnglish(FPoints[2]) + ")";
 }
 
 TVector3d TTriangle3d::Normal() const {
@@ -70,10 +63,8 @@ TVector3d TTriangle3d::Normal() const {
     n = Vector3dCross(e, b);
     if (Vector3dLength(n) >= 1e-12) break;
     ++counter;
-    if (counter > 10000)
-      throw EGeometryError("Unable to determine a normal of a line-like triangle.");
-    b = Vector3dScale(Vector3dNormalize({std::sin(counter / 2.0), std::sin(counter / 3.0),
-                                         std::sin(counter / 5.0)}),
+    if (counter > 10000) throw EGeometryError("Unable to determine a normal of a line-like triangle.");
+    b = Vector3dScale(Vector3dNormalize({std::sin(counter / 2.0), std::sin(counter / 3.0), std::sin(counter / 5.0)}),
                       100 * d);
   }
   return Vector3dNormalize(n);
@@ -140,8 +131,7 @@ double TDoubleAABB::BoxTotalSurfaceArea() const {
 }
 
 std::string TDoubleAABB::ToString() const {
-  return runtime::FormatDot("min: (%f; %f; %f) max: (%f; %f; %f)",
-                            {Min[0], Min[1], Min[2], Max[0], Max[1], Max[2]});
+  return runtime::FormatDot("min: (%f; %f; %f) max: (%f; %f; %f)", {Min[0], Min[1], Min[2], Max[0], Max[1], Max[2]});
 }
 
 }  // namespace vrk::geometry

@@ -27,9 +27,7 @@ struct TSegment3d {
 struct TTriangle3d {
   TVector3d FPoints[3];
 
-  static TTriangle3d Create(const TVector3d& p0, const TVector3d& p1, const TVector3d& p2) {
-    return {{p0, p1, p2}};
-  }
+  static TTriangle3d Create(const TVector3d& p0, const TVector3d& p1, const TVector3d& p2) { return {{p0, p1, p2}}; }
   // Corner i (0..2); other indices raise EGeometryRangeError.
   const TVector3d& GetPoint(int i) const;
   // Edge 0 = (P0, P1), 1 = (P1, P2), 2 = (P2, P0); other indices raise

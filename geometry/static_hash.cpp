@@ -14,8 +14,7 @@ int TStaticHashList::Count() const { return static_cast<int>(FItems.size()); }
 
 namespace {
 void CheckIndex(int i, int count) {
-  if (i < 0 || i >= count)
-    throw runtime::EIndexOutOfBounds("List index out of bounds (" + std::to_string(i) + ")");
+  if (i < 0 || i >= count) throw runtime::EIndexOutOfBounds("List index out of bounds (" + std::to_string(i) + ")");
 }
 }  // namespace
 
@@ -46,26 +45,24 @@ void TStaticHash::CreateIDList() { FIDList.emplace(); }
 
 TStaticHash* TStaticHash::GetHash(double value) const {
   if (!FHashList || FHashList->Count() == 0)
-    throw EGeometryError("TStaticHash.GetHash: the hash over [" + runtime::FloatToStrFullDot(FMinValue) +
-                         ", " + runtime::FloatToStrFullDot(FMaxValue) + "] has no buckets");
+    throw EGeometryError("TStaticHash.GetHash: the hash over [" + runtime::FloatToStrFullDot(FMinValue) + ", " +
+                         runtime::FloatToStrFullDot(FMaxValue) + "] has no buckets");
   const int n = FHashList->Count();
   // A flat model has an empty range in one direction: everything shares
   // bucket 0 there.
   if (FMaxValue == FMinValue) return FHashList->GetItems(0);
   const double q = std::trunc(n * (value - FMinValue) / (FMaxValue - FMinValue));
-  if (!(q >= std::numeric_limits<std::int32_t>::min() &&
-        q <= std::numeric_limits<std::int32_t>::max()))
+  if (!(q >= std::numeric_limits<std::int32_t>::min() && q <= std::numeric_limits<std::int32_t>::max()))
     throw EGeometryRangeError("TStaticHash.GetHash: the value " + runtime::FloatToStrFullDot(value) +
-                              " lies too far outside the range [" + runtime::FloatToStrFullDot(FMinValue) +
-                              ", " + runtime::FloatToStrFullDot(FMaxValue) + "]");
+                              " lies too far outside the range [" + runtime::FloatToStrFullDot(FMinValue) + ", " +
+                              runtime::FloatToStrFullDot(FMaxValue) + "]");
   int i = static_cast<int>(q);
   if (i > n - 1) i = n - 1;
   if (i < 0) i = 0;
   return FHashList->GetItems(i);
 }
 
-TVrkPointHash::TVrkPointHash(double minX, double maxX, double minY, double maxY, double minZ,
-                             double maxZ)
+TVrkPointHash::TVrkPointHash(double minX, double maxX, double minY, double maxY, double minZ, double maxZ)
     : TStaticHash(minX, maxX) {
   CreateHashList(100, minY, maxY);
   for (int i = 0; i < 100; ++i) {

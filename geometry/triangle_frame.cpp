@@ -23,8 +23,7 @@ TTriangleLocalCoordSystem::TTriangleLocalCoordSystem(const TTriangle3d& triangle
     if (std::fabs(c) > 1e-12 && c < 0) ++negatives;
   FMasterTriangle = triangle;
   if (negatives % 2 == 1) {
-    FMasterTriangle = TTriangle3d::Create(triangle.FPoints[0], triangle.FPoints[2],
-                                          triangle.FPoints[1]);
+    FMasterTriangle = TTriangle3d::Create(triangle.FPoints[0], triangle.FPoints[2], triangle.FPoints[1]);
     FHasBeenFlipped = true;
   }
   const TVector3d& p0 = FMasterTriangle.FPoints[0];
@@ -85,8 +84,7 @@ TSegment3d TTriangleLocalCoordSystem::GlobalToLocal(const TSegment3d& s) const {
 }
 
 TTriangle3d TTriangleLocalCoordSystem::GlobalToLocal(const TTriangle3d& t) const {
-  return TTriangle3d::Create(GlobalToLocal(t.FPoints[0]), GlobalToLocal(t.FPoints[1]),
-                             GlobalToLocal(t.FPoints[2]));
+  return TTriangle3d::Create(GlobalToLocal(t.FPoints[0]), GlobalToLocal(t.FPoints[1]), GlobalToLocal(t.FPoints[2]));
 }
 
 TVector3d TTriangleLocalCoordSystem::LocalToGlobal(const TVector3d& v) const {
@@ -98,8 +96,7 @@ TSegment3d TTriangleLocalCoordSystem::LocalToGlobal(const TSegment3d& s) const {
 }
 
 TTriangle3d TTriangleLocalCoordSystem::LocalToGlobal(const TTriangle3d& t) const {
-  return TTriangle3d::Create(LocalToGlobal(t.FPoints[0]), LocalToGlobal(t.FPoints[1]),
-                             LocalToGlobal(t.FPoints[2]));
+  return TTriangle3d::Create(LocalToGlobal(t.FPoints[0]), LocalToGlobal(t.FPoints[1]), LocalToGlobal(t.FPoints[2]));
 }
 
 const TVector3d& TTriangleLocalCoordSystem::GetLocalP(int i) const {
@@ -117,8 +114,7 @@ TSegment3d TTriangleLocalCoordSystem::GetLocalEdge(int i) const {
 
 bool IsLCSPointBelowSegment(const TVector3d& p, const TVector3d& a, const TVector3d& b) {
   if (std::fabs(a[0] - b[0]) < 1e-12)
-    throw EGeometryError(
-        "IsLCSPointBelowSegment cannot be called for perfectly vertical segments.");
+    throw EGeometryError("IsLCSPointBelowSegment cannot be called for perfectly vertical segments.");
   return std::min(a[0], b[0]) - 1e-12 <= p[0] && p[0] <= std::max(a[0], b[0]) + 1e-12 &&
          p[1] <= (a[1] - b[1]) / (a[0] - b[0]) * (p[0] - a[0]) + a[1] + 1e-12;
 }
@@ -126,12 +122,8 @@ bool IsLCSPointBelowSegment(const TVector3d& p, const TVector3d& a, const TVecto
 bool TTriangleLocalCoordSystem::IsLCSPointInsideSourceTriangle(const TVector3d& p) const {
   for (int i = 0; i < 2; ++i)
     if (p[i] <= FBBMin[i] - 1e-12 || p[i] >= FBBMax[i] + 1e-12) return false;
-  const bool r1 = FSourceTriShape == TSourceTriShape::stsLeftRectangular
-                      ? false
-                      : IsLCSPointBelowSegment(p, FP0, FP2);
-  const bool r2 = FSourceTriShape == TSourceTriShape::stsRightRectangular
-                      ? false
-                      : IsLCSPointBelowSegment(p, FP1, FP2);
+  const bool r1 = FSourceTriShape == TSourceTriShape::stsLeftRectangular ? false : IsLCSPointBelowSegment(p, FP0, FP2);
+  const bool r2 = FSourceTriShape == TSourceTriShape::stsRightRectangular ? false : IsLCSPointBelowSegment(p, FP1, FP2);
   switch (FSourceTriShape) {
     case TSourceTriShape::stsLeftSharp: return r2 && !r1;
     case TSourceTriShape::stsLeftRectangular: return r2;
@@ -143,14 +135,13 @@ bool TTriangleLocalCoordSystem::IsLCSPointInsideSourceTriangle(const TVector3d& 
 }
 
 std::string TTriangleLocalCoordSystem::AsText() const {
-  return "P0: " + Vector3dAsText(FP0) + "; P1: " + Vector3dAsText(FP1) +
-         "; P2: " + Vector3dAsText(FP2) + "; Origin: " + Vector3dAsText(FOrigin) +
-         "; XAxis: " + Vector3dAsText(FXAxis) + "; YAxis:" + Vector3dAsText(FYAxis) +
-         "; ZAxis: " + Vector3dAsText(FZAxis);
+  return "P0: " + Vector3dAsText(FP0) + "; P1: " + Vector3dAsText(FP1) + "; P2: " + Vector3dAsText(FP2) +
+         "; Origin: " + Vector3dAsText(FOrigin) + "; XAxis: " + Vector3dAsText(FXAxis) +
+         "; YAxis:" + Vector3dAsText(FYAxis) + "; ZAxis: " + Vector3dAsText(FZAxis);
 }
 
-void TriangleLocalCoordinatesWith(const TVector3d& p, const TTriangleLocalCoordSystem& frame,
-                                  double& distance, double& s, double& t) {
+void TriangleLocalCoordinatesWith(const TVector3d& p, const TTriangleLocalCoordSystem& frame, double& distance,
+                                  double& s, double& t) {
   const TVector3d l = frame.GlobalToLocal(p);
   distance = frame.HasBeenFlipped() ? -l[2] : l[2];
   const double x1 = frame.LocalP1()[0];
@@ -170,8 +161,8 @@ void TriangleLocalCoordinatesWith(const TVector3d& p, const TTriangleLocalCoordS
   }
 }
 
-void TriangleLocalCoordinates(const TVector3d& p, const TVector3d& p0, const TVector3d& p1,
-                              const TVector3d& p2, double& distance, double& s, double& t) {
+void TriangleLocalCoordinates(const TVector3d& p, const TVector3d& p0, const TVector3d& p1, const TVector3d& p2,
+                              double& distance, double& s, double& t) {
   const TTriangleLocalCoordSystem frame(TTriangle3d::Create(p0, p1, p2));
   TriangleLocalCoordinatesWith(p, frame, distance, s, t);
 }
@@ -190,20 +181,17 @@ bool IsPointInTriangle3d(const TVector3d& p, const TTriangle3d& triangle, double
   if (CompareValue(py, 0.0, 1e-12) < 0) return false;
   const TVector2d a = {0, 0};
   const TVector2d b = {Vector3dDot(Vector3dSubtract(p1, p0), u), 0};
-  const TVector2d c = {Vector3dDot(Vector3dSubtract(p2, p0), u),
-                       Vector3dDot(Vector3dSubtract(p2, p0), v)};
+  const TVector2d c = {Vector3dDot(Vector3dSubtract(p2, p0), u), Vector3dDot(Vector3dSubtract(p2, p0), v)};
   auto below = [&](const TVector2d& e, const TVector2d& f) {
     if (SameValue(e[0], f[0], 1e-12)) return false;
     const double lo = std::min(e[0], f[0]);
     const double hi = std::max(e[0], f[0]);
     if (CompareValue(px, lo, 1e-12) < 0 || CompareValue(px, hi, 1e-12) > 0) return false;
-    const double y = (e[1] - f[1]) / (e[0] - f[0]) * px +
-                     (e[0] * f[1] - e[1] * f[0]) / (e[0] - f[0]);
+    const double y = (e[1] - f[1]) / (e[0] - f[0]) * px + (e[0] * f[1] - e[1] * f[0]) / (e[0] - f[0]);
     return CompareValue(y, py, 1e-12) >= 0 && CompareValue(py, 0.0, 1e-12) >= 0;
   };
   const bool m1 = below(a, c);
-  if (m1 && CompareValue(px, 0.0, 1e-12) >= 0 && CompareValue(px, b[0], 1e-12) <= 0)
-    return true;
+  if (m1 && CompareValue(px, 0.0, 1e-12) >= 0 && CompareValue(px, b[0], 1e-12) <= 0) return true;
   return m1 != below(b, c);
 }
 

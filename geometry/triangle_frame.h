@@ -14,13 +14,7 @@
 namespace vrk::geometry {
 
 // Where the third local corner lies relative to the base FP0-FP1.
-enum class TSourceTriShape {
-  stsLeftSharp,
-  stsLeftRectangular,
-  stsCommon,
-  stsRightRectangular,
-  stsRightSharp
-};
+enum class TSourceTriShape { stsLeftSharp, stsLeftRectangular, stsCommon, stsRightRectangular, stsRightSharp };
 
 class TTriangleLocalCoordSystem {
  public:
@@ -80,10 +74,10 @@ bool IsLCSPointBelowSegment(const TVector3d& p, const TVector3d& a, const TVecto
 // Signed distance of P from the triangle's plane (along the normal of the
 // triangle as passed in) and the in-plane weights S of its second and T of
 // its third corner.
-void TriangleLocalCoordinatesWith(const TVector3d& p, const TTriangleLocalCoordSystem& frame,
-                                  double& distance, double& s, double& t);
-void TriangleLocalCoordinates(const TVector3d& p, const TVector3d& p0, const TVector3d& p1,
-                              const TVector3d& p2, double& distance, double& s, double& t);
+void TriangleLocalCoordinatesWith(const TVector3d& p, const TTriangleLocalCoordSystem& frame, double& distance,
+                                  double& s, double& t);
+void TriangleLocalCoordinates(const TVector3d& p, const TVector3d& p0, const TVector3d& p1, const TVector3d& p2,
+                              double& distance, double& s, double& t);
 // P in the plane of the triangle (within tol) and inside it.
 bool IsPointInTriangle3d(const TVector3d& p, const TTriangle3d& triangle, double tol);
 // IsPointInTriangle3d, or P near one of the three edges (tol).

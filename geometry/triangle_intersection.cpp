@@ -55,31 +55,27 @@ struct TTriangleIntersectionTool::TTrimResult {
 
   void AddPoint(const TClippedPoint& p) {
     if (PointCount >= kMaxTrimItems)
-      throw runtime::EIndexOutOfBounds("Trim result point index out of bounds (" +
-                                       std::to_string(PointCount) + ")");
+      throw runtime::EIndexOutOfBounds("Trim result point index out of bounds (" + std::to_string(PointCount) + ")");
     Points[PointCount++] = p;
   }
   void AddSegment(const TClippedPoint& a, const TClippedPoint& b) {
     if (SegmentCount >= kMaxTrimItems)
-      throw runtime::EIndexOutOfBounds("Trim result segment index out of bounds (" +
-                                       std::to_string(SegmentCount) + ")");
+      throw runtime::EIndexOutOfBounds("Trim result segment index out of bounds (" + std::to_string(SegmentCount) +
+                                       ")");
     Segments[SegmentCount++] = Segment(a, b);
   }
 };
 
-TTriangleIntersectionTool::TTriangleIntersectionTool(double mergePointTolerance,
-                                                     TIntersectionCalculationDetail detail)
+TTriangleIntersectionTool::TTriangleIntersectionTool(double mergePointTolerance, TIntersectionCalculationDetail detail)
     : FMergePointTolerance(mergePointTolerance), FCalculationDetail(detail) {}
 
-TTriangleIntersectionTool::TTriangleIntersectionTool(const TTriangle3d& triangle,
-                                                     double mergePointTolerance,
+TTriangleIntersectionTool::TTriangleIntersectionTool(const TTriangle3d& triangle, double mergePointTolerance,
                                                      TIntersectionCalculationDetail detail)
     : TTriangleIntersectionTool(mergePointTolerance, detail) {
   SetSourceTriangle(triangle, nullptr);
 }
 
-void TTriangleIntersectionTool::SetSourceTriangle(const TTriangle3d& t,
-                                                  const TTriangleLocalCoordSystem* frame) {
+void TTriangleIntersectionTool::SetSourceTriangle(const TTriangle3d& t, const TTriangleLocalCoordSystem* frame) {
   FSourceTriangle = t;
   FSourceTriMin = Vector3dMin(Vector3dMin(t.FPoints[0], t.FPoints[1]), t.FPoints[2]);
   FSourceTriMax = Vector3dMax(Vector3dMax(t.FPoints[0], t.FPoints[1]), t.FPoints[2]);
@@ -92,8 +88,7 @@ void TTriangleIntersectionTool::SetSourceTriangle(const TTriangle3d& t,
   }
   ResetResult();
   for (int k = 0; k < 3; ++k)
-    FSkipSourceEdge[k] =
-        Vector3dDistance(t.FPoints[k], t.FPoints[(k + 1) % 3]) <= FMergePointTolerance;
+    FSkipSourceEdge[k] = Vector3dDistance(t.FPoints[k], t.FPoints[(k + 1) % 3]) <= FMergePointTolerance;
   if (FSkipSourceEdge[0] && FSkipSourceEdge[1] && FSkipSourceEdge[2]) FSkipSourceEdge[0] = false;
 }
 
@@ -111,10 +106,10 @@ void TTriangleIntersectionTool::ClearResult() {
   ResetResult();
 }
 
-TClippedPoint TTriangleIntersectionTool::ClipPointToSourceTriangle(
-    const TVector3d& point, bool clipToAllEdges, bool raiseOnUnsupportedClipping) const {
-  return geometry::ClipPointToSourceTriangle(*FLCS, FMergePointTolerance, point,
-                                             clipToAllEdges, raiseOnUnsupportedClipping);
+TClippedPoint TTriangleIntersectionTool::ClipPointToSourceTriangle(const TVector3d& point, bool clipToAllEdges,
+                                                                   bool raiseOnUnsupportedClipping) const {
+  return geometry::ClipPointToSourceTriangle(*FLCS, FMergePointTolerance, point, clipToAllEdges,
+                                             raiseOnUnsupportedClipping);
 }
 
 bool TTriangleIntersectionTool::IsTargetCoplanar(const TClippedPoint clipped[3]) const {
@@ -128,19 +123,15 @@ bool TTriangleIntersectionTool::IsTargetCoplanar(const TClippedPoint clipped[3])
   const bool short2 = Vector3dLength(e2) < 1e-12;
   if (short1 && short2) return clipped[0].IsInZ0Plane(FMergePointTolerance);
   const TVector3d d = Vector3dNormalize(short1 ? e2 : e1);
-  const double limit =
-      FIntersectionOptions.tioTreatLineAndTriangleAsNearlyNeverCoplanar ? 1e-12 : 1e-5;
+  const double limit = FIntersectionOptions.tioTreatLineAndTriangleAsNearlyNeverCoplanar ? 1e-12 : 1e-5;
   return std::fabs(d[2]) < limit;
 }
 
-void TTriangleIntersectionTool::IntersectWith(const TTriangle3d& target,
-                                              bool useTargetAsEmptySurface) {
+void TTriangleIntersectionTool::IntersectWith(const TTriangle3d& target, bool useTargetAsEmptySurface) {
   ResetResult();
   const double tol = FMergePointTolerance;
-  const TVector3d tmin =
-      Vector3dMin(Vector3dMin(target.FPoints[0], target.FPoints[1]), target.FPoints[2]);
-  const TVector3d tmax =
-      Vector3dMax(Vector3dMax(target.FPoints[0], target.FPoints[1]), target.FPoints[2]);
+  const TVector3d tmin = Vector3dMin(Vector3dMin(target.FPoints[0], target.FPoints[1]), target.FPoints[2]);
+  const TVector3d tmax = Vector3dMax(Vector3dMax(target.FPoints[0], target.FPoints[1]), target.FPoints[2]);
   for (int i = 0; i < 3; ++i)
     if (FSourceTriMax[i] + tol < tmin[i] || tmax[i] + tol < FSourceTriMin[i]) return;
 
@@ -152,8 +143,7 @@ void TTriangleIntersectionTool::IntersectWith(const TTriangle3d& target,
     for (const TClippedPoint& c : clipped) {
       if (c.FClipType != TClipType::ctUnsupportedAmbiguousClipping) continue;
       FIntersectionType =
-          FCalculationDetail == TIntersectionCalculationDetail::icdIntersectionType &&
-                  IsTargetCoplanar(clipped)
+          FCalculationDetail == TIntersectionCalculationDetail::icdIntersectionType && IsTargetCoplanar(clipped)
               ? TTriangleIntersectionType::tiCoplanar
               : TTriangleIntersectionType::tiNotCoplanar;
       // The type is a result: the next call must clear it.
@@ -163,8 +153,7 @@ void TTriangleIntersectionTool::IntersectWith(const TTriangle3d& target,
   }
 
   for (int k = 0; k < 3; ++k)
-    FSkipTargetEdge[k] =
-        Vector3dDistance(target.FPoints[k], target.FPoints[(k + 1) % 3]) <= tol;
+    FSkipTargetEdge[k] = Vector3dDistance(target.FPoints[k], target.FPoints[(k + 1) % 3]) <= tol;
   if (FSkipTargetEdge[0] && FSkipTargetEdge[1] && FSkipTargetEdge[2]) FSkipTargetEdge[0] = false;
 
   bool touches = false;
@@ -198,16 +187,14 @@ void TTriangleIntersectionTool::CoplanarProcedure(const TClippedPoint clipped[3]
   FIntersectionType = TTriangleIntersectionType::tiNone;
   for (int k = 0; k < 3; ++k) {
     if (FSkipTargetEdge[k]) continue;
-    ProcessSegment(Segment(clipped[k], clipped[(k + 1) % 3]),
-                   TTriangleIntersectionType::tiCoplanar, TMode::Coplanar);
+    ProcessSegment(Segment(clipped[k], clipped[(k + 1) % 3]), TTriangleIntersectionType::tiCoplanar, TMode::Coplanar);
     if (FCalculationDetail == TIntersectionCalculationDetail::icdYesNo &&
         FIntersectionType != TTriangleIntersectionType::tiNone)
       break;
   }
 }
 
-void TTriangleIntersectionTool::NotCoplanarProcedure(const TClippedPoint clipped[3],
-                                                     const TTriangle3d& target) {
+void TTriangleIntersectionTool::NotCoplanarProcedure(const TClippedPoint clipped[3], const TTriangle3d& target) {
   const double tol = FMergePointTolerance;
   FIntersectionType = TTriangleIntersectionType::tiNone;
   int inPlaneEdges = 0, lastInPlane = -1;
@@ -239,8 +226,7 @@ void TTriangleIntersectionTool::NotCoplanarProcedure(const TClippedPoint clipped
     if (a * b < 0) {
       const TVector3d pa = PlaneCrossing(pos(k + 1), pos(k + 2));
       const TVector3d pb = PlaneCrossing(pos(k), s(k) == a ? pos(k + 2) : pos(k + 1));
-      ProcessSegment(MakeClippedSegment(pa, pb), TTriangleIntersectionType::tiNotCoplanar,
-                     TMode::Cut);
+      ProcessSegment(MakeClippedSegment(pa, pb), TTriangleIntersectionType::tiNotCoplanar, TMode::Cut);
       return;
     }
   }
@@ -248,8 +234,7 @@ void TTriangleIntersectionTool::NotCoplanarProcedure(const TClippedPoint clipped
     if (s(k) * s(k + 1) <= 0 && s(k) * s(k + 2) <= 0) {
       const TVector3d pa = PlaneCrossing(pos(k), pos(k + 1));
       const TVector3d pb = PlaneCrossing(pos(k), pos(k + 2));
-      ProcessSegment(MakeClippedSegment(pa, pb), TTriangleIntersectionType::tiNotCoplanar,
-                     TMode::Cut);
+      ProcessSegment(MakeClippedSegment(pa, pb), TTriangleIntersectionType::tiNotCoplanar, TMode::Cut);
       return;
     }
   }
@@ -257,30 +242,27 @@ void TTriangleIntersectionTool::NotCoplanarProcedure(const TClippedPoint clipped
   throw EGeometryError(
       "Triangle intersection error for not-coplanar triangles failed in an unexpected "
       "way!\r\nSource tri: " +
-      FSourceTriangle.AsText() + "\r\nTarget tri: (" + Vector3dAsText(pos(0)) + "; " +
-      Vector3dAsText(pos(1)) + "; " + Vector3dAsText(pos(2)) + ")");
+      FSourceTriangle.AsText() + "\r\nTarget tri: (" + Vector3dAsText(pos(0)) + "; " + Vector3dAsText(pos(1)) + "; " +
+      Vector3dAsText(pos(2)) + ")");
 }
 
-TClippedSegment TTriangleIntersectionTool::MakeClippedSegment(const TVector3d& a,
-                                                              const TVector3d& b) const {
+TClippedSegment TTriangleIntersectionTool::MakeClippedSegment(const TVector3d& a, const TVector3d& b) const {
   TClippedPoint ca = ClipPointToSourceTriangle(a, true, true);
   TClippedPoint cb = ClipPointToSourceTriangle(b, true, true);
-  if (ca.FClipType == cb.FClipType && IsAmbiguousClipType(ca.FClipType) &&
-      Vector3dDistance(a, b) < 1e-12) {
+  if (ca.FClipType == cb.FClipType && IsAmbiguousClipType(ca.FClipType) && Vector3dDistance(a, b) < 1e-12) {
     ca.EnsureUnambiguity();
     cb.EnsureUnambiguity_FindLesser();
   }
   return Segment(ca, cb);
 }
 
-void TTriangleIntersectionTool::ProcessSegment(const TClippedSegment& segment,
-                                               TTriangleIntersectionType type, TMode mode) {
+void TTriangleIntersectionTool::ProcessSegment(const TClippedSegment& segment, TTriangleIntersectionType type,
+                                               TMode mode) {
   TClippedSegment pieces[kMaxPieces];
   int pieceCount = 0;
   auto addPiece = [&](const TClippedPoint& a, const TClippedPoint& b) {
     if (pieceCount >= kMaxPieces)
-      throw runtime::EIndexOutOfBounds("Segment piece index out of bounds (" +
-                                       std::to_string(pieceCount) + ")");
+      throw runtime::EIndexOutOfBounds("Segment piece index out of bounds (" + std::to_string(pieceCount) + ")");
     pieces[pieceCount++] = Segment(a, b);
   };
   const TClippedPoint& end0 = segment.ClippedVertex[0];
@@ -318,8 +300,7 @@ void TTriangleIntersectionTool::ProcessSegment(const TClippedSegment& segment,
         const TClippedPoint& first = list[0];
         if (first.FClipType != TClipType::ctUnclipped) {
           const int k = first.FirstClippedEntity();
-          if (k >= 0 && (item.ClipsToSourceEdge[k] || item.ClipsToSourceVertex[(k + 1) % 3]))
-            break;
+          if (k >= 0 && (item.ClipsToSourceEdge[k] || item.ClipsToSourceVertex[(k + 1) % 3])) break;
         }
       }
       addPiece(item, next);
@@ -358,11 +339,9 @@ void TTriangleIntersectionTool::TrimPiece(const TClippedSegment& piece, TTrimRes
     return;
   }
   TVector3d p, q;
-  const int r =
-      TrimLocalSegment(TSegment3d::Create(u.GetPosition(), v.GetPosition()), p, q);
+  const int r = TrimLocalSegment(TSegment3d::Create(u.GetPosition(), v.GetPosition()), p, q);
   switch (r) {
-    case 0:
-      return;
+    case 0: return;
     case 1:
     case 2: {
       TClippedPoint cp = ClipPointToSourceTriangle(p, true, true);
@@ -390,8 +369,7 @@ void TTriangleIntersectionTool::TrimPiece(const TClippedSegment& piece, TTrimRes
   throw EGeometryError("Unknown trim result: " + std::to_string(r));
 }
 
-int TTriangleIntersectionTool::TrimLocalSegment(const TSegment3d& s, TVector3d& p,
-                                                TVector3d& q) const {
+int TTriangleIntersectionTool::TrimLocalSegment(const TSegment3d& s, TVector3d& p, TVector3d& q) const {
   TClippedPoint found[3];
   int count = 0;
   TSegment2DIntersectResult cut;
@@ -400,8 +378,7 @@ int TTriangleIntersectionTool::TrimLocalSegment(const TSegment3d& s, TVector3d& 
     const TSegment3d edge = FLCS->GetLocalEdge(k);
     IntersectSegments2D(cut, edge, s, FMergePointTolerance);
     if (cut.Kind == TSegment2DIntersectionKind::siSimple) {
-      if (cut.GetCount() == 1)
-        found[count++] = ClipPointToSourceTriangle(cut.GetPoint(0), false, true);
+      if (cut.GetCount() == 1) found[count++] = ClipPointToSourceTriangle(cut.GetPoint(0), false, true);
       continue;
     }
     if (cut.GetCount() == 0) return 0;
@@ -431,8 +408,7 @@ int TTriangleIntersectionTool::TrimLocalSegment(const TSegment3d& s, TVector3d& 
   if (count == 1) {
     for (const TVector3d& end : s.Points) {
       const TClippedPoint c = ClipPointToSourceTriangle(end, true, true);
-      if (c.FClipType == TClipType::ctUnclipped && FLCS->IsLCSPointInsideSourceTriangle(end) &&
-          count < 3)
+      if (c.FClipType == TClipType::ctUnclipped && FLCS->IsLCSPointInsideSourceTriangle(end) && count < 3)
         found[count++] = c;
     }
     removeDuplicates();
@@ -440,19 +416,15 @@ int TTriangleIntersectionTool::TrimLocalSegment(const TSegment3d& s, TVector3d& 
     const TClippedPoint c0 = ClipPointToSourceTriangle(s.Points[0], true, true);
     const TClippedPoint c1 = ClipPointToSourceTriangle(s.Points[1], true, true);
     if (c0.FClipType == TClipType::ctUnclipped && c1.FClipType == TClipType::ctUnclipped &&
-        FLCS->IsLCSPointInsideSourceTriangle(s.Points[0]) &&
-        FLCS->IsLCSPointInsideSourceTriangle(s.Points[1])) {
+        FLCS->IsLCSPointInsideSourceTriangle(s.Points[0]) && FLCS->IsLCSPointInsideSourceTriangle(s.Points[1])) {
       found[count++] = c0;
       found[count++] = c1;
     }
   }
 
   switch (count) {
-    case 0:
-      return 0;
-    case 1:
-      p = q = found[0].GetPosition();
-      return found[0].ClipDimension();
+    case 0: return 0;
+    case 1: p = q = found[0].GetPosition(); return found[0].ClipDimension();
     case 2:
       p = found[0].GetPosition();
       q = found[1].GetPosition();
@@ -464,8 +436,7 @@ int TTriangleIntersectionTool::TrimLocalSegment(const TSegment3d& s, TVector3d& 
         const TVector3d a = found[(k + 1) % 3].GetPosition();
         const TVector3d b = found[(k + 2) % 3].GetPosition();
         const TVector3d d = Vector3dSubtract(b, a);
-        const double dot =
-            Vector3dLength(d) < 1e-12 ? 0 : std::fabs(Vector3dDot(Vector3dNormalize(d), direction));
+        const double dot = Vector3dLength(d) < 1e-12 ? 0 : std::fabs(Vector3dDot(Vector3dNormalize(d), direction));
         if (dot > best) {
           best = dot;
           p = a;
@@ -478,8 +449,7 @@ int TTriangleIntersectionTool::TrimLocalSegment(const TSegment3d& s, TVector3d& 
   return 0;
 }
 
-void TTriangleIntersectionTool::HalfClipped(const TClippedPoint& b, const TClippedPoint& u,
-                                            TTrimResult& out) const {
+void TTriangleIntersectionTool::HalfClipped(const TClippedPoint& b, const TClippedPoint& u, TTrimResult& out) const {
   const double tol = FMergePointTolerance;
   const TVector3d& bu = b.FUnclippedPoint;
   const TVector3d& uu = u.FUnclippedPoint;
@@ -503,8 +473,7 @@ void TTriangleIntersectionTool::HalfClipped(const TClippedPoint& b, const TClipp
     double s, r;
     const double d = ClosestPointsOfLines3d(bu, uu, vertex(v + 1), vertex(v + 2), s, r);
     if (d < tol && 0 < s && s < 1 && 0 < r && r < 1) {
-      x.InitializeAsClippedToEdge(lerp(bu, uu, s), lerp(vertex(v + 1), vertex(v + 2), r), r,
-                                  (v + 1) % 3);
+      x.InitializeAsClippedToEdge(lerp(bu, uu, s), lerp(vertex(v + 1), vertex(v + 2), r), r, (v + 1) % 3);
       out.AddSegment(b, x);
       return;
     }
@@ -538,8 +507,7 @@ void TTriangleIntersectionTool::HalfClipped(const TClippedPoint& b, const TClipp
     out.AddPoint(b);
 }
 
-void TTriangleIntersectionTool::ReportPoint(const TClippedPoint& point,
-                                            TTriangleIntersectionType type) {
+void TTriangleIntersectionTool::ReportPoint(const TClippedPoint& point, TTriangleIntersectionType type) {
   const bool full = FCalculationDetail == TIntersectionCalculationDetail::icdFullCalculation;
   if (point.FClipType == TClipType::ctUnclipped) {
     if (!FLCS->IsLCSPointInsideSourceTriangle(point.FUnclippedPoint)) return;
@@ -562,8 +530,7 @@ void TTriangleIntersectionTool::ReportPoint(const TClippedPoint& point,
 void TTriangleIntersectionTool::AppendPoint(const TVector3d& global) {
   for (int i = 0; i < NrIntersectionPoints(); ++i) {
     if (Vector3dDistance(FIntersectionPoints[i], global) == 0) {
-      if (FIsIntersectionWithZeroSurface && !FPointsAsZeroSurface.Contains(i))
-        FPointsAsZeroSurface.Add(i);
+      if (FIsIntersectionWithZeroSurface && !FPointsAsZeroSurface.Contains(i)) FPointsAsZeroSurface.Add(i);
       return;
     }
   }
@@ -576,8 +543,8 @@ void TTriangleIntersectionTool::AppendSegment(const TSegment3d& global) {
   if (FIsIntersectionWithZeroSurface) FSegmentsAsZeroSurface.Add(NrIntersectionSegments() - 1);
 }
 
-TPointPositionInTriangle TTriangleIntersectionTool::ClassifyPointPositionInTriangle(
-    const TVector3d& point, bool forcePointInLocalPlane) const {
+TPointPositionInTriangle TTriangleIntersectionTool::ClassifyPointPositionInTriangle(const TVector3d& point,
+                                                                                    bool forcePointInLocalPlane) const {
   TVector3d l = FLCS->GlobalToLocal(point);
   if (forcePointInLocalPlane) l[2] = 0;
   if (std::fabs(l[2]) >= FMergePointTolerance) return TPointPositionInTriangle::ppitOutside;
@@ -599,15 +566,13 @@ void TTriangleIntersectionTool::ConvertZeroIntersectionSegmentsToPoints(double t
 
 const TVector3d& TTriangleIntersectionTool::GetIntersectionPoint(int index) const {
   if (index < 0 || index >= NrIntersectionPoints())
-    throw runtime::EIndexOutOfBounds("Intersection point index out of bounds (" +
-                                     std::to_string(index) + ")");
+    throw runtime::EIndexOutOfBounds("Intersection point index out of bounds (" + std::to_string(index) + ")");
   return FIntersectionPoints[index];
 }
 
 const TSegment3d& TTriangleIntersectionTool::GetIntersectionSegment(int index) const {
   if (index < 0 || index >= NrIntersectionSegments())
-    throw runtime::EIndexOutOfBounds("Intersection segment index out of bounds (" +
-                                     std::to_string(index) + ")");
+    throw runtime::EIndexOutOfBounds("Intersection segment index out of bounds (" + std::to_string(index) + ")");
   return FIntersectionSegments[index];
 }
 
@@ -619,8 +584,8 @@ std::string TTriangleIntersectionTool::AsText() const {
          "\r\nLCS: " + (FLCS ? FLCS->AsText() : std::string());
 }
 
-void ClassifyPointAgainstTriangle(const TVector3d& p, const TTriangle3d& triangle,
-                                  bool classifyInside, double tol, int& side, int& position) {
+void ClassifyPointAgainstTriangle(const TVector3d& p, const TTriangle3d& triangle, bool classifyInside, double tol,
+                                  int& side, int& position) {
   const TTriangleLocalCoordSystem frame(triangle);
   const TVector3d l = frame.GlobalToLocal(p);
   const int c = CompareValue(l[2], 0, tol);

@@ -54,8 +54,7 @@ class TTriangleIntersectionTool {
   // Sets the source and clears the results. With "frame" given the tool
   // uses it (not owned; it must outlive the tool's use of this source),
   // otherwise the tool builds and owns one.
-  void SetSourceTriangle(const TTriangle3d& triangle,
-                         const TTriangleLocalCoordSystem* frame = nullptr);
+  void SetSourceTriangle(const TTriangle3d& triangle, const TTriangleLocalCoordSystem* frame = nullptr);
   void ClearResult();
   // Intersects the source with the target (global coordinates). With
   // "useTargetAsEmptySurface" (or a strong-zero source) the indices of the
@@ -65,8 +64,7 @@ class TTriangleIntersectionTool {
   void IntersectWith(const TTriangle3d& target, bool useTargetAsEmptySurface);
   // IntersectWith the degenerate triangle (P0, P1, P1) as an empty surface.
   void IntersectWithSegment(const TVector3d& p0, const TVector3d& p1);
-  TPointPositionInTriangle ClassifyPointPositionInTriangle(const TVector3d& point,
-                                                           bool forcePointInLocalPlane) const;
+  TPointPositionInTriangle ClassifyPointPositionInTriangle(const TVector3d& point, bool forcePointInLocalPlane) const;
   // Result segments not longer than max(tolerance, merge tolerance) become
   // points at their midpoints.
   void ConvertZeroIntersectionSegmentsToPoints(double tolerance);
@@ -140,8 +138,8 @@ class TTriangleIntersectionTool {
 // normal Cross(P1 - P0, P2 - P0), 1 on the other, 2 in the plane within
 // tol) and, when "classifyInside" is set, its position (0 inside, 1
 // outside, 2 on the boundary); without it "position" is left unchanged.
-void ClassifyPointAgainstTriangle(const TVector3d& p, const TTriangle3d& triangle,
-                                  bool classifyInside, double tol, int& side, int& position);
+void ClassifyPointAgainstTriangle(const TVector3d& p, const TTriangle3d& triangle, bool classifyInside, double tol,
+                                  int& side, int& position);
 // P inside the tetrahedron given by its four faces, whose right-handed
 // normals point out of the solid; a point on a face counts as inside.
 bool IsPointInsideTetrahedron(const TVector3d& p, const TTriangle3d faces[4], double tol);

@@ -13,9 +13,7 @@
 namespace vrk::geometry {
 
 namespace {
-std::string IndexError(int index) {
-  return "List index out of bounds (" + std::to_string(index) + ")";
-}
+std::string IndexError(int index) { return "List index out of bounds (" + std::to_string(index) + ")"; }
 
 TVector3d UnitOrZero(const TVector3d& v) {
   const double l = Vector3dLength(v);
@@ -74,25 +72,22 @@ void TVector3dList::LoadFromStream(std::iostream& stream) {
   runtime::TBinaryStreamInterface in(stream);
   const std::int32_t version = in.ReadInteger();
   if (version != 0)
-    throw EVectorListStreamError("TVector3dList.LoadFromStream failed (Unsupported version: " +
-                                 std::to_string(version) + ")");
+    throw EVectorListStreamError(
+        "TVector3dList.LoadFromStream failed (Unsupported version: " + std::to_string(version) + ")");
   const std::int32_t count = in.ReadInteger();
   if (count < 0)
-    throw EVectorListStreamError("TVector3dList.LoadFromStream failed (Count = " +
-                                 std::to_string(count) + ")");
+    throw EVectorListStreamError("TVector3dList.LoadFromStream failed (Count = " + std::to_string(count) + ")");
   const std::uint64_t needed = static_cast<std::uint64_t>(count) * 3 * sizeof(double);
   const std::uint64_t remaining = in.RemainingBytes();
   if (needed > remaining)
-    throw EVectorListStreamError("TVector3dList.LoadFromStream failed (Count = " +
-                                 std::to_string(count) + " needs " + std::to_string(needed) +
-                                 " bytes, " + std::to_string(remaining) + " left)");
+    throw EVectorListStreamError("TVector3dList.LoadFromStream failed (Count = " + std::to_string(count) + " needs " +
+                                 std::to_string(needed) + " bytes, " + std::to_string(remaining) + " left)");
   std::vector<TVector3d> items(static_cast<std::size_t>(count));
   try {
     for (TVector3d& v : items)
       for (double& e : v) e = in.ReadDouble();
   } catch (const runtime::EStreamReadError& e) {
-    throw EVectorListStreamError(std::string("TVector3dList.LoadFromStream failed (") +
-                                 e.what() + ")");
+    throw EVectorListStreamError(std::string("TVector3dList.LoadFromStream failed (") + e.what() + ")");
   }
   FItems = std::move(items);
 }
@@ -164,8 +159,7 @@ void TVector3dList::RemoveDuplicates(double tolerance) {
   }
 }
 
-void TVector3dList::RemoveSequentialDuplicates(double tolerance, bool circular,
-                                               TIntegerList* indices) {
+void TVector3dList::RemoveSequentialDuplicates(double tolerance, bool circular, TIntegerList* indices) {
   if (Count() < 2) return;
   const int low = circular ? 0 : 1;
   for (int i = Count() - 1; i >= low; --i) {
@@ -228,8 +222,7 @@ bool TVector3dList::PointInPolygon(const TVector3d& p) const {
     const TVector3d& pi = FItems[i];
     const TVector3d& pj = FItems[i == 0 ? Count() - 1 : i - 1];
     const bool counts = (p[1] >= pi[1] && pj[1] > p[1]) || (p[1] >= pj[1] && pi[1] > p[1]);
-    if (counts && (pj[0] - pi[0]) * (p[1] - pi[1]) / (pj[1] - pi[1]) > p[0] - pi[0])
-      inside = !inside;
+    if (counts && (pj[0] - pi[0]) * (p[1] - pi[1]) / (pj[1] - pi[1]) > p[0] - pi[0]) inside = !inside;
   }
   return inside;
 }
@@ -246,8 +239,7 @@ bool TVector3dList::PointOnPolygonBoundary(const TVector3d& p) const {
   return false;
 }
 
-bool TVector3dList::CrossesBoundary(const TVector3d& p0, const TVector3d& p1, int i0,
-                                    int i1) const {
+bool TVector3dList::CrossesBoundary(const TVector3d& p0, const TVector3d& p1, int i0, int i1) const {
   if (i0 > i1) return false;
   const double lo = 1e-12, hi = 1 - 1e-12;
   for (int i = i0; i <= i1; ++i) {
@@ -324,9 +316,7 @@ int TVector3dList::SortConvex(bool minimizeHullPointCount, bool requiresPreproce
       const TVector3d& vi = keyed[i].V;
       const double c = Vector2dCross(AsVector2d(UnitOrZero(Vector3dSubtract(t, u))),
                                      AsVector2d(UnitOrZero(Vector3dSubtract(vi, u))))[2];
-      const bool pop = minimizeHullPointCount
-                           ? c >= 0
-                           : c > 1e-12 && DistancePointToLine2d(t, u, vi) >= 1e-12;
+      const bool pop = minimizeHullPointCount ? c >= 0 : c > 1e-12 && DistancePointToLine2d(t, u, vi) >= 1e-12;
       if (!pop) break;
       stack.pop_back();
     }
@@ -374,10 +364,8 @@ bool TVector3dList::SortConcave(bool requiresPreprocessing, const TMatrix4d& tra
       const TVector3d& b = FItems[(j + 1) % k];
       double t;
       double cost = DistancePointToLine3d(p, a, b, t);
-      if (t < 0 || t > 1)
-        cost = 2 * std::min(Vector3dDistance(p, a), Vector3dDistance(p, b));
-      if (cost < best && !CrossesBoundary(p, a, 0, Count() - 1) &&
-          !CrossesBoundary(p, b, 0, Count() - 1)) {
+      if (t < 0 || t > 1) cost = 2 * std::min(Vector3dDistance(p, a), Vector3dDistance(p, b));
+      if (cost < best && !CrossesBoundary(p, a, 0, Count() - 1) && !CrossesBoundary(p, b, 0, Count() - 1)) {
         best = cost;
         winner = j;
       }
@@ -394,16 +382,14 @@ bool TVector3dList::SortConcave(bool requiresPreprocessing, const TMatrix4d& tra
 }
 
 void TVector3dList::SortXYZ(double tolerance) {
-  std::stable_sort(FItems.begin(), FItems.end(), [tolerance](const TVector3d& a, const TVector3d& b) {
-    return CompareXYZ(a, b, tolerance) < 0;
-  });
+  std::stable_sort(FItems.begin(), FItems.end(),
+                   [tolerance](const TVector3d& a, const TVector3d& b) { return CompareXYZ(a, b, tolerance) < 0; });
 }
 
 void TVector3dList::Split(int axis, double value, double offset) {
   if (FItems.empty()) return;
   if (axis < 0 || axis > 2)
-    throw EGeometryRangeError("Split: invalid axis index " + std::to_string(axis) +
-                              ". Must be 0 to 2.");
+    throw EGeometryRangeError("Split: invalid axis index " + std::to_string(axis) + ". Must be 0 to 2.");
   for (TVector3d& v : FItems) {
     if (v[axis] < value)
       v[axis] -= offset;
@@ -453,17 +439,14 @@ void TDistanceList::InitializeWithSortedValues(const std::vector<double>& values
   }
   const double span = values[n - 1] - values[0];
   std::stable_sort(FItems.begin(), FItems.end(), [](const TDistance& a, const TDistance& b) {
-    if (std::fabs(a.FOriginalDistanceToPrevious - b.FOriginalDistanceToPrevious) < 1e-12)
-      return false;
+    if (std::fabs(a.FOriginalDistanceToPrevious - b.FOriginalDistanceToPrevious) < 1e-12) return false;
     return a.FOriginalDistanceToPrevious < b.FOriginalDistanceToPrevious;
   });
   const long long units = static_cast<long long>(n) * (n - 1) / 2;
   for (int k = 1; k < n; ++k) FItems[k].FNewDistanceToPrevious = span / units * k;
-  std::sort(FItems.begin(), FItems.end(), [](const TDistance& a, const TDistance& b) {
-    return a.FOriginalIndexInList < b.FOriginalIndexInList;
-  });
-  for (int i = 1; i < n; ++i)
-    FItems[i].FNewPosition = FItems[i].FNewDistanceToPrevious + FItems[i - 1].FNewPosition;
+  std::sort(FItems.begin(), FItems.end(),
+            [](const TDistance& a, const TDistance& b) { return a.FOriginalIndexInList < b.FOriginalIndexInList; });
+  for (int i = 1; i < n; ++i) FItems[i].FNewPosition = FItems[i].FNewDistanceToPrevious + FItems[i - 1].FNewPosition;
 }
 
 }  // namespace vrk::geometry

@@ -100,8 +100,7 @@ class TVector3dList {
   // "minimizeHullPointCount" collinear points are left off the hull. With
   // "requiresPreprocessing" duplicates are removed first and the result is
   // transformed by the inverse of "transformation".
-  int SortConvex(bool minimizeHullPointCount, bool requiresPreprocessing,
-                 const TMatrix4d& transformation);
+  int SortConvex(bool minimizeHullPointCount, bool requiresPreprocessing, const TMatrix4d& transformation);
   // Orders the list as a simple polygon through all points; true when all
   // points were on the convex hull.
   bool SortConcave(bool requiresPreprocessing, const TMatrix4d& transformation);
@@ -120,8 +119,7 @@ class TVector3dList {
 };
 
 struct TDistance {
-  explicit TDistance(double originalPosition)
-      : FOriginalPosition(originalPosition), FNewPosition(originalPosition) {}
+  explicit TDistance(double originalPosition) : FOriginalPosition(originalPosition), FNewPosition(originalPosition) {}
   double FOriginalPosition;
   double FOriginalDistanceToPrevious = 0;
   double FNewDistanceToPrevious = 0;

@@ -13,8 +13,7 @@
 namespace vrk::geometry {
 
 bool SameValue(double a, double b, double epsilon) {
-  if (epsilon == 0.0)
-    epsilon = std::max(std::min(std::fabs(a), std::fabs(b)) * 1e-12, 1e-12);
+  if (epsilon == 0.0) epsilon = std::max(std::min(std::fabs(a), std::fabs(b)) * 1e-12, 1e-12);
   if (a > b) return a - b <= epsilon;
   return b - a <= epsilon;
 }
@@ -25,16 +24,14 @@ int CompareValue(double a, double b, double epsilon) {
 }
 
 double InvSqrt(double x) {
-  if (!(x > 0.0))
-    throw runtime::EMathError("InvSqrt: cannot take 1/Sqrt of " + runtime::FloatToStrFullDot(x));
+  if (!(x > 0.0)) throw runtime::EMathError("InvSqrt: cannot take 1/Sqrt of " + runtime::FloatToStrFullDot(x));
   return 1.0 / std::sqrt(x);
 }
 
 TVector3d Vector3dNormalize(const TVector3d& p) {
   const double sqr = Vector3dSqrLength(p);
   if (!(sqr > 0.0))
-    throw runtime::EMathError("Vector3dNormalize: the vector " +
-                              Vector3dAsTextEnglish(p) + " has no direction");
+    throw runtime::EMathError("Vector3dNormalize: the vector " + Vector3dAsTextEnglish(p) + " has no direction");
   return Vector3dScale(p, 1.0 / std::sqrt(sqr));
 }
 
@@ -42,8 +39,7 @@ TVector3d Vector3dUnitCross(const TVector3d& p, const TVector3d& q) {
   const TVector3d c = Vector3dCross(p, q);
   const double length = Vector3dLength(c);
   if (!(length > 0.0))
-    throw runtime::EMathError("Vector3dUnitCross: the vectors " +
-                              Vector3dAsTextEnglish(p) + " and " +
+    throw runtime::EMathError("Vector3dUnitCross: the vectors " + Vector3dAsTextEnglish(p) + " and " +
                               Vector3dAsTextEnglish(q) + " are parallel");
   return Vector3dScale(c, 1.0 / length);
 }
@@ -58,9 +54,7 @@ double Vector3dAngle(const TVector3d& p, const TVector3d& q) {
   return SafeArcCos(Vector3dDot(p, q) / Vector3dLength(p) / Vector3dLength(q));
 }
 
-TVector3d Vector2dAdd(const TVector2d& p, const TVector2d& q) {
-  return {p[0] + q[0], p[1] + q[1], 0.0};
-}
+TVector3d Vector2dAdd(const TVector2d& p, const TVector2d& q) { return {p[0] + q[0], p[1] + q[1], 0.0}; }
 
 TVector3d Vector2dScale(const TVector2d& p, double f) { return {p[0] * f, p[1] * f, 0.0}; }
 
@@ -78,16 +72,11 @@ double DistancePointToPlane(const TVector3d& p, const TVector4d& plane) {
 }
 
 std::string Vector3dAsTextWith(const TVector3d& v, const runtime::TFormatSettings& settings) {
-  return "(" + runtime::FloatToStrFull(v[0], settings) + "; " +
-         runtime::FloatToStrFull(v[1], settings) + "; " +
+  return "(" + runtime::FloatToStrFull(v[0], settings) + "; " + runtime::FloatToStrFull(v[1], settings) + "; " +
          runtime::FloatToStrFull(v[2], settings) + ")";
 }
-std::string Vector3dAsText(const TVector3d& v) {
-  return Vector3dAsTextWith(v, runtime::UserFormatSettings());
-}
-std::string Vector3dAsTextEnglish(const TVector3d& v) {
-  return Vector3dAsTextWith(v, runtime::DotFormatSettings());
-}
+std::string Vector3dAsText(const TVector3d& v) { return Vector3dAsTextWith(v, runtime::UserFormatSettings()); }
+std::string Vector3dAsTextEnglish(const TVector3d& v) { return Vector3dAsTextWith(v, runtime::DotFormatSettings()); }
 
 std::string Vector2dToTextWith(const TVector2d& v, const runtime::TFormatSettings& settings) {
   return runtime::Format(settings, "(%.3f; %.3f)", {v[0], v[1]});
@@ -95,12 +84,8 @@ std::string Vector2dToTextWith(const TVector2d& v, const runtime::TFormatSetting
 std::string Vector3dToTextWith(const TVector3d& v, const runtime::TFormatSettings& settings) {
   return runtime::Format(settings, "(%.3f; %.3f; %.3f)", {v[0], v[1], v[2]});
 }
-std::string Vector2dToText(const TVector2d& v) {
-  return Vector2dToTextWith(v, runtime::UserFormatSettings());
-}
-std::string Vector3dToText(const TVector3d& v) {
-  return Vector3dToTextWith(v, runtime::UserFormatSettings());
-}
+std::string Vector2dToText(const TVector2d& v) { return Vector2dToTextWith(v, runtime::UserFormatSettings()); }
+std::string Vector3dToText(const TVector3d& v) { return Vector3dToTextWith(v, runtime::UserFormatSettings()); }
 
 double DistancePointToLine2d(const TVector3d& p, const TVector3d& a, const TVector3d& b) {
   const double d0 = b[0] - a[0];
@@ -109,8 +94,7 @@ double DistancePointToLine2d(const TVector3d& p, const TVector3d& a, const TVect
   return std::fabs((p[0] - a[0]) * d1 - d0 * (p[1] - a[1])) / std::sqrt(d0 * d0 + d1 * d1);
 }
 
-double DistancePointToLine2dParam(const TVector3d& p, const TVector3d& a,
-                                  const TVector3d& b, double& t) {
+double DistancePointToLine2dParam(const TVector3d& p, const TVector3d& a, const TVector3d& b, double& t) {
   const double d0 = b[0] - a[0];
   const double d1 = b[1] - a[1];
   const double dd = d0 * d0 + d1 * d1;
@@ -124,8 +108,7 @@ double DistancePointToLine2dParam(const TVector3d& p, const TVector3d& a,
   return std::fabs(r0 * d1 - d0 * r1) / std::sqrt(dd);
 }
 
-double DistancePointToSegment3d(const TVector3d& p, const TVector3d& a,
-                                const TVector3d& b, double& t) {
+double DistancePointToSegment3d(const TVector3d& p, const TVector3d& a, const TVector3d& b, double& t) {
   const double d = DistancePointToLine3d(p, a, b, t);
   if (t < 0.0) {
     t = 0.0;
@@ -138,26 +121,20 @@ double DistancePointToSegment3d(const TVector3d& p, const TVector3d& a,
   return d;
 }
 
-bool IsPointNearSegment3d(const TVector3d& p, const TVector3d& a,
-                          const TVector3d& b, double tol) {
+bool IsPointNearSegment3d(const TVector3d& p, const TVector3d& a, const TVector3d& b, double tol) {
   double t;
   const double d = DistancePointToLine3d(p, a, b, t);
   return d <= tol && t >= -1e-12 && t <= 1.000000000001;
 }
 
-bool IsPointOnSegment3d(const TVector3d& p, const TVector3d& a,
-                        const TVector3d& b, double tol) {
-  if (SameValue(Vector3dDistance(p, a), 0.0, tol) ||
-      SameValue(Vector3dDistance(p, b), 0.0, tol))
-    return true;
+bool IsPointOnSegment3d(const TVector3d& p, const TVector3d& a, const TVector3d& b, double tol) {
+  if (SameValue(Vector3dDistance(p, a), 0.0, tol) || SameValue(Vector3dDistance(p, b), 0.0, tol)) return true;
   double t;
   const double d = DistancePointToLine3d(p, a, b, t);
-  return SameValue(d, 0.0, tol) && CompareValue(t, 0.0, 0.0) >= 0 &&
-         CompareValue(t, 1.0, 0.0) <= 0;
+  return SameValue(d, 0.0, tol) && CompareValue(t, 0.0, 0.0) >= 0 && CompareValue(t, 1.0, 0.0) <= 0;
 }
 
-bool SegmentsOverlap3d(const TVector3d& a, const TVector3d& b,
-                       const TVector3d& c, const TVector3d& d) {
+bool SegmentsOverlap3d(const TVector3d& a, const TVector3d& b, const TVector3d& c, const TVector3d& d) {
   double ta, tb;
   if (DistancePointToSegment3d(a, c, d, ta) > 1e-12) return false;
   if (DistancePointToSegment3d(b, c, d, tb) > 1e-12) return false;
@@ -166,8 +143,7 @@ bool SegmentsOverlap3d(const TVector3d& a, const TVector3d& b,
   return true;
 }
 
-double ClosestPointsOfLines3d(const TVector3d& p0, const TVector3d& p1,
-                              const TVector3d& q0, const TVector3d& q1,
+double ClosestPointsOfLines3d(const TVector3d& p0, const TVector3d& p1, const TVector3d& q0, const TVector3d& q1,
                               double& s, double& t) {
   const TVector3d u = Vector3dSubtract(p1, p0);
   const TVector3d v = Vector3dSubtract(q1, q0);
@@ -190,13 +166,11 @@ double ClosestPointsOfLines3d(const TVector3d& p0, const TVector3d& p1,
     s = (b * e - c * d) / den;
     t = (a * e - b * d) / den;
   }
-  const TVector3d between =
-      Vector3dSubtract(Vector3dAddScaled(w, u, s), Vector3dScale(v, t));
+  const TVector3d between = Vector3dSubtract(Vector3dAddScaled(w, u, s), Vector3dScale(v, t));
   return Vector3dLength(between);
 }
 
-int LineIntersection2d(const TVector3d& p1, const TVector3d& p2,
-                       const TVector3d& p3, const TVector3d& p4,
+int LineIntersection2d(const TVector3d& p1, const TVector3d& p2, const TVector3d& p3, const TVector3d& p4,
                        TVector3dArray& points, double tol) {
   points.clear();
   const double den = (p2[1] - p1[1]) * (p3[0] - p4[0]) - (p4[1] - p3[1]) * (p1[0] - p2[0]);
@@ -211,8 +185,7 @@ int LineIntersection2d(const TVector3d& p1, const TVector3d& p2,
 
 TVector3d Vector3dPerpendicular(const TVector3d& v) {
   const double angle = Vector3dAngle(v, {0.0, 0.0, 1.0});
-  if (std::fabs(angle - std::numbers::pi / 2) > 1.5550883635269477)
-    return Vector3dUnitCross(v, {1.0, 0.0, 0.0});
+  if (std::fabs(angle - std::numbers::pi / 2) > 1.5550883635269477) return Vector3dUnitCross(v, {1.0, 0.0, 0.0});
   return Vector3dUnitCross(v, {0.0, 0.0, 1.0});
 }
 

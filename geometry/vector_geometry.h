@@ -22,22 +22,16 @@ bool SameValue(double a, double b, double epsilon);
 // -1, 0 or 1: 0 when SameValue(a, b, epsilon), else the order of a and b.
 int CompareValue(double a, double b, double epsilon);
 // Trunc(a / b) * b, toward zero, as a double.
-inline double RoundDownToMultiple(double a, double b) {
-  return std::trunc(a / b) * b;
-}
+inline double RoundDownToMultiple(double a, double b) { return std::trunc(a / b) * b; }
 
 // ---- elementary routines (hot, header-inline) ----
 
 inline TVector3d Vector3dMake(double x, double y, double z) { return {x, y, z}; }
-inline TVector3d Vector3dAdd(const TVector3d& p, const TVector3d& q) {
-  return {p[0] + q[0], p[1] + q[1], p[2] + q[2]};
-}
+inline TVector3d Vector3dAdd(const TVector3d& p, const TVector3d& q) { return {p[0] + q[0], p[1] + q[1], p[2] + q[2]}; }
 inline TVector3d Vector3dSubtract(const TVector3d& p, const TVector3d& q) {
   return {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
 }
-inline TVector3d Vector3dScale(const TVector3d& p, double f) {
-  return {p[0] * f, p[1] * f, p[2] * f};
-}
+inline TVector3d Vector3dScale(const TVector3d& p, double f) { return {p[0] * f, p[1] * f, p[2] * f}; }
 inline TVector3d Vector3dMultiplyComponents(const TVector3d& p, const TVector3d& q) {
   return {p[0] * q[0], p[1] * q[1], p[2] * q[2]};
 }
@@ -61,9 +55,7 @@ inline TVector3d Vector3dMin(const TVector3d& p, const TVector3d& q) {
 inline TVector3d Vector3dMax(const TVector3d& p, const TVector3d& q) {
   return {q[0] > p[0] ? q[0] : p[0], q[1] > p[1] ? q[1] : p[1], q[2] > p[2] ? q[2] : p[2]};
 }
-inline double Vector3dDot(const TVector3d& p, const TVector3d& q) {
-  return p[0] * q[0] + p[1] * q[1] + p[2] * q[2];
-}
+inline double Vector3dDot(const TVector3d& p, const TVector3d& q) { return p[0] * q[0] + p[1] * q[1] + p[2] * q[2]; }
 // Right-handed: Cross(X, Y) = Z.
 inline TVector3d Vector3dCross(const TVector3d& p, const TVector3d& q) {
   return {p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
@@ -90,19 +82,13 @@ double Vector3dAngle(const TVector3d& p, const TVector3d& q);
 double SafeArcCos(double x);
 
 // 2D routines read only elements 0 and 1 of their operands.
-TVector3d Vector2dAdd(const TVector2d& p, const TVector2d& q);          // [p+q, 0]
-inline TVector2d Vector2dSubtract(const TVector2d& p, const TVector2d& q) {
-  return {p[0] - q[0], p[1] - q[1]};
-}
-TVector3d Vector2dScale(const TVector2d& p, double f);                  // [p*f, 0]
-inline double Vector2dDot(const TVector2d& p, const TVector2d& q) {
-  return p[0] * q[0] + p[1] * q[1];
-}
+TVector3d Vector2dAdd(const TVector2d& p, const TVector2d& q);  // [p+q, 0]
+inline TVector2d Vector2dSubtract(const TVector2d& p, const TVector2d& q) { return {p[0] - q[0], p[1] - q[1]}; }
+TVector3d Vector2dScale(const TVector2d& p, double f);  // [p*f, 0]
+inline double Vector2dDot(const TVector2d& p, const TVector2d& q) { return p[0] * q[0] + p[1] * q[1]; }
 // The z component of the 2D cross product in element 2; elements 0 and 1
 // are 0.
-inline TVector3d Vector2dCross(const TVector2d& p, const TVector2d& q) {
-  return {0.0, 0.0, p[0] * q[1] - p[1] * q[0]};
-}
+inline TVector3d Vector2dCross(const TVector2d& p, const TVector2d& q) { return {0.0, 0.0, p[0] * q[1] - p[1] * q[0]}; }
 double Vector2dDistance(const TVector2d& p, const TVector2d& q);
 inline TVector2d AsVector2d(const TVector3d& v) { return {v[0], v[1]}; }
 
@@ -144,14 +130,12 @@ std::string Vector3dToText(const TVector3d& v);
 double DistancePointToLine2d(const TVector3d& p, const TVector3d& a, const TVector3d& b);
 // XY distance from the line AB and the position t; when |B - A|^2 < 1e-12,
 // t = 0 and the XY distance of P from A.
-double DistancePointToLine2dParam(const TVector3d& p, const TVector3d& a,
-                                  const TVector3d& b, double& t);
+double DistancePointToLine2dParam(const TVector3d& p, const TVector3d& a, const TVector3d& b, double& t);
 // 3D distance from the infinite line AB and the position t; when
 // |B - A|^2 < 1e-12, t = 0 and the distance of P from A.
 // (Inline: the clipping of the triangle intersection calls it three times
 // per point.)
-inline double DistancePointToLine3d(const TVector3d& p, const TVector3d& a,
-                                    const TVector3d& b, double& t) {
+inline double DistancePointToLine3d(const TVector3d& p, const TVector3d& a, const TVector3d& b, double& t) {
   const TVector3d d = Vector3dSubtract(b, a);
   const TVector3d r = Vector3dSubtract(p, a);
   const double dd = Vector3dSqrLength(d);
@@ -164,28 +148,22 @@ inline double DistancePointToLine3d(const TVector3d& p, const TVector3d& a,
 }
 // As DistancePointToLine3d with t clamped to [0, 1] and the distance to the
 // nearer end when the foot lies outside the segment.
-double DistancePointToSegment3d(const TVector3d& p, const TVector3d& a,
-                                const TVector3d& b, double& t);
+double DistancePointToSegment3d(const TVector3d& p, const TVector3d& a, const TVector3d& b, double& t);
 // Line distance <= tol and -1e-12 <= t <= 1 + 1e-12.
-bool IsPointNearSegment3d(const TVector3d& p, const TVector3d& a,
-                          const TVector3d& b, double tol);
+bool IsPointNearSegment3d(const TVector3d& p, const TVector3d& a, const TVector3d& b, double tol);
 // P within tol of A or B, or within tol of the line with -1e-12 <= t <= 1 + 1e-12.
-bool IsPointOnSegment3d(const TVector3d& p, const TVector3d& a,
-                        const TVector3d& b, double tol);
+bool IsPointOnSegment3d(const TVector3d& p, const TVector3d& a, const TVector3d& b, double tol);
 // Segment AB lies along segment CD (both ends within 1e-12 of CD, not both
 // at the same end of CD).
-bool SegmentsOverlap3d(const TVector3d& a, const TVector3d& b,
-                       const TVector3d& c, const TVector3d& d);
+bool SegmentsOverlap3d(const TVector3d& a, const TVector3d& b, const TVector3d& c, const TVector3d& d);
 // Distance between the closest points of the infinite lines P0P1 and Q0Q1,
 // with their positions s (on P0P1) and t (on Q0Q1), not clamped.
-double ClosestPointsOfLines3d(const TVector3d& p0, const TVector3d& p1,
-                              const TVector3d& q0, const TVector3d& q1,
+double ClosestPointsOfLines3d(const TVector3d& p0, const TVector3d& p1, const TVector3d& q0, const TVector3d& q1,
                               double& s, double& t);
 // Intersection of the infinite lines P1P2 and P3P4 in XY: 1 and the point
 // [X, Y, 0] in "points", or 0 and an empty array when the lines are parallel
 // (|den| within tol of 0).
-int LineIntersection2d(const TVector3d& p1, const TVector3d& p2,
-                       const TVector3d& p3, const TVector3d& p4,
+int LineIntersection2d(const TVector3d& p1, const TVector3d& p2, const TVector3d& p3, const TVector3d& p4,
                        TVector3dArray& points, double tol);
 
 // A unit vector perpendicular to V: UnitCross(V, Z), or UnitCross(V, X) when

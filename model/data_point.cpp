@@ -15,9 +15,7 @@ void TDataPoint::SetPoint(double x, double y, double z, double value, std::int32
   ID = id;
 }
 
-void TDataPoint::SetPoint(const TDataPoint& point) {
-  SetPoint(point.X(), point.Y(), point.Z(), point.Value, point.ID);
-}
+void TDataPoint::SetPoint(const TDataPoint& point) { SetPoint(point.X(), point.Y(), point.Z(), point.Value, point.ID); }
 
 void TDataPoint::SetPoint(const geometry::TVrkPoint& p) { TVrkPoint::SetPoint(p.X(), p.Y(), p.Z()); }
 
@@ -38,8 +36,8 @@ TDataPoint& TDataPointList::GetItems(int index) {
 
 const TDataPoint& TDataPointList::GetItems(int index) const {
   if (index < 0 || index >= Count())
-    throw runtime::EIndexOutOfBounds("Data point index " + std::to_string(index) +
-                                     " outside 0.." + std::to_string(Count() - 1));
+    throw runtime::EIndexOutOfBounds("Data point index " + std::to_string(index) + " outside 0.." +
+                                     std::to_string(Count() - 1));
   return *FItems[static_cast<std::size_t>(index)];
 }
 

@@ -13,10 +13,8 @@ namespace vrk::model {
 class TDataPoint : public geometry::TVrkPoint {
  public:
   TDataPoint() = default;
-  TDataPoint(double x, double y, double z, double value, std::int32_t id)
-      : TVrkPoint(x, y, z), Value(value), ID(id) {}
-  TDataPoint(const geometry::TVrkPointRec& p, double value, std::int32_t id)
-      : TVrkPoint(p), Value(value), ID(id) {}
+  TDataPoint(double x, double y, double z, double value, std::int32_t id) : TVrkPoint(x, y, z), Value(value), ID(id) {}
+  TDataPoint(const geometry::TVrkPointRec& p, double value, std::int32_t id) : TVrkPoint(p), Value(value), ID(id) {}
   TDataPoint(const TDataPoint& other) = default;
   TDataPoint& operator=(const TDataPoint& other) = default;
 

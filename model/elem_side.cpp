@@ -12,22 +12,18 @@ std::unique_ptr<T3DElemSide> T3DElemSide::Create(const T3DElemSide& elementSide)
   return std::make_unique<T3DElemSide>(elementSide);
 }
 
-std::unique_ptr<T3DElemSide> T3DElemSide::CreateDummySoilSide(const TSoilElem& soilElem,
-                                                              TElemSideKind sideCode) {
+std::unique_ptr<T3DElemSide> T3DElemSide::CreateDummySoilSide(const TSoilElem& soilElem, TElemSideKind sideCode) {
   const std::int32_t id = soilElem.GlobalID().AsOneBasedIndex();
   auto side = std::make_unique<T3DElemSide>(sideCode, id);
-  side->SetSoilElem(&soilElem, id, soilElem.ClusterID(), soilElem.ClusterNo(),
-                    soilElem.MaterialID());
+  side->SetSoilElem(&soilElem, id, soilElem.ClusterID(), soilElem.ClusterNo(), soilElem.MaterialID());
   return side;
 }
 
-std::unique_ptr<T3DElemSide> T3DElemSide::CreateDummyStructuralElementSide(
-    const TStructure& structuralElement, std::int32_t listIndex) {
-  auto side = std::make_unique<T3DElemSide>(
-      StructureTypeSideCode(structuralElement.StructureType()), listIndex);
+std::unique_ptr<T3DElemSide> T3DElemSide::CreateDummyStructuralElementSide(const TStructure& structuralElement,
+                                                                           std::int32_t listIndex) {
+  auto side = std::make_unique<T3DElemSide>(StructureTypeSideCode(structuralElement.StructureType()), listIndex);
   side->SetStructure(&structuralElement, structuralElement.ID(), structuralElement.ChainNo(),
-                     structuralElement.LargeGroup(), structuralElement.SmallGroup(),
-                     structuralElement.MaterialID());
+                     structuralElement.LargeGroup(), structuralElement.SmallGroup(), structuralElement.MaterialID());
   return side;
 }
 
@@ -53,9 +49,8 @@ std::unique_ptr<T3DElemSide> T3DElemSide::CreateGenericLink(const void* item) {
   return side;
 }
 
-void T3DElemSide::SetSoilElem(const TSoilElem* soilElem, std::int32_t globalId,
-                              std::int32_t clusterId, std::int32_t clusterNo,
-                              std::int32_t matNo) {
+void T3DElemSide::SetSoilElem(const TSoilElem* soilElem, std::int32_t globalId, std::int32_t clusterId,
+                              std::int32_t clusterNo, std::int32_t matNo) {
   FSoilElem = soilElem;
   FSoilElemGlobalID = globalId;
   FSoilElemClusterID = clusterId;
@@ -64,8 +59,7 @@ void T3DElemSide::SetSoilElem(const TSoilElem* soilElem, std::int32_t globalId,
 }
 
 void T3DElemSide::SetStructure(const TStructure* structure, std::int32_t id, std::int32_t chainNo,
-                               const void* largeGroup, const void* smallGroup,
-                               std::int32_t matNo) {
+                               const void* largeGroup, const void* smallGroup, std::int32_t matNo) {
   FStructure = structure;
   FStructureID = id;
   FStructureChainNo = chainNo;
@@ -88,15 +82,12 @@ std::int32_t T3DElemSide::GetMatNo() const {
 
 bool T3DElemSide::IsIdenticalTo(const T3DElemSide* elementSide) const {
   if (!elementSide) return false;
-  return FSide == elementSide->FSide && FElem == elementSide->FElem &&
-         GetElemNo() == elementSide->GetElemNo() &&
-         GetChainNo() == elementSide->GetChainNo() &&
-         GetClusterID() == elementSide->GetClusterID() &&
+  return FSide == elementSide->FSide && FElem == elementSide->FElem && GetElemNo() == elementSide->GetElemNo() &&
+         GetChainNo() == elementSide->GetChainNo() && GetClusterID() == elementSide->GetClusterID() &&
          GetClusterNo() == elementSide->GetClusterNo() && FLinkedItem == elementSide->FLinkedItem;
 }
 
-bool T3DElemSide::IsIdenticalTo(TElemSideKind side, std::int32_t elemNo,
-                                std::int32_t chainNo) const {
+bool T3DElemSide::IsIdenticalTo(TElemSideKind side, std::int32_t elemNo, std::int32_t chainNo) const {
   return FSide == side && GetElemNo() == elemNo && GetChainNo() == chainNo;
 }
 

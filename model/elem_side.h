@@ -42,12 +42,11 @@ class T3DElemSide {
   // A copy of every field (references, numbers, side, linked item).
   static std::unique_ptr<T3DElemSide> Create(const T3DElemSide& elementSide);
   // Side "sideCode" of a soil element: FElem is the element's global ID.
-  static std::unique_ptr<T3DElemSide> CreateDummySoilSide(const TSoilElem& soilElem,
-                                                          TElemSideKind sideCode);
+  static std::unique_ptr<T3DElemSide> CreateDummySoilSide(const TSoilElem& soilElem, TElemSideKind sideCode);
   // A structural element at "listIndex" of its list: FElem is the index,
   // the side the code of its structure type (0 for loads and the like).
-  static std::unique_ptr<T3DElemSide> CreateDummyStructuralElementSide(
-      const TStructure& structuralElement, std::int32_t listIndex);
+  static std::unique_ptr<T3DElemSide> CreateDummyStructuralElementSide(const TStructure& structuralElement,
+                                                                       std::int32_t listIndex);
   static std::unique_ptr<T3DElemSide> CreateDummyNode(const TNode& node);
   static std::unique_ptr<T3DElemSide> CreateDummyStressPoint(const TStressPoint& stressPoint);
   static std::unique_ptr<T3DElemSide> CreatePhreaticSide();
@@ -62,8 +61,7 @@ class T3DElemSide {
   // Binds a structure with its ID, chain number, its two group objects
   // (either may be null) and, when known, its material set (-1: not known).
   void SetStructure(const TStructure* structure, std::int32_t id, std::int32_t chainNo,
-                    const void* largeGroup = nullptr, const void* smallGroup = nullptr,
-                    std::int32_t matNo = -1);
+                    const void* largeGroup = nullptr, const void* smallGroup = nullptr, std::int32_t matNo = -1);
 
   const TSoilElem* SoilElem() const { return FSoilElem; }
   const TStructure* Structure() const { return FStructure; }

@@ -15,22 +15,22 @@ namespace vrk::model {
 
 namespace {
 const objectmodel::TClassTableEntry kClasses[] = {&TVrkObservablePoint::StaticClass, &TReached::StaticClass,
-                                                   &TCalcInfo::StaticClass, &TGenInfo::StaticClass,
-                                                   &TCalculationStep::StaticClass, &TCalculationPhase::StaticClass};
+                                                  &TCalcInfo::StaticClass,           &TGenInfo::StaticClass,
+                                                  &TCalculationStep::StaticClass,    &TCalculationPhase::StaticClass};
 }  // namespace
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("model", {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(),
-                                        &geometry::LibraryUnit()},
-                                       [] {
-                                         RegisterGenInfoEnumerationNames();
-                                         objectmodel::RegisterClassTable(kClasses);
-                                       },
-                                       [] {
-                                         objectmodel::UnregisterClassTable(kClasses);
-                                         TypeInfoRegisters::Clear();
-                                         UnloadMesherLibrary();
-                                       });
+  static runtime::TUnit unit(
+      "model", {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(), &geometry::LibraryUnit()},
+      [] {
+        RegisterGenInfoEnumerationNames();
+        objectmodel::RegisterClassTable(kClasses);
+      },
+      [] {
+        objectmodel::UnregisterClassTable(kClasses);
+        TypeInfoRegisters::Clear();
+        UnloadMesherLibrary();
+      });
   return unit;
 }
 

@@ -98,12 +98,8 @@ void TIPImage::LoadFromGraphic(const TGraphic* graphic) {
   SetValue(&stream);
 }
 
-void RegisterBlobPropertyKinds() {
-  InitRegisteredGraphicClasses();
-}
+void RegisterBlobPropertyKinds() { InitRegisteredGraphicClasses(); }
 
-void UnregisterBlobPropertyKinds() {
-  FreeRegisteredGraphicClasses();
-}
+void UnregisterBlobPropertyKinds() { FreeRegisteredGraphicClasses(); }
 
 }  // namespace vrk::objectmodel

@@ -90,7 +90,9 @@ class TClassObjectAssociations : public TAbstractAssociationRegistry {
 
   int Count() const { return FContainer.Count(); }
   TAssociation* Items(int index) const { return FContainer.GetItems(index); }
-  TAssociation* GetAssociationForClass(const TClassDescriptor* targetClass) { return FContainer.GetAssociationFor(targetClass); }
+  TAssociation* GetAssociationForClass(const TClassDescriptor* targetClass) {
+    return FContainer.GetAssociationFor(targetClass);
+  }
   // A nil object asks with a nil class.
   TAssociation* GetAssociationForObject(const TVrkObject* object);
   TAssociation* GetAssociationByClass(const std::type_index& associationClass) {

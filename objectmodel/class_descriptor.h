@@ -193,7 +193,10 @@ TVrkOwned<T> VrkNew(TArgs&&... args);
 
 namespace detail {
 template <class T>
-concept CVrkObjectClass = requires { requires T::kIsVrkObject; } && !std::is_abstract_v<T>;
+concept CVrkObjectClass = requires {
+  requires T::kIsVrkObject;
+}
+&&!std::is_abstract_v<T>;
 
 template <class T>
 TClassDescriptor::TFactory ManagerFactoryOf() {
@@ -213,9 +216,10 @@ TClassDescriptor::TPropertyFactory PropertyFactoryOf() {
   if constexpr (!CVrkObjectClass<T>) {
     return nullptr;
   } else if constexpr (std::is_constructible_v<T, TVrkObservableObject*, const TVrkIntrinsicPropertyDeclaration*>) {
-    return [](TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration) -> TVrkOwned<TVrkObject> {
-      return VrkNew<T>(owner, declaration);
-    };
+    return
+        [](TVrkObservableObject* owner, const TVrkIntrinsicPropertyDeclaration* declaration) -> TVrkOwned<TVrkObject> {
+          return VrkNew<T>(owner, declaration);
+        };
   } else {
     return nullptr;
   }
@@ -267,48 +271,47 @@ TClassDescriptor::TClassDescriptor(std::string className, const TClassDescriptor
 // file): TInherited (the C++ base class, found through the base's TVrkThis),
 // TVrkThis, the descriptor StaticClass() and the ClassType() override. The
 // options are designated initialisers of TClassOptions.
-#define VRK_CLASS(ClassName_, ...)                                                                       \
- public:                                                                                                 \
-  using TInherited = ClassName_::TVrkThis;                                                               \
-  using TVrkThis = ClassName_;                                                                           \
-  static ::vrk::objectmodel::TClassDescriptor& StaticClass() {                                           \
-    static ::vrk::objectmodel::TClassDescriptor descriptor(                                              \
-        #ClassName_, &TInherited::StaticClass(), ::vrk::objectmodel::TClassOptions{__VA_ARGS__},         \
-        static_cast<ClassName_*>(nullptr));                                                              \
-    return descriptor;                                                                                   \
-  }                                                                                                      \
-  const ::vrk::objectmodel::TClassDescriptor& ClassType() const override { return StaticClass(); }       \
-                                                                                                         \
+#define VRK_CLASS(ClassName_, ...)                                                                         \
+ public:                                                                                                   \
+  using TInherited = ClassName_::TVrkThis;                                                                 \
+  using TVrkThis = ClassName_;                                                                             \
+  static ::vrk::objectmodel::TClassDescriptor& StaticClass() {                                             \
+    static ::vrk::objectmodel::TClassDescriptor descriptor(#ClassName_, &TInherited::StaticClass(),        \
+                                                           ::vrk::objectmodel::TClassOptions{__VA_ARGS__}, \
+                                                           static_cast<ClassName_*>(nullptr));             \
+    return descriptor;                                                                                     \
+  }                                                                                                        \
+  const ::vrk::objectmodel::TClassDescriptor& ClassType() const override { return StaticClass(); }         \
+                                                                                                           \
  private:
 
 // The root of a class family: no parent, a virtual ClassType().
-#define VRK_ROOT_CLASS(ClassName_, ...)                                                                  \
- public:                                                                                                 \
-  using TVrkThis = ClassName_;                                                                           \
-  static ::vrk::objectmodel::TClassDescriptor& StaticClass() {                                           \
-    static ::vrk::objectmodel::TClassDescriptor descriptor(                                              \
-        #ClassName_, nullptr, ::vrk::objectmodel::TClassOptions{__VA_ARGS__},                            \
-        static_cast<ClassName_*>(nullptr));                                                              \
-    return descriptor;                                                                                   \
-  }                                                                                                      \
-  virtual const ::vrk::objectmodel::TClassDescriptor& ClassType() const { return StaticClass(); }        \
-                                                                                                         \
+#define VRK_ROOT_CLASS(ClassName_, ...)                                                                           \
+ public:                                                                                                          \
+  using TVrkThis = ClassName_;                                                                                    \
+  static ::vrk::objectmodel::TClassDescriptor& StaticClass() {                                                    \
+    static ::vrk::objectmodel::TClassDescriptor descriptor(                                                       \
+        #ClassName_, nullptr, ::vrk::objectmodel::TClassOptions{__VA_ARGS__}, static_cast<ClassName_*>(nullptr)); \
+    return descriptor;                                                                                            \
+  }                                                                                                               \
+  virtual const ::vrk::objectmodel::TClassDescriptor& ClassType() const { return StaticClass(); }                 \
+                                                                                                                  \
  private:
 
 // A class template: the base class is named (and checked to be a base), the
 // class name is an expression computed once (it names the template
 // arguments).
-#define VRK_TEMPLATE_CLASS(ClassName_, Base_, NameExpression_, ...)                                      \
- public:                                                                                                 \
-  using TInherited = Base_;                                                                              \
-  using TVrkThis = ClassName_;                                                                           \
-  static ::vrk::objectmodel::TClassDescriptor& StaticClass() {                                           \
-    static_assert(std::is_base_of_v<Base_, ClassName_>, #Base_ " is not a base of " #ClassName_);        \
-    static ::vrk::objectmodel::TClassDescriptor descriptor(                                              \
-        NameExpression_, &Base_::StaticClass(), ::vrk::objectmodel::TClassOptions{__VA_ARGS__},          \
-        static_cast<ClassName_*>(nullptr));                                                              \
-    return descriptor;                                                                                   \
-  }                                                                                                      \
-  const ::vrk::objectmodel::TClassDescriptor& ClassType() const override { return StaticClass(); }       \
-                                                                                                         \
+#define VRK_TEMPLATE_CLASS(ClassName_, Base_, NameExpression_, ...)                                        \
+ public:                                                                                                   \
+  using TInherited = Base_;                                                                                \
+  using TVrkThis = ClassName_;                                                                             \
+  static ::vrk::objectmodel::TClassDescriptor& StaticClass() {                                             \
+    static_assert(std::is_base_of_v<Base_, ClassName_>, #Base_ " is not a base of " #ClassName_);          \
+    static ::vrk::objectmodel::TClassDescriptor descriptor(NameExpression_, &Base_::StaticClass(),         \
+                                                           ::vrk::objectmodel::TClassOptions{__VA_ARGS__}, \
+                                                           static_cast<ClassName_*>(nullptr));             \
+    return descriptor;                                                                                     \
+  }                                                                                                        \
+  const ::vrk::objectmodel::TClassDescriptor& ClassType() const override { return StaticClass(); }         \
+                                                                                                           \
  private:

@@ -14,7 +14,8 @@ void TTypeNameToClassRegistry::RegisterClass(const TClassDescriptor& aClass) {
     throw EVrkException(VrkFormat("Invalid registration name \"%s\"", name.c_str()));
   }
   const std::string key = AsciiLowerCase(name);
-  if (FClasses.count(key) != 0) throw EVrkException(VrkFormat("Cannot register two classes by the name %s.", name.c_str()));
+  if (FClasses.count(key) != 0)
+    throw EVrkException(VrkFormat("Cannot register two classes by the name %s.", name.c_str()));
   FClasses.emplace(key, &aClass);
 }
 
@@ -34,7 +35,8 @@ const TClassDescriptor* TTypeNameToClassRegistry::GetClassByTypeName(const std::
 }
 
 std::string TTypeNameToClassRegistry::GetClassTypeNameByIndex(int index) const {
-  if (index < 0 || index >= Count()) throw runtime::EIndexOutOfBounds(VrkFormat("List index out of bounds (%d)", index));
+  if (index < 0 || index >= Count())
+    throw runtime::EIndexOutOfBounds(VrkFormat("List index out of bounds (%d)", index));
   auto it = FClasses.begin();
   std::advance(it, index);
   return it->first;
@@ -67,8 +69,7 @@ std::map<std::string, std::string>& Compatibility() {
 void TVrkClassTypeNameCompatibilityRegistry::RegisterCompatibility(const std::string& legacyClassTypeName,
                                                                    const std::string& currentClassTypeName) {
   if (!Compatibility().emplace(AsciiLowerCase(legacyClassTypeName), currentClassTypeName).second) {
-    throw EVrkException(
-        VrkFormat("The legacy type name %s is registered already", legacyClassTypeName.c_str()));
+    throw EVrkException(VrkFormat("The legacy type name %s is registered already", legacyClassTypeName.c_str()));
   }
 }
 

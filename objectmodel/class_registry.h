@@ -57,10 +57,8 @@ TTypeNameToClassRegistry& TVrkObjectClassRegistry();
 class TVrkClassTypeNameCompatibilityRegistry {
  public:
   // Raises EVrkException when the legacy name is registered already.
-  static void RegisterCompatibility(const std::string& legacyClassTypeName,
-                                    const std::string& currentClassTypeName);
-  static bool GetCompatibleClassTypeName(const std::string& legacyClassTypeName,
-                                         std::string& currentClassTypeName);
+  static void RegisterCompatibility(const std::string& legacyClassTypeName, const std::string& currentClassTypeName);
+  static bool GetCompatibleClassTypeName(const std::string& legacyClassTypeName, std::string& currentClassTypeName);
   static void Clear();
 };
 

@@ -198,8 +198,7 @@ std::string TParametersParser::GetFileNameByExt(std::string_view extension) cons
 const std::string& TParametersParser::GetSourceParameter(int index) const {
   if (index < 0 || index >= SourceParametersCount())
     throw runtime::EIndexOutOfBounds("Command-line argument index " + std::to_string(index) +
-                                     " is out of range (0 to " + std::to_string(SourceParametersCount() - 1) +
-                                     ")");
+                                     " is out of range (0 to " + std::to_string(SourceParametersCount() - 1) + ")");
   return FSourceParameters[static_cast<std::size_t>(index)];
 }
 

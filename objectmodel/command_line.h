@@ -27,8 +27,7 @@ namespace vrk::objectmodel {
 // One "--" argument of the command line. Owned by the parser's list.
 class TParameterKeyValue {
  public:
-  TParameterKeyValue(std::string key, std::string value)
-      : FKey(std::move(key)), FValue(std::move(value)) {}
+  TParameterKeyValue(std::string key, std::string value) : FKey(std::move(key)), FValue(std::move(value)) {}
 
   // As written after the leading "--", case kept.
   const std::string& Key() const { return FKey; }

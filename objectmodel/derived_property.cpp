@@ -26,8 +26,8 @@ void TIPDoubleWithUnitDeclaration::Assign(const TVrkIntrinsicPropertyDeclaration
 }
 
 std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TIPDoubleWithUnitDeclaration::CreateDuplicate() const {
-  auto copy = std::make_unique<TIPDoubleWithUnitDeclaration>(OriginalName(), PropClass(), Configuration(), Min(),
-                                                             Max(), FUnit, Caption(), DeclaredNrAccurateDigits());
+  auto copy = std::make_unique<TIPDoubleWithUnitDeclaration>(OriginalName(), PropClass(), Configuration(), Min(), Max(),
+                                                             FUnit, Caption(), DeclaredNrAccurateDigits());
   copy->Assign(*this);
   return copy;
 }
@@ -45,8 +45,7 @@ TVrkIntrinsicProperty_DerivedExternalDeclaration_Abstract::GetDeclarationForMult
   return FMultiselectDeclaration.get();
 }
 
-void TVrkIntrinsicProperty_DerivedExternalDeclaration_Abstract::Assign(
-    const TVrkIntrinsicPropertyDeclaration& source) {
+void TVrkIntrinsicProperty_DerivedExternalDeclaration_Abstract::Assign(const TVrkIntrinsicPropertyDeclaration& source) {
   TVrkIntrinsicPropertyDeclaration::Assign(source);
   const auto& other = static_cast<const TVrkIntrinsicProperty_DerivedExternalDeclaration_Abstract&>(source);
   FMultiselectDeclaration.reset();
@@ -114,14 +113,14 @@ void TIPText_DerivedExternalDeclaration::Assign(const TVrkIntrinsicPropertyDecla
 }
 
 std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TIPText_DerivedExternalDeclaration::CreateDuplicate() const {
-  auto copy = std::make_unique<TIPText_DerivedExternalDeclaration>(OriginalName(), Configuration(), nullptr,
-                                                                   nullptr, Caption());
+  auto copy = std::make_unique<TIPText_DerivedExternalDeclaration>(OriginalName(), Configuration(), nullptr, nullptr,
+                                                                   Caption());
   copy->Assign(*this);
   return copy;
 }
 
-std::unique_ptr<TVrkIntrinsicPropertyDeclaration>
-TIPText_DerivedExternalDeclaration::CreateDeclarationForMultiSelect() const {
+std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TIPText_DerivedExternalDeclaration::CreateDeclarationForMultiSelect()
+    const {
   return std::make_unique<TVrkIntrinsicPropertyDeclaration>(OriginalName(), TIPText::StaticClass(), Configuration(),
                                                             Caption());
 }
@@ -151,16 +150,16 @@ void TIPBoolean_DerivedExternalDeclaration::Assign(const TVrkIntrinsicPropertyDe
 }
 
 std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TIPBoolean_DerivedExternalDeclaration::CreateDuplicate() const {
-  auto copy = std::make_unique<TIPBoolean_DerivedExternalDeclaration>(OriginalName(), Configuration(), nullptr,
-                                                                      nullptr, Caption());
+  auto copy = std::make_unique<TIPBoolean_DerivedExternalDeclaration>(OriginalName(), Configuration(), nullptr, nullptr,
+                                                                      Caption());
   copy->Assign(*this);
   return copy;
 }
 
 std::unique_ptr<TVrkIntrinsicPropertyDeclaration>
 TIPBoolean_DerivedExternalDeclaration::CreateDeclarationForMultiSelect() const {
-  return std::make_unique<TVrkIntrinsicPropertyDeclaration>(OriginalName(), TIPBoolean::StaticClass(),
-                                                            Configuration(), Caption());
+  return std::make_unique<TVrkIntrinsicPropertyDeclaration>(OriginalName(), TIPBoolean::StaticClass(), Configuration(),
+                                                            Caption());
 }
 
 TIPEnumeration_DerivedExternalDeclaration::TIPEnumeration_DerivedExternalDeclaration(
@@ -170,17 +169,17 @@ TIPEnumeration_DerivedExternalDeclaration::TIPEnumeration_DerivedExternalDeclara
       FGetIntValue(std::move(getter)),
       FSetIntValue(std::move(setter)) {}
 
-TIPEnumeration_DerivedExternalDeclaration::TIPEnumeration_DerivedExternalDeclaration(
-    const std::string& propName, const TClassDescriptor& propClass, TVrkIntrinsicPropertyConfig config,
-    const std::string& caption)
+TIPEnumeration_DerivedExternalDeclaration::TIPEnumeration_DerivedExternalDeclaration(const std::string& propName,
+                                                                                     const TClassDescriptor& propClass,
+                                                                                     TVrkIntrinsicPropertyConfig config,
+                                                                                     const std::string& caption)
     : TIPEnumerationDeclaration(propName, propClass, nullptr, config, caption) {}
 
 std::int32_t TIPEnumeration_DerivedExternalDeclaration::GetIntValue(const TVrkIntrinsicProperty& property) const {
   return FGetIntValue ? FGetIntValue(property) : -1;
 }
 
-void TIPEnumeration_DerivedExternalDeclaration::SetIntValue(TVrkIntrinsicProperty& property,
-                                                            std::int32_t value) const {
+void TIPEnumeration_DerivedExternalDeclaration::SetIntValue(TVrkIntrinsicProperty& property, std::int32_t value) const {
   if (FSetIntValue) FSetIntValue(property, value);
 }
 
@@ -200,7 +199,6 @@ std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TIPEnumeration_DerivedExternal
 
 // ---- Derived external properties -------------------------------------------
 
-    
 TVrkObject* TIPVrkObject_DerivedExternal::GetValue() const {
   const auto* d = dynamic_cast<const TIPVrkObject_DerivedExternalDeclaration*>(Declaration());
   return d != nullptr ? d->GetValue(*this) : nullptr;
@@ -217,8 +215,7 @@ std::string TIPText_DerivedExternal::GetValue() const {
 }
 
 void TIPText_DerivedExternal::SetValue(const std::string& value) {
-  if (const auto* d = dynamic_cast<const TIPText_DerivedExternalDeclaration*>(Declaration()))
-    d->SetValue(*this, value);
+  if (const auto* d = dynamic_cast<const TIPText_DerivedExternalDeclaration*>(Declaration())) d->SetValue(*this, value);
 }
 
 bool TIPBoolean_DerivedExternal::GetValue() const {

@@ -33,13 +33,12 @@ class TIPDoubleWithUnitDeclaration : public TIPDoubleDeclaration {
   VRK_CLASS(TIPDoubleWithUnitDeclaration, .typeName = "DeclarationDoubleWithUnit")
  public:
   // With the property class TIPDoubleWithUnit.
-  TIPDoubleWithUnitDeclaration(const std::string& propName, TVrkIntrinsicPropertyConfig config, double min,
-                               double max, runtime::units::TUnit unit, const std::string& caption,
-                               std::int32_t nrAccurateDigits = -1);
-  TIPDoubleWithUnitDeclaration(const std::string& propName, const TClassDescriptor& propClass,
-                               TVrkIntrinsicPropertyConfig config, double min, double max,
+  TIPDoubleWithUnitDeclaration(const std::string& propName, TVrkIntrinsicPropertyConfig config, double min, double max,
                                runtime::units::TUnit unit, const std::string& caption,
                                std::int32_t nrAccurateDigits = -1);
+  TIPDoubleWithUnitDeclaration(const std::string& propName, const TClassDescriptor& propClass,
+                               TVrkIntrinsicPropertyConfig config, double min, double max, runtime::units::TUnit unit,
+                               const std::string& caption, std::int32_t nrAccurateDigits = -1);
 
   runtime::units::TUnit UnitType() const { return FUnit; }
 
@@ -130,8 +129,8 @@ class TIPBoolean_DerivedExternalDeclaration : public TVrkIntrinsicProperty_Deriv
  public:
   using TGetter = std::function<bool(const TVrkIntrinsicProperty&)>;
   using TSetter = std::function<void(TVrkIntrinsicProperty&, bool)>;
-  TIPBoolean_DerivedExternalDeclaration(const std::string& propName, TVrkIntrinsicPropertyConfig config,
-                                        TGetter getter, TSetter setter, const std::string& caption);
+  TIPBoolean_DerivedExternalDeclaration(const std::string& propName, TVrkIntrinsicPropertyConfig config, TGetter getter,
+                                        TSetter setter, const std::string& caption);
   // False without getter; nothing without setter.
   bool GetValue(const TVrkIntrinsicProperty& property) const;
   void SetValue(TVrkIntrinsicProperty& property, bool value) const;
@@ -155,9 +154,8 @@ class TIPEnumeration_DerivedExternalDeclaration : public TIPEnumerationDeclarati
   using TSetter = std::function<void(TVrkIntrinsicProperty&, std::int32_t)>;
   // "propClass" must be TIPEnumeration_DerivedExternal or derive from it.
   TIPEnumeration_DerivedExternalDeclaration(const std::string& propName, const TClassDescriptor& propClass,
-                                            TVrkIntrinsicPropertyConfig config,
-                                            const std::vector<std::string>& texts, TGetter getter, TSetter setter,
-                                            const std::string& caption);
+                                            TVrkIntrinsicPropertyConfig config, const std::vector<std::string>& texts,
+                                            TGetter getter, TSetter setter, const std::string& caption);
   // -1 without getter; nothing without setter.
   std::int32_t GetIntValue(const TVrkIntrinsicProperty& property) const;
   void SetIntValue(TVrkIntrinsicProperty& property, std::int32_t value) const;

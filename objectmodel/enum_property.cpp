@@ -30,15 +30,20 @@ bool TryTextToInt32(const std::string& text, std::int32_t& value) {
   for (; i < text.size(); ++i) {
     const char c = text[i];
     int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return false;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      return false;
     result = result * base + digit;
     if (result > std::int64_t(1) << 32) return false;
   }
   if (negative) result = -result;
-  if (base == 16 && !negative && result <= 0xFFFFFFFFll) result = static_cast<std::int32_t>(static_cast<std::uint32_t>(result));
+  if (base == 16 && !negative && result <= 0xFFFFFFFFll)
+    result = static_cast<std::int32_t>(static_cast<std::uint32_t>(result));
   if (result < INT32_MIN || result > INT32_MAX) return false;
   value = static_cast<std::int32_t>(result);
   return true;
@@ -81,8 +86,8 @@ TIPEnumerationDeclaration::TIPEnumerationDeclaration(const std::string& propName
   for (const auto& text : texts) {
     std::string key = CompactKey(text);
     if (std::find(keys.begin(), keys.end(), key) != keys.end())
-      throw EVrkException(VrkFormat("Enumeration %s contains the string %s more than once", OriginalName().c_str(),
-                                    text.c_str()));
+      throw EVrkException(
+          VrkFormat("Enumeration %s contains the string %s more than once", OriginalName().c_str(), text.c_str()));
     keys.push_back(std::move(key));
   }
   FEnumerationStrings = texts;
@@ -92,8 +97,7 @@ TIPEnumerationDeclaration::TIPEnumerationDeclaration(const std::string& propName
 
 TIPEnumerationDeclaration::TIPEnumerationDeclaration(const std::string& propName, const TClassDescriptor& propClass,
                                                      TVrkIntrinsicPropertyConfig config,
-                                                     const std::vector<std::string>& texts,
-                                                     const std::string& caption)
+                                                     const std::vector<std::string>& texts, const std::string& caption)
     : TIPEnumerationDeclaration(propName, propClass, nullptr, config, texts, {}, caption) {}
 
 TIPEnumerationDeclaration::TIPEnumerationDeclaration(const std::string& propName, const TClassDescriptor& propClass,
@@ -106,16 +110,14 @@ TIPEnumerationDeclaration::TIPEnumerationDeclaration(const std::string& propName
 TIPEnumerationDeclaration::TIPEnumerationDeclaration(const std::string& propName, const TClassDescriptor& propClass,
                                                      const TClassDescriptor* associatedClass,
                                                      TVrkIntrinsicPropertyConfig config,
-                                                     const std::vector<std::string>& texts,
-                                                     const std::string& caption)
+                                                     const std::vector<std::string>& texts, const std::string& caption)
     : TIPEnumerationDeclaration(propName, propClass, associatedClass, config, texts, {}, caption) {}
 
-void TIPEnumerationDeclaration::AddLegacyStringMapping(const std::string& legacyString,
-                                                       const std::string& newString) {
+void TIPEnumerationDeclaration::AddLegacyStringMapping(const std::string& legacyString, const std::string& newString) {
   const std::string key = CompactKey(legacyString);
   if (!FLegacyStringsMappings.emplace(key, newString).second)
-    throw EVrkException(VrkFormat("Enumeration %s already maps the legacy text \"%s\"", OriginalName().c_str(),
-                                  legacyString.c_str()));
+    throw EVrkException(
+        VrkFormat("Enumeration %s already maps the legacy text \"%s\"", OriginalName().c_str(), legacyString.c_str()));
 }
 
 std::string TIPEnumerationDeclaration::CorrectLegacyStringIfMapped(const std::string& enumString) const {
@@ -215,12 +217,11 @@ void TIPEnumeration::SetIntValue(std::int32_t value) {
   SetInitialized(true);
   const int count = EnumerationCount();
   if (value < 0 || value >= count)
-    throw EIntrinsicPropertyAssignError(VrkFormat("Invalid value %d for %s, value from 0 to %d expected", value,
-                                                  Name().c_str(), count - 1));
+    throw EIntrinsicPropertyAssignError(
+        VrkFormat("Invalid value %d for %s, value from 0 to %d expected", value, Name().c_str(), count - 1));
   TVrkObjectManager* manager = GetObjectManager();
   if (manager != nullptr && !manager->IsRevertingOrLocked() && IsDisabledIntValue(value))
-    throw EIntrinsicPropertyAssignError(
-        VrkFormat("Invalid value %d for %s, value is disabled", value, Name().c_str()));
+    throw EIntrinsicPropertyAssignError(VrkFormat("Invalid value %d for %s, value is disabled", value, Name().c_str()));
   if (value == FIntValue) return;
   SetPropertyValueWithUndo(*this, VrkFormat("%s(%d)", EnumerationStringOriginal(value).c_str(), value),
                            [&] { FIntValue = value; });
@@ -468,8 +469,12 @@ std::string ClassText(const TIPClassEnum& property, const TClassDescriptor* clas
 }
 }  // namespace
 
-void TIPClassEnum::DisableClassValue(const TClassDescriptor* classValue) { DisableStrValue(ClassText(*this, classValue)); }
-void TIPClassEnum::EnableClassValue(const TClassDescriptor* classValue) { EnableStrValue(ClassText(*this, classValue)); }
+void TIPClassEnum::DisableClassValue(const TClassDescriptor* classValue) {
+  DisableStrValue(ClassText(*this, classValue));
+}
+void TIPClassEnum::EnableClassValue(const TClassDescriptor* classValue) {
+  EnableStrValue(ClassText(*this, classValue));
+}
 
 bool TIPClassEnum::IsDisabledClassValue(const TClassDescriptor* classValue) const {
   const int index = GetStrValueAsIndexIfValid(ClassText(*this, classValue));
@@ -492,7 +497,7 @@ void TIPClassEnum::EnableValuesExclusively(const std::vector<const TClassDescrip
 std::string detail::DemangledTypeName(const std::type_info& type) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                    std::free);
+                                                   std::free);
   return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
 }
 

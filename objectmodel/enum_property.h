@@ -68,7 +68,9 @@ class TIPEnumerationDeclaration : public TVrkIntrinsicPropertyDeclaration {
   const std::vector<std::string>& VisualOrderStrings() const { return FVisualOrderStrings; }
   int Count() const { return static_cast<int>(FEnumerationStrings.size()); }
 
-  void SetIsHiddenFromVisualization(TIsHiddenFromVisualization callback) { FIsHiddenFromVisualization = std::move(callback); }
+  void SetIsHiddenFromVisualization(TIsHiddenFromVisualization callback) {
+    FIsHiddenFromVisualization = std::move(callback);
+  }
   void SetIsValidChangeByUser(TIsValidChangeByUser callback) { FIsValidChangeByUser = std::move(callback); }
   const TIsHiddenFromVisualization& IsHiddenFromVisualizationCallback() const { return FIsHiddenFromVisualization; }
   const TIsValidChangeByUser& IsValidChangeByUserCallback() const { return FIsValidChangeByUser; }
@@ -261,6 +263,5 @@ class TIPEnumerationTyped : public TIPEnumeration {
   }
   T Value() const { return GetValue(); }
 };
-
 
 }  // namespace vrk::objectmodel

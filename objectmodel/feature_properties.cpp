@@ -4,7 +4,6 @@
 
 namespace vrk::objectmodel {
 
-  
 TVrkObject* TIPParent::GetValue() const {
   const auto* parentable = dynamic_cast<const TVrkParentableObject*>(Owner());
   return parentable != nullptr ? parentable->GetParent() : nullptr;

@@ -13,9 +13,7 @@
 namespace vrk::objectmodel {
 
 namespace {
-[[noreturn]] void RaiseIndexError(int index) {
-  throw EListError(VrkFormat("List index out of bounds (%d)", index));
-}
+[[noreturn]] void RaiseIndexError(int index) { throw EListError(VrkFormat("List index out of bounds (%d)", index)); }
 [[noreturn]] void RaiseSortedError() { throw EListError("Operation not allowed on sorted list"); }
 }  // namespace
 
@@ -118,12 +116,9 @@ int TVrkIntegerList::Add(std::int32_t value) {
   if (FSorted) {
     if (Find(value, index)) {
       switch (FDuplicates) {
-        case TDuplicates::dupIgnore:
-          return index;
-        case TDuplicates::dupError:
-          throw EListError("String list does not allow duplicates");
-        case TDuplicates::dupAccept:
-          break;
+        case TDuplicates::dupIgnore: return index;
+        case TDuplicates::dupError: throw EListError("String list does not allow duplicates");
+        case TDuplicates::dupAccept: break;
       }
     }
   }
@@ -347,8 +342,8 @@ void TVrkIntegerList::SetText(const std::string& fullText) {
         errno = 0;
         char* stop = nullptr;
         const long long value = std::strtoll(piece.c_str(), &stop, 10);
-        const bool valid = stop != nullptr && *stop == '\0' && errno == 0 && value >= INT32_MIN &&
-                           value <= INT32_MAX && !(piece[0] == ' ' || piece[0] == '\t');
+        const bool valid = stop != nullptr && *stop == '\0' && errno == 0 && value >= INT32_MIN && value <= INT32_MAX &&
+                           !(piece[0] == ' ' || piece[0] == '\t');
         if (valid) Add(static_cast<std::int32_t>(value));
       }
       start = end + 1;

@@ -78,8 +78,8 @@ bool DecodeJpegRaw(const std::uint8_t* data, std::size_t size, std::vector<std::
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
   if (cinfo.num_components != 1) cinfo.out_color_space = JCS_RGB;
-  if (static_cast<std::int64_t>(cinfo.image_width) * cinfo.image_height > kMaxImagePixels ||
-      cinfo.image_width == 0 || cinfo.image_height == 0) {
+  if (static_cast<std::int64_t>(cinfo.image_width) * cinfo.image_height > kMaxImagePixels || cinfo.image_width == 0 ||
+      cinfo.image_height == 0) {
     std::snprintf(error, JMSG_LENGTH_MAX, "image size %u x %u is outside the limits", cinfo.image_width,
                   cinfo.image_height);
     jpeg_destroy_decompress(&cinfo);
@@ -92,8 +92,8 @@ bool DecodeJpegRaw(const std::uint8_t* data, std::size_t size, std::vector<std::
   pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                 static_cast<std::size_t>(components));
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = pixels.data() + static_cast<std::size_t>(cinfo.output_scanline) * std::size_t(width) *
-                                       std::size_t(components);
+    JSAMPROW row =
+        pixels.data() + static_cast<std::size_t>(cinfo.output_scanline) * std::size_t(width) * std::size_t(components);
     jpeg_read_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_decompress(&cinfo);
@@ -398,9 +398,12 @@ TRasterImage DecodeBmp(std::span<const std::uint8_t> bytes) {
         std::memcpy(out, &palette[4 * index], 4);
       } else {
         std::uint32_t value = 0;
-        if (bitCount == 16) value = ReadU16(row + 2 * std::size_t(x));
-        else if (bitCount == 24) value = row[3 * x] | (row[3 * x + 1] << 8) | (std::uint32_t(row[3 * x + 2]) << 16);
-        else value = ReadU32(row + 4 * std::size_t(x));
+        if (bitCount == 16)
+          value = ReadU16(row + 2 * std::size_t(x));
+        else if (bitCount == 24)
+          value = row[3 * x] | (row[3 * x + 1] << 8) | (std::uint32_t(row[3 * x + 2]) << 16);
+        else
+          value = ReadU32(row + 4 * std::size_t(x));
         out[0] = red.Extract(value, 0);
         out[1] = green.Extract(value, 0);
         out[2] = blue.Extract(value, 0);
@@ -443,7 +446,7 @@ std::vector<std::uint8_t> EncodeBmp(const TRasterImage& image) {
     PutU32(out, 0x0000FF00);
     PutU32(out, 0x000000FF);
     PutU32(out, 0xFF000000);
-    PutU32(out, 0x73524742);  // "sRGB"
+    PutU32(out, 0x73524742);            // "sRGB"
     out.insert(out.end(), 36 + 12, 0);  // end points and gamma
   }
   for (int y = image.Height - 1; y >= 0; --y) {

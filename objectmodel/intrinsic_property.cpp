@@ -21,7 +21,8 @@ TVrkIntrinsicProperty::TVrkIntrinsicProperty(TVrkObservableObject* owner,
   if (owner != nullptr) UseUIDRegister(&owner->DefaultUIDRegister());
   FReadOnly = declaration != nullptr && declaration->ReadOnly();
   FPublished = declaration == nullptr || !declaration->NotPublished();
-  if (declaration != nullptr) FCaption = declaration->Caption().empty() ? declaration->OriginalName() : declaration->Caption();
+  if (declaration != nullptr)
+    FCaption = declaration->Caption().empty() ? declaration->OriginalName() : declaration->Caption();
 }
 
 void TVrkIntrinsicProperty::AfterConstruction() {
@@ -109,8 +110,8 @@ void TVrkIntrinsicProperty::AssignContents(const TVrkObject& source) {
   TVrkObject::AssignContents(source);
   const auto* property = dynamic_cast<const TVrkIntrinsicProperty*>(&source);
   if (property == nullptr) {
-    throw EIntrinsicPropertyAssignError(VrkFormat("Cannot assign a %s to the property %s",
-                                                  source.ClassType().ClassName().c_str(), GetName().c_str()));
+    throw EIntrinsicPropertyAssignError(
+        VrkFormat("Cannot assign a %s to the property %s", source.ClassType().ClassName().c_str(), GetName().c_str()));
   }
   AssignConfiguration(*property);
 }
@@ -211,7 +212,8 @@ void TVrkIntrinsicPropertyList::Insert(int index, TVrkIntrinsicProperty* propert
 }
 
 TVrkIntrinsicProperty* TVrkIntrinsicPropertyList::GetItem(int index) const {
-  if (index < 0 || index >= Count()) throw runtime::EIndexOutOfBounds(VrkFormat("List index out of bounds (%d)", index));
+  if (index < 0 || index >= Count())
+    throw runtime::EIndexOutOfBounds(VrkFormat("List index out of bounds (%d)", index));
   return FItems[index];
 }
 
@@ -340,14 +342,15 @@ void TIntrinsicFromPropertyDeclaration::Assign(const TVrkIntrinsicPropertyDeclar
 }
 
 std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TIntrinsicFromPropertyDeclaration::CreateDuplicate() const {
-  std::unique_ptr<TIntrinsicFromPropertyDeclaration> duplicate(new TIntrinsicFromPropertyDeclaration(TCopyTag{}, *this));
+  std::unique_ptr<TIntrinsicFromPropertyDeclaration> duplicate(
+      new TIntrinsicFromPropertyDeclaration(TCopyTag{}, *this));
   duplicate->Assign(*this);
   return duplicate;
 }
 
 void TIntrinsicFromPropertyDeclaration::RaiseWrongValueType() const {
-  throw EVrkException(VrkFormat("The property %s is not declared with accessors of the requested value type",
-                                OriginalName().c_str()));
+  throw EVrkException(
+      VrkFormat("The property %s is not declared with accessors of the requested value type", OriginalName().c_str()));
 }
 
 void TIntrinsicFromPropertyDeclaration::RaiseNoSetter() const {
@@ -419,7 +422,8 @@ void TVrkIntrinsicPropertyDeclarationList::CheckNoDuplicates() const {
 }
 
 TVrkIntrinsicPropertyDeclaration* TVrkIntrinsicPropertyDeclarationList::GetItem(int index) const {
-  if (index < 0 || index >= Count()) throw runtime::EIndexOutOfBounds(VrkFormat("List index out of bounds (%d)", index));
+  if (index < 0 || index >= Count())
+    throw runtime::EIndexOutOfBounds(VrkFormat("List index out of bounds (%d)", index));
   return FItems[index].get();
 }
 
@@ -454,7 +458,7 @@ TVrkIntrinsicPropertyDeclaration* TVrkIntrinsicPropertyDeclarationList::GetDecla
 }
 
 void TVrkIntrinsicPropertyDeclarationList::SetDeclarationVisibleAndEditableFor(const std::string& propName,
-                                                                              bool isVisibleAndEditable) {
+                                                                               bool isVisibleAndEditable) {
   if (TVrkIntrinsicPropertyDeclaration* declaration = GetDeclarationFor(propName)) {
     declaration->SetReadOnly(!isVisibleAndEditable);
     declaration->SetIsPublished(isVisibleAndEditable);
@@ -476,7 +480,8 @@ void TVrkIntrinsicPropertyDeclarationList::LayOutValues() {
   }
   FInitialValues.assign(size, 0);
   for (const auto& declaration : FItems) {
-    if (declaration->FValueOffset >= 0) declaration->InitialiseValueSlot(FInitialValues.data() + declaration->FValueOffset);
+    if (declaration->FValueOffset >= 0)
+      declaration->InitialiseValueSlot(FInitialValues.data() + declaration->FValueOffset);
   }
 }
 
@@ -621,9 +626,9 @@ void TVrkIntrinsicPropertyDeclarationClassRegistry::RegisterClass(const TClassDe
   auto& classes = DeclarationClasses();
   auto it = classes.find(AsciiLowerCase(name));
   if (it != classes.end()) {
-    throw EVrkException(VrkFormat(
-        "Cannot register two classes by the name %s. Already registered: %s, new request to register: %s",
-        name.c_str(), it->second.second->ClassName().c_str(), aClass.ClassName().c_str()));
+    throw EVrkException(
+        VrkFormat("Cannot register two classes by the name %s. Already registered: %s, new request to register: %s",
+                  name.c_str(), it->second.second->ClassName().c_str(), aClass.ClassName().c_str()));
   }
   classes.emplace(AsciiLowerCase(name), std::make_pair(name, &aClass));
 }

@@ -83,10 +83,14 @@ class TVrkIntrinsicPropertyConfig {
   constexpr void Exclude(TVrkIntrinsicPropertyKind kind) { FBits &= static_cast<std::uint8_t>(~Bit(kind)); }
   constexpr void Set(TVrkIntrinsicPropertyKind kind, bool on) { on ? Include(kind) : Exclude(kind); }
   constexpr std::uint8_t Bits() const { return FBits; }
-  friend constexpr bool operator==(TVrkIntrinsicPropertyConfig a, TVrkIntrinsicPropertyConfig b) { return a.FBits == b.FBits; }
+  friend constexpr bool operator==(TVrkIntrinsicPropertyConfig a, TVrkIntrinsicPropertyConfig b) {
+    return a.FBits == b.FBits;
+  }
 
  private:
-  static constexpr std::uint8_t Bit(TVrkIntrinsicPropertyKind kind) { return static_cast<std::uint8_t>(1u << static_cast<int>(kind)); }
+  static constexpr std::uint8_t Bit(TVrkIntrinsicPropertyKind kind) {
+    return static_cast<std::uint8_t>(1u << static_cast<int>(kind));
+  }
   std::uint8_t FBits = 0;
 };
 
@@ -253,7 +257,6 @@ class TVrkIntrinsicPropertyList {
 class TVrkIntrinsicPropertyDeclaration {
   VRK_ROOT_CLASS(TVrkIntrinsicPropertyDeclaration)
  public:
-
   TVrkIntrinsicPropertyDeclaration(const std::string& propName, const TClassDescriptor& propClass,
                                    TVrkIntrinsicPropertyConfig config, const std::string& caption);
   TVrkIntrinsicPropertyDeclaration(const std::string& propName, const TClassDescriptor& propClass,
@@ -340,8 +343,8 @@ class TIntrinsicFromPropertyDeclaration : public TVrkIntrinsicPropertyDeclaratio
   template <class TValue>
   TIntrinsicFromPropertyDeclaration(const std::string& intrinsicPropName, const std::string& propertyName,
                                     const TClassDescriptor& propClass, const TClassDescriptor* associatedClass,
-                                    TAccessors<TValue> accessors, TVrkIntrinsicPropertyConfig config,
-                                    bool isDerived, const std::string& caption)
+                                    TAccessors<TValue> accessors, TVrkIntrinsicPropertyConfig config, bool isDerived,
+                                    const std::string& caption)
       : TVrkIntrinsicPropertyDeclaration(intrinsicPropName, propClass, associatedClass, config, caption),
         FPropertyName(propertyName),
         FIsDerived(isDerived),
@@ -360,7 +363,9 @@ class TIntrinsicFromPropertyDeclaration : public TVrkIntrinsicPropertyDeclaratio
     RaiseWrongValueType();
   }
   template <class TValue>
-  TValue GetValue(const TVrkObservableObject& owner) const { return Accessors<TValue>().get(owner); }
+  TValue GetValue(const TVrkObservableObject& owner) const {
+    return Accessors<TValue>().get(owner);
+  }
   // Raises EVrkException naming the property when it has no setter.
   template <class TValue>
   void SetValue(TVrkObservableObject& owner, const TValue& value) const {
@@ -450,7 +455,8 @@ class TVrkIntrinsicPropertyDeclarationList {
   // By declared name ignoring the case of a-z (no trimming); -1 / nil when
   // absent.
   int GetIndexOfDeclarationFor(const std::string& propName) const;
-  int GetIndexAndDeclarationFor(const std::string& propName, const TVrkIntrinsicPropertyDeclaration*& declaration) const;
+  int GetIndexAndDeclarationFor(const std::string& propName,
+                                const TVrkIntrinsicPropertyDeclaration*& declaration) const;
   TVrkIntrinsicPropertyDeclaration* GetDeclarationFor(const std::string& propName) const;
   bool HasDeclarationFor(const std::string& propName) const { return GetIndexOfDeclarationFor(propName) >= 0; }
   void SetDeclarationVisibleAndEditableFor(const std::string& propName, bool isVisibleAndEditable);

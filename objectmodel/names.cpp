@@ -9,9 +9,7 @@
 
 namespace vrk::objectmodel {
 
-bool IsNonLetterChar(char32_t c) {
-  return c <= 64 || (c >= 91 && c <= 96) || (c >= 123 && c <= 127);
-}
+bool IsNonLetterChar(char32_t c) { return c <= 64 || (c >= 91 && c <= 96) || (c >= 123 && c <= 127); }
 bool IsDigitChar(char32_t c) { return c >= '0' && c <= '9'; }
 bool IsIdentifierChar(char32_t c) { return !IsNonLetterChar(c) || IsDigitChar(c) || c == '_'; }
 bool IsWhiteSpaceChar(char32_t c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
@@ -161,12 +159,11 @@ bool IsReservedWord(std::string_view word) {
 
 const std::vector<std::string>& CommandLanguageReservedWords() {
   static const std::vector<std::string> words = {
-      "for",    "while",  "repeat", "until",  "each",     "foreach", "do",     "with",    "begin",
-      "end",    "type",   "define", "var",    "const",    "eval",    "use",    "require", "try",
-      "catch",  "raise",  "except", "on",     "finally",  "struct",  "record", "class",   "object",
-      "self",   "this",   "function", "procedure", "def", "return",  "if",     "then",    "else",
-      "elif",   "endif",  "unless", "case",   "switch",   "not",     "True",   "False",   "and",
-      "or",     "xor",    "shl",    "shr",    "in",       "div",     "mod"};
+      "for",     "while",  "repeat", "until", "each",   "foreach", "do",   "with",     "begin",     "end",    "type",
+      "define",  "var",    "const",  "eval",  "use",    "require", "try",  "catch",    "raise",     "except", "on",
+      "finally", "struct", "record", "class", "object", "self",    "this", "function", "procedure", "def",    "return",
+      "if",      "then",   "else",   "elif",  "endif",  "unless",  "case", "switch",   "not",       "True",   "False",
+      "and",     "or",     "xor",    "shl",   "shr",    "in",      "div",  "mod"};
   return words;
 }
 
@@ -227,8 +224,8 @@ bool IsValidObjectName(std::string_view text) {
 
 std::string NormalizeNameText(std::string_view text, bool lowerCase) {
   std::string result(text);
-  if (!result.empty() && (static_cast<unsigned char>(result.front()) <= 32 ||
-                          static_cast<unsigned char>(result.back()) <= 32)) {
+  if (!result.empty() &&
+      (static_cast<unsigned char>(result.front()) <= 32 || static_cast<unsigned char>(result.back()) <= 32)) {
     result = TrimText(result);
   }
   return lowerCase ? AsciiLowerCase(result) : result;
@@ -269,9 +266,7 @@ std::string MakeValidObjectName(std::string_view text, int caseMode) {
   return EncodeUtf8(result);
 }
 
-std::string DefaultObjectName(std::string_view typeName) {
-  return std::string(typeName) + kNameSeparator + "1";
-}
+std::string DefaultObjectName(std::string_view typeName) { return std::string(typeName) + kNameSeparator + "1"; }
 
 namespace {
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }

@@ -74,9 +74,10 @@ void TVrkObjectRegistry::UnregisterObject(TVrkObject* object) {
   TVrkObject* registered = FObjectNames.GetObjectByName(key);
   if (registered == nullptr) return;
   if (registered != object) {
-    throw EVrkException(VrkFormat("Expected to find \"%s\" of type \"%s\" at position \"%d\" but found one of type \"%s\"",
-                                  object->GetName().c_str(), object->ClassType().ClassName().c_str(), 0,
-                                  registered->ClassType().ClassName().c_str()));
+    throw EVrkException(
+        VrkFormat("Expected to find \"%s\" of type \"%s\" at position \"%d\" but found one of type \"%s\"",
+                  object->GetName().c_str(), object->ClassType().ClassName().c_str(), 0,
+                  registered->ClassType().ClassName().c_str()));
   }
   FObjectNames.DeleteObjectByName(key);
   if (InBatchRenameMode()) {
@@ -233,8 +234,12 @@ void TVrkObjectManager::ClearRevertStacks() {
 void TVrkObjectManager::ClearRedoStack() {
   if (FStacks) FStacks->ClearRedoStack();
 }
-std::string TVrkObjectManager::GetUndoName(int index) const { return FStacks ? FStacks->GetUndoName(index) : std::string(); }
-std::string TVrkObjectManager::GetRedoName(int index) const { return FStacks ? FStacks->GetRedoName(index) : std::string(); }
+std::string TVrkObjectManager::GetUndoName(int index) const {
+  return FStacks ? FStacks->GetUndoName(index) : std::string();
+}
+std::string TVrkObjectManager::GetRedoName(int index) const {
+  return FStacks ? FStacks->GetRedoName(index) : std::string();
+}
 void TVrkObjectManager::SetMaxRevertStack(int value) {
   if (FStacks) FStacks->SetMaxRevertStack(value);
 }

@@ -54,5 +54,4 @@ class TIPVrkObject : public TVrkIntrinsicProperty {
   TUniqueID FObjectID;
 };
 
-
 }  // namespace vrk::objectmodel

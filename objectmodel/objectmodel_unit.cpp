@@ -14,9 +14,9 @@
 #include "objectmodel/property_kinds.h"
 #include "objectmodel/property_registration.h"
 #include "objectmodel/settings.h"
-#include "objectmodel/table_property.h"
 #include "objectmodel/storage/hierarchic_storage.h"
 #include "objectmodel/storage/property_persisters.h"
+#include "objectmodel/table_property.h"
 #include "objectmodel/unique_id.h"
 #include "objectmodel/user_feature.h"
 #include "objectmodel/vrk_object.h"
@@ -111,8 +111,7 @@ void FinaliseObjectModel() {
 }  // namespace
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("objectmodel", {&runtime::LibraryUnit()}, InitialiseObjectModel,
-                             FinaliseObjectModel);
+  static runtime::TUnit unit("objectmodel", {&runtime::LibraryUnit()}, InitialiseObjectModel, FinaliseObjectModel);
   return unit;
 }
 

@@ -211,8 +211,8 @@ int TVrkObservableObject::UserFeaturesCount() const { return FUserFeatures ? FUs
 
 TVrkUserFeature* TVrkObservableObject::GetUserFeature(int index) const {
   if (!FUserFeatures) {
-    throw runtime::EIndexOutOfBounds(VrkFormat("User feature index out of bounds (%d): %s has no user features", index,
-                                               GetName().c_str()));
+    throw runtime::EIndexOutOfBounds(
+        VrkFormat("User feature index out of bounds (%d): %s has no user features", index, GetName().c_str()));
   }
   return FUserFeatures->GetItem(index);
 }
@@ -324,7 +324,8 @@ void TVrkObservableObject::ClearLegacyNameMappings() { LegacyMappings().clear();
 TVrkObservableObjectList::TVrkObservableObjectList(TVrkObjectManager* objectManager, bool ownsObjects)
     : TVrkObjectList(objectManager, ownsObjects),
       FObservable(CreateObservable(this)),
-      FItemObserver(std::make_unique<TObserver>(TObserver::TNotifyEvent([this](TRootObject* sender) { ItemNotify(sender); }))) {}
+      FItemObserver(
+          std::make_unique<TObserver>(TObserver::TNotifyEvent([this](TRootObject* sender) { ItemNotify(sender); }))) {}
 
 TVrkObservableObjectList::~TVrkObservableObjectList() = default;
 
@@ -370,8 +371,7 @@ void TVrkObservableObjectList::ListNotify(TVrkObject* item, TListNotification ac
         ItemExtracted(item);
       }
       break;
-    default:
-      throw EVrkException(VrkFormat("Unexpected list action: %d", static_cast<int>(action)));
+    default: throw EVrkException(VrkFormat("Unexpected list action: %d", static_cast<int>(action)));
   }
   TVrkObjectList::ListNotify(item, action);
   NotifyChange();

@@ -122,8 +122,7 @@ class TVrkObservableObject : public TVrkObject {
   virtual void CopyIntrinsicPropertiesFrom(const TVrkObservableObject& source, TCopyIPOptions options);
   // Names from the first list, values from the second.
   virtual void CopyIntrinsicPropertiesFrom(const TVrkIntrinsicPropertyList& propertyNamesList,
-                                           const TVrkIntrinsicPropertyList& propertyValuesList,
-                                           TCopyIPOptions options);
+                                           const TVrkIntrinsicPropertyList& propertyValuesList, TCopyIPOptions options);
   // Appends every property of the object, in order (not owned by the target).
   virtual void GetIntrinsicProperties(std::vector<TVrkIntrinsicProperty*>& targetList) const;
   virtual void MakeAllPropertiesWritable(bool skipIfDeclaredAsReadonly);
@@ -215,7 +214,8 @@ class TVrkObservableObjectList : public TVrkObjectList {
   VRK_CLASS(TVrkObservableObjectList)
  public:
   TVrkObservableObjectList(TVrkObjectManager* objectManager, bool ownsObjects);
-  explicit TVrkObservableObjectList(TVrkObjectManager* objectManager) : TVrkObservableObjectList(objectManager, false) {}
+  explicit TVrkObservableObjectList(TVrkObjectManager* objectManager)
+      : TVrkObservableObjectList(objectManager, false) {}
   ~TVrkObservableObjectList() override;
 
   void BeforeAssign() override;
@@ -246,7 +246,9 @@ class TVrkObservableObjectList : public TVrkObjectList {
 
   // Typed forms (the item class is checked).
   int Add(TVrkObservableObject* object) { return TVrkObjectList::Add(object); }
-  TVrkObservableObject* GetItem(int index) const { return CheckedCast<TVrkObservableObject>(TVrkObjectList::GetItem(index)); }
+  TVrkObservableObject* GetItem(int index) const {
+    return CheckedCast<TVrkObservableObject>(TVrkObjectList::GetItem(index));
+  }
 
  private:
   void ItemNotify(TRootObject* sender);

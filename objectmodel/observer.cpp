@@ -56,9 +56,7 @@ void TObserver::DetachFromAll() {
   }
 }
 
-int TObserver::ObservableCount() const {
-  return static_cast<int>(FObservables.size());
-}
+int TObserver::ObservableCount() const { return static_cast<int>(FObservables.size()); }
 
 // --- TEnumerableObjectList ---
 

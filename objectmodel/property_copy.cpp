@@ -93,8 +93,9 @@ namespace {
 std::string FeatureFailure(const TVrkObservableObject& target, const TVrkUserFeature& copy,
                            const TVrkUserFeature& source, const char* reason) {
   return VrkFormat("(%s:\"%s\").(%s:\"%s\").AssignUserFeaturesFrom(%s:\"%s\") failed: %s",
-                   target.ClassType().ClassName().c_str(), target.GetName().c_str(), copy.ClassType().ClassName().c_str(),
-                   copy.GetName().c_str(), source.ClassType().ClassName().c_str(), source.GetName().c_str(), reason);
+                   target.ClassType().ClassName().c_str(), target.GetName().c_str(),
+                   copy.ClassType().ClassName().c_str(), copy.GetName().c_str(), source.ClassType().ClassName().c_str(),
+                   source.GetName().c_str(), reason);
 }
 }  // namespace
 
@@ -111,7 +112,8 @@ void TVrkObservableObject::AssignUserFeaturesFrom(const TVrkObservableObject& so
       }
       if (samePositions) continue;
       std::map<const TClassDescriptor*, int> counts;
-      for (int k = 0; k < sourceFeature->UserFeaturesCount(); ++k) ++counts[&sourceFeature->GetUserFeature(k)->ClassType()];
+      for (int k = 0; k < sourceFeature->UserFeaturesCount(); ++k)
+        ++counts[&sourceFeature->GetUserFeature(k)->ClassType()];
       for (int k = 0; k < copy->UserFeaturesCount(); ++k) {
         auto it = counts.find(&copy->GetUserFeature(k)->ClassType());
         if (it == counts.end()) {

@@ -37,8 +37,8 @@ std::unique_ptr<TVrkIntrinsicPropertyDeclaration> MakeKeyDeclaration(const std::
                                                                      const TClassDescriptor& kind,
                                                                      const TPropertyOptions& options,
                                                                      const TIPDoubleDeclaration*) {
-  return std::make_unique<TIPDoubleDeclaration>(name, kind, options.Config(), options.min, options.max,
-                                                options.caption, options.digits);
+  return std::make_unique<TIPDoubleDeclaration>(name, kind, options.Config(), options.min, options.max, options.caption,
+                                                options.digits);
 }
 
 std::unique_ptr<TVrkIntrinsicPropertyDeclaration> MakeKeyDeclaration(const std::string& name,
@@ -53,8 +53,8 @@ std::unique_ptr<TVrkIntrinsicPropertyDeclaration> MakeKeyDeclaration(const std::
                                                                      const TClassDescriptor& kind,
                                                                      const TPropertyOptions& options,
                                                                      const TIPEnumerationDeclaration*) {
-  auto declaration = std::make_unique<TIPEnumerationDeclaration>(
-      name, kind, options.ObjectClass(), options.Config(), options.texts, options.visualOrder, options.caption);
+  auto declaration = std::make_unique<TIPEnumerationDeclaration>(name, kind, options.ObjectClass(), options.Config(),
+                                                                 options.texts, options.visualOrder, options.caption);
   for (const auto& [legacyText, currentText] : options.legacyTexts) {
     declaration->AddLegacyStringMapping(legacyText, currentText);
   }

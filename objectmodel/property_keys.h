@@ -103,30 +103,38 @@ struct TPropertyOptions {
   std::string member{};
 
   TVrkIntrinsicPropertyConfig Config() const;
-  const std::string& MemberName(const std::string& propertyName) const { return member.empty() ? propertyName : member; }
+  const std::string& MemberName(const std::string& propertyName) const {
+    return member.empty() ? propertyName : member;
+  }
   const TClassDescriptor* ObjectClass() const { return objectClass != nullptr ? &objectClass() : nullptr; }
 };
 
 namespace detail {
 // The declaration a key type makes, by declaration class.
-std::unique_ptr<TVrkIntrinsicPropertyDeclaration> MakeKeyDeclaration(
-    const std::string& name, const TClassDescriptor& kind, const TPropertyOptions& options,
-    const TVrkIntrinsicPropertyDeclaration* /*tag*/);
-std::unique_ptr<TVrkIntrinsicPropertyDeclaration> MakeKeyDeclaration(
-    const std::string& name, const TClassDescriptor& kind, const TPropertyOptions& options,
-    const TIPIntegerDeclaration* /*tag*/);
-std::unique_ptr<TVrkIntrinsicPropertyDeclaration> MakeKeyDeclaration(
-    const std::string& name, const TClassDescriptor& kind, const TPropertyOptions& options,
-    const TIPDoubleDeclaration* /*tag*/);
-std::unique_ptr<TVrkIntrinsicPropertyDeclaration> MakeKeyDeclaration(
-    const std::string& name, const TClassDescriptor& kind, const TPropertyOptions& options,
-    const TIPDoubleWithUnitDeclaration* /*tag*/);
-std::unique_ptr<TVrkIntrinsicPropertyDeclaration> MakeKeyDeclaration(
-    const std::string& name, const TClassDescriptor& kind, const TPropertyOptions& options,
-    const TIPEnumerationDeclaration* /*tag*/);
-std::unique_ptr<TVrkIntrinsicPropertyDeclaration> MakeKeyDeclaration(
-    const std::string& name, const TClassDescriptor& kind, const TPropertyOptions& options,
-    const TIPClassEnumDeclaration* /*tag*/);
+std::unique_ptr<TVrkIntrinsicPropertyDeclaration> MakeKeyDeclaration(const std::string& name,
+                                                                     const TClassDescriptor& kind,
+                                                                     const TPropertyOptions& options,
+                                                                     const TVrkIntrinsicPropertyDeclaration* /*tag*/);
+std::unique_ptr<TVrkIntrinsicPropertyDeclaration> MakeKeyDeclaration(const std::string& name,
+                                                                     const TClassDescriptor& kind,
+                                                                     const TPropertyOptions& options,
+                                                                     const TIPIntegerDeclaration* /*tag*/);
+std::unique_ptr<TVrkIntrinsicPropertyDeclaration> MakeKeyDeclaration(const std::string& name,
+                                                                     const TClassDescriptor& kind,
+                                                                     const TPropertyOptions& options,
+                                                                     const TIPDoubleDeclaration* /*tag*/);
+std::unique_ptr<TVrkIntrinsicPropertyDeclaration> MakeKeyDeclaration(const std::string& name,
+                                                                     const TClassDescriptor& kind,
+                                                                     const TPropertyOptions& options,
+                                                                     const TIPDoubleWithUnitDeclaration* /*tag*/);
+std::unique_ptr<TVrkIntrinsicPropertyDeclaration> MakeKeyDeclaration(const std::string& name,
+                                                                     const TClassDescriptor& kind,
+                                                                     const TPropertyOptions& options,
+                                                                     const TIPEnumerationDeclaration* /*tag*/);
+std::unique_ptr<TVrkIntrinsicPropertyDeclaration> MakeKeyDeclaration(const std::string& name,
+                                                                     const TClassDescriptor& kind,
+                                                                     const TPropertyOptions& options,
+                                                                     const TIPClassEnumDeclaration* /*tag*/);
 }  // namespace detail
 
 // A key whose declaration is of class TDeclaration and whose properties are
@@ -248,10 +256,9 @@ class TAccessorProperty : public TPropertyKeyBase {
         setter(*CheckedCast<TOwner>(&owner), value);
       };
     }
-    return std::make_unique<TIntrinsicFromPropertyDeclaration>(Name(), FOptions.MemberName(Name()), TKind::StaticClass(),
-                                                               FOptions.ObjectClass(), std::move(accessors),
-                                                               FOptions.Config(), FOptions.isDerived,
-                                                               FOptions.caption);
+    return std::make_unique<TIntrinsicFromPropertyDeclaration>(
+        Name(), FOptions.MemberName(Name()), TKind::StaticClass(), FOptions.ObjectClass(), std::move(accessors),
+        FOptions.Config(), FOptions.isDerived, FOptions.caption);
   }
 
  private:
@@ -292,10 +299,10 @@ void TVrkObservableObject::Set(const TKey& key, const TValue& value) {
 // Lists the class's own property keys in declaration order (see the top of
 // this file). Place it in the class body after the keys; what follows it is
 // public.
-#define VRK_PROPERTIES(...)                                                                         \
- public:                                                                                            \
+#define VRK_PROPERTIES(...)                                                                          \
+ public:                                                                                             \
   static void DeclareOwnProperties(::vrk::objectmodel::TVrkIntrinsicPropertyDeclarationList& list) { \
-    ::vrk::objectmodel::detail::AddKeys(list, __VA_ARGS__);                                         \
+    ::vrk::objectmodel::detail::AddKeys(list, __VA_ARGS__);                                          \
   }
 
 namespace vrk::objectmodel::detail {

@@ -70,8 +70,8 @@ bool TIPBoolean::HasSameValueAs(const TVrkIntrinsicProperty& other) const {
 // ---- TIPIntegerDeclaration ------------------------------------------------
 
 TIPIntegerDeclaration::TIPIntegerDeclaration(const std::string& propName, const TClassDescriptor& propClass,
-                                             TVrkIntrinsicPropertyConfig config, std::int32_t min,
-                                             std::int32_t max, const std::string& caption)
+                                             TVrkIntrinsicPropertyConfig config, std::int32_t min, std::int32_t max,
+                                             const std::string& caption)
     : TVrkIntrinsicPropertyDeclaration(propName, propClass, config, caption), FMin(min), FMax(max) {}
 
 TIPIntegerDeclaration::TIPIntegerDeclaration(const std::string& propName, TVrkIntrinsicPropertyConfig config,
@@ -92,8 +92,8 @@ void TIPIntegerDeclaration::Assign(const TVrkIntrinsicPropertyDeclaration& sourc
 }
 
 std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TIPIntegerDeclaration::CreateDuplicate() const {
-  auto copy = std::make_unique<TIPIntegerDeclaration>(OriginalName(), PropClass(), Configuration(), FMin, FMax,
-                                                      Caption());
+  auto copy =
+      std::make_unique<TIPIntegerDeclaration>(OriginalName(), PropClass(), Configuration(), FMin, FMax, Caption());
   copy->Assign(*this);
   return copy;
 }
@@ -181,9 +181,8 @@ std::int32_t TIPColor::AsBGRCodedInteger() const {
 
 // ---- TIPDoubleDeclaration -------------------------------------------------
 
-TIPDoubleDeclaration::TIPDoubleDeclaration(const std::string& propName, TVrkIntrinsicPropertyConfig config,
-                                           double min, double max, const std::string& caption,
-                                           std::int32_t nrAccurateDigits)
+TIPDoubleDeclaration::TIPDoubleDeclaration(const std::string& propName, TVrkIntrinsicPropertyConfig config, double min,
+                                           double max, const std::string& caption, std::int32_t nrAccurateDigits)
     : TIPDoubleDeclaration(propName, DefaultPropertyClass(), config, min, max, caption, nrAccurateDigits) {}
 
 TIPDoubleDeclaration::TIPDoubleDeclaration(const std::string& propName, const TClassDescriptor& propClass,
@@ -348,7 +347,6 @@ bool TIPText::HasSameValueAs(const TVrkIntrinsicProperty& other) const {
   return o != nullptr && o->GetValue() == GetValue();
 }
 
-    
 std::string TIPName::GetValue() const { return Owner() != nullptr ? Owner()->Name() : std::string(); }
 
 void TIPName::SetValue(const std::string& value) {

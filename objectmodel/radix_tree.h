@@ -130,8 +130,8 @@ class TRadixTree {
     return result;
   }
 
-  void DescendFrom(std::string_view key, std::size_t from, TRadixTreeNode* node, bool create,
-                   TRadixTreeNode*& result, bool& found) {
+  void DescendFrom(std::string_view key, std::size_t from, TRadixTreeNode* node, bool create, TRadixTreeNode*& result,
+                   bool& found) {
     const std::size_t rest = key.size() - from;
     if (rest < node->FText.size()) return;
     for (std::size_t i = 0; i < node->FText.size(); ++i) {
@@ -185,8 +185,8 @@ class TRadixTree {
 
   void Dump(const TRadixTreeNode& node, const std::string& indent, const std::string& prefix,
             std::vector<std::string>& lines) const {
-    std::string line = indent + (node.FChildren.empty() ? "-" : "+") + " " + node.FText + " " + prefix +
-                       node.FText + " [" + (node.FValue ? "*" : "o") + "]";
+    std::string line = indent + (node.FChildren.empty() ? "-" : "+") + " " + node.FText + " " + prefix + node.FText +
+                       " [" + (node.FValue ? "*" : "o") + "]";
     if (!node.FChildren.empty()) line += VrkFormat(" (%d children)", static_cast<int>(node.FChildren.size()));
     lines.push_back(line);
     for (const auto& child : node.FChildren) Dump(*child, indent + "    ", prefix + node.FText, lines);

@@ -255,8 +255,7 @@ void TVrkSettingsWithDefault::SetCommonSettingsFolder(const std::string& folder)
 std::string TVrkSettingsWithDefault::MakeDefaultSettingsFileName(const std::string& appIdentifier,
                                                                  const std::string& settingsIdentifier,
                                                                  bool discriminateUser) {
-  std::string folder =
-      discriminateUser ? WithTrailingSlash(runtime::GetUserAppDataFolder()) : CommonSettingsFolder();
+  std::string folder = discriminateUser ? WithTrailingSlash(runtime::GetUserAppDataFolder()) : CommonSettingsFolder();
   folder += "Gorvan/";
   if (!appIdentifier.empty()) folder += appIdentifier + "/";
   return folder + settingsIdentifier + ".settings.xml";
@@ -317,8 +316,8 @@ void TVrkSettingsWithDefault::SaveToFile(const std::string& fileName) {
   }
 }
 
-void TVrkSettingsWithDefault::LoadFromDefault(const std::string& appIdentifier,
-                                              const std::string& settingsIdentifier, bool discriminateUser) {
+void TVrkSettingsWithDefault::LoadFromDefault(const std::string& appIdentifier, const std::string& settingsIdentifier,
+                                              bool discriminateUser) {
   LoadFromFile(GetDefaultFileName(appIdentifier, settingsIdentifier, discriminateUser));
 }
 
@@ -344,9 +343,9 @@ void TVrkSettingsWithDefault::SaveToCachedFileName() {
 void TVrkSettingsWithDefault::DoDestroy() {
   if (FAutoSaveOnDestroy && !FCachedFileName.empty()) {
     if (FLastLoadFailed) {
-      runtime::LogToLogger(runtime::GlobalLogger(), runtime::llWarning,
-                           VrkFormat("Settings file \"%s\" is not saved on exit because loading it failed",
-                                     FCachedFileName.c_str()));
+      runtime::LogToLogger(
+          runtime::GlobalLogger(), runtime::llWarning,
+          VrkFormat("Settings file \"%s\" is not saved on exit because loading it failed", FCachedFileName.c_str()));
     } else {
       try {
         const bool report = FReportPersistenceErrors;

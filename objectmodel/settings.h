@@ -126,8 +126,7 @@ class TVrkSettingsWithDefault : public TVrkSettings {
   virtual void LoadFromFile(const std::string& fileName);
   virtual void SaveToFile(const std::string& fileName);
 
-  void LoadFromDefault(const std::string& appIdentifier, const std::string& settingsIdentifier,
-                       bool discriminateUser);
+  void LoadFromDefault(const std::string& appIdentifier, const std::string& settingsIdentifier, bool discriminateUser);
   void SaveToDefault(const std::string& appIdentifier, const std::string& settingsIdentifier, bool discriminateUser);
   // Raise EVrkException "Cannot load %s from cached file name because it
   // hasn't been cached yet" / "Cannot persist %s to cached file name because

@@ -5,7 +5,6 @@
 
 namespace vrk::objectmodel {
 
-  
 TVrkSettingsStack::TVrkSettingsStack(TVrkObjectManager* objectManager) : TVrkSettingsWithDefault(objectManager) {}
 
 std::string TVrkSettingsStack::ItemName(int position) const { return FStackPropPrefix + std::to_string(position); }

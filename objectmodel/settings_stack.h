@@ -92,8 +92,7 @@ class TVrkSettingsStack : public TVrkSettingsWithDefault {
 class TVrkSettingsStackNoDuplicateStrings : public TVrkSettingsStack {
   VRK_CLASS(TVrkSettingsStackNoDuplicateStrings)
  public:
-  explicit TVrkSettingsStackNoDuplicateStrings(TVrkObjectManager* objectManager)
-      : TVrkSettingsStack(objectManager) {}
+  explicit TVrkSettingsStackNoDuplicateStrings(TVrkObjectManager* objectManager) : TVrkSettingsStack(objectManager) {}
 
   bool CaseSensitive() const { return FCaseSensitive; }
   void SetCaseSensitive(bool value) { FCaseSensitive = value; }

@@ -6,12 +6,10 @@ namespace vrk::objectmodel {
 
 namespace standard_properties {
 
-const TDerivedTextProperty TypeName{"TypeName",
-                                    {.readOnly = true, .notPublished = true},
-                                    [](const TVrkIntrinsicProperty& property) {
-                                      return property.Owner() != nullptr ? property.Owner()->GetObjectTypeName()
-                                                                         : std::string();
-                                    }};
+const TDerivedTextProperty TypeName{
+    "TypeName", {.readOnly = true, .notPublished = true}, [](const TVrkIntrinsicProperty& property) {
+      return property.Owner() != nullptr ? property.Owner()->GetObjectTypeName() : std::string();
+    }};
 const TProperty<TIPParent> Parent{
     "Parent", {.readOnly = true, .notPublished = true, .objectClass = &TVrkObservableObject::StaticClass}};
 

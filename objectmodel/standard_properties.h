@@ -18,7 +18,7 @@ inline const TProperty<TIPName> Name{"Name", {.caption = "Name", .notPublished =
 extern const TDerivedTextProperty TypeName;
 inline const TProperty<TIPLargeText> Comments{"Comments", {.caption = "Comments", .notPublished = true}};
 inline const TProperty<TIPVrkObservableUserFeaturesList> UserFeatures{"UserFeatures",
-                                                                       {.readOnly = true, .notPublished = true}};
+                                                                      {.readOnly = true, .notPublished = true}};
 extern const TProperty<TIPParent> Parent;
 
 }  // namespace vrk::objectmodel::standard_properties

@@ -30,8 +30,10 @@ TNonMultipliable& NonMultipliable() {
 // ---- TRowValues ------------------------------------------------------------
 
 TRowValues::TRowValues(int valueCount, const double* firstValue) {
-  if (firstValue != nullptr) FValues.assign(firstValue, firstValue + valueCount);
-  else FValues.assign(static_cast<std::size_t>(valueCount < 0 ? 0 : valueCount), 0.0);
+  if (firstValue != nullptr)
+    FValues.assign(firstValue, firstValue + valueCount);
+  else
+    FValues.assign(static_cast<std::size_t>(valueCount < 0 ? 0 : valueCount), 0.0);
 }
 
 double TRowValues::GetValue(int index) const {
@@ -78,9 +80,7 @@ std::vector<double> TIPTable::Values() const {
 }
 
 namespace {
-std::string ArrayText(std::span<const double> values) {
-  return "[" + runtime::FloatArrayToStr(values, ", ") + "]";
-}
+std::string ArrayText(std::span<const double> values) { return "[" + runtime::FloatArrayToStr(values, ", ") + "]"; }
 }  // namespace
 
 std::string TIPTable::ValuesAsText() const {

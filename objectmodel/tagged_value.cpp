@@ -49,10 +49,8 @@ int CompareVarRecsAs(const TVarRec& a, const TVarRec& b, TVarRecType type) {
   if (a.VType != type) return b.VType == type ? -1 : 0;
   if (b.VType != type) return 1;
   switch (type) {
-    case vtInteger:
-      return Sign(std::get<std::int32_t>(a.Value), std::get<std::int32_t>(b.Value));
-    case vtInt64:
-      return Sign(std::get<std::int64_t>(a.Value), std::get<std::int64_t>(b.Value));
+    case vtInteger: return Sign(std::get<std::int32_t>(a.Value), std::get<std::int32_t>(b.Value));
+    case vtInt64: return Sign(std::get<std::int64_t>(a.Value), std::get<std::int64_t>(b.Value));
     case vtBoolean: {
       const bool x = std::get<bool>(a.Value);
       const bool y = std::get<bool>(b.Value);
@@ -84,14 +82,11 @@ int CompareVarRecsAs(const TVarRec& a, const TVarRec& b, TVarRecType type) {
     case vtCurrency:
     case vtVariant:
       throw EVarRec(VrkFormat("CompareVarRecValues: unsupported VType (%d) encountered!", static_cast<int>(type)));
-    default:
-      throw EVarRec(VrkFormat("CompareVarRecValues: unknown VType (%d) encountered!", static_cast<int>(type)));
+    default: throw EVarRec(VrkFormat("CompareVarRecValues: unknown VType (%d) encountered!", static_cast<int>(type)));
   }
 }
 
-int CompareVarRecs(const TVarRec& a, const TVarRec& b) {
-  return CompareVarRecsAs(a, b, std::min(a.VType, b.VType));
-}
+int CompareVarRecs(const TVarRec& a, const TVarRec& b) { return CompareVarRecsAs(a, b, std::min(a.VType, b.VType)); }
 
 namespace {
 
@@ -110,26 +105,18 @@ std::uint32_t CharacterCode(const TVarRec& value) {
     const std::u16string units = runtime::Utf8ToUtf16(*text);
     return units.empty() ? 0 : units.front();
   }
-  throw EVarRec(VrkFormat("AppendVarRecValueToStream: unsupported VType (%d) encountered!",
-                          static_cast<int>(value.VType)));
+  throw EVarRec(
+      VrkFormat("AppendVarRecValueToStream: unsupported VType (%d) encountered!", static_cast<int>(value.VType)));
 }
 
 }  // namespace
 
 void WriteVarRecToStream(const TVarRec& value, std::ostream& stream) {
   switch (value.VType) {
-    case vtInteger:
-      WriteLittleEndian(stream, static_cast<std::uint32_t>(VarRecAsInteger(value)));
-      return;
-    case vtBoolean:
-      WriteLittleEndian(stream, static_cast<std::uint8_t>(VarRecAsBoolean(value) ? 1 : 0));
-      return;
-    case vtChar:
-      WriteLittleEndian(stream, static_cast<std::uint8_t>(CharacterCode(value)));
-      return;
-    case vtWideChar:
-      WriteLittleEndian(stream, static_cast<std::uint16_t>(CharacterCode(value)));
-      return;
+    case vtInteger: WriteLittleEndian(stream, static_cast<std::uint32_t>(VarRecAsInteger(value))); return;
+    case vtBoolean: WriteLittleEndian(stream, static_cast<std::uint8_t>(VarRecAsBoolean(value) ? 1 : 0)); return;
+    case vtChar: WriteLittleEndian(stream, static_cast<std::uint8_t>(CharacterCode(value))); return;
+    case vtWideChar: WriteLittleEndian(stream, static_cast<std::uint16_t>(CharacterCode(value))); return;
     case vtExtended: {
       const double number = VarRecAsExtended(value);
       std::uint64_t bits;
@@ -158,11 +145,10 @@ void WriteVarRecToStream(const TVarRec& value, std::ostream& stream) {
       for (char16_t unit : units) WriteLittleEndian(stream, static_cast<std::uint16_t>(unit));
       return;
     }
-    default:
-      break;
+    default: break;
   }
-  throw EVarRec(VrkFormat("AppendVarRecValueToStream: unsupported VType (%d) encountered!",
-                          static_cast<int>(value.VType)));
+  throw EVarRec(
+      VrkFormat("AppendVarRecValueToStream: unsupported VType (%d) encountered!", static_cast<int>(value.VType)));
 }
 
 }  // namespace vrk::objectmodel

@@ -77,8 +77,8 @@ bool TUniqueID::IsEmpty() const {
 
 std::string TUniqueID::AsText() const {
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", D1(), D2(), D3(),
-                D4(0), D4(1), D4(2), D4(3), D4(4), D4(5), D4(6), D4(7));
+  std::snprintf(buffer, sizeof buffer, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", D1(), D2(), D3(), D4(0),
+                D4(1), D4(2), D4(3), D4(4), D4(5), D4(6), D4(7));
   return buffer;
 }
 
@@ -416,7 +416,8 @@ int TUniqueIDList::Remove(const TUniqueID& id) {
 }
 
 void TUniqueIDList::Sort() {
-  std::sort(FItems.begin(), FItems.end(), [](const TUniqueID& a, const TUniqueID& b) { return TUniqueID::Compare(a, b) < 0; });
+  std::sort(FItems.begin(), FItems.end(),
+            [](const TUniqueID& a, const TUniqueID& b) { return TUniqueID::Compare(a, b) < 0; });
 }
 
 }  // namespace vrk::objectmodel

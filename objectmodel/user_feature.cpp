@@ -178,7 +178,8 @@ std::string TParentableObjectHelper::GetParentGeneratorName(TVrkObject* object) 
 }
 
 TVrkParentableObject* TParentableObjectHelper::GetParentableObjectFromObject(TVrkObject* object) {
-  if (auto* feature = dynamic_cast<TVrkUserFeature*>(object)) return GetParentableObjectFromObject(feature->GetParent());
+  if (auto* feature = dynamic_cast<TVrkUserFeature*>(object))
+    return GetParentableObjectFromObject(feature->GetParent());
   return dynamic_cast<TVrkParentableObject*>(object);
 }
 

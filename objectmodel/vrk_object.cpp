@@ -33,8 +33,8 @@ void TVrkObject::AfterConstruction() {
   } unlock{this};
   if (FUniqueID.IsEmpty()) {
     TUniqueIDRegister& uidRegister = FConstructionUIDRegister != nullptr ? *FConstructionUIDRegister
-                                     : FObjectManager != nullptr      ? FObjectManager->DefaultUIDRegister()
-                                                                      : GlobalUniqueIDRegister();
+                                     : FObjectManager != nullptr         ? FObjectManager->DefaultUIDRegister()
+                                                                         : GlobalUniqueIDRegister();
     FUniqueID = uidRegister.Add(this);
     FConstructionUIDRegister = &uidRegister;
   }
@@ -396,12 +396,12 @@ int TVrkObjectList::Add(TVrkObject* object) {
 
 void TVrkObjectList::Insert(int index, TVrkObject* object) {
   InUndoSnapshot(*this, VrkFormat("Insert \"%s\" at position %d", NameOrNotAssigned(object).c_str(), index),
-             [&] { InnerInsert(index, object); });
+                 [&] { InnerInsert(index, object); });
 }
 
 void TVrkObjectList::SetItem(int index, TVrkObject* object) {
   InUndoSnapshot(*this, VrkFormat("Set \"%s\" at position %d", NameOrNotAssigned(object).c_str(), index),
-             [&] { InnerPut(index, object); });
+                 [&] { InnerPut(index, object); });
 }
 
 void TVrkObjectList::Delete(int index) {
@@ -420,7 +420,7 @@ int TVrkObjectList::Remove(TVrkObject* object) {
 TVrkObject* TVrkObjectList::Extract(TVrkObject* object) {
   TVrkObject* result = nullptr;
   InUndoSnapshot(*this, VrkFormat("Extract \"%s\"", NameOrNotAssigned(object).c_str()),
-             [&] { result = InnerExtract(object); });
+                 [&] { result = InnerExtract(object); });
   return result;
 }
 
@@ -487,9 +487,7 @@ void TVrkObjectList::RemoveDuplicates() {
   });
 }
 
-void TVrkObjectList::Pack() {
-  FItems.erase(std::remove(FItems.begin(), FItems.end(), nullptr), FItems.end());
-}
+void TVrkObjectList::Pack() { FItems.erase(std::remove(FItems.begin(), FItems.end(), nullptr), FItems.end()); }
 
 TVrkObject* TVrkObjectList::GetItem(int index) const {
   CheckIndex(index, false);

@@ -289,7 +289,9 @@ class TVrkObjectList : public TVrkObject {
   // Scoped switch of OwnsObjects.
   class TOwnsObjectsOff {
    public:
-    explicit TOwnsObjectsOff(TVrkObjectList& list) : FList(list), FSaved(list.FOwnsObjects) { list.FOwnsObjects = false; }
+    explicit TOwnsObjectsOff(TVrkObjectList& list) : FList(list), FSaved(list.FOwnsObjects) {
+      list.FOwnsObjects = false;
+    }
     ~TOwnsObjectsOff() { FList.FOwnsObjects = FSaved; }
 
    private:
@@ -319,7 +321,10 @@ class TVrkObjectListEnumerator {
    public:
     iterator(const TVrkObjectList* list, int index) : FList(list), FIndex(index) {}
     T* operator*() const { return CheckedCast<T>(FList->GetItem(FIndex)); }
-    iterator& operator++() { ++FIndex; return *this; }
+    iterator& operator++() {
+      ++FIndex;
+      return *this;
+    }
     bool operator!=(const iterator& other) const { return FIndex < FList->Count() && FIndex != other.FIndex; }
 
    private:
@@ -348,13 +353,11 @@ TVrkOwned<T> VrkNew(TArgs&&... args) {
   return object;
 }
 
-
 template <class T, class TFrom>
 T* CheckedCast(TFrom* object) {
   if (object == nullptr) return nullptr;
   if (auto* result = dynamic_cast<T*>(object)) return result;
-  throw EInvalidCast(VrkFormat("Invalid class typecast: %s is not a %s",
-                               object->ClassType().ClassName().c_str(),
+  throw EInvalidCast(VrkFormat("Invalid class typecast: %s is not a %s", object->ClassType().ClassName().c_str(),
                                T::StaticClass().ClassName().c_str()));
 }
 

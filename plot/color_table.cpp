@@ -155,8 +155,8 @@ bool ValidSlot(int index) { return index >= 0 && index < kColorSlotCount; }
 
 }  // namespace
 
-void DefineColorSlot(std::uint8_t slot, TColorValue color, const std::string& registryName,
-                     const std::string& caption, TColorGroupsSet groups) {
+void DefineColorSlot(std::uint8_t slot, TColorValue color, const std::string& registryName, const std::string& caption,
+                     TColorGroupsSet groups) {
   if (slot >= kColorSlotCount) return;
   SlotTable()[slot] = TSlotDefinition{ColorToRGB(color), registryName, caption, groups};
 }
@@ -164,10 +164,8 @@ void DefineColorSlot(std::uint8_t slot, TColorValue color, const std::string& re
 void InitColorTable() {
   for (const TSlotSource& source : kSlotSources)
     DefineColorSlot(source.Slot, source.Color, source.RegistryName,
-                    *source.Caption ? runtime::TranslateUiText(source.Caption) : std::string(),
-                    source.Groups);
-  static const char* const kGroupSources[kColorGroupCount] = {"General", "Results", "Boundary",
-                                                               "2D items", "3D items"};
+                    *source.Caption ? runtime::TranslateUiText(source.Caption) : std::string(), source.Groups);
+  static const char* const kGroupSources[kColorGroupCount] = {"General", "Results", "Boundary", "2D items", "3D items"};
   for (int g = 0; g < kColorGroupCount; ++g) GroupCaptions()[g] = runtime::TranslateUiText(kGroupSources[g]);
 }
 
@@ -195,8 +193,7 @@ TColorValue PaleColor(TColorValue color) {
 
 TColorManager::TColorManager() : TColorManager(runtime::TUserRegistry::Default()) {}
 
-TColorManager::TColorManager(runtime::TUserRegistry& registry)
-    : FRegistry(&registry), FColors(kColorSlotCount, 0) {
+TColorManager::TColorManager(runtime::TUserRegistry& registry) : FRegistry(&registry), FColors(kColorSlotCount, 0) {
   if (!ReadFromRegistry()) SetDefaultColors();
 }
 
@@ -222,8 +219,8 @@ void TColorManager::WriteToRegistry() const {
     try {
       FRegistry->WriteInteger(kColorSettingsKey, name, FColors[static_cast<std::size_t>(i)]);
     } catch (const runtime::ERegistryError& e) {
-      throw EPlotRegistryError(std::string("Cannot store the colour settings under \"") +
-                               kColorSettingsKey + "\": " + e.what());
+      throw EPlotRegistryError(std::string("Cannot store the colour settings under \"") + kColorSettingsKey +
+                               "\": " + e.what());
     }
   }
 }
@@ -254,8 +251,7 @@ std::string TColorManager::GetColorName(int index) const {
 }
 
 std::string TColorManager::GetRegistryName(int index) const {
-  return ValidSlot(index) ? SlotTable()[static_cast<std::size_t>(index)].RegistryName
-                          : std::string(kColorManagerError);
+  return ValidSlot(index) ? SlotTable()[static_cast<std::size_t>(index)].RegistryName : std::string(kColorManagerError);
 }
 
 }  // namespace vrk::plot

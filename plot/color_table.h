@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "plot/system_colors.h"
 #include "plot/plot_errors.h"
+#include "plot/system_colors.h"
 
 namespace vrk::runtime {
 class TUserRegistry;
@@ -41,8 +41,8 @@ constexpr TColorGroupsSet Bit(TColorGroups group) { return static_cast<TColorGro
 void InitColorTable();
 // Fills one entry of the slot table (slot below 148): the default becomes
 // ColorToRGB(color).
-void DefineColorSlot(std::uint8_t slot, TColorValue color, const std::string& registryName,
-                     const std::string& caption, TColorGroupsSet groups);
+void DefineColorSlot(std::uint8_t slot, TColorValue color, const std::string& registryName, const std::string& caption,
+                     TColorGroupsSet groups);
 // The default colour of a slot as InitColorTable defined it (plain RGB);
 // 0 for a slot outside the table, as TColorManager::GetColor answers.
 TColorValue DefaultSlotColor(int slot);

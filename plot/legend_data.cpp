@@ -305,7 +305,8 @@ void TLegendData::RoundLegendIntervals() {
         hi += interval;
         ++n;
       }
-    const bool fits = (fixedMin && fixedMax) || (hi > legendMax - 0.001 * interval && lo <= legendMin + 0.001 * interval);
+    const bool fits =
+        (fixedMin && fixedMax) || (hi > legendMax - 0.001 * interval && lo <= legendMin + 0.001 * interval);
     // A fit that fails with the largest step keeps that attempt.
     if (fits || i + 1 == kIntervalSteps.size()) break;
   }

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "plot/pixel_rounding.h"
 #include "plot/rich_text.h"
 #include "plot/scale_factor_manager.h"
+#include "plot/system_colors.h"
 #include "runtime/format_settings.h"
 #include "runtime/number_format.h"
 #include "runtime/rounding.h"
-#include "plot/pixel_rounding.h"
-#include "plot/system_colors.h"
 #include "runtime/text_utils.h"
 
 namespace vrk::plot {
@@ -305,9 +305,8 @@ void TLegendDrawer::DrawLengthScale() {
   const int s = GetLabelStep(count);
   double prev = 1;
   for (int i = 0; i <= count; ++i) {
-    const double cur =
-        1 - RoundInt(FScaleFactors->ScaleValue(FScaleGroup, (i + 1) * step) * FScreenToWorldFactor) /
-                static_cast<double>(FDrawHeight);
+    const double cur = 1 - RoundInt(FScaleFactors->ScaleValue(FScaleGroup, (i + 1) * step) * FScreenToWorldFactor) /
+                               static_cast<double>(FDrawHeight);
     if (cur < 0 || i == count) {
       if (i % s == 0) DrawLengthLabel(Point(0.1, prev), i * step / p);
       break;

@@ -26,7 +26,13 @@ using TManipulatorNotifyEvent = std::shared_ptr<std::function<void(TManipulatorB
 
 // Modifier keys and mouse buttons held during a key event.
 enum TShiftStateFlag : std::uint8_t {
-  ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32,
+  ssDouble = 64
 };
 using TShiftState = std::uint8_t;
 

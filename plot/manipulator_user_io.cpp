@@ -97,12 +97,16 @@ void TManipulatorUserIO::MouseDoubleClick(TManMouseButton button, TShiftState sh
       selection->AddElement(side);
       NotifySelection();
       return;
-    case model::esBeam: case model::esPlate: case model::esInterface: case model::esGeoGrid:
-    case model::esEmbeddedPile: case model::esVolumePile: case model::esNodeToNodeAnchor:
-    case model::esAnchorGroutBody: case model::esEmbeddedPileRow:
-      break;
-    default:
-      return;
+    case model::esBeam:
+    case model::esPlate:
+    case model::esInterface:
+    case model::esGeoGrid:
+    case model::esEmbeddedPile:
+    case model::esVolumePile:
+    case model::esNodeToNodeAnchor:
+    case model::esAnchorGroutBody:
+    case model::esEmbeddedPileRow: break;
+    default: return;
   }
   const bool shiftDown = shift & ssShift, ctrl = shift & ssCtrl, alt = shift & ssAlt;
   const TSelectionMode toggle =

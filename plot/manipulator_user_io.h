@@ -34,8 +34,7 @@ class ISelectionManager {
   // Every visible structural element of the kind.
   virtual void SelectStructuralElementAll(TElemSideKind kind, const TVisibilityManager* visibility) = 0;
   // The group of the side's structure.
-  virtual void SelectStructuralElementGroup(const T3DElemSide& side, TStructureGroup group,
-                                            TSelectionMode mode) = 0;
+  virtual void SelectStructuralElementGroup(const T3DElemSide& side, TStructureGroup group, TSelectionMode mode) = 0;
 };
 
 // What a tool reaches of its view.

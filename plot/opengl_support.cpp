@@ -9,8 +9,7 @@
 
 namespace vrk::plot {
 
-const std::array<const char*, kAAModeCount> AAModeNames = {"Off", "2x", "2q", "4x", "4q",
-                                                             "8x", "8q", "16x", "16q"};
+const std::array<const char*, kAAModeCount> AAModeNames = {"Off", "2x", "2q", "4x", "4q", "8x", "8q", "16x", "16q"};
 
 bool TOpenGLProbeFacts::HasExtension(const std::string& name) const {
   return std::find(Extensions.begin(), Extensions.end(), name) != Extensions.end();
@@ -85,8 +84,7 @@ std::string TOpenGLSupport::GetOpenGlSupportList() const {
 
 // ---- TOpenGLRenderSettings ----
 
-TOpenGLRenderSettings::TOpenGLRenderSettings(const TOpenGLSupport& support,
-                                             runtime::TUserRegistry& registry)
+TOpenGLRenderSettings::TOpenGLRenderSettings(const TOpenGLSupport& support, runtime::TUserRegistry& registry)
     : FSupport(&support), FRegistry(&registry) {
   SetHardwareMode(5);
   SetAAMode(TAAModes::aa4x);
@@ -112,8 +110,8 @@ void TOpenGLRenderSettings::Assign(const TOpenGLRenderSettings* source) {
 
 void TOpenGLRenderSettings::SetAAMode(int ordinal) {
   if (ordinal < 0 || ordinal >= kAAModeCount)
-    throw runtime::EIndexOutOfBounds("Anti-aliasing mode " + std::to_string(ordinal) +
-                                     " outside 0.." + std::to_string(kAAModeCount - 1));
+    throw runtime::EIndexOutOfBounds("Anti-aliasing mode " + std::to_string(ordinal) + " outside 0.." +
+                                     std::to_string(kAAModeCount - 1));
   SetAAMode(static_cast<TAAModes>(ordinal));
 }
 
@@ -162,19 +160,23 @@ bool TOpenGLRenderSettings::ReadFromRegistry() {
     field = *value;
     return true;
   };
-  const bool ok =
-      readInteger("UsePixelBuffer", [&](std::int64_t v) { FUsePixelBuffer = v != 0; return true; }) &&
-      readFloat("SymbolSize", FSymbolSize) && readFloat("FontSize", FFontSize) &&
-      readFloat("DiffuseFactor", FDiffuseFactor) &&
-      readInteger("AAMode", [&](std::int64_t v) {
-        if (v < 0 || v >= kAAModeCount) return false;  // the mode stays as it was
-        SetAAMode(static_cast<int>(v));
-        return true;
-      }) &&
-      readInteger("HardwareMode", [&](std::int64_t v) {
-        SetHardwareMode(static_cast<int>(v));
-        return true;
-      });
+  const bool ok = readInteger("UsePixelBuffer",
+                              [&](std::int64_t v) {
+                                FUsePixelBuffer = v != 0;
+                                return true;
+                              }) &&
+                  readFloat("SymbolSize", FSymbolSize) && readFloat("FontSize", FFontSize) &&
+                  readFloat("DiffuseFactor", FDiffuseFactor) &&
+                  readInteger("AAMode",
+                              [&](std::int64_t v) {
+                                if (v < 0 || v >= kAAModeCount) return false;  // the mode stays as it was
+                                SetAAMode(static_cast<int>(v));
+                                return true;
+                              }) &&
+                  readInteger("HardwareMode", [&](std::int64_t v) {
+                    SetHardwareMode(static_cast<int>(v));
+                    return true;
+                  });
   if (!ok) return false;
   FAAChanged = false;
   return true;
@@ -188,8 +190,8 @@ void TOpenGLRenderSettings::WriteToRegistry() const {
     FRegistry->WriteInteger(kViewSettingsKey, "AAMode", static_cast<int>(FAAMode));
     FRegistry->WriteInteger(kViewSettingsKey, "HardwareMode", FHardwareMode);
   } catch (const runtime::ERegistryError& e) {
-    throw EPlotRegistryError(std::string("Cannot store the render settings under \"") +
-                             kViewSettingsKey + "\": " + e.what());
+    throw EPlotRegistryError(std::string("Cannot store the render settings under \"") + kViewSettingsKey +
+                             "\": " + e.what());
   }
 }
 

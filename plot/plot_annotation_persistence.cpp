@@ -34,8 +34,7 @@ const model::TNode* FindNode(const IAnnotationNodeList& nodes, std::int64_t id) 
 
 // ---- points ----
 
-void TAnnotationPointPersister::SaveToXML(const TAnnotationPoint& point, pugi::xml_node parent,
-                                          const char* tag) {
+void TAnnotationPointPersister::SaveToXML(const TAnnotationPoint& point, pugi::xml_node parent, const char* tag) {
   if (const auto* node = dynamic_cast<const TNodeAnnotationPoint*>(&point)) {
     pugi::xml_node element = parent.append_child(tag);
     element.append_attribute("type") = "node";
@@ -49,8 +48,7 @@ void TAnnotationPointPersister::SaveToXML(const TAnnotationPoint& point, pugi::x
   }
 }
 
-std::unique_ptr<TAnnotationPoint> TAnnotationPointPersister::LoadFromXML(pugi::xml_node parent,
-                                                                         const char* tag,
+std::unique_ptr<TAnnotationPoint> TAnnotationPointPersister::LoadFromXML(pugi::xml_node parent, const char* tag,
                                                                          const IAnnotationNodeList& nodes) {
   const pugi::xml_node element = FindElementDeep(parent, tag);
   if (!element) return nullptr;
@@ -92,9 +90,8 @@ std::unique_ptr<TLabelAnnotation> TLabelAnnotationPersister::LoadFromXML(pugi::x
   label->SetPosition(TAnnotationPointPersister::LoadFromXML(element, "Position", nodes));
   label->FStaticOffset = ReadPointFromXML(element, "StaticOffset");
   ReadEnum(element, "ContextType", label->FContextType);
-  IfPresent(element, "ContextID", [&](const std::string& t) {
-    label->FContextID = static_cast<std::int32_t>(XmlTextToInteger(t));
-  });
+  IfPresent(element, "ContextID",
+            [&](const std::string& t) { label->FContextID = static_cast<std::int32_t>(XmlTextToInteger(t)); });
   IfPresent(element, "SmartPositioning", [&](const std::string& t) { label->FSmartPositioning = XmlTextToBool(t); });
   if (!label->Position()) return nullptr;
   return label;
@@ -153,15 +150,13 @@ std::unique_ptr<TPlotAnnotation> TPlotAnnotationPersister::LoadFromXML(pugi::xml
     annotation = TMeasurementAnnotationPersister::LoadFromXML(element, nodes);
   if (!annotation) return nullptr;
   ReadEnum(element, "Scope", annotation->FScope);
-  IfPresent(element, "ScopeId", [&](const std::string& t) {
-    annotation->FScopeID = static_cast<std::int32_t>(XmlTextToInteger(t));
-  });
+  IfPresent(element, "ScopeId",
+            [&](const std::string& t) { annotation->FScopeID = static_cast<std::int32_t>(XmlTextToInteger(t)); });
   IfPresent(element, "ViewSpecific", [&](const std::string& t) { annotation->FViewSpecific = XmlTextToBool(t); });
   return annotation;
 }
 
-void TPlotAnnotationListPersister::SaveToXML(const TPlotAnnotationList& list, pugi::xml_node parent,
-                                             const char* tag) {
+void TPlotAnnotationListPersister::SaveToXML(const TPlotAnnotationList& list, pugi::xml_node parent, const char* tag) {
   const pugi::xml_node target = (tag && *tag) ? parent.append_child(tag) : parent;
   for (int i = 0; i < list.Count(); ++i) TPlotAnnotationPersister::SaveToXML(list.Items(i), target);
 }
@@ -206,8 +201,7 @@ void TPlotAnnotationListPersister::LoadFromFile(TPlotAnnotationList& list, const
   list.Clear();
   pugi::xml_document doc;
   const pugi::xml_parse_result result = doc.load_file(fileName.c_str());
-  if (!result)
-    throw EPlotError("Cannot read the plot annotations from \"" + fileName + "\": " + result.description());
+  if (!result) throw EPlotError("Cannot read the plot annotations from \"" + fileName + "\": " + result.description());
   const pugi::xml_node root = doc.document_element();
   if (std::strcmp(root.name(), "PlotAnnotations") != 0)
     throw EPlotError("\"" + fileName + "\" holds no plot annotations");

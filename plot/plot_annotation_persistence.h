@@ -56,8 +56,7 @@ class TAnnotationPointPersister {
 class TLabelAnnotationPersister {
  public:
   static void SaveToXML(const TLabelAnnotation& annotation, pugi::xml_node element);
-  static std::unique_ptr<TLabelAnnotation> LoadFromXML(pugi::xml_node element,
-                                                       const IAnnotationNodeList& nodes);
+  static std::unique_ptr<TLabelAnnotation> LoadFromXML(pugi::xml_node element, const IAnnotationNodeList& nodes);
 };
 
 class TLineAnnotationPersister {
@@ -65,8 +64,7 @@ class TLineAnnotationPersister {
   static void SaveToXML(const TLineAnnotation& annotation, pugi::xml_node element) {
     Save(annotation, element, "line");
   }
-  static std::unique_ptr<TLineAnnotation> LoadFromXML(pugi::xml_node element,
-                                                      const IAnnotationNodeList& nodes) {
+  static std::unique_ptr<TLineAnnotation> LoadFromXML(pugi::xml_node element, const IAnnotationNodeList& nodes) {
     return Load(element, nodes, std::make_unique<TLineAnnotation>());
   }
 
@@ -81,8 +79,7 @@ class TMeasurementAnnotationPersister : public TLineAnnotationPersister {
   static void SaveToXML(const TMeasurementAnnotation& annotation, pugi::xml_node element) {
     Save(annotation, element, "measurement");
   }
-  static std::unique_ptr<TLineAnnotation> LoadFromXML(pugi::xml_node element,
-                                                      const IAnnotationNodeList& nodes) {
+  static std::unique_ptr<TLineAnnotation> LoadFromXML(pugi::xml_node element, const IAnnotationNodeList& nodes) {
     return Load(element, nodes, std::make_unique<TMeasurementAnnotation>());
   }
 };
@@ -92,8 +89,7 @@ class TPlotAnnotationPersister {
   // Adds one "Annotation" element to "parent".
   static void SaveToXML(const TPlotAnnotation& annotation, pugi::xml_node parent);
   // The annotation of an "Annotation" element; null when it is skipped.
-  static std::unique_ptr<TPlotAnnotation> LoadFromXML(pugi::xml_node element,
-                                                      const IAnnotationNodeList& nodes);
+  static std::unique_ptr<TPlotAnnotation> LoadFromXML(pugi::xml_node element, const IAnnotationNodeList& nodes);
 };
 
 class TPlotAnnotationListPersister {
@@ -104,16 +100,15 @@ class TPlotAnnotationListPersister {
   // Clears the list, then reads every "Annotation" at any depth below the
   // first element "tag" (any depth) or below "parent" when the tag is
   // empty; a missing tag element leaves the list empty.
-  static void LoadFromXML(TPlotAnnotationList& list, pugi::xml_node parent,
-                          const IAnnotationNodeList& nodes, const char* tag);
+  static void LoadFromXML(TPlotAnnotationList& list, pugi::xml_node parent, const IAnnotationNodeList& nodes,
+                          const char* tag);
 
   // The project's global annotations file: an indented UTF-8 document whose
   // root "PlotAnnotations" holds the annotations. Saving raises EPlotError
   // when the file cannot be written; loading raises it for a file that
   // cannot be read or parsed (the list is then empty).
   static void SaveToFile(const TPlotAnnotationList& list, const std::string& fileName);
-  static void LoadFromFile(TPlotAnnotationList& list, const std::string& fileName,
-                           const IAnnotationNodeList& nodes);
+  static void LoadFromFile(TPlotAnnotationList& list, const std::string& fileName, const IAnnotationNodeList& nodes);
 };
 
 }  // namespace vrk::plot

@@ -34,9 +34,8 @@ double TLabelAnnotation::GetResultValue(const IAnnotationDataModel& dataModel,
   return GetResultValue(dataModel, displayManager, FContextType, FContextID);
 }
 
-double TLabelAnnotation::GetResultValue(const IAnnotationDataModel& dataModel,
-                                        const IAnnotationDisplay& displayManager, TContextType contextType,
-                                        std::int32_t contextId) const {
+double TLabelAnnotation::GetResultValue(const IAnnotationDataModel& dataModel, const IAnnotationDisplay& displayManager,
+                                        TContextType contextType, std::int32_t contextId) const {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   const auto* point = dynamic_cast<const TNodeAnnotationPoint*>(FPosition);
   if (!point || !point->Node()) return kNaN;
@@ -69,12 +68,10 @@ std::string TLabelAnnotation::GetDisplayedCaption(const IAnnotationDataModel& da
 }
 
 std::string TLabelAnnotation::GetDisplayedCaption(const IAnnotationDataModel& dataModel,
-                                                  const IAnnotationDisplay& displayManager,
-                                                  TCaptionType captionType, TContextType contextType,
-                                                  std::int32_t contextId) const {
+                                                  const IAnnotationDisplay& displayManager, TCaptionType captionType,
+                                                  TContextType contextType, std::int32_t contextId) const {
   switch (captionType) {
-    case TCaptionType::ctUserDefined:
-      return FCaption;
+    case TCaptionType::ctUserDefined: return FCaption;
     case TCaptionType::ctID:
       if (const auto* point = dynamic_cast<const TNodeAnnotationPoint*>(FPosition))
         return runtime::Format(runtime::TranslateUiText("Node %d"), {point->NodeID()});
@@ -125,8 +122,10 @@ std::unique_ptr<TPlotAnnotation> TLineAnnotation::CreateCopy() const {
   std::unique_ptr<TLineAnnotation> copy = CreateEmpty();
   if (FStartPoint) copy->SetStartPoint(FStartPoint->Clone());
   // A shared point stays shared in the copy.
-  if (FEndPoint == FStartPoint) copy->SetEndPoint(copy->FStartPoint);
-  else if (FEndPoint) copy->SetEndPoint(FEndPoint->Clone());
+  if (FEndPoint == FStartPoint)
+    copy->SetEndPoint(copy->FStartPoint);
+  else if (FEndPoint)
+    copy->SetEndPoint(FEndPoint->Clone());
   copy->FStartCapStyle = FStartCapStyle;
   copy->FEndCapStyle = FEndCapStyle;
   copy->FLineStyle = FLineStyle;
@@ -134,9 +133,7 @@ std::unique_ptr<TPlotAnnotation> TLineAnnotation::CreateCopy() const {
   return copy;
 }
 
-TPlotAnnotation& TPlotAnnotationList::Items(int index) const {
-  return *CheckedAt(FItems, index, "Annotation list");
-}
+TPlotAnnotation& TPlotAnnotationList::Items(int index) const { return *CheckedAt(FItems, index, "Annotation list"); }
 
 void TPlotAnnotationList::Assign(const TPlotAnnotationList& source) {
   if (&source == this) return;

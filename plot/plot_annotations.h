@@ -65,9 +65,9 @@ class IAnnotationDataModel {
   virtual double GetSoilNodeContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
                                             const model::TNode& node, std::int32_t stateParameterIndex,
                                             double defaultResult, bool smoothed) const = 0;
-  virtual double GetStructureNodeContourTypeData(model::TContourType contourType,
-                                                 const model::TStructure& structure, const model::TNode& node,
-                                                 std::int32_t smoothingType, bool reportMissingAsNaN) const = 0;
+  virtual double GetStructureNodeContourTypeData(model::TContourType contourType, const model::TStructure& structure,
+                                                 const model::TNode& node, std::int32_t smoothingType,
+                                                 bool reportMissingAsNaN) const = 0;
   // The display symbol of the quantity's unit ("kN/m^2#", ...).
   virtual std::string UnitSymbol(model::TContourType contourType) const = 0;
 };
@@ -98,9 +98,7 @@ class TNodeAnnotationPoint : public TAnnotationPoint {
 class TStaticAnnotationPoint : public TAnnotationPoint {
  public:
   explicit TStaticAnnotationPoint(const geometry::TVrkPointRec& coord) : FCoord(coord) {}
-  std::unique_ptr<TAnnotationPoint> Clone() const override {
-    return std::make_unique<TStaticAnnotationPoint>(FCoord);
-  }
+  std::unique_ptr<TAnnotationPoint> Clone() const override { return std::make_unique<TStaticAnnotationPoint>(FCoord); }
   std::string ClassName() const override { return "TStaticAnnotationPoint"; }
   const geometry::TVrkPointRec& Coord() const { return FCoord; }
 
@@ -155,9 +153,8 @@ class TLabelAnnotation : public TPlotAnnotation {
   // unknown caption or context type raises EPlotError.
   std::string GetDisplayedCaption(const IAnnotationDataModel& dataModel,
                                   const IAnnotationDisplay& displayManager) const;
-  std::string GetDisplayedCaption(const IAnnotationDataModel& dataModel,
-                                  const IAnnotationDisplay& displayManager, TCaptionType captionType,
-                                  TContextType contextType, std::int32_t contextId) const;
+  std::string GetDisplayedCaption(const IAnnotationDataModel& dataModel, const IAnnotationDisplay& displayManager,
+                                  TCaptionType captionType, TContextType contextType, std::int32_t contextId) const;
   // The value of the displayed quantity at the label's node, in the soil
   // element or structure of the context; NaN off a node, for a context that
   // names nothing, or when the data model has no value.
@@ -215,9 +212,7 @@ class TLineAnnotation : public TPlotAnnotation {
 // A line that measures; its class alone marks it.
 class TMeasurementAnnotation : public TLineAnnotation {
  protected:
-  std::unique_ptr<TLineAnnotation> CreateEmpty() const override {
-    return std::make_unique<TMeasurementAnnotation>();
-  }
+  std::unique_ptr<TLineAnnotation> CreateEmpty() const override { return std::make_unique<TMeasurementAnnotation>(); }
 };
 
 // Owns its annotations.

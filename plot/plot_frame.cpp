@@ -5,10 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "plot/pixel_rounding.h"
 #include "reports/print_settings.h"
 #include "reports/rich_text_conversions.h"
 #include "runtime/rounding.h"
-#include "plot/pixel_rounding.h"
 
 namespace vrk::plot {
 
@@ -105,9 +105,8 @@ int TVrkPlotFrame::TitleColumnWidth(double fraction) const {
 }
 
 void TVrkPlotFrame::SetPlotFrameParameters(const std::string& projectDescription, bool plotProjectDirectory,
-                                           const std::string& dateText, int printerResolution,
-                                           int printerPageHeight, int printerPageWidth, int printerColorDepth,
-                                           TDrawCanvas* canvas) {
+                                           const std::string& dateText, int printerResolution, int printerPageHeight,
+                                           int printerPageWidth, int printerColorDepth, TDrawCanvas* canvas) {
   FPrinterResolution = printerResolution;
   FPrinterColorDepth = printerColorDepth;
   FPrinterPageHeight = printerPageHeight;
@@ -224,7 +223,8 @@ void TVrkPlotFrame::DrawProductLogo(const TCanvasRect& rect, double textShare) {
   FCanvas->SetBrushStyle(TBrushStyle::bsSolid);
   FCanvas->SetBrushColor(kLogoColor);
   FCanvas->SetPenColor(kLogoColor);
-  FCanvas->Polygon({{rect.Left, rect.Top}, {rect.Right, rect.Top}, {rect.Right, rect.Bottom}, {rect.Left, rect.Bottom}});
+  FCanvas->Polygon(
+      {{rect.Left, rect.Top}, {rect.Right, rect.Top}, {rect.Right, rect.Bottom}, {rect.Left, rect.Bottom}});
   FCanvas->SetBrushStyle(TBrushStyle::bsClear);
   TCanvasFont font = FCanvas->Font();
   font.Name = "Arial";
@@ -306,8 +306,8 @@ void TVrkPlotFrame::DrawTitleBlockLabels() {
   TextAtBaseline(L + CmToPixelsX(logoW + 0.05), B - CmToPixelsY(logoH - 0.25), "Project description");
   TextAtBaseline(L + CmToPixelsX(logoW + 0.05), B - CmToPixelsY(rowH - 0.25), "Project filename");
   if (FDrawStep)
-    TextAtBaseline(L + CmToPixelsX(logoW + 0.05) + TitleColumnWidth(FProjectNameBoxWidth),
-                   B - CmToPixelsY(rowH - 0.25), "Step");
+    TextAtBaseline(L + CmToPixelsX(logoW + 0.05) + TitleColumnWidth(FProjectNameBoxWidth), B - CmToPixelsY(rowH - 0.25),
+                   "Step");
   TextAtBaseline(R - TitleColumnWidth(FDateBoxWidth) + CmToPixelsX(0.05), B - CmToPixelsY(logoH - 0.25), "Date");
   TextAtBaseline(L + CmToPixelsX(logoW + 0.05) + TitleColumnWidth(FProjectNameBoxWidth + FStepBoxWidth),
                  B - CmToPixelsY(rowH - 0.25), "User name");
@@ -350,8 +350,8 @@ TCanvasRect TVrkPlotFrame::DrawTableFrame() {
   const TCanvasRect logoL{leftL, top, leftL + RoundInt((bottom - top) * double(kTableLogoLWidth) / kTableLogoLHeight),
                           bottom};
   const int rightR = pw - RoundInt(mx * 20);
-  const TCanvasRect logoR{rightR - RoundInt((bottom - top) * double(kTableLogoRWidth) / kTableLogoRHeight), top,
-                          rightR, bottom};
+  const TCanvasRect logoR{rightR - RoundInt((bottom - top) * double(kTableLogoRWidth) / kTableLogoRHeight), top, rightR,
+                          bottom};
   const TCanvasFont saved = c.Font();
   DrawProductLogo(logoL, 0.6);
   DrawProductLogo(logoR, 0.8);

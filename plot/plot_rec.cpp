@@ -16,9 +16,7 @@ void TModelPlotRec::SetModelProperties(const TModelPlotRec& other) {
   SetElemSide(other.ElemSide());
 }
 
-TElemSideKind TModelPlotRec::GetSideKind() const {
-  return FElemSide ? FElemSide->FSide : model::esNone;
-}
+TElemSideKind TModelPlotRec::GetSideKind() const { return FElemSide ? FElemSide->FSide : model::esNone; }
 
 const void* TModelPlotRec::LargeGroup() const {
   if (!FElemSide || !IsGroupedStructuralKind(FElemSide->FSide)) return nullptr;
@@ -42,8 +40,7 @@ std::string TModelPlotRec::GetShortDescription(const IPlotModelInfo* model) cons
   if (IsSoil3DSideKind(kind))
     return runtime::Format(runtime::TranslateUiText("%s %d (cluster %d) [%s]"),
                            {caption, elemNo, FElemSide->GetClusterID(), parent()});
-  if (IsDescribedStructuralKind(kind))
-    return runtime::Format("%s %d [%s]", {caption, elemNo, parent()});
+  if (IsDescribedStructuralKind(kind)) return runtime::Format("%s %d [%s]", {caption, elemNo, parent()});
   return {};
 }
 

@@ -33,22 +33,26 @@ constexpr bool IsSoilKind(TElemSideKind kind) { return kind >= 3 && kind <= 12; 
 constexpr bool IsSoil3DSideKind(TElemSideKind kind) { return kind >= 4 && kind <= 12; }
 constexpr bool IsDescribedStructuralKind(TElemSideKind kind) {
   switch (kind) {
-    case model::esBeam: case model::esPlate: case model::esPointSupport:
-    case model::esInterface: case model::esGeoGrid: case model::esEmbeddedPile:
-    case model::esVolumePile: case model::esFixedNodeAnchor:
-    case model::esNodeToNodeAnchor: case model::esAnchorGroutBody:
-    case model::esEmbeddedPileRow:
-      return true;
-    default:
-      return false;
+    case model::esBeam:
+    case model::esPlate:
+    case model::esPointSupport:
+    case model::esInterface:
+    case model::esGeoGrid:
+    case model::esEmbeddedPile:
+    case model::esVolumePile:
+    case model::esFixedNodeAnchor:
+    case model::esNodeToNodeAnchor:
+    case model::esAnchorGroutBody:
+    case model::esEmbeddedPileRow: return true;
+    default: return false;
   }
 }
 constexpr bool IsGroupedStructuralKind(TElemSideKind kind) {
   return IsDescribedStructuralKind(kind) && kind != model::esFixedNodeAnchor;
 }
 constexpr bool IsTwoSidedTriangleKind(TElemSideKind kind) {
-  return kind == model::esPhreaticSurface || kind == model::esModelSurface ||
-         kind == model::esPlate || kind == model::esInterface || kind == model::esGeoGrid;
+  return kind == model::esPhreaticSurface || kind == model::esModelSurface || kind == model::esPlate ||
+         kind == model::esInterface || kind == model::esGeoGrid;
 }
 
 // What a picked record's description reads of the entity model: the

@@ -94,8 +94,7 @@ void RunJoinCopies(std::size_t sources, int entries, const std::function<void(st
 
 // ---- TTriDummyPlotRecs ----
 
-TTriDummyPlotRecs::TTriDummyPlotRecs(const TPlotRecTris* owner, int index,
-                                     const T3DElemSide* elementSide)
+TTriDummyPlotRecs::TTriDummyPlotRecs(const TPlotRecTris* owner, int index, const T3DElemSide* elementSide)
     : TModelPlotRec(nullptr), FOwner(owner), FIndex(index) {
   SetElemSide(elementSide);
 }
@@ -177,9 +176,8 @@ void TPlotRecTris::Grow() {
   SetCapacity(FCapacity + FCapacity / 2);
 }
 
-void TPlotRecTris::StoreTriangle(const TVrkPointRec& a, const TVrkPointRec& b,
-                                 const TVrkPointRec& c, const TVrkPointRec* normals,
-                                 const T3DElemSide* elemSide) {
+void TPlotRecTris::StoreTriangle(const TVrkPointRec& a, const TVrkPointRec& b, const TVrkPointRec& c,
+                                 const TVrkPointRec* normals, const T3DElemSide* elemSide) {
   const auto base = static_cast<std::size_t>(FCount) * 9;
   float* v = FVectors.data() + base;
   PutPoint(v, a);
@@ -194,8 +192,8 @@ void TPlotRecTris::StoreTriangle(const TVrkPointRec& a, const TVrkPointRec& b,
   FElementSides[static_cast<std::size_t>(FCount)] = elemSide;
 }
 
-void TPlotRecTris::AddTri(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
-                          std::int32_t color, const T3DElemSide* elemSide) {
+void TPlotRecTris::AddTri(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3, std::int32_t color,
+                          const T3DElemSide* elemSide) {
   if (FCount == FCapacity) Grow();
   TVrkPointRec normals[3];
   if (!FOneNormal) normals[0] = normals[1] = normals[2] = TVrkPointRec::TriNormal(p1, p2, p3);
@@ -204,9 +202,8 @@ void TPlotRecTris::AddTri(const TVrkPointRec& p1, const TVrkPointRec& p2, const 
   ++FCount;
 }
 
-void TPlotRecTris::AddNormaledTri(const TVrkPointRec& p1, const TVrkPointRec& p2,
-                                  const TVrkPointRec& p3, const TVrkPointRec& n1,
-                                  const TVrkPointRec& n2, const TVrkPointRec& n3,
+void TPlotRecTris::AddNormaledTri(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
+                                  const TVrkPointRec& n1, const TVrkPointRec& n2, const TVrkPointRec& n3,
                                   std::int32_t color, const T3DElemSide* elemSide) {
   if (FCount == FCapacity) Grow();
   const TVrkPointRec normals[3] = {n1, n2, n3};
@@ -216,8 +213,7 @@ void TPlotRecTris::AddNormaledTri(const TVrkPointRec& p1, const TVrkPointRec& p2
 }
 
 void TPlotRecTris::AddQuad(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
-                           const TVrkPointRec& p4, std::int32_t color,
-                           const T3DElemSide* elemSide) {
+                           const TVrkPointRec& p4, std::int32_t color, const T3DElemSide* elemSide) {
   AddTri(p1, p2, p3, color, elemSide);
   AddTri(p3, p4, p1, color, elemSide);
 }
@@ -245,9 +241,7 @@ const std::int32_t* TPlotRecTris::GetIndexPointer() {
   return &CheckedAt(FIndexList, 0, "Index array");
 }
 
-float TPlotRecTris::GetVectorValueAt(int index) const {
-  return ReadKept(FVectors, index, 9 * FCount, "Vertex array");
-}
+float TPlotRecTris::GetVectorValueAt(int index) const { return ReadKept(FVectors, index, 9 * FCount, "Vertex array"); }
 
 float TPlotRecTris::GetNormalValueAt(int index) const {
   if (FOneNormal) {
@@ -260,9 +254,7 @@ float TPlotRecTris::GetNormalValueAt(int index) const {
   return ReadKept(FNormals, index, 9 * FCount, "Normal array");
 }
 
-std::int32_t TPlotRecTris::GetColorAt(int index) const {
-  return ReadKept(FColors, index, FCount, "Colour array");
-}
+std::int32_t TPlotRecTris::GetColorAt(int index) const { return ReadKept(FColors, index, FCount, "Colour array"); }
 
 const T3DElemSide* TPlotRecTris::GetElementSide(int index) const {
   return ReadKept(FElementSides, index, FCount, "Element-side array");
@@ -296,9 +288,8 @@ void TPlotRecContourTris::SetCapacity(int value) {
   FValues.Resize(static_cast<std::size_t>(value) * 3);
 }
 
-void TPlotRecContourTris::AddTri(const TVrkPointRec& p1, const TVrkPointRec& p2,
-                                 const TVrkPointRec& p3, double v1, double v2, double v3,
-                                 const T3DElemSide* elemSide) {
+void TPlotRecContourTris::AddTri(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3, double v1,
+                                 double v2, double v3, const T3DElemSide* elemSide) {
   if (FCount == FCapacity) Grow();
   TVrkPointRec normals[3];
   if (!FOneNormal) normals[0] = normals[1] = normals[2] = TVrkPointRec::TriNormal(p1, p2, p3);
@@ -311,11 +302,9 @@ void TPlotRecContourTris::AddTri(const TVrkPointRec& p1, const TVrkPointRec& p2,
   ++FCount;
 }
 
-void TPlotRecContourTris::AddNormaledTri(const TVrkPointRec& p1, const TVrkPointRec& p2,
-                                         const TVrkPointRec& p3, const TVrkPointRec& n1,
-                                         const TVrkPointRec& n2, const TVrkPointRec& n3,
-                                         double v1, double v2, double v3,
-                                         const T3DElemSide* elemSide) {
+void TPlotRecContourTris::AddNormaledTri(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
+                                         const TVrkPointRec& n1, const TVrkPointRec& n2, const TVrkPointRec& n3,
+                                         double v1, double v2, double v3, const T3DElemSide* elemSide) {
   if (FCount == FCapacity) Grow();
   const TVrkPointRec normals[3] = {n1, n2, n3};
   StoreTriangle(p1, p2, p3, normals, elemSide);
@@ -327,16 +316,14 @@ void TPlotRecContourTris::AddNormaledTri(const TVrkPointRec& p1, const TVrkPoint
   ++FCount;
 }
 
-void TPlotRecContourTris::AddQuad(const TVrkPointRec& p1, const TVrkPointRec& p2,
-                                  const TVrkPointRec& p3, const TVrkPointRec& p4, double v1,
-                                  double v2, double v3, double v4, const T3DElemSide* elemSide) {
+void TPlotRecContourTris::AddQuad(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
+                                  const TVrkPointRec& p4, double v1, double v2, double v3, double v4,
+                                  const T3DElemSide* elemSide) {
   AddTri(p1, p2, p3, v1, v2, v3, elemSide);
   AddTri(p3, p4, p1, v3, v4, v1, elemSide);
 }
 
-float TPlotRecContourTris::GetValueAt(int index) const {
-  return ReadKept(FValues, index, 3 * FCount, "Value array");
-}
+float TPlotRecContourTris::GetValueAt(int index) const { return ReadKept(FValues, index, 3 * FCount, "Value array"); }
 
 TColorMap TPlotRecContourTris::GetContourMap(int width) const {
   TColorMap result(static_cast<std::size_t>(std::max(width, 0)));
@@ -383,8 +370,8 @@ void TPlotRecLinePieces::AppendInOrder(std::span<const TPlotRecLinePieces* const
   FCount = count;
 }
 
-void TPlotRecLinePieces::AddLine(const TVrkPointRec& p1, const TVrkPointRec& p2,
-                                 std::int32_t color, const T3DElemSide* elemSide) {
+void TPlotRecLinePieces::AddLine(const TVrkPointRec& p1, const TVrkPointRec& p2, std::int32_t color,
+                                 const T3DElemSide* elemSide) {
   if (FCount == FCapacity) SetCapacity(FCapacity + FCapacity / 2);
   float* v = FVectors.data() + static_cast<std::size_t>(FCount) * 6;
   PutPoint(v, p1);
@@ -394,9 +381,7 @@ void TPlotRecLinePieces::AddLine(const TVrkPointRec& p1, const TVrkPointRec& p2,
   ++FCount;
 }
 
-const float* TPlotRecLinePieces::GetVectorPointer() const {
-  return &CheckedAt(FVectors, 0, "Vertex array");
-}
+const float* TPlotRecLinePieces::GetVectorPointer() const { return &CheckedAt(FVectors, 0, "Vertex array"); }
 
 const std::uint8_t* TPlotRecLinePieces::GetColourPointer() {
   const std::uint8_t alpha = FIsTransparent ? kTransparentLineAlpha : 255;
@@ -428,8 +413,6 @@ const T3DElemSide* TPlotRecLinePieces::GetElementSide(int index) const {
   return ReadKept(FElementSides, index, FCount, "Element-side array");
 }
 
-void TPlotRecLinePieces::DoExpandBoundingBox(TBox& box) const {
-  ExpandByVertices(box, FVectors, FCount * 2);
-}
+void TPlotRecLinePieces::DoExpandBoundingBox(TBox& box) const { ExpandByVertices(box, FVectors, FCount * 2); }
 
 }  // namespace vrk::plot

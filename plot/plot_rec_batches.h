@@ -26,8 +26,8 @@
 #include <unordered_map>
 
 #include "geometry/poly.h"
-#include "plot/pod_buffer.h"
 #include "plot/plot_rec.h"
+#include "plot/pod_buffer.h"
 
 namespace vrk::plot {
 
@@ -71,16 +71,15 @@ class TPlotRecTris : public TPlotRec {
 
   // Appends a triangle stored as P3, P2, P1 with the face normal
   // TriNormal(P1, P2, P3) at each vertex (unless OneNormal).
-  void AddTri(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
-              std::int32_t color, const T3DElemSide* elemSide);
+  void AddTri(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3, std::int32_t color,
+              const T3DElemSide* elemSide);
   // Appends a triangle stored as P1, P2, P3 with the given normals (none
   // stored with OneNormal); the caller decides winding and normals.
-  void AddNormaledTri(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
-                      const TVrkPointRec& n1, const TVrkPointRec& n2, const TVrkPointRec& n3,
-                      std::int32_t color, const T3DElemSide* elemSide);
+  void AddNormaledTri(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3, const TVrkPointRec& n1,
+                      const TVrkPointRec& n2, const TVrkPointRec& n3, std::int32_t color, const T3DElemSide* elemSide);
   // AddTri(P1, P2, P3), then AddTri(P3, P4, P1).
-  void AddQuad(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
-               const TVrkPointRec& p4, std::int32_t color, const T3DElemSide* elemSide);
+  void AddQuad(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3, const TVrkPointRec& p4,
+               std::int32_t color, const T3DElemSide* elemSide);
 
   // Resizes every per-triangle array to "value" triangles; kept entries keep
   // their contents, new ones read as zero.
@@ -139,8 +138,8 @@ class TPlotRecTris : public TPlotRec {
  protected:
   void Grow();
   // Stores vertices, normals and side of triangle FCount (not the colour).
-  void StoreTriangle(const TVrkPointRec& a, const TVrkPointRec& b, const TVrkPointRec& c,
-                     const TVrkPointRec* normals, const T3DElemSide* elemSide);
+  void StoreTriangle(const TVrkPointRec& a, const TVrkPointRec& b, const TVrkPointRec& c, const TVrkPointRec* normals,
+                     const T3DElemSide* elemSide);
 
   bool FIsTwoSided = false;
   int FCount = 0;
@@ -167,14 +166,13 @@ class TPlotRecContourTris : public TPlotRecTris {
   TPlotRecContourTris(bool isTransparent, bool twoSided, bool oneNormal);
 
   // Values stored in vertex order: V3, V2, V1.
-  void AddTri(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3, double v1,
-              double v2, double v3, const T3DElemSide* elemSide);
-  void AddNormaledTri(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
-                      const TVrkPointRec& n1, const TVrkPointRec& n2, const TVrkPointRec& n3,
-                      double v1, double v2, double v3, const T3DElemSide* elemSide);
-  void AddQuad(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
-               const TVrkPointRec& p4, double v1, double v2, double v3, double v4,
-               const T3DElemSide* elemSide);
+  void AddTri(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3, double v1, double v2, double v3,
+              const T3DElemSide* elemSide);
+  void AddNormaledTri(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3, const TVrkPointRec& n1,
+                      const TVrkPointRec& n2, const TVrkPointRec& n3, double v1, double v2, double v3,
+                      const T3DElemSide* elemSide);
+  void AddQuad(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3, const TVrkPointRec& p4,
+               double v1, double v2, double v3, double v4, const T3DElemSide* elemSide);
 
   void SetCapacity(int value) override;
   const float* GetValuesPointer() const { return FValues.data(); }
@@ -195,8 +193,7 @@ class TPlotRecLinePieces : public TModelPlotRec {
   TPlotRecLinePieces();
 
   // Appends P1 then P2 (no reversal).
-  void AddLine(const TVrkPointRec& p1, const TVrkPointRec& p2, std::int32_t color,
-               const T3DElemSide* elemSide);
+  void AddLine(const TVrkPointRec& p1, const TVrkPointRec& p2, std::int32_t color, const T3DElemSide* elemSide);
   void SetCapacity(int value);
   // Forgets the pieces but keeps the room.
   void Clear() { FCount = 0; }

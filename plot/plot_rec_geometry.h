@@ -9,21 +9,24 @@ namespace vrk::plot {
 
 // Which number the area-text renderers write on a face.
 enum class TMaterialInfoText : std::uint8_t {
-  mitNone, mitElement, mitCluster, mitClusterSubCluster, mitMaterial, mitChain, mitSide
+  mitNone,
+  mitElement,
+  mitCluster,
+  mitClusterSubCluster,
+  mitMaterial,
+  mitChain,
+  mitSide
 };
 enum class TAreaFormat : std::uint8_t { afArea, afTextOnly };
 // Pen styles of lines and marks (drawn as stipples).
-enum class TPenStyle : std::uint8_t {
-  psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame
-};
+enum class TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 
 class TPlotRecTriangle : public TModelPlotRec {
  public:
   // P1, P2, P3 in drawing order; colour resolved to RGB, line width 0;
   // depth leading unless a transparent plate or interface face.
-  TPlotRecTriangle(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
-                   TColorValue color, bool isTransparent, bool twoSided,
-                   const T3DElemSide* elemSide);
+  TPlotRecTriangle(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3, TColorValue color,
+                   bool isTransparent, bool twoSided, const T3DElemSide* elemSide);
 
   void AddPoints(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3);
   // Also re-derives TwoSided from the new side's kind (the constructor does
@@ -64,11 +67,9 @@ class TPlotRecTriangleSelected : public TPlotRecTriangle {
 // An area text on a quadrilateral face; P4 does not enter the bounding box.
 class TPlotRecQuadText : public TPlotRecTriangle {
  public:
-  TPlotRecQuadText(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
-                   const TVrkPointRec& p4, TColorValue color, bool isTransparent, bool twoSided,
-                   const T3DElemSide* elemSide);
-  void AddPoints(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3,
-                 const TVrkPointRec& p4);
+  TPlotRecQuadText(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3, const TVrkPointRec& p4,
+                   TColorValue color, bool isTransparent, bool twoSided, const T3DElemSide* elemSide);
+  void AddPoints(const TVrkPointRec& p1, const TVrkPointRec& p2, const TVrkPointRec& p3, const TVrkPointRec& p4);
   const TVrkPointRec& P4() const { return FP4; }
 
  private:
@@ -78,8 +79,7 @@ class TPlotRecQuadText : public TPlotRecTriangle {
 class TPlotRecLine : public TModelPlotRec {
  public:
   TPlotRecLine() = default;
-  void SetLineProperties(const TVrkPointRec& startPoint, const TVrkPointRec& endPoint,
-                         TPenStyle lineStyle);
+  void SetLineProperties(const TVrkPointRec& startPoint, const TVrkPointRec& endPoint, TPenStyle lineStyle);
   // True exactly when LineWidth is 0.
   bool IsLinear() const override { return FLineWidth == 0; }
   void DoExpandBoundingBox(TBox& box) const override;
@@ -97,8 +97,8 @@ class TPlotRecLine : public TModelPlotRec {
 // A tube along a structure or cluster border; its thickness follows LineWidth.
 class TPlotRecPipe : public TModelPlotRec {
  public:
-  TPlotRecPipe(const TVrkPointRec& startPoint, const TVrkPointRec& endPoint, TColorValue color,
-               double lineWidth, const T3DElemSide* elemSide);
+  TPlotRecPipe(const TVrkPointRec& startPoint, const TVrkPointRec& endPoint, TColorValue color, double lineWidth,
+               const T3DElemSide* elemSide);
   void DoExpandBoundingBox(TBox& box) const override;
   const TVrkPointRec& StartPoint() const { return FStartPoint; }
   const TVrkPointRec& EndPoint() const { return FEndPoint; }
@@ -110,9 +110,9 @@ class TPlotRecPipe : public TModelPlotRec {
 // A pipe along a soft cluster's border, with one normal at each end.
 class TPlotRecSoftClusterPipe : public TPlotRecPipe {
  public:
-  TPlotRecSoftClusterPipe(const TVrkPointRec& startPoint, const TVrkPointRec& endPoint,
-                          const TVrkPointRec& normal1, const TVrkPointRec& normal2,
-                          TColorValue color, double lineWidth, const T3DElemSide* elemSide);
+  TPlotRecSoftClusterPipe(const TVrkPointRec& startPoint, const TVrkPointRec& endPoint, const TVrkPointRec& normal1,
+                          const TVrkPointRec& normal2, TColorValue color, double lineWidth,
+                          const T3DElemSide* elemSide);
   const TVrkPointRec& Normal1() const { return FNormal1; }
   const TVrkPointRec& Normal2() const { return FNormal2; }
 
@@ -122,9 +122,8 @@ class TPlotRecSoftClusterPipe : public TPlotRecPipe {
 
 class TPlotRecPipeSelected : public TPlotRecPipe {
  public:
-  TPlotRecPipeSelected(const TVrkPointRec& startPoint, const TVrkPointRec& endPoint,
-                       bool isTransparent, TColorValue color, double lineWidth,
-                       const T3DElemSide* elemSide);
+  TPlotRecPipeSelected(const TVrkPointRec& startPoint, const TVrkPointRec& endPoint, bool isTransparent,
+                       TColorValue color, double lineWidth, const T3DElemSide* elemSide);
 };
 
 // A disk between its start and end point objects (3D) or a circle around
@@ -134,8 +133,8 @@ class TPlotRecDisk : public TModelObjectPlotRec {
   TPlotRecDisk() = default;
   // With a normal N: start C - N R / 6, end C + N R / 6 (a disk R / 3
   // thick); without: the corners (C.X - R, C.Y - R, C.Z), (C.X + R, C.Y + R, C.Z).
-  void SetDiskProperties(const TVrkPointRec& centerPoint, double radius, bool isFilled,
-                         const TVrkPoint* normal, bool asSymbol);
+  void SetDiskProperties(const TVrkPointRec& centerPoint, double radius, bool isFilled, const TVrkPoint* normal,
+                         bool asSymbol);
 
   const TVrkPointRec& CenterPoint() const { return FCenterPoint; }
   double Radius() const { return FRadius; }

@@ -9,8 +9,7 @@ constexpr std::int32_t kIdPlane = -1, kIdMin = -2, kIdMax = -3, kIdUser = -4, kI
 constexpr int kHeadCount = 3;
 
 TVrkPointRec CrossComponents(const TVrkPointRec& normal, const TVrkPointRec& d) {
-  return {normal.Y * d.Z - normal.Z * d.Y, normal.Z * d.X - normal.X * d.Z,
-          normal.X * d.Y - normal.Y * d.X};
+  return {normal.Y * d.Z - normal.Z * d.Y, normal.Z * d.X - normal.X * d.Z, normal.X * d.Y - normal.Y * d.X};
 }
 }  // namespace
 
@@ -37,8 +36,7 @@ void TPlotRecScanline::CreateMinMaxScanLine(model::TDataPoint& spMin, model::TDa
   AppendHead(model::TDataPoint(n, d, kIdPlane), spMin, spMax, n);
 }
 
-void TPlotRecScanline::CreateUserDefScanLine(const model::TDataPoint& sp1,
-                                             const model::TDataPoint& sp2,
+void TPlotRecScanline::CreateUserDefScanLine(const model::TDataPoint& sp1, const model::TDataPoint& sp2,
                                              const TVrkPointRec& normal) {
   Clear();
   model::TDataPoint p1(sp1), p2(sp2);
@@ -61,9 +59,8 @@ bool TPlotRecScanline::GetPlaneSide(double x, double y, double z, double& s) con
   return s >= 0;
 }
 
-void TPlotRecScanline::CheckScanLine(const TVrkPointRec& a, const TVrkPointRec& b,
-                                     const TVrkPointRec& normal, std::int32_t num,
-                                     double isoLineValue) {
+void TPlotRecScanline::CheckScanLine(const TVrkPointRec& a, const TVrkPointRec& b, const TVrkPointRec& normal,
+                                     std::int32_t num, double isoLineValue) {
   if (FScanList.Count() == 0 || FScanLineType == TScanLineType::sltOFF) return;
   if (FScanLineType == TScanLineType::sltPosition) {
     AddPositionPoint(0.5 * a + 0.5 * b, normal, num, isoLineValue);
@@ -82,8 +79,8 @@ void TPlotRecScanline::CheckScanLine(const TVrkPointRec& a, const TVrkPointRec& 
   }
 }
 
-void TPlotRecScanline::AddPositionPoint(const TVrkPointRec& m, const TVrkPointRec& normal,
-                                        std::int32_t id, double value) {
+void TPlotRecScanline::AddPositionPoint(const TVrkPointRec& m, const TVrkPointRec& normal, std::int32_t id,
+                                        double value) {
   for (int i = kHeadCount; i < FScanList.Count(); ++i) {
     const model::TDataPoint& entry = FScanList.GetItems(i);
     const double distance = TVrkPointRec::Distance(m, entry.AsRec());

@@ -34,18 +34,15 @@ class TPlotRecScanline : public TPlotRec {
   void Clear();
   // The plane through SPMin and SPMax containing "normal"; the caller's
   // points get the IDs -2 and -3 as well.
-  void CreateMinMaxScanLine(model::TDataPoint& spMin, model::TDataPoint& spMax,
-                            const TVrkPointRec& normal);
+  void CreateMinMaxScanLine(model::TDataPoint& spMin, model::TDataPoint& spMax, const TVrkPointRec& normal);
   // The plane through two user points; the caller's points keep their IDs.
-  void CreateUserDefScanLine(const model::TDataPoint& sp1, const model::TDataPoint& sp2,
-                             const TVrkPointRec& normal);
+  void CreateUserDefScanLine(const model::TDataPoint& sp1, const model::TDataPoint& sp2, const TVrkPointRec& normal);
   void CreateDistanceScanLine(double modelSize);
   // Offers piece A-B of iso line "num" with value "isoLineValue".
-  void CheckScanLine(const TVrkPointRec& a, const TVrkPointRec& b, const TVrkPointRec& normal,
-                     std::int32_t num, double isoLineValue);
+  void CheckScanLine(const TVrkPointRec& a, const TVrkPointRec& b, const TVrkPointRec& normal, std::int32_t num,
+                     double isoLineValue);
   // The thinning step of the position line.
-  void AddPositionPoint(const TVrkPointRec& m, const TVrkPointRec& normal, std::int32_t id,
-                        double value);
+  void AddPositionPoint(const TVrkPointRec& m, const TVrkPointRec& normal, std::int32_t id, double value);
   // s = n . (x, y, z) - d; true when s >= 0.
   bool GetPlaneSide(double x, double y, double z, double& s) const;
 
@@ -61,8 +58,8 @@ class TPlotRecScanline : public TPlotRec {
   void SetScanlineLabel(bool value) { FScanlineLabel = value; }
 
  private:
-  void AppendHead(const model::TDataPoint& plane, const model::TDataPoint& p1,
-                  const model::TDataPoint& p2, const TVrkPointRec& normal);
+  void AppendHead(const model::TDataPoint& plane, const model::TDataPoint& p1, const model::TDataPoint& p2,
+                  const TVrkPointRec& normal);
 
   model::TDataPointList FScanList;
   std::vector<TVrkPointRec> FScanPointNormals;
@@ -89,7 +86,10 @@ class TPlotRecDirectionGlyph : public THelperSymbolPlotRec {
  public:
   void SetAllColors(TColorValue color);
   TColorValue Color1() const { return FColor1; }
-  void SetColor1(TColorValue value) { FColor1 = value; SetColor(value); }
+  void SetColor1(TColorValue value) {
+    FColor1 = value;
+    SetColor(value);
+  }
   TColorValue Color2() const { return FColor2; }
   void SetColor2(TColorValue value) { FColor2 = value; }
   TColorValue Color3() const { return FColor3; }

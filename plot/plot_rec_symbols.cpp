@@ -5,8 +5,7 @@
 
 namespace vrk::plot {
 
-void TPlotRecSymbol::SetSymbolProperties(bool isFilled, double relativeSize, bool text,
-                                         const std::string& script) {
+void TPlotRecSymbol::SetSymbolProperties(bool isFilled, double relativeSize, bool text, const std::string& script) {
   FIsFilled = isFilled;
   FRelativeSize = relativeSize;
   FText = text;
@@ -23,8 +22,7 @@ std::string TPlotRecSymbolNode::GetShortDescription(const IPlotModelInfo*) const
   return runtime::TranslateUiText("Node") + " " + std::to_string(FNodeID);
 }
 
-void TPlotRecSymbolStressPoint::SetStressPoint(const model::TStressPoint* stressPoint,
-                                               std::int32_t stressPointId) {
+void TPlotRecSymbolStressPoint::SetStressPoint(const model::TStressPoint* stressPoint, std::int32_t stressPointId) {
   FStressPoint = stressPoint;
   FStressPointID = stressPointId;
 }
@@ -44,11 +42,9 @@ std::string TPlotRecSymbol_MPMPoint::GetShortDescription(const IPlotModelInfo*) 
                          {static_cast<unsigned long long>(FMaterialPointID)});
 }
 
-void TPlotRecText::SetTextProperties(const TVrkPoint& position, const std::string& text,
-                                     TAlignment horizontalAlignment,
-                                     TVerticalAlignment verticalAlignment, double justify,
-                                     const std::string& fontName, std::int32_t fontSize,
-                                     TFontStyles fontStyle, TColorValue backgroundColor,
+void TPlotRecText::SetTextProperties(const TVrkPoint& position, const std::string& text, TAlignment horizontalAlignment,
+                                     TVerticalAlignment verticalAlignment, double justify, const std::string& fontName,
+                                     std::int32_t fontSize, TFontStyles fontStyle, TColorValue backgroundColor,
                                      bool transparent) {
   Position().SetPoint(position.X(), position.Y(), position.Z());
   FText = text;
@@ -68,11 +64,17 @@ void TPlotRecSphere::DoExpandBoundingBox(TBox& box) const {
   box.ExpandToContain(FP + r);
 }
 
-TPlotRecTorusSegmentWithArrows::TPlotRecTorusSegmentWithArrows(
-    const TVrkPointRec& p, const TVrkPointRec& localAxis1, const TVrkPointRec& localAxis2,
-    const TVrkPointRec& localAxis3, double radius, double lineWidth, double start, double stop)
-    : FP(p), FLocalAxis1(localAxis1), FLocalAxis2(localAxis2), FLocalAxis3(localAxis3),
-      FStop(stop), FStart(start), FRadius(radius) {
+TPlotRecTorusSegmentWithArrows::TPlotRecTorusSegmentWithArrows(const TVrkPointRec& p, const TVrkPointRec& localAxis1,
+                                                               const TVrkPointRec& localAxis2,
+                                                               const TVrkPointRec& localAxis3, double radius,
+                                                               double lineWidth, double start, double stop)
+    : FP(p),
+      FLocalAxis1(localAxis1),
+      FLocalAxis2(localAxis2),
+      FLocalAxis3(localAxis3),
+      FStop(stop),
+      FStart(start),
+      FRadius(radius) {
   FLineWidth = lineWidth;
   // Drawn over the structures regardless of depth.
   FIsDepthSensitive = false;

@@ -30,10 +30,29 @@ enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsSt
 using TFontStyles = std::uint8_t;
 
 enum class TSymbol : std::uint8_t {
-  symDot, symPlasticPointRect, symNode, symStressPoint, symHardening, symCapHardening, symCap,
-  symLiquefaction, symXFixation, symXPFixation, symXNFixation, symYFixation, symYPFixation,
-  symYNFixation, symZFixation, symZPFixation, symZNFixation, symRoxFix, symCircle, symRectXZ,
-  symPointSupport, symPipe, symAnchor
+  symDot,
+  symPlasticPointRect,
+  symNode,
+  symStressPoint,
+  symHardening,
+  symCapHardening,
+  symCap,
+  symLiquefaction,
+  symXFixation,
+  symXPFixation,
+  symXNFixation,
+  symYFixation,
+  symYPFixation,
+  symYNFixation,
+  symZFixation,
+  symZPFixation,
+  symZNFixation,
+  symRoxFix,
+  symCircle,
+  symRectXZ,
+  symPointSupport,
+  symPipe,
+  symAnchor
 };
 enum class TFixityType : std::uint8_t { ftX, ftXPos, ftXNeg, ftY, ftYPos, ftYNeg, ftZ, ftZPos, ftZNeg };
 enum class TPRCSType : std::uint8_t { prcsline, prcsArea };
@@ -116,9 +135,7 @@ class TPlotRecSymbolStressPoint : public TPlotRecSymbol {
   void SetStressPoint(const model::TStressPoint* stressPoint, std::int32_t stressPointId);
   const model::TStressPoint* StressPoint() const { return FStressPoint; }
 
-  TElemSideKind GetSideKind() const override {
-    return FStressPoint ? model::esStressPoint : model::esNone;
-  }
+  TElemSideKind GetSideKind() const override { return FStressPoint ? model::esStressPoint : model::esNone; }
   // Translated "Stress point", a space and the ID; empty without one.
   std::string GetShortDescription(const IPlotModelInfo* model) const override;
   std::int32_t GetID() const override { return FStressPoint ? FStressPointID : 0; }
@@ -175,10 +192,9 @@ class TPlotRecText : public THelperSymbolPlotRec {
   TPlotRecText() = default;
   // Copies the position's coordinates (the caller keeps "position"); the
   // background colour is resolved to RGB.
-  void SetTextProperties(const TVrkPoint& position, const std::string& text,
-                         TAlignment horizontalAlignment, TVerticalAlignment verticalAlignment,
-                         double justify, const std::string& fontName, std::int32_t fontSize,
-                         TFontStyles fontStyle, TColorValue backgroundColor, bool transparent);
+  void SetTextProperties(const TVrkPoint& position, const std::string& text, TAlignment horizontalAlignment,
+                         TVerticalAlignment verticalAlignment, double justify, const std::string& fontName,
+                         std::int32_t fontSize, TFontStyles fontStyle, TColorValue backgroundColor, bool transparent);
 
   std::string GetShortDescription(const IPlotModelInfo*) const override { return FText; }
   bool Is2D() const override { return true; }
@@ -254,9 +270,9 @@ class TPlotRecSphere : public TPlotRec {
 // leading.
 class TPlotRecTorusSegmentWithArrows : public TPlotRec {
  public:
-  TPlotRecTorusSegmentWithArrows(const TVrkPointRec& p, const TVrkPointRec& localAxis1,
-                                 const TVrkPointRec& localAxis2, const TVrkPointRec& localAxis3,
-                                 double radius, double lineWidth, double start, double stop);
+  TPlotRecTorusSegmentWithArrows(const TVrkPointRec& p, const TVrkPointRec& localAxis1, const TVrkPointRec& localAxis2,
+                                 const TVrkPointRec& localAxis3, double radius, double lineWidth, double start,
+                                 double stop);
   // The corners P -/+ (Radius, Radius, Radius), whatever the angles.
   void DoExpandBoundingBox(TBox& box) const override;
   const TVrkPointRec& P() const { return FP; }

@@ -107,9 +107,7 @@ TPlotType StrToPlotType(std::string_view text) {
   return ptNone;
 }
 
-bool IsScaledPlotType(TPlotType plotType) {
-  return plotType < kPlotTypeCount && kPlotTypeRows[plotType].Scaled;
-}
+bool IsScaledPlotType(TPlotType plotType) { return plotType < kPlotTypeCount && kPlotTypeRows[plotType].Scaled; }
 
 int PlasticPointTypeToGeometryFlag(int plasticPointType) {
   if (plasticPointType >= 1 && plasticPointType <= 5) return 39 + plasticPointType;

@@ -1,8 +1,8 @@
 #include "plot/plot_world.h"
 
-#include <numbers>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "plot/plot_errors.h"
 #include "plot/xml_helpers.h"
@@ -19,8 +19,7 @@ TVrkPointRec Unit(const TVrkPointRec& v) {
 }
 
 bool SameCorner(const geometry::TVrkPoint& a, const geometry::TVrkPoint& b) {
-  return std::fabs(a.X() - b.X()) <= 1e-10 && std::fabs(a.Y() - b.Y()) <= 1e-10 &&
-         std::fabs(a.Z() - b.Z()) <= 1e-10;
+  return std::fabs(a.X() - b.X()) <= 1e-10 && std::fabs(a.Y() - b.Y()) <= 1e-10 && std::fabs(a.Z() - b.Z()) <= 1e-10;
 }
 
 TVrkPointRec CenterOf(const TBox& box) {
@@ -172,8 +171,10 @@ void TPlotWorld::SetBoundingBox(const TBox& box) {
 
 bool TPlotWorld::BoxMoves(const TBox& box) const {
   const TBox& cur = *FBoundingBox;
-  const double nc[3] = {0.5 * (box.MinX() + box.MaxX()), 0.5 * (box.MinY() + box.MaxY()), 0.5 * (box.MinZ() + box.MaxZ())};
-  const double cc[3] = {0.5 * (cur.MinX() + cur.MaxX()), 0.5 * (cur.MinY() + cur.MaxY()), 0.5 * (cur.MinZ() + cur.MaxZ())};
+  const double nc[3] = {0.5 * (box.MinX() + box.MaxX()), 0.5 * (box.MinY() + box.MaxY()),
+                        0.5 * (box.MinZ() + box.MaxZ())};
+  const double cc[3] = {0.5 * (cur.MinX() + cur.MaxX()), 0.5 * (cur.MinY() + cur.MaxY()),
+                        0.5 * (cur.MinZ() + cur.MaxZ())};
   const double ne[3] = {box.MaxX() - box.MinX(), box.MaxY() - box.MinY(), box.MaxZ() - box.MinZ()};
   const double ce[3] = {cur.MaxX() - cur.MinX(), cur.MaxY() - cur.MinY(), cur.MaxZ() - cur.MinZ()};
   for (int i = 0; i < 3; ++i)
@@ -209,11 +210,11 @@ void TPlotWorld::LightFormula(int index, double a, double x, float& lx, float& l
       break;
     case 1:
     case 2:
-      r = {-d * std::sin(a - 3 * std::numbers::pi / 4) * std::cos(-x), -d * std::sin(-x), d * std::cos(a - 3 * std::numbers::pi / 4) * std::cos(-x)};
+      r = {-d * std::sin(a - 3 * std::numbers::pi / 4) * std::cos(-x), -d * std::sin(-x),
+           d * std::cos(a - 3 * std::numbers::pi / 4) * std::cos(-x)};
       if (index == 1) r = BoxCenter() + r;
       break;
-    default:
-      throw EPlotError("only 3 Lights");
+    default: throw EPlotError("only 3 Lights");
   }
   lx = static_cast<float>(r.X);
   ly = static_cast<float>(r.Y);
@@ -339,7 +340,8 @@ void TPlotWorldGimbleLock::UpdateCamera() {
   const double d = CameraDistance();
   const double z = FZAngle, x = FXAngle;
   FCamPosition = FLookAtPoint + d * TVrkPointRec{std::cos(z) * std::cos(x), std::sin(x), std::sin(z) * std::cos(x)};
-  FVUV = {std::cos(z) * std::cos(x + std::numbers::pi / 2), std::sin(x + std::numbers::pi / 2), std::sin(z) * std::cos(x + std::numbers::pi / 2)};
+  FVUV = {std::cos(z) * std::cos(x + std::numbers::pi / 2), std::sin(x + std::numbers::pi / 2),
+          std::sin(z) * std::cos(x + std::numbers::pi / 2)};
 }
 
 void TPlotWorldGimbleLock::SetZAngle(double v) {
@@ -510,7 +512,9 @@ void TPlotWorldGimbleLock::LoadFromXML(pugi::xml_node root) {
 
 // ---- z-top camera ----
 
-TPlotWorldGimbleLockZTop::TPlotWorldGimbleLockZTop() { TPlotWorldGimbleLockZTop::SetViewPoint(-0.15 * std::numbers::pi, -0.2 * std::numbers::pi); }
+TPlotWorldGimbleLockZTop::TPlotWorldGimbleLockZTop() {
+  TPlotWorldGimbleLockZTop::SetViewPoint(-0.15 * std::numbers::pi, -0.2 * std::numbers::pi);
+}
 
 std::unique_ptr<TPlotWorld> TPlotWorldGimbleLockZTop::Clone() const {
   auto copy = std::make_unique<TPlotWorldGimbleLockZTop>();

@@ -297,8 +297,8 @@ class TPlotWorldGimbleLock : public TPlotWorld {
   void SetViewPoint(double angle1, double angle2) override;
   void GetLightPosition(int index, float& lx, float& ly, float& lz) const override;
   TVrkPointRec ProjectOnClientRect(const TVrkPointRec& position) const override;
-  void Set3DCamera(const TVrkPointRec& cameraPos, const TVrkPointRec& lookAtPoint,
-                   const TVrkPointRec& viewUpVector, double fieldOfView) override;
+  void Set3DCamera(const TVrkPointRec& cameraPos, const TVrkPointRec& lookAtPoint, const TVrkPointRec& viewUpVector,
+                   double fieldOfView) override;
   void ZoomPrevious() override;
   void ResetZoom() override;
   void BackupZoom() override;

@@ -64,9 +64,9 @@ TLargeBlock GrowLargeBlock(TLargeBlock block, std::size_t keep, std::size_t byte
   }
   const std::size_t reserve = RoundToPages(kReserveFactor * bytes);
   // Unwritten pages of a private anonymous mapping cost no memory.
-  void* data = block.Data ? mremap(block.Data, block.Reserved, reserve, MREMAP_MAYMOVE)
-                          : mmap(nullptr, reserve, PROT_READ | PROT_WRITE,
-                                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  void* data = block.Data
+                   ? mremap(block.Data, block.Reserved, reserve, MREMAP_MAYMOVE)
+                   : mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (data == MAP_FAILED) throw std::bad_alloc();
   return {data, reserve, block.Data ? block.Used : 0};
 }

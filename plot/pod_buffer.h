@@ -47,8 +47,10 @@ class TPodBuffer {
  public:
   TPodBuffer() = default;
   ~TPodBuffer() {
-    if (FLarge.Data) detail::ReleaseLargeBlock(FLarge);
-    else std::free(FSmall);
+    if (FLarge.Data)
+      detail::ReleaseLargeBlock(FLarge);
+    else
+      std::free(FSmall);
   }
   TPodBuffer(const TPodBuffer&) = delete;
   TPodBuffer& operator=(const TPodBuffer&) = delete;

@@ -128,8 +128,7 @@ void TRenderer::DrawList(TRendererList& list, bool first) {
     case TRenderQuality::rqLower: break;
     case TRenderQuality::rqNormal:
     case TRenderQuality::rqBetter: RenderMPM(false); break;
-    default:
-      throw EPlotError("Unknown RenderQuality encountered: " + std::to_string(static_cast<int>(quality)));
+    default: throw EPlotError("Unknown RenderQuality encountered: " + std::to_string(static_cast<int>(quality)));
   }
 }
 

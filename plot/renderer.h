@@ -100,9 +100,7 @@ class TRenderer {
   virtual void Enable() {}
   virtual double GetSymbolDrawFactor() const = 0;
   virtual TVrkPointRec ClientToWorld(int x, int y) { return {}; }
-  virtual bool ClientToWorldFromPlotRec(int x, int y, const TPlotRec& plotRec, TVrkPointRec& pointRec) {
-    return false;
-  }
+  virtual bool ClientToWorldFromPlotRec(int x, int y, const TPlotRec& plotRec, TVrkPointRec& pointRec) { return false; }
   virtual TVrkPointRec ClientToWorldNoHit(int x, int y) { return {}; }
   virtual void WorldToClient(const TVrkPointRec& worldPoint, int& x, int& y) { x = y = 0; }
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "objectmodel/hidden_toggles.h"
+#include "plot/pixel_rounding.h"
 #include "reports/rich_text_conversions.h"
 #include "runtime/rounding.h"
-#include "plot/pixel_rounding.h"
 
 namespace vrk::plot {
 
@@ -132,8 +132,8 @@ void DrawTextWithAccelerators(TDrawCanvas& canvas, int x, int y, const std::stri
   } while (!rest.empty());
 }
 
-int RenderRichText(TDrawCanvas& canvas, const std::string& text, TCanvasPoint origin, int angle,
-                   bool measureOnly, bool showAccel) {
+int RenderRichText(TDrawCanvas& canvas, const std::string& text, TCanvasPoint origin, int angle, bool measureOnly,
+                   bool showAccel) {
   if (text.empty()) return 0;
   const double a = AngleRadians(angle);
   const double sinA = std::sin(a), cosA = std::cos(a);
@@ -196,9 +196,7 @@ int RenderRichText(TDrawCanvas& canvas, const std::string& text, TCanvasPoint or
             y += -cosA * (7.0 / 12.0) * lineH - sinA;
             lineH *= 1.25;
             break;
-          default:
-            x += 1;
-            break;
+          default: x += 1; break;
         }
         SetCanvasFont(canvas, "", heights[level > 0 ? level - 1 : 0], -1);
         if (level > 0) --level;
@@ -209,8 +207,7 @@ int RenderRichText(TDrawCanvas& canvas, const std::string& text, TCanvasPoint or
       const std::size_t next = NextMarkupPosition(text, i);
       {
         const TGreekRun run(canvas, baseFace, std::string_view(text).substr(i, next - i));
-        if (!measureOnly)
-          DrawTextWithAccelerators(canvas, CeilWithTolerance(x), RoundInt(y), run.Text(), showAccel);
+        if (!measureOnly) DrawTextWithAccelerators(canvas, CeilWithTolerance(x), RoundInt(y), run.Text(), showAccel);
         const int w = canvas.TextWidth(run.Text());
         x += CeilWithTolerance(cosA * w);
         y -= RoundInt(sinA * w);
@@ -298,8 +295,8 @@ int RichTextHeight(TDrawCanvas& canvas, int angle, const std::string& text, bool
   return RoundInt(w * std::sin(a) + h * std::cos(a));
 }
 
-void DrawRichText(TDrawCanvas& canvas, int x, int y, int angle, const std::string& text, TPosition position,
-                  bool plain, bool showAccel) {
+void DrawRichText(TDrawCanvas& canvas, int x, int y, int angle, const std::string& text, TPosition position, bool plain,
+                  bool showAccel) {
   if (RichTextFormatDisabled()) {
     canvas.SetBrushStyle(TBrushStyle::bsClear);
     canvas.TextOut(x, y, text);
@@ -339,8 +336,8 @@ void DrawRichText(TDrawCanvas& canvas, int x, int y, int angle, const std::strin
     RenderRichText(canvas, text, {x, y}, angle, false, showAccel);
 }
 
-void DrawRichTextInRect(TDrawCanvas& canvas, const TCanvasRect& rect, const std::string& text,
-                        TPosition position, int margin, bool plain, bool showAccel) {
+void DrawRichTextInRect(TDrawCanvas& canvas, const TCanvasRect& rect, const std::string& text, TPosition position,
+                        int margin, bool plain, bool showAccel) {
   const int h = RichTextHeight(canvas, 0, text, plain, showAccel);
   int x;
   switch (position) {

@@ -45,13 +45,13 @@ void SetRichTextFormatDisabled(bool disabled);
 
 // Draws text anchored at (x, y). "plain" draws it without mark-up;
 // "showAccel" treats "&" as an accelerator mark (next character underlined).
-void DrawRichText(TDrawCanvas& canvas, int x, int y, int angle, const std::string& text,
-                  TPosition position, bool plain, bool showAccel);
+void DrawRichText(TDrawCanvas& canvas, int x, int y, int angle, const std::string& text, TPosition position, bool plain,
+                  bool showAccel);
 // Draws text in "rect" (centred vertically, horizontally per position, with
 // "margin" pixels left and right), clipped to the rectangle narrowed by the
 // margins. The canvas is left without a clip, also when drawing fails.
-void DrawRichTextInRect(TDrawCanvas& canvas, const TCanvasRect& rect, const std::string& text,
-                        TPosition position, int margin, bool plain, bool showAccel);
+void DrawRichTextInRect(TDrawCanvas& canvas, const TCanvasRect& rect, const std::string& text, TPosition position,
+                        int margin, bool plain, bool showAccel);
 
 // Horizontal and vertical extent of the (rotated) text.
 int RichTextWidth(TDrawCanvas& canvas, int angle, const std::string& text, bool plain, bool showAccel);
@@ -59,8 +59,8 @@ int RichTextHeight(TDrawCanvas& canvas, int angle, const std::string& text, bool
 
 // Lays the text out from "origin", draws it unless measureOnly, and returns
 // its width along the baseline.
-int RenderRichText(TDrawCanvas& canvas, const std::string& text, TCanvasPoint origin, int angle,
-                   bool measureOnly, bool showAccel);
+int RenderRichText(TDrawCanvas& canvas, const std::string& text, TCanvasPoint origin, int angle, bool measureOnly,
+                   bool showAccel);
 int RichTextExtent(TDrawCanvas& canvas, const std::string& text);
 // Height of the unrotated text with its raised and lowered parts.
 int RichTextVerticalExtent(TDrawCanvas& canvas, const std::string& text);

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "plot/legend_data.h"
+#include "plot/pixel_rounding.h"
+#include "plot/system_colors.h"
 #include "runtime/format_settings.h"
 #include "runtime/number_format.h"
 #include "runtime/rounding.h"
-#include "plot/pixel_rounding.h"
-#include "plot/system_colors.h"
 
 namespace vrk::plot {
 

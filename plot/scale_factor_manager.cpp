@@ -178,8 +178,7 @@ double TScaleFactorManager::ScaleValue(model::TScaleGroup group, double value) c
     case stAutoScaling:
     case stManualScaling: return f * value;
     case stLogAutoScaling:
-    case stLogManualScaling:
-      return Sign(value) * f * LogBase(GetScalePower(group), std::fabs(value) + 1);
+    case stLogManualScaling: return Sign(value) * f * LogBase(GetScalePower(group), std::fabs(value) + 1);
     default: return value;
   }
 }

@@ -4,11 +4,11 @@
 
 #include "model/definitions/data_model_text_data.h"
 #include "model/definitions/data_model_texts.h"
+#include "plot/pixel_rounding.h"
 #include "plot/rich_text.h"
+#include "plot/system_colors.h"
 #include "runtime/rounding.h"
 #include "runtime/translation.h"
-#include "plot/pixel_rounding.h"
-#include "plot/system_colors.h"
 
 namespace vrk::plot {
 
@@ -85,8 +85,7 @@ int TTitleDrawer::LineCentre(int i) const {
   const auto& h = FTitleTextLineHeight;
   int before = 0;
   for (int k = 0; k < i; ++k) before += h[static_cast<std::size_t>(k)];
-  return FHeight / 2 + FVerticalSpacing - (h[0] + h[1] + h[2] + h[3]) / 2 + before +
-         h[static_cast<std::size_t>(i)] / 2;
+  return FHeight / 2 + FVerticalSpacing - (h[0] + h[1] + h[2] + h[3]) / 2 + before + h[static_cast<std::size_t>(i)] / 2;
 }
 
 void TTitleDrawer::FitFont() {
@@ -156,8 +155,7 @@ void TTitleDrawer::DrawPlasticPointsTitle() {
   const int wl = canvas.TextWidth(PlasticPointCaption(18));
   SetBold(true);
   canvas.SetBrushStyle(TBrushStyle::bsClear);
-  DrawRichText(canvas, FOffsetLeft + FWidth / 2, FOffsetTop + LineCentre(0), 0, FTitleText[0], pCenterXY, false,
-               false);
+  DrawRichText(canvas, FOffsetLeft + FWidth / 2, FOffsetTop + LineCentre(0), 0, FTitleText[0], pCenterXY, false, false);
   SetBold(false);
   const int s = (2 * th) / 3;
   const int x1 = FOffsetLeft + FWidth / 2 - wl - 2 * th;

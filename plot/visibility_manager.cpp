@@ -40,7 +40,8 @@ void TVisibilityManager::LoadFromXML(pugi::xml_node elemNode) {
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
       if (child.type() != pugi::node_element) continue;
       const auto leaf = leaves.find(child.attribute("uid").value());
-      if (leaf != leaves.end()) FStates->SetVisibility(leaf->second, StateNumber(child.attribute("state").value()) != 0);
+      if (leaf != leaves.end())
+        FStates->SetVisibility(leaf->second, StateNumber(child.attribute("state").value()) != 0);
     }
   } catch (...) {
     FStates->EndUpdate(false);

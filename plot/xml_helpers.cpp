@@ -75,8 +75,7 @@ geometry::TVrkPointRec ReadPointFromXML(pugi::xml_node parent, const char* name)
   const pugi::xml_node source = (name && *name) ? FindElementDeep(parent, name) : parent;
   if (!source) return point;
   const auto read = [&](const char* axis, double& coordinate) {
-    if (const pugi::xml_node element = FindElementDeep(source, axis))
-      coordinate = XmlTextToFloat(element.text().get());
+    if (const pugi::xml_node element = FindElementDeep(source, axis)) coordinate = XmlTextToFloat(element.text().get());
   };
   read("X", point.X);
   read("Y", point.Y);

@@ -26,8 +26,8 @@ std::optional<T> ReadElement(pugi::xml_node parent, const char* name, const char
   try {
     return static_cast<T>(convert(text));
   } catch (const runtime::EConvertError&) {
-    throw runtime::EConvertError(std::string("Cannot convert value to ") + kind + ": element \"" + name +
-                                 "\" holds '" + text + "'");
+    throw runtime::EConvertError(std::string("Cannot convert value to ") + kind + ": element \"" + name + "\" holds '" +
+                                 text + "'");
   }
 }
 

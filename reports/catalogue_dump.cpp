@@ -18,9 +18,7 @@ std::string Flags(const TGeometryFlagSet& set) {
 std::string DumpCatalogue(const TReportInfoManager& manager) {
   std::ostringstream out;
   const TReportCategoryList& categories = manager.ReportCategoryList();
-  const auto number = [&](const TReportCategory* category) {
-    return category ? categories.IndexOf(category) + 1 : 0;
-  };
+  const auto number = [&](const TReportCategory* category) { return category ? categories.IndexOf(category) + 1 : 0; };
   for (int i = 0; i < categories.Count(); ++i) {
     const TReportCategory& c = *categories.GetItems(i);
     int level = 0;

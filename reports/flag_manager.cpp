@@ -81,25 +81,15 @@ void TFlagManager::ReadGeometryFlagsFromRegistry() {
 void TFlagManager::SetDefaultGeometryFlags(std::uint8_t callType, bool is3D) {
   switch (callType) {
     case 1:
-    case 9:
-      FGeometryFlags = {1, 3, 15, 74};
-      break;
-    case 2:
-      FGeometryFlags = is3D ? TGeometryFlagSet{1, 15, 74} : TGeometryFlagSet{1, 3, 15, 74};
-      break;
+    case 9: FGeometryFlags = {1, 3, 15, 74}; break;
+    case 2: FGeometryFlags = is3D ? TGeometryFlagSet{1, 15, 74} : TGeometryFlagSet{1, 3, 15, 74}; break;
     case 3:
-    case 4:
-      FGeometryFlags = {1, 3, 4, 10, 15, 74};
-      break;
+    case 4: FGeometryFlags = {1, 3, 4, 10, 15, 74}; break;
     case 5:
     case 10:
-    case 11:
-      FGeometryFlags = {1, 3, 15, 74, 87};
-      break;
-    case 6:
-      break;
-    default:
-      throw EFlagError("Unexpected CallType: " + std::to_string(callType));
+    case 11: FGeometryFlags = {1, 3, 15, 74, 87}; break;
+    case 6: break;
+    default: throw EFlagError("Unexpected CallType: " + std::to_string(callType));
   }
 }
 
@@ -222,7 +212,8 @@ void TFlagManager::LoadFromXML(pugi::xml_node root) {
   if (!flags) return;
   FGeometryFlags = {};
   for (int flag = kFirstGeometryFlag; flag <= kLastGeometryFlag; ++flag)
-    if (StorableGeometryFlags().Contains(flag) && ReadXmlBool(flags, GeometryFlagTable(flag).StorageName).value_or(false))
+    if (StorableGeometryFlags().Contains(flag) &&
+        ReadXmlBool(flags, GeometryFlagTable(flag).StorageName).value_or(false))
       FGeometryFlags.Include(flag);
   FViewFlags = {};
   for (int i = 0; i < kViewFlagCount; ++i) {

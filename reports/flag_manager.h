@@ -30,7 +30,7 @@ namespace vrk::reports {
 // Which number is written on elements.
 enum TDisplayedElementNumber : std::uint8_t { denNone, denElement, denMaterialSet, denCluster };
 inline constexpr std::string_view DisplayedElementNumberNames[] = {"None", "ElementNumbers", "MaterialNumbers",
-                                                                  "ClusterNumbers"};
+                                                                   "ClusterNumbers"};
 
 // The text element labels show.
 enum TMaterialInfoText : std::uint8_t {

@@ -42,8 +42,7 @@ using TViewFlagSet = model::TEnumSet<TViewFlag, std::uint8_t>;
 inline constexpr TViewFlagSet kAllViewFlags{vfAxes,  vfModelContour, vfRulers,       vfLegend,
                                             vfTitle, vfCommandLine,  vfModelExplorer};
 // The flags that the hide-all-panels switch overrides.
-inline constexpr TViewFlagSet PanelViewFlags{vfRulers, vfLegend, vfTitle, vfCommandLine,
-                                             vfModelExplorer};
+inline constexpr TViewFlagSet PanelViewFlags{vfRulers, vfLegend, vfTitle, vfCommandLine, vfModelExplorer};
 
 inline constexpr int kFirstGeometryFlag = 1;
 inline constexpr int kLastGeometryFlag = 92;
@@ -67,8 +66,7 @@ class TGeometryFlagSet {
       FWords[flag / 64] &= ~(std::uint64_t{1} << (flag % 64));
   }
   constexpr bool Contains(int flag) const {
-    return flag >= kFirstGeometryFlag && flag <= kLastGeometryFlag &&
-           (FWords[flag / 64] >> (flag % 64) & 1) != 0;
+    return flag >= kFirstGeometryFlag && flag <= kLastGeometryFlag && (FWords[flag / 64] >> (flag % 64) & 1) != 0;
   }
   constexpr bool IsEmpty() const { return FWords[0] == 0 && FWords[1] == 0; }
   constexpr int Count() const {

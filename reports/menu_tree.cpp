@@ -10,8 +10,8 @@ void TVrkMenuItem::Click() {
 
 TVrkMenuItem* TVrkMenuItem::Items(int index) const {
   if (index < 0 || index >= Count())
-    throw runtime::EIndexOutOfBounds("Menu item index " + std::to_string(index) + " is out of bounds in \"" +
-                                     FCaption + "\" (count " + std::to_string(Count()) + ")");
+    throw runtime::EIndexOutOfBounds("Menu item index " + std::to_string(index) + " is out of bounds in \"" + FCaption +
+                                     "\" (count " + std::to_string(Count()) + ")");
   return FItems[static_cast<std::size_t>(index)].get();
 }
 

@@ -106,13 +106,12 @@ bool UpdateMenuItemVisibility(TVrkMenuItem& item, const TMenuVisibiltyData& data
 
 void TOutputReportInfoManager::SetMainMenuVisibilities(TMainMenu& mainMenu, const TMenuVisibiltyData& data) {
   if (objectmodel::HiddenSettingEnabled("3DMPM_VIEW_ALL_MENU_ITEMS")) return;
-  AddParameterEntries(mainMenu, ReportStateParameter, ReportStateParameterTable, data.StateParameterCount,
-                      [&](int i) {
-                        model::TStateParameterRec parameter;
-                        model::TUnitType unitType{};
-                        data.GetStateParameterInfo(i, parameter, unitType);
-                        return std::pair<std::string, int>(parameter.Name, parameter.Index);
-                      });
+  AddParameterEntries(mainMenu, ReportStateParameter, ReportStateParameterTable, data.StateParameterCount, [&](int i) {
+    model::TStateParameterRec parameter;
+    model::TUnitType unitType{};
+    data.GetStateParameterInfo(i, parameter, unitType);
+    return std::pair<std::string, int>(parameter.Name, parameter.Index);
+  });
   AddParameterEntries(mainMenu, ReportCalculatedResults, ReportCalculatedResultsTable, data.CalcParameterCount,
                       [&](int i) {
                         std::string name;
@@ -133,8 +132,7 @@ void TOutputReportInfoManager::HideMenu(TMainMenu& mainMenu, const TReportInform
 
 void TOutputReportInfoManager::HideMenus(TMainMenu& mainMenu, model::TContourType contourType) const {
   for (TReportOutputType type : {otImage, otTable})
-    if (const TReportInformation* report = FindInformationOfContourType(type, contourType))
-      HideMenu(mainMenu, report);
+    if (const TReportInformation* report = FindInformationOfContourType(type, contourType)) HideMenu(mainMenu, report);
 }
 
 }  // namespace vrk::reports

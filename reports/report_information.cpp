@@ -14,8 +14,7 @@ constexpr const char* kNoVectorData = "No vector data available for this image."
 constexpr const char* kVectorCannotBeApplied = "Vector data cannot be applied to this image.";
 
 // The geometry flags that show the kinds of plastic point.
-constexpr TGeometryFlagSet kPlasticPointFlags{40, 41, 42, 43, 44, 76, 77, 78,
-                                              79, 80, 85, 88, 89, 90, 92};
+constexpr TGeometryFlagSet kPlasticPointFlags{40, 41, 42, 43, 44, 76, 77, 78, 79, 80, 85, 88, 89, 90, 92};
 
 template <typename T>
 int CompareValues(T left, T right) {
@@ -52,8 +51,8 @@ TReportCategoryList::~TReportCategoryList() { Clear(); }
 
 void TReportCategoryList::CheckIndex(int index) const {
   if (index < 0 || index >= Count())
-    throw runtime::EIndexOutOfBounds("Report category index " + std::to_string(index) +
-                                     " is out of bounds (count " + std::to_string(Count()) + ")");
+    throw runtime::EIndexOutOfBounds("Report category index " + std::to_string(index) + " is out of bounds (count " +
+                                     std::to_string(Count()) + ")");
 }
 
 TReportCategory* TReportCategoryList::Add(TReportCategory* reportCategory) {
@@ -228,9 +227,7 @@ void TReportInformation::SetOutputType(TReportOutputType value) {
   FContourTypes.Clear();
 }
 
-bool TReportInformation::HasPlasticPoints() const {
-  return !(FEnabledGeometryFlags & kPlasticPointFlags).IsEmpty();
-}
+bool TReportInformation::HasPlasticPoints() const { return !(FEnabledGeometryFlags & kPlasticPointFlags).IsEmpty(); }
 
 std::string TReportInformation::DescriptionWithUnits() const {
   if (FOutputType != otImage || !HasScalar()) return FDescription;

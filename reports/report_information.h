@@ -51,8 +51,7 @@ class TReportInformation;
 
 // Raised when the user picks a report in a result menu, with the menu
 // entry's state-parameter index (its tag).
-using TReportInformationEvent =
-    std::function<void(TReportInformation* reportInformation, int stateParameterIndex)>;
+using TReportInformationEvent = std::function<void(TReportInformation* reportInformation, int stateParameterIndex)>;
 
 // A keyboard shortcut as a 16-bit key code with modifier bits; 0 is none.
 using TShortCut = std::uint16_t;

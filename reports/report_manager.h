@@ -71,13 +71,11 @@ class TOutputReportInfoManager : public TReportInfoManager {
   // is "contourType"; else the default report of the output type
   // (ReportConnectivityPlot for images, ReportTotalDisplacementTable for
   // tables, null for the others).
-  TReportInformation* FindInformationOfContourType(TReportOutputType outputType,
-                                                   model::TContourType contourType) const;
+  TReportInformation* FindInformationOfContourType(TReportOutputType outputType, model::TContourType contourType) const;
   // The report of a stored or scripted choice: the first report with "id";
   // else the last report of the output type with that main contour type;
   // else the default report of the output type.
-  TReportInformation* FindInformationOfContourTypeOrID(TReportOutputType outputType,
-                                                       model::TContourType contourType,
+  TReportInformation* FindInformationOfContourTypeOrID(TReportOutputType outputType, model::TContourType contourType,
                                                        std::int32_t id) const;
   // The report of another output type that belongs to "source" (the table
   // of a plot): its alternative when that fits, else the first report of
@@ -90,8 +88,7 @@ class TOutputReportInfoManager : public TReportInfoManager {
   // The first report of the output type that offers "contourType" anywhere
   // in its contour list in that situation; null when none does.
   TReportInformation* FindMatchingInformation(TReportOutputType outputType, model::TContourType contourType,
-                                              model::TStructureTypeSet structureTypes,
-                                              model::TProjectType projectType,
+                                              model::TStructureTypeSet structureTypes, model::TProjectType projectType,
                                               model::TCallType callType) const;
 
   // --- Result menus (the manager keeps no reference to the menu) ---

@@ -84,12 +84,10 @@ TReportCategory* TReportRegistrar::LastCategoryOfLevel(int level) const {
 }
 
 TReportCategory* TReportRegistrar::AddReportCategory(const std::string& name, const std::string& description,
-                                                     const std::string& menuText, int level,
-                                                     std::int32_t sortOrder, bool isMainMenuItem,
-                                                     bool isChildMenuSpawner) {
+                                                     const std::string& menuText, int level, std::int32_t sortOrder,
+                                                     bool isMainMenuItem, bool isChildMenuSpawner) {
   if (level < 0 || level >= kCategoryLevelCount)
-    throw EReportException("Category \"" + name + "\" has level " + std::to_string(level) +
-                           ", outside 0..9");
+    throw EReportException("Category \"" + name + "\" has level " + std::to_string(level) + ", outside 0..9");
   auto category = std::make_unique<TReportCategoryInit>();
   category->SetName(name);
   category->SetDescription(description);

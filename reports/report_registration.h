@@ -75,11 +75,10 @@ class TReportRegistrar {
                                      const std::string& menuText, int level, std::int32_t sortOrder,
                                      bool isMainMenuItem, bool isChildMenuSpawner);
   // Levels 1..10 (EReportException naming a level outside; a level with
-  // no category registered above gives a report without category). Image contour types fill the vector first when the record
-  // has vector data (EReportException "Data marked as vector, but less than
-  // 3 values supplied." for fewer than three), then the scalars; table
-  // contour types become the columns; other output types ignore them. A
-  // failed report is not added.
+  // no category registered above gives a report without category). Image contour types fill the vector first when the
+  // record has vector data (EReportException "Data marked as vector, but less than 3 values supplied." for fewer than
+  // three), then the scalars; table contour types become the columns; other output types ignore them. A failed report
+  // is not added.
   TReportInformation* AddReportInformation(std::initializer_list<model::TContourType> contourTypes, int level,
                                            const TReportInitializationRecord& rec);
   TReportInformation* AddReportInformation(const model::TContourTypeArray& contourTypes, int level,

@@ -73,8 +73,7 @@ void TReportResultData::SetWorkingDirectory(const std::string& directory) {
   FWorkingDirectory = WithDelimiter(directory);
 }
 
-void TReportResultData::Add(const std::string& chapterNr, const std::string& description,
-                            const std::string& filename) {
+void TReportResultData::Add(const std::string& chapterNr, const std::string& description, const std::string& filename) {
   FChapterList.push_back({filename, chapterNr, description});
 }
 

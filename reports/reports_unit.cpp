@@ -2,8 +2,8 @@
 
 #include "files/files_unit.h"
 #include "model/model_unit.h"
-#include "objectmodel/objectmodel_unit.h"
 #include "objectmodel/hidden_toggles.h"
+#include "objectmodel/objectmodel_unit.h"
 #include "reports/flag_types.h"
 #include "reports/report_manager.h"
 #include "reports/report_registration.h"
@@ -19,8 +19,7 @@ void InitialiseReports() {
 }  // namespace
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("reports",
-                             {&objectmodel::LibraryUnit(), &model::LibraryUnit(), &files::LibraryUnit()},
+  static runtime::TUnit unit("reports", {&objectmodel::LibraryUnit(), &model::LibraryUnit(), &files::LibraryUnit()},
                              InitialiseReports, FinalizeOutputReports);
   return unit;
 }

@@ -168,8 +168,7 @@ std::string EscapeSubSuperscriptMarkup(const std::string& text) {
 }
 
 std::string ReplaceRichTextMarkup(const std::string& text, unsigned char replaceMode) {
-  if (replaceMode > 1)
-    throw runtime::ERuntimeError("Invalid ReplaceMode: " + std::to_string(replaceMode));
+  if (replaceMode > 1) throw runtime::ERuntimeError("Invalid ReplaceMode: " + std::to_string(replaceMode));
   std::string out = text;
   for (const char c : {'@', '#', '_', '^'})
     out = ReplaceAll(out, c, replaceMode == 0 ? std::string() : std::string("\\") + c);
@@ -190,7 +189,6 @@ void EraseFirst(std::string& s, const std::string& what, std::size_t offset, std
   const std::size_t p = s.find(what);
   if (p != std::string::npos) s.erase(p + offset, count);
 }
-
 
 // "digits" decimals, but no more than keep 5 significant digits, rounded
 // once from the binary value; padded with zeros to "digits" decimals. Empty
@@ -230,12 +228,11 @@ std::string TrimFraction(std::string s, const std::string& sep) {
 
 }  // namespace
 
-std::string FormatLegendNumber(double value, double smallLimit, double largeLimit, int precision,
-                               int digits) {
+std::string FormatLegendNumber(double value, double smallLimit, double largeLimit, int precision, int digits) {
   const runtime::TFormatSettings& settings = runtime::UserFormatSettings();
-  const bool exponentForm = !std::isnan(value) &&
-                            ((std::fabs(smallLimit) > std::fabs(value) && std::fabs(value) > 1e-20) ||
-                             value >= largeLimit);
+  const bool exponentForm =
+      !std::isnan(value) &&
+      ((std::fabs(smallLimit) > std::fabs(value) && std::fabs(value) > 1e-20) || value >= largeLimit);
   std::string fixed;
   if (!exponentForm) {
     fixed = FixedWithFiveDigits(value, digits, settings);

@@ -64,8 +64,7 @@ std::string ReplaceRichTextMarkup(const std::string& text, unsigned char replace
 // significant digits with trailing zeros and a bare separator removed.
 // "precision" is the number of significant digits of the exponent form.
 // The usual call is (value, 0.01, 1000, 4, 3).
-std::string FormatLegendNumber(double value, double smallLimit, double largeLimit, int precision,
-                               int digits);
+std::string FormatLegendNumber(double value, double smallLimit, double largeLimit, int precision, int digits);
 
 // The engineering-notation text of value with "digits" significant digits,
 // its exponent as a superscript ("12.5*10^3#").

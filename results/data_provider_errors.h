@@ -56,9 +56,9 @@ class EDataProviderMissingDependency : public EDataProvider {
   using EDataProvider::EDataProvider;
 };
 
-#define VRK_DATA_PROVIDER_DEPENDENCY_ERROR(NAME)        \
-  class NAME : public EDataProviderMissingDependency { \
-   public:                                             \
+#define VRK_DATA_PROVIDER_DEPENDENCY_ERROR(NAME)                          \
+  class NAME : public EDataProviderMissingDependency {                    \
+   public:                                                                \
     using EDataProviderMissingDependency::EDataProviderMissingDependency; \
   };
 

@@ -45,9 +45,7 @@ double HueToComponent(double p, double q, double t) {
   return p;
 }
 
-int ToByte(double component) {
-  return static_cast<int>(std::min<std::int64_t>(Round(component * 255), 255));
-}
+int ToByte(double component) { return static_cast<int>(std::min<std::int64_t>(Round(component * 255), 255)); }
 }  // namespace
 
 TRGB HSLToRGB(int hue, int saturation, int lightness) {

@@ -53,8 +53,7 @@ std::string Lower(std::string text) {
 
 std::string Demangle(const char* name) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                                  std::free);
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
   return status == 0 && demangled ? std::string(demangled.get()) : std::string(name);
 }
 
@@ -129,8 +128,7 @@ void TerminateHandler() {
   std::exception_ptr exception = std::current_exception();
   std::string text;
   try {
-    TCrashReport report = exception ? BuildExceptionReport(exception, "terminate")
-                                    : TCrashReport{};
+    TCrashReport report = exception ? BuildExceptionReport(exception, "terminate") : TCrashReport{};
     if (!exception) {
       report.Header.push_back({"fault", "std::terminate called without an active exception"});
       report.Sections.push_back({ThreadSectionTitle(), CurrentStackTrace()});
@@ -200,9 +198,9 @@ const TCrashReportField* TCrashReport::FindField(std::string_view name) const {
 }
 
 void TCrashReport::DeleteField(std::string_view name) {
-  Header.erase(std::remove_if(Header.begin(), Header.end(),
-                              [&](const TCrashReportField& field) { return field.Name == name; }),
-               Header.end());
+  Header.erase(
+      std::remove_if(Header.begin(), Header.end(), [&](const TCrashReportField& field) { return field.Name == name; }),
+      Header.end());
 }
 
 std::string TCrashReport::AsText() const {

@@ -50,8 +50,7 @@ TDateTime NowUtc() {
 
 TDateTime NowLocal() {
   const auto now = std::chrono::system_clock::now();
-  const std::int64_t millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  const std::int64_t millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
   const std::time_t seconds = static_cast<std::time_t>(millis / 1000);
   std::tm local{};
   localtime_r(&seconds, &local);

@@ -32,9 +32,8 @@ std::string IntegerText(std::int64_t value, char type, int precision) {
   if (type == 'x') {
     char buffer[32];
     // A negative value in the 32-bit range is written as its 32-bit pattern.
-    const std::uint64_t bits = value < 0 && value >= INT32_MIN
-                                   ? static_cast<std::uint32_t>(value)
-                                   : static_cast<std::uint64_t>(value);
+    const std::uint64_t bits =
+        value < 0 && value >= INT32_MIN ? static_cast<std::uint32_t>(value) : static_cast<std::uint64_t>(value);
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, bits, 16);
     digits.assign(buffer, r.ptr);
     for (char& c : digits)
@@ -71,8 +70,7 @@ std::string Format(const TFormatSettings& settings, std::string_view format, TFo
   };
   auto read_number = [&](std::size_t& i) -> int {
     int n = 0;
-    while (i < format.size() && format[i] >= '0' && format[i] <= '9')
-      n = n * 10 + (format[i++] - '0');
+    while (i < format.size() && format[i] >= '0' && format[i] <= '9') n = n * 10 + (format[i++] - '0');
     return n;
   };
 
@@ -163,20 +161,15 @@ std::string Format(const TFormatSettings& settings, std::string_view format, TFo
           text = FloatToStrF(number, TFloatFormat::ffGeneral, precision < 0 ? 15 : precision, 3, settings);
         break;
       }
-      default:
-        Invalid(format);
+      default: Invalid(format);
     }
     out += Pad(std::move(text), width, left);
   }
   return out;
 }
 
-std::string Format(std::string_view format, TFormatArgs args) {
-  return Format(UserFormatSettings(), format, args);
-}
+std::string Format(std::string_view format, TFormatArgs args) { return Format(UserFormatSettings(), format, args); }
 
-std::string FormatDot(std::string_view format, TFormatArgs args) {
-  return Format(DotFormatSettings(), format, args);
-}
+std::string FormatDot(std::string_view format, TFormatArgs args) { return Format(DotFormatSettings(), format, args); }
 
 }  // namespace vrk::runtime

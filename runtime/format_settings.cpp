@@ -36,8 +36,7 @@ void SetUserFormatSettings(const TFormatSettings& settings) { UserSettingsSlot()
 TFormatSettings FormatSettingsForLocale(std::string_view locale_name) {
   const std::string name(locale_name);
   locale_t locale = newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0))
-    throw ERuntimeError("Locale \"" + name + "\" is not installed");
+  if (locale == static_cast<locale_t>(0)) throw ERuntimeError("Locale \"" + name + "\" is not installed");
   TFormatSettings settings;
   const char* decimal = nl_langinfo_l(RADIXCHAR, locale);
   const char* thousands = nl_langinfo_l(THOUSEP, locale);

@@ -111,8 +111,8 @@ void TLogger::SetName(const std::string& value) {
     backup_failed = false;
     if (existed) {
       backup_name = candidate + ".bk";
-      made_backup = std::filesystem::copy_file(candidate, backup_name,
-                                               std::filesystem::copy_options::overwrite_existing, error);
+      made_backup =
+          std::filesystem::copy_file(candidate, backup_name, std::filesystem::copy_options::overwrite_existing, error);
       backup_failed = !made_backup;
     }
     try {
@@ -130,8 +130,8 @@ void TLogger::SetName(const std::string& value) {
   if (FName.empty())
     ShowWarningMessageFmt("Could not open log file at\n  %s\nfor writing.", {requested}, "Log warning");
   else if (backup_failed)
-    ShowWarningMessageFmt("Could not make backup of existing log file from\n  %s\nto\n  %s",
-                          {FName, backup_name}, "Log warning");
+    ShowWarningMessageFmt("Could not make backup of existing log file from\n  %s\nto\n  %s", {FName, backup_name},
+                          "Log warning");
 }
 
 void TLogger::SetLevel(TLogLevel value) {

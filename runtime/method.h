@@ -39,9 +39,7 @@ class TMethod {
 
   void* Object() const { return FObject; }
   TCode Code() const { return FCode; }
-  friend bool operator==(const TMethod& a, const TMethod& b) {
-    return a.FObject == b.FObject && a.FCode == b.FCode;
-  }
+  friend bool operator==(const TMethod& a, const TMethod& b) { return a.FObject == b.FObject && a.FCode == b.FCode; }
 
  private:
   template <auto Member, typename C>

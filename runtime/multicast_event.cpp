@@ -1,8 +1,8 @@
 #include "runtime/multicast_event.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <unordered_map>
 
@@ -56,9 +56,7 @@ void TMulticastEventManager::Unregister(const void* subscriber) {
   state.Subscribers.erase(found);
 }
 
-bool TMulticastEventManager::IsRegistered(const void* subscriber) {
-  return State().Subscribers.count(subscriber) != 0;
-}
+bool TMulticastEventManager::IsRegistered(const void* subscriber) { return State().Subscribers.count(subscriber) != 0; }
 
 bool TMulticastEventManager::DetectImproperUsage(std::vector<std::string>& messages) {
   const auto& subscribers = State().Subscribers;
@@ -71,8 +69,7 @@ bool TMulticastEventManager::DetectImproperUsage(std::vector<std::string>& messa
   return !subscribers.empty();
 }
 
-TMulticastEventBase::TMulticastEventBase()
-    : FRecord(std::make_shared<TMulticastEventManager::TEventRecord>()) {
+TMulticastEventBase::TMulticastEventBase() : FRecord(std::make_shared<TMulticastEventManager::TEventRecord>()) {
   FRecord->Owner = this;
   auto& state = TMulticastEventManager::State();
   state.Events.emplace(this, FRecord);
@@ -115,14 +112,12 @@ void TMulticastEventBase::RemoveLink(void* object, void (*code)()) {
   if (object == nullptr || code == nullptr) throw EInvalidHandlerException("The handler is nil.");
   auto& state = TMulticastEventManager::State();
   auto subscriber = state.Subscribers.find(object);
-  if (subscriber == state.Subscribers.end())
-    throw EInvalidHandlerException("The subscriber has not been registered.");
+  if (subscriber == state.Subscribers.end()) throw EInvalidHandlerException("The subscriber has not been registered.");
   const TEventLinkRec link{this, object, object, code};
   auto& links = subscriber->second;
   auto it = std::find(links.begin(), links.end(), link);
   if (it == links.end())
-    throw EInvalidHandlerException(
-        "The handler has already been removed, or has never been attached to this event.");
+    throw EInvalidHandlerException("The handler has already been removed, or has never been attached to this event.");
   links.erase(it);
   TMulticastEventManager::RemoveLinkFromEvent(*FRecord, link);
 }

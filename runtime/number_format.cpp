@@ -30,16 +30,14 @@ TDecimal Decompose(double value, int significant) {
   char buffer[64];
   const auto converted =
       significant > 0
-          ? std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
-                          significant - 1)
+          ? std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, significant - 1)
           : std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
   const std::string_view text(buffer, static_cast<std::size_t>(converted.ptr - buffer));
   const std::size_t e_pos = text.find('e');
   for (char c : text.substr(0, e_pos))
     if (c != '.') result.Digits.push_back(c);
   int exponent10 = 0;
-  std::from_chars(text.data() + e_pos + (text[e_pos + 1] == '+' ? 2 : 1), text.data() + text.size(),
-                  exponent10);
+  std::from_chars(text.data() + e_pos + (text[e_pos + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent10);
   result.Exponent = exponent10 + 1;
   while (!result.Digits.empty() && result.Digits.back() == '0') result.Digits.pop_back();
   return result;
@@ -62,8 +60,8 @@ std::string ExponentText(int exponent, int min_digits, bool always_sign) {
   return text + number;
 }
 
-std::string LayoutGeneral(const TDecimal& d, int fixed_limit, int exponent_digits,
-                          const TFormatSettings& settings, bool keep_negative_zero) {
+std::string LayoutGeneral(const TDecimal& d, int fixed_limit, int exponent_digits, const TFormatSettings& settings,
+                          bool keep_negative_zero) {
   if (d.Digits.empty()) return keep_negative_zero && d.Negative ? "-0" : "0";
   std::string out = d.Negative ? "-" : "";
   const int count = static_cast<int>(d.Digits.size());
@@ -72,8 +70,7 @@ std::string LayoutGeneral(const TDecimal& d, int fixed_limit, int exponent_digit
     if (count > 1) out += settings.DecimalSeparator + d.Digits.substr(1);
     out += ExponentText(d.Exponent - 1, exponent_digits, false);
   } else if (d.Exponent <= 0) {
-    out += "0" + settings.DecimalSeparator + std::string(static_cast<std::size_t>(-d.Exponent), '0') +
-           d.Digits;
+    out += "0" + settings.DecimalSeparator + std::string(static_cast<std::size_t>(-d.Exponent), '0') + d.Digits;
   } else if (d.Exponent >= count) {
     out += d.Digits + std::string(static_cast<std::size_t>(d.Exponent - count), '0');
   } else {
@@ -103,13 +100,12 @@ std::string GroupThousands(const std::string& integer_part, const std::string& s
   return out;
 }
 
-std::string LayoutFixed(double value, int precision, int decimals, bool grouped,
-                        const TFormatSettings& settings) {
+std::string LayoutFixed(double value, int precision, int decimals, bool grouped, const TFormatSettings& settings) {
   const TDecimal d = Decompose(value, 0);
   if (d.Exponent > precision) return LayoutExponent(value, precision, 3, settings);
   char buffer[400];
-  const auto converted = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                       std::chars_format::fixed, decimals);
+  const auto converted =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, decimals);
   std::string text(buffer, static_cast<std::size_t>(converted.ptr - buffer));
   const std::size_t point = text.find('.');
   std::string integer_part = text.substr(0, point);
@@ -142,16 +138,13 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits,
-                        const TFormatSettings& settings) {
+std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits, const TFormatSettings& settings) {
   if (!std::isfinite(value)) return SpecialText(value);
   precision = std::clamp(precision, 1, 17);
   switch (format) {
     case TFloatFormat::ffGeneral:
-      return LayoutGeneral(Decompose(value, precision), precision, std::clamp(digits, 0, 4), settings,
-                           false);
-    case TFloatFormat::ffExponent:
-      return LayoutExponent(value, precision, std::clamp(digits, 0, 4), settings);
+      return LayoutGeneral(Decompose(value, precision), precision, std::clamp(digits, 0, 4), settings, false);
+    case TFloatFormat::ffExponent: return LayoutExponent(value, precision, std::clamp(digits, 0, 4), settings);
     case TFloatFormat::ffFixed:
       return LayoutFixed(value, std::max(precision, 1), std::clamp(digits, 0, 18), false, settings);
     case TFloatFormat::ffNumber:
@@ -277,8 +270,7 @@ double RoundToSignificant(double value, int n) {
   const int d = e - n + 1;
   if (std::abs(d) > 37) return value;
   // Half away from zero on a multiple of 10^d (value is positive here).
-  return d < 0 ? std::trunc(value * Pow10(-d) + 0.5) / Pow10(-d)
-               : std::trunc(value / Pow10(d) + 0.5) * Pow10(d);
+  return d < 0 ? std::trunc(value * Pow10(-d) + 0.5) / Pow10(-d) : std::trunc(value / Pow10(d) + 0.5) * Pow10(d);
 }
 
 int LeadingDecimalZeros(double value) {
@@ -290,8 +282,8 @@ int LeadingDecimalZeros(double value) {
 int IntegerDigitCount(double mantissa, int n) {
   const int k = n + LeadingDecimalZeros(mantissa);
   if (k < -37 || k > 37)
-    throw ERangeError("Range check error: " + std::to_string(n) +
-                      " significant digits need rounding to " + std::to_string(k) + " decimals");
+    throw ERangeError("Range check error: " + std::to_string(n) + " significant digits need rounding to " +
+                      std::to_string(k) + " decimals");
   const double r = std::trunc(RoundToEvenDouble(Scale(mantissa, k)) / Pow10(k));
   if (r == 0) return 0;
   return static_cast<int>(std::trunc(std::log10(std::fabs(r)))) + 1;
@@ -302,15 +294,12 @@ int DecimalsForSignificant(double mantissa, int n) {
   return b != 0 ? n - b : n + LeadingDecimalZeros(mantissa);
 }
 
-std::string ExponentSuffix(int exponent) {
-  return exponent == 0 ? std::string() : "E" + std::to_string(exponent);
-}
+std::string ExponentSuffix(int exponent) { return exponent == 0 ? std::string() : "E" + std::to_string(exponent); }
 
 std::string FormatEngineeringNumberWithSettings(double value, int n, const TFormatSettings& settings) {
   if (std::isnan(value)) return "N/A";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  if (std::fabs(value) < 1e-200)
-    return FloatToStrF(0.0, TFloatFormat::ffFixed, 17, std::max(n - 1, 0), settings);
+  if (std::fabs(value) < 1e-200) return FloatToStrF(0.0, TFloatFormat::ffFixed, 17, std::max(n - 1, 0), settings);
 
   const double a = RoundToSignificant(std::fabs(value), n);
   int e = static_cast<int>(std::floor(std::log10(a)));

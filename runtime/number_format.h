@@ -45,8 +45,7 @@ enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber };
 //   separators. A value with more than "precision" integer digits is written
 //   as ffExponent instead.
 // Not-a-number gives "NAN", infinities "INF" and "-INF".
-std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits,
-                        const TFormatSettings& settings);
+std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits, const TFormatSettings& settings);
 
 // ffGeneral with 15 significant digits: the shortest everyday form. It does
 // not round-trip every double (use FloatToStrFull for that).

@@ -56,17 +56,14 @@ void ReapInBackground(pid_t pid) {
   }).detach();
 }
 
-bool IsUrl(const std::string& text) {
-  return text.find("://") != std::string::npos || text.rfind("mailto:", 0) == 0;
-}
+bool IsUrl(const std::string& text) { return text.find("://") != std::string::npos || text.rfind("mailto:", 0) == 0; }
 
 }  // namespace
 
 TProcessInfo WinExecGetProcessProp(const std::vector<std::string>& arguments, int, bool idlePriority) {
   TProcessInfo info;
   info.ProcessId = Spawn(arguments, idlePriority);
-  LogInfoFmt("    WinExecGetProcessProp result = %d for command: %s",
-             {info.ProcessId, JoinCommandLineArgs(arguments)});
+  LogInfoFmt("    WinExecGetProcessProp result = %d for command: %s", {info.ProcessId, JoinCommandLineArgs(arguments)});
   return info;
 }
 

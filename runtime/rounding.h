@@ -28,8 +28,7 @@ inline std::int64_t Round(double value) {
   // it from round-to-nearest-even.
   const double rounded = std::nearbyint(value);
   if (!FitsInt64(rounded))
-    throw EMathError("Invalid floating point operation: cannot round " +
-                     std::to_string(value) + " to an integer");
+    throw EMathError("Invalid floating point operation: cannot round " + std::to_string(value) + " to an integer");
   return static_cast<std::int64_t>(rounded);
 }
 
@@ -37,8 +36,7 @@ inline std::int64_t Round(double value) {
 inline std::int64_t Trunc(double value) {
   const double truncated = std::trunc(value);
   if (!FitsInt64(truncated))
-    throw EMathError("Invalid floating point operation: cannot truncate " +
-                     std::to_string(value) + " to an integer");
+    throw EMathError("Invalid floating point operation: cannot truncate " + std::to_string(value) + " to an integer");
   return static_cast<std::int64_t>(truncated);
 }
 

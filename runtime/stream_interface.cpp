@@ -17,8 +17,7 @@ void ReadExactly(std::iostream& stream, char* buffer, std::size_t size, const ch
   stream.read(buffer, static_cast<std::streamsize>(size));
   if (static_cast<std::size_t>(stream.gcount()) != size) {
     stream.clear();
-    throw EStreamReadError(std::string("Stream read error: ") + what + " needs " +
-                           std::to_string(size) + " bytes, " +
+    throw EStreamReadError(std::string("Stream read error: ") + what + " needs " + std::to_string(size) + " bytes, " +
                            std::to_string(stream.gcount()) + " left");
   }
 }

@@ -50,8 +50,8 @@ std::string SanitisedFileStem(const std::string& name) {
   std::string stem;
   stem.reserve(name.size());
   for (char c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                       c == '-' || c == '_';
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
     stem += plain ? c : '_';
   }
   if (stem.empty() || stem == "." || stem == "..") stem = "_" + stem;
@@ -82,7 +82,8 @@ std::string LockFolder() {
       base = cacheHome;
     } else {
       const char* home = std::getenv("HOME");
-      if (!home || home[0] != '/') throw ELockError("No folder for lock files: neither XDG_RUNTIME_DIR nor HOME is set");
+      if (!home || home[0] != '/')
+        throw ELockError("No folder for lock files: neither XDG_RUNTIME_DIR nor HOME is set");
       base = std::string(home) + "/.cache";
     }
     EnsureParentFolder(base + "/");
@@ -107,7 +108,8 @@ TGlobalMultiReadExclusiveWriteLock::TGlobalMultiReadExclusiveWriteLock(std::stri
 TGlobalMultiReadExclusiveWriteLock::TGlobalMultiReadExclusiveWriteLock(std::string mutexName, int numberOfTries,
                                                                        int sleepTimeBeforeNewTry)
     : TGlobalMultiReadExclusiveWriteLock(
-          std::move(mutexName), TLockRetryPolicy{numberOfTries, std::chrono::milliseconds(sleepTimeBeforeNewTry), {}}) {}
+          std::move(mutexName), TLockRetryPolicy{numberOfTries, std::chrono::milliseconds(sleepTimeBeforeNewTry), {}}) {
+}
 
 TGlobalMultiReadExclusiveWriteLock::~TGlobalMultiReadExclusiveWriteLock() {
   if (FWriteFd < 0 && FReadFd < 0) return;

@@ -42,12 +42,9 @@ void TVrkTaskController::ExecuteThreaded(std::initializer_list<TVrkTask*> tasks)
   ExecuteThreaded(TVrkTaskArray(tasks));
 }
 
-void TVrkTaskController::ExecuteThreaded(const TVrkTaskArray& tasks) {
-  ExecuteThreaded_Inner(tasks, OnWaitForTasks());
-}
+void TVrkTaskController::ExecuteThreaded(const TVrkTaskArray& tasks) { ExecuteThreaded_Inner(tasks, OnWaitForTasks()); }
 
-void TVrkTaskController::ExecuteThreaded(std::string_view name, TProcReference procedure,
-                                         TVrkTaskPriority priority) {
+void TVrkTaskController::ExecuteThreaded(std::string_view name, TProcReference procedure, TVrkTaskPriority priority) {
   TPTProcedureRunner runner(name, std::move(procedure), priority);
   ExecuteThreaded(&runner);
 }
@@ -137,8 +134,8 @@ void TVrkTaskController::ExecuteThreaded_Inner(const TVrkTaskArray& tasks, TWait
   for (TVrkTask* task : tasks) RaiseTaskException(task);
 }
 
-void TVrkTaskController::WaitForTasks(const TVrkTaskArray& tasks, TWorkerPoolBatch* batch,
-                                      TWaitForTasksEvent handler, bool outermost) {
+void TVrkTaskController::WaitForTasks(const TVrkTaskArray& tasks, TWorkerPoolBatch* batch, TWaitForTasksEvent handler,
+                                      bool outermost) {
   if (outermost && handler) {
     try {
       handler(tasks);
@@ -201,8 +198,7 @@ TVrkTask* TVrkTaskController::ExecuteAsync(std::string_view name, TProcReference
   return started;
 }
 
-TVrkTask* TVrkTaskController::ExecuteAsync(std::string_view name, TProcReference procedure,
-                                           TVrkTaskPriority priority) {
+TVrkTask* TVrkTaskController::ExecuteAsync(std::string_view name, TProcReference procedure, TVrkTaskPriority priority) {
   return ExecuteAsync(name, std::move(procedure),
                       TOnTaskFinishedEvent::Free<&TVrkTaskController::HandleAsyncFinished_Free>(), priority);
 }

@@ -53,8 +53,7 @@ class TVrkTaskController {
   static void ExecuteThreaded(std::initializer_list<TVrkTask*> tasks);
   static void ExecuteThreaded(const TVrkTaskArray& tasks);
   // Wrap the procedure in a TPTProcedureRunner, run it as above and free it.
-  static void ExecuteThreaded(std::string_view name, TProcReference procedure,
-                              TVrkTaskPriority priority = tppNormal);
+  static void ExecuteThreaded(std::string_view name, TProcReference procedure, TVrkTaskPriority priority = tppNormal);
   static void ExecuteThreaded(std::string_view name, TProcWithArgReference procedure, void* arg,
                               TVrkTaskPriority priority = tppNormal);
   // The common body of the waiting calls; "waitForTasksHandler" is used
@@ -71,10 +70,9 @@ class TVrkTaskController {
   // Start a procedure without waiting. Without "onTaskFinished" the task
   // frees itself when it ends (HandleAsyncFinished_Free), so the returned
   // pointer must not be used after that.
-  static TVrkTask* ExecuteAsync(std::string_view name, TProcReference procedure,
-                                TOnTaskFinishedEvent onTaskFinished, TVrkTaskPriority priority = tppNormal);
-  static TVrkTask* ExecuteAsync(std::string_view name, TProcReference procedure,
+  static TVrkTask* ExecuteAsync(std::string_view name, TProcReference procedure, TOnTaskFinishedEvent onTaskFinished,
                                 TVrkTaskPriority priority = tppNormal);
+  static TVrkTask* ExecuteAsync(std::string_view name, TProcReference procedure, TVrkTaskPriority priority = tppNormal);
   static TVrkTask* ExecuteAsync(std::string_view name, TProcWithArgReference procedure, void* arg,
                                 TOnTaskFinishedEvent onTaskFinished, TVrkTaskPriority priority = tppNormal);
   static TVrkTask* ExecuteAsync(std::string_view name, TProcWithArgReference procedure, void* arg,
@@ -117,12 +115,11 @@ class TVrkTaskController {
   // tasks get empty ranges (end below start). No tasks when count <= 0.
   // The caller owns the returned tasks.
   static TVrkTaskArray MakeThreadedLoopTasks(std::string_view name, TLoopProcReference procedure, int count,
-                                             int minItemsPerLoop, TVrkTaskPriority priority,
-                                             bool interleaveItems, int maxParallelLoops);
-  // Blocks only; the procedure gets each task's first and last index.
-  static TVrkTaskArray MakeThreadedLoopTasks(std::string_view name, TSimpleLoopProcReference procedure,
-                                             int count, int minItemsPerLoop, TVrkTaskPriority priority,
+                                             int minItemsPerLoop, TVrkTaskPriority priority, bool interleaveItems,
                                              int maxParallelLoops);
+  // Blocks only; the procedure gets each task's first and last index.
+  static TVrkTaskArray MakeThreadedLoopTasks(std::string_view name, TSimpleLoopProcReference procedure, int count,
+                                             int minItemsPerLoop, TVrkTaskPriority priority, int maxParallelLoops);
 
   // Make the loop's tasks, run them through the installed wait handler and
   // free them; an exception of the loop body reaches the caller as for

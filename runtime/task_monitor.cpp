@@ -77,17 +77,10 @@ void TVrkRunningTasksProgressMonitor::HandleTaskProgress(const TVrkTaskInfo& inf
   if (FOnTaskProgressNotification) FOnTaskProgressNotification(info);
 
   switch (info.State) {
-    case tsPaused:
-      Remove(FTasksWaitingToPauseList, task);
-      break;
-    case tsRunning:
-      Remove(FTasksWaitingToResumeList, task);
-      break;
-    case tsFinished:
-      RemoveTask(task);
-      break;
-    default:
-      break;
+    case tsPaused: Remove(FTasksWaitingToPauseList, task); break;
+    case tsRunning: Remove(FTasksWaitingToResumeList, task); break;
+    case tsFinished: RemoveTask(task); break;
+    default: break;
   }
 
   if (Contains(FTasksWaitingToStopList, task))

@@ -15,8 +15,8 @@
 #include <memory>
 #include <mutex>
 
-#include "runtime/critical_section.h"
 #include <vector>
+#include "runtime/critical_section.h"
 
 #include "runtime/threaded_task.h"
 

@@ -84,9 +84,7 @@ void TVrkTextFile::DecodeAndCache(const std::string& bytes) {
       FText = Utf16ToUtf8(units);
       break;
     }
-    case TTntTextFileEncoding::encASCII:
-      FText = Windows1252ToUtf8(body);
-      break;
+    case TTntTextFileEncoding::encASCII: FText = Windows1252ToUtf8(body); break;
   }
   if (!FText.empty() && FText.back() == '\x1A') FText.pop_back();
   FPos = 0;
@@ -146,8 +144,7 @@ void TVrkTextFile::OpenAppend() {
       FExternal->clear();
     } else {
       std::fseek(FFile, static_cast<long>(end - mark), SEEK_SET);
-      if (std::fread(last, 1, static_cast<std::size_t>(mark), FFile) != static_cast<std::size_t>(mark))
-        last[0] = 0;
+      if (std::fread(last, 1, static_cast<std::size_t>(mark), FFile) != static_cast<std::size_t>(mark)) last[0] = 0;
     }
     if (last[0] == '\x1A' && last[1] == 0) end -= mark;
   }
@@ -187,9 +184,7 @@ void TVrkTextFile::CheckWriting() const {
     throw EInOutError("File \"" + Name() + "\" is not open for writing.");
 }
 
-void TVrkTextFile::RaiseEndOfFile() const {
-  throw EEndOfFileError("No more data in file \"" + Name() + "\".");
-}
+void TVrkTextFile::RaiseEndOfFile() const { throw EEndOfFileError("No more data in file \"" + Name() + "\"."); }
 
 bool TVrkTextFile::EndOf() const {
   CheckReading();
@@ -264,9 +259,7 @@ void TVrkTextFile::WriteBytes(std::string_view bytes) {
 void TVrkTextFile::Write(std::string_view text) {
   CheckWriting();
   switch (FEncoding) {
-    case TTntTextFileEncoding::encUTF8:
-      WriteBytes(text);
-      break;
+    case TTntTextFileEncoding::encUTF8: WriteBytes(text); break;
     case TTntTextFileEncoding::encUTF16: {
       const std::u16string units = Utf8ToUtf16(text);
       std::string bytes(units.size() * 2, '\0');
@@ -277,9 +270,7 @@ void TVrkTextFile::Write(std::string_view text) {
       WriteBytes(bytes);
       break;
     }
-    case TTntTextFileEncoding::encASCII:
-      WriteBytes(Utf8ToWindows1252(text));
-      break;
+    case TTntTextFileEncoding::encASCII: WriteBytes(Utf8ToWindows1252(text)); break;
   }
 }
 
@@ -287,9 +278,7 @@ void TVrkTextFile::Write(int value, int width) { Write(FormatDot("%*d", {width, 
 
 void TVrkTextFile::Write(double value) { Write(FloatToStrDot(value)); }
 
-void TVrkTextFile::Write(double value, int width, int decimals) {
-  Write(FormatDot("%*.*f", {width, decimals, value}));
-}
+void TVrkTextFile::Write(double value, int width, int decimals) { Write(FormatDot("%*.*f", {width, decimals, value})); }
 
 void TVrkTextFile::Write(double value, int significant_digits) {
   Write(FormatDot("%.*e", {significant_digits, value}));

@@ -128,8 +128,8 @@ class TVrkTextFile {
   std::iostream* FExternal = nullptr;
   std::FILE* FFile = nullptr;
   bool FFlushAfterWrite = false;
-  std::string FText;      // decoded content while reading (UTF-8)
-  std::size_t FPos = 0;   // byte offset of the next character in FText
+  std::string FText;     // decoded content while reading (UTF-8)
+  std::size_t FPos = 0;  // byte offset of the next character in FText
   TTntTextFileMode FMode = TTntTextFileMode::fmRead;
   TTntTextFileEncoding FEncoding = TTntTextFileEncoding::encASCII;
   bool FOpen = false;

@@ -270,8 +270,7 @@ bool SameValueRelative(double a, double b, double eps) {
 
 double SafeFMod(double a, double b) {
   const double result = a - std::floor(a / b) * b;
-  if (!std::isfinite(result))
-    throw EMathError(FormatDot("fmod returned an error; arguments: %.12f : %.12f ", {a, b}));
+  if (!std::isfinite(result)) throw EMathError(FormatDot("fmod returned an error; arguments: %.12f : %.12f ", {a, b}));
   return result;
 }
 

@@ -9,14 +9,13 @@
 
 namespace vrk::runtime {
 
-TPTLoopProcRunner::TPTLoopProcRunner(std::string_view name, TLoopProcReference procedure, int startIndex,
-                                     int increment, int endIndex, TVrkTaskPriority priority)
+TPTLoopProcRunner::TPTLoopProcRunner(std::string_view name, TLoopProcReference procedure, int startIndex, int increment,
+                                     int endIndex, TVrkTaskPriority priority)
     : TPTLoopProcRunner(name, std::move(procedure), startIndex, increment, endIndex,
                         TOnTaskFinishedEvent::Free<&TVrkTaskController::HandleAsyncFinished_Nothing>(), priority) {}
 
-TPTLoopProcRunner::TPTLoopProcRunner(std::string_view name, TLoopProcReference procedure, int startIndex,
-                                     int increment, int endIndex, TOnTaskFinishedEvent onFinished,
-                                     TVrkTaskPriority priority)
+TPTLoopProcRunner::TPTLoopProcRunner(std::string_view name, TLoopProcReference procedure, int startIndex, int increment,
+                                     int endIndex, TOnTaskFinishedEvent onFinished, TVrkTaskPriority priority)
     : TVrkTask(name, onFinished, priority),
       FLoopProc(std::move(procedure)),
       FStartIndex(startIndex),
@@ -30,8 +29,8 @@ void TPTLoopProcRunner::Execute() {
   FLoopProc(FStartIndex, FIncrement, FEndIndex);
 }
 
-TVrkTaskArray TVrkTaskController::MakeThreadedLoopTasks(std::string_view name, TLoopProcReference procedure,
-                                                        int count, int minItemsPerLoop, TVrkTaskPriority priority,
+TVrkTaskArray TVrkTaskController::MakeThreadedLoopTasks(std::string_view name, TLoopProcReference procedure, int count,
+                                                        int minItemsPerLoop, TVrkTaskPriority priority,
                                                         bool interleaveItems, int maxParallelLoops) {
   TVrkTaskArray tasks;
   if (count <= 0) return tasks;
@@ -111,8 +110,8 @@ void TVrkTaskController::ExecuteThreadedLoopNoProgress(std::string_view name, TS
   ExecuteTasksAndFreeNoProgress(tasks);
 }
 
-void TVrkTaskController::ExecuteThreadedLoopNoProgress(std::string_view name, TLoopProcReference procedure,
-                                                       int count, int minItemsPerLoop, TVrkTaskPriority priority,
+void TVrkTaskController::ExecuteThreadedLoopNoProgress(std::string_view name, TLoopProcReference procedure, int count,
+                                                       int minItemsPerLoop, TVrkTaskPriority priority,
                                                        bool interleaveItems) {
   TVrkTaskArray tasks =
       MakeThreadedLoopTasks(name, std::move(procedure), count, minItemsPerLoop, priority, interleaveItems, 0);

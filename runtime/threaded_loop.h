@@ -27,10 +27,10 @@ using TSimpleLoopProcReference = std::function<void(int startIndex, int endIndex
 class TPTLoopProcRunner : public TVrkTask {
  public:
   // Without "onFinished": TVrkTaskController::HandleAsyncFinished_Nothing.
-  TPTLoopProcRunner(std::string_view name, TLoopProcReference procedure, int startIndex, int increment,
-                    int endIndex, TVrkTaskPriority priority = tppNormal);
-  TPTLoopProcRunner(std::string_view name, TLoopProcReference procedure, int startIndex, int increment,
-                    int endIndex, TOnTaskFinishedEvent onFinished, TVrkTaskPriority priority = tppNormal);
+  TPTLoopProcRunner(std::string_view name, TLoopProcReference procedure, int startIndex, int increment, int endIndex,
+                    TVrkTaskPriority priority = tppNormal);
+  TPTLoopProcRunner(std::string_view name, TLoopProcReference procedure, int startIndex, int increment, int endIndex,
+                    TOnTaskFinishedEvent onFinished, TVrkTaskPriority priority = tppNormal);
   ~TPTLoopProcRunner() override;
 
   // A loop's ranges are disjoint and its body must not wait for another

@@ -9,11 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstddef>
-#include <chrono>
-#include <cstdio>
 #include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <type_traits>
 
@@ -161,10 +161,11 @@ bool TVrkTaskInfo::SameAs(const TVrkTaskInfo& info) const {
 
 std::string TVrkTaskInfo::AsText() const {
   // Machine-readable text: the dot form, whatever locale the process runs in.
-  return FormatDot("Name: \"%s\"; CurrentActivity: \"%s\"; State: %d; HasProgress: %s; CurrentProgress: %.4g; "
-                   "MaxProgress: %.4g",
-                   {GetName(), GetCurrentActivity(), static_cast<int>(State), HasProgress ? "-1" : "0",
-                    CurrentProgress, MaxProgress});
+  return FormatDot(
+      "Name: \"%s\"; CurrentActivity: \"%s\"; State: %d; HasProgress: %s; CurrentProgress: %.4g; "
+      "MaxProgress: %.4g",
+      {GetName(), GetCurrentActivity(), static_cast<int>(State), HasProgress ? "-1" : "0", CurrentProgress,
+       MaxProgress});
 }
 
 std::string TTaskInfoList::AsText() const {
@@ -197,8 +198,8 @@ void TVrkTask::SetState(TTaskState state) {
 void TVrkTask::EndThreadBeforeDestroy() noexcept {
   const TTaskState state = State();
   if (state != tsNotStarted && state != tsFinished)
-    ReportFault("Cannot destroy a task that has state: " + std::to_string(static_cast<int>(state)) + " (\"" +
-                Name() + "\")");
+    ReportFault("Cannot destroy a task that has state: " + std::to_string(static_cast<int>(state)) + " (\"" + Name() +
+                "\")");
   if (FThread.joinable()) {
     if (FThread.get_id() == std::this_thread::get_id())
       FThread.detach();  // freed by its own thread as it ends
@@ -261,17 +262,10 @@ void TVrkTask::DoProgress() {
   FOnProgress(FTaskInfo, wanted);
   if (wanted == State()) return;
   switch (wanted) {
-    case tsRunning:
-      Resume();
-      break;
-    case tsPaused:
-      Pause();
-      break;
-    case tsFinished:
-      MarkStopped();
-      break;
-    default:
-      throw EThread("Unexpected wanted task state: " + std::to_string(static_cast<int>(wanted)));
+    case tsRunning: Resume(); break;
+    case tsPaused: Pause(); break;
+    case tsFinished: MarkStopped(); break;
+    default: throw EThread("Unexpected wanted task state: " + std::to_string(static_cast<int>(wanted)));
   }
 }
 
@@ -405,8 +399,8 @@ TPTProcedureRunner::TPTProcedureRunner(std::string_view name, TProcReference pro
     : TPTProcedureRunner(name, std::move(procedure),
                          TOnTaskFinishedEvent::Free<&TVrkTaskController::HandleAsyncFinished_Nothing>(), priority) {}
 
-TPTProcedureRunner::TPTProcedureRunner(std::string_view name, TProcReference procedure,
-                                       TOnTaskFinishedEvent onFinished, TVrkTaskPriority priority)
+TPTProcedureRunner::TPTProcedureRunner(std::string_view name, TProcReference procedure, TOnTaskFinishedEvent onFinished,
+                                       TVrkTaskPriority priority)
     : TVrkTask(name, onFinished, priority), FProcedure(std::move(procedure)) {}
 
 TPTProcedureRunner::TPTProcedureRunner(std::string_view name, TProcWithArgReference procedure, void* arg,
@@ -416,8 +410,7 @@ TPTProcedureRunner::TPTProcedureRunner(std::string_view name, TProcWithArgRefere
 
 TPTProcedureRunner::TPTProcedureRunner(std::string_view name, TProcWithArgReference procedure, void* arg,
                                        TOnTaskFinishedEvent onFinished, TVrkTaskPriority priority)
-    : TVrkTask(name, onFinished, priority),
-      FProcedure([procedure = std::move(procedure), arg] { procedure(arg); }) {}
+    : TVrkTask(name, onFinished, priority), FProcedure([procedure = std::move(procedure), arg] { procedure(arg); }) {}
 
 TPTProcedureRunner::~TPTProcedureRunner() { EndThreadBeforeDestroy(); }
 

@@ -87,11 +87,11 @@ class TVrkTask;
 // The copyable state of one task. Trivially copyable; SameAs compares every
 // field.
 struct TVrkTaskInfo {
-  TVrkTask* FTaskObject;                // the task, used as its identity
-  const std::type_info* FTaskClass;     // the task's dynamic class
+  TVrkTask* FTaskObject;             // the task, used as its identity
+  const std::type_info* FTaskClass;  // the task's dynamic class
   THugeStringArray FName;
   THugeStringArray FCurrentActivity;
-  double FStartTime;                    // days since 1899-12-30, UTC
+  double FStartTime;  // days since 1899-12-30, UTC
   bool FCanPause;
   bool FCanStop;
   bool FShouldConfirmStop;
@@ -232,10 +232,10 @@ class TVrkTask {
   // Shared by the task and its thread function, which may outlive the task.
   struct TThreadEnd {
     std::mutex Mutex;
-    std::condition_variable Ended;  // signals Go as well as Done
-    bool Go = false;                // the thread may run the task
-    bool Done = false;              // the thread function has returned
-    std::thread::id RunningOn;      // the thread that runs the task, once it runs
+    std::condition_variable Ended;      // signals Go as well as Done
+    bool Go = false;                    // the thread may run the task
+    bool Done = false;                  // the thread function has returned
+    std::thread::id RunningOn;          // the thread that runs the task, once it runs
     std::atomic<bool> DoneFlag{false};  // Done, readable without the mutex
   };
 
@@ -276,8 +276,8 @@ class TPTProcedureRunner : public TVrkTask {
   // The procedure is called with "arg", which must outlive the run.
   TPTProcedureRunner(std::string_view name, TProcWithArgReference procedure, void* arg,
                      TVrkTaskPriority priority = tppNormal);
-  TPTProcedureRunner(std::string_view name, TProcWithArgReference procedure, void* arg,
-                     TOnTaskFinishedEvent onFinished, TVrkTaskPriority priority = tppNormal);
+  TPTProcedureRunner(std::string_view name, TProcWithArgReference procedure, void* arg, TOnTaskFinishedEvent onFinished,
+                     TVrkTaskPriority priority = tppNormal);
   ~TPTProcedureRunner() override;
 
  protected:

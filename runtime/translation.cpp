@@ -55,8 +55,7 @@ void InstallTranslationCatalogue(std::shared_ptr<const TMoCatalogue> catalogue) 
   State().Catalogue = std::move(catalogue);
 }
 
-std::filesystem::path TranslationCatalogueFile(const std::filesystem::path& directory,
-                                               std::string_view language) {
+std::filesystem::path TranslationCatalogueFile(const std::filesystem::path& directory, std::string_view language) {
   return directory / std::string(language) / "LC_MESSAGES" / "default.mo";
 }
 

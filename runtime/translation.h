@@ -36,8 +36,7 @@ void InstallTranslationCatalogue(std::shared_ptr<const TMoCatalogue> catalogue);
 
 // The catalogue file of a language: "<directory>/<language>/LC_MESSAGES/default.mo"
 // (the text domain is "default").
-std::filesystem::path TranslationCatalogueFile(const std::filesystem::path& directory,
-                                               std::string_view language);
+std::filesystem::path TranslationCatalogueFile(const std::filesystem::path& directory, std::string_view language);
 
 // Installs the catalogue of "language" from "directory" and activates
 // translation. Returns false, changing nothing, when there is no such file;

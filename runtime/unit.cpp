@@ -13,8 +13,7 @@ std::vector<std::string>& Order() {
 
 const std::vector<std::string>& InitialisationOrder() { return Order(); }
 
-TUnit::TUnit(std::string name, std::initializer_list<TUnit*> dependencies,
-             TStep initialise, TStep finalise)
+TUnit::TUnit(std::string name, std::initializer_list<TUnit*> dependencies, TStep initialise, TStep finalise)
     : FName(std::move(name)),
       FDependencies(dependencies),
       FInitialise(std::move(initialise)),
@@ -31,8 +30,7 @@ void TUnit::Finalise() {
   if (FCount == 0) return;
   if (--FCount > 0) return;
   if (FFinalise) FFinalise();
-  for (auto it = FDependencies.rbegin(); it != FDependencies.rend(); ++it)
-    (*it)->Finalise();
+  for (auto it = FDependencies.rbegin(); it != FDependencies.rend(); ++it) (*it)->Finalise();
 }
 
 }  // namespace vrk::runtime

@@ -25,8 +25,7 @@ class TUnit {
 
   // "dependencies" must outlive this unit (they are function-local statics of
   // the libraries below). "initialise" and "finalise" may be empty.
-  TUnit(std::string name, std::initializer_list<TUnit*> dependencies,
-        TStep initialise, TStep finalise);
+  TUnit(std::string name, std::initializer_list<TUnit*> dependencies, TStep initialise, TStep finalise);
 
   TUnit(const TUnit&) = delete;
   TUnit& operator=(const TUnit&) = delete;

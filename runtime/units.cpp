@@ -51,8 +51,7 @@ TStorageUnit::TStorageUnit(TUnitConverter* parent, std::string storage_name, con
                            bool store_offset)
     : TUnitPrototype(parent), FStorageName(std::move(storage_name)), FStoreOffset(store_offset) {
   FDefaultUnit = FProjectUnit = FSymbolicProjectUnit = default_unit;
-  FTranslatedDefaultUnit = FTranslatedProjectUnit = FTranslatedSymbolicProjectUnit =
-      TranslateUiText(default_unit);
+  FTranslatedDefaultUnit = FTranslatedProjectUnit = FTranslatedSymbolicProjectUnit = TranslateUiText(default_unit);
 }
 
 void TStorageUnit::SetProjectUnit(std::string_view text) {
@@ -82,8 +81,7 @@ void TStorageUnit::SetProjectUnit(std::string_view text) {
 }
 
 void TStorageUnit::RegisterCompoundUnit(TCompoundUnit* compound) {
-  if (std::find(FCompounds.begin(), FCompounds.end(), compound) == FCompounds.end())
-    FCompounds.push_back(compound);
+  if (std::find(FCompounds.begin(), FCompounds.end(), compound) == FCompounds.end()) FCompounds.push_back(compound);
 }
 
 void TStorageUnit::UnregisterCompoundUnit(TCompoundUnit* compound) { std::erase(FCompounds, compound); }
@@ -180,9 +178,7 @@ TCompoundUnitWithConstUnits::TCompoundUnitWithConstUnits(TUnitConverter* parent,
       FSymbolicPrefix(std::move(symbolic_prefix)),
       FSymbolicPostfix(std::move(symbolic_postfix)) {}
 
-std::string TCompoundUnitWithConstUnits::ProjectUnit() const {
-  return FTextPrefix + FProjectUnit + FTextPostfix;
-}
+std::string TCompoundUnitWithConstUnits::ProjectUnit() const { return FTextPrefix + FProjectUnit + FTextPostfix; }
 std::string TCompoundUnitWithConstUnits::TranslatedProjectUnit() const {
   return FTextPrefix + FTranslatedProjectUnit + FTextPostfix;
 }
@@ -196,14 +192,38 @@ std::string TCompoundUnitWithConstUnits::TranslatedSymbolicProjectUnit() const {
 // --- TUnitConversionDictionary ---
 
 TUnitConversionDictionary::TUnitConversionDictionary()
-    : FFactors{{"N", 1},          {"kN", 1000},        {"MN", 1000000},   {"lbf", 4.448221615},
-               {"kip", 4448.221615}, {"s", 1},         {"min", 60},       {"h", 3600},
-               {"day", 86400},    {"\u00B0C", 1},      {"\u00B0F", 0.5555556}, {"mm", 0.001},
-               {"cm", 0.01},      {"m", 1},            {"km", 1000},      {"in", 0.0254},
-               {"ft", 0.3048},    {"yd", 0.9144},      {"kg", 1},         {"t", 1000},
-               {"kt", 1000000},   {"lb", 0.45359237},  {"klb", 453.59237}, {"deg", 1},
-               {"rad", 57.295779513}, {"J", 1},        {"kJ", 1000},      {"MJ", 1000000},
-               {"W", 1},          {"kW", 1000},        {"MW", 1000000},   {"%", 0.01}},
+    : FFactors{{"N", 1},
+               {"kN", 1000},
+               {"MN", 1000000},
+               {"lbf", 4.448221615},
+               {"kip", 4448.221615},
+               {"s", 1},
+               {"min", 60},
+               {"h", 3600},
+               {"day", 86400},
+               {"\u00B0C", 1},
+               {"\u00B0F", 0.5555556},
+               {"mm", 0.001},
+               {"cm", 0.01},
+               {"m", 1},
+               {"km", 1000},
+               {"in", 0.0254},
+               {"ft", 0.3048},
+               {"yd", 0.9144},
+               {"kg", 1},
+               {"t", 1000},
+               {"kt", 1000000},
+               {"lb", 0.45359237},
+               {"klb", 453.59237},
+               {"deg", 1},
+               {"rad", 57.295779513},
+               {"J", 1},
+               {"kJ", 1000},
+               {"MJ", 1000000},
+               {"W", 1},
+               {"kW", 1000},
+               {"MW", 1000000},
+               {"%", 0.01}},
       FOffsets{{"\u00B0C", 273.15}, {"\u00B0F", 459.67}} {}
 
 double TUnitConversionDictionary::GetFactor(const std::string& unit_name) const {
@@ -252,11 +272,16 @@ const std::initializer_list<TCompoundRow>& CompoundRows() {
       {unKinematicViscosity, "KinematicViscosity", {{unLength, 2}, {unTime, -1}}, nullptr},
       {unDynamicViscosity, "DynamicViscosity", {{unForce, 1}, {unTime, 1}, {unLength, -2}}, nullptr},
       {unDynamicViscosity_Mass, "DynamicViscosity_Mass", {{unMass, 1}, {unLength, -1}, {unTime, -1}}, nullptr},
-      {unBendingStiffnessPerLength, "BendingStiffnessPerLength", {{unForce, 1}, {unLength, 2}, {unLength, -1}}, nullptr},
+      {unBendingStiffnessPerLength,
+       "BendingStiffnessPerLength",
+       {{unForce, 1}, {unLength, 2}, {unLength, -1}},
+       nullptr},
       {unBendingMoment, "BendingMoment", {{unForce, 1}, {unLength, 1}}, nullptr},
       {unBendingMomentPerLength, "BendingMomentPerLength", {{unForce, 1}, {unLength, 1}, {unLength, -1}}, nullptr},
-      {unBendingMomentPerLengthPerRad, "BendingMomentPerLengthPerRad",
-       {{unForce, 1}, {unLength, 1}, {unLength, -1}, {unAngleRad, -1}}, nullptr},
+      {unBendingMomentPerLengthPerRad,
+       "BendingMomentPerLengthPerRad",
+       {{unForce, 1}, {unLength, 1}, {unLength, -1}, {unAngleRad, -1}},
+       nullptr},
       {unVolumetricWeight, "VolumetricWeight", {{unForce, 1}, {unLength, -3}}, nullptr},
       {unPressurePerLength, "PressurePerLength", {{unForce, 1}, {unLength, -2}, {unLength, -1}}, nullptr},
       {unArea, "Area", {{unLength, 2}}, nullptr},
@@ -265,8 +290,10 @@ const std::initializer_list<TCompoundRow>& CompoundRows() {
       {unPerLength, "PerLength", {{unLength, -1}}, nullptr},
       {unMomentOfForce, "MomentOfForce", {{unForce, 1}, {unLength, 1}}, nullptr},
       {unLinloadPerLength, "LinLoadPerLength", {{unForce, 1}, {unLength, -1}, {unLength, -1}}, nullptr},
-      {unLinloadPerLengthPerLength, "LinLoadPerLengthPerLength",
-       {{unForce, 1}, {unLength, -1}, {unLength, -1}, {unLength, -1}}, nullptr},
+      {unLinloadPerLengthPerLength,
+       "LinLoadPerLengthPerLength",
+       {{unForce, 1}, {unLength, -1}, {unLength, -1}, {unLength, -1}},
+       nullptr},
       {unLengthPerLength, "LengthPerLength", {{unLength, 1}, {unLength, -1}}, nullptr},
       {unPercentagePerLength, "PercentagePerLength", {{unPercentage, 1}, {unLength, -1}}, nullptr},
       {unPerTime, "PerTime", {{unTime, -1}}, nullptr},
@@ -289,8 +316,10 @@ const std::initializer_list<TCompoundRow>& CompoundRows() {
       {unTotalHeatFluxPerAngleRad, "TotalHeatFluxPerAngleRad", {{unPower, 1}, {unAngleRad, -1}}, nullptr},
       {unTotalVapourFlux, "TotalVapourFlux", {{unMass, 1}, {unTime, -1}}, nullptr},
       {unTotalVapourFluxPerLength, "TotalVapourFluxPerLength", {{unMass, 1}, {unTime, -1}, {unLength, -1}}, nullptr},
-      {unTotalVapourFluxPerAngleRad, "TotalVapourFluxPerAngleRad",
-       {{unMass, 1}, {unTime, -1}, {unAngleRad, -1}}, nullptr},
+      {unTotalVapourFluxPerAngleRad,
+       "TotalVapourFluxPerAngleRad",
+       {{unMass, 1}, {unTime, -1}, {unAngleRad, -1}},
+       nullptr},
       {unSpecificSurfaceArea, "SpecificSurfaceArea", {}, "m\u00B2/g"},
       {unSpeedAlwaysPerSecond, "SpeedAlwaysPerSecond", {{unLength, 1}}, "/s"},
       {unAccelerationAlwaysPerSecondSquare, "AccelerationAlwaysPerSecondSquare", {{unLength, 1}}, "/s\u00B2"},
@@ -299,10 +328,15 @@ const std::initializer_list<TCompoundRow>& CompoundRows() {
       {unLengthAlwaysMM, "LengthAlwaysMM", {}, "mm"},
       {unDrainageConductivity, "DrainageConductivity", {{unLength, 3}, {unTime, -1}, {unLength, -1}}, nullptr},
       {unLength3PerLength, "Length3PerLength", {{unLength, 3}, {unLength, -1}}, nullptr},
-      {unFlexuralRigidityPerLength, "FlexuralRigidityPerLength", {{unForce, 1}, {unLength, 2}, {unLength, -1}}, nullptr},
+      {unFlexuralRigidityPerLength,
+       "FlexuralRigidityPerLength",
+       {{unForce, 1}, {unLength, 2}, {unLength, -1}},
+       nullptr},
       {unSurfaceTransfer, "SurfaceTransfer", {{unPower, 1}, {unLength, -2}, {unTemperature, -1}}, nullptr},
       {unRotationalSpeedAlwaysPerSecond, "RotationalSpeedPerSecond", {{unAngle, 1}}, "/s"},
-      {unRotationalAccelerationAlwaysPerSecondSquare, "RotationalAccelerationPerSecondSquare", {{unAngle, 1}},
+      {unRotationalAccelerationAlwaysPerSecondSquare,
+       "RotationalAccelerationPerSecondSquare",
+       {{unAngle, 1}},
        "/s\u00B2"},
       {unTemperatureAlwaysKelvin, "TemperatureAlwaysKelvin", {}, "K"},
   };
@@ -321,11 +355,16 @@ TUnitConverter::TUnitConverter() {
     double Tolerance;
   };
   const TSimpleRow simple[] = {
-      {unForce, "Force", "N", 1e-6},          {unTime, "Time", "s", 1e-5},
-      {unLength, "Length", "m", 1e-9},        {unMass, "Mass", "kg", 1e-6},
-      {unPower, "Power", "W", 1e-6},          {unEnergy, "Energy", "J", 1e-6},
-      {unAngle, "Angle", "\u00B0", 0.001},    {unAngleRad, "AngleRad", "rad", 1e-6},
-      {unAccelerationG, "AccelerationG", "g", 1e-6}, {unPercentage, "Percentage", "%", 1e-6},
+      {unForce, "Force", "N", 1e-6},
+      {unTime, "Time", "s", 1e-5},
+      {unLength, "Length", "m", 1e-9},
+      {unMass, "Mass", "kg", 1e-6},
+      {unPower, "Power", "W", 1e-6},
+      {unEnergy, "Energy", "J", 1e-6},
+      {unAngle, "Angle", "\u00B0", 0.001},
+      {unAngleRad, "AngleRad", "rad", 1e-6},
+      {unAccelerationG, "AccelerationG", "g", 1e-6},
+      {unPercentage, "Percentage", "%", 1e-6},
       {unFrequencyHertz, "FrequencyHertz", "Hz", 0.001},
   };
   for (const TSimpleRow& row : simple) {

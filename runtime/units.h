@@ -35,21 +35,83 @@ class EUnitError : public ERuntimeError {
 };
 
 enum TUnit : int {
-  unDummy, unForce, unTime, unLength, unMass, unTemperature, unPower, unEnergy, unAngle, unAngleRad,
-  unAccelerationG, unPercentage, unFrequencyHertz, unLinload, unLinloadPerAngleRad, unForcePerAngleRad,
-  unPressure, unSpeed, unSpeedPerLength, unAcceleration, unFlowrate, unMassDensity,
-  unThermalConductivity, unSpecificHeat, unHeatInteraction, unKinematicViscosity, unDynamicViscosity,
-  unDynamicViscosity_Mass, unBendingStiffnessPerLength, unBendingMoment, unBendingMomentPerLength,
-  unBendingMomentPerLengthPerRad, unVolumetricWeight, unPressurePerLength, unSurface, unArea,
-  unVolume, unLength4, unPerLength, unMomentOfForce, unLinloadPerLength, unLinloadPerLengthPerLength,
-  unLengthPerLength, unPercentagePerLength, unPerTime, unFlowratePerLength, unFlowratePerAngleRad,
-  unPerTemperature, unVapourDiffusion, unThermalInsulance, unPowerCU, unHeatFlux, unHeatFluxInc,
-  unVapourFlux, unTemperatureInc, unTransferCoefficient, unSpecificHeatCapacity, unLatentHeat,
-  unHeatGeneration, unDeltaHeatFlux, unTotalHeatFlux, unTotalHeatFluxPerAngleRad, unTotalVapourFlux,
-  unTotalVapourFluxPerLength, unTotalVapourFluxPerAngleRad, unSpecificSurfaceArea,
-  unSpeedAlwaysPerSecond, unAccelerationAlwaysPerSecondSquare, unGravity, unTimeAlwaysSecond,
-  unLengthAlwaysMM, unDrainageConductivity, unLength3PerLength, unFlexuralRigidityPerLength,
-  unSurfaceTransfer, unRotationalSpeedAlwaysPerSecond, unRotationalAccelerationAlwaysPerSecondSquare,
+  unDummy,
+  unForce,
+  unTime,
+  unLength,
+  unMass,
+  unTemperature,
+  unPower,
+  unEnergy,
+  unAngle,
+  unAngleRad,
+  unAccelerationG,
+  unPercentage,
+  unFrequencyHertz,
+  unLinload,
+  unLinloadPerAngleRad,
+  unForcePerAngleRad,
+  unPressure,
+  unSpeed,
+  unSpeedPerLength,
+  unAcceleration,
+  unFlowrate,
+  unMassDensity,
+  unThermalConductivity,
+  unSpecificHeat,
+  unHeatInteraction,
+  unKinematicViscosity,
+  unDynamicViscosity,
+  unDynamicViscosity_Mass,
+  unBendingStiffnessPerLength,
+  unBendingMoment,
+  unBendingMomentPerLength,
+  unBendingMomentPerLengthPerRad,
+  unVolumetricWeight,
+  unPressurePerLength,
+  unSurface,
+  unArea,
+  unVolume,
+  unLength4,
+  unPerLength,
+  unMomentOfForce,
+  unLinloadPerLength,
+  unLinloadPerLengthPerLength,
+  unLengthPerLength,
+  unPercentagePerLength,
+  unPerTime,
+  unFlowratePerLength,
+  unFlowratePerAngleRad,
+  unPerTemperature,
+  unVapourDiffusion,
+  unThermalInsulance,
+  unPowerCU,
+  unHeatFlux,
+  unHeatFluxInc,
+  unVapourFlux,
+  unTemperatureInc,
+  unTransferCoefficient,
+  unSpecificHeatCapacity,
+  unLatentHeat,
+  unHeatGeneration,
+  unDeltaHeatFlux,
+  unTotalHeatFlux,
+  unTotalHeatFluxPerAngleRad,
+  unTotalVapourFlux,
+  unTotalVapourFluxPerLength,
+  unTotalVapourFluxPerAngleRad,
+  unSpecificSurfaceArea,
+  unSpeedAlwaysPerSecond,
+  unAccelerationAlwaysPerSecondSquare,
+  unGravity,
+  unTimeAlwaysSecond,
+  unLengthAlwaysMM,
+  unDrainageConductivity,
+  unLength3PerLength,
+  unFlexuralRigidityPerLength,
+  unSurfaceTransfer,
+  unRotationalSpeedAlwaysPerSecond,
+  unRotationalAccelerationAlwaysPerSecondSquare,
   unTemperatureAlwaysKelvin
 };
 inline constexpr int kUnitCount = 78;
@@ -114,8 +176,7 @@ class TStorageUnit : public TUnitPrototype {
  public:
   // Default, project and symbolic texts start as "default_unit"; the
   // translated ones as its translation.
-  TStorageUnit(TUnitConverter* parent, std::string storage_name, const std::string& default_unit,
-               bool store_offset);
+  TStorageUnit(TUnitConverter* parent, std::string storage_name, const std::string& default_unit, bool store_offset);
 
   const std::string& StorageName() const { return FStorageName; }
 
@@ -141,8 +202,7 @@ class TSimpleUnit : public TStorageUnit {
  public:
   TSimpleUnit(TUnitConverter* parent, std::string storage_name, const std::string& default_unit,
               double default_tolerance)
-      : TStorageUnit(parent, std::move(storage_name), default_unit, false),
-        FDefaultTolerance(default_tolerance) {}
+      : TStorageUnit(parent, std::move(storage_name), default_unit, false), FDefaultTolerance(default_tolerance) {}
   // The default tolerance in project units.
   double Tolerance() const override { return FDefaultTolerance / FFactor; }
 
@@ -155,8 +215,7 @@ class TComplexUnit : public TStorageUnit {
  public:
   TComplexUnit(TUnitConverter* parent, std::string storage_name, const std::string& default_unit,
                double default_tolerance)
-      : TStorageUnit(parent, std::move(storage_name), default_unit, true),
-        FDefaultTolerance(default_tolerance) {}
+      : TStorageUnit(parent, std::move(storage_name), default_unit, true), FDefaultTolerance(default_tolerance) {}
   double Tolerance() const override { return FDefaultTolerance / FFactor; }
   double Offset() const { return FOffset; }
 

@@ -61,8 +61,7 @@ struct TUserRegistry::TData {
   }
 };
 
-TUserRegistry::TUserRegistry(std::filesystem::path file)
-    : FFile(std::move(file)), FData(std::make_unique<TData>()) {
+TUserRegistry::TUserRegistry(std::filesystem::path file) : FFile(std::move(file)), FData(std::make_unique<TData>()) {
   std::error_code error;
   if (!std::filesystem::exists(FFile, error)) return;
   std::ifstream in(FFile, std::ios::binary);
@@ -194,8 +193,8 @@ bool TUserRegistry::DeleteKey(std::string_view key) {
   const std::string canonical = CanonicalKey(key);
   std::vector<std::string> doomed;
   for (auto& [k, v] : FData->root.items())
-    if (k == canonical || (k.size() > canonical.size() && k.compare(0, canonical.size(), canonical) == 0 &&
-                           k[canonical.size()] == '\\'))
+    if (k == canonical ||
+        (k.size() > canonical.size() && k.compare(0, canonical.size(), canonical) == 0 && k[canonical.size()] == '\\'))
       doomed.push_back(k);
   for (const auto& k : doomed) FData->root.erase(k);
   if (doomed.empty()) return false;

@@ -40,8 +40,8 @@ bool IsBase64(char16_t c) { return c < 128 && Tables().Inverse[c] >= 0; }
 
 }  // namespace
 
-TUtf7Result EncodeUTF7Buffer(const char16_t*& source, const char16_t* source_end, char*& target,
-                             char* target_end, bool optional, bool verbose) {
+TUtf7Result EncodeUTF7Buffer(const char16_t*& source, const char16_t* source_end, char*& target, char* target_end,
+                             bool optional, bool verbose) {
   const auto& must_shift = optional ? Tables().MustShiftOptional : Tables().MustShiftSafe;
   bool in_base64 = false;
   std::uint32_t bits = 0;
@@ -95,8 +95,7 @@ TUtf7Result EncodeUTF7Buffer(const char16_t*& source, const char16_t* source_end
   return TUtf7Result::Ok;
 }
 
-TUtf7Result DecodeUTF7Buffer(const char*& source, const char* source_end, char16_t*& target,
-                             char16_t* target_end) {
+TUtf7Result DecodeUTF7Buffer(const char*& source, const char* source_end, char16_t*& target, char16_t* target_end) {
   const auto& Inverse = Tables().Inverse;
   TUtf7Result result = TUtf7Result::Ok;
   while (source < source_end) {
@@ -156,12 +155,9 @@ std::u16string UTF7ToWide(std::string_view bytes) {
   const char* source = bytes.data();
   char16_t* target = out.data();
   switch (DecodeUTF7Buffer(source, bytes.data() + bytes.size(), target, out.data() + out.size())) {
-    case TUtf7Result::Ok:
-      break;
-    case TUtf7Result::IllegalInput:
-      throw EUtf7Error("Invalid UTF7");
-    case TUtf7Result::TargetExhausted:
-      throw EUtf7Error("Buffer overflow");
+    case TUtf7Result::Ok: break;
+    case TUtf7Result::IllegalInput: throw EUtf7Error("Invalid UTF7");
+    case TUtf7Result::TargetExhausted: throw EUtf7Error("Buffer overflow");
   }
   out.resize(static_cast<std::size_t>(target - out.data()));
   return out;

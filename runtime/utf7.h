@@ -26,15 +26,14 @@ enum class TUtf7Result { Ok = 0, IllegalInput = 1, TargetExhausted = 2 };
 // every base64 run with "-"; otherwise "-" follows a run only when the next
 // character is a base64 character or "-" (never at the end of the text).
 // Returns TargetExhausted at once when the target is full.
-TUtf7Result EncodeUTF7Buffer(const char16_t*& source, const char16_t* source_end, char*& target,
-                             char* target_end, bool optional, bool verbose);
+TUtf7Result EncodeUTF7Buffer(const char16_t*& source, const char16_t* source_end, char*& target, char* target_end,
+                             bool optional, bool verbose);
 
 // Decodes [source, source_end) into [target, target_end). The whole input is
 // always converted; IllegalInput reports a byte above 127, an empty shift
 // sequence ("+" alone or "+" followed by a byte that is no base64 character)
 // or leftover bits that are not zero. TargetExhausted stops at once.
-TUtf7Result DecodeUTF7Buffer(const char*& source, const char* source_end, char16_t*& target,
-                             char16_t* target_end);
+TUtf7Result DecodeUTF7Buffer(const char*& source, const char* source_end, char16_t*& target, char16_t* target_end);
 
 // Encodes with the optional direct characters and without the verbose
 // terminator. Raises EUtf7Error "Buffer overflow" if the conversion fails.

@@ -29,9 +29,8 @@ namespace {
 // The stamp: a marker, then the version as text, then a NUL. The marker
 // starts with bytes that ordinary text does not hold.
 constexpr char kMarker[] = "\x7F\x01VRK-FILE-VERSION:";
-[[gnu::used]] constexpr char kStamp[] =
-    "\x7F\x01VRK-FILE-VERSION:" VRK_STRINGIFY(VRK_VERSION_MAJOR) "." VRK_STRINGIFY(
-        VRK_VERSION_MINOR) "." VRK_STRINGIFY(VRK_VERSION_PATCH) "." VRK_STRINGIFY(VRK_VERSION_BUILD);
+[[gnu::used]] constexpr char kStamp[] = "\x7F\x01VRK-FILE-VERSION:" VRK_STRINGIFY(VRK_VERSION_MAJOR) "." VRK_STRINGIFY(
+    VRK_VERSION_MINOR) "." VRK_STRINGIFY(VRK_VERSION_PATCH) "." VRK_STRINGIFY(VRK_VERSION_BUILD);
 
 // Parses "a.b.c.d" ending at a NUL; false for anything else.
 bool ParseVersion(const char* text, const char* end, TVersionInfo& version) {
@@ -51,9 +50,7 @@ bool ParseVersion(const char* text, const char* end, TVersionInfo& version) {
 
 }  // namespace
 
-std::string TVersionInfo::AsText() const {
-  return FormatDot("%d.%d.%d.%d", {Major, Minor, UpdatePack, Build});
-}
+std::string TVersionInfo::AsText() const { return FormatDot("%d.%d.%d.%d", {Major, Minor, UpdatePack, Build}); }
 
 std::string TVersionInfo::AsFormCaptionText(std::string_view base_caption) const {
   return FormatDot("%s (%s)", {base_caption, AsText()});

@@ -79,7 +79,7 @@ class TWorkerPool {
   std::mutex FMutex;
   std::condition_variable FWake;
   std::deque<std::shared_ptr<TWorkerPoolBatch>> FQueue;  // guarded by FMutex
-  bool FStopping = false;                                 // guarded by FMutex
+  bool FStopping = false;                                // guarded by FMutex
   // Mirrors of the queue's length and of the number of workers asleep in
   // FWake, read without the lock by polling workers and by wakers.
   std::atomic<std::size_t> FQueueLength{0};

@@ -41,13 +41,19 @@ class TLegendSettings : public objectmodel::TVrkObservableObject {
       [](const TLegendSettings& owner) { return owner.GetIntervals(); },
       [](TLegendSettings& owner, const std::int32_t& value) { owner.SetIntervals(value); }};
   static inline const objectmodel::TAccessorProperty<TLegendSettings, model::TIPDoubleFromProperty, double> MinValue{
-      "MinValue", {.caption = "Minimum value"}, [](const TLegendSettings& owner) { return owner.GetMinValue(); },
+      "MinValue",
+      {.caption = "Minimum value"},
+      [](const TLegendSettings& owner) { return owner.GetMinValue(); },
       [](TLegendSettings& owner, const double& value) { owner.SetMinValue(value); }};
   static inline const objectmodel::TAccessorProperty<TLegendSettings, model::TIPDoubleFromProperty, double> MaxValue{
-      "MaxValue", {.caption = "Maximum value"}, [](const TLegendSettings& owner) { return owner.GetMaxValue(); },
+      "MaxValue",
+      {.caption = "Maximum value"},
+      [](const TLegendSettings& owner) { return owner.GetMaxValue(); },
       [](TLegendSettings& owner, const double& value) { owner.SetMaxValue(value); }};
   static inline const objectmodel::TAccessorProperty<TLegendSettings, model::TIPBooleanFromProperty, bool> Grayscale{
-      "Grayscale", {.caption = "Greyscale"}, [](const TLegendSettings& owner) { return owner.GetGrayscale(); },
+      "Grayscale",
+      {.caption = "Greyscale"},
+      [](const TLegendSettings& owner) { return owner.GetGrayscale(); },
       [](TLegendSettings& owner, const bool& value) { owner.SetGrayscale(value); }};
   VRK_PROPERTIES(Intervals, MinValue, MaxValue, Grayscale)
 

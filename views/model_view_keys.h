@@ -12,8 +12,15 @@
 namespace vrk::views {
 
 enum class TModelViewKeyAction {
-  mkaNone, mkaAllSoilVisible, mkaNoSoilVisible, mkaForcesView, mkaExplodeOut, mkaExplodeIn, mkaImplodeOut,
-  mkaImplodeIn, mkaSelectAllOfSelectedKinds
+  mkaNone,
+  mkaAllSoilVisible,
+  mkaNoSoilVisible,
+  mkaForcesView,
+  mkaExplodeOut,
+  mkaExplodeIn,
+  mkaImplodeOut,
+  mkaImplodeIn,
+  mkaSelectAllOfSelectedKinds
 };
 
 // "key" is the upper-case letter of the key; "forcesViewVisible" whether the

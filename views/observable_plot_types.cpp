@@ -28,13 +28,10 @@ bool IsScriptedPlotType(plot::TPlotType plotType, bool experimentalPlots) {
     case plot::ptGridPrincipalBoxesNoColour:
     case plot::ptDistributionColor:
     case plot::ptUnused1:
-    case plot::ptUnused2:
-      return false;
+    case plot::ptUnused2: return false;
     case plot::ptGridPrincipalBoxes:
-    case plot::ptGridArrows:
-      return experimentalPlots;
-    default:
-      return true;
+    case plot::ptGridArrows: return experimentalPlots;
+    default: return true;
   }
 }
 

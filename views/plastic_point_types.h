@@ -32,8 +32,8 @@ class TPlasticPointTypes : public objectmodel::TVrkObservableObject {
   static inline const TCode FailureDirection2{"FailureDirection2", {.readOnly = true}};
   static inline const TCode FailureDirectionBoth{"FailureDirectionBoth", {.readOnly = true}};
   VRK_PROPERTIES(StressPoint, Failure, TensionCutOff, Cap, CapHardening, Hardening, Liquefaction, InaccurateFailure,
-                 InaccurateTensionCutOff, InaccurateCap, InaccurateCapHardening, InaccurateHardening,
-                 FailureDirection1, FailureDirection2, FailureDirectionBoth)
+                 InaccurateTensionCutOff, InaccurateCap, InaccurateCapHardening, InaccurateHardening, FailureDirection1,
+                 FailureDirection2, FailureDirectionBoth)
 
  protected:
   // Gives each property its code.

@@ -8,7 +8,6 @@
 
 namespace vrk::views {
 
-std::string ViewCaption(const std::string& projectName, const std::string& description,
-                        bool readThroughInHouseResults);
+std::string ViewCaption(const std::string& projectName, const std::string& description, bool readThroughInHouseResults);
 
 }  // namespace vrk::views

@@ -22,8 +22,7 @@ namespace vrk::visualization {
 class TContourTetra {
  public:
   // "snappingTolerance": values closer than this to a level become the level.
-  TContourTetra(TDisplayManager& displayManager, const plot::TColorManager& colorManager,
-                double snappingTolerance);
+  TContourTetra(TDisplayManager& displayManager, const plot::TColorManager& colorManager, double snappingTolerance);
 
   // Slot 0..3 (after a call, sorted by value); another index raises
   // runtime::EIndexOutOfBounds.

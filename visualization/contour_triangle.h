@@ -32,8 +32,8 @@ namespace vrk::visualization {
 // A level line was emitted: its end points, the unit normal of the triangle
 // (corners 0, 1, 2 in stored order) and the index of the interval whose
 // lower boundary it marks.
-using TCheckScanLine = runtime::TMethod<const geometry::TVrkPointRec&, const geometry::TVrkPointRec&,
-                                        const geometry::TVrkPointRec&, int>;
+using TCheckScanLine =
+    runtime::TMethod<const geometry::TVrkPointRec&, const geometry::TVrkPointRec&, const geometry::TVrkPointRec&, int>;
 
 class TContourTriangle {
  public:

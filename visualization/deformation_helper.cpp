@@ -10,10 +10,18 @@ namespace {
 
 // The structure types asked, in this order, for a displacement at a load's
 // position that the soil does not answer.
-constexpr model::TStructureType kDisplacementSources[] = {
-    model::fsBeam,         model::fsPlate,         model::fsPlate2D,          model::fsInterface,
-    model::fsGeoGrid,      model::fsEmbeddedPile,  model::fsVolumePile,       model::fsNodeToNodeAnchor,
-    model::fsAnchorGroutBody, model::fsGeoGrid2D,  model::fsSurfaceDrain,     model::fsEmbeddedPileRow};
+constexpr model::TStructureType kDisplacementSources[] = {model::fsBeam,
+                                                          model::fsPlate,
+                                                          model::fsPlate2D,
+                                                          model::fsInterface,
+                                                          model::fsGeoGrid,
+                                                          model::fsEmbeddedPile,
+                                                          model::fsVolumePile,
+                                                          model::fsNodeToNodeAnchor,
+                                                          model::fsAnchorGroutBody,
+                                                          model::fsGeoGrid2D,
+                                                          model::fsSurfaceDrain,
+                                                          model::fsEmbeddedPileRow};
 
 bool CarriesOwnConnectivity(const model::TStructure* structure) {
   if (structure == nullptr) return false;
@@ -25,9 +33,7 @@ bool CarriesOwnConnectivity(const model::TStructure* structure) {
 TDeformationHelper::TDeformationHelper(const TDisplayManager& displayManager, const IDeformationModel& model)
     : FDisplayManager(displayManager), FModel(model) {}
 
-void TDeformationHelper::EnableSoilElemPositionCaching() {
-  FIsCachingEnabled = FModel.PositionQueriesAreExpensive();
-}
+void TDeformationHelper::EnableSoilElemPositionCaching() { FIsCachingEnabled = FModel.PositionQueriesAreExpensive(); }
 
 void TDeformationHelper::DisableSoilElemPositionCaching() {
   FIsCachingEnabled = false;
@@ -39,16 +45,15 @@ TVrkPointRec TDeformationHelper::GetNodePosition(const model::TNode& node, bool 
                                                  const model::TSoilElem* soilElem) const {
   TVrkPointRec position = node.Coord();
   if (useConnectivityOffset) {
-    const TVrkPointRec offset =
-        CarriesOwnConnectivity(structure)
-            ? FModel.GetStructureNodeContourTypeVector(model::ctCUtot, *structure, node)
-            : FModel.GetSoilNodeContourTypeVector(model::ctCUtot, soilElem, node);
+    const TVrkPointRec offset = CarriesOwnConnectivity(structure)
+                                    ? FModel.GetStructureNodeContourTypeVector(model::ctCUtot, *structure, node)
+                                    : FModel.GetSoilNodeContourTypeVector(model::ctCUtot, soilElem, node);
     position = (position + FDisplayManager.ScaleInterfaceVector(offset));
   }
   const bool deformedMesh = FDisplayManager.IsDeformedMesh();
   if (deformedMesh) {
-    position = (position + FDisplayManager.ScaleDeformation(
-                                  FModel.GetSoilNodeContourTypeVector(model::ctUtot, soilElem, node)));
+    position = (position +
+                FDisplayManager.ScaleDeformation(FModel.GetSoilNodeContourTypeVector(model::ctUtot, soilElem, node)));
   }
   if (FDisplayManager.DeformedResultView() && !deformedMesh) position = node.UpdatedCoord();
   return position;
@@ -80,8 +85,8 @@ TVrkPointRec TDeformationHelper::GetStressPointPosition(const model::TSoilElem* 
   TVrkPointRec position = stressPoint.Coord();
   const bool deformedMesh = FDisplayManager.IsDeformedMesh();
   if (deformedMesh) {
-    position = (position + FDisplayManager.ScaleDeformation(FModel.GetSoilStressPointContourTypeVector(
-                                  model::ctUtot, soilElem, stressPoint)));
+    position = (position + FDisplayManager.ScaleDeformation(
+                               FModel.GetSoilStressPointContourTypeVector(model::ctUtot, soilElem, stressPoint)));
   }
   if (FDisplayManager.DeformedResultView() && !deformedMesh) position = stressPoint.UpdatedCoord();
   return position;
@@ -92,8 +97,7 @@ TVrkPointRec TDeformationHelper::GetSoilStressPointPosition(const model::TSoilEl
   return Explode(GetStressPointPosition(soilElem, stressPoint), soilElem);
 }
 
-double TDeformationHelper::GetDeformationAtPosition(model::TContourType component,
-                                                    const TVrkPointRec& position) const {
+double TDeformationHelper::GetDeformationAtPosition(model::TContourType component, const TVrkPointRec& position) const {
   double value = FModel.GetContourTypeDataAtPosition(component, position);
   for (const model::TStructureType type : kDisplacementSources) {
     if (!std::isnan(value)) break;
@@ -102,8 +106,7 @@ double TDeformationHelper::GetDeformationAtPosition(model::TContourType componen
   return value;
 }
 
-TVrkPointRec TDeformationHelper::GetStructureNodePosition(const model::TStructure& structure,
-                                                          const model::TNode& node,
+TVrkPointRec TDeformationHelper::GetStructureNodePosition(const model::TStructure& structure, const model::TNode& node,
                                                           bool useConnectivityOffset) const {
   TVrkPointRec position;
   const model::TStructureType type = structure.StructureType();
@@ -124,7 +127,7 @@ TVrkPointRec TDeformationHelper::GetStructureNodePosition(const model::TStructur
   }
   if (FDisplayManager.DoExplode() && FDisplayManager.ExplodeFactor() > 1) {
     position = (position + TVrkPointRec::MultiplyBy((FModel.StructureLocation(structure) - FModel.ModelCentre()),
-                                                       FDisplayManager.ExplodeFactor() - 1));
+                                                    FDisplayManager.ExplodeFactor() - 1));
   }
   return position;
 }

@@ -75,8 +75,7 @@ class TDeformationHelper {
   bool IsCachingEnabled() const { return FIsCachingEnabled; }
 
   geometry::TVrkPointRec GetNodePosition(const model::TNode& node, bool useConnectivityOffset,
-                                         const model::TStructure* structure,
-                                         const model::TSoilElem* soilElem) const;
+                                         const model::TStructure* structure, const model::TSoilElem* soilElem) const;
   geometry::TVrkPointRec GetSoilNodePosition(const model::TSoilElem* soilElem, const model::TNode& node,
                                              bool useConnectivityOffset);
   geometry::TVrkPointRec GetStressPointPosition(const model::TSoilElem* soilElem,

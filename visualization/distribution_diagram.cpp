@@ -31,8 +31,7 @@ TDistributionDiagram::TDistributionDiagram(const TDisplayManager& displayManager
                                            plot::TPlotRecLinePieces& lines)
     : FDisplayManager(displayManager), FColorManager(colorManager), FTris(tris), FLines(lines) {}
 
-TVrkPointRec TDistributionDiagram::ValuePoint(const TVrkPointRec& base, const TVrkPointRec& dir,
-                                              double value) const {
+TVrkPointRec TDistributionDiagram::ValuePoint(const TVrkPointRec& base, const TVrkPointRec& dir, double value) const {
   return (base + FDisplayManager.ScaleVector(TVrkPointRec::MultiplyBy(dir, value)));
 }
 
@@ -74,12 +73,8 @@ void TDistributionDiagram::DrawPart(const TPart& part, TPartKind kind, const mod
   const TVrkPointRec a1 = ValuePoint(part.A, part.DirA, a);
   const TVrkPointRec b1 = ValuePoint(part.B, part.DirB, b);
   switch (kind) {
-    case TPartKind::pkValueLine:
-      FLines.AddLine(a1, b1, GetDistributionColor(a, b), nullptr);
-      return;
-    case TPartKind::pkOutline:
-      DrawOutline(part, GetDistributionColor(a, b));
-      return;
+    case TPartKind::pkValueLine: FLines.AddLine(a1, b1, GetDistributionColor(a, b), nullptr); return;
+    case TPartKind::pkOutline: DrawOutline(part, GetDistributionColor(a, b)); return;
     case TPartKind::pkFilled: {
       const plot::TColorValue fill = GetDistributionColor(a, b);
       if (a != 0 && b != 0) {
@@ -129,15 +124,13 @@ void TDistributionDiagram::DrawEnvelope(const TPart& part, double secondA, doubl
 
 void TDistributionDiagram::DrawFilledDistributionSegment(const TVrkPointRec& pointA, const TVrkPointRec& pointB,
                                                          const TVrkPointRec& dirA, const TVrkPointRec& dirB,
-                                                         double valueA, double valueB,
-                                                         const model::T3DElemSide* side) {
+                                                         double valueA, double valueB, const model::T3DElemSide* side) {
   DrawSegment({pointA, pointB, dirA, dirB, valueA, valueB}, TPartKind::pkFilled, side);
 }
 
 void TDistributionDiagram::DrawBandedDistributionSegment(const TVrkPointRec& pointA, const TVrkPointRec& pointB,
                                                          const TVrkPointRec& dirA, const TVrkPointRec& dirB,
-                                                         double valueA, double valueB,
-                                                         const model::T3DElemSide* side) {
+                                                         double valueA, double valueB, const model::T3DElemSide* side) {
   DrawSegment({pointA, pointB, dirA, dirB, valueA, valueB}, TPartKind::pkBanded, side);
 }
 
@@ -148,22 +141,21 @@ void TDistributionDiagram::DrawOpenDistributionSegment(const TVrkPointRec& point
 }
 
 void TDistributionDiagram::DrawDistributionOutline(const TVrkPointRec& pointA, const TVrkPointRec& pointB,
-                                                   const TVrkPointRec& dirA, const TVrkPointRec& dirB,
-                                                   double valueA, double valueB) {
+                                                   const TVrkPointRec& dirA, const TVrkPointRec& dirB, double valueA,
+                                                   double valueB) {
   DrawSegment({pointA, pointB, dirA, dirB, valueA, valueB}, TPartKind::pkOutline, nullptr);
 }
 
 void TDistributionDiagram::DrawFilledEnvelopeSegment(const TVrkPointRec& pointA, const TVrkPointRec& pointB,
-                                                     const TVrkPointRec& dirA, const TVrkPointRec& dirB,
-                                                     double firstA, double secondA, double firstB,
-                                                     double secondB, const model::T3DElemSide* side) {
+                                                     const TVrkPointRec& dirA, const TVrkPointRec& dirB, double firstA,
+                                                     double secondA, double firstB, double secondB,
+                                                     const model::T3DElemSide* side) {
   DrawEnvelope({pointA, pointB, dirA, dirB, firstA, firstB}, secondA, secondB, side, true);
 }
 
 void TDistributionDiagram::DrawEnvelopeSegmentOutline(const TVrkPointRec& pointA, const TVrkPointRec& pointB,
-                                                      const TVrkPointRec& dirA, const TVrkPointRec& dirB,
-                                                      double firstA, double secondA, double firstB,
-                                                      double secondB) {
+                                                      const TVrkPointRec& dirA, const TVrkPointRec& dirB, double firstA,
+                                                      double secondA, double firstB, double secondB) {
   DrawEnvelope({pointA, pointB, dirA, dirB, firstA, firstB}, secondA, secondB, nullptr, false);
 }
 

@@ -42,16 +42,15 @@ class TDistributionDiagram {
                                    double valueA, double valueB);
   // The outline only, in the colour of the sign.
   void DrawDistributionOutline(const geometry::TVrkPointRec& pointA, const geometry::TVrkPointRec& pointB,
-                               const geometry::TVrkPointRec& dirA, const geometry::TVrkPointRec& dirB,
-                               double valueA, double valueB);
+                               const geometry::TVrkPointRec& dirA, const geometry::TVrkPointRec& dirB, double valueA,
+                               double valueB);
   // The band between two envelope curves, filled or as outline.
   void DrawFilledEnvelopeSegment(const geometry::TVrkPointRec& pointA, const geometry::TVrkPointRec& pointB,
-                                 const geometry::TVrkPointRec& dirA, const geometry::TVrkPointRec& dirB,
-                                 double firstA, double secondA, double firstB, double secondB,
-                                 const model::T3DElemSide* side);
+                                 const geometry::TVrkPointRec& dirA, const geometry::TVrkPointRec& dirB, double firstA,
+                                 double secondA, double firstB, double secondB, const model::T3DElemSide* side);
   void DrawEnvelopeSegmentOutline(const geometry::TVrkPointRec& pointA, const geometry::TVrkPointRec& pointB,
-                                  const geometry::TVrkPointRec& dirA, const geometry::TVrkPointRec& dirB,
-                                  double firstA, double secondA, double firstB, double secondB);
+                                  const geometry::TVrkPointRec& dirA, const geometry::TVrkPointRec& dirB, double firstA,
+                                  double secondA, double firstB, double secondB);
 
  private:
   enum class TPartKind { pkFilled, pkBanded, pkValueLine, pkOutline };

@@ -17,8 +17,7 @@ std::uint8_t FilterTypeToSearchFlags(int filterType) {
     case 1: return psfSoilNodes | psfStressPoints | psfMaterialPoints;
     case 2: return psfSoilNodes;
     default:
-      throw EVisualizationError("Fatal error: unexpected node stress point filter type: " +
-                                std::to_string(filterType));
+      throw EVisualizationError("Fatal error: unexpected node stress point filter type: " + std::to_string(filterType));
   }
 }
 

@@ -99,8 +99,7 @@ class TClosestPointSearchCriteria : public IPointSearchCriteria {
   void Finalize(model::TNodeStressPointList& list) override;
   bool DoesItPass(const model::TNode& node) const override;
   bool DoesItPass(const model::TStressPoint& stressPoint) const override;
-  std::vector<model::TMaterialPointWithCoordinateRec> CreatePassingMaterialPointList(
-      IPointSearchModel& model) override;
+  std::vector<model::TMaterialPointWithCoordinateRec> CreatePassingMaterialPointList(IPointSearchModel& model) override;
   // The radius set by Initialize.
   double MaxDistance() const { return FMaxDistance; }
 

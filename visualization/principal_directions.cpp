@@ -22,11 +22,18 @@ TVrkPointRec Combine(const TVrkPointRec& p, double a, const TVrkPointRec& q, dou
 TPrincipalQuantity ClassifyPrincipalQuantity(model::TContourType contourType) {
   using namespace model;
   switch (contourType) {
-    case ctEps1: case ctdEps1: case ctPEps1: return {TSource::psStrain, 1, false};
-    case ctEps2: case ctdEps2: case ctPEps2: return {TSource::psStrain, 2, false};
-    case ctEps3: case ctdEps3: case ctPEps3: return {TSource::psStrain, 3, false};
-    case ctTotPrincipalStrain: case ctIncPrincipalStrain: case ctPhasePrincipalStrain:
-      return {TSource::psStrain, 0, false};
+    case ctEps1:
+    case ctdEps1:
+    case ctPEps1: return {TSource::psStrain, 1, false};
+    case ctEps2:
+    case ctdEps2:
+    case ctPEps2: return {TSource::psStrain, 2, false};
+    case ctEps3:
+    case ctdEps3:
+    case ctPEps3: return {TSource::psStrain, 3, false};
+    case ctTotPrincipalStrain:
+    case ctIncPrincipalStrain:
+    case ctPhasePrincipalStrain: return {TSource::psStrain, 0, false};
     case ctSigmaEffective1: return {TSource::psStress, 1, false};
     case ctSigmaEffective2: return {TSource::psStress, 2, false};
     case ctSigmaEffective3: return {TSource::psStress, 3, false};
@@ -35,8 +42,12 @@ TPrincipalQuantity ClassifyPrincipalQuantity(model::TContourType contourType) {
     case ctSigmaTotal2: return {TSource::psStress, 2, true};
     case ctSigmaTotal3: return {TSource::psStress, 3, true};
     case ctPrincipalTotalStress: return {TSource::psStress, 0, true};
-    case ctPExcess: case ctPActive: case ctPSteady: case ctPSteadyWithSuction: case ctPActivePhase: case ctPWater:
-      return {TSource::psPorePressure, 0, false};
+    case ctPExcess:
+    case ctPActive:
+    case ctPSteady:
+    case ctPSteadyWithSuction:
+    case ctPActivePhase:
+    case ctPWater: return {TSource::psPorePressure, 0, false};
     default: return {};
   }
 }
@@ -54,19 +65,35 @@ TPrincipalComponents GetPrincipalComponents(model::TContourType contourType) {
     components.HasStress = true;
   };
   switch (contourType) {
-    case ctEps1: case ctEps2: case ctEps3: case ctTotPrincipalStrain: strainFrom(ctEpsxx); break;
-    case ctdEps1: case ctdEps2: case ctdEps3: case ctIncPrincipalStrain: strainFrom(ctdEpsxx); break;
-    case ctPEps1: case ctPEps2: case ctPEps3: case ctPhasePrincipalStrain: strainFrom(ctPEpsxx); break;
-    case ctSigmaTotal1: case ctSigmaTotal2: case ctSigmaTotal3: case ctPrincipalTotalStress:
+    case ctEps1:
+    case ctEps2:
+    case ctEps3:
+    case ctTotPrincipalStrain: strainFrom(ctEpsxx); break;
+    case ctdEps1:
+    case ctdEps2:
+    case ctdEps3:
+    case ctIncPrincipalStrain: strainFrom(ctdEpsxx); break;
+    case ctPEps1:
+    case ctPEps2:
+    case ctPEps3:
+    case ctPhasePrincipalStrain: strainFrom(ctPEpsxx); break;
+    case ctSigmaTotal1:
+    case ctSigmaTotal2:
+    case ctSigmaTotal3:
+    case ctPrincipalTotalStress:
       effectiveStress();
       components.PorePressure = ctPActive;
       break;
-    case ctPrincipalEffectiveStress: case ctSigmaEffective1: case ctSigmaEffective2: case ctSigmaEffective3:
-      effectiveStress();
-      break;
-    case ctPExcess: case ctPActive: case ctPSteady: case ctPSteadyWithSuction: case ctPActivePhase: case ctPWater:
-      components.PorePressure = contourType;
-      break;
+    case ctPrincipalEffectiveStress:
+    case ctSigmaEffective1:
+    case ctSigmaEffective2:
+    case ctSigmaEffective3: effectiveStress(); break;
+    case ctPExcess:
+    case ctPActive:
+    case ctPSteady:
+    case ctPSteadyWithSuction:
+    case ctPActivePhase:
+    case ctPWater: components.PorePressure = contourType; break;
     default: break;
   }
   return components;
@@ -90,15 +117,13 @@ TPrincipalDirections::TPrincipalDirections(const TDisplayManager& displayManager
                                            double meshDiag, bool is3D)
     : FDisplayManager(displayManager), FColorManager(colorManager), FLines(lines), FMeshDiag(meshDiag), FIs3D(is3D) {}
 
-int TPrincipalDirections::GetPrincipalDirections(const results::TStrainRec& strain,
-                                                 const results::TStressRec& stress, double p,
-                                                 TVrkPointRec (&directions)[3], double (&values)[3]) const {
+int TPrincipalDirections::GetPrincipalDirections(const results::TStrainRec& strain, const results::TStressRec& stress,
+                                                 double p, TVrkPointRec (&directions)[3], double (&values)[3]) const {
   const TPrincipalQuantity quantity = ClassifyPrincipalQuantity(FDisplayManager.MainContourType());
   TVrkPointRec d[3] = {TVrkPointRec::UnitX(), TVrkPointRec::UnitY(), TVrkPointRec::UnitZ()};
   double lambda[3] = {0, 0, 0};
   switch (quantity.Source) {
-    case TSource::psNone:
-      return 0;
+    case TSource::psNone: return 0;
     case TSource::psStrain:
       strain.DeterminePrincipalDirections(d[0], d[1], d[2]);
       strain.DeterminePrincipalStrains(lambda[0], lambda[1], lambda[2]);
@@ -107,8 +132,7 @@ int TPrincipalDirections::GetPrincipalDirections(const results::TStrainRec& stra
       stress.DeterminePrincipalDirections(d[0], d[1], d[2]);
       stress.DeterminePrincipalStresses(lambda[0], lambda[1], lambda[2]);
       break;
-    case TSource::psPorePressure:
-      break;
+    case TSource::psPorePressure: break;
   }
   const bool withP = quantity.AddPorePressure || quantity.Source == TSource::psPorePressure;
   int count = 0;
@@ -134,9 +158,9 @@ plot::TColorValue TPrincipalDirections::LineColor(double value) const {
   if (plotType == plot::ptPrincipalDirectionsNoColour || plotType == plot::ptCenterPrincipalDirectionsNoColour ||
       plotType == plot::ptGridPrincipalBoxesNoColour) {
     const model::TContourType contourType = FDisplayManager.MainContourType();
-    return FColorManager.GetColor(contourType == model::ctTemperature             ? kDirectionsColorTemperatures
+    return FColorManager.GetColor(contourType == model::ctTemperature            ? kDirectionsColorTemperatures
                                   : model::IsGroundwaterContourType(contourType) ? kDirectionsColorWater
-                                                                                  : kDirectionsColorIsolines);
+                                                                                 : kDirectionsColorIsolines);
   }
   const plot::TLegendData& legend = FDisplayManager.LegendData();
   return legend.GetValueColor(value, legend.MakeLegendColor(0, 0));

@@ -370,9 +370,9 @@ void TResultTypeMapper::ProbeSoil(IResultTypeProbeModel& model) {
   ProbeEntity(model,
               results::TDataQueryContext::InitializeRecord(store, model::ctUndefined, element, model.StubSoilNode()),
               model::fsSoil);
-  ProbeEntity(
-      model, results::TDataQueryContext::InitializeRecord(store, model::ctUndefined, element, model.StubStressPoint()),
-      model::fsSoil);
+  ProbeEntity(model,
+              results::TDataQueryContext::InitializeRecord(store, model::ctUndefined, element, model.StubStressPoint()),
+              model::fsSoil);
 }
 
 void TResultTypeMapper::ProbeStructures(IResultTypeProbeModel& model, bool is3D) {
@@ -395,9 +395,9 @@ void TResultTypeMapper::ProbeStructures(IResultTypeProbeModel& model, bool is3D)
                 type);
     if (structure->NrStressPoints() > 0)
       ProbeEntity(model,
-                  results::TDataQueryContext::InitializeRecord(store, model::ctUndefined, structure.get(),
-                                                               static_cast<model::TStressPoint*>(
-                                                                   structure->GetStressPoints(0))),
+                  results::TDataQueryContext::InitializeRecord(
+                      store, model::ctUndefined, structure.get(),
+                      static_cast<model::TStressPoint*>(structure->GetStressPoints(0))),
                   type);
   }
 }

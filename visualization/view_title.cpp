@@ -35,10 +35,8 @@ bool IsPressure(model::TContourType type) {
     case model::ctPExcessPhaseMin:
     case model::ctPExcessPhaseMax:
     case model::ctPActivePhase:
-    case model::ctPWater:
-      return true;
-    default:
-      return false;
+    case model::ctPWater: return true;
+    default: return false;
   }
 }
 
@@ -50,10 +48,8 @@ bool IsStressPointPlot(plot::TPlotType plotType) {
     case plot::ptStressPointLabels:
     case plot::ptStressPointArrows:
     case plot::ptPrincipalDirections:
-    case plot::ptCenterPrincipalDirections:
-      return true;
-    default:
-      return false;
+    case plot::ptCenterPrincipalDirections: return true;
+    default: return false;
   }
 }
 
@@ -110,16 +106,14 @@ void DetermineRangeLines(const TDisplayManager& display, const std::string& unit
   const double maxValue = display.MaxDisplayedValue();
   const double minValue = display.MinDisplayedValue();
   if (display.LegendData().HasValidRange(false)) {
-    lines[1] = notConnectivity ? TitleText("Maximum value") + " = " + reports::FloatToRichText(maxValue, 4) + " " +
-                                     unitText +
-                                     GetMinMaxLocationText(display.ElementNumberMaxValue(),
-                                                           display.MeshPointNumberMaxValue(), main,
-                                                           display.PlotType(), display.MaxMeshPointType())
-                               : " ";
+    lines[1] = notConnectivity
+                   ? TitleText("Maximum value") + " = " + reports::FloatToRichText(maxValue, 4) + " " + unitText +
+                         GetMinMaxLocationText(display.ElementNumberMaxValue(), display.MeshPointNumberMaxValue(), main,
+                                               display.PlotType(), display.MaxMeshPointType())
+                   : " ";
     lines[2] = isSigned ? TitleText("Minimum value") + " = " + reports::FloatToRichText(minValue, 4) + " " + unitText +
-                              GetMinMaxLocationText(display.ElementNumberMinValue(),
-                                                    display.MeshPointNumberMinValue(), main, display.PlotType(),
-                                                    display.MinMeshPointType())
+                              GetMinMaxLocationText(display.ElementNumberMinValue(), display.MeshPointNumberMinValue(),
+                                                    main, display.PlotType(), display.MinMeshPointType())
                         : " ";
     return;
   }

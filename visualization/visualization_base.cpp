@@ -21,34 +21,34 @@ constexpr TStructureTypeStyle kSide(TModelComponentType side, int slot, int defo
 
 // Indexed by TStructureType.
 constexpr std::array<TStructureTypeStyle, model::kStructureTypeCount> kStructureTypeStyles = {{
-    kNoSide(0, 0),                                  // fsNone
-    kNoSide(0, 0),                                  // fsSoil
-    kSide(model::esBeam, 25, 43),                   // fsBeam
-    kSide(model::esPlate, 24, 42),                  // fsPlate
-    kSide(model::esPlate, 107, 108),                // fsPlate2D
-    kNoSide(24, 42),                                // fsWall
-    kSide(model::esInterface, 23, 41),              // fsInterface
-    kSide(model::esGeoGrid, 96, 97),                // fsGeoGrid
-    kNoSide(132, 132),                              // fsDistLoad
-    kNoSide(131, 131),                              // fsLineLoad
-    kNoSide(130, 130),                              // fsPointLoad
-    kSide(model::esPointSupport, 29, 29),           // fsPointSupport
-    kNoSide(61, 61),                                // fsWDistLoad
-    kNoSide(99, 99),                                // fsPrediscDispl
-    kSide(model::esWell, 100, 100),                 // fsWell
-    kSide(model::esDrain, 101, 101),                // fsDrain
-    kNoSide(28, 28),                                // fsHeatpipe
-    kSide(model::esEmbeddedPile, 20, 38),           // fsEmbeddedPile
-    kSide(model::esVolumePile, 21, 39),             // fsVolumePile
-    kSide(model::esFixedNodeAnchor, 26, 44),        // fsFixedAnchor
-    kSide(model::esNodeToNodeAnchor, 26, 44),       // fsNodeToNodeAnchor
-    kSide(model::esAnchorGroutBody, 27, 45),        // fsAnchorGroutBody
-    kSide(model::esPlate, 24, 42),                  // fsFloor
-    kSide(model::esGeoGrid, 96, 97),                // fsGeoGrid2D
-    kSide(model::esHingePoint, 136, 136),           // fsHingePoint
-    kSide(model::esDrain, 101, 101),                // fsSurfaceDrain
-    kSide(model::esEmbeddedPileRow, 138, 139),      // fsEmbeddedPileRow
-    kNoSide(143, 143),                              // fsRigidBody
+    kNoSide(0, 0),                              // fsNone
+    kNoSide(0, 0),                              // fsSoil
+    kSide(model::esBeam, 25, 43),               // fsBeam
+    kSide(model::esPlate, 24, 42),              // fsPlate
+    kSide(model::esPlate, 107, 108),            // fsPlate2D
+    kNoSide(24, 42),                            // fsWall
+    kSide(model::esInterface, 23, 41),          // fsInterface
+    kSide(model::esGeoGrid, 96, 97),            // fsGeoGrid
+    kNoSide(132, 132),                          // fsDistLoad
+    kNoSide(131, 131),                          // fsLineLoad
+    kNoSide(130, 130),                          // fsPointLoad
+    kSide(model::esPointSupport, 29, 29),       // fsPointSupport
+    kNoSide(61, 61),                            // fsWDistLoad
+    kNoSide(99, 99),                            // fsPrediscDispl
+    kSide(model::esWell, 100, 100),             // fsWell
+    kSide(model::esDrain, 101, 101),            // fsDrain
+    kNoSide(28, 28),                            // fsHeatpipe
+    kSide(model::esEmbeddedPile, 20, 38),       // fsEmbeddedPile
+    kSide(model::esVolumePile, 21, 39),         // fsVolumePile
+    kSide(model::esFixedNodeAnchor, 26, 44),    // fsFixedAnchor
+    kSide(model::esNodeToNodeAnchor, 26, 44),   // fsNodeToNodeAnchor
+    kSide(model::esAnchorGroutBody, 27, 45),    // fsAnchorGroutBody
+    kSide(model::esPlate, 24, 42),              // fsFloor
+    kSide(model::esGeoGrid, 96, 97),            // fsGeoGrid2D
+    kSide(model::esHingePoint, 136, 136),       // fsHingePoint
+    kSide(model::esDrain, 101, 101),            // fsSurfaceDrain
+    kSide(model::esEmbeddedPileRow, 138, 139),  // fsEmbeddedPileRow
+    kNoSide(143, 143),                          // fsRigidBody
 }};
 
 // Levels offered to the scan line: at most about this many per plot.
@@ -80,8 +80,7 @@ TVisualizationBase::TVisualizationBase(TDisplayManager& displayManager, IVisuali
   FClusterBorderElementSide = model::T3DElemSide::CreateClusterBorderSide();
   FPhreaticElementSide = model::T3DElemSide::CreatePhreaticSide();
   const geometry::TBox& bounds = FDataModel->GeometryBounds();
-  if (!bounds.IsEmpty())
-    FModelCenter = 0.5 * (bounds.Min().AsRec() + bounds.Max().AsRec());
+  if (!bounds.IsEmpty()) FModelCenter = 0.5 * (bounds.Min().AsRec() + bounds.Max().AsRec());
   FDeformationHelper = std::make_unique<TDeformationHelper>(FDisplayManager, FDataModel->DeformationModel());
   FResultFilter = CreateResultFilter();
   FStructureDrawModel = std::make_unique<TVisualizationStructureDrawModel>(*this);
@@ -304,8 +303,7 @@ bool TVisualizationBase::IsHiddenSafetyStructure(const model::TStructure& struct
 // ---- positions ----
 
 geometry::TVrkPointRec TVisualizationBase::GetSoilNodePosition(const model::TSoilElem* soilElem,
-                                                               const model::TNode& node,
-                                                               bool useConnectivityOffset) {
+                                                               const model::TNode& node, bool useConnectivityOffset) {
   return FDeformationHelper->GetSoilNodePosition(soilElem, node, useConnectivityOffset);
 }
 

@@ -13,12 +13,12 @@ constexpr int kElementContoursFlag = 1;   // gfElementContours
 constexpr int kClusterContoursFlag = 15;  // gfClusterContours
 constexpr int kFramesFlag = 74;           // gfFrames
 
-constexpr int kPenColorSlot = 3;                // clPenColor
-constexpr int kPhreaticLevelContourSlot = 62;   // clPhreaticLevelContour
-constexpr int kPhreaticLevelSurfaceSlot = 63;   // clPhreaticLevelSurface
-constexpr int kContourAxisSlot = 93;            // clContourAxis
-constexpr int kContourAxisBgSlot = 94;          // clContourAxisBg
-constexpr int kClusterContourSlot = 98;         // clClusterContour
+constexpr int kPenColorSlot = 3;                            // clPenColor
+constexpr int kPhreaticLevelContourSlot = 62;               // clPhreaticLevelContour
+constexpr int kPhreaticLevelSurfaceSlot = 63;               // clPhreaticLevelSurface
+constexpr int kContourAxisSlot = 93;                        // clContourAxis
+constexpr int kContourAxisBgSlot = 94;                      // clContourAxisBg
+constexpr int kClusterContourSlot = 98;                     // clClusterContour
 constexpr std::array<int, 3> kAxesSlots = {125, 126, 127};  // clAxes1 .. clAxes3
 
 constexpr plot::TColorValue kFrameColor = 0x00FF00;
@@ -113,11 +113,10 @@ void TVisualizationBase::Draw2DModelAxes() {
   if (bounds.IsEmpty()) return;
   const geometry::TVrkPointRec origin{bounds.MinX() - a / 2, bounds.MinY() - a / 2, bounds.MinZ()};
   const std::array<geometry::TVrkPointRec, 2> directions = {geometry::TVrkPointRec{1, 0, 0},
-                                                           geometry::TVrkPointRec{0, 1, 0}};
+                                                            geometry::TVrkPointRec{0, 1, 0}};
   const std::array<const char*, 2> labels = {"X", "Y"};
   for (int k = 0; k < 2; ++k) {
-    FPlotData->AddArrow(origin, origin + a * directions[k], SlotColor(kAxesSlots[k]), kAxisArrowWidth,
-                        plot::layerGeo);
+    FPlotData->AddArrow(origin, origin + a * directions[k], SlotColor(kAxesSlots[k]), kAxisArrowWidth, plot::layerGeo);
     FPlotData->AddText(origin + 1.2 * a * directions[k], labels[k], plot::TAlignment::taCenter,
                        plot::TVerticalAlignment::taVerticalCenter, 0, "Tahoma", 8, plot::fsBold,
                        SlotColor(kPenColorSlot), SlotColor(kContourAxisBgSlot), true, plot::layerGeo);
@@ -128,14 +127,12 @@ void TVisualizationBase::DrawLocalAxes(const geometry::TVrkPointRec& origin,
                                        const geometry::TVrkPointRec& offsetDirection,
                                        const geometry::TVrkPointRec& axis1, const geometry::TVrkPointRec& axis2,
                                        const geometry::TVrkPointRec& axis3) {
-  const double x =
-      0.02 * FDataModel->MeshDiag() * FDisplayManager.ScaleFactors().GetScaleFactor(model::sgLocalAxes);
+  const double x = 0.02 * FDataModel->MeshDiag() * FDisplayManager.ScaleFactors().GetScaleFactor(model::sgLocalAxes);
   const geometry::TVrkPointRec start = origin + 0.1 * x * offsetDirection;
   const std::array<const geometry::TVrkPointRec*, 3> axes = {&axis1, &axis2, &axis3};
   const std::array<const char*, 3> labels = {"1", "2", "3"};
   for (int k = 0; k < 3; ++k) {
-    FPlotData->AddArrow(start, start + x * *axes[k], SlotColor(kAxesSlots[k]), kAxisArrowWidth,
-                        plot::layerStructures);
+    FPlotData->AddArrow(start, start + x * *axes[k], SlotColor(kAxesSlots[k]), kAxisArrowWidth, plot::layerStructures);
     FPlotData->AddText(start + 1.1 * x * *axes[k], labels[k], plot::TAlignment::taCenter,
                        plot::TVerticalAlignment::taVerticalCenter, 0, "Tahoma", 10, plot::fsBold,
                        SlotColor(kPenColorSlot), SlotColor(kContourAxisBgSlot), true, plot::layerStructures);
@@ -156,9 +153,7 @@ void TVisualizationBase::FillScanline(model::TDataPoint& spMin, model::TDataPoin
   if (!FScanLine) return;
   switch (FDisplayManager.ScanLineType()) {
     case TScanLineType::sltOFF:
-    case TScanLineType::sltMinMax:
-      FScanLine->CreateMinMaxScanLine(spMin, spMax, normal);
-      break;
+    case TScanLineType::sltMinMax: FScanLine->CreateMinMaxScanLine(spMin, spMax, normal); break;
     case TScanLineType::sltUser: {
       const model::TDataPointList& points = FDisplayManager.UserScanline();
       if (points.Count() == 2)
@@ -167,9 +162,7 @@ void TVisualizationBase::FillScanline(model::TDataPoint& spMin, model::TDataPoin
         FScanLine->Clear();
       break;
     }
-    case TScanLineType::sltPosition:
-      FScanLine->CreateDistanceScanLine(FDataModel->MeshDiag());
-      break;
+    case TScanLineType::sltPosition: FScanLine->CreateDistanceScanLine(FDataModel->MeshDiag()); break;
   }
   FScanLine->SetScanLineType(static_cast<plot::TScanLineType>(FDisplayManager.ScanLineType()));
   FScanLine->SetScanlineLabel(FDisplayManager.ScanlineLabel());

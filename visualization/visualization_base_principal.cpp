@@ -24,11 +24,16 @@ struct TPlasticPointLook {
 TPlasticPointLook PlasticPointLook(int status) {
   using plot::TSymbol;
   switch (status) {
-    case 1: case 11: return {true, TSymbol::symPlasticPointRect, 54};
-    case 2: case 12: return {true, TSymbol::symPlasticPointRect, 55};
-    case 3: case 13: return {true, TSymbol::symCap, 56};
-    case 4: case 14: return {true, TSymbol::symCapHardening, 135};
-    case 5: case 15: return {true, TSymbol::symHardening, 57};
+    case 1:
+    case 11: return {true, TSymbol::symPlasticPointRect, 54};
+    case 2:
+    case 12: return {true, TSymbol::symPlasticPointRect, 55};
+    case 3:
+    case 13: return {true, TSymbol::symCap, 56};
+    case 4:
+    case 14: return {true, TSymbol::symCapHardening, 135};
+    case 5:
+    case 15: return {true, TSymbol::symHardening, 57};
     case 6: return {true, TSymbol::symLiquefaction, 146};
     case 16: return {true, TSymbol::symHardening, 143};
     case 17: return {true, TSymbol::symCap, 144};
@@ -251,9 +256,8 @@ void TVisualizationBase::DetermineMinMaxStressPointValues(const model::TSoilElem
                                                           const model::TStressPoint& stressPoint, double& minValue,
                                                           double& maxValue, std::int32_t& minStressPoint,
                                                           std::int32_t& maxStressPoint) {
-  const double value = FDataModel->GetSoilStressPointContourTypeData(FDisplayManager.MainContourType(), soilElem,
-                                                                     stressPoint,
-                                                                     FDisplayManager.StateParameterIndex());
+  const double value = FDataModel->GetSoilStressPointContourTypeData(
+      FDisplayManager.MainContourType(), soilElem, stressPoint, FDisplayManager.StateParameterIndex());
   visualization::DetermineMinMaxStressPointValues(value, stressPoint.ID(), minValue, maxValue, minStressPoint,
                                                   maxStressPoint);
 }

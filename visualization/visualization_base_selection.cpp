@@ -30,10 +30,8 @@ bool IsHighlightStructureComponent(model::TModelComponentType side) {
     case model::esFixedNodeAnchor:
     case model::esNodeToNodeAnchor:
     case model::esAnchorGroutBody:
-    case model::esEmbeddedPileRow:
-      return true;
-    default:
-      return false;
+    case model::esEmbeddedPileRow: return true;
+    default: return false;
   }
 }
 
@@ -101,25 +99,23 @@ void TVisualizationBase::ForEachSelectedCurvePoint(
 void TVisualizationBase::DrawSelectedNode(const model::TSoilElem* soilElem, const model::TNode& node,
                                           const std::string& description, const geometry::TVrkPoint* normal,
                                           plot::TPlotRecLayer layer, plot::TColorValue color) {
-  const geometry::TVrkPointRec position =
-      GetSoilNodePosition(soilElem, node, FDisplayManager.IsConnectivityPlot());
+  const geometry::TVrkPointRec position = GetSoilNodePosition(soilElem, node, FDisplayManager.IsConnectivityPlot());
   plot::TSymbolReference reference;
   reference.Node = &node;
   reference.ID = node.ID();
-  plot::TPlotRecSymbol* symbol = FPlotData->AddSelectedNode(position, reference, 1.0, description, layer, color, normal);
+  plot::TPlotRecSymbol* symbol =
+      FPlotData->AddSelectedNode(position, reference, 1.0, description, layer, color, normal);
   if (!ShowsSelectionLabel(description)) ClearSelectionLabel(symbol);
 }
 
 void TVisualizationBase::DrawSelectedStressPoint(const model::TSoilElem* soilElem,
-                                                 const model::TStressPoint& stressPoint,
-                                                 const std::string& description, plot::TPlotRecLayer layer,
-                                                 plot::TColorValue color) {
+                                                 const model::TStressPoint& stressPoint, const std::string& description,
+                                                 plot::TPlotRecLayer layer, plot::TColorValue color) {
   const geometry::TVrkPointRec position = GetSoilStressPointPosition(soilElem, stressPoint);
   plot::TSymbolReference reference;
   reference.StressPoint = &stressPoint;
   reference.ID = stressPoint.ID();
-  plot::TPlotRecSymbol* symbol =
-      FPlotData->AddSelectedStressPoint(position, reference, 0.8, description, layer, color);
+  plot::TPlotRecSymbol* symbol = FPlotData->AddSelectedStressPoint(position, reference, 0.8, description, layer, color);
   if (!ShowsSelectionLabel(description)) ClearSelectionLabel(symbol);
 }
 
@@ -168,8 +164,7 @@ void TVisualizationBase::DrawLineStructureSelected(const model::TStructure& stru
   for (std::size_t i = 1; i < nodes.size(); ++i) {
     if (!nodes[i - 1] || !nodes[i]) continue;
     FPlotData->AddSelectedPipe(GetStructureNodePosition(structure, *nodes[i - 1], true),
-                               GetStructureNodePosition(structure, *nodes[i], true), kSelectedPipeWidth, layer,
-                               color);
+                               GetStructureNodePosition(structure, *nodes[i], true), kSelectedPipeWidth, layer, color);
   }
 }
 

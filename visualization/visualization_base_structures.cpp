@@ -50,7 +50,8 @@ void TVisualizationBase::DrawStructures() {
 }
 
 void TVisualizationBase::DrawLineStructuresOfType(model::TStructureType structureType) {
-  WithStructureDrawing([structureType](TStructureDrawing& drawing) { drawing.DrawLineStructuresOfType(structureType); });
+  WithStructureDrawing(
+      [structureType](TStructureDrawing& drawing) { drawing.DrawLineStructuresOfType(structureType); });
 }
 
 void TVisualizationBase::DrawLineStructure(const model::TStructure& structure, const model::T3DElemSide* elemSide) {
@@ -74,7 +75,8 @@ void TVisualizationBase::DrawStructureNodes() {
 }
 
 void TVisualizationBase::DrawStructureNodesOfType(model::TStructureType structureType) {
-  WithStructureDrawing([structureType](TStructureDrawing& drawing) { drawing.DrawStructureNodesOfType(structureType); });
+  WithStructureDrawing(
+      [structureType](TStructureDrawing& drawing) { drawing.DrawStructureNodesOfType(structureType); });
 }
 
 void TVisualizationBase::DrawSoilNode(const model::TNode& node, const model::TSoilElem* soilElem,
@@ -88,8 +90,9 @@ plot::TColorValue TVisualizationBase::GetStructureColor(const model::TStructure&
 }
 
 plot::TColorValue TVisualizationBase::GetStructureDrawColor(const model::TStructure& structure) const {
-  return QueryStructureDrawing(
-      [&](const TStructureDrawContext& context) { return TStructureDrawing(context).GetStructureDrawColor(structure); });
+  return QueryStructureDrawing([&](const TStructureDrawContext& context) {
+    return TStructureDrawing(context).GetStructureDrawColor(structure);
+  });
 }
 
 void TVisualizationBase::DrawPointLoads() {

@@ -33,10 +33,9 @@ class TVisualizationDataManager {
   static void Register(int identifier, std::type_index type, TVisualizationDataClass::TCreateEmpty createEmpty);
   template <class T>
   static void Register(int identifier) {
-    Register(identifier, typeid(T),
-             [](IVisualizationProject* project) -> std::unique_ptr<TVisualizationDataBase> {
-               return std::make_unique<T>(project);
-             });
+    Register(identifier, typeid(T), [](IVisualizationProject* project) -> std::unique_ptr<TVisualizationDataBase> {
+      return std::make_unique<T>(project);
+    });
   }
 
   // The kind of the first pair with this identifier; null when none.

@@ -209,15 +209,17 @@ std::vector<const model::TStructure*> TVisualizationModel2D::VisibleStructures(m
 
 void TVisualizationModel2D::AddStructureLabel(const model::TStructure& structure, const geometry::TVrkPointRec& p) {
   PlotData()->AddText(p, std::to_string(structure.MaterialID()), plot::TAlignment::taCenter,
-                      plot::TVerticalAlignment::taVerticalCenter, 0.0, kLines2DLabelFontName, kLines2DLabelFontSize, plot::fsBold,
-                      SlotColor(kLines2DSlotPenColor), SlotColor(kLines2DSlotHintBoxBg), false, plot::layerAboveStructures);
+                      plot::TVerticalAlignment::taVerticalCenter, 0.0, kLines2DLabelFontName, kLines2DLabelFontSize,
+                      plot::fsBold, SlotColor(kLines2DSlotPenColor), SlotColor(kLines2DSlotHintBoxBg), false,
+                      plot::layerAboveStructures);
 }
 
 void TVisualizationModel2D::DrawStructureLines(model::TStructureType type) {
   // Interfaces are drawn apart from the soil they lie on.
   const bool useOffset = DisplayManager().IsConnectivityPlot() || type == model::fsInterface;
   const bool segmentLabels = IsGeometryFlagSet(kLines2DFlagStructureMaterialNumbers) &&
-                             IsGeometryFlagSet(kLines2DFlagMaterialNumbers) && !IsGeometryFlagSet(kLines2DFlagGroupNumbering);
+                             IsGeometryFlagSet(kLines2DFlagMaterialNumbers) &&
+                             !IsGeometryFlagSet(kLines2DFlagGroupNumbering);
   for (const model::TStructure* structure : VisibleStructures(type)) {
     const model::T3DElemSide* side = GetDummyStructureSide(*structure);
     const plot::TColorValue color = StructureColor(*structure);
@@ -289,11 +291,12 @@ void TVisualizationModel2D::DrawStructure(const model::TStructure& structure, pl
   if (structure.StructureType() == model::fsFixedAnchor) {
     if (nodes.empty() || nodes[0] == nullptr) return;
     const geometry::TVrkPoint normal = AnchorNormal(structure);
-    PlotData()->AddSymbol(DeformationHelper().GetNodePosition(*nodes[0], false, nullptr, nullptr), plot::TSymbol::symAnchor, {},
-                          2.0, color, true, false, layer, &normal, true);
+    PlotData()->AddSymbol(DeformationHelper().GetNodePosition(*nodes[0], false, nullptr, nullptr),
+                          plot::TSymbol::symAnchor, {}, 2.0, color, true, false, layer, &normal, true);
     return;
   }
-  const double width = structure.StructureType() == model::fsInterface ? kLines2DSelectedInterfaceWidth : kLines2DStructurePipeWidth;
+  const double width =
+      structure.StructureType() == model::fsInterface ? kLines2DSelectedInterfaceWidth : kLines2DStructurePipeWidth;
   for (size_t k = 1; k < nodes.size(); ++k) {
     if (nodes[k - 1] == nullptr || nodes[k] == nullptr) continue;
     PlotData()->AddSelectedPipe(DeformationHelper().GetNodePosition(*nodes[k - 1], true, nullptr, nullptr),

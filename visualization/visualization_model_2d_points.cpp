@@ -10,10 +10,10 @@
 #include "model/mesh/node.h"
 #include "model/mesh/shape_functions.h"
 #include "model/mesh/stress_point.h"
-#include "runtime/number_format.h"
-#include "runtime/translation.h"
 #include "plot/plot_types.h"
 #include "reports/report_information.h"
+#include "runtime/number_format.h"
+#include "runtime/translation.h"
 #include "visualization/principal_directions.h"
 #include "visualization/visualization_model_2d.h"
 
@@ -155,9 +155,9 @@ void TVisualizationModel2D::DrawInputNodes() {
     const model::TNode* node = nodes.Get(inputNodes[i]);
     if (node == nullptr) continue;
     plot::TPlotRecSymbol* symbol = PlotData()->AddSymbol(
-        DeformationHelper().GetNodePosition(*node, useOffset, nullptr, nullptr), plot::TSymbol::symNode, NodeReference(*node),
-        1.2, SlotColor(kPoints2DSlotInputNodes), true, IsGeometryFlagSet(kPoints2DFlagInputNodeNumbers), plot::layerAboveStructures,
-        &kPoints2DNodeNormal, false);
+        DeformationHelper().GetNodePosition(*node, useOffset, nullptr, nullptr), plot::TSymbol::symNode,
+        NodeReference(*node), 1.2, SlotColor(kPoints2DSlotInputNodes), true,
+        IsGeometryFlagSet(kPoints2DFlagInputNodeNumbers), plot::layerAboveStructures, &kPoints2DNodeNormal, false);
     std::string nodeText = nodeFormat;
     if (const size_t at = nodeText.find("%d"); at != std::string::npos)
       nodeText.replace(at, 2, std::to_string(node->ID()));
@@ -171,13 +171,16 @@ void TVisualizationModel2D::DrawFixities() {
   model::TNodeList& nodes = DataModel().Nodes();
   const bool useOffset = DisplayManager().IsConnectivityPlot();
   const std::pair<const std::vector<std::int32_t>*, plot::TSymbol> kinds[] = {
-      {&lines.FixationsX, plot::TSymbol::symXFixation}, {&lines.FixationsY, plot::TSymbol::symYFixation}, {&lines.RotFix, plot::TSymbol::symRoxFix}};
+      {&lines.FixationsX, plot::TSymbol::symXFixation},
+      {&lines.FixationsY, plot::TSymbol::symYFixation},
+      {&lines.RotFix, plot::TSymbol::symRoxFix}};
   for (const auto& [ids, symbolType] : kinds)
     for (std::int32_t id : *ids) {
       const model::TNode* node = nodes.Get(id);
       if (node == nullptr) continue;
       PlotData()->AddSymbol(DeformationHelper().GetNodePosition(*node, useOffset, nullptr, nullptr), symbolType, {},
-                            1.2, SlotColor(kPoints2DSlotFixations), true, false, plot::layerAboveStructures, nullptr, false);
+                            1.2, SlotColor(kPoints2DSlotFixations), true, false, plot::layerAboveStructures, nullptr,
+                            false);
     }
 }
 
@@ -241,7 +244,7 @@ void TVisualizationModel2D::DrawStressPointSymbol(const model::TStressPoint& str
   if (report != nullptr && report->HasPlasticPoints()) {
     DrawPlasticState(stressPoint, position, color, plot::layerAboveStructures,
                      FResults.GetSoilStressPointContourTypeData(MainContourType(), soilElem, stressPoint,
-                                                               DisplayManager().StateParameterIndex(), 0.0));
+                                                                DisplayManager().StateParameterIndex(), 0.0));
     return;
   }
   if (!IsStressPointVisible(stressPoint)) return;
@@ -438,8 +441,8 @@ void TVisualizationModel2D::DrawStressPointArrows(const model::TSoilElem& soilEl
         MainContourType(), soilElem, *stressPoint, display.StateParameterIndex(), 0.0);
     if (!PassesThreshold(vector)) continue;
     const geometry::TVrkPointRec p = GetStressPointPosition(&soilElem, *stressPoint);
-    PlotData()->AddArrow(p, p + display.ScaleVector(vector), SlotColor(kPoints2DSlotDirectionsWater), kPoints2DArrowWidth,
-                         plot::layerGeo);
+    PlotData()->AddArrow(p, p + display.ScaleVector(vector), SlotColor(kPoints2DSlotDirectionsWater),
+                         kPoints2DArrowWidth, plot::layerGeo);
   }
 }
 

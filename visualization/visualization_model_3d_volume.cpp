@@ -105,8 +105,9 @@ void TVisualizationModel3D::DrawShrunkElements() {
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || !IsShown(*soilElem)) continue;
     const plot::TColorValue color =
-        byValue ? legend.GetValueColor(FResults.GetSoilContourTypeData(MainContourType(), *soilElem), soilElem->MatColor())
-                : MaterialColor(*soilElem);
+        byValue
+            ? legend.GetValueColor(FResults.GetSoilContourTypeData(MainContourType(), *soilElem), soilElem->MatColor())
+            : MaterialColor(*soilElem);
     const geometry::TVrkPointRec centre = detail3d::ElementCentre(DeformationHelper(), *soilElem);
     for (int s = model::esSoil_Tr_Front; s <= model::esSoil_TSide_4; ++s) {
       if (!soilElem->SupportsSideType(s)) continue;

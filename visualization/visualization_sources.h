@@ -140,8 +140,7 @@ class IVisualizationModel {
   virtual std::vector<TMaterialPointCluster> MaterialPointClusters() = 0;
   // The results-library index of a material-point quantity with that many
   // components; false when the library does not have it.
-  virtual bool GetMaterialPointResultIndex(model::TContourType contourType, int components,
-                                           std::uint32_t& index) = 0;
+  virtual bool GetMaterialPointResultIndex(model::TContourType contourType, int components, std::uint32_t& index) = 0;
   // A scalar of a contour type at a structure node (unsmoothed); NaN when
   // the results have none. Vectors at structure nodes come through
   // DeformationModel().

@@ -13,9 +13,9 @@
 #include "app/app_errors.h"
 #include "commands/gui/command_line_editor.h"
 #include "runtime/format.h"
+#include "runtime/gui/translate_component.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
-#include "runtime/gui/translate_component.h"
 
 namespace vrk::app::gui {
 
@@ -45,8 +45,7 @@ class TListUpdates {
 
 TfrmCommandMacrosManager::TfrmCommandMacrosManager(QWidget* owner, TVrkCommandMacroList* macroList)
     : QDialog(owner), FMacroList(macroList) {
-  if (!FMacroList)
-    throw EAppError(runtime::Format("%s expects a non-nil macro list!", {"TfrmCommandMacrosManager"}));
+  if (!FMacroList) throw EAppError(runtime::Format("%s expects a non-nil macro list!", {"TfrmCommandMacrosManager"}));
   setWindowTitle(Tr("Macros library"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
   resize(624, 404);
@@ -153,7 +152,8 @@ void TfrmCommandMacrosManager::UpdateSelection() {
   const QList<QTreeWidgetItem*> selected = FList->selectedItems();
   // Filling the fields below must not write back into the macro.
   FSelectedMacro = nullptr;
-  TVrkCommandMacro* macro = selected.isEmpty() ? nullptr : FMacroList->GetMacro(FList->indexOfTopLevelItem(selected[0]));
+  TVrkCommandMacro* macro =
+      selected.isEmpty() ? nullptr : FMacroList->GetMacro(FList->indexOfTopLevelItem(selected[0]));
   FDescription->setText(macro ? QString::fromStdString(macro->Description()) : QString());
   FCommandsEditor->SetText(macro ? QString::fromStdString(macro->Code()) : QString());
   FSelectedMacro = macro;
@@ -202,10 +202,9 @@ void TfrmCommandMacrosManager::actAddExecute() {
 
 void TfrmCommandMacrosManager::actDeleteExecute() {
   if (!FSelectedMacro) return;
-  const std::string question =
-      runtime::Format(runtime::TranslateUiText("Are you sure you want to delete \"%s\"?"),
-                      {FSelectedMacro->Description()}) +
-      "\n" + runtime::TranslateUiText("This action cannot be undone.");
+  const std::string question = runtime::Format(runtime::TranslateUiText("Are you sure you want to delete \"%s\"?"),
+                                               {FSelectedMacro->Description()}) +
+                               "\n" + runtime::TranslateUiText("This action cannot be undone.");
   if (!runtime::AskYesNo(question, runtime::TranslateUiText("Confirm delete"))) return;
   const int index = FMacroList->IndexOf(FSelectedMacro);
   FSelectedMacro = nullptr;

@@ -152,7 +152,8 @@ void TframeCustomTabs::ClearTabs() {
 }
 
 void TframeCustomTabs::SetActiveTabIndex(int value) {
-  if (value < 0 || value >= TabsCount() || value == FActiveTabIndex || !FTabs[static_cast<std::size_t>(value)]->IsSelectable())
+  if (value < 0 || value >= TabsCount() || value == FActiveTabIndex ||
+      !FTabs[static_cast<std::size_t>(value)]->IsSelectable())
     return;
   FActiveTabIndex = value;
   FHighlightedTabIndex = -1;
@@ -247,8 +248,8 @@ void TframeCustomTabs::PaintTabs(QPainter& painter) {
   double x = FPenWidth;
   if (!FCaption.isEmpty()) {
     const int w = GetCaptionWidth(FCaption);
-    DrawTabText(painter, FCaption, font().bold() ? TFontStyles{fsBold} : TFontStyles{0}, palette().color(QPalette::WindowText),
-                QRectF(x, FTabSpacing, w, height() - FTabSpacing));
+    DrawTabText(painter, FCaption, font().bold() ? TFontStyles{fsBold} : TFontStyles{0},
+                palette().color(QPalette::WindowText), QRectF(x, FTabSpacing, w, height() - FTabSpacing));
     x += w + 1;
   }
   FTabRegions.clear();
@@ -352,12 +353,11 @@ void TframeCustomTabs::mouseMoveEvent(QMouseEvent* event) {
 
 void TframeCustomTabs::leaveEvent(QEvent*) { SetHighlightedTabIndex(FActiveTabIndex); }
 
-void TframeCustomTabs::mousePressEvent(QMouseEvent* event) {
-  FPressedInside = event->button() == Qt::LeftButton;
-}
+void TframeCustomTabs::mousePressEvent(QMouseEvent* event) { FPressedInside = event->button() == Qt::LeftButton; }
 
 void TframeCustomTabs::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = FPressedInside && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  const bool click =
+      FPressedInside && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   FPressedInside = false;
   if (!click) return;
   const int index = TabIndexAt(event->position());

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <optional>
 
-
 namespace vrk::app::gui {
 
 namespace {

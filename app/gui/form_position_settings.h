@@ -18,7 +18,6 @@
 #include "app/form_placement.h"
 #include "objectmodel/settings.h"
 
-
 namespace vrk::app::gui {
 
 class TFormPositionSettings {

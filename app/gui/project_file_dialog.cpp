@@ -150,9 +150,8 @@ void TProjectFileDialog::SelectionChanged(const QString& path) {
   FPath = directory().absolutePath().toStdString();
   const QFileInfo info(path);
   if (info.isAbsolute()) FPath = info.absolutePath().toStdString();
-  const std::string selection = SelectionInFolder(FPath, info.fileName().toStdString(), [](const std::string& file) {
-    return runtime::LongPathFileExists(file);
-  });
+  const std::string selection = SelectionInFolder(
+      FPath, info.fileName().toStdString(), [](const std::string& file) { return runtime::LongPathFileExists(file); });
   FSelectedFile = selection;
   // The requester is given the whole path: a Qt dialog keeps the process's
   // current folder where it is.

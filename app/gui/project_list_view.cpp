@@ -11,9 +11,9 @@
 #include "app/gui/project_preview.h"
 #include "app/phase_list_rules.h"
 #include "runtime/format.h"
+#include "runtime/gui/translate_component.h"
 #include "runtime/system_services.h"
 #include "runtime/translation.h"
-#include "runtime/gui/translate_component.h"
 
 namespace vrk::app {
 
@@ -74,8 +74,9 @@ TFrmProjectListView::TFrmProjectListView(QWidget* parent, bool showSteps) : QWid
 }
 
 void TFrmProjectListView::ApplyColumnLayout() {
-  static const char* const kCaptions[kColumnCount] = {"",           "",           "Phase",      "Phase no.", "Starts from",
-                                                      "Calculation type", "Load input", "Steps", "First step", "Last step"};
+  static const char* const kCaptions[kColumnCount] = {
+      "",           "",      "Phase",      "Phase no.", "Starts from", "Calculation type",
+      "Load input", "Steps", "First step", "Last step"};
   QStringList captions;
   for (const char* caption : kCaptions) captions << (caption[0] != 0 ? Tr(caption) : QString());
   Model->setHorizontalHeaderLabels(captions);
@@ -161,7 +162,8 @@ QList<QStandardItem*> TFrmProjectListView::MakeRow(TNodeKind kind, int phaseInde
     }
     if (kind != nkPlaceholder) {
       if (column == colCalcType) text = Text(CalculationCodeToText(phase.Parameters().CalcType));
-      if (column == colLoadInput) text = initial ? notAvailable : Text(CalculationCodeToText(phase.Parameters().LoadInput));
+      if (column == colLoadInput)
+        text = initial ? notAvailable : Text(CalculationCodeToText(phase.Parameters().LoadInput));
     }
     item->setText(text);
     item->setData(kind, kKindRole);
@@ -244,7 +246,8 @@ bool TFrmProjectListView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       // A double-click on an expand button does not count as OK.
-      const int expandWidth = VirtualStringTree->isColumnHidden(colExpand) ? 0 : VirtualStringTree->columnWidth(colExpand);
+      const int expandWidth =
+          VirtualStringTree->isColumnHidden(colExpand) ? 0 : VirtualStringTree->columnWidth(colExpand);
       FDoubleClickIsOk = mouse->position().x() > expandWidth;
     } else if (event->type() == QEvent::MouseButtonDblClick) {
       if (FDoubleClickIsOk && FOnDoubleClickOk) {

@@ -21,8 +21,19 @@ class TFrmProjectListView : public QWidget {
   Q_OBJECT
  public:
   enum TNodeKind { nkPhase = 0, nkStep = 1, nkPlaceholder = 2 };
-  enum TColumn { colExpand, colIcon, colPhase, colPhaseNo, colStartsFrom, colCalcType, colLoadInput, colSteps,
-                 colFirstStep, colLastStep, kColumnCount };
+  enum TColumn {
+    colExpand,
+    colIcon,
+    colPhase,
+    colPhaseNo,
+    colStartsFrom,
+    colCalcType,
+    colLoadInput,
+    colSteps,
+    colFirstStep,
+    colLastStep,
+    kColumnCount
+  };
 
   TFrmProjectListView(QWidget* parent, bool showSteps);
 

@@ -1,17 +1,17 @@
 #include "app/gui/python_menu.h"
 
+#include <unistd.h>
 #include <QAction>
 #include <QFileDialog>
 #include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "runtime/format.h"
-#include "runtime/translation.h"
 #include "runtime/gui/translate_component.h"
+#include "runtime/translation.h"
 
 namespace vrk::app::gui {
 
@@ -143,8 +143,8 @@ void TPythonMenu::RunChosenScript(const std::string& fileName) {
 
 void TPythonMenu::RunScript() {
   // Qt's filter form: "<description> (<masks>)".
-  const QString filter =
-      QString::fromStdString(runtime::Format(runtime::TranslateUiText("%s files"), {"Python"})) + " (*.py *.pyw *.ipynb)";
+  const QString filter = QString::fromStdString(runtime::Format(runtime::TranslateUiText("%s files"), {"Python"})) +
+                         " (*.py *.pyw *.ipynb)";
   const QString name = QFileDialog::getOpenFileName(nullptr, Tr("Select a script to run"),
                                                     QString::fromStdString(FStarter.Paths().RootPath), filter);
   if (!name.isEmpty()) RunChosenScript(name.toStdString());

@@ -313,15 +313,18 @@ TfrmStartup::TfrmStartup(QWidget* owner, const QPixmap& image, TStartupFormConfi
   const QString appName = QString::fromStdString(FConfigRef.ApplicationName);
   if (FConfigRef.ShowRecover) {
     TfrStartupGroup* group = AddGroup(Tr("Recovery"));
-    AddGroupItem(group, Tr("Recover crashed project"),
-                 QString::fromStdString(RecoverItemText(FConfigRef.ApplicationName, FConfigRef.RecoverProjectName)),
-                 [this] { Choose(smRecover); }, actRecoverProject);
+    AddGroupItem(
+        group, Tr("Recover crashed project"),
+        QString::fromStdString(RecoverItemText(FConfigRef.ApplicationName, FConfigRef.RecoverProjectName)),
+        [this] { Choose(smRecover); }, actRecoverProject);
     actRecoverProject->setEnabled(true);
   }
   TfrStartupGroup* simple = AddGroup(Tr("Simple start"));
   if (FConfigRef.ShowNew)
-    AddGroupItem(simple, Tr("Start a new project"), QString(), [this] { Choose(smNew); }, actNewProject);
-  AddGroupItem(simple, Tr("Open an existing project"), QString(), [this] { Choose(smOpen); }, actOpenProject);
+    AddGroupItem(
+        simple, Tr("Start a new project"), QString(), [this] { Choose(smNew); }, actNewProject);
+  AddGroupItem(
+      simple, Tr("Open an existing project"), QString(), [this] { Choose(smOpen); }, actOpenProject);
 
   if (FConfigRef.RecentProjectsCount() > 0) {
     TfrStartupGroup* recent = AddGroup(Tr("Recent projects"));
@@ -335,14 +338,15 @@ TfrmStartup::TfrmStartup(QWidget* owner, const QPixmap& image, TStartupFormConfi
       addAction(action);
       FRecentActions.push_back(action);
       const QString location = QString::fromStdString(FConfigRef.GetRecentProject(i));
-      AddGroupItem(recent, QFileInfo(location).fileName(),
-                   QString::fromStdString(
-                       runtime::Format(runtime::TranslateUiText("Continue working on \"%s\""), {location.toStdString()})),
-                   [this, i] {
-                     FConfigRef.SelectedRecentProject = i;
-                     Choose(smOpenRecent);
-                   },
-                   action);
+      AddGroupItem(
+          recent, QFileInfo(location).fileName(),
+          QString::fromStdString(
+              runtime::Format(runtime::TranslateUiText("Continue working on \"%s\""), {location.toStdString()})),
+          [this, i] {
+            FConfigRef.SelectedRecentProject = i;
+            Choose(smOpenRecent);
+          },
+          action);
     }
   }
   SizeForm();
@@ -393,8 +397,7 @@ void TfrmStartup::SizeForm() {
   setFixedSize(clientWidth, clientHeight);
   for (const auto& group : FGroups) group->resize(clientWidth - 12, group->height());
   shpBottom->setGeometry(0, clientHeight - shpBottom->height(), clientWidth, shpBottom->height());
-  if (parentWidget() != nullptr)
-    move(parentWidget()->geometry().center() - QPoint(clientWidth / 2, clientHeight / 2));
+  if (parentWidget() != nullptr) move(parentWidget()->geometry().center() - QPoint(clientWidth / 2, clientHeight / 2));
 }
 
 TfrStartupGroup* TfrmStartup::FindGroup(const QString& caption) const {

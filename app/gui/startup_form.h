@@ -128,8 +128,8 @@ class TfrmStartup : public QDialog {
 
  private:
   TfrStartupGroup* AddGroup(const QString& caption);
-  void AddGroupItem(TfrStartupGroup* group, const QString& caption, const QString& extraInfo,
-                    TClickHandler handler, QAction* action);
+  void AddGroupItem(TfrStartupGroup* group, const QString& caption, const QString& extraInfo, TClickHandler handler,
+                    QAction* action);
   void ExecuteClickHandler(QAction* action);
   void Choose(TStartupMode mode);
   void SizeForm();

@@ -19,13 +19,13 @@
 #include "app/app_errors.h"
 #include "runtime/format.h"
 #include "runtime/gui/qt_system_services.h"
-#include "runtime/system_services.h"
+#include "runtime/gui/translate_component.h"
 #include "runtime/message_box.h"
 #include "runtime/processor_info.h"
 #include "runtime/rounding.h"
+#include "runtime/system_services.h"
 #include "runtime/task_controller.h"
 #include "runtime/translation.h"
-#include "runtime/gui/translate_component.h"
 
 namespace vrk::app {
 
@@ -144,13 +144,14 @@ void TTaskProgressBar::paintEvent(QPaintEvent*) {
   painter.fillRect(frame, palette().color(QPalette::Base));
   painter.setPen(palette().color(QPalette::Mid));
   painter.drawRect(frame);
-  const QColor fill = FState == bsPaused ? QColor(218, 180, 30) : FState == bsError ? QColor(210, 50, 40)
-                                                                                      : QColor(6, 176, 37);
+  const QColor fill = FState == bsPaused  ? QColor(218, 180, 30)
+                      : FState == bsError ? QColor(210, 50, 40)
+                                          : QColor(6, 176, 37);
   const QRect inner = frame.adjusted(1, 1, 0, 0);
   if (FMarquee) {
     const int block = std::max(8, inner.width() / 4);
-    painter.fillRect(QRect(inner.left() + FMarqueeOffset - block, inner.top(), block, inner.height()).intersected(inner),
-                     fill);
+    painter.fillRect(
+        QRect(inner.left() + FMarqueeOffset - block, inner.top(), block, inner.height()).intersected(inner), fill);
   } else {
     const int filled = static_cast<int>(static_cast<long long>(inner.width()) * FPosition / Maximum());
     painter.fillRect(QRect(inner.left(), inner.top(), filled, inner.height()), fill);
@@ -230,8 +231,8 @@ TframeTaskSimple::TframeTaskSimple(QWidget* parent) : TframeSingleTaskProgress_V
   btStop = new QToolButton(this);
   btStop->setAutoRaise(true);
   btStop->setDefaultAction(actStop);
-  for (QWidget* child : {static_cast<QWidget*>(lbTaskNr), static_cast<QWidget*>(lbTaskName),
-                         static_cast<QWidget*>(ProgressBar)})
+  for (QWidget* child :
+       {static_cast<QWidget*>(lbTaskNr), static_cast<QWidget*>(lbTaskName), static_cast<QWidget*>(ProgressBar)})
     child->setMouseTracking(true);
 }
 
@@ -279,7 +280,7 @@ void TframeTaskSimple::DoUpdateUI(int number, int count, const runtime::TVrkTask
     if (ProgressBar->MarqueeInterval() != interval) ProgressBar->SetMarqueeInterval(interval);
     ProgressBar->SetMarquee(true);
   }
-  ProgressBar->SetBarState(info.State == runtime::tsPaused           ? TTaskProgressBar::bsPaused
+  ProgressBar->SetBarState(info.State == runtime::tsPaused            ? TTaskProgressBar::bsPaused
                            : info.State == runtime::tsWaitingToFinish ? TTaskProgressBar::bsError
                                                                       : TTaskProgressBar::bsNormal);
 
@@ -292,8 +293,8 @@ void TframeTaskSimple::DoUpdateUI(int number, int count, const runtime::TVrkTask
     const QRect bar = ProgressBar->geometry();
     if (mouse.x() >= bar.left() && mouse.x() < bar.left() + bar.width() && mouse.y() > 0 && mouse.y() < height()) {
       if (FActive && (changed || !QToolTip::isVisible()))
-        QToolTip::showText(QCursor::pos(), "<b>" + FBalloonTitle.toHtmlEscaped() + "</b><br>" + FBalloonText.toHtmlEscaped(),
-                           this);
+        QToolTip::showText(QCursor::pos(),
+                           "<b>" + FBalloonTitle.toHtmlEscaped() + "</b><br>" + FBalloonText.toHtmlEscaped(), this);
     } else {
       HideBalloon();
     }
@@ -536,8 +537,8 @@ void TfrmTaskProgress::RebuildFrames(const runtime::TTaskInfoList& tasks) {
 
   for (int i = 0; i < count; ++i) {
     if (i >= FrameCount())
-      throw EAppError(runtime::Format("%s. Have %d tasks and %d frames",
-                                      {"No frame for the task", count, FrameCount()}));
+      throw EAppError(
+          runtime::Format("%s. Have %d tasks and %d frames", {"No frame for the task", count, FrameCount()}));
     FProgressFrames[i]->UpdateUI(i + 1, count, tasks[i]);
   }
 }
@@ -612,7 +613,8 @@ void TfrmTaskProgress::WaitWithProgressWindowUsing(const runtime::TVrkTaskArray&
   const auto waitAll = [&tasks](int milliseconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (const runtime::TVrkTask* task : tasks) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (!task->WaitForThreadEnd(static_cast<int>(std::max<long long>(0, left.count())))) return false;
     }
     return true;

@@ -9,13 +9,13 @@
 // The frame that shows a task is chosen through TFrameTaskRegistry; the
 // program registers TframeTaskSimple for every task.
 
+#include <QAction>
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
-#include <QAction>
 #include <functional>
 #include <memory>
 #include <mutex>

@@ -29,9 +29,7 @@ class CommandMacrosTest : public ::testing::Test {
     std::filesystem::remove_all(FFolder);
     std::filesystem::create_directories(FFolder);
   }
-  objectmodel::TVrkOwned<TVrkCommandMacroList> NewList() {
-    return objectmodel::VrkNew<TVrkCommandMacroList>(nullptr);
-  }
+  objectmodel::TVrkOwned<TVrkCommandMacroList> NewList() { return objectmodel::VrkNew<TVrkCommandMacroList>(nullptr); }
   TVrkCommandMacro* AddMacro(TVrkCommandMacroList& list, const std::string& description, const std::string& code) {
     auto macro = objectmodel::VrkNew<TVrkCommandMacro>(list.ObjectManager());
     macro->SetDescription(description);
@@ -90,7 +88,9 @@ TEST_F(CommandMacrosTest, LibraryRoundTripsThroughPythonsElementTree) {
   // the second's element) through ElementTree.
   const auto checked = test_support::RunNumpy(
       "import xml.etree.ElementTree as ET, copy\n"
-      "tree = ET.parse('" + ours + "')\n"
+      "tree = ET.parse('" +
+      ours +
+      "')\n"
       "macros = [e for e in tree.getroot().iter() if e.tag == 'CommandMacro']\n"
       "def prop(m, n):\n"
       "    return m.find(n.lower()).text or ''\n"
@@ -99,7 +99,8 @@ TEST_F(CommandMacrosTest, LibraryRoundTripsThroughPythonsElementTree) {
       "third.find('description').text = 'Third'\n"
       "parent = [p for p in tree.getroot().iter() if macros[1] in list(p)][0]\n"
       "parent.append(third)\n"
-      "tree.write('" + theirs + "', encoding='utf-8', xml_declaration=True)\n");
+      "tree.write('" +
+      theirs + "', encoding='utf-8', xml_declaration=True)\n");
   if (!VRK_AVAILABLE(checked.has_value(), "python3")) return;
   ASSERT_EQ(checked->size(), 3u);
   EXPECT_EQ((*checked)[0], 2);
@@ -121,7 +122,8 @@ TEST_F(CommandMacrosTest, AFailedSaveLeavesTheOldLibrary) {
   const std::string before = FileText(manager.MacrosFileName());
   struct rlimit previous {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-  struct sigaction ignore {}, oldAction {};
+  struct sigaction ignore {
+  }, oldAction{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, &oldAction);
   struct rlimit small = previous;

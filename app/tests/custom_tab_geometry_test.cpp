@@ -22,7 +22,8 @@ const Case kCases[] = {{13, 10, 2}, {16, 12.5, 1}, {10, 25, 3}, {20, 5, 2}, {15,
 // k = s / sin(atan(d / b)) for every case, from Python's math module.
 std::vector<double> PythonOverlaps() {
   std::string script = "import math\nfor b, d, s in [";
-  for (const Case& c : kCases) script += "(" + std::to_string(c.B) + "," + std::to_string(c.D) + "," + std::to_string(c.S) + "),";
+  for (const Case& c : kCases)
+    script += "(" + std::to_string(c.B) + "," + std::to_string(c.D) + "," + std::to_string(c.S) + "),";
   script += "]: print(repr(s / math.sin(math.atan(d / b))))";
   FILE* pipe = ::popen(("python3 -c '" + script + "'").c_str(), "r");
   std::vector<double> overlaps;

@@ -24,8 +24,7 @@ TEST(FileRequester, FilterOfTheRegisteredReaders) {
   TMpmMode off(false);
   TFileRequester only2D;
   only2D.AddFileReader(std::make_unique<T2DXFileReader>());
-  EXPECT_EQ(only2D.BuildFilter(),
-            "Gorvan files (*.v2dx) | *.v2dx|GORVAN 2D project files (*.v2dx)| *.v2dx|");
+  EXPECT_EQ(only2D.BuildFilter(), "Gorvan files (*.v2dx) | *.v2dx|GORVAN 2D project files (*.v2dx)| *.v2dx|");
 
   TFileRequester both;
   both.AddFileReader(std::make_unique<T2DXFileReader>());
@@ -124,8 +123,9 @@ TEST(OpenDialogRules, ResultTextNamesTheProjectFile) {
 }
 
 TEST(CalculationCodes, TextsAndUnknownCodes) {
-  const std::pair<int, const char*> cases[] = {{1, "Plastic"}, {7, "K0 procedure"}, {2, "Consolidation"},
-                                               {201, "Staged construction"}, {17, "N/A"}, {-1, "N/A"}, {65535, "N/A"}};
+  const std::pair<int, const char*> cases[] = {
+      {1, "Plastic"}, {7, "K0 procedure"}, {2, "Consolidation"}, {201, "Staged construction"},
+      {17, "N/A"},    {-1, "N/A"},         {65535, "N/A"}};
   for (auto [code, text] : cases) EXPECT_EQ(CalculationCodeToText(code), text) << code;
 }
 

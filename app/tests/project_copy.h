@@ -39,8 +39,8 @@ class TProjectCopy {
     files::TProjectDir directory(ProjectFile(), "", files::omNormal);
     const std::string path = std::filesystem::path(directory.Project()).replace_extension(suffix).string();
     const auto bytes = objectmodel::EncodePng(objectmodel::TRasterImage::Filled(width, height, rgba));
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
  private:

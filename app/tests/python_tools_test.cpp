@@ -25,10 +25,12 @@ class PythonToolsTest : public ::testing::Test {
     FPaths.DataFolder = FPaths.RootPath;
   }
   TPythonToolStarter Starter(std::uint16_t port, TAppServerType type = TAppServerType::astOutput) {
-    return TPythonToolStarter(FPaths, [port] { return port; }, type, "s3cret", [this](const TToolLaunch& launch) {
-      FStarted.push_back(launch);
-      return true;
-    });
+    return TPythonToolStarter(
+        FPaths, [port] { return port; }, type, "s3cret",
+        [this](const TToolLaunch& launch) {
+          FStarted.push_back(launch);
+          return true;
+        });
   }
   static void Touch(const fs::path& path) { std::ofstream(path) << "print(1)\n"; }
 
@@ -45,8 +47,8 @@ TEST_F(PythonToolsTest, AScriptGetsTheConnectionOnItsCommandLineAndThePasswordIn
   ASSERT_EQ(FStarted.size(), 1u);
   const TToolLaunch& launch = FStarted[0];
   EXPECT_EQ(launch.Program, "/usr/bin/python3");
-  EXPECT_EQ(launch.Arguments, (std::vector<std::string>{script, "--appserveraddress=localhost",
-                                                        "--appserverport=4711", "--isoutput"}));
+  EXPECT_EQ(launch.Arguments,
+            (std::vector<std::string>{script, "--appserveraddress=localhost", "--appserverport=4711", "--isoutput"}));
   EXPECT_EQ(launch.Environment, (std::vector<std::pair<std::string, std::string>>{{"APPSERVERPASSWORD", "s3cret"}}));
   // The input program's tools get no --isoutput; every suffix runs python3.
   auto input = Starter(4711, TAppServerType::astInput);
@@ -92,7 +94,8 @@ TEST_F(PythonToolsTest, NoServerStartsNothingAndAMissingScriptIsReported) {
   EXPECT_TRUE(FStarted.empty());
 
   ASSERT_TRUE(starter.StartCommandPrompt());
-  EXPECT_EQ(FStarted[0], (TToolLaunch{"/usr/bin/x-terminal-emulator", {"-e", "/usr/bin/python3"}, {}, FPaths.RootPath}));
+  EXPECT_EQ(FStarted[0],
+            (TToolLaunch{"/usr/bin/x-terminal-emulator", {"-e", "/usr/bin/python3"}, {}, FPaths.RootPath}));
 }
 
 // b10.py, b9.py and A1.pyw in the order `sort -f -V` gives them.

@@ -72,8 +72,8 @@ TEST(TaskProgressRules, HeightAndBar) {
 
   runtime::TVrkTaskInfo info = Info(Fake(1), 1);
   info.HasProgress = true;
-  const std::tuple<double, double, int> cases[] = {{0, 10, 0}, {5, 10, 500}, {10, 10, 1000}, {0.0005, 1, 0},
-                                                   {0.0015, 1, 2}, {3, 0, 0}, {20, 10, 1000}};
+  const std::tuple<double, double, int> cases[] = {{0, 10, 0},     {5, 10, 500}, {10, 10, 1000}, {0.0005, 1, 0},
+                                                   {0.0015, 1, 2}, {3, 0, 0},    {20, 10, 1000}};
   for (auto [current, max, position] : cases) {
     info.CurrentProgress = current;
     info.MaxProgress = max;

@@ -22,8 +22,8 @@ inline std::optional<std::vector<double>> RunNumpy(const std::string& script) {
   static const bool available = std::system("/usr/bin/python3 -c 'import numpy' >/dev/null 2>&1") == 0;
   if (!available) return std::nullopt;
   static int counter = 0;
-  const std::string path = ::testing::TempDir() + "numpy_check_" + std::to_string(::getpid()) + "_" +
-                           std::to_string(++counter) + ".py";
+  const std::string path =
+      ::testing::TempDir() + "numpy_check_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".py";
   {
     std::ofstream file(path);
     file << "import numpy as np\n" << script << '\n';

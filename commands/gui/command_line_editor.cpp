@@ -26,8 +26,10 @@ std::vector<TRegisteredEditor>& Registry() {
 void RegisterEditorClass(const TEditorClassInfo& info, TEditorFactory factory) {
   auto& registry = Registry();
   auto it = std::find_if(registry.begin(), registry.end(), [&](const auto& e) { return e.Info.Name == info.Name; });
-  if (it != registry.end()) *it = {info, std::move(factory)};
-  else registry.push_back({info, std::move(factory)});
+  if (it != registry.end())
+    *it = {info, std::move(factory)};
+  else
+    registry.push_back({info, std::move(factory)});
 }
 
 void UnregisterEditorClass(const std::string& name) {

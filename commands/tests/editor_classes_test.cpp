@@ -42,10 +42,10 @@ TEST(ChooseEditorClass, RequiredFirstThenPreferencesThenRegistrationOrder) {
 TEST(ChooseEditorClass, UnusableClassesAreSkippedAndNoFitRaises) {
   std::vector<TEditorClassInfo> editors = kEditors;
   editors[1].Usable = [] { return false; };
-  EXPECT_EQ(editors[ChooseEditorClass(editors, {F::clefMultiLine, F::clefEditable}, {F::clefHugeText},
-                                      {F::clefHighlighting})]
-                .Name,
-            "Highlighting");
+  EXPECT_EQ(
+      editors[ChooseEditorClass(editors, {F::clefMultiLine, F::clefEditable}, {F::clefHugeText}, {F::clefHighlighting})]
+          .Name,
+      "Highlighting");
   EXPECT_THROW(ChooseEditorClass(editors, {F::clefMixedHighlighting}, {}, {}), ECommandsError);
   EXPECT_THROW(ChooseEditorClass({}, {}, {}, {}), ECommandsError);
 }

@@ -34,13 +34,16 @@ class TStepHost : public TVrkObservableObject {
   VRK_PROPERTIES(CalculationType, CalcMode)
 };
 const TEnumerationFromProperty<TStepHost, TCalculationType> TStepHost::CalculationType{
-    "CalculationType", {.caption = "Calculation type"}, [](const TStepHost& host) { return host.calculationType; },
+    "CalculationType",
+    {.caption = "Calculation type"},
+    [](const TStepHost& host) { return host.calculationType; },
     [](TStepHost& host, TCalculationType value) {
       host.calculationType = value;
       ++host.writes;
     }};
 const TEnumerationFromProperty<TStepHost, TCalculationMode> TStepHost::CalcMode{
-    "CalcMode", {.isDerived = true, .member = "CalculationMode"},
+    "CalcMode",
+    {.isDerived = true, .member = "CalculationMode"},
     [](const TStepHost& host) { return host.calculationMode; },
     [](TStepHost& host, TCalculationMode value) { host.calculationMode = value; }};
 
@@ -127,9 +130,10 @@ TEST_F(EnumerationFromPropertyTest, AcceptsTheDisplayTexts) {
 TEST_F(EnumerationFromPropertyTest, RefusesOtherTextsWithTheStandardMessage) {
   std::string allowed;
   // The list starts with the empty text: ", initialstagecalculation, ...".
-  allowed = ", initialstagecalculation, updatedmeshcalculation, elasticcalculation, plasticcalculation, "
-            "consolidationcalculation, viscouscalculation, groundwatercalculation, dynamiccalculation, "
-            "coupledanalysis, transient, steadystate";
+  allowed =
+      ", initialstagecalculation, updatedmeshcalculation, elasticcalculation, plasticcalculation, "
+      "consolidationcalculation, viscouscalculation, groundwatercalculation, dynamiccalculation, "
+      "coupledanalysis, transient, steadystate";
   for (const std::string text : {"Plastic", "12", "-1", "calPlastic", "Initial stage"}) {
     EXPECT_EQ(AssignError(TStepHost::CalculationType, text),
               "Invalid value: \"" + text + "\". Allowed values are: " + allowed + " or ordinal value.");

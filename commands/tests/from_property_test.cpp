@@ -43,31 +43,40 @@ class TPlotHost : public TVrkObservableObject {
   VRK_PROPERTIES(ShowLegend, Intervals, Scale, Title, Legend, Count)
 };
 const TAccessorProperty<TPlotHost, TIPBooleanFromProperty, bool> TPlotHost::ShowLegend{
-    "ShowLegend", {.caption = "Show legend"}, [](const TPlotHost& host) { return host.showLegend; },
+    "ShowLegend",
+    {.caption = "Show legend"},
+    [](const TPlotHost& host) { return host.showLegend; },
     [](TPlotHost& host, const bool& value) {
       host.showLegend = value;
       ++host.writes;
     }};
-const TIntegerFromProperty<TPlotHost> TPlotHost::Intervals{
-    "Intervals", {.min = 1, .max = 255}, [](const TPlotHost& host) { return host.intervals; },
-    [](TPlotHost& host, const std::int32_t& value) {
-      host.intervals = value;
-      ++host.writes;
-    }};
+const TIntegerFromProperty<TPlotHost> TPlotHost::Intervals{"Intervals",
+                                                           {.min = 1, .max = 255},
+                                                           [](const TPlotHost& host) { return host.intervals; },
+                                                           [](TPlotHost& host, const std::int32_t& value) {
+                                                             host.intervals = value;
+                                                             ++host.writes;
+                                                           }};
 const TAccessorProperty<TPlotHost, TIPDoubleFromProperty, double> TPlotHost::Scale{
-    "Scale", {}, [](const TPlotHost& host) { return host.scale; },
+    "Scale",
+    {},
+    [](const TPlotHost& host) { return host.scale; },
     [](TPlotHost& host, const double& value) {
       host.scale = value;
       ++host.writes;
     }};
 const TAccessorProperty<TPlotHost, TIPTextFromProperty, std::string> TPlotHost::Title{
-    "Title", {.isDerived = true, .member = "PlotTitle"}, [](const TPlotHost& host) { return host.title; },
+    "Title",
+    {.isDerived = true, .member = "PlotTitle"},
+    [](const TPlotHost& host) { return host.title; },
     [](TPlotHost& host, const std::string& value) {
       host.title = value;
       ++host.writes;
     }};
 const TAccessorProperty<TPlotHost, TIPVrkObjectFromProperty, objectmodel::TVrkObject*> TPlotHost::Legend{
-    "Legend", {.objectClass = &TLegendHost::StaticClass}, [](const TPlotHost& host) { return host.legend; },
+    "Legend",
+    {.objectClass = &TLegendHost::StaticClass},
+    [](const TPlotHost& host) { return host.legend; },
     [](TPlotHost& host, objectmodel::TVrkObject* const& value) {
       host.legend = value;
       ++host.writes;

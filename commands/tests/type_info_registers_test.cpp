@@ -19,8 +19,8 @@ TEST(TypeInfoRegistersTest, CalculationTypeNamesArriveFromTheDataModel) {
   EXPECT_EQ(names[0], "");
   EXPECT_EQ(names[1], "Initial stage calculation");
   EXPECT_EQ(names[11], "Steady state");
-  EXPECT_EQ(names, std::vector<std::string>(model::CalculationTypeNames().begin(),
-                                            model::CalculationTypeNames().end()));
+  EXPECT_EQ(names,
+            std::vector<std::string>(model::CalculationTypeNames().begin(), model::CalculationTypeNames().end()));
 }
 
 TEST(TypeInfoRegistersTest, DuplicateAndMissingKeys) {

@@ -28,8 +28,7 @@ inline void ExerciseProjectPath(const std::uint8_t* data, std::size_t size, cons
     if (data[i] != 0) path += static_cast<char>(data[i]);
   int step = 0;
   int callType = 0;
-  if (TProjectDir::CanGetProjectFile(path, step, callType))
-    (void)TProjectDir::CheckProjectStatus(path, step, callType);
+  if (TProjectDir::CanGetProjectFile(path, step, callType)) (void)TProjectDir::CheckProjectStatus(path, step, callType);
 }
 
 }  // namespace vrk::files::fuzz

@@ -39,9 +39,10 @@ std::string Refusal(const std::vector<std::string>& lines, const std::string& co
   std::string message = runtime::TranslateUiText("Compatibility error.") + "\r\n\r\n";
   for (const std::string& line : lines) message += line + "\r\n";
   message += "\r\n" +
-             Translated("For more information, please check the Gorvan knowledge base article about Output project "
-                        "compatibility (%s).",
-                        {code}) +
+             Translated(
+                 "For more information, please check the Gorvan knowledge base article about Output project "
+                 "compatibility (%s).",
+                 {code}) +
              "\r\n";
   return message;
 }
@@ -49,9 +50,10 @@ std::string Refusal(const std::vector<std::string>& lines, const std::string& co
 std::string NotSupported() { return Translated("This project is not supported by this version of %s.", {kViewerName}); }
 
 std::string Older(TProductType product) {
-  return Translated("This project has been created using an older version of %s and is not supported by this "
-                    "version of %s.",
-                    {kProducts[product].Name, kViewerName});
+  return Translated(
+      "This project has been created using an older version of %s and is not supported by this "
+      "version of %s.",
+      {kProducts[product].Name, kViewerName});
 }
 
 bool DecideVersion(TProductType product, int version, bool strict, std::string_view executableFileName,
@@ -126,7 +128,8 @@ bool TCompatibilityChecker::Check(TProjectDir& projectDir, std::string& errorMes
   TOutputProjectInformation information;
   const std::string opi = projectDir.OPI();
   if (!information.Load(opi)) {
-    errorMessage = Refusal({NotSupported(), "", Translated("%s could not be loaded.", {RemoveLongPathPrefix(opi)})}, "OPI");
+    errorMessage =
+        Refusal({NotSupported(), "", Translated("%s could not be loaded.", {RemoveLongPathPrefix(opi)})}, "OPI");
     return false;
   }
   const TProductType product = ProductOfProjectType(projectDir.ProjectType());

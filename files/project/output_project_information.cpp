@@ -1,8 +1,8 @@
 #include "files/project/output_project_information.h"
 
-#include <filesystem>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 
 #include "files/files_errors.h"
 #include "files/ini_file.h"

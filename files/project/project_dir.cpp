@@ -132,8 +132,8 @@ TProjectDir::TProjectDir(std::string project, std::string tempDir, TOperationMod
     std::string dirExtension(ProjectTypeDirectoryExtension(p.ProjectType, p.Column, p.IsMPM));
     std::string fileExtension(ProjectTypeFileExtension(p.ProjectType, p.Column, p.IsMPM));
     if (Exists(FolderOf(runtime::GetFullPathNameText(project)) + std::string(kReferenceProjectMarker))) {
-      FProjectFiler = std::make_unique<TProjectFiler>(TProjectFiler::ForWorkingCopy(
-          std::move(dirExtension), std::move(fileExtension), FDir, [] { return true; }));
+      FProjectFiler = std::make_unique<TProjectFiler>(
+          TProjectFiler::ForWorkingCopy(std::move(dirExtension), std::move(fileExtension), FDir, [] { return true; }));
     } else {
       FProjectFiler = std::make_unique<TProjectFiler>(FDir, std::move(dirExtension), std::move(fileExtension));
     }
@@ -156,7 +156,7 @@ void TProjectDir::DeleteFile(const std::string& fileName) {
 }
 
 bool TProjectDir::DetermineProjectPropertiesFromFileExtension(std::string_view fileExtension,
-                                                             model::TProjectType& projectType, bool& isMPM) {
+                                                              model::TProjectType& projectType, bool& isMPM) {
   const TPositionMatch match = FindFilePosition(fileExtension);
   if (!match.Found) return false;
   projectType = match.Position.ProjectType;
@@ -177,7 +177,7 @@ bool TProjectDir::DetermineIsProjectMPMFromFileExtension(std::string_view fileEx
 }
 
 bool TProjectDir::DetermineProjectPropertiesFromDirectory(std::string_view projectDirectory,
-                                                         model::TProjectType& projectType, bool& isMPM) {
+                                                          model::TProjectType& projectType, bool& isMPM) {
   while (projectDirectory.size() > 1 && projectDirectory.back() == '/') projectDirectory.remove_suffix(1);
   const TPositionMatch match = FindPosition(ExtensionOf(projectDirectory), [](const TProjectExtensionPosition& p) {
     return ProjectTypeDirectoryExtension(p.ProjectType, p.Column, p.IsMPM);

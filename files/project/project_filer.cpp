@@ -100,9 +100,7 @@ void TProjectFiler::DeleteFile(std::string_view fileName, std::string_view exten
   FDeleted.insert(name);
 }
 
-std::string TProjectFiler::GetProjectName() const {
-  return fs::path(WithoutDelimiter(FDataFolder)).stem().string();
-}
+std::string TProjectFiler::GetProjectName() const { return fs::path(WithoutDelimiter(FDataFolder)).stem().string(); }
 
 std::string TProjectFiler::GetProjectDirectory() const {
   return WithDelimiter(fs::path(WithoutDelimiter(FDataFolder)).parent_path().string());

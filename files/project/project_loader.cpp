@@ -38,7 +38,8 @@ std::string WithExtension(const std::string& path, const std::string& extension)
 
 // A picture from a file, or nil when the file is missing or holds no
 // picture of that class (a damaged picture is logged and skipped).
-std::unique_ptr<objectmodel::TGraphic> LoadPicture(const std::string& fileName, objectmodel::TGraphicClass graphicClass) {
+std::unique_ptr<objectmodel::TGraphic> LoadPicture(const std::string& fileName,
+                                                   objectmodel::TGraphicClass graphicClass) {
   if (!FileExists(fileName)) return nullptr;
   std::ifstream in(fileName, std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -167,9 +168,9 @@ bool TProjectLoaderAbs::LoadGeneralData() {
   for (const std::string& fileName : {FProjectDir.OPI(), FProjectDir.Project()}) {
     TOutputProjectInformation information;
     if (!FileExists(fileName) || !information.Load(fileName)) continue;
-    FProjectData = {information.UnitLength, information.UnitForce, information.UnitTime,
-                    information.UnitTemperature, information.UnitMass, information.UnitEnergy,
-                    information.UnitPower, information.Title, information.Comment};
+    FProjectData = {information.UnitLength,      information.UnitForce, information.UnitTime,
+                    information.UnitTemperature, information.UnitMass,  information.UnitEnergy,
+                    information.UnitPower,       information.Title,     information.Comment};
     return true;
   }
   return false;

@@ -253,7 +253,8 @@ std::string PythonBlockList(const std::string& fileName) {
       "  extra=''\n"
       "  if n[-1]=='T': extra=':'+str(struct.unpack('<i', d[p+16:p+20])[0])\n"
       "  out.append(n+extra); p += 16 + s\n"
-      "print(' '.join(out))\" " + fileName;
+      "print(' '.join(out))\" " +
+      fileName;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return "(python3 missing)";
   std::string output;
@@ -302,8 +303,7 @@ TEST(BinaryFileSave, EachSaveAppendsFiveApplicationLines) {
   TBinaryFile text(textName, cmNoCache, imFullIndex);
   EXPECT_EQ(text.StorageMode(), smText);
   text.Save();
-  EXPECT_EQ(ReadFileBytes(textName).substr(3, std::string(TBinaryFile::kTextBanner).size()),
-            TBinaryFile::kTextBanner);
+  EXPECT_EQ(ReadFileBytes(textName).substr(3, std::string(TBinaryFile::kTextBanner).size()), TBinaryFile::kTextBanner);
   EXPECT_EQ(TBinaryFile(textName, true).GetByName("_APPINF", btText)->Count(), 20);
 }
 
@@ -315,9 +315,11 @@ TEST(BinaryFileSave, ApplicationBlockErrors) {
   };
   const std::vector<TCase> cases = {
       {{}, false, "Application block '_APPINF' not found in mem.bin!"},
-      {{"WrittenBy=x", "Version=1.2.3.4", "AppLocation=/", "CurrentDir=/"}, true,
+      {{"WrittenBy=x", "Version=1.2.3.4", "AppLocation=/", "CurrentDir=/"},
+       true,
        "Invalid size of block '_APPINF' in mem.bin! (should be at least: 5)"},
-      {{"DateTime=t", "WrittenBy=x", "Version=1.2.3", "AppLocation=/", "CurrentDir=/"}, true,
+      {{"DateTime=t", "WrittenBy=x", "Version=1.2.3", "AppLocation=/", "CurrentDir=/"},
+       true,
        "Corrupt version-info in application block '_APPINF' in mem.bin!"},
   };
   TTempFolder folder;
@@ -342,8 +344,8 @@ TEST(BinaryFileSave, ApplicationBlockErrors) {
   // are no numbers read as 0.
   TBinaryFile file;
   auto& block = file.AddTextBlock("_APPINF");
-  for (const char* line : {"writtenby=old", "VERSION=1.2.3.4", "AppLocation=/a/", "CurrentDir=/b", "WRITTENBY=new",
-                           "Version=5.x.7.8"})
+  for (const char* line :
+       {"writtenby=old", "VERSION=1.2.3.4", "AppLocation=/a/", "CurrentDir=/b", "WRITTENBY=new", "Version=5.x.7.8"})
     block.Add(std::string_view(line));
   const TApplicationBlockRec record = file.ReadApplicationBlock();
   EXPECT_EQ(record.WrittenBy, "new");

@@ -98,12 +98,24 @@ TEST(NumericalBlock, TextConversionsFollowTheValueType) {
   TIntegerBlock integers("INTS___");
   TDoubleBlock doubles("DOUBLES");
   const std::vector<TCase> cases = {
-      {&bytes, "0", true},           {&bytes, "255", true},           {&bytes, "256", false},
-      {&bytes, "-1", false},         {&bytes, "x", false},            {&bytes, "", false},
-      {&integers, "2147483647", true}, {&integers, "-2147483648", true}, {&integers, "2147483648", false},
-      {&integers, "1.5", false},     {&integers, " 12 ", true},       {&doubles, "1.5", true},
-      {&doubles, "-1E-300", true},   {&doubles, "nan", true},         {&doubles, " -INF ", true},
-      {&doubles, "abc", false},      {&doubles, "1.5.2", false},      {&doubles, "", false},
+      {&bytes, "0", true},
+      {&bytes, "255", true},
+      {&bytes, "256", false},
+      {&bytes, "-1", false},
+      {&bytes, "x", false},
+      {&bytes, "", false},
+      {&integers, "2147483647", true},
+      {&integers, "-2147483648", true},
+      {&integers, "2147483648", false},
+      {&integers, "1.5", false},
+      {&integers, " 12 ", true},
+      {&doubles, "1.5", true},
+      {&doubles, "-1E-300", true},
+      {&doubles, "nan", true},
+      {&doubles, " -INF ", true},
+      {&doubles, "abc", false},
+      {&doubles, "1.5.2", false},
+      {&doubles, "", false},
   };
   for (const TCase& c : cases) EXPECT_EQ(c.Block->IsValid(c.Text), c.Valid) << c.Block->FullName() << " " << c.Text;
 

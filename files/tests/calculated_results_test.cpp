@@ -75,10 +75,10 @@ TEST_F(CalculatedResultsTest, WrittenFileReadsBackAndParsesWithIndependentTools)
   Sample().SaveToFile(name);
   EXPECT_EQ(RunCommand("xmllint --noout '" + name + "'"), "");
   EXPECT_EQ(RunCommand("python3 -c 'import sys,xml.etree.ElementTree as E\n"
-                "r=E.parse(sys.argv[1]).getroot()\n"
-                "for c in r: print(c.find(\"Description\").text, c.find(\"Formula\").text,"
-                " [(v.find(\"ContourType\").text, v.find(\"Index\").text) for v in c.find(\"Variables\")])' '" +
-                name + "'"),
+                       "r=E.parse(sys.argv[1]).getroot()\n"
+                       "for c in r: print(c.find(\"Description\").text, c.find(\"Formula\").text,"
+                       " [(v.find(\"ContourType\").text, v.find(\"Index\").text) for v in c.find(\"Variables\")])' '" +
+                       name + "'"),
             "Twice <Utot> & more 2*A [('7', '0'), ('4', '3')]\nOne 1 []\n");
 
   TCalculatedResults loaded;

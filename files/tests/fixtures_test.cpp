@@ -249,7 +249,8 @@ TEST(BlockFileFixtures, DamagedFilesAreRefusedWithTheFileAndTheDamageNamed) {
         message = e.what();
       }
       EXPECT_NE(message.find(name), std::string::npos) << message;
-      for (const std::string& word : ExpectedWords(expected)) EXPECT_NE(message.find(word), std::string::npos) << message;
+      for (const std::string& word : ExpectedWords(expected))
+        EXPECT_NE(message.find(word), std::string::npos) << message;
     }
   }
 }

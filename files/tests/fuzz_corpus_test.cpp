@@ -71,7 +71,8 @@ TEST(FuzzCorpus, EveryIniInputIsReadOrRefusedCleanly) {
 TEST(FuzzCorpus, EveryHandedInPathIsRecognisedOrRefusedCleanly) {
   testing::TTempFolder scratch;
   fuzz::MakeTinyProject(scratch.Path().string());
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(VRK_SOURCE_DIR) + "/files/fuzz/path_corpus")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(VRK_SOURCE_DIR) + "/files/fuzz/path_corpus")) {
     SCOPED_TRACE(entry.path().string());
     const std::string bytes = testing::ReadFileBytes(entry.path());
     fuzz::ExerciseProjectPath(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),

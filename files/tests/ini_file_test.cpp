@@ -58,10 +58,19 @@ TEST(IniFile, IntegerTexts) {
     const char* Text;
     std::optional<std::int64_t> Value;
   };
-  const Case cases[] = {{"0", 0},          {"-12", -12},     {"+5", 5},         {"0x10", 16},
-                        {"0XfF", 255},     {"-0x10", -16},   {" 7 ", 7},        {"", std::nullopt},
-                        {"0x", std::nullopt}, {"1e3", std::nullopt}, {"9223372036854775807", INT64_MAX},
-                        {"9223372036854775808", std::nullopt}, {"-9223372036854775808", INT64_MIN}};
+  const Case cases[] = {{"0", 0},
+                        {"-12", -12},
+                        {"+5", 5},
+                        {"0x10", 16},
+                        {"0XfF", 255},
+                        {"-0x10", -16},
+                        {" 7 ", 7},
+                        {"", std::nullopt},
+                        {"0x", std::nullopt},
+                        {"1e3", std::nullopt},
+                        {"9223372036854775807", INT64_MAX},
+                        {"9223372036854775808", std::nullopt},
+                        {"-9223372036854775808", INT64_MIN}};
   for (const Case& c : cases) EXPECT_EQ(TIniFile::ParseInteger(c.Text), c.Value) << c.Text;
 }
 

@@ -87,11 +87,16 @@ TEST(KernelLogFile, DateTimeTexts) {
     const char* Text;
     const char* Written;  // nullptr: refused
   };
-  const Case cases[] = {{"01-01-2024 12:00", "01-01-2024 12:00"}, {"1-2-2024 3:04", "01-02-2024 03:04"},
-                        {"31-12-1999", "31-12-1999 00:00"},     {"05-06-24 07:08:09", "05-06-2024 07:08"},
-                        {"0", "30-12-1899 00:00"},             {"31-02-2024 10:00", nullptr},
-                        {"01-01-2024 24:00", nullptr},         {"2024-01-01 10:00", nullptr},
-                        {"", nullptr},                         {"01-01-2024 10", nullptr}};
+  const Case cases[] = {{"01-01-2024 12:00", "01-01-2024 12:00"},
+                        {"1-2-2024 3:04", "01-02-2024 03:04"},
+                        {"31-12-1999", "31-12-1999 00:00"},
+                        {"05-06-24 07:08:09", "05-06-2024 07:08"},
+                        {"0", "30-12-1899 00:00"},
+                        {"31-02-2024 10:00", nullptr},
+                        {"01-01-2024 24:00", nullptr},
+                        {"2024-01-01 10:00", nullptr},
+                        {"", nullptr},
+                        {"01-01-2024 10", nullptr}};
   for (const Case& c : cases) {
     const auto value = LogDateTimeFromText(c.Text);
     if (c.Written == nullptr) {
@@ -106,8 +111,8 @@ TEST(KernelLogFile, DateTimeTexts) {
 TEST(KernelLogFile, LeadFinishedTexts) {
   TTempFolder folder;
   const std::string name = folder.File("data.log");
-  const std::pair<const char*, bool> cases[] = {{"True", true},  {"TRUE", true},   {"false", false}, {"1", true},
-                                                {"-3", true},    {"0", false},     {"yes", false},   {"", false}};
+  const std::pair<const char*, bool> cases[] = {{"True", true}, {"TRUE", true}, {"false", false}, {"1", true},
+                                                {"-3", true},   {"0", false},   {"yes", false},   {"", false}};
   for (const auto& [text, expected] : cases) {
     WriteFileBytes(name, std::string("[General]\nStepsCount=1\n[Step000]\nLeadFinished=") + text + "\n");
     TKernelLogFile log(name, NoWaits());
@@ -125,8 +130,8 @@ TEST(KernelLogFile, ModesAndCalculationTypes) {
   EXPECT_EQ(TKernelLogFile::StrToCalcType("Consolidation EPP + SteadyState)"), 125);
   EXPECT_EQ(TKernelLogFile::CalcTypeToStr(125), "Consolidation EPP + SteadyState)");
   EXPECT_EQ(TKernelLogFile::CalcTypeToStr(11), "");
-  const int codes[] = {10,  15,  70,  71,  72,  73,  75,  76,  77,  78,  80,  81,  82,  83, 85,
-                       86,  87,  88,  120, 121, 125, 126, 130, 140, 150, 250, 260, 270, 280};
+  const int codes[] = {10, 15, 70, 71,  72,  73,  75,  76,  77,  78,  80,  81,  82,  83, 85,
+                       86, 87, 88, 120, 121, 125, 126, 130, 140, 150, 250, 260, 270, 280};
   for (int code : codes) {
     const std::string text = TKernelLogFile::CalcTypeToStr(code);
     EXPECT_FALSE(text.empty()) << code;

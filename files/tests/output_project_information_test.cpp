@@ -20,8 +20,8 @@ TEST(OutputProjectInformation, ReadsTheReferenceProject) {
   EXPECT_EQ(info.Version, 15);
   EXPECT_EQ(info.Title, "Footing on a two-layer soil block (reference project)");
   EXPECT_EQ(info.Comment, "Analytic geostatic stresses; synthetic displacements and footing results");
-  EXPECT_EQ(info.UnitLength + info.UnitForce + info.UnitTime + info.UnitTemperature + info.UnitMass +
-                info.UnitEnergy + info.UnitPower,
+  EXPECT_EQ(info.UnitLength + info.UnitForce + info.UnitTime + info.UnitTemperature + info.UnitMass + info.UnitEnergy +
+                info.UnitPower,
             "mkNdayKtkJkW");
   ASSERT_EQ(info.Phases.size(), 3u);
   struct Expected {

@@ -59,14 +59,24 @@ TEST_F(ProjectDirTest, ResolvesTheProjectFileInsideItsDataFolder) {
 TEST_F(ProjectDirTest, NumberedFileNames) {
   TProjectDir dir(FProject, "", omNormal);
   const std::pair<std::string, std::string> cases[] = {
-      {dir.GetXXX(7), "data.007"},     {dir.GetXXX(1234), "data.1234"}, {dir.GetXXX(-1), "data.XXX"},
-      {dir.GetLXX(5), "data.l05"},     {dir.GetLXX(123), "data.l123"},  {dir.GetLXX(-2), "data.l"},
-      {dir.GetNXX(5), "data.N05"},     {dir.GetCNN(3), "data.c03"},     {dir.GetWXX(1), "data.w01"},
-      {dir.GetEXX(2), "data.e02"},     {dir.GetEXX(-1), "data.e-01"},   {dir.GetXXXCXX(3, 12), "data.012.cxx"},
+      {dir.GetXXX(7), "data.007"},
+      {dir.GetXXX(1234), "data.1234"},
+      {dir.GetXXX(-1), "data.XXX"},
+      {dir.GetLXX(5), "data.l05"},
+      {dir.GetLXX(123), "data.l123"},
+      {dir.GetLXX(-2), "data.l"},
+      {dir.GetNXX(5), "data.N05"},
+      {dir.GetCNN(3), "data.c03"},
+      {dir.GetWXX(1), "data.w01"},
+      {dir.GetEXX(2), "data.e02"},
+      {dir.GetEXX(-1), "data.e-01"},
+      {dir.GetXXXCXX(3, 12), "data.012.cxx"},
       {dir.GetXXXCXX(-1, 1), "data.001.cxx"},
       // The control file is found whatever the case of its extension, and
       // without the calculation's own copies being asked for.
-      {dir.GetSNN(1), "data.SF4"},     {dir.GetMAT(1), "data.m01"},     {dir.OTNL(), "data.tnl"},
+      {dir.GetSNN(1), "data.SF4"},
+      {dir.GetMAT(1), "data.m01"},
+      {dir.OTNL(), "data.tnl"},
   };
   for (const auto& [path, name] : cases) EXPECT_EQ(path, FData + name);
 
@@ -132,9 +142,9 @@ TEST_F(ProjectDirTest, RecognisesHandedInPaths) {
     int CallType;
   };
   const Case cases[] = {
-      {FData + "data.003", 3, 5},        {FData + "data.l02", 2, 4},        {FData + "data.w01", 1, 3},
-      {FData + "data.msh", 0, 1},        {FProject, -1, 10},                {FProject + "|12", 12, 5},
-      {FProject + "|l2", 2, 4},          {FProject + "|", -1, 10},          {FFolder.File("footing2d.abc"), -1, 10},
+      {FData + "data.003", 3, 5},    {FData + "data.l02", 2, 4}, {FData + "data.w01", 1, 3},
+      {FData + "data.msh", 0, 1},    {FProject, -1, 10},         {FProject + "|12", 12, 5},
+      {FProject + "|l2", 2, 4},      {FProject + "|", -1, 10},   {FFolder.File("footing2d.abc"), -1, 10},
       {FData + "data.v2dx", -1, 10},
   };
   for (const Case& c : cases) {

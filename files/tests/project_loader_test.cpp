@@ -64,7 +64,8 @@ TEST_F(ProjectLoaderTest, ReadsTheReferenceProjectsGeneralDataAndPhases) {
     int ID, Previous, CalcType, First, Last;
     const char* Name;
   };
-  const Expected expected[] = {{0, -1, 7, 0, 0, "InitialPhase"}, {1, 0, 1, 1, 2, "Phase_1"}, {2, 1, 1, 3, 4, "Phase_2"}};
+  const Expected expected[] = {
+      {0, -1, 7, 0, 0, "InitialPhase"}, {1, 0, 1, 1, 2, "Phase_1"}, {2, 1, 1, 3, 4, "Phase_2"}};
   for (int i = 0; i < 3; ++i) {
     const model::TPhaseData& phase = phases[i];
     EXPECT_EQ(phase.ID(), expected[i].ID);
@@ -196,8 +197,12 @@ TEST_F(ProjectLoaderTest, CompatibilityDecisions) {
     const char* Code;  // nullptr: accepted
   };
   const Case cases[] = {
-      {0, "Gorvan2DOutput", nullptr},  {0, "Gorvan3DOutput", "OTHER_PRODUCT"}, {0, "viewer", nullptr},
-      {5, "Gorvan3DOutput", "OLD_PROJECT; CODE=5"}, {6, "Gorvan3DOutput", nullptr}, {25, "Gorvan3DOutput", nullptr},
+      {0, "Gorvan2DOutput", nullptr},
+      {0, "Gorvan3DOutput", "OTHER_PRODUCT"},
+      {0, "viewer", nullptr},
+      {5, "Gorvan3DOutput", "OLD_PROJECT; CODE=5"},
+      {6, "Gorvan3DOutput", nullptr},
+      {25, "Gorvan3DOutput", nullptr},
       {26, "Gorvan3DOutput", "NEW_PROJECT; CODE=26"},
   };
   for (const Case& c : cases) {

@@ -91,22 +91,33 @@ TEST(TextForm, ProblemsAreReportedAndReadingGoesOn) {
     int Values;  // values of the first block afterwards
   };
   const std::vector<TCase> cases = {
-      {"invalid value skipped", "NUMBERS\r\nI\r\n2  values\r\n1\r\nabc\r\n2\r\n", true,
-       {"Error? Found invalid value \"abc\". Do you wish to skip it and continue reading?"}, 2},
-      {"invalid value stops the block", "NUMBERS\r\nI\r\n2  values\r\n1\r\nabc\r\n2\r\n", false,
+      {"invalid value skipped",
+       "NUMBERS\r\nI\r\n2  values\r\n1\r\nabc\r\n2\r\n",
+       true,
+       {"Error? Found invalid value \"abc\". Do you wish to skip it and continue reading?"},
+       2},
+      {"invalid value stops the block",
+       "NUMBERS\r\nI\r\n2  values\r\n1\r\nabc\r\n2\r\n",
+       false,
        {"Error? Found invalid value \"abc\". Do you wish to skip it and continue reading?",
         "Error: The following error occurred while executing LoadFromText for block NUMBERSI:\r\n\r\n"
         "The expected number of values (2) is different from the actual number of values (1)."},
        1},
-      {"count line without values", "NUMBERS\r\nI\r\nthree\r\n", true,
+      {"count line without values",
+       "NUMBERS\r\nI\r\nthree\r\n",
+       true,
        {"Error: The following error occurred while executing ReadBlockSizeFromText for block NUMBERSI:\r\n\r\n"
         "Found \"three\" instead of block size specification."},
        0},
-      {"count that is no number", "NUMBERS\r\nI\r\nx3  values\r\n", true,
+      {"count that is no number",
+       "NUMBERS\r\nI\r\nx3  values\r\n",
+       true,
        {"Error: The following error occurred while executing LoadFromText for block NUMBERSI:\r\n\r\n"
         "Found invalid block size \"x3\"."},
        0},
-      {"text ends before the values", "NUMBERS\r\nI\r\n3  values\r\n7\r\n", true,
+      {"text ends before the values",
+       "NUMBERS\r\nI\r\n3  values\r\n7\r\n",
+       true,
        {"Error: The following error occurred while executing LoadFromText for block NUMBERSI:\r\n\r\n"
         "The expected number of values (3) is different from the actual number of values (1)."},
        1},
@@ -213,7 +224,7 @@ TEST(TextForm, DoubleNotationHas17DigitsAndSwitchesToExponentsAtTheLimits) {
 
 TEST(TextForm, LineNumberPrefixes) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"000001: 3.5", "3.5"}, {"12:30", "30"},     {"x: y", "x: y"}, {"-3:minus", "minus"},
+      {"000001: 3.5", "3.5"}, {"12:30", "30"},          {"x: y", "x: y"},        {"-3:minus", "minus"},
       {"000004: ", ""},       {"no colon", "no colon"}, {"7 :  seven", "seven"},
   };
   for (const auto& [line, value] : cases) EXPECT_EQ(StripLineNumber(line), value) << line;

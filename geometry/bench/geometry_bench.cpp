@@ -33,8 +33,7 @@ const std::vector<TTriangle3d>& RandomTriangles() {
 
 void BM_TriangleIntersectionTriangles(benchmark::State& state) {
   const std::vector<TTriangle3d>& targets = RandomTriangles();
-  TTriangleIntersectionTool tool(kSource, 1e-6,
-                                 static_cast<TIntersectionCalculationDetail>(state.range(0)));
+  TTriangleIntersectionTool tool(kSource, 1e-6, static_cast<TIntersectionCalculationDetail>(state.range(0)));
   std::size_t hits = 0;
   for (auto _ : state) {
     for (const TTriangle3d& t : targets) {

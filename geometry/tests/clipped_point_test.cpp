@@ -43,8 +43,7 @@ TEST_F(ClippedPointTest, UnclippedPointKeepsItsSide) {
   EXPECT_EQ(above.ClipType(), TClipType::ctUnclipped);
   EXPECT_EQ(above.SignOfZCoordinate(kTol), 1);
   EXPECT_FALSE(above.IsInZ0Plane(kTol));
-  EXPECT_EQ(ClipPointToSourceTriangle(FFrame, kTol, {0.2, 0.2, -1}, true, true).SignOfZCoordinate(kTol),
-            -1);
+  EXPECT_EQ(ClipPointToSourceTriangle(FFrame, kTol, {0.2, 0.2, -1}, true, true).SignOfZCoordinate(kTol), -1);
   EXPECT_EQ(above.BoundaryPositionForSorting(), -1);
   EXPECT_TRUE(Near3(above.GetPosition(), {0.2, 0.2, 1}, 0));
 }

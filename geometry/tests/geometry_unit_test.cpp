@@ -13,9 +13,8 @@ TEST(GeometryUnit, ReadsTheRaiseSwitchFromItsHiddenToggleWhenItInitialises) {
   ASSERT_TRUE(LibraryUnit().IsInitialised());
   EXPECT_FALSE(RaiseOnUnsupportedTriTriSituation());
   LibraryUnit().Finalise();
-  runtime::SetHiddenToggleQuery([](std::string_view name) {
-    return name == "3DX_RAISE_ON_UNSUPPORTED_TRITRI_SITUATION";
-  });
+  runtime::SetHiddenToggleQuery(
+      [](std::string_view name) { return name == "3DX_RAISE_ON_UNSUPPORTED_TRITRI_SITUATION"; });
   LibraryUnit().Initialise();
   EXPECT_TRUE(RaiseOnUnsupportedTriTriSituation());
   LibraryUnit().Finalise();

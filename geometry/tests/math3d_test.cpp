@@ -78,12 +78,13 @@ TEST(Math3D, AnglesAreExactForPerpendicularAndObtuseVectors) {
     P A, B;
     double Expected;
   } cases[] = {
-      {{1, 0, 0}, {1, 1, 0}, std::numbers::pi / 4},  {{1, 0, 0}, {0, 1, 0}, std::numbers::pi / 2},
-      {{1, 0, 0}, {-1, 1, 0}, 3 * std::numbers::pi / 4}, {{1, 0, 0}, {-1, 0, 0}, std::numbers::pi},
+      {{1, 0, 0}, {1, 1, 0}, std::numbers::pi / 4},
+      {{1, 0, 0}, {0, 1, 0}, std::numbers::pi / 2},
+      {{1, 0, 0}, {-1, 1, 0}, 3 * std::numbers::pi / 4},
+      {{1, 0, 0}, {-1, 0, 0}, std::numbers::pi},
       {{0, 0, 0}, {1, 0, 0}, 0},
   };
-  for (const Case& c : cases)
-    EXPECT_NEAR(TMath3D::VectorAngle(TVrkPoint(c.A), TVrkPoint(c.B)), c.Expected, 1e-15);
+  for (const Case& c : cases) EXPECT_NEAR(TMath3D::VectorAngle(TVrkPoint(c.A), TVrkPoint(c.B)), c.Expected, 1e-15);
   EXPECT_NEAR(TMath3D::ArcCos(0.5), std::numbers::pi / 3, 1e-15);
   EXPECT_NEAR(TMath3D::ArcCos(0), std::numbers::pi / 2, 1e-15);
   EXPECT_NEAR(TMath3D::ArcCos(-0.5), 2 * std::numbers::pi / 3, 1e-15);
@@ -94,8 +95,7 @@ TEST(Math3D, LinesAndCircles) {
   P res = {9, 9, 9};
   EXPECT_TRUE(TMath3D::IntersectionOrClosestPoint({0, 0, 0}, {1, 0, 0}, {0, 1, 1}, {0, 1, 0}, res));
   EXPECT_TRUE(NearRec(res, {0, 0, 0.5}, 1e-15));
-  EXPECT_TRUE(
-      TMath3D::IntersectionOrClosestPointOnFirstLine({0, 0, 0}, {1, 0, 0}, {2, 1, 1}, {0, 1, 0}, res));
+  EXPECT_TRUE(TMath3D::IntersectionOrClosestPointOnFirstLine({0, 0, 0}, {1, 0, 0}, {2, 1, 1}, {0, 1, 0}, res));
   EXPECT_TRUE(NearRec(res, {2, 0, 0}, 1e-15));
   res = {9, 9, 9};
   EXPECT_FALSE(TMath3D::IntersectionOrClosestPoint({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}, res));

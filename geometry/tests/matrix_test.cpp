@@ -27,8 +27,8 @@ bool MatricesNear(const TMatrix4d& a, const TMatrix4d& b, double tol) {
 TEST(Matrix, RotationsFollowTheRowVectorConvention) {
   EXPECT_TRUE(Near3(Vector3dTransform({1, 0, 0}, RotationMatrixZ(std::numbers::pi / 2)), {0, 1, 0}, 1e-15));
   EXPECT_TRUE(Near3(Vector3dTransform({0, 1, 0}, RotationMatrixX(std::numbers::pi / 2)), {0, 0, 1}, 1e-15));
-  EXPECT_TRUE(MatricesNear(RotationMatrixAxisAngle({0, 0, 2}, std::numbers::pi / 2), RotationMatrixZ(std::numbers::pi / 2),
-                           1e-15));
+  EXPECT_TRUE(MatricesNear(RotationMatrixAxisAngle({0, 0, 2}, std::numbers::pi / 2),
+                           RotationMatrixZ(std::numbers::pi / 2), 1e-15));
   // A turn of 120 degrees about (1, 1, 1) cycles the axes X -> Y -> Z.
   EXPECT_TRUE(Near3(Vector3dTransform({1, 0, 0}, RotationMatrixAxisAngle({1, 1, 1}, 2 * std::numbers::pi / 3)),
                     {0, 1, 0}, 1e-15));
@@ -132,8 +132,7 @@ std::vector<TExactCase> LoadCases() {
     c.Det = std::stod(fields[k++]);
     for (; k < fields.size(); ++k) {
       const auto slash = fields[k].find('/');
-      c.Inverse.push_back(std::stod(fields[k].substr(0, slash)) /
-                          std::stod(fields[k].substr(slash + 1)));
+      c.Inverse.push_back(std::stod(fields[k].substr(0, slash)) / std::stod(fields[k].substr(slash + 1)));
     }
     cases.push_back(c);
   }
@@ -157,15 +156,12 @@ TEST(Matrix, DeterminantsAndInversesMatchExactRationals) {
         EXPECT_TRUE(MatricesNear(inv, IdentityHmgMatrix, 0));
         continue;
       }
-      for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(inv[i / 4][i % 4], c.Inverse[i], 1e-14 * (1 + std::fabs(c.Inverse[i])));
+      for (int i = 0; i < 16; ++i) EXPECT_NEAR(inv[i / 4][i % 4], c.Inverse[i], 1e-14 * (1 + std::fabs(c.Inverse[i])));
     } else {
       TMatrix3d m;
       for (int i = 0; i < 9; ++i) m[i / 3][i % 3] = c.Entries[i];
       EXPECT_EQ(Matrix3dDeterminant(m), c.Det);
-      EXPECT_EQ(Determinant3x3(m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0],
-                               m[2][1], m[2][2]),
-                c.Det);
+      EXPECT_EQ(Determinant3x3(m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2]), c.Det);
       TMatrix3x3 inv;
       const bool ok = TMath3D::InvertMatrix(m, inv);
       EXPECT_EQ(ok, !c.Inverse.empty());
@@ -173,8 +169,7 @@ TEST(Matrix, DeterminantsAndInversesMatchExactRationals) {
         ++singular;
         continue;
       }
-      for (int i = 0; i < 9; ++i)
-        EXPECT_NEAR(inv[i / 3][i % 3], c.Inverse[i], 1e-14 * (1 + std::fabs(c.Inverse[i])));
+      for (int i = 0; i < 9; ++i) EXPECT_NEAR(inv[i / 3][i % 3], c.Inverse[i], 1e-14 * (1 + std::fabs(c.Inverse[i])));
     }
   }
   EXPECT_GE(singular, 2);

@@ -45,9 +45,12 @@ TEST(PointRec, Angle) {
     P A, B;
     double Expected;
   } cases[] = {
-      {{1, 0, 0}, {2, 0, 0}, 0},           {{1, 0, 0}, {-1, 0, 0}, std::numbers::pi},
-      {{1, 0, 0}, {0, 1, 0}, std::numbers::pi / 2},     {{0, 0, 0}, {0, 0, 0}, 0},
-      {{0, 0, 0}, {1, 0, 0}, 0},           {{3, 0, 0}, {0, 0, 0}, 0},
+      {{1, 0, 0}, {2, 0, 0}, 0},
+      {{1, 0, 0}, {-1, 0, 0}, std::numbers::pi},
+      {{1, 0, 0}, {0, 1, 0}, std::numbers::pi / 2},
+      {{0, 0, 0}, {0, 0, 0}, 0},
+      {{0, 0, 0}, {1, 0, 0}, 0},
+      {{3, 0, 0}, {0, 0, 0}, 0},
       {{1, 0, 0}, {-1, 1, 0}, 3 * std::numbers::pi / 4},
   };
   for (const Case& c : cases) EXPECT_NEAR(P::Angle(c.A, c.B), c.Expected, 1e-15);
@@ -60,8 +63,7 @@ TEST(PointRec, TriangleMeasures) {
   EXPECT_DOUBLE_EQ(P::TriArea({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), 0.5);
   const P t[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   const int orders[][4] = {{0, 1, 2, 3}, {1, 0, 2, 3}, {3, 2, 1, 0}, {2, 3, 0, 1}};
-  for (const auto& o : orders)
-    EXPECT_DOUBLE_EQ(P::Volume(t[o[0]], t[o[1]], t[o[2]], t[o[3]]), 1.0 / 6);
+  for (const auto& o : orders) EXPECT_DOUBLE_EQ(P::Volume(t[o[0]], t[o[1]], t[o[2]], t[o[3]]), 1.0 / 6);
   const P a = {0, 0, 0}, b = {3, 0, 0}, c = {0, 3, 0};
   EXPECT_TRUE(P::PointInTri(a, b, c, {1, 1, 0}));
   EXPECT_FALSE(P::PointInTri(a, b, c, {6, 6, 0}));
@@ -75,9 +77,9 @@ TEST(PointRec, TriCrossWithAndWithoutCulling) {
     bool Cull;
     bool Hit;
   } cases[] = {
-      {{0.2, 0.2, 1}, {0, 0, -1}, true, true},   {{0.2, 0.2, 1}, {0, 0, -1}, false, true},
-      {{0.2, 0.2, 1}, {0, 0, 1}, true, false},   {{0.2, 0.2, 1}, {0, 0, 1}, false, true},
-      {{0.8, 0.8, 1}, {0, 0, -1}, false, false}, {{0, 0, 1}, {1, 1, 0}, false, false},
+      {{0.2, 0.2, 1}, {0, 0, -1}, true, true},      {{0.2, 0.2, 1}, {0, 0, -1}, false, true},
+      {{0.2, 0.2, 1}, {0, 0, 1}, true, false},      {{0.2, 0.2, 1}, {0, 0, 1}, false, true},
+      {{0.8, 0.8, 1}, {0, 0, -1}, false, false},    {{0, 0, 1}, {1, 1, 0}, false, false},
       {{0.2, 0.2, 1}, {0.1, 0.1, -1}, false, true},
   };
   for (const Case& c : cases) {
@@ -101,8 +103,7 @@ TEST(PointRec, TriCrossWithAndWithoutCulling) {
   }
   // A degenerate triangle never reports a hit (the side values cancel).
   P hit;
-  EXPECT_FALSE(P::TriCross({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0.5, 0, 1}, {0, 0, -1}, hit, false,
-                           1e-12));
+  EXPECT_FALSE(P::TriCross({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0.5, 0, 1}, {0, 0, -1}, hit, false, 1e-12));
 }
 
 TEST(PointRec, TriCrossKind) {
@@ -167,7 +168,7 @@ TEST(PointObject, VirtualArithmeticAndClone) {
     int Calls = 0;
   };
   TCounting c;
-  c.SetPoint(P{1, 2, 3});   // the record form goes through SetPoint(x, y, z)
+  c.SetPoint(P{1, 2, 3});  // the record form goes through SetPoint(x, y, z)
   c.SetPoint(TVrkPoint(4, 5, 6));
   EXPECT_EQ(c.Calls, 2);
   c.Add(TVrkPoint(1, 1, 1), 2);

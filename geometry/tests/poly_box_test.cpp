@@ -102,8 +102,7 @@ TEST(Poly, Normal) {
 
   // An 8-point polygon uses only its even-indexed points: odd points far off
   // the plane do not tilt the normal.
-  TPoly eight = PolyOf({{0, 0, 0}, {5, 5, 9}, {2, 0, 0}, {7, 1, -9}, {2, 2, 0}, {3, 3, 9},
-                        {0, 2, 0}, {1, 8, -9}});
+  TPoly eight = PolyOf({{0, 0, 0}, {5, 5, 9}, {2, 0, 0}, {7, 1, -9}, {2, 2, 0}, {3, 3, 9}, {0, 2, 0}, {1, 8, -9}});
   ASSERT_NE(eight.GetNormal(), nullptr);
   EXPECT_TRUE(NearRec(eight.GetNormal()->AsRec(), {0, 0, -1}));
 }

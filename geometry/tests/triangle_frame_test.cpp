@@ -38,10 +38,8 @@ TEST(TriangleFrame, ShapesFollowTheThirdCorner) {
     TVector3d P2;
     TSourceTriShape Shape;
   } cases[] = {
-      {{-1, 1, 0}, TSourceTriShape::stsLeftSharp},
-      {{0, 1, 0}, TSourceTriShape::stsLeftRectangular},
-      {{0.5, 1, 0}, TSourceTriShape::stsCommon},
-      {{2, 1, 0}, TSourceTriShape::stsRightRectangular},
+      {{-1, 1, 0}, TSourceTriShape::stsLeftSharp}, {{0, 1, 0}, TSourceTriShape::stsLeftRectangular},
+      {{0.5, 1, 0}, TSourceTriShape::stsCommon},   {{2, 1, 0}, TSourceTriShape::stsRightRectangular},
       {{3, 1, 0}, TSourceTriShape::stsRightSharp},
   };
   for (const Case& c : cases) {
@@ -89,9 +87,12 @@ TEST(TriangleFrame, PointInTriangle3d) {
     double Tol;
     bool In, On;
   } cases[] = {
-      {{0, 0, 0}, 1e-6, true, true},          {{0.5, 0.5, 0}, 1e-6, true, true},
-      {{1.0 / 3, 1.0 / 3, 0}, 1e-6, true, true}, {{0.2, 0.2, 1e-3}, 1e-6, false, false},
-      {{0.8, 0.8, 0}, 1e-6, false, false},    {{-0.1, 0.5, 0}, 1e-6, false, false},
+      {{0, 0, 0}, 1e-6, true, true},
+      {{0.5, 0.5, 0}, 1e-6, true, true},
+      {{1.0 / 3, 1.0 / 3, 0}, 1e-6, true, true},
+      {{0.2, 0.2, 1e-3}, 1e-6, false, false},
+      {{0.8, 0.8, 0}, 1e-6, false, false},
+      {{-0.1, 0.5, 0}, 1e-6, false, false},
       {{0.5, 0, 0}, 1e-6, true, true},
   };
   for (const Case& c : cases) {
@@ -103,8 +104,7 @@ TEST(TriangleFrame, PointInTriangle3d) {
 TEST(Triangle3d, NormalIsAlwaysAUnitVector) {
   EXPECT_TRUE(Near3(TTriangle3d::Create({0, 0, 0}, {1, 0, 0}, {0, 1, 0}).Normal(), {0, 0, 1}));
   const double r14 = std::sqrt(14.0);
-  EXPECT_TRUE(Near3(TTriangle3d::Create({1, 1, 1}, {1, 1, 1}, {1, 1, 1}).Normal(),
-                    {1 / r14, 2 / r14, 3 / r14}));
+  EXPECT_TRUE(Near3(TTriangle3d::Create({1, 1, 1}, {1, 1, 1}, {1, 1, 1}).Normal(), {1 / r14, 2 / r14, 3 / r14}));
   const TVector3d n = TTriangle3d::Create({0, 0, 0}, {1, 1, 0}, {2, 2, 0}).Normal();
   EXPECT_NEAR(Vector3dLength(n), 1, 1e-15);
   EXPECT_NEAR(Vector3dDot(n, {1, 1, 0}), 0, 1e-15);
@@ -146,8 +146,7 @@ TEST(DoubleAABB, ExpandScaleAndText) {
   EXPECT_TRUE(a.IsPointInside({3.1, 0, 0}, 0.2));
   EXPECT_TRUE(a.Contains(TDoubleAABB{{0, 0, 0}, {1, 1, 1}}, 0));
   EXPECT_DOUBLE_EQ((TDoubleAABB{{0, 0, 0}, {1, 2, 3}}).BoxTotalSurfaceArea(), 22);
-  EXPECT_EQ((TDoubleAABB{{0, 0.5, 0}, {1, 2, 3}}).ToString(),
-            "min: (0.00; 0.50; 0.00) max: (1.00; 2.00; 3.00)");
+  EXPECT_EQ((TDoubleAABB{{0, 0.5, 0}, {1, 2, 3}}).ToString(), "min: (0.00; 0.50; 0.00) max: (1.00; 2.00; 3.00)");
 }
 
 }  // namespace

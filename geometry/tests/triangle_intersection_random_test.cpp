@@ -70,15 +70,13 @@ TEST(TriangleIntersectionRandom, CutsMatchAnIndependentClip) {
     for (TVector3d& p : t.FPoints) p = {xy(rng), xy(rng), z(rng)};
     const TVector3d* c = t.FPoints;
     // Keep corners clear of the plane and the cut clear of special places.
-    if (std::fabs(c[0][2]) < 1e-3 || std::fabs(c[1][2]) < 1e-3 || std::fabs(c[2][2]) < 1e-3)
-      continue;
+    if (std::fabs(c[0][2]) < 1e-3 || std::fabs(c[1][2]) < 1e-3 || std::fabs(c[2][2]) < 1e-3) continue;
     const int s[3] = {c[0][2] > 0 ? 1 : -1, c[1][2] > 0 ? 1 : -1, c[2][2] > 0 ? 1 : -1};
     if (s[0] == s[1] && s[1] == s[2]) continue;
     const int alone = s[0] != s[1] && s[0] != s[2] ? 0 : (s[1] != s[0] ? 1 : 2);
     const TVector3d a = Crossing(c[alone], c[(alone + 1) % 3]);
     const TVector3d b = Crossing(c[alone], c[(alone + 2) % 3]);
-    if (Vector3dDistance(a, b) < 1e-3 || DistanceToTriangleBoundary(a) < 1e-3 ||
-        DistanceToTriangleBoundary(b) < 1e-3)
+    if (Vector3dDistance(a, b) < 1e-3 || DistanceToTriangleBoundary(a) < 1e-3 || DistanceToTriangleBoundary(b) < 1e-3)
       continue;
     const std::optional<TCut> cut = ClipToUnitTriangle(a, b);
     if (cut && (Vector3dDistance(cut->A, cut->B) < 1e-3 || DistanceToCorners(cut->A) < 1e-3 ||
@@ -97,8 +95,7 @@ TEST(TriangleIntersectionRandom, CutsMatchAnIndependentClip) {
     ASSERT_EQ(tool.NrIntersectionSegments(), 1) << n;
     const TSegment3d r = tool.GetIntersectionSegment(0);
     const bool same = testing::Near3(r.Points[0], cut->A, 1e-9) && testing::Near3(r.Points[1], cut->B, 1e-9);
-    const bool swapped =
-        testing::Near3(r.Points[0], cut->B, 1e-9) && testing::Near3(r.Points[1], cut->A, 1e-9);
+    const bool swapped = testing::Near3(r.Points[0], cut->B, 1e-9) && testing::Near3(r.Points[1], cut->A, 1e-9);
     EXPECT_TRUE(same || swapped) << n;
     ++checked;
   }
@@ -129,21 +126,20 @@ TEST(TriangleIntersectionRandom, CoplanarTargetsGiveTheirClippedEdges) {
       expected.push_back(*cut);
     }
     // Degenerate (nearly collinear) targets are not of interest here.
-    const TVector3d n3 = Vector3dCross(Vector3dSubtract(t.FPoints[1], t.FPoints[0]),
-                                       Vector3dSubtract(t.FPoints[2], t.FPoints[0]));
+    const TVector3d n3 =
+        Vector3dCross(Vector3dSubtract(t.FPoints[1], t.FPoints[0]), Vector3dSubtract(t.FPoints[2], t.FPoints[0]));
     if (!clear || Vector3dLength(n3) < 1e-3) continue;
 
     tool.IntersectWith(t, false);
-    EXPECT_EQ(tool.IntersectionType(), expected.empty() ? TTriangleIntersectionType::tiNone
-                                                        : TTriangleIntersectionType::tiCoplanar)
+    EXPECT_EQ(tool.IntersectionType(),
+              expected.empty() ? TTriangleIntersectionType::tiNone : TTriangleIntersectionType::tiCoplanar)
         << n;
     ASSERT_EQ(tool.NrIntersectionSegments(), static_cast<int>(expected.size())) << n;
     for (int i = 0; i < tool.NrIntersectionSegments(); ++i) {
       const TSegment3d r = tool.GetIntersectionSegment(i);
       const TCut& e = expected[i];
       const bool same = testing::Near3(r.Points[0], e.A, 1e-9) && testing::Near3(r.Points[1], e.B, 1e-9);
-      const bool swapped =
-          testing::Near3(r.Points[0], e.B, 1e-9) && testing::Near3(r.Points[1], e.A, 1e-9);
+      const bool swapped = testing::Near3(r.Points[0], e.B, 1e-9) && testing::Near3(r.Points[1], e.A, 1e-9);
       EXPECT_TRUE(same || swapped) << n << " " << i;
     }
     ++checked;

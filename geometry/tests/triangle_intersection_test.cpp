@@ -42,8 +42,7 @@ TEST(TriangleIntersection, SegmentsInThePlane) {
   ASSERT_EQ(tool.NrIntersectionSegments(), 2);
   for (int i = 0; i < 2; ++i) {
     const TSegment3d s = tool.GetIntersectionSegment(i);
-    EXPECT_TRUE(SegmentIs(s, {0, 0.5, 0}, {0.5, 0.5, 0}) || SegmentIs(s, {0.5, 0.5, 0}, {0, 0.5, 0}))
-        << i;
+    EXPECT_TRUE(SegmentIs(s, {0, 0.5, 0}, {0.5, 0.5, 0}) || SegmentIs(s, {0.5, 0.5, 0}, {0, 0.5, 0})) << i;
   }
   // Along source edge 0: both ends clip to source corners.
   tool.IntersectWithSegment({0, 0, 0}, {1, 0, 0});
@@ -89,8 +88,7 @@ TEST(TriangleIntersection, CrossingTriangleCutsAChord) {
   EXPECT_EQ(tool.IntersectionType(), T::tiNotCoplanar);
   ASSERT_EQ(tool.NrIntersectionSegments(), 1);
   const TSegment3d s = tool.GetIntersectionSegment(0);
-  EXPECT_TRUE(SegmentIs(s, {0.25, 0, 0}, {0.25, 0.75, 0}) ||
-              SegmentIs(s, {0.25, 0.75, 0}, {0.25, 0, 0}));
+  EXPECT_TRUE(SegmentIs(s, {0.25, 0, 0}, {0.25, 0.75, 0}) || SegmentIs(s, {0.25, 0.75, 0}, {0.25, 0, 0}));
   // A triangle entirely above the plane does not touch it.
   tool.IntersectWith(TTriangle3d::Create({0, 0, 1}, {1, 0, 2}, {0, 1, 3}), false);
   EXPECT_EQ(tool.IntersectionType(), T::tiNone);
@@ -143,8 +141,7 @@ TEST(TriangleIntersection, ClassifyPointPositionInTriangle) {
 }
 
 TEST(TriangleIntersection, PointLikeSourceKeepsOneEdge) {
-  TTriangleIntersectionTool tool(TTriangle3d::Create({1, 1, 1}, {1, 1, 1}, {1, 1, 1}), 1e-6,
-                                 D::icdFullCalculation);
+  TTriangleIntersectionTool tool(TTriangle3d::Create({1, 1, 1}, {1, 1, 1}, {1, 1, 1}), 1e-6, D::icdFullCalculation);
   tool.IntersectWithSegment({1, 1, 0}, {1, 1, 2});
   EXPECT_NE(tool.IntersectionType(), T::tiNone);
 }
@@ -153,11 +150,8 @@ TEST(TriangleIntersection, ClassifyAgainstTriangleAndTetrahedron) {
   struct Case {
     TVector3d P;
     int Side, Position;
-  } cases[] = {{{0.2, 0.2, 1}, 0, 1},
-               {{0.2, 0.2, -1}, 1, 1},
-               {{0.2, 0.2, 0}, 2, 0},
-               {{2, 2, 0}, 2, 1},
-               {{0.5, 0, 0}, 2, 2}};
+  } cases[] = {
+      {{0.2, 0.2, 1}, 0, 1}, {{0.2, 0.2, -1}, 1, 1}, {{0.2, 0.2, 0}, 2, 0}, {{2, 2, 0}, 2, 1}, {{0.5, 0, 0}, 2, 2}};
   for (const Case& c : cases) {
     int side = -1, position = -1;
     ClassifyPointAgainstTriangle(c.P, kSource, true, 1e-9, side, position);
@@ -168,8 +162,8 @@ TEST(TriangleIntersection, ClassifyAgainstTriangleAndTetrahedron) {
   }
   // The same triangle with its corners reversed faces the other way.
   int side = -1, position = -1;
-  ClassifyPointAgainstTriangle({0.2, 0.2, 1}, TTriangle3d::Create({0, 0, 0}, {0, 1, 0}, {1, 0, 0}),
-                               false, 1e-9, side, position);
+  ClassifyPointAgainstTriangle({0.2, 0.2, 1}, TTriangle3d::Create({0, 0, 0}, {0, 1, 0}, {1, 0, 0}), false, 1e-9, side,
+                               position);
   EXPECT_EQ(side, 1);
 
   // Faces with outward normals.

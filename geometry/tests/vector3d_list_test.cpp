@@ -183,8 +183,7 @@ TEST(Vector3dList, StreamRoundTripAndBadInput) {
   } cases[] = {
       {StreamBytes({1, 0}, 0), "TVector3dList.LoadFromStream failed (Unsupported version: 1)"},
       {StreamBytes({0, -3}, 0), "TVector3dList.LoadFromStream failed (Count = -3)"},
-      {StreamBytes({0, 2}, 5),
-       "TVector3dList.LoadFromStream failed (Count = 2 needs 48 bytes, 40 left)"},
+      {StreamBytes({0, 2}, 5), "TVector3dList.LoadFromStream failed (Count = 2 needs 48 bytes, 40 left)"},
       {StreamBytes({0, 2000000000}, 0),
        "TVector3dList.LoadFromStream failed (Count = 2000000000 needs 48000000000 bytes, 0 left)"},
   };

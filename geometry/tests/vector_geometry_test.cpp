@@ -14,8 +14,12 @@ using testing::Near3;
 TEST(VectorGeometry, SafeArcCosToleratesArgumentsJustOutsideTheRange) {
   struct Case {
     double X, Expected;
-  } cases[] = {{1.0000000000005, 0}, {-1.0000000000005, std::numbers::pi}, {0, std::numbers::pi / 2},
-               {0.5, std::numbers::pi / 3},       {1 - 5e-13, 0},          {-0.5, 2 * std::numbers::pi / 3}};
+  } cases[] = {{1.0000000000005, 0},
+               {-1.0000000000005, std::numbers::pi},
+               {0, std::numbers::pi / 2},
+               {0.5, std::numbers::pi / 3},
+               {1 - 5e-13, 0},
+               {-0.5, 2 * std::numbers::pi / 3}};
   for (const Case& c : cases) EXPECT_NEAR(SafeArcCos(c.X), c.Expected, 1e-15) << c.X;
 }
 
@@ -30,8 +34,7 @@ TEST(VectorGeometry, ElementaryRoutines) {
   EXPECT_TRUE(Near3(Vector3dMax(p, q), {4, 2, 6}));
   EXPECT_TRUE(Near3(Vector3dNormalize({3, 4, 0}), {0.6, 0.8, 0}));
   EXPECT_NEAR(Vector3dAngle({1, 0, 0}, {1, 1, 0}), std::numbers::pi / 4, 1e-15);
-  EXPECT_DOUBLE_EQ(DistancePointToPlane({0, 0, 7}, PlaneFromPointAndNormal({0, 0, 2}, {0, 0, 2})),
-                   5);
+  EXPECT_DOUBLE_EQ(DistancePointToPlane({0, 0, 7}, PlaneFromPointAndNormal({0, 0, 2}, {0, 0, 2})), 5);
   EXPECT_DOUBLE_EQ(Vector2dCross({1, 0}, {0, 1})[2], 1);
   EXPECT_DOUBLE_EQ(Vector2dDistance({0, 0}, {3, 4}), 5);
 }
@@ -80,9 +83,9 @@ TEST(VectorGeometry, SegmentsOverlap) {
     bool Expected;
   } cases[] = {
       {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {2, 0, 0}, true},
-      {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {2, 0, 0}, false},   // both ends at C
-      {{2, 0, 0}, {2, 0, 0}, {0, 0, 0}, {2, 0, 0}, false},   // both ends at D
-      {{0.5, 0, 0}, {3, 0, 0}, {0, 0, 0}, {2, 0, 0}, false}, // B off CD
+      {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {2, 0, 0}, false},    // both ends at C
+      {{2, 0, 0}, {2, 0, 0}, {0, 0, 0}, {2, 0, 0}, false},    // both ends at D
+      {{0.5, 0, 0}, {3, 0, 0}, {0, 0, 0}, {2, 0, 0}, false},  // B off CD
       {{0, 1, 0}, {1, 1, 0}, {0, 0, 0}, {2, 0, 0}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(SegmentsOverlap3d(c.A, c.B, c.C, c.D), c.Expected);
@@ -117,8 +120,7 @@ TEST(VectorGeometry, TextForms) {
   EXPECT_EQ(Vector3dAsTextEnglish({1, -2.5, 0.1}), "(1; -2.5; 0.1)");
   EXPECT_EQ(Vector3dAsTextEnglish({1.0 / 3, 0, 0}), "(0.3333333333333333; 0; 0)");
   EXPECT_EQ(Vector3dAsTextWith({1.5, 0, 0}, comma), "(1,5; 0; 0)");
-  EXPECT_EQ(Vector3dToTextWith({1, 2.0006, -3}, runtime::DotFormatSettings()),
-            "(1.000; 2.001; -3.000)");
+  EXPECT_EQ(Vector3dToTextWith({1, 2.0006, -3}, runtime::DotFormatSettings()), "(1.000; 2.001; -3.000)");
   EXPECT_EQ(Vector2dToTextWith({0.25, 1}, comma), "(0,250; 1,000)");
 }
 

@@ -80,8 +80,8 @@ TMatrix3 InvertMatrix3(const TMatrix3& c) {
   return inverse;
 }
 
-HardeningSoilWorkState::HardeningSoilWorkState(double e50, double eur, double nuUr, double phi, double pref,
-                                               double rf, double m, double k0nc, double eoedRatio)
+HardeningSoilWorkState::HardeningSoilWorkState(double e50, double eur, double nuUr, double phi, double pref, double rf,
+                                               double m, double k0nc, double eoedRatio)
     : E50(e50),
       Eoed(eoedRatio * e50),
       Eur(eur),
@@ -139,8 +139,7 @@ TMatrix3 HardeningSoilWorkState::ComputeHSCompliance(const TVector3& sigma, doub
     const double fe50 = -(2 * Q / (E50S * E50S)) * ratioA;
     const double feur = 2 * Q / (EurS * EurS);
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
-        c[i][j] += g[i] * (fn * kN[j] + ft * t[j] + fe50 * uE50[j] + feur * uEur[j]);
+      for (int j = 0; j < 3; ++j) c[i][j] += g[i] * (fn * kN[j] + ft * t[j] + fe50 * uE50[j] + feur * uEur[j]);
   }
 
   if (Peq > 0.9999999 * Pp && Kp > 0) {
@@ -153,8 +152,8 @@ TMatrix3 HardeningSoilWorkState::ComputeHSCompliance(const TVector3& sigma, doub
   return c;
 }
 
-void HardeningSoilWorkState::ComputeHardeningIncrements(const TVector3& sigma, const TVector3& dsigma,
-                                                        double& dGammaP, double& dPp) {
+void HardeningSoilWorkState::ComputeHardeningIncrements(const TVector3& sigma, const TVector3& dsigma, double& dGammaP,
+                                                        double& dPp) {
   ComputeQuantities(sigma);
   dGammaP = 0;
   dPp = 0;
@@ -403,10 +402,9 @@ void HardeningSoilWorkState::FitCapParameters(double& alpha, double& ksKc) {
   }
 }
 
-void CheckHardeningSoilStiffness(double e50, double eur, double nuUr, double phi, double pref, double rf,
-                                 double m, double k0nc, double eoedRatio, double& alpha, double& ksKc,
-                                 double& g, double& k0ncResult, double& eoedRatioResult, std::string& messages,
-                                 int& code) {
+void CheckHardeningSoilStiffness(double e50, double eur, double nuUr, double phi, double pref, double rf, double m,
+                                 double k0nc, double eoedRatio, double& alpha, double& ksKc, double& g,
+                                 double& k0ncResult, double& eoedRatioResult, std::string& messages, int& code) {
   HardeningSoilWorkState state(e50, eur, nuUr, phi, pref, rf, m, k0nc, eoedRatio);
   const double gDefault = e50 / (2 * (1 + nuUr));
   alpha = 1;

@@ -45,10 +45,9 @@ inline constexpr const char* kStiffnessNotCheckableText =
 //   failed pre-check and messages holds kStiffnessNotCheckableText only.
 // Raises nothing; outputs are never infinite or not-a-number when the inputs
 // are finite.
-void CheckHardeningSoilStiffness(double e50, double eur, double nuUr, double phi, double pref, double rf,
-                                 double m, double k0nc, double eoedRatio, double& alpha, double& ksKc,
-                                 double& g, double& k0ncResult, double& eoedRatioResult, std::string& messages,
-                                 int& code);
+void CheckHardeningSoilStiffness(double e50, double eur, double nuUr, double phi, double pref, double rf, double m,
+                                 double k0nc, double eoedRatio, double& alpha, double& ksKc, double& g,
+                                 double& k0ncResult, double& eoedRatioResult, std::string& messages, int& code);
 
 // "value" as fixed-point text with "." as decimal point whatever the locale,
 // padded with leading blanks to at least "width" characters. Decimals 0
@@ -66,8 +65,8 @@ TMatrix3 InvertMatrix3(const TMatrix3& matrix);
 struct HardeningSoilWorkState {
   // Targets and model constants, with K0nc after its default and
   // Eoed = eoedRatio x E50.
-  HardeningSoilWorkState(double e50, double eur, double nuUr, double phi, double pref, double rf, double m,
-                         double k0nc, double eoedRatio);
+  HardeningSoilWorkState(double e50, double eur, double nuUr, double phi, double pref, double rf, double m, double k0nc,
+                         double eoedRatio);
 
   // Targets.
   double E50 = 0, Eoed = 0, K0nc = 0;

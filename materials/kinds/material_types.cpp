@@ -45,8 +45,7 @@ int MaterialValueDigits() { return gMaterialValueDigits.load(std::memory_order_r
 
 void SetMaterialValueDigits(int digits) {
   if (digits < 1)
-    throw EMaterialError("The number of digits of material values must be at least 1, not " +
-                         std::to_string(digits));
+    throw EMaterialError("The number of digits of material values must be at least 1, not " + std::to_string(digits));
   gMaterialValueDigits.store(digits, std::memory_order_relaxed);
 }
 

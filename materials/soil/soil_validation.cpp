@@ -16,8 +16,8 @@ const std::string kLineBreak = "\r\n";
 std::string Tr(std::string_view text) { return runtime::TranslateUiText(text); }
 
 std::string TooHighForWater() {
-  return Tr("The bulk modulus of water is probably too high or the bulk modulus of soil grains is too small.") + kLineBreak +
-         kLineBreak + Tr("Do you want to modify the value?");
+  return Tr("The bulk modulus of water is probably too high or the bulk modulus of soil grains is too small.") +
+         kLineBreak + kLineBreak + Tr("Do you want to modify the value?");
 }
 
 std::string ZeroParameterMessage(TMatPropKind kind) {
@@ -28,14 +28,14 @@ std::string ZeroParameterMessage(TMatPropKind kind) {
 
 std::string HighEffectivePoissonAdvice() {
   return Tr("The specified effective Poisson's ratio is too high.") + " " +
-         runtime::Format(Tr("A value \xe2\x89\xa4 %s is recommended."), {FormatMaterialValue(0.4)}) + kLineBreak + kLineBreak +
-         Tr("Do you want to change this value?");
+         runtime::Format(Tr("A value \xe2\x89\xa4 %s is recommended."), {FormatMaterialValue(0.4)}) + kLineBreak +
+         kLineBreak + Tr("Do you want to change this value?");
 }
 
 std::string LowUndrainedPoissonAdvice() {
   return Tr("The specified undrained Poisson's ratio seems too low.") + " " +
-         runtime::Format(Tr("A value \xe2\x89\xa5 %s is recommended."), {FormatMaterialValue(0.49)}) + kLineBreak + kLineBreak +
-         Tr("Do you want to change this value?");
+         runtime::Format(Tr("A value \xe2\x89\xa5 %s is recommended."), {FormatMaterialValue(0.49)}) + kLineBreak +
+         kLineBreak + Tr("Do you want to change this value?");
 }
 
 bool ValidateSoilBase(const ISoilRuleHost& host, TDrainageSetting recommended,
@@ -76,9 +76,10 @@ bool ValidateSoilBase(const ISoilRuleHost& host, TDrainageSetting recommended,
     const double alpha = host.GetValue(ppBiotAlpha);
     const double b = host.GetValue(ppSkemptonB);
     const double nuU = host.GetValue(ppNuU);
-    report(!(kw > kTolerance), veError,
-           Tr("Kw is zero!") + kLineBreak + runtime::Format(Tr("A value > %s is recommended."), {FormatMaterialValue(0)}),
-           ppKw);
+    report(
+        !(kw > kTolerance), veError,
+        Tr("Kw is zero!") + kLineBreak + runtime::Format(Tr("A value > %s is recommended."), {FormatMaterialValue(0)}),
+        ppKw);
     report(!(alpha > kTolerance), veError,
            Tr("Biot coefficient is zero!") + kLineBreak +
                runtime::Format(Tr("A value %s < Biot coefficient <= %s is recommended."),
@@ -86,7 +87,8 @@ bool ValidateSoilBase(const ISoilRuleHost& host, TDrainageSetting recommended,
                                 FormatMaterialValue(host.UpperLimit(ppBiotAlpha))}),
            ppBiotAlpha);
     report(!(b > kTolerance), veError,
-           ZeroParameterMessage(ppSkemptonB) + kLineBreak + Tr("Biot coefficient is probably very small."), ppBiotAlpha);
+           ZeroParameterMessage(ppSkemptonB) + kLineBreak + Tr("Biot coefficient is probably very small."),
+           ppBiotAlpha);
     report(nuU < host.GetValue(ppNu) - kTolerance, veError,
            Tr("vu < v'!") + kLineBreak + Tr("Biot coefficient is probably very small."), ppBiotAlpha);
     report(b > 0.995 + kTolerance, veWarning,

@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kUnlimitedAnchorStrength = 1e15;
 
-
 }  // namespace
 
 // --- TMatAnchor ---

@@ -16,7 +16,6 @@ using objectmodel::VrkNew;
 
 namespace {
 
-
 constexpr TMatPropKind kEquivalentSection[] = {ppH2eq, ppH3eq,  ppAeq,   ppSigyeq, ppW2eq,
                                                ppW3eq, ppMp2eq, ppMp3eq, ppNpeq};
 

@@ -17,7 +17,6 @@ using objectmodel::VrkNew;
 
 namespace {
 
-
 // A derived enumeration that reads and writes the enumeration of "kind".
 void AddMirroredEnumeration(objectmodel::TVrkIntrinsicPropertyDeclarationList& list, const std::string& name,
                             TMatPropKind kind, const std::vector<std::string>& texts) {
@@ -155,7 +154,8 @@ TMatEmbeddedPile2D::TMatEmbeddedPile2D(objectmodel::TVrkObjectManager* objectMan
 }
 
 void TMatEmbeddedPile2D::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
-  AddMaterialIntrinsicPropertyDeclaration(list, ppElastoplasticMK, objectmodel::TIPText::StaticClass(), kAdvancedProperty);
+  AddMaterialIntrinsicPropertyDeclaration(list, ppElastoplasticMK, objectmodel::TIPText::StaticClass(),
+                                          kAdvancedProperty);
   AddMaterialIntrinsicPropertyDeclaration(list, ppElastoplasticMKTable, TIPElastoplasticBeamRowMKTable::StaticClass(),
                                           kAdvancedProperty);
   AddMaterialIntrinsicPropertyDeclaration(list, ppDefaultStiffnessFactors, objectmodel::TIPBoolean::StaticClass(),

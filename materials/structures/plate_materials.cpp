@@ -23,7 +23,6 @@ namespace {
 constexpr double kUnlimitedNp = 1e10;
 constexpr double kUnlimitedMp = 1e15;
 
-
 void AddParameters(TVrkMaterial& material, std::initializer_list<std::tuple<TMatPropKind, int, bool, bool>> rows) {
   for (const auto& [kind, index, editable, visible] : rows)
     material.AddParameter(VrkNew<TMatParameter>(&material, kind, index, editable, visible));
@@ -94,9 +93,12 @@ TMatPlate2D::TMatPlate2D(objectmodel::TVrkObjectManager* objectManager) : TMatNo
 
 void TMatPlate2D::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
   AddElasticityDeclaration(list);
-  AddMaterialIntrinsicPropertyDeclaration(list, ppIsIsotropic, objectmodel::TIPBoolean::StaticClass(), kAdvancedProperty);
-  AddMaterialIntrinsicPropertyDeclaration(list, ppPreventPunching, objectmodel::TIPBoolean::StaticClass(), kAdvancedProperty);
-  AddMaterialIntrinsicPropertyDeclaration(list, ppElastoplasticMK, objectmodel::TIPText::StaticClass(), kAdvancedProperty);
+  AddMaterialIntrinsicPropertyDeclaration(list, ppIsIsotropic, objectmodel::TIPBoolean::StaticClass(),
+                                          kAdvancedProperty);
+  AddMaterialIntrinsicPropertyDeclaration(list, ppPreventPunching, objectmodel::TIPBoolean::StaticClass(),
+                                          kAdvancedProperty);
+  AddMaterialIntrinsicPropertyDeclaration(list, ppElastoplasticMK, objectmodel::TIPText::StaticClass(),
+                                          kAdvancedProperty);
   AddMaterialIntrinsicPropertyDeclaration(list, ppElastoplasticMKTable, TIPElastoplasticMKTable::StaticClass(),
                                           kAdvancedProperty);
   AddIsEndBearingDeclaration(list, StaticClass());
@@ -236,8 +238,10 @@ TMatPlate3D::TMatPlate3D(objectmodel::TVrkObjectManager* objectManager) : TMatNo
 
 void TMatPlate3D::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDeclarationList& list) {
   AddElasticityDeclaration(list);
-  AddMaterialIntrinsicPropertyDeclaration(list, ppIsIsotropic, objectmodel::TIPBoolean::StaticClass(), kAdvancedProperty);
-  AddMaterialIntrinsicPropertyDeclaration(list, ppPreventPunching, objectmodel::TIPBoolean::StaticClass(), kAdvancedProperty);
+  AddMaterialIntrinsicPropertyDeclaration(list, ppIsIsotropic, objectmodel::TIPBoolean::StaticClass(),
+                                          kAdvancedProperty);
+  AddMaterialIntrinsicPropertyDeclaration(list, ppPreventPunching, objectmodel::TIPBoolean::StaticClass(),
+                                          kAdvancedProperty);
   for (TMatPropKind kind : {ppNormalX, ppNormalY, ppNormalZ})
     AddMaterialIntrinsicPropertyDeclaration(list, kind, objectmodel::TIPDouble::StaticClass(), kAdvancedProperty);
   AddIsEndBearingDeclaration(list, StaticClass());

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "test_support/numpy_check.h"
 #include "runtime/errors.h"
+#include "test_support/numpy_check.h"
 
 namespace vrk::materials {
 namespace {
@@ -101,34 +101,33 @@ TEST(FlowTriangle, ClassesOnTheirBoundaries) {
     double Small, Medium;
     TFlowSoilType Expected;
   } standard[] = {
-      {60, 20, fstFine},         // 60 is not above 60
-      {60.001, 20, fstVeryFine}, {35, 10, fstMedium},  {10, 80, fstMediumFine},  // L 10
-      {10, 30, fstMedium},                                                       // L 60
-      {10, 10, fstCoarse},                                                       // L 80
+      {60, 20, fstFine},                                                          // 60 is not above 60
+      {60.001, 20, fstVeryFine}, {35, 10, fstMedium},   {10, 80, fstMediumFine},  // L 10
+      {10, 30, fstMedium},                                                        // L 60
+      {10, 10, fstCoarse},                                                        // L 80
       {18, 17, fstCoarse},       {18.5, 17, fstMedium}, {0, 100, fstMediumFine},
   };
   for (const auto& c : standard)
-    EXPECT_EQ(TFlowStandardOrHypresTriangle::GetSoilType(c.Small, c.Medium), c.Expected)
-        << c.Small << " " << c.Medium;
+    EXPECT_EQ(TFlowStandardOrHypresTriangle::GetSoilType(c.Small, c.Medium), c.Expected) << c.Small << " " << c.Medium;
 
   const struct {
     double Small, Medium;
     TUsdaSoilType Expected;
   } usda[] = {
       {10, 85, usdastSilt},
-      {15, 10, usdastSandyLoam},     // L 75 is below 85
-      {13, 2, usdastLoamySand},      // L 85 is not below 83, and this band has no sand test
-      {5, 5, usdastSand},            // L 90 is not below 87.5
+      {15, 10, usdastSandyLoam},  // L 75 is below 85
+      {13, 2, usdastLoamySand},   // L 85 is not below 83, and this band has no sand test
+      {5, 5, usdastSand},         // L 90 is not below 87.5
       {45, 45, usdastSiltyClay},
-      {30, 50, usdastClayeyLoam},    // L 20 is not below 20
-      {40, 15, usdastSandyClay},     // L 45
-      {40.5, 40, usdastClay},        // M 40 is not above 40
+      {30, 50, usdastClayeyLoam},           // L 20 is not below 20
+      {40, 15, usdastSandyClay},            // L 45
+      {40.5, 40, usdastClay},               // M 40 is not above 40
       {27.5, 27.5, usdastSandyClayeyLoam},  // band 20 to 27.5, M 27.5 not above 27.5
       {20, 50, usdastLoam},
-      {12.5, 80.5, usdastSilt},      // silt reaches up to 12.5 % clay
+      {12.5, 80.5, usdastSilt},  // silt reaches up to 12.5 % clay
       {12.6, 80.5, usdastSiltyLoam},
-      {7.5, 40, usdastSandyLoam},    // no loam at 7.5 % clay or less
-      {8, 40, usdastLoam},           // L 52 is below 52.5
+      {7.5, 40, usdastSandyLoam},  // no loam at 7.5 % clay or less
+      {8, 40, usdastLoam},         // L 52 is below 52.5
   };
   for (const auto& c : usda) {
     EXPECT_EQ(TFlowUsdaTriangle::GetSoilType(c.Small, c.Medium), c.Expected) << c.Small << " " << c.Medium;
@@ -145,9 +144,7 @@ TEST(FlowTriangle, PointInTriangle) {
   EXPECT_TRUE(triangle.PointInTriangle(50, 0, usda));
   EXPECT_EQ(usda, usdastClay);
 
-  const struct {
-    double X, Y;
-  } outside[] = {{-1, 50 * r3}, {50, 50 * r3 + 0.01}, {101, 50 * r3}, {20, 0}, {80, 10}};
+  const struct { double X, Y; } outside[] = {{-1, 50 * r3}, {50, 50 * r3 + 0.01}, {101, 50 * r3}, {20, 0}, {80, 10}};
   for (const auto& p : outside) {
     standard = fstOrganic;
     usda = usdastSiltyClay;
@@ -179,15 +176,14 @@ TEST(FlowTriangle, TrianglePointsAtTheirPercentages) {
     EXPECT_NEAR(100 - p.Y / (r3 * 0.5), small, 1e-12) << p.X << " " << p.Y;
     EXPECT_NEAR(p.X + p.Y / r3 - 50, medium, 1e-12) << p.X << " " << p.Y;
   };
-  const double standard[12][2] = {{0, 0},  {100, 0}, {0, 100}, {60, 0},  {60, 40}, {35, 0},
+  const double standard[12][2] = {{0, 0},   {100, 0}, {0, 100}, {60, 0},  {60, 40}, {35, 0},
                                   {35, 50}, {35, 65}, {18, 0},  {18, 17}, {0, 35},  {0, 85}};
   const TFlowStandardOrHypresTriangle st;
   for (int i = 0; i < 12; ++i) check(st.TrianglePoints()[i], standard[i][0], standard[i][1]);
-  const double usda[26][2] = {{0, 0},       {100, 0},     {0, 100},   {10, 0},      {15, 0},     {20, 0},
-                              {35, 0},      {55, 0},      {60, 40},   {40, 60},     {27.5, 72.5}, {11.5, 88.5},
-                              {0, 80},      {0, 50},      {0, 30},    {0, 15},      {20, 27.5},  {7.5, 40},
-                              {7.5, 50},    {27.5, 27.5}, {27.5, 50}, {27.5, 52.5}, {35, 20},    {40, 15},
-                              {40, 40},     {11.5, 80.5}};
+  const double usda[26][2] = {{0, 0},       {100, 0}, {0, 100},   {10, 0},      {15, 0},      {20, 0},      {35, 0},
+                              {55, 0},      {60, 40}, {40, 60},   {27.5, 72.5}, {11.5, 88.5}, {0, 80},      {0, 50},
+                              {0, 30},      {0, 15},  {20, 27.5}, {7.5, 40},    {7.5, 50},    {27.5, 27.5}, {27.5, 50},
+                              {27.5, 52.5}, {35, 20}, {40, 15},   {40, 40},     {11.5, 80.5}};
   const TFlowUsdaTriangle us;
   for (int i = 0; i < 26; ++i) check(us.TrianglePoints()[i], usda[i][0], usda[i][1]);
 }
@@ -201,7 +197,7 @@ TEST(FlowTriangle, GetTrianglePoints) {
   EXPECT_EQ(points[1].Y, 183);
   EXPECT_EQ(points[2].X, 110);
   EXPECT_EQ(points[2].Y, 10);
-  EXPECT_EQ(points[13].X, 10);   // the USDA triangle's first corner
+  EXPECT_EQ(points[13].X, 10);  // the USDA triangle's first corner
   EXPECT_EQ(points[13].Y, 183);
   EXPECT_EQ(points[38].X, 182);  // 86.25 * 2 = 172.5 rounds to the even 172
   // Halves to even on the standard points at scale 1.

@@ -58,8 +58,7 @@ const std::vector<TRowCase> kSampleRows = {
     {ppGIni, "InitialStiffnessAtSigma0", "G_ini#", un::unPressure, 0, 0},
     {ppEps1fCTX, "EpsilonAxialFailureStrainTriaxialCompression", "\xce\xb5_1f#^C,TX", un::unPercentage, 1.0 / 15.0,
      100},
-    {ppEps1fETX, "EpsilonAxialFailureStrainTriaxialExtension", "\xce\xb5_1f#^E,TX", un::unPercentage, 2.0 / 15.0,
-     100},
+    {ppEps1fETX, "EpsilonAxialFailureStrainTriaxialExtension", "\xce\xb5_1f#^E,TX", un::unPercentage, 2.0 / 15.0, 100},
     {ppTableTemperatureDepWater, "", "", un::unDummy, 0, 0},
     {ppE28, "ppE28", "E_28", un::unPressure, 0, 1e38},
     {ppGammaFc, "gammafc", " \xce\xb3_fc#", un::unDummy, 1, 1e38},
@@ -88,8 +87,7 @@ TEST(MaterialTypes, SampleRowsReadAsListed) {
 TEST(MaterialTypes, OnlyOneRowIsEmpty) {
   std::vector<int> empty;
   for (int k = 0; k < kMatPropKindCount; ++k)
-    if (ParameterInfoArray[k].Description.empty() || ParameterInfoArray[k].UserDescription.empty())
-      empty.push_back(k);
+    if (ParameterInfoArray[k].Description.empty() || ParameterInfoArray[k].UserDescription.empty()) empty.push_back(k);
   EXPECT_EQ(empty, std::vector<int>{ppTableTemperatureDepWater});
 }
 
@@ -163,9 +161,25 @@ TEST(MaterialTypes, FormatMaterialValueUsesTheMaterialDigits) {
 TEST(MaterialTypes, KernelSoilModelNumbering) {
   EXPECT_EQ(kSoilModelTypeCount, 36);
   const std::pair<TSoilModelType, int> cases[] = {
-      {smNone0, 0}, {smLE, 1}, {smMC, 2}, {smSS, 4}, {smMCC, 5}, {smHS, 6}, {smSSC, 8}, {smNGIADP, 12},
-      {smHB, 15}, {smJR, 18}, {smHSSmall, 19}, {smNone20, 20}, {smUD1, 21}, {smUD10, 30}, {smSO, 31},
-      {smSOV, 32}, {smConcrete, 33}, {smUBC3DQLM, 34}, {smUDCAMSimplified, 35},
+      {smNone0, 0},
+      {smLE, 1},
+      {smMC, 2},
+      {smSS, 4},
+      {smMCC, 5},
+      {smHS, 6},
+      {smSSC, 8},
+      {smNGIADP, 12},
+      {smHB, 15},
+      {smJR, 18},
+      {smHSSmall, 19},
+      {smNone20, 20},
+      {smUD1, 21},
+      {smUD10, 30},
+      {smSO, 31},
+      {smSOV, 32},
+      {smConcrete, 33},
+      {smUBC3DQLM, 34},
+      {smUDCAMSimplified, 35},
   };
   for (const auto& [value, ordinal] : cases) EXPECT_EQ(static_cast<int>(value), ordinal);
   EXPECT_EQ(static_cast<int>(goModelType), 0);

@@ -762,8 +762,12 @@ TEST_F(SoilStrategies, JointedRockDirectionCaptions) {
   // The two directions' stiffnesses are captioned by direction; the others
   // keep their kind's caption.
   const std::tuple<TMatPropKind, int, std::string> expected[] = {
-      {ppERef, 1, "E_1"}, {ppNu, 1, "ν_1# (nu)"}, {ppERef, 2, "E_2"}, {ppNu, 2, "ν_2# (nu)"},
-      {ppG, 2, "G_2"},    {ppGRef, 1, std::string(ParameterInfoOf(ppGRef).UserDescription)},
+      {ppERef, 1, "E_1"},
+      {ppNu, 1, "ν_1# (nu)"},
+      {ppERef, 2, "E_2"},
+      {ppNu, 2, "ν_2# (nu)"},
+      {ppG, 2, "G_2"},
+      {ppGRef, 1, std::string(ParameterInfoOf(ppGRef).UserDescription)},
       {ppCRef, 2, std::string(ParameterInfoOf(ppCRef).UserDescription)}};
   for (const auto& [kind, indexer, caption] : expected) {
     const TMatParameter* parameter = soil->GetParameterWithID(kind, indexer);

@@ -36,9 +36,8 @@ class UserDefinedStrategy : public ::testing::Test {
     SetStrategyClassForSoilModel(SoilStrategyClassForValue);
     // Other suites of this program clear the class roles when they end.
     RegisterMaterialClass(TMaterialClassRole::mcrSoilUserDefinedStrategy, TMatSoilUserDefinedStrategy::StaticClass());
-    SetUserModelLookup([this](const std::string& library, const std::string& model) {
-      return Libraries.UserModel(library, model);
-    });
+    SetUserModelLookup(
+        [this](const std::string& library, const std::string& model) { return Libraries.UserModel(library, model); });
     SetUserDLLs(&Libraries);
   }
   ~UserDefinedStrategy() override {

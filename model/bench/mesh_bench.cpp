@@ -62,8 +62,8 @@ void BM_GlobalDerivativesTetra(benchmark::State& state) {
   TGlobalShapeDerivatives result;
   int k = 1;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(CalculateGlobalShapeDerivatives(
-        result, 10, tables.GetStressPointDerivativeShapeFunction(k), x, y, z));
+    benchmark::DoNotOptimize(
+        CalculateGlobalShapeDerivatives(result, 10, tables.GetStressPointDerivativeShapeFunction(k), x, y, z));
     benchmark::DoNotOptimize(result);
     k = k % 4 + 1;
   }

@@ -75,8 +75,7 @@ void BM_InterpolateToStressPoints(benchmark::State& state) {
   TOneElement one(10, false);
   const std::vector<double> values = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   for (auto _ : state)
-    for (int k = 1; k <= 4; ++k)
-      benchmark::DoNotOptimize(one.Element->InterpolateNodeValuetoStressPoint(values, k));
+    for (int k = 1; k <= 4; ++k) benchmark::DoNotOptimize(one.Element->InterpolateNodeValuetoStressPoint(values, k));
   state.SetItemsProcessed(state.iterations() * 4);
 }
 BENCHMARK(BM_InterpolateToStressPoints);

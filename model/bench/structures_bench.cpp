@@ -35,8 +35,7 @@ void BM_LinePointFactors(benchmark::State& state) {
   TStructureLineLoad line(1, 5);
   for (int i = 0; i < 5; ++i) line.SetNode(i, &nodes.Add(i, 0.5 * i, 0));
   double xi, eta, zeta;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(line.GetPointFactors({3.5, 1.75, 0}, xi, eta, zeta));
+  for (auto _ : state) benchmark::DoNotOptimize(line.GetPointFactors({3.5, 1.75, 0}, xi, eta, zeta));
 }
 BENCHMARK(BM_LinePointFactors);
 

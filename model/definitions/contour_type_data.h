@@ -17,7 +17,7 @@ namespace vrk::model::detail {
 struct TContourTypeRow {
   const char* Identifier;  // empty for the reserved ordinals
   const char* Caption;     // English, in the caption mark-up; may be empty
-  TCaptionMode Mode;  // kTranslateCaption or kKeepCaption
+  TCaptionMode Mode;       // kTranslateCaption or kKeepCaption
 };
 
 // A vector or tensor quantity and its components.

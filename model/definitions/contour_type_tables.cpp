@@ -84,8 +84,7 @@ void FillContourTypeCaptionsAndHeaders() {
   TContourTypeTables& tables = Tables();
   for (std::size_t i = 0; i < kContourTypeCount; ++i) {
     const TContourTypeRow& row = kContourTypeRows[i];
-    tables.Captions[i] =
-        row.Mode == kKeepCaption ? std::string(row.Caption) : runtime::TranslateUiText(row.Caption);
+    tables.Captions[i] = row.Mode == kKeepCaption ? std::string(row.Caption) : runtime::TranslateUiText(row.Caption);
   }
   tables.ColumnHeaders = tables.Captions;
   for (const THeaderOverride& entry : kHeaderOverrides)
@@ -95,8 +94,7 @@ void FillContourTypeCaptionsAndHeaders() {
 
 void FillContourTypeIdentifiers() {
   TContourTypeTables& tables = Tables();
-  for (std::size_t i = 0; i < kContourTypeCount; ++i)
-    tables.Identifiers[i] = kContourTypeRows[i].Identifier;
+  for (std::size_t i = 0; i < kContourTypeCount; ++i) tables.Identifiers[i] = kContourTypeRows[i].Identifier;
 }
 
 }  // namespace detail
@@ -105,9 +103,7 @@ TContourType GetContourTypeFromIdentifier(std::string_view text) {
   return static_cast<TContourType>(detail::FindLastIdentifier(Tables().Identifiers, text, ctNone));
 }
 
-TContourType GetVectorContourTypeOfComponent(TContourType contourType) {
-  return Tables().Parents[contourType];
-}
+TContourType GetVectorContourTypeOfComponent(TContourType contourType) { return Tables().Parents[contourType]; }
 
 const TContourTypeFixedBounds& GetContourTypeFixedBounds(TContourType contourType) {
   static const std::array<TContourTypeFixedBounds, kContourTypeCount> bounds = ExpandFixedBounds();

@@ -10,15 +10,11 @@ namespace vrk::model {
 TCurvePointType NSPMPTypeToCurvePointType(TNSPMPType kind) {
   switch (kind) {
     case nspmpNode:
-    case nspmpStructureNode:
-      return cptNode;
+    case nspmpStructureNode: return cptNode;
     case nspmpStressPoint:
-    case nspmpStructureStressPoint:
-      return cptStressPoint;
-    case nspmpSoilMaterialPoint:
-      return cptMaterialPoint;
-    default:
-      break;
+    case nspmpStructureStressPoint: return cptStressPoint;
+    case nspmpSoilMaterialPoint: return cptMaterialPoint;
+    default: break;
   }
   std::string message = runtime::TranslateUiText("Unsupported NSPMP type encountered: %d");
   const std::string number = std::to_string(static_cast<int>(kind));

@@ -38,37 +38,32 @@ TEnumerationNamesRegistrar& Registrar() {
 }
 
 // The names of the cross-section types are their enumerator names.
-const char* const kCrossSectionTypeIdentifiers[kCrossSectionTypeCount] = {
-    "cstNone", "cstHorizontal", "cstVertical", "cstFree", "cst2D", "cst3DLine"};
+const char* const kCrossSectionTypeIdentifiers[kCrossSectionTypeCount] = {"cstNone", "cstHorizontal", "cstVertical",
+                                                                          "cstFree", "cst2D",         "cst3DLine"};
 
 const char* const kAnalysisTypeCaptions[kAnalysisTypeCount] = {"Plane strain", "Axisymmetric", ""};
 
-const char* const kCalculationTypeNames[kCalculationTypeCount] = {
-    "",
-    "Initial stage calculation",
-    "Updated mesh calculation",
-    "Elastic calculation",
-    "Plastic calculation",
-    "Consolidation calculation",
-    "Viscous calculation",
-    "Groundwater calculation",
-    "Dynamic calculation",
-    "Coupled analysis",
-    "Transient",
-    "Steady state"};
+const char* const kCalculationTypeNames[kCalculationTypeCount] = {"",
+                                                                  "Initial stage calculation",
+                                                                  "Updated mesh calculation",
+                                                                  "Elastic calculation",
+                                                                  "Plastic calculation",
+                                                                  "Consolidation calculation",
+                                                                  "Viscous calculation",
+                                                                  "Groundwater calculation",
+                                                                  "Dynamic calculation",
+                                                                  "Coupled analysis",
+                                                                  "Transient",
+                                                                  "Steady state"};
 
 const char kInaccurateMark[] = " *";
 
 std::string StoredCaption(const char* caption, detail::TCaptionMode mode) {
   switch (mode) {
-    case detail::kTranslateCaption:
-      return runtime::TranslateUiText(caption);
-    case detail::kKeepCaption:
-      return caption;
-    case detail::kEmptyCaption:
-      return {};
-    case detail::kTranslateThenMarkInaccurate:
-      return runtime::TranslateUiText(caption) + kInaccurateMark;
+    case detail::kTranslateCaption: return runtime::TranslateUiText(caption);
+    case detail::kKeepCaption: return caption;
+    case detail::kEmptyCaption: return {};
+    case detail::kTranslateThenMarkInaccurate: return runtime::TranslateUiText(caption) + kInaccurateMark;
   }
   return {};
 }
@@ -77,38 +72,18 @@ std::string StoredCaption(const char* caption, detail::TCaptionMode mode) {
 
 const TTextTable<kCallTypeCount>& CallTypeCaptions() { return Texts().CallTypeCaptions; }
 const TTextTable<kCallTypeCount>& CallTypeIdentifiers() { return Texts().CallTypeIdentifiers; }
-const TTextTable<kStructureTypeCount>& StructureTypeCaptions() {
-  return Texts().StructureTypeCaptions;
-}
-const TTextTable<kStructureTypeCount>& StructureTypeIdentifiers() {
-  return Texts().StructureTypeIdentifiers;
-}
-const TTextTable<kModelComponentTypeCount>& ModelComponentCaptions() {
-  return Texts().ModelComponentCaptions;
-}
-const TTextTable<kModelComponentTypeCount>& ModelComponentIdentifiers() {
-  return Texts().ModelComponentIdentifiers;
-}
-const TTextTable<kCrossSectionTypeCount>& CrossSectionTypeIdentifiers() {
-  return Texts().CrossSectionTypeIdentifiers;
-}
-const TTextTable<kAnalysisTypeCount>& AnalysisTypeCaptions() {
-  return Texts().AnalysisTypeCaptions;
-}
-const TTextTable<kCalculationTypeCount>& CalculationTypeNames() {
-  return Texts().CalculationTypeNames;
-}
-const TTextTable<kPlasticPointTypeCount>& PlasticPointCaptions() {
-  return Texts().PlasticPointCaptions;
-}
-const TTextTable<kScaleGroupCount>& ScaleGroupIdentifiers() {
-  return Texts().ScaleGroupIdentifiers;
-}
+const TTextTable<kStructureTypeCount>& StructureTypeCaptions() { return Texts().StructureTypeCaptions; }
+const TTextTable<kStructureTypeCount>& StructureTypeIdentifiers() { return Texts().StructureTypeIdentifiers; }
+const TTextTable<kModelComponentTypeCount>& ModelComponentCaptions() { return Texts().ModelComponentCaptions; }
+const TTextTable<kModelComponentTypeCount>& ModelComponentIdentifiers() { return Texts().ModelComponentIdentifiers; }
+const TTextTable<kCrossSectionTypeCount>& CrossSectionTypeIdentifiers() { return Texts().CrossSectionTypeIdentifiers; }
+const TTextTable<kAnalysisTypeCount>& AnalysisTypeCaptions() { return Texts().AnalysisTypeCaptions; }
+const TTextTable<kCalculationTypeCount>& CalculationTypeNames() { return Texts().CalculationTypeNames; }
+const TTextTable<kPlasticPointTypeCount>& PlasticPointCaptions() { return Texts().PlasticPointCaptions; }
+const TTextTable<kScaleGroupCount>& ScaleGroupIdentifiers() { return Texts().ScaleGroupIdentifiers; }
 const TTextTable<kScaleGroupCount>& ScaleGroupCaptions() { return Texts().ScaleGroupCaptions; }
 
-void SetEnumerationNamesRegistrar(TEnumerationNamesRegistrar registrar) {
-  Registrar() = std::move(registrar);
-}
+void SetEnumerationNamesRegistrar(TEnumerationNamesRegistrar registrar) { Registrar() = std::move(registrar); }
 
 void InitializeDataModelTexts() {
   TDataModelTexts& texts = Texts();
@@ -122,8 +97,7 @@ void InitializeDataModelTexts() {
     const detail::TCallTypeRow& row = detail::kCallTypeRows[i];
     texts.CallTypeCaptions[i] = StoredCaption(row.Caption, row.Mode);
   }
-  for (int i = 0; i < kCallTypeCount; ++i)
-    texts.CallTypeIdentifiers[i] = detail::kCallTypeRows[i].Identifier;
+  for (int i = 0; i < kCallTypeCount; ++i) texts.CallTypeIdentifiers[i] = detail::kCallTypeRows[i].Identifier;
 
   for (int i = 0; i < kStructureTypeCount; ++i)
     texts.StructureTypeCaptions[i] = runtime::TranslateUiText(detail::kStructureTypeTexts[i].Caption);
@@ -140,11 +114,9 @@ void InitializeDataModelTexts() {
   texts.AnalysisTypeCaptions[atAxisymmetric] = runtime::TranslateUiText(kAnalysisTypeCaptions[1]);
   texts.AnalysisTypeCaptions[atUndefined].clear();
 
-  for (int i = 0; i < kCalculationTypeCount; ++i)
-    texts.CalculationTypeNames[i] = kCalculationTypeNames[i];
+  for (int i = 0; i < kCalculationTypeCount; ++i) texts.CalculationTypeNames[i] = kCalculationTypeNames[i];
   if (Registrar()) {
-    const std::vector<std::string> names(texts.CalculationTypeNames.begin(),
-                                         texts.CalculationTypeNames.end());
+    const std::vector<std::string> names(texts.CalculationTypeNames.begin(), texts.CalculationTypeNames.end());
     Registrar()("TCalculationType", names, kCalculationTypeCount - 1);
   }
 
@@ -154,8 +126,7 @@ void InitializeDataModelTexts() {
 
   detail::FillContourTypeCaptionsAndHeaders();
 
-  for (int i = 0; i < kScaleGroupCount; ++i)
-    texts.ScaleGroupIdentifiers[i] = detail::kScaleGroupTexts[i].Identifier;
+  for (int i = 0; i < kScaleGroupCount; ++i) texts.ScaleGroupIdentifiers[i] = detail::kScaleGroupTexts[i].Identifier;
   for (int i = 0; i < kScaleGroupCount; ++i)
     texts.ScaleGroupCaptions[i] = runtime::TranslateUiText(detail::kScaleGroupTexts[i].Caption);
 
@@ -166,13 +137,12 @@ void InitializeDataModelTexts() {
 }
 
 TCallType GetCallTypeFromString(std::string_view text) {
-  return static_cast<TCallType>(detail::FindLastIdentifier(
-      Texts().CallTypeIdentifiers, text, static_cast<int>(TCallType::Undefined)));
+  return static_cast<TCallType>(
+      detail::FindLastIdentifier(Texts().CallTypeIdentifiers, text, static_cast<int>(TCallType::Undefined)));
 }
 
 TCrossSectionType GetCrossSectionTypeFromString(std::string_view text) {
-  return static_cast<TCrossSectionType>(
-      detail::FindLastIdentifier(Texts().CrossSectionTypeIdentifiers, text, cstNone));
+  return static_cast<TCrossSectionType>(detail::FindLastIdentifier(Texts().CrossSectionTypeIdentifiers, text, cstNone));
 }
 
 }  // namespace vrk::model

@@ -65,8 +65,8 @@ TCrossSectionType GetCrossSectionTypeFromString(std::string_view text);
 // a registrar here when its unit initialises; InitializeDataModelTexts then
 // passes it the type name ("TCalculationType"), the names and the index of
 // the last name. Without a registrar nothing is registered.
-using TEnumerationNamesRegistrar = std::function<void(
-    std::string_view typeName, const std::vector<std::string>& names, int lastIndex)>;
+using TEnumerationNamesRegistrar =
+    std::function<void(std::string_view typeName, const std::vector<std::string>& names, int lastIndex)>;
 void SetEnumerationNamesRegistrar(TEnumerationNamesRegistrar registrar);
 
 }  // namespace vrk::model

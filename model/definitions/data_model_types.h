@@ -64,8 +64,8 @@ using TGetStateParamInfoFunction =
     std::function<void(std::int32_t index, TStateParameterRec& AStateParam, TUnitType& UnitType)>;
 // The name, unit text and unit type of the calculated parameter with the
 // given index.
-using TGetCalcParamInfoFunction = std::function<void(
-    std::int32_t index, std::string& ParamName, std::string& ParamUnits, TUnitType& UnitType)>;
+using TGetCalcParamInfoFunction =
+    std::function<void(std::int32_t index, std::string& ParamName, std::string& ParamUnits, TUnitType& UnitType)>;
 // Whether the result store holds values of the quantity.
 using TIsContourTypePresentFunction = std::function<bool(TContourType ContourType)>;
 

@@ -36,9 +36,7 @@ class TEnumSet {
   constexpr bool operator==(const TEnumSet&) const = default;
 
  private:
-  static constexpr TBits Bit(TEnum value) {
-    return static_cast<TBits>(TBits{1} << static_cast<unsigned>(value));
-  }
+  static constexpr TBits Bit(TEnum value) { return static_cast<TBits>(TBits{1} << static_cast<unsigned>(value)); }
   TBits FBits = 0;
 };
 

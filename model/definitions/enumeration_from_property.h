@@ -79,9 +79,8 @@ class TIntrinsicEnumerationFromPropertyDeclaration : public objectmodel::TIPEnum
                                                const std::string& propertyName, const std::string& enumName,
                                                const objectmodel::TClassDescriptor& propClass,
                                                objectmodel::TVrkIntrinsicPropertyConfig config,
-                                               const std::vector<std::string>& texts, int highestIndex,
-                                               bool isDerived, const std::string& caption,
-                                               TOrdinalAccessors accessors);
+                                               const std::vector<std::string>& texts, int highestIndex, bool isDerived,
+                                               const std::string& caption, TOrdinalAccessors accessors);
 
   const objectmodel::TClassDescriptor* TypeInfo() const { return FTypeInfo; }
   const std::string& EnumName() const { return FEnumName; }
@@ -126,7 +125,6 @@ class TIPEnumerationFromProperty : public objectmodel::TIPEnumerationTyped<T> {
   VRK_TEMPLATE_CLASS(TIPEnumerationFromProperty, TBase,
                      std::string("TIPEnumerationFromProperty<") + TEnumerationTypeName<T>::kValue + ">")
  public:
-
   // The registry name of the enumeration type T ("TCalculationType").
   static const char* EnumerationTypeName() { return TEnumerationTypeName<T>::kValue; }
 
@@ -177,10 +175,11 @@ template <class T>
 void TIPEnumerationFromProperty<T>::RegisterNames(const std::vector<std::string>& names, int highestIndex) {
   const char* typeName = TEnumerationTypeName<T>::kValue;
   if (highestIndex < -1 || highestIndex >= static_cast<int>(names.size()))
-    throw EEnumerationRegistryError(objectmodel::VrkFormat("Enumeration type %s: highest index %d outside the %d names given.",
-                                                typeName, highestIndex, static_cast<int>(names.size())));
-  TypeInfoRegisters::AddEnumerationNames(
-      typeName, std::vector<std::string>(names.begin(), names.begin() + (highestIndex + 1)));
+    throw EEnumerationRegistryError(
+        objectmodel::VrkFormat("Enumeration type %s: highest index %d outside the %d names given.", typeName,
+                               highestIndex, static_cast<int>(names.size())));
+  TypeInfoRegisters::AddEnumerationNames(typeName,
+                                         std::vector<std::string>(names.begin(), names.begin() + (highestIndex + 1)));
   TypeInfoRegisters::AddEnumerationPropertyClass(typeName, StaticClass());
 }
 

@@ -13,7 +13,6 @@ namespace vrk::model {
 // together with its typed enumeration property class,
 // TIPEnumerationFromProperty<TCalculationType>. Raises EDuplicateKey when the type is registered already and
 // EEnumerationRegistryError when lastIndex is outside the names.
-void RegisterDataModelEnumerationNames(std::string_view typeName,
-                                       const std::vector<std::string>& names, int lastIndex);
+void RegisterDataModelEnumerationNames(std::string_view typeName, const std::vector<std::string>& names, int lastIndex);
 
 }  // namespace vrk::model

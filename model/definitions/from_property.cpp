@@ -20,8 +20,8 @@ bool FromPropertyIsDerived(const objectmodel::TVrkIntrinsicProperty& property) {
 // the kind does not take before anything changes.
 template <class TValue, class TCheck>
 void WriteFromProperty(objectmodel::TVrkIntrinsicProperty& property,
-                       const TIntrinsicFromPropertyDeclaration& declaration, const TValue& value,
-                       const TValue& current, TCheck check) {
+                       const TIntrinsicFromPropertyDeclaration& declaration, const TValue& value, const TValue& current,
+                       TCheck check) {
   property.CheckOwnerNotReadOnly();
   property.SetInitialized(true);
   check();
@@ -105,8 +105,7 @@ bool TIPTextFromProperty::GetIsDerived() const { return FromPropertyIsDerived(*t
 
 objectmodel::TVrkObject* TIPVrkObjectFromProperty::GetValue() const {
   const TIntrinsicFromPropertyDeclaration* declaration = FromPropertyDeclarationOf(*this);
-  return declaration != nullptr ? declaration->GetValue<objectmodel::TVrkObject*>(*Owner())
-                                : TIPVrkObject::GetValue();
+  return declaration != nullptr ? declaration->GetValue<objectmodel::TVrkObject*>(*Owner()) : TIPVrkObject::GetValue();
 }
 
 void TIPVrkObjectFromProperty::SetValue(objectmodel::TVrkObject* value) {

@@ -39,20 +39,16 @@ bool IsStructureTypeInResultTree(TStructureType structureType, bool is3D) {
     case fsPlate:
     case fsGeoGrid:
     case fsPointSupport:
-    case fsEmbeddedPile:
-      return is3D;
+    case fsEmbeddedPile: return is3D;
     case fsPlate2D:
     case fsFixedAnchor:
     case fsGeoGrid2D:
-    case fsEmbeddedPileRow:
-      return !is3D;
+    case fsEmbeddedPileRow: return !is3D;
     case fsBeam:
     case fsDistLoad:
     case fsSurfaceDrain:
-    case fsRigidBody:
-      return is3D;
-    default:
-      return true;
+    case fsRigidBody: return is3D;
+    default: return true;
   }
 }
 

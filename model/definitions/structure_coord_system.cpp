@@ -10,8 +10,7 @@ namespace vrk::model {
 namespace {
 
 bool Within(const geometry::TVrkPointRec& a, const geometry::TVrkPointRec& b, double tolerance) {
-  return std::fabs(a.X - b.X) <= tolerance && std::fabs(a.Y - b.Y) <= tolerance &&
-         std::fabs(a.Z - b.Z) <= tolerance;
+  return std::fabs(a.X - b.X) <= tolerance && std::fabs(a.Y - b.Y) <= tolerance && std::fabs(a.Z - b.Z) <= tolerance;
 }
 
 bool IsUsableAxis(const geometry::TVrkPointRec& axis) {
@@ -21,8 +20,8 @@ bool IsUsableAxis(const geometry::TVrkPointRec& axis) {
 
 std::string AxisLine(const char* label, const geometry::TVrkPointRec& axis) {
   const runtime::TFormatSettings& settings = runtime::UserFormatSettings();
-  return std::string(label) + runtime::FloatToStr(axis.X, settings) + " " +
-         runtime::FloatToStr(axis.Y, settings) + " " + runtime::FloatToStr(axis.Z, settings);
+  return std::string(label) + runtime::FloatToStr(axis.X, settings) + " " + runtime::FloatToStr(axis.Y, settings) +
+         " " + runtime::FloatToStr(axis.Z, settings);
 }
 
 }  // namespace
@@ -38,8 +37,7 @@ void TStructureCoordSystem::Assign(const TStructureCoordSystem& other) {
 bool TStructureCoordSystem::IsEqual(const TStructureCoordSystem& other) const {
   if (IsCircle != other.IsCircle) return false;
   if (IsCircle) return Within(Location, other.Location, 0.001);
-  return Within(Axis1, other.Axis1, 0.01) && Within(Axis2, other.Axis2, 0.01) &&
-         Within(Axis3, other.Axis3, 0.01);
+  return Within(Axis1, other.Axis1, 0.01) && Within(Axis2, other.Axis2, 0.01) && Within(Axis3, other.Axis3, 0.01);
 }
 
 void TStructureCoordSystem::Normalize() {
@@ -57,8 +55,7 @@ bool TStructureCoordSystem::TestValid() {
 }
 
 std::string TStructureCoordSystem::ToString() const {
-  return AxisLine("Axis1: ", Axis1) + "\r\n" + AxisLine("Axis2: ", Axis2) + "\r\n" +
-         AxisLine("Axis3: ", Axis3);
+  return AxisLine("Axis1: ", Axis1) + "\r\n" + AxisLine("Axis2: ", Axis2) + "\r\n" + AxisLine("Axis3: ", Axis3);
 }
 
 }  // namespace vrk::model

@@ -62,8 +62,7 @@ void TypeInfoRegisters::AddEnumerationPropertyClass(std::string_view typeName,
   map.emplace(std::string(typeName), &propertyClass);
 }
 
-const objectmodel::TClassDescriptor& TypeInfoRegisters::GetEnumerationPropertyClass(
-    std::string_view typeName) {
+const objectmodel::TClassDescriptor& TypeInfoRegisters::GetEnumerationPropertyClass(std::string_view typeName) {
   const auto& map = Registry().PropertyClasses;
   const auto it = map.find(typeName);
   if (it == map.end()) RaiseNotFound(typeName);

@@ -13,8 +13,7 @@ namespace vrk::model {
 class TVrkObservablePoint : public objectmodel::TVrkObservableObject {
   VRK_CLASS(TVrkObservablePoint)
  public:
-  explicit TVrkObservablePoint(objectmodel::TVrkObjectManager* objectManager)
-      : TVrkObservableObject(objectManager) {}
+  explicit TVrkObservablePoint(objectmodel::TVrkObjectManager* objectManager) : TVrkObservableObject(objectManager) {}
 
   static inline const objectmodel::TNumberProperty<> X{"x"};
   static inline const objectmodel::TNumberProperty<> Y{"y"};

@@ -8,13 +8,10 @@ namespace vrk::model {
 
 using geometry::TVrkPointRec;
 
-double TriangleQ(double a, double b, double c) {
-  return (b + c - a) * (c + a - b) * (a + b - c) / (a * b * c);
-}
+double TriangleQ(double a, double b, double c) { return (b + c - a) * (c + a - b) * (a + b - c) / (a * b * c); }
 
 double TriangleQ(const TVrkPointRec& p0, const TVrkPointRec& p1, const TVrkPointRec& p2) {
-  return TriangleQ(TVrkPointRec::Distance(p0, p1), TVrkPointRec::Distance(p1, p2),
-                   TVrkPointRec::Distance(p2, p0));
+  return TriangleQ(TVrkPointRec::Distance(p0, p1), TVrkPointRec::Distance(p1, p2), TVrkPointRec::Distance(p2, p0));
 }
 
 double MinOverMax(std::span<const double> values) {
@@ -28,9 +25,7 @@ double MinOverMax(std::span<const double> values) {
 }
 
 bool SolveGaussJordan(std::span<double> matrix, int n, int m) {
-  auto at = [&](int row, int column) -> double& {
-    return matrix[static_cast<std::size_t>(column * n + row)];
-  };
+  auto at = [&](int row, int column) -> double& { return matrix[static_cast<std::size_t>(column * n + row)]; };
   const int columns = n + m;
   for (int i = 0; i < n; ++i) {
     int pivotRow = i;
@@ -71,11 +66,10 @@ double TetraRadiusRatio(const TVrkPointRec& p0, const TVrkPointRec& p1, const TV
                         const TVrkPointRec& p3) {
   const double volume = TVrkPointRec::Volume(p0, p1, p2, p3);
   // Twice the surface area.
-  const double twiceArea =
-      TVrkPointRec::Cross(p1 - p0, p2 - p0).GetVectorLength() +
-      TVrkPointRec::Cross(p3 - p0, p1 - p0).GetVectorLength() +
-      TVrkPointRec::Cross(p2 - p0, p3 - p0).GetVectorLength() +
-      TVrkPointRec::Cross(p3 - p1, p2 - p1).GetVectorLength();
+  const double twiceArea = TVrkPointRec::Cross(p1 - p0, p2 - p0).GetVectorLength() +
+                           TVrkPointRec::Cross(p3 - p0, p1 - p0).GetVectorLength() +
+                           TVrkPointRec::Cross(p2 - p0, p3 - p0).GetVectorLength() +
+                           TVrkPointRec::Cross(p3 - p1, p2 - p1).GetVectorLength();
   const double inradius = 6 * volume / twiceArea;
   return 3 * inradius / TetraCircumradius(p0, p1, p2, p3);
 }

@@ -14,8 +14,7 @@ namespace vrk::model {
 // lengths a, b, c.
 double TriangleQ(double a, double b, double c);
 // TriangleQ of the triangle with these corners.
-double TriangleQ(const geometry::TVrkPointRec& p0, const geometry::TVrkPointRec& p1,
-                 const geometry::TVrkPointRec& p2);
+double TriangleQ(const geometry::TVrkPointRec& p0, const geometry::TVrkPointRec& p1, const geometry::TVrkPointRec& p2);
 
 // Smallest over largest of "values" (at least one); both are started at the
 // first value clamped into [-1e100, 1e100].

@@ -22,15 +22,14 @@ namespace {
 
 constexpr double kTriangleTolerance = 1e-12;
 
-geometry::TTriangle3d Triangle(const TVrkPointRec& a, const TVrkPointRec& b,
-                               const TVrkPointRec& c) {
+geometry::TTriangle3d Triangle(const TVrkPointRec& a, const TVrkPointRec& b, const TVrkPointRec& c) {
   return geometry::TTriangle3d::Create(a, b, c);
 }
 
 void CheckCount(std::size_t given, int needed, const char* what) {
   if (given < static_cast<std::size_t>(needed))
-    throw runtime::EIndexOutOfBounds(std::string(what) + ": " + std::to_string(given) +
-                                     " values given, " + std::to_string(needed) + " needed");
+    throw runtime::EIndexOutOfBounds(std::string(what) + ": " + std::to_string(given) + " values given, " +
+                                     std::to_string(needed) + " needed");
 }
 
 }  // namespace
@@ -38,22 +37,20 @@ void CheckCount(std::size_t given, int needed, const char* what) {
 int CheckedSideIndex(TModelComponentType sideType, int first, int last) {
   const int side = static_cast<int>(sideType);
   if (side < first || side > last)
-    throw runtime::EIndexOutOfBounds("Side " + std::to_string(side) + " is outside " +
-                                     std::to_string(first) + " to " + std::to_string(last));
+    throw runtime::EIndexOutOfBounds("Side " + std::to_string(side) + " is outside " + std::to_string(first) + " to " +
+                                     std::to_string(last));
   return side - first;
 }
 
-double InterpolateToOwnStressPoint(const TSoilElem& element, std::span<const double> nodeData,
-                                   int stressPoint) {
+double InterpolateToOwnStressPoint(const TSoilElem& element, std::span<const double> nodeData, int stressPoint) {
   const int nodeCount = static_cast<int>(element.Nodes().size());
   CheckCount(nodeData.size(), nodeCount, "Node values of a soil element");
   const int n = element.NrStressPoints();
   // Own stress points carry the IDs z * n + 1 .. z * n + n.
-  const std::int64_t k = static_cast<std::int64_t>(stressPoint) -
-                         static_cast<std::int64_t>(element.GlobalID().AsZeroBasedIndex()) * n;
-  const int index = (k >= 1 && k <= n && element.GetStressPoint(static_cast<int>(k - 1)) != nullptr)
-                        ? static_cast<int>(k)
-                        : 1;
+  const std::int64_t k =
+      static_cast<std::int64_t>(stressPoint) - static_cast<std::int64_t>(element.GlobalID().AsZeroBasedIndex()) * n;
+  const int index =
+      (k >= 1 && k <= n && element.GetStressPoint(static_cast<int>(k - 1)) != nullptr) ? static_cast<int>(k) : 1;
   const TShapeArray& shape = element.GetShapeFunctions().GetStressPointShapeFunction(index);
   double sum = 0;
   for (int j = 0; j < nodeCount; ++j) sum += shape[j] * nodeData[j];
@@ -70,21 +67,16 @@ void TSoilElem2D::SetAdjacentElement(TModelComponentType sideType, TSoilElem* el
   FAdjacentElements[CheckedSideIndex(sideType, esSoil_TSide_1, esSoil_TSide_3)] = element;
 }
 
-std::vector<TNode*> TSoilElem2D::CreateCornerNodeList() const {
-  return {Nodes()[0], Nodes()[1], Nodes()[2]};
-}
+std::vector<TNode*> TSoilElem2D::CreateCornerNodeList() const { return {Nodes()[0], Nodes()[1], Nodes()[2]}; }
 
-TModelComponentSet TSoilElem2D::SupportedSideTypes() const {
-  return {esSoil_TSide_1, esSoil_TSide_2, esSoil_TSide_3};
-}
+TModelComponentSet TSoilElem2D::SupportedSideTypes() const { return {esSoil_TSide_1, esSoil_TSide_2, esSoil_TSide_3}; }
 
 void TSoilElem2D::TestFilter() {
   const std::int32_t c0 = GetConnectivity(0), c1 = GetConnectivity(1), c2 = GetConnectivity(2);
   SetIsFiltered(c0 == c1 || c0 == c2 || c1 == c2);
 }
 
-double TSoilElem2D::InterpolateNodeValuetoStressPoint(std::span<const double> nodeData,
-                                                      int stressPoint) const {
+double TSoilElem2D::InterpolateNodeValuetoStressPoint(std::span<const double> nodeData, int stressPoint) const {
   return InterpolateToOwnStressPoint(*this, nodeData, stressPoint);
 }
 
@@ -92,12 +84,10 @@ TShapeArray TSoilElem2D::GetShapeArray(double xi, double eta, double) const {
   return CalculateShapeFunctions(SoilElemType(), xi, eta, 1 - xi - eta);
 }
 
-const TVrkShapeFunctions& TSoilElem2D::GetShapeFunctions() const {
-  return TVrkShapeFunctions::Of(SoilElemType());
-}
+const TVrkShapeFunctions& TSoilElem2D::GetShapeFunctions() const { return TVrkShapeFunctions::Of(SoilElemType()); }
 
-void TSoilElem2D::GetNodeIds(std::span<const int> nodeIndices, std::int32_t& n1,
-                             std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const {
+void TSoilElem2D::GetNodeIds(std::span<const int> nodeIndices, std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
+                             std::int32_t& n4) const {
   CheckCount(nodeIndices.size(), 1, "Link node indices of a triangle");
   n1 = GetConnectivity(nodeIndices[0]);
   n2 = n3 = n4 = 0;
@@ -108,28 +98,25 @@ void TSoilElem2D::CreateStressPoints(TStressPointList& stressPointList) {
   const int n = NrStressPoints();
   const std::int64_t first = static_cast<std::int64_t>(GlobalID().AsZeroBasedIndex()) * n;
   if (first + n > std::numeric_limits<std::int32_t>::max() || first < 0)
-    throw runtime::EMathError("Stress point IDs of element " +
-                              std::to_string(GlobalID().AsOneBasedIndex()) +
+    throw runtime::EMathError("Stress point IDs of element " + std::to_string(GlobalID().AsOneBasedIndex()) +
                               " exceed the integer range");
   for (int k = 1; k <= n; ++k) AddStressPoint(static_cast<std::int32_t>(first + k), 0, 0, 0);
 }
 
 std::array<TVrkPointRec, 3> TSoilElem2D::Corners(bool useUpdatedMesh) const {
   std::array<TVrkPointRec, 3> corners;
-  for (int i = 0; i < 3; ++i)
-    corners[i] = useUpdatedMesh ? Nodes()[i]->UpdatedCoord() : Nodes()[i]->Coord();
+  for (int i = 0; i < 3; ++i) corners[i] = useUpdatedMesh ? Nodes()[i]->UpdatedCoord() : Nodes()[i]->Coord();
   return corners;
 }
 
 bool TSoilElem2D::MapPointInTriangle(int a, int b, int c, std::span<const TVrkPointRec> positions,
-                                     const TVrkPointRec& p, bool skipTest, double& xi,
-                                     double& eta, double& zeta) const {
+                                     const TVrkPointRec& p, bool skipTest, double& xi, double& eta,
+                                     double& zeta) const {
   CheckCount(positions.size(), std::max(a, std::max(b, c)) + 1, "Node positions of a triangle");
   const TVrkPointRec& pa = positions[a];
   const TVrkPointRec& pb = positions[b];
   const TVrkPointRec& pc = positions[c];
-  if (!skipTest && !geometry::IsPointOnTriangle(p, Triangle(pa, pb, pc), kTriangleTolerance))
-    return false;
+  if (!skipTest && !geometry::IsPointOnTriangle(p, Triangle(pa, pb, pc), kTriangleTolerance)) return false;
   const TShapeData& shape = ShapeData();
   const TVrkPointRec la = shape.GetShapeLocations(a);
   if (TVrkPointRec::Distance(p, pa) <= kTriangleTolerance) {
@@ -148,14 +135,13 @@ bool TSoilElem2D::MapPointInTriangle(int a, int b, int c, std::span<const TVrkPo
   return true;
 }
 
-bool TSoilElem2D::SearchSubTriangles(std::span<const TVrkPointRec> positions,
-                                     const TVrkPointRec& p, bool skipTest, double& xi, double& eta,
-                                     double& zeta) const {
+bool TSoilElem2D::SearchSubTriangles(std::span<const TVrkPointRec> positions, const TVrkPointRec& p, bool skipTest,
+                                     double& xi, double& eta, double& zeta) const {
   if (!(Det() > kTriangleTolerance)) return false;
   const TShapeData& shape = ShapeData();
   for (int f = 0; f < shape.NrFaces(); ++f)
-    if (MapPointInTriangle(shape.GetFaceNode(f, 0), shape.GetFaceNode(f, 1),
-                           shape.GetFaceNode(f, 2), positions, p, skipTest, xi, eta, zeta))
+    if (MapPointInTriangle(shape.GetFaceNode(f, 0), shape.GetFaceNode(f, 1), shape.GetFaceNode(f, 2), positions, p,
+                           skipTest, xi, eta, zeta))
       return true;
   return false;
 }
@@ -165,35 +151,30 @@ bool TSoilElem2D::ContainsPoint(const TVrkPointRec& p, bool useUpdatedMesh) {
     return useUpdatedMesh ? Nodes()[i]->UpdatedCoord() : Nodes()[i]->Coord();
   };
   if (!IsCurved())
-    return geometry::IsPointOnTriangle(p, Triangle(position(0), position(1), position(2)),
-                                       kTriangleTolerance);
+    return geometry::IsPointOnTriangle(p, Triangle(position(0), position(1), position(2)), kTriangleTolerance);
   const TShapeData& shape = ShapeData();
   for (int f = 0; f < shape.NrFaces(); ++f)
     if (geometry::IsPointOnTriangle(p,
-                                    Triangle(position(shape.GetFaceNode(f, 0)),
-                                             position(shape.GetFaceNode(f, 1)),
+                                    Triangle(position(shape.GetFaceNode(f, 0)), position(shape.GetFaceNode(f, 1)),
                                              position(shape.GetFaceNode(f, 2))),
                                     kTriangleTolerance))
       return true;
   return false;
 }
 
-bool TSoilElem2D::CalculatePointFactors(const TVrkPointRec& p, double& xi, double& eta,
-                                        double& zeta, bool skipTestingPointInElem,
-                                        bool useUpdatedMesh) {
+bool TSoilElem2D::CalculatePointFactors(const TVrkPointRec& p, double& xi, double& eta, double& zeta,
+                                        bool skipTestingPointInElem, bool useUpdatedMesh) {
   std::array<TVrkPointRec, kMaxShapeNodes> positions;
   const int count = static_cast<int>(Nodes().size());
-  for (int i = 0; i < count; ++i)
-    positions[i] = useUpdatedMesh ? Nodes()[i]->UpdatedCoord() : Nodes()[i]->Coord();
+  for (int i = 0; i < count; ++i) positions[i] = useUpdatedMesh ? Nodes()[i]->UpdatedCoord() : Nodes()[i]->Coord();
   const std::span<const TVrkPointRec> used(positions.data(), static_cast<std::size_t>(count));
   if (IsCurved()) return SearchSubTriangles(used, p, skipTestingPointInElem, xi, eta, zeta);
   if (!(Det() > kTriangleTolerance)) return false;
   return MapPointInTriangle(0, 1, 2, used, p, skipTestingPointInElem, xi, eta, zeta);
 }
 
-bool TSoilElem2D::GetDeformedPointFactors(std::span<const TVrkPointRec> deformPositions,
-                                          const TVrkPointRec& p, double& xi, double& eta,
-                                          double& zeta) {
+bool TSoilElem2D::GetDeformedPointFactors(std::span<const TVrkPointRec> deformPositions, const TVrkPointRec& p,
+                                          double& xi, double& eta, double& zeta) {
   return SearchSubTriangles(deformPositions, p, false, xi, eta, zeta);
 }
 
@@ -211,8 +192,7 @@ double TSoilElem2D::GetDet(bool isUpdatedMesh) const {
 void TSoilElem2D::TestCurved() {
   static constexpr int kSides[3][3] = {{0, 3, 1}, {1, 4, 2}, {2, 5, 0}};
   for (const auto& side : kSides) {
-    if (EdgeBend(Nodes()[side[0]]->Coord(), Nodes()[side[1]]->Coord(),
-                 Nodes()[side[2]]->Coord()) > 1e-4) {
+    if (EdgeBend(Nodes()[side[0]]->Coord(), Nodes()[side[1]]->Coord(), Nodes()[side[2]]->Coord()) > 1e-4) {
       SetIsCurved(true);
       return;
     }
@@ -250,13 +230,11 @@ const TShapeData& TSoilElem2D6Node::ShapeData() const {
 }
 
 const TShapeData& TSoilElem2D6Node::GetSideShapeData(TModelComponentType sideType) const {
-  static const TShapeData2D6NSide sides[3] = {TShapeData2D6NSide(0), TShapeData2D6NSide(1),
-                                              TShapeData2D6NSide(2)};
+  static const TShapeData2D6NSide sides[3] = {TShapeData2D6NSide(0), TShapeData2D6NSide(1), TShapeData2D6NSide(2)};
   return sides[CheckedSideIndex(sideType, esSoil_TSide_1, esSoil_TSide_3)];
 }
 
-void TSoilElem2D6Node::GetLinkSideNodeIndices(TModelComponentType sideType,
-                                              std::vector<int>& nodeIndices) const {
+void TSoilElem2D6Node::GetLinkSideNodeIndices(TModelComponentType sideType, std::vector<int>& nodeIndices) const {
   const int side = static_cast<int>(sideType);
   if (side < esSoil_TSide_1 || side > esSoil_TSide_3)
     throw EModelError("Unexpected side enumeration: " + std::to_string(side));
@@ -278,8 +256,7 @@ const TShapeData& TSoilElem2D15Node::GetSideShapeData(TModelComponentType sideTy
   return *sides[CheckedSideIndex(sideType, esSoil_TSide_1, esSoil_TSide_3)];
 }
 
-void TSoilElem2D15Node::GetLinkSideNodeIndices(TModelComponentType sideType,
-                                               std::vector<int>& nodeIndices) const {
+void TSoilElem2D15Node::GetLinkSideNodeIndices(TModelComponentType sideType, std::vector<int>& nodeIndices) const {
   const int side = static_cast<int>(sideType);
   if (side < esSoil_TSide_1 || side > esSoil_TSide_3) return;
   nodeIndices.assign(1, ShapeData().GetNodeIndices(3 + side - esSoil_TSide_1));

@@ -28,14 +28,13 @@ class TSoilElem2D : public TSoilElem {
   // Filtered when two corners share a node ID.
   void TestFilter() override;
   // The element's own stress point with that ID, or its first one.
-  double InterpolateNodeValuetoStressPoint(std::span<const double> nodeData,
-                                           int stressPoint) const override;
+  double InterpolateNodeValuetoStressPoint(std::span<const double> nodeData, int stressPoint) const override;
   TShapeArray GetShapeArray(double xi, double eta, double zeta) const override;
   const TVrkShapeFunctions& GetShapeFunctions() const override;
   // ID of node nodeIndices[0]; the others 0. No index raises
   // runtime::EIndexOutOfBounds.
-  void GetNodeIds(std::span<const int> nodeIndices, std::int32_t& n1, std::int32_t& n2,
-                  std::int32_t& n3, std::int32_t& n4) const override;
+  void GetNodeIds(std::span<const int> nodeIndices, std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
+                  std::int32_t& n4) const override;
   // Adds the NrStressPoints points at the origin (the result loaders place
   // them); an ID beyond the 32-bit range raises runtime::EMathError.
   void CreateStressPoints(TStressPointList& stressPointList) override;
@@ -44,14 +43,12 @@ class TSoilElem2D : public TSoilElem {
   // Straight: P on the corner triangle (1e-12); curved: on one of the
   // linear sub-triangles of the shape data.
   bool ContainsPoint(const geometry::TVrkPointRec& p, bool useUpdatedMesh) override;
-  bool CalculatePointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                             double& zeta, bool skipTestingPointInElem,
-                             bool useUpdatedMesh) override;
+  bool CalculatePointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta,
+                             bool skipTestingPointInElem, bool useUpdatedMesh) override;
   // Searches the sub-triangles over the given positions (one per node;
   // fewer raise runtime::EIndexOutOfBounds), curved or not.
-  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions,
-                               const geometry::TVrkPointRec& p, double& xi, double& eta,
-                               double& zeta) override;
+  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions, const geometry::TVrkPointRec& p,
+                               double& xi, double& eta, double& zeta) override;
 
   // ---- geometry and quality (corner nodes) ----
   // Twice the corner triangle's area from the undeformed positions.
@@ -65,26 +62,22 @@ class TSoilElem2D : public TSoilElem {
   double GetQQuality(bool isUpdatedMesh) const override;
 
  protected:
-  TSoilElem2D(TGlobalID globalID, int nodeCount, TSoilElemOptions options)
-      : TSoilElem(globalID, nodeCount, options) {}
+  TSoilElem2D(TGlobalID globalID, int nodeCount, TSoilElemOptions options) : TSoilElem(globalID, nodeCount, options) {}
   // Corner positions 0, 1, 2.
   std::array<geometry::TVrkPointRec, 3> Corners(bool useUpdatedMesh) const;
 
  private:
   bool MapPointInTriangle(int a, int b, int c, std::span<const geometry::TVrkPointRec> positions,
-                          const geometry::TVrkPointRec& p, bool skipTest, double& xi, double& eta,
-                          double& zeta) const;
-  bool SearchSubTriangles(std::span<const geometry::TVrkPointRec> positions,
-                          const geometry::TVrkPointRec& p, bool skipTest, double& xi, double& eta,
-                          double& zeta) const;
+                          const geometry::TVrkPointRec& p, bool skipTest, double& xi, double& eta, double& zeta) const;
+  bool SearchSubTriangles(std::span<const geometry::TVrkPointRec> positions, const geometry::TVrkPointRec& p,
+                          bool skipTest, double& xi, double& eta, double& zeta) const;
 
   std::array<TSoilElem*, 3> FAdjacentElements{};
 };
 
 class TSoilElem2D6Node : public TSoilElem2D {
  public:
-  explicit TSoilElem2D6Node(TGlobalID globalID, TSoilElemOptions options = {})
-      : TSoilElem2D(globalID, 6, options) {}
+  explicit TSoilElem2D6Node(TGlobalID globalID, TSoilElemOptions options = {}) : TSoilElem2D(globalID, 6, options) {}
   int NrStressPoints() const override { return 3; }
   const TShapeData& ShapeData() const override;
   // The 3-node line of side 9, 10 or 11; another side raises
@@ -93,14 +86,12 @@ class TSoilElem2D6Node : public TSoilElem2D {
   TSoilElemType SoilElemType() const override { return set2DTriangle6Nodes; }
   // Sides 9, 10, 11 link through their middle node 3, 4, 5; another side
   // raises EModelError "Unexpected side enumeration: %d".
-  void GetLinkSideNodeIndices(TModelComponentType sideType,
-                              std::vector<int>& nodeIndices) const override;
+  void GetLinkSideNodeIndices(TModelComponentType sideType, std::vector<int>& nodeIndices) const override;
 };
 
 class TSoilElem2D15Node : public TSoilElem2D {
  public:
-  explicit TSoilElem2D15Node(TGlobalID globalID, TSoilElemOptions options = {})
-      : TSoilElem2D(globalID, 15, options) {}
+  explicit TSoilElem2D15Node(TGlobalID globalID, TSoilElemOptions options = {}) : TSoilElem2D(globalID, 15, options) {}
   int NrStressPoints() const override { return 12; }
   const TShapeData& ShapeData() const override;
   // The 5-node line of side 9, 10 or 11; another side raises
@@ -109,16 +100,14 @@ class TSoilElem2D15Node : public TSoilElem2D {
   TSoilElemType SoilElemType() const override { return set2DTriangle15Nodes; }
   // Sides 9, 10, 11 link through their middle node 3, 4, 5; another side
   // leaves "nodeIndices" as it is.
-  void GetLinkSideNodeIndices(TModelComponentType sideType,
-                              std::vector<int>& nodeIndices) const override;
+  void GetLinkSideNodeIndices(TModelComponentType sideType, std::vector<int>& nodeIndices) const override;
 };
 
 // The node values of "element" (one per node; fewer raise
 // runtime::EIndexOutOfBounds) interpolated to its own stress point with ID
 // "stressPoint", or to its first stress point when that ID is not one of its
 // own.
-double InterpolateToOwnStressPoint(const TSoilElem& element, std::span<const double> nodeData,
-                                   int stressPoint);
+double InterpolateToOwnStressPoint(const TSoilElem& element, std::span<const double> nodeData, int stressPoint);
 
 // Raises runtime::EIndexOutOfBounds naming the side unless first <= side <=
 // last; returns side - first.

@@ -30,8 +30,7 @@ constexpr int kCornerTetra[4] = {0, 1, 2, 3};
 constexpr int kEdges[6][3] = {{0, 1, 4}, {1, 2, 5}, {0, 2, 6}, {0, 3, 7}, {1, 3, 8}, {2, 3, 9}};
 
 TTetra MakeTetra(std::span<const TVrkPointRec> positions, const int corners[4]) {
-  return TTetra::Create({positions[corners[0]], positions[corners[1]], positions[corners[2]],
-                         positions[corners[3]]});
+  return TTetra::Create({positions[corners[0]], positions[corners[1]], positions[corners[2]], positions[corners[3]]});
 }
 
 std::array<int, 4> SubTetraCorners(int subElement) {
@@ -45,10 +44,8 @@ std::array<int, 4> SubTetraCorners(int subElement) {
 
 std::array<geometry::TTriangle3d, 4> TTetra::Faces() const {
   const TTetraVertices& v = Vertices;
-  return {geometry::TTriangle3d::Create(v[0], v[1], v[3]),
-          geometry::TTriangle3d::Create(v[0], v[2], v[1]),
-          geometry::TTriangle3d::Create(v[0], v[3], v[2]),
-          geometry::TTriangle3d::Create(v[1], v[2], v[3])};
+  return {geometry::TTriangle3d::Create(v[0], v[1], v[3]), geometry::TTriangle3d::Create(v[0], v[2], v[1]),
+          geometry::TTriangle3d::Create(v[0], v[3], v[2]), geometry::TTriangle3d::Create(v[1], v[2], v[3])};
 }
 
 bool TTetra::Contains(const TVrkPointRec& p, double tolerance) const {
@@ -59,11 +56,10 @@ bool TTetra::Contains(const TVrkPointRec& p, double tolerance) const {
   bool clearlyInside = true;
   for (const auto& f : kFaces) {
     const TVrkPointRec& a = Vertices[f[0]];
-    const TVrkPointRec normal =
-        TVrkPointRec::Cross(Vertices[f[1]] - a, Vertices[f[2]] - a).Normalized();
+    const TVrkPointRec normal = TVrkPointRec::Cross(Vertices[f[1]] - a, Vertices[f[2]] - a).Normalized();
     const double distance = TVrkPointRec::Dot(p - a, normal);
-    const double band = 2 * tolerance + 1e-12 * (std::fabs(a.X) + std::fabs(a.Y) + std::fabs(a.Z) +
-                                                 std::fabs(p.X) + std::fabs(p.Y) + std::fabs(p.Z));
+    const double band = 2 * tolerance + 1e-12 * (std::fabs(a.X) + std::fabs(a.Y) + std::fabs(a.Z) + std::fabs(p.X) +
+                                                 std::fabs(p.Y) + std::fabs(p.Z));
     if (distance > band) return false;
     if (distance > -band) clearlyInside = false;
   }
@@ -75,8 +71,7 @@ bool TTetra::Contains(const TVrkPointRec& p, double tolerance) const {
 // ---- TTetraShapeDataStorage ----
 
 TTetraShapeDataStorage::TTetraShapeDataStorage() : FShapeDataTetra(NewShapeDataTetra()) {
-  for (int i = 0; i < 4; ++i)
-    FShapeData2DDeformed6NodesSides[i] = NewShapeData2DDeformed6NodesSide(esSoil_TSide_1 + i);
+  for (int i = 0; i < 4; ++i) FShapeData2DDeformed6NodesSides[i] = NewShapeData2DDeformed6NodesSide(esSoil_TSide_1 + i);
 }
 
 const TTetraShapeDataStorage& TTetraShapeDataStorage::Instance() {
@@ -85,8 +80,7 @@ const TTetraShapeDataStorage& TTetraShapeDataStorage::Instance() {
 }
 
 const TShapeData& TTetraShapeDataStorage::GetSideShapeData(TModelComponentType sideType) const {
-  return *FShapeData2DDeformed6NodesSides[CheckedSideIndex(sideType, esSoil_TSide_1,
-                                                           esSoil_TSide_4)];
+  return *FShapeData2DDeformed6NodesSides[CheckedSideIndex(sideType, esSoil_TSide_1, esSoil_TSide_4)];
 }
 
 std::array<int, 3> TTetraShapeDataStorage::GetLinkSideNodes(TModelComponentType sideType) const {
@@ -104,9 +98,7 @@ void TSoilElem3DTetra::SetAdjacentElement(TModelComponentType sideType, TSoilEle
   FAdjacentElements[CheckedSideIndex(sideType, esSoil_TSide_1, esSoil_TSide_4)] = element;
 }
 
-const TShapeData& TSoilElem3DTetra::ShapeData() const {
-  return TTetraShapeDataStorage::Instance().GetTetraShapeData();
-}
+const TShapeData& TSoilElem3DTetra::ShapeData() const { return TTetraShapeDataStorage::Instance().GetTetraShapeData(); }
 
 const TShapeData& TSoilElem3DTetra::GetSideShapeData(TModelComponentType sideType) const {
   return TTetraShapeDataStorage::Instance().GetSideShapeData(sideType);
@@ -119,8 +111,7 @@ std::vector<TNode*> TSoilElem3DTetra::CreateCornerNodeList() const {
 void TSoilElem3DTetra::SetNodes(std::span<TNode* const> nodes) {
   TSoilElem::SetNodes(nodes);
   FStressPointShapeFunctions = {};
-  if (Nodes().size() != 10 ||
-      std::any_of(Nodes().begin(), Nodes().end(), [](const TNode* n) { return n == nullptr; }))
+  if (Nodes().size() != 10 || std::any_of(Nodes().begin(), Nodes().end(), [](const TNode* n) { return n == nullptr; }))
     return;
   const TVrkShapeFunctions& shape = GetShapeFunctions();
   for (int k = 0; k < 4; ++k) {
@@ -135,8 +126,7 @@ void TSoilElem3DTetra::CreateStressPoints(TStressPointList& stressPointList) {
   TSoilElem::CreateStressPoints(stressPointList);
   const std::int64_t first = static_cast<std::int64_t>(GlobalID().AsZeroBasedIndex()) * 4;
   if (first + 4 > std::numeric_limits<std::int32_t>::max() || first < 0)
-    throw runtime::EMathError("Stress point IDs of element " +
-                              std::to_string(GlobalID().AsOneBasedIndex()) +
+    throw runtime::EMathError("Stress point IDs of element " + std::to_string(GlobalID().AsOneBasedIndex()) +
                               " exceed the integer range");
   for (int k = 0; k < 4; ++k) {
     const TVrkPointRec& p = FStressPointShapeFunctions[k];
@@ -148,19 +138,18 @@ TModelComponentSet TSoilElem3DTetra::SupportedSideTypes() const {
   return {esSoil_TSide_1, esSoil_TSide_2, esSoil_TSide_3, esSoil_TSide_4};
 }
 
-void TSoilElem3DTetra::GetNodeIds(std::span<const int> nodeIndices, std::int32_t& n1,
-                                  std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const {
+void TSoilElem3DTetra::GetNodeIds(std::span<const int> nodeIndices, std::int32_t& n1, std::int32_t& n2,
+                                  std::int32_t& n3, std::int32_t& n4) const {
   if (nodeIndices.size() < 3)
-    throw runtime::EIndexOutOfBounds("Link node indices of a tetrahedron: " +
-                                     std::to_string(nodeIndices.size()) + " given, 3 needed");
+    throw runtime::EIndexOutOfBounds("Link node indices of a tetrahedron: " + std::to_string(nodeIndices.size()) +
+                                     " given, 3 needed");
   n1 = GetConnectivity(nodeIndices[0]);
   n2 = GetConnectivity(nodeIndices[1]);
   n3 = GetConnectivity(nodeIndices[2]);
   n4 = 0;
 }
 
-void TSoilElem3DTetra::GetLinkSideNodeIndices(TModelComponentType sideType,
-                                              std::vector<int>& nodeIndices) const {
+void TSoilElem3DTetra::GetLinkSideNodeIndices(TModelComponentType sideType, std::vector<int>& nodeIndices) const {
   const std::array<int, 3> nodes = TTetraShapeDataStorage::Instance().GetLinkSideNodes(sideType);
   nodeIndices.assign(nodes.begin(), nodes.end());
 }
@@ -168,9 +157,8 @@ void TSoilElem3DTetra::GetLinkSideNodeIndices(TModelComponentType sideType,
 void TSoilElem3DTetra::TestFilter() {
   // Collapsed edge: its corners, and the two pairs of mid-edge nodes that
   // then coincide.
-  static constexpr int kCollapse[6][6] = {{0, 1, 6, 5, 7, 8}, {0, 2, 4, 5, 7, 9},
-                                          {0, 3, 4, 8, 6, 9}, {1, 2, 4, 6, 8, 9},
-                                          {1, 3, 4, 7, 5, 9}, {2, 3, 6, 7, 5, 8}};
+  static constexpr int kCollapse[6][6] = {{0, 1, 6, 5, 7, 8}, {0, 2, 4, 5, 7, 9}, {0, 3, 4, 8, 6, 9},
+                                          {1, 2, 4, 6, 8, 9}, {1, 3, 4, 7, 5, 9}, {2, 3, 6, 7, 5, 8}};
   auto same = [this](int a, int b) { return GetConnectivity(a) == GetConnectivity(b); };
   bool filtered = false;
   for (const auto& c : kCollapse)
@@ -188,26 +176,22 @@ bool TSoilElem3DTetra::IsInsideOut() const {
     z[i] = p.Z;
   }
   for (int k = 1; k <= 4; ++k)
-    if (CalculateJacobianDeterminant(10, shape.GetStressPointDerivativeShapeFunction(k), x, y, z) <
-        0)
-      return true;
+    if (CalculateJacobianDeterminant(10, shape.GetStressPointDerivativeShapeFunction(k), x, y, z) < 0) return true;
   return false;
 }
 
-double TSoilElem3DTetra::ExtrapolateStressPointValuetoNode(std::span<const double> stressPointData,
-                                                           int node) const {
+double TSoilElem3DTetra::ExtrapolateStressPointValuetoNode(std::span<const double> stressPointData, int node) const {
   static const TExtrapolationMatrix kMatrix = CreateExtrapolationMatrix(set3DTetra10Nodes);
   if (stressPointData.size() < 4)
-    throw runtime::EIndexOutOfBounds("Stress-point values of a tetrahedron: " +
-                                     std::to_string(stressPointData.size()) + " given, 4 needed");
+    throw runtime::EIndexOutOfBounds("Stress-point values of a tetrahedron: " + std::to_string(stressPointData.size()) +
+                                     " given, 4 needed");
   const int index = GetNodeIndex(node);
   const auto& row = kMatrix[index < 0 ? 0 : index];
   return row[0] * stressPointData[0] + row[1] * stressPointData[1] + row[2] * stressPointData[2] +
          row[3] * stressPointData[3];
 }
 
-double TSoilElem3DTetra::InterpolateNodeValuetoStressPoint(std::span<const double> nodeData,
-                                                           int stressPoint) const {
+double TSoilElem3DTetra::InterpolateNodeValuetoStressPoint(std::span<const double> nodeData, int stressPoint) const {
   return InterpolateToOwnStressPoint(*this, nodeData, stressPoint);
 }
 
@@ -226,15 +210,13 @@ TStressPoint* TSoilElem3DTetra::GetStressPointForNode(int node) const {
 
 std::array<TVrkPointRec, 4> TSoilElem3DTetra::Corners(bool useUpdatedMesh) const {
   std::array<TVrkPointRec, 4> corners;
-  for (int i = 0; i < 4; ++i)
-    corners[i] = useUpdatedMesh ? Nodes()[i]->UpdatedCoord() : Nodes()[i]->Coord();
+  for (int i = 0; i < 4; ++i) corners[i] = useUpdatedMesh ? Nodes()[i]->UpdatedCoord() : Nodes()[i]->Coord();
   return corners;
 }
 
 std::array<TVrkPointRec, 10> TSoilElem3DTetra::Positions(bool useUpdatedMesh) const {
   std::array<TVrkPointRec, 10> positions;
-  for (int i = 0; i < 10; ++i)
-    positions[i] = useUpdatedMesh ? Nodes()[i]->UpdatedCoord() : Nodes()[i]->Coord();
+  for (int i = 0; i < 10; ++i) positions[i] = useUpdatedMesh ? Nodes()[i]->UpdatedCoord() : Nodes()[i]->Coord();
   return positions;
 }
 
@@ -249,20 +231,19 @@ bool TSoilElem3DTetra::ContainsPoint(const TVrkPointRec& p, bool useUpdatedMesh)
   return false;
 }
 
-bool TSoilElem3DTetra::CalculatePointFactors(const TVrkPointRec& p, double& xi, double& eta,
-                                             double& zeta, bool, bool useUpdatedMesh) {
+bool TSoilElem3DTetra::CalculatePointFactors(const TVrkPointRec& p, double& xi, double& eta, double& zeta, bool,
+                                             bool useUpdatedMesh) {
   if (!ContainsPoint(p, false)) return false;
   const auto positions = Positions(useUpdatedMesh);
   return GetDeformedPointFactors(positions, p, xi, eta, zeta);
 }
 
-bool TSoilElem3DTetra::GetDeformedPointFactors(std::span<const TVrkPointRec> deformPositions,
-                                               const TVrkPointRec& p, double& xi, double& eta,
-                                               double& zeta) {
+bool TSoilElem3DTetra::GetDeformedPointFactors(std::span<const TVrkPointRec> deformPositions, const TVrkPointRec& p,
+                                               double& xi, double& eta, double& zeta) {
   if (Det() < kTetraTolerance || !ContainsPoint(p, false)) return false;
   if (deformPositions.size() < 10)
-    throw runtime::EIndexOutOfBounds("Node positions of a tetrahedron: " +
-                                     std::to_string(deformPositions.size()) + " given, 10 needed");
+    throw runtime::EIndexOutOfBounds("Node positions of a tetrahedron: " + std::to_string(deformPositions.size()) +
+                                     " given, 10 needed");
   const TShapeData& shape = ShapeData();
   auto setResult = [&](const TVrkPointRec& local) {
     xi = local.X;
@@ -326,8 +307,8 @@ double TSoilElem3DTetra::GetDet(bool isUpdatedMesh) const {
 
 void TSoilElem3DTetra::TestCurved() {
   for (const auto& e : kEdges) {
-    if (TVrkPointRec::TriArea(Nodes()[e[0]]->Coord(), Nodes()[e[1]]->Coord(),
-                              Nodes()[e[2]]->Coord()) > kTetraTolerance) {
+    if (TVrkPointRec::TriArea(Nodes()[e[0]]->Coord(), Nodes()[e[1]]->Coord(), Nodes()[e[2]]->Coord()) >
+        kTetraTolerance) {
       SetIsCurved(true);
       return;
     }
@@ -338,19 +319,17 @@ void TSoilElem3DTetra::TestCurved() {
 double TSoilElem3DTetra::GetLengthQuality(bool isUpdatedMesh) const {
   if (ScoresZero()) return 0;
   const auto c = Corners(isUpdatedMesh);
-  const double lengths[6] = {
-      TVrkPointRec::Distance(c[0], c[1]), TVrkPointRec::Distance(c[1], c[2]),
-      TVrkPointRec::Distance(c[2], c[0]), TVrkPointRec::Distance(c[3], c[0]),
-      TVrkPointRec::Distance(c[3], c[1]), TVrkPointRec::Distance(c[3], c[2])};
+  const double lengths[6] = {TVrkPointRec::Distance(c[0], c[1]), TVrkPointRec::Distance(c[1], c[2]),
+                             TVrkPointRec::Distance(c[2], c[0]), TVrkPointRec::Distance(c[3], c[0]),
+                             TVrkPointRec::Distance(c[3], c[1]), TVrkPointRec::Distance(c[3], c[2])};
   return MinOverMax(lengths);
 }
 
 double TSoilElem3DTetra::GetAreaQuality(bool isUpdatedMesh) const {
   if (ScoresZero()) return 0;
   const auto c = Corners(isUpdatedMesh);
-  const double areas[4] = {
-      TVrkPointRec::TriArea(c[0], c[1], c[2]), TVrkPointRec::TriArea(c[0], c[1], c[3]),
-      TVrkPointRec::TriArea(c[0], c[2], c[3]), TVrkPointRec::TriArea(c[1], c[2], c[3])};
+  const double areas[4] = {TVrkPointRec::TriArea(c[0], c[1], c[2]), TVrkPointRec::TriArea(c[0], c[1], c[3]),
+                           TVrkPointRec::TriArea(c[0], c[2], c[3]), TVrkPointRec::TriArea(c[1], c[2], c[3])};
   return MinOverMax(areas);
 }
 
@@ -358,9 +337,8 @@ double TSoilElem3DTetra::GetAngleQuality(bool isUpdatedMesh) const {
   if (ScoresZero()) return 0;
   const auto c = Corners(isUpdatedMesh);
   // (corner, towards, towards) for the faces (0,1,2), (0,2,3), (0,1,3), (1,2,3).
-  static constexpr int kAngles[12][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}, {0, 3, 2},
-                                         {3, 0, 2}, {2, 0, 3}, {0, 1, 3}, {1, 0, 3},
-                                         {3, 0, 1}, {3, 1, 2}, {1, 3, 2}, {2, 3, 1}};
+  static constexpr int kAngles[12][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}, {0, 3, 2}, {3, 0, 2}, {2, 0, 3},
+                                         {0, 1, 3}, {1, 0, 3}, {3, 0, 1}, {3, 1, 2}, {1, 3, 2}, {2, 3, 1}};
   double smallest = 0;
   for (int i = 0; i < 12; ++i) {
     const auto& a = kAngles[i];
@@ -373,8 +351,8 @@ double TSoilElem3DTetra::GetAngleQuality(bool isUpdatedMesh) const {
 double TSoilElem3DTetra::GetQQuality(bool isUpdatedMesh) const {
   if (ScoresZero()) return 0;
   const auto c = Corners(isUpdatedMesh);
-  const double q[4] = {TriangleQ(c[0], c[1], c[2]), TriangleQ(c[3], c[1], c[2]),
-                       TriangleQ(c[0], c[3], c[2]), TriangleQ(c[0], c[1], c[3])};
+  const double q[4] = {TriangleQ(c[0], c[1], c[2]), TriangleQ(c[3], c[1], c[2]), TriangleQ(c[0], c[3], c[2]),
+                       TriangleQ(c[0], c[1], c[3])};
   double smallest = std::min(q[0], 1e100);
   for (double v : q) smallest = std::min(smallest, v);
   return smallest;
@@ -395,8 +373,7 @@ double TSoilElem3DTetra::GetQualitySICN(bool isUpdatedMesh) const {
 double TSoilElem3DTetra::MaxCurve() const {
   double largest = 0;
   for (const auto& e : kEdges)
-    largest = std::max(largest, EdgeBend(Nodes()[e[0]]->Coord(), Nodes()[e[2]]->Coord(),
-                                         Nodes()[e[1]]->Coord()));
+    largest = std::max(largest, EdgeBend(Nodes()[e[0]]->Coord(), Nodes()[e[2]]->Coord(), Nodes()[e[1]]->Coord()));
   return largest;
 }
 

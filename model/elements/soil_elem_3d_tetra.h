@@ -53,8 +53,7 @@ class TTetraShapeDataStorage {
 
 class TSoilElem3DTetra : public TSoilElem {
  public:
-  explicit TSoilElem3DTetra(TGlobalID globalID, TSoilElemOptions options = {})
-      : TSoilElem(globalID, 10, options) {}
+  explicit TSoilElem3DTetra(TGlobalID globalID, TSoilElemOptions options = {}) : TSoilElem(globalID, 10, options) {}
 
   // Neighbour across face 9 to 12; another side raises
   // runtime::EIndexOutOfBounds.
@@ -77,12 +76,11 @@ class TSoilElem3DTetra : public TSoilElem {
   int GetNrSideNodesForLinking() const override { return 3; }
   // IDs of nodes nodeIndices[0..2], n4 = 0; fewer than three indices raise
   // runtime::EIndexOutOfBounds.
-  void GetNodeIds(std::span<const int> nodeIndices, std::int32_t& n1, std::int32_t& n2,
-                  std::int32_t& n3, std::int32_t& n4) const override;
+  void GetNodeIds(std::span<const int> nodeIndices, std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
+                  std::int32_t& n4) const override;
   // The face's three mid-edge nodes; a side outside 9 to 12 raises
   // runtime::EIndexOutOfBounds.
-  void GetLinkSideNodeIndices(TModelComponentType sideType,
-                              std::vector<int>& nodeIndices) const override;
+  void GetLinkSideNodeIndices(TModelComponentType sideType, std::vector<int>& nodeIndices) const override;
   // Filtered when an edge has collapsed completely: its corners share an ID
   // and so do the two pairs of mid-edge nodes that then coincide.
   void TestFilter() override;
@@ -92,10 +90,8 @@ class TSoilElem3DTetra : public TSoilElem {
   // Extrapolates the four stress-point values to the node with ID "node"
   // (to node 0 when the ID is not one of the element's); fewer than four
   // values raise runtime::EIndexOutOfBounds.
-  double ExtrapolateStressPointValuetoNode(std::span<const double> stressPointData,
-                                           int node) const override;
-  double InterpolateNodeValuetoStressPoint(std::span<const double> nodeData,
-                                           int stressPoint) const override;
+  double ExtrapolateStressPointValuetoNode(std::span<const double> stressPointData, int node) const override;
+  double InterpolateNodeValuetoStressPoint(std::span<const double> nodeData, int stressPoint) const override;
   TShapeArray GetShapeArray(double xi, double eta, double zeta) const override;
   const TVrkShapeFunctions& GetShapeFunctions() const override;
   // Corner k (by node ID) -> stress point k + 1; other nodes null.
@@ -108,15 +104,13 @@ class TSoilElem3DTetra : public TSoilElem {
   // Only points inside the undeformed element are located, whatever
   // "useUpdatedMesh" says; it chooses the positions the local coordinates
   // are interpolated over. The skip flag is not used.
-  bool CalculatePointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                             double& zeta, bool skipTestingPointInElem,
-                             bool useUpdatedMesh) override;
+  bool CalculatePointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta,
+                             bool skipTestingPointInElem, bool useUpdatedMesh) override;
   // Local coordinates of P over the given node positions (ten; fewer raise
   // runtime::EIndexOutOfBounds), by the sub-tetrahedron that contains it.
   // P must also lie inside the undeformed element.
-  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions,
-                               const geometry::TVrkPointRec& p, double& xi, double& eta,
-                               double& zeta) override;
+  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions, const geometry::TVrkPointRec& p,
+                               double& xi, double& eta, double& zeta) override;
 
   // ---- geometry and quality ----
   // The corner volume from the undeformed positions, then TestCurved.
@@ -136,9 +130,7 @@ class TSoilElem3DTetra : public TSoilElem {
   double MaxCurve() const override;
 
   // The global positions of the four stress points as of the last SetNodes.
-  const std::array<geometry::TVrkPointRec, 4>& StressPointCoordinates() const {
-    return FStressPointShapeFunctions;
-  }
+  const std::array<geometry::TVrkPointRec, 4>& StressPointCoordinates() const { return FStressPointShapeFunctions; }
 
  private:
   std::array<geometry::TVrkPointRec, 4> Corners(bool useUpdatedMesh) const;

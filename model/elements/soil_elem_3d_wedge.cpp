@@ -29,9 +29,8 @@ class TWedgeShapeData : public TShapeData {
   int NrEdges() const override { return 18; }
   TEdge GetEdges(int index) const override {
     // (end, middle) pairs of the bottom, top and vertical edges.
-    static constexpr TEdge kEdges[18] = {{0, 6},  {6, 1},  {1, 7},  {7, 2},  {2, 8},   {8, 0},
-                                         {3, 12}, {12, 4}, {4, 13}, {13, 5}, {5, 14},  {14, 3},
-                                         {0, 9},  {9, 3},  {1, 10}, {10, 4}, {2, 11},  {11, 5}};
+    static constexpr TEdge kEdges[18] = {{0, 6},  {6, 1},  {1, 7},  {7, 2}, {2, 8}, {8, 0},  {3, 12}, {12, 4}, {4, 13},
+                                         {13, 5}, {5, 14}, {14, 3}, {0, 9}, {9, 3}, {1, 10}, {10, 4}, {2, 11}, {11, 5}};
     CheckShapeIndex("Wedge edge", index, 18);
     return kEdges[index];
   }
@@ -67,8 +66,7 @@ const TWedgeFaceShapeData kWedgeTop(true);
 
 constexpr double kLocateTolerance = 1e-9;
 
-std::array<TVrkPointRec, TSoilElem3DWedge::kNodeCount> NodePositions(const TSoilElem& element,
-                                                                      bool useUpdatedMesh) {
+std::array<TVrkPointRec, TSoilElem3DWedge::kNodeCount> NodePositions(const TSoilElem& element, bool useUpdatedMesh) {
   std::array<TVrkPointRec, TSoilElem3DWedge::kNodeCount> positions;
   for (int i = 0; i < TSoilElem3DWedge::kNodeCount; ++i) {
     const TNode* node = element.Nodes()[static_cast<std::size_t>(i)];
@@ -79,8 +77,7 @@ std::array<TVrkPointRec, TSoilElem3DWedge::kNodeCount> NodePositions(const TSoil
 
 bool HasAllNodes(const TSoilElem& element) {
   return element.Nodes().size() == TSoilElem3DWedge::kNodeCount &&
-         std::none_of(element.Nodes().begin(), element.Nodes().end(),
-                      [](const TNode* n) { return n == nullptr; });
+         std::none_of(element.Nodes().begin(), element.Nodes().end(), [](const TNode* n) { return n == nullptr; });
 }
 
 }  // namespace wedge_detail
@@ -97,12 +94,10 @@ const TShapeData& TSoilElem3DWedge::ShapeData() const { return wedge_detail::kWe
 
 const TShapeData& TSoilElem3DWedge::GetSideShapeData(TModelComponentType sideType) const {
   return CheckedSideIndex(sideType, esSoil_Tr_Front, esSoil_Tr_Rear) == 0 ? wedge_detail::kWedgeBottom
-                                                                           : wedge_detail::kWedgeTop;
+                                                                          : wedge_detail::kWedgeTop;
 }
 
-std::vector<TNode*> TSoilElem3DWedge::CreateCornerNodeList() const {
-  return {Nodes().begin(), Nodes().begin() + 6};
-}
+std::vector<TNode*> TSoilElem3DWedge::CreateCornerNodeList() const { return {Nodes().begin(), Nodes().begin() + 6}; }
 
 void TSoilElem3DWedge::SetNodes(std::span<TNode* const> nodes) {
   TSoilElem::SetNodes(nodes);
@@ -120,11 +115,9 @@ void TSoilElem3DWedge::SetNodes(std::span<TNode* const> nodes) {
 
 void TSoilElem3DWedge::CreateStressPoints(TStressPointList& stressPointList) {
   TSoilElem::CreateStressPoints(stressPointList);
-  const std::int64_t first =
-      static_cast<std::int64_t>(GlobalID().AsZeroBasedIndex()) * kStressPointCount;
+  const std::int64_t first = static_cast<std::int64_t>(GlobalID().AsZeroBasedIndex()) * kStressPointCount;
   if (first < 0 || first + kStressPointCount > std::numeric_limits<std::int32_t>::max())
-    throw runtime::EMathError("Stress point IDs of element " +
-                              std::to_string(GlobalID().AsOneBasedIndex()) +
+    throw runtime::EMathError("Stress point IDs of element " + std::to_string(GlobalID().AsOneBasedIndex()) +
                               " exceed the integer range");
   for (int k = 0; k < kStressPointCount; ++k) {
     const TVrkPointRec& p = FStressPointCoordinates[k];
@@ -150,8 +143,7 @@ void TSoilElem3DWedge::GetNodeIds(std::span<const int> nodeIndices, std::int32_t
 void TSoilElem3DWedge::GetLinkSideNodeIndices(TModelComponentType sideType, std::vector<int>& nodeIndices) const {
   // Bottom, top, then the rectangles over the edges 3-1, 1-2 and 2-3: their
   // bottom, top and two vertical mid-side nodes.
-  static const std::vector<int> kSides[5] = {
-      {6, 7, 8}, {12, 13, 14}, {8, 14, 9, 11}, {6, 12, 9, 10}, {7, 13, 10, 11}};
+  static const std::vector<int> kSides[5] = {{6, 7, 8}, {12, 13, 14}, {8, 14, 9, 11}, {6, 12, 9, 10}, {7, 13, 10, 11}};
   nodeIndices = kSides[CheckedSideIndex(sideType, esSoil_Tr_Front, esSoil_Rect_SideC)];
 }
 
@@ -165,8 +157,7 @@ void TSoilElem3DWedge::TestFilter() {
 void TSoilElem3DWedge::TestDegenerated() {
   bool collapsed = false;
   for (int side = esSoil_Rect_SideA; side <= esSoil_Rect_SideC; ++side)
-    if (CheckSoilElementSideIsDegenerated(static_cast<TModelComponentType>(side)) > 0)
-      collapsed = true;
+    if (CheckSoilElementSideIsDegenerated(static_cast<TModelComponentType>(side)) > 0) collapsed = true;
   SetDegenerated(collapsed);
 }
 
@@ -180,18 +171,16 @@ bool TSoilElem3DWedge::IsInsideOut() const {
     z[i] = p.Z;
   }
   for (int k = 1; k <= kStressPointCount; ++k)
-    if (CalculateJacobianDeterminant(kNodeCount, shape.GetStressPointDerivativeShapeFunction(k), x,
-                                     y, z) < 0)
+    if (CalculateJacobianDeterminant(kNodeCount, shape.GetStressPointDerivativeShapeFunction(k), x, y, z) < 0)
       return true;
   return false;
 }
 
-double TSoilElem3DWedge::ExtrapolateStressPointValuetoNode(std::span<const double> stressPointData,
-                                                           int node) const {
+double TSoilElem3DWedge::ExtrapolateStressPointValuetoNode(std::span<const double> stressPointData, int node) const {
   static const TExtrapolationMatrix kMatrix = CreateExtrapolationMatrix(set3DPrism15Nodes);
   if (stressPointData.size() < kStressPointCount)
-    throw runtime::EIndexOutOfBounds("Stress-point values of a wedge: " +
-                                     std::to_string(stressPointData.size()) + " given, 6 needed");
+    throw runtime::EIndexOutOfBounds("Stress-point values of a wedge: " + std::to_string(stressPointData.size()) +
+                                     " given, 6 needed");
   const int index = GetNodeIndex(node);
   const auto& row = kMatrix[index < 0 ? 0 : index];
   double sum = 0;
@@ -199,8 +188,7 @@ double TSoilElem3DWedge::ExtrapolateStressPointValuetoNode(std::span<const doubl
   return sum;
 }
 
-double TSoilElem3DWedge::InterpolateNodeValuetoStressPoint(std::span<const double> nodeData,
-                                                           int stressPoint) const {
+double TSoilElem3DWedge::InterpolateNodeValuetoStressPoint(std::span<const double> nodeData, int stressPoint) const {
   return InterpolateToOwnStressPoint(*this, nodeData, stressPoint);
 }
 
@@ -219,15 +207,15 @@ TStressPoint* TSoilElem3DWedge::GetStressPointForNode(int node) const {
   return index >= 0 && index < 6 ? GetStressPoint(kNearest[index]) : nullptr;
 }
 
-bool TSoilElem3DWedge::Locate(std::span<const TVrkPointRec> positions, const TVrkPointRec& p,
-                              double& a, double& b, double& c) const {
+bool TSoilElem3DWedge::Locate(std::span<const TVrkPointRec> positions, const TVrkPointRec& p, double& a, double& b,
+                              double& c) const {
   // Newton from the centre; a straight wedge converges in a few steps, a
   // curved one in a few more.
   double la = 1.0 / 3, lb = 1.0 / 3, lc = 0;
   double size = 0;
   for (const TVrkPointRec& q : positions)
-    size = std::max({size, std::fabs(q.X - positions[0].X), std::fabs(q.Y - positions[0].Y),
-                     std::fabs(q.Z - positions[0].Z)});
+    size = std::max(
+        {size, std::fabs(q.X - positions[0].X), std::fabs(q.Y - positions[0].Y), std::fabs(q.Z - positions[0].Z)});
   if (size == 0) return false;
   for (int iteration = 0; iteration < 30; ++iteration) {
     const TShapeArray n = CalculatePrism15ShapeFunctions(la, lb, lc);
@@ -253,8 +241,7 @@ bool TSoilElem3DWedge::Locate(std::span<const TVrkPointRec> positions, const TVr
       double m[3][3];
       for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) m[row][col] = col == column ? r[row] : j[row][col];
-      return (m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-              m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+      return (m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0])) /
              det;
     };
@@ -278,18 +265,17 @@ bool TSoilElem3DWedge::ContainsPoint(const TVrkPointRec& p, bool useUpdatedMesh)
   return Locate(positions, p, a, b, c);
 }
 
-bool TSoilElem3DWedge::CalculatePointFactors(const TVrkPointRec& p, double& xi, double& eta,
-                                             double& zeta, bool, bool useUpdatedMesh) {
+bool TSoilElem3DWedge::CalculatePointFactors(const TVrkPointRec& p, double& xi, double& eta, double& zeta, bool,
+                                             bool useUpdatedMesh) {
   const auto positions = wedge_detail::NodePositions(*this, useUpdatedMesh);
   return Locate(positions, p, xi, eta, zeta);
 }
 
-bool TSoilElem3DWedge::GetDeformedPointFactors(std::span<const TVrkPointRec> deformPositions,
-                                               const TVrkPointRec& p, double& xi, double& eta,
-                                               double& zeta) {
+bool TSoilElem3DWedge::GetDeformedPointFactors(std::span<const TVrkPointRec> deformPositions, const TVrkPointRec& p,
+                                               double& xi, double& eta, double& zeta) {
   if (deformPositions.size() < kNodeCount)
-    throw runtime::EIndexOutOfBounds("Node positions of a wedge: " +
-                                     std::to_string(deformPositions.size()) + " given, 15 needed");
+    throw runtime::EIndexOutOfBounds("Node positions of a wedge: " + std::to_string(deformPositions.size()) +
+                                     " given, 15 needed");
   return Locate(deformPositions.first(kNodeCount), p, xi, eta, zeta);
 }
 
@@ -312,21 +298,17 @@ double TSoilElem3DWedge::GetDet(bool isUpdatedMesh) const {
   const TVrkShapeFunctions& shape = GetShapeFunctions();
   double volume = 0;
   for (int k = 1; k <= kStressPointCount; ++k)
-    volume += CalculateJacobianDeterminant(kNodeCount, shape.GetStressPointDerivativeShapeFunction(k),
-                                           x, y, z) /
-              6;
+    volume += CalculateJacobianDeterminant(kNodeCount, shape.GetStressPointDerivativeShapeFunction(k), x, y, z) / 6;
   return std::fabs(volume);
 }
 
 std::int32_t TSoilElem3DWedge::WedgeConnectivity(int nodeNumber) const {
   if (nodeNumber < 1 || nodeNumber > kCutNodeCount)
-    throw runtime::EIndexOutOfBounds("Wedge node number " + std::to_string(nodeNumber) +
-                                     " is outside 1 to 18");
+    throw runtime::EIndexOutOfBounds("Wedge node number " + std::to_string(nodeNumber) + " is outside 1 to 18");
   if (nodeNumber <= kNodeCount) return GetConnectivity(nodeNumber - 1);
   // A rectangle collapses to a triangle when one of its vertical edges has;
   // its middle-layer point then coincides with the top mid-side node.
-  static constexpr TModelComponentType kSides[3] = {esSoil_Rect_SideA, esSoil_Rect_SideB,
-                                                    esSoil_Rect_SideC};
+  static constexpr TModelComponentType kSides[3] = {esSoil_Rect_SideA, esSoil_Rect_SideB, esSoil_Rect_SideC};
   static constexpr std::int32_t kCodes[3] = {kCollapsedSide31, kCollapsedSide12, kCollapsedSide23};
   const int k = nodeNumber - kNodeCount - 1;
   return Degenerated() && CheckSoilElementSideIsDegenerated(kSides[k]) > 0 ? kCodes[k] : kAbsentNode;
@@ -334,8 +316,7 @@ std::int32_t TSoilElem3DWedge::WedgeConnectivity(int nodeNumber) const {
 
 int TSoilElem3DWedge::StandInNodeNumber(int nodeNumber) {
   if (nodeNumber < 1 || nodeNumber > kCutNodeCount)
-    throw runtime::EIndexOutOfBounds("Wedge node number " + std::to_string(nodeNumber) +
-                                     " is outside 1 to 18");
+    throw runtime::EIndexOutOfBounds("Wedge node number " + std::to_string(nodeNumber) + " is outside 1 to 18");
   static constexpr int kStandIns[3] = {15, 13, 14};
   return nodeNumber <= kNodeCount ? nodeNumber : kStandIns[nodeNumber - kNodeCount - 1];
 }

@@ -78,10 +78,8 @@ class TSoilElem3DWedge : public TSoilElem {
   // The six stress-point values extrapolated to the node with ID "node" (to
   // node 0 when the ID is not the element's); fewer than six values raise
   // runtime::EIndexOutOfBounds.
-  double ExtrapolateStressPointValuetoNode(std::span<const double> stressPointData,
-                                           int node) const override;
-  double InterpolateNodeValuetoStressPoint(std::span<const double> nodeData,
-                                           int stressPoint) const override;
+  double ExtrapolateStressPointValuetoNode(std::span<const double> stressPointData, int node) const override;
+  double InterpolateNodeValuetoStressPoint(std::span<const double> nodeData, int stressPoint) const override;
   TShapeArray GetShapeArray(double xi, double eta, double zeta) const override;
   const TVrkShapeFunctions& GetShapeFunctions() const override;
   // Corner node -> its nearest stress point (same level); others null.
@@ -89,12 +87,10 @@ class TSoilElem3DWedge : public TSoilElem {
 
   // ---- point location (Newton on the shape functions, 1e-9 tolerance) ----
   bool ContainsPoint(const geometry::TVrkPointRec& p, bool useUpdatedMesh) override;
-  bool CalculatePointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                             double& zeta, bool skipTestingPointInElem,
-                             bool useUpdatedMesh) override;
-  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions,
-                               const geometry::TVrkPointRec& p, double& xi, double& eta,
-                               double& zeta) override;
+  bool CalculatePointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta,
+                             bool skipTestingPointInElem, bool useUpdatedMesh) override;
+  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions, const geometry::TVrkPointRec& p,
+                               double& xi, double& eta, double& zeta) override;
 
   // The volume (Gauss sum over the stress points, undeformed positions).
   void CalculateDet() override;
@@ -114,8 +110,8 @@ class TSoilElem3DWedge : public TSoilElem {
   }
 
  private:
-  bool Locate(std::span<const geometry::TVrkPointRec> positions, const geometry::TVrkPointRec& p,
-              double& a, double& b, double& c) const;
+  bool Locate(std::span<const geometry::TVrkPointRec> positions, const geometry::TVrkPointRec& p, double& a, double& b,
+              double& c) const;
 
   std::array<TSoilElem*, 5> FAdjacentElements{};
   std::array<geometry::TVrkPointRec, kStressPointCount> FStressPointCoordinates{};

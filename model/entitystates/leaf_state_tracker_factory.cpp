@@ -10,10 +10,8 @@ namespace vrk::model {
 
 namespace {
 
-std::unordered_map<std::type_index, TLeafStateTrackerFactory::TStateTrackerConstructorFuncRef>&
-TrackerRegistry() {
-  static std::unordered_map<std::type_index, TLeafStateTrackerFactory::TStateTrackerConstructorFuncRef>
-      registry;
+std::unordered_map<std::type_index, TLeafStateTrackerFactory::TStateTrackerConstructorFuncRef>& TrackerRegistry() {
+  static std::unordered_map<std::type_index, TLeafStateTrackerFactory::TStateTrackerConstructorFuncRef> registry;
   return registry;
 }
 
@@ -25,14 +23,12 @@ const TLeafStateTrackerFactory::TStateTrackerConstructorFuncRef* Find(const ISta
 
 }  // namespace
 
-void TLeafStateTrackerFactory::RegisterStateTrackerConstructorFor(
-    std::type_index entityClass, TStateTrackerConstructorFuncRef constructor) {
+void TLeafStateTrackerFactory::RegisterStateTrackerConstructorFor(std::type_index entityClass,
+                                                                  TStateTrackerConstructorFuncRef constructor) {
   TrackerRegistry().insert_or_assign(entityClass, std::move(constructor));
 }
 
-bool TLeafStateTrackerFactory::HasFactoryFunctionFor(const IStateEntity* entity) {
-  return Find(entity) != nullptr;
-}
+bool TLeafStateTrackerFactory::HasFactoryFunctionFor(const IStateEntity* entity) { return Find(entity) != nullptr; }
 
 TStateTracker TLeafStateTrackerFactory::CreateLeafStateTrackerFor(const IStateEntity* entity,
                                                                   TStateManager& stateManager) {

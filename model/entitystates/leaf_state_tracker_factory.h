@@ -33,8 +33,7 @@ class TLeafStateTrackerFactory {
                                                  TStateTrackerConstructorFuncRef constructor);
   // A constructor is registered for the entity's own class; false for null.
   static bool HasFactoryFunctionFor(const IStateEntity* entity);
-  static TStateTracker CreateLeafStateTrackerFor(const IStateEntity* entity,
-                                                 TStateManager& stateManager);
+  static TStateTracker CreateLeafStateTrackerFor(const IStateEntity* entity, TStateManager& stateManager);
 };
 
 // Before any step change: visibility automatic and hidden. After one: the

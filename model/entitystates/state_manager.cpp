@@ -68,9 +68,7 @@ bool TStateAccessor::GetState(const TSoilElem* soilElem) const {
 bool TStateAccessor::GetState(const TStructure* structure) const {
   return StateOf(*this, FStateManager.Model(), structure);
 }
-bool TStateAccessor::GetState(const TNode* node) const {
-  return StateOf(*this, FStateManager.Model(), node);
-}
+bool TStateAccessor::GetState(const TNode* node) const { return StateOf(*this, FStateManager.Model(), node); }
 bool TStateAccessor::GetState(const TStressPoint* stressPoint) const {
   return StateOf(*this, FStateManager.Model(), stressPoint);
 }
@@ -172,8 +170,7 @@ int TStateManager::GetTriStateDelta(TStateScore oldScore, TStateScore newScore, 
 TStateTracker& TStateManager::MutableTracker(const IStateEntity& entity) {
   const int index = entity.Idx();
   if (!FEntityStateTracker || index < 0 || index >= static_cast<int>(FEntityStateTracker->size()))
-    throw runtime::EIndexOutOfBounds("entity index " + std::to_string(index) +
-                                     " lies outside the state list (" +
+    throw runtime::EIndexOutOfBounds("entity index " + std::to_string(index) + " lies outside the state list (" +
                                      std::to_string(FEntityStateTracker ? FEntityStateTracker->size() : 0) +
                                      " entities)");
   return (*FEntityStateTracker)[static_cast<std::size_t>(index)];
@@ -202,8 +199,8 @@ TStateTracker TStateManager::GetInitialLeafStateTracker(const IStateEntity& enti
 
 void TStateManager::RebuildLeafStateTrackers() {
   std::unique_ptr<TEntityStateTracker> previous = std::move(FEntityStateTracker);
-  FEntityStateTracker = std::make_unique<TEntityStateTracker>(static_cast<std::size_t>(FModel->EntityCount()),
-                                                              TStateTracker{});
+  FEntityStateTracker =
+      std::make_unique<TEntityStateTracker>(static_cast<std::size_t>(FModel->EntityCount()), TStateTracker{});
   for (int i = 0; i < FModel->EntityCount(); ++i) {
     const IStateEntity* leaf = FModel->Entity(i);
     if (!leaf || !leaf->IsLeaf()) continue;
@@ -233,8 +230,7 @@ void TStateManager::RecomputeCollectionStates() {
   }
 }
 
-void TStateManager::PropagateToParents(const IStateEntity& entity,
-                                       const std::array<int, kStateTypeCount>& deltas) {
+void TStateManager::PropagateToParents(const IStateEntity& entity, const std::array<int, kStateTypeCount>& deltas) {
   if (FAfterUpdateActions.Contains(auaPropagation)) return;
   if (deltas == std::array<int, kStateTypeCount>{}) return;
   for (IStateEntity* parent : entity.GetParents()) {

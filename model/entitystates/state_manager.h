@@ -95,8 +95,7 @@ class TStateAccessor {
 // manual visibility hands it back to activity.
 class TVisibilityAccessor : public TStateAccessor {
  public:
-  explicit TVisibilityAccessor(TStateManager& stateManager)
-      : TStateAccessor(stateManager, stVisibility) {}
+  explicit TVisibilityAccessor(TStateManager& stateManager) : TStateAccessor(stateManager, stVisibility) {}
   void SetState(IStateEntity& entity, bool state, bool actorIsUser) override;
   void ToggleState(IStateEntity& entity, bool actorIsUser) override;
   using TStateAccessor::SetState;
@@ -129,9 +128,7 @@ class TStateManager {
   void OnStepChanged(IStateModel* model, int step, int phase);
   // Notes a user's change of the water-load group or one of its members.
   void OnExplicitUserAction(const IStateEntity& entity);
-  TStateScore GetCurrentRootWaterLoadState(TStateType stateType) const {
-    return FCurrentRootWaterLoadState[stateType];
-  }
+  TStateScore GetCurrentRootWaterLoadState(TStateType stateType) const { return FCurrentRootWaterLoadState[stateType]; }
 
   TStateAccessor& ActiveStates() { return *FActiveStates; }
   TStateAccessor& AutomaticStates() { return *FAutomaticStates; }
@@ -146,8 +143,7 @@ class TStateManager {
   // Applies the values of the state types to the entity's subtree (or, when
   // the entity is no subtree, to its children's) and propagates the change
   // to the parents.
-  void ApplyStates(IStateEntity& entity, const std::vector<bool>& values,
-                   const std::vector<TStateType>& stateTypes);
+  void ApplyStates(IStateEntity& entity, const std::vector<bool>& values, const std::vector<TStateType>& stateTypes);
 
   static TStateScore GetMaxScore(const IStateEntity& entity);
   static TTriState ScoreToTriState(TStateScore score, const IStateEntity& entity);
@@ -157,8 +153,7 @@ class TStateManager {
  private:
   TStateTracker& MutableTracker(const IStateEntity& entity);
   void UpdateActivityDerivedStates(const IStateEntity& entity, TStateTracker& tracker) const;
-  TStateTracker GetInitialLeafStateTracker(const IStateEntity& entity,
-                                           const TEntityStateTracker* previous);
+  TStateTracker GetInitialLeafStateTracker(const IStateEntity& entity, const TEntityStateTracker* previous);
   void RebuildLeafStateTrackers();
   void RecomputeCollectionStates();
   void PropagateToParents(const IStateEntity& entity, const std::array<int, kStateTypeCount>& deltas);

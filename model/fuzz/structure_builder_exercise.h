@@ -96,14 +96,12 @@ inline void ExerciseStructureBuilder(const std::uint8_t* data, std::size_t size)
   builder.SetPointSupportChainNumbers(in.Ints());
   std::vector<TMshNodeToNodeAnchorConnectivities> anchors;
   const std::vector<std::int32_t> anchorEnds = in.Ints();
-  for (std::size_t i = 0; i + 1 < anchorEnds.size(); i += 2)
-    anchors.push_back({{anchorEnds[i], anchorEnds[i + 1]}});
+  for (std::size_t i = 0; i + 1 < anchorEnds.size(); i += 2) anchors.push_back({{anchorEnds[i], anchorEnds[i + 1]}});
   builder.SetAnchors(anchors);
   std::vector<TMshEmbeddedStructure> piles(in.Byte() % 4);
   for (TMshEmbeddedStructure& pile : piles) {
     pile.Nodes = in.Ints();
-    for (std::int32_t soil : in.Ints())
-      pile.SoilElem.push_back(TSoilElem::TGlobalID::CreateFromOneBasedIndex(soil));
+    for (std::int32_t soil : in.Ints()) pile.SoilElem.push_back(TSoilElem::TGlobalID::CreateFromOneBasedIndex(soil));
   }
   builder.SetEmbeddedPilesAndAnchorGroutBodies(piles);
   builder.SetEmbeddedPileLocalAxes(in.Doubles());
@@ -201,8 +199,8 @@ inline void ExerciseStructureBuilder(const std::uint8_t* data, std::size_t size)
     TRigidBodyInfo info;
     const int bodies = in.Byte() % 4;
     info.Rebuild(std::vector<double>(bodies * TRigidBodyConfiguration::kValueCount, 0),
-                 std::vector<double>(bodies * TRigidBodyInfo::kResultValueCount, 0), std::nullopt,
-                 std::nullopt, {}, nodes, {}, {}, 9.81);
+                 std::vector<double>(bodies * TRigidBodyInfo::kResultValueCount, 0), std::nullopt, std::nullopt, {},
+                 nodes, {}, {}, 9.81);
     TRigidBodyNodeIds nodeIds;
     for (int b = in.Byte() % 5; b > 0; --b) nodeIds[in.Byte() % 6 - 1] = in.Ints();
     const auto mappings = in.Ints();

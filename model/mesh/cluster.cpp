@@ -8,12 +8,9 @@
 
 namespace vrk::model {
 
-TCluster::TCluster(std::int32_t no, const IClusterMaterials* materials)
-    : FNo(no), FMaterialList(materials) {}
+TCluster::TCluster(std::int32_t no, const IClusterMaterials* materials) : FNo(no), FMaterialList(materials) {}
 
-std::int32_t TCluster::SoilMatNo() const {
-  return FMaterial == nullptr ? 0 : std::abs(FSoilMatNo);
-}
+std::int32_t TCluster::SoilMatNo() const { return FMaterial == nullptr ? 0 : std::abs(FSoilMatNo); }
 
 void TCluster::SetSoilMatNo(std::int32_t value) {
   if (value == FSoilMatNo) return;
@@ -26,8 +23,7 @@ void TCluster::SetSoilMatNo(std::int32_t value) {
 
 std::int32_t TCluster::SoilMatColor() const {
   if (FSoilMatColor == -1)
-    FSoilMatColor = (FMaterial && FMaterialList) ? FMaterialList->GetColor(*FMaterial)
-                                                 : kDefaultSoilColor;
+    FSoilMatColor = (FMaterial && FMaterialList) ? FMaterialList->GetColor(*FMaterial) : kDefaultSoilColor;
   return FSoilMatColor;
 }
 
@@ -58,15 +54,14 @@ TCluster& TClusterList::Add(std::unique_ptr<TCluster> cluster) {
 
 TCluster& TClusterList::Items(int index) const {
   if (index < 0 || index >= Count())
-    throw runtime::EIndexOutOfBounds("Cluster list index out of bounds (" + std::to_string(index) +
-                                     ")");
+    throw runtime::EIndexOutOfBounds("Cluster list index out of bounds (" + std::to_string(index) + ")");
   return *FItems[static_cast<std::size_t>(index)];
 }
 
 TCluster& TClusterList::GetClusterByID(std::int32_t clusterID) const {
   if (clusterID < 1 || clusterID > Count())
-    throw runtime::EIndexOutOfBounds("Cluster ID " + std::to_string(clusterID) +
-                                     " is outside 1 to " + std::to_string(Count()));
+    throw runtime::EIndexOutOfBounds("Cluster ID " + std::to_string(clusterID) + " is outside 1 to " +
+                                     std::to_string(Count()));
   return *FItems[static_cast<std::size_t>(clusterID - 1)];
 }
 
@@ -79,8 +74,7 @@ TQovMatData& TQovMatSetList::Add() {
 
 TQovMatData& TQovMatSetList::GetMaterialSet(int index) const {
   if (index < 0 || index >= Count())
-    throw runtime::EIndexOutOfBounds("Material set index out of bounds (" + std::to_string(index) +
-                                     ")");
+    throw runtime::EIndexOutOfBounds("Material set index out of bounds (" + std::to_string(index) + ")");
   return *FItems[static_cast<std::size_t>(index)];
 }
 

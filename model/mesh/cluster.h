@@ -208,9 +208,8 @@ class TQovMatSetList {
   // Nothing happens without grout bodies or with no more anchors than them.
   void MergeAnchorGrout();
 
-  std::int32_t BeamMatCount = 0, BeamMatLCount = 0, BeamMatNLCount = 0, WallPlateMatCount = 0,
-               SpringMatCount = 0, SpringMatNLCount = 0, BeamMaxNLProp = 0,
-               WallPlateMaxNLProp = 0, SpringMaxNLProp = 0;
+  std::int32_t BeamMatCount = 0, BeamMatLCount = 0, BeamMatNLCount = 0, WallPlateMatCount = 0, SpringMatCount = 0,
+               SpringMatNLCount = 0, BeamMaxNLProp = 0, WallPlateMaxNLProp = 0, SpringMaxNLProp = 0;
 
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }

@@ -34,8 +34,7 @@ TStressPoint* TPointVariant::AsStressPoint() const {
 }
 
 const TMaterialPointWithCoordinateRec& TPointVariant::AsMaterialPoint() const {
-  if (FDiscriminator != dMaterialPoint)
-    throw EModelError("Cannot convert to a TMaterialPointWithCoordinateRec");
+  if (FDiscriminator != dMaterialPoint) throw EModelError("Cannot convert to a TMaterialPointWithCoordinateRec");
   return FMaterialPoint;
 }
 
@@ -67,8 +66,7 @@ std::int32_t TPointVariant::GetID() const {
     default: {
       const std::uint64_t id = FMaterialPoint.MaterialPoint.ID;
       if (id > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-        throw runtime::ERangeError("Material point ID " + std::to_string(id) +
-                                   " does not fit in 32 bits");
+        throw runtime::ERangeError("Material point ID " + std::to_string(id) + " does not fit in 32 bits");
       return static_cast<std::int32_t>(id);
     }
   }
@@ -80,8 +78,7 @@ TNSPMPType TNodeStressPoint::NSPMPType() const {
   const bool structure = FStructureType != fsNone;
   switch (FPoint.Discriminator()) {
     case TPointVariant::dNode: return structure ? nspmpStructureNode : nspmpNode;
-    case TPointVariant::dStressPoint:
-      return structure ? nspmpStructureStressPoint : nspmpStressPoint;
+    case TPointVariant::dStressPoint: return structure ? nspmpStructureStressPoint : nspmpStressPoint;
     case TPointVariant::dMaterialPoint: return nspmpSoilMaterialPoint;
   }
   throw EModelError("Invalid point type");
@@ -110,8 +107,7 @@ TVrkPointRec PointCoord(const TPointVariant& point, bool updated) {
       if (const TNode* node = point.AsNode()) return updated ? node->UpdatedCoord() : node->Coord();
       break;
     case TPointVariant::dStressPoint:
-      if (const TStressPoint* sp = point.AsStressPoint())
-        return updated ? sp->UpdatedCoord() : sp->Coord();
+      if (const TStressPoint* sp = point.AsStressPoint()) return updated ? sp->UpdatedCoord() : sp->Coord();
       break;
     case TPointVariant::dMaterialPoint: return point.AsMaterialPoint().Coord;
   }
@@ -131,13 +127,11 @@ TVrkPointRec TNodeStressPoint::UpdatedCoord() const {
 bool TNodeStressPoint::IsEqual(const TPointVariant& point, TStructureType structureType,
                                std::int32_t structureID) const {
   if (!(FPoint == point)) return false;
-  return structureType == fsNone ||
-         (FStructureType == structureType && FStructureID == structureID);
+  return structureType == fsNone || (FStructureType == structureType && FStructureID == structureID);
 }
 
 bool TNodeStressPoint::IsEqual(const TNodeStressPoint& other) const {
-  if (FStructureType == fsRigidBody && other.FStructureType == fsRigidBody)
-    return FStructureID == other.FStructureID;
+  if (FStructureType == fsRigidBody && other.FStructureType == fsRigidBody) return FStructureID == other.FStructureID;
   return IsEqual(other.FPoint, other.FStructureType, other.FStructureID);
 }
 
@@ -151,24 +145,19 @@ bool TNodeStressPoint::Valid(const TStructureList* structures) const {
     case nspmpStructureNode: return IsValidStructureNode(structures);
     case nspmpStructureStressPoint: return IsValidStructureStressPoint(structures);
     case nspmpSoilMaterialPoint: return MaterialPoint().ID != 0;
-    default:
-      throw EModelError("Unsupported NSPMP type encountered: " +
-                        std::to_string(static_cast<int>(NSPMPType())));
+    default: throw EModelError("Unsupported NSPMP type encountered: " + std::to_string(static_cast<int>(NSPMPType())));
   }
 }
 
 bool TNodeStressPoint::IsValidStructureNode(const TStructureList* structures) const {
-  const TStructure* structure =
-      structures ? structures->FindElement(FStructureType, FStructureID) : nullptr;
+  const TStructure* structure = structures ? structures->FindElement(FStructureType, FStructureID) : nullptr;
   if (structure == nullptr) return true;
   const TNode* node = Node();
-  return std::find(structure->Nodes().begin(), structure->Nodes().end(), node) !=
-         structure->Nodes().end();
+  return std::find(structure->Nodes().begin(), structure->Nodes().end(), node) != structure->Nodes().end();
 }
 
 bool TNodeStressPoint::IsValidStructureStressPoint(const TStructureList* structures) const {
-  const TStructure* structure =
-      structures ? structures->FindElement(FStructureType, FStructureID) : nullptr;
+  const TStructure* structure = structures ? structures->FindElement(FStructureType, FStructureID) : nullptr;
   if (structure == nullptr) return true;
   const TStressPoint* sp = StressPoint();
   if (sp->ID() > structure->NrStressPoints()) return true;
@@ -178,37 +167,30 @@ bool TNodeStressPoint::IsValidStructureStressPoint(const TStructureList* structu
 
 void TNodeStressPoint::SetRigidBodyProperties(const TStructureList* structures) {
   if (FStructureType != fsRigidBody || structures == nullptr) return;
-  const auto* body =
-      dynamic_cast<const TStructureRigidBody*>(structures->FindElement(fsRigidBody, FStructureID));
+  const auto* body = dynamic_cast<const TStructureRigidBody*>(structures->FindElement(fsRigidBody, FStructureID));
   if (body == nullptr || body->RigidBodyResult() == nullptr) return;
   FRigidBodyRefPoint = body->GetPosition(false);
   FRigidBodyUpdatedRefPoint = body->GetPosition(true);
 }
 
-std::unique_ptr<TNodeStressPoint> TNodeStressPoint::Clone() const {
-  return std::make_unique<TNodeStressPoint>(*this);
-}
+std::unique_ptr<TNodeStressPoint> TNodeStressPoint::Clone() const { return std::make_unique<TNodeStressPoint>(*this); }
 
 namespace {
 
 std::int32_t ChildInteger(const pugi::xml_node& child) {
   std::string_view text = child.text().get();
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-    text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    text.remove_suffix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
   std::int32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || text.empty())
-    throw EModelError(std::string(child.name()) + " \"" + child.text().get() +
-                      "\" is not an integer");
+    throw EModelError(std::string(child.name()) + " \"" + child.text().get() + "\" is not an integer");
   return value;
 }
 
 }  // namespace
 
-void TNodeStressPoint::LoadFromXML(const pugi::xml_node& element, TNodeList* nodes,
-                                   TStressPointList* stressPoints,
+void TNodeStressPoint::LoadFromXML(const pugi::xml_node& element, TNodeList* nodes, TStressPointList* stressPoints,
                                    const TStructureList* structures) {
   if (const pugi::xml_node child = element.child("NodeID")) {
     const std::int32_t id = ChildInteger(child);
@@ -216,8 +198,7 @@ void TNodeStressPoint::LoadFromXML(const pugi::xml_node& element, TNodeList* nod
   }
   if (const pugi::xml_node child = element.child("StressPointID")) {
     const std::int32_t id = ChildInteger(child);
-    FPoint =
-        TPointVariant(stressPoints ? stressPoints->Get(id) : static_cast<TStressPoint*>(nullptr));
+    FPoint = TPointVariant(stressPoints ? stressPoints->Get(id) : static_cast<TStressPoint*>(nullptr));
   }
   if (const pugi::xml_node child = element.child("StructureType")) {
     const std::int32_t type = ChildInteger(child);
@@ -250,19 +231,15 @@ TNodeStressPoint* TNodeStressPointList::AddIfNotExists(const TPointVariant& poin
   return AddIfNotExistsAndFree(std::make_unique<TNodeStressPoint>(point));
 }
 
-TNodeStressPoint* TNodeStressPointList::AddIfNotExists(const TPointVariant& point,
-                                                       TStructureType structureType,
+TNodeStressPoint* TNodeStressPointList::AddIfNotExists(const TPointVariant& point, TStructureType structureType,
                                                        std::int32_t structureID) {
   for (const auto& entry : FList)
     if (entry->IsEqual(point, structureType, structureID)) return nullptr;
-  if (point.Discriminator() == TPointVariant::dMaterialPoint)
-    throw EModelError("Invalid point type");
-  return AddIfNotExistsAndFree(
-      std::make_unique<TNodeStressPoint>(point, structureType, structureID));
+  if (point.Discriminator() == TPointVariant::dMaterialPoint) throw EModelError("Invalid point type");
+  return AddIfNotExistsAndFree(std::make_unique<TNodeStressPoint>(point, structureType, structureID));
 }
 
-TNodeStressPoint* TNodeStressPointList::AddIfNotExistsAndFree(
-    std::unique_ptr<TNodeStressPoint> point) {
+TNodeStressPoint* TNodeStressPointList::AddIfNotExistsAndFree(std::unique_ptr<TNodeStressPoint> point) {
   return AddIfNotExists(point.get());
 }
 
@@ -298,17 +275,15 @@ void TNodeStressPointList::Clear() {
   SetChanged(true);
 }
 
-void TNodeStressPointList::Sort(
-    const std::function<bool(const TNodeStressPoint&, const TNodeStressPoint&)>& less) {
-  std::stable_sort(FList.begin(), FList.end(),
-                   [&](const auto& a, const auto& b) { return less(*a, *b); });
+void TNodeStressPointList::Sort(const std::function<bool(const TNodeStressPoint&, const TNodeStressPoint&)>& less) {
+  std::stable_sort(FList.begin(), FList.end(), [&](const auto& a, const auto& b) { return less(*a, *b); });
   SetChanged(true);
 }
 
 void TNodeStressPointList::SetCount(int count) {
   if (count < 0 || count > Count())
-    throw EModelError("A curve-point list of " + std::to_string(Count()) +
-                      " points cannot be given " + std::to_string(count));
+    throw EModelError("A curve-point list of " + std::to_string(Count()) + " points cannot be given " +
+                      std::to_string(count));
   FList.resize(static_cast<std::size_t>(count));
   SetChanged(true);
 }
@@ -321,36 +296,32 @@ int TNodeStressPointList::Find(const TNodeStressPoint* point) const {
 }
 
 bool TNodeStressPointList::Contains(const TNodeStressPoint* point) const {
-  return std::any_of(FList.begin(), FList.end(),
-                     [&](const auto& entry) { return entry.get() == point; });
+  return std::any_of(FList.begin(), FList.end(), [&](const auto& entry) { return entry.get() == point; });
 }
 
 TNodeStressPoint& TNodeStressPointList::GetNodeStresspoint(int index) const {
   if (index < 0 || index >= Count())
-    throw runtime::EIndexOutOfBounds("Curve point index " + std::to_string(index) +
-                                     " is outside 0 to " + std::to_string(Count() - 1));
+    throw runtime::EIndexOutOfBounds("Curve point index " + std::to_string(index) + " is outside 0 to " +
+                                     std::to_string(Count() - 1));
   return *FList[static_cast<std::size_t>(index)];
 }
 
 int TNodeStressPointList::GetNrNodes() const {
-  return static_cast<int>(
-      std::count_if(FList.begin(), FList.end(), [](const auto& e) { return e->IsNode(); }));
+  return static_cast<int>(std::count_if(FList.begin(), FList.end(), [](const auto& e) { return e->IsNode(); }));
 }
 
 int TNodeStressPointList::GetNrStressPoints() const {
-  return static_cast<int>(
-      std::count_if(FList.begin(), FList.end(), [](const auto& e) { return e->IsStressPoint(); }));
+  return static_cast<int>(std::count_if(FList.begin(), FList.end(), [](const auto& e) { return e->IsStressPoint(); }));
 }
 
 int TNodeStressPointList::GetNrMaterialPoints() const {
-  return static_cast<int>(std::count_if(FList.begin(), FList.end(),
-                                        [](const auto& e) { return e->IsMaterialPoint(); }));
+  return static_cast<int>(
+      std::count_if(FList.begin(), FList.end(), [](const auto& e) { return e->IsMaterialPoint(); }));
 }
 
 int TNodeStressPointList::GetNrStructureNodes() const {
-  return static_cast<int>(std::count_if(FList.begin(), FList.end(), [](const auto& e) {
-    return e->NSPMPType() == nspmpStructureNode;
-  }));
+  return static_cast<int>(
+      std::count_if(FList.begin(), FList.end(), [](const auto& e) { return e->NSPMPType() == nspmpStructureNode; }));
 }
 
 namespace {
@@ -361,17 +332,11 @@ std::int32_t Code(int index, int count) {
 
 }  // namespace
 
-std::int32_t TNodeStressPointList::GetNodeCode(int index) const {
-  return Code(index, GetNrNodes());
-}
+std::int32_t TNodeStressPointList::GetNodeCode(int index) const { return Code(index, GetNrNodes()); }
 
-std::int32_t TNodeStressPointList::GetStressCode(int index) const {
-  return Code(index, GetNrStressPoints());
-}
+std::int32_t TNodeStressPointList::GetStressCode(int index) const { return Code(index, GetNrStressPoints()); }
 
-std::int32_t TNodeStressPointList::GetStructureNodeCode(int index) const {
-  return Code(index, GetNrStructureNodes());
-}
+std::int32_t TNodeStressPointList::GetStructureNodeCode(int index) const { return Code(index, GetNrStructureNodes()); }
 
 bool TNodeStressPointList::IsKnown(const TPointVariant& point, TStructureType structureType) const {
   TNodeStressPoint* found = nullptr;
@@ -380,13 +345,11 @@ bool TNodeStressPointList::IsKnown(const TPointVariant& point, TStructureType st
 
 bool TNodeStressPointList::IsKnown(const TPointVariant& point, TNodeStressPoint*& found,
                                    TStructureType structureType) const {
-  const bool any =
-      point.Discriminator() == TPointVariant::dMaterialPoint || structureType == fsNone;
+  const bool any = point.Discriminator() == TPointVariant::dMaterialPoint || structureType == fsNone;
   for (const auto& entry : FList) {
     if (!entry->IsEqual(point, fsNone, -1)) continue;
     const TStructureType type = entry->StructureType();
-    const bool fits = any || (structureType == fsSoil ? (type == fsNone || type == fsSoil)
-                                                      : type == structureType);
+    const bool fits = any || (structureType == fsSoil ? (type == fsNone || type == fsSoil) : type == structureType);
     if (fits) {
       found = entry.get();
       return true;
@@ -400,15 +363,13 @@ void TNodeStressPointList::Assign(std::span<const TNodeStressPoint* const> point
   for (const TNodeStressPoint* point : points) AddIfNotExists(point);
 }
 
-void TNodeStressPointList::Load(const std::string& fileName,
-                                const TCurvePointAddedProcedure& curvePointAdded) {
+void TNodeStressPointList::Load(const std::string& fileName, const TCurvePointAddedProcedure& curvePointAdded) {
   std::error_code ignored;
   if (!std::filesystem::exists(fileName, ignored)) return;
   auto fail = [&](const std::string& reason) {
     FReadCleanly = false;
-    runtime::LogToLogger(
-        runtime::GlobalLogger(), runtime::llError,
-        "The curve-point file " + fileName + " was not read completely: " + reason);
+    runtime::LogToLogger(runtime::GlobalLogger(), runtime::llError,
+                         "The curve-point file " + fileName + " was not read completely: " + reason);
   };
   try {
     pugi::xml_document document;
@@ -435,8 +396,7 @@ void TNodeStressPointList::Load(const std::string& fileName,
       if (!entry.Valid(FStructures)) continue;
       TNodeStressPoint* added = FList.emplace_back(entry.Clone()).get();
       const TNodeStressPointDescription description{child.child("Identification").text().get(),
-                                                    child.child("Name").text().get(),
-                                                    child.child("GUID").text().get()};
+                                                    child.child("Name").text().get(), child.child("GUID").text().get()};
       if (curvePointAdded) curvePointAdded(*added, true, description);
       SetChanged(true);
     }

@@ -42,8 +42,7 @@ class TPointVariant {
   // it names one).
   TPointVariant() = default;
   TPointVariant(TNode* node) : FDiscriminator(dNode), FNode(node) {}
-  TPointVariant(TStressPoint* stressPoint)
-      : FDiscriminator(dStressPoint), FStressPoint(stressPoint) {}
+  TPointVariant(TStressPoint* stressPoint) : FDiscriminator(dStressPoint), FStressPoint(stressPoint) {}
   TPointVariant(const TMaterialPointWithCoordinateRec& materialPoint)
       : FDiscriminator(dMaterialPoint), FMaterialPoint(materialPoint) {}
 
@@ -80,8 +79,7 @@ struct TNodeStressPointDescription {
 class TNodeStressPoint {
  public:
   explicit TNodeStressPoint(const TPointVariant& point) : FPoint(point) {}
-  TNodeStressPoint(const TPointVariant& point, TStructureType structureType,
-                   std::int32_t structureID)
+  TNodeStressPoint(const TPointVariant& point, TStructureType structureType, std::int32_t structureID)
       : FPoint(point), FStructureType(structureType), FStructureID(structureID) {}
 
   const TPointVariant& Point() const { return FPoint; }
@@ -101,8 +99,7 @@ class TNodeStressPoint {
   geometry::TVrkPointRec UpdatedCoord() const;
 
   // Equal points and, unless "structureType" is fsNone, the same structure.
-  bool IsEqual(const TPointVariant& point, TStructureType structureType,
-               std::int32_t structureID) const;
+  bool IsEqual(const TPointVariant& point, TStructureType structureType, std::int32_t structureID) const;
   // Rigid bodies by structure ID; otherwise as above with the other's
   // structure.
   bool IsEqual(const TNodeStressPoint& other) const;
@@ -135,16 +132,15 @@ class TNodeStressPoint {
 };
 
 // Called for each point read from the curve-point file.
-using TCurvePointAddedProcedure = std::function<void(
-    TNodeStressPoint& point, bool added, const TNodeStressPointDescription& description)>;
+using TCurvePointAddedProcedure =
+    std::function<void(TNodeStressPoint& point, bool added, const TNodeStressPointDescription& description)>;
 
 class TNodeStressPointList {
  public:
   // The number that GetNodeCode and its kin add to an index.
   static constexpr std::int32_t kCodeBase = 268435456;
 
-  TNodeStressPointList(TNodeList* nodes, TStressPointList* stressPoints,
-                       const TStructureList* structures)
+  TNodeStressPointList(TNodeList* nodes, TStressPointList* stressPoints, const TStructureList* structures)
       : FNodes(nodes), FStressPoints(stressPoints), FStructures(structures) {}
   TNodeStressPointList(const TNodeStressPointList&) = delete;
   TNodeStressPointList& operator=(const TNodeStressPointList&) = delete;
@@ -161,8 +157,7 @@ class TNodeStressPointList {
   TNodeStressPoint* AddIfNotExists(const TPointVariant& point);
   // A structure point for a node or stress point; a material point raises
   // EModelError "Invalid point type".
-  TNodeStressPoint* AddIfNotExists(const TPointVariant& point, TStructureType structureType,
-                                   std::int32_t structureID);
+  TNodeStressPoint* AddIfNotExists(const TPointVariant& point, TStructureType structureType, std::int32_t structureID);
   TNodeStressPoint* AddIfNotExistsAndFree(std::unique_ptr<TNodeStressPoint> point);
 
   // Removes every entry for the point of entry "index" (raises
@@ -199,8 +194,7 @@ class TNodeStressPointList {
   // The first entry of that point whose structure fits: any for a material
   // point or fsNone; soil entries for fsSoil; otherwise that exact type.
   bool IsKnown(const TPointVariant& point, TStructureType structureType) const;
-  bool IsKnown(const TPointVariant& point, TNodeStressPoint*& found,
-               TStructureType structureType) const;
+  bool IsKnown(const TPointVariant& point, TNodeStressPoint*& found, TStructureType structureType) const;
   // Clear, then AddIfNotExists of each entry (copies).
   void Assign(std::span<const TNodeStressPoint* const> points);
 

@@ -29,8 +29,7 @@ class IClusterMaterials {
   virtual std::int32_t GetColor(const TVrkMaterial& material) const = 0;
   // The material summary read from a material; null "material" gives the
   // defaults.
-  virtual std::shared_ptr<const TMaterialProperties> ReadSettings(
-      const TVrkMaterial* material) const = 0;
+  virtual std::shared_ptr<const TMaterialProperties> ReadSettings(const TVrkMaterial* material) const = 0;
 };
 
 }  // namespace vrk::model

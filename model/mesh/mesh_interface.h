@@ -17,15 +17,12 @@ class IMesh {
   // The number of elements.
   virtual std::int32_t GetElementCount(std::uint64_t& count) = 0;
   // The number of material points of the element with that zero-based index.
-  virtual std::int32_t GetElementMaterialPointCount(std::uint64_t elementIndex,
-                                                    std::uint64_t& count) = 0;
+  virtual std::int32_t GetElementMaterialPointCount(std::uint64_t elementIndex, std::uint64_t& count) = 0;
   // The ID of the k-th material point of that element.
-  virtual std::int32_t GetElementMaterialPointID(std::uint64_t elementIndex,
-                                                 std::uint64_t localIndex,
+  virtual std::int32_t GetElementMaterialPointID(std::uint64_t elementIndex, std::uint64_t localIndex,
                                                  std::uint64_t& id) = 0;
   // The number of material points of the cluster with that zero-based index.
-  virtual std::int32_t GetClusterMaterialPointCount(std::uint64_t clusterIndex,
-                                                    std::uint64_t& count) = 0;
+  virtual std::int32_t GetClusterMaterialPointCount(std::uint64_t clusterIndex, std::uint64_t& count) = 0;
   // The zero-based index of the cluster of that name, negative when none.
   virtual std::int32_t GetClusterIndex(const std::string& clusterName, std::int32_t& index) = 0;
 };

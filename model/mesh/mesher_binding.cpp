@@ -44,8 +44,7 @@ std::filesystem::path ExecutableFolder() {
 
 }  // namespace
 
-std::string ResolveLibraryPath(const std::string& key, const std::string& subFolder,
-                               const std::string& fileName) {
+std::string ResolveLibraryPath(const std::string& key, const std::string& subFolder, const std::string& fileName) {
   const objectmodel::TParametersParser& parser = objectmodel::TParametersParser::GetParser();
   std::filesystem::path path;
   if (parser.HasKey(key)) {
@@ -59,8 +58,7 @@ std::string ResolveLibraryPath(const std::string& key, const std::string& subFol
   return path.lexically_normal().string();
 }
 
-void* LoadLibraryFromSubfolder(const std::string& key, const std::string& subFolder,
-                               const std::string& fileName) {
+void* LoadLibraryFromSubfolder(const std::string& key, const std::string& subFolder, const std::string& fileName) {
   const std::string path = ResolveLibraryPath(key, subFolder, fileName);
   if (void* loaded = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD)) return loaded;
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -84,11 +82,9 @@ void LoadMesherLibrary() {
   void* mesher = LoadLibraryFromSubfolder(kMesherLibraryKey, kMesherSubFolder, kMesherFileName);
   state.DeleteInputInterface = GetMesherProcAddress<TProcedure>(mesher, "deleteInputInterface");
   state.CreateInputInterface = GetMesherProcAddress<TProcedure>(mesher, "createInputInterface");
-  state.CreateInputInterfaceWithLog =
-      GetMesherProcAddress<TProcedure>(mesher, "createInputInterfaceWithLog");
+  state.CreateInputInterfaceWithLog = GetMesherProcAddress<TProcedure>(mesher, "createInputInterfaceWithLog");
   state.QualityOf10NodedTet = GetMesherProcAddress<TQualityFunction>(mesher, "getSICNQualityOf10NodedTet");
-  state.QualityOf6NodedTriangle =
-      GetMesherProcAddress<TQualityFunction>(mesher, "getSICNQualityOf6NodedTriangle");
+  state.QualityOf6NodedTriangle = GetMesherProcAddress<TQualityFunction>(mesher, "getSICNQualityOf6NodedTriangle");
   state.Mesher = mesher;
 }
 

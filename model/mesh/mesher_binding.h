@@ -33,14 +33,12 @@ constexpr const char* kGeometryKernelFileName = "libTKernel.so";
 // holds it ("fileName" for an empty value), otherwise "subFolder/fileName";
 // a relative path is taken from the executable's folder joined with
 // "subFolder" for a key's bare value. A key's value is logged.
-std::string ResolveLibraryPath(const std::string& key, const std::string& subFolder,
-                               const std::string& fileName);
+std::string ResolveLibraryPath(const std::string& key, const std::string& subFolder, const std::string& fileName);
 
 // Loads the library at ResolveLibraryPath (or returns the handle of the one
 // already loaded from there). Raises EModelError "Cannot load the library
 // %s" with the path when it cannot be loaded.
-void* LoadLibraryFromSubfolder(const std::string& key, const std::string& subFolder,
-                               const std::string& fileName);
+void* LoadLibraryFromSubfolder(const std::string& key, const std::string& subFolder, const std::string& fileName);
 
 // Loads the libraries and resolves the mesher's five functions by name,
 // unless already done. Entries the library lacks stay empty.

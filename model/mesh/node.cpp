@@ -41,9 +41,7 @@ void TNode::Scale(double factor) {
   if (FUpdatedCoord) *FUpdatedCoord = factor * *FUpdatedCoord;
 }
 
-std::string TNode::Name() const {
-  return runtime::TranslateUiText("Node") + " " + std::to_string(FID);
-}
+std::string TNode::Name() const { return runtime::TranslateUiText("Node") + " " + std::to_string(FID); }
 
 std::string TNode::ToString() const { return Name() + " " + UpdatedCoord().AsString(); }
 
@@ -53,15 +51,11 @@ TNode& TNodeList::operator[](int index) {
   return FNodes[static_cast<std::size_t>(index)];
 }
 
-const TNode& TNodeList::operator[](int index) const {
-  return const_cast<TNodeList&>(*this)[index];
-}
+const TNode& TNodeList::operator[](int index) const { return const_cast<TNodeList&>(*this)[index]; }
 
 TNode& TNodeList::Add(double x, double y, double z) { return AddNode(Count() + 1, x, y, z); }
 
-TNode& TNodeList::AddNode(std::int32_t id, double x, double y, double z) {
-  return FNodes.emplace_back(id, x, y, z);
-}
+TNode& TNodeList::AddNode(std::int32_t id, double x, double y, double z) { return FNodes.emplace_back(id, x, y, z); }
 
 TNode* TNodeList::Get(std::int32_t nodeNum) {
   if (nodeNum <= 0 || nodeNum > Count()) return nullptr;
@@ -69,9 +63,7 @@ TNode* TNodeList::Get(std::int32_t nodeNum) {
   return node.ID() == nodeNum ? &node : GetNodeByID(nodeNum);
 }
 
-const TNode* TNodeList::Get(std::int32_t nodeNum) const {
-  return const_cast<TNodeList*>(this)->Get(nodeNum);
-}
+const TNode* TNodeList::Get(std::int32_t nodeNum) const { return const_cast<TNodeList*>(this)->Get(nodeNum); }
 
 TNode* TNodeList::GetNodeByID(std::int32_t id) {
   for (TNode& node : FNodes)
@@ -79,9 +71,7 @@ TNode* TNodeList::GetNodeByID(std::int32_t id) {
   return nullptr;
 }
 
-const TNode* TNodeList::GetNodeByID(std::int32_t id) const {
-  return const_cast<TNodeList*>(this)->GetNodeByID(id);
-}
+const TNode* TNodeList::GetNodeByID(std::int32_t id) const { return const_cast<TNodeList*>(this)->GetNodeByID(id); }
 
 void TNodeList::ConvertCoord(double coordFactor) {
   if (IsUnitFactor(coordFactor)) return;

@@ -41,9 +41,7 @@ class TNode {
   const geometry::TVrkPointRec& Coord() const { return FCoord; }
   void SetCoord(const geometry::TVrkPointRec& value) { FCoord = value; }
   // The stored updated position, or Coord when none is stored.
-  const geometry::TVrkPointRec& UpdatedCoord() const {
-    return FUpdatedCoord ? *FUpdatedCoord : FCoord;
-  }
+  const geometry::TVrkPointRec& UpdatedCoord() const { return FUpdatedCoord ? *FUpdatedCoord : FCoord; }
   // Stores "value" as the updated position, or drops the stored one when
   // "value" lies closer than 1e-12 to Coord.
   void SetUpdatedCoord(const geometry::TVrkPointRec& value);

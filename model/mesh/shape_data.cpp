@@ -12,8 +12,8 @@ using geometry::TVrkPointRec;
 
 void CheckShapeIndex(const char* what, int index, int count) {
   if (index < 0 || index >= count)
-    throw runtime::EIndexOutOfBounds(std::string(what) + " index " + std::to_string(index) +
-                                     " is outside 0 to " + std::to_string(count - 1));
+    throw runtime::EIndexOutOfBounds(std::string(what) + " index " + std::to_string(index) + " is outside 0 to " +
+                                     std::to_string(count - 1));
 }
 
 struct TShapeTables {
@@ -35,10 +35,8 @@ const T& TableAt(std::span<const T> table, const char* what, int index) {
 }
 
 // ---- 6-node triangle ----
-constexpr TVrkPointRec k6Locations[] = {{0, 0, 0},   {1, 0, 0},     {0, 1, 0},
-                                        {0.5, 0, 0}, {0.5, 0.5, 0}, {0, 0.5, 0}};
-constexpr TEdge k6Edges[] = {{0, 3}, {3, 5}, {5, 0}, {3, 1}, {1, 4},
-                             {4, 3}, {5, 4}, {4, 2}, {2, 5}};
+constexpr TVrkPointRec k6Locations[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.5, 0, 0}, {0.5, 0.5, 0}, {0, 0.5, 0}};
+constexpr TEdge k6Edges[] = {{0, 3}, {3, 5}, {5, 0}, {3, 1}, {1, 4}, {4, 3}, {5, 4}, {4, 2}, {2, 5}};
 constexpr std::array<int, 3> k6Faces[] = {{0, 3, 5}, {3, 1, 4}, {5, 4, 2}, {5, 3, 4}};
 constexpr std::array<int, 3> k6FaceEdges[] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {1, 5, 6}};
 constexpr int k6Outline[] = {0, 3, 1, 4, 2, 5};
@@ -48,36 +46,29 @@ const TShapeTables k6Tables{6, k6Locations, k6Edges, k6Faces, k6FaceEdges, k6Out
 constexpr int k6ClockWiseMap[] = {0, 2, 4, 1, 3, 5};
 constexpr int k6ClockWiseLocation[] = {0, 3, 1, 4, 2, 5};
 // Rows for esSoil_TSide_1 .. esSoil_TSide_4: triangle node -> tetrahedron node.
-constexpr int k6SideMap[4][6] = {
-    {0, 1, 2, 4, 5, 6}, {0, 3, 1, 7, 8, 4}, {1, 3, 2, 8, 9, 5}, {2, 3, 0, 9, 7, 6}};
+constexpr int k6SideMap[4][6] = {{0, 1, 2, 4, 5, 6}, {0, 3, 1, 7, 8, 4}, {1, 3, 2, 8, 9, 5}, {2, 3, 0, 9, 7, 6}};
 
 // ---- 15-node triangle ----
-constexpr TVrkPointRec k15Locations[] = {
-    {0, 0, 0},       {1, 0, 0},      {0, 1, 0},       {0.5, 0, 0},     {0.5, 0.5, 0},
-    {0, 0.5, 0},     {0.25, 0, 0},   {0.75, 0, 0},    {0.75, 0.25, 0}, {0.25, 0.75, 0},
-    {0, 0.75, 0},    {0, 0.25, 0},   {0.25, 0.25, 0}, {0.5, 0.25, 0},  {0.25, 0.5, 0}};
-constexpr TEdge k15Edges[] = {
-    {0, 6},   {6, 11},  {11, 0},  {6, 3},   {3, 12},  {12, 6},  {3, 7},   {7, 13},
-    {13, 3},  {7, 1},   {1, 8},   {8, 7},   {11, 12}, {12, 5},  {5, 11},  {12, 13},
-    {13, 14}, {14, 12}, {13, 8},  {8, 4},   {4, 13},  {5, 14},  {14, 10}, {10, 5},
-    {14, 4},  {4, 9},   {9, 14},  {10, 9},  {9, 2},   {2, 10}};
-constexpr std::array<int, 3> k15Faces[] = {
-    {0, 6, 11},  {6, 3, 12},  {3, 7, 13},  {7, 1, 8},    {11, 12, 5}, {12, 13, 14},
-    {13, 8, 4},  {5, 14, 10}, {14, 4, 9},  {10, 9, 2},   {6, 12, 11}, {3, 13, 12},
-    {7, 8, 13},  {12, 14, 5}, {13, 4, 14}, {14, 9, 10}};
+constexpr TVrkPointRec k15Locations[] = {{0, 0, 0},    {1, 0, 0},    {0, 1, 0},       {0.5, 0, 0},     {0.5, 0.5, 0},
+                                         {0, 0.5, 0},  {0.25, 0, 0}, {0.75, 0, 0},    {0.75, 0.25, 0}, {0.25, 0.75, 0},
+                                         {0, 0.75, 0}, {0, 0.25, 0}, {0.25, 0.25, 0}, {0.5, 0.25, 0},  {0.25, 0.5, 0}};
+constexpr TEdge k15Edges[] = {{0, 6},   {6, 11},  {11, 0}, {6, 3},  {3, 12},  {12, 6}, {3, 7},   {7, 13},
+                              {13, 3},  {7, 1},   {1, 8},  {8, 7},  {11, 12}, {12, 5}, {5, 11},  {12, 13},
+                              {13, 14}, {14, 12}, {13, 8}, {8, 4},  {4, 13},  {5, 14}, {14, 10}, {10, 5},
+                              {14, 4},  {4, 9},   {9, 14}, {10, 9}, {9, 2},   {2, 10}};
+constexpr std::array<int, 3> k15Faces[] = {{0, 6, 11}, {6, 3, 12},  {3, 7, 13},  {7, 1, 8},  {11, 12, 5}, {12, 13, 14},
+                                           {13, 8, 4}, {5, 14, 10}, {14, 4, 9},  {10, 9, 2}, {6, 12, 11}, {3, 13, 12},
+                                           {7, 8, 13}, {12, 14, 5}, {13, 4, 14}, {14, 9, 10}};
 constexpr std::array<int, 3> k15FaceEdges[] = {
-    {0, 1, 2},    {3, 4, 5},    {6, 7, 8},    {9, 10, 11},  {12, 13, 14}, {15, 16, 17},
-    {18, 19, 20}, {21, 22, 23}, {24, 25, 26}, {27, 28, 29}, {1, 5, 12},   {4, 8, 15},
-    {7, 11, 18},  {13, 17, 21}, {16, 20, 24}, {22, 26, 27}};
+    {0, 1, 2},    {3, 4, 5},    {6, 7, 8},  {9, 10, 11}, {12, 13, 14}, {15, 16, 17}, {18, 19, 20}, {21, 22, 23},
+    {24, 25, 26}, {27, 28, 29}, {1, 5, 12}, {4, 8, 15},  {7, 11, 18},  {13, 17, 21}, {16, 20, 24}, {22, 26, 27}};
 constexpr int k15Outline[] = {0, 6, 3, 7, 1, 8, 4, 9, 2, 10, 5, 11};
 constexpr int k15Inside[] = {10, 11, 12, 13, 14, 15};
-const TShapeTables k15Tables{15, k15Locations, k15Edges, k15Faces, k15FaceEdges, k15Outline,
-                             k15Inside};
+const TShapeTables k15Tables{15, k15Locations, k15Edges, k15Faces, k15FaceEdges, k15Outline, k15Inside};
 
 // ---- 8-node quadrilateral ----
-constexpr TVrkPointRec k8Locations[] = {{0, 0, 0},   {1, 0, 0},   {1, 1, 0},
-                                        {0, 1, 0},   {0.5, 0, 0}, {1, 0.5, 0},
-                                        {0.5, 1, 0}, {0, 0.5, 0}, {0.5, 0.5, 0}};
+constexpr TVrkPointRec k8Locations[] = {{0, 0, 0},   {1, 0, 0},   {1, 1, 0},   {0, 1, 0},    {0.5, 0, 0},
+                                        {1, 0.5, 0}, {0.5, 1, 0}, {0, 0.5, 0}, {0.5, 0.5, 0}};
 constexpr TEdge k8Edges[] = {{0, 4}, {4, 1}, {1, 5}, {5, 2}, {2, 6}, {6, 3}, {3, 7}, {7, 0}};
 constexpr std::array<int, 3> k8Faces[] = {{0, 4, 7}, {4, 1, 5}, {5, 2, 6}, {6, 3, 7},
                                           {4, 8, 7}, {5, 8, 4}, {6, 8, 5}, {7, 8, 6}};
@@ -89,14 +80,12 @@ constexpr int k8ClockWiseMap[] = {0, 2, 4, 6, 1, 3, 5, 7, 8};
 constexpr int k8ClockWiseLocation[] = {0, 4, 1, 5, 2, 6, 3, 7, 8};
 
 // ---- tetrahedron ----
-constexpr TVrkPointRec kTetraLocations[] = {{0, 0, 0},     {0, 0, 1},   {1, 0, 0},   {0, 1, 0},
-                                            {0, 0, 0.5},   {0.5, 0, 0.5}, {0.5, 0, 0},
-                                            {0, 0.5, 0},   {0, 0.5, 0.5}, {0.5, 0.5, 0}};
+constexpr TVrkPointRec kTetraLocations[] = {{0, 0, 0},     {0, 0, 1},   {1, 0, 0},   {0, 1, 0},     {0, 0, 0.5},
+                                            {0.5, 0, 0.5}, {0.5, 0, 0}, {0, 0.5, 0}, {0, 0.5, 0.5}, {0.5, 0.5, 0}};
 constexpr TEdge kTetraEdges[] = {{0, 1}, {1, 2}, {0, 2}, {0, 3}, {1, 3}, {2, 3}};
 constexpr std::array<int, 3> kTetraFaces[] = {{0, 1, 2}, {1, 0, 3}, {0, 2, 3}, {2, 1, 3}};
 constexpr std::array<int, 3> kTetraFaceEdges[] = {{0, 2, 1}, {0, 3, 4}, {2, 5, 3}, {1, 4, 5}};
-const TShapeTables kTetraTables{4, kTetraLocations, kTetraEdges, kTetraFaces, kTetraFaceEdges,
-                                {}, {}};
+const TShapeTables kTetraTables{4, kTetraLocations, kTetraEdges, kTetraFaces, kTetraFaceEdges, {}, {}};
 
 constexpr int kTetraSubElements[8][4] = {{0, 4, 6, 7}, {1, 5, 4, 8}, {2, 6, 5, 9}, {3, 8, 7, 9},
                                          {5, 7, 4, 8}, {5, 6, 7, 9}, {5, 7, 8, 9}, {5, 4, 7, 6}};
@@ -152,15 +141,11 @@ int TTableShapeData::GetNrFaceNodes(int index) const {
 
 int TTableShapeData::NrOutSideContour() const { return static_cast<int>(FTables.Outline.size()); }
 
-int TTableShapeData::GetOutsideCountour(int index) const {
-  return MapNode(TableAt(FTables.Outline, "Outline", index));
-}
+int TTableShapeData::GetOutsideCountour(int index) const { return MapNode(TableAt(FTables.Outline, "Outline", index)); }
 
 int TTableShapeData::NrInsideFaces() const { return static_cast<int>(FTables.InsideFaces.size()); }
 
-int TTableShapeData::GetInsideFaces(int index) const {
-  return TableAt(FTables.InsideFaces, "Inside face", index);
-}
+int TTableShapeData::GetInsideFaces(int index) const { return TableAt(FTables.InsideFaces, "Inside face", index); }
 
 TShapeData2DDeformed6Nodes::TShapeData2DDeformed6Nodes() : TTableShapeData(k6Tables) {}
 
@@ -175,8 +160,7 @@ TVrkPointRec TShapeData2DDeformed6NodesClockWise::GetShapeLocations(int index) c
 
 TShapeData2DDeformed6NodesSide::TShapeData2DDeformed6NodesSide(int sideType) : FLSide(sideType) {
   if (sideType < esSoil_TSide_1 || sideType > esSoil_TSide_4)
-    throw runtime::EIndexOutOfBounds("Side type " + std::to_string(sideType) +
-                                     " is not a tetrahedron side (9 to 12)");
+    throw runtime::EIndexOutOfBounds("Side type " + std::to_string(sideType) + " is not a tetrahedron side (9 to 12)");
 }
 
 int TShapeData2DDeformed6NodesSide::MapNode(int node) const {
@@ -250,9 +234,7 @@ int TShapeData2D15NSide3::GetNodeIndices(int index) const {
   return k15SideNodes[2][index];
 }
 
-TShapeData2D6NSideBase::TShapeData2D6NSideBase(int side) : FSide(side) {
-  CheckShapeIndex("Side", side, 3);
-}
+TShapeData2D6NSideBase::TShapeData2D6NSideBase(int side) : FSide(side) { CheckShapeIndex("Side", side, 3); }
 
 int TShapeData2D6NSideBase::GetNodeIndices(int index) const {
   CheckShapeIndex("Node", index, 3);
@@ -261,9 +243,7 @@ int TShapeData2D6NSideBase::GetNodeIndices(int index) const {
 
 // ---- factories ----
 
-std::unique_ptr<TShapeData> NewShapeData2DDeformed6Nodes() {
-  return std::make_unique<TShapeData2DDeformed6Nodes>();
-}
+std::unique_ptr<TShapeData> NewShapeData2DDeformed6Nodes() { return std::make_unique<TShapeData2DDeformed6Nodes>(); }
 std::unique_ptr<TShapeData> NewShapeData2DDeformed6NodesClockWise() {
   return std::make_unique<TShapeData2DDeformed6NodesClockWise>();
 }
@@ -271,9 +251,7 @@ std::unique_ptr<TShapeData> NewShapeData2DDeformed6NodesSide(int sideType) {
   return std::make_unique<TShapeData2DDeformed6NodesSide>(sideType);
 }
 std::unique_ptr<TShapeData> NewShapeDataTetra() { return std::make_unique<TShapeDataTetra>(); }
-std::unique_ptr<TShapeData> NewShapeData2D6NSide(int side) {
-  return std::make_unique<TShapeData2D6NSide>(side);
-}
+std::unique_ptr<TShapeData> NewShapeData2D6NSide(int side) { return std::make_unique<TShapeData2D6NSide>(side); }
 
 int GetTetraSubElementNode(int subElement, int node) {
   CheckShapeIndex("Sub-tetrahedron", subElement, 8);

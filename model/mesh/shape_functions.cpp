@@ -14,8 +14,7 @@ using geometry::TVrkPointRec;
 namespace {
 
 [[noreturn]] void UnexpectedElementType(TSoilElemType elemType) {
-  throw EModelError("Fatal error: unexpected element type: " +
-                    std::to_string(static_cast<int>(elemType)));
+  throw EModelError("Fatal error: unexpected element type: " + std::to_string(static_cast<int>(elemType)));
 }
 
 constexpr double kSixth = 0.166666666666667;
@@ -32,24 +31,22 @@ constexpr TVrkPointRec kTetraStressPoints[] = {
 // levels c = -1/sqrt(3) and c = 1/sqrt(3), bottom level first, with the
 // digits the result files assume.
 constexpr double kWedgeGauss = 0.57735026921;
-constexpr TVrkPointRec kWedgeStressPoints[] = {
-    {kSixth, kTwoThirds, -kWedgeGauss}, {kSixth, kSixth, -kWedgeGauss},
-    {kTwoThirds, kSixth, -kWedgeGauss}, {kSixth, kTwoThirds, kWedgeGauss},
-    {kSixth, kSixth, kWedgeGauss},      {kTwoThirds, kSixth, kWedgeGauss}};
+constexpr TVrkPointRec kWedgeStressPoints[] = {{kSixth, kTwoThirds, -kWedgeGauss}, {kSixth, kSixth, -kWedgeGauss},
+                                               {kTwoThirds, kSixth, -kWedgeGauss}, {kSixth, kTwoThirds, kWedgeGauss},
+                                               {kSixth, kSixth, kWedgeGauss},      {kTwoThirds, kSixth, kWedgeGauss}};
 
-constexpr TVrkPointRec k15StressPoints[] = {
-    {0.063089014491502, 0.873821971016996, 0.063089014491502},
-    {0.063089014491502, 0.063089014491502, 0.873821971016996},
-    {0.873821971016996, 0.063089014491502, 0.063089014491502},
-    {0.24928674517091, 0.501426509658179, 0.24928674517091},
-    {0.24928674517091, 0.24928674517091, 0.501426509658179},
-    {0.501426509658179, 0.24928674517091, 0.24928674517091},
-    {0.053145049844816, 0.636502499121399, 0.310352451033785},
-    {0.053145049844816, 0.310352451033785, 0.636502499121399},
-    {0.310352451033785, 0.053145049844816, 0.636502499121399},
-    {0.636502499121399, 0.053145049844816, 0.310352451033785},
-    {0.636502499121399, 0.310352451033785, 0.053145049844816},
-    {0.310352451033785, 0.636502499121399, 0.053145049844816}};
+constexpr TVrkPointRec k15StressPoints[] = {{0.063089014491502, 0.873821971016996, 0.063089014491502},
+                                            {0.063089014491502, 0.063089014491502, 0.873821971016996},
+                                            {0.873821971016996, 0.063089014491502, 0.063089014491502},
+                                            {0.24928674517091, 0.501426509658179, 0.24928674517091},
+                                            {0.24928674517091, 0.24928674517091, 0.501426509658179},
+                                            {0.501426509658179, 0.24928674517091, 0.24928674517091},
+                                            {0.053145049844816, 0.636502499121399, 0.310352451033785},
+                                            {0.053145049844816, 0.310352451033785, 0.636502499121399},
+                                            {0.310352451033785, 0.053145049844816, 0.636502499121399},
+                                            {0.636502499121399, 0.053145049844816, 0.310352451033785},
+                                            {0.636502499121399, 0.310352451033785, 0.053145049844816},
+                                            {0.310352451033785, 0.636502499121399, 0.053145049844816}};
 
 // The 15-node functions are products K * f_a(a) * f_b(b) * f_c(c) of
 // polynomials of one barycentric coordinate each:
@@ -60,18 +57,27 @@ struct TFactorised {
 };
 constexpr double k6 = 0.16666666666666666;
 constexpr double k83 = 2.6666666666666665;
-constexpr TFactorised k15Functions[kMaxShapeNodes] = {
-    {k6, 0, 0, 4},  {k6, 4, 0, 0},  {k6, 0, 4, 0},  {4, 2, 0, 2},   {4, 2, 2, 0},
-    {4, 0, 2, 2},   {k83, 1, 0, 3}, {k83, 3, 0, 1}, {k83, 3, 1, 0}, {k83, 1, 3, 0},
-    {k83, 0, 3, 1}, {k83, 0, 1, 3}, {32, 1, 1, 2},  {32, 2, 1, 1},  {32, 1, 2, 1}};
+constexpr TFactorised k15Functions[kMaxShapeNodes] = {{k6, 0, 0, 4},  {k6, 4, 0, 0},  {k6, 0, 4, 0},  {4, 2, 0, 2},
+                                                      {4, 2, 2, 0},   {4, 0, 2, 2},   {k83, 1, 0, 3}, {k83, 3, 0, 1},
+                                                      {k83, 3, 1, 0}, {k83, 1, 3, 0}, {k83, 0, 3, 1}, {k83, 0, 1, 3},
+                                                      {32, 1, 1, 2},  {32, 2, 1, 1},  {32, 1, 2, 1}};
 
 // Value and derivative of polynomial "kind" at t.
 void Poly(int kind, double t, double& value, double& derivative) {
   const double u1 = 4 * t - 1, u2 = 4 * t - 2, u3 = 4 * t - 3;
   switch (kind) {
-    case 0: value = 1; derivative = 0; return;
-    case 1: value = t; derivative = 1; return;
-    case 2: value = t * u1; derivative = 8 * t - 1; return;
+    case 0:
+      value = 1;
+      derivative = 0;
+      return;
+    case 1:
+      value = t;
+      derivative = 1;
+      return;
+    case 2:
+      value = t * u1;
+      derivative = 8 * t - 1;
+      return;
     case 3:
       value = t * u1 * u2;
       derivative = u1 * u2 + 4 * t * u2 + 4 * t * u1;
@@ -85,20 +91,17 @@ void Poly(int kind, double t, double& value, double& derivative) {
 
 void CheckStressPointIndex(int index) {
   if (index < 1 || index > kMaxStressPoints)
-    throw runtime::EIndexOutOfBounds("Stress point index " + std::to_string(index) +
-                                     " is outside 1 to 12");
+    throw runtime::EIndexOutOfBounds("Stress point index " + std::to_string(index) + " is outside 1 to 12");
 }
 
 // J[k][j] = sum_i dNi/dxi_k * coord_j,i.
-std::array<std::array<double, 3>, 3> Jacobian(int nrNodes, const TShapeDerivativeArray& d,
-                                              std::span<const double> x,
-                                              std::span<const double> y,
-                                              std::span<const double> z) {
+std::array<std::array<double, 3>, 3> Jacobian(int nrNodes, const TShapeDerivativeArray& d, std::span<const double> x,
+                                              std::span<const double> y, std::span<const double> z) {
   if (nrNodes < 0 || nrNodes > kMaxShapeNodes || x.size() < static_cast<std::size_t>(nrNodes) ||
       y.size() < static_cast<std::size_t>(nrNodes) || z.size() < static_cast<std::size_t>(nrNodes))
     throw EModelError("Jacobian of " + std::to_string(nrNodes) + " nodes needs as many coordinates (" +
-                      std::to_string(x.size()) + ", " + std::to_string(y.size()) + ", " +
-                      std::to_string(z.size()) + " given)");
+                      std::to_string(x.size()) + ", " + std::to_string(y.size()) + ", " + std::to_string(z.size()) +
+                      " given)");
   std::array<std::array<double, 3>, 3> j{};
   for (int i = 0; i < nrNodes; ++i)
     for (int k = 0; k < 3; ++k) {
@@ -117,9 +120,7 @@ double RowLength(const std::array<double, 3>& row, int columns) {
 
 // |det| at most 1e-12 times the product of the row lengths (the largest
 // value |det| can take for rows of those lengths), or not finite.
-bool IsSingular(double det, double rowProduct) {
-  return !std::isfinite(det) || std::fabs(det) <= 1e-12 * rowProduct;
-}
+bool IsSingular(double det, double rowProduct) { return !std::isfinite(det) || std::fabs(det) <= 1e-12 * rowProduct; }
 
 void FillNaN(TGlobalShapeDerivatives& result, int rows, int nrNodes) {
   for (int h = 0; h < rows; ++h)
@@ -138,9 +139,7 @@ int ShapeNodeCount(TSoilElemType elemType) {
   }
 }
 
-int StressPointCount(TSoilElemType elemType) {
-  return static_cast<int>(StressPointPositions(elemType).size());
-}
+int StressPointCount(TSoilElemType elemType) { return static_cast<int>(StressPointPositions(elemType).size()); }
 
 std::span<const TVrkPointRec> StressPointPositions(TSoilElemType elemType) {
   switch (elemType) {
@@ -192,8 +191,7 @@ TShapeArray CalculateShapeFunctions(TSoilElemType elemType, double a, double b, 
   }
 }
 
-TShapeDerivativeArray CalculateShapeFunctionDerivatives(TSoilElemType elemType, double a, double b,
-                                                        double c) {
+TShapeDerivativeArray CalculateShapeFunctionDerivatives(TSoilElemType elemType, double a, double b, double c) {
   TShapeDerivativeArray d{};
   switch (elemType) {
     case set2DTriangle6Nodes:
@@ -269,19 +267,16 @@ const TShapeDerivativeArray& TVrkShapeFunctions::GetStressPointDerivativeShapeFu
   return FGPdH[static_cast<std::size_t>(index - 1)];
 }
 
-double CalculateJacobianDeterminant(int nrNodes, const TShapeDerivativeArray& derivatives,
-                                    std::span<const double> x, std::span<const double> y,
-                                    std::span<const double> z) {
+double CalculateJacobianDeterminant(int nrNodes, const TShapeDerivativeArray& derivatives, std::span<const double> x,
+                                    std::span<const double> y, std::span<const double> z) {
   const auto j = Jacobian(nrNodes, derivatives, x, y, z);
-  return j[0][0] * (j[1][1] * j[2][2] - j[1][2] * j[2][1]) -
-         j[0][1] * (j[1][0] * j[2][2] - j[1][2] * j[2][0]) +
+  return j[0][0] * (j[1][1] * j[2][2] - j[1][2] * j[2][1]) - j[0][1] * (j[1][0] * j[2][2] - j[1][2] * j[2][0]) +
          j[0][2] * (j[1][0] * j[2][1] - j[1][1] * j[2][0]);
 }
 
 bool CalculateGlobalShapeDerivatives(TGlobalShapeDerivatives& result, int nrNodes,
-                                     const TShapeDerivativeArray& derivatives,
-                                     std::span<const double> x, std::span<const double> y,
-                                     std::span<const double> z) {
+                                     const TShapeDerivativeArray& derivatives, std::span<const double> x,
+                                     std::span<const double> y, std::span<const double> z) {
   result = {};
   const auto j = Jacobian(nrNodes, derivatives, x, y, z);
   const double det = j[0][0] * (j[1][1] * j[2][2] - j[1][2] * j[2][1]) -
@@ -303,16 +298,13 @@ bool CalculateGlobalShapeDerivatives(TGlobalShapeDerivatives& result, int nrNode
   inv[2][2] = (j[0][0] * j[1][1] - j[0][1] * j[1][0]) / det;
   for (int h = 0; h < 3; ++h)
     for (int i = 0; i < nrNodes; ++i)
-      result[h][i] = inv[h][0] * derivatives[i][0] + inv[h][1] * derivatives[i][1] +
-                     inv[h][2] * derivatives[i][2];
+      result[h][i] = inv[h][0] * derivatives[i][0] + inv[h][1] * derivatives[i][1] + inv[h][2] * derivatives[i][2];
   return true;
 }
 
-bool CalculateGlobalShapeDerivativesFromArrays(TGlobalShapeDerivatives& result, int axisymmetric,
-                                               int nrNodes, const TShapeArray& shapeValues,
-                                               const TShapeDerivativeArray& derivatives,
-                                               std::span<const double> x,
-                                               std::span<const double> y,
+bool CalculateGlobalShapeDerivativesFromArrays(TGlobalShapeDerivatives& result, int axisymmetric, int nrNodes,
+                                               const TShapeArray& shapeValues, const TShapeDerivativeArray& derivatives,
+                                               std::span<const double> x, std::span<const double> y,
                                                std::span<const double> z) {
   result = {};
   const auto j = Jacobian(nrNodes, derivatives, x, y, z);
@@ -323,8 +315,7 @@ bool CalculateGlobalShapeDerivativesFromArrays(TGlobalShapeDerivatives& result, 
   } else {
     const double inv[2][2] = {{j[1][1] / det, -j[0][1] / det}, {-j[1][0] / det, j[0][0] / det}};
     for (int h = 0; h < 2; ++h)
-      for (int i = 0; i < nrNodes; ++i)
-        result[h][i] = inv[h][0] * derivatives[i][0] + inv[h][1] * derivatives[i][1];
+      for (int i = 0; i < nrNodes; ++i) result[h][i] = inv[h][0] * derivatives[i][0] + inv[h][1] * derivatives[i][1];
   }
   if (axisymmetric == 1) {
     double r = 0;
@@ -367,13 +358,11 @@ TExtrapolationMatrix CreateExtrapolationMatrix(TSoilElemType elemType) {
         double Value;
       };
       constexpr TWeight kWeights[] = {
-          {1, 2, A},   {1, 8, B},   {1, 9, B},   {2, 3, A},   {2, 10, B},  {2, 11, B},
-          {3, 1, A},   {3, 7, B},   {3, 12, B},  {4, 9, C},   {4, 10, C},  {4, 5, D},
-          {4, 6, D},   {5, 11, C},  {5, 12, C},  {5, 4, D},   {5, 6, D},   {6, 7, C},
-          {6, 8, C},   {6, 4, D},   {6, 5, D},   {7, 2, E},   {7, 9, F},   {7, 8, G},
-          {8, 3, E},   {8, 10, F},  {8, 11, G},  {9, 3, E},   {9, 11, F},  {9, 10, G},
-          {10, 1, E},  {10, 12, F}, {10, 7, G},  {11, 1, E},  {11, 7, F},  {11, 12, G},
-          {12, 2, E},  {12, 8, F},  {12, 9, G},  {13, 5, 1},  {14, 6, 1},  {15, 4, 1}};
+          {1, 2, A},  {1, 8, B},  {1, 9, B},  {2, 3, A},  {2, 10, B},  {2, 11, B}, {3, 1, A},  {3, 7, B},  {3, 12, B},
+          {4, 9, C},  {4, 10, C}, {4, 5, D},  {4, 6, D},  {5, 11, C},  {5, 12, C}, {5, 4, D},  {5, 6, D},  {6, 7, C},
+          {6, 8, C},  {6, 4, D},  {6, 5, D},  {7, 2, E},  {7, 9, F},   {7, 8, G},  {8, 3, E},  {8, 10, F}, {8, 11, G},
+          {9, 3, E},  {9, 11, F}, {9, 10, G}, {10, 1, E}, {10, 12, F}, {10, 7, G}, {11, 1, E}, {11, 7, F}, {11, 12, G},
+          {12, 2, E}, {12, 8, F}, {12, 9, G}, {13, 5, 1}, {14, 6, 1},  {15, 4, 1}};
       for (const TWeight& w : kWeights) m[w.Row - 1][w.StressPoint - 1] = w.Value;
       return m;
     }

@@ -46,8 +46,7 @@ std::span<const geometry::TVrkPointRec> StressPointPositions(TSoilElemType elemT
 TShapeArray CalculateShapeFunctions(TSoilElemType elemType, double a, double b, double c);
 // Triangles: derivatives with respect to xi and eta (c depends on both),
 // third component 0. Tetrahedra: with respect to a, b and c.
-TShapeDerivativeArray CalculateShapeFunctionDerivatives(TSoilElemType elemType, double a, double b,
-                                                        double c);
+TShapeDerivativeArray CalculateShapeFunctionDerivatives(TSoilElemType elemType, double a, double b, double c);
 
 // The shape functions and derivatives at the stress points of one element
 // type, computed once. Immutable.
@@ -73,9 +72,8 @@ class TVrkShapeFunctions {
 // The determinant of the 3 x 3 Jacobian J[k][j] = sum_i dNi/dxi_k * coord_j,i
 // over the first "nrNodes" nodes (x, y, z hold the node coordinates in node
 // order). The 10-node tetrahedron uses its sign to find inside-out elements.
-double CalculateJacobianDeterminant(int nrNodes, const TShapeDerivativeArray& derivatives,
-                                    std::span<const double> x, std::span<const double> y,
-                                    std::span<const double> z);
+double CalculateJacobianDeterminant(int nrNodes, const TShapeDerivativeArray& derivatives, std::span<const double> x,
+                                    std::span<const double> y, std::span<const double> z);
 
 // Global derivatives: result[h][i] = sum_k (J^-1)[h][k] dNi/dxi_k. When J is
 // singular (|det J| at most 1e-12 times the product of the lengths of its
@@ -83,20 +81,17 @@ double CalculateJacobianDeterminant(int nrNodes, const TShapeDerivativeArray& de
 // of the first "nrNodes" nodes is NaN and the answer is false, so that the
 // caller can mark the element degenerated; otherwise true.
 bool CalculateGlobalShapeDerivatives(TGlobalShapeDerivatives& result, int nrNodes,
-                                     const TShapeDerivativeArray& derivatives,
-                                     std::span<const double> x, std::span<const double> y,
-                                     std::span<const double> z);
+                                     const TShapeDerivativeArray& derivatives, std::span<const double> x,
+                                     std::span<const double> y, std::span<const double> z);
 
 // The plane variant: only the upper-left 2 x 2 block of J is inverted; the
 // third row of the result is 0 or, when "axisymmetric" is 1, Ni / r with the
 // radius r = sum Ni Xi, r replaced by 1e-10 when it is below 1e-10. A
 // singular 2 x 2 block (tested as above) gives NaN in the first two rows and
 // false.
-bool CalculateGlobalShapeDerivativesFromArrays(TGlobalShapeDerivatives& result, int axisymmetric,
-                                               int nrNodes, const TShapeArray& shapeValues,
-                                               const TShapeDerivativeArray& derivatives,
-                                               std::span<const double> x,
-                                               std::span<const double> y,
+bool CalculateGlobalShapeDerivativesFromArrays(TGlobalShapeDerivatives& result, int axisymmetric, int nrNodes,
+                                               const TShapeArray& shapeValues, const TShapeDerivativeArray& derivatives,
+                                               std::span<const double> x, std::span<const double> y,
                                                std::span<const double> z);
 
 // The extrapolation matrix of an element type: rows beyond its node count

@@ -26,17 +26,13 @@ std::int32_t TSoilElem::TGlobalID::AsZeroBasedIndex() const {
 }
 
 TSoilElem::TSoilElem(TGlobalID globalID, int nodeCount, TSoilElemOptions options)
-    : FNodes(static_cast<std::size_t>(std::max(nodeCount, 0)), nullptr),
-      FGlobalID(globalID),
-      FOptions(options) {}
+    : FNodes(static_cast<std::size_t>(std::max(nodeCount, 0)), nullptr), FGlobalID(globalID), FOptions(options) {}
 
 std::int32_t TSoilElem::ClusterID() const { return FCluster ? FCluster->ID() : 0; }
 std::int32_t TSoilElem::ClusterNo() const { return FCluster ? FCluster->No() - 1 : 0; }
 std::int32_t TSoilElem::MaterialID() const { return FCluster ? FCluster->SoilMatNo() : 0; }
 TVrkMaterial* TSoilElem::Material() const { return FCluster ? FCluster->Material() : nullptr; }
-std::int32_t TSoilElem::MatColor() const {
-  return FCluster ? FCluster->SoilMatColor() : kDefaultSoilColor;
-}
+std::int32_t TSoilElem::MatColor() const { return FCluster ? FCluster->SoilMatColor() : kDefaultSoilColor; }
 
 geometry::TDoubleAABB TSoilElem::BoundingBox() const {
   geometry::TDoubleAABB box;
@@ -46,9 +42,7 @@ geometry::TDoubleAABB TSoilElem::BoundingBox() const {
   return box;
 }
 
-bool TSoilElem::CalculatePointFactors(const TVrkPointRec&, double&, double&, double&, bool, bool) {
-  return false;
-}
+bool TSoilElem::CalculatePointFactors(const TVrkPointRec&, double&, double&, double&, bool, bool) { return false; }
 
 std::int32_t TSoilElem::GetConnectivity(int index) const {
   if (index < 0 || index >= static_cast<int>(FNodes.size()) || FNodes[index] == nullptr)
@@ -63,9 +57,7 @@ std::vector<TNode*> TSoilElem::CreateCornerNodeList() const { throw EModelError(
 
 void TSoilElem::SetNodes(std::span<TNode* const> nodes) { FNodes.assign(nodes.begin(), nodes.end()); }
 
-void TSoilElem::CreateStressPoints(TStressPointList& stressPointList) {
-  FStressPointList = &stressPointList;
-}
+void TSoilElem::CreateStressPoints(TStressPointList& stressPointList) { FStressPointList = &stressPointList; }
 
 void TSoilElem::ResetSoilData() {
   if (FCluster) {
@@ -75,8 +67,8 @@ void TSoilElem::ResetSoilData() {
   FIsActive = false;
 }
 
-void TSoilElem::GetNodeIds(std::span<const int>, std::int32_t& n1, std::int32_t& n2,
-                           std::int32_t& n3, std::int32_t& n4) const {
+void TSoilElem::GetNodeIds(std::span<const int>, std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
+                           std::int32_t& n4) const {
   n1 = n2 = n3 = n4 = 0;
 }
 
@@ -93,8 +85,7 @@ TVrkPointRec TSoilElem::GetCenterPoint() const {
 
 TStressPoint* TSoilElem::GetStressPoint(int index) const {
   if (FStressPointList == nullptr) return nullptr;
-  const std::int64_t id = static_cast<std::int64_t>(FGlobalID.AsZeroBasedIndex()) * NrStressPoints() +
-                          index + 1;
+  const std::int64_t id = static_cast<std::int64_t>(FGlobalID.AsZeroBasedIndex()) * NrStressPoints() + index + 1;
   if (id <= 0 || id > std::numeric_limits<std::int32_t>::max()) return nullptr;
   return FStressPointList->Get(static_cast<std::int32_t>(id));
 }
@@ -102,22 +93,18 @@ TStressPoint* TSoilElem::GetStressPoint(int index) const {
 TStressPoint* TSoilElem::AddStressPoint(std::int32_t stressPointID, double x, double y, double z) {
   if (FStressPointList == nullptr)
     throw EModelError("Element " + std::to_string(FGlobalID.AsOneBasedIndex()) +
-                      " has no stress-point list to add stress point " +
-                      std::to_string(stressPointID) + " to");
+                      " has no stress-point list to add stress point " + std::to_string(stressPointID) + " to");
   return FStressPointList->Add(stressPointID, x, y, z);
 }
 
 bool TSoilElem::SupportsSideType(int sideType) const {
-  return sideType >= 0 && sideType < 64 &&
-         SupportedSideTypes().Contains(static_cast<TModelComponentType>(sideType));
+  return sideType >= 0 && sideType < 64 && SupportedSideTypes().Contains(static_cast<TModelComponentType>(sideType));
 }
 
 int TSoilElem::IsAdjacentSoil(const TSoilElem* element) const {
   int result = 0;
   for (int side = esSoil_Tr_Front; side <= esSoil_TSide_4; ++side)
-    if (SupportsSideType(side) &&
-        GetAdjacentElement(static_cast<TModelComponentType>(side)) == element)
-      result = side;
+    if (SupportsSideType(side) && GetAdjacentElement(static_cast<TModelComponentType>(side)) == element) result = side;
   return result;
 }
 
@@ -140,9 +127,24 @@ int TSoilElem::GetStressPointIndex(std::int32_t stressPointID) const {
 int TSoilElem::CheckSoilElementSideIsDegenerated(TModelComponentType sideType) const {
   int pairs[2][2];
   switch (sideType) {
-    case esSoil_Rect_SideA: pairs[0][0] = 2; pairs[0][1] = 5; pairs[1][0] = 0; pairs[1][1] = 3; break;
-    case esSoil_Rect_SideB: pairs[0][0] = 1; pairs[0][1] = 4; pairs[1][0] = 0; pairs[1][1] = 3; break;
-    case esSoil_Rect_SideC: pairs[0][0] = 2; pairs[0][1] = 5; pairs[1][0] = 1; pairs[1][1] = 4; break;
+    case esSoil_Rect_SideA:
+      pairs[0][0] = 2;
+      pairs[0][1] = 5;
+      pairs[1][0] = 0;
+      pairs[1][1] = 3;
+      break;
+    case esSoil_Rect_SideB:
+      pairs[0][0] = 1;
+      pairs[0][1] = 4;
+      pairs[1][0] = 0;
+      pairs[1][1] = 3;
+      break;
+    case esSoil_Rect_SideC:
+      pairs[0][0] = 2;
+      pairs[0][1] = 5;
+      pairs[1][0] = 1;
+      pairs[1][1] = 4;
+      break;
     default: return 0;
   }
   int count = 0;
@@ -177,48 +179,41 @@ std::vector<double> TSoilElem::CreateEdgeLengthsList() const {
   const int count = static_cast<int>(corners.size());
   for (int i = 0; i < count; ++i)
     for (int j = count - 1; j >= i; --j)
-      if (corners[i] != corners[j])
-        lengths.push_back(TVrkPointRec::Distance(corners[i]->Coord(), corners[j]->Coord()));
+      if (corners[i] != corners[j]) lengths.push_back(TVrkPointRec::Distance(corners[i]->Coord(), corners[j]->Coord()));
   return lengths;
 }
 
 std::int32_t TSoilElem::GetNrMaterialPoints(IMesh* mesh) const {
   if (mesh == nullptr) return 0;
   const std::int32_t index = FGlobalID.AsZeroBasedIndex();
-  if (index < 0)
-    throw runtime::ERangeError("Element index " + std::to_string(index) + " is negative");
+  if (index < 0) throw runtime::ERangeError("Element index " + std::to_string(index) + " is negative");
   std::uint64_t count = 0;
-  CheckMeshResult(mesh->GetElementMaterialPointCount(static_cast<std::uint64_t>(index), count),
-                  "Material point count");
+  CheckMeshResult(mesh->GetElementMaterialPointCount(static_cast<std::uint64_t>(index), count), "Material point count");
   if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-    throw runtime::ERangeError("Element " + std::to_string(index + 1) + " reports " +
-                               std::to_string(count) + " material points");
+    throw runtime::ERangeError("Element " + std::to_string(index + 1) + " reports " + std::to_string(count) +
+                               " material points");
   return static_cast<std::int32_t>(count);
 }
 
 std::uint64_t TSoilElem::GetMaterialPointID(std::int32_t localMaterialPointIdx, IMesh& mesh) const {
   const std::int32_t index = FGlobalID.AsZeroBasedIndex();
   if (index < 0 || localMaterialPointIdx < 0)
-    throw runtime::ERangeError("Material point " + std::to_string(localMaterialPointIdx) +
-                               " of element index " + std::to_string(index) + " is out of range");
+    throw runtime::ERangeError("Material point " + std::to_string(localMaterialPointIdx) + " of element index " +
+                               std::to_string(index) + " is out of range");
   std::uint64_t id = 0;
   CheckMeshResult(mesh.GetElementMaterialPointID(static_cast<std::uint64_t>(index),
-                                                 static_cast<std::uint64_t>(localMaterialPointIdx),
-                                                 id),
+                                                 static_cast<std::uint64_t>(localMaterialPointIdx), id),
                   "Material point ID");
   return id;
 }
 
 void CheckMeshResult(std::int32_t code, const char* operation) {
-  if (code < 0)
-    throw EModelError(std::string(operation) + " failed with result code " + std::to_string(code));
+  if (code < 0) throw EModelError(std::string(operation) + " failed with result code " + std::to_string(code));
 }
 
 // ---- TSoilElemList ----
 
-TSoilElemList::TSoilElemList(bool ownsObjects) : FOwnsObjects(ownsObjects) {
-  FSortList.SetSorted(true);
-}
+TSoilElemList::TSoilElemList(bool ownsObjects) : FOwnsObjects(ownsObjects) { FSortList.SetSorted(true); }
 
 TSoilElemList::~TSoilElemList() {
   if (FOwnsObjects)
@@ -227,8 +222,7 @@ TSoilElemList::~TSoilElemList() {
 
 TSoilElem* TSoilElemList::Items(int index) const {
   if (index < 0 || index >= Count())
-    throw runtime::EIndexOutOfBounds("Soil element list index out of bounds (" +
-                                     std::to_string(index) + ")");
+    throw runtime::EIndexOutOfBounds("Soil element list index out of bounds (" + std::to_string(index) + ")");
   return FItems[static_cast<std::size_t>(index)];
 }
 

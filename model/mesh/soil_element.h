@@ -44,12 +44,8 @@ class TSoilElem {
   class TGlobalID {
    public:
     constexpr TGlobalID() = default;
-    static constexpr TGlobalID CreateFromZeroBasedIndex(std::int32_t index) {
-      return TGlobalID(index + 1);
-    }
-    static constexpr TGlobalID CreateFromOneBasedIndex(std::int32_t index) {
-      return TGlobalID(index);
-    }
+    static constexpr TGlobalID CreateFromZeroBasedIndex(std::int32_t index) { return TGlobalID(index + 1); }
+    static constexpr TGlobalID CreateFromOneBasedIndex(std::int32_t index) { return TGlobalID(index); }
     // Value - 1; raises runtime::EMathError when that overflows.
     std::int32_t AsZeroBasedIndex() const;
     constexpr std::int32_t AsOneBasedIndex() const { return FValue; }
@@ -98,9 +94,8 @@ class TSoilElem {
   geometry::TDoubleAABB BoundingBox() const;
 
   // ---- kind-dependent operations ----
-  virtual bool CalculatePointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                                     double& zeta, bool skipTestingPointInElem,
-                                     bool useUpdatedMesh);
+  virtual bool CalculatePointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta,
+                                     bool skipTestingPointInElem, bool useUpdatedMesh);
   virtual TSoilElem* GetAdjacentElement(TModelComponentType sideType) const = 0;
   virtual void SetAdjacentElement(TModelComponentType sideType, TSoilElem* element) = 0;
   // The ID of local node "index".
@@ -122,19 +117,16 @@ class TSoilElem {
   // IsActive false.
   virtual void ResetSoilData();
   virtual int GetNrSideNodesForLinking() const { return 1; }
-  virtual void GetNodeIds(std::span<const int> nodeIndices, std::int32_t& n1, std::int32_t& n2,
-                          std::int32_t& n3, std::int32_t& n4) const;
-  virtual void GetLinkSideNodeIndices(TModelComponentType sideType,
-                                      std::vector<int>& nodeIndices) const {}
+  virtual void GetNodeIds(std::span<const int> nodeIndices, std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
+                          std::int32_t& n4) const;
+  virtual void GetLinkSideNodeIndices(TModelComponentType sideType, std::vector<int>& nodeIndices) const {}
   virtual void TestFilter() = 0;
   virtual void TestDegenerated() {}
   virtual bool IsInsideOut() const { return false; }
-  virtual double ExtrapolateStressPointValuetoNode(std::span<const double> stressPointData,
-                                                   int node) const {
+  virtual double ExtrapolateStressPointValuetoNode(std::span<const double> stressPointData, int node) const {
     return 0;
   }
-  virtual double InterpolateNodeValuetoStressPoint(std::span<const double> nodeData,
-                                                   int stressPoint) const {
+  virtual double InterpolateNodeValuetoStressPoint(std::span<const double> nodeData, int stressPoint) const {
     return 0;
   }
   virtual TShapeArray GetShapeArray(double xi, double eta, double zeta) const { return {}; }
@@ -142,8 +134,7 @@ class TSoilElem {
   virtual TStressPoint* GetStressPointForNode(int node) const { return nullptr; }
   virtual bool ContainsPoint(const geometry::TVrkPointRec& p, bool useUpdatedMesh) { return false; }
   virtual bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions,
-                                       const geometry::TVrkPointRec& p, double& xi, double& eta,
-                                       double& zeta) {
+                                       const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta) {
     return false;
   }
   // The mean of the undeformed node positions.

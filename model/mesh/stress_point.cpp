@@ -31,22 +31,18 @@ void TStressPoint::Scale(double factor) {
   if (FUpdatedCoord) *FUpdatedCoord = factor * *FUpdatedCoord;
 }
 
-std::string TStressPoint::Name() const {
-  return runtime::TranslateUiText("Stress point") + " " + std::to_string(FID);
-}
+std::string TStressPoint::Name() const { return runtime::TranslateUiText("Stress point") + " " + std::to_string(FID); }
 
 std::string TStressPoint::ToString() const { return Name() + " " + UpdatedCoord().AsString(); }
 
 TStressPoint* TStressPointList::Items(int index) const {
   if (index < 0 || index >= Count())
-    throw runtime::EIndexOutOfBounds("Stress point list index out of bounds (" +
-                                     std::to_string(index) + ")");
+    throw runtime::EIndexOutOfBounds("Stress point list index out of bounds (" + std::to_string(index) + ")");
   return FItems[static_cast<std::size_t>(index)];
 }
 
 void TStressPointList::SetIDLimit(std::int32_t value) {
-  if (value <= 0)
-    throw EModelError("Stress point ID limit " + std::to_string(value) + " is not positive");
+  if (value <= 0) throw EModelError("Stress point ID limit " + std::to_string(value) + " is not positive");
   FIDLimit = value;
 }
 
@@ -61,8 +57,7 @@ TStressPoint* TStressPointList::Get(std::int32_t stressPointID) const {
 
 void TStressPointList::CheckNewID(std::int32_t id) const {
   if (id <= 0 || id > FIDLimit)
-    throw EModelError("Stress point ID " + std::to_string(id) + " is outside 1 to " +
-                      std::to_string(FIDLimit));
+    throw EModelError("Stress point ID " + std::to_string(id) + " is outside 1 to " + std::to_string(FIDLimit));
 }
 
 void TStressPointList::Place(TStressPoint* point) {
@@ -85,12 +80,11 @@ TStressPoint* TStressPointList::Add(std::int32_t stressPointID, double x, double
   return point;
 }
 
-TStructureStressPoint* TStressPointList::AddStructureStressPoint(std::int32_t stressPointID,
-                                                                 double x, double y, double z) {
+TStructureStressPoint* TStressPointList::AddStructureStressPoint(std::int32_t stressPointID, double x, double y,
+                                                                 double z) {
   if (TStressPoint* existing = Get(stressPointID)) {
     if (auto* structurePoint = dynamic_cast<TStructureStressPoint*>(existing)) return structurePoint;
-    throw EModelError("Stress point " + std::to_string(stressPointID) +
-                      " already exists as a soil stress point");
+    throw EModelError("Stress point " + std::to_string(stressPointID) + " already exists as a soil stress point");
   }
   CheckNewID(stressPointID);
   TStructureStressPoint* point = &FStructurePoints.emplace_back(stressPointID, x, y, z);

@@ -22,8 +22,7 @@ namespace vrk::model {
 
 class TStressPoint {
  public:
-  TStressPoint(std::int32_t id, double x, double y, double z)
-      : FID(id), FGlobalID(id), FCoord{x, y, z} {}
+  TStressPoint(std::int32_t id, double x, double y, double z) : FID(id), FGlobalID(id), FCoord{x, y, z} {}
   virtual ~TStressPoint() = default;
   TStressPoint(const TStressPoint&) = delete;
   TStressPoint& operator=(const TStressPoint&) = delete;
@@ -47,9 +46,7 @@ class TStressPoint {
 
   const geometry::TVrkPointRec& Coord() const { return FCoord; }
   void SetCoord(const geometry::TVrkPointRec& value) { FCoord = value; }
-  const geometry::TVrkPointRec& UpdatedCoord() const {
-    return FUpdatedCoord ? *FUpdatedCoord : FCoord;
-  }
+  const geometry::TVrkPointRec& UpdatedCoord() const { return FUpdatedCoord ? *FUpdatedCoord : FCoord; }
   // As for nodes: a value closer than 1e-12 to Coord drops the stored one.
   void SetUpdatedCoord(const geometry::TVrkPointRec& value);
   bool HasUpdatedCoord() const { return FUpdatedCoord != nullptr; }
@@ -116,8 +113,7 @@ class TStressPointList {
   // An ID <= 0 or above IDLimit raises EModelError naming the ID.
   TStressPoint* Add(std::int32_t stressPointID, double x, double y, double z);
   // The same for a structure stress point.
-  TStructureStressPoint* AddStructureStressPoint(std::int32_t stressPointID, double x, double y,
-                                                 double z);
+  TStructureStressPoint* AddStructureStressPoint(std::int32_t stressPointID, double x, double y, double z);
   // Scales every position by a length factor; nothing when it is 1 (relative
   // tolerance 1e-12).
   void ConvertCoord(double coordFactor);

@@ -11,16 +11,15 @@ THardLinePiece THardLinePiece::Create(std::int32_t p1, std::int32_t p2) {
   return p1 <= p2 ? THardLinePiece{p1, p2} : THardLinePiece{p2, p1};
 }
 
-TSoftLinePiece TSoftLinePiece::Create(std::int32_t p1, std::int32_t p2,
-                                      const geometry::TVrkPointRec& normal1,
+TSoftLinePiece TSoftLinePiece::Create(std::int32_t p1, std::int32_t p2, const geometry::TVrkPointRec& normal1,
                                       const geometry::TVrkPointRec& normal2) {
   if (p1 < p2) return {p1, p2, normal1, normal2};
   return {p2, p1, normal2, normal1};
 }
 
 std::size_t THardLinePieceHash::operator()(const THardLinePiece& piece) const {
-  const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(piece.P1)) << 32) |
-                            static_cast<std::uint32_t>(piece.P2);
+  const std::uint64_t key =
+      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(piece.P1)) << 32) | static_cast<std::uint32_t>(piece.P2);
   return std::hash<std::uint64_t>{}(key);
 }
 
@@ -33,8 +32,7 @@ void TClusterBorder3D::AddHardLine(std::int32_t p1, std::int32_t p2) {
   FHardLines.insert(THardLinePiece::Create(p1, p2));
 }
 
-void TClusterBorder3D::AddSoftLine(std::int32_t p1, std::int32_t p2,
-                                   const geometry::TVrkPointRec& normal1,
+void TClusterBorder3D::AddSoftLine(std::int32_t p1, std::int32_t p2, const geometry::TVrkPointRec& normal1,
                                    const geometry::TVrkPointRec& normal2) {
   FSoftLines.insert(TSoftLinePiece::Create(p1, p2, normal1, normal2));
 }

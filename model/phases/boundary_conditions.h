@@ -66,8 +66,7 @@ struct TSoftLinePiece {
   geometry::TVrkPointRec Normal1;
   geometry::TVrkPointRec Normal2;
   // Orders the ends; the normals are swapped together with them.
-  static TSoftLinePiece Create(std::int32_t p1, std::int32_t p2,
-                               const geometry::TVrkPointRec& normal1,
+  static TSoftLinePiece Create(std::int32_t p1, std::int32_t p2, const geometry::TVrkPointRec& normal1,
                                const geometry::TVrkPointRec& normal2);
 };
 
@@ -79,9 +78,7 @@ struct TSoftLinePieceHash {
   std::size_t operator()(const TSoftLinePiece& piece) const;
 };
 struct TSoftLinePieceEqual {
-  bool operator()(const TSoftLinePiece& a, const TSoftLinePiece& b) const {
-    return a.P1 == b.P1 && a.P2 == b.P2;
-  }
+  bool operator()(const TSoftLinePiece& a, const TSoftLinePiece& b) const { return a.P1 == b.P1 && a.P2 == b.P2; }
 };
 
 using THardLinePieceSet = std::unordered_set<THardLinePiece, THardLinePieceHash>;

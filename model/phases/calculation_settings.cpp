@@ -93,9 +93,7 @@ template class TIPCalcInfoEnumeration<TSolverType>;
 
 // --- TReached ---
 
-TReached::TReached(objectmodel::TVrkObjectManager* objectManager) : TVrkObservableObject(objectManager) {
-  ResetData();
-}
+TReached::TReached(objectmodel::TVrkObjectManager* objectManager) : TVrkObservableObject(objectManager) { ResetData(); }
 
 void TReached::ResetData() {
   MSf = 0.0;
@@ -141,12 +139,12 @@ void TReached::DeclareOwnProperties(TVrkIntrinsicPropertyDeclarationList& list) 
   AddMember(list, "ForceX", "ForceX", "ForceX - Reached total force X", kReadOnly, &R::ForceX);
   AddMember(list, "ForceY", "ForceY", "ForceY - Reached total force Y", kReadOnly, &R::ForceY);
   AddMember(list, "ForceZ", "ForceZ", "ForceZ - Reached total force Z", kReadOnly, &R::ForceZ);
-  AddMember(list, "PseudoStaticAccelerationX", "PseudoStaticAccelerationX", "Pseudo-static acceleration x",
-            kReadOnly, &R::PseudoStaticAccelerationX);
-  AddMember(list, "PseudoStaticAccelerationY", "PseudoStaticAccelerationY", "Pseudo-static acceleration y",
-            kReadOnly, &R::PseudoStaticAccelerationY);
-  AddMember(list, "PseudoStaticAccelerationZ", "PseudoStaticAccelerationZ", "Pseudo-static acceleration z",
-            kReadOnly, &R::PseudoStaticAccelerationZ);
+  AddMember(list, "PseudoStaticAccelerationX", "PseudoStaticAccelerationX", "Pseudo-static acceleration x", kReadOnly,
+            &R::PseudoStaticAccelerationX);
+  AddMember(list, "PseudoStaticAccelerationY", "PseudoStaticAccelerationY", "Pseudo-static acceleration y", kReadOnly,
+            &R::PseudoStaticAccelerationY);
+  AddMember(list, "PseudoStaticAccelerationZ", "PseudoStaticAccelerationZ", "Pseudo-static acceleration z", kReadOnly,
+            &R::PseudoStaticAccelerationZ);
   AddMember(list, "Extrapolation", "ExtraPol", "Extrapolation factor", kReadOnly, &R::ExtraPol);
   AddMember(list, "RelativeStiffness", "RelStiff", "Relative stiffness", kReadOnly, &R::RelStiff);
   AddMember(list, "GlobalError", "GlobalError", "Global error", kReadOnly, &R::GlobalError);
@@ -281,8 +279,7 @@ void TCalcInfo::DeclareOwnProperties(TVrkIntrinsicPropertyDeclarationList& list)
   AddMember(list, "MaxStepCount", "MaxStepCount", "Max step count", kReadOnly, &C::MaxStepCount);
   AddMember(list, "SubStepCount", "SubStepCount", "Sub-step count", kReadOnly, &C::SubStepCount);
   AddMember(list, "MaxNIter", "MaxNIter", "Max iteration count.", kReadOnlyHidden, &C::MaxNIter);
-  AddMember(list, "ArcLengthControl", "ArcLengthControl", "Arc-length control type", kReadOnly,
-            &C::ArcLengthControl);
+  AddMember(list, "ArcLengthControl", "ArcLengthControl", "Arc-length control type", kReadOnly, &C::ArcLengthControl);
   AddMember(list, "MinIterations", "MinIter", "Minimum number of iterations", kReadOnly, &C::MinIter);
   AddMember(list, "MaxIterations", "MaxIter", "Max number of iterations", kReadOnly, &C::MaxIter);
   AddMember(list, "ToleratedError", "TolError", "Tolerated error", kReadOnly, &C::TolError);
@@ -302,8 +299,7 @@ void TCalcInfo::DeclareOwnProperties(TVrkIntrinsicPropertyDeclarationList& list)
   AddMember(list, "IgnoreUndrainedBehaviour", "IgnoreUndrainedBehavior", "Ignore undr. behaviour (A,B)", kReadOnly,
             &C::IgnoreUndrainedBehavior);
   AddMember(list, "ForceFullyDrainedOnActivation", "IgnoreUndrainedActivatedClusters",
-            "Force fully drained behaviour newly activated clusters", kReadOnly,
-            &C::IgnoreUndrainedActivatedClusters);
+            "Force fully drained behaviour newly activated clusters", kReadOnly, &C::IgnoreUndrainedActivatedClusters);
   const auto& typeNames = CalculationTypeNames();
   AddEnumeration<TCalculationType>(list, "DeformCalcType", "Calculation type", kReadOnly,
                                    std::vector<std::string>(typeNames.begin(), typeNames.end()));

@@ -172,8 +172,8 @@ namespace {
 
 // A read-only enumerated row of T with the names registered for T.
 template <class T>
-void AddEnumerationRow(objectmodel::TVrkIntrinsicPropertyDeclarationList& list, const char* intrinsicName, const char* propertyName,
-                       bool isDerived, std::function<T(const TGenInfo&)> getter) {
+void AddEnumerationRow(objectmodel::TVrkIntrinsicPropertyDeclarationList& list, const char* intrinsicName,
+                       const char* propertyName, bool isDerived, std::function<T(const TGenInfo&)> getter) {
   const char* typeName = TEnumerationTypeName<T>::kValue;
   const std::vector<std::string>& names = TypeInfoRegisters::GetEnumerationNames(typeName);
   TIntrinsicEnumerationFromPropertyDeclaration::TOrdinalAccessors accessors;
@@ -182,8 +182,8 @@ void AddEnumerationRow(objectmodel::TVrkIntrinsicPropertyDeclarationList& list, 
   };
   list.Add(std::make_unique<TIntrinsicEnumerationFromPropertyDeclaration>(
       intrinsicName, TGenInfo::StaticClass(), propertyName, typeName,
-      TypeInfoRegisters::GetEnumerationPropertyClass(typeName), property_rows::kReadOnly, names, static_cast<int>(names.size()) - 1,
-      isDerived, "", std::move(accessors)));
+      TypeInfoRegisters::GetEnumerationPropertyClass(typeName), property_rows::kReadOnly, names,
+      static_cast<int>(names.size()) - 1, isDerived, "", std::move(accessors)));
 }
 
 }  // namespace

@@ -12,9 +12,8 @@ namespace {
 
 int CheckedSlot(int slot, int first, int last, const char* what) {
   if (slot < first || slot > last)
-    throw runtime::EIndexOutOfBounds(std::string(what) + " slot " + std::to_string(slot) +
-                                     " is outside " + std::to_string(first) + " to " +
-                                     std::to_string(last));
+    throw runtime::EIndexOutOfBounds(std::string(what) + " slot " + std::to_string(slot) + " is outside " +
+                                     std::to_string(first) + " to " + std::to_string(last));
   return slot - first;
 }
 
@@ -30,14 +29,11 @@ std::string& TSoilModelDef::ProLayUnits(int slot) {
 
 TSoilMatSet::TSoilMatSet(std::int32_t num) : No(0) {
   if (num < 0 || num > 65535)
-    throw runtime::ERangeError("Soil material number " + std::to_string(num) +
-                               " is outside 0 to 65535");
+    throw runtime::ERangeError("Soil material number " + std::to_string(num) + " is outside 0 to 65535");
   No = static_cast<std::uint16_t>(num);
 }
 
-double TSoilMatSet::ProLay(int slot) const {
-  return FProLay[CheckedSlot(slot, 1, kProLayCount, "Soil parameter")];
-}
+double TSoilMatSet::ProLay(int slot) const { return FProLay[CheckedSlot(slot, 1, kProLayCount, "Soil parameter")]; }
 
 void TSoilMatSet::SetProLay(int slot, double value) {
   FProLay[CheckedSlot(slot, 1, kProLayCount, "Soil parameter")] = value;
@@ -65,8 +61,7 @@ TSoilModelDef* TSoilModelDefList::Get(const std::string& dllName, std::int32_t m
   return nullptr;
 }
 
-TSoilModelDef& TSoilModelDefList::Add(const std::string& modelName, std::int32_t modelID,
-                                      const std::string& dllName) {
+TSoilModelDef& TSoilModelDefList::Add(const std::string& modelName, std::int32_t modelID, const std::string& dllName) {
   if (TSoilModelDef* existing = Get(dllName, modelID)) return *existing;
   return *FItems.emplace_back(std::make_unique<TSoilModelDef>(modelName, dllName, modelID));
 }

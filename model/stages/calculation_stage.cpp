@@ -25,9 +25,7 @@ std::vector<T*> TypedItems(const objectmodel::TVrkObjectList& list) {
 
 }  // namespace
 
-bool CallChangeStage(objectmodel::TVrkObject* object) {
-  return AsStepQueryable(object, "ChangeStage")->ChangeStage();
-}
+bool CallChangeStage(objectmodel::TVrkObject* object) { return AsStepQueryable(object, "ChangeStage")->ChangeStage(); }
 
 TCalculationStage* CallGetCurrentStage(objectmodel::TVrkObject* object) {
   return AsStepQueryable(object, "GetCurrentStage")->GetCurrentStage();
@@ -65,9 +63,7 @@ TReached* TCalculationStep::Reached() {
   return FReached.get();
 }
 
-bool TCalculationStep::ChangeStage() {
-  return ProjectManager() && ProjectManager()->SetStep(FStep) == ceNone;
-}
+bool TCalculationStep::ChangeStage() { return ProjectManager() && ProjectManager()->SetStep(FStep) == ceNone; }
 
 TCalculationStage* TCalculationStep::GetCurrentStage() const {
   if (!ProjectManager()) return nullptr;
@@ -101,9 +97,8 @@ bool TCalculationStep::ExecuteInStage(const std::function<void()>& action) {
 
 // ---- TCalculationPhase ----
 
-TCalculationPhase::TCalculationPhase(objectmodel::TVrkObjectManager* objectManager,
-                                     IProjectManager* projectManager, const TPhaseData* phaseData,
-                                     const objectmodel::TUniqueID& overrideUID)
+TCalculationPhase::TCalculationPhase(objectmodel::TVrkObjectManager* objectManager, IProjectManager* projectManager,
+                                     const TPhaseData* phaseData, const objectmodel::TUniqueID& overrideUID)
     : TCalculationStage(objectManager, projectManager),
       FPhaseData(phaseData),
       FStepList(objectmodel::VrkNew<objectmodel::TVrkObservableObjectList>(objectManager, false)) {
@@ -137,13 +132,9 @@ TReached* TCalculationPhase::Reached() {
   return step ? step->Reached() : nullptr;
 }
 
-void TCalculationPhase::GetProperties(objectmodel::TVrkObjectList& targetList) const {
-  targetList.Extend(*FStepList);
-}
+void TCalculationPhase::GetProperties(objectmodel::TVrkObjectList& targetList) const { targetList.Extend(*FStepList); }
 
-bool TCalculationPhase::ChangeStage() {
-  return ProjectManager() && ProjectManager()->SetPhase(ID()) == ceNone;
-}
+bool TCalculationPhase::ChangeStage() { return ProjectManager() && ProjectManager()->SetPhase(ID()) == ceNone; }
 
 TCalculationStage* TCalculationPhase::GetCurrentStage() const {
   if (!ProjectManager()) return nullptr;

@@ -42,8 +42,7 @@ class IStepQueryable {
 class TCalculationStage : public objectmodel::TVrkObservableObject {
   VRK_CLASS(TCalculationStage)
  public:
-  explicit TCalculationStage(objectmodel::TVrkObjectManager* objectManager,
-                             IProjectManager* projectManager = nullptr)
+  explicit TCalculationStage(objectmodel::TVrkObjectManager* objectManager, IProjectManager* projectManager = nullptr)
       : TVrkObservableObject(objectManager), FProjectManager(projectManager) {}
   IProjectManager* ProjectManager() const { return FProjectManager; }
 
@@ -54,8 +53,7 @@ class TCalculationStage : public objectmodel::TVrkObservableObject {
 class TCalculationStep : public TCalculationStage, public IStepQueryable {
   VRK_CLASS(TCalculationStep, .typeName = "Step")
  public:
-  explicit TCalculationStep(objectmodel::TVrkObjectManager* objectManager,
-                            IProjectManager* projectManager = nullptr,
+  explicit TCalculationStep(objectmodel::TVrkObjectManager* objectManager, IProjectManager* projectManager = nullptr,
                             TCalculationPhase* parentPhase = nullptr, std::int32_t step = -1)
       : TCalculationStage(objectManager, projectManager), FStep(step), FParentPhase(parentPhase) {}
 
@@ -104,10 +102,8 @@ class TCalculationPhase : public TCalculationStage, public IStepQueryable {
  public:
   // "overrideUID" (when not empty) becomes the phase's identity; the name is
   // the phase's bracketed name.
-  explicit TCalculationPhase(objectmodel::TVrkObjectManager* objectManager,
-                             IProjectManager* projectManager = nullptr,
-                             const TPhaseData* phaseData = nullptr,
-                             const objectmodel::TUniqueID& overrideUID = {});
+  explicit TCalculationPhase(objectmodel::TVrkObjectManager* objectManager, IProjectManager* projectManager = nullptr,
+                             const TPhaseData* phaseData = nullptr, const objectmodel::TUniqueID& overrideUID = {});
 
   const TPhaseData* PhaseData() const { return FPhaseData; }
   // The phase's steps (not owned by the list).
@@ -164,38 +160,46 @@ std::vector<TCalculationStep*> CreateCalculationStepEnumerator(const objectmodel
 std::vector<TCalculationPhase*> CreateCalculationPhaseEnumerator(const objectmodel::TVrkObjectList& list);
 
 inline const objectmodel::TAccessorProperty<TCalculationStep, objectmodel::TIPVrkObject, objectmodel::TVrkObject*>
-    TCalculationStep::InputSettings{"InputSettings",
-                                    {.readOnly = true, .objectClass = &objectmodel::TVrkObject::StaticClass,
-                                     .allowSubclass = true, .member = "Info"},
-                                    [](const TCalculationStep& s) -> objectmodel::TVrkObject* {
-                                      return const_cast<TCalculationStep&>(s).Info();
-                                    }};
+    TCalculationStep::InputSettings{
+        "InputSettings",
+        {.readOnly = true,
+         .objectClass = &objectmodel::TVrkObject::StaticClass,
+         .allowSubclass = true,
+         .member = "Info"},
+        [](const TCalculationStep& s) -> objectmodel::TVrkObject* { return const_cast<TCalculationStep&>(s).Info(); }};
 inline const objectmodel::TAccessorProperty<TCalculationStep, objectmodel::TIPVrkObject, objectmodel::TVrkObject*>
     TCalculationStep::ReachedProperty{"Reached",
-                                      {.caption = "Reached", .readOnly = true,
-                                       .objectClass = &objectmodel::TVrkObject::StaticClass, .allowSubclass = true},
+                                      {.caption = "Reached",
+                                       .readOnly = true,
+                                       .objectClass = &objectmodel::TVrkObject::StaticClass,
+                                       .allowSubclass = true},
                                       [](const TCalculationStep& s) -> objectmodel::TVrkObject* {
                                         return const_cast<TCalculationStep&>(s).Reached();
                                       }};
 inline const objectmodel::TAccessorProperty<TCalculationStep, objectmodel::TIPInteger, int>
-    TCalculationStep::IDProperty{"ID", {.caption = "ID", .readOnly = true},
-                                 [](const TCalculationStep& s) { return static_cast<int>(s.ID()); }};
+    TCalculationStep::IDProperty{
+        "ID", {.caption = "ID", .readOnly = true}, [](const TCalculationStep& s) { return static_cast<int>(s.ID()); }};
 inline const objectmodel::TAccessorProperty<TCalculationPhase, objectmodel::TIPVrkObject, objectmodel::TVrkObject*>
     TCalculationPhase::InputSettings{"InputSettings",
-                                     {.readOnly = true, .objectClass = &objectmodel::TVrkObject::StaticClass,
-                                      .allowSubclass = true, .member = "Info"},
+                                     {.readOnly = true,
+                                      .objectClass = &objectmodel::TVrkObject::StaticClass,
+                                      .allowSubclass = true,
+                                      .member = "Info"},
                                      [](const TCalculationPhase& p) -> objectmodel::TVrkObject* {
                                        return const_cast<TCalculationPhase&>(p).Info();
                                      }};
 inline const objectmodel::TAccessorProperty<TCalculationPhase, objectmodel::TIPVrkObject, objectmodel::TVrkObject*>
     TCalculationPhase::ReachedProperty{"Reached",
-                                       {.caption = "Reached", .readOnly = true,
-                                        .objectClass = &objectmodel::TVrkObject::StaticClass, .allowSubclass = true},
+                                       {.caption = "Reached",
+                                        .readOnly = true,
+                                        .objectClass = &objectmodel::TVrkObject::StaticClass,
+                                        .allowSubclass = true},
                                        [](const TCalculationPhase& p) -> objectmodel::TVrkObject* {
                                          return const_cast<TCalculationPhase&>(p).Reached();
                                        }};
 inline const objectmodel::TAccessorProperty<TCalculationPhase, objectmodel::TIPInteger, int>
-    TCalculationPhase::NumberProperty{"Number", {.caption = "Number", .readOnly = true},
+    TCalculationPhase::NumberProperty{"Number",
+                                      {.caption = "Number", .readOnly = true},
                                       [](const TCalculationPhase& p) { return static_cast<int>(p.ID()); }};
 
 }  // namespace vrk::model

@@ -19,8 +19,7 @@ bool IsZero(const TVrkPointRec& v) { return v.GetSqrVectorLength() <= 1e-12; }
 double Sign(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
 
 bool Separated(const TStructureInterface& s, int i) {
-  return i < TStructureInterface::kMaxWallNodes && s.GetNode(i) != nullptr &&
-         s.GetNode(i) != s.GetNodesW(i);
+  return i < TStructureInterface::kMaxWallNodes && s.GetNode(i) != nullptr && s.GetNode(i) != s.GetNodesW(i);
 }
 
 }  // namespace
@@ -30,14 +29,12 @@ void TConnectivityDisplacementData::Clear() {
   FNodeDisplacementsStructure.clear();
 }
 
-void TConnectivityDisplacementData::AddNodeDisplacement(const TNode* node,
-                                                        const TVrkPointRec& direction) {
+void TConnectivityDisplacementData::AddNodeDisplacement(const TNode* node, const TVrkPointRec& direction) {
   TVrkPointRec& v = FNodeDisplacements[node];
   v = v + direction;
 }
 
-void TConnectivityDisplacementData::AddStructureNodeDisplacement(const TNode* node,
-                                                                 const TVrkPointRec& direction) {
+void TConnectivityDisplacementData::AddStructureNodeDisplacement(const TNode* node, const TVrkPointRec& direction) {
   TVrkPointRec& v = FNodeDisplacementsStructure[node];
   v = v + direction;
 }
@@ -47,8 +44,7 @@ TVrkPointRec TConnectivityDisplacementData::GetConnectivityDisplacement(const TN
   return found == FNodeDisplacements.end() ? TVrkPointRec{} : found->second;
 }
 
-TVrkPointRec TConnectivityDisplacementData::GetConnectivityDisplacementStructure(
-    const TNode* node) const {
+TVrkPointRec TConnectivityDisplacementData::GetConnectivityDisplacementStructure(const TNode* node) const {
   const auto found = FNodeDisplacementsStructure.find(node);
   return found == FNodeDisplacementsStructure.end() ? TVrkPointRec{} : found->second;
 }
@@ -77,8 +73,7 @@ void TConnectivityDisplacementData::Fill(bool is3D, const TStructureList& struct
         AddNodeDisplacement(soil, axes.Axis3);
       } else if (axes.IsCircle && item->NodeCount() >= 3) {
         const TVrkPointRec& n0 = item->GetNode(0)->Coord();
-        const TVrkPointRec turn =
-            TVrkPointRec::Cross(item->GetNode(1)->Coord() - n0, item->GetNode(2)->Coord() - n0);
+        const TVrkPointRec turn = TVrkPointRec::Cross(item->GetNode(1)->Coord() - n0, item->GetNode(2)->Coord() - n0);
         const double sign = turn.Z > 0 ? -1.0 : 1.0;
         AddNodeDisplacement(soil, (sign * (soil->Coord() - axes.Location)).Normalized());
       } else {
@@ -115,8 +110,7 @@ void TConnectivityDisplacementData::Fill(bool is3D, const TStructureList& struct
         const TNode* a = item->GetNode(shape->GetOutsideCountour(k));
         const TNode* b = item->GetNode(shape->GetOutsideCountour((k + 1) % outline));
         if (a == nullptr || b == nullptr) continue;
-        TVrkPointRec d =
-            TVrkPointRec::Cross(a->Coord() - b->Coord(), item->LocalCoords().Axis3).Normalized();
+        TVrkPointRec d = TVrkPointRec::Cross(a->Coord() - b->Coord(), item->LocalCoords().Axis3).Normalized();
         if (TVrkPointRec::Dot(d, item->MP() - a->Coord()) > 0) d = -1.0 * d;
         auto record = zeroByID.find(a->ID());
         if (record == zeroByID.end()) record = zeroByID.find(b->ID());

@@ -32,9 +32,7 @@ class TConnectivityDisplacementData {
   // (0, 0, 0) for a node without a direction.
   geometry::TVrkPointRec GetConnectivityDisplacement(const TNode* node) const;
   geometry::TVrkPointRec GetConnectivityDisplacementStructure(const TNode* node) const;
-  bool HasConnectivityDisplacement(const TNode* node) const {
-    return FNodeDisplacements.contains(node);
-  }
+  bool HasConnectivityDisplacement(const TNode* node) const { return FNodeDisplacements.contains(node); }
   bool HasAnyConnectivityDisplacement() const {
     return !FNodeDisplacements.empty() || !FNodeDisplacementsStructure.empty();
   }

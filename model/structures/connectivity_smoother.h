@@ -17,8 +17,8 @@ class TConnectivitySmoother {
   // 3-node triangles and 15-node wedges need nothing. Any other kind raises
   // EModelError "TConnectivitySmoother.Execute: Unknown soil type". An
   // element with fewer nodes than its kind raises runtime::EIndexOutOfBounds.
-  void Execute(TConnectivityDisplacementData& connectivityDisplacementData,
-               const TSoilElemList& soilElemList, bool is3D, int nrNodesPerElem);
+  void Execute(TConnectivityDisplacementData& connectivityDisplacementData, const TSoilElemList& soilElemList,
+               bool is3D, int nrNodesPerElem);
 };
 
 }  // namespace vrk::model

@@ -21,17 +21,13 @@ int ConditionOf(double value, const char* what) {
   return static_cast<int>(rounded);
 }
 
-double Next(std::span<const double> data, int& offset) {
-  return data[static_cast<std::size_t>(offset++)];
-}
+double Next(std::span<const double> data, int& offset) { return data[static_cast<std::size_t>(offset++)]; }
 
-void CheckRecords(const char* stream, std::size_t count, std::size_t perRecord,
-                  std::optional<std::size_t> records) {
+void CheckRecords(const char* stream, std::size_t count, std::size_t perRecord, std::optional<std::size_t> records) {
   const bool whole = records ? count == *records * perRecord : count % perRecord == 0;
   if (whole) return;
-  std::string message = std::string("The rigid-body ") + stream + " stream holds " +
-                        std::to_string(count) + " values; " + std::to_string(perRecord) +
-                        " per rigid body";
+  std::string message = std::string("The rigid-body ") + stream + " stream holds " + std::to_string(count) +
+                        " values; " + std::to_string(perRecord) + " per rigid body";
   if (records) message += " (" + std::to_string(*records) + " rigid bodies)";
   throw EModelError(message + " expected");
 }
@@ -42,20 +38,18 @@ TVrkPointRec Degrees(const TVrkPointRec& radians) { return kRadiansToDegrees * r
 
 TRigidBodyConfiguration::TRigidBodyConfiguration(std::span<const double> data, int& offset) {
   if (offset < 0 || data.size() < static_cast<std::size_t>(offset) + kValueCount)
-    throw EModelError("A rigid-body configuration needs 21 values from offset " +
-                      std::to_string(offset) + "; the data hold " + std::to_string(data.size()));
+    throw EModelError("A rigid-body configuration needs 21 values from offset " + std::to_string(offset) +
+                      "; the data hold " + std::to_string(data.size()));
   FReferencePosition = TVrkPointRec::Create(data, offset);
   double* force[3] = {&FForce.X, &FForce.Y, &FForce.Z};
   double* displacement[3] = {&FDisplacement.X, &FDisplacement.Y, &FDisplacement.Z};
   double* moment[3] = {&FMoment.X, &FMoment.Y, &FMoment.Z};
   double* rotation[3] = {&FRotation.X, &FRotation.Y, &FRotation.Z};
   for (int axis = 0; axis < 3; ++axis) {
-    FTranslationCondition[axis] =
-        static_cast<TTranslationCondition>(ConditionOf(Next(data, offset), "translation"));
+    FTranslationCondition[axis] = static_cast<TTranslationCondition>(ConditionOf(Next(data, offset), "translation"));
     *force[axis] = Next(data, offset);
     *displacement[axis] = Next(data, offset);
-    FRotationCondition[axis] =
-        static_cast<TRotationCondition>(ConditionOf(Next(data, offset), "rotation"));
+    FRotationCondition[axis] = static_cast<TRotationCondition>(ConditionOf(Next(data, offset), "rotation"));
     *moment[axis] = Next(data, offset);
     *rotation[axis] = Next(data, offset);
   }
@@ -67,8 +61,7 @@ bool TRigidBodyConfiguration::IsEqual(const TRigidBodyConfiguration& other) cons
         FRotationCondition[axis] != other.FRotationCondition[axis])
       return false;
   return FReferencePosition == other.FReferencePosition && FForce == other.FForce &&
-         FDisplacement == other.FDisplacement && FMoment == other.FMoment &&
-         FRotation == other.FRotation;
+         FDisplacement == other.FDisplacement && FMoment == other.FMoment && FRotation == other.FRotation;
 }
 
 std::unique_ptr<TRigidBodyResult> TRigidBodyResult::Clone() const {
@@ -78,17 +71,15 @@ std::unique_ptr<TRigidBodyResult> TRigidBodyResult::Clone() const {
   return result;
 }
 
-void TRigidBodyInfo::Rebuild(std::span<const double> configurationsData,
-                             std::optional<std::span<const double>> results,
+void TRigidBodyInfo::Rebuild(std::span<const double> configurationsData, std::optional<std::span<const double>> results,
                              std::optional<std::span<const double>> previousResults,
                              std::optional<std::span<const double>> resultsDynamics,
                              std::span<const std::int32_t> rigidNodes, const TNodeList& nodes,
-                             std::span<TSoilElem* const> soilElems,
-                             std::span<TStructure* const> structures, double gravity) {
+                             std::span<TSoilElem* const> soilElems, std::span<TStructure* const> structures,
+                             double gravity) {
   // Everything is read into new containers first, so that a refused stream
   // leaves the previous state.
-  CheckRecords("configuration", configurationsData.size(), TRigidBodyConfiguration::kValueCount,
-               std::nullopt);
+  CheckRecords("configuration", configurationsData.size(), TRigidBodyConfiguration::kValueCount, std::nullopt);
   std::vector<std::unique_ptr<TRigidBodyConfiguration>> configurations;
   for (int offset = 0; static_cast<std::size_t>(offset) < configurationsData.size();)
     configurations.push_back(std::make_unique<TRigidBodyConfiguration>(configurationsData, offset));
@@ -97,10 +88,8 @@ void TRigidBodyInfo::Rebuild(std::span<const double> configurationsData,
   if (results) {
     CheckRecords("results", results->size(), kResultValueCount, std::nullopt);
     const std::size_t count = results->size() / kResultValueCount;
-    if (resultsDynamics)
-      CheckRecords("dynamics", resultsDynamics->size(), kDynamicsValueCount, count);
-    if (previousResults)
-      CheckRecords("previous results", previousResults->size(), kPreviousValueCount, count);
+    if (resultsDynamics) CheckRecords("dynamics", resultsDynamics->size(), kDynamicsValueCount, count);
+    if (previousResults) CheckRecords("previous results", previousResults->size(), kPreviousValueCount, count);
     const double perG = gravity != 0 ? 1 / gravity : 0;
     int offset = 0, dynamicsOffset = 0, previousOffset = 0;
     for (std::size_t k = 0; k < count; ++k) {
@@ -126,8 +115,7 @@ void TRigidBodyInfo::Rebuild(std::span<const double> configurationsData,
         body->VelocityDisplacement = TVrkPointRec::Create(*resultsDynamics, dynamicsOffset);
         body->VelocityRotation = Degrees(TVrkPointRec::Create(*resultsDynamics, dynamicsOffset));
         body->AccelerationDisplacement = TVrkPointRec::Create(*resultsDynamics, dynamicsOffset);
-        body->AccelerationRotation =
-            Degrees(TVrkPointRec::Create(*resultsDynamics, dynamicsOffset));
+        body->AccelerationRotation = Degrees(TVrkPointRec::Create(*resultsDynamics, dynamicsOffset));
         body->AccelerationInG = perG * body->AccelerationDisplacement;
       }
       if (previousResults) {
@@ -162,8 +150,7 @@ void TRigidBodyInfo::Rebuild(std::span<const double> configurationsData,
 }
 
 const TRigidBodyResult& TStructureRigidBody::Result() const {
-  if (FRigidBodyResultRef == nullptr)
-    throw EModelError("Rigid body " + std::to_string(ID()) + " has no results");
+  if (FRigidBodyResultRef == nullptr) throw EModelError("Rigid body " + std::to_string(ID()) + " has no results");
   return *FRigidBodyResultRef;
 }
 
@@ -209,15 +196,13 @@ TVrkPointRec TStructureRigidBody::GetVectorData(TContourType contourType) const 
   }
 }
 
-bool TStructureRigidBody::GetPointFactors(const TVrkPointRec&, double& xi, double& eta,
-                                          double& zeta) const {
+bool TStructureRigidBody::GetPointFactors(const TVrkPointRec&, double& xi, double& eta, double& zeta) const {
   xi = eta = zeta = 0;
   return false;
 }
 
-bool TStructureRigidBody::GetDeformedPointFactors(std::span<const TVrkPointRec>,
-                                                  const TVrkPointRec&, double& xi, double& eta,
-                                                  double& zeta) const {
+bool TStructureRigidBody::GetDeformedPointFactors(std::span<const TVrkPointRec>, const TVrkPointRec&, double& xi,
+                                                  double& eta, double& zeta) const {
   xi = eta = zeta = 0;
   return false;
 }

@@ -102,12 +102,8 @@ class TRigidBodyInfo {
   static constexpr int kDynamicsValueCount = 12;
   static constexpr int kPreviousValueCount = 9;
 
-  const std::vector<std::unique_ptr<TRigidBodyConfiguration>>& Configurations() const {
-    return FConfigurations;
-  }
-  const std::vector<std::unique_ptr<TRigidBodyResult>>& RigidBodyResults() const {
-    return FRigidBodyResults;
-  }
+  const std::vector<std::unique_ptr<TRigidBodyConfiguration>>& Configurations() const { return FConfigurations; }
+  const std::vector<std::unique_ptr<TRigidBodyResult>>& RigidBodyResults() const { return FRigidBodyResults; }
 
   // Rebuilds everything from the step's streams. Without a results stream no
   // results are made; the dynamics and previous-results streams, when given,
@@ -116,12 +112,10 @@ class TRigidBodyInfo {
   // and the previous state stays. "gravity" (project units) turns the
   // acceleration into multiples of g. Rigid node IDs that name no node mark
   // nothing; elements and structures without nodes count as rigid.
-  void Rebuild(std::span<const double> configurationsData,
-               std::optional<std::span<const double>> results,
+  void Rebuild(std::span<const double> configurationsData, std::optional<std::span<const double>> results,
                std::optional<std::span<const double>> previousResults,
-               std::optional<std::span<const double>> resultsDynamics,
-               std::span<const std::int32_t> rigidNodes, const TNodeList& nodes,
-               std::span<TSoilElem* const> soilElems, std::span<TStructure* const> structures,
+               std::optional<std::span<const double>> resultsDynamics, std::span<const std::int32_t> rigidNodes,
+               const TNodeList& nodes, std::span<TSoilElem* const> soilElems, std::span<TStructure* const> structures,
                double gravity);
 
   bool IsRigid(const TNode* node) const { return FRigidNodes.contains(node); }
@@ -156,11 +150,9 @@ class TStructureRigidBody : public TStructure {
 
   TShapeArray GetShapeArray(double, double, double) const override { return GetPointShapeArray(); }
   // A body has neither nodes nor shape data: no point lies on it.
-  bool GetPointFactors(const geometry::TVrkPointRec&, double& xi, double& eta,
-                       double& zeta) const override;
-  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec>,
-                               const geometry::TVrkPointRec&, double& xi, double& eta,
-                               double& zeta) const override;
+  bool GetPointFactors(const geometry::TVrkPointRec&, double& xi, double& eta, double& zeta) const override;
+  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec>, const geometry::TVrkPointRec&, double& xi,
+                               double& eta, double& zeta) const override;
 
  private:
   const TRigidBodyResult& Result() const;

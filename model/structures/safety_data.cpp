@@ -22,8 +22,8 @@ void TSafetyData::Initialize(const TClusterList& clusters, std::span<const std::
   found.reserve(soilClusters.size());
   for (std::int32_t number : soilClusters) {
     if (number < 1 || number > clusters.Count())
-      throw runtime::EIndexOutOfBounds("Safety cluster number " + std::to_string(number) +
-                                       " is outside 1 to " + std::to_string(clusters.Count()));
+      throw runtime::EIndexOutOfBounds("Safety cluster number " + std::to_string(number) + " is outside 1 to " +
+                                       std::to_string(clusters.Count()));
     found.push_back(&clusters.Items(number - 1));
   }
   FSoilClusters.insert(found.begin(), found.end());
@@ -36,8 +36,7 @@ bool TSafetyData::IsParticipating(const TSoilElem& soilElem) const {
 }
 
 bool TSafetyData::IsParticipating(const TStructure& structure) const {
-  return !FIsInitialized ||
-         FStructureChains.contains({structure.StructureType(), structure.ChainNo()});
+  return !FIsInitialized || FStructureChains.contains({structure.StructureType(), structure.ChainNo()});
 }
 
 }  // namespace vrk::model

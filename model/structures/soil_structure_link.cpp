@@ -18,12 +18,9 @@ void CheckSide(int side) {
     throw EModelError("Soil side code " + std::to_string(side) + " is outside 4 to 12");
 }
 
-bool IsWaterLoad(const TStructure* structure) {
-  return dynamic_cast<const TStructureWDistLoad*>(structure) != nullptr;
-}
+bool IsWaterLoad(const TStructure* structure) { return dynamic_cast<const TStructureWDistLoad*>(structure) != nullptr; }
 
-bool Holds(const std::array<TStructure*, kSideSlotCount>& slots, const TStructure* structure,
-           int slotCount) {
+bool Holds(const std::array<TStructure*, kSideSlotCount>& slots, const TStructure* structure, int slotCount) {
   for (int i = 0; i < slotCount; ++i)
     if (slots[i] == structure) return true;
   return false;
@@ -43,15 +40,13 @@ const std::array<TStructure*, kSideSlotCount>& TSoilLink::Side(int side) const {
 
 TSoilLink* TStructureLink::GetSoilLink(int index) const {
   if (index < 0 || index > 1)
-    throw runtime::EIndexOutOfBounds("Soil link index " + std::to_string(index) +
-                                     " is outside 0 to 1");
+    throw runtime::EIndexOutOfBounds("Soil link index " + std::to_string(index) + " is outside 0 to 1");
   return FSoilLinks[static_cast<std::size_t>(index)];
 }
 
 void TStructureLink::SetSoilLink(int index, TSoilLink* value) {
   if (index < 0 || index > 1)
-    throw runtime::EIndexOutOfBounds("Soil link index " + std::to_string(index) +
-                                     " is outside 0 to 1");
+    throw runtime::EIndexOutOfBounds("Soil link index " + std::to_string(index) + " is outside 0 to 1");
   FSoilLinks[static_cast<std::size_t>(index)] = value;
 }
 
@@ -62,8 +57,7 @@ std::size_t TSoilStructureLink::TStructureKeyHash::operator()(const TStructure* 
   return geometry::HashLittle(&id, sizeof id, seed);
 }
 
-bool TSoilStructureLink::TStructureKeyEqual::operator()(const TStructure* left,
-                                                        const TStructure* right) const {
+bool TSoilStructureLink::TStructureKeyEqual::operator()(const TStructure* left, const TStructure* right) const {
   return left->StructureType() == right->StructureType() && left->ID() == right->ID() &&
          left->GlobalID() == right->GlobalID();
 }
@@ -107,8 +101,7 @@ const TStructureLink* TSoilStructureLink::FindStructureLink(const TStructure* st
   return found == FStructureLinks.end() ? nullptr : found->second.get();
 }
 
-TStructure* TSoilStructureLink::GetLinkedStructure(const TSoilElem* soilElem, int side,
-                                                   int index) const {
+TStructure* TSoilStructureLink::GetLinkedStructure(const TSoilElem* soilElem, int side, int index) const {
   CheckSide(side);
   if (index < 0 || index >= kSideSlotCount)
     throw runtime::EIndexOutOfBounds("Side slot " + std::to_string(index) + " is outside 0 to 3");
@@ -120,8 +113,7 @@ TStructure* TSoilStructureLink::GetLinkedWaterLoad(const TSoilElem* soilElem, in
   return GetLinkedStructure(soilElem, side, kWaterLoadSlot);
 }
 
-TStructureInterface* TSoilStructureLink::GetLinkedInterface(const TSoilElem* soilElem,
-                                                            int side) const {
+TStructureInterface* TSoilStructureLink::GetLinkedInterface(const TSoilElem* soilElem, int side) const {
   CheckSide(side);
   const TSoilLink* link = FindSoilLink(soilElem);
   if (link == nullptr) return nullptr;
@@ -145,8 +137,8 @@ TStructure* TSoilStructureLink::GetLinkedNonInterface(const TSoilElem* soilElem,
   return result;
 }
 
-void TSoilStructureLink::GetLinkedSoil(const TStructure* structure, TSoilElem*& soil1,
-                                       TSoilElem*& soil2, int& side1, int& side2) const {
+void TSoilStructureLink::GetLinkedSoil(const TStructure* structure, TSoilElem*& soil1, TSoilElem*& soil2, int& side1,
+                                       int& side2) const {
   soil1 = soil2 = nullptr;
   side1 = side2 = 0;
   const TStructureLink* link = FindStructureLink(structure);
@@ -162,15 +154,14 @@ void TSoilStructureLink::GetLinkedSoil(const TStructure* structure, TSoilElem*& 
   }
 }
 
-void TSoilStructureLink::GetLinkedSoil(const TStructure* structure, TSoilElem*& soil,
-                                       int& side) const {
+void TSoilStructureLink::GetLinkedSoil(const TStructure* structure, TSoilElem*& soil, int& side) const {
   TSoilElem* soil2 = nullptr;
   int side2 = 0;
   GetLinkedSoil(structure, soil, soil2, side, side2);
 }
 
-bool TSoilStructureLink::GetSoilOtherSide(const TSoilElem* soilElem, int side,
-                                          TSoilElem*& otherSoil, int& otherSide) const {
+bool TSoilStructureLink::GetSoilOtherSide(const TSoilElem* soilElem, int side, TSoilElem*& otherSoil,
+                                          int& otherSide) const {
   otherSoil = nullptr;
   const TStructure* structure = GetLinkedStructure(soilElem, side, 0);
   if (structure == nullptr) return false;
@@ -196,14 +187,13 @@ std::pair<TStructureInterface*, TStructureInterface*> TSoilStructureLink::GetLin
   TStructureInterface* partner = nullptr;
   TSoilElem* otherSoil = nullptr;
   int otherSide = 0;
-  if (first != nullptr && GetSoilOtherSide(soilElem, side, otherSoil, otherSide) &&
-      otherSoil != nullptr && otherSoil != soilElem)
+  if (first != nullptr && GetSoilOtherSide(soilElem, side, otherSoil, otherSide) && otherSoil != nullptr &&
+      otherSoil != soilElem)
     partner = GetLinkedInterface(otherSoil, otherSide);
   return {first, partner};
 }
 
-bool TSoilStructureLink::GetStructureLinkedInterfaces(const TStructure* structure,
-                                                      TStructureInterface*& interface1,
+bool TSoilStructureLink::GetStructureLinkedInterfaces(const TStructure* structure, TStructureInterface*& interface1,
                                                       TStructureInterface*& interface2) const {
   interface1 = interface2 = nullptr;
   bool result = false;
@@ -234,8 +224,7 @@ bool TSoilStructureLink::GetStructureLinkedInterfaces(const TStructure* structur
 void TSoilStructureLink::RemoveWaterLoads() {
   for (auto& [element, link] : FSoilLinks)
     for (auto& slots : link->Structures) slots[kWaterLoadSlot] = nullptr;
-  std::erase_if(FStructureLinks,
-                [](const auto& entry) { return entry.second->StructureType() == fsWDistLoad; });
+  std::erase_if(FStructureLinks, [](const auto& entry) { return entry.second->StructureType() == fsWDistLoad; });
 }
 
 }  // namespace vrk::model

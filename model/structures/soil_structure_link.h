@@ -75,17 +75,15 @@ class TSoilStructureLink {
 
   // The elements on the structure's two sides (null when absent) and, per
   // element, the highest side code that holds the structure (0 when none).
-  void GetLinkedSoil(const TStructure* structure, TSoilElem*& soil1, TSoilElem*& soil2, int& side1,
-                     int& side2) const;
+  void GetLinkedSoil(const TStructure* structure, TSoilElem*& soil1, TSoilElem*& soil2, int& side1, int& side2) const;
   void GetLinkedSoil(const TStructure* structure, TSoilElem*& soil, int& side) const;
   // The element and side across the structure in slot 0 of the side. False
   // when the slot is empty or the structure does not know the element; true
   // with a null element for a structure linked on one side only.
-  bool GetSoilOtherSide(const TSoilElem* soilElem, int side, TSoilElem*& otherSoil,
-                        int& otherSide) const;
+  bool GetSoilOtherSide(const TSoilElem* soilElem, int side, TSoilElem*& otherSoil, int& otherSide) const;
   // The interface on the side and the one on the other side of it.
-  std::pair<TStructureInterface*, TStructureInterface*> GetLinkedInterfacePair(
-      const TSoilElem* soilElem, int side) const;
+  std::pair<TStructureInterface*, TStructureInterface*> GetLinkedInterfacePair(const TSoilElem* soilElem,
+                                                                               int side) const;
   // Up to two distinct interfaces lying beside the structure; true when one
   // was found.
   bool GetStructureLinkedInterfaces(const TStructure* structure, TStructureInterface*& interface1,
@@ -103,8 +101,8 @@ class TSoilStructureLink {
   struct TStructureKeyEqual {
     bool operator()(const TStructure* left, const TStructure* right) const;
   };
-  using TStructureLinks = std::unordered_map<const TStructure*, std::unique_ptr<TStructureLink>,
-                                             TStructureKeyHash, TStructureKeyEqual>;
+  using TStructureLinks =
+      std::unordered_map<const TStructure*, std::unique_ptr<TStructureLink>, TStructureKeyHash, TStructureKeyEqual>;
 
   const TSoilLink* FindSoilLink(const TSoilElem* soilElem) const;
   const TStructureLink* FindStructureLink(const TStructure* structure) const;

@@ -23,19 +23,17 @@ namespace {
 
 void CheckIndex(const char* what, int index, int count) {
   if (index < 0 || index >= count)
-    throw runtime::EIndexOutOfBounds(std::string(what) + " index " + std::to_string(index) +
-                                     " is outside 0 to " + std::to_string(count - 1));
+    throw runtime::EIndexOutOfBounds(std::string(what) + " index " + std::to_string(index) + " is outside 0 to " +
+                                     std::to_string(count - 1));
 }
 
 std::string StructureName(const TStructure& s) {
-  return "structure " + std::to_string(s.ID()) + " of type " +
-         std::to_string(static_cast<int>(s.StructureType()));
+  return "structure " + std::to_string(s.ID()) + " of type " + std::to_string(static_cast<int>(s.StructureType()));
 }
 
 const TNode& NodeAt(const TStructure& s, int index) {
   const TNode* node = s.GetNode(index);
-  if (node == nullptr)
-    throw EModelError("Node " + std::to_string(index) + " of " + StructureName(s) + " is not set");
+  if (node == nullptr) throw EModelError("Node " + std::to_string(index) + " of " + StructureName(s) + " is not set");
   return *node;
 }
 
@@ -44,13 +42,11 @@ const TNode& NodeAt(const TStructure& s, int index) {
 // eight nodes do not have: it is placed where the 8-node serendipity
 // functions put the element's centre (corners are the shape data's node
 // indices 0 to 3, middles 4 to 7).
-TVrkPointRec PointAt(const TShapeData* shapeData, std::span<const TVrkPointRec> coords, int index,
-                     const char* what) {
+TVrkPointRec PointAt(const TShapeData* shapeData, std::span<const TVrkPointRec> coords, int index, const char* what) {
   const int count = static_cast<int>(coords.size());
   if (index == 8 && count == 8 && shapeData != nullptr && shapeData->NrNodeIndices() == 8) {
     TVrkPointRec centre{};
-    for (int k = 0; k < 8; ++k)
-      centre = centre + (k < 4 ? -0.25 : 0.5) * coords[shapeData->GetNodeIndices(k)];
+    for (int k = 0; k < 8; ++k) centre = centre + (k < 4 ? -0.25 : 0.5) * coords[shapeData->GetNodeIndices(k)];
     return centre;
   }
   CheckIndex(what, index, count);
@@ -68,8 +64,8 @@ TVrkPointRec NodeLocation(const TShapeData& shapeData, int index, int nodeCount)
   return shapeData.GetShapeLocations(index);
 }
 
-bool SurfacePointFactors(const TShapeData* shapeData, std::span<const TVrkPointRec> coords,
-                         const TVrkPointRec& p, double& xi, double& eta, double& zeta) {
+bool SurfacePointFactors(const TShapeData* shapeData, std::span<const TVrkPointRec> coords, const TVrkPointRec& p,
+                         double& xi, double& eta, double& zeta) {
   if (shapeData == nullptr) return false;
   for (int face = 0; face < shapeData->NrFaces(); ++face) {
     const int i0 = shapeData->GetFaceNode(face, 0);
@@ -79,8 +75,8 @@ bool SurfacePointFactors(const TShapeData* shapeData, std::span<const TVrkPointR
     const TVrkPointRec c1 = PointAt(shapeData, coords, i1, "Face node");
     const TVrkPointRec c2 = PointAt(shapeData, coords, i2, "Face node");
     const double area = TVrkPointRec::TriArea(c0, c1, c2);
-    const double parts = TVrkPointRec::TriArea(c0, c1, p) + TVrkPointRec::TriArea(c1, c2, p) +
-                         TVrkPointRec::TriArea(c2, c0, p);
+    const double parts =
+        TVrkPointRec::TriArea(c0, c1, p) + TVrkPointRec::TriArea(c1, c2, p) + TVrkPointRec::TriArea(c2, c0, p);
     if (std::fabs(area - parts) > 1e-5) continue;
     const TVrkPointRec l0 = shapeData->GetShapeLocations(i0);
     if (TVrkPointRec::Distance(p, c0) < 1e-10) {
@@ -96,8 +92,8 @@ bool SurfacePointFactors(const TShapeData* shapeData, std::span<const TVrkPointR
     const double m = TVrkPointRec::Distance(c1, r);
     const double o = TVrkPointRec::Distance(c2, r);
     if (m + o < 1e-10) continue;
-    const TVrkPointRec localR = (m / (m + o)) * shapeData->GetShapeLocations(i2) +
-                                (o / (m + o)) * shapeData->GetShapeLocations(i1);
+    const TVrkPointRec localR =
+        (m / (m + o)) * shapeData->GetShapeLocations(i2) + (o / (m + o)) * shapeData->GetShapeLocations(i1);
     const double b = TVrkPointRec::Distance(c0, p);
     const double a = TVrkPointRec::Distance(r, p);
     if (a + b < 1e-10) continue;
@@ -187,9 +183,7 @@ TStructureStressPoint* TStructure::GetStressPoints(int index) const {
 TStructureForces& TStructure::GetSPForces(int index) { return FSPForces[index]; }
 
 TStructureStressPoint* TStructure::AddStressPoint(std::int32_t id, const TVrkPointRec& coord) {
-  return FStressPoints
-      .emplace_back(std::make_unique<TStructureStressPoint>(id, coord.X, coord.Y, coord.Z))
-      .get();
+  return FStressPoints.emplace_back(std::make_unique<TStructureStressPoint>(id, coord.X, coord.Y, coord.Z)).get();
 }
 
 void TStructure::ClearStressPoints() { FStressPoints.clear(); }
@@ -208,8 +202,7 @@ bool TStructure::UseStressPoint(const TStressPoint* stressPoint) const {
 
 TStructureForces* TStructure::GetSPForce(const TStressPoint* stressPoint) {
   for (int i = 0; i < NrStressPoints(); ++i)
-    if (FStressPoints[i].get() == stressPoint)
-      return i < FSPForces.Count() ? &FSPForces[i] : nullptr;
+    if (FStressPoints[i].get() == stressPoint) return i < FSPForces.Count() ? &FSPForces[i] : nullptr;
   return nullptr;
 }
 
@@ -258,26 +251,21 @@ bool TStructure::FindClosestNode(const TVrkPointRec& position, TNode*& node) {
 }
 
 std::string TStructure::ToString() const {
-  return std::to_string(FID) + "_" + StructureTypeCaptions()[FStructureType] + "\r\n" +
-         FLocalCoords.ToString();
+  return std::to_string(FID) + "_" + StructureTypeCaptions()[FStructureType] + "\r\n" + FLocalCoords.ToString();
 }
 
 std::int32_t TStructure::GetConnec(int index) const { return NodeAt(*this, index).ID(); }
 
 void TStructure::SetNrNodes(int count) {
-  if (count < 0)
-    throw EModelError("Negative node count " + std::to_string(count) + " for " +
-                      StructureName(*this));
+  if (count < 0) throw EModelError("Negative node count " + std::to_string(count) + " for " + StructureName(*this));
   FNodes.resize(static_cast<std::size_t>(count), nullptr);
 }
 
 bool TStructure::UseNode(std::int32_t nodeID, bool) const {
-  return std::any_of(FNodes.begin(), FNodes.end(),
-                     [&](const TNode* n) { return n != nullptr && n->ID() == nodeID; });
+  return std::any_of(FNodes.begin(), FNodes.end(), [&](const TNode* n) { return n != nullptr && n->ID() == nodeID; });
 }
 
-void TStructure::GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                              std::int32_t& n4) const {
+void TStructure::GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const {
   n1 = n2 = n3 = n4 = 0;
 }
 
@@ -361,28 +349,24 @@ double TStructure::GetQualitySICN(bool isUpdatedMesh) const {
   return MesherSICNQualityOf6NodedTriangle(coordinates);
 }
 
-bool TStructure::CalcPointFactors(const TVrkPointRec& p, double& xi, double& eta,
-                                  double& zeta) const {
+bool TStructure::CalcPointFactors(const TVrkPointRec& p, double& xi, double& eta, double& zeta) const {
   if (ShapeData() == nullptr) return false;
   TNodeCoordBuffer buffer;
   return SurfacePointFactors(ShapeData(), NodeCoords(buffer), p, xi, eta, zeta);
 }
 
-bool TStructure::CalcPointFactorsInCoords(std::span<const TVrkPointRec> coords,
-                                          const TVrkPointRec& p, double& xi, double& eta,
-                                          double& zeta) const {
+bool TStructure::CalcPointFactorsInCoords(std::span<const TVrkPointRec> coords, const TVrkPointRec& p, double& xi,
+                                          double& eta, double& zeta) const {
   return SurfacePointFactors(ShapeData(), coords, p, xi, eta, zeta);
 }
 
-bool TStructure::CalcLinePointFactors(const TVrkPointRec& p, double& xi, double& eta,
-                                      double& zeta) const {
+bool TStructure::CalcLinePointFactors(const TVrkPointRec& p, double& xi, double& eta, double& zeta) const {
   TNodeCoordBuffer buffer;
   return CalcLinePointFactorsInCoords(NodeCoords(buffer), p, xi, eta, zeta);
 }
 
-bool TStructure::CalcLinePointFactorsInCoords(std::span<const TVrkPointRec> coords,
-                                              const TVrkPointRec& p, double& xi, double& eta,
-                                              double& zeta) const {
+bool TStructure::CalcLinePointFactorsInCoords(std::span<const TVrkPointRec> coords, const TVrkPointRec& p, double& xi,
+                                              double& eta, double& zeta) const {
   xi = eta = zeta = 0;
   const int n = NodeCount();
   const TShapeData& shapeData = ShapeData() ? *ShapeData() : LineShapeDataFor(n);
@@ -393,8 +377,7 @@ bool TStructure::CalcLinePointFactorsInCoords(std::span<const TVrkPointRec> coor
     const double b = TVrkPointRec::Distance(p, a0);
     const double a = TVrkPointRec::Distance(p, a1);
     if (c < 1e-10 || std::fabs(c - b - a) > 1e-5) continue;
-    xi = a / (a + b) * NodeLocation(shapeData, i, n).X +
-         b / (a + b) * NodeLocation(shapeData, i + 1, n).X;
+    xi = a / (a + b) * NodeLocation(shapeData, i, n).X + b / (a + b) * NodeLocation(shapeData, i + 1, n).X;
     return true;
   }
   return false;
@@ -403,8 +386,8 @@ bool TStructure::CalcLinePointFactorsInCoords(std::span<const TVrkPointRec> coor
 TShapeArray TStructure::GetLineShapeArray(double x) const {
   const int n = NodeCount();
   if (n > kMaxShapeNodes)
-    throw EModelError("A line shape array takes at most 15 nodes; " + StructureName(*this) +
-                      " has " + std::to_string(n));
+    throw EModelError("A line shape array takes at most 15 nodes; " + StructureName(*this) + " has " +
+                      std::to_string(n));
   TShapeArray result{};
   for (int i = 0; i < n; ++i) {
     const double v = x * (n - 1) - i;
@@ -444,8 +427,7 @@ const TShapeData& LineShapeDataFor(int nodeCount) {
 
 // ---- TLinearStructure ----
 
-TLinearStructure::TLinearStructure(std::int32_t no, int nrNodes, TStructureType strID)
-    : TStructure(no, strID) {
+TLinearStructure::TLinearStructure(std::int32_t no, int nrNodes, TStructureType strID) : TStructure(no, strID) {
   SetNrNodes(nrNodes);
 }
 
@@ -542,8 +524,7 @@ void TStructureList::Clear() {
   FItems.clear();
 }
 
-TStructure* TStructureList::FindElement(TStructureType structureType,
-                                        std::int32_t structureNr) const {
+TStructure* TStructureList::FindElement(TStructureType structureType, std::int32_t structureNr) const {
   return FindStructure(FItems, structureType, structureNr);
 }
 
@@ -614,9 +595,8 @@ void TStructureList::SetMatByChain(std::span<const std::int32_t> chainMat) {
 
 void TStructureList::SetEnableMatByChain(std::span<const std::int32_t> chainMat) {
   ForChains(FItems, chainMat, [](TStructure& s, std::int32_t v) {
-    const std::int32_t material = v == std::numeric_limits<std::int32_t>::min()
-                                      ? std::numeric_limits<std::int32_t>::max()
-                                      : std::abs(v);
+    const std::int32_t material =
+        v == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : std::abs(v);
     s.SetMaterialID(material);
     s.SetEnabled(v > 0);
   });
@@ -632,8 +612,7 @@ std::map<std::int32_t, std::vector<TStructure*>> TStructureList::CreateChainDict
   return result;
 }
 
-TStructure* FindStructure(std::span<TStructure* const> list, TStructureType structureType,
-                          std::int32_t id) {
+TStructure* FindStructure(std::span<TStructure* const> list, TStructureType structureType, std::int32_t id) {
   for (TStructure* s : list)
     if (s != nullptr && s->StructureType() == structureType && s->ID() == id) return s;
   return nullptr;

@@ -117,9 +117,7 @@ class TStructure {
   const TStructureForcesList& Forces() const { return FForces; }
   TStructureForcesList& SmoothedForces() { return FSmoothedForces; }
   const TStructureForcesList& SmoothedForces() const { return FSmoothedForces; }
-  TStructureForcesList& SmoothedForcesIgnoringDiscontinuities() {
-    return FSmoothedForcesIgnoringDiscontinuities;
-  }
+  TStructureForcesList& SmoothedForcesIgnoringDiscontinuities() { return FSmoothedForcesIgnoringDiscontinuities; }
   // One node record per node with its ID, one stress-point record per
   // stress point with its zero-based index as ID.
   void CreateForces();
@@ -169,11 +167,9 @@ class TStructure {
   virtual bool UseNode(std::int32_t nodeID, bool includingIndirectNodes) const;
   virtual TNode* GetNodeOtherSide(TNode* node) const { return node; }
   virtual geometry::TVrkPointRec GetNodeNormal() const { return FLocalCoords.Axis3; }
-  virtual void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                            std::int32_t& n4) const;
+  virtual void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const;
   // The local coordinates of "p" and whether it lies on the structure.
-  virtual bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                               double& zeta) const = 0;
+  virtual bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta) const = 0;
   // The same over given node positions ("deformPositions" by local node
   // index), for the deformed mesh.
   virtual bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions,
@@ -198,17 +194,13 @@ class TStructure {
   // Surface point factors over the faces of ShapeData, from the node
   // positions or from given ones. False when no face holds the point (or
   // there is no shape data).
-  bool CalcPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                        double& zeta) const;
-  bool CalcPointFactorsInCoords(std::span<const geometry::TVrkPointRec> coords,
-                                const geometry::TVrkPointRec& p, double& xi, double& eta,
-                                double& zeta) const;
+  bool CalcPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta) const;
+  bool CalcPointFactorsInCoords(std::span<const geometry::TVrkPointRec> coords, const geometry::TVrkPointRec& p,
+                                double& xi, double& eta, double& zeta) const;
   // Line point factors along consecutive nodes.
-  bool CalcLinePointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                            double& zeta) const;
-  bool CalcLinePointFactorsInCoords(std::span<const geometry::TVrkPointRec> coords,
-                                    const geometry::TVrkPointRec& p, double& xi, double& eta,
-                                    double& zeta) const;
+  bool CalcLinePointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta) const;
+  bool CalcLinePointFactorsInCoords(std::span<const geometry::TVrkPointRec> coords, const geometry::TVrkPointRec& p,
+                                    double& xi, double& eta, double& zeta) const;
   // Piecewise-linear functions over equally spaced nodes, X from 0 to 1.
   // More than 15 nodes raise EModelError.
   TShapeArray GetLineShapeArray(double x) const;
@@ -281,18 +273,14 @@ class TLinearStructure : public TStructure {
   void CalculateLocalAxes() override;
   void InitializeUpdatedStressPoints() override;
   double GetAreaLength() const override { return FLength; }
-  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                       double& zeta) const override {
+  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta) const override {
     return CalcLinePointFactors(p, xi, eta, zeta);
   }
-  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions,
-                               const geometry::TVrkPointRec& p, double& xi, double& eta,
-                               double& zeta) const override {
+  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions, const geometry::TVrkPointRec& p,
+                               double& xi, double& eta, double& zeta) const override {
     return CalcLinePointFactorsInCoords(deformPositions, p, xi, eta, zeta);
   }
-  TShapeArray GetShapeArray(double xi, double, double) const override {
-    return GetLineShapeArray(xi);
-  }
+  TShapeArray GetShapeArray(double xi, double, double) const override { return GetLineShapeArray(xi); }
 
  private:
   double FLength = 0;
@@ -356,7 +344,6 @@ class TStructureList {
 };
 
 // The first structure of that type and ID in "list", or null.
-TStructure* FindStructure(std::span<TStructure* const> list, TStructureType structureType,
-                          std::int32_t id);
+TStructure* FindStructure(std::span<TStructure* const> list, TStructureType structureType, std::int32_t id);
 
 }  // namespace vrk::model

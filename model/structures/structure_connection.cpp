@@ -13,8 +13,8 @@ TStructureConnection::TStructureConnection(std::uint8_t connectionType)
     : TStructure(-1, fsHingePoint), FConnectionType(connectionType) {}
 
 std::string TStructureConnection::Name() const {
-  return std::string(FConnectionType == kBeamPlate ? "Beam-plate" : "Plate-plate") +
-         " connection " + std::to_string(GlobalID());
+  return std::string(FConnectionType == kBeamPlate ? "Beam-plate" : "Plate-plate") + " connection " +
+         std::to_string(GlobalID());
 }
 
 TConnectionNodePair& TStructureConnection::NodePair(int index) const {
@@ -25,8 +25,7 @@ TConnectionNodePair& TStructureConnection::NodePair(int index) const {
 }
 
 TConnectionNodePair& TStructureConnection::AddNodePair(TNode* referenceNode, TNode* customNode) {
-  return *FConnectionNodePairs.emplace_back(
-      std::make_unique<TConnectionNodePair>(referenceNode, customNode));
+  return *FConnectionNodePairs.emplace_back(std::make_unique<TConnectionNodePair>(referenceNode, customNode));
 }
 
 namespace {
@@ -38,17 +37,14 @@ const TVrkPointRec& CoordOf(const TNode* node, const std::string& what) {
 
 }  // namespace
 
-bool TStructureConnection::GetPointFactors(const TVrkPointRec& p, double& xi, double& eta,
-                                           double& zeta) const {
+bool TStructureConnection::GetPointFactors(const TVrkPointRec& p, double& xi, double& eta, double& zeta) const {
   xi = eta = zeta = 0;
-  const TVrkPointRec& reference =
-      CoordOf(NodePair(0).ReferenceNode(), "The reference node of " + Name());
+  const TVrkPointRec& reference = CoordOf(NodePair(0).ReferenceNode(), "The reference node of " + Name());
   return TVrkPointRec::Distance(p, reference) < 1e-10;
 }
 
-bool TStructureConnection::GetDeformedPointFactors(std::span<const TVrkPointRec> deformPositions,
-                                                   const TVrkPointRec& p, double& xi, double& eta,
-                                                   double& zeta) const {
+bool TStructureConnection::GetDeformedPointFactors(std::span<const TVrkPointRec> deformPositions, const TVrkPointRec& p,
+                                                   double& xi, double& eta, double& zeta) const {
   xi = eta = zeta = 0;
   if (deformPositions.empty()) throw EModelError("No position given for " + Name());
   return TVrkPointRec::Distance(p, deformPositions[0]) < 1e-10;
@@ -67,8 +63,8 @@ void TStructureConnection::AxesFromReferencePart() {
 
 bool TStructureConnection3D::Enabled() const {
   const TConnectionNodePair& pair = NodePair(0);
-  return pair.ReferencePart() != nullptr && pair.CustomPart() != nullptr &&
-         pair.ReferencePart()->Enabled() && pair.CustomPart()->Enabled();
+  return pair.ReferencePart() != nullptr && pair.CustomPart() != nullptr && pair.ReferencePart()->Enabled() &&
+         pair.CustomPart()->Enabled();
 }
 
 void TStructureConnectionPlatePlate::CalculateLocalAxes() {

@@ -75,21 +75,17 @@ class TStructureConnection : public TStructure {
   // Raises EModelError naming the connection outside 0 .. NodePairCount - 1.
   TConnectionNodePair& NodePair(int index) const;
   TConnectionNodePair& AddNodePair(TNode* referenceNode, TNode* customNode);
-  const std::vector<std::unique_ptr<TConnectionNodePair>>& ConnectionNodePairs() const {
-    return FConnectionNodePairs;
-  }
+  const std::vector<std::unique_ptr<TConnectionNodePair>>& ConnectionNodePairs() const { return FConnectionNodePairs; }
   // The parts of the first pair.
   TStructure* GetReferencePart() const { return NodePair(0).ReferencePart(); }
   TStructure* GetCustomPart() const { return NodePair(0).CustomPart(); }
 
   TShapeArray GetShapeArray(double, double, double) const override { return GetPointShapeArray(); }
   // (0, 0, 0), found within 1e-10 of the first pair's reference node.
-  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                       double& zeta) const override;
+  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta) const override;
   // The same test against the first given position.
-  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions,
-                               const geometry::TVrkPointRec& p, double& xi, double& eta,
-                               double& zeta) const override;
+  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions, const geometry::TVrkPointRec& p,
+                               double& xi, double& eta, double& zeta) const override;
 
  protected:
   // "Beam-plate connection 12" or "Plate-plate connection 12" (GlobalID).

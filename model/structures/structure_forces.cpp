@@ -13,8 +13,8 @@ namespace {
 
 void CheckForceIndex(const char* what, int index, int count) {
   if (index < 0 || index >= count)
-    throw runtime::EIndexOutOfBounds(std::string(what) + " " + std::to_string(index) +
-                                     " is outside 0 to " + std::to_string(count - 1));
+    throw runtime::EIndexOutOfBounds(std::string(what) + " " + std::to_string(index) + " is outside 0 to " +
+                                     std::to_string(count - 1));
 }
 
 double Rounded(double v) { return std::fabs(v) < 1e-10 ? 0.0 : v; }
@@ -77,9 +77,7 @@ const TStructureForces& TStructureForcesList::operator[](int index) const {
   return FItems[static_cast<std::size_t>(index)];
 }
 
-TStructureForces& TStructureForcesList::Add(std::int32_t nodeID) {
-  return FItems.emplace_back(nodeID);
-}
+TStructureForces& TStructureForcesList::Add(std::int32_t nodeID) { return FItems.emplace_back(nodeID); }
 
 TStructureForces* TStructureForcesList::Get(std::int32_t nodeID) {
   for (TStructureForces& item : FItems)

@@ -18,8 +18,7 @@ namespace {
 const TNode& NodeOf(const TStructure& s, int index) {
   const TNode* node = s.GetNode(index);
   if (node == nullptr)
-    throw EModelError("Node " + std::to_string(index) + " of interface " + std::to_string(s.ID()) +
-                      " is not set");
+    throw EModelError("Node " + std::to_string(index) + " of interface " + std::to_string(s.ID()) + " is not set");
   return *node;
 }
 
@@ -32,9 +31,7 @@ std::int32_t IDOrZero(const TNode* node) { return node == nullptr ? 0 : node->ID
 
 }  // namespace
 
-TStructureInterface::TStructureInterface(std::int32_t no) : TStructure(no, fsInterface) {
-  SetNrNodes(8);
-}
+TStructureInterface::TStructureInterface(std::int32_t no) : TStructure(no, fsInterface) { SetNrNodes(8); }
 
 double TStructureInterface::GetWaterFlow(int nodeIndex) const {
   return Forces()[nodeIndex].GetResultVector(TStructureForces::rtvWaterFlow).GetVectorLength();
@@ -80,22 +77,19 @@ std::int32_t TStructureInterface::GetConnecS(int index) const { return NodeOf(*t
 std::int32_t TStructureInterface::GetConnecW(int index) const {
   const TNode* node = GetNodesW(index);
   if (node == nullptr)
-    throw EModelError("Wall node " + std::to_string(index) + " of interface " +
-                      std::to_string(ID()) + " is not set");
+    throw EModelError("Wall node " + std::to_string(index) + " of interface " + std::to_string(ID()) + " is not set");
   return node->ID();
 }
 
 TNode* TStructureInterface::GetNodesW(int index) const {
   if (index < 0 || index >= kMaxWallNodes)
-    throw runtime::EIndexOutOfBounds("Wall node index " + std::to_string(index) +
-                                     " is outside 0 to 8");
+    throw runtime::EIndexOutOfBounds("Wall node index " + std::to_string(index) + " is outside 0 to 8");
   return FNodesW[static_cast<std::size_t>(index)];
 }
 
 void TStructureInterface::SetNodesW(int index, TNode* value) {
   if (index < 0 || index >= kMaxWallNodes)
-    throw runtime::EIndexOutOfBounds("Wall node index " + std::to_string(index) +
-                                     " is outside 0 to 8");
+    throw runtime::EIndexOutOfBounds("Wall node index " + std::to_string(index) + " is outside 0 to 8");
   FNodesW[static_cast<std::size_t>(index)] = value;
 }
 
@@ -127,9 +121,7 @@ TNode* TStructureInterface::GetNodeOtherSide(TNode* node) const {
 
 // ---- TStructureWallInterface6 ----
 
-TStructureWallInterface6::TStructureWallInterface6(std::int32_t no) : TStructureInterface(no) {
-  SetNrNodes(6);
-}
+TStructureWallInterface6::TStructureWallInterface6(std::int32_t no) : TStructureInterface(no) { SetNrNodes(6); }
 
 const TShapeData* TStructureWallInterface6::ShapeData() const { return &Triangle6(); }
 
@@ -185,16 +177,15 @@ void TStructureWallInterface6::GetLinkNodes(std::int32_t& n1, std::int32_t& n2, 
   n4 = 0;
 }
 
-void TStructureWallInterface6::GetWallLinkNodes(std::int32_t& n1, std::int32_t& n2,
-                                                std::int32_t& n3, std::int32_t& n4) const {
+void TStructureWallInterface6::GetWallLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
+                                                std::int32_t& n4) const {
   n1 = IDOrZero(GetNodesW(3));
   n2 = IDOrZero(GetNodesW(4));
   n3 = IDOrZero(GetNodesW(5));
   n4 = 0;
 }
 
-double TStructureWallInterface6::CalculateDischarge(
-    std::span<TStructureInterface* const> interfaceChain, bool) const {
+double TStructureWallInterface6::CalculateDischarge(std::span<TStructureInterface* const> interfaceChain, bool) const {
   double discharge = 0;
   for (const TStructureInterface* item : interfaceChain) {
     const TShapeData* shape = item->ShapeData();
@@ -203,10 +194,9 @@ double TStructureWallInterface6::CalculateDischarge(
       const int i0 = shape->GetFaceNode(face, 0);
       const int i1 = shape->GetFaceNode(face, 1);
       const int i2 = shape->GetFaceNode(face, 2);
-      const double area = TVrkPointRec::TriArea(
-          NodeOf(*item, i0).Coord(), NodeOf(*item, i1).Coord(), NodeOf(*item, i2).Coord());
-      discharge +=
-          area * (item->GetWaterFlow(i0) + item->GetWaterFlow(i1) + item->GetWaterFlow(i2)) / 3;
+      const double area =
+          TVrkPointRec::TriArea(NodeOf(*item, i0).Coord(), NodeOf(*item, i1).Coord(), NodeOf(*item, i2).Coord());
+      discharge += area * (item->GetWaterFlow(i0) + item->GetWaterFlow(i1) + item->GetWaterFlow(i2)) / 3;
     }
   }
   return discharge;
@@ -224,8 +214,7 @@ void TStructureWallInterface6::CalculateLocalAxes() {
 
 void TStructureWallInterface6::UpdateIsCurved() {
   auto bends = [&](int a, int b, int c) {
-    return geometry::TMath3D::IsCurved(NodeOf(*this, a).Coord(), NodeOf(*this, b).Coord(),
-                                       NodeOf(*this, c).Coord());
+    return geometry::TMath3D::IsCurved(NodeOf(*this, a).Coord(), NodeOf(*this, b).Coord(), NodeOf(*this, c).Coord());
   };
   SetIsCurved(bends(0, 3, 1) || bends(1, 4, 2) || bends(2, 5, 0));
 }

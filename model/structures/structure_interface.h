@@ -44,8 +44,7 @@ class TStructureInterface : public TStructure {
   virtual void CalulateArea();
   virtual void CalulateMP();
   virtual void CreateStressPoints() = 0;
-  virtual void GetWallLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                                std::int32_t& n4) const = 0;
+  virtual void GetWallLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const = 0;
   // The discharge through the interfaces of a chain.
   virtual double CalculateDischarge(std::span<TStructureInterface* const> interfaceChain,
                                     bool isAxisymmetric) const = 0;
@@ -63,13 +62,11 @@ class TStructureInterface : public TStructure {
   // The node's partner on the other side (the wall side is tested first at
   // each index); the node itself when it is neither.
   TNode* GetNodeOtherSide(TNode* node) const override;
-  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                       double& zeta) const override {
+  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta) const override {
     return CalcPointFactors(p, xi, eta, zeta);
   }
-  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions,
-                               const geometry::TVrkPointRec& p, double& xi, double& eta,
-                               double& zeta) const override {
+  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions, const geometry::TVrkPointRec& p,
+                               double& xi, double& eta, double& zeta) const override {
     return CalcPointFactorsInCoords(deformPositions, p, xi, eta, zeta);
   }
 
@@ -98,16 +95,13 @@ class TStructureWallInterface6 : public TStructureInterface {
   // Six stress points (IDs 1 to 6) at the triangle's integration points.
   void CreateStressPoints() override;
   // Soil-side (GetLinkNodes) and wall-side middle nodes 3, 4, 5, and 0.
-  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                    std::int32_t& n4) const override;
-  void GetWallLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                        std::int32_t& n4) const override;
+  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const override;
+  void GetWallLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const override;
   TShapeArray GetShapeArray(double xi, double eta, double) const override {
     return GetTriangle6ElementShapeArray(xi, eta);
   }
   // Face area times mean water flow of its corners, over the chain.
-  double CalculateDischarge(std::span<TStructureInterface* const> interfaceChain,
-                            bool isAxisymmetric) const override;
+  double CalculateDischarge(std::span<TStructureInterface* const> interfaceChain, bool isAxisymmetric) const override;
   void CalculateLocalAxes() override;
   void UpdateIsCurved() override;
 };

@@ -14,8 +14,7 @@ namespace {
 const TNode& LineNode(const TStructure& s, int index) {
   const TNode* node = s.GetNode(index);
   if (node == nullptr)
-    throw EModelError("Node " + std::to_string(index) + " of structure " + std::to_string(s.ID()) +
-                      " is not set");
+    throw EModelError("Node " + std::to_string(index) + " of structure " + std::to_string(s.ID()) + " is not set");
   return *node;
 }
 
@@ -32,15 +31,14 @@ void TChainSegment::CalculateLocalAxes() {
   SetLocalAxesFromPoints(origin->Coord(), LineNode(*this, 2).Coord());
 }
 
-bool PointRuleFactors(const TStructure& s, const TVrkPointRec& p, double& xi, double& eta,
-                      double& zeta) {
+bool PointRuleFactors(const TStructure& s, const TVrkPointRec& p, double& xi, double& eta, double& zeta) {
   xi = eta = zeta = 0;
   const TNode* node = s.NodeCount() > 0 ? s.GetNode(0) : nullptr;
   return node != nullptr && TVrkPointRec::Distance(p, node->Coord()) < 1e-10;
 }
 
-bool PointRuleDeformedFactors(std::span<const TVrkPointRec> deformPositions, const TVrkPointRec& p,
-                              double& xi, double& eta, double& zeta) {
+bool PointRuleDeformedFactors(std::span<const TVrkPointRec> deformPositions, const TVrkPointRec& p, double& xi,
+                              double& eta, double& zeta) {
   xi = eta = zeta = 0;
   return !deformPositions.empty() && TVrkPointRec::Distance(p, deformPositions[0]) < 1e-10;
 }
@@ -67,8 +65,6 @@ const TShapeData* TPointStructure::ShapeData() const {
   return &point;
 }
 
-void TStructureFixedAnchor3D::CalculateLocalAxes() {
-  LocalCoords().Location = LineNode(*this, 0).Coord();
-}
+void TStructureFixedAnchor3D::CalculateLocalAxes() { LocalCoords().Location = LineNode(*this, 0).Coord(); }
 
 }  // namespace vrk::model

@@ -85,11 +85,9 @@ class TStructureWell : public TLinearStructure {
 
 // Xi = Eta = Zeta = 0, found when "p" lies within 1e-10 of node 0 (or of the
 // first deformed position). No node (or position) finds nothing.
-bool PointRuleFactors(const TStructure& s, const geometry::TVrkPointRec& p, double& xi,
-                      double& eta, double& zeta);
-bool PointRuleDeformedFactors(std::span<const geometry::TVrkPointRec> deformPositions,
-                              const geometry::TVrkPointRec& p, double& xi, double& eta,
-                              double& zeta);
+bool PointRuleFactors(const TStructure& s, const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta);
+bool PointRuleDeformedFactors(std::span<const geometry::TVrkPointRec> deformPositions, const geometry::TVrkPointRec& p,
+                              double& xi, double& eta, double& zeta);
 
 class TStructurePrescribedDispl : public TLinearStructure {
  public:
@@ -97,8 +95,7 @@ class TStructurePrescribedDispl : public TLinearStructure {
   // without one.
   static constexpr double kFreeMark = 10000;
 
-  TStructurePrescribedDispl(std::int32_t no, int nrNodes)
-      : TLinearStructure(no, nrNodes, fsPrediscDispl) {}
+  TStructurePrescribedDispl(std::int32_t no, int nrNodes) : TLinearStructure(no, nrNodes, fsPrediscDispl) {}
   bool XFree() const { return FXFree; }
   void SetXFree(bool value) { FXFree = value; }
   bool YFree() const { return FYFree; }
@@ -109,13 +106,11 @@ class TStructurePrescribedDispl : public TLinearStructure {
   // Replaces the free marks of every node record by 0 and sets the free
   // flags of those axes.
   void PostProcess() override;
-  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                       double& zeta) const override {
+  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta) const override {
     return PointRuleFactors(*this, p, xi, eta, zeta);
   }
-  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions,
-                               const geometry::TVrkPointRec& p, double& xi, double& eta,
-                               double& zeta) const override {
+  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions, const geometry::TVrkPointRec& p,
+                               double& xi, double& eta, double& zeta) const override {
     return PointRuleDeformedFactors(deformPositions, p, xi, eta, zeta);
   }
 
@@ -130,13 +125,11 @@ class TPointStructure : public TStructure {
  public:
   TPointStructure(std::int32_t no, TStructureType type) : TStructure(no, type) { SetNrNodes(1); }
   const TShapeData* ShapeData() const override;
-  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                       double& zeta) const override {
+  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta) const override {
     return PointRuleFactors(*this, p, xi, eta, zeta);
   }
-  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions,
-                               const geometry::TVrkPointRec& p, double& xi, double& eta,
-                               double& zeta) const override {
+  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions, const geometry::TVrkPointRec& p,
+                               double& xi, double& eta, double& zeta) const override {
     return PointRuleDeformedFactors(deformPositions, p, xi, eta, zeta);
   }
   TShapeArray GetShapeArray(double, double, double) const override { return GetPointShapeArray(); }

@@ -21,34 +21,30 @@ namespace {
 const TNode& Node2D(const TStructure& s, int index) {
   const TNode* node = s.GetNode(index);
   if (node == nullptr)
-    throw EModelError("Node " + std::to_string(index) + " of structure " + std::to_string(s.ID()) +
-                      " is not set");
+    throw EModelError("Node " + std::to_string(index) + " of structure " + std::to_string(s.ID()) + " is not set");
   return *node;
 }
 
 bool LineIsCurved(const TStructure& s) {
   const int n = s.NodeCount();
-  return n >= 3 && TMath3D::IsCurved(Node2D(s, 0).Coord(), Node2D(s, (n - 1) / 2).Coord(),
-                                     Node2D(s, n - 1).Coord());
+  return n >= 3 && TMath3D::IsCurved(Node2D(s, 0).Coord(), Node2D(s, (n - 1) / 2).Coord(), Node2D(s, n - 1).Coord());
 }
 
 TVrkPointRec CircleCentre(const TStructure& s) {
   const int n = s.NodeCount();
-  return TMath2D::ComputeCircleMidpoint(Node2D(s, 0).Coord(), Node2D(s, (n - 1) / 2).Coord(),
-                                        Node2D(s, n - 1).Coord());
+  return TMath2D::ComputeCircleMidpoint(Node2D(s, 0).Coord(), Node2D(s, (n - 1) / 2).Coord(), Node2D(s, n - 1).Coord());
 }
 
 void CheckSideIndex(const char* what, int index, int count) {
   if (index < 0 || index >= count)
-    throw runtime::EIndexOutOfBounds(std::string(what) + " index " + std::to_string(index) +
-                                     " is outside 0 to " + std::to_string(count - 1));
+    throw runtime::EIndexOutOfBounds(std::string(what) + " index " + std::to_string(index) + " is outside 0 to " +
+                                     std::to_string(count - 1));
 }
 
 // The link nodes of a line of "count" nodes: both ends of a 2-node line,
 // otherwise only the middle node (count div 2).
 template <typename TNodeAt>
-void LineLinkNodes(int count, TNodeAt nodeAt, std::int32_t& n1, std::int32_t& n2,
-                   std::int32_t& n3, std::int32_t& n4) {
+void LineLinkNodes(int count, TNodeAt nodeAt, std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) {
   auto id = [&](int i) {
     const TNode* node = nodeAt(i);
     return node == nullptr ? 0 : node->ID();
@@ -70,9 +66,9 @@ void TLine2DStructure::CalculateMP() {
   if (NodeCount() > 0) SetMP(Node2D(*this, NodeCount() / 2).Coord());
 }
 
-void TLine2DStructure::GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                                    std::int32_t& n4) const {
-  LineLinkNodes(NodeCount(), [this](int i) { return GetNode(i); }, n1, n2, n3, n4);
+void TLine2DStructure::GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const {
+  LineLinkNodes(
+      NodeCount(), [this](int i) { return GetNode(i); }, n1, n2, n3, n4);
 }
 
 // ---- TStructurePlate2D ----
@@ -99,8 +95,7 @@ void TStructureEmbeddedBeam::SetNodesW(int index, TNode* node) {
 }
 
 TNode* TStructureEmbeddedBeam::GetNodeOtherSide(TNode* node) const {
-  const bool soilActive =
-      (FSoil1 != nullptr && FSoil1->IsActive()) || (FSoil2 != nullptr && FSoil2->IsActive());
+  const bool soilActive = (FSoil1 != nullptr && FSoil1->IsActive()) || (FSoil2 != nullptr && FSoil2->IsActive());
   if (!soilActive) return node;
   for (int i = 0; i < NodeCount() && i < kMaxSoilNodes; ++i) {
     if (node == FNodesW[i]) return GetNode(i);
@@ -111,17 +106,16 @@ TNode* TStructureEmbeddedBeam::GetNodeOtherSide(TNode* node) const {
 
 void TStructureEmbeddedBeam::GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
                                           std::int32_t& n4) const {
-  LineLinkNodes(NodeCount(), [this](int i) { return GetNodesW(i); }, n1, n2, n3, n4);
+  LineLinkNodes(
+      NodeCount(), [this](int i) { return GetNodesW(i); }, n1, n2, n3, n4);
 }
 
 // ---- TStructureInterface2D ----
 
-TStructureInterface2D::TStructureInterface2D(std::int32_t no, int nrNodes)
-    : TStructureInterface(no) {
+TStructureInterface2D::TStructureInterface2D(std::int32_t no, int nrNodes) : TStructureInterface(no) {
   if (nrNodes > kMaxWallNodes)
-    throw EModelError("A 2D interface has at most " + std::to_string(kMaxWallNodes) +
-                      " node pairs; interface " + std::to_string(no) + " has " +
-                      std::to_string(nrNodes));
+    throw EModelError("A 2D interface has at most " + std::to_string(kMaxWallNodes) + " node pairs; interface " +
+                      std::to_string(no) + " has " + std::to_string(nrNodes));
   SetNrNodes(nrNodes);
 }
 
@@ -154,14 +148,15 @@ void TStructureInterface2D::PostProcess() {
   UpdateHasLinkedNodes();
 }
 
-void TStructureInterface2D::GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                                         std::int32_t& n4) const {
-  LineLinkNodes(NodeCount(), [this](int i) { return GetNode(i); }, n1, n2, n3, n4);
+void TStructureInterface2D::GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const {
+  LineLinkNodes(
+      NodeCount(), [this](int i) { return GetNode(i); }, n1, n2, n3, n4);
 }
 
 void TStructureInterface2D::GetWallLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
                                              std::int32_t& n4) const {
-  LineLinkNodes(NodeCount(), [this](int i) { return GetNodesW(i); }, n1, n2, n3, n4);
+  LineLinkNodes(
+      NodeCount(), [this](int i) { return GetNodesW(i); }, n1, n2, n3, n4);
 }
 
 TVrkPointRec TStructureInterface2D::GetNormalAt(double xi, double, double) const {
@@ -183,8 +178,8 @@ void TStructureInterface2D::CreateStressPoints() {
   for (int i = 0; i < NodeCount(); ++i) AddStressPoint(i, {0, 0, 0});
 }
 
-double TStructureInterface2D::CalculateDischarge(
-    std::span<TStructureInterface* const> interfaceChain, bool isAxisymmetric) const {
+double TStructureInterface2D::CalculateDischarge(std::span<TStructureInterface* const> interfaceChain,
+                                                 bool isAxisymmetric) const {
   double discharge = 0;
   for (const TStructureInterface* item : interfaceChain) {
     for (int i = 0; i + 1 < item->NodeCount(); ++i) {
@@ -193,8 +188,7 @@ double TStructureInterface2D::CalculateDischarge(
       const double q0 = item->GetWaterFlow(i);
       const double q1 = item->GetWaterFlow(i + 1);
       const double length = TVrkPointRec::Distance(p0, p1);
-      discharge += isAxisymmetric ? (q0 * p0.X + q1 * p1.X) * 0.5 * length
-                                  : (q0 + q1) * 0.5 * length;
+      discharge += isAxisymmetric ? (q0 * p0.X + q1 * p1.X) * 0.5 * length : (q0 + q1) * 0.5 * length;
     }
   }
   return discharge;

@@ -23,8 +23,7 @@ class TLine2DStructure : public T2DLinearStructure {
   // MP at node Count div 2.
   void CalculateMP();
   // Both ends of a 2-node element, else only the middle node.
-  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                    std::int32_t& n4) const override;
+  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const override;
 };
 
 class TStructurePlate2D : public TLine2DStructure {
@@ -50,8 +49,7 @@ class TStructurePlate2D : public TLine2DStructure {
 
 class TStructureGeoTextile2D : public TLine2DStructure {
  public:
-  TStructureGeoTextile2D(std::int32_t no, int nrNodes)
-      : TLine2DStructure(no, nrNodes, fsGeoGrid2D) {}
+  TStructureGeoTextile2D(std::int32_t no, int nrNodes) : TLine2DStructure(no, nrNodes, fsGeoGrid2D) {}
 };
 
 // An embedded beam row: the beam's nodes and, per node, the soil-side node
@@ -61,8 +59,7 @@ class TStructureEmbeddedBeam : public TLine2DStructure {
  public:
   static constexpr int kMaxSoilNodes = 5;
 
-  TStructureEmbeddedBeam(std::int32_t no, int nrNodes)
-      : TLine2DStructure(no, nrNodes, fsEmbeddedPileRow) {}
+  TStructureEmbeddedBeam(std::int32_t no, int nrNodes) : TLine2DStructure(no, nrNodes, fsEmbeddedPileRow) {}
   TSoilElem* Soil1() const { return FSoil1; }
   void SetSoil1(TSoilElem* value) { FSoil1 = value; }
   TSoilElem* Soil2() const { return FSoil2; }
@@ -73,8 +70,7 @@ class TStructureEmbeddedBeam : public TLine2DStructure {
   // The partner across the row, once one of its soil elements is active.
   TNode* GetNodeOtherSide(TNode* node) const override;
   // The line rule over the soil-side nodes.
-  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                    std::int32_t& n4) const override;
+  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const override;
 
  private:
   std::array<TNode*, kMaxSoilNodes> FNodesW{};
@@ -104,22 +100,16 @@ class TStructureInterface2D : public TStructureInterface {
   // Local axes and linked nodes, whether enabled or not.
   void PostProcess() override;
   double GetAreaLength() const override { return FLength; }
-  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                    std::int32_t& n4) const override;
-  void GetWallLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                        std::int32_t& n4) const override;
-  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                       double& zeta) const override {
+  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const override;
+  void GetWallLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const override;
+  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta) const override {
     return CalcLinePointFactors(p, xi, eta, zeta);
   }
-  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions,
-                               const geometry::TVrkPointRec& p, double& xi, double& eta,
-                               double& zeta) const override {
+  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions, const geometry::TVrkPointRec& p,
+                               double& xi, double& eta, double& zeta) const override {
     return CalcLinePointFactorsInCoords(deformPositions, p, xi, eta, zeta);
   }
-  TShapeArray GetShapeArray(double xi, double, double) const override {
-    return GetLineShapeArray(xi);
-  }
+  TShapeArray GetShapeArray(double xi, double, double) const override { return GetLineShapeArray(xi); }
   // Towards the circle's centre on a curved interface, else Axis2.
   geometry::TVrkPointRec GetNormalAt(double xi, double eta, double zeta) const override;
   // MP at node Count div 2.
@@ -129,8 +119,7 @@ class TStructureInterface2D : public TStructureInterface {
   void CreateStressPoints() override;
   // The trapezoidal sum of the water flows along the chain's interfaces,
   // weighted with the radius X when axisymmetric.
-  double CalculateDischarge(std::span<TStructureInterface* const> interfaceChain,
-                            bool isAxisymmetric) const override;
+  double CalculateDischarge(std::span<TStructureInterface* const> interfaceChain, bool isAxisymmetric) const override;
 
  private:
   std::int32_t FLinkedSoil = 0;

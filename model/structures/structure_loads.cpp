@@ -26,8 +26,7 @@ const TShapeData2DDeformed8NodesClockWise& ClockWise8() {
 const TVrkPointRec& CoordOf(const TStructure& s, int index) {
   const TNode* node = s.GetNode(index);
   if (node == nullptr)
-    throw EModelError("Node " + std::to_string(index) + " of load " + std::to_string(s.ID()) +
-                      " is not set");
+    throw EModelError("Node " + std::to_string(index) + " of load " + std::to_string(s.ID()) + " is not set");
   return node->Coord();
 }
 
@@ -50,39 +49,30 @@ void TStructureLoad::CalculateLocalAxes() {
   LocalCoords().Location = (1.0 / NodeCount()) * sum;
 }
 
-TStructurePointLoad::TStructurePointLoad(std::int32_t elementID)
-    : TStructureLoad(elementID, fsPointLoad) {
+TStructurePointLoad::TStructurePointLoad(std::int32_t elementID) : TStructureLoad(elementID, fsPointLoad) {
   SetNrNodes(1);
 }
 
-bool TStructurePointLoad::GetPointFactors(const TVrkPointRec& p, double& xi, double& eta,
-                                          double& zeta) const {
+bool TStructurePointLoad::GetPointFactors(const TVrkPointRec& p, double& xi, double& eta, double& zeta) const {
   xi = eta = zeta = 0;
   return TVrkPointRec::Distance(p, CoordOf(*this, 0)) < 1e-10;
 }
 
-bool TStructurePointLoad::GetDeformedPointFactors(std::span<const TVrkPointRec> deformPositions,
-                                                  const TVrkPointRec& p, double& xi, double& eta,
-                                                  double& zeta) const {
+bool TStructurePointLoad::GetDeformedPointFactors(std::span<const TVrkPointRec> deformPositions, const TVrkPointRec& p,
+                                                  double& xi, double& eta, double& zeta) const {
   xi = eta = zeta = 0;
-  if (deformPositions.empty())
-    throw EModelError("No position given for point load " + std::to_string(ID()));
+  if (deformPositions.empty()) throw EModelError("No position given for point load " + std::to_string(ID()));
   return TVrkPointRec::Distance(p, deformPositions[0]) < 1e-10;
 }
 
-TStructureLineLoad::TStructureLineLoad(std::int32_t elementID, int nrNodes)
-    : TStructureLoad(elementID, fsLineLoad) {
+TStructureLineLoad::TStructureLineLoad(std::int32_t elementID, int nrNodes) : TStructureLoad(elementID, fsLineLoad) {
   SetNrNodes(nrNodes);
 }
 
-TStructureDistLoad6::TStructureDistLoad6(std::int32_t elementID) : TStructureDistLoad(elementID) {
-  SetNrNodes(6);
-}
+TStructureDistLoad6::TStructureDistLoad6(std::int32_t elementID) : TStructureDistLoad(elementID) { SetNrNodes(6); }
 const TShapeData* TStructureDistLoad6::ShapeData() const { return &ClockWise6(); }
 
-TStructureDistLoad8::TStructureDistLoad8(std::int32_t elementID) : TStructureDistLoad(elementID) {
-  SetNrNodes(8);
-}
+TStructureDistLoad8::TStructureDistLoad8(std::int32_t elementID) : TStructureDistLoad(elementID) { SetNrNodes(8); }
 const TShapeData* TStructureDistLoad8::ShapeData() const { return &ClockWise8(); }
 
 TVrkPointRec TStructureWDistLoad::GetNormal() const {
@@ -95,8 +85,7 @@ TStructureWDistLoad6::TStructureWDistLoad6(std::int32_t elementID, std::int32_t 
 }
 const TShapeData* TStructureWDistLoad6::ShapeData() const { return &ClockWise6(); }
 
-void TStructureWDistLoad6::GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                                        std::int32_t& n4) const {
+void TStructureWDistLoad6::GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const {
   n1 = IDOf(*this, 1);
   n2 = IDOf(*this, 3);
   n3 = IDOf(*this, 5);
@@ -105,9 +94,9 @@ void TStructureWDistLoad6::GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std:
 
 TVrkPointRec TStructureWDistLoad6::GetNormal() const {
   const TShapeData& shape = ClockWise6();
-  const TVrkPointRec n = TVrkPointRec::TriNormal(CoordOf(*this, shape.GetNodeIndices(0)),
-                                                 CoordOf(*this, shape.GetNodeIndices(1)),
-                                                 CoordOf(*this, shape.GetNodeIndices(2)));
+  const TVrkPointRec n =
+      TVrkPointRec::TriNormal(CoordOf(*this, shape.GetNodeIndices(0)), CoordOf(*this, shape.GetNodeIndices(1)),
+                              CoordOf(*this, shape.GetNodeIndices(2)));
   return -1.0 * n;
 }
 
@@ -117,8 +106,7 @@ TStructureWDistLoad8::TStructureWDistLoad8(std::int32_t elementID, std::int32_t 
 }
 const TShapeData* TStructureWDistLoad8::ShapeData() const { return &ClockWise8(); }
 
-void TStructureWDistLoad8::GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                                        std::int32_t& n4) const {
+void TStructureWDistLoad8::GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const {
   n1 = IDOf(*this, 4);
   n2 = IDOf(*this, 5);
   n3 = IDOf(*this, 6);
@@ -129,13 +117,11 @@ TVrkPointRec TStructureWDistLoad8::GetNormal() const {
   return -1.0 * TVrkPointRec::TriNormal(CoordOf(*this, 0), CoordOf(*this, 2), CoordOf(*this, 6));
 }
 
-TStructureWDistLoad2d::TStructureWDistLoad2d(std::int32_t elementID, int nrNodes)
-    : TStructureWDistLoad(elementID, 0) {
+TStructureWDistLoad2d::TStructureWDistLoad2d(std::int32_t elementID, int nrNodes) : TStructureWDistLoad(elementID, 0) {
   SetNrNodes(nrNodes);
 }
 
-void TStructureWDistLoad2d::GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                                         std::int32_t& n4) const {
+void TStructureWDistLoad2d::GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const {
   n1 = n2 = n3 = n4 = 0;
   if (NodeCount() == 2) {
     n1 = IDOf(*this, 0);
@@ -151,8 +137,8 @@ TVrkPointRec TStructureWDistLoad2d::GetNormal() const {
 
 void TStructureWDistLoad2d::UpdateIsCurved() {
   const int n = NodeCount();
-  SetIsCurved(n >= 3 && geometry::TMath3D::IsCurved(CoordOf(*this, 0), CoordOf(*this, (n - 1) / 2),
-                                                    CoordOf(*this, n - 1)));
+  SetIsCurved(n >= 3 &&
+              geometry::TMath3D::IsCurved(CoordOf(*this, 0), CoordOf(*this, (n - 1) / 2), CoordOf(*this, n - 1)));
 }
 
 void TStructureWDistLoad2d::CalculateLocalAxes() {
@@ -163,8 +149,7 @@ void TStructureWDistLoad2d::CalculateLocalAxes() {
   TStructureCoordSystem& axes = LocalCoords();
   if (IsCurved()) {
     axes.IsCircle = true;
-    axes.Location =
-        geometry::TMath2D::ComputeCircleMidpoint(first, CoordOf(*this, (n - 1) / 2), last);
+    axes.Location = geometry::TMath2D::ComputeCircleMidpoint(first, CoordOf(*this, (n - 1) / 2), last);
     return;
   }
   axes.Location = TVrkPointRec::Average(first, last);
@@ -183,9 +168,8 @@ void TStructureWDistLoad2d::PostProcess() {
 void TStructureWDistLoad2d::UpdateWaterLoadVectors() {
   const int n = NodeCount();
   if (Forces().Count() < n)
-    throw EModelError("Water load " + std::to_string(ID()) + " has " +
-                      std::to_string(Forces().Count()) + " node records for " + std::to_string(n) +
-                      " nodes");
+    throw EModelError("Water load " + std::to_string(ID()) + " has " + std::to_string(Forces().Count()) +
+                      " node records for " + std::to_string(n) + " nodes");
   const TStructureCoordSystem& axes = LocalCoords();
   double sign = 1;
   if (axes.IsCircle && n >= 3) {
@@ -195,12 +179,10 @@ void TStructureWDistLoad2d::UpdateWaterLoadVectors() {
     if (TVrkPointRec::Cross(middle - first, last - middle).Z > 0) sign = -1;
   }
   for (int i = 0; i < n; ++i) {
-    const TVrkPointRec direction = axes.IsCircle
-                                       ? sign * (CoordOf(*this, i) - axes.Location).Normalized()
-                                       : axes.Axis1.Perp2D();
+    const TVrkPointRec direction =
+        axes.IsCircle ? sign * (CoordOf(*this, i) - axes.Location).Normalized() : axes.Axis1.Perp2D();
     TStructureForces& record = Forces()[i];
-    const TVrkPointRec load =
-        record.GetResultVector(TStructureForces::rtvWaterLoadRaw).Z * direction;
+    const TVrkPointRec load = record.GetResultVector(TStructureForces::rtvWaterLoadRaw).Z * direction;
     record.SetResultVector(TStructureForces::rtvWaterLoadRaw, load);
     record.SetResultVector(TStructureForces::rtvWaterLoad, load);
   }

@@ -28,13 +28,11 @@ class TStructureLoad : public TStructure {
   // The location becomes the mean node position; the axes stay.
   void CalculateLocalAxes() override;
   TShapeArray GetShapeArray(double, double, double) const override { return GetPointShapeArray(); }
-  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                       double& zeta) const override {
+  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta) const override {
     return CalcPointFactors(p, xi, eta, zeta);
   }
-  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions,
-                               const geometry::TVrkPointRec& p, double& xi, double& eta,
-                               double& zeta) const override {
+  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions, const geometry::TVrkPointRec& p,
+                               double& xi, double& eta, double& zeta) const override {
     return CalcPointFactorsInCoords(deformPositions, p, xi, eta, zeta);
   }
 
@@ -47,25 +45,21 @@ class TStructurePointLoad : public TStructureLoad {
  public:
   explicit TStructurePointLoad(std::int32_t elementID);
   // (0, 0, 0), found when "p" lies within 1e-10 of the node.
-  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                       double& zeta) const override;
+  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta) const override;
   // The same test against the first given position.
-  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions,
-                               const geometry::TVrkPointRec& p, double& xi, double& eta,
-                               double& zeta) const override;
+  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions, const geometry::TVrkPointRec& p,
+                               double& xi, double& eta, double& zeta) const override;
 };
 
 class TStructureLineLoad : public TStructureLoad {
  public:
   TStructureLineLoad(std::int32_t elementID, int nrNodes);
   const TShapeData* ShapeData() const override { return &LineShapeDataFor(NodeCount()); }
-  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                       double& zeta) const override {
+  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta) const override {
     return CalcLinePointFactors(p, xi, eta, zeta);
   }
-  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions,
-                               const geometry::TVrkPointRec& p, double& xi, double& eta,
-                               double& zeta) const override {
+  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions, const geometry::TVrkPointRec& p,
+                               double& xi, double& eta, double& zeta) const override {
     return CalcLinePointFactorsInCoords(deformPositions, p, xi, eta, zeta);
   }
 };
@@ -108,8 +102,7 @@ class TStructureWDistLoad6 : public TStructureWDistLoad {
   TStructureWDistLoad6(std::int32_t elementID, std::int32_t uniqueCounter);
   const TShapeData* ShapeData() const override;
   // Nodes 1, 3 and 5, and 0.
-  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                    std::int32_t& n4) const override;
+  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const override;
   geometry::TVrkPointRec GetNormal() const override;
 };
 
@@ -118,8 +111,7 @@ class TStructureWDistLoad8 : public TStructureWDistLoad {
   TStructureWDistLoad8(std::int32_t elementID, std::int32_t uniqueCounter);
   const TShapeData* ShapeData() const override;
   // Nodes 4, 5, 6 and 7.
-  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                    std::int32_t& n4) const override;
+  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const override;
   geometry::TVrkPointRec GetNormal() const override;
 };
 
@@ -131,8 +123,7 @@ class TStructureWDistLoad2d : public TStructureWDistLoad {
   TStructureWDistLoad2d(std::int32_t elementID, int nrNodes);
   const TShapeData* ShapeData() const override { return &LineShapeDataFor(NodeCount()); }
   // Two nodes: both; otherwise the middle node.
-  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                    std::int32_t& n4) const override;
+  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const override;
   geometry::TVrkPointRec GetNormal() const override;
   void UpdateIsCurved() override;
   // Curved: the circle's centre, axes unchanged. Straight: the middle, with
@@ -141,13 +132,11 @@ class TStructureWDistLoad2d : public TStructureWDistLoad {
   // Makes the water-load vectors; raises EModelError when the node records
   // are missing.
   void PostProcess() override;
-  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                       double& zeta) const override {
+  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta) const override {
     return CalcLinePointFactors(p, xi, eta, zeta);
   }
-  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions,
-                               const geometry::TVrkPointRec& p, double& xi, double& eta,
-                               double& zeta) const override {
+  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions, const geometry::TVrkPointRec& p,
+                               double& xi, double& eta, double& zeta) const override {
     return CalcLinePointFactorsInCoords(deformPositions, p, xi, eta, zeta);
   }
 

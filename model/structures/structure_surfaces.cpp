@@ -17,8 +17,8 @@ namespace {
 const TNode& SurfaceNode(const TStructure& s, int index) {
   const TNode* node = s.GetNode(index);
   if (node == nullptr)
-    throw EModelError("Node " + std::to_string(index) + " of surface structure " +
-                      std::to_string(s.ID()) + " is not set");
+    throw EModelError("Node " + std::to_string(index) + " of surface structure " + std::to_string(s.ID()) +
+                      " is not set");
   return *node;
 }
 
@@ -31,8 +31,9 @@ const TShapeData2DDeformed6NodesClockWise& ClockWiseTriangle6() {
 constexpr double kSurfaceSixth = 0.166666666666667;
 constexpr double kSurfaceTwoThirds = 0.666666666666667;
 // Weights of corners 0, 2 and 4 for stress points 1 to 3.
-constexpr double kCornerWeights[3][3] = {
-    {kSurfaceSixth, kSurfaceSixth, kSurfaceTwoThirds}, {kSurfaceTwoThirds, kSurfaceSixth, kSurfaceSixth}, {kSurfaceSixth, kSurfaceTwoThirds, kSurfaceSixth}};
+constexpr double kCornerWeights[3][3] = {{kSurfaceSixth, kSurfaceSixth, kSurfaceTwoThirds},
+                                         {kSurfaceTwoThirds, kSurfaceSixth, kSurfaceSixth},
+                                         {kSurfaceSixth, kSurfaceTwoThirds, kSurfaceSixth}};
 
 TVrkPointRec WeightedCorners(const TVrkPointRec corners[3], int stressPoint) {
   const double* w = kCornerWeights[stressPoint];
@@ -48,10 +49,7 @@ bool Orthogonal(const TStructureCoordSystem& axes) {
 
 }  // namespace
 
-TSurfaceStructure6::TSurfaceStructure6(std::int32_t no, TStructureType type)
-    : TStructure(no, type) {
-  SetNrNodes(6);
-}
+TSurfaceStructure6::TSurfaceStructure6(std::int32_t no, TStructureType type) : TStructure(no, type) { SetNrNodes(6); }
 
 const TShapeData* TSurfaceStructure6::ShapeData() const { return &ClockWiseTriangle6(); }
 
@@ -81,8 +79,8 @@ void TSurfaceStructure6::CalculateLocalAxes() {
   TStructureCoordSystem& axes = LocalCoords();
   // A collapsed first side (node 1 the very node 0) has no direction there.
   const int second = GetNode(1) == GetNode(0) ? 2 : 1;
-  const TVrkPointRec normal = TVrkPointRec::TriNormal(
-      SurfaceNode(*this, 0).Coord(), SurfaceNode(*this, second).Coord(), SurfaceNode(*this, 5).Coord());
+  const TVrkPointRec normal = TVrkPointRec::TriNormal(SurfaceNode(*this, 0).Coord(), SurfaceNode(*this, second).Coord(),
+                                                      SurfaceNode(*this, 5).Coord());
   axes.Location = MPChain();
   axes.Axis1 = {1, 0, 0};
   axes.Axis2 = {0, 0, -1};
@@ -99,8 +97,7 @@ void TSurfaceStructure6::CalculateLocalAxes() {
   axes.Axis2 = TMath3D::TransformVec({-1, 0, 0}, up, axes.Axis3);
 }
 
-void TSurfaceStructure6::GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                                      std::int32_t& n4) const {
+void TSurfaceStructure6::GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const {
   auto id = [this](int i) { return GetNode(i) == nullptr ? 0 : GetNode(i)->ID(); };
   n1 = id(1);
   n2 = id(3);
@@ -117,8 +114,7 @@ void TSurfaceStructure6::CreateSurfaceStressPoints() {
 
 void TSurfaceStructure6::UpdateSurfaceStressPoints() {
   if (NrStressPoints() < 3) return;
-  const TVrkPointRec corners[3] = {SurfaceNode(*this, 0).UpdatedCoord(),
-                                   SurfaceNode(*this, 2).UpdatedCoord(),
+  const TVrkPointRec corners[3] = {SurfaceNode(*this, 0).UpdatedCoord(), SurfaceNode(*this, 2).UpdatedCoord(),
                                    SurfaceNode(*this, 4).UpdatedCoord()};
   for (int k = 0; k < 3; ++k) GetStressPoints(k)->SetUpdatedCoord(WeightedCorners(corners, k));
 }

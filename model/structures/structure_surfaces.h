@@ -33,20 +33,15 @@ class TSurfaceStructure6 : public TStructure {
   void CalculateLocalAxes() override;
   double GetAreaLength() const override { return FHArea; }
   // The mid-side nodes 1, 3, 5, and 0.
-  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
-                    std::int32_t& n4) const override;
-  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta,
-                       double& zeta) const override {
+  void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const override;
+  bool GetPointFactors(const geometry::TVrkPointRec& p, double& xi, double& eta, double& zeta) const override {
     return CalcPointFactors(p, xi, eta, zeta);
   }
-  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions,
-                               const geometry::TVrkPointRec& p, double& xi, double& eta,
-                               double& zeta) const override {
+  bool GetDeformedPointFactors(std::span<const geometry::TVrkPointRec> deformPositions, const geometry::TVrkPointRec& p,
+                               double& xi, double& eta, double& zeta) const override {
     return CalcPointFactorsInCoords(deformPositions, p, xi, eta, zeta);
   }
-  TShapeArray GetShapeArray(double xi, double eta, double) const override {
-    return GetTriangle6ShapeArray(xi, eta);
-  }
+  TShapeArray GetShapeArray(double xi, double eta, double) const override { return GetTriangle6ShapeArray(xi, eta); }
 
  protected:
   // Three stress points (IDs 1 to 3) at the area coordinates of the corners.

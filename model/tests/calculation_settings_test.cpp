@@ -120,10 +120,14 @@ TEST_F(TSettingsFixture, TestableCalculationTypeInOrder) {
     TTestableCalculationType Expected;
   };
   const Case cases[] = {
-      {true, cmClassic, 4, tctOther},           {false, cmAdvanced, 4, tct2DDynamics},
-      {false, cmFlow, 10, tct2DDynamics},       {false, cmClassic, 2, tct2DClassicEPP},
-      {false, cmClassic, 0, tct2DClassic},      {false, cmFlow, 2, tct2DFlow},
-      {false, cmAdvanced, 13, tct2DAdvancedTPP}, {false, cmAdvanced, 2, tct2DAdvanced},
+      {true, cmClassic, 4, tctOther},
+      {false, cmAdvanced, 4, tct2DDynamics},
+      {false, cmFlow, 10, tct2DDynamics},
+      {false, cmClassic, 2, tct2DClassicEPP},
+      {false, cmClassic, 0, tct2DClassic},
+      {false, cmFlow, 2, tct2DFlow},
+      {false, cmAdvanced, 13, tct2DAdvancedTPP},
+      {false, cmAdvanced, 2, tct2DAdvanced},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "code " << c.Code << " mode " << int(c.Mode) << " 3D " << c.Is3D);
@@ -173,11 +177,16 @@ TEST_F(TSettingsFixture, PropertiesShowTheFieldsReadOnly) {
     bool Hidden;
   };
   const Case calcCases[] = {
-      {"TimeInterval", "Time interval", false},     {"MultiplierFactor", "Multiplier factor", true},
-      {"KernelVersion", "Kernel version", true},    {"MaxNIter", "Max iteration count.", true},
-      {"CalculationMode2D", "Calculation mode 2D", true}, {"DeformCalcType", "Calculation type", false},
-      {"LoadingType", "Load type name", false},     {"DesignApproachIndex", "Design approach index.", true},
-      {"Solver", "Solver type", false},             {"MaxCores", "Max cores to use", false},
+      {"TimeInterval", "Time interval", false},
+      {"MultiplierFactor", "Multiplier factor", true},
+      {"KernelVersion", "Kernel version", true},
+      {"MaxNIter", "Max iteration count.", true},
+      {"CalculationMode2D", "Calculation mode 2D", true},
+      {"DeformCalcType", "Calculation type", false},
+      {"LoadingType", "Load type name", false},
+      {"DesignApproachIndex", "Design approach index.", true},
+      {"Solver", "Solver type", false},
+      {"MaxCores", "Max cores to use", false},
   };
   for (const Case& c : calcCases) {
     SCOPED_TRACE(c.Name);
@@ -210,8 +219,7 @@ TEST_F(TSettingsFixture, PropertiesShowTheFieldsReadOnly) {
   EXPECT_EQ(EnumText(*info, "Solver"), "Tarvel (multicore iterative)");
   EXPECT_EQ(EnumText(*info, "CalculationMode2D"), "Flow");
   EXPECT_EQ(Text(*info, "KernelVersion"), "24.1");
-  EXPECT_EQ(dynamic_cast<objectmodel::TIPDouble&>(*info->GetIntrinsicPropertyByName("ToleratedError")).Value(),
-            0.005);
+  EXPECT_EQ(dynamic_cast<objectmodel::TIPDouble&>(*info->GetIntrinsicPropertyByName("ToleratedError")).Value(), 0.005);
   EXPECT_EQ(dynamic_cast<objectmodel::TIPDouble&>(*reached->GetIntrinsicPropertyByName("SumMsf")).Value(), 1.25);
   // Members without a row are no properties.
   EXPECT_EQ(info->GetIntrinsicPropertyByName("Reached"), nullptr);
@@ -231,20 +239,41 @@ std::vector<std::string> OwnNames(const objectmodel::TVrkObservableObject& objec
 
 TEST_F(TSettingsFixture, PropertiesAreDeclaredInTableOrder) {
   EXPECT_EQ(OwnNames(*reached),
-            (std::vector<std::string>{"Msf", "Mstage", "Pmax", "Time", "DynamicTime", "SumMweight", "SumMarea",
-                                      "SumMsf", "SumMstage", "Marea", "ForceX", "ForceY", "ForceZ",
-                                      "PseudoStaticAccelerationX", "PseudoStaticAccelerationY",
-                                      "PseudoStaticAccelerationZ", "Extrapolation", "RelativeStiffness",
-                                      "GlobalError"}));
-  EXPECT_EQ(OwnNames(*info),
             (std::vector<std::string>{
-                "TimeInterval", "TimeIntervalSeconds", "MultiplierFactor", "KernelVersion", "MaxStepCount",
-                "SubStepCount", "MaxNIter", "ArcLengthControl", "MinIterations", "MaxIterations", "ToleratedError",
-                "OverRelaxation", "Is64Bit", "CalculationMode2D", "UseTensionCutoff", "TensionCutOff",
-                "UseCavitationCutOff", "CavitationCutOff", "IgnoreSuction", "UseUpdatedWaterPressures",
-                "IgnoreUndrainedBehaviour", "ForceFullyDrainedOnActivation", "DeformCalcType", "LoadingType",
-                "UseUpdatedMesh", "Is3D", "HasDesignApproach", "DesignApproachIndex", "DesignApproachID", "Solver",
-                "MaxCores"}));
+                "Msf", "Mstage", "Pmax", "Time", "DynamicTime", "SumMweight", "SumMarea", "SumMsf", "SumMstage",
+                "Marea", "ForceX", "ForceY", "ForceZ", "PseudoStaticAccelerationX", "PseudoStaticAccelerationY",
+                "PseudoStaticAccelerationZ", "Extrapolation", "RelativeStiffness", "GlobalError"}));
+  EXPECT_EQ(OwnNames(*info), (std::vector<std::string>{"TimeInterval",
+                                                       "TimeIntervalSeconds",
+                                                       "MultiplierFactor",
+                                                       "KernelVersion",
+                                                       "MaxStepCount",
+                                                       "SubStepCount",
+                                                       "MaxNIter",
+                                                       "ArcLengthControl",
+                                                       "MinIterations",
+                                                       "MaxIterations",
+                                                       "ToleratedError",
+                                                       "OverRelaxation",
+                                                       "Is64Bit",
+                                                       "CalculationMode2D",
+                                                       "UseTensionCutoff",
+                                                       "TensionCutOff",
+                                                       "UseCavitationCutOff",
+                                                       "CavitationCutOff",
+                                                       "IgnoreSuction",
+                                                       "UseUpdatedWaterPressures",
+                                                       "IgnoreUndrainedBehaviour",
+                                                       "ForceFullyDrainedOnActivation",
+                                                       "DeformCalcType",
+                                                       "LoadingType",
+                                                       "UseUpdatedMesh",
+                                                       "Is3D",
+                                                       "HasDesignApproach",
+                                                       "DesignApproachIndex",
+                                                       "DesignApproachID",
+                                                       "Solver",
+                                                       "MaxCores"}));
 }
 
 TEST_F(TSettingsFixture, ClonesShareReachedAndCopyEveryValue) {

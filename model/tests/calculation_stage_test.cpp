@@ -195,7 +195,8 @@ TEST(CalculationStageTest, PropertiesAndTheirOldName) {
   ASSERT_NE(settings, nullptr);
   EXPECT_TRUE(settings->ReadOnly());
   EXPECT_EQ(settings->GetValue<objectmodel::TVrkObject*>(step), step.Info());
-  const auto* id = dynamic_cast<const objectmodel::TIntrinsicFromPropertyDeclaration*>(declarations.GetDeclarationFor("ID"));
+  const auto* id =
+      dynamic_cast<const objectmodel::TIntrinsicFromPropertyDeclaration*>(declarations.GetDeclarationFor("ID"));
   ASSERT_NE(id, nullptr);
   EXPECT_EQ(id->GetValue<int>(step), 2);
   // Stored data and commands may still say "Info".

@@ -29,19 +29,26 @@ static_assert(ctHydraulicGradientz == 653);
 const std::vector<int> kReserved = {174, 175, 176, 177, 253, 254, 255, 256, 257,
                                     258, 259, 260, 261, 296, 298, 310, 321, 322};
 
-TEST(ContourTypeTablesTest, TablesWereEmptyUntilFilled) {
-  EXPECT_TRUE(testing::FillRecord().EmptyBeforeFill);
-}
+TEST(ContourTypeTablesTest, TablesWereEmptyUntilFilled) { EXPECT_TRUE(testing::FillRecord().EmptyBeforeFill); }
 
 TEST(ContourTypeTablesTest, IdentifiersOfNamedOrdinals) {
   const struct {
     int Ordinal;
     const char* Identifier;
-  } cases[] = {{0, "ctUndefined"},  {4, "ctUx"},       {7, "ctUtot"},
-               {14, "ctPUx"},       {67, "ctSigxxE"},   {178, "ctStructureEnergyGain"},
-               {200, "ctNone"},     {225, "ctAnchorPreStress"}, {226, "ctAnchorLength"},
-               {445, "ctSig"},      {272, "ctsig"},     {646, "ctPhi"},
-               {529, "ctM"},        {653, "ctHydraulicGradientz"}};
+  } cases[] = {{0, "ctUndefined"},
+               {4, "ctUx"},
+               {7, "ctUtot"},
+               {14, "ctPUx"},
+               {67, "ctSigxxE"},
+               {178, "ctStructureEnergyGain"},
+               {200, "ctNone"},
+               {225, "ctAnchorPreStress"},
+               {226, "ctAnchorLength"},
+               {445, "ctSig"},
+               {272, "ctsig"},
+               {646, "ctPhi"},
+               {529, "ctM"},
+               {653, "ctHydraulicGradientz"}};
   for (const auto& c : cases) EXPECT_EQ(ContourTypeIdentifiers()[c.Ordinal], c.Identifier) << c.Ordinal;
 }
 
@@ -82,14 +89,27 @@ TEST(ContourTypeTablesTest, IdentifierLookupLastMatchWins) {
     const char* Text;
     int Expected;
   } cases[] = {
-      {"ctUx", 4},         {"CTUX", 4},        {"ctux", 4},         {"ctQx", 269},
-      {"CTQX", 269},       {"ctPhi", 646},     {"ctSig", 445},      {"ctsig", 445},
-      {"ctM", 529},        {"ctMprev", 530},   {"ctMtarget", 533},  {"ctNone", 200},
-      {"", 322},           {"ctUndefined", 0}, {"no such thing", 200}, {"ctUx ", 200},
-      {" ctUx", 200},      {"ctU", 200},       {"ctHydraulicGradientZ", 653},
+      {"ctUx", 4},
+      {"CTUX", 4},
+      {"ctux", 4},
+      {"ctQx", 269},
+      {"CTQX", 269},
+      {"ctPhi", 646},
+      {"ctSig", 445},
+      {"ctsig", 445},
+      {"ctM", 529},
+      {"ctMprev", 530},
+      {"ctMtarget", 533},
+      {"ctNone", 200},
+      {"", 322},
+      {"ctUndefined", 0},
+      {"no such thing", 200},
+      {"ctUx ", 200},
+      {" ctUx", 200},
+      {"ctU", 200},
+      {"ctHydraulicGradientZ", 653},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(GetContourTypeFromIdentifier(c.Text), c.Expected) << '"' << c.Text << '"';
+  for (const auto& c : cases) EXPECT_EQ(GetContourTypeFromIdentifier(c.Text), c.Expected) << '"' << c.Text << '"';
 }
 
 // Only ASCII letters fold: a Turkish dotless i or a Latin-1 capital must not
@@ -104,13 +124,10 @@ TEST(ContourTypeTablesTest, CaptionsKeepMarkUpAndUnicode) {
     int Ordinal;
     const char* Caption;
   } cases[] = {
-      {0, "ctUndefined"},   {4, "u_x#"},          {7, "|u|"},
-      {8, "Δu_x#"},         {24, "ε_xx#"},        {67, "σ'_xx#"},
-      {78, "τ_rel#"},       {135, "Φ_z#"},        {178, "Energy gain"},
-      {225, "Prestress"},   {226, "Length"},      {239, "γ^p#"},
-      {467, "σ'_1#^0#"},    {468, "R_u#"},        {479, "ε_xx#^cr#∙E"},
-      {616, "@j_x#"},       {619, "Δ@j_x#"},      {646, "|φ|"},
-      {648, "k_s#'"},       {98, "|Δu_rel#|"},
+      {0, "ctUndefined"}, {4, "u_x#"},     {7, "|u|"},        {8, "Δu_x#"},         {24, "ε_xx#"},
+      {67, "σ'_xx#"},     {78, "τ_rel#"},  {135, "Φ_z#"},     {178, "Energy gain"}, {225, "Prestress"},
+      {226, "Length"},    {239, "γ^p#"},   {467, "σ'_1#^0#"}, {468, "R_u#"},        {479, "ε_xx#^cr#∙E"},
+      {616, "@j_x#"},     {619, "Δ@j_x#"}, {646, "|φ|"},      {648, "k_s#'"},       {98, "|Δu_rel#|"},
   };
   for (const auto& c : cases) EXPECT_EQ(ContourTypeCaptions()[c.Ordinal], c.Caption) << c.Ordinal;
 
@@ -129,21 +146,24 @@ TEST(ContourTypeTablesTest, EmptyCaptionsAreReservedOrGroups) {
   for (std::size_t i = 0; i < kContourTypeCount; ++i)
     if (ContourTypeCaptions()[i].empty()) empty.push_back(static_cast<int>(i));
   std::vector<int> expected = kReserved;
-  for (int ordinal : {53, 184, 190, 191, 192, 193, 194, 199, 200, 202, 203, 204, 210, 312, 442,
-                      443, 444, 445, 446})
+  for (int ordinal : {53, 184, 190, 191, 192, 193, 194, 199, 200, 202, 203, 204, 210, 312, 442, 443, 444, 445, 446})
     expected.push_back(ordinal);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(empty, expected);
 }
 
 TEST(ContourTypeTablesTest, ColumnHeadersEqualCaptionsExceptGroups) {
-  const std::map<int, std::string> overrides = {
-      {53, "Phase principal strains"},  {182, testing::Translated("Head", "Kopf")},
-      {184, "Temperature"},             {190, "OCR"},
-      {199, "Principal total stresses"}, {200, "None"},
-      {202, "Total principal strains"}, {203, "Incremental principal strains"},
-      {204, "Principal effective stresses"}, {210, "State parameter"},
-      {312, "Calculated result"}};
+  const std::map<int, std::string> overrides = {{53, "Phase principal strains"},
+                                                {182, testing::Translated("Head", "Kopf")},
+                                                {184, "Temperature"},
+                                                {190, "OCR"},
+                                                {199, "Principal total stresses"},
+                                                {200, "None"},
+                                                {202, "Total principal strains"},
+                                                {203, "Incremental principal strains"},
+                                                {204, "Principal effective stresses"},
+                                                {210, "State parameter"},
+                                                {312, "Calculated result"}};
   for (std::size_t i = 0; i < kContourTypeCount; ++i) {
     const auto it = overrides.find(static_cast<int>(i));
     const std::string& expected = it != overrides.end() ? it->second : ContourTypeCaptions()[i];
@@ -156,13 +176,11 @@ TEST(ContourTypeTablesTest, Parents) {
   const struct {
     int Component;
     int Parent;
-  } cases[] = {{4, 7},     {5, 7},     {6, 7},     {12, 15},   {1, 441},   {2, 441},
-               {3, 441},   {202, 442}, {53, 444},  {230, 442}, {61, 443},  {186, 185},
-               {269, 268}, {273, 272}, {454, 453}, {522, 521}, {526, 525}, {651, 650},
-               {7, 0},     {445, 0},   {616, 0},   {629, 0},   {0, 0},     {200, 0}};
+  } cases[] = {{4, 7},     {5, 7},     {6, 7},    {12, 15},   {1, 441},   {2, 441},   {3, 441},   {202, 442},
+               {53, 444},  {230, 442}, {61, 443}, {186, 185}, {269, 268}, {273, 272}, {454, 453}, {522, 521},
+               {526, 525}, {651, 650}, {7, 0},    {445, 0},   {616, 0},   {629, 0},   {0, 0},     {200, 0}};
   for (const auto& c : cases) {
-    EXPECT_EQ(GetVectorContourTypeOfComponent(static_cast<TContourType>(c.Component)), c.Parent)
-        << c.Component;
+    EXPECT_EQ(GetVectorContourTypeOfComponent(static_cast<TContourType>(c.Component)), c.Parent) << c.Component;
   }
   int components = 0;
   std::set<int> parents;
@@ -184,8 +202,8 @@ TEST(ContourTypeTablesTest, FixedBounds) {
     double Minimum;  // NaN: no fixed minimum
     double Maximum;  // NaN: no fixed maximum
   } cases[] = {
-      {316, -1, 1},  {222, -90, 90}, {237, -90, 90}, {247, 1, kNone}, {7, 0, kNone},
-      {78, 0, 1},    {189, 0, 100},  {466, 0, 100},  {650, 0, kNone}, {313, 0, 1},
+      {316, -1, 1},      {222, -90, 90},      {237, -90, 90},      {247, 1, kNone}, {7, 0, kNone},
+      {78, 0, 1},        {189, 0, 100},       {466, 0, 100},       {650, 0, kNone}, {313, 0, 1},
       {4, kNone, kNone}, {651, kNone, kNone}, {200, kNone, kNone},
   };
   for (const auto& c : cases) {
@@ -212,9 +230,9 @@ TEST(ContourTypeTablesTest, ExtremeComponentIndex) {
   const struct {
     int Ordinal;
     int Column;
-  } cases[] = {{359, 0}, {366, 0}, {415, 0}, {360, 1}, {361, 2}, {362, 3}, {363, 4},
-               {364, 5}, {365, 6}, {421, 6}, {389, 255}, {391, 255}, {429, 255},
-               {431, 255}, {392, 254}, {380, 254}, {432, 254}, {4, 254}, {0, 254}};
+  } cases[] = {{359, 0},   {366, 0},   {415, 0},   {360, 1},   {361, 2},   {362, 3},   {363, 4},
+               {364, 5},   {365, 6},   {421, 6},   {389, 255}, {391, 255}, {429, 255}, {431, 255},
+               {392, 254}, {380, 254}, {432, 254}, {4, 254},   {0, 254}};
   for (const auto& c : cases)
     EXPECT_EQ(GetExtremeComponentIndex(static_cast<TContourType>(c.Ordinal)), c.Column) << c.Ordinal;
 }
@@ -277,9 +295,10 @@ TEST(ContourTypeClassesTest, CombinedClassesAreUnions) {
     EXPECT_EQ(IsFlowOrFluxContourType(ct), IsFlowContourType(ct) || IsThermalOrVapourFluxContourType(ct)) << i;
     EXPECT_EQ(IsThermalOrVapourFluxContourType(ct), IsThermalFluxContourType(ct) || IsVapourFluxContourType(ct)) << i;
     EXPECT_EQ(IsVelocityOrAccelerationContourType(ct), IsVelocityContourType(ct) || IsAccelerationContourType(ct)) << i;
-    EXPECT_EQ(IsPlasticPointOrHistoryContourType(ct), IsPlasticPointHistoryContourType(ct) || ct == ctPlasticPoint) << i;
-    EXPECT_EQ(IsKinematicOrRelativeDisplacementContourType(ct),
-              IsKinematicContourType(ct) || (i >= 91 && i <= 102)) << i;
+    EXPECT_EQ(IsPlasticPointOrHistoryContourType(ct), IsPlasticPointHistoryContourType(ct) || ct == ctPlasticPoint)
+        << i;
+    EXPECT_EQ(IsKinematicOrRelativeDisplacementContourType(ct), IsKinematicContourType(ct) || (i >= 91 && i <= 102))
+        << i;
   }
 }
 
@@ -296,8 +315,8 @@ TEST(ContourTypeClassesTest, Samples) {
 // derivation that could fill them, yet the table and the predicates on it
 // answer in full, even during static initialisation, before main and
 // before any unit has initialised.
-const bool kStressAnsweredBeforeMain = IsStressUnitContourType(ctSigxxE) && IsForceUnitContourType(ctSpringForce) &&
-                                       !IsStressUnitContourType(ctUx);
+const bool kStressAnsweredBeforeMain =
+    IsStressUnitContourType(ctSigxxE) && IsForceUnitContourType(ctSpringForce) && !IsStressUnitContourType(ctUx);
 
 TEST(ContourTypeUnitTypes, AnsweredBeforeAnyUnitInitialises) { EXPECT_TRUE(kStressAnsweredBeforeMain); }
 
@@ -305,13 +324,25 @@ TEST(ContourTypeUnitTypes, Samples) {
   const struct {
     int Ordinal;
     TUnitType UnitType;
-  } cases[] = {{ctUx, utDeformation},     {ctSigxxE, utStress},       {ctPhi, utAngle},
-               {ctPhi_646, utUndefined},  {ctVoidRatio, utRatio},     {ctSaturation, utPercentage},
-               {ctStateParameter, utUndefined}, {ctCalcParameter, utUndefined},
-               {650, utNone},             {653, utNone},              {174, utUndefined},
-               {ctTemperature, utTemperature}, {ctDeltaT, utTime},    {648, utVolumetricWeight},
-               {629, utRotationalVelocity}, {638, utRotationalAcceleration}, {639, utAccelerationInG},
-               {ctStructureEnergyGain, utEnergy}, {ctAnchorPreStress, utLinearForce},
+  } cases[] = {{ctUx, utDeformation},
+               {ctSigxxE, utStress},
+               {ctPhi, utAngle},
+               {ctPhi_646, utUndefined},
+               {ctVoidRatio, utRatio},
+               {ctSaturation, utPercentage},
+               {ctStateParameter, utUndefined},
+               {ctCalcParameter, utUndefined},
+               {650, utNone},
+               {653, utNone},
+               {174, utUndefined},
+               {ctTemperature, utTemperature},
+               {ctDeltaT, utTime},
+               {648, utVolumetricWeight},
+               {629, utRotationalVelocity},
+               {638, utRotationalAcceleration},
+               {639, utAccelerationInG},
+               {ctStructureEnergyGain, utEnergy},
+               {ctAnchorPreStress, utLinearForce},
                {ctAnchorLength, utDistance}};
   for (const auto& c : cases) EXPECT_EQ(ContourTypeUnitTypes()[c.Ordinal], c.UnitType) << c.Ordinal;
 }
@@ -321,15 +352,37 @@ TEST(ContourTypeUnitTypes, Samples) {
 TEST(ContourTypeUnitTypes, CountPerUnitType) {
   std::map<int, int> counts;
   for (TUnitType unitType : ContourTypeUnitTypes()) ++counts[unitType];
-  const std::map<int, int> expected = {
-      {utUndefined, 105}, {utNone, 47},           {utRatio, 27},         {utPercentage, 5},
-      {utTemperature, 1}, {utDistance, 13},       {utAngle, 28},         {utVelocity, 24},
-      {utAcceleration, 24}, {utDeformation, 69},  {utStrain, 61},        {utStress, 77},
-      {utRelativeStress, 3}, {utLinearMoment, 9}, {utPlaneMoment, 39},   {utForce, 35},
-      {utLinearForce, 37}, {utEnergy, 1},         {utFlowField, 12},     {utTime, 1},
-      {utVolume, 1},      {utArea, 1},            {utTotalDischarge, 2}, {utTemperaturePerLength, 4},
-      {utVapourflux, 4},  {utGlobalLinearForce, 10}, {utAccelerationInG, 4}, {utFlowRatePerLength, 2},
-      {utRotationalVelocity, 3}, {utRotationalAcceleration, 3}, {utVolumetricWeight, 2}};
+  const std::map<int, int> expected = {{utUndefined, 105},
+                                       {utNone, 47},
+                                       {utRatio, 27},
+                                       {utPercentage, 5},
+                                       {utTemperature, 1},
+                                       {utDistance, 13},
+                                       {utAngle, 28},
+                                       {utVelocity, 24},
+                                       {utAcceleration, 24},
+                                       {utDeformation, 69},
+                                       {utStrain, 61},
+                                       {utStress, 77},
+                                       {utRelativeStress, 3},
+                                       {utLinearMoment, 9},
+                                       {utPlaneMoment, 39},
+                                       {utForce, 35},
+                                       {utLinearForce, 37},
+                                       {utEnergy, 1},
+                                       {utFlowField, 12},
+                                       {utTime, 1},
+                                       {utVolume, 1},
+                                       {utArea, 1},
+                                       {utTotalDischarge, 2},
+                                       {utTemperaturePerLength, 4},
+                                       {utVapourflux, 4},
+                                       {utGlobalLinearForce, 10},
+                                       {utAccelerationInG, 4},
+                                       {utFlowRatePerLength, 2},
+                                       {utRotationalVelocity, 3},
+                                       {utRotationalAcceleration, 3},
+                                       {utVolumetricWeight, 2}};
   EXPECT_EQ(counts, expected);
 }
 

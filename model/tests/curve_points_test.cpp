@@ -13,10 +13,10 @@
 #include "model/mesh/stress_point.h"
 #include "model/model_errors.h"
 #include "model/structures/rigid_body.h"
-#include "test_support/numpy_check.h"
 #include "model/tests/structure_test_kinds.h"
 #include "runtime/errors.h"
 #include "runtime/number_format.h"
+#include "test_support/numpy_check.h"
 
 namespace vrk::model {
 namespace {
@@ -31,12 +31,10 @@ class CurvePointsTest : public ::testing::Test {
     for (int i = 1; i <= 9; ++i) FNodes.Add(i, 0, 0);
     for (int i = 1; i <= 4; ++i) FStressPoints.Add(i, i, 1, 0);
     // Plate 2 holds nodes 5 and 6; beam 1 holds node 7 and stress point 3.
-    auto* plate =
-        static_cast<TTestLine*>(FStructures.Add(std::make_unique<TTestLine>(2, 2, fsPlate)));
+    auto* plate = static_cast<TTestLine*>(FStructures.Add(std::make_unique<TTestLine>(2, 2, fsPlate)));
     plate->SetNode(0, FNodes.Get(5));
     plate->SetNode(1, FNodes.Get(6));
-    auto* beam =
-        static_cast<TTestLine*>(FStructures.Add(std::make_unique<TTestLine>(1, 2, fsBeam)));
+    auto* beam = static_cast<TTestLine*>(FStructures.Add(std::make_unique<TTestLine>(1, 2, fsBeam)));
     beam->SetNode(0, FNodes.Get(7));
     beam->SetNode(1, FNodes.Get(8));
   }
@@ -45,8 +43,8 @@ class CurvePointsTest : public ::testing::Test {
   TStressPoint* StressPoint(int id) { return FStressPoints.Get(id); }
 
   std::string WriteFile(const std::string& text) {
-    const std::string path = ::testing::TempDir() + "curve_points_" + std::to_string(getpid()) +
-                             "_" + std::to_string(++FFileCounter) + ".xml";
+    const std::string path = ::testing::TempDir() + "curve_points_" + std::to_string(getpid()) + "_" +
+                             std::to_string(++FFileCounter) + ".xml";
     std::ofstream(path) << text;
     return path;
   }
@@ -76,10 +74,10 @@ TEST_F(CurvePointsTest, PointVariantKindsAndConversions) {
     std::function<void()> call;
     const char* message;
   };
-  for (const TCase& c : {TCase{[&] { node.AsStressPoint(); }, "Cannot convert to a TStressPoint"},
-                         TCase{[&] { sp.AsNode(); }, "Cannot convert to a TNode"},
-                         TCase{[&] { node.AsMaterialPoint(); },
-                               "Cannot convert to a TMaterialPointWithCoordinateRec"}}) {
+  for (const TCase& c :
+       {TCase{[&] { node.AsStressPoint(); }, "Cannot convert to a TStressPoint"},
+        TCase{[&] { sp.AsNode(); }, "Cannot convert to a TNode"},
+        TCase{[&] { node.AsMaterialPoint(); }, "Cannot convert to a TMaterialPointWithCoordinateRec"}}) {
     try {
       c.call();
       ADD_FAILURE() << c.message;
@@ -216,15 +214,14 @@ std::string Entry(const std::string& body) { return "  <CurvePoint>" + body + "<
 
 TEST_F(CurvePointsTest, FileLoadsValidEntriesAndReportsThem) {
   // The second entry names node 7 as a node of plate 2, which lacks it.
-  const std::string text =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CurvePoints>\n" +
-      Entry(
-          "<NodeID>5</NodeID><StructureType>3</StructureType><StructureNr>2</StructureNr>"
-          "<Identification>A</Identification><Name>Kopf \xC3\xBC"
-          "ber</Name><GUID>{1}</GUID>") +
-      Entry("<NodeID>7</NodeID><StructureType>3</StructureType><StructureNr>2</StructureNr>") +
-      Entry("<NodeID>1</NodeID><StressPointID>4</StressPointID><Name>B</Name>") +
-      "</CurvePoints>\n";
+  const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CurvePoints>\n" +
+                           Entry(
+                               "<NodeID>5</NodeID><StructureType>3</StructureType><StructureNr>2</StructureNr>"
+                               "<Identification>A</Identification><Name>Kopf \xC3\xBC"
+                               "ber</Name><GUID>{1}</GUID>") +
+                           Entry("<NodeID>7</NodeID><StructureType>3</StructureType><StructureNr>2</StructureNr>") +
+                           Entry("<NodeID>1</NodeID><StressPointID>4</StressPointID><Name>B</Name>") +
+                           "</CurvePoints>\n";
   const std::string path = WriteFile(text);
   const auto expected = RunNumpy(
       "import xml.etree.ElementTree as ET\n"
@@ -268,13 +265,11 @@ TEST_F(CurvePointsTest, FileLoadsValidEntriesAndReportsThem) {
 }
 
 TEST_F(CurvePointsTest, EntriesNamingUnknownPointsAreSkipped) {
-  const std::string path =
-      WriteFile("<CurvePoints>" + Entry("<NodeID>1</NodeID>") + Entry("<NodeID>99</NodeID>") +
-                Entry("<StressPointID>42</StressPointID>") + Entry("<Name>nothing</Name>") +
-                Entry("<StressPointID>2</StressPointID>") + "</CurvePoints>");
+  const std::string path = WriteFile("<CurvePoints>" + Entry("<NodeID>1</NodeID>") + Entry("<NodeID>99</NodeID>") +
+                                     Entry("<StressPointID>42</StressPointID>") + Entry("<Name>nothing</Name>") +
+                                     Entry("<StressPointID>2</StressPointID>") + "</CurvePoints>");
   int reported = 0;
-  FList.Load(path,
-             [&](TNodeStressPoint&, bool, const TNodeStressPointDescription&) { ++reported; });
+  FList.Load(path, [&](TNodeStressPoint&, bool, const TNodeStressPointDescription&) { ++reported; });
   EXPECT_EQ(reported, 2);
   ASSERT_EQ(FList.Count(), 2);
   EXPECT_EQ(FList.GetNodeStresspoint(1).StressPoint(), StressPoint(2));
@@ -295,9 +290,7 @@ TEST_F(CurvePointsTest, BrokenFilesNeverRaiseButAreMarked) {
                   Entry("<NodeID>3</NodeID>") + "</CurvePoints>",
               1},
         TCase{"structure type out of range",
-              "<CurvePoints>" + Entry("<NodeID>1</NodeID><StructureType>99</StructureType>") +
-                  "</CurvePoints>",
-              0}}) {
+              "<CurvePoints>" + Entry("<NodeID>1</NodeID><StructureType>99</StructureType>") + "</CurvePoints>", 0}}) {
     TNodeStressPointList list(&FNodes, &FStressPoints, &FStructures);
     EXPECT_NO_THROW(list.Load(WriteFile(c.text), nullptr)) << c.name;
     EXPECT_EQ(list.Count(), c.loaded) << c.name;

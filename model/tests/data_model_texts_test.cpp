@@ -63,10 +63,25 @@ TEST(DataModelTextsTest, CallTypeTexts) {
 
 TEST(DataModelTextsTest, PlasticPointCaptions) {
   const std::string expected[kPlasticPointTypeCount] = {
-      "Elastic", "Failure", "Tension cut-off", "Cap", "Cap + hardening", "Hardening",
-      "Liquefied", "", "", "", "", "Failure *", "Tension cut-off *", "Cap *",
-      testing::Translated("Cap + Hardening *", "Kappe + Verfestigung *"), "Hardening *", "Plasticity in local 1 direction only",
-      "Plasticity in local 2 direction only", "Plasticity in local 1 and 2 directions"};
+      "Elastic",
+      "Failure",
+      "Tension cut-off",
+      "Cap",
+      "Cap + hardening",
+      "Hardening",
+      "Liquefied",
+      "",
+      "",
+      "",
+      "",
+      "Failure *",
+      "Tension cut-off *",
+      "Cap *",
+      testing::Translated("Cap + Hardening *", "Kappe + Verfestigung *"),
+      "Hardening *",
+      "Plasticity in local 1 direction only",
+      "Plasticity in local 2 direction only",
+      "Plasticity in local 1 and 2 directions"};
   for (int i = 0; i < kPlasticPointTypeCount; ++i) EXPECT_EQ(PlasticPointCaptions()[i], expected[i]) << i;
 }
 
@@ -124,10 +139,9 @@ TEST(DataModelTextsTest, CrossSectionLookup) {
   const struct {
     const char* Text;
     TCrossSectionType Expected;
-  } cases[] = {{"CST2D", cst2D}, {"cst2d", cst2D}, {"cstFree", cstFree},
+  } cases[] = {{"CST2D", cst2D},         {"cst2d", cst2D},      {"cstFree", cstFree},
                {"cst3dline", cst3DLine}, {"nonsense", cstNone}, {"", cstNone}};
-  for (const auto& c : cases)
-    EXPECT_EQ(GetCrossSectionTypeFromString(c.Text), c.Expected) << '"' << c.Text << '"';
+  for (const auto& c : cases) EXPECT_EQ(GetCrossSectionTypeFromString(c.Text), c.Expected) << '"' << c.Text << '"';
 }
 
 TEST(ModelComponentsTest, StructureTypeOfComponent) {
@@ -148,8 +162,7 @@ TEST(ModelComponentsTest, ComponentsToStructureTypes) {
             (TStructureTypeSet{fsPlate, fsGeoGrid, fsNone}));
   EXPECT_TRUE(ComponentsToStructureTypes(true, {}).IsEmpty());
   // A component of bit 39 is part of the 40-bit set.
-  EXPECT_EQ(ComponentsToStructureTypes(true, {static_cast<TModelComponentType>(39)}),
-            TStructureTypeSet{fsNone});
+  EXPECT_EQ(ComponentsToStructureTypes(true, {static_cast<TModelComponentType>(39)}), TStructureTypeSet{fsNone});
 }
 
 TEST(ModelComponentsTest, StructureTypeForComponents) {
@@ -157,12 +170,8 @@ TEST(ModelComponentsTest, StructureTypeForComponents) {
     TModelComponentSet Components;
     TStructureType Expected;
   } cases[] = {
-      {{esBeam}, fsBeam},
-      {{esSoil_Tr_Front, esSoil_TSide_1}, fsSoil},
-      {{esNone, esBeam}, fsBeam},
-      {{}, fsNone},
-      {{esNode, esStressPoint}, fsNone},
-      {{esPlate}, fsPlate},
+      {{esBeam}, fsBeam}, {{esSoil_Tr_Front, esSoil_TSide_1}, fsSoil}, {{esNone, esBeam}, fsBeam},
+      {{}, fsNone},       {{esNode, esStressPoint}, fsNone},           {{esPlate}, fsPlate},
   };
   for (const auto& c : cases) EXPECT_EQ(GetStructureTypeForComponents(true, c.Components), c.Expected);
 
@@ -183,12 +192,14 @@ TEST(ModelComponentsTest, StructureTypeInResultTree) {
     bool In3D;
     bool In2D;
   } cases[] = {
-      {fsPlate, true, false},        {fsGeoGrid, true, false},      {fsPointSupport, true, false},
-      {fsEmbeddedPile, true, false}, {fsPlate2D, false, true},      {fsFixedAnchor, false, true},
-      {fsGeoGrid2D, false, true},    {fsEmbeddedPileRow, false, true}, {fsBeam, true, false},
-      {fsDistLoad, true, false},     {fsSurfaceDrain, true, false}, {fsRigidBody, true, false},
-      {fsWall, true, true},          {fsSoil, true, true},          {fsNone, true, true},
-      {fsLineLoad, true, true},
+      {fsPlate, true, false},        {fsGeoGrid, true, false},
+      {fsPointSupport, true, false}, {fsEmbeddedPile, true, false},
+      {fsPlate2D, false, true},      {fsFixedAnchor, false, true},
+      {fsGeoGrid2D, false, true},    {fsEmbeddedPileRow, false, true},
+      {fsBeam, true, false},         {fsDistLoad, true, false},
+      {fsSurfaceDrain, true, false}, {fsRigidBody, true, false},
+      {fsWall, true, true},          {fsSoil, true, true},
+      {fsNone, true, true},          {fsLineLoad, true, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsStructureTypeInResultTree(c.Type, true), c.In3D) << int(c.Type);

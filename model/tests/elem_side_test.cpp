@@ -29,15 +29,11 @@ TEST(ElemSideTest, KindsCarryTheirNumbers) {
   };
   TCase cases[] = {
       {"node", T3DElemSide::CreateDummyNode(node), esNode, 5, -1, -1, -1, -1, -1},
-      {"stress point", T3DElemSide::CreateDummyStressPoint(stressPoint), esStressPoint, 5, -1, -1,
-       -1, -1, -1},
-      {"soil side", T3DElemSide::CreateDummySoilSide(*soil, esSoil_TSide_2), esSoil_TSide_2, 12,
-       12, 0, -1, 7, 2},
-      {"point load", T3DElemSide::CreateDummyStructuralElementSide(load, 3), esNone, 3, 4, 9, 2,
-       -1, -1},
+      {"stress point", T3DElemSide::CreateDummyStressPoint(stressPoint), esStressPoint, 5, -1, -1, -1, -1, -1},
+      {"soil side", T3DElemSide::CreateDummySoilSide(*soil, esSoil_TSide_2), esSoil_TSide_2, 12, 12, 0, -1, 7, 2},
+      {"point load", T3DElemSide::CreateDummyStructuralElementSide(load, 3), esNone, 3, 4, 9, 2, -1, -1},
       {"phreatic", T3DElemSide::CreatePhreaticSide(), esPhreaticSurface, 0, -1, -1, -1, -1, -1},
-      {"cluster border", T3DElemSide::CreateClusterBorderSide(), esClusterBorder, 0, -1, -1, -1,
-       -1, -1},
+      {"cluster border", T3DElemSide::CreateClusterBorderSide(), esClusterBorder, 0, -1, -1, -1, -1, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -59,8 +55,7 @@ TEST(ElemSideTest, StructureSideCodesFollowTheType) {
   structure.SetStructureType(fsFloor);
   EXPECT_EQ(T3DElemSide::CreateDummyStructuralElementSide(structure, 0)->FSide, esPlate);
   structure.SetStructureType(fsEmbeddedPileRow);
-  EXPECT_EQ(T3DElemSide::CreateDummyStructuralElementSide(structure, 0)->FSide,
-            esEmbeddedPileRow);
+  EXPECT_EQ(T3DElemSide::CreateDummyStructuralElementSide(structure, 0)->FSide, esEmbeddedPileRow);
 }
 
 TEST(ElemSideTest, IdentityComparisons) {

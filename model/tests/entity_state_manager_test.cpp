@@ -283,10 +283,14 @@ TEST(LeafStateTrackerFactoryTest, DefaultsAndRegistration) {
    public:
     using TFakeEntity::TFakeEntity;
   } local("local");
-  TLeafStateTrackerFactory::RegisterStateTrackerConstructorFor(
-      typeid(TLocalEntity), [](const IStateEntity*, TStateManager&) { return TStateTracker{1, 1, 1, 1}; });
-  TLeafStateTrackerFactory::RegisterStateTrackerConstructorFor(
-      typeid(TLocalEntity), [](const IStateEntity*, TStateManager&) { return TStateTracker{2, 0, 2, 0}; });
+  TLeafStateTrackerFactory::RegisterStateTrackerConstructorFor(typeid(TLocalEntity),
+                                                               [](const IStateEntity*, TStateManager&) {
+                                                                 return TStateTracker{1, 1, 1, 1};
+                                                               });
+  TLeafStateTrackerFactory::RegisterStateTrackerConstructorFor(typeid(TLocalEntity),
+                                                               [](const IStateEntity*, TStateManager&) {
+                                                                 return TStateTracker{2, 0, 2, 0};
+                                                               });
   EXPECT_EQ(TLeafStateTrackerFactory::CreateLeafStateTrackerFor(&local, manager), (TStateTracker{2, 0, 2, 0}));
 
   // Before any step change a water load's visibility is automatic.

@@ -9,8 +9,8 @@
 
 namespace vrk::model {
 
-inline void ExpectPoint(const geometry::TVrkPointRec& actual, const geometry::TVrkPointRec& expected,
-                        double tolerance, const std::string& what = "") {
+inline void ExpectPoint(const geometry::TVrkPointRec& actual, const geometry::TVrkPointRec& expected, double tolerance,
+                        const std::string& what = "") {
   EXPECT_NEAR(actual.X, expected.X, tolerance) << what;
   EXPECT_NEAR(actual.Y, expected.Y, tolerance) << what;
   EXPECT_NEAR(actual.Z, expected.Z, tolerance) << what;

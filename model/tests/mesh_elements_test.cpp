@@ -41,31 +41,23 @@ class TTestTriangle : public TSoilElem {
     const auto found = FAdjacent.find(side);
     return found == FAdjacent.end() ? nullptr : found->second;
   }
-  void SetAdjacentElement(TModelComponentType side, TSoilElem* element) override {
-    FAdjacent[side] = element;
-  }
+  void SetAdjacentElement(TModelComponentType side, TSoilElem* element) override { FAdjacent[side] = element; }
   int NrStressPoints() const override { return 3; }
   int NrSides() const override { return 3; }
   const TShapeData& ShapeData() const override {
     static const TShapeData2DDeformed6Nodes shape;
     return shape;
   }
-  std::vector<TNode*> CreateCornerNodeList() const override {
-    return {Nodes()[0], Nodes()[1], Nodes()[2]};
-  }
+  std::vector<TNode*> CreateCornerNodeList() const override { return {Nodes()[0], Nodes()[1], Nodes()[2]}; }
   TSoilElemType SoilElemType() const override { return set2DTriangle6Nodes; }
   void CreateStressPoints(TStressPointList& list) override {
     TSoilElem::CreateStressPoints(list);
     const std::int32_t first = GlobalID().AsZeroBasedIndex() * NrStressPoints();
     for (int i = 0; i < NrStressPoints(); ++i) AddStressPoint(first + i + 1, i, 0, 0);
   }
-  TModelComponentSet SupportedSideTypes() const override {
-    return {esSoil_TSide_1, esSoil_TSide_2, esSoil_TSide_3};
-  }
+  TModelComponentSet SupportedSideTypes() const override { return {esSoil_TSide_1, esSoil_TSide_2, esSoil_TSide_3}; }
   void TestFilter() override {}
-  const TVrkShapeFunctions& GetShapeFunctions() const override {
-    return TVrkShapeFunctions::Of(set2DTriangle6Nodes);
-  }
+  const TVrkShapeFunctions& GetShapeFunctions() const override { return TVrkShapeFunctions::Of(set2DTriangle6Nodes); }
 
  private:
   std::map<int, TSoilElem*> FAdjacent;
@@ -75,9 +67,7 @@ class TTestTriangle : public TSoilElem {
 class TBareElement : public TTestTriangle {
  public:
   using TTestTriangle::TTestTriangle;
-  std::vector<TNode*> CreateCornerNodeList() const override {
-    return TSoilElem::CreateCornerNodeList();
-  }
+  std::vector<TNode*> CreateCornerNodeList() const override { return TSoilElem::CreateCornerNodeList(); }
 };
 
 class TFakeMesh : public IMesh {
@@ -186,9 +176,7 @@ TEST(SoilElemTest, NewElementState) {
       return shape;
     }
     void TestFilter() override {}
-    const TVrkShapeFunctions& GetShapeFunctions() const override {
-      return TVrkShapeFunctions::Of(set3DTetra10Nodes);
-    }
+    const TVrkShapeFunctions& GetShapeFunctions() const override { return TVrkShapeFunctions::Of(set3DTetra10Nodes); }
   } optioned;
   EXPECT_TRUE(optioned.IsMPM());
   EXPECT_EQ(optioned.SoilElemType(), set3DTetra10Nodes);
@@ -243,12 +231,9 @@ TEST(SoilElemTest, DegeneratedRectangularSides) {
     int expected;
   };
   const TCase cases[] = {
-      {{1, 2, 3, 1, 2, 6}, esSoil_Rect_SideB, 2},
-      {{1, 2, 3, 1, 5, 6}, esSoil_Rect_SideB, 1},
-      {{1, 2, 3, 1, 2, 6}, esSoil_Rect_SideA, 1},
-      {{1, 2, 3, 4, 2, 3}, esSoil_Rect_SideC, 2},
-      {{1, 2, 3, 4, 5, 6}, esSoil_Rect_SideC, 0},
-      {{1, 2, 3, 1, 2, 3}, esSoil_TSide_1, 0},
+      {{1, 2, 3, 1, 2, 6}, esSoil_Rect_SideB, 2}, {{1, 2, 3, 1, 5, 6}, esSoil_Rect_SideB, 1},
+      {{1, 2, 3, 1, 2, 6}, esSoil_Rect_SideA, 1}, {{1, 2, 3, 4, 2, 3}, esSoil_Rect_SideC, 2},
+      {{1, 2, 3, 4, 5, 6}, esSoil_Rect_SideC, 0}, {{1, 2, 3, 1, 2, 3}, esSoil_TSide_1, 0},
   };
   for (const TCase& c : cases) {
     TTestTriangle element(1);
@@ -282,8 +267,8 @@ TEST(SoilElemTest, Geometry) {
   EXPECT_EQ(box.Max[1], 2);
   const std::vector<double> lengths = flat.CreateEdgeLengthsList();
   ASSERT_EQ(lengths.size(), 3u);
-  EXPECT_DOUBLE_EQ(lengths[0], 2);               // (0, 2)
-  EXPECT_DOUBLE_EQ(lengths[1], 4);               // (0, 1)
+  EXPECT_DOUBLE_EQ(lengths[0], 2);                // (0, 2)
+  EXPECT_DOUBLE_EQ(lengths[1], 4);                // (0, 1)
   EXPECT_DOUBLE_EQ(lengths[2], std::sqrt(20.0));  // (1, 2)
 
   TNodeList boxNodes;

@@ -173,8 +173,7 @@ TEST(StressPointListTest, AddRefusesBadIDs) {
       list.Add(id, 0, 0, 0);
       FAIL() << id;
     } catch (const EModelError& error) {
-      EXPECT_NE(std::string(error.what()).find(std::to_string(id)), std::string::npos)
-          << error.what();
+      EXPECT_NE(std::string(error.what()).find(std::to_string(id)), std::string::npos) << error.what();
     }
   }
   EXPECT_EQ(list.Count(), 0);

@@ -23,17 +23,13 @@ struct TShapeCase {
 const std::vector<TShapeCase>& ElementShapes() {
   static const std::vector<TShapeCase> cases = {
       {"6-node", [] { return std::make_unique<TShapeData2DDeformed6Nodes>(); }, 6, 9, 4, 6, 1},
-      {"6-node clockwise",
-       [] { return std::make_unique<TShapeData2DDeformed6NodesClockWise>(); }, 6, 9, 4, 6, 1},
+      {"6-node clockwise", [] { return std::make_unique<TShapeData2DDeformed6NodesClockWise>(); }, 6, 9, 4, 6, 1},
       {"15-node", [] { return std::make_unique<TShapeData2DDeformed15Nodes>(); }, 15, 30, 16, 12, 6},
       {"8-node", [] { return std::make_unique<TShapeData2DDeformed8Nodes>(); }, 8, 8, 8, 8, 4},
-      {"8-node clockwise",
-       [] { return std::make_unique<TShapeData2DDeformed8NodesClockWise>(); }, 8, 8, 8, 8, 4},
+      {"8-node clockwise", [] { return std::make_unique<TShapeData2DDeformed8NodesClockWise>(); }, 8, 8, 8, 8, 4},
       {"tetrahedron", [] { return std::make_unique<TShapeDataTetra>(); }, 4, 6, 4, 0, 0},
-      {"tetrahedron side 9", [] { return std::make_unique<TShapeData2DDeformed6NodesSide>(9); }, 6,
-       9, 4, 6, 1},
-      {"tetrahedron side 12", [] { return std::make_unique<TShapeData2DDeformed6NodesSide>(12); },
-       6, 9, 4, 6, 1},
+      {"tetrahedron side 9", [] { return std::make_unique<TShapeData2DDeformed6NodesSide>(9); }, 6, 9, 4, 6, 1},
+      {"tetrahedron side 12", [] { return std::make_unique<TShapeData2DDeformed6NodesSide>(12); }, 6, 9, 4, 6, 1},
   };
   return cases;
 }
@@ -56,8 +52,7 @@ TEST(ShapeDataTest, FaceEdgesJoinFaceNodes) {
     const auto shape = c.make();
     for (int f = 0; f < shape->NrFaces(); ++f) {
       ASSERT_EQ(shape->GetNrFaceNodes(f), 3) << c.name;
-      const std::set<int> faceNodes = {shape->GetFaceNode(f, 0), shape->GetFaceNode(f, 1),
-                                       shape->GetFaceNode(f, 2)};
+      const std::set<int> faceNodes = {shape->GetFaceNode(f, 0), shape->GetFaceNode(f, 1), shape->GetFaceNode(f, 2)};
       EXPECT_EQ(faceNodes.size(), 3u) << c.name << " face " << f;
       std::set<std::set<int>> sides;
       for (int e = 0; e < shape->GetNrFaceEdges(f); ++e) {
@@ -95,8 +90,7 @@ TEST(ShapeDataTest, InsideFacesHaveNoOutlineSide) {
     const auto shape = c.make();
     const int n = shape->NrOutSideContour();
     std::set<std::set<int>> outline;
-    for (int i = 0; i < n; ++i)
-      outline.insert({shape->GetOutsideCountour(i), shape->GetOutsideCountour((i + 1) % n)});
+    for (int i = 0; i < n; ++i) outline.insert({shape->GetOutsideCountour(i), shape->GetOutsideCountour((i + 1) % n)});
     for (int i = 0; i < shape->NrInsideFaces(); ++i) {
       const int f = shape->GetInsideFaces(i);
       ASSERT_GE(f, 0) << c.name;
@@ -115,8 +109,7 @@ TEST(ShapeDataTest, RenumberedShapesArePermutationsThatKeepLocations) {
   const TShapeData2DDeformed6NodesClockWise sixCw;
   const TShapeData2DDeformed8Nodes eight;
   const TShapeData2DDeformed8NodesClockWise eightCw;
-  const std::pair<const TShapeData*, const TShapeData*> pairs[] = {{&six, &sixCw},
-                                                                   {&eight, &eightCw}};
+  const std::pair<const TShapeData*, const TShapeData*> pairs[] = {{&six, &sixCw}, {&eight, &eightCw}};
   for (const auto& [parent, mapped] : pairs) {
     std::set<int> images;
     for (int p = 0; p < parent->NrNodeIndices(); ++p) {
@@ -137,9 +130,9 @@ TEST(ShapeDataTest, RenumberedShapesArePermutationsThatKeepLocations) {
     EXPECT_EQ(nodes.size(), 6u) << side;
     const TEdge sides[] = {{0, 1}, {1, 2}, {2, 0}};
     for (int m = 0; m < 3; ++m) {
-      const TVrkPointRec middle = TVrkPointRec::Average(
-          tetra.GetShapeLocations(face.GetNodeIndices(sides[m].NodeIndex1)),
-          tetra.GetShapeLocations(face.GetNodeIndices(sides[m].NodeIndex2)));
+      const TVrkPointRec middle =
+          TVrkPointRec::Average(tetra.GetShapeLocations(face.GetNodeIndices(sides[m].NodeIndex1)),
+                                tetra.GetShapeLocations(face.GetNodeIndices(sides[m].NodeIndex2)));
       EXPECT_EQ(tetra.GetShapeLocations(face.GetNodeIndices(3 + m)), middle) << side << " " << m;
     }
   }
@@ -179,8 +172,7 @@ TEST(ShapeDataTest, QuadrilateralEdgesAreItsOutline) {
   const TShapeData2DDeformed8Nodes quad;
   ASSERT_EQ(quad.NrEdges(), 8);
   for (int i = 0; i < 8; ++i)
-    EXPECT_EQ(quad.GetEdges(i),
-              (TEdge{quad.GetOutsideCountour(i), quad.GetOutsideCountour((i + 1) % 8)}));
+    EXPECT_EQ(quad.GetEdges(i), (TEdge{quad.GetOutsideCountour(i), quad.GetOutsideCountour((i + 1) % 8)}));
   for (int f = 0; f < quad.NrFaces(); ++f) EXPECT_EQ(quad.GetNrFaceEdges(f), 0);
   EXPECT_THROW(quad.GetFaceEdges(0, 0), runtime::EIndexOutOfBounds);
   EXPECT_EQ(quad.GetShapeLocations(8), (TVrkPointRec{0.5, 0.5, 0}));

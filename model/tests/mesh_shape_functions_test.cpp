@@ -8,8 +8,8 @@
 #include "model/mesh/shape_data.h"
 #include "model/mesh/shape_functions.h"
 #include "model/model_errors.h"
-#include "test_support/numpy_check.h"
 #include "runtime/errors.h"
+#include "test_support/numpy_check.h"
 
 namespace vrk::model {
 namespace {
@@ -23,9 +23,8 @@ struct TElementCase {
   bool triangle;
 };
 
-constexpr TElementCase kElements[] = {{set2DTriangle6Nodes, 6, true},
-                                      {set2DTriangle15Nodes, 15, true},
-                                      {set3DTetra10Nodes, 10, false}};
+constexpr TElementCase kElements[] = {
+    {set2DTriangle6Nodes, 6, true}, {set2DTriangle15Nodes, 15, true}, {set3DTetra10Nodes, 10, false}};
 
 // The local coordinates (a, b, c) of the formulas for a shape-data location.
 TVrkPointRec Abc(const TElementCase& e, const TVrkPointRec& location) {
@@ -120,10 +119,9 @@ TEST(ShapeFunctionsTest, NamedValues) {
 
 TEST(ShapeFunctionsTest, WedgeIsInterpolating) {
   // Corners (a, b, c) of the wedge nodes in their order.
-  const TVrkPointRec nodes[15] = {{0, 0, -1},   {1, 0, -1},   {0, 1, -1}, {0, 0, 1},   {1, 0, 1},
-                                  {0, 1, 1},    {0.5, 0, -1}, {0.5, 0.5, -1}, {0, 0.5, -1},
-                                  {0, 0, 0},    {1, 0, 0},    {0, 1, 0},  {0.5, 0, 1}, {0.5, 0.5, 1},
-                                  {0, 0.5, 1}};
+  const TVrkPointRec nodes[15] = {{0, 0, -1}, {1, 0, -1},   {0, 1, -1},     {0, 0, 1},     {1, 0, 1},
+                                  {0, 1, 1},  {0.5, 0, -1}, {0.5, 0.5, -1}, {0, 0.5, -1},  {0, 0, 0},
+                                  {1, 0, 0},  {0, 1, 0},    {0.5, 0, 1},    {0.5, 0.5, 1}, {0, 0.5, 1}};
   for (int j = 0; j < 15; ++j) {
     const TShapeArray n = CalculatePrism15ShapeFunctions(nodes[j].X, nodes[j].Y, nodes[j].Z);
     for (int i = 0; i < 15; ++i) EXPECT_NEAR(n[i], i == j ? 1 : 0, 1e-14) << i << " at " << j;
@@ -175,8 +173,7 @@ TEST(ShapeFunctionsTest, TablesHoldTheStressPointValues) {
 
 TEST(ShapeFunctionsTest, UnsupportedElementTypes) {
   for (TSoilElemType type : {set3DTetra4Nodes, set2DTriangle3Nodes}) {
-    const std::string message =
-        "Fatal error: unexpected element type: " + std::to_string(static_cast<int>(type));
+    const std::string message = "Fatal error: unexpected element type: " + std::to_string(static_cast<int>(type));
     try {
       CreateExtrapolationMatrix(type);
       FAIL();
@@ -310,8 +307,7 @@ TEST(JacobianTest, StraightTetrahedronDeterminantIsSixTimesSignedVolume) {
     // Two corners swapped: the element is inside out.
     TVrkPointRec swapped[4] = {corners[4 * e], corners[4 * e + 2], corners[4 * e + 1], corners[4 * e + 3]};
     const TShapeTetra s = StraightTetra(swapped);
-    EXPECT_NEAR(CalculateJacobianDeterminant(10, d, s.x, s.y, s.z), -(*volumes)[e],
-                1e-9 * std::fabs((*volumes)[e]));
+    EXPECT_NEAR(CalculateJacobianDeterminant(10, d, s.x, s.y, s.z), -(*volumes)[e], 1e-9 * std::fabs((*volumes)[e]));
   }
 }
 
@@ -335,13 +331,11 @@ TEST(JacobianTest, GlobalDerivativesOfALinearFieldGiveItsGradient) {
     for (int k = 1; k <= StressPointCount(e.type); ++k) {
       const TVrkShapeFunctions& tables = TVrkShapeFunctions::Of(e.type);
       TGlobalShapeDerivatives result;
-      const bool regular =
-          e.triangle ? CalculateGlobalShapeDerivativesFromArrays(
-                           result, 0, count, tables.GetStressPointShapeFunction(k),
-                           tables.GetStressPointDerivativeShapeFunction(k), x, y, z)
-                     : CalculateGlobalShapeDerivatives(result, count,
-                                                       tables.GetStressPointDerivativeShapeFunction(k),
-                                                       x, y, z);
+      const bool regular = e.triangle ? CalculateGlobalShapeDerivativesFromArrays(
+                                            result, 0, count, tables.GetStressPointShapeFunction(k),
+                                            tables.GetStressPointDerivativeShapeFunction(k), x, y, z)
+                                      : CalculateGlobalShapeDerivatives(
+                                            result, count, tables.GetStressPointDerivativeShapeFunction(k), x, y, z);
       ASSERT_TRUE(regular);
       for (int h = 0; h < (e.triangle ? 2 : 3); ++h) {
         double gradient = 0;
@@ -367,13 +361,13 @@ TEST(JacobianTest, AxisymmetricRowIsShapeOverRadius) {
   double r = 0;
   for (int i = 0; i < 6; ++i) r += n[i] * x[i];
   TGlobalShapeDerivatives result;
-  ASSERT_TRUE(CalculateGlobalShapeDerivativesFromArrays(
-      result, 1, 6, n, tables.GetStressPointDerivativeShapeFunction(2), x, y, z));
+  ASSERT_TRUE(CalculateGlobalShapeDerivativesFromArrays(result, 1, 6, n,
+                                                        tables.GetStressPointDerivativeShapeFunction(2), x, y, z));
   for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(result[2][i], n[i] / r);
   // On the axis the radius is floored at 1e-10.
   std::vector<double> zero(6, 0);
-  CalculateGlobalShapeDerivativesFromArrays(result, 1, 6, n, tables.GetStressPointDerivativeShapeFunction(2),
-                                            zero, y, z);
+  CalculateGlobalShapeDerivativesFromArrays(result, 1, 6, n, tables.GetStressPointDerivativeShapeFunction(2), zero, y,
+                                            z);
   for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(result[2][i], n[i] / 1e-10);
 }
 

@@ -1,6 +1,6 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include "test_support/requirements.h"
-#include <dlfcn.h>
 
 #include <cmath>
 #include <filesystem>
@@ -11,8 +11,8 @@
 #include "model/mesh/shape_data.h"
 #include "model/mesh/shape_functions.h"
 #include "model/model_errors.h"
-#include "test_support/numpy_check.h"
 #include "objectmodel/command_line.h"
+#include "test_support/numpy_check.h"
 
 namespace vrk::model {
 namespace {
@@ -45,8 +45,7 @@ class MesherBindingTest : public ::testing::Test {
     TParametersParser::InstallParser(std::move(FPrevious));
   }
   void UseArguments(std::vector<std::string> arguments) {
-    auto old = TParametersParser::InstallParser(
-        TParametersParser::CreateParsed<TFixedParser>(std::move(arguments)));
+    auto old = TParametersParser::InstallParser(TParametersParser::CreateParsed<TFixedParser>(std::move(arguments)));
     if (!FPrevious) FPrevious = std::move(old);
   }
   static std::filesystem::path ExeFolder() {
@@ -171,8 +170,8 @@ TEST_F(MesherBindingTest, StraightElementsMatchNumpyConditionNumbers) {
   for (int e = 0; e < tets; ++e)
     EXPECT_NEAR(MesherSICNQualityOf10NodedTet(MesherTet(&points[4 * e])), (*expected)[e], 1e-12) << e;
   for (int e = 0; e < triangles; ++e)
-    EXPECT_NEAR(MesherSICNQualityOf6NodedTriangle(MesherTriangle(&points[4 * tets + 3 * e])),
-                (*expected)[tets + e], 1e-12)
+    EXPECT_NEAR(MesherSICNQualityOf6NodedTriangle(MesherTriangle(&points[4 * tets + 3 * e])), (*expected)[tets + e],
+                1e-12)
         << e;
 }
 

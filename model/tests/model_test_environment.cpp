@@ -113,12 +113,10 @@ class TDataModelTextsEnvironment : public ::testing::Environment {
   void SetUp() override {
     TFillRecord& record = FillRecord();
     record.EmptyBeforeFill = CallTypeCaptions()[1].empty() && ContourTypeCaptions()[4].empty() &&
-                             ContourTypeIdentifiers()[4].empty() &&
-                             ContourTypeParents()[ctUx] == ctUndefined;
-    SetEnumerationNamesRegistrar(
-        [](std::string_view typeName, const std::vector<std::string>& names, int lastIndex) {
-          FillRecord().Registrations.push_back({std::string(typeName), names, lastIndex});
-        });
+                             ContourTypeIdentifiers()[4].empty() && ContourTypeParents()[ctUx] == ctUndefined;
+    SetEnumerationNamesRegistrar([](std::string_view typeName, const std::vector<std::string>& names, int lastIndex) {
+      FillRecord().Registrations.push_back({std::string(typeName), names, lastIndex});
+    });
     record.CatalogueLoaded = InstallTestCatalogue();
     InitializeDataModelTexts();
     // The tables keep what they got: later texts are English again.

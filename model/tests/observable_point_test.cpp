@@ -22,8 +22,7 @@ TEST(ObservablePointTest, PropertiesFollowTheBaseOnes) {
   for (int i = 0; i < point->IntrinsicPropertiesCount(); ++i)
     names.push_back(point->GetIntrinsicProperty(i)->GetName());
   ASSERT_GE(names.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()),
-            (std::vector<std::string>{"x", "y", "z"}));
+  EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()), (std::vector<std::string>{"x", "y", "z"}));
   EXPECT_EQ(names.front(), "Name");
   EXPECT_EQ(point->Value(), (TVrkPointRec{0, 0, 0}));
   point->SetValue({1.5, -2, 3.25});
@@ -48,8 +47,7 @@ TEST(ObservablePointTest, OneUndoRestoresAllThreeCoordinates) {
 
 TEST(ObservablePointTest, TheLibraryRegistersItUnderItsTypeName) {
   const std::string typeName = TVrkObservablePoint::StaticClass().TypeName();
-  EXPECT_EQ(objectmodel::TVrkObjectClassRegistry().GetClassByTypeName(typeName),
-            &TVrkObservablePoint::StaticClass());
+  EXPECT_EQ(objectmodel::TVrkObjectClassRegistry().GetClassByTypeName(typeName), &TVrkObservablePoint::StaticClass());
 }
 
 }  // namespace

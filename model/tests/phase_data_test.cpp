@@ -38,8 +38,8 @@ TEST(PhaseData, StepRangesAndNames) {
     std::int32_t First, Last, NrSteps;
     const char* FirstName;
   };
-  const Case cases[] = {{5, 4, 0, "N/A"}, {3, 65535, 0, "N/A"}, {-1, 4, 0, "N/A"},
-                        {65535, 70000, 0, "N/A"}, {3, 3, 1, "3"}, {10, 20, 11, "10"}};
+  const Case cases[] = {{5, 4, 0, "N/A"},         {3, 65535, 0, "N/A"}, {-1, 4, 0, "N/A"},
+                        {65535, 70000, 0, "N/A"}, {3, 3, 1, "3"},       {10, 20, 11, "10"}};
   for (const Case& c : cases) {
     TPhaseData phase;
     phase.SetFirstStep(c.First);

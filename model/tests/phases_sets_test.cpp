@@ -97,8 +97,8 @@ TEST(SoilMatSetTest, InitialVoidRatio) {
   struct TCase {
     double porosity, voidRatio;
   };
-  for (const TCase& c : {TCase{0.4, 0.4 / 0.6}, TCase{1.0, 1e100}, TCase{1.0 - 1e-11, 1e100},
-                         TCase{0, 0}, TCase{0.5, 1}}) {
+  for (const TCase& c :
+       {TCase{0.4, 0.4 / 0.6}, TCase{1.0, 1e100}, TCase{1.0 - 1e-11, 1e100}, TCase{0, 0}, TCase{0.5, 1}}) {
     TSoilMatSet set(1);
     set.SetProLay(20, c.porosity);
     EXPECT_DOUBLE_EQ(set.InitialVoidRatio(), c.voidRatio) << c.porosity;

@@ -21,9 +21,7 @@ TVrkPointRec TAffine::operator()(const TVrkPointRec& local) const {
 TAffine TAffine::Identity() { return {{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, {}}; }
 TAffine TAffine::Skewed2D() { return {{{{2.5, 0.7, 0}, {-0.4, 1.8, 0}, {0, 0, 0}}}, {1.25, -3, 0}}; }
 TAffine TAffine::Mirrored2D() { return {{{{0.7, 2.5, 0}, {1.8, -0.4, 0}, {0, 0, 0}}}, {-2, 0.5, 0}}; }
-TAffine TAffine::Skewed3D() {
-  return {{{{1.9, 0.3, -0.2}, {0.4, 2.2, 0.1}, {-0.3, 0.5, 1.7}}}, {0.5, -1.5, 2}};
-}
+TAffine TAffine::Skewed3D() { return {{{{1.9, 0.3, -0.2}, {0.4, 2.2, 0.1}, {-0.3, 0.5, 1.7}}}, {0.5, -1.5, 2}}; }
 
 std::unique_ptr<TSoilElem> NewSoilElement(int nodeCount, std::int32_t id) {
   const auto globalID = TSoilElem::TGlobalID::CreateFromOneBasedIndex(id);
@@ -42,8 +40,7 @@ TSoilElem& TElementMesh::AddMapped(int nodeCount, std::int32_t id, const TAffine
   return AddWithPositions(nodeCount, id, positions);
 }
 
-TSoilElem& TElementMesh::AddWithPositions(int nodeCount, std::int32_t id,
-                                          std::span<const TVrkPointRec> positions) {
+TSoilElem& TElementMesh::AddWithPositions(int nodeCount, std::int32_t id, std::span<const TVrkPointRec> positions) {
   std::unique_ptr<TSoilElem> element = NewSoilElement(nodeCount, id);
   std::vector<TNode*> nodes;
   for (const TVrkPointRec& p : positions) nodes.push_back(&Nodes.Add(p.X, p.Y, p.Z));

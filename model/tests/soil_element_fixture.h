@@ -43,8 +43,7 @@ struct TElementMesh {
   // points) and added to Elements.
   TSoilElem& AddMapped(int nodeCount, std::int32_t id, const TAffine& map);
   // The same with explicit node positions in local order.
-  TSoilElem& AddWithPositions(int nodeCount, std::int32_t id,
-                              std::span<const geometry::TVrkPointRec> positions);
+  TSoilElem& AddWithPositions(int nodeCount, std::int32_t id, std::span<const geometry::TVrkPointRec> positions);
 };
 
 }  // namespace vrk::model::testing

@@ -15,9 +15,9 @@
 #include "model/mesh/shape_data.h"
 #include "model/mesh/stress_point.h"
 #include "model/model_errors.h"
-#include "test_support/numpy_check.h"
 #include "model/tests/soil_element_fixture.h"
 #include "runtime/errors.h"
+#include "test_support/numpy_check.h"
 
 namespace vrk::model {
 namespace {
@@ -34,8 +34,7 @@ TEST(SoilElementKindsTest, StressPointConstantsMatchPython) {
       "repr(2 / 3))");
   if (!expected) VRK_SKIP_UNLESS_CI() << "python is not available";
   ASSERT_EQ(expected->size(), 4u);
-  const double a = (*expected)[0], b = (*expected)[1], sixth = (*expected)[2],
-               twoThirds = (*expected)[3];
+  const double a = (*expected)[0], b = (*expected)[1], sixth = (*expected)[2], twoThirds = (*expected)[3];
   // The tetrahedron's values are exact to the last digit; the triangle's are
   // stored with 15 decimals.
   const auto tetra = StressPointPositions(set3DTetra10Nodes);
@@ -64,12 +63,12 @@ TEST(SoilElementKindsTest, InterpolationReproducesCompletePolynomials) {
     return 1 + 2 * p.X - 3 * p.Y + 0.5 * p.X * p.X + 0.7 * p.X * p.Y - 1.1 * p.Y * p.Y;
   };
   const TField quartic2D = [&](const TVrkPointRec& p) {
-    return quadratic2D(p) + 0.3 * p.X * p.X * p.X - 0.2 * p.X * p.X * p.Y * p.Y +
-           0.15 * p.Y * p.Y * p.Y * p.Y - 0.4 * p.X * p.Y * p.Y * p.Y;
+    return quadratic2D(p) + 0.3 * p.X * p.X * p.X - 0.2 * p.X * p.X * p.Y * p.Y + 0.15 * p.Y * p.Y * p.Y * p.Y -
+           0.4 * p.X * p.Y * p.Y * p.Y;
   };
   const TField quadratic3D = [](const TVrkPointRec& p) {
-    return 2 - p.X + 4 * p.Y + 0.5 * p.Z + 0.3 * p.X * p.X - 0.8 * p.Y * p.Z + 0.6 * p.Z * p.Z +
-           1.2 * p.X * p.Z - 0.25 * p.Y * p.Y + 0.9 * p.X * p.Y;
+    return 2 - p.X + 4 * p.Y + 0.5 * p.Z + 0.3 * p.X * p.X - 0.8 * p.Y * p.Z + 0.6 * p.Z * p.Z + 1.2 * p.X * p.Z -
+           0.25 * p.Y * p.Y + 0.9 * p.X * p.Y;
   };
   struct TCase {
     int NodeCount;
@@ -102,14 +101,12 @@ TEST(SoilElementKindsTest, TetrahedronExtrapolatesLinearFieldsExactly) {
   std::vector<double> values;
   for (int k = 0; k < 4; ++k) values.push_back(field(element.GetStressPoint(k)->Coord()));
   for (const TNode* node : element.Nodes())
-    EXPECT_NEAR(element.ExtrapolateStressPointValuetoNode(values, node->ID()), field(node->Coord()),
-                1e-12)
+    EXPECT_NEAR(element.ExtrapolateStressPointValuetoNode(values, node->ID()), field(node->Coord()), 1e-12)
         << "node " << node->ID();
   // A node of another element gets the first node's value.
   EXPECT_DOUBLE_EQ(element.ExtrapolateStressPointValuetoNode(values, 999),
                    element.ExtrapolateStressPointValuetoNode(values, element.Nodes()[0]->ID()));
-  EXPECT_THROW(element.ExtrapolateStressPointValuetoNode(std::span(values).first(3), 1),
-               runtime::EIndexOutOfBounds);
+  EXPECT_THROW(element.ExtrapolateStressPointValuetoNode(std::span(values).first(3), 1), runtime::EIndexOutOfBounds);
   // Triangles leave extrapolation to the result buffers.
   TSoilElem& triangle = mesh.AddMapped(6, 3, TAffine::Skewed2D());
   EXPECT_EQ(triangle.ExtrapolateStressPointValuetoNode(values, triangle.Nodes()[0]->ID()), 0);
@@ -122,10 +119,8 @@ TEST(SoilElementKindsTest, InterpolationToAForeignStressPointUsesTheFirst) {
   const std::vector<double> values = {1, 2, 3, 4, 5, 6};
   const double atFirst = second.InterpolateNodeValuetoStressPoint(values, second.GetStressPoint(0)->ID());
   EXPECT_NE(atFirst, second.InterpolateNodeValuetoStressPoint(values, second.GetStressPoint(1)->ID()));
-  EXPECT_DOUBLE_EQ(second.InterpolateNodeValuetoStressPoint(values, first.GetStressPoint(2)->ID()),
-                   atFirst);
-  EXPECT_THROW(second.InterpolateNodeValuetoStressPoint(std::span(values).first(5), 4),
-               runtime::EIndexOutOfBounds);
+  EXPECT_DOUBLE_EQ(second.InterpolateNodeValuetoStressPoint(values, first.GetStressPoint(2)->ID()), atFirst);
+  EXPECT_THROW(second.InterpolateNodeValuetoStressPoint(std::span(values).first(5), 4), runtime::EIndexOutOfBounds);
 }
 
 TEST(SoilElementKindsTest, StressPointsAndTheirIDs) {
@@ -134,9 +129,7 @@ TEST(SoilElementKindsTest, StressPointsAndTheirIDs) {
     int StressPoints;
     TSoilElemType Type;
   };
-  const TCase cases[] = {{6, 3, set2DTriangle6Nodes},
-                         {15, 12, set2DTriangle15Nodes},
-                         {10, 4, set3DTetra10Nodes}};
+  const TCase cases[] = {{6, 3, set2DTriangle6Nodes}, {15, 12, set2DTriangle15Nodes}, {10, 4, set3DTetra10Nodes}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.NodeCount);
     TElementMesh mesh;
@@ -152,8 +145,7 @@ TEST(SoilElementKindsTest, StressPointsAndTheirIDs) {
       EXPECT_EQ(point->ID(), 4 * c.StressPoints + k + 1);
       // Tetrahedra place their points from the nodes; triangles wait for the
       // result loaders.
-      const TVrkPointRec expected =
-          c.NodeCount == 10 ? map(StressPointPositions(c.Type)[k]) : TVrkPointRec{};
+      const TVrkPointRec expected = c.NodeCount == 10 ? map(StressPointPositions(c.Type)[k]) : TVrkPointRec{};
       EXPECT_NEAR(TVrkPointRec::Distance(point->Coord(), expected), 0, 1e-12) << k;
     }
   }
@@ -161,8 +153,7 @@ TEST(SoilElementKindsTest, StressPointsAndTheirIDs) {
 
 TEST(SoilElementKindsTest, StressPointIDsBeyondTheIntegerRangeOverflow) {
   TStressPointList points;
-  const auto id = TSoilElem::TGlobalID::CreateFromOneBasedIndex(
-      std::numeric_limits<std::int32_t>::max() / 4 + 1);
+  const auto id = TSoilElem::TGlobalID::CreateFromOneBasedIndex(std::numeric_limits<std::int32_t>::max() / 4 + 1);
   TSoilElem2D6Node triangle(id);
   TSoilElem2D15Node triangle15(id);
   TSoilElem3DTetra tetra(id);
@@ -175,8 +166,7 @@ TEST(SoilElementKindsTest, StressPointOfACorner) {
   TElementMesh mesh;
   auto& element = static_cast<TSoilElem3DTetra&>(mesh.AddMapped(10, 1, TAffine::Skewed3D()));
   for (int corner = 0; corner < 4; ++corner)
-    EXPECT_EQ(element.GetStressPointForNode(element.Nodes()[corner]->ID()),
-              element.GetStressPoint(corner));
+    EXPECT_EQ(element.GetStressPointForNode(element.Nodes()[corner]->ID()), element.GetStressPoint(corner));
   EXPECT_EQ(element.GetStressPointForNode(element.Nodes()[4]->ID()), nullptr);
   EXPECT_EQ(element.GetStressPointForNode(12345), nullptr);
 }
@@ -242,8 +232,7 @@ TEST(SoilElementKindsTest, SidesNeighboursAndShapeData) {
   EXPECT_EQ(n2, tet.Nodes()[1]->ID());
   EXPECT_EQ(n3, tet.Nodes()[2]->ID());
   EXPECT_EQ(n4, 0);
-  EXPECT_THROW(tet.GetNodeIds(std::span(indices).first(2), n1, n2, n3, n4),
-               runtime::EIndexOutOfBounds);
+  EXPECT_THROW(tet.GetNodeIds(std::span(indices).first(2), n1, n2, n3, n4), runtime::EIndexOutOfBounds);
   EXPECT_THROW(t6.GetNodeIds({}, n1, n2, n3, n4), runtime::EIndexOutOfBounds);
   // A local index out of the element (as a corrupt file may give) is a range
   // error, not a read past the node list.
@@ -276,15 +265,17 @@ TEST(SoilElementKindsTest, CollapsedElementsAreFiltered) {
     std::array<int, 3> Corners;
     bool Filtered;
   };
-  const TTriangleCase triangles[] = {
-      {{1, 2, 3}, false}, {{1, 1, 3}, true}, {{1, 2, 1}, true}, {{1, 2, 2}, true}};
+  const TTriangleCase triangles[] = {{{1, 2, 3}, false}, {{1, 1, 3}, true}, {{1, 2, 1}, true}, {{1, 2, 2}, true}};
   for (const auto& c : triangles) {
     TElementMesh mesh;
     for (int i = 1; i <= 6; ++i) mesh.Nodes.Add(i, 0, 0);
     TSoilElem2D6Node element(TSoilElem::TGlobalID::CreateFromOneBasedIndex(1));
-    std::vector<TNode*> nodes = {mesh.Nodes.Get(c.Corners[0]), mesh.Nodes.Get(c.Corners[1]),
-                                 mesh.Nodes.Get(c.Corners[2]), mesh.Nodes.Get(4),
-                                 mesh.Nodes.Get(5), mesh.Nodes.Get(6)};
+    std::vector<TNode*> nodes = {mesh.Nodes.Get(c.Corners[0]),
+                                 mesh.Nodes.Get(c.Corners[1]),
+                                 mesh.Nodes.Get(c.Corners[2]),
+                                 mesh.Nodes.Get(4),
+                                 mesh.Nodes.Get(5),
+                                 mesh.Nodes.Get(6)};
     element.SetNodes(nodes);
     element.TestFilter();
     EXPECT_EQ(element.IsFiltered(), c.Filtered) << c.Corners[0] << c.Corners[1] << c.Corners[2];
@@ -351,8 +342,8 @@ TEST(SoilElementKindsTest, DeterminantsFromOriginalAndUpdatedCorners) {
   TElementMesh mesh;
   TSoilElem& triangle = mesh.AddMapped(6, 1, TAffine::Identity());
   TSoilElem& tetra = mesh.AddMapped(10, 2, TAffine::Identity());
-  EXPECT_DOUBLE_EQ(triangle.Det(), 1.0);      // twice the area 1/2
-  EXPECT_DOUBLE_EQ(tetra.Det(), 1.0 / 6.0);   // the unit tetrahedron's volume
+  EXPECT_DOUBLE_EQ(triangle.Det(), 1.0);     // twice the area 1/2
+  EXPECT_DOUBLE_EQ(tetra.Det(), 1.0 / 6.0);  // the unit tetrahedron's volume
   for (TNode* node : triangle.Nodes()) node->SetUpdatedCoord(2 * node->Coord());
   for (TNode* node : tetra.Nodes()) node->SetUpdatedCoord(2 * node->Coord());
   EXPECT_DOUBLE_EQ(triangle.GetDet(false), 1.0);

@@ -28,9 +28,7 @@ TVrkPointRec RandomLocal(std::mt19937& random, bool is3D, double margin = 0) {
   std::uniform_real_distribution<double> unit(0, 1);
   for (;;) {
     const TVrkPointRec l{unit(random), unit(random), is3D ? unit(random) : 0};
-    if (l.X >= margin && l.Y >= margin && l.Z >= (is3D ? margin : 0) &&
-        l.X + l.Y + l.Z <= 1 - margin)
-      return l;
+    if (l.X >= margin && l.Y >= margin && l.Z >= (is3D ? margin : 0) && l.X + l.Y + l.Z <= 1 - margin) return l;
   }
 }
 
@@ -39,9 +37,8 @@ TEST(SoilElementLocationTest, StraightElementsLocateRandomLocalPointsBack) {
     int NodeCount;
     TAffine Map;
   };
-  const TCase cases[] = {{6, TAffine::Skewed2D()},  {6, TAffine::Mirrored2D()},
-                         {15, TAffine::Skewed2D()}, {15, TAffine::Mirrored2D()},
-                         {10, TAffine::Skewed3D()}, {10, TAffine::Identity()}};
+  const TCase cases[] = {{6, TAffine::Skewed2D()},    {6, TAffine::Mirrored2D()}, {15, TAffine::Skewed2D()},
+                         {15, TAffine::Mirrored2D()}, {10, TAffine::Skewed3D()},  {10, TAffine::Identity()}};
   std::mt19937 random(21);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.NodeCount);
@@ -107,8 +104,7 @@ TEST(SoilElementLocationTest, NodesGiveTheirOwnLocalCoordinates) {
         // Push a side middle outwards (node 3 lies on the first side of the
         // triangles; node 4 on the tetrahedron's edge 0-1).
         TNode& middle = *element.Nodes()[nodeCount == 10 ? 4 : 3];
-        const TVrkPointRec outwards =
-            nodeCount == 10 ? TVrkPointRec{-0.05, 0, 0} : TVrkPointRec{0, -0.05, 0};
+        const TVrkPointRec outwards = nodeCount == 10 ? TVrkPointRec{-0.05, 0, 0} : TVrkPointRec{0, -0.05, 0};
         middle.SetCoord(middle.Coord() + outwards);
         element.CalculateDet();
         element.TestCurved();
@@ -117,8 +113,7 @@ TEST(SoilElementLocationTest, NodesGiveTheirOwnLocalCoordinates) {
       for (int i = 0; i < nodeCount; ++i) {
         const TVrkPointRec expected = element.ShapeData().GetShapeLocations(i);
         double xi = -1, eta = -1, zeta = -1;
-        ASSERT_TRUE(element.GetPointFactors(element.Nodes()[i]->Coord(), xi, eta, zeta, false, false))
-            << "node " << i;
+        ASSERT_TRUE(element.GetPointFactors(element.Nodes()[i]->Coord(), xi, eta, zeta, false, false)) << "node " << i;
         EXPECT_NEAR(xi, expected.X, 1e-12) << "node " << i;
         EXPECT_NEAR(eta, expected.Y, 1e-12) << "node " << i;
         EXPECT_NEAR(zeta, nodeCount == 10 ? expected.Z : 0, 1e-12) << "node " << i;
@@ -146,8 +141,7 @@ TEST(SoilElementLocationTest, TriangleEdgeCases) {
 
   // A curved triangle: node 3 pulled inwards, so that its first face (0, 3,
   // 5) covers less than the straight element.
-  const TVrkPointRec positions[6] = {{0, 0, 0},     {1, 0, 0},     {0, 1, 0},
-                                     {0.5, 0.2, 0}, {0.5, 0.5, 0}, {0, 0.5, 0}};
+  const TVrkPointRec positions[6] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.5, 0.2, 0}, {0.5, 0.5, 0}, {0, 0.5, 0}};
   TSoilElem& curved = mesh.AddWithPositions(6, 2, positions);
   ASSERT_TRUE(curved.IsCurved());
   EXPECT_FALSE(curved.ContainsPoint({0.5, 0.1, 0}, false));
@@ -167,8 +161,7 @@ TEST(SoilElementLocationTest, TriangleEdgeCases) {
   // The caller's positions are always searched by sub-triangle.
   ASSERT_TRUE(straight.GetDeformedPointFactors(positions, {0.5, 0.3, 0}, xi, eta, zeta));
   EXPECT_FALSE(straight.GetDeformedPointFactors(positions, {0.5, 0.1, 0}, xi, eta, zeta));
-  EXPECT_THROW(straight.GetDeformedPointFactors(std::span(positions).first(4), {0.1, 0.45, 0}, xi,
-                                                eta, zeta),
+  EXPECT_THROW(straight.GetDeformedPointFactors(std::span(positions).first(4), {0.1, 0.45, 0}, xi, eta, zeta),
                runtime::EIndexOutOfBounds);
   // A degenerate triangle locates nothing.
   straight.SetDet(1e-12);
@@ -194,8 +187,7 @@ TEST(SoilElementLocationTest, TetrahedronEdgeCases) {
   EXPECT_NEAR(xi, 0.1, 1e-12);
   EXPECT_NEAR(eta, 0.1, 1e-12);
   EXPECT_NEAR(zeta, 0.1, 1e-12);
-  EXPECT_THROW(tetra.GetDeformedPointFactors(std::span(deformed).first(9), {0.2, 0.2, 0.2}, xi,
-                                             eta, zeta),
+  EXPECT_THROW(tetra.GetDeformedPointFactors(std::span(deformed).first(9), {0.2, 0.2, 0.2}, xi, eta, zeta),
                runtime::EIndexOutOfBounds);
   // A flat tetrahedron locates nothing.
   tetra.SetDet(0.5e-10);
@@ -216,8 +208,8 @@ void FillTriangles(TStructuredMesh& s, int nodeCount, int nx, int ny) {
   std::int32_t id = 0;
   for (int i = 0; i < nx; ++i)
     for (int j = 0; j < ny; ++j) {
-      const TVrkPointRec p00{2.0 * i, 1.0 * j, 0}, p10{2.0 * (i + 1), 1.0 * j, 0},
-          p01{2.0 * i, 1.0 * (j + 1), 0}, p11{2.0 * (i + 1), 1.0 * (j + 1), 0};
+      const TVrkPointRec p00{2.0 * i, 1.0 * j, 0}, p10{2.0 * (i + 1), 1.0 * j, 0}, p01{2.0 * i, 1.0 * (j + 1), 0},
+          p11{2.0 * (i + 1), 1.0 * (j + 1), 0};
       for (const auto& corners : {std::array{p00, p10, p11}, std::array{p00, p11, p01}}) {
         TAffine map{};
         map.M = {{{corners[1].X - corners[0].X, corners[2].X - corners[0].X, 0},
@@ -233,15 +225,13 @@ void FillTetrahedra(TStructuredMesh& s, int n) {
   s.Low = {0, 0, 0};
   s.High = {1.0 * n, 1.5 * n, 0.5 * n};
   // Six tetrahedra around the cube's main diagonal 0-7 (corner bits x, y, z).
-  constexpr int kTets[6][4] = {{0, 1, 3, 7}, {0, 3, 2, 7}, {0, 2, 6, 7},
-                               {0, 6, 4, 7}, {0, 4, 5, 7}, {0, 5, 1, 7}};
+  constexpr int kTets[6][4] = {{0, 1, 3, 7}, {0, 3, 2, 7}, {0, 2, 6, 7}, {0, 6, 4, 7}, {0, 4, 5, 7}, {0, 5, 1, 7}};
   std::int32_t id = 0;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j)
       for (int k = 0; k < n; ++k) {
         auto corner = [&](int bits) {
-          return TVrkPointRec{1.0 * (i + (bits & 1)), 1.5 * (j + ((bits >> 1) & 1)),
-                              0.5 * (k + ((bits >> 2) & 1))};
+          return TVrkPointRec{1.0 * (i + (bits & 1)), 1.5 * (j + ((bits >> 1) & 1)), 0.5 * (k + ((bits >> 2) & 1))};
         };
         for (const auto& t : kTets) {
           // Local corners: 0 origin, 1 along zeta, 2 along xi, 3 along eta.
@@ -267,23 +257,20 @@ void ExpectLocationAgreesWithContainment(TStructuredMesh& s, bool is3D, int coun
   std::uniform_real_distribution<double> unit(0, 1);
   int located = 0;
   for (int i = 0; i < count; ++i) {
-    const TVrkPointRec p{s.Low.X + unit(random) * (s.High.X - s.Low.X),
-                         s.Low.Y + unit(random) * (s.High.Y - s.Low.Y),
+    const TVrkPointRec p{s.Low.X + unit(random) * (s.High.X - s.Low.X), s.Low.Y + unit(random) * (s.High.Y - s.Low.Y),
                          is3D ? s.Low.Z + unit(random) * (s.High.Z - s.Low.Z) : 0};
     int containing = 0;
     for (TSoilElem* element : s.Mesh.Elements) {
       double xi = -1, eta = -1, zeta = -1;
       const bool contains = element->ContainsPoint(p, false);
       const bool found = element->GetPointFactors(p, xi, eta, zeta, false, false);
-      ASSERT_EQ(found, contains) << "element " << element->GlobalID().AsOneBasedIndex()
-                                 << " point " << p.AsString();
+      ASSERT_EQ(found, contains) << "element " << element->GlobalID().AsOneBasedIndex() << " point " << p.AsString();
       if (!found) continue;
       ++containing;
       // Back to global through the element's shape functions.
       const TShapeArray shape = element->GetShapeArray(xi, eta, zeta);
       TVrkPointRec back;
-      for (std::size_t j = 0; j < element->Nodes().size(); ++j)
-        back = back + shape[j] * element->Nodes()[j]->Coord();
+      for (std::size_t j = 0; j < element->Nodes().size(); ++j) back = back + shape[j] * element->Nodes()[j]->Coord();
       ASSERT_NEAR(TVrkPointRec::Distance(back, p), 0, 1e-9) << p.AsString();
     }
     EXPECT_GE(containing, 1) << p.AsString();

@@ -13,8 +13,8 @@
 #include "model/elements/soil_elem_2d.h"
 #include "model/elements/soil_elem_3d_tetra.h"
 #include "model/mesh/node.h"
-#include "test_support/numpy_check.h"
 #include "model/tests/soil_element_fixture.h"
+#include "test_support/numpy_check.h"
 
 namespace vrk::model {
 namespace {
@@ -25,8 +25,7 @@ using testing::TAffine;
 using testing::TElementMesh;
 
 // A triangle element with straight sides through these corners.
-TSoilElem& AddTriangle(TElementMesh& mesh, const TVrkPointRec& a, const TVrkPointRec& b,
-                       const TVrkPointRec& c) {
+TSoilElem& AddTriangle(TElementMesh& mesh, const TVrkPointRec& a, const TVrkPointRec& b, const TVrkPointRec& c) {
   TAffine map{};
   map.M = {{{b.X - a.X, c.X - a.X, 0}, {b.Y - a.Y, c.Y - a.Y, 0}, {b.Z - a.Z, c.Z - a.Z, 0}}};
   map.B = a;
@@ -45,8 +44,7 @@ TSoilElem& AddTetra(TElementMesh& mesh, const std::array<TVrkPointRec, 4>& c) {
 // Corners of a regular tetrahedron of edge 2 sqrt 2, in the local
 // orientation.
 std::array<TVrkPointRec, 4> RegularTetra() {
-  return {TVrkPointRec{1, 1, 1}, TVrkPointRec{-1, -1, 1}, TVrkPointRec{-1, 1, -1},
-          TVrkPointRec{1, -1, -1}};
+  return {TVrkPointRec{1, 1, 1}, TVrkPointRec{-1, -1, 1}, TVrkPointRec{-1, 1, -1}, TVrkPointRec{1, -1, -1}};
 }
 
 TEST(SoilElementQualityTest, Triangles) {
@@ -58,8 +56,7 @@ TEST(SoilElementQualityTest, Triangles) {
   const double h = std::sqrt(3.0) / 2;
   const TCase cases[] = {
       {"equilateral", {0, 0, 0}, {1, 0, 0}, {0.5, h, 0}, 1, 1, 1},
-      {"right isosceles", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1 / std::sqrt(2.0), 0.75,
-       2 * std::sqrt(2.0) - 2},
+      {"right isosceles", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1 / std::sqrt(2.0), 0.75, 2 * std::sqrt(2.0) - 2},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -101,25 +98,23 @@ TEST(SoilElementQualityTest, SkewedTetrahedronMeasures) {
   // The unit corner tetrahedron: edges 1, 1, 1, sqrt 2 (three times), faces
   // of area 1/2 (three) and sqrt 3 / 2, smallest angle 45 degrees.
   TElementMesh mesh;
-  TSoilElem& element = AddTetra(mesh, {TVrkPointRec{0, 0, 0}, TVrkPointRec{0, 0, 1},
-                                       TVrkPointRec{1, 0, 0}, TVrkPointRec{0, 1, 0}});
+  TSoilElem& element =
+      AddTetra(mesh, {TVrkPointRec{0, 0, 0}, TVrkPointRec{0, 0, 1}, TVrkPointRec{1, 0, 0}, TVrkPointRec{0, 1, 0}});
   EXPECT_NEAR(element.GetLengthQuality(false), 1 / std::sqrt(2.0), 1e-12);
   EXPECT_NEAR(element.GetAreaQuality(false), 1 / std::sqrt(3.0), 1e-12);
   EXPECT_NEAR(element.GetAngleQuality(false), 0.75, 1e-12);
   EXPECT_NEAR(element.GetQQuality(false), 2 * std::sqrt(2.0) - 2, 1e-12);
   // Inradius 1 / (3 + sqrt 3), circumradius sqrt 3 / 2.
-  EXPECT_NEAR(element.GetVolumeQQuality(false), 3 / (3 + std::sqrt(3.0)) / (std::sqrt(3.0) / 2),
-              1e-12);
+  EXPECT_NEAR(element.GetVolumeQQuality(false), 3 / (3 + std::sqrt(3.0)) / (std::sqrt(3.0) / 2), 1e-12);
 }
 
 TEST(SoilElementQualityTest, UpdatedMeshUsesUpdatedCornersThroughout) {
   TElementMesh mesh;
   TSoilElem& element = AddTetra(mesh, RegularTetra());
-  const std::array<TVrkPointRec, 4> moved = {TVrkPointRec{0, 0, 0}, TVrkPointRec{0, 0, 1},
-                                             TVrkPointRec{1, 0, 0}, TVrkPointRec{0, 1, 0}};
+  const std::array<TVrkPointRec, 4> moved = {TVrkPointRec{0, 0, 0}, TVrkPointRec{0, 0, 1}, TVrkPointRec{1, 0, 0},
+                                             TVrkPointRec{0, 1, 0}};
   for (int i = 0; i < 4; ++i) element.Nodes()[i]->SetUpdatedCoord(moved[i]);
-  EXPECT_NEAR(element.GetVolumeQQuality(true), TetraRadiusRatio(moved[0], moved[1], moved[2], moved[3]),
-              1e-15);
+  EXPECT_NEAR(element.GetVolumeQQuality(true), TetraRadiusRatio(moved[0], moved[1], moved[2], moved[3]), 1e-15);
   EXPECT_NEAR(element.GetLengthQuality(true), 1 / std::sqrt(2.0), 1e-12);
   EXPECT_NEAR(element.GetVolumeQQuality(false), 1, 1e-12);
 }
@@ -136,13 +131,13 @@ TEST(SoilElementQualityTest, FlatTetrahedronHasRadiusRatioZero) {
 
 TEST(SoilElementQualityTest, GaussJordanSolvesWithPivoting) {
   // Column-major 3 x 4: a zero leading entry needs a row swap.
-  std::vector<double> m = {0, 2, 1,  1, 1, 0,  2, 0, 1,  5, 4, 3};
+  std::vector<double> m = {0, 2, 1, 1, 1, 0, 2, 0, 1, 5, 4, 3};
   ASSERT_TRUE(SolveGaussJordan(m, 3, 1));
   const double x = m[9], y = m[10], z = m[11];
   EXPECT_NEAR(0 * x + 1 * y + 2 * z, 5, 1e-12);
   EXPECT_NEAR(2 * x + 1 * y + 0 * z, 4, 1e-12);
   EXPECT_NEAR(1 * x + 0 * y + 1 * z, 3, 1e-12);
-  std::vector<double> singular = {1, 2, 3,  2, 4, 6,  0, 1, 1,  1, 1, 1};
+  std::vector<double> singular = {1, 2, 3, 2, 4, 6, 0, 1, 1, 1, 1, 1};
   EXPECT_FALSE(SolveGaussJordan(singular, 3, 1));
 }
 
@@ -199,8 +194,7 @@ TEST(SoilElementQualityTest, CurvedInsideOutTetrahedron) {
 
   // A mid-edge node pulled far through the element folds it.
   TNode& middle = *element.Nodes()[4];
-  const TVrkPointRec far = element.Nodes()[2]->Coord() + element.Nodes()[3]->Coord() -
-                           middle.Coord();
+  const TVrkPointRec far = element.Nodes()[2]->Coord() + element.Nodes()[3]->Coord() - middle.Coord();
   middle.SetCoord(far);
   element.CalculateDet();
   ASSERT_TRUE(element.IsCurved());

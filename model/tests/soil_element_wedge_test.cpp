@@ -32,14 +32,13 @@ TVrkPointRec WedgeMapPoint(const TVrkPointRec& local) {
 using test_wedges::TWedgeFixture;
 
 double QuadraticField(const TVrkPointRec& p) {
-  return 1.5 - 0.7 * p.X + 0.4 * p.Y + 0.9 * p.Z + 0.3 * p.X * p.X - 0.2 * p.X * p.Y +
-         0.15 * p.Y * p.Z + 0.05 * p.Z * p.Z;
+  return 1.5 - 0.7 * p.X + 0.4 * p.Y + 0.9 * p.Z + 0.3 * p.X * p.X - 0.2 * p.X * p.Y + 0.15 * p.Y * p.Z +
+         0.05 * p.Z * p.Z;
 }
 
 TEST(WedgeElementTest, DerivativesMatchCentralDifferences) {
   const double h = 1e-6;
-  for (const TVrkPointRec& p : {TVrkPointRec{0.2, 0.3, 0.4}, TVrkPointRec{0.6, 0.1, -0.8},
-                                TVrkPointRec{0, 0, 1}}) {
+  for (const TVrkPointRec& p : {TVrkPointRec{0.2, 0.3, 0.4}, TVrkPointRec{0.6, 0.1, -0.8}, TVrkPointRec{0, 0, 1}}) {
     const TShapeDerivativeArray d = CalculatePrism15ShapeFunctionDerivatives(p.X, p.Y, p.Z);
     const double step[3][3] = {{h, 0, 0}, {0, h, 0}, {0, 0, h}};
     for (int k = 0; k < 3; ++k) {
@@ -72,9 +71,7 @@ TEST(WedgeElementTest, QuadraticFieldReachesTheStressPointsAndLinearOneReturnsTo
   for (int k = 0; k < 6; ++k) {
     const TStressPoint* sp = wedge.GetStressPoint(k);
     ASSERT_NE(sp, nullptr);
-    EXPECT_NEAR(wedge.InterpolateNodeValuetoStressPoint(nodeValues, sp->ID()),
-                QuadraticField(sp->Coord()), 1e-12)
-        << k;
+    EXPECT_NEAR(wedge.InterpolateNodeValuetoStressPoint(nodeValues, sp->ID()), QuadraticField(sp->Coord()), 1e-12) << k;
   }
   // The stress points' positions follow the map of the stored local points.
   const auto local = StressPointPositions(set3DPrism15Nodes);
@@ -94,8 +91,7 @@ TEST(WedgeElementTest, QuadraticFieldReachesTheStressPointsAndLinearOneReturnsTo
     for (double v : m[r]) sum += v;
     EXPECT_NEAR(sum, 1, 1e-14) << r;
   }
-  EXPECT_THROW(wedge.ExtrapolateStressPointValuetoNode(std::span(spValues).first(5), 1),
-               runtime::EIndexOutOfBounds);
+  EXPECT_THROW(wedge.ExtrapolateStressPointValuetoNode(std::span(spValues).first(5), 1), runtime::EIndexOutOfBounds);
 }
 
 TEST(WedgeElementTest, VolumeLocationAndSides) {
@@ -143,7 +139,8 @@ TEST(WedgeElementTest, VolumeLocationAndSides) {
     ASSERT_NE(sp, nullptr);
     double nearest = 1e300;
     for (int k = 0; k < 6; ++k)
-      nearest = std::min(nearest, (wedge.StressPointCoordinates()[k] - wedge.Nodes()[corner]->Coord()).GetVectorLength());
+      nearest =
+          std::min(nearest, (wedge.StressPointCoordinates()[k] - wedge.Nodes()[corner]->Coord()).GetVectorLength());
     EXPECT_NEAR((sp->Coord() - wedge.Nodes()[corner]->Coord()).GetVectorLength(), nearest, 1e-12) << corner;
   }
   EXPECT_EQ(wedge.GetStressPointForNode(wedge.Nodes()[6]->ID()), nullptr);

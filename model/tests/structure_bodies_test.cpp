@@ -35,12 +35,10 @@ TEST(StructureConnectionTest, NewPairsAreZero) {
     EXPECT_EQ(pair.TranslationFreedom[axis], 0);
     EXPECT_EQ(pair.RotationFreedom[axis], 0);
     for (const auto* values :
-         {&pair.TranslationStiffness, &pair.TranslationMinimalMoment,
-          &pair.TranslationMaximalMoment, &pair.RotationStiffness, &pair.RotationMinimalMoment,
-          &pair.RotationMaximalMoment, &pair.CustomTotalRotation, &pair.CustomPhaseRotation,
-          &pair.CustomIncrementalRotation, &pair.ReferenceTotalRotation,
-          &pair.ReferencePhaseRotation, &pair.ReferenceIncrementalRotation,
-          &pair.ActualBendingMoment})
+         {&pair.TranslationStiffness, &pair.TranslationMinimalMoment, &pair.TranslationMaximalMoment,
+          &pair.RotationStiffness, &pair.RotationMinimalMoment, &pair.RotationMaximalMoment, &pair.CustomTotalRotation,
+          &pair.CustomPhaseRotation, &pair.CustomIncrementalRotation, &pair.ReferenceTotalRotation,
+          &pair.ReferencePhaseRotation, &pair.ReferenceIncrementalRotation, &pair.ActualBendingMoment})
       EXPECT_EQ((*values)[axis], 0.0);
   }
   TStructureConnectionPlatePlate2D connection;
@@ -175,8 +173,7 @@ TEST_F(RigidBodyTest, ConfigurationsOfTwentyOneValues) {
   std::vector<double> half = Configuration(0);
   half[3] = 0.5;
   offset = 0;
-  EXPECT_EQ(TRigidBodyConfiguration(half, offset).TranslationConditionX(),
-            TRigidBodyConfiguration::tcForce);
+  EXPECT_EQ(TRigidBodyConfiguration(half, offset).TranslationConditionX(), TRigidBodyConfiguration::tcForce);
   half[3] = 1.5;
   offset = 0;
   EXPECT_THROW(TRigidBodyConfiguration(half, offset), EModelError);
@@ -246,13 +243,11 @@ TEST_F(RigidBodyTest, TruncatedStreamsAreRefusedAndKeepTheState) {
   FInfo.Rebuild(Configuration(0), results, std::nullopt, std::nullopt, {}, FNodes, {}, {}, 9.81);
   ASSERT_EQ(FInfo.RigidBodyResults().size(), 2u);
   auto expectRefused = [&](const char* message, std::vector<double> config, std::vector<double> res,
-                           std::optional<std::vector<double>> previous,
-                           std::optional<std::vector<double>> dynamics) {
+                           std::optional<std::vector<double>> previous, std::optional<std::vector<double>> dynamics) {
     try {
-      FInfo.Rebuild(config, res,
-                    previous ? std::optional<std::span<const double>>(*previous) : std::nullopt,
-                    dynamics ? std::optional<std::span<const double>>(*dynamics) : std::nullopt, {},
-                    FNodes, {}, {}, 9.81);
+      FInfo.Rebuild(config, res, previous ? std::optional<std::span<const double>>(*previous) : std::nullopt,
+                    dynamics ? std::optional<std::span<const double>>(*dynamics) : std::nullopt, {}, FNodes, {}, {},
+                    9.81);
       ADD_FAILURE() << "no error for " << message;
     } catch (const EModelError& e) {
       EXPECT_STREQ(e.what(), message);
@@ -264,9 +259,8 @@ TEST_F(RigidBodyTest, TruncatedStreamsAreRefusedAndKeepTheState) {
                 std::vector<double>(20), results, std::nullopt, std::nullopt);
   expectRefused("The rigid-body results stream holds 95 values; 48 per rigid body expected", {},
                 std::vector<double>(95), std::nullopt, std::nullopt);
-  expectRefused(
-      "The rigid-body dynamics stream holds 12 values; 12 per rigid body (2 rigid bodies) expected",
-      {}, results, std::nullopt, std::vector<double>(12));
+  expectRefused("The rigid-body dynamics stream holds 12 values; 12 per rigid body (2 rigid bodies) expected", {},
+                results, std::nullopt, std::vector<double>(12));
   expectRefused(
       "The rigid-body previous results stream holds 17 values; 9 per rigid body (2 rigid bodies) "
       "expected",
@@ -285,9 +279,7 @@ class TKeyElem : public TSoilElem {
     return shape;
   }
   void TestFilter() override {}
-  const TVrkShapeFunctions& GetShapeFunctions() const override {
-    return TVrkShapeFunctions::Of(set2DTriangle6Nodes);
-  }
+  const TVrkShapeFunctions& GetShapeFunctions() const override { return TVrkShapeFunctions::Of(set2DTriangle6Nodes); }
 };
 
 TEST_F(RigidBodyTest, MembershipOfNodesElementsAndStructures) {
@@ -305,8 +297,7 @@ TEST_F(RigidBodyTest, MembershipOfNodesElementsAndStructures) {
   TSoilElem* elements[] = {&inside, &outside, &empty};
   TStructure* structures[] = {&beam, &other, &noNodes};
   const std::int32_t rigid[] = {1, 2, 3, 99, 0};
-  FInfo.Rebuild({}, std::nullopt, std::nullopt, std::nullopt, rigid, FNodes, elements, structures,
-                9.81);
+  FInfo.Rebuild({}, std::nullopt, std::nullopt, std::nullopt, rigid, FNodes, elements, structures, 9.81);
   EXPECT_TRUE(FInfo.IsRigid(FNodes.Get(3)));
   EXPECT_FALSE(FInfo.IsRigid(FNodes.Get(4)));
   EXPECT_TRUE(FInfo.IsRigid(&inside));
@@ -330,11 +321,8 @@ class TTestInterface2D : public TStructureInterface {
     LocalCoords().Axis3 = TVrkPointRec::UnitZ();
   }
   void CreateStressPoints() override {}
-  void GetWallLinkNodes(std::int32_t&, std::int32_t&, std::int32_t&, std::int32_t&) const override {
-  }
-  double CalculateDischarge(std::span<TStructureInterface* const>, bool) const override {
-    return 0;
-  }
+  void GetWallLinkNodes(std::int32_t&, std::int32_t&, std::int32_t&, std::int32_t&) const override {}
+  double CalculateDischarge(std::span<TStructureInterface* const>, bool) const override { return 0; }
   TShapeArray GetShapeArray(double, double, double) const override { return {}; }
 };
 
@@ -344,9 +332,7 @@ TEST(StructureInterfaceTest, MiddlePointCountsCollapsedEndsOnce) {
   TNodeList nodes;
   TTestInterface2D item(1, 8);
   EXPECT_EQ(item.StructureType(), fsInterface);
-  SetNodes(
-      item, nodes,
-      {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}, {2, 0, 0}, {4, 1, 0}, {2, 2, 0}, {0, 1, 0}});
+  SetNodes(item, nodes, {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}, {2, 0, 0}, {4, 1, 0}, {2, 2, 0}, {0, 1, 0}});
   item.CreateMiddleNodes();
   ExpectPoint(item.MP(), {2, 1, 0}, 1e-15);
   item.SetNode(3, item.GetNode(0));
@@ -375,8 +361,7 @@ TEST(ConnectivityDisplacementTest, StraightTwoDimensionalInterface) {
   data.Normalize();
   EXPECT_FALSE(data.HasConnectivityDisplacement(item->GetNode(0)));
   EXPECT_EQ(data.GetConnectivityDisplacement(item->GetNode(0)), TVrkPointRec::Zero());
-  for (int i = 1; i < 3; ++i)
-    ExpectPoint(data.GetConnectivityDisplacement(item->GetNode(i)), {0, -1, 0}, 0);
+  for (int i = 1; i < 3; ++i) ExpectPoint(data.GetConnectivityDisplacement(item->GetNode(i)), {0, -1, 0}, 0);
   EXPECT_TRUE(data.HasAnyConnectivityDisplacement());
 
   data.ConvertValues(1.0);
@@ -405,13 +390,12 @@ TEST(ConnectivityDisplacementTest, CurvedTwoDimensionalInterfaceAndLinkedNodes) 
   TConnectivityDisplacementData data;
   data.Fill(false, list);
   for (int i = 0; i < 3; ++i)
-    ExpectPoint(data.GetConnectivityDisplacement(item->GetNode(i)),
-                -0.5 * item->GetNode(i)->Coord(), 1e-15, std::to_string(i));
+    ExpectPoint(data.GetConnectivityDisplacement(item->GetNode(i)), -0.5 * item->GetNode(i)->Coord(), 1e-15,
+                std::to_string(i));
 
   // All nodes linked: nothing.
   TStructureList linkedList;
-  auto* linked =
-      static_cast<TTestInterface2D*>(linkedList.Add(std::make_unique<TTestInterface2D>(2, 2)));
+  auto* linked = static_cast<TTestInterface2D*>(linkedList.Add(std::make_unique<TTestInterface2D>(2, 2)));
   SetNodes(*linked, nodes, {{0, 0, 0}, {1, 0, 0}});
   linked->SetNodesW(0, linked->GetNode(0));
   linked->SetNodesW(1, linked->GetNode(1));
@@ -426,17 +410,14 @@ TEST(ConnectivityDisplacementTest, SharedThreeDimensionalNodeGetsTheNormalisedSu
   // to (0, 2, 0); their soil sides are separated from the walls.
   TNodeList nodes;
   TStructureList list;
-  auto* flat = static_cast<TStructureWallInterface6*>(
-      list.Add(std::make_unique<TStructureWallInterface6>(1)));
-  auto* upright = static_cast<TStructureWallInterface6*>(
-      list.Add(std::make_unique<TStructureWallInterface6>(2)));
+  auto* flat = static_cast<TStructureWallInterface6*>(list.Add(std::make_unique<TStructureWallInterface6>(1)));
+  auto* upright = static_cast<TStructureWallInterface6*>(list.Add(std::make_unique<TStructureWallInterface6>(2)));
   TNode& shared0 = nodes.Add(0, 0, 0);
   TNode& shared1 = nodes.Add(0, 2, 0);
   TNode& shared5 = nodes.Add(0, 1, 0);
-  TNode* flatNodes[6] = {
-      &shared0, &nodes.Add(2, 0, 0), &shared1, &nodes.Add(1, 0, 0), &nodes.Add(1, 1, 0), &shared5};
-  TNode* uprightNodes[6] = {
-      &shared0, &shared1, &nodes.Add(0, 0, 2), &shared5, &nodes.Add(0, 1, 1), &nodes.Add(0, 0, 1)};
+  TNode* flatNodes[6] = {&shared0, &nodes.Add(2, 0, 0), &shared1, &nodes.Add(1, 0, 0), &nodes.Add(1, 1, 0), &shared5};
+  TNode* uprightNodes[6] = {&shared0,           &shared1, &nodes.Add(0, 0, 2), &shared5, &nodes.Add(0, 1, 1),
+                            &nodes.Add(0, 0, 1)};
   for (auto [item, members] : {std::pair{flat, flatNodes}, std::pair{upright, uprightNodes}}) {
     for (int i = 0; i < 6; ++i) {
       item->SetNode(i, members[i]);
@@ -465,8 +446,7 @@ TEST(ConnectivityDisplacementTest, ThreeDimensionalEdgesAndConnections) {
   // the outline instead.
   TNodeList nodes;
   TStructureList list;
-  auto* flat = static_cast<TStructureWallInterface6*>(
-      list.Add(std::make_unique<TStructureWallInterface6>(1)));
+  auto* flat = static_cast<TStructureWallInterface6*>(list.Add(std::make_unique<TStructureWallInterface6>(1)));
   SetNodes(*flat, nodes, {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
   for (int i = 0; i < 6; ++i) {
     const TVrkPointRec p = flat->GetNode(i)->Coord();
@@ -483,14 +463,14 @@ TEST(ConnectivityDisplacementTest, ThreeDimensionalEdgesAndConnections) {
   TTestLine plate(2, 2, fsPlate);
   SetNodes(plate, nodes, {{5, 0, 0}, {5, 4, 0}});
   plate.LocalCoords().Axis3 = {0, 0, 1};
-  auto* beamPlate = static_cast<TStructureConnectionBeamPlate*>(
-      list.Add(std::make_unique<TStructureConnectionBeamPlate>()));
+  auto* beamPlate =
+      static_cast<TStructureConnectionBeamPlate*>(list.Add(std::make_unique<TStructureConnectionBeamPlate>()));
   beamPlate->AddNodePair(plate.GetNode(0), beam.GetNode(0)).SetCustomPart(&beam);
   TTestLine custom(3, 3, fsPlate);
   SetNodes(custom, nodes, {{0, 5, 0}, {2, 5, 0}, {1, 7, 0}});
   custom.LocalCoords().Axis3 = {0, 0, 1};
-  auto* platePlate = static_cast<TStructureConnectionPlatePlate*>(
-      list.Add(std::make_unique<TStructureConnectionPlatePlate>()));
+  auto* platePlate =
+      static_cast<TStructureConnectionPlatePlate*>(list.Add(std::make_unique<TStructureConnectionPlatePlate>()));
   platePlate->AddNodePair(custom.GetNode(0), custom.GetNode(0)).SetCustomPart(&custom);
   platePlate->AddNodePair(custom.GetNode(1), custom.GetNode(1));
 

@@ -17,8 +17,7 @@ namespace {
 
 TEST(StructureBuilderFuzzCorpus, EveryInputIsBuiltOrRefusedCleanly) {
   std::vector<std::filesystem::path> inputs;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::string(VRK_SOURCE_DIR) + "/model/fuzz/corpus"))
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(VRK_SOURCE_DIR) + "/model/fuzz/corpus"))
     if (entry.is_regular_file()) inputs.push_back(entry.path());
   std::sort(inputs.begin(), inputs.end());
   ASSERT_FALSE(inputs.empty());

@@ -39,8 +39,8 @@ TNumbers Joined(std::initializer_list<TNumbers> parts) {
 // ---- 3D loads ----
 
 TEST_F(StructureBuilderTest, LineLoadsCarryTheRunningTotalOfTheirChain) {
-  FBuilder.SetLineLoads(ChainedArray({{{1, 2, 3}, {3, 4, 5}, {5, 6, 7}, {7, 8, 9}},
-                                      {{10, 11, 12}, {12, 13, 14}, {14, 15, 16}}}));
+  FBuilder.SetLineLoads(
+      ChainedArray({{{1, 2, 3}, {3, 4, 5}, {5, 6, 7}, {7, 8, 9}}, {{10, 11, 12}, {12, 13, 14}, {14, 15, 16}}}));
   EXPECT_TRUE(FBuilder.BuildLineLoads());
   EXPECT_EQ(IDs(fsLineLoad), (TInts{4, 4, 4, 4, 7, 7, 7}));
   EXPECT_EQ(Chains(fsLineLoad), (TInts{1, 1, 1, 1, 2, 2, 2}));
@@ -65,18 +65,16 @@ TEST_F(StructureBuilderTest, WaterLoadNumbersChainsAndUniqueCounters) {
   EXPECT_TRUE(FBuilder.BuildWDistLoads());
   EXPECT_EQ(IDs(fsWDistLoad), (TInts{2, 2, 3, 3, 3}));
   EXPECT_EQ(Chains(fsWDistLoad), (TInts{0, 0, 1, 1, 1}));
-  EXPECT_EQ(Each(fsWDistLoad, [](const TStructure& s) {
-              return static_cast<const TStructureWDistLoad&>(s).UniqueCounter();
-            }),
-            (TInts{0, 1, 2, 0, 1}));
+  EXPECT_EQ(
+      Each(fsWDistLoad, [](const TStructure& s) { return static_cast<const TStructureWDistLoad&>(s).UniqueCounter(); }),
+      (TInts{0, 1, 2, 0, 1}));
 
   // The same nodes in another order are another key.
   FBuilder.SetWDistLoads(TNumbers{-2, 1, 2, 3, 8, 13, 7, 3, 2, 1, 7, 13, 8, 0});
   FBuilder.BuildWDistLoads();
-  EXPECT_EQ(Each(fsWDistLoad, [](const TStructure& s) {
-              return static_cast<const TStructureWDistLoad&>(s).UniqueCounter();
-            }),
-            (TInts{0, 0}));
+  EXPECT_EQ(
+      Each(fsWDistLoad, [](const TStructure& s) { return static_cast<const TStructureWDistLoad&>(s).UniqueCounter(); }),
+      (TInts{0, 0}));
 }
 
 TEST_F(StructureBuilderTest, PointLoadsOnMissingNodesAreLeftOutAndReported) {
@@ -85,9 +83,8 @@ TEST_F(StructureBuilderTest, PointLoadsOnMissingNodesAreLeftOutAndReported) {
   EXPECT_EQ(IDs(fsPointLoad), (TInts{1}));
   EXPECT_EQ(OfType(fsPointLoad)[0]->GetNode(0)->ID(), 4);
   EXPECT_EQ(FErrors.Texts,
-            (std::vector<std::string>{
-                "Point load 2 refers to node 0, which is not in the mesh; it is left out.",
-                "Point load 3 refers to node 31, which is not in the mesh; it is left out."}));
+            (std::vector<std::string>{"Point load 2 refers to node 0, which is not in the mesh; it is left out.",
+                                      "Point load 3 refers to node 31, which is not in the mesh; it is left out."}));
 }
 
 TEST_F(StructureBuilderTest, ASecondStepLoadLeavesOneSetOfEachKind) {
@@ -173,16 +170,14 @@ TEST_F(StructureBuilderTest, Loads2DOnMissingNodesAreLeftOutAndReported) {
   EXPECT_EQ(IDs(fsLineLoad), (TInts{2}));
   EXPECT_EQ(IDs(fsWDistLoad), (TInts{2}));
   EXPECT_EQ(IDs(fsPrediscDispl), (TInts{2}));
-  EXPECT_EQ(FErrors.Texts,
-            (std::vector<std::string>{
-                "Point load 2 refers to a node that is not in the mesh; it is left out.",
-                "Line load 1 refers to a node that is not in the mesh; it is left out.",
-                "Water load 1 refers to a node that is not in the mesh; it is left out.",
-                "Prescribed displacement 1 refers to a node that is not in the mesh; it is left out."}));
+  EXPECT_EQ(FErrors.Texts, (std::vector<std::string>{
+                               "Point load 2 refers to a node that is not in the mesh; it is left out.",
+                               "Line load 1 refers to a node that is not in the mesh; it is left out.",
+                               "Water load 1 refers to a node that is not in the mesh; it is left out.",
+                               "Prescribed displacement 1 refers to a node that is not in the mesh; it is left out."}));
   EXPECT_THROW(FBuilder.BuildLineLoads2D(LoadTypeA, 3, chain, nodes, dir), runtime::EIndexOutOfBounds)
       << "two elements of 3 nodes need 6 node numbers";
-  EXPECT_THROW(FBuilder.BuildPointLoads2D(LoadTypeA, nodes, std::span(dir).first(7)),
-               runtime::EIndexOutOfBounds);
+  EXPECT_THROW(FBuilder.BuildPointLoads2D(LoadTypeA, nodes, std::span(dir).first(7)), runtime::EIndexOutOfBounds);
 }
 
 // ---- 2D line structures, drains and wells ----
@@ -261,8 +256,7 @@ TEST_F(StructureBuilderTest, ChainedDrainsAndWells3D) {
     EXPECT_EQ(Chains(fsDrain), c.Chains) << c.Name;
     ASSERT_EQ(FErrors.Texts.size(), c.Errors) << c.Name;
     if (c.Errors > 0) {
-      EXPECT_EQ(FErrors.Texts[0],
-                "The line drains: chain 2 has the header 2 instead of a negative element count.");
+      EXPECT_EQ(FErrors.Texts[0], "The line drains: chain 2 has the header 2 instead of a negative element count.");
     }
     EXPECT_EQ(FBuilder.Build3DWells(c.Values, 2), c.Result) << c.Name;
     EXPECT_EQ(IDs(fsWell), c.IDs) << c.Name;

@@ -96,8 +96,7 @@ TEST_F(StructureBuilderTest, InvalidChainedArraysBuildNothingAndAreReported) {
     FBuilder.SetBeams(c.Values);
     EXPECT_EQ(FBuilder.BuildBeams(), c.Valid) << c.Name;
     EXPECT_EQ(FList.Count(), c.Valid ? 1 : 0) << c.Name;
-    EXPECT_EQ(FErrors.Texts, c.Valid ? std::vector<std::string>{}
-                                     : std::vector<std::string>{"Unable to load beams."})
+    EXPECT_EQ(FErrors.Texts, c.Valid ? std::vector<std::string>{} : std::vector<std::string>{"Unable to load beams."})
         << c.Name;
   }
   FErrors.Texts.clear();
@@ -251,11 +250,10 @@ TEST_F(StructureBuilderTest, StructuresThatNeedTheirNodeAreLeftOutAndReported) {
   EXPECT_EQ(anchor.Angle(), 30);
   EXPECT_EQ(anchor.Length(), 2.5);
   EXPECT_EQ(anchor.MP().X, 3);
-  EXPECT_EQ(FErrors.Texts,
-            (std::vector<std::string>{
-                "Point support 2 refers to node 0, which is not in the mesh; it is left out.",
-                "Node-to-node anchor 2 refers to node 99, which is not in the mesh; it is left out.",
-                "Fixed-end anchor 2 refers to node -3, which is not in the mesh; it is left out."}));
+  EXPECT_EQ(FErrors.Texts, (std::vector<std::string>{
+                               "Point support 2 refers to node 0, which is not in the mesh; it is left out.",
+                               "Node-to-node anchor 2 refers to node 99, which is not in the mesh; it is left out.",
+                               "Fixed-end anchor 2 refers to node -3, which is not in the mesh; it is left out."}));
 
   FBuilder.SetFixedAnchorData(std::vector<double>{30});
   EXPECT_FALSE(FBuilder.Build2DFixedAnchors(fixed)) << "two values per anchor";
@@ -299,10 +297,8 @@ TEST_F(StructureBuilderTest, RigidBodiesRollBackWhenABodyIsMissing) {
     TInts Bodies;
   };
   const TCase cases[] = {
-      {"two bodies", {5, 0, 6, 1}, true, {0, 1}},
-      {"a body without configuration", {5, 0, 6, 2}, false, {}},
-      {"a body without nodes", {5, 0, 6, 3}, false, {}},
-      {"a negative body number", {5, -1}, false, {}},
+      {"two bodies", {5, 0, 6, 1}, true, {0, 1}},        {"a body without configuration", {5, 0, 6, 2}, false, {}},
+      {"a body without nodes", {5, 0, 6, 3}, false, {}}, {"a negative body number", {5, -1}, false, {}},
       {"odd last value ignored", {5, 1, 7}, true, {1}},
   };
   for (const TCase& c : cases) {
@@ -349,12 +345,12 @@ TEST_F(StructureBuilderTest, Interfaces3DThicknessChainsAndNodeSides) {
   FList.Clear();
   EXPECT_FALSE(FBuilder.BuildInterfaces(8));
   EXPECT_EQ(FList.Count(), 0);
-  EXPECT_EQ(FErrors.Texts, (std::vector<std::string>{
-                               "3D interfaces of 8 node pairs cannot be built; 6 were expected."}));
+  EXPECT_EQ(FErrors.Texts,
+            (std::vector<std::string>{"3D interfaces of 8 node pairs cannot be built; 6 were expected."}));
 }
 
 TEST_F(StructureBuilderTest, Interfaces2DSidesSoilClustersAndStressPoints) {
-  const std::int32_t nodes[] = {7, 1, 8, 2, 9, 3,  // element 1: second side 7, 8, 9
+  const std::int32_t nodes[] = {7,  1, 8,  2, 9,  3,  // element 1: second side 7, 8, 9
                                 10, 4, 11, 5, 12, 6};
   const std::int32_t chains[] = {3, 4};
   const std::int32_t soil[] = {9, 21, 10, 22};
@@ -406,12 +402,12 @@ class StructureConnectionBuildTest : public StructureBuilderTest {
 
 TEST_F(StructureConnectionBuildTest, PlatePlateNeedsTwoPairsBetweenTheSameChains) {
   // kind, custom node, reference node.
-  const std::int32_t data[] = {2, 4, 3,   2, 10, 8,   // chains 1 -> 2, twice
-                               2, 16, 13,             // a third pair of the same chains
-                               2, 4, 1,               // reference node 1 on plate 1 too
-                               2, 3, 11,              // chains 2 -> 1, once: dropped
-                               2, 25, 1,              // no plate at node 25: dropped
-                               3, 4, 3};              // an unknown kind
+  const std::int32_t data[] = {2, 4,  3,  2, 10, 8,  // chains 1 -> 2, twice
+                               2, 16, 13,            // a third pair of the same chains
+                               2, 4,  1,             // reference node 1 on plate 1 too
+                               2, 3,  11,            // chains 2 -> 1, once: dropped
+                               2, 25, 1,             // no plate at node 25: dropped
+                               3, 4,  3};            // an unknown kind
   EXPECT_TRUE(FBuilder.BuildConnections(data, {}, {}));
   const auto connections = OfType(fsHingePoint);
   ASSERT_EQ(connections.size(), 1u);
@@ -429,7 +425,7 @@ TEST_F(StructureConnectionBuildTest, PlatePlateNeedsTwoPairsBetweenTheSameChains
 TEST_F(StructureConnectionBuildTest, BeamPlatePartsFreedomsAndReplacement) {
   const std::int32_t data[] = {1, 19, 1, 1, 25, 3};
   std::vector<std::int32_t> freedom = {0, 1, 2, 3, 0x101, 1,  // rotations 0 1 2, translations 3 1 1
-                                       0, 0, 0, 0, 0, 0};
+                                       0, 0, 0, 0, 0,     0};
   std::vector<double> parameters(36);
   for (int i = 0; i < 36; ++i) parameters[i] = i + 1;
   EXPECT_TRUE(FBuilder.BuildConnections(data, freedom, parameters));
@@ -454,8 +450,7 @@ TEST_F(StructureConnectionBuildTest, BeamPlatePartsFreedomsAndReplacement) {
 
   EXPECT_FALSE(FBuilder.BuildConnections({}, {}, {}));
   EXPECT_TRUE(OfType(fsHingePoint).empty()) << "a second step load replaces the connections";
-  EXPECT_THROW(FBuilder.BuildConnections(data, std::span(freedom).first(11), {}),
-               runtime::EIndexOutOfBounds);
+  EXPECT_THROW(FBuilder.BuildConnections(data, std::span(freedom).first(11), {}), runtime::EIndexOutOfBounds);
 }
 
 TEST_F(StructureBuilderTest, Connections2DAreEnabledByTheirRotationFreedom) {
@@ -463,7 +458,7 @@ TEST_F(StructureBuilderTest, Connections2DAreEnabledByTheirRotationFreedom) {
   const std::int32_t plateNodes[] = {1, 2, 2, 3};
   FBuilder.Build2DPlate(2, chain, plateNodes);
   // custom node, custom part, reference node, reference part.
-  const std::int32_t data[] = {2, 1, 2, 2,  3, 2, 2, 9};
+  const std::int32_t data[] = {2, 1, 2, 2, 3, 2, 2, 9};
   EXPECT_TRUE(FBuilder.BuildConnections2D(data, {}, {}, std::nullopt, std::nullopt));
   EXPECT_EQ(Each(fsHingePoint, [](const TStructure& s) { return s.Enabled(); }), (TInts{0, 0}));
   EXPECT_EQ(Chains(fsHingePoint), (TInts{1, 2}));

@@ -101,8 +101,8 @@ TEST(StructureCoordSystemTest, TestValidResetsBrokenAxes) {
   const struct {
     TVrkPointRec Axis2;
     bool Valid;
-  } cases[] = {{{0, 2, 0}, true},    {{0, 0, 0}, false},    {{0, 1e-11, 0}, false},
-               {{0, nan, 0}, false}, {{inf, 0, 0}, false},  {{0, 1e-9, 0}, true}};
+  } cases[] = {{{0, 2, 0}, true},    {{0, 0, 0}, false},   {{0, 1e-11, 0}, false},
+               {{0, nan, 0}, false}, {{inf, 0, 0}, false}, {{0, 1e-9, 0}, true}};
   for (const auto& c : cases) {
     TStructureCoordSystem system;
     system.Location = {5, 6, 7};
@@ -110,8 +110,10 @@ TEST(StructureCoordSystemTest, TestValidResetsBrokenAxes) {
     system.Axis1 = {0, 0, 3};
     system.Axis2 = c.Axis2;
     EXPECT_EQ(system.TestValid(), c.Valid) << c.Axis2.Y;
-    if (!c.Valid) ExpectUnitAxes(system);
-    else EXPECT_EQ(system.Axis1.Z, 3);  // a valid system is left alone
+    if (!c.Valid)
+      ExpectUnitAxes(system);
+    else
+      EXPECT_EQ(system.Axis1.Z, 3);  // a valid system is left alone
     EXPECT_EQ(system.Location.Y, 6);
     EXPECT_TRUE(system.IsCircle);
   }

@@ -16,8 +16,7 @@ namespace {
 
 using geometry::TVrkPointRec;
 
-void ExpectNear(const TVrkPointRec& actual, const TVrkPointRec& expected, double tolerance,
-                const std::string& what) {
+void ExpectNear(const TVrkPointRec& actual, const TVrkPointRec& expected, double tolerance, const std::string& what) {
   EXPECT_NEAR(actual.X, expected.X, tolerance) << what;
   EXPECT_NEAR(actual.Y, expected.Y, tolerance) << what;
   EXPECT_NEAR(actual.Z, expected.Z, tolerance) << what;
@@ -25,8 +24,7 @@ void ExpectNear(const TVrkPointRec& actual, const TVrkPointRec& expected, double
 
 // Six nodes along the outline of the triangle with these corners (corners
 // at 0, 2, 4, straight mid-side nodes between).
-void SetTriangle(TStructure& s, TNodeList& nodes, const TVrkPointRec& a, const TVrkPointRec& b,
-                 const TVrkPointRec& c) {
+void SetTriangle(TStructure& s, TNodeList& nodes, const TVrkPointRec& a, const TVrkPointRec& b, const TVrkPointRec& c) {
   const TVrkPointRec points[6] = {a, TVrkPointRec::Average(a, b), b, TVrkPointRec::Average(b, c),
                                   c, TVrkPointRec::Average(c, a)};
   for (int i = 0; i < 6; ++i) s.SetNode(i, &nodes.Add(points[i].X, points[i].Y, points[i].Z));
@@ -153,10 +151,10 @@ TEST(LineStructureTest, PrescribedDisplacementMarksFreeAxes) {
   displacement.Forces()[0].SetResultVector(TStructureForces::rtvPrescribedDisplacement, {20000, 0.5, 10000});
   displacement.Forces()[1].SetResultVector(TStructureForces::rtvPrescribedDisplacement, {1, 2, 3});
   displacement.PostProcess();
-  ExpectNear(displacement.Forces()[0].GetResultVector(TStructureForces::rtvPrescribedDisplacement),
-             {0, 0.5, 10000}, 0, "free mark removed");
-  ExpectNear(displacement.Forces()[1].GetResultVector(TStructureForces::rtvPrescribedDisplacement),
-             {1, 2, 3}, 0, "prescribed values kept");
+  ExpectNear(displacement.Forces()[0].GetResultVector(TStructureForces::rtvPrescribedDisplacement), {0, 0.5, 10000}, 0,
+             "free mark removed");
+  ExpectNear(displacement.Forces()[1].GetResultVector(TStructureForces::rtvPrescribedDisplacement), {1, 2, 3}, 0,
+             "prescribed values kept");
   EXPECT_TRUE(displacement.XFree());
   EXPECT_FALSE(displacement.YFree());
   EXPECT_FALSE(displacement.ZFree());

@@ -67,9 +67,7 @@ TEST(StructureLoadTest, EightNodeClockwiseLoadFindsItsPoints) {
   // shape data meet in the centre, which the load has no node for.
   TNodeList nodes;
   TStructureDistLoad8 load(1);
-  SetNodes(
-      load, nodes,
-      {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0.5, 0}, {2, 1, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0.5, 0}});
+  SetNodes(load, nodes, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0.5, 0}, {2, 1, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0.5, 0}});
   for (int k = 0; k < 8; ++k) {
     double xi, eta, zeta;
     ASSERT_TRUE(load.GetPointFactors(load.GetNode(k)->Coord(), xi, eta, zeta)) << k;
@@ -105,9 +103,7 @@ TEST(StructureLoadTest, WaterLoadLinkNodesAndNormals) {
   ExpectPoint(six.GetNormal(), {0, 0, 1}, 1e-15);
 
   TStructureWDistLoad8 eight(2, 0);
-  SetNodes(
-      eight, nodes,
-      {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0.5, 0}, {2, 1, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0.5, 0}});
+  SetNodes(eight, nodes, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0.5, 0}, {2, 1, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0.5, 0}});
   eight.GetLinkNodes(n1, n2, n3, n4);
   EXPECT_EQ((std::array{n1, n2, n3, n4}), (std::array{11, 12, 13, 14}));
   ExpectPoint(eight.GetNormal(), {0, 0, 1}, 1e-15);
@@ -175,8 +171,8 @@ TEST(StructureLoadTest, CurvedTwoDimensionalWaterLoad) {
     for (int i = 0; i < 3; ++i) load.Forces()[i].SetResultVector(TF::rtvWaterLoadRaw, {0, 0, 10});
     load.PostProcess();
     for (int i = 0; i < 3; ++i)
-      ExpectPoint(load.Forces()[i].GetResultVector(TF::rtvWaterLoad),
-                  c.sign * 5.0 * load.GetNode(i)->Coord(), 1e-12, c.name);
+      ExpectPoint(load.Forces()[i].GetResultVector(TF::rtvWaterLoad), c.sign * 5.0 * load.GetNode(i)->Coord(), 1e-12,
+                  c.name);
   }
   // Two nodes never bend.
   TNodeList nodes;
@@ -194,15 +190,15 @@ TEST(StructureInterfaceTest, WallInterfaceAreas) {
     TVrkPointRec p0, p1, p2;
     double area;
   };
-  for (const TCase& c : {TCase{"legs 1", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0.5},
-                         TCase{"3-4-5", {0, 0, 0}, {3, 0, 0}, {0, 4, 0}, 6},
-                         TCase{"3-4-5 tilted", {1, 1, 1}, {1, 4, 1}, {1, 1, 5}, 6},
-                         TCase{"obtuse at node 0", {0, 0, 0}, {-1, 1, 0}, {2, 0, 0}, 1}}) {
+  for (const TCase& c :
+       {TCase{"legs 1", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0.5}, TCase{"3-4-5", {0, 0, 0}, {3, 0, 0}, {0, 4, 0}, 6},
+        TCase{"3-4-5 tilted", {1, 1, 1}, {1, 4, 1}, {1, 1, 5}, 6},
+        TCase{"obtuse at node 0", {0, 0, 0}, {-1, 1, 0}, {2, 0, 0}, 1}}) {
     TNodeList nodes;
     TStructureWallInterface6 wall(1);
     SetNodes(wall, nodes,
-             {c.p0, c.p1, c.p2, TVrkPointRec::Average(c.p0, c.p1),
-              TVrkPointRec::Average(c.p1, c.p2), TVrkPointRec::Average(c.p2, c.p0)});
+             {c.p0, c.p1, c.p2, TVrkPointRec::Average(c.p0, c.p1), TVrkPointRec::Average(c.p1, c.p2),
+              TVrkPointRec::Average(c.p2, c.p0)});
     wall.CalulateArea();
     EXPECT_NEAR(wall.GetAreaLength(), c.area, 1e-12) << c.name;
     wall.InitializeLocalCoords();
@@ -222,10 +218,9 @@ TEST(StructureInterfaceTest, WallInterfaceStressPointsMiddleAndAxes) {
   EXPECT_TRUE(wall.IsCurved());
   wall.CreateStressPoints();
   ASSERT_EQ(wall.NrStressPoints(), 6);
-  const double positions[6][2] = {
-      {0.091576213509771, 0.816847572980459}, {0.091576213509771, 0.091576213509771},
-      {0.816847572980459, 0.091576213509771}, {0.10810301816807, 0.445948490915965},
-      {0.445948490915965, 0.10810301816807},  {0.445948490915965, 0.445948490915965}};
+  const double positions[6][2] = {{0.091576213509771, 0.816847572980459}, {0.091576213509771, 0.091576213509771},
+                                  {0.816847572980459, 0.091576213509771}, {0.10810301816807, 0.445948490915965},
+                                  {0.445948490915965, 0.10810301816807},  {0.445948490915965, 0.445948490915965}};
   for (int k = 0; k < 6; ++k) {
     const TShapeArray n = wall.GetShapeArray(positions[k][0], positions[k][1], 0);
     TVrkPointRec expected{};
@@ -287,8 +282,7 @@ TEST(StructureInterfaceTest, DischargeSumsFacesOfTheChain) {
   TStructureWallInterface6 a(1), b(2);
   SetNodes(a, nodes, {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
   SetNodes(b, nodes, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.5, 0, 0}, {0.5, 0.5, 0}, {0, 0.5, 0}});
-  for (TStructureInterface* s :
-       {static_cast<TStructureInterface*>(&a), static_cast<TStructureInterface*>(&b)}) {
+  for (TStructureInterface* s : {static_cast<TStructureInterface*>(&a), static_cast<TStructureInterface*>(&b)}) {
     s->CreateForces();
     for (int i = 0; i < 6; ++i) s->Forces()[i].SetResultVector(TF::rtvWaterFlow, {0, 3, 4});
   }
@@ -312,16 +306,12 @@ class TLinkKeyElem : public TSoilElem {
     return shape;
   }
   void TestFilter() override {}
-  const TVrkShapeFunctions& GetShapeFunctions() const override {
-    return TVrkShapeFunctions::Of(set2DTriangle6Nodes);
-  }
+  const TVrkShapeFunctions& GetShapeFunctions() const override { return TVrkShapeFunctions::Of(set2DTriangle6Nodes); }
 };
 
 class TTestInterface : public TStructureWallInterface6 {
  public:
-  TTestInterface(std::int32_t no, TSoilElem* soil) : TStructureWallInterface6(no) {
-    SetSoilElem(soil);
-  }
+  TTestInterface(std::int32_t no, TSoilElem* soil) : TStructureWallInterface6(no) { SetSoilElem(soil); }
 };
 
 TEST(SoilStructureLinkTest, SlotsFillInOrderAndWaterLoadsReplace) {

@@ -13,9 +13,9 @@
 #include "model/model_errors.h"
 #include "model/structures/structure.h"
 #include "model/structures/structure_forces.h"
-#include "test_support/numpy_check.h"
 #include "model/tests/structure_test_kinds.h"
 #include "runtime/errors.h"
+#include "test_support/numpy_check.h"
 
 namespace vrk::model {
 namespace {
@@ -45,8 +45,7 @@ TEST(StructureForcesTest, FixRoundOffErrorsZeroesOnlyTinyValues) {
 
 TEST(StructureForcesTest, WeightAddMultiplyAndAssign) {
   TF source(7);
-  for (int i = 0; i < TF::kResultTypeCount; ++i)
-    source.SetResult(static_cast<TF::TResultType>(i), i + 1.0);
+  for (int i = 0; i < TF::kResultTypeCount; ++i) source.SetResult(static_cast<TF::TResultType>(i), i + 1.0);
   for (int i = 0; i < TF::kResultTypeVectorCount; ++i)
     source.SetResultVector(static_cast<TF::TResultTypeVector>(i), {double(i), -2.0 * i, 4.0});
 
@@ -55,8 +54,7 @@ TEST(StructureForcesTest, WeightAddMultiplyAndAssign) {
   for (int i = 0; i < TF::kResultTypeCount; ++i)
     EXPECT_EQ(target.GetResult(static_cast<TF::TResultType>(i)), 0.5 * (i + 1.0)) << i;
   for (int i = 0; i < TF::kResultTypeVectorCount; ++i)
-    EXPECT_EQ(target.GetResultVector(static_cast<TF::TResultTypeVector>(i)),
-              (TVrkPointRec{0.5 * i, -1.0 * i, 2.0}))
+    EXPECT_EQ(target.GetResultVector(static_cast<TF::TResultTypeVector>(i)), (TVrkPointRec{0.5 * i, -1.0 * i, 2.0}))
         << i;
   target.Multiply(2);
   EXPECT_EQ(target.GetResult(TF::rtTorsionMoment), 62.0);
@@ -137,14 +135,12 @@ TEST(StructureTest, ElementTypeToStringBoxAndLength) {
   EXPECT_EQ(box.Min[2], -2.0);
   EXPECT_EQ(box.Max[1], 4.0);
   EXPECT_EQ(beam.GetElementType(), esBeam);
-  EXPECT_EQ(beam.ToString(),
-            "12_" + StructureTypeCaptions()[fsBeam] + "\r\n" + beam.LocalCoords().ToString());
+  EXPECT_EQ(beam.ToString(), "12_" + StructureTypeCaptions()[fsBeam] + "\r\n" + beam.LocalCoords().ToString());
 
   const std::pair<TStructureType, TModelComponentType> table[] = {
       {fsPlate2D, esPlate},         {fsGeoGrid2D, esGeoGrid}, {fsFixedAnchor, esFixedNodeAnchor},
       {fsHingePoint, esHingePoint}, {fsRigidBody, esNone},    {fsSoil, esNone}};
-  for (const auto& [type, component] : table)
-    EXPECT_EQ(TTestLine(1, 2, type).GetElementType(), component) << int(type);
+  for (const auto& [type, component] : table) EXPECT_EQ(TTestLine(1, 2, type).GetElementType(), component) << int(type);
 }
 
 // ---- point factors ----
@@ -154,8 +150,7 @@ TEST(StructurePointFactorsTest, TriangleNodesEdgesAndOffPoints) {
   // shape location, whichever face finds it first.
   const TShapeData2DDeformed6Nodes plain;
   const TShapeData2DDeformed6NodesClockWise clockWise;
-  for (const TShapeData* shape :
-       {static_cast<const TShapeData*>(&plain), static_cast<const TShapeData*>(&clockWise)}) {
+  for (const TShapeData* shape : {static_cast<const TShapeData*>(&plain), static_cast<const TShapeData*>(&clockWise)}) {
     TNodeList nodes;
     TTestSurface6 surface(1, *shape);
     const TVrkPointRec corners[3] = {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}};
@@ -200,16 +195,14 @@ TEST(StructurePointFactorsTest, TriangleNodesEdgesAndOffPoints) {
   ASSERT_TRUE(surface.GetDeformedPointFactors(moved, {11, 1, 0}, xi, eta, zeta));
   EXPECT_NEAR(xi, 0.5, 1e-12);
   EXPECT_NEAR(eta, 0.5, 1e-12);
-  EXPECT_THROW(
-      surface.GetDeformedPointFactors(std::span(moved).first(2), {11, 1, 0}, xi, eta, zeta),
-      runtime::EIndexOutOfBounds);
+  EXPECT_THROW(surface.GetDeformedPointFactors(std::span(moved).first(2), {11, 1, 0}, xi, eta, zeta),
+               runtime::EIndexOutOfBounds);
 }
 
 TEST(StructurePointFactorsTest, StraightTrianglesAgreeWithBarycentricCoordinates) {
   const TShapeData2DDeformed6Nodes plain;
-  const TVrkPointRec triangles[][3] = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-                                       {{1, 2, 0}, {7, 3, 0}, {2, 6, 0}},
-                                       {{0, 0, 0}, {3, 0.5, 1}, {-1, 2, 2}}};
+  const TVrkPointRec triangles[][3] = {
+      {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 0}, {7, 3, 0}, {2, 6, 0}}, {{0, 0, 0}, {3, 0.5, 1}, {-1, 2, 2}}};
   const double samples[][2] = {{0.1, 0.2}, {0.6, 0.3}, {0.2, 0.7}, {0.33, 0.33}, {0.05, 0.05}};
   std::ostringstream script;
   script.precision(17);
@@ -218,9 +211,8 @@ TEST(StructurePointFactorsTest, StraightTrianglesAgreeWithBarycentricCoordinates
     for (const auto& s : samples) {
       const TVrkPointRec p = (1 - s[0] - s[1]) * t[0] + s[0] * t[1] + s[1] * t[2];
       points.push_back(p);
-      script << "c = np.array([[" << t[0].X << "," << t[0].Y << "," << t[0].Z << "],[" << t[1].X
-             << "," << t[1].Y << "," << t[1].Z << "],[" << t[2].X << "," << t[2].Y << "," << t[2].Z
-             << "]])\n"
+      script << "c = np.array([[" << t[0].X << "," << t[0].Y << "," << t[0].Z << "],[" << t[1].X << "," << t[1].Y << ","
+             << t[1].Z << "],[" << t[2].X << "," << t[2].Y << "," << t[2].Z << "]])\n"
              << "p = np.array([" << p.X << "," << p.Y << "," << p.Z << "])\n"
              << "a = np.column_stack([c[1]-c[0], c[2]-c[0]])\n"
              << "x = np.linalg.lstsq(a, p-c[0], rcond=None)[0]\n"
@@ -234,8 +226,8 @@ TEST(StructurePointFactorsTest, StraightTrianglesAgreeWithBarycentricCoordinates
     TNodeList nodes;
     TTestSurface6 surface(1, plain);
     SetNodes(surface, nodes,
-             {t[0], t[1], t[2], TVrkPointRec::Average(t[0], t[1]),
-              TVrkPointRec::Average(t[1], t[2]), TVrkPointRec::Average(t[2], t[0])});
+             {t[0], t[1], t[2], TVrkPointRec::Average(t[0], t[1]), TVrkPointRec::Average(t[1], t[2]),
+              TVrkPointRec::Average(t[2], t[0])});
     for (std::size_t s = 0; s < std::size(samples); ++s, ++k) {
       double xi, eta, zeta;
       ASSERT_TRUE(surface.GetPointFactors(points[k], xi, eta, zeta)) << k;
@@ -254,10 +246,9 @@ TEST(StructurePointFactorsTest, LinesMapOntoZeroToOne) {
     bool found;
     double xi;
   };
-  for (const TCase& c :
-       {TCase{{0, 0, 0}, true, 0}, TCase{{0.5, 0, 0}, true, 0.25}, TCase{{1, 0, 0}, true, 0.5},
-        TCase{{2, 0, 0}, true, 0.75}, TCase{{3, 0, 0}, true, 1}, TCase{{4, 0, 0}, false, 0},
-        TCase{{1, 0.1, 0}, false, 0}}) {
+  for (const TCase& c : {TCase{{0, 0, 0}, true, 0}, TCase{{0.5, 0, 0}, true, 0.25}, TCase{{1, 0, 0}, true, 0.5},
+                         TCase{{2, 0, 0}, true, 0.75}, TCase{{3, 0, 0}, true, 1}, TCase{{4, 0, 0}, false, 0},
+                         TCase{{1, 0.1, 0}, false, 0}}) {
     double xi = -1, eta = -1, zeta = -1;
     EXPECT_EQ(line.GetPointFactors(c.p, xi, eta, zeta), c.found) << c.p.AsString();
     if (c.found) {
@@ -370,14 +361,12 @@ TEST(StructureAxesTest, TwoDimensionalLinesAndRadialNormals) {
   arc.LocalCoords().IsCircle = true;
   arc.LocalCoords().Location = {1, 1, 0};
   for (int k = 0; k < 3; ++k)
-    ExpectPoint(arc.GetNormalAtNode(arc.GetNode(k)),
-                (arc.GetNode(k)->Coord() - TVrkPointRec{1, 1, 0}).Normalized(), 1e-14,
-                std::to_string(k));
-  ExpectPoint(arc.GetNormalAt(0.25, 0, 0),
-              (TVrkPointRec::Average(arc.GetNode(0)->Coord(), arc.GetNode(1)->Coord()) -
-               TVrkPointRec{1, 1, 0})
-                  .Normalized(),
-              1e-14);
+    ExpectPoint(arc.GetNormalAtNode(arc.GetNode(k)), (arc.GetNode(k)->Coord() - TVrkPointRec{1, 1, 0}).Normalized(),
+                1e-14, std::to_string(k));
+  ExpectPoint(
+      arc.GetNormalAt(0.25, 0, 0),
+      (TVrkPointRec::Average(arc.GetNode(0)->Coord(), arc.GetNode(1)->Coord()) - TVrkPointRec{1, 1, 0}).Normalized(),
+      1e-14);
   TNode stranger(99, 0, 0, 0);
   ExpectPoint(arc.GetNormalAtNode(&stranger), {0, 0, 1}, 0);
 }
@@ -392,19 +381,14 @@ TEST(StructureQualityTest, TriangleMeasures) {
     double length, angle, q;
   };
   const double h = std::sqrt(3.0) / 2;
-  for (const TCase& c : {TCase{"equilateral", {0, 0, 0}, {1, 0, 0}, {0.5, h, 0}, 1, 1, 1},
-                         TCase{"right isosceles",
-                               {0, 0, 0},
-                               {1, 0, 0},
-                               {0, 1, 0},
-                               1 / std::sqrt(2.0),
-                               0.75,
-                               2 * std::sqrt(2.0) - 2}}) {
+  for (const TCase& c :
+       {TCase{"equilateral", {0, 0, 0}, {1, 0, 0}, {0.5, h, 0}, 1, 1, 1},
+        TCase{"right isosceles", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1 / std::sqrt(2.0), 0.75, 2 * std::sqrt(2.0) - 2}}) {
     TNodeList nodes;
     TTestSurface6 surface(1, plain);
     SetNodes(surface, nodes,
-             {c.p0, c.p1, c.p2, TVrkPointRec::Average(c.p0, c.p1),
-              TVrkPointRec::Average(c.p1, c.p2), TVrkPointRec::Average(c.p2, c.p0)});
+             {c.p0, c.p1, c.p2, TVrkPointRec::Average(c.p0, c.p1), TVrkPointRec::Average(c.p1, c.p2),
+              TVrkPointRec::Average(c.p2, c.p0)});
     EXPECT_NEAR(surface.GetLengthQuality(false), c.length, 1e-12) << c.name;
     EXPECT_NEAR(surface.GetAngleQuality(false), c.angle, 1e-12) << c.name;
     EXPECT_NEAR(surface.GetQQuality(false), c.q, 1e-12) << c.name;
@@ -451,8 +435,7 @@ TEST(StructureListTest, LookUpsAndChains) {
   TStructureList list;
   auto* beam1 = static_cast<TTestLine*>(list.Add(std::make_unique<TTestLine>(1, 3)));
   auto* beam2 = static_cast<TTestLine*>(list.Add(std::make_unique<TTestLine>(2, 2)));
-  auto* anchor =
-      static_cast<TTestLine*>(list.Add(std::make_unique<TTestLine>(1, 2, fsFixedAnchor)));
+  auto* anchor = static_cast<TTestLine*>(list.Add(std::make_unique<TTestLine>(1, 2, fsFixedAnchor)));
   SetNodes(*beam1, nodes, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
   beam2->SetNode(0, beam1->GetNode(2));
   beam2->SetNode(1, &nodes.Add(3, 0, 0));

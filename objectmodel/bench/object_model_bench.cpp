@@ -22,7 +22,8 @@ namespace {
 const std::vector<std::unique_ptr<TProperty<TIPInteger>>>& BenchKeys() {
   static const auto keys = [] {
     std::vector<std::unique_ptr<TProperty<TIPInteger>>> made;
-    for (int i = 0; i < 40; ++i) made.push_back(std::make_unique<TProperty<TIPInteger>>("Property" + std::to_string(i)));
+    for (int i = 0; i < 40; ++i)
+      made.push_back(std::make_unique<TProperty<TIPInteger>>("Property" + std::to_string(i)));
     return made;
   }();
   return keys;

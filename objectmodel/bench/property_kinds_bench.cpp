@@ -52,8 +52,8 @@ void BM_EnumerationCompactKeyLookup(benchmark::State& state) {
 BENCHMARK(BM_EnumerationCompactKeyLookup);
 
 void BM_SettingsSaveAndLoad(benchmark::State& state) {
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("vrk_bench_" + std::to_string(::getpid()) + ".settings.xml");
+  const auto file =
+      std::filesystem::temp_directory_path() / ("vrk_bench_" + std::to_string(::getpid()) + ".settings.xml");
   auto settings = VrkNew<TVrkSettingsWithDefault>(nullptr);
   for (int i = 0; i < state.range(0); ++i) {
     settings->SetString("Text" + std::to_string(i), "value " + std::to_string(i));

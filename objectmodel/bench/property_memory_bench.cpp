@@ -8,8 +8,8 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <new>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -49,7 +49,8 @@ constexpr int kIntegerCount = 40;
 const std::vector<std::unique_ptr<TProperty<TIPInteger>>>& IntegerKeys() {
   static const auto keys = [] {
     std::vector<std::unique_ptr<TProperty<TIPInteger>>> made;
-    for (int i = 0; i < kIntegerCount; ++i) made.push_back(std::make_unique<TProperty<TIPInteger>>("Int" + std::to_string(i)));
+    for (int i = 0; i < kIntegerCount; ++i)
+      made.push_back(std::make_unique<TProperty<TIPInteger>>("Int" + std::to_string(i)));
     return made;
   }();
   return keys;
@@ -68,7 +69,10 @@ class TFortyIntegers : public TVrkObservableObject {
 template <class TTouch>
 void MeasureObjects(benchmark::State& state, TTouch touch) {
   // Warm up: the class's declaration list is built once per class.
-  { auto warm = VrkNew<TFortyIntegers>(nullptr); benchmark::DoNotOptimize(touch(*warm)); }
+  {
+    auto warm = VrkNew<TFortyIntegers>(nullptr);
+    benchmark::DoNotOptimize(touch(*warm));
+  }
   gBytes = 0;
   gAllocations = 0;
   gCounting = true;
@@ -98,7 +102,8 @@ void BM_ObjectWithFortyIntegersPropertyObjects(benchmark::State& state) {
   MeasureObjects(state, [](const TFortyIntegers& object) {
     const int first = object.IntrinsicPropertiesCount() - kIntegerCount;
     std::int64_t sum = 0;
-    for (int i = 0; i < kIntegerCount; ++i) sum += static_cast<TIPInteger*>(object.GetIntrinsicProperty(first + i))->Value();
+    for (int i = 0; i < kIntegerCount; ++i)
+      sum += static_cast<TIPInteger*>(object.GetIntrinsicProperty(first + i))->Value();
     return sum;
   });
 }

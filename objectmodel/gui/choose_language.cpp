@@ -10,10 +10,10 @@
 #include "objectmodel/command_line.h"
 #include "objectmodel/gui/language_names.h"
 #include "objectmodel/hidden_toggles.h"
+#include "runtime/gui/translate_component.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
 #include "runtime/user_registry.h"
-#include "runtime/gui/translate_component.h"
 
 namespace vrk::objectmodel::gui {
 
@@ -125,7 +125,8 @@ TFrmChooseLanguage::TFrmChooseLanguage(QWidget* owner, const std::vector<std::st
   FImgEarth = earth;
   FImgEarth->setObjectName("imgEarth");
   FImgEarth->setPixmap(EarthPicture());
-  FTntLabel1 = new QLabel(Tr("Your Gorvan version supports multiple languages. Select which one you wish to use."), this);
+  FTntLabel1 =
+      new QLabel(Tr("Your Gorvan version supports multiple languages. Select which one you wish to use."), this);
   FTntLabel1->setObjectName("TntLabel1");
   FTntLabel1->setWordWrap(true);
 
@@ -207,8 +208,7 @@ std::string TFrmChooseLanguage::SelectLanguage(const std::string& defaultLanguag
 }
 
 std::string TFrmChooseLanguage::GetLanguage(bool forceSelection, bool canUseSelectionForm) {
-  const std::string fromCommandLine =
-      Trim(TParametersParser::GetParser().GetParamValue("language", ""));
+  const std::string fromCommandLine = Trim(TParametersParser::GetParser().GetParamValue("language", ""));
   if (!fromCommandLine.empty()) return fromCommandLine;
 
   runtime::TUserRegistry& registry = runtime::TUserRegistry::Default();
@@ -258,8 +258,7 @@ void SetupTranslation(const std::string& forcedLanguage) {
   } else {
     language = TFrmChooseLanguage::GetLanguage(false, true);
   }
-  if (!language.empty())
-    runtime::LoadTranslationLanguage(TFrmChooseLanguage::CatalogueDirectory(), language);
+  if (!language.empty()) runtime::LoadTranslationLanguage(TFrmChooseLanguage::CatalogueDirectory(), language);
   runtime::SetTranslationActive(!language.empty());
 }
 

@@ -30,8 +30,7 @@ class TFrmChooseLanguage : public QDialog {
   // the entry whose code or name equals "defaultLanguage" (ignoring case
   // and blanks) is pre-selected and counts as the choice until another one
   // is clicked.
-  TFrmChooseLanguage(QWidget* owner, const std::vector<std::string>& languages,
-                     const std::string& defaultLanguage);
+  TFrmChooseLanguage(QWidget* owner, const std::vector<std::string>& languages, const std::string& defaultLanguage);
 
   // The chosen language code; empty until one is selected.
   const std::string& Choice() const { return FChoice; }

@@ -72,8 +72,7 @@ QPixmap PixmapFromGraphic(const TGraphic& graphic) {
 
 // --- TComponentsGeneratorForSettings ---
 
-TComponentsGeneratorForSettings::TComponentsGeneratorForSettings(QObject* parentComponent)
-    : FParent(parentComponent) {}
+TComponentsGeneratorForSettings::TComponentsGeneratorForSettings(QObject* parentComponent) : FParent(parentComponent) {}
 
 bool TComponentsGeneratorForSettings::Next() {
   const QObjectList& children = FParent->children();

@@ -69,8 +69,7 @@ void AppendSection(std::string& out, const std::string& name, const TStreamWrapp
 
 TStreamWrapper::TStreamWrapper(std::string tableName) : FTableName(std::move(tableName)) {}
 
-void TStreamWrapper::SetStream(std::shared_ptr<TBuffer> stream, bool canWrite, std::int64_t offset,
-                               std::int64_t size) {
+void TStreamWrapper::SetStream(std::shared_ptr<TBuffer> stream, bool canWrite, std::int64_t offset, std::int64_t size) {
   FStream = std::move(stream);
   FCanWrite = canWrite;
   FOffset = offset;
@@ -80,8 +79,7 @@ void TStreamWrapper::SetStream(std::shared_ptr<TBuffer> stream, bool canWrite, s
 
 void TStreamWrapper::SetNewBuffer() { SetStream(std::make_shared<TBuffer>(), true, 0, -1); }
 
-void TStreamWrapper::SetStreamFrom(const TStreamWrapper& other, bool canWrite, std::int64_t offset,
-                                   std::int64_t size) {
+void TStreamWrapper::SetStreamFrom(const TStreamWrapper& other, bool canWrite, std::int64_t offset, std::int64_t size) {
   SetStream(other.FStream, canWrite, other.FOffset + offset, size);
 }
 
@@ -108,9 +106,7 @@ const std::uint8_t* TStreamWrapper::DataAt(std::int64_t position, std::int64_t c
   return FStream->data() + FOffset + position;
 }
 
-void TStreamWrapper::Read(void* buffer, std::int64_t count) {
-  Read(FPosition, buffer, count);
-}
+void TStreamWrapper::Read(void* buffer, std::int64_t count) { Read(FPosition, buffer, count); }
 
 void TStreamWrapper::Read(std::int64_t position, void* buffer, std::int64_t count) {
   const std::uint8_t* data = DataAt(position, count);
@@ -216,11 +212,10 @@ std::int32_t TStorageData::WriteNameCaseInsensitive(const std::string& name) {
 // ---- THSVrkBinaryXML ----------------------------------------------------------
 
 const THierarchicStorageClassInfo& THSVrkBinaryXML::StaticClass() {
-  static const THierarchicStorageClassInfo info{
-      "THSVrkBinaryXML", ".vrkml", true,
-      [](const std::string& name) -> std::unique_ptr<THierarchicStorage> {
-        return std::make_unique<THSVrkBinaryXML>(name);
-      }};
+  static const THierarchicStorageClassInfo info{"THSVrkBinaryXML", ".vrkml", true,
+                                                [](const std::string& name) -> std::unique_ptr<THierarchicStorage> {
+                                                  return std::make_unique<THSVrkBinaryXML>(name);
+                                                }};
   return info;
 }
 
@@ -525,8 +520,7 @@ void THSVrkBinaryXML::ClearContents() {
 }
 
 void THSVrkBinaryXML::WriteNodeTree(TStreamWrapper& attributes, TStreamWrapper& hierarchy) const {
-  const std::int32_t namedSize =
-      _FNamedValues ? CheckedPosition(_FNamedValues->Size(), attributes.TableName()) : 0;
+  const std::int32_t namedSize = _FNamedValues ? CheckedPosition(_FNamedValues->Size(), attributes.TableName()) : 0;
   attributes.Write(&namedSize, 4);
   if (_FNamedValues) attributes.CopyEntireContentsFrom(*_FNamedValues);
   const std::int32_t entry[2] = {FElementPos, ChildCount()};
@@ -598,11 +592,9 @@ void THSVrkBinaryXML::LoadFromStream(std::istream& stream, bool preferCaching) {
   hierarchy.SetNewBuffer();
   TStorageData& data = *FStorageData;
   const std::pair<const char*, TStreamWrapper*> sections[] = {
-      {"Elements", &data.FElements},        {"Names", &data.FElementNames},
-      {"DataDouble", &data.FDoubleValues},  {"DataInt32", &data.FInt32Values},
-      {"DataInt64", &data.FInt64Values},    {"DataString", &data.FStringValues},
-      {"DataBlob", &data.FBlobValues},      {"Attributes", &attributes},
-      {"ElementsHierarchy", &hierarchy}};
+      {"Elements", &data.FElements},     {"Names", &data.FElementNames},    {"DataDouble", &data.FDoubleValues},
+      {"DataInt32", &data.FInt32Values}, {"DataInt64", &data.FInt64Values}, {"DataString", &data.FStringValues},
+      {"DataBlob", &data.FBlobValues},   {"Attributes", &attributes},       {"ElementsHierarchy", &hierarchy}};
 
   TStreamWrapper& file = *FSourceFileStream;
   std::int64_t position = (marker - source->begin()) + 1;
@@ -612,9 +604,9 @@ void THSVrkBinaryXML::LoadFromStream(std::istream& stream, bool preferCaching) {
     const std::int32_t size = file.ReadInt32(file.Position());
     const std::int64_t contentPos = file.Position();
     if (size < 0 || contentPos + size + 2 > fileSize)
-      throw ECorruptStorage("Corrupt storage: section " + st::Quoted(name) + " at byte " + std::to_string(sectionStart) +
-                            " declares " + std::to_string(size) + " bytes, but the file ends at byte " +
-                            std::to_string(fileSize));
+      throw ECorruptStorage("Corrupt storage: section " + st::Quoted(name) + " at byte " +
+                            std::to_string(sectionStart) + " declares " + std::to_string(size) +
+                            " bytes, but the file ends at byte " + std::to_string(fileSize));
     for (const auto& [sectionName, table] : sections) {
       if (!st::SameTextAscii(name, sectionName)) continue;
       if (preferCaching) {
@@ -627,8 +619,7 @@ void THSVrkBinaryXML::LoadFromStream(std::istream& stream, bool preferCaching) {
     }
     position = contentPos + size + 2;
   }
-  if (hierarchy.Size() == 0)
-    throw ECorruptStorage("The data stream does not contain element hierarchy information.");
+  if (hierarchy.Size() == 0) throw ECorruptStorage("The data stream does not contain element hierarchy information.");
   if (attributes.Size() == 0) throw ECorruptStorage("The data stream does not contain attributes information.");
 
   attributes.SetPosition(0);

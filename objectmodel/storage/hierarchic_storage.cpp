@@ -153,8 +153,8 @@ void THierarchicStorage::GetValueAsBlobBuffer(std::span<std::uint8_t> buffer) co
   // zlib never writes past destLen.
   uLongf destLen = static_cast<uLongf>(buffer.size());
   std::uint8_t dummy = 0;
-  const int result = uncompress(buffer.empty() ? &dummy : buffer.data(), &destLen, raw.data(),
-                                static_cast<uLong>(raw.size()));
+  const int result =
+      uncompress(buffer.empty() ? &dummy : buffer.data(), &destLen, raw.data(), static_cast<uLong>(raw.size()));
   if (result != Z_OK || destLen != buffer.size())
     throw ECorruptStorage("Corrupt storage: compressed blob of node " + st::Quoted(Name()) +
                           " does not inflate to its declared size of " + std::to_string(declared) + " bytes");
@@ -216,7 +216,8 @@ void THierarchicStorage::SaveToFile(const std::string& fileName, bool forceDirec
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error)
-      throw EStorageError("Cannot create the folder " + st::Quoted(path.parent_path().string()) + ": " + error.message());
+      throw EStorageError("Cannot create the folder " + st::Quoted(path.parent_path().string()) + ": " +
+                          error.message());
   }
   // Through a temporary file renamed into place: settings and libraries are
   // rewritten on every change, and an interrupted write must not lose them.
@@ -236,21 +237,11 @@ void THierarchicStorage::CopyContentsFrom(const THierarchicStorage& source) {
     SetNamedValue(name, source.GetNamedValue(name, ""));
   }
   switch (source.ValueType()) {
-    case svtNone:
-      SetValueAsString(source.GetValueAsString(""));
-      break;
-    case svtBoolean:
-      SetValueAsBoolean(source.GetValueAsBoolean(false));
-      break;
-    case svtInt32:
-      SetValueAsInt32(source.GetValueAsInt32(0));
-      break;
-    case svtInt64:
-      SetValueAsInt64(source.GetValueAsInt64(0));
-      break;
-    case svtDouble:
-      SetValueAsDouble(source.GetValueAsDouble(0.0));
-      break;
+    case svtNone: SetValueAsString(source.GetValueAsString("")); break;
+    case svtBoolean: SetValueAsBoolean(source.GetValueAsBoolean(false)); break;
+    case svtInt32: SetValueAsInt32(source.GetValueAsInt32(0)); break;
+    case svtInt64: SetValueAsInt64(source.GetValueAsInt64(0)); break;
+    case svtDouble: SetValueAsDouble(source.GetValueAsDouble(0.0)); break;
     case svtBlob: {
       const std::vector<std::uint8_t> bytes = source.GetValueAsBlob();
       SetValueAsBlob(bytes);
@@ -274,8 +265,7 @@ void THierarchicStorage::CopyContentsFrom(const THierarchicStorage& source) {
       }
       break;
     }
-    default:
-      throw EStorageError("Unexpected value type: " + std::to_string(static_cast<int>(ValueType())));
+    default: throw EStorageError("Unexpected value type: " + std::to_string(static_cast<int>(ValueType())));
   }
   const int childCount = source.ChildCount();
   for (int i = 0; i < childCount; ++i) {
@@ -309,12 +299,15 @@ bool THierarchicStorage::SameAs(const THierarchicStorage& other) const {
 bool THierarchicStorage::StringAsBoolean(std::string_view text, bool defaultValue) {
   if (text.empty()) return defaultValue;
   switch (text.front()) {
-    case 'T': case 't': case 'Y': case 'y':
-      return true;
-    case 'F': case 'f': case 'N': case 'n':
-      return false;
-    default:
-      return defaultValue;
+    case 'T':
+    case 't':
+    case 'Y':
+    case 'y': return true;
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n': return false;
+    default: return defaultValue;
   }
 }
 

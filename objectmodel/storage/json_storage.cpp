@@ -277,8 +277,7 @@ void THSJSON::LoadFromStream(std::istream& stream, bool) {
   // Writing and comparing walk the document recursively: refuse documents
   // nested deeper than a tree may be (the few levels a node adds on top).
   if (NestingDepth(parsed) > 3 * kMaxLoadDepth)
-    throw ECorruptStorage("Corrupt storage: JSON nested deeper than " + std::to_string(3 * kMaxLoadDepth) +
-                          " levels");
+    throw ECorruptStorage("Corrupt storage: JSON nested deeper than " + std::to_string(3 * kMaxLoadDepth) + " levels");
   *FRoot = std::move(parsed);
   BindChildren(1);
 }

@@ -76,10 +76,10 @@ void THPVrkObject::LoadBaseProperties(TVrkObject& object, THierarchicStorage& st
       if (holder != nullptr && holder != static_cast<void*>(&object)) {
         // Applying it would leave two live objects under one identity.
         if (errors != nullptr)
-          errors->AddError(hresError,
-                           TranslatedWithName("Identity %s is already held by another object; a new identity was kept",
-                                          idText),
-                           object.GetDescriptiveCaption(), &object);
+          errors->AddError(
+              hresError,
+              TranslatedWithName("Identity %s is already held by another object; a new identity was kept", idText),
+              object.GetDescriptiveCaption(), &object);
       } else {
         object.SetUniqueID(id);
       }
@@ -154,9 +154,7 @@ void THPVrkObjectList::DoLoadObject(TRootObject* object, THierarchicStorage& sto
 
 // ---- Observable objects -------------------------------------------------------
 
-const TClassDescriptor* THPVrkObservableObject::SupportedClass() const {
-  return &TVrkObservableObject::StaticClass();
-}
+const TClassDescriptor* THPVrkObservableObject::SupportedClass() const { return &TVrkObservableObject::StaticClass(); }
 
 bool THPVrkObservableObject::ShouldPersistProperty(const TVrkIntrinsicProperty& property) const {
   return !property.IsDerived();
@@ -212,9 +210,7 @@ void THPVrkObservableObject::HandleNotFoundAdditionalObjectsSubStorageFor(TRootO
 
 // ---- Parentable objects and user features --------------------------------------
 
-const TClassDescriptor* THPVrkParentableObject::SupportedClass() const {
-  return &TVrkParentableObject::StaticClass();
-}
+const TClassDescriptor* THPVrkParentableObject::SupportedClass() const { return &TVrkParentableObject::StaticClass(); }
 
 void THPVrkParentableObject::GetAdditionalPersistObjects(TRootObject* object, TAdditionalPersistObjects& list) const {
   auto& parentable = AsObject<TVrkParentableObject>(object, "THPVrkParentableObject");
@@ -227,8 +223,7 @@ void THPVrkParentableObject::GetAdditionalPersistObjects(TRootObject* object, TA
 
 const TClassDescriptor* THPVrkUserFeatureList::SupportedClass() const { return &TVrkUserFeatureList::StaticClass(); }
 
-TVrkOwned<TVrkObject> THPVrkUserFeatureList::CreateItem(TVrkObjectList& list,
-                                                        const TClassDescriptor& itemClass) const {
+TVrkOwned<TVrkObject> THPVrkUserFeatureList::CreateItem(TVrkObjectList& list, const TClassDescriptor& itemClass) const {
   auto& features = AsObject<TVrkUserFeatureList>(&list, "THPVrkUserFeatureList");
   if (!itemClass.InheritsFrom(&TVrkUserFeature::StaticClass()))
     throw EStorageError("The class " + itemClass.ClassName() + " is no user feature and cannot be read into " +

@@ -111,12 +111,10 @@ TAdditionalPersister& TAdditionalPersistObjects::Add(const std::string& storageN
 TAdditionalPersister& TAdditionalPersistObjects::Add(const std::string& storageName, double& value, bool isEmpty) {
   return Append(OwnedSimple<TSVODouble>(storageName, value, isEmpty));
 }
-TAdditionalPersister& TAdditionalPersistObjects::Add(const std::string& storageName, TUniqueID& value,
-                                                     bool isEmpty) {
+TAdditionalPersister& TAdditionalPersistObjects::Add(const std::string& storageName, TUniqueID& value, bool isEmpty) {
   return Append(OwnedSimple<TSVOUniqueID>(storageName, value, isEmpty));
 }
-TAdditionalPersister& TAdditionalPersistObjects::Add(const std::string& storageName, std::string& value,
-                                                     bool isEmpty) {
+TAdditionalPersister& TAdditionalPersistObjects::Add(const std::string& storageName, std::string& value, bool isEmpty) {
   return Append(OwnedSimple<TSVOString>(storageName, value, isEmpty));
 }
 TAdditionalPersister& TAdditionalPersistObjects::AddDateTime(const std::string& storageName, double& value,
@@ -200,8 +198,7 @@ void THPCustomObject::LoadObjectFromSubStorage(TRootObject* object, THierarchicS
   const std::string name = GetDefaultStorageName(object);
   THierarchicStorage* child = parent.GetChildByName(name);
   if (child == nullptr)
-    throw EStorageError("Expected to find substorage \"" + name + "\" in \"" + parent.Name() +
-                        "\", but it's missing!");
+    throw EStorageError("Expected to find substorage \"" + name + "\" in \"" + parent.Name() + "\", but it's missing!");
   LoadObjectDirectlyFromStorage(object, *child, errors);
 }
 
@@ -262,8 +259,8 @@ const THPObject* THierarchicPersisters::GetPersisterFor(const TClassDescriptor* 
   const auto* persister = dynamic_cast<const THPObject*>(association);
   if (persister == nullptr)
     throw EStorageError(std::string("Invalid class typecast for object of type ") +
-                        (aClass != nullptr ? aClass->ClassName() : std::string("<nil>")) +
-                        " found accessor of type " + typeid(*association).name());
+                        (aClass != nullptr ? aClass->ClassName() : std::string("<nil>")) + " found accessor of type " +
+                        typeid(*association).name());
   return persister;
 }
 
@@ -296,9 +293,8 @@ void THierarchicPersisters::LoadObject(TRootObject* object, const std::string& f
   persister.LoadObjectDirectlyFromStorage(object, *root, errors);
 }
 
-void THierarchicPersisters::LoadObject(TRootObject* object, std::istream& stream,
-                                       THierarchicStorageClass storageClass, THPReadErrorList* errors,
-                                       const std::string& storageName) {
+void THierarchicPersisters::LoadObject(TRootObject* object, std::istream& stream, THierarchicStorageClass storageClass,
+                                       THPReadErrorList* errors, const std::string& storageName) {
   const THPObject& persister = PersisterForLoad(object);
   std::unique_ptr<THierarchicStorage> root = RootForLoad(persister, object, storageClass, storageName);
   root->LoadFromStream(stream, true);

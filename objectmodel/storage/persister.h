@@ -56,8 +56,8 @@ class TAdditionalPersister {
   // with this item.
   TAdditionalPersister(std::string storageName, TRootObject* object, bool ownsObject,
                        bool isEmptyAndShouldNotBeWritten);
-  TAdditionalPersister(std::string storageName, std::vector<std::string> alternativeStorageNames,
-                       TRootObject* object, bool ownsObject, bool isEmptyAndShouldNotBeWritten);
+  TAdditionalPersister(std::string storageName, std::vector<std::string> alternativeStorageNames, TRootObject* object,
+                       bool ownsObject, bool isEmptyAndShouldNotBeWritten);
   ~TAdditionalPersister();
   TAdditionalPersister(const TAdditionalPersister&) = delete;
   TAdditionalPersister& operator=(const TAdditionalPersister&) = delete;
@@ -170,8 +170,7 @@ class THPCustomObject : public THPObject {
   virtual void AfterLoadObject(TRootObject* object, THPReadErrorList* errors) const {}
   virtual void BeforeLoadAdditionalObject(TRootObject* object, TAdditionalPersister& item) const {}
   virtual void AfterLoadAdditionalObject(TRootObject* object, TAdditionalPersister& item) const {}
-  virtual void LoadAdditionalObjects(TRootObject* object, THierarchicStorage& storage,
-                                     THPReadErrorList* errors) const;
+  virtual void LoadAdditionalObjects(TRootObject* object, THierarchicStorage& storage, THPReadErrorList* errors) const;
   virtual void PersistAdditionalObjects(TRootObject* object, THierarchicStorage& storage) const;
   virtual const TClassDescriptor* SupportedClass() const { return nullptr; }
   // A child node of an additional object is missing: the object keeps its

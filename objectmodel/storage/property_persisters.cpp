@@ -46,8 +46,7 @@ class THPIPPlain : public THPIntrinsicProperty {
   void WritePropertyValue(TVrkIntrinsicProperty& property, THierarchicStorage& node) const override {
     FWrite(AsKind<TKind>(property), node);
   }
-  void ReadPropertyValue(TVrkIntrinsicProperty& property, THierarchicStorage& node,
-                         THPReadErrorList*) const override {
+  void ReadPropertyValue(TVrkIntrinsicProperty& property, THierarchicStorage& node, THPReadErrorList*) const override {
     FRead(AsKind<TKind>(property), node);
   }
 
@@ -68,8 +67,7 @@ class THPIPVrkObject : public THPIntrinsicProperty {
     const TVrkObject* value = AsKind<TIPVrkObject>(property).Value();
     node.SetValueAsString(value != nullptr ? value->UniqueID().AsText() : std::string());
   }
-  void ReadPropertyValue(TVrkIntrinsicProperty& property, THierarchicStorage& node,
-                         THPReadErrorList*) const override {
+  void ReadPropertyValue(TVrkIntrinsicProperty& property, THierarchicStorage& node, THPReadErrorList*) const override {
     const std::string text = node.GetValueAsString("");
     AsKind<TIPVrkObject>(property).SetObjectIDFromStorage(text.empty() ? TUniqueID() : TUniqueID::FromText(text));
   }
@@ -83,8 +81,7 @@ class THPIntrinsicPropertyBlob : public THPIntrinsicProperty {
   void WritePropertyValue(TVrkIntrinsicProperty& property, THierarchicStorage& node) const override {
     node.SetValueAsBlob(AsKind<TIPBlob>(property).Bytes());
   }
-  void ReadPropertyValue(TVrkIntrinsicProperty& property, THierarchicStorage& node,
-                         THPReadErrorList*) const override {
+  void ReadPropertyValue(TVrkIntrinsicProperty& property, THierarchicStorage& node, THPReadErrorList*) const override {
     const TBytesStream stream(node.GetValueAsBlob());
     AsKind<TIPBlob>(property).SetValue(&stream);
   }
@@ -99,9 +96,7 @@ class THPIntrinsicPropertyImage : public THPIntrinsicPropertyBlob {
 
 // ---- THPIntrinsicProperty -----------------------------------------------------
 
-const TClassDescriptor* THPIntrinsicProperty::SupportedClass() const {
-  return &TVrkIntrinsicProperty::StaticClass();
-}
+const TClassDescriptor* THPIntrinsicProperty::SupportedClass() const { return &TVrkIntrinsicProperty::StaticClass(); }
 
 void THPIntrinsicProperty::PersistObjectInSubStorage(TRootObject* object, THierarchicStorage& parent) const {
   THierarchicStorage& child = *parent.AddChild(GetDefaultStorageName(object));
@@ -114,8 +109,7 @@ void THPIntrinsicProperty::LoadObjectFromSubStorage(TRootObject* object, THierar
   const std::string name = GetDefaultStorageName(object);
   THierarchicStorage* child = parent.GetChildByName(name);
   if (child == nullptr)
-    throw EStorageError("Expected to find substorage \"" + name + "\" in \"" + parent.Name() +
-                        "\", but it's missing!");
+    throw EStorageError("Expected to find substorage \"" + name + "\" in \"" + parent.Name() + "\", but it's missing!");
   LoadBaseProperties(AsProperty(object), *child, errors);
   LoadObjectDirectlyFromStorage(object, *child, errors);
 }
@@ -164,8 +158,8 @@ void THPIPEnumeration::ReadPropertyValue(TVrkIntrinsicProperty& property, THiera
     const std::string text =
         TranslatedWith("No value stored for enumeration property \"%s\", keeping current value", property.GetName());
     if (errors == nullptr) throw EStorageError(text);
-    errors->AddError(hresWarning, text,
-                     property.OwnerName().empty() ? property.GetName() : property.OwnerName(), &property);
+    errors->AddError(hresWarning, text, property.OwnerName().empty() ? property.GetName() : property.OwnerName(),
+                     &property);
     return;
   }
   const std::string text = ConvertLegacyTextValue(textNode != nullptr ? textNode->GetValueAsString("") : "");
@@ -189,9 +183,9 @@ void RegisterPropertyPersisters() {
   THierarchicPersisters::RegisterPersister(MakePlain<TIPDouble>(
       [](TIPDouble& p, THierarchicStorage& node) { node.SetValueAsDouble(p.Value()); },
       [](TIPDouble& p, THierarchicStorage& node) { p.SetValue(node.GetValueAsDouble(p.Value())); }));
-  THierarchicPersisters::RegisterPersister(MakePlain<TIPText>(
-      [](TIPText& p, THierarchicStorage& node) { node.SetValueAsString(p.Value()); },
-      [](TIPText& p, THierarchicStorage& node) { p.SetValue(node.GetValueAsString(p.Value())); }));
+  THierarchicPersisters::RegisterPersister(
+      MakePlain<TIPText>([](TIPText& p, THierarchicStorage& node) { node.SetValueAsString(p.Value()); },
+                         [](TIPText& p, THierarchicStorage& node) { p.SetValue(node.GetValueAsString(p.Value())); }));
   THierarchicPersisters::RegisterPersister(std::make_unique<THPIPVrkObject>());
   THierarchicPersisters::RegisterPersister(std::make_unique<THPIPEnumeration>());
   THierarchicPersisters::RegisterPersister(std::make_unique<THPIntrinsicPropertyBlob>());

@@ -63,8 +63,8 @@ THPReadError& THPReadErrorList::GetError(THPReadErrorSeverity severity, const st
   return FItems.back();
 }
 
-void THPReadErrorList::AddError(THPReadErrorSeverity severity, const std::string& error,
-                                const std::string& objectName, TRootObject* offendingObject) {
+void THPReadErrorList::AddError(THPReadErrorSeverity severity, const std::string& error, const std::string& objectName,
+                                TRootObject* offendingObject) {
   GetError(severity, error).AddTargetObject(objectName, offendingObject);
 }
 

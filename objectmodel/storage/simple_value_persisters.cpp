@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "objectmodel/storage/storage_text.h"
-#include "runtime/format_settings.h"
 #include "runtime/date_time.h"
+#include "runtime/format_settings.h"
 #include "runtime/rounding.h"
 #include "runtime/text_utils.h"
 
@@ -12,7 +12,6 @@ namespace vrk::objectmodel {
 
 namespace st = storage_text;
 
-         
 // ---- Date and time text ---------------------------------------------------------
 
 namespace {
@@ -106,8 +105,8 @@ class THPByte : public THPBaseSimpleValue {
     auto& value = AsSimple<TSVOByte>(object);
     const std::int32_t read = storage.GetValueAsInteger(value.Value());
     if (read < 0 || read > 255)
-      throw EStorageRangeError("Range check error: the value " + std::to_string(read) + " of node \"" +
-                               storage.Name() + "\" does not fit into a byte");
+      throw EStorageRangeError("Range check error: the value " + std::to_string(read) + " of node \"" + storage.Name() +
+                               "\" does not fit into a byte");
     value.SetValue(static_cast<std::uint8_t>(read));
   }
 };

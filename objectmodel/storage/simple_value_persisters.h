@@ -35,10 +35,10 @@ class TSVOTyped : public TBaseSimpleValueObject {
   void SetValue(const TValue& value) { *static_cast<TValue*>(FPValue) = value; }
 };
 
-#define VRK_DECLARE_SVO(ClassName_, Type_)              \
-  class ClassName_ : public TSVOTyped<Type_> {          \
-    VRK_CLASS(ClassName_)                       \
-   public:                                              \
+#define VRK_DECLARE_SVO(ClassName_, Type_)                  \
+  class ClassName_ : public TSVOTyped<Type_> {              \
+    VRK_CLASS(ClassName_)                                   \
+   public:                                                  \
     explicit ClassName_(Type_* value) : TSVOTyped(value) {} \
   };
 

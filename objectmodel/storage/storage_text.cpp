@@ -52,8 +52,7 @@ bool TryParseInt64(std::string_view text, std::int64_t& value) {
 bool TryParseInt32(std::string_view text, std::int32_t& value) {
   std::int64_t wide = 0;
   if (!TryParseInt64(text, wide)) return false;
-  if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max())
-    return false;
+  if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max()) return false;
   value = static_cast<std::int32_t>(wide);
   return true;
 }

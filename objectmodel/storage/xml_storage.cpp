@@ -25,9 +25,7 @@ bool IsNameStart(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
 }
 
-bool IsNameChar(unsigned char c) {
-  return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 bool IsXmlName(std::string_view name) {
   if (name.empty() || !IsNameStart(static_cast<unsigned char>(name.front()))) return false;
@@ -129,16 +127,16 @@ std::vector<std::uint8_t> DecodeBase64(std::string_view text) {
 }
 
 const THierarchicStorageClassInfo& THSNativeXML::StaticClass() {
-  static const THierarchicStorageClassInfo info{
-      "THSNativeXML", ".xml", false,
-      [](const std::string& name) -> std::unique_ptr<THierarchicStorage> {
-        return std::make_unique<THSNativeXML>(name);
-      }};
+  static const THierarchicStorageClassInfo info{"THSNativeXML", ".xml", false,
+                                                [](const std::string& name) -> std::unique_ptr<THierarchicStorage> {
+                                                  return std::make_unique<THSNativeXML>(name);
+                                                }};
   return info;
 }
 
 THSNativeXML::THSNativeXML(const std::string& name)
-    : THierarchicStorage(name, nullptr), FXMLDoc(std::make_unique<pugi::xml_document>()),
+    : THierarchicStorage(name, nullptr),
+      FXMLDoc(std::make_unique<pugi::xml_document>()),
       FNode(std::make_unique<TElement>()) {
   FNode->Node = FXMLDoc->append_child(st::LowerAscii(name).c_str());
 }
@@ -185,9 +183,7 @@ void THSNativeXML::SetValueAsInt64(std::int64_t value) {
   SetText(std::to_string(value));
 }
 
-double THSNativeXML::GetValueAsDouble(double defaultValue) const {
-  return StorageStringToDouble(Text(), defaultValue);
-}
+double THSNativeXML::GetValueAsDouble(double defaultValue) const { return StorageStringToDouble(Text(), defaultValue); }
 
 void THSNativeXML::SetValueAsDouble(double value) {
   RemoveBlobMarker();
@@ -277,8 +273,7 @@ void THSNativeXML::LoadFromStream(std::istream& stream, bool) {
   if (!result)
     throw EStorageError(std::string("Malformed XML: ") + result.description() + " at byte " +
                         std::to_string(result.offset));
-  pugi::xml_node element =
-      name.empty() ? document->document_element() : FindElementIteratively(*document, name);
+  pugi::xml_node element = name.empty() ? document->document_element() : FindElementIteratively(*document, name);
   if (!element) throw EStorageError("Could not find node: " + name);
   FXMLDoc = std::move(document);
   FNode->Node = element;

@@ -30,9 +30,7 @@ class TRefusingStrategy : public TAccessStrategyIP_Base {
 
 class AccessStrategyTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FHost = VrkNew<kinds_testing::TKindsHost>(nullptr);
-  }
+  void SetUp() override { FHost = VrkNew<kinds_testing::TKindsHost>(nullptr); }
   void TearDown() override { RegisterAccessStrategies(); }  // restore the unit's default
 
   TVrkOwned<kinds_testing::TKindsHost> FHost;
@@ -63,7 +61,8 @@ TEST_F(AccessStrategyTest, DeeperDefaultWinsUnlessForced) {
   EXPECT_EQ(GetDefaultAccessStrategyIPClass(), &TRefusingStrategy::Registered());
   SetDefaultAccessStrategyIPClass(&TAccessStrategyIP_Base::StaticClass(), true);  // forced
   EXPECT_EQ(GetDefaultAccessStrategyIPClass(), &TAccessStrategyIP_Base::StaticClass());
-  EXPECT_EQ(EffectiveAccessStrategy(FHost->Property(TKindsHost::Count)), AccessStrategyForClass(&TAccessStrategyIP_Base::StaticClass()));
+  EXPECT_EQ(EffectiveAccessStrategy(FHost->Property(TKindsHost::Count)),
+            AccessStrategyForClass(&TAccessStrategyIP_Base::StaticClass()));
   EXPECT_EQ(AccessStrategyForClass(&TAccessStrategyIP_Virtual::StaticClass()), nullptr);
 }
 

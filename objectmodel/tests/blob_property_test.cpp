@@ -128,10 +128,10 @@ TEST_F(BlobPropertyTest, InvalidImageBytesAreReported) {
     bool invalidIndex;
   };
   const std::vector<Case> cases = {
-      {{7, 0, 0, 0, 1, 2}, true},      // index 7 is no registered class
+      {{7, 0, 0, 0, 1, 2}, true},        // index 7 is no registered class
       {{0xFF, 0xFF, 0xFF, 0xFF}, true},  // -1: an unregistered class was stored
-      {{3, 0}, true},                  // too short for an index
-      {{3, 0, 0, 0, 1, 2, 3}, false},  // PNG index, damaged PNG data
+      {{3, 0}, true},                    // too short for an index
+      {{3, 0, 0, 0, 1, 2, 3}, false},    // PNG index, damaged PNG data
   };
   for (const Case& c : cases) {
     Picture().SetBytes(c.bytes);

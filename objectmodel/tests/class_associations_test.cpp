@@ -169,13 +169,15 @@ TEST(ClassRegistryTest, TypeNamesCaseInsensitiveWithCompatibility) {
   registry.EnumClasses(&TBeam::StaticClass(), [&](const TClassDescriptor& c) { visited.push_back(c.ClassName()); });
   EXPECT_EQ(visited, (std::vector<std::string>{"TBeam", "TSteelBeam"}));
   visited.clear();
-  registry.EnumClasses(&TVrkObjectList::StaticClass(), [&](const TClassDescriptor& c) { visited.push_back(c.ClassName()); });
+  registry.EnumClasses(&TVrkObjectList::StaticClass(),
+                       [&](const TClassDescriptor& c) { visited.push_back(c.ClassName()); });
   EXPECT_EQ(std::count(visited.begin(), visited.end(), "TVrkObject"), 0);
   EXPECT_EQ(std::count(visited.begin(), visited.end(), "TVrkObjectList"), 1);
   registry.UnregisterClass(TBeam::StaticClass());
   registry.UnregisterClass(TSteelBeam::StaticClass());
-  TTypeNameToClassRegistry strict(TTypeNameToClassRegistry::TPolicy{
-      [](const TClassDescriptor&) { return std::string("1bad"); }, [](const std::string& n) { return IsValidObjectName(n); }, nullptr});
+  TTypeNameToClassRegistry strict(
+      TTypeNameToClassRegistry::TPolicy{[](const TClassDescriptor&) { return std::string("1bad"); },
+                                        [](const std::string& n) { return IsValidObjectName(n); }, nullptr});
   try {
     strict.RegisterClass(TBeam::StaticClass());
     FAIL();

@@ -40,9 +40,9 @@ std::unique_ptr<TFixedParser> Parse(std::vector<std::string> arguments) {
 class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FFolder = std::filesystem::temp_directory_path() /
-              ("vrk_cmdline_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    FFolder =
+        std::filesystem::temp_directory_path() / ("vrk_cmdline_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(FFolder / "with blank");
     FProject = (FFolder / "with blank" / "Project One.P3DAT").string();
     std::ofstream(FProject) << "x";
@@ -57,13 +57,13 @@ class CommandLineTest : public ::testing::Test {
 };
 
 TEST_F(CommandLineTest, FixedArgumentListGivesTheKeyTable) {
-  const auto parser = Parse({"@", "--Step=5", "--language=de", FProject, "--a=b=c", "--=x", "--",
-                             "--language=ja", "-a=b", "a=b", "--flag", "--empty=", FXml});
+  const auto parser = Parse({"@", "--Step=5", "--language=de", FProject, "--a=b=c", "--=x", "--", "--language=ja",
+                             "-a=b", "a=b", "--flag", "--empty=", FXml});
 
   // Every "--" argument, in order, repeated keys included.
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"Step", "5"}, {"language", "de"}, {"a", "b=c"}, {"=x", ""}, {"", ""},
-      {"language", "ja"}, {"flag", ""}, {"empty", ""}};
+      {"Step", "5"}, {"language", "de"}, {"a", "b=c"}, {"=x", ""},
+      {"", ""},      {"language", "ja"}, {"flag", ""}, {"empty", ""}};
   std::vector<std::pair<std::string, std::string>> actual;
   for (const auto& entry : parser->ParameterKeyValues()) actual.emplace_back(entry.Key(), entry.Value());
   EXPECT_EQ(actual, expected);
@@ -94,11 +94,13 @@ TEST_F(CommandLineTest, TypedLookupsFallBackToTheDefault) {
     int boolValue;  // -1: default (here 2 stands for "not a Boolean word")
   };
   const std::vector<Case> cases = {
-      {"--Step=5", 5, 5.0, -1},         {"--step", -1, -1.5, -1},        {"--step=x", -1, -1.5, -1},
-      {"--step=-12", -12, -12.0, -1},   {"--step=2.5", -1, 2.5, -1},     {"--step=1e3", -1, 1000.0, -1},
-      {"--step=3,5", -1, -1.5, -1},     {"--step=2147483648", -1, 2147483648.0, -1},
-      {"--step=1", 1, 1.0, 1},          {"--step= yes ", -1, -1.5, 1},   {"--step=OFF", -1, -1.5, 0},
-      {"--step=f", -1, -1.5, 0},        {"--step=maybe", -1, -1.5, -1},
+      {"--Step=5", 5, 5.0, -1},       {"--step", -1, -1.5, -1},
+      {"--step=x", -1, -1.5, -1},     {"--step=-12", -12, -12.0, -1},
+      {"--step=2.5", -1, 2.5, -1},    {"--step=1e3", -1, 1000.0, -1},
+      {"--step=3,5", -1, -1.5, -1},   {"--step=2147483648", -1, 2147483648.0, -1},
+      {"--step=1", 1, 1.0, 1},        {"--step= yes ", -1, -1.5, 1},
+      {"--step=OFF", -1, -1.5, 0},    {"--step=f", -1, -1.5, 0},
+      {"--step=maybe", -1, -1.5, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
@@ -138,7 +140,10 @@ TEST(CommandLineSplitTest, QuotesJoinStretchesAndLonePairsAreSkipped) {
       {"prog a\"\"b", {"prog", "ab"}},
       {"prog \"unterminated rest", {"prog", "unterminated rest"}},
       {"  ", {}},
-      {std::string("a\x01" "b\x1f" "c"), {"a", "b", "c"}},
+      {std::string("a\x01"
+                   "b\x1f"
+                   "c"),
+       {"a", "b", "c"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -165,8 +170,7 @@ class HiddenToggleTest : public ::testing::Test {
  protected:
   void TearDown() override {
     TParametersParser::InstallParser(std::move(FPrevious));
-    for (const char* name : {"MPM_MODE", "VRK_TEST_TOGGLE_FILE", "VRK_TEST_TOGGLE_RACE"})
-      ClearHiddenSetting(name);
+    for (const char* name : {"MPM_MODE", "VRK_TEST_TOGGLE_FILE", "VRK_TEST_TOGGLE_RACE"}) ClearHiddenSetting(name);
     for (const auto& file : FCreatedFiles) std::filesystem::remove(file);
   }
   void UseArguments(std::vector<std::string> arguments) {
@@ -198,9 +202,9 @@ TEST_F(HiddenToggleTest, CommandLineDecidesByBooleanWordBeforeTheFolder) {
       {{"--mpm_mode=yes"}, true},
       {{"--MPM_MODE="}, true},
       {{"--MPM_MODE=maybe"}, true},
-      {{"--MPM_MODE=Off"}, false},    // off although the folder holds the file
+      {{"--MPM_MODE=Off"}, false},                // off although the folder holds the file
       {{"--MPM_MODE=0", "--MPM_MODE=1"}, false},  // first occurrence wins
-      {{"--OTHER"}, true},            // no key: the folder's file decides
+      {{"--OTHER"}, true},                        // no key: the folder's file decides
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front());

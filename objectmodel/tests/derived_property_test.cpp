@@ -35,15 +35,20 @@ class TDerivedHost : public TVrkObservableObject {
 TDerivedHost& HostOf(const TVrkIntrinsicProperty& property) { return *dynamic_cast<TDerivedHost*>(property.Owner()); }
 
 const TDerivedTextProperty TDerivedHost::Label{
-    "Label", {}, [](const TVrkIntrinsicProperty& p) { return HostOf(p).label; },
+    "Label",
+    {},
+    [](const TVrkIntrinsicProperty& p) { return HostOf(p).label; },
     [](TVrkIntrinsicProperty& p, const std::string& v) { HostOf(p).lastSetLabel = v; }};
-const TDerivedTextProperty TDerivedHost::Fixed{"Fixed", {},
-                                               [](const TVrkIntrinsicProperty& p) { return HostOf(p).label; }};
-const TDerivedBooleanProperty TDerivedHost::Flag{"Flag", {},
+const TDerivedTextProperty TDerivedHost::Fixed{
+    "Fixed", {}, [](const TVrkIntrinsicProperty& p) { return HostOf(p).label; }};
+const TDerivedBooleanProperty TDerivedHost::Flag{"Flag",
+                                                 {},
                                                  [](const TVrkIntrinsicProperty& p) { return HostOf(p).flag; },
                                                  [](TVrkIntrinsicProperty& p, bool v) { HostOf(p).flag = v; }};
 const TDerivedEnumerationProperty<> TDerivedHost::Mode{
-    "Mode", {.texts = {"Off", "On"}}, [](const TVrkIntrinsicProperty& p) { return HostOf(p).mode; },
+    "Mode",
+    {.texts = {"Off", "On"}},
+    [](const TVrkIntrinsicProperty& p) { return HostOf(p).mode; },
     [](TVrkIntrinsicProperty& p, std::int32_t v) { HostOf(p).mode = v; }};
 const TDerivedEnumerationProperty<> TDerivedHost::Blind{"Blind", {.texts = {"Off", "On"}}, nullptr};
 

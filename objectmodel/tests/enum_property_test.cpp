@@ -7,8 +7,8 @@
 
 #include "objectmodel/object_manager.h"
 #include "objectmodel/observable_object.h"
-#include "objectmodel/property_keys.h"
 #include "objectmodel/observer.h"
+#include "objectmodel/property_keys.h"
 
 namespace vrk::objectmodel {
 namespace {
@@ -28,11 +28,10 @@ class TEnumHost : public TVrkObservableObject {
  public:
   explicit TEnumHost(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
 
-  static inline const TEnumerationProperty<> Drainage{
-      "Drainage",
-      {.texts = {"Drained", "Undrained (A)", "Non-porous"},
-       .visualOrder = {"Non-porous", "Drained", "Undrained (A)"},
-       .legacyTexts = {{"Old value", "Drained"}}}};
+  static inline const TEnumerationProperty<> Drainage{"Drainage",
+                                                      {.texts = {"Drained", "Undrained (A)", "Non-porous"},
+                                                       .visualOrder = {"Non-porous", "Drained", "Undrained (A)"},
+                                                       .legacyTexts = {{"Old value", "Drained"}}}};
   static inline const TEnumerationProperty<TIPEnumerationTyped<TDrainage>> Typed{
       "Typed", {.texts = {"Drained", "Undrained (A)", "Non-porous"}}};
   static inline const TClassEnumProperty HostClass{
@@ -73,9 +72,18 @@ TEST_F(EnumPropertyTest, CompactKeysSelectPositionsIgnoringCaseBlanksAndPunctuat
     int position;
   };
   const std::vector<Case> cases = {
-      {"undrained a", 1}, {"UNDRAINED-(A)", 1}, {"  Undrained (A) ", 1}, {"{undrained}a", 1}, {"1", 1},
-      {"drained", 0},     {"NON porous", 2},    {"nonporous", 2},        {"2", 2},            {"0", 0},
-      {"old-value", 0},   {"Old Value", 0},  // legacy text mapped to Drained
+      {"undrained a", 1},
+      {"UNDRAINED-(A)", 1},
+      {"  Undrained (A) ", 1},
+      {"{undrained}a", 1},
+      {"1", 1},
+      {"drained", 0},
+      {"NON porous", 2},
+      {"nonporous", 2},
+      {"2", 2},
+      {"0", 0},
+      {"old-value", 0},
+      {"Old Value", 0},  // legacy text mapped to Drained
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -213,12 +221,15 @@ TEST_F(EnumPropertyTest, DeclarationChecks) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{}, "Declaration of enumeration \"Mode\" is not initialized correctly (doesn't specify its enumerated "
-           "strings)"},
-      {{"1"}, "Enumeration Mode is not allowed to have string values that look as integer, but found value \"1\" "
-              "at position 0"},
-      {{"a", " $1F"}, "Enumeration Mode is not allowed to have string values that look as integer, but found value "
-                      "\" $1F\" at position 1"},
+      {{},
+       "Declaration of enumeration \"Mode\" is not initialized correctly (doesn't specify its enumerated "
+       "strings)"},
+      {{"1"},
+       "Enumeration Mode is not allowed to have string values that look as integer, but found value \"1\" "
+       "at position 0"},
+      {{"a", " $1F"},
+       "Enumeration Mode is not allowed to have string values that look as integer, but found value "
+       "\" $1F\" at position 1"},
       {{"Low", "low"}, "Enumeration Mode contains the string low more than once"},
       {{"Non porous", "non-porous"}, "Enumeration Mode contains the string non-porous more than once"},
   };

@@ -102,12 +102,19 @@ TEST(IntegerListTest, StreamIsUtf16WithoutMark) {
   list.SetText("12 -3");
   std::string bytes;
   list.SaveToStream(bytes);
-  EXPECT_EQ(bytes, std::string("1\0" "2\0" " \0" "-\0" "3\0", 10));
+  EXPECT_EQ(bytes, std::string("1\0"
+                               "2\0"
+                               " \0"
+                               "-\0"
+                               "3\0",
+                               10));
   const std::string path = ::testing::TempDir() + "integer_list.txt";
   list.SaveToFile(path);
   // Independent check: Python decodes the file as UTF-16 LE.
-  const std::string command = "python3 -c \"import sys; t=open(sys.argv[1],'rb').read().decode('utf-16-le'); "
-                              "sys.exit(0 if t=='12 -3' else 1)\" " + path;
+  const std::string command =
+      "python3 -c \"import sys; t=open(sys.argv[1],'rb').read().decode('utf-16-le'); "
+      "sys.exit(0 if t=='12 -3' else 1)\" " +
+      path;
   if (VRK_AVAILABLE(std::system("python3 -c 1 2>/dev/null") == 0, "python3")) {
     EXPECT_EQ(std::system(command.c_str()), 0);
   }

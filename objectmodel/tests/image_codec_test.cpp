@@ -157,8 +157,7 @@ print(w, h, ctype, bytes(out).hex())
     SCOPED_TRACE(alpha);
     const auto file = FFolder / "mine.png";
     WriteFile(file, EncodePng(Pattern(alpha)));
-    const std::string expected =
-        "5 3 " + std::string(alpha ? "6 " : "2 ") + Hex(Pattern(alpha).Rgba) + "\n";
+    const std::string expected = "5 3 " + std::string(alpha ? "6 " : "2 ") + Hex(Pattern(alpha).Rgba) + "\n";
     EXPECT_EQ(Python(program, {file.string()}), expected);
   }
 }
@@ -268,7 +267,7 @@ TEST(ImageCodecErrorTest, DamagedInputIsRefusedWithTheReason) {
   TBytes bmpRle = bmp;
   bmpRle[30] = 1;  // run-length compression
   TBytes bmpPalette = EncodeBmp(Pattern(false));
-  bmpPalette[28] = 8;  // claims 8 bits with a colour table that is not there
+  bmpPalette[28] = 8;                      // claims 8 bits with a colour table that is not there
   bmpPalette[46] = 0, bmpPalette[47] = 1;  // 256 colours
   bmpPalette.resize(14 + 40 + 100);
 
@@ -284,7 +283,8 @@ TEST(ImageCodecErrorTest, DamagedInputIsRefusedWithTheReason) {
       {"bmp as png", bmp, DecodePng, "PNG data is damaged"},
       {"empty jpeg", {}, DecodeJpeg, "JPEG data is damaged"},
       {"png as jpeg", png, DecodeJpeg, "JPEG data is damaged"},
-      {"truncated bmp", TBytes(bmp.begin(), bmp.end() - 3), DecodeBmp, "Bitmap data is invalid: pixel data is truncated"},
+      {"truncated bmp", TBytes(bmp.begin(), bmp.end() - 3), DecodeBmp,
+       "Bitmap data is invalid: pixel data is truncated"},
       {"short bmp", TBytes(bmp.begin(), bmp.begin() + 20), DecodeBmp, "Bitmap data is invalid"},
       {"png as bmp", png, DecodeBmp, "Bitmap data is invalid: the signature"},
       {"huge bmp", bmpHuge, DecodeBmp, "Bitmap data is invalid: image size"},

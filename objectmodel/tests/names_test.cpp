@@ -77,7 +77,11 @@ TEST(ObjectNamesTest, QuotingAndUnderscoreHelpers) {
 
 TEST(ObjectNamesTest, NormalisedKeysAndCommandNames) {
   EXPECT_EQ(NormalizeNameText(" PLATE_1 ", true), "plate_1");
-  EXPECT_EQ(NormalizeNameText("\xC3\x9C" "BER", true), "\xC3\x9C" "ber");  // only ASCII letters fold
+  EXPECT_EQ(NormalizeNameText("\xC3\x9C"
+                              "BER",
+                              true),
+            "\xC3\x9C"
+            "ber");  // only ASCII letters fold
   EXPECT_EQ(NameToCompactKey(" Soil (Layer-1) {x} ", true), "soillayer1x");
   TCommandName name{"setproperties", "Set properties", "sp"};
   EXPECT_TRUE(name.Matches("SetProperties"));

@@ -46,9 +46,9 @@ TEST_F(TListFixture, DeleteFreesWithUndoExtractKeeps) {
   EXPECT_EQ(extracted.get(), b);
   EXPECT_FALSE(b->IsFreed());
   EXPECT_EQ(manager.GetUndoName(0), "Extract \"Plate_2\"");
-  manager.Undo();  // the extraction
+  manager.Undo();                                        // the extraction
   TVrkOwned<TVrkObject>(extracted.release()).release();  // the list holds it again
-  manager.Undo();  // the deletion
+  manager.Undo();                                        // the deletion
   ASSERT_EQ(list->Count(), 2);
   EXPECT_EQ(list->GetItem(0), a);
   EXPECT_FALSE(a->IsFreed());
@@ -59,7 +59,6 @@ TEST_F(TListFixture, DeleteFreesWithUndoExtractKeeps) {
   TVrkOwned<TVrkObject> again(list->Extract(b));
   EXPECT_EQ(again.get(), b);
   EXPECT_EQ(list->Extract(b), nullptr);
-
 }
 
 TEST_F(TListFixture, DestroyingAnOwningListDestroysItsItems) {

@@ -89,11 +89,14 @@ TEST_F(ObjectTablePropertyTest, ReferenceFollowsTheObjectThroughDeletionAndUndo)
 TEST_F(ObjectTablePropertyTest, ReferenceChecksTheDeclaredClass) {
   auto child = VrkNew<TRefTargetChild>(&FManager);
   auto other = VrkNew<TRefHost>(&FManager);
-  EXPECT_EQ(AssignError(TRefHost::Exact, child.get()), "Expected property of type TRefTarget, but got type TRefTargetChild");
+  EXPECT_EQ(AssignError(TRefHost::Exact, child.get()),
+            "Expected property of type TRefTarget, but got type TRefTargetChild");
   EXPECT_EQ(AssignError(TRefHost::Exact, other.get()), "Expected property of type TRefTarget, but got type TRefHost");
   EXPECT_EQ(AssignError(TRefHost::AnyTarget, child.get()), "accepted");
-  EXPECT_EQ(AssignError(TRefHost::AnyTarget, other.get()), "Expected property of type TRefTarget, but got type TRefHost");
-  EXPECT_EQ(AssignError(TRefHost::Unbound, child.get()), "TIPVrkObject requires an associated class in its declaration.");
+  EXPECT_EQ(AssignError(TRefHost::AnyTarget, other.get()),
+            "Expected property of type TRefTarget, but got type TRefHost");
+  EXPECT_EQ(AssignError(TRefHost::Unbound, child.get()),
+            "TIPVrkObject requires an associated class in its declaration.");
   EXPECT_TRUE(Ref(TRefHost::Exact).IsEmpty());
   EXPECT_EQ(Ref(TRefHost::AnyTarget).Value(), child.get());
 

@@ -36,7 +36,9 @@ class THost : public TVrkObservableObject {
   }
 };
 inline const TAccessorProperty<THost, TIPInteger, int> THost::StoredValue{
-    "Stored", {.caption = "Stored value"}, [](const THost& host) { return host.Stored; },
+    "Stored",
+    {.caption = "Stored value"},
+    [](const THost& host) { return host.Stored; },
     [](THost& host, const int& value) { host.Stored = value; }};
 
 class TChildHost : public THost {
@@ -56,7 +58,8 @@ class TPartHost : public TVrkParentableObject {
 
 std::vector<std::string> PropertyNames(const TVrkObservableObject& object) {
   std::vector<std::string> names;
-  for (int i = 0; i < object.IntrinsicPropertiesCount(); ++i) names.push_back(object.GetIntrinsicProperty(i)->GetName());
+  for (int i = 0; i < object.IntrinsicPropertiesCount(); ++i)
+    names.push_back(object.GetIntrinsicProperty(i)->GetName());
   return names;
 }
 
@@ -81,8 +84,7 @@ TEST_F(TObservableFixture, DeclarationsInheritInOrder) {
                                                             "Count", "Ratio", "Label", "Stored"}));
   EXPECT_EQ(PropertyNames(*child), (std::vector<std::string>{"Name", "TypeName", "Comments", "UserFeatures", "Flag",
                                                              "Count", "Ratio", "Label", "Stored", "Extra"}));
-  EXPECT_EQ(PropertyNames(*part),
-            (std::vector<std::string>{"Name", "TypeName", "Comments", "UserFeatures", "Parent"}));
+  EXPECT_EQ(PropertyNames(*part), (std::vector<std::string>{"Name", "TypeName", "Comments", "UserFeatures", "Parent"}));
   // The list of a class is built once and shared.
   auto second = VrkNew<THost>(&manager);
   EXPECT_EQ(&host->IntrinsicPropertyDeclarations(), &second->IntrinsicPropertyDeclarations());
@@ -102,7 +104,7 @@ TEST_F(TObservableFixture, LookupIgnoresCaseAndBlanks) {
   }
   EXPECT_EQ(host->GetIntrinsicPropertyByName("Comment"), nullptr);
   EXPECT_EQ(host->IntrinsicPropertyDeclarations().GetIndexOfDeclarationFor("LABEL"), 7);
-  EXPECT_EQ(host->IntrinsicPropertyDeclarations().GetIndexOfDeclarationFor(" Label"), -1);  // no trimming there
+  EXPECT_EQ(host->IntrinsicPropertyDeclarations().GetIndexOfDeclarationFor(" Label"), -1);        // no trimming there
   EXPECT_EQ(host->GetSubObjectByIdentifier("Title"), host->GetIntrinsicPropertyByName("Label"));  // legacy name
   EXPECT_EQ(host->GetSubObjectByIdentifier("nothing"), nullptr);
 }
@@ -283,8 +285,8 @@ TEST_F(TObservableFixture, AccessorBackedDeclaration) {
   EXPECT_EQ(static_cast<TIntrinsicFromPropertyDeclaration&>(*duplicate).GetValue<int>(*host), 30);
   // A getter without setter is read-only for the setter path.
   TVrkIntrinsicPropertyDeclarationList list;
-  const TAccessorProperty<THost, TIPInteger, int> only{"Only", {.isDerived = true},
-                                                      [](const THost& h) { return h.Stored; }};
+  const TAccessorProperty<THost, TIPInteger, int> only{
+      "Only", {.isDerived = true}, [](const THost& h) { return h.Stored; }};
   only.AddTo(list);
   const auto& readOnly = static_cast<const TIntrinsicFromPropertyDeclaration&>(*list.GetItem(0));
   EXPECT_TRUE(readOnly.IsDerived());

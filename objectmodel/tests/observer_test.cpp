@@ -58,7 +58,8 @@ TEST_F(TObserverFixture, ChangesDuringAPass) {
 
 TEST_F(TObserverFixture, UpdateLockingGivesOnePlainNotification) {
   std::vector<std::pair<TRootObject*, int>> received;
-  TObserver observer(TObserver::TNotifyEventExtended([&](TRootObject* sender, int kind) { received.emplace_back(sender, kind); }));
+  TObserver observer(
+      TObserver::TNotifyEventExtended([&](TRootObject* sender, int kind) { received.emplace_back(sender, kind); }));
   observable.AttachObserver(&observer);
   TNamedSender other;
   observable.BeginUpdate();

@@ -25,9 +25,7 @@ class TPlate : public TVrkObject {
     FThickness = value;
     EndUndoSnapshot();
   }
-  void AssignContents(const TVrkObject& source) override {
-    FThickness = static_cast<const TPlate&>(source).FThickness;
-  }
+  void AssignContents(const TVrkObject& source) override { FThickness = static_cast<const TPlate&>(source).FThickness; }
 
  private:
   int FThickness = 0;

@@ -190,17 +190,17 @@ TEST_F(PersisterBag, NodesAreFoundUnderAlternativeNamesAndGapsKeepValues) {
   EXPECT_EQ(bag->Renamed, "from the old node");
   EXPECT_EQ(bag->Count, 2);
   EXPECT_EQ(bag->Text, "text");
-  EXPECT_EQ(bag->Missing, (std::vector<std::string>{"Flag", "Small", "Big", "Ratio", "Id", "When", "Kind",
-                                                     "NotWritten"}));
+  EXPECT_EQ(bag->Missing,
+            (std::vector<std::string>{"Flag", "Small", "Big", "Ratio", "Id", "When", "Kind", "NotWritten"}));
 }
 
 TEST_F(PersisterBag, ByteOutOfRangeRaisesAndKeepsTheVariable) {
   THSVrkBinaryXML root("SettingsBag");
   root.AddChild("Small")->SetValueAsInt32(300);
   auto bag = VrkNew<TSettingsBag>(nullptr);
-  EXPECT_THROW(THierarchicPersisters::GetPersisterFor(bag.get())->LoadObjectDirectlyFromStorage(bag.get(), root,
-                                                                                                 nullptr),
-               EStorageRangeError);
+  EXPECT_THROW(
+      THierarchicPersisters::GetPersisterFor(bag.get())->LoadObjectDirectlyFromStorage(bag.get(), root, nullptr),
+      EStorageRangeError);
   EXPECT_EQ(bag->Small, 1);
 }
 
@@ -209,8 +209,9 @@ TEST(SimpleValues, DateTimeTexts) {
     double value;
     const char* text;
   };
-  for (const Case& c : {Case{0.5, "12:00:00.000"}, Case{0.75, "18:00:00.000"}, Case{45000.75, "2023-03-15T18:00:00.000"},
-                        Case{2.0, "1900-01-01T00:00:00.000"}, Case{36526.0 + 1.0 / 86400000, "2000-01-01T00:00:00.001"}}) {
+  for (const Case& c :
+       {Case{0.5, "12:00:00.000"}, Case{0.75, "18:00:00.000"}, Case{45000.75, "2023-03-15T18:00:00.000"},
+        Case{2.0, "1900-01-01T00:00:00.000"}, Case{36526.0 + 1.0 / 86400000, "2000-01-01T00:00:00.001"}}) {
     SCOPED_TRACE(c.text);
     double value = c.value;
     TSVODateTime written(&value);

@@ -19,8 +19,8 @@ using persister_testing::TStoredFeature;
 using persister_testing::TStoredPart;
 using persister_testing::TStoredThing;
 
-const std::vector<THierarchicStorageClass> kObjectTestForms = {&THSVrkBinaryXML::StaticClass(), &THSNativeXML::StaticClass(),
-                                                     &THSJSON::StaticClass()};
+const std::vector<THierarchicStorageClass> kObjectTestForms = {&THSVrkBinaryXML::StaticClass(),
+                                                               &THSNativeXML::StaticClass(), &THSJSON::StaticClass()};
 
 std::string Persisted(TRootObject* object, THierarchicStorageClass form) {
   std::stringstream stream;
@@ -81,7 +81,9 @@ TEST_F(PersisterObjects, EveryPropertyKindRoundTripsThroughEveryForm) {
     EXPECT_TRUE(read->Property(TStoredThing::Flag).Value());
     EXPECT_EQ(read->Property(TStoredThing::Count).Value(), -42);
     EXPECT_EQ(read->Property(TStoredThing::Ratio).Value(), 0.1);
-    EXPECT_EQ(read->Property(TStoredThing::Label).Value(), "Gr\xC3\xBC\xC3\x9F" "e <&> \"x\"");
+    EXPECT_EQ(read->Property(TStoredThing::Label).Value(),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e <&> \"x\"");
     EXPECT_EQ(read->Property(TStoredThing::Tint).Value(), 0x123456);
     EXPECT_EQ(read->Property(TStoredThing::Choice).IntValue(), 2);
     EXPECT_EQ(read->Property(TStoredThing::Target).Value(), target.get());
@@ -107,8 +109,8 @@ TEST_F(PersisterObjects, WrittenLayout) {
   for (int i = 0; i < root->ChildCount(); ++i) names.push_back(root->GetChildByIndex(i)->Name());
   // Comments is empty and there are no user features: neither is written;
   // the derived TypeName and the name (kept in "Name") are not either.
-  EXPECT_EQ(names, (std::vector<std::string>{"flag", "count", "limited", "ratio", "label", "tint", "choice",
-                                             "target", "data", "picture", "grid"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"flag", "count", "limited", "ratio", "label", "tint", "choice", "target",
+                                             "data", "picture", "grid"}));
   const THierarchicStorage& flag = *root->GetChildByName("flag");
   EXPECT_EQ(flag.ValueType(), svtBoolean);
   EXPECT_EQ(flag.GetNamedValueCount(), 0);  // a property node holds only the value
@@ -142,9 +144,9 @@ TEST_F(PersisterObjects, WrittenLayout) {
   THierarchicPersisters::GetPersisterFor(&flagProperty)->LoadObjectFromSubStorage(&flagProperty, settings, nullptr);
   EXPECT_TRUE(flagProperty.Value());
   THSNativeXML empty("Settings");
-  EXPECT_THROW(THierarchicPersisters::GetPersisterFor(&flagProperty)
-                   ->LoadObjectFromSubStorage(&flagProperty, empty, nullptr),
-               EStorageError);
+  EXPECT_THROW(
+      THierarchicPersisters::GetPersisterFor(&flagProperty)->LoadObjectFromSubStorage(&flagProperty, empty, nullptr),
+      EStorageError);
 }
 
 // The written object as an XML tree that a test may change before reading.
@@ -220,11 +222,11 @@ TEST_F(PersisterObjects, BadlyTypedNodesKeepTheValue) {
     bool recorded;  // a read problem is recorded (the value cannot be taken)
   };
   const Case cases[] = {
-      {"Flag", "maybe", false},            // not a Boolean: the default, i.e. the value
-      {"Count", "abc", false},             // not a number
-      {"Ratio", "1,5", false},             // not a dot-form number
-      {"Count", "3000000000", true},       // beyond 32 bits
-      {"Target", "no identity", true},     // not an identity text
+      {"Flag", "maybe", false},         // not a Boolean: the default, i.e. the value
+      {"Count", "abc", false},          // not a number
+      {"Ratio", "1,5", false},          // not a dot-form number
+      {"Count", "3000000000", true},    // beyond 32 bits
+      {"Target", "no identity", true},  // not an identity text
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.node) + " = " + c.text);
@@ -248,20 +250,19 @@ TEST_F(PersisterObjects, BadlyTypedNodesKeepTheValue) {
 
 TEST_F(PersisterObjects, EnumerationsAreReadByTextThenByNumber) {
   struct Case {
-    const char* text;     // nullptr: no TextValue node
-    const char* number;   // nullptr: no IntegerValue node
+    const char* text;    // nullptr: no TextValue node
+    const char* number;  // nullptr: no IntegerValue node
     bool disableGamma;
     int expected;
     bool recorded;
   };
   const Case cases[] = {
-      {"Beta", "2", false, 1, false},      // texts reordered since: the text wins
-      {"beta", nullptr, false, 1, false},  // compact keys ignore case
-      {"Delta", "2", false, 2, false},     // unknown text: the number
-      {"Gamma", "0", true, 0, false},      // disabled text: the number
-      {nullptr, "1", false, 1, false},
-      {"Delta", nullptr, false, 2, true},  // neither: -1 is refused, value kept
-      {nullptr, nullptr, false, 2, true},  // no value at all: kept, recorded
+      {"Beta", "2", false, 1, false},                                          // texts reordered since: the text wins
+      {"beta", nullptr, false, 1, false},                                      // compact keys ignore case
+      {"Delta", "2", false, 2, false},                                         // unknown text: the number
+      {"Gamma", "0", true, 0, false},                                          // disabled text: the number
+      {nullptr, "1", false, 1, false},    {"Delta", nullptr, false, 2, true},  // neither: -1 is refused, value kept
+      {nullptr, nullptr, false, 2, true},                                      // no value at all: kept, recorded
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text ? c.text : "-") + "/" + (c.number ? c.number : "-"));
@@ -312,8 +313,7 @@ TEST_F(PersisterObjects, ListsThatDoNotOwnTheirItemsStoreIdentities) {
       EXPECT_EQ(root->GetChildByIndex(i)->GetValueAsString(""), list->GetItem(i)->UniqueID().AsText());
     }
   }
-  auto root = THierarchicPersisters::GetPersisterFor(list.get())->BuildStorageFor(list.get(),
-                                                                                  &THSJSON::StaticClass());
+  auto root = THierarchicPersisters::GetPersisterFor(list.get())->BuildStorageFor(list.get(), &THSJSON::StaticClass());
   b.reset();  // its identity is no longer registered
   auto read = VrkNew<TVrkObjectList>(nullptr, false);
   THierarchicPersisters::GetPersisterFor(read.get())->LoadObjectDirectlyFromStorage(read.get(), *root, nullptr);
@@ -332,8 +332,8 @@ TEST_F(PersisterObjects, OwningListsStoreTheirItemsAndSkipUnknownTypes) {
   auto second = VrkNew<TStoredThing>(nullptr);
   second->Property(TStoredThing::Count).SetValue(22);
   list->Add(second.release());
-  auto root = THierarchicPersisters::GetPersisterFor(list.get())->BuildStorageFor(list.get(),
-                                                                                  &THSVrkBinaryXML::StaticClass());
+  auto root =
+      THierarchicPersisters::GetPersisterFor(list.get())->BuildStorageFor(list.get(), &THSVrkBinaryXML::StaticClass());
   ASSERT_EQ(root->ChildCount(), 3);
   EXPECT_EQ(root->GetChildByIndex(0)->Name(), "storedthing");
   EXPECT_EQ(root->GetChildByIndex(1)->Name(), "none");
@@ -363,8 +363,8 @@ TEST_F(PersisterObjects, ParentableObjectsStoreTheirParentFirst) {
   auto parent = VrkNew<TStoredThing>(nullptr);
   auto part = VrkNew<TStoredPart>(nullptr);
   part->SetParent(parent.get());
-  auto root = THierarchicPersisters::GetPersisterFor(part.get())->BuildStorageFor(part.get(),
-                                                                                  &THSNativeXML::StaticClass());
+  auto root =
+      THierarchicPersisters::GetPersisterFor(part.get())->BuildStorageFor(part.get(), &THSNativeXML::StaticClass());
   ASSERT_GT(root->ChildCount(), 0);
   EXPECT_EQ(root->GetChildByIndex(0)->Name(), "parentid");
   EXPECT_EQ(root->GetChildByIndex(0)->GetValueAsString(""), parent->UniqueID().AsText());
@@ -378,8 +378,8 @@ TEST_F(PersisterObjects, UserFeaturesAreStoredUnderTheirOwner) {
   auto thing = VrkNew<TStoredThing>(nullptr);
   TVrkUserFeature* feature = nullptr;
   ASSERT_TRUE(thing->AddFeatureOfType(TStoredFeature::StaticClass(), feature));
-  auto root = THierarchicPersisters::GetPersisterFor(thing.get())->BuildStorageFor(thing.get(),
-                                                                                   &THSNativeXML::StaticClass());
+  auto root =
+      THierarchicPersisters::GetPersisterFor(thing.get())->BuildStorageFor(thing.get(), &THSNativeXML::StaticClass());
   const THierarchicStorage* features = root->GetChildByName("UserFeatures");
   ASSERT_NE(features, nullptr);
   ASSERT_EQ(features->ChildCount(), 1);
@@ -433,14 +433,14 @@ TEST_F(PersisterObjects, EmptyGuidToggleWritesEmptyIdentities) {
   auto thing = VrkNew<TStoredThing>(nullptr);
   auto list = VrkNew<TVrkObjectList>(nullptr, true);
   list->Add(VrkNew<TStoredThing>(nullptr).release());
-  auto root = THierarchicPersisters::GetPersisterFor(list.get())->BuildStorageFor(list.get(),
-                                                                                  &THSNativeXML::StaticClass());
+  auto root =
+      THierarchicPersisters::GetPersisterFor(list.get())->BuildStorageFor(list.get(), &THSNativeXML::StaticClass());
   EXPECT_EQ(root->GetNamedValue("ID", ""), "{}");
   EXPECT_EQ(root->GetChildByIndex(0)->GetNamedValue("ID", ""), "{}");
   ClearHiddenSetting("EmptyGuid");
   ReregisterObjectPersisters();
-  EXPECT_EQ(THierarchicPersisters::GetPersisterFor(thing.get())->BuildStorageFor(thing.get(),
-                                                                                  &THSNativeXML::StaticClass())
+  EXPECT_EQ(THierarchicPersisters::GetPersisterFor(thing.get())
+                ->BuildStorageFor(thing.get(), &THSNativeXML::StaticClass())
                 ->GetNamedValue("ID", ""),
             thing->UniqueID().AsText());
   // Reading "{}" keeps the reader's own identity.

@@ -49,7 +49,9 @@ class TStoredThing : public TVrkObservableObject {
     Property(Count).SetValue(-42);
     Property(Limited).SetValue(7);
     Property(Ratio).SetValue(0.1);
-    Property(Label).SetValue("Gr\xC3\xBC\xC3\x9F" "e <&> \"x\"");
+    Property(Label).SetValue(
+        "Gr\xC3\xBC\xC3\x9F"
+        "e <&> \"x\"");
     Property(Tint).SetValue(0x123456);
     Property(Choice).SetIntValue(2);
     Property(Target).SetValue(target);

@@ -86,14 +86,15 @@ TEST(ClassDeclarationTest, DescriptorComesFromTheCppClass) {
 
 std::vector<std::string> Names(const TVrkObservableObject& object) {
   std::vector<std::string> names;
-  for (const auto& declaration : object.IntrinsicPropertyDeclarations().Items()) names.push_back(declaration->OriginalName());
+  for (const auto& declaration : object.IntrinsicPropertyDeclarations().Items())
+    names.push_back(declaration->OriginalName());
   return names;
 }
 
 TEST(ClassDeclarationTest, KeysDeclareInOrderWithTheirOptions) {
   auto slab = VrkNew<TPrestressedSlab>(nullptr);
   EXPECT_EQ(Names(*slab), (std::vector<std::string>{"Name", "TypeName", "Comments", "UserFeatures", "Layers",
-                                                     "Thickness", "Loaded", "Tint", "Label", "Force"}));
+                                                    "Thickness", "Loaded", "Tint", "Label", "Force"}));
   const auto& layers = dynamic_cast<const TIPIntegerDeclaration&>(*slab->Property(TSlab::Layers).Declaration());
   EXPECT_EQ(layers.Min(), 5);
   EXPECT_EQ(layers.Max(), 10);

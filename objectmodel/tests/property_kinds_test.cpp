@@ -34,7 +34,6 @@ class PropertyKindsTest : public ::testing::Test {
     FHost.reset();
   }
 
-
  public:
   TKindsHost& Host() { return *FHost; }
   template <class T>
@@ -43,7 +42,6 @@ class PropertyKindsTest : public ::testing::Test {
     EXPECT_NE(property, nullptr) << name;
     return *property;
   }
-
 
  protected:
   TVrkObjectManager FManager;
@@ -74,11 +72,11 @@ TEST_F(PropertyKindsTest, SetterRecordsOneUndoStepAndNotifiesOnceOnlyOnChange) {
        [](auto& t) { return std::to_string(t.Host().Property(TKindsHost::Ratio).Value()); },
        "Set KindsHost_1.Ratio to \"0.1\"", std::to_string(0.0), std::to_string(0.1)},
       {"Label", [](auto& t) { t.Host().Property(TKindsHost::Label).SetValue("  Pile 1 "); },
-       [](auto& t) { return t.Host().Property(TKindsHost::Label).Value(); },
-       "Set KindsHost_1.Label to \"Pile 1\"", "", "Pile 1"},
+       [](auto& t) { return t.Host().Property(TKindsHost::Label).Value(); }, "Set KindsHost_1.Label to \"Pile 1\"", "",
+       "Pile 1"},
       {"Secret", [](auto& t) { t.Host().Property(TKindsHost::Secret).SetValue("hunter2"); },
-       [](auto& t) { return t.Host().Property(TKindsHost::Secret).Value(); },
-       "Set KindsHost_1.Secret to \"********\"", "", "hunter2"},
+       [](auto& t) { return t.Host().Property(TKindsHost::Secret).Value(); }, "Set KindsHost_1.Secret to \"********\"",
+       "", "hunter2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.property);
@@ -132,7 +130,7 @@ TEST_F(PropertyKindsTest, IntegerLimitsApplyOnlyToASensibleRange) {
   const std::vector<Case> cases = {
       {"Count", 0, 1000, 1000},   {"Count", 0, -1000, -1000},  // limits 0 and 0: none
       {"Swapped", 0, 1000, 1000}, {"Swapped", 0, -3, -3},      // limits 10 and 5: none
-      {"Limited", 5, 7, 7},       {"Limited", 5, 11, 10},      {"Limited", 5, -100, 5},
+      {"Limited", 5, 7, 7},       {"Limited", 5, 11, 10},     {"Limited", 5, -100, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.property) + " " + std::to_string(c.input));
@@ -164,7 +162,7 @@ TEST_F(PropertyKindsTest, NumbersCompareSignedAndDigitsNeverDropBelowTheDefault)
   EXPECT_TRUE(ratio.HasSameValueAs(*otherRatio));
   EXPECT_FALSE(ratio.HasSameValueAs(FHost->Property(TKindsHost::Count)));
 
-  EXPECT_EQ(ratio.NrAccurateDigits(), 4);                       // declared 2: the default wins
+  EXPECT_EQ(ratio.NrAccurateDigits(), 4);                                 // declared 2: the default wins
   EXPECT_EQ(FHost->Property(TKindsHost::Precise).NrAccurateDigits(), 8);  // declared 8
   EXPECT_DOUBLE_EQ(FHost->Property(TKindsHost::Bounded).Value(), 1.5);    // starts inside 1.5 .. 3
   FHost->Property(TKindsHost::Bounded).SetValue(7);

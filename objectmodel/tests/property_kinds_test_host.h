@@ -14,7 +14,7 @@ class TKindsHost : public TVrkObservableObject {
   explicit TKindsHost(TVrkObjectManager* manager) : TVrkObservableObject(manager) {}
 
   static inline const TProperty<TIPBoolean> Flag{"Flag"};
-  static inline const TIntegerProperty<> Count{"Count"};                          // limits 0 and 0: none
+  static inline const TIntegerProperty<> Count{"Count"};  // limits 0 and 0: none
   static inline const TIntegerProperty<> Limited{"Limited", {.min = 5, .max = 10}};
   static inline const TIntegerProperty<> Swapped{"Swapped", {.min = 10, .max = 5}};  // not applied
   static inline const TNumberProperty<> Ratio{"Ratio", {.digits = 2}};

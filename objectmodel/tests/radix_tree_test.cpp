@@ -42,9 +42,8 @@ TEST(RadixTreeTest, SplitsAndMiddleNodes) {
   other.AddOrSet("ABCD", 1);
   other.AddOrSet("ABXY", 2);
   EXPECT_FALSE(other.TryGetValue("AB", value));
-  EXPECT_EQ(other.ToStringList(),
-            (std::vector<std::string>{"+ A A [o] (1 children)", "    + B AB [o] (2 children)",
-                                      "        - CD ABCD [*]", "        - XY ABXY [*]"}));
+  EXPECT_EQ(other.ToStringList(), (std::vector<std::string>{"+ A A [o] (1 children)", "    + B AB [o] (2 children)",
+                                                            "        - CD ABCD [*]", "        - XY ABXY [*]"}));
   const int nodes = other.NodesCount();
   other.AddOrSet("ABXY", 3);  // replacing creates no node
   EXPECT_EQ(other.NodesCount(), nodes);

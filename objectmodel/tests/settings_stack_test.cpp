@@ -48,7 +48,7 @@ TEST(SettingsStackTest, MoveToClosesTheGap) {
   const std::vector<Case> cases = {
       {3, 1, {"a", "d", "b", "c"}}, {1, 3, {"a", "c", "d", "b"}}, {0, 3, {"b", "c", "d", "a"}},
       {2, 2, {"a", "b", "c", "d"}}, {1, 4, {"a", "b", "c", "d"}},  // not below Count: nothing
-      {5, 0, {"a", "b", "c", "d"}},                                 // no item there: nothing
+      {5, 0, {"a", "b", "c", "d"}},                                // no item there: nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));

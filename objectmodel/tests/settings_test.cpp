@@ -17,8 +17,8 @@
 #include "objectmodel/storage/hierarchic_storage.h"
 #include "objectmodel/storage/persister.h"
 #include "objectmodel/storage/xml_storage.h"
-#include "runtime/logging.h"
 #include "property_kinds_test_host.h"
+#include "runtime/logging.h"
 #include "test_support/requirements.h"
 
 namespace vrk::objectmodel {
@@ -47,9 +47,8 @@ class SettingsTest : public ::testing::Test {
       THierarchicStorageRegistry::RegisterStorage(&THSNativeXML::StaticClass());
       FRegisteredXml = true;
     }
-    FHome = std::filesystem::temp_directory_path() /
-            ("vrk_settings_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    FHome = std::filesystem::temp_directory_path() / ("vrk_settings_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(FHome);
     std::filesystem::create_directories(FHome);
     const char* old = std::getenv("XDG_CONFIG_HOME");
@@ -59,8 +58,10 @@ class SettingsTest : public ::testing::Test {
     TVrkSettingsWithDefault::SetCommonSettingsFolder((FHome / "common").string());
   }
   void TearDown() override {
-    if (FHadOldHome) ::setenv("XDG_CONFIG_HOME", FOldHome.c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
+    if (FHadOldHome)
+      ::setenv("XDG_CONFIG_HOME", FOldHome.c_str(), 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
     TVrkSettingsWithDefault::SetCommonSettingsFolder("");
     std::filesystem::remove_all(FHome);
     if (FRegisteredXml) THierarchicStorageRegistry::UnregisterStorage(&THSNativeXML::StaticClass());
@@ -115,8 +116,7 @@ TEST_F(SettingsTest, RoundTripThroughTheConfigHomeGivesWellFormedXml) {
     settings->SetBoolean("Enabled", true);
     settings->SetBLOB("Data", &blob);
     settings->SetGraphic("Picture", &png);
-    dynamic_cast<TIPPassword&>(settings->GetOrCreateProperty("Secret", TIPPassword::StaticClass()))
-        .SetValue("hunter2");
+    dynamic_cast<TIPPassword&>(settings->GetOrCreateProperty("Secret", TIPPassword::StaticClass())).SetValue("hunter2");
     settings->SetReportPersistenceErrors(true);
     settings->SaveToDefault("App", "RecentScripts", true);
     EXPECT_EQ(settings->CachedFileName(), fileName);

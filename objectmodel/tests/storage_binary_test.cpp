@@ -101,9 +101,8 @@ TEST(BinaryStorage, EmptyRootIsWrittenByteExactly) {
 
   const std::string expectedBody = Section("Elements", Record(0, 0, 0)) +
                                    Section("Names", StringBytes("centerlinesmanager")) + Section("DataDouble", "") +
-                                   Section("DataInt32", "") + Section("DataInt64", "") +
-                                   Section("DataString", "") + Section("DataBlob", "") +
-                                   Section("Attributes", Int32Bytes(0)) +
+                                   Section("DataInt32", "") + Section("DataInt64", "") + Section("DataString", "") +
+                                   Section("DataBlob", "") + Section("Attributes", Int32Bytes(0)) +
                                    Section("ElementsHierarchy", Int32Bytes(0) + Int32Bytes(0));
   EXPECT_EQ(bytes.substr(marker + 1), expectedBody);
 }
@@ -124,8 +123,8 @@ TEST(BinaryStorage, SmallTreeIsWrittenByteExactly) {
   std::string halfBytes(8, '\0');
   std::memcpy(halfBytes.data(), &half, 8);
   const std::string expected =
-      Section("Elements", Record(0, svtNone, 0) + Record(19, svtInt32, 0) + Record(19, svtDouble, 0) +
-                              Record(27, svtBoolean, 1)) +
+      Section("Elements",
+              Record(0, svtNone, 0) + Record(19, svtInt32, 0) + Record(19, svtDouble, 0) + Record(27, svtBoolean, 1)) +
       Section("Names", StringBytes("root") + StringBytes("version") + StringBytes("item") + StringBytes("flag")) +
       Section("DataDouble", halfBytes) + Section("DataInt32", Int32Bytes(7)) + Section("DataInt64", "") +
       Section("DataString", StringBytes("2") + StringBytes("3")) + Section("DataBlob", "") +
@@ -163,7 +162,7 @@ TEST(BinaryStorage, ConvertsValuesByTheTableOfTypes) {
   struct Case {
     std::function<void()> set;
     std::string asString;
-    bool asBoolean;  // with default true
+    bool asBoolean;        // with default true
     std::int64_t asInt64;  // with default -1
     double asDouble;       // with default -1
   };
@@ -178,7 +177,10 @@ TEST(BinaryStorage, ConvertsValuesByTheTableOfTypes) {
       {[&] { node->SetValueAsString("42"); }, "42", true, 42, 42},
       {[&] { node->SetValueAsString("no"); }, "no", false, -1, -1},
       {[&] { node->SetValueAsString(""); }, "dflt", true, -1, -1},
-      {[&] { node->SetValueAsBlob(std::vector<std::uint8_t>{1, 2}); }, "dflt", true, -1, -1},
+      {[&] {
+         node->SetValueAsBlob(std::vector<std::uint8_t>{1, 2});
+       },
+       "dflt", true, -1, -1},
   };
   for (const Case& c : cases) {
     c.set();
@@ -208,19 +210,18 @@ TEST(BinaryStorage, IndependentReaderSeesTheSameTree) {
   root.SaveToFile(file, false);
 
   std::string output;
-  ASSERT_EQ(storage_test::RunCommand(
-                "python3 " + std::string(VRK_TEST_DATA_DIR) + "/storage/read_vrkml.py " + file, output),
-            0)
+  ASSERT_EQ(
+      storage_test::RunCommand("python3 " + std::string(VRK_TEST_DATA_DIR) + "/storage/read_vrkml.py " + file, output),
+      0)
       << output;
   const nlohmann::json seen = nlohmann::json::parse(output);
   EXPECT_EQ(seen["header"]["marker"], "*** GORVAN BINARY XML ***");
-  EXPECT_EQ(seen["header"]["keys"],
-            nlohmann::json({"FileFormatVersion", "MinimumReaderVersion", "ApplicationName", "ApplicationDirectory",
-                            "ApplicationVersion", "DateTime"}));
+  EXPECT_EQ(seen["header"]["keys"], nlohmann::json({"FileFormatVersion", "MinimumReaderVersion", "ApplicationName",
+                                                    "ApplicationDirectory", "ApplicationVersion", "DateTime"}));
   std::vector<std::string> sectionNames;
   for (const auto& section : seen["sections"]) sectionNames.push_back(section[0]);
   EXPECT_EQ(sectionNames, (std::vector<std::string>{"Elements", "Names", "DataDouble", "DataInt32", "DataInt64",
-                                                     "DataString", "DataBlob", "Attributes", "ElementsHierarchy"}));
+                                                    "DataString", "DataBlob", "Attributes", "ElementsHierarchy"}));
   const nlohmann::json& tree = seen["tree"];
   EXPECT_EQ(tree["name"], "project");
   EXPECT_EQ(tree["named"], nlohmann::json({{"author", "E"}}));
@@ -282,7 +283,7 @@ TEST(BinaryStorage, ForeignInputIsNotLoadedAsAnEmptyTree) {
   const std::string inputs[] = {
       "",
       good.substr(0, 25),
-      std::string(good).replace(0, 3, "###"),          // another header
+      std::string(good).replace(0, 3, "###"),                   // another header
       std::string(good).replace(good.find('\x1A'), 1, "\x1B"),  // no end of header
       "<?xml version=\"1.0\"?><root/>",
   };
@@ -299,7 +300,8 @@ TEST(BinaryStorage, ForeignInputIsNotLoadedAsAnEmptyTree) {
     loaded.LoadFromFile(file, true);
     FAIL();
   } catch (const ENotAStorageFile& error) {
-    EXPECT_EQ(std::string(error.what()), "Error reading \"" + file + "\": Not a binary storage file: 5 bytes are too few");
+    EXPECT_EQ(std::string(error.what()),
+              "Error reading \"" + file + "\": Not a binary storage file: 5 bytes are too few");
   }
 }
 
@@ -320,7 +322,8 @@ TEST(BinaryStorage, DamagedTablesAreReportedAsCorrupt) {
       {"record position beyond Elements", [](TSplitFile& f) { f["ElementsHierarchy"].replace(8, 4, Int32Bytes(900)); }},
       {"record position inside a record", [](TSplitFile& f) { f["ElementsHierarchy"].replace(8, 4, Int32Bytes(4)); }},
       {"negative record position", [](TSplitFile& f) { f["ElementsHierarchy"].replace(0, 4, Int32Bytes(-9)); }},
-      {"child count beyond the table", [](TSplitFile& f) { f["ElementsHierarchy"].replace(4, 4, Int32Bytes(1 << 30)); }},
+      {"child count beyond the table",
+       [](TSplitFile& f) { f["ElementsHierarchy"].replace(4, 4, Int32Bytes(1 << 30)); }},
       {"negative child count", [](TSplitFile& f) { f["ElementsHierarchy"].replace(4, 4, Int32Bytes(-1)); }},
       {"name position beyond Names", [](TSplitFile& f) { f["Elements"].replace(9, 4, Int32Bytes(5000)); }},
       {"name length beyond Names", [](TSplitFile& f) { f["Names"].replace(0, 4, Int32Bytes(1000)); }},
@@ -400,9 +403,12 @@ TEST(BinaryStorage, TreeLoadedWithoutCachingIsReadOnly) {
   auto loaded = LoadFromText(kBinary, "", bytes, false);
   THierarchicStorage* node = loaded->GetChildByName("value");
   const std::function<void()> writes[] = {
-      [&] { node->SetValueAsInt32(4); },       [&] { node->SetValueAsBoolean(true); },
-      [&] { node->SetValueAsDouble(1); },      [&] { node->SetValueAsString("s"); },
-      [&] { loaded->SetNamedValue("k", "w"); }, [&] { loaded->SetNamedValue("new", "w"); },
+      [&] { node->SetValueAsInt32(4); },
+      [&] { node->SetValueAsBoolean(true); },
+      [&] { node->SetValueAsDouble(1); },
+      [&] { node->SetValueAsString("s"); },
+      [&] { loaded->SetNamedValue("k", "w"); },
+      [&] { loaded->SetNamedValue("new", "w"); },
       [&] { node->SetValueAsBlob(std::vector<std::uint8_t>{1}); },
       [&] { loaded->AddChild("more"); },
   };

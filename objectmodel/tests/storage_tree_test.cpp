@@ -20,7 +20,9 @@ namespace {
 using storage_test::EnsureStorageForms;
 using storage_test::PatternBytes;
 
-const std::string kText = "Gr\xC3\xBC\xC3\x9F" "e <&> \"quoted\" 'single' \xE2\x82\xAC";
+const std::string kText =
+    "Gr\xC3\xBC\xC3\x9F"
+    "e <&> \"quoted\" 'single' \xE2\x82\xAC";
 
 // The tree used by the round-trip checks: every value type, named values,
 // blobs at and around the compression threshold, nesting.
@@ -154,8 +156,8 @@ TEST_P(StorageForms, BlobsAreCompressedAboveOneHundredBytesUnlessDisabled) {
     bool disabled;
     bool compressed;
   };
-  for (const Case& c : {Case{0, false, false}, Case{100, false, false}, Case{101, false, true},
-                        Case{101, true, false}, Case{20000, true, false}, Case{20000, false, true}}) {
+  for (const Case& c : {Case{0, false, false}, Case{100, false, false}, Case{101, false, true}, Case{101, true, false},
+                        Case{20000, true, false}, Case{20000, false, true}}) {
     SCOPED_TRACE(std::to_string(c.size) + (c.disabled ? " disabled" : ""));
     THierarchicStorage::SetBlobCompressionDisabled(c.disabled);
     auto root = GetParam()->CreateRoot("Blobs");
@@ -327,9 +329,9 @@ TEST(StorageCopy, StringNodesAreRetypedFromTheirText) {
     const char* text;
     TStorageValueType type;
   };
-  const Case cases[] = {{"12", svtInt64},   {"0.1", svtDouble},     {"1.50", svtString},
+  const Case cases[] = {{"12", svtInt64},     {"0.1", svtDouble},  {"1.50", svtString},
                         {"true", svtBoolean}, {"True", svtString}, {"3000000000", svtDouble},
-                        {"-7", svtInt64},   {"1E-7", svtDouble},    {"abc", svtString}};
+                        {"-7", svtInt64},     {"1E-7", svtDouble}, {"abc", svtString}};
   for (const Case& c : cases) source.AddChild(c.text)->SetValueAsString(c.text);
   THSVrkBinaryXML target("Target");
   target.CopyContentsFrom(source);
@@ -350,9 +352,9 @@ TEST(StorageText, StringAsBoolean) {
     bool expectedWithFalseDefault;
     bool expectedWithTrueDefault;
   };
-  for (const Case& c : {Case{"yes", true, true}, Case{"No", false, false}, Case{"True", true, true},
-                        Case{"f", false, false}, Case{"1", false, true}, Case{"", false, true},
-                        Case{"maybe", false, true}, Case{" true", false, true}}) {
+  for (const Case& c :
+       {Case{"yes", true, true}, Case{"No", false, false}, Case{"True", true, true}, Case{"f", false, false},
+        Case{"1", false, true}, Case{"", false, true}, Case{"maybe", false, true}, Case{" true", false, true}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(THierarchicStorage::StringAsBoolean(c.text, false), c.expectedWithFalseDefault);
     EXPECT_EQ(THierarchicStorage::StringAsBoolean(c.text, true), c.expectedWithTrueDefault);

@@ -107,8 +107,9 @@ TEST(XmlStorage, RootElementIsFoundByNameIgnoringCaseAnywhereInTheDocument) {
   // After the load the element itself is lower case.
   EXPECT_NE(SaveToText(*loaded).find("<itemid>True</itemid>"), std::string::npos);
 
-  const std::string nested = "<?xml version=\"1.0\"?><outer><Other/><wrap><Settings a=\"1\"><X>5</X></Settings>"
-                             "</wrap></outer>";
+  const std::string nested =
+      "<?xml version=\"1.0\"?><outer><Other/><wrap><Settings a=\"1\"><X>5</X></Settings>"
+      "</wrap></outer>";
   auto inner = LoadFromText(kXml, "settings", nested);
   EXPECT_EQ(inner->GetNamedValue("A", ""), "1");
   EXPECT_EQ(inner->GetChildByName("x")->GetValueAsInt32(0), 5);
@@ -280,10 +281,16 @@ TEST(JsonStorage, ValueKindsConvertByTheTable) {
     double asDouble;
   };
   const Case cases[] = {
-      {"int", "7", true, 7, 7},         {"true", "true", true, -1, -1},  {"float", "3", true, 3, 3},
-      {"half", "2.5", true, -1, 2.5},   {"huge", "18446744073709551615", true, -1, 18446744073709551615.0},
-      {"text", "12", true, 12, 12},     {"word", "Yes", true, -1, -1},   {"null", "dflt", true, -1, -1},
-      {"object", "dflt", true, -1, -1}, {"missing", "dflt", true, -1, -1},
+      {"int", "7", true, 7, 7},
+      {"true", "true", true, -1, -1},
+      {"float", "3", true, 3, 3},
+      {"half", "2.5", true, -1, 2.5},
+      {"huge", "18446744073709551615", true, -1, 18446744073709551615.0},
+      {"text", "12", true, 12, 12},
+      {"word", "Yes", true, -1, -1},
+      {"null", "dflt", true, -1, -1},
+      {"object", "dflt", true, -1, -1},
+      {"missing", "dflt", true, -1, -1},
   };
   ASSERT_EQ(root->ChildCount(), static_cast<int>(std::size(cases)));
   for (const Case& c : cases) {

@@ -76,7 +76,7 @@ TEST_F(TUndoFixture, TwoChangesInOneSnapshotKeepOneRevertCopy) {
   plate->SetThickness(5);
   plate->SetThickness(7);
   EXPECT_EQ(TPlate::InstanceCount, instances + 1);  // one revert copy for both changes
-  plate->SetName("Wall");  // a rename is always recorded: the names differ
+  plate->SetName("Wall");                           // a rename is always recorded: the names differ
   manager.UndoEndSnapshot();
   ASSERT_EQ(manager.UndoCount(), 2);
   EXPECT_EQ(manager.GetUndoName(0), "Edit");
@@ -103,7 +103,7 @@ TEST_F(TUndoFixture, RenameInCaseOnlyRecordsARenameStep) {
   plate->SetName("plate_1");
   ASSERT_EQ(manager.UndoCount(), 2);
   EXPECT_EQ(manager.GetUndoName(0), "Rename");
-  plate->SetName("plate_1");  // unchanged: nothing recorded
+  plate->SetName("plate_1");     // unchanged: nothing recorded
   plate->SetName("Plate_1x y");  // invalid: nothing recorded
   EXPECT_EQ(manager.UndoCount(), 2);
   manager.Undo();
@@ -206,7 +206,8 @@ TEST_F(TUndoFixture, UnbalancedCallsAreReported) {
     stack.EndSnapshot();
     FAIL();
   } catch (const EVrkException& error) {
-    EXPECT_STREQ(error.what(), "Unbalanced call to TVrkUndoStack.EndSnapshot for undo stack named \"Undo stack of \"1\"\"");
+    EXPECT_STREQ(error.what(),
+                 "Unbalanced call to TVrkUndoStack.EndSnapshot for undo stack named \"Undo stack of \"1\"\"");
   }
   EXPECT_THROW(stack.UnlockRevert(), EVrkException);
   EXPECT_THROW(stack.Revert(&stack, TRevertStackCleanMode::rscmForwards), EVrkException);

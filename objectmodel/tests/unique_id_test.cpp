@@ -35,7 +35,8 @@ TEST(UniqueIDTest, TextFormMatchesPythonUuid) {
     const std::string text = id.AsTextNoBraces();
     // Python reads the text and confirms version 4, RFC 4122 variant, and
     // the same value in its canonical (lower-case) form.
-    const std::string answer = RunPython("import uuid; u=uuid.UUID('" + text + "'); print(u.version, u.variant==uuid.RFC_4122, str(u))");
+    const std::string answer =
+        RunPython("import uuid; u=uuid.UUID('" + text + "'); print(u.version, u.variant==uuid.RFC_4122, str(u))");
     EXPECT_EQ(answer, "4 True " + AsciiLowerCase(text)) << text;
     // The braced form round-trips, in either case.
     EXPECT_EQ(TUniqueID::FromText(id.AsText()), id);
@@ -43,7 +44,8 @@ TEST(UniqueIDTest, TextFormMatchesPythonUuid) {
   }
   // The little-endian byte layout: Python's bytes_le of the same text.
   const TUniqueID fixed = TUniqueID::FromText("{00112233-4455-6677-8899-AABBCCDDEEFF}");
-  const std::string bytesLe = RunPython("import uuid; print(uuid.UUID('00112233-4455-6677-8899-aabbccddeeff').bytes_le.hex())");
+  const std::string bytesLe =
+      RunPython("import uuid; print(uuid.UUID('00112233-4455-6677-8899-aabbccddeeff').bytes_le.hex())");
   std::string ours;
   char hex[3];
   for (std::uint8_t b : fixed.Bytes) {
@@ -83,8 +85,9 @@ TEST(UniqueIDRegisterTest, BucketsAndDeletion) {
   reg.Add(&y, second);
   EXPECT_EQ(reg.Get(first), &x);
   EXPECT_EQ(reg.Get(second), &y);
-  EXPECT_EQ(reg.AsText(), "Table entry 00005: 2 items\r\n    {00000005-0000-0000-0000-000000000001}\r\n    "
-                          "{00000005-0000-0000-0000-000000000002}");
+  EXPECT_EQ(reg.AsText(),
+            "Table entry 00005: 2 items\r\n    {00000005-0000-0000-0000-000000000001}\r\n    "
+            "{00000005-0000-0000-0000-000000000002}");
   reg.Delete(first);
   EXPECT_EQ(reg.Get(first), nullptr);
   EXPECT_EQ(reg.Get(second), &y);

@@ -127,8 +127,7 @@ struct TBenchScene {
     Camera.SetBoundingBox(box);
     Camera.TopView();
     Renderer = std::make_unique<opengl::TOpenGLRenderer>(nullptr, nullptr, &Settings);
-    Renderer->SetRendererFactoryMaker(
-        [](opengl::TOpenGLRenderer& r) { return std::make_unique<TBenchFactory>(r); });
+    Renderer->SetRendererFactoryMaker([](opengl::TOpenGLRenderer& r) { return std::make_unique<TBenchFactory>(r); });
     Renderer->SetPlotData(&Data);
     Renderer->SetPlotWorld(&Camera);
     Renderer->SetOutputObject(&Frame);
@@ -200,12 +199,7 @@ void TrisGridPick(benchmark::State& state) {
     benchmark::DoNotOptimize(scene.Renderer->PlotRecsAt(x, kHeight / 2, 0).size());
   }
 }
-BENCHMARK(TrisGridPick)
-    ->Args({5, 0})
-    ->Args({5, 1})
-    ->Args({3, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(TrisGridPick)->Args({5, 0})->Args({5, 1})->Args({3, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace vrk::plot::renderers

@@ -26,8 +26,8 @@ bool HasName(const char* list, const char* name) {
 EGLDisplay OpenDisplay() {
   const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (HasName(client, "EGL_MESA_platform_surfaceless")) {
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay) {
       EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
       if (display != EGL_NO_DISPLAY) return display;
@@ -51,9 +51,19 @@ std::unique_ptr<TEglContext> TEglContext::Create(std::string& error) {
     error = "The EGL display offers no desktop OpenGL";
     return nullptr;
   }
-  const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE,
-                                     EGL_PBUFFER_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                                     EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 16, EGL_NONE};
+  const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE,
+                                     EGL_OPENGL_BIT,
+                                     EGL_SURFACE_TYPE,
+                                     EGL_PBUFFER_BIT,
+                                     EGL_RED_SIZE,
+                                     8,
+                                     EGL_GREEN_SIZE,
+                                     8,
+                                     EGL_BLUE_SIZE,
+                                     8,
+                                     EGL_DEPTH_SIZE,
+                                     16,
+                                     EGL_NONE};
   EGLint count = 0;
   if (!eglChooseConfig(context->FDisplay, configAttributes, &context->FConfig, 1, &count) || count < 1) {
     error = "No EGL configuration with RGB and depth for OpenGL";
@@ -61,8 +71,8 @@ std::unique_ptr<TEglContext> TEglContext::Create(std::string& error) {
   }
   // The compatibility profile keeps the fixed-function pipeline the lower
   // hardware levels draw with.
-  const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                      EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+  const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                      EGL_NONE};
   context->FContext = eglCreateContext(context->FDisplay, context->FConfig, EGL_NO_CONTEXT, contextAttributes);
   if (context->FContext == EGL_NO_CONTEXT) {
     error = "No compatibility-profile OpenGL context";
@@ -87,21 +97,16 @@ TEglContext::~TEglContext() {
   // The display stays initialised: other contexts of the process may use it.
 }
 
-bool TEglContext::MakeCurrent() {
-  return eglMakeCurrent(FDisplay, FSurface, FSurface, FContext) == EGL_TRUE;
-}
+bool TEglContext::MakeCurrent() { return eglMakeCurrent(FDisplay, FSurface, FSurface, FContext) == EGL_TRUE; }
 
 void TEglContext::Release() {
-  if (eglGetCurrentContext() == FContext)
-    eglMakeCurrent(FDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  if (eglGetCurrentContext() == FContext) eglMakeCurrent(FDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
 std::vector<std::string> TEglContext::DisplayExtensions() const {
   return SplitExtensions(eglQueryString(FDisplay, EGL_EXTENSIONS));
 }
 
-void* TEglContext::GetProcAddress(const char* name) {
-  return reinterpret_cast<void*>(eglGetProcAddress(name));
-}
+void* TEglContext::GetProcAddress(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
 
 }  // namespace vrk::plot::opengl

@@ -34,7 +34,7 @@ struct TFboCalls {
       ResolveFboCall<PFNGLRENDERBUFFERSTORAGEPROC>("glRenderbufferStorage", "glRenderbufferStorageEXT");
   PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC RenderbufferStorageMultisample =
       ResolveFboCall<PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC>("glRenderbufferStorageMultisample",
-                                                       "glRenderbufferStorageMultisampleEXT");
+                                                              "glRenderbufferStorageMultisampleEXT");
   PFNGLRENDERBUFFERSTORAGEMULTISAMPLECOVERAGENVPROC RenderbufferStorageMultisampleCoverageNV =
       reinterpret_cast<PFNGLRENDERBUFFERSTORAGEMULTISAMPLECOVERAGENVPROC>(
           TEglContext::GetProcAddress("glRenderbufferStorageMultisampleCoverageNV"));

@@ -2,8 +2,8 @@
 
 #include <GL/glu.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "plot/opengl/text_raster.h"
@@ -148,8 +148,8 @@ void TGLLuminanceFontTexture::InitializeWithText(const std::string& text, double
         }
       }
       const int left = x + raster.TextWidth(prefix);
-      FCharRectList.push_back({left, top, left + raster.TextWidth(one), RoundHalfEven((k * 0.5 + 1.0) * h),
-                               static_cast<char16_t>(c)});
+      FCharRectList.push_back(
+          {left, top, left + raster.TextWidth(one), RoundHalfEven((k * 0.5 + 1.0) * h), static_cast<char16_t>(c)});
       prefix += one;
     }
     x += raster.TextWidth(pieces[k]);

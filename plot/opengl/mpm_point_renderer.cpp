@@ -7,8 +7,8 @@
 #include <GL/glext.h>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <map>
 
 #include "plot/opengl/mpm_renderer_wrapper.h"
@@ -62,7 +62,10 @@ class TMPMPointRenderer : public IMPMRenderer, public IMPMPickIndex {
     std::vector<std::uint64_t> ids;
     std::vector<float> xyz;
     if (FData->ClusterPoints(clusterIndex, ids, xyz) < 0) return -2;
-    const int components = FPlotType == mpmrptScalar ? 1 : FPlotType == mpmrptVector ? 3 : FPlotType == mpmrptTensor ? 9 : 0;
+    const int components = FPlotType == mpmrptScalar   ? 1
+                           : FPlotType == mpmrptVector ? 3
+                           : FPlotType == mpmrptTensor ? 9
+                                                       : 0;
     std::vector<float> values;
     if (components && FData->PointValues(FResultIndex, clusterIndex, components, values) < 0) return -3;
     if (components && values.size() < ids.size() * components) return -4;

@@ -13,7 +13,8 @@ namespace vrk::plot::opengl {
 namespace {
 
 void Check(std::int32_t status, const char* call) {
-  if (status < 0) throw EPlotError(std::string("Material-point renderer: ") + call + " failed with status " + std::to_string(status));
+  if (status < 0)
+    throw EPlotError(std::string("Material-point renderer: ") + call + " failed with status " + std::to_string(status));
 }
 
 }  // namespace
@@ -122,18 +123,25 @@ void TMPMRendererWrapper::SetVisibleClusters(const std::vector<TMPMClusterColor>
 }
 
 TMPMRenderPlotType PlotTypeToMPMPlotType(int plotType) {
-  if (plotType < 0 || plotType >= kPlotTypeCount) throw EPlotError("Unsupported contourtype: " + std::to_string(plotType));
+  if (plotType < 0 || plotType >= kPlotTypeCount)
+    throw EPlotError("Unsupported contourtype: " + std::to_string(plotType));
   switch (static_cast<TPlotType>(plotType)) {
-    case ptNodeArrows: case ptGridArrows: case ptStressPointArrows:
-      return mpmrptVector;
-    case ptContourLines: case ptShadings: case ptIsoAreas: case ptStressPointColoring: case ptShrinkShading:
-    case ptFilterShading: case ptDistributionColor:
-      return mpmrptScalar;
-    case ptPrincipalDirectionsNoColour: case ptGridPrincipalBoxes: case ptCenterPrincipalDirectionsNoColour:
-    case ptPrincipalDirections: case ptCenterPrincipalDirections:
-      return mpmrptTensor;
-    default:
-      return mpmrptNoResult;
+    case ptNodeArrows:
+    case ptGridArrows:
+    case ptStressPointArrows: return mpmrptVector;
+    case ptContourLines:
+    case ptShadings:
+    case ptIsoAreas:
+    case ptStressPointColoring:
+    case ptShrinkShading:
+    case ptFilterShading:
+    case ptDistributionColor: return mpmrptScalar;
+    case ptPrincipalDirectionsNoColour:
+    case ptGridPrincipalBoxes:
+    case ptCenterPrincipalDirectionsNoColour:
+    case ptPrincipalDirections:
+    case ptCenterPrincipalDirections: return mpmrptTensor;
+    default: return mpmrptNoResult;
   }
 }
 

@@ -71,8 +71,7 @@ void ReadContextFacts(TOpenGLProbeFacts& facts, EGLDisplay display) {
   }
 
   facts.HasGenBuffers = Resolve<void*>("glGenBuffers") && AtLeast(facts, 1, 5);
-  facts.HasGenBuffersARB =
-      Resolve<void*>("glGenBuffersARB") && facts.HasExtension("GL_ARB_vertex_buffer_object");
+  facts.HasGenBuffersARB = Resolve<void*>("glGenBuffersARB") && facts.HasExtension("GL_ARB_vertex_buffer_object");
   facts.HasCreateShader = Resolve<void*>("glCreateShader") && AtLeast(facts, 2, 0);
   facts.HasCreateShaderObjectARB =
       Resolve<void*>("glCreateShaderObjectARB") && facts.HasExtension("GL_ARB_shader_objects");
@@ -84,15 +83,12 @@ void ReadContextFacts(TOpenGLProbeFacts& facts, EGLDisplay display) {
   // Off-screen drawing goes to pixel buffers and frame-buffer objects, so
   // configurations are asked for pixel-buffer surfaces, not windows.
   facts.HasChooseConfig = true;  // eglChooseConfig is part of every display
-  facts.HasMultiSampleConfigs = ChooseConfig(
-      display, {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                EGL_SAMPLE_BUFFERS, 1, EGL_NONE});
+  facts.HasMultiSampleConfigs = ChooseConfig(display, {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE,
+                                                       EGL_PBUFFER_BIT, EGL_SAMPLE_BUFFERS, 1, EGL_NONE});
   const auto samples = [&](EGLint n) {
-    return ChooseConfig(display, {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE,
-                                  EGL_PBUFFER_BIT, EGL_RED_SIZE, 8,
-                                  EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                  EGL_DEPTH_SIZE, 16, EGL_SAMPLE_BUFFERS, 1, EGL_SAMPLES, n,
-                                  EGL_NONE});
+    return ChooseConfig(display, {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RED_SIZE,
+                                  8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 16,
+                                  EGL_SAMPLE_BUFFERS, 1, EGL_SAMPLES, n, EGL_NONE});
   };
   facts.Samples16 = samples(16);
   facts.Samples8 = samples(8);
@@ -124,8 +120,10 @@ const TOpenGLSupport& GetOpenGLSupport() {
   static const TOpenGLSupport* support = [] {
     const TOpenGLProbeFacts facts = opengl::ProbeOpenGL();
     auto* probed = new TOpenGLSupport(facts);
-    if (!facts.ContextCreated) runtime::LogInfo("OpenGL probe failed: " + facts.Failure);
-    else runtime::LogInfo("OpenGL " + facts.VersionText + " on " + facts.Renderer);
+    if (!facts.ContextCreated)
+      runtime::LogInfo("OpenGL probe failed: " + facts.Failure);
+    else
+      runtime::LogInfo("OpenGL " + facts.VersionText + " on " + facts.Renderer);
     runtime::LogInfo(probed->GetOpenGlSupportList());
     if (probed->SupportVBO() && std::min(probed->MaxElements(), probed->MaxIndices()) < 100000)
       runtime::LogInfo("Buffer objects stay on: GL_MAX_ELEMENTS_VERTICES " + std::to_string(probed->MaxElements()) +

@@ -1,7 +1,7 @@
 #include "plot/opengl/opengl_renderer.h"
 
-#include <numbers>
 #include <GL/glu.h>
+#include <numbers>
 
 #include <algorithm>
 #include <cmath>
@@ -58,8 +58,7 @@ void CheckGLError(const std::string& caller) { HandleGLError(glGetError(), calle
 void HandleGLError(unsigned error, const std::string& caller) {
   if (error == GL_NO_ERROR) return;
   const char* text = reinterpret_cast<const char*>(gluErrorString(error));
-  const std::string message =
-      "GL error " + std::to_string(error) + ": " + (text ? text : "") + "; caller=" + caller;
+  const std::string message = "GL error " + std::to_string(error) + ": " + (text ? text : "") + "; caller=" + caller;
   if (error == GL_OUT_OF_MEMORY && ++gOutOfMemoryCount < 5) {
     // Tolerated, but never silently: a driver running out of memory
     // explains later failures.
@@ -206,8 +205,10 @@ void TOpenGLRenderer::ReleaseContext() {
 void TOpenGLRenderer::ClearBuffers() {
   const bool picking = FRenderSettings->FRenderQuality == TRenderQuality::rqPicking;
   TColorValue background = 0xFFFFFF;
-  if (FColorManager && FPlotOutputSettings) background = FColorManager->GetColor(FPlotOutputSettings->BackgroundColorIndex);
-  else if (FColorManager) background = FColorManager->GetColor(0);
+  if (FColorManager && FPlotOutputSettings)
+    background = FColorManager->GetColor(FPlotOutputSettings->BackgroundColorIndex);
+  else if (FColorManager)
+    background = FColorManager->GetColor(0);
   GLubyte r = 0, g = 0, b = 0;
   if (!picking) ColorBytes(background, r, g, b);
   glMatrixMode(GL_MODELVIEW);

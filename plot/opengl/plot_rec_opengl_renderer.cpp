@@ -1,18 +1,18 @@
 #include "plot/opengl/plot_rec_opengl_renderer.h"
 
-#include <numbers>
 #include <GL/glext.h>
 #include <GL/glu.h>
+#include <numbers>
 
-#include <cmath>
-#include <memory>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "plot/opengl/opengl_renderer_2d.h"
 #include "plot/opengl/text_raster.h"
-#include "plot/plot_errors.h"
 #include "plot/pixel_rounding.h"
+#include "plot/plot_errors.h"
 
 namespace vrk::plot::opengl {
 
@@ -201,9 +201,11 @@ void TPlotRecOpenGlRenderer::DrawCone(const TVrkPointRec& p1, const TVrkPointRec
   glPopMatrix();
 }
 
-TPlotRecOpenGlRenderer::TLabelImage TPlotRecOpenGlRenderer::MakeLabelImage(
-    const std::string& text, const std::string& fontName, double fontSize, bool bold, TColorValue textColor,
-    TColorValue backColor, bool transparent, bool smooth) const {
+TPlotRecOpenGlRenderer::TLabelImage TPlotRecOpenGlRenderer::MakeLabelImage(const std::string& text,
+                                                                           const std::string& fontName, double fontSize,
+                                                                           bool bold, TColorValue textColor,
+                                                                           TColorValue backColor, bool transparent,
+                                                                           bool smooth) const {
   TTextRaster raster(fontName, fontSize, FOpenGLRenderSettings ? FOpenGLRenderSettings->FFontResolution : 96, bold);
   const int tw = raster.TextWidth(text), th = raster.TextHeight();
   TCoverageImage mask;
@@ -250,8 +252,7 @@ void TPlotRecOpenGlRenderer::DrawLabelText(const TVrkPointRec& position, const s
                                            const std::string& fontName, double fontSize, bool bold,
                                            TColorValue textColor, TColorValue backColor, bool transparent,
                                            bool smooth) const {
-  const TLabelImage image =
-      MakeLabelImage(text, fontName, fontSize, bold, textColor, backColor, transparent, smooth);
+  const TLabelImage image = MakeLabelImage(text, fontName, fontSize, bold, textColor, backColor, transparent, smooth);
   int dx = 0, dy = 0;
   switch (alignment) {
     case TAlignment::taLeftJustify: dx = 0; break;
@@ -330,17 +331,26 @@ void TPlotRecOpenGlRenderer::CheckGLError(const std::string& caller) {
 namespace {
 
 struct TShaderCalls {
-  PFNGLCREATESHADERPROC CreateShader = reinterpret_cast<PFNGLCREATESHADERPROC>(TEglContext::GetProcAddress("glCreateShader"));
-  PFNGLSHADERSOURCEPROC ShaderSource = reinterpret_cast<PFNGLSHADERSOURCEPROC>(TEglContext::GetProcAddress("glShaderSource"));
-  PFNGLCOMPILESHADERPROC CompileShader = reinterpret_cast<PFNGLCOMPILESHADERPROC>(TEglContext::GetProcAddress("glCompileShader"));
-  PFNGLGETSHADERIVPROC GetShaderiv = reinterpret_cast<PFNGLGETSHADERIVPROC>(TEglContext::GetProcAddress("glGetShaderiv"));
+  PFNGLCREATESHADERPROC CreateShader =
+      reinterpret_cast<PFNGLCREATESHADERPROC>(TEglContext::GetProcAddress("glCreateShader"));
+  PFNGLSHADERSOURCEPROC ShaderSource =
+      reinterpret_cast<PFNGLSHADERSOURCEPROC>(TEglContext::GetProcAddress("glShaderSource"));
+  PFNGLCOMPILESHADERPROC CompileShader =
+      reinterpret_cast<PFNGLCOMPILESHADERPROC>(TEglContext::GetProcAddress("glCompileShader"));
+  PFNGLGETSHADERIVPROC GetShaderiv =
+      reinterpret_cast<PFNGLGETSHADERIVPROC>(TEglContext::GetProcAddress("glGetShaderiv"));
   PFNGLGETSHADERINFOLOGPROC GetShaderInfoLog =
       reinterpret_cast<PFNGLGETSHADERINFOLOGPROC>(TEglContext::GetProcAddress("glGetShaderInfoLog"));
-  PFNGLCREATEPROGRAMPROC CreateProgram = reinterpret_cast<PFNGLCREATEPROGRAMPROC>(TEglContext::GetProcAddress("glCreateProgram"));
-  PFNGLATTACHSHADERPROC AttachShader = reinterpret_cast<PFNGLATTACHSHADERPROC>(TEglContext::GetProcAddress("glAttachShader"));
-  PFNGLLINKPROGRAMPROC LinkProgram = reinterpret_cast<PFNGLLINKPROGRAMPROC>(TEglContext::GetProcAddress("glLinkProgram"));
-  PFNGLDELETESHADERPROC DeleteShader = reinterpret_cast<PFNGLDELETESHADERPROC>(TEglContext::GetProcAddress("glDeleteShader"));
-  PFNGLGETPROGRAMIVPROC GetProgramiv = reinterpret_cast<PFNGLGETPROGRAMIVPROC>(TEglContext::GetProcAddress("glGetProgramiv"));
+  PFNGLCREATEPROGRAMPROC CreateProgram =
+      reinterpret_cast<PFNGLCREATEPROGRAMPROC>(TEglContext::GetProcAddress("glCreateProgram"));
+  PFNGLATTACHSHADERPROC AttachShader =
+      reinterpret_cast<PFNGLATTACHSHADERPROC>(TEglContext::GetProcAddress("glAttachShader"));
+  PFNGLLINKPROGRAMPROC LinkProgram =
+      reinterpret_cast<PFNGLLINKPROGRAMPROC>(TEglContext::GetProcAddress("glLinkProgram"));
+  PFNGLDELETESHADERPROC DeleteShader =
+      reinterpret_cast<PFNGLDELETESHADERPROC>(TEglContext::GetProcAddress("glDeleteShader"));
+  PFNGLGETPROGRAMIVPROC GetProgramiv =
+      reinterpret_cast<PFNGLGETPROGRAMIVPROC>(TEglContext::GetProcAddress("glGetProgramiv"));
   PFNGLGETPROGRAMINFOLOGPROC GetProgramInfoLog =
       reinterpret_cast<PFNGLGETPROGRAMINFOLOGPROC>(TEglContext::GetProcAddress("glGetProgramInfoLog"));
   PFNGLDELETEPROGRAMPROC DeleteProgram =

@@ -99,8 +99,8 @@ class TPlotRecOpenGlRenderer : public TBasePlotRecRenderer {
                        TVerticalAlignment verticalAlignment, double justification, const std::string& fontName,
                        double fontSize, bool bold, TColorValue textColor, TColorValue backColor, bool transparent,
                        bool smooth) const {
-    DrawLabelText(position, text, {}, alignment, verticalAlignment, justification, fontName, fontSize, bold,
-                  textColor, backColor, transparent, smooth);
+    DrawLabelText(position, text, {}, alignment, verticalAlignment, justification, fontName, fontSize, bold, textColor,
+                  backColor, transparent, smooth);
   }
   // A text as a textured quad of "size" world units that scales with the
   // scene; facing the camera in 3D, in the xy plane in 2D.

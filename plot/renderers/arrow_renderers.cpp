@@ -1,7 +1,7 @@
 #include "plot/renderers/arrow_renderers.h"
 
-#include <numbers>
 #include <GL/glext.h>
+#include <numbers>
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,7 @@
 
 namespace vrk::plot::renderers {
 
-namespace {
-}
+namespace {}
 
 TArrowGeometry ArrowGeometry(const TPlotRecArrow& arrow, double sigma) {
   TArrowGeometry g;

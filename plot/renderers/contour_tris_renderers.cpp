@@ -268,8 +268,8 @@ void TPlotRecContourTrisRenderer4::ClearSelection() {
 // ---- level 5 ----
 
 TPlotRecContourTrisRenderer5::~TPlotRecContourTrisRenderer5() {
-  for (GLuint* buffer : {&FVBOVertex, &FVBONormal, &FVBOTextureValue, &FVBOSelectVertex, &FVBOSelectNormal,
-                         &FVBOSelectColors})
+  for (GLuint* buffer :
+       {&FVBOVertex, &FVBONormal, &FVBOTextureValue, &FVBOSelectVertex, &FVBOSelectNormal, &FVBOSelectColors})
     DeleteBuffer(*buffer);
 }
 

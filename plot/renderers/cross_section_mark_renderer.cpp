@@ -15,8 +15,7 @@ void TPlotRecCrossSecRenderer1::DrawCrossSec(TPlotRecCrossSec& mark) {
   const std::string letter = CrossSectionLetter(mark.CrossSecIndex());
   const TVrkPointRec up{0, f, 0};
   auto label = [&](int point, const std::string& text) {
-    DrawHintLabel(*this, FColorManager, poly.Item(point).AsRec() + up, text, TVerticalAlignment::taAlignBottom,
-                  true);
+    DrawHintLabel(*this, FColorManager, poly.Item(point).AsRec() + up, text, TVerticalAlignment::taAlignBottom, true);
   };
   // Only points the polygon has are read: asking for a missing one would
   // grow the mark's own polygon.

@@ -1,7 +1,7 @@
 #include "plot/renderers/direction_glyph_renderers.h"
 
-#include <numbers>
 #include <GL/glext.h>
+#include <numbers>
 
 #include <cmath>
 

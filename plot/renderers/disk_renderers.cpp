@@ -1,7 +1,7 @@
 #include "plot/renderers/disk_renderers.h"
 
-#include <numbers>
 #include <cmath>
+#include <numbers>
 
 #include "plot/plot_rec_symbols.h"
 #include "plot/renderers/gl_objects.h"

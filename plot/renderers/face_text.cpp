@@ -1,7 +1,7 @@
 #include "plot/renderers/face_text.h"
 
-#include <numbers>
 #include <cmath>
+#include <numbers>
 
 #include "geometry/math3d.h"
 

@@ -16,7 +16,7 @@ inline constexpr int kPenColorSlot = 3;
 inline constexpr int kHintBoxBgSlot = 50;
 
 // "colors" may be null (black on white).
-void DrawHintLabel(const opengl::TPlotRecOpenGlRenderer& renderer, const TColorManager* colors,
-                   const TVrkPointRec& at, const std::string& text, TVerticalAlignment vertical, bool bold);
+void DrawHintLabel(const opengl::TPlotRecOpenGlRenderer& renderer, const TColorManager* colors, const TVrkPointRec& at,
+                   const std::string& text, TVerticalAlignment vertical, bool bold);
 
 }  // namespace vrk::plot::renderers

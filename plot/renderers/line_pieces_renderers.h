@@ -29,9 +29,7 @@ class TPlotRecLinePiecesRenderer1 : public TPlotRecOpenGlRenderer {
   void RenderExport() override { RenderNormal(); }
 
  protected:
-  TPlotRecLinePieces& Pieces(std::size_t index) const {
-    return static_cast<TPlotRecLinePieces&>(*FPlotRecList[index]);
-  }
+  TPlotRecLinePieces& Pieces(std::size_t index) const { return static_cast<TPlotRecLinePieces&>(*FPlotRecList[index]); }
   // Steps shared by every level around one record's drawing; "Begin"
   // answers false for a record without pieces.
   bool Begin(const TPlotRecLinePieces& pieces);

@@ -18,9 +18,7 @@ constexpr const char* kAxesFontName = "Tahoma";
 
 }  // namespace
 
-int ModelAxesSquareSize(int fontResolution) {
-  return static_cast<int>(std::nearbyint(fontResolution * 150.0 / 96.0));
-}
+int ModelAxesSquareSize(int fontResolution) { return static_cast<int>(std::nearbyint(fontResolution * 150.0 / 96.0)); }
 
 void TPlotRecModelAxis3DRenderer1::RenderNormal() {
   const TPlotWorld* camera = FRenderer.PlotWorld();
@@ -55,8 +53,8 @@ void TPlotRecModelAxis3DRenderer1::RenderNormal() {
   const char* letters[3] = {"Z", "Y", "X"};
   const TVrkPointRec at[3] = {{0, 0, 12}, {0, 12, 0}, {12, 0, 0}};
   for (int k = 0; k < 3; ++k)
-    DrawHighResLabelText(at[k], letters[k], TAlignment::taCenter, TVerticalAlignment::taVerticalCenter,
-                         kAxesFontName, 3.0, pen);
+    DrawHighResLabelText(at[k], letters[k], TAlignment::taCenter, TVerticalAlignment::taVerticalCenter, kAxesFontName,
+                         3.0, pen);
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glViewport(0, 0, width, height);

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "plot/pixel_rounding.h"
 #include "plot/renderers/gl_objects.h"
 #include "plot/renderers/hint_label.h"
 #include "plot/renderers/renderer_creators.h"
-#include "plot/pixel_rounding.h"
 
 namespace vrk::plot::renderers {
 
@@ -109,8 +109,7 @@ void TPlotRecNodeCollectionRenderer2::RenderNormal() {
 }
 
 void TPlotRecNodeCollectionRenderer2::RenderSelect(bool firstTime) {
-  CompileOrCallList(FCallListSelect,
-                    [this, firstTime] { TPlotRecNodeCollectionRenderer1::RenderSelect(firstTime); });
+  CompileOrCallList(FCallListSelect, [this, firstTime] { TPlotRecNodeCollectionRenderer1::RenderSelect(firstTime); });
 }
 
 void TPlotRecNodeCollectionRenderer2::Clear() {
@@ -198,8 +197,7 @@ void TPlotRecNodeCollectionRenderer4::RenderNormal() {
 }
 
 void TPlotRecNodeCollectionRenderer4::RenderSelect(bool firstTime) {
-  CompileOrCallList(FCallListSelect,
-                    [this, firstTime] { TPlotRecNodeCollectionRenderer3::RenderSelect(firstTime); });
+  CompileOrCallList(FCallListSelect, [this, firstTime] { TPlotRecNodeCollectionRenderer3::RenderSelect(firstTime); });
 }
 
 void TPlotRecNodeCollectionRenderer4::Clear() {

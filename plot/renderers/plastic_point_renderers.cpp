@@ -121,8 +121,7 @@ bool TPlotRecPlasticPointRenderer::IsOpenGLVersionOK() {
   return FIsOpenGLVersionOK;
 }
 
-void TPlotRecPlasticPointRenderer::AddTriangle(const TVrkPointRec& p, const TVrkPointRec& q,
-                                               const TVrkPointRec& r) {
+void TPlotRecPlasticPointRenderer::AddTriangle(const TVrkPointRec& p, const TVrkPointRec& q, const TVrkPointRec& r) {
   const TVrkPointRec n = TriangleNormal(p, q, r);
   for (const TVrkPointRec* v : {&p, &q, &r}) FVertexDataList.push_back(TVertexData::Create(*v, n));
 }
@@ -213,9 +212,9 @@ void TPlotRecPlasticPointRenderer::RenderPlasticPoints() {
     positions.insert(positions.end(), {static_cast<float>(p.X), static_cast<float>(p.Y), static_cast<float>(p.Z)});
     if (FDrawSelection) {
       const TColorValue pick = SetPickingColour(FIsFirstTimeSelected, *point, static_cast<int>(i));
-      FPickColors[point->Color()].insert(FPickColors[point->Color()].end(),
-                                         {(pick & 0xFF) / 255.0f, ((pick >> 8) & 0xFF) / 255.0f,
-                                          ((pick >> 16) & 0xFF) / 255.0f, 1.0f});
+      FPickColors[point->Color()].insert(
+          FPickColors[point->Color()].end(),
+          {(pick & 0xFF) / 255.0f, ((pick >> 8) & 0xFF) / 255.0f, ((pick >> 16) & 0xFF) / 255.0f, 1.0f});
     }
   }
   const TInstancingCalls& gl = Calls();

@@ -166,9 +166,7 @@ void TPlotRecNodeCollectionRendererPointSprite2::ClearSelection() {
 
 // ---- level 3 ----
 
-TPlotRecNodeCollectionRendererPointSprite3::~TPlotRecNodeCollectionRendererPointSprite3() {
-  DeleteList(FCallListText);
-}
+TPlotRecNodeCollectionRendererPointSprite3::~TPlotRecNodeCollectionRendererPointSprite3() { DeleteList(FCallListText); }
 
 void TPlotRecNodeCollectionRendererPointSprite3::PrepareCollection(TPlotRecNodeCollection& collection) const {
   if (collection.IndexCount() < 1)

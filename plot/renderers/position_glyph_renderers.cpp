@@ -1,14 +1,14 @@
 #include "plot/renderers/position_glyph_renderers.h"
 
-#include <numbers>
 #include <GL/glext.h>
+#include <numbers>
 
 #include <cmath>
 
+#include "plot/pixel_rounding.h"
 #include "plot/renderers/indexed_arrays.h"
 #include "plot/renderers/renderer_creators.h"
 #include "plot/renderers/tessellation.h"
-#include "plot/pixel_rounding.h"
 
 namespace vrk::plot::renderers {
 
@@ -67,7 +67,8 @@ void TPlotRecPositionGlyphRenderer1::DrawSuperQuadric(const TPlotRecPositionGlyp
   const TVrkPointRec p = glyph.Position().AsRec();
   const double h = glyph.Size() / 2;
   auto node = [&](int i, int j) {
-    const double beta = (static_cast<double>(i) / (m - 1) * 2 - 1) * std::numbers::pi, alpha = static_cast<double>(j) / k * 2 * std::numbers::pi;
+    const double beta = (static_cast<double>(i) / (m - 1) * 2 - 1) * std::numbers::pi,
+                 alpha = static_cast<double>(j) / k * 2 * std::numbers::pi;
     TVrkPointRec point, normal;
     SurfacePoint(alpha, beta, point, normal);
     Normal(normal);

@@ -18,13 +18,20 @@ bool IsA(const TPlotRec& plotRec) {
 }
 
 // Spellings of the table's cells.
-#define VRK_CLASS(T) TRendererClass{#T, &New##T}
-#define VRK_SAME(T) {VRK_CLASS(T), VRK_CLASS(T), VRK_CLASS(T), VRK_CLASS(T), VRK_CLASS(T), VRK_CLASS(T)}
-#define VRK_AS2(T1, T2) {VRK_CLASS(T1), VRK_CLASS(T2), VRK_CLASS(T2), VRK_CLASS(T2), VRK_CLASS(T2), VRK_CLASS(T2)}
-#define VRK_AS5(P) {VRK_CLASS(P##1), VRK_CLASS(P##2), VRK_CLASS(P##3), VRK_CLASS(P##4), VRK_CLASS(P##5), VRK_CLASS(P##5)}
-#define VRK_SIX(P) {VRK_CLASS(P##1), VRK_CLASS(P##2), VRK_CLASS(P##3), VRK_CLASS(P##4), VRK_CLASS(P##5), VRK_CLASS(P##6)}
-#define VRK_ROW(R, LEVELS) TRendererFactoryRow{#R, &IsA<R>, LEVELS}
-#define VRK_ANY_LEVEL_ROW(R, T) TRendererFactoryRow{#R, &IsA<R>, VRK_SAME(T), true}
+#define VRK_CLASS(T) \
+  TRendererClass { #T, &New##T }
+#define VRK_SAME(T) \
+  { VRK_CLASS(T), VRK_CLASS(T), VRK_CLASS(T), VRK_CLASS(T), VRK_CLASS(T), VRK_CLASS(T) }
+#define VRK_AS2(T1, T2) \
+  { VRK_CLASS(T1), VRK_CLASS(T2), VRK_CLASS(T2), VRK_CLASS(T2), VRK_CLASS(T2), VRK_CLASS(T2) }
+#define VRK_AS5(P) \
+  { VRK_CLASS(P##1), VRK_CLASS(P##2), VRK_CLASS(P##3), VRK_CLASS(P##4), VRK_CLASS(P##5), VRK_CLASS(P##5) }
+#define VRK_SIX(P) \
+  { VRK_CLASS(P##1), VRK_CLASS(P##2), VRK_CLASS(P##3), VRK_CLASS(P##4), VRK_CLASS(P##5), VRK_CLASS(P##6) }
+#define VRK_ROW(R, LEVELS) \
+  TRendererFactoryRow { #R, &IsA < R>, LEVELS }
+#define VRK_ANY_LEVEL_ROW(R, T) \
+  TRendererFactoryRow { #R, &IsA < R>, VRK_SAME(T), true }
 
 // Subclasses come before their bases wherever both have rows.
 const TRendererFactoryRow kRows3D[] = {
@@ -45,10 +52,9 @@ const TRendererFactoryRow kRows3D[] = {
     VRK_ROW(TPlotRecNodeCollectionPointSprite, VRK_SIX(TPlotRecNodeCollectionRendererPointSprite)),
     VRK_ROW(TPlotRecNodeCollection, VRK_SIX(TPlotRecNodeCollectionRenderer)),
     VRK_ROW(TPlotRecStressPointCollection, VRK_SIX(TPlotRecStressPointCollectionRenderer)),
-    VRK_ROW(TPlotRecArrow,
-            (std::array{VRK_CLASS(TPlotRecArrowRenderer13D), VRK_CLASS(TPlotRecArrowRenderer23D),
-                        VRK_CLASS(TPlotRecArrowRenderer33D), VRK_CLASS(TPlotRecArrowRenderer43D),
-                        VRK_CLASS(TPlotRecArrowRenderer53D), VRK_CLASS(TPlotRecArrowRenderer53D)})),
+    VRK_ROW(TPlotRecArrow, (std::array{VRK_CLASS(TPlotRecArrowRenderer13D), VRK_CLASS(TPlotRecArrowRenderer23D),
+                                       VRK_CLASS(TPlotRecArrowRenderer33D), VRK_CLASS(TPlotRecArrowRenderer43D),
+                                       VRK_CLASS(TPlotRecArrowRenderer53D), VRK_CLASS(TPlotRecArrowRenderer53D)})),
     VRK_ANY_LEVEL_ROW(TPlotRecSymbolPlasticPointRect, TPlotRecPlasticPointRenderer),
     VRK_ANY_LEVEL_ROW(TPlotRecSymbolHardening, TPlotRecHardeningRenderer),
     VRK_ANY_LEVEL_ROW(TPlotRecSymbolCapHardening, TPlotRecCapHardeningRenderer),
@@ -118,14 +124,14 @@ TRendererClass RowClassAt(const TRendererFactoryRow& row, int level) {
 }
 
 TPlotRecRendererFactoryOpenGL::TPlotRecRendererFactoryOpenGL(TRenderer& renderer)
-    : TPlotRecRendererFactoryOpenGL(renderer, renderer.RenderSettings() ? renderer.RenderSettings()->HardwareMode()
-                                                                        : 5) {}
+    : TPlotRecRendererFactoryOpenGL(renderer,
+                                    renderer.RenderSettings() ? renderer.RenderSettings()->HardwareMode() : 5) {}
 
 TPlotRecRendererFactoryOpenGL::TPlotRecRendererFactoryOpenGL(TRenderer& renderer, int hardwareSupport)
     : FRenderer(renderer), FHardwareSupport(hardwareSupport) {}
 
-TRendererClass TPlotRecRendererFactoryOpenGL::Lookup(std::span<const TRendererFactoryRow> rows,
-                                                     const TPlotRec& plotRec, int level, bool& found) {
+TRendererClass TPlotRecRendererFactoryOpenGL::Lookup(std::span<const TRendererFactoryRow> rows, const TPlotRec& plotRec,
+                                                     int level, bool& found) {
   for (const TRendererFactoryRow& row : rows) {
     if (!row.IsA(plotRec)) continue;
     found = true;

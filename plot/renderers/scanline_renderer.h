@@ -29,8 +29,8 @@ class TPlotRecScanlineRenderer1 : public opengl::TPlotRecOpenGlRenderer {
   void DrawBalls(const TPlotRecScanline& scanline) const;
   void Draw2D(const TPlotRecScanline& scanline);
   void Draw3D(const TPlotRecScanline& scanline);
-  void DrawLabel(const TVrkPointRec& at, const std::string& text, TAlignment alignment,
-                 TVerticalAlignment vertical, bool transparent) const;
+  void DrawLabel(const TVrkPointRec& at, const std::string& text, TAlignment alignment, TVerticalAlignment vertical,
+                 bool transparent) const;
 };
 
 }  // namespace vrk::plot::renderers

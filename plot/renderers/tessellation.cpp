@@ -1,7 +1,7 @@
 #include "plot/renderers/tessellation.h"
 
-#include <numbers>
 #include <cmath>
+#include <numbers>
 
 namespace vrk::plot::renderers {
 

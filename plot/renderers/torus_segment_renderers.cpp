@@ -1,7 +1,7 @@
 #include "plot/renderers/torus_segment_renderers.h"
 
-#include <numbers>
 #include <cmath>
+#include <numbers>
 
 #include "plot/renderers/gl_objects.h"
 #include "plot/renderers/renderer_creators.h"
@@ -38,8 +38,7 @@ class TBothMatrices {
 
 }  // namespace
 
-TLocalFrameAngles LocalFrameAngles(const TVrkPointRec& axis1, const TVrkPointRec& axis2,
-                                   const TVrkPointRec& axis3) {
+TLocalFrameAngles LocalFrameAngles(const TVrkPointRec& axis1, const TVrkPointRec& axis2, const TVrkPointRec& axis3) {
   TVrkPointRec x = axis1, y = axis2, z = axis3;
   TLocalFrameAngles angles;
   const TVrkPointRec w{z.X, 0, z.Z};
@@ -106,9 +105,8 @@ void TPlotRecTorusSegmentWithArrowsRenderer1::DrawCone(const TPlotRecTorusSegmen
   glEnd();
 }
 
-void TPlotRecTorusSegmentWithArrowsRenderer1::DrawEndPiece(const TPlotRecTorusSegmentWithArrows& torus,
-                                                           double angle, double turn, bool arrow,
-                                                           double bigRadius) const {
+void TPlotRecTorusSegmentWithArrowsRenderer1::DrawEndPiece(const TPlotRecTorusSegmentWithArrows& torus, double angle,
+                                                           double turn, bool arrow, double bigRadius) const {
   glPushMatrix();
   glRotated(Degrees(angle), 0, 0, 1);
   glTranslated(bigRadius, 0, 0);

@@ -21,7 +21,9 @@ constexpr const char* kTrisCaller = "DrawTriArea";
 class TTrisState {
  public:
   TTrisState(opengl::TOpenGLRuntimeSettings& settings, const TPlotRecTris& tris, bool picking)
-      : FSettings(settings), FTwoSided(tris.IsTwoSided()), FPhreatic(!picking && IsPhreaticLevel(tris)),
+      : FSettings(settings),
+        FTwoSided(tris.IsTwoSided()),
+        FPhreatic(!picking && IsPhreaticLevel(tris)),
         FPicking(picking) {
     if (FPhreatic) glDepthFunc(GL_LEQUAL);
     if (!FTwoSided) return;
@@ -208,8 +210,7 @@ void TPlotRecTrisRenderer3::RenderQuick() {
 }
 
 bool TPlotRecTrisRenderer3::HasPickColours(std::size_t index, const TPlotRecTris& tris) const {
-  return index < FColourBuffer.size() &&
-         FColourBuffer[index].size() == static_cast<std::size_t>(tris.Count()) * 12;
+  return index < FColourBuffer.size() && FColourBuffer[index].size() == static_cast<std::size_t>(tris.Count()) * 12;
 }
 
 void TPlotRecTrisRenderer3::BuildPickColours(std::size_t index, TPlotRecTris& tris) {

@@ -25,13 +25,16 @@ class TFakeDisplay : public IAnnotationDisplay {
 // raises "not available" when FThrow is set.
 class TFakeDataModel : public IAnnotationDataModel {
  public:
-  const model::TSoilElem* SoilElemByOneBasedIndex(std::int32_t n) const override { return n == 5 ? kSoilElem : nullptr; }
+  const model::TSoilElem* SoilElemByOneBasedIndex(std::int32_t n) const override {
+    return n == 5 ? kSoilElem : nullptr;
+  }
   const model::TStructure* StructureAt(std::int32_t i) const override { return i == 0 ? kStructure : nullptr; }
   double GetSoilNodeContourTypeData(model::TContourType ct, const model::TSoilElem& e, const model::TNode& n,
-                                    std::int32_t stateParameterIndex, double defaultResult, bool smoothed) const override {
+                                    std::int32_t stateParameterIndex, double defaultResult,
+                                    bool smoothed) const override {
     FCall = "soil";
-    FArgumentsOk = ct == 42 && &e == kSoilElem && &n == kNode17 && stateParameterIndex == 3 &&
-                   defaultResult == 0.0 && smoothed;
+    FArgumentsOk =
+        ct == 42 && &e == kSoilElem && &n == kNode17 && stateParameterIndex == 3 && defaultResult == 0.0 && smoothed;
     if (FThrow) throw results::EDataProviderResultNotAvailable("not available");
     return FValue;
   }

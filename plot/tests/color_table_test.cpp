@@ -93,7 +93,8 @@ TEST_F(ColorTableTest, NoStoredSettingsGivesDefaultsAndChanged) {
   EXPECT_TRUE(manager.IsChanged());
   EXPECT_EQ(manager.GetColor(1), 0xFFFFFF);
   // A manager without stored settings holds every slot's default.
-  for (int slot = -1; slot <= kColorSlotCount; ++slot) EXPECT_EQ(DefaultSlotColor(slot), manager.GetColor(slot)) << slot;
+  for (int slot = -1; slot <= kColorSlotCount; ++slot)
+    EXPECT_EQ(DefaultSlotColor(slot), manager.GetColor(slot)) << slot;
 }
 
 TEST_F(ColorTableTest, RegistryRoundTripOfEveryNamedSlot) {

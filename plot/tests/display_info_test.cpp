@@ -19,11 +19,19 @@ TEST(DisplayInfo, Rows) {
   info.ScreenX = 640;
   info.ScreenY = 480;
   auto rows = DisplayInfoRows(info);
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"Elapsed", "1.234 s"}, {"Areas", "0"}, {"Lines", "0"}, {"Symbols", "0"}, {"Arrows", "0"},
-      {"CallLists", "13 10/3"}, {"VBOs", "7"}, {"Camera", "1.000 / 2.500 / -3.000"},
-      {"Look At", "0.000 / 0.000 / 0.000"}, {"VUV", "0.000 / 0.000 / 0.000"}, {"FOV", "0.500"},
-      {"Clip", "0.100 / 20.000"}, {"Screen size", "640 / 480"}};
+  const std::vector<std::pair<std::string, std::string>> expected = {{"Elapsed", "1.234 s"},
+                                                                     {"Areas", "0"},
+                                                                     {"Lines", "0"},
+                                                                     {"Symbols", "0"},
+                                                                     {"Arrows", "0"},
+                                                                     {"CallLists", "13 10/3"},
+                                                                     {"VBOs", "7"},
+                                                                     {"Camera", "1.000 / 2.500 / -3.000"},
+                                                                     {"Look At", "0.000 / 0.000 / 0.000"},
+                                                                     {"VUV", "0.000 / 0.000 / 0.000"},
+                                                                     {"FOV", "0.500"},
+                                                                     {"Clip", "0.100 / 20.000"},
+                                                                     {"Screen size", "640 / 480"}};
   EXPECT_EQ(rows, expected);
   info.HasMemoryInfo = true;
   info.TotalMemory = 4096 * 1024 + 5;

@@ -93,10 +93,11 @@ TEST(ElemSideKinds, CaptionsOfDescribedKinds) {
     TElemSideKind Kind;
     const char* Caption;
   };
-  for (const TCase& c : {TCase{model::esSoil_TSide_3, "Soil"}, TCase{model::esPointSupport, "Fixed-end anchor"},
-                         TCase{model::esFixedNodeAnchor, "Fixed-end anchor"}, TCase{model::esEmbeddedPile, "Embedded beam"},
-                         TCase{model::esAnchorGroutBody, "Grout body"}, TCase{model::esNodeToNodeAnchor, "Node-to-node anchor"},
-                         TCase{model::esVolumePile, "Volume pile"}, TCase{model::esGeoGrid, "Geogrid"}})
+  for (const TCase& c :
+       {TCase{model::esSoil_TSide_3, "Soil"}, TCase{model::esPointSupport, "Fixed-end anchor"},
+        TCase{model::esFixedNodeAnchor, "Fixed-end anchor"}, TCase{model::esEmbeddedPile, "Embedded beam"},
+        TCase{model::esAnchorGroutBody, "Grout body"}, TCase{model::esNodeToNodeAnchor, "Node-to-node anchor"},
+        TCase{model::esVolumePile, "Volume pile"}, TCase{model::esGeoGrid, "Geogrid"}})
     EXPECT_EQ(model::ModelComponentCaptions()[c.Kind], c.Caption) << int(c.Kind);
 }
 

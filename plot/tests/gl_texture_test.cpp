@@ -188,8 +188,8 @@ TEST_F(GLLabels, DrawnAtTheProjectedPosition) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   const auto image = base.MakeLabelImage("42", "Tahoma", 12, false, 0x0000FF, 0xFFFFFF, false, false);
-  base.DrawLabelTextAt({60, 40, 0}, "42", TAlignment::taCenter, TVerticalAlignment::taVerticalCenter, 0, "Tahoma",
-                       12, false, 0x0000FF, 0xFFFFFF, false, false);
+  base.DrawLabelTextAt({60, 40, 0}, "42", TAlignment::taCenter, TVerticalAlignment::taVerticalCenter, 0, "Tahoma", 12,
+                       false, 0x0000FF, 0xFFFFFF, false, false);
   TBitmapOutput read;
   buffers.NormalCopytoBitmap(read);
   ASSERT_TRUE(testing::WritePng("gl_label.png", read));

@@ -16,8 +16,7 @@ namespace {
 class LegendDataTest : public ::testing::Test {
  protected:
   LegendDataTest()
-      : FFile(std::filesystem::temp_directory_path() /
-              ("vrk_legend_registry_" + std::to_string(::getpid()) + ".json")),
+      : FFile(std::filesystem::temp_directory_path() / ("vrk_legend_registry_" + std::to_string(::getpid()) + ".json")),
         FRegistry((std::filesystem::remove(FFile), FFile)) {}
   ~LegendDataTest() override { std::filesystem::remove(FFile); }
 
@@ -58,10 +57,8 @@ TEST_F(LegendDataTest, AutomaticRanges) {
     double Lo, Hi;
     int N;
   };
-  for (const TCase& c : std::vector<TCase>{{0, 10, -1, 11, 12},
-                                           {-250, -20, -260, 0, 13},
-                                           {1234, 1290, 1232, 1292, 15},
-                                           {5, 5, 4, 6, 20}}) {
+  for (const TCase& c : std::vector<TCase>{
+           {0, 10, -1, 11, 12}, {-250, -20, -260, 0, 13}, {1234, 1290, 1232, 1292, 15}, {5, 5, 4, 6, 20}}) {
     TLegendData legend(FRegistry);
     legend.SetMinMaxValues(c.Min, c.Max);
     EXPECT_NEAR(legend.MinValue(), c.Lo, 1e-6) << c.Min << ".." << c.Max;
@@ -354,7 +351,8 @@ def fmt(x):
     s = '%.11E' % x
     m, e = s.split('E')
     return m + 'E' + e[0] + e[1:].lstrip('0').rjust(2, '0')
-for a, b in [)PY" + pairs.str() + R"PY(]:
+for a, b in [)PY" + pairs.str() +
+                              R"PY(]:
     lo, hi, n = legend(a, b)
     print(fmt(lo), fmt(hi), n)
 )PY";

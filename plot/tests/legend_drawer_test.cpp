@@ -25,8 +25,7 @@ TFakeCanvas TitleCanvas() {
 class LegendDrawerTest : public ::testing::Test {
  protected:
   LegendDrawerTest()
-      : FFile(std::filesystem::temp_directory_path() /
-              ("vrk_drawer_registry_" + std::to_string(::getpid()) + ".json")),
+      : FFile(std::filesystem::temp_directory_path() / ("vrk_drawer_registry_" + std::to_string(::getpid()) + ".json")),
         FRegistry((std::filesystem::remove(FFile), FFile)),
         FLegend(FRegistry),
         FSavedFormat(runtime::UserFormatSettings()) {
@@ -74,10 +73,8 @@ TEST_F(LegendDrawerTest, UnitCaptions) {
     int Power;
     const char* Expected;
   };
-  for (const TCase& c : std::vector<TCase>{{"", 0, ""},
-                                           {" kN/m^2# ", 3, "[*10^3# kN/m^2#]"},
-                                           {"m", -3, "[*10^-3# m]"},
-                                           {"m", 0, "[m]"}}) {
+  for (const TCase& c : std::vector<TCase>{
+           {"", 0, ""}, {" kN/m^2# ", 3, "[*10^3# kN/m^2#]"}, {"m", -3, "[*10^-3# m]"}, {"m", 0, "[m]"}}) {
     drawer.SetLegendParameters(c.Unit, c.Power, lmShading);
     EXPECT_EQ(drawer.GetUnitCaption(), c.Expected);
   }

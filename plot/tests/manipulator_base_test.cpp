@@ -30,7 +30,10 @@ TEST(ManipulatorBase, Events) {
   TTestTool tool;
   int activated = 0, cameraChanged = 0;
   TManipulatorBase* sender = nullptr;
-  tool.SetOnActivate([&](TManipulatorBase& s) { ++activated; sender = &s; });
+  tool.SetOnActivate([&](TManipulatorBase& s) {
+    ++activated;
+    sender = &s;
+  });
   tool.SetOnCameraChanged([&](TManipulatorBase&) { ++cameraChanged; });
   tool.Activate();
   tool.DeActivate();
@@ -54,8 +57,7 @@ TEST(ManipulatorBase, ReplacingOnFinishedReleasesTheClosure) {
   tool.Finish(&picked);
   EXPECT_EQ(value, 42);
   EXPECT_FALSE(watch.expired());
-  tool.SetOnFinished(std::make_shared<std::function<void(TManipulatorBase&, void*)>>(
-      [](TManipulatorBase&, void*) {}));
+  tool.SetOnFinished(std::make_shared<std::function<void(TManipulatorBase&, void*)>>([](TManipulatorBase&, void*) {}));
   EXPECT_TRUE(watch.expired());
 }
 

@@ -21,25 +21,40 @@ std::vector<std::string> gCalls;
 
 class TFakeMPMRenderer : public IMPMRenderer {
  public:
-  std::int32_t RenderCluster(std::uint32_t c, std::int32_t z) override { return Log("RenderCluster " + std::to_string(c), z); }
+  std::int32_t RenderCluster(std::uint32_t c, std::int32_t z) override {
+    return Log("RenderCluster " + std::to_string(c), z);
+  }
   std::int32_t SetResultsHandle(IMPMPointData*, std::int32_t z) override { return Log("SetResultsHandle", z); }
-  std::int32_t SetResultIndex(std::uint32_t i, std::int32_t z) override { return Log("SetResultIndex " + std::to_string(i), z); }
-  std::int32_t SetRenderPlotType(std::uint32_t t, std::int32_t z) override { return Log("SetRenderPlotType " + std::to_string(t), z); }
-  std::int32_t SetTensorMode(std::uint32_t m, std::int32_t z) override { return Log("SetTensorMode " + std::to_string(m), z); }
-  std::int32_t SetPicking(const bool& p, std::int32_t z) override { return Log(std::string("SetPicking ") + (p ? "1" : "0"), z); }
-  std::int32_t SetPointSizeInPixels(std::uint32_t s, std::int32_t z) override { return Log("SetPointSizeInPixels " + std::to_string(s), z); }
+  std::int32_t SetResultIndex(std::uint32_t i, std::int32_t z) override {
+    return Log("SetResultIndex " + std::to_string(i), z);
+  }
+  std::int32_t SetRenderPlotType(std::uint32_t t, std::int32_t z) override {
+    return Log("SetRenderPlotType " + std::to_string(t), z);
+  }
+  std::int32_t SetTensorMode(std::uint32_t m, std::int32_t z) override {
+    return Log("SetTensorMode " + std::to_string(m), z);
+  }
+  std::int32_t SetPicking(const bool& p, std::int32_t z) override {
+    return Log(std::string("SetPicking ") + (p ? "1" : "0"), z);
+  }
+  std::int32_t SetPointSizeInPixels(std::uint32_t s, std::int32_t z) override {
+    return Log("SetPointSizeInPixels " + std::to_string(s), z);
+  }
   std::int32_t SetLegend(std::uint32_t i, const float& min, const float& range, const float& colors, std::uint32_t n,
                          std::int32_t z) override {
     return Log("SetLegend " + std::to_string(i) + " " + std::to_string(min) + " " + std::to_string(range) + " " +
                    std::to_string((&colors)[4]) + " " + std::to_string(n),
                z);
   }
-  std::int32_t SetClusterColor(std::uint32_t c, const float& r, const float& g, const float& b, std::int32_t z) override {
+  std::int32_t SetClusterColor(std::uint32_t c, const float& r, const float& g, const float& b,
+                               std::int32_t z) override {
     return Log("SetClusterColor " + std::to_string(c) + " " + std::to_string(r) + " " + std::to_string(g) + " " +
                    std::to_string(b),
                z);
   }
-  std::int32_t SetArrowScaling(const float& s, std::int32_t z) override { return Log("SetArrowScaling " + std::to_string(s), z); }
+  std::int32_t SetArrowScaling(const float& s, std::int32_t z) override {
+    return Log("SetArrowScaling " + std::to_string(s), z);
+  }
 
  private:
   static std::int32_t Log(const std::string& text, std::int32_t reserved) {
@@ -79,9 +94,7 @@ class TFakeResults : public IMPMResults, public IMPMPointData {
   }
 };
 
-TColorMap ThreeColours() {
-  return {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
-}
+TColorMap ThreeColours() { return {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}}; }
 
 TEST(MPMRendererWrapper, SettingsReachTheRendererInOrder) {
   TFakeResults results;
@@ -134,7 +147,9 @@ TEST(MPMRendererWrapper, SizesErrorsAndMappings) {
       {[&] { wrapper.SetPlotType(4); }, "Unsupported enum: 4"},
       {[&] { wrapper.SetTensorVisualizationMode(0); }, "Unsupported enum: 0"},
       {[&] { PlotTypeToMPMPlotType(39); }, "Unsupported contourtype: 39"},
-      {[&] { wrapper.SetVisibleClusters({{3, -16}}); },
+      {[&] {
+         wrapper.SetVisibleClusters({{3, -16}});
+       },
        "Material-point renderer: cluster 3 has a system colour, not a red-green-blue colour"},
       {[&] {
          wrapper.SetVisibleClusters({{1, 0}});

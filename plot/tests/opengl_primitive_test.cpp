@@ -52,10 +52,10 @@ class SceneFixture : public ::testing::Test {
     camera.SetBoundingBox(box);
   }
   TTestQuad* AddQuad(double x0, double y0, double x1, double y1, TColorValue color) {
-    return data.Append(std::make_unique<TTestQuad>(std::array<TVrkPointRec, 4>{TVrkPointRec{x0, y0, 0}, {x1, y0, 0},
-                                                                                 {x1, y1, 0}, {x0, y1, 0}},
-                                                   color),
-                       layerMain);
+    return data.Append(
+        std::make_unique<TTestQuad>(
+            std::array<TVrkPointRec, 4>{TVrkPointRec{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}, color),
+        layerMain);
   }
 
   std::filesystem::path folder;
@@ -120,9 +120,9 @@ TEST_F(PrimitiveBase, ConeOrientationThroughFeedback) {
     double minDepth, maxDepth, minX, maxX;
   };
   const Case cases[] = {
-      {{0, 0, -1}, 0.5, 0.75, 45, 55},   // turned by 180 degrees about x
-      {{0, 0, 1}, 0.25, 0.5, 45, 55},    // unrotated
-      {{1, 0, 0}, 0.45, 0.55, 50, 75},   // laid along x
+      {{0, 0, -1}, 0.5, 0.75, 45, 55},  // turned by 180 degrees about x
+      {{0, 0, 1}, 0.25, 0.5, 45, 55},   // unrotated
+      {{1, 0, 0}, 0.45, 0.55, 50, 75},  // laid along x
   };
   for (const Case& c : cases) {
     const auto vertices = Feedback([&] { base.DrawCone({0, 0, 0}, c.p2, 0.2, 0.1, 0); });
@@ -145,9 +145,9 @@ TEST_F(PrimitiveBase, ConeOrientationThroughFeedback) {
     bool on;
     GLint pattern;
   };
-  const Stipple stipples[] = {{TPenStyle::psDash, true, 0xF0F0}, {TPenStyle::psDot, true, 0xCCCC},
+  const Stipple stipples[] = {{TPenStyle::psDash, true, 0xF0F0},    {TPenStyle::psDot, true, 0xCCCC},
                               {TPenStyle::psDashDot, true, 0xE4E4}, {TPenStyle::psDashDotDot, true, 0xEAEA},
-                              {TPenStyle::psClear, true, 0}, {TPenStyle::psSolid, false, 0}};
+                              {TPenStyle::psClear, true, 0},        {TPenStyle::psSolid, false, 0}};
   for (const Stipple& s : stipples) {
     base.SetLineStyle(s.style);
     EXPECT_EQ(renderer->OpenGLRuntimeSettings()->LineStipple(), s.on);
@@ -201,13 +201,16 @@ TEST_F(PrimitiveBase, PickingColoursAndCachedQuantities) {
 
 TEST(CreateRendererInstance, ByDimension) {
   if (!GetOpenGLSupport().Facts().ContextCreated) VRK_SKIP_UNLESS_CI() << "no EGL context";
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vrk_ci_" + std::to_string(::getpid()));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("vrk_ci_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   {
     runtime::TUserRegistry registry(folder / "registry.json");
     TOpenGLRenderSettings settings(GetOpenGLSupport(), registry);
-    EXPECT_EQ(dynamic_cast<TOpenGLRenderer2D*>(CreateRendererInstance(true, nullptr, nullptr, &settings).get()), nullptr);
-    EXPECT_NE(dynamic_cast<TOpenGLRenderer2D*>(CreateRendererInstance(false, nullptr, nullptr, &settings).get()), nullptr);
+    EXPECT_EQ(dynamic_cast<TOpenGLRenderer2D*>(CreateRendererInstance(true, nullptr, nullptr, &settings).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<TOpenGLRenderer2D*>(CreateRendererInstance(false, nullptr, nullptr, &settings).get()),
+              nullptr);
   }
   std::filesystem::remove_all(folder);
 }

@@ -67,10 +67,10 @@ class OpenGLRenderer : public ::testing::Test {
     return image;
   }
   testing::TTestQuad* AddQuad(double x0, double y0, double x1, double y1, double z, TColorValue color) {
-    return data.Append(std::make_unique<testing::TTestQuad>(std::array<TVrkPointRec, 4>{TVrkPointRec{x0, y0, z}, {x1, y0, z},
-                                                                                 {x1, y1, z}, {x0, y1, z}},
-                                                   color),
-                       layerMain);
+    return data.Append(
+        std::make_unique<testing::TTestQuad>(
+            std::array<TVrkPointRec, 4>{TVrkPointRec{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}}, color),
+        layerMain);
   }
 
   std::filesystem::path folder;
@@ -118,7 +118,8 @@ TEST_F(OpenGLRenderer, ProjectionMatchesGluAndCamera) {
   double fovX, fovY, n, f;
   camera.FOV(80.0 / 60, fovX, fovY);
   camera.GetClipPlanes(n, f);
-  for (const TVrkPointRec& corner : {TVrkPointRec{-0.5, -0.5, 0}, TVrkPointRec{0.5, 0.5, 0}, TVrkPointRec{0.5, -0.5, 0}}) {
+  for (const TVrkPointRec& corner :
+       {TVrkPointRec{-0.5, -0.5, 0}, TVrkPointRec{0.5, 0.5, 0}, TVrkPointRec{0.5, -0.5, 0}}) {
     int x, y;
     renderer->WorldToClient(corner, x, y);
     const TVrkPointRec c = camera.ProjectOnClientRect(corner);
@@ -222,9 +223,8 @@ TEST_F(OpenGLRenderer, PickAtCornerReadsTwoByTwo) {
 TEST_F(OpenGLRenderer, AntiAliasingResolvesAndPickingStaysExact) {
   if (!GetOpenGLSupport().FBOMultiSample()) VRK_SKIP_UNLESS_CI() << "no multisampled frame buffers";
   // A tilted quad, so its edges cross pixels.
-  data.Append(std::make_unique<testing::TTestQuad>(std::array<TVrkPointRec, 4>{TVrkPointRec{0, -0.9, 0}, {0.9, 0, 0},
-                                                                        {0, 0.9, 0}, {-0.9, 0, 0}},
-                                          kRed),
+  data.Append(std::make_unique<testing::TTestQuad>(
+                  std::array<TVrkPointRec, 4>{TVrkPointRec{0, -0.9, 0}, {0.9, 0, 0}, {0, 0.9, 0}, {-0.9, 0, 0}}, kRed),
               layerMain);
   auto mixed = [](const TRgbImage& image) {
     int count = 0;

@@ -28,9 +28,8 @@ TOpenGLProbeFacts FullDriver() {
   facts.ContextCreated = true;
   facts.VersionMajor = 4;
   facts.VersionMinor = 5;
-  facts.Extensions = {"GL_ARB_vertex_buffer_object", "GL_ARB_vertex_shader",
-                      "GL_ARB_fragment_shader", "GL_ARB_shader_objects",
-                      "GL_ARB_shading_language_100", "GL_ARB_framebuffer_object",
+  facts.Extensions = {"GL_ARB_vertex_buffer_object",    "GL_ARB_vertex_shader",        "GL_ARB_fragment_shader",
+                      "GL_ARB_shader_objects",          "GL_ARB_shading_language_100", "GL_ARB_framebuffer_object",
                       "GL_EXT_framebuffer_multisample", "GL_EXT_framebuffer_blit"};
   facts.HasGenBuffers = facts.HasGenBuffersARB = true;
   facts.HasCreateShader = facts.HasCreateShaderObjectARB = true;
@@ -74,30 +73,43 @@ TEST(OpenGLSupport, DecisionsFromFacts) {
   const TCase cases[] = {
       {"full, small batch sizes", [](TOpenGLProbeFacts&) {}, true, false, true, true, true, true,
        Modes({aaNone, aa2x, aa4x, aa8x, aa16x}), 3000},
-      {"ARB buffers only", [](TOpenGLProbeFacts& f) { f.HasGenBuffers = false; }, true, true, true,
-       true, true, true, Modes({aaNone, aa2x, aa4x, aa8x, aa16x}), 3000},
-      {"no buffer entry points", [](TOpenGLProbeFacts& f) { f.HasGenBuffers = f.HasGenBuffersARB = false; },
-       false, false, true, true, true, true, Modes({aaNone, aa2x, aa4x, aa8x, aa16x}), 0},
-      {"GL 1.5", [](TOpenGLProbeFacts& f) { f.VersionMajor = 1; f.VersionMinor = 5; f.MaxElementsVertices = 65536; },
+      {"ARB buffers only", [](TOpenGLProbeFacts& f) { f.HasGenBuffers = false; }, true, true, true, true, true, true,
+       Modes({aaNone, aa2x, aa4x, aa8x, aa16x}), 3000},
+      {"no buffer entry points", [](TOpenGLProbeFacts& f) { f.HasGenBuffers = f.HasGenBuffersARB = false; }, false,
+       false, true, true, true, true, Modes({aaNone, aa2x, aa4x, aa8x, aa16x}), 0},
+      {"GL 1.5",
+       [](TOpenGLProbeFacts& f) {
+         f.VersionMajor = 1;
+         f.VersionMinor = 5;
+         f.MaxElementsVertices = 65536;
+       },
        true, false, false, true, true, true, Modes({aaNone, aa2x, aa4x, aa8x, aa16x}), 65536},
-      {"no shader extension", [](TOpenGLProbeFacts& f) { Remove(f.Extensions, "GL_ARB_fragment_shader"); },
-       true, false, false, false, true, true, Modes({aaNone, aa2x, aa4x, aa8x, aa16x}), 3000},
-      {"no frame buffers", [](TOpenGLProbeFacts& f) { Remove(f.Extensions, "GL_ARB_framebuffer_object"); },
-       true, false, true, true, false, true, Modes({aaNone}), 3000},
+      {"no shader extension", [](TOpenGLProbeFacts& f) { Remove(f.Extensions, "GL_ARB_fragment_shader"); }, true, false,
+       false, false, true, true, Modes({aaNone, aa2x, aa4x, aa8x, aa16x}), 3000},
+      {"no frame buffers", [](TOpenGLProbeFacts& f) { Remove(f.Extensions, "GL_ARB_framebuffer_object"); }, true, false,
+       true, true, false, true, Modes({aaNone}), 3000},
       {"EXT frame buffers, no blit",
-       [](TOpenGLProbeFacts& f) { Remove(f.Extensions, "GL_ARB_framebuffer_object");
-                                  Remove(f.Extensions, "GL_EXT_framebuffer_blit");
-                                  f.Extensions.push_back("GL_EXT_framebuffer_object"); },
+       [](TOpenGLProbeFacts& f) {
+         Remove(f.Extensions, "GL_ARB_framebuffer_object");
+         Remove(f.Extensions, "GL_EXT_framebuffer_blit");
+         f.Extensions.push_back("GL_EXT_framebuffer_object");
+       },
        true, false, true, true, true, false, Modes({aaNone, aa2x, aa4x, aa8x, aa16x}), 3000},
-      {"no multisample configs", [](TOpenGLProbeFacts& f) { f.HasMultiSampleConfigs = false; },
-       true, false, true, true, true, true, Modes({aaNone}), 3000},
-      {"2x and 4x only", [](TOpenGLProbeFacts& f) { f.Samples16 = f.Samples8 = false; },
-       true, false, true, true, true, true, Modes({aaNone, aa2x, aa4x}), 3000},
-      {"NV filter hint", [](TOpenGLProbeFacts& f) { f.Samples16 = f.Samples8 = false;
-                                                    f.Extensions.push_back("GL_NV_multisample_filter_hint"); },
+      {"no multisample configs", [](TOpenGLProbeFacts& f) { f.HasMultiSampleConfigs = false; }, true, false, true, true,
+       true, true, Modes({aaNone}), 3000},
+      {"2x and 4x only", [](TOpenGLProbeFacts& f) { f.Samples16 = f.Samples8 = false; }, true, false, true, true, true,
+       true, Modes({aaNone, aa2x, aa4x}), 3000},
+      {"NV filter hint",
+       [](TOpenGLProbeFacts& f) {
+         f.Samples16 = f.Samples8 = false;
+         f.Extensions.push_back("GL_NV_multisample_filter_hint");
+       },
        true, false, true, true, true, true, Modes({aaNone, aa2x, aa2q, aa4x, aa4q}), 3000},
-      {"NV coverage", [](TOpenGLProbeFacts& f) { f.Samples2 = false;
-                                                 f.Extensions.push_back("GL_NV_framebuffer_multisample_coverage"); },
+      {"NV coverage",
+       [](TOpenGLProbeFacts& f) {
+         f.Samples2 = false;
+         f.Extensions.push_back("GL_NV_framebuffer_multisample_coverage");
+       },
        true, false, true, true, true, true, Modes({aaNone, aa4x, aa8x, aa8q, aa16x, aa16q}), 3000},
   };
   for (const TCase& c : cases) {

@@ -163,8 +163,8 @@ TEST(XmlHelpers, PointsAndNumbers) {
     const char* Text;
     bool Value;
   };
-  for (const TCase& c : {TCase{"true", true}, TCase{"Yes", true}, TCase{"1", true},
-                         TCase{"FALSE", false}, TCase{"no", false}, TCase{"0", false}})
+  for (const TCase& c : {TCase{"true", true}, TCase{"Yes", true}, TCase{"1", true}, TCase{"FALSE", false},
+                         TCase{"no", false}, TCase{"0", false}})
     EXPECT_EQ(XmlTextToBool(c.Text), c.Value) << c.Text;
   EXPECT_THROW(XmlTextToBool("maybe"), runtime::EConvertError);
   EXPECT_THROW(XmlTextToInteger("12a"), runtime::EConvertError);
@@ -180,8 +180,7 @@ std::string SaveList(const TPlotAnnotationList& list, const char* tag) {
   return out.str();
 }
 
-void LoadList(TPlotAnnotationList& list, const std::string& xml, const IAnnotationNodeList& nodes,
-              const char* tag) {
+void LoadList(TPlotAnnotationList& list, const std::string& xml, const IAnnotationNodeList& nodes, const char* tag) {
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_string(xml.c_str()));
   TPlotAnnotationListPersister::LoadFromXML(list, doc.document_element(), nodes, tag);
@@ -228,8 +227,8 @@ TEST(PlotAnnotationPersistence, ReadByPythonsXmlParser) {
   measurement->SetEndPoint(NodePoint(9));
   list.Add(std::move(measurement));
   const std::string xml = SaveList(list, "PlotAnnotations");
-  const std::string program = "import xml.etree.ElementTree as ET\nroot = ET.fromstring(" +
-                              std::string("'''") + xml + "''')\n" + R"PY(
+  const std::string program =
+      "import xml.etree.ElementTree as ET\nroot = ET.fromstring(" + std::string("'''") + xml + "''')\n" + R"PY(
 anns = root.find('PlotAnnotations').findall('Annotation')
 a, m = anns
 print(len(anns), a.get('type'), m.get('type'))
@@ -242,8 +241,7 @@ print(m.find('StartPoint').get('type'), float(m.find('StartPoint/Point/X').text)
   bool ok = false;
   const std::string output = testing::RunSystemPython(program, &ok);
   ASSERT_TRUE(ok) << output;
-  EXPECT_EQ(output,
-            "2 label measurement\n2 12 true\nTrue node 7\nTrue True false\nstatic True 9 3\n");
+  EXPECT_EQ(output, "2 label measurement\n2 12 true\nTrue node 7\nTrue True false\nstatic True 9 3\n");
 }
 
 TEST(PlotAnnotationPersistence, ReadingRules) {
@@ -255,22 +253,26 @@ TEST(PlotAnnotationPersistence, ReadingRules) {
   const TCase cases[] = {
       {"node 17 of 10 is dropped",
        "<R><PlotAnnotations><Annotation type=\"label\"><Position type=\"node\"><nodeid>17</nodeid>"
-       "</Position></Annotation></PlotAnnotations></R>", 0},
+       "</Position></Annotation></PlotAnnotations></R>",
+       0},
       {"line with a missing end node is dropped",
        "<R><PlotAnnotations><Annotation type=\"line\"><StartPoint type=\"node\"><nodeid>1</nodeid>"
-       "</StartPoint><EndPoint type=\"node\"><nodeid>0</nodeid></EndPoint></Annotation></PlotAnnotations></R>", 0},
+       "</StartPoint><EndPoint type=\"node\"><nodeid>0</nodeid></EndPoint></Annotation></PlotAnnotations></R>",
+       0},
       {"type Label is not recognised",
        "<R><PlotAnnotations><Annotation type=\"Label\"><Position type=\"static\"/></Annotation>"
-       "</PlotAnnotations></R>", 0},
-      {"no type",
-       "<R><PlotAnnotations><Annotation><Position type=\"static\"/></Annotation></PlotAnnotations></R>", 0},
+       "</PlotAnnotations></R>",
+       0},
+      {"no type", "<R><PlotAnnotations><Annotation><Position type=\"static\"/></Annotation></PlotAnnotations></R>", 0},
       {"unknown point type",
        "<R><PlotAnnotations><Annotation type=\"label\"><Position type=\"fixed\"/></Annotation>"
-       "</PlotAnnotations></R>", 0},
+       "</PlotAnnotations></R>",
+       0},
       {"tag missing", "<R><Other><Annotation type=\"label\"><Position type=\"static\"/></Annotation></Other></R>", 0},
       {"annotations at any depth below the tag",
        "<R><PlotAnnotations><Group><Annotation type=\"label\"><Position type=\"static\"/></Annotation>"
-       "</Group></PlotAnnotations></R>", 1},
+       "</Group></PlotAnnotations></R>",
+       1},
       {"empty element", "<R><PlotAnnotations/></R>", 0},
   };
   TFakeNodes nodes(10);
@@ -323,10 +325,10 @@ TEST(PlotAnnotationPersistence, Failures) {
   TFakeNodes nodes(10);
   TPlotAnnotationList read;
   pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_string(
-      "<PlotAnnotations><Annotation type=\"label\"><Position type=\"static\"/></Annotation>"
-      "<Annotation type=\"label\"><Position type=\"static\"/><ContextID>x</ContextID></Annotation>"
-      "</PlotAnnotations>"));
+  ASSERT_TRUE(
+      doc.load_string("<PlotAnnotations><Annotation type=\"label\"><Position type=\"static\"/></Annotation>"
+                      "<Annotation type=\"label\"><Position type=\"static\"/><ContextID>x</ContextID></Annotation>"
+                      "</PlotAnnotations>"));
   EXPECT_THROW(TPlotAnnotationListPersister::LoadFromXML(read, doc.document_element(), nodes, ""),
                runtime::EConvertError);
   EXPECT_EQ(read.Count(), 1);

@@ -49,8 +49,8 @@ TEST(PlotFrame, RectanglesAt600Ppi) {
   EXPECT_TRUE(edge);
   std::vector<std::string> texts;
   for (const auto& t : canvas.Texts) texts.push_back(t.Text);
-  for (const char* wanted : {"VRK Output Version 2.1.0.57", "Project description", "Date", "Project filename",
-                             "Step", "User name", "A dam", "3", "J. Doe"})
+  for (const char* wanted : {"VRK Output Version 2.1.0.57", "Project description", "Date", "Project filename", "Step",
+                             "User name", "A dam", "3", "J. Doe"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), wanted), texts.end()) << wanted;
 }
 

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "plot/plot_rec_batches.h"
 #include "model/definitions/data_model_texts.h"
-#include "plot/plot_rec_geometry.h"
 #include "plot/plot_errors.h"
+#include "plot/plot_rec_batches.h"
+#include "plot/plot_rec_geometry.h"
 #include "runtime/errors.h"
 
 namespace vrk::plot {
@@ -100,9 +100,9 @@ TEST(PlotRecBase, GroupsOnlyForGroupedStructuralKinds) {
     TElemSideKind Kind;
     bool HasGroups;
   };
-  for (const TCase& c : {TCase{model::esBeam, true}, TCase{model::esEmbeddedPileRow, true},
-                         TCase{model::esFixedNodeAnchor, false}, TCase{model::esDrain, false},
-                         TCase{model::esNode, false}}) {
+  for (const TCase& c :
+       {TCase{model::esBeam, true}, TCase{model::esEmbeddedPileRow, true}, TCase{model::esFixedNodeAnchor, false},
+        TCase{model::esDrain, false}, TCase{model::esNode, false}}) {
     const T3DElemSide side = StructureSide(c.Kind, 4, 2, &large, &small);
     TTestModelRec rec(&side);
     EXPECT_EQ(rec.LargeGroup(), c.HasGroups ? &large : nullptr) << int(c.Kind);
@@ -169,8 +169,7 @@ const TVrkPointRec kA{0, 0, 0}, kB{1, 0, 0}, kC{0, 1, 0}, kD{-1, -1, 0};
 
 TVrkPointRec StoredVertex(const TPlotRecTris& tris, int triangle, int vertex) {
   const int base = triangle * 9 + vertex * 3;
-  return {tris.GetVectorValueAt(base), tris.GetVectorValueAt(base + 1),
-          tris.GetVectorValueAt(base + 2)};
+  return {tris.GetVectorValueAt(base), tris.GetVectorValueAt(base + 1), tris.GetVectorValueAt(base + 2)};
 }
 
 TEST(PlotRecTris, VertexOrderOfTheAddOperations) {
@@ -182,8 +181,7 @@ TEST(PlotRecTris, VertexOrderOfTheAddOperations) {
     int Triangle;
     TVrkPointRec V0, V1, V2;
   };
-  for (const TCase& c : {TCase{0, kC, kB, kA}, TCase{1, kA, kB, kC}, TCase{2, kC, kB, kA},
-                         TCase{3, kA, kD, kC}}) {
+  for (const TCase& c : {TCase{0, kC, kB, kA}, TCase{1, kA, kB, kC}, TCase{2, kC, kB, kA}, TCase{3, kA, kD, kC}}) {
     EXPECT_EQ(StoredVertex(tris, c.Triangle, 0), c.V0) << c.Triangle;
     EXPECT_EQ(StoredVertex(tris, c.Triangle, 1), c.V1) << c.Triangle;
     EXPECT_EQ(StoredVertex(tris, c.Triangle, 2), c.V2) << c.Triangle;
@@ -216,8 +214,8 @@ TEST(PlotRecTris, CapacityGrowsByHalf) {
     int Count, Capacity;
   };
   int added = 0;
-  for (const TCase& c : {TCase{100, 100}, TCase{101, 150}, TCase{150, 150}, TCase{151, 225},
-                         TCase{226, 337}, TCase{338, 505}}) {
+  for (const TCase& c :
+       {TCase{100, 100}, TCase{101, 150}, TCase{150, 150}, TCase{151, 225}, TCase{226, 337}, TCase{338, 505}}) {
     for (; added < c.Count; ++added) {
       tris.AddTri(kA, kB, kC, added, nullptr);
       lines.AddLine(kA, kB, added, nullptr);
@@ -452,8 +450,7 @@ TEST(PlotRecContourTris, ValuesFollowTheVertexOrder) {
   tris.AddTri(kA, kB, kC, 0.1, 0.2, 0.3, nullptr);
   tris.AddNormaledTri(kA, kB, kC, kD, kD, kD, 0.1, 0.2, 0.3, nullptr);
   tris.AddQuad(kA, kB, kC, kD, 0.1, 0.2, 0.3, 0.4, nullptr);
-  const float expected[] = {0.3f, 0.2f, 0.1f, 0.1f, 0.2f, 0.3f,
-                            0.3f, 0.2f, 0.1f, 0.1f, 0.4f, 0.3f};
+  const float expected[] = {0.3f, 0.2f, 0.1f, 0.1f, 0.2f, 0.3f, 0.3f, 0.2f, 0.1f, 0.1f, 0.4f, 0.3f};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(tris.GetValueAt(i), expected[i]) << i;
   EXPECT_EQ(tris.GetColorAt(0), 0);
   for (int i = 0; i < 200; ++i) tris.AddTri(kA, kB, kC, 0.5, 0.5, 0.5, nullptr);
@@ -466,16 +463,15 @@ TEST(PlotRecContourTris, GetContourMap) {
   auto makeMap = [](int n) {
     TColorMap map;
     for (int i = 0; i < n; ++i)
-      map.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(10 + i),
-                     static_cast<std::uint8_t>(20 + i), static_cast<std::uint8_t>(30 + i)});
+      map.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(10 + i), static_cast<std::uint8_t>(20 + i),
+                     static_cast<std::uint8_t>(30 + i)});
     return map;
   };
   struct TCase {
     int Length, Width;
     std::vector<int> Entries;
   };
-  for (const TCase& c : {TCase{8, 4, {0, 2, 4, 6}}, TCase{3, 6, {0, 0, 1, 1, 2, 2}},
-                         TCase{5, 5, {0, 1, 2, 3, 4}}}) {
+  for (const TCase& c : {TCase{8, 4, {0, 2, 4, 6}}, TCase{3, 6, {0, 0, 1, 1, 2, 2}}, TCase{5, 5, {0, 1, 2, 3, 4}}}) {
     TPlotRecContourTris tris(false, false, false);
     const TColorMap source = makeMap(c.Length);
     tris.SetContourMap(source);
@@ -509,9 +505,9 @@ TEST(PlotRecTriangle, DepthLeadingByKindAndTransparency) {
     TElemSideKind Kind;
     bool Transparent, DepthLeading;
   };
-  for (const TCase& c : {TCase{model::esInterface, true, false}, TCase{model::esInterface, false, true},
-                         TCase{model::esPlate, true, false}, TCase{model::esGeoGrid, true, true},
-                         TCase{model::esNone, true, true}}) {
+  for (const TCase& c :
+       {TCase{model::esInterface, true, false}, TCase{model::esInterface, false, true},
+        TCase{model::esPlate, true, false}, TCase{model::esGeoGrid, true, true}, TCase{model::esNone, true, true}}) {
     const T3DElemSide side(c.Kind, 1);
     TPlotRecTriangle tri(kA, kB, kC, 0, c.Transparent, false, &side);
     EXPECT_EQ(tri.GetIsDepthLeading(), c.DepthLeading) << int(c.Kind) << c.Transparent;
@@ -553,8 +549,8 @@ TEST(PlotRecDisk, Extent) {
     bool WithNormal;
     TVrkPointRec Start, End;
   };
-  for (const TCase& c : {TCase{{0, 0, 0}, 6, true, {0, 0, -1}, {0, 0, 1}},
-                         TCase{{1, 2, 3}, 1, false, {0, 1, 3}, {2, 3, 3}}}) {
+  for (const TCase& c :
+       {TCase{{0, 0, 0}, 6, true, {0, 0, -1}, {0, 0, 1}}, TCase{{1, 2, 3}, 1, false, {0, 1, 3}, {2, 3, 3}}}) {
     TPlotRecDisk disk;
     EXPECT_EQ(disk.Radius(), 1.0);
     const TVrkPoint normal(0, 0, 1);

@@ -70,7 +70,8 @@ TEST(PlotTypes, RecordsAndWrapper) {
   TAvailablePlotTypes available;
   available.Types = PlotTypeBit(ptShadings) | PlotTypeBit(ptDistributionColor);
   EXPECT_TRUE(available.Types & PlotTypeBit(ptDistributionColor));
-  const TRTTIWrapper<model::TContourType> a(static_cast<model::TContourType>(5)), b = static_cast<model::TContourType>(5);
+  const TRTTIWrapper<model::TContourType> a(static_cast<model::TContourType>(5)),
+      b = static_cast<model::TContourType>(5);
   EXPECT_TRUE(a == b);
   EXPECT_EQ(static_cast<model::TContourType>(a), 5);
 }

@@ -1,6 +1,6 @@
 // The cameras, their zoom history and the key and wheel handlers.
-#include <numbers>
 #include <gtest/gtest.h>
+#include <numbers>
 #include "test_support/requirements.h"
 
 #include <cmath>
@@ -29,7 +29,8 @@ void ExpectNear(const TVrkPointRec& a, const TVrkPointRec& b, double tol = 1e-9)
 
 TEST(PlotWorld3D, DefaultViewPointAndFirstBox) {
   TPlotWorldGimbleLockZTop camera;
-  EXPECT_NEAR(camera.ZAngle() - std::numbers::pi / 2, -0.15 * std::numbers::pi, 1e-12);  // the dialog's angle comes back
+  EXPECT_NEAR(camera.ZAngle() - std::numbers::pi / 2, -0.15 * std::numbers::pi,
+              1e-12);  // the dialog's angle comes back
   EXPECT_NEAR(camera.XAngle(), 0.2 * std::numbers::pi, 1e-12);
   SetBox(camera, {0, 0, 0}, {10, 20, 30});
   ExpectNear(camera.LookAt(), {5, 10, 15});
@@ -285,7 +286,8 @@ TEST(Zoom, PreviousAndReset) {
   camera.ZoomPrevious();
   EXPECT_DOUBLE_EQ(camera.ZoomInfo().Factor(), 1);
   EXPECT_EQ(camera.ZoomInfoList().Count(), 0);
-  EXPECT_NEAR(camera.ZAngle() - std::numbers::pi / 2, -0.15 * std::numbers::pi, 1e-12);  // reset to the default view point
+  EXPECT_NEAR(camera.ZAngle() - std::numbers::pi / 2, -0.15 * std::numbers::pi,
+              1e-12);  // reset to the default view point
   ExpectNear(camera.LookAt(), {1, 1, 1});
   EXPECT_FALSE(camera.IsZoomOutAvailable());
 
@@ -315,8 +317,11 @@ TEST(CameraInput, Keys2D) {
     std::uint16_t key;
     double expected;
   };
-  const Case cases[] = {{18000, kVkAdd, 19000}, {19500, kVkAdd, 19500}, {1.05, kVkSubtract, 1.0},
-                        {0.5, kVkSubtract, 0.5}, {2, kVkAdd, 2.2}};
+  const Case cases[] = {{18000, kVkAdd, 19000},
+                        {19500, kVkAdd, 19500},
+                        {1.05, kVkSubtract, 1.0},
+                        {0.5, kVkSubtract, 0.5},
+                        {2, kVkAdd, 2.2}};
   for (const Case& c : cases) {
     camera.ZoomInfo().SetFactor(c.start);
     camera.SetZoomChanged(false);

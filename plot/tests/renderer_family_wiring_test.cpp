@@ -33,7 +33,6 @@ std::array<const std::type_info*, 6> Classes() {
   return {&typeid(T)...};
 }
 
-
 TEST_F(FamilyWiring, EveryLevelGetsItsClass) {
   const TVrkPointRec o{0, 0, 0}, x{1, 0, 0}, y{0, 1, 0};
   using P = TPlotRecPipeRenderer5;

@@ -27,7 +27,9 @@ class TFakeRenderer : public TBasePlotRecRenderer {
   ~TFakeRenderer() override { gLog.push_back("free" + std::to_string(FKind)); }
   void RenderNormal() override { gLog.push_back("normal" + std::to_string(FKind)); }
   void RenderQuick() override { gLog.push_back("quick" + std::to_string(FKind)); }
-  void RenderSelect(bool first) override { gLog.push_back(std::string(first ? "select1-" : "select0-") + std::to_string(FKind)); }
+  void RenderSelect(bool first) override {
+    gLog.push_back(std::string(first ? "select1-" : "select0-") + std::to_string(FKind));
+  }
   void Clear() override { gLog.push_back("clear" + std::to_string(FKind)); }
   void ClearSelection() override { gLog.push_back("clearsel" + std::to_string(FKind)); }
   bool IsZoomDepenant() const override { return FZoom; }
@@ -357,8 +359,8 @@ TEST(PlotData, Glyphs) {
   EXPECT_EQ(one->Color3(), 0x123456);
   EXPECT_EQ(one->Value2(), 5);
   EXPECT_EQ(one->Position().Z(), 3);
-  TPlotRecDirectionGlyph* three = data.AddDirGlyph({0, 0, 0}, 1, 2, 3, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1, 1, 1,
-                                                   TDirGlyphType::dgtBox, layerMain);
+  TPlotRecDirectionGlyph* three =
+      data.AddDirGlyph({0, 0, 0}, 1, 2, 3, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1, 1, 1, TDirGlyphType::dgtBox, layerMain);
   EXPECT_EQ(three->Color(), 1);
   EXPECT_EQ(three->Color2(), 2);
   TPlotRecPositionGlyph* pos = data.AddPosGlyph({0, 0, 1}, 2.5, 0x80000005, TPosGlyphType::pgtSphere, layerGeo);
@@ -379,10 +381,10 @@ TEST(PlotData, HitPlane) {
 TEST(Progress, DelayedStartOnInjectedClock) {
   std::uint32_t now = 1000;
   std::vector<std::string> calls;
-  TProgressFuncs progress([&](int max, const std::string& d) { calls.push_back("start " + std::to_string(max) + " " + d); },
-                          [&](int p) { calls.push_back("update " + std::to_string(p)); },
-                          [&] { calls.push_back("end"); }, [&] { return now; },
-                          [&](bool busy) { calls.push_back(busy ? "hourglass" : "cursor"); });
+  TProgressFuncs progress(
+      [&](int max, const std::string& d) { calls.push_back("start " + std::to_string(max) + " " + d); },
+      [&](int p) { calls.push_back("update " + std::to_string(p)); }, [&] { calls.push_back("end"); },
+      [&] { return now; }, [&](bool busy) { calls.push_back(busy ? "hourglass" : "cursor"); });
   progress.StartProgress(10, "Drawing");
   now += 400;
   progress.UpdateProgress(1);
@@ -391,8 +393,8 @@ TEST(Progress, DelayedStartOnInjectedClock) {
   progress.UpdateProgress(2);
   progress.StartProgress(20, "More");
   progress.EndProgress();
-  EXPECT_EQ(calls, (std::vector<std::string>{"start 10 Drawing", "hourglass", "update 2", "start 20 More", "end",
-                                             "cursor"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"start 10 Drawing", "hourglass", "update 2", "start 20 More", "end", "cursor"}));
   calls.clear();
   progress.StartProgress(1, "Quick");
   progress.EndProgress();

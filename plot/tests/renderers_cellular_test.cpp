@@ -110,7 +110,8 @@ TEST(CellularTexture, ShaderPixelsMatchTheCpuPort) {
   glLoadIdentity();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_LIGHTING);
-  GLuint program = opengl::TPlotRecOpenGlRenderer::CreateShaderProgram(CellularVertexShader(), CellularFragmentShader());
+  GLuint program =
+      opengl::TPlotRecOpenGlRenderer::CreateShaderProgram(CellularVertexShader(), CellularFragmentShader());
   ASSERT_GT(program, 0u);
   UseProgram(program);
   const float factor = 1.7f;

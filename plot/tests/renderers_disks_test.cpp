@@ -22,9 +22,9 @@ TEST(DiskOutline, SegmentCounts) {
     int segments;
   };
   const Case cases[] = {
-      {20, false, 0.5, 40},    {50, false, 0.5, 100},  {20, false, 0.4, 40},  // 2.5 rounds to 2
-      {20, false, 1.0, 20},    {20, false, 2.0, 20},   {20, false, 10, 20},   // never fewer than m
-      {20, false, 1e-6, 4096}, {20, false, 0, 4096},   {20, true, 1e-6, 20},  // at most 4096
+      {20, false, 0.5, 40},    {50, false, 0.5, 100}, {20, false, 0.4, 40},  // 2.5 rounds to 2
+      {20, false, 1.0, 20},    {20, false, 2.0, 20},  {20, false, 10, 20},   // never fewer than m
+      {20, false, 1e-6, 4096}, {20, false, 0, 4096},  {20, true, 1e-6, 20},  // at most 4096
       {50, true, 3, 50},
   };
   for (const Case& c : cases)

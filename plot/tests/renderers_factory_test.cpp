@@ -30,12 +30,8 @@ TLevels None() { return Every(kNull); }
 // Level 1 its own class, levels 2 to 6 the second.
 TLevels OneTwo(const std::string& one, const std::string& two) { return {kNull, one, two, two, two, two, two, kNull}; }
 // "<prefix>1" .. "<prefix>5", level 6 as 5.
-TLevels UpTo5(const std::string& p) {
-  return {kNull, p + "1", p + "2", p + "3", p + "4", p + "5", p + "5", kNull};
-}
-TLevels UpTo6(const std::string& p) {
-  return {kNull, p + "1", p + "2", p + "3", p + "4", p + "5", p + "6", kNull};
-}
+TLevels UpTo5(const std::string& p) { return {kNull, p + "1", p + "2", p + "3", p + "4", p + "5", p + "5", kNull}; }
+TLevels UpTo6(const std::string& p) { return {kNull, p + "1", p + "2", p + "3", p + "4", p + "5", p + "6", kNull}; }
 
 // A record kind no row knows.
 class TUnknownRec : public TPlotRec {
@@ -81,8 +77,7 @@ std::vector<FactoryCase> Cases() {
       {"TPlotRec3DModelAxis", Maker<TPlotRec3DModelAxis>(), Same("TPlotRecModelAxis3DRenderer1"),
        Same("TPlotRecModelAxis3DRenderer1")},
       {"TPlotRec2DModelAxis", Maker<TPlotRec2DModelAxis>(), None(), None()},
-      {"TPlotRecSoftClusterPipe",
-       [&] { return std::make_unique<TPlotRecSoftClusterPipe>(o, x, z, z, 0, 1, nullptr); },
+      {"TPlotRecSoftClusterPipe", [&] { return std::make_unique<TPlotRecSoftClusterPipe>(o, x, z, z, 0, 1, nullptr); },
        Same("TPlotRecSoftClusterPipeRenderer1"), Same("TPlotRecSoftClusterPipeRenderer1")},
       {"TPlotRecContourTris", [] { return std::make_unique<TPlotRecContourTris>(false, false, false); },
        UpTo5("TPlotRecContourTrisRenderer"), UpTo5("TPlotRecContourTrisRenderer")},
@@ -98,14 +93,15 @@ std::vector<FactoryCase> Cases() {
        UpTo6("TPlotRecNodeCollectionRenderer")},
       {"TPlotRecStressPointCollection", Maker<TPlotRecStressPointCollection>(),
        UpTo6("TPlotRecStressPointCollectionRenderer"), UpTo6("TPlotRecStressPointCollectionRenderer")},
-      {"TPlotRecArrow", Maker<TPlotRecArrow>(),
+      {"TPlotRecArrow",
+       Maker<TPlotRecArrow>(),
        {kNull, "TPlotRecArrowRenderer13D", "TPlotRecArrowRenderer23D", "TPlotRecArrowRenderer33D",
         "TPlotRecArrowRenderer43D", "TPlotRecArrowRenderer53D", "TPlotRecArrowRenderer53D", kNull},
        OneTwo("TPlotRecArrowRenderer12D", "TPlotRecArrowRenderer22D")},
       {"TPlotRecRotationArrow", Maker<TPlotRecRotationArrow>(), None(),
        OneTwo("TPlotRecRotationArrowRenderer1", "TPlotRecRotationArrowRenderer2")},
-      {"TPlotRecSymbolPlasticPointRect", Maker<TPlotRecSymbolPlasticPointRect>(),
-       Every("TPlotRecPlasticPointRenderer"), Same(sym1)},
+      {"TPlotRecSymbolPlasticPointRect", Maker<TPlotRecSymbolPlasticPointRect>(), Every("TPlotRecPlasticPointRenderer"),
+       Same(sym1)},
       {"TPlotRecSymbolHardening", Maker<TPlotRecSymbolHardening>(), Every("TPlotRecHardeningRenderer"), Same(sym1)},
       {"TPlotRecSymbolCapHardening", Maker<TPlotRecSymbolCapHardening>(), Every("TPlotRecCapHardeningRenderer"),
        Same(sym1)},
@@ -132,8 +128,7 @@ std::vector<FactoryCase> Cases() {
       {"TPlotRecLine", Maker<TPlotRecLine>(), UpTo5("TPlotRecLineRenderer"), UpTo5("TPlotRecLineRenderer")},
       {"TPlotRecTriText", [&] { return std::make_unique<TPlotRecTriText>(o, x, y, 0, false, false, nullptr); },
        UpTo5("TPlotRecTriTextRenderer"), UpTo5("TPlotRecTriTextRenderer")},
-      {"TPlotRecQuadText",
-       [&] { return std::make_unique<TPlotRecQuadText>(o, x, z, y, 0, false, false, nullptr); },
+      {"TPlotRecQuadText", [&] { return std::make_unique<TPlotRecQuadText>(o, x, z, y, 0, false, false, nullptr); },
        UpTo5("TPlotRecQuadTextRenderer"), UpTo5("TPlotRecQuadTextRenderer")},
       {"TPlotRecTriangle", [&] { return std::make_unique<TPlotRecTriangle>(o, x, y, 0, false, false, nullptr); },
        UpTo5("TPlotRecTriangleRenderer"), UpTo5("TPlotRecTriangleRenderer")},
@@ -184,7 +179,8 @@ TEST_F(RendererFactory, MadeRenderersAreOfTheNamedClassOrNull) {
     for (int level = 0; level <= 7; ++level) {
       TPlotRecRendererFactoryOpenGL factory3D(*scene3D.Renderer, level);
       TPlotRecRendererFactoryOpenGL2D factory2D(*scene2D.Renderer, level);
-      for (TPlotRecRendererFactoryOpenGL* factory : std::array<TPlotRecRendererFactoryOpenGL*, 2>{&factory3D, &factory2D}) {
+      for (TPlotRecRendererFactoryOpenGL* factory :
+           std::array<TPlotRecRendererFactoryOpenGL*, 2>{&factory3D, &factory2D}) {
         const auto renderer = factory->GetRenderer(*record);
         ASSERT_NE(renderer, nullptr);
         const std::string made = ClassNameOf(*renderer);

@@ -34,8 +34,7 @@ class LineRenderers : public ::testing::Test {
   }
   std::vector<TPlotRecLine*> AddLines() {
     std::vector<TPlotRecLine*> lines;
-    for (int i = 0; i < 6; ++i)
-      lines.push_back(AddLine(-0.75 + 0.25 * i, i % 2 ? 0x0000FF : 0x00AA00, 3, &side));
+    for (int i = 0; i < 6; ++i) lines.push_back(AddLine(-0.75 + 0.25 * i, i % 2 ? 0x0000FF : 0x00AA00, 3, &side));
     return lines;
   }
   TPlotRecLinePieces* AddPieces(bool transparent) {

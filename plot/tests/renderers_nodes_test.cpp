@@ -29,9 +29,9 @@ TEST(NodeSpheres, SlicesAndStacksRoundHalfToEven) {
 }
 
 TEST(DiscTexture, EdgeTexels) {
-  EXPECT_TRUE(DiscTexelIsOpaque(0, 128));     // distance 128
-  EXPECT_FALSE(DiscTexelIsOpaque(0, 127));    // squared distance 16385
-  EXPECT_TRUE(DiscTexelIsOpaque(255, 128));   // distance 127
+  EXPECT_TRUE(DiscTexelIsOpaque(0, 128));    // distance 128
+  EXPECT_FALSE(DiscTexelIsOpaque(0, 127));   // squared distance 16385
+  EXPECT_TRUE(DiscTexelIsOpaque(255, 128));  // distance 127
   EXPECT_TRUE(DiscTexelIsOpaque(128, 128));
   EXPECT_FALSE(DiscTexelIsOpaque(0, 0));
 }

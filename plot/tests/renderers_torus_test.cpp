@@ -1,8 +1,8 @@
 // The torus-segment renderers: the local frame's angles and, through GL
 // feedback, every vertex of a quarter torus on or inside its tube.
-#include <numbers>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <numbers>
 #include "test_support/requirements.h"
 
 #include <cmath>
@@ -28,8 +28,8 @@ TEST(TorusFrame, Angles) {
 
 class TExposedTorusRenderer : public TPlotRecTorusSegmentWithArrowsRenderer1 {
  public:
-  using TPlotRecTorusSegmentWithArrowsRenderer1::TPlotRecTorusSegmentWithArrowsRenderer1;
   using TPlotRecTorusSegmentWithArrowsRenderer1::DrawRecord;
+  using TPlotRecTorusSegmentWithArrowsRenderer1::TPlotRecTorusSegmentWithArrowsRenderer1;
 };
 
 // A quarter torus (R = 1, r = 0.1) with flat caps: every vertex satisfies

@@ -45,8 +45,8 @@ class TriangleRenderers : public ::testing::Test {
         const TColorValue c = GridColour(i, j);
         const int k = 2 * (i * kGrid + j);
         added.push_back(scene.Data.Append(
-            std::make_unique<TPlotRecTriangle>(GridPoint(i, j), GridPoint(i + 1, j), GridPoint(i + 1, j + 1), c,
-                                               false, false, withSides ? &sides[k] : nullptr),
+            std::make_unique<TPlotRecTriangle>(GridPoint(i, j), GridPoint(i + 1, j), GridPoint(i + 1, j + 1), c, false,
+                                               false, withSides ? &sides[k] : nullptr),
             layerMain));
         added.push_back(scene.Data.Append(
             std::make_unique<TPlotRecTriangle>(GridPoint(i, j), GridPoint(i + 1, j + 1), GridPoint(i, j + 1),

@@ -15,17 +15,16 @@ TEST(RichText, MarkupWidths) {
     const char* Text;
     int Width;
   };
-  for (const TCase& c : std::vector<TCase>{
-           {"x", 8},
-           {"x^2#", 8 + 2 + 6},          // the closing pixel counts only before a run
-           {"x^2#y", 8 + 2 + 6 + 1 + 8},  // y back at full size
-           {"x_2#y", 8 + 1 + 6 + 1 + 8},
-           {"@ab#c", 16 + 1 + 8},
-           {"##x", 8},
-           {"x^2", 16},
-           {"\\^", 0},  // an escaped character moves the pen but not the extent
-           {"a\\", 8},
-           {"", 0}}) {
+  for (const TCase& c : std::vector<TCase>{{"x", 8},
+                                           {"x^2#", 8 + 2 + 6},           // the closing pixel counts only before a run
+                                           {"x^2#y", 8 + 2 + 6 + 1 + 8},  // y back at full size
+                                           {"x_2#y", 8 + 1 + 6 + 1 + 8},
+                                           {"@ab#c", 16 + 1 + 8},
+                                           {"##x", 8},
+                                           {"x^2", 16},
+                                           {"\\^", 0},  // an escaped character moves the pen but not the extent
+                                           {"a\\", 8},
+                                           {"", 0}}) {
     TFakeCanvas canvas;
     EXPECT_EQ(RichTextExtent(canvas, c.Text), c.Width) << c.Text;
     EXPECT_EQ(canvas.Font().Height, -16) << c.Text;

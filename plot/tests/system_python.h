@@ -15,8 +15,7 @@ namespace vrk::plot::testing {
 inline constexpr const char* kSystemPython = "/usr/bin/python3";
 
 inline bool SystemPythonHas(const std::string& module) {
-  const std::string command =
-      std::string(kSystemPython) + " -c 'import " + module + "' >/dev/null 2>&1";
+  const std::string command = std::string(kSystemPython) + " -c 'import " + module + "' >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 

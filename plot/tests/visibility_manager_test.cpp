@@ -112,15 +112,18 @@ TEST(VisibilityManager, LoadingRules) {
        "<V><VisibilityManager><Entity uid=\"Soil_1\" state=\"2\"/><Entity uid=\"Soil_2\"/></VisibilityManager></V>",
        true, false, false},
       {"group entries are ignored",
-       "<V><VisibilityManager><Entity uid=\"Soil\" state=\"2\"/><Entity uid=\"Model\" state=\"2\"/></VisibilityManager></V>",
+       "<V><VisibilityManager><Entity uid=\"Soil\" state=\"2\"/><Entity uid=\"Model\" "
+       "state=\"2\"/></VisibilityManager></V>",
        false, false, false},
       {"unknown names and any child name",
-       "<V><VisibilityManager><Thing uid=\"Plate_1\" state=\"2\"/><Entity uid=\"Nope\" state=\"2\"/></VisibilityManager></V>",
+       "<V><VisibilityManager><Thing uid=\"Plate_1\" state=\"2\"/><Entity uid=\"Nope\" "
+       "state=\"2\"/></VisibilityManager></V>",
        false, false, true},
-      {"not a number reads as 0",
-       "<V><VisibilityManager><Entity uid=\"Plate_1\" state=\"x\"/></VisibilityManager></V>", false, false, false},
+      {"not a number reads as 0", "<V><VisibilityManager><Entity uid=\"Plate_1\" state=\"x\"/></VisibilityManager></V>",
+       false, false, false},
       {"found at any depth",
-       "<V><Deep><VisibilityManager><Entity uid=\"Soil_2\" state=\"2\"/></VisibilityManager></Deep></V>", false, true, false},
+       "<V><Deep><VisibilityManager><Entity uid=\"Soil_2\" state=\"2\"/></VisibilityManager></Deep></V>", false, true,
+       false},
   };
   for (const TCase& c : cases) {
     TVisibilityManager manager(std::make_unique<TFakeStates>());

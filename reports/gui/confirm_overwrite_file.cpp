@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "runtime/translation.h"
 #include "runtime/gui/translate_component.h"
+#include "runtime/translation.h"
 
 namespace vrk::reports::gui {
 

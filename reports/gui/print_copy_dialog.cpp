@@ -19,9 +19,9 @@
 #include <pugixml.hpp>
 
 #include "runtime/errors.h"
+#include "runtime/gui/translate_component.h"
 #include "runtime/gui/value_edit.h"
 #include "runtime/translation.h"
-#include "runtime/gui/translate_component.h"
 
 namespace vrk::reports::gui {
 
@@ -184,7 +184,8 @@ void TPrintCopyDialog::ArrangeGroupBoxes() {
     if (!box->isHidden()) content = box->y() + box->height() + 8;
   // The buttons keep their distance from the bottom edge.
   const int below = height() - btnCancel->y();
-  for (QWidget* w : std::initializer_list<QWidget*>{chkSetAsDefault, btnSetup, btnPrint, btnCancel}) w->move(w->x(), content);
+  for (QWidget* w : std::initializer_list<QWidget*>{chkSetAsDefault, btnSetup, btnPrint, btnCancel})
+    w->move(w->x(), content);
   setFixedSize(width(), content + below);
 }
 
@@ -208,7 +209,8 @@ void TPrintCopyDialog::ShowLogo(const QImage& image) {
   if (image.isNull())
     imgLogo->clear();
   else
-    imgLogo->setPixmap(QPixmap::fromImage(image).scaled(imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    imgLogo->setPixmap(
+        QPixmap::fromImage(image).scaled(imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void TPrintCopyDialog::UpdateLogoInfo() {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <string>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,26 +23,23 @@ using namespace vrk::model;
 // Copied from the catalogue's category table and code tables.
 // {reports, sub-categories} of categories 1..121.
 const std::array<std::pair<int, int>, 121> kCategoryCounts = {{
-    {2, 1}, {11, 0}, {1, 1}, {13, 0}, {0, 3}, {1, 6}, {5, 2}, {8, 0},
-    {8, 0}, {5, 2}, {8, 0}, {8, 0}, {0, 6}, {5, 0}, {5, 0}, {5, 0},
-    {8, 0}, {8, 0}, {5, 0}, {0, 2}, {0, 3}, {11, 0}, {11, 0}, {11, 0},
-    {0, 3}, {3, 0}, {12, 0}, {3, 0}, {5, 2}, {8, 0}, {8, 0}, {1, 0},
-    {1, 10}, {5, 0}, {0, 11}, {2, 0}, {6, 0}, {8, 0}, {9, 0}, {3, 0},
-    {4, 0}, {5, 0}, {3, 0}, {7, 0}, {10, 0}, {2, 0}, {17, 0}, {0, 2},
-    {7, 0}, {7, 0}, {0, 2}, {1, 3}, {9, 0}, {2, 0}, {3, 0}, {1, 3},
-    {6, 0}, {2, 0}, {3, 0}, {12, 1}, {5, 0}, {2, 0}, {3, 2}, {5, 0},
-    {5, 0}, {7, 0}, {2, 0}, {3, 3}, {2, 0}, {4, 0}, {10, 0}, {0, 6},
-    {14, 7}, {1, 0}, {3, 0}, {4, 0}, {5, 0}, {2, 0}, {3, 0}, {1, 0},
-    {4, 6}, {2, 0}, {3, 0}, {3, 0}, {1, 0}, {8, 0}, {8, 0}, {3, 6},
-    {2, 0}, {6, 0}, {8, 0}, {2, 0}, {3, 0}, {2, 0}, {0, 15}, {5, 0},
-    {5, 0}, {5, 0}, {4, 0}, {0, 3}, {5, 0}, {4, 0}, {4, 0}, {10, 0},
-    {3, 0}, {4, 0}, {4, 0}, {4, 0}, {3, 0}, {3, 0}, {3, 0}, {7, 0},
-    {11, 0}, {1, 3}, {7, 0}, {2, 0}, {4, 0}, {0, 3}, {9, 0}, {4, 0},
-    {4, 0},
+    {2, 1},  {11, 0}, {1, 1}, {13, 0}, {0, 3}, {1, 6},  {5, 2},  {8, 0},  {8, 0},  {5, 2},  {8, 0},  {8, 0}, {0, 6},
+    {5, 0},  {5, 0},  {5, 0}, {8, 0},  {8, 0}, {5, 0},  {0, 2},  {0, 3},  {11, 0}, {11, 0}, {11, 0}, {0, 3}, {3, 0},
+    {12, 0}, {3, 0},  {5, 2}, {8, 0},  {8, 0}, {1, 0},  {1, 10}, {5, 0},  {0, 11}, {2, 0},  {6, 0},  {8, 0}, {9, 0},
+    {3, 0},  {4, 0},  {5, 0}, {3, 0},  {7, 0}, {10, 0}, {2, 0},  {17, 0}, {0, 2},  {7, 0},  {7, 0},  {0, 2}, {1, 3},
+    {9, 0},  {2, 0},  {3, 0}, {1, 3},  {6, 0}, {2, 0},  {3, 0},  {12, 1}, {5, 0},  {2, 0},  {3, 2},  {5, 0}, {5, 0},
+    {7, 0},  {2, 0},  {3, 3}, {2, 0},  {4, 0}, {10, 0}, {0, 6},  {14, 7}, {1, 0},  {3, 0},  {4, 0},  {5, 0}, {2, 0},
+    {3, 0},  {1, 0},  {4, 6}, {2, 0},  {3, 0}, {3, 0},  {1, 0},  {8, 0},  {8, 0},  {3, 6},  {2, 0},  {6, 0}, {8, 0},
+    {2, 0},  {3, 0},  {2, 0}, {0, 15}, {5, 0}, {5, 0},  {5, 0},  {4, 0},  {0, 3},  {5, 0},  {4, 0},  {4, 0}, {10, 0},
+    {3, 0},  {4, 0},  {4, 0}, {4, 0},  {3, 0}, {3, 0},  {3, 0},  {7, 0},  {11, 0}, {1, 3},  {7, 0},  {2, 0}, {4, 0},
+    {0, 3},  {9, 0},  {4, 0}, {4, 0},
 }};
-const std::vector<int> kPCodeCounts = {168, 77, 68, 33, 27, 27, 22, 20, 13, 12, 10, 8, 7, 7, 6, 6, 5, 5, 5, 4, 4, 4, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+const std::vector<int> kPCodeCounts = {168, 77, 68, 33, 27, 27, 22, 20, 13, 12, 10, 8, 7, 7, 6, 6, 5, 5, 5, 4, 4,
+                                       4,   3,  3,  2,  2,  2,  2,  1,  1,  1,  1,  1, 1, 1, 1, 1, 1, 1, 1, 1};
 const std::vector<int> kCCodeCounts = {408, 99, 25, 10, 6, 4, 2, 2, 2, 2, 1, 1, 1, 1, 1};
-const std::vector<int> kSCodeCounts = {233, 64, 55, 26, 20, 15, 14, 11, 11, 8, 6, 5, 5, 4, 4, 4, 4, 4, 4, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+const std::vector<int> kSCodeCounts = {233, 64, 55, 26, 20, 15, 14, 11, 11, 8, 6, 5, 5, 4, 4, 4, 4, 4, 4, 3, 3,
+                                       3,   3,  3,  3,  3,  2,  2,  2,  2,  2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1,
+                                       1,   1,  1,  1,  1,  1,  1,  1,  1,  1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 const std::vector<int> kNCodeCounts = {160, 81, 73, 66, 52, 46, 17, 15, 13, 10, 8, 8, 7, 3, 2, 1, 1, 1, 1};
 const std::vector<int> kMCodeCounts = {211, 162, 103, 18, 17, 10, 10, 9, 4, 4, 3, 3, 2, 2, 2, 1, 1, 1, 1, 1};
 const std::vector<int> kXCodeCounts = {251, 211, 35, 23, 15, 13, 6, 4, 3, 2, 2};
@@ -92,16 +89,16 @@ TEST(Catalogue, ListsTheReportsThatStandApart) {
   EXPECT_EQ(IdsWhere([](const TReportInformation& r) { return !r.IsStepDependent(); }),
             (std::set<int>{170, 182, 477, 478, 5, 389, 199, 391, 395, 184, 621, 559}));
   EXPECT_EQ(IdsWhere([](const TReportInformation& r) { return !r.IsAvailableForMPM(); }),
-            (std::set<int>{177, 181, 148, 479, 122, 127, 128, 129, 397, 452, 454, 475, 484, 559, 614, 615, 686,
-                           692, 695, 696, 697, 709, 93,  94,  95,  99,  236, 237, 238, 244, 245, 246, 247, 398,
-                           558, 90,  250, 249, 307, 492, 248, 560, 561, 562, 563, 564, 362, 363, 364, 369, 371,
+            (std::set<int>{177, 181, 148, 479,  122,  127,  128,  129, 397, 452, 454, 475, 484, 559, 614, 615, 686,
+                           692, 695, 696, 697,  709,  93,   94,   95,  99,  236, 237, 238, 244, 245, 246, 247, 398,
+                           558, 90,  250, 249,  307,  492,  248,  560, 561, 562, 563, 564, 362, 363, 364, 369, 371,
                            448, 450, 451, 1900, 1901, 1902, 1903, 772, 775, 457, 459, 355, 424, 493}));
   const std::set<int> modelContourOff =
       IdsWhere([](const TReportInformation& r) { return r.DisabledViewFlags().Contains(vfModelContour); });
   EXPECT_EQ(modelContourOff,
             (std::set<int>{121, 604, 641, 642, 643, 644, 645, 1886, 149, 150, 151, 354, 152, 153, 353, 1884,
-                           155, 215, 216, 693, 694, 351, 352, 714, 140, 141, 142, 143, 144, 145, 146, 147,
-                           156, 157, 158, 159, 160, 481, 482, 526, 161, 162, 164, 165, 698, 699, 700, 264}));
+                           155, 215, 216, 693, 694, 351, 352, 714,  140, 141, 142, 143, 144, 145, 146, 147,
+                           156, 157, 158, 159, 160, 481, 482, 526,  161, 162, 164, 165, 698, 699, 700, 264}));
   EXPECT_EQ(modelContourOff.size(), 48u);
   EXPECT_EQ(IdsWhere([](const TReportInformation& r) { return r.IsAxissymetricDependent(); }),
             (std::set<int>{80, 62, 294, 149}));
@@ -125,9 +122,14 @@ TEST(Catalogue, HasEightCtrlDigitShortcuts) {
   std::map<int, std::string> shortcuts;
   for (const TReportInformation* report : Reports())
     if (report->Shortcut() != 0) shortcuts[report->ID()] = ShortCutToText(report->Shortcut());
-  EXPECT_EQ(shortcuts, (std::map<int, std::string>{{278, "Ctrl+0"}, {235, "Ctrl+1"}, {41, "Ctrl+2"},
-                                                    {49, "Ctrl+3"},  {55, "Ctrl+4"},  {73, "Ctrl+5"},
-                                                    {121, "Ctrl+6"}, {127, "Ctrl+7"}}));
+  EXPECT_EQ(shortcuts, (std::map<int, std::string>{{278, "Ctrl+0"},
+                                                   {235, "Ctrl+1"},
+                                                   {41, "Ctrl+2"},
+                                                   {49, "Ctrl+3"},
+                                                   {55, "Ctrl+4"},
+                                                   {73, "Ctrl+5"},
+                                                   {121, "Ctrl+6"},
+                                                   {127, "Ctrl+7"}}));
 }
 
 TEST(Catalogue, EachCategoryHoldsItsReportsAndSubCategories) {
@@ -184,17 +186,26 @@ TEST(Catalogue, AlternativeChainsEndWithinFiveSteps) {
 }
 
 TEST(Catalogue, ReportVariablesPointAtTheirReports) {
-  const std::vector<std::pair<TReportInformation*, int>> variables = {
-      {ReportTotalDisplacement, 41},         {ReportSteadyStatePorePressure, 128},
-      {ReportGroundwaterHead, 129},          {ReportDrainsTable, 148},
-      {ReportStateParameter, 222},           {ReportStateParameterTable, 223},
-      {ReportTotalDisplacementTable, 225},   {ReportDeformedMesh, 235},
-      {ReportConnectivityPlot, 278},         {ReportSpringForcesTable, 355},
-      {ReportMeshQuality, 385},              {ReportMeshQualityTable, 387},
-      {ReportForcesPlot, 395},               {ReportNodeToNodeAnchorsTable2D, 424},
-      {ReportVirtualInterfaceThicknessTable, 455}, {ReportWellsTable, 479},
-      {ReportNodeToNodeAnchorsTable3D, 493}, {ReportCalculatedResults, 527},
-      {ReportCalculatedResultsTable, 528},   {ReportFixedAnchorsTable, 550}};
+  const std::vector<std::pair<TReportInformation*, int>> variables = {{ReportTotalDisplacement, 41},
+                                                                      {ReportSteadyStatePorePressure, 128},
+                                                                      {ReportGroundwaterHead, 129},
+                                                                      {ReportDrainsTable, 148},
+                                                                      {ReportStateParameter, 222},
+                                                                      {ReportStateParameterTable, 223},
+                                                                      {ReportTotalDisplacementTable, 225},
+                                                                      {ReportDeformedMesh, 235},
+                                                                      {ReportConnectivityPlot, 278},
+                                                                      {ReportSpringForcesTable, 355},
+                                                                      {ReportMeshQuality, 385},
+                                                                      {ReportMeshQualityTable, 387},
+                                                                      {ReportForcesPlot, 395},
+                                                                      {ReportNodeToNodeAnchorsTable2D, 424},
+                                                                      {ReportVirtualInterfaceThicknessTable, 455},
+                                                                      {ReportWellsTable, 479},
+                                                                      {ReportNodeToNodeAnchorsTable3D, 493},
+                                                                      {ReportCalculatedResults, 527},
+                                                                      {ReportCalculatedResultsTable, 528},
+                                                                      {ReportFixedAnchorsTable, 550}};
   for (const auto& [variable, id] : variables) {
     ASSERT_NE(variable, nullptr) << id;
     EXPECT_EQ(variable, &ReportOf(id));

@@ -70,9 +70,7 @@ TEST(ConsistencyCheck, BrokenCataloguesFailWithTheFirstBrokenRule) {
        },
        "CheckConsistencyOfReportInfoManager: Category \"Lonely\" is not used."},
       {"unused category without a name",
-       [](TReportRegistrar& r) {
-         r.AddReportCategory("", "", "", 0, 0, false, true);
-       },
+       [](TReportRegistrar& r) { r.AddReportCategory("", "", "", 0, 0, false, true); },
        "CheckConsistencyOfReportInfoManager: Category \"\" is not used."},
   };
   for (const TBrokenCase& c : cases) {

@@ -22,9 +22,9 @@ TGeometryFlagSet FlagsOf(std::initializer_list<int> flags) { return TGeometryFla
 class Flags : public ::testing::Test {
  protected:
   void SetUp() override {
-    FFolder = std::filesystem::temp_directory_path() /
-              ("vrk_flags_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    FFolder =
+        std::filesystem::temp_directory_path() / ("vrk_flags_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(FFolder);
     std::filesystem::create_directories(FFolder);
     FOldFile = runtime::TUserRegistry::DefaultFile();
@@ -117,7 +117,7 @@ TEST_F(Flags, ChangesRaiseOneEventOnlyWhenSomethingChanges) {
     ++events;
   };
   manager->SetChanged(false);
-  manager->AddGeometryFlag(3);  // already on
+  manager->AddGeometryFlag(3);     // already on
   manager->RemoveGeometryFlag(4);  // already off
   manager->RemoveViewFlag(vfAxes);
   manager->RemoveViewFlag(vfAxes);
@@ -162,9 +162,12 @@ TEST_F(Flags, MaterialInfoTextNeedsMaterialsAndTakesTheFirstNumbering) {
     TMaterialInfoText Expected;
   };
   const TCase cases[] = {
-      {FlagsOf({3, 20, 21}), mitChain},   {FlagsOf({20, 21}), mitNone},
-      {FlagsOf({3, 20, 24}), mitElement}, {FlagsOf({3, 24, 23}), mitClusterSubCluster},
-      {FlagsOf({3, 23, 26}), mitCluster}, {FlagsOf({3, 26}), mitMaterial},
+      {FlagsOf({3, 20, 21}), mitChain},
+      {FlagsOf({20, 21}), mitNone},
+      {FlagsOf({3, 20, 24}), mitElement},
+      {FlagsOf({3, 24, 23}), mitClusterSubCluster},
+      {FlagsOf({3, 23, 26}), mitCluster},
+      {FlagsOf({3, 26}), mitMaterial},
       {FlagsOf({3}), mitNone},
   };
   auto manager = TFlagManager::Create<TFlagManager>(6, false);
@@ -190,7 +193,7 @@ TEST_F(Flags, ForceFlagsAndAssignTakeOnlyWhatTheSourceApplies) {
   model->Assign(*forces);
   EXPECT_TRUE(model->IsGeometryFlagSet(45));
   EXPECT_FALSE(model->IsGeometryFlagSet(46));
-  EXPECT_TRUE(model->IsGeometryFlagSet(1));  // not a force flag: kept
+  EXPECT_TRUE(model->IsGeometryFlagSet(1));             // not a force flag: kept
   EXPECT_FALSE(model->ViewFlags().Contains(vfLegend));  // arrives as the source reads it
   EXPECT_TRUE(model->HideAllPanels());
   EXPECT_TRUE(model->Changed());

@@ -56,8 +56,10 @@ TEST_F(MenuVisibility, EachRuleHidesItsReport) {
       {"p initial conditions", 772, [](TMenuVisibiltyData& d) { d.CurrentPhase = 1; }},
       {"r table without data", 225,
        [](TMenuVisibiltyData& d) { d.IsContourTypePresent = [](TContourType t) { return t <= ctZ; }; }},
-      {"r scalar absent", 41, [](TMenuVisibiltyData& d) { d.IsContourTypePresent = [](TContourType t) { return t != ctUtot; }; }},
-      {"r vector absent", 235, [](TMenuVisibiltyData& d) { d.IsContourTypePresent = [](TContourType t) { return t != ctUx; }; }},
+      {"r scalar absent", 41,
+       [](TMenuVisibiltyData& d) { d.IsContourTypePresent = [](TContourType t) { return t != ctUtot; }; }},
+      {"r vector absent", 235,
+       [](TMenuVisibiltyData& d) { d.IsContourTypePresent = [](TContourType t) { return t != ctUx; }; }},
   };
   for (const TRuleCase& c : cases) {
     TMenuVisibiltyData data = ModelViewSituation();
@@ -122,9 +124,8 @@ TEST_F(MenuVisibility, StateParametersGetOneEntryEach) {
   EXPECT_FALSE(menu->Visible());
 
   std::vector<std::pair<TReportInformation*, int>> clicks;
-  OutputReportInfoManager()->UpdateMainMenu(FMenu, [&](TReportInformation* report, int index) {
-    clicks.emplace_back(report, index);
-  });
+  OutputReportInfoManager()->UpdateMainMenu(
+      FMenu, [&](TReportInformation* report, int index) { clicks.emplace_back(report, index); });
   data.StateParameterCount = 3;
   data.GetStateParameterInfo = [](std::int32_t i, TStateParameterRec& parameter, TUnitType&) {
     parameter.Name = "Param" + std::to_string(i);

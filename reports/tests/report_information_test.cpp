@@ -67,10 +67,15 @@ TEST(ReportInformation, MisusedAccessorsRaiseTheirMessageAndChangeNothing) {
        "Information is only applicable to images."},
       {"SetScalarContour", otTable, false, [](TReportInformation& r) { r.SetScalarContour(0, ctUx); },
        "Information is only applicable to images."},
-      {"VectorContour write", otTable, false, [](TReportInformation& r) { r.SetVectorContour({ctUx, ctUy, ctUz}); },
+      {"VectorContour write", otTable, false,
+       [](TReportInformation& r) {
+         r.SetVectorContour({ctUx, ctUy, ctUz});
+       },
        "Information is only applicable to images."},
       {"VectorContour write without vector", otImage, false,
-       [](TReportInformation& r) { r.SetVectorContour({ctUx, ctUy, ctUz}); },
+       [](TReportInformation& r) {
+         r.SetVectorContour({ctUx, ctUy, ctUz});
+       },
        "Vector data cannot be applied to this image."},
   };
   for (const TMisuseCase& c : cases) {
@@ -112,10 +117,8 @@ TEST(ReportInformation, MainContourTypeFollowsTheLayout) {
     int Scalars;  // -1: not an image
   };
   const TCase cases[] = {
-      {otImage, true, {ctUx, ctUy, ctUz}, ctUx, 0},
-      {otImage, true, {ctUx, ctUy, ctUz, ctUtot, ctUtotMin}, ctUtot, 2},
-      {otImage, false, {ctUtot, ctUx}, ctUtot, 2},
-      {otTable, false, {ctX, ctY, ctZ, ctUx}, ctX, -1},
+      {otImage, true, {ctUx, ctUy, ctUz}, ctUx, 0}, {otImage, true, {ctUx, ctUy, ctUz, ctUtot, ctUtotMin}, ctUtot, 2},
+      {otImage, false, {ctUtot, ctUx}, ctUtot, 2},  {otTable, false, {ctX, ctY, ctZ, ctUx}, ctX, -1},
       {otNameValuePair, false, {}, ctNone, -1},
   };
   for (const TCase& c : cases) {

@@ -173,9 +173,9 @@ TEST(ReportLookups, RelatedReportsTakeTheAlternativeThenClimbCategories) {
             report(243));
   // The alternative (the interface image 156) counts only where it shares
   // a structure type; else the first fitting image of the category.
-  EXPECT_EQ(manager.FindRelatedInformation(otImage, *report(240), pt2DKindA, TCallType::CalculationResults,
-                                           {fsInterface}),
-            report(156));
+  EXPECT_EQ(
+      manager.FindRelatedInformation(otImage, *report(240), pt2DKindA, TCallType::CalculationResults, {fsInterface}),
+      report(156));
   EXPECT_EQ(manager.FindRelatedInformation(otImage, *report(240), pt2DKindA, TCallType::CalculationResults, {fsSoil}),
             report(239));
 }

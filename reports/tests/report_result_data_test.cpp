@@ -97,7 +97,9 @@ TEST_F(ReportResultDataTest, ContextXmlReadByPython) {
   FData.SaveChapterFile();
   const std::string program =
       "import xml.etree.ElementTree as ET\n"
-      "r = ET.parse('" + FData.WorkingDirectory() + "Context.xml').getroot()\n"
+      "r = ET.parse('" +
+      FData.WorkingDirectory() +
+      "Context.xml').getroot()\n"
       "print(r.tag, [c.tag for c in r][0])\n"
       "for i in r.find('GeneralInfo'): print(i.find('Name').text, i.find('Value').text)\n"
       "for c in r.findall('Chapter'): print(c.find('Number').text, c.find('Description').text, c.find('File').text)\n";

@@ -139,8 +139,7 @@ void BM_BufferStep(benchmark::State& state) {
     for (int r = 0; r < repeat; ++r) {
       start = std::chrono::steady_clock::now();
       runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
-          "principal stresses",
-          runtime::TSimpleLoopProcReference([&](int first, int last) {
+          "principal stresses", runtime::TSimpleLoopProcReference([&](int first, int last) {
             for (int id = first + 1; id <= last + 1; ++id) {
               TPrincipal& p = principal[static_cast<std::size_t>(id)];
               stress.StressPointStress(id).DeterminePrincipalStresses(p.S1, p.S2, p.S3);
@@ -171,9 +170,10 @@ void BM_BufferStep(benchmark::State& state) {
         bestPore = tPore;
       }
     }
-    std::printf("C++ best of %d: %.3f s (principal stresses %.3f, smoothing information %.3f (build %.3f), "
-                "stresses %.3f, six pore pressures %.3f)\n",
-                repeat, best, bestPrincipal, bestBuild, bestBuildOnly, bestStress, bestPore);
+    std::printf(
+        "C++ best of %d: %.3f s (principal stresses %.3f, smoothing information %.3f (build %.3f), "
+        "stresses %.3f, six pore pressures %.3f)\n",
+        repeat, best, bestPrincipal, bestBuild, bestBuildOnly, bestStress, bestPore);
 
     std::size_t heldBytes = stress.MemoryBytes() + displacements.MemoryBytes() + info.MemoryBytes();
     for (const TBufNodeSPValueData& p : pore) heldBytes += p.MemoryBytes();
@@ -220,8 +220,8 @@ void BM_BufferStep(benchmark::State& state) {
         const double* w = eig + 3ULL * (id - 1);
         if (w[1] - w[0] < 1e-3 * norm || w[2] - w[1] < 1e-3 * norm) continue;
         const TPrincipal& p = principal[static_cast<std::size_t>(id)];
-        worstEig = std::max({worstEig, std::fabs(p.S1 - w[0]) / norm, std::fabs(p.S2 - w[1]) / norm,
-                             std::fabs(p.S3 - w[2]) / norm});
+        worstEig = std::max(
+            {worstEig, std::fabs(p.S1 - w[0]) / norm, std::fabs(p.S2 - w[1]) / norm, std::fabs(p.S3 - w[2]) / norm});
       }
       for (const model::TSoilElem* e : mesh.Elements)
         for (const model::TNode* n : e->Nodes()) {

@@ -84,9 +84,9 @@ const TBenchMesh3D& BenchMesh3D() {
             if (volume < 0) std::swap(corner[1], corner[2]);
             for (const auto& p : corner) result.Connectivity.push_back(id(p));
             for (const auto& e : kEdges)
-              result.Connectivity.push_back(id({(corner[e[0]][0] + corner[e[1]][0]) / 2,
-                                                (corner[e[0]][1] + corner[e[1]][1]) / 2,
-                                                (corner[e[0]][2] + corner[e[1]][2]) / 2}));
+              result.Connectivity.push_back(
+                  id({(corner[e[0]][0] + corner[e[1]][0]) / 2, (corner[e[0]][1] + corner[e[1]][1]) / 2,
+                      (corner[e[0]][2] + corner[e[1]][2]) / 2}));
             ++result.Elements;
           }
     files::TBinaryFile input;
@@ -165,9 +165,8 @@ void BM_CompleteSoilElements(benchmark::State& state) {
   const bool singleTask = state.range(0) == 1;
   std::unique_ptr<TDataModel> model = LoadBenchMesh3D();
   const TBenchMesh3D& mesh = BenchMesh3D();
-  runtime::SetHiddenToggleQuery([singleTask](std::string_view name) {
-    return singleTask && name == "TASKS_FORCE_SINGLE_THREAD";
-  });
+  runtime::SetHiddenToggleQuery(
+      [singleTask](std::string_view name) { return singleTask && name == "TASKS_FORCE_SINGLE_THREAD"; });
   double best = 1e300;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();

@@ -83,8 +83,8 @@ class TMesh2DBenchProject {
         // Corners first, then the side nodes opposite to them in turn.
         connectivity.insert(connectivity.end(), {node(i, j), node(i + 2, j), node(i + 2, j + 2), node(i + 1, j),
                                                  node(i + 2, j + 1), node(i + 1, j + 1)});
-        connectivity.insert(connectivity.end(), {node(i, j), node(i + 2, j + 2), node(i, j + 2),
-                                                 node(i + 1, j + 1), node(i + 1, j + 2), node(i, j + 1)});
+        connectivity.insert(connectivity.end(), {node(i, j), node(i + 2, j + 2), node(i, j + 2), node(i + 1, j + 1),
+                                                 node(i + 1, j + 2), node(i, j + 1)});
         for (int t = 0; t < 2; ++t) {
           determinants.push_back(1.0);
           for (int k = 0; k < 3; ++k) {

@@ -78,11 +78,11 @@ struct TBenchProject {
     for (const char* name : {"UEXTRCA", "UEXTRPH", "VEXTRCA", "VEXTRPH", "AEXTRCA", "AEXTRPH"})
       content.Doubles[name] = BenchRamp(5 * l, 1e-3);
     content.Doubles["SOILSTP"] = BenchRamp(5 * m, -1.0);
-    for (const char* name : {"EPPEXTR", "EPPEXTP", "E__C___", "ADPSTVA", "DARCYFL", "HYDRGRD", "FOURIER", "VAPOFLX",
-                             "FLOWEPP", "KXKYRES"})
+    for (const char* name :
+         {"EPPEXTR", "EPPEXTP", "E__C___", "ADPSTVA", "DARCYFL", "HYDRGRD", "FOURIER", "VAPOFLX", "FLOWEPP", "KXKYRES"})
       content.Doubles[name] = BenchRamp(2 * m, 0.5);
-    for (const char* name : {"PHWPACT", "WPINIT_", "SIG1_0E", "DSATURA", "SATEFFE", "THFSATI", "DUNCANH",
-                             "RELPERM", "CAMDPMD", "PRECONS", "SIG1MAX", "ACTIVET"})
+    for (const char* name : {"PHWPACT", "WPINIT_", "SIG1_0E", "DSATURA", "SATEFFE", "THFSATI", "DUNCANH", "RELPERM",
+                             "CAMDPMD", "PRECONS", "SIG1MAX", "ACTIVET"})
       content.Doubles[name] = BenchRamp(m, 0.25);
     StepFile = (Folder.Path / "step1").string();
     testing::WriteStep2DFile(StepFile, content);
@@ -128,8 +128,8 @@ void BM_Result2DStepReadWhole(benchmark::State& state) {
   }
   if (gStepLoadSeconds > 0) {
     state.counters["load_over_read"] = gStepLoadSeconds / gStepFileReadSeconds;
-    std::printf("step load %.3f s, whole read %.3f s, ratio %.2f (goal: within 2)\n", gStepLoadSeconds, gStepFileReadSeconds,
-                gStepLoadSeconds / gStepFileReadSeconds);
+    std::printf("step load %.3f s, whole read %.3f s, ratio %.2f (goal: within 2)\n", gStepLoadSeconds,
+                gStepFileReadSeconds, gStepLoadSeconds / gStepFileReadSeconds);
   }
 }
 

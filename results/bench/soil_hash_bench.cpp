@@ -23,8 +23,10 @@ struct TBenchMesh {
   std::vector<TVrkPointRec> Points;
 
   TBenchMesh(bool is3D, int cells) {
-    if (is3D) Mesh.BuildTetrahedra(cells, cells, cells, 1.0);
-    else Mesh.BuildTriangles(6, cells, cells, 1.0);
+    if (is3D)
+      Mesh.BuildTetrahedra(cells, cells, cells, 1.0);
+    else
+      Mesh.BuildTriangles(6, cells, cells, 1.0);
     Model = std::make_unique<testing::TFakeDataModelSoil>(Mesh.Elements, Mesh.StressPoints, is3D);
     Model->ComputeBounds();
     const auto& box = Model->GeometryBounds();

@@ -124,8 +124,9 @@ void BM_StoreStep(benchmark::State& state) {
     }
     const double rawBytes = (12.0 * nrStressPoints + 3.0 * nrNodes) * sizeof(double);
     const TResultGroupSet groups{rgStresses, rgExcessPorePressure, rgSteadyPorePressure, rgTotalDisplacements};
-    TBufNodeSPValueData* const pore[6] = {&store.PExcess(),         &store.PExcessPhaseMin(), &store.PExcessPhaseMax(),
-                                          &store.PExcessTotalMin(), &store.PExcessTotalMax(), &store.PSteadyWithSuction()};
+    TBufNodeSPValueData* const pore[6] = {&store.PExcess(),         &store.PExcessPhaseMin(),
+                                          &store.PExcessPhaseMax(), &store.PExcessTotalMin(),
+                                          &store.PExcessTotalMax(), &store.PSteadyWithSuction()};
     struct TPrincipal {
       double S1, S2, S3;
     };
@@ -151,8 +152,7 @@ void BM_StoreStep(benchmark::State& state) {
       const double tInterpolate = SecondsSince(start);
       auto lap = std::chrono::steady_clock::now();
       runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
-          "principal stresses",
-          runtime::TSimpleLoopProcReference([&](int first, int last) {
+          "principal stresses", runtime::TSimpleLoopProcReference([&](int first, int last) {
             for (int id = first + 1; id <= last + 1; ++id) {
               TPrincipal& p = principal[static_cast<std::size_t>(id)];
               store.StressData().StressPointStress(id).DeterminePrincipalStresses(p.S1, p.S2, p.S3);
@@ -206,7 +206,8 @@ void BM_StoreStep(benchmark::State& state) {
     for (int r = 0; r < 10; ++r)
       for (int k = 0; k < 4; ++k) input.push_back(matrix[r][k]);
     for (int k = 0; k < 4; ++k)
-      for (int n = 0; n < 10; ++n) input.push_back(shapes.GetStressPointShapeFunction(k + 1)[static_cast<std::size_t>(n)]);
+      for (int n = 0; n < 10; ++n)
+        input.push_back(shapes.GetStressPointShapeFunction(k + 1)[static_cast<std::size_t>(n)]);
     const auto numpyResult = bench::RunNumpyBenchScript(kStoreNumpyScript, input, std::max(1, repeat / 2));
     if (!numpyResult) {
       state.SkipWithError("numpy run failed");
@@ -226,12 +227,13 @@ void BM_StoreStep(benchmark::State& state) {
         const double* w = uSP + 3ULL * (id - 1);
         worstU = std::max({worstU, std::fabs(u.X - w[0]), std::fabs(u.Y - w[1]), std::fabs(u.Z - w[2])});
         const double* s = &rawStress[6ULL * id];
-        const double norm = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2] + 2 * (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]));
+        const double norm =
+            std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2] + 2 * (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]));
         const double* e = eig + 3ULL * (id - 1);
         if (e[1] - e[0] < 1e-3 * norm || e[2] - e[1] < 1e-3 * norm) continue;
         const TPrincipal& p = principal[static_cast<std::size_t>(id)];
-        worstEig = std::max({worstEig, std::fabs(p.S1 - e[0]) / norm, std::fabs(p.S2 - e[1]) / norm,
-                             std::fabs(p.S3 - e[2]) / norm});
+        worstEig = std::max(
+            {worstEig, std::fabs(p.S1 - e[0]) / norm, std::fabs(p.S2 - e[1]) / norm, std::fabs(p.S3 - e[2]) / norm});
       }
       for (const model::TSoilElem* e : mesh.Elements)
         for (const model::TNode* n : e->Nodes()) {

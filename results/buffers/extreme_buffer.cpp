@@ -12,26 +12,55 @@ namespace vrk::results {
 TContourExtremeGroup ContourTypeToExtremeGroup(model::TContourType contourType) {
   using namespace model;
   switch (contourType) {
-    case ctUxMin: case ctUyMin: case ctUzMin: case ctUxMax: case ctUyMax: case ctUzMax: case ctUtotMax:
-    case ctUtotMin:
-      return cegTotalDisplacement;
-    case ctVxMin: case ctVyMin: case ctVzMin: case ctVxMax: case ctVyMax: case ctVzMax: case ctVtotMax:
-    case ctVtotMin:
-      return cegTotalVelocity;
-    case ctAxMin: case ctAyMin: case ctAzMin: case ctAxMax: case ctAyMax: case ctAzMax: case ctAtotMax:
-    case ctAtotMin:
-      return cegTotalAcceleration;
-    case ctPUxMin: case ctPUyMin: case ctPUzMin: case ctPUxMax: case ctPUyMax: case ctPUzMax: case ctPUtotMax:
-    case ctPUtotMin:
-      return cegPhaseDisplacement;
-    case ctPVxMin: case ctPVyMin: case ctPVzMin: case ctPVxMax: case ctPVyMax: case ctPVzMax: case ctPVtotMax:
-    case ctPVtotMin:
-      return cegPhaseVelocity;
-    case ctPAxMin: case ctPAyMin: case ctPAzMin: case ctPAxMax: case ctPAyMax: case ctPAzMax: case ctPAtotMax:
-    case ctPAtotMin:
-      return cegPhaseAcceleration;
-    default:
-      return cegNone;
+    case ctUxMin:
+    case ctUyMin:
+    case ctUzMin:
+    case ctUxMax:
+    case ctUyMax:
+    case ctUzMax:
+    case ctUtotMax:
+    case ctUtotMin: return cegTotalDisplacement;
+    case ctVxMin:
+    case ctVyMin:
+    case ctVzMin:
+    case ctVxMax:
+    case ctVyMax:
+    case ctVzMax:
+    case ctVtotMax:
+    case ctVtotMin: return cegTotalVelocity;
+    case ctAxMin:
+    case ctAyMin:
+    case ctAzMin:
+    case ctAxMax:
+    case ctAyMax:
+    case ctAzMax:
+    case ctAtotMax:
+    case ctAtotMin: return cegTotalAcceleration;
+    case ctPUxMin:
+    case ctPUyMin:
+    case ctPUzMin:
+    case ctPUxMax:
+    case ctPUyMax:
+    case ctPUzMax:
+    case ctPUtotMax:
+    case ctPUtotMin: return cegPhaseDisplacement;
+    case ctPVxMin:
+    case ctPVyMin:
+    case ctPVzMin:
+    case ctPVxMax:
+    case ctPVyMax:
+    case ctPVzMax:
+    case ctPVtotMax:
+    case ctPVtotMin: return cegPhaseVelocity;
+    case ctPAxMin:
+    case ctPAyMin:
+    case ctPAzMin:
+    case ctPAxMax:
+    case ctPAyMax:
+    case ctPAzMax:
+    case ctPAtotMax:
+    case ctPAtotMin: return cegPhaseAcceleration;
+    default: return cegNone;
   }
 }
 

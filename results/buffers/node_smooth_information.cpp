@@ -5,8 +5,8 @@
 
 #include "model/mesh/cluster.h"
 #include "model/mesh/node.h"
-#include "model/mesh/stress_point.h"
 #include "model/mesh/soil_element.h"
+#include "model/mesh/stress_point.h"
 #include "results/buffers/buffer_tasks.h"
 #include "runtime/errors.h"
 #include "runtime/task_controller.h"
@@ -19,7 +19,9 @@ constexpr std::uint32_t kBit31 = 0x80000000u;
 constexpr double kSmallDet = 1e-10;
 
 bool HasBit31(std::int32_t value) { return (static_cast<std::uint32_t>(value) & kBit31) != 0; }
-std::int32_t WithBit31(std::int32_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) | kBit31); }
+std::int32_t WithBit31(std::int32_t value) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) | kBit31);
+}
 std::int32_t WithoutBit31(std::int32_t value) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) & ~kBit31);
 }
@@ -44,7 +46,7 @@ double At(const std::vector<double>& array, int index) {
 struct TSmoothElementTable {
   int NodesPerElement = 0;
   int StressPointsPerElement = 0;
-  std::vector<std::int32_t> NodeIDs;  // -1 for no node
+  std::vector<std::int32_t> NodeIDs;         // -1 for no node
   std::vector<std::int32_t> StressPointIDs;  // -1 for none
   std::vector<std::int32_t> Material;
   std::vector<double> Det;
@@ -96,9 +98,8 @@ TFlatElements Flatten(const model::TSoilElemList& soilElemList, bool withStressP
     }
   };
   if (count > 0)
-    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Smoothing information",
-                                                                runtime::TSimpleLoopProcReference(range), count,
-                                                                buffer_detail::MinItemsPerTask());
+    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
+        "Smoothing information", runtime::TSimpleLoopProcReference(range), count, buffer_detail::MinItemsPerTask());
   return flat;
 }
 
@@ -218,8 +219,7 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
   // Structures that split one material keep each element's own value.
   for (const TSmoothStructureInfo& structure : structures) {
     const auto type = structure.StructureType;
-    if (type != model::fsPlate && type != model::fsPlate2D && type != model::fsGeoGrid &&
-        type != model::fsGeoGrid2D)
+    if (type != model::fsPlate && type != model::fsPlate2D && type != model::fsGeoGrid && type != model::fsGeoGrid2D)
       continue;
     if (!structure.Enabled || structure.HasLinkedInterfaces) continue;
     const model::TSoilElem* side1 = structure.SoilSide1;
@@ -355,9 +355,8 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
     }
   };
   if (count > 0)
-    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Smoothing information",
-                                                                runtime::TSimpleLoopProcReference(classify), count,
-                                                                buffer_detail::MinItemsPerTask());
+    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
+        "Smoothing information", runtime::TSimpleLoopProcReference(classify), count, buffer_detail::MinItemsPerTask());
   for (const std::int32_t t : targets)
     if (t >= 0) ++gather->Offsets[static_cast<std::size_t>(t) + 1];
   for (int t = 0; t < nrTargets; ++t) gather->Offsets[t + 1] += gather->Offsets[t];

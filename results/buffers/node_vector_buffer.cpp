@@ -46,7 +46,7 @@ void ForUnfilteredElements(const model::TSoilElemList& soilElems, const char* na
     }
   };
   runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(name, runtime::TSimpleLoopProcReference(range),
-                                                              soilElems.Count(), buffer_detail::MinItemsPerTask());
+                                                             soilElems.Count(), buffer_detail::MinItemsPerTask());
 }
 
 }  // namespace

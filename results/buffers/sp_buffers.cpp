@@ -20,9 +20,9 @@ void TBufNodeSPValueData::AllocateElementNodeData() {
 
 void TBufNodeSPValueData::SetNodeValue(const model::TSoilElem& soilElem, int nodeIndex, double value) {
   AllocateElementNodeData();
-  const long long at = static_cast<long long>(soilElem.GlobalID().AsOneBasedIndex()) *
-                           static_cast<long long>(soilElem.Nodes().size()) +
-                       nodeIndex;
+  const long long at =
+      static_cast<long long>(soilElem.GlobalID().AsOneBasedIndex()) * static_cast<long long>(soilElem.Nodes().size()) +
+      nodeIndex;
   if (nodeIndex < 0 || at < 0 || static_cast<std::size_t>(at) >= FElementNodeData.size())
     throw runtime::EIndexOutOfBounds("element-node entry " + std::to_string(at) + " out of range");
   FElementNodeData[static_cast<std::size_t>(at)] = value;
@@ -56,7 +56,7 @@ void TBufNodeSPValueData::InterpolateToStressPoints(const model::TSoilElemList& 
     }
   };
   runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Interpolating", runtime::TSimpleLoopProcReference(range),
-                                                              count, buffer_detail::MinItemsPerTask());
+                                                             count, buffer_detail::MinItemsPerTask());
 }
 
 void TBufNodeSPValueData::FillMissingValues(const model::TSoilElemList& soilElemList) {

@@ -8,13 +8,12 @@
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
-#include "runtime/errors.h"
 #include "results/no_value.h"
+#include "runtime/errors.h"
 
 namespace vrk::results {
 
-namespace {
-}
+namespace {}
 
 std::size_t TBufSPStateParamData::At(const std::vector<double>& array, long long index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= array.size())
@@ -39,10 +38,12 @@ void TBufSPStateParamData::SetValue(std::int32_t stressPointID, int stateParam, 
 
 double TBufSPStateParamData::StressPointValue(std::int32_t stressPointID, int stateParam) const {
   if (stateParam < 0 || stateParam >= FMaxNrStateParam) At({}, stateParam);
-  return FStressPointBuffer[At(FStressPointBuffer, static_cast<long long>(stressPointID) * FMaxNrStateParam + stateParam)];
+  return FStressPointBuffer[At(FStressPointBuffer,
+                               static_cast<long long>(stressPointID) * FMaxNrStateParam + stateParam)];
 }
 
-void TBufSPStateParamData::SmoothNodeData(const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList) {
+void TBufSPStateParamData::SmoothNodeData(const TNodeSmoothInformation& info,
+                                          const model::TSoilElemList& soilElemList) {
   if (FStressPointBuffer.empty()) return;
   FNodeSmoothInformation = &info;
   const int p = FMaxNrStateParam;
@@ -85,8 +86,8 @@ void TBufSPStateParamData::SmoothNodeData(const TNodeSmoothInformation& info, co
       info.GetNodeSmoothTypeAndIndex(nodes[i]->ID(), *e, type, index);
       if (type != nstOneMaterial && type != nstMultiMaterial) continue;
       std::vector<double>& target = type == nstOneMaterial ? FSmoothOneMaterialValues : FSmoothMultiMaterialValues;
-      const std::size_t base =
-          (static_cast<std::size_t>(e->GlobalID().AsOneBasedIndex()) * FNodesPerElement + i) * static_cast<std::size_t>(p);
+      const std::size_t base = (static_cast<std::size_t>(e->GlobalID().AsOneBasedIndex()) * FNodesPerElement + i) *
+                               static_cast<std::size_t>(p);
       for (int q = 0; q < p; ++q)
         target[static_cast<std::size_t>(index) * p + q] += weight * FExtrapolatedNodeData[base + q];
     }
@@ -127,7 +128,8 @@ double TBufSPStateParamData::GetSmoothedNodeValue(std::int32_t nodeID, int state
 
 void TBufSPStateParamData::ConvertValues(double factor) {
   if (std::fabs(factor - 1.0) <= std::max(1e-12 * std::min(std::fabs(factor), 1.0), 1e-12)) return;
-  for (auto* array : {&FStressPointBuffer, &FExtrapolatedNodeData, &FSmoothOneMaterialValues, &FSmoothMultiMaterialValues})
+  for (auto* array :
+       {&FStressPointBuffer, &FExtrapolatedNodeData, &FSmoothOneMaterialValues, &FSmoothMultiMaterialValues})
     for (double& v : *array) v *= factor;
 }
 

@@ -18,7 +18,7 @@ namespace {
 // finite. Returns false when the element is left alone: none or all of its
 // bottom corners coincide with other nodes.
 constexpr double kWedgeShift[model::kMaxShapeNodes] = {-0.001, -0.001, -0.001, 0.001, 0.001, 0.001, -0.001, -0.001,
-                                                        -0.001, 0,      0,      0,      0.001, 0.001, 0.001};
+                                                       -0.001, 0,      0,      0,     0.001, 0.001, 0.001};
 
 bool SeparateCollapsedWedgeNodes(const model::TSoilElem& element, std::array<double, model::kMaxShapeNodes>& y) {
   const auto& nodes = element.Nodes();
@@ -46,8 +46,7 @@ void CalculateElementStrains(const model::TSoilElem& element, const model::TVrkS
                              std::vector<TStrainRec>& out) {
   const auto& nodes = element.Nodes();
   const int n = static_cast<int>(nodes.size());
-  if (n > model::kMaxShapeNodes)
-    throw runtime::EIndexOutOfBounds("element with " + std::to_string(n) + " nodes");
+  if (n > model::kMaxShapeNodes) throw runtime::EIndexOutOfBounds("element with " + std::to_string(n) + " nodes");
   std::array<double, model::kMaxShapeNodes> x{}, y{}, z{}, ux{}, uy{}, uz{};
   for (int i = 0; i < n; ++i) {
     if (nodes[i] == nullptr) continue;
@@ -111,18 +110,14 @@ void TBufStrainData::CalculateStrains(const TBufNodeVectorData& displacements, c
   switch (genInfo.SoilElemType) {
     case model::set3DTetra10Nodes:
     case model::set3DTetra4Nodes:
-    case model::set3DPrism15Nodes:
-      threeD = true;
-      break;
+    case model::set3DPrism15Nodes: threeD = true; break;
     case model::set2DTriangle3Nodes:
     case model::set2DTriangle6Nodes:
-    case model::set2DTriangle15Nodes:
-      threeD = false;
-      break;
-    default:
-      return;
+    case model::set2DTriangle15Nodes: threeD = false; break;
+    default: return;
   }
-  const model::TVrkShapeFunctions& shapeFunctions = model::TVrkShapeFunctions::Of(soilElemList.Items(0)->SoilElemType());
+  const model::TVrkShapeFunctions& shapeFunctions =
+      model::TVrkShapeFunctions::Of(soilElemList.Items(0)->SoilElemType());
   const bool axisymmetric = genInfo.AnalysisType == model::atAxisymmetric;
   const std::vector<double>& nodeDisplacements = displacements.NodeBuffer();
   auto range = [&](int first, int last) {
@@ -132,8 +127,8 @@ void TBufStrainData::CalculateStrains(const TBufNodeVectorData& displacements, c
       CalculateElementStrains(*element, shapeFunctions, nodeDisplacements, threeD, axisymmetric, FStressPointBuffer);
     }
   };
-  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Calculating strains", runtime::TSimpleLoopProcReference(range),
-                                                              count, buffer_detail::MinItemsPerTask());
+  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
+      "Calculating strains", runtime::TSimpleLoopProcReference(range), count, buffer_detail::MinItemsPerTask());
 }
 
 }  // namespace vrk::results

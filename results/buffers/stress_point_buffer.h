@@ -129,7 +129,9 @@ class TStressPointBuffer {
     if (FStressPointBuffer.size() != size) FStressPointBuffer.resize(size, TValue::Zero());
   }
   // An ID outside the array raises runtime::EIndexOutOfBounds.
-  void SetStressPointValue(std::int32_t stressPointID, const V& value) { FStressPointBuffer[SPIndex(stressPointID)] = value; }
+  void SetStressPointValue(std::int32_t stressPointID, const V& value) {
+    FStressPointBuffer[SPIndex(stressPointID)] = value;
+  }
   const V& GetStressPointValue(std::int32_t stressPointID) const { return FStressPointBuffer[SPIndex(stressPointID)]; }
   int StressPointCapacity() const { return static_cast<int>(FStressPointBuffer.size()); }
 

@@ -38,8 +38,8 @@ void TStressPointBuffer<V>::PrepareElementNodes(const model::TSoilElemList& soil
 }
 
 template <class V>
-void TStressPointBuffer<V>::PrepareSmoothing(const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList,
-                                             const TSmoothOptions& options) {
+void TStressPointBuffer<V>::PrepareSmoothing(const TNodeSmoothInformation& info,
+                                             const model::TSoilElemList& soilElemList, const TSmoothOptions& options) {
   using namespace buffer_detail;
   FNodeSmoothInformation = &info;
   PrepareElementNodes(soilElemList);
@@ -47,7 +47,8 @@ void TStressPointBuffer<V>::PrepareSmoothing(const TNodeSmoothInformation& info,
     FMatrix = model::CreateExtrapolationMatrix(soilElemList.Items(0)->SoilElemType());
   for (const model::TSoilElem* element : soilElemList) {
     if (element == nullptr) continue;
-    const bool extrapolate = options.ExtrapolateUnfiltered ? !element->IsFiltered() : TakesPart(*element, options.Water);
+    const bool extrapolate =
+        options.ExtrapolateUnfiltered ? !element->IsFiltered() : TakesPart(*element, options.Water);
     if (extrapolate) FExtrapolated[static_cast<std::size_t>(ElementKey(*element))] = 1;
   }
   FSmoothOneMaterialValues.assign(static_cast<std::size_t>(info.GetOneMaterialSize()), TValue::Zero());
@@ -100,7 +101,8 @@ void TStressPointBuffer<V>::SmoothNodeData(std::span<TStressPointBuffer* const> 
         const int index = one ? t : t - nrOne;
         const double full = one ? info.GetOneMaterialWeight(index) : info.GetMultiMaterialWeight(index);
         double weight = full;
-        if (options.Water) weight = one ? info.GetWaterOneMaterialWeight(index) : info.GetWaterMultiMaterialWeight(index);
+        if (options.Water)
+          weight = one ? info.GetWaterOneMaterialWeight(index) : info.GetWaterMultiMaterialWeight(index);
         // No weight left, or only the rounding residue of subtracting the
         // weights of dry elements: there is nothing to average.
         const bool empty = !(weight > 0.0) || weight <= 1e-12 * full;
@@ -113,7 +115,8 @@ void TStressPointBuffer<V>::SmoothNodeData(std::span<TStressPointBuffer* const> 
             if (options.ZeroSmall) TValue::ZeroSmall(sum);
           }
           TStressPointBuffer& buffer = *fused[b];
-          (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] = sum;
+          (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
+              sum;
         }
       }
     };

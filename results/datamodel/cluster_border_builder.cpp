@@ -19,7 +19,7 @@ namespace {
 constexpr int kFirstSide = model::esSoil_Tr_Front;  // 4
 constexpr int kLastSide = model::esSoil_TSide_4;    // 12
 constexpr int kMaxWalk = 100;
-constexpr double kHardAngle = 1.0471975511965976;     // 60 degrees
+constexpr double kHardAngle = 1.0471975511965976;    // 60 degrees
 constexpr double kSoftAngle = 0.017453292519943295;  // 1 degree
 
 const model::TVrkMaterial* MaterialOf(const TSoilElem& element) {
@@ -51,8 +51,7 @@ struct TFace {
 
 // The other border face at the edge (p1, p2): round the edge through the
 // elements of the same activity and material until a side has none.
-bool FindNeighbourFace(const TSoilElem& element, int side, std::int32_t p1, std::int32_t p2, int depth,
-                       TFace& found) {
+bool FindNeighbourFace(const TSoilElem& element, int side, std::int32_t p1, std::int32_t p2, int depth, TFace& found) {
   int other = 0;
   for (int i = kFirstSide; i <= kLastSide && other == 0; ++i) {
     if (i == side || !element.SupportsSideType(i)) continue;
@@ -97,9 +96,12 @@ void TClusterBorderBuilder3D::ProcessFace(const TSoilElem& element, int side) {
   static constexpr std::array<std::array<int, 3>, 3> kTriangleEdges{{{0, 1, 3}, {1, 2, 4}, {2, 0, 5}}};
   static constexpr std::array<std::array<int, 3>, 4> kQuadEdges{{{0, 1, 4}, {1, 2, 5}, {2, 3, 6}, {3, 0, 7}}};
   std::span<const std::array<int, 3>> edges;
-  if (shape.NrNodeIndices() == 6) edges = kTriangleEdges;
-  else if (shape.NrNodeIndices() == 8) edges = kQuadEdges;
-  else return;
+  if (shape.NrNodeIndices() == 6)
+    edges = kTriangleEdges;
+  else if (shape.NrNodeIndices() == 8)
+    edges = kQuadEdges;
+  else
+    return;
   const auto id = [&](int k) { return NodeAt(element, shape, k).ID(); };
   if (id(0) == id(1) || id(1) == id(2) || id(2) == id(0)) return;
   const TVrkPointRec n1 = FaceNormal(element, side);
@@ -117,8 +119,10 @@ void TClusterBorderBuilder3D::ProcessFace(const TSoilElem& element, int side) {
     const bool hard = angle > kHardAngle;
     if (!hard && angle <= kSoftAngle) continue;
     const auto add = [&](std::int32_t a, std::int32_t b) {
-      if (hard) FBorder.AddHardLine(a, b);
-      else FBorder.AddSoftLine(a, b, n1, n2);
+      if (hard)
+        FBorder.AddHardLine(a, b);
+      else
+        FBorder.AddSoftLine(a, b, n1, n2);
     };
     if (element.IsCurved()) {
       add(p1, m);

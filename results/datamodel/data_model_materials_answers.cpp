@@ -33,8 +33,7 @@ TSoilMaterialFacts TDataModel::GetMaterialFacts(const model::TCluster& cluster) 
 }
 
 // Looked up by the pile's MatSet, as the model finds a structure's material.
-bool TDataModel::GetEmbeddedPileSection(std::int32_t materialNumber, double& area, double& izz,
-                                        double& iyy) const {
+bool TDataModel::GetEmbeddedPileSection(std::int32_t materialNumber, double& area, double& izz, double& iyy) const {
   const materials::TVrkMaterial* material =
       materials::GetStructureMaterialByNumber(*FMaterialList, model::fsEmbeddedPile, materialNumber);
   if (material == nullptr) return false;

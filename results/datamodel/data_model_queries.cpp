@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "results/datamodel/data_model.h"
-#include "runtime/errors.h"
 #include "results/no_value.h"
+#include "runtime/errors.h"
 
 namespace vrk::results {
 
@@ -69,8 +69,7 @@ double TDataModel::GetSoilStressPointContourTypeData(TContourType contourType, T
 }
 
 double TDataModel::GetSoilMaterialPointContourTypeData(TContourType contourType, TMaterialPoint materialPoint,
-                                                       std::int32_t paramIndex,
-                                                       double noStateParameterDefaultResult) {
+                                                       std::int32_t paramIndex, double noStateParameterDefaultResult) {
   if (contourType == ctCalcParameter) return 0;
   return FResultData->GetScalarData(contourType, materialPoint, paramIndex, noStateParameterDefaultResult);
 }
@@ -88,8 +87,8 @@ double TDataModel::GetSoilPointContourTypeData(TContourType contourType, TSoilEl
 }
 
 double TDataModel::GetSoilContourTypeDataAt(TContourType contourType, TSoilElem* soilElem, double xi, double eta,
-                                            double zeta, std::int32_t paramIndex,
-                                            double noStateParameterDefaultResult, bool smoothedData) {
+                                            double zeta, std::int32_t paramIndex, double noStateParameterDefaultResult,
+                                            bool smoothedData) {
   return FResultData->GetScalarData(contourType, soilElem, xi, eta, zeta, paramIndex, noStateParameterDefaultResult,
                                     smoothedData);
 }
@@ -124,8 +123,8 @@ double TDataModel::GetStructureContourTypeData(TContourType contourType, TStruct
   return FResultData->GetScalarData(contourType, structure);
 }
 
-double TDataModel::GetStructureContourTypeDataAt(TContourType contourType, TStructure* structure, double xi,
-                                                 double eta, double zeta, TSmoothingType smoothingType) {
+double TDataModel::GetStructureContourTypeDataAt(TContourType contourType, TStructure* structure, double xi, double eta,
+                                                 double zeta, TSmoothingType smoothingType) {
   return FResultData->GetScalarData(contourType, structure, xi, eta, zeta, smoothingType);
 }
 
@@ -145,7 +144,9 @@ double TDataModel::GetStructureContourTypeDataAtPosition(TContourType contourTyp
   }
   if (candidates.empty()) return kNaN;
   const geometry::TVrkPointRec unit = Normalised(direction);
-  auto facing = [&](const TCandidate& c) { return geometry::TVrkPointRec::Dot(unit, c.Structure->GetNormalAt(c.Xi, c.Eta, c.Zeta)); };
+  auto facing = [&](const TCandidate& c) {
+    return geometry::TVrkPointRec::Dot(unit, c.Structure->GetNormalAt(c.Xi, c.Eta, c.Zeta));
+  };
   auto valueOf = [&](const TCandidate& c) {
     return GetStructureContourTypeDataAt(contourType, c.Structure, c.Xi, c.Eta, c.Zeta, smoothingType);
   };
@@ -205,8 +206,7 @@ geometry::TVrkPointRec TDataModel::GetSoilNodeContourTypeVector(TContourType con
                                                    noStateParameterDefaultResult, smoothedData);
 }
 
-geometry::TVrkPointRec TDataModel::GetSoilStressPointContourTypeVector(TContourType contourType,
-                                                                       TSoilElem* soilElem,
+geometry::TVrkPointRec TDataModel::GetSoilStressPointContourTypeVector(TContourType contourType, TSoilElem* soilElem,
                                                                        TStressPoint* stressPoint,
                                                                        std::int32_t paramIndex,
                                                                        double noStateParameterDefaultResult) {
@@ -234,8 +234,8 @@ geometry::TVrkPointRec TDataModel::GetStructureNodeContourTypeVector(TContourTyp
 
 // ---- calculated results ----
 
-double TDataModel::EvaluateCalculatedResult(
-    std::int32_t index, const std::function<double(const files::TExtendedContourType&)>& value) {
+double TDataModel::EvaluateCalculatedResult(std::int32_t index,
+                                            const std::function<double(const files::TExtendedContourType&)>& value) {
   if (index < 0 || index >= FCalculatedResults.Count()) return kNaN;
   // A result that reaches itself would otherwise recurse without end.
   if (IsBeingEvaluated(index)) return kNaN;
@@ -284,8 +284,10 @@ void TDataModel::AppendCalcContourTypes(std::int32_t index, std::vector<std::int
   const files::TCalculatedResult& calculated = FCalculatedResults[index];
   for (int i = 0; i < calculated.Variables.Count(); ++i) {
     const files::TExtendedContourType& variable = calculated.Variables[i];
-    if (variable.ContourType == ctCalcParameter) AppendCalcContourTypes(variable.ParamIndex, path, result);
-    else result.push_back(variable.ContourType);
+    if (variable.ContourType == ctCalcParameter)
+      AppendCalcContourTypes(variable.ParamIndex, path, result);
+    else
+      result.push_back(variable.ContourType);
   }
   path.pop_back();
 }

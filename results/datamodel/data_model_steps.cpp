@@ -24,20 +24,25 @@ bool IsOneOf(TCallType callType, std::initializer_list<int> codes) {
 TDataModelSteps ResultsLoaded3D(TCallType callType) {
   switch (CallTypeCode(callType)) {
     case 1:
-      return {S::InitializeStructureData, S::InitializeSoilAdjacencies, S::TestCurvedSoil,
-              S::CalculateClusterCenterPoints, S::DetermineAllMagnitudeExtents, S::InitializeActiveLoadsCounters,
-              S::DetermineSoilModelTypes, S::FixGroutMaterials};
+      return {S::InitializeStructureData,
+              S::InitializeSoilAdjacencies,
+              S::TestCurvedSoil,
+              S::CalculateClusterCenterPoints,
+              S::DetermineAllMagnitudeExtents,
+              S::InitializeActiveLoadsCounters,
+              S::DetermineSoilModelTypes,
+              S::FixGroutMaterials};
     case 2:
-      return {S::InitializeStructureData, S::InitializeSoilAdjacencies, S::TestCurvedSoil,
-              S::CalculateClusterCenterPoints, S::DetermineSoilModelTypes, S::FixGroutMaterials};
+      return {S::InitializeStructureData,      S::InitializeSoilAdjacencies, S::TestCurvedSoil,
+              S::CalculateClusterCenterPoints, S::DetermineSoilModelTypes,   S::FixGroutMaterials};
     case 3:
     case 4:
     case 5:
     case 11: {
       const bool results = IsOneOf(callType, {5, 11});
-      TDataModelSteps steps{S::InitializeStructureData,   S::FixWaterLoadsWithFixities,
-                            S::InitializeSoilAdjacencies, S::TestCurvedSoil,
-                            S::CalculateClusterCenterPoints, S::FixInterfaceMat,
+      TDataModelSteps steps{S::InitializeStructureData,       S::FixWaterLoadsWithFixities,
+                            S::InitializeSoilAdjacencies,     S::TestCurvedSoil,
+                            S::CalculateClusterCenterPoints,  S::FixInterfaceMat,
                             S::FillStressPointsAndNodesGroup, S::DetermineAllMagnitudeExtents,
                             S::InitializeActiveLoadsCounters};
       if (results) steps.push_back(S::SmoothStructureStresses);
@@ -49,13 +54,12 @@ TDataModelSteps ResultsLoaded3D(TCallType callType) {
     }
     case 6:
       return {S::InitializeSoilAdjacencies, S::InitializeStructureData, S::FillStressPointsAndNodesGroup,
-              S::CheckUsedSoilModel, S::DetermineSoilModelTypes, S::BuildStateParameterDeclarations,
+              S::CheckUsedSoilModel,        S::DetermineSoilModelTypes, S::BuildStateParameterDeclarations,
               S::FixGroutMaterials};
     case 9:
-      return {S::InitializeSoilAdjacencies, S::TestCurvedSoil, S::InitializeStructureData,
-              S::DetermineSoilModelTypes, S::FixGroutMaterials};
-    default:
-      throw runtime::ERuntimeError("ProcessAfterResultsLoaded unexpected CallType");
+      return {S::InitializeSoilAdjacencies, S::TestCurvedSoil, S::InitializeStructureData, S::DetermineSoilModelTypes,
+              S::FixGroutMaterials};
+    default: throw runtime::ERuntimeError("ProcessAfterResultsLoaded unexpected CallType");
   }
 }
 
@@ -63,9 +67,15 @@ TDataModelSteps ResultsLoaded2D(TCallType callType) {
   switch (CallTypeCode(callType)) {
     case 1:
     case 2:
-      return {S::InitializeStructureData,       S::InitializeSoilAdjacencies,    S::TestCurvedSoil,
-              S::CalculateClusterCenterPoints,  S::DetermineAllMagnitudeExtents, S::InitializeActiveLoadsCounters,
-              S::DetermineSoilModelTypes,       S::FixWaterLoadsWithFixities,    S::UpdateSoilWaterAdjacencies,
+      return {S::InitializeStructureData,
+              S::InitializeSoilAdjacencies,
+              S::TestCurvedSoil,
+              S::CalculateClusterCenterPoints,
+              S::DetermineAllMagnitudeExtents,
+              S::InitializeActiveLoadsCounters,
+              S::DetermineSoilModelTypes,
+              S::FixWaterLoadsWithFixities,
+              S::UpdateSoilWaterAdjacencies,
               S::FixGroutMaterials};
     case 3:
     case 4:
@@ -75,14 +85,12 @@ TDataModelSteps ResultsLoaded2D(TCallType callType) {
       TDataModelSteps steps{S::FillStructureTypeList, S::InitializeSoilAdjacencies, S::TestCurvedSoil,
                             S::InitializeStructureData, S::BuildEmbeddedPileRowSoilLink};
       if (CallTypeCode(callType) != 6) steps.push_back(S::FixWaterLoadsWithFixities);
-      steps.insert(steps.end(), {S::UpdateSoilWaterAdjacencies, S::FillStressPointsAndNodesGroup,
-                                 S::CheckUsedSoilModel, S::DetermineSoilModelTypes,
-                                 S::BuildStateParameterDeclarations, S::DetermineAllMagnitudeExtents,
-                                 S::InitializeActiveLoadsCounters});
+      steps.insert(steps.end(), {S::UpdateSoilWaterAdjacencies, S::FillStressPointsAndNodesGroup, S::CheckUsedSoilModel,
+                                 S::DetermineSoilModelTypes, S::BuildStateParameterDeclarations,
+                                 S::DetermineAllMagnitudeExtents, S::InitializeActiveLoadsCounters});
       return steps;
     }
-    default:
-      throw runtime::ERuntimeError("ProcessAfterResultsLoaded unexpected CallType");
+    default: throw runtime::ERuntimeError("ProcessAfterResultsLoaded unexpected CallType");
   }
 }
 
@@ -155,17 +163,15 @@ TDataModelSteps ReLoadedSteps(bool is3D, TCallType callType) {
   TDataModelSteps steps{S::UpdateCalcInfo, S::DetermineDeformedGeometryBounds, S::InitializeStructureData};
   if (is3D) {
     if (!curves)
-      steps.insert(steps.end(), {S::DetermineAllMagnitudeExtents, S::InitializeActiveLoadsCounters,
-                                 S::FixWaterLoadsWithFixities});
+      steps.insert(steps.end(),
+                   {S::DetermineAllMagnitudeExtents, S::InitializeActiveLoadsCounters, S::FixWaterLoadsWithFixities});
     steps.insert(steps.end(), {S::UpdateSoilWaterAdjacencies, S::FillStressPointsAndNodesGroup,
-                               S::DetermineSoilModelTypes, S::CheckUsedSoilModel,
-                               S::BuildStateParameterDeclarations});
+                               S::DetermineSoilModelTypes, S::CheckUsedSoilModel, S::BuildStateParameterDeclarations});
     if (!curves) steps.push_back(S::SmoothStructureStresses);
   } else {
     if (!curves) steps.push_back(S::FixWaterLoadsWithFixities);
     steps.insert(steps.end(), {S::UpdateSoilWaterAdjacencies, S::FillStressPointsAndNodesGroup,
-                               S::DetermineSoilModelTypes, S::CheckUsedSoilModel,
-                               S::BuildStateParameterDeclarations});
+                               S::DetermineSoilModelTypes, S::CheckUsedSoilModel, S::BuildStateParameterDeclarations});
     if (!curves) steps.insert(steps.end(), {S::DetermineAllMagnitudeExtents, S::InitializeActiveLoadsCounters});
   }
   return steps;

@@ -8,9 +8,7 @@ namespace vrk::results {
 
 namespace {
 
-std::span<model::TStructure* const> AllOf(const model::TStructureList& list) {
-  return {list.begin(), list.end()};
-}
+std::span<model::TStructure* const> AllOf(const model::TStructureList& list) { return {list.begin(), list.end()}; }
 
 // Groups from the groupings of another strategy must not stay behind on
 // the structures once their lists are gone.
@@ -40,20 +38,19 @@ void TDataModel::BuildStructureGroups() {
 
 void TDataModel::SmoothStructureStresses() {
   const std::unique_ptr<TSmoothingStrategy> normal = CreateSmoothingStrategy(FContinuousNodePairs, false);
-  TStructureStressSmoother(*normal, FSmallLargeStructureGroupList, FCurvedStructureGroupList,
-                           [](model::TStructure& s) -> model::TStructureForcesList& { return s.SmoothedForces(); },
-                           FSoilElementList)
+  TStructureStressSmoother(
+      *normal, FSmallLargeStructureGroupList, FCurvedStructureGroupList,
+      [](model::TStructure& s) -> model::TStructureForcesList& { return s.SmoothedForces(); }, FSoilElementList)
       .Execute();
 
   const std::unique_ptr<TSmoothingStrategy> forced = CreateSmoothingStrategy(FContinuousNodePairs, true);
   TStructureGroupList smallLarge, curved;
   BuildSmallAndLargeStructureGroups(*forced, AllOf(FStructureList), FIs3D, smallLarge);
   BuildCurvedStructureGroups(*forced, AllOf(FStructureList), FIs3D, curved);
-  TStructureStressSmoother(*forced, smallLarge, curved,
-                           [](model::TStructure& s) -> model::TStructureForcesList& {
-                             return s.SmoothedForcesIgnoringDiscontinuities();
-                           },
-                           FSoilElementList)
+  TStructureStressSmoother(
+      *forced, smallLarge, curved,
+      [](model::TStructure& s) -> model::TStructureForcesList& { return s.SmoothedForcesIgnoringDiscontinuities(); },
+      FSoilElementList)
       .Execute();
   // The structures point into the temporary groups now.
   BuildStructureGroups();

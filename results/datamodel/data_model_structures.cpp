@@ -108,8 +108,7 @@ void TDataModel::DetermineAllMagnitudeExtents() {
   DetermineMagnitudeExtents(mtLineLoad, fsLineLoad, ctq, ctqdyn, 0);
   DetermineMagnitudeExtents(mtAreaLoad, fsDistLoad, ctsig, ctsigdyn, 0);
   DetermineMagnitudeExtents(mtWaterLoad, fsWDistLoad, ctWaterLoad, ctNone, 0);
-  DetermineMagnitudeExtents(mtPrescDispl, fsPrediscDispl, ctPrescribedDisplacement, ctPrescribedDisplacementDynamic,
-                            0);
+  DetermineMagnitudeExtents(mtPrescDispl, fsPrediscDispl, ctPrescribedDisplacement, ctPrescribedDisplacementDynamic, 0);
   DetermineMagnitudeExtents(mtReactionForce, fsPrediscDispl, ctReactionForce, ctNone, 0);
   DetermineMagnitudeExtents(mtBendingMomentX, fsPointLoad, ctMx, ctMxdyn, 1e100);
   DetermineMagnitudeExtents(mtBendingMomentY, fsPointLoad, ctMy, ctMydyn, 1e100);
@@ -118,8 +117,7 @@ void TDataModel::DetermineAllMagnitudeExtents() {
 
 void TDataModel::InitializeActiveLoadsCounters() {
   FHasLoads = std::any_of(FStructureList.begin(), FStructureList.end(), [](const TStructure* s) {
-    return s->StructureType() == fsDistLoad || s->StructureType() == fsLineLoad ||
-           s->StructureType() == fsPointLoad;
+    return s->StructureType() == fsDistLoad || s->StructureType() == fsLineLoad || s->StructureType() == fsPointLoad;
   });
 }
 
@@ -181,8 +179,7 @@ std::vector<int> TDataModel::GetAllStructureIndices(TStructureType structureType
   std::vector<int> indices;
   for (int i = 0; i < FStructureList.Count(); ++i) {
     const TStructure* structure = FStructureList.Items(i);
-    if (structure->StructureType() == structureType && (!filterInactive || structure->Enabled()))
-      indices.push_back(i);
+    if (structure->StructureType() == structureType && (!filterInactive || structure->Enabled())) indices.push_back(i);
   }
   return indices;
 }

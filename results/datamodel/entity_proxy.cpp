@@ -133,15 +133,14 @@ std::vector<model::TStructure*> TEntityProxy::CreateStructureListOfType(model::T
   return FEntity ? FEntity->CreateStructureListOfType(structureType) : std::vector<model::TStructure*>{};
 }
 
-model::TStructureType TEntityProxy::StructureType() const {
-  return FEntity ? FEntity->StructureType() : model::fsNone;
-}
+model::TStructureType TEntityProxy::StructureType() const { return FEntity ? FEntity->StructureType() : model::fsNone; }
 
 // ---- TEntityProxyWithMaterial ----
 
 TVrkOwned<TEntityProxy> TEntityProxyWithMaterial::CreateWithOrWithoutMaterial(TVrkObjectManager* objectManager,
                                                                               model::IStateEntity* entity) {
-  if (entity && entity->IsMaterialCarrier()) return objectmodel::VrkNew<TEntityProxyWithMaterial>(objectManager, entity);
+  if (entity && entity->IsMaterialCarrier())
+    return objectmodel::VrkNew<TEntityProxyWithMaterial>(objectManager, entity);
   return objectmodel::VrkNew<TEntityProxy>(objectManager, entity);
 }
 
@@ -163,7 +162,8 @@ TEntityProxy* TEntityCollectionProxy::GetEntity(int index) {
   if (!entity) return nullptr;
   TVrkObjectManager* manager = GetObjectManager();
   auto& slot = FCreatedProxies[index];
-  slot = InManagerSnapshot(manager, [&] { return TEntityProxyWithMaterial::CreateWithOrWithoutMaterial(manager, entity); });
+  slot = InManagerSnapshot(manager,
+                           [&] { return TEntityProxyWithMaterial::CreateWithOrWithoutMaterial(manager, entity); });
   return slot.get();
 }
 

@@ -40,8 +40,7 @@ class TEntityProxy;
 class TEntityProxyBase : public objectmodel::TVrkObservableObject {
   VRK_CLASS(TEntityProxyBase)
  public:
-  explicit TEntityProxyBase(objectmodel::TVrkObjectManager* objectManager)
-      : TVrkObservableObject(objectManager) {}
+  explicit TEntityProxyBase(objectmodel::TVrkObjectManager* objectManager) : TVrkObservableObject(objectManager) {}
   virtual int Count() const = 0;
   // The proxy of item "index"; null outside 0 .. Count - 1.
   virtual TEntityProxy* GetEntity(int index) = 0;
@@ -50,8 +49,7 @@ class TEntityProxyBase : public objectmodel::TVrkObservableObject {
 class TEntityProxy : public TEntityProxyBase {
   VRK_CLASS(TEntityProxy, .typeName = "Entity")
  public:
-  explicit TEntityProxy(objectmodel::TVrkObjectManager* objectManager,
-                        model::IStateEntity* entity = nullptr);
+  explicit TEntityProxy(objectmodel::TVrkObjectManager* objectManager, model::IStateEntity* entity = nullptr);
   void AfterConstruction() override;
 
   model::IStateEntity* Entity() const { return FEntity; }
@@ -78,14 +76,16 @@ class TEntityProxyWithMaterial : public TEntityProxy {
 
   // A proxy with material for an entity of a material-carrying class,
   // otherwise a plain one.
-  static objectmodel::TVrkOwned<TEntityProxy> CreateWithOrWithoutMaterial(
-      objectmodel::TVrkObjectManager* objectManager, model::IStateEntity* entity);
+  static objectmodel::TVrkOwned<TEntityProxy> CreateWithOrWithoutMaterial(objectmodel::TVrkObjectManager* objectManager,
+                                                                          model::IStateEntity* entity);
 
   // The material classes live in a library above; any model object is
   // accepted.
   static inline const objectmodel::TProperty<objectmodel::TIPVrkObject> Material{
       "Material",
-      {.caption = "Material", .readOnly = true, .objectClass = &objectmodel::TVrkObject::StaticClass,
+      {.caption = "Material",
+       .readOnly = true,
+       .objectClass = &objectmodel::TVrkObject::StaticClass,
        .allowSubclass = true}};
   VRK_PROPERTIES(Material)
 
@@ -97,9 +97,8 @@ class TEntityCollectionProxy : public TEntityProxyBase {
   VRK_CLASS(TEntityCollectionProxy, .typeName = "EntityCollection")
  public:
   // "model" is the registry the subclasses ask for the entities.
-  TEntityCollectionProxy(objectmodel::TVrkObjectManager* objectManager,
-                         model::IStateEntity* entityCollection, const IEntityProxyDataModel* dataModel,
-                         const model::IStateModel* model);
+  TEntityCollectionProxy(objectmodel::TVrkObjectManager* objectManager, model::IStateEntity* entityCollection,
+                         const IEntityProxyDataModel* dataModel, const model::IStateModel* model);
   model::IStateEntity* Entity() const { return FEntity; }
   // The cached proxy of item "index", else a new one (with material when
   // the entity's class carries one), cached.

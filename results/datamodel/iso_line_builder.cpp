@@ -107,8 +107,10 @@ void TIsoLineBuilder::AddSideSegments(model::TSoilElem& element, int side) {
     const int i = shape.GetNodeIndices(k), j = shape.GetNodeIndices(k + 1);
     if (Value(element, i) * Value(element, j) >= 0) continue;
     const TVrkPointRec point = Crossing(element, i, j);
-    if (open) AddSegment(start, point);
-    else start = point;
+    if (open)
+      AddSegment(start, point);
+    else
+      start = point;
     open = !open;
   }
 }
@@ -159,8 +161,7 @@ void TPhreaticLineBuilder::Build(model::TNodeList& line) {
 model::TStructure* TPhreaticLineBuilder::FindWaterLoad(model::TSoilElem& element, int side) const {
   const model::TShapeData& shape = element.GetSideShapeData(static_cast<model::TModelComponentType>(side));
   const model::TNode* first = element.Nodes()[static_cast<std::size_t>(shape.GetNodeIndices(0))];
-  const model::TNode* last =
-      element.Nodes()[static_cast<std::size_t>(shape.GetNodeIndices(shape.NrNodeIndices() - 1))];
+  const model::TNode* last = element.Nodes()[static_cast<std::size_t>(shape.GetNodeIndices(shape.NrNodeIndices() - 1))];
   const auto sameEnds = [](const model::TNode* a1, const model::TNode* a2, const model::TStructure& s) {
     if (s.Nodes().empty()) return false;
     const model::TNode* b1 = s.Nodes().front();

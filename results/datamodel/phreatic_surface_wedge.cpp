@@ -17,18 +17,17 @@ using model::TSoilElem3DWedge;
 namespace phreatic_wedge_detail {
 
 // Edge e (1 to 39) as two cut node numbers (1 to 18).
-constexpr int kEdges[40][2] = {
-    {0, 0},   {1, 7},   {7, 2},   {2, 8},   {8, 3},   {3, 9},   {9, 1},   {7, 8},   {8, 9},   {9, 7},
-    {4, 13},  {13, 5},  {5, 14},  {14, 6},  {6, 15},  {15, 4},  {13, 14}, {14, 15}, {15, 13}, {10, 17},
-    {17, 11}, {11, 18}, {18, 12}, {12, 16}, {16, 10}, {17, 18}, {18, 16}, {16, 17}, {7, 17},  {17, 13},
-    {2, 11},  {11, 5},  {8, 18},  {18, 14}, {3, 12},  {12, 6},  {9, 16},  {16, 15}, {1, 10},  {10, 4}};
+constexpr int kEdges[40][2] = {{0, 0},   {1, 7},   {7, 2},   {2, 8},   {8, 3},   {3, 9},   {9, 1},   {7, 8},
+                               {8, 9},   {9, 7},   {4, 13},  {13, 5},  {5, 14},  {14, 6},  {6, 15},  {15, 4},
+                               {13, 14}, {14, 15}, {15, 13}, {10, 17}, {17, 11}, {11, 18}, {18, 12}, {12, 16},
+                               {16, 10}, {17, 18}, {18, 16}, {16, 17}, {7, 17},  {17, 13}, {2, 11},  {11, 5},
+                               {8, 18},  {18, 14}, {3, 12},  {12, 6},  {9, 16},  {16, 15}, {1, 10},  {10, 4}};
 
 // The eight linear sub-wedges, each as its nine edges.
-constexpr int kSubWedges[8][9] = {
-    {11, 12, 16, 20, 21, 25, 29, 31, 33}, {17, 13, 14, 26, 22, 23, 37, 33, 35},
-    {10, 18, 15, 19, 27, 24, 39, 29, 37}, {16, 17, 18, 25, 26, 27, 29, 33, 37},
-    {20, 21, 25, 2, 3, 7, 28, 30, 32},    {26, 22, 23, 8, 4, 5, 36, 32, 34},
-    {19, 27, 24, 1, 9, 6, 38, 28, 36},    {25, 26, 27, 7, 8, 9, 28, 32, 36}};
+constexpr int kSubWedges[8][9] = {{11, 12, 16, 20, 21, 25, 29, 31, 33}, {17, 13, 14, 26, 22, 23, 37, 33, 35},
+                                  {10, 18, 15, 19, 27, 24, 39, 29, 37}, {16, 17, 18, 25, 26, 27, 29, 33, 37},
+                                  {20, 21, 25, 2, 3, 7, 28, 30, 32},    {26, 22, 23, 8, 4, 5, 36, 32, 34},
+                                  {19, 27, 24, 1, 9, 6, 38, 28, 36},    {25, 26, 27, 7, 8, 9, 28, 32, 36}};
 
 // Positions 1 to 6 around the top face of an element, and around the
 // bottom face of the element on top, as node numbers.
@@ -92,8 +91,8 @@ bool WaterCrossing(const TVrkPointRec& a, double hA, const TVrkPointRec& b, doub
 namespace pwd = phreatic_wedge_detail;
 
 void TPhreaticSurfaceWedge::StartPointHash(const geometry::TBox& bounds) {
-  FStaticHash = std::make_unique<geometry::TVrkPointHash>(bounds.MinX(), bounds.MaxX(), bounds.MinY(),
-                                                          bounds.MaxY(), bounds.MinZ(), bounds.MaxZ());
+  FStaticHash = std::make_unique<geometry::TVrkPointHash>(bounds.MinX(), bounds.MaxX(), bounds.MinY(), bounds.MaxY(),
+                                                          bounds.MinZ(), bounds.MaxZ());
 }
 
 std::int32_t TPhreaticSurfaceWedge::AddHashedPoint(const TVrkPointRec& p) {
@@ -115,8 +114,7 @@ void TPhreaticSurfaceWedge::InitializeSurface(const geometry::TBox& geometryBoun
     auto* element = dynamic_cast<TSoilElem3DWedge*>(item);
     if (element == nullptr || element->IsFiltered()) continue;
     const model::TCluster* cluster = element->Cluster();
-    const bool userDefined =
-        cluster != nullptr && cluster->PhreaticSurfaceType() == model::psUserDefinedPhreaticLevel;
+    const bool userDefined = cluster != nullptr && cluster->PhreaticSurfaceType() == model::psUserDefinedPhreaticLevel;
     if (HasPorousMaterial(cluster) && (element->IsActive() || userDefined)) CutVolume(*element);
     auto* above = dynamic_cast<TSoilElem3DWedge*>(element->GetAdjacentElement(model::esSoil_Tr_Rear));
     if (element->IsActive()) {
@@ -159,9 +157,12 @@ void TPhreaticSurfaceWedge::CutVolume(TSoilElem3DWedge& element) {
     auto notCut = [&state](std::initializer_list<int> edges) {
       for (int e : edges) state[static_cast<std::size_t>(e)] = pwd::kNotCut;
     };
-    if (raw[16] == TSoilElem3DWedge::kCollapsedSide31) notCut({5, 6, 14, 15});
-    else if (raw[17] == TSoilElem3DWedge::kCollapsedSide12) notCut({1, 2, 10, 11});
-    else if (raw[18] == TSoilElem3DWedge::kCollapsedSide23) notCut({3, 4, 12, 13});
+    if (raw[16] == TSoilElem3DWedge::kCollapsedSide31)
+      notCut({5, 6, 14, 15});
+    else if (raw[17] == TSoilElem3DWedge::kCollapsedSide12)
+      notCut({1, 2, 10, 11});
+    else if (raw[18] == TSoilElem3DWedge::kCollapsedSide23)
+      notCut({3, 4, 12, 13});
   }
   auto cuttable = [&](int e) {
     const int a = pwd::kEdges[e][0], b = pwd::kEdges[e][1];
@@ -254,7 +255,8 @@ void TPhreaticSurfaceWedge::AddPolygon(std::vector<std::int32_t> list) {
     int n = 0;
     for (int k = 0; k < count; ++k)
       if (k != i && k != pivot && pwd::CrossXZ(point(pivot), point(i), point(k)) < 0) ++n;
-    if (scratch[static_cast<std::size_t>(n)] == -1) scratch[static_cast<std::size_t>(n)] = list[static_cast<std::size_t>(i)];
+    if (scratch[static_cast<std::size_t>(n)] == -1)
+      scratch[static_cast<std::size_t>(n)] = list[static_cast<std::size_t>(i)];
   }
   for (int i = 0; i < count; ++i) list[static_cast<std::size_t>(i)] = scratch[static_cast<std::size_t>(count - 1 - i)];
   for (int i = 2; i < count; ++i) {
@@ -331,8 +333,8 @@ void TPhreaticSurfaceWedge::AddTopFacePieces(TSoilElem3DWedge& element, TSoilEle
     if (!changes) continue;
     std::int32_t corners[3];
     for (int k = 0; k < 3; ++k)
-      corners[k] = AddHashedPoint(
-          NodePosition(*element.Nodes()[static_cast<std::size_t>(pwd::kTopFace[triangle[k] - 1] - 1)]));
+      corners[k] =
+          AddHashedPoint(NodePosition(*element.Nodes()[static_cast<std::size_t>(pwd::kTopFace[triangle[k] - 1] - 1)]));
     AppendTriangle(corners[0], corners[1], corners[2]);
   }
 }

@@ -22,33 +22,27 @@ namespace {
 
 void CheckPosition(int index, int count, const char* what, std::int64_t number) {
   if (index < 0 || index >= count)
-    throw runtime::EIndexOutOfBounds(std::string(what) + " " + std::to_string(number) +
-                                     " lies outside the " + std::to_string(count) +
-                                     " positions prepared for it");
+    throw runtime::EIndexOutOfBounds(std::string(what) + " " + std::to_string(number) + " lies outside the " +
+                                     std::to_string(count) + " positions prepared for it");
 }
 
 }  // namespace
 
 TSoilElementSetUp::TSoilElementSetUp(IDataModelSoil& model)
-    : FModel(model),
-      FWedgeFactory([](TSoilElem::TGlobalID globalID, model::TSoilElemOptions options) {
+    : FModel(model), FWedgeFactory([](TSoilElem::TGlobalID globalID, model::TSoilElemOptions options) {
         return std::make_unique<model::TSoilElem3DWedge>(globalID, options);
       }) {}
 
 model::TCluster& TSoilElementSetUp::AddCluster(std::int32_t clusterID) {
-  auto& cluster =
-      FModel.Clusters().Add(std::make_unique<model::TCluster>(clusterID, FModel.ClusterMaterials()));
+  auto& cluster = FModel.Clusters().Add(std::make_unique<model::TCluster>(clusterID, FModel.ClusterMaterials()));
   cluster.SetID(clusterID);
   return cluster;
 }
 
-void TSoilElementSetUp::AnticipateSoilElementCount(int elementCount) {
-  FModel.SoilElementList().Grow(elementCount);
-}
+void TSoilElementSetUp::AnticipateSoilElementCount(int elementCount) { FModel.SoilElementList().Grow(elementCount); }
 
-TSoilElem* TSoilElementSetUp::CreateNewSoilElement(TSoilElem::TGlobalID globalID,
-                                                   model::TCluster* cluster, bool smartPlacement,
-                                                   int clusterLocalIndex, bool isMPM) {
+TSoilElem* TSoilElementSetUp::CreateNewSoilElement(TSoilElem::TGlobalID globalID, model::TCluster* cluster,
+                                                   bool smartPlacement, int clusterLocalIndex, bool isMPM) {
   const int nodeCount = FModel.NodesPerElement();
   const model::TSoilElemOptions options =
       isMPM ? model::TSoilElemOptions{model::seoIsInMPMCluster} : model::TSoilElemOptions{};
@@ -63,8 +57,7 @@ TSoilElem* TSoilElementSetUp::CreateNewSoilElement(TSoilElem::TGlobalID globalID
     element = FWedgeFactory(globalID, options);
   } else if (nodeCount == 15) {
     // A 15-node element of a 3D mesh is a wedge, never a plane triangle.
-    throw model::EModelError(
-        "Can't create soil element with 15 nodes: wedge elements of 3D meshes are not supported.");
+    throw model::EModelError("Can't create soil element with 15 nodes: wedge elements of 3D meshes are not supported.");
   } else {
     throw model::EModelError(runtime::Format("Can't create soil element with %d nodes.", {nodeCount}));
   }
@@ -73,11 +66,10 @@ TSoilElem* TSoilElementSetUp::CreateNewSoilElement(TSoilElem::TGlobalID globalID
   TSoilElem* raw = element.get();
   if (smartPlacement) {
     const std::int64_t id = globalID.AsOneBasedIndex();
-    CheckPosition(static_cast<int>(std::clamp<std::int64_t>(id - 1, -1, list.Count())), list.Count(),
-                  "soil element", id);
+    CheckPosition(static_cast<int>(std::clamp<std::int64_t>(id - 1, -1, list.Count())), list.Count(), "soil element",
+                  id);
     if (cluster)
-      CheckPosition(clusterLocalIndex, cluster->SoilElemList().Count(), "cluster element position",
-                    clusterLocalIndex);
+      CheckPosition(clusterLocalIndex, cluster->SoilElemList().Count(), "cluster element position", clusterLocalIndex);
     list.AddAt(static_cast<int>(id - 1), element.release());
     if (cluster) cluster->SoilElemList().AddAt(clusterLocalIndex, raw);
   } else {
@@ -104,8 +96,7 @@ void TSoilElementSetUp::InitializeSoilElements() {
     // Setting the IDs directly and filing them once afterwards avoids the
     // clash of a new ID with an old one still filed.
     for (int i = 0; i < list.Count(); ++i)
-      if (TSoilElem* element = list.Items(i))
-        element->SetGlobalID(TSoilElem::TGlobalID::CreateFromZeroBasedIndex(i));
+      if (TSoilElem* element = list.Items(i)) element->SetGlobalID(TSoilElem::TGlobalID::CreateFromZeroBasedIndex(i));
     list.Resort();
     for (const auto& cluster : FModel.Clusters()) cluster->SoilElemList().Resort();
   }
@@ -115,8 +106,7 @@ void TSoilElementSetUp::InitializeSoilElements() {
 void TSoilElementSetUp::InitializeStressPoints() {
   model::TSoilElemList& list = FModel.SoilElementList();
   model::TStressPointList& stressPoints = FModel.StressPoints();
-  const std::int64_t needed =
-      static_cast<std::int64_t>(list.Count()) * FModel.IntegrationPointsPerElement();
+  const std::int64_t needed = static_cast<std::int64_t>(list.Count()) * FModel.IntegrationPointsPerElement();
   if (needed > std::numeric_limits<std::int32_t>::max())
     throw runtime::EMathError(std::to_string(list.Count()) + " elements of " +
                               std::to_string(FModel.IntegrationPointsPerElement()) +
@@ -142,8 +132,7 @@ void TSoilElementSetUp::EnableSoilUsedforCurves() {
       if (node) nodes.insert(node);
   }
   auto filtered = std::make_unique<std::vector<model::TNode*>>(nodes.begin(), nodes.end());
-  filtered->insert(filtered->end(), FStructureNodesUsedForCurves.begin(),
-                   FStructureNodesUsedForCurves.end());
+  filtered->insert(filtered->end(), FStructureNodesUsedForCurves.begin(), FStructureNodesUsedForCurves.end());
   std::stable_sort(filtered->begin(), filtered->end(),
                    [](const model::TNode* a, const model::TNode* b) { return a->ID() < b->ID(); });
   FFilteredNodes = std::move(filtered);
@@ -198,17 +187,13 @@ void TSoilElementSetUp::DetermineSoilModelTypes() {
 
 bool TSoilElementSetUp::IsPlasticPointTypeAvailable(int kind) const {
   switch (kind) {
-    case 3:
-      return FCamClay || FSoftening;
-    case 4:
-      return FSoftening;
+    case 3: return FCamClay || FSoftening;
+    case 4: return FSoftening;
     case 5:
       return FSoftening || FSoilModelTypeSet.Contains(model::smConcrete) ||
              FSoilModelTypeSet.Contains(model::smUBC3DQLM);
-    case 6:
-      return FSoftening || FSoilModelTypeSet.Contains(model::smUBC3DQLM);
-    default:
-      return true;
+    case 6: return FSoftening || FSoilModelTypeSet.Contains(model::smUBC3DQLM);
+    default: return true;
   }
 }
 
@@ -252,14 +237,12 @@ void TSoilElementSetUp::DetermineApproximateSoilElementSizes() {
 }
 
 double TSoilElementSetUp::GetMinApproximateSoilElementSize() {
-  if (FMinAproxElementSize == std::numeric_limits<double>::infinity())
-    DetermineApproximateSoilElementSizes();
+  if (FMinAproxElementSize == std::numeric_limits<double>::infinity()) DetermineApproximateSoilElementSizes();
   return FMinAproxElementSize;
 }
 
 double TSoilElementSetUp::GetMaxApproximateSoilElementSize() {
-  if (FMinAproxElementSize == std::numeric_limits<double>::infinity())
-    DetermineApproximateSoilElementSizes();
+  if (FMinAproxElementSize == std::numeric_limits<double>::infinity()) DetermineApproximateSoilElementSizes();
   return FMaxAproxElementSize;
 }
 

@@ -33,8 +33,8 @@ class TSoilElementSetUp {
   // Makes the element of a 15-node 3D mesh (a wedge); model::TSoilElem3DWedge
   // unless another factory is set. An empty factory makes such meshes fail
   // with model::EModelError.
-  using TWedgeFactory = std::function<std::unique_ptr<model::TSoilElem>(
-      model::TSoilElem::TGlobalID globalID, model::TSoilElemOptions options)>;
+  using TWedgeFactory = std::function<std::unique_ptr<model::TSoilElem>(model::TSoilElem::TGlobalID globalID,
+                                                                        model::TSoilElemOptions options)>;
 
   // "model" must outlive the set-up.
   explicit TSoilElementSetUp(IDataModelSoil& model);
@@ -51,9 +51,8 @@ class TSoilElementSetUp {
   // cluster (may be null). With "smartPlacement" it is put at position
   // ID - 1 of the model's list and "clusterLocalIndex" of the cluster's
   // list (both must exist: AnticipateSoilElementCount); otherwise appended.
-  model::TSoilElem* CreateNewSoilElement(model::TSoilElem::TGlobalID globalID,
-                                         model::TCluster* cluster, bool smartPlacement,
-                                         int clusterLocalIndex, bool isMPM);
+  model::TSoilElem* CreateNewSoilElement(model::TSoilElem::TGlobalID globalID, model::TCluster* cluster,
+                                         bool smartPlacement, int clusterLocalIndex, bool isMPM);
   // Drops the filtered elements from every list, numbers the others 1, 2,
   // ... in list order and sets SoilElementCount.
   void InitializeSoilElements();
@@ -93,8 +92,7 @@ class TSoilElementSetUp {
   // ---- look-ups (linear; for single picks) ----
   // The stress point with that ID among the elements that are unfiltered
   // and active (or also inactive); null when none.
-  model::TStressPoint* GetStressPoint(std::int32_t stressPointNumber,
-                                      bool includeInactiveSoilElements) const;
+  model::TStressPoint* GetStressPoint(std::int32_t stressPointNumber, bool includeInactiveSoilElements) const;
   // The active, unfiltered element owning the stress point; null when none.
   model::TSoilElem* GetStressPointSoil(const model::TStressPoint* stressPoint) const;
   // The first element (any state) using the node; null when none.

@@ -51,8 +51,7 @@ bool TSoilHash::CellRange(int axis, double low, double high, int& first, int& la
   return true;
 }
 
-model::TSoilElem* TSoilHash::Select(const std::vector<model::TSoilElem*>& cell,
-                                    const geometry::TVrkPointRec& point,
+model::TSoilElem* TSoilHash::Select(const std::vector<model::TSoilElem*>& cell, const geometry::TVrkPointRec& point,
                                     const TSoilSelectFunc& selectFunc, bool useUpdatedMesh) {
   model::TSoilElem* result = nullptr;
   for (model::TSoilElem* element : cell) {
@@ -74,22 +73,19 @@ void TSoilHash2D::Add(const geometry::TBox& boundingBox, model::TSoilElem* soilE
     return;
   for (int x = x0; x <= x1; ++x)
     for (int y = y0; y <= y1; ++y)
-      FMap[static_cast<std::size_t>(x) * static_cast<std::size_t>(FStepSize) + static_cast<std::size_t>(y)]
-          .push_back(soilElem);
+      FMap[static_cast<std::size_t>(x) * static_cast<std::size_t>(FStepSize) + static_cast<std::size_t>(y)].push_back(
+          soilElem);
 }
 
-model::TSoilElem* TSoilHash2D::GetSoilElemAt(const geometry::TVrkPointRec& point,
-                                             const TSoilSelectFunc& selectFunc,
+model::TSoilElem* TSoilHash2D::GetSoilElemAt(const geometry::TVrkPointRec& point, const TSoilSelectFunc& selectFunc,
                                              bool useUpdatedMesh) const {
   const int x = CellIndex(0, point.X), y = CellIndex(1, point.Y);
   if (x < 0 || y < 0) return nullptr;
-  return Select(
-      FMap[static_cast<std::size_t>(x) * static_cast<std::size_t>(FStepSize) + static_cast<std::size_t>(y)],
-      point, selectFunc, useUpdatedMesh);
+  return Select(FMap[static_cast<std::size_t>(x) * static_cast<std::size_t>(FStepSize) + static_cast<std::size_t>(y)],
+                point, selectFunc, useUpdatedMesh);
 }
 
-TSoilHash3D::TSoilHash3D(const geometry::TBox& boundingBox, int nrCells)
-    : TSoilHash(boundingBox, nrCells, 3) {
+TSoilHash3D::TSoilHash3D(const geometry::TBox& boundingBox, int nrCells) : TSoilHash(boundingBox, nrCells, 3) {
   const auto n = static_cast<std::size_t>(FStepSize);
   FMap.resize(n * n * n);
 }
@@ -104,21 +100,20 @@ void TSoilHash3D::Add(const geometry::TBox& boundingBox, model::TSoilElem* soilE
   for (int x = x0; x <= x1; ++x)
     for (int y = y0; y <= y1; ++y)
       for (int z = z0; z <= z1; ++z) {
-        auto& cell = FMap[(static_cast<std::size_t>(x) * n + static_cast<std::size_t>(y)) * n +
-                          static_cast<std::size_t>(z)];
+        auto& cell =
+            FMap[(static_cast<std::size_t>(x) * n + static_cast<std::size_t>(y)) * n + static_cast<std::size_t>(z)];
         if (!cell) cell = std::make_unique<std::vector<model::TSoilElem*>>();
         cell->push_back(soilElem);
       }
 }
 
-model::TSoilElem* TSoilHash3D::GetSoilElemAt(const geometry::TVrkPointRec& point,
-                                             const TSoilSelectFunc& selectFunc,
+model::TSoilElem* TSoilHash3D::GetSoilElemAt(const geometry::TVrkPointRec& point, const TSoilSelectFunc& selectFunc,
                                              bool useUpdatedMesh) const {
   const int x = CellIndex(0, point.X), y = CellIndex(1, point.Y), z = CellIndex(2, point.Z);
   if (x < 0 || y < 0 || z < 0) return nullptr;
   const auto n = static_cast<std::size_t>(FStepSize);
-  const auto& cell = FMap[(static_cast<std::size_t>(x) * n + static_cast<std::size_t>(y)) * n +
-                          static_cast<std::size_t>(z)];
+  const auto& cell =
+      FMap[(static_cast<std::size_t>(x) * n + static_cast<std::size_t>(y)) * n + static_cast<std::size_t>(z)];
   return cell ? Select(*cell, point, selectFunc, useUpdatedMesh) : nullptr;
 }
 

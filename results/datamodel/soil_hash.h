@@ -37,8 +37,7 @@ class TSoilHash {
   // with "useUpdatedMesh"): without "selectFunc" the first in the order of
   // Add, with it the one the function keeps over all containing elements.
   // Null outside the grid or when no element contains the point.
-  virtual model::TSoilElem* GetSoilElemAt(const geometry::TVrkPointRec& point,
-                                          const TSoilSelectFunc& selectFunc,
+  virtual model::TSoilElem* GetSoilElemAt(const geometry::TVrkPointRec& point, const TSoilSelectFunc& selectFunc,
                                           bool useUpdatedMesh) const = 0;
   int StepSize() const { return FStepSize; }
 
@@ -51,8 +50,7 @@ class TSoilHash {
   // The cell range along "axis" of [low, high], clamped to the grid; false
   // when it misses the grid.
   bool CellRange(int axis, double low, double high, int& first, int& last) const;
-  static model::TSoilElem* Select(const std::vector<model::TSoilElem*>& cell,
-                                  const geometry::TVrkPointRec& point,
+  static model::TSoilElem* Select(const std::vector<model::TSoilElem*>& cell, const geometry::TVrkPointRec& point,
                                   const TSoilSelectFunc& selectFunc, bool useUpdatedMesh);
 
   double FMin[3] = {0, 0, 0};
@@ -65,8 +63,7 @@ class TSoilHash2D : public TSoilHash {
  public:
   TSoilHash2D(const geometry::TBox& boundingBox, int nrCells);
   void Add(const geometry::TBox& boundingBox, model::TSoilElem* soilElem) override;
-  model::TSoilElem* GetSoilElemAt(const geometry::TVrkPointRec& point,
-                                  const TSoilSelectFunc& selectFunc,
+  model::TSoilElem* GetSoilElemAt(const geometry::TVrkPointRec& point, const TSoilSelectFunc& selectFunc,
                                   bool useUpdatedMesh) const override;
 
  private:
@@ -77,8 +74,7 @@ class TSoilHash3D : public TSoilHash {
  public:
   TSoilHash3D(const geometry::TBox& boundingBox, int nrCells);
   void Add(const geometry::TBox& boundingBox, model::TSoilElem* soilElem) override;
-  model::TSoilElem* GetSoilElemAt(const geometry::TVrkPointRec& point,
-                                  const TSoilSelectFunc& selectFunc,
+  model::TSoilElem* GetSoilElemAt(const geometry::TVrkPointRec& point, const TSoilSelectFunc& selectFunc,
                                   bool useUpdatedMesh) const override;
 
  private:

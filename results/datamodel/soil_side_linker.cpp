@@ -70,8 +70,7 @@ const TSoilSideLinker::TSoilElemSide& TSoilSideLinker::TSoilElemSides::GetItems(
 }
 
 TSoilSideLinker::TSoilSideLinker(model::TClusterList& clusters, model::TSoilElemList& soilElements,
-                                 const model::TStructureList& structures,
-                                 model::TSoilStructureLink& soilStructureLink)
+                                 const model::TStructureList& structures, model::TSoilStructureLink& soilStructureLink)
     : FClusters(clusters),
       FSoilElements(soilElements),
       FStructures(structures),
@@ -178,8 +177,7 @@ void TSoilSideLinker::LinkInterfaces() {
   }
 }
 
-void TSoilSideLinker::LinkStructures(std::initializer_list<model::TStructureType> types,
-                                     bool countUnmatched) {
+void TSoilSideLinker::LinkStructures(std::initializer_list<model::TStructureType> types, bool countUnmatched) {
   for (TStructure* structure : FStructures) {
     bool wanted = false;
     for (model::TStructureType type : types) wanted = wanted || structure->StructureType() == type;
@@ -214,8 +212,8 @@ void TSoilSideLinker::Build(bool onlyUpdate) {
     RegisterInterfaces();
   } else {
     LinkInterfaces();
-    LinkStructures({model::fsPlate, model::fsPlate2D, model::fsGeoGrid, model::fsGeoGrid2D,
-                    model::fsSurfaceDrain, model::fsEmbeddedPileRow},
+    LinkStructures({model::fsPlate, model::fsPlate2D, model::fsGeoGrid, model::fsGeoGrid2D, model::fsSurfaceDrain,
+                    model::fsEmbeddedPileRow},
                    true);
   }
   if (onlyUpdate) FSoilStructureLink.RemoveWaterLoads();

@@ -66,8 +66,7 @@ class TSoilSideLinker {
 
   // All four are the model's and must outlive the linker.
   TSoilSideLinker(model::TClusterList& clusters, model::TSoilElemList& soilElements,
-                  const model::TStructureList& structures,
-                  model::TSoilStructureLink& soilStructureLink);
+                  const model::TStructureList& structures, model::TSoilStructureLink& soilStructureLink);
 
   void Build(bool onlyUpdate);
 

@@ -46,8 +46,8 @@ std::string StateParameterCaption(std::int32_t number) {
 }  // namespace
 
 TStateParameterDeclarations::TStateParameterWrapper::TStateParameterWrapper(
-    const model::TStateParameterRec& stateParameterRec, std::string shortParameterName,
-    std::string udsmModelName, std::int32_t indexInUDSMModel)
+    const model::TStateParameterRec& stateParameterRec, std::string shortParameterName, std::string udsmModelName,
+    std::int32_t indexInUDSMModel)
     : FStateParameterRec(stateParameterRec),
       FShortParameterName(std::move(shortParameterName)),
       FUDSMModelName(std::move(udsmModelName)),
@@ -59,10 +59,8 @@ void TStateParameterDeclarations::Clear() {
   FMaterialNameToUDSMModel.clear();
 }
 
-void TStateParameterDeclarations::Add(const std::string& materialName,
-                                      const std::string& udsmModelName,
-                                      const std::string& paramName,
-                                      const std::string& paramCaption,
+void TStateParameterDeclarations::Add(const std::string& materialName, const std::string& udsmModelName,
+                                      const std::string& paramName, const std::string& paramCaption,
                                       const std::string& paramUnits, std::int32_t globalOffset,
                                       std::int32_t localIndex) {
   const model::TStateParameterRec rec{paramCaption, paramUnits, globalOffset + localIndex};
@@ -70,8 +68,7 @@ void TStateParameterDeclarations::Add(const std::string& materialName,
   AddMaterialName(materialName, udsmModelName);
 }
 
-void TStateParameterDeclarations::AddMaterialName(const std::string& materialName,
-                                                  const std::string& udsmModelName) {
+void TStateParameterDeclarations::AddMaterialName(const std::string& materialName, const std::string& udsmModelName) {
   if (udsmModelName.empty()) return;
   FUDSMModels.insert(udsmModelName);
   if (materialName.empty()) return;
@@ -100,12 +97,10 @@ void TStateParameterDeclarations::CheckConsistency() const {
   }
 }
 
-const TStateParameterDeclarations::TStateParameterWrapper& TStateParameterDeclarations::Item(
-    int globalIndex) const {
+const TStateParameterDeclarations::TStateParameterWrapper& TStateParameterDeclarations::Item(int globalIndex) const {
   if (globalIndex < 0 || globalIndex >= GetCount())
-    throw runtime::EIndexOutOfBounds("state parameter " + std::to_string(globalIndex) +
-                                     " is not declared (" + std::to_string(GetCount()) +
-                                     " declared)");
+    throw runtime::EIndexOutOfBounds("state parameter " + std::to_string(globalIndex) + " is not declared (" +
+                                     std::to_string(GetCount()) + " declared)");
   return *FParams[static_cast<std::size_t>(globalIndex)];
 }
 
@@ -118,17 +113,16 @@ std::string TStateParameterDeclarations::GetShortName(int globalIndex) const {
   std::string result;
   for (std::size_t pos = 0; pos < name.size();) {
     const auto [code, length] = NextCodePoint(name, pos);
-    const bool keep = result.empty()
-                          ? IsIdentifierLetter(code)
-                          : IsIdentifierLetter(code) || (code >= '0' && code <= '9') || code == '_';
+    const bool keep = result.empty() ? IsIdentifierLetter(code)
+                                     : IsIdentifierLetter(code) || (code >= '0' && code <= '9') || code == '_';
     if (keep) result.append(name, pos, length);
     pos += length;
   }
   return result;
 }
 
-void TStateParameterDeclarations::EnumerateContainersOfParameter(
-    int parameterGlobalIndex, const TEnumerateContainersProcRef& enumProc) const {
+void TStateParameterDeclarations::EnumerateContainersOfParameter(int parameterGlobalIndex,
+                                                                 const TEnumerateContainersProcRef& enumProc) const {
   if (parameterGlobalIndex < 0 || parameterGlobalIndex >= GetCount()) return;
   const std::string& modelName = Item(parameterGlobalIndex).FUDSMModelName;
   if (modelName.empty()) return;
@@ -140,8 +134,7 @@ void TStateParameterDeclarations::EnumerateContainersOfParameter(
 std::size_t TStateParameters::CheckedIndex(std::int32_t soilMatNo) const {
   const std::int64_t index = std::llabs(static_cast<std::int64_t>(soilMatNo));
   if (index >= static_cast<std::int64_t>(FNrStateParameters.size()))
-    throw runtime::EIndexOutOfBounds("soil material " + std::to_string(soilMatNo) +
-                                     " has no state-parameter count (" +
+    throw runtime::EIndexOutOfBounds("soil material " + std::to_string(soilMatNo) + " has no state-parameter count (" +
                                      std::to_string(FNrStateParameters.size()) + " entries)");
   return static_cast<std::size_t>(index);
 }
@@ -160,19 +153,15 @@ std::int32_t TStateParameters::GetStateParameterCount(std::int32_t soilMatNo) co
 }
 
 std::int32_t TStateParameters::GetMaxNumberStateParameters() const {
-  return FNrStateParameters.empty()
-             ? 0
-             : *std::max_element(FNrStateParameters.begin(), FNrStateParameters.end());
+  return FNrStateParameters.empty() ? 0 : *std::max_element(FNrStateParameters.begin(), FNrStateParameters.end());
 }
 
-void TStateParameters::AddStateParameterData(const std::string& paramName,
-                                             const std::string& paramUnits,
+void TStateParameters::AddStateParameterData(const std::string& paramName, const std::string& paramUnits,
                                              std::int32_t paramIndex) {
   FDeclarations.Add("", "", paramName, paramName, paramUnits, 0, paramIndex);
 }
 
-void TStateParameters::GetStateParameterData(std::int32_t index,
-                                             model::TStateParameterRec& stateParameter,
+void TStateParameters::GetStateParameterData(std::int32_t index, model::TStateParameterRec& stateParameter,
                                              model::TUnitType& unitType,
                                              const IStateParameterMaterials* materials) const {
   stateParameter = model::TStateParameterRec{"", "", index};
@@ -185,8 +174,8 @@ void TStateParameters::GetStateParameterData(std::int32_t index,
 }
 
 void TStateParameters::AddMaterialStateParameters(const IStateParameterMaterials& materials,
-                                                  const model::TVrkMaterial& material,
-                                                  std::int32_t globalOffset, std::int32_t count) {
+                                                  const model::TVrkMaterial& material, std::int32_t globalOffset,
+                                                  std::int32_t count) {
   const std::string modelName = materials.GetUserDefinedModelName(material);
   if (modelName.empty()) return;
   const std::string materialName = materials.MaterialName(material);
@@ -225,8 +214,7 @@ void TStateParameters::BuildStateParameterDeclarations(const IStateParameterMate
       offset += count;
     }
     materialOffsets[material] = known->second;
-    FDeclarations.AddMaterialName(materials.MaterialName(*material),
-                                  materials.GetUserDefinedModelName(*material));
+    FDeclarations.AddMaterialName(materials.MaterialName(*material), materials.GetUserDefinedModelName(*material));
   }
   for (const auto& cluster : clusters) {
     const auto found = materialOffsets.find(cluster->Material());

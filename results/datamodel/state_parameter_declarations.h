@@ -34,9 +34,8 @@ class TStateParameterDeclarations {
  public:
   class TStateParameterWrapper {
    public:
-    TStateParameterWrapper(const model::TStateParameterRec& stateParameterRec,
-                           std::string shortParameterName, std::string udsmModelName,
-                           std::int32_t indexInUDSMModel);
+    TStateParameterWrapper(const model::TStateParameterRec& stateParameterRec, std::string shortParameterName,
+                           std::string udsmModelName, std::int32_t indexInUDSMModel);
     model::TStateParameterRec FStateParameterRec;  // caption, units, global index
     std::string FShortParameterName;               // the variable's own name
     std::string FUDSMModelName;                    // empty without a model
@@ -47,9 +46,9 @@ class TStateParameterDeclarations {
   void Clear();
   // Declares a parameter with global index offset + local index and
   // records that the material uses the model.
-  void Add(const std::string& materialName, const std::string& udsmModelName,
-           const std::string& paramName, const std::string& paramCaption,
-           const std::string& paramUnits, std::int32_t globalOffset, std::int32_t localIndex);
+  void Add(const std::string& materialName, const std::string& udsmModelName, const std::string& paramName,
+           const std::string& paramCaption, const std::string& paramUnits, std::int32_t globalOffset,
+           std::int32_t localIndex);
   // Nothing for an empty model name; an empty material name only records
   // the model.
   void AddMaterialName(const std::string& materialName, const std::string& udsmModelName);
@@ -68,8 +67,7 @@ class TStateParameterDeclarations {
   // The model's name, then the names of the materials using it (model names
   // compared without case), in the order the materials were recorded.
   // Nothing for an index out of range or a parameter without model.
-  void EnumerateContainersOfParameter(int parameterGlobalIndex,
-                                      const TEnumerateContainersProcRef& enumProc) const;
+  void EnumerateContainersOfParameter(int parameterGlobalIndex, const TEnumerateContainersProcRef& enumProc) const;
   const std::set<std::string>& UDSMModels() const { return FUDSMModels; }
 
  private:
@@ -94,8 +92,7 @@ class IStateParameterMaterials {
   virtual std::string GetUserDefinedModelKey(const model::TVrkMaterial& material) const = 0;
   virtual std::string GetUserDefinedModelName(const model::TVrkMaterial& material) const = 0;
   virtual int GetUserDefinedStateVariableCount(const model::TVrkMaterial& material) const = 0;
-  virtual void GetUserDefinedStateVariableNameAndUnit(const model::TVrkMaterial& material,
-                                                      int index, std::string& name,
+  virtual void GetUserDefinedStateVariableNameAndUnit(const model::TVrkMaterial& material, int index, std::string& name,
                                                       std::string& unit) const = 0;
   // The project's unit type for a unit text (utUndefined when unknown).
   virtual model::TUnitType GetUnitTypeFromString(const std::string& units) const = 0;
@@ -117,24 +114,20 @@ class TStateParameters {
   // ---- declarations ----
   int GetTotalUDSMStateParameterCount() const { return FDeclarations.GetCount(); }
   // A parameter without material or model (the parameter-file reader).
-  void AddStateParameterData(const std::string& paramName, const std::string& paramUnits,
-                             std::int32_t paramIndex);
+  void AddStateParameterData(const std::string& paramName, const std::string& paramUnits, std::int32_t paramIndex);
   void ClearStateParameterData() { FDeclarations.Clear(); }
   // The declaration of "index" and the unit type of its units; an index
   // beyond the declarations (or a declaration without name) gives the
   // translated "State parameter" and the index + 1.
-  void GetStateParameterData(std::int32_t index, model::TStateParameterRec& stateParameter,
-                             model::TUnitType& unitType,
+  void GetStateParameterData(std::int32_t index, model::TStateParameterRec& stateParameter, model::TUnitType& unitType,
                              const IStateParameterMaterials* materials) const;
   // Declares the parameters of every user-defined model in use, one block
   // per model (materials sharing a model share its block, and a count above
   // the model's own number of variables is cut to it), and sets every
   // cluster's offset (-1 without model) and count.
-  void BuildStateParameterDeclarations(const IStateParameterMaterials& materials,
-                                       model::TClusterList& clusters);
-  void AddMaterialStateParameters(const IStateParameterMaterials& materials,
-                                  const model::TVrkMaterial& material, std::int32_t globalOffset,
-                                  std::int32_t count);
+  void BuildStateParameterDeclarations(const IStateParameterMaterials& materials, model::TClusterList& clusters);
+  void AddMaterialStateParameters(const IStateParameterMaterials& materials, const model::TVrkMaterial& material,
+                                  std::int32_t globalOffset, std::int32_t count);
   const TStateParameterDeclarations& Declarations() const { return FDeclarations; }
   TStateParameterDeclarations& Declarations() { return FDeclarations; }
 

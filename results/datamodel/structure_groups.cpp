@@ -60,7 +60,7 @@ geometry::TVrkPointRec GroupingAxis(const TStructure& structure) {
   }
 }
 
-constexpr double kStraightLimit = 0.2792526803190927;  // 16 degrees
+constexpr double kStraightLimit = 0.2792526803190927;     // 16 degrees
 constexpr double kCurvedAllowance = 0.13962634015954636;  // 8 degrees per curved structure
 
 }  // namespace
@@ -235,8 +235,8 @@ void BuildSmallAndLargeStructureGroups(const TSmoothingStrategy& strategy, std::
   TStructureGroupBuilderToolLarge(strategy, list, structures, is3D).GroupStructures();
 }
 
-void BuildCurvedStructureGroups(const TSmoothingStrategy& strategy, std::span<TStructure* const> structures,
-                                bool is3D, TStructureGroupList& list) {
+void BuildCurvedStructureGroups(const TSmoothingStrategy& strategy, std::span<TStructure* const> structures, bool is3D,
+                                TStructureGroupList& list) {
   list.clear();
   TStructureGroupBuilderToolCurved(strategy, list, structures, is3D).GroupStructures();
 }

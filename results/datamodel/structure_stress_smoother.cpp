@@ -105,8 +105,7 @@ void TStructureStressSmoother::KeepPileTractionsAtSoilChanges(const TStructureGr
     for (std::size_t i = 0; i < pile->Nodes().size(); ++i) {
       const model::TNode* node = pile->Nodes()[i];
       const int index = static_cast<int>(i);
-      if (node == nullptr || !mixed.contains(node->ID()) || index >= target.Count() ||
-          index >= pile->Forces().Count())
+      if (node == nullptr || !mixed.contains(node->ID()) || index >= target.Count() || index >= pile->Forces().Count())
         continue;
       for (auto result : {model::TStructureForces::rtTractionN, model::TStructureForces::rtTractionS,
                           model::TStructureForces::rtTractionT})

@@ -65,8 +65,10 @@ void TWaterLoadsPostProcessor::Execute() {
       // Pressure is negative: only nodes under water pressure keep a load.
       const double pressure = FDataModel.ResultData().GetScalarData(ctPWater, load, load->GetNode(i), stNoSmoothing);
       const bool underPressure = pressure < -1e-10;
-      if (!underPressure) cleaned = {0, 0, 0};
-      else load->SetEnabled(true);
+      if (!underPressure)
+        cleaned = {0, 0, 0};
+      else
+        load->SetEnabled(true);
       forces.SetResultVector(TStructureForces::rtvWaterLoadRaw, forces.GetResultVector(TStructureForces::rtvWaterLoad));
       forces.SetResultVector(TStructureForces::rtvWaterLoad, cleaned);
     }

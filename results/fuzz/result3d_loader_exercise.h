@@ -28,7 +28,8 @@ inline void BuildTwoTetrahedra(TDataModel& model) {
   model::TNodeList& nodes = model.Nodes();
   model.StressPoints().SetIDLimit(1000);
   for (int e = 0; e < 2; ++e) {
-    auto element = std::make_unique<model::TSoilElem3DTetra>(model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(e + 1));
+    auto element =
+        std::make_unique<model::TSoilElem3DTetra>(model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(e + 1));
     const model::TShapeData& shape = element->ShapeData();
     std::vector<model::TNode*> elementNodes;
     for (int i = 0; i < 10; ++i) {

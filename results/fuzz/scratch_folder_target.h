@@ -16,8 +16,7 @@
 namespace {
 const std::string& ScratchFolder() {
   static const std::string folder = [] {
-    const auto path =
-        std::filesystem::temp_directory_path() / (VRK_FUZZ_SCRATCH_NAME "-" + std::to_string(::getpid()));
+    const auto path = std::filesystem::temp_directory_path() / (VRK_FUZZ_SCRATCH_NAME "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
     return path.string();
   }();

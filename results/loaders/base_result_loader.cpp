@@ -93,14 +93,13 @@ bool TBaseResultLoader::ReadSoilStress(std::string_view blockName, int valuesPer
 bool TBaseResultLoader::ReadSoilStress(std::string_view blockName, int valuesPerPoint, TLoadOptionsSet loadOptions,
                                        TBufSPVectorData& buffer) {
   const std::int64_t nInt = FDataModel.GenInfo().NrStressPointsPerElement;
-  return ReadSoilStressChecked(
-      blockName, valuesPerPoint, loadOptions, buffer.StressPointCapacity(),
-      [&buffer, nInt, valuesPerPoint](const TDblBlockView& block, model::TSoilElem&, int i,
-                                      model::TStressPoint& point, int j) {
-        const std::span<const double> v = block.Values();
-        const std::size_t at = static_cast<std::size_t>((i * nInt + j) * valuesPerPoint);
-        buffer.SetVector(point.ID(), v[at], v[at + 1], valuesPerPoint >= 3 ? v[at + 2] : 0.0);
-      });
+  return ReadSoilStressChecked(blockName, valuesPerPoint, loadOptions, buffer.StressPointCapacity(),
+                               [&buffer, nInt, valuesPerPoint](const TDblBlockView& block, model::TSoilElem&, int i,
+                                                               model::TStressPoint& point, int j) {
+                                 const std::span<const double> v = block.Values();
+                                 const std::size_t at = static_cast<std::size_t>((i * nInt + j) * valuesPerPoint);
+                                 buffer.SetVector(point.ID(), v[at], v[at + 1], valuesPerPoint >= 3 ? v[at + 2] : 0.0);
+                               });
 }
 
 void TBaseResultLoader::ReadInitialStress() {
@@ -155,7 +154,8 @@ void TBaseResultLoader::ReadContraction() {
   for (std::size_t k = 0; k < nodes.size(); ++k) contraction[nodes[k]] = block.Values()[k];
 
   const bool is3D = FDataModel.Is3D();
-  for (const TStructureType type : {is3D ? model::fsPlate : model::fsPlate2D, is3D ? model::fsGeoGrid : model::fsGeoGrid2D}) {
+  for (const TStructureType type :
+       {is3D ? model::fsPlate : model::fsPlate2D, is3D ? model::fsGeoGrid : model::fsGeoGrid2D}) {
     model::TStructureList& structures = FDataModel.GetStructureTypeList(type);
     for (int s = 0; s < structures.Count(); ++s)
       for (model::TStructureForces& forces : structures.Items(s)->Forces()) {

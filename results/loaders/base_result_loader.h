@@ -60,9 +60,8 @@ using TLoadOptionsSet = model::TEnumSet<TLoadOption, std::uint8_t>;
 // index (from 0). The block's count has been checked: values
 // (elementIndex * NInt + localIndex) * valuesPerPoint .. + valuesPerPoint - 1
 // exist.
-using TSoilStressConsumer = std::function<void(const TDblBlockView& block, model::TSoilElem& element,
-                                               int elementIndex, model::TStressPoint& stressPoint,
-                                               int localIndex)>;
+using TSoilStressConsumer = std::function<void(const TDblBlockView& block, model::TSoilElem& element, int elementIndex,
+                                               model::TStressPoint& stressPoint, int localIndex)>;
 
 class TBaseResultLoader {
  public:

@@ -241,7 +241,8 @@ bool TDataLoader3DCalculationResults::LoadPhaseResults(files::TPhaseResults& pha
     const objectmodel::TVrkIntegerList& steps = phaseResults.Steps();
     if (Backed()) {
       if (IRodkinBinding* binding = GetRodkinBinding()) {
-        for (int i = 0; i < steps.Count(); ++i) binding->LoadCalculationInfoRodkin(FDataModel, steps.Get(i), phaseResults);
+        for (int i = 0; i < steps.Count(); ++i)
+          binding->LoadCalculationInfoRodkin(FDataModel, steps.Get(i), phaseResults);
       }
       return true;
     }

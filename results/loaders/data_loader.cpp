@@ -191,8 +191,7 @@ bool TDataLoader::LoadMaterials() {
     return false;
   }
   const model::TProjectType projectType = FDataModel.GenInfo().ProjectType;
-  if (FMaterialList && gDataLoaderSlotColors &&
-      (projectType == model::pt2DKindA || projectType == model::pt2DKindB))
+  if (FMaterialList && gDataLoaderSlotColors && (projectType == model::pt2DKindA || projectType == model::pt2DKindB))
     materials::AssignDefaultStructureMaterialColors(*FMaterialList, gDataLoaderSlotColors);
   return true;
 }

@@ -27,7 +27,8 @@ void TFsdLoader::ReadBlocks() {
       coordinates.ReportWrongSize();
       return;
     }
-    current->Add(geometry::TVrkPointRec{coordinates.Get(first), coordinates.Get(first + 1), coordinates.Get(first + 2)});
+    current->Add(
+        geometry::TVrkPointRec{coordinates.Get(first), coordinates.Get(first + 1), coordinates.Get(first + 2)});
   }
 }
 

@@ -224,15 +224,16 @@ void TMshLoader::ReadSoilElements() {
           model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(globalID), cluster, false, 0, false);
       ++globalID;
       for (std::int64_t j = 0; j < npe; ++j)
-        elementNodes[static_cast<std::size_t>(j)] = nodes.Get(connectivity.Values()[static_cast<std::size_t>(1 + row * npe + j)]);
+        elementNodes[static_cast<std::size_t>(j)] =
+            nodes.Get(connectivity.Values()[static_cast<std::size_t>(1 + row * npe + j)]);
       element->SetNodes(elementNodes);
       element->TestFilter();
       if (element->IsFiltered()) {
         // The next element takes the number this one had.
         const std::int32_t old = element->GlobalID().AsOneBasedIndex();
-        const std::int32_t moved = model::TSoilElem::TGlobalID::CreateFromZeroBasedIndex(
-                                       elements.Count() + kFilteredElementIDOffset)
-                                       .AsOneBasedIndex();
+        const std::int32_t moved =
+            model::TSoilElem::TGlobalID::CreateFromZeroBasedIndex(elements.Count() + kFilteredElementIDOffset)
+                .AsOneBasedIndex();
         cluster->SoilElemList().Renumber(old, moved);
         elements.Renumber(old, moved);
         element->SetGlobalID(model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(moved));

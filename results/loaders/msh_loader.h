@@ -26,8 +26,7 @@ namespace vrk::results {
 
 class TMshLoader : public TBaseMeshLoader {
  public:
-  TMshLoader(std::string fileName, TDataModel& dataModel)
-      : TBaseMeshLoader(std::move(fileName), dataModel, "MSH") {}
+  TMshLoader(std::string fileName, TDataModel& dataModel) : TBaseMeshLoader(std::move(fileName), dataModel, "MSH") {}
 
   // The soil mesh.
   void ReadNodeCoordinates();

@@ -73,8 +73,7 @@ void TMshLoader::ReadInterfaces() {
     }
   }
   DataModel().StructureBuilder().Build2DInterface(
-      MshSlice(connectivity.Values(), 0, 2 * s * n), chains.Values(),
-      MshSlice(connectivity.Values(), 2 * s * n, 2 * n),
+      MshSlice(connectivity.Values(), 0, 2 * s * n), chains.Values(), MshSlice(connectivity.Values(), 2 * s * n, 2 * n),
       thickness.Present() ? MshSlice(thickness.Values(), 0, n) : std::span<const double>(), pairs);
 }
 
@@ -93,7 +92,8 @@ void TMshLoader::ReadTunnelNumbers() {
   for (int k = 0; k < block.Count(); ++k)
     for (int i = 0; i < structures.Count(); ++i) {
       model::TStructure* structure = structures.Items(i);
-      if (structure->StructureType() != model::fsPlate2D || structure->ChainNo() != block.Values()[static_cast<std::size_t>(k)])
+      if (structure->StructureType() != model::fsPlate2D ||
+          structure->ChainNo() != block.Values()[static_cast<std::size_t>(k)])
         continue;
       if (auto* plate = dynamic_cast<model::TStructurePlate2D*>(structure)) plate->SetTunnelID(k + 1);
     }
@@ -190,7 +190,8 @@ void TMshLoader::ReadPrescribedDisplacements() {
   if (!prescribed.HasValues() || !prescribed.Valid()) return;
   const TDblBlockView directions = blocks.Doubles("PRESDIS");
   if (directions.Present())
-    DataModel().StructureBuilder().Build2DPrescibedDispl(s, prescribed.Chains(), prescribed.Nodes(), directions.Values());
+    DataModel().StructureBuilder().Build2DPrescibedDispl(s, prescribed.Chains(), prescribed.Nodes(),
+                                                         directions.Values());
 }
 
 void TMshLoader::ReadEmbeddedBeams() {
@@ -213,7 +214,8 @@ void TMshLoader::ReadDrains() {
   if (!MayRead(true)) return;
   const int s = DataModel().GenInfo().NrSideNodes;
   const TMshChains drains(Blocks().Ints("NDRAINS", TBlockNeed::Optional), s);
-  if (drains.HasValues() && drains.Valid()) DataModel().StructureBuilder().BuildDrains(s, drains.Chains(), drains.Nodes());
+  if (drains.HasValues() && drains.Valid())
+    DataModel().StructureBuilder().BuildDrains(s, drains.Chains(), drains.Nodes());
 }
 
 void TMshLoader::ReadWells() {
@@ -276,8 +278,7 @@ void TMshLoader::ReadLineDrains() {
 void TMshLoader::ReadWellLines() {
   if (!MayRead(true)) return;
   const TIntBlockView block = Blocks().Ints("WELLSCO", TBlockNeed::Optional);
-  if (block.HasValues())
-    DataModel().StructureBuilder().Build3DWells(block.Values(), DataModel().GenInfo().NrSideNodes);
+  if (block.HasValues()) DataModel().StructureBuilder().Build3DWells(block.Values(), DataModel().GenInfo().NrSideNodes);
 }
 
 }  // namespace vrk::results

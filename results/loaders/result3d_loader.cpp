@@ -37,8 +37,8 @@ std::optional<std::vector<T>> ReadStridedList(const TBlockView<T>& block, int st
 
 // ---- TBlockLoader ----
 
-std::optional<std::vector<std::int32_t>> TBlockLoader::ReadIntegerList(std::string_view name,
-                                                                       files::TBinaryFile* file, int stride) {
+std::optional<std::vector<std::int32_t>> TBlockLoader::ReadIntegerList(std::string_view name, files::TBinaryFile* file,
+                                                                       int stride) {
   TLoadErrors ignored;
   return ReadStridedList(TBlockAccess(file, "", ignored).Ints(name, TBlockNeed::Optional), stride);
 }
@@ -68,8 +68,7 @@ int TResult3DLoader::NInt() const { return DataModel().GenInfo().NrStressPointsP
 int TResult3DLoader::SoilElementCount() const { return DataModel().SoilElementList().Count(); }
 
 bool TResult3DLoader::CollectSoilStressPoints(const TDblBlockView& block, std::int64_t count, int valuesPerPoint,
-                                              std::optional<std::int64_t> capacity,
-                                              std::vector<TSPTarget>& targets) {
+                                              std::optional<std::int64_t> capacity, std::vector<TSPTarget>& targets) {
   targets.clear();
   const int nInt = NInt();
   const model::TSoilElemList& elements = DataModel().SoilElementList();

@@ -63,8 +63,7 @@ class TBlockLoader {
   // "stride" below 1 counts as 1.
   static std::optional<std::vector<std::int32_t>> ReadIntegerList(std::string_view name, files::TBinaryFile* file,
                                                                   int stride);
-  static std::optional<std::vector<double>> ReadDoubleList(std::string_view name, files::TBinaryFile* file,
-                                                           int stride);
+  static std::optional<std::vector<double>> ReadDoubleList(std::string_view name, files::TBinaryFile* file, int stride);
 };
 
 class TResult3DLoader : public TBaseResultLoader {
@@ -135,8 +134,7 @@ class TResult3DLoader : public TBaseResultLoader {
 
   // ---- node results ----
   void MarkAbsentResults();
-  bool ReadNodeVectors(std::string_view blockName, model::TContourType target, int perNode, int offset,
-                       bool checkSize);
+  bool ReadNodeVectors(std::string_view blockName, model::TContourType target, int perNode, int offset, bool checkSize);
   void ReadTotalDisplacements();
   void ReadSumPhaseDisplacements();
   bool ReadVelocities();

@@ -28,8 +28,8 @@ std::vector<TNode*> NodesToVisit(TDataModel& dataModel) {
 
 // The largest zero-based node index among "nodes" and whether every ID fits
 // an array with room for "capacity" IDs.
-bool NodesFit(const std::vector<TNode*>& nodes, std::size_t capacity, std::int64_t valuesPerNode,
-              std::int64_t offset, std::int64_t count) {
+bool NodesFit(const std::vector<TNode*>& nodes, std::size_t capacity, std::int64_t valuesPerNode, std::int64_t offset,
+              std::int64_t count) {
   for (const TNode* node : nodes) {
     if (node->ID() <= 0 || static_cast<std::size_t>(node->ID()) >= capacity) return false;
     if (node->Idx() < 0 || offset + (static_cast<std::int64_t>(node->Idx()) + 1) * valuesPerNode > count) return false;
@@ -51,7 +51,8 @@ bool TResult3DLoader::ReadNodeVectors(std::string_view blockName, TContourType t
   const std::int64_t start = static_cast<std::int64_t>(offset) * n;
   // Only three of a node's values are read even when the block holds six a
   // node in two halves.
-  if (!NodesFit(nodes, buffer.NodeBuffer().size() / 3, 3, start, std::min<std::int64_t>(block.Count(), start + 3 * n))) {
+  if (!NodesFit(nodes, buffer.NodeBuffer().size() / 3, 3, start,
+                std::min<std::int64_t>(block.Count(), start + 3 * n))) {
     block.ReportWrongSize();
     return false;
   }

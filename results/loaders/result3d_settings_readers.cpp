@@ -177,7 +177,8 @@ void TResult3DLoader::ReadCutoffSettings() {
 void TResult3DLoader::ReadDryClusters() {
   if (HasErrors() || FWXXBinFile == nullptr) return;
   // Named as a block of the step file, where the other cluster blocks lie.
-  const TIntBlockView block = TBlockAccess(FWXXBinFile.get(), kStepLabel, Errors()).Ints("CLUSDRY", TBlockNeed::Optional);
+  const TIntBlockView block =
+      TBlockAccess(FWXXBinFile.get(), kStepLabel, Errors()).Ints("CLUSDRY", TBlockNeed::Optional);
   if (!block.HasValues()) return;
   model::TClusterList& clusters = DataModel().Clusters();
   if (!block.RequireCount(clusters.Count())) return;
@@ -195,7 +196,8 @@ void TResult3DLoader::ReadClusterInfo() {
   for (int i = 0; i < clusters.Count(); ++i) {
     const model::TCluster* cluster = &clusters.Items(i);
     if (cluster->HasSoil() && cluster->Material() != nullptr && cluster->IsActive())
-      DataModel().StateParameters().SetStateParameterCount(cluster->SoilMatNo(), v[static_cast<std::size_t>(3 * i + 1)]);
+      DataModel().StateParameters().SetStateParameterCount(cluster->SoilMatNo(),
+                                                           v[static_cast<std::size_t>(3 * i + 1)]);
   }
 }
 
@@ -308,8 +310,8 @@ void TResult3DLoader::ReadEmbeddedBeamMaterialSets() {
   std::size_t i = 0;
   for (int s = 0; s < structures.Count(); ++s) {
     model::TStructure* structure = structures.Items(s);
-    if (structure == nullptr || (structure->StructureType() != model::fsEmbeddedPile &&
-                                 structure->StructureType() != model::fsAnchorGroutBody))
+    if (structure == nullptr ||
+        (structure->StructureType() != model::fsEmbeddedPile && structure->StructureType() != model::fsAnchorGroutBody))
       continue;
     // More embedded structures than values: the rest keep their state
     // rather than reading past the block.

@@ -67,14 +67,12 @@ void TResult3DLoader::ReadSPNodeValues(std::string_view blockName, TBufNodeSPVal
     buffer.SetHasValueInStressPoints(true);
 }
 
-void TResult3DLoader::ReadSPPair(std::string_view blockName, TBufNodeSPValueData& first,
-                                 TBufNodeSPValueData& second) {
+void TResult3DLoader::ReadSPPair(std::string_view blockName, TBufNodeSPValueData& first, TBufNodeSPValueData& second) {
   if (StepFile() == nullptr || HasErrors()) return;
   const std::int64_t nInt = NInt();
   const bool read = ReadSoilStress(
       blockName, 2, {loAllowMissing, loSkipEmpty},
-      [&first, &second, nInt](const TDblBlockView& block, model::TSoilElem&, int e, model::TStressPoint& point,
-                              int k) {
+      [&first, &second, nInt](const TDblBlockView& block, model::TSoilElem&, int e, model::TStressPoint& point, int k) {
         const auto at = static_cast<std::size_t>(2 * (e * nInt + k));
         first.SetStressPointValue(point.ID(), block.Values()[at]);
         second.SetStressPointValue(point.ID(), block.Values()[at + 1]);
@@ -375,8 +373,8 @@ void TResult3DLoader::ReadPlasticPoints() {
         return;
       }
       // The smallest integer has no absolute value to keep.
-      if (present && (position >= block.Count() || block.Values()[static_cast<std::size_t>(position)] ==
-                                                        std::numeric_limits<std::int32_t>::min())) {
+      if (present && (position >= block.Count() ||
+                      block.Values()[static_cast<std::size_t>(position)] == std::numeric_limits<std::int32_t>::min())) {
         block.ReportWrongSize();
         return;
       }

@@ -9,8 +9,8 @@
 #include "model/mesh/shape_functions.h"
 #include "model/structures/structure.h"
 #include "results/datamodel/data_model.h"
-#include "results/loaders/block_access.h"
 #include "results/loaders/base_result_loader.h"
+#include "results/loaders/block_access.h"
 #include "runtime/errors.h"
 #include "runtime/format.h"
 #include "runtime/translation.h"
@@ -82,9 +82,8 @@ void TResult3DStructureReader::AddWrongSize(std::string_view qualifiedName) {
   FLoader.AddError(WrongSizeText(std::string(qualifiedName)));
 }
 
-bool TResult3DStructureReader::ReadStructureNodeResults(std::string_view blockName,
-                                                        TStructureType structureType, int perStructure,
-                                                        std::span<const TResultType> resultTypes,
+bool TResult3DStructureReader::ReadStructureNodeResults(std::string_view blockName, TStructureType structureType,
+                                                        int perStructure, std::span<const TResultType> resultTypes,
                                                         std::span<const TResultTypeVector> vectorTypes) {
   if (!resultTypes.empty() && !vectorTypes.empty())
     throw runtime::ERuntimeError("Can't read vector and non-vector results at the same time.");
@@ -117,8 +116,7 @@ bool TResult3DStructureReader::ReadStructureNodeResults(std::string_view blockNa
   return true;
 }
 
-void TResult3DStructureReader::ReadStructurePlasticPoints(std::string_view blockName,
-                                                          TStructureType structureType,
+void TResult3DStructureReader::ReadStructurePlasticPoints(std::string_view blockName, TStructureType structureType,
                                                           const TPlasticCodeMap& codeMap) {
   if (!CanRead(FLoader.StepFile())) return;
   TStructureList& list = TypeList(structureType);
@@ -179,8 +177,9 @@ void TResult3DStructureReader::ReadBeamForces() {
   // nodes than NS would reach past the last share.
   std::int64_t needed = 0;
   for (int b = 0; b < beams.Count(); ++b)
-    needed = std::max<std::int64_t>(needed, 5 * ns * b + 5 * std::int64_t{std::min(
-        beams.Items(b)->NodeCount(), StructureRecordCount(*beams.Items(b)))});
+    needed = std::max<std::int64_t>(
+        needed,
+        5 * ns * b + 5 * std::int64_t{std::min(beams.Items(b)->NodeCount(), StructureRecordCount(*beams.Items(b)))});
   if (block.Count() != 5 * ns * beams.Count() || !HoldsValues(block, needed)) {
     AddWrongSize("XXX.FSBEAMFR");
     return;
@@ -231,9 +230,8 @@ void TResult3DStructureReader::ReadPlateForces() {
     block.ReportWrongSize();
     return;
   }
-  static constexpr TResultType kTypes[] = {TStructureForces::rtNxx, TStructureForces::rtNyy,
-                                           TStructureForces::rtQxy, TStructureForces::rtQxz,
-                                           TStructureForces::rtQyz, TStructureForces::rtMxx,
+  static constexpr TResultType kTypes[] = {TStructureForces::rtNxx, TStructureForces::rtNyy, TStructureForces::rtQxy,
+                                           TStructureForces::rtQxz, TStructureForces::rtQyz, TStructureForces::rtMxx,
                                            TStructureForces::rtMyy, TStructureForces::rtMxy};
   std::int64_t o = 0;
   for (TStructure* plate : plates) {
@@ -275,10 +273,9 @@ void TResult3DStructureReader::ReadPlateStressPointForces() {
   }
   if (!fits) return;
   // The fourth and fifth values are swapped against the node forces.
-  static constexpr TResultType kForceTypes[] = {TStructureForces::rtNxx, TStructureForces::rtNyy,
-                                                TStructureForces::rtQxy, TStructureForces::rtQyz,
-                                                TStructureForces::rtQxz, TStructureForces::rtMxx,
-                                                TStructureForces::rtMyy, TStructureForces::rtMxy};
+  static constexpr TResultType kForceTypes[] = {
+      TStructureForces::rtNxx, TStructureForces::rtNyy, TStructureForces::rtQxy, TStructureForces::rtQyz,
+      TStructureForces::rtQxz, TStructureForces::rtMxx, TStructureForces::rtMyy, TStructureForces::rtMxy};
   static constexpr TResultType kEnvelopeTypes[] = {
       TStructureForces::rtNxx_EMin, TStructureForces::rtNxx_EMax, TStructureForces::rtNyy_EMin,
       TStructureForces::rtNyy_EMax, TStructureForces::rtQxy_EMin, TStructureForces::rtQxy_EMax,
@@ -318,16 +315,14 @@ void TResult3DStructureReader::ReadPlateRotations() {
     for (int j = 0; j < nodes; ++j) {
       const std::int64_t q = 24 * std::int64_t{p} + 3 * j;
       if (total.HasValues()) plate.Forces()[j].SetResultVector(TStructureForces::rtvRot, TripleAt(total, q));
-      if (increment.HasValues())
-        plate.Forces()[j].SetResultVector(TStructureForces::rtvdRot, TripleAt(increment, q));
+      if (increment.HasValues()) plate.Forces()[j].SetResultVector(TStructureForces::rtvdRot, TripleAt(increment, q));
     }
   }
 }
 
 void TResult3DStructureReader::ReadPlatePlasticPoints() {
-  ReadStructurePlasticPoints("PLATPLP", model::fsPlate, [](std::int32_t code) {
-    return code >= 1 && code <= 3 ? code + 15 : code;
-  });
+  ReadStructurePlasticPoints("PLATPLP", model::fsPlate,
+                             [](std::int32_t code) { return code >= 1 && code <= 3 ? code + 15 : code; });
 }
 
 void TResult3DStructureReader::ReadGeogridForces() {
@@ -341,8 +336,7 @@ void TResult3DStructureReader::ReadGeogridForces() {
     return;
   }
   const model::TExtrapolationMatrix w = model::CreateExtrapolationMatrix(model::set2DTriangle6Nodes);
-  static constexpr TResultType kTypes[] = {TStructureForces::rtNxx, TStructureForces::rtNyy,
-                                           TStructureForces::rtQxy};
+  static constexpr TResultType kTypes[] = {TStructureForces::rtNxx, TStructureForces::rtNyy, TStructureForces::rtQxy};
   for (int g = 0; g < geogrids.Count(); ++g) {
     TStructure& geogrid = *geogrids.Items(g);
     const std::int64_t base = 9 * std::int64_t{g};

@@ -100,8 +100,8 @@ class TResult3DStructureReader {
   // ---- generic readers (beams, plates, embedded beams, moving loads) ----
   // True when values were stored. Record per structure "perStructure",
   // scalar types or vector types (not both).
-  bool ReadStructureNodeResults(std::string_view blockName, model::TStructureType structureType,
-                                int perStructure, std::span<const TResultType> resultTypes,
+  bool ReadStructureNodeResults(std::string_view blockName, model::TStructureType structureType, int perStructure,
+                                std::span<const TResultType> resultTypes,
                                 std::span<const TResultTypeVector> vectorTypes);
   void ReadStructurePlasticPoints(std::string_view blockName, model::TStructureType structureType,
                                   const TPlasticCodeMap& codeMap = nullptr);
@@ -137,9 +137,8 @@ class TResult3DStructureReader {
 
   // ---- loads ----
   // "applied", "dynamic", "previous" and "movingPaths" may be null.
-  void ReadLoadValues(model::TStructureType structureType, files::TDoubleBlock& loads,
-                      files::TDoubleBlock* applied, files::TDoubleBlock* dynamic,
-                      files::TDoubleBlock* previous, files::TIntegerBlock* movingPaths);
+  void ReadLoadValues(model::TStructureType structureType, files::TDoubleBlock& loads, files::TDoubleBlock* applied,
+                      files::TDoubleBlock* dynamic, files::TDoubleBlock* previous, files::TIntegerBlock* movingPaths);
   void ReadPreStress(model::TStructureType structureType, std::string_view blockName);
   void ReadDistributedLoads();
   void ReadLineLoads();
@@ -194,8 +193,7 @@ class TResult3DStructureReader {
   void AddWrongSize(std::string_view qualifiedName);
   // The entries of "DISPLA2"; false, with a message, when the block is not
   // whole groups of four or names a node that does not exist.
-  bool ParseDisplacementEntries(const TDblBlockView& block,
-                                std::vector<TDisplacementEntry>& entries);
+  bool ParseDisplacementEntries(const TDblBlockView& block, std::vector<TDisplacementEntry>& entries);
   // A new prescribed-displacement structure on the node, appended to the
   // structure list; its one node record.
   model::TStructureForces& AddPrescribedDisplacement(std::int32_t number, std::int32_t nodeID);
@@ -211,9 +209,8 @@ class TResult3DStructureReader {
   // Removes every structure of the type (a damaged block built them) and
   // records "Wrong size of %s" for the block.
   void DropStructures(model::TStructureType structureType, const std::string& qualifiedName);
-  void ReadLoadKind(model::TStructureType structureType, std::string_view connectivityName,
-                    std::string_view loadName, std::string_view appliedName,
-                    std::string_view previousName, std::string_view dynamicName,
+  void ReadLoadKind(model::TStructureType structureType, std::string_view connectivityName, std::string_view loadName,
+                    std::string_view appliedName, std::string_view previousName, std::string_view dynamicName,
                     std::string_view movingPathsName);
 };
 

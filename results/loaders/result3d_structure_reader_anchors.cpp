@@ -7,9 +7,9 @@
 #include "model/structures/builder/structure_builder.h"
 #include "model/structures/structure.h"
 #include "results/datamodel/data_model.h"
-#include "results/loaders/result3d_structure_reader.h"
-#include "results/loaders/block_access.h"
 #include "results/loaders/base_result_loader.h"
+#include "results/loaders/block_access.h"
+#include "results/loaders/result3d_structure_reader.h"
 
 namespace vrk::results {
 
@@ -20,8 +20,7 @@ using model::TStructureList;
 namespace {
 
 bool IsEmbedded(const TStructure& structure) {
-  return structure.StructureType() == model::fsEmbeddedPile ||
-         structure.StructureType() == model::fsAnchorGroutBody;
+  return structure.StructureType() == model::fsEmbeddedPile || structure.StructureType() == model::fsAnchorGroutBody;
 }
 
 }  // namespace
@@ -138,7 +137,7 @@ void TResult3DStructureReader::ReadFixedEndAnchors() {
   if (n == 0) return;
   files::TBinaryFile* step = FLoader.StepFile();
   const TIntBlockView active = step != nullptr ? StepBlocks().Ints("FSSUP1S", TBlockNeed::Optional)
-                                                : LoadBlocks().Ints("FSSUP1S", TBlockNeed::Optional);
+                                               : LoadBlocks().Ints("FSSUP1S", TBlockNeed::Optional);
   const TDblBlockView forces = StepBlocks().Doubles("FSSUP1F", TBlockNeed::Optional);
   const TIntBlockView nodes = StepBlocks().Ints("FSSUP1C", TBlockNeed::Optional);
   const TDblBlockView directions = LoadBlocks().Doubles("SPRIDIR", TBlockNeed::Optional);

@@ -10,9 +10,9 @@
 #include "model/structures/structure.h"
 #include "model/structures/structure_lines.h"
 #include "results/datamodel/data_model.h"
-#include "results/loaders/result3d_structure_reader.h"
-#include "results/loaders/block_access.h"
 #include "results/loaders/base_result_loader.h"
+#include "results/loaders/block_access.h"
+#include "results/loaders/result3d_structure_reader.h"
 #include "runtime/format.h"
 #include "runtime/translation.h"
 
@@ -85,10 +85,8 @@ void TResult3DStructureReader::ReadRigidBodies() {
   const auto previousValues = OptionalValues(previous);
   const auto dynamicValues = OptionalValues(dynamics);
   try {
-    Model().RigidBodyInfo().Rebuild(
-        configurations.Values(),
-        resultValues, previousValues, dynamicValues, nodeIDs,
-        Model().Nodes(), soilElems, structures, Model().GenInfo().Gravity);
+    Model().RigidBodyInfo().Rebuild(configurations.Values(), resultValues, previousValues, dynamicValues, nodeIDs,
+                                    Model().Nodes(), soilElems, structures, Model().GenInfo().Gravity);
   } catch (const model::EModelError& error) {
     // Streams without whole records: the rigid bodies stay as they were.
     FLoader.AddError(error.what());

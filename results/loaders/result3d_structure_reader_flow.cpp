@@ -9,9 +9,9 @@
 #include "model/structures/structure_lines.h"
 #include "model/structures/structure_surfaces.h"
 #include "results/datamodel/data_model.h"
-#include "results/loaders/result3d_structure_reader.h"
-#include "results/loaders/block_access.h"
 #include "results/loaders/base_result_loader.h"
+#include "results/loaders/block_access.h"
+#include "results/loaders/result3d_structure_reader.h"
 #include "runtime/format.h"
 #include "runtime/translation.h"
 
@@ -93,7 +93,8 @@ void TResult3DStructureReader::ReadInterfaceValues() {
   const std::int64_t c = std::int64_t{Model().SoilElementList().Count()} * Model().GenInfo().NrStressPointsPerElement;
   const std::int64_t s = interfaces.Items(0)->NrStressPoints();
   const std::int64_t total = TotalStressPoints(interfaces);
-  if (plastic.HasValues() && (plastic.Count() - c != interfaces.Count() * s || !HoldsValues(plastic, c + total))) return;
+  if (plastic.HasValues() && (plastic.Count() - c != interfaces.Count() * s || !HoldsValues(plastic, c + total)))
+    return;
   if (plastic.HasValues() && !CodesStorable(plastic, c, total)) return;
   bool fits = true;
   for (const TDblBlockView* block : {&excess, &steady, &saturation, &normal, &shear1, &shear2}) {
@@ -214,8 +215,7 @@ void TResult3DStructureReader::ReadDrainHeads() {
 
 void TResult3DStructureReader::ReadSurfaceDrainHeads() {
   if (!CanRead(WaterFile())) return;
-  SetHeadsByChain<model::TStructureSurfaceDrain>(TypeList(model::fsSurfaceDrain), WaterBlocks(), "DRAINSH",
-                                                 "DRAINSA");
+  SetHeadsByChain<model::TStructureSurfaceDrain>(TypeList(model::fsSurfaceDrain), WaterBlocks(), "DRAINSH", "DRAINSA");
 }
 
 void TResult3DStructureReader::ReadWellDischarges() {
@@ -246,7 +246,7 @@ void TResult3DStructureReader::ReadWellTotalDischarges() {
 void TResult3DStructureReader::ReadFlowBoundaries() {
   if (FLoader.HasErrors()) return;
   const TIntBlockView block = FLoader.StepFile() != nullptr ? StepBlocks().Ints("GWFBC__", TBlockNeed::Optional)
-                                                          : WaterBlocks().Ints("GWFBC__", TBlockNeed::Optional);
+                                                            : WaterBlocks().Ints("GWFBC__", TBlockNeed::Optional);
   if (!block.HasValues()) return;
   if (block.Count() % 4 != 0) {
     AddWrongSize("XXX.GWFBC__I");

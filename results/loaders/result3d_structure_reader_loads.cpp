@@ -11,9 +11,9 @@
 #include "model/structures/structure_loads.h"
 #include "objectmodel/hidden_toggles.h"
 #include "results/datamodel/data_model.h"
-#include "results/loaders/result3d_structure_reader.h"
-#include "results/loaders/block_access.h"
 #include "results/loaders/base_result_loader.h"
+#include "results/loaders/block_access.h"
+#include "results/loaders/result3d_structure_reader.h"
 #include "runtime/errors.h"
 #include "runtime/format.h"
 #include "runtime/translation.h"
@@ -72,7 +72,8 @@ struct TLoadKindBuild {
 
 TLoadKindBuild BuildOf(TStructureType structureType) {
   switch (structureType) {
-    case model::fsPointLoad: return {&model::TStructureBuilder::SetPointLoads, &model::TStructureBuilder::BuildPointLoads};
+    case model::fsPointLoad:
+      return {&model::TStructureBuilder::SetPointLoads, &model::TStructureBuilder::BuildPointLoads};
     case model::fsLineLoad: return {&model::TStructureBuilder::SetLineLoads, &model::TStructureBuilder::BuildLineLoads};
     default: return {&model::TStructureBuilder::SetDistLoads, &model::TStructureBuilder::BuildDistLoads};
   }
@@ -159,10 +160,10 @@ void TResult3DStructureReader::ReadLoadValues(TStructureType structureType, file
         record.SetResultVector(TStructureForces::rtvDynamicMoment, TripleOrZero(d, q + 3));
       }
       q += s;
-      for (auto type : {TStructureForces::rtvLoad, TStructureForces::rtvMoment, TStructureForces::rtvAppliedLoad,
-                        TStructureForces::rtvPrevLoad, TStructureForces::rtvAppliedMoment,
-                        TStructureForces::rtvPrevMoment, TStructureForces::rtvDynamicLoad,
-                        TStructureForces::rtvDynamicMoment})
+      for (auto type :
+           {TStructureForces::rtvLoad, TStructureForces::rtvMoment, TStructureForces::rtvAppliedLoad,
+            TStructureForces::rtvPrevLoad, TStructureForces::rtvAppliedMoment, TStructureForces::rtvPrevMoment,
+            TStructureForces::rtvDynamicLoad, TStructureForces::rtvDynamicMoment})
         if (Length(record.GetResultVector(type)) > kLoadActiveTolerance) structure->SetEnabled(true);
       structure->Forces().Add(record.NodeID()).Assign(record);
     }

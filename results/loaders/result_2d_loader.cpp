@@ -1,8 +1,8 @@
 #include "results/loaders/result_2d_loader.h"
 
 #include <filesystem>
-#include <type_traits>
 #include <system_error>
+#include <type_traits>
 
 #include "files/binary_file.h"
 #include "files/files_errors.h"
@@ -14,8 +14,8 @@
 #include "results/datamodel/data_model.h"
 #include "results/store/result_data.h"
 #include "runtime/errors.h"
-#include "runtime/hidden_toggle_query.h"
 #include "runtime/format.h"
+#include "runtime/hidden_toggle_query.h"
 #include "runtime/translation.h"
 
 namespace vrk::results {
@@ -99,7 +99,10 @@ bool TResult2DLoader::Fetch(files::TBinaryFile* file, std::string_view label, st
     // A lazily read file meets its damage only here; the block counts as
     // unreadable and the load reports it instead of ending.
     TBaseResultLoader::AddError(error.what());
-    values = TBlockView<T>(std::string(label) + "." + files::FullBlockName(name, std::is_same_v<T, double> ? files::btDouble : files::btInteger), Errors());
+    values =
+        TBlockView<T>(std::string(label) + "." +
+                          files::FullBlockName(name, std::is_same_v<T, double> ? files::btDouble : files::btInteger),
+                      Errors());
     return false;
   }
 }

@@ -33,9 +33,9 @@ struct TAbsentList {
 constexpr std::initializer_list<TContourType> kVelocityExtremes = {
     model::ctVxMin, model::ctVxMax, model::ctVyMin, model::ctVyMax, model::ctVzMin, model::ctVzMax, model::ctVtotMax};
 constexpr std::initializer_list<TContourType> kAccelerationExtremes = {
-    model::ctAxMin,  model::ctAxMax,  model::ctAyMin,  model::ctAyMax,  model::ctAzMin,
-    model::ctAzMax,  model::ctAtotMax, model::ctAgxMin, model::ctAgxMax, model::ctAgyMin,
-    model::ctAgyMax, model::ctAgzMin, model::ctAgzMax, model::ctAgtotMax};
+    model::ctAxMin,  model::ctAxMax,   model::ctAyMin,  model::ctAyMax,   model::ctAzMin,
+    model::ctAzMax,  model::ctAtotMax, model::ctAgxMin, model::ctAgxMax,  model::ctAgyMin,
+    model::ctAgyMax, model::ctAgzMin,  model::ctAgzMax, model::ctAgtotMax};
 
 const TAbsentList kAbsentLists[] = {
     {"UTOTPH_", files::btDouble, {model::ctSPUx, model::ctSPUy, model::ctSPUz, model::ctSPUtot}},
@@ -76,8 +76,8 @@ const TAbsentList kAbsentLists[] = {
     {"IPLHIST",
      files::btInteger,
      {model::ctPlasticPointHistoryMohrCoulomb, model::ctPlasticPointHistoryTensionCutOff,
-      model::ctPlasticPointHistoryCap, model::ctPlasticPointHistoryHardening,
-      model::ctPlasticPointHistoryCapHardening, model::ctPlasticPointHistoryLiquefaction}},
+      model::ctPlasticPointHistoryCap, model::ctPlasticPointHistoryHardening, model::ctPlasticPointHistoryCapHardening,
+      model::ctPlasticPointHistoryLiquefaction}},
 };
 
 // The number of values of a block without reading them; 0 when missing.

@@ -48,8 +48,8 @@ void TResult2DLoader::ReadPlasticPoints() {
     model::TStructure* structure = interfaces.Items(q);
     if (structure == nullptr) continue;
     for (int j = 0; j < sideCount && j < structure->NrStressPoints(); ++j)
-      structure->GetStressPoints(j)->SetIPL(hasValues ? FIntegers.Values()[m + static_cast<std::int64_t>(sideCount) * q + j]
-                                                      : 0);
+      structure->GetStressPoints(j)->SetIPL(
+          hasValues ? FIntegers.Values()[m + static_cast<std::int64_t>(sideCount) * q + j] : 0);
   }
 }
 

@@ -9,8 +9,8 @@
 #include "model/mesh/cluster.h"
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
-#include "model/phases/gen_info.h"
 #include "model/phases/calculation_settings.h"
+#include "model/phases/gen_info.h"
 #include "results/buffers/sp_buffers.h"
 #include "results/buffers/state_param_buffer.h"
 #include "results/buffers/stress_buffer.h"
@@ -65,8 +65,8 @@ bool TResult2DLoader::CheckSlots(const std::vector<TSoilPointSlot>& slots, const
   return true;
 }
 
-bool TResult2DLoader::TakeStepSoilBlock(std::string_view name, int valuesPerPoint, bool allowMissing,
-                                        bool skipEmpty, TDblBlockView& values) {
+bool TResult2DLoader::TakeStepSoilBlock(std::string_view name, int valuesPerPoint, bool allowMissing, bool skipEmpty,
+                                        TDblBlockView& values) {
   return TakeSoilBlock(StepFile(), "XXX", name, valuesPerPoint, !allowMissing, skipEmpty, values);
 }
 
@@ -88,8 +88,7 @@ bool TResult2DLoader::TakeSoilBlock(files::TBinaryFile* file, std::string_view l
 void TResult2DLoader::StoreScalars(const TDblBlockView& values, bool own, int valuesPerPoint, int offset,
                                    TBufSPValueData& buffer) {
   const std::vector<TSoilPointSlot>& slots = SoilSlots(own);
-  if (!CheckSlots(slots, values.QualifiedName(), values.Count(), valuesPerPoint, buffer.StressPointCapacity()))
-    return;
+  if (!CheckSlots(slots, values.QualifiedName(), values.Count(), valuesPerPoint, buffer.StressPointCapacity())) return;
   const double* v = values.Values().data();
   for (const TSoilPointSlot& slot : slots)
     buffer.SetValue(slot.StressPointID, v[static_cast<std::int64_t>(slot.Position) * valuesPerPoint + offset]);
@@ -172,7 +171,8 @@ void TResult2DLoader::ReadSteadyPorePressure() {
   TBufNodeSPValueData& buffer = FResultData.PSteadyWithSuction();
   const std::vector<TSoilPointSlot>& slots = SoilSlots(false);
   if (!CheckSlots(slots, FDoubles.QualifiedName(), n, 1, buffer.StressPointCapacity())) return;
-  for (const TSoilPointSlot& slot : slots) buffer.SetStressPointValue(slot.StressPointID, FDoubles.Values()[slot.Position]);
+  for (const TSoilPointSlot& slot : slots)
+    buffer.SetStressPointValue(slot.StressPointID, FDoubles.Values()[slot.Position]);
   buffer.SetHasValueInStressPoints(true);
 }
 
@@ -262,7 +262,8 @@ void TResult2DLoader::ReadTemperatures() {
 }
 
 void TResult2DLoader::ReadGroundwaterFlow() {
-  if (!ReadSoilStress("DARCYFL", 2, {loAllowMissing, loSkipEmpty}, FResultData.FlowVectorData())) ReadFlowFileGroundwaterFlow();
+  if (!ReadSoilStress("DARCYFL", 2, {loAllowMissing, loSkipEmpty}, FResultData.FlowVectorData()))
+    ReadFlowFileGroundwaterFlow();
 }
 
 void TResult2DLoader::ReadFlowFileGroundwaterFlow() {

@@ -32,11 +32,9 @@ void CompleteSoilElements(model::TSoilElemList& elements, model::TNodeList& node
   const std::size_t perElement = static_cast<std::size_t>(nodesPerElement);
   const int count = elements.Count();
   if (count <= 0) return;
-  const int cores = std::max(1, runtime::TVrkTaskController::IsForceSingleThread()
-                                     ? 1
-                                     : runtime::LogicalProcessorCount());
-  const int chunkSize =
-      std::clamp(count / (cores * kChunksPerTask), kMinCompletionChunk, kMaxCompletionChunk);
+  const int cores =
+      std::max(1, runtime::TVrkTaskController::IsForceSingleThread() ? 1 : runtime::LogicalProcessorCount());
+  const int chunkSize = std::clamp(count / (cores * kChunksPerTask), kMinCompletionChunk, kMaxCompletionChunk);
   const int chunks = (count + chunkSize - 1) / chunkSize;
   // Tasks claim chunks in order from one counter instead of taking fixed
   // blocks, so the pass ends when the work is done, not when the slowest

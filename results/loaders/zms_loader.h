@@ -46,8 +46,7 @@ class TZmsLoader : public TBaseMeshLoader {
   void ReadEmbeddedPiles();
   void ReadPileBasePoints();
   void ReadAnchors();
-  void ReadLoads(model::TStructureType structureType, std::string_view connectivityName,
-                 std::string_view valueName);
+  void ReadLoads(model::TStructureType structureType, std::string_view connectivityName, std::string_view valueName);
   void ReadLoadValues(model::TStructureType structureType, std::span<const double> values);
   void ReadWellsAndDrains();
 

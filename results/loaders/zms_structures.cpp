@@ -26,9 +26,8 @@ using TZmsDoubleSetter = void (model::TStructureBuilder::*)(std::span<const doub
 // its builder operation when it holds values; the chain numbers and axes
 // only with the structure block. False when the structure block is empty.
 bool ReadZmsChainedStructure(const TBlockAccess& blocks, model::TStructureBuilder& builder,
-                             std::string_view structureName, TZmsIntSetter setStructures,
-                             std::string_view chainName, TZmsIntSetter setChains, std::string_view axesName,
-                             TZmsDoubleSetter setAxes) {
+                             std::string_view structureName, TZmsIntSetter setStructures, std::string_view chainName,
+                             TZmsIntSetter setChains, std::string_view axesName, TZmsDoubleSetter setAxes) {
   const TIntBlockView structures = blocks.Ints(structureName, TBlockNeed::Optional);
   if (!structures.HasValues()) return false;
   (builder.*setStructures)(structures.Values());
@@ -72,9 +71,8 @@ void TZmsLoader::ReadPlates() {
 
 void TZmsLoader::ReadGeoGrids() {
   if (HasErrors()) return;
-  ReadZmsChainedStructure(Blocks(), DataModel().StructureBuilder(), "GEOGRDC",
-                          &model::TStructureBuilder::SetGeoGrids, "GEOGRDN",
-                          &model::TStructureBuilder::SetGeoGridChainNumbers, "LOCALCG",
+  ReadZmsChainedStructure(Blocks(), DataModel().StructureBuilder(), "GEOGRDC", &model::TStructureBuilder::SetGeoGrids,
+                          "GEOGRDN", &model::TStructureBuilder::SetGeoGridChainNumbers, "LOCALCG",
                           &model::TStructureBuilder::SetGeoGridLocalAxes);
 }
 
@@ -125,7 +123,8 @@ void TZmsLoader::ReadEmbeddedPiles() {
     for (std::int64_t i = 0; i < n; ++i) {
       const std::int64_t row = p + 4 * i;
       for (std::int64_t j = 0; j < 3; ++j) pile.Nodes[static_cast<std::size_t>(3 * i + j)] = values.Get(row + j);
-      pile.SoilElem[static_cast<std::size_t>(i)] = model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(values.Get(row + 3));
+      pile.SoilElem[static_cast<std::size_t>(i)] =
+          model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(values.Get(row + 3));
     }
     p += 4 * n;
   }

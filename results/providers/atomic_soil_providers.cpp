@@ -10,10 +10,10 @@
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
+#include "results/no_value.h"
 #include "results/providers/provider_project.h"
 #include "results/store/result_data.h"
 #include "runtime/errors.h"
-#include "results/no_value.h"
 
 namespace vrk::results {
 

@@ -14,9 +14,9 @@
 #include "model/structures/structure_interface.h"
 #include "model/structures/structure_lines.h"
 #include "model/structures/structure_loads.h"
+#include "results/no_value.h"
 #include "results/providers/provider_project.h"
 #include "results/store/result_data.h"
-#include "results/no_value.h"
 
 namespace vrk::results {
 

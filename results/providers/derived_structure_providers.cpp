@@ -8,9 +8,9 @@
 #include "model/mesh/node.h"
 #include "model/structures/structure.h"
 #include "model/structures/structure_forces.h"
+#include "results/no_value.h"
 #include "results/providers/provider_project.h"
 #include "results/store/result_data.h"
-#include "results/no_value.h"
 
 namespace vrk::results {
 

@@ -25,15 +25,12 @@ TDelayLoadHook GetDelayLoadHook() { return gDelayLoadHook.load(); }
 
 void GeneralDelayLoadHook(const TDelayLoadInfo& info) {
   switch (info.Notification) {
-    case TDelayLoadNotification::LoadFailed:
-      throw ELoadLibrary("Could not load " + info.LibraryFileName);
+    case TDelayLoadNotification::LoadFailed: throw ELoadLibrary("Could not load " + info.LibraryFileName);
     case TDelayLoadNotification::EntryPointMissing:
       if (info.EntryPoint.empty())
-        throw EGetProcAddress("Could not load index " + std::to_string(info.Ordinal) + " from " +
-                              info.LibraryFileName);
+        throw EGetProcAddress("Could not load index " + std::to_string(info.Ordinal) + " from " + info.LibraryFileName);
       throw EGetProcAddress("Could not load " + info.EntryPoint + " from " + info.LibraryFileName);
-    case TDelayLoadNotification::BeforeLoad:
-      break;
+    case TDelayLoadNotification::BeforeLoad: break;
   }
 }
 

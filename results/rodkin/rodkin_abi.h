@@ -59,8 +59,8 @@ typedef struct TRodkinMeshTable {
   // The node index of local node "localNode" of the element.
   TRodkinStatus (*GetElementNode)(TRodkinMesh* self, uint64_t element, uint64_t localNode, uint64_t* node);
   TRodkinStatus (*GetNodeCoordinates)(TRodkinMesh* self, uint64_t node, double* x, double* y, double* z);
-  TRodkinStatus (*GetStressPointCoordinates)(TRodkinMesh* self, uint64_t element, uint64_t localStressPoint,
-                                             double* x, double* y, double* z);
+  TRodkinStatus (*GetStressPointCoordinates)(TRodkinMesh* self, uint64_t element, uint64_t localStressPoint, double* x,
+                                             double* y, double* z);
   // The identifier of the k-th material point of the element.
   TRodkinStatus (*GetElementMaterialPointID)(TRodkinMesh* self, uint64_t element, uint64_t k, uint64_t* id);
   // The index of the cluster of that name, negative when none.
@@ -88,14 +88,13 @@ typedef struct TRodkinResultsTable {
                                  double values[3]);
   TRodkinStatus (*GetNodeTensor)(TRodkinResults* self, uint64_t result, int64_t element, int64_t node,
                                  double values[6]);
-  TRodkinStatus (*GetStressPointScalar)(TRodkinResults* self, uint64_t result, int64_t element,
-                                        int64_t stressPoint, double* value);
-  TRodkinStatus (*GetStressPointVector)(TRodkinResults* self, uint64_t result, int64_t element,
-                                        int64_t stressPoint, double values[3]);
-  TRodkinStatus (*GetStressPointTensor)(TRodkinResults* self, uint64_t result, int64_t element,
-                                        int64_t stressPoint, double values[6]);
-  TRodkinStatus (*GetMaterialPointScalar)(TRodkinResults* self, uint64_t result, uint64_t materialPoint,
-                                          double* value);
+  TRodkinStatus (*GetStressPointScalar)(TRodkinResults* self, uint64_t result, int64_t element, int64_t stressPoint,
+                                        double* value);
+  TRodkinStatus (*GetStressPointVector)(TRodkinResults* self, uint64_t result, int64_t element, int64_t stressPoint,
+                                        double values[3]);
+  TRodkinStatus (*GetStressPointTensor)(TRodkinResults* self, uint64_t result, int64_t element, int64_t stressPoint,
+                                        double values[6]);
+  TRodkinStatus (*GetMaterialPointScalar)(TRodkinResults* self, uint64_t result, uint64_t materialPoint, double* value);
   TRodkinStatus (*GetMaterialPointVector)(TRodkinResults* self, uint64_t result, uint64_t materialPoint,
                                           double values[3]);
   TRodkinStatus (*GetMaterialPointTensor)(TRodkinResults* self, uint64_t result, uint64_t materialPoint,

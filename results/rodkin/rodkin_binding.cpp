@@ -31,8 +31,8 @@ std::string TRodkinDataLoaderBinding::ConstructRodkinMesh(files::TProjectDir& pr
   std::shared_ptr<TRodkinMeshInterface> mesh;
   std::string fileName;
   const std::string phaseName = TRodkinTools::RodkinPhaseName(dataModel.Phase(), dataModel);
-  if (!TRodkinTools::ConstructRodkinMeshInterface(projectDir, static_cast<model::TCallType>(callType), phaseName,
-                                                  mesh, fileName, dataModel.Is3D()))
+  if (!TRodkinTools::ConstructRodkinMeshInterface(projectDir, static_cast<model::TCallType>(callType), phaseName, mesh,
+                                                  fileName, dataModel.Is3D()))
     return {};
   dataModel.SetRodkinMesh(std::move(mesh));
   return fileName;

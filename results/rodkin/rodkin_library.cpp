@@ -21,15 +21,13 @@ bool gRodkinHookInstalled = false;
 void RodkinDelayLoadHook(const TDelayLoadInfo& info) {
   if (info.LibraryFileName == kRodkinLibraryFileName) {
     switch (info.Notification) {
-      case TDelayLoadNotification::LoadFailed:
-        throw ELoadLibrary("Could not load " + info.LibraryFileName + ".");
+      case TDelayLoadNotification::LoadFailed: throw ELoadLibrary("Could not load " + info.LibraryFileName + ".");
       case TDelayLoadNotification::EntryPointMissing:
         if (info.EntryPoint.empty())
           throw EGetProcAddress("Could not load index " + std::to_string(info.Ordinal) + " from " +
                                 info.LibraryFileName + ".");
         throw EGetProcAddress("Could not load " + info.EntryPoint + " from " + info.LibraryFileName + ".");
-      case TDelayLoadNotification::BeforeLoad:
-        break;
+      case TDelayLoadNotification::BeforeLoad: break;
     }
   }
   if (gRodkinPreviousHook) gRodkinPreviousHook(info);
@@ -131,9 +129,8 @@ int TRodkinProjectInterface::LastStep(int phaseIndex) {
 
 std::int64_t TRodkinProjectInterface::ResultIndex(std::int64_t globalStep) {
   std::int64_t index = -1;
-  model::CheckMeshResult(
-      FProject->Table->GetStepResultIndex(FProject, static_cast<std::uint64_t>(globalStep), &index),
-      "result index of a step");
+  model::CheckMeshResult(FProject->Table->GetStepResultIndex(FProject, static_cast<std::uint64_t>(globalStep), &index),
+                         "result index of a step");
   return index;
 }
 
@@ -174,42 +171,57 @@ std::uint64_t AskRodkinMesh(const char* name, TCall call) {
 }  // namespace
 
 std::uint64_t TRodkinMeshInterface::ClusterCount() {
-  return AskRodkinMesh("cluster count", [&](std::uint64_t* answer) { return FMesh->Table->GetClusterCount(FMesh, answer); });
+  return AskRodkinMesh("cluster count",
+                       [&](std::uint64_t* answer) { return FMesh->Table->GetClusterCount(FMesh, answer); });
 }
 std::uint64_t TRodkinMeshInterface::ElementCount() {
-  return AskRodkinMesh("element count", [&](std::uint64_t* answer) { return FMesh->Table->GetElementCount(FMesh, answer); });
+  return AskRodkinMesh("element count",
+                       [&](std::uint64_t* answer) { return FMesh->Table->GetElementCount(FMesh, answer); });
 }
 std::uint64_t TRodkinMeshInterface::NodeCount() {
   return AskRodkinMesh("node count", [&](std::uint64_t* answer) { return FMesh->Table->GetNodeCount(FMesh, answer); });
 }
 std::uint64_t TRodkinMeshInterface::StressPointCount() {
-  return AskRodkinMesh("stress point count", [&](std::uint64_t* answer) { return FMesh->Table->GetStressPointCount(FMesh, answer); });
+  return AskRodkinMesh("stress point count",
+                       [&](std::uint64_t* answer) { return FMesh->Table->GetStressPointCount(FMesh, answer); });
 }
 std::uint64_t TRodkinMeshInterface::MaterialPointCount() {
-  return AskRodkinMesh("material point count", [&](std::uint64_t* answer) { return FMesh->Table->GetMaterialPointCount(FMesh, answer); });
+  return AskRodkinMesh("material point count",
+                       [&](std::uint64_t* answer) { return FMesh->Table->GetMaterialPointCount(FMesh, answer); });
 }
 std::uint64_t TRodkinMeshInterface::ClusterElementCount(std::uint64_t cluster) {
-  return AskRodkinMesh("elements of a cluster", [&](std::uint64_t* answer) { return FMesh->Table->GetClusterElementCount(FMesh, cluster, answer); });
+  return AskRodkinMesh("elements of a cluster", [&](std::uint64_t* answer) {
+    return FMesh->Table->GetClusterElementCount(FMesh, cluster, answer);
+  });
 }
 std::uint64_t TRodkinMeshInterface::ElementNodeCount(std::uint64_t element) {
-  return AskRodkinMesh("nodes of an element", [&](std::uint64_t* answer) { return FMesh->Table->GetElementNodeCount(FMesh, element, answer); });
+  return AskRodkinMesh("nodes of an element", [&](std::uint64_t* answer) {
+    return FMesh->Table->GetElementNodeCount(FMesh, element, answer);
+  });
 }
 std::uint64_t TRodkinMeshInterface::ElementMaterialPointCount(std::uint64_t element) {
-  return AskRodkinMesh("material points of an element", [&](std::uint64_t* answer) { return FMesh->Table->GetElementMaterialPointCount(FMesh, element, answer); });
+  return AskRodkinMesh("material points of an element", [&](std::uint64_t* answer) {
+    return FMesh->Table->GetElementMaterialPointCount(FMesh, element, answer);
+  });
 }
 std::uint64_t TRodkinMeshInterface::ClusterMaterialPointCount(std::uint64_t cluster) {
-  return AskRodkinMesh("material points of a cluster", [&](std::uint64_t* answer) { return FMesh->Table->GetClusterMaterialPointCount(FMesh, cluster, answer); });
+  return AskRodkinMesh("material points of a cluster", [&](std::uint64_t* answer) {
+    return FMesh->Table->GetClusterMaterialPointCount(FMesh, cluster, answer);
+  });
 }
 std::uint64_t TRodkinMeshInterface::ClusterElement(std::uint64_t cluster, std::uint64_t position) {
-  return AskRodkinMesh("element of a cluster", [&](std::uint64_t* answer) { return FMesh->Table->GetClusterElement(FMesh, cluster, position, answer); });
+  return AskRodkinMesh("element of a cluster", [&](std::uint64_t* answer) {
+    return FMesh->Table->GetClusterElement(FMesh, cluster, position, answer);
+  });
 }
 std::uint64_t TRodkinMeshInterface::ElementNode(std::uint64_t element, std::uint64_t localNode) {
-  return AskRodkinMesh("node of an element", [&](std::uint64_t* answer) { return FMesh->Table->GetElementNode(FMesh, element, localNode, answer); });
+  return AskRodkinMesh("node of an element", [&](std::uint64_t* answer) {
+    return FMesh->Table->GetElementNode(FMesh, element, localNode, answer);
+  });
 }
 std::array<double, 3> TRodkinMeshInterface::NodeCoordinates(std::uint64_t node) {
   std::array<double, 3> xyz{};
-  model::CheckMeshResult(FMesh->Table->GetNodeCoordinates(FMesh, node, &xyz[0], &xyz[1], &xyz[2]),
-                         "node coordinates");
+  model::CheckMeshResult(FMesh->Table->GetNodeCoordinates(FMesh, node, &xyz[0], &xyz[1], &xyz[2]), "node coordinates");
   return xyz;
 }
 std::array<double, 3> TRodkinMeshInterface::StressPointCoordinates(std::uint64_t element,

@@ -71,7 +71,8 @@ void LoadRodkinSoilElements(TDataModel& dataModel, TRodkinMeshInterface& mesh, s
       const std::uint64_t g = mesh.ClusterElement(static_cast<std::uint64_t>(c), static_cast<std::uint64_t>(k));
       const std::string where = " for cluster " + std::to_string(c) + " position " + std::to_string(k);
       CheckRodkinIndex(g, elementCount, "element of a cluster", where);
-      if (placed[g]) RaiseWrongRodkinAnswer("element " + std::to_string(g) + " twice to \"element of a cluster\"" + where);
+      if (placed[g])
+        RaiseWrongRodkinAnswer("element " + std::to_string(g) + " twice to \"element of a cluster\"" + where);
       placed[g] = true;
       const std::uint64_t materialPoints = mesh.ElementMaterialPointCount(g);
       const std::uint64_t elementNodeCount = mesh.ElementNodeCount(g);

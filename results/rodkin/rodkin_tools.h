@@ -59,17 +59,16 @@ class TRodkinTools {
   // call type reads (call types 1, 2, 9: the soil mesh with MPM_MODE, else
   // the calculation output; others: the data file).
   static bool ConstructRodkinMeshInterface(files::TProjectDir& projectDir, model::TCallType callType,
-                                           const std::string& phaseName,
-                                           std::shared_ptr<TRodkinMeshInterface>& mesh, std::string& fileName,
-                                           bool is3D);
+                                           const std::string& phaseName, std::shared_ptr<TRodkinMeshInterface>& mesh,
+                                           std::string& fileName, bool is3D);
   // Clears the out; false without the toggle or for a call type other than
   // 5 and 10. A ".dat" file maps the step to its result index through the
   // project interface; any other file uses the step itself. A negative
   // index raises model::EModelError "Cannot load rodkin results for this
   // step: <index>".
-  static bool ConstructRodkinResultsInterface(const std::string& fileName, const std::string& phaseName,
-                                              int callType, std::int64_t step,
-                                              std::shared_ptr<TRodkinResultsInterface>& results, bool is3D);
+  static bool ConstructRodkinResultsInterface(const std::string& fileName, const std::string& phaseName, int callType,
+                                              std::int64_t step, std::shared_ptr<TRodkinResultsInterface>& results,
+                                              bool is3D);
   // The Name of the data model's phase with that ID; empty when none.
   static std::string RodkinPhaseName(int phaseID, const TDataModel& dataModel);
   // The identity of a phase for the library: the root name of the phase's

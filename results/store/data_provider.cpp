@@ -158,7 +158,8 @@ TDataProvider& TRootDataProvider::Adopt(std::unique_ptr<TDataProvider> provider)
 }
 
 void TRootDataProvider::SetupLocalCaching() {
-  if (FHintBasedDataProviderCache == nullptr) FHintBasedDataProviderCache = std::make_unique<THintBasedDataProviderCache>();
+  if (FHintBasedDataProviderCache == nullptr)
+    FHintBasedDataProviderCache = std::make_unique<THintBasedDataProviderCache>();
 }
 
 std::vector<std::string> TRootDataProvider::DiagnosticLines(const EDataProvider& error,
@@ -195,13 +196,9 @@ bool TRootDataProvider::Walk(const TDataQueryContext& context, V& value, const V
       }
     }
     switch (context.FErrorReportingMode) {
-      case ermRaiseException:
-        throw EDataProviderResultNotAvailable();
-      case ermReturnDefault:
-        break;
-      case ermSetErrorStatus:
-        context.SetErrorStatus(true);
-        break;
+      case ermRaiseException: throw EDataProviderResultNotAvailable();
+      case ermReturnDefault: break;
+      case ermSetErrorStatus: context.SetErrorStatus(true); break;
       default:
         throw runtime::ERuntimeError("Invalid error reporting mode: " +
                                      std::to_string(static_cast<int>(context.FErrorReportingMode)));

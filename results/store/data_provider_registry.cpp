@@ -31,7 +31,8 @@ void BuildChains(TRegistryState& state) {
   // always built in.
   for (int chain : {0, 1, 2, 3, 4, 5, 7, 6}) {
     auto root = std::make_unique<TRootDataProvider>();
-    for (const std::string& name : TDataProviderRegistry::ChainClassNames(static_cast<TDataProviderChain>(chain), rodkin)) {
+    for (const std::string& name :
+         TDataProviderRegistry::ChainClassNames(static_cast<TDataProviderChain>(chain), rodkin)) {
       const auto found = state.Classes.find(name);
       if (found != state.Classes.end()) root->Adopt(found->second(root.get()));
     }
@@ -63,8 +64,7 @@ void UnregisterAllDataProviderClasses() {
 
 std::vector<std::string> TDataProviderRegistry::ChainClassNames(TDataProviderChain chain, bool rodkin) {
   switch (chain) {
-    case dpcSoilElement:
-      return {"TAtomicSoilDataProvider"};
+    case dpcSoilElement: return {"TAtomicSoilDataProvider"};
     case dpcSoilNode:
       return {rodkin ? "TAtomicNodeDataProviderRodkin" : "TAtomicSoilNodeDataProvider",
               "TAtomicSoilDataProvider",
@@ -88,10 +88,9 @@ std::vector<std::string> TDataProviderRegistry::ChainClassNames(TDataProviderCha
     case dpcMaterialPoint:
       if (rodkin) return {"TAtomicMaterialPointDataProviderRodkin"};
       return {};
-    case dpcStructure:
-      return {"TAtomicStructureDataProvider"};
+    case dpcStructure: return {"TAtomicStructureDataProvider"};
     case dpcStructureNode:
-      return {"TAtomicStructureNodeDataProvider", "TAtomicStructureDataProvider",    "TDerivedPointDataProvider",
+      return {"TAtomicStructureNodeDataProvider",  "TAtomicStructureDataProvider",     "TDerivedPointDataProvider",
               "TDerivedStructureNodeDataProvider", "TDerivedDisplacementDataProvider", "TDerivedWaterDataProvider",
               "TDerivedStructureDataProvider",     "TDerivedFlowDataProvider"};
     case dpcStructureStressPoint:

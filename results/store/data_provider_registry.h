@@ -61,8 +61,8 @@ void UnregisterAllDataProviderClasses();
 // Registers provider class P under "className".
 template <class P>
 void RegisterDataProviderClass(const std::string& className) {
-  RegisterDataProviderClass(className,
-                            [](TRootDataProvider* root) -> std::unique_ptr<TDataProvider> { return std::make_unique<P>(root); });
+  RegisterDataProviderClass(
+      className, [](TRootDataProvider* root) -> std::unique_ptr<TDataProvider> { return std::make_unique<P>(root); });
 }
 
 class TDataProviderRegistry {
@@ -71,8 +71,7 @@ class TDataProviderRegistry {
   // the overload, except that a structure node of a distributed water load
   // gets the water-load chain. The chain stays the registry's.
   static TRootDataProvider& GetDataProviderFor(TResultData* resultData, model::TSoilElem* soilElem);
-  static TRootDataProvider& GetDataProviderFor(TResultData* resultData, model::TSoilElem* soilElem,
-                                               model::TNode* node);
+  static TRootDataProvider& GetDataProviderFor(TResultData* resultData, model::TSoilElem* soilElem, model::TNode* node);
   static TRootDataProvider& GetDataProviderFor(TResultData* resultData, model::TSoilElem* soilElem,
                                                model::TStressPoint* stressPoint);
   static TRootDataProvider& GetDataProviderFor(TResultData* resultData, TMaterialPoint materialPoint);

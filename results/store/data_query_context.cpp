@@ -13,8 +13,8 @@
 #include "model/mesh/stress_point.h"
 #include "model/structures/structure.h"
 #include "results/data_provider_errors.h"
-#include "runtime/format.h"
 #include "results/no_value.h"
+#include "runtime/format.h"
 
 namespace vrk::results {
 
@@ -29,14 +29,12 @@ void SetReturnDefaultOnAllExceptionsAtStartUp(bool value) { gReturnDefaultOnAllE
 
 std::string SmoothingTypeToText(TSmoothingType smoothingType) {
   switch (smoothingType) {
-    case stNoSmoothing:
-      return "No smoothing";
-    case stNormalSmoothing:
-      return "Normal smoothing";
-    case stSmoothingIgnoreDiscontinuities:
-      return "Smoothing ignoring discontinuities";
+    case stNoSmoothing: return "No smoothing";
+    case stNormalSmoothing: return "Normal smoothing";
+    case stSmoothingIgnoreDiscontinuities: return "Smoothing ignoring discontinuities";
   }
-  throw runtime::ERuntimeError("Fatal error: unknown smoothing type: " + std::to_string(static_cast<int>(smoothingType)));
+  throw runtime::ERuntimeError("Fatal error: unknown smoothing type: " +
+                               std::to_string(static_cast<int>(smoothingType)));
 }
 
 std::pair<std::string, std::string> TypeUnitAndClassName(const std::type_info& type) {

@@ -31,10 +31,8 @@ bool IsDimensionless(TUnitType unitType) {
     case utRatio:
     case utStrain:
     case utRelativeStress:
-    case utPercentage:
-      return true;
-    default:
-      return false;
+    case utPercentage: return true;
+    default: return false;
   }
 }
 
@@ -58,8 +56,8 @@ TResultData::TResultData(const IResultProject& project, const TStructureList* st
   for (TResultGroup group : kSPValueResultGroups) FSPValueBuffers[group] = std::make_unique<TBufSPValueData>();
   FHeatFlowVectorData = std::make_unique<TBufSPVectorData>();
   FStateParamData = std::make_unique<TBufSPStateParamData>();
-  for (auto* buffer : {&FPExcessData, &FPSteadyWithSuctionData, &FPExcessPhaseMin, &FPExcessPhaseMax,
-                       &FPExcessTotalMin, &FPExcessTotalMax})
+  for (auto* buffer : {&FPExcessData, &FPSteadyWithSuctionData, &FPExcessPhaseMin, &FPExcessPhaseMax, &FPExcessTotalMin,
+                       &FPExcessTotalMax})
     *buffer = std::make_unique<TBufNodeSPValueData>();
   for (auto* buffer :
        {&FHydraulicGradientData, &FFlowVectorData, &FFlowEPPVectorData, &FActualPermeabilityData, &FVapourFluxData})
@@ -212,8 +210,7 @@ void TResultData::PrepareResultGroups(TResultGroupSet groups) {
         for (auto* buffer : {&FPExcessData, &FPExcessPhaseMin, &FPExcessPhaseMax, &FPExcessTotalMin, &FPExcessTotalMax})
           (*buffer)->PrepareFilling(nrStressPoints, nrNodeValues);
         break;
-      case rgStateParameters:
-        break;  // its loader knows the number of parameters and sizes it
+      case rgStateParameters: break;  // its loader knows the number of parameters and sizes it
       default:
         if (FSPValueBuffers.count(group) != 0) FSPValueBuffers[group]->PrepareStressPointFilling(nrStressPoints);
         break;
@@ -238,7 +235,8 @@ TBufNodeVectorData& TResultData::GetVectorContourBuffer(TContourType contourType
 }
 
 TBufExtremeData& TResultData::GetExtremeContourBuffer(TContourExtremeGroup group) const {
-  if (static_cast<std::size_t>(group) >= FExtremeBuffers.size()) throw runtime::ERuntimeError("Extreme buffer not found.");
+  if (static_cast<std::size_t>(group) >= FExtremeBuffers.size())
+    throw runtime::ERuntimeError("Extreme buffer not found.");
   return *FExtremeBuffers[group];
 }
 
@@ -258,8 +256,8 @@ TBufSPValueData& TResultData::SPValueBuffer(TResultGroup group) const {
 }
 
 std::size_t TResultData::MemoryBytes() const {
-  std::size_t bytes = FNodeSmoothInformation->MemoryBytes() + FStressData->MemoryBytes() +
-                      FHeatFlowVectorData->MemoryBytes();
+  std::size_t bytes =
+      FNodeSmoothInformation->MemoryBytes() + FStressData->MemoryBytes() + FHeatFlowVectorData->MemoryBytes();
   for (const auto& buffer : FVectorBuffers) bytes += buffer->MemoryBytes();
   for (const auto& buffer : FExtremeBuffers) bytes += buffer->MemoryBytes();
   for (const auto& [group, buffer] : FStrainBuffers) bytes += buffer->MemoryBytes();
@@ -371,8 +369,7 @@ bool TResultData::UnitsChanged() {
   rescale(rgGroundwaterFlow, flow, FFlowVectorData.get());
   rescale(rgFlowEPP, flow, FFlowEPPVectorData.get());
   // The hydraulic gradient is a ratio of lengths: no unit change touches it.
-  rescale(rgAccelerations, acceleration, vector(ctAtot), extreme(cegPhaseAcceleration),
-          extreme(cegTotalAcceleration));
+  rescale(rgAccelerations, acceleration, vector(ctAtot), extreme(cegPhaseAcceleration), extreme(cegTotalAcceleration));
   rescale(rgStresses, pressure, FStressData.get());
   for (TResultGroup group : {rgPhaseActivePorePressure, rgPreconsolidationStress, rgCohesion, rgStiffness})
     rescale(group, pressure, &SPValueBuffer(group));

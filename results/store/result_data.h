@@ -48,9 +48,9 @@
 #include "results/buffers/stress_buffer.h"
 #include "results/store/data_query_context.h"
 #include "results/store/in_house_results.h"
-#include "results/store/rodkin_result_type_mapper.h"
 #include "results/store/result_groups.h"
 #include "results/store/result_project.h"
+#include "results/store/rodkin_result_type_mapper.h"
 #include "results/tensors/rounded_cylinder.h"
 
 namespace vrk::model {
@@ -220,8 +220,8 @@ class TResultData {
   // At local coordinates of the element: the shape-weighted sum of the
   // node values, clamped into the fixed bounds (NaN stays NaN); 1e-100 for
   // a null element.
-  double GetScalarData(model::TContourType contourType, model::TSoilElem* soilElem, double xi, double eta,
-                       double zeta, std::int32_t stateParameterIndex, double noStateParameterDefault, bool smoothed,
+  double GetScalarData(model::TContourType contourType, model::TSoilElem* soilElem, double xi, double eta, double zeta,
+                       std::int32_t stateParameterIndex, double noStateParameterDefault, bool smoothed,
                        bool* errorStatus = nullptr);
   double GetScalarData(model::TContourType contourType, model::TSoilElem* soilElem, model::TNode* node,
                        std::int32_t stateParameterIndex, double noStateParameterDefault, bool smoothed,
@@ -248,12 +248,9 @@ class TResultData {
   // The nine principal strains straight from the strain buffers (the
   // component of the principal value, the others 0); other quantities
   // through the stress-point chain.
-  geometry::TVrkPointRec GetSoilStressPointContourTypeVector(model::TContourType contourType,
-                                                             model::TSoilElem* soilElem,
-                                                             model::TStressPoint* stressPoint,
-                                                             std::int32_t stateParameterIndex,
-                                                             double noStateParameterDefault,
-                                                             bool* errorStatus = nullptr);
+  geometry::TVrkPointRec GetSoilStressPointContourTypeVector(
+      model::TContourType contourType, model::TSoilElem* soilElem, model::TStressPoint* stressPoint,
+      std::int32_t stateParameterIndex, double noStateParameterDefault, bool* errorStatus = nullptr);
   double GetScalarData(model::TContourType contourType, TMaterialPoint materialPoint, std::int32_t stateParameterIndex,
                        double noStateParameterDefault, bool* errorStatus = nullptr);
   geometry::TVrkPointRec GetSoilMaterialPointContourTypeVector(model::TContourType contourType,
@@ -273,8 +270,8 @@ class TResultData {
   geometry::TVrkPointRec GetStructureContourTypeVector(model::TContourType contourType, model::TStructure* structure,
                                                        double xi, double eta, double zeta, bool smoothed,
                                                        bool* errorStatus = nullptr);
-  double GetScalarData(model::TContourType contourType, model::TStructure* structure,
-                       model::TStressPoint* stressPoint, bool* errorStatus = nullptr);
+  double GetScalarData(model::TContourType contourType, model::TStructure* structure, model::TStressPoint* stressPoint,
+                       bool* errorStatus = nullptr);
 
  private:
   void PrepareResultGroups(TResultGroupSet groups);

@@ -121,8 +121,7 @@ geometry::TVrkPointRec TResultData::GetSoilNodeContourTypeVector(TContourType co
 }
 
 double TResultData::GetScalarData(TContourType contourType, TSoilElem* soilElem, TStressPoint* stressPoint,
-                                  std::int32_t stateParameterIndex, double noStateParameterDefault,
-                                  bool* errorStatus) {
+                                  std::int32_t stateParameterIndex, double noStateParameterDefault, bool* errorStatus) {
   TDataQueryContext context = TDataQueryContext::InitializeRecord(this, contourType, soilElem, stressPoint);
   SetStateParameter(context, stateParameterIndex, noStateParameterDefault);
   UseErrorFlag(context, errorStatus);
@@ -136,18 +135,29 @@ TTensor TResultData::GetSoilStressPointContourTypeTensor(TContourType contourTyp
   TContourType strain = ctUndefined;
   bool stress = false;
   switch (contourType) {
-    case ctEps1: case ctEps2: case ctEps3: case ctTotPrincipalStrain: strain = ctEps; break;
-    case ctdEps1: case ctdEps2: case ctdEps3: case ctIncPrincipalStrain: strain = ctdEps; break;
-    case ctPEps1: case ctPEps2: case ctPEps3: case ctPhasePrincipalStrain: strain = ctPEps; break;
-    case ctSigmaTotal1: case ctSigmaTotal2: case ctSigmaTotal3: case ctPrincipalTotalStress:
-    case ctPrincipalEffectiveStress: case ctSigmaEffective1: case ctSigmaEffective2: case ctSigmaEffective3:
-      stress = true;
-      break;
-    default:
-      return identity;
+    case ctEps1:
+    case ctEps2:
+    case ctEps3:
+    case ctTotPrincipalStrain: strain = ctEps; break;
+    case ctdEps1:
+    case ctdEps2:
+    case ctdEps3:
+    case ctIncPrincipalStrain: strain = ctdEps; break;
+    case ctPEps1:
+    case ctPEps2:
+    case ctPEps3:
+    case ctPhasePrincipalStrain: strain = ctPEps; break;
+    case ctSigmaTotal1:
+    case ctSigmaTotal2:
+    case ctSigmaTotal3:
+    case ctPrincipalTotalStress:
+    case ctPrincipalEffectiveStress:
+    case ctSigmaEffective1:
+    case ctSigmaEffective2:
+    case ctSigmaEffective3: stress = true; break;
+    default: return identity;
   }
-  TDataQueryContext context =
-      TDataQueryContext::InitializeRecord(this, stress ? ctSig : strain, soilElem, stressPoint);
+  TDataQueryContext context = TDataQueryContext::InitializeRecord(this, stress ? ctSig : strain, soilElem, stressPoint);
   SetStateParameter(context, stateParameterIndex, noStateParameterDefault);
   UseErrorFlag(context, errorStatus);
   TRootDataProvider& chain = TDataProviderRegistry::GetDataProviderFor(this, soilElem, stressPoint);
@@ -179,9 +189,12 @@ geometry::TVrkPointRec TResultData::GetSoilStressPointContourTypeVector(TContour
     if (p.ContourType != contourType) continue;
     const TStrainRec& strain = StrainBuffer(p.Group).StressPointStrain(stressPoint->ID());
     geometry::TVrkPointRec result{0, 0, 0};
-    if (p.Component == 1) result.X = strain.Eps1();
-    else if (p.Component == 2) result.Y = strain.Eps2();
-    else result.Z = strain.Eps3();
+    if (p.Component == 1)
+      result.X = strain.Eps1();
+    else if (p.Component == 2)
+      result.Y = strain.Eps2();
+    else
+      result.Z = strain.Eps3();
     return result;
   }
   TDataQueryContext context = TDataQueryContext::InitializeRecord(this, contourType, soilElem, stressPoint);
@@ -191,8 +204,7 @@ geometry::TVrkPointRec TResultData::GetSoilStressPointContourTypeVector(TContour
 }
 
 double TResultData::GetScalarData(TContourType contourType, TMaterialPoint materialPoint,
-                                  std::int32_t stateParameterIndex, double noStateParameterDefault,
-                                  bool* errorStatus) {
+                                  std::int32_t stateParameterIndex, double noStateParameterDefault, bool* errorStatus) {
   TDataQueryContext context = TDataQueryContext::InitializeRecord(this, contourType, materialPoint);
   SetStateParameter(context, stateParameterIndex, noStateParameterDefault);
   UseErrorFlag(context, errorStatus);
@@ -221,9 +233,8 @@ double TResultData::GetScalarData(TContourType contourType, TStructure* structur
                                   TSmoothingType smoothingType, bool* errorStatus) {
   if (structure == nullptr) return kNoElementValue;
   double sum = 0;
-  SumOverNodes(structure->GetShapeArray(xi, eta, zeta), structure->Nodes(), sum, [&](TNode* node) {
-    return GetScalarData(contourType, structure, node, smoothingType, errorStatus);
-  });
+  SumOverNodes(structure->GetShapeArray(xi, eta, zeta), structure->Nodes(), sum,
+               [&](TNode* node) { return GetScalarData(contourType, structure, node, smoothingType, errorStatus); });
   return sum;
 }
 

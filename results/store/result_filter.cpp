@@ -106,9 +106,9 @@ void TResultFilter::SetDoNotFilterAnisotropicNonUDSMStateParams(bool value) {
 bool TResultFilter::IsResultFiltered(model::TContourType contourType, const model::TSoilElem& soilElem) const {
   // The deconfinement is shown for inactive elements only.
   if (contourType == model::ctDeconfinement) return soilElem.IsActive();
-  const bool showStress = FShowStressForNonPorous == ssfnpAlways                ? true
-                          : FShowStressForNonPorous == ssfnpNever               ? false
-                                                                                : FDataModel.ShowStessForNonPorous();
+  const bool showStress = FShowStressForNonPorous == ssfnpAlways  ? true
+                          : FShowStressForNonPorous == ssfnpNever ? false
+                                                                  : FDataModel.ShowStessForNonPorous();
   for (const auto& filter : FAdditionalSoilElemFilters)
     if (filter(soilElem)) return true;
   if (IsGeometryContourType(contourType)) return false;

@@ -58,11 +58,22 @@ inline constexpr int kMaxResultGroup = 38;
 
 // The sixteen groups kept in a stress-point value buffer, in ascending
 // ordinal.
-inline constexpr TResultGroup kSPValueResultGroups[] = {
-    rgSaturation,  rgTemperature,       rgEffectiveSaturation, rgRelativePermeability,    rgPreconsolidationStress,
-    rgCohesion,    rgStiffness,         rgHardeningParameter,  rgASSGammaP,               rgASSRKappa,
-    rgPhaseActivePorePressure, rgIceSaturation, rgInitialPrincipalStress, rgPreOverburdenPressure,
-    rgMaxPrincipalStress, rgOCR1};
+inline constexpr TResultGroup kSPValueResultGroups[] = {rgSaturation,
+                                                        rgTemperature,
+                                                        rgEffectiveSaturation,
+                                                        rgRelativePermeability,
+                                                        rgPreconsolidationStress,
+                                                        rgCohesion,
+                                                        rgStiffness,
+                                                        rgHardeningParameter,
+                                                        rgASSGammaP,
+                                                        rgASSRKappa,
+                                                        rgPhaseActivePorePressure,
+                                                        rgIceSaturation,
+                                                        rgInitialPrincipalStress,
+                                                        rgPreOverburdenPressure,
+                                                        rgMaxPrincipalStress,
+                                                        rgOCR1};
 
 class TResultGroupSet {
  public:

@@ -82,8 +82,9 @@ class TRodkinSoilProvider : public TBase {
 // others look in the discontinuous results. ctXYZ gives the node's position
 // (updated on an updated mesh) without the library.
 template <class TBase>
-using TRodkinNodeDataProvider = rodkin_detail::TRodkinSoilProvider<TBase, &rodkin_detail::NodeScalar,
-                                                                   &rodkin_detail::NodeVector, &rodkin_detail::NodeTensor>;
+using TRodkinNodeDataProvider =
+    rodkin_detail::TRodkinSoilProvider<TBase, &rodkin_detail::NodeScalar, &rodkin_detail::NodeVector,
+                                       &rodkin_detail::NodeTensor>;
 
 // Soil stress points, the same way with the stress-point results.
 template <class TBase>

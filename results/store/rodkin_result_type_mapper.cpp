@@ -55,17 +55,24 @@ TRodkinResultTypeMapper::TRodkinResultTypeMapper(std::shared_ptr<IResults> rodki
     std::uint32_t size = 0;
     CheckMeshResult(results.GetResultDataSize(i, size), "Result data size");
     TRodkinResultDataSize dataSize;
-    if (size >= 1 && size <= 4) dataSize = static_cast<TRodkinResultDataSize>(size);
-    else if (size == 6 || size == 9) dataSize = 9;
-    else throw runtime::ERuntimeError("Unexpected rodkin result data size " + std::to_string(size) + ".");
+    if (size >= 1 && size <= 4)
+      dataSize = static_cast<TRodkinResultDataSize>(size);
+    else if (size == 6 || size == 9)
+      dataSize = 9;
+    else
+      throw runtime::ERuntimeError("Unexpected rodkin result data size " + std::to_string(size) + ".");
     if (location == "Node") {
       std::string continuity;
       CheckMeshResult(results.GetNodeResultContinuity(i, continuity), "Result continuity");
       int c;
-      if (continuity == "FullyContinuous") c = 0;
-      else if (continuity == "PartiallyContinuous") c = 1;
-      else if (continuity == "Discontinuous") c = 2;
-      else throw runtime::ERuntimeError("Unsupported nodal result continuity: " + continuity);
+      if (continuity == "FullyContinuous")
+        c = 0;
+      else if (continuity == "PartiallyContinuous")
+        c = 1;
+      else if (continuity == "Discontinuous")
+        c = 2;
+      else
+        throw runtime::ERuntimeError("Unsupported nodal result continuity: " + continuity);
       AddUnique(FContourTypeToResultIdxMaps_Nodes[c], contourType, dataSize, i);
     } else if (location == "StressPoint") {
       AddUnique(FContourTypeToResultIdxMap_StressPoints, contourType, dataSize, i);

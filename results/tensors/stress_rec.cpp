@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "geometry/vector_geometry.h"
-#include "runtime/units.h"
 #include "results/no_value.h"
+#include "runtime/units.h"
 
 namespace vrk::results {
 

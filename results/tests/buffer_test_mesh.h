@@ -80,7 +80,6 @@ class TTestMesh {
     StressPoints.SetIDLimit(1 << 30);
   }
 
-
  private:
   // Declared before the references bound to it.
   std::unique_ptr<TTestMeshLists> FOwnLists;
@@ -106,9 +105,12 @@ class TTestMesh {
   model::TSoilElem& AddElement(int nodeCount, const std::vector<int>& corners, int material, bool dry = false) {
     const auto globalID = model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(Elements.Count() + 1);
     std::unique_ptr<model::TSoilElem> element;
-    if (nodeCount == 6) element = std::make_unique<model::TSoilElem2D6Node>(globalID);
-    else if (nodeCount == 15) element = std::make_unique<model::TSoilElem2D15Node>(globalID);
-    else element = std::make_unique<model::TSoilElem3DTetra>(globalID);
+    if (nodeCount == 6)
+      element = std::make_unique<model::TSoilElem2D6Node>(globalID);
+    else if (nodeCount == 15)
+      element = std::make_unique<model::TSoilElem2D15Node>(globalID);
+    else
+      element = std::make_unique<model::TSoilElem3DTetra>(globalID);
     const bool tetra = nodeCount == 10;
     const int nrCorners = tetra ? 4 : 3;
     const model::TShapeData& shape = element->ShapeData();
@@ -126,7 +128,8 @@ class TTestMesh {
       auto found = FNodeByKey.find(key);
       if (found == FNodeByKey.end()) {
         TVrkPointRec p{0, 0, 0};
-        for (const auto& [corner, twelfths] : key) p = p + (twelfths / 12.0) * FCorners[static_cast<std::size_t>(corner)];
+        for (const auto& [corner, twelfths] : key)
+          p = p + (twelfths / 12.0) * FCorners[static_cast<std::size_t>(corner)];
         found = FNodeByKey.emplace(key, &Nodes.Add(p.X, p.Y, p.Z)).first;
       }
       nodes.push_back(found->second);
@@ -139,7 +142,8 @@ class TTestMesh {
     for (int k = 0; k < element->NrStressPoints(); ++k) {
       const model::TShapeArray& row = shapeFunctions.GetStressPointShapeFunction(k + 1);
       TVrkPointRec p{0, 0, 0};
-      for (int i = 0; i < nodeCount; ++i) p = p + row[static_cast<std::size_t>(i)] * nodes[static_cast<std::size_t>(i)]->Coord();
+      for (int i = 0; i < nodeCount; ++i)
+        p = p + row[static_cast<std::size_t>(i)] * nodes[static_cast<std::size_t>(i)]->Coord();
       element->GetStressPoint(k)->SetCoord(p);
     }
     element->SetCluster(Cluster(material, dry));
@@ -213,17 +217,22 @@ class TTestMesh {
     const auto& p = FCorners;
     auto pt = [&](int c) { return p[static_cast<std::size_t>(corners[static_cast<std::size_t>(c)])]; };
     double volume;
-    if (nodeCount == 10) volume = Det3(pt(1) - pt(0), pt(2) - pt(0), pt(3) - pt(0));
-    else volume = (pt(1).X - pt(0).X) * (pt(2).Y - pt(0).Y) - (pt(2).X - pt(0).X) * (pt(1).Y - pt(0).Y);
+    if (nodeCount == 10)
+      volume = Det3(pt(1) - pt(0), pt(2) - pt(0), pt(3) - pt(0));
+    else
+      volume = (pt(1).X - pt(0).X) * (pt(2).Y - pt(0).Y) - (pt(2).X - pt(0).X) * (pt(1).Y - pt(0).Y);
     if (volume * ReferenceOrientation(nodeCount) < 0) std::swap(corners[1], corners[2]);
     AddElement(nodeCount, corners, material);
   }
   double ReferenceOrientation(int nodeCount) {
     const auto globalID = model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(1);
     std::unique_ptr<model::TSoilElem> probe;
-    if (nodeCount == 6) probe = std::make_unique<model::TSoilElem2D6Node>(globalID);
-    else if (nodeCount == 15) probe = std::make_unique<model::TSoilElem2D15Node>(globalID);
-    else probe = std::make_unique<model::TSoilElem3DTetra>(globalID);
+    if (nodeCount == 6)
+      probe = std::make_unique<model::TSoilElem2D6Node>(globalID);
+    else if (nodeCount == 15)
+      probe = std::make_unique<model::TSoilElem2D15Node>(globalID);
+    else
+      probe = std::make_unique<model::TSoilElem3DTetra>(globalID);
     const model::TShapeData& s = probe->ShapeData();
     const TVrkPointRec l0 = s.GetShapeLocations(0), l1 = s.GetShapeLocations(1), l2 = s.GetShapeLocations(2);
     if (nodeCount == 10) return Det3(l1 - l0, l2 - l0, s.GetShapeLocations(3) - l0);

@@ -56,8 +56,10 @@ struct TMeshCase {
 const TMeshCase kMeshes[] = {{"6-node triangles", 6}, {"10-node tetrahedra", 10}, {"15-node triangles", 15}};
 
 void Build(TTestMesh& mesh, int nodeCount) {
-  if (nodeCount == 10) mesh.BuildTetrahedra(3, 2, 2, 0.5);
-  else mesh.BuildTriangles(nodeCount, 4, 3, 0.5);
+  if (nodeCount == 10)
+    mesh.BuildTetrahedra(3, 2, 2, 0.5);
+  else
+    mesh.BuildTriangles(nodeCount, 4, 3, 0.5);
 }
 
 template <class F>
@@ -312,9 +314,8 @@ TEST(NodeVectorBufferTest, FillingFilteredElementsUpdatedCoordinatesAndConversio
   EXPECT_NEAR(inactive.X, 0.5, 1e-13);
   EXPECT_NEAR(inactive.Z, 2, 1e-13);
   buffer.InterpolateUpdatedCoord(mesh.Elements);  // no node moved
-  ForEachStressPoint(mesh, [&](const model::TSoilElem&, const model::TStressPoint& sp) {
-    EXPECT_FALSE(sp.HasUpdatedCoord());
-  });
+  ForEachStressPoint(
+      mesh, [&](const model::TSoilElem&, const model::TStressPoint& sp) { EXPECT_FALSE(sp.HasUpdatedCoord()); });
   for (model::TNode& n : mesh.Nodes) n.SetUpdatedCoord(n.Coord() + TVrkPointRec{0.25, 0, 0});
   buffer.InterpolateUpdatedCoord(mesh.Elements);
   const model::TStressPoint& moved = *mesh.Elements.Items(2)->GetStressPoint(1);

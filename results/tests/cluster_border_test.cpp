@@ -57,8 +57,10 @@ class ClusterBorderTest : public ::testing::Test {
   static bool OnCubeEdge(const TVrkPointRec& p, double lo, double hi) {
     int atEnd = 0;
     for (double v : {p.X, p.Y, p.Z}) {
-      if (std::abs(v - lo) < 1e-9 || std::abs(v - hi) < 1e-9) ++atEnd;
-      else if (v < lo || v > hi) return false;
+      if (std::abs(v - lo) < 1e-9 || std::abs(v - hi) < 1e-9)
+        ++atEnd;
+      else if (v < lo || v > hi)
+        return false;
     }
     return atEnd >= 2;
   }

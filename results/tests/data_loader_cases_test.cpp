@@ -33,14 +33,22 @@ TEST(DataLoaderFactory, ChoosesTheClassOfDimensionAndCallType) {
     const std::type_info& Class;
   };
   const Case cases[] = {
-      {false, 1, typeid(TDataLoader2DGeneratedMesh)},      {false, 2, typeid(TDataLoader2DGeneratedMesh)},
-      {false, 3, typeid(TDataLoader2DCalculationPreview)}, {false, 4, typeid(TDataLoader2DCalculationPreview)},
-      {false, 5, typeid(TDataLoader2DCalculationResults)}, {false, 6, typeid(TDataLoader2DCalculationResults)},
-      {false, 10, typeid(TDataLoader2DCalculationResults)}, {false, 11, typeid(TDataLoader2DCalculationResults)},
-      {true, 1, typeid(TDataLoader3DGeneratedMesh)},       {true, 2, typeid(TDataLoader3DMeshPointSelection)},
-      {true, 3, typeid(TDataLoader3DPreview)},             {true, 4, typeid(TDataLoader3DPreview)},
-      {true, 5, typeid(TDataLoader3DCalculationResults)},  {true, 6, typeid(TDataLoader3DCurveResults)},
-      {true, 9, typeid(TDataLoader3DGenerateLine)},        {true, 10, typeid(TDataLoader3DCalculationResults)},
+      {false, 1, typeid(TDataLoader2DGeneratedMesh)},
+      {false, 2, typeid(TDataLoader2DGeneratedMesh)},
+      {false, 3, typeid(TDataLoader2DCalculationPreview)},
+      {false, 4, typeid(TDataLoader2DCalculationPreview)},
+      {false, 5, typeid(TDataLoader2DCalculationResults)},
+      {false, 6, typeid(TDataLoader2DCalculationResults)},
+      {false, 10, typeid(TDataLoader2DCalculationResults)},
+      {false, 11, typeid(TDataLoader2DCalculationResults)},
+      {true, 1, typeid(TDataLoader3DGeneratedMesh)},
+      {true, 2, typeid(TDataLoader3DMeshPointSelection)},
+      {true, 3, typeid(TDataLoader3DPreview)},
+      {true, 4, typeid(TDataLoader3DPreview)},
+      {true, 5, typeid(TDataLoader3DCalculationResults)},
+      {true, 6, typeid(TDataLoader3DCurveResults)},
+      {true, 9, typeid(TDataLoader3DGenerateLine)},
+      {true, 10, typeid(TDataLoader3DCalculationResults)},
       {true, 11, typeid(TDataLoader3DCalculationResults)},
   };
   files::TProjectDir dir("/nonexistent/p.v2dx", "", files::omNormal);
@@ -61,9 +69,9 @@ TEST(DataLoaderFactory, RefusesCallTypesWithoutLoader) {
     int CallType;
     const char* Message;
   };
-  const Case cases[] = {{false, 9, "No implementation"},        {false, 0, "Unexpected CallType: 0"},
-                        {false, 7, "Unexpected CallType: 7"},   {false, 8, "Unexpected CallType: 8"},
-                        {true, 0, "Unexpected CallType: 0"},    {true, 7, "Unexpected CallType: 7"},
+  const Case cases[] = {{false, 9, "No implementation"},      {false, 0, "Unexpected CallType: 0"},
+                        {false, 7, "Unexpected CallType: 7"}, {false, 8, "Unexpected CallType: 8"},
+                        {true, 0, "Unexpected CallType: 0"},  {true, 7, "Unexpected CallType: 7"},
                         {true, 8, "Unexpected CallType: 8"}};
   files::TProjectDir dir("/nonexistent/p.v2dx", "", files::omNormal);
   for (const Case& c : cases) {
@@ -154,9 +162,9 @@ TEST_P(DataLoaderPerDimension, AllocationFailureIsReportedAsNotEnoughMemory) {
 }
 
 TEST_P(DataLoaderPerDimension, NoKindOfCallWritesIntoTheProjectFolder) {
-  for (TCallType callType : {TCallType::GeneratedMesh, TCallType::WaterPreview, TCallType::Preview,
-                             TCallType::CalculationResults, TCallType::CurveResults,
-                             TCallType::PreviewIntermediateResults}) {
+  for (TCallType callType :
+       {TCallType::GeneratedMesh, TCallType::WaterPreview, TCallType::Preview, TCallType::CalculationResults,
+        TCallType::CurveResults, TCallType::PreviewIntermediateResults}) {
     SCOPED_TRACE(static_cast<int>(callType));
     TOpenedProjectCopy project(GetParam(), callType);
     const auto before = files::testing::FolderSnapshot(project.Folder());

@@ -27,8 +27,8 @@ using data_loader_testing::TProjectFiles;
 
 // What the derived quantities read: effective stresses, both pore
 // pressures and the saturations.
-const TResultGroupSet kDerivedValueGroups = {rgStresses, rgSteadyPorePressure, rgExcessPorePressure,
-                                             rgSaturation, rgEffectiveSaturation};
+const TResultGroupSet kDerivedValueGroups = {rgStresses, rgSteadyPorePressure, rgExcessPorePressure, rgSaturation,
+                                             rgEffectiveSaturation};
 
 // Loads the opened step, then reloads a step and loads the groups into
 // buffers prepared first, as the opened project's result preparation does.

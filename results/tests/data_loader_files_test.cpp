@@ -6,8 +6,8 @@
 
 #include <fstream>
 #include <functional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "files/tests/material_file_test_support.h"
@@ -116,7 +116,11 @@ TEST_F(SF4LoaderTest, BadValuesBecomeMessagesNotCrashes) {
   };
   const Case cases[] = {
       {"one relaxation value", [](TMaterialFileWriter& w) { w.Doubles("DEFORM_", {0.5}); }, "SNN.DEFORM_R"},
-      {"unknown solver", [](TMaterialFileWriter& w) { w.Integers("SOLVERS", {9, 1}); }, "SNN.SOLVERSI"},
+      {"unknown solver",
+       [](TMaterialFileWriter& w) {
+         w.Integers("SOLVERS", {9, 1});
+       },
+       "SNN.SOLVERSI"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "files/project/phase_results.h"
 #include "materials/base/material.h"
@@ -50,8 +50,12 @@ TEST_P(DataLoaderReferenceProject, LoadsTheOpenedStepThenReloadsEverySavedStep) 
     EXPECT_EQ(material.GetName(), materials[i]["name"].get<std::string>());
     EXPECT_EQ(material.GetIdentification(), materials[i]["identification"].get<std::string>());
     using namespace vrk::materials;  // NOLINT(google-build-using-namespace): the parameter kinds
-    for (const auto& [key, kind] : {std::pair{"gamma_unsat", ppGammaUnsat}, {"gamma_sat", ppGammaSat},
-                                    {"E", ppERef}, {"nu", ppNu}, {"c", ppCRef}, {"phi", ppPhi}}) {
+    for (const auto& [key, kind] : {std::pair{"gamma_unsat", ppGammaUnsat},
+                                    {"gamma_sat", ppGammaSat},
+                                    {"E", ppERef},
+                                    {"nu", ppNu},
+                                    {"c", ppCRef},
+                                    {"phi", ppPhi}}) {
       const double expected = materials[i][key].get<double>();
       EXPECT_NEAR(material.GetParameterValue(kind), expected, 1e-9 * std::max(1.0, std::abs(expected))) << key;
     }
@@ -79,7 +83,11 @@ TEST_P(DataLoaderReferenceProject, LoadsTheOpenedStepThenReloadsEverySavedStep) 
 INSTANTIATE_TEST_SUITE_P(Projects, DataLoaderReferenceProject,
                          ::testing::Values(data_loader_testing::kFooting2D, data_loader_testing::kFooting2DText,
                                            data_loader_testing::kFooting3D),
-                         [](const auto& info) { return info.param.Name == "footing2d-15text" ? std::string("Footing2DText") : info.param.Name == "footing2d" ? std::string("Footing2D") : std::string("Footing3D"); });
+                         [](const auto& info) {
+                           return info.param.Name == "footing2d-15text" ? std::string("Footing2DText")
+                                  : info.param.Name == "footing2d"      ? std::string("Footing2D")
+                                                                        : std::string("Footing3D");
+                         });
 
 }  // namespace
 }  // namespace vrk::results

@@ -48,8 +48,7 @@ json TinyTetrahedronProject() {
   int nextMaterialPoint = 1;
   for (int e = 0; e < 3; ++e) {
     const double x0 = 3.0 * e;
-    const std::array<std::array<double, 3>, 4> corners = {
-        {{x0, 0, 0}, {x0 + 1, 0, 0}, {x0, 1, 0}, {x0, 0, 1}}};
+    const std::array<std::array<double, 3>, 4> corners = {{{x0, 0, 0}, {x0 + 1, 0, 0}, {x0, 1, 0}, {x0, 0, 1}}};
     json element = {{"nodes", json::array()}, {"materialPoints", json::array()}, {"stressPoints", json::array()}};
     for (const auto& p : corners) {
       element["nodes"].push_back(nodes.size());
@@ -126,7 +125,8 @@ TEST_F(DataLoaderRodkinTest, TheToggleInstallsTheBinding) {
 }
 
 TEST_F(DataLoaderRodkinTest, CalculationResultsOfALibraryBackedProject) {
-  std::unique_ptr<TOpenedProjectCopy> project = OpenCopy(model::TCallType::CalculationResults, TinyTetrahedronProject());
+  std::unique_ptr<TOpenedProjectCopy> project =
+      OpenCopy(model::TCallType::CalculationResults, TinyTetrahedronProject());
   TDataModel& model = *project->Model;
   const auto before = files::testing::FolderSnapshot(project->Folder());
   IRodkinBinding& binding = *GetRodkinBinding();
@@ -229,7 +229,8 @@ TEST_F(DataLoaderRodkinTest, AMeshAnswerOutsideItsListIsAProblemOfTheLoad) {
 // The phase's identity is the root "uid" of its entity file; the data
 // model's phase is the phase only while the file is read.
 TEST_F(DataLoaderRodkinTest, PhaseIdentityFromTheEntityFile) {
-  std::unique_ptr<TOpenedProjectCopy> project = OpenCopy(model::TCallType::CalculationResults, TinyTetrahedronProject());
+  std::unique_ptr<TOpenedProjectCopy> project =
+      OpenCopy(model::TCallType::CalculationResults, TinyTetrahedronProject());
   TDataModel& model = *project->Model;
   model.SetPhase(1);
   for (int phase = 0; phase <= 2; ++phase) {

@@ -75,8 +75,7 @@ class TOpenedProjectCopy {
                           std::filesystem::copy_options::recursive);
     std::ifstream in(FFolder.Path() / "expected.json");
     Expected = nlohmann::json::parse(in);
-    Dir = std::make_unique<files::TProjectDir>(FFolder.File(files.ProjectFile), FTemp.Path().string(),
-                                               files::omNormal);
+    Dir = std::make_unique<files::TProjectDir>(FFolder.File(files.ProjectFile), FTemp.Path().string(), files::omNormal);
     if (auto projectLoader = files::TProjectLoaderDispencer::GetProjectLoader(*Dir)) {
       if (projectLoader->Load()) projectLoader->LoadPhases(Phases);
     }

@@ -201,9 +201,8 @@ TEST_F(DataModelProviderMeshTest, GroundwaterHeadUsesTheWaterWeightInTheUnitsSho
   for (const char* force : {"kN", "MN"}) {
     FModel->GenInfo().PresentationUnitConverter().SetForceProjectUnit(force);
     EXPECT_NEAR(FModel->StepInfo().WWater, force[0] == 'k' ? 10.0 : 0.01, 1e-15);
-    ForEachStressPoint([&](TSoilElem* element, TStressPoint* sp) {
-      EXPECT_NEAR(At(ctGWHead, element, sp), 4.0, 1e-12) << force;
-    });
+    ForEachStressPoint(
+        [&](TSoilElem* element, TStressPoint* sp) { EXPECT_NEAR(At(ctGWHead, element, sp), 4.0, 1e-12) << force; });
   }
 }
 

@@ -67,15 +67,14 @@ class DataModelQueriesTest : public ::testing::Test {
   void SetUp() override {
     InitializeDataModelTexts();
     TFieldProvider::StructureValues.clear();
-    for (const char* name : {"TAtomicSoilNodeDataProvider", "TAtomicStructureNodeDataProvider",
-                             "TAtomicSoilStressPointDataProvider"})
+    for (const char* name :
+         {"TAtomicSoilNodeDataProvider", "TAtomicStructureNodeDataProvider", "TAtomicSoilStressPointDataProvider"})
       RegisterDataProviderClass<TFieldProvider>(name);
     FModel = std::make_unique<TDataModel>(nullptr, nullptr);
     FModel->SetCallType(TCallType::CalculationResults);
     FModel->GenInfo().NrNodesPerElement = 6;
     FModel->GenInfo().NrStressPointsPerElement = 3;
-    FMesh = std::make_unique<testing::TTestMesh>(&FModel->Nodes(), &FModel->StressPoints(),
-                                                 &FModel->SoilElementList());
+    FMesh = std::make_unique<testing::TTestMesh>(&FModel->Nodes(), &FModel->StressPoints(), &FModel->SoilElementList());
     FMesh->BuildTriangles(6, 3, 2, 1.0);
     FModel->InitializeXZDiagonal();
     FModel->DetermineDeformedGeometryBounds();
@@ -109,8 +108,7 @@ TEST_F(DataModelQueriesTest, VariablesAreNamedInOrderAndMayBeOtherResults) {
   FModel->CalculatedResults().Add(Formula("A - B", {{ctUx, 0}, {ctCalcParameter, 0}}));
   TNode* node = NodeOf(1, 2);
   const geometry::TVrkPointRec& p = node->Coord();
-  EXPECT_NEAR(FModel->CalculateNodeContourTypeData(1, Element(1), node, 0.0, false), LinearField(p) - (p.Y + 1),
-              1e-12);
+  EXPECT_NEAR(FModel->CalculateNodeContourTypeData(1, Element(1), node, 0.0, false), LinearField(p) - (p.Y + 1), 1e-12);
   EXPECT_EQ(FModel->GetCalcContourTypes(1), (TContourTypeArray{ctUx, ctUy}));
   EXPECT_EQ(FModel->GetAllCalcContourTypes(), (TContourTypeArray{ctUy, ctUx, ctUy}));
   EXPECT_TRUE(FModel->GetCalcContourTypes(2).empty());
@@ -162,8 +160,7 @@ TEST_F(DataModelQueriesTest, PositionQueryOnALinearFieldEqualsTheField) {
   for (const geometry::TVrkPointRec p : {geometry::TVrkPointRec{1.5, 1.25, 0}, geometry::TVrkPointRec{2.0, 1.25, 0}})
     EXPECT_NEAR(FModel->GetContourTypeDataAtPosition(ctUx, p, 0, 0.0, false, offset, false), LinearField(p), 1e-9);
   // Outside the mesh.
-  EXPECT_TRUE(std::isnan(
-      FModel->GetContourTypeDataAtPosition(ctUx, {10, 10, 0}, 0, 0.0, false, offset, false)));
+  EXPECT_TRUE(std::isnan(FModel->GetContourTypeDataAtPosition(ctUx, {10, 10, 0}, 0, 0.0, false, offset, false)));
 }
 
 TEST_F(DataModelQueriesTest, PointDispatchersRefuseAnEmptyPoint) {
@@ -199,8 +196,8 @@ TEST_F(DataModelQueriesTest, SinglePlateAnswersOnlyFromItsBackSide) {
   const geometry::TVrkPointRec back{-normal.X, -normal.Y, -normal.Z};
   EXPECT_NEAR(FModel->GetStructureContourTypeDataAtPosition(ctUtot, fsPlate2D, pos, stNoSmoothing, back), 4, 1e-12);
   // Off the plate, or no structure of the type.
-  EXPECT_TRUE(std::isnan(
-      FModel->GetStructureContourTypeDataAtPosition(ctUtot, fsPlate2D, {0.5, 6, 0}, stNoSmoothing, back)));
+  EXPECT_TRUE(
+      std::isnan(FModel->GetStructureContourTypeDataAtPosition(ctUtot, fsPlate2D, {0.5, 6, 0}, stNoSmoothing, back)));
   EXPECT_TRUE(std::isnan(FModel->GetStructureContourTypeDataAtPosition(ctUtot, fsBeam, pos, stNoSmoothing, back)));
 }
 

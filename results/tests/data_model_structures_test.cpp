@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "model/definitions/data_model_texts.h"

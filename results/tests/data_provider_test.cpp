@@ -13,9 +13,9 @@
 #include "model/definitions/data_model_texts.h"
 #include "model/mesh/node.h"
 #include "results/data_provider_errors.h"
+#include "results/no_value.h"
 #include "results/store/data_provider.h"
 #include "results/tests/buffer_test_mesh.h"
-#include "results/no_value.h"
 
 namespace vrk::results::chain_test {
 
@@ -104,7 +104,8 @@ class DataProviderChainTest : public ::testing::Test {
 
 TEST_F(DataProviderChainTest, InitializedContextHasNaNDefaultsAndRaises) {
   model::TNode node(5, 1, 2, 3);
-  const TDataQueryContext context = TDataQueryContext::InitializeRecord(nullptr, model::ctUx, static_cast<model::TSoilElem*>(nullptr), &node);
+  const TDataQueryContext context =
+      TDataQueryContext::InitializeRecord(nullptr, model::ctUx, static_cast<model::TSoilElem*>(nullptr), &node);
   EXPECT_TRUE(std::isnan(context.FDefaultScalar));
   EXPECT_TRUE(std::isnan(context.FDefaultVector.Z));
   EXPECT_TRUE(std::isnan(context.FDefaultStressTensor.Szx));
@@ -245,14 +246,18 @@ TEST_F(DataProviderChainTest, ErrorModesWhenNobodyAnswers) {
 TEST_F(DataProviderChainTest, ProviderFailuresFollowTheErrorMode) {
   for (const bool faulty : {false, true}) {
     TRootDataProvider root;
-    if (faulty) root.Add<TFaultyProvider>();
-    else root.Add<TNodeNeedingProvider>();
+    if (faulty)
+      root.Add<TFaultyProvider>();
+    else
+      root.Add<TNodeNeedingProvider>();
     double value = 0;
     // Returning the default covers only a query nobody answered.
     TDataQueryContext returnDefault = Context(model::ctX);
     returnDefault.FErrorReportingMode = ermReturnDefault;
-    if (faulty) EXPECT_THROW(root.GetScalarData(returnDefault, value), EDataProviderExceptionWrapper);
-    else EXPECT_THROW(root.GetScalarData(returnDefault, value), EDataProviderGetNode);
+    if (faulty)
+      EXPECT_THROW(root.GetScalarData(returnDefault, value), EDataProviderExceptionWrapper);
+    else
+      EXPECT_THROW(root.GetScalarData(returnDefault, value), EDataProviderGetNode);
     // The start-up switch swallows every data-provider failure.
     returnDefault.FReturnDefaultOnAllExceptions = true;
     value = 0;
@@ -354,7 +359,9 @@ TEST_F(DataProviderChainTest, DiagnosticMessageOfAFailedQuery) {
   faulty.Add<TFaultyProvider>();
   try {
     double value = 0;
-    faulty.GetScalarData(TDataQueryContext::InitializeRecord(nullptr, model::ctPWater, static_cast<model::TSoilElem*>(nullptr), &node), value);
+    faulty.GetScalarData(
+        TDataQueryContext::InitializeRecord(nullptr, model::ctPWater, static_cast<model::TSoilElem*>(nullptr), &node),
+        value);
     FAIL() << "no exception";
   } catch (const EDataProviderExceptionWrapper& error) {
     const std::vector<std::string> lines = Lines(error.what());
@@ -373,7 +380,8 @@ TEST_F(DataProviderChainTest, DiagnosticMessageOfAFailedQuery) {
         "Wrapped stack-trace:",
     };
     ASSERT_GE(lines.size(), expectedTail.size());
-    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(expectedTail.size()), lines.end()), expectedTail);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(expectedTail.size()), lines.end()),
+              expectedTail);
     EXPECT_EQ(lines[3], "\tvrk::results::chain_test.TFaultyProvider.GetData<Double>(ctPWater)");
   }
 }

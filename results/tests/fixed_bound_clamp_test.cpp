@@ -20,10 +20,9 @@ TEST(FixedBoundClampTest, ClampsIntoFixedBounds) {
     double Value;
     double Expected;
   } cases[] = {
-      {ctQualitySICN, -2, -1},  {ctQualitySICN, 0.5, 0.5}, {ctQualitySICN, 3, 1},
-      {ctSaturation, -5, 0},    {ctSaturation, 150, 100},  {ctSaturation, 42, 42},
-      {ctUtot, -1e-9, 0},       {ctUtot, 1e9, 1e9},        {ctMinRelStiff, 0.2, 1},
-      {ctSigmaTAngle, -91, -90}, {ctSigmaTAngle, 90.5, 90}, {ctUx, -1e30, -1e30},
+      {ctQualitySICN, -2, -1},  {ctQualitySICN, 0.5, 0.5}, {ctQualitySICN, 3, 1},     {ctSaturation, -5, 0},
+      {ctSaturation, 150, 100}, {ctSaturation, 42, 42},    {ctUtot, -1e-9, 0},        {ctUtot, 1e9, 1e9},
+      {ctMinRelStiff, 0.2, 1},  {ctSigmaTAngle, -91, -90}, {ctSigmaTAngle, 90.5, 90}, {ctUx, -1e30, -1e30},
       {ctUtot, -inf, 0},        {ctSaturation, inf, 100},
   };
   for (const auto& c : cases)

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "model/definitions/data_model_texts.h"
+#include "model/mesh/shape_data.h"
+#include "model/structures/structure_loads.h"
 #include "results/datamodel/data_model.h"
 #include "results/providers/register_providers.h"
 #include "results/store/data_provider_registry.h"
 #include "results/tests/buffer_test_mesh.h"
-#include "model/mesh/shape_data.h"
-#include "model/structures/structure_loads.h"
 #include "results/tests/soil_material_count_fake.h"
 
 namespace vrk::results::iso_line_test {
@@ -115,7 +115,6 @@ TEST_F(IsoLineTest, TheFrostLineLiesAtZeroCelsiusInEveryTemperatureUnit) {
   EXPECT_EQ(FModel.GetFrostLine()->Count(), 0);
 }
 
-
 // Water stands 1.5 m deep on the 3 m high ground of the mesh (unit weight
 // 10): every water-load node carries the pressure 10 * 1.5, so its head is
 // 4.5 and the free water level is the line y = 4.5 over the mesh's width.
@@ -139,8 +138,9 @@ TEST_F(IsoLineTest, TheFreeWaterAboveWaterLoadsIsAtTheirHydrostaticHead) {
       auto load = std::make_unique<model::TStructureWDistLoad2d>(static_cast<int>(loads.size()) + 1, 3);
       for (int i = 0; i < 3; ++i) load->SetNode(i, nodes[static_cast<std::size_t>(i)]);
       for (model::TNode* node : nodes)
-        load->Forces().Add(node->ID()).SetResultVector(model::TStructureForces::rtvWaterLoadRaw,
-                                                       {0, -unitWeight * (level - ground), 0});
+        load->Forces()
+            .Add(node->ID())
+            .SetResultVector(model::TStructureForces::rtvWaterLoadRaw, {0, -unitWeight * (level - ground), 0});
       FModel.GetStructureTypeList(model::fsWDistLoad).Add(load.get());
       loads.push_back(std::move(load));
     }

@@ -121,10 +121,9 @@ TEST(LoaderBlockAccess, NodeNumbersStoredAsDoublesRoundHalfToEvenWhenFiniteAndIn
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   for (const Case& c : {Case{7.0, true, 7}, Case{2.5, true, 2}, Case{3.5, true, 4}, Case{-2.5, true, -2},
-                        Case{6.9999999, true, 7}, Case{2147483647.4, true, 2147483647},
-                        Case{2147483647.5, false, 0}, Case{-2147483648.4, true, -2147483647 - 1},
-                        Case{-2147483648.6, false, 0}, Case{3e9, false, 0}, Case{nan, false, 0},
-                        Case{inf, false, 0}, Case{-inf, false, 0}}) {
+                        Case{6.9999999, true, 7}, Case{2147483647.4, true, 2147483647}, Case{2147483647.5, false, 0},
+                        Case{-2147483648.4, true, -2147483647 - 1}, Case{-2147483648.6, false, 0}, Case{3e9, false, 0},
+                        Case{nan, false, 0}, Case{inf, false, 0}, Case{-inf, false, 0}}) {
     std::int32_t number = -99;
     EXPECT_EQ(NodeNumberFromDouble(c.Value, number), c.Valid) << c.Value;
     EXPECT_EQ(number, c.Valid ? c.Number : -99) << c.Value;
@@ -148,19 +147,18 @@ TEST(LoaderBlockAccess, NodeReferencesResolveByPositionThenByIDAndReportWhatName
   EXPECT_EQ(ints.Node(1, nodes), nullptr);  // 0
   EXPECT_EQ(ints.Node(2, nodes), nullptr);  // position 1 holds ID 1, no node has ID 2
   EXPECT_EQ(ints.Node(3, nodes), nullptr);  // above the count
-  EXPECT_EQ(errors.Lines(), (std::vector<std::string>{"Invalid node number 0 in MSH.SOILELMI",
-                                                      "Invalid node number 2 in MSH.SOILELMI",
-                                                      "Invalid node number 3 in MSH.SOILELMI"}));
+  EXPECT_EQ(errors.Lines(),
+            (std::vector<std::string>{"Invalid node number 0 in MSH.SOILELMI", "Invalid node number 2 in MSH.SOILELMI",
+                                      "Invalid node number 3 in MSH.SOILELMI"}));
   errors.Clear();
   const TDblBlockView doubles = access.Doubles("NODEREF");
   EXPECT_EQ(doubles.Node(0, nodes), nullptr);  // 1.5 rounds to 2
   EXPECT_EQ(doubles.Node(1, nodes), nullptr);
   EXPECT_EQ(doubles.Node(2, nodes), nullptr);
   EXPECT_EQ(doubles.Node(3, nodes), nullptr);  // past the end
-  EXPECT_EQ(errors.Lines(), (std::vector<std::string>{"Invalid node number 2 in MSH.NODEREFR",
-                                                      "Invalid node number NAN in MSH.NODEREFR",
-                                                      "Invalid node number 1E300 in MSH.NODEREFR",
-                                                      "Wrong size of MSH.NODEREFR"}));
+  EXPECT_EQ(errors.Lines(), (std::vector<std::string>{
+                                "Invalid node number 2 in MSH.NODEREFR", "Invalid node number NAN in MSH.NODEREFR",
+                                "Invalid node number 1E300 in MSH.NODEREFR", "Wrong size of MSH.NODEREFR"}));
 }
 
 TEST(LoaderBlockAccess, StressPointIDsMustAddressTheBuffer) {
@@ -269,8 +267,8 @@ class LoaderResultBaseTest : public ::testing::Test {
     FMesh.BuildTriangles(6, 1, 1, 1.0);  // two elements, stress points 1..6
     FModel.GenInfo().NrSoilElements = 2;
     FModel.GenInfo().NrNodes = FModel.Nodes().Count();
-    FModel.SetLoadedResultGroups({rgPreOverburdenPressure, rgMaxPrincipalStress, rgOCR1, rgStresses,
-                                  rgHydraulicGradient, rgTotalDisplacements});
+    FModel.SetLoadedResultGroups(
+        {rgPreOverburdenPressure, rgMaxPrincipalStress, rgOCR1, rgStresses, rgHydraulicGradient, rgTotalDisplacements});
     auto file = std::make_unique<TBinaryFile>();
     FStep = file.get();
     FLoader.SetStepFile(std::move(file));
@@ -313,8 +311,10 @@ TEST_F(LoaderResultBaseTest, FilteredElementsKeepTheirShareOfValues) {
 
   // The consumer sees list positions and local indices.
   std::vector<std::pair<int, int>> visited;
-  ASSERT_TRUE(FLoader.ReadSoilStress("PRECONS", 1, {}, [&](const TDblBlockView&, model::TSoilElem&, int i,
-                                                           model::TStressPoint&, int j) { visited.push_back({i, j}); }));
+  ASSERT_TRUE(FLoader.ReadSoilStress("PRECONS", 1, {},
+                                     [&](const TDblBlockView&, model::TSoilElem&, int i, model::TStressPoint&, int j) {
+                                       visited.push_back({i, j});
+                                     }));
   EXPECT_EQ(visited, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}}));
 }
 
@@ -322,7 +322,8 @@ TEST_F(LoaderResultBaseTest, VectorFormsTakeTwoOrThreeValuesAPoint) {
   PutLoaderDoubles(*FStep, "GRADIEN", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   TBufSPVectorData& gradient = FModel.ResultData().HydraulicGradientData();
   ASSERT_TRUE(FLoader.ReadSoilStress("GRADIEN", 2, {}, gradient));
-  const geometry::TVrkPointRec last = gradient.StressPointVector(FModel.SoilElementList().Items(1)->GetStressPoint(2)->ID());
+  const geometry::TVrkPointRec last =
+      gradient.StressPointVector(FModel.SoilElementList().Items(1)->GetStressPoint(2)->ID());
   EXPECT_EQ(last.X, 11.0);
   EXPECT_EQ(last.Y, 12.0);
   EXPECT_EQ(last.Z, 0.0);
@@ -376,8 +377,7 @@ TEST_F(LoaderResultBaseTest, SafetyPairsFollowTheElementKindTable) {
   loader3D.SetLoadFile(std::move(loadFile));
   loader3D.ReadSafetyData();
   EXPECT_TRUE(FModel.SafetyData().SoilClusters().empty());
-  EXPECT_EQ(FModel.SafetyData().StructureChains(),
-            (std::set<model::TSafetyData::TStructureChain>{{model::fsBeam, 3}}));
+  EXPECT_EQ(FModel.SafetyData().StructureChains(), (std::set<model::TSafetyData::TStructureChain>{{model::fsBeam, 3}}));
 
   // A cluster the mesh lacks names the block and leaves the data reset.
   TLoaderBaseResult2D damaged(FModel);

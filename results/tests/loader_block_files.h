@@ -30,7 +30,8 @@ inline void WriteBlockFile(const std::filesystem::path& path, const std::vector<
   files::TBinaryFile file;
   for (const TBlockContent& content : blocks) {
     if (const auto* ints = std::get_if<TInts>(&content.Values)) {
-      auto& block = dynamic_cast<files::TIntegerBlock&>(file.GetOrCreateDataBlock(content.Name, files::btInteger, true));
+      auto& block =
+          dynamic_cast<files::TIntegerBlock&>(file.GetOrCreateDataBlock(content.Name, files::btInteger, true));
       block.CopyValuesFromBuffer(ints->data(), static_cast<int>(ints->size()), -1);
     } else {
       const auto& doubles = std::get<TDoubles>(content.Values);

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "results/tests/expect_relative.h"
 #include "files/binary_file.h"
 #include "files/numerical_block.h"
 #include "model/mesh/stress_point.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/zin_loader.h"
 #include "results/loaders/zms_loader.h"
+#include "results/tests/expect_relative.h"
 #include "results/tests/loader_block_files.h"
 #include "runtime/hidden_toggle_query.h"
 
@@ -155,15 +155,16 @@ TEST(LoaderFooting3D, CompletionGivesTheSameElementsWithOneTaskAndWithAllCores) 
 enum class TDamage { Removed, OneValueShort, OtherType };
 
 // A copy of "source" in "target" with one block damaged.
-void WriteDamagedCopy(const std::filesystem::path& source, const std::filesystem::path& target,
-                      const std::string& name, files::TBlockType type, TDamage damage) {
+void WriteDamagedCopy(const std::filesystem::path& source, const std::filesystem::path& target, const std::string& name,
+                      files::TBlockType type, TDamage damage) {
   files::TBinaryFile file(source.string(), files::cmInMemory);
   auto& block = dynamic_cast<files::TNumericalBlock&>(*file.GetByName(name, type));
   const int count = block.Count();
   std::vector<double> values(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i)
-    values[static_cast<std::size_t>(i)] = type == files::btInteger ? dynamic_cast<files::TIntegerBlock&>(block).GetValue(i)
-                                                                   : dynamic_cast<files::TDoubleBlock&>(block).GetValue(i);
+    values[static_cast<std::size_t>(i)] = type == files::btInteger
+                                              ? dynamic_cast<files::TIntegerBlock&>(block).GetValue(i)
+                                              : dynamic_cast<files::TDoubleBlock&>(block).GetValue(i);
   if (damage == TDamage::OneValueShort) {
     block.Delete(count - 1);
   } else {

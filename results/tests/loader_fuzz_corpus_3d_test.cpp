@@ -30,7 +30,8 @@ void ReplayLoaderCorpus3D(const char* corpus, TLoader3DExercise exercise, const 
     SCOPED_TRACE(input.string());
     std::ifstream file(input, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    exercise(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), scratch.File(std::string("input") + extension));
+    exercise(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+             scratch.File(std::string("input") + extension));
   }
 }
 

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "results/tests/expect_relative.h"
 #include "files/binary_file.h"
 #include "model/definitions/data_model_texts.h"
 #include "model/mesh/cluster.h"
@@ -29,8 +28,9 @@
 #include "results/datamodel/data_model.h"
 #include "results/loaders/inp_loader.h"
 #include "results/loaders/msh_loader.h"
-#include "results/tests/loader_2d_files.h"
 #include "results/rodkin/rodkin_library.h"
+#include "results/tests/expect_relative.h"
+#include "results/tests/loader_2d_files.h"
 
 namespace vrk::results {
 namespace {
@@ -202,8 +202,9 @@ TEST_F(Mesh2DSmallTest, GeneralBlocksGiveTheElementFamilyAndAnalysis) {
     model::TAnalysisType Analysis;
     int SideNodes, SideStressPoints;
   };
-  for (const Case& c : {Case{{6, 4, 0, 3}, model::atAxisymmetric, 3, 4}, Case{{15, 3, 0, 12}, model::atPlaneStrain, 5, 8},
-                        Case{{6, 5, 0, 3}, model::atUndefined, 3, 4}, Case{{3, 3, 0, 1}, model::atPlaneStrain, 2, 4}}) {
+  for (const Case& c :
+       {Case{{6, 4, 0, 3}, model::atAxisymmetric, 3, 4}, Case{{15, 3, 0, 12}, model::atPlaneStrain, 5, 8},
+        Case{{6, 5, 0, 3}, model::atUndefined, 3, 4}, Case{{3, 3, 0, 1}, model::atPlaneStrain, 2, 4}}) {
     TDataModel model(nullptr, nullptr);
     FInput["GENERALI"] = c.General;
     testing2d::WriteSmallBlockFile(FFolder.File("data.inp"), FInput);
@@ -250,8 +251,9 @@ TEST_F(Mesh2DSmallTest, InputBlockChecksAndTheFirstFailureStopsTheFile) {
   testing2d::WriteSmallBlockFile(FFolder.File("data.inp"), {{"GRAVITYR", TDblValues{9.81}}});
   TINPLoader empty(FFolder.File("data.inp"), FModel);
   EXPECT_FALSE(empty.Load());
-  EXPECT_EQ(empty.ErrorText(), "Unable to find INP.COUNTERI\r\nUnable to find INP.GENERALI\r\n"
-                               "Unable to find INP.GENERALR\r\n");
+  EXPECT_EQ(empty.ErrorText(),
+            "Unable to find INP.COUNTERI\r\nUnable to find INP.GENERALI\r\n"
+            "Unable to find INP.GENERALR\r\n");
 }
 
 TEST_F(Mesh2DSmallTest, InputValuesReachTheGeneralInformation) {
@@ -713,10 +715,12 @@ TEST_P(Mesh2DDamageTest, LoadAnswersFalseNamingLabelAndBlock) {
 std::vector<TMesh2DDamageCase> Mesh2DDamageCases() {
   std::vector<TMesh2DDamageCase> cases;
   for (const char* block : {"COUNTERI", "GENERALI", "GENERALR"})
-    for (TMesh2DDamage d : {TMesh2DDamage::Removed, TMesh2DDamage::OneShort, TMesh2DDamage::OtherType}) cases.push_back({"inp", block, d});
+    for (TMesh2DDamage d : {TMesh2DDamage::Removed, TMesh2DDamage::OneShort, TMesh2DDamage::OtherType})
+      cases.push_back({"inp", block, d});
   for (const char* block : {"GENVALUR", "ADDITIOR"}) cases.push_back({"inp", block, TMesh2DDamage::OneShort});
   for (const char* block : {"NODECOOR", "SOILELMI", "SOILELMR", "GPOINTSR", "NFORCESI", "TRALOADI"})
-    for (TMesh2DDamage d : {TMesh2DDamage::Removed, TMesh2DDamage::OneShort, TMesh2DDamage::OtherType}) cases.push_back({"msh", block, d});
+    for (TMesh2DDamage d : {TMesh2DDamage::Removed, TMesh2DDamage::OneShort, TMesh2DDamage::OtherType})
+      cases.push_back({"msh", block, d});
   for (const char* block : {"CLUSTERI", "CONTOURI", "INTCHAII", "INTFACEI", "MINBEAMI", "TEXTILEI", "NODANCHI",
                             "FIXANCHI", "NFORCESR", "TRALOADR"})
     for (TMesh2DDamage d : {TMesh2DDamage::Removed, TMesh2DDamage::OtherType}) cases.push_back({"msh", block, d});

@@ -20,6 +20,7 @@
 #include "files/binary_file.h"
 #include "files/numerical_block.h"
 #include "files/project/phase_results.h"
+#include "files/tests/test_support.h"
 #include "model/definitions/data_model_texts.h"
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
@@ -33,7 +34,6 @@
 #include "results/loaders/msh_loader.h"
 #include "results/loaders/result_2d_loader.h"
 #include "results/store/result_data.h"
-#include "files/tests/test_support.h"
 #include "results/tests/loader_2d_files.h"
 
 namespace vrk::results {
@@ -64,9 +64,11 @@ class TFixtureStepNames final : public IStepFileNames {
   fs::path FData;
 };
 
-constexpr TResultGroupSet kFixtureGroups = {
-    rgTotalDisplacements, rgIncrementalDisplacements, rgPhaseDisplacements, rgStresses,  rgSteadyPorePressure,
-    rgExcessPorePressure, rgSaturation,              rgEffectiveSaturation, rgStiffness, rgCohesion};
+constexpr TResultGroupSet kFixtureGroups = {rgTotalDisplacements, rgIncrementalDisplacements,
+                                            rgPhaseDisplacements, rgStresses,
+                                            rgSteadyPorePressure, rgExcessPorePressure,
+                                            rgSaturation,         rgEffectiveSaturation,
+                                            rgStiffness,          rgCohesion};
 
 class Result2DFixtureTest : public ::testing::TestWithParam<const char*> {
  protected:
@@ -164,15 +166,14 @@ TEST_P(Result2DFixtureTest, EverySavedStepGivesTheExpectedValues) {
     const nlohmann::json& sums = FExpected["step_checksums"][key];
     auto expectSum = [&](const char* what, double sum, double weighted) {
       ExpectClose2D(sum, sums[what]["sum"].get<double>(), std::string(what) + " sum");
-      EXPECT_NEAR(weighted, sums[what]["id_weighted_sum"].get<double>(),
-                  1e-9 * std::max(1.0, std::fabs(sums[what]["id_weighted_sum"].get<double>())) +
-                      1e-12 * model->Nodes().Count())
+      EXPECT_NEAR(
+          weighted, sums[what]["id_weighted_sum"].get<double>(),
+          1e-9 * std::max(1.0, std::fabs(sums[what]["id_weighted_sum"].get<double>())) + 1e-12 * model->Nodes().Count())
           << what;
     };
-    const std::pair<const char*, model::TContourType> nodeSums[] = {
-        {"total_displacement", model::ctUtot},
-        {"incremental_displacement", model::ctdUtot},
-        {"phase_displacement", model::ctPUtot}};
+    const std::pair<const char*, model::TContourType> nodeSums[] = {{"total_displacement", model::ctUtot},
+                                                                    {"incremental_displacement", model::ctdUtot},
+                                                                    {"phase_displacement", model::ctPUtot}};
     for (const auto& [what, contourType] : nodeSums) {
       double sx = 0, sy = 0, wx = 0, wy = 0;
       for (const model::TNode& node : model->Nodes()) {
@@ -220,8 +221,7 @@ TEST_P(Result2DFixtureTest, StepResultsOfThePhaseTable) {
     ExpectClose2D(record.Reached()->ExtraPol, s["extrapolation_factor"].get<double>(), "extrapolation factor");
     ExpectClose2D(record.CalcInfo()->FacPre, s["prestress_factor"].get<double>(), "prestress factor");
     // The initial step gets only the calculation information block.
-    EXPECT_EQ(static_cast<int>(record.CalcInfo()->IterInfo().size()),
-              step == 0 ? 0 : s["iteration_records"].get<int>())
+    EXPECT_EQ(static_cast<int>(record.CalcInfo()->IterInfo().size()), step == 0 ? 0 : s["iteration_records"].get<int>())
         << step;
     if (step != 0) ExpectClose2D(record.Reached()->GlobalError, s["global_error"].get<double>(), "global error");
   }
@@ -280,8 +280,7 @@ TEST_P(Result2DFixtureTest, DamagedStepBlocks) {
       if (!loaded) {
         EXPECT_NE(loader.ErrorText().find("XXX." + name), std::string::npos) << loader.ErrorText();
       }
-      if (std::string(damage) != "short" &&
-          std::find(mustFail.begin(), mustFail.end(), name) != mustFail.end()) {
+      if (std::string(damage) != "short" && std::find(mustFail.begin(), mustFail.end(), name) != mustFail.end()) {
         EXPECT_FALSE(loaded);
       }
       files::testing::WriteFileBytes(stepFile, original);

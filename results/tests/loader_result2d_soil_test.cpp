@@ -191,11 +191,11 @@ TEST_F(Result2DSoilTest, MarkAbsentResults) {
   ASSERT_TRUE(FLoader->Load()) << Errors();
   const TResultData& store = FModel.ResultData();
   // Without VELACC1 the velocity extremes go, although VEXTRCA is there.
-  for (model::TContourType gone : {model::ctUtotMin, model::ctPAgtotMin, model::ctVx, model::ctVxMin,
-                                   model::ctAgtotMax, model::ctSPUtot, model::ctTemperature})
+  for (model::TContourType gone : {model::ctUtotMin, model::ctPAgtotMin, model::ctVx, model::ctVxMin, model::ctAgtotMax,
+                                   model::ctSPUtot, model::ctTemperature})
     EXPECT_FALSE(store.IsContourTypePresent(gone)) << gone;
-  for (model::TContourType kept : {model::ctPActivePhase, model::ctPlasticPointHistoryMohrCoulomb,
-                                   model::ctPlasticPointHistoryLiquefaction})
+  for (model::TContourType kept :
+       {model::ctPActivePhase, model::ctPlasticPointHistoryMohrCoulomb, model::ctPlasticPointHistoryLiquefaction})
     EXPECT_TRUE(store.IsContourTypePresent(kept)) << kept;
 }
 
@@ -356,7 +356,8 @@ TEST_F(Result2DSoilTest, PlasticPointsAndHistory) {
   FLoader = std::make_unique<TResult2DLoader>(std::make_unique<TStep2DNames>(FFolder), FModel);
   ASSERT_TRUE(FLoader->Load()) << Errors();
   const model::TPlasticPointSet all4{static_cast<model::TPlasticPointType>(1), static_cast<model::TPlasticPointType>(2),
-                                     static_cast<model::TPlasticPointType>(3), static_cast<model::TPlasticPointType>(5)};
+                                     static_cast<model::TPlasticPointType>(3),
+                                     static_cast<model::TPlasticPointType>(5)};
   EXPECT_TRUE(FModel.StressPoints().Get(PointID(1, 1))->IPLHistory() == all4);
 
   // Missing: cleared; not a multiple of M: refused.
@@ -432,7 +433,7 @@ TEST_F(Result2DSoilTest, VersionCheck) {
     int Step;
     bool Loads;
   };
-  const TCase cases[] = {{"KERNEL 7.2", 3, false}, {"KERNEL x", 3, false}, {"KERNEL 8", 3, true},
+  const TCase cases[] = {{"KERNEL 7.2", 3, false}, {"KERNEL x", 3, false},  {"KERNEL 8", 3, true},
                          {"KERNEL 9", 3, true},    {"KERNEL 7.2", 0, true}, {"KERN", 3, true}};
   for (const TCase& c : cases) {
     FStep.Header = c.Header;

@@ -17,8 +17,8 @@
 
 #include "files/binary_file.h"
 #include "files/project/project_dir.h"
-#include "files/virtual_block.h"
 #include "files/tests/test_support.h"
+#include "files/virtual_block.h"
 #include "model/mesh/stress_point.h"
 #include "model/phases/calculation_settings.h"
 #include "results/datamodel/data_model.h"
@@ -34,9 +34,15 @@ void ExpectClose(double actual, double expected, const std::string& what) {
   EXPECT_NEAR(actual, expected, 1e-9 * std::max(1.0, std::abs(expected))) << what;
 }
 
-const TResultGroupSet kGroups{rgTotalDisplacements, rgPhaseDisplacements, rgIncrementalDisplacements,
-                              rgStresses,           rgSteadyPorePressure, rgExcessPorePressure,
-                              rgEffectiveSaturation, rgSaturation,        rgStiffness,
+const TResultGroupSet kGroups{rgTotalDisplacements,
+                              rgPhaseDisplacements,
+                              rgIncrementalDisplacements,
+                              rgStresses,
+                              rgSteadyPorePressure,
+                              rgExcessPorePressure,
+                              rgEffectiveSaturation,
+                              rgSaturation,
+                              rgStiffness,
                               rgCohesion};
 
 // Input, mesh, then the step, as the data loader runs them.
@@ -135,8 +141,8 @@ void CheckNamedPoints(TDataModel& model, const nlohmann::json& expected, const s
     SCOPED_TRACE(name);
     const nlohmann::json& e = n["by_step"][step];
     const int id = n["id"];
-    for (const auto& [key, type] : {std::pair{"total", model::ctUtot}, {"incremental", model::ctdUtot},
-                                    {"phase", model::ctPUtot}}) {
+    for (const auto& [key, type] :
+         {std::pair{"total", model::ctUtot}, {"incremental", model::ctdUtot}, {"phase", model::ctPUtot}}) {
       const geometry::TVrkPointRec v = store.GetVectorContourBuffer(type).GetVector(id);
       ExpectClose(v.X, e[key][0], std::string(key) + " x");
       ExpectClose(v.Y, e[key][1], std::string(key) + " y");

@@ -359,7 +359,8 @@ TEST(Result3DLoaderSoil, StressPointValuesSkipFilteredElementsInTheirPlace) {
   EXPECT_EQ(store.ActualPermeabilityData().StressPointVector(id).Z, 20 + 3 * 5 + 2);
   EXPECT_TRUE(project.Model.GenInfo().HasEffectiveSaturation);
   // The filtered element keeps what it had.
-  EXPECT_EQ(store.SPValueBuffer(rgRelativePermeability).StressPointValue(elements.Items(0)->GetStressPoint(0)->ID()), 0);
+  EXPECT_EQ(store.SPValueBuffer(rgRelativePermeability).StressPointValue(elements.Items(0)->GetStressPoint(0)->ID()),
+            0);
 
   project.WriteStep({Dbl("KXKYRES", {})});
   EXPECT_FALSE(project.Load({rgActualPermeability, rgEffectiveSaturation}));
@@ -471,8 +472,8 @@ TEST(Result3DLoaderSettings, MissingLoadFileOfThePhaseFailsTheLoad) {
 TEST(Result3DLoaderSettings, CallTypeDecidesTheFilesAndTheStressFlag) {
   struct TCase {
     model::TCallType CallType;
-    bool ReadsStep;        // the step file's kernel version arrives
-    bool StressPerPoint;   // the flag after Load
+    bool ReadsStep;       // the step file's kernel version arrives
+    bool StressPerPoint;  // the flag after Load
   };
   const TCase cases[] = {
       {model::TCallType::CalculationResults, true, true},
@@ -516,18 +517,29 @@ TEST(Result3DLoaderDamage, EveryBlockOneValueShortOrOfAnotherTypeIsNamed) {
   const int nodes = probe.Model.Nodes().Count();
   const int points = 4 * probe.Model.SoilElementList().Count();
   const std::vector<TTestBlock> blocks = {
-      Dbl("UTOT___", Ramp(3 * n)),     Dbl("DUTOTPH", Ramp(3 * n)),    Dbl("UTOTPH_", Ramp(3 * n)),
-      Dbl("VELOCIN", Ramp(3 * n)),     Dbl("ACCELEN", Ramp(3 * n)),    Dbl("UEXTRCA", Ramp(7 * nodes)),
-      Dbl("VEXTRPH", Ramp(5 * nodes)), Dbl("SIG_XX0", Ramp(points)),   Dbl("SIG_ZX0", Ramp(points)),
-      Dbl("CAMDPMD", Ramp(points)),    Dbl("E__C___", Ramp(2 * points)), Dbl("ADPSTVA", Ramp(2 * points)),
-      Dbl("DARCYFL", Ramp(3 * points)), Dbl("SIG_WP0", Ramp(points)),  Dbl("EPPEXTR", Ramp(2 * points)),
-      Int("PLASGPS", std::vector<std::int32_t>(static_cast<std::size_t>(points), 1)),
-      Dbl("CALINFO", {1, 1, 1}),       Dbl("FORCES_", {1, 2, 3}),      Dbl("PSEUDOA", {1, 2, 3}),
+      Dbl("UTOT___", Ramp(3 * n)),      Dbl("DUTOTPH", Ramp(3 * n)),
+      Dbl("UTOTPH_", Ramp(3 * n)),      Dbl("VELOCIN", Ramp(3 * n)),
+      Dbl("ACCELEN", Ramp(3 * n)),      Dbl("UEXTRCA", Ramp(7 * nodes)),
+      Dbl("VEXTRPH", Ramp(5 * nodes)),  Dbl("SIG_XX0", Ramp(points)),
+      Dbl("SIG_ZX0", Ramp(points)),     Dbl("CAMDPMD", Ramp(points)),
+      Dbl("E__C___", Ramp(2 * points)), Dbl("ADPSTVA", Ramp(2 * points)),
+      Dbl("DARCYFL", Ramp(3 * points)), Dbl("SIG_WP0", Ramp(points)),
+      Dbl("EPPEXTR", Ramp(2 * points)), Int("PLASGPS", std::vector<std::int32_t>(static_cast<std::size_t>(points), 1)),
+      Dbl("CALINFO", {1, 1, 1}),        Dbl("FORCES_", {1, 2, 3}),
+      Dbl("PSEUDOA", {1, 2, 3}),
   };
-  const TResultGroupSet groups{rgTotalDisplacements, rgPhaseDisplacements, rgSumPhaseDisplacements,
-                               rgVelocities,         rgAccelerations,      rgStresses,
-                               rgPreconsolidationStress, rgStiffness,       rgCohesion,
-                               rgASSGammaP,          rgASSRKappa,          rgGroundwaterFlow,
+  const TResultGroupSet groups{rgTotalDisplacements,
+                               rgPhaseDisplacements,
+                               rgSumPhaseDisplacements,
+                               rgVelocities,
+                               rgAccelerations,
+                               rgStresses,
+                               rgPreconsolidationStress,
+                               rgStiffness,
+                               rgCohesion,
+                               rgASSGammaP,
+                               rgASSRKappa,
+                               rgGroundwaterFlow,
                                rgExcessPorePressure};
   {
     TTestProject3D whole;
@@ -540,8 +552,10 @@ TEST(Result3DLoaderDamage, EveryBlockOneValueShortOrOfAnotherTypeIsNamed) {
   for (std::size_t damaged = 0; damaged < blocks.size(); ++damaged) {
     std::vector<TTestBlock> step = blocks;
     TTestBlock& block = step[damaged];
-    if (block.IsInteger) block.Integers.pop_back();
-    else block.Doubles.pop_back();
+    if (block.IsInteger)
+      block.Integers.pop_back();
+    else
+      block.Doubles.pop_back();
     TTestProject3D project;
     project.WriteStep(step);
     std::string errors;

@@ -30,7 +30,9 @@ struct TTestBlock {
   bool IsInteger = false;
 };
 
-inline TTestBlock Dbl(std::string name, std::vector<double> values) { return {std::move(name), std::move(values), {}, false}; }
+inline TTestBlock Dbl(std::string name, std::vector<double> values) {
+  return {std::move(name), std::move(values), {}, false};
+}
 inline TTestBlock Int(std::string name, std::vector<std::int32_t> values) {
   return {std::move(name), {}, std::move(values), true};
 }

@@ -152,12 +152,13 @@ TEST_F(StructureLoads3DTest, WaterLoadsFromTheStepFileAndTheirMissingValues) {
   // few for the loads: no water load is left.
   for (const bool shortValues : {false, true}) {
     NewStepFile();
-    PutIntegers(Step(), "FSEWPRC", shortValues ? std::initializer_list<std::int32_t>{-1, 1, 2, 3, 4, 5, 6, 0}
-                                               : std::initializer_list<std::int32_t>{-2, 1, 2, 3, 4, 5, 6, 0});
+    PutIntegers(Step(), "FSEWPRC",
+                shortValues ? std::initializer_list<std::int32_t>{-1, 1, 2, 3, 4, 5, 6, 0}
+                            : std::initializer_list<std::int32_t>{-2, 1, 2, 3, 4, 5, 6, 0});
     PutDoubles(Step(), "FSEWPRS", std::vector<double>(shortValues ? 17 : 18, 1.0));
     FReader->ReadWaterLoads();
-    EXPECT_EQ(Errors(), std::vector<std::string>{shortValues ? "Wrong size of XXX.FSEWPRSR"
-                                                             : "Wrong size of XXX.FSEWPRCI"});
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{shortValues ? "Wrong size of XXX.FSEWPRSR" : "Wrong size of XXX.FSEWPRCI"});
     EXPECT_EQ(FModel->GetStructureTypeList(fsWDistLoad).Count(), 0);
     EXPECT_EQ(FModel->StructureList().Count(), 0);
   }
@@ -210,8 +211,7 @@ TEST_F(StructureConstraints3DTest, Displa2SumsPerNodeBeforeTheFilterAndReactions
   AddNodes(5);
   // Node 2 listed twice: 0.5 + (-0.5) in x leaves only the free mark in y.
   // Node 3: free in x, zero elsewhere. Node 4: a real value with a free y.
-  PutDoubles(Step(), "DISPLA2",
-             {2, 0.5, 1e20, 0, 4, 0.001, 1e20, 0, 3, 1e20, 0, 0, 2, -0.5, 0, 0, 1, 0, 0, 0.25});
+  PutDoubles(Step(), "DISPLA2", {2, 0.5, 1e20, 0, 4, 0.001, 1e20, 0, 3, 1e20, 0, 0, 2, -0.5, 0, 0, 1, 0, 0, 0.25});
   PutIntegers(Step(), "BFORCES", {4, 5});
   PutDoubles(Step(), "BFORCES", {1, 2, 3, 4, 5, 6});
   FReader->ReadPrescribedDisplacements();
@@ -242,12 +242,20 @@ TEST_F(StructureConstraints3DTest, DamagedConstraintBlocksAreReportedAndStoreNot
     std::function<void()> Fill;
     const char* Message;
   } cases[] = {
-      {"DISPLA2 naming node 9", [&] { PutDoubles(Step(), "DISPLA2", {1, 0.1, 0, 0, 9, 0.1, 0, 0}); },
+      {"DISPLA2 naming node 9",
+       [&] {
+         PutDoubles(Step(), "DISPLA2", {1, 0.1, 0, 0, 9, 0.1, 0, 0});
+       },
        "Invalid node number 9 in XXX.DISPLA2R"},
       {"DISPLA2 naming NaN",
-       [&] { PutDoubles(Step(), "DISPLA2", {std::numeric_limits<double>::quiet_NaN(), 0.1, 0, 0}); },
+       [&] {
+         PutDoubles(Step(), "DISPLA2", {std::numeric_limits<double>::quiet_NaN(), 0.1, 0, 0});
+       },
        "Invalid node number NAN in XXX.DISPLA2R"},
-      {"DISPLA2 not whole entries", [&] { PutDoubles(Step(), "DISPLA2", {1, 0.1, 0}); },
+      {"DISPLA2 not whole entries",
+       [&] {
+         PutDoubles(Step(), "DISPLA2", {1, 0.1, 0});
+       },
        "Wrong size of XXX.DISPLA2R"},
       {"BFORCES of other sizes",
        [&] {
@@ -358,7 +366,8 @@ TEST_F(StructureFlow3DTest, InterfaceValuesFollowTheSoilPointsAndHistoryClears) 
 
   PutIntegers(Step(), "IPLIHIS", {1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0});
   FReader->ReadInterfacePlasticHistory();
-  EXPECT_EQ(interface->GetStressPoints(2)->IPLHistory(), TPlasticPointSet({TPlasticPointType{1}, TPlasticPointType{2}}));
+  EXPECT_EQ(interface->GetStressPoints(2)->IPLHistory(),
+            TPlasticPointSet({TPlasticPointType{1}, TPlasticPointType{2}}));
   PutIntegers(Step(), "IPLIHIS", {});
   FReader->ReadInterfacePlasticHistory();
   EXPECT_EQ(interface->GetStressPoints(2)->IPLHistory(), TPlasticPointSet());

@@ -93,15 +93,20 @@ TEST(LoaderZin, RequiredBlocksAreCheckedTogetherAndNothingIsWritten) {
     std::string Errors;
   };
   const std::vector<TCase> cases = {
-      {"no blocks", {{"FSINTFA", TDoubles{1}}},
+      {"no blocks",
+       {{"FSINTFA", TDoubles{1}}},
        "Unable to find ZIN.COUNTERI\r\nUnable to find ZIN.GENERALI\r\nUnable to find ZIN.GENERALR\r\n"},
       {"short counter and long general",
        {{"COUNTER", TInts{1, 2, 3, 4, 5, 6}}, {"GENERAL", TInts{10, 3, 0, 4, 1}}, {"GENERAL", TDoubles{0, 1}}},
        "Wrong size of ZIN.COUNTERI\r\nWrong size of ZIN.GENERALI\r\n"},
-      {"general of the other type", {{"COUNTER", TInts(7, 1)}, {"GENERAL", TDoubles{10, 3, 0, 4}}},
+      {"general of the other type",
+       {{"COUNTER", TInts(7, 1)}, {"GENERAL", TDoubles{10, 3, 0, 4}}},
        "Unable to find ZIN.GENERALI\r\nWrong size of ZIN.GENERALR\r\n"},
-      {"short COUNT3D", {{"COUNTER", TInts(7, 1)}, {"GENERAL", TInts{10, 3, 0, 4}}, {"GENERAL", TDoubles{0, 1}},
-                         {"COUNT3D", TInts{1, 2}}},
+      {"short COUNT3D",
+       {{"COUNTER", TInts(7, 1)},
+        {"GENERAL", TInts{10, 3, 0, 4}},
+        {"GENERAL", TDoubles{0, 1}},
+        {"COUNT3D", TInts{1, 2}}},
        "Wrong size of ZIN.COUNT3DI\r\n"},
   };
   for (const TCase& c : cases) {
@@ -169,7 +174,8 @@ TEST(LoaderFsd, PointNumbersUpToZeroMakeOnePolylineEach) {
 }
 
 TEST(LoaderFsd, APointBeyondTheCoordinatesEndsTheReading) {
-  const TFsdRun beyond = LoadFsd({{"GENERAL", TInts{1, 0, 1, 3, 0, 2, 0}}, {"NODECOO", TDoubles{0, 0, 0, 1, 1, 1, 2, 2}}});
+  const TFsdRun beyond =
+      LoadFsd({{"GENERAL", TInts{1, 0, 1, 3, 0, 2, 0}}, {"NODECOO", TDoubles{0, 0, 0, 1, 1, 1, 2, 2}}});
   EXPECT_FALSE(beyond.Loaded);
   EXPECT_EQ(beyond.Errors, "Wrong size of FSD.NODECOOR\r\n");
   ASSERT_EQ(beyond.Frames.size(), 1u) << "the polyline closed before stays";

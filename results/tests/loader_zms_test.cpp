@@ -157,21 +157,43 @@ TEST_F(LoaderZms, ConnectivityBlockChoiceAndItsErrors) {
   };
   const std::vector<TCase> cases = {
       {"SOILELM when FSSOILC is absent", 2, 10, {{"SOILELM", ZmsTestConnectivity(2)}}, ""},
-      {"FSSOILC wins over SOILELM", 2, 10,
-       {{"FSSOILC", ZmsTestConnectivity(2)}, {"SOILELM", TInts{1}}}, ""},
-      {"neither block", 2, 10, {{"FSSOILC", TDoubles{1}}},
+      {"FSSOILC wins over SOILELM", 2, 10, {{"FSSOILC", ZmsTestConnectivity(2)}, {"SOILELM", TInts{1}}}, ""},
+      {"neither block", 2, 10, {{"FSSOILC", TDoubles{1}}}, "Unable to find soil element connectivity block(ZMS)\r\n"},
+      {"FSSOILC is not read for 6 nodes",
+       2,
+       6,
+       {{"FSSOILC", ZmsTestConnectivity(2)}},
        "Unable to find soil element connectivity block(ZMS)\r\n"},
-      {"FSSOILC is not read for 6 nodes", 2, 6, {{"FSSOILC", ZmsTestConnectivity(2)}},
-       "Unable to find soil element connectivity block(ZMS)\r\n"},
-      {"one value short", 2, 10, {{"FSSOILC", TInts(19, 1)}},
-       "Wrong size of soil element connectivity block(ZMS)\r\n"},
-      {"no nodes per element", 0, 0, {{"SOILELM", TInts(20, 1)}},
+      {"one value short", 2, 10, {{"FSSOILC", TInts(19, 1)}}, "Wrong size of soil element connectivity block(ZMS)\r\n"},
+      {"no nodes per element",
+       0,
+       0,
+       {{"SOILELM", TInts(20, 1)}},
        "Wrong number of nodes per element (0) for ZMS.SOILELMI\r\n"},
-      {"a node number beyond the nodes", 2, 10, {{"FSSOILC", [] { TInts r = ZmsTestConnectivity(2); r[13] = 21; return r; }()}},
+      {"a node number beyond the nodes",
+       2,
+       10,
+       {{"FSSOILC",
+         [] {
+           TInts r = ZmsTestConnectivity(2);
+           r[13] = 21;
+           return r;
+         }()}},
        "Invalid node number 21 in ZMS.FSSOILCI\r\n"},
-      {"a node number 0", 2, 10, {{"FSSOILC", [] { TInts r = ZmsTestConnectivity(2); r[0] = 0; return r; }()}},
+      {"a node number 0",
+       2,
+       10,
+       {{"FSSOILC",
+         [] {
+           TInts r = ZmsTestConnectivity(2);
+           r[0] = 0;
+           return r;
+         }()}},
        "Invalid node number 0 in ZMS.FSSOILCI\r\n"},
-      {"an element kind the model does not know", 1, 4, {{"FSSOILC", TInts{1, 2, 3, 4}}},
+      {"an element kind the model does not know",
+       1,
+       4,
+       {{"FSSOILC", TInts{1, 2, 3, 4}}},
        "Can't create soil element with 4 nodes.\r\n"},
   };
   for (const TCase& c : cases) {
@@ -203,10 +225,23 @@ TEST_F(LoaderZms, FixitiesOfAGeneratedMesh) {
        {1, 2},
        {2, 4},
        {2}},
-      {"DISPLAC beyond the node count is not read", {{"DISPLAC", TDoubles(3 * 21, 0.0)}},
-       [] { TInts all; for (int n = 1; n <= 20; ++n) all.push_back(n); return all; }(),
-       [] { TInts all; for (int n = 1; n <= 20; ++n) all.push_back(n); return all; }(),
-       [] { TInts all; for (int n = 1; n <= 20; ++n) all.push_back(n); return all; }()},
+      {"DISPLAC beyond the node count is not read",
+       {{"DISPLAC", TDoubles(3 * 21, 0.0)}},
+       [] {
+         TInts all;
+         for (int n = 1; n <= 20; ++n) all.push_back(n);
+         return all;
+       }(),
+       [] {
+         TInts all;
+         for (int n = 1; n <= 20; ++n) all.push_back(n);
+         return all;
+       }(),
+       [] {
+         TInts all;
+         for (int n = 1; n <= 20; ++n) all.push_back(n);
+         return all;
+       }()},
       {"DISPLA2 quadruples, the node number rounded, halves to even",
        {{"DISPLA2", TDoubles{7, 0, 1e12, kFree, 6.5, 0, 0, 0, 8.6, 0, 0.5, 0, 9.4, 0.5, 0.5, 0, 4}}},
        {7, 6},
@@ -237,7 +272,7 @@ TEST_F(LoaderZms, EmbeddedPileRecords) {
   struct TCase {
     const char* What;
     TInts Values;
-    std::vector<TInts> Nodes;     // per pile element
+    std::vector<TInts> Nodes;      // per pile element
     std::vector<int> SoilElement;  // per pile element
     std::string Errors;
   };

@@ -44,7 +44,7 @@ struct TToolsFakeStep {
         [this](double x, double y, double z, double radius, int maxCount) {
           ++Searches;
           return TMaterialPointsTemporaryInterface::CreateMaterialPointsList_PointsInSphere(Mesh, Positions, 1, x, y, z,
-                                                                                          radius, maxCount);
+                                                                                            radius, maxCount);
         },
         [this](model::TContourType, std::uint64_t id) {
           ++ValueQueries;

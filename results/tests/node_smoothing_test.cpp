@@ -16,8 +16,8 @@
 namespace vrk::results {
 namespace {
 
-using testing::TTestMesh;
 using geometry::TVrkPointRec;
+using testing::TTestMesh;
 
 // Two squares of two 6-node triangles each: elements 1, 2 material 1 (left),
 // 3, 4 material 2 (right). Corners on x = 1.5 are shared by both materials.
@@ -152,12 +152,9 @@ TEST(NodeSmoothInformationTest, PlatesInsideOneMaterialKeepElementValues) {
     TSmoothStructureInfo structure;
     bool splits;
   } cases[] = {
-      {plate(model::fsPlate2D, true, false, 2), true},
-      {plate(model::fsGeoGrid, true, false, 2), true},
-      {plate(model::fsPlate2D, false, false, 2), false},
-      {plate(model::fsPlate2D, true, true, 2), false},
-      {plate(model::fsPlate2D, true, false, 3), false},
-      {plate(model::fsBeam, true, false, 2), false},
+      {plate(model::fsPlate2D, true, false, 2), true},    {plate(model::fsGeoGrid, true, false, 2), true},
+      {plate(model::fsPlate2D, false, false, 2), false},  {plate(model::fsPlate2D, true, true, 2), false},
+      {plate(model::fsPlate2D, true, false, 3), false},   {plate(model::fsBeam, true, false, 2), false},
       {plate(model::fsInterface, true, false, 2), false},
   };
   for (const auto& c : cases) {
@@ -246,10 +243,14 @@ TEST(ExtremeBufferTest, GroupsSlotsAndMissingNodes) {
     model::TContourType type;
     TContourExtremeGroup group;
   } groups[] = {
-      {model::ctUxMin, cegTotalDisplacement}, {model::ctUtotMin, cegTotalDisplacement},
-      {model::ctVzMax, cegTotalVelocity},     {model::ctAtotMax, cegTotalAcceleration},
-      {model::ctPUyMax, cegPhaseDisplacement}, {model::ctPVtotMin, cegPhaseVelocity},
-      {model::ctPAxMin, cegPhaseAcceleration}, {model::ctUtot, cegNone},
+      {model::ctUxMin, cegTotalDisplacement},
+      {model::ctUtotMin, cegTotalDisplacement},
+      {model::ctVzMax, cegTotalVelocity},
+      {model::ctAtotMax, cegTotalAcceleration},
+      {model::ctPUyMax, cegPhaseDisplacement},
+      {model::ctPVtotMin, cegPhaseVelocity},
+      {model::ctPAxMin, cegPhaseAcceleration},
+      {model::ctUtot, cegNone},
       {model::ctAgxMin, cegNone},
   };
   for (const auto& g : groups) EXPECT_EQ(ContourTypeToExtremeGroup(g.type), g.group) << g.type;

@@ -63,9 +63,8 @@ class PhreaticSurfaceTest : public ::testing::Test {
       }
     FModel.FillStressPointsAndNodesGroup(groups);
     FModel.InitializeXZDiagonal();
-    FModel.SetOnPrepareResultData([this](std::span<const model::TContourType> types) {
-      Prepared.assign(types.begin(), types.end());
-    });
+    FModel.SetOnPrepareResultData(
+        [this](std::span<const model::TContourType> types) { Prepared.assign(types.begin(), types.end()); });
   }
 
   static double Area(const TPhreaticSurface& surface) {
@@ -161,7 +160,6 @@ TEST_F(PhreaticSurfaceTest, TogglesHideTheSurfacesAndTheModelBuildsOnlyWhenItCan
   EXPECT_EQ(FModel.GetPhreaticSurface(), nullptr);
 }
 
-
 // Water stands on the cube's top (z = 2) up to z = 2.8 (unit weight 10):
 // every load node carries the pressure 10 * 0.8 pushing down, so its head
 // is 2.8. The soil is below the level everywhere, so the surface is the
@@ -186,8 +184,9 @@ TEST_F(PhreaticSurfaceTest, FreeWaterAboveWaterLoadsIsAtTheirHydrostaticHead) {
       auto load = std::make_unique<model::TStructureWDistLoad6>(static_cast<int>(loads.size()) + 1, 1);
       for (int i = 0; i < 6; ++i) load->SetNode(i, outline[i]);
       for (model::TNode* node : outline)
-        load->Forces().Add(node->ID()).SetResultVector(model::TStructureForces::rtvWaterLoadRaw,
-                                                       {0, 0, -unitWeight * (level - top)});
+        load->Forces()
+            .Add(node->ID())
+            .SetResultVector(model::TStructureForces::rtvWaterLoadRaw, {0, 0, -unitWeight * (level - top)});
       FModel.GetStructureTypeList(model::fsWDistLoad).Add(load.get());
       FModel.SoilStructureLink().AddLink(element, side, load.get());
       loads.push_back(std::move(load));

@@ -16,11 +16,11 @@
 #include "model/definitions/data_model_texts.h"
 #include "model/elements/soil_elem_3d_wedge.h"
 #include "model/mesh/shape_functions.h"
-#include "model/structures/structure_loads.h"
-#include "results/datamodel/data_model.h"
 #include "model/structures/soil_structure_link.h"
-#include "model/tests/wedge_fixture.h"
 #include "model/structures/structure.h"
+#include "model/structures/structure_loads.h"
+#include "model/tests/wedge_fixture.h"
+#include "results/datamodel/data_model.h"
 #include "results/datamodel/soil_side_linker.h"
 #include "results/providers/register_providers.h"
 #include "results/store/data_provider_registry.h"
@@ -39,9 +39,7 @@ class TFieldSurface : public TPhreaticSurfaceWedge {
   std::function<double(const model::TNode&)> Head;
 
  protected:
-  double NodePressure(model::TSoilElem& element, model::TNode& node) const override {
-    return Pressure(element, node);
-  }
+  double NodePressure(model::TSoilElem& element, model::TNode& node) const override { return Pressure(element, node); }
   double WaterLoadHead(model::TStructure&, model::TNode& node) const override { return Head(node); }
 };
 
@@ -82,9 +80,9 @@ class PhreaticWedgeTest : public ::testing::Test {
       }
   }
 
-  model::TSoilElem3DWedge& AddWedge(const std::array<TVrkPointRec, 3>& triangle, int layer,
-                                    const model::test_wedges::TWedgeCollapse& sameAs =
-                                        model::test_wedges::WedgeNotCollapsed()) {
+  model::TSoilElem3DWedge& AddWedge(
+      const std::array<TVrkPointRec, 3>& triangle, int layer,
+      const model::test_wedges::TWedgeCollapse& sameAs = model::test_wedges::WedgeNotCollapsed()) {
     std::vector<model::TNode*> nodes;
     for (int n = 0; n < 15; ++n) {
       if (sameAs[n] != n) {
@@ -255,7 +253,6 @@ TEST_F(PhreaticWedgeTest, TheDataModelBuildsTheWedgeVariant) {
   EXPECT_NE(dynamic_cast<const TPhreaticSurfaceWedge*>(FModel.GetPhreaticSurface()), nullptr);
 }
 
-
 TEST_F(PhreaticWedgeTest, TheSideLinkerFindsTheElementsOnTopAndBeside) {
   BuildBlock(2, 2, 3);
   std::map<const model::TSoilElem*, const model::TSoilElem*> onTop;
@@ -284,7 +281,6 @@ TEST_F(PhreaticWedgeTest, TheSideLinkerFindsTheElementsOnTopAndBeside) {
   // every inner side counted from both elements.
   EXPECT_EQ(inner, 3 * (8 * 3 - 8));
 }
-
 
 TEST_F(PhreaticWedgeTest, CollapsedWedgesAreCutOnTheirRemainingEdges) {
   // Over the same triangle: one wedge pinched at its first vertical edge,

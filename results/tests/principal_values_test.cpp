@@ -170,8 +170,7 @@ std::vector<std::array<double, 6>> SeededTensors(int count) {
       case 4:  // a large mean
         for (double& l : lambda) l = 0.01 * l - 0.99 * scale;
         break;
-      default:
-        break;
+      default: break;
     }
     tensors.push_back(RotatedTensor(random, lambda));
   }

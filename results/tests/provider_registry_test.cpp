@@ -25,17 +25,28 @@ class TProbeProvider : public TDataProvider {
 
 // Every provider class of the program, in no particular order.
 const char* const kAllClasses[] = {
-    "TAtomicSoilDataProvider",          "TAtomicSoilNodeDataProvider",
-    "TAtomicNodeDataProviderRodkin",    "TAtomicSoilStressPointDataProvider",
-    "TAtomicStressPointDataProviderRodkin", "TAtomicMaterialPointDataProviderRodkin",
-    "TAtomicStructureDataProvider",     "TAtomicStructureNodeDataProvider",
-    "TAtomicStructureStressPointDataProvider", "TAtomicWaterLoadDataProvider",
-    "TDerivedPointDataProvider",        "TDerivedNodeDataProvider",
-    "TDerivedDisplacementDataProvider", "TDerivedWaterDataProvider",
-    "TDerivedFlowDataProvider",         "TDerivedStressDataProvider",
-    "TDerivedStrainDataProvider",       "TDerivedSoilDataProvider",
-    "TDerivedVectorFromScalarDataProvider", "TDerivedStructureNodeDataProvider",
-    "TDerivedStructureDataProvider",    "TDerivedStructureWaterDataProvider",
+    "TAtomicSoilDataProvider",
+    "TAtomicSoilNodeDataProvider",
+    "TAtomicNodeDataProviderRodkin",
+    "TAtomicSoilStressPointDataProvider",
+    "TAtomicStressPointDataProviderRodkin",
+    "TAtomicMaterialPointDataProviderRodkin",
+    "TAtomicStructureDataProvider",
+    "TAtomicStructureNodeDataProvider",
+    "TAtomicStructureStressPointDataProvider",
+    "TAtomicWaterLoadDataProvider",
+    "TDerivedPointDataProvider",
+    "TDerivedNodeDataProvider",
+    "TDerivedDisplacementDataProvider",
+    "TDerivedWaterDataProvider",
+    "TDerivedFlowDataProvider",
+    "TDerivedStressDataProvider",
+    "TDerivedStrainDataProvider",
+    "TDerivedSoilDataProvider",
+    "TDerivedVectorFromScalarDataProvider",
+    "TDerivedStructureNodeDataProvider",
+    "TDerivedStructureDataProvider",
+    "TDerivedStructureWaterDataProvider",
 };
 
 class ProviderRegistryTest : public ::testing::Test {
@@ -69,10 +80,10 @@ TEST_F(ProviderRegistryTest, ChainsHoldTheirProvidersInOrder) {
   RegisterAll();
   TDataProviderRegistry::ReInitialize();
   using V = std::vector<std::string>;
-  const V soilNode{"TAtomicSoilNodeDataProvider",      "TAtomicSoilDataProvider",     "TDerivedPointDataProvider",
-                   "TDerivedNodeDataProvider",         "TDerivedDisplacementDataProvider",
-                   "TDerivedWaterDataProvider",        "TDerivedFlowDataProvider",    "TDerivedStressDataProvider",
-                   "TDerivedStrainDataProvider",       "TDerivedSoilDataProvider"};
+  const V soilNode{"TAtomicSoilNodeDataProvider", "TAtomicSoilDataProvider",          "TDerivedPointDataProvider",
+                   "TDerivedNodeDataProvider",    "TDerivedDisplacementDataProvider", "TDerivedWaterDataProvider",
+                   "TDerivedFlowDataProvider",    "TDerivedStressDataProvider",       "TDerivedStrainDataProvider",
+                   "TDerivedSoilDataProvider"};
   const V soilStressPoint{"TAtomicSoilStressPointDataProvider", "TDerivedPointDataProvider",
                           "TDerivedWaterDataProvider",          "TDerivedFlowDataProvider",
                           "TDerivedStressDataProvider",         "TDerivedStrainDataProvider",
@@ -83,8 +94,8 @@ TEST_F(ProviderRegistryTest, ChainsHoldTheirProvidersInOrder) {
                         "TDerivedStructureDataProvider",    "TDerivedFlowDataProvider"};
   const V structureStressPoint{"TAtomicStructureStressPointDataProvider", "TDerivedPointDataProvider",
                                "TDerivedWaterDataProvider", "TDerivedStructureDataProvider"};
-  const V waterLoadNode{"TAtomicWaterLoadDataProvider",  "TAtomicStructureNodeDataProvider",
-                        "TAtomicStructureDataProvider",  "TDerivedPointDataProvider",
+  const V waterLoadNode{"TAtomicWaterLoadDataProvider",      "TAtomicStructureNodeDataProvider",
+                        "TAtomicStructureDataProvider",      "TDerivedPointDataProvider",
                         "TDerivedStructureNodeDataProvider", "TDerivedStructureWaterDataProvider"};
   EXPECT_EQ(Names(TDataProviderRegistry::Chain(dpcSoilElement)), V{"TAtomicSoilDataProvider"});
   EXPECT_EQ(Names(TDataProviderRegistry::Chain(dpcSoilNode)), soilNode);

@@ -68,9 +68,12 @@ class TModelValuesProvider : public TAtomicDataProvider {
  protected:
   TResultGroupSet SourceResultGroups(const TDataQueryContext&) const override { return {}; }
   bool DoGetScalarData(const TDataQueryContext& context, double& value) override {
-    if (context.FContourType == ctX) value = context.GetNode().Coord().X;
-    else if (context.FContourType == ctLinearStructureN) value = context.GetNodeForce().GetResult(TStructureForces::rtN);
-    else return false;
+    if (context.FContourType == ctX)
+      value = context.GetNode().Coord().X;
+    else if (context.FContourType == ctLinearStructureN)
+      value = context.GetNodeForce().GetResult(TStructureForces::rtN);
+    else
+      return false;
     return true;
   }
 };
@@ -150,8 +153,8 @@ TEST_F(ResultDataTest, ResetClearsTheLoadedGroupsAndPreparesTheInitialOnes) {
 }
 
 TEST_F(ResultDataTest, UnloadingGivesTheBuffersMemoryBack) {
-  const TResultGroupSet groups{rgStresses, rgTotalDisplacements, rgExcessPorePressure, rgSteadyPorePressure,
-                               rgTemperature, rgGroundwaterFlow};
+  const TResultGroupSet groups{rgStresses,           rgTotalDisplacements, rgExcessPorePressure,
+                               rgSteadyPorePressure, rgTemperature,        rgGroundwaterFlow};
   FStore->SetLoadedResultGroups(groups);
   FStore->PSteadyWithSuction().SetHasValueInStressPoints(true);
   FStore->InterpolateData(groups, FMesh.Nodes, FMesh.Elements);
@@ -166,7 +169,8 @@ TEST_F(ResultDataTest, UnloadingGivesTheBuffersMemoryBack) {
   const std::size_t stressPoints = (NrStressPoints() + 1) * sizeof(double);
   EXPECT_EQ(FStore->PSteadyWithSuction().MemoryBytes(), stressPoints);
   FStore->PSteadyWithSuction().SetNodeValue(*Element(0), 0, -10);
-  EXPECT_EQ(FStore->PSteadyWithSuction().MemoryBytes(), stressPoints + (FMesh.Elements.Count() + 1) * 6 * sizeof(double));
+  EXPECT_EQ(FStore->PSteadyWithSuction().MemoryBytes(),
+            stressPoints + (FMesh.Elements.Count() + 1) * 6 * sizeof(double));
 }
 
 TEST_F(ResultDataTest, InterpolationComputesStrainsOnlyForTheGivenGroups) {
@@ -197,8 +201,8 @@ TEST_F(ResultDataTest, ExtrapolationSmoothsTheLoadedBuffers) {
   for (const TSoilElem* element : FMesh.Elements)
     for (const TNode* node : element->Nodes()) {
       EXPECT_NEAR(FStore->StressData().NodeStress(node->ID(), *element, true).Sxx, -10 * node->Coord().Y, 1e-9);
-      EXPECT_NEAR(FStore->PSteadyWithSuction().NodeValue(node->ID(), *element, true),
-                  -9.81 * (3 - node->Coord().Y), 1e-9);
+      EXPECT_NEAR(FStore->PSteadyWithSuction().NodeValue(node->ID(), *element, true), -9.81 * (3 - node->Coord().Y),
+                  1e-9);
     }
 }
 
@@ -288,7 +292,8 @@ TEST_F(ResultDataTest, UnitChangesRescaleTheirBuffersOnly) {
 }
 
 TEST_F(ResultDataTest, FootForcesByChainOfTheEmbeddedPile) {
-  auto* pile = static_cast<TLinearStructure*>(FStructures.Add(std::make_unique<TLinearStructure>(1, 2, fsEmbeddedPile)));
+  auto* pile =
+      static_cast<TLinearStructure*>(FStructures.Add(std::make_unique<TLinearStructure>(1, 2, fsEmbeddedPile)));
   pile->SetNode(0, &FMesh.Nodes[0]);
   pile->SetNode(1, &FMesh.Nodes[4]);
   pile->SetChainNo(4);
@@ -311,7 +316,8 @@ TEST_F(ResultDataTest, FootForcesByChainOfTheEmbeddedPile) {
 
 TEST_F(ResultDataTest, ElasticZonesFindThePileMaterialByMaterialSet) {
   auto addPile = [&](std::int32_t matSet, std::int32_t chainNo, bool enabled) {
-    auto* pile = static_cast<TLinearStructure*>(FStructures.Add(std::make_unique<TLinearStructure>(1, 2, fsEmbeddedPile)));
+    auto* pile =
+        static_cast<TLinearStructure*>(FStructures.Add(std::make_unique<TLinearStructure>(1, 2, fsEmbeddedPile)));
     pile->SetNode(0, &FMesh.Nodes[0]);
     pile->SetNode(1, &FMesh.Nodes[8]);
     pile->SetMaterialID(matSet);

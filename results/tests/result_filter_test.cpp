@@ -44,12 +44,16 @@ TEST_F(ResultFilterTest, MaterialsHideWhatTheirModelLacks) {
   using materials::dsDrained;
   const TCase cases[] = {
       // Mohr-Coulomb, drained: no model-specific variables.
-      {2, dsDrained, false,
+      {2,
+       dsDrained,
+       false,
        {ctIsotropicOCR, ctHardParam, ctStateParameter, ctStrainHistory_xx, ctMinRelStiff, ctASSGammaP, ctDeltaT,
         ctEpsxzcrE, ctSinPhiMob, ctNRev},
        {ctSigxxE, ctPExcess, ctGWHead, ctHydraulicGradientz, ctRelativeShearStress, ctTotalShearStrength, ctUtot}},
       // Linear elastic: no strength.
-      {1, dsDrained, false,
+      {1,
+       dsDrained,
+       false,
        {ctRelativeShearStress, ctMobilizedShearStrength, ctPhi, ctTotalShearStrength},
        {ctSigxxE, ctSigmaEffective1, ctPSteady}},
       // Small-strain hardening soil: isotropic with strain history.
@@ -61,7 +65,9 @@ TEST_F(ResultFilterTest, MaterialsHideWhatTheirModelLacks) {
       {100, dsDrained, false, {ctIsotropicOCR}, {ctStateParameter}},
       // No pore water: no water quantities; stresses by the model's setting
       // (off at first).
-      {2, materials::dsNonPorous, false,
+      {2,
+       materials::dsNonPorous,
+       false,
        {ctPExcess, ctPActive, ctGWHead, ctPSteady, ctQx, ctSaturation, ctPWater, ctSuction, ctHydraulicGradientTot,
         ctSigxxE, ctMeanEffStress, ctSigmaTotal1, ctSigmaEffective3, ctSigmaESum2, ctRelativeShearStress},
        {ctX, ctQualityArea, ctUtot, ctEpsxx}},

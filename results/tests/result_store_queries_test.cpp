@@ -30,8 +30,10 @@ class TRecordingProvider : public TDataProvider {
  protected:
   bool DoGetScalarData(const TDataQueryContext& context, double& value) override {
     Seen.push_back(context);
-    if (context.FContourType == ctUtot) value = std::numeric_limits<double>::quiet_NaN();
-    else value = context.GetNode().Coord().X;
+    if (context.FContourType == ctUtot)
+      value = std::numeric_limits<double>::quiet_NaN();
+    else
+      value = context.GetNode().Coord().X;
     return true;
   }
   bool DoGetVectorData(const TDataQueryContext& context, geometry::TVrkPointRec& value) override {
@@ -51,8 +53,8 @@ class ResultStoreQueriesTest : public ::testing::Test {
   void SetUp() override {
     InitializeDataModelTexts();
     TRecordingProvider::Seen.clear();
-    for (const char* name : {"TAtomicSoilNodeDataProvider", "TAtomicSoilStressPointDataProvider",
-                             "TAtomicStructureNodeDataProvider"})
+    for (const char* name :
+         {"TAtomicSoilNodeDataProvider", "TAtomicSoilStressPointDataProvider", "TAtomicStructureNodeDataProvider"})
       RegisterDataProviderClass<TRecordingProvider>(name);
     FMesh.BuildTriangles(6, 2, 1, 1.0);
     FProject.SoilElements = FMesh.Elements.Count();
@@ -93,8 +95,7 @@ TEST_F(ResultStoreQueriesTest, ValueAtLocalCoordinatesIsTheShapeWeightedSum) {
   // At a corner only that node is asked.
   TRecordingProvider::Seen.clear();
   const geometry::TVrkPointRec corner = element->ShapeData().GetShapeLocations(1);
-  EXPECT_EQ(FStore->GetScalarData(ctX, element, corner.X, corner.Y, 0, 0, 0.0, false),
-            element->Nodes()[1]->Coord().X);
+  EXPECT_EQ(FStore->GetScalarData(ctX, element, corner.X, corner.Y, 0, 0, 0.0, false), element->Nodes()[1]->Coord().X);
   ASSERT_EQ(TRecordingProvider::Seen.size(), 1U);
   EXPECT_EQ(TRecordingProvider::Seen[0].FNode, element->Nodes()[1]);
   EXPECT_EQ(TRecordingProvider::Seen[0].FSmoothingType, stNoSmoothing);
@@ -119,7 +120,8 @@ TEST_F(ResultStoreQueriesTest, PrincipalStrainsComeStraightFromTheStrainBuffers)
   EXPECT_EQ(FStore->GetSoilStressPointContourTypeVector(ctEps1, element, sp, 0, 0.0).X, strain.Eps1());
   // Other quantities go to the (now empty) chain.
   bool flag = false;
-  const geometry::TVrkPointRec other = FStore->GetSoilStressPointContourTypeVector(ctFlowField, element, sp, 0, 0.0, &flag);
+  const geometry::TVrkPointRec other =
+      FStore->GetSoilStressPointContourTypeVector(ctFlowField, element, sp, 0, 0.0, &flag);
   EXPECT_TRUE(flag);
   EXPECT_TRUE(std::isnan(other.X));
 }

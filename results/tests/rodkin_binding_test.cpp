@@ -5,13 +5,13 @@
 // answer does not fit its list), and what the results copy into the model.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -77,8 +77,8 @@ class RodkinBindingTest : public ::testing::Test {
     // The library's result names resolve through the quantities' identifiers.
     model::InitializeDataModelTexts();
     static std::atomic<int> counter{0};
-    FFolder = fs::temp_directory_path() /
-              ("vrk_rodkin_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    FFolder =
+        fs::temp_directory_path() / ("vrk_rodkin_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     fs::create_directories(FFolder / "tiny.v2dxdat");
     std::ofstream(FFolder / "tiny.v2dx") << "";
     std::ofstream(FFolder / "tiny.v2dxdat" / "data.v2dx") << "";
@@ -92,9 +92,7 @@ class RodkinBindingTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(FFolder, ec);
   }
-  void WriteProject(const json& project) {
-    std::ofstream(FFolder / "tiny.v2dxdat" / "data.dat") << project.dump();
-  }
+  void WriteProject(const json& project) { std::ofstream(FFolder / "tiny.v2dxdat" / "data.dat") << project.dump(); }
   std::string DataFile() const { return (FFolder / "tiny.v2dxdat" / "data.dat").string(); }
   std::string ProjectFile() const { return (FFolder / "tiny.v2dx").string(); }
 
@@ -103,8 +101,8 @@ class RodkinBindingTest : public ::testing::Test {
     files::TProjectDir dir(ProjectFile(), "", files::omNormal);
     std::shared_ptr<TRodkinMeshInterface> mesh;
     std::string fileName;
-    ASSERT_TRUE(TRodkinTools::ConstructRodkinMeshInterface(dir, model::TCallType::CalculationResults, "Phase_1",
-                                                           mesh, fileName, false));
+    ASSERT_TRUE(TRodkinTools::ConstructRodkinMeshInterface(dir, model::TCallType::CalculationResults, "Phase_1", mesh,
+                                                           fileName, false));
     EXPECT_EQ(fs::path(files::RemoveLongPathPrefix(fileName)), fs::path(DataFile()));
     dataModel.SetRodkinMesh(mesh);
     LoadRodkinMesh(dataModel);
@@ -167,8 +165,7 @@ TEST_F(RodkinBindingTest, HooksRaiseTheirOwnTextsAndPassOtherLibrariesOn) {
     } catch (const EDelayedLoadingException& e) {
       EXPECT_TRUE(c.Rodkin);
       EXPECT_EQ(e.what(), c.Text);
-      EXPECT_EQ(dynamic_cast<const ELoadLibrary*>(&e) != nullptr,
-                c.Notification == TDelayLoadNotification::LoadFailed);
+      EXPECT_EQ(dynamic_cast<const ELoadLibrary*>(&e) != nullptr, c.Notification == TDelayLoadNotification::LoadFailed);
     } catch (const results::EDelayedLoadingException& e) {
       EXPECT_FALSE(c.Rodkin);
       EXPECT_EQ(e.what(), c.Text);
@@ -220,8 +217,8 @@ TEST_F(RodkinBindingTest, WithTheToggleOffNothingIsLoaded) {
   std::shared_ptr<TRodkinResultsInterface> results;
   std::string fileName = "left over";
   EXPECT_FALSE(TRodkinTools::ConstructRodkinProjectInterface(dir, project, false));
-  EXPECT_FALSE(
-      TRodkinTools::ConstructRodkinMeshInterface(dir, model::TCallType::CalculationResults, "P", mesh, fileName, false));
+  EXPECT_FALSE(TRodkinTools::ConstructRodkinMeshInterface(dir, model::TCallType::CalculationResults, "P", mesh,
+                                                          fileName, false));
   EXPECT_FALSE(TRodkinTools::ConstructRodkinResultsInterface(DataFile(), "P", 5, 5, results, false));
   EXPECT_EQ(project, nullptr);
   EXPECT_EQ(mesh, nullptr);
@@ -239,8 +236,8 @@ TEST_F(RodkinBindingTest, MissingFilesAndOtherCallTypesAnswerFalse) {
   std::string fileName;
   files::TProjectDir dir(ProjectFile(), "", files::omNormal);
   // Call type 1 reads the calculation output, which this project lacks.
-  EXPECT_FALSE(TRodkinTools::ConstructRodkinMeshInterface(dir, model::TCallType::GeneratedMesh, "P", mesh, fileName,
-                                                          false));
+  EXPECT_FALSE(
+      TRodkinTools::ConstructRodkinMeshInterface(dir, model::TCallType::GeneratedMesh, "P", mesh, fileName, false));
   std::shared_ptr<TRodkinResultsInterface> results;
   EXPECT_FALSE(TRodkinTools::ConstructRodkinResultsInterface(DataFile(), "P", 6, 5, results, false));
   EXPECT_EQ(results, nullptr);
@@ -305,8 +302,7 @@ TEST_F(RodkinBindingTest, MeshFromTheLibrary) {
     EXPECT_TRUE(element->IsActive());
     EXPECT_EQ(element->Cluster(), &dataModel.Clusters().Items(1));
     ASSERT_EQ(element->Nodes().size(), 6u);
-    for (int j = 0; j < 6; ++j)
-      EXPECT_EQ(element->Nodes()[j]->ID(), project["elements"][g]["nodes"][j].get<int>() + 1);
+    for (int j = 0; j < 6; ++j) EXPECT_EQ(element->Nodes()[j]->ID(), project["elements"][g]["nodes"][j].get<int>() + 1);
     EXPECT_DOUBLE_EQ(element->Nodes()[0]->Coord().X, 3.0 * g);
     for (int s = 0; s < 3; ++s) EXPECT_DOUBLE_EQ(element->GetStressPoint(s)->Coord().X, 3.0 * g + 0.5 + 0.25 * s);
   }
@@ -331,7 +327,11 @@ TEST_F(RodkinBindingTest, AnswersThatDoNotFitTheirListsAreRefused) {
       {"element beyond the list", [](json& p) { p["clusters"][1][2] = 3; }, "\"element of a cluster\""},
       {"element twice", [](json& p) { p["clusters"][1][2] = 2; }, "twice to \"element of a cluster\""},
       {"element never", [](json& p) { p["clusters"][1].erase(2); }, "no cluster position"},
-      {"too many in a cluster", [](json& p) { p["clusters"][1].push_back(0); p["elementCount"] = 3; },
+      {"too many in a cluster",
+       [](json& p) {
+         p["clusters"][1].push_back(0);
+         p["elementCount"] = 3;
+       },
        "\"elements of a cluster\""},
       {"node beyond the list", [](json& p) { p["elements"][1]["nodes"][4] = 18; }, "\"node of an element\""},
       {"node count differs", [](json& p) { p["elements"][2]["nodes"].erase(5); }, "\"nodes of an element\""},
@@ -369,9 +369,8 @@ TEST_F(RodkinBindingTest, ResultsOfAStepGoIntoTheModel) {
   ASSERT_TRUE(TRodkinTools::ConstructRodkinResultsInterface(DataFile(), "Phase_1", 10, 5, results, false));
 
   dataModel.Clusters().Items(0).SetSoilMatNo(4);
-  TRodkinTools::ApplyResultsToDataModel(*results, dataModel, [](const std::string& identification) {
-    return identification == "Sand" ? 2 : 0;
-  });
+  TRodkinTools::ApplyResultsToDataModel(
+      *results, dataModel, [](const std::string& identification) { return identification == "Sand" ? 2 : 0; });
   EXPECT_TRUE(dataModel.SoilElementList().Items(0)->IsActive());
   EXPECT_FALSE(dataModel.SoilElementList().Items(1)->IsActive());
   EXPECT_TRUE(dataModel.SoilElementList().Items(2)->IsActive());

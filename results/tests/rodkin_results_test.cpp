@@ -216,8 +216,8 @@ TEST_F(RodkinResultsTest, NodeProviderLooksUpByContinuityAndFallsBack) {
 }
 
 TEST_F(RodkinResultsTest, StressPointProviderReadsLocalStressPoints) {
-  auto store = Store({{"ResultTypes.Soil.Ux", 1, "Node", "Discontinuous"},
-                      {"ResultTypes.Soil.Sig", 6, "StressPoint", ""}});
+  auto store =
+      Store({{"ResultTypes.Soil.Ux", 1, "Node", "Discontinuous"}, {"ResultTypes.Soil.Sig", 6, "StressPoint", ""}});
   TRootDataProvider root;
   root.Add<TTestStressPointProvider>();
   TSoilElem* element = FMesh.Elements.Items(2);
@@ -232,9 +232,8 @@ TEST_F(RodkinResultsTest, StressPointProviderReadsLocalStressPoints) {
 }
 
 TEST_F(RodkinResultsTest, MaterialPointProviderNeedsTheLibraryAndTheMode) {
-  auto store = Store({{"ResultTypes.Soil.SigxxE", 1, "MaterialPoint", ""},
-                      {"ResultTypes.Soil.Utot", 3, "MaterialPoint", ""}},
-                     true);
+  auto store = Store(
+      {{"ResultTypes.Soil.SigxxE", 1, "MaterialPoint", ""}, {"ResultTypes.Soil.Utot", 3, "MaterialPoint", ""}}, true);
   TRootDataProvider root;
   root.Add<TAtomicMaterialPointDataProviderRodkin>();
   auto& after = root.Add<TFallbackProvider>();

@@ -16,6 +16,7 @@
 #include "cmake/test_support/numpy_check.h"
 #include "cmake/test_support/requirements.h"
 #include "model/definitions/data_model_texts.h"
+#include "results/no_value.h"
 #include "results/providers/atomic_soil_providers.h"
 #include "results/providers/provider_project.h"
 #include "results/providers/register_providers.h"
@@ -23,7 +24,6 @@
 #include "results/store/result_data.h"
 #include "results/tests/buffer_test_mesh.h"
 #include "results/tests/store_test_project.h"
-#include "results/no_value.h"
 
 namespace vrk::results::soil_providers_test {
 

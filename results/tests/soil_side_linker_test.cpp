@@ -30,8 +30,7 @@ TLinkKey SideKeyOf(const model::TSoilElem& element, model::TModelComponentType s
 // A structure lying on the given nodes.
 class TKeyedStructure : public model::TStructurePointLoad {
  public:
-  TKeyedStructure(std::int32_t id, model::TStructureType type, TLinkKey key)
-      : TStructurePointLoad(id), FKey(key) {
+  TKeyedStructure(std::int32_t id, model::TStructureType type, TLinkKey key) : TStructurePointLoad(id), FKey(key) {
     SetStructureType(type);
   }
   void GetLinkNodes(std::int32_t& n1, std::int32_t& n2, std::int32_t& n3, std::int32_t& n4) const override {

@@ -70,10 +70,10 @@ struct TStateParameterSetting {
 
 TEST(StateParameterTest, MaterialsSharingAModelShareOneBlock) {
   TStateParameterSetting s;
-  TFakeStateParameterMaterials materials(
-      s.Materials, {{"Clay", "lib", "Hypo", {{"e", ""}, {"p", "kN/m2"}, {"1st_q.x", "kN/m2"}}},
-                    {"Silt", "lib", "Hypo", {{"e", ""}, {"p", "kN/m2"}, {"1st_q.x", "kN/m2"}}},
-                    {"Sand", "", "", {}}});
+  TFakeStateParameterMaterials materials(s.Materials,
+                                         {{"Clay", "lib", "Hypo", {{"e", ""}, {"p", "kN/m2"}, {"1st_q.x", "kN/m2"}}},
+                                          {"Silt", "lib", "Hypo", {{"e", ""}, {"p", "kN/m2"}, {"1st_q.x", "kN/m2"}}},
+                                          {"Sand", "", "", {}}});
   model::TCluster& clay = s.AddCluster(1);
   model::TCluster& silt = s.AddCluster(2);
   model::TCluster& sand = s.AddCluster(3);
@@ -116,7 +116,8 @@ TEST(StateParameterTest, MaterialsSharingAModelShareOneBlock) {
 
 TEST(StateParameterTest, ModelWithoutDeclaredVariablesKeepsTheCountAsRead) {
   TStateParameterSetting s;
-  TFakeStateParameterMaterials materials(s.Materials, {{"Rock", "lib", "Bare", {}}, {"B", "", "", {}}, {"C", "", "", {}}});
+  TFakeStateParameterMaterials materials(s.Materials,
+                                         {{"Rock", "lib", "Bare", {}}, {"B", "", "", {}}, {"C", "", "", {}}});
   s.AddCluster(1);
   s.Parameters.ResetStateParameterCounts(3);
   s.Parameters.SetStateParameterCount(1, 2);

@@ -26,8 +26,8 @@ using geometry::TVrkPointRec;
 // Wedges of a column over a skewed triangle, layer by layer, with the
 // displacements of a field at their nodes.
 struct TWedgeStrainMesh : model::test_wedges::TWedgeFixture {
-  model::TSoilElem3DWedge& AddLayer(int layer,
-                                    const model::test_wedges::TWedgeCollapse& sameAs = model::test_wedges::WedgeNotCollapsed()) {
+  model::TSoilElem3DWedge& AddLayer(
+      int layer, const model::test_wedges::TWedgeCollapse& sameAs = model::test_wedges::WedgeNotCollapsed()) {
     return Add(
         [layer](const TVrkPointRec& l) {
           const double c = l.Z + 2 * layer;
@@ -147,7 +147,8 @@ TEST(WedgeStrainTest, CollapsedWedges) {
     EXPECT_TRUE(std::isfinite(e.Exx) && std::isfinite(e.Gyz)) << k;
     EXPECT_NEAR(e.Exx, 1e-3, 1e-5) << k;
     EXPECT_NEAR(e.Ezz, 1e-3, 1e-5) << k;
-    for (const model::TSoilElem* kept : {static_cast<model::TSoilElem*>(&collapsed), static_cast<model::TSoilElem*>(&odd)}) {
+    for (const model::TSoilElem* kept :
+         {static_cast<model::TSoilElem*>(&collapsed), static_cast<model::TSoilElem*>(&odd)}) {
       const TStrainRec& zero = strains.StressPointStrain(kept->GetStressPoint(k)->ID());
       EXPECT_EQ(zero.Exx, 0.0);
       EXPECT_EQ(zero.Gzx, 0.0);

@@ -35,7 +35,7 @@ class GroupsTest : public ::testing::Test {
     return &FNodes.emplace_back(static_cast<std::int32_t>(FNodes.size()) + 1, x, y, z);
   }
   TTestLine& Add(TStructureType type, TNode* a, TNode* b, std::int32_t matSet = 1,
-                        const TVrkPointRec& axis1 = {1, 0, 0}) {
+                 const TVrkPointRec& axis1 = {1, 0, 0}) {
     auto structure = std::make_unique<TTestLine>(static_cast<std::int32_t>(FOwned.size()) + 1, 2, type);
     structure->SetNode(0, a);
     structure->SetNode(1, b);
@@ -115,8 +115,8 @@ TEST_F(GroupsTest, CurvedGroupsAllowForCurvature) {
     double Degrees;
     bool FirstCurved, SecondCurved, Connected;
   };
-  const TCase cases[] = {{20, false, false, false}, {20, true, false, true},  {20, false, true, true},
-                         {30, true, false, false},  {30, true, true, true},   {15, false, false, true}};
+  const TCase cases[] = {{20, false, false, false}, {20, true, false, true}, {20, false, true, true},
+                         {30, true, false, false},  {30, true, true, true},  {15, false, false, true}};
   for (const TCase& c : cases) {
     FOwned.clear();
     FStructures.clear();
@@ -176,8 +176,9 @@ class SmootherTest : public GroupsTest {
  protected:
   void Smooth(const TSmoothingStrategy& strategy) {
     Group(strategy);
-    TStructureStressSmoother(strategy, FSmallLarge, FCurved,
-                             [](TStructure& s) -> TStructureForcesList& { return s.SmoothedForces(); }, FNoSoil)
+    TStructureStressSmoother(
+        strategy, FSmallLarge, FCurved, [](TStructure& s) -> TStructureForcesList& { return s.SmoothedForces(); },
+        FNoSoil)
         .Execute();
   }
   static void SetForces(TStructure& s, double first, double second) {
@@ -228,8 +229,8 @@ TEST_F(SmootherTest, DisabledAndRegroupedStructuresKeepTheirLists) {
   TStructureGroupList stale;
   stale.push_back(std::make_unique<TStructureGroup>(on));
   on.SmoothedForces().Clear();
-  TStructureStressSmoother(FNormal, FSmallLarge, stale,
-                           [](TStructure& s) -> TStructureForcesList& { return s.SmoothedForces(); }, FNoSoil)
+  TStructureStressSmoother(
+      FNormal, FSmallLarge, stale, [](TStructure& s) -> TStructureForcesList& { return s.SmoothedForces(); }, FNoSoil)
       .Execute();
   EXPECT_EQ(on.SmoothedForces().Count(), 0);
 }
@@ -267,9 +268,9 @@ TEST_F(PileSmootherTest, TractionsAreNotAveragedWhereTheSoilModelChanges) {
   TStructureGroupList smallLarge, curved;
   BuildSmallAndLargeStructureGroups(strategy, structures, true, smallLarge);
   BuildCurvedStructureGroups(strategy, structures, true, curved);
-  TStructureStressSmoother(strategy, smallLarge, curved,
-                           [](TStructure& s) -> TStructureForcesList& { return s.SmoothedForces(); },
-                           FModel->SoilElementList())
+  TStructureStressSmoother(
+      strategy, smallLarge, curved, [](TStructure& s) -> TStructureForcesList& { return s.SmoothedForces(); },
+      FModel->SoilElementList())
       .Execute();
   for (int k = 0; k < 2; ++k) {
     const TStructureForces& atB = *piles[k]->SmoothedForces().Get(b.ID());

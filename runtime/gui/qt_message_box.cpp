@@ -49,9 +49,7 @@ int TQtMessageBoxPresenter::ShowOnUserInterfaceThread(const std::string& text, c
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       box.setEscapeButton(QMessageBox::No);
       break;
-    default:
-      box.setStandardButtons(QMessageBox::Ok);
-      break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
   }
   if (flags & MB_SETFOREGROUND) {
     box.raise();

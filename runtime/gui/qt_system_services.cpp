@@ -41,16 +41,13 @@ void TQtWindowServices::FlashTaskbarButton(TWindowHandle window, TFlashMode mode
   QWidget* widget = WidgetOfHandle(window);
   if (!widget) return;
   switch (mode) {
-    case fmFlashCount:
-      QApplication::alert(widget, std::max(1, count) * (intervalMs > 0 ? intervalMs : 530));
-      break;
+    case fmFlashCount: QApplication::alert(widget, std::max(1, count) * (intervalMs > 0 ? intervalMs : 530)); break;
     case fmFlashForever:
     case fmFlashUntilOnForeground:
       // The window system ends the alert when the window is activated.
       QApplication::alert(widget, 0);
       break;
-    case fmFlashStop:
-      break;
+    case fmFlashStop: break;
   }
 }
 

@@ -6,9 +6,7 @@
 
 namespace vrk::runtime::gui {
 
-TStandardButton::TStandardButton(QWidget* owner) : QPushButton(owner) {
-  resize(DefaultWidth, DefaultHeight);
-}
+TStandardButton::TStandardButton(QWidget* owner) : QPushButton(owner) { resize(DefaultWidth, DefaultHeight); }
 
 TStandardBottomButton::TStandardBottomButton(QWidget* owner) : TStandardButton(owner) {}
 

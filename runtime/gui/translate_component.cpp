@@ -31,8 +31,7 @@ void TranslateOne(QObject* object) {
   if (auto* label = qobject_cast<QLabel*>(object)) label->setText(Translated(label->text()));
   if (auto* button = qobject_cast<QAbstractButton*>(object)) button->setText(Translated(button->text()));
   if (auto* group = qobject_cast<QGroupBox*>(object)) group->setTitle(Translated(group->title()));
-  if (auto* edit = qobject_cast<QLineEdit*>(object))
-    edit->setPlaceholderText(Translated(edit->placeholderText()));
+  if (auto* edit = qobject_cast<QLineEdit*>(object)) edit->setPlaceholderText(Translated(edit->placeholderText()));
   if (auto* menu = qobject_cast<QMenu*>(object)) menu->setTitle(Translated(menu->title()));
   if (auto* action = qobject_cast<QAction*>(object)) {
     // A menu's own action carries the menu title, translated with the menu.

@@ -7,10 +7,10 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "runtime/gui/translate_component.h"
 #include "runtime/message_box.h"
 #include "runtime/rounding.h"
 #include "runtime/translation.h"
-#include "runtime/gui/translate_component.h"
 
 namespace vrk::runtime::gui {
 
@@ -69,8 +69,14 @@ void TVrkSpinButton::resizeEvent(QResizeEvent*) {
 void TVrkSpinButton::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Space: FFocusedButton->click(); break;
-    case Qt::Key_Up: FFocusedButton = FUpButton; FUpButton->click(); break;
-    case Qt::Key_Down: FFocusedButton = FDownButton; FDownButton->click(); break;
+    case Qt::Key_Up:
+      FFocusedButton = FUpButton;
+      FUpButton->click();
+      break;
+    case Qt::Key_Down:
+      FFocusedButton = FDownButton;
+      FDownButton->click();
+      break;
     default: QWidget::keyPressEvent(event); return;
   }
   event->accept();
@@ -90,17 +96,11 @@ TVrkValueEdit::TVrkValueEdit(QWidget* owner) : QLineEdit(owner), FButton(new TVr
   UpdateLayout();
 }
 
-double TVrkValueEdit::MinValue() const {
-  return FMinValue == 0 && FMaxValue == 0 ? -kDefaultLimit : FMinValue;
-}
+double TVrkValueEdit::MinValue() const { return FMinValue == 0 && FMaxValue == 0 ? -kDefaultLimit : FMinValue; }
 
-double TVrkValueEdit::MaxValue() const {
-  return FMinValue == 0 && FMaxValue == 0 ? kDefaultLimit : FMaxValue;
-}
+double TVrkValueEdit::MaxValue() const { return FMinValue == 0 && FMaxValue == 0 ? kDefaultLimit : FMaxValue; }
 
-int TVrkValueEdit::SolvedPrecision() const {
-  return FPrecision == -1 ? DefaultSignificantDigits : FPrecision;
-}
+int TVrkValueEdit::SolvedPrecision() const { return FPrecision == -1 ? DefaultSignificantDigits : FPrecision; }
 
 void TVrkValueEdit::SetPrecision(int precision) {
   if (precision == FPrecision) return;
@@ -120,12 +120,11 @@ void TVrkValueEdit::SetRoundoffDecimals(int decimals) {
 }
 
 double TVrkValueEdit::ApplyRoundoffAndLimits(double x) const {
-  if (std::abs(FRoundoffDecimals) <= 37 && FRoundoffDecimals >= -20 && FRoundoffDecimals <= 20 &&
-      std::isfinite(x)) {
+  if (std::abs(FRoundoffDecimals) <= 37 && FRoundoffDecimals >= -20 && FRoundoffDecimals <= 20 && std::isfinite(x)) {
     // Decimal rounding with ties to even, to a multiple of 10^decimals.
     const double scale = std::pow(10.0, std::abs(FRoundoffDecimals));
-    const double rounded = FRoundoffDecimals < 0 ? std::nearbyint(x * scale) / scale
-                                                 : std::nearbyint(x / scale) * scale;
+    const double rounded =
+        FRoundoffDecimals < 0 ? std::nearbyint(x * scale) / scale : std::nearbyint(x / scale) * scale;
     if (std::isfinite(rounded)) x = rounded;
   }
   if (std::abs(FMaxValue - FMinValue) <= kSameValue) return x;
@@ -250,8 +249,7 @@ void TVrkValueEdit::InterpretText() {
     SetValue(ApplyRoundoffAndLimits(value));
     return;
   }
-  ShowErrorMessage(QString(Tr("\"%1\" is not a valid value")).arg(text()).toStdString(),
-                   TranslateUiText("Error"));
+  ShowErrorMessage(QString(Tr("\"%1\" is not a valid value")).arg(text()).toStdString(), TranslateUiText("Error"));
   if (!FKeepIncorrectValueOnPressEnter) SetValue(FValue);
   if (isVisible()) {
     setFocus();

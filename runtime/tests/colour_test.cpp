@@ -39,10 +39,8 @@ TEST(ColourTest, LightnessLevelsAreClampedAndKeepWhiteOffWhite) {
   EXPECT_EQ(low, zero);
   const TRGB darker = ColorToRGBComponents(four);
   const TRGB lighter = ColorToRGBComponents(zero);
-  EXPECT_EQ(RGBToHSL(darker.Red, darker.Green, darker.Blue).Lightness,
-            RGBToHSL(40, 120, 200).Lightness - 20);
-  EXPECT_EQ(RGBToHSL(lighter.Red, lighter.Green, lighter.Blue).Lightness,
-            RGBToHSL(40, 120, 200).Lightness + 20);
+  EXPECT_EQ(RGBToHSL(darker.Red, darker.Green, darker.Blue).Lightness, RGBToHSL(40, 120, 200).Lightness - 20);
+  EXPECT_EQ(RGBToHSL(lighter.Red, lighter.Green, lighter.Blue).Lightness, RGBToHSL(40, 120, 200).Lightness + 20);
 }
 
 TEST(ColourTest, ScaleForPixelsPerInchRoundsUp) {

@@ -33,15 +33,13 @@ TEST(CrashReportTest, MultilineMessagesBecomeOneFieldPerLine) {
     std::vector<TCrashReportField> Appended;
   };
   const Case cases[] = {
-      {"one line", "Block ITERINF has 12 values", {{"exception message", "Block" + kNnbsp + "ITERINF" + kNnbsp +
-                                                                              "has" + kNnbsp + "12" + kNnbsp + "values"}}},
+      {"one line",
+       "Block ITERINF has 12 values",
+       {{"exception message", "Block" + kNnbsp + "ITERINF" + kNnbsp + "has" + kNnbsp + "12" + kNnbsp + "values"}}},
       {"two lines", "first\r\nsecond", {{"exception message", "first"}, {"", "second"}}},
       {"tabs, blank lines and distinct names",
        "a\n\tb c\n   \nd",
-       {{"exception message", "a"},
-        {"", kNnbsp + kNnbsp + "b" + kNnbsp + "c"},
-        {" ", kNnbsp},
-        {"  ", "d"}}},
+       {{"exception message", "a"}, {"", kNnbsp + kNnbsp + "b" + kNnbsp + "c"}, {" ", kNnbsp}, {"  ", "d"}}},
   };
   for (const Case& c : cases) {
     TCrashReport report = ReportWithMessage(c.Message);
@@ -64,7 +62,8 @@ TEST(CrashReportTest, AWorkersStackMovesIntoASectionOfItsOwn) {
   };
   const std::string inserted = "Subthread where the exception originated";
   const Case cases[] = {
-      {"one place before the main thread's section", {"thread $1a:", "thread $2b:", "Main Thread ($9):"},
+      {"one place before the main thread's section",
+       {"thread $1a:", "thread $2b:", "Main Thread ($9):"},
        {"thread $1a:", inserted, "thread $2b:", "Main Thread ($9):"}},
       {"main thread first", {"main thread ($9):", "thread $1a:"}, {inserted, "main thread ($9):", "thread $1a:"}},
       {"no main thread: nothing inserted", {"thread $1a:"}, {"thread $1a:"}},

@@ -22,9 +22,9 @@ TEST(DateTimeTest, DayNumbersOfKnownDates) {
     std::int64_t DayNumber;
   };
   const Case cases[] = {
-      {1899, 12, 30, 0},      {1899, 12, 31, 1},      {1900, 1, 1, 2},        {1900, 3, 1, 61},
-      {1970, 1, 1, 25569},    {2000, 1, 1, 36526},    {2000, 2, 29, 36585},   {2024, 2, 29, 45351},
-      {1, 1, 1, -693593},     {9999, 12, 31, 2958465}, {1600, 3, 1, -109511},
+      {1899, 12, 30, 0},   {1899, 12, 31, 1},       {1900, 1, 1, 2},       {1900, 3, 1, 61},
+      {1970, 1, 1, 25569}, {2000, 1, 1, 36526},     {2000, 2, 29, 36585},  {2024, 2, 29, 45351},
+      {1, 1, 1, -693593},  {9999, 12, 31, 2958465}, {1600, 3, 1, -109511},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DayNumberFromCivil(c.Year, c.Month, c.Day), c.DayNumber) << c.Year << "-" << c.Month << "-" << c.Day;
@@ -70,8 +70,8 @@ TEST(DateTimeTest, NowInUtcAndInLocalTime) {
   const TDateTime after = NowLocal();
   // yyyy-mm-ddThh:nn:ss.zzz
   int year = 0, month = 0, day = 0, hours = 0, minutes = 0, seconds = 0, millis = 0, length = 0;
-  ASSERT_EQ(std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d%n", &year, &month, &day, &hours, &minutes,
-                        &seconds, &millis, &length),
+  ASSERT_EQ(std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d%n", &year, &month, &day, &hours, &minutes, &seconds,
+                        &millis, &length),
             7)
       << text;
   ASSERT_EQ(text.size(), 23u) << text;

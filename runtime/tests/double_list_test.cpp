@@ -37,7 +37,12 @@ std::string ErrorOf(const std::function<void()>& action) {
 }
 
 TEST(DoubleListTest, SortedListsApplyTheDuplicatesPolicy) {
-  struct Case { TDuplicates Policy; std::vector<double> After; int SecondIndex; const char* Error; };
+  struct Case {
+    TDuplicates Policy;
+    std::vector<double> After;
+    int SecondIndex;
+    const char* Error;
+  };
   const Case cases[] = {
       {TDuplicates::dupIgnore, {1.0}, 0, nullptr},
       {TDuplicates::dupAccept, {1.0, 1.0}, 0, nullptr},
@@ -230,10 +235,12 @@ TEST(DoubleListTest, FilesRoundTripExactlyAcrossLocalesAndThroughPython) {
     bool ok = false;
     const std::string output = testing::RunPython(
         "import struct\n"
-        "text = open('" + path.string() + "', 'rb').read().decode('utf-16-le')\n"
-        "assert text.endswith('\\r\\n')\n"
-        "for line in text.split('\\r\\n')[:-1]:\n"
-        "    print(struct.pack('<d', float(line)).hex())\n",
+        "text = open('" +
+            path.string() +
+            "', 'rb').read().decode('utf-16-le')\n"
+            "assert text.endswith('\\r\\n')\n"
+            "for line in text.split('\\r\\n')[:-1]:\n"
+            "    print(struct.pack('<d', float(line)).hex())\n",
         &ok);
     ASSERT_TRUE(ok) << output;
     std::istringstream lines(output);

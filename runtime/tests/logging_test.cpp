@@ -23,8 +23,7 @@ namespace fs = std::filesystem;
 // A logger whose clock reads "seconds", from the header on.
 class TFixedClockLogger : public TLogger {
  public:
-  TFixedClockLogger(const std::string& name, const double& seconds)
-      : TLogger(name, [&seconds] { return seconds; }) {}
+  TFixedClockLogger(const std::string& name, const double& seconds) : TLogger(name, [&seconds] { return seconds; }) {}
 };
 
 class LoggingTest : public ::testing::Test {
@@ -75,8 +74,7 @@ TEST_F(LoggingTest, HeaderBlockThenLinesWithTimeAndLevel) {
   auto withoutStamp = [](const std::string& line) { return std::regex_replace(line, std::regex(R"(^ *\d+ \| )"), ""); };
   EXPECT_EQ(withoutStamp(lines[0]), "6 | " + std::string(49, '*'));
   EXPECT_TRUE(std::regex_match(
-      withoutStamp(lines[1]),
-      std::regex(R"(6 \| \*\*\* Logging started on \d{4}-\d\d-\d\d at \d\d:\d\d:\d\d \*\*\*)")))
+      withoutStamp(lines[1]), std::regex(R"(6 \| \*\*\* Logging started on \d{4}-\d\d-\d\d at \d\d:\d\d:\d\d \*\*\*)")))
       << lines[1];
   EXPECT_EQ(withoutStamp(lines[2]), withoutStamp(lines[0]));
   auto contains = [&](const std::string& text) {
@@ -89,8 +87,8 @@ TEST_F(LoggingTest, HeaderBlockThenLinesWithTimeAndLevel) {
   EXPECT_TRUE(contains("| 6 | Free space available for user (GB): "));
   EXPECT_TRUE(contains("| 6 | Application Name:    " + ExecutableFileName()));
   const TVersionInfo version = ProgramVersion();
-  EXPECT_TRUE(contains(FormatDot("| 6 | Application Version: %d.%d Build: %d",
-                                 {version.Major, version.Minor, version.Build})));
+  EXPECT_TRUE(
+      contains(FormatDot("| 6 | Application Version: %d.%d Build: %d", {version.Major, version.Minor, version.Build})));
   EXPECT_EQ(withoutStamp(lines[lines.size() - 3]), "6 | Logging level set to: 5");
   EXPECT_EQ(lines[lines.size() - 2], "    123 | 5 | broken");
   EXPECT_EQ(lines[lines.size() - 1], "      0 | 7 | alert");
@@ -100,8 +98,11 @@ TEST_F(LoggingTest, HeaderBlockThenLinesWithTimeAndLevel) {
 TEST_F(LoggingTest, LevelsFilterAndSuspendKeepsQuiet) {
   const fs::path path = FDir / "levels.txt";
   TLogger logger(path.string());
-  struct Case { TLogLevel Level; bool Written; };
-  const Case at_error[] = {{llDebug, false}, {llInfo, false}, {llUser, false}, {llModel, false},
+  struct Case {
+    TLogLevel Level;
+    bool Written;
+  };
+  const Case at_error[] = {{llDebug, false},   {llInfo, false}, {llUser, false}, {llModel, false},
                            {llWarning, false}, {llError, true}, {llForce, true}, {llAlert, true}};
   for (const Case& c : at_error) EXPECT_EQ(logger.Log(c.Level, "x"), c.Written) << c.Level;
   logger.SetLevel(llDebug);  // stored as llInfo: debug lines never reach a file
@@ -163,9 +164,8 @@ TEST_F(LoggingTest, GlobalCallsWriteOnlyThroughAnInstalledLogger) {
   ShowWarningMessage("Careful", "Title");
   const std::vector<std::string> lines = FileLines(path);
   const std::vector<std::string> tail(lines.end() - 4, lines.end());
-  const std::vector<std::string> expected = {
-      "value 2.50 of x", "--- ShowAMessage: msg=\"Careful\" title=\"Title\"",
-      "  Now I'm going to show the window...", "  Shown. Result = 1"};
+  const std::vector<std::string> expected = {"value 2.50 of x", "--- ShowAMessage: msg=\"Careful\" title=\"Title\"",
+                                             "  Now I'm going to show the window...", "  Shown. Result = 1"};
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(tail[i].substr(tail[i].find(" | 1 | ") + 7), expected[i]);
   EXPECT_NE(SetGlobalLogger(nullptr), nullptr);
 }

@@ -132,8 +132,8 @@ TEST(MulticastEventTest, HandlersChangingTheListDuringANotification) {
       {"a handler attaches another: it is called in the same notification", 3,
        [](TStepMulticast& e, auto& l) { e.AddHandler(l[4]->Handler()); }, Log{"0:1", "1:1", "2:1", "3:1", "4:1"},
        Log{"0:2", "1:2", "2:2", "3:2", "4:2"}},
-      {"a subscriber unregisters its neighbour", 0,
-       [](TStepMulticast&, auto& l) { l[1].reset(); }, Log{"0:1", "2:1", "3:1"}, Log{"0:2", "2:2", "3:2"}},
+      {"a subscriber unregisters its neighbour", 0, [](TStepMulticast&, auto& l) { l[1].reset(); },
+       Log{"0:1", "2:1", "3:1"}, Log{"0:2", "2:2", "3:2"}},
   };
   for (const Case& c : cases) {
     Log log;

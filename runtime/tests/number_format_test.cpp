@@ -27,13 +27,16 @@ TFormatSettings CommaSettings() {
 }
 
 TEST(EngineeringNumberTest, FourSignificantDigitsWithExponentsInStepsOfThree) {
-  struct Case { double Value; const char* Text; };
+  struct Case {
+    double Value;
+    const char* Text;
+  };
   const Case cases[] = {
-      {1234.5, "1235"},         {12345.6, "12.35E3"},     {0.5, "0.5000"},
-      {0.05, "0.05000"},        {0.0012345, "1.235E-3"},  {0.00012345, "0.1235E-3"},
-      {-2.5, "-2.500"},         {1e-300, "0.000"},        {-1e-300, "0.000"},
-      {0.0, "0.000"},           {999.96, "1000"},         {0.01, "0.01000"},
-      {9999.4, "9999"},         {0.0099, "9.900E-3"},     {9999.5, "10.00E3"},
+      {1234.5, "1235"},         {12345.6, "12.35E3"},       {0.5, "0.5000"},
+      {0.05, "0.05000"},        {0.0012345, "1.235E-3"},    {0.00012345, "0.1235E-3"},
+      {-2.5, "-2.500"},         {1e-300, "0.000"},          {-1e-300, "0.000"},
+      {0.0, "0.000"},           {999.96, "1000"},           {0.01, "0.01000"},
+      {9999.4, "9999"},         {0.0099, "9.900E-3"},       {9999.5, "10.00E3"},
       {1.2345e-4, "0.1235E-3"}, {-123456789.0, "-123.5E6"}, {1.0, "1.000"},
       {1e30, "1.000E30"},       {2.5e-15, "2.500E-15"},
   };
@@ -71,13 +74,24 @@ TEST(EngineeringNumberTest, Helpers) {
 }
 
 TEST(DotFormatTest, ShortestGeneralFormWithFifteenDigits) {
-  struct Case { double Value; const char* Text; };
+  struct Case {
+    double Value;
+    const char* Text;
+  };
   const Case cases[] = {
-      {0.1, "0.1"},           {100.0, "100"},         {-1.5, "-1.5"},
-      {1e20, "1E20"},         {1e15, "1E15"},         {999999999999999.0, "999999999999999"},
-      {1e-5, "1E-5"},         {0.0001, "0.0001"},     {1.5e-7, "1.5E-7"},
-      {0.1 + 0.2, "0.3"},     {123456789012345678.0, "1.23456789012346E17"},
-      {-0.0, "0"},            {2.5, "2.5"},
+      {0.1, "0.1"},
+      {100.0, "100"},
+      {-1.5, "-1.5"},
+      {1e20, "1E20"},
+      {1e15, "1E15"},
+      {999999999999999.0, "999999999999999"},
+      {1e-5, "1E-5"},
+      {0.0001, "0.0001"},
+      {1.5e-7, "1.5E-7"},
+      {0.1 + 0.2, "0.3"},
+      {123456789012345678.0, "1.23456789012346E17"},
+      {-0.0, "0"},
+      {2.5, "2.5"},
   };
   for (const Case& c : cases) EXPECT_EQ(FloatToStrDot(c.Value), c.Text) << c.Value;
   EXPECT_EQ(FloatToStrDot(std::nan("")), "NAN");
@@ -89,10 +103,12 @@ TEST(DotFormatTest, ShortestGeneralFormWithFifteenDigits) {
 }
 
 TEST(DotFormatTest, ParsingAcceptsTheDotFormOnly) {
-  struct Case { const char* Text; double Value; };
-  const Case good[] = {{"1.5", 1.5},     {" -2.25 ", -2.25}, {"+3", 3.0},      {".5", 0.5},
-                       {"5.", 5.0},      {"1e3", 1000.0},    {"1.5E-2", 0.015}, {"2E+2", 200.0},
-                       {"1e-400", 0.0}};
+  struct Case {
+    const char* Text;
+    double Value;
+  };
+  const Case good[] = {{"1.5", 1.5},    {" -2.25 ", -2.25}, {"+3", 3.0},     {".5", 0.5},    {"5.", 5.0},
+                       {"1e3", 1000.0}, {"1.5E-2", 0.015},  {"2E+2", 200.0}, {"1e-400", 0.0}};
   for (const Case& c : good) EXPECT_EQ(StrToFloatDot(c.Text), c.Value) << c.Text;
   EXPECT_TRUE(std::isnan(StrToFloatDot("nan")));
   EXPECT_EQ(StrToFloatDot("-INF"), -HUGE_VAL);
@@ -136,9 +152,21 @@ TEST(DotFormatTest, MachineTextIgnoresACommaLocale) {
 // The lossless form reads back bit for bit, checked by Python's float().
 TEST(DotFormatTest, FullFormRoundTripsThroughPythonFloat) {
   if (!testing::PythonAvailable()) VRK_SKIP_UNLESS_CI() << "python3 missing";
-  std::vector<double> values = {0.1,  0.1 + 0.2, 1.0 / 3.0, -2.5,   1e300,   5e-324,
-                                2.2250738585072014e-308, 1.7976931348623157e308, 123456789012345678.0,
-                                1e20, 1e21, 1e-5, -0.0, 0.0, 299792458.0};
+  std::vector<double> values = {0.1,
+                                0.1 + 0.2,
+                                1.0 / 3.0,
+                                -2.5,
+                                1e300,
+                                5e-324,
+                                2.2250738585072014e-308,
+                                1.7976931348623157e308,
+                                123456789012345678.0,
+                                1e20,
+                                1e21,
+                                1e-5,
+                                -0.0,
+                                0.0,
+                                299792458.0};
   std::mt19937_64 random(42);
   while (values.size() < 400) {
     std::uint64_t bits = random();
@@ -168,7 +196,11 @@ TEST(DotFormatTest, FullFormRoundTripsThroughPythonFloat) {
 }
 
 TEST(FormatTest, ConversionsWidthsAndErrors) {
-  struct Case { const char* Format; std::string Expected; std::string Actual; };
+  struct Case {
+    const char* Format;
+    std::string Expected;
+    std::string Actual;
+  };
   const Case cases[] = {
       {"%d", "42", FormatDot("%d", {42})},
       {"%5d|%-5d|", "   42|42   |", FormatDot("%5d|%-5d|", {42, 42})},

@@ -53,7 +53,8 @@ TEST(ReplaceFileContents, AFailedWriteLeavesTheOldFile) {
   ASSERT_TRUE(ReplaceFileContents(path.string(), "old contents", error)) << error;
   struct rlimit previous {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-  struct sigaction ignore {}, oldAction {};
+  struct sigaction ignore {
+  }, oldAction{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, &oldAction);
   struct rlimit small = previous;

@@ -142,7 +142,7 @@ class RecordingWindows : public IWindowServices {
   }
   void FlashTaskbarButton(TWindowHandle window, TFlashMode mode, int count, int intervalMs) override {
     FCalls.push_back("flash " + std::to_string(window) + " " + std::to_string(mode) + " " + std::to_string(count) +
-                    " " + std::to_string(intervalMs));
+                     " " + std::to_string(intervalMs));
   }
   std::vector<std::string> FCalls;
 };
@@ -154,9 +154,9 @@ TEST(WindowServicesTest, FindingWindowsTriesTheUnicodeClassOnlyWithAClassName) {
   EXPECT_EQ(FindWindowByClassAndTitle("  TfrmMain ", " Output "), 42u);
   EXPECT_EQ(FindWindowByClassAndTitle("", "Output"), 0u);
   BringWindowToFront(42);
-  EXPECT_EQ(windows.FCalls, (std::vector<std::string>{"find [TfrmMain] [Output]",
-                                                      "find [TfrmMain.UnicodeClass] [Output]", "find [] [Output]",
-                                                      "front 42"}));
+  EXPECT_EQ(windows.FCalls,
+            (std::vector<std::string>{"find [TfrmMain] [Output]", "find [TfrmMain.UnicodeClass] [Output]",
+                                      "find [] [Output]", "front 42"}));
   SetWindowServices(nullptr);
 }
 
@@ -167,8 +167,8 @@ TEST(WindowServicesTest, FlashingIsSwitchedOffByItsToggle) {
   TWindowFlasher::FlashTaskbarButtonForever(7);
   TWindowFlasher::FlashTaskbarButtonUntilOnForeground(7);
   TWindowFlasher::StopFlashing(7);
-  EXPECT_EQ(windows.FCalls, (std::vector<std::string>{"flash 7 0 3 500", "flash 7 1 0 0", "flash 7 2 0 0",
-                                                      "flash 7 3 0 0"}));
+  EXPECT_EQ(windows.FCalls,
+            (std::vector<std::string>{"flash 7 0 3 500", "flash 7 1 0 0", "flash 7 2 0 0", "flash 7 3 0 0"}));
   windows.FCalls.clear();
   {
     testing::ScopedToggles toggles({"NO_TASKBAR_FLASHING"});

@@ -31,8 +31,7 @@ class EWorkFailed : public ERuntimeError {
 // A task running a function; records the thread it ran on.
 class FunctionTask : public TVrkTask {
  public:
-  FunctionTask(std::string name, std::function<void(FunctionTask&)> work)
-      : TVrkTask(name), FWork(std::move(work)) {}
+  FunctionTask(std::string name, std::function<void(FunctionTask&)> work) : TVrkTask(name), FWork(std::move(work)) {}
   ~FunctionTask() override { EndThreadBeforeDestroy(); }
   std::thread::id FRanOn;
   using TVrkTask::DoProgress;
@@ -165,9 +164,8 @@ TEST(TaskTest, ATaskGivenTwiceIsRefusedBeforeAnythingStarts) {
     TVrkTaskController::ExecuteThreaded({&other, &task, &task});
     ADD_FAILURE() << "no exception";
   } catch (const EThread& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Cannot execute one thread more than once: twice @ " +
-                  std::to_string(reinterpret_cast<std::uintptr_t>(&task)));
+    EXPECT_EQ(std::string(e.what()), "Cannot execute one thread more than once: twice @ " +
+                                         std::to_string(reinterpret_cast<std::uintptr_t>(&task)));
   }
   EXPECT_EQ(runs.load(), 0);
   EXPECT_FALSE(RunningTasksMonitor().HasRunningTasks());
@@ -403,7 +401,8 @@ TEST(TaskTest, DestroyingARunningTaskIsReportedAndWaitsForItsThread) {
 
 TEST(TaskTest, ProcedureRunnersAndConfirmStopTexts) {
   int value = 0;
-  TVrkTaskController::ExecuteThreaded("add", [](void* arg) { *static_cast<int*>(arg) += 5; }, &value);
+  TVrkTaskController::ExecuteThreaded(
+      "add", [](void* arg) { *static_cast<int*>(arg) += 5; }, &value);
   TVrkTaskController::ExecuteThreaded("double", [&] { value *= 2; });
   EXPECT_EQ(value, 10);
 

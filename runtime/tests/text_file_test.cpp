@@ -22,9 +22,7 @@ namespace fs = std::filesystem;
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FPath = fs::temp_directory_path() / ("vrk_text_file_" + std::to_string(getpid()) + ".txt");
-  }
+  void SetUp() override { FPath = fs::temp_directory_path() / ("vrk_text_file_" + std::to_string(getpid()) + ".txt"); }
   void TearDown() override { fs::remove(FPath); }
 
   void WriteBytes(const std::string& bytes) { std::ofstream(FPath, std::ios::binary) << bytes; }
@@ -44,7 +42,11 @@ class TextFileTest : public ::testing::Test {
 using Lines_ = std::vector<std::string>;
 
 TEST_F(TextFileTest, DetectsTheEncodingAndSplitsLines) {
-  struct Case { std::string Bytes; TTntTextFileEncoding Encoding; Lines_ Lines; };
+  struct Case {
+    std::string Bytes;
+    TTntTextFileEncoding Encoding;
+    Lines_ Lines;
+  };
   const Case cases[] = {
       {"", TTntTextFileEncoding::encASCII, {}},
       {"\xEF\xBB\xBF", TTntTextFileEncoding::encUTF8, {}},
@@ -101,7 +103,10 @@ TEST_F(TextFileTest, ReadsCharactersWordsAndNumbers) {
 TEST_F(TextFileTest, ModesAreCheckedAndErrorsNameTheFile) {
   TVrkTextFile file(FPath.string());
   const std::string name = FPath.string();
-  struct Case { std::function<void()> Action; std::string Message; };
+  struct Case {
+    std::function<void()> Action;
+    std::string Message;
+  };
   const std::vector<Case> closed = {
       {[&] { file.EndOf(); }, "File \"" + name + "\" is not open for reading."},
       {[&] { file.ReadLine(); }, "File \"" + name + "\" is not open for reading."},
@@ -129,7 +134,10 @@ TEST_F(TextFileTest, ModesAreCheckedAndErrorsNameTheFile) {
 TEST_F(TextFileTest, WritesEachEncodingAndPythonReadsIt) {
   const test_support::TScopedLocale locale("de_DE.UTF-8");  // numbers must not follow the locale
   if (!locale.Took()) VRK_SKIP_UNLESS_CI() << "locale de_DE.UTF-8 is not installed";
-  struct Case { TTntTextFileEncoding Encoding; const char* PythonCodec; };
+  struct Case {
+    TTntTextFileEncoding Encoding;
+    const char* PythonCodec;
+  };
   const Case cases[] = {{TTntTextFileEncoding::encUTF8, "utf-8-sig"},
                         {TTntTextFileEncoding::encUTF16, "utf-16"},
                         {TTntTextFileEncoding::encASCII, "cp1252"}};
@@ -153,10 +161,10 @@ TEST_F(TextFileTest, WritesEachEncodingAndPythonReadsIt) {
     EXPECT_EQ(Lines(back), (Lines_{"1\t2.5\tx", "   42    3.142 1.23E+003", "caf\u00E9;0.1"}));
     if (VRK_AVAILABLE(testing::PythonAvailable(), "python3")) {
       bool ok = false;
-      const std::string output = testing::RunPython(
-          "import sys\nsys.stdout.write(open('" + FPath.string() + "', 'rb').read().decode('" +
-              c.PythonCodec + "').encode('utf-8').hex())\n",
-          &ok);
+      const std::string output =
+          testing::RunPython("import sys\nsys.stdout.write(open('" + FPath.string() + "', 'rb').read().decode('" +
+                                 c.PythonCodec + "').encode('utf-8').hex())\n",
+                             &ok);
       ASSERT_TRUE(ok);
       std::string decoded;
       for (std::size_t i = 0; i + 1 < output.size(); i += 2)
@@ -167,10 +175,21 @@ TEST_F(TextFileTest, WritesEachEncodingAndPythonReadsIt) {
 }
 
 TEST_F(TextFileTest, AppendKeepsTheEncodingAndTheContentInPlace) {
-  struct Case { std::string Before; std::string After; };
+  struct Case {
+    std::string Before;
+    std::string After;
+  };
   const Case cases[] = {
-      {std::string("\xFF\xFE" "a\0\r\0\n\0", 8), std::string("\xFF\xFE" "a\0\r\0\n\0b\0\r\0\n\0", 14)},
-      {"\xEF\xBB\xBF" "a\r\n", "\xEF\xBB\xBF" "a\r\nb\r\n"},
+      {std::string("\xFF\xFE"
+                   "a\0\r\0\n\0",
+                   8),
+       std::string("\xFF\xFE"
+                   "a\0\r\0\n\0b\0\r\0\n\0",
+                   14)},
+      {"\xEF\xBB\xBF"
+       "a\r\n",
+       "\xEF\xBB\xBF"
+       "a\r\nb\r\n"},
       {"a\r\n\x1A", "a\r\nb\r\n"},  // the end-of-file mark gives way
       {"", "b\r\n"},
   };

@@ -32,7 +32,10 @@ TEST(TextUtilsTest, JoiningTrimmingAndSplitting) {
   RemoveTrailingText(text, "zz");  // characters are not compared
   EXPECT_EQ(text, "a");
 
-  struct Case { const char* Text; Words Expected; };
+  struct Case {
+    const char* Text;
+    Words Expected;
+  };
   const Case cases[] = {{"  one two\t\tthree  ", {"one", "two", "three"}},
                         {"", {}},
                         {" \t ", {}},
@@ -65,8 +68,7 @@ TEST(TextUtilsTest, DateTimesAsIsoText) {
   TFormatSettings settings;
   EXPECT_EQ(DateTimeToISOText(0.5, settings), "12:00:00.000");
   // 2024-02-29 13:45:30.250 is day 45351 after 1899-12-30.
-  EXPECT_EQ(DateTimeToISOText(45351 + (13 * 3600 + 45 * 60 + 30.25) / 86400.0, settings),
-            "2024-02-29T13:45:30.250");
+  EXPECT_EQ(DateTimeToISOText(45351 + (13 * 3600 + 45 * 60 + 30.25) / 86400.0, settings), "2024-02-29T13:45:30.250");
   EXPECT_EQ(DateTimeToISOText(1.0, settings), "1899-12-31T00:00:00.000");
   settings.TimeSeparator = ".";
   EXPECT_EQ(DateTimeToISOText(0.25, settings), "06.00.00.000");
@@ -81,11 +83,15 @@ TEST(TextUtilsTest, Utf7AndUtf8Helpers) {
   EXPECT_EQ(DecodeUTF8OrAnsi("\x80"), "\u20AC");
 
   // Limits count both characters and encoded bytes.
-  struct Case { const char* Text; std::size_t Limit; const char* Expected; };
+  struct Case {
+    const char* Text;
+    std::size_t Limit;
+    const char* Expected;
+  };
   const Case cases[] = {{"abcdef", 4, "abcd"},
-                        {"a\u00E9\u00E9b", 3, "a"},          // "a+AOk" would be 5 bytes
+                        {"a\u00E9\u00E9b", 3, "a"},  // "a+AOk" would be 5 bytes
                         {"a\u00E9\u00E9b", 6, "a+AOk"},
-                        {"a\u00E9\u00E9b", 9, "a+AOkA6Q"},   // two characters share a run
+                        {"a\u00E9\u00E9b", 9, "a+AOkA6Q"},  // two characters share a run
                         {"", 5, ""},
                         {"abc", 0, ""}};
   for (const Case& c : cases) EXPECT_EQ(EncodeUTF7Limited(c.Text, c.Limit), c.Expected) << c.Limit;
@@ -98,7 +104,10 @@ TEST(TextUtilsTest, Utf7AndUtf8Helpers) {
 
 TEST(TextUtilsTest, ComparisonsAndArithmetic) {
   const double nan = std::nan("");
-  struct Case { double A, B; int Plain, Signed; };
+  struct Case {
+    double A, B;
+    int Plain, Signed;
+  };
   const Case cases[] = {{-0.0, 0.0, 0, -1}, {0.0, -0.0, 0, 1}, {1, 2, -1, -1},
                         {2, 1, 1, 1},       {nan, 1, 1, 1},    {1, nan, 1, 1}};
   for (const Case& c : cases) {

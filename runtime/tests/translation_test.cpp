@@ -74,15 +74,18 @@ TEST_F(TranslationTest, MsgfmtCatalogueIsReadThroughTheTranslationCall) {
   ASSERT_TRUE(LoadTranslationLanguage(FDir, "de"));
   EXPECT_TRUE(TranslationActive());
 
-  struct Case { const char* Source; const char* Shown; };
+  struct Case {
+    const char* Source;
+    const char* Shown;
+  };
   const Case cases[] = {
       {"Open project", "Projekt \u00F6ffnen"},
       {"Line one\\nLine two\\tTabbed", "Zeile eins\nZeile zwei\tmit Tab"},
       {"%d file", "%d Datei"},
-      {"Close", "Close"},                  // only under its context
+      {"Close", "Close"},  // only under its context
       {"Untranslated", "Untranslated"},
       {"Not in the catalogue\\n", "Not in the catalogue\n"},
-      {"", ""},                            // never the catalogue header
+      {"", ""},  // never the catalogue header
       {"Upper \\N and \\T stay", "Upper \\N and \\T stay"},
   };
   for (const Case& c : cases) EXPECT_EQ(TranslateUiText(c.Source), c.Shown) << c.Source;
@@ -107,7 +110,10 @@ TEST_F(TranslationTest, MissingAndDamagedCatalogues) {
   const fs::path file = TranslationCatalogueFile(FDir, "de");
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  struct Case { std::string Bytes; std::string Reason; };
+  struct Case {
+    std::string Bytes;
+    std::string Reason;
+  };
   const Case cases[] = {
       {bytes.substr(0, bytes.size() - 20), "lies beyond the end of the file"},
       {bytes.substr(0, 12), "too few for a header"},

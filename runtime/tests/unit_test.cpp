@@ -16,15 +16,19 @@ namespace {
 
 TEST(UnitTest, InitialisesDependenciesFirstAndFinalisesInReverse) {
   std::vector<std::string> log;
-  TUnit base("base", {}, [&] { log.push_back("init base"); }, [&] { log.push_back("fin base"); });
-  TUnit left("left", {&base}, [&] { log.push_back("init left"); }, [&] { log.push_back("fin left"); });
-  TUnit right("right", {&base}, [&] { log.push_back("init right"); }, [&] { log.push_back("fin right"); });
-  TUnit top("top", {&left, &right}, [&] { log.push_back("init top"); }, [&] { log.push_back("fin top"); });
+  TUnit base(
+      "base", {}, [&] { log.push_back("init base"); }, [&] { log.push_back("fin base"); });
+  TUnit left(
+      "left", {&base}, [&] { log.push_back("init left"); }, [&] { log.push_back("fin left"); });
+  TUnit right(
+      "right", {&base}, [&] { log.push_back("init right"); }, [&] { log.push_back("fin right"); });
+  TUnit top(
+      "top", {&left, &right}, [&] { log.push_back("init top"); }, [&] { log.push_back("fin top"); });
 
   top.Initialise();
   top.Finalise();
-  EXPECT_EQ(log, (std::vector<std::string>{"init base", "init left", "init right", "init top",
-                                           "fin top", "fin right", "fin left", "fin base"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"init base", "init left", "init right", "init top", "fin top", "fin right",
+                                           "fin left", "fin base"}));
   EXPECT_FALSE(base.IsInitialised());
 }
 
@@ -43,8 +47,12 @@ TEST(UnitTest, SharedDependencyStaysUntilLastUserLetsGo) {
 }
 
 TEST(RoundingTest, RoundIsHalfToEvenAndTruncTowardZero) {
-  struct Case { double Value; std::int64_t Round; std::int64_t Trunc; };
-  const Case cases[] = {{0.5, 0, 0},   {1.5, 2, 1},   {2.5, 2, 2},    {-0.5, 0, 0},
+  struct Case {
+    double Value;
+    std::int64_t Round;
+    std::int64_t Trunc;
+  };
+  const Case cases[] = {{0.5, 0, 0},    {1.5, 2, 1},    {2.5, 2, 2},    {-0.5, 0, 0},
                         {-1.5, -2, -1}, {-2.5, -2, -2}, {2.4999, 2, 2}, {-2.7, -3, -2}};
   for (const Case& c : cases) {
     EXPECT_EQ(Round(c.Value), c.Round) << c.Value;
@@ -60,7 +68,11 @@ TEST(RoundingTest, RoundIsHalfToEvenAndTruncTowardZero) {
 TEST(RoundingTest, TheWholeInt64RangeIsAcceptedAndNothingBeyond) {
   constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
   const double below2To63 = std::nextafter(9223372036854775808.0, 0.0);
-  struct Case { double Value; bool Fits; std::int64_t Expected; };
+  struct Case {
+    double Value;
+    bool Fits;
+    std::int64_t Expected;
+  };
   const Case cases[] = {
       {below2To63, true, 9223372036854774784},
       {-below2To63, true, -9223372036854774784},

@@ -12,7 +12,11 @@ namespace {
 // Published conversion factors to SI (NIST SP 811, exact where defined).
 TEST(UnitConverterTest, DictionaryFactorsMatchPublishedSiFactors) {
   TUnitConverter converter;
-  struct Case { TUnit Quantity; const char* Unit; double SiFactor; };
+  struct Case {
+    TUnit Quantity;
+    const char* Unit;
+    double SiFactor;
+  };
   const Case cases[] = {
       {unForce, "kN", 1e3},
       {unForce, "MN", 1e6},
@@ -37,7 +41,7 @@ TEST(UnitConverterTest, DictionaryFactorsMatchPublishedSiFactors) {
       {unPower, "kW", 1e3},
       {unPower, "MW", 1e6},
       {unAngle, "rad", 180.0 / std::numbers::pi},  // degrees per radian
-      {unPercentage, "%", 1.0},                     // the default unit itself
+      {unPercentage, "%", 1.0},                    // the default unit itself
   };
   for (const Case& c : cases) {
     auto& unit = static_cast<TStorageUnit&>(converter.UnitPrototype(c.Quantity));
@@ -84,7 +88,10 @@ TEST(UnitConverterTest, ProjectUnitTextsAreCleanedAndUnknownOnesRejected) {
   converter.Force().SetProjectUnit(" k.N ");  // read as kN
   EXPECT_EQ(converter.Force().ProjectUnit(), "kN");
 
-  struct Case { const char* Text; const char* Message; };
+  struct Case {
+    const char* Text;
+    const char* Message;
+  };
   const Case bad[] = {{"kN/m", "Unknown project unit: kN/m"},
                       {"", "Unknown project unit: <<invalid>>"},
                       {" .;,= ", "Unknown project unit: <<invalid>>"},
@@ -117,7 +124,11 @@ TEST(UnitConverterTest, CompoundTextsFollowTheirMembers) {
   converter.Mass().SetProjectUnit("t");
   converter.Temperature().SetProjectUnit("\u00B0C");
   converter.Power().SetProjectUnit("kW");
-  struct Case { TUnit Unit; const char* Plain; const char* Symbolic; };
+  struct Case {
+    TUnit Unit;
+    const char* Plain;
+    const char* Symbolic;
+  };
   const Case cases[] = {
       {unLinload, "kN/m", "kN/m"},
       {unPressure, "kN/m\u00B2", "kN/m\u00B2"},

@@ -45,9 +45,10 @@ TEST(UserRegistryTest, WrittenFileIsJsonThatPythonReads) {
   TUserRegistry registry(file);
   registry.WriteString("\\Software\\Gorvan\\Output\\", "Work \"dir\"\n", "C:\\data\\ü");
   const auto script = file.parent_path() / "check.py";
-  std::ofstream(script) << "import json, sys\n"
-                           "d = json.load(open(sys.argv[1], encoding='utf-8'))\n"
-                           "assert d['software\\\\gorvan\\\\output']['Work \"dir\"\\n'] == 'C:\\\\data\\\\\\u00fc', d\n";
+  std::ofstream(script)
+      << "import json, sys\n"
+         "d = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+         "assert d['software\\\\gorvan\\\\output']['Work \"dir\"\\n'] == 'C:\\\\data\\\\\\u00fc', d\n";
   const std::string command = "python3 " + script.string() + " " + file.string();
   EXPECT_EQ(std::system(command.c_str()), 0);
 }

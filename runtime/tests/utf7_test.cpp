@@ -18,18 +18,21 @@ std::string Encode(const std::string& utf8) { return WideToUTF7(Utf8ToUtf16(utf8
 std::string Decode(const std::string& bytes) { return Utf16ToUtf8(UTF7ToWide(bytes)); }
 
 TEST(Utf7Test, EncodesAsTheRfcExamplesAndDecodesBack) {
-  struct Case { const char* Text; const char* Utf7; };
+  struct Case {
+    const char* Text;
+    const char* Utf7;
+  };
   const Case cases[] = {
       {"Hi Mom -\u263A-!", "Hi Mom -+Jjo--!"},
       {"A+B", "A+-B"},
-      {"A\u2262\u0391.", "A+ImIDkQ."},            // RFC 2152: no "-" before "."
-      {"\u65E5\u672C\u8A9E", "+ZeVnLIqe"},         // run at the end of the text has no "-"
+      {"A\u2262\u0391.", "A+ImIDkQ."},      // RFC 2152: no "-" before "."
+      {"\u65E5\u672C\u8A9E", "+ZeVnLIqe"},  // run at the end of the text has no "-"
       {"caf\u00E9", "caf+AOk"},
-      {"a\u00E9b", "a+AOk-b"},                     // "b" is a base64 character: "-" needed
-      {"x(y)", "x+ACg-y+ACk"},                     // parentheses are shifted
+      {"a\u00E9b", "a+AOk-b"},  // "b" is a base64 character: "-" needed
+      {"x(y)", "x+ACg-y+ACk"},  // parentheses are shifted
       {"", ""},
       {"tab\tand\r\nlines", "tab\tand\r\nlines"},
-      {"\U0001F600", "+2D3eAA"},                   // a surrogate pair
+      {"\U0001F600", "+2D3eAA"},  // a surrogate pair
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Encode(c.Text), c.Utf7) << c.Text;
@@ -70,8 +73,8 @@ TEST(Utf7Test, RejectsMalformedInput) {
 // input text there, and Python's output decodes to the input text here.
 TEST(Utf7Test, AgreesWithPythonsCodec) {
   if (!testing::PythonAvailable()) VRK_SKIP_UNLESS_CI() << "python3 missing";
-  std::vector<std::string> texts = {"Hi Mom -\u263A-!", "A+B", "a+-b", "~\\ back", "x(y)z",
-                                    "\u00E9t\u00E9 2024", "mixed \U0001F600 emoji-", "A-", "+++"};
+  std::vector<std::string> texts = {"Hi Mom -\u263A-!",        "A+B", "a+-b", "~\\ back", "x(y)z", "\u00E9t\u00E9 2024",
+                                    "mixed \U0001F600 emoji-", "A-",  "+++"};
   std::mt19937 random(7);
   const char32_t pool[] = {'a', 'Z', '0', '-', '+', ' ', '!', '~', '(', 0xE9, 0x263A, 0x4E2D, 0x1F600, '/', '.'};
   for (int i = 0; i < 60; ++i) {
@@ -106,9 +109,9 @@ TEST(EncodingsTest, Utf16AndWindows1252Conversions) {
   EXPECT_EQ(Utf8ToUtf16("a\u00E9\U0001F600"), (std::u16string{u'a', 0xE9, 0xD83D, 0xDE00}));
   EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', 0xD83D, 0xDE00}), "a\U0001F600");
   EXPECT_EQ(Utf16ToUtf8(std::u16string{0xD83D, u'x'}), "\uFFFDx");  // unpaired surrogate
-  EXPECT_EQ(Utf8ToUtf16("\xC3"), std::u16string(1, 0xFFFD));           // truncated sequence
+  EXPECT_EQ(Utf8ToUtf16("\xC3"), std::u16string(1, 0xFFFD));        // truncated sequence
   EXPECT_TRUE(IsValidUtf8("\u00E9\uFFFD"));
-  EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));  // overlong "/"
+  EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));      // overlong "/"
   EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // encoded surrogate
   EXPECT_EQ(Windows1252ToUtf8("\x80\xE9\x81\x9F"), "\u20AC\u00E9\u0081\u0178");
   EXPECT_EQ(Utf8ToWindows1252("\u20AC\u00E9\u0081\u0178\u4E2D"), "\x80\xE9\x81\x9F?");
@@ -120,10 +123,8 @@ TEST(EncodingsTest, Windows1252AgreesWithPython) {
   for (int b = 0; b < 256; ++b)
     if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D) all.push_back(static_cast<char>(b));
   bool ok = false;
-  const std::string output =
-      testing::RunPython("import sys\nsys.stdout.write(" + testing::PythonBytes(all) +
-                             ".decode('cp1252').encode('utf-8').hex())\n",
-                         &ok);
+  const std::string output = testing::RunPython(
+      "import sys\nsys.stdout.write(" + testing::PythonBytes(all) + ".decode('cp1252').encode('utf-8').hex())\n", &ok);
   ASSERT_TRUE(ok);
   std::string expected;
   for (std::size_t i = 0; i + 1 < output.size(); i += 2)

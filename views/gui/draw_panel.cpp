@@ -177,9 +177,11 @@ void TVrkSplitter::mousePressEvent(QMouseEvent* event) {
 
 void TVrkSplitter::mouseMoveEvent(QMouseEvent* event) {
   FPointer = event->position().toPoint();
-  if (ShowGrip()) setCursor(IsOverGrip(FPointer.x(), FPointer.y()) ? Qt::PointingHandCursor
-                            : (FAlign == TSplitterAlign::saTop || FAlign == TSplitterAlign::saBottom ? Qt::SplitVCursor
-                                                                                                   : Qt::SplitHCursor));
+  if (ShowGrip())
+    setCursor(IsOverGrip(FPointer.x(), FPointer.y())
+                  ? Qt::PointingHandCursor
+                  : (FAlign == TSplitterAlign::saTop || FAlign == TSplitterAlign::saBottom ? Qt::SplitVCursor
+                                                                                           : Qt::SplitHCursor));
   const bool leftHeld = event->buttons() & Qt::LeftButton;
   if (leftHeld && FPressed && !FSizing) FSizing = true;
   if (FUpdating) return;

@@ -10,8 +10,8 @@
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include "runtime/translation.h"
 
@@ -78,7 +78,7 @@ void TFormHistogram::Recompute() {
   FSeries->setBarWidth(1.0);
   auto* set = new QBarSet("Bar");
   QColor colour(0, 64, 128);  // the bar colour 8404992 of the original palette
-  colour.setAlpha(178);      // 30 % transparent
+  colour.setAlpha(178);       // 30 % transparent
   set->setColor(colour);
   set->setBorderColor(Qt::transparent);
   QStringList categories;

@@ -43,7 +43,9 @@ void DrawModeGlyph(QPainter& p, int index) {
       }
       break;
     }
-    case 2: case 11: case 12: {  // zoom in, zoom out, reset view
+    case 2:
+    case 11:
+    case 12: {  // zoom in, zoom out, reset view
       p.setBrush(Qt::NoBrush);
       p.drawEllipse(QRectF(2, 2, 11, 11));
       p.setPen(QPen(kGlyphColor, 3));
@@ -55,7 +57,7 @@ void DrawModeGlyph(QPainter& p, int index) {
       break;
     }
     case 6: p.drawLine(QPointF(2, 16), QPointF(18, 4)); break;  // scan line
-    case 7: {  // partial geometry: a block with one half hidden
+    case 7: {                                                   // partial geometry: a block with one half hidden
       p.setBrush(Qt::NoBrush);
       p.drawRect(QRectF(3.5, 3.5, 13, 13));
       p.setBrush(kGlyphColor);
@@ -64,7 +66,8 @@ void DrawModeGlyph(QPainter& p, int index) {
       p.drawPolygon(half);
       break;
     }
-    case 8: case 17: {  // structure selection: a beam between two nodes
+    case 8:
+    case 17: {  // structure selection: a beam between two nodes
       p.setPen(QPen(kGlyphColor, 3));
       p.drawLine(QPointF(4, 15), QPointF(16, 5));
       p.setPen(QPen(kGlyphColor, 1));
@@ -73,7 +76,8 @@ void DrawModeGlyph(QPainter& p, int index) {
       p.drawEllipse(QPointF(16, 5), 2.5, 2.5);
       break;
     }
-    case 9: case 21: {  // distance, ruler
+    case 9:
+    case 21: {  // distance, ruler
       p.drawLine(QPointF(2, 14), QPointF(18, 14));
       for (int x = 2; x <= 18; x += 4) p.drawLine(QPointF(x, 14), QPointF(x, x % 8 == 2 ? 8 : 11));
       break;
@@ -84,7 +88,8 @@ void DrawModeGlyph(QPainter& p, int index) {
       p.drawLine(QPointF(6, 14), QPointF(4, 18));
       break;
     }
-    case 19: case 20: {  // rectangle selections
+    case 19:
+    case 20: {  // rectangle selections
       p.setBrush(Qt::NoBrush);
       p.setPen(QPen(index == 19 ? QColor(0, 0x80, 0) : QColor(0xFF, 0, 0), 1.6, Qt::DashLine));
       p.drawRect(QRectF(2.5, 4.5, 15, 11));

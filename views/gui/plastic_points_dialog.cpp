@@ -54,9 +54,10 @@ TFrmPlasticPointsDialog::TFrmPlasticPointsDialog(QWidget* owner, TPlasticPointOp
 }
 
 void TFrmPlasticPointsDialog::ReInitialize(TPlasticPointOptions options) {
-  const std::array<std::pair<QCheckBox*, TPlasticPointOption>, 4> boxes = {
-      {{chkCap, ppoEnableCap}, {chkCapHardening, ppoEnableCapHardening}, {chkHardening, ppoEnableHardening},
-       {chkLiquefaction, ppoEnableLiquefaction}}};
+  const std::array<std::pair<QCheckBox*, TPlasticPointOption>, 4> boxes = {{{chkCap, ppoEnableCap},
+                                                                            {chkCapHardening, ppoEnableCapHardening},
+                                                                            {chkHardening, ppoEnableHardening},
+                                                                            {chkLiquefaction, ppoEnableLiquefaction}}};
   for (const auto& [check, option] : boxes) {
     const bool on = (options & option) != 0;
     check->setEnabled(on);

@@ -51,9 +51,8 @@ void TPlot::SetManipulatorList(TManipulatorList* list) {
   FManipulatorList = list;
   FActiveManipulator = nullptr;
   if (!list) return;
-  list->AddNotifyChangeHandler(this, [this](plot::TManipulatorBase*) {
-    FActiveManipulator = &FManipulatorList->ActiveManipulator();
-  });
+  list->AddNotifyChangeHandler(
+      this, [this](plot::TManipulatorBase*) { FActiveManipulator = &FManipulatorList->ActiveManipulator(); });
   FActiveManipulator = &list->ActiveManipulator();
 }
 

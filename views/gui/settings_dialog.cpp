@@ -20,9 +20,9 @@
 
 #include "plot/gui/qpainter_canvas.h"
 #include "runtime/translation.h"
-#include "visualization/global_settings.h"
 #include "views/mousemodes/manipulator_settings.h"
 #include "views/mousemodes/track_bar_mapping.h"
+#include "visualization/global_settings.h"
 
 namespace vrk::views {
 
@@ -59,8 +59,7 @@ TFrmSettingsDialog::TFrmSettingsDialog(QWidget* owner, plot::TOpenGLRenderSettin
                                        plot::TColorManager* colorManager, const TGraphicsCapabilities& capabilities)
     : QDialog(owner), FOpenGLRenderSettings(renderSettings), FColorManager(colorManager) {
   setWindowTitle(Tr("Settings"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
   pgMain = new QTabWidget(this);
   layout->addWidget(pgMain);
@@ -201,9 +200,9 @@ void TFrmSettingsDialog::FillQualityLists(const TGraphicsCapabilities& capabilit
     if (capabilities.SupportedAA & plot::AABit(aa)) cbFSAA->addItem(kAAModeTexts[mode], mode);
   }
   if (cbFSAA->count() > 0) cbFSAA->setItemText(0, Tr("Off"));
-  for (const char* method : {"Combatibility mode (very slow)", "Low medium speed, high memory use",
-                             "Medium speed, low memory use", "Above medium speed, high memory use",
-                             "Fastest speed, low memory use "})
+  for (const char* method :
+       {"Combatibility mode (very slow)", "Low medium speed, high memory use", "Medium speed, low memory use",
+        "Above medium speed, high memory use", "Fastest speed, low memory use "})
     cbMethod->addItem(Tr(method));
   if (!capabilities.HasVertexBufferObjects) cbMethod->removeItem(cbMethod->count() - 1);
 }
@@ -263,9 +262,8 @@ void TFrmSettingsDialog::FillColorTree() {
   if (!FColorManager) return;
   std::vector<int> order;
   for (int i = 0; i < FColorManager->Count(); ++i) order.push_back(i);
-  std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-    return FColorManager->GetColorName(a) < FColorManager->GetColorName(b);
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [this](int a, int b) { return FColorManager->GetColorName(a) < FColorManager->GetColorName(b); });
   const auto& groups = plot::ColorGroupCaptions();
   for (int g = 0; g < plot::kColorGroupCount; ++g) {
     auto* group = new QTreeWidgetItem(TreeColors, {QString::fromStdString(groups[static_cast<std::size_t>(g)])});
@@ -288,8 +286,8 @@ void TFrmSettingsDialog::RepaintColorTree() {
     QTreeWidgetItem* group = TreeColors->topLevelItem(g);
     for (int i = 0; i < group->childCount(); ++i) {
       QTreeWidgetItem* item = group->child(i);
-      item->setIcon(0, Swatch(plot::gui::TQPainterCanvas::ToQColor(
-                           FColorManager->GetColor(item->data(0, kSlotRole).toInt()))));
+      item->setIcon(
+          0, Swatch(plot::gui::TQPainterCanvas::ToQColor(FColorManager->GetColor(item->data(0, kSlotRole).toInt()))));
     }
   }
 }

@@ -108,8 +108,7 @@ void TStoredViewsForm::ShowStoredViews(TStoredViewList& storedViews, TOutputView
 
 void TStoredViewsForm::FillList() {
   FViews->clear();
-  for (int i = 0; i < FStoredViewList.Count(); ++i)
-    FViews->addItem(QString::fromStdString(FStoredViewList.Strings(i)));
+  for (int i = 0; i < FStoredViewList.Count(); ++i) FViews->addItem(QString::fromStdString(FStoredViewList.Strings(i)));
 }
 
 void TStoredViewsForm::btnRestoreClick() {

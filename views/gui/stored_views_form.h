@@ -28,8 +28,7 @@ class TStoredViewsForm : public QDialog {
 
   // Fills the list and shows the dialog modally.
   static void ShowStoredViews(TStoredViewList& storedViews, TOutputViewList& viewList,
-                              const std::filesystem::path& storedViewsFile, IMainWindowRedraw* redraw,
-                              QWidget* parent);
+                              const std::filesystem::path& storedViewsFile, IMainWindowRedraw* redraw, QWidget* parent);
 
   QListWidget* lbViews() const { return FViews; }
   QPushButton* btnRestore() const { return FRestore; }

@@ -20,7 +20,7 @@ namespace vrk::views {
 
 // What the chart knows of the hit point's material.
 struct TStressChartMaterial {
-  bool HasFrictionStrength = false;   // not linear elastic, Cam-Clay, Hoek-Brown or jointed rock
+  bool HasFrictionStrength = false;  // not linear elastic, Cam-Clay, Hoek-Brown or jointed rock
   bool IsHoekBrown = false;
   double SinPhi = 0;
   THoekBrownMaterial HoekBrown;

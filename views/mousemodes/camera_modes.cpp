@@ -74,9 +74,7 @@ void TManipulatorCameraDrag::MouseMoveWithKeys(int x, int y, TShiftState keys) {
 void TManipulatorCameraDrag::MouseMove(int x, int y) {
   const int dx = x - FPreviousX, dy = y - FPreviousY;
   switch (CurrentDragAction()) {
-    case TDragAction::daPan:
-      PanBy(dx, dy);
-      break;
+    case TDragAction::daPan: PanBy(dx, dy); break;
     case TDragAction::daRotate:
       // A 2D camera does not turn: a rotate drag moves it as a pan does.
       if (Is2D())
@@ -84,8 +82,7 @@ void TManipulatorCameraDrag::MouseMove(int x, int y) {
       else
         RotateBy(dx, dy);
       break;
-    case TDragAction::daNone:
-      break;
+    case TDragAction::daNone: break;
   }
   TManipulatorUserIO::MouseMove(x, y);
 }

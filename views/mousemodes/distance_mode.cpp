@@ -90,7 +90,7 @@ void TManipulatorDistanceMes::Paint() {
   if (FFirstPoint || !FView || !FView->Renderer() || !FView->Renderer()->PlotData()) return;
   plot::TRenderer& renderer = *FView->Renderer();
   plot::TPlotRec* pipe = renderer.PlotData()->AddPipe(FWorldStartPoint, renderer.ClientToWorld(FPreviousX, FPreviousY),
-                                                       0, 1.25, plot::layerInteraction);
+                                                      0, 1.25, plot::layerInteraction);
   if (pipe) pipe->SetIsDepthSensitive(false);
 }
 

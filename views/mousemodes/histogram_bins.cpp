@@ -9,10 +9,9 @@ namespace vrk::views {
 
 int HistogramBinCount(double editValue) {
   if (std::isnan(editValue)) return kDefaultHistogramBins;
-  const double held = std::clamp(editValue, static_cast<double>(kMinHistogramBins),
-                                 static_cast<double>(kMaxHistogramBins));
-  return static_cast<int>(
-      std::clamp<std::int64_t>(runtime::Round(held), kMinHistogramBins, kMaxHistogramBins));
+  const double held =
+      std::clamp(editValue, static_cast<double>(kMinHistogramBins), static_cast<double>(kMaxHistogramBins));
+  return static_cast<int>(std::clamp<std::int64_t>(runtime::Round(held), kMinHistogramBins, kMaxHistogramBins));
 }
 
 THistogram ComputeHistogram(const std::vector<double>& values, int bins, bool cumulative) {

@@ -18,8 +18,8 @@ inline constexpr int kDefaultHistogramBins = 20;
 int HistogramBinCount(double editValue);
 
 struct THistogram {
-  std::vector<double> Edges;  // bins + 1 edges, ascending; empty without values
-  std::vector<double> Counts; // one per bin; running sums when cumulative
+  std::vector<double> Edges;   // bins + 1 edges, ascending; empty without values
+  std::vector<double> Counts;  // one per bin; running sums when cumulative
 };
 
 THistogram ComputeHistogram(const std::vector<double>& values, int bins, bool cumulative);

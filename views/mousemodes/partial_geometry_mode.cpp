@@ -7,12 +7,17 @@ namespace vrk::views {
 
 bool IsSelectableStructureComponent(model::TElemSideKind kind) {
   switch (kind) {
-    case model::esBeam: case model::esPlate: case model::esPointSupport: case model::esInterface:
-    case model::esGeoGrid: case model::esEmbeddedPile: case model::esVolumePile: case model::esNodeToNodeAnchor:
-    case model::esAnchorGroutBody: case model::esEmbeddedPileRow:
-      return true;
-    default:
-      return false;
+    case model::esBeam:
+    case model::esPlate:
+    case model::esPointSupport:
+    case model::esInterface:
+    case model::esGeoGrid:
+    case model::esEmbeddedPile:
+    case model::esVolumePile:
+    case model::esNodeToNodeAnchor:
+    case model::esAnchorGroutBody:
+    case model::esEmbeddedPileRow: return true;
+    default: return false;
   }
 }
 

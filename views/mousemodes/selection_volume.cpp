@@ -15,7 +15,8 @@ TSelectionVolume::TSelectionVolume(const std::array<TVrkPointRec, 4>& corners, c
 }
 
 double TSelectionVolume::SideDistance(int side, const TVrkPointRec& p) const {
-  return TVrkPointRec::Dot(FSideNormals[static_cast<std::size_t>(side)], p) - FSideGamma[static_cast<std::size_t>(side)];
+  return TVrkPointRec::Dot(FSideNormals[static_cast<std::size_t>(side)], p) -
+         FSideGamma[static_cast<std::size_t>(side)];
 }
 
 bool TSelectionVolume::Contains(const TVrkPointRec& p) const {

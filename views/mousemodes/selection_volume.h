@@ -40,8 +40,7 @@ class TSelectionVolume {
   // As ClassifyPoints; with "crossing" on and every point outside, an edge
   // that crosses the rectangle makes the structure partly inside.
   TRectClass ClassifyStructure(const std::vector<TVrkPointRec>& points,
-                               const std::vector<std::pair<TVrkPointRec, TVrkPointRec>>& edges,
-                               bool crossing) const;
+                               const std::vector<std::pair<TVrkPointRec, TVrkPointRec>>& edges, bool crossing) const;
 
  private:
   std::array<TVrkPointRec, 4> FSideNormals;

@@ -36,10 +36,10 @@ TChartPoints MohrCirclesCurve(double a, double b, double c);
 TChartPoints MohrCoulombLine(double sigma1, double sigma2, double sigma3, double sinPhi, double c, double sumMsf);
 
 struct THoekBrownMaterial {
-  double SigCi = 0;       // uniaxial compressive strength of the intact rock
-  double Mi = 0;          // intact-rock constant
-  double GSI = 0;         // geological strength index
-  double Disturbance = 0; // D
+  double SigCi = 0;        // uniaxial compressive strength of the intact rock
+  double Mi = 0;           // intact-rock constant
+  double GSI = 0;          // geological strength index
+  double Disturbance = 0;  // D
 };
 
 struct THoekBrownConstants {

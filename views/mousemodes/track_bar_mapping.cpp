@@ -22,9 +22,7 @@ int TrackBarMaximum(int widthPixels) { return std::max(widthPixels, 1); }
 
 int SymbolSizeToPosition(double symbolSize, int maximum) { return PositionOf(symbolSize / kSymbolSizeSpan, maximum); }
 
-double PositionToSymbolSize(int position, int maximum) {
-  return position * kSymbolSizeSpan / std::max(maximum, 1);
-}
+double PositionToSymbolSize(int position, int maximum) { return position * kSymbolSizeSpan / std::max(maximum, 1); }
 
 int DiffuseFactorToPosition(double diffuseFactor, int maximum) { return PositionOf(diffuseFactor, maximum); }
 

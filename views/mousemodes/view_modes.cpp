@@ -67,14 +67,17 @@ void Wire(TKind kind, plot::TManipulatorBase& mode, const TViewModeHandlers& h) 
   }
   mode.SetOnCameraChanged(Notify(h.CameraChange));
   switch (kind) {
-    case TKind::mkDefault: case TKind::mkRotate: case TKind::mkPan: case TKind::mkPan2D:
+    case TKind::mkDefault:
+    case TKind::mkRotate:
+    case TKind::mkPan:
+    case TKind::mkPan2D:
     case TKind::mkStructureSelection:
       mode.SetOnUpdate(Closure(h.Redraw));
       mode.SetOnSelection(Notify(h.Selection));
       break;
-    case TKind::mkZoomWindow: case TKind::mkZoomOut: case TKind::mkZoomReset:
-      mode.SetOnFinished(Closure(h.Reset));
-      break;
+    case TKind::mkZoomWindow:
+    case TKind::mkZoomOut:
+    case TKind::mkZoomReset: mode.SetOnFinished(Closure(h.Reset)); break;
     case TKind::mkStructureSelectRect:
       mode.SetOnFinished(Closure(h.Close));
       mode.SetOnSelection(Notify(h.Selection));
@@ -95,9 +98,7 @@ void Wire(TKind kind, plot::TManipulatorBase& mode, const TViewModeHandlers& h) 
       mode.SetOnFinished(Closure(h.Close));
       static_cast<TManipulatorScanline&>(mode).SetScanlineTarget(h.DisplayManager, h.InvalidateAll);
       break;
-    case TKind::mkAutomaticCenterLine:
-      mode.SetOnFinished(Closure(h.Close));
-      break;
+    case TKind::mkAutomaticCenterLine: mode.SetOnFinished(Closure(h.Close)); break;
     case TKind::mkHint:
       mode.SetOnUpdate(Closure(h.Redraw));
       mode.SetOnFinished(Closure(h.Close));
@@ -107,16 +108,13 @@ void Wire(TKind kind, plot::TManipulatorBase& mode, const TViewModeHandlers& h) 
       mode.SetOnUpdate(Closure(h.Redraw));
       static_cast<TManipulatorIRuler&>(mode).SetTarget(h.RulerTarget);
       break;
-    case TKind::mkEditRadii:
-      mode.SetOnUpdate(Closure(h.Redraw));
-      break;
+    case TKind::mkEditRadii: mode.SetOnUpdate(Closure(h.Redraw)); break;
     case TKind::mkCenterLine:
       if (h.CenterLineFinished)
         mode.SetOnFinished(std::make_shared<std::function<void(plot::TManipulatorBase&, void*)>>(
             [f = h.CenterLineFinished](plot::TManipulatorBase&, void* points) { f(points); }));
       break;
-    case TKind::mkImportCenterLines:
-      break;
+    case TKind::mkImportCenterLines: break;
   }
 }
 
@@ -138,9 +136,7 @@ std::vector<TManipulatorKind> ManipulatorKinds(const TViewModeContext& c) {
       kinds.insert(kinds.end(), {TKind::mkScanline, TKind::mkHint});
       if (c.CrossSectionHasRuler) kinds.push_back(TKind::mkIRuler);
       break;
-    case TViewModeSet::vmsCrossSectionStructures:
-      kinds.insert(kinds.end(), {TKind::mkHint, TKind::mkIRuler});
-      break;
+    case TViewModeSet::vmsCrossSectionStructures: kinds.insert(kinds.end(), {TKind::mkHint, TKind::mkIRuler}); break;
     case TViewModeSet::vmsForces:
       kinds.insert(kinds.end(), {TKind::mkPartialGeometry, TKind::mkSoilSelectRect, TKind::mkDistanceMes});
       break;

@@ -22,25 +22,46 @@ class IRulerTarget;
 
 // Tested in this order against the form's kind, the first match decides.
 enum class TViewModeSet {
-  vmsCrossSection, vmsCrossSectionStructures, vmsForces, vmsStructuralForces, vmsModel, vmsStructures
+  vmsCrossSection,
+  vmsCrossSectionStructures,
+  vmsForces,
+  vmsStructuralForces,
+  vmsModel,
+  vmsStructures
 };
 
 enum class TManipulatorKind {
-  mkDefault, mkRotate, mkPan, mkPan2D, mkZoomWindow, mkZoomOut, mkZoomReset, mkStructureSelection,
-  mkStructureSelectRect, mkPartialGeometry, mkSoilSelectRect, mkScanline, mkDistanceMes, mkHint, mkIRuler,
-  mkAutomaticCenterLine, mkImportCenterLines, mkCenterLine, mkEditRadii
+  mkDefault,
+  mkRotate,
+  mkPan,
+  mkPan2D,
+  mkZoomWindow,
+  mkZoomOut,
+  mkZoomReset,
+  mkStructureSelection,
+  mkStructureSelectRect,
+  mkPartialGeometry,
+  mkSoilSelectRect,
+  mkScanline,
+  mkDistanceMes,
+  mkHint,
+  mkIRuler,
+  mkAutomaticCenterLine,
+  mkImportCenterLines,
+  mkCenterLine,
+  mkEditRadii
 };
 
 struct TViewModeContext {
   TViewModeSet Set = TViewModeSet::vmsModel;
   bool Is3D = true;
-  int CallType = 5;               // 1, 9 mesh; 3 water preview; 4 preview; 5 results; 11 intermediate
-  bool IsMPM = false;             // a material-point project
+  int CallType = 5;                    // 1, 9 mesh; 3 water preview; 4 preview; 5 results; 11 intermediate
+  bool IsMPM = false;                  // a material-point project
   bool ShowsPlanarStructures = false;  // a structures view showing plates, interfaces or geogrids
   bool CrossSectionHasRuler = false;   // a cross section of type 2D or 3D line
   bool InterpreterBusy = false;
-  bool StructuralForces3D = false;     // the 3D structural-forces form
-  bool SoilStructureForces = false;    // the soil-structure forces form
+  bool StructuralForces3D = false;   // the 3D structural-forces form
+  bool SoilStructureForces = false;  // the soil-structure forces form
 };
 
 // The kinds in list order.
@@ -48,13 +69,13 @@ std::vector<TManipulatorKind> ManipulatorKinds(const TViewModeContext& context);
 
 // The view's handlers; an empty one is not bound.
 struct TViewModeHandlers {
-  std::function<void()> CameraChange;        // HandlePlotPanelCameraChange
-  std::function<void()> Redraw;              // HandleManipulatorRedraw
-  std::function<void()> Close;               // HandleManipulatorClose
-  std::function<void()> Reset;               // ResetManipulator
+  std::function<void()> CameraChange;  // HandlePlotPanelCameraChange
+  std::function<void()> Redraw;        // HandleManipulatorRedraw
+  std::function<void()> Close;         // HandleManipulatorClose
+  std::function<void()> Reset;         // ResetManipulator
   std::function<void()> PartialGeometryChanged;
-  std::function<void()> SoilChange;          // HandleManipulatorPGSoilChange
-  std::function<void()> Selection;           // HandleSelection
+  std::function<void()> SoilChange;  // HandleManipulatorPGSoilChange
+  std::function<void()> Selection;   // HandleSelection
   std::function<void()> ImportCenterLines;
   std::function<void(void* points)> CenterLineFinished;
   // Where the scan-line mode stores a drawn line, and the request to

@@ -95,10 +95,13 @@ TEST_F(CameraModes, EveryRowOfTheDecisionTable) {
       plot::TShiftState Shift;
       TDragAction Expected;
     };
-    const TCell cells[] = {{L, plot::ssCtrl, row.LCtrl}, {L, 0, row.LPlain}, {M, plot::ssCtrl, row.MCtrl},
+    const TCell cells[] = {{L, plot::ssCtrl, row.LCtrl},
+                           {L, 0, row.LPlain},
+                           {M, plot::ssCtrl, row.MCtrl},
                            {M, 0, row.MPlain},
                            // Ctrl with Shift is no Ctrl.
-                           {L, plot::ssCtrl | plot::ssShift, row.LPlain}, {M, plot::ssCtrl | plot::ssShift, row.MPlain}};
+                           {L, plot::ssCtrl | plot::ssShift, row.LPlain},
+                           {M, plot::ssCtrl | plot::ssShift, row.MPlain}};
     for (const TCell& cell : cells) {
       const std::string where = "kind " + std::to_string(int(row.Kind)) + " P " + std::to_string(row.P) + " I " +
                                 std::to_string(row.I) + (row.Is3D ? " 3D" : " 2D") + " button " +
@@ -233,7 +236,9 @@ TEST_F(ManipulatorSettingsStore, WrittenSettingsReadBackAndParseAsJson) {
   // Python's json finds both values under the key.
   const auto values = test_support::RunNumpy(
       "import json\n"
-      "d = json.load(open(r'" + FFile.string() + "'))\n"
+      "d = json.load(open(r'" +
+      FFile.string() +
+      "'))\n"
       "def find(node):\n"
       "    if isinstance(node, dict):\n"
       "        if 'PanDefault' in node and 'MiddleMouseInvertMan' in node:\n"

@@ -20,7 +20,8 @@ namespace {
 // Records its activations into a shared log.
 class TLoggingMode : public plot::TManipulatorUserIO {
  public:
-  TLoggingMode(std::string name, std::vector<std::string>& log) : TManipulatorUserIO(nullptr), FName(std::move(name)), FLog(log) {}
+  TLoggingMode(std::string name, std::vector<std::string>& log)
+      : TManipulatorUserIO(nullptr), FName(std::move(name)), FLog(log) {}
   int GetImageIndex() const override { return 99; }
   std::string GetHintDescription() const override { return FName; }
   void Activate() override {
@@ -176,8 +177,8 @@ TEST(ViewModes, SetsByViewAndProject) {
       {crossLine, {K::mkStructureSelection, K::mkStructureSelectRect, K::mkScanline, K::mkHint, K::mkIRuler}},
       {mpm, {K::mkPartialGeometry, K::mkSoilSelectRect, K::mkDistanceMes, K::mkHint}},
       {preview2D,
-       {K::mkStructureSelection, K::mkStructureSelectRect, K::mkPartialGeometry, K::mkSoilSelectRect,
-        K::mkDistanceMes, K::mkHint}},
+       {K::mkStructureSelection, K::mkStructureSelectRect, K::mkPartialGeometry, K::mkSoilSelectRect, K::mkDistanceMes,
+        K::mkHint}},
       {plates, {K::mkStructureSelection, K::mkStructureSelectRect, K::mkScanline, K::mkHint, K::mkIRuler}},
       {forces3D, {K::mkAutomaticCenterLine, K::mkImportCenterLines}},
       {soilForcesBusy, {K::mkAutomaticCenterLine}},
@@ -205,7 +206,9 @@ TEST(ViewModes, ZoomToolsHandTheViewBackToItsDefaultMode) {
   };
   BuildManipulatorList(list, &view, {TViewModeSet::vmsModel, true, 5}, handlers);
   std::vector<plot::TManipulatorBase*> senders;
-  list.AddNotifyChangeHandler(&senders, [&](plot::TManipulatorBase* s) { if (s) senders.push_back(s); });
+  list.AddNotifyChangeHandler(&senders, [&](plot::TManipulatorBase* s) {
+    if (s) senders.push_back(s);
+  });
   list.ActivateManipulatorType<TManipulatorZoomWindow>();
   auto& zoom = dynamic_cast<TManipulatorZoomWindow&>(list.ActiveManipulator());
   const double factor = view.Camera()->ZoomInfo().Factor();

@@ -15,14 +15,21 @@ TEST(ModelViewKeys, ShortcutTable) {
     A Action;
   };
   const TKeyCase cases[] = {
-      {'A', C | L, true, A::mkaAllSoilVisible},   {'A', C | S, false, A::mkaAllSoilVisible},
-      {'N', C | S, true, A::mkaNoSoilVisible},    {'F', C | L, true, A::mkaForcesView},
-      {'E', C, true, A::mkaExplodeOut},           {'E', C | S, true, A::mkaExplodeIn},
-      {'W', C, true, A::mkaImplodeOut},           {'W', C | S, true, A::mkaImplodeIn},
-      {'E', C, false, A::mkaNone},                {'E', C | S, false, A::mkaNone},  // explode only in 3D
-      {'W', C, false, A::mkaNone},                {'A', C, false, A::mkaSelectAllOfSelectedKinds},
+      {'A', C | L, true, A::mkaAllSoilVisible},
+      {'A', C | S, false, A::mkaAllSoilVisible},
+      {'N', C | S, true, A::mkaNoSoilVisible},
+      {'F', C | L, true, A::mkaForcesView},
+      {'E', C, true, A::mkaExplodeOut},
+      {'E', C | S, true, A::mkaExplodeIn},
+      {'W', C, true, A::mkaImplodeOut},
+      {'W', C | S, true, A::mkaImplodeIn},
+      {'E', C, false, A::mkaNone},
+      {'E', C | S, false, A::mkaNone},  // explode only in 3D
+      {'W', C, false, A::mkaNone},
+      {'A', C, false, A::mkaSelectAllOfSelectedKinds},
       {'A', C | L | S, true, A::mkaNone},  // three modifiers match no row
-      {'E', 0, true, A::mkaNone},                 {'E', C | L, true, A::mkaNone},
+      {'E', 0, true, A::mkaNone},
+      {'E', C | L, true, A::mkaNone},
   };
   for (const TKeyCase& c : cases)
     EXPECT_EQ(ModelViewKeyAction(c.Key, c.Shift, c.Is3D, true), c.Action)

@@ -22,9 +22,9 @@ TEST(RulerScale, StepTickAndSegmentsByDisplayedRange) {
     int First, Last;
   };
   const TRulerCase cases[] = {
-      {0, 37, 50, 10, 0, 4},        // five segments from 0 to 50
-      {-3, 0, 5, 1, -5, -1},        // five segments from -5 to 0
-      {-0.2, 0.7, 1, 0.2, -5, 4},   // ten segments from -1 to 1
+      {0, 37, 50, 10, 0, 4},       // five segments from 0 to 50
+      {-3, 0, 5, 1, -5, -1},       // five segments from -5 to 0
+      {-0.2, 0.7, 1, 0.2, -5, 4},  // ten segments from -1 to 1
       {-120, 3, 200, 40, -5, 4},
   };
   for (const TRulerCase& c : cases) {
@@ -150,10 +150,10 @@ TEST(SplitterGeometry, GripOfALeftSplitter) {
 }
 
 TEST(SplitterGeometry, SizesSnapShutOrOpenAtTheMinimum) {
-  EXPECT_EQ(HeldSplitSize(20, 500, 30, 150), 0);    // dragged down from open
-  EXPECT_EQ(HeldSplitSize(10, 500, 30, 0), 30);     // dragged out from closed
+  EXPECT_EQ(HeldSplitSize(20, 500, 30, 150), 0);  // dragged down from open
+  EXPECT_EQ(HeldSplitSize(10, 500, 30, 0), 30);   // dragged out from closed
   EXPECT_EQ(HeldSplitSize(-5, 500, 30, 0), 0);
-  EXPECT_EQ(HeldSplitSize(900, 500, 30, 150), 500); // never past the maximum
+  EXPECT_EQ(HeldSplitSize(900, 500, 30, 150), 500);  // never past the maximum
   EXPECT_EQ(DraggedSplitSize(TSplitterAlign::saLeft, 100, 10, 0, 40, 0), 130);
   EXPECT_EQ(DraggedSplitSize(TSplitterAlign::saRight, 100, 10, 0, 40, 0), 70);
   EXPECT_EQ(DraggedSplitSize(TSplitterAlign::saBottom, 100, 0, 10, 0, 40), 70);

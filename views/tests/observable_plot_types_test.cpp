@@ -30,12 +30,27 @@ TEST(ObservablePlotTypes, NamesTheOfferedPlotTypesReadOnly) {
   objectmodel::TVrkObjectManager manager;
   auto plain = objectmodel::VrkNew<objectmodel::TVrkObservableObject>(&manager);
   auto types = objectmodel::VrkNew<TObservablePlotTypes>(&manager);
-  const std::vector<std::string> expected = {
-      "None", "NodeArrows", "ContourLines", "Shadings", "IsoAreas", "PrincipalDirectionsNoColour",
-      "DeformationsPlane", "DistributionPlane", "Deformation", "Distribution", "DistributionOpen",
-      "PlasticPoints", "CenterPrincipalDirectionsNoColour", "NodeLabels", "StressPointLabels",
-      "StressPointArrows", "PrincipalDirections", "CenterPrincipalDirections", "FilterShading",
-      "DistributionEnvelope", "DistributionEnvelopeOpen"};
+  const std::vector<std::string> expected = {"None",
+                                             "NodeArrows",
+                                             "ContourLines",
+                                             "Shadings",
+                                             "IsoAreas",
+                                             "PrincipalDirectionsNoColour",
+                                             "DeformationsPlane",
+                                             "DistributionPlane",
+                                             "Deformation",
+                                             "Distribution",
+                                             "DistributionOpen",
+                                             "PlasticPoints",
+                                             "CenterPrincipalDirectionsNoColour",
+                                             "NodeLabels",
+                                             "StressPointLabels",
+                                             "StressPointArrows",
+                                             "PrincipalDirections",
+                                             "CenterPrincipalDirections",
+                                             "FilterShading",
+                                             "DistributionEnvelope",
+                                             "DistributionEnvelopeOpen"};
   const int common = plain->IntrinsicPropertiesCount();
   ASSERT_EQ(types->IntrinsicPropertiesCount(), common + static_cast<int>(expected.size()));
   for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -58,10 +58,10 @@ TEST(PartialGeometryMode, ModifiedClicksByWhatTheyHit) {
     std::vector<std::string> Calls;
   };
   const TClickCase cases[] = {
-      {&soil, S | C, {"cluster group"}}, {&soil, S, {"cluster"}},         {&soil, S | A, {"cluster"}},
-      {&soil, A | C, {"adjacent"}},      {&soil, C, {"element"}},         {&soil, A, {"cluster except"}},
-      {&soil, S | C | A, {"cluster"}},   {&plate, S | C, {}},             {&plate, C, {"structure"}},
-      {&plate, S, {"structure group"}},  {&plate, A, {}},                 {&anchor, C, {"structure"}},
+      {&soil, S | C, {"cluster group"}}, {&soil, S, {"cluster"}}, {&soil, S | A, {"cluster"}},
+      {&soil, A | C, {"adjacent"}},      {&soil, C, {"element"}}, {&soil, A, {"cluster except"}},
+      {&soil, S | C | A, {"cluster"}},   {&plate, S | C, {}},     {&plate, C, {"structure"}},
+      {&plate, S, {"structure group"}},  {&plate, A, {}},         {&anchor, C, {"structure"}},
   };
   for (const TClickCase& c : cases) {
     TPickingView view;

@@ -19,11 +19,21 @@ TEST(PlasticPointTypes, NamesEachCodeReadOnly) {
     const char* Name;
     int Code;
   } codes[] = {
-      {"StressPoint", 0},        {"Failure", 1},           {"TensionCutOff", 2},
-      {"Cap", 3},                {"CapHardening", 4},      {"Hardening", 5},
-      {"Liquefaction", 6},       {"InaccurateFailure", 11}, {"InaccurateTensionCutOff", 12},
-      {"InaccurateCap", 13},     {"InaccurateCapHardening", 14}, {"InaccurateHardening", 15},
-      {"FailureDirection1", 16}, {"FailureDirection2", 17}, {"FailureDirectionBoth", 18},
+      {"StressPoint", 0},
+      {"Failure", 1},
+      {"TensionCutOff", 2},
+      {"Cap", 3},
+      {"CapHardening", 4},
+      {"Hardening", 5},
+      {"Liquefaction", 6},
+      {"InaccurateFailure", 11},
+      {"InaccurateTensionCutOff", 12},
+      {"InaccurateCap", 13},
+      {"InaccurateCapHardening", 14},
+      {"InaccurateHardening", 15},
+      {"FailureDirection1", 16},
+      {"FailureDirection2", 17},
+      {"FailureDirectionBoth", 18},
   };
   for (const auto& c : codes) {
     objectmodel::TVrkIntrinsicProperty* property = types->GetIntrinsicPropertyByName(c.Name);

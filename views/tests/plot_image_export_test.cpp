@@ -73,9 +73,8 @@ TEST_F(ExportImageFileTest, AFailedExportLeavesTheEarlierImage) {
   EXPECT_TRUE(ExportImageFile(FFolder / "edge.png", 16384, 1, counting));
 
   EXPECT_FALSE(ExportImageFile(FFile, 10, 10, [](int, int) { return std::optional<std::string>(); }));
-  EXPECT_FALSE(ExportImageFile(FFile, 10, 10, [](int, int) -> std::optional<std::string> {
-    throw std::runtime_error("no context");
-  }));
+  EXPECT_FALSE(ExportImageFile(FFile, 10, 10,
+                               [](int, int) -> std::optional<std::string> { throw std::runtime_error("no context"); }));
   EXPECT_EQ(ReadExported(FFile), "earlier image");
   EXPECT_FALSE(ExportImageFile(FFolder / "missing" / "plot.png", 10, 10, counting));
   EXPECT_EQ(FilesInFolder(), 2);

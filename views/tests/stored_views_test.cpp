@@ -31,9 +31,9 @@ class StoredViews : public ::testing::Test {
   void SetUp() override {
     TVisualizationDataManager::Clear();
     TVisualizationDataManager::Register<TFakeViewData>(1);
-    FFolder = std::filesystem::temp_directory_path() /
-              ("vrk_stored_views_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    FFolder =
+        std::filesystem::temp_directory_path() / ("vrk_stored_views_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(FFolder);
     std::filesystem::create_directories(FFolder);
   }
@@ -53,8 +53,8 @@ TEST_F(StoredViews, LoadsTheViewsWhoseDataCanBeRead) {
   list.LoadFromFile(kStoredViewsData / "views.svs", nullptr);
   EXPECT_TRUE(boxes.Entries().empty());
   ASSERT_EQ(list.Count(), 5);
-  const std::vector<std::string> descriptions = {"Verschiebungen |u| — Phase 2 (Δu, σ′)", "Settlement",
-                                                 "Settlement", "No step or phase", "Kept defaults"};
+  const std::vector<std::string> descriptions = {"Verschiebungen |u| — Phase 2 (Δu, σ′)", "Settlement", "Settlement",
+                                                 "No step or phase", "Kept defaults"};
   for (int i = 0; i < list.Count(); ++i) {
     EXPECT_EQ(list.Strings(i), descriptions[i]);
     EXPECT_EQ(list.StoredViews(i).Description(), descriptions[i]);

@@ -142,7 +142,8 @@ TEST(StressChartHoekBrown, DegenerateStepsEndTheCurve) {
   EXPECT_LE(tiny, kMaxHoekBrownEnvelopePoints);
   // Not a number ends the curve without emitting it.
   bool sawNaN = false;
-  AddHoekBrownEnvelope({100, 10, 50, 3}, -60, -5, [&](double x, double y) { sawNaN |= std::isnan(x) || std::isnan(y); });
+  AddHoekBrownEnvelope({100, 10, 50, 3}, -60, -5,
+                       [&](double x, double y) { sawNaN |= std::isnan(x) || std::isnan(y); });
   EXPECT_FALSE(sawNaN);
 }
 

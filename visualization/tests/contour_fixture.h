@@ -49,8 +49,7 @@ inline std::vector<TTri> ReadTris(const plot::TPlotRecTris& record) {
     TTri tri;
     for (int v = 0; v < 3; ++v) {
       const int base = 9 * t + 3 * v;
-      tri.P[v] = {record.GetVectorValueAt(base), record.GetVectorValueAt(base + 1),
-                  record.GetVectorValueAt(base + 2)};
+      tri.P[v] = {record.GetVectorValueAt(base), record.GetVectorValueAt(base + 1), record.GetVectorValueAt(base + 2)};
     }
     tri.Color = record.GetColorAt(t);
     tris.push_back(tri);
@@ -72,11 +71,10 @@ inline std::vector<TLine> ReadLines(const plot::TPlotRecLinePieces& record) {
   std::vector<TLine> lines;
   for (int l = 0; l < record.Count(); ++l) {
     const int base = 6 * l;
-    lines.push_back({{record.GetVectorValueAt(base), record.GetVectorValueAt(base + 1),
-                      record.GetVectorValueAt(base + 2)},
-                     {record.GetVectorValueAt(base + 3), record.GetVectorValueAt(base + 4),
-                      record.GetVectorValueAt(base + 5)},
-                     record.GetColorAt(l)});
+    lines.push_back(
+        {{record.GetVectorValueAt(base), record.GetVectorValueAt(base + 1), record.GetVectorValueAt(base + 2)},
+         {record.GetVectorValueAt(base + 3), record.GetVectorValueAt(base + 4), record.GetVectorValueAt(base + 5)},
+         record.GetColorAt(l)});
   }
   return lines;
 }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/errors.h"
 #include "test_support/numpy_check.h"
 #include "test_support/requirements.h"
-#include "runtime/errors.h"
 #include "visualization/tests/contour_fixture.h"
 
 namespace vrk::visualization {
@@ -243,7 +243,8 @@ TEST_F(ContourTriangleTest, LevelLineEndsLieOnTheirLevel) {
     if (std::abs(all) < 1e-3) continue;
     auto field = [&](const TVrkPointRec& p) {
       return (SignedArea2(p, f.P[1], f.P[2]) * f.V[0] + SignedArea2(f.P[0], p, f.P[2]) * f.V[1] +
-              SignedArea2(f.P[0], f.P[1], p) * f.V[2]) / all;
+              SignedArea2(f.P[0], f.P[1], p) * f.V[2]) /
+             all;
     };
     for (std::size_t k = 0; k < listener.Ends.size(); ++k) {
       const double level = Intervals()[static_cast<std::size_t>(listener.Iso[k])].Low;
@@ -338,9 +339,12 @@ TEST_F(ContourTriangleTest, FlatFaceOnALevelIsPaintedInOneBand) {
     int Band;
   };
   const TCase cases[] = {
-      {{4, 4, 4}, 2},  {{2, 2, 2}, 1}, {{10, 10, 10}, 4}, {{0, 0, 0}, 0},
+      {{4, 4, 4}, 2},
+      {{2, 2, 2}, 1},
+      {{10, 10, 10}, 4},
+      {{0, 0, 0}, 0},
       {{6, 6 + 1e-7, 6 - 1e-7}, 3},  // snapped onto the level 6
-      {{5, 5, 5}, 2},  // inside a band
+      {{5, 5, 5}, 2},                // inside a band
   };
   for (const TCase& c : cases) {
     const TFace face{{{0, 0, 0}, {2, 0, 0}, {0, 1, 0}}, {c.V[0], c.V[1], c.V[2]}};

@@ -42,8 +42,8 @@ struct TCubeTetraMesh {
     for (int k = 0; k < m; ++k)
       for (int j = 0; j < m; ++j)
         for (int i = 0; i < m; ++i) {
-          model::TNode& node = nodes.Add(static_cast<double>(i) / n, static_cast<double>(j) / n,
-                                         static_cast<double>(k) / n);
+          model::TNode& node =
+              nodes.Add(static_cast<double>(i) / n, static_cast<double>(j) / n, static_cast<double>(k) / n);
           node.SetIsSoilNode(true);
           corners[static_cast<std::size_t>(cornerIndex(i, j, k))] = &node;
         }
@@ -69,8 +69,8 @@ struct TCubeTetraMesh {
             std::array<model::TNode*, 4> c{};
             for (int v = 0; v < 4; ++v) {
               const int bits = tet[v];
-              c[v] = corners[static_cast<std::size_t>(cornerIndex(i + (bits & 1), j + ((bits >> 1) & 1),
-                                                                  k + ((bits >> 2) & 1)))];
+              c[v] = corners[static_cast<std::size_t>(
+                  cornerIndex(i + (bits & 1), j + ((bits >> 1) & 1), k + ((bits >> 2) & 1)))];
             }
             // Local axes: xi along corner 2, eta along 3, zeta along 1; a
             // right-handed frame keeps the Jacobian positive.

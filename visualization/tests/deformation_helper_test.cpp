@@ -39,9 +39,7 @@ class TFakeDeformationModel : public IDeformationModel {
                                                const TVrkPointRec&) const override {
     return kNaN;
   }
-  TClusterPlace SoilElemCluster(const model::TSoilElem& soilElem) const override {
-    return Clusters.at(&soilElem);
-  }
+  TClusterPlace SoilElemCluster(const model::TSoilElem& soilElem) const override { return Clusters.at(&soilElem); }
   TVrkPointRec ModelCentre() const override { return {0, 0, 0}; }
   TVrkPointRec StructureLocation(const model::TStructure&) const override { return {0, 0, 2}; }
   bool PositionQueriesAreExpensive() const override { return Expensive; }
@@ -102,7 +100,8 @@ TEST_F(DeformationHelperTest, CachedSoilNodeKeepsOnePlacePerCluster) {
   ASSERT_TRUE(FHelper.IsCachingEnabled());
   ExpectPoint(FHelper.GetSoilNodePosition(&FElemA, node, false), {3, 0, 0});
   ExpectPoint(FHelper.GetSoilNodePosition(&FElemB, node, false), {2, 1, 0});
-  ExpectPoint(FHelper.GetSoilNodePosition(&FElemA, node, true), {3 + FDisplay.ScaleInterfaceVector({0.5, 0, 0}).X, 0, 0});
+  ExpectPoint(FHelper.GetSoilNodePosition(&FElemA, node, true),
+              {3 + FDisplay.ScaleInterfaceVector({0.5, 0, 0}).X, 0, 0});
   // Cached: a changed factor shows only after the pass.
   FDisplay.SetExplodeFactor(1);
   ExpectPoint(FHelper.GetSoilNodePosition(&FElemA, node, false), {3, 0, 0});

@@ -19,8 +19,7 @@ const TVrkPointRec kA{0, 0, 0}, kB{3, 0, 0}, kUp{0, 1, 0};
 class DistributionDiagramTest : public ::testing::Test {
  protected:
   DistributionDiagramTest()
-      : FManager(contour_fixture::MakeDisplayManager(0, 6, 3, false)),
-        FDiagram(*FManager, FColors, FTris, FLines) {}
+      : FManager(contour_fixture::MakeDisplayManager(0, 6, 3, false)), FDiagram(*FManager, FColors, FTris, FLines) {}
 
   plot::TColorManager FColors;
   std::unique_ptr<TDisplayManager> FManager;

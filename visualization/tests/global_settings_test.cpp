@@ -18,9 +18,9 @@ namespace {
 class GlobalSettings : public ::testing::Test {
  protected:
   void SetUp() override {
-    FFolder = std::filesystem::temp_directory_path() /
-              ("vrk_global_settings_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    FFolder =
+        std::filesystem::temp_directory_path() / ("vrk_global_settings_" + std::to_string(::getpid()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(FFolder);
     std::filesystem::create_directories(FFolder);
   }
@@ -71,7 +71,9 @@ TEST_F(GlobalSettings, WritesTheSixSwitchesUnderTheirKey) {
   }
   const auto values = test_support::RunNumpy(
       "import json\n"
-      "store = json.load(open('" + StoreFile().string() + "'))\n"
+      "store = json.load(open('" +
+      StoreFile().string() +
+      "'))\n"
       "keys = [k for k in store if k.strip('\\\\').lower() == 'software\\\\gorvan\\\\output\\\\settingsglobal']\n"
       "assert len(keys) == 1, keys\n"
       "values = store[keys[0]]\n"

@@ -13,13 +13,9 @@ TEST(LoadMagnitudeTest, ScaledMagnitudes) {
     double Expected;
   };
   const TCase cases[] = {
-      {0, {0, 0}, 0},  // both extents 0: no arrow instead of a division by zero
-      {5, {0, 0}, 0},
-      {1, {2, 2}, 0.5},  // equal extents: the minimum counts as 0
-      {2, {1, 3}, 0.5},
-      {-2, {1, 3}, 0.5},
-      {5, {1, 3}, 1},
-      {0.5, {1, 3}, 0},
+      {0, {0, 0}, 0},                      // both extents 0: no arrow instead of a division by zero
+      {5, {0, 0}, 0},   {1, {2, 2}, 0.5},  // equal extents: the minimum counts as 0
+      {2, {1, 3}, 0.5}, {-2, {1, 3}, 0.5}, {5, {1, 3}, 1}, {0.5, {1, 3}, 0},
   };
   for (const TCase& c : cases) {
     EXPECT_DOUBLE_EQ(GetScaledMagnitude(c.Value, c.Extent, model::sgUndefined, display, 10), c.Expected)

@@ -114,7 +114,9 @@ class Model2DFixtureTest : public ::testing::TestWithParam<TFixtureParam> {
     return SettlementYOf(level, RowStep);
   }
 
-  bool OnNodeRow(double y) const { return std::abs(y / RowStep - std::round(y / RowStep)) * RowStep < kRecordTolerance; }
+  bool OnNodeRow(double y) const {
+    return std::abs(y / RowStep - std::round(y / RowStep)) * RowStep < kRecordTolerance;
+  }
 
   // The faces of every element as the builder cuts them, with the node
   // values it reads, as text for a script: "x y value" per corner.
@@ -128,8 +130,7 @@ class Model2DFixtureTest : public ::testing::TestWithParam<TFixtureParam> {
         for (int k = 0; k < 3; ++k) {
           const model::TNode& node = *soilElem->Nodes().at(shape.GetFaceNode(f, k));
           out << node.Coord().X << ' ' << node.Coord().Y << ' '
-              << Results->GetSoilNodeContourTypeData(contourType, *soilElem, node, 0, 0.0,
-                                                     Scene.Display.UseSmoothing())
+              << Results->GetSoilNodeContourTypeData(contourType, *soilElem, node, 0, 0.0, Scene.Display.UseSmoothing())
               << '\n';
         }
     }
@@ -204,8 +205,7 @@ TEST_P(Model2DClosedFormTest, ContourLinesRunAcrossTheBlockAtTheirLevels) {
     EXPECT_NEAR(line.B.Y, line.A.Y, kRecordTolerance);
     lengthAtLevel[level] += std::abs(line.B.X - line.A.X);
   }
-  for (int i = 1; i < kFootingIntervals; ++i)
-    EXPECT_NEAR(lengthAtLevel[i], kFootingWidth, 1e-3) << "level " << i;
+  for (int i = 1; i < kFootingIntervals; ++i) EXPECT_NEAR(lengthAtLevel[i], kFootingWidth, 1e-3) << "level " << i;
 }
 
 TEST_P(Model2DPythonCheckTest, BandAreasMatchVtkBandedContouring) {

@@ -20,9 +20,9 @@
 namespace vrk::visualization::model2d_symbols_test {
 namespace {
 
+using geometry::TVrkPointRec;
 using model2d_test::TDiagonal;
 using model2d_test::TModel2DScene;
-using geometry::TVrkPointRec;
 
 constexpr int kSymbolsFlagFixities = 10;
 constexpr int kSymbolsFlagInputNodes = 12;
@@ -109,7 +109,8 @@ TEST(VisualizationModel2DSymbols, PlasticPointsOnePerStressPointByStateAndFlag) 
     scene.Display.SetDisplayType(&scene.Report);
     if (c.StateFlag != 0) scene.SetFlags({static_cast<int>(c.StateFlag)});
     for (const auto& elem : scene.Owned)
-      for (int i = 0; i < elem->NrStressPoints(); ++i) scene.Results.StressPointValues[elem->GetStressPoint(i)->ID()] = c.Status;
+      for (int i = 0; i < elem->NrStressPoints(); ++i)
+        scene.Results.StressPointValues[elem->GetStressPoint(i)->ID()] = c.Status;
     // A hidden stress point still shows its plastic state.
     scene.Visibility.Hidden.insert(scene.Owned[0]->GetStressPoint(0));
     scene.Build(plot::ptShadings);
@@ -237,7 +238,6 @@ TEST(VisualizationModel2DSymbols, FixedEndAnchorPointsAlongItsAngle) {
   EXPECT_EQ(Exactly<plot::TPlotRecSymbolAnchorSelected>(*scene.Data, plot::layerSelection).size(), 1u);
 }
 
-
 TEST(VisualizationModel2DSymbols, LoadsComeBeforeTheBoundaryChainsAndNeedTheirStructuresShown) {
   TSymbolsScene scene;
   base_test::TFakeModel& model = scene.Project.Model_;
@@ -274,7 +274,6 @@ TEST(VisualizationModel2DSymbols, LoadsComeBeforeTheBoundaryChainsAndNeedTheirSt
   EXPECT_TRUE(base_test::RecordsOf<plot::TPlotRecArrow>(*scene.Data, plot::layerMain).empty());
 }
 
-
 TEST(VisualizationModel2DDirections, CentrePlotTakesStressPoints4To6OfTwelvePointElements) {
   TModel2DScene scene(15, 4, 2, 1, 1, TDiagonal::Rising, model::ctPrincipalEffectiveStress);
   scene.Display.FlagManager()->RemoveViewFlag(reports::vfAxes);
@@ -286,8 +285,8 @@ TEST(VisualizationModel2DDirections, CentrePlotTakesStressPoints4To6OfTwelvePoin
     // Compressive values: one line each, no arrow heads; the third is 0
     // and draws nothing.
     scene.Project.Model_.PrincipalValues[stressPoint] = {-4, -2, 0};
-    scene.Project.Model_.PrincipalDirections[stressPoint] = {
-        TVrkPointRec::UnitX(), TVrkPointRec::UnitY(), TVrkPointRec::UnitZ()};
+    scene.Project.Model_.PrincipalDirections[stressPoint] = {TVrkPointRec::UnitX(), TVrkPointRec::UnitY(),
+                                                             TVrkPointRec::UnitZ()};
     scene.Results.StressPointVectors[stressPoint->ID()] = {-4, -2, 0};
   }
   for (plot::TPlotType plotType : {plot::ptCenterPrincipalDirections, plot::ptPrincipalDirections}) {
@@ -339,7 +338,6 @@ TEST(VisualizationModel2DDirections, FlowComponentsDrawAlongTheirOwnAxisOnly) {
   EXPECT_NEAR(glyph.Value2(), 0.2 * glyph.Value1(), 1e-12);
   EXPECT_GT(glyph.Value1(), 0);
 }
-
 
 TEST(VisualizationModel2DSymbols, GroupNumberingLabelsEachClusterOnceOnItsRoundestShownElement) {
   // Elements 0 and 1 halve the 4 x 2 cell; 2 and 3 are rounder (legs of 4

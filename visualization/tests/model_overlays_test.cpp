@@ -25,8 +25,9 @@ void ExpectOverlayPoint(const TVrkPointRec& actual, const TVrkPointRec& expected
 class ModelOverlays : public ::testing::Test {
  protected:
   explicit ModelOverlays(bool is3D = true)
-      : FScene("overlays", is3D,
-               [is3D](TFakeModel& model) { model.SetBounds({0, 0, 0}, {4, 4, is3D ? 4.0 : 0.0}); }) {
+      : FScene("overlays", is3D, [is3D](TFakeModel& model) {
+          model.SetBounds({0, 0, 0}, {4, 4, is3D ? 4.0 : 0.0});
+        }) {
     FScene.FirstDraw();
     for (int layer = 0; layer < plot::kPlotRecLayerCount; ++layer)
       if (layer != plot::layerAboveStructures && layer != plot::layerScanLine)
@@ -104,7 +105,8 @@ TEST_F(ModelOverlays, PhreaticSurfaceFacesAndEdges) {
   const struct {
     bool Level, IsoLevel, Edges;
     int Tris, Lines;
-  } cases[] = {{false, true, true, 0, 0}, {true, false, true, 0, 0}, {true, true, false, 2, 0}, {true, true, true, 2, 6}};
+  } cases[] = {
+      {false, true, true, 0, 0}, {true, false, true, 0, 0}, {true, true, false, 2, 0}, {true, true, true, 2, 6}};
   for (const auto& c : cases) {
     FScene.Data.GetPlotElementList(plot::layerAboveStructures).clear();
     Vis().CreateStructurePlotRecs();

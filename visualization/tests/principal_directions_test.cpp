@@ -35,15 +35,15 @@ TEST(PrincipalDirectionsTest, StressDirectionsAreTheEigenvectors) {
   std::mt19937 random(105);
   std::uniform_real_distribution<double> component(-50, 50);
   for (int n = 0; n < 4; ++n) {
-    tensors.emplace_back(component(random), component(random), component(random), component(random),
-                         component(random), component(random));
+    tensors.emplace_back(component(random), component(random), component(random), component(random), component(random),
+                         component(random));
   }
   std::ostringstream script;
   script.precision(17);
   script << "for s in [";
   for (const auto& t : tensors) {
-    script << "[[" << t.Sxx << "," << t.Sxy << "," << t.Szx << "],[" << t.Sxy << "," << t.Syy << "," << t.Syz
-           << "],[" << t.Szx << "," << t.Syz << "," << t.Szz << "]],";
+    script << "[[" << t.Sxx << "," << t.Sxy << "," << t.Szx << "],[" << t.Sxy << "," << t.Syy << "," << t.Syz << "],["
+           << t.Szx << "," << t.Syz << "," << t.Szz << "]],";
   }
   script << "]:\n  w, v = np.linalg.eigh(np.array(s))\n  print(*w, *v.T.flatten())\n";
   const auto expected = test_support::RunNumpy(script.str());
@@ -71,7 +71,8 @@ TEST(PrincipalDirectionsTest, StressDirectionsAreTheEigenvectors) {
       for (int k = 0; k < 3; ++k) {
         EXPECT_NEAR(values[k], w[k] + added, repeated ? 1e-8 * scale : 1e-9) << "tensor " << n << " value " << k;
         const TVrkPointRec eig{v[3 * k], v[3 * k + 1], v[3 * k + 2]};
-        const bool distinct = (k == 0 || std::abs(w[k] - w[k - 1]) > 1e-6) && (k == 2 || std::abs(w[k + 1] - w[k]) > 1e-6);
+        const bool distinct =
+            (k == 0 || std::abs(w[k] - w[k - 1]) > 1e-6) && (k == 2 || std::abs(w[k + 1] - w[k]) > 1e-6);
         if (distinct) {
           EXPECT_NEAR(std::abs(Dot(d[k], eig)), 1, 1e-9) << "tensor " << n << " direction " << k;
         }
@@ -145,8 +146,8 @@ TEST(PrincipalDirectionsTest, LengthLimitsAndArrowHeads) {
     int Lines;
   };
   // Minimum length 1 (1 % of 100), mesh diagonal 50.
-  for (const TCase& c : {TCase{0.5, true, 0}, TCase{60, true, 0}, TCase{20, true, 1}, TCase{20, false, 5},
-                         TCase{-20, false, 1}}) {
+  for (const TCase& c :
+       {TCase{0.5, true, 0}, TCase{60, true, 0}, TCase{20, true, 1}, TCase{20, false, 5}, TCase{-20, false, 1}}) {
     plot::TPlotRecLinePieces lines;
     TPrincipalDirections drawer(display, colours, lines, 50, c.Is3D);
     drawer.DrawPrincipalDirection({0, 0, 0}, {1, 0, 0}, c.Value);

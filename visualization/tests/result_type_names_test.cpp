@@ -23,10 +23,10 @@ TEST_F(ResultTypeNames, CleanContourCodes) {
   } cases[] = {
       {ctUtot, "Utot"},
       {ctX, "X"},
-      {ctRBXRef, "XRef"},             // rigid body: "ctRB" dropped
-      {ct2DNx, "Nx2D"},               // leading dimension moved to the end
+      {ctRBXRef, "XRef"},  // rigid body: "ctRB" dropped
+      {ct2DNx, "Nx2D"},    // leading dimension moved to the end
       {ct2DQ, "Q2D"},
-      {ctLinearStructureN, "N"},      // structure prefix removed
+      {ctLinearStructureN, "N"},  // structure prefix removed
       {ctLinearStructureM2, "M2"},
       {ctPlaneStructureQ13, "Q13"},
       {ctPlaneStructureN11, "N11"},

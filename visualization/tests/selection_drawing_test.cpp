@@ -38,8 +38,8 @@ class SelectionDrawing : public ::testing::Test {
   void AddCurvePoint(const model::TPointVariant& point, model::TCurvePointCalcOrigin origin, const char* label) {
     model::TNodeStressPoint entry(point);
     ASSERT_TRUE(FScene.Project.Selection.Add(entry));
-    const void* item = entry.IsNode() ? static_cast<const void*>(entry.Node())
-                                      : static_cast<const void*>(entry.StressPoint());
+    const void* item =
+        entry.IsNode() ? static_cast<const void*>(entry.Node()) : static_cast<const void*>(entry.StressPoint());
     FScene.Project.CurvePoints[{item, origin}] = label;
   }
 
@@ -136,8 +136,7 @@ TEST_F(SelectionDrawing, HighlightsByModelComponent) {
       {"stress point", model::T3DElemSide(model::esStressPoint, 5), 0, 1, 0, 0},
       {"unknown stress point", model::T3DElemSide(model::esStressPoint, 6), 0, 0, 0, 0},
       {"beam", SideOf(FBeam, model::esBeam), 0, 0, 2, 0},
-      {"plate", SideOf(FPlate, model::esPlate), 0, 0, 0,
-       static_cast<std::size_t>(FPlate.ShapeData()->NrFaces())},
+      {"plate", SideOf(FPlate, model::esPlate), 0, 0, 0, static_cast<std::size_t>(FPlate.ShapeData()->NrFaces())},
       {"well", SideOf(FBeam, model::esWell), 0, 0, 0, 0},
       {"drain", SideOf(FBeam, model::esDrain), 0, 0, 0, 0},
   };

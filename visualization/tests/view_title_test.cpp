@@ -19,8 +19,7 @@ TEST(ViewTitle, ScaleAndStepSuffix) {
     EXPECT_EQ(GetScaleAndStepText(displacement), " (at true scale)") << factor;
   }
   displacement.ScaleFactor = -12.5;
-  EXPECT_EQ(GetScaleAndStepText(displacement),
-            " (scaled up " + reports::FloatToRichText(12.5, 3) + " times)");
+  EXPECT_EQ(GetScaleAndStepText(displacement), " (scaled up " + reports::FloatToRichText(12.5, 3) + " times)");
   displacement.ScalingType = plot::stLogManualScaling;
   EXPECT_EQ(GetScaleAndStepText(displacement),
             " (logarithmically scaled up " + reports::FloatToRichText(12.5, 3) + " times)");

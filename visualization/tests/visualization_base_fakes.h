@@ -3,15 +3,15 @@
 // base: every query answers from plain fields, the renderer logs what it is
 // asked, and the builder counts what its pipeline runs.
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -103,8 +103,8 @@ class TFakeModel : public IVisualizationModel {
     const auto found = MaterialColors.find(&structure);
     return found == MaterialColors.end() ? std::nullopt : std::optional<plot::TColorValue>(found->second);
   }
-  double GetSoilNodeContourTypeData(model::TContourType contourType, const model::TSoilElem&,
-                                    const model::TNode& node, std::int32_t, bool) override {
+  double GetSoilNodeContourTypeData(model::TContourType contourType, const model::TSoilElem&, const model::TNode& node,
+                                    std::int32_t, bool) override {
     const auto found = NodeValues.find({&node, contourType});
     return found == NodeValues.end() ? NAN : found->second;
   }
@@ -186,8 +186,8 @@ class TFakeProject : public IVisualizationProject {
   void PrepareResultData(std::span<const model::TContourType>) override { ++Prepared; }
   bool FindCurvePointLabel(const model::TNodeStressPoint& point, model::TCurvePointCalcOrigin origin,
                            std::string& label) const override {
-    const void* item = point.IsNode() ? static_cast<const void*>(point.Node())
-                                      : static_cast<const void*>(point.StressPoint());
+    const void* item =
+        point.IsNode() ? static_cast<const void*>(point.Node()) : static_cast<const void*>(point.StressPoint());
     auto found = CurvePoints.find({item, origin});
     if (found == CurvePoints.end()) return false;
     label = found->second;
@@ -262,8 +262,8 @@ class TLoggingRenderer : public plot::TRenderer {
 // one arrow per build.
 class TCountingVisualization : public TVisualizationBase {
  public:
-  using TVisualizationBase::TVisualizationBase;
   using TVisualizationBase::SetupMPMRendererParameters;
+  using TVisualizationBase::TVisualizationBase;
 
   void InitializeData() override { ++Initialized; }
   void BuildPlotData() override {
@@ -310,8 +310,7 @@ class TCountingVisualization : public TVisualizationBase {
 class TRegistryFolder {
  public:
   explicit TRegistryFolder(const std::string& tag)
-      : FFolder(std::filesystem::temp_directory_path() /
-                ("vrk_visbase_" + tag + "_" + std::to_string(::getpid()))) {
+      : FFolder(std::filesystem::temp_directory_path() / ("vrk_visbase_" + tag + "_" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(FFolder);
     Registry = std::make_unique<runtime::TUserRegistry>(FFolder / "registry.json");
   }

@@ -71,7 +71,8 @@ const model::TContourType kEffectiveStressComponents[] = {model::ctSigxxE, model
 TEST(BuilderPrincipalDirections, ElementCentreShowsTheEigenvectorsOfTheAverageTensor) {
   TPrincipalScene s("baseprincipal_centre", model::ctPrincipalEffectiveStress);
   // xx, yy, zz, xy, yz, zx at each stress point.
-  const double tensors[3][6] = {{-3, -1, -2, 0.5, 0.2, -0.4}, {-2.5, -1.5, -2, 0.1, 0, 0.3}, {-4, -0.5, -1, 0.9, -0.6, 0}};
+  const double tensors[3][6] = {
+      {-3, -1, -2, 0.5, 0.2, -0.4}, {-2.5, -1.5, -2, 0.1, 0, 0.3}, {-4, -0.5, -1, 0.9, -0.6, 0}};
   for (int i = 0; i < 3; ++i)
     for (int c = 0; c < 6; ++c) s.SetStressPointValue(i, kEffectiveStressComponents[c], tensors[i][c]);
   s.Scene.Builder->DrawElementCenterPrincipalDirections(*s.Elem);
@@ -80,8 +81,8 @@ TEST(BuilderPrincipalDirections, ElementCentreShowsTheEigenvectorsOfTheAverageTe
   script.precision(17);
   script << "t = np.mean(np.array([";
   for (const auto& t : tensors)
-    script << "[[" << t[0] << "," << t[3] << "," << t[5] << "],[" << t[3] << "," << t[1] << "," << t[4] << "],["
-           << t[5] << "," << t[4] << "," << t[2] << "]],";
+    script << "[[" << t[0] << "," << t[3] << "," << t[5] << "],[" << t[3] << "," << t[1] << "," << t[4] << "],[" << t[5]
+           << "," << t[4] << "," << t[2] << "]],";
   script << "]), axis=0)\nw, v = np.linalg.eigh(t)\nprint(*w, *v.T.flatten())\n";
   const auto expected = test_support::RunNumpy(script.str());
   if (!expected) VRK_SKIP_UNLESS_CI() << "python3 with numpy is not available";

@@ -1,9 +1,9 @@
 // The macros menu and the "Macros library" form.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,9 +48,8 @@ TEST_F(MacrosGuiTest, MenuListsTheMacrosWithShortcutsAndRunsThem) {
   TCommandMacrosMenuManager menus(manager);
   QMenu menu;
   std::vector<std::pair<std::string, std::string>> runs;
-  menus.AddMenuItem(&menu, [&](const std::string& code, const std::string& selection) {
-    runs.emplace_back(code, selection);
-  });
+  menus.AddMenuItem(&menu,
+                    [&](const std::string& code, const std::string& selection) { runs.emplace_back(code, selection); });
   ASSERT_EQ(menu.actions().size(), 1) << "an empty library: only the manage item, no separator";
   EXPECT_EQ(menu.actions()[0]->text(), "&Manage macro library...");
 

@@ -1,10 +1,10 @@
 // A form's position in a settings file of its own.
 #include "app/gui/form_position_settings.h"
 
-#include <QDialog>
-#include <QMainWindow>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <QDialog>
+#include <QMainWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -41,7 +41,9 @@ TEST_F(FormPositionSettingsTest, FileNameAndContentsReadByPython) {
   // Python's own XML parser finds the five values by their names.
   const auto values = test_support::RunNumpy(
       "import xml.etree.ElementTree as ET\n"
-      "root = ET.parse('" + settings.FileName() + "').getroot()\n"
+      "root = ET.parse('" +
+      settings.FileName() +
+      "').getroot()\n"
       "found = {e.get('name'): e.text for e in root}\n"
       "m = {'True': 1, 'False': 0}\n"
       "print(found['Left'], found['Top'], found['Right'], found['Bottom'], m[found['Maximized']])\n");

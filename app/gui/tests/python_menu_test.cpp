@@ -2,11 +2,11 @@
 // script writes the argument vector and environment it was given as JSON.
 #include "app/gui/python_menu.h"
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
 #include <QAction>
 #include <QMenu>
 #include <QThread>
-#include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -53,8 +53,9 @@ class PythonMenuTest : public ::testing::Test {
     return std::nullopt;
   }
   std::unique_ptr<TPythonMenu> MakeMenu(std::uint16_t port, const std::vector<std::string>& toolFolders = {}) {
-    return std::make_unique<TPythonMenu>(&FPython, &FTools, &FScripts, [port] { return port; },
-                                         TAppServerType::astOutput, "pa ss\"word", toolFolders, FPaths, "Output");
+    return std::make_unique<TPythonMenu>(
+        &FPython, &FTools, &FScripts, [port] { return port; }, TAppServerType::astOutput, "pa ss\"word", toolFolders,
+        FPaths, "Output");
   }
   fs::path FRoot;
   TPythonToolPaths FPaths;
@@ -73,8 +74,8 @@ TEST_F(PythonMenuTest, AScriptRunsWithExactlyItsArgumentsAndThePasswordOnlyInIts
   menu->RunChosenScript(script.string());
   const auto record = WaitForRecord(script);
   ASSERT_TRUE(record.has_value()) << "the script did not run";
-  EXPECT_EQ((*record)["argv"], (nlohmann::json{script.string(), "--appserveraddress=localhost",
-                                               "--appserverport=4711", "--isoutput"}));
+  EXPECT_EQ((*record)["argv"],
+            (nlohmann::json{script.string(), "--appserveraddress=localhost", "--appserverport=4711", "--isoutput"}));
   EXPECT_EQ((*record)["password"], "pa ss\"word");
   EXPECT_FALSE(fs::exists(FRoot / "pwned"));
   EXPECT_FALSE(fs::exists(fs::current_path() / "pwned2"));

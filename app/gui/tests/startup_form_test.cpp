@@ -217,4 +217,3 @@ TEST(StartupForm, ClicksAndClipboard) {
 
 }  // namespace
 }  // namespace vrk::app
-

@@ -178,8 +178,7 @@ TEST_F(TaskProgressWindowTest, FrameFollowsProgressStateAndButtons) {
 // Waits until "release" is set, reporting without progress.
 class TBlockedTask : public runtime::TVrkTask {
  public:
-  TBlockedTask(std::string name, std::atomic<bool>& release)
-      : runtime::TVrkTask(name), FRelease(release) {}
+  TBlockedTask(std::string name, std::atomic<bool>& release) : runtime::TVrkTask(name), FRelease(release) {}
   ~TBlockedTask() override { EndThreadBeforeDestroy(); }
 
  protected:
@@ -236,7 +235,10 @@ TEST_F(WaitHandlerTest, LongTasksShowTheWindowUntilTheyEnd) {
 TEST_F(WaitHandlerTest, ThreadsThatOutliveTheWindowRaise) {
   std::atomic<bool> release{false};
   runtime::TVrkTask* task = runtime::TVrkTaskController::ExecuteAsync(
-      "outliving", [&release] { while (!release) std::this_thread::yield(); },
+      "outliving",
+      [&release] {
+        while (!release) std::this_thread::yield();
+      },
       runtime::TOnTaskFinishedEvent::Free<&runtime::TVrkTaskController::HandleAsyncFinished_Nothing>());
   TfrmTaskProgress::TOptions noTasks{[](runtime::TTaskInfoList& target) { target.clear(); }, {}, 1};
   try {
@@ -252,4 +254,3 @@ TEST_F(WaitHandlerTest, ThreadsThatOutliveTheWindowRaise) {
 
 }  // namespace
 }  // namespace vrk::app
-

@@ -1,10 +1,10 @@
 // The plain command editor and the registry forms make editors from.
 #include "commands/gui/command_line_editor.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <gtest/gtest.h>
 
 #include <memory>
 

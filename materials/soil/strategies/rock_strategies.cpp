@@ -73,7 +73,8 @@ bool TMatSoilHoekBrownStrategy::Validate(const TValidateEventFunc& validateEvent
   };
   report(IsZeroWithin(m.GetValue(ppERef), 1e-9), StiffnessIsZeroText(), ppERef);
   report(IsZeroWithin(m.GetValue(ppSigCi), 1e-9),
-         JoinedStrategyText("Unconfined compressive strength is zero!", "Enter proper stiffness Unconfined compressive strength."),
+         JoinedStrategyText("Unconfined compressive strength is zero!",
+                            "Enter proper stiffness Unconfined compressive strength."),
          ppSigCi);
   report(IsZeroWithin(m.GetValue(ppMi), 1e-9),
          JoinedStrategyText("Hoek-Brown parameter is zero!", "Enter proper Hoek-Brown parameter."), ppMi);

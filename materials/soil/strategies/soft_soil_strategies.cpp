@@ -75,13 +75,13 @@ std::string WithChangeQuestion(const std::string& text) {
 void ValidateModifiedIndices(const TIndexReporter& report, const TMatSoil& m) {
   const double lambda = m.GetValue(ppLambdaModified);
   const double kappa = m.GetValue(ppKappaModified);
-  report(IsZeroWithin(lambda, 1e-9), veError, JoinedStrategyText("Stiffness is zero!", "Enter proper compression index."), ppCc,
-         ppLambdaModified);
-  report(IsZeroWithin(kappa, 1e-9), veError, JoinedStrategyText("Unloading stiffness is zero!", "Enter proper swelling index."),
-         ppCs, ppKappaModified);
+  report(IsZeroWithin(lambda, 1e-9), veError,
+         JoinedStrategyText("Stiffness is zero!", "Enter proper compression index."), ppCc, ppLambdaModified);
+  report(IsZeroWithin(kappa, 1e-9), veError,
+         JoinedStrategyText("Unloading stiffness is zero!", "Enter proper swelling index."), ppCs, ppKappaModified);
   report(lambda <= kappa, veError,
-         JoinedStrategyText("Compression index is smaller than swelling index!", "Enter proper stiffness parameters."), ppCc,
-         ppLambdaModified);
+         JoinedStrategyText("Compression index is smaller than swelling index!", "Enter proper stiffness parameters."),
+         ppCc, ppLambdaModified);
 }
 
 // The interface strength checks of modified Cam-Clay and Sekiguchi-Ohta.
@@ -89,15 +89,15 @@ void ValidateInterfaceStrength(const TMatSoil& m, const TValidateEventFunc& func
                                bool& result) {
   const bool noCohesion = IsZeroWithin(m.GetValue(ppCRef), 1e-5);
   ReportValidation(noCohesion, veWarning,
-                   WithChangeQuestion(
-                       JoinedStrategyText("Interface cohesion is zero!", "Use small cohesion to improve calculation performance.")),
+                   WithChangeQuestion(JoinedStrategyText("Interface cohesion is zero!",
+                                                         "Use small cohesion to improve calculation performance.")),
                    func, ppCRef, continueValidating, result);
   ReportValidation(IsZeroWithin(m.GetValue(ppPhi), 1e-9) && IsZeroWithin(m.GetValue(ppCRef), 1e-9), veError,
-                   JoinedStrategyText("Interface friction angle is zero!", "Enter effective friction angle."), func, ppPhi,
-                   continueValidating, result);
+                   JoinedStrategyText("Interface friction angle is zero!", "Enter effective friction angle."), func,
+                   ppPhi, continueValidating, result);
   ReportValidation(m.GetValue(ppPsi) - m.GetValue(ppPhi) > 1e-10, veError,
                    JoinedStrategyText("Interface dilatancy angle is larger than interface friction angle!",
-                          "Enter proper dilatancy/friction angle."),
+                                      "Enter proper dilatancy/friction angle."),
                    func, ppPsi, continueValidating, result);
 }
 
@@ -160,8 +160,8 @@ bool TMatSoilSoftSoilStrategy::Validate(const TValidateEventFunc& validateEventF
   const TIndexReporter report{*this, validateEventFunc, continueValidating, result};
   ValidateModifiedIndices(report, m);
   ReportValidation(IsZeroWithin(m.GetValue(ppPhi), 1e-9) && IsZeroWithin(m.GetValue(ppCRef), 1e-9), veError,
-                   JoinedStrategyText("Friction angle is zero!", "Enter effective friction angle."), validateEventFunc, ppPhi,
-                   continueValidating, result);
+                   JoinedStrategyText("Friction angle is zero!", "Enter effective friction angle."), validateEventFunc,
+                   ppPhi, continueValidating, result);
   CheckUnloadingReloadingPoissonRatio(m, validateEventFunc, continueValidating, result);
   CheckDilatancyAngle(m, validateEventFunc, continueValidating, result);
   // The model has no cohesion increment; a stored one is dropped silently.
@@ -277,10 +277,13 @@ bool TMatSoilModifiedCamClayStrategy::Validate(const TValidateEventFunc& validat
   const auto report = [&](bool failed, const std::string& text, TMatPropKind kind) {
     ReportValidation(failed, veError, text, validateEventFunc, kind, continueValidating, result);
   };
-  report(IsZeroWithin(lambda, 1e-9), JoinedStrategyText("Stiffness is zero!", "Enter proper compression index."), ppLambda);
-  report(IsZeroWithin(kappa, 1e-9), JoinedStrategyText("Unloading stiffness is zero!", "Enter proper swelling index."), ppKappa);
+  report(IsZeroWithin(lambda, 1e-9), JoinedStrategyText("Stiffness is zero!", "Enter proper compression index."),
+         ppLambda);
+  report(IsZeroWithin(kappa, 1e-9), JoinedStrategyText("Unloading stiffness is zero!", "Enter proper swelling index."),
+         ppKappa);
   report(lambda <= kappa,
-         JoinedStrategyText("Compression index is smaller than swelling index!", "Enter proper stiffness parameters."), ppLambda);
+         JoinedStrategyText("Compression index is smaller than swelling index!", "Enter proper stiffness parameters."),
+         ppLambda);
   report(slope <= 0.001 || slope > 3, TrStrategyText("Tangent of the critical state line must be between 0 and 3."),
          ppM);
   ValidateInterfaceStrength(m, validateEventFunc, continueValidating, result);

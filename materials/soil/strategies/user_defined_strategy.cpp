@@ -130,7 +130,7 @@ bool TMatSoilUserDefinedStrategy::Validate(const TValidateEventFunc& validateEve
          JoinedStrategyText("Interface friction angle is zero!", "Enter effective friction angle."), ppPhi);
   report(m.GetValue(ppPsi) - m.GetValue(ppPhi) > 1e-10, veError,
          JoinedStrategyText("Interface dilatancy angle is larger than interface friction angle!",
-                "Enter proper dilatancy/friction angle."),
+                            "Enter proper dilatancy/friction angle."),
          ppPsi);
   report(Trimmed(DLLName()).empty(), veError, TrStrategyText("User DLL not selected."), ppUserDLLName);
   report(Trimmed(UserModelName()).empty(), veError, TrStrategyText("User model not selected."), ppUserModel);

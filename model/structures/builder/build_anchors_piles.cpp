@@ -18,8 +18,7 @@ using builder::DefaultLocalAxes;
 namespace {
 
 std::string Missing(const std::string& what, std::int32_t nodeNumber) {
-  return what + " refers to node " + std::to_string(nodeNumber) +
-         ", which is not in the mesh; it is left out.";
+  return what + " refers to node " + std::to_string(nodeNumber) + ", which is not in the mesh; it is left out.";
 }
 
 }  // namespace
@@ -62,8 +61,7 @@ bool TStructureBuilder::BuildAnchers() {
     anchor->SetChainNo(number);
     TNode* first = LookupNode(ends[0]);
     if (!SetChainEndNodes(*anchor, first, LookupNode(ends[1]))) {
-      Report(Missing("Node-to-node anchor " + std::to_string(number),
-                     first == nullptr ? ends[0] : ends[1]));
+      Report(Missing("Node-to-node anchor " + std::to_string(number), first == nullptr ? ends[0] : ends[1]));
       continue;
     }
     Append(std::move(anchor));
@@ -162,24 +160,21 @@ bool TStructureBuilder::BuildRigidBodies(const TRigidBodyNodeIds* nodeIdsPerRigi
                                          const std::vector<std::int32_t>* entityMappings,
                                          const TRigidBodyInfo& rigidBodyInfo) {
   FStructureList.RemoveFromList(fsRigidBody);
-  if (nodeIdsPerRigidBody == nullptr || entityMappings == nullptr || nodeIdsPerRigidBody->empty())
-    return false;
+  if (nodeIdsPerRigidBody == nullptr || entityMappings == nullptr || nodeIdsPerRigidBody->empty()) return false;
   const auto& configurations = rigidBodyInfo.Configurations();
   const auto& results = rigidBodyInfo.RigidBodyResults();
   for (std::size_t p = 0; p < entityMappings->size() / 2; ++p) {
     const std::int32_t chain = (*entityMappings)[2 * p];
     const std::int32_t body = (*entityMappings)[2 * p + 1];
     const auto nodeIds = nodeIdsPerRigidBody->find(body);
-    if (nodeIds == nodeIdsPerRigidBody->end() || body < 0 ||
-        static_cast<std::size_t>(body) >= configurations.size() ||
+    if (nodeIds == nodeIdsPerRigidBody->end() || body < 0 || static_cast<std::size_t>(body) >= configurations.size() ||
         static_cast<std::size_t>(body) >= results.size()) {
       // Half a set of bodies would show a model that was never calculated.
       FStructureList.RemoveFromList(fsRigidBody);
       return false;
     }
-    auto rigidBody = std::make_unique<TStructureRigidBody>(
-        body, results[static_cast<std::size_t>(body)].get(),
-        configurations[static_cast<std::size_t>(body)].get());
+    auto rigidBody = std::make_unique<TStructureRigidBody>(body, results[static_cast<std::size_t>(body)].get(),
+                                                           configurations[static_cast<std::size_t>(body)].get());
     rigidBody->SetChainNo(chain);
     rigidBody->SetNrNodes(static_cast<int>(nodeIds->second.size()));
     for (std::size_t k = 0; k < nodeIds->second.size(); ++k)

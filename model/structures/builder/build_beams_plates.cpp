@@ -63,8 +63,7 @@ bool TStructureBuilder::BuildBeams() {
       }
       beam->SetFirstChainNode(firstChainNode);
       beam->SetLastChainNode(lastChainNode);
-      beam->SetChainNo(chain < static_cast<int>(FBeamChainNumbers.size()) ? FBeamChainNumbers[chain]
-                                                                           : chain + 1);
+      beam->SetChainNo(chain < static_cast<int>(FBeamChainNumbers.size()) ? FBeamChainNumbers[chain] : chain + 1);
       // Given axes replace the computed ones; unusable ones become the
       // global unit axes, not the beam's default.
       if (FBeamLocalAxes.size() >= 9 * static_cast<std::size_t>(e)) {
@@ -85,8 +84,7 @@ bool TStructureBuilder::BuildBeams() {
 }
 
 template <typename TSurface>
-bool TStructureBuilder::BuildSurfaces(std::span<const std::int32_t> values,
-                                      std::span<const std::int32_t> chainNumbers,
+bool TStructureBuilder::BuildSurfaces(std::span<const std::int32_t> values, std::span<const std::int32_t> chainNumbers,
                                       std::span<const double> localAxes, const char* failureText) {
   if (!IsValidChainedData(values, 6, true)) {
     Report(runtime::TranslateUiText(failureText));
@@ -113,8 +111,7 @@ bool TStructureBuilder::BuildSurfaces(std::span<const std::int32_t> values,
         surface->CalculateArea();
         surface->CalculateMP();
       }
-      surface->SetChainNo(chain < static_cast<int>(chainNumbers.size()) ? chainNumbers[chain]
-                                                                        : chain + 1);
+      surface->SetChainNo(chain < static_cast<int>(chainNumbers.size()) ? chainNumbers[chain] : chain + 1);
       if (complete) surface->InitializeLocalCoords(e - 1, localAxes);
       Append(std::move(surface));
     }
@@ -124,8 +121,7 @@ bool TStructureBuilder::BuildSurfaces(std::span<const std::int32_t> values,
 }
 
 bool TStructureBuilder::BuildPlates() {
-  return BuildSurfaces<TStructurePlate>(FPlates, FPlateChainNumbers, FPlateLocalAxes,
-                                        "Unable to load plates.");
+  return BuildSurfaces<TStructurePlate>(FPlates, FPlateChainNumbers, FPlateLocalAxes, "Unable to load plates.");
 }
 
 bool TStructureBuilder::BuildGeoGrids() {

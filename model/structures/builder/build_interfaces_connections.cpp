@@ -36,9 +36,7 @@ void ConnectionLocalAxes(TStructureConnection& connection) {
 // S(v, f) and M(v, f, limit) of the connection parameters: fixed and free
 // axes have no stiffness; a fixed axis takes no moment, a free or elastic
 // one has no limit.
-double Stiffness(double value, TConnectionFreedom freedom) {
-  return freedom == 0 || freedom == 1 ? 0 : value;
-}
+double Stiffness(double value, TConnectionFreedom freedom) { return freedom == 0 || freedom == 1 ? 0 : value; }
 double MomentLimit(double value, TConnectionFreedom freedom, double limit) {
   if (freedom == 0) return 0;
   return freedom == 1 || freedom == 2 ? limit : value;
@@ -52,8 +50,8 @@ bool TStructureBuilder::BuildInterfaces(int nrNodes) {
   constexpr int kPairs = 6;
   if (FInterfaceConn.empty()) return false;
   if (nrNodes != kPairs) {
-    Report("3D interfaces of " + std::to_string(nrNodes) + " node pairs cannot be built; " +
-           std::to_string(kPairs) + " were expected.");
+    Report("3D interfaces of " + std::to_string(nrNodes) + " node pairs cannot be built; " + std::to_string(kPairs) +
+           " were expected.");
     return false;
   }
   const std::size_t count = FInterfaceConn.size() / (2 * kPairs);
@@ -65,13 +63,12 @@ bool TStructureBuilder::BuildInterfaces(int nrNodes) {
       item->SetNodesW(i, LookupNode(FInterfaceConn[q]));
       item->SetNode(i, LookupNode(FInterfaceConn[q + 1]));
     }
-    item->SetChainNo(e < FInterfaceChainNumbers.size() ? FInterfaceChainNumbers[e]
-                                                       : static_cast<std::int32_t>(e + 1));
+    item->SetChainNo(e < FInterfaceChainNumbers.size() ? FInterfaceChainNumbers[e] : static_cast<std::int32_t>(e + 1));
     // A single value is no per-element list.
-    item->SetInterfVThickness(FInterfaceElemVThicknes.size() < 2
-                                  ? kDefaultVirtualThickness
-                                  : At<double>(FInterfaceElemVThicknes, static_cast<std::int64_t>(e),
-                                               "The interface thicknesses"));
+    item->SetInterfVThickness(
+        FInterfaceElemVThicknes.size() < 2
+            ? kDefaultVirtualThickness
+            : At<double>(FInterfaceElemVThicknes, static_cast<std::int64_t>(e), "The interface thicknesses"));
     if (AllNodesSet(*item)) {
       item->CreateMiddleNodes();
       item->CreateStressPoints();
@@ -101,10 +98,9 @@ bool TStructureBuilder::Build2DInterface(std::span<const std::int32_t> interface
       item->SetNode(static_cast<int>(i), LookupNode(interfaceNodes[q + 1]));
     }
     item->SetChainNo(chainArray[e]);
-    item->SetInterfVThickness(
-        e < FInterfaceElemVThicknes.size()
-            ? FInterfaceElemVThicknes[e]
-            : At(interfaceThickness, static_cast<std::int64_t>(e), "The interface thicknesses"));
+    item->SetInterfVThickness(e < FInterfaceElemVThicknes.size()
+                                  ? FInterfaceElemVThicknes[e]
+                                  : At(interfaceThickness, static_cast<std::int64_t>(e), "The interface thicknesses"));
     const auto connPosition = static_cast<std::int64_t>(2 * e);
     item->SetLinkedSoil(At(interfaceConnData, connPosition + 1, "The interface soil data"));
     item->SetLinkedSoilSide(At(interfaceConnData, connPosition, "The interface soil data"));
@@ -230,8 +226,7 @@ bool TStructureBuilder::BuildConnections2D(std::span<const std::int32_t> connect
   const bool hasRotations = connectionRotations && !connectionRotations->empty();
   const bool hasMoments = connectionBendingMoments && !connectionBendingMoments->empty();
   if (!connectionFreedom.empty()) RequireValues(connectionFreedom.size(), 3 * count, "The connection freedoms");
-  if (!connectionParameters.empty())
-    RequireValues(connectionParameters.size(), 3 * count, "The connection parameters");
+  if (!connectionParameters.empty()) RequireValues(connectionParameters.size(), 3 * count, "The connection parameters");
   if (hasRotations) RequireValues(connectionRotations->size(), 6 * count, "The connection rotations");
   if (hasMoments) RequireValues(connectionBendingMoments->size(), count, "The connection bending moments");
   auto plate = [this](std::int32_t id) -> TStructure* {

@@ -18,8 +18,7 @@ using builder::RequireValues;
 
 namespace {
 
-void CheckElementArrays(const char* what, int nodeCount, std::size_t elements,
-                        std::size_t nodeValues) {
+void CheckElementArrays(const char* what, int nodeCount, std::size_t elements, std::size_t nodeValues) {
   if (elements == 0) return;
   if (nodeCount < 1)
     throw runtime::EIndexOutOfBounds(std::string(what) + ": " + std::to_string(nodeCount) +
@@ -36,8 +35,7 @@ void SetMiddlePoint(T& structure) {
 }  // namespace
 
 template <typename TLine>
-bool TStructureBuilder::BuildElementByElement(const char* what, int nodeCount,
-                                              std::span<const std::int32_t> chain,
+bool TStructureBuilder::BuildElementByElement(const char* what, int nodeCount, std::span<const std::int32_t> chain,
                                               std::span<const std::int32_t> nodes) {
   CheckElementArrays(what, nodeCount, chain.size(), nodes.size());
   for (std::size_t e = 0; e < chain.size(); ++e) {
@@ -56,21 +54,18 @@ bool TStructureBuilder::BuildElementByElement(const char* what, int nodeCount,
 
 bool TStructureBuilder::Build2DPlate(int nodeCount, std::span<const std::int32_t> plateChain,
                                      std::span<const std::int32_t> plateNodes) {
-  return BuildElementByElement<TStructurePlate2D>("The plate nodes", nodeCount, plateChain,
-                                                  plateNodes);
+  return BuildElementByElement<TStructurePlate2D>("The plate nodes", nodeCount, plateChain, plateNodes);
 }
 
-bool TStructureBuilder::Build2DGeoTextile(int nodeCount,
-                                          std::span<const std::int32_t> geoTextileChain,
+bool TStructureBuilder::Build2DGeoTextile(int nodeCount, std::span<const std::int32_t> geoTextileChain,
                                           std::span<const std::int32_t> geoTextileNodes) {
-  return BuildElementByElement<TStructureGeoTextile2D>("The geotextile nodes", nodeCount,
-                                                       geoTextileChain, geoTextileNodes);
+  return BuildElementByElement<TStructureGeoTextile2D>("The geotextile nodes", nodeCount, geoTextileChain,
+                                                       geoTextileNodes);
 }
 
 bool TStructureBuilder::BuildDrains(int nodeCount, std::span<const std::int32_t> drainChain,
                                     std::span<const std::int32_t> drainNodes) {
-  return BuildElementByElement<TStructureDrain>("The drain nodes", nodeCount, drainChain,
-                                                drainNodes);
+  return BuildElementByElement<TStructureDrain>("The drain nodes", nodeCount, drainChain, drainNodes);
 }
 
 bool TStructureBuilder::BuildEmbeddedBeams(int nrSideNodes, std::span<const std::int32_t> chainIds,
@@ -94,12 +89,10 @@ bool TStructureBuilder::BuildEmbeddedBeams(int nrSideNodes, std::span<const std:
 }
 
 template <typename TWell>
-bool TStructureBuilder::BuildNewLine(const char* what, TStructureType type, int nodeCount,
-                                     std::int32_t chainNr, std::span<const std::int32_t> nodes,
-                                     double qWell, double head) {
+bool TStructureBuilder::BuildNewLine(const char* what, TStructureType type, int nodeCount, std::int32_t chainNr,
+                                     std::span<const std::int32_t> nodes, double qWell, double head) {
   if (nodeCount < 1) {
-    Report(std::string(what) + " of " + std::to_string(nodeCount) +
-           " nodes cannot be built; it is left out.");
+    Report(std::string(what) + " of " + std::to_string(nodeCount) + " nodes cannot be built; it is left out.");
     return false;
   }
   const std::size_t count = nodes.size() / static_cast<std::size_t>(nodeCount);
@@ -121,23 +114,19 @@ bool TStructureBuilder::BuildNewLine(const char* what, TStructureType type, int 
   return true;
 }
 
-bool TStructureBuilder::BuildNewDrains(int nodeCount, std::int32_t chainNr,
-                                       std::span<const std::int32_t> drainNodes, double head) {
-  return BuildNewLine<TStructureDrain>("A boundary drain", fsDrain, nodeCount, chainNr, drainNodes,
-                                       0, head);
+bool TStructureBuilder::BuildNewDrains(int nodeCount, std::int32_t chainNr, std::span<const std::int32_t> drainNodes,
+                                       double head) {
+  return BuildNewLine<TStructureDrain>("A boundary drain", fsDrain, nodeCount, chainNr, drainNodes, 0, head);
 }
 
-bool TStructureBuilder::BuildNewWells(int nodeCount, std::int32_t chainNr,
-                                      std::span<const std::int32_t> wellNodes, double qWell,
-                                      double head) {
-  return BuildNewLine<TStructureWell>("A boundary well", fsWell, nodeCount, chainNr, wellNodes,
-                                      qWell, head);
+bool TStructureBuilder::BuildNewWells(int nodeCount, std::int32_t chainNr, std::span<const std::int32_t> wellNodes,
+                                      double qWell, double head) {
+  return BuildNewLine<TStructureWell>("A boundary well", fsWell, nodeCount, chainNr, wellNodes, qWell, head);
 }
 
 bool TStructureBuilder::BuildWells(int nodeCount, std::span<const std::int32_t> wells) {
   if (nodeCount < 1) {
-    if (!wells.empty())
-      Report("Wells of " + std::to_string(nodeCount) + " nodes cannot be built; they are left out.");
+    if (!wells.empty()) Report("Wells of " + std::to_string(nodeCount) + " nodes cannot be built; they are left out.");
     return false;
   }
   const std::size_t count = wells.size() / static_cast<std::size_t>(nodeCount);
@@ -152,12 +141,11 @@ bool TStructureBuilder::BuildWells(int nodeCount, std::span<const std::int32_t> 
 }
 
 template <typename TMake>
-bool TStructureBuilder::BuildChained3D(const char* what, std::span<const std::int32_t> values,
-                                       int nodesPerElement, TMake make) {
+bool TStructureBuilder::BuildChained3D(const char* what, std::span<const std::int32_t> values, int nodesPerElement,
+                                       TMake make) {
   if (values.empty()) return false;
   if (nodesPerElement < 1) {
-    Report(std::string(what) + " of " + std::to_string(nodesPerElement) +
-           " nodes per element cannot be built.");
+    Report(std::string(what) + " of " + std::to_string(nodesPerElement) + " nodes per element cannot be built.");
     return false;
   }
   const auto length = static_cast<std::int64_t>(values.size());
@@ -169,8 +157,8 @@ bool TStructureBuilder::BuildChained3D(const char* what, std::span<const std::in
     if (header > 0) {
       // A positive header is no element count: walking on from it would
       // read the array backwards.
-      Report(std::string(what) + ": chain " + std::to_string(chain + 1) + " has the header " +
-             std::to_string(header) + " instead of a negative element count.");
+      Report(std::string(what) + ": chain " + std::to_string(chain + 1) + " has the header " + std::to_string(header) +
+             " instead of a negative element count.");
       return false;
     }
     const std::int64_t n = -static_cast<std::int64_t>(header);
@@ -180,8 +168,7 @@ bool TStructureBuilder::BuildChained3D(const char* what, std::span<const std::in
       element->SetLocalNumber(static_cast<std::int32_t>(l));
       element->SetChainNo(chain + 1);
       for (int i = 0; i < nodesPerElement; ++i)
-        element->SetNode(i, LookupNode(values[static_cast<std::size_t>(
-                                h + 1 + (l - 1) * nodesPerElement + i)]));
+        element->SetNode(i, LookupNode(values[static_cast<std::size_t>(h + 1 + (l - 1) * nodesPerElement + i)]));
       if (auto* surface = dynamic_cast<TStructureSurfaceDrain*>(element.get());
           surface != nullptr && AllNodesSet(*surface)) {
         surface->CalculateArea();
@@ -197,15 +184,13 @@ bool TStructureBuilder::BuildChained3D(const char* what, std::span<const std::in
 }
 
 bool TStructureBuilder::Build3DLineDrains(std::span<const std::int32_t> drains3D, int nrSideNodes) {
-  return BuildChained3D("The line drains", drains3D, nrSideNodes, [nrSideNodes](std::int32_t n) {
-    return std::make_unique<TStructureDrain>(n, nrSideNodes);
-  });
+  return BuildChained3D("The line drains", drains3D, nrSideNodes,
+                        [nrSideNodes](std::int32_t n) { return std::make_unique<TStructureDrain>(n, nrSideNodes); });
 }
 
 bool TStructureBuilder::Build3DWells(std::span<const std::int32_t> wells3D, int nrSideNodes) {
-  return BuildChained3D("The wells", wells3D, nrSideNodes, [nrSideNodes](std::int32_t n) {
-    return std::make_unique<TStructureWell>(n, nrSideNodes);
-  });
+  return BuildChained3D("The wells", wells3D, nrSideNodes,
+                        [nrSideNodes](std::int32_t n) { return std::make_unique<TStructureWell>(n, nrSideNodes); });
 }
 
 bool TStructureBuilder::Build3DSurfaceDrains(std::span<const std::int32_t> drains3D) {

@@ -35,8 +35,8 @@ bool TStructureBuilder::BuildPointLoads() {
     TNode* node = LookupNode(FPointLoads[i]);
     if (node == nullptr) {
       // Putting it on some other node would show a load where there is none.
-      Report("Point load " + std::to_string(number) + " refers to node " +
-             std::to_string(FPointLoads[i]) + ", which is not in the mesh; it is left out.");
+      Report("Point load " + std::to_string(number) + " refers to node " + std::to_string(FPointLoads[i]) +
+             ", which is not in the mesh; it is left out.");
       continue;
     }
     auto load = std::make_unique<TStructurePointLoad>(number);
@@ -97,11 +97,9 @@ bool TStructureBuilder::BuildDistLoads() {
   while (p < static_cast<std::int64_t>(values.size())) {
     const std::int32_t triangleHeader = At(values, p++, what);
     if (triangleHeader <= 0) ++chain;
-    group(ChainCount(triangleHeader), 6,
-          [](std::int32_t n) { return std::make_unique<TStructureDistLoad6>(n); });
+    group(ChainCount(triangleHeader), 6, [](std::int32_t n) { return std::make_unique<TStructureDistLoad6>(n); });
     const std::int32_t quadHeader = At(values, p++, what);
-    group(ChainCount(quadHeader), 8,
-          [](std::int32_t n) { return std::make_unique<TStructureDistLoad8>(n); });
+    group(ChainCount(quadHeader), 8, [](std::int32_t n) { return std::make_unique<TStructureDistLoad8>(n); });
   }
   return !values.empty();
 }
@@ -137,13 +135,10 @@ bool TStructureBuilder::BuildWDistLoads() {
       ++chain;
       total += triangles;
     }
-    group(triangles, 6, [](std::int32_t n, std::int32_t u) {
-      return std::make_unique<TStructureWDistLoad6>(n, u);
-    });
+    group(triangles, 6, [](std::int32_t n, std::int32_t u) { return std::make_unique<TStructureWDistLoad6>(n, u); });
     const std::int32_t quadHeader = At(values, p++, what);
-    group(ChainCount(quadHeader), 8, [](std::int32_t n, std::int32_t u) {
-      return std::make_unique<TStructureWDistLoad8>(n, u);
-    });
+    group(ChainCount(quadHeader), 8,
+          [](std::int32_t n, std::int32_t u) { return std::make_unique<TStructureWDistLoad8>(n, u); });
   }
   return !values.empty();
 }
@@ -152,8 +147,7 @@ namespace {
 
 // A force record per node with one vector result; false (nothing added)
 // when a node slot is empty, since a record needs the node's ID.
-bool AddNodeRecords(TStructure& s, TStructureForces::TResultTypeVector type,
-                    const std::vector<TVrkPointRec>& vectors) {
+bool AddNodeRecords(TStructure& s, TStructureForces::TResultTypeVector type, const std::vector<TVrkPointRec>& vectors) {
   for (const TNode* node : s.Nodes())
     if (node == nullptr) return false;
   for (int i = 0; i < s.NodeCount(); ++i) {
@@ -203,8 +197,7 @@ namespace {
 
 // The per-node vectors of element e: X, Y pairs, or the turned pressure of
 // a water load.
-std::vector<TVrkPointRec> PairVectors(std::span<const double> values, std::size_t first, int count,
-                                      const char* what) {
+std::vector<TVrkPointRec> PairVectors(std::span<const double> values, std::size_t first, int count, const char* what) {
   std::vector<TVrkPointRec> result;
   for (int i = 0; i < count; ++i) {
     const auto d = static_cast<std::int64_t>(first) + i;
@@ -215,10 +208,8 @@ std::vector<TVrkPointRec> PairVectors(std::span<const double> values, std::size_
 
 }  // namespace
 
-bool TStructureBuilder::BuildLineLoads2D(TLoadType loadType, int nodeCount,
-                                         std::span<const std::int32_t> loadChain,
-                                         std::span<const std::int32_t> loadNodes,
-                                         std::span<const double> loadDir) {
+bool TStructureBuilder::BuildLineLoads2D(TLoadType loadType, int nodeCount, std::span<const std::int32_t> loadChain,
+                                         std::span<const std::int32_t> loadNodes, std::span<const double> loadDir) {
   CheckNodeCount(nodeCount, loadChain.size(), loadNodes.size(), "The line-load nodes");
   for (std::size_t e = 0; e < loadChain.size(); ++e) {
     const auto number = static_cast<std::int32_t>(e + 1);
@@ -262,8 +253,7 @@ bool TStructureBuilder::Build2DPrescibedDispl(int nodeCount, std::span<const std
 }
 
 bool TStructureBuilder::BuildWaterLoads2D(int nodeCount, std::span<const std::int32_t> loadChain,
-                                          std::span<const std::int32_t> loadNodes,
-                                          std::span<const double> loadForce) {
+                                          std::span<const std::int32_t> loadNodes, std::span<const double> loadForce) {
   FStructureList.RemoveFromList(fsWDistLoad);
   CheckNodeCount(nodeCount, loadChain.size(), loadNodes.size(), "The water-load nodes");
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -277,8 +267,7 @@ bool TStructureBuilder::BuildWaterLoads2D(int nodeCount, std::span<const std::in
     for (int i = 0; i < nodeCount; ++i) {
       load->SetNode(i, LookupNode(loadNodes[first + i]));
       // Only Z carries the pressure, with the sign turned.
-      pressures.push_back({kNaN, kNaN,
-                           -At(loadForce, static_cast<std::int64_t>(first) + i, "The water-load values")});
+      pressures.push_back({kNaN, kNaN, -At(loadForce, static_cast<std::int64_t>(first) + i, "The water-load values")});
     }
     if (!AddNodeRecords(*load, TStructureForces::rtvWaterLoadRaw, pressures)) {
       Report(LeftOut("Water load", number));

@@ -16,9 +16,8 @@ namespace vrk::model::builder {
 template <typename T>
 T At(std::span<const T> values, std::int64_t position, const char* what) {
   if (position < 0 || position >= static_cast<std::int64_t>(values.size()))
-    throw runtime::EIndexOutOfBounds(std::string(what) + " has " + std::to_string(values.size()) +
-                                     " values; value " + std::to_string(position) +
-                                     " was asked for");
+    throw runtime::EIndexOutOfBounds(std::string(what) + " has " + std::to_string(values.size()) + " values; value " +
+                                     std::to_string(position) + " was asked for");
   return values[static_cast<std::size_t>(position)];
 }
 
@@ -34,8 +33,6 @@ void DefaultLocalAxes(TStructure& structure);
 
 // The element count of a chain header -n as a non-negative count; a
 // positive header counts as 0 elements.
-inline std::int64_t ChainCount(std::int32_t header) {
-  return header <= 0 ? -static_cast<std::int64_t>(header) : 0;
-}
+inline std::int64_t ChainCount(std::int32_t header) { return header <= 0 ? -static_cast<std::int64_t>(header) : 0; }
 
 }  // namespace vrk::model::builder

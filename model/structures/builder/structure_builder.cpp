@@ -10,8 +10,8 @@ namespace builder {
 
 void RequireValues(std::size_t size, std::int64_t needed, const char* what) {
   if (needed > static_cast<std::int64_t>(size))
-    throw runtime::EIndexOutOfBounds(std::string(what) + " has " + std::to_string(size) +
-                                     " values; " + std::to_string(needed) + " were expected");
+    throw runtime::EIndexOutOfBounds(std::string(what) + " has " + std::to_string(size) + " values; " +
+                                     std::to_string(needed) + " were expected");
 }
 
 bool AllNodesSet(const TStructure& structure) {
@@ -26,8 +26,7 @@ void DefaultLocalAxes(TStructure& structure) {
 
 }  // namespace builder
 
-TStructureBuilder::TStructureBuilder(TNodeList& nodes, TStructureList& structureList,
-                                     IStructureBuildErrors& errors)
+TStructureBuilder::TStructureBuilder(TNodeList& nodes, TStructureList& structureList, IStructureBuildErrors& errors)
     : FNodes(nodes), FStructureList(structureList), FErrors(errors) {}
 
 void TStructureBuilder::Clear() {
@@ -52,8 +51,8 @@ TStructure* TStructureBuilder::Append(std::unique_ptr<TStructure> structure) {
 void TStructureBuilder::Report(const std::string& text) { FErrors.AddError(text); }
 
 void SetForcesNodeID(TStructure& structure, int index, const TNode& node) {
-  for (TStructureForcesList* list : {&structure.Forces(), &structure.SmoothedForces(),
-                                     &structure.SmoothedForcesIgnoringDiscontinuities()})
+  for (TStructureForcesList* list :
+       {&structure.Forces(), &structure.SmoothedForces(), &structure.SmoothedForcesIgnoringDiscontinuities()})
     if (index >= 0 && index < list->Count()) (*list)[index].SetNodeID(node.ID());
 }
 

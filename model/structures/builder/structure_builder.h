@@ -77,38 +77,26 @@ class TStructureBuilder {
 
   // ---- copies of the loaders' arrays (nothing is checked here) ----
   void SetPointSupports(std::span<const std::int32_t> values) { Copy(FPointSupports, values); }
-  void SetPointSupportChainNumbers(std::span<const std::int32_t> values) {
-    Copy(FPointSupportChainNumbers, values);
-  }
+  void SetPointSupportChainNumbers(std::span<const std::int32_t> values) { Copy(FPointSupportChainNumbers, values); }
   // Chained arrays: per chain a header -n, then n elements of 3 (beams) or
   // 6 (plates, geogrids) node numbers. Local axes: 9 values per element.
   void SetBeams(std::span<const std::int32_t> values) { Copy(FBeams, values); }
   void SetBeamChainNumbers(std::span<const std::int32_t> values) { Copy(FBeamChainNumbers, values); }
   void SetBeamLocalAxes(std::span<const double> values) { Copy(FBeamLocalAxes, values); }
   void SetPlates(std::span<const std::int32_t> values) { Copy(FPlates, values); }
-  void SetPlateChainNumbers(std::span<const std::int32_t> values) {
-    Copy(FPlateChainNumbers, values);
-  }
+  void SetPlateChainNumbers(std::span<const std::int32_t> values) { Copy(FPlateChainNumbers, values); }
   void SetPlateLocalAxes(std::span<const double> values) { Copy(FPlateLocalAxes, values); }
   void SetGeoGrids(std::span<const std::int32_t> values) { Copy(FGeoGrids, values); }
-  void SetGeoGridChainNumbers(std::span<const std::int32_t> values) {
-    Copy(FGeoGridChainNumbers, values);
-  }
+  void SetGeoGridChainNumbers(std::span<const std::int32_t> values) { Copy(FGeoGridChainNumbers, values); }
   void SetGeoGridLocalAxes(std::span<const double> values) { Copy(FGeoGridLocalAxes, values); }
   // Node pairs (second side, then first side) of the 3D interfaces.
   void SetInterfaces(std::span<const std::int32_t> values) { Copy(FInterfaceConn, values); }
-  void SetInterfaceChainNumbers(std::span<const std::int32_t> values) {
-    Copy(FInterfaceChainNumbers, values);
-  }
-  void SetInterfaceVThickness(std::span<const double> values) {
-    Copy(FInterfaceElemVThicknes, values);
-  }
+  void SetInterfaceChainNumbers(std::span<const std::int32_t> values) { Copy(FInterfaceChainNumbers, values); }
+  void SetInterfaceVThickness(std::span<const double> values) { Copy(FInterfaceElemVThicknes, values); }
   void SetInterfaceLocalAxes(std::span<const double> values) { Copy(FInterfaceLocalAxes, values); }
   // The whole 2D block of interface clusters: a count, then one cluster
   // number per interface element.
-  void Set2dInterfaceClusters(std::span<const std::int32_t> values) {
-    Copy(FInterfaceClusters, values);
-  }
+  void Set2dInterfaceClusters(std::span<const std::int32_t> values) { Copy(FInterfaceClusters, values); }
   void SetAnchors(std::span<const TMshNodeToNodeAnchorConnectivities> values) {
     FMshAnchors.assign(values.begin(), values.end());
   }
@@ -118,9 +106,7 @@ class TStructureBuilder {
   void SetEmbeddedPilesAndAnchorGroutBodies(std::span<const TMshEmbeddedStructure> values) {
     FMshEmbeddedPiles.assign(values.begin(), values.end());
   }
-  void SetEmbeddedPileLocalAxes(std::span<const double> values) {
-    Copy(FEmbeddedPileLocalAxes, values);
-  }
+  void SetEmbeddedPileLocalAxes(std::span<const double> values) { Copy(FEmbeddedPileLocalAxes, values); }
   // Also empties the volume-pile materials: set those afterwards.
   void SetVolumePiles(std::span<const TMshVolumePile> values) {
     FMshVolumePiles.assign(values.begin(), values.end());
@@ -156,28 +142,23 @@ class TStructureBuilder {
   // Replaces the rigid bodies. "entityMappings" holds pairs (chain number,
   // rigid-body number). A body number without node list, configuration or
   // result leaves no rigid body at all and gives false.
-  bool BuildRigidBodies(const TRigidBodyNodeIds* nodeIdsPerRigidBody,
-                        const std::vector<std::int32_t>* entityMappings,
+  bool BuildRigidBodies(const TRigidBodyNodeIds* nodeIdsPerRigidBody, const std::vector<std::int32_t>* entityMappings,
                         const TRigidBodyInfo& rigidBodyInfo);
 
   // ---- interfaces and connections ----
   // Six node pairs per element ("nrNodes" must be 6; another count builds
   // nothing and is reported). True when an element was built.
   bool BuildInterfaces(int nrNodes);
-  bool Build2DInterface(std::span<const std::int32_t> interfaceNodes,
-                        std::span<const std::int32_t> chainArray,
-                        std::span<const std::int32_t> interfaceConnData,
-                        std::span<const double> interfaceThickness,
+  bool Build2DInterface(std::span<const std::int32_t> interfaceNodes, std::span<const std::int32_t> chainArray,
+                        std::span<const std::int32_t> interfaceConnData, std::span<const double> interfaceThickness,
                         std::span<const double> interfaceSPCoord);
   // Replace the connections. 3 values per connection in "connectionData",
   // 6 freedoms and 18 parameters when those arrays are not empty.
-  bool BuildConnections(std::span<const std::int32_t> connectionData,
-                        std::span<const std::int32_t> connectionFreedom,
+  bool BuildConnections(std::span<const std::int32_t> connectionData, std::span<const std::int32_t> connectionFreedom,
                         std::span<const double> connectionParameters);
   // 4 values per connection, 3 freedoms, 3 parameters, 6 rotations and 1
   // bending moment; the last two arrays may be absent.
-  bool BuildConnections2D(std::span<const std::int32_t> connectionData,
-                          std::span<const std::int32_t> connectionFreedom,
+  bool BuildConnections2D(std::span<const std::int32_t> connectionData, std::span<const std::int32_t> connectionFreedom,
                           std::span<const double> connectionParameters,
                           std::optional<std::span<const double>> connectionRotations,
                           std::optional<std::span<const double>> connectionBendingMoments);
@@ -189,8 +170,7 @@ class TStructureBuilder {
   bool BuildDistLoads();
   bool BuildWDistLoads();
   // One node per load; X, Y per load in "loadDir".
-  bool BuildPointLoads2D(TLoadType loadType, std::span<const std::int32_t> loadNodes,
-                         std::span<const double> loadDir);
+  bool BuildPointLoads2D(TLoadType loadType, std::span<const std::int32_t> loadNodes, std::span<const double> loadDir);
   // "nodeCount" nodes per element; X, Y per node.
   bool BuildLineLoads2D(TLoadType loadType, int nodeCount, std::span<const std::int32_t> loadChain,
                         std::span<const std::int32_t> loadNodes, std::span<const double> loadDir);
@@ -198,25 +178,20 @@ class TStructureBuilder {
   bool BuildWaterLoads2D(int nodeCount, std::span<const std::int32_t> loadChain,
                          std::span<const std::int32_t> loadNodes, std::span<const double> loadForce);
   bool Build2DPrescibedDispl(int nodeCount, std::span<const std::int32_t> predChain,
-                             std::span<const std::int32_t> predNodes,
-                             std::span<const double> predDir);
+                             std::span<const std::int32_t> predNodes, std::span<const double> predDir);
 
   // ---- 2D line structures, drains and wells ----
-  bool Build2DPlate(int nodeCount, std::span<const std::int32_t> plateChain,
-                    std::span<const std::int32_t> plateNodes);
+  bool Build2DPlate(int nodeCount, std::span<const std::int32_t> plateChain, std::span<const std::int32_t> plateNodes);
   bool Build2DGeoTextile(int nodeCount, std::span<const std::int32_t> geoTextileChain,
                          std::span<const std::int32_t> geoTextileNodes);
   // Pairs (beam node, soil-side node) per node of an element.
-  bool BuildEmbeddedBeams(int nrSideNodes, std::span<const std::int32_t> chainIds,
-                          std::span<const std::int32_t> nodes);
-  bool BuildDrains(int nodeCount, std::span<const std::int32_t> drainChain,
-                   std::span<const std::int32_t> drainNodes);
+  bool BuildEmbeddedBeams(int nrSideNodes, std::span<const std::int32_t> chainIds, std::span<const std::int32_t> nodes);
+  bool BuildDrains(int nodeCount, std::span<const std::int32_t> drainChain, std::span<const std::int32_t> drainNodes);
   // Numbered on from the drains (wells) already in the list.
-  bool BuildNewDrains(int nodeCount, std::int32_t chainNr, std::span<const std::int32_t> drainNodes,
-                      double head);
+  bool BuildNewDrains(int nodeCount, std::int32_t chainNr, std::span<const std::int32_t> drainNodes, double head);
   bool BuildWells(int nodeCount, std::span<const std::int32_t> wells);
-  bool BuildNewWells(int nodeCount, std::int32_t chainNr, std::span<const std::int32_t> wellNodes,
-                     double qWell, double head);
+  bool BuildNewWells(int nodeCount, std::int32_t chainNr, std::span<const std::int32_t> wellNodes, double qWell,
+                     double head);
   // Chained arrays of "nrSideNodes" (surface drains 6) node numbers per
   // element. A last chain that does not fit ends the build quietly; a
   // header that is not a negative count ends it with a reported error.
@@ -234,8 +209,7 @@ class TStructureBuilder {
   TStructure* Append(std::unique_ptr<TStructure> structure);
   void Report(const std::string& text);
 
-  bool IsValidChainedData(std::span<const std::int32_t> values, int nodesPerElement,
-                          bool allowEmptyChain) const;
+  bool IsValidChainedData(std::span<const std::int32_t> values, int nodesPerElement, bool allowEmptyChain) const;
   void SetChainMiddlePoints(TStructureType type, int firstIndex);
   template <typename TSurface>
   bool BuildSurfaces(std::span<const std::int32_t> values, std::span<const std::int32_t> chainNumbers,
@@ -244,8 +218,7 @@ class TStructureBuilder {
   bool BuildElementByElement(const char* what, int nodeCount, std::span<const std::int32_t> chain,
                              std::span<const std::int32_t> nodes);
   template <typename TMake>
-  bool BuildChained3D(const char* what, std::span<const std::int32_t> values, int nodesPerElement,
-                      TMake make);
+  bool BuildChained3D(const char* what, std::span<const std::int32_t> values, int nodesPerElement, TMake make);
   template <typename TWell>
   bool BuildNewLine(const char* what, TStructureType type, int nodeCount, std::int32_t chainNr,
                     std::span<const std::int32_t> nodes, double qWell, double head);

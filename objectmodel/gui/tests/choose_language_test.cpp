@@ -63,8 +63,8 @@ class ChooseLanguageTest : public ::testing::Test {
     std::filesystem::create_directories(dir);
     const auto po = dir / "default.po";
     std::ofstream(po) << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-                      << "msgid \"Language reset\"\nmsgstr \"" << (translatedOk.empty() ? "Language reset" : translatedOk)
-                      << "\"\n";
+                      << "msgid \"Language reset\"\nmsgstr \""
+                      << (translatedOk.empty() ? "Language reset" : translatedOk) << "\"\n";
     const std::string command = "msgfmt -o " + (dir / "default.mo").string() + " " + po.string();
     ASSERT_EQ(std::system(command.c_str()), 0) << "msgfmt (gettext) is needed";
   }

@@ -78,7 +78,8 @@ TEST_F(FormDefaultsTest, WalkReachesFrameThenItsControlsAndSkipsPlainLabels) {
   std::vector<QString> reached;
   TComponentsGeneratorForSettings walk(&print.Form);
   while (walk.Next())
-    if (!walk.GetCurrentComponent()->objectName().isEmpty()) reached.push_back(walk.GetCurrentComponent()->objectName());
+    if (!walk.GetCurrentComponent()->objectName().isEmpty())
+      reached.push_back(walk.GetCurrentComponent()->objectName());
   EXPECT_EQ(reached, (std::vector<QString>{"Scale", "Frame", "Paper", "Title", "Legend", "Logo", "Colour"}));
   EXPECT_EQ(walk.GetCurrentComponent(), nullptr);
 }

@@ -1,9 +1,9 @@
 // The "OpenGL properties" window, and the window output showing the same
 // picture as the off-screen output.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QImage>
 #include <QTableWidget>
-#include <gtest/gtest.h>
 #include "test_support/requirements.h"
 
 #include <filesystem>
@@ -116,8 +116,8 @@ TEST(OpenGLWindowOutput, MatchesTheOffScreenImage) {
   int displayPipe[2];
   ASSERT_EQ(::pipe(displayPipe), 0);
   const std::string fd = std::to_string(displayPipe[1]);
-  const char* serverArgs[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
-                              nullptr};
+  const char* serverArgs[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                              "320x240x24", "-nolisten",  "tcp",      nullptr};
   pid_t server = 0;
   ASSERT_EQ(::posix_spawn(&server, "/usr/bin/Xvfb", nullptr, nullptr, const_cast<char**>(serverArgs), environ), 0);
   ::close(displayPipe[1]);
@@ -140,8 +140,10 @@ TEST(OpenGLWindowOutput, MatchesTheOffScreenImage) {
   std::string asanOptions = "ASAN_OPTIONS=";
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("ASAN_OPTIONS=", 0) == 0) asanOptions = entry + ":";
-    else if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0) environment.push_back(entry);
+    if (entry.rfind("ASAN_OPTIONS=", 0) == 0)
+      asanOptions = entry + ":";
+    else if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
+      environment.push_back(entry);
   }
   environment.push_back(asanOptions + "strict_string_checks=0");
   environment.push_back("DISPLAY=:" + display);
@@ -152,8 +154,8 @@ TEST(OpenGLWindowOutput, MatchesTheOffScreenImage) {
   const char* childArgs[] = {"opengl_window_child", "--gtest_also_run_disabled_tests",
                              "--gtest_filter=OpenGLWindowOutput.DISABLED_MatchesTheOffScreenImageInChild", nullptr};
   pid_t child = 0;
-  const int spawned = ::posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, const_cast<char**>(childArgs),
-                                    envp.data());
+  const int spawned =
+      ::posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, const_cast<char**>(childArgs), envp.data());
   int status = -1;
   if (spawned == 0) ::waitpid(child, &status, 0);
   stopServer();

@@ -1,11 +1,11 @@
 // Printing a framed plot page and a table page through QPrinter into PDF
 // files, checked with the poppler tools.
 
+#include <gtest/gtest.h>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <gtest/gtest.h>
 #include "test_support/requirements.h"
 
 #include <cstdio>
@@ -98,9 +98,9 @@ TEST_F(GuiPrintTest, FramedPlotPage) {
   ASSERT_EQ(status, 0);
   // The font sets "fi" as one ligature glyph, which the extraction keeps.
   for (std::size_t p; (p = text.find("\uFB01")) != std::string::npos;) text.replace(p, 3, "fi");
-  for (const char* wanted : {"Project description", "Project filename", "User name", "Date", "Step",
-                             "Excavation of the dam", "Version 2.1.0.57", "J. Doe", "10.00", "/projects/dam",
-                             "Total displacements"})
+  for (const char* wanted :
+       {"Project description", "Project filename", "User name", "Date", "Step", "Excavation of the dam",
+        "Version 2.1.0.57", "J. Doe", "10.00", "/projects/dam", "Total displacements"})
     EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;
 
   // A picture of the page in the build folder, for looking at.
@@ -162,4 +162,3 @@ TEST_F(GuiPrintTest, TablePage) {
 
 }  // namespace
 }  // namespace vrk::plot
-

@@ -1,9 +1,9 @@
 
+#include <gtest/gtest.h>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <gtest/gtest.h>
 
 #include "plot/gui/qpainter_canvas.h"
 #include "plot/rich_text.h"
@@ -56,4 +56,3 @@ TEST(QPainterCanvas, FontsAndRichTextWidthsFromTheFontInUse) {
 
 }  // namespace
 }  // namespace vrk::plot
-

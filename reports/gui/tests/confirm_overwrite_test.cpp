@@ -1,8 +1,8 @@
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "reports/gui/confirm_overwrite_file.h"
 
@@ -26,4 +26,3 @@ TEST(ConfirmOverwriteFile, ButtonsGiveTheAction) {
 
 }  // namespace
 }  // namespace vrk::reports::gui
-

@@ -6,9 +6,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "reports/tests/menu_test_support.h"
 #include "reports/gui/menu_adapter.h"
 #include "reports/report_registration.h"
+#include "reports/tests/menu_test_support.h"
 
 namespace vrk::reports {
 namespace {
@@ -67,4 +67,3 @@ TEST(MenuAdapter, ShortcutsBecomeKeySequences) {
 
 }  // namespace
 }  // namespace vrk::reports
-

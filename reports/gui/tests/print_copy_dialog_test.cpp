@@ -1,11 +1,11 @@
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -46,7 +46,8 @@ TEST_F(PrintCopyDialogTest, CaptionsPerMode) {
     EXPECT_EQ(dialog.gbPrintRange->title(), caption);
     EXPECT_TRUE(dialog.btnSetup->isHidden());
     EXPECT_EQ(dialog.rbPrintAllWindows->text(), "All graphs");
-    EXPECT_EQ(dialog.SettingsFileName(), (FDir / "Gorvan" / "Output" / (std::string(caption) + ".settings.xml")).string());
+    EXPECT_EQ(dialog.SettingsFileName(),
+              (FDir / "Gorvan" / "Output" / (std::string(caption) + ".settings.xml")).string());
   }
   EXPECT_THROW(TPrintCopyDialog(nullptr, true, true, true, static_cast<TPrintCopyMode>(7), false),
                runtime::ERuntimeError);
@@ -159,4 +160,3 @@ TEST_F(PrintCopyDialogTest, FrameStatesAndSettings) {
 
 }  // namespace
 }  // namespace vrk::reports::gui
-

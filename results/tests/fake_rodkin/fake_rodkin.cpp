@@ -94,8 +94,12 @@ TRodkinStatus StepOf(TRodkinProject* self, const char* key, std::uint64_t phase,
 const TRodkinProjectTable kFakeProjectTable = {
     &AddRefFake<TFakeProject, TRodkinProject>,
     &ReleaseFake<TFakeProject, TRodkinProject>,
-    [](TRodkinProject* self, std::uint64_t phase, std::int64_t* step) { return StepOf(self, "firstSteps", phase, step); },
-    [](TRodkinProject* self, std::uint64_t phase, std::int64_t* step) { return StepOf(self, "lastSteps", phase, step); },
+    [](TRodkinProject* self, std::uint64_t phase, std::int64_t* step) {
+      return StepOf(self, "firstSteps", phase, step);
+    },
+    [](TRodkinProject* self, std::uint64_t phase, std::int64_t* step) {
+      return StepOf(self, "lastSteps", phase, step);
+    },
     [](TRodkinProject* self, std::uint64_t globalStep, std::int64_t* index) -> TRodkinStatus {
       const json* value = At(At(*Me<TFakeProject>(self).Data, "resultIndex"), std::to_string(globalStep));
       *index = value ? value->get<std::int64_t>() : -1;
@@ -251,7 +255,9 @@ const TRodkinResultsTable kFakeResultsTable = {
       *count = list ? list->size() : 0;
       return 0;
     },
-    [](TRodkinResults* self, std::uint64_t result, const char** text) { return ResultText(self, result, "name", text); },
+    [](TRodkinResults* self, std::uint64_t result, const char** text) {
+      return ResultText(self, result, "name", text);
+    },
     [](TRodkinResults* self, std::uint64_t result, std::uint32_t* size) -> TRodkinStatus {
       const json* entry = ResultEntry(self, result);
       const json* value = entry ? At(*entry, "size") : nullptr;
@@ -316,18 +322,18 @@ TRodkinStatus MakeFake(const char* fileName, const auto* table, TInterface** out
 extern "C" {
 
 __attribute__((visibility("default"))) TRodkinStatus CreateProject(const char* fileName, std::int32_t,
-                                                                    TRodkinProject** project) {
+                                                                   TRodkinProject** project) {
   return MakeFake<TFakeProject>(fileName, &kFakeProjectTable, project);
 }
 
 __attribute__((visibility("default"))) TRodkinStatus CreateMesh(const char* fileName, const char*, std::int32_t,
-                                                                 TRodkinMesh** mesh) {
+                                                                TRodkinMesh** mesh) {
   return MakeFake<TFakeMesh>(fileName, &kFakeMeshTable, mesh);
 }
 
 #ifndef FAKE_RODKIN_WITHOUT_RESULTS
 __attribute__((visibility("default"))) TRodkinStatus CreateResults(const char* fileName, const char*, std::uint64_t,
-                                                                    std::int32_t, TRodkinResults** results) {
+                                                                   std::int32_t, TRodkinResults** results) {
   return MakeFake<TFakeResults>(fileName, &kFakeResultsTable, results);
 }
 #endif

@@ -53,11 +53,19 @@ TEST_F(ValueEditTest, LimitsAndDefaultValue) {
 
 TEST_F(ValueEditTest, DisplayForms) {
   TVrkValueEdit edit;
-  struct Case { int Precision; TFloatFormat Format; double Value; const char* Text; };
+  struct Case {
+    int Precision;
+    TFloatFormat Format;
+    double Value;
+    const char* Text;
+  };
   const Case cases[] = {
-      {0, TFloatFormat::ffGeneral, 2.5, "2"},          {0, TFloatFormat::ffGeneral, 3.5, "4"},
-      {-1, TFloatFormat::ffGeneral, 12345.6, "12.35E3"}, {4, TFloatFormat::ffExponent, 123.456, "1.235E02"},
-      {4, TFloatFormat::ffExponent, 0.05, "0.500E-01"}, {4, TFloatFormat::ffExponent, 1.5, "1.500"},
+      {0, TFloatFormat::ffGeneral, 2.5, "2"},
+      {0, TFloatFormat::ffGeneral, 3.5, "4"},
+      {-1, TFloatFormat::ffGeneral, 12345.6, "12.35E3"},
+      {4, TFloatFormat::ffExponent, 123.456, "1.235E02"},
+      {4, TFloatFormat::ffExponent, 0.05, "0.500E-01"},
+      {4, TFloatFormat::ffExponent, 1.5, "1.500"},
   };
   for (const Case& c : cases) {
     edit.SetPrecision(c.Precision);

@@ -31,8 +31,8 @@ struct TSplitterRig {
   }
   void Drag(QPoint from, QPoint to) {
     QTest::mousePress(Splitter, Qt::LeftButton, Qt::NoModifier, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), Splitter->mapToGlobal(QPointF(to)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), Splitter->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(Splitter, &move);
     QTest::mouseRelease(Splitter, Qt::LeftButton, Qt::NoModifier, to);
   }

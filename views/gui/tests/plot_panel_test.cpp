@@ -180,8 +180,8 @@ TEST_F(PlotPanel, ResizeWheelAndFocus) {
   EXPECT_EQ(rig.Camera()->DrawingWidth(), 400);
   EXPECT_EQ(rig.Camera()->DrawingHeight(), 300);
   const double factor = rig.Camera()->ZoomInfo().Factor();
-  QWheelEvent wheel(QPointF(200, 150), rig.Panel.mapToGlobal(QPointF(200, 150)), QPoint(), QPoint(0, 120),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent wheel(QPointF(200, 150), rig.Panel.mapToGlobal(QPointF(200, 150)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(&rig.Panel, &wheel);
   EXPECT_NE(rig.Camera()->ZoomInfo().Factor(), factor) << "the wheel zooms through the active mode";
   // A press that made another view active leaves the focus alone.

@@ -53,8 +53,8 @@ TEST_F(SettingsDialog, TrackBarsMapTheirWidth) {
 
 TEST_F(SettingsDialog, QualityListsFollowTheHardware) {
   TGraphicsCapabilities three;
-  three.SupportedAA = plot::AABit(plot::TAAModes::aaNone) | plot::AABit(plot::TAAModes::aa2x) |
-                      plot::AABit(plot::TAAModes::aa4x);
+  three.SupportedAA =
+      plot::AABit(plot::TAAModes::aaNone) | plot::AABit(plot::TAAModes::aa2x) | plot::AABit(plot::TAAModes::aa4x);
   TFrmSettingsDialog dialog(nullptr, &FRender, &FColors, three);
   ASSERT_EQ(dialog.cbFSAA->count(), 3);
   EXPECT_EQ(dialog.cbFSAA->itemText(0), "Off");
@@ -86,9 +86,8 @@ TEST_F(SettingsDialog, ApplyButtonOnlyWithAnEvent) {
   TFrmSettingsDialog dialog(nullptr, &FRender, &FColors, {});
   EXPECT_TRUE(dialog.btnApply->isHidden());
   std::vector<bool> justViews;
-  dialog.SetOnApply([&](plot::TColorManager&, plot::TOpenGLRenderSettings*, bool justView) {
-    justViews.push_back(justView);
-  });
+  dialog.SetOnApply(
+      [&](plot::TColorManager&, plot::TOpenGLRenderSettings*, bool justView) { justViews.push_back(justView); });
   EXPECT_FALSE(dialog.btnApply->isHidden());
   QTest::mouseClick(dialog.btnApply, Qt::LeftButton);
   QTest::mouseClick(dialog.btnOK, Qt::LeftButton);

@@ -2,13 +2,13 @@
 // the window of a view closing through its view list.
 #include "views/gui/stored_views_form.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
