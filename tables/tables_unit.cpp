@@ -1,0 +1,19 @@
+#include "tables/tables_unit.h"
+
+#include "geometry/geometry_unit.h"
+#include "objectmodel/objectmodel_unit.h"
+#include "plot/plot_unit.h"
+#include "reports/reports_unit.h"
+#include "runtime/runtime_unit.h"
+
+namespace vrk::tables {
+
+runtime::TUnit& LibraryUnit() {
+  static runtime::TUnit unit("tables",
+                             {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(), &geometry::LibraryUnit(),
+                              &reports::LibraryUnit(), &plot::LibraryUnit()},
+                             nullptr, nullptr);
+  return unit;
+}
+
+}  // namespace vrk::tables
