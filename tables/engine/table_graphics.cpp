@@ -133,14 +133,16 @@ void TTableGraphics::FrameRect() {
   FCanvas.Polyline({{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}});
 }
 
-plot::TCanvasRect TTableGraphics::GetSortArrowRect() const {
+plot::TCanvasRect SortArrowRect(const plot::TCanvasRect& cell, double viewFactor) {
   plot::TCanvasRect r;
-  r.Left = RoundPixels(FRect.Right - 16 * FViewFactor);
-  r.Right = RoundPixels(r.Left + 10 * FViewFactor);
-  r.Top = RoundPixels(FRect.Top + 4 * FViewFactor);
-  r.Bottom = RoundPixels(r.Top + 10 * FViewFactor);
+  r.Left = RoundPixels(cell.Right - 16 * viewFactor);
+  r.Right = RoundPixels(r.Left + 10 * viewFactor);
+  r.Top = RoundPixels(cell.Top + 4 * viewFactor);
+  r.Bottom = RoundPixels(r.Top + 10 * viewFactor);
   return r;
 }
+
+plot::TCanvasRect TTableGraphics::GetSortArrowRect() const { return SortArrowRect(FRect, FViewFactor); }
 
 void TTableGraphics::DrawSortArrow(bool ascending, int sortIndex) {
   if (FIsPrinter || !FDoDraw) return;

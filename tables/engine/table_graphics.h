@@ -34,6 +34,10 @@ int ColorBrightness(TColorValue color);
 // 1) answers $444444.
 TColorValue ScaleColor(TColorValue color, double factor);
 
+// The square of the sort arrow in a header cell: 16 pixels from the right,
+// 4 from the top, 10 wide and high (pixels at view factor 1).
+plot::TCanvasRect SortArrowRect(const plot::TCanvasRect& cell, double viewFactor);
+
 class TTableGraphics {
  public:
   TTableGraphics(plot::TDrawCanvas& canvas, const plot::TCanvasRect& rect, bool isPrinter, double viewFactor,
