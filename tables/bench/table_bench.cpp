@@ -9,8 +9,12 @@
 // - Fill, RowMap, Factors, FillRowMapFactors: filling a double column,
 //   building the row map, working out the factors, and the three together,
 //   against appending the same doubles to a std::vector<double>.
-// - GridInitializeAndPaint/<rows>: a grid's Initialize and its first paint
-//   (a grab of 640 x 400 pixels) with 1,000 and 1,000,000 rows.
+// - GridInitializeAndPaint/<rows>: a new grid's first Initialize and first
+//   paint (a grab of 640 x 400 pixels) with 1,000 and 1,000,000 rows; the
+//   views' row headers (Qt's QHeaderView keeps an item per row, in both the
+//   grid and the view of its fixed columns) make this grow with the rows.
+//   GridReinitializeAndPaint/<rows>: Initialize and paint again (a refilled
+//   table), where only the row map grows with the rows.
 // Counters: ours_s (best time), numpy_s or vector_s (the reference's best
 // time) and ratio (ours over the reference).
 
@@ -204,8 +208,9 @@ QApplication& Application() {
   return application;
 }
 
-// Initialize and the first paint of a shown grid; the counter ratio_1k is
-// this time over the 1,000-row time.
+// The first Initialize (through SetTableManager) and the first paint of a
+// new, shown grid; the counter ratio_1k is this time over the 1,000-row
+// time.
 void BM_GridInitializeAndPaint(benchmark::State& state) {
   Application();
   const int rows = static_cast<int>(state.range(0));
@@ -214,6 +219,42 @@ void BM_GridInitializeAndPaint(benchmark::State& state) {
   for (int c = 0; c < 6; ++c) AddColumn(manager, values);
   manager.CreateColumnMap();
   manager.CalculateExpFactors();
+  double best = 1e9;
+  for (auto _ : state) {
+    // A new grid each time: its first Initialize and its first paint.
+    gui::TTableGrid grid;
+    grid.resize(640, 400);
+    grid.show();
+    QApplication::processEvents();
+    const auto start = TClock::now();
+    grid.SetTableManager(&manager);
+    const QPixmap picture = grid.grab();
+    benchmark::DoNotOptimize(picture.cacheKey());
+    const double seconds = Seconds(start);
+    state.SetIterationTime(seconds);
+    best = std::min(best, seconds);
+  }
+  static double bestOf1000 = 0;
+  if (rows == 1000) bestOf1000 = best;
+  state.counters["ours_s"] = best;
+  if (bestOf1000 > 0) state.counters["ratio_1k"] = best / bestOf1000;
+}
+BENCHMARK(BM_GridInitializeAndPaint)
+    ->Arg(1000)
+    ->Arg(kRows)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+// Initialize again and repaint a grid that shows the table already (a
+// refilled table view): no new rows for the views' headers.
+void BM_GridReinitializeAndPaint(benchmark::State& state) {
+  Application();
+  const int rows = static_cast<int>(state.range(0));
+  TTableManager manager;
+  const std::vector<double> values(Data().Keys.begin(), Data().Keys.begin() + rows);
+  for (int c = 0; c < 6; ++c) AddColumn(manager, values);
+  manager.CreateColumnMap();
   gui::TTableGrid grid;
   grid.resize(640, 400);
   grid.show();
@@ -234,7 +275,7 @@ void BM_GridInitializeAndPaint(benchmark::State& state) {
   state.counters["ours_s"] = best;
   if (bestOf1000 > 0) state.counters["ratio_1k"] = best / bestOf1000;
 }
-BENCHMARK(BM_GridInitializeAndPaint)
+BENCHMARK(BM_GridReinitializeAndPaint)
     ->Arg(1000)
     ->Arg(kRows)
     ->UseManualTime()

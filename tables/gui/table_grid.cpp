@@ -301,9 +301,11 @@ void TTableGrid::AutoSizeColumn(int col) {
 }
 
 void TTableGrid::ApplySizes() {
+  // Setting the row height walks every row of the header: only on a change.
   const int rowPixels = std::max(1, RoundToInt(FRowHeight * FViewFactor));
-  verticalHeader()->setDefaultSectionSize(rowPixels);
-  FFrozen->verticalHeader()->setDefaultSectionSize(rowPixels);
+  if (verticalHeader()->defaultSectionSize() != rowPixels) verticalHeader()->setDefaultSectionSize(rowPixels);
+  if (FFrozen->verticalHeader()->defaultSectionSize() != rowPixels)
+    FFrozen->verticalHeader()->setDefaultSectionSize(rowPixels);
   if (FTableManager != nullptr) {
     for (int c = 0; c < FModel.columnCount(); ++c) {
       const TColumn* column = FTableManager->GetMappedColumn(c);
