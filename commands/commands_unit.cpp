@@ -1,6 +1,8 @@
 #include "commands/commands_unit.h"
 
 #include "commands/enumeration_registration.h"
+#include "commands/interpreter.h"
+#include "commands/standard_commands.h"
 #include "model/definitions/data_model_texts.h"
 #include "model/model_unit.h"
 #include "objectmodel/objectmodel_unit.h"
@@ -10,9 +12,16 @@ namespace vrk::commands {
 
 namespace {
 
-void InitialiseCommands() { model::SetEnumerationNamesRegistrar(&RegisterDataModelEnumerationNames); }
+void InitialiseCommands() {
+  model::SetEnumerationNamesRegistrar(&RegisterDataModelEnumerationNames);
+  TVrkInterpreter::ReadStartToggles();
+  RegisterStandardCommands();
+}
 
-void FinaliseCommands() { model::SetEnumerationNamesRegistrar(nullptr); }
+void FinaliseCommands() {
+  UnregisterStandardCommands();
+  model::SetEnumerationNamesRegistrar(nullptr);
+}
 
 }  // namespace
 

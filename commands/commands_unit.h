@@ -3,8 +3,9 @@
 // registrar through which the data model hands over the display names of its
 // enumerations (model::SetEnumerationNamesRegistrar), so that the
 // application's later call of model::InitializeDataModelTexts registers them
-// in TypeInfoRegisters. Its finalise step removes the registrar and empties
-// the registry.
+// in TypeInfoRegisters, reads the interpreter's start toggles and registers
+// the standard commands ("set", "rename", the toggle commands). Its finalise
+// step removes them and the registrar.
 
 #include "runtime/unit.h"
 

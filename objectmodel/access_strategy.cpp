@@ -6,6 +6,7 @@
 #include "objectmodel/enum_property.h"
 #include "objectmodel/names.h"
 #include "objectmodel/object_property.h"
+#include "objectmodel/observable_object.h"
 #include "objectmodel/property_kinds.h"
 #include "runtime/number_format.h"
 
@@ -105,6 +106,39 @@ std::string TAccessStrategyIP_Base::GetAsCommandParam(const TVrkIntrinsicPropert
     case vtWideString: return QuoteText(VarRecAsString(value, false));
     default: return std::string();
   }
+}
+
+TVarRec TASIP_Default::GetValue(const TVrkIntrinsicProperty& property) {
+  TVarRec value;
+  bool known = property.SaveValue(value);
+  switch (value.VType) {
+    case vtBoolean:
+    case vtInteger:
+    case vtInt64:
+    case vtExtended:
+    case vtUnicodeString:
+    case vtWideString:
+    case vtObject: break;
+    default: known = false;
+  }
+  if (!known) throw EVrkException(StaticClass().ClassName() + ".DoGetValue called with wrong var type");
+  return value;
+}
+
+int TASIP_Default::CompareValue(const TVrkIntrinsicProperty& property, const TVarRec& value) {
+  return property.CompareValue(value);
+}
+
+bool TASIP_Default::SetValue(TVrkIntrinsicProperty& property, const TVarRec& value,
+                             TVrkInterpreter_Virtual& interpreter) {
+  std::string commandText;
+  const bool rename = property.CleanName() == "name" && property.Owner() != nullptr;
+  if (rename) {
+    commandText = interpreter.MakeCommandText("rename", {ObjectVarRec(property.Owner()), value});
+    return interpreter.Interpret(commandText);
+  }
+  commandText = interpreter.MakeCommandText("set", {ObjectVarRec(&property), value});
+  return interpreter.PredictExecuteMaySucceed(commandText) && interpreter.Interpret(commandText);
 }
 
 void RegisterAccessStrategies() {

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "objectmodel/class_descriptor.h"
+#include "objectmodel/interpreter_virtual.h"
 #include "objectmodel/intrinsic_property.h"
 
 namespace vrk::objectmodel {
@@ -76,9 +77,25 @@ class TAccessStrategyIP_Base : public TAccessStrategyIP_Virtual {
   std::string GetAsCommandParam(const TVrkIntrinsicProperty& property) const override;
 };
 
-// The default strategy of properties for commands.
+// The default strategy of properties for commands. Its class operations
+// read a property as a tagged value and change it through an interpreter,
+// so that an editor's change is a command like a script's.
 class TASIP_Default : public TAccessStrategyIP_Base {
   VRK_CLASS(TASIP_Default)
+ public:
+  // The property's value as a tagged value; raises EVrkException
+  // "TASIP_Default.DoGetValue called with wrong var type" when the property
+  // cannot give one.
+  static TVarRec GetValue(const TVrkIntrinsicProperty& property);
+  // 0 when the property already holds "value" (its kind's comparison).
+  static int CompareValue(const TVrkIntrinsicProperty& property, const TVarRec& value);
+  // Writes the change as command text through the interpreter: "rename"
+  // with the owner and the value for the property "Name", "set" with the
+  // property and the value otherwise; runs it when the interpreter predicts
+  // it may succeed (a rename runs in any case, so that its own message
+  // reaches the user). Answers whether it ran and succeeded. Failures to
+  // build the text (a value that cannot be written) pass on.
+  static bool SetValue(TVrkIntrinsicProperty& property, const TVarRec& value, TVrkInterpreter_Virtual& interpreter);
 };
 
 // Strategies of user features.

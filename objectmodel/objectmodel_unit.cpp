@@ -8,6 +8,7 @@
 #include "objectmodel/enum_property.h"
 #include "objectmodel/hidden_toggles.h"
 #include "objectmodel/intrinsic_property.h"
+#include "objectmodel/list_converters.h"
 #include "objectmodel/names.h"
 #include "objectmodel/object_property.h"
 #include "objectmodel/observable_object.h"
@@ -90,6 +91,7 @@ void InitialiseObjectModel() {
   InitialiseHierarchicStorage();
   InitialisePersisters();
   RegisterSettingsClasses();
+  TObjectToListConverters::RegisterStandardConverters();
   // Further parts of the library add their initialise steps here, after the
   // core, in dependency order.
 }
@@ -97,6 +99,7 @@ void InitialiseObjectModel() {
 void FinaliseObjectModel() {
   // Further parts of the library add their finalise steps here, in reverse
   // order of InitialiseObjectModel.
+  TObjectToListConverters::UnregisterStandardConverters();
   UnregisterSettingsClasses();
   FinalisePersisters();
   FinaliseHierarchicStorage();

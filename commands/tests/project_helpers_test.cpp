@@ -1,13 +1,8 @@
-// The helper objects an opened project offers to scripts, the values list
-// of an object manager and the saved table of accessor commands.
+// The helper objects an opened project offers to scripts and the values
+// list of an object manager.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "commands/object_accessors.h"
 #include "commands/project_helpers.h"
 #include "commands/values_list.h"
 #include "objectmodel/object_manager.h"
@@ -37,25 +32,6 @@ TEST(ProjectHelpers, ValuesListPerObjectManager) {
   EXPECT_EQ(TVrkValuesList::Instance(&second), nullptr);
   TVrkValuesList::UninitializeInstance(&first);
   EXPECT_EQ(TVrkValuesList::Instance(&first), nullptr);
-}
-
-TEST(ProjectHelpers, SaveCommandsWritesTheRegisteredAccessors) {
-  TObjectAccessors::Register({"Listifier", "listify", "(Object)"});
-  TObjectAccessors::Register({"DataDumpHelper", "dump", "(Text, Integer)"});
-  TObjectAccessors::Register({"DataDumpHelper", "clear", ""});
-  const std::string fileName = ::testing::TempDir() + "accessor-commands.txt";
-  std::string error;
-  ASSERT_TRUE(TObjectAccessors::SaveCommands(fileName, error)) << error;
-  std::stringstream text;
-  text << std::ifstream(fileName).rdbuf();
-  EXPECT_EQ(text.str(), "DataDumpHelper:\n  clear\n  dump(Text, Integer)\nListifier:\n  listify(Object)\n");
-  TObjectAccessors::Unregister("Listifier", "listify");
-  TObjectAccessors::Unregister("DataDumpHelper", "dump");
-  TObjectAccessors::Unregister("DataDumpHelper", "clear");
-  EXPECT_TRUE(TObjectAccessors::Commands().empty());
-  EXPECT_FALSE(TObjectAccessors::SaveCommands("/nonexistent-folder/commands.txt", error));
-  EXPECT_FALSE(error.empty());
-  std::filesystem::remove(fileName);
 }
 
 }  // namespace

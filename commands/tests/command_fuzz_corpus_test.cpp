@@ -1,0 +1,39 @@
+// Replays the inputs the command-language fuzzer keeps (commands/fuzz/corpus)
+// through the same exercise, so that every fault it once found stays fixed
+// and its invariants are checked in every test run.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "commands/fuzz/command_exercise.h"
+
+namespace vrk::commands {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CommandFuzzCorpus, EveryInputKeepsTheInvariants) {
+  std::vector<fs::path> inputs;
+  for (const auto& entry : fs::directory_iterator(fs::path(VRK_SOURCE_DIR) / "commands/fuzz/corpus"))
+    if (entry.is_regular_file()) inputs.push_back(entry.path());
+  std::sort(inputs.begin(), inputs.end());
+  ASSERT_GE(inputs.size(), 30u);
+  testing::RegisterTestCommands();
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.filename().string());
+    std::ifstream in(input, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(fuzz::ExerciseCommandText(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), "")
+        << bytes;
+  }
+  testing::UnregisterTestCommands();
+}
+
+}  // namespace
+}  // namespace vrk::commands

@@ -1,0 +1,244 @@
+// The interpreter on the test objects: dispatch to a target, to default
+// objects and to global commands; "set" and "rename" as the access
+// strategy makes them; errors that point at their token and change nothing;
+// the undo step of a command and its rollback; prediction; returns.
+
+#include <cmath>
+#include <limits>
+
+#include "command_test_objects.h"
+#include "commands/standard_commands.h"
+#include "commands/values_list.h"
+#include "objectmodel/access_strategy.h"
+#include "objectmodel/hidden_toggles.h"
+
+namespace vrk::commands::testing {
+namespace {
+
+using objectmodel::TVarRec;
+
+TEST_F(CommandLanguageTest, SetAndRenameAsTheDefaultStrategyMakesThem) {
+  objectmodel::TVrkIntrinsicProperty& legend = Plot1().Property(TTestPlot::DrawLegend);
+  std::vector<std::string> run;
+  Interpreter().SetOnCommandRun(
+      [&](const std::string& text, bool success) { run.push_back(text + (success ? "" : " (failed)")); });
+
+  EXPECT_TRUE(objectmodel::TASIP_Default::SetValue(legend, objectmodel::BooleanVarRec(true), Interpreter()));
+  EXPECT_TRUE(Plot1().Get(TTestPlot::DrawLegend));
+  EXPECT_EQ(objectmodel::TASIP_Default::CompareValue(legend, objectmodel::BooleanVarRec(true)), 0);
+
+  objectmodel::TVrkIntrinsicProperty& name = *Plot1().GetIntrinsicPropertyByName("Name");
+  EXPECT_TRUE(objectmodel::TASIP_Default::SetValue(name, objectmodel::StringVarRec("Main"), Interpreter()));
+  EXPECT_EQ(Plot1().Name(), "Main");
+
+  // A read-only property is predicted to fail: nothing runs.
+  objectmodel::TVrkIntrinsicProperty& fixed = Plot1().Property(TTestPlot::Fixed);
+  EXPECT_FALSE(objectmodel::TASIP_Default::SetValue(fixed, objectmodel::BooleanVarRec(true), Interpreter()));
+  // A rename to a taken name runs all the same and reports why it failed.
+  EXPECT_FALSE(objectmodel::TASIP_Default::SetValue(name, objectmodel::StringVarRec("Plot_2"), Interpreter()));
+  EXPECT_NE(Interpreter().LastExtraInfo().find("taken"), std::string::npos) << Interpreter().LastExtraInfo();
+  EXPECT_EQ(Plot1().Name(), "Main");
+
+  EXPECT_EQ(run, (std::vector<std::string>{"set Plot_1.DrawLegend True", "rename Plot_1 \"Main\"",
+                                           "rename Main \"Plot_2\" (failed)"}));
+  // One undo step per command that changed something.
+  EXPECT_EQ(Manager().GetUndoName(0), "rename Plot_1 \"Main\"");
+  EXPECT_EQ(Manager().GetUndoName(1), "set Plot_1.DrawLegend True");
+}
+
+TEST_F(CommandLanguageTest, GetValueAndTheValuesListSayWhatIsWrong) {
+  EXPECT_EQ(objectmodel::VarRecAsInteger(objectmodel::TASIP_Default::GetValue(Plot1().Property(TTestPlot::Intervals))),
+            0);
+  objectmodel::TVrkOwned<objectmodel::TVrkIntrinsicProperty> plain =
+      objectmodel::VrkNew<objectmodel::TVrkIntrinsicProperty>(nullptr, nullptr);
+  try {
+    objectmodel::TASIP_Default::GetValue(*plain);
+    ADD_FAILURE() << "no error";
+  } catch (const objectmodel::EVrkException& error) {
+    EXPECT_STREQ(error.what(), "TASIP_Default.DoGetValue called with wrong var type");
+  }
+  try {
+    TVrkValuesList::GetInstance(&Manager());
+    ADD_FAILURE() << "no error";
+  } catch (const ECommandsError& error) {
+    EXPECT_STREQ(error.what(), "Instance does not exist. Use InitializeInstance before GetInstance.");
+  }
+}
+
+TEST_F(CommandLanguageTest, ToggleCommandsSetReadAndClearARunTimeToggle) {
+  ASSERT_TRUE(Interpreter().Interpret("__settoggle \"CMD_TEST_TOGGLE\" True"));
+  ASSERT_TRUE(Interpreter().Interpret("__gettoggle \"CMD_TEST_TOGGLE\""));
+  EXPECT_EQ(Interpreter().LastExtraInfo(), "True");
+  EXPECT_TRUE(objectmodel::HiddenSettingEnabled("CMD_TEST_TOGGLE"));
+  ASSERT_TRUE(Interpreter().Interpret("__settoggle 'cmd_test_toggle' False\n__gettoggle 'CMD_TEST_TOGGLE'"));
+  EXPECT_EQ(Interpreter().LastExtraInfo(), "False");
+  ASSERT_TRUE(Interpreter().Interpret("__delruntimetoggle \"CMD_TEST_TOGGLE\""));
+  EXPECT_FALSE(objectmodel::RuntimeSettings().Find("CMD_TEST_TOGGLE").has_value());
+}
+
+TEST_F(CommandLanguageTest, DefaultObjectsAreToldApartByPatternCriteriaFirst) {
+  ASSERT_TRUE(Interpreter().Interpret("add Plot_1 Line_1")) << Interpreter().LastExtraInfo();
+  EXPECT_EQ(Interpreter().LastExtraInfo(), "TestLineList");
+  ASSERT_TRUE(Interpreter().Interpret("add Plot_1 Criteria_1")) << Interpreter().LastExtraInfo();
+  EXPECT_EQ(Interpreter().LastExtraInfo(), "TestCriteriaList");
+  EXPECT_EQ(CriteriaList().NamesAsCommaText(","), "Criteria_1");
+  EXPECT_EQ(LineList().NamesAsCommaText(","), "Line_1");
+  // Neither list takes a plot twice: no form fits, and the message names both.
+  EXPECT_FALSE(Interpreter().Interpret("add Plot_1 Plot_2"));
+  EXPECT_EQ(Interpreter().LastErrorPos(), 12);
+  EXPECT_NE(Interpreter().LastExtraInfo().find("TestCriteriaList add(TestPlot, TestCriteria)"), std::string::npos);
+  EXPECT_NE(Interpreter().LastExtraInfo().find("TestLineList add(TestPlot, TestLine)"), std::string::npos);
+}
+
+struct TErrorCase {
+  const char* Text;
+  int ErrorPos;
+  const char* Message;  // a part of the message
+};
+
+TEST_F(CommandLanguageTest, EachErrorPointsAtItsTokenAndChangesNothing) {
+  const TErrorCase cases[] = {
+      {"frobnicate Plot_1", 1, "Unknown command \"frobnicate\""},
+      {"set Plot_9.DrawLegend True", 5, "Unknown object \"Plot_9\""},
+      {"set Plot_1.Nothing True", 5, "\"Plot_1\" has no member \"Nothing\""},
+      {"set Plot_1.DrawLegend 3", 23, "No form of \"set\""},
+      {"zoom Plot_1 2", 1, "zoom(Number, Number)"},
+      {"zoom Plot_1 2 \"x\"", 15, "No form of \"zoom\""},
+      {"set Plot_1.DrawLegend while", 23, "keyword \"while\""},
+      {"if Plot_1", 1, "keyword, not a command"},
+      {"set Plot_1.Title \"abc", 18, "Unterminated text"},
+      {"set Plot_1.Scale 1.5.2", 18, "Invalid number"},
+      {"set Plot_1.Title $", 18, "Unexpected character \"$\""},
+      {"zoom Plot_1 (1, 2", 13, "not closed"},
+      {"zoom Plot_1 1 , 2", 15, "Unexpected \",\""},
+      {"set Plot_1.Fixed True", 1, "cannot be changed"},
+      {"set Plot_1.Hidden True", 1, "cannot be changed"},
+      {"set Plot_1.PlotType \"Contours\"", 1, "Allowed values are"},
+      {"set Plot_1.Partner Criteria_1", 20, "No form of \"set\""},
+      {"rename Plot_1 \"Plot_2\"", 1, "taken by another object"},
+      {"rename Plot_1 \"1st\"", 1, "begin with a letter"},
+      {"spoil Plot_1", 1, "spoilt on purpose"},
+      {"nest Plot_1", 1, "while the interpreter runs one"},
+      {"set Plot_1.DrawLegend True\n@python:run print(1)", 28, "external interpreter \"python\""},
+      {"set Plot_1.DrawLegend True\nset Plot_1.Title \"x", 45, "Unterminated text"},
+      {"set Plot_1.DrawLegend True\nrename Plot_2", 28, "No form of \"rename\""},
+  };
+  for (const TErrorCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const std::string before = StateText();
+    EXPECT_FALSE(Interpreter().Interpret(c.Text));
+    EXPECT_FALSE(Interpreter().LastSuccess());
+    EXPECT_EQ(Interpreter().LastErrorPos(), c.ErrorPos);
+    EXPECT_NE(Interpreter().LastExtraInfo().find(c.Message), std::string::npos) << Interpreter().LastExtraInfo();
+    EXPECT_FALSE(Manager().IsUndoRedoSnapshotOpened());
+    EXPECT_FALSE(Interpreter().GetInterpreting());
+    // The last case ran its first command: only that may have changed.
+    if (std::string(c.Text).rfind("set Plot_1.DrawLegend True\nrename", 0) != 0) {
+      EXPECT_EQ(StateText(), before);
+    }
+  }
+}
+
+TEST_F(CommandLanguageTest, AFailedCommandStopsTheRunAndKeepsWhatRanBefore) {
+  EXPECT_FALSE(Interpreter().Interpret("set Plot_1.Intervals 4\nspoil Plot_1\nset Plot_2.Intervals 5"));
+  EXPECT_EQ(Interpreter().LastErrorPos(), 24);
+  EXPECT_EQ(Plot1().Get(TTestPlot::Intervals), 4);
+  EXPECT_EQ(Plot1().Get(TTestPlot::Title), "");
+  EXPECT_EQ(Plot2().Get(TTestPlot::Intervals), 0);
+  EXPECT_EQ(Manager().UndoCount(), 1);
+  Manager().Undo();
+  EXPECT_EQ(Plot1().Get(TTestPlot::Intervals), 0);
+}
+
+TEST_F(CommandLanguageTest, CommentsBlankLinesListsAndRepeatedParameters) {
+  ASSERT_TRUE(Interpreter().Interpret("# a comment\n\n  zoom Plot_1 2 0.25   # trailing\r\nsum 1 2 3.5\n"))
+      << Interpreter().LastExtraInfo();
+  EXPECT_DOUBLE_EQ(Plot1().Get(TTestPlot::Scale), 0.5);
+  EXPECT_EQ(Interpreter().ReturnedValues(), (std::vector<double>{6.5}));
+  // A list literal, over two lines inside its brackets, and a listable object.
+  ASSERT_TRUE(Interpreter().Interpret("count Plot_1 (Plot_1,\n Plot_2, Plot_1)\ncount Plot_2 Plots\ncount Plot_1 ()"))
+      << Interpreter().LastExtraInfo();
+  EXPECT_EQ(Interpreter().ReturnedValues(), (std::vector<double>{3, 2, 0}));
+  EXPECT_FALSE(Interpreter().Interpret("count Plot_1 (Plot_1, Criteria_1)"));
+  EXPECT_FALSE(Interpreter().Interpret("sum"));
+}
+
+TEST_F(CommandLanguageTest, ACommandAnswersTextObjectsJsonAndNumbers) {
+  ASSERT_TRUE(Interpreter().Interpret("DESCRIBE Plot_1"));
+  EXPECT_EQ(Interpreter().LastExtraInfo(), "A test plot");
+  ASSERT_EQ(Interpreter().ReturnedObjects().size(), 2u);
+  EXPECT_EQ(Interpreter().ReturnedObjects()[0].Object, &Plot1());
+  EXPECT_EQ(Interpreter().ReturnedObjects()[1].Json, "{\"kind\": \"plot\"}");
+  EXPECT_EQ(Interpreter().ReturnedValues(), (std::vector<double>{1.5, -2.0}));
+  // A command that changes nothing leaves no undo step.
+  EXPECT_EQ(Manager().UndoCount(), 0);
+  std::vector<std::string> names;
+  Interpreter().ListObjectCommands(&Plot1(), names);
+  EXPECT_EQ(names, (std::vector<std::string>{"count", "describe", "nest", "spoil", "zoom", "rename"}));
+  names.clear();
+  Interpreter().ListGlobalCommands(names);
+  EXPECT_EQ(names, (std::vector<std::string>{"__delruntimetoggle", "__gettoggle", "__settoggle", "sum"}));
+}
+
+TEST_F(CommandLanguageTest, PredictionsChangeNothing) {
+  const std::string before = StateText();
+  EXPECT_TRUE(Interpreter().PredictExecuteMaySucceed("set Plot_1.DrawLegend True"));
+  EXPECT_TRUE(Interpreter().PredictExecuteMaySucceed("set Plot_1.PlotType \"Arrows\"\nrename Plot_2 \"Other\""));
+  EXPECT_FALSE(Interpreter().PredictExecuteMaySucceed("set Plot_1.Fixed True"));
+  EXPECT_NE(Interpreter().LastPredictionFailure().find("cannot be changed"), std::string::npos);
+  EXPECT_FALSE(Interpreter().PredictExecuteMaySucceed("set Plot_1.PlotType 7"));
+  EXPECT_FALSE(Interpreter().PredictExecuteMaySucceed("rename Plot_1 \"while\""));
+  EXPECT_FALSE(Interpreter().PredictExecuteMaySucceed("set Nothing.Here 1"));
+  // "spoil" has no predictor: once its arguments fit it may succeed.
+  EXPECT_TRUE(Interpreter().PredictExecuteMaySucceed("spoil Plot_1"));
+  EXPECT_EQ(StateText(), before);
+  EXPECT_TRUE(Interpreter().LastSuccess());
+}
+
+TEST_F(CommandLanguageTest, EveryPropertyKindIsSetThroughItsCommand) {
+  ASSERT_TRUE(
+      Interpreter().Interpret("set Plot_1.PlotType \"Shadings\"\nset Plot_2.PlotType 2\n"
+                              "set Plot_1.Partner Plot_2\nset Plot_1.Partner.Intervals 7\n"
+                              "set Plot_2.Scale -INF"))
+      << Interpreter().LastExtraInfo();
+  EXPECT_EQ(Plot1().Property(TTestPlot::PlotType).StrValueOriginal(), "Shadings");
+  EXPECT_EQ(Plot2().Property(TTestPlot::PlotType).StrValueOriginal(), "Arrows");
+  EXPECT_EQ(Plot1().Property(TTestPlot::Partner).Value(), &Plot2());
+  EXPECT_EQ(Plot2().Get(TTestPlot::Intervals), 7);
+  EXPECT_EQ(Plot2().Get(TTestPlot::Scale), -std::numeric_limits<double>::infinity());
+  ASSERT_TRUE(Interpreter().Interpret("set Plot_1.Partner nil"));
+  EXPECT_EQ(Plot1().Property(TTestPlot::Partner).Value(), nullptr);
+}
+
+TEST_F(CommandLanguageTest, ValuesAreMadeInOneUndoStep) {
+  TVrkValuesList& list = TVrkValuesList::InitializeInstance(&Manager());
+  Manager().ClearRevertStacks();
+  TVrkValues* values = list.CreateValues({1.0, std::nan(""), 3.0});
+  EXPECT_TRUE(values->HasNaN());
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(Manager().UndoCount(), 1);
+  Manager().Undo();
+  EXPECT_EQ(list.Count(), 0);
+  TVrkValuesList::UninitializeInstance(&Manager());
+}
+
+TEST(Operations, ReduceAListOfNumbers) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<double> numbers = {3.0, -7.0, 2.0};
+  const std::pair<const char*, double> cases[] = {
+      {"min", -7.0}, {"MAX", 3.0}, {"absmax", 7.0}, {"sum", -2.0}, {"mean", -2.0 / 3.0}};
+  for (const auto& [name, expected] : cases) {
+    SCOPED_TRACE(name);
+    const TOperation* operation = TOperation::FindByName(name);
+    ASSERT_NE(operation, nullptr);
+    EXPECT_EQ(operation->Apply(numbers), (std::vector<double>{expected}));
+    EXPECT_TRUE(operation->Apply({}).empty());
+    const std::vector<double> withNaN = {1.0, nan};
+    ASSERT_EQ(operation->Apply(withNaN).size(), 1u);
+    EXPECT_TRUE(std::isnan(operation->Apply(withNaN)[0]));
+  }
+  EXPECT_EQ(TOperation::FindByName("median"), nullptr);
+}
+
+}  // namespace
+}  // namespace vrk::commands::testing
