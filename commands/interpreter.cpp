@@ -452,10 +452,11 @@ void TVrkInterpreter::LogCommand(const std::string& text, bool success, const st
   if (!FVersionLogged) {
     FVersionLogged = true;
     if (!runtime::IsHiddenToggleOn("NO_LOG_VERSION_COMMENT"))
-      runtime::LogInfo("# Gorvan Output " + runtime::ProgramVersion().AsText() + " command log");
+      runtime::LogToLogger(runtime::GlobalLogger(), runtime::llUser,
+                           "# Gorvan Output " + runtime::ProgramVersion().AsText() + " command log");
   }
-  runtime::LogInfo(text);
-  if (!success) runtime::LogInfo("# Failed: " + message);
+  runtime::LogToLogger(runtime::GlobalLogger(), runtime::llUser, text);
+  if (!success) runtime::LogToLogger(runtime::GlobalLogger(), runtime::llUser, "# Failed: " + message);
 }
 
 bool TVrkInterpreter::RunCommand(const TVrkTokenizer& tokenizer, const TParsedCommand& parsed) {

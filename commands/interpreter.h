@@ -28,7 +28,8 @@
 // failing command) points at its token: ErrorPos counts code points of the
 // whole text from 1, and a failed run changes nothing.
 //
-// Every command is written to the log; before the interpreter's first
+// Every command is written to the log at the user level (a failed one
+// followed by "# Failed: " and its message); before the interpreter's first
 // command a version comment, unless the hidden toggle
 // "NO_LOG_VERSION_COMMENT" is on. With "REPORT_COMMAND_RUNTIME" the debug
 // text reports "Executed in %d ms"; with "REPORT_COMMAND_MEMORY_USAGE" (read

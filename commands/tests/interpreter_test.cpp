@@ -4,6 +4,9 @@
 // the undo step of a command and its rollback; prediction; returns.
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <limits>
 
 #include "command_test_objects.h"
@@ -11,6 +14,7 @@
 #include "commands/values_list.h"
 #include "objectmodel/access_strategy.h"
 #include "objectmodel/hidden_toggles.h"
+#include "runtime/logging.h"
 
 namespace vrk::commands::testing {
 namespace {
@@ -220,6 +224,57 @@ TEST_F(CommandLanguageTest, ValuesAreMadeInOneUndoStep) {
   Manager().Undo();
   EXPECT_EQ(list.Count(), 0);
   TVrkValuesList::UninitializeInstance(&Manager());
+}
+
+// The log lines a run writes (without time stamps and levels).
+std::vector<std::string> LoggedLines(const std::function<void()>& run) {
+  const std::string name = ::testing::TempDir() + "command-log.log";
+  auto logger = std::make_unique<runtime::TLogger>(name);
+  logger->SetLevel(runtime::llInfo);
+  const std::string opened = logger->Name();
+  std::unique_ptr<runtime::TLogger> previous = runtime::SetGlobalLogger(std::move(logger));
+  run();
+  runtime::SetGlobalLogger(std::move(previous));
+  std::ifstream in(opened);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t bar = line.rfind(" | ");
+    if (bar != std::string::npos && line.find("# Gorvan") != std::string::npos) lines.push_back(line.substr(bar + 3));
+    if (bar != std::string::npos &&
+        (line.find("zoom") != std::string::npos || line.find("# Failed") != std::string::npos))
+      lines.push_back(line.substr(bar + 3));
+  }
+  std::remove(opened.c_str());
+  return lines;
+}
+
+TEST_F(CommandLanguageTest, CommandsAreLoggedAfterAVersionComment) {
+  const std::vector<std::string> lines = LoggedLines([&] {
+    Interpreter().Interpret("zoom Plot_1 1 2");
+    Interpreter().Interpret("zoom Plot_1 x");
+  });
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind("# Gorvan Output ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1], "zoom Plot_1 1 2");
+  EXPECT_EQ(lines[2], "zoom Plot_1 x");
+  EXPECT_EQ(lines[3].rfind("# Failed: Unknown object \"x\"", 0), 0u) << lines[3];
+
+  objectmodel::SetHiddenSetting("NO_LOG_VERSION_COMMENT", true);
+  TVrkInterpreter second(&Manager());
+  const std::vector<std::string> quiet = LoggedLines([&] { second.Interpret("zoom Plot_1 1 2"); });
+  objectmodel::ClearHiddenSetting("NO_LOG_VERSION_COMMENT");
+  EXPECT_EQ(quiet, (std::vector<std::string>{"zoom Plot_1 1 2"}));
+}
+
+TEST_F(CommandLanguageTest, RunTimeIsReportedInTheDebugText) {
+  ASSERT_TRUE(Interpreter().Interpret("zoom Plot_1 1 2"));
+  EXPECT_EQ(Interpreter().LastDebugInfo(), "");
+  objectmodel::SetHiddenSetting("REPORT_COMMAND_RUNTIME", true);
+  ASSERT_TRUE(Interpreter().Interpret("zoom Plot_1 1 2"));
+  objectmodel::ClearHiddenSetting("REPORT_COMMAND_RUNTIME");
+  EXPECT_EQ(Interpreter().LastDebugInfo().rfind("Executed in ", 0), 0u) << Interpreter().LastDebugInfo();
+  EXPECT_NE(Interpreter().LastDebugInfo().find(" ms"), std::string::npos);
 }
 
 TEST(Operations, ReduceAListOfNumbers) {
