@@ -239,6 +239,7 @@ std::vector<std::string> LoggedLines(const std::function<void()>& run) {
   std::vector<std::string> lines;
   std::string line;
   while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::size_t bar = line.rfind(" | ");
     if (bar != std::string::npos && line.find("# Gorvan") != std::string::npos) lines.push_back(line.substr(bar + 3));
     if (bar != std::string::npos &&
