@@ -22,6 +22,7 @@
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
 #include "model/phases/gen_info.h"
+#include "model/structures/soil_structure_link.h"
 #include "model/structures/structure.h"
 #include "plot/color_table.h"
 #include "visualization/deformation_helper.h"
@@ -83,6 +84,60 @@ class IEntityVisibility {
   virtual bool PassesFilter(const model::TStressPoint& stressPoint) const = 0;
   // The state of the model's reaction-forces entity in this view.
   virtual bool AreReactionForcesVisible() const = 0;
+};
+
+// The unit weights of a soil element's material (0 without a material).
+struct TSoilUnitWeights {
+  double GammaSat = 0;
+  double GammaUnsat = 0;
+};
+
+// What the force builders read of a structure's material (0 without a
+// material): the weight per area of a 2D plate (w of the 2D set, else of
+// the 3D set), and of 3D plates and beams the thickness d, cross-section
+// area A and unit weight gamma.
+struct TStructureWeights {
+  double Weight = 0;
+  double D = 0;
+  double A = 0;
+  double Gamma = 0;
+};
+
+// The node fixities the force builders ask about.
+enum class TFixity : std::uint8_t { fxX, fxY, fxZ, fxRotation };
+
+// What the free-body force builders read of an opened project's data model
+// at its current step: the mesh and structures with their links, the
+// fixities, materials and soil and structure results.
+class IForceModel {
+ public:
+  virtual ~IForceModel() = default;
+  virtual bool Is3D() const = 0;
+  virtual bool IsAxisymmetric() const = 0;
+  // The step was calculated fully coupled (its pore pressures are then the
+  // active ones rather than the steady ones).
+  virtual bool IsFullyCoupled() const = 0;
+  virtual const model::TSoilElemList& SoilElements() = 0;
+  // Every structure; a structure's global ID is its position here.
+  virtual const model::TStructureList& StructureList() = 0;
+  virtual const model::TStructureList& GetStructureTypeList(model::TStructureType structureType) = 0;
+  virtual const model::TSoilStructureLink& SoilStructureLink() = 0;
+  virtual bool IsFixed(TFixity fixity, std::int32_t nodeID) const = 0;
+  virtual double MeshDiag() const = 0;
+  virtual const geometry::TBox& GeometryBounds() const = 0;
+  // The element's own value at the node (not smoothed over elements); NaN
+  // where the results have none.
+  virtual double GetSoilNodeContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
+                                            const model::TNode& node) = 0;
+  virtual double GetStructureNodeContourTypeData(model::TContourType contourType, const model::TStructure& structure,
+                                                 const model::TNode& node) = 0;
+  virtual geometry::TVrkPointRec GetStructureNodeContourTypeVector(model::TContourType contourType,
+                                                                   const model::TStructure& structure,
+                                                                   const model::TNode& node) = 0;
+  // The project's result filter hides the quantity for the element.
+  virtual bool IsResultFiltered(model::TContourType contourType, const model::TSoilElem& soilElem) = 0;
+  virtual TSoilUnitWeights SoilUnitWeights(const model::TSoilElem& soilElem) = 0;
+  virtual TStructureWeights StructureWeights(const model::TStructure& structure) = 0;
 };
 
 class IVisualizationModel {
