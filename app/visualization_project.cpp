@@ -14,6 +14,7 @@
 #include "results/datamodel/data_model.h"
 #include "results/datamodel/phreatic_surface.h"
 #include "runtime/logging.h"
+#include "visualization/force_model_source.h"
 #include "visualization/model_3d_data_results.h"
 #include "visualization/model_3d_results.h"
 
@@ -213,7 +214,8 @@ TOutputVisualizationProject::TOutputVisualizationProject(TOutputProjectManager& 
       FModel(std::make_unique<TOutputVisualizationModel>(project.Data())),
       FResults2D(std::make_unique<visualization::TModel2DResults>(project.Data())),
       FResults3D(std::make_unique<visualization::TModel3DResults>(project.Data())),
-      FAnnotationNodes(std::make_unique<TProjectAnnotationNodes>(project.Data())) {
+      FAnnotationNodes(std::make_unique<TProjectAnnotationNodes>(project.Data())),
+      FForceModel(std::make_unique<visualization::TDataModelForceModel>(project.Data())) {
   runtime::TMulticastEventManager::Register(this);
   FProject.OnStepChanged().AddHandler(TStepChangedEvent::Bind<&TOutputVisualizationProject::ProjectStepChanged>(this));
   FProject.OnBeforeStepChange().AddHandler(

@@ -66,6 +66,7 @@ class TOutputVisualizationProject : public visualization::IModelViewProject {
   // calculation in a mesh-point selection, and the output's own while the
   // project picks curve points after the calculation; in list order.
   std::vector<const model::TStressPoint*> SelectedStressPoints() const override;
+  visualization::IForceModel* ForceModel() override { return FForceModel.get(); }
 
   // visualization::IViewDataProject
   const reports::TReportInformationList& ReportCatalogue() const override;
@@ -95,6 +96,7 @@ class TOutputVisualizationProject : public visualization::IModelViewProject {
   std::unique_ptr<visualization::TModel2DResults> FResults2D;
   std::unique_ptr<visualization::IModel3DResults> FResults3D;
   std::unique_ptr<plot::IAnnotationNodeList> FAnnotationNodes;
+  std::unique_ptr<visualization::IForceModel> FForceModel;
   const visualization::IOpenViewList* FViewList = nullptr;
   visualization::TSelectionManager* FSelectionManager = nullptr;
   // Made at the first view's states, once the project is loaded.

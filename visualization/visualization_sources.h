@@ -233,6 +233,9 @@ class IVisualizationProject {
   virtual std::vector<const model::TStressPoint*> SelectedStressPoints() const { return {}; }
   // The project's open views; null while the project has no view list.
   virtual const IOpenViewList* ViewList() const { return nullptr; }
+  // What the free-body force builders read of the project; null when the
+  // project offers no forces views.
+  virtual IForceModel* ForceModel() { return nullptr; }
 };
 
 }  // namespace vrk::visualization
