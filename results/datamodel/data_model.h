@@ -460,6 +460,15 @@ class TDataModel : public objectmodel::TRootObject,
   // number that names no node raises runtime::EIndexOutOfBounds.
   void FillDistPoint(TDistPoint& distPoint);
 
+  // ---- state parameters of user-defined soil models ----
+  // The declaration of a state parameter by its global index and the unit
+  // type of its units, answered through the model's material services; an
+  // index beyond the declarations gives "State parameter <index + 1>".
+  void GetStateParameterData(std::int32_t index, model::TStateParameterRec& stateParameter,
+                             model::TUnitType& unitType) const {
+    FStateParameters.GetStateParameterData(index, stateParameter, unitType, FStateParameterMaterials);
+  }
+
   // ---- calculated results (formulas over other quantities) ----
   // Name, units and unit type of a calculated result; out of range the
   // name "Calculated result <index + 1>" and no units.

@@ -159,8 +159,10 @@ bool TSoilElementSetUp::HasSoil() const {
 }
 
 bool TSoilElementSetUp::TestSoilMat() const {
+  // A filtered cluster (one no curve point lies in, when steps are loaded
+  // for curves) is not read: it has no material and needs none.
   for (const auto& cluster : FModel.Clusters())
-    if (!cluster->Material()) return false;
+    if (!cluster->IsFiltered() && !cluster->Material()) return false;
   return true;
 }
 

@@ -74,7 +74,7 @@ class TSoilElementSetUp {
   void CalculateClusterCenterPoints();
   // Some element is active and not filtered.
   bool HasSoil() const;
-  // Every cluster has a material.
+  // Every cluster that is not filtered out has a material.
   bool TestSoilMat() const;
   void CheckUsedSoilModel();
   void DetermineSoilModelTypes();

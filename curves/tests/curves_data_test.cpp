@@ -1,0 +1,230 @@
+// The curve value store, and the miner on copies of the calculated
+// reference projects: every mined value against expected.json.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "curves/curves_errors.h"
+#include "curves/data/curves_data.h"
+#include "curves/data/curves_data_miner.h"
+#include "curves/data/data_for_curves.h"
+#include "curves/tests/curves_test_support.h"
+#include "model/definitions/contour_type_tables.h"
+#include "model/definitions/data_model_texts.h"
+#include "model/mesh/node.h"
+#include "model/mesh/stress_point.h"
+#include "objectmodel/object_manager.h"
+#include "results/datamodel/data_model.h"
+
+namespace vrk::curves {
+namespace {
+
+using model::TContourType;
+
+TContourType Quantity(const char* identifier) {
+  model::InitializeDataModelTexts();
+  return model::GetContourTypeFromIdentifier(identifier);
+}
+
+// A data-for-curves object of its own, for the miner to fill.
+class TMinedData : public TDataForCurves {
+ public:
+  using TDataForCurves::TDataForCurves;
+  model::TCurvePointCalcOrigin Origin() const override { return model::cpcoPostCalc; }
+};
+
+TEST(CurvesData, StoresByKeyAndMarksPresence) {
+  model::TNode node(12, 0, 0, 0);
+  model::TStressPoint stressPoint(12, 1, 1, 0);
+  const model::TNodeStressPoint nodePoint{model::TPointVariant(&node)};
+  const model::TNodeStressPoint stressPointPoint{model::TPointVariant(&stressPoint)};
+  const model::TNodeStressPoint structureNode{model::TPointVariant(&node), model::fsPlate, 3};
+  TCurvesData data;
+  // Nothing stored: NaN, not present.
+  EXPECT_TRUE(std::isnan(data.GetResultData(nodePoint, 4, model::ctUx, 0)));
+  EXPECT_FALSE(data.GetResultDataPresent(nodePoint, model::ctUx, 0));
+  // 0 for a displacement says something; for a velocity it does not.
+  data.SetResultData(nodePoint, 4, model::ctUx, 0, 0.0);
+  data.SetResultData(nodePoint, 4, Quantity("ctVx"), 0, 0.0);
+  EXPECT_TRUE(data.GetResultDataPresent(nodePoint, model::ctUx, 0));
+  EXPECT_FALSE(data.GetResultDataPresent(nodePoint, Quantity("ctVx"), 0));
+  EXPECT_EQ(data.GetResultData(nodePoint, 4, Quantity("ctVx"), 0), 0.0);
+  // NaN is stored but marks nothing.
+  data.SetResultData(nodePoint, 5, model::ctUy, 0, std::numeric_limits<double>::quiet_NaN());
+  EXPECT_FALSE(data.GetResultDataPresent(nodePoint, model::ctUy, 0));
+  // Points of one ID but another kind or structure are other keys.
+  data.SetResultData(stressPointPoint, 4, model::ctUx, 0, 7.0);
+  data.SetResultData(structureNode, 4, model::ctUx, 0, 9.0);
+  data.SetResultData(nodePoint, 9, model::ctUx, 0, -1.5);
+  EXPECT_EQ(data.GetResultData(nodePoint, 4, model::ctUx, 0), 0.0);
+  EXPECT_EQ(data.GetResultData(nodePoint, 9, model::ctUx, 0), -1.5);
+  EXPECT_EQ(data.GetResultData(stressPointPoint, 4, model::ctUx, 0), 7.0);
+  EXPECT_EQ(data.GetResultData(structureNode, 4, model::ctUx, 0), 9.0);
+  EXPECT_TRUE(std::isnan(data.GetResultData(stressPointPoint, 9, model::ctUx, 0)));
+  // Replacing a value.
+  data.SetResultData(nodePoint, 4, model::ctUx, 0, 2.5);
+  EXPECT_EQ(data.GetResultData(nodePoint, 4, model::ctUx, 0), 2.5);
+  // State parameters by index.
+  data.SetResultData(stressPointPoint, 4, model::ctStateParameter, 2, 11.0);
+  EXPECT_EQ(data.GetResultData(stressPointPoint, 4, model::ctStateParameter, 2), 11.0);
+  EXPECT_TRUE(std::isnan(data.GetResultData(stressPointPoint, 4, model::ctStateParameter, 1)));
+  // An index for another quantity is a wrong query.
+  try {
+    data.GetResultData(nodePoint, 4, model::ctUx, 1);
+    ADD_FAILURE() << "no error";
+  } catch (const ECurvesError& error) {
+    EXPECT_STREQ(error.what(), "Invalid query [with ContourType=4; StateParameterIndex=1]");
+  }
+  data.Clear();
+  EXPECT_FALSE(data.GetResultDataPresent(nodePoint, model::ctUx, 0));
+  EXPECT_TRUE(std::isnan(data.GetResultData(nodePoint, 9, model::ctUx, 0)));
+}
+
+struct TMinerCase {
+  const char* Folder;
+  const char* ProjectFile;
+  bool Is3D;
+};
+
+class CurvesDataMiner : public ::testing::TestWithParam<TMinerCase> {};
+
+// GetSingleCurve of every expected node and stress point gives its value at
+// every saved step; the step records carry the reached values.
+TEST_P(CurvesDataMiner, SingleCurvesEqualTheStepValues) {
+  const TMinerCase& c = GetParam();
+  testing::TReferenceProjectCopy project(c.Folder, c.ProjectFile);
+  results::TDataModel projectModel(nullptr, nullptr);
+  TMinedData data(*project.Dir, projectModel);
+  std::vector<std::unique_ptr<model::TNode>> nodes;
+  std::vector<std::unique_ptr<model::TStressPoint>> stressPoints;
+  const char* displacements[] = {"ctUx", "ctUy", "ctUz"};
+  for (const auto& [name, expected] : project.Expected["nodes"].items()) {
+    nodes.push_back(std::make_unique<model::TNode>(expected["id"].get<int>(), 0, 0, 0));
+    const model::TNodeStressPoint point{model::TPointVariant(nodes.back().get())};
+    for (int axis = 0; axis < (c.Is3D ? 3 : 2); ++axis) {
+      TCurvesDataMiner miner(*project.Dir);
+      ASSERT_EQ(miner.StepList().size(), 5U);
+      miner.GetSingleCurve(data, point, Quantity(displacements[axis]));
+      EXPECT_EQ(miner.VisitedSteps(), (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
+      for (const auto& [step, values] : expected["by_step"].items()) {
+        const double want = values["total"][axis].get<double>();
+        EXPECT_NEAR(data.CurvesData().GetResultData(point, std::stoi(step), Quantity(displacements[axis]), 0), want,
+                    1e-9 * std::max(1.0, std::fabs(want)))
+            << name << " step " << step << " " << displacements[axis];
+      }
+    }
+  }
+  const char* stresses[] = {"ctSigxxE", "ctSigyyE", "ctSigzzE", "ctSigxy"};
+  const char* stressKeys[] = {"Sxx", "Syy", "Szz", "Sxy"};
+  for (const auto& [name, expected] : project.Expected["stress_points"].items()) {
+    stressPoints.push_back(std::make_unique<model::TStressPoint>(expected["id"].get<int>(), 0, 0, 0));
+    const model::TNodeStressPoint point{model::TPointVariant(stressPoints.back().get())};
+    for (int k = 0; k < 4; ++k) {
+      TCurvesDataMiner miner(*project.Dir);
+      miner.GetSingleCurve(data, point, Quantity(stresses[k]));
+      for (const auto& [step, values] : expected["by_step"].items()) {
+        const double want = values["stress"][stressKeys[k]].get<double>();
+        EXPECT_NEAR(data.CurvesData().GetResultData(point, std::stoi(step), Quantity(stresses[k]), 0), want,
+                    1e-9 * std::max(1.0, std::fabs(want)))
+            << name << " step " << step << " " << stresses[k];
+      }
+    }
+  }
+  // The step records: reached values, phases and links.
+  ASSERT_EQ(data.NumSteps(), 5);
+  for (const auto& expected : project.Expected["steps"]) {
+    const int step = expected["step"].get<int>();
+    const TStepData& record = data.Steps().at(static_cast<std::size_t>(step));
+    EXPECT_TRUE(record.ValidData);
+    EXPECT_EQ(record.GlobalStepNr, step);
+    EXPECT_EQ(record.PhaseNumber, expected["phase"].get<int>());
+    const auto& reached = expected["reached"];
+    const struct {
+      int Type;
+      double Want;
+    } values[] = {
+        {pdtStep, static_cast<double>(step)},
+        {pdtTime, reached["SumMTime"].get<double>()},
+        {pdtDynamicTime, reached["SumMDynTime"].get<double>()},
+        {pdtSumMWeight, reached["SumMWeight"].get<double>()},
+        {pdtSumMArea, reached["SumMArea"].get<double>()},
+        {pdtSumMStage, reached["SumMStage"].get<double>()},
+        {pdtSumMSf, reached["SumMSf"].get<double>()},
+        {pdtPMax, reached["PPMax"].get<double>()},
+        {pdtCSP, expected["relative_stiffness"].get<double>()},
+        {pdtGlobalError, expected["global_error"].get<double>()},
+    };
+    for (const auto& v : values)
+      EXPECT_NEAR(record.ProjectData[static_cast<std::size_t>(v.Type)], v.Want, 1e-9)
+          << "step " << step << " " << v.Type;
+    // Never mined: NaN.
+    EXPECT_TRUE(std::isnan(record.ProjectData[pdtStepEnergyGain]));
+  }
+  // Phase 1 starts from phase 0, phase 2 from phase 1: their first steps
+  // link to the last step of the phase before.
+  EXPECT_EQ(data.Steps()[1].PrevStep, 0);
+  EXPECT_EQ(data.Steps()[3].PrevStep, 2);
+  EXPECT_TRUE(data.GetStepDataContainer().ProjectDataPresent[pdtStep]);
+  EXPECT_FALSE(data.GetStepDataContainer().ProjectDataPresent[pdtStepEnergyGain]);
+}
+
+// Discovery loads only the first saved step of each phase, for every
+// quantity, and leaves the other step records without data.
+TEST_P(CurvesDataMiner, DiscoveryVisitsOnlyTheFirstStepOfEachPhase) {
+  const TMinerCase& c = GetParam();
+  testing::TReferenceProjectCopy project(c.Folder, c.ProjectFile);
+  results::TDataModel projectModel(nullptr, nullptr);
+  TMinedData data(*project.Dir, projectModel);
+  model::TNode node(project.Expected["nodes"]["surface_centre"]["id"].get<int>(), 0, 0, 0);
+  model::TStressPoint stressPoint(project.Expected["stress_points"]["clay_mid_depth"]["id"].get<int>(), 0, 0, 0);
+  data.NodeStressPoints().AddIfNotExists(model::TPointVariant(&node));
+  model::TNodeStressPointList& list = data.NodeStressPoints();
+  list.AddIfNotExists(model::TPointVariant(&stressPoint));
+  TCurvesDataMiner miner(*project.Dir);
+  miner.DiscoverAvailableResults(data, list);
+  EXPECT_EQ(miner.VisitedSteps(), (std::vector<std::int32_t>{0, 1, 3}));
+  ASSERT_EQ(data.NumSteps(), 5);
+  EXPECT_TRUE(data.Steps()[0].ValidData);
+  EXPECT_TRUE(data.Steps()[1].ValidData);
+  EXPECT_FALSE(data.Steps()[2].ValidData);
+  EXPECT_TRUE(data.Steps()[3].ValidData);
+  EXPECT_FALSE(data.Steps()[4].ValidData);
+  const model::TNodeStressPoint& nodePoint = list.GetNodeStresspoint(0);
+  const model::TNodeStressPoint& stressPointPoint = list.GetNodeStresspoint(1);
+  EXPECT_TRUE(data.CurvesData().GetResultDataPresent(nodePoint, model::ctUy, 0));
+  EXPECT_TRUE(data.CurvesData().GetResultDataPresent(stressPointPoint, Quantity("ctSigyyE"), 0));
+  // A static project has no velocity at any point.
+  EXPECT_FALSE(data.CurvesData().GetResultDataPresent(nodePoint, Quantity("ctVx"), 0));
+  const double want = project.Expected["nodes"]["surface_centre"]["by_step"]["3"]["total"][1].get<double>();
+  EXPECT_NEAR(data.CurvesData().GetResultData(nodePoint, 3, model::ctUy, 0), want, 1e-9);
+  EXPECT_TRUE(std::isnan(data.CurvesData().GetResultData(nodePoint, 4, model::ctUy, 0)));
+}
+
+// A project without saved steps mines nothing and leaves the step count.
+TEST(CurvesDataMinerEmpty, NoSavedStepsMinesNothing) {
+  testing::TReferenceProjectCopy project("footing2d", "footing2d.v2dx");
+  for (const char* name : {"data.000", "data.001", "data.002", "data.003", "data.004"})
+    std::filesystem::remove(project.Data(name));
+  results::TDataModel projectModel(nullptr, nullptr);
+  TMinedData data(*project.Dir, projectModel);
+  data.SetNumSteps(7);
+  model::TNode node(431, 0, 0, 0);
+  data.NodeStressPoints().AddIfNotExists(model::TPointVariant(&node));
+  TCurvesDataMiner miner(*project.Dir);
+  EXPECT_TRUE(miner.StepList().empty());
+  miner.DiscoverAvailableResults(data, data.NodeStressPoints());
+  EXPECT_TRUE(miner.VisitedSteps().empty());
+  EXPECT_EQ(data.NumSteps(), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReferenceProjects, CurvesDataMiner,
+                         ::testing::Values(TMinerCase{"footing2d", "footing2d.v2dx", false},
+                                           TMinerCase{"footing3d", "footing3d.v3d", true}),
+                         [](const auto& info) { return std::string(info.param.Folder); });
+
+}  // namespace
+}  // namespace vrk::curves
