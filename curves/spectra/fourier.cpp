@@ -26,15 +26,18 @@ std::size_t SpectrumLength(std::size_t n) { return (n + 1) / 2; }
 
 }  // namespace
 
-void FourierPowerSpectrum(std::span<const double> signal, double dt, double& df, std::vector<double>& spectrum) {
+void FourierRawPowerSpectrum(std::span<const double> signal, double dt, double& df, std::vector<double>& spectrum) {
   const TArrayComplex transform = TransformSignal(signal, dt, df);
   const std::size_t k = SpectrumLength(transform.size());
   spectrum.assign(k, 0.0);
-  double sum = 0;
-  for (std::size_t i = 0; i < k; ++i) {
+  for (std::size_t i = 0; i < k; ++i)
     spectrum[i] = 0.5 * (transform[i].Re * transform[i].Re + transform[i].Im * transform[i].Im);
-    sum += spectrum[i];
-  }
+}
+
+void FourierPowerSpectrum(std::span<const double> signal, double dt, double& df, std::vector<double>& spectrum) {
+  FourierRawPowerSpectrum(signal, dt, df, spectrum);
+  double sum = 0;
+  for (double value : spectrum) sum += value;
   const double scale = 1.0 / (df * kTwoPi * sum);
   for (double& value : spectrum) value *= scale;
 }

@@ -28,5 +28,9 @@ void FourierSpectrum(TFourierSpectrum kind, std::span<const double> signal, doub
                      std::vector<double>& spectrum);
 void FourierPowerSpectrum(std::span<const double> signal, double dt, double& df, std::vector<double>& spectrum);
 void FourierAmplitudeSpectrum(std::span<const double> signal, double dt, double& df, std::vector<double>& spectrum);
+// The power 0.5 |X[i]|^2 as it is, not scaled to a unit sum: the spectra of
+// two records of one length and step compare in absolute terms (an
+// amplification divides them).
+void FourierRawPowerSpectrum(std::span<const double> signal, double dt, double& df, std::vector<double>& spectrum);
 
 }  // namespace vrk::curves
