@@ -1,16 +1,12 @@
 #pragma once
-// Display texts of the calculation kernel's codes of a phase: calculation
-// type, load input and pore-pressure codes share one numbering (0-16
-// calculation types, 100-105 control settings, 200-213 load inputs,
-// 300-303 drainage types, 400 gravity, 500 material-point static).
+// The display texts of the kernel's calculation codes live with the phases
+// (model/phases/calculation_codes.h); the application's forms use them by
+// their old name.
 
-#include <string>
+#include "model/phases/calculation_codes.h"
 
 namespace vrk::app {
 
-// The translated display text of "code" ("Plastic", "K0 procedure" for 7,
-// "Staged construction" for 201, ...); the translated "N/A" for a code the
-// kernel does not use.
-std::string CalculationCodeToText(int code);
+using model::CalculationCodeToText;
 
 }  // namespace vrk::app

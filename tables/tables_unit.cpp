@@ -1,17 +1,21 @@
 #include "tables/tables_unit.h"
 
 #include "geometry/geometry_unit.h"
+#include "model/model_unit.h"
 #include "objectmodel/objectmodel_unit.h"
 #include "plot/plot_unit.h"
 #include "reports/reports_unit.h"
+#include "results/results_unit.h"
 #include "runtime/runtime_unit.h"
+#include "visualization/visualization_unit.h"
 
 namespace vrk::tables {
 
 runtime::TUnit& LibraryUnit() {
   static runtime::TUnit unit("tables",
                              {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(), &geometry::LibraryUnit(),
-                              &reports::LibraryUnit(), &plot::LibraryUnit()},
+                              &model::LibraryUnit(), &results::LibraryUnit(), &reports::LibraryUnit(), &plot::LibraryUnit(),
+                              &visualization::LibraryUnit()},
                              nullptr, nullptr);
   return unit;
 }

@@ -1,10 +1,10 @@
-#include "app/calculation_codes.h"
+#include "model/phases/calculation_codes.h"
 
 #include <map>
 
 #include "runtime/translation.h"
 
-namespace vrk::app {
+namespace vrk::model {
 
 std::string CalculationCodeToText(int code) {
   static const std::map<int, const char*> kTexts = {
@@ -56,4 +56,4 @@ std::string CalculationCodeToText(int code) {
   return runtime::TranslateUiText(found != kTexts.end() ? found->second : "N/A");
 }
 
-}  // namespace vrk::app
+}  // namespace vrk::model
