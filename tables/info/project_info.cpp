@@ -16,13 +16,13 @@
 #include "runtime/number_format.h"
 #include "runtime/text_utils.h"
 #include "runtime/translation.h"
+#include "tables/table_texts.h"
 #include "tables/table_project.h"
 
 namespace vrk::tables {
 
 namespace {
 
-std::string Tr(const char* text) { return runtime::TranslateUiText(text); }
 std::string Eng(double value) { return runtime::FormatEngineeringNumber(value); }
 
 // A group under the root: one translated text.
