@@ -238,6 +238,9 @@ class TColumnDataAdaptorDouble : public TColumnDataAdaptor {
   TSortKeyKind SortKeyKind() const override { return TSortKeyKind::skDouble; }
   // False below 1e-30 in magnitude (zero included), for NaN and infinities.
   static bool IsValidDouble(double value);
+  // What the power-of-ten factor of the column may be taken from; adaptors
+  // whose values carry marks (such as 1e20 for "free") narrow it.
+  virtual bool IsValidValue(double value) const { return IsValidDouble(value); }
 };
 
 // Item: a TStringObject.

@@ -432,17 +432,17 @@ int TTableManager::ExpFactorOf(double g) {
 void TTableManager::CalculateExpFactors() {
   for (int i = 0; i < FColumnList.Count(); ++i) {
     TColumn* column = FColumnList.Items(i);
-    if (dynamic_cast<const TColumnDataAdaptorDouble*>(column->ColumnDataAdaptor()) == nullptr) continue;
+    const auto* adaptor = dynamic_cast<const TColumnDataAdaptorDouble*>(column->ColumnDataAdaptor());
+    if (adaptor == nullptr) continue;
     column->ColumnFormatter()->SetDoubleExpFactor(0);
     const int minRow = column->SampleIndexOfMinimum();
     const int maxRow = column->SampleIndexOfMaximum();
     if (minRow < 0 || maxRow < 0) continue;
     const double minimum = column->GetAsDouble(minRow);
     const double maximum = column->GetAsDouble(maxRow);
-    if (!TColumnDataAdaptorDouble::IsValidDouble(minimum) || !TColumnDataAdaptorDouble::IsValidDouble(maximum))
-      continue;
+    if (!adaptor->IsValidValue(minimum) || !adaptor->IsValidValue(maximum)) continue;
     const double g = std::max(std::fabs(minimum), std::fabs(maximum));
-    if (!TColumnDataAdaptorDouble::IsValidDouble(g)) continue;
+    if (!adaptor->IsValidValue(g)) continue;
     column->ColumnFormatter()->SetDoubleExpFactor(ExpFactorOf(g));
   }
 }
