@@ -12,11 +12,11 @@
 namespace vrk::tables {
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("tables",
-                             {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(), &geometry::LibraryUnit(),
-                              &model::LibraryUnit(), &results::LibraryUnit(), &reports::LibraryUnit(), &plot::LibraryUnit(),
-                              &visualization::LibraryUnit()},
-                             nullptr, nullptr);
+  static runtime::TUnit unit(
+      "tables",
+      {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(), &geometry::LibraryUnit(), &model::LibraryUnit(),
+       &results::LibraryUnit(), &reports::LibraryUnit(), &plot::LibraryUnit(), &visualization::LibraryUnit()},
+      nullptr, nullptr);
   return unit;
 }
 

@@ -124,8 +124,7 @@ std::unique_ptr<TRootTreeNodeInfo> TDistanceMeasurementsInfoBuilder::Build(ITabl
                                                                            unsigned options, bool showResults) {
   const TMeasurementInfo info(point1.Position, point2.Position, point1.PosDeformed, point2.PosDeformed, options);
   const bool is3D = info.Is3D();
-  auto root = std::make_unique<TRootTreeNodeInfoDistanceMeasurements>(Tr("Distance measurements information"),
-                                                                      project);
+  auto root = std::make_unique<TRootTreeNodeInfoDistanceMeasurements>(Tr("Distance measurements information"), project);
   std::vector<std::string> generalTexts = {Tr("General"), Tr("Original")};
   if (showResults) generalTexts.push_back(Tr("Deformed"));
   TTreeNodeInfo* general = root->AddChild(generalTexts);

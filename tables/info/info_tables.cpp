@@ -17,15 +17,13 @@
 #include "runtime/format.h"
 #include "runtime/number_format.h"
 #include "runtime/translation.h"
-#include "tables/table_texts.h"
 #include "tables/model/rigid_body_rows.h"
 #include "tables/table_project.h"
+#include "tables/table_texts.h"
 
 namespace vrk::tables {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<std::string> TInfoColumnList::ToStringArray() const {
   std::vector<std::string> texts;
@@ -122,16 +120,11 @@ std::string TConnectionsInfoBuilder::GetDescription() const { return Tr("Connect
 
 std::string TConnectionsInfoBuilder::ConnectionFreedomToText(int freedom) {
   switch (freedom) {
-    case 0:
-      return Tr("Fixed");
-    case 1:
-      return Tr("Free");
-    case 2:
-      return Tr("Elastic");
-    case 3:
-      return Tr("Elastoplastic");
-    default:
-      return {};
+    case 0: return Tr("Fixed");
+    case 1: return Tr("Free");
+    case 2: return Tr("Elastic");
+    case 3: return Tr("Elastoplastic");
+    default: return {};
   }
 }
 
@@ -184,9 +177,10 @@ void TConnectionsInfoBuilder2D::AddConnectionRows(TTreeNodeInfo& group, const st
        MomentPerLengthText(pair.RotationMaximalMoment[0]), MomentPerLengthText(pair.ActualBendingMoment[0])},
       ttGorvan);
   auto part = [&](const char* name, double total, double phase, double incremental) {
-    row->AddChild({Tr(name), "", "", "", "", FormatValueWithUnitType(total, model::utAngle),
-                   FormatValueWithUnitType(phase, model::utAngle), FormatValueWithUnitType(incremental, model::utAngle)},
-                  ttGorvan);
+    row->AddChild(
+        {Tr(name), "", "", "", "", FormatValueWithUnitType(total, model::utAngle),
+         FormatValueWithUnitType(phase, model::utAngle), FormatValueWithUnitType(incremental, model::utAngle)},
+        ttGorvan);
   };
   part("Custom part", pair.CustomTotalRotation[0], pair.CustomPhaseRotation[0], pair.CustomIncrementalRotation[0]);
   part("Reference part", pair.ReferenceTotalRotation[0], pair.ReferencePhaseRotation[0],

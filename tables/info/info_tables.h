@@ -40,7 +40,9 @@ class TInfoColumnList {
   int Count() const { return static_cast<int>(FStrings.size()); }
   void AddColumn(const std::string& description, int width) { FStrings.emplace_back(description, width); }
   const std::string& GetDescription(int index) const { return FStrings.at(static_cast<std::size_t>(index)).first; }
-  void SetDescription(int index, const std::string& value) { FStrings.at(static_cast<std::size_t>(index)).first = value; }
+  void SetDescription(int index, const std::string& value) {
+    FStrings.at(static_cast<std::size_t>(index)).first = value;
+  }
   int GetWidth(int index) const { return FStrings.at(static_cast<std::size_t>(index)).second; }
   std::vector<std::string> ToStringArray() const;
 

@@ -40,7 +40,7 @@ void TTreeNodeInfo::DeleteChild(const TTreeNodeInfo* node) {
 
 TTextType TTreeNodeInfo::GetTextType(int index) const {
   return index >= 0 && index < static_cast<int>(FTextType.size()) ? FTextType[static_cast<std::size_t>(index)]
-                                                                   : ttPlain;
+                                                                  : ttPlain;
 }
 
 void TTreeNodeInfo::SetTextType(int index, TTextType value) {
@@ -53,8 +53,8 @@ std::string TTreeNodeInfo::ToString(reports::TTextConversionFunction conversion)
   std::string text;
   for (std::size_t i = 0; i < FStrings.size(); ++i) {
     if (i > 0) text += '\t';
-    text += conversion != nullptr && GetTextType(static_cast<int>(i)) == ttGorvan ? conversion(FStrings[i])
-                                                                                  : FStrings[i];
+    text +=
+        conversion != nullptr && GetTextType(static_cast<int>(i)) == ttGorvan ? conversion(FStrings[i]) : FStrings[i];
   }
   text += "\r\n";
   for (const auto& child : FChildList) text += child->ToString(conversion);

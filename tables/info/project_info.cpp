@@ -16,8 +16,8 @@
 #include "runtime/number_format.h"
 #include "runtime/text_utils.h"
 #include "runtime/translation.h"
-#include "tables/table_texts.h"
 #include "tables/table_project.h"
+#include "tables/table_texts.h"
 
 namespace vrk::tables {
 
@@ -145,8 +145,7 @@ std::unique_ptr<TRootTreeNodeInfo> TProjectInfoBuilder::Build(ITableProject& pro
   if (is3D) {
     AddRow(*acceleration, "Gravity", runtime::Format("1.0 G (-%s %s)", {"Z", Tr("direction")}), true);
   } else {
-    AddRow(*acceleration, "Gravity angle", Eng(genInfo.GravityAngle) + genInfo.UnitTypeToString(model::utAngle),
-           true);
+    AddRow(*acceleration, "Gravity angle", Eng(genInfo.GravityAngle) + genInfo.UnitTypeToString(model::utAngle), true);
     AddRow(*acceleration, "x-acceleration", Eng(genInfo.AccelerationX) + " G", true);
     AddRow(*acceleration, "y-acceleration", Eng(genInfo.AccelerationY) + " G", true);
   }
@@ -298,8 +297,8 @@ std::unique_ptr<TRootTreeNodeInfo> TAreaVolumeInfoBuilder::Build(ITableProject& 
   results::TDataModel& dataModel = *project.DataModel();
   const model::TGenInfo& genInfo = dataModel.GenInfo();
   const bool is3D = dataModel.Is3D();
-  auto root = std::make_unique<TAreaVolumeRootTreeNodeInfo>(Tr(is3D ? "Volume information" : "Area information"),
-                                                            &project);
+  auto root =
+      std::make_unique<TAreaVolumeRootTreeNodeInfo>(Tr(is3D ? "Volume information" : "Area information"), &project);
   const geometry::TBox& bounds = dataModel.GeometryBounds();
   const std::string length = genInfo.UnitTypeToString(model::utDistance);
   TTreeNodeInfo* boundsGroup = AddGroup(*root, "Bounds");
@@ -331,8 +330,7 @@ std::unique_ptr<TRootTreeNodeInfo> TAreaVolumeInfoBuilder::Build(ITableProject& 
   AddValueRow(*total, Tr("Total"), measure(nullptr), unit, false);
   TTreeNodeInfo* perCluster = AddGroup(*root, is3D ? "Volume per cluster" : "Area per cluster");
   for (const auto& cluster : dataModel.Clusters())
-    AddValueRow(*perCluster, runtime::Format(Tr("Cluster %d"), {cluster->No()}), measure(cluster.get()), unit,
-                false);
+    AddValueRow(*perCluster, runtime::Format(Tr("Cluster %d"), {cluster->No()}), measure(cluster.get()), unit, false);
   return root;
 }
 

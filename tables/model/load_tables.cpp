@@ -87,10 +87,8 @@ const std::array<TLoadKind, kLoadInfoPropIndexCount>& LoadKinds() {
         {lipiAppliedLineLoadEndX, "q_a,%s,end#", false, model::utLineLoad, TLoadSource::lsOpposite,
          TForces::rtvAppliedLoad},
         {lipiMomentX, "M_%s#", false, model::utLinearMoment, TLoadSource::lsForces, TForces::rtvMoment},
-        {lipiAppliedMomentX, "M_a,%s#", false, model::utLinearMoment, TLoadSource::lsForces,
-         TForces::rtvAppliedMoment},
-        {lipiDynamicMomentX, "M_d,%s#", false, model::utLinearMoment, TLoadSource::lsForces,
-         TForces::rtvDynamicMoment},
+        {lipiAppliedMomentX, "M_a,%s#", false, model::utLinearMoment, TLoadSource::lsForces, TForces::rtvAppliedMoment},
+        {lipiDynamicMomentX, "M_d,%s#", false, model::utLinearMoment, TLoadSource::lsForces, TForces::rtvDynamicMoment},
     };
     for (const TLoadGroup& g : groups)
       for (int c = 0; c < 3; ++c) {
@@ -158,16 +156,11 @@ std::int32_t TColumnDataAdaptorLoadInfo::AsInteger(TColumnItem item) const {
   if (item == nullptr) return 0;
   const TElementColumnDataLoadInfo& row = *RowOf(item);
   switch (FLoadInfoPropIndex) {
-    case lipiID:
-      return row.ID();
-    case lipiLocalNumber:
-      return row.LocalEnumeration();
-    case lipiNodeNumber:
-      return row.NodeNumber();
-    case lipiColor:
-      return row.Color();
-    default:
-      return 0;
+    case lipiID: return row.ID();
+    case lipiLocalNumber: return row.LocalEnumeration();
+    case lipiNodeNumber: return row.NodeNumber();
+    case lipiColor: return row.Color();
+    default: return 0;
   }
 }
 
@@ -188,8 +181,7 @@ double TColumnDataAdaptorLoadInfo::AsDouble(TColumnItem item) const {
   const TLoadKind& kind = LoadKinds()[FLoadInfoPropIndex];
   const double nan = std::numeric_limits<double>::quiet_NaN();
   switch (kind.Source) {
-    case TLoadSource::lsCoord:
-      return Component(row.NodeCoordinates(), kind.Component);
+    case TLoadSource::lsCoord: return Component(row.NodeCoordinates(), kind.Component);
     case TLoadSource::lsOppositeCoord:
       return row.OppositeNode() != nullptr ? Component(row.OppositeNode()->Coord(), kind.Component) : nan;
     case TLoadSource::lsForces:
@@ -202,8 +194,7 @@ double TColumnDataAdaptorLoadInfo::AsDouble(TColumnItem item) const {
                  : nan;
     case TLoadSource::lsScalar:
       return row.StructureForces() != nullptr ? row.StructureForces()->GetResult(TForces::rtAppliedMoment) : nan;
-    default:
-      return nan;
+    default: return nan;
   }
 }
 
@@ -248,8 +239,7 @@ std::int32_t TBaseLoadTable::NextID(int subTable) const {
   return sub.RowCount() == 0 ? 1 : sub.Row<TElementColumnDataLoadInfo>(sub.RowCount() - 1)->ID() + 1;
 }
 
-std::unique_ptr<TElementColumnDataLoadInfo> TBaseLoadTable::MakeRow(const model::TStructure& structure,
-                                                                     int position) {
+std::unique_ptr<TElementColumnDataLoadInfo> TBaseLoadTable::MakeRow(const model::TStructure& structure, int position) {
   results::TDataModel& dataModel = *DataModel();
   const std::int32_t nodeID = structure.GetConnec(position);
   const model::TNode* node = dataModel.Nodes().Get(nodeID);
@@ -318,8 +308,8 @@ void TTableDataLoads::CreateColumns() {
   if (!GetIs3D()) {
     AddLoadColumn(0, lipiBendingMoment);
   } else {
-    AddLoadColumns(0, {lipiMomentX, lipiMomentY, lipiMomentZ, lipiAppliedMomentX, lipiAppliedMomentY,
-                       lipiAppliedMomentZ});
+    AddLoadColumns(0,
+                   {lipiMomentX, lipiMomentY, lipiMomentZ, lipiAppliedMomentX, lipiAppliedMomentY, lipiAppliedMomentZ});
     if (dynamic) AddLoadColumns(0, {lipiDynamicMomentX, lipiDynamicMomentY, lipiDynamicMomentZ});
   }
   AddCommonColumns(1, true);
@@ -338,17 +328,10 @@ void TTableDataLoads::CreateRows() {
     const auto* load = dynamic_cast<const model::TStructureLoad*>(structure);
     if (load == nullptr || !load->Enabled() || load->IsMovingLoad()) continue;
     switch (load->StructureType()) {
-      case model::fsPointLoad:
-        AddStructureRows(0, *load);
-        break;
-      case model::fsLineLoad:
-        AddStructureRows(1, *load);
-        break;
-      case model::fsDistLoad:
-        AddStructureRows(2, *load);
-        break;
-      default:
-        break;
+      case model::fsPointLoad: AddStructureRows(0, *load); break;
+      case model::fsLineLoad: AddStructureRows(1, *load); break;
+      case model::fsDistLoad: AddStructureRows(2, *load); break;
+      default: break;
     }
   }
 }
@@ -384,14 +367,13 @@ void TMovingLoadsTable::CreateColumns() {
   AddLoadColumns(0, {lipiLoadOriginalX, lipiLoadOriginalY, lipiLoadOriginalZ, lipiMovedLoadX, lipiMovedLoadY,
                      lipiMovedLoadZ, lipiPointLoadX, lipiPointLoadY, lipiPointLoadZ, lipiAppliedPointLoadX,
                      lipiAppliedPointLoadY, lipiAppliedPointLoadZ, lipiMomentX, lipiMomentY, lipiMomentZ});
-  AddLoadColumns(1, {lipiLineLoadOriginalStartX, lipiLineLoadOriginalStartY, lipiLineLoadOriginalStartZ,
-                     lipiLineLoadOriginalEndX,   lipiLineLoadOriginalEndY,   lipiLineLoadOriginalEndZ,
-                     lipiMovedLineLoadStartX,    lipiMovedLineLoadStartY,    lipiMovedLineLoadStartZ,
-                     lipiMovedLineLoadEndX,      lipiMovedLineLoadEndY,      lipiMovedLineLoadEndZ,
-                     lipiLineLoadStartX,         lipiLineLoadStartY,         lipiLineLoadStartZ,
-                     lipiLineLoadEndX,           lipiLineLoadEndY,           lipiLineLoadEndZ,
-                     lipiAppliedLineLoadStartX,  lipiAppliedLineLoadStartY,  lipiAppliedLineLoadStartZ,
-                     lipiAppliedLineLoadEndX,    lipiAppliedLineLoadEndY,    lipiAppliedLineLoadEndZ});
+  AddLoadColumns(
+      1, {lipiLineLoadOriginalStartX, lipiLineLoadOriginalStartY, lipiLineLoadOriginalStartZ, lipiLineLoadOriginalEndX,
+          lipiLineLoadOriginalEndY,   lipiLineLoadOriginalEndZ,   lipiMovedLineLoadStartX,    lipiMovedLineLoadStartY,
+          lipiMovedLineLoadStartZ,    lipiMovedLineLoadEndX,      lipiMovedLineLoadEndY,      lipiMovedLineLoadEndZ,
+          lipiLineLoadStartX,         lipiLineLoadStartY,         lipiLineLoadStartZ,         lipiLineLoadEndX,
+          lipiLineLoadEndY,           lipiLineLoadEndZ,           lipiAppliedLineLoadStartX,  lipiAppliedLineLoadStartY,
+          lipiAppliedLineLoadStartZ,  lipiAppliedLineLoadEndX,    lipiAppliedLineLoadEndY,    lipiAppliedLineLoadEndZ});
 }
 
 void TMovingLoadsTable::AddStructureRows(int subTable, const model::TStructure& structure) {
@@ -409,8 +391,7 @@ void TMovingLoadsTable::CreateRows() {
   for (const model::TStructure* structure : DataModel()->GetStructureTypeList(model::fsPointLoad))
     if (isMoving(structure)) AddStructureRows(0, *structure);
   // The chains by ascending number.
-  for (const auto& [chain, structures] :
-       DataModel()->GetStructureTypeList(model::fsLineLoad).CreateChainDictionary())
+  for (const auto& [chain, structures] : DataModel()->GetStructureTypeList(model::fsLineLoad).CreateChainDictionary())
     if (!structures.empty() && isMoving(structures.front())) AddStructureRows(1, *structures.front());
 }
 

@@ -56,10 +56,10 @@ TColumn* TTabelDataModel::AddColumn(int index, std::unique_ptr<TColumnFormatter>
 }
 
 void TTabelDataModel::PrepareTable(int index) {
+  // A table already shown keeps the order and the rows its grid shows.
   TTableManager& manager = TableManager(index);
   manager.CreateColumnMap();
-  manager.Initialize();
-  manager.CreateRowMap();
+  if (manager.GetRowMapLink() == nullptr) manager.CreateRowMap();
   manager.CalculateExpFactors();
 }
 
@@ -68,8 +68,7 @@ int TTabelDataModel::GetRowHint(int index) {
   return TableManager(index).GetRowCount();
 }
 
-void TTabelDataModel::WriteTable(int index, const std::string& fileName,
-                                 const std::vector<std::string>& lines) const {
+void TTabelDataModel::WriteTable(int index, const std::string& fileName, const std::vector<std::string>& lines) const {
   std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
   file << JoinTableLines(lines, true);
   if (!file) throw runtime::ERuntimeError("Unable to write \"" + fileName + "\".");

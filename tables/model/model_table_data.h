@@ -95,8 +95,8 @@ class TTabelDataModel : public visualization::TVisualizationDataBase {
   int ColorScheme() const { return FColorScheme; }
   void SetColorScheme(int value) { FColorScheme = value; }
 
-  // The row map and the power-of-ten factors of a sub-table's manager, as
-  // a grid showing it makes them.
+  // The row map (unless it has one: a sorted or filtered table keeps what
+  // it shows) and the power-of-ten factors of a sub-table's manager.
   void PrepareTable(int index);
   // The number of visible rows of a prepared sub-table.
   int GetRowHint(int index);
@@ -108,8 +108,7 @@ class TTabelDataModel : public visualization::TVisualizationDataBase {
   // as shown (converted for the report with "convertText"), then the
   // chapter. File errors raise runtime::ERuntimeError; nothing is added
   // then.
-  void AddTableToReport(reports::TReportResultData& report, int index, const std::string& chapterNr,
-                        bool convertText);
+  void AddTableToReport(reports::TReportResultData& report, int index, const std::string& chapterNr, bool convertText);
 
   // TVisualizationDataBase: not a stored view.
   bool GetIs3D() const override;
@@ -124,8 +123,8 @@ class TTabelDataModel : public visualization::TVisualizationDataBase {
   // parts; the header as given and the unit the adaptor names (one blank
   // stays one blank, anything else is trimmed). Answers the column.
   TColumn* AddColumn(int index, std::unique_ptr<TColumnFormatter> formatter,
-                     std::unique_ptr<TColumnUserInterface> userInterface,
-                     std::unique_ptr<TColumnDataAdaptor> adaptor, const std::string& header);
+                     std::unique_ptr<TColumnUserInterface> userInterface, std::unique_ptr<TColumnDataAdaptor> adaptor,
+                     const std::string& header);
 
   virtual void CreateTables() = 0;
   virtual void CreateColumns() = 0;

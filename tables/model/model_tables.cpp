@@ -78,10 +78,12 @@ std::string TColumnDataAdaptorActiveStructures::AsString(TColumnItem item) const
 
 void TTableDataActiveStructures::CreateTables() {
   SetCaption(Tr("Active structures"));
-  static const model::TStructureType kTypes[] = {
-      model::fsBeam,         model::fsPlate,          model::fsPlate2D,      model::fsInterface,
-      model::fsGeoGrid,      model::fsPointSupport,   model::fsEmbeddedPile, model::fsVolumePile,
-      model::fsFixedAnchor,  model::fsNodeToNodeAnchor, model::fsGeoGrid2D,  model::fsEmbeddedPileRow};
+  static const model::TStructureType kTypes[] = {model::fsBeam,         model::fsPlate,
+                                                 model::fsPlate2D,      model::fsInterface,
+                                                 model::fsGeoGrid,      model::fsPointSupport,
+                                                 model::fsEmbeddedPile, model::fsVolumePile,
+                                                 model::fsFixedAnchor,  model::fsNodeToNodeAnchor,
+                                                 model::fsGeoGrid2D,    model::fsEmbeddedPileRow};
   for (model::TStructureType type : kTypes) {
     AddSubTable(Tr(model::StructureTypeCaptions()[type]));
     FTableTypes.push_back(type);
@@ -131,16 +133,12 @@ double TColumnDataAdaptorInputNodes::AsDouble(TColumnItem item) const {
   if (item == nullptr) return kNaNValue;
   const auto& row = *ItemOf<TInputNodes>(item);
   switch (FInputNodesPropIndex) {
-    case linIndex:
-      return row.Index;
-    case linID:
-      return row.Node->ID();
+    case linIndex: return row.Index;
+    case linID: return row.Node->ID();
     case linCoordX:
     case linCoordY:
-    case linCoordZ:
-      return CoordinateOf(row.Node->Coord(), FInputNodesPropIndex - linCoordX);
-    default:
-      return 0;
+    case linCoordZ: return CoordinateOf(row.Node->Coord(), FInputNodesPropIndex - linCoordX);
+    default: return 0;
   }
 }
 
@@ -205,18 +203,12 @@ std::int32_t TColumnDataAdaptortNodeFixities::AsInteger(TColumnItem item) const 
   if (item == nullptr) return 0;
   const auto& row = *ItemOf<TNodeFixData>(item);
   switch (FNodeFixPropIndex) {
-    case nfID:
-      return row.Node->ID();
-    case nfFixX:
-      return row.FixX ? 1 : 0;
-    case nfFixY:
-      return row.FixY ? 1 : 0;
-    case nfFixZ:
-      return row.FixZ ? 1 : 0;
-    case nfFixR:
-      return row.FixR ? 1 : 0;
-    default:
-      return 0;
+    case nfID: return row.Node->ID();
+    case nfFixX: return row.FixX ? 1 : 0;
+    case nfFixY: return row.FixY ? 1 : 0;
+    case nfFixZ: return row.FixZ ? 1 : 0;
+    case nfFixR: return row.FixR ? 1 : 0;
+    default: return 0;
   }
 }
 
@@ -274,23 +266,16 @@ void TTableDataNodeFixities::CreateRows() {
 
 std::string TColumnDataAdaptorCluster::Header(TClusterPropIndex kind) {
   switch (kind) {
-    case cpiID:
-      return Tr("ID");
-    case cpiClusterName:
-      return Tr("Cluster");
-    case cpiVolume:
-      return Tr("Volume_init");
+    case cpiID: return Tr("ID");
+    case cpiClusterName: return Tr("Cluster");
+    case cpiVolume: return Tr("Volume_init");
     case cpiVolumeD:
-    case cpiVolumeDPercent:
-      return Tr("\xCE\x94Volume_tot#");
+    case cpiVolumeDPercent: return Tr("\xCE\x94Volume_tot#");
     case cpiVolumeDD:
-    case cpiVolumeDDPercent:
-      return Tr("\xCE\x94Volume_phase#");
-    case cpiDeconfinement:
-      return model::ContourTypeCaptions()[model::ctDeconfinement];
+    case cpiVolumeDDPercent: return Tr("\xCE\x94Volume_phase#");
+    case cpiDeconfinement: return model::ContourTypeCaptions()[model::ctDeconfinement];
     case cpiNone:
-    default:
-      return Tr("None");
+    default: return Tr("None");
   }
 }
 
@@ -309,22 +294,14 @@ double TColumnDataAdaptorCluster::AsDouble(TColumnItem item) const {
   if (item == nullptr) return kNaNValue;
   const model::TCluster& cluster = *ItemOf<model::TCluster>(item);
   switch (FClusterPropIndex) {
-    case cpiID:
-      return cluster.ID();
-    case cpiVolume:
-      return cluster.Volume();
-    case cpiVolumeD:
-      return cluster.dVolume() * cluster.Volume();
-    case cpiVolumeDD:
-      return cluster.ddVolume() * cluster.Volume();
-    case cpiVolumeDPercent:
-      return cluster.dVolume() * 100;
-    case cpiVolumeDDPercent:
-      return cluster.ddVolume() * 100;
-    case cpiDeconfinement:
-      return cluster.Deconfinement();
-    default:
-      return 0;
+    case cpiID: return cluster.ID();
+    case cpiVolume: return cluster.Volume();
+    case cpiVolumeD: return cluster.dVolume() * cluster.Volume();
+    case cpiVolumeDD: return cluster.ddVolume() * cluster.Volume();
+    case cpiVolumeDPercent: return cluster.dVolume() * 100;
+    case cpiVolumeDDPercent: return cluster.ddVolume() * 100;
+    case cpiDeconfinement: return cluster.Deconfinement();
+    default: return 0;
   }
 }
 
@@ -357,10 +334,8 @@ std::string TColumnDataAdaptorCluster::DataUnit(const void* geometry) const {
           "%s^2#", {static_cast<const results::TDataModel*>(geometry)->GenInfo().UnitTypeToString(model::utDistance)});
     case cpiVolumeDPercent:
     case cpiVolumeDDPercent:
-    case cpiDeconfinement:
-      return "%";
-    default:
-      return {};
+    case cpiDeconfinement: return "%";
+    default: return {};
   }
 }
 
@@ -381,9 +356,9 @@ void TTableDataClusterVolumes::CreateTables() {
 void TTableDataClusterVolumes::CreateColumns() {
   for (TClusterPropIndex kind : {cpiID, cpiVolume, cpiVolumeDPercent, cpiVolumeD, cpiVolumeDDPercent, cpiVolumeDD}) {
     const bool fixed = kind == cpiID;
-    TColumn* column = AddColumn(0, FormatterFor(fixed), InterfaceFor(fixed),
-                                std::make_unique<TColumnDataAdaptorCluster>(kind),
-                                TColumnDataAdaptorCluster::Header(kind));
+    TColumn* column =
+        AddColumn(0, FormatterFor(fixed), InterfaceFor(fixed), std::make_unique<TColumnDataAdaptorCluster>(kind),
+                  TColumnDataAdaptorCluster::Header(kind));
     if (fixed) column->SearchData().SearchDataType = sdtInteger;
   }
 }
@@ -441,8 +416,8 @@ const std::vector<TRigidKind>& RigidKinds() {
     xyz({"X_upd.", "Y_upd.", "Z_upd."}, model::utDistance, &R::UpdatedCoordinate, false);
     xyz({"|u|", "u_x#", "u_y#", "u_z#"}, model::utDistance, &R::TotalDisplacement, true);
     xyz({"|Pu|", "Pu_x#", "Pu_y#", "Pu_z#"}, model::utDistance, &R::PhaseDisplacement, true);
-    xyz({"|\xCE\x94u|", "\xCE\x94u_x#", "\xCE\x94u_y#", "\xCE\x94u_z#"}, model::utDistance,
-        &R::IncrementalDisplacement, true);
+    xyz({"|\xCE\x94u|", "\xCE\x94u_x#", "\xCE\x94u_y#", "\xCE\x94u_z#"}, model::utDistance, &R::IncrementalDisplacement,
+        true);
     xyz({"@j_x#", "@j_y#", "@j_z#"}, model::utAngle, &R::TotalRotation, false);
     xyz({"P@j_x#", "P@j_y#", "P@j_z#"}, model::utAngle, &R::PhaseRotation, false);
     xyz({"\xCE\x94@j_x#", "\xCE\x94@j_y#", "\xCE\x94@j_z#"}, model::utAngle, &R::IncrementalRotation, false);
@@ -539,18 +514,15 @@ void TTableDataRigidBodyResults::CreateColumns() {
              range(rbrpiIncrementalDisplacement, rbrpiIncrementalDisplacementZ),
              range(rbrpiIncrementalRotationX, rbrpiIncrementalRotationZ)})}};
   if (DataModel()->CalcInfo().IsDynamic())
-    tables.push_back(
-        {"Dynamics", join({range(rbrpiVelocityDisplacement, rbrpiVelocityDisplacementZ),
-                           range(rbrpiVelocityRotationX, rbrpiVelocityRotationZ),
-                           range(rbrpiAccelerationDisplacement, rbrpiAccelerationDisplacementZ),
-                           range(rbrpiAccelerationRotationX, rbrpiAccelerationRotationZ),
-                           range(rbrpiAccelerationDisplacementG, rbrpiAccelerationDisplacementGZ)})});
-  tables.push_back({"Forces", join({range(rbrpiReactionForce, rbrpiReactionMomentZ),
-                                    range(rbrpiInputForce, rbrpiInputMomentZ),
-                                    range(rbrpiActiveForce, rbrpiActiveForceZ),
-                                    range(rbrpiActiveMoment, rbrpiActiveMomentZ),
-                                    range(rbrpiPrevForce, rbrpiPrevForceZ),
-                                    range(rbrpiPrevMoment, rbrpiPrevMomentZ)})});
+    tables.push_back({"Dynamics", join({range(rbrpiVelocityDisplacement, rbrpiVelocityDisplacementZ),
+                                        range(rbrpiVelocityRotationX, rbrpiVelocityRotationZ),
+                                        range(rbrpiAccelerationDisplacement, rbrpiAccelerationDisplacementZ),
+                                        range(rbrpiAccelerationRotationX, rbrpiAccelerationRotationZ),
+                                        range(rbrpiAccelerationDisplacementG, rbrpiAccelerationDisplacementGZ)})});
+  tables.push_back(
+      {"Forces", join({range(rbrpiReactionForce, rbrpiReactionMomentZ), range(rbrpiInputForce, rbrpiInputMomentZ),
+                       range(rbrpiActiveForce, rbrpiActiveForceZ), range(rbrpiActiveMoment, rbrpiActiveMomentZ),
+                       range(rbrpiPrevForce, rbrpiPrevForceZ), range(rbrpiPrevMoment, rbrpiPrevMomentZ)})});
   tables.push_back({"Prescribed displacements", range(rbrpiPrescribedDisplacement, rbrpiPrescribedRotationZ)});
   for (const auto& [caption, kinds] : tables) {
     AddSubTable(Tr(caption));

@@ -41,9 +41,9 @@ std::vector<std::unique_ptr<TRigidBodyTableRowData>> CreateRowDataList(const mod
     const auto* body = dynamic_cast<const model::TStructureRigidBody*>(structures.Items(i));
     if (body == nullptr) continue;
     const model::TEntity* entity = registry.GetInternalEntity(*body);
-    const std::string name =
-        entity != nullptr && entity->ParentsCount() > 0 ? EscapeUnderscores(entity->GetParent(0)->GetDescription())
-                                                        : std::string();
+    const std::string name = entity != nullptr && entity->ParentsCount() > 0
+                                 ? EscapeUnderscores(entity->GetParent(0)->GetDescription())
+                                 : std::string();
     if (std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row->Name == name; })) continue;
     rows.push_back(std::make_unique<TRigidBodyTableRowData>(
         TRigidBodyTableRowData{name, body->RigidBodyResult(), body->Configuration()}));

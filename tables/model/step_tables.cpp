@@ -33,10 +33,14 @@ struct TStepInfoKind {
 
 const TStepInfoKind& StepInfoKind(TStepInfoIndex kind) {
   static const TStepInfoKind kinds[] = {
-      {"Iter.", "No.", 3, -1, true},           {"Global error", " ", 0, -1, false},
-      {"Plastic cap +", "Hard. points", 13, 14, true}, {"Plastic", "Points", 1, -1, true},
-      {"Inacc.", "Pl. pts.", 2, -1, true},     {"Plastic", "Intf. pts.", 7, -1, true},
-      {"Inacc.", "Intf. pts.", 8, -1, true},   {"Apex &", "Tension", 5, 9, true},
+      {"Iter.", "No.", 3, -1, true},
+      {"Global error", " ", 0, -1, false},
+      {"Plastic cap +", "Hard. points", 13, 14, true},
+      {"Plastic", "Points", 1, -1, true},
+      {"Inacc.", "Pl. pts.", 2, -1, true},
+      {"Plastic", "Intf. pts.", 7, -1, true},
+      {"Inacc.", "Intf. pts.", 8, -1, true},
+      {"Apex &", "Tension", 5, 9, true},
       {"Inacc.", "Apx. pts.", 6, 10, true},
   };
   return kinds[kind];
@@ -168,10 +172,8 @@ bool TColumnDataAdaptorStepResults::IsTextKind() const {
     case sriPhaseCalculationType:
     case sriPhaseLoadingInput:
     case sriPhasePorePressure:
-    case sriPhaseLogInfo:
-      return true;
-    default:
-      return false;
+    case sriPhaseLogInfo: return true;
+    default: return false;
   }
 }
 
@@ -181,8 +183,8 @@ std::string TColumnDataAdaptorStepResults::DataUnit(const void* geometry) const 
   if (unitType == -2) return Tr("s");
   const model::TGenInfo& genInfo = static_cast<const results::TDataModel*>(geometry)->GenInfo();
   if (unitType == -3)
-    return runtime::Format("%s/%s^2#", {genInfo.UnitTypeToString(model::utForce),
-                                        genInfo.UnitTypeToString(model::utDistance)});
+    return runtime::Format("%s/%s^2#",
+                           {genInfo.UnitTypeToString(model::utForce), genInfo.UnitTypeToString(model::utDistance)});
   return genInfo.UnitTypeToString(static_cast<model::TUnitType>(unitType));
 }
 
@@ -193,64 +195,38 @@ double TColumnDataAdaptorStepResults::AsDouble(TColumnItem item) const {
   const model::TCalcInfo& calc = *step.CalcInfo();
   const model::TPhaseData* phase = PhaseDataOf(step);
   switch (FStepResultsIndex) {
-    case sriStep:
-      return step.StepNr();
-    case sriPhase:
-      return step.PhaseNr();
-    case sriForceX:
-      return reached.ForceX;
-    case sriForceY:
-      return reached.ForceY;
-    case sriForceZ:
-      return reached.ForceZ;
-    case sriMArea:
-      return calc.FacPre;
-    case sriSMArea:
-      return reached.SumMArea;
-    case sriMStage:
-      return reached.MStage;
-    case sriSMStage:
-      return reached.SumMStage;
-    case sriPMax:
-      return reached.PPMax;
-    case sriMSf:
-      return reached.MSf;
-    case sriSMWeight:
-      return reached.SumMWeight;
-    case sriSMSf:
-      return reached.SumMSf;
-    case sriTime:
-      return calc.MTime;
-    case sriDTime:
-      return calc.MDynTime;
-    case sriETime:
-      return reached.SumMTime;
-    case sriEDTime:
-      return reached.SumMDynTime;
-    case sriExplFac:
-      return reached.ExtraPol;
-    case srirelStiff:
-      return reached.RelStiff;
-    case sriPseudoStaticAccelerationX:
-      return reached.PseudoStaticAccelerationX;
-    case sriPseudoStaticAccelerationY:
-      return reached.PseudoStaticAccelerationY;
-    case sriPseudoStaticAccelerationZ:
-      return reached.PseudoStaticAccelerationZ;
-    case sriPhaseFirstStep:
-      return phase != nullptr ? phase->FirstStep() : kNaN;
-    case sriPhaseLastStep:
-      return phase != nullptr ? phase->LastStep() : kNaN;
-    case sriNone:
-      return 0;
+    case sriStep: return step.StepNr();
+    case sriPhase: return step.PhaseNr();
+    case sriForceX: return reached.ForceX;
+    case sriForceY: return reached.ForceY;
+    case sriForceZ: return reached.ForceZ;
+    case sriMArea: return calc.FacPre;
+    case sriSMArea: return reached.SumMArea;
+    case sriMStage: return reached.MStage;
+    case sriSMStage: return reached.SumMStage;
+    case sriPMax: return reached.PPMax;
+    case sriMSf: return reached.MSf;
+    case sriSMWeight: return reached.SumMWeight;
+    case sriSMSf: return reached.SumMSf;
+    case sriTime: return calc.MTime;
+    case sriDTime: return calc.MDynTime;
+    case sriETime: return reached.SumMTime;
+    case sriEDTime: return reached.SumMDynTime;
+    case sriExplFac: return reached.ExtraPol;
+    case srirelStiff: return reached.RelStiff;
+    case sriPseudoStaticAccelerationX: return reached.PseudoStaticAccelerationX;
+    case sriPseudoStaticAccelerationY: return reached.PseudoStaticAccelerationY;
+    case sriPseudoStaticAccelerationZ: return reached.PseudoStaticAccelerationZ;
+    case sriPhaseFirstStep: return phase != nullptr ? phase->FirstStep() : kNaN;
+    case sriPhaseLastStep: return phase != nullptr ? phase->LastStep() : kNaN;
+    case sriNone: return 0;
     // No step stores the sums of the displacement and acceleration
     // multipliers: not available rather than a made-up 0.
     case sriSMDisp:
     case sriSMDispX:
     case sriSMDispY:
     case sriSMAcc:
-    default:
-      return kNaN;
+    default: return kNaN;
   }
 }
 
@@ -274,10 +250,8 @@ std::string TColumnDataAdaptorStepResults::AsString(TColumnItem item) const {
   const model::TPhaseData* phase = PhaseDataOf(step);
   switch (FStepResultsIndex) {
     case sriStepType:
-    case sriPhaseCalculationType:
-      return model::CalculationCodeToText(step.CalcInfo()->CalculationTypeFromPhase());
-    case sriPhaseIdentification:
-      return phase != nullptr ? phase->ParameterStrings().Desc : std::string();
+    case sriPhaseCalculationType: return model::CalculationCodeToText(step.CalcInfo()->CalculationTypeFromPhase());
+    case sriPhaseIdentification: return phase != nullptr ? phase->ParameterStrings().Desc : std::string();
     case sriPhaseStartFrom:
       if (phase == nullptr || phase->Parameters().StartPhase == -1) return Tr("N/A");
       return std::to_string(phase->Parameters().StartPhase);
@@ -287,10 +261,8 @@ std::string TColumnDataAdaptorStepResults::AsString(TColumnItem item) const {
     case sriPhasePorePressure:
       return phase != nullptr ? model::TPhaseData::GetPorePressureTypeName(phase->Parameters().PorePressureType)
                               : std::string();
-    case sriPhaseLogInfo:
-      return phase != nullptr ? phase->ParameterStrings().Log : std::string();
-    default:
-      break;
+    case sriPhaseLogInfo: return phase != nullptr ? phase->ParameterStrings().Log : std::string();
+    default: break;
   }
   if (IsIntegerKind()) {
     const double value = AsDouble(item);
@@ -411,9 +383,8 @@ void TTableDataPhaseResultsAll::CreateTables() {
 }
 
 void TTableDataPhaseResultsAll::CreateColumns() {
-  AddStepColumns(0, {sriPhaseIdentification, sriPhase, sriPhaseStartFrom, sriPhaseCalculationType,
-                     sriPhaseLoadingInput, sriPhasePorePressure, sriTime, sriPhaseFirstStep, sriPhaseLastStep,
-                     sriPhaseLogInfo});
+  AddStepColumns(0, {sriPhaseIdentification, sriPhase, sriPhaseStartFrom, sriPhaseCalculationType, sriPhaseLoadingInput,
+                     sriPhasePorePressure, sriTime, sriPhaseFirstStep, sriPhaseLastStep, sriPhaseLogInfo});
 }
 
 void TTableDataPhaseResultsAll::CreateRows() {

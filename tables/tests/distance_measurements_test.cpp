@@ -96,9 +96,9 @@ def measure(p0, p1, d0, d1, is3d, updated):
         out << "[" << p.X << "," << p.Y << "," << p.Z << "]";
         return out.str();
       };
-      script << "print(' '.join(repr(v) for v in measure(" << point(c.P0) << "," << point(c.P1) << ","
-             << point(c.D0) << "," << point(c.D1) << "," << (c.Is3D ? "True" : "False") << ","
-             << (updated ? "True" : "False") << ")))\n";
+      script << "print(' '.join(repr(v) for v in measure(" << point(c.P0) << "," << point(c.P1) << "," << point(c.D0)
+             << "," << point(c.D1) << "," << (c.Is3D ? "True" : "False") << "," << (updated ? "True" : "False")
+             << ")))\n";
     }
   bool ok = false;
   std::istringstream output(testing::RunPython(script.str(), &ok));
@@ -160,8 +160,7 @@ TEST(DistanceMeasurementsTest, TreeWithAndWithoutResults) {
   EXPECT_EQ(general->Strings(), (std::vector<std::string>{"General", "Original", "Deformed"}));
   EXPECT_EQ(general->GetChild(0)->Strings().front(), "Node 12");
   EXPECT_EQ(general->GetChild(1)->Strings().front(), "Stress point 7");
-  EXPECT_EQ(general->GetChild(1)->GetChild(2)->Strings(),
-            (std::vector<std::string>{"Z", "0.000 m", "0.100 m"}));
+  EXPECT_EQ(general->GetChild(1)->GetChild(2)->Strings(), (std::vector<std::string>{"Z", "0.000 m", "0.100 m"}));
   const TTreeNodeInfo* measurements = withResults->GetChild(1);
   EXPECT_EQ(measurements->Strings().front(), "Measurements");
   EXPECT_EQ(measurements->GetChild(4)->Strings()[1], "10.000 % = 1 : 10.00");

@@ -24,10 +24,10 @@ namespace vrk::tables::testing {
 
 class TFootingProject : public ITableProject {
  public:
-  explicit TFootingProject(int step, int phase,
-                           const results::data_loader_testing::TProjectFiles& files =
-                               results::data_loader_testing::kFooting2D,
-                           model::TCallType callType = model::TCallType::CalculationResults)
+  explicit TFootingProject(
+      int step, int phase,
+      const results::data_loader_testing::TProjectFiles& files = results::data_loader_testing::kFooting2D,
+      model::TCallType callType = model::TCallType::CalculationResults)
       : Copy(files, callType), FCallType(callType), FFiles(files) {
     Loader = Copy.NewLoader();
     Loaded = Loader->Load(step, phase);

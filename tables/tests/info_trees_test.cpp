@@ -38,8 +38,7 @@ TEST(InfoTreesTest, GeneralInformationOfTheFooting) {
   TFootingProject project(2, 1);
   const auto root = TProjectInfoBuilder::Build(project);
   EXPECT_EQ(root->Description(), "General information");
-  EXPECT_EQ(GroupCaptions(*root),
-            (std::vector<std::string>{"Project", "General", "Acceleration", "Mesh", "Comments"}));
+  EXPECT_EQ(GroupCaptions(*root), (std::vector<std::string>{"Project", "General", "Acceleration", "Mesh", "Comments"}));
   EXPECT_EQ(RowOf(*root, "Project", "Filename")[1], "footing2d.v2dx");
   EXPECT_EQ(RowOf(*root, "Project", "Directory")[1], "/projects/") << "the folder above the data folder";
   EXPECT_EQ(RowOf(*root, "General", "Model")[1], "Plane strain");
@@ -72,8 +71,8 @@ TEST(InfoTreesTest, CalculationInformationOfStepZeroAndTwo) {
     EXPECT_TRUE(RowOf(*root, "Step info", "Updated mesh").empty()) << "phase 0 has no updated-mesh row";
     EXPECT_EQ(RowOf(*root, "Step info", "Step type")[1], "K0 procedure");
     EXPECT_FALSE(RowOf(*root, "Step info", "Calulation mode").empty());
-    EXPECT_EQ(GroupCaptions(*root), (std::vector<std::string>{"Step info", "Multipliers", "Staged construction",
-                                                              "Forces", "Consolidation"}));
+    EXPECT_EQ(GroupCaptions(*root),
+              (std::vector<std::string>{"Step info", "Multipliers", "Staged construction", "Forces", "Consolidation"}));
     EXPECT_TRUE(RowOf(*root, "Forces", "F_Z#").empty());
   }
   TFootingProject project(2, 1);
@@ -136,8 +135,10 @@ TEST(InfoTreesTest, ReportChapterFileAndRefusal) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream content;
   content << file.rdbuf();
-  EXPECT_EQ(content.str(), "\xEF\xBB\xBF" "Calc: info\r\nGroup\r\n" + reports::ConvertSymbolEscapes("@s_n#") +
-                               "\t5\r\n\r\n");
+  EXPECT_EQ(content.str(),
+            "\xEF\xBB\xBF"
+            "Calc: info\r\nGroup\r\n" +
+                reports::ConvertSymbolEscapes("@s_n#") + "\t5\r\n\r\n");
   ASSERT_EQ(report.Chapters().size(), 1u);
   EXPECT_EQ(report.Chapters()[0].Description, "3.1 Calc: info");
 
