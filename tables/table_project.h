@@ -8,6 +8,7 @@
 
 #include "model/definitions/data_model_enums.h"
 #include "model/definitions/project_type.h"
+#include "plot/plot_frame.h"
 
 namespace vrk::files {
 class TPhaseResults;
@@ -66,6 +67,8 @@ class ITableProject {
   // "<phase> (<phase nr>/<step>)" for calculation results; see the project.
   virtual std::string PhaseStepDescription() const = 0;
   virtual std::string CurrentProjectDescription() const = 0;
+  // What the frame of a printed table page shows of the project.
+  virtual plot::TPlotFrameData PlotFrameData() const = 0;
 };
 
 }  // namespace vrk::tables

@@ -66,6 +66,13 @@ class TFootingProject : public ITableProject {
   std::string ProjectTypeName() const override { return "Deformation"; }
   std::string PhaseStepDescription() const override { return "Phase (1/2)"; }
   std::string CurrentProjectDescription() const override { return "footing2d"; }
+  plot::TPlotFrameData PlotFrameData() const override {
+    plot::TPlotFrameData data;
+    data.UserName = "tester";
+    data.ProjectFileName = "footing2d.v2dx";
+    data.ApplicationName = "Gorvan 2D Output";
+    return data;
+  }
 
   results::data_loader_testing::TOpenedProjectCopy Copy;
   std::unique_ptr<results::TDataLoader> Loader;
