@@ -130,7 +130,12 @@ std::string TDisplayManager::GetTitle() const { return FDisplayType ? FDisplayTy
 void TDisplayManager::SetMinMaxValues(double minValue, double maxValue, std::int32_t minMeshPoint,
                                       std::int32_t maxMeshPoint, std::int32_t minElement, std::int32_t maxElement,
                                       TMeshPointType minType, TMeshPointType maxType) {
-  if (minValue == FMinDisplayedValue && maxValue == FMaxDisplayedValue) return;
+  // Equal extremes found elsewhere (another step, another structure) still
+  // move the markers and the scan line: only a repeat of all is skipped.
+  if (minValue == FMinDisplayedValue && maxValue == FMaxDisplayedValue && minMeshPoint == FMeshPointNumberMinValue &&
+      maxMeshPoint == FMeshPointNumberMaxValue && minElement == FElementNumberMinValue &&
+      maxElement == FElementNumberMaxValue && minType == FMinMeshPointType && maxType == FMaxMeshPointType)
+    return;
   FMinDisplayedValue = minValue;
   FMaxDisplayedValue = maxValue;
   FMeshPointNumberMinValue = minMeshPoint;

@@ -168,7 +168,8 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   void SetMinMaxLocked(bool value) { FMinMaxLocked = value; }
   // A range was found: minimum <= maximum.
   bool HasMinMax() const { return FMinDisplayedValue <= FMaxDisplayedValue; }
-  // Nothing when both extremes equal the displayed ones; else stores them
+  // Nothing when both extremes, their points, elements and point types
+  // equal the displayed ones; else stores them
   // with their points and elements, sets the automatic scale factor of the
   // report's scale group from the largest of |max|, |min| and |max - min|
   // (a found range only), updates the legend range (unless locked while the

@@ -286,7 +286,10 @@ void TVisualizationStructures::BuildPlotData() {
   DrawFixities();
   if (FStructureTypes.Contains(model::esEmbeddedPile) && main == model::ctLinearStructureN) DrawFootForces();
   DrawStructureStressPoints();
-  DrawStructures();
+  // The base's structure drawing would draw the shown lines and surfaces a
+  // second time (faces, edges and material texts twice); what only it can
+  // draw is the point supports among the shown structures.
+  DrawPointSupportsOfType(model::fsPointSupport);
   DrawFrames();
   DrawStructureLocalAxes();
   DrawAxes();

@@ -88,9 +88,14 @@ TEST(DisplayManagerTest, MinMaxValuesRaiseTheEventOnlyOnChange) {
   EXPECT_EQ(manager->ElementNumberMinValue(), 3);
   EXPECT_EQ(manager->MaxMeshPointType(), TMeshPointType::mptStress);
   EXPECT_DOUBLE_EQ(manager->LegendData().MinDisplayedValue(), -2);
+  // The same values found elsewhere move the extremes; only a repeat of
+  // everything is ignored.
   manager->SetMinMaxValues(-2, 8, 0, 0, 0, 0, TMeshPointType::mptNode, TMeshPointType::mptNode);
-  EXPECT_EQ(listener.Count, 1);
-  EXPECT_EQ(manager->MeshPointNumberMaxValue(), 12);
+  EXPECT_EQ(listener.Count, 2);
+  EXPECT_EQ(manager->MeshPointNumberMaxValue(), 0);
+  EXPECT_EQ(manager->MaxMeshPointType(), TMeshPointType::mptNode);
+  manager->SetMinMaxValues(-2, 8, 0, 0, 0, 0, TMeshPointType::mptNode, TMeshPointType::mptNode);
+  EXPECT_EQ(listener.Count, 2);
 
   // A locked range keeps the legend once it has a valid range.
   manager->SetMinMaxLocked(true);
@@ -99,7 +104,7 @@ TEST(DisplayManagerTest, MinMaxValuesRaiseTheEventOnlyOnChange) {
   EXPECT_DOUBLE_EQ(manager->MaxDisplayedValue(), 100);
 
   manager->ResetMinMaxValues();
-  EXPECT_EQ(listener.Count, 3);
+  EXPECT_EQ(listener.Count, 4);
   EXPECT_FALSE(manager->HasMinMax());
   EXPECT_EQ(manager->ElementNumberMaxValue(), -1);
 }
