@@ -31,6 +31,9 @@ using base_test::TFakeVisibility;
 using base_test::TRegistryFolder;
 using geometry::TVrkPointRec;
 
+// The global axes, as local axes of straight structures.
+inline const TVrkPointRec kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
+
 class TFakeStructureResults : public IStructureResults {
  public:
   using TNodeKey = std::tuple<const model::TStructure*, std::int32_t, model::TContourType>;

@@ -22,7 +22,6 @@ namespace {
 using model::ct2DM;
 using model::ct2DNx;
 
-const TVrkPointRec kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
 
 // A straight 2D plate of two nodes along x, value "a" at its first node and
 // "b" at its last.

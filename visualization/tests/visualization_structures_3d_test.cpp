@@ -17,7 +17,6 @@
 namespace vrk::visualization::structure_test {
 namespace {
 
-const TVrkPointRec kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
 
 // The points of every "(x y z)" in a dump line.
 std::vector<TVrkPointRec> PointsOf(const std::string& line) {
