@@ -59,6 +59,9 @@ void TCommandMacrosManager::LoadMacros() {
 
 void TCommandMacrosManager::SaveMacros() {
   try {
+    // The library's folder is made on the first write.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(MacrosFileName()).parent_path(), ignored);
     objectmodel::THierarchicPersisters::PersistObject(FCommandMacros, MacrosFileName(),
                                                       &objectmodel::THSNativeXML::StaticClass());
   } catch (const std::exception& error) {

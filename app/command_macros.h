@@ -98,7 +98,8 @@ class TCommandMacrosManager {
   // logged and leaves the list as it was read so far), then rebuilds the
   // menus. Called by the constructor.
   void LoadMacros();
-  // Writes the whole library. Failures are logged and leave the old file.
+  // Writes the whole library (making its folder when missing). Failures are
+  // logged and leave the old file.
   void SaveMacros();
 
  private:

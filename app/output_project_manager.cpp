@@ -167,6 +167,11 @@ TOutputProjectManager::TOutputProjectManager(void* owner, std::string userName, 
   master->SetProjectManager(this);
   FPrintSettingsList.Add(std::move(master));
   commands::TVrkValuesList::InitializeInstance(FObjectManager.get());
+  FInterpreter = std::make_unique<commands::TVrkInterpreter>(FObjectManager.get());
+  FInterpreter->SetOnCommandRun([this](const std::string& text, bool success) {
+    FAllCommands.Add(text);
+    if (success) FSuccessfulCommands.Add(text);
+  });
 
   objectmodel::TVrkObjectManager* manager = FObjectManager.get();
   AddInterpreterObject(objectmodel::VrkNew<TProjectHelper>(manager, this));
@@ -217,6 +222,7 @@ TOutputProjectManager::~TOutputProjectManager() {
   FPhaseResults.reset();
   // Later objects refer to earlier ones (steps to their phases): free them
   // in the reverse order of making.
+  FInterpreter.reset();
   FInterpreterObjectOrder.clear();
   while (!FInterpreterObjects.empty()) FInterpreterObjects.pop_back();
   FResultTypeMapper.reset();
@@ -232,7 +238,12 @@ T* TOutputProjectManager::AddInterpreterObject(objectmodel::TVrkOwned<T> object)
   T* raw = object.get();
   FInterpreterObjects.emplace_back(std::move(object));
   FInterpreterObjectOrder.push_back(raw);
+  FInterpreter->Environment().AddNamedObject(raw);
   return raw;
+}
+
+void TOutputProjectManager::RefreshAutoCompleteThesaurus() {
+  commands::TOutputAutoCompleteThesaurusProvider(FInterpreter->Environment()).ClearAndPopulateThesaurus(FAutoCompleter);
 }
 
 void TOutputProjectManager::AttachViewList(std::unique_ptr<IOutputViewList> viewList) {
@@ -424,6 +435,7 @@ void TOutputProjectManager::BuildInterpreterObjects() {
     if (objectmodel::TVrkObservableObject* phase = CreateCalculationPhase(phases[i])) FPhases->Add(phase);
   }
   AddPlaceholder("CurvePoints");
+  RefreshAutoCompleteThesaurus();
 }
 
 model::TCalculationPhase* TOutputProjectManager::GetCalculationPhase(const model::TPhaseData& phase) {

@@ -27,6 +27,8 @@
 #include "app/plot_factory_project.h"
 #include "app/project_manager.h"
 #include "app/project_print_settings.h"
+#include "commands/command_history.h"
+#include "commands/interpreter.h"
 #include "model/definitions/contour_type.h"
 #include "objectmodel/object_manager.h"
 #include "objectmodel/observable_object.h"
@@ -136,6 +138,17 @@ class TOutputProjectManager : public TProjectManager {
   void SetIncludeOutputCurvePoints(bool value) { FIncludeOutputCurvePoints = value; }
   // The top-level command-line objects in the order they were made.
   const std::vector<objectmodel::TVrkObject*>& InterpreterObjects() const { return FInterpreterObjectOrder; }
+  // The project's command interpreter: its object manager, with the
+  // command-line objects named (also those made without the manager).
+  // Every command it runs goes to AllCommands, a successful one also to
+  // SuccessfulCommands.
+  commands::TVrkInterpreter& Interpreter() { return *FInterpreter; }
+  const commands::TCommandHistory& AllCommands() const { return FAllCommands; }
+  const commands::TCommandHistory& SuccessfulCommands() const { return FSuccessfulCommands; }
+  // The completions of the project's objects, properties and commands,
+  // refilled when the loaded project's objects are made.
+  const commands::TAutoCompleter& AutoCompleter() const { return FAutoCompleter; }
+  void RefreshAutoCompleteThesaurus();
   objectmodel::TVrkObservableObjectList* PlotsList() const { return FPlots; }
   // The plots of the views: a view whose data is a plot view's data
   // (TVisualizationData) gets a plot in "Plots" when it opens, with the
@@ -190,6 +203,10 @@ class TOutputProjectManager : public TProjectManager {
   // them in the order they were made.
   std::vector<objectmodel::TVrkOwned<objectmodel::TVrkObject>> FInterpreterObjects;
   std::vector<objectmodel::TVrkObject*> FInterpreterObjectOrder;
+  std::unique_ptr<commands::TVrkInterpreter> FInterpreter;
+  commands::TCommandHistory FAllCommands;
+  commands::TCommandHistory FSuccessfulCommands;
+  commands::TAutoCompleter FAutoCompleter;
   views::TVrkDebugger* FDebugger = nullptr;
   objectmodel::TVrkObservableObjectList* FPlots = nullptr;
   objectmodel::TVrkObservableObjectList* FPhases = nullptr;

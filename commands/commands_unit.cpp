@@ -2,6 +2,7 @@
 
 #include "commands/enumeration_registration.h"
 #include "commands/interpreter.h"
+#include "commands/project_helpers.h"
 #include "commands/standard_commands.h"
 #include "model/definitions/data_model_texts.h"
 #include "model/model_unit.h"
@@ -16,9 +17,11 @@ void InitialiseCommands() {
   model::SetEnumerationNamesRegistrar(&RegisterDataModelEnumerationNames);
   TVrkInterpreter::ReadStartToggles();
   RegisterStandardCommands();
+  RegisterHelperCommands();
 }
 
 void FinaliseCommands() {
+  UnregisterHelperCommands();
   UnregisterStandardCommands();
   model::SetEnumerationNamesRegistrar(nullptr);
 }

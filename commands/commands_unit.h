@@ -4,7 +4,8 @@
 // enumerations (model::SetEnumerationNamesRegistrar), so that the
 // application's later call of model::InitializeDataModelTexts registers them
 // in TypeInfoRegisters, reads the interpreter's start toggles and registers
-// the standard commands ("set", "rename", the toggle commands). Its finalise
+// the standard commands ("set", "rename", the toggle commands) and those
+// of the project helpers. Its finalise
 // step removes them and the registrar.
 
 #include "runtime/unit.h"

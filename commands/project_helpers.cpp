@@ -1,6 +1,19 @@
 #include "commands/project_helpers.h"
 
+#include "commands/object_accessors.h"
+#include "runtime/format.h"
+#include "runtime/processor_info.h"
+
 namespace vrk::commands {
+
+void RegisterHelperCommands() {
+  TObjectAccessors::Register(TThreadingHelper::StaticClass(), "processors", {}, [](TCommandContext& context) {
+    context.SetText(runtime::FormatDot("Physical processors: %d\r\nLogical processors: %d",
+                                       {runtime::PhysicalProcessorCount(), runtime::LogicalProcessorCount()}));
+  });
+}
+
+void UnregisterHelperCommands() { TObjectAccessors::Unregister(&TThreadingHelper::StaticClass(), "processors"); }
 
 const std::vector<const objectmodel::TClassDescriptor*>& ProjectHelperClasses() {
   static const std::vector<const objectmodel::TClassDescriptor*> classes = {

@@ -77,6 +77,12 @@ class TDataDumpHelper : public objectmodel::TVrkObject {
   results::TDataModel* FDataModel;
 };
 
+// The commands of the helpers, registered by the library's unit:
+//   processors <ThreadingHelper>   answers "Physical processors: %d\r\nLogical
+//                                  processors: %d" (runtime/processor_info.h)
+void RegisterHelperCommands();
+void UnregisterHelperCommands();
+
 // The helper classes of an opened project, in the order it lists them.
 const std::vector<const objectmodel::TClassDescriptor*>& ProjectHelperClasses();
 // An object of "helperClass" made by its factory without object manager,

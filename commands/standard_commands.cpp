@@ -9,6 +9,7 @@
 #include "objectmodel/names.h"
 #include "objectmodel/object_manager.h"
 #include "objectmodel/object_property.h"
+#include "objectmodel/observable_object.h"
 #include "objectmodel/property_kinds.h"
 #include "runtime/format.h"
 #include "runtime/translation.h"

@@ -19,6 +19,7 @@ packages=(
   mesa-utils-bin xvfb
   # GUI layer
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev libgl-dev libegl-dev libglu1-mesa-dev libgl1-mesa-dri libfreetype-dev
+  libqscintilla2-qt6-dev
 )
 
 if [ "${1:-}" = "--dev-tools" ]; then

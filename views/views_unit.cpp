@@ -1,5 +1,7 @@
 #include "views/views_unit.h"
 
+#include "commands/commands_unit.h"
+#include "views/plot_commands.h"
 #include "views/view_factory.h"
 #include "visualization/global_settings.h"
 #include "visualization/visualization_data_manager.h"
@@ -12,9 +14,13 @@ namespace {
 
 // The storable view kinds of the libraries below are registered here, the
 // first library that reads stored views.
-void InitialiseViews() { visualization::RegisterModelViewKind(); }
+void InitialiseViews() {
+  visualization::RegisterModelViewKind();
+  RegisterPlotCommands();
+}
 
 void FinaliseViews() {
+  UnregisterPlotCommands();
   TViewFactory::ClearViewCreators();
   visualization::TVisualizationDataManager::Clear();
   visualization::TGlobalSettings::ResetInstance();
@@ -23,7 +29,8 @@ void FinaliseViews() {
 }  // namespace
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit("views", {&visualization::LibraryUnit()}, InitialiseViews, FinaliseViews);
+  static runtime::TUnit unit("views", {&visualization::LibraryUnit(), &commands::LibraryUnit()}, InitialiseViews,
+                             FinaliseViews);
   return unit;
 }
 

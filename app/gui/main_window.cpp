@@ -129,6 +129,7 @@ TQovOutMainForm::TQovOutMainForm(QWidget* parent) : QMainWindow(parent), FProduc
     PlotTypeChosen(form, plotType);
   };
   CreateMenus();
+  CreateExpertTools();
   addToolBar(FStepsToolBar);
   addToolBar(FPlotTypeToolBar);
   FStepsToolBar->PreviousAction()->setShortcutContext(Qt::WindowShortcut);
@@ -175,6 +176,7 @@ TQovOutMainForm::~TQovOutMainForm() {
   FRequestServer = nullptr;
   // The views take their drawing out as they close: the handlers go after.
   CloseAllProjects();
+  FExpertTools.reset();
   delete FProjectManagerDialog;
   FProjectManagerDialog = nullptr;
   visualization::TVisualizationBase::SetRepaintAllViews({});
@@ -611,6 +613,9 @@ void TQovOutMainForm::OnUpdateMainForm() {
   if (OnProjectsChanged) OnProjectsChanged();
   // A project closed from the project manager window is gone already.
   if (FActiveProject != nullptr && FProjectList.IndexOf(FActiveProject) < 0) FActiveProject = nullptr;
+  // A view activated while its project was still being opened named no
+  // project then: the project's controls follow now.
+  if (GetActiveProject() != FActiveProject) OnActiveFormChanged();
   const bool hasChildWindows = !FMdiArea->subWindowList().isEmpty();
   FMenus->UpdateWindowMenu(hasChildWindows, FProjectList.Count() > 0);
   FMenus->UpdateToolButtons(hasChildWindows);

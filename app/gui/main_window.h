@@ -47,6 +47,9 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
+namespace vrk::commands::gui {
+class TfrmRunCommands;
+}
 namespace vrk::objectmodel {
 class TParametersParser;
 }
@@ -65,6 +68,7 @@ class TFrmVisualization;
 namespace vrk::app {
 
 class TDragDropFilesHandler;
+class TVrkCommandMacroList;
 class TProjectViews;
 namespace gui {
 class TInputRequestServer;
@@ -146,6 +150,19 @@ class TQovOutMainForm : public QMainWindow,
   const std::string& WorkDirectory() const { return FWorkDirectory; }
   const std::string& CurrentWorkDirectory() const { return FCurrentWorkDirectory; }
   files::TProductType ProductType() const { return FProductType; }
+
+  // ---- the Expert menu's command tools (main_window_expert.cpp) ----
+  // The macro library (read from and written to the user's settings
+  // folder) and its menu under "Macro library...".
+  TVrkCommandMacroList& CommandMacros() const;
+  QMenu* MacrosMenu() const;
+  // "Run commands...": the window over the active project's interpreter
+  // (made on first use; null before).
+  commands::gui::TfrmRunCommands* RunCommandsForm() const;
+  void ShowRunCommands();
+  // Runs macro code through the active project's interpreter; a failure
+  // stops it and is shown with its line. False without a project.
+  bool RunMacro(const std::string& code, const std::string& selectionText);
 
   // ---- hooks ----
   // The call type to open a project of a status below 5 with (0: none).
@@ -258,6 +275,7 @@ class TQovOutMainForm : public QMainWindow,
  private:
   void CreateMenus();
   void ConnectMenus();
+  void CreateExpertTools();
   void CreateManipulatorPanel();
   // The plot-type and mouse-mode buttons, made once.
   void CreateViewButtons();
@@ -321,6 +339,11 @@ class TQovOutMainForm : public QMainWindow,
   int FRedrawLocks = 0;
   bool FF5Down = false;
   bool FF9Down = false;
+  struct TExpertTools;
+  struct TExpertToolsDeleter {
+    void operator()(TExpertTools* tools) const;
+  };
+  std::unique_ptr<TExpertTools, TExpertToolsDeleter> FExpertTools;
 };
 
 }  // namespace vrk::app

@@ -1,5 +1,7 @@
 #include "commands/gui/command_line_editor.h"
 
+#include "commands/gui/command_editors.h"
+
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -70,6 +72,11 @@ void RegisterStandardEditorClasses() {
   using F = TCommandLineEditorFacility;
   RegisterEditorClass({"PlainText", {F::clefMultiLine, F::clefEditable, F::clefHugeText}, {}},
                       [](QWidget* parent) { return new TPlainCommandLineEditor(parent); });
+  RegisterEditorClass({"SingleLine", {F::clefSingleLine, F::clefEditable}, {}},
+                      [](QWidget* parent) { return new TSingleLineCommandEditor(parent); });
+  RegisterEditorClass(
+      {"Scintilla", {F::clefMultiLine, F::clefEditable, F::clefHighlighting, F::clefHugeText}, ScintillaEditorUsable},
+      [](QWidget* parent) { return new TScintillaCommandEditor(parent); });
 }
 
 }  // namespace vrk::commands::gui

@@ -2,9 +2,9 @@
 // Command editors: the widget kinds in which command text is written, and
 // their registry. A form asks GetEditorClass for the best usable kind with
 // the facilities it needs (see commands/editor_classes.h) and makes one
-// with the answered factory. The plain multi-line editor is registered by
-// RegisterStandardEditorClasses; highlighting editors register themselves
-// the same way.
+// with the answered factory. RegisterStandardEditorClasses registers the
+// editors of this library (command_editors.h has the single-line and the
+// highlighting one).
 
 #include <QWidget>
 
@@ -65,7 +65,10 @@ class TPlainCommandLineEditor : public TCommandLineEditor_Virtual {
   QPlainTextEdit* FEdit;
 };
 
-// Registers "PlainText" (multi-line, editable, huge text) once.
+// Registers "PlainText" (multi-line, editable, huge text), "SingleLine"
+// (single line, editable) and "Scintilla" (multi-line, editable,
+// highlighting, huge text; usable while "CLE_NO_SCINTILLA" is off), in this
+// order; again, they keep their places.
 void RegisterStandardEditorClasses();
 
 }  // namespace vrk::commands::gui

@@ -1,0 +1,249 @@
+// The Expert menu's command tools tried as a new user would: the program on
+// the sample project, "Run commands...", a command typed and run, a
+// misspelt one, a picture exported by command; macros run from their menu.
+// The drawing needs a window system with OpenGL: those tests run under a
+// private X server.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/command_macros.h"
+#include "app/gui/main_window.h"
+#include "app/gui/main_window_menus.h"
+#include "app/gui/tests/program_preparation.h"
+#include "app/tests/opened_project_support.h"
+#include "commands/gui/command_editors.h"
+#include "commands/gui/run_commands_form.h"
+#include "files/project/project_dir.h"
+#include "materials/client/output_material_client.h"
+#include "plot/gui/opengl_window_output.h"
+#include "runtime/user_registry.h"
+#include "test_support/private_xserver.h"
+#include "views/gui/plot_pictures.h"
+
+namespace vrk::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunCommandsTest : public ::testing::Test {
+ protected:
+  RunCommandsTest() {
+    runtime::TUserRegistry::SetDefaultFile(FFolder.Path() / "registry.json");
+    // The macro library goes to the settings folder: a private one.
+    ::setenv("XDG_CONFIG_HOME", (FFolder.Path() / "config").c_str(), 1);
+    gui_testing::PrepareTestProgram();
+    views::gui::RegisterPlotPictures();
+    materials::CreateOutputMaterialClient(true, false);
+    StartValues().CalledFromInput = true;
+    Window = std::make_unique<TQovOutMainForm>();
+    Window->resize(800, 600);
+  }
+  ~RunCommandsTest() override { Window.reset(); }
+
+  bool OpenSample() {
+    std::string path = Footing.ProjectFile();
+    int step = -1;
+    int callType = 6;
+    if (!files::TProjectDir::CanGetProjectFile(path, step, callType)) return false;
+    if (!Window->CheckProjectBeforeOpen(path, step, callType)) return false;
+    if (!Window->OpenSelectedProject(path, step, callType)) return false;
+    Window->MdiArea()->setActiveSubWindow(Window->MdiArea()->subWindowList().front());
+    return Window->GetActiveProject() != nullptr;
+  }
+
+  // The Expert menu's entry as the user finds it in the menu bar.
+  QAction* ExpertEntry(const QString& caption) const {
+    for (QAction* menu : Window->menuBar()->actions()) {
+      if (menu->text().remove('&') != "Expert" || !menu->isVisible() || menu->menu() == nullptr) continue;
+      for (QAction* entry : menu->menu()->actions())
+        if (entry->text() == caption) return entry;
+    }
+    return nullptr;
+  }
+
+  QImage PlotImage() const {
+    auto* canvas = Window->MdiArea()->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+    if (canvas == nullptr) return {};
+    const QImage image = Window->grab().toImage();
+    return image.copy(QRect(canvas->mapTo(Window.get(), QPoint(0, 0)), canvas->size()));
+  }
+
+  // Types the command into the form's editor and presses Run.
+  void TypeAndRun(commands::gui::TfrmRunCommands& form, const char* command) {
+    auto* editor = dynamic_cast<commands::gui::TScintillaCommandEditor*>(form.Editor());
+    ASSERT_NE(editor, nullptr);
+    editor->Edit()->selectAll();
+    QTest::keyClick(editor->Edit(), Qt::Key_Delete);
+    QTest::keyClicks(editor->Edit(), command);
+    QTest::mouseClick(form.RunButton(), Qt::LeftButton);
+    QTest::qWait(600);
+  }
+
+  files::testing::TTempFolder FFolder;
+  opened_project_testing::TFootingCopy Footing;
+  std::unique_ptr<TQovOutMainForm> Window;
+};
+
+std::size_t ColourCount(const QImage& image) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
+  return colours.size();
+}
+
+// Pixels of strongly saturated colour: the legend's colour bar (from red
+// over yellow and green to blue); the mesh's soil colours are paler, and
+// only the small axis arrows are saturated besides.
+int LegendPixels(const QImage& plot) {
+  int count = 0;
+  for (int y = 0; y < plot.height(); ++y)
+    for (int x = 0; x < plot.width(); ++x) {
+      const QColor colour = plot.pixelColor(x, y);
+      const int high = std::max({colour.red(), colour.green(), colour.blue()});
+      const int low = std::min({colour.red(), colour.green(), colour.blue()});
+      if (high - low >= 200) ++count;
+    }
+  return count;
+}
+
+// Screenshots go to VRK_SCREENSHOT_DIR when it is set (to look at them),
+// else to the test's own temporary folder.
+fs::path ShotFile(const char* name) {
+  const char* folder = std::getenv("VRK_SCREENSHOT_DIR");
+  return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
+}
+fs::path ExportFile() { return ShotFile("run_commands_export.png"); }
+
+TEST_F(RunCommandsTest, TheExpertMenuOffersTheCommandTools) {
+  Window->show();
+  QAction* run = ExpertEntry("Run commands...");
+  QAction* library = ExpertEntry("Macro library...");
+  ASSERT_NE(run, nullptr);
+  ASSERT_NE(library, nullptr);
+  // Without a project there is nothing to run commands on.
+  EXPECT_FALSE(run->isEnabled());
+  ASSERT_TRUE(OpenSample());
+  QTest::qWait(100);
+  EXPECT_TRUE(run->isEnabled());
+  EXPECT_TRUE(library->isEnabled());
+  ASSERT_NE(library->menu(), nullptr);
+  EXPECT_EQ(library->menu()->actions().front()->text(), "&Manage macro library...");
+}
+
+TEST_F(RunCommandsTest, AMacroRunsOnTheActiveProjectAndAFailureStopsIt) {
+  Window->show();
+  ASSERT_TRUE(OpenSample());
+  TOutputProjectManager& project = *Window->GetActiveProject();
+  auto* macro = objectmodel::VrkNew<TVrkCommandMacro>(nullptr).release();
+  macro->SetDescription("Hide legend");
+  macro->SetCode("set Plot_1.DrawLegend False\nset Plot_1.DrawTitle True");
+  Window->CommandMacros().Add(macro);
+  // The macro's menu entry came with it.
+  QMenu* menu = Window->MacrosMenu();
+  ASSERT_EQ(menu->actions().size(), 3);
+  EXPECT_EQ(menu->actions()[2]->text(), "Hide legend");
+  menu->actions()[2]->trigger();
+  EXPECT_EQ(project.SuccessfulCommands().Texts(),
+            (std::vector<std::string>{"set Plot_1.DrawLegend False", "set Plot_1.DrawTitle True"}));
+  EXPECT_TRUE(fs::exists(FFolder.Path() / "config" / "Gorvan" / "GORVAN 2D" / "CommandMacros.xml"));
+}
+
+// Runs under the private X server (see the next test).
+TEST_F(RunCommandsTest, DISABLED_ANewUserRunsCommandsInChild) {
+  Window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  ASSERT_TRUE(OpenSample());
+  QTest::qWait(800);
+  const QImage before = PlotImage();
+  ASSERT_GT(before.width(), 100);
+  const QImage windowBefore = Window->grab().toImage();
+  windowBefore.save(QString::fromStdString(ShotFile("run_commands_before.png").string()));
+  // The legend panel beside the plot shows its colour bar.
+  EXPECT_GT(LegendPixels(windowBefore), 5000) << "no legend drawn before";
+
+  QAction* run = ExpertEntry("Run commands...");
+  ASSERT_NE(run, nullptr);
+  run->trigger();
+  commands::gui::TfrmRunCommands* form = Window->RunCommandsForm();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->isVisible());
+  TypeAndRun(*form, "set Plot_1.DrawLegend False");
+  EXPECT_EQ(form->Feedback()->text().toStdString(), "OK");
+  form->grab().save(QString::fromStdString(ShotFile("run_commands_form.png").string()));
+  const QImage after = PlotImage();
+  const QImage windowAfter = Window->grab().toImage();
+  windowAfter.save(QString::fromStdString(ShotFile("run_commands_after.png").string()));
+  EXPECT_GT(ColourCount(after), 3u) << "the plot went blank";
+  EXPECT_LT(LegendPixels(windowAfter), 1000) << "the legend is still drawn";
+
+  // A misspelt property: its message shows, and nothing changes.
+  TypeAndRun(*form, "set Plot_1.DrawLegnd True");
+  EXPECT_EQ(form->Feedback()->text().toStdString(), "Line 1, column 5: \"Plot_1\" has no member \"DrawLegnd\"");
+  form->grab().save(QString::fromStdString(ShotFile("run_commands_misspelt.png").string()));
+  EXPECT_TRUE(PlotImage() == after);
+
+  // A picture of the plot, exported by command.
+  fs::remove(ExportFile());
+  const std::string exportCommand = "exportimage Plot_1 \"" + ExportFile().string() + "\" 640 400";
+  TypeAndRun(*form, exportCommand.c_str());
+  EXPECT_EQ(form->Feedback()->text().toStdString(), "OK");
+  EXPECT_TRUE(fs::exists(ExportFile()));
+  ASSERT_NE(Window->GetActiveProject(), nullptr);
+  EXPECT_EQ(Window->GetActiveProject()->AllCommands().Count(), 3u);
+  EXPECT_EQ(Window->GetActiveProject()->SuccessfulCommands().Count(), 2u);
+}
+
+TEST_F(RunCommandsTest, ANewUserRunsCommands) {
+  test_support::RunInPrivateXServer("RunCommandsTest.DISABLED_ANewUserRunsCommandsInChild", "1000x800x24");
+  if (HasFailure() || IsSkipped()) return;
+  // The exported picture is a PNG of the asked size, as Python reads it.
+  ASSERT_TRUE(fs::exists(ExportFile()));
+  if (!VRK_AVAILABLE(fs::exists("/usr/bin/python3"), "python3")) return;
+  const fs::path answer = fs::path(::testing::TempDir()) / "run_commands_export.txt";
+  const std::string script =
+      "import struct, sys, zlib\n"
+      "data = open(sys.argv[1], 'rb').read()\n"
+      "assert data[:8] == b'\\x89PNG\\r\\n\\x1a\\n', 'no PNG signature'\n"
+      "pos, idat, size = 8, b'', None\n"
+      "while pos < len(data):\n"
+      "    length, kind = struct.unpack('>I4s', data[pos:pos + 8])\n"
+      "    body = data[pos + 8:pos + 8 + length]\n"
+      "    assert zlib.crc32(kind + body) == struct.unpack('>I', data[pos + 8 + length:pos + 12 + length])[0]\n"
+      "    if kind == b'IHDR': size = struct.unpack('>II', body[:8])\n"
+      "    if kind == b'IDAT': idat += body\n"
+      "    pos += 12 + length\n"
+      "raw = zlib.decompress(idat)\n"
+      "print(size[0], size[1], len(set(raw)) > 4)\n";
+  const fs::path scriptFile = fs::path(::testing::TempDir()) / "read_png.py";
+  std::ofstream(scriptFile) << script;
+  const std::string command =
+      "/usr/bin/python3 '" + scriptFile.string() + "' '" + ExportFile().string() + "' > '" + answer.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(answer);
+  std::string width, height, varied;
+  in >> width >> height >> varied;
+  EXPECT_EQ(width, "640");
+  EXPECT_EQ(height, "400");
+  EXPECT_EQ(varied, "True");
+}
+
+}  // namespace
+}  // namespace vrk::app
