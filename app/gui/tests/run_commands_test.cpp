@@ -34,9 +34,11 @@
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
 #include "plot/gui/opengl_window_output.h"
+#include "runtime/message_box.h"
 #include "runtime/user_registry.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/plot_pictures.h"
+#include "views/observable_plot.h"
 
 namespace vrk::app {
 namespace {
@@ -164,6 +166,25 @@ TEST_F(RunCommandsTest, AMacroRunsOnTheActiveProjectAndAFailureStopsIt) {
   EXPECT_EQ(project.SuccessfulCommands().Texts(),
             (std::vector<std::string>{"set Plot_1.DrawLegend False", "set Plot_1.DrawTitle True"}));
   EXPECT_TRUE(fs::exists(FFolder.Path() / "config" / "Gorvan" / "GORVAN 2D" / "CommandMacros.xml"));
+
+  // A macro whose second line fails: the third does not run, and the box
+  // names the line.
+  auto* failing = objectmodel::VrkNew<TVrkCommandMacro>(nullptr).release();
+  failing->SetDescription("Broken");
+  failing->SetCode("set Plot_1.DrawTitle False\nset Plot_1.DrawLegend 7\nset Plot_1.DrawLegend True");
+  Window->CommandMacros().Add(failing);
+  ASSERT_EQ(menu->actions().size(), 4);
+  runtime::TMessageBoxRecorder boxes;
+  menu->actions()[3]->trigger();
+  ASSERT_EQ(boxes.Entries().size(), 1u);
+  EXPECT_EQ(boxes.Entries()[0].Caption, "Macro");
+  EXPECT_EQ(boxes.Entries()[0].Text.rfind("Line 2, column 23: No form of \"set\"", 0), 0u) << boxes.Entries()[0].Text;
+  EXPECT_EQ(project.SuccessfulCommands().Texts().back(), "set Plot_1.DrawTitle False");
+  EXPECT_EQ(project.AllCommands().Texts().back(), "set Plot_1.DrawLegend 7");
+  views::TObservablePlot* plot = nullptr;
+  for (objectmodel::TVrkObject* item : project.PlotsList()->Items()) plot = dynamic_cast<views::TObservablePlot*>(item);
+  ASSERT_NE(plot, nullptr);
+  EXPECT_FALSE(dynamic_cast<objectmodel::TIPBoolean&>(*plot->GetIntrinsicPropertyByName("DrawLegend")).Value());
 }
 
 // Runs under the private X server (see the next test).
