@@ -4,6 +4,7 @@
 #include "objectmodel/class_table.h"
 
 #include "commands/commands_unit.h"
+#include "curves/curves_unit.h"
 #include "files/files_unit.h"
 #include "geometry/geometry_unit.h"
 #include "model/model_unit.h"
@@ -26,7 +27,7 @@ runtime::TUnit& LibraryUnit() {
       "app",
       {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(), &geometry::LibraryUnit(), &model::LibraryUnit(),
        &results::LibraryUnit(), &commands::LibraryUnit(), &files::LibraryUnit(), &reports::LibraryUnit(),
-       &plot::LibraryUnit(), &visualization::LibraryUnit(), &views::LibraryUnit()},
+       &plot::LibraryUnit(), &visualization::LibraryUnit(), &views::LibraryUnit(), &curves::LibraryUnit()},
       [] { objectmodel::RegisterClassTable(kClasses); }, [] { objectmodel::UnregisterClassTable(kClasses); });
   return unit;
 }

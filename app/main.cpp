@@ -29,6 +29,8 @@
 #include "app/project_views.h"
 #include "app/single_instance_identity.h"
 #include "app/start_handler.h"
+#include "curves/charts/curve_definitions.h"
+#include "curves/charts/graph.h"
 #include "files/project/compatibility_checker.h"
 #include "materials/client/output_material_client.h"
 #include "materials/soil/soil_material.h"
@@ -94,6 +96,8 @@ bool InitializeApp() {
 
 void BuildGlobalCaptions() {
   model::InitializeDataModelTexts();
+  curves::InitializeCurveQuantityNames();
+  curves::SetCurvesMessageCaption(app::StartValues().ApplicationName);
   // The plot colours, with captions in the interface language; the
   // structure materials of some 2D project kinds take their defaults.
   plot::InitColorTable();

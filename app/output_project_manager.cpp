@@ -11,6 +11,7 @@
 #include "app/result_type_probe_models.h"
 #include "commands/project_helpers.h"
 #include "commands/values_list.h"
+#include "curves/data/curve_point_files.h"
 #include "files/project/project_dir.h"
 #include "model/mesh/node.h"
 #include "model/stages/calculation_stage.h"
@@ -121,26 +122,32 @@ std::atomic<IProjectViewFactory*>& ViewFactorySlot() {
 void SetProjectViewFactory(IProjectViewFactory* factory) { ViewFactorySlot() = factory; }
 IProjectViewFactory* ProjectViewFactory() { return ViewFactorySlot(); }
 
-// ---- curve points ----
+// ---- curves ----
 
-TProjectCurvePoints::TProjectCurvePoints(results::TDataModel& dataModel)
-    : FPreCalc(&dataModel.Nodes(), &dataModel.StressPoints(), &dataModel.StructureList()),
-      FPostCalc(&dataModel.Nodes(), &dataModel.StressPoints(), &dataModel.StructureList()) {}
+namespace {
 
-void TProjectCurvePoints::LoadPostCalcPoints(const std::string& fileName) { FPostCalc.Load(fileName, nullptr); }
-
-bool TProjectCurvePoints::SavePostCalcPointsToXML(const std::string& fileName, std::string& error) const {
-  pugi::xml_document document;
-  pugi::xml_node root = NewXmlDocument(document, "NodeStressPointList");
-  for (int i = 0; i < FPostCalc.Count(); ++i) {
-    const model::TNodeStressPoint& point = FPostCalc.GetNodeStresspoint(i);
-    pugi::xml_node element = root.append_child("NodeStressPoint");
-    element.append_child(point.IsStressPoint() ? "StressPointID" : "NodeID").text().set(point.ID());
-    element.append_child("StructureType").text().set(static_cast<int>(point.StructureType()));
-    element.append_child("StructureNr").text().set(point.StructureID());
+// What the project's charts use of the opened project.
+class TOutputGraphProject : public curves::IGraphProject {
+ public:
+  explicit TOutputGraphProject(TOutputProjectManager& project) : FProject(project) {}
+  results::TDataModel* DataModel() override { return &FProject.Data(); }
+  const model::TPhaseDataList* PhaseList() override { return &FProject.PhaseDataList(); }
+  model::TProjectType ProjectType() override { return FProject.ProjectType(); }
+  files::TProjectDir* ProjectDir() override { return &FProject.ProjectDir(); }
+  bool PhaseTimeSteps(const model::TPhaseData& phase, double& mTime, double& mDynTime) override {
+    model::TCalculationPhase* object = FProject.GetCalculationPhase(phase);
+    const model::TCalcInfo* info = object != nullptr ? object->Info() : nullptr;
+    if (info == nullptr) return false;
+    mTime = info->MTime;
+    mDynTime = info->MDynTime;
+    return true;
   }
-  return SaveXmlDocument(document, fileName, error);
-}
+
+ private:
+  TOutputProjectManager& FProject;
+};
+
+}  // namespace
 
 // ---- the project ----
 
@@ -213,12 +220,27 @@ TOutputProjectManager::~TOutputProjectManager() {
   FViewList.reset();
   SaveGlobalPlotAnnotations();
   FGlobalPlotAnnotations.Clear();
-  if (FCurvePoints && !FCurvePoints->IsExternal() && ProjectType() != model::ptUndefined) {
+  if (FCurvesManager && FCurvePointObjects != nullptr && !FCurvesManager->IsExternal() &&
+      ProjectType() != model::ptUndefined) {
+    // A point file that was read only in part is left as it was: writing
+    // the points read would drop the rest of the user's points.
+    const std::string fileName = ProjectDir().NSL();
     std::string error;
-    if (!FCurvePoints->SavePostCalcPointsToXML(ProjectDir().NSL(), error))
-      LogProjectWarning("The curve points were not saved to " + ProjectDir().NSL() + ": " + error);
+    if (!FCurvesManager->PostCalc().ReadCleanly()) {
+      LogProjectWarning("The curve points file " + fileName + " was not read completely; it is left as it was");
+    } else {
+      SyncCurvePointObjects();
+      if (!curves::SavePostCalcPointsToXML(*FCurvePointObjects, fileName, error)) {
+        LogProjectWarning("The curve points were not saved to " + fileName + ": " + error);
+        runtime::ShowWarningMessage(
+            runtime::Format(TrOutput("Unable to save the curve points to %s: %s"), {fileName, error}),
+            TrOutput("Curve points"));
+      }
+    }
   }
-  FCurvePoints.reset();
+  if (FCurvesManager) FCurvesManager->PostCalc().OnChanged = nullptr;
+  if (FCurvesManager) FCurvesManager->PreCalc().OnChanged = nullptr;
+  FCurvesManager.reset();
   FPhaseResults.reset();
   // Later objects refer to earlier ones (steps to their phases): free them
   // in the reverse order of making.
@@ -361,8 +383,34 @@ bool TOutputProjectManager::LoadStepData(int step, int phase) {
 }
 
 void TOutputProjectManager::InitializeCurvePoints() {
-  FCurvePoints = std::make_unique<TProjectCurvePoints>(*FDataModel);
-  if (FIncludeOutputCurvePoints) FCurvePoints->LoadPostCalcPoints(ProjectDir().NSL());
+  FCurvePointObjectsToAdd = objectmodel::VrkNew<curves::TCurvePoints>(FObjectManager.get(), FDataModel.get());
+  curves::TCurvePoints* objects = FCurvePointObjectsToAdd.get();
+  FCurvePointObjects = objects;
+  FGraphProject = std::make_unique<TOutputGraphProject>(*this);
+  const curves::TCurvePointAddedCallback added = [objects](model::TNodeStressPoint& point,
+                                                           model::TCurvePointCalcOrigin origin,
+                                                           const model::TNodeStressPointDescription& description) {
+    if (objects->GetPoint(point, origin) == nullptr)
+      objects->AddPoint(point, origin, description.Identification, description.Name, description.GUID);
+  };
+  FCurvesManager = std::make_unique<curves::TCurvesManager>(FGraphProject.get(), ProjectDir(), *FDataModel, added,
+                                                            FIncludeOutputCurvePoints);
+  // The selection of the views changes the lists; the command-line points
+  // follow.
+  FCurvesManager->PostCalc().OnChanged = [this](model::TNodeStressPointList&) { SyncCurvePointObjects(); };
+  FCurvesManager->PreCalc().OnChanged = [this](model::TNodeStressPointList&) { SyncCurvePointObjects(); };
+}
+
+void TOutputProjectManager::SyncCurvePointObjects() {
+  if (!FCurvesManager || FCurvePointObjects == nullptr) return;
+  const auto sync = [this](model::TNodeStressPointList& list, curves::TNodeSelectionMode mode) {
+    std::vector<const model::TNodeStressPoint*> points;
+    for (const auto& point : list) points.push_back(point.get());
+    for (model::TCurvePointType type : {model::cptNode, model::cptStressPoint, model::cptMaterialPoint})
+      curves::SyncCurvePoints(*FCurvePointObjects, type, mode, points);
+  };
+  sync(FCurvesManager->PreCalc(), curves::nsmPreCalc);
+  sync(FCurvesManager->PostCalc(), curves::nsmPostCalc);
 }
 
 void TOutputProjectManager::LoadGlobalPlotAnnotations() {
@@ -434,7 +482,10 @@ void TOutputProjectManager::BuildInterpreterObjects() {
   for (int i = 0; i < phases.Count(); ++i) {
     if (objectmodel::TVrkObservableObject* phase = CreateCalculationPhase(phases[i])) FPhases->Add(phase);
   }
-  AddPlaceholder("CurvePoints");
+  if (FCurvePointObjectsToAdd) {
+    curves::TCurvePoints* objects = AddInterpreterObject(std::move(FCurvePointObjectsToAdd));
+    objects->SetName("CurvePoints");
+  }
   RefreshAutoCompleteThesaurus();
 }
 

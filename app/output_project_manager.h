@@ -29,6 +29,8 @@
 #include "app/project_print_settings.h"
 #include "commands/command_history.h"
 #include "commands/interpreter.h"
+#include "curves/charts/curves_manager.h"
+#include "curves/data/curve_points.h"
 #include "model/definitions/contour_type.h"
 #include "objectmodel/object_manager.h"
 #include "objectmodel/observable_object.h"
@@ -131,7 +133,15 @@ class TOutputProjectManager : public TProjectManager {
   const visualization::TResultTypeMapper* ResultTypeMapper() const { return FResultTypeMapper.get(); }
   TProjectPrintSettingsList& PrintSettingsList() { return FPrintSettingsList; }
   plot::TPlotAnnotationList& GlobalPlotAnnotations() { return FGlobalPlotAnnotations; }
-  TProjectCurvePoints* CurvePoints() const { return FCurvePoints.get(); }
+  // The curves of the project: its curve points by origin, its charts and
+  // curve data; null until loaded.
+  curves::TCurvesManager* CurvePoints() const { return FCurvesManager.get(); }
+  curves::TCurvesManager* CurvesManager() const { return FCurvesManager.get(); }
+  // The command-line object "CurvePoints": one named object per curve
+  // point, kept equal to the manager's point lists.
+  curves::TCurvePoints* CurvePointObjects() const { return FCurvePointObjects; }
+  // Makes the command-line curve points follow the manager's lists.
+  void SyncCurvePointObjects();
   ICenterLinesManager* CenterLinesManager() const { return FCenterLinesManager.get(); }
   void SetCenterLinesManager(std::unique_ptr<ICenterLinesManager> manager) { FCenterLinesManager = std::move(manager); }
   bool IncludeOutputCurvePoints() const { return FIncludeOutputCurvePoints; }
@@ -189,7 +199,10 @@ class TOutputProjectManager : public TProjectManager {
   bool FGlobalPlotAnnotationsRead = false;
   std::unique_ptr<IOutputViewList> FViewList;
   TProjectPrintSettingsList FPrintSettingsList;
-  std::unique_ptr<TProjectCurvePoints> FCurvePoints;
+  std::unique_ptr<curves::IGraphProject> FGraphProject;
+  std::unique_ptr<curves::TCurvesManager> FCurvesManager;
+  objectmodel::TVrkOwned<curves::TCurvePoints> FCurvePointObjectsToAdd;
+  curves::TCurvePoints* FCurvePointObjects = nullptr;
   std::unique_ptr<ICenterLinesManager> FCenterLinesManager;
   bool FIncludeOutputCurvePoints = true;
   bool FLockUpdateOnChangeStep = false;

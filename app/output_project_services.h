@@ -1,14 +1,15 @@
 #pragma once
 // What an opened project needs of the parts that hang on it but are built
-// elsewhere: its list of result views, its center lines and its curve
-// points. The project reaches them only through these interfaces, so that
-// it can be opened, stepped and closed with the plain stand-ins below until
-// the real view list and curves manager are attached.
+// elsewhere: its list of result views and its center lines. The project
+// reaches them only through these interfaces, so that it can be opened,
+// stepped and closed with the plain stand-ins below until the real view
+// list is attached.
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "curves/charts/curves_manager.h"
 #include "model/mesh/curve_points.h"
 
 namespace vrk::results {
@@ -67,30 +68,8 @@ class ICenterLinesManager {
   virtual void SaveToFile(const std::string& fileName) = 0;
 };
 
-// The curve points of an opened project: the points chosen before the
-// calculation and those chosen in this program, over the data model's
-// nodes and stress points (which must outlive it).
-class TProjectCurvePoints {
- public:
-  explicit TProjectCurvePoints(results::TDataModel& dataModel);
-  model::TNodeStressPointList& PreCalc() { return FPreCalc; }
-  model::TNodeStressPointList& PostCalc() { return FPostCalc; }
-  bool HasPoints() const { return FPreCalc.Count() + FPostCalc.Count() > 0; }
-  // Points read by another project (a curves window) are not this
-  // project's to write back.
-  bool IsExternal() const { return FExternal; }
-  void SetExternal(bool value) { FExternal = value; }
-  // Reads the post-calculation points of the file (XML, root
-  // "NodeStressPointList"); a missing file adds nothing.
-  void LoadPostCalcPoints(const std::string& fileName);
-  // Writes them through a temporary file; false with the reason in "error"
-  // when it cannot be written (the old file is kept).
-  bool SavePostCalcPointsToXML(const std::string& fileName, std::string& error) const;
-
- private:
-  model::TNodeStressPointList FPreCalc;
-  model::TNodeStressPointList FPostCalc;
-  bool FExternal = false;
-};
+// The curve points of an opened project (the points chosen before the
+// calculation and those chosen in this program) are those of its curves
+// manager, curves::TCurvesManager: PreCalc() and PostCalc().
 
 }  // namespace vrk::app

@@ -107,7 +107,7 @@ void TProjectViews::SetOnViewCreated(std::function<void(views::TMDIViewBase&, TP
 
 visualization::TSelectionManager* TProjectViews::SelectionManager() {
   if (FSelectionManager == nullptr && FProject.CurvePoints() != nullptr) {
-    TProjectCurvePoints& points = *FProject.CurvePoints();
+    curves::TCurvesManager& points = *FProject.CurvePoints();
     FSelectionManager = std::make_unique<visualization::TSelectionManager>(
         &FStructureElements, points.PreCalc(), points.PostCalc(), &FProject.Data().StructureList());
     FSelectionManager->SetNodeSelectionMode(

@@ -254,7 +254,7 @@ bool TOutputVisualizationProject::FindCurvePointLabel(const model::TNodeStressPo
 
 std::vector<const model::TStressPoint*> TOutputVisualizationProject::SelectedStressPoints() const {
   std::vector<const model::TStressPoint*> points;
-  TProjectCurvePoints* curvePoints = FProject.CurvePoints();
+  curves::TCurvesManager* curvePoints = FProject.CurvePoints();
   if (curvePoints == nullptr) return points;
   auto take = [&points](const model::TNodeStressPointList& list) {
     for (int i = 0; i < list.Count(); ++i)

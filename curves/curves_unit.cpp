@@ -1,7 +1,10 @@
 #include "curves/curves_unit.h"
 
 #include "commands/commands_unit.h"
+#include "curves/charts/curve_definitions.h"
+#include "curves/data/curve_points.h"
 #include "files/files_unit.h"
+#include "objectmodel/class_registry.h"
 #include "results/results_unit.h"
 #include "visualization/visualization_unit.h"
 
@@ -9,9 +12,20 @@ namespace vrk::curves {
 
 namespace {
 
-void InitialiseCurves() {}
+void InitialiseCurves() {
+  // English captions until the program translates them at start-up.
+  InitializeCurveQuantityNames();
+  for (const objectmodel::TClassDescriptor* descriptor : {&TCurvePoint::StaticClass(), &TCurvePoints::StaticClass()})
+    if (objectmodel::TVrkObjectClassRegistry().GetClassByTypeName(descriptor->TypeName()) == nullptr)
+      objectmodel::TVrkObjectClassRegistry().RegisterClass(*descriptor);
+}
 
-void FinaliseCurves() {}
+void FinaliseCurves() {
+  for (const objectmodel::TClassDescriptor* descriptor : {&TCurvePoint::StaticClass(), &TCurvePoints::StaticClass()})
+    if (objectmodel::TVrkObjectClassRegistry().GetClassByTypeName(descriptor->TypeName()) == descriptor)
+      objectmodel::TVrkObjectClassRegistry().UnregisterClass(*descriptor);
+  FinalizeCurveQuantityNames();
+}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "app/tests/opened_project_support.h"
 #include "cmake/test_support/numpy_check.h"
 #include "cmake/test_support/requirements.h"
+#include "curves/data/curve_points.h"
 #include "files/binary_file.h"
 #include "files/project/phase_results.h"
 #include "model/stages/calculation_stage.h"
@@ -169,8 +171,8 @@ TEST(OpenedProjectLoad, CommandLineObjectsInOrder) {
   std::unique_ptr<TOutputProjectManager> project = copy.Open(CallType(10), -1);
   runtime::SetHiddenToggleQuery(nullptr);
   // Class and name of each object; the first four are given no name of
-  // their own. The colours and the curve points belong to libraries that
-  // come later and stand in until then.
+  // their own. The colours belong to a library that comes later and stand
+  // in until then.
   struct Expected {
     const char* ClassName;
     const char* Name;
@@ -193,7 +195,7 @@ TEST(OpenedProjectLoad, CommandLineObjectsInOrder) {
                                {"TObservablePlotTypes", "PlotTypes"},
                                {"TVrkObservableObjectList", "Phases"},
                                {"TVrkObservableObjectList", "Steps"},
-                               {"TProjectObjectPlaceholder", "CurvePoints"}};
+                               {"TCurvePoints", "CurvePoints"}};
   const std::vector<objectmodel::TVrkObject*>& objects = project->InterpreterObjects();
   ASSERT_EQ(objects.size(), std::size(expected));
   for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -228,6 +230,13 @@ TEST(OpenedProjectClose, WritesAnnotationsAndCurvePointsThatXmlReadersParse) {
     annotations = project->ProjectDir().ANT();
     curvePoints = project->ProjectDir().NSL();
     project->CurvePoints()->PostCalc().AddIfNotExists(model::TPointVariant(project->Data().Nodes().Get(431)));
+    project->CurvePoints()->PostCalc().AddIfNotExists(model::TPointVariant(project->Data().StressPoints().Get(89)));
+    // The command-line points follow the list; one is renamed by a script.
+    ASSERT_EQ(project->CurvePointObjects()->Points(model::cptNode, model::cpcoPostCalc).size(), 1U);
+    curves::TCurvePoint* stressPoint =
+        project->CurvePointObjects()->Points(model::cptStressPoint, model::cpcoPostCalc).at(0);
+    EXPECT_EQ(stressPoint->GetName(), "CS_1");
+    stressPoint->SetIdentification("Under the footing");
   }
   EXPECT_EQ(recentFile, (copy.Folder() / "footing2d.v2dx").string() + " (step 004)");
   ASSERT_TRUE(fs::exists(annotations));
@@ -242,14 +251,26 @@ TEST(OpenedProjectClose, WritesAnnotationsAndCurvePointsThatXmlReadersParse) {
       "''').getroot()\n"
       "print(1 if a.tag == 'PlotAnnotations' else 0)\n"
       "print(1 if n.tag == 'NodeStressPointList' else 0)\n"
-      "print(int(n[0].find('NodeID').text))\n");
+      "print(len(n), int(n[0].find('NodeID').text), int(n[1].find('StressPointID').text))\n"
+      "import uuid\n"
+      "print(int([e.tag for e in n[0]] == ['NodeID', 'StructureType', 'StructureNr', 'Identification', 'Name', "
+      "'GUID']))\n"
+      "print(int(n[0].find('Identification').text == 'Node 431'), int(n[0].find('Name').text == 'CN_1'))\n"
+      "print(int(n[1].find('Identification').text == 'Under the footing'), int(n[1].find('Name').text == "
+      "'CS_1'))\n"
+      "print(int(str(uuid.UUID(n[0].find('GUID').text)) != str(uuid.UUID(n[1].find('GUID').text))))\n");
   if (VRK_AVAILABLE(parsed.has_value(), "/usr/bin/python3 with numpy")) {
-    EXPECT_EQ(*parsed, (std::vector<double>{1, 1, 431}));
+    EXPECT_EQ(*parsed, (std::vector<double>{1, 1, 2, 431, 89, 1, 1, 1, 1, 1, 1}));
   }
   // Read again on the next opening.
   std::unique_ptr<TOutputProjectManager> again = copy.Open(CallType(10), -1);
-  ASSERT_EQ(again->CurvePoints()->PostCalc().Count(), 1);
+  ASSERT_EQ(again->CurvePoints()->PostCalc().Count(), 2);
   EXPECT_EQ(again->CurvePoints()->PostCalc().GetNodeStresspoint(0).ID(), 431);
+  // The texts and identities come back with the points.
+  const curves::TCurvePoint* stressPoint =
+      again->CurvePointObjects()->Points(model::cptStressPoint, model::cpcoPostCalc).at(0);
+  EXPECT_EQ(stressPoint->GetIdentification(), "Under the footing");
+  EXPECT_EQ(stressPoint->GetName(), "CS_1");
 }
 
 TEST(OpenedProjectClose, FailedLoadLeavesTheProjectFolderAsItWas) {
@@ -283,8 +304,11 @@ TEST(OpenedProjectClose, UnwritableAnnotationsKeepTheOldFile) {
   ::setrlimit(RLIMIT_FSIZE, &previous);
   std::signal(SIGXFSZ, previousHandler);
   EXPECT_EQ(files::testing::ReadFileBytes(annotations), old);
-  ASSERT_FALSE(copy.Boxes.Entries().empty());
-  EXPECT_EQ(copy.Boxes.Entries().back().Caption, "Plot annotations");
+  // Each file that could not be written is told of, the curve points too.
+  std::vector<std::string> captions;
+  for (const auto& entry : copy.Boxes.Entries()) captions.push_back(entry.Caption);
+  EXPECT_NE(std::find(captions.begin(), captions.end(), "Plot annotations"), captions.end());
+  EXPECT_NE(std::find(captions.begin(), captions.end(), "Curve points"), captions.end());
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// The files of a project's curve points:
+//
+// - the post-calculation points: XML (".nsl"), root "NodeStressPointList",
+//   one "NodeStressPointNode" per point (nodes, then stress points, then
+//   material points) with the identifying elements (curve_point_xml.h) and
+//   "Identification", "Name" and "GUID"; read by TNodeStressPointList::Load;
+// - the pre-calculation points: UTF-8 text with a byte-order mark and CR LF
+//   (".cps"): "[SoilNodes]", one line per node, "[SoilStressPoints]", one
+//   line per stress point; a line is number, identification, name and GUID
+//   joined by TAB. A TAB, CR or LF inside a text is written as a blank, so
+//   the fields of a line stay four;
+// - the point blocks "SOILNOD" and "SOILSTP" of the kernel's phase curve
+//   files: an integer block of point numbers and a text block of k texts a
+//   number (identification, then name, then GUID).
+//
+// The readers report every point to a callback with its origin and texts
+// (the project adds a TCurvePoint for each); numbers without a model point
+// and malformed lines are skipped. Names read from the phase curve files
+// become reserved object names, so generated names never take them.
+
+#include <string>
+
+#include "curves/data/data_for_curves.h"
+
+namespace vrk::files {
+class TProjectDir;
+}
+namespace vrk::results {
+class TDataModel;
+}
+
+namespace vrk::curves {
+
+class TCurvePoints;
+
+// Writes through a temporary file (the old file stays on a failure); false
+// with the reason in "error". Nothing is written, and true answered, when
+// the folder of the file does not exist.
+bool SavePostCalcPointsToXML(const TCurvePoints& curvePoints, const std::string& fileName, std::string& error);
+// Likewise for the pre-calculation nodes and stress points.
+bool SavePreCalcPointsToFile(const TCurvePoints& curvePoints, const std::string& fileName, std::string& error);
+// The line of a pre-calculation point (without the line end).
+std::string PreCalcPointLine(std::int32_t number, const std::string& identification, const std::string& name,
+                             const std::string& guid);
+
+void ReadPreCalcPointsFile(model::TNodeStressPointList& list, const std::string& fileName,
+                           results::TDataModel& dataModel, const TCurvePointAddedCallback& curvePointAdded);
+void ReadCurvePointsFromCXX(const model::TPhaseDataList& phases, files::TProjectDir& projectDir,
+                            results::TDataModel& dataModel, model::TNodeStressPointList& list,
+                            const TCurvePointAddedCallback& curvePointAdded);
+// Adds (or finds) the node or stress point of that number and reports it;
+// 0 or less, or a number without a model point, is ignored. A material
+// point raises ECurvesError "Reading of material points is not yet
+// implemented (CPS)".
+void AddCurvePointByNumber(model::TNodeStressPointList& list, model::TCurvePointType type,
+                           results::TDataModel& dataModel, std::int32_t number,
+                           const model::TNodeStressPointDescription& description,
+                           const TCurvePointAddedCallback& curvePointAdded);
+
+}  // namespace vrk::curves

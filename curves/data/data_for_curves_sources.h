@@ -1,0 +1,49 @@
+#pragma once
+// The two curve sources of a project:
+//
+// TDataForCurvesPreCalc: the points chosen before the calculation (the
+// pre-calculation point file, then the points the phase curve files record
+// unless the project was opened to select points), whose values the
+// calculation kernel wrote into the curve files (read by TCXXLoader).
+//
+// TDataForCurvesPostCalc: the points chosen after the calculation (the
+// post-calculation point file), whose values the miner takes from the
+// saved steps: discovery for all quantities at the first step of each
+// phase, and every step for the quantity of a curve axis when a curve is
+// generated.
+
+#include "curves/data/data_for_curves.h"
+
+namespace vrk::curves {
+
+class TCXXLoader;
+
+class TDataForCurvesPreCalc : public TDataForCurves {
+ public:
+  TDataForCurvesPreCalc(files::TProjectDir& projectDir, results::TDataModel& dataModel,
+                        const TCurvePointAddedCallback& curvePointAdded);
+  model::TCurvePointCalcOrigin Origin() const override { return model::cpcoPreCalc; }
+  void LoadCurvePoints(const TCurvePointAddedCallback& curvePointAdded);
+
+ protected:
+  bool LoadStepData() override;
+
+ private:
+  bool LoadStepDataForInstantPreview(TCXXLoader& loader);
+  // Marks the steps of every run of a phase that the phase has again later
+  // (it was calculated once more) as holding no valid data.
+  void InvalidateRecalculatedPhases();
+};
+
+class TDataForCurvesPostCalc : public TDataForCurves {
+ public:
+  TDataForCurvesPostCalc(files::TProjectDir& projectDir, results::TDataModel& dataModel,
+                         const TCurvePointAddedCallback& curvePointAdded, bool readPointFile = true);
+  model::TCurvePointCalcOrigin Origin() const override { return model::cpcoPostCalc; }
+  void LoadCurvePoints(const TCurvePointAddedCallback& curvePointAdded);
+
+ protected:
+  void PreparePointOrigin(const TPointOrigin& origin) override;
+};
+
+}  // namespace vrk::curves
