@@ -1,0 +1,130 @@
+// The step selection dialog driven as a user would: keys in the tree, the
+// style, OK with nothing chosen, and the question above 50 steps.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include "curves/gui/step_selection_dialog.h"
+#include "runtime/message_box.h"
+
+namespace vrk::curves::gui {
+namespace {
+
+// Phase 0 (step 0), phase 1 (steps 1 to 49) and phase 2 (steps 50, 51);
+// step 30 has no result file.
+class StepSelectionDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const int ranges[3][2] = {{0, 0}, {1, 49}, {50, 51}};
+    for (int p = 0; p < 3; ++p) {
+      auto phase = std::make_unique<model::TPhaseData>();
+      phase->SetID(p);
+      phase->SetFirstStep(ranges[p][0]);
+      phase->SetLastStep(ranges[p][1]);
+      phase->Parameters().StartPhase = p - 1;
+      phase->ParameterStrings().Desc = "Phase " + std::to_string(p);
+      FPhases.Add(std::move(phase));
+    }
+    FSource.Phases = &FPhases;
+    FSource.StepExists = [](std::int32_t step) { return step != 30; };
+    FSource.StepTimes = [](std::int32_t step, TStepTimes& times) {
+      times.SumMTime = step >= 50 ? 2.0 * step : 0;
+      times.MTime = 2;
+      return true;
+    };
+    FSource.TimeUnit = "day";
+  }
+  static void Key(TFrameSelectSteps& frame, Qt::Key key) { QTest::keyClick(frame.Tree(), key, Qt::ControlModifier); }
+
+  model::TPhaseDataList FPhases;
+  TStepSelectionSource FSource;
+  runtime::TMessageBoxRecorder FBoxes;
+};
+
+TEST_F(StepSelectionDialogTest, KeysAndStyles) {
+  TFormSelectSteps dialog(FSource, std::nullopt);
+  TFrameSelectSteps& frame = *dialog.Frame();
+  EXPECT_EQ(dialog.windowTitle(), "Select steps for curves");
+  EXPECT_EQ(frame.PhaseSelectionStyle(), pssLastStepOnly);
+  EXPECT_EQ(dialog.StyleBox()->currentIndex(), 0);
+  // Step 30 has no result file and is not offered.
+  ASSERT_EQ(frame.Model()->rowCount(), 3);
+  EXPECT_EQ(frame.Model()->item(1, 0)->rowCount(), 48);
+  EXPECT_EQ(frame.Model()->item(2, 0)->child(1, 4)->text(), "102.00 day");
+  EXPECT_TRUE(frame.CreateSelectedStepsList().empty());
+  Key(frame, Qt::Key_A);
+  // Last steps of the phases, in step order.
+  model::TStepList steps = frame.CreateSelectedStepsList();
+  ASSERT_EQ(steps.size(), 3U);
+  EXPECT_EQ(steps[1].Step(), 49);
+  EXPECT_EQ(steps[2].Step(), 51);
+  dialog.StyleBox()->setCurrentIndex(1);
+  EXPECT_EQ(frame.PhaseSelectionStyle(), pssAllSteps);
+  EXPECT_EQ(frame.CreateSelectedStepsList().size(), 51U);
+  Key(frame, Qt::Key_P);
+  steps = frame.CreateSelectedStepsList();
+  ASSERT_EQ(steps.size(), 3U);
+  EXPECT_EQ(steps[0].Step(), 0);
+  EXPECT_EQ(steps[1].Step(), 49);
+  EXPECT_EQ(frame.Model()->item(1, 0)->checkState(), Qt::PartiallyChecked);
+  Key(frame, Qt::Key_N);
+  EXPECT_TRUE(frame.CreateSelectedStepsList().empty());
+  // A phase's box checks its steps.
+  frame.Model()->item(2, 0)->setCheckState(Qt::Checked);
+  EXPECT_EQ(frame.CreateSelectedStepsList().size(), 2U);
+  const TStepSelectionProperties properties = frame.CreateSelectionProperties();
+  EXPECT_EQ(properties.SelectedSteps, (std::set<std::int32_t>{50, 51}));
+  EXPECT_EQ(properties.SelectedPhases, (std::set<std::int32_t>{2}));
+  // OK with nothing chosen warns and keeps the dialog open.
+  Key(frame, Qt::Key_N);
+  dialog.show();
+  QTest::mouseClick(dialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_EQ(FBoxes.Entries().size(), 1U);
+  EXPECT_EQ(FBoxes.Entries()[0].Text, "No steps are selected.");
+}
+
+// Exactly 50 steps go without a question; 51 ask, and "no" shows the
+// dialog again; cancelling then returns no steps and the selection left.
+TEST_F(StepSelectionDialogTest, FiftyAgainstFiftyOneSteps) {
+  TStepSelectionProperties fifty;
+  fifty.PhaseSelectionStyle = pssAllSteps;
+  for (int step = 0; step <= 51; ++step)
+    if (step != 30 && step != 51) fifty.SelectedSteps.insert(step);
+  const auto pressOK = [](TFormSelectSteps& dialog) {
+    QTimer::singleShot(0, &dialog,
+                       [&dialog] { QTest::mouseClick(dialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton); });
+  };
+  TStepSelectionResult accepted = SelectStepsForCurves(FSource, fifty, nullptr, pressOK);
+  EXPECT_EQ(accepted.Steps.size(), 50U);
+  EXPECT_TRUE(FBoxes.Entries().empty());
+
+  TStepSelectionProperties fiftyOne = fifty;
+  fiftyOne.SelectedSteps.insert(51);
+  int shown = 0;
+  TStepSelectionResult refused = SelectStepsForCurves(FSource, fiftyOne, nullptr, [&](TFormSelectSteps& dialog) {
+    ++shown;
+    QTimer::singleShot(0, &dialog, [&dialog, shown] {
+      QTest::mouseClick(dialog.findChild<QPushButton*>(shown == 1 ? "btnOK" : "btnCancel"), Qt::LeftButton);
+    });
+  });
+  EXPECT_EQ(shown, 2);
+  EXPECT_TRUE(refused.Steps.empty());
+  EXPECT_EQ(refused.Properties.SelectedSteps.size(), 51U);
+  ASSERT_EQ(FBoxes.Entries().size(), 1U);
+  EXPECT_EQ(FBoxes.Entries()[0].Text,
+            "51 steps are selected. Curve generation might take a long time. Would you like to continue?");
+  // Answering yes takes the 51.
+  FBoxes.QueueAnswer(runtime::IDYES);
+  TStepSelectionResult taken = SelectStepsForCurves(FSource, fiftyOne, nullptr, pressOK);
+  EXPECT_EQ(taken.Steps.size(), 51U);
+}
+
+}  // namespace
+}  // namespace vrk::curves::gui
