@@ -10,6 +10,7 @@
 
 #include "curves/charts/chart_xml.h"
 #include "curves/charts/curve_definitions.h"
+#include "curves/charts/curve_extreme_values.h"
 #include "curves/charts/extreme_values.h"
 #include "curves/charts/graph_type_state.h"
 #include "curves/curves_errors.h"
@@ -119,6 +120,34 @@ TEST(ExtremeValues, ToleranceAndMarkerSize) {
   EXPECT_DOUBLE_EQ(ExtremeTolerance(-5, 3), 0.001);
   for (int width : {1, 2, 3}) EXPECT_EQ(TExtremeSeriesUtil::ExtremeMarkerSize(width), 3);
   EXPECT_EQ(TExtremeSeriesUtil::ExtremeMarkerSize(6), 9);
+}
+
+// Points of a disabled phase are never extremes of a normal curve; a
+// spectrum seeks the value on its data axis.
+TEST(ExtremeValues, OfACurve) {
+  TCurve curve(nullptr, XAxis);
+  for (int i = 0; i < 4; ++i) {
+    TPointRec point;
+    point.FCoordinates = {static_cast<double>(i), i == 2 ? 9.0 : static_cast<double>(i), 0};
+    point.FPhaseNo = i == 2 ? 1 : 0;
+    curve.Points.push_back(point);
+  }
+  for (int p = 0; p < 2; ++p) {
+    auto phase = std::make_unique<TPhase>();
+    phase->PhaseNo = p;
+    phase->Enabled = p == 0;
+    curve.Phases.push_back(std::move(phase));
+  }
+  TExtremeValueList list = CreateExtremeValues(curve, gtNormal);
+  ASSERT_EQ(list.size(), 2U);
+  EXPECT_EQ(list[0].FX, 0);  // sorted by x
+  EXPECT_EQ(list[0].FExtremeType, -1);
+  EXPECT_EQ(list[1].FX, 3);
+  EXPECT_EQ(list[1].FExtremeType, 1);
+  curve.ComputedCurveData = {TPointRec{{0.5, 4, 0}}, TPointRec{{0.25, -1, 0}}};
+  list = CreateExtremeValues(curve, gtPSA);
+  ASSERT_EQ(list.size(), 2U);
+  EXPECT_EQ(list[0].FX, 0.25);
 }
 
 TEST(ChartXml, ValueForms) {
