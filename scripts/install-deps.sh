@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   # toolchain and test frameworks
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache lld pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   # core libraries
   zlib1g-dev libpng-dev libjpeg-dev libpugixml-dev nlohmann-json3-dev
