@@ -71,6 +71,9 @@ endfunction()
 function(_vrk_uninstrumented target)
   if(VRK_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=all)
+    # The code can no longer tell from the compiler that the sanitizers'
+    # allocator serves it.
+    target_compile_definitions(${target} PRIVATE VRK_SANITIZER_RUNTIME=1)
   endif()
 endfunction()
 

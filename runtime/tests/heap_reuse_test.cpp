@@ -12,7 +12,7 @@
 namespace vrk::runtime {
 namespace {
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(VRK_SANITIZER_RUNTIME)
 // A 16 MB array is served from the heap, not mapped on its own, and its
 // memory stays in the process when it is freed.
 TEST(HeapReuse, LargeArraysComeFromTheHeapAndStay) {
