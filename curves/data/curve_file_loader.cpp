@@ -32,8 +32,6 @@ namespace {
 using model::TContourType;
 constexpr double kCxxNaN = std::numeric_limits<double>::quiet_NaN();
 
-TContourType Ct(const char* identifier) { return model::GetContourTypeFromIdentifier(identifier); }
-
 std::string StepContainerName(int counter) { return runtime::FormatDot("S%.6d", {counter}); }
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
@@ -75,53 +73,61 @@ struct TCxxBlockSpec {
   std::vector<double> Scales;
 };
 
-std::vector<TCxxBlockSpec> CxxDataBlocks(bool is3D, bool isDynamic) {
+std::vector<TCxxBlockSpec> MakeCxxDataBlocks(bool is3D, bool isDynamic) {
   std::vector<TCxxBlockSpec> blocks;
-  std::vector<TContourType> displacements = is3D ? std::vector<TContourType>{Ct("ctUx"), Ct("ctUy"), Ct("ctUz")}
-                                                 : std::vector<TContourType>{Ct("ctUx"), Ct("ctUy")};
+  std::vector<TContourType> displacements = is3D ? std::vector<TContourType>{model::ctUx, model::ctUy, model::ctUz}
+                                                 : std::vector<TContourType>{model::ctUx, model::ctUy};
   if (isDynamic) {
     if (is3D)
       displacements.insert(displacements.end(),
-                           {Ct("ctVx"), Ct("ctVy"), Ct("ctVz"), Ct("ctAx"), Ct("ctAy"), Ct("ctAz")});
+                           {model::ctVx, model::ctVy, model::ctVz, model::ctAx, model::ctAy, model::ctAz});
     else
-      displacements.insert(displacements.end(), {Ct("ctVx"), Ct("ctVy"), Ct("ctAx"), Ct("ctAy")});
+      displacements.insert(displacements.end(), {model::ctVx, model::ctVy, model::ctAx, model::ctAy});
   }
   blocks.push_back({"DISPLAC", cpkNodes, displacements, {}});
-  blocks.push_back({"WPNDIN_", cpkNodes, {Ct("ctPSteadyWithSuction")}, {}});
-  blocks.push_back({"WPINIT_", cpkStressPoints, {Ct("ctPSteadyWithSuction")}, {}});
-  blocks.push_back({"WPNODE_", cpkNodes, {Ct("ctPExcess")}, {}});
-  blocks.push_back({"SIG_WP0", cpkStressPoints, {Ct("ctPExcess")}, {}});
+  blocks.push_back({"WPNDIN_", cpkNodes, {model::ctPSteadyWithSuction}, {}});
+  blocks.push_back({"WPINIT_", cpkStressPoints, {model::ctPSteadyWithSuction}, {}});
+  blocks.push_back({"WPNODE_", cpkNodes, {model::ctPExcess}, {}});
+  blocks.push_back({"SIG_WP0", cpkStressPoints, {model::ctPExcess}, {}});
   if (is3D)
-    blocks.push_back({"STRESS_",
-                      cpkStressPoints,
-                      {Ct("ctSigxxE"), Ct("ctSigyyE"), Ct("ctSigzzE"), Ct("ctSigxy"), Ct("ctSigyz"), Ct("ctSigzx"),
-                       Ct("ctEpsxx"), Ct("ctEpsyy"), Ct("ctEpszz"), Ct("ctGamxy"), Ct("ctGamyz"), Ct("ctGamzx")},
-                      {}});
+    blocks.push_back(
+        {"STRESS_",
+         cpkStressPoints,
+         {model::ctSigxxE, model::ctSigyyE, model::ctSigzzE, model::ctSigxy, model::ctSigyz, model::ctSigzx,
+          model::ctEpsxx, model::ctEpsyy, model::ctEpszz, model::ctGamxy, model::ctGamyz, model::ctGamzx},
+         {}});
   else
     blocks.push_back({"STRESS_",
                       cpkStressPoints,
-                      {Ct("ctSigxxE"), Ct("ctSigyyE"), Ct("ctSigzzE"), Ct("ctSigxy"), Ct("ctEpsxx"), Ct("ctEpsyy"),
-                       Ct("ctGamxy"), Ct("ctEpszz")},
+                      {model::ctSigxxE, model::ctSigyyE, model::ctSigzzE, model::ctSigxy, model::ctEpsxx,
+                       model::ctEpsyy, model::ctGamxy, model::ctEpszz},
                       {}});
   // The first value is not used; the saturation is a ratio in the file and
   // a percentage in the store.
-  blocks.push_back({"SUC_SAT", cpkStressPoints, {model::ctUndefined, Ct("ctSaturation")}, {1, 100}});
-  blocks.push_back({"SATEFND", cpkNodes, {Ct("ctEffSaturationAsRatio")}, {}});
-  blocks.push_back({"SATEFFE", cpkStressPoints, {Ct("ctEffSaturationAsRatio")}, {}});
-  blocks.push_back({"THFSATI", cpkStressPoints, {Ct("ctIceSaturationAsRatio")}, {}});
+  blocks.push_back({"SUC_SAT", cpkStressPoints, {model::ctUndefined, model::ctSaturation}, {1, 100}});
+  blocks.push_back({"SATEFND", cpkNodes, {model::ctEffSaturationAsRatio}, {}});
+  blocks.push_back({"SATEFFE", cpkStressPoints, {model::ctEffSaturationAsRatio}, {}});
+  blocks.push_back({"THFSATI", cpkStressPoints, {model::ctIceSaturationAsRatio}, {}});
   blocks.push_back({"FLOWRES",
                     cpkStressPoints,
-                    is3D ? std::vector<TContourType>{Ct("ctQx"), Ct("ctQy"), Ct("ctQz"), Ct("ctRelPermeability")}
-                         : std::vector<TContourType>{Ct("ctQx"), Ct("ctQy"), Ct("ctRelPermeability")},
+                    is3D ? std::vector<TContourType>{model::ctQx, model::ctQy, model::ctQz, model::ctRelPermeability}
+                         : std::vector<TContourType>{model::ctQx, model::ctQy, model::ctRelPermeability},
                     {}});
-  blocks.push_back({"ATEMPER", cpkNodesThenStressPoints, {Ct("ctTemperature")}, {}});
-  blocks.push_back({"HEATVEL", cpkStressPoints, {Ct("ctQtx"), Ct("ctQty")}, {}});
+  blocks.push_back({"ATEMPER", cpkNodesThenStressPoints, {model::ctTemperature}, {}});
+  blocks.push_back({"HEATVEL", cpkStressPoints, {model::ctQtx, model::ctQty}, {}});
   blocks.push_back({"VAPOFLX",
                     cpkStressPoints,
-                    is3D ? std::vector<TContourType>{Ct("ctVapourFluxX"), Ct("ctVapourFluxY"), Ct("ctVapourFluxZ")}
-                         : std::vector<TContourType>{Ct("ctVapourFluxX"), Ct("ctVapourFluxY")},
+                    is3D ? std::vector<TContourType>{model::ctVapourFluxX, model::ctVapourFluxY, model::ctVapourFluxZ}
+                         : std::vector<TContourType>{model::ctVapourFluxX, model::ctVapourFluxY},
                     {}});
   return blocks;
+}
+
+const std::vector<TCxxBlockSpec>& CxxDataBlocks(bool is3D, bool isDynamic) {
+  static const std::vector<TCxxBlockSpec> kBlocks[2][2] = {
+      {MakeCxxDataBlocks(false, false), MakeCxxDataBlocks(false, true)},
+      {MakeCxxDataBlocks(true, false), MakeCxxDataBlocks(true, true)}};
+  return kBlocks[is3D ? 1 : 0][isDynamic ? 1 : 0];
 }
 
 // The first link of the derivation chain: the values just read for one
@@ -145,14 +151,14 @@ class TAtomicCXXDataProvider : public results::TDataProvider {
   }
   bool DoGetVectorData(const results::TDataQueryContext& context, geometry::TVrkPointRec& value) override {
     static const std::map<TContourType, std::array<TContourType, 3>> kVectors = {
-        {Ct("ctUtot"), {Ct("ctUx"), Ct("ctUy"), Ct("ctUz")}},
-        {Ct("ctVtot"), {Ct("ctVx"), Ct("ctVy"), Ct("ctVz")}},
-        {Ct("ctAtot"), {Ct("ctAx"), Ct("ctAy"), Ct("ctAz")}},
-        {Ct("ctFlowField"), {Ct("ctQx"), Ct("ctQy"), Ct("ctQz")}},
-        {Ct("ctQtTot"), {Ct("ctQtx"), Ct("ctQty"), Ct("ctQtz")}},
-        {Ct("ctHydraulicGradientTot"),
-         {Ct("ctHydraulicGradientx"), Ct("ctHydraulicGradienty"), Ct("ctHydraulicGradientz")}}};
-    if (context.FContourType == Ct("ctXYZ")) {
+        {model::ctUtot, {model::ctUx, model::ctUy, model::ctUz}},
+        {model::ctVtot, {model::ctVx, model::ctVy, model::ctVz}},
+        {model::ctAtot, {model::ctAx, model::ctAy, model::ctAz}},
+        {model::ctFlowField, {model::ctQx, model::ctQy, model::ctQz}},
+        {model::ctQtTot, {model::ctQtx, model::ctQty, model::ctQtz}},
+        {model::ctHydraulicGradientTot,
+         {model::ctHydraulicGradientx, model::ctHydraulicGradienty, model::ctHydraulicGradientz}}};
+    if (context.FContourType == model::ctXYZ) {
       if (!FNSP->Point().IsAssigned()) return false;
       value = FData->DataModel().CalcInfo().UpdatedMesh ? FNSP->UpdatedCoord() : FNSP->Coord();
       return true;
@@ -165,9 +171,9 @@ class TAtomicCXXDataProvider : public results::TDataProvider {
     return true;
   }
   bool DoGetStressTensorData(const results::TDataQueryContext& context, results::TStressRec& value) override {
-    if (context.FContourType != Ct("ctSig")) return false;
-    double s[6] = {Stored(Ct("ctSigxxE")), Stored(Ct("ctSigyyE")), Stored(Ct("ctSigzzE")),
-                   Stored(Ct("ctSigxy")),  Stored(Ct("ctSigyz")),  Stored(Ct("ctSigzx"))};
+    if (context.FContourType != model::ctSig) return false;
+    double s[6] = {Stored(model::ctSigxxE), Stored(model::ctSigyyE), Stored(model::ctSigzzE),
+                   Stored(model::ctSigxy),  Stored(model::ctSigyz),  Stored(model::ctSigzx)};
     for (int k = 0; k < 4; ++k)
       if (std::isnan(s[k])) return false;
     if (std::isnan(s[4]) || std::isnan(s[5])) s[4] = s[5] = 0;
@@ -175,9 +181,9 @@ class TAtomicCXXDataProvider : public results::TDataProvider {
     return true;
   }
   bool DoGetStrainTensorData(const results::TDataQueryContext& context, results::TStrainRec& value) override {
-    if (context.FContourType != Ct("ctEps")) return false;
-    double e[6] = {Stored(Ct("ctEpsxx")), Stored(Ct("ctEpsyy")), Stored(Ct("ctEpszz")),
-                   Stored(Ct("ctGamxy")), Stored(Ct("ctGamyz")), Stored(Ct("ctGamzx"))};
+    if (context.FContourType != model::ctEps) return false;
+    double e[6] = {Stored(model::ctEpsxx), Stored(model::ctEpsyy), Stored(model::ctEpszz),
+                   Stored(model::ctGamxy), Stored(model::ctGamyz), Stored(model::ctGamzx)};
     for (int k = 0; k < 4; ++k)
       if (std::isnan(e[k])) return false;
     if (std::isnan(e[4]) || std::isnan(e[5])) e[4] = e[5] = 0;
@@ -299,22 +305,21 @@ void TCXXLoader::DeriveStepResults(const TStepData& step, TDataForCurves& data) 
   context.FErrorStatus = &error;
   context.FDefaultScalar = kCxxNaN;
   TCurvesData& store = data.CurvesData();
-  // Points read from the same blocks answer the same quantities: the full
-  // search runs once per kind of point and set of stored quantities.
-  std::map<std::vector<bool>, std::vector<TContourType>> answeredBySignature;
   for (const auto& entry : data.NodeStressPoints()) {
     const model::TNodeStressPoint& point = *entry;
     if (!point.Point().IsAssigned() && !point.IsMaterialPoint()) continue;
     atomic.FNSP = &point;
     std::vector<bool> signature;
     signature.push_back(point.IsNode());
+    signature.push_back(step.Is3D);
+    signature.push_back(step.IsDynamic);
     for (const TCxxBlockSpec& spec : CxxDataBlocks(step.Is3D, step.IsDynamic))
       for (TContourType contourType : spec.Quantities)
         signature.push_back(contourType != model::ctUndefined &&
                             !std::isnan(store.GetResultData(point, step.GlobalStepNr, contourType, 0)));
-    const auto known = answeredBySignature.find(signature);
+    const auto known = FAnsweredBySignature.find(signature);
     std::vector<TContourType> candidates;
-    if (known != answeredBySignature.end()) {
+    if (known != FAnsweredBySignature.end()) {
       candidates = known->second;
     } else {
       for (std::size_t ordinal = 0; ordinal < model::kContourTypeCount; ++ordinal)
@@ -326,11 +331,11 @@ void TCXXLoader::DeriveStepResults(const TStepData& step, TDataForCurves& data) 
       error = false;
       double value = kCxxNaN;
       const bool ok = root.GetScalarData(context, value);
-      if (!ok || error || std::isnan(value)) continue;
-      store.SetResultData(point, step.GlobalStepNr, contourType, 0, value);
+      if (!ok || error) continue;
       answered.push_back(contourType);
+      if (!std::isnan(value)) store.SetResultData(point, step.GlobalStepNr, contourType, 0, value);
     }
-    if (known == answeredBySignature.end()) answeredBySignature.emplace(signature, answered);
+    if (known == FAnsweredBySignature.end()) FAnsweredBySignature.emplace(signature, answered);
   }
 }
 

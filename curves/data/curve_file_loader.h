@@ -19,10 +19,12 @@
 // need, ends the file's load: LoadPhase and LoadStep show the error, Load
 // is silent. The steps read before stay. One thread at a time.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "model/definitions/contour_type.h"
 #include "model/mesh/curve_points.h"
 
 namespace vrk::files {
@@ -65,6 +67,10 @@ class TCXXLoader {
   std::vector<std::unique_ptr<model::TNodeStressPoint>> FNodes;
   std::vector<std::unique_ptr<model::TNodeStressPoint>> FStressPoints;
   bool FDeriveQuantities = true;
+  // Points read from the same blocks answer the same quantities: the full
+  // search of the 654 quantities runs once per kind of point, kind of step
+  // and set of stored quantities, later points ask only those answered.
+  std::map<std::vector<bool>, std::vector<model::TContourType>> FAnsweredBySignature;
 };
 
 }  // namespace vrk::curves

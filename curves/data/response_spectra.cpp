@@ -1,5 +1,6 @@
 #include "curves/data/response_spectra.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -140,6 +141,56 @@ double RelativeDisplacementAtPeriod(int periodIndex, const TArrayOfDouble& accel
   return xMax;
 }
 
+namespace {
+
+// MaxOscillatorDisplacement of up to kSpectrumBatch neighbouring periods at
+// once: the periods' integrations are independent, so running them side by
+// side lets the processor overlap (and vectorise) what one period's chain
+// of dependent steps cannot. The arithmetic per period is the same.
+constexpr int kSpectrumBatch = 8;
+
+void BatchMaxOscillatorDisplacement(int firstPeriod, int count, const TArrayOfDouble& accelerations,
+                                    const TArrayOfDouble& times, double zeta, const TResponseSpectrumSettings& settings,
+                                    double* omega, double* xMax) {
+  double c[kSpectrumBatch], kk[kSpectrumBatch], x[kSpectrumBatch], v[kSpectrumBatch], peak[kSpectrumBatch];
+  for (int b = 0; b < kSpectrumBatch; ++b) {
+    const int k = firstPeriod + std::min(b, count - 1);
+    const double period = settings.PeriodStep * (k + 1);
+    omega[b] = 2 * std::numbers::pi / period;
+    c[b] = 2 * zeta * omega[b];
+    kk[b] = omega[b] * omega[b];
+    x[b] = v[b] = 0;
+    peak[b] = -1e-10;
+  }
+  const std::size_t n = std::min(accelerations.size(), times.size());
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const double dt = times[i + 1] - times[i];
+    const int m = std::max(1, static_cast<int>(std::nearbyint(dt / settings.IntegrationStep)));
+    const double h = dt / m;
+    const double s = (accelerations[i + 1] - accelerations[i]) / m;
+    for (int j = 1; j <= m; ++j) {
+      const double ag = accelerations[i] + s * j;
+      for (int b = 0; b < kSpectrumBatch; ++b) {
+        const double k1x = v[b], k1v = ag - kk[b] * x[b] - c[b] * v[b];
+        const double x2 = x[b] + h / 2 * k1x, v2 = v[b] + h / 2 * k1v;
+        const double k2x = v2, k2v = ag - kk[b] * x2 - c[b] * v2;
+        const double x3 = x[b] + h / 2 * k2x, v3 = v[b] + h / 2 * k2v;
+        const double k3x = v3, k3v = ag - kk[b] * x3 - c[b] * v3;
+        const double x4 = x[b] + h * k3x, v4 = v[b] + h * k3v;
+        const double k4x = v4, k4v = ag - kk[b] * x4 - c[b] * v4;
+        x[b] = x[b] + h / 6 * (k1x + 2 * k2x + 2 * k3x + k4x);
+        v[b] = v[b] + h / 6 * (k1v + 2 * k2v + 2 * k3v + k4v);
+        peak[b] = std::fabs(x[b]) > peak[b] ? std::fabs(x[b]) : peak[b];
+      }
+    }
+  }
+  for (int b = 0; b < count; ++b) xMax[b] = peak[b];
+}
+
+using TPeriodFunction = double (*)(int, const TArrayOfDouble&, const TArrayOfDouble&, double);
+
+}  // namespace
+
 void CalcWithProc(const TArrayOfDouble& times, const TArrayOfDouble& accelerations, TArrayOfDouble& periods,
                   TArrayOfDouble& values, double zeta, double endTime, const TCalcStepProc& calcStepProc) {
   periods.clear();
@@ -157,11 +208,24 @@ void CalcWithProc(const TArrayOfDouble& times, const TArrayOfDouble& acceleratio
   const int n = static_cast<int>(count);
   periods.assign(static_cast<std::size_t>(n), 0.0);
   values.assign(static_cast<std::size_t>(n), 0.0);
+  // The two spectra of this unit run their periods in batches.
+  const TPeriodFunction* target = calcStepProc.target<TPeriodFunction>();
+  const bool psa = target != nullptr && *target == &PSAAtPeriod;
+  const bool displacement = target != nullptr && *target == &RelativeDisplacementAtPeriod;
   runtime::TVrkTaskController::ExecuteThreadedLoop(
       [&](int first, int last) {
-        for (int k = first; k <= last; ++k) {
-          periods[static_cast<std::size_t>(k)] = settings.PeriodStep * (k + 1);
-          values[static_cast<std::size_t>(k)] = calcStepProc(k, accelerations, times, zeta);
+        for (int k = first; k <= last; ++k) periods[static_cast<std::size_t>(k)] = settings.PeriodStep * (k + 1);
+        if (!psa && !displacement) {
+          for (int k = first; k <= last; ++k)
+            values[static_cast<std::size_t>(k)] = calcStepProc(k, accelerations, times, zeta);
+          return;
+        }
+        for (int k = first; k <= last; k += kSpectrumBatch) {
+          const int count = std::min(kSpectrumBatch, last - k + 1);
+          double omega[kSpectrumBatch], xMax[kSpectrumBatch];
+          BatchMaxOscillatorDisplacement(k, count, accelerations, times, zeta, settings, omega, xMax);
+          for (int b = 0; b < count; ++b)
+            values[static_cast<std::size_t>(k + b)] = psa ? omega[b] * omega[b] * xMax[b] : xMax[b];
         }
       },
       n, 100, runtime::tppNormal);

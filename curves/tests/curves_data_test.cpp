@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "curves/charts/graph.h"
 #include "curves/curves_errors.h"
+#include "curves/data/curve.h"
 #include "curves/data/curves_data.h"
 #include "curves/data/curves_data_miner.h"
 #include "curves/data/data_for_curves.h"
@@ -219,6 +221,68 @@ TEST(CurvesDataMinerEmpty, NoSavedStepsMinesNothing) {
   miner.DiscoverAvailableResults(data, data.NodeStressPoints());
   EXPECT_TRUE(miner.VisitedSteps().empty());
   EXPECT_EQ(data.NumSteps(), 7);
+}
+
+// Counts its loads of the step data.
+class TCountingData : public TDataForCurves {
+ public:
+  using TDataForCurves::TDataForCurves;
+  model::TCurvePointCalcOrigin Origin() const override { return model::cpcoPostCalc; }
+  int Loads = 0;
+
+ protected:
+  bool LoadStepData() override {
+    ++Loads;
+    return true;
+  }
+};
+
+// The step data load once, on first use, and again after a flush; a curve
+// of the stage multiplier against a displacement gets a start point where
+// a phase that resets displacements begins.
+TEST(DataForCurves, LazyStepDataAndPhaseStartPoints) {
+  testing::TReferenceProjectCopy project("footing2d", "footing2d.v2dx");
+  results::TDataModel projectModel(nullptr, nullptr);
+  TCountingData data(*project.Dir, projectModel);
+  EXPECT_EQ(data.Loads, 0);
+  data.SetNrSteps(4);
+  data.NumSteps();
+  EXPECT_EQ(data.Loads, 1);
+  data.FlushStepData();
+  data.SetNumSteps(4);
+  EXPECT_EQ(data.Loads, 2);
+  data.SetNrSteps(4);
+  model::TNode node(431, 0, 0, 0);
+  const model::TNodeStressPoint point{model::TPointVariant(&node)};
+  const double stage[4] = {0.5, 1.0, 0.3, 0.6}, uy[4] = {-1, -2, -0.5, -1};
+  for (int i = 0; i < 4; ++i) {
+    TStepData& step = data.Steps()[static_cast<std::size_t>(i)];
+    step = NewStepData();
+    step.GlobalStepNr = i + 1;
+    step.PhaseNumber = i < 2 ? 1 : 2;
+    step.PrevStep = i - 1;
+    step.IsResetDisplacementsToZero = i >= 2;
+    step.ValidData = true;
+    step.ProjectData[pdtSumMStage] = stage[i];
+    data.CurvesData().SetResultData(point, i + 1, model::ctUy, 0, uy[i]);
+  }
+  TGraph graph(nullptr);
+  TCurve& curve = graph.AddCurve();
+  curve.PointX().FContourType = model::ctNone;
+  curve.PointX().FProjectDataType = pdtSumMStage;
+  curve.PointY().SetNSP(&point);
+  curve.PointY().FContourType = model::ctUy;
+  data.Generate(graph, curve);
+  ASSERT_EQ(curve.NumSteps, 5);
+  const double expected[5][2] = {{0.5, -1}, {1, -2}, {0, 0}, {0.3, -0.5}, {0.6, -1}};
+  const int previous[5] = {0, 0, 1, 2, 3};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(curve.Points[static_cast<std::size_t>(i)].FCoordinates[XAxis], expected[i][0]) << i;
+    EXPECT_EQ(curve.Points[static_cast<std::size_t>(i)].FCoordinates[YAxis], expected[i][1]) << i;
+    EXPECT_EQ(curve.Points[static_cast<std::size_t>(i)].FPrevPoint, previous[i]) << i;
+  }
+  // Without a dynamic-time axis the curve has no time step.
+  EXPECT_EQ(curve.TimeStep, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReferenceProjects, CurvesDataMiner,
