@@ -22,7 +22,6 @@ namespace {
 using model::ct2DM;
 using model::ct2DNx;
 
-
 // A straight 2D plate of two nodes along x, value "a" at its first node and
 // "b" at its last.
 struct TPlateScene : TStructureScene {

@@ -17,7 +17,6 @@
 namespace vrk::visualization::structure_test {
 namespace {
 
-
 // The points of every "(x y z)" in a dump line.
 std::vector<TVrkPointRec> PointsOf(const std::string& line) {
   std::vector<TVrkPointRec> points;
