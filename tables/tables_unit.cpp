@@ -7,16 +7,24 @@
 #include "reports/reports_unit.h"
 #include "results/results_unit.h"
 #include "runtime/runtime_unit.h"
+#include "tables/results/result_table_kinds.h"
 #include "visualization/visualization_unit.h"
 
 namespace vrk::tables {
+
+namespace {
+
+void InitialiseTables() { RegisterResultTableKinds(); }
+void FinaliseTables() { SetTableProjectResolver(nullptr); }
+
+}  // namespace
 
 runtime::TUnit& LibraryUnit() {
   static runtime::TUnit unit(
       "tables",
       {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(), &geometry::LibraryUnit(), &model::LibraryUnit(),
        &results::LibraryUnit(), &reports::LibraryUnit(), &plot::LibraryUnit(), &visualization::LibraryUnit()},
-      nullptr, nullptr);
+      InitialiseTables, FinaliseTables);
   return unit;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The unit of the tables library: the table engine (columns, manager, cell
-// drawing, filters) and the tables built on it. It has no start-up work of
-// its own; it initialises the libraries it draws and formats with.
+// drawing, filters) and the tables built on it. Start-up registers the
+// stored-view kinds of the result tables; it initialises the libraries it
+// draws and formats with.
 
 #include "runtime/unit.h"
 

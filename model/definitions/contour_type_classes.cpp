@@ -97,6 +97,8 @@ constexpr TContourTypeSet kEnvelopeOrExtremeContourType =
     TContourTypeSet::FromRanges({{124, 131}, {137, 168}, {359, 392}, {401, 432}, {644, 645}});
 constexpr TContourTypeSet kDisplacementContourType =
     TContourTypeSet::FromRanges({{4, 15}, {359, 365}, {401, 407}, {433, 436}, {647, 647}});
+constexpr TContourTypeSet kNodeMotionContourType =
+    TContourTypeSet::FromRanges({{4, 23}, {91, 102}, {248, 251}, {287, 295}, {433, 436}, {647, 647}});
 constexpr TContourTypeSet kVelocityContourType = TContourTypeSet::FromRanges({{16, 19}, {366, 372}});
 constexpr TContourTypeSet kAccelerationContourType =
     TContourTypeSet::FromRanges({{20, 23}, {248, 251}, {373, 386}, {415, 428}});
@@ -207,6 +209,8 @@ bool IsEnvelopeOrExtremeContourType(TContourType contourType) {
 }
 
 bool IsDisplacementContourType(TContourType contourType) { return kDisplacementContourType.Contains(contourType); }
+
+bool IsNodeMotionContourType(TContourType contourType) { return kNodeMotionContourType.Contains(contourType); }
 
 bool IsVelocityContourType(TContourType contourType) { return kVelocityContourType.Contains(contourType); }
 

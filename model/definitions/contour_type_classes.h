@@ -108,6 +108,11 @@ bool IsEnvelopeOrExtremeContourType(TContourType contourType);
 // displacement quantities
 bool IsDisplacementContourType(TContourType contourType);
 
+// what moves a node: displacement, velocity and acceleration components and
+// totals (incremental, phase and sum-phase forms too), interface relative
+// and local displacements, and the rotation ctPhi1
+bool IsNodeMotionContourType(TContourType contourType);
+
 // velocity quantities
 bool IsVelocityContourType(TContourType contourType);
 

@@ -267,6 +267,7 @@ TEST(ContourTypeClassesTest, MemberCounts) {
       {"IsTotalMinimumContourType", &IsTotalMinimumContourType, 8},
       {"IsEnvelopeOrExtremeContourType", &IsEnvelopeOrExtremeContourType, 108},
       {"IsDisplacementContourType", &IsDisplacementContourType, 31},
+      {"IsNodeMotionContourType", &IsNodeMotionContourType, 50},
       {"IsVelocityContourType", &IsVelocityContourType, 11},
       {"IsAccelerationContourType", &IsAccelerationContourType, 36},
       {"IsVelocityOrAccelerationContourType", &IsVelocityOrAccelerationContourType, 47},

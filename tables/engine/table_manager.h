@@ -82,6 +82,10 @@ class TColumnList {
     return result;
   }
   int IndexOf(const TColumn* column) const;
+  // Frees the column at "index" (nothing outside the list).
+  void RemoveAt(int index) {
+    if (index >= 0 && index < Count()) FColumns.erase(FColumns.begin() + index);
+  }
   void Clear() { FColumns.clear(); }
 
  private:

@@ -46,6 +46,9 @@ class TElementColumnData {
   virtual std::string AsWideString() const = 0;
   virtual std::int32_t Color() const = 0;
   virtual std::int32_t Number() const = 0;
+  // The number as the number column shows it (64-bit material points).
+  virtual double NumberValue() const { return Number(); }
+  virtual std::string NumberText() const { return std::to_string(Number()); }
   virtual std::int32_t WallNumber() const { return 0; }
   virtual std::int32_t ClusterNumber() const = 0;
   std::int32_t ChainNumber() const { return ClusterNumber(); }

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "files/project/phase_results.h"
 #include "model/entities/entity_model.h"
 #include "results/datamodel/data_model_entity_source.h"
+#include "results/store/result_groups.h"
 #include "tables/table_project.h"
 
 // The opened-project helper of the results tests reads its projects from
@@ -27,8 +29,13 @@ class TFootingProject : public ITableProject {
   explicit TFootingProject(
       int step, int phase,
       const results::data_loader_testing::TProjectFiles& files = results::data_loader_testing::kFooting2D,
-      model::TCallType callType = model::TCallType::CalculationResults)
+      model::TCallType callType = model::TCallType::CalculationResults,
+      std::initializer_list<model::TContourType> resultsToLoad = {})
       : Copy(files, callType), FCallType(callType), FFiles(files) {
+    // The quantities' result groups come with the step (an opened project
+    // loads them when a view asks).
+    if (resultsToLoad.size() > 0)
+      Copy.Model->SetInitialResultGroups(Copy.Model->InitialResultGroups() + results::CreateContourList(resultsToLoad));
     Loader = Copy.NewLoader();
     Loaded = Loader->Load(step, phase);
     EXPECT_TRUE(Loaded) << Loader->LoadProblems();
@@ -54,9 +61,9 @@ class TFootingProject : public ITableProject {
   visualization::IVisualizationProject* VisualizationProject() override { return nullptr; }
   bool Is3D() const override { return FFiles.Is3D; }
   model::TCallType CallType() const override { return FCallType; }
-  model::TProjectType ProjectType() const override { return Copy.Model->GenInfo().ProjectType; }
-  std::string HomeProjectName() const override { return "footing2d"; }
-  std::string HomeProjectDirectoryName() const override { return "/projects/footing2d.v2dxdat/"; }
+  model::TProjectType ProjectType() const override { return ProjectTypeOverride.value_or(Copy.Dir->ProjectType()); }
+  std::string HomeProjectName() const override { return FFiles.Name; }
+  std::string HomeProjectDirectoryName() const override { return "/projects/" + FFiles.DataFolder + "/"; }
   std::string ProjectFileExtension() const override { return ".v2dx"; }
   std::string ProjectDirectoryExtension() const override { return ".v2dxdat"; }
   std::string ProjectDirectoryName() const override { return Copy.Folder().string() + "/"; }
@@ -78,6 +85,8 @@ class TFootingProject : public ITableProject {
   std::unique_ptr<results::TDataLoader> Loader;
   bool Loaded = false;
   std::string Comment_ = "A strip footing on two layers of soil.";
+  // Another product kind than the project's (column rules).
+  std::optional<model::TProjectType> ProjectTypeOverride;
 
  private:
   model::TCallType FCallType;

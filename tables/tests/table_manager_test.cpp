@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "runtime/errors.h"
+#include "runtime/number_format.h"
 #include "tables/engine/table_filters.h"
 #include "tables/tests/table_test_support.h"
 #include "test_support/requirements.h"

@@ -1,0 +1,45 @@
+#include "tables/results/result_table_kinds.h"
+
+#include "runtime/errors.h"
+#include "tables/results/soil_tables.h"
+#include "tables/results/structure_tables.h"
+#include "visualization/visualization_data_manager.h"
+
+namespace vrk::tables {
+
+namespace {
+
+TTableProjectResolver& Resolver() {
+  static TTableProjectResolver resolver;
+  return resolver;
+}
+
+ITableProject& RequireTableProject(visualization::IVisualizationProject* project) {
+  ITableProject* tables = TableProjectOf(project);
+  if (tables == nullptr) throw runtime::ERuntimeError("The project has no tables.");
+  return *tables;
+}
+
+}  // namespace
+
+void SetTableProjectResolver(TTableProjectResolver resolver) { Resolver() = std::move(resolver); }
+
+ITableProject* TableProjectOf(visualization::IVisualizationProject* project) {
+  return Resolver() ? Resolver()(project) : nullptr;
+}
+
+void RegisterResultTableKinds() {
+  using visualization::TVisualizationDataManager;
+  TVisualizationDataManager::Register(
+      kModelTableKind, typeid(TTableDataModel),
+      [](visualization::IVisualizationProject* project) -> std::unique_ptr<visualization::TVisualizationDataBase> {
+        return std::make_unique<TTableDataModel>(RequireTableProject(project));
+      });
+  TVisualizationDataManager::Register(
+      kStructureTableKind, typeid(TTableDataStructures),
+      [](visualization::IVisualizationProject* project) -> std::unique_ptr<visualization::TVisualizationDataBase> {
+        return std::make_unique<TTableDataStructures>(RequireTableProject(project));
+      });
+}
+
+}  // namespace vrk::tables

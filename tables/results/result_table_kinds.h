@@ -1,0 +1,34 @@
+#pragma once
+// The stored-view kinds of the result tables: 11 (soil element tables) and
+// 12 (structure tables). A stored table is read into an empty table data
+// of the project that the view list belongs to; the tables reach that
+// project through the resolver the program sets at start-up (the tables
+// library cannot see the program's project manager).
+
+#include <functional>
+
+namespace vrk::visualization {
+class IVisualizationProject;
+}
+
+namespace vrk::tables {
+
+class ITableProject;
+
+inline constexpr int kModelTableKind = 11;
+inline constexpr int kStructureTableKind = 12;
+
+using TTableProjectResolver = std::function<ITableProject*(visualization::IVisualizationProject*)>;
+
+// Replaces the resolver; an empty one forgets it.
+void SetTableProjectResolver(TTableProjectResolver resolver);
+// The tables' view of the project; null without resolver or for a
+// project the resolver does not know.
+ITableProject* TableProjectOf(visualization::IVisualizationProject* project);
+
+// Registers kinds 11 and 12 with the visualization-data registry. Reading
+// a stored table of a project without tables raises (the stored view is
+// then dropped).
+void RegisterResultTableKinds();
+
+}  // namespace vrk::tables
