@@ -1,6 +1,7 @@
 #include "app/app_unit.h"
 
 #include "app/command_macros.h"
+#include "app/table_project.h"
 #include "objectmodel/class_table.h"
 
 #include "commands/commands_unit.h"
@@ -13,6 +14,7 @@
 #include "reports/reports_unit.h"
 #include "results/results_unit.h"
 #include "runtime/runtime_unit.h"
+#include "tables/tables_unit.h"
 #include "views/views_unit.h"
 #include "visualization/visualization_unit.h"
 
@@ -27,8 +29,13 @@ runtime::TUnit& LibraryUnit() {
       "app",
       {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(), &geometry::LibraryUnit(), &model::LibraryUnit(),
        &results::LibraryUnit(), &commands::LibraryUnit(), &files::LibraryUnit(), &reports::LibraryUnit(),
-       &plot::LibraryUnit(), &visualization::LibraryUnit(), &views::LibraryUnit(), &curves::LibraryUnit()},
-      [] { objectmodel::RegisterClassTable(kClasses); }, [] { objectmodel::UnregisterClassTable(kClasses); });
+       &plot::LibraryUnit(), &visualization::LibraryUnit(), &views::LibraryUnit(), &tables::LibraryUnit(),
+       &curves::LibraryUnit()},
+      [] {
+        objectmodel::RegisterClassTable(kClasses);
+        InstallTableProjectResolver();
+      },
+      [] { objectmodel::UnregisterClassTable(kClasses); });
   return unit;
 }
 

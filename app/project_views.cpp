@@ -59,6 +59,7 @@ class TProjectViews::TPlotViewLink {
 TProjectViews::TProjectViews(TOutputProjectManager& project)
     : FProject(project),
       FVisualizationProject(std::make_unique<TOutputVisualizationProject>(project)),
+      FTableProject(std::make_unique<TOutputTableProject>(project, *FVisualizationProject)),
       FStructureElements(project),
       FViews(std::make_unique<views::TOutputViewList>(FVisualizationProject.get())) {
   // Model views draw the cut lines of the cross sections open beside them.

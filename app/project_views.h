@@ -1,7 +1,8 @@
 #pragma once
 // TProjectViews: the result views of one opened project, attached to it in
-// place of the stand-in without views. It owns what the views read of the
-// project (TOutputVisualizationProject) and the project's view list, and
+// place of the stand-in without views. It owns what the views and the
+// tables read of the project (TOutputVisualizationProject,
+// TOutputTableProject) and the project's view list, and
 // adds the first model view the kind of call asks for.
 //
 // Attached with AttachProjectViews, the project owns it: closing the
@@ -15,6 +16,7 @@
 
 #include "app/output_project_services.h"
 #include "app/project_structure_elements.h"
+#include "app/table_project.h"
 #include "app/visualization_project.h"
 #include "views/output_view_list.h"
 #include "views/view_factory.h"
@@ -28,6 +30,8 @@ class TProjectViews : public IOutputViewList {
   ~TProjectViews() override;
 
   TOutputVisualizationProject& VisualizationProject() { return *FVisualizationProject; }
+  // What the project's tables read of it.
+  TOutputTableProject& TableProject() { return *FTableProject; }
   // The project's selection over its curve points and structures, made at
   // the first ask once the project is loaded; null before.
   visualization::TSelectionManager* SelectionManager();
@@ -61,6 +65,7 @@ class TProjectViews : public IOutputViewList {
 
   TOutputProjectManager& FProject;
   std::unique_ptr<TOutputVisualizationProject> FVisualizationProject;
+  std::unique_ptr<TOutputTableProject> FTableProject;
   TProjectStructureElements FStructureElements;
   std::unique_ptr<visualization::TSelectionManager> FSelectionManager;
   std::unique_ptr<views::TOutputViewList> FViews;

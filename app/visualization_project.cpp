@@ -285,6 +285,12 @@ std::unique_ptr<reports::TFlagManager> TOutputVisualizationProject::CreateFlagMa
                                                               FProject.GetIs3D());
 }
 
+model::TModel* TOutputVisualizationProject::EntityModel() {
+  if (FProject.DataModel() == nullptr) return nullptr;
+  if (!FStateModel) FStateModel = std::make_unique<TProjectStateModel>(FProject.Data(), FProject.ProjectDir());
+  return &FStateModel->EntityModel();
+}
+
 std::unique_ptr<plot::IVisibilityStates> TOutputVisualizationProject::CreateVisibilityStates() {
   if (!FStateModel) FStateModel = std::make_unique<TProjectStateModel>(FProject.Data(), FProject.ProjectDir());
   try {

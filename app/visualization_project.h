@@ -46,6 +46,9 @@ class TOutputVisualizationProject : public visualization::IModelViewProject {
   // The project's open views, whose cross sections the model views draw;
   // not owned, null until set, and it must outlive this object's use.
   void SetViewList(const visualization::IOpenViewList* viewList) { FViewList = viewList; }
+  // The entity model of the current step, built at the first ask once the
+  // project is loaded (the one the views' visibility reads).
+  model::TModel* EntityModel();
   // The project's selection (curve points and structures); not owned, null
   // until set.
   void SetSelectionManager(visualization::TSelectionManager* selection) { FSelectionManager = selection; }

@@ -8,6 +8,7 @@
 #include "results/results_unit.h"
 #include "runtime/runtime_unit.h"
 #include "tables/results/result_table_kinds.h"
+#include "views/views_unit.h"
 #include "visualization/visualization_unit.h"
 
 namespace vrk::tables {
@@ -23,7 +24,8 @@ runtime::TUnit& LibraryUnit() {
   static runtime::TUnit unit(
       "tables",
       {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(), &geometry::LibraryUnit(), &model::LibraryUnit(),
-       &results::LibraryUnit(), &reports::LibraryUnit(), &plot::LibraryUnit(), &visualization::LibraryUnit()},
+       &results::LibraryUnit(), &reports::LibraryUnit(), &plot::LibraryUnit(), &visualization::LibraryUnit(),
+       &views::LibraryUnit()},
       InitialiseTables, FinaliseTables);
   return unit;
 }

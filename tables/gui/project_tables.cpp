@@ -7,6 +7,7 @@
 #include "runtime/format.h"
 #include "runtime/message_box.h"
 #include "tables/gui/model_table_form.h"
+#include "tables/gui/result_table_views.h"
 #include "tables/gui/tree_data_form.h"
 #include "tables/info/info_tables.h"
 #include "tables/info/project_info.h"
@@ -27,7 +28,19 @@ constexpr int kCalculationImage = 9;
 }  // namespace
 
 TProjectTables::TProjectTables(QWidget* ownerForm, ITableProject& project)
-    : QObject(ownerForm), FOwnerForm(ownerForm), FProject(project) {}
+    : QObject(ownerForm), FOwnerForm(ownerForm), FProject(project) {
+  // Structure tables open as views of the project once the program can
+  // show them.
+  if (CanAddTableViews())
+    OpenStructuresTable = [this](int reportID, const std::vector<int>& components,
+                                 const std::vector<std::int32_t>& structures) {
+      const reports::TReportInformation* report = FindReportByID(reportID);
+      if (report == nullptr) return;
+      model::TModelComponentSet set;
+      for (int component : components) set.Include(static_cast<model::TModelComponentType>(component));
+      AddStructuresTableView(FProject, *report, set, &structures, {});
+    };
+}
 
 TProjectTables::~TProjectTables() = default;
 

@@ -16,6 +16,7 @@
 #include "plot/rich_text.h"
 #include "runtime/gui/translate_component.h"
 #include "runtime/rounding.h"
+#include "tables/engine/table_types.h"
 #include "tables/table_project.h"
 #include "tables/table_texts.h"
 

@@ -58,7 +58,7 @@ class TFootingProject : public ITableProject {
     return FEntityModel.get();
   }
   const model::TPhaseDataList* PhaseList() const override { return &Copy.Phases; }
-  visualization::IVisualizationProject* VisualizationProject() override { return nullptr; }
+  visualization::IVisualizationProject* VisualizationProject() override { return Visualization; }
   bool Is3D() const override { return FFiles.Is3D; }
   model::TCallType CallType() const override { return FCallType; }
   model::TProjectType ProjectType() const override { return ProjectTypeOverride.value_or(Copy.Dir->ProjectType()); }
@@ -85,6 +85,8 @@ class TFootingProject : public ITableProject {
   std::unique_ptr<results::TDataLoader> Loader;
   bool Loaded = false;
   std::string Comment_ = "A strip footing on two layers of soil.";
+  // The views' project, when a test has one.
+  visualization::IVisualizationProject* Visualization = nullptr;
   // Another product kind than the project's (column rules).
   std::optional<model::TProjectType> ProjectTypeOverride;
 

@@ -1,0 +1,35 @@
+#include "tables/gui/result_table_views.h"
+
+#include "tables/results/soil_tables.h"
+
+namespace vrk::tables::gui {
+
+namespace {
+
+TAddTableView& Opener() {
+  static TAddTableView opener;
+  return opener;
+}
+
+}  // namespace
+
+void SetAddTableView(TAddTableView opener) { Opener() = std::move(opener); }
+
+bool CanAddTableViews() { return static_cast<bool>(Opener()); }
+
+bool AddModelTableView(ITableProject& project, const reports::TReportInformation& report,
+                       const std::vector<const model::TSoilElem*>& soilElements) {
+  if (!Opener()) return false;
+  return Opener()(project, std::make_unique<TTableDataModel>(project, &report, soilElements));
+}
+
+bool AddStructuresTableView(ITableProject& project, const reports::TReportInformation& report,
+                            model::TModelComponentSet structureTypes,
+                            const std::vector<std::int32_t>* structureIndices,
+                            const TTableDataStructuresOptions& options) {
+  if (!Opener()) return false;
+  return Opener()(project, std::make_unique<TTableDataStructures>(project, &report, structureTypes,
+                                                                  structureIndices, options));
+}
+
+}  // namespace vrk::tables::gui

@@ -1,0 +1,44 @@
+#pragma once
+// Opening result table views: the table data of a report (soil elements or
+// structures) is made here, shown in a "Table of results" view made by the
+// view factory (which fills it), and handed to the project's view list
+// through the opener the program installs (SetAddTableView). Without an
+// opener nothing opens, and the menus that would open tables leave their
+// items out. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model/definitions/data_model_types.h"
+#include "tables/results/structure_tables.h"
+
+namespace vrk::model {
+class TSoilElem;
+}
+
+namespace vrk::reports {
+class TReportInformation;
+}
+
+namespace vrk::tables::gui {
+
+// Shows "data" as a view of the project's view list; false when no view
+// could be made (no form, or the fill ran out of memory).
+using TAddTableView = std::function<bool(ITableProject& project, std::unique_ptr<TTableDataBase> data)>;
+void SetAddTableView(TAddTableView opener);
+bool CanAddTableViews();
+
+// The soil element table of "report" (its table form) for the elements
+// (none: every active element).
+bool AddModelTableView(ITableProject& project, const reports::TReportInformation& report,
+                       const std::vector<const model::TSoilElem*>& soilElements);
+// The structure table of "report" for the components' structures (null
+// indices: the selected ones, else all of the components).
+bool AddStructuresTableView(ITableProject& project, const reports::TReportInformation& report,
+                            model::TModelComponentSet structureTypes,
+                            const std::vector<std::int32_t>* structureIndices,
+                            const TTableDataStructuresOptions& options);
+
+}  // namespace vrk::tables::gui

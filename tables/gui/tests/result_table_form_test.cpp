@@ -1,0 +1,140 @@
+// The "Table of results" view on the reference projects: the fill (by a
+// task), the status bar's row count and zoom box, the point-kind entries
+// per report, the structure tables' View entries, and a fill that runs out
+// of memory.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <new>
+
+#include "reports/report_registration.h"
+#include "runtime/message_box.h"
+#include "tables/gui/result_table_form.h"
+#include "tables/results/soil_tables.h"
+#include "tables/tests/footing_project.h"
+#include "views/output_view_list.h"
+#include "visualization/tests/visualization_base_fakes.h"
+
+namespace vrk::tables::gui {
+namespace {
+
+using testing::TFootingProject;
+const results::data_loader_testing::TProjectFiles kWall2D{"wall2d", "wall2d.v2dx", "wall2d.v2dxdat", false};
+
+class ResultTableFormTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { reports::InitializeOutputReports(); }
+  static void TearDownTestSuite() { reports::FinalizeOutputReports(); }
+  static const reports::TReportInformation& Report(int id) { return *FindReportByID(id); }
+};
+
+TEST_F(ResultTableFormTest, FillRowCountZoomAndPointKinds) {
+  TFootingProject project(0, 0, results::data_loader_testing::kFooting2D, model::TCallType::CalculationResults,
+                          {model::ctSigxxE, model::ctUx});
+  // Cartesian effective stresses: stress points (material points in
+  // material-point projects), no nodes.
+  TFrmResultTable form(std::make_unique<TTableDataModel>(project, &Report(99)), nullptr);
+  ASSERT_TRUE(form.InitializeTable());
+  ASSERT_NE(form.TableManager(), nullptr);
+  EXPECT_EQ(form.TableManager()->GetRowCount(), 600);
+  EXPECT_EQ(form.RowCountPanel()->text(), "600 rows");
+  EXPECT_EQ(form.GetDescription(), form.TableManager()->Caption());
+  EXPECT_EQ(form.TableGrid()->TableManagerIfAny(), form.TableManager());
+
+  form.ViewFactorBox()->setCurrentText("63%");
+  EXPECT_DOUBLE_EQ(form.TableGrid()->ViewFactor(), 0.63);
+  form.ViewFactorBox()->setCurrentText("300%");
+  EXPECT_DOUBLE_EQ(form.TableGrid()->ViewFactor(), 3.0);
+
+  const reports::TReportInformation& stresses = Report(99);
+  QAction* nodes = form.MenuItem("mnuNodes");
+  QAction* points = form.MenuItem("mnuStressPoints");
+  QAction* material = form.MenuItem("mnuMaterialPoints");
+  ASSERT_TRUE(nodes && points && material);
+  EXPECT_FALSE(material->isVisible()) << "no material points in the project";
+  EXPECT_TRUE(points->isChecked());
+  const model::TNSPMPTypeSet offered = stresses.NSPMPTypeSet();
+  EXPECT_EQ(nodes->isEnabled(), offered.Contains(model::nspmpNode) && offered.Contains(model::nspmpStressPoint));
+  // Choosing the kind that is shown does not refill: the same manager.
+  const TTableManager* before = form.TableManager();
+  points->trigger();
+  EXPECT_EQ(form.TableManager(), before);
+
+  // Total displacements: nodes, and a node table when asked for nodes.
+  form.ReportClicked(Report(225), 0);
+  EXPECT_EQ(form.TableData().DisplayType(), model::tdElementNodes);
+  EXPECT_EQ(form.TableManager()->GetRowCount(), 1200);
+  EXPECT_EQ(form.RowCountPanel()->text(), "1200 rows");
+  if (Report(225).NSPMPTypeSet().Contains(model::nspmpStressPoint)) {
+    form.MenuItem("mnuStressPoints")->trigger();
+    EXPECT_EQ(form.TableManager()->GetRowCount(), 600);
+  } else {
+    EXPECT_FALSE(form.MenuItem("mnuStressPoints")->isEnabled()) << "a report of nodes only";
+  }
+  // Smoothing reaches the table data and refills.
+  QAction* smoothing = form.MenuItem("mnuUseResultSmoothing");
+  ASSERT_NE(smoothing, nullptr);
+  smoothing->trigger();
+  EXPECT_TRUE(form.TableData().Smoothed());
+  EXPECT_FALSE(form.MenuItem("mnuStoreView")) << "stored views are not offered";
+
+  // A table without rows.
+  std::vector<const model::TSoilElem*> none;
+  auto empty = std::make_unique<TTableDataModel>(project, &Report(225), none);
+  empty->SetDisplayType(model::tdtUndefined);
+  TFrmResultTable emptyForm(std::move(empty), nullptr);
+  ASSERT_TRUE(emptyForm.InitializeTable());
+  EXPECT_EQ(emptyForm.RowCountPanel()->text(), "0 rows");
+}
+
+// A table whose fill runs out of memory.
+class TExhaustingTable : public TTableDataModel {
+ public:
+  using TTableDataModel::TTableDataModel;
+  std::unique_ptr<TTableConstructorReport> Build(TTableManager&, const TTableProgress&) override {
+    throw std::bad_alloc();
+  }
+};
+
+TEST_F(ResultTableFormTest, AFillWithoutMemoryTellsAndClosesTheView) {
+  TFootingProject project(0, 0);
+  runtime::TUserRegistry registry(::testing::TempDir() + "result_table_registry");
+  visualization::base_test::TFakeProject viewsProject(registry);
+  project.Visualization = &viewsProject;
+  runtime::TMessageBoxRecorder boxes;
+  views::TOutputViewList list(&viewsProject);
+  auto form = std::make_unique<TFrmResultTable>(std::make_unique<TExhaustingTable>(project, &Report(225)), &viewsProject);
+  TFrmResultTable* view = form.get();
+  ASSERT_TRUE(list.AddView(std::move(form)));
+  EXPECT_FALSE(view->InitializeTable());
+  ASSERT_EQ(boxes.Entries().size(), 1u);
+  EXPECT_EQ(boxes.Entries()[0].Text, "Not enough memory for filling the table.");
+  EXPECT_EQ(boxes.Entries()[0].Caption, "Error");
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is back";
+  QTest::qWait(20);
+  EXPECT_EQ(list.Count(), 0) << "the view closed";
+}
+
+TEST_F(ResultTableFormTest, StructureTablesViewEntries) {
+  TFootingProject project(2, 2, kWall2D, model::TCallType::CalculationResults, {model::ctUx});
+  auto data = std::make_unique<TTableDataStructures>(project, &Report(225),
+                                                     model::TModelComponentSet{model::esInterface}, nullptr);
+  TFrmTableStructures form(std::move(data), nullptr);
+  ASSERT_TRUE(form.InitializeTable());
+  EXPECT_EQ(form.RowCountPanel()->text(), "120 rows");
+  QAction* disabled = form.MenuItem("mnuDisabledStructures");
+  QAction* discontinuities = form.MenuItem("mnuIgnoreDiscontinuities");
+  ASSERT_TRUE(disabled && discontinuities);
+  EXPECT_TRUE(disabled->isChecked());
+  EXPECT_FALSE(form.MenuItem("mnuNodes")->isEnabled()) << "no point kinds for structures";
+  disabled->trigger();
+  EXPECT_FALSE(form.StructuresData().ShowDisabledStructures());
+  EXPECT_EQ(form.RowCountPanel()->text(), "96 rows") << "the inactive interfaces left out";
+  discontinuities->trigger();
+  EXPECT_TRUE(form.StructuresData().IgnoreDiscontinuities());
+}
+
+}  // namespace
+}  // namespace vrk::tables::gui
