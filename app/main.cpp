@@ -25,6 +25,7 @@
 #include "app/gui/disclaimer.h"
 #include "app/gui/main_window.h"
 #include "app/gui/single_instance.h"
+#include "app/gui/table_views.h"
 #include "app/gui/task_progress.h"
 #include "app/project_views.h"
 #include "app/single_instance_identity.h"
@@ -115,6 +116,7 @@ int RunMainWindow() {
   materials::CreateOutputMaterialClient(true, false)->SetThermal(true);
   views::gui::RegisterModelViewForm();
   views::gui::RegisterPlotPictures();
+  app::gui::InstallTableViews();
   app::TProjectViewFactory viewFactory;
   app::SetProjectViewFactory(&viewFactory);
   app::InstallTaskProgressWindow();

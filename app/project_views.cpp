@@ -118,6 +118,14 @@ visualization::TSelectionManager* TProjectViews::SelectionManager() {
   return FSelectionManager.get();
 }
 
+bool TProjectViews::AddView(std::unique_ptr<visualization::TVisualizationDataBase> data) {
+  std::unique_ptr<views::TMDIViewBase> view =
+      views::TViewFactory::CreateView(std::move(data), FVisualizationProject.get(), -1);
+  if (view == nullptr) return false;
+  if (ViewCreatedHandler()) ViewCreatedHandler()(*view, *this);
+  return FViews->AddView(std::move(view));
+}
+
 bool TProjectViews::AddModelView(views::IMainWindowRedraw* redraw) {
   const bool is3D = FProject.GetIs3D();
   // Groundwater-flow-only phases are not told apart yet: every 2D result

@@ -48,6 +48,10 @@ class TProjectViews : public IOutputViewList {
   // without views).
   bool AddModelView(views::IMainWindowRedraw* redraw);
 
+  // Adds the view of "data" (a table, say) that the view factory makes;
+  // false when it makes none.
+  bool AddView(std::unique_ptr<visualization::TVisualizationDataBase> data);
+
   // Called with every view this object adds, before it joins the list:
   // the window side puts its renderer in.
   static void SetOnViewCreated(std::function<void(views::TMDIViewBase& view, TProjectViews& owner)> handler);

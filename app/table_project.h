@@ -19,6 +19,7 @@ class TOutputTableProject final : public tables::ITableProject {
  public:
   TOutputTableProject(TOutputProjectManager& project, TOutputVisualizationProject& visualization)
       : FProject(project), FVisualization(visualization) {}
+  TOutputProjectManager& Project() const { return FProject; }
 
   results::TDataModel* DataModel() override;
   files::TPhaseResults* PhaseResults() override;

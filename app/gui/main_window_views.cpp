@@ -20,6 +20,7 @@
 #include "app/gui/units_selector.h"
 #include "app/project_views.h"
 #include "plot/manipulator_base.h"
+#include "tables/gui/project_tables.h"
 #include "views/gui/frm_visualization.h"
 #include "views/observable_plot.h"
 #include "visualization/visualization_data.h"
@@ -220,12 +221,21 @@ void TQovOutMainForm::CloseAllViews(TOutputProjectManager& project) {
   if (TProjectViews* projectViews = ProjectViewsOf(project)) projectViews->Views().CloseAllViews();
 }
 
-// The information windows are made by libraries that build after this
-// one; until they are attached there is nothing to show.
-void TQovOutMainForm::ShowGeneralInformation(TOutputProjectManager&, QWidget*) {}
-bool TQovOutMainForm::ShowLoadInformation(TOutputProjectManager&, QWidget*) { return false; }
+// The information windows of the project's tables (the material windows
+// are not made yet).
+void TQovOutMainForm::ShowGeneralInformation(TOutputProjectManager& project, QWidget* owner) {
+  if (TProjectViews* projectViews = ProjectViewsOf(project))
+    tables::gui::ShowGeneralInformation(owner, projectViews->TableProject());
+}
+bool TQovOutMainForm::ShowLoadInformation(TOutputProjectManager& project, QWidget* owner) {
+  TProjectViews* projectViews = ProjectViewsOf(project);
+  return projectViews != nullptr && tables::gui::ShowLoadInformation(owner, projectViews->TableProject());
+}
 void TQovOutMainForm::ShowMaterialInformation(TOutputProjectManager&, QWidget*) {}
-void TQovOutMainForm::ShowCalculationInformation(TOutputProjectManager&, QWidget*) {}
+void TQovOutMainForm::ShowCalculationInformation(TOutputProjectManager& project, QWidget* owner) {
+  if (TProjectViews* projectViews = ProjectViewsOf(project))
+    tables::gui::ShowCalculationInformation(owner, projectViews->TableProject());
+}
 
 // ---- views of scripted plots ----
 

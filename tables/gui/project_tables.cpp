@@ -272,4 +272,19 @@ void TProjectTables::ShowWells(bool selectionOnly) {
   ShowStructureTable({model::fsWell}, "Wells", kReportWells, 32, selectionOnly);
 }
 
+void ShowGeneralInformation(QWidget* owner, ITableProject& project) {
+  (new TTreeDataForm(owner, TProjectInfoBuilder::Build(project)))->show();
+}
+
+bool ShowLoadInformation(QWidget* owner, ITableProject& project) {
+  std::unique_ptr<TTabelDataModel> table = TTabelDataModel::Make<TTableDataLoads>(project);
+  if (!table || !table->HasData()) return false;
+  (new TFrmModelTable(owner, std::move(table)))->show();
+  return true;
+}
+
+void ShowCalculationInformation(QWidget* owner, ITableProject& project) {
+  (new TTreeDataForm(owner, TCalcInfoBuilder::Build(project)))->show();
+}
+
 }  // namespace vrk::tables::gui

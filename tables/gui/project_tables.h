@@ -107,4 +107,10 @@ class TProjectTables : public QObject {
   std::map<QAction*, std::function<void()>> FMenuItemHandlers;
 };
 
+// The project manager window's information entries, in windows of "owner".
+void ShowGeneralInformation(QWidget* owner, ITableProject& project);
+// False, and no window, when the project has no loads to show.
+bool ShowLoadInformation(QWidget* owner, ITableProject& project);
+void ShowCalculationInformation(QWidget* owner, ITableProject& project);
+
 }  // namespace vrk::tables::gui

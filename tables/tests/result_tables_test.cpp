@@ -493,6 +493,60 @@ TEST_F(StructureTablesTest, ElementAndStressPointTablesAndTheDisplayTypes) {
   EXPECT_EQ(Headers(manager).back(), model::ContourTypeColumnHeaders()[model::ctUtot]);
 }
 
+// ---- sorting by a result column ----
+
+// A row of its own number; its value is asked through the adaptor.
+class TNumberedRow : public TElementColumnData {
+ public:
+  explicit TNumberedRow(int number) : TElementColumnData(nullptr, nullptr, rpiNone), FNumber(number) {}
+  std::string AsWideString() const override { return {}; }
+  std::int32_t Color() const override { return 0; }
+  std::int32_t Number() const override { return FNumber; }
+  std::int32_t ClusterNumber() const override { return 0; }
+  std::int32_t ElementID() const override { return FNumber / 10; }
+  std::int32_t MatNumber() const override { return 0; }
+  int CompareTo(const TElementColumnData& other) const override {
+    return (ElementID() > other.ElementID()) - (ElementID() < other.ElementID());
+  }
+
+ private:
+  int FNumber;
+};
+
+class TCountingAdaptor : public TColumnDataAdaptorReport {
+ public:
+  TCountingAdaptor() : TColumnDataAdaptorReport(rpiData, nullptr) {}
+  mutable int Asked = 0;
+
+ protected:
+  double DataValue(const TElementColumnData& row) const override {
+    ++Asked;
+    return std::sin(row.Number() * 0.37);
+  }
+};
+
+TEST(ResultTablesSortTest, SortingByAResultColumnAsksEachValueOnce) {
+  std::vector<std::unique_ptr<TNumberedRow>> owned;
+  std::vector<const void*> rows;
+  for (int i = 0; i < 5000; ++i) {
+    owned.push_back(std::make_unique<TNumberedRow>(i));
+    rows.push_back(owned.back().get());
+  }
+  TTableManager manager;
+  auto adaptor = std::make_unique<TCountingAdaptor>();
+  const TCountingAdaptor& counting = *adaptor;
+  TColumn* column = manager.ColumnList().Add(
+      std::make_unique<TReferrerColumn>(std::make_unique<TGroupedColumnFormatter>(),
+                                        std::make_unique<TDefaultColumnUserInterface>(), std::move(adaptor), rows));
+  manager.CreateColumnMap();
+  counting.Asked = 0;
+  manager.AddSortColumn(column);
+  manager.Resort();
+  EXPECT_EQ(counting.Asked, 5000);
+  for (int r = 1; r < manager.GetRowCount(); ++r)
+    ASSERT_LE(column->GetAsDouble(manager.GetMappedRowIndex(r - 1)), column->GetAsDouble(manager.GetMappedRowIndex(r)));
+}
+
 // ---- progress, stored form, exports ----
 
 class TProgressConstructor : public TTableConstructorReport {

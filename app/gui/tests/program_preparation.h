@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/gui/table_views.h"
 #include "app/gui/task_progress.h"
 #include "app/start_handler.h"
 #include "files/project/compatibility_checker.h"
@@ -33,6 +34,7 @@ inline void PrepareTestProgram(files::TProductType product = files::pt2DX) {
   plot::InitGUIDefinitionTexts();
   reports::InitializeOutputReports();
   views::gui::RegisterModelViewForm();
+  gui::InstallTableViews();
   InstallTaskProgressWindow();
 }
 
