@@ -54,8 +54,8 @@ plot::TPlotFrameData TOutputTableProject::PlotFrameData() const {
   if (const char* user = std::getenv("USER")) data.UserName = user;
   data.ProjectFileName = FProject.ProjectFileName();
   data.ProjectDirectory = FProject.ProjectDirectoryName();
-  data.ApplicationName = StartValues().ApplicationName.empty() ? StartValues().EnglishApplicationName
-                                                                : StartValues().ApplicationName;
+  data.ApplicationName =
+      StartValues().ApplicationName.empty() ? StartValues().EnglishApplicationName : StartValues().ApplicationName;
   const runtime::TVersionInfo version = runtime::ProgramVersion();
   data.Major = static_cast<unsigned>(version.Major);
   data.Minor = static_cast<unsigned>(version.Minor);

@@ -21,12 +21,11 @@ void FinaliseTables() { SetTableProjectResolver(nullptr); }
 }  // namespace
 
 runtime::TUnit& LibraryUnit() {
-  static runtime::TUnit unit(
-      "tables",
-      {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(), &geometry::LibraryUnit(), &model::LibraryUnit(),
-       &results::LibraryUnit(), &reports::LibraryUnit(), &plot::LibraryUnit(), &visualization::LibraryUnit(),
-       &views::LibraryUnit()},
-      InitialiseTables, FinaliseTables);
+  static runtime::TUnit unit("tables",
+                             {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(), &geometry::LibraryUnit(),
+                              &model::LibraryUnit(), &results::LibraryUnit(), &reports::LibraryUnit(),
+                              &plot::LibraryUnit(), &visualization::LibraryUnit(), &views::LibraryUnit()},
+                             InitialiseTables, FinaliseTables);
   return unit;
 }
 

@@ -113,9 +113,7 @@ TFrmResultTable::~TFrmResultTable() {
   qDeleteAll(FMenus);
 }
 
-TTableDataBase& TFrmResultTable::TableData() const {
-  return static_cast<TTableDataBase&>(*VisualizationData());
-}
+TTableDataBase& TFrmResultTable::TableData() const { return static_cast<TTableDataBase&>(*VisualizationData()); }
 
 QAction* TFrmResultTable::AddItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut) {
   QAction* action = menu->addAction(QtText(caption));
@@ -255,9 +253,9 @@ void TFrmResultTable::Progress(int percent, const std::string& message, TProgres
 }
 
 void TFrmResultTable::UpdateRowCount() {
-  FRowsPanel->setText(FTableManager ? QString::fromStdString(
-                                          runtime::Format(Tr("%d rows"), {FTableManager->GetRowCount()}))
-                                    : QString());
+  FRowsPanel->setText(FTableManager
+                          ? QString::fromStdString(runtime::Format(Tr("%d rows"), {FTableManager->GetRowCount()}))
+                          : QString());
 }
 
 bool TFrmResultTable::Fill(bool threaded) {
@@ -398,11 +396,14 @@ void TFrmResultTable::PopupMenu(QMenu*, int col, int row) {
         FActiveCellData.StressPointID = number;
         FActiveCellData.TableDataType = model::tdtUndefined;
       }
-      const auto* rows = dynamic_cast<const TColumnDataAdaptorReport*>(manager.ColumnList().Items(0)->ColumnDataAdaptor());
-      if (rows != nullptr) FActiveCellData.StructureNr = rows->AsInteger(manager.ColumnList().Items(0)->GetItems(dataRow));
+      const auto* rows =
+          dynamic_cast<const TColumnDataAdaptorReport*>(manager.ColumnList().Items(0)->ColumnDataAdaptor());
+      if (rows != nullptr)
+        FActiveCellData.StructureNr = rows->AsInteger(manager.ColumnList().Items(0)->GetItems(dataRow));
       break;
     }
-    case model::tdStructureMaterialPoints: throw runtime::ERuntimeError("Not yet implemented: Structure material points");
+    case model::tdStructureMaterialPoints:
+      throw runtime::ERuntimeError("Not yet implemented: Structure material points");
     default: found = false; break;
   }
   if (!found) return;

@@ -88,8 +88,7 @@ class TFrmResultTable : public views::gui::TFrmMDIViewBase {
   // The structure tables' entries, refreshed with the point kinds.
   virtual void AdjustFormMenus() {}
   QMenu* ViewMenu() const { return FViewMenu; }
-  QAction* AddItem(QMenu* menu, const char* name, const char* caption,
-                   const QKeySequence& shortcut = QKeySequence());
+  QAction* AddItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut = QKeySequence());
   // Refill in the calling thread (step, unit and option changes).
   void Refill(bool captionFirst);
 

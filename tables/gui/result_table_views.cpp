@@ -24,12 +24,11 @@ bool AddModelTableView(ITableProject& project, const reports::TReportInformation
 }
 
 bool AddStructuresTableView(ITableProject& project, const reports::TReportInformation& report,
-                            model::TModelComponentSet structureTypes,
-                            const std::vector<std::int32_t>* structureIndices,
+                            model::TModelComponentSet structureTypes, const std::vector<std::int32_t>* structureIndices,
                             const TTableDataStructuresOptions& options) {
   if (!Opener()) return false;
-  return Opener()(project, std::make_unique<TTableDataStructures>(project, &report, structureTypes,
-                                                                  structureIndices, options));
+  return Opener()(project,
+                  std::make_unique<TTableDataStructures>(project, &report, structureTypes, structureIndices, options));
 }
 
 }  // namespace vrk::tables::gui

@@ -37,8 +37,7 @@ bool AddModelTableView(ITableProject& project, const reports::TReportInformation
 // The structure table of "report" for the components' structures (null
 // indices: the selected ones, else all of the components).
 bool AddStructuresTableView(ITableProject& project, const reports::TReportInformation& report,
-                            model::TModelComponentSet structureTypes,
-                            const std::vector<std::int32_t>* structureIndices,
+                            model::TModelComponentSet structureTypes, const std::vector<std::int32_t>* structureIndices,
                             const TTableDataStructuresOptions& options);
 
 }  // namespace vrk::tables::gui

@@ -105,7 +105,8 @@ TEST_F(ResultTableFormTest, AFillWithoutMemoryTellsAndClosesTheView) {
   project.Visualization = &viewsProject;
   runtime::TMessageBoxRecorder boxes;
   views::TOutputViewList list(&viewsProject);
-  auto form = std::make_unique<TFrmResultTable>(std::make_unique<TExhaustingTable>(project, &Report(225)), &viewsProject);
+  auto form =
+      std::make_unique<TFrmResultTable>(std::make_unique<TExhaustingTable>(project, &Report(225)), &viewsProject);
   TFrmResultTable* view = form.get();
   ASSERT_TRUE(list.AddView(std::move(form)));
   EXPECT_FALSE(view->InitializeTable());
