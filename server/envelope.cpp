@@ -1,0 +1,177 @@
+#include "server/envelope.h"
+
+#include <cstring>
+
+#include "objectmodel/unique_id.h"
+#include "server/content_json.h"
+#include "server/crypto.h"
+
+namespace vrk::server {
+
+namespace {
+
+constexpr std::size_t kMaxKeyBytes = 56;
+
+std::string TrimBlanksAndControls(std::string text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  return text.substr(begin, end - begin);
+}
+
+// The text parsed as a JSON object; nil when it is no JSON or no object.
+// A key named twice raises EContentDuplicateKey: the message was opened,
+// and it is malformed.
+std::unique_ptr<TCDObject> ParseObject(const std::string& text) {
+  try {
+    std::unique_ptr<TVASContentData> content = TCSJSON::CreateContentDataFromString(text);
+    if (dynamic_cast<TCDObject*>(content.get()) == nullptr) return nullptr;
+    return std::unique_ptr<TCDObject>(static_cast<TCDObject*>(content.release()));
+  } catch (const EContentDuplicateKey&) {
+    throw;
+  } catch (const EContentDataError&) {
+    return nullptr;
+  }
+}
+
+std::string NewReplyCode() {
+  try {
+    return objectmodel::TUniqueID::Make().AsText();
+  } catch (const std::exception&) {
+    return objectmodel::TUniqueID{}.AsText();
+  }
+}
+
+}  // namespace
+
+TEnvelopeCipher MakeEnvelopeCipher(const std::string& password, std::string_view vector) {
+  TEnvelopeCipher cipher;
+  cipher.Key = password.empty() ? std::string(" ") : password.substr(0, kMaxKeyBytes);
+  if (vector.size() == cipher.Vector.size()) std::memcpy(cipher.Vector.data(), vector.data(), vector.size());
+  return cipher;
+}
+
+void EncryptText(const std::string& text, const std::string& password, std::string& data, std::string& vector) {
+  std::array<std::uint8_t, 8> iv{};
+  SecureRandomBytes(iv.data(), iv.size());
+  const std::string ivBytes(reinterpret_cast<const char*>(iv.data()), iv.size());
+  const TEnvelopeCipher cipher = MakeEnvelopeCipher(password, ivBytes);
+  std::string plain = text;
+  if (plain.size() % 8 != 0) plain.append(8 - plain.size() % 8, ' ');
+  data = Base64Encode(BlowfishCbcEncrypt(cipher.Key, cipher.Vector, plain));
+  vector = Base64Encode(ivBytes);
+}
+
+std::string DecryptText(const std::string& data, const std::string& vector, const std::string& password) {
+  try {
+    std::string cipherBytes;
+    std::string ivBytes;
+    if (!Base64Decode(data, cipherBytes)) return {};
+    if (!Base64Decode(vector, ivBytes)) ivBytes.clear();
+    if (cipherBytes.size() % 8 != 0) return {};
+    const TEnvelopeCipher cipher = MakeEnvelopeCipher(password, ivBytes);
+    return TrimBlanksAndControls(BlowfishCbcDecrypt(cipher.Key, cipher.Vector, cipherBytes));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+std::string TEncryptionHandler::SupportedType() { return TCSJSON::SupportedType(); }
+
+bool TEncryptionHandlerServer::InterpretRequest(const std::string& requestData, const std::string& code,
+                                                std::string& error) {
+  error.clear();
+  FData.reset();
+  const std::string json = IsEncrypting() ? DecryptText(requestData, code, FKey) : requestData;
+  std::unique_ptr<TCDObject> request = ParseObject(json);
+  if (!request) {
+    error = "Invalid content for RequestData";
+    return false;
+  }
+  if (IsEncrypting()) {
+    if (!request->HasKey("ReplyCode")) {
+      error = "Missing: ReplyCode";
+      return false;
+    }
+    FReplyCode = request->GetString("ReplyCode", "");
+    request->RemoveKey("ReplyCode");
+  }
+  FData = std::move(request);
+  return true;
+}
+
+std::string TEncryptionHandlerServer::BuildResponse(TCDObject& response) const {
+  if (!IsEncrypting()) return TCSJSON::ContentDataToString(response);
+  if (!response.HasKey("ReplyCode")) response.AddString("ReplyCode", FReplyCode);
+  std::string data;
+  std::string vector;
+  EncryptText(TCSJSON::ContentDataToString(response), FKey, data, vector);
+  TCDObject envelope;
+  envelope.AddString("Code", vector);
+  envelope.AddString("Response", data);
+  return TCSJSON::ContentDataToString(envelope);
+}
+
+std::string TEncryptionHandlerClient::BuildRequest(TCDObject& request) {
+  if (!IsEncrypting()) {
+    FReplyCode.clear();
+    return TCSJSON::ContentDataToString(request);
+  }
+  if (request.HasKey("ReplyCode")) {
+    FReplyCode = request.GetString("ReplyCode", "");
+  } else {
+    FReplyCode = NewReplyCode();
+    request.AddString("ReplyCode", FReplyCode);
+  }
+  std::string data;
+  std::string vector;
+  EncryptText(TCSJSON::ContentDataToString(request), FKey, data, vector);
+  TCDObject envelope;
+  envelope.AddString("Code", vector);
+  envelope.AddString("RequestData", data);
+  return TCSJSON::ContentDataToString(envelope);
+}
+
+bool TEncryptionHandlerClient::InterpretResponse(const std::string& responseData, std::string& error) {
+  error.clear();
+  FData.reset();
+  std::unique_ptr<TCDObject> outer = ParseObject(responseData);
+  if (!outer) {
+    error = "Invalid response data JSON";
+    return false;
+  }
+  if (!IsEncrypting()) {
+    FData = std::move(outer);
+    return true;
+  }
+  if (FReplyCode.empty()) {
+    error = "No expected reply code defined";
+    return false;
+  }
+  for (const char* key : {"Code", "Response"}) {
+    if (!outer->HasKey(key)) {
+      error = std::string("Missing: ") + key;
+      return false;
+    }
+  }
+  std::unique_ptr<TCDObject> inner =
+      ParseObject(DecryptText(outer->GetString("Response", ""), outer->GetString("Code", ""), FKey));
+  if (!inner) {
+    error = "Invalid content for Response";
+    return false;
+  }
+  if (!inner->HasKey("ReplyCode")) {
+    error = "Missing: ReplyCode";
+    return false;
+  }
+  if (inner->GetString("ReplyCode", "") != FReplyCode) {
+    error = "Bad reply code";
+    return false;
+  }
+  inner->RemoveKey("ReplyCode");
+  FData = std::move(inner);
+  return true;
+}
+
+}  // namespace vrk::server

@@ -1,0 +1,98 @@
+#pragma once
+// The encrypted envelope of the scripting server's messages.
+//
+// With a password every request body and every answer is a JSON object of
+// two Base64 texts: the 8-byte initialisation vector ("Code") and the
+// message's JSON text encrypted with Blowfish in CBC mode ("RequestData" in
+// a request, "Response" in an answer). The key is the password's UTF-8
+// bytes (a single blank for the empty password) cut to 56 bytes; the JSON
+// text is padded with blanks to a multiple of 8 bytes, and the blanks and
+// control characters at both ends of a decrypted text are dropped. Each
+// vector comes from the system's secure random generator.
+//
+// A client puts a reply code into each request ("ReplyCode", a GUID text);
+// the server sends it back inside the encrypted answer, so the client can
+// tell that the answer belongs to its request. Without a password requests
+// and answers are the plain JSON objects.
+//
+// One envelope object holds the state of one message exchange (the opened
+// message and its reply code). The server shares only the password between
+// requests: every request opens its own TEncryptionHandlerServer.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "server/content_data.h"
+
+namespace vrk::server {
+
+// The cipher of a password and a vector: the key bytes (see the file
+// comment) and the vector, the 8 given bytes or 8 zero bytes when "vector"
+// is not 8 bytes long.
+struct TEnvelopeCipher {
+  std::string Key;
+  std::array<std::uint8_t, 8> Vector{};
+};
+TEnvelopeCipher MakeEnvelopeCipher(const std::string& password, std::string_view vector);
+
+// Encrypts "text" with a new vector; answers the Base64 text of the
+// ciphertext and that of the vector.
+void EncryptText(const std::string& text, const std::string& password, std::string& data, std::string& vector);
+// Decrypts; the empty text when a Base64 text does not decode, the data is
+// not a whole number of blocks, or anything else fails.
+std::string DecryptText(const std::string& data, const std::string& vector, const std::string& password);
+
+class TEncryptionHandler {
+ public:
+  explicit TEncryptionHandler(std::string key) : FKey(std::move(key)) {}
+  virtual ~TEncryptionHandler() = default;
+  TEncryptionHandler(const TEncryptionHandler&) = delete;
+  TEncryptionHandler& operator=(const TEncryptionHandler&) = delete;
+
+  const std::string& Key() const { return FKey; }
+  bool IsEncrypting() const { return !FKey.empty(); }
+  // The last opened message; ExtractData hands it over.
+  TCDObject* Data() const { return FData.get(); }
+  std::unique_ptr<TCDObject> ExtractData() { return std::move(FData); }
+  void SetData(std::unique_ptr<TCDObject> data) { FData = std::move(data); }
+  const std::string& ReplyCode() const { return FReplyCode; }
+  // "application/json".
+  static std::string SupportedType();
+
+ protected:
+  std::string FKey;
+  std::string FReplyCode;
+  std::unique_ptr<TCDObject> FData;
+};
+
+class TEncryptionHandlerServer : public TEncryptionHandler {
+ public:
+  using TEncryptionHandler::TEncryptionHandler;
+  // Opens a request: "requestData" (the Base64 ciphertext with a key, the
+  // JSON text without) and "code" (the Base64 vector). On success Data()
+  // holds the request object without its "ReplyCode"; false with "error"
+  // ("Invalid content for RequestData", "Missing: ReplyCode") otherwise. A
+  // request that names a key twice raises EContentDuplicateKey.
+  bool InterpretRequest(const std::string& requestData, const std::string& code, std::string& error);
+  // The answer body: the JSON text of the object without a key; with one,
+  // the envelope of the object with the request's reply code added (an
+  // object that holds "ReplyCode" already keeps its own).
+  std::string BuildResponse(TCDObject& response) const;
+};
+
+class TEncryptionHandlerClient : public TEncryptionHandler {
+ public:
+  using TEncryptionHandler::TEncryptionHandler;
+  // The request body: the object's JSON text without a key; with one, the
+  // envelope {"Code", "RequestData"} of the object with a reply code (its
+  // own "ReplyCode", else a new GUID text, which is added).
+  std::string BuildRequest(TCDObject& request);
+  // Opens an answer; false with "error" ("Invalid response data JSON", "No
+  // expected reply code defined", "Missing: Code", "Missing: Response",
+  // "Invalid content for Response", "Missing: ReplyCode", "Bad reply code").
+  bool InterpretResponse(const std::string& responseData, std::string& error);
+};
+
+}  // namespace vrk::server
