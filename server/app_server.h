@@ -128,6 +128,9 @@ class TVrkAppServer : public TVrkAppServer_Virtual {
   // tests and the fuzz target, which feed requests without a network.
   void HandleCommandGet(const TRequestInfo& request, TResponseInfo& response);
 
+  // The lock that orders the handlers (for tests and diagnostics).
+  const runtime::TSimpleMultiReadExclusiveWriteLock& HandlerLock() const { return FSimpleLock; }
+
   bool CrashOnError() const { return FCrashOnError; }
   void SetCrashOnError(bool value) { FCrashOnError = value; }
 

@@ -97,7 +97,14 @@ class TFakeAdapters : public TInterpreterServerAdapter {
   std::vector<std::string> Opened;
   std::string RaiseText = "The handler failed on purpose";
 
-  bool HasActiveProject() override { return Active.load(); }
+  // Runs on the main thread in every handler that checks for a project,
+  // and before every command.
+  std::function<void(const char* what)> OnCall;
+
+  bool HasActiveProject() override {
+    if (OnCall) OnCall("check");
+    return Active.load();
+  }
   void CloseActiveProject() override { ++Closed; }
   bool OpenProjectFile(const std::string& fileName) override {
     Opened.push_back(fileName);
@@ -105,6 +112,7 @@ class TFakeAdapters : public TInterpreterServerAdapter {
   }
   bool RunCommand(const std::string& command, int& errorPos, std::string& extraInfo, std::string& debugInfo) override {
     Commands.push_back(command);
+    if (OnCall) OnCall("run");
     if (command.find("raise") != std::string::npos) throw std::runtime_error(RaiseText);
     if (command.find("fail") != std::string::npos) {
       errorPos = 3;

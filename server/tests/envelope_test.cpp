@@ -1,0 +1,277 @@
+// The envelope: Blowfish against the published variable-key vectors and
+// against pycryptodome, sealing and opening both ways against Python, and
+// what a broken or foreign envelope does.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "server/content_json.h"
+#include "server/crypto.h"
+#include "server/envelope.h"
+#include "server/tests/python_support.h"
+
+namespace vrk::server::testing {
+namespace {
+
+std::string FromHex(const std::string& hex) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return bytes;
+}
+
+std::string ToHex(const std::uint8_t* bytes, std::size_t count) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (std::size_t i = 0; i < count; ++i) {
+    hex += kDigits[bytes[i] >> 4];
+    hex += kDigits[bytes[i] & 15];
+  }
+  return hex;
+}
+
+// Eric Young's set_key test data, published with Blowfish's test vectors:
+// keys of 1 to 24 leading bytes of F0E1D2C3B4A5968778695A4B3C2D1E0F0011223344556677
+// encrypting FEDCBA9876543210.
+const char* const kVariableKeyCiphertexts[24] = {
+    "F9AD597C49DB005E", "E91D21C1D961A6D6", "E9C2B70A1BC65CF3", "BE1E639408640F05", "B39E44481BDB1E6E",
+    "9457AA83B1928C0D", "8BB77032F960629D", "E87A244E2CC85E82", "15750E7A4F4EC577", "122BA70B3AB64AE0",
+    "3A833C9AFFC537F6", "9409DA87A90F6BF2", "884F80625060B8B4", "1F85031C19E11968", "79D9373A714CA34F",
+    "93142887EE3BE15C", "03429E838CE2D14B", "A4299E27469FF67B", "AFD5AED1C1BC96A8", "10851C0E3858DA9F",
+    "E6F51ED79B9DB21F", "64A6E14AFD36B46F", "80C7D7D45A5479AD", "05044B62FA52D080"};
+
+std::string KeyOfLength(int length) {
+  return FromHex("F0E1D2C3B4A5968778695A4B3C2D1E0F0011223344556677").substr(0, length);
+}
+
+std::array<std::uint8_t, 8> PlainBlock() {
+  std::array<std::uint8_t, 8> block{};
+  const std::string bytes = FromHex("FEDCBA9876543210");
+  std::copy(bytes.begin(), bytes.end(), block.begin());
+  return block;
+}
+
+TEST(Blowfish, VariableKeyVectorsOfOneTo24Bytes) {
+  std::ofstream blocks(TempPath("blowfish-blocks.json"));
+  for (int length = 1; length <= 24; ++length) {
+    SCOPED_TRACE(length);
+    const std::array<std::uint8_t, 8> cipher = BlowfishEncryptBlock(KeyOfLength(length), PlainBlock());
+    const std::string hex = ToHex(cipher.data(), cipher.size());
+    EXPECT_EQ(hex, kVariableKeyCiphertexts[length - 1]);
+    const std::string key = KeyOfLength(length);
+    blocks << "{\"key\": \"" << ToHex(reinterpret_cast<const std::uint8_t*>(key.data()), key.size())
+           << "\", \"block\": \"" << hex << "\"}\n";
+  }
+  blocks.close();
+  if (VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)"))
+    ExpectPythonScript("envelope_checks.py", {"blocks", TempPath("blowfish-blocks.json")});
+  EXPECT_THROW(BlowfishEncryptBlock("", PlainBlock()), ECryptoError);
+}
+
+TEST(Base64, StrictDecodingAgainstTheEncoder) {
+  for (const std::string& bytes :
+       {std::string(), std::string("f"), std::string("fo"), std::string("foo"), std::string("\0\xff\x10\x80", 4)}) {
+    std::string decoded;
+    ASSERT_TRUE(Base64Decode(Base64Encode(bytes), decoded));
+    EXPECT_EQ(decoded, bytes);
+  }
+  EXPECT_EQ(Base64Encode("fo"), "Zm8=");
+  std::string decoded = "kept?";
+  for (const char* bad : {"Zm8", "Zm=8", "Z m8", "Zm8=\n", "Zm8*", "=Zm8", "Zg==Zg=="}) {
+    EXPECT_FALSE(Base64Decode(bad, decoded)) << bad;
+    EXPECT_TRUE(decoded.empty());
+  }
+}
+
+// The passwords of the checks: 1 to 3 bytes (and the empty password's single
+// blank) are keys pycryptodome only takes repeated; 4, 56 and 60 bytes (the
+// last cut to 56); non-ASCII, and one whose cut falls inside a character.
+std::vector<std::string> CheckPasswords() {
+  return {"",
+          "a",
+          "ab",
+          "abc",
+          "pass",
+          std::string(56, 'k'),
+          std::string(30, 'x') + std::string(30, 'y'),
+          "Pässwörd mit Ümlauten – und €",
+          std::string(55, 'z') + "é" + "tail"};
+}
+
+// Texts of 0, 7, 16 (unpadded) and 17 (padded to 24) bytes, and non-ASCII.
+std::vector<std::string> CheckTexts() {
+  return {"", "{\"a\":1}", "{\"abcdefghij\":1}", "{\"abcdefghijk\":1}", "{\"ÄÖÜ\": \"日本語\"}"};
+}
+
+TEST(Envelope, SixteenBytesStayUnpaddedSeventeenArePaddedTo24) {
+  std::string data;
+  std::string vector;
+  std::string cipher;
+  EncryptText(std::string(16, 'a'), "pass", data, vector);
+  ASSERT_TRUE(Base64Decode(data, cipher));
+  EXPECT_EQ(cipher.size(), 16u);
+  EncryptText(std::string(17, 'a'), "pass", data, vector);
+  ASSERT_TRUE(Base64Decode(data, cipher));
+  EXPECT_EQ(cipher.size(), 24u);
+  EXPECT_EQ(DecryptText(data, vector, "pass"), std::string(17, 'a'));
+  // Blanks at the ends of the text are not told from padding.
+  EncryptText("  x  ", "pass", data, vector);
+  EXPECT_EQ(DecryptText(data, vector, "pass"), "x");
+}
+
+TEST(Envelope, SealedHereOpensInPythonAndSealedInPythonOpensHere) {
+  const std::string ours = TempPath("envelope-ours.json");
+  const std::string theirsIn = TempPath("envelope-texts.json");
+  const std::string theirs = TempPath("envelope-theirs.json");
+  {
+    std::ofstream sealed(ours);
+    std::ofstream texts(theirsIn);
+    std::set<std::string> vectors;
+    for (const std::string& password : CheckPasswords())
+      for (const std::string& text : CheckTexts()) {
+        TCDObject line;
+        line.AddString("password", password);
+        line.AddString("text", text);
+        texts << TCSJSON::ContentDataToString(line) << "\n";
+        std::string data;
+        std::string vector;
+        EncryptText(text, password, data, vector);
+        EXPECT_TRUE(vectors.insert(vector).second) << "a vector came twice";
+        EXPECT_EQ(DecryptText(data, vector, password), text);
+        line.AddString("code", vector);
+        line.AddString("data", data);
+        sealed << TCSJSON::ContentDataToString(line) << "\n";
+      }
+  }
+  // A password longer than 56 bytes is its first 56 bytes.
+  std::string data;
+  std::string vector;
+  const std::string first56 = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
+  ASSERT_EQ(first56.size(), 56u);
+  EncryptText("{\"x\": 1}", first56 + "beyond", data, vector);
+  EXPECT_EQ(DecryptText(data, vector, first56), "{\"x\": 1}");
+  EXPECT_NE(DecryptText(data, vector, first56.substr(0, 55)), "{\"x\": 1}");
+
+  if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
+  ExpectPythonScript("envelope_checks.py", {"open", ours});
+  ASSERT_TRUE(ExpectPythonScript("envelope_checks.py", {"seal", theirsIn, theirs}));
+  std::ifstream sealed(theirs);
+  std::string line;
+  int count = 0;
+  while (std::getline(sealed, line)) {
+    std::unique_ptr<TVASContentData> content = TCSJSON::CreateContentDataFromString(line);
+    const TCDObject& item = ContentAs<TCDObject>(*content);
+    const std::string text = item.GetString("text", "");
+    EXPECT_EQ(DecryptText(item.GetString("data", ""), item.GetString("code", ""), item.GetString("password", "")), text)
+        << item.GetString("password", "");
+    ++count;
+  }
+  EXPECT_EQ(count, static_cast<int>(CheckPasswords().size() * CheckTexts().size()));
+}
+
+TEST(Envelope, APythonRequestOpensAndItsAnswerCarriesTheReplyCodeBack) {
+  if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
+  const std::string password = "Grüße 4 you";
+  const std::string request = TempPath("envelope-request.json");
+  ASSERT_TRUE(ExpectPythonScript("envelope_checks.py", {"request", password, request}));
+  std::unique_ptr<TVASContentData> outer = TCSJSON::CreateContentDataFromString(ReadWholeFile(request));
+  TEncryptionHandlerServer server(password);
+  std::string error;
+  ASSERT_TRUE(server.InterpretRequest(ContentAs<TCDObject>(*outer).GetString("RequestData", ""),
+                                      ContentAs<TCDObject>(*outer).GetString("Code", ""), error))
+      << error;
+  EXPECT_FALSE(server.Data()->HasKey("ReplyCode"));
+  EXPECT_TRUE(server.Data()->HasKey("action"));
+  TCDObject answer;
+  answer.AddObject("namedobjects");
+  const std::string response = TempPath("envelope-response.json");
+  std::ofstream(response) << server.BuildResponse(answer);
+  ExpectPythonScript("envelope_checks.py", {"response", password, "{6F9619FF-8B86-D011-B42D-00C04FC964FF}", response});
+}
+
+TEST(Envelope, BrokenOrForeignEnvelopesOpenToNothing) {
+  std::string data;
+  std::string vector;
+  EncryptText("{\"ReplyCode\": \"r\", \"action\": {}}", "right", data, vector);
+  TEncryptionHandlerServer server("right");
+  std::string error;
+  EXPECT_TRUE(server.InterpretRequest(data, vector, error)) << error;
+  EXPECT_EQ(server.ReplyCode(), "r");
+  struct TCase {
+    std::string Data;
+    std::string Vector;
+    std::string Password;
+  };
+  std::string cipher;
+  ASSERT_TRUE(Base64Decode(data, cipher));
+  const std::vector<TCase> cases = {
+      {"not base64!", vector, "right"},
+      {Base64Encode(cipher.substr(0, cipher.size() - 3)), vector, "right"},
+      {data, vector, "wrong"},
+      {data, "", "right"},
+      {"", vector, "right"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Data + " " + c.Vector + " " + c.Password);
+    TEncryptionHandlerServer opener(c.Password);
+    EXPECT_FALSE(opener.InterpretRequest(c.Data, c.Vector, error));
+    EXPECT_EQ(error, "Invalid content for RequestData");
+    EXPECT_EQ(opener.Data(), nullptr);
+  }
+  // A request without a reply code is refused; the client sees a foreign
+  // or damaged answer.
+  EncryptText("{\"action\": {}}", "right", data, vector);
+  EXPECT_FALSE(server.InterpretRequest(data, vector, error));
+  EXPECT_EQ(error, "Missing: ReplyCode");
+  TEncryptionHandlerClient client("right");
+  EXPECT_FALSE(client.InterpretResponse("{}", error));
+  EXPECT_EQ(error, "No expected reply code defined");
+  TCDObject request;
+  request.AddString("ReplyCode", "mine");
+  client.BuildRequest(request);
+  EXPECT_EQ(client.ReplyCode(), "mine");
+  for (const auto& [answer, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"[", "Invalid response data JSON"},
+           {"{\"Response\": \"\"}", "Missing: Code"},
+           {"{\"Code\": \"\"}", "Missing: Response"},
+           {"{\"Code\": \"\", \"Response\": \"AAAAAAAAAAA=\"}", "Invalid content for Response"}}) {
+    EXPECT_FALSE(client.InterpretResponse(answer, error));
+    EXPECT_EQ(error, expected);
+  }
+  // An answer that holds a reply code keeps its own.
+  TEncryptionHandlerServer answering("right");
+  TCDObject own;
+  own.AddString("ReplyCode", "theirs");
+  const std::string built = answering.BuildResponse(own);
+  EXPECT_FALSE(client.InterpretResponse(built, error));
+  EXPECT_EQ(error, "Bad reply code");
+  // Without a key the messages are plain JSON.
+  TEncryptionHandlerServer plain("");
+  EXPECT_TRUE(plain.InterpretRequest("{\"action\": {}}", "", error));
+  TCDObject object;
+  object.AddInteger("n", 1);
+  EXPECT_EQ(plain.BuildResponse(object), "{\"n\":1}");
+}
+
+TEST(Envelope, ANewRequestGetsAFreshReplyCodeAndAnswersOpenOnlyForIt) {
+  TEncryptionHandlerClient client("secret");
+  TCDObject request;
+  request.AddObject("action");
+  const std::string body = client.BuildRequest(request);
+  EXPECT_EQ(client.ReplyCode().size(), 38u);
+  std::unique_ptr<TVASContentData> outer = TCSJSON::CreateContentDataFromString(body);
+  TEncryptionHandlerServer server("secret");
+  std::string error;
+  ASSERT_TRUE(server.InterpretRequest(ContentAs<TCDObject>(*outer).GetString("RequestData", ""),
+                                      ContentAs<TCDObject>(*outer).GetString("Code", ""), error));
+  EXPECT_EQ(server.ReplyCode(), client.ReplyCode());
+  TCDObject answer;
+  answer.AddBoolean("done", true);
+  ASSERT_TRUE(client.InterpretResponse(server.BuildResponse(answer), error)) << error;
+  EXPECT_EQ(TCSJSON::ContentDataToString(*client.Data()), "{\"done\":true}");
+}
+
+}  // namespace
+}  // namespace vrk::server::testing

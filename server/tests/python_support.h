@@ -1,0 +1,50 @@
+#pragma once
+// Runs the Python check scripts of the server's tests (tests/data/*.py)
+// with Debian's python3, whose pycryptodome (python3-pycryptodome) and
+// http.client are the independent side of the checks.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support/requirements.h"
+
+namespace vrk::server::testing {
+
+inline bool HavePythonWithCrypto() {
+  return std::filesystem::exists(VRK_PYTHON) &&
+         std::system(VRK_PYTHON " -c 'import Cryptodome.Cipher.Blowfish' 2>/dev/null") == 0;
+}
+
+inline std::string TempPath(const std::string& name) {
+  return (std::filesystem::path(::testing::TempDir()) / name).string();
+}
+
+// Runs the script with the arguments; its complaints (standard error)
+// become the failure text. Answers whether it succeeded.
+inline bool ExpectPythonScript(const std::string& script, const std::vector<std::string>& arguments) {
+  const std::string errors = TempPath(script + ".err");
+  std::string command = std::string(VRK_PYTHON) + " '" + VRK_TEST_DATA_DIR + "/" + script + "'";
+  for (const std::string& argument : arguments) command += " '" + argument + "'";
+  command += " 2>'" + errors + "'";
+  const int status = std::system(command.c_str());
+  std::stringstream complaints;
+  complaints << std::ifstream(errors).rdbuf();
+  EXPECT_EQ(status, 0) << script << " " << (arguments.empty() ? "" : arguments.front()) << ":\n" << complaints.str();
+  std::filesystem::remove(errors);
+  return status == 0;
+}
+
+inline std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace vrk::server::testing
