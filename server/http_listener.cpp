@@ -349,11 +349,17 @@ struct THttpListener::TImpl {
     Addresses.clear();
     Running = false;
     const std::lock_guard<std::mutex> lock(ConnectionsLock);
+    // The close runs on the connection's own thread, inside its next
+    // operation. It holds the connection by plain pointer: the context that
+    // keeps it belongs to the connection, so a shared pointer would keep a
+    // connection whose thread has ended alive for ever.
     for (const std::shared_ptr<TConnection>& connection : Connections) {
-      asio::post(connection->Io, [connection] {
+      if (connection->Finished.load()) continue;
+      TConnection* target = connection.get();
+      asio::post(connection->Io, [target] {
         beast::error_code ignored;
-        connection->Stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-        connection->Stream.socket().close(ignored);
+        target->Stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        target->Stream.socket().close(ignored);
       });
     }
   }

@@ -25,26 +25,31 @@ inline std::string TempPath(const std::string& name) {
   return (std::filesystem::path(::testing::TempDir()) / name).string();
 }
 
-// Runs the script with the arguments; its complaints (standard error)
-// become the failure text. Answers whether it succeeded.
-inline bool ExpectPythonScript(const std::string& script, const std::vector<std::string>& arguments) {
-  const std::string errors = TempPath(script + ".err");
-  std::string command = std::string(VRK_PYTHON) + " '" + VRK_TEST_DATA_DIR + "/" + script + "'";
-  for (const std::string& argument : arguments) command += " '" + argument + "'";
-  command += " 2>'" + errors + "'";
-  const int status = std::system(command.c_str());
-  std::stringstream complaints;
-  complaints << std::ifstream(errors).rdbuf();
-  EXPECT_EQ(status, 0) << script << " " << (arguments.empty() ? "" : arguments.front()) << ":\n" << complaints.str();
-  std::filesystem::remove(errors);
-  return status == 0;
-}
-
 inline std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Runs the script with the arguments; its complaints (standard error)
+// become the failure text. Answers whether it succeeded; what it prints goes
+// to "output" when given.
+inline bool ExpectPythonScript(const std::string& script, const std::vector<std::string>& arguments,
+                               std::string* output = nullptr) {
+  const std::string errors = TempPath(script + ".err");
+  const std::string printed = TempPath(script + ".out");
+  std::string command = std::string(VRK_PYTHON) + " '" + VRK_TEST_DATA_DIR + "/" + script + "'";
+  for (const std::string& argument : arguments) command += " '" + argument + "'";
+  command += " 2>'" + errors + "' >'" + printed + "'";
+  const int status = std::system(command.c_str());
+  std::stringstream complaints;
+  complaints << std::ifstream(errors).rdbuf();
+  EXPECT_EQ(status, 0) << script << " " << (arguments.empty() ? "" : arguments.front()) << ":\n" << complaints.str();
+  std::filesystem::remove(errors);
+  if (output != nullptr) *output = ReadWholeFile(printed);
+  std::filesystem::remove(printed);
+  return status == 0;
 }
 
 }  // namespace vrk::server::testing

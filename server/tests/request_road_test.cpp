@@ -211,7 +211,7 @@ TEST_F(RequestRoadTest, AHandlerThatRaisesAnswersItsCrashReportWithoutThePasswor
   TEncryptionHandlerClient direct(kPassword);
   response = Send(*Server, *Loop, EnvelopedPost("/commands", "{\"action\": {\"commands\": [\"raise\"]}}", direct));
   EXPECT_EQ(response.ResponseNo, 500);
-  EXPECT_EQ(response.ContentText, "The handler failed with REDACTED in its message");
+  EXPECT_EQ(response.ContentText, "The handler failed with REDACTED in its message: raise");
   EXPECT_EQ(response.ContentType, "text/plain");
 }
 

@@ -81,7 +81,7 @@ class TNumberListAccess : public TVASListAccess {
 
 // The adapters over an exercise world, with what the tests need to see and
 // steer: the commands run (a command holding "fail" fails after being
-// recorded, one holding "raise" raises), whether a project is active, the
+// recorded, one holding "raise" raises RaiseText and the command), whether a project is active, the
 // projects opened and closed, and the object "Plots" listed as the numbers
 // 0 to 9.
 class TFakeAdapters : public TInterpreterServerAdapter {
@@ -113,7 +113,7 @@ class TFakeAdapters : public TInterpreterServerAdapter {
   bool RunCommand(const std::string& command, int& errorPos, std::string& extraInfo, std::string& debugInfo) override {
     Commands.push_back(command);
     if (OnCall) OnCall("run");
-    if (command.find("raise") != std::string::npos) throw std::runtime_error(RaiseText);
+    if (command.find("raise") != std::string::npos) throw std::runtime_error(RaiseText + ": " + command);
     if (command.find("fail") != std::string::npos) {
       errorPos = 3;
       extraInfo = "Failed on purpose";

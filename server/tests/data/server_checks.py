@@ -1,0 +1,273 @@
+#!/usr/bin/python3
+"""The scripting server over real HTTP on the loopback, checked with Python's
+http.client and pycryptodome: what a client program sees.
+
+  road PORT PASSWORD        each refusal of the request road with its status
+                            and reason phrase, the headers of every answer,
+                            enveloped answers, crash reports without the
+                            password, the body and connection limits.
+  crash PORT PASSWORD       with "CRASH_ON_SERVER_ERROR": the message alone.
+  load PORT PASSWORD THREADS COUNT
+                            COUNT enveloped requests spread over THREADS
+                            connections at once; every answer must have its
+                            expected status (and open with its reply code).
+  phases PORT PASSWORD      lists the phases of the opened sample project the
+                            way a script would: "Phases" by name, then its
+                            items; prints their names.
+
+Complaints go to standard error; the exit status is 1 after any.
+"""
+
+import base64
+import http.client
+import json
+import os
+import socket
+import sys
+import threading
+import uuid
+
+from Cryptodome.Cipher import Blowfish
+
+complaints = []
+lock = threading.Lock()
+
+
+def complain(text):
+    with lock:
+        complaints.append(text)
+
+
+def key_bytes(password):
+    key = password.encode("utf-8")[:56] or b" "
+    raw = key
+    while len(key) < 4:
+        key += raw
+    return key
+
+
+def seal(password, message):
+    raw = json.dumps(message).encode("utf-8")
+    raw += b" " * ((-len(raw)) % 8)
+    iv = os.urandom(8)
+    data = Blowfish.new(key_bytes(password), Blowfish.MODE_CBC, iv=iv).encrypt(raw)
+    return json.dumps({"Code": base64.b64encode(iv).decode(), "RequestData": base64.b64encode(data).decode()})
+
+
+def unseal(password, body):
+    outer = json.loads(body)
+    iv = base64.b64decode(outer["Code"])
+    data = base64.b64decode(outer["Response"])
+    plain = Blowfish.new(key_bytes(password), Blowfish.MODE_CBC, iv=iv).decrypt(data)
+    return json.loads(plain.decode("utf-8").strip())
+
+
+class Client:
+    def __init__(self, port, password, host="127.0.0.1"):
+        self.connection = http.client.HTTPConnection(host, port, timeout=60)
+        self.password = password
+
+    def raw(self, method, path, body=None, content_type="application/json", headers=None):
+        all_headers = {"Content-Type": content_type} if content_type else {}
+        all_headers.update(headers or {})
+        self.connection.request(method, path, body=body, headers=all_headers)
+        response = self.connection.getresponse()
+        return response, response.read()
+
+    def call(self, path, message, password=None, check_reply=True):
+        """An enveloped request; the answer opened (None when it has no body)."""
+        password = self.password if password is None else password
+        reply = "{" + str(uuid.uuid4()).upper() + "}"
+        message = dict(message, ReplyCode=reply)
+        response, body = self.raw("POST", path, seal(password, message))
+        opened = None
+        if body and response.getheader("Content-Type", "").startswith("application/json"):
+            opened = unseal(self.password, body)
+            if check_reply and opened.get("ReplyCode") != reply:
+                complain(f"{path}: reply code {opened.get('ReplyCode')!r}, sent {reply!r}")
+        return response, opened
+
+
+def expect(what, response, status, reason=None):
+    if response.status != status or (reason is not None and response.reason != reason):
+        complain(f"{what}: {response.status} {response.reason!r}, expected {status} {reason!r}")
+    if response.getheader("Cache-Control") != "no-cache":
+        complain(f"{what}: Cache-Control {response.getheader('Cache-Control')!r}")
+    content_type = response.getheader("Content-Type", "")
+    if "charset=UTF-8" not in content_type:
+        complain(f"{what}: Content-Type {content_type!r} without charset=UTF-8")
+
+
+def road(port, password):
+    client = Client(port, password)
+    syntax = "Syntax of request could not be understood by the server."
+
+    response, body = client.raw("GET", "/exceptions?action.name=peeklast")
+    expect("URL parameters", response, 403, "URL parameters are not allowed when communications are encrypted.")
+    response, body = client.raw("POST", "/exceptions", b"name=x", content_type="text/plain")
+    expect("plain text", response, 415, "Unsupported content-encoding of text/plain")
+    response, body = client.raw("POST", "/exceptions", b'{"action": {"name": "peeklast"}}')
+    expect("no Code", response, 400, 'Request is missing "Code" key needed for decryption.')
+    response, body = client.raw("POST", "/exceptions", b'{"action": ')
+    expect("bad JSON", response, 400, syntax)
+    response, body = client.raw("POST", "/exceptions", b'{"Code": "", "Code": ""}')
+    expect("repeated key", response, 400, 'The key "Code" occurs more than once in one object.')
+    response, opened = client.call("/exceptions", {"action": {"name": "peeklast"}}, password=password + "x")
+    expect("wrong password", response, 401,
+           "The server failed to decrypt the request. This probably means the password on the client does not "
+           "match the one on the server.")
+    response, body = client.raw("POST", "/exceptions", b'{"Code": "!!", "RequestData": "x"}')
+    expect("bad Base64", response, 401)
+    response, body = client.raw("POST", "/exceptions", json.dumps({"Code": "AAAAAAAAAAA=", "RequestData": "AAAA"}).encode())
+    expect("ciphertext not a multiple of 8", response, 401)
+
+    # A path without handler is answered before the envelope is opened: its
+    # answer carries no reply code of the request.
+    response, opened = client.call("/", {"action": {}}, check_reply=False)
+    expect("no handler", response, 200, "OK")
+    if not opened or not opened.get("Response", "").startswith("Default handler"):
+        complain(f"no handler: {opened!r}")
+    response, opened = client.call("/namedobjects", {"action": {"namedobjects": ["Plot_1", "Nobody"]}})
+    expect("namedobjects", response, 200, "OK")
+    if opened["namedobjects"]["Nobody"]["extrainfo"] != "Named object does not exist in current registry.":
+        complain(f"namedobjects: {opened!r}")
+    response, opened = client.call("/list", {"action": {"listqueries": []}})
+    expect("empty list", response, 404, "No GUIDs specified")
+    if opened is not None:
+        complain("empty list: a body")
+    response, opened = client.call("/members", {"action": {"members": ["", ""]}})
+    expect("repeated GUID", response, 400, 'The key "" occurs more than once in one object.')
+
+    response, opened = client.call("/commands", {"action": {"commands": [f"raise {password}"]}})
+    expect("handler raised", response, 500)
+    report = (opened or {}).get("bugreport", "")
+    if "REDACTED" not in report or password in report or password.replace(" ", "\u202f") in report:
+        complain(f"crash report: {report[:400]!r}")
+    response, opened = client.call("/exceptions", {"action": {"name": "getlast"}})
+    expect("exceptions", response, 200, "OK")
+    if "REDACTED" not in opened["exceptions"][0] or password in opened["exceptions"][0]:
+        complain(f"exceptions: {opened!r}")
+
+    response, body = client.raw("HEAD", "/")
+    if response.status != 200 or body:
+        complain(f"HEAD: {response.status} with {len(body)} body bytes")
+    response, body = client.raw("PUT", "/commands", b"{}")
+    if response.status != 501:
+        complain(f"PUT: {response.status}")
+
+    # IPv6 loopback, and nothing on the machine's other addresses.
+    six = Client(port, password, host="::1")
+    response, opened = six.call("/exceptions", {"action": {"name": "peeklast"}})
+    expect("on ::1", response, 200)
+    for address in other_addresses():
+        try:
+            socket.create_connection((address, port), timeout=5).close()
+            complain(f"the server answers on {address}")
+        except OSError:
+            pass
+
+    # A body over the limit is refused with the limit in the reason; the
+    # connection is closed and a new one is served.
+    big = Client(port, password)
+    response, body = big.raw("POST", "/commands", b"x" * (2 * 1024 * 1024 + 10))
+    if response.status != 413 or "limit" not in response.reason:
+        complain(f"large body: {response.status} {response.reason!r}")
+    response, opened = Client(port, password).call("/exceptions", {"action": {"name": "peeklast"}})
+    expect("after the large body", response, 200)
+
+
+def other_addresses():
+    addresses = set()
+    try:
+        for info in socket.getaddrinfo(socket.gethostname(), None):
+            address = info[4][0]
+            if not address.startswith("127.") and address != "::1" and not address.startswith("fe80"):
+                addresses.add(address)
+    except OSError:
+        pass
+    return sorted(addresses)
+
+
+def crash(port, password):
+    client = Client(port, password)
+    response, body = client.raw("POST", "/commands",
+                                seal(password, {"action": {"commands": [f"raise {password}"]}, "ReplyCode": "r"}))
+    text = body.decode("utf-8")
+    if response.status != 500 or "REDACTED" not in text or password in text or text.startswith("{"):
+        complain(f"CRASH_ON_SERVER_ERROR: {response.status} {text!r}")
+
+
+def load(port, password, threads, count):
+    plan = [
+        ("/namedobjects", {"action": {"namedobjects": ["Plot_1"]}}, 200, None),
+        ("/list", {"action": {"listqueries": [{"guid": "", "method": "count"}]}}, 200, None),
+        ("/exceptions", {"action": {"name": "peeklast"}}, 200, None),
+        ("/environment", {"action": {"name": "bogus"}}, 404, None),
+        ("/commands", {"action": {"commands": ["zoom Plot_1 1 1"]}}, 200, None),
+        ("/exceptions", {"action": {"name": "peeklast"}}, 401, password + "!"),
+    ]
+    errors = [0]
+    statuses = {}
+
+    def worker(first):
+        client = Client(port, password)
+        for index in range(first, count, threads):
+            path, message, status, other = plan[index % len(plan)]
+            try:
+                response, opened = client.call(path, message, password=other)
+                if response.status != status:
+                    complain(f"request {index} {path}: {response.status}, expected {status}")
+                with lock:
+                    statuses[response.status] = statuses.get(response.status, 0) + 1
+                if response.getheader("Connection", "").lower() == "close":
+                    client = Client(port, password)
+            except Exception as error:  # noqa: BLE001 - every failure counts
+                with lock:
+                    errors[0] += 1
+                complain(f"request {index} {path}: {error!r}")
+                client = Client(port, password)
+
+    workers = [threading.Thread(target=worker, args=(i,)) for i in range(threads)]
+    for thread in workers:
+        thread.start()
+    for thread in workers:
+        thread.join()
+    print(json.dumps({"requests": count, "errors": errors[0], "statuses": statuses}))
+
+
+def phases(port, password):
+    client = Client(port, password)
+    response, opened = client.call("/namedobjects", {"action": {"namedobjects": ["Phases"]}})
+    expect("Phases", response, 200)
+    found = opened["namedobjects"]["Phases"]
+    if not found["success"] or not found["returnedobject"]["islistable"]:
+        complain(f"Phases: {found!r}")
+        return
+    guid = found["returnedobject"]["guid"]
+    response, opened = client.call("/list", {"action": {"listqueries": [{"guid": guid, "method": "sublist"}]}})
+    expect("list of phases", response, 200)
+    items = opened["listqueries"][0]["outputdata"]
+    names = []
+    for item in items:
+        response, members = client.call("/members", {"action": {"members": [item["guid"]]}})
+        names.append(members["queries"][item["guid"]]["commandlinename"])
+    print(json.dumps(names))
+
+
+def main():
+    mode, port, password = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    if mode == "road":
+        road(port, password)
+    elif mode == "crash":
+        crash(port, password)
+    elif mode == "load":
+        load(port, password, int(sys.argv[4]), int(sys.argv[5]))
+    elif mode == "phases":
+        phases(port, password)
+    for complaint in complaints[:50]:
+        print(complaint, file=sys.stderr)
+    return 1 if complaints else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,142 @@
+// The server on the loopback as a client program sees it, through Python's
+// http.client (tests/data/server_checks.py): the request road's statuses and
+// reason phrases, headers, envelope, limits, the addresses it listens on,
+// and 10 000 enveloped requests from many connections at once.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "server/tests/python_support.h"
+#include "server/tests/server_test_support.h"
+
+namespace vrk::server::testing {
+namespace {
+
+// A blank in the password: crash reports show it as a narrow no-break
+// space, and that form must not leak either.
+constexpr const char* kLoopbackPassword = "s3cret pass";
+
+class LoopbackTest : public ::testing::Test {
+ protected:
+  LoopbackTest() {
+    commands::testing::RegisterTestCommands();
+    World = std::make_unique<commands::testing::TCommandWorld>();
+    Adapters = std::make_shared<TFakeAdapters>(*World);
+    Loop = std::make_shared<TTestMainLoop>();
+    THttpListenerLimits limits;
+    limits.MaxBodyBytes = 1024 * 1024;
+    limits.MaxConnections = 24;
+    Server = std::make_unique<TVrkAppServer>("GORVAN 2D", "Output", 10000, kLoopbackPassword, Loop, limits);
+    Server->AddServerInterface(Adapters);
+    Server->SetPort(Server->GetAvailablePort(22000));
+  }
+  ~LoopbackTest() override {
+    Server.reset();
+    Adapters.reset();
+    World.reset();
+    commands::testing::UnregisterTestCommands();
+    TVrkAppServer::GetLastExceptionText(true);
+  }
+
+  // Runs the check script in "mode" while this thread is the main thread.
+  bool RunChecks(const std::vector<std::string>& arguments, std::string* output = nullptr) {
+    std::atomic<bool> done{false};
+    bool passed = false;
+    std::thread client([&] {
+      passed = ExpectPythonScript("server_checks.py", arguments, output);
+      done = true;
+    });
+    Loop->PumpUntil([&] { return done.load(); });
+    client.join();
+    return passed;
+  }
+  std::string PortText() const { return std::to_string(Server->Port()); }
+
+  std::unique_ptr<commands::testing::TCommandWorld> World;
+  std::shared_ptr<TFakeAdapters> Adapters;
+  std::shared_ptr<TTestMainLoop> Loop;
+  std::unique_ptr<TVrkAppServer> Server;
+};
+
+// Whether a TCP connection to the address and port is accepted.
+bool Connects(const sockaddr* address, socklen_t length) {
+  const int socket = ::socket(address->sa_family, SOCK_STREAM, 0);
+  if (socket < 0) return false;
+  const bool connected = ::connect(socket, address, length) == 0;
+  ::close(socket);
+  return connected;
+}
+
+TEST_F(LoopbackTest, ListensOnTheLoopbackAddressesOnly) {
+  Server->SetActive(true);
+  ASSERT_TRUE(Server->Active()) << Server->LastStartError();
+  const std::vector<std::string> addresses = Server->BoundAddresses();
+  ASSERT_FALSE(addresses.empty());
+  EXPECT_EQ(addresses[0], "127.0.0.1:" + PortText());
+  if (addresses.size() > 1) {
+    EXPECT_EQ(addresses[1], "[::1]:" + PortText());
+  }
+  EXPECT_LE(addresses.size(), 2u);
+  EXPECT_FALSE(Server->CheckPortAvailable(Server->Port()));
+  // Every address of the machine that is not a loopback one is refused.
+  ifaddrs* interfaces = nullptr;
+  ASSERT_EQ(::getifaddrs(&interfaces), 0);
+  int others = 0;
+  for (ifaddrs* entry = interfaces; entry != nullptr; entry = entry->ifa_next) {
+    if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
+    sockaddr_in address = *reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+    if ((ntohl(address.sin_addr.s_addr) >> 24) == 127) continue;
+    address.sin_port = htons(Server->Port());
+    ++others;
+    EXPECT_FALSE(Connects(reinterpret_cast<const sockaddr*>(&address), sizeof(address))) << inet_ntoa(address.sin_addr);
+  }
+  ::freeifaddrs(interfaces);
+  sockaddr_in loopback{};
+  loopback.sin_family = AF_INET;
+  loopback.sin_port = htons(Server->Port());
+  loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_TRUE(Connects(reinterpret_cast<const sockaddr*>(&loopback), sizeof(loopback)));
+  RecordProperty("non_loopback_addresses_tried", others);
+  // A second server cannot take the port; the first keeps it.
+  TVrkAppServer second("GORVAN 2D", "Output", Server->Port(), "pw", Loop);
+  second.SetActive(true);
+  EXPECT_FALSE(second.Active());
+  EXPECT_NE(second.LastStartError().find("Cannot listen on"), std::string::npos) << second.LastStartError();
+  Server->SetActive(false);
+  EXPECT_TRUE(Server->CheckPortAvailable(Server->Port()));
+}
+
+TEST_F(LoopbackTest, AClientSeesEachStatusWithItsReasonPhrase) {
+  if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
+  Server->SetActive(true);
+  ASSERT_TRUE(Server->Active()) << Server->LastStartError();
+  RunChecks({"road", PortText(), kLoopbackPassword});
+  Server->SetCrashOnError(true);
+  RunChecks({"crash", PortText(), kLoopbackPassword});
+}
+
+TEST_F(LoopbackTest, TenThousandEnvelopedRequestsFromManyConnections) {
+  if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
+  Server->SetActive(true);
+  ASSERT_TRUE(Server->Active()) << Server->LastStartError();
+  std::string summary;
+  ASSERT_TRUE(RunChecks({"load", PortText(), kLoopbackPassword, "16", "10000"}, &summary));
+  std::unique_ptr<TVASContentData> figures = TCSJSON::CreateContentDataFromString(summary);
+  const TCDObject& result = ContentAs<TCDObject>(*figures);
+  EXPECT_EQ(result.GetString("requests", ""), "10000");
+  EXPECT_EQ(result.GetString("errors", ""), "0");
+  RecordProperty("statuses", TCSJSON::ContentDataToString(result.GetItem("statuses")));
+  // Every sixth request (the fifth of each six) ran a command: each reached
+  // the interpreter exactly once.
+  int commandRequests = 0;
+  for (int i = 0; i < 10000; ++i) commandRequests += i % 6 == 4 ? 1 : 0;
+  EXPECT_EQ(static_cast<int>(Adapters->Commands.size()), commandRequests);
+}
+
+}  // namespace
+}  // namespace vrk::server::testing
