@@ -94,7 +94,8 @@ inline std::string ExerciseRequest(std::string_view bytes, bool withPassword) {
   int status = 0;
   std::string reason;
   if (!ParseRawRequest(bytes, limits, request, status, reason)) {
-    if (status != 400 && status != 413 && status != 431) broken += "parser refused with " + std::to_string(status) + "\n";
+    if (status != 400 && status != 413 && status != 431)
+      broken += "parser refused with " + std::to_string(status) + "\n";
     return broken;
   }
   TVrkAppServer& server = *ExerciseServer().Server;

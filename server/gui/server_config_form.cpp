@@ -1,0 +1,212 @@
+#include "server/gui/server_config_form.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "runtime/gui/translate_component.h"
+#include "server/app_server.h"
+#include "server/server_errors.h"
+
+namespace vrk::server::gui {
+
+using runtime::gui::Tr;
+
+namespace {
+
+QPushButton* NewButton(const char* caption, const char* name, QWidget* parent) {
+  auto* button = new QPushButton(Tr(caption), parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+std::string PasswordStrengthText(const std::string& password) {
+  if (password.empty()) return "no password";
+  bool lower = false;
+  bool upper = false;
+  bool digit = false;
+  bool other = false;
+  std::size_t characters = 0;
+  for (unsigned char c : password) {
+    if ((c & 0xC0) != 0x80) ++characters;  // UTF-8 lead bytes count characters
+    if (c >= 'a' && c <= 'z')
+      lower = true;
+    else if (c >= 'A' && c <= 'Z')
+      upper = true;
+    else if (c >= '0' && c <= '9')
+      digit = true;
+    else
+      other = true;
+  }
+  const int kinds = int(lower) + int(upper) + int(digit) + int(other);
+  if (characters >= 12 && kinds >= 3) return "strong";
+  if (characters >= 8 && kinds >= 2) return "medium";
+  return "weak";
+}
+
+TfrmConfigureServer::TfrmConfigureServer(TVrkAppServer_Virtual& server, TServerConfigHooks hooks, QWidget* parent)
+    : QDialog(parent), FServer(server), FHooks(std::move(hooks)) {
+  setObjectName("frmConfigureServer");
+  setWindowTitle(Tr("Configure remote scripting server"));
+  auto* layout = new QVBoxLayout(this);
+
+  auto* portGroup = new QGroupBox(Tr("Configure port"), this);
+  auto* portLayout = new QGridLayout(portGroup);
+  auto* portLabel = new QLabel(Tr("Port"), portGroup);
+  FPort = new QSpinBox(portGroup);
+  FPort->setObjectName("PortEdit");
+  FPort->setRange(kMinServerPort, kMaxServerPort);
+  FPort->setValue(FServer.Port());
+  portLabel->setBuddy(FPort);
+  FAvailability = new QLabel(portGroup);
+  FAvailability->setObjectName("PortAvailability");
+  FFindAvailable = NewButton("&Find available", "FindAvailable", portGroup);
+  FResetPort = NewButton("&Reset to default", "ResetPort", portGroup);
+  portLayout->addWidget(portLabel, 0, 0);
+  portLayout->addWidget(FPort, 0, 1);
+  portLayout->addWidget(FAvailability, 0, 2);
+  portLayout->addWidget(FFindAvailable, 1, 1);
+  portLayout->addWidget(FResetPort, 1, 2);
+  layout->addWidget(portGroup);
+
+  auto* actionsGroup = new QGroupBox(Tr("Server actions"), this);
+  auto* actionsLayout = new QHBoxLayout(actionsGroup);
+  FStart = NewButton("&Start server", "StartServer", actionsGroup);
+  FStop = NewButton("S&top server", "StopServer", actionsGroup);
+  actionsLayout->addWidget(FStart);
+  actionsLayout->addWidget(FStop);
+  layout->addWidget(actionsGroup);
+
+  auto* passwordGroup = new QGroupBox(Tr("Configure password"), this);
+  auto* passwordLayout = new QGridLayout(passwordGroup);
+  FPassword = new QLineEdit(passwordGroup);
+  FPassword->setObjectName("PasswordEdit");
+  FPassword->setEchoMode(QLineEdit::Password);
+  FPassword->setPlaceholderText(Tr("Type a new password"));
+  FStrength = new QLabel(Tr("no password"), passwordGroup);
+  FStrength->setObjectName("PasswordStrength");
+  FShowPassword = new QCheckBox(Tr("Show password"), passwordGroup);
+  FShowPassword->setObjectName("ShowPassword");
+  FSetPassword = NewButton("Set &password", "SetPassword", passwordGroup);
+  FDefaultPassword = NewButton("Use &default password", "DefaultPassword", passwordGroup);
+  passwordLayout->addWidget(FPassword, 0, 0, 1, 2);
+  passwordLayout->addWidget(FStrength, 0, 2);
+  passwordLayout->addWidget(FShowPassword, 1, 0);
+  passwordLayout->addWidget(FSetPassword, 1, 1);
+  passwordLayout->addWidget(FDefaultPassword, 1, 2);
+  layout->addWidget(passwordGroup);
+
+  auto* stateGroup = new QGroupBox(Tr("Current state"), this);
+  auto* stateLayout = new QVBoxLayout(stateGroup);
+  FState = new QLabel(stateGroup);
+  FState->setObjectName("StateText");
+  FState->setWordWrap(true);
+  stateLayout->addWidget(FState);
+  layout->addWidget(stateGroup);
+
+  auto* notice = new QLabel(
+      Tr("While the server runs, every program on this computer that knows the password can take control of this "
+         "application: it can open and close projects and run any command. The server listens on this computer "
+         "only; keep the computer itself secured (firewall, virus scanner, access control) and the password "
+         "private."),
+      this);
+  notice->setObjectName("Notice");
+  notice->setWordWrap(true);
+  layout->addWidget(notice);
+
+  auto* close = NewButton("&Close", "CloseButton", this);
+  auto* closeRow = new QHBoxLayout;
+  closeRow->addStretch();
+  closeRow->addWidget(close);
+  layout->addLayout(closeRow);
+
+  connect(FPort, qOverload<int>(&QSpinBox::valueChanged), this, [this] { UpdateAvailability(); });
+  connect(FFindAvailable, &QPushButton::clicked, this, [this] { FindAvailablePort(); });
+  connect(FResetPort, &QPushButton::clicked, this,
+          [this] { FPort->setValue(TVrkAppServer_Virtual::DefaultServerPort()); });
+  connect(FStart, &QPushButton::clicked, this, [this] { StartServer(); });
+  connect(FStop, &QPushButton::clicked, this, [this] { StopServer(); });
+  connect(FPassword, &QLineEdit::textChanged, this,
+          [this](const QString& text) { FStrength->setText(Tr(PasswordStrengthText(text.toStdString()).c_str())); });
+  connect(FShowPassword, &QCheckBox::toggled, this,
+          [this](bool shown) { FPassword->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
+  connect(FSetPassword, &QPushButton::clicked, this, [this] { ApplyPassword(false); });
+  connect(FDefaultPassword, &QPushButton::clicked, this, [this] { ApplyPassword(true); });
+  connect(close, &QPushButton::clicked, this, &QDialog::close);
+  RefreshState();
+}
+
+void TfrmConfigureServer::UpdateAvailability() {
+  const auto port = static_cast<TServerPort>(FPort->value());
+  if (FServer.Active() && port == FServer.Port())
+    FAvailability->setText(Tr("used by this server"));
+  else
+    FAvailability->setText(FServer.CheckPortAvailable(port) ? Tr("available") : Tr("in use"));
+}
+
+void TfrmConfigureServer::FindAvailablePort() {
+  try {
+    FPort->setValue(FServer.GetAvailablePort(static_cast<TServerPort>(FPort->value())));
+  } catch (const EServerRangeError&) {
+    FAvailability->setText(Tr("no free port from here up to 65535"));
+  }
+}
+
+void TfrmConfigureServer::StartServer() {
+  if (!FPassword->text().isEmpty()) ApplyPassword(false);
+  if (!FServer.Active()) {
+    FServer.SetPort(FPort->value());
+    FServer.SetActive(true);
+  }
+  RefreshState();
+}
+
+void TfrmConfigureServer::StopServer() {
+  FServer.SetActive(false);
+  RefreshState();
+}
+
+void TfrmConfigureServer::ApplyPassword(bool isDefault) {
+  const std::string password = isDefault ? FServer.DefaultPassword() : FPassword->text().toStdString();
+  FServer.SetPassword(password);
+  FPassword->clear();
+  if (FHooks.PasswordChanged) FHooks.PasswordChanged(password, isDefault);
+  RefreshState();
+}
+
+void TfrmConfigureServer::RefreshState() {
+  const bool active = FServer.Active();
+  const std::string password = FServer.Password();
+  QStringList lines;
+  if (password.empty())
+    lines << Tr("No server password has been configured: the server cannot start.");
+  else if (password == FServer.DefaultPassword())
+    lines << Tr("A server password has been configured: the default password of this computer.");
+  else
+    lines << Tr("A server password has been configured.");
+  if (active)
+    lines << Tr("The server runs on port %1, on this computer only (127.0.0.1 and ::1).").arg(FServer.Port());
+  else
+    lines << Tr("The server is stopped.");
+  const std::string error = FServer.LastStartError();
+  if (!active && !error.empty()) lines << Tr("The last start failed: %1").arg(QString::fromStdString(error));
+  FState->setText(lines.join("\n"));
+  FStart->setEnabled(!active);
+  FStop->setEnabled(active);
+  FPort->setEnabled(!active);
+  FFindAvailable->setEnabled(!active);
+  FResetPort->setEnabled(!active);
+  if (active) FPort->setValue(FServer.Port());
+  UpdateAvailability();
+}
+
+}  // namespace vrk::server::gui
