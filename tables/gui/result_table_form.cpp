@@ -11,7 +11,11 @@
 #include <QTimer>
 #include <new>
 
+#include "model/definitions/model_components.h"
+#include "model/phases/calculation_settings.h"
 #include "model/phases/gen_info.h"
+#include "reports/gui/menu_adapter.h"
+#include "reports/report_registration.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/errors.h"
 #include "runtime/format.h"
@@ -100,6 +104,7 @@ TFrmResultTable::TFrmResultTable(std::unique_ptr<TTableDataBase> data, visualiza
   FModelTables = std::make_unique<TProjectTables>(this, TableData().Project());
   FModelTables->Update();
   CreateMenus();
+  BuildReportMenus();
   FModelTables->FillModelMenus(FModelMenu);
   FModelTables->Update();
   FModelMenu->menuAction()->setVisible(!FModelMenu->actions().isEmpty());
@@ -110,7 +115,9 @@ TFrmResultTable::~TFrmResultTable() {
   // The grid goes with the window: it must not paint from a freed manager.
   FTableGrid->SetTableManager(nullptr);
   FModelTables.reset();
-  qDeleteAll(FMenus);
+  // The category menus belong to their bar; the others to the window.
+  for (QMenu* menu : FMenus)
+    if (menu->parent() != FReportBar) delete menu;
 }
 
 TTableDataBase& TFrmResultTable::TableData() const { return static_cast<TTableDataBase&>(*VisualizationData()); }
@@ -156,7 +163,8 @@ void TFrmResultTable::CreateMenus() {
   FModelMenu->setObjectName("mnuModel");
   FMenus.push_back(FModelMenu);
 
-  auto* tool = new QMenu(QtText("&Tool"));
+  FToolMenu = new QMenu(QtText("&Tool"));
+  QMenu* tool = FToolMenu;
   tool->setObjectName("mnuTool");
   connect(AddItem(tool, "mnuCopy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C)), &QAction::triggered, this,
           [this] { FTableGrid->CopyToClipboard(true); });
@@ -164,7 +172,121 @@ void TFrmResultTable::CreateMenus() {
           [this] { FTableGrid->SelectAll(); });
   connect(AddItem(tool, "mnuFindvalue", "Find value"), &QAction::triggered, this, [this] { FTableGrid->FindValue(); });
   connect(AddItem(tool, "mnuFilter", "Filter"), &QAction::triggered, this, [this] { FTableGrid->Filter(); });
-  FMenus.push_back(tool);
+}
+
+reports::TMenuVisibiltyData TFrmResultTable::MenuVisibilityData() const {
+  TTableDataBase& table = TableData();
+  ITableProject& project = table.Project();
+  reports::TMenuVisibiltyData situation;
+  situation.ProjectType = project.ProjectType();
+  situation.CallType = project.CallType();
+  model::TModelComponentSet component;
+  component.Include(table.ElementType());
+  situation.StructureTypeSet = model::ComponentsToStructureTypes(project.Is3D(), component);
+  situation.OutputTypes = {table.IsCrossection() ? reports::otImage : reports::otTable};
+  situation.CSType = model::cstNone;
+  if (visualization::IVisualizationProject* views = project.VisualizationProject())
+    situation.IsMPM = views->IsMaterialPointProject();
+  results::TDataModel* model = project.DataModel();
+  if (model == nullptr) return situation;
+  results::TDataModel& data = *model;
+  situation.SoilModelTypes = data.SoilSetUp().SoilModelTypes();
+  situation.TestableCalculationType = data.CalcInfo().TestableCalculationType();
+  situation.IsAxissymetricDependent = project.Is3D() || data.GenInfo().Axisymmetric();
+  situation.StateParameterCount = data.StateParameters().GetTotalUDSMStateParameterCount();
+  situation.GetStateParameterInfo = [&data](std::int32_t index, model::TStateParameterRec& parameter,
+                                            model::TUnitType& unitType) {
+    data.StateParameters().GetStateParameterData(index, parameter, unitType, nullptr);
+  };
+  situation.CalcParameterCount = data.GetMaxNumberCalcParameters();
+  situation.GetcalcParameterInfo = [&data](std::int32_t index, std::string& name, std::string& units,
+                                           model::TUnitType& unitType) {
+    data.GetCalcParameterData(index, name, units, unitType);
+  };
+  situation.IsContourTypePresent = [&data](model::TContourType contourType) {
+    return data.ResultData().IsContourTypePresent(contourType);
+  };
+  situation.CurrentPhase = data.Phase();
+  return situation;
+}
+
+namespace {
+
+bool AnyVisible(const reports::TVrkMenuItem& menu) {
+  for (int i = 0; i < menu.Count(); ++i) {
+    const reports::TVrkMenuItem& item = *menu.Items(i);
+    if (!item.Visible() || item.IsSeparator()) continue;
+    if (item.Count() == 0 || AnyVisible(item)) return true;
+  }
+  return false;
+}
+
+// Report submenus with exactly one visible entry become that entry,
+// deepest first.
+void CollapseSingleEntrySubmenus(reports::TVrkMenuItem& menu) {
+  for (int i = 0; i < menu.Count(); ++i) CollapseSingleEntrySubmenus(*menu.Items(i));
+  auto* submenu = dynamic_cast<reports::TReportMenuItem*>(&menu);
+  if (submenu == nullptr || menu.Count() == 0) return;
+  reports::TReportMenuItem* only = nullptr;
+  int visible = 0;
+  for (int i = 0; i < menu.Count(); ++i) {
+    reports::TVrkMenuItem* item = menu.Items(i);
+    if (!item->Visible() || item->IsSeparator()) continue;
+    ++visible;
+    only = dynamic_cast<reports::TReportMenuItem*>(item);
+  }
+  if (visible != 1 || only == nullptr || only->Count() > 0) return;
+  submenu->SetImageIndex(only->ImageIndex());
+  submenu->SetReportInformation(only->ReportInformation());
+  submenu->SetTag(only->Tag());
+  submenu->OnExecute = only->OnExecute;
+  submenu->OnClick = only->OnClick;
+  while (menu.Count() > 0) menu.Delete(menu.Count() - 1);
+}
+
+}  // namespace
+
+void TFrmResultTable::BuildReportMenus() {
+  FReportMenu = std::make_unique<reports::TMainMenu>();
+  const struct {
+    const char* Name;
+    const char* Caption;
+  } categories[] = {{"mnuMainMesh", "&Mesh"},
+                    {"mnuMainDeformations", "&Deformations"},
+                    {"mnuMainInterfaceStresses", "Interface &stresses"},
+                    {"mnuMainForces", "F&orces"},
+                    {"mnuMainStresses", "&Stresses"}};
+  for (const auto& category : categories) {
+    auto item = std::make_unique<reports::TVrkMenuItem>(Tr(category.Caption));
+    item->SetName(category.Name);
+    FReportMenu->Add(std::move(item));
+  }
+  if (reports::TOutputReportInfoManager* catalogue = reports::OutputReportInfoManager()) {
+    QPointer<TFrmResultTable> self(this);
+    catalogue->UpdateMainMenu(*FReportMenu, [self](reports::TReportInformation* report, int stateParameterIndex) {
+      if (self && report != nullptr) self->ReportClicked(*report, stateParameterIndex);
+    });
+    reports::TOutputReportInfoManager::SetMainMenuVisibilities(*FReportMenu, MenuVisibilityData());
+  }
+  CollapseSingleEntrySubmenus(*FReportMenu);
+  for (int i = 0; i < FReportMenu->Count(); ++i) {
+    reports::TVrkMenuItem& category = *FReportMenu->Items(i);
+    const bool offered = AnyVisible(category);
+    category.SetVisible(offered);
+    category.SetEnabled(offered);
+  }
+  FReportBar = new QMenuBar(this);
+  FReportBar->setObjectName("ReportMenus");
+  FReportBar->hide();
+  reports::gui::PopulateMenuBar(*FReportBar, *FReportMenu);
+  // View, Project, the categories, Tool.
+  const QList<QAction*> bar = FReportBar->actions();
+  for (int i = 0; i < bar.size(); ++i)
+    if (QMenu* menu = bar[i]->menu()) {
+      menu->setObjectName(QString::fromStdString(FReportMenu->Items(i)->Name()));
+      FMenus.push_back(menu);
+    }
+  FMenus.push_back(FToolMenu);
 }
 
 QAction* TFrmResultTable::MenuItem(const QString& name) const {

@@ -22,11 +22,14 @@
 #include <QLabel>
 #include <QList>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <functional>
 #include <memory>
 
+#include "reports/menu_tree.h"
+#include "reports/report_manager.h"
 #include "tables/gui/project_tables.h"
 #include "tables/gui/table_grid.h"
 #include "tables/results/result_table_data.h"
@@ -73,6 +76,10 @@ class TFrmResultTable : public views::gui::TFrmMDIViewBase {
   // ---- menus ----
   const QList<QMenu*>& Menus() const { return FMenus; }
   QAction* MenuItem(const QString& name) const;
+  // The report catalogue's entries (headless) the category menus show.
+  reports::TMainMenu& ReportMenu() const { return *FReportMenu; }
+  // The view's situation for the report entries.
+  reports::TMenuVisibiltyData MenuVisibilityData() const;
   // The "%d rows" text of the status bar, and its zoom box.
   QLabel* RowCountPanel() const { return FRowsPanel; }
   QComboBox* ViewFactorBox() const { return FViewFactorBox; }
@@ -94,6 +101,9 @@ class TFrmResultTable : public views::gui::TFrmMDIViewBase {
 
  private:
   void CreateMenus();
+  // The catalogue's categories with the entries the table offers; built
+  // once, at creation.
+  void BuildReportMenus();
   void PointKindClicked();
   void ViewFactorChanged();
   void Progress(int percent, const std::string& message, TProgressStage stage);
@@ -114,8 +124,12 @@ class TFrmResultTable : public views::gui::TFrmMDIViewBase {
   QLabel* FRowsPanel = nullptr;
   QComboBox* FViewFactorBox = nullptr;
   QList<QMenu*> FMenus;
+  std::unique_ptr<reports::TMainMenu> FReportMenu;
+  // Holds the category menus (never shown itself).
+  QMenuBar* FReportBar = nullptr;
   QMenu* FViewMenu = nullptr;
   QMenu* FModelMenu = nullptr;
+  QMenu* FToolMenu = nullptr;
   QAction* mnuNodes = nullptr;
   QAction* mnuStressPoints = nullptr;
   QAction* mnuMaterialPoints = nullptr;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTest>
 #include <new>
+#include <vector>
 
 #include "reports/report_registration.h"
 #include "runtime/message_box.h"
@@ -87,6 +88,81 @@ TEST_F(ResultTableFormTest, FillRowCountZoomAndPointKinds) {
   TFrmResultTable emptyForm(std::move(empty), nullptr);
   ASSERT_TRUE(emptyForm.InitializeTable());
   EXPECT_EQ(emptyForm.RowCountPanel()->text(), "0 rows");
+}
+
+// The path of indices from "menu" to the entry of the report "id", or
+// empty.
+std::vector<int> PathToReport(const reports::TVrkMenuItem& menu, int id) {
+  for (int i = 0; i < menu.Count(); ++i) {
+    const reports::TVrkMenuItem& item = *menu.Items(i);
+    const auto* report = dynamic_cast<const reports::TReportMenuItem*>(&item);
+    if (report != nullptr && item.Count() == 0 && item.Visible() && report->ReportInformation() != nullptr &&
+        report->ReportInformation()->ID() == id)
+      return {i};
+    if (std::vector<int> below = PathToReport(item, id); !below.empty()) {
+      below.insert(below.begin(), i);
+      return below;
+    }
+  }
+  return {};
+}
+
+// Report submenus that still hold exactly one visible entry.
+int SingleEntrySubmenus(const reports::TVrkMenuItem& menu) {
+  int found = 0;
+  int visible = 0;
+  for (int i = 0; i < menu.Count(); ++i) {
+    const reports::TVrkMenuItem& item = *menu.Items(i);
+    found += SingleEntrySubmenus(item);
+    visible += item.Visible() && !item.IsSeparator();
+  }
+  return found + (dynamic_cast<const reports::TReportMenuItem*>(&menu) != nullptr && visible == 1);
+}
+
+TEST_F(ResultTableFormTest, ReportCategoriesChooseTheTable) {
+  TFootingProject project(2, 2, results::data_loader_testing::kFooting2D, model::TCallType::CalculationResults,
+                          {model::ctSigxxE, model::ctUx});
+  TFrmResultTable form(std::make_unique<TTableDataModel>(project, &Report(99)), nullptr);
+  ASSERT_TRUE(form.InitializeTable());
+
+  // A soil table of a plane-strain project offers deformations (stresses
+  // need the project's materials); the menus come in the view's order,
+  // categories the catalogue adds (loads) before "Tool".
+  QStringList names;
+  for (QMenu* menu : form.Menus()) names << menu->objectName();
+  ASSERT_GE(names.size(), 8);
+  EXPECT_EQ(names.mid(0, 7), QStringList({"mnuView", "mnuModel", "mnuMainMesh", "mnuMainDeformations",
+                                          "mnuMainInterfaceStresses", "mnuMainForces", "mnuMainStresses"}));
+  EXPECT_EQ(names.back(), "mnuTool");
+  QAction* deformations = form.MenuItem("mnuMainDeformations");
+  ASSERT_NE(deformations, nullptr);
+  EXPECT_TRUE(deformations->isVisible() && deformations->isEnabled());
+  EXPECT_FALSE(form.MenuItem("mnuMainInterfaceStresses")->isVisible()) << "no interfaces in a soil table";
+  // A category shows exactly when one of its entries does.
+  for (int i = 0; i < form.ReportMenu().Count(); ++i) {
+    const reports::TVrkMenuItem& category = *form.ReportMenu().Items(i);
+    bool anyVisible = false;
+    for (int k = 0; k < category.Count(); ++k)
+      anyVisible |= category.Items(k)->Visible() && !category.Items(k)->IsSeparator();
+    EXPECT_EQ(category.Visible(), anyVisible) << category.Name();
+  }
+  EXPECT_EQ(SingleEntrySubmenus(form.ReportMenu()), 0) << "one-entry submenus become their entry";
+
+  // Choosing total displacements in the window's menu turns the view into
+  // the node table of that report.
+  const std::vector<int> path = PathToReport(form.ReportMenu(), 225);
+  ASSERT_FALSE(path.empty()) << "total displacements offered";
+  QMenu* menu = form.Menus()[2 + path[0]];
+  for (std::size_t level = 1; level + 1 < path.size(); ++level) {
+    menu = menu->actions()[path[level]]->menu();
+    ASSERT_NE(menu, nullptr);
+  }
+  QAction* entry = menu->actions()[path.back()];
+  ASSERT_TRUE(entry->isVisible() && entry->isEnabled());
+  entry->trigger();
+  EXPECT_EQ(form.TableData().TableType().ID(), 225);
+  EXPECT_EQ(form.TableManager()->GetRowCount(), 1200);
+  EXPECT_EQ(form.RowCountPanel()->text(), "1200 rows");
 }
 
 // A table whose fill runs out of memory.
