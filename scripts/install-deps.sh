@@ -18,7 +18,7 @@ packages=(
   poppler-utils fonts-liberation2 fonts-dejavu-core
   mesa-utils-bin xvfb
   # GUI layer
-  qt6-base-dev libqt6opengl6-dev qt6-charts-dev libgl-dev libegl-dev libglu1-mesa-dev libgl1-mesa-dri libfreetype-dev
+  qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev libgl-dev libegl-dev libglu1-mesa-dev libgl1-mesa-dri libfreetype-dev
   libqscintilla2-qt6-dev
 )
 

@@ -1,0 +1,361 @@
+#include "curves/gui/curve_chart_data.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QDate>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMimeData>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QSvgGenerator>
+#include <cmath>
+#include <fstream>
+
+#include "curves/curves_errors.h"
+#include "plot/gui/qpainter_canvas.h"
+#include "reports/report_result_data.h"
+#include "reports/rich_text_conversions.h"
+#include "results/datamodel/data_model.h"
+#include "runtime/format.h"
+#include "runtime/message_box.h"
+#include "runtime/translation.h"
+#include "visualization/visualization_sources.h"
+
+namespace vrk::curves::gui {
+
+namespace {
+
+std::string ChartDataText(const char* text) { return runtime::TranslateUiText(text); }
+
+// Lays out a chart that has no window on a hidden one while it renders.
+class TTemporaryParent {
+ public:
+  explicit TTemporaryParent(TVisualizationCurveChart& chart) : FChart(chart) {
+    if (chart.parentWidget() != nullptr) return;
+    FHost = std::make_unique<QWidget>();
+    FHost->resize(800, 600);
+    chart.setParent(FHost.get());
+    chart.resize(800, 600);
+  }
+  ~TTemporaryParent() {
+    if (FHost) FChart.setParent(nullptr);
+  }
+  TTemporaryParent(const TTemporaryParent&) = delete;
+  TTemporaryParent& operator=(const TTemporaryParent&) = delete;
+
+ private:
+  TVisualizationCurveChart& FChart;
+  std::unique_ptr<QWidget> FHost;
+};
+
+std::string TodayText() { return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(); }
+
+}  // namespace
+
+void DrawChartPage(TVisualizationCurveChart& chart, const ICurvesProject* project, QPainter& painter,
+                   const QSize& pageSize, int pixelsPerInch, const visualization::TPrintRecord& record) {
+  TTemporaryParent host(chart);
+  plot::gui::TQPainterCanvas canvas(painter);
+  plot::TVrkPlotFrame frame(project != nullptr ? project->PlotFrameData() : plot::TPlotFrameData());
+  frame.SetPlotFrameParameters(record.ProjectDescription, record.PrintProjectDirectory, TodayText(), pixelsPerInch,
+                               pageSize.height(), pageSize.width(), 32, &canvas);
+  frame.DoDrawCompanyLogo = record.PrintCompanyLogo;
+  const plot::TCanvasRect inner = frame.DrawFrame(record.PrintFrame ? plot::ftPlotFrame : plot::ftDefaultPlotFrame);
+  // The plot frames give the lower edge in Top.
+  const QRect target = QRect(QPoint(inner.Left, std::min(inner.Top, inner.Bottom)),
+                             QPoint(inner.Right, std::max(inner.Top, inner.Bottom)));
+  chart.PrintToCanvas(pixelsPerInch, record.PrintLegend, target, painter);
+}
+
+QByteArray ChartToSvg(TVisualizationCurveChart& chart, const ICurvesProject* project,
+                      const visualization::TPrintRecord& record, int pixelsPerInch, const std::string& title) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  const QSize size(visualization::kViewImageWidth, visualization::kViewImageHeight);
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
+  generator.setResolution(pixelsPerInch);
+  generator.setTitle(QString::fromStdString(title));
+  {
+    QPainter painter(&generator);
+    DrawChartPage(chart, project, painter, size, pixelsPerInch, record);
+  }
+  return bytes;
+}
+
+QImage ChartToImage(TVisualizationCurveChart& chart, const ICurvesProject* project,
+                    const visualization::TPrintRecord& record) {
+  QImage image(visualization::kViewImageWidth, visualization::kViewImageHeight, QImage::Format_RGB888);
+  image.fill(Qt::white);
+  const int pixelsPerInch = record.FontScaling > 0 ? record.FontScaling : 96;
+  const int dotsPerMeter = static_cast<int>(std::lround(pixelsPerInch / 0.0254));
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  {
+    QPainter painter(&image);
+    DrawChartPage(chart, project, painter, image.size(), pixelsPerInch, record);
+  }
+  return image;
+}
+
+void ChartToPrinter(TVisualizationCurveChart& chart, const ICurvesProject* project,
+                    const visualization::TPrintRecord& record, QPrinter& printer) {
+  const QPageLayout::Orientation orientation = printer.pageLayout().orientation();
+  struct TRestore {
+    QPrinter& Printer;
+    QPageLayout::Orientation Orientation;
+    ~TRestore() { Printer.setPageOrientation(Orientation); }
+  } restore{printer, orientation};
+  printer.setPageOrientation(QPageLayout::Landscape);
+  if (project != nullptr) printer.setDocName(QString::fromStdString(project->CurrentProjectDescription()));
+  QPainter painter;
+  if (!painter.begin(&printer)) throw ECurvesError(ChartDataText("The printer could not be started."));
+  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  DrawChartPage(chart, project, painter, page.size(), printer.resolution(), record);
+  painter.end();
+}
+
+// ---- TVisualizationDataCurves ----
+
+TVisualizationDataCurves::TVisualizationDataCurves(ICurvesProject& project, TGraph& graph)
+    : visualization::TVisualizationDataBase(project.VisualizationProject()), FProject(project), FGraph(graph) {
+  FChart = new TVisualizationCurveChart();
+  FChart->OnSaveLegendData = [this] { StoreLegendState(); };
+  FChart->SetLegendData(graph);
+}
+
+TVisualizationDataCurves::~TVisualizationDataCurves() {
+  if (FChart) {
+    StoreLegendState();
+    FChart->OnSaveLegendData = nullptr;
+    delete FChart.data();
+  }
+}
+
+void TVisualizationDataCurves::StoreLegendState() {
+  if (!FChart) return;
+  FGraph.ShowLegend = FChart->ShowLegend();
+  FGraph.ShowLegendInChart = FChart->ShowLegendInChart();
+  FGraph.LegendPosX = FChart->LegendPosX();
+  FGraph.LegendPosY = FChart->LegendPosY();
+}
+
+bool TVisualizationDataCurves::GetIs3D() const { return FProject.Is3D(); }
+
+int TVisualizationDataCurves::GetIndexFromChart(int chartNo, int index) const {
+  if (chartNo < 0 || chartNo >= static_cast<int>(FChartReIndexTable.size())) return 0;
+  const std::vector<int>& table = FChartReIndexTable[static_cast<std::size_t>(chartNo)];
+  if (index < 0 || index >= static_cast<int>(table.size())) return 0;
+  return table[static_cast<std::size_t>(index)];
+}
+
+void TVisualizationDataCurves::DrawChart() {
+  if (!FChart) return;
+  TVisualizationCurveChart& chart = *FChart;
+  const std::array<double, 4> before = GetChartExtents(chart);
+  FChartReIndexTable.assign(static_cast<std::size_t>(FGraph.NrCurves()), {});
+  chart.FreeAllSeries(false);
+  for (int i = 0; i < FGraph.NrCurves(); ++i) DrawCurve(i);
+  const std::array<double, 4> after = GetChartExtents(chart);
+  ApplyGraphSettingsToChart(FGraph, ChartExtentsDiffer(after, before), chart);
+  chart.Refresh();
+  if (chart.ShowLegendInChart()) chart.PositionLegend();
+  chart.ActivateTools(true);
+}
+
+void TVisualizationDataCurves::DrawCurve(int curveIndex) {
+  TVisualizationCurveChart& chart = *FChart;
+  TCurve& curve = FGraph.Curve(curveIndex);
+  TChartSeries& series = CreateCurveSeries(curve, curveIndex, chart);
+  TGraph* graph = &FGraph;
+  series.OnGetPointerStyle = [graph](const TChartSeries& s, int index) {
+    return GetCurvePointMarkerStyle(s, *graph, index);
+  };
+  bool computed = false;
+  const auto fillNormal = [&] {
+    auto start = std::make_unique<TChartSeries>(TSeriesKind::skPoint);
+    start->Title = "Start of phase";
+    start->ShowInLegend = false;
+    const TCurveDisplayOptions& options = curve.DisplayOptions();
+    start->Active = curve.Visible && options.Markers && options.MarkStartOfPhase;
+    start->PointerVisible = true;
+    start->PointerSize = PhaseStartMarkerSize(options.MarkerWidth);
+    start->PointerColor = ColorOf(options.MarkerColor);
+    start->PointerPen = QPen(ColorOf(options.MarkerColor));
+    start->PointerStyle = MarkerStyleOf(options.MarkerStyle);
+    start->Tag = curveIndex;
+    TChartSeries& startSeries = chart.AddSeries(std::move(start));
+    const TNormalCurveSeries values = NormalCurveSeries(curve);
+    std::vector<int>& reindex = FChartReIndexTable[static_cast<std::size_t>(curveIndex)];
+    for (const TCurveSeriesValue& value : values.Values) {
+      const int index = value.Null ? series.AddNullXY(value.X, value.Y) : series.AddXY(value.X, value.Y);
+      if (static_cast<int>(reindex.size()) <= index) reindex.resize(static_cast<std::size_t>(index) + 1, 0);
+      reindex[static_cast<std::size_t>(index)] = value.PointIndex;
+    }
+    for (const auto& [x, y] : values.PhaseStarts) startSeries.AddXY(x, y);
+  };
+  const auto failed = [&](const char* format) {
+    runtime::ShowErrorMessage(runtime::Format(ChartDataText(format), {curve.CurveTitle}), ChartDataText("Error"));
+  };
+  const TGraphSettingsFlags& flags = FGraph.SettingsFlags;
+  chart.DisableRedraw();
+  switch (FGraph.GraphType()) {
+    case gtNormal: fillNormal(); break;
+    case gtFourierPower:
+      if (curve.TimeStep > 0) {
+        computed = true;
+        if (!curve.FillFourierData(flags.SpecType, fsPower))
+          failed("Curve \"%s\" doesn't have enough\ndata points to draw a spectrum.");
+      } else {
+        fillNormal();
+      }
+      break;
+    case gtFourierAmplitude:
+      computed = true;
+      if (!curve.FillFourierData(flags.SpecType, fsAmplitude))
+        failed("Curve \"%s\" doesn't have enough\ndata points to draw a spectrum.");
+      break;
+    case gtPSA:
+      computed = true;
+      if (curve.ComputedCurveData.empty() && !curve.FillPSAData(FGraph.PSAEndTime))
+        failed("Curve \"%s\" doesn't have enough\ndata points to draw a PSA curve.");
+      break;
+    case gtDRF:
+      computed = true;
+      if (curve.ComputedCurveData.empty() && !curve.FillDRFData(FGraph.PSAEndTime))
+        failed("Curve \"%s\" doesn't have enough\ndata points to draw a DRF curve.");
+      break;
+    case gtAmplification:
+      computed = true;
+      if (!curve.FillAmplificationData(flags.SpecType))
+        failed("Curve \"%s\" doesn't have enough\ndata points to draw a spectrum.");
+      break;
+    case gtArias:
+      computed = true;
+      if (!curve.FillAriasIntensityData(flags.IsAriasCurveInPercentage, ChartGravity(FGraph)))
+        failed("Curve \"%s\" doesn't have enough\ndata points to draw Arias intensity graph.");
+      break;
+    case gtCrossSectionCurves: break;
+    default:
+      chart.EnableRedraw();
+      throw ECurvesError(
+          runtime::FormatDot("Fatal error: Unknown graph type: %d", {static_cast<int>(FGraph.GraphType())}));
+  }
+  if (computed)
+    for (const TPointRec& point : curve.ComputedCurveData)
+      series.AddXY(point.FCoordinates[XAxis], point.FCoordinates[YAxis]);
+  chart.EnableRedraw();
+  chart.AddMarksTipTool(series, [this, curveIndex, computed](const TChartSeries& s, int index) -> std::string {
+    if (!FChart || !FChart->ShowValues()) return {};
+    return CurveHintText(FGraph, curveIndex, GetIndexFromChart(curveIndex, index), s.XValue(index), s.YValue(index),
+                         computed);
+  });
+  AddExtremeValueMarks(FGraph.GraphType(), curve, curveIndex, chart);
+}
+
+bool TVisualizationDataCurves::ExportPlot(const std::string& fileName, const visualization::TPrintRecord& record) {
+  if (fileName.empty() || !FChart) return false;
+  const QByteArray svg = ChartToSvg(*FChart, &FProject, record, 150, FGraph.GetChartTitle());
+  std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
+  file.write(svg.constData(), svg.size());
+  file.close();
+  if (!file) throw ECurvesError(runtime::Format(ChartDataText("Unable to write \"%s\"."), {fileName}));
+  return true;
+}
+
+void TVisualizationDataCurves::PlotToClipboardBM(const visualization::TPrintRecord& record) {
+  if (!FChart) return;
+  QGuiApplication::clipboard()->setImage(ChartToImage(*FChart, &FProject, record));
+}
+
+void TVisualizationDataCurves::PlotToClipboardWMF(const visualization::TPrintRecord& record) {
+  if (!FChart) return;
+  auto* data = new QMimeData();
+  data->setData("image/svg+xml", ChartToSvg(*FChart, &FProject, record, 150, FGraph.GetChartTitle()));
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QByteArray TVisualizationDataCurves::PlotToGraphic(const visualization::TPrintRecord& record) {
+  if (!FChart) return {};
+  return ChartToSvg(*FChart, &FProject, record, record.FontScaling > 0 ? record.FontScaling : 96,
+                    FGraph.GetChartTitle());
+}
+
+QImage TVisualizationDataCurves::PlotToPNG(const visualization::TPrintRecord& record) {
+  if (!FChart) return {};
+  return ChartToImage(*FChart, &FProject, record);
+}
+
+void TVisualizationDataCurves::PlotToPrinter(const visualization::TPrintRecord& record, QPrinter& printer) {
+  if (!FChart) return;
+  ChartToPrinter(*FChart, &FProject, record, printer);
+}
+
+void TVisualizationDataCurves::FillTables() {
+  // A new curve count: a table per curve anew.
+  if (static_cast<int>(FTables.size()) != FGraph.NrCurves()) {
+    FTables.clear();
+    for (int i = 0; i < FGraph.NrCurves(); ++i) FTables.push_back(std::make_unique<TCurveTable>());
+  }
+  for (int i = 0; i < FGraph.NrCurves(); ++i) {
+    TCurveTable& table = *FTables[static_cast<std::size_t>(i)];
+    table.Manager().SetCaption(FGraph.SettingsStrings.ChartTitle + "(" + FGraph.Curve(i).CurveTitle + ")");
+    table.Fill(FGraph, FGraph.Curve(i), false);
+  }
+}
+
+void TVisualizationDataCurves::AddTablesToReport(reports::TReportResultData& report, const std::string& chapterNr,
+                                                 bool convertText) {
+  FillTables();
+  for (int i = 0; i < TableCount(); ++i) {
+    tables::TTableManager& manager = Table(i).Manager();
+    const std::string caption = runtime::FormatDot("%s.%d %s", {chapterNr, i + 1, manager.Caption()});
+    const std::string path = report.WorkingDirectory() + reports::MakeValidReportFileName(caption) + ".TXT";
+    const std::vector<std::string> lines = convertText
+                                               ? manager.GetAllContentAsFormattedText(&reports::ConvertSymbolEscapes)
+                                               : manager.GetAllContentAsText([](const std::string& text) {
+                                                   return reports::ReplaceRichTextMarkup(text, 0);
+                                                 });
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << tables::JoinTableLines(lines, false);
+    if (!file) throw ECurvesError(runtime::Format(ChartDataText("Unable to write \"%s\"."), {path}));
+    report.Add(chapterNr + "." + std::to_string(i + 1), reports::ConvertSymbolEscapes(caption), path);
+  }
+}
+
+void TVisualizationDataCurves::AddImageToReport(reports::TReportResultData& report, const std::string& chapterNr) {
+  if (!FChart) return;
+  visualization::TPrintRecord record;
+  record.PrintFrame = true;
+  record.PrintTitle = true;
+  record.PrintLegend = true;
+  record.FontScaling = 150;
+  record.ProjectDescription = FProject.CurrentProjectDescription();
+  const QByteArray svg = PlotToGraphic(record);
+  const std::string caption = chapterNr + " " + FGraph.SettingsStrings.ChartTitle;
+  const std::string path = report.WorkingDirectory() + reports::MakeValidReportFileName(caption + ".svg");
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(svg.constData(), svg.size());
+  file.close();
+  if (!file) throw ECurvesError(runtime::Format(ChartDataText("Unable to write \"%s\"."), {path}));
+  report.Add(chapterNr, reports::ConvertSymbolEscapes(caption), path);
+}
+
+void TVisualizationDataCurves::SaveTablesToFile(const std::string& fileName) {
+  FillTables();
+  for (int i = 0; i < TableCount(); ++i) {
+    const std::string path = fileName + "_" + std::to_string(i + 1) + ".TxT";
+    const std::vector<std::string> lines = Table(i).Manager().GetAllContentAsText(
+        [](const std::string& text) { return reports::ReplaceRichTextMarkup(text, 0); });
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << tables::JoinTableLines(lines, true);
+    if (!file) throw ECurvesError(runtime::Format(ChartDataText("Unable to write \"%s\"."), {path}));
+  }
+}
+
+}  // namespace vrk::curves::gui

@@ -1,0 +1,731 @@
+#include "curves/gui/gorvan_chart.h"
+
+#include <QChart>
+#include <QGraphicsLayout>
+#include <QGraphicsPathItem>
+#include <QGraphicsRectItem>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRubberBand>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "curves/charts/fitted_series.h"
+#include "reports/rich_text_conversions.h"
+
+namespace vrk::curves::gui {
+
+// ---- TChartSeries ----
+
+int TChartSeries::AddXY(double x, double y) {
+  FX.push_back(x);
+  FY.push_back(y);
+  FNull.push_back(false);
+  return Count() - 1;
+}
+
+int TChartSeries::AddNullXY(double x, double y) {
+  FX.push_back(x);
+  FY.push_back(y);
+  FNull.push_back(true);
+  return Count() - 1;
+}
+
+void TChartSeries::Clear() {
+  FX.clear();
+  FY.clear();
+  FNull.clear();
+}
+
+TMarkerStyle TChartSeries::PointStyle(int index) const {
+  if (IsNull(index)) return TMarkerStyle::msNothing;
+  if (OnGetPointerStyle) return OnGetPointerStyle(*this, index);
+  return PointerStyle;
+}
+
+void TChartSeries::SetSeriesColor(const QColor& color) {
+  Color = color;
+  LinePen.setColor(color);
+}
+
+// ---- helpers ----
+
+QString MarkupToHtml(const std::string& text) {
+  QString html;
+  enum class TOpen { oSup, oSub, oGreek };
+  std::vector<TOpen> open;
+  const auto greek = [&] { return std::find(open.begin(), open.end(), TOpen::oGreek) != open.end(); };
+  std::size_t pos = 0;
+  bool literal = false;
+  while (pos < text.size()) {
+    std::size_t length = 1;
+    char32_t code = reports::DecodeUtf8At(text, pos, &length);
+    pos += length;
+    if (!literal) {
+      if (code == U'\\') {
+        literal = true;
+        continue;
+      }
+      if (code == U'^') {
+        open.push_back(TOpen::oSup);
+        html += "<sup>";
+        continue;
+      }
+      if (code == U'_') {
+        open.push_back(TOpen::oSub);
+        html += "<sub>";
+        continue;
+      }
+      if (code == U'@') {
+        open.push_back(TOpen::oGreek);
+        continue;
+      }
+      if (code == U'#') {
+        if (!open.empty()) {
+          if (open.back() == TOpen::oSup) html += "</sup>";
+          if (open.back() == TOpen::oSub) html += "</sub>";
+          open.pop_back();
+        }
+        continue;
+      }
+    }
+    literal = false;
+    if (greek()) code = reports::SymbolLetterToGreek(code);
+    const QString piece = QString::fromUcs4(&code, 1);
+    html += piece.toHtmlEscaped();
+  }
+  while (!open.empty()) {
+    if (open.back() == TOpen::oSup) html += "</sup>";
+    if (open.back() == TOpen::oSub) html += "</sub>";
+    open.pop_back();
+  }
+  return html;
+}
+
+Qt::PenStyle PenStyleOf(int penStyle) {
+  switch (penStyle) {
+    case 1: return Qt::DashLine;
+    case 2: return Qt::DotLine;
+    case 3: return Qt::DashDotLine;
+    case 4: return Qt::DashDotDotLine;
+    case 5: return Qt::NoPen;
+    default: return Qt::SolidLine;
+  }
+}
+
+QColor ColorOf(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+namespace {
+
+// A step of 1, 2 or 5 times a power of ten giving about "count" ticks.
+double NiceInterval(double range, int count) {
+  if (!(range > 0) || count < 1) return 1;
+  const double raw = range / count;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  const double normalized = raw / magnitude;
+  double nice = 10;
+  if (normalized <= 1)
+    nice = 1;
+  else if (normalized <= 2)
+    nice = 2;
+  else if (normalized <= 5)
+    nice = 5;
+  return nice * magnitude;
+}
+
+// Widens an empty or inverted range around its value.
+void WidenRange(double& minimum, double& maximum, bool logarithmic) {
+  if (maximum < minimum) std::swap(minimum, maximum);
+  if (maximum > minimum) return;
+  if (logarithmic) {
+    minimum = minimum > 0 ? minimum / 10 : 0.1;
+    maximum = maximum > 0 ? maximum * 10 : 10;
+    return;
+  }
+  const double margin = minimum == 0 ? 1 : std::abs(minimum) * 0.1;
+  minimum -= margin;
+  maximum += margin;
+}
+
+}  // namespace
+
+// ---- TGorvanChart ----
+
+TGorvanChart::TGorvanChart(QWidget* parent) : QChartView(new QChart(), parent) {
+  setFrameShape(QFrame::NoFrame);
+  setRenderHint(QPainter::Antialiasing, false);
+  setRubberBand(QChartView::NoRubberBand);
+  chart()->legend()->setAlignment(Qt::AlignRight);
+  chart()->setBackgroundRoundness(0);
+  chart()->layout()->setContentsMargins(0, 0, 0, 0);
+  FBottom.MinorGrid.Visible = false;
+  FLeft.MinorGrid.Visible = false;
+  FPathClip = new QGraphicsRectItem(chart());
+  FPathClip->setPen(Qt::NoPen);
+  FPathClip->setBrush(Qt::NoBrush);
+  FPathClip->setFlag(QGraphicsItem::ItemClipsChildrenToShape, true);
+  FPathClip->setZValue(10);
+  connect(chart(), &QChart::plotAreaChanged, this, [this] { UpdateFittedPaths(); });
+  Refresh();
+}
+
+TGorvanChart::~TGorvanChart() = default;
+
+TChartSeries& TGorvanChart::AddSeries(std::unique_ptr<TChartSeries> series) {
+  FSeries.push_back(std::move(series));
+  return *FSeries.back();
+}
+
+void TGorvanChart::FreeAllSeries(bool refresh) {
+  FSeries.clear();
+  if (refresh) Refresh();
+}
+
+void TGorvanChart::DeleteSeries(const TChartSeries& series) {
+  for (auto it = FSeries.begin(); it != FSeries.end(); ++it)
+    if (it->get() == &series) {
+      FSeries.erase(it);
+      break;
+    }
+}
+
+bool TGorvanChart::GetChartMinMaxExtents(TAxisSide side, double& minimum, double& maximum) const {
+  const bool logarithmic = Axis(side).Logarithmic;
+  minimum = std::numeric_limits<double>::max();
+  maximum = -std::numeric_limits<double>::max();
+  bool any = false;
+  for (const auto& series : FSeries) {
+    if (!series->Active) continue;
+    for (int i = 0; i < series->Count(); ++i) {
+      if (series->IsNull(i)) continue;
+      const double value = side == TAxisSide::asBottom ? series->XValue(i) : series->YValue(i);
+      if (!std::isfinite(value)) continue;
+      if (logarithmic && value <= 0) continue;
+      minimum = std::min(minimum, value);
+      maximum = std::max(maximum, value);
+      any = true;
+    }
+  }
+  if (!any) {
+    minimum = 0;
+    maximum = 0;
+  }
+  return any;
+}
+
+bool TGorvanChart::SetLogarithmic(TAxisSide side, bool value) {
+  TChartAxis& axis = Axis(side);
+  if (!value) {
+    axis.Logarithmic = false;
+    return true;
+  }
+  for (const auto& series : FSeries) {
+    if (!series->Active) continue;
+    for (int i = 0; i < series->Count(); ++i) {
+      if (series->IsNull(i)) continue;
+      const double v = side == TAxisSide::asBottom ? series->XValue(i) : series->YValue(i);
+      if (std::isfinite(v) && v <= 0) {
+        axis.Logarithmic = false;
+        return false;
+      }
+    }
+  }
+  if (!axis.Automatic && (axis.Minimum <= 0 || axis.Maximum <= 0)) {
+    axis.Logarithmic = false;
+    return false;
+  }
+  axis.Logarithmic = true;
+  return true;
+}
+
+void TGorvanChart::EffectiveRange(TAxisSide side, double& minimum, double& maximum) const {
+  const TChartAxis& axis = Axis(side);
+  if (axis.Automatic) {
+    if (!GetChartMinMaxExtents(side, minimum, maximum)) {
+      minimum = axis.Logarithmic ? 1 : 0;
+      maximum = axis.Logarithmic ? 10 : 1;
+    }
+    // A little room beyond the extents, so that markers at the ends show
+    // whole: 2 % of the range (of the decades on a logarithmic axis) a side.
+    const double factor = FMarginFactor + 0.02;
+    if (axis.Logarithmic && minimum > 0 && maximum > 0) {
+      const double decades = std::log10(maximum / minimum);
+      minimum /= std::pow(10.0, decades * factor);
+      maximum *= std::pow(10.0, decades * factor);
+    } else {
+      const double margin = (maximum - minimum) * factor;
+      minimum -= margin;
+      maximum += margin;
+    }
+  } else {
+    minimum = axis.Minimum;
+    maximum = axis.Maximum;
+  }
+  WidenRange(minimum, maximum, axis.Logarithmic);
+}
+
+void TGorvanChart::AxisRange(TAxisSide side, double& minimum, double& maximum) const {
+  QAbstractAxis* axis = side == TAxisSide::asBottom ? FQtBottom : FQtLeft;
+  if (auto* value = qobject_cast<QValueAxis*>(axis)) {
+    minimum = value->min();
+    maximum = value->max();
+  } else if (auto* logarithmic = qobject_cast<QLogValueAxis*>(axis)) {
+    minimum = logarithmic->min();
+    maximum = logarithmic->max();
+  } else {
+    EffectiveRange(side, minimum, maximum);
+  }
+}
+
+void TGorvanChart::SetBottomAxisTitleText(const std::string& text) {
+  FBottom.Title = text;
+  if (FQtBottom != nullptr) FQtBottom->setTitleText(MarkupToHtml(text));
+}
+
+void TGorvanChart::SetLeftAxisTitleText(const std::string& text) {
+  FLeft.Title = text;
+  if (FQtLeft != nullptr) FQtLeft->setTitleText(MarkupToHtml(text));
+}
+
+void TGorvanChart::SetOrthoNormal(bool value) {
+  if (FOrthoNormal == value) return;
+  FOrthoNormal = value;
+  ApplyRanges();
+}
+
+void TGorvanChart::SetTitleText(const std::string& text) {
+  FTitle = text;
+  chart()->setTitle(MarkupToHtml(text));
+}
+
+void TGorvanChart::ApplyOrthoNormal(double& xMin, double& xMax, double& yMin, double& yMax) const {
+  if (!FOrthoNormal || FBottom.Logarithmic || FLeft.Logarithmic) return;
+  const QRectF area = chart()->plotArea();
+  if (area.width() < 1 || area.height() < 1) return;
+  const double unitX = (xMax - xMin) / area.width();
+  const double unitY = (yMax - yMin) / area.height();
+  const double unit = std::max(unitX, unitY);
+  const double centreX = (xMin + xMax) / 2, centreY = (yMin + yMax) / 2;
+  xMin = centreX - unit * area.width() / 2;
+  xMax = centreX + unit * area.width() / 2;
+  yMin = centreY - unit * area.height() / 2;
+  yMax = centreY + unit * area.height() / 2;
+}
+
+QAbstractAxis* TGorvanChart::MakeAxis(TAxisSide side, double minimum, double maximum) {
+  const TChartAxis& settings = Axis(side);
+  QAbstractAxis*& slot = side == TAxisSide::asBottom ? FQtBottom : FQtLeft;
+  const bool isLogarithmic = qobject_cast<QLogValueAxis*>(slot) != nullptr;
+  if (slot != nullptr && isLogarithmic != settings.Logarithmic) {
+    chart()->removeAxis(slot);
+    delete slot;
+    slot = nullptr;
+  }
+  if (slot == nullptr) {
+    if (settings.Logarithmic) {
+      auto* logarithmic = new QLogValueAxis();
+      logarithmic->setBase(10);
+      logarithmic->setLabelFormat("%g");
+      logarithmic->setMinorTickCount(8);
+      connect(logarithmic, &QLogValueAxis::rangeChanged, this, [this] { UpdateFittedPaths(); });
+      slot = logarithmic;
+    } else {
+      auto* linear = new QValueAxis();
+      linear->setLabelFormat("%g");
+      linear->setTickType(QValueAxis::TicksDynamic);
+      linear->setMinorTickCount(3);
+      connect(linear, &QValueAxis::rangeChanged, this, [this] { UpdateFittedPaths(); });
+      slot = linear;
+    }
+    chart()->addAxis(slot, side == TAxisSide::asBottom ? Qt::AlignBottom : Qt::AlignLeft);
+  }
+  QAbstractAxis* axis = slot;
+  if (auto* linear = qobject_cast<QValueAxis*>(axis)) linear->setRange(minimum, maximum);
+  if (auto* logarithmic = qobject_cast<QLogValueAxis*>(axis)) logarithmic->setRange(minimum, maximum);
+  axis->setReverse(settings.Inverted);
+  axis->setTitleText(MarkupToHtml(settings.Title));
+  axis->setGridLineVisible(settings.Grid.Visible && settings.Grid.Style != Qt::NoPen);
+  axis->setGridLinePen(QPen(settings.Grid.Color, 1, settings.Grid.Style));
+  axis->setMinorGridLineVisible(settings.MinorGrid.Visible && settings.MinorGrid.Style != Qt::NoPen);
+  axis->setMinorGridLinePen(QPen(settings.MinorGrid.Color, 1, settings.MinorGrid.Style));
+  return axis;
+}
+
+void TGorvanChart::ApplyRanges() {
+  if (FQtBottom == nullptr || FQtLeft == nullptr) return;
+  double xMin, xMax, yMin, yMax;
+  EffectiveRange(TAxisSide::asBottom, xMin, xMax);
+  EffectiveRange(TAxisSide::asLeft, yMin, yMax);
+  ApplyOrthoNormal(xMin, xMax, yMin, yMax);
+  const QRectF area = chart()->plotArea();
+  const auto apply = [](QAbstractAxis* axis, double minimum, double maximum, double pixels) {
+    if (auto* linear = qobject_cast<QValueAxis*>(axis)) {
+      linear->setRange(minimum, maximum);
+      const double interval = NiceInterval(maximum - minimum, std::max(2, static_cast<int>(pixels / 70)));
+      linear->setTickAnchor(std::floor(minimum / interval) * interval);
+      linear->setTickInterval(interval);
+    } else if (auto* logarithmic = qobject_cast<QLogValueAxis*>(axis)) {
+      logarithmic->setRange(minimum, maximum);
+    }
+  };
+  apply(FQtBottom, xMin, xMax, area.width() > 1 ? area.width() : width());
+  apply(FQtLeft, yMin, yMax, area.height() > 1 ? area.height() : height());
+  UpdateFittedPaths();
+}
+
+void TGorvanChart::Refresh() {
+  QChart* qchart = chart();
+  qchart->removeAllSeries();
+  FParts.clear();
+  FAnchor = nullptr;
+  double xMin, xMax, yMin, yMax;
+  EffectiveRange(TAxisSide::asBottom, xMin, xMax);
+  EffectiveRange(TAxisSide::asLeft, yMin, yMax);
+  MakeAxis(TAxisSide::asBottom, xMin, xMax);
+  MakeAxis(TAxisSide::asLeft, yMin, yMax);
+  // An empty series on both axes: positions map through it whatever the
+  // chart shows.
+  FAnchor = new QLineSeries();
+  qchart->addSeries(FAnchor);
+  FAnchor->attachAxis(FQtBottom);
+  FAnchor->attachAxis(FQtLeft);
+  for (QLegendMarker* marker : qchart->legend()->markers(FAnchor)) marker->setVisible(false);
+  if (!FLegendTitle.empty()) {
+    auto* title = new QLineSeries();
+    title->setName("<b>" + MarkupToHtml(FLegendTitle) + "</b>");
+    qchart->addSeries(title);
+    title->attachAxis(FQtBottom);
+    title->attachAxis(FQtLeft);
+    for (QLegendMarker* marker : qchart->legend()->markers(title)) {
+      marker->setPen(Qt::NoPen);
+      marker->setBrush(Qt::transparent);
+    }
+  }
+  for (const auto& series : FSeries)
+    if (series->Active) AttachSeries(*series);
+  if (qchart->layout() != nullptr) qchart->layout()->activate();
+  ApplyRanges();
+  if (qchart->layout() != nullptr) qchart->layout()->activate();
+  ApplyRanges();
+}
+
+QImage TGorvanChart::MarkerImage(TMarkerStyle style, int size, const QColor& color, const QPen& pen, bool hollow) {
+  const int diameter = 2 * std::max(size, 0) + 1;
+  const int side = diameter + 2 * std::max(1, pen.width());
+  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, style == TMarkerStyle::msCircle || style == TMarkerStyle::msDiamond);
+  painter.setPen(pen);
+  painter.setBrush(hollow ? QBrush(Qt::NoBrush) : QBrush(color));
+  const double c = side / 2.0;
+  const double r = diameter / 2.0;
+  switch (style) {
+    case TMarkerStyle::msCircle: painter.drawEllipse(QPointF(c, c), r, r); break;
+    case TMarkerStyle::msDiamond: {
+      const QPointF diamond[] = {{c, c - r}, {c + r, c}, {c, c + r}, {c - r, c}};
+      painter.drawPolygon(diamond, 4);
+      break;
+    }
+    case TMarkerStyle::msCross:
+      painter.drawLine(QPointF(c - r, c - r), QPointF(c + r, c + r));
+      painter.drawLine(QPointF(c - r, c + r), QPointF(c + r, c - r));
+      break;
+    default: painter.drawRect(QRectF(c - r, c - r, diameter - 1, diameter - 1)); break;
+  }
+  return image;
+}
+
+void TGorvanChart::AttachSeries(const TChartSeries& series) {
+  QChart* qchart = chart();
+  const auto add = [&](QXYSeries* qt, std::vector<int> indices, bool legend) {
+    qt->setName(MarkupToHtml(series.Title));
+    qchart->addSeries(qt);
+    qt->attachAxis(FQtBottom);
+    qt->attachAxis(FQtLeft);
+    for (QLegendMarker* marker : qchart->legend()->markers(qt)) {
+      marker->setVisible(legend);
+      if (series.Kind() != TSeriesKind::skLine && series.Kind() != TSeriesKind::skPoint) {
+        marker->setPen(QPen(series.Color, std::max(1, series.LinePen.width())));
+        marker->setBrush(series.Color);
+      }
+    }
+    FParts.push_back({&series, qt, std::move(indices)});
+  };
+  const int markerDiameter = 2 * std::max(series.PointerSize, 0) + 1;
+  if (series.Kind() == TSeriesKind::skPoint) {
+    auto* scatter = new QScatterSeries();
+    std::vector<int> indices;
+    for (int i = 0; i < series.Count(); ++i) {
+      if (series.PointStyle(i) == TMarkerStyle::msNothing) continue;
+      scatter->append(series.XValue(i), series.YValue(i));
+      indices.push_back(i);
+    }
+    scatter->setMarkerSize(markerDiameter);
+    scatter->setPen(series.PointerPen);
+    scatter->setBrush(series.PointerHollow ? QBrush(Qt::NoBrush) : QBrush(series.PointerColor));
+    switch (series.PointerStyle) {
+      case TMarkerStyle::msCircle: scatter->setMarkerShape(QScatterSeries::MarkerShapeCircle); break;
+      case TMarkerStyle::msDiamond: scatter->setMarkerShape(QScatterSeries::MarkerShapeRotatedRectangle); break;
+      case TMarkerStyle::msCross:
+        scatter->setLightMarker(
+            MarkerImage(TMarkerStyle::msCross, series.PointerSize, series.PointerColor, series.PointerPen, true));
+        break;
+      default: scatter->setMarkerShape(QScatterSeries::MarkerShapeRectangle); break;
+    }
+    scatter->setVisible(series.PointerVisible);
+    add(scatter, std::move(indices), series.ShowInLegend);
+    return;
+  }
+  const bool fitted = series.Kind() != TSeriesKind::skLine;
+  QPen pen = series.LinePen;
+  if (fitted) pen = QPen(Qt::transparent, 0);
+  const QImage marker =
+      MarkerImage(series.PointerStyle, series.PointerSize, series.PointerColor, series.PointerPen, false);
+  bool first = true;
+  int i = 0;
+  const int count = series.Count();
+  do {
+    // One Qt series per unbroken run of values.
+    while (i < count && series.IsNull(i)) ++i;
+    auto* line = new QLineSeries();
+    std::vector<int> indices;
+    while (i < count && !series.IsNull(i)) {
+      line->append(series.XValue(i), series.YValue(i));
+      indices.push_back(i);
+      ++i;
+    }
+    if (indices.empty() && !first) {
+      delete line;
+      break;
+    }
+    line->setPen(pen);
+    line->setColor(fitted ? Qt::transparent : series.Color);
+    if (series.PointerVisible) {
+      line->setLightMarker(marker);
+      line->setMarkerSize(markerDiameter);
+      line->setPointsVisible(true);
+      for (std::size_t k = 0; k < indices.size(); ++k)
+        if (series.PointStyle(indices[k]) == TMarkerStyle::msNothing)
+          line->setPointConfiguration(static_cast<int>(k), QXYSeries::PointConfiguration::Visibility, false);
+    }
+    add(line, std::move(indices), first && series.ShowInLegend);
+    first = false;
+  } while (i < count);
+}
+
+QPointF TGorvanChart::ValueToPixel(double x, double y) const {
+  if (FAnchor == nullptr) return {};
+  const QPointF inChart = chart()->mapToPosition(QPointF(x, y), FAnchor);
+  return mapFromScene(chart()->mapToScene(inChart));
+}
+
+QPointF TGorvanChart::PixelToValue(const QPointF& pixel) const {
+  if (FAnchor == nullptr) return {};
+  const QPointF inChart = chart()->mapFromScene(mapToScene(pixel.toPoint()));
+  return chart()->mapToValue(inChart, FAnchor);
+}
+
+QRectF TGorvanChart::PlotRect() const {
+  const QRectF area = chart()->plotArea();
+  return QRectF(mapFromScene(chart()->mapToScene(area.topLeft())),
+                mapFromScene(chart()->mapToScene(area.bottomRight())));
+}
+
+int TGorvanChart::Clicked(const TChartSeries& series, const QPointF& pixel) const {
+  bool shown = false;
+  for (const TQtPart& part : FParts)
+    if (part.Series == &series) shown = true;
+  if (!shown) return -1;
+  const double tolerance = std::max(3.0, series.PointerVisible ? series.PointerSize + 1.0 : 3.0);
+  for (int i = 0; i < series.Count(); ++i) {
+    if (series.IsNull(i)) continue;
+    if (series.Kind() == TSeriesKind::skPoint && series.PointStyle(i) == TMarkerStyle::msNothing) continue;
+    const QPointF p = ValueToPixel(series.XValue(i), series.YValue(i));
+    if (std::abs(p.x() - pixel.x()) <= tolerance && std::abs(p.y() - pixel.y()) <= tolerance) return i;
+  }
+  return -1;
+}
+
+std::vector<QXYSeries*> TGorvanChart::QtSeriesOf(const TChartSeries& series) const {
+  std::vector<QXYSeries*> result;
+  for (const TQtPart& part : FParts)
+    if (part.Series == &series) result.push_back(part.QtSeries);
+  return result;
+}
+
+void TGorvanChart::UpdateFittedPaths() {
+  if (FUpdatingPaths || FPathClip == nullptr) return;
+  FUpdatingPaths = true;
+  for (QGraphicsItem* child : FPathClip->childItems()) delete child;
+  FPathClip->setRect(chart()->plotArea());
+  if (FAnchor != nullptr)
+    for (const auto& series : FSeries) {
+      if (!series->Active || series->Kind() == TSeriesKind::skLine || series->Kind() == TSeriesKind::skPoint) continue;
+      std::vector<TPixelPoint> points;
+      std::vector<bool> nulls;
+      for (int i = 0; i < series->Count(); ++i) {
+        const QPointF p = chart()->mapToPosition(QPointF(series->XValue(i), series->YValue(i)), FAnchor);
+        points.push_back({p.x(), p.y()});
+        nulls.push_back(series->IsNull(i));
+      }
+      QPainterPath path;
+      const auto addPolyline = [&path](const TPixelPolyline& line) {
+        if (line.empty()) return;
+        path.moveTo(line[0].X, line[0].Y);
+        for (std::size_t k = 1; k < line.size(); ++k) path.lineTo(line[k].X, line[k].Y);
+      };
+      if (series->Kind() == TSeriesKind::skBezier) {
+        const std::vector<TBezierSegment> segments = BezierSegments(points, series->Weight);
+        for (const TBezierSegment& s : segments) {
+          path.moveTo(s.P0.X, s.P0.Y);
+          path.cubicTo(s.C1.X, s.C1.Y, s.C2.X, s.C2.Y, s.P1.X, s.P1.Y);
+        }
+      } else {
+        for (const TPixelPolyline& run : SeriesRuns(points, nulls))
+          addPolyline(series->Kind() == TSeriesKind::skSpline ? SplinePolyline(run) : FitPolyline(run, series->Degree));
+      }
+      auto* item = new QGraphicsPathItem(path, FPathClip);
+      item->setPen(series->LinePen);
+      item->setBrush(Qt::NoBrush);
+      item->setData(0, QVariant::fromValue(static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(series.get()))));
+    }
+  FUpdatingPaths = false;
+}
+
+std::vector<QPainterPath> TGorvanChart::FittedPathsOf(const TChartSeries& series) const {
+  std::vector<QPainterPath> paths;
+  const auto key = static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(&series));
+  for (QGraphicsItem* child : FPathClip->childItems())
+    if (child->data(0).toULongLong() == key)
+      if (auto* item = dynamic_cast<QGraphicsPathItem*>(child)) {
+        QPainterPath inView;
+        const QPainterPath local = item->path();
+        for (int k = 0; k < local.elementCount(); ++k) {
+          const QPainterPath::Element e = local.elementAt(k);
+          const QPointF p = mapFromScene(item->mapToScene(QPointF(e.x, e.y)));
+          if (e.isMoveTo())
+            inView.moveTo(p);
+          else
+            inView.lineTo(p);
+        }
+        paths.push_back(inView);
+      }
+  return paths;
+}
+
+void TGorvanChart::RenderTo(QPainter& painter, const QRectF& target) { render(&painter, target, viewport()->rect()); }
+
+// ---- zoom ----
+
+void TGorvanChart::ZoomToRect(const QRectF& pixels) {
+  const QPointF a = PixelToValue(pixels.topLeft());
+  const QPointF b = PixelToValue(pixels.bottomRight());
+  if (!FZoomed) {
+    FBeforeZoom[0] = {FBottom.Automatic, FBottom.Minimum, FBottom.Maximum};
+    FBeforeZoom[1] = {FLeft.Automatic, FLeft.Minimum, FLeft.Maximum};
+  }
+  FBottom.Automatic = false;
+  FBottom.Minimum = std::min(a.x(), b.x());
+  FBottom.Maximum = std::max(a.x(), b.x());
+  FLeft.Automatic = false;
+  FLeft.Minimum = std::min(a.y(), b.y());
+  FLeft.Maximum = std::max(a.y(), b.y());
+  FZoomed = true;
+  ApplyRanges();
+  if (OnZoom) OnZoom();
+}
+
+void TGorvanChart::UndoZoom() {
+  if (FZoomed) {
+    FBottom.Automatic = FBeforeZoom[0].Automatic;
+    FBottom.Minimum = FBeforeZoom[0].Minimum;
+    FBottom.Maximum = FBeforeZoom[0].Maximum;
+    FLeft.Automatic = FBeforeZoom[1].Automatic;
+    FLeft.Minimum = FBeforeZoom[1].Minimum;
+    FLeft.Maximum = FBeforeZoom[1].Maximum;
+    FZoomed = false;
+    ApplyRanges();
+  }
+  if (OnUndoZoom) OnUndoZoom();
+}
+
+bool TGorvanChart::HandleMouseWheel(int delta, const QPointF& position) {
+  if (delta == 0 || !AllowZoom) return false;
+  const QRectF plot = PlotRect();
+  if (!plot.contains(position)) return false;
+  const double factor = std::pow(1.25, -delta / 120.0);
+  const QRectF zoomed(position.x() - (position.x() - plot.left()) * factor,
+                      position.y() - (position.y() - plot.top()) * factor, plot.width() * factor,
+                      plot.height() * factor);
+  ZoomToRect(zoomed);
+  return true;
+}
+
+void TGorvanChart::resizeEvent(QResizeEvent* event) {
+  QChartView::resizeEvent(event);
+  ApplyRanges();
+}
+
+void TGorvanChart::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && AllowZoom) {
+    FDragging = true;
+    FDragStart = event->position().toPoint();
+    if (FRubberBand == nullptr) FRubberBand = new QRubberBand(QRubberBand::Rectangle, viewport());
+    FRubberBand->setGeometry(QRect(FDragStart, QSize()));
+    FRubberBand->show();
+    event->accept();
+    return;
+  }
+  QGraphicsView::mousePressEvent(event);
+}
+
+void TGorvanChart::mouseMoveEvent(QMouseEvent* event) {
+  if (FDragging && FRubberBand != nullptr) {
+    FRubberBand->setGeometry(QRect(FDragStart, event->position().toPoint()).normalized());
+    event->accept();
+    return;
+  }
+  QGraphicsView::mouseMoveEvent(event);
+}
+
+void TGorvanChart::mouseReleaseEvent(QMouseEvent* event) {
+  if (FDragging && event->button() == Qt::LeftButton) {
+    FDragging = false;
+    if (FRubberBand != nullptr) FRubberBand->hide();
+    const QPoint end = event->position().toPoint();
+    const QPoint move = end - FDragStart;
+    if (AllowZoom && move.x() > 3 && move.y() > 3)
+      ZoomToRect(QRectF(FDragStart, end));
+    else if (AllowZoom && move.x() < -3 && move.y() < -3)
+      UndoZoom();
+    event->accept();
+    return;
+  }
+  QGraphicsView::mouseReleaseEvent(event);
+}
+
+void TGorvanChart::mouseDoubleClickEvent(QMouseEvent* event) {
+  FDragging = false;
+  if (FRubberBand != nullptr) FRubberBand->hide();
+  if (OnDoubleClick) OnDoubleClick(event);
+  event->accept();
+}
+
+void TGorvanChart::wheelEvent(QWheelEvent* event) {
+  if (HandleMouseWheel(event->angleDelta().y(), event->position()))
+    event->accept();
+  else
+    event->ignore();
+}
+
+}  // namespace vrk::curves::gui
