@@ -78,6 +78,11 @@ const IEntityVisibility& TVisualizationData::EntityVisibility() const { return *
 
 TVisualizationData::TVisualizationData(IViewDataProject& project, const TDisplayManager* displayManager,
                                        const reports::TReportInformation* displayType)
+    : TVisualizationData(project, displayManager, displayType, {}) {}
+
+TVisualizationData::TVisualizationData(IViewDataProject& project, const TDisplayManager* displayManager,
+                                       const reports::TReportInformation* displayType,
+                                       const TDisplayManagerFactory& createDisplayManager)
     : TVisualizationDataBase(&project), FProject(&project) {
   runtime::TMulticastEventManager::Register(this);
   try {
@@ -88,9 +93,13 @@ TVisualizationData::TVisualizationData(IViewDataProject& project, const TDisplay
     GivePlasticPointColors(*FTitleDrawer, project.ColorManager());
     FRulerDrawer = std::make_unique<plot::TRulerDrawer>();
     FLocalPlotAnnotations = std::make_unique<plot::TPlotAnnotationList>();
-    FDisplayManager =
-        std::make_unique<TDisplayManager>(displayType, project.DisplayProjectData(), project.CreateFlagManager());
-    if (displayManager != nullptr) {
+    if (createDisplayManager) {
+      FDisplayManager = createDisplayManager();
+    } else {
+      FDisplayManager =
+          std::make_unique<TDisplayManager>(displayType, project.DisplayProjectData(), project.CreateFlagManager());
+    }
+    if (displayManager != nullptr && !createDisplayManager) {
       CopyDisplayState(*displayManager, *FDisplayManager, project.ReportCatalogue());
       if (displayType != nullptr) FDisplayManager->SetDisplayType(displayType);
     }

@@ -25,6 +25,7 @@
 // The opened project (IViewDataProject) is borrowed and must outlive the
 // view data. Main thread only.
 
+#include <functional>
 #include <memory>
 
 #include "plot/legend_drawer.h"
@@ -80,6 +81,9 @@ class IViewDataProject : public IVisualizationProject {
   // The unit of a quantity (of the state or calculated parameter "index"
   // for those two kinds); empty when it has none.
   virtual std::string UnitText(model::TContourType contourType, std::int32_t index) const { return {}; }
+  // The presentation symbol of a unit type ("kN", "kN/m2"); empty when the
+  // project has none.
+  virtual std::string UnitTypeText(model::TUnitType unitType) const { return {}; }
   // The step time of the current step; empty for none.
   virtual std::string FormattedStepTime() const { return {}; }
   virtual std::int32_t CurrentStepNumber() const { return 0; }
@@ -111,6 +115,8 @@ class TVisualizationData : public TVisualizationDataBase {
   // own constructors, once this object is complete.
   TVisualizationData(IViewDataProject& project, const TDisplayManager* displayManager,
                      const reports::TReportInformation* displayType);
+  // Makes the display state of a kind with a display manager of its own.
+  using TDisplayManagerFactory = std::function<std::unique_ptr<TDisplayManager>()>;
   ~TVisualizationData() override;
 
   IViewDataProject& Project() const { return *FProject; }
@@ -187,6 +193,11 @@ class TVisualizationData : public TVisualizationDataBase {
   void MinMaxChanged();
 
  protected:
+  // A view whose display manager "createDisplayManager" makes (the display
+  // state of "displayManager" is not taken over then).
+  TVisualizationData(IViewDataProject& project, const TDisplayManager* displayManager,
+                     const reports::TReportInformation* displayType,
+                     const TDisplayManagerFactory& createDisplayManager);
   // Makes the builder of the kind and installs it with SetVisualization.
   virtual void CreateVisualization() = 0;
   // A new, empty view data of the same kind for Clone.
