@@ -214,6 +214,7 @@ TOutputVisualizationProject::TOutputVisualizationProject(TOutputProjectManager& 
       FModel(std::make_unique<TOutputVisualizationModel>(project.Data())),
       FResults2D(std::make_unique<visualization::TModel2DResults>(project.Data())),
       FResults3D(std::make_unique<visualization::TModel3DResults>(project.Data())),
+      FStructureResults(std::make_unique<visualization::TStructureResults>(project.Data())),
       FAnnotationNodes(std::make_unique<TProjectAnnotationNodes>(project.Data())),
       FForceModel(std::make_unique<visualization::TDataModelForceModel>(project.Data())) {
   runtime::TMulticastEventManager::Register(this);
@@ -333,5 +334,25 @@ std::string TOutputVisualizationProject::FormattedStepTime() const {
 }
 
 std::int32_t TOutputVisualizationProject::CurrentStepNumber() const { return FProject.Data().Step(); }
+
+std::string TOutputVisualizationProject::UnitTypeText(model::TUnitType unitType) const {
+  return FProject.Data().GenInfo().UnitTypeToString(unitType);
+}
+
+bool TOutputVisualizationProject::IsContourTypePresent(model::TContourType contourType) {
+  return FProject.Data().ResultData().IsContourTypePresent(contourType);
+}
+
+bool TOutputVisualizationProject::IsAxisymmetric() const { return FProject.Data().IsAxisymmetric(); }
+
+double TOutputVisualizationProject::SoilNodeValue(model::TContourType contourType, const model::TNode& node,
+                                                  std::int32_t stateParameterIndex) {
+  try {
+    return FProject.Data().GetSoilNodeContourTypeData(contourType, nullptr, Writable(node), stateParameterIndex,
+                                                      std::nan(""), false);
+  } catch (const std::exception&) {
+    return std::nan("");
+  }
+}
 
 }  // namespace vrk::app

@@ -21,7 +21,8 @@
 #include "plot/color_table.h"
 #include "runtime/multicast_event.h"
 #include "visualization/model_2d_results.h"
-#include "visualization/visualization_data_model.h"
+#include "visualization/structure_results_data.h"
+#include "visualization/visualization_data_structures.h"
 
 namespace vrk::model {
 class TModel;
@@ -33,7 +34,7 @@ class TOutputProjectManager;
 class TOutputVisualizationModel;
 class TProjectStateModel;
 
-class TOutputVisualizationProject : public visualization::IModelViewProject {
+class TOutputVisualizationProject : public visualization::IStructureViewProject {
  public:
   explicit TOutputVisualizationProject(TOutputProjectManager& project);
   ~TOutputVisualizationProject() override;
@@ -89,8 +90,16 @@ class TOutputVisualizationProject : public visualization::IModelViewProject {
   std::string CallTypeName() const override;
   std::string PhaseStepDescription() const override;
   std::string UnitText(model::TContourType contourType, std::int32_t index) const override;
+  std::string UnitTypeText(model::TUnitType unitType) const override;
   std::string FormattedStepTime() const override;
   std::int32_t CurrentStepNumber() const override;
+
+  // visualization::IStructureViewProject
+  visualization::IStructureResults& StructureResults() override { return *FStructureResults; }
+  bool IsContourTypePresent(model::TContourType contourType) override;
+  bool IsAxisymmetric() const override;
+  double SoilNodeValue(model::TContourType contourType, const model::TNode& node,
+                       std::int32_t stateParameterIndex) override;
 
  private:
   TOutputProjectManager& FProject;
@@ -98,6 +107,7 @@ class TOutputVisualizationProject : public visualization::IModelViewProject {
   std::unique_ptr<TOutputVisualizationModel> FModel;
   std::unique_ptr<visualization::TModel2DResults> FResults2D;
   std::unique_ptr<visualization::IModel3DResults> FResults3D;
+  std::unique_ptr<visualization::TStructureResults> FStructureResults;
   std::unique_ptr<plot::IAnnotationNodeList> FAnnotationNodes;
   std::unique_ptr<visualization::IForceModel> FForceModel;
   const visualization::IOpenViewList* FViewList = nullptr;

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "visualization/selection_manager.h"
+
 namespace vrk::views {
 
 namespace {
@@ -119,6 +121,26 @@ bool TViewFactory::AddModelView(TOutputViewList& list, visualization::IModelView
     TMainWindowRedrawLock lock(redraw);
     view = entry->Creator(std::move(data), project, -1);
   }
+  return list.AddView(std::move(view));
+}
+
+bool TViewFactory::AddStructuresView(TOutputViewList& list, visualization::IStructureViewProject* project,
+                                     const visualization::TDisplayManager* displayManager, IMainWindowRedraw* redraw,
+                                     const std::function<void(TMDIViewBase&)>& beforeAdd) {
+  if (project == nullptr) return false;
+  const visualization::TSelectionManager* selection = project->SelectionManager();
+  if (selection == nullptr || selection->GetElementCount() == 0) return false;
+  std::unique_ptr<TMDIViewBase> view;
+  {
+    TMainWindowRedrawLock lock(redraw);
+    auto data = std::make_unique<visualization::TVisualizationDataStructures>(*project, displayManager,
+                                                                              model::TModelComponentSet{}, nullptr);
+    const TViewCreatorEntry* entry = FindViewCreator(*data);
+    if (entry == nullptr || !entry->Creator) return false;
+    view = entry->Creator(std::move(data), project, -1);
+  }
+  if (view == nullptr) return false;
+  if (beforeAdd) beforeAdd(*view);
   return list.AddView(std::move(view));
 }
 

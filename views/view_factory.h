@@ -21,6 +21,7 @@
 #include "views/output_view_list.h"
 #include "views/stored_views.h"
 #include "visualization/visualization_data_model.h"
+#include "visualization/visualization_data_structures.h"
 
 namespace vrk::views {
 
@@ -131,6 +132,14 @@ class TViewFactory {
   // calculation.
   static bool AddModelView(TOutputViewList& list, visualization::IModelViewProject* project, bool flowCalculation,
                            const TInitialCamera* camera, IMainWindowRedraw* redraw);
+  // Opens a structures view of the structures selected in "project" (their
+  // kinds, the display state of "displayManager" when given). "beforeAdd"
+  // sees the new view before it joins the list. False, and nothing made,
+  // for a null project, without a selected element and when no form is
+  // registered for structure views.
+  static bool AddStructuresView(TOutputViewList& list, visualization::IStructureViewProject* project,
+                                const visualization::TDisplayManager* displayManager, IMainWindowRedraw* redraw,
+                                const std::function<void(TMDIViewBase&)>& beforeAdd = {});
   // Initialises and draws the view once, then moves its camera to the
   // handed-over viewport or 3D camera; nothing without a camera.
   static void ApplyInitialCamera(visualization::TVisualizationData& data, const TInitialCamera* camera);

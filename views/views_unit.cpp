@@ -6,6 +6,7 @@
 #include "visualization/global_settings.h"
 #include "visualization/visualization_data_manager.h"
 #include "visualization/visualization_data_model.h"
+#include "visualization/visualization_data_structures.h"
 #include "visualization/visualization_unit.h"
 
 namespace vrk::views {
@@ -16,6 +17,7 @@ namespace {
 // first library that reads stored views.
 void InitialiseViews() {
   visualization::RegisterModelViewKind();
+  visualization::RegisterStructureViewKind();
   RegisterPlotCommands();
 }
 
