@@ -50,6 +50,7 @@
 #include "runtime/translation.h"
 #include "runtime/version_info.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_structures.h"
 #include "views/gui/plot_pictures.h"
 
 namespace {
@@ -115,6 +116,7 @@ int RunMainWindow() {
   materials::RegisterSoilMaterialClass();
   materials::CreateOutputMaterialClient(true, false)->SetThermal(true);
   views::gui::RegisterModelViewForm();
+  views::gui::RegisterStructuresViewForm();
   views::gui::RegisterPlotPictures();
   app::gui::InstallTableViews();
   app::TProjectViewFactory viewFactory;

@@ -1,16 +1,23 @@
 #include "app/plot_factory_project.h"
 
 #include "app/output_project_manager.h"
+#include "app/project_views.h"
 #include "objectmodel/observable_object.h"
+#include "visualization/selection_manager.h"
+#include "visualization/visualization_data_structures.h"
 
 namespace vrk::app {
 
+// The structure road goes through the project's own views: its selection
+// and its view list.
 void TOutputPlotFactoryProject::SelectOnly(std::span<model::TStructure* const> structures) {
-  if (FViews != nullptr) FViews->SelectOnly(structures);
+  if (TProjectViews* views = ProjectViewsOf(FProject)) views->SelectOnly(structures);
 }
 
 bool TOutputPlotFactoryProject::SelectionHasElementTypes() const {
-  return FViews != nullptr && FViews->SelectionHasElementTypes();
+  TProjectViews* views = ProjectViewsOf(FProject);
+  const visualization::TSelectionManager* selection = views != nullptr ? views->SelectionManager() : nullptr;
+  return selection != nullptr && !selection->GetSelectedElementTypes().empty();
 }
 
 int TOutputPlotFactoryProject::PlotCount() const {
@@ -25,14 +32,17 @@ views::TObservablePlot* TOutputPlotFactoryProject::PlotAt(int index) const {
   return static_cast<views::TObservablePlot*>(plots->GetItem(index));
 }
 
-bool TOutputPlotFactoryProject::AddStructuresView() { return FViews != nullptr && FViews->AddStructuresView(); }
+bool TOutputPlotFactoryProject::AddStructuresView() {
+  TProjectViews* views = ProjectViewsOf(FProject);
+  return views != nullptr && views->AddStructuresView(nullptr);
+}
 
 bool TOutputPlotFactoryProject::AddSoilStructureForcesView(visualization::TVisualizationData& parent) {
   return FViews != nullptr && FViews->AddSoilStructureForcesView(parent);
 }
 
 bool TOutputPlotFactoryProject::IsStructuresViewData(const visualization::TVisualizationData& data) const {
-  return FViews != nullptr && FViews->IsStructuresViewData(data);
+  return dynamic_cast<const visualization::TVisualizationDataStructures*>(&data) != nullptr;
 }
 
 int TOutputPlotFactoryProject::AddCSStructureView(visualization::TVisualizationData& parent,

@@ -146,6 +146,28 @@ bool TProjectViews::AddModelView(views::IMainWindowRedraw* redraw) {
   return FViews->AddView(std::move(view));
 }
 
+bool TProjectViews::AddStructuresView(views::IMainWindowRedraw* redraw) {
+  return views::TViewFactory::AddStructuresView(*FViews, FVisualizationProject.get(), FViews->GetActiveDisplayManager(),
+                                                redraw, [this](views::TMDIViewBase& view) {
+                                                  if (ViewCreatedHandler()) ViewCreatedHandler()(view, *this);
+                                                });
+}
+
+void TProjectViews::SelectOnly(std::span<model::TStructure* const> structures) {
+  visualization::TSelectionManager* selection = SelectionManager();
+  if (selection == nullptr) return;
+  selection->RemoveAllElements();
+  const model::TStructureList& list = FProject.Data().StructureList();
+  for (model::TStructure* structure : structures) {
+    if (structure == nullptr) continue;
+    for (int i = 0; i < list.Count(); ++i)
+      if (list.Items(i) == structure) {
+        selection->AddElement(*model::T3DElemSide::CreateDummyStructuralElementSide(*structure, i));
+        break;
+      }
+  }
+}
+
 TProjectViews& AttachProjectViews(TOutputProjectManager& project) {
   auto views = std::make_unique<TProjectViews>(project);
   TProjectViews& result = *views;
@@ -159,6 +181,10 @@ TProjectViews* ProjectViewsOf(TOutputProjectManager& project) {
 
 void TProjectViewFactory::AddModelView(TOutputProjectManager& project) {
   if (TProjectViews* views = ProjectViewsOf(project)) views->AddModelView(nullptr);
+}
+
+void TProjectViewFactory::AddStructuresView(TOutputProjectManager& project) {
+  if (TProjectViews* views = ProjectViewsOf(project)) views->AddStructuresView(nullptr);
 }
 
 std::string TProjectViewFactory::AddCrossSectionView(TOutputProjectManager&, const std::string&) {

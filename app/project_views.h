@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ class TProjectViews : public IOutputViewList {
   // view's creation raises ("Unexpected CallType: %d" for a call type
   // without views).
   bool AddModelView(views::IMainWindowRedraw* redraw);
+  // Adds a structures view of the project's selected structures, with the
+  // display state of the active view; false when nothing is selected or no
+  // view form is registered for structure views.
+  bool AddStructuresView(views::IMainWindowRedraw* redraw);
+  // The selection becomes exactly these structures of the project.
+  void SelectOnly(std::span<model::TStructure* const> structures);
 
   // Adds the view of "data" (a table, say) that the view factory makes;
   // false when it makes none.
@@ -88,7 +95,8 @@ class TProjectViewFactory : public IProjectViewFactory {
  public:
   void AddModelView(TOutputProjectManager& project) override;
   void AddForcesView(TOutputProjectManager&) override {}
-  void AddStructuresView(TOutputProjectManager&) override {}
+  // Opens a structures view of the project's selected structures.
+  void AddStructuresView(TOutputProjectManager& project) override;
   std::string AddCrossSectionView(TOutputProjectManager& project, const std::string& points) override;
 };
 

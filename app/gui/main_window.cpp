@@ -41,6 +41,7 @@
 #include "app/gui/project_file_dialog.h"
 #include "app/gui/startup_form.h"
 #include "app/gui/steps_tool_bar.h"
+#include "app/gui/structure_view_wiring.h"
 #include "app/gui/units_selector.h"
 #include "app/help_links.h"
 #include "app/main_window_caption.h"
@@ -526,6 +527,11 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
       gui::AttachPlotRenderer(*plotForm, *data, owner.VisualizationProject().Colors());
     if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm))
       gui::AttachModelViewHooks(*modelForm, owner);
+    else if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm))
+      gui::AttachStructureViewHooks(*structuresForm, owner);
+    // A double click on a structure (or the rectangle's "View") opens a
+    // structures view of the selection.
+    plotForm->OnSelection = [this, &owner] { owner.AddStructuresView(this); };
   }
   form->DetermineCaption(owner.VisualizationProject().Project().ProjectName(), false);
   FMdiArea->addSubWindow(form);

@@ -57,6 +57,9 @@ TFrmVisualization::TFrmVisualization(std::unique_ptr<visualization::TVisualizati
   handlers.Close = [this] { SetDefaultManipulator(); };
   handlers.Reset = [this] { ResetManipulator(); };
   handlers.PartialGeometryChanged = [] {};
+  handlers.Selection = [this] {
+    if (OnSelection) OnSelection();
+  };
   handlers.SoilChange = [this] {
     Invalidate(true);
     SetDefaultManipulator();

@@ -87,6 +87,9 @@ class TFrmVisualization : public TFrmMDIViewBase {
   void HandleManipulatorRedraw() { Invalidate(false); }
   void ResetManipulator() { SetDefaultManipulator(); }
   void HandlePlotPanelCameraChange();
+  // A mouse mode asks the view to act on the structure selection (a double
+  // click, the rectangle's "View"): the program opens a structures view.
+  std::function<void()> OnSelection;
   // Whether the project has structural elements selected (Escape clears
   // them first).
   std::function<bool()> HasSelection;

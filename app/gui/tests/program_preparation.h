@@ -16,6 +16,7 @@
 #include "results/loaders/data_loader.h"
 #include "runtime/colour.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_structures.h"
 
 namespace vrk::app::gui_testing {
 
@@ -35,6 +36,7 @@ inline void PrepareTestProgram(files::TProductType product = files::pt2DX) {
   reports::InitializeOutputReports();
   views::gui::RegisterModelViewForm();
   gui::InstallTableViews();
+  views::gui::RegisterStructuresViewForm();
   InstallTaskProgressWindow();
 }
 

@@ -1,0 +1,35 @@
+#include "app/gui/structure_view_wiring.h"
+
+#include <vector>
+
+#include "app/output_project_manager.h"
+#include "model/structures/structure.h"
+#include "results/datamodel/data_model.h"
+#include "visualization/selection_manager.h"
+
+namespace vrk::app::gui {
+
+void AttachStructureViewHooks(views::gui::TFrmVisualizationStructures& form, TProjectViews& owner) {
+  TOutputProjectManager& project = owner.VisualizationProject().Project();
+  visualization::TSelectionManager* selection = owner.SelectionManager();
+  form.CallType = project.GetCallType();
+  form.ConnectModeTargets(&form.StructureData().DisplayManager(), nullptr, nullptr);
+  form.CurveHooks.StructuresUsingNode = [&project](int nodeNumber) {
+    const model::TStructureList users = project.Data().StructureList().CreateStructureListUsingNode(nodeNumber);
+    std::vector<const model::TStructure*> result;
+    for (int i = 0; i < users.Count(); ++i) result.push_back(users.Items(i));
+    return result;
+  };
+  form.StructureUsingStressPoint = [&project](const model::TStressPoint& point) -> const model::TStructure* {
+    return project.Data().StructureList().GetStructuresUsingStressPoint(&point);
+  };
+  form.CurveHooks.UseNodeInCurves = [selection](const model::TNode& node, int structureId,
+                                                model::TStructureType structureType) {
+    if (selection != nullptr) selection->AddNode(node, structureType, structureId);
+  };
+  form.UseStressPointInCurves = [selection](const model::TStressPoint& point, int, model::TStructureType) {
+    if (selection != nullptr) selection->AddStressPoint(point);
+  };
+}
+
+}  // namespace vrk::app::gui

@@ -1,0 +1,15 @@
+#pragma once
+// Connects a structure view form to its opened project: "Select for
+// curves" records a structure's node or stress point in the project's curve
+// points, the pop-up names the structures that use a node or stress point,
+// and the scan line gets the view's display state. The hooks live as long
+// as the form. Called after the view's drawing is attached.
+
+#include "app/project_views.h"
+#include "views/gui/frm_visualization_structures.h"
+
+namespace vrk::app::gui {
+
+void AttachStructureViewHooks(views::gui::TFrmVisualizationStructures& form, TProjectViews& owner);
+
+}  // namespace vrk::app::gui

@@ -1,0 +1,199 @@
+// Structure views of the opened reference project wall2d (an anchored
+// sheet-pile wall with a geogrid and interfaces, its forces known in closed
+// form), reached as a user reaches them: a double click on the wall in the
+// structure-selection mode of the model view opens the structures view of
+// what was picked, the text command "ADDSTRUCTURESVIEW" opens one of the
+// selected structures, and the plot factory of a script selects and shows
+// structures. Drawn on a private X server, the view shows the plate's
+// bending moments along its line with the extreme of the expected values
+// in its title, no soil and a legend.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QTest>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/gui/main_window.h"
+#include "app/gui/tests/program_preparation.h"
+#include "app/project_views.h"
+#include "app/start_handler.h"
+#include "app/tests/opened_project_support.h"
+#include "files/project/project_dir.h"
+#include "materials/client/output_material_client.h"
+#include "plot/renderer.h"
+#include "reports/report_registration.h"
+#include "reports/rich_text_conversions.h"
+#include "results/datamodel/data_model.h"
+#include "runtime/user_registry.h"
+#include "test_support/private_xserver.h"
+#include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_structures.h"
+#include "views/mousemodes/interactive_modes.h"
+#include "visualization/visualization_data_structures.h"
+
+namespace vrk::app {
+namespace {
+
+using opened_project_testing::TFootingCopy;
+
+class StructureViewsTest : public ::testing::Test {
+ protected:
+  StructureViewsTest() {
+    runtime::TUserRegistry::SetDefaultFile(FFolder.Path() / "registry.json");
+    gui_testing::PrepareTestProgram();
+    static TProjectViewFactory viewFactory;
+    SetProjectViewFactory(&viewFactory);
+    materials::CreateOutputMaterialClient(true, false);
+    StartValues().CalledFromInput = true;
+    Window = std::make_unique<TQovOutMainForm>();
+    Window->resize(1200, 800);
+    Window->ScriptingServerActive = [] { return true; };
+    Window->show();
+    std::string path = Wall.ProjectFile();
+    int step = -1;
+    int callType = 6;
+    EXPECT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
+    EXPECT_TRUE(Window->CheckProjectBeforeOpen(path, step, callType));
+    EXPECT_TRUE(Window->OpenSelectedProject(path, step, callType));
+    if (Window->ProjectCount() != 1) return;
+    Project = Window->Project(0);
+    Views = ProjectViewsOf(*Project);
+    if (Views == nullptr || Views->Views().Count() != 1) return;
+    Model = dynamic_cast<views::gui::TFrmVisualizationModel*>(Views->Views().Views(0));
+  }
+  ~StructureViewsTest() override { Window.reset(); }
+
+  // The structures view the list holds after the model view; null when
+  // there is none.
+  views::gui::TFrmVisualizationStructures* StructuresView() {
+    if (Views->Views().Count() < 2) return nullptr;
+    return dynamic_cast<views::gui::TFrmVisualizationStructures*>(Views->Views().Views(Views->Views().Count() - 1));
+  }
+  // The plates of the wall, in the model's order.
+  std::vector<model::TStructure*> Plates() {
+    std::vector<model::TStructure*> plates;
+    for (model::TStructure* structure : Project->Data().GetStructureTypeList(model::fsPlate2D))
+      plates.push_back(structure);
+    return plates;
+  }
+  // The view shows the report of the plates' bending moments, as its
+  // "Forces" menu shows it.
+  void ShowBendingMoments(views::gui::TFrmVisualizationStructures& view) {
+    const reports::TReportInformationList& catalogue = Views->VisualizationProject().ReportCatalogue();
+    const reports::TReportInformation* moments = nullptr;
+    for (int i = 0; i < catalogue.Count() && moments == nullptr; ++i) {
+      const reports::TReportInformation* report = catalogue.Items(i);
+      if (report->OutputType() == reports::otImage && !report->HasPlasticPoints() &&
+          report->GetMainContourType() == model::ct2DM)
+        moments = report;
+    }
+    ASSERT_NE(moments, nullptr);
+    visualization::TDisplayManager& display = view.StructureData().DisplayManager();
+    display.SetDisplayType(moments);
+    display.SetPlotTypes();
+    view.ReInitializeDisplay();
+  }
+
+  TFootingCopy Wall{"wall2d", "wall2d.v2dx"};
+  std::unique_ptr<TQovOutMainForm> Window;
+  TOutputProjectManager* Project = nullptr;
+  TProjectViews* Views = nullptr;
+  views::gui::TFrmVisualizationModel* Model = nullptr;
+
+ private:
+  files::testing::TTempFolder FFolder;
+};
+
+TEST_F(StructureViewsTest, TheTextCommandAndThePlotFactoryOpenAViewOfTheSelectedStructures) {
+  ASSERT_NE(Model, nullptr);
+  // Nothing selected: no view.
+  EXPECT_EQ(Window->HandleCommand("ACTIVEPROJECT.ADDSTRUCTURESVIEW"), "");
+  EXPECT_EQ(Views->Views().Count(), 1);
+  // The wall's plates selected: a view of exactly them.
+  const std::vector<model::TStructure*> plates = Plates();
+  ASSERT_EQ(plates.size(), 10u);
+  Views->SelectOnly(plates);
+  EXPECT_TRUE(Project->PlotFactoryProject().SelectionHasElementTypes());
+  EXPECT_EQ(Window->HandleCommand("ACTIVEPROJECT.ADDSTRUCTURESVIEW"), "");
+  views::gui::TFrmVisualizationStructures* view = StructuresView();
+  ASSERT_NE(view, nullptr);
+  std::vector<std::int32_t> expected;
+  for (const model::TStructure* plate : plates) expected.push_back(plate->GlobalID());
+  EXPECT_EQ(view->StructureData().StructureIndices(), expected);
+  EXPECT_TRUE(view->StructureTypes().Contains(model::esPlate));
+  EXPECT_TRUE(Project->PlotFactoryProject().IsStructuresViewData(view->StructureData()));
+  // The selection that made the view is cleared.
+  EXPECT_EQ(Views->SelectionManager()->GetElementCount(), 0);
+  // After a calculation the view shows total displacements, not the
+  // connectivity plot; its stress points are hidden.
+  EXPECT_EQ(view->StructureData().DisplayManager().DisplayType()->ID(), 41);
+  // The plot factory's road: select one plate, add its view.
+  Project->PlotFactoryProject().SelectOnly(std::span<model::TStructure* const>(plates.data(), 1));
+  EXPECT_TRUE(Project->PlotFactoryProject().AddStructuresView());
+  ASSERT_EQ(Views->Views().Count(), 3);
+  EXPECT_EQ(StructuresView()->StructureData().StructureIndices(), std::vector<std::int32_t>{plates[0]->GlobalID()});
+}
+
+// Runs under the private X server (see the next test): the model view draws
+// the wall with OpenGL, the double click picks from the drawing.
+TEST_F(StructureViewsTest, DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsInChild) {
+  ASSERT_NE(Model, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  QTest::qWait(500);
+  plot::TRenderer* renderer = Model->Plot().Renderer();
+  ASSERT_NE(renderer, nullptr);
+  Model->ManipulatorList().ActivateManipulatorType<views::TManipulatorStructureSelection>();
+  // Down the wall (x = 10) until a double click picks a plate: the wall's
+  // interfaces lie on it too.
+  views::gui::TFrmVisualizationStructures* view = nullptr;
+  for (double y = 14.25; y > 5 && view == nullptr; y -= 0.5) {
+    int x = 0, row = 0;
+    renderer->WorldToClient({10, y, 0}, x, row);
+    QTest::mouseDClick(&Model->Plot(), Qt::LeftButton, {}, {x, row});
+    QTest::qWait(100);
+    views::gui::TFrmVisualizationStructures* opened = StructuresView();
+    if (opened != nullptr && opened->StructureTypes().Contains(model::esPlate)) view = opened;
+  }
+  ASSERT_NE(view, nullptr) << "a double click on the wall opens a structures view of its plates";
+  // The whole wall: the plate's curved group.
+  EXPECT_EQ(view->StructureData().ShownStructures().size(), 10u);
+  ShowBendingMoments(*view);
+  QTest::qWait(500);
+  const QImage picture = view->grab().toImage();
+  // A picture of the view for a look at it (VRK_TEST_PICTURES names a
+  // folder to keep it in).
+  const char* folder = std::getenv("VRK_TEST_PICTURES");
+  const std::string path = (folder != nullptr ? std::string(folder) + "/" : ::testing::TempDir()) +
+                           "wall2d_structures_view.png";
+  EXPECT_TRUE(picture.save(QString::fromStdString(path))) << path;
+  // Not blank: the diagram's fill colours are there.
+  std::set<QRgb> colours;
+  for (int y = 0; y < picture.height(); y += 2)
+    for (int x = 0; x < picture.width(); x += 2) colours.insert(picture.pixel(x, y));
+  EXPECT_GT(colours.size(), 20u);
+  // The extreme of the expected values in the title (the toe's moment).
+  const nlohmann::json& extreme = Wall.Expected["structures"]["plates"]["by_step"]["3"]["extremes"]["max_abs_M"];
+  const visualization::TTitleTextArray lines = view->StructureData().DetermineTitleText();
+  EXPECT_NE(lines[2].find(reports::FloatToRichText(extreme["value"].get<double>(), 4)), std::string::npos) << lines[2];
+  EXPECT_NEAR(view->StructureData().DisplayManager().MinDisplayedValue(), extreme["value"].get<double>(), 1e-9);
+  // No soil: the builder draws no soil face; the legend is shown.
+  const auto* builder = dynamic_cast<visualization::TVisualizationModel2D*>(view->StructureData().Visualization());
+  ASSERT_NE(builder, nullptr);
+  EXPECT_EQ(builder->SoilPlotRecTris()->Count(), 0);
+  EXPECT_TRUE(view->LegendPanel()->isVisible());
+}
+
+TEST_F(StructureViewsTest, ADoubleClickOnTheWallOpensItsBendingMoments) {
+  test_support::RunInPrivateXServer("StructureViewsTest.DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsInChild",
+                                    "1280x900x24");
+}
+
+}  // namespace
+}  // namespace vrk::app
