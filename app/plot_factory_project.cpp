@@ -8,16 +8,22 @@
 
 namespace vrk::app {
 
-// The structure road goes through the project's own views: its selection
-// and its view list.
+// The structure road goes through the project's own views (its selection
+// and its view list) when it has them; the host of the views answers for
+// a project without.
 void TOutputPlotFactoryProject::SelectOnly(std::span<model::TStructure* const> structures) {
-  if (TProjectViews* views = ProjectViewsOf(FProject)) views->SelectOnly(structures);
+  if (TProjectViews* views = ProjectViewsOf(FProject))
+    views->SelectOnly(structures);
+  else if (FViews != nullptr)
+    FViews->SelectOnly(structures);
 }
 
 bool TOutputPlotFactoryProject::SelectionHasElementTypes() const {
-  TProjectViews* views = ProjectViewsOf(FProject);
-  const visualization::TSelectionManager* selection = views != nullptr ? views->SelectionManager() : nullptr;
-  return selection != nullptr && !selection->GetSelectedElementTypes().empty();
+  if (TProjectViews* views = ProjectViewsOf(FProject)) {
+    const visualization::TSelectionManager* selection = views->SelectionManager();
+    return selection != nullptr && !selection->GetSelectedElementTypes().empty();
+  }
+  return FViews != nullptr && FViews->SelectionHasElementTypes();
 }
 
 int TOutputPlotFactoryProject::PlotCount() const {
@@ -33,8 +39,8 @@ views::TObservablePlot* TOutputPlotFactoryProject::PlotAt(int index) const {
 }
 
 bool TOutputPlotFactoryProject::AddStructuresView() {
-  TProjectViews* views = ProjectViewsOf(FProject);
-  return views != nullptr && views->AddStructuresView(nullptr);
+  if (TProjectViews* views = ProjectViewsOf(FProject)) return views->AddStructuresView(nullptr);
+  return FViews != nullptr && FViews->AddStructuresView();
 }
 
 bool TOutputPlotFactoryProject::AddSoilStructureForcesView(visualization::TVisualizationData& parent) {
@@ -42,7 +48,9 @@ bool TOutputPlotFactoryProject::AddSoilStructureForcesView(visualization::TVisua
 }
 
 bool TOutputPlotFactoryProject::IsStructuresViewData(const visualization::TVisualizationData& data) const {
-  return dynamic_cast<const visualization::TVisualizationDataStructures*>(&data) != nullptr;
+  if (ProjectViewsOf(FProject) != nullptr)
+    return dynamic_cast<const visualization::TVisualizationDataStructures*>(&data) != nullptr;
+  return FViews != nullptr && FViews->IsStructuresViewData(data);
 }
 
 int TOutputPlotFactoryProject::AddCSStructureView(visualization::TVisualizationData& parent,

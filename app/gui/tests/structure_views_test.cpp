@@ -8,9 +8,11 @@
 // bending moments along its line with the extreme of the expected values
 // in its title, no soil and a legend.
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QMdiArea>
+#include <QMenu>
 #include <QTest>
 
 #include <cmath>
@@ -27,6 +29,8 @@
 #include "app/tests/opened_project_support.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
+#include "model/definitions/data_model_texts.h"
+#include "plot/plot_rec_symbols.h"
 #include "plot/renderer.h"
 #include "reports/report_registration.h"
 #include "reports/rich_text_conversions.h"
@@ -141,6 +145,63 @@ TEST_F(StructureViewsTest, TheTextCommandAndThePlotFactoryOpenAViewOfTheSelected
   EXPECT_EQ(StructuresView()->StructureData().StructureIndices(), std::vector<std::int32_t>{plates[0]->GlobalID()});
 }
 
+// Answers every pick with the scripted records, and client points as
+// (x / 20, 15 - y / 20) in the model.
+class TScriptedStructurePicks : public plot::TRenderer {
+ public:
+  TScriptedStructurePicks() : plot::TRenderer(nullptr, nullptr, nullptr) { SetPlotData(&Drawn); }
+  double GetSymbolDrawFactor() const override { return 1; }
+  geometry::TVrkPointRec ClientToWorld(int x, int y) override { return {x / 20.0, 15 - y / 20.0, 0}; }
+  std::vector<plot::TPlotRec*> Hits;
+  plot::TPlotData Drawn;
+
+ protected:
+  void DoPlotRecsAt(int, int, int, std::vector<plot::TPlotRec*>& result) override { result = Hits; }
+};
+
+TEST_F(StructureViewsTest, AViewFromTheConnectivityPlotShowsDisplacementsAndItsPopUpNamesShownStructures) {
+  ASSERT_NE(Model, nullptr);
+  // The model view shows the connectivity plot.
+  const reports::TReportInformationList& catalogue = Views->VisualizationProject().ReportCatalogue();
+  auto& modelData = dynamic_cast<visualization::TVisualizationData&>(*Model->VisualizationData());
+  modelData.DisplayManager().SetDisplayType(catalogue.Items(catalogue.IndexOfID(278)));
+  Views->SelectOnly(Plates());
+  ASSERT_TRUE(Views->AddStructuresView(nullptr));
+  views::gui::TFrmVisualizationStructures* view = StructuresView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->StructureData().DisplayManager().DisplayType()->ID(), 41);
+
+  // The top node of the wall (691) is used by plate 1 and interface 1; the
+  // view shows plates only.
+  TScriptedStructurePicks picks;
+  view->SetRenderData(&picks, &view->StructureData().PlotData(), &view->StructureData().PlotWorld());
+  plot::TPlotRecSymbolNode symbol;
+  model::TNode* top = Project->Data().Nodes().GetNodeByID(691);
+  ASSERT_NE(top, nullptr);
+  symbol.SetNode(top, 691);
+  picks.Hits = {&symbol};
+  view->OnPopupMenuPopup({10, 10});
+  QAction* select = view->StructureMenuItem("mnuUseinCurves");
+  ASSERT_NE(select, nullptr);
+  EXPECT_TRUE(select->isVisible());
+  ASSERT_NE(select->menu(), nullptr);
+  ASSERT_EQ(select->menu()->actions().size(), 1);
+  EXPECT_EQ(select->menu()->actions()[0]->text().toStdString(),
+            "Node 691 of " + model::StructureTypeCaptions()[model::fsPlate2D] + " 1");
+  // Choosing it records the node with the plate as a curve point.
+  select->menu()->actions()[0]->trigger();
+  const model::TNodeStressPointList& points = Views->SelectionManager()->GetActiveCurvePoints();
+  ASSERT_EQ(points.Count(), 1);
+  EXPECT_EQ(points.GetNodeStresspoint(0).Node(), top);
+  // Empty space: neither item.
+  picks.Hits = {};
+  view->OnPopupMenuPopup({10, 10});
+  EXPECT_FALSE(select->isVisible());
+  EXPECT_FALSE(view->StructureMenuItem("mnuCreateChart")->isVisible());
+  // The status bar's coordinates under the mouse.
+  EXPECT_EQ(view->StatusBarCoordinatesAt({10, 15}), "(0.500 14.250 0.000)");
+}
+
 // Runs under the private X server (see the next test): the model view draws
 // the wall with OpenGL, the double click picks from the drawing.
 TEST_F(StructureViewsTest, DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsInChild) {
@@ -170,8 +231,8 @@ TEST_F(StructureViewsTest, DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsI
   // A picture of the view for a look at it (VRK_TEST_PICTURES names a
   // folder to keep it in).
   const char* folder = std::getenv("VRK_TEST_PICTURES");
-  const std::string path = (folder != nullptr ? std::string(folder) + "/" : ::testing::TempDir()) +
-                           "wall2d_structures_view.png";
+  const std::string path =
+      (folder != nullptr ? std::string(folder) + "/" : ::testing::TempDir()) + "wall2d_structures_view.png";
   EXPECT_TRUE(picture.save(QString::fromStdString(path))) << path;
   // Not blank: the diagram's fill colours are there.
   std::set<QRgb> colours;
