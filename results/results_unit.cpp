@@ -5,6 +5,7 @@
 #include "model/model_unit.h"
 #include "objectmodel/class_table.h"
 #include "objectmodel/hidden_toggles.h"
+#include "results/crosssections/cross_section_line.h"
 #include "results/datamodel/entity_proxy.h"
 #include "results/loaders/data_loader.h"
 #include "results/providers/derived_structure_providers.h"
@@ -40,6 +41,7 @@ void InitialiseResults() {
   files::SetResultsLibraryProjectFactory(&MakeRodkinPhaseProject);
   rodkin::InstallRodkinDataLoaderBinding();
   TDataLoaderToggles::OutputKnowsFsdFile = objectmodel::HiddenSettingEnabled("OUTPUT_KNOWS_FSD_FILE");
+  TCrossSectionLineToggles::ReadHiddenToggles();
   objectmodel::RegisterClassTable(kClasses);
   RegisterDataProviderClass<TAtomicMaterialPointDataProviderRodkin>("TAtomicMaterialPointDataProviderRodkin");
   RegisterProviderClasses();

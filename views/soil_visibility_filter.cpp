@@ -2,7 +2,7 @@
 
 namespace vrk::views {
 
-std::unique_ptr<visualization::TSoilElemFilter> TSoilVisibilityFilter::Clone() const {
+std::unique_ptr<results::TSoilElemFilter> TSoilVisibilityFilter::Clone() const {
   return std::make_unique<TSoilVisibilityFilter>(FVisualizationData);
 }
 

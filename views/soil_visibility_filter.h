@@ -8,18 +8,18 @@
 
 #include <memory>
 
-#include "visualization/soil_elem_filter.h"
+#include "results/crosssections/soil_elem_filter.h"
 #include "visualization/visualization_data.h"
 
 namespace vrk::views {
 
-class TSoilVisibilityFilter : public visualization::TSoilElemFilter {
+class TSoilVisibilityFilter : public results::TSoilElemFilter {
  public:
   explicit TSoilVisibilityFilter(const visualization::TVisualizationData& visualizationData)
       : FVisualizationData(visualizationData) {}
 
   // A filter on the same view.
-  std::unique_ptr<visualization::TSoilElemFilter> Clone() const override;
+  std::unique_ptr<results::TSoilElemFilter> Clone() const override;
   // True for an element the mesh filter hides and for one the view does
   // not show; a view without visibility record shows every element.
   bool ShouldSkip(const model::TSoilElem& soilElem) const override;

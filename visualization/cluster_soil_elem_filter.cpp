@@ -5,7 +5,7 @@ namespace vrk::visualization {
 TClusterSoilElemFilter::TClusterSoilElemFilter(std::span<const model::TCluster* const> clusters)
     : FClusters(clusters.begin(), clusters.end()) {}
 
-std::unique_ptr<TSoilElemFilter> TClusterSoilElemFilter::Clone() const {
+std::unique_ptr<results::TSoilElemFilter> TClusterSoilElemFilter::Clone() const {
   return std::make_unique<TClusterSoilElemFilter>(*this);
 }
 

@@ -10,18 +10,18 @@
 
 #include "model/mesh/cluster.h"
 #include "model/mesh/soil_element.h"
-#include "visualization/soil_elem_filter.h"
+#include "results/crosssections/soil_elem_filter.h"
 
 namespace vrk::visualization {
 
-class TClusterSoilElemFilter : public TSoilElemFilter {
+class TClusterSoilElemFilter : public results::TSoilElemFilter {
  public:
   // Each cluster once; a repeated cluster counts once.
   explicit TClusterSoilElemFilter(std::span<const model::TCluster* const> clusters);
   TClusterSoilElemFilter(const TClusterSoilElemFilter& source) = default;
   TClusterSoilElemFilter& operator=(const TClusterSoilElemFilter&) = delete;
 
-  std::unique_ptr<TSoilElemFilter> Clone() const override;
+  std::unique_ptr<results::TSoilElemFilter> Clone() const override;
   // True for a filtered element, and for one outside the clusters (an
   // element without cluster included).
   bool ShouldSkip(const model::TSoilElem& soilElem) const override;

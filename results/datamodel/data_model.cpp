@@ -196,6 +196,11 @@ bool TDataModel::FindSoilElementAt(const geometry::TVrkPointRec& pos, model::TSo
   return FSoilHashes.FindSoilElementAt(pos, soilElem, nullptr, useDeformedMesh);
 }
 
+bool TDataModel::FindSoilElementAt(const geometry::TVrkPointRec& pos, model::TSoilElem*& soilElem,
+                                   const TSoilSelectFunc& selectFunc, bool useDeformedMesh) {
+  return FSoilHashes.FindSoilElementAt(pos, soilElem, selectFunc, useDeformedMesh);
+}
+
 bool TDataModel::UnitsChanged() {
   const runtime::units::TUnitConverter& presentation = FGenInfo->PresentationUnitConverter();
   const runtime::units::TUnitConverter& backup = FGenInfo->BackupUnitConverter();

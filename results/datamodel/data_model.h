@@ -286,6 +286,10 @@ class TDataModel : public objectmodel::TRootObject,
   // Builds the soil hashes when needed; false, with a null element, when
   // no active element contains the position.
   bool FindSoilElementAt(const geometry::TVrkPointRec& pos, model::TSoilElem*& soilElem, bool useDeformedMesh);
+  // The same, choosing between the elements that contain the position
+  // with "selectFunc" (null: the hash's own choice).
+  bool FindSoilElementAt(const geometry::TVrkPointRec& pos, model::TSoilElem*& soilElem,
+                         const TSoilSelectFunc& selectFunc, bool useDeformedMesh);
   const TSoilHashes& SoilHashes() const { return FSoilHashes; }
   void ClearSoilHashes() { FSoilHashes.ClearSoilHashes(); }
   // Rescales coordinates after a change of the length unit, rebuilds what

@@ -38,9 +38,9 @@ TEST(SoilVisibilityFilter, SkipsWhatTheViewHidesWhenAskedAndFilteredElements) {
   project.Soil.Hidden.insert(&second);
 
   const TSoilVisibilityFilter filter(view);
-  const std::unique_ptr<visualization::TSoilElemFilter> clone = filter.Clone();
-  const visualization::TSoilElemFilter* const filters[] = {&filter, clone.get()};
-  for (const visualization::TSoilElemFilter* f : filters) {
+  const std::unique_ptr<results::TSoilElemFilter> clone = filter.Clone();
+  const results::TSoilElemFilter* const filters[] = {&filter, clone.get()};
+  for (const results::TSoilElemFilter* f : filters) {
     EXPECT_FALSE(f->ShouldSkip(first));
     EXPECT_TRUE(f->ShouldSkip(second));
   }

@@ -18,7 +18,7 @@ TEST(ClusterSoilElemFilterTest, SkipsFilteredElementsAndOtherClusters) {
   inSecond.SetCluster(&second);
 
   const std::vector<const model::TCluster*> clusters = {&first};
-  std::unique_ptr<TSoilElemFilter> clone;
+  std::unique_ptr<results::TSoilElemFilter> clone;
   {
     const TClusterSoilElemFilter filter(clusters);
     EXPECT_FALSE(filter.ShouldSkip(inFirst));

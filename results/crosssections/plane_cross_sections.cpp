@@ -1,0 +1,489 @@
+#include "results/crosssections/plane_cross_sections.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/elements/soil_elem_3d_tetra.h"
+#include "model/mesh/node.h"
+#include "results/crosssections/soil_cs_helper.h"
+#include "results/datamodel/data_model.h"
+
+namespace vrk::results {
+
+using geometry::TVrkPointRec;
+
+namespace {
+
+// The plane cut of one element by a signed distance (see the header).
+// "strictAbove": the horizontal kind asks its highest corner to lie above
+// the plane, the others only not below it. "outsideStretch" (may be empty)
+// rejects the element when a crossing lies outside the stretch.
+template <class FDistance, class FOutside>
+std::unique_ptr<TCrossSectionSoilElem> CutElementWithPlane(const TBaseCrossSection& section, TSoilCSHelper& helper,
+                                                           model::TSoilElem& soilElem, const FDistance& distance,
+                                                           bool strictAbove, const FOutside& outsideStretch) {
+  const model::TShapeData& shape = soilElem.ShapeData();
+  const std::vector<model::TNode*>& nodes = soilElem.Nodes();
+  std::array<double, model::kMaxShapeNodes> d{};
+  std::array<TVrkPointRec, model::kMaxShapeNodes> c{};
+  std::array<bool, model::kMaxShapeNodes> known{};
+  const auto at = [&](int index) {
+    const auto i = static_cast<std::size_t>(index);
+    if (!known[i]) {
+      c[i] = section.GetNodeCoord(*nodes.at(i));
+      d[i] = distance(c[i]);
+      known[i] = true;
+    }
+    return i;
+  };
+  double dmin = 1e30, dmax = -1e30;
+  for (int k = 0; k < shape.NrNodeIndices(); ++k) {
+    const std::size_t i = at(shape.GetNodeIndices(k));
+    dmin = std::min(dmin, d[i]);
+    dmax = std::max(dmax, d[i]);
+  }
+  if (!(dmin <= 0 && dmin != dmax && (strictAbove ? dmax > 0 : dmax >= 0))) return nullptr;
+  helper.Reset(shape);
+  for (int e = 0; e < shape.NrEdges(); ++e) {
+    const model::TEdge edge = shape.GetEdges(e);
+    const std::size_t a = at(edge.NodeIndex1);
+    const std::size_t b = at(edge.NodeIndex2);
+    TEdgeRec& rec = helper.EdgeFac[static_cast<std::size_t>(e)];
+    ApplyEdgeCrossing(rec, d[a], d[b], c[a], c[b], shape.GetShapeLocations(edge.NodeIndex1),
+                      shape.GetShapeLocations(edge.NodeIndex2));
+    if (rec.Used && outsideStretch(rec.Coord)) return nullptr;
+  }
+  if (!helper.CreatePolygon() || helper.NrNodes <= 3) return nullptr;
+  std::unique_ptr<TCrossSectionSoilElem> polygon = helper.CreateCrossSectionSoilElem(&soilElem);
+  if (TVrkPointRec::Distance(polygon->GetNormal(), section.Normal()) > 0.001) polygon->Reverse();
+  return polygon;
+}
+
+template <class FCut>
+void CutAllSoilElements(TDataModel& dataModel, const TSoilElemFilter& filter, TCrossSectionSoilElemList& list,
+                        const FCut& cut) {
+  list.Clear();
+  std::unique_ptr<TSoilCSHelper> helper;
+  for (model::TSoilElem* soilElem : dataModel.SoilElementList()) {
+    if (soilElem == nullptr || filter.ShouldSkip(*soilElem)) continue;
+    if (!helper) helper = std::make_unique<TSoilCSHelper>(soilElem->ShapeData());
+    if (std::unique_ptr<TCrossSectionSoilElem> polygon = cut(*helper, *soilElem)) list.Add(std::move(polygon));
+  }
+}
+
+// No stretch: no crossing lies outside it, every point lies within it.
+constexpr auto kNoStretch = [](const TVrkPointRec&) { return false; };
+constexpr auto kAnywhere = [](const TVrkPointRec&) { return true; };
+
+}  // namespace
+
+// ---- shared structure cuts and phreatic line ----
+
+void TBaseCrossSection::AddPlanePointStructureCut(model::TStructure& structure, const TPlaneDistance& distance,
+                                                  const TWithinStretch& within) {
+  const TVrkPointRec c = structure.GetNode(0)->Coord();
+  if (std::fabs(distance(c)) > 1e-5 || !within(c)) return;
+  TCSStructurePoint& point = AddStructureCut(structure, 1).GetPoint(0);
+  point.Coord = c;
+  point.StructureResults = InterpolateStructureResults(structure, 0, 0, 0);
+}
+
+void TBaseCrossSection::AddPlaneLineStructureCut(model::TStructure& structure, int firstNode,
+                                                 const TPlaneDistance& distance, const TWithinStretch& within) {
+  const TVrkPointRec c1 = structure.GetNode(firstNode)->Coord();
+  const TVrkPointRec c2 = structure.GetNode(firstNode + 1)->Coord();
+  const double d1 = distance(c1), d2 = distance(c2);
+  if (d1 * d2 > 0) return;
+  if (d1 != d2) {
+    const double t = d1 / (d1 - d2);
+    const TVrkPointRec c = c1 + t * (c2 - c1);
+    if (!within(c)) return;
+    TCSStructurePoint& point = AddStructureCut(structure, 1).GetPoint(0);
+    point.Coord = c;
+    point.StructureResults = InterpolateStructureResults(structure, firstNode, firstNode + 1, t);
+    return;
+  }
+  if (!within(c1) || !within(c2)) return;
+  TCrossSectionStructure& cut = AddStructureCut(structure, 2);
+  cut.GetPoint(0).Coord = c1;
+  cut.GetPoint(0).StructureResults = InterpolateStructureResults(structure, firstNode, firstNode, 0);
+  cut.GetPoint(1).Coord = c2;
+  cut.GetPoint(1).StructureResults = InterpolateStructureResults(structure, firstNode + 1, firstNode + 1, 0);
+}
+
+void TBaseCrossSection::AddPlaneFaceStructureCut(model::TStructure& structure, int face, const TPlaneDistance& distance,
+                                                 const TWithinStretch& within) {
+  const model::TShapeData& shape = *structure.ShapeData();
+  int node[3];
+  TVrkPointRec c[3];
+  double d[3];
+  for (int i = 0; i < 3; ++i) {
+    node[i] = shape.GetFaceNode(face, i);
+    c[i] = structure.GetNode(node[i])->Coord();
+    d[i] = distance(c[i]);
+  }
+  struct TCrossing {
+    bool Present = false;
+    TVrkPointRec Coord{};
+    int A = 0, B = 0;
+    double T = 0;
+  } crossing[3];
+  for (int e = 0; e < 3; ++e) {
+    const int a = e, b = (e + 1) % 3;
+    if (d[a] * d[b] > 0 || d[a] == d[b]) continue;
+    const double t = d[a] / (d[a] - d[b]);
+    const TVrkPointRec x = c[a] + t * (c[b] - c[a]);
+    if (!within(x)) continue;
+    crossing[e] = {true, x, node[a], node[b], t};
+  }
+  if (crossing[0].Present && crossing[1].Present && crossing[2].Present) {
+    const auto close = [&](int i, int j) {
+      return TVrkPointRec::Distance(crossing[i].Coord, crossing[j].Coord) <= 1e-5;
+    };
+    const bool drop0 = close(0, 1), drop1 = close(1, 2), drop2 = close(2, 0);
+    crossing[0].Present = !drop0;
+    crossing[1].Present = !drop1;
+    crossing[2].Present = !drop2;
+  }
+  const int count = crossing[0].Present + crossing[1].Present + crossing[2].Present;
+  if (count < 2) return;
+  TCrossSectionStructure& cut = AddStructureCut(structure, count);
+  int k = 0;
+  for (const TCrossing& x : crossing) {
+    if (!x.Present) continue;
+    cut.GetPoint(k).Coord = x.Coord;
+    cut.GetPoint(k).StructureResults = InterpolateStructureResults(structure, x.A, x.B, x.T);
+    ++k;
+  }
+}
+
+std::unique_ptr<TCSPhreaticLine> TBaseCrossSection::CreatePlanePhreaticLine(const TPlaneDistance& distance,
+                                                                            const TWithinStretch& within) {
+  auto line = std::make_unique<TCSPhreaticLine>();
+  TPhreaticSurface* surface = FDataModel->GetPhreaticSurface();
+  if (surface == nullptr) return line;
+  const std::vector<TVrkPointRec>& points = surface->Coordinates();
+  for (int t = 0; t < surface->TriangleCount(); ++t) {
+    const model::TMshTriangleConnectivity tri = surface->GetConnectivities(t);
+    TVrkPointRec q[3];
+    double e[3];
+    bool valid = true;
+    for (int i = 0; i < 3; ++i) {
+      if (tri[static_cast<std::size_t>(i)] < 0 || tri[static_cast<std::size_t>(i)] >= static_cast<int>(points.size())) {
+        valid = false;
+        break;
+      }
+      q[i] = points[static_cast<std::size_t>(tri[static_cast<std::size_t>(i)])];
+      e[i] = distance(q[i]);
+    }
+    if (!valid) continue;
+    bool crossed[3] = {};
+    TVrkPointRec x[3];
+    for (int k = 0; k < 3; ++k) {
+      const int a = k, b = (k + 1) % 3;
+      if (e[a] * e[b] > 0 || e[a] == e[b]) continue;
+      const double s = e[a] / (e[a] - e[b]);
+      crossed[k] = true;
+      x[k] = q[a] + s * (q[b] - q[a]);
+    }
+    TVrkPointRec p1, p2;
+    if (crossed[0] && crossed[1] && crossed[2]) {
+      p1 = x[0];
+      p2 = TVrkPointRec::Distance(x[0], x[1]) > 1e-4 ? x[1] : x[2];
+    } else if (crossed[0] && crossed[1]) {
+      p1 = x[0];
+      p2 = x[1];
+    } else if (crossed[0] && crossed[2]) {
+      p1 = x[0];
+      p2 = x[2];
+    } else if (crossed[1] && crossed[2]) {
+      p1 = x[1];
+      p2 = x[2];
+    } else {
+      continue;
+    }
+    if (!within(p1) && !within(p2)) continue;
+    line->AddLinepiece(p1, p2);
+  }
+  return line;
+}
+
+// ---- horizontal ----
+
+THorizontalMeshCrossSection::THorizontalMeshCrossSection(TDataModel& dataModel, int crossSectionNumber, double height,
+                                                         const TSoilElemFilter* filter)
+    : TBaseCrossSection(dataModel, crossSectionNumber, {0, 0, 0}, {1, 0, 0}, filter) {
+  CalculatePlane();
+  SetHeight(height);
+}
+
+void THorizontalMeshCrossSection::SetHeight(double height) {
+  FHeightValue = height;
+  FP1 = {0, 0, height};
+  FP2 = {1, 0, height};
+}
+
+void THorizontalMeshCrossSection::CalculatePlane() { FNormal = {0, 0, 1}; }
+
+TCrossSectionPoints THorizontalMeshCrossSection::GetCSPoints() const {
+  return TCrossSectionPoints::CreateHorizontalCSPoints(FHeightValue);
+}
+
+std::unique_ptr<TCrossSectionEvaluator> THorizontalMeshCrossSection::CreateCrossSectionEvaluator(
+    model::TSoilElem& soilElem, bool useSmoothing) {
+  return std::make_unique<TCrossSectionEvaluatorGeneric>(NodeResults(), soilElem, FNormal, useSmoothing,
+                                                         TLocalAxes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+}
+
+void THorizontalMeshCrossSection::Move(double distance) {
+  SetHeight(FHeightValue + distance);
+  EmptyCrossSectionLists();
+}
+
+void THorizontalMeshCrossSection::DoBuildCrossSectionList(double) {
+  const double height = FHeightValue;
+  const auto distance = [height](const TVrkPointRec& c) { return c.Z - height; };
+  CutAllSoilElements(*FDataModel, *FFilter, FCrossSectionSoilElemList,
+                     [&](TSoilCSHelper& helper, model::TSoilElem& soilElem) {
+                       return CutElementWithPlane(*this, helper, soilElem, distance, true, kNoStretch);
+                     });
+  ReEvaluatePointCoordinates();
+  CalculateBounds();
+}
+
+std::unique_ptr<geometry::TPoly> THorizontalMeshCrossSection::GetCrossSectionContour() const {
+  auto poly = std::make_unique<geometry::TPoly>();
+  const double z = FHeightValue;
+  for (const TVrkPointRec& p :
+       {TVrkPointRec{FMinX, FMinY, z}, {FMaxX, FMinY, z}, {FMaxX, FMaxY, z}, {FMinX, FMaxY, z}, {FMinX, FMinY, z}})
+    poly->Add(p);
+  return poly;
+}
+
+std::unique_ptr<geometry::TPoly> THorizontalMeshCrossSection::GetCrossSectionPlane() const {
+  auto poly = std::make_unique<geometry::TPoly>();
+  const double e = 0.05 * FDataModel->MeshDiag();
+  const double z = FHeightValue;
+  for (const TVrkPointRec& p : {TVrkPointRec{FMinX - e, FMinY - e, z},
+                                {FMaxX + e, FMinY - e, z},
+                                {FMaxX + e, FMaxY + e, z},
+                                {FMinX - e, FMaxY + e, z},
+                                {FMinX - e, FMinY - e, z}})
+    poly->Add(p);
+  return poly;
+}
+
+void THorizontalMeshCrossSection::AddPointStructureCut(model::TStructure& structure) {
+  const double h = FHeightValue;
+  AddPlanePointStructureCut(
+      structure, [h](const TVrkPointRec& c) { return c.Z - h; }, kAnywhere);
+}
+
+void THorizontalMeshCrossSection::AddLineStructureCut(model::TStructure& structure, int firstNode) {
+  const double h = FHeightValue;
+  AddPlaneLineStructureCut(
+      structure, firstNode, [h](const TVrkPointRec& c) { return c.Z - h; }, kAnywhere);
+}
+
+void THorizontalMeshCrossSection::AddStructureFaceCut(model::TStructure& structure, int face) {
+  const double h = FHeightValue;
+  AddPlaneFaceStructureCut(
+      structure, face, [h](const TVrkPointRec& c) { return c.Z - h; }, kAnywhere);
+}
+
+// ---- vertical ----
+
+TVerticalCrossSection::TVerticalCrossSection(TDataModel& dataModel, int crossSectionNumber,
+                                             const TVrkPointRec& startPoint, const TVrkPointRec& endPoint,
+                                             bool isInfinite, const TSoilElemFilter* filter)
+    : TBaseCrossSection(dataModel, crossSectionNumber, startPoint, endPoint, filter) {
+  FIsInfinite = isInfinite;
+  SetP3(startPoint - TVrkPointRec{0, 0, 1});
+}
+
+void TVerticalCrossSection::CalculatePlane() {
+  FNormal = TVrkPointRec{-(FP2.Y - FP1.Y), FP2.X - FP1.X, 0}.Normalized();
+  FGamma = TVrkPointRec::Dot(FNormal, FP1);
+}
+
+double TVerticalCrossSection::Distance(const TVrkPointRec& c) const {
+  return FNormal.X * c.X + FNormal.Y * c.Y - FGamma;
+}
+
+double TVerticalCrossSection::StretchTest(const TVrkPointRec& c) const {
+  const auto along = [this](const TVrkPointRec& p) { return FNormal.Y * p.X - FNormal.X * p.Y; };
+  const double s = along(c);
+  return (s - along(FP1)) * (along(FP2) - s);
+}
+
+TCrossSectionPoints TVerticalCrossSection::GetCSPoints() const {
+  return TCrossSectionPoints::CreateVerticalCSPoints(FP1, FP2, FIsInfinite);
+}
+
+std::unique_ptr<TCrossSectionSoilElem> TVerticalCrossSection::CutSoilElem(model::TSoilElem& soilElem) {
+  TSoilCSHelper helper(soilElem.ShapeData());
+  const auto distance = [this](const TVrkPointRec& c) { return Distance(c); };
+  const auto outside = [this](const TVrkPointRec& c) { return !FIsInfinite && StretchTest(c) < -1e-12; };
+  return CutElementWithPlane(*this, helper, soilElem, distance, false, outside);
+}
+
+void TVerticalCrossSection::DoBuildCrossSectionList(double) {
+  const auto distance = [this](const TVrkPointRec& c) { return Distance(c); };
+  const auto outside = [this](const TVrkPointRec& c) { return !FIsInfinite && StretchTest(c) < -1e-12; };
+  CutAllSoilElements(*FDataModel, *FFilter, FCrossSectionSoilElemList,
+                     [&](TSoilCSHelper& helper, model::TSoilElem& soilElem) {
+                       return CutElementWithPlane(*this, helper, soilElem, distance, false, outside);
+                     });
+  const model::TSoilElemList& elements = FDataModel->SoilElementList();
+  if (elements.Count() > 0 && dynamic_cast<const model::TSoilElem3DTetra*>(elements.Items(0)) == nullptr)
+    ReEvaluatePointCoordinates();
+  CalculateBounds();
+}
+
+std::unique_ptr<geometry::TPoly> TVerticalCrossSection::GetCrossSectionContour() const {
+  double x0 = FMinX, y0 = FMinY, x1 = FMaxX, y1 = FMaxY;
+  if (std::fabs(TVrkPointRec::Dot(FNormal, {FMinX, FMaxY, FMinZ}) - FGamma) <= 1e-10) {
+    y0 = FMaxY;
+    y1 = FMinY;
+  }
+  auto poly = std::make_unique<geometry::TPoly>();
+  for (const TVrkPointRec& p :
+       {TVrkPointRec{x0, y0, FMinZ}, {x1, y1, FMinZ}, {x1, y1, FMaxZ}, {x0, y0, FMaxZ}, {x0, y0, FMinZ}})
+    poly->Add(p);
+  return poly;
+}
+
+std::unique_ptr<geometry::TPoly> TVerticalCrossSection::GetCrossSectionPlane() const {
+  const geometry::TBox& box = FDataModel->GeometryBounds();
+  const double zmin = box.MinZ(), zmax = box.MaxZ();
+  auto poly = std::make_unique<geometry::TPoly>();
+  for (const TVrkPointRec& p : {TVrkPointRec{FP1.X, FP1.Y, zmax},
+                                {FP1.X, FP1.Y, zmin},
+                                {FP2.X, FP2.Y, zmin},
+                                {FP2.X, FP2.Y, zmax},
+                                {FP1.X, FP1.Y, zmax}})
+    poly->Add(p);
+  return poly;
+}
+
+std::unique_ptr<TCSPhreaticLine> TVerticalCrossSection::CreatePhreaticLine() {
+  // An infinite section shows the level wherever it cuts the soil.
+  return CreatePlanePhreaticLine([this](const TVrkPointRec& c) { return Distance(c); },
+                                 [this](const TVrkPointRec& c) { return WithinStretch(c); });
+}
+
+void TVerticalCrossSection::AddPointStructureCut(model::TStructure& structure) {
+  AddPlanePointStructureCut(
+      structure, [this](const TVrkPointRec& c) { return Distance(c); },
+      [this](const TVrkPointRec& c) { return WithinStretch(c); });
+}
+
+void TVerticalCrossSection::AddLineStructureCut(model::TStructure& structure, int firstNode) {
+  AddPlaneLineStructureCut(
+      structure, firstNode, [this](const TVrkPointRec& c) { return Distance(c); },
+      [this](const TVrkPointRec& c) { return WithinStretch(c); });
+}
+
+void TVerticalCrossSection::AddStructureFaceCut(model::TStructure& structure, int face) {
+  AddPlaneFaceStructureCut(
+      structure, face, [this](const TVrkPointRec& c) { return Distance(c); },
+      [this](const TVrkPointRec& c) { return WithinStretch(c); });
+}
+
+// ---- free ----
+
+TFreeMeshCrossSection::TFreeMeshCrossSection(TDataModel& dataModel, int crossSectionNumber, const TVrkPointRec& p1,
+                                             const TVrkPointRec& p2, const TVrkPointRec& p3,
+                                             const TSoilElemFilter* filter)
+    : TBaseCrossSection(dataModel, crossSectionNumber, p1, p2, filter) {
+  FIsInfinite = true;
+  SetP3(p3);
+  TVrkPointRec a0 = (FP2 - FP1).Normalized();
+  TVrkPointRec a1 = (FP3 - FP1).Normalized();
+  if (std::fabs(TVrkPointRec::Dot(a0, a1)) > 0.95) a1 = (FP3 - FP2).Normalized();
+  const TVrkPointRec a2 = TVrkPointRec::Cross(a0, a1).Normalized();
+  a0 = TVrkPointRec::Cross(a1, a2).Normalized();
+  FLocalAxes = {a0, a1, a2};
+}
+
+void TFreeMeshCrossSection::CalculatePlane() {
+  FNormal = TVrkPointRec::Cross(FP2 - FP1, FP3 - FP1).Normalized();
+  FGamma = TVrkPointRec::Dot(FNormal, FP1);
+}
+
+model::TCrossSectionType TFreeMeshCrossSection::CrossSectionType() const {
+  const double z = FLocalAxes.Axis3.Z;
+  if (std::fabs(z) <= 1e-12) return model::cstVertical;
+  if (std::fabs(z - 1) <= 1e-12 || std::fabs(z + 1) <= 1e-12) return model::cstHorizontal;
+  return model::cstFree;
+}
+
+TCrossSectionPoints TFreeMeshCrossSection::GetCSPoints() const {
+  return TCrossSectionPoints::CreateFreeCSPoints(FP1, FP2, FP3);
+}
+
+std::unique_ptr<TCrossSectionEvaluator> TFreeMeshCrossSection::CreateCrossSectionEvaluator(model::TSoilElem& soilElem,
+                                                                                           bool useSmoothing) {
+  return std::make_unique<TCrossSectionEvaluatorGeneric>(NodeResults(), soilElem, FNormal, useSmoothing, FLocalAxes);
+}
+
+void TFreeMeshCrossSection::DoBuildCrossSectionList(double) {
+  const auto distance = [this](const TVrkPointRec& c) { return Distance(c); };
+  CutAllSoilElements(*FDataModel, *FFilter, FCrossSectionSoilElemList,
+                     [&](TSoilCSHelper& helper, model::TSoilElem& soilElem) {
+                       return CutElementWithPlane(*this, helper, soilElem, distance, false, kNoStretch);
+                     });
+  CalculateBounds();
+}
+
+std::unique_ptr<geometry::TPoly> TFreeMeshCrossSection::GetCrossSectionContour() const {
+  const TShapeDataCube cube;
+  TSoilCSHelper helper(cube);
+  const geometry::TBox& box = FDataModel->GeometryBounds();
+  const auto map = [&box](const TVrkPointRec& u) {
+    return TVrkPointRec{box.MinX() * u.X + box.MaxX() * (1 - u.X), box.MinY() * u.Y + box.MaxY() * (1 - u.Y),
+                        box.MinZ() * u.Z + box.MaxZ() * (1 - u.Z)};
+  };
+  for (int e = 0; e < cube.NrEdges(); ++e) {
+    const model::TEdge edge = cube.GetEdges(e);
+    const TVrkPointRec c1 = map(cube.GetShapeLocations(edge.NodeIndex1));
+    const TVrkPointRec c2 = map(cube.GetShapeLocations(edge.NodeIndex2));
+    TEdgeRec& rec = helper.EdgeFac[static_cast<std::size_t>(e)];
+    ApplyEdgeCrossing(rec, Distance(c1), Distance(c2), c1, c2, {}, {});
+  }
+  if (!helper.CreatePolygon()) return std::make_unique<geometry::TPoly>();
+  return helper.GetPolygon();
+}
+
+std::unique_ptr<geometry::TPoly> TFreeMeshCrossSection::GetCrossSectionPlane() const {
+  std::unique_ptr<geometry::TPoly> poly = GetCrossSectionContour();
+  const int count = poly->Count();
+  if (count < 4) return poly;
+  TVrkPointRec centre{};
+  for (int i = 0; i < count - 1; ++i) centre = centre + poly->Item(i).AsRec();
+  centre = (1.0 / (count - 1)) * centre;
+  auto result = std::make_unique<geometry::TPoly>();
+  for (int i = 0; i < count; ++i) result->Add(centre + 1.1 * (poly->Item(i).AsRec() - centre));
+  return result;
+}
+
+std::unique_ptr<TCSPhreaticLine> TFreeMeshCrossSection::CreatePhreaticLine() {
+  return CreatePlanePhreaticLine([this](const TVrkPointRec& c) { return Distance(c); }, kAnywhere);
+}
+
+void TFreeMeshCrossSection::AddPointStructureCut(model::TStructure& structure) {
+  AddPlanePointStructureCut(
+      structure, [this](const TVrkPointRec& c) { return Distance(c); }, kAnywhere);
+}
+
+void TFreeMeshCrossSection::AddLineStructureCut(model::TStructure& structure, int firstNode) {
+  AddPlaneLineStructureCut(
+      structure, firstNode, [this](const TVrkPointRec& c) { return Distance(c); }, kAnywhere);
+}
+
+void TFreeMeshCrossSection::AddStructureFaceCut(model::TStructure& structure, int face) {
+  AddPlaneFaceStructureCut(
+      structure, face, [this](const TVrkPointRec& c) { return Distance(c); }, kAnywhere);
+}
+
+}  // namespace vrk::results
