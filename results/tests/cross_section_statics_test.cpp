@@ -91,6 +91,41 @@ TEST(CrossSectionStatics, Footing3DHorizontalAndVerticalPlanes) {
   EXPECT_NEAR(moment / force, 3.2592, 5e-5);
 }
 
+// The phreatic level (2 m below the surface) where vertical sections cut
+// it: along the whole cut of an infinite section, within the stretch of a
+// finite one; horizontal sections have none.
+TEST(CrossSectionStatics, PhreaticLevelOfVerticalSections) {
+  TGeostaticProject project(kFooting3D);
+  project.Project.Model->SetOnPrepareResultData([](std::span<const model::TContourType>) {});
+  const auto extent = [](TCSPhreaticLine& line, double& lo, double& hi) {
+    lo = 1e9;
+    hi = -1e9;
+    for (int i = 0; i < line.NrLines(); ++i)
+      for (int k = 0; k < 2; ++k) {
+        const geometry::TVrkPoint& p = line.GetLine(i).Item(k);
+        EXPECT_NEAR(p.Z(), -2, 1e-9);
+        EXPECT_NEAR(p.X(), 5, 1e-9);
+        lo = std::min(lo, p.Y());
+        hi = std::max(hi, p.Y());
+      }
+  };
+  double lo = 0, hi = 0;
+  std::unique_ptr<TBaseCrossSection> infinite =
+      project.Evaluated(TCrossSectionPoints::CreateVerticalCSPoints({5, 2, 0}, {5, 6, 0}, true));
+  ASSERT_NE(infinite->PhreaticLine(), nullptr);
+  ASSERT_GT(infinite->PhreaticLine()->NrLines(), 0);
+  extent(*infinite->PhreaticLine(), lo, hi);
+  EXPECT_NEAR(lo, 0, 1e-9);
+  EXPECT_NEAR(hi, 10, 1e-9);
+  std::unique_ptr<TBaseCrossSection> finite =
+      project.Evaluated(TCrossSectionPoints::CreateVerticalCSPoints({5, 2, 0}, {5, 6, 0}, false));
+  extent(*finite->PhreaticLine(), lo, hi);
+  // Pieces with one end in the stretch stay whole: up to one piece beyond.
+  EXPECT_GE(lo, 1 - 1e-9);
+  EXPECT_LE(hi, 7 + 1e-9);
+  EXPECT_EQ(project.Evaluated(TCrossSectionPoints::CreateHorizontalCSPoints(-1))->PhreaticLine(), nullptr);
+}
+
 // Distinct sections built and evaluated on several threads at once give
 // what they give one by one.
 TEST(CrossSectionStatics, DistinctSectionsOnSeveralThreadsAtOnce) {
