@@ -1,14 +1,33 @@
 #include "results/crosssections/cross_section_points.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
-#include "model/definitions/data_model_texts.h"
 #include "runtime/number_format.h"
 
 namespace vrk::results {
 
 namespace {
+
+// The identifiers of the kinds by ordinal (the text form's first item).
+constexpr const char* kCrossSectionKindIdentifiers[model::kCrossSectionTypeCount] = {
+    "cstNone", "cstHorizontal", "cstVertical", "cstFree", "cst2D", "cst3DLine"};
+
+// The kind whose identifier equals the text without regard to case; cstNone
+// when none does.
+model::TCrossSectionType CrossSectionKindOf(std::string_view text) {
+  for (int i = 0; i < model::kCrossSectionTypeCount; ++i) {
+    const std::string_view identifier = kCrossSectionKindIdentifiers[i];
+    if (identifier.size() == text.size() &&
+        std::equal(identifier.begin(), identifier.end(), text.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        }))
+      return static_cast<model::TCrossSectionType>(i);
+  }
+  return model::cstNone;
+}
 
 // Items separated by runs of characters up to code 32; an item in double
 // quotes may hold such characters (the quotes are dropped).
@@ -98,7 +117,7 @@ TCrossSectionPoints TCrossSectionPoints::Create3DLineCSPoints(const geometry::TV
 
 std::string TCrossSectionPoints::ToString() const {
   const int type = static_cast<int>(CSType) < model::kCrossSectionTypeCount ? static_cast<int>(CSType) : 0;
-  std::string text(model::CrossSectionTypeIdentifiers()[type]);
+  std::string text(kCrossSectionKindIdentifiers[type]);
   switch (CSType) {
     case model::cstHorizontal: text += " " + runtime::FloatToStrDot(Height()); break;
     case model::cstVertical:
@@ -122,7 +141,7 @@ TCrossSectionPoints TCrossSectionPoints::FromString(std::string_view value) {
   TCrossSectionPoints result;
   result.Clear();
   if (items.empty()) return result;
-  result.CSType = model::GetCrossSectionTypeFromString(items[0]);
+  result.CSType = CrossSectionKindOf(items[0]);
   switch (result.CSType) {
     case model::cstHorizontal:
       if (items.size() >= 2) result.SetHeight(ReadCrossSectionCoordinate(items[1]));

@@ -12,6 +12,7 @@
 #include "results/crosssections/vertex_hash.h"
 #include "results/datamodel/data_model.h"
 #include "results/materialpoints/material_point_tools.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 
 namespace vrk::results {
@@ -300,6 +301,61 @@ void TBaseCrossSection::BuildMaterialPointCache() {
   FMaterialPointToolsWithCache->AddCoordinates(flat);
 }
 
+namespace {
+
+// The node results one block of an evaluation reads through: a quantity
+// defined at nodes (coordinates, displacements; not the pore pressures,
+// which a step may give per element) has one value per node whichever
+// element asks, so a node met again within the block is not asked again.
+// Direct-mapped; a value pushed out is simply asked again.
+class TBlockNodeResults final : public ICrossSectionNodeResults {
+ public:
+  explicit TBlockNodeResults(ICrossSectionNodeResults& results) : FResults(results) {}
+
+  double NodeValue(TContourType contourType, model::TSoilElem& soilElem, model::TNode& node,
+                   std::int32_t paramIndex, bool smoothed) override {
+    if (!model::IsNodeContourType(contourType) || model::IsGroundwaterContourType(contourType))
+      return FResults.NodeValue(contourType, soilElem, node, paramIndex, smoothed);
+    const std::size_t slot = (static_cast<std::uint32_t>(node.ID()) * 31u + contourType) & (kSlots - 1);
+    TSlot& entry = FSlots[slot];
+    if (!entry.Used || entry.Node != &node || entry.ContourType != contourType || entry.ParamIndex != paramIndex ||
+        entry.Smoothed != smoothed) {
+      entry = {true, &node, contourType, paramIndex, smoothed,
+               FResults.NodeValue(contourType, soilElem, node, paramIndex, smoothed)};
+    }
+    return entry.Value;
+  }
+  TStressRec NodeStress(model::TSoilElem& soilElem, model::TNode& node, bool smoothed) override {
+    return FResults.NodeStress(soilElem, node, smoothed);
+  }
+  TStrainRec NodeStrain(TContourType strainType, model::TSoilElem& soilElem, model::TNode& node,
+                        bool smoothed) override {
+    return FResults.NodeStrain(strainType, soilElem, node, smoothed);
+  }
+  bool IsResultFiltered(TContourType contourType, const model::TSoilElem& soilElem) const override {
+    return FResults.IsResultFiltered(contourType, soilElem);
+  }
+
+ private:
+  struct TSlot {
+    bool Used = false;
+    const model::TNode* Node = nullptr;
+    TContourType ContourType = model::ctUndefined;
+    std::int32_t ParamIndex = 0;
+    bool Smoothed = false;
+    double Value = 0;
+  };
+  static constexpr std::size_t kSlots = 1024;
+
+  ICrossSectionNodeResults& FResults;
+  std::array<TSlot, kSlots> FSlots{};
+};
+
+// Cut elements evaluated together on one thread.
+constexpr int kEvaluationBlock = 128;
+
+}  // namespace
+
 void TBaseCrossSection::CalculateValuesForCrossSectionSoilElemList(std::span<const TContourType> contourTypes,
                                                                    bool useSmoothing,
                                                                    std::int32_t stateParameterIndex) {
@@ -310,14 +366,41 @@ void TBaseCrossSection::CalculateValuesForCrossSectionSoilElemList(std::span<con
   if (sameRequest) return;
   FEvaluatedResultTypes.clear();
   const int typeCount = static_cast<int>(contourTypes.size());
-  std::vector<std::optional<TNodeValueArray>> nodeValues(contourTypes.size());
-  for (const auto& elem : FCrossSectionSoilElemList) {
-    model::TSoilElem& soilElem = *elem->SoilElem();
-    std::vector<TCrossSectionSoilElemPoint>& points = elem->Points();
+  const std::vector<std::unique_ptr<TCrossSectionSoilElem>>& items = FCrossSectionSoilElemList.Items();
+  // The node values of each type once per element, then the shape values
+  // of each point once for all types.
+  const auto evaluate = [&](TCrossSectionSoilElem& elem, ICrossSectionNodeResults& results,
+                            std::vector<std::optional<TNodeValueArray>>& nodeValues) {
+    model::TSoilElem& soilElem = *elem.SoilElem();
+    std::vector<TCrossSectionSoilElemPoint>& points = elem.Points();
     for (TCrossSectionSoilElemPoint& p : points) p.ClearValues();
-    if (soilElem.IsMPM()) {
+    std::unique_ptr<TCrossSectionEvaluator> evaluator = NewCrossSectionEvaluator(results, soilElem, useSmoothing);
+    for (int k = 0; k < typeCount; ++k)
+      nodeValues[static_cast<std::size_t>(k)] =
+          evaluator->NodeValuesFor(contourTypes[static_cast<std::size_t>(k)], stateParameterIndex);
+    for (TCrossSectionSoilElemPoint& p : points) {
+      const model::TShapeArray shape = soilElem.GetShapeArray(p.LocalPos().X, p.LocalPos().Y, p.LocalPos().Z);
+      for (int k = 0; k < typeCount; ++k) {
+        const std::optional<TNodeValueArray>& values = nodeValues[static_cast<std::size_t>(k)];
+        p.SetValue(k, values ? evaluator->Interpolate(contourTypes[static_cast<std::size_t>(k)], *values, shape)
+                             : 0.0);
+      }
+    }
+  };
+  const bool anyMaterialPoints = std::any_of(items.begin(), items.end(), [](const auto& elem) {
+    return elem->SoilElem()->IsMPM();
+  });
+  if (anyMaterialPoints) {
+    // The material-point cache is filled as positions are met: one thread.
+    std::vector<std::optional<TNodeValueArray>> nodeValues(contourTypes.size());
+    for (const auto& elem : items) {
+      if (!elem->SoilElem()->IsMPM()) {
+        evaluate(*elem, *FNodeResults, nodeValues);
+        continue;
+      }
       BuildMaterialPointCache();
-      for (TCrossSectionSoilElemPoint& p : points) {
+      for (TCrossSectionSoilElemPoint& p : elem->Points()) {
+        p.ClearValues();
         const TVrkPointRec& c = p.Coord();
         const std::int32_t hash = FMaterialPointToolsWithCache->GetCoordinateHashFor(c.X, c.Y, c.Z);
         if (!FMaterialPointToolsWithCache->HasPositionEntryFor(hash))
@@ -326,30 +409,26 @@ void TBaseCrossSection::CalculateValuesForCrossSectionSoilElemList(std::span<con
           p.SetValue(k, FMaterialPointToolsWithCache->GetMPMContourTypeDataAtPosition(
                             hash, contourTypes[static_cast<std::size_t>(k)]));
       }
-      continue;
     }
-    // The node values of each type once per element, then the shape values
-    // of each point once for all types.
-    std::unique_ptr<TCrossSectionEvaluator> evaluator = CreateCrossSectionEvaluator(soilElem, useSmoothing);
-    for (int k = 0; k < typeCount; ++k)
-      nodeValues[static_cast<std::size_t>(k)] =
-          evaluator->NodeValuesFor(contourTypes[static_cast<std::size_t>(k)], stateParameterIndex);
-    for (TCrossSectionSoilElemPoint& p : points) {
-      const model::TShapeArray shape = soilElem.GetShapeArray(p.LocalPos().X, p.LocalPos().Y, p.LocalPos().Z);
-      for (int k = 0; k < typeCount; ++k) {
-        const std::optional<TNodeValueArray>& values = nodeValues[static_cast<std::size_t>(k)];
-        p.SetValue(k, values ? evaluator->Interpolate(contourTypes[static_cast<std::size_t>(k)], *values, shape) : 0.0);
-      }
-    }
+  } else {
+    // Each element's points are written by one block only.
+    const int count = static_cast<int>(items.size());
+    runtime::ExecuteClaimedBlocks("Cross-section values", (count + kEvaluationBlock - 1) / kEvaluationBlock,
+                                  [&](int block) {
+                                    TBlockNodeResults results(*FNodeResults);
+                                    std::vector<std::optional<TNodeValueArray>> nodeValues(contourTypes.size());
+                                    const int last = std::min(count, (block + 1) * kEvaluationBlock);
+                                    for (int i = block * kEvaluationBlock; i < last; ++i)
+                                      evaluate(*items[static_cast<std::size_t>(i)], results, nodeValues);
+                                  });
   }
   FEvaluatedResultTypes.assign(contourTypes.begin(), contourTypes.end());
   FEvaluatedSmoothing = useSmoothing;
   FEvaluatedParameterIndex = stateParameterIndex;
 }
 
-std::unique_ptr<TCrossSectionEvaluator> TBaseCrossSection::CreateCrossSectionEvaluator(model::TSoilElem& soilElem,
-                                                                                       bool useSmoothing) {
-  return std::make_unique<TCrossSectionEvaluator>(*FNodeResults, soilElem, FNormal, useSmoothing);
+std::unique_ptr<TCrossSectionEvaluator> TBaseCrossSection::NewCrossSectionEvaluator(ICrossSectionNodeResults& results, model::TSoilElem& soilElem, bool useSmoothing) {
+  return std::make_unique<TCrossSectionEvaluator>(results, soilElem, FNormal, useSmoothing);
 }
 
 // ---- integration ----

@@ -143,9 +143,16 @@ class TBaseCrossSection {
                                                   std::int32_t stateParameterIndex);
   void InvalidateEvaluation();
   const std::vector<model::TContourType>& EvaluatedResultTypes() const { return FEvaluatedResultTypes; }
-  // An evaluator for one cut element; the caller owns it.
-  virtual std::unique_ptr<TCrossSectionEvaluator> CreateCrossSectionEvaluator(model::TSoilElem& soilElem,
-                                                                              bool useSmoothing);
+  // An evaluator for one cut element reading the section's node results;
+  // the caller owns it.
+  std::unique_ptr<TCrossSectionEvaluator> CreateCrossSectionEvaluator(model::TSoilElem& soilElem, bool useSmoothing) {
+    return NewCrossSectionEvaluator(*FNodeResults, soilElem, useSmoothing);
+  }
+  // The same over other node results (the evaluation's per-thread
+  // readers); the kind decides the evaluator.
+  virtual std::unique_ptr<TCrossSectionEvaluator> NewCrossSectionEvaluator(ICrossSectionNodeResults& results,
+                                                                           model::TSoilElem& soilElem,
+                                                                           bool useSmoothing);
   ICrossSectionNodeResults& NodeResults() { return *FNodeResults; }
 
   // ---- what was cut ----

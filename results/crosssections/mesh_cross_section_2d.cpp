@@ -38,9 +38,8 @@ TCrossSectionPoints TMeshCrossSection2D::GetCSPoints() const {
   return TCrossSectionPoints::Create2DCSPoints(FP1, FP2, FIsInfinite);
 }
 
-std::unique_ptr<TCrossSectionEvaluator> TMeshCrossSection2D::CreateCrossSectionEvaluator(model::TSoilElem& soilElem,
-                                                                                         bool useSmoothing) {
-  return std::make_unique<TCrossSectionEvaluator2D>(NodeResults(), soilElem, FNormal, useSmoothing);
+std::unique_ptr<TCrossSectionEvaluator> TMeshCrossSection2D::NewCrossSectionEvaluator(ICrossSectionNodeResults& results, model::TSoilElem& soilElem, bool useSmoothing) {
+  return std::make_unique<TCrossSectionEvaluator2D>(results, soilElem, FNormal, useSmoothing);
 }
 
 bool TMeshCrossSection2D::Straddles(const model::TSoilElem& soilElem, double tolerance) const {

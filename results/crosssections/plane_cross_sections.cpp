@@ -6,7 +6,9 @@
 #include "model/elements/soil_elem_3d_tetra.h"
 #include "model/mesh/node.h"
 #include "results/crosssections/soil_cs_helper.h"
+#include "results/crosssections/soil_cut_index.h"
 #include "results/datamodel/data_model.h"
+#include "runtime/claimed_block_loop.h"
 
 namespace vrk::results {
 
@@ -36,21 +38,21 @@ std::unique_ptr<TCrossSectionSoilElem> CutElementWithPlane(const TBaseCrossSecti
     }
     return i;
   };
+  helper.Reset(shape);
   double dmin = 1e30, dmax = -1e30;
-  for (int k = 0; k < shape.NrNodeIndices(); ++k) {
-    const std::size_t i = at(shape.GetNodeIndices(k));
+  for (int k : helper.Corners()) {
+    const std::size_t i = at(k);
     dmin = std::min(dmin, d[i]);
     dmax = std::max(dmax, d[i]);
   }
   if (!(dmin <= 0 && dmin != dmax && (strictAbove ? dmax > 0 : dmax >= 0))) return nullptr;
-  helper.Reset(shape);
-  for (int e = 0; e < shape.NrEdges(); ++e) {
-    const model::TEdge edge = shape.GetEdges(e);
-    const std::size_t a = at(edge.NodeIndex1);
-    const std::size_t b = at(edge.NodeIndex2);
-    TEdgeRec& rec = helper.EdgeFac[static_cast<std::size_t>(e)];
-    ApplyEdgeCrossing(rec, d[a], d[b], c[a], c[b], shape.GetShapeLocations(edge.NodeIndex1),
-                      shape.GetShapeLocations(edge.NodeIndex2));
+  const std::vector<model::TEdge>& edges = helper.Edges();
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    const std::size_t a = at(edges[e].NodeIndex1);
+    const std::size_t b = at(edges[e].NodeIndex2);
+    TEdgeRec& rec = helper.EdgeFac[e];
+    ApplyEdgeCrossing(rec, d[a], d[b], c[a], c[b], helper.Location(edges[e].NodeIndex1),
+                      helper.Location(edges[e].NodeIndex2));
     if (rec.Used && outsideStretch(rec.Coord)) return nullptr;
   }
   if (!helper.CreatePolygon() || helper.NrNodes <= 3) return nullptr;
@@ -59,16 +61,34 @@ std::unique_ptr<TCrossSectionSoilElem> CutElementWithPlane(const TBaseCrossSecti
   return polygon;
 }
 
+// Cuts the elements the model's cut index names for the plane n . c =
+// gamma (every element the plane may meet), on all cores in blocks of
+// candidates; the polygons keep the order of the soil list.
 template <class FCut>
-void CutAllSoilElements(TDataModel& dataModel, const TSoilElemFilter& filter, TCrossSectionSoilElemList& list,
-                        const FCut& cut) {
+void CutCandidateElements(TDataModel& dataModel, const TSoilElemFilter& filter, TCrossSectionSoilElemList& list,
+                          const TVrkPointRec& normal, double gamma, const FCut& cut) {
   list.Clear();
-  std::unique_ptr<TSoilCSHelper> helper;
-  for (model::TSoilElem* soilElem : dataModel.SoilElementList()) {
-    if (soilElem == nullptr || filter.ShouldSkip(*soilElem)) continue;
-    if (!helper) helper = std::make_unique<TSoilCSHelper>(soilElem->ShapeData());
-    if (std::unique_ptr<TCrossSectionSoilElem> polygon = cut(*helper, *soilElem)) list.Add(std::move(polygon));
-  }
+  const std::shared_ptr<const TSoilCutIndex> index = dataModel.SoilCutIndex();
+  std::vector<int> candidates;
+  index->PlaneCandidates(normal, gamma, candidates);
+  const model::TSoilElemList& elements = dataModel.SoilElementList();
+  constexpr int kBlock = 256;
+  const int count = static_cast<int>(candidates.size());
+  const int blocks = (count + kBlock - 1) / kBlock;
+  std::vector<std::vector<std::unique_ptr<TCrossSectionSoilElem>>> found(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks("Cross-section cut", blocks, [&](int block) {
+    std::unique_ptr<TSoilCSHelper> helper;
+    const int last = std::min(count, (block + 1) * kBlock);
+    for (int i = block * kBlock; i < last; ++i) {
+      model::TSoilElem* soilElem = elements.Items(candidates[static_cast<std::size_t>(i)]);
+      if (soilElem == nullptr || filter.ShouldSkip(*soilElem)) continue;
+      if (!helper) helper = std::make_unique<TSoilCSHelper>(soilElem->ShapeData());
+      if (std::unique_ptr<TCrossSectionSoilElem> polygon = cut(*helper, *soilElem))
+        found[static_cast<std::size_t>(block)].push_back(std::move(polygon));
+    }
+  });
+  for (auto& block : found)
+    for (auto& polygon : block) list.Add(std::move(polygon));
 }
 
 // No stretch: no crossing lies outside it, every point lies within it.
@@ -229,9 +249,8 @@ TCrossSectionPoints THorizontalMeshCrossSection::GetCSPoints() const {
   return TCrossSectionPoints::CreateHorizontalCSPoints(FHeightValue);
 }
 
-std::unique_ptr<TCrossSectionEvaluator> THorizontalMeshCrossSection::CreateCrossSectionEvaluator(
-    model::TSoilElem& soilElem, bool useSmoothing) {
-  return std::make_unique<TCrossSectionEvaluatorGeneric>(NodeResults(), soilElem, FNormal, useSmoothing,
+std::unique_ptr<TCrossSectionEvaluator> THorizontalMeshCrossSection::NewCrossSectionEvaluator(ICrossSectionNodeResults& results, model::TSoilElem& soilElem, bool useSmoothing) {
+  return std::make_unique<TCrossSectionEvaluatorGeneric>(results, soilElem, FNormal, useSmoothing,
                                                          TLocalAxes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
 }
 
@@ -243,10 +262,10 @@ void THorizontalMeshCrossSection::Move(double distance) {
 void THorizontalMeshCrossSection::DoBuildCrossSectionList(double) {
   const double height = FHeightValue;
   const auto distance = [height](const TVrkPointRec& c) { return c.Z - height; };
-  CutAllSoilElements(*FDataModel, *FFilter, FCrossSectionSoilElemList,
-                     [&](TSoilCSHelper& helper, model::TSoilElem& soilElem) {
-                       return CutElementWithPlane(*this, helper, soilElem, distance, true, kNoStretch);
-                     });
+  CutCandidateElements(*FDataModel, *FFilter, FCrossSectionSoilElemList, {0, 0, 1}, height,
+                       [&](TSoilCSHelper& helper, model::TSoilElem& soilElem) {
+                         return CutElementWithPlane(*this, helper, soilElem, distance, true, kNoStretch);
+                       });
   ReEvaluatePointCoordinates();
   CalculateBounds();
 }
@@ -330,10 +349,10 @@ std::unique_ptr<TCrossSectionSoilElem> TVerticalCrossSection::CutSoilElem(model:
 void TVerticalCrossSection::DoBuildCrossSectionList(double) {
   const auto distance = [this](const TVrkPointRec& c) { return Distance(c); };
   const auto outside = [this](const TVrkPointRec& c) { return !FIsInfinite && StretchTest(c) < -1e-12; };
-  CutAllSoilElements(*FDataModel, *FFilter, FCrossSectionSoilElemList,
-                     [&](TSoilCSHelper& helper, model::TSoilElem& soilElem) {
-                       return CutElementWithPlane(*this, helper, soilElem, distance, false, outside);
-                     });
+  CutCandidateElements(*FDataModel, *FFilter, FCrossSectionSoilElemList, {FNormal.X, FNormal.Y, 0}, FGamma,
+                       [&](TSoilCSHelper& helper, model::TSoilElem& soilElem) {
+                         return CutElementWithPlane(*this, helper, soilElem, distance, false, outside);
+                       });
   const model::TSoilElemList& elements = FDataModel->SoilElementList();
   if (elements.Count() > 0 && dynamic_cast<const model::TSoilElem3DTetra*>(elements.Items(0)) == nullptr)
     ReEvaluatePointCoordinates();
@@ -422,17 +441,16 @@ TCrossSectionPoints TFreeMeshCrossSection::GetCSPoints() const {
   return TCrossSectionPoints::CreateFreeCSPoints(FP1, FP2, FP3);
 }
 
-std::unique_ptr<TCrossSectionEvaluator> TFreeMeshCrossSection::CreateCrossSectionEvaluator(model::TSoilElem& soilElem,
-                                                                                           bool useSmoothing) {
-  return std::make_unique<TCrossSectionEvaluatorGeneric>(NodeResults(), soilElem, FNormal, useSmoothing, FLocalAxes);
+std::unique_ptr<TCrossSectionEvaluator> TFreeMeshCrossSection::NewCrossSectionEvaluator(ICrossSectionNodeResults& results, model::TSoilElem& soilElem, bool useSmoothing) {
+  return std::make_unique<TCrossSectionEvaluatorGeneric>(results, soilElem, FNormal, useSmoothing, FLocalAxes);
 }
 
 void TFreeMeshCrossSection::DoBuildCrossSectionList(double) {
   const auto distance = [this](const TVrkPointRec& c) { return Distance(c); };
-  CutAllSoilElements(*FDataModel, *FFilter, FCrossSectionSoilElemList,
-                     [&](TSoilCSHelper& helper, model::TSoilElem& soilElem) {
-                       return CutElementWithPlane(*this, helper, soilElem, distance, false, kNoStretch);
-                     });
+  CutCandidateElements(*FDataModel, *FFilter, FCrossSectionSoilElemList, FNormal, FGamma,
+                       [&](TSoilCSHelper& helper, model::TSoilElem& soilElem) {
+                         return CutElementWithPlane(*this, helper, soilElem, distance, false, kNoStretch);
+                       });
   CalculateBounds();
 }
 

@@ -1,5 +1,6 @@
 #include "results/crosssections/soil_cs_helper.h"
 
+#include <algorithm>
 #include <deque>
 #include <set>
 
@@ -47,6 +48,19 @@ TSoilCSHelper::TSoilCSHelper(const model::TShapeData& shapeData) { Reset(shapeDa
 void TSoilCSHelper::Reset(const model::TShapeData& shapeData) {
   if (FShapeData != &shapeData) {
     FShapeData = &shapeData;
+    FTopology.Corners.clear();
+    int highest = -1;
+    for (int k = 0; k < shapeData.NrNodeIndices(); ++k) {
+      FTopology.Corners.push_back(shapeData.GetNodeIndices(k));
+      highest = std::max(highest, FTopology.Corners.back());
+    }
+    FTopology.Edges.clear();
+    for (int e = 0; e < shapeData.NrEdges(); ++e) {
+      FTopology.Edges.push_back(shapeData.GetEdges(e));
+      highest = std::max({highest, FTopology.Edges.back().NodeIndex1, FTopology.Edges.back().NodeIndex2});
+    }
+    FTopology.Locations.clear();
+    for (int n = 0; n <= highest; ++n) FTopology.Locations.push_back(shapeData.GetShapeLocations(n));
     FTopology.NrFaces = shapeData.NrFaces();
     FTopology.FaceEdges.assign(static_cast<std::size_t>(FTopology.NrFaces), {});
     FTopology.NrFaceEdges.assign(static_cast<std::size_t>(FTopology.NrFaces), 0);

@@ -59,6 +59,13 @@ class TSoilCSHelper {
   void Reset(const model::TShapeData& shapeData);
 
   const model::TShapeData& ShapeData() const { return *FShapeData; }
+  // The shape data's tables, copied once per shape: its corner node
+  // indices, its edges and the local positions of its nodes.
+  const std::vector<int>& Corners() const { return FTopology.Corners; }
+  const std::vector<model::TEdge>& Edges() const { return FTopology.Edges; }
+  const geometry::TVrkPointRec& Location(int node) const {
+    return FTopology.Locations[static_cast<std::size_t>(node)];
+  }
   // One entry per edge of the shape data; the caller fills them.
   std::vector<TEdgeRec> EdgeFac;
   // The crossed edges in walk order, the first repeated at the end when
@@ -76,6 +83,9 @@ class TSoilCSHelper {
 
  private:
   struct TTopology {
+    std::vector<int> Corners;
+    std::vector<model::TEdge> Edges;
+    std::vector<geometry::TVrkPointRec> Locations;
     int NrFaces = 0;
     // Per face its edge numbers (at most kMaxFaceEdges).
     std::vector<std::array<int, 8>> FaceEdges;

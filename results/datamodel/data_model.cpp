@@ -6,6 +6,7 @@
 #include "model/definitions/mpm_mode.h"
 #include "model/phases/phase_data.h"
 #include "objectmodel/vrk_object.h"
+#include "results/crosssections/soil_cut_index.h"
 #include "results/datamodel/cluster_border_builder.h"
 #include "results/datamodel/iso_line_builder.h"
 #include "results/datamodel/phreatic_surface_wedge.h"
@@ -138,7 +139,19 @@ void TDataModel::ClearDerivedGeometry() {
   FPhreaticLine.reset();
   FFrostLine.reset();
   FClusterBorder.reset();
+  {
+    const std::lock_guard<std::mutex> lock(FSoilCutIndexLock);
+    FSoilCutIndex.reset();
+  }
   ++FDerivedGeometryClears;
+}
+
+std::shared_ptr<const TSoilCutIndex> TDataModel::SoilCutIndex() {
+  const std::lock_guard<std::mutex> lock(FSoilCutIndexLock);
+  if (FSoilCutIndex == nullptr || FSoilCutIndex->MeshVersion() != FMeshVersion ||
+      FSoilCutIndex->ElementCount() != FSoilElementList.Count())
+    FSoilCutIndex = std::make_shared<const TSoilCutIndex>(*this);
+  return FSoilCutIndex;
 }
 
 TPhreaticSurface* TDataModel::GetPhreaticSurface() {

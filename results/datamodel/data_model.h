@@ -30,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <span>
@@ -86,6 +87,8 @@ class TRodkinMeshInterface;
 }
 
 namespace vrk::results {
+
+class TSoilCutIndex;
 
 // What the structure builder refused or left out, for the loader to show.
 class TStructureBuildErrors : public model::IStructureBuildErrors {
@@ -291,6 +294,11 @@ class TDataModel : public objectmodel::TRootObject,
   bool FindSoilElementAt(const geometry::TVrkPointRec& pos, model::TSoilElem*& soilElem,
                          const TSoilSelectFunc& selectFunc, bool useDeformedMesh);
   const TSoilHashes& SoilHashes() const { return FSoilHashes; }
+  // Where the soil elements lie, for plane cuts (results/crosssections/
+  // soil_cut_index.h): made on first request and again after a change of
+  // the mesh, the step or the units. Any thread; the index stays valid for
+  // its holder while a newer one replaces it.
+  std::shared_ptr<const TSoilCutIndex> SoilCutIndex();
   void ClearSoilHashes() { FSoilHashes.ClearSoilHashes(); }
   // Rescales coordinates after a change of the length unit, rebuilds what
   // depends on them and rescales the store's buffers. False, and nothing
@@ -566,6 +574,8 @@ class TDataModel : public objectmodel::TRootObject,
   std::unique_ptr<model::TClusterBorder3D> FClusterBorder;
   std::shared_ptr<rodkin::TRodkinMeshInterface> FRodkinMesh;
   TSoilHashes FSoilHashes{*this};
+  std::mutex FSoilCutIndexLock;
+  std::shared_ptr<const TSoilCutIndex> FSoilCutIndex;
   TSoilElementSetUp FSoilSetUp{*this};
   TStateParameters FStateParameters;
   files::TCalculatedResults FCalculatedResults;

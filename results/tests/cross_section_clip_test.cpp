@@ -189,8 +189,8 @@ TEST_F(PlaneClipAgainstNumpy, GeneratedBoxRandomPlanesAndNodeLayers) {
   planes.push_back(TCrossSectionPoints::CreateHorizontalCSPoints(0.5));
   planes.push_back(TCrossSectionPoints::CreateVerticalCSPoints({0, -5, 0}, {0, 10, 0}, true));
   planes.push_back(TCrossSectionPoints::CreateVerticalCSPoints({10, 5, 0}, {-10, 5, 0}, true));
-  // Through the cell diagonals: x / 1.5 = (y - 1) / 2 + 2.
-  planes.push_back(TCrossSectionPoints::CreateVerticalCSPoints({0, -3, 0}, {3, 1, 0}, true));
+  // Through the cells' plan diagonals from (-3, 1).
+  planes.push_back(TCrossSectionPoints::CreateVerticalCSPoints({-3, 1, 0}, {0, 5, 0}, true));
   ExpectPlaneCutsMatchNumpy(model, planes);
 }
 

@@ -244,6 +244,7 @@ TEST(CrossSectionStructure, TryMergeAndMergeStructure) {
 class OneTetrahedron : public ::testing::Test {
  protected:
   OneTetrahedron() : Model(nullptr, nullptr) {
+    model::InitializeDataModelTexts();  // the quantity tables the result store reads
     Model.SetCallType(model::TCallType::CalculationResults);
     Model.SetIs3D(true);
     Model.GenInfo().NrNodesPerElement = 10;
