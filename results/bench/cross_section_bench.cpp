@@ -72,7 +72,8 @@ struct TVtkTimes {
 std::optional<TVtkTimes> VtkCutterSeconds(TDataModel& model, const TVrkPointRec& origin, const TVrkPointRec& normal) {
   const model::TNodeList& nodes = model.Nodes();
   const model::TSoilElemList& elements = model.SoilElementList();
-  std::vector<double> input{static_cast<double>(nodes.Count()), static_cast<double>(elements.Count()),
+  std::vector<double> input{static_cast<double>(nodes.Count()),
+                            static_cast<double>(elements.Count()),
                             origin.X,
                             origin.Y,
                             origin.Z,
@@ -129,7 +130,11 @@ void BM_PlaneCrossSection(benchmark::State& state) {
     state.counters["vtk_linear_ratio"] = vtk->Linear / best;
   }
 }
-BENCHMARK(BM_PlaneCrossSection)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(EnvInt("VRK_BENCH_ITERATIONS", 5));
+BENCHMARK(BM_PlaneCrossSection)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(EnvInt("VRK_BENCH_ITERATIONS", 5));
 
 }  // namespace
 }  // namespace vrk::results

@@ -233,7 +233,9 @@ TCrossSectionPoints TCrossSectionLine::GetCSPoints() const {
   return TCrossSectionPoints::Create3DLineCSPoints(FP1, FP2, FIsInfinite);
 }
 
-std::unique_ptr<TCrossSectionEvaluator> TCrossSectionLine::NewCrossSectionEvaluator(ICrossSectionNodeResults& results, model::TSoilElem& soilElem, bool useSmoothing) {
+std::unique_ptr<TCrossSectionEvaluator> TCrossSectionLine::NewCrossSectionEvaluator(ICrossSectionNodeResults& results,
+                                                                                    model::TSoilElem& soilElem,
+                                                                                    bool useSmoothing) {
   if (FEvaluatorFactory) return FEvaluatorFactory(results, soilElem, useSmoothing);
   return TBaseCrossSection::CreateCrossSectionEvaluator(soilElem, useSmoothing);
 }

@@ -65,7 +65,9 @@ class TCrossSectionLine : public TBaseCrossSection {
 
   model::TCrossSectionType CrossSectionType() const override { return model::cst3DLine; }
   TCrossSectionPoints GetCSPoints() const override;
-  std::unique_ptr<TCrossSectionEvaluator> NewCrossSectionEvaluator(ICrossSectionNodeResults& results, model::TSoilElem& soilElem, bool useSmoothing) override;
+  std::unique_ptr<TCrossSectionEvaluator> NewCrossSectionEvaluator(ICrossSectionNodeResults& results,
+                                                                   model::TSoilElem& soilElem,
+                                                                   bool useSmoothing) override;
 
   const TEvaluatorFactory& EvaluatorFactory() const { return FEvaluatorFactory; }
   void SetEvaluatorFactory(TEvaluatorFactory value) { FEvaluatorFactory = std::move(value); }

@@ -312,16 +312,16 @@ class TBlockNodeResults final : public ICrossSectionNodeResults {
  public:
   explicit TBlockNodeResults(ICrossSectionNodeResults& results) : FResults(results) {}
 
-  double NodeValue(TContourType contourType, model::TSoilElem& soilElem, model::TNode& node,
-                   std::int32_t paramIndex, bool smoothed) override {
+  double NodeValue(TContourType contourType, model::TSoilElem& soilElem, model::TNode& node, std::int32_t paramIndex,
+                   bool smoothed) override {
     if (!model::IsNodeContourType(contourType) || model::IsGroundwaterContourType(contourType))
       return FResults.NodeValue(contourType, soilElem, node, paramIndex, smoothed);
     const std::size_t slot = (static_cast<std::uint32_t>(node.ID()) * 31u + contourType) & (kSlots - 1);
     TSlot& entry = FSlots[slot];
     if (!entry.Used || entry.Node != &node || entry.ContourType != contourType || entry.ParamIndex != paramIndex ||
         entry.Smoothed != smoothed) {
-      entry = {true, &node, contourType, paramIndex, smoothed,
-               FResults.NodeValue(contourType, soilElem, node, paramIndex, smoothed)};
+      entry = {true,       &node,    contourType,
+               paramIndex, smoothed, FResults.NodeValue(contourType, soilElem, node, paramIndex, smoothed)};
     }
     return entry.Value;
   }
@@ -382,14 +382,12 @@ void TBaseCrossSection::CalculateValuesForCrossSectionSoilElemList(std::span<con
       const model::TShapeArray shape = soilElem.GetShapeArray(p.LocalPos().X, p.LocalPos().Y, p.LocalPos().Z);
       for (int k = 0; k < typeCount; ++k) {
         const std::optional<TNodeValueArray>& values = nodeValues[static_cast<std::size_t>(k)];
-        p.SetValue(k, values ? evaluator->Interpolate(contourTypes[static_cast<std::size_t>(k)], *values, shape)
-                             : 0.0);
+        p.SetValue(k, values ? evaluator->Interpolate(contourTypes[static_cast<std::size_t>(k)], *values, shape) : 0.0);
       }
     }
   };
-  const bool anyMaterialPoints = std::any_of(items.begin(), items.end(), [](const auto& elem) {
-    return elem->SoilElem()->IsMPM();
-  });
+  const bool anyMaterialPoints =
+      std::any_of(items.begin(), items.end(), [](const auto& elem) { return elem->SoilElem()->IsMPM(); });
   if (anyMaterialPoints) {
     // The material-point cache is filled as positions are met: one thread.
     std::vector<std::optional<TNodeValueArray>> nodeValues(contourTypes.size());
@@ -427,7 +425,9 @@ void TBaseCrossSection::CalculateValuesForCrossSectionSoilElemList(std::span<con
   FEvaluatedParameterIndex = stateParameterIndex;
 }
 
-std::unique_ptr<TCrossSectionEvaluator> TBaseCrossSection::NewCrossSectionEvaluator(ICrossSectionNodeResults& results, model::TSoilElem& soilElem, bool useSmoothing) {
+std::unique_ptr<TCrossSectionEvaluator> TBaseCrossSection::NewCrossSectionEvaluator(ICrossSectionNodeResults& results,
+                                                                                    model::TSoilElem& soilElem,
+                                                                                    bool useSmoothing) {
   return std::make_unique<TCrossSectionEvaluator>(results, soilElem, FNormal, useSmoothing);
 }
 

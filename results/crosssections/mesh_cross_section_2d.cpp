@@ -38,7 +38,9 @@ TCrossSectionPoints TMeshCrossSection2D::GetCSPoints() const {
   return TCrossSectionPoints::Create2DCSPoints(FP1, FP2, FIsInfinite);
 }
 
-std::unique_ptr<TCrossSectionEvaluator> TMeshCrossSection2D::NewCrossSectionEvaluator(ICrossSectionNodeResults& results, model::TSoilElem& soilElem, bool useSmoothing) {
+std::unique_ptr<TCrossSectionEvaluator> TMeshCrossSection2D::NewCrossSectionEvaluator(ICrossSectionNodeResults& results,
+                                                                                      model::TSoilElem& soilElem,
+                                                                                      bool useSmoothing) {
   return std::make_unique<TCrossSectionEvaluator2D>(results, soilElem, FNormal, useSmoothing);
 }
 

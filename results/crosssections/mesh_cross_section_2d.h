@@ -25,7 +25,9 @@ class TMeshCrossSection2D : public TBaseCrossSection {
 
   model::TCrossSectionType CrossSectionType() const override { return model::cst2D; }
   TCrossSectionPoints GetCSPoints() const override;
-  std::unique_ptr<TCrossSectionEvaluator> NewCrossSectionEvaluator(ICrossSectionNodeResults& results, model::TSoilElem& soilElem, bool useSmoothing) override;
+  std::unique_ptr<TCrossSectionEvaluator> NewCrossSectionEvaluator(ICrossSectionNodeResults& results,
+                                                                   model::TSoilElem& soilElem,
+                                                                   bool useSmoothing) override;
 
  protected:
   void CalculatePlane() override;

@@ -249,7 +249,8 @@ TCrossSectionPoints THorizontalMeshCrossSection::GetCSPoints() const {
   return TCrossSectionPoints::CreateHorizontalCSPoints(FHeightValue);
 }
 
-std::unique_ptr<TCrossSectionEvaluator> THorizontalMeshCrossSection::NewCrossSectionEvaluator(ICrossSectionNodeResults& results, model::TSoilElem& soilElem, bool useSmoothing) {
+std::unique_ptr<TCrossSectionEvaluator> THorizontalMeshCrossSection::NewCrossSectionEvaluator(
+    ICrossSectionNodeResults& results, model::TSoilElem& soilElem, bool useSmoothing) {
   return std::make_unique<TCrossSectionEvaluatorGeneric>(results, soilElem, FNormal, useSmoothing,
                                                          TLocalAxes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
 }
@@ -441,7 +442,8 @@ TCrossSectionPoints TFreeMeshCrossSection::GetCSPoints() const {
   return TCrossSectionPoints::CreateFreeCSPoints(FP1, FP2, FP3);
 }
 
-std::unique_ptr<TCrossSectionEvaluator> TFreeMeshCrossSection::NewCrossSectionEvaluator(ICrossSectionNodeResults& results, model::TSoilElem& soilElem, bool useSmoothing) {
+std::unique_ptr<TCrossSectionEvaluator> TFreeMeshCrossSection::NewCrossSectionEvaluator(
+    ICrossSectionNodeResults& results, model::TSoilElem& soilElem, bool useSmoothing) {
   return std::make_unique<TCrossSectionEvaluatorGeneric>(results, soilElem, FNormal, useSmoothing, FLocalAxes);
 }
 

@@ -32,7 +32,9 @@ class THorizontalMeshCrossSection : public TBaseCrossSection {
 
   model::TCrossSectionType CrossSectionType() const override { return model::cstHorizontal; }
   TCrossSectionPoints GetCSPoints() const override;
-  std::unique_ptr<TCrossSectionEvaluator> NewCrossSectionEvaluator(ICrossSectionNodeResults& results, model::TSoilElem& soilElem, bool useSmoothing) override;
+  std::unique_ptr<TCrossSectionEvaluator> NewCrossSectionEvaluator(ICrossSectionNodeResults& results,
+                                                                   model::TSoilElem& soilElem,
+                                                                   bool useSmoothing) override;
   void Move(double distance) override;
   // Always null.
   TCSPhreaticLine* PhreaticLine() override { return FPhreaticLine.get(); }
@@ -87,7 +89,9 @@ class TFreeMeshCrossSection : public TBaseCrossSection {
   // record of GetCSPoints stays cstFree.
   model::TCrossSectionType CrossSectionType() const override;
   TCrossSectionPoints GetCSPoints() const override;
-  std::unique_ptr<TCrossSectionEvaluator> NewCrossSectionEvaluator(ICrossSectionNodeResults& results, model::TSoilElem& soilElem, bool useSmoothing) override;
+  std::unique_ptr<TCrossSectionEvaluator> NewCrossSectionEvaluator(ICrossSectionNodeResults& results,
+                                                                   model::TSoilElem& soilElem,
+                                                                   bool useSmoothing) override;
   // The outline of the plane within the model's box; empty when it misses.
   std::unique_ptr<geometry::TPoly> GetCrossSectionContour() const override;
   // The outline enlarged by 10 % about its centre.

@@ -63,9 +63,7 @@ class TSoilCSHelper {
   // indices, its edges and the local positions of its nodes.
   const std::vector<int>& Corners() const { return FTopology.Corners; }
   const std::vector<model::TEdge>& Edges() const { return FTopology.Edges; }
-  const geometry::TVrkPointRec& Location(int node) const {
-    return FTopology.Locations[static_cast<std::size_t>(node)];
-  }
+  const geometry::TVrkPointRec& Location(int node) const { return FTopology.Locations[static_cast<std::size_t>(node)]; }
   // One entry per edge of the shape data; the caller fills them.
   std::vector<TEdgeRec> EdgeFac;
   // The crossed edges in walk order, the first repeated at the end when

@@ -105,7 +105,8 @@ TSoilCutIndex::TSoilCutIndex(TDataModel& dataModel) : FMeshVersion(dataModel.Mes
     cellOfElement[static_cast<std::size_t>(i)] = cell;
     ++FCellStart[static_cast<std::size_t>(cell) + 1];
   }
-  for (int c = 0; c < cells; ++c) FCellStart[static_cast<std::size_t>(c) + 1] += FCellStart[static_cast<std::size_t>(c)];
+  for (int c = 0; c < cells; ++c)
+    FCellStart[static_cast<std::size_t>(c) + 1] += FCellStart[static_cast<std::size_t>(c)];
   FCellElements.resize(static_cast<std::size_t>(FCellStart.back()));
   std::vector<int> fill(FCellStart.begin(), FCellStart.end() - 1);
   std::vector<std::array<double, 6>> cellBounds(static_cast<std::size_t>(cells),

@@ -37,8 +37,8 @@ class TSoilCutIndex {
   std::uint64_t FMeshVersion = 0;
   int FElementCount = 0;
   double FMargin = 0;
-  std::vector<int> FCellStart;     // per cell its first entry of FCellElements; one more at the end
-  std::vector<int> FCellElements;  // element positions, cell by cell, ascending within a cell
+  std::vector<int> FCellStart;                  // per cell its first entry of FCellElements; one more at the end
+  std::vector<int> FCellElements;               // element positions, cell by cell, ascending within a cell
   std::vector<std::array<double, 6>> FCellBox;  // per cell: centre x y z, half extents x y z
 };
 
