@@ -42,6 +42,7 @@
 #include "app/gui/startup_form.h"
 #include "app/gui/steps_tool_bar.h"
 #include "app/gui/structure_view_wiring.h"
+#include "app/gui/table_views.h"
 #include "app/gui/units_selector.h"
 #include "app/help_links.h"
 #include "app/main_window_caption.h"
@@ -248,6 +249,10 @@ void TQovOutMainForm::ConnectMenus() {
     runtime::ShowInfoMessage(GraphicsCardCopiedMessage(), Tr("Graphics card information"));
   });
   connect(menus.btnDisplayUnits, &QAction::triggered, this, [this] { ShowUnitsSelector(QCursor::pos()); });
+  connect(menus.btnTable, &QAction::triggered, this, [this] {
+    auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow());
+    if (view != nullptr && view->ViewList() != nullptr && view->OnTableClick) view->OnTableClick();
+  });
   connect(menus.Disclaimer, &QAction::triggered, this, [] { gui::ShowDisclaimerForm(); });
   connect(menus.About, &QAction::triggered, this,
           [] { gui::ShowAboutBox(StartValues().ApplicationName, StartValues().ModuleName); });
@@ -525,9 +530,10 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
   if (auto* plotForm = dynamic_cast<views::gui::TFrmVisualization*>(form)) {
     if (auto* data = dynamic_cast<visualization::TVisualizationData*>(view.VisualizationData()))
       gui::AttachPlotRenderer(*plotForm, *data, owner.VisualizationProject().Colors());
-    if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm))
+    if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
       gui::AttachModelViewHooks(*modelForm, owner);
-    else if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm))
+      gui::AttachModelViewTables(*modelForm, owner);
+    } else if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm))
       gui::AttachStructureViewHooks(*structuresForm, owner);
     // A double click on a structure (or the rectangle's "View") opens a
     // structures view of the selection.

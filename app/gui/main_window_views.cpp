@@ -74,6 +74,8 @@ void TQovOutMainForm::OnActiveFormChanged() {
     FMenus->UpdateActiveProjectControls(project);
   }
   FMenus->UpdateActiveChildButtons(ActiveChildInfo());
+  // "Table" opens the active view's table, where it has one.
+  FMenus->btnTable->setEnabled(view != nullptr && view->ViewList() != nullptr && view->OnTableClick);
   for (TOutputProjectManager* opened : Projects()) {
     if (TProjectViews* projectViews = ProjectViewsOf(*opened)) {
       views::TOutputViewList& list = projectViews->Views();
@@ -107,11 +109,10 @@ void TQovOutMainForm::MergeChildMenus(views::gui::TFrmMDIViewBase* view) {
   for (const QPointer<QAction>& merged : FMergedMenus)
     if (merged) menuBar()->removeAction(merged.data());
   FMergedMenus.clear();
-  auto* modelView = dynamic_cast<views::gui::TFrmVisualizationModel*>(view);
-  if (modelView == nullptr || modelView->ViewList() == nullptr) return;
+  if (view == nullptr || view->ViewList() == nullptr) return;
   // The view's menus go between the File menu and the group of "&View".
   QAction* before = FMenus->ViewMenu->menuAction();
-  for (QMenu* menu : modelView->Menus()) {
+  for (QMenu* menu : view->ChildMenus()) {
     menuBar()->insertAction(before, menu->menuAction());
     FMergedMenus.push_back(menu->menuAction());
   }

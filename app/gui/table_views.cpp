@@ -5,9 +5,13 @@
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
 #include "app/table_project.h"
+#include "tables/gui/project_tables.h"
 #include "tables/gui/result_table_form.h"
 #include "tables/gui/result_table_views.h"
 #include "tables/model/rigid_body_rows.h"
+#include "views/gui/frm_visualization.h"
+#include "visualization/visualization_data.h"
+#include "visualization/visualization_model_2d.h"
 
 namespace vrk::app::gui {
 
@@ -27,6 +31,33 @@ void InstallTableViews() {
     }();
     return collator.compare(QString::fromStdString(a), QString::fromStdString(b));
   });
+}
+
+void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectViews& owner) {
+  tables::ITableProject& project = owner.TableProject();
+  QAction* projectMenu = form.MenuItem("mnuMainModel");
+  if (projectMenu != nullptr && projectMenu->menu() != nullptr) {
+    // Owned by the form.
+    auto* tables = new tables::gui::TProjectTables(&form, project);
+    tables->setObjectName("ModelViewTables");
+    QMenu* menu = projectMenu->menu();
+    tables->FillModelMenus(menu);
+    tables->Update();
+    projectMenu->setVisible(!menu->actions().isEmpty());
+    QObject::connect(menu, &QMenu::aboutToShow, tables, &tables::gui::TProjectTables::Update);
+  }
+  if (!tables::gui::CanAddTableViews()) return;
+  views::gui::TFrmVisualizationModel* shown = &form;
+  form.OnTableClick = [shown, &project] {
+    auto* data = dynamic_cast<visualization::TVisualizationDataModel*>(shown->VisualizationData());
+    if (data == nullptr || data->DisplayManager().DisplayType() == nullptr) return;
+    std::vector<const model::TSoilElem*> elements;
+    if (auto* model2D = dynamic_cast<visualization::TVisualizationModel2D*>(data->Visualization()))
+      if (std::unique_ptr<model::TSoilElemList> visible = model2D->GetVisibleSoilElements(true))
+        for (int i = 0; i < visible->Count(); ++i) elements.push_back(visible->Items(i));
+    tables::gui::AddModelTableView(project, *data->DisplayManager().DisplayType(), elements);
+  };
+  if (QAction* table = form.MenuItem("mnuTable")) table->setEnabled(true);
 }
 
 }  // namespace vrk::app::gui

@@ -4,8 +4,24 @@
 // are ordered as the user's locale orders them. Called once at start-up,
 // after the report catalogue is built.
 
+namespace vrk::views::gui {
+class TFrmVisualizationModel;
+}
+
+namespace vrk::app {
+class TProjectViews;
+}
+
 namespace vrk::app::gui {
 
 void InstallTableViews();
+
+// The tables of a model view of "owner": its "Project" menu lists the
+// project's information trees and model tables (availability refreshed
+// each time the menu opens), and its table command ("Tools" > "Table", the
+// main window's "Table") opens the "Table of results" of the quantity the
+// view shows, for the soil elements the view shows (inactive ones too).
+// The menu's handlers live as long as the form.
+void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectViews& owner);
 
 }  // namespace vrk::app::gui

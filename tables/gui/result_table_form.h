@@ -75,6 +75,7 @@ class TFrmResultTable : public views::gui::TFrmMDIViewBase {
 
   // ---- menus ----
   const QList<QMenu*>& Menus() const { return FMenus; }
+  QList<QMenu*> ChildMenus() const override { return FMenus; }
   QAction* MenuItem(const QString& name) const;
   // The report catalogue's entries (headless) the category menus show.
   reports::TMainMenu& ReportMenu() const { return *FReportMenu; }

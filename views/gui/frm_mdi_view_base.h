@@ -9,7 +9,9 @@
 // button is answered later (a queued call), so the window is not freed
 // inside its own close event; Close() from the view list closes at once.
 
+#include <QList>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <functional>
 #include <memory>
@@ -30,6 +32,13 @@ class TFrmMDIViewBase : public QMdiSubWindow, public TMDIViewBase {
   // forces" and "cross-section curves"): views that use them override
   // UpdateMainFormControls and show them. The main window installs it.
   std::function<void(bool visible)> ShowViewSpecificMainButtons;
+
+  // The view's own menus, which the main window shows among its own while
+  // the view is active; none by default.
+  virtual QList<QMenu*> ChildMenus() const { return {}; }
+  // Opens the view's table (the main window's "Table" button, the view's
+  // own table entries); unset while the view has no table to show.
+  std::function<void()> OnTableClick;
 
   // Sets the window title from the project name and the description.
   void DetermineCaption(const std::string& projectName, bool readThroughInHouseResults);

@@ -306,6 +306,17 @@ void TFrmVisualizationModel::CreateMenus() {
     }
     FMenus.append(menu);
   }
+  // The program fills "Project" with the project's tables; empty, it is
+  // not shown.
+  if (QAction* project = MenuItem("mnuMainModel")) project->setVisible(false);
+  // "Table" opens the table the program gives the view; while it gives
+  // none the entry stays disabled.
+  if (QAction* table = MenuItem("mnuTable")) {
+    table->setEnabled(false);
+    connect(table, &QAction::triggered, this, [this] {
+      if (OnTableClick) OnTableClick();
+    });
+  }
   // Fixed items at the end of their menu: report items go before them.
   if (QAction* labels = MenuItem("mnuShowSelectionLabels")) labels->setProperty("helpContext", 1000);
 
@@ -347,6 +358,7 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
     action->setEnabled(item.Enabled);
     if (!item.Caption.empty()) action->setText(QString::fromStdString(item.Caption));
   }
+  if (QAction* table = MenuItem("mnuTable")) table->setEnabled(table->isEnabled() && OnTableClick);
   // The deformations menu goes when all its items are hidden.
   for (QMenu* menu : FMenus) {
     if (menu->objectName() != "mnuDeformations") continue;

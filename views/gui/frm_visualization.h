@@ -167,6 +167,7 @@ class TFrmVisualizationModel : public TFrmVisualization {
   // The form's menus (the main window shows them while the view is
   // active) and its pop-up menu; items are found by their names.
   const QList<QMenu*>& Menus() const { return FMenus; }
+  QList<QMenu*> ChildMenus() const override { return FMenus; }
   QMenu* PopupMenu() const { return FPopupMenu; }
   QAction* MenuItem(const QString& name) const;
   // Shows, enables and captions the menu items for the view; enables or

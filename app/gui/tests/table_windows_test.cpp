@@ -1,10 +1,16 @@
 // The project's information and table windows as a user opens them, in the
 // main window under a private X server, on the 2D reference project: the
 // project manager's "General project information", "Calculation
-// information" and "Load information" (the footing has no loads).
+// information" and "Load information" (the footing has no loads); the
+// model view's "Project" menu (a tree and a model table) and its "Tools" >
+// "Table", which opens a "Table of results" view whose menus join the main
+// window's; the main window's "Table" button.
 #include <gtest/gtest.h>
 #include <QAbstractItemModel>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -17,6 +23,7 @@
 #include <string>
 
 #include "app/gui/main_window.h"
+#include "app/gui/main_window_menus.h"
 #include "app/gui/project_manager_dialog.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/start_handler.h"
@@ -26,8 +33,10 @@
 #include "runtime/message_box.h"
 #include "runtime/user_registry.h"
 #include "tables/gui/model_table_form.h"
+#include "tables/gui/result_table_form.h"
 #include "tables/gui/tree_data_form.h"
 #include "test_support/private_xserver.h"
+#include "views/gui/frm_visualization.h"
 
 namespace vrk::app {
 namespace {
@@ -147,6 +156,121 @@ TEST(TableWindows, DISABLED_ProjectManagerInformationInChild) { CheckProjectMana
 
 TEST(TableWindows, ProjectManagerInformation) {
   test_support::RunInPrivateXServer("TableWindows.DISABLED_ProjectManagerInformationInChild", "1024x768x24");
+}
+
+// The entry of the main window's menu bar whose menu is "name", visible.
+QMenu* MergedMenu(const QMainWindow& window, const char* name) {
+  for (QAction* action : window.menuBar()->actions())
+    if (action->menu() != nullptr && action->menu()->objectName() == name && action->isVisible()) return action->menu();
+  return nullptr;
+}
+
+QAction* EntryOf(const QMenu& menu, const QString& text) {
+  for (QAction* action : menu.actions())
+    if (action->text() == text) return action;
+  return nullptr;
+}
+
+void CheckModelViewTables() {
+  opened_project_testing::TFootingCopy footing;
+  files::testing::TTempFolder settings;
+  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
+  gui_testing::PrepareTestProgram(files::pt2DX);
+  materials::CreateOutputMaterialClient(true, false);
+  StartValues().CalledFromInput = true;
+  auto window = std::make_unique<TQovOutMainForm>();
+  window->resize(1200, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  std::string path = footing.ProjectFile();
+  int step = -1;
+  int callType = 6;
+  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
+  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
+  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
+  QTest::qWait(500);
+  auto* modelView = dynamic_cast<views::gui::TFrmVisualizationModel*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(modelView, nullptr) << "the model view is active";
+  EXPECT_TRUE(window->Menus().btnTable->isEnabled()) << "the model view has a table";
+
+  // "Project" > "General information": the tree of the project.
+  QMenu* project = MergedMenu(*window, "mnuMainModel");
+  ASSERT_NE(project, nullptr) << "the model view's Project menu is in the menu bar";
+  QAction* general = EntryOf(*project, "General information");
+  ASSERT_NE(general, nullptr);
+  const auto treesBefore = WindowsOf<tables::gui::TTreeDataForm>(*window);
+  general->trigger();
+  tables::gui::TTreeDataForm* tree = NewWindow(*window, treesBefore);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(tree));
+  QTest::qWait(100);
+  QImage shot = tree->grab().toImage();
+  shot.save(QString::fromStdString(PictureFile("model_view_general_information.png").string()));
+  EXPECT_GT(ColourCount(shot), 4u);
+  std::vector<std::string> texts;
+  CollectTexts(*tree->TreeMain->model(), {}, texts);
+  EXPECT_TRUE(HasText(texts, "6-Noded"));
+  tree->close();
+
+  // "Project" > "Calculation info per step": a row per saved step (0-4).
+  QAction* perStep = EntryOf(*project, "Calculation info per step");
+  ASSERT_NE(perStep, nullptr);
+  const auto tablesBefore = WindowsOf<tables::gui::TFrmModelTable>(*window);
+  perStep->trigger();
+  tables::gui::TFrmModelTable* steps = NewWindow(*window, tablesBefore);
+  ASSERT_NE(steps, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(steps));
+  QTest::qWait(100);
+  shot = steps->grab().toImage();
+  shot.save(QString::fromStdString(PictureFile("model_view_steps_table.png").string()));
+  EXPECT_GT(ColourCount(shot), 4u);
+  ASSERT_FALSE(steps->Grids().empty());
+  EXPECT_EQ(steps->Grids().front()->TableManager()->GetRowCount(), 5);
+  steps->close();
+
+  // "Tools" > "Table": the table of the shown quantity as a view.
+  QMenu* tools = MergedMenu(*window, "mnuMainTools");
+  ASSERT_NE(tools, nullptr);
+  QAction* table = EntryOf(*tools, "Table");
+  ASSERT_TRUE(table != nullptr && table->isVisible() && table->isEnabled());
+  table->trigger();
+  QTest::qWait(300);
+  auto* tableView = dynamic_cast<tables::gui::TFrmResultTable*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(tableView, nullptr) << "a Table of results is the active view";
+  // The model view shows total displacements at first: their table.
+  EXPECT_NE(tableView->windowTitle().indexOf("Table of total displacements"), -1)
+      << tableView->windowTitle().toStdString();
+  ASSERT_NE(tableView->TableManager(), nullptr);
+  const int rows = tableView->TableManager()->GetRowCount();
+  EXPECT_GT(rows, 0);
+  EXPECT_EQ(tableView->RowCountPanel()->text(), QString("%1 rows").arg(rows));
+  ASSERT_GT(tableView->TableManager()->ColumnList().Count(), 1);
+  shot = tableView->grab().toImage();
+  shot.save(QString::fromStdString(PictureFile("model_view_result_table.png").string()));
+  EXPECT_GT(ColourCount(shot), 4u);
+  // The table view's menus replace the model view's in the menu bar; it has
+  // no table command of its own.
+  EXPECT_NE(MergedMenu(*window, "mnuMainDeformations"), nullptr);
+  EXPECT_NE(MergedMenu(*window, "mnuTool"), nullptr);
+  EXPECT_EQ(MergedMenu(*window, "mnuMainTools"), nullptr);
+  EXPECT_FALSE(window->Menus().btnTable->isEnabled());
+
+  // Back in the model view, the tool bar's "Table" opens another.
+  window->MdiArea()->setActiveSubWindow(modelView);
+  QTest::qWait(50);
+  ASSERT_TRUE(window->Menus().btnTable->isEnabled());
+  const int views = static_cast<int>(window->MdiArea()->subWindowList().size());
+  window->Menus().btnTable->trigger();
+  QTest::qWait(300);
+  EXPECT_EQ(window->MdiArea()->subWindowList().size(), views + 1);
+  EXPECT_NE(dynamic_cast<tables::gui::TFrmResultTable*>(window->MdiArea()->currentSubWindow()), nullptr);
+  window.reset();
+}
+
+TEST(TableWindows, DISABLED_ModelViewTablesInChild) { CheckModelViewTables(); }
+
+TEST(TableWindows, ModelViewTables) {
+  test_support::RunInPrivateXServer("TableWindows.DISABLED_ModelViewTablesInChild", "1280x1024x24");
 }
 
 }  // namespace
