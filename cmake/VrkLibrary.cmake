@@ -88,8 +88,11 @@ function(_vrk_test_program target prefix library sources with_qt)
   # Test code is expanded GoogleTest macros that run once: optimising it
   # costs nearly half of its compile time (8.6 s against 4.5 s a file in
   # the sanitizer build) and buys nothing at run time, where the libraries,
-  # built as configured, do the work.
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  # built as configured, do the work. Nor does its debug information serve:
+  # GoogleTest names file and line of a failed check itself, and a
+  # sanitizer report's frames in the libraries keep their lines; without it
+  # a test batch compiles about a tenth faster and links smaller.
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:Debug>:-O0;-g0>")
   # The sanitizers check the libraries under test; instrumenting the test
   # code itself nearly doubles its compile time (41 s against 22 s a batch)
   # and finds nothing the libraries' own instrumentation does not. The
