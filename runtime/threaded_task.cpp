@@ -28,6 +28,14 @@ static_assert(std::is_trivially_copyable_v<TVrkTaskInfo>, "task infos are copied
 
 namespace {
 
+// The kernel's id of the calling thread, asked once per thread: a pool
+// worker runs many tasks, and the system call costs microseconds where
+// system calls are slow (virtual machines), several times per loop call.
+pid_t TaskThreadKernelId() {
+  thread_local const pid_t id = static_cast<pid_t>(::syscall(SYS_gettid));
+  return id;
+}
+
 // Appends the UTF-16 form of "utf8" to "out" up to "limit" units; invalid
 // bytes become U+FFFD.
 std::size_t Utf8ToUtf16(std::string_view utf8, char16_t* out, std::size_t limit) {
@@ -338,7 +346,7 @@ void TVrkTask::ThreadExecute(TVrkTask* task, std::shared_ptr<TThreadEnd> end) no
     end->Ended.wait(lock, [&] { return end->Go; });
     end->RunningOn = std::this_thread::get_id();
   }
-  const pid_t tid = static_cast<pid_t>(::syscall(SYS_gettid));
+  const pid_t tid = TaskThreadKernelId();
   task->FThreadID = static_cast<std::uint32_t>(tid);
   if (task->FPriority != tppNormal) ::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), NiceValue(task->FPriority));
   try {
