@@ -169,6 +169,8 @@ function(vrk_library)
       set(bench_library vrk_${name}_gui)
     endif()
     target_link_libraries(${name}_bench PRIVATE ${bench_library} benchmark::benchmark)
+    # bench_support/: what the generated main and the benchmarks share.
+    target_include_directories(${name}_bench PRIVATE "${PROJECT_SOURCE_DIR}/cmake")
     # Benchmarks are timed in optimised builds; in the sanitizer build they
     # are only compiled, so their own code is left uninstrumented there.
     _vrk_uninstrumented(${name}_bench)

@@ -6,9 +6,10 @@
 // Also picking latency: a pick after the camera moved (a full picking
 // pass) and a repeated pick answered from the cache.
 //
-// Reported per benchmark: steady frames (the timed loop) and the first
-// frame (counter first_frame_ms, which includes building lists, buffers
-// and programs).
+// Reported per benchmark: steady frames (the timed loop), the first frame
+// (counter first_frame_ms, which includes building lists, buffers and
+// programs) and the pixels the first frame changed against a frame without
+// records (drawn_pixels); a frame that does not show the grid is not timed.
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -139,9 +141,19 @@ struct TBenchScene {
     Side.SetSoilElem(&Soil, 1, 1);
     for (int i = 0; i < kCells; ++i)
       for (int j = 0; j < kCells; ++j)
-        tris->AddQuad(GridCorner(i, j), GridCorner(i + 1, j), GridCorner(i + 1, j + 1), GridCorner(i, j + 1),
+        tris->AddQuad(GridCorner(i, j), GridCorner(i, j + 1), GridCorner(i + 1, j + 1), GridCorner(i + 1, j),
                       GridColour(i, j), &Side);
     Data.Append(std::move(tris), layerMain);
+  }
+  // Pixels of the last frame that differ from "empty" (a frame of the same
+  // size without records).
+  std::size_t ChangedPixels(const std::vector<std::uint8_t>& empty) const {
+    if (empty.size() != Frame.Pixels.size()) return 0;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i + 3 < empty.size(); i += 4)
+      changed +=
+          empty[i] != Frame.Pixels[i] || empty[i + 1] != Frame.Pixels[i + 1] || empty[i + 2] != Frame.Pixels[i + 2];
+    return changed;
   }
   // Milliseconds of the first frame.
   double FirstFrame() {
@@ -159,6 +171,29 @@ struct TBenchScene {
   std::unique_ptr<opengl::TOpenGLRenderer> Renderer;
 };
 
+// The frame of a scene without records at "level".
+std::vector<std::uint8_t> EmptyFrame(int level) {
+  TBenchScene empty(level);
+  empty.Renderer->Render();
+  return empty.Frame.Pixels;
+}
+
+// The camera fits the bounding box's sphere (radius sqrt 3) into the
+// frame's height: the grid covers about 624 x 624 pixels (the reference
+// changes 389 376). A frame that changes fewer than half of them drew (most
+// of) the grid not at all, and its time says nothing.
+constexpr std::size_t kGridPixels = 389'376 / 2;
+
+bool DrewTheGrid(benchmark::State& state, const TBenchScene& scene, int level) {
+  const std::size_t drawn = scene.ChangedPixels(EmptyFrame(level));
+  state.counters["drawn_pixels"] = static_cast<double>(drawn);
+  if (drawn >= kGridPixels) return true;
+  const std::string error = "the frame does not show the grid (" + std::to_string(drawn) + " pixels of " +
+                            std::to_string(scene.Frame.Pixels.size() / 4) + " changed)";
+  state.SkipWithError(error.c_str());
+  return false;
+}
+
 bool HasContext(benchmark::State& state) {
   if (GetOpenGLSupport().Facts().ContextCreated) return true;
   state.SkipWithError("no EGL context");
@@ -171,6 +206,7 @@ void TrisGridFrame(benchmark::State& state) {
   scene.AddGrid();
   state.counters["first_frame_ms"] = scene.FirstFrame();
   state.counters["level"] = scene.Settings.HardwareMode();
+  if (!DrewTheGrid(state, scene, static_cast<int>(state.range(0)))) return;
   for (auto _ : state) scene.Renderer->Render();
 }
 BENCHMARK(TrisGridFrame)->Arg(5)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -180,6 +216,7 @@ void ReferenceGridFrame(benchmark::State& state) {
   TBenchScene scene(5);
   scene.Data.Append(std::make_unique<TReferenceRec>(), layerMain);
   state.counters["first_frame_ms"] = scene.FirstFrame();
+  if (!DrewTheGrid(state, scene, 5)) return;
   for (auto _ : state) scene.Renderer->Render();
 }
 BENCHMARK(ReferenceGridFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -193,6 +230,13 @@ void TrisGridPick(benchmark::State& state) {
   scene.AddGrid();
   scene.Renderer->Render();
   int x = kWidth / 2;
+  // Both picked points lie on the grid: a pick that finds nothing timed an
+  // empty picking pass.
+  for (const int at : {kWidth / 2, kWidth / 2 + 7})
+    if (scene.Renderer->PlotRecsAt(at, kHeight / 2, 0).empty()) {
+      state.SkipWithError("the pick finds no grid");
+      return;
+    }
   benchmark::DoNotOptimize(scene.Renderer->PlotRecsAt(x, kHeight / 2, 0).size());
   for (auto _ : state) {
     if (!cached) x = x == kWidth / 2 ? kWidth / 2 + 7 : kWidth / 2;

@@ -3,7 +3,8 @@
 // buffers and node displacements. Times, as the best of several runs, the
 // principal stresses at every stress point plus the smoothing information,
 // extrapolation and smoothing of every buffer on all tasks; then numpy does
-// the same work on the same data (eigvalsh, einsum with the tetrahedron's
+// the same work on the same data (the program's closed form of the
+// principal stresses, vectorised; einsum with the tetrahedron's
 // extrapolation matrix, bincount), timing only its computation, and the
 // results are compared. Prints the times, their ratio, the load average and
 // the bytes held by the buffers and the smoothing information against the
@@ -62,15 +63,30 @@ inv_det = take(e)
 material = take(e).astype(np.int64)
 m = take(40).reshape(10, 4)
 
+# The principal stresses in closed form (invariants and the Lode angle), as
+# the program computes them, vectorised; ascending like eigvalsh.
+def principal(s):
+    a, b, c, d, e, f = (s[:, k] for k in range(6))
+    p = (a + b + c) / 3.0
+    h = ((a - b) ** 2 + (b - c) ** 2 + (c - a) ** 2 + 6.0 * (d * d + e * e + f * f)) / 3.0
+    r = np.sqrt(h)
+    as_, bs, cs = a - p, b - p, c - p
+    j3 = as_ * bs * cs - as_ * e * e - bs * f * f - cs * d * d + 2.0 * d * e * f
+    o = r * np.sqrt(2.0 / 3.0)
+    r3 = r * r * r
+    with np.errstate(all='ignore'):
+        s3 = np.clip(-np.sqrt(54.0) * j3 / r3, -1.0, 1.0)
+    theta = np.where(np.abs(j3) > np.abs(r3) * 1e-10, np.arcsin(s3) / 3.0, 0.0)
+    out = np.stack([p + o * np.sin(theta - 2.0943951023931953), p + o * np.sin(theta),
+                    p + o * np.sin(theta + 2.0943951023931953)], axis=1)
+    small = ~(r > 1e-10)
+    out[small] = s[small, :3]
+    return out
+
 best = None
 for repeat in range(int(sys.argv[3])):
     t0 = time.perf_counter()
-    a = np.empty((nsp, 3, 3))
-    a[:, 0, 0], a[:, 1, 1], a[:, 2, 2] = stress[:, 0], stress[:, 1], stress[:, 2]
-    a[:, 0, 1] = a[:, 1, 0] = stress[:, 3]
-    a[:, 1, 2] = a[:, 2, 1] = stress[:, 4]
-    a[:, 2, 0] = a[:, 0, 2] = stress[:, 5]
-    eig = np.linalg.eigvalsh(a)
+    eig = principal(stress)
     key = (nodes * nmat + (material[:, None] - 1)).ravel()
     w = np.repeat(inv_det, 10)
     weight = np.bincount(key, weights=w, minlength=nn * nmat)
@@ -204,8 +220,10 @@ void BM_BufferStep(benchmark::State& state) {
     } else {
       const std::vector<double>& numpy = *numpyResult;
       const double numpySeconds = numpy[0];
-      std::printf("numpy best of %d: %.3f s; numpy / C++ = %.1f\n", std::max(1, repeat / 2), numpySeconds,
-                  numpySeconds / best);
+      // numpy's ufuncs, einsum and bincount run on one thread; the C++
+      // side on the tasks printed above.
+      std::printf("numpy (1 thread) best of %d: %.3f s; C++ on %d tasks; numpy / C++ = %.1f\n", std::max(1, repeat / 2),
+                  numpySeconds, runtime::LogicalProcessorCount(), numpySeconds / best);
       // Agreement: eigenvalues within 1e-12 |S| where the gaps are wide, and
       // the smoothed values of Sxx and the last pore pressure at every node.
       const double* eig = &numpy[1];

@@ -11,6 +11,9 @@
 // Environment: MESH3D_BENCH_CELLS ("nx,ny,nz", default "50,40,25").
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "bench_support/bench_fixtures.h"
 
 #include <algorithm>
 #include <array>
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,7 +38,15 @@
 namespace vrk::results {
 namespace {
 
+// The generated files live in a folder of their own, removed with the mesh.
 struct TBenchMesh3D {
+  TBenchMesh3D() = default;
+  TBenchMesh3D(const TBenchMesh3D&) = delete;
+  TBenchMesh3D& operator=(const TBenchMesh3D&) = delete;
+  ~TBenchMesh3D() {
+    std::error_code ignored;
+    if (!Folder.empty()) std::filesystem::remove_all(Folder, ignored);
+  }
   std::filesystem::path Folder;
   int Elements = 0;
   int Nodes = 0;
@@ -49,14 +61,16 @@ void PutBenchBlock(files::TBinaryFile& file, const char* name, files::TBlockType
 
 // Half-step grid nodes (x fastest), six tetrahedra per cell around its
 // diagonal, corners in positive orientation, mid-edge nodes on the grid.
+// Released before the library shuts down (bench_fixtures.h).
 const TBenchMesh3D& BenchMesh3D() {
-  static const TBenchMesh3D mesh = [] {
+  static const TBenchMesh3D* mesh = vrk::bench::KeepFixture([] {
     std::array<int, 3> cells = {50, 40, 25};
     if (const char* text = std::getenv("MESH3D_BENCH_CELLS"))
       std::sscanf(text, "%d,%d,%d", &cells[0], &cells[1], &cells[2]);
     const int nx = 2 * cells[0] + 1, ny = 2 * cells[1] + 1, nz = 2 * cells[2] + 1;
-    TBenchMesh3D result;
-    result.Folder = std::filesystem::temp_directory_path() / "vrk-mesh3d-bench";
+    auto made = std::make_unique<TBenchMesh3D>();
+    TBenchMesh3D& result = *made;
+    result.Folder = std::filesystem::temp_directory_path() / ("vrk-mesh3d-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(result.Folder);
     result.Nodes = nx * ny * nz;
     std::vector<double> xyz;
@@ -102,9 +116,9 @@ const TBenchMesh3D& BenchMesh3D() {
     PutBenchBlock<files::TDoubleBlock>(meshFile, "NODECOO", files::btDouble, xyz);
     PutBenchBlock<files::TIntegerBlock>(meshFile, "FSSOILC", files::btInteger, result.Connectivity);
     meshFile.SaveAsBinary((result.Folder / "data.zms").string());
-    return result;
-  }();
-  return mesh;
+    return made;
+  }());
+  return *mesh;
 }
 
 std::unique_ptr<TDataModel> LoadBenchMesh3D() {

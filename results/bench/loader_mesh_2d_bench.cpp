@@ -7,7 +7,9 @@
 //
 // Environment: MESH2D_BENCH_COLUMNS, MESH2D_BENCH_ROWS (default 500, 200).
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
+#include "bench_support/bench_fixtures.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -114,9 +116,10 @@ class TMesh2DBenchProject {
   int FElements = 0;
 };
 
+// Released before the library shuts down (bench_fixtures.h).
 const TMesh2DBenchProject& Mesh2DProject() {
-  static const TMesh2DBenchProject project;
-  return project;
+  static const TMesh2DBenchProject* project = vrk::bench::KeepFixture(std::make_unique<TMesh2DBenchProject>());
+  return *project;
 }
 
 void BM_Mesh2DLoad(benchmark::State& state) {

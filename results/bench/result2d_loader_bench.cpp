@@ -8,13 +8,16 @@
 // Environment: RESULT2D_BENCH_NX, RESULT2D_BENCH_NY (squares of the grid,
 // default 500 x 200; two elements a square).
 #include <benchmark/benchmark.h>
+
 #include <stdlib.h>
+#include "bench_support/bench_fixtures.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "bench_environment.h"
@@ -91,9 +94,10 @@ struct TBenchProject {
   }
 };
 
+// Released before the library shuts down (bench_fixtures.h).
 TBenchProject& Project() {
-  static TBenchProject project;
-  return project;
+  static TBenchProject* project = vrk::bench::KeepFixture(std::make_unique<TBenchProject>());
+  return *project;
 }
 
 double gStepLoadSeconds = 0;
