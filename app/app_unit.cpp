@@ -14,6 +14,7 @@
 #include "reports/reports_unit.h"
 #include "results/results_unit.h"
 #include "runtime/runtime_unit.h"
+#include "server/server_unit.h"
 #include "tables/tables_unit.h"
 #include "views/views_unit.h"
 #include "visualization/visualization_unit.h"
@@ -30,7 +31,7 @@ runtime::TUnit& LibraryUnit() {
       {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(), &geometry::LibraryUnit(), &model::LibraryUnit(),
        &results::LibraryUnit(), &commands::LibraryUnit(), &files::LibraryUnit(), &reports::LibraryUnit(),
        &plot::LibraryUnit(), &visualization::LibraryUnit(), &views::LibraryUnit(), &tables::LibraryUnit(),
-       &curves::LibraryUnit()},
+       &curves::LibraryUnit(), &server::LibraryUnit()},
       [] {
         objectmodel::RegisterClassTable(kClasses);
         InstallTableProjectResolver();

@@ -15,6 +15,7 @@
 #include "runtime/errors.h"
 #include "runtime/text_utils.h"
 #include "runtime/user_registry.h"
+#include "server/machine_code.h"
 
 namespace vrk::app {
 
@@ -78,20 +79,6 @@ std::filesystem::path MakePrivateFolder(const std::filesystem::path& folder) {
   return folder;
 }
 
-std::string ComputerName() {
-  char name[256] = {};
-  if (::gethostname(name, sizeof(name) - 1) != 0)
-    throw std::system_error(errno, std::generic_category(), "gethostname");
-  return std::string(name).substr(0, 16);
-}
-
-std::string MachineCode() {
-  std::ifstream in("/etc/machine-id");
-  std::string code;
-  std::getline(in, code);
-  return runtime::Trimmed(code);
-}
-
 }  // namespace
 
 std::filesystem::path PrivateUserFolder() {
@@ -111,27 +98,34 @@ void ClearBugReportFolder() { DeleteDirectoryTree(BugReportFolder()); }
 
 std::string DerivedServerPassword(const std::string& applicationName, const std::string& computerName,
                                   const std::string& machineCode) {
-  // FNV-1a over the three texts, twice with different seeds: 32 hex digits.
-  const std::string text = applicationName + '\n' + computerName + '\n' + machineCode;
-  std::string password;
-  for (std::uint64_t seed : {0xcbf29ce484222325ULL, 0x84222325cbf29ce4ULL}) {
-    std::uint64_t hash = seed;
-    for (unsigned char c : text) {
-      hash ^= c;
-      hash *= 0x100000001b3ULL;
-    }
-    char digits[17];
-    std::snprintf(digits, sizeof(digits), "%016llx", static_cast<unsigned long long>(hash));
-    password += digits;
-  }
-  return password;
+  return server::MakeDefaultServerPassword(applicationName, computerName, machineCode);
+}
+
+std::string DefaultServerPassword(const std::string& applicationName) {
+  return DerivedServerPassword(applicationName, server::ComputerNameForPassword(), server::GetMachineCode());
+}
+
+namespace {
+constexpr const char* kServerSettingsKey = "\\Software\\Gorvan\\Output\\Server";
+}  // namespace
+
+std::optional<std::string> StoredServerPassword() {
+  std::optional<std::string> setting = runtime::TUserRegistry::Default().ReadString(kServerSettingsKey, "Password");
+  if (setting && setting->empty()) setting.reset();
+  return setting;
 }
 
 std::string ServerPassword(const std::string& applicationName) {
-  const std::optional<std::string> setting =
-      runtime::TUserRegistry::Default().ReadString("\\Software\\Gorvan\\Output\\Server", "Password");
-  if (setting && !setting->empty()) return *setting;
-  return DerivedServerPassword(applicationName, ComputerName(), MachineCode());
+  if (std::optional<std::string> stored = StoredServerPassword()) return *stored;
+  return DefaultServerPassword(applicationName);
+}
+
+void StoreServerPassword(const std::string& password, bool isDefault) {
+  runtime::TUserRegistry& registry = runtime::TUserRegistry::Default();
+  if (isDefault)
+    registry.DeleteValue(kServerSettingsKey, "Password");
+  else
+    registry.WriteString(kServerSettingsKey, "Password", password);
 }
 
 }  // namespace vrk::app

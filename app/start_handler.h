@@ -9,6 +9,7 @@
 // message loop and read everywhere afterwards (no lock).
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,12 +69,20 @@ std::filesystem::path BugReportFolder();
 // Deletes the bug-report folder (DeleteDirectoryTree).
 void ClearBugReportFolder();
 
-// The scripting server's password: the per-user setting "Password" under
-// "\Software\Gorvan\Output\Server" when present, else the value derived
-// from the application name, the computer name and this machine's code.
-// Never logged or shown; built anew at every call.
-std::string ServerPassword(const std::string& applicationName);
+// The scripting server's default password, derived at every call from the
+// application name, the computer name (at most 15 characters) and this
+// machine's code (server/machine_code.h); never stored, logged or shown.
+// Raises std::system_error when the computer name cannot be read.
+std::string DefaultServerPassword(const std::string& applicationName);
 std::string DerivedServerPassword(const std::string& applicationName, const std::string& computerName,
                                   const std::string& machineCode);
+// The password the user chose (the per-user setting), when there is one.
+std::optional<std::string> StoredServerPassword();
+// The scripting server's password: the per-user setting "Password" under
+// "\Software\Gorvan\Output\Server" when present, else the default one.
+std::string ServerPassword(const std::string& applicationName);
+// Keeps a password the user chose as the per-user setting; the default
+// password is never written: choosing it removes the setting.
+void StoreServerPassword(const std::string& password, bool isDefault);
 
 }  // namespace vrk::app

@@ -14,7 +14,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg-dev libpugixml-dev nlohmann-json3-dev
   libssl-dev libzip-dev libmuparser-dev libboost-dev
   # tools the tests check our output with
-  python3 python3-numpy python3-scipy python3-vtk9 gettext libxml2-utils util-linux locales clang
+  python3 python3-numpy python3-scipy python3-vtk9 python3-pycryptodome curl gettext libxml2-utils util-linux locales clang
   poppler-utils fonts-liberation2 fonts-dejavu-core
   mesa-utils-bin xvfb
   # GUI layer

@@ -132,6 +132,7 @@ TQovOutMainForm::TQovOutMainForm(QWidget* parent) : QMainWindow(parent), FProduc
   };
   CreateMenus();
   CreateExpertTools();
+  CreateScriptingServer();
   addToolBar(FStepsToolBar);
   addToolBar(FPlotTypeToolBar);
   FStepsToolBar->PreviousAction()->setShortcutContext(Qt::WindowShortcut);
@@ -174,6 +175,8 @@ TQovOutMainForm::TQovOutMainForm(QWidget* parent) : QMainWindow(parent), FProduc
 }
 
 TQovOutMainForm::~TQovOutMainForm() {
+  // No script reaches a project while the window takes them down.
+  DestroyScriptingServer();
   delete FRequestServer;
   FRequestServer = nullptr;
   // The views take their drawing out as they close: the handlers go after.
@@ -806,6 +809,9 @@ void TQovOutMainForm::UpdateCaption() {
   source.ShowVersion = ShowVersionInCaption();
   source.Version = runtime::ProgramVersion();
   source.ServerActive = ServerActive();
+  const TCaptionServerFields server = ServerCaptionFields();
+  source.ServerPort = server.Port;
+  source.ServerHasPassword = server.HasPassword;
   const QString caption = QString::fromStdString(MainWindowCaption(source));
   setWindowTitle(caption);
   QApplication::setApplicationDisplayName(caption);

@@ -53,6 +53,12 @@ class TfrmRunCommands;
 namespace vrk::objectmodel {
 class TParametersParser;
 }
+namespace vrk::server {
+class TVrkAppServer;
+}
+namespace vrk::server::gui {
+class TfrmConfigureServer;
+}
 namespace vrk::plot {
 class TColorManager;
 class TOpenGLRenderSettings;
@@ -74,6 +80,7 @@ namespace gui {
 class TInputRequestServer;
 class TMainWindowMenus;
 class TManipulatorPanel;
+class TPythonMenu;
 class TPlotTypeToolBar;
 class TStepsToolBar;
 class TdmUnitsSelector;
@@ -163,6 +170,16 @@ class TQovOutMainForm : public QMainWindow,
   // Runs macro code through the active project's interpreter; a failure
   // stops it and is shown with its line. False without a project.
   bool RunMacro(const std::string& code, const std::string& selectionText);
+
+  // ---- the remote-scripting server (main_window_server.cpp) ----
+  // Made inactive with the window and freed with it; its window
+  // "Configure remote scripting server" (Expert menu) starts and stops it.
+  // The caption and ScriptingServerActive follow it.
+  server::TVrkAppServer* ScriptingServer() const;
+  void ShowServerConfiguration();
+  // Null until first shown.
+  server::gui::TfrmConfigureServer* ServerConfigurationForm() const;
+  gui::TPythonMenu* PythonToolsMenu() const;
 
   // ---- hooks ----
   // The call type to open a project of a status below 5 with (0: none).
@@ -276,6 +293,14 @@ class TQovOutMainForm : public QMainWindow,
   void CreateMenus();
   void ConnectMenus();
   void CreateExpertTools();
+  void CreateScriptingServer();
+  void DestroyScriptingServer();
+  void ServerActiveChanged();
+  struct TCaptionServerFields {
+    int Port = 0;
+    bool HasPassword = false;
+  };
+  TCaptionServerFields ServerCaptionFields() const;
   void CreateManipulatorPanel();
   // The plot-type and mouse-mode buttons, made once.
   void CreateViewButtons();
@@ -344,6 +369,11 @@ class TQovOutMainForm : public QMainWindow,
     void operator()(TExpertTools* tools) const;
   };
   std::unique_ptr<TExpertTools, TExpertToolsDeleter> FExpertTools;
+  struct TServerParts;
+  struct TServerPartsDeleter {
+    void operator()(TServerParts* parts) const;
+  };
+  std::unique_ptr<TServerParts, TServerPartsDeleter> FServerParts;
 };
 
 }  // namespace vrk::app

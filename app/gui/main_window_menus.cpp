@@ -71,6 +71,12 @@ TMainWindowMenus::TMainWindowMenus(QMainWindow& window, TStepsToolBar& steps, TP
   ExpertMenu = bar->addMenu(QtMenus("&Expert"));
   MacroLibrary = AddEntry(ExpertMenu, "Macro library...");
   RunCommands = AddEntry(ExpertMenu, "Run commands...");
+  ExpertMenu->addSeparator();
+  PythonMenu = ExpertMenu->addMenu(QtMenus("&Python"));
+  PythonToolsMenu = ExpertMenu->addMenu(QtMenus("Python &tools"));
+  PythonScriptsMenu = ExpertMenu->addMenu(QtMenus("Python &scripts"));
+  ExpertMenu->addSeparator();
+  ConfigureServer = AddEntry(ExpertMenu, "Configure remote scripting server");
   ExpertMenu->menuAction()->setVisible(false);
 
   WindowMenu = bar->addMenu(QtMenus("&Window"));

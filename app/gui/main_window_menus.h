@@ -86,6 +86,12 @@ class TMainWindowMenus : public QObject {
   QMenu* ExpertMenu;
   QAction* MacroLibrary;
   QAction* RunCommands;
+  // The Python tools (app/gui/python_menu.h fills them) and the window of
+  // the remote-scripting server.
+  QMenu* PythonMenu;
+  QMenu* PythonToolsMenu;
+  QMenu* PythonScriptsMenu;
+  QAction* ConfigureServer;
 
   QMenu* WindowMenu;
   QAction* ProjectManager;

@@ -109,13 +109,19 @@ TEST(ServerPassword, PerUserSettingWinsOverTheDerivedDefault) {
   const fs::path oldFile = runtime::TUserRegistry::DefaultFile();
   runtime::TUserRegistry::SetDefaultFile(folder.Path() / "registry.json");
   const std::string derived = ServerPassword("GORVAN 2D");
-  EXPECT_EQ(derived.size(), 32u);
+  EXPECT_EQ(derived.size(), 16u);
+  EXPECT_EQ(derived, DefaultServerPassword("GORVAN 2D"));
   EXPECT_EQ(derived, ServerPassword("GORVAN 2D"));
   EXPECT_NE(derived, ServerPassword("GORVAN 3D"));
   EXPECT_NE(DerivedServerPassword("GORVAN 2D", "host-a", "code"), DerivedServerPassword("GORVAN 2D", "host-b", "code"));
   EXPECT_NE(DerivedServerPassword("GORVAN 2D", "host", "code-a"), DerivedServerPassword("GORVAN 2D", "host", "code-b"));
-  runtime::TUserRegistry::Default().WriteString("\\Software\\Gorvan\\Output\\Server", "Password", "own secret");
+  StoreServerPassword("own secret", false);
   EXPECT_EQ(ServerPassword("GORVAN 2D"), "own secret");
+  // Choosing the default again forgets the setting: the derived password is
+  // never written.
+  StoreServerPassword(derived, true);
+  EXPECT_FALSE(runtime::TUserRegistry::Default().ValueExists("\\Software\\Gorvan\\Output\\Server", "Password"));
+  EXPECT_EQ(ServerPassword("GORVAN 2D"), derived);
   runtime::TUserRegistry::SetDefaultFile(oldFile);
 }
 

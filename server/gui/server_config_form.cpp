@@ -57,6 +57,8 @@ TfrmConfigureServer::TfrmConfigureServer(TVrkAppServer_Virtual& server, TServerC
     : QDialog(parent), FServer(server), FHooks(std::move(hooks)) {
   setObjectName("frmConfigureServer");
   setWindowTitle(Tr("Configure remote scripting server"));
+  // Wide enough for the notice to read as sentences.
+  setMinimumWidth(fontMetrics().averageCharWidth() * 72);
   auto* layout = new QVBoxLayout(this);
 
   auto* portGroup = new QGroupBox(Tr("Configure port"), this);
@@ -109,7 +111,10 @@ TfrmConfigureServer::TfrmConfigureServer(TVrkAppServer_Virtual& server, TServerC
   auto* stateLayout = new QVBoxLayout(stateGroup);
   FState = new QLabel(stateGroup);
   FState->setObjectName("StateText");
-  FState->setWordWrap(true);
+  // Unwrapped: each line of the state keeps its own line, and the window
+  // widens for a long one (a wrapped label in a window's layout keeps the
+  // height of its first text and would cut lines).
+  FState->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   stateLayout->addWidget(FState);
   layout->addWidget(stateGroup);
 

@@ -1,0 +1,160 @@
+// The main window's remote-scripting server: made inactive with the window,
+// with the default password of this computer (or the password the user
+// chose, kept per user); its adapters answer for the active project
+// through that project's interpreter; its window "Configure remote
+// scripting server" and the Python tools of the Expert menu start it. The
+// caption shows while it runs.
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+
+#include <filesystem>
+
+#include "app/gui/main_window.h"
+#include "app/gui/main_window_menus.h"
+#include "app/gui/python_menu.h"
+#include "app/gui/qt_main_thread_dispatcher.h"
+#include "app/start_handler.h"
+#include "files/project/project_dir.h"
+#include "runtime/version_info.h"
+#include "server/app_server.h"
+#include "server/gui/server_config_form.h"
+#include "server/interpreter_adapter.h"
+
+namespace vrk::app {
+
+struct TQovOutMainForm::TServerParts {
+  std::shared_ptr<gui::TQtMainThreadDispatcher> Dispatcher;
+  std::shared_ptr<server::TInterpreterServerAdapter> Adapters;
+  std::unique_ptr<server::TVrkAppServer> Server;
+  QPointer<server::gui::TfrmConfigureServer> Form;
+  std::unique_ptr<gui::TPythonMenu> Python;
+};
+
+void TQovOutMainForm::TServerPartsDeleter::operator()(TServerParts* parts) const {
+  // The server stops (its connection threads end) before what its handlers
+  // reach goes.
+  parts->Python.reset();
+  delete parts->Form.data();
+  if (parts->Server) parts->Server->OnActiveChange = nullptr;
+  parts->Server.reset();
+  parts->Adapters.reset();
+  parts->Dispatcher.reset();
+  delete parts;
+}
+
+void TQovOutMainForm::CreateScriptingServer() {
+  FServerParts.reset(new TServerParts);
+  TServerParts& parts = *FServerParts;
+  const TStartValues& start = StartValues();
+  parts.Dispatcher = std::make_shared<gui::TQtMainThreadDispatcher>();
+  std::string defaultPassword;
+  try {
+    defaultPassword = DefaultServerPassword(start.ApplicationName);
+  } catch (const std::exception&) {
+    // Without a computer name there is no default: the server starts once
+    // the user sets a password.
+  }
+  parts.Server = std::make_unique<server::TVrkAppServer>(start.ApplicationName, start.ModuleName,
+                                                         server::TVrkAppServer::DefaultServerPort(), defaultPassword,
+                                                         parts.Dispatcher);
+  if (const std::optional<std::string> stored = StoredServerPassword()) parts.Server->SetPassword(*stored);
+
+  server::TInterpreterAdapterHost host;
+  host.ActiveInterpreter = [this]() -> commands::TVrkInterpreter* {
+    TOutputProjectManager* project = GetActiveProject();
+    return project != nullptr ? &project->Interpreter() : nullptr;
+  };
+  host.ActiveUIDRegister = [this]() -> objectmodel::TUniqueIDRegister* {
+    TOutputProjectManager* project = GetActiveProject();
+    return project != nullptr ? &project->ObjectManager().DefaultUIDRegister() : nullptr;
+  };
+  host.CloseActiveProject = [this] { CloseActiveProject(false); };
+  host.OpenProjectFile = [this](const std::string& fileName) {
+    std::string path = fileName;
+    int step = -1;
+    int callType = 6;
+    if (!files::TProjectDir::CanGetProjectFile(path, step, callType)) return false;
+    if (!CheckProjectBeforeOpen(path, step, callType) || !OpenSelectedProject(path, step, callType)) return false;
+    // Scripts go on with the project they opened.
+    const QList<QMdiSubWindow*> windows = FMdiArea->subWindowList();
+    if (!windows.empty()) FMdiArea->setActiveSubWindow(windows.back());
+    return GetActiveProject() != nullptr;
+  };
+  parts.Adapters = std::make_shared<server::TInterpreterServerAdapter>(std::move(host));
+  parts.Server->AddServerInterface(parts.Adapters);
+  parts.Server->OnActiveChange = [this](server::TVrkAppServer_Virtual&) { ServerActiveChanged(); };
+  if (!ScriptingServerActive)
+    ScriptingServerActive = [this] { return FServerParts && FServerParts->Server && FServerParts->Server->Active(); };
+
+  // The Python tools talk to the server: a tool started while it is
+  // stopped starts it, or opens its window, which says why it cannot run.
+  TPythonToolPaths paths;
+  paths.RootPath = std::filesystem::path(runtime::ExecutableFileName()).parent_path().string() + "/";
+  paths.DataFolder = paths.RootPath;
+  parts.Python = std::make_unique<gui::TPythonMenu>(
+      FMenus->PythonMenu, FMenus->PythonToolsMenu, FMenus->PythonScriptsMenu,
+      [this]() -> std::uint16_t {
+        server::TVrkAppServer& server = *FServerParts->Server;
+        if (!server.Active()) server.SetActive(true);
+        if (server.Active()) return server.Port();
+        ShowServerConfiguration();
+        return 0;
+      },
+      TAppServerType::astOutput, parts.Server->Password(), std::vector<std::string>{"python/tools/"}, paths,
+      start.ApplicationName);
+  connect(FMenus->ConfigureServer, &QAction::triggered, this, &TQovOutMainForm::ShowServerConfiguration);
+}
+
+void TQovOutMainForm::DestroyScriptingServer() { FServerParts.reset(); }
+
+server::TVrkAppServer* TQovOutMainForm::ScriptingServer() const {
+  return FServerParts ? FServerParts->Server.get() : nullptr;
+}
+
+server::gui::TfrmConfigureServer* TQovOutMainForm::ServerConfigurationForm() const {
+  return FServerParts ? FServerParts->Form.data() : nullptr;
+}
+
+gui::TPythonMenu* TQovOutMainForm::PythonToolsMenu() const {
+  return FServerParts ? FServerParts->Python.get() : nullptr;
+}
+
+void TQovOutMainForm::ShowServerConfiguration() {
+  TServerParts& parts = *FServerParts;
+  if (parts.Form.isNull()) {
+    parts.Form = new server::gui::TfrmConfigureServer(
+        *parts.Server, server::gui::TServerConfigHooks{[this](const std::string& password, bool isDefault) {
+          StoreServerPassword(password, isDefault);
+          if (FServerParts->Python) FServerParts->Python->SetPassword(password);
+          UpdateCaption();
+        }},
+        this);
+    parts.Form->setWindowFlag(Qt::Window);
+  }
+  parts.Form->RefreshState();
+  parts.Form->show();
+  parts.Form->raise();
+  parts.Form->activateWindow();
+}
+
+void TQovOutMainForm::ServerActiveChanged() {
+  UpdateCaption();
+  if (!FServerParts) return;
+  if (!FServerParts->Form.isNull()) FServerParts->Form->RefreshState();
+  if (FServerParts->Python) FServerParts->Python->SetPassword(FServerParts->Server->Password());
+}
+
+TQovOutMainForm::TCaptionServerFields TQovOutMainForm::ServerCaptionFields() const {
+  TCaptionServerFields fields;
+  if (const server::TVrkAppServer* server = ScriptingServer()) {
+    fields.Port = server->Port();
+    fields.HasPassword = !server->Password().empty();
+  }
+  return fields;
+}
+
+}  // namespace vrk::app

@@ -1,0 +1,200 @@
+// The remote-scripting server tried as a new user would, in the main window
+// under a private X server on the 2D reference project: the Expert menu's
+// "Configure remote scripting server", its "&Start server", the caption's
+// note, curl's view of the road, and a script (Python's http.client with
+// pycryptodome) that lists the project's phases through the envelope while
+// the main window goes on with its messages.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/gui/main_window.h"
+#include "app/gui/tests/program_preparation.h"
+#include "app/start_handler.h"
+#include "app/tests/opened_project_support.h"
+#include "files/project/project_dir.h"
+#include "materials/client/output_material_client.h"
+#include "runtime/user_registry.h"
+#include "server/app_server.h"
+#include "server/gui/server_config_form.h"
+#include "test_support/private_xserver.h"
+#include "test_support/requirements.h"
+
+namespace vrk::app {
+namespace {
+// Named apart from the helpers of the other tests of the unity batch.
+namespace scripting_server_testing {
+
+namespace fs = std::filesystem;
+
+fs::path PictureFile(const std::string& name) {
+  const char* folder = std::getenv("VRK_TEST_PICTURES");
+  return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
+}
+
+std::size_t ColourCount(const QImage& image) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
+  return colours.size();
+}
+
+QAction* ExpertEntry(const TQovOutMainForm& window, const QString& caption) {
+  for (QAction* menu : window.menuBar()->actions()) {
+    if (menu->text().remove('&') != "Expert" || !menu->isVisible() || menu->menu() == nullptr) continue;
+    for (QAction* entry : menu->menu()->actions())
+      if (entry->text() == caption) return entry;
+  }
+  return nullptr;
+}
+
+struct TProcessResult {
+  bool Finished = false;
+  int ExitCode = -1;
+  std::string Output;
+  std::string Errors;
+};
+
+// Runs a client program while the main thread goes on with its messages:
+// the server's main-thread handlers run from them.
+TProcessResult RunClient(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  TProcessResult result;
+  if (!process.waitForStarted(10000)) return result;
+  for (int waited = 0; process.state() != QProcess::NotRunning && waited < 120000; waited += 50) QTest::qWait(50);
+  if (process.state() != QProcess::NotRunning) {
+    process.kill();
+    process.waitForFinished();
+    return result;
+  }
+  result.Finished = process.exitStatus() == QProcess::NormalExit;
+  result.ExitCode = process.exitCode();
+  result.Output = process.readAllStandardOutput().toStdString();
+  result.Errors = process.readAllStandardError().toStdString();
+  return result;
+}
+
+void CheckServerStartedFromTheExpertMenu() {
+  opened_project_testing::TFootingCopy footing;
+  files::testing::TTempFolder settings;
+  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
+  gui_testing::PrepareTestProgram(files::pt2DX);
+  materials::CreateOutputMaterialClient(true, false);
+  StartValues().CalledFromInput = true;
+  auto window = std::make_unique<TQovOutMainForm>();
+  window->resize(1000, 700);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  std::string path = footing.ProjectFile();
+  int step = -1;
+  int callType = 6;
+  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
+  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
+  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
+  window->MdiArea()->setActiveSubWindow(window->MdiArea()->subWindowList().front());
+  QTest::qWait(300);
+
+  // Made with the window, not started.
+  server::TVrkAppServer* server = window->ScriptingServer();
+  ASSERT_NE(server, nullptr);
+  EXPECT_FALSE(server->Active());
+  EXPECT_EQ(window->windowTitle().indexOf("SERVER ACTIVE"), -1);
+  EXPECT_EQ(server->Password(), DefaultServerPassword("GORVAN 2D")) << "the default password of this computer";
+
+  QAction* entry = ExpertEntry(*window, "Configure remote scripting server");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->isEnabled());
+  entry->trigger();
+  server::gui::TfrmConfigureServer* form = window->ServerConfigurationForm();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  EXPECT_EQ(form->PortEdit()->value(), 10000);
+  EXPECT_TRUE(form->PasswordEdit()->text().isEmpty()) << "the password is never shown";
+  // Another program (or a test running beside this one) may hold the
+  // default port: the window then finds the next free one, as a user would.
+  if (!server->CheckPortAvailable(10000)) QTest::mouseClick(form->FindAvailableButton(), Qt::LeftButton);
+  const int port = form->PortEdit()->value();
+  QTest::mouseClick(form->StartButton(), Qt::LeftButton);
+  ASSERT_TRUE(server->Active()) << server->LastStartError();
+  EXPECT_EQ(server->Port(), port);
+  const std::string state = form->StateText()->text().toStdString();
+  EXPECT_NE(state.find("the default password of this computer"), std::string::npos) << state;
+  EXPECT_NE(state.find("The server runs on port " + std::to_string(port)), std::string::npos) << state;
+  EXPECT_EQ(state.find(server->Password()), std::string::npos) << "never in the clear";
+  EXPECT_FALSE(form->StartButton()->isEnabled());
+  EXPECT_TRUE(form->StopButton()->isEnabled());
+  QTest::qWait(100);
+  const QImage shot = form->grab().toImage();
+  shot.save(QString::fromStdString(PictureFile("configure_server.png").string()));
+  EXPECT_GT(ColourCount(shot), 4u) << "a drawn window";
+  // The program's caption (a maximised view adds its own title behind it
+  // in the window's title bar).
+  const QString caption = QApplication::applicationDisplayName();
+  EXPECT_TRUE(caption.endsWith(QString(" --- SERVER ACTIVE on port %1 (SECURED)").arg(port))) << caption.toStdString();
+  EXPECT_TRUE(window->windowTitle().startsWith(caption)) << window->windowTitle().toStdString();
+
+  // curl, a client of its own: an unknown path answers the request dump,
+  // an unenveloped request is refused with the road's reason phrase.
+  if (VRK_AVAILABLE(fs::exists("/usr/bin/curl"), "curl")) {
+    const QString base = QString("http://127.0.0.1:%1").arg(port);
+    TProcessResult dump = RunClient("/usr/bin/curl", {"-s", "-i", base + "/nothing"});
+    ASSERT_TRUE(dump.Finished);
+    EXPECT_EQ(dump.ExitCode, 0) << dump.Errors;
+    EXPECT_EQ(dump.Output.rfind("HTTP/1.1 200", 0), 0u) << dump.Output;
+    EXPECT_NE(dump.Output.find("Cache-Control: no-cache"), std::string::npos) << dump.Output;
+    TProcessResult plain =
+        RunClient("/usr/bin/curl", {"-s", "-i", "-H", "Content-Type: application/json", "-d",
+                                    R"({"action":{"namedobjects":["Phases"]}})", base + "/namedobjects"});
+    ASSERT_TRUE(plain.Finished);
+    EXPECT_EQ(plain.Output.rfind("HTTP/1.1 400 Request is missing \"Code\" key needed for decryption.", 0), 0u)
+        << plain.Output;
+  }
+
+  // A script lists the phases through the envelope.
+  if (VRK_AVAILABLE(
+          fs::exists(VRK_PYTHON) && std::system(VRK_PYTHON " -c 'import Cryptodome.Cipher.Blowfish' 2>/dev/null") == 0,
+          "python3 with pycryptodome")) {
+    TProcessResult script = RunClient(
+        VRK_PYTHON, {VRK_SERVER_CHECKS, "phases", QString::number(port), QString::fromStdString(server->Password())});
+    ASSERT_TRUE(script.Finished);
+    EXPECT_EQ(script.ExitCode, 0) << script.Errors;
+    EXPECT_EQ(script.Output, "[\"InitialPhase\", \"Phase_1\", \"Phase_2\"]\n") << script.Errors;
+  }
+
+  // "&Stop server": the caption loses its note.
+  QTest::mouseClick(form->StopButton(), Qt::LeftButton);
+  EXPECT_FALSE(server->Active());
+  EXPECT_EQ(window->windowTitle().indexOf("SERVER ACTIVE"), -1) << window->windowTitle().toStdString();
+  EXPECT_EQ(QApplication::applicationDisplayName().indexOf("SERVER ACTIVE"), -1);
+  window.reset();
+}
+
+}  // namespace scripting_server_testing
+
+TEST(ScriptingServerInProgram, DISABLED_StartedFromTheExpertMenuInChild) {
+  scripting_server_testing::CheckServerStartedFromTheExpertMenu();
+}
+
+TEST(ScriptingServerInProgram, StartedFromTheExpertMenu) {
+  test_support::RunInPrivateXServer("ScriptingServerInProgram.DISABLED_StartedFromTheExpertMenuInChild", "1024x768x24");
+}
+
+}  // namespace
+}  // namespace vrk::app
