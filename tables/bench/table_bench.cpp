@@ -20,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_support/bench_fixtures.h"
+
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
@@ -204,8 +206,10 @@ QApplication& Application() {
   static char name[] = "tables_bench";
   static char* argv[] = {name, nullptr};
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-  return application;
+  // Released before the library shuts down (bench_fixtures.h): destroyed
+  // after it, at exit, it has crashed the program.
+  static QApplication* application = vrk::bench::KeepFixture(std::make_unique<QApplication>(argc, argv));
+  return *application;
 }
 
 // The first Initialize (through SetTableManager) and the first paint of a
