@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "app/gui/main_window.h"
+#include "app/gui/manipulator_panel.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
@@ -210,7 +212,17 @@ TEST_F(StructureViewsTest, DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsI
   QTest::qWait(500);
   plot::TRenderer* renderer = Model->Plot().Renderer();
   ASSERT_NE(renderer, nullptr);
-  Model->ManipulatorList().ActivateManipulatorType<views::TManipulatorStructureSelection>();
+  // The structure-selection mode chosen on the main window's mode panel,
+  // by the button whose hint names it.
+  gui::TManipulatorPanel& panel = *Window->ManipulatorPanel();
+  QToolButton* selectStructures = nullptr;
+  for (int i = 0; i < gui::TManipulatorPanel::kButtonCount && selectStructures == nullptr; ++i)
+    if (panel.Button(i)->isVisible() && panel.Button(i)->toolTip().startsWith("Select structures"))
+      selectStructures = panel.Button(i);
+  ASSERT_NE(selectStructures, nullptr) << "the mode panel offers the structure selection";
+  QTest::mouseClick(selectStructures, Qt::LeftButton);
+  ASSERT_NE(dynamic_cast<const views::TManipulatorStructureSelection*>(&Model->ManipulatorList().ActiveManipulator()),
+            nullptr);
   // Down the wall (x = 10) until a double click picks a plate: the wall's
   // interfaces lie on it too.
   views::gui::TFrmVisualizationStructures* view = nullptr;
