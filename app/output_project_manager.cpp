@@ -13,6 +13,7 @@
 #include "commands/values_list.h"
 #include "curves/data/curve_point_files.h"
 #include "files/project/project_dir.h"
+#include "materials/pages/default_colors.h"
 #include "model/mesh/node.h"
 #include "model/stages/calculation_stage.h"
 #include "objectmodel/command_line.h"
@@ -191,7 +192,7 @@ TOutputProjectManager::TOutputProjectManager(void* owner, std::string userName, 
   FPlots = AddInterpreterObject(objectmodel::VrkNew<objectmodel::TVrkObservableObjectList>(manager, true));
   FPlots->SetName("Plots");
   AddInterpreterObject(objectmodel::VrkNew<views::TPlasticPointTypes>(manager))->SetName("PlasticPointTypes");
-  AddPlaceholder("Colours");
+  AddInterpreterObject(objectmodel::VrkNew<materials::TDefaultColors>(manager));
   for (const objectmodel::TClassDescriptor* helperClass : commands::ProjectHelperClasses())
     AddInterpreterObject(commands::NewHelperObject(*helperClass));
 
@@ -271,12 +272,6 @@ void TOutputProjectManager::RefreshAutoCompleteThesaurus() {
 void TOutputProjectManager::AttachViewList(std::unique_ptr<IOutputViewList> viewList) {
   FViewList = std::move(viewList);
   if (FDebugger != nullptr) FDebugger->SetViewList(FViewList ? FViewList->ViewList() : nullptr);
-}
-
-void TOutputProjectManager::AddPlaceholder(const std::string& name) {
-  TProjectObjectPlaceholder* placeholder =
-      AddInterpreterObject(objectmodel::VrkNew<TProjectObjectPlaceholder>(FObjectManager.get()));
-  if (!name.empty()) placeholder->SetName(name);
 }
 
 TOutputProjectManager& TOutputProjectManager::GetInstance(objectmodel::TVrkObjectManager* objectManager) {

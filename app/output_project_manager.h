@@ -68,15 +68,6 @@ class TProjectHelper : public objectmodel::TVrkObject {
   TProjectManager* FProject;
 };
 
-// A named command-line object whose class lives in a library that builds
-// after this one (the colours, the curve points): it holds the name
-// scripts use until the real object is made.
-class TProjectObjectPlaceholder : public objectmodel::TVrkObject {
-  VRK_CLASS(TProjectObjectPlaceholder)
- public:
-  explicit TProjectObjectPlaceholder(objectmodel::TVrkObjectManager* manager) : TVrkObject(manager) {}
-};
-
 class TOutputProjectManager : public TProjectManager {
  public:
   TOutputProjectManager(void* owner, std::string userName, const std::string& projectFileName,
@@ -187,7 +178,6 @@ class TOutputProjectManager : public TProjectManager {
   objectmodel::TVrkObservableObject* CreateCalculationPhase(const model::TPhaseData& phase);
   template <class T>
   T* AddInterpreterObject(objectmodel::TVrkOwned<T> object);
-  void AddPlaceholder(const std::string& name);
   void ShowDataModelStatus();
 
   std::unique_ptr<objectmodel::TUniqueIDRegister> FUIDRegister;

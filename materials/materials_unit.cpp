@@ -6,6 +6,7 @@
 #include "materials/base/material_list.h"
 #include "materials/client/material_client.h"
 #include "materials/kinds/advanced_table.h"
+#include "materials/pages/default_colors.h"
 #include "materials/soil/soil_material.h"
 #include "materials/soil/strategies/soil_strategies.h"
 #include "materials/structures/structure_material_classes.h"
@@ -27,6 +28,9 @@ const objectmodel::TClassTableEntry kClasses[] = {
     &TIPMatParameterDeclaration::StaticClass,
     &TIPMatEnumerationParameterDeclaration::StaticClass,
     &TMatSoil::StaticClass,
+    &TDefaultColorDeclaration::StaticClass,
+    &TIPDefaultColor::StaticClass,
+    &TDefaultColors::StaticClass,
 };
 }  // namespace
 

@@ -171,8 +171,7 @@ TEST(OpenedProjectLoad, CommandLineObjectsInOrder) {
   std::unique_ptr<TOutputProjectManager> project = copy.Open(CallType(10), -1);
   runtime::SetHiddenToggleQuery(nullptr);
   // Class and name of each object; the first four are given no name of
-  // their own. The colours belong to a library that comes later and stand
-  // in until then.
+  // their own.
   struct Expected {
     const char* ClassName;
     const char* Name;
@@ -183,7 +182,7 @@ TEST(OpenedProjectLoad, CommandLineObjectsInOrder) {
                                {"TVrkDebugger", ""},
                                {"TVrkObservableObjectList", "Plots"},
                                {"TPlasticPointTypes", "PlasticPointTypes"},
-                               {"TProjectObjectPlaceholder", "Colours"},
+                               {"TDefaultColors", "Colours"},
                                {"TEnvironmentHelper", "EnvironmentHelper"},
                                {"TMemoryHelper", "MemoryHelper"},
                                {"TThreadingHelper", "ThreadingHelper"},
