@@ -7,6 +7,7 @@
 #include "materials/client/material_client.h"
 #include "materials/kinds/advanced_table.h"
 #include "materials/pages/default_colors.h"
+#include "materials/pages/non_soil_tree_controllers.h"
 #include "materials/soil/soil_material.h"
 #include "materials/soil/strategies/soil_strategies.h"
 #include "materials/structures/structure_material_classes.h"
@@ -42,8 +43,13 @@ runtime::TUnit& LibraryUnit() {
         RegisterStructureMaterialClasses();
         RegisterSoilStrategies();
         ReadMaterialClientStartupSwitches();
+        // The property pages: every controller registered, then amended
+        // once.
+        RegisterNonSoilTreeControllers();
+        AmendMaterialTreeControllers();
       },
       [] {
+        TMaterialTreeControllers::Clear();
         UnregisterSoilStrategies();
         FreeMaterialClient();
         UnregisterStructureMaterialClasses();
