@@ -265,8 +265,6 @@ bool TBinaryFile::LoadFromBinaryFile(TFileAccess access, std::string& failure) {
     if (stream->Size() < kFileHeaderSize) {
       failure = "it holds " + std::to_string(stream->Size()) +
                 " bytes, fewer than the 80-byte file header, and is not in the text form either";
-    } else if (stream->Size() >= kMaxFilePosition) {
-      failure = "it holds " + std::to_string(stream->Size()) + " bytes, beyond the 2 GiB range of block files";
     } else {
       std::string header(static_cast<std::size_t>(kFileHeaderSize), '\0');
       stream->ReadAt(0, header.data(), header.size(), "the file header");

@@ -71,7 +71,9 @@ void CheckNotEndBlockName(std::string_view name, TBlockType type, std::string_vi
 inline constexpr std::int64_t kBlockHeaderSize = 16;
 // Size of the file header in the binary form.
 inline constexpr std::int64_t kFileHeaderSize = 80;
-// Every stream position of a block file lies below this bound.
-inline constexpr std::int64_t kMaxFilePosition = std::int64_t{1} << 31;
+// A block's contents stay below this bound: the size field of a block
+// header has 32 bits. A file holds any number of blocks, so its positions
+// and its length are 64-bit.
+inline constexpr std::int64_t kMaxBlockContentsBytes = std::int64_t{1} << 31;
 
 }  // namespace vrk::files

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "files/block_stream.h"
 #include "files/block_text_form.h"
@@ -252,10 +253,12 @@ void TBlocksContainer::ReadContentsFromBinary(TBlockStream& stream, std::int64_t
 
 void TBlocksContainer::ReadContentsFromBinary(TBlockStream& stream, std::int64_t& position, TCacheMode cacheMode,
                                               TIndexMode indexMode, std::int64_t containedBytes, int depth) {
-  if (position < 0 || containedBytes < 0 || position + containedBytes >= kMaxFilePosition)
+  // Contents past the end of the file are found by the reads themselves,
+  // which name the block; here only what no position can express.
+  if (position < 0 || containedBytes < 0 || containedBytes > std::numeric_limits<std::int64_t>::max() - position)
     throw runtime::EIndexOutOfBounds("File \"" + stream.FileName() + "\": contents of " +
                                      std::to_string(containedBytes) + " bytes at byte " + std::to_string(position) +
-                                     " lie beyond the 2 GiB range of block files");
+                                     " lie beyond any file position");
   FBlocks.clear();
   FBlocksByName.clear();
   FReadStream = &stream;

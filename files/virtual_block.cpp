@@ -50,7 +50,7 @@ void TVirtualBlock::SaveToBinary(TBlockSink& sink) {
   if (FName.size() != kBlockNameLength)
     throw EBlockError("Block \"" + FullName() + "\" cannot be written: a block name has exactly " +
                       std::to_string(kBlockNameLength) + " characters");
-  if (size >= kMaxFilePosition)
+  if (size >= kMaxBlockContentsBytes)
     throw EBlockError("Block \"" + FullName() + "\" cannot be written: its " + std::to_string(size) +
                       " bytes exceed the 2 GiB limit of the file format");
   std::string header = "$$" + FullName() + "##";

@@ -10,8 +10,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,38 @@ std::string FileDamagedAfterThreeBlocks() {
          BlockBytes("B______", 'I', RawValues<std::int32_t>({2})) +
          BlockBytes("C______", 'T', RawValues<std::int32_t>({1, 1}) + "c") + "%%BROKEN_I##" +
          RawValues<std::int32_t>({0});
+}
+
+// Step files of large models pass 2 GiB: only a block's size field has 32
+// bits, positions in the file do not. Two byte blocks of 1.5 GiB each are
+// holes of a sparse file (no disk space), the doubles come after 3 GiB.
+TEST(BinaryFileModes, FilesBeyondTwoGibibytesOpenAndReadTheirLastBlock) {
+  TTempFolder folder;
+  const std::string name = folder.File("large.bin");
+  constexpr std::int32_t kPadding = 1536 * 1024 * 1024;
+  {
+    std::ofstream out(name, std::ios::binary);
+    out << HeaderBytes("large");
+    for (const char* pad : {"PADDNG1", "PADDNG2"}) {
+      std::string header = BlockBytes(pad, 'B', "");
+      std::memcpy(header.data() + header.size() - sizeof kPadding, &kPadding, sizeof kPadding);
+      out << header;
+      out.seekp(kPadding, std::ios::cur);
+    }
+    out << BlockBytes("VALUES_", 'R', RawValues<double>({1.5, 2.5, 3.5})) << EndBlockBytes();
+    ASSERT_TRUE(out.good());
+  }
+  ASSERT_GT(std::filesystem::file_size(name), std::uintmax_t{3} << 30);
+  for (TCacheMode mode : {cmNoCache, cmCacheOnDemand}) {
+    for (TIndexMode index : {imFullIndex, imIndexOnDemand}) {
+      TBinaryFile file(name, mode, index);
+      auto* values = dynamic_cast<TDoubleBlock*>(file.GetByName("VALUES_", btDouble));
+      ASSERT_NE(values, nullptr);
+      EXPECT_EQ(values->GetValue(2), 3.5);
+      EXPECT_EQ(file.Get(1).Count(), kPadding);
+      EXPECT_EQ(file.Count(), 3);
+    }
+  }
 }
 
 TEST(BinaryFileModes, IndexOnDemandReadsHeadersOnlyAsFarAsLookupsNeed) {
