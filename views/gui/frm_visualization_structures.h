@@ -45,6 +45,8 @@ class TFrmVisualizationStructures : public TFrmVisualization {
   // are found by their names.
   QAction* StructureMenuItem(const QString& name) const;
   QMenu* StructurePopupMenu() const { return FPopupMenu; }
+  // The View menu joins the main window's menus while the view is active.
+  QList<QMenu*> ChildMenus() const override { return {FViewMenu}; }
   // The menu states for the view's situation (TStructureMenuContext),
   // applied to the form's items.
   TMenuState AdjustStructureView();

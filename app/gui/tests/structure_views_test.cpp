@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -140,6 +141,19 @@ TEST_F(StructureViewsTest, TheTextCommandAndThePlotFactoryOpenAViewOfTheSelected
   // After a calculation the view shows total displacements, not the
   // connectivity plot; its stress points are hidden.
   EXPECT_EQ(view->StructureData().DisplayManager().DisplayType()->ID(), 41);
+  // The view's "Ignore discontinuities" in the main window's menu bar while
+  // the view is active.
+  Window->MdiArea()->setActiveSubWindow(view);
+  QTest::qWait(30);
+  QAction* ignore = nullptr;
+  for (QAction* entry : Window->menuBar()->actions())
+    if (entry->isVisible() && entry->menu() != nullptr)
+      for (QAction* item : entry->menu()->actions())
+        if (item->objectName() == "mnuIgnoreDiscontinuities") ignore = item;
+  ASSERT_NE(ignore, nullptr) << "the structures view's View menu is in the menu bar";
+  EXPECT_FALSE(ignore->isChecked());
+  ignore->trigger();
+  EXPECT_TRUE(view->StructureData().DisplayManager().IgnoreDiscontinuities());
   // The plot factory's road: select one plate, add its view.
   Project->PlotFactoryProject().SelectOnly(std::span<model::TStructure* const>(plates.data(), 1));
   EXPECT_TRUE(Project->PlotFactoryProject().AddStructuresView());
