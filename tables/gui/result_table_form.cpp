@@ -184,7 +184,7 @@ reports::TMenuVisibiltyData TFrmResultTable::MenuVisibilityData() const {
   component.Include(table.ElementType());
   situation.StructureTypeSet = model::ComponentsToStructureTypes(project.Is3D(), component);
   situation.OutputTypes = {table.IsCrossection() ? reports::otImage : reports::otTable};
-  situation.CSType = model::cstNone;
+  situation.CSType = table.CrossSectionType();
   if (visualization::IVisualizationProject* views = project.VisualizationProject())
     situation.IsMPM = views->IsMaterialPointProject();
   results::TDataModel* model = project.DataModel();

@@ -1,5 +1,6 @@
 #include "tables/gui/result_table_views.h"
 
+#include "tables/results/cross_section_tables.h"
 #include "tables/results/soil_tables.h"
 
 namespace vrk::tables::gui {
@@ -29,6 +30,14 @@ bool AddStructuresTableView(ITableProject& project, const reports::TReportInform
   if (!Opener()) return false;
   return Opener()(project,
                   std::make_unique<TTableDataStructures>(project, &report, structureTypes, structureIndices, options));
+}
+
+bool AddCrossSectionTableView(ITableProject& project, const reports::TReportInformation& report,
+                              std::int32_t stateParameterIndex, int crossSectionNumber,
+                              const results::TCrossSectionPoints& points) {
+  if (!Opener()) return false;
+  return Opener()(project, std::make_unique<TTableDataCrossSection>(project, &report, crossSectionNumber,
+                                                                    stateParameterIndex, points));
 }
 
 }  // namespace vrk::tables::gui

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/definitions/data_model_types.h"
+#include "results/crosssections/cross_section_points.h"
 #include "tables/results/structure_tables.h"
 
 namespace vrk::model {
@@ -39,5 +40,12 @@ bool AddModelTableView(ITableProject& project, const reports::TReportInformation
 bool AddStructuresTableView(ITableProject& project, const reports::TReportInformation& report,
                             model::TModelComponentSet structureTypes, const std::vector<std::int32_t>* structureIndices,
                             const TTableDataStructuresOptions& options);
+
+// The cross-section table of "report" (a plot report is kept; see
+// cross_section_tables.h) for the section "crossSectionNumber" defined by
+// "points", at the state-parameter index.
+bool AddCrossSectionTableView(ITableProject& project, const reports::TReportInformation& report,
+                              std::int32_t stateParameterIndex, int crossSectionNumber,
+                              const results::TCrossSectionPoints& points);
 
 }  // namespace vrk::tables::gui

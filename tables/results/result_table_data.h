@@ -228,10 +228,12 @@ class TTableDataBase : public visualization::TVisualizationDataBase {
 
   // The report itself for a table report, else the table the catalogue
   // relates to it for the project.
-  const reports::TReportInformation* GetTableReport(const reports::TReportInformation& report) const;
+  virtual const reports::TReportInformation* GetTableReport(const reports::TReportInformation& report) const;
   virtual model::TStructureTypeSet GetStructureTypes() const { return {}; }
   virtual model::TTableDataType GetDisplayTypeForPointKind(model::TNSPMPType pointKind) const { return FDisplayType; }
   virtual bool IsCrossection() const { return false; }
+  // The kind of the section a cross-section table lists; cstNone.
+  virtual model::TCrossSectionType CrossSectionType() const { return model::cstNone; }
   // Fills "manager" (reset first) for the current report and display type;
   // the constructor (whose rows the columns read) stays with the table data
   // until the next Fill.

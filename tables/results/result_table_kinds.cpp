@@ -1,6 +1,7 @@
 #include "tables/results/result_table_kinds.h"
 
 #include "runtime/errors.h"
+#include "tables/results/cross_section_tables.h"
 #include "tables/results/soil_tables.h"
 #include "tables/results/structure_tables.h"
 #include "visualization/visualization_data_manager.h"
@@ -39,6 +40,11 @@ void RegisterResultTableKinds() {
       kStructureTableKind, typeid(TTableDataStructures),
       [](visualization::IVisualizationProject* project) -> std::unique_ptr<visualization::TVisualizationDataBase> {
         return std::make_unique<TTableDataStructures>(RequireTableProject(project));
+      });
+  TVisualizationDataManager::Register(
+      kCrossSectionTableKind, typeid(TTableDataCrossSection),
+      [](visualization::IVisualizationProject* project) -> std::unique_ptr<visualization::TVisualizationDataBase> {
+        return std::make_unique<TTableDataCrossSection>(RequireTableProject(project));
       });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The stored-view kinds of the result tables: 11 (soil element tables) and
-// 12 (structure tables). A stored table is read into an empty table data
+// The stored-view kinds of the result tables: 11 (soil element tables), 12
+// (structure tables) and 31 (cross-section tables). A stored table is read into an empty table data
 // of the project that the view list belongs to; the tables reach that
 // project through the resolver the program sets at start-up (the tables
 // library cannot see the program's project manager).
@@ -17,6 +17,7 @@ class ITableProject;
 
 inline constexpr int kModelTableKind = 11;
 inline constexpr int kStructureTableKind = 12;
+inline constexpr int kCrossSectionTableKind = 31;
 
 using TTableProjectResolver = std::function<ITableProject*(visualization::IVisualizationProject*)>;
 
@@ -26,7 +27,7 @@ void SetTableProjectResolver(TTableProjectResolver resolver);
 // project the resolver does not know.
 ITableProject* TableProjectOf(visualization::IVisualizationProject* project);
 
-// Registers kinds 11 and 12 with the visualization-data registry. Reading
+// Registers kinds 11, 12 and 31 with the visualization-data registry. Reading
 // a stored table of a project without tables raises (the stored view is
 // then dropped).
 void RegisterResultTableKinds();

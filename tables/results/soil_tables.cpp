@@ -200,15 +200,15 @@ void TTableConstructorReportSoilElement::FillRows() {
     if (element != nullptr && element->IsActive()) AddElementRows(*element, element->Cluster());
 }
 
-void TTableConstructorReportSoilElement::AfterFill() {
-  for (int c = 0; c < FTableManager->ColumnList().Count(); ++c) {
-    TColumn* column = FTableManager->ColumnList().Items(c);
+void FillSoilValueFilters(TTableManager& manager, results::TDataModel* dataModel) {
+  for (int c = 0; c < manager.ColumnList().Count(); ++c) {
+    TColumn* column = manager.ColumnList().Items(c);
     const auto* adaptor = dynamic_cast<const TColumnDataAdaptorReport*>(column->ColumnDataAdaptor());
     if (adaptor == nullptr) continue;
     if (adaptor->ReportNodePropIndex() == rpiNodeMatDescription) {
       auto filter = std::make_unique<TEnumColumnFilter>(column);
-      if (const model::IClusterMaterials* materials = FDataModel->ClusterMaterials()) {
-        const int count = FDataModel->CountSoilMaterials();
+      if (const model::IClusterMaterials* materials = dataModel->ClusterMaterials()) {
+        const int count = dataModel->CountSoilMaterials();
         for (int k = 1; k <= count; ++k)
           if (const materials::TVrkMaterial* material = materials->GetSoilMaterialByNumber(k))
             filter->AddValue(k, material->GetIdentification());
@@ -216,12 +216,14 @@ void TTableConstructorReportSoilElement::AfterFill() {
       column->SetFilter(std::move(filter));
     } else if (adaptor->ReportNodePropIndex() == rpiNodeCluster) {
       auto filter = std::make_unique<TEnumColumnFilter>(column);
-      for (const auto& cluster : FDataModel->Clusters())
+      for (const auto& cluster : dataModel->Clusters())
         filter->AddValue(cluster->ID(), Tr("Cluster ") + std::to_string(cluster->ID()));
       column->SetFilter(std::move(filter));
     }
   }
 }
+
+void TTableConstructorReportSoilElement::AfterFill() { FillSoilValueFilters(*FTableManager, FDataModel); }
 
 void TTableConstructorReportSoilElement::AddSoilElementColumn() {
   auto column = std::make_unique<TReferrerColumn>(

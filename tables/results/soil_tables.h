@@ -205,6 +205,11 @@ class TTableConstructorReportSoilWholeElements : public TTableConstructorReportS
   bool FTried = false;
 };
 
+// The value filters of the Material and Cluster columns of soil rows: the
+// soil materials 1 to n with their identifications, each cluster as
+// "Cluster <id>".
+void FillSoilValueFilters(TTableManager& manager, results::TDataModel* dataModel);
+
 // The table data of soil element tables (stored-view kind 11).
 class TTableDataModel : public TTableDataBase {
  public:

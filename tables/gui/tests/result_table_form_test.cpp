@@ -13,6 +13,8 @@
 #include "reports/report_registration.h"
 #include "runtime/message_box.h"
 #include "tables/gui/result_table_form.h"
+#include "tables/gui/result_table_views.h"
+#include "tables/results/cross_section_tables.h"
 #include "tables/results/soil_tables.h"
 #include "tables/tests/footing_project.h"
 #include "views/output_view_list.h"
@@ -211,6 +213,49 @@ TEST_F(ResultTableFormTest, StructureTablesViewEntries) {
   EXPECT_EQ(form.RowCountPanel()->text(), "96 rows") << "the inactive interfaces left out";
   discontinuities->trigger();
   EXPECT_TRUE(form.StructuresData().IgnoreDiscontinuities());
+}
+
+TEST_F(ResultTableFormTest, CrossSectionTableOpensAndOffersPlotReports) {
+  TFootingProject project(2, 1, results::data_loader_testing::kFooting2D, model::TCallType::CalculationResults,
+                          {model::ctUx, model::ctUy});
+  const results::TCrossSectionPoints line = results::TCrossSectionPoints::Create2DCSPoints(
+      geometry::TVrkPointRec{5, 10, 0}, geometry::TVrkPointRec{5, 0, 0}, false);
+
+  // The opener receives the table the cross-section view asks for.
+  std::unique_ptr<TTableDataBase> opened;
+  SetAddTableView([&opened](ITableProject&, std::unique_ptr<TTableDataBase> data) {
+    opened = std::move(data);
+    return true;
+  });
+  ASSERT_TRUE(AddCrossSectionTableView(project, Report(43), 0, 2, line));
+  SetAddTableView(nullptr);
+  ASSERT_NE(opened, nullptr);
+  ASSERT_TRUE(opened->IsCrossection());
+  EXPECT_EQ(opened->TableType().ID(), 43) << "the plot report kept";
+
+  TFrmResultTable form(std::move(opened), nullptr);
+  ASSERT_TRUE(form.InitializeTable());
+  const int rows = form.TableManager()->GetRowCount();
+  ASSERT_GT(rows, 0);
+  EXPECT_EQ(form.RowCountPanel()->text(), QString("%1 rows").arg(rows));
+  EXPECT_EQ(form.GetDescription(), form.TableManager()->Caption());
+  EXPECT_NE(form.GetDescription().find("cross section C-C*"), std::string::npos) << form.GetDescription();
+
+  // The menus offer plot reports: horizontal displacements turn the view
+  // into the section's table of u_x, the same points.
+  const std::vector<int> path = PathToReport(form.ReportMenu(), 42);
+  ASSERT_FALSE(path.empty()) << "u_x plot offered";
+  EXPECT_TRUE(PathToReport(form.ReportMenu(), 225).empty()) << "no table reports";
+  QMenu* menu = form.Menus()[2 + path[0]];
+  for (std::size_t level = 1; level + 1 < path.size(); ++level) {
+    menu = menu->actions()[path[level]]->menu();
+    ASSERT_NE(menu, nullptr);
+  }
+  QAction* entry = menu->actions()[path.back()];
+  ASSERT_TRUE(entry->isVisible() && entry->isEnabled());
+  entry->trigger();
+  EXPECT_EQ(form.TableData().TableType().ID(), 42);
+  EXPECT_EQ(form.TableManager()->GetRowCount(), rows);
 }
 
 }  // namespace
