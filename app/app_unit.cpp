@@ -6,6 +6,7 @@
 
 #include "commands/commands_unit.h"
 #include "curves/curves_unit.h"
+#include "diagnostics/diagnostics_unit.h"
 #include "files/files_unit.h"
 #include "geometry/geometry_unit.h"
 #include "model/model_unit.h"
@@ -31,7 +32,7 @@ runtime::TUnit& LibraryUnit() {
       {&runtime::LibraryUnit(), &objectmodel::LibraryUnit(), &geometry::LibraryUnit(), &model::LibraryUnit(),
        &results::LibraryUnit(), &commands::LibraryUnit(), &files::LibraryUnit(), &reports::LibraryUnit(),
        &plot::LibraryUnit(), &visualization::LibraryUnit(), &views::LibraryUnit(), &tables::LibraryUnit(),
-       &curves::LibraryUnit(), &server::LibraryUnit()},
+       &curves::LibraryUnit(), &server::LibraryUnit(), &diagnostics::LibraryUnit()},
       [] {
         objectmodel::RegisterClassTable(kClasses);
         InstallTableProjectResolver();

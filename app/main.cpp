@@ -32,6 +32,8 @@
 #include "app/start_handler.h"
 #include "curves/charts/curve_definitions.h"
 #include "curves/charts/graph.h"
+#include "diagnostics/self_check_registration.h"
+#include "diagnostics/test_coverage.h"
 #include "files/project/compatibility_checker.h"
 #include "materials/client/output_material_client.h"
 #include "materials/soil/soil_material.h"
@@ -42,6 +44,7 @@
 #include "plot/color_table.h"
 #include "plot/plot_types.h"
 #include "reports/consistency_check.h"
+#include "reports/report_manager.h"
 #include "reports/report_registration.h"
 #include "results/loaders/data_loader.h"
 #include "runtime/crash_report.h"
@@ -110,6 +113,10 @@ void BuildGlobalCaptions() {
 }
 
 int RunMainWindow() {
+  // The self-checks' coverage recorder and their "Test" suite, after the
+  // report catalogue and before the main window.
+  diagnostics::TTestCoverage::CreateInstance(*reports::OutputReportInfoManager());
+  diagnostics::RegisterInProgramTests();
   // Soil material sets are made by the soil class; the global material
   // client lives for the whole run, starts as a 2D world with y vertical
   // (each project load sets its own) and reads thermal parameters.
@@ -140,6 +147,7 @@ int RunMainWindow() {
   }
   app::SetProjectViewFactory(nullptr);
   materials::FreeMaterialClient();
+  diagnostics::TTestCoverage::FreeInstance();
   return status;
 }
 

@@ -12,7 +12,7 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 # Light optimisation and line tables only: sanitizer reports keep file and
 # line while the build stays quick; assertions stay on.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DVRK_SANITIZE=ON
+  -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DVRK_SANITIZE=ON -DVRK_BETA_BUILD=ON
 cmake --build "$build" --parallel "$jobs"
 
 export ASAN_OPTIONS="abort_on_error=0:halt_on_error=1:detect_leaks=1:strict_string_checks=1"

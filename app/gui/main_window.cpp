@@ -133,6 +133,7 @@ TQovOutMainForm::TQovOutMainForm(QWidget* parent) : QMainWindow(parent), FProduc
   CreateMenus();
   CreateExpertTools();
   CreateScriptingServer();
+  CreateDiagnostics();
   addToolBar(FStepsToolBar);
   addToolBar(FPlotTypeToolBar);
   FStepsToolBar->PreviousAction()->setShortcutContext(Qt::WindowShortcut);
@@ -314,6 +315,7 @@ void TQovOutMainForm::DeferredStart() {
 }
 
 void TQovOutMainForm::ProcessCommandLine(const objectmodel::TParametersParser& parser) {
+  if (RunCommandLineSelfChecks(parser)) return;
   const bool hasCallType = parser.HasKey("calltype");
   int callType = static_cast<int>(model::GetCallTypeFromString(parser.GetParamValue("calltype", "CurveResults")));
   int step = parser.GetParamIntValue("step", -1);

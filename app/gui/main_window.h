@@ -177,6 +177,16 @@ class TQovOutMainForm : public QMainWindow,
   // The caption and ScriptingServerActive follow it.
   server::TVrkAppServer* ScriptingServer() const;
   void ShowServerConfiguration();
+
+  // ---- the self-checks (main_window_diagnostics.cpp) ----
+  // "Run tests" (Ctrl+Alt+U, hidden): the runner window, modal, on the
+  // program's registry; nothing runs until the user asks.
+  void ShowSelfCheckRunner();
+  // A beta build's key "run-testsuite": runs every self-check, writes the
+  // results file beside the program and ends the event loop with the exit
+  // code (failures and a results file that cannot be written go to
+  // standard error). False when the key does not apply.
+  bool RunCommandLineSelfChecks(const objectmodel::TParametersParser& parser);
   // Null until first shown.
   server::gui::TfrmConfigureServer* ServerConfigurationForm() const;
   gui::TPythonMenu* PythonToolsMenu() const;
@@ -294,6 +304,7 @@ class TQovOutMainForm : public QMainWindow,
   void ConnectMenus();
   void CreateExpertTools();
   void CreateScriptingServer();
+  void CreateDiagnostics();
   void DestroyScriptingServer();
   void ServerActiveChanged();
   struct TCaptionServerFields {
