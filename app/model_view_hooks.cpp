@@ -10,8 +10,11 @@
 #include "model/definitions/contour_type_tables.h"
 #include "model/mesh/cluster.h"
 #include "model/mesh/soil_element.h"
+#include "model/phases/calculation_settings.h"
+#include "model/phases/gen_info.h"
 #include "model/structures/structure.h"
 #include "results/datamodel/data_model.h"
+#include "results/store/result_data.h"
 
 namespace vrk::app {
 
@@ -184,6 +187,47 @@ void TModelViewHooks::TogglePoint(const model::TPointVariant& point) {
 
 void TModelViewHooks::SelectionChanged() {
   if (OnSelectionChanged) OnSelectionChanged();
+}
+
+// ---- menus ----
+
+reports::TMenuVisibiltyData TModelViewHooks::MenuVisibilityData() {
+  results::TDataModel& data = FProject.Data();
+  reports::TMenuVisibiltyData situation;
+  situation.ProjectType = FProject.ProjectType();
+  situation.IsMPM = FProject.IsMPM();
+  situation.CallType = FProject.GetCallType();
+  situation.StructureTypeSet = {model::fsNone, model::fsSoil};
+  situation.OutputTypes = {reports::otNone,          reports::otImage,    reports::otTable,
+                           reports::otNameValuePair, reports::otMetafile, reports::otCustomForm};
+  situation.SoilModelTypes = data.SoilSetUp().SoilModelTypes();
+  situation.CSType = model::cstNone;
+  situation.TestableCalculationType = data.CalcInfo().TestableCalculationType();
+  situation.IsAxissymetricDependent = FProject.GetIs3D() || data.GenInfo().Axisymmetric();
+  situation.StateParameterCount = data.StateParameters().GetTotalUDSMStateParameterCount();
+  situation.GetStateParameterInfo = [&data](std::int32_t index, model::TStateParameterRec& parameter,
+                                            model::TUnitType& unitType) {
+    data.StateParameters().GetStateParameterData(index, parameter, unitType, nullptr);
+  };
+  situation.CalcParameterCount = data.GetMaxNumberCalcParameters();
+  situation.GetcalcParameterInfo = [&data](std::int32_t index, std::string& name, std::string& units,
+                                           model::TUnitType& unitType) {
+    data.GetCalcParameterData(index, name, units, unitType);
+  };
+  situation.IsContourTypePresent = [&data](model::TContourType contourType) {
+    return data.ResultData().IsContourTypePresent(contourType);
+  };
+  situation.CurrentPhase = data.Phase();
+  return situation;
+}
+
+bool TModelViewHooks::HasSoil() {
+  const model::TSoilElemList& soil = FProject.Data().SoilElementList();
+  for (int i = 0; i < soil.Count(); ++i) {
+    const model::TSoilElem* element = soil.Items(i);
+    if (element->IsActive() && !element->IsFiltered()) return true;
+  }
+  return false;
 }
 
 }  // namespace vrk::app

@@ -19,6 +19,7 @@
 
 #include "model/definitions/contour_type.h"
 #include "plot/color_table.h"
+#include "reports/report_manager.h"
 #include "views/hint_info.h"
 #include "views/mousemodes/node_selector_mode.h"
 #include "views/mousemodes/ruler_mode.h"
@@ -73,6 +74,14 @@ class TModelViewHooks : public views::IRulerTarget, public views::INodeSelectorT
     FLabelFontName = std::move(name);
     FLabelFontSize = size;
   }
+
+  // ---- menus ----
+  // The view's situation for its result menu: the project's kind, kind of
+  // call, soil models, calculation class, axisymmetry, state and
+  // calculated parameters, what the current step holds and the phase.
+  reports::TMenuVisibiltyData MenuVisibilityData();
+  // At least one soil element is active and not filtered out.
+  bool HasSoil();
 
   // ---- curve points ----
   std::vector<const model::TStructure*> StructuresUsingNode(int nodeNumber);

@@ -26,4 +26,13 @@ const reports::TReportInformation* PlotReportOfContourType(const reports::TRepor
 // that report keeps its display state but for the index.
 void ShowPlotContourType(visualization::TVisualizationData& view, const plot::TPlotContourChangeInfo& info);
 
+// A report chosen from a view's result menu: the view shows it with the
+// state-parameter (or calculated-result) index, the plot types of model
+// views for it (the display manager's own choice otherwise), and the
+// report's flags applied to the view's flags as (flags + enabled) -
+// disabled, geometry and view flags alike; then the view is re-initialised
+// once.
+void ShowReport(visualization::TVisualizationData& view, const reports::TReportInformation& report,
+                int stateParameterIndex, bool modelPlotTypes);
+
 }  // namespace vrk::views

@@ -110,6 +110,11 @@ bool TDisplayManager::CanDisplayLegend() const {
   if (!FDisplayType || FDisplayType->OutputType() != reports::otImage) return false;
   const model::TContourType contourType = FDisplayType->GetMainContourType();
   if (contourType == model::ctNone || IsConnectivityPlot()) return false;
+  // Plastic points are told apart in the title block; no range of values
+  // is found for them, so a colour bar would stand for nothing.
+  if (FDisplayType->HasPlasticPoints() || FPlotType == plot::ptPlasticPoints ||
+      model::IsPlasticPointContourType(contourType))
+    return false;
   if (model::IsElementGeometryContourType(contourType)) return FLegendData->HasValidRange(true);
   return true;
 }

@@ -426,20 +426,23 @@ TScaleGroupArray TDisplayManagerModel::GetDefaultScaleGroups() const {
           model::sgBendingMomentZ, model::sgConnectivityPlot, model::sgLocalAxes};
 }
 
-void TDisplayManagerModel::SetPlotTypes() {
-  const TModelPlotTypes plotTypes = ModelPlotTypesFor(DisplayType(), IsPlane2DProject(ProjectData().ProjectType),
-                                                      runtime::IsHiddenToggleOn(kExperimentalPlotTypesToggle));
-  if (plotTypes.QualityIsoValue) LegendData().SetIsoValue(0.1);
+void ApplyModelPlotTypes(TDisplayManager& display) {
+  const bool plane2D = IsPlane2DProject(display.ProjectData().ProjectType);
+  const TModelPlotTypes plotTypes =
+      ModelPlotTypesFor(display.DisplayType(), plane2D, runtime::IsHiddenToggleOn(kExperimentalPlotTypesToggle));
+  if (plotTypes.QualityIsoValue) display.LegendData().SetIsoValue(0.1);
   if (!plotTypes.Unchanged) {
-    ApplyPlotTypeSet(plotTypes.Types, plotTypes.Default);
-  } else if (IsPlane2DProject(ProjectData().ProjectType)) {
+    display.ApplyPlotTypeSet(plotTypes.Types, plotTypes.Default);
+  } else if (plane2D) {
     // The quantity keeps the plot types it has, less those a plane cannot
     // draw.
-    TPlotTypeSet kept = PlotTypeSet();
+    TPlotTypeSet kept = display.PlotTypeSet();
     for (plot::TPlotType removed : kModelPlanePlotTypesRemoved) kept.erase(removed);
-    ApplyPlotTypeSet(kept, PlotType());
+    display.ApplyPlotTypeSet(kept, display.PlotType());
   }
 }
+
+void TDisplayManagerModel::SetPlotTypes() { ApplyModelPlotTypes(*this); }
 
 // ---- forces views ----
 

@@ -56,6 +56,9 @@ struct TModelPlotTypes {
   bool QualityIsoValue = false;
 };
 TModelPlotTypes ModelPlotTypesFor(const reports::TReportInformation* report, bool plane2D, bool experimental);
+// The plot types of model views for the display manager's report, as
+// TDisplayManagerModel::SetPlotTypes chooses them, on any display manager.
+void ApplyModelPlotTypes(TDisplayManager& display);
 
 using TScaleGroupArray = std::vector<model::TScaleGroup>;
 

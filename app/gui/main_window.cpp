@@ -192,7 +192,15 @@ TQovOutMainForm::~TQovOutMainForm() {
 }
 
 void TQovOutMainForm::CreateMenus() {
+  // The pictures of the main menu's image list on the menus and every tool
+  // bar (the plot-type buttons are made at the first showing).
+  const auto mainMenuImage = [](int index) {
+    return views::TOutputImageResources::Icon(views::TOutputImageResources::Instance().MainMenuImages(), index);
+  };
+  FStepsToolBar->Images = mainMenuImage;
+  FPlotTypeToolBar->Images = mainMenuImage;
   FMenus = new gui::TMainWindowMenus(*this, *FStepsToolBar, *FPlotTypeToolBar);
+  FMenus->SetImages(mainMenuImage);
   FMenus->ToolBar->setObjectName("ToolBar1");
   FMenus->FileMenu->setObjectName("FileMenu");
   FMenus->WindowMenu->setObjectName("WindowMenu");
@@ -253,10 +261,19 @@ void TQovOutMainForm::ConnectMenus() {
     runtime::ShowInfoMessage(GraphicsCardCopiedMessage(), Tr("Graphics card information"));
   });
   connect(menus.btnDisplayUnits, &QAction::triggered, this, [this] { ShowUnitsSelector(QCursor::pos()); });
-  connect(menus.btnTable, &QAction::triggered, this, [this] {
-    auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow());
-    if (view != nullptr && view->ViewList() != nullptr && view->OnTableClick) view->OnTableClick();
-  });
+  // The buttons that act on the active view.
+  using TButton = views::gui::TFrmMDIViewBase::TMainViewButton;
+  const std::pair<QAction*, TButton> viewButtons[] = {{menus.btnZoomReset, TButton::mvbResetView},
+                                                      {menus.btnScale, TButton::mvbScale},
+                                                      {menus.btnTable, TButton::mvbTable},
+                                                      {menus.btnSoilStructureForces, TButton::mvbSoilStructureForces},
+                                                      {menus.btnCSCurves, TButton::mvbCrossSectionCurves},
+                                                      {menus.btnSaveChart, TButton::mvbSaveChart}};
+  for (const auto& [action, button] : viewButtons)
+    connect(action, &QAction::triggered, this, [this, button] {
+      if (auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow()))
+        if (view->ViewList() != nullptr) view->MainViewButtonClicked(button);
+    });
   connect(menus.Disclaimer, &QAction::triggered, this, [] { gui::ShowDisclaimerForm(); });
   connect(menus.About, &QAction::triggered, this,
           [] { gui::ShowAboutBox(StartValues().ApplicationName, StartValues().ModuleName); });
@@ -283,7 +300,7 @@ void TQovOutMainForm::CreateManipulatorPanel() {
   auto* layout = new QHBoxLayout(frame);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(FManipulatorPanel, 0, Qt::AlignTop);
+  layout->addWidget(FManipulatorPanel);
   layout->addWidget(FMdiArea, 1);
   setCentralWidget(frame);
 }
@@ -461,16 +478,19 @@ bool TQovOutMainForm::LoadAndShowProject(const std::string& projectFile, int ste
   projectViews.Views().OnUpdate = [this](const void*) { PostUpdateMainForm(); };
   projectViews.Views().OnUpdatePlotTypeComboBox = [this](const void*) { OnUpdatePlotTypeComboBox(); };
   projectViews.Views().OnUpdateStepsComboBox = [this](const void*) { FStepsToolBar->Box().Refill(); };
+  // A view that joins the list is the active one: the main window follows
+  // it (menus, buttons, steps) once it is in the list.
+  projectViews.Views().OnActiveFormChanged = [this](const void*) { OnActiveFormChanged(); };
   project->PlotFactoryProject().SetViews(this);
   if (!project->InitializeProject(step)) return false;
   TOutputProjectManager* raw = project.get();
   FProjectList.Add(std::move(project));
-  FActiveProject = raw;
   projectViews.AddModelView(this);
   FCurrentWorkDirectory =
       WithTrailingSlash(std::filesystem::path(raw->HomeProjectDirectoryName()).parent_path().string());
   UpdateMRUFileList(raw);
   if (!isVisible()) show();
+  OnActiveFormChanged();
   PostUpdateMainForm();
   return true;
 }
@@ -543,9 +563,22 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     // A double click on a structure (or the rectangle's "View") opens a
     // structures view of the selection.
     plotForm->OnSelection = [this, &owner] { owner.AddStructuresView(this); };
+    // Another report shown: its plot types on tool bar 3.
+    plotForm->OnDisplayTypeChanged = [this, plotForm] {
+      if (plotForm == ActivePlotForm()) OnUpdatePlotTypeComboBox();
+    };
   }
+  // The view's own buttons on tool bar 1 follow it while it is active.
+  form->OnMainViewButtonsChanged = [this, form] {
+    if (form == FMdiArea->currentSubWindow()) UpdateViewButtons();
+  };
   form->DetermineCaption(owner.VisualizationProject().Project().ProjectName(), false);
   FMdiArea->addSubWindow(form);
+  // A normal size of its own (the size it takes when another view is
+  // maximized): with an empty plot the window system would drop the
+  // plot's picture, which then stays black when the view is maximized
+  // again.
+  form->resize(std::max(FMdiArea->width() * 3 / 4, 400), std::max(FMdiArea->height() * 3 / 4, 300));
   form->showMaximized();
 }
 

@@ -250,6 +250,10 @@ class TQovOutMainForm : public QMainWindow,
   // The mouse-mode panel and its mirrors for the active view.
   void UpdateManipulatorButtons();
   void UpdateManipulatorButtonStates();
+  // The view buttons of tool bar 1 (reset view, scale factor, table, the
+  // soil-structure forces and cross-section curves) as the active view
+  // offers them.
+  void UpdateViewButtons();
 
   // ---- settings and units ----
   // "&Settings...": the settings dialog (modal); OK writes the colour

@@ -46,6 +46,7 @@ TMainWindowMenus::TMainWindowMenus(QMainWindow& window, TStepsToolBar& steps, TP
 
   FileMenu = bar->addMenu(QtMenus("&File"));
   OpenProject = AddEntry(FileMenu, "&Open project...", QKeySequence(Qt::CTRL | Qt::Key_O));
+  SetPicture(OpenProject, 6);
   CloseActiveProject = AddEntry(FileMenu, "Close active p&roject");
   CloseAllProjects = AddEntry(FileMenu, "Close &all projects");
   WorkDirectory = AddEntry(FileMenu, "Work &directory...");
@@ -164,7 +165,15 @@ QAction* TMainWindowMenus::AddButton(const char* hint, int picture, const char* 
 
 void TMainWindowMenus::SetPicture(QAction* action, int picture) {
   action->setProperty("imageIndex", picture);
-  if (Images) action->setIcon(Images(picture));
+  if (FImages) action->setIcon(FImages(picture));
+}
+
+void TMainWindowMenus::SetImages(std::function<QIcon(int imageIndex)> images) {
+  FImages = std::move(images);
+  for (QAction* action : FWindow.findChildren<QAction*>()) {
+    const QVariant picture = action->property("imageIndex");
+    if (picture.isValid() && FImages) action->setIcon(FImages(picture.toInt()));
+  }
 }
 
 void TMainWindowMenus::ShowAndEnable(QAction* action, bool visible, bool enabled) {

@@ -49,8 +49,9 @@ class TMainWindowMenus : public QObject {
  public:
   TMainWindowMenus(QMainWindow& window, TStepsToolBar& steps, TPlotTypeToolBar& plotTypes);
 
-  // The picture of an image index of the main menu's image list.
-  std::function<QIcon(int imageIndex)> Images;
+  // The picture of an image index of the main menu's image list, set on
+  // every entry and button that has one.
+  void SetImages(std::function<QIcon(int imageIndex)> images);
 
   // "&Window" shown and the close entries enabled with child windows; the
   // project entries enabled with projects.
@@ -148,6 +149,7 @@ class TMainWindowMenus : public QObject {
   void SetPicture(QAction* action, int picture);
   static void ShowAndEnable(QAction* action, bool visible, bool enabled);
 
+  std::function<QIcon(int imageIndex)> FImages;
   QMainWindow& FWindow;
   TStepsToolBar& FSteps;
   TPlotTypeToolBar& FPlotTypes;

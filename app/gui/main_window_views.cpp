@@ -74,8 +74,6 @@ void TQovOutMainForm::OnActiveFormChanged() {
     FMenus->UpdateActiveProjectControls(project);
   }
   FMenus->UpdateActiveChildButtons(ActiveChildInfo());
-  // "Table" opens the active view's table, where it has one.
-  FMenus->btnTable->setEnabled(view != nullptr && view->ViewList() != nullptr && view->OnTableClick);
   for (TOutputProjectManager* opened : Projects()) {
     if (TProjectViews* projectViews = ProjectViewsOf(*opened)) {
       views::TOutputViewList& list = projectViews->Views();
@@ -84,6 +82,7 @@ void TQovOutMainForm::OnActiveFormChanged() {
   }
   UpdateManipulatorButtons();
   MergeChildMenus(view);
+  UpdateViewButtons();
   OnUpdatePlotTypeComboBox();
   FStepsToolBar->Box().Refill();
   if (OnActiveProjectChanged) OnActiveProjectChanged(FActiveProject);
@@ -115,6 +114,24 @@ void TQovOutMainForm::MergeChildMenus(views::gui::TFrmMDIViewBase* view) {
   for (QMenu* menu : view->ChildMenus()) {
     menuBar()->insertAction(before, menu->menuAction());
     FMergedMenus.push_back(menu->menuAction());
+  }
+}
+
+void TQovOutMainForm::UpdateViewButtons() {
+  using TButton = views::gui::TFrmMDIViewBase::TMainViewButton;
+  auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow());
+  if (view != nullptr && view->ViewList() == nullptr) view = nullptr;
+  const std::pair<QAction*, TButton> buttons[] = {{FMenus->btnZoomReset, TButton::mvbResetView},
+                                                  {FMenus->btnScale, TButton::mvbScale},
+                                                  {FMenus->btnTable, TButton::mvbTable},
+                                                  {FMenus->btnSoilStructureForces, TButton::mvbSoilStructureForces},
+                                                  {FMenus->btnCSCurves, TButton::mvbCrossSectionCurves},
+                                                  {FMenus->btnSaveChart, TButton::mvbSaveChart}};
+  for (const auto& [action, button] : buttons) {
+    const views::gui::TFrmMDIViewBase::TMainViewButtonState state =
+        view != nullptr ? view->MainViewButtonState(button) : views::gui::TFrmMDIViewBase::TMainViewButtonState{};
+    action->setVisible(state.Visible);
+    action->setEnabled(state.Enabled);
   }
 }
 

@@ -189,6 +189,14 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
     form.HasSelection = [selection] { return selection->GetElementCount() > 0; };
     form.ClearSelection = [selection] { selection->RemoveAllElements(); };
   }
+
+  // ---- menus: the report entries the project offers ----
+  form.MenuVisibilityData = [&hooks]() -> std::optional<reports::TMenuVisibiltyData> {
+    return hooks.MenuVisibilityData();
+  };
+  form.HasSoil = [&hooks] { return hooks.HasSoil(); };
+  form.StressPointsShown = [&hooks] { return hooks.StressPointGroupsVisible(); };
+  form.AdjustMenuToCurrentView();
 }
 
 TModelViewHooks* ModelViewHooksOf(views::gui::TFrmVisualizationModel& form) {

@@ -67,6 +67,10 @@ void AttachPlotRenderer(views::gui::TFrmVisualization& form, visualization::TVis
   }
   auto* canvas = new plot::gui::TOpenGLWindowOutput(&panel);
   canvas->setObjectName("PlotCanvas");
+  // Never empty: the window system drops the picture of an OpenGL widget of
+  // no size, and the widget stays black once it is large again (a view
+  // that gives way to another maximized view shrinks to its normal size).
+  canvas->setMinimumSize(16, 16);
   canvas->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* layout = new QVBoxLayout(&panel);
   layout->setContentsMargins(0, 0, 0, 0);

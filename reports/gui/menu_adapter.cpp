@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QString>
 
+#include "reports/rich_text_conversions.h"
+
 namespace vrk::reports::gui {
 
 namespace {
@@ -42,6 +44,22 @@ QKeySequence ShortCutToKeySequence(TShortCut shortcut) {
   return QKeySequence::fromString(Text(ShortCutToText(shortcut)), QKeySequence::PortableText);
 }
 
+QString MenuCaptionText(const std::string& caption) {
+  // Greek letters first; what stays of the mark-up is "^", "_" and "\".
+  const std::string symbols = ReplaceSymbolMarkup(caption);
+  std::string plain;
+  plain.reserve(symbols.size());
+  for (std::size_t i = 0; i < symbols.size(); ++i) {
+    const char c = symbols[i];
+    if (c == '\\') {
+      if (i + 1 < symbols.size()) plain += symbols[++i];
+    } else if (c != '^' && c != '_') {
+      plain += c;
+    }
+  }
+  return QString::fromStdString(plain);
+}
+
 void PopulateMenuBar(QMenuBar& menuBar, TVrkMenuItem& mainMenu) {
   menuBar.clear();
   for (int i = 0; i < mainMenu.Count(); ++i) {
@@ -51,6 +69,110 @@ void PopulateMenuBar(QMenuBar& menuBar, TVrkMenuItem& mainMenu) {
     menu->menuAction()->setVisible(item.Visible());
     menu->menuAction()->setEnabled(item.Enabled());
   }
+}
+
+// ---- TMenuMirror ----
+
+TMenuMirror::TMenuMirror(TMainMenu& tree, QWidget* menuParent, TFormAction formAction)
+    : FTree(tree), FMenuParent(menuParent), FFormAction(std::move(formAction)) {}
+
+TMenuMirror::~TMenuMirror() {
+  for (const QPointer<QObject>& made : FMade) delete made.data();
+}
+
+void TMenuMirror::Refresh() {
+  // Take the previous report entries out before anything is added again;
+  // the form's actions stay alive (they belong to the form).
+  for (auto& [top, menu] : FTopMenus)
+    for (QAction* action : menu->actions()) menu->removeAction(action);
+  for (const QPointer<QObject>& made : FMade)
+    if (made) made->deleteLater();
+  FMade.clear();
+  FReportActions.clear();
+  // Top-level menus whose item went (a report category made by an earlier
+  // build) go too.
+  for (auto it = FTopMenus.begin(); it != FTopMenus.end();) {
+    if (FTree.IndexOf(it->first) < 0) {
+      it->second->deleteLater();
+      it = FTopMenus.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (int i = 0; i < FTree.Count(); ++i) {
+    TVrkMenuItem& top = *FTree.Items(i);
+    QMenu*& menu = FTopMenus[&top];
+    if (menu == nullptr) {
+      menu = new QMenu(Text(top.Caption()), FMenuParent);
+      menu->setObjectName(Text(top.Name()));
+      menu->menuAction()->setObjectName(Text(top.Name()));
+    }
+    menu->setTitle(Text(top.Caption()));
+    if (dynamic_cast<TReportMenuItem*>(&top) != nullptr) {
+      menu->menuAction()->setVisible(top.Visible());
+      menu->menuAction()->setEnabled(top.Enabled());
+    }
+    Fill(*menu, top);
+  }
+}
+
+void TMenuMirror::Fill(QMenu& menu, TVrkMenuItem& parent) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    TVrkMenuItem& item = *parent.Items(i);
+    auto* reportItem = dynamic_cast<TReportMenuItem*>(&item);
+    if (reportItem == nullptr) {
+      if (QAction* own = FFormAction ? FFormAction(item) : nullptr) menu.addAction(own);
+      continue;
+    }
+    QAction* action = nullptr;
+    if (item.IsSeparator()) {
+      action = new QAction(&menu);
+      action->setSeparator(true);
+      FMade.emplace_back(action);
+    } else if (item.Count() > 0 || reportItem->ReportInformation() == nullptr) {
+      auto* submenu = new QMenu(MenuCaptionText(item.Caption()), &menu);
+      Fill(*submenu, item);
+      action = submenu->menuAction();
+      FMade.emplace_back(submenu);
+    } else {
+      action = new QAction(MenuCaptionText(item.Caption()), &menu);
+      action->setShortcut(ShortCutToKeySequence(item.Shortcut()));
+      if (ReportIcon) action->setIcon(ReportIcon(*reportItem));
+      // The handler and its arguments are taken before the call: the
+      // handler may rebuild the tree, which frees this item.
+      QObject::connect(action, &QAction::triggered, [reportItem] {
+        const TReportInformationEvent handler = reportItem->OnExecute;
+        TReportInformation* report = reportItem->ReportInformation();
+        const int tag = reportItem->Tag();
+        if (handler) handler(report, tag);
+      });
+      FMade.emplace_back(action);
+    }
+    action->setObjectName(Text(item.Name()));
+    action->setVisible(item.Visible());
+    action->setEnabled(item.Enabled());
+    menu.addAction(action);
+    FReportActions[&item] = action;
+  }
+}
+
+QList<QMenu*> TMenuMirror::Menus() const {
+  QList<QMenu*> menus;
+  for (int i = 0; i < FTree.Count(); ++i) {
+    const auto it = FTopMenus.find(FTree.Items(i));
+    if (it != FTopMenus.end()) menus.append(it->second);
+  }
+  return menus;
+}
+
+QMenu* TMenuMirror::MenuOf(const TVrkMenuItem& top) const {
+  const auto it = FTopMenus.find(&top);
+  return it == FTopMenus.end() ? nullptr : it->second;
+}
+
+QAction* TMenuMirror::ActionOf(const TVrkMenuItem& item) const {
+  const auto it = FReportActions.find(&item);
+  return it == FReportActions.end() ? nullptr : it->second;
 }
 
 }  // namespace vrk::reports::gui

@@ -1,25 +1,92 @@
 #pragma once
 // The Qt face of the result menus: turns the headless menu tree of
-// reports/menu_tree.h into the menus of a QMenuBar.
+// reports/menu_tree.h into Qt menus.
 //
-// A top-level item becomes a QMenu of the bar, an item with sub-items a
-// submenu, a "-" item a separator, any other item a QAction that clicks its
-// tree item when triggered. Captions keep their "&" accelerators; shortcuts
-// become QKeySequences through their portable text ("Ctrl+3"); visibility
-// and enabled state are carried over. The bar refers to the tree's items:
-// populate it again after the tree changed, and before the tree is freed.
+// PopulateMenuBar fills a whole QMenuBar from a tree once. TMenuMirror
+// keeps the menus of a view form in step with the form's tree, in which
+// the form's own items and the report entries of the catalogue stand side
+// by side: the form's items are the form's own QActions (made, connected
+// and shown or hidden by the form), the report entries get actions of
+// their own, made anew at every Refresh.
+//
+// Captions keep their "&" accelerators; the caption mark-up of report
+// entries becomes plain text (Greek letters as Unicode, sub- and
+// superscripts inline). Shortcuts become QKeySequences through their
+// portable text ("Ctrl+3"). Main thread only.
 
+#include <QIcon>
 #include <QKeySequence>
+#include <QList>
 #include <QMenuBar>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <vector>
 
 #include "reports/menu_tree.h"
+#include "reports/report_manager.h"
+
+class QAction;
+class QMenu;
 
 namespace vrk::reports::gui {
 
 // The key sequence of a shortcut; empty for 0.
 QKeySequence ShortCutToKeySequence(TShortCut shortcut);
 
-// Replaces the menus of "menuBar" by those of "mainMenu".
+// A caption as a menu shows it: "@s#'_xx#" gives "σ'xx".
+QString MenuCaptionText(const std::string& caption);
+
+// Replaces the menus of "menuBar" by those of "mainMenu". The bar refers to
+// the tree's items: populate it again after the tree changed, and before the
+// tree is freed.
 void PopulateMenuBar(QMenuBar& menuBar, TVrkMenuItem& mainMenu);
+
+class TMenuMirror {
+ public:
+  // The form's QAction of one of its own items (an item that is no
+  // TReportMenuItem); null leaves the item out.
+  using TFormAction = std::function<QAction*(const TVrkMenuItem& item)>;
+
+  // "tree" and "menuParent" must outlive the mirror; the top-level menus
+  // are children of "menuParent".
+  TMenuMirror(TMainMenu& tree, QWidget* menuParent, TFormAction formAction);
+  ~TMenuMirror();
+  TMenuMirror(const TMenuMirror&) = delete;
+  TMenuMirror& operator=(const TMenuMirror&) = delete;
+
+  // The picture of a report entry (by the entry's image index: 1 image, 2
+  // table); none by default.
+  std::function<QIcon(const TReportMenuItem& item)> ReportIcon;
+
+  // Fills every top-level menu anew from the tree: one QMenu per top-level
+  // item, kept from the first Refresh on (a form's top-level menu keeps its
+  // QMenu, so that a menu bar holding it stays valid); the report entries
+  // of the previous Refresh go (deleted later: a click may be running in
+  // one of them). Report entries, categories and separators take the
+  // visibility, enabled state and shortcut of their tree item; a form's
+  // top-level menu takes its caption, a report category at the top level
+  // also its visibility.
+  void Refresh();
+
+  // The top-level menus in the order of the tree.
+  QList<QMenu*> Menus() const;
+  // The top-level menu of a top-level item; null before the first Refresh.
+  QMenu* MenuOf(const TVrkMenuItem& top) const;
+  // The action that stands for a report entry or category now; null for
+  // an item not shown by the last Refresh.
+  QAction* ActionOf(const TVrkMenuItem& item) const;
+
+ private:
+  void Fill(QMenu& menu, TVrkMenuItem& parent);
+
+  TMainMenu& FTree;
+  QWidget* FMenuParent;
+  TFormAction FFormAction;
+  std::map<const TVrkMenuItem*, QMenu*> FTopMenus;
+  std::map<const TVrkMenuItem*, QAction*> FReportActions;
+  // What the last Refresh made: freed at the next.
+  std::vector<QPointer<QObject>> FMade;
+};
 
 }  // namespace vrk::reports::gui

@@ -42,9 +42,7 @@ TFrmMDIViewBase::TFrmMDIViewBase(std::unique_ptr<visualization::TVisualizationDa
   setWindowTitle("FrmMDIViewBase");
 }
 
-TFrmMDIViewBase::~TFrmMDIViewBase() {
-  if (ShowViewSpecificMainButtons) ShowViewSpecificMainButtons(false);
-}
+TFrmMDIViewBase::~TFrmMDIViewBase() = default;
 
 void TFrmMDIViewBase::DetermineCaption(const std::string& projectName, bool readThroughInHouseResults) {
   setWindowTitle(QString::fromStdString(ViewCaption(projectName, GetDescription(), readThroughInHouseResults)));
@@ -53,7 +51,7 @@ void TFrmMDIViewBase::DetermineCaption(const std::string& projectName, bool read
 void TFrmMDIViewBase::Close() { FormClose(); }
 
 void TFrmMDIViewBase::UpdateMainFormControls() {
-  if (ShowViewSpecificMainButtons) ShowViewSpecificMainButtons(false);
+  if (OnMainViewButtonsChanged) OnMainViewButtonsChanged();
 }
 
 void TFrmMDIViewBase::ExportMenu(const QMenuBar& mainFormMenu, const QMenuBar& viewMenu, const QString& windowCaption) {

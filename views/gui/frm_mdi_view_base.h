@@ -28,10 +28,34 @@ class TFrmMDIViewBase : public QMdiSubWindow, public TMDIViewBase {
                   visualization::IVisualizationProject* project, QWidget* parent = nullptr);
   ~TFrmMDIViewBase() override;
 
-  // The main window's tool buttons that only some views use ("soil-structure
-  // forces" and "cross-section curves"): views that use them override
-  // UpdateMainFormControls and show them. The main window installs it.
-  std::function<void(bool visible)> ShowViewSpecificMainButtons;
+  // The main window's tool buttons that act on the active view. Each view
+  // kind says which it offers (MainViewButtonState: shown and enabled;
+  // by default none) and what a click does (MainViewButtonClicked); a
+  // button the view does not offer stays hidden, so a kind of view whose
+  // feature is missing offers none of its buttons.
+  enum class TMainViewButton {
+    mvbResetView,            // "Reset view"
+    mvbScale,                // "Scale factor"
+    mvbTable,                // "Table"
+    mvbSoilStructureForces,  // "Structural forces in volume plates/piles"
+    mvbCrossSectionCurves,   // "Cross section curves"
+    mvbSaveChart             // "Save chart"
+  };
+  struct TMainViewButtonState {
+    bool Visible = false;
+    bool Enabled = false;
+  };
+  // The base offers "Table" while OnTableClick is set.
+  virtual TMainViewButtonState MainViewButtonState(TMainViewButton button) const {
+    if (button == TMainViewButton::mvbTable) return {static_cast<bool>(OnTableClick), static_cast<bool>(OnTableClick)};
+    return {};
+  }
+  virtual void MainViewButtonClicked(TMainViewButton button) {
+    if (button == TMainViewButton::mvbTable && OnTableClick) OnTableClick();
+  }
+  // Raised when the states of the view's main-window buttons may have
+  // changed; the main window installs it and reads them again.
+  std::function<void()> OnMainViewButtonsChanged;
 
   // The view's own menus, which the main window shows among its own while
   // the view is active; none by default.
@@ -48,7 +72,7 @@ class TFrmMDIViewBase : public QMdiSubWindow, public TMDIViewBase {
   // another window.
   virtual void FormActivate() { UpdateMainFormControls(); }
   virtual void FormDeactivate() {}
-  // Hides and disables the view-specific buttons of the main window.
+  // Has the main window read the view's button states again.
   virtual void UpdateMainFormControls();
 
   // A developer aid: puts the outline of the main window's menus with this

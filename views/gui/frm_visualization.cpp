@@ -3,15 +3,22 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
+
+#include <cmath>
 
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
 #include "plot/plot_rec_symbols.h"
 #include "plot/plot_world.h"
 #include "reports/flag_manager.h"
+#include "reports/gui/menu_adapter.h"
+#include "reports/report_registration.h"
 #include "runtime/translation.h"
 #include "views/gui/hint_box_target.h"
 #include "views/gui/plot_view_panels.h"
+#include "views/gui/scale_factor_dialog.h"
 #include "views/mousemodes/node_selector_mode.h"
 #include "views/mousemodes/ruler_mode.h"
 #include "views/mousemodes/scanline_modes.h"
@@ -67,9 +74,17 @@ TFrmVisualization::TFrmVisualization(std::unique_ptr<visualization::TVisualizati
   BuildManipulatorList(FManipulatorList, FPlot, modes, handlers);
   FManipulatorList.AddNotifyChangeHandler(this, [this](plot::TManipulatorBase*) { CheckActiveManipulator(); });
   FPlot->SetManipulatorList(&FManipulatorList);
+  FPopupMenu = new QMenu(this);
+  FPopupMenu->setObjectName("PopupMenu");
+  FMirror = std::make_unique<reports::gui::TMenuMirror>(FMainMenu, this, [this](const reports::TVrkMenuItem& item) {
+    const auto it = FActionsOfItems.find(&item);
+    return it == FActionsOfItems.end() ? nullptr : it->second;
+  });
 }
 
 TFrmVisualization::~TFrmVisualization() {
+  // The menus refer to the tree's items: they go first.
+  FMirror.reset();
   if (auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData()))
     if (reports::TFlagManager* flags = view->DisplayManager().FlagManager()) flags->OnChange = nullptr;
   FManipulatorList.RemoveNotifyChangeHandler(this);
@@ -111,6 +126,11 @@ void TFrmVisualization::UpdateContourType(const plot::TPlotContourChangeInfo& in
   Invalidate(true);
 }
 
+void TFrmVisualization::ReInitializeDisplay() {
+  Invalidate(true);
+  if (FReportEntriesBuilt) AdjustMenuToCurrentView();
+}
+
 void TFrmVisualization::SetDefaultManipulator() { FManipulatorList.ActivateDefault(); }
 
 void TFrmVisualization::Invalidate(bool everything) {
@@ -133,7 +153,201 @@ void TFrmVisualization::RefreshPanels() {
 void TFrmVisualization::HandlePlotPanelCameraChange() {
   const plot::TPlotWorld* camera = FPlot->Camera();
   FManipulatorList.EnableManipulatorbyType<TManipulatorZoomOut>(camera && camera->IsZoomOutAvailable());
+  UpdateViewCommands();
   Invalidate(false);
+}
+
+// ---- menus ----
+
+reports::TVrkMenuItem& TFrmVisualization::AddFormMenu(const char* name, const char* caption) {
+  auto item = std::make_unique<reports::TVrkMenuItem>(runtime::TranslateUiText(caption));
+  item->SetName(name);
+  return *FMainMenu.Add(std::move(item));
+}
+
+QAction* TFrmVisualization::AddFormItem(reports::TVrkMenuItem& menu, const char* name, const char* caption,
+                                        int helpContext) {
+  auto item = std::make_unique<reports::TVrkMenuItem>(caption ? runtime::TranslateUiText(caption) : "-");
+  item->SetName(name);
+  item->SetHelpContext(helpContext);
+  auto* action = new QAction(QString::fromStdString(item->Caption()), this);
+  action->setObjectName(name);
+  action->setSeparator(caption == nullptr);
+  action->setProperty("helpContext", helpContext);
+  FActionsOfItems[menu.Add(std::move(item))] = action;
+  FFormActions[QString(name)] = action;
+  return action;
+}
+
+void TFrmVisualization::BuildReportEntries() {
+  if (FReportEntriesBuilt) return;
+  FReportEntriesBuilt = true;
+  if (reports::TOutputReportInfoManager* manager = reports::OutputReportInfoManager()) {
+    QPointer<TFrmVisualization> self(this);
+    manager->UpdateMainMenu(FMainMenu, [self](reports::TReportInformation* report, int index) {
+      if (self) self->ReportMenuClick(report, index);
+    });
+  }
+  AdjustMenuToCurrentView();
+}
+
+QList<QMenu*> TFrmVisualization::Menus() const { return FMirror->Menus(); }
+
+QAction* TFrmVisualization::MenuItem(const QString& name) const {
+  const auto it = FFormActions.find(name);
+  if (it != FFormActions.end()) return it->second;
+  for (QMenu* menu : Menus())
+    if (menu->objectName() == name) return menu->menuAction();
+  if (FPopupMenu)
+    for (QAction* action : FPopupMenu->actions())
+      if (action->objectName() == name) return action;
+  return nullptr;
+}
+
+namespace {
+
+// Hides a menu that holds nothing visible but separators.
+void HideEmptyMenu(QMenu& menu) {
+  for (const QAction* action : menu.actions())
+    if (action->isVisible() && !action->isSeparator()) return;
+  menu.menuAction()->setVisible(false);
+}
+
+}  // namespace
+
+void TFrmVisualization::AdjustMenuToCurrentView() {
+  std::optional<reports::TMenuVisibiltyData> situation;
+  if (MenuVisibilityData) situation = MenuVisibilityData();
+  if (situation) {
+    // Table entries only where a table view can be opened.
+    if (!ShowsTableReports()) situation->OutputTypes.Exclude(reports::otTable);
+    reports::TOutputReportInfoManager::SetMainMenuVisibilities(FMainMenu, *situation);
+  } else {
+    // Without a project nothing is offered.
+    std::function<void(reports::TVrkMenuItem&)> hide = [&hide](reports::TVrkMenuItem& item) {
+      for (int i = 0; i < item.Count(); ++i) {
+        reports::TVrkMenuItem& child = *item.Items(i);
+        if (dynamic_cast<reports::TReportMenuItem*>(&child) != nullptr) {
+          child.SetVisible(false);
+          child.SetShortcut(0);
+        }
+        hide(child);
+      }
+    };
+    hide(FMainMenu);
+  }
+  FMirror->Refresh();
+  ResetFormMenus();
+  AdjustFormMenus();
+  for (QMenu* menu : Menus()) HideEmptyMenu(*menu);
+  UpdateViewCommands();
+}
+
+void TFrmVisualization::ResetFormMenus() {
+  for (int i = 0; i < FMainMenu.Count(); ++i) {
+    const reports::TVrkMenuItem& top = *FMainMenu.Items(i);
+    if (dynamic_cast<const reports::TReportMenuItem*>(&top) != nullptr) continue;
+    if (QMenu* menu = FMirror->MenuOf(top)) {
+      menu->menuAction()->setVisible(true);
+      menu->menuAction()->setEnabled(true);
+    }
+  }
+}
+
+void TFrmVisualization::ReportMenuClick(const reports::TReportInformation* report, int stateParameterIndex) {
+  if (report == nullptr) return;
+  if (report->OutputType() == reports::otTable) {
+    HandleTableReportInformationClicked(*report);
+    return;
+  }
+  ShowReport(*report, stateParameterIndex);
+  AdjustMenuToCurrentView();
+  if (OnDisplayTypeChanged) OnDisplayTypeChanged();
+}
+
+void TFrmVisualization::ShowReport(const reports::TReportInformation& report, int stateParameterIndex) {
+  auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData());
+  if (view == nullptr) return;
+  views::ShowReport(*view, report, stateParameterIndex, false);
+  FPlot->update();
+  RefreshPanels();
+}
+
+// ---- view commands ----
+
+bool TFrmVisualization::IsInitialZoom() const {
+  const plot::TPlotWorld* camera = FPlot->Camera();
+  if (camera == nullptr) return true;
+  const plot::TZoomInfo& zoom = camera->ZoomInfo();
+  const auto centred = [](double offset) { return std::fabs(offset - 0.5) < 1e-9; };
+  return zoom.Factor() <= 1 && centred(zoom.OffsetX()) && centred(zoom.OffsetY()) && centred(zoom.OffsetZ()) &&
+         camera->ZoomInfoList().Count() == 0;
+}
+
+void TFrmVisualization::OnResetViewClick() {
+  if (plot::TPlotWorld* camera = FPlot->Camera()) {
+    camera->ResetZoom();
+    HandlePlotPanelCameraChange();
+  }
+}
+
+void TFrmVisualization::OnZoomOutClick() {
+  if (plot::TPlotWorld* camera = FPlot->Camera()) {
+    camera->ZoomPrevious();
+    HandlePlotPanelCameraChange();
+  }
+}
+
+bool TFrmVisualization::CanScale() const {
+  const auto* view =
+      dynamic_cast<const visualization::TVisualizationData*>(const_cast<TFrmVisualization*>(this)->VisualizationData());
+  return view != nullptr && view->DisplayManager().GetScaleGroup() != model::sgUndefined;
+}
+
+void TFrmVisualization::OnScaleClick() {
+  auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData());
+  if (view == nullptr || !CanScale()) return;
+  visualization::TDisplayManager& display = view->DisplayManager();
+  const bool trueScale =
+      display.DisplayType() != nullptr && plot::TScaleFactorManager::IsTrueScalingPossible(*display.DisplayType());
+  TScaleFactorDialog dialog(this, display.ScaleFactors(), display.GetScaleGroup(), trueScale);
+  if (dialog.exec() == QDialog::Accepted) Invalidate(true);
+}
+
+void TFrmVisualization::UpdateViewCommands() {
+  const plot::TPlotWorld* camera = FPlot->Camera();
+  if (QAction* zoomOut = MenuItem("mnuZoomOut")) zoomOut->setEnabled(camera && camera->IsZoomOutAvailable());
+  if (QAction* reset = MenuItem("mnuResetView")) reset->setEnabled(!IsInitialZoom());
+  if (QAction* scale = MenuItem("mnuScaleFactor")) scale->setEnabled(CanScale());
+  if (OnMainViewButtonsChanged) OnMainViewButtonsChanged();
+}
+
+TFrmMDIViewBase::TMainViewButtonState TFrmVisualization::MainViewButtonState(TMainViewButton button) const {
+  switch (button) {
+    case TMainViewButton::mvbResetView: return {true, !IsInitialZoom()};
+    case TMainViewButton::mvbScale: return {true, CanScale()};
+    default: return TFrmMDIViewBase::MainViewButtonState(button);
+  }
+}
+
+void TFrmVisualization::MainViewButtonClicked(TMainViewButton button) {
+  switch (button) {
+    case TMainViewButton::mvbResetView: OnResetViewClick(); break;
+    case TMainViewButton::mvbScale: OnScaleClick(); break;
+    default: TFrmMDIViewBase::MainViewButtonClicked(button); break;
+  }
+}
+
+void TFrmVisualization::CreateViewMenu() {
+  reports::TVrkMenuItem& view = AddFormMenu("mnuMainView", "&View");
+  QAction* zoomOut = AddFormItem(view, "mnuZoomOut", "Zoom &out");
+  QAction* reset = AddFormItem(view, "mnuResetView", "&Reset view");
+  reset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  AddFormItem(view, "sepView", nullptr);
+  QAction* scale = AddFormItem(view, "mnuScaleFactor", "Scale &factor...");
+  connect(zoomOut, &QAction::triggered, this, &TFrmVisualization::OnZoomOutClick);
+  connect(reset, &QAction::triggered, this, &TFrmVisualization::OnResetViewClick);
+  connect(scale, &QAction::triggered, this, &TFrmVisualization::OnScaleClick);
 }
 
 void TFrmVisualization::PaintInteraction() { FManipulatorList.ActiveManipulator().Paint(); }
@@ -220,6 +434,7 @@ TFrmVisualizationModel::TFrmVisualizationModel(std::unique_ptr<visualization::TV
       FCrossSectionObserver([this](objectmodel::TRootObject*) { CrossSectionsChanged(); }) {
   setObjectName("FrmVisualizationModel");
   CreateMenus();
+  BuildReportEntries();
   // The project's view list is there before its first view; observing it
   // changes none of its views.
   if (project != nullptr)
@@ -254,74 +469,67 @@ void TFrmVisualizationModel::CreateMenus() {
     const char* Caption;
     std::vector<TMenuItemSpec> Items;
   };
-  const TMenuSpec menus[] = {
-      {"mnuMainModel", "Project", {}},
-      {"mnuMainGeometry",
-       "Geometry",
-       {{"mnuFilter", "Filter..."},
-        {"sepShrink", nullptr},
-        {"mnuShrink", "Shrink"},
-        {"mnuExpand", "Expand"},
-        {"mnuExplode", "Explode"},
-        {"mnuImplode", "Implode"},
-        {"sepGeometry", nullptr},
-        {"mnuDisplayPhreaticLevel", "Phreatic level"},
-        {"mnuDisplayFrostLine", "Frost line"},
-        {"mnuDisplayFixities", "Fixities"},
-        {"mnuDisplayHinges", "Hinges"},
-        {"mnuScanLine", "Scan line"},
-        {"mnuStructureAxes", "Structure axes"},
-        {"mnuCSCurve", "Cross section curve"},
-        {"mnuCrossSectionHeight", "Cross section height"},
-        {"mnuCrossSectionPoints", "Cross section points"},
-        {"mnuShowWholeStructures", "Whole structures"},
-        {"mnuShowStructureonCrossSection", "Structures on cross section"}}},
-      {"mnuMainMesh",
-       "Mesh",
-       {{"mnuDisplayElementNumbers", "Element numbers"},
-        {"mnuDisplayClusterNumbers", "Cluster numbers"},
-        {"mnuClusterSubclusterNumbers", "Cluster and subcluster numbers"},
-        {"mnuDisplayMaterialSetNumbers", "Material set numbers"},
-        {"mnuDisplayStructureMaterialSetNumbers", "Structure material set numbers"},
-        {"mnuDisplayGroupClusters", "Group clusters"},
-        {"mnuDisplayChainNumbers", "Chain numbers"},
-        {"mnuDisplayStressPointNumbers", "Stress point numbers"},
-        {"mnuShowSelectionLabels", "Selection labels"}}},
-      {"mnuDeformations", "Deformations", {{"mnuDisplayElementDeformationContours", "Element deformation contours"}}},
-      {"mnuMainForces",
-       "Forces",
-       {{"mnuForces", "Forces"},
-        {"mnuForcesView", "Forces view"},
-        {"mnuCrosssectionStructures", "Cross section structures"}}},
-      {"mnuMainInterfaceStresses", "Interface stresses", {}},
-      {"mnuMainTools", "Tools", {{"mnuTable", "Table"}}},
+  const TMenuSpec geometry{"mnuMainGeometry",
+                           "&Geometry",
+                           {{"mnuFilter", "Filter..."},
+                            {"sepShrink", nullptr},
+                            {"mnuShrink", "Shrink"},
+                            {"mnuExpand", "Expand"},
+                            {"mnuExplode", "Explode"},
+                            {"mnuImplode", "Implode"},
+                            {"sepGeometry", nullptr},
+                            {"mnuDisplayPhreaticLevel", "Phreatic level"},
+                            {"mnuDisplayFrostLine", "Frost line"},
+                            {"mnuDisplayFixities", "Fixities"},
+                            {"mnuDisplayHinges", "Hinges"},
+                            {"mnuScanLine", "Scan &line"},
+                            {"mnuStructureAxes", "Local axes"},
+                            {"mnuCSCurve", "Cross section curves"},
+                            {"mnuCrossSectionHeight", "Cross section &height"},
+                            {"mnuCrossSectionPoints", "Cross section &points"},
+                            {"mnuShowWholeStructures", "Show whole structures"},
+                            {"mnuShowStructureonCrossSection", "Show structure on cross section"}}};
+  const TMenuSpec mesh{"mnuMainMesh",
+                       "&Mesh",
+                       {{"mnuDisplayElementNumbers", "Element n&umbers"},
+                        {"mnuDisplayClusterNumbers", "Cl&uster numbers"},
+                        {"mnuClusterSubclusterNumbers", "Cluster/su&bcluster numbers"},
+                        {"mnuDisplayMaterialSetNumbers", "M&aterial set numbers"},
+                        {"mnuDisplayStructureMaterialSetNumbers", "Structure material set numbers"},
+                        {"mnuDisplayGroupClusters", "Group numbering"},
+                        {"mnuDisplayChainNumbers", "C&hain numbers"},
+                        {"mnuDisplayStressPointNumbers", "Stress point numbers"},
+                        {"mnuShowSelectionLabels", "Selection labels"}}};
+  const TMenuSpec deformations{
+      "mnuDeformations", "&Deformations", {{"mnuDisplayElementDeformationContours", "Element deformation contours"}}};
+  const TMenuSpec stresses{"mnuMainStresses", "&Stresses", {}};
+  const TMenuSpec forces{"mnuMainForces",
+                         "F&orces",
+                         {{"mnuForces", "Forces"},
+                          {"mnuForcesView", "Forces view"},
+                          {"mnuCrosssectionStructures", "Cross section structures"}}};
+  const TMenuSpec interfaceStresses{"mnuMainInterfaceStresses", "Interface &stresses", {}};
+  const TMenuSpec tools{"mnuMainTools", "&Tools", {{"mnuTable", "&Table"}}};
+  const auto add = [this](const TMenuSpec& spec) {
+    reports::TVrkMenuItem& menu = AddFormMenu(spec.Name, spec.Caption);
+    for (const TMenuItemSpec& item : spec.Items)
+      AddFormItem(menu, item.Name, item.Caption,
+                  std::string_view(item.Name) == "mnuShowSelectionLabels" ? reports::kTrailingHelpContext : 0);
   };
-  for (const TMenuSpec& entry : menus) {
-    auto* menu = new QMenu(TrMenu(entry.Caption), this);
-    menu->setObjectName(entry.Name);
-    menu->menuAction()->setObjectName(entry.Name);
-    for (const TMenuItemSpec& item : entry.Items) {
-      QAction* action = item.Caption ? menu->addAction(TrMenu(item.Caption)) : menu->addSeparator();
-      action->setObjectName(item.Name);
-    }
-    FMenus.append(menu);
-  }
-  // The program fills "Project" with the project's tables; empty, it is
-  // not shown.
-  if (QAction* project = MenuItem("mnuMainModel")) project->setVisible(false);
-  // "Table" opens the table the program gives the view; while it gives
-  // none the entry stays disabled.
-  if (QAction* table = MenuItem("mnuTable")) {
-    table->setEnabled(false);
+  // The model tables fill the "Project" menu once the tables exist; until
+  // then it stays empty and hidden.
+  AddFormMenu("mnuMainModel", "&Project");
+  CreateViewMenu();
+  for (const TMenuSpec* spec : {&geometry, &mesh, &deformations, &stresses, &forces, &interfaceStresses, &tools})
+    add(*spec);
+  // "Table" opens the table the program gives the view (OnTableClick).
+  if (QAction* table = MenuItem("mnuTable"))
     connect(table, &QAction::triggered, this, [this] {
       if (OnTableClick) OnTableClick();
     });
-  }
   // Fixed items at the end of their menu: report items go before them.
   if (QAction* labels = MenuItem("mnuShowSelectionLabels")) labels->setProperty("helpContext", 1000);
 
-  FPopupMenu = new QMenu(this);
-  FPopupMenu->setObjectName("PopupMenu");
   mnuUseinCurves = FPopupMenu->addAction(TrMenu("Select for curves"));
   mnuUseinCurves->setObjectName("mnuUseinCurves");
   mnuCreateChart = FPopupMenu->addAction(TrMenu("Create chart"));
@@ -336,20 +544,40 @@ void TFrmVisualizationModel::CreateMenus() {
   });
 }
 
-QAction* TFrmVisualizationModel::MenuItem(const QString& name) const {
-  for (QMenu* menu : FMenus) {
-    if (menu->objectName() == name) return menu->menuAction();
-    for (QAction* action : menu->actions())
-      if (action->objectName() == name) return action;
+TModelMenuContext TFrmVisualizationModel::MenuContext() const {
+  TModelMenuContext context;
+  context.CallType = CallType;
+  context.Is3D = FIs3D;
+  context.HasSoil = HasSoil ? HasSoil() : true;
+  const auto* view = dynamic_cast<const visualization::TVisualizationData*>(
+      const_cast<TFrmVisualizationModel*>(this)->VisualizationData());
+  const reports::TReportInformation* report = view != nullptr ? view->DisplayManager().DisplayType() : nullptr;
+  const bool plastic = report != nullptr && report->HasPlasticPoints();
+  context.StressPointsShowable = plastic || (StressPointsShown && StressPointsShown());
+  if (view != nullptr && !FIs3D) {
+    const visualization::TDisplayManager& display = view->DisplayManager();
+    const plot::TPlotType plotType = display.PlotType();
+    context.CanDisplayScanline = (plotType == plot::ptContourLines || plotType == plot::ptColorContourLines) &&
+                                 display.LegendData().HasValidRange(false);
   }
-  if (FPopupMenu)
-    for (QAction* action : FPopupMenu->actions())
-      if (action->objectName() == name) return action;
-  return nullptr;
+  return context;
+}
+
+void TFrmVisualizationModel::AdjustFormMenus() { AdjustMenus(MenuContext()); }
+
+void TFrmVisualizationModel::ShowReport(const reports::TReportInformation& report, int stateParameterIndex) {
+  auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData());
+  if (view == nullptr) return;
+  views::ShowReport(*view, report, stateParameterIndex, true);
+  FPlot->update();
+  RefreshPanels();
 }
 
 void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
+  ResetFormMenus();
   TMenuState state;
+  // The shrink and explode items are for 3D models only.
+  for (const char* name : {"mnuShrink", "mnuExpand", "mnuExplode", "mnuImplode", "sepShrink"}) state.Hide(name);
   const bool scanline = AdjustModelMenus(state, context);
   for (const auto& [name, item] : state.Items()) {
     QAction* action = MenuItem(QString::fromStdString(name));
@@ -358,14 +586,7 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
     action->setEnabled(item.Enabled);
     if (!item.Caption.empty()) action->setText(QString::fromStdString(item.Caption));
   }
-  if (QAction* table = MenuItem("mnuTable")) table->setEnabled(table->isEnabled() && OnTableClick);
-  // The deformations menu goes when all its items are hidden.
-  for (QMenu* menu : FMenus) {
-    if (menu->objectName() != "mnuDeformations") continue;
-    bool anyVisible = false;
-    for (const QAction* action : menu->actions()) anyVisible = anyVisible || action->isVisible();
-    menu->menuAction()->setVisible(anyVisible);
-  }
+  for (QMenu* menu : Menus()) HideEmptyMenu(*menu);
   if (IsShownResultsCallType(context.CallType)) {
     FManipulatorList.EnableManipulatorbyType<TManipulatorScanline>(scanline);
     CheckActiveManipulator();

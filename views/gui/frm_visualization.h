@@ -7,6 +7,20 @@
 // gets disabled, and (de)activates the active mode with the window. The
 // model view form adds its keyboard shortcuts.
 //
+// Menus. A plot view form keeps its menus as a headless tree
+// (reports::TMainMenu) in which its own items and the report entries of the
+// result catalogue stand side by side, and shows the tree through Qt menus
+// (the main window merges them into its menu bar while the view is
+// active). A form adds its own menus and items with AddFormMenu and
+// AddFormItem, then calls BuildReportEntries once: the catalogue's
+// main-menu categories join the form's top-level menus of the same caption
+// (or get new ones), and every report entry goes before the items a form
+// marked trailing (help context 1000). AdjustMenuToCurrentView shows the
+// entries the project offers in the view's situation (MenuVisibilityData,
+// set by the program) and lets the form adjust its own items
+// (AdjustFormMenus). A click on an image report shows that report
+// (ShowReport); a table report goes to HandleTableReportInformationClicked.
+//
 // What a view draws comes from its view data and visualization; the form
 // reaches them through the hooks below, set by whoever builds the view.
 // The renderer, plot data and camera must outlive the form.
@@ -14,6 +28,7 @@
 #include <QList>
 #include <QPrinter>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +36,8 @@
 
 #include "objectmodel/observer.h"
 #include "plot/plot_types.h"
+#include "reports/menu_tree.h"
+#include "reports/report_manager.h"
 #include "views/gui/frm_mdi_view_base.h"
 #include "views/gui/plot_panel.h"
 #include "views/model_view_keys.h"
@@ -42,6 +59,10 @@ class INodeSelectorTarget;
 class IRulerTarget;
 }  // namespace vrk::views
 
+namespace vrk::reports::gui {
+class TMenuMirror;
+}
+
 namespace vrk::views::gui {
 
 class THintBoxTarget;
@@ -56,7 +77,9 @@ class TFrmVisualization : public TFrmMDIViewBase {
   ~TFrmVisualization() override;
 
   bool IsPlotView() const override { return true; }
-  void ReInitializeDisplay() override { Invalidate(true); }
+  // A step change: the view is drawn anew and its menus offer what the new
+  // step holds.
+  void ReInitializeDisplay() override;
   void UnitsChanged(const runtime::units::TUnitConverter&, const runtime::units::TUnitConverter&) override {
     Invalidate(true);
   }
@@ -112,7 +135,68 @@ class TFrmVisualization : public TFrmMDIViewBase {
   QWidget* LegendPanel() const { return FLegendPanel; }
   QWidget* TitlePanel() const { return FTitlePanel; }
 
+  // ---- menus ----
+  // The form's top-level menus in their order and its pop-up menu; items
+  // are found by their names.
+  QList<QMenu*> Menus() const;
+  QList<QMenu*> ChildMenus() const override { return Menus(); }
+  QMenu* PopupMenu() const { return FPopupMenu; }
+  QAction* MenuItem(const QString& name) const;
+  reports::TMainMenu& MainMenu() { return FMainMenu; }
+  // The view's situation for the report entries (project, kind of call,
+  // soil models, results of the step ...); set by the program. Without it
+  // no report entry is offered.
+  std::function<std::optional<reports::TMenuVisibiltyData>()> MenuVisibilityData;
+  // Shows the report entries the situation offers, adjusts the form's own
+  // items and hides top-level menus with nothing to offer. Run at
+  // creation, on a step change and after the view showed another report.
+  void AdjustMenuToCurrentView();
+  // A report entry was chosen: an image report is shown, a table report
+  // handed on; then the menus follow and OnDisplayTypeChanged is raised.
+  void ReportMenuClick(const reports::TReportInformation* report, int stateParameterIndex);
+  // After the view showed another report (the main window refills its
+  // plot-type buttons).
+  std::function<void()> OnDisplayTypeChanged;
+
+  // ---- view commands ----
+  // "&Reset view" (Ctrl+R) and the reset-view button: the camera's first
+  // zoom again.
+  void OnResetViewClick();
+  // "Zoom &out": back one step in the zoom history.
+  void OnZoomOutClick();
+  // "Scale factor": the scale-factor dialog of the displayed quantity.
+  void OnScaleClick();
+  // Whether the scale-factor dialog has something to scale for the view.
+  bool CanScale() const;
+  // The camera shows its first zoom (nothing to reset).
+  bool IsInitialZoom() const;
+  // A plot view offers "Reset view" (enabled once the camera moved away
+  // from its first zoom) and "Scale factor" (enabled when the displayed
+  // quantity has a scale); the other buttons belong to view kinds of their
+  // own.
+  TMainViewButtonState MainViewButtonState(TMainViewButton button) const override;
+  void MainViewButtonClicked(TMainViewButton button) override;
+
  protected:
+  // Adds a top-level menu of the form's own at the end of the tree.
+  reports::TVrkMenuItem& AddFormMenu(const char* name, const char* caption);
+  // Adds an item (caption null: a separator) at the end of "menu"; the
+  // action belongs to the form. "helpContext" 1000 marks a trailing item.
+  QAction* AddFormItem(reports::TVrkMenuItem& menu, const char* name, const char* caption, int helpContext = 0);
+  // Builds the report entries into the tree (once, after the form's own
+  // menus) and shows the menus.
+  void BuildReportEntries();
+  // The form's own items for the view's situation; the report entries are
+  // set by then.
+  virtual void AdjustFormMenus() {}
+  // Shows the image report "report" in the view: display type, state
+  // parameter, plot types and the report's flags; then the view is drawn
+  // anew.
+  virtual void ShowReport(const reports::TReportInformation& report, int stateParameterIndex);
+  virtual void HandleTableReportInformationClicked(const reports::TReportInformation& report) {}
+  // Whether a table report chosen here opens a table view; the table
+  // entries are offered only then.
+  virtual bool ShowsTableReports() const { return false; }
   void Invalidate(bool everything);
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
@@ -126,6 +210,25 @@ class TFrmVisualization : public TFrmMDIViewBase {
   TManipulatorList FManipulatorList;
   bool FIs3D;
   bool FPrinting = false;
+  QMenu* FPopupMenu = nullptr;
+
+ protected:
+  // The "&View" menu of the view commands (zoom out, reset view, scale
+  // factor), added where the form wants it among its menus.
+  void CreateViewMenu();
+  // The form's own top-level menus shown and enabled again, before the
+  // adjustments hide what the view does not offer.
+  void ResetFormMenus();
+
+ private:
+  void UpdateViewCommands();
+
+  reports::TMainMenu FMainMenu;
+  // The form's own actions by name, and by their tree items.
+  std::map<QString, QAction*> FFormActions;
+  std::map<const reports::TVrkMenuItem*, QAction*> FActionsOfItems;
+  std::unique_ptr<reports::gui::TMenuMirror> FMirror;
+  bool FReportEntriesBuilt = false;
 };
 
 // What the model view form's curve-point commands ask of the project.
@@ -164,15 +267,17 @@ class TFrmVisualizationModel : public TFrmVisualization {
   bool ForcesViewVisible = false;
 
   // ---- menus ----
-  // The form's menus (the main window shows them while the view is
-  // active) and its pop-up menu; items are found by their names.
-  const QList<QMenu*>& Menus() const { return FMenus; }
-  QList<QMenu*> ChildMenus() const override { return FMenus; }
-  QMenu* PopupMenu() const { return FPopupMenu; }
-  QAction* MenuItem(const QString& name) const;
   // Shows, enables and captions the menu items for the view; enables or
   // disables the scan-line mode to match in views that show results.
   void AdjustMenus(const TModelMenuContext& context);
+  // What the menu adjustments know of the view's project beyond the form:
+  // whether the model has soil, whether the view's stress points are not
+  // all hidden; unset: soil, and stress points only with plastic points.
+  std::function<bool()> HasSoil;
+  std::function<bool()> StressPointsShown;
+  // Opens the table view of a table report chosen in the menus; while it is
+  // unset (no table views yet) the table entries are not offered.
+  std::function<void(const reports::TReportInformation& report)> OnTableReport;
 
   // The pop-up menu at a client point of the plot panel: the curve items
   // for the node or stress point there (results views only).
@@ -187,9 +292,17 @@ class TFrmVisualizationModel : public TFrmVisualization {
 
  protected:
   bool FormKeyDown(int key, plot::TShiftState shift) override;
+  void AdjustFormMenus() override;
+  bool ShowsTableReports() const override { return static_cast<bool>(OnTableReport); }
+  void HandleTableReportInformationClicked(const reports::TReportInformation& report) override {
+    if (OnTableReport) OnTableReport(report);
+  }
+  void ShowReport(const reports::TReportInformation& report, int stateParameterIndex) override;
 
  private:
   void CreateMenus();
+  // The situation of the menu adjustments now.
+  TModelMenuContext MenuContext() const;
   // Redraws the cuts of the project's open cross sections.
   void CrossSectionsChanged();
   void FillCurveItem(QAction* item, const TCurvePopup& popup, bool chart);
@@ -197,8 +310,6 @@ class TFrmVisualizationModel : public TFrmVisualization {
   void CreateChartClick();
   void ActivateNodeSelector();
 
-  QList<QMenu*> FMenus;
-  QMenu* FPopupMenu = nullptr;
   QAction* mnuUseinCurves = nullptr;
   QAction* mnuCreateChart = nullptr;
   const plot::TPlotRec* FCurvesPlotRec = nullptr;

@@ -95,6 +95,39 @@ void DrawModeGlyph(QPainter& p, int index) {
       p.drawRect(QRectF(2.5, 4.5, 15, 11));
       break;
     }
+    case 10: {  // curve-point selection: a node with a plus
+      p.setBrush(Qt::white);
+      p.drawEllipse(QPointF(8, 12), 3, 3);
+      p.drawLine(QPointF(15, 2), QPointF(15, 8));
+      p.drawLine(QPointF(12, 5), QPointF(18, 5));
+      break;
+    }
+    case 25:
+    case 33: {  // centre lines: a poly-line through points (automatic: dashed)
+      p.setBrush(Qt::NoBrush);
+      if (index == 33) p.setPen(QPen(kGlyphColor, 1.6, Qt::DashLine));
+      QPolygonF line;
+      line << QPointF(2, 16) << QPointF(8, 8) << QPointF(13, 12) << QPointF(18, 3);
+      p.drawPolyline(line);
+      p.setPen(QPen(kGlyphColor, 1));
+      p.setBrush(Qt::white);
+      for (const QPointF point : line) p.drawEllipse(point, 1.6, 1.6);
+      break;
+    }
+    case 26: {  // radii: a circle with its radius
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QPointF(10, 10), 7, 7);
+      DrawArrowHead(p, QPointF(16, 6.5), QPointF(10, 10));
+      p.drawLine(QPointF(10, 10), QPointF(16, 6.5));
+      break;
+    }
+    case 32: {  // import: a page with an arrow in
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(7.5, 2.5, 10, 15));
+      p.drawLine(QPointF(1, 10), QPointF(11, 10));
+      DrawArrowHead(p, QPointF(12, 10), QPointF(1, 10));
+      break;
+    }
     case 22: {  // the default mode: the arrow
       QPolygonF arrow;
       arrow << QPointF(5, 2) << QPointF(5, 17) << QPointF(9, 13) << QPointF(12, 19) << QPointF(14, 18)
@@ -143,12 +176,17 @@ TOutputImageResources& TOutputImageResources::Instance() {
   return instance;
 }
 
-TOutputImageResources::TOutputImageResources() {
+TOutputImageResources::TOutputImageResources()
+    : FMainMenuImages(DrawMainMenuImages()), FVisualizationMenuImages(DrawVisualizationMenuImages()) {
   for (int i = 0; i < kManipulationImageCount; ++i) FManipulationImages.push_back(QPixmap::fromImage(GlyphImage(i)));
   QImage nullIcon(kIconSize, kIconSize, QImage::Format_ARGB32_Premultiplied);
   nullIcon.fill(Qt::transparent);
   FManipulatorIcons.push_back(nullIcon);
   for (int k = 1; k < kManipulatorIconCount; ++k) FManipulatorIcons.push_back(GlyphImage(GlyphOfCursorIcon(k)));
+}
+
+QIcon TOutputImageResources::Icon(const std::vector<QPixmap>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? QIcon(list[static_cast<std::size_t>(index)]) : QIcon();
 }
 
 QImage TOutputImageResources::ArrowImage() {

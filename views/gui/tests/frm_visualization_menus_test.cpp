@@ -104,9 +104,10 @@ TEST(FrmVisualizationModelMenus, ScanLineItemAndModeFollowThePlotType) {
   TMenuFormRig rig(false);
   TManipulatorList& modes = rig.Form.ManipulatorList();
   ASSERT_TRUE(modes.HasManipulatorType<TManipulatorScanline>());
-  modes.ActivateManipulatorType<TManipulatorScanline>();
+  EXPECT_FALSE(rig.Enabled("mnuScanLine")) << "a new view without a contour-line plot";
   TModelMenuContext context{model::TCallType::CalculationResults, false, true, false, true};
   rig.Form.AdjustMenus(context);
+  modes.ActivateManipulatorType<TManipulatorScanline>();
   EXPECT_TRUE(rig.Enabled("mnuScanLine"));
   EXPECT_NE(dynamic_cast<TManipulatorScanline*>(&modes.ActiveManipulator()), nullptr);
   context.CanDisplayScanline = false;
@@ -257,6 +258,8 @@ TEST(FrmVisualizationModelMenus, ScanLineAndHintModesReachTheViewThroughThePanel
   TManipulatorList& modes = rig.Form.ManipulatorList();
   TPlot& panel = rig.Form.Plot();
 
+  // A plot that can show a scan line.
+  rig.Form.AdjustMenus({model::TCallType::CalculationResults, false, true, false, true});
   modes.ActivateManipulatorType<TManipulatorScanline>();
   QTest::mousePress(&panel, Qt::LeftButton, {}, {200, 50});
   HoverMove(panel, {120, 80});

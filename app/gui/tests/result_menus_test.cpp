@@ -1,0 +1,466 @@
+// The program's main job, on the real main window with the reference
+// projects opened as the command line names them, on a private X server (the
+// frames are the plot widget's own): every report entry the menus offer for
+// the 2D sample shows its report (title, legend, a frame of its own), one
+// whole menu of the 3D reference project likewise; the view's menus are in
+// the menu bar right after the project opens and after each added view; two
+// projects each show their plot when activated; the steps box lists every
+// saved step; and the values on screen are those the loaders read.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/gui/main_window.h"
+#include "app/gui/main_window_menus.h"
+#include "app/gui/steps_tool_bar.h"
+#include "app/gui/tests/program_preparation.h"
+#include "app/project_views.h"
+#include "app/start_handler.h"
+#include "app/tests/opened_project_support.h"
+#include "files/project/project_dir.h"
+#include "materials/client/output_material_client.h"
+#include "model/mesh/node.h"
+#include "plot/gui/opengl_window_output.h"
+#include "reports/rich_text_conversions.h"
+#include "results/datamodel/data_model.h"
+#include "results/store/result_data.h"
+#include "runtime/user_registry.h"
+#include "test_support/private_xserver.h"
+#include "views/gui/frm_visualization.h"
+#include "visualization/visualization_data.h"
+
+namespace vrk::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where a test may leave its pictures to be looked at (VRK_TEST_PICTURES),
+// else its own temporary folder.
+fs::path MenuPictureFile(const std::string& name) {
+  const char* folder = std::getenv("VRK_TEST_PICTURES");
+  return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
+}
+
+// A main window with a reference project opened as the command line names
+// it (and as the input program would start us: no start page).
+class TOpenedMainWindow {
+ public:
+  TOpenedMainWindow(files::TProductType product, const std::string& folder, const std::string& projectFile)
+      : Footing(folder, projectFile) {
+    runtime::TUserRegistry::SetDefaultFile(FSettings.Path() / "registry.json");
+    gui_testing::PrepareTestProgram(product);
+    materials::CreateOutputMaterialClient(true, false);
+    StartValues().CalledFromInput = true;
+    Window = std::make_unique<TQovOutMainForm>();
+    Window->resize(1100, 760);
+    Window->ScriptingServerActive = [] { return true; };
+    Window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  }
+  ~TOpenedMainWindow() { Window.reset(); }
+
+  // Opens a project file through the open roads' status check; no events
+  // are processed after the opening.
+  bool Open(const std::string& projectFile) {
+    std::string path = projectFile;
+    int step = -1;
+    int callType = 6;
+    if (!files::TProjectDir::CanGetProjectFile(path, step, callType)) return false;
+    if (!Window->CheckProjectBeforeOpen(path, step, callType)) return false;
+    return Window->OpenSelectedProject(path, step, callType);
+  }
+  bool Open() { return Open(Footing.ProjectFile()); }
+
+  views::gui::TFrmVisualization* ActiveForm() const { return Window->ActivePlotForm(); }
+  visualization::TVisualizationData& ActiveData() const {
+    return dynamic_cast<visualization::TVisualizationData&>(*ActiveForm()->VisualizationData());
+  }
+  plot::gui::TOpenGLWindowOutput* Canvas(QWidget& form) const {
+    return form.findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+  }
+  // The active view's frame as its plot widget draws it now.
+  QImage Frame() const {
+    plot::gui::TOpenGLWindowOutput* canvas = Canvas(*ActiveForm());
+    return canvas != nullptr ? canvas->grabFramebuffer().convertToFormat(QImage::Format_RGB32) : QImage();
+  }
+  // What the active view shows: the plot with its legend and title.
+  QImage ViewPicture() const { return ActiveForm()->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+  files::testing::TTempFolder FSettings;
+  opened_project_testing::TFootingCopy Footing;
+  std::unique_ptr<TQovOutMainForm> Window;
+};
+
+// The menus of the main menu bar in their order, and whether one of them
+// is the active view's own.
+QMenu* BarMenu(QMenuBar& bar, const QString& objectName) {
+  for (QAction* action : bar.actions())
+    if (action->menu() != nullptr && action->menu()->objectName() == objectName) return action->menu();
+  return nullptr;
+}
+
+bool BarHolds(QMenuBar& bar, QMenu* menu) { return bar.actions().contains(menu->menuAction()); }
+
+struct TReportEntry {
+  QAction* Action;
+  std::string Path;
+};
+
+// The report entries a menu offers (shown and enabled), at any depth, with
+// their menu paths.
+void CollectReportEntries(QMenu& menu, const std::string& path, std::vector<TReportEntry>& entries) {
+  for (QAction* action : menu.actions()) {
+    if (!action->isVisible() || !action->isEnabled() || action->isSeparator()) continue;
+    const std::string caption = path + " > " + action->text().toStdString();
+    if (action->menu() != nullptr)
+      CollectReportEntries(*action->menu(), caption, entries);
+    else if (action->objectName().startsWith("DynamicMenu"))
+      entries.push_back({action, caption});
+  }
+}
+
+std::vector<TReportEntry> ReportEntries(QMenuBar& bar, const QString& onlyMenu = {}) {
+  std::vector<TReportEntry> entries;
+  for (QAction* top : bar.actions())
+    if (top->isVisible() && top->menu() != nullptr && (onlyMenu.isEmpty() || top->menu()->objectName() == onlyMenu))
+      CollectReportEntries(*top->menu(), top->text().toStdString(), entries);
+  return entries;
+}
+
+std::size_t Colours(const QImage& image) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); y += 3)
+    for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y) & 0xFFFFFF);
+  return colours.size();
+}
+
+// The share of the image's pixels that are black.
+double BlackShare(const QImage& image) {
+  int black = 0, all = 0;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) {
+      ++all;
+      black += (image.pixel(x, y) & 0xFFFFFF) == 0;
+    }
+  return all == 0 ? 1 : static_cast<double>(black) / all;
+}
+
+// Chooses every entry in turn and checks what the view shows: the
+// report's title in line 0 of the title, the report's quantity and unit in
+// the legend where the report has one, and a drawn frame that is not
+// uniform and differs from the frame of the entry before.
+void WalkReportEntries(TOpenedMainWindow& opened, const std::vector<TReportEntry>& entries,
+                       const std::string& pictures) {
+  ASSERT_FALSE(entries.empty());
+  QImage previous = opened.ViewPicture();
+  model::TContourType previousQuantity = model::ctNone;
+  std::string previousTitle;
+  bool previousUniform = false;
+  int shown = 0;
+  for (const TReportEntry& entry : entries) {
+    SCOPED_TRACE(entry.Path);
+    const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    entry.Action->trigger();
+    visualization::TVisualizationData& data = opened.ActiveData();
+    const reports::TReportInformation* report = data.DisplayManager().DisplayType();
+    ASSERT_NE(report, nullptr);
+    const QImage frame = opened.Frame();
+    ASSERT_FALSE(frame.isNull());
+    // Title line 0 starts with the report's title (its scale and step
+    // follow).
+    const std::string line0 = data.TitleDrawer().TitleText()[0];
+    EXPECT_EQ(line0.rfind(data.DisplayManager().GetTitle(), 0), 0u) << line0;
+    EXPECT_FALSE(data.DisplayManager().GetTitle().empty());
+    if (data.DisplayManager().CanDisplayLegend()) {
+      const std::string unit = data.GetUnitText();
+      EXPECT_NE(data.LegendDrawer().GetUnitCaption().find(unit), std::string::npos)
+          << data.LegendDrawer().GetUnitCaption() << " lacks " << unit;
+      EXPECT_TRUE(data.DisplayManager().HasMinMax()) << "a legend without a range";
+    }
+    EXPECT_GT(Colours(frame), 2u) << "a uniform frame";
+    const QImage picture = opened.ViewPicture();
+    // Two entries may show one picture only when it cannot tell them apart:
+    // two catalogue entries of one quantity, or quantities of one title
+    // that the step holds as one uniform value (the flow of a project
+    // without flow).
+    const std::string title = data.TitleDrawer().TitleText()[0] + "|" + data.TitleDrawer().TitleText()[1];
+    const bool uniform = data.DisplayManager().HasMinMax() &&
+                         data.DisplayManager().MinDisplayedValue() == data.DisplayManager().MaxDisplayedValue();
+    const bool indistinct = (report->GetMainContourType() == previousQuantity && title == previousTitle) ||
+                            (uniform && previousUniform && title == previousTitle);
+    if (!indistinct) {
+      EXPECT_NE(picture, previous) << "the view did not change";
+    }
+    previousQuantity = report->GetMainContourType();
+    previousTitle = title;
+    previousUniform = uniform;
+    if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failuresBefore &&
+        std::getenv("VRK_TEST_PICTURES") != nullptr) {
+      previous.save(
+          QString::fromStdString(MenuPictureFile(pictures + "before" + std::to_string(shown) + ".png").string()));
+      picture.save(
+          QString::fromStdString(MenuPictureFile(pictures + "fail" + std::to_string(shown) + ".png").string()));
+      std::fprintf(stderr, "entry %d: report %d %s\n", shown, report->ID(), entry.Path.c_str());
+    }
+    if (shown++ % 10 == 0)
+      picture.save(QString::fromStdString(MenuPictureFile(pictures + std::to_string(shown) + ".png").string()));
+    previous = picture;
+  }
+}
+
+// ---- the 2D sample: every report entry ----
+
+void CheckEveryReportOfTheSample() {
+  TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(200);
+  const std::vector<TReportEntry> entries = ReportEntries(*opened.Window->menuBar());
+  // The deformations, stresses and mesh menus offer the sample's results.
+  EXPECT_GT(entries.size(), 40u);
+  WalkReportEntries(opened, entries, "report2d_");
+}
+
+// ---- the 3D reference project: the whole "Deformations" menu ----
+
+void CheckOneMenuOfThe3DProject() {
+  TOpenedMainWindow opened(files::pt3D, "footing3d", "footing3d.v3d");
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(200);
+  const std::vector<TReportEntry> entries = ReportEntries(*opened.Window->menuBar(), "mnuDeformations");
+  EXPECT_GT(entries.size(), 10u);
+  WalkReportEntries(opened, entries, "report3d_");
+}
+
+// ---- merging, two projects, steps, values ----
+
+void CheckMergedMenusAndViews() {
+  TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
+  QMenuBar& bar = *opened.Window->menuBar();
+  gui::TMainWindowMenus& menus = opened.Window->Menus();
+  EXPECT_TRUE(menus.ViewMenu->menuAction()->isVisible()) << "no project: the main window's View menu";
+  ASSERT_TRUE(opened.Open());
+  // Right after the opening, before any event: the view's menus are in the
+  // bar, the main window's View menu is hidden, the duplicate entry and the
+  // steps button are there.
+  views::gui::TFrmVisualization* first = opened.ActiveForm();
+  ASSERT_NE(first, nullptr);
+  for (QMenu* menu : first->Menus()) EXPECT_TRUE(BarHolds(bar, menu)) << menu->objectName().toStdString();
+  EXPECT_NE(BarMenu(bar, "mnuDeformations"), nullptr);
+  EXPECT_FALSE(menus.ViewMenu->menuAction()->isVisible());
+  EXPECT_TRUE(menus.DuplicateModelView->isVisible());
+  EXPECT_TRUE(menus.DuplicateModelView->isEnabled());
+  EXPECT_TRUE(opened.Window->StepsToolBar()->StepPhasesButton()->isEnabled());
+  EXPECT_FALSE(opened.Window->StepsToolBar()->StepPhasesButton()->icon().isNull());
+
+  // "Duplicate model view": the new view's menus take the old ones' place.
+  menus.DuplicateModelView->trigger();
+  views::gui::TFrmVisualization* second = opened.ActiveForm();
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+  for (QMenu* menu : second->Menus()) EXPECT_TRUE(BarHolds(bar, menu));
+  for (QMenu* menu : first->Menus()) EXPECT_FALSE(BarHolds(bar, menu));
+  EXPECT_FALSE(menus.ViewMenu->menuAction()->isVisible());
+
+  // "Open model view" of the project manager window.
+  opened.Window->AddModelView(*opened.Window->Project(0));
+  views::gui::TFrmVisualization* third = opened.ActiveForm();
+  ASSERT_NE(third, nullptr);
+  ASSERT_NE(third, second);
+  for (QMenu* menu : third->Menus()) EXPECT_TRUE(BarHolds(bar, menu));
+  EXPECT_FALSE(menus.ViewMenu->menuAction()->isVisible());
+
+  // Each view's report entries act on that view only.
+  const std::vector<TReportEntry> entries = ReportEntries(bar, "mnuDeformations");
+  ASSERT_FALSE(entries.empty());
+  const reports::TReportInformation* before =
+      dynamic_cast<visualization::TVisualizationData&>(*first->VisualizationData()).DisplayManager().DisplayType();
+  entries.back().Action->trigger();
+  EXPECT_EQ(
+      dynamic_cast<visualization::TVisualizationData&>(*first->VisualizationData()).DisplayManager().DisplayType(),
+      before);
+}
+
+void CheckTwoProjectsShowTheirPlots() {
+  TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
+  opened_project_testing::TFootingCopy other("footing2d", "footing2d.v2dx");
+  ASSERT_TRUE(opened.Open());
+  ASSERT_TRUE(opened.Open(other.ProjectFile()));
+  QTest::qWait(300);
+  const QList<QMdiSubWindow*> windows = opened.Window->MdiArea()->subWindowList();
+  ASSERT_EQ(windows.size(), 2);
+  for (int round = 0; round < 2; ++round)
+    for (QMdiSubWindow* window : windows) {
+      opened.Window->MdiArea()->setActiveSubWindow(window);
+      QTest::qWait(300);
+      plot::gui::TOpenGLWindowOutput* canvas = opened.Canvas(*window);
+      ASSERT_NE(canvas, nullptr);
+      const QImage shot = opened.Window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QImage plot = shot.copy(QRect(canvas->mapTo(opened.Window.get(), QPoint(0, 0)), canvas->size()));
+      shot.save(QString::fromStdString(MenuPictureFile("two_projects.png").string()));
+      EXPECT_LT(BlackShare(plot), 0.2) << "the plot area is black";
+      EXPECT_GT(Colours(plot), 4u);
+    }
+}
+
+void CheckStepMode() {
+  TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(100);
+  gui::TStepsToolBar& steps = *opened.Window->StepsToolBar();
+  QToolButton* mode = steps.StepPhasesButton();
+  ASSERT_TRUE(mode->isEnabled());
+  EXPECT_FALSE(mode->isChecked()) << "phases listed first";
+  mode->click();
+  ASSERT_TRUE(steps.Box().StepMode());
+  // Every saved step, each with its phase.
+  std::vector<int> listed;
+  for (const TStepsBoxItem& item : steps.Box().Items()) {
+    ASSERT_TRUE(item.Step.has_value()) << item.Text;
+    listed.push_back(item.Step->Step());
+  }
+  EXPECT_EQ(listed, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(steps.StepsCombo()->count(), 5);
+  for (int i = 3; i <= 4; ++i)
+    EXPECT_NE(steps.StepsCombo()->itemText(i).toStdString().find("Phase_2"), std::string::npos)
+        << steps.StepsCombo()->itemText(i).toStdString();
+  EXPECT_EQ(steps.StepsCombo()->currentIndex(), 4) << "the last step is shown";
+  // Choosing step 3 loads it: the project, the view's maximum and its
+  // frame follow.
+  const QImage before = opened.Frame();
+  const std::string maximumBefore = opened.ActiveData().TitleDrawer().TitleText()[1];
+  steps.Box().Choose(3);
+  TOutputProjectManager& project = *opened.Window->Project(0);
+  EXPECT_EQ(project.Data().Step(), 3);
+  const QImage after = opened.Frame();
+  EXPECT_NE(opened.ActiveData().TitleDrawer().TitleText()[1], maximumBefore);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(steps.StepsCombo()->currentIndex(), 3);
+}
+
+// The number a title line gives after "=", and the size of its last
+// printed digit.
+bool ParseTitleValue(const std::string& line, double& value, double& lastDigit) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string::npos) return false;
+  std::size_t begin = line.find_first_not_of(' ', equals + 1);
+  std::size_t end = begin;
+  while (end < line.size() && (std::isdigit(static_cast<unsigned char>(line[end])) || line[end] == '.' ||
+                               line[end] == '-' || line[end] == 'E' || line[end] == 'e' || line[end] == '+'))
+    ++end;
+  const std::string number = line.substr(begin, end - begin);
+  if (number.empty()) return false;
+  value = std::stod(number);
+  const std::size_t exponent = number.find_first_of("Ee");
+  const std::string mantissa = number.substr(0, exponent);
+  const std::size_t point = mantissa.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+  const int power = exponent == std::string::npos ? 0 : std::stoi(number.substr(exponent + 1));
+  lastDigit = std::pow(10.0, power - decimals);
+  return true;
+}
+
+void CheckValuesOnScreen() {
+  TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(100);
+  TOutputProjectManager& project = *opened.Window->Project(0);
+  results::TDataModel& data = project.Data();
+  ASSERT_EQ(data.Step(), 4) << "the sample opens on its last step";
+
+  // Total displacements: the largest |u| over the nodes the loaders read.
+  const std::vector<TReportEntry> deformations = ReportEntries(*opened.Window->menuBar(), "mnuDeformations");
+  const auto entryOf = [](const std::vector<TReportEntry>& entries, const std::string& tail) -> QAction* {
+    for (const TReportEntry& entry : entries)
+      if (entry.Path.size() >= tail.size() &&
+          entry.Path.compare(entry.Path.size() - tail.size(), tail.size(), tail) == 0)
+        return entry.Action;
+    return nullptr;
+  };
+  QAction* total = entryOf(deformations, "Total displacements > |u|");
+  ASSERT_NE(total, nullptr);
+  total->trigger();
+  (void)opened.Frame();
+  const results::TResultData& store = data.ResultData();
+  double largest = 0;
+  for (const model::TNode& node : data.Nodes()) {
+    const geometry::TVrkPointRec u = store.GetVectorContourBuffer(model::ctUtot).GetVector(node.ID());
+    largest = std::max(largest, std::sqrt(u.X * u.X + u.Y * u.Y + u.Z * u.Z));
+  }
+  const std::string line1 = opened.ActiveData().TitleDrawer().TitleText()[1];
+  double shownMaximum = 0, digit = 0;
+  ASSERT_TRUE(ParseTitleValue(line1, shownMaximum, digit)) << line1;
+  EXPECT_NEAR(shownMaximum, largest, digit / 2 + 1e-12) << line1;
+
+  // A stress report: its extreme is the extreme of the values the data
+  // model answers for that quantity.
+  const std::vector<TReportEntry> stresses = ReportEntries(*opened.Window->menuBar(), "mnuMainStresses");
+  QAction* syy = nullptr;
+  for (const TReportEntry& entry : stresses)
+    if (entry.Path.find("Cartesian effective stresses") != std::string::npos &&
+        entry.Path.find("yy") != std::string::npos)
+      syy = entry.Action;
+  ASSERT_NE(syy, nullptr);
+  syy->trigger();
+  (void)opened.Frame();
+  const visualization::TDisplayManager& display = opened.ActiveData().DisplayManager();
+  const model::TContourType quantity = display.MainContourType();
+  // A shading is drawn from the values at the elements' nodes.
+  ASSERT_EQ(display.PlotType(), plot::ptShadings);
+  double low = 1e300, high = -1e300;
+  for (model::TSoilElem* element : data.SoilElementList())
+    for (model::TNode* node : element->Nodes()) {
+      const double value = data.GetSoilNodeContourTypeData(quantity, element, node, 0, 0.0, display.UseSmoothing());
+      low = std::min(low, value);
+      high = std::max(high, value);
+    }
+  ASSERT_TRUE(display.HasMinMax());
+  EXPECT_NEAR(display.MinDisplayedValue(), low, 1e-9 * std::max(1.0, std::fabs(low)));
+  EXPECT_NEAR(display.MaxDisplayedValue(), high, 1e-9 * std::max(1.0, std::fabs(high)));
+}
+
+TEST(ResultMenus, DISABLED_EveryReportOfTheSampleInChild) { CheckEveryReportOfTheSample(); }
+TEST(ResultMenus, DISABLED_OneMenuOfThe3DProjectInChild) { CheckOneMenuOfThe3DProject(); }
+TEST(ResultMenus, DISABLED_MergedMenusInChild) { CheckMergedMenusAndViews(); }
+TEST(ResultMenus, DISABLED_TwoProjectsInChild) { CheckTwoProjectsShowTheirPlots(); }
+TEST(ResultMenus, DISABLED_StepModeInChild) { CheckStepMode(); }
+TEST(ResultMenus, DISABLED_ValuesOnScreenInChild) { CheckValuesOnScreen(); }
+
+// Each in a process of its own (a process serves one product), on a
+// private X server.
+TEST(ResultMenus, EveryReportOfTheSample) {
+  test_support::RunInPrivateXServer("ResultMenus.DISABLED_EveryReportOfTheSampleInChild", "1280x900x24");
+}
+TEST(ResultMenus, OneMenuOfThe3DProject) {
+  test_support::RunInPrivateXServer("ResultMenus.DISABLED_OneMenuOfThe3DProjectInChild", "1280x900x24");
+}
+TEST(ResultMenus, MergedMenus) {
+  test_support::RunInPrivateXServer("ResultMenus.DISABLED_MergedMenusInChild", "1280x900x24");
+}
+TEST(ResultMenus, TwoProjects) {
+  test_support::RunInPrivateXServer("ResultMenus.DISABLED_TwoProjectsInChild", "1280x900x24");
+}
+TEST(ResultMenus, StepMode) {
+  test_support::RunInPrivateXServer("ResultMenus.DISABLED_StepModeInChild", "1280x900x24");
+}
+TEST(ResultMenus, ValuesOnScreen) {
+  test_support::RunInPrivateXServer("ResultMenus.DISABLED_ValuesOnScreenInChild", "1280x900x24");
+}
+
+}  // namespace
+}  // namespace vrk::app
