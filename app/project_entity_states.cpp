@@ -1,5 +1,7 @@
 #include "app/project_entity_states.h"
 
+#include <set>
+
 #include <typeinfo>
 
 #include "files/project/project_dir.h"
@@ -157,6 +159,8 @@ model::IStateEntity* TProjectStateModel::GetSoilElementEntity(int index) const {
   return index >= 0 && index < elements.Count() ? InternalEntity(elements.Items(index)) : nullptr;
 }
 
+int TProjectStateModel::SoilElementCount() const { return FDataModel.SoilElementList().Count(); }
+
 std::vector<model::IStateEntity*> TProjectStateModel::CreateEntityEnumerableByType(std::type_index entityClass) const {
   std::vector<model::IStateEntity*> result;
   for (const auto& state : FEntities)
@@ -233,6 +237,24 @@ void TProjectVisibilityStates::SetAutomaticStateOf(plot::TGlobalEntityKind kind,
 
 void TProjectVisibilityStates::SetVisibilityOf(plot::TGlobalEntityKind kind, bool visible) {
   const std::vector<model::IStateEntity*> entities = EntitiesOf(kind);
+  FStates.BeginUpdate();
+  try {
+    for (model::IStateEntity* entity : entities) FStates.Visibilities().SetState(*entity, visible, false);
+  } catch (...) {
+    FStates.EndUpdate(true);
+    throw;
+  }
+  FStates.EndUpdate(true);
+}
+
+void TProjectVisibilityStates::SetSoilVisible(bool visible) {
+  // Elements of one entity (a cluster) name it once.
+  std::vector<model::IStateEntity*> entities;
+  std::set<model::IStateEntity*> named;
+  const int count = FModel.SoilElementCount();
+  for (int i = 0; i < count; ++i)
+    if (model::IStateEntity* entity = FModel.GetSoilElementEntity(i); entity != nullptr && named.insert(entity).second)
+      entities.push_back(entity);
   FStates.BeginUpdate();
   try {
     for (model::IStateEntity* entity : entities) FStates.Visibilities().SetState(*entity, visible, false);

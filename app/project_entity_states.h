@@ -66,6 +66,7 @@ class TProjectStateModel final : public model::IStateModel {
   model::IStateEntity* GetNodeEntity(int index) const override;
   model::IStateEntity* GetStressPointEntity(int index) const override;
   model::IStateEntity* GetSoilElementEntity(int index) const override;
+  int SoilElementCount() const;
   std::vector<model::IStateEntity*> CreateEntityEnumerableByType(std::type_index entityClass) const override;
 
  private:
@@ -103,6 +104,9 @@ class TProjectVisibilityStates final : public plot::IVisibilityStates, public vi
   runtime::TMulticastEvent<plot::TVisibilityStateChanged>* OnStateChanged() override {
     return &FStates.OnStateChanged();
   }
+  // Every soil element of the step shown or hidden, in one update (all
+  // soil visible, no soil visible).
+  void SetSoilVisible(bool visible);
   void BeforeStepChange(int newStep, int newPhase) override;
   void StepChanged(int step, int phase) override;
 

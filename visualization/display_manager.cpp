@@ -94,6 +94,27 @@ void TDisplayManager::SetNodeSelection(bool value) {
 // to just above 1e-5, from counting as exploded.
 bool TDisplayManager::DoExplode() const { return std::abs(FExplodeFactor - 1) > 1e-5 + 1e-12; }
 
+void TDisplayManager::Explode(TExplodeType type, TExplodeDir dir) {
+  constexpr double kStep = 0.1;
+  double factor = FExplodeFactor;
+  if (type == TExplodeType::exExplode) {
+    if (dir == TExplodeDir::exOut)
+      factor = std::min(10.0, std::max(factor, 1.0) + kStep);
+    else if (factor > 1)
+      factor = std::max(1.0, factor - kStep);
+  } else {
+    if (dir == TExplodeDir::exOut)
+      factor = std::max(kStep, std::min(factor, 1.0) - kStep);
+    else if (factor < 1)
+      factor = std::min(1.0, factor + kStep);
+  }
+  // Steps of 0.1 that add up to 1 come back to 1 exactly.
+  factor = std::round(factor * 1000) / 1000;
+  if (factor == FExplodeFactor) return;
+  FExplodeFactor = factor;
+  FChangedDisplaySettings = true;
+}
+
 bool TDisplayManager::IsConnectivityPlot() const {
   // Only plots have vector data; a table report asked for it would raise.
   return FDisplayType && FDisplayType->OutputType() == reports::otImage && FDisplayType->HasVector() &&

@@ -146,6 +146,14 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   void SetResultGridOffSet(const geometry::TVrkPointRec& value) { FResultGridOffSet = value; }
   double ExplodeFactor() const { return FExplodeFactor; }
   void SetExplodeFactor(double value) { FExplodeFactor = value; }
+  // One step of exploding (factor above 1: the clusters move apart) or
+  // imploding (below 1: each cluster shrinks towards its centre), outwards
+  // (further from 1) or inwards (back towards 1, never past it). A step
+  // outwards of the other kind starts again from 1. Steps of 0.1; the
+  // factor stays within 0.1 .. 10.
+  enum class TExplodeType { exExplode, exImplode };
+  enum class TExplodeDir { exOut, exIn };
+  void Explode(TExplodeType type, TExplodeDir dir);
   // The parts are drawn apart: |ExplodeFactor - 1| > 1e-5 (1.00001 is not).
   bool DoExplode() const;
   // Smoothed results are smoothed across the model's discontinuities as

@@ -237,8 +237,8 @@ void TQovOutMainForm::ConnectMenus() {
   });
   connect(menus.WindowMenu, &QMenu::aboutToShow, this, &TQovOutMainForm::UpdateWindowList);
   connect(menus.Cascade, &QAction::triggered, FMdiArea, &QMdiArea::cascadeSubWindows);
-  connect(menus.TileHorizontally, &QAction::triggered, FMdiArea, &QMdiArea::tileSubWindows);
-  connect(menus.TileVertically, &QAction::triggered, FMdiArea, &QMdiArea::tileSubWindows);
+  connect(menus.TileHorizontally, &QAction::triggered, this, [this] { TileSubWindows(Qt::Horizontal); });
+  connect(menus.TileVertically, &QAction::triggered, this, [this] { TileSubWindows(Qt::Vertical); });
   const auto openDocument = [](const std::string& file) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
   };

@@ -323,6 +323,10 @@ class TQovOutMainForm : public QMainWindow,
   void MergeChildMenus(views::gui::TFrmMDIViewBase* view);
   // The child windows listed at the end of the "&Window" menu.
   void UpdateWindowList();
+  // "Tile horizontally" (Qt::Horizontal): the child windows one above the
+  // other, each as wide as the area; "Tile vertically": side by side, each
+  // as high as the area. Minimized windows stay where they are.
+  void TileSubWindows(Qt::Orientation orientation);
   gui::TActiveChildInfo ActiveChildInfo() const;
   // After a plot type was chosen for a view: its scripting plot follows.
   void PlotTypeChosen(views::gui::TFrmVisualization& form, plot::TPlotType plotType);

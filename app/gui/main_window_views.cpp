@@ -11,6 +11,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <set>
+#include <vector>
 
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
@@ -132,6 +133,26 @@ void TQovOutMainForm::UpdateViewButtons() {
         view != nullptr ? view->MainViewButtonState(button) : views::gui::TFrmMDIViewBase::TMainViewButtonState{};
     action->setVisible(state.Visible);
     action->setEnabled(state.Enabled);
+  }
+}
+
+void TQovOutMainForm::TileSubWindows(Qt::Orientation orientation) {
+  std::vector<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : FMdiArea->subWindowList())
+    if (window->isVisible() && !window->isMinimized()) windows.push_back(window);
+  if (windows.empty()) return;
+  const QRect area = FMdiArea->viewport()->rect();
+  const int count = static_cast<int>(windows.size());
+  for (int i = 0; i < count; ++i) {
+    QMdiSubWindow* window = windows[static_cast<std::size_t>(i)];
+    if (window->isMaximized()) window->showNormal();
+    if (orientation == Qt::Horizontal) {
+      const int top = area.top() + area.height() * i / count, bottom = area.top() + area.height() * (i + 1) / count;
+      window->setGeometry(area.left(), top, area.width(), bottom - top);
+    } else {
+      const int left = area.left() + area.width() * i / count, right = area.left() + area.width() * (i + 1) / count;
+      window->setGeometry(left, area.top(), right - left, area.height());
+    }
   }
 }
 

@@ -11,11 +11,16 @@
 
 #include "app/model_view_hooks.h"
 #include "app/output_project_manager.h"
+#include "app/project_entity_states.h"
 #include "model/elements/element_side_codes.h"
 #include "model/mesh/shape_data.h"
 #include "results/datamodel/data_model.h"
+#include "runtime/logging.h"
+#include "tables/gui/tree_data_form.h"
+#include "tables/info/distance_measurements.h"
 #include "views/gui/hint_box_target.h"
 #include "views/gui/select_structure_form.h"
+#include "views/mousemodes/distance_mode.h"
 #include "views/mousemodes/interactive_modes.h"
 #include "visualization/deformation_helper.h"
 
@@ -128,6 +133,38 @@ class TModelViewWiring : public QObject {
   std::unique_ptr<TProjectStructureRectTarget> RectTarget;
 };
 
+// The information window of a distance measurement (a data tree owned by
+// the view): both points, their distance and orientation, and for results
+// the deformation between them.
+void ShowDistanceMeasurement(TOutputProjectManager& project, views::gui::TFrmVisualizationModel& form,
+                             const views::TDistancePick& first, const views::TDistancePick& second) {
+  results::TDataModel& data = project.Data();
+  const auto point = [&data](const views::TDistancePick& pick) {
+    results::TDistPoint distPoint;
+    distPoint.PointType = static_cast<std::uint8_t>(pick.Kind);
+    distPoint.PointNr = pick.Number;
+    data.FillDistPoint(distPoint);
+    return distPoint;
+  };
+  unsigned options = 0;
+  if (project.GetIs3D()) options |= tables::mioIs3D;
+  if (data.CalcInfo().UpdatedMesh) options |= tables::mioIsUpdatedMesh;
+  const model::TCallType callType = project.GetCallType();
+  const bool results =
+      callType == model::TCallType::CalculationResults || callType == model::TCallType::PreviewIntermediateResults;
+  try {
+    auto* window = new tables::gui::TTreeDataForm(
+        &form, tables::TDistanceMeasurementsInfoBuilder::Build(nullptr, point(first), point(second),
+                                                               data.GenInfo().UnitTypeToString(model::utDistance),
+                                                               options, results));
+    window->setObjectName("DistanceMeasurement");
+    window->show();
+  } catch (const std::exception& error) {
+    // A point the step does not hold: nothing to show, said in the log.
+    runtime::LogInfo(std::string("No distance measurement: ") + error.what());
+  }
+}
+
 }  // namespace
 
 void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectViews& owner) {
@@ -189,6 +226,42 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
     form.HasSelection = [selection] { return selection->GetElementCount() > 0; };
     form.ClearSelection = [selection] { selection->RemoveAllElements(); };
   }
+
+  // ---- distance measurement: the two points' information window ----
+  for (int i = 0; i < form.ManipulatorList().Count(); ++i)
+    if (auto* distance = dynamic_cast<views::TManipulatorDistanceMes*>(&form.ManipulatorList().GetManipulator(i)))
+      distance->OnMeasurement = [&project, formPointer](const views::TDistancePick& first,
+                                                        const views::TDistancePick& second) {
+        ShowDistanceMeasurement(project, *formPointer, first, second);
+      };
+
+  // ---- keys: all soil, no soil, every structure of the selected kinds ----
+  form.OnKeyAction = [formPointer, selection](views::TModelViewKeyAction action) {
+    auto* data = dynamic_cast<visualization::TVisualizationData*>(formPointer->VisualizationData());
+    if (data == nullptr) return;
+    switch (action) {
+      case views::TModelViewKeyAction::mkaAllSoilVisible:
+      case views::TModelViewKeyAction::mkaNoSoilVisible:
+        // The form draws the view anew.
+        if (auto* states = dynamic_cast<TProjectVisibilityStates*>(&data->VisibilityManager().States()))
+          states->SetSoilVisible(action == views::TModelViewKeyAction::mkaAllSoilVisible);
+        break;
+      case views::TModelViewKeyAction::mkaSelectAllOfSelectedKinds: {
+        if (selection == nullptr) break;
+        // Every visible structure element of each kind selected now.
+        std::vector<model::T3DElemSide> all;
+        for (const model::TElemSideKind kind : selection->GetSelectedElementTypes()) {
+          selection->SelectStructuralElementAll(kind, &data->VisibilityManager());
+          for (int i = 0; i < selection->GetElementCount(); ++i) all.push_back(selection->GetElementWithIndex(i));
+        }
+        if (all.empty()) break;
+        selection->RemoveAllElements();
+        for (const model::T3DElemSide& side : all) selection->AddElement(side);
+        break;
+      }
+      default: break;
+    }
+  };
 
   // ---- menus: the report entries the project offers ----
   form.MenuVisibilityData = [&hooks]() -> std::optional<reports::TMenuVisibiltyData> {

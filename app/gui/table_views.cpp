@@ -58,6 +58,8 @@ void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectVie
     tables::gui::AddModelTableView(project, *data->DisplayManager().DisplayType(), elements);
   };
   if (QAction* table = form.MenuItem("mnuTable")) table->setEnabled(true);
+  // The menus offer the table now.
+  form.AdjustMenuToCurrentView();
 }
 
 }  // namespace vrk::app::gui

@@ -81,10 +81,13 @@ TMenuMirror::~TMenuMirror() {
 }
 
 void TMenuMirror::Refresh() {
-  // Take the previous report entries out before anything is added again;
-  // the form's actions stay alive (they belong to the form).
+  // Take what the previous Refresh put in out before anything is added
+  // again; the form's actions stay alive (they belong to the form), and
+  // actions others added to a menu stay where they are.
   for (auto& [top, menu] : FTopMenus)
-    for (QAction* action : menu->actions()) menu->removeAction(action);
+    for (const QPointer<QAction>& action : FInserted[menu])
+      if (action) menu->removeAction(action.data());
+  FInserted.clear();
   for (const QPointer<QObject>& made : FMade)
     if (made) made->deleteLater();
   FMade.clear();
@@ -121,7 +124,10 @@ void TMenuMirror::Fill(QMenu& menu, TVrkMenuItem& parent) {
     TVrkMenuItem& item = *parent.Items(i);
     auto* reportItem = dynamic_cast<TReportMenuItem*>(&item);
     if (reportItem == nullptr) {
-      if (QAction* own = FFormAction ? FFormAction(item) : nullptr) menu.addAction(own);
+      if (QAction* own = FFormAction ? FFormAction(item) : nullptr) {
+        menu.addAction(own);
+        FInserted[&menu].emplace_back(own);
+      }
       continue;
     }
     QAction* action = nullptr;
@@ -152,6 +158,7 @@ void TMenuMirror::Fill(QMenu& menu, TVrkMenuItem& parent) {
     action->setVisible(item.Visible());
     action->setEnabled(item.Enabled());
     menu.addAction(action);
+    FInserted[&menu].emplace_back(action);
     FReportActions[&item] = action;
   }
 }

@@ -2,6 +2,10 @@
 // The Qt face of the result menus: turns the headless menu tree of
 // reports/menu_tree.h into Qt menus.
 //
+// Actions that others add to a mirrored menu directly (a tables menu
+// filled into a form's top-level menu) are not the tree's: a Refresh
+// leaves them in place and puts the tree's items after them.
+//
 // PopulateMenuBar fills a whole QMenuBar from a tree once. TMenuMirror
 // keeps the menus of a view form in step with the form's tree, in which
 // the form's own items and the report entries of the catalogue stand side
@@ -85,6 +89,8 @@ class TMenuMirror {
   TFormAction FFormAction;
   std::map<const TVrkMenuItem*, QMenu*> FTopMenus;
   std::map<const TVrkMenuItem*, QAction*> FReportActions;
+  // The actions the last Refresh put into each menu.
+  std::map<const QMenu*, std::vector<QPointer<QAction>>> FInserted;
   // What the last Refresh made: freed at the next.
   std::vector<QPointer<QObject>> FMade;
 };

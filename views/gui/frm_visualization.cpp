@@ -6,17 +6,22 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <tuple>
 
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
 #include "plot/plot_rec_symbols.h"
 #include "plot/plot_world.h"
 #include "reports/flag_manager.h"
+#include "reports/flag_types.h"
 #include "reports/gui/menu_adapter.h"
 #include "reports/report_registration.h"
 #include "runtime/translation.h"
 #include "views/gui/hint_box_target.h"
+#include "views/gui/output_image_resources.h"
 #include "views/gui/plot_view_panels.h"
 #include "views/gui/scale_factor_dialog.h"
 #include "views/mousemodes/node_selector_mode.h"
@@ -49,9 +54,13 @@ TFrmVisualization::TFrmVisualization(std::unique_ptr<visualization::TVisualizati
     FTitlePanel = new TTitlePanel(area, *view);
     layout->addWidget(FLegendPanel, 0, 1);
     layout->addWidget(FTitlePanel, 1, 0);
-    // A shown or hidden panel lays the view out anew and redraws it all.
+    // A shown or hidden panel lays the view out anew and redraws it all;
+    // the ticks of the flag entries follow.
     if (reports::TFlagManager* flags = view->DisplayManager().FlagManager())
-      flags->OnChange = [this](reports::TFlagManager&) { Invalidate(true); };
+      flags->OnChange = [this](reports::TFlagManager&) {
+        UpdateFlagMenuItems();
+        Invalidate(true);
+      };
   }
   layout->setRowStretch(0, 1);
   layout->setColumnStretch(0, 1);
@@ -76,6 +85,10 @@ TFrmVisualization::TFrmVisualization(std::unique_ptr<visualization::TVisualizati
   FPlot->SetManipulatorList(&FManipulatorList);
   FPopupMenu = new QMenu(this);
   FPopupMenu->setObjectName("PopupMenu");
+  CreatePopupMenu();
+  // A right click in the plot opens the pop-up menu there.
+  FPlot->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FPlot, &QWidget::customContextMenuRequested, this, &TFrmVisualization::ShowPopupMenu);
   FMirror = std::make_unique<reports::gui::TMenuMirror>(FMainMenu, this, [this](const reports::TVrkMenuItem& item) {
     const auto it = FActionsOfItems.find(&item);
     return it == FActionsOfItems.end() ? nullptr : it->second;
@@ -191,7 +204,7 @@ void TFrmVisualization::BuildReportEntries() {
   AdjustMenuToCurrentView();
 }
 
-QList<QMenu*> TFrmVisualization::Menus() const { return FMirror->Menus(); }
+QList<QMenu*> TFrmVisualization::Menus() const { return FMirror ? FMirror->Menus() : QList<QMenu*>(); }
 
 QAction* TFrmVisualization::MenuItem(const QString& name) const {
   const auto it = FFormActions.find(name);
@@ -236,18 +249,120 @@ void TFrmVisualization::AdjustMenuToCurrentView() {
     };
     hide(FMainMenu);
   }
+  if (!FMirror) return;
   FMirror->Refresh();
   ResetFormMenus();
   AdjustFormMenus();
+  UpdateFlagMenuItems();
   for (QMenu* menu : Menus()) HideEmptyMenu(*menu);
   UpdateViewCommands();
+}
+
+void TFrmVisualization::BindGeometryFlag(const char* itemName, int flag) {
+  QAction* action = MenuItem(itemName);
+  if (action == nullptr) return;
+  action->setCheckable(true);
+  action->setProperty("geometryFlag", flag);
+  FFlagItems[action] = flag;
+  connect(action, &QAction::triggered, this, [this, flag] {
+    auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData());
+    if (view == nullptr) return;
+    // The flag manager's change event draws the view anew.
+    if (reports::TFlagManager* flags = view->DisplayManager().FlagManager()) flags->SwitchGeometryFlag(flag);
+    UpdateFlagMenuItems();
+  });
+}
+
+int TFrmVisualization::GeometryFlagOf(const QAction* action) const {
+  const auto it = FFlagItems.find(const_cast<QAction*>(action));
+  return it == FFlagItems.end() ? 0 : it->second;
+}
+
+void TFrmVisualization::UpdateFlagMenuItems() {
+  auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData());
+  const reports::TFlagManager* flags = view != nullptr ? view->DisplayManager().FlagManager() : nullptr;
+  const reports::TReportInformation* report = view != nullptr ? view->DisplayManager().DisplayType() : nullptr;
+  const bool mpm = ProjectManager() != nullptr && ProjectManager()->IsMaterialPointProject();
+  for (const auto& [action, flag] : FFlagItems) {
+    action->setChecked(flags != nullptr && flags->IsGeometryFlagSet(flag));
+    if (report != nullptr && report->ReadOnlyGeometryFlags().Contains(flag)) action->setEnabled(false);
+    if (mpm && !reports::GeometryFlagTable(flag).IsAvailableForMPM) {
+      action->setVisible(false);
+      action->setEnabled(false);
+    }
+  }
+}
+
+// ---- pop-up menu ----
+
+void TFrmVisualization::CreatePopupMenu() {
+  const auto add = [this](const char* name, const char* caption) {
+    QAction* action = FPopupMenu->addAction(QString::fromStdString(runtime::TranslateUiText(caption)));
+    action->setObjectName(name);
+    return action;
+  };
+  // Copying and printing are the main window's; a cross section opens from
+  // the view's tools.
+  for (QAction* hidden :
+       {add("mnuPopupCopy", "Copy"), add("mnuPopupPrint", "Print..."), add("mnuPopupCrossSection", "Cross section")})
+    hidden->setVisible(false);
+  QAction* scale = add("mnuPopupScale", "Scale factor...");
+  QAction* legend = add("mnuPopupLegend", "Legend");
+  legend->setCheckable(true);
+  QAction* scanLine = add("mnuPopupScanLine", "Scan line");
+  QAction* table = add("mnuPopupTable", "Table");
+  QAction* structures = add("mnuPopupStructures", "Structures");
+  FPopupMenu->addSeparator()->setObjectName("sepPopupCurves");
+  connect(scale, &QAction::triggered, this, &TFrmVisualization::OnScaleClick);
+  connect(legend, &QAction::triggered, this, [this] {
+    auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData());
+    if (reports::TFlagManager* flags = view != nullptr ? view->DisplayManager().FlagManager() : nullptr)
+      flags->SwitchViewFlag(reports::vfLegend);
+  });
+  connect(scanLine, &QAction::triggered, this,
+          [this] { FManipulatorList.ActivateManipulatorType<TManipulatorScanline>(); });
+  connect(table, &QAction::triggered, this, [this] { MainViewButtonClicked(TMainViewButton::mvbTable); });
+  connect(structures, &QAction::triggered, this, [this] {
+    if (OnStructures) OnStructures();
+  });
+}
+
+void TFrmVisualization::OnPopupMenuPopup(const QPoint&) {
+  const auto item = [this](const char* name) { return MenuItem(name); };
+  for (const char* hidden : {"mnuPopupCopy", "mnuPopupPrint", "mnuPopupCrossSection"}) {
+    item(hidden)->setVisible(false);
+    item(hidden)->setEnabled(false);
+  }
+  // Scale, scan line and table as the view offers them elsewhere.
+  item("mnuPopupScale")->setEnabled(CanScale());
+  auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData());
+  const reports::TFlagManager* flags = view != nullptr ? view->DisplayManager().FlagManager() : nullptr;
+  QAction* legend = item("mnuPopupLegend");
+  legend->setVisible(flags != nullptr);
+  legend->setEnabled(view != nullptr && view->DisplayManager().CanDisplayLegend());
+  legend->setChecked(flags != nullptr && flags->IsViewFlagSet(reports::vfLegend));
+  QAction* scanLine = item("mnuPopupScanLine");
+  const QAction* scanLineEntry = MenuItem("mnuScanLine");
+  scanLine->setVisible(scanLineEntry != nullptr && scanLineEntry->isVisible());
+  scanLine->setEnabled(scanLineEntry != nullptr && scanLineEntry->isEnabled());
+  const TMainViewButtonState table = MainViewButtonState(TMainViewButton::mvbTable);
+  item("mnuPopupTable")->setVisible(table.Visible);
+  item("mnuPopupTable")->setEnabled(table.Enabled);
+  QAction* structures = item("mnuPopupStructures");
+  structures->setVisible(static_cast<bool>(OnStructures));
+  structures->setEnabled(OnStructures && HasSelection && HasSelection());
+}
+
+void TFrmVisualization::ShowPopupMenu(const QPoint& clientPoint) {
+  OnPopupMenuPopup(clientPoint);
+  ShownPopupMenu()->popup(FPlot->mapToGlobal(clientPoint));
 }
 
 void TFrmVisualization::ResetFormMenus() {
   for (int i = 0; i < FMainMenu.Count(); ++i) {
     const reports::TVrkMenuItem& top = *FMainMenu.Items(i);
     if (dynamic_cast<const reports::TReportMenuItem*>(&top) != nullptr) continue;
-    if (QMenu* menu = FMirror->MenuOf(top)) {
+    if (QMenu* menu = FMirror ? FMirror->MenuOf(top) : nullptr) {
       menu->menuAction()->setVisible(true);
       menu->menuAction()->setEnabled(true);
     }
@@ -278,10 +393,18 @@ void TFrmVisualization::ShowReport(const reports::TReportInformation& report, in
 bool TFrmVisualization::IsInitialZoom() const {
   const plot::TPlotWorld* camera = FPlot->Camera();
   if (camera == nullptr) return true;
+  // The initial zoom is what "Reset view" makes of this camera: a 2D camera
+  // centres on the model's box, a 3D one also turns back to its first
+  // viewpoint.
+  std::unique_ptr<plot::TPlotWorld> reset = camera->Clone();
+  reset->ResetZoom();
   const plot::TZoomInfo& zoom = camera->ZoomInfo();
-  const auto centred = [](double offset) { return std::fabs(offset - 0.5) < 1e-9; };
-  return zoom.Factor() <= 1 && centred(zoom.OffsetX()) && centred(zoom.OffsetY()) && centred(zoom.OffsetZ()) &&
-         camera->ZoomInfoList().Count() == 0;
+  const plot::TZoomInfo& initial = reset->ZoomInfo();
+  const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); };
+  return camera->ZoomInfoList().Count() == 0 && same(zoom.Factor(), initial.Factor()) &&
+         same(zoom.OffsetX(), initial.OffsetX()) && same(zoom.OffsetY(), initial.OffsetY()) &&
+         same(zoom.OffsetZ(), initial.OffsetZ()) && same(camera->ZAngle(), reset->ZAngle()) &&
+         same(camera->XAngle(), reset->XAngle());
 }
 
 void TFrmVisualization::OnResetViewClick() {
@@ -345,6 +468,10 @@ void TFrmVisualization::CreateViewMenu() {
   reset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   AddFormItem(view, "sepView", nullptr);
   QAction* scale = AddFormItem(view, "mnuScaleFactor", "Scale &factor...");
+  const std::vector<QPixmap>& pictures = TOutputImageResources::Instance().MainMenuImages();
+  zoomOut->setIcon(TOutputImageResources::Icon(pictures, 51));
+  reset->setIcon(TOutputImageResources::Icon(pictures, 12));
+  scale->setIcon(TOutputImageResources::Icon(pictures, 13));
   connect(zoomOut, &QAction::triggered, this, &TFrmVisualization::OnZoomOutClick);
   connect(reset, &QAction::triggered, this, &TFrmVisualization::OnResetViewClick);
   connect(scale, &QAction::triggered, this, &TFrmVisualization::OnScaleClick);
@@ -522,13 +649,46 @@ void TFrmVisualizationModel::CreateMenus() {
   CreateViewMenu();
   for (const TMenuSpec* spec : {&geometry, &mesh, &deformations, &stresses, &forces, &interfaceStresses, &tools})
     add(*spec);
-  // "Table" opens the table the program gives the view (OnTableClick).
-  if (QAction* table = MenuItem("mnuTable"))
-    connect(table, &QAction::triggered, this, [this] {
-      if (OnTableClick) OnTableClick();
-    });
   // Fixed items at the end of their menu: report items go before them.
   if (QAction* labels = MenuItem("mnuShowSelectionLabels")) labels->setProperty("helpContext", 1000);
+
+  // The entries that show or hide something: geometry flags of the view.
+  const std::pair<const char*, int> flagItems[] = {{"mnuDisplayPhreaticLevel", 4},
+                                                   {"mnuDisplayFrostLine", 86},
+                                                   {"mnuDisplayFixities", 10},
+                                                   {"mnuDisplayHinges", 73},
+                                                   {"mnuStructureAxes", 62},
+                                                   {"mnuDisplayElementNumbers", 20},
+                                                   {"mnuDisplayClusterNumbers", 23},
+                                                   {"mnuClusterSubclusterNumbers", 24},
+                                                   {"mnuDisplayMaterialSetNumbers", 26},
+                                                   {"mnuDisplayStructureMaterialSetNumbers", 81},
+                                                   {"mnuDisplayGroupClusters", 82},
+                                                   {"mnuDisplayChainNumbers", 21},
+                                                   {"mnuDisplayStressPointNumbers", 19},
+                                                   {"mnuShowSelectionLabels", 75},
+                                                   {"mnuDisplayElementDeformationContours", 2}};
+  for (const auto& [name, flag] : flagItems) BindGeometryFlag(name, flag);
+  using TType = visualization::TDisplayManager::TExplodeType;
+  using TDir = visualization::TDisplayManager::TExplodeDir;
+  const std::tuple<const char*, TType, TDir> explodeItems[] = {{"mnuShrink", TType::exImplode, TDir::exOut},
+                                                               {"mnuExpand", TType::exImplode, TDir::exIn},
+                                                               {"mnuExplode", TType::exExplode, TDir::exOut},
+                                                               {"mnuImplode", TType::exExplode, TDir::exIn}};
+  for (const auto& [name, type, dir] : explodeItems)
+    connect(MenuItem(name), &QAction::triggered, this, [this, type = type, dir = dir] { ExplodeView(type, dir); });
+  connect(MenuItem("mnuScanLine"), &QAction::triggered, this,
+          [this] { FManipulatorList.ActivateManipulatorType<TManipulatorScanline>(); });
+  connect(MenuItem("mnuFilter"), &QAction::triggered, this, [this] {
+    if (OnFilter) OnFilter();
+  });
+  // "Table" opens the table the program gives the view (OnTableClick).
+  connect(MenuItem("mnuTable"), &QAction::triggered, this,
+          [this] { MainViewButtonClicked(TMainViewButton::mvbTable); });
+  connect(MenuItem("mnuForcesView"), &QAction::triggered, this, [this] {
+    if (ForcesViewVisible && OnKeyAction) OnKeyAction(TModelViewKeyAction::mkaForcesView);
+  });
+  MenuItem("mnuTable")->setIcon(TOutputImageResources::Icon(TOutputImageResources::Instance().MainMenuImages(), 14));
 
   mnuUseinCurves = FPopupMenu->addAction(TrMenu("Select for curves"));
   mnuUseinCurves->setObjectName("mnuUseinCurves");
@@ -579,6 +739,13 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
   // The shrink and explode items are for 3D models only.
   for (const char* name : {"mnuShrink", "mnuExpand", "mnuExplode", "mnuImplode", "sepShrink"}) state.Hide(name);
   const bool scanline = AdjustModelMenus(state, context);
+  // Entries whose tool is not there (yet) are not offered.
+  if (!OnFilter) state.Hide("mnuFilter");
+  if (!OnTableClick)
+    state.Hide("mnuTable");
+  else
+    (void)state["mnuTable"];  // shown again once the table is there
+  if (!ForcesViewVisible) state.Hide("mnuForcesView");
   for (const auto& [name, item] : state.Items()) {
     QAction* action = MenuItem(QString::fromStdString(name));
     if (!action) continue;
@@ -613,7 +780,16 @@ void TFrmVisualizationModel::FillCurveItem(QAction* item, const TCurvePopup& pop
   item->setMenu(sub);
 }
 
+void TFrmVisualizationModel::ExplodeView(visualization::TDisplayManager::TExplodeType type,
+                                         visualization::TDisplayManager::TExplodeDir dir) {
+  if (!FIs3D) return;
+  if (auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData()))
+    view->DisplayManager().Explode(type, dir);
+  Invalidate(true);
+}
+
 void TFrmVisualizationModel::OnPopupMenuPopup(const QPoint& clientPoint) {
+  TFrmVisualization::OnPopupMenuPopup(clientPoint);
   if (!IsResultsCallType(CallType)) return;
   const plot::TPlotRec* rec = nullptr;
   if (plot::TRenderer* renderer = FPlot->Renderer()) {
@@ -677,15 +853,18 @@ bool TFrmVisualizationModel::FormKeyDown(int key, plot::TShiftState shift) {
   if (key < 'A' || key > 'Z') return false;
   const TModelViewKeyAction action = ModelViewKeyAction(static_cast<char>(key), shift, FIs3D, ForcesViewVisible);
   if (action == TModelViewKeyAction::mkaNone) return false;
+  using TType = visualization::TDisplayManager::TExplodeType;
+  using TDir = visualization::TDisplayManager::TExplodeDir;
   if (OnKeyAction) OnKeyAction(action);
   switch (action) {
-    case TModelViewKeyAction::mkaExplodeOut:
-    case TModelViewKeyAction::mkaExplodeIn:
-    case TModelViewKeyAction::mkaImplodeOut:
-    case TModelViewKeyAction::mkaImplodeIn:
-    case TModelViewKeyAction::mkaAllSoilVisible:
-    case TModelViewKeyAction::mkaNoSoilVisible: Invalidate(true); break;
-    default: break;
+    case TModelViewKeyAction::mkaExplodeOut: ExplodeView(TType::exExplode, TDir::exOut); break;
+    case TModelViewKeyAction::mkaExplodeIn: ExplodeView(TType::exExplode, TDir::exIn); break;
+    case TModelViewKeyAction::mkaImplodeOut: ExplodeView(TType::exImplode, TDir::exOut); break;
+    case TModelViewKeyAction::mkaImplodeIn: ExplodeView(TType::exImplode, TDir::exIn); break;
+    default:
+      if (action == TModelViewKeyAction::mkaAllSoilVisible || action == TModelViewKeyAction::mkaNoSoilVisible)
+        Invalidate(true);
+      break;
   }
   return true;
 }

@@ -44,6 +44,7 @@
 #include "views/model_view_menus.h"
 #include "views/mousemodes/manipulator_list.h"
 #include "views/mousemodes/view_modes.h"
+#include "visualization/display_manager.h"
 
 class QAction;
 class QMenu;
@@ -117,6 +118,9 @@ class TFrmVisualization : public TFrmMDIViewBase {
   // them first).
   std::function<bool()> HasSelection;
   std::function<void()> ClearSelection;
+  // "Structures" of the pop-up menu (and Enter): the structures view of
+  // the selected structural elements; offered only while it is set.
+  std::function<void()> OnStructures;
   // Invalidates the view's visualization: everything, or the interaction
   // layer only; then the panel repaints.
   std::function<void(bool everything)> OnInvalidate;
@@ -154,9 +158,20 @@ class TFrmVisualization : public TFrmMDIViewBase {
   // A report entry was chosen: an image report is shown, a table report
   // handed on; then the menus follow and OnDisplayTypeChanged is raised.
   void ReportMenuClick(const reports::TReportInformation* report, int stateParameterIndex);
+  // The geometry flag an entry switches; 0 for none.
+  int GeometryFlagOf(const QAction* action) const;
   // After the view showed another report (the main window refills its
   // plot-type buttons).
   std::function<void()> OnDisplayTypeChanged;
+
+  // The pop-up menu of the plot at a client point of the plot panel (a
+  // right click): its entries adjusted for the view and the point, then
+  // shown there.
+  void ShowPopupMenu(const QPoint& clientPoint);
+  virtual void OnPopupMenuPopup(const QPoint& clientPoint);
+  // The menu a right click shows: the form's pop-up menu unless a kind of
+  // view has its own.
+  virtual QMenu* ShownPopupMenu() const { return FPopupMenu; }
 
   // ---- view commands ----
   // "&Reset view" (Ctrl+R) and the reset-view button: the camera's first
@@ -183,6 +198,13 @@ class TFrmVisualization : public TFrmMDIViewBase {
   // Adds an item (caption null: a separator) at the end of "menu"; the
   // action belongs to the form. "helpContext" 1000 marks a trailing item.
   QAction* AddFormItem(reports::TVrkMenuItem& menu, const char* name, const char* caption, int helpContext = 0);
+  // Makes the item switch geometry flag "flag" of the view's flag manager
+  // (the view is drawn anew); its tick follows the flag. A flag the shown
+  // report fixes leaves its item disabled; in material-point projects an
+  // item of a flag not offered there is hidden.
+  void BindGeometryFlag(const char* itemName, int flag);
+  // The ticks (and fixed flags) of the bound items as the flags stand.
+  void UpdateFlagMenuItems();
   // Builds the report entries into the tree (once, after the form's own
   // menus) and shows the menus.
   void BuildReportEntries();
@@ -222,7 +244,9 @@ class TFrmVisualization : public TFrmMDIViewBase {
 
  private:
   void UpdateViewCommands();
+  void CreatePopupMenu();
 
+  std::map<QAction*, int> FFlagItems;
   reports::TMainMenu FMainMenu;
   // The form's own actions by name, and by their tree items.
   std::map<QString, QAction*> FFormActions;
@@ -262,9 +286,19 @@ class TFrmVisualizationModel : public TFrmVisualization {
   // The view-type picture of the view menus: 25 in 3D, 24 in 2D.
   int ViewTypeImage() const { return FIs3D ? 25 : 24; }
 
-  // What the shortcuts do; each is left out while unset.
+  // Told of every shortcut; the form explodes the model itself, the
+  // others are left to this hook (nothing happens while it is unset).
+  // "Forces view" is offered (entry and key) while ForcesViewVisible is
+  // set.
   std::function<void(TModelViewKeyAction action)> OnKeyAction;
   bool ForcesViewVisible = false;
+  // Exploding, imploding, shrinking and expanding a 3D model view; the view
+  // is drawn anew.
+  void ExplodeView(visualization::TDisplayManager::TExplodeType type, visualization::TDisplayManager::TExplodeDir dir);
+  // "Filter...": the filter dialog of the view; the entry is offered only
+  // while it is set. ("&Table" and the "Table" button are offered while
+  // OnTableClick is set.)
+  std::function<void()> OnFilter;
 
   // ---- menus ----
   // Shows, enables and captions the menu items for the view; enables or
@@ -279,9 +313,10 @@ class TFrmVisualizationModel : public TFrmVisualization {
   // unset (no table views yet) the table entries are not offered.
   std::function<void(const reports::TReportInformation& report)> OnTableReport;
 
-  // The pop-up menu at a client point of the plot panel: the curve items
-  // for the node or stress point there (results views only).
-  void OnPopupMenuPopup(const QPoint& clientPoint);
+  // The pop-up menu at a client point of the plot panel: the base's
+  // entries, then the curve items for the node or stress point there
+  // (results views only).
+  void OnPopupMenuPopup(const QPoint& clientPoint) override;
   TModelViewCurveHooks CurveHooks;
   // What the curve-point selector toggles points in. "Select for curves"
   // switches to that mode, which joins the view's modes at its first use;

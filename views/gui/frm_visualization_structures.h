@@ -55,7 +55,8 @@ class TFrmVisualizationStructures : public TFrmVisualization {
   void IgnoreDiscontinuitiesClick(bool checked);
 
   // ---- pop-up menu over a client point of the plot ----
-  void OnPopupMenuPopup(const QPoint& clientPoint);
+  void OnPopupMenuPopup(const QPoint& clientPoint) override;
+  QMenu* ShownPopupMenu() const override { return FPopupMenu; }
   const plot::TPlotRec* CurvesPlotRec() const { return FCurvesPlotRec; }
   // What the curve commands ask of the project (the model view's hooks;
   // UseNodeInCurves also for stress points' structures).

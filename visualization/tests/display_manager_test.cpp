@@ -123,6 +123,35 @@ TEST(DisplayManagerTest, ExplodeAndNodeSelection) {
   EXPECT_TRUE(manager->ChangedDisplaySettings());
 }
 
+TEST(DisplayManagerTest, ExplodeStepsTheFactorAwayFromOneAndBack) {
+  using TType = TDisplayManager::TExplodeType;
+  using TDir = TDisplayManager::TExplodeDir;
+  struct TStep {
+    TType Type;
+    TDir Dir;
+    double Factor;
+  };
+  const TStep steps[] = {
+      {TType::exExplode, TDir::exOut, 1.1}, {TType::exExplode, TDir::exOut, 1.2}, {TType::exExplode, TDir::exIn, 1.1},
+      {TType::exExplode, TDir::exIn, 1.0},  {TType::exExplode, TDir::exIn, 1.0},  {TType::exImplode, TDir::exOut, 0.9},
+      {TType::exImplode, TDir::exOut, 0.8}, {TType::exExplode, TDir::exIn, 0.8},  {TType::exExplode, TDir::exOut, 1.1},
+      {TType::exImplode, TDir::exOut, 0.9}, {TType::exImplode, TDir::exIn, 1.0},  {TType::exImplode, TDir::exIn, 1.0}};
+  auto manager = MakeManager();
+  for (const TStep& step : steps) {
+    manager->SetChangedDisplaySettings(false);
+    const double before = manager->ExplodeFactor();
+    manager->Explode(step.Type, step.Dir);
+    EXPECT_DOUBLE_EQ(manager->ExplodeFactor(), step.Factor);
+    EXPECT_EQ(manager->ChangedDisplaySettings(), before != step.Factor) << "only a change marks the view";
+  }
+  EXPECT_FALSE(manager->DoExplode()) << "back at 1 exactly";
+  // The factor stays within 0.1 .. 10.
+  for (int i = 0; i < 200; ++i) manager->Explode(TType::exExplode, TDir::exOut);
+  EXPECT_DOUBLE_EQ(manager->ExplodeFactor(), 10);
+  for (int i = 0; i < 200; ++i) manager->Explode(TType::exImplode, TDir::exOut);
+  EXPECT_DOUBLE_EQ(manager->ExplodeFactor(), 0.1);
+}
+
 TEST(DisplayManagerTest, PlotsOfDisplacementVectorsShowTheDeformedMesh) {
   using model::TContourType;
   struct TCase {

@@ -104,7 +104,7 @@ class RunCommandsTest : public ::testing::Test {
   std::unique_ptr<TQovOutMainForm> Window;
 };
 
-std::size_t ColourCount(const QImage& image) {
+std::size_t CommandPlotColourCount(const QImage& image) {
   std::set<QRgb> colours;
   for (int y = 0; y < image.height(); y += 2)
     for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
@@ -212,7 +212,7 @@ TEST_F(RunCommandsTest, DISABLED_ANewUserRunsCommandsInChild) {
   const QImage after = PlotImage();
   const QImage windowAfter = Window->grab().toImage();
   windowAfter.save(QString::fromStdString(ShotFile("run_commands_after.png").string()));
-  EXPECT_GT(ColourCount(after), 3u) << "the plot went blank";
+  EXPECT_GT(CommandPlotColourCount(after), 3u) << "the plot went blank";
   EXPECT_LT(LegendPixels(windowAfter), 1000) << "the legend is still drawn";
 
   // A misspelt property: its message shows, and nothing changes.

@@ -49,7 +49,7 @@ fs::path PictureFile(const std::string& name) {
 }
 
 // The number of colours in every second pixel of the image.
-std::size_t ColourCount(const QImage& image) {
+std::size_t TableColourCount(const QImage& image) {
   std::set<QRgb> colours;
   for (int y = 0; y < image.height(); y += 2)
     for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
@@ -123,7 +123,7 @@ void CheckProjectManagerInformation() {
     QTest::qWait(100);
     const QImage shot = form->grab().toImage();
     shot.save(QString::fromStdString(PictureFile(picture).string()));
-    EXPECT_GT(ColourCount(shot), 4u) << picture << ": a drawn window";
+    EXPECT_GT(TableColourCount(shot), 4u) << picture << ": a drawn window";
     return form;
   };
 
@@ -167,7 +167,7 @@ QMenu* MergedMenu(const QMainWindow& window, const char* name) {
 
 QAction* EntryOf(const QMenu& menu, const QString& text) {
   for (QAction* action : menu.actions())
-    if (action->text() == text) return action;
+    if (QString(action->text()).remove(QChar('&')) == text) return action;
   return nullptr;
 }
 
@@ -206,7 +206,7 @@ void CheckModelViewTables() {
   QTest::qWait(100);
   QImage shot = tree->grab().toImage();
   shot.save(QString::fromStdString(PictureFile("model_view_general_information.png").string()));
-  EXPECT_GT(ColourCount(shot), 4u);
+  EXPECT_GT(TableColourCount(shot), 4u);
   std::vector<std::string> texts;
   CollectTexts(*tree->TreeMain->model(), {}, texts);
   EXPECT_TRUE(HasText(texts, "6-Noded"));
@@ -223,7 +223,7 @@ void CheckModelViewTables() {
   QTest::qWait(100);
   shot = steps->grab().toImage();
   shot.save(QString::fromStdString(PictureFile("model_view_steps_table.png").string()));
-  EXPECT_GT(ColourCount(shot), 4u);
+  EXPECT_GT(TableColourCount(shot), 4u);
   ASSERT_FALSE(steps->Grids().empty());
   EXPECT_EQ(steps->Grids().front()->TableManager()->GetRowCount(), 5);
   steps->close();
@@ -247,7 +247,7 @@ void CheckModelViewTables() {
   ASSERT_GT(tableView->TableManager()->ColumnList().Count(), 1);
   shot = tableView->grab().toImage();
   shot.save(QString::fromStdString(PictureFile("model_view_result_table.png").string()));
-  EXPECT_GT(ColourCount(shot), 4u);
+  EXPECT_GT(TableColourCount(shot), 4u);
   // The table view's menus replace the model view's in the menu bar; it has
   // no table command of its own.
   EXPECT_NE(MergedMenu(*window, "mnuMainDeformations"), nullptr);

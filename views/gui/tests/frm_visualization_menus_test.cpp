@@ -95,6 +95,12 @@ TEST(FrmVisualizationModelMenus, ByKindOfCallAndDimension) {
   for (const bool is3D : {true, false}) {
     TMenuFormRig rig(is3D);
     rig.Form.AdjustMenus({model::TCallType::CalculationResults, is3D, false});
+    EXPECT_FALSE(rig.Visible("mnuFilter")) << "no filter dialog: the entry is not offered";
+    EXPECT_FALSE(rig.Visible("mnuTable")) << "no table view: the entry is not offered";
+    EXPECT_FALSE(rig.Visible("mnuForcesView"));
+    EXPECT_EQ(rig.Visible("mnuExplode"), is3D) << "exploding is for 3D models";
+    rig.Form.OnFilter = [] {};
+    rig.Form.AdjustMenus({model::TCallType::CalculationResults, is3D, false});
     EXPECT_FALSE(rig.Enabled("mnuFilter"));
     EXPECT_EQ(rig.Visible("mnuFilter"), is3D) << "without soil the filter shows only in 3D";
   }

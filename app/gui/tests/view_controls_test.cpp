@@ -1,0 +1,652 @@
+// Every control of a result view on the real main window, the 2D sample
+// and the 3D reference project opened as the command line names them, on a
+// private X server: every enabled entry of every menu (the report entries
+// have tests of their own), every enabled tool button and mouse-mode
+// button has an effect one can see; node numbers show; the zoom window and
+// the distance measurement take the mouse and leave their effect (the
+// ruler is a mode of structure and cross-section views); no tool or mode
+// button is without a picture.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/gui/main_window.h"
+#include "app/gui/main_window_menus.h"
+#include "app/gui/manipulator_panel.h"
+#include "app/gui/plot_type_tool_bar.h"
+#include "app/gui/steps_tool_bar.h"
+#include "app/gui/tests/opened_main_window.h"
+#include "app/project_views.h"
+#include "plot/manipulator_base.h"
+#include "plot/plot_world.h"
+#include "reports/flag_manager.h"
+#include "runtime/message_box.h"
+#include "test_support/private_xserver.h"
+#include "views/mousemodes/distance_mode.h"
+#include "views/mousemodes/zoom_modes.h"
+#include "visualization/global_settings.h"
+
+namespace vrk::app {
+
+// Records the documents and pages the program asks the desktop to open.
+class TOpenedUrls : public QObject {
+  Q_OBJECT
+ public:
+  std::vector<QString> Urls;
+ public slots:
+  void Open(const QUrl& url) { Urls.push_back(url.toString()); }
+};
+
+namespace {
+
+using gui_testing::TOpenedMainWindow;
+
+// What an entry may change.
+struct TViewState {
+  int Projects = 0;
+  int Windows = 0;
+  std::vector<QRect> WindowGeometry;
+  QString ActiveWindow;
+  int ActiveMode = -1;
+  reports::TGeometryFlagSet Geometry;
+  reports::TViewFlagSet ViewFlags;
+  double Explode = 1;
+  double ZoomFactor = 1, OffsetX = 0, OffsetY = 0;
+  int ZoomHistory = 0;
+  int Report = -1;
+  int PlotType = -1;
+  int Step = -1;
+  bool StepMode = false;
+  int StepsSelected = -1;
+  bool operator==(const TViewState&) const = default;
+};
+
+TViewState StateOf(TOpenedMainWindow& opened) {
+  TViewState state;
+  TQovOutMainForm& window = *opened.Window;
+  state.Projects = window.ProjectCount();
+  for (QMdiSubWindow* sub : window.MdiArea()->subWindowList()) state.WindowGeometry.push_back(sub->geometry());
+  state.Windows = static_cast<int>(state.WindowGeometry.size());
+  if (QMdiSubWindow* active = window.MdiArea()->currentSubWindow()) state.ActiveWindow = active->windowTitle();
+  state.ActiveWindow += QString::number(reinterpret_cast<quintptr>(window.MdiArea()->currentSubWindow()));
+  if (views::gui::TFrmVisualization* form = opened.ActiveForm()) {
+    views::TManipulatorList& modes = form->ManipulatorList();
+    state.ActiveMode = modes.IndexOf(&modes.ActiveManipulator());
+    const visualization::TDisplayManager& display = opened.ActiveData().DisplayManager();
+    if (const reports::TFlagManager* flags = display.FlagManager()) {
+      state.Geometry = flags->GeometryFlags();
+      state.ViewFlags = flags->ViewFlags();
+    }
+    state.Explode = display.ExplodeFactor();
+    const plot::TPlotWorld& camera = opened.ActiveData().PlotWorld();
+    state.ZoomFactor = camera.ZoomInfo().Factor();
+    state.OffsetX = camera.ZoomInfo().OffsetX();
+    state.OffsetY = camera.ZoomInfo().OffsetY();
+    state.ZoomHistory = camera.ZoomInfoList().Count();
+    state.Report = display.DisplayType() != nullptr ? display.DisplayType()->ID() : -1;
+    state.PlotType = static_cast<int>(display.PlotType());
+  }
+  if (window.ProjectCount() > 0) state.Step = window.Project(0)->Data().Step();
+  state.StepMode = window.StepsToolBar()->Box().StepMode();
+  state.StepsSelected = window.StepsToolBar()->Box().SelectedIndex();
+  return state;
+}
+
+// The visible top-level windows other than the main window.
+std::set<QWidget*> OtherWindows(const QWidget& main) {
+  std::set<QWidget*> windows;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget != &main && widget->isVisible() && widget->isWindow() && qobject_cast<QMenu*>(widget) == nullptr)
+      windows.insert(widget);
+  return windows;
+}
+
+// What a control did.
+struct TEffect {
+  std::string Dialog;  // the window it opened (closed again)
+  bool StateChanged = false;
+  bool FrameChanged = false;
+  bool OpenedUrl = false;
+};
+
+// Runs "act" and reports its effect: a window that opened (a modal one is
+// closed from inside its loop), the view state and the view's picture.
+TEffect EffectOf(TOpenedMainWindow& opened, TOpenedUrls& urls, const runtime::TMessageBoxRecorder& boxes,
+                 const std::function<void()>& act) {
+  TEffect effect;
+  const std::size_t boxesBefore = boxes.Entries().size();
+  const TViewState before = StateOf(opened);
+  const QImage pictureBefore = opened.ActiveForm() != nullptr ? opened.ViewPicture() : QImage();
+  const std::set<QWidget*> windowsBefore = OtherWindows(*opened.Window);
+  const std::size_t urlsBefore = urls.Urls.size();
+  const QList<QMdiSubWindow*> viewsBefore = opened.Window->MdiArea()->subWindowList();
+  const QPointer<QMdiSubWindow> activeBefore = opened.Window->MdiArea()->currentSubWindow();
+  QTimer closer;
+  closer.setInterval(30);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      effect.Dialog = modal->objectName().toStdString() + " (" + modal->windowTitle().toStdString() + ")";
+      if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+      else
+        modal->close();
+    }
+  });
+  closer.start();
+  act();
+  QTest::qWait(60);
+  closer.stop();
+  for (QWidget* window : OtherWindows(*opened.Window))
+    if (!windowsBefore.contains(window)) {
+      effect.Dialog = window->objectName().toStdString() + " (" + window->windowTitle().toStdString() + ")";
+      window->close();
+    }
+  // A view it opened (a table, a copy of the view) is closed again and the
+  // view before is the active one again: the entries walked next are its.
+  bool closedViews = false;
+  for (QMdiSubWindow* view : opened.Window->MdiArea()->subWindowList())
+    if (!viewsBefore.contains(view)) {
+      effect.Dialog = "view " + view->windowTitle().toStdString();
+      view->close();
+      closedViews = true;
+    }
+  if (closedViews) {
+    QTest::qWait(100);
+    if (activeBefore) opened.Window->MdiArea()->setActiveSubWindow(activeBefore.data());
+    QTest::qWait(50);
+  }
+  if (boxes.Entries().size() > boxesBefore) effect.Dialog = "message box (" + boxes.Entries().back().Caption + ")";
+  effect.OpenedUrl = urls.Urls.size() > urlsBefore;
+  effect.StateChanged = !(StateOf(opened) == before);
+  if (opened.ActiveForm() != nullptr && !pictureBefore.isNull())
+    effect.FrameChanged = opened.ViewPicture() != pictureBefore;
+  return effect;
+}
+
+std::string Described(const TEffect& effect) {
+  std::string text;
+  if (!effect.Dialog.empty()) text += "opens " + effect.Dialog + "; ";
+  if (effect.StateChanged) text += "state; ";
+  if (effect.FrameChanged) text += "frame; ";
+  if (effect.OpenedUrl) text += "document; ";
+  return text.empty() ? "nothing" : text;
+}
+
+struct TMenuEntry {
+  // Entries may go while the walk runs (the recent files are listed anew
+  // with every change of step).
+  QPointer<QAction> Action;
+  std::string Path;
+};
+
+void CollectEntries(QMenu& menu, const std::string& path, std::vector<TMenuEntry>& entries) {
+  emit menu.aboutToShow();  // the Window menu lists its windows then
+  for (QAction* action : menu.actions()) {
+    if (!action->isVisible() || !action->isEnabled() || action->isSeparator()) continue;
+    const std::string caption = path + " > " + action->text().toStdString();
+    if (action->menu() != nullptr)
+      CollectEntries(*action->menu(), caption, entries);
+    else if (!action->objectName().startsWith("DynamicMenu"))
+      entries.push_back({action, caption});
+  }
+}
+
+// The entries of the menu bar that end the project, the window or the
+// program: walked last, each judged by what it closed.
+bool Closes(const std::string& path) {
+  for (const char* closing : {"Close window", "Close active project", "Close all projects", "Exit"})
+    if (path.size() >= std::string(closing).size() && path.find(closing) != std::string::npos) return true;
+  return false;
+}
+
+std::string Plain(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+  return text;
+}
+
+void Drag(QWidget& panel, QPoint from, QPoint to) {
+  QTest::mousePress(&panel, Qt::LeftButton, {}, from);
+  for (int i = 1; i <= 8; ++i) QTest::mouseMove(&panel, from + (to - from) * i / 8);
+  QTest::mouseRelease(&panel, Qt::LeftButton, {}, to);
+}
+
+// The view zoomed in by a drag of its zoom window (something for the zoom
+// out and reset tools to undo).
+void ZoomInByDrag(TOpenedMainWindow& opened) {
+  views::gui::TFrmVisualization* form = opened.ActiveForm();
+  if (form == nullptr || !form->ManipulatorList().HasManipulatorType<views::TManipulatorZoomWindow>()) return;
+  form->ManipulatorList().ActivateManipulatorType<views::TManipulatorZoomWindow>();
+  views::TPlot& panel = form->Plot();
+  Drag(panel, {panel.width() / 3, panel.height() / 3}, {panel.width() / 2, panel.height() / 2});
+  QTest::qWait(30);
+}
+
+// The walk over the menus, tool bars and mouse-mode buttons of the main
+// window with the project open: every enabled control has an effect; the
+// ones a test cannot judge are listed.
+void WalkEveryControl(files::TProductType product, const std::string& folder, const std::string& file) {
+  TOpenedMainWindow opened(product, folder, file);
+  TOpenedUrls urls;
+  // The program's message boxes (the disclaimer, the about box) are
+  // recorded and answered.
+  runtime::TMessageBoxRecorder boxes;
+  for (const char* scheme : {"file", "http", "https"}) QDesktopServices::setUrlHandler(scheme, &urls, "Open");
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(200);
+  TQovOutMainForm& window = *opened.Window;
+  // A second view, so that the Window menu switches between two.
+  window.Menus().DuplicateModelView->trigger();
+  QTest::qWait(100);
+  std::vector<std::string> notJudged;
+  int judged = 0;
+  const auto judge = [&](const std::string& what, const std::function<void()>& act, bool frameExpected) {
+    SCOPED_TRACE(what);
+    const TEffect effect = EffectOf(opened, urls, boxes, act);
+    std::fprintf(stderr, "%s: %s\n", what.c_str(), Described(effect).c_str());
+    if (effect.OpenedUrl && effect.Dialog.empty() && !effect.StateChanged) {
+      notJudged.push_back(what + " (opens a document outside the program)");
+      return;
+    }
+    EXPECT_TRUE(!effect.Dialog.empty() || effect.StateChanged || effect.FrameChanged) << "no effect";
+    if (frameExpected && !effect.FrameChanged)
+      notJudged.push_back(what + " (the flag changed, but this project has nothing of the kind to show)");
+    ++judged;
+  };
+
+  // ---- the menus ----
+  std::vector<TMenuEntry> entries;
+  for (QAction* top : window.menuBar()->actions())
+    if (top->isVisible() && top->menu() != nullptr)
+      CollectEntries(*top->menu(), Plain(top->text().toStdString()), entries);
+  std::vector<TMenuEntry> closing;
+  for (const TMenuEntry& entry : entries) {
+    const std::string path = Plain(entry.Path);
+    // The entries that end the project, or open another in its place (a
+    // recent file: the views whose entries were collected give way), are
+    // walked last.
+    if (Closes(path) || path.rfind("File > Reopen > ", 0) == 0) {
+      closing.push_back(entry);
+      continue;
+    }
+    if (entry.Action.isNull()) {
+      notJudged.push_back(path + " (gone: its menu was filled anew)");
+      continue;
+    }
+    // The entry of the window that is active already.
+    if (path.rfind("Window > ", 0) == 0 && entry.Action->isCheckable() && entry.Action->isChecked()) {
+      notJudged.push_back(path + " (its window is the active one)");
+      continue;
+    }
+    views::gui::TFrmVisualization* form = opened.ActiveForm();
+    const int flag = form != nullptr ? form->GeometryFlagOf(entry.Action) : 0;
+    const bool wasChecked = entry.Action->isChecked();
+    judge(
+        path, [&] { entry.Action->trigger(); }, flag != 0);
+    if (flag != 0) {
+      // The tick follows the flag; a second click puts both back.
+      const reports::TFlagManager* flags = opened.ActiveData().DisplayManager().FlagManager();
+      EXPECT_EQ(flags->IsGeometryFlagSet(flag), !wasChecked) << path;
+      EXPECT_EQ(entry.Action->isChecked(), flags->IsGeometryFlagSet(flag)) << path;
+      entry.Action->trigger();
+      EXPECT_EQ(entry.Action->isChecked(), wasChecked) << path;
+    }
+  }
+
+  // ---- tool bar 1 and the mouse-mode buttons ----
+  for (QAction* action : window.MainToolBar()->actions()) {
+    if (!action->isVisible() || !action->isEnabled() || action->isSeparator()) continue;
+    if (action->isCheckable() && action->isChecked()) {
+      notJudged.push_back("tool bar > " + action->toolTip().toStdString() + " (its mode is the active one)");
+      continue;
+    }
+    ZoomInByDrag(opened);
+    judge(
+        "tool bar > " + action->toolTip().toStdString(), [&] { action->trigger(); }, false);
+    // Back to the default mode for the next button.
+    opened.ActiveForm()->SetDefaultManipulator();
+  }
+  gui::TManipulatorPanel& panel = *window.ManipulatorPanel();
+  for (int i = 0; i < gui::TManipulatorPanel::kButtonCount; ++i) {
+    QToolButton* button = panel.Button(i);
+    if (button->isHidden() || !button->isEnabled()) continue;
+    const std::string what = "mode button > " + button->toolTip().toStdString();
+    if (button->isChecked()) {
+      notJudged.push_back(what + " (its mode is the active one)");
+      continue;
+    }
+    judge(
+        what, [&] { button->click(); }, false);
+    EXPECT_TRUE(button->isChecked() || &opened.ActiveForm()->ManipulatorList().ActiveManipulator() ==
+                                           &opened.ActiveForm()->ManipulatorList().GetManipulator(0))
+        << what << ": the pressed button follows the active mode";
+    QTest::keyClick(opened.ActiveForm(), Qt::Key_Escape);
+    EXPECT_EQ(&opened.ActiveForm()->ManipulatorList().ActiveManipulator(),
+              &opened.ActiveForm()->ManipulatorList().GetManipulator(0))
+        << what << ": Escape returns to the default mode";
+  }
+
+  // ---- tool bar 2: the steps; tool bar 3: the plot types ----
+  gui::TStepsToolBar& steps = *window.StepsToolBar();
+  for (QToolButton* button : {steps.UpButton(), steps.DownButton(), steps.StepPhasesButton(), steps.StepPhasesButton()})
+    if (button->isVisible() && button->isEnabled())
+      judge(
+          "steps > " + button->toolTip().toStdString(), [&] { button->click(); }, false);
+  gui::TPlotTypeToolBar& plotTypes = *window.PlotTypeToolBar();
+  for (int i = 0; i < plot::kPlotTypeCount; ++i) {
+    if (!plotTypes.ButtonShown(i) || !plotTypes.Button(i)->isEnabled()) continue;
+    if (plotTypes.Button(i)->isChecked()) {
+      notJudged.push_back("plot types > " + plotTypes.Button(i)->toolTip().toStdString() + " (the shown plot type)");
+      continue;
+    }
+    judge(
+        "plot types > " + plotTypes.Button(i)->toolTip().toStdString(), [&] { plotTypes.Button(i)->click(); }, false);
+  }
+
+  // ---- the entries that close: the window, the project, the program ----
+  for (const TMenuEntry& entry : closing) {
+    const std::string path = Plain(entry.Path);
+    if (path.rfind("File > Reopen > ", 0) == 0) {
+      // The menu is filled anew with every change of step: its entry now,
+      // chosen with no project open, opens the project again.
+      window.Menus().CloseAllProjects->trigger();
+      QTest::qWait(100);
+      ASSERT_EQ(window.ProjectCount(), 0);
+      QAction* recent = nullptr;
+      for (QAction* action : window.Menus().ReopenMenu->actions())
+        if (recent == nullptr && action->isVisible() && action->isEnabled() && !action->isSeparator()) recent = action;
+      ASSERT_NE(recent, nullptr) << "no recent project";
+      recent->trigger();
+      QTest::qWait(100);
+      EXPECT_EQ(window.ProjectCount(), 1) << path;
+      EXPECT_NE(opened.ActiveForm(), nullptr) << path;
+      ++judged;
+      continue;
+    }
+    if (entry.Action.isNull() || !entry.Action->isEnabled() || !entry.Action->isVisible()) continue;
+    const int windowsBefore = static_cast<int>(window.MdiArea()->subWindowList().size());
+    const int projectsBefore = window.ProjectCount();
+    const bool visibleBefore = window.isVisible();
+    entry.Action->trigger();
+    QTest::qWait(100);
+    const bool closed = static_cast<int>(window.MdiArea()->subWindowList().size()) < windowsBefore ||
+                        window.ProjectCount() < projectsBefore || window.isVisible() != visibleBefore;
+    EXPECT_TRUE(closed) << path;
+    ++judged;
+    if (window.ProjectCount() == 0 && path.find("Exit") == std::string::npos) {
+      ASSERT_TRUE(opened.Open());
+      QTest::qWait(100);
+    }
+  }
+  std::fprintf(stderr, "%d controls judged; not judged:\n", judged);
+  for (const std::string& entry : notJudged) std::fprintf(stderr, "  %s\n", entry.c_str());
+  EXPECT_GT(judged, 30);
+}
+
+// ---- node numbers ----
+
+// The bounding rectangle of the pixels that differ between two frames.
+QRect Difference(const QImage& a, const QImage& b) {
+  QRect changed;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+  return changed;
+}
+
+void CheckNodeNumbers() {
+  // The nodes shown, as the settings dialog's switch shows them: a node's
+  // number is written beside its symbol.
+  visualization::TGlobalSettings::ResetInstance();
+  visualization::TGlobalSettings::Instance().SetDisplayNodes(true);
+  TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(200);
+  reports::TFlagManager& flags = *opened.ActiveData().DisplayManager().FlagManager();
+  ASSERT_FALSE(flags.IsGeometryFlagSet(17));
+  const QImage without = opened.Frame();
+  flags.AddGeometryFlag(17);
+  const QImage with = opened.Frame();
+  with.save(QString::fromStdString(gui_testing::TestPictureFile("node_numbers.png").string()));
+  // The model's bounding box on screen: where the frame differs from the
+  // plain background.
+  const QRgb background = without.pixel(2, 2);
+  QRect model;
+  for (int y = 0; y < without.height(); ++y)
+    for (int x = 0; x < without.width(); ++x)
+      if (without.pixel(x, y) != background) model |= QRect(x, y, 1, 1);
+  const QRect numbers = Difference(without, with);
+  ASSERT_FALSE(numbers.isEmpty()) << "no node number drawn";
+  EXPECT_TRUE(model.adjusted(-12, -12, 12, 12).contains(numbers)) << "numbers outside the model";
+  EXPECT_GT(numbers.width() * numbers.height(), model.width() * model.height() / 4) << "numbers all over the model";
+  flags.RemoveGeometryFlag(17);
+  EXPECT_EQ(opened.Frame(), without);
+}
+
+// ---- mouse drags of the modes ----
+
+// A client point of the plot panel over a node symbol of the view (the
+// nodes are drawn for the measurement).
+std::vector<QPoint> NodePoints(TOpenedMainWindow& opened, int wanted) {
+  std::vector<QPoint> points;
+  views::TPlot& panel = opened.ActiveForm()->Plot();
+  plot::TRenderer* renderer = panel.Renderer();
+  for (int y = 20; y < panel.height() - 20 && static_cast<int>(points.size()) < wanted; y += 7)
+    for (int x = 20; x < panel.width() - 20 && static_cast<int>(points.size()) < wanted; x += 7) {
+      std::vector<plot::TPlotRec*> hits = renderer->PlotRecsAt(x, y, 1);
+      const plot::TPlotRec* rec = plot::FindDescribedPlotRec(&hits);
+      if (rec != nullptr && rec->GetSideKind() == model::esNode &&
+          (points.empty() || (points.back() - QPoint(x, y)).manhattanLength() > 60))
+        points.emplace_back(x, y);
+    }
+  return points;
+}
+
+void CheckModeDrags() {
+  // The nodes shown (the distance is measured between node symbols).
+  visualization::TGlobalSettings::ResetInstance();
+  visualization::TGlobalSettings::Instance().SetDisplayNodes(true);
+  TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(200);
+  views::gui::TFrmVisualization& form = *opened.ActiveForm();
+  views::TPlot& panel = form.Plot();
+  views::TManipulatorList& modes = form.ManipulatorList();
+  const plot::TPlotWorld& camera = opened.ActiveData().PlotWorld();
+
+  // Zoom window: the camera zooms to the dragged rectangle; the default
+  // mode follows.
+  ASSERT_TRUE(modes.HasManipulatorType<views::TManipulatorZoomWindow>());
+  modes.ActivateManipulatorType<views::TManipulatorZoomWindow>();
+  const double factor = camera.ZoomInfo().Factor();
+  Drag(panel, {panel.width() / 3, panel.height() / 3}, {panel.width() / 2, panel.height() / 2});
+  QTest::qWait(50);
+  EXPECT_GT(camera.ZoomInfo().Factor(), factor * 2);
+  EXPECT_EQ(&modes.ActiveManipulator(), &modes.GetManipulator(0));
+  EXPECT_TRUE(opened.Window->Menus().btnZoomReset->isEnabled()) << "reset view offered after a zoom";
+  // Ctrl+R as the window system delivers it to the active main window: the
+  // view's "Reset view".
+  opened.Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(opened.Window.get()));
+  QTest::keyClick(opened.Window->windowHandle(), Qt::Key_R, Qt::ControlModifier);
+  QTest::qWait(50);
+  EXPECT_DOUBLE_EQ(camera.ZoomInfo().Factor(), 1) << "Ctrl+R resets the view";
+  EXPECT_FALSE(opened.Window->Menus().btnZoomReset->isEnabled());
+
+  // Distance: two nodes clicked; the measurement's window shows the
+  // distance. (The ruler is a mode of structure and cross-section views.)
+  (void)opened.Frame();
+  const std::vector<QPoint> nodes = NodePoints(opened, 2);
+  ASSERT_EQ(nodes.size(), 2u) << "no node symbols to click";
+  modes.ActivateManipulatorType<views::TManipulatorDistanceMes>();
+  const std::set<QWidget*> windowsBefore = OtherWindows(*opened.Window);
+  for (const QPoint& node : nodes) {
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, node);
+    QTest::qWait(30);
+  }
+  QTest::qWait(100);
+  QWidget* shown = nullptr;
+  for (QWidget* w : OtherWindows(*opened.Window))
+    if (!windowsBefore.contains(w)) shown = w;
+  ASSERT_NE(shown, nullptr) << "no measurement window";
+  EXPECT_EQ(shown->objectName(), "DistanceMeasurement");
+  // The window lists the distance between the two nodes.
+  auto* tree = shown->findChild<QTreeView*>("TreeMain");
+  ASSERT_NE(tree, nullptr);
+  bool distance = false;
+  std::function<void(const QModelIndex&)> visit = [&](const QModelIndex& parent) {
+    for (int row = 0; row < tree->model()->rowCount(parent); ++row) {
+      const QModelIndex index = tree->model()->index(row, 0, parent);
+      if (index.data().toString() == "Distance") {
+        const QString value = tree->model()->index(row, 1, parent).data().toString();
+        distance = value.toDouble() > 0 || value.split(' ').front().toDouble() > 0;
+      }
+      visit(index);
+    }
+  };
+  visit({});
+  shown->grab().save(QString::fromStdString(gui_testing::TestPictureFile("distance.png").string()));
+  EXPECT_TRUE(distance) << "no distance listed";
+  shown->close();
+  EXPECT_EQ(&modes.ActiveManipulator(), &modes.GetManipulator(0)) << "the mode ends after the measurement";
+}
+
+// ---- keys of a 3D model view ----
+
+std::size_t FrameColours(const QImage& image) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
+  return colours.size();
+}
+
+void CheckKeys3D() {
+  TOpenedMainWindow opened(files::pt3D, "footing3d", "footing3d.v3d");
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(200);
+  opened.Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(opened.Window.get()));
+  views::gui::TFrmVisualization& form = *opened.ActiveForm();
+  views::TPlot& panel = form.Plot();
+  panel.setFocus();
+  const visualization::TDisplayManager& display = opened.ActiveData().DisplayManager();
+  const QImage plain = opened.Frame();
+  const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(&panel, key, modifiers);
+    QTest::qWait(50);
+  };
+  // Ctrl+E explodes a step, Ctrl+Shift+E takes it back.
+  press(Qt::Key_E, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(display.ExplodeFactor(), 1.1);
+  EXPECT_NE(opened.Frame(), plain) << "the exploded model looks the same";
+  press(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_DOUBLE_EQ(display.ExplodeFactor(), 1);
+  EXPECT_EQ(opened.Frame(), plain) << "back at factor 1, the model looks as before";
+  // Ctrl+Shift+N hides all soil: the shaded soil goes (fewer colours);
+  // Ctrl+Shift+A shows it again.
+  press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+  const QImage noSoil = opened.Frame();
+  noSoil.save(QString::fromStdString(gui_testing::TestPictureFile("no_soil.png").string()));
+  EXPECT_NE(noSoil, plain);
+  EXPECT_LT(FrameColours(noSoil), FrameColours(plain));
+  press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_NE(opened.Frame(), noSoil);
+  EXPECT_GE(FrameColours(opened.Frame()), FrameColours(plain) * 9 / 10);
+}
+
+// ---- pictures ----
+
+void CheckPictures(files::TProductType product, const std::string& folder, const std::string& file) {
+  TOpenedMainWindow opened(product, folder, file);
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(200);
+  TQovOutMainForm& window = *opened.Window;
+  window.grab().save(QString::fromStdString(gui_testing::TestPictureFile(folder + "_pictures.png").string()));
+  int buttons = 0;
+  for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+    for (QAction* action : bar->actions()) {
+      if (!action->isVisible() || action->isSeparator()) continue;
+      QWidget* widget = bar->widgetForAction(action);
+      auto* button = qobject_cast<QToolButton*>(widget);
+      if (button == nullptr) continue;
+      ++buttons;
+      // An arrow button draws its arrow.
+      EXPECT_TRUE(!button->icon().isNull() || button->arrowType() != Qt::NoArrow)
+          << bar->objectName().toStdString() << " > " << button->toolTip().toStdString() << " has no picture";
+      if (button->icon().isNull()) continue;
+      EXPECT_FALSE(button->icon().pixmap(20, 20).toImage().allGray() &&
+                   button->icon().pixmap(20, 20).toImage().pixel(10, 10) == 0)
+          << "a blank picture";
+    }
+  }
+  gui::TManipulatorPanel& panel = *window.ManipulatorPanel();
+  EXPECT_TRUE(panel.isVisible());
+  for (int i = 0; i < gui::TManipulatorPanel::kButtonCount; ++i) {
+    QToolButton* button = panel.Button(i);
+    if (button->isHidden()) continue;
+    ++buttons;
+    EXPECT_FALSE(button->icon().isNull()) << "mode button " << button->toolTip().toStdString();
+    // Every mode but the default one (whose hint is empty) says what it does.
+    if (i > 0) {
+      EXPECT_FALSE(button->toolTip().isEmpty()) << "mode button " << i << " has no hint";
+    }
+    EXPECT_GT(button->height(), 20);
+  }
+  EXPECT_GT(buttons, 10);
+}
+
+TEST(ViewControls, DISABLED_MenuWalk2DInChild) { WalkEveryControl(files::pt2DX, "footing2d", "footing2d.v2dx"); }
+TEST(ViewControls, DISABLED_MenuWalk3DInChild) { WalkEveryControl(files::pt3D, "footing3d", "footing3d.v3d"); }
+TEST(ViewControls, DISABLED_NodeNumbersInChild) { CheckNodeNumbers(); }
+TEST(ViewControls, DISABLED_ModeDragsInChild) { CheckModeDrags(); }
+TEST(ViewControls, DISABLED_Keys3DInChild) { CheckKeys3D(); }
+TEST(ViewControls, DISABLED_Pictures2DInChild) { CheckPictures(files::pt2DX, "footing2d", "footing2d.v2dx"); }
+TEST(ViewControls, DISABLED_Pictures3DInChild) { CheckPictures(files::pt3D, "footing3d", "footing3d.v3d"); }
+
+// Each in a process of its own, on a private X server.
+TEST(ViewControls, MenuWalk2D) {
+  test_support::RunInPrivateXServer("ViewControls.DISABLED_MenuWalk2DInChild", "1280x900x24");
+}
+TEST(ViewControls, MenuWalk3D) {
+  test_support::RunInPrivateXServer("ViewControls.DISABLED_MenuWalk3DInChild", "1280x900x24");
+}
+TEST(ViewControls, NodeNumbers) {
+  test_support::RunInPrivateXServer("ViewControls.DISABLED_NodeNumbersInChild", "1280x900x24");
+}
+TEST(ViewControls, ModeDrags) {
+  test_support::RunInPrivateXServer("ViewControls.DISABLED_ModeDragsInChild", "1280x900x24");
+}
+TEST(ViewControls, Keys3D) { test_support::RunInPrivateXServer("ViewControls.DISABLED_Keys3DInChild", "1280x900x24"); }
+TEST(ViewControls, Pictures2D) {
+  test_support::RunInPrivateXServer("ViewControls.DISABLED_Pictures2DInChild", "1280x900x24");
+}
+TEST(ViewControls, Pictures3D) {
+  test_support::RunInPrivateXServer("ViewControls.DISABLED_Pictures3DInChild", "1280x900x24");
+}
+
+}  // namespace
+}  // namespace vrk::app
+
+#include "view_controls_test.moc"
