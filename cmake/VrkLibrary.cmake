@@ -118,11 +118,16 @@ function(_vrk_test_program target prefix library sources with_qt)
   vrk_add_suite_tests(${target} ${prefix} "${CMAKE_CURRENT_BINARY_DIR}" ${test_env})
 endfunction()
 
-# vrk_library(NAME <name> [DEPS <targets...>] [GUI_DEPS <targets...>]
+# vrk_library(NAME <name> [NAMESPACE <c++ name>] [DEPS <targets...>] [GUI_DEPS <targets...>]
 #             [TEST_DEPS <targets...>] [TEST_ENV <VAR=value...>])
 function(vrk_library)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS;GUI_DEPS;TEST_DEPS;TEST_ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;NAMESPACE" "DEPS;GUI_DEPS;TEST_DEPS;TEST_ENV" ${ARGN})
   set(name ${ARG_NAME})
+  # A folder whose name is a C++ keyword ("export") names its namespace.
+  set(namespace ${name})
+  if(ARG_NAMESPACE)
+    set(namespace ${ARG_NAMESPACE})
+  endif()
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
   _vrk_collect_sources(sources "${dir}")
   add_library(vrk_${name} STATIC ${sources})
@@ -130,7 +135,7 @@ function(vrk_library)
   target_link_libraries(vrk_${name} PUBLIC ${ARG_DEPS} Threads::Threads)
   vrk_unity_build(vrk_${name} 8)
   set(unit_header "${name}/${name}_unit.h")
-  set(unit_function "vrk::${name}::LibraryUnit")
+  set(unit_function "vrk::${namespace}::LibraryUnit")
 
   file(GLOB gui_sources CONFIGURE_DEPENDS "${dir}/gui/*.cpp" "${dir}/gui/*.h")
   if(gui_sources AND VRK_BUILD_GUI)

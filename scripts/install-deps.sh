@@ -17,6 +17,8 @@ packages=(
   python3 python3-numpy python3-scipy python3-vtk9 python3-pycryptodome curl gettext libxml2-utils util-linux locales clang
   poppler-utils fonts-liberation2 fonts-dejavu-core
   mesa-utils-bin xvfb
+  # videos, STL surfaces: ffprobe and ffmpeg, numpy-stl, admesh
+  ffmpeg python3-stl admesh
   # GUI layer
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev libgl-dev libegl-dev libglu1-mesa-dev libgl1-mesa-dri libfreetype-dev
   libqscintilla2-qt6-dev
