@@ -14,6 +14,7 @@
 #include "curves/data/curve_point_files.h"
 #include "files/project/project_dir.h"
 #include "materials/pages/default_colors.h"
+#include "model/entities/entity_model.h"
 #include "model/mesh/node.h"
 #include "model/stages/calculation_stage.h"
 #include "objectmodel/command_line.h"
@@ -283,7 +284,9 @@ TOutputProjectManager& TOutputProjectManager::GetInstance(objectmodel::TVrkObjec
 }
 
 void TOutputProjectManager::ShowDataModelStatus() {
-  runtime::ShowInfoMessage(FDataLoader ? FDataLoader->LoadProblems() : std::string(), TrOutput("Data model status"));
+  std::string text = FDataLoader ? FDataLoader->LoadProblems() : std::string();
+  if (!FReloadFailure.empty()) text += (text.empty() ? "" : "\r\n") + FReloadFailure;
+  runtime::ShowInfoMessage(text, TrOutput("Data model status"));
 }
 
 // ---- loading ----
@@ -299,13 +302,19 @@ bool TOutputProjectManager::ReadProjectFile() {
       info.Filename.clear();
     }
     info.Title = ProjectData().Title;
-    info.SetUnitL(ProjectData().UnitLength);
-    info.SetUnitF(ProjectData().UnitForce);
-    info.SetUnitT(ProjectData().UnitTime);
-    info.SetUnitTemp(ProjectData().UnitTemperature);
-    info.SetUnitMass(ProjectData().UnitMass);
-    info.SetUnitEnergy(ProjectData().UnitEnergy);
-    info.SetUnitPower(ProjectData().UnitPower);
+    try {
+      info.SetUnitL(ProjectData().UnitLength);
+      info.SetUnitF(ProjectData().UnitForce);
+      info.SetUnitT(ProjectData().UnitTime);
+      info.SetUnitTemp(ProjectData().UnitTemperature);
+      info.SetUnitMass(ProjectData().UnitMass);
+      info.SetUnitEnergy(ProjectData().UnitEnergy);
+      info.SetUnitPower(ProjectData().UnitPower);
+    } catch (const runtime::ERuntimeError& error) {
+      // A unit the program does not know: no value could be shown in it.
+      runtime::ShowErrorMessage(error.what(), TrOutput("Error"));
+      return false;
+    }
   }
   return ok;
 }
@@ -538,36 +547,83 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
   const int oldStep = FDataModel->Step();
   const int oldPhase = FDataModel->Phase();
   FDataModel->SetPhase(phase);
-  // A reload that fails must not leave the new phase beside the old step.
-  const auto restore = [&] {
-    FDataModel->SetPhase(oldPhase);
-    FDataModel->SetStep(oldStep);
-  };
   // Held across the reload, so that the trees of the mesh it replaces are
   // found again, also when the reload fails half-way.
   const std::shared_ptr<results::rodkin::TRodkinMeshInterface> meshBefore = FDataModel->RodkinMesh();
-  const auto reload = [&] {
-    const bool reloaded = FDataLoader->Reload(step, phase);
+  const auto reload = [&](int toStep, int toPhase) {
+    bool reloaded = false;
+    try {
+      reloaded = FDataLoader->Reload(toStep, toPhase);
+    } catch (const std::exception& error) {
+      // The loaders answer damaged files with problems; what the data model
+      // raises on nonsense it was given ends up here.
+      FReloadFailure = error.what();
+    }
     ForgetMaterialPointTrees(meshBefore.get());
     return reloaded;
   };
+  FReloadFailure.clear();
   if (FLockUpdateOnChangeStep) {
-    if (!reload()) {
-      restore();
+    if (!reload(step, phase)) {
+      ReturnToStep(oldStep, oldPhase, false);
       return ceDataModelError;
     }
     return ceNone;
   }
   FOnBeforeStepChange.Notify()(Model(), step, phase);
-  if (!reload()) {
-    restore();
+  if (!reload(step, phase)) {
     ShowDataModelStatus();
+    ReturnToStep(oldStep, oldPhase, true);
+    return ceDataModelError;
+  }
+  // The views build their entity states on the new step's tree: one that
+  // cannot be built is refused here, before anything is told of the step.
+  if (const std::string failure = EntityModelFailure(); !failure.empty()) {
+    runtime::ShowErrorMessage(failure, TrOutput("Data model status"));
+    ReturnToStep(oldStep, oldPhase, true);
     return ceDataModelError;
   }
   FOnStepChanged.Notify()(Model(), FDataModel->Step(), FDataModel->Phase());
   if (FViewList) FViewList->ReInitializeViews();
   if (OnUpdate()) OnUpdate()(this);
   return ceNone;
+}
+
+std::string TOutputProjectManager::EntityModelFailure() {
+  model::TModel* entities = Model();
+  if (entities == nullptr) return {};
+  try {
+    entities->Root();
+    return {};
+  } catch (const std::exception& error) {
+    return runtime::Format(TrOutput("The entities of phase %d could not be read from \"%s\":"),
+                           {FDataModel->Phase(), ProjectDir().GetEXX(FDataModel->Phase())}) +
+           "\n" + error.what();
+  }
+}
+
+void TOutputProjectManager::ReturnToStep(int step, int phase, bool tellViews) {
+  // The step it came from is loaded again, so that nothing of the refused
+  // one stays in the data model.
+  FReloadFailure.clear();
+  bool back = false;
+  try {
+    back = FDataLoader->Reload(step, phase);
+  } catch (const std::exception& error) {
+    FReloadFailure = error.what();
+  }
+  if (!back) {
+    // Not even the former step loads (its files changed meanwhile): the
+    // next change loads whatever it goes to in full.
+    LogProjectWarning("Returning to step " + std::to_string(step) + " failed: " + FDataLoader->LoadProblems() +
+                      FReloadFailure);
+    FDataModel->SetStep(-1);
+    return;
+  }
+  if (!tellViews) return;
+  FOnStepChanged.Notify()(Model(), FDataModel->Step(), FDataModel->Phase());
+  if (FViewList) FViewList->ReInitializeViews();
+  if (OnUpdate()) OnUpdate()(this);
 }
 
 void TOutputProjectManager::PrepareResultData(std::span<const model::TContourType> contourTypes) {

@@ -179,6 +179,12 @@ class TOutputProjectManager : public TProjectManager {
   template <class T>
   T* AddInterpreterObject(objectmodel::TVrkOwned<T> object);
   void ShowDataModelStatus();
+  // Why the entity tree of the loaded step cannot be built; empty when it
+  // can.
+  std::string EntityModelFailure();
+  // Loads "step" of "phase" again after a refused change; with "tellViews"
+  // the step events fire and the views build again on it.
+  void ReturnToStep(int step, int phase, bool tellViews);
 
   std::unique_ptr<objectmodel::TUniqueIDRegister> FUIDRegister;
   std::unique_ptr<objectmodel::TVrkObjectManager> FObjectManager;
@@ -196,6 +202,8 @@ class TOutputProjectManager : public TProjectManager {
   std::unique_ptr<ICenterLinesManager> FCenterLinesManager;
   bool FIncludeOutputCurvePoints = true;
   bool FLockUpdateOnChangeStep = false;
+  // What the data model raised during the last reload; empty when nothing.
+  std::string FReloadFailure;
   TDataLoaderFactory FDataLoaderFactory;
   visualization::TResultTypeProbeModelFactory FResultTypeProbeModels;
   std::unique_ptr<visualization::TResultTypeMapper> FResultTypeMapper;

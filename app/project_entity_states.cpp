@@ -57,13 +57,13 @@ class TProjectStateEntity final : public model::IStateEntity {
            type == typeid(model::TStructureEntityAdapter) || type == typeid(model::TSoilElemEntityAdapter);
   }
   model::TStructureType StructureType() const override {
-    return FOwner.FModel->EntityRegistry().GetStructureTypeForEntity(FEntity);
+    return FOwner.FModel.CurrentRegistry().GetStructureTypeForEntity(FEntity);
   }
   std::vector<model::TStructure*> CreateStructureList() const override {
-    return FOwner.FModel->EntityRegistry().CreateStructureListForEntity(FEntity);
+    return FOwner.FModel.CurrentRegistry().CreateStructureListForEntity(FEntity);
   }
   std::vector<model::TStructure*> CreateStructureListOfType(model::TStructureType structureType) const override {
-    return FOwner.FModel->EntityRegistry().CreateStructureListForEntity(FEntity, structureType);
+    return FOwner.FModel.CurrentRegistry().CreateStructureListForEntity(FEntity, structureType);
   }
 
  private:
@@ -73,16 +73,25 @@ class TProjectStateEntity final : public model::IStateEntity {
   model::TEntity& FEntity;
 };
 
-TProjectStateModel::TProjectStateModel(results::TDataModel& dataModel, files::TProjectDir& projectDir)
-    : FDataModel(dataModel),
-      FSource(std::make_unique<results::TDataModelEntitySource>(dataModel, projectDir)),
-      FModel(std::make_unique<model::TModel>(*FSource, *FSource)) {}
+TProjectStateModel::TProjectStateModel(results::TDataModel& dataModel, model::TModel& entities)
+    : FDataModel(dataModel), FModel(entities) {}
 
 TProjectStateModel::~TProjectStateModel() = default;
 
 model::IStateEntity* TProjectStateModel::Root() {
-  const bool rebuild = FModel->IsOutOfDate() || FBuiltRoot == nullptr;
-  model::TEntity* root = FModel->Root();
+  const bool rebuild = FModel.IsOutOfDate() || FBuiltRoot == nullptr;
+  model::TEntity* root = nullptr;
+  try {
+    root = FModel.Root();
+  } catch (...) {
+    // The tree of the last build is gone: so are its state entities.
+    FEntities.clear();
+    FBuiltRoot = nullptr;
+    FFailedPhase = FDataModel.Phase();
+    FFailedStep = FDataModel.Step();
+    throw;
+  }
+  FFailedPhase = FFailedStep = -2;
   if (rebuild || root != FBuiltRoot) {
     FBuiltRoot = root;
     RebuildStateEntities();
@@ -90,10 +99,21 @@ model::IStateEntity* TProjectStateModel::Root() {
   return StateEntityOf(root);
 }
 
+bool TProjectStateModel::EnsureBuilt() {
+  if (FBuiltRoot != nullptr && !FModel.IsOutOfDate()) return true;
+  if (FFailedPhase == FDataModel.Phase() && FFailedStep == FDataModel.Step()) return false;
+  try {
+    Root();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 void TProjectStateModel::RebuildStateEntities() {
   FEntities.clear();
-  FEntities.resize(static_cast<std::size_t>(FModel->EntityCount()));
-  for (model::TEntity* entity : FModel->Entities()) {
+  FEntities.resize(static_cast<std::size_t>(FModel.EntityCount()));
+  for (model::TEntity* entity : FModel.Entities()) {
     const std::int32_t idx = entity->Idx();
     if (idx >= 0 && idx < static_cast<std::int32_t>(FEntities.size()))
       FEntities[static_cast<std::size_t>(idx)] = std::make_unique<TProjectStateEntity>(*this, *entity);
@@ -115,14 +135,14 @@ model::IStateEntity* TProjectStateModel::Entity(int index) const {
 }
 
 model::IStateEntity* TProjectStateModel::WaterloadsGroupEntity() const {
-  return StateEntityOf(FModel->WaterloadsGroupEntity());
+  return StateEntityOf(FModel.WaterloadsGroupEntity());
 }
 
 template <class T>
-model::IStateEntity* TProjectStateModel::InternalEntity(const T* object) const {
-  if (object == nullptr || FEntities.empty()) return nullptr;
+model::IStateEntity* TProjectStateModel::InternalEntity(const T* object) {
+  if (object == nullptr || FEntities.empty() || !EnsureBuilt()) return nullptr;
   try {
-    return StateEntityOf(FModel->EntityRegistry().GetInternalEntity(*object));
+    return StateEntityOf(FModel.CurrentRegistry().GetInternalEntity(*object));
   } catch (const runtime::EIndexOutOfBounds&) {
     // The object has no entity of its own.
     return nullptr;
@@ -132,31 +152,36 @@ model::IStateEntity* TProjectStateModel::InternalEntity(const T* object) const {
 }
 
 model::IStateEntity* TProjectStateModel::GetInternalEntity(const model::TSoilElem* soilElem) const {
-  return InternalEntity(soilElem);
+  return const_cast<TProjectStateModel*>(this)->InternalEntity(soilElem);
 }
 model::IStateEntity* TProjectStateModel::GetInternalEntity(const model::TStructure* structure) const {
-  return InternalEntity(structure);
+  return const_cast<TProjectStateModel*>(this)->InternalEntity(structure);
 }
 model::IStateEntity* TProjectStateModel::GetInternalEntity(const model::TNode* node) const {
-  return InternalEntity(node);
+  return const_cast<TProjectStateModel*>(this)->InternalEntity(node);
 }
 model::IStateEntity* TProjectStateModel::GetInternalEntity(const model::TStressPoint* stressPoint) const {
-  return InternalEntity(stressPoint);
+  return const_cast<TProjectStateModel*>(this)->InternalEntity(stressPoint);
 }
 
 model::IStateEntity* TProjectStateModel::GetNodeEntity(int index) const {
   const model::TNodeList& nodes = FDataModel.Nodes();
-  return index >= 0 && index < nodes.Count() ? InternalEntity(&nodes[index]) : nullptr;
+  return index >= 0 && index < nodes.Count() ? const_cast<TProjectStateModel*>(this)->InternalEntity(&nodes[index])
+                                             : nullptr;
 }
 
 model::IStateEntity* TProjectStateModel::GetStressPointEntity(int index) const {
   const model::TStressPointList& points = FDataModel.StressPoints();
-  return index >= 0 && index < points.Count() ? InternalEntity(points.Items(index)) : nullptr;
+  return index >= 0 && index < points.Count()
+             ? const_cast<TProjectStateModel*>(this)->InternalEntity(points.Items(index))
+             : nullptr;
 }
 
 model::IStateEntity* TProjectStateModel::GetSoilElementEntity(int index) const {
   const model::TSoilElemList& elements = FDataModel.SoilElementList();
-  return index >= 0 && index < elements.Count() ? InternalEntity(elements.Items(index)) : nullptr;
+  return index >= 0 && index < elements.Count()
+             ? const_cast<TProjectStateModel*>(this)->InternalEntity(elements.Items(index))
+             : nullptr;
 }
 
 int TProjectStateModel::SoilElementCount() const { return FDataModel.SoilElementList().Count(); }
@@ -205,8 +230,9 @@ std::unique_ptr<plot::IVisibilityStates> TProjectVisibilityStates::Clone() const
 }
 
 std::vector<model::IStateEntity*> TProjectVisibilityStates::EntitiesOf(plot::TGlobalEntityKind kind) const {
-  model::TModel& entities = FModel.EntityModel();
   std::vector<model::IStateEntity*> result;
+  if (!FModel.EnsureBuilt()) return result;
+  const model::TModel& entities = FModel.EntityModel();
   const auto add = [&result](model::IStateEntity* entity) {
     if (entity != nullptr) result.push_back(entity);
   };
@@ -214,7 +240,7 @@ std::vector<model::IStateEntity*> TProjectVisibilityStates::EntitiesOf(plot::TGl
     case plot::TGlobalEntityKind::gekNodeGroups: add(FModel.StateEntityOf(entities.NodesEntity())); break;
     case plot::TGlobalEntityKind::gekStressPointGroups: add(FModel.StateEntityOf(entities.StressPointsEntity())); break;
     case plot::TGlobalEntityKind::gekStructures: {
-      const auto structures = entities.EntityRegistry().CreateEntityEnumerableByType<model::TStructureEntityAdapter>();
+      const auto structures = entities.CurrentRegistry().CreateEntityEnumerableByType<model::TStructureEntityAdapter>();
       for (model::TEntity* entity : *structures) add(FModel.StateEntityOf(entity));
       break;
     }

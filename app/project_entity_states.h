@@ -5,7 +5,11 @@
 // from the phase's entity file and the data model's mesh and structures)
 // as the entity state manager reads it: one state entity per registered
 // entity, at the entity's index. The tree is built again on the first
-// question after a change of step; the state entities follow.
+// question after a change of step; the state entities follow. A build that
+// fails leaves no state entity (none may point into the freed tree): Root
+// raises, and the lookups of single entities answer null without building
+// again until the phase or step changes, so that a drawing does not try
+// the build once per node.
 //
 // TProjectVisibilityStates is what one view keeps of it: an entity state
 // manager over the project's state model, answering the view's visibility
@@ -31,7 +35,6 @@ class TProjectDir;
 
 namespace vrk::results {
 class TDataModel;
-class TDataModelEntitySource;
 }  // namespace vrk::results
 
 namespace vrk::model {
@@ -45,12 +48,18 @@ class TProjectStateEntity;
 
 class TProjectStateModel final : public model::IStateModel {
  public:
-  TProjectStateModel(results::TDataModel& dataModel, files::TProjectDir& projectDir);
+  // "entities" is the project's entity model over "dataModel"; both must
+  // outlive this object.
+  TProjectStateModel(results::TDataModel& dataModel, model::TModel& entities);
   ~TProjectStateModel() override;
   TProjectStateModel(const TProjectStateModel&) = delete;
   TProjectStateModel& operator=(const TProjectStateModel&) = delete;
 
-  model::TModel& EntityModel() { return *FModel; }
+  model::TModel& EntityModel() { return FModel; }
+  // Brings the state entities up to the model's tree without raising;
+  // false when the tree cannot be built for the current phase and step
+  // (tried once per phase and step).
+  bool EnsureBuilt();
   // The state entity of an entity of the current tree; null for none.
   model::IStateEntity* StateEntityOf(const model::TEntity* entity) const;
 
@@ -73,13 +82,15 @@ class TProjectStateModel final : public model::IStateModel {
   friend class TProjectStateEntity;
   void RebuildStateEntities();
   template <class T>
-  model::IStateEntity* InternalEntity(const T* object) const;
+  model::IStateEntity* InternalEntity(const T* object);
 
   results::TDataModel& FDataModel;
-  std::unique_ptr<results::TDataModelEntitySource> FSource;
-  std::unique_ptr<model::TModel> FModel;
+  model::TModel& FModel;
   model::TEntity* FBuiltRoot = nullptr;
   std::vector<std::unique_ptr<TProjectStateEntity>> FEntities;
+  // The phase and step whose build failed last; -2 when none failed.
+  int FFailedPhase = -2;
+  int FFailedStep = -2;
 };
 
 class TProjectVisibilityStates final : public plot::IVisibilityStates, public visualization::IEntityVisibility {

@@ -10,9 +10,12 @@
 #include "files/project/compatibility_checker.h"
 #include "files/project/project_extensions.h"
 #include "model/definitions/data_model_texts.h"
+#include "model/entities/entity_model.h"
+#include "model/model_errors.h"
 #include "model/phases/calculation_settings.h"
 #include "reports/rich_text_conversions.h"
 #include "results/datamodel/data_model.h"
+#include "results/datamodel/data_model_entity_source.h"
 #include "results/loaders/data_loader.h"
 #include "results/no_value.h"
 #include "runtime/errors.h"
@@ -130,6 +133,8 @@ TProjectManager::TProjectManager(void* owner, std::string userName, const std::s
 }
 
 TProjectManager::~TProjectManager() {
+  FModel.reset();
+  FEntitySource.reset();
   FStepTimes.clear();
   if (FOnUpdate) FOnUpdate(this);
   FOwnerApplication = nullptr;
@@ -138,6 +143,21 @@ TProjectManager::~TProjectManager() {
   FCachedStepList.reset();
   FProjectDir.reset();
   RemoveWorkingCopyFolder(FWorkingCopyFolder);
+}
+
+void TProjectManager::SetDataModel(results::TDataModel* dataModel) {
+  if (dataModel == FDataModel) return;
+  FModel.reset();
+  FEntitySource.reset();
+  FDataModel = dataModel;
+}
+
+model::TModel* TProjectManager::Model() {
+  if (!FModel && FDataModel != nullptr) {
+    FEntitySource = std::make_unique<results::TDataModelEntitySource>(*FDataModel, *FProjectDir);
+    FModel = std::make_unique<model::TModel>(*FEntitySource, *FEntitySource);
+  }
+  return FModel.get();
 }
 
 std::unique_ptr<files::TProjectLoaderAbs> TProjectManager::NewProjectLoader() {
@@ -153,17 +173,31 @@ bool TProjectManager::ReadProjectFile() {
     runtime::ShowErrorMessage(TrProject("Unable to load this project"), TrProject("Error"));
     return false;
   }
-  bool ok = loader->Load();
-  std::string errorMessage = loader->ErrorMessage();
-  if (ok) ok = files::TCompatibilityChecker::Check(*FProjectDir, errorMessage);
-  if (ok) {
-    FProjectType = FProjectDir->ProjectType();
-    FProjectData = loader->ProjectData();
-    loader->LoadPhases(*FPhaseList);
-    const model::TProjectType type = FProjectDir->ProjectType();
-    if ((type == model::pt2DKindA || type == model::pt2DKindD || type == model::pt2DKindE) && loader->HasDynamics())
-      FProjectType = model::pt2DKindB;
-  } else if (FCallTypeAtCreation != model::TCallType::PreviewIntermediateResults) {
+  bool ok = false;
+  std::string errorMessage;
+  try {
+    ok = loader->Load();
+    errorMessage = loader->ErrorMessage();
+    if (ok) ok = files::TCompatibilityChecker::Check(*FProjectDir, errorMessage);
+    if (ok) {
+      // A phase list that cannot be read (a phase starting from a phase
+      // that is not there) refuses the project rather than leaving it
+      // half-read.
+      loader->LoadPhases(*FPhaseList);
+      FProjectType = FProjectDir->ProjectType();
+      FProjectData = loader->ProjectData();
+      const model::TProjectType type = FProjectDir->ProjectType();
+      if ((type == model::pt2DKindA || type == model::pt2DKindD || type == model::pt2DKindE) && loader->HasDynamics())
+        FProjectType = model::pt2DKindB;
+    }
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& error) {
+    FPhaseList->Clear();
+    ok = false;
+    errorMessage = error.what();
+  }
+  if (!ok && FCallTypeAtCreation != model::TCallType::PreviewIntermediateResults) {
     runtime::ShowErrorMessage(errorMessage.empty() ? TrProject("Unable to load this project") : errorMessage,
                               TrProject("Error"));
   }
@@ -172,15 +206,25 @@ bool TProjectManager::ReadProjectFile() {
 
 void TProjectManager::ReloadPhaseData() {
   FPhaseList->Clear();
-  if (std::unique_ptr<files::TProjectLoaderAbs> loader = NewProjectLoader()) {
-    if (loader->Load()) loader->LoadPhases(*FPhaseList);
+  try {
+    if (std::unique_ptr<files::TProjectLoaderAbs> loader = NewProjectLoader()) {
+      if (loader->Load()) loader->LoadPhases(*FPhaseList);
+    }
+  } catch (const model::EModelError&) {
+    // A phase list damaged since opening: no phases to go to.
+    FPhaseList->Clear();
   }
 }
 
 bool TProjectManager::IsProjectModified() {
   model::TPhaseDataList onDisk;
-  if (std::unique_ptr<files::TProjectLoaderAbs> loader = NewProjectLoader()) {
-    if (loader->Load()) loader->LoadPhases(onDisk);
+  try {
+    if (std::unique_ptr<files::TProjectLoaderAbs> loader = NewProjectLoader()) {
+      if (loader->Load()) loader->LoadPhases(onDisk);
+    }
+  } catch (const model::EModelError&) {
+    // Damaged since opening: it is no longer the phase list opened.
+    return true;
   }
   return !onDisk.IsIdenticalTo(*FPhaseList);
 }

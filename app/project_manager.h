@@ -43,6 +43,7 @@ class TReached;
 namespace vrk::results {
 class TDataModel;
 class TDataLoader;
+class TDataModelEntitySource;
 }  // namespace vrk::results
 
 namespace vrk::app {
@@ -192,9 +193,10 @@ class TProjectManager : public model::IProjectManager {
   results::TDataLoader* DataLoader() const { return FDataLoader.get(); }
   // The working-copy folder of call type 11; empty otherwise.
   const std::string& WorkingCopyFolder() const { return FWorkingCopyFolder; }
-  // The entity model; null until an entity source is attached to the
-  // project (none is, so far).
-  model::TModel* Model() const { return nullptr; }
+  // The entity model of the data model's current phase, made on the first
+  // call and kept while the project is open; null while the project has no
+  // data model. Its tree is built on demand and may raise (model.h).
+  model::TModel* Model();
   runtime::TMulticastEvent<TStepChangedEvent>& OnStepChanged() { return FOnStepChanged; }
   runtime::TMulticastEvent<TStepChangedEvent>& OnBeforeStepChange() { return FOnBeforeStepChange; }
 
@@ -202,7 +204,8 @@ class TProjectManager : public model::IProjectManager {
   // A new project loader for the folder, with the phase loader the call
   // type needs; null when the folder's kind has none.
   std::unique_ptr<files::TProjectLoaderAbs> NewProjectLoader();
-  void SetDataModel(results::TDataModel* dataModel) { FDataModel = dataModel; }
+  // Also frees the entity model made over the data model before.
+  void SetDataModel(results::TDataModel* dataModel);
 
   runtime::TMulticastEvent<TStepChangedEvent> FOnStepChanged;
   runtime::TMulticastEvent<TStepChangedEvent> FOnBeforeStepChange;
@@ -232,6 +235,10 @@ class TProjectManager : public model::IProjectManager {
   std::unique_ptr<files::TProjectDir> FProjectDir;
   files::TProjectData FProjectData;
   results::TDataModel* FDataModel = nullptr;
+  // The entity model reads the data model through the source; the model
+  // goes first.
+  std::unique_ptr<results::TDataModelEntitySource> FEntitySource;
+  std::unique_ptr<model::TModel> FModel;
   std::unique_ptr<model::TStepList> FCachedStepList;
   model::TCallType FCallTypeAtCreation;
 };

@@ -139,10 +139,17 @@ void TStepsBox::ApplySelection() {
   TOutputProjectManager* project = FHost.ActiveProject();
   if (project != nullptr && FSelected >= 0 && FSelected < static_cast<int>(FItems.size())) {
     const int formerPhase = project->GetPhase();
+    const int formerStep = project->GetStep();
     const TStepsBoxItem item = FItems[FSelected];
     const model::TChangeStepErrorType result =
         item.Step ? project->SetStep(item.Step->Step()) : project->SetPhase(item.Phase.value_or(0));
-    if (result != model::ceNone) HandleStepChangeError(result, project, formerPhase);
+    if (result == model::ceDataModelError && project->GetPhase() == formerPhase && project->GetStep() == formerStep) {
+      // The project refused the step, said why and stayed where it was:
+      // nothing to return to and no reason to close it.
+      Refill();
+    } else if (result != model::ceNone) {
+      HandleStepChangeError(result, project, formerPhase);
+    }
   }
   FHost.FocusActiveView();
 }

@@ -293,7 +293,9 @@ model::TModel* TOutputVisualizationProject::EntityModel() {
 }
 
 std::unique_ptr<plot::IVisibilityStates> TOutputVisualizationProject::CreateVisibilityStates() {
-  if (!FStateModel) FStateModel = std::make_unique<TProjectStateModel>(FProject.Data(), FProject.ProjectDir());
+  model::TModel* entities = FProject.Model();
+  if (entities == nullptr) return std::make_unique<TNoVisibilityStates>();
+  if (!FStateModel) FStateModel = std::make_unique<TProjectStateModel>(FProject.Data(), *entities);
   try {
     return std::make_unique<TProjectVisibilityStates>(*FStateModel);
   } catch (const model::EModelError& error) {

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <stdexcept>
 
 #include "app/call_type_for_status.h"
@@ -82,28 +83,68 @@ constexpr const char* kPlacementKey = "\\Software\\Gorvan\\Output\\FormPos\\TQov
 
 std::string Tr(std::string_view text) { return runtime::TranslateUiText(text); }
 
-// Passes every box on and keeps its text: the reasons a command-line
-// project could not be opened.
+// Collects what goes wrong while one road opens a project. Questions go
+// on to the user at once; notices (boxes with only an OK button) are held
+// back, so that a project that does not open is told in one box naming it
+// and every reason, and a project that opens shows its notices afterwards
+// as usual. The load may show boxes from its task thread.
 class TMessageCapture : public runtime::IMessageBoxPresenter {
  public:
   TMessageCapture() : FPrevious(runtime::SetMessageBoxPresenter(this)) {}
-  ~TMessageCapture() override { runtime::SetMessageBoxPresenter(FPrevious); }
+  ~TMessageCapture() override { Restore(); }
   TMessageCapture(const TMessageCapture&) = delete;
   TMessageCapture& operator=(const TMessageCapture&) = delete;
 
   int ShowMessageBox(const std::string& text, const std::string& caption, int flags) override {
-    if (!Texts.empty()) Texts += '\n';
-    Texts += text;
+    if ((flags & 0x0F) == runtime::MB_OK) {
+      std::lock_guard guard(FLock);
+      FHeld.push_back({text, caption, flags});
+      return runtime::IDOK;
+    }
     if (FPrevious != nullptr) return FPrevious->ShowMessageBox(text, caption, flags);
     // No window side: the safe default answers, as without any presenter.
     if ((flags & 0x0F) == runtime::MB_YESNO) return runtime::IDNO;
     if ((flags & 0x0F) == runtime::MB_OKCANCEL) return runtime::IDCANCEL;
     return runtime::IDOK;
   }
-  std::string Texts;
+
+  // The held notices' texts, one per line, without repeats.
+  std::string Texts() const {
+    std::lock_guard guard(FLock);
+    std::string texts;
+    std::vector<std::string> seen;
+    for (const runtime::TMessageBoxRecorder::TEntry& entry : FHeld) {
+      if (entry.Text.empty() || std::find(seen.begin(), seen.end(), entry.Text) != seen.end()) continue;
+      seen.push_back(entry.Text);
+      if (!texts.empty()) texts += '\n';
+      texts += entry.Text;
+    }
+    return texts;
+  }
+  // Stops collecting; the held notices are dropped ("replay" false) or
+  // shown now as they came.
+  void Finish(bool replay) {
+    std::vector<runtime::TMessageBoxRecorder::TEntry> held;
+    {
+      std::lock_guard guard(FLock);
+      held.swap(FHeld);
+    }
+    Restore();
+    if (replay)
+      for (const auto& entry : held) runtime::ShowAMessage(entry.Text, entry.Caption, entry.Flags);
+  }
 
  private:
+  void Restore() {
+    if (FRestored) return;
+    FRestored = true;
+    runtime::SetMessageBoxPresenter(FPrevious);
+  }
+
   runtime::IMessageBoxPresenter* FPrevious;
+  mutable std::mutex FLock;
+  std::vector<runtime::TMessageBoxRecorder::TEntry> FHeld;
+  bool FRestored = false;
 };
 
 bool IsKnownCallType(int callType) { return (callType >= 1 && callType <= 6) || (callType >= 9 && callType <= 11); }
@@ -365,34 +406,73 @@ void TQovOutMainForm::ProcessCommandLine(const objectmodel::TParametersParser& p
       return;
     }
   } else if (!named.empty()) {
-    FailCommandLine(named, Tr("The file does not exist."));
+    std::error_code error;
+    FailCommandLine(named, std::filesystem::is_directory(named, error)
+                               ? Tr("It is a folder; name the project file in it.")
+                               : Tr("The file does not exist."));
     return;
   }
 
   if (standing) {
-    TMessageCapture capture;
-    bool opened = false;
-    std::string failure;
-    try {
-      if (CheckProjectBeforeOpen(path, step, callType)) {
-        opened = OpenSelectedProject(path, step, callType);
-      } else {
-        failure = Tr("The project cannot be opened in the state it is in.");
-      }
-    } catch (const std::exception& error) {
-      failure = error.what();
-    }
+    bool tried = false;
+    std::string reasons;
+    const bool opened = RunOpening(
+        [&](bool& loading) {
+          if (!CheckProjectBeforeOpen(path, step, callType)) return false;
+          loading = true;
+          return OpenSelectedProject(path, step, callType);
+        },
+        reasons, tried);
     if (!opened) {
-      FailCommandLine(given, !capture.Texts.empty() ? capture.Texts : failure);
+      if (reasons.empty() && !tried) reasons = Tr("The project cannot be opened in the state it is in.");
+      FailCommandLine(given, reasons);
     }
     return;
   }
-  if (!ServerActive() && AskProjectToOpen(path, step, callType)) OpenSelectedProject(path, step, callType);
+  if (!ServerActive()) OpenProjectFromMenu();
+}
+
+bool TQovOutMainForm::RunOpening(const std::function<bool(bool& loading)>& open, std::string& reasons, bool& loading) {
+  TMessageCapture capture;
+  bool opened = false;
+  std::string failure;
+  loading = false;
+  try {
+    opened = open(loading);
+  } catch (const std::bad_alloc&) {
+    failure = Tr("Not enough memory to load this model.");
+    loading = true;
+  } catch (const std::exception& error) {
+    failure = error.what();
+    loading = true;
+  }
+  if (opened) {
+    capture.Finish(true);
+    return true;
+  }
+  reasons = capture.Texts();
+  capture.Finish(false);
+  if (!failure.empty()) reasons += (reasons.empty() ? "" : "\n") + failure;
+  return false;
+}
+
+bool TQovOutMainForm::OpenOnRoad(const std::string& path, const std::function<bool(bool& loading)>& open) {
+  bool loading = false;
+  std::string reasons;
+  if (RunOpening(open, reasons, loading)) return true;
+  // The user declined the project before its load: nothing to tell.
+  if (!loading && reasons.empty()) return false;
+  runtime::ShowErrorMessage(OpenFailureText(path, reasons), Tr("Error"));
+  return false;
+}
+
+std::string TQovOutMainForm::OpenFailureText(const std::string& path, const std::string& reasons) {
+  return runtime::Format(Tr("Cannot open the project \"%s\":"), {files::RemoveLongPathPrefix(path)}) + "\n" +
+         (reasons.empty() ? Tr("The project could not be loaded.") : reasons);
 }
 
 void TQovOutMainForm::FailCommandLine(const std::string& path, const std::string& reason) {
-  const std::string text = runtime::Format(Tr("Cannot open the project \"%s\":"), {files::RemoveLongPathPrefix(path)}) +
-                           "\n" + (reason.empty() ? Tr("The project could not be loaded.") : reason);
+  const std::string text = OpenFailureText(path, reason);
   std::cerr << text << std::endl;
   runtime::ShowErrorMessage(text, Tr("Error"));
   QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
@@ -442,6 +522,16 @@ bool TQovOutMainForm::AskProjectToOpen(std::string& path, int& step, int& callTy
 }
 
 bool TQovOutMainForm::CheckProjectBeforeOpen(std::string& path, int& step, int& callType) {
+  // Without its data folder a project has nothing to show; saying so beats
+  // the status check's words about steps and meshes.
+  if (const std::string dataFolder = files::TProjectDir::MissingDataFolder(path); !dataFolder.empty()) {
+    runtime::ShowErrorMessage(
+        runtime::Format(Tr("The data folder \"%s\" of the project \"%s\" is missing."),
+                        {files::RemoveLongPathPrefix(dataFolder), files::RemoveLongPathPrefix(path)}),
+        Tr("Error"));
+    callType = 0;
+    return false;
+  }
   const int status = files::TProjectDir::CheckProjectStatus(path, step, callType);
   if (status < 5) {
     if (AskCallTypeForStatus) {
@@ -507,13 +597,17 @@ TOutputProjectManager* TQovOutMainForm::Project(int index) const {
 }
 
 void TQovOutMainForm::OpenDroppedFiles(const std::vector<std::string>& names) {
-  for (std::string name : names) {
-    if (name.empty()) continue;
-    UnpackZippedProject(name);
-    int step = -1;
-    int callType = 0;
-    if (files::TProjectDir::CanGetProjectFile(name, step, callType) && CheckProjectBeforeOpen(name, step, callType))
-      OpenSelectedProject(name, step, callType);
+  for (const std::string& dropped : names) {
+    if (dropped.empty()) continue;
+    OpenOnRoad(dropped, [this, name = dropped](bool& loading) mutable {
+      UnpackZippedProject(name);
+      int step = -1;
+      int callType = 0;
+      if (!files::TProjectDir::CanGetProjectFile(name, step, callType) || !CheckProjectBeforeOpen(name, step, callType))
+        return false;
+      loading = true;
+      return OpenSelectedProject(name, step, callType);
+    });
   }
 }
 
@@ -533,7 +627,11 @@ void TQovOutMainForm::OpenRecentFile(const std::string& entry) {
       return;
     }
   }
-  if (CheckProjectBeforeOpen(request, step, callType)) OpenSelectedProject(request, step, callType);
+  OpenOnRoad(path, [&](bool& loading) {
+    if (!CheckProjectBeforeOpen(request, step, callType)) return false;
+    loading = true;
+    return OpenSelectedProject(request, step, callType);
+  });
 }
 
 void TQovOutMainForm::OpenProjectFromMenu() {
@@ -541,10 +639,15 @@ void TQovOutMainForm::OpenProjectFromMenu() {
   int step = -1;
   int callType = 0;
   try {
-    if (AskProjectToOpen(path, step, callType)) OpenSelectedProject(path, step, callType);
+    if (!AskProjectToOpen(path, step, callType)) return;
   } catch (const std::exception& error) {
     runtime::ShowErrorMessage(error.what(), Tr("Error"));
+    return;
   }
+  OpenOnRoad(path, [&](bool& loading) {
+    loading = true;
+    return OpenSelectedProject(path, step, callType);
+  });
 }
 
 // ---- views ----

@@ -348,6 +348,18 @@ class TQovOutMainForm : public QMainWindow,
   // The command line named a project that cannot be opened: says why and
   // ends the program with status 1.
   void FailCommandLine(const std::string& path, const std::string& reason);
+  // Runs one road's opening of a project: "open" does the status check and
+  // the load, sets "loading" once the load itself starts and answers
+  // whether the project opened. Nothing "open" raises leaves; the notices
+  // shown meanwhile are held back: shown afterwards when the project
+  // opened, else they are the "reasons" (with the text of what was
+  // raised).
+  bool RunOpening(const std::function<bool(bool& loading)>& open, std::string& reasons, bool& loading);
+  // RunOpening for the roads of a running program: a project that does not
+  // open is told in one box naming "path" and the reasons (none when the
+  // user declined it before its load), and the program goes on.
+  bool OpenOnRoad(const std::string& path, const std::function<bool(bool& loading)>& open);
+  static std::string OpenFailureText(const std::string& path, const std::string& reasons);
   void RestorePlacement();
   void SavePlacement();
 

@@ -400,6 +400,20 @@ bool TProjectDir::CanGetProjectFile(std::string& fileName, int& step, int& callT
   return true;
 }
 
+std::string TProjectDir::MissingDataFolder(const std::string& projectFile) {
+  const std::string resolved = runtime::GetFullPathNameText(projectFile);
+  const TPositionMatch given = FindFilePosition(ExtensionOf(resolved));
+  if (!given.Found || given.Position.ProjectType == model::ptUndefined) return {};
+  std::string folder = FolderOf(resolved);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (DetermineProjectTypeFromDirectory(folder) != model::ptUndefined) return {};
+  const TProjectExtensionPosition& p = given.Position;
+  const std::string dataFolder = resolved.substr(0, resolved.size() - ExtensionOf(resolved).size()) +
+                                 std::string(ProjectTypeDirectoryExtension(p.ProjectType, p.Column, p.IsMPM));
+  std::error_code error;
+  return fs::is_directory(dataFolder, error) ? std::string() : dataFolder;
+}
+
 int TProjectDir::CheckProjectStatus(const std::string& projectFile, int step, int callType) {
   if (!Exists(projectFile)) return 0;
   TProjectDir directory(projectFile, "", omNormal);

@@ -133,6 +133,11 @@ class TProjectDir : public model::IStepDataProbe {
   // the call (call types 5, 10 and 11). For call types 3 and 4 "step" is a
   // phase number.
   static int CheckProjectStatus(const std::string& projectFile, int step, int callType);
+  // The data folder a project file needs beside it ("name.v2dx" needs
+  // "name.v2dxdat") when that folder is missing; empty when it is there,
+  // when the file lies inside its data folder, or when the file is no
+  // project file.
+  static std::string MissingDataFolder(const std::string& projectFile);
 
  private:
   // The read rule: the file "name" with the extension (and number).

@@ -49,6 +49,8 @@ TEntityRegistry& TModel::EntityRegistry() {
   return FSharedEntityData->EntityRegistry();
 }
 
+const TEntityRegistry& TModel::CurrentRegistry() const { return FSharedEntityData->EntityRegistry(); }
+
 const TFlattener<TEntity>& TModel::Entities() const { return FSharedEntityData->EntityRegistry().Entities(); }
 
 std::int32_t TModel::EntityCount() const { return FSharedEntityData->EntityRegistry().EntityCount(); }

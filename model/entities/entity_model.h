@@ -45,6 +45,10 @@ class TModel {
   TEntityRegistry& EntityRegistry();
   // Without building.
   const TFlattener<TEntity>& Entities() const;
+  // The registry as the last build left it (empty after a failed one),
+  // without building: for holders of entities of that build, which a build
+  // would free.
+  const TEntityRegistry& CurrentRegistry() const;
   std::int32_t EntityCount() const;
   // The name of the current phase's root entity. Out of date, it is read
   // from the phase's file alone (uid, else description), leaving the
