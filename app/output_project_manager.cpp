@@ -96,13 +96,6 @@ pugi::xml_node NewXmlDocument(pugi::xml_document& document, const char* root) {
   return document.append_child(root);
 }
 
-// Writes the document indented, through a temporary file.
-bool SaveXmlDocument(const pugi::xml_document& document, const std::string& fileName, std::string& error) {
-  std::ostringstream text;
-  document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
-  return runtime::ReplaceFileContents(fileName, text.str(), error);
-}
-
 // The material-point trees built over the library mesh keep that mesh and
 // the result set of their step alive; the project forgets them when the
 // step's results give way to others and when it closes.
@@ -214,15 +207,18 @@ TOutputProjectManager::~TOutputProjectManager() {
     std::lock_guard guard(OpenProjectDictionary().Lock);
     OpenProjectDictionary().Projects.erase(FObjectManager.get());
   }
+  // A project refused while loading leaves nothing behind, not even a
+  // recent-files entry that could not be opened either.
   const int callType = static_cast<int>(GetCallType());
-  if (OnUpdateMRUFileList() && callType != 1 && callType != 3 && callType != 4 && callType != 9)
+  if (FLoaded && OnUpdateMRUFileList() && callType != 1 && callType != 3 && callType != 4 && callType != 9)
     OnUpdateMRUFileList()(this);
   if (FViewList) FViewList->CloseAllViews();
   if (FDebugger != nullptr) FDebugger->SetViewList(nullptr);
   FViewList.reset();
-  SaveGlobalPlotAnnotations();
+  // A project that never finished loading writes nothing back.
+  if (FLoaded) SaveGlobalPlotAnnotations();
   FGlobalPlotAnnotations.Clear();
-  if (FCurvesManager && FCurvePointObjects != nullptr && !FCurvesManager->IsExternal() &&
+  if (FLoaded && FCurvesManager && FCurvePointObjects != nullptr && !FCurvesManager->IsExternal() &&
       ProjectType() != model::ptUndefined) {
     // A point file that was read only in part is left as it was: writing
     // the points read would drop the rest of the user's points.
@@ -283,9 +279,9 @@ TOutputProjectManager& TOutputProjectManager::GetInstance(objectmodel::TVrkObjec
   return *found->second;
 }
 
-void TOutputProjectManager::ShowDataModelStatus() {
+void TOutputProjectManager::ShowDataModelStatus(const std::string& raised) {
   std::string text = FDataLoader ? FDataLoader->LoadProblems() : std::string();
-  if (!FReloadFailure.empty()) text += (text.empty() ? "" : "\r\n") + FReloadFailure;
+  if (!raised.empty()) text += (text.empty() ? "" : "\r\n") + raised;
   runtime::ShowInfoMessage(text, TrOutput("Data model status"));
 }
 
@@ -367,6 +363,12 @@ bool TOutputProjectManager::LoadProjectData(int stepOrPhase) {
   }
   FDataModel->SetCallType(callType);
   if (!LoadStepData(step, phase)) return false;
+  // Every view keeps its entity states on this tree: a project whose tree
+  // cannot be built is refused here, as a step change to it would be.
+  if (const std::string failure = EntityModelFailure(); !failure.empty()) {
+    runtime::ShowInfoMessage(failure, TrOutput("Data model status"));
+    return false;
+  }
   InitializeCurvePoints();
   LoadGlobalPlotAnnotations();
   FOnStepChanged.Notify()(Model(), FDataModel->Step(), FDataModel->Phase());
@@ -374,6 +376,7 @@ bool TOutputProjectManager::LoadProjectData(int stepOrPhase) {
       FDataModel->Is3D(), FDataModel->CallType(), results::TDataModel::GetIsMPM(), FDataModel->ResultData(),
       FResultTypeProbeModels);
   BuildInterpreterObjects();
+  FLoaded = true;
   return true;
 }
 
@@ -381,8 +384,15 @@ bool TOutputProjectManager::LoadStepData(int step, int phase) {
   FDataLoader = FDataLoaderFactory ? FDataLoaderFactory(*FDataModel, ProjectDir())
                                    : results::TDataLoader::GetDataLoader(*FDataModel, ProjectDir());
   FDataLoader->SetMaterialList(&FDataModel->MaterialList());
-  if (FDataLoader->Load(step, phase)) return true;
-  ShowDataModelStatus();
+  std::string raised;
+  try {
+    if (FDataLoader->Load(step, phase)) return true;
+  } catch (const std::exception& error) {
+    // What the data model raises on values the loaders let through: the
+    // project is refused as for a damaged file.
+    raised = error.what();
+  }
+  ShowDataModelStatus(raised);
   return false;
 }
 
@@ -420,36 +430,84 @@ void TOutputProjectManager::SyncCurvePointObjects() {
 void TOutputProjectManager::LoadGlobalPlotAnnotations() {
   const std::string fileName = ProjectDir().ANT();
   std::error_code error;
+  FAnnotationsAsRead = TFileAsRead();
+  FAnnotationsAsRead.Read = true;
   if (fs::exists(fileName, error)) {
     try {
       TDataModelAnnotationNodes nodes(FDataModel->Nodes());
-      plot::TPlotAnnotationListPersister::LoadFromFile(FGlobalPlotAnnotations, fileName, nodes);
+      const int skipped = plot::TPlotAnnotationListPersister::LoadFromFile(FGlobalPlotAnnotations, fileName, nodes);
+      if (skipped > 0) {
+        FAnnotationsAsRead.Clean = false;
+        LogProjectWarning("Global plot annotations: " + std::to_string(skipped) + " of " + fileName +
+                          " could not be read");
+      }
     } catch (const std::exception& failure) {
+      FAnnotationsAsRead.Clean = false;
       LogProjectWarning(std::string("Global plot annotations: ") + failure.what());
       runtime::ShowErrorMessage(TrOutput("Unable to load the global plot annotations."), TrOutput("Plot annotations"));
     }
   }
-  FGlobalPlotAnnotationsRead = true;
+  FAnnotationsAsRead.Text = GlobalPlotAnnotationsXML();
+}
+
+std::string TOutputProjectManager::GlobalPlotAnnotationsXML() const {
+  pugi::xml_document document;
+  plot::TPlotAnnotationListPersister::SaveToXML(FGlobalPlotAnnotations, NewXmlDocument(document, "PlotAnnotations"),
+                                                "");
+  std::ostringstream text;
+  document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+  return text.str();
 }
 
 void TOutputProjectManager::SaveGlobalPlotAnnotations() {
-  if (!FGlobalPlotAnnotationsRead || ProjectType() == model::ptUndefined) return;
-  const std::string fileName = ProjectDir().ANT();
-  std::string error;
+  if (!FAnnotationsAsRead.Read || ProjectType() == model::ptUndefined) return;
+  std::string text;
   try {
-    pugi::xml_document document;
-    plot::TPlotAnnotationListPersister::SaveToXML(FGlobalPlotAnnotations, NewXmlDocument(document, "PlotAnnotations"),
-                                                  "");
-    if (SaveXmlDocument(document, fileName, error)) return;
+    text = GlobalPlotAnnotationsXML();
   } catch (const std::exception& failure) {
-    error = failure.what();
+    LogProjectWarning(std::string("The global plot annotations were not saved: ") + failure.what());
+    return;
   }
-  // The old file stays as it was; the user is told that the changes are
-  // not kept.
-  LogProjectWarning("The global plot annotations were not saved to " + fileName + ": " + error);
-  runtime::ShowWarningMessage(
-      runtime::Format(TrOutput("Unable to save the global plot annotations to %s: %s"), {fileName, error}),
-      TrOutput("Plot annotations"));
+  WriteBackAtClosing(ProjectDir().ANT(), text, FAnnotationsAsRead, TrOutput("Plot annotations"));
+}
+
+void TOutputProjectManager::WriteBackAtClosing(const std::string& fileName, const std::string& text,
+                                               const TFileAsRead& asRead, const std::string& caption) {
+  // Nothing changed since the file was read: the user's file stays as it
+  // is, byte for byte.
+  if (text == asRead.Text) return;
+  std::error_code error;
+  std::string kept;
+  if (!asRead.Clean && fs::exists(fileName, error)) {
+    // Part of the file could not be read, so the new text lacks it: the
+    // file as it was is kept beside it.
+    kept = fileName + ".unread";
+    for (int n = 2; fs::exists(kept, error); ++n) kept = fileName + ".unread" + std::to_string(n);
+    fs::copy_file(fileName, kept, error);
+    if (error) {
+      LogProjectWarning("Not written: " + fileName + " (a copy of what it holds could not be kept: " + error.message() +
+                        ")");
+      runtime::ShowWarningMessage(runtime::Format(TrOutput("%s could not be read completely when the project was "
+                                                           "opened and no copy of it could be kept, so the changes "
+                                                           "are not saved."),
+                                                  {fileName}),
+                                  caption);
+      return;
+    }
+  }
+  std::string failure;
+  if (!runtime::ReplaceFileContents(fileName, text, failure)) {
+    // The old file stays as it was; the user is told that the changes are
+    // not kept.
+    LogProjectWarning("Not written: " + fileName + ": " + failure);
+    runtime::ShowWarningMessage(runtime::Format(TrOutput("Unable to save %s: %s"), {fileName, failure}), caption);
+    return;
+  }
+  if (!kept.empty())
+    runtime::ShowWarningMessage(runtime::Format(TrOutput("%s could not be read completely when the project was "
+                                                         "opened; the file as it was is kept as %s."),
+                                                {fileName, kept}),
+                                caption);
 }
 
 // ---- command-line objects of the loaded project ----
@@ -459,7 +517,7 @@ objectmodel::TVrkObservableObject* TOutputProjectManager::CreateCalculationPhase
   objectmodel::TVrkOwned<model::TCalculationPhase> object =
       objectmodel::VrkNew<model::TCalculationPhase>(FObjectManager.get(), this, &phase);
   if (phase.HasResults()) {
-    for (int step = phase.FirstStep(); step <= phase.LastStep(); ++step) {
+    for (int step = std::max(phase.FirstStep(), 0); step <= phase.LastStep(); ++step) {
       objectmodel::TVrkOwned<model::TCalculationStep> stepObject =
           objectmodel::VrkNew<model::TCalculationStep>(FObjectManager.get(), this, object.get(), step);
       stepObject->SetName(runtime::FormatDot("Step_%d", {step}));
@@ -544,8 +602,12 @@ std::string TOutputProjectManager::GetNameOfPhase(int phase) const {
 TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
   if (step == FDataModel->Step()) return ceNone;
   if (IsProjectModified()) return ceProjectModified;
-  const int oldStep = FDataModel->Step();
   const int oldPhase = FDataModel->Phase();
+  // What a reload takes to go back: in a preview the phase stands in the
+  // place of the step.
+  const model::TCallType callType = FDataModel->CallType();
+  const bool preview = callType == model::TCallType::WaterPreview || callType == model::TCallType::Preview;
+  const int oldStep = preview ? oldPhase : FDataModel->Step();
   FDataModel->SetPhase(phase);
   // Held across the reload, so that the trees of the mesh it replaces are
   // found again, also when the reload fails half-way.
@@ -568,11 +630,12 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
       ReturnToStep(oldStep, oldPhase, false);
       return ceDataModelError;
     }
+    FHoldsNoStep = false;
     return ceNone;
   }
   FOnBeforeStepChange.Notify()(Model(), step, phase);
   if (!reload(step, phase)) {
-    ShowDataModelStatus();
+    ShowDataModelStatus(FReloadFailure);
     ReturnToStep(oldStep, oldPhase, true);
     return ceDataModelError;
   }
@@ -583,6 +646,7 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
     ReturnToStep(oldStep, oldPhase, true);
     return ceDataModelError;
   }
+  FHoldsNoStep = false;
   FOnStepChanged.Notify()(Model(), FDataModel->Step(), FDataModel->Phase());
   if (FViewList) FViewList->ReInitializeViews();
   if (OnUpdate()) OnUpdate()(this);
@@ -603,9 +667,11 @@ std::string TOutputProjectManager::EntityModelFailure() {
 }
 
 void TOutputProjectManager::ReturnToStep(int step, int phase, bool tellViews) {
-  // The step it came from is loaded again, so that nothing of the refused
-  // one stays in the data model.
+  // The step it came from is loaded again in full, whatever the refused
+  // reload left, so that nothing of the refused one stays in the data
+  // model.
   FReloadFailure.clear();
+  FDataModel->SetStep(-1);
   bool back = false;
   try {
     back = FDataLoader->Reload(step, phase);
@@ -618,6 +684,8 @@ void TOutputProjectManager::ReturnToStep(int step, int phase, bool tellViews) {
     LogProjectWarning("Returning to step " + std::to_string(step) + " failed: " + FDataLoader->LoadProblems() +
                       FReloadFailure);
     FDataModel->SetStep(-1);
+    FDataModel->SetPhase(-1);
+    FHoldsNoStep = true;
     return;
   }
   if (!tellViews) return;
@@ -632,11 +700,20 @@ void TOutputProjectManager::PrepareResultData(std::span<const model::TContourTyp
   const results::TResultGroupSet missing = needed - FDataModel->LoadedResultGroups();
   FDataModel->SetLoadedResultGroups(needed);
   if (missing.Empty() || !FDataLoader) return;
-  if (!FDataLoader->LoadResultGroups(missing)) {
+  bool loaded = false;
+  std::string raised;
+  try {
+    loaded = FDataLoader->LoadResultGroups(missing);
+  } catch (const std::exception& error) {
+    // Values the loaders let through that the data model cannot work with:
+    // the groups stay unloaded, and the caller reads what is loaded.
+    raised = error.what();
+  }
+  if (!loaded) {
     // Marked loaded above: take them out again so that the next request
     // loads them instead of reading empty buffers.
     FDataModel->ResultData().ForgetResultGroups(missing);
-    ShowDataModelStatus();
+    ShowDataModelStatus(raised);
   }
 }
 

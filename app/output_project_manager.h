@@ -8,9 +8,10 @@
 // Life: construct (nothing read), InitializeProject (the threaded load of
 // the project file and the chosen step; false leaves the project unloaded
 // and the caller frees it), then step and phase changes and result groups
-// on demand, then destruction, which writes the annotations and curve
-// points it read while loading (each through a temporary file, so a failed
-// write keeps the old file) and closes the views.
+// on demand, then destruction, which closes the views and writes back the
+// annotations and curve points of a completed load when they changed since
+// they were read (each through a temporary file, so a failed write keeps
+// the old file; a file not read cleanly is first kept beside it).
 //
 // Step changes, construction and destruction run on the main thread;
 // PrepareResultData may be called from any thread and serialises on the
@@ -87,7 +88,12 @@ class TOutputProjectManager : public TProjectManager {
   // and 10 (negative: the last phase with results), ignored for 11.
   bool InitializeProject(int stepOrPhase);
   bool ReadProjectFile() override;
+  // A change that cannot be loaded (or whose entity tree cannot be built)
+  // answers ceDataModelError and loads the step it came from again; only
+  // when even that fails does the project hold no step (HoldsNoStep) until
+  // a change succeeds.
   TChangeStepErrorType ChangeStep(int step, int phase) override;
+  bool HoldsNoStep() const { return FHoldsNoStep; }
   void LockUpdateOnChangeStep(bool value) { FLockUpdateOnChangeStep = value; }
   // Loads the result groups the contour types need that are not loaded
   // yet, once, for the current step. A failed load leaves them unloaded, so
@@ -173,12 +179,21 @@ class TOutputProjectManager : public TProjectManager {
   bool LoadStepData(int step, int phase);
   void LoadGlobalPlotAnnotations();
   void SaveGlobalPlotAnnotations();
+  std::string GlobalPlotAnnotationsXML() const;
+  // Writes a file of the project at closing: nothing when "text" is what
+  // the project held right after reading it; when it was not read
+  // cleanly, the file as it was is first kept beside it (".unread") and
+  // the user told. A failure leaves the old file and is told.
+  void WriteBackAtClosing(const std::string& fileName, const std::string& text, const TFileAsRead& asRead,
+                          const std::string& caption);
   void InitializeCurvePoints();
   void BuildInterpreterObjects();
   objectmodel::TVrkObservableObject* CreateCalculationPhase(const model::TPhaseData& phase);
   template <class T>
   T* AddInterpreterObject(objectmodel::TVrkOwned<T> object);
-  void ShowDataModelStatus();
+  // The loader's problems, and what the data model raised, in the box
+  // "Data model status".
+  void ShowDataModelStatus(const std::string& raised = {});
   // Why the entity tree of the loaded step cannot be built; empty when it
   // can.
   std::string EntityModelFailure();
@@ -192,7 +207,9 @@ class TOutputProjectManager : public TProjectManager {
   TOpenMode FOpenMode;
   TNodeSelectionMode FNodeSelectionMode;
   plot::TPlotAnnotationList FGlobalPlotAnnotations;
-  bool FGlobalPlotAnnotationsRead = false;
+  TFileAsRead FAnnotationsAsRead;
+  // The load ran to its end: only then are files written at closing.
+  bool FLoaded = false;
   std::unique_ptr<IOutputViewList> FViewList;
   TProjectPrintSettingsList FPrintSettingsList;
   std::unique_ptr<curves::IGraphProject> FGraphProject;
@@ -204,6 +221,7 @@ class TOutputProjectManager : public TProjectManager {
   bool FLockUpdateOnChangeStep = false;
   // What the data model raised during the last reload; empty when nothing.
   std::string FReloadFailure;
+  bool FHoldsNoStep = false;
   TDataLoaderFactory FDataLoaderFactory;
   visualization::TResultTypeProbeModelFactory FResultTypeProbeModels;
   std::unique_ptr<visualization::TResultTypeMapper> FResultTypeMapper;

@@ -72,4 +72,14 @@ class ICenterLinesManager {
 // calculation and those chosen in this program) are those of its curves
 // manager, curves::TCurvesManager: PreCalc() and PostCalc().
 
+// How a file of the project that is written back at closing was read at
+// opening: whether it was read, whether cleanly (every entry it holds was
+// taken), and the text the project would have written right after reading
+// it. At closing an unchanged text means nothing to write.
+struct TFileAsRead {
+  bool Read = false;
+  bool Clean = true;
+  std::string Text;
+};
+
 }  // namespace vrk::app

@@ -140,7 +140,7 @@ model::IStateEntity* TProjectStateModel::WaterloadsGroupEntity() const {
 
 template <class T>
 model::IStateEntity* TProjectStateModel::InternalEntity(const T* object) {
-  if (object == nullptr || FEntities.empty() || !EnsureBuilt()) return nullptr;
+  if (object == nullptr || !EnsureBuilt() || FEntities.empty()) return nullptr;
   try {
     return StateEntityOf(FModel.CurrentRegistry().GetInternalEntity(*object));
   } catch (const runtime::EIndexOutOfBounds&) {

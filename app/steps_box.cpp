@@ -161,6 +161,11 @@ void TStepsBox::HandleStepChangeError(model::TChangeStepErrorType result, TOutpu
                                   "step? (If not, the project will be closed.)"),
                           TrSteps("Reload step"))) {
       project->SetPhase(formerPhase);
+      // Not even the former phase loads: there is nothing left to show.
+      if (project->HoldsNoStep()) {
+        FHost.RemoveProject(project);
+        return;
+      }
       Refill();
     } else {
       FHost.RemoveProject(project);

@@ -298,7 +298,7 @@ std::unique_ptr<plot::IVisibilityStates> TOutputVisualizationProject::CreateVisi
   if (!FStateModel) FStateModel = std::make_unique<TProjectStateModel>(FProject.Data(), *entities);
   try {
     return std::make_unique<TProjectVisibilityStates>(*FStateModel);
-  } catch (const model::EModelError& error) {
+  } catch (const std::exception& error) {
     // The view still opens, showing everything.
     runtime::LogInfo(std::string("Entity visibility unavailable: ") + error.what());
     return std::make_unique<TNoVisibilityStates>();

@@ -163,7 +163,71 @@ bool IsZippedProjectFile(const std::string& fileName) {
   return runtime::SameText(fs::path(fileName).extension().string(), ".VRKZIP");
 }
 
-bool DeCompress(const std::string& fileName, std::string& error) {
+namespace {
+
+// A folder of our own beside the archive that the entries are unpacked
+// into first; removed with all it holds when it goes.
+class TStagingFolder {
+ public:
+  explicit TStagingFolder(const fs::path& root, const std::string& archiveName) {
+    std::string pattern = (root / ("." + archiveName + ".unpacking-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) != nullptr) FPath = pattern;
+  }
+  ~TStagingFolder() {
+    std::error_code ignored;
+    if (!FPath.empty()) fs::remove_all(FPath, ignored);
+  }
+  TStagingFolder(const TStagingFolder&) = delete;
+  TStagingFolder& operator=(const TStagingFolder&) = delete;
+  const fs::path& Path() const { return FPath; }
+
+ private:
+  fs::path FPath;
+};
+
+bool ExistsNoFollow(const fs::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Moves the unpacked top-level entries into "root"; those in the way were
+// agreed to be replaced and go aside into the staging folder first. On a
+// failure everything moved is put back.
+std::string MoveIntoPlace(const fs::path& staging, const fs::path& root, const std::vector<std::string>& names) {
+  struct TMove {
+    std::string Name;
+    bool Replaced;
+  };
+  std::vector<TMove> done;
+  const fs::path aside = staging / ".replaced";
+  auto undo = [&] {
+    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+      ::rename((root / it->Name).c_str(), (staging / it->Name).c_str());
+      if (it->Replaced) ::rename((aside / it->Name).c_str(), (root / it->Name).c_str());
+    }
+  };
+  if (::mkdir(aside.c_str(), 0700) != 0) return aside.string() + ": " + std::strerror(errno);
+  for (const std::string& name : names) {
+    const bool replaced = ExistsNoFollow(root / name);
+    if (replaced && ::rename((root / name).c_str(), (aside / name).c_str()) != 0) {
+      const std::string error = (root / name).string() + ": " + std::strerror(errno);
+      undo();
+      return error;
+    }
+    if (::rename((staging / name).c_str(), (root / name).c_str()) != 0) {
+      const std::string error = (root / name).string() + ": " + std::strerror(errno);
+      if (replaced) ::rename((aside / name).c_str(), (root / name).c_str());
+      undo();
+      return error;
+    }
+    done.push_back({name, replaced});
+  }
+  return {};
+}
+
+}  // namespace
+
+TUnpackOutcome UnpackArchive(const std::string& fileName, std::string& error, const TReplaceQuestion& replace) {
   error.clear();
   int code = 0;
   TZipArchive archive(zip_open(fileName.c_str(), ZIP_RDONLY, &code));
@@ -172,7 +236,7 @@ bool DeCompress(const std::string& fileName, std::string& error) {
     zip_error_init_with_code(&zipError, code);
     error = zip_error_strerror(&zipError);
     zip_error_fini(&zipError);
-    return false;
+    return TUnpackOutcome::Failed;
   }
   // Every entry is checked before the first byte is written.
   std::vector<TCheckedEntry> entries;
@@ -182,26 +246,67 @@ bool DeCompress(const std::string& fileName, std::string& error) {
     zip_stat_init(&stat);
     if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0) {
       error = zip_strerror(archive.get());
-      return false;
+      return TUnpackOutcome::Failed;
     }
     TCheckedEntry entry;
     error = CheckEntry(archive.get(), static_cast<zip_uint64_t>(i), stat, entry);
-    if (!error.empty()) return false;
+    if (!error.empty()) return TUnpackOutcome::Failed;
     entries.push_back(std::move(entry));
   }
-  const fs::path root = fs::absolute(fs::path(fileName)).parent_path();
+  const fs::path archivePath = fs::absolute(fs::path(fileName));
+  const fs::path root = archivePath.parent_path();
+  // The whole archive is unpacked aside first: a damaged one leaves the
+  // folder as it was.
+  TStagingFolder staging(root, archivePath.filename().string());
+  if (staging.Path().empty()) {
+    error = root.string() + ": " + std::strerror(errno);
+    return TUnpackOutcome::Failed;
+  }
   std::uint64_t total = 0;
   for (const TCheckedEntry& entry : entries) {
-    error = WriteEntry(archive.get(), entry, root, total);
-    if (!error.empty()) return false;
+    error = WriteEntry(archive.get(), entry, staging.Path(), total);
+    if (!error.empty()) return TUnpackOutcome::Failed;
   }
-  return true;
+  std::vector<std::string> names;
+  std::vector<std::string> inTheWay;
+  std::error_code listing;
+  for (const fs::directory_entry& item : fs::directory_iterator(staging.Path(), listing)) {
+    const std::string name = item.path().filename().string();
+    names.push_back(name);
+    if (ExistsNoFollow(root / name)) inTheWay.push_back(name);
+  }
+  if (listing) {
+    error = staging.Path().string() + ": " + listing.message();
+    return TUnpackOutcome::Failed;
+  }
+  std::sort(names.begin(), names.end());
+  std::sort(inTheWay.begin(), inTheWay.end());
+  if (!inTheWay.empty() && !(replace && replace(inTheWay))) return TUnpackOutcome::Declined;
+  error = MoveIntoPlace(staging.Path(), root, names);
+  return error.empty() ? TUnpackOutcome::Unpacked : TUnpackOutcome::Failed;
+}
+
+bool DeCompress(const std::string& fileName, std::string& error) {
+  return UnpackArchive(fileName, error, {}) == TUnpackOutcome::Unpacked;
 }
 
 bool UnpackZippedProject(const std::string& fileName) {
   if (!IsZippedProjectFile(fileName)) return false;
   std::string error;
-  if (DeCompress(fileName, error)) return true;
+  const auto askReplace = [&fileName](const std::vector<std::string>& names) {
+    std::string listed;
+    for (const std::string& name : names) listed += "\n" + name;
+    return runtime::AskYesNo(
+        runtime::Format(runtime::TranslateUiText("The folder of %s already holds what it unpacks to:%s\n\nReplace "
+                                                 "it with the contents of the archive?"),
+                        {fileName, listed}),
+        runtime::TranslateUiText("Zipped project"));
+  };
+  switch (UnpackArchive(fileName, error, askReplace)) {
+    case TUnpackOutcome::Unpacked: return true;
+    case TUnpackOutcome::Declined: return false;
+    case TUnpackOutcome::Failed: break;
+  }
   runtime::LogToLogger(runtime::GlobalLogger(), runtime::llError, "Unpacking " + fileName + " failed: " + error);
   runtime::ShowErrorMessage(runtime::Format(runtime::TranslateUiText("Error unpacking: %s"), {fileName}),
                             runtime::TranslateUiText("Error"));

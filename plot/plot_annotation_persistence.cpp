@@ -171,15 +171,21 @@ void CollectAnnotations(pugi::xml_node parent, std::vector<pugi::xml_node>& foun
 }
 }  // namespace
 
-void TPlotAnnotationListPersister::LoadFromXML(TPlotAnnotationList& list, pugi::xml_node parent,
-                                               const IAnnotationNodeList& nodes, const char* tag) {
+int TPlotAnnotationListPersister::LoadFromXML(TPlotAnnotationList& list, pugi::xml_node parent,
+                                              const IAnnotationNodeList& nodes, const char* tag) {
   list.Clear();
   const pugi::xml_node source = (tag && *tag) ? FindElementDeep(parent, tag) : parent;
-  if (!source) return;
+  if (!source) return 0;
   std::vector<pugi::xml_node> elements;
   CollectAnnotations(source, elements);
-  for (const pugi::xml_node element : elements)
-    if (auto annotation = TPlotAnnotationPersister::LoadFromXML(element, nodes)) list.Add(std::move(annotation));
+  int skipped = 0;
+  for (const pugi::xml_node element : elements) {
+    if (auto annotation = TPlotAnnotationPersister::LoadFromXML(element, nodes))
+      list.Add(std::move(annotation));
+    else
+      ++skipped;
+  }
+  return skipped;
 }
 
 }  // namespace vrk::plot
@@ -196,8 +202,8 @@ void TPlotAnnotationListPersister::SaveToFile(const TPlotAnnotationList& list, c
     throw EPlotError("Cannot write the plot annotations to \"" + fileName + "\"");
 }
 
-void TPlotAnnotationListPersister::LoadFromFile(TPlotAnnotationList& list, const std::string& fileName,
-                                                const IAnnotationNodeList& nodes) {
+int TPlotAnnotationListPersister::LoadFromFile(TPlotAnnotationList& list, const std::string& fileName,
+                                               const IAnnotationNodeList& nodes) {
   list.Clear();
   pugi::xml_document doc;
   const pugi::xml_parse_result result = doc.load_file(fileName.c_str());
@@ -205,7 +211,7 @@ void TPlotAnnotationListPersister::LoadFromFile(TPlotAnnotationList& list, const
   const pugi::xml_node root = doc.document_element();
   if (std::strcmp(root.name(), "PlotAnnotations") != 0)
     throw EPlotError("\"" + fileName + "\" holds no plot annotations");
-  LoadFromXML(list, root, nodes, "");
+  return LoadFromXML(list, root, nodes, "");
 }
 
 }  // namespace vrk::plot

@@ -99,16 +99,19 @@ class TPlotAnnotationListPersister {
   static void SaveToXML(const TPlotAnnotationList& list, pugi::xml_node parent, const char* tag);
   // Clears the list, then reads every "Annotation" at any depth below the
   // first element "tag" (any depth) or below "parent" when the tag is
-  // empty; a missing tag element leaves the list empty.
-  static void LoadFromXML(TPlotAnnotationList& list, pugi::xml_node parent, const IAnnotationNodeList& nodes,
-                          const char* tag);
+  // empty; a missing tag element leaves the list empty. Answers how many
+  // "Annotation" elements were skipped (unknown type, a point missing or
+  // naming no node).
+  static int LoadFromXML(TPlotAnnotationList& list, pugi::xml_node parent, const IAnnotationNodeList& nodes,
+                         const char* tag);
 
   // The project's global annotations file: an indented UTF-8 document whose
   // root "PlotAnnotations" holds the annotations. Saving raises EPlotError
   // when the file cannot be written; loading raises it for a file that
   // cannot be read or parsed (the list is then empty).
   static void SaveToFile(const TPlotAnnotationList& list, const std::string& fileName);
-  static void LoadFromFile(TPlotAnnotationList& list, const std::string& fileName, const IAnnotationNodeList& nodes);
+  // Loading answers the number of annotations skipped, as LoadFromXML.
+  static int LoadFromFile(TPlotAnnotationList& list, const std::string& fileName, const IAnnotationNodeList& nodes);
 };
 
 }  // namespace vrk::plot

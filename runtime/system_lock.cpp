@@ -68,6 +68,29 @@ std::string SanitisedFileStem(const std::string& name) {
   return stem;
 }
 
+// Whether "fd" still is the file at "path": a holder that released the
+// lock last may have removed the file after this one opened it, and a hold
+// on a removed file guards nothing.
+bool IsStillTheFile(int fd, const std::string& path) {
+  struct stat held {};
+  struct stat named {};
+  if (::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &named) != 0) return false;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Gives up a hold on the lock file "path"; the file goes with it when no
+// one else holds it. Only a holder of the exclusive lock removes the file,
+// and a taker checks after its lock that the file is still there (see
+// TakeLockFile), so no two holders ever lock different files of one name.
+int ReleaseLockFile(int fd, const std::string& path) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && IsStillTheFile(fd, path)) ::unlink(path.c_str());
+  return ::close(fd);
+}
+
+// How often a lock file that vanished between opening and locking is
+// opened again within one attempt; each time another holder removed it.
+constexpr int kReopenLimit = 100;
+
 }  // namespace
 
 std::string LockFolder() {
@@ -115,8 +138,8 @@ TGlobalMultiReadExclusiveWriteLock::~TGlobalMultiReadExclusiveWriteLock() {
   if (FWriteFd < 0 && FReadFd < 0) return;
   ReportFault(FWriteFd >= 0 ? "TGlobalMultiReadExclusiveWriteLock.Destroy with open WriteLock: " + FMutexName
                             : "TGlobalMultiReadExclusiveWriteLock.Destroy with open ReadLock: " + FMutexName);
-  if (FWriteFd >= 0) ::close(FWriteFd);
-  if (FReadFd >= 0) ::close(FReadFd);
+  if (FReadFd >= 0) ReleaseLockFile(FReadFd, FReadMutexName);
+  if (FWriteFd >= 0) ReleaseLockFile(FWriteFd, FWriteMutexName);
 }
 
 std::string TGlobalMultiReadExclusiveWriteLock::WriteLockFilePath() const { return FWriteMutexName; }
@@ -125,9 +148,20 @@ std::string TGlobalMultiReadExclusiveWriteLock::ReadLockFilePath() const { retur
 int TGlobalMultiReadExclusiveWriteLock::TakeLockFile(const std::string& path, bool exclusive) const {
   const std::chrono::milliseconds wait = FRetryPolicy.SleepTimeBeforeNewTry;
   for (int attempt = 0; attempt <= FRetryPolicy.NumberOfTries; ++attempt) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return fd;
+    for (int reopen = 0; reopen < kReopenLimit; ++reopen) {
+      const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd < 0) break;
+      if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        // Refused by a last holder that is removing the file: the next
+        // file of that name is tried at once.
+        const bool removed = !IsStillTheFile(fd, path);
+        ::close(fd);
+        if (removed) continue;
+        break;
+      }
+      if (IsStillTheFile(fd, path)) return fd;
+      // Locked a file its last holder removed meanwhile: the new one is
+      // tried at once.
       ::close(fd);
     }
     if (wait.count() <= 0) continue;
@@ -144,7 +178,7 @@ bool TGlobalMultiReadExclusiveWriteLock::AcquireRead() {
   const int gate = TakeLockFile(FWriteMutexName, true);
   if (gate < 0) return false;
   FReadFd = TakeLockFile(FReadMutexName, false);
-  ::close(gate);
+  ReleaseLockFile(gate, FWriteMutexName);
   return FReadFd >= 0;
 }
 
@@ -159,26 +193,29 @@ bool TGlobalMultiReadExclusiveWriteLock::AcquireWrite() {
     FReadFd = room;
     return true;
   }
-  if (gate >= 0) ::close(gate);
-  if (room >= 0) ::close(room);
+  if (gate >= 0) ReleaseLockFile(gate, FWriteMutexName);
+  if (room >= 0) ReleaseLockFile(room, FReadMutexName);
   return false;
 }
 
 void TGlobalMultiReadExclusiveWriteLock::ReleaseRead() {
   if (FWriteFd >= 0 || FReadFd < 0) return;
-  ::close(FReadFd);
+  ReleaseLockFile(FReadFd, FReadMutexName);
   FReadFd = -1;
 }
 
 void TGlobalMultiReadExclusiveWriteLock::ReleaseWrite() {
   if (FWriteFd < 0) return;
   std::string failure;
-  if (::close(FWriteFd) != 0) failure = FWriteMutexName + ": " + SystemMessage(errno);
-  FWriteFd = -1;
+  // The room goes first: a reader passing the gate next finds a room of
+  // its own to lock.
   if (FReadFd >= 0) {
-    if (::close(FReadFd) != 0 && failure.empty()) failure = FReadMutexName + ": " + SystemMessage(errno);
+    if (ReleaseLockFile(FReadFd, FReadMutexName) != 0) failure = FReadMutexName + ": " + SystemMessage(errno);
     FReadFd = -1;
   }
+  if (ReleaseLockFile(FWriteFd, FWriteMutexName) != 0 && failure.empty())
+    failure = FWriteMutexName + ": " + SystemMessage(errno);
+  FWriteFd = -1;
   if (!failure.empty()) throw ELockError("Releasing the write lock failed: " + failure);
 }
 

@@ -13,6 +13,12 @@
 // released by the kernel when their process ends, so a process that dies
 // never leaves the lock taken.
 //
+// A lock file lives only while it is held: the last holder to let go (the
+// one that can still lock it exclusively) removes it, and a taker that
+// finds, after locking, that the file it opened is no longer the one of
+// that name opens the new one at once. A process that dies leaves its
+// files behind; the next holder of the name removes them.
+//
 // Nothing here waits on a lock: every take is tried as the lock's
 // TLockRetryPolicy says, and failure is a false result.
 //
@@ -89,7 +95,9 @@ class TGlobalMultiReadExclusiveWriteLock {
   bool HoldsRead() const { return FReadFd >= 0 && FWriteFd < 0; }
   bool HoldsWrite() const { return FWriteFd >= 0; }
   // The lock files, for diagnostics and for other programs that take the
-  // same lock with flock(1): a shared flock on the room file is a read hold.
+  // same lock with flock(1): a shared flock on the room file is a read hold
+  // (such a program must check, after locking, that the file still exists,
+  // as the holders here do).
   std::string WriteLockFilePath() const;
   std::string ReadLockFilePath() const;
 

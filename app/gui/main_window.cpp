@@ -63,6 +63,7 @@
 #include "plot/opengl_support.h"
 #include "runtime/crash_report.h"
 #include "runtime/format.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
 #include "runtime/user_registry.h"
@@ -79,7 +80,6 @@ namespace vrk::app {
 namespace {
 
 constexpr const char* kOutputKey = "\\Software\\Gorvan\\Output\\";
-constexpr const char* kPlacementKey = "\\Software\\Gorvan\\Output\\FormPos\\TQovOutMainForm";
 
 std::string Tr(std::string_view text) { return runtime::TranslateUiText(text); }
 
@@ -280,8 +280,21 @@ void TQovOutMainForm::ConnectMenus() {
   connect(menus.Cascade, &QAction::triggered, FMdiArea, &QMdiArea::cascadeSubWindows);
   connect(menus.TileHorizontally, &QAction::triggered, this, [this] { TileSubWindows(Qt::Horizontal); });
   connect(menus.TileVertically, &QAction::triggered, this, [this] { TileSubWindows(Qt::Vertical); });
-  const auto openDocument = [](const std::string& file) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+  // Each entry tells the user when there is nothing to open or nothing to
+  // open it with, rather than doing nothing.
+  const auto openDocument = [this](const std::string& file, const char* title) {
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(file, missing)) {
+      runtime::ShowInfoMessage(runtime::Format(Tr("\"%s\" is not installed with this program."), {file}), Tr(title));
+      return;
+    }
+    if (!OpenExternal(QUrl::fromLocalFile(QString::fromStdString(file))))
+      runtime::ShowInfoMessage(runtime::Format(Tr("No program was found to open \"%s\"."), {file}), Tr(title));
+  };
+  const auto openAddress = [this](const std::string& address, const char* title) {
+    if (!OpenExternal(QUrl(QString::fromStdString(address))))
+      runtime::ShowInfoMessage(
+          runtime::Format(Tr("No web browser was found to open %s. Please open it in yours."), {address}), Tr(title));
   };
   const auto manualsFolder = [] {
     return ManualsFolder(
@@ -289,14 +302,14 @@ void TQovOutMainForm::ConnectMenus() {
         objectmodel::gui::TFrmChooseLanguage::GetExpandedLanguageName(false));
   };
   connect(menus.Manuals, &QAction::triggered, this,
-          [openDocument, manualsFolder] { openDocument(ManualFile(manualsFolder())); });
+          [openDocument, manualsFolder] { openDocument(ManualFile(manualsFolder()), "Manuals"); });
   connect(menus.CommandReference, &QAction::triggered, this,
-          [openDocument, manualsFolder] { openDocument(CommandReferenceFile(manualsFolder())); });
-  connect(menus.InstructionMovies, &QAction::triggered, this, [] {
+          [openDocument, manualsFolder] { openDocument(CommandReferenceFile(manualsFolder()), "Command reference"); });
+  connect(menus.InstructionMovies, &QAction::triggered, this, [openAddress] {
     const files::TProductType product = StartValues().ProductType;
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(InstructionMoviesAddress(product == files::pt3D))));
+    openAddress(InstructionMoviesAddress(product == files::pt3D), "Instruction movies");
   });
-  connect(menus.WebSite, &QAction::triggered, this, [] { QDesktopServices::openUrl(QUrl(kMakerWebSite)); });
+  connect(menus.WebSite, &QAction::triggered, this, [openAddress] { openAddress(kMakerWebSite, "Web site"); });
   connect(menus.GraphicsCardInformation, &QAction::triggered, this, [] {
     CopyGraphicsCardInformationToClipboard();
     runtime::ShowInfoMessage(GraphicsCardCopiedMessage(), Tr("Graphics card information"));
@@ -840,33 +853,10 @@ void TQovOutMainForm::ChooseWorkDirectory() {
 // ---- placement ----
 
 void TQovOutMainForm::RestorePlacement() {
-  runtime::TUserRegistry& registry = runtime::TUserRegistry::Default();
-  const auto left = registry.ReadInteger(kPlacementKey, "Left");
-  const auto top = registry.ReadInteger(kPlacementKey, "Top");
-  const auto right = registry.ReadInteger(kPlacementKey, "Right");
-  const auto bottom = registry.ReadInteger(kPlacementKey, "Bottom");
-  if (left && top && right && bottom && *right > *left && *bottom > *top) {
-    setGeometry(static_cast<int>(*left), static_cast<int>(*top), static_cast<int>(*right - *left),
-                static_cast<int>(*bottom - *top));
-  } else {
-    resize(1024, 720);
-  }
-  if (registry.ReadBool(kPlacementKey, "Maximized").value_or(false)) setWindowState(Qt::WindowMaximized);
+  if (!runtime::gui::RestoreFormPlacement(*this, "TQovOutMainForm")) resize(1024, 720);
 }
 
-void TQovOutMainForm::SavePlacement() {
-  try {
-    runtime::TUserRegistry& registry = runtime::TUserRegistry::Default();
-    const QRect frame = normalGeometry();
-    registry.WriteInteger(kPlacementKey, "Left", frame.left());
-    registry.WriteInteger(kPlacementKey, "Top", frame.top());
-    registry.WriteInteger(kPlacementKey, "Right", frame.left() + frame.width());
-    registry.WriteInteger(kPlacementKey, "Bottom", frame.top() + frame.height());
-    registry.WriteBool(kPlacementKey, "Maximized", isMaximized());
-  } catch (const std::exception&) {
-    // A placement that cannot be stored is not worth a message at closing.
-  }
-}
+void TQovOutMainForm::SavePlacement() { runtime::gui::SaveFormPlacement(*this, "TQovOutMainForm"); }
 
 // ---- host of the steps box, text commands and requests ----
 
@@ -950,9 +940,10 @@ void TQovOutMainForm::UpdateCaption() {
   const TCaptionServerFields server = ServerCaptionFields();
   source.ServerPort = server.Port;
   source.ServerHasPassword = server.HasPassword;
-  const QString caption = QString::fromStdString(MainWindowCaption(source));
-  setWindowTitle(caption);
-  QApplication::setApplicationDisplayName(caption);
+  // The caption only: a display name set for the application would be
+  // added to it once more by the window system whenever a maximised view
+  // extends the title.
+  setWindowTitle(QString::fromStdString(MainWindowCaption(source)));
 }
 
 // ---- redraw lock and keys ----

@@ -22,9 +22,11 @@
 // Hook points: OnProjectsChanged and OnActiveProjectChanged, and the
 // call-type question of CheckProjectBeforeOpen. Main thread only.
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <span>
@@ -203,6 +205,11 @@ class TQovOutMainForm : public QMainWindow,
   // Whether the scripting server runs (the start page and the open dialog
   // are then not shown).
   std::function<bool()> ScriptingServerActive;
+  // Opens a document or web address with the user's program for it (the
+  // Help entries); false when none could be started.
+  std::function<bool(const QUrl& address)> OpenExternal = [](const QUrl& address) {
+    return QDesktopServices::openUrl(address);
+  };
 
   // views::IMainWindowRedraw
   void LockMainWindowRedraw() override;

@@ -9,6 +9,7 @@
 
 #include "app/output_project_manager.h"
 #include "materials/client/material_client.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/gui/translate_component.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
@@ -83,9 +84,13 @@ TFrmOutputProjectManagerDialog::TFrmOutputProjectManagerDialog(QWidget* owner, T
   connect(FCalculationInformation, &QAction::triggered, this, [this] { OnPopupCalculationInformationClick(); });
 
   runtime::gui::TranslateComponentTexts(this);
+  runtime::gui::RestoreFormPlacement(*this, "TFrmOutputProjectManagerDialog");
 }
 
-TFrmOutputProjectManagerDialog::~TFrmOutputProjectManagerDialog() { FProjectManagerList = nullptr; }
+TFrmOutputProjectManagerDialog::~TFrmOutputProjectManagerDialog() {
+  runtime::gui::SaveFormPlacement(*this, "TFrmOutputProjectManagerDialog");
+  FProjectManagerList = nullptr;
+}
 
 void TFrmOutputProjectManagerDialog::OnUpdate() {
   FTree->setUpdatesEnabled(false);

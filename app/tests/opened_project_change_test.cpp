@@ -38,7 +38,8 @@ class TRecordingLoader : public results::TDataLoader2DCalculationResults {
 
   bool Reload(int step, int phase) override {
     FLog.Add("reload " + std::to_string(step));
-    if (FailReloads) {
+    if (FailedReloadsLeft > 0) {
+      --FailedReloadsLeft;
       SetProblems("stand-in reload failure");
       return false;
     }
@@ -47,7 +48,8 @@ class TRecordingLoader : public results::TDataLoader2DCalculationResults {
 
   std::atomic<int> GroupLoads{0};
   std::atomic<int> GroupFailuresLeft{0};
-  bool FailReloads = false;
+  // The next reloads that fail.
+  int FailedReloadsLeft = 0;
   results::TResultGroupSet LastGroups;
 
  protected:
@@ -136,27 +138,40 @@ TEST_F(OpenedProjectChange, QuietChangeOnlyReloads) {
   EXPECT_EQ(Log.Entries, (std::vector<std::string>{"reload 1"}));
 }
 
-TEST_F(OpenedProjectChange, FailedReloadPutsTheOldPhaseBack) {
-  Loader->FailReloads = true;
+TEST_F(OpenedProjectChange, FailedReloadGoesBackToTheStepItCameFrom) {
   for (bool quiet : {false, true}) {
     SCOPED_TRACE(quiet ? "quiet" : "full");
     Copy.Boxes.Clear();
     Log.Entries.clear();
+    Loader->FailedReloadsLeft = 1;
     Project->LockUpdateOnChangeStep(quiet);
     EXPECT_EQ(Project->SetPhase(1), ceDataModelError);
     EXPECT_EQ(Project->GetPhase(), 2);
     EXPECT_EQ(Project->GetStep(), 4);
+    // The step it came from is loaded again, so nothing of the refused one
+    // stays; only a full change tells the views.
     if (quiet) {
-      EXPECT_EQ(Log.Entries, (std::vector<std::string>{"reload 2"}));
+      EXPECT_EQ(Log.Entries, (std::vector<std::string>{"reload 2", "reload 4"}));
       EXPECT_TRUE(Copy.Boxes.Entries().empty());
     } else {
-      EXPECT_EQ(Log.Entries, (std::vector<std::string>{"before 2/1", "reload 2"}));
+      EXPECT_EQ(Log.Entries,
+                (std::vector<std::string>{"before 2/1", "reload 2", "reload 4", "changed 4/2", "views", "update"}));
       ASSERT_EQ(Copy.Boxes.Entries().size(), 1u);
       EXPECT_EQ(Copy.Boxes.Entries()[0].Caption, "Data model status");
       EXPECT_EQ(Copy.Boxes.Entries()[0].Text, "stand-in reload failure");
     }
   }
   Project->LockUpdateOnChangeStep(false);
+
+  // Not even the step it came from loads again: the next change loads in
+  // full whatever it goes to.
+  Loader->FailedReloadsLeft = 2;
+  Log.Entries.clear();
+  EXPECT_EQ(Project->SetPhase(1), ceDataModelError);
+  EXPECT_EQ(Log.Entries, (std::vector<std::string>{"before 2/1", "reload 2", "reload 4"}));
+  EXPECT_EQ(Project->GetStep(), -1);
+  EXPECT_EQ(Project->SetPhase(2), ceNone);
+  EXPECT_EQ(Project->GetStep(), 4);
 }
 
 // A quantity whose result groups the opened step has not loaded yet.

@@ -236,6 +236,9 @@ TEST(OpenedProjectClose, WritesAnnotationsAndCurvePointsThatXmlReadersParse) {
         project->CurvePointObjects()->Points(model::cptStressPoint, model::cpcoPostCalc).at(0);
     EXPECT_EQ(stressPoint->GetName(), "CS_1");
     stressPoint->SetIdentification("Under the footing");
+    auto label = std::make_unique<plot::TLabelAnnotation>();
+    label->SetPosition(std::make_unique<plot::TStaticAnnotationPoint>(geometry::TVrkPointRec{1, 2, 0}));
+    project->GlobalPlotAnnotations().Add(std::move(label));
   }
   EXPECT_EQ(recentFile, (copy.Folder() / "footing2d.v2dx").string() + " (step 004)");
   ASSERT_TRUE(fs::exists(annotations));
@@ -250,6 +253,7 @@ TEST(OpenedProjectClose, WritesAnnotationsAndCurvePointsThatXmlReadersParse) {
       "''').getroot()\n"
       "print(1 if a.tag == 'PlotAnnotations' else 0)\n"
       "print(1 if n.tag == 'NodeStressPointList' else 0)\n"
+      "print(len(a))\n"
       "print(len(n), int(n[0].find('NodeID').text), int(n[1].find('StressPointID').text))\n"
       "import uuid\n"
       "print(int([e.tag for e in n[0]] == ['NodeID', 'StructureType', 'StructureNr', 'Identification', 'Name', "
@@ -259,7 +263,7 @@ TEST(OpenedProjectClose, WritesAnnotationsAndCurvePointsThatXmlReadersParse) {
       "'CS_1'))\n"
       "print(int(str(uuid.UUID(n[0].find('GUID').text)) != str(uuid.UUID(n[1].find('GUID').text))))\n");
   if (VRK_AVAILABLE(parsed.has_value(), "/usr/bin/python3 with numpy")) {
-    EXPECT_EQ(*parsed, (std::vector<double>{1, 1, 2, 431, 89, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(*parsed, (std::vector<double>{1, 1, 1, 2, 431, 89, 1, 1, 1, 1, 1, 1}));
   }
   // Read again on the next opening.
   std::unique_ptr<TOutputProjectManager> again = copy.Open(CallType(10), -1);
@@ -291,6 +295,10 @@ TEST(OpenedProjectClose, UnwritableAnnotationsKeepTheOldFile) {
   const std::string annotations = project->ProjectDir().ANT();
   const std::string old = "<?xml version=\"1.0\"?>\n<PlotAnnotations/>\n";
   std::ofstream(annotations) << old;
+  // A change the project is to write at closing.
+  auto label = std::make_unique<plot::TLabelAnnotation>();
+  label->SetPosition(std::make_unique<plot::TStaticAnnotationPoint>(geometry::TVrkPointRec{1, 2, 0}));
+  project->GlobalPlotAnnotations().Add(std::move(label));
   // A file-size limit makes every write past a few bytes fail, also for a
   // process that may write anywhere.
   rlimit previous{};

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 
@@ -145,41 +147,48 @@ TEST(StepsBox, PreviewListsPhasesWithoutStepsGreyWithoutPreviewData) {
   EXPECT_FALSE(box.IsItemGrey(1));
 }
 
-TEST(StepsBox, FailedStepChangeAnsweredYesShowsTheFormerPhase) {
+TEST(StepsBox, AFailedStepChangeStaysOnTheFormerStepWithoutAQuestion) {
   TFootingCopy copy;
   TFakeMainWindowHost host;
   TOutputProjectManager* project = host.Add(copy.Open(CallType(5), 4));
   TStepsBox box(host);
   box.Refill();
   std::ofstream(copy.Data("data.002"), std::ios::trunc) << "damaged";
-  copy.Boxes.QueueAnswer(runtime::IDOK);  // the loader's own report
-  copy.Boxes.QueueAnswer(runtime::IDYES);
   box.PreviousStep();
-  ASSERT_FALSE(copy.Boxes.Entries().empty());
-  const auto& question = copy.Boxes.Entries().back();
-  EXPECT_EQ(question.Caption, "Reload step");
-  EXPECT_EQ(question.Text,
-            "The selected step could not be opened. Do you want to return to the previous step? (If not, the "
-            "project will be closed.)");
+  // The project said why and went back: there is nothing to ask.
+  ASSERT_EQ(copy.Boxes.Entries().size(), 1u);
+  EXPECT_EQ(copy.Boxes.Entries()[0].Caption, "Data model status");
   EXPECT_EQ(project->GetStep(), 4);
   EXPECT_EQ(project->GetPhase(), 2);
   EXPECT_EQ(box.SelectedIndex(), 2);
   EXPECT_TRUE(host.Removed.empty());
 }
 
-TEST(StepsBox, FailedStepChangeAnsweredNoClosesTheProject) {
-  TFootingCopy copy;
-  TFakeMainWindowHost host;
-  host.Add(copy.Open(CallType(5), 4));
-  TStepsBox box(host);
-  box.Refill();
-  std::ofstream(copy.Data("data.002"), std::ios::trunc) << "damaged";
-  copy.Boxes.DefaultAnswer = runtime::IDNO;
-  box.PreviousStep();
-  ASSERT_FALSE(copy.Boxes.Entries().empty());
-  EXPECT_EQ(copy.Boxes.Entries().back().Caption, "Reload step");
-  EXPECT_EQ(host.Removed, (std::vector<std::string>{copy.ProjectFile()}));
-  EXPECT_TRUE(host.Owned.empty());
+TEST(StepsBox, WhenNotEvenTheFormerStepLoadsTheQuestionDecides) {
+  for (const int answer : {runtime::IDYES, runtime::IDNO}) {
+    SCOPED_TRACE(answer == runtime::IDYES ? "yes" : "no");
+    TFootingCopy copy;
+    TFakeMainWindowHost host;
+    host.Add(copy.Open(CallType(5), 4));
+    TStepsBox box(host);
+    box.Refill();
+    // Damaged while open: the step asked for and the one it came from.
+    std::ofstream(copy.Data("data.002"), std::ios::trunc) << "damaged";
+    std::ofstream(copy.Data("data.004"), std::ios::trunc) << "damaged";
+    copy.Boxes.DefaultAnswer = runtime::IDOK;
+    copy.Boxes.QueueAnswer(runtime::IDOK);  // the loader's own report
+    copy.Boxes.QueueAnswer(answer);
+    box.PreviousStep();
+    const auto question = std::find_if(copy.Boxes.Entries().begin(), copy.Boxes.Entries().end(),
+                                       [](const auto& entry) { return entry.Caption == "Reload step"; });
+    ASSERT_NE(question, copy.Boxes.Entries().end());
+    EXPECT_EQ(question->Text,
+              "The selected step could not be opened. Do you want to return to the previous step? (If not, the "
+              "project will be closed.)");
+    // Either way the project goes: "yes" finds the former step damaged too.
+    EXPECT_EQ(host.Removed, (std::vector<std::string>{copy.ProjectFile()}));
+    EXPECT_TRUE(host.Owned.empty());
+  }
 }
 
 TEST(StepsBox, ModifiedProjectReloadContinueOrClose) {

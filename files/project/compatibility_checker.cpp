@@ -128,8 +128,11 @@ bool TCompatibilityChecker::Check(TProjectDir& projectDir, std::string& errorMes
   TOutputProjectInformation information;
   const std::string opi = projectDir.OPI();
   if (!information.Load(opi)) {
-    errorMessage =
-        Refusal({NotSupported(), "", Translated("%s could not be loaded.", {RemoveLongPathPrefix(opi)})}, "OPI");
+    // The reason the file did not read follows, so that the user learns
+    // what is wrong with it.
+    errorMessage = Refusal(
+        {NotSupported(), "", Translated("%s could not be loaded.", {RemoveLongPathPrefix(opi)}), information.LoadError},
+        "OPI");
     return false;
   }
   const TProductType product = ProductOfProjectType(projectDir.ProjectType());

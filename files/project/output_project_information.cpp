@@ -53,6 +53,16 @@ bool TOutputProjectInformation::Load(const std::string& fileName) {
       return static_cast<int>(*parsed);
     };
 
+    // A step number names step files and step objects one by one: a
+    // number no step file can have would list steps without end.
+    const auto stepNumber = [&](const TIniFile::TKeyValues& values, const std::string& section, std::string_view key) {
+      const int value = number(values, section, key, 0);
+      if (failure.empty() && (value < -1 || value > kLargestStepNumber))
+        failure = "the value " + std::to_string(value) + " of " + std::string(key) + " in [" + section +
+                  "] is no step number (-1 to " + std::to_string(kLargestStepNumber) + ")";
+      return failure.empty() ? value : 0;
+    };
+
     const TIniFile::TKeyValues project = ini.ReadSection("Project");
     if (project.empty() && !ini.SectionExists("Project")) failure = "the section [Project] is missing";
     Version = number(project, "Project", "Version", 0);
@@ -77,8 +87,8 @@ bool TOutputProjectInformation::Load(const std::string& fileName) {
       phase.LoadInput = number(values, section, "LoadInput", 0);
       phase.PorePressureType = number(values, section, "PorePressureType", 0);
       phase.CalcStatus = number(values, section, "CalcStatus", 0);
-      phase.StartStep = number(values, section, "StartStep", 0);
-      phase.EndStep = number(values, section, "EndStep", 0);
+      phase.StartStep = stepNumber(values, section, "StartStep");
+      phase.EndStep = stepNumber(values, section, "EndStep");
       phase.LogInfo = text(values, "LogInfo");
       Phases.push_back(std::move(phase));
     }

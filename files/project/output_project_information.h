@@ -10,6 +10,12 @@
 
 namespace vrk::files {
 
+// The largest step number a phase may name. Every step from a phase's
+// first to its last is listed and may be opened, so the numbers are bounded
+// by the step files' names (six digits at most); -1 is the number of no
+// step.
+inline constexpr int kLargestStepNumber = 999999;
+
 struct TOPIPhase {
   int ID = 0;
   int PreviousPhase = -1;
@@ -26,9 +32,10 @@ struct TOPIPhase {
 
 class TOutputProjectInformation {
  public:
-  // Reads the file. False when it does not exist or does not read; then
-  // LoadError names the file and what is wrong, and the values read before
-  // stay cleared.
+  // Reads the file. False when it does not exist or does not read (a
+  // number that is no whole number, a step number outside -1 to
+  // kLargestStepNumber); then LoadError names the file and what is wrong,
+  // and the values read before stay cleared.
   bool Load(const std::string& fileName);
 
   int Version = 0;

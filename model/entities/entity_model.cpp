@@ -17,12 +17,17 @@ TJsonHandle ReadEntityDocument(const std::string& fileName) {
   std::error_code error;
   if (!std::filesystem::exists(fileName, error))
     return std::make_shared<const nlohmann::json>(nlohmann::json{{"uid", "{00000000-0000-0000-0000-000000000000}"}});
+  // A folder or device in the file's place opens as a stream on some
+  // systems; it is refused as any file that cannot be read.
+  if (!std::filesystem::is_regular_file(fileName, error)) FailEntityHierarchy(fileName + " is not a file");
   std::ifstream stream(fileName, std::ios::binary);
   if (!stream) FailEntityHierarchy("cannot open " + fileName);
   try {
     return std::make_shared<const nlohmann::json>(nlohmann::json::parse(stream));
   } catch (const nlohmann::json::exception& parseError) {
     FailEntityHierarchy(fileName + " is not valid JSON: " + parseError.what());
+  } catch (const std::ios_base::failure& readError) {
+    FailEntityHierarchy("cannot read " + fileName + ": " + readError.what());
   }
 }
 

@@ -391,9 +391,16 @@ void TNodeStressPointList::Load(const std::string& fileName, const TCurvePointAd
                                  " names no node or stress point of the mesh (NodeID \"" +
                                  child.child("NodeID").text().get() + "\", StressPointID \"" +
                                  child.child("StressPointID").text().get() + "\"); skipped");
+        FReadCleanly = false;
         continue;
       }
-      if (!entry.Valid(FStructures)) continue;
+      if (!entry.Valid(FStructures)) {
+        runtime::LogToLogger(
+            runtime::GlobalLogger(), runtime::llWarning,
+            "Curve point " + std::to_string(position) + " of " + fileName + " is no point of its structure; skipped");
+        FReadCleanly = false;
+        continue;
+      }
       TNodeStressPoint* added = FList.emplace_back(entry.Clone()).get();
       const TNodeStressPointDescription description{child.child("Identification").text().get(),
                                                     child.child("Name").text().get(), child.child("GUID").text().get()};

@@ -203,11 +203,12 @@ class TNodeStressPointList {
   // file does nothing. Never raises: a file that cannot be parsed or read
   // ends the reading with the points read so far, is logged and marks the
   // list as not cleanly read, so that whoever writes the file back first
-  // keeps a copy of the user's file as it was. Entries naming a node or stress point the
-  // mesh lacks are skipped with a log line.
+  // keeps a copy of the user's file as it was. Entries naming a node or
+  // stress point the mesh lacks, or a structure point its structure does
+  // not hold, are skipped with a log line and mark the list the same way.
   void Load(const std::string& fileName, const TCurvePointAddedProcedure& curvePointAdded);
-  // False once a Load stopped on an error (the list then holds part of a
-  // file); it stays false for the list's lifetime.
+  // False once a Load skipped an entry or stopped on an error (the list
+  // then holds part of a file); it stays false for the list's lifetime.
   bool ReadCleanly() const { return FReadCleanly; }
 
   auto begin() const { return FList.begin(); }

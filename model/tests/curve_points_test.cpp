@@ -241,7 +241,9 @@ TEST_F(CurvePointsTest, FileLoadsValidEntriesAndReportsThem) {
     EXPECT_TRUE(added);
     reported.emplace_back(&point, d);
   });
-  EXPECT_TRUE(FList.ReadCleanly());
+  // The refused entry is not in the list: writing the list back would lose
+  // it.
+  EXPECT_FALSE(FList.ReadCleanly());
   ASSERT_EQ(FList.Count(), 2);
   ASSERT_EQ(reported.size(), 2u);
   EXPECT_EQ(FList.GetNodeStresspoint(0).Node(), Node(5));
@@ -273,7 +275,15 @@ TEST_F(CurvePointsTest, EntriesNamingUnknownPointsAreSkipped) {
   EXPECT_EQ(reported, 2);
   ASSERT_EQ(FList.Count(), 2);
   EXPECT_EQ(FList.GetNodeStresspoint(1).StressPoint(), StressPoint(2));
-  EXPECT_TRUE(FList.ReadCleanly());
+  EXPECT_FALSE(FList.ReadCleanly());
+
+  // A file of points the mesh has is read cleanly.
+  TNodeStressPointList clean(&FNodes, &FStressPoints, nullptr);
+  clean.Load(WriteFile("<CurvePoints>" + Entry("<NodeID>1</NodeID>") + Entry("<StressPointID>2</StressPointID>") +
+                       "</CurvePoints>"),
+             nullptr);
+  EXPECT_EQ(clean.Count(), 2);
+  EXPECT_TRUE(clean.ReadCleanly());
 }
 
 TEST_F(CurvePointsTest, BrokenFilesNeverRaiseButAreMarked) {

@@ -3,6 +3,8 @@
 // many objects and reference objects it holds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -254,6 +256,14 @@ TEST(EntityFilesTest, MalformedFilesEndInAnOrderlyFailure) {
     EXPECT_EQ(file.Model.StressPointsEntity(), nullptr) << entry.What;
     EXPECT_TRUE(file.Model.IsOutOfDate()) << entry.What;
   }
+
+  // A folder in the file's place fails the same way.
+  TFileModel folder("{}");
+  std::filesystem::remove(folder.File.Path());
+  std::filesystem::create_directory(folder.File.Path());
+  EXPECT_THROW(folder.Model.Root(), EModelException);
+  std::filesystem::remove(folder.File.Path());
+  EXPECT_EQ(folder.Model.EntityCount(), 0);
 }
 
 TEST(EntityFilesTest, ReferenceToNoEntityFails) {

@@ -6,6 +6,15 @@
 
 namespace vrk::results {
 
+int StressPointsOfElementFamily(bool is3D, int nodesPerElement) {
+  switch (nodesPerElement) {
+    case 6: return is3D ? 0 : 3;
+    case 10: return is3D ? 4 : 0;
+    case 15: return is3D ? 6 : 12;
+    default: return 0;
+  }
+}
+
 TBaseloader::TBaseloader(std::string fileName, TDataModel& dataModel, std::string_view fileLabel)
     : FDataModel(dataModel), FFileName(std::move(fileName)), FFileLabel(fileLabel) {}
 

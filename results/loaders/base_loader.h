@@ -24,6 +24,11 @@ namespace vrk::results {
 
 class TDataModel;
 
+// The stress points of one element of a family: 6-node and 15-node
+// triangles have 3 and 12, 10-node tetrahedra 4, 15-node wedges 6; 0 for a
+// node count of no family (making such an element reports it).
+int StressPointsOfElementFamily(bool is3D, int nodesPerElement);
+
 class TBaseloader {
  public:
   // "fileLabel" names the file in messages ("INP", "MSH", "ZIN", "ZMS",

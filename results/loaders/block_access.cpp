@@ -1,5 +1,6 @@
 #include "results/loaders/block_access.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -43,6 +44,18 @@ std::string InvalidStressPointText(std::int64_t stressPointID, const std::string
                          {static_cast<long long>(stressPointID), qualifiedName});
 }
 
+std::string InvalidValueText(const std::string& value, std::int64_t position, const std::string& qualifiedName,
+                             const std::string& reason) {
+  return runtime::Format(runtime::TranslateUiText("Invalid value %s at position %d of %s"),
+                         {value, static_cast<long long>(position), qualifiedName}) +
+         ": " + reason;
+}
+
+std::string NonFiniteCoordinateText(const std::string& value, std::int64_t node, const std::string& qualifiedName) {
+  return runtime::Format(runtime::TranslateUiText("Coordinate %s of node %d in %s is not a finite number"),
+                         {value, static_cast<long long>(node), qualifiedName});
+}
+
 bool NodeNumberFromDouble(double value, std::int32_t& number) {
   if (!std::isfinite(value)) return false;
   // Compared before rounding so that Round never sees a value it refuses.
@@ -65,6 +78,30 @@ bool TBlockView<T>::CheckOrReport(bool ok) const {
 template <class T>
 void TBlockView<T>::ReportWrongSize() const {
   FErrors->Add(WrongSizeText(FName));
+}
+
+template <class T>
+void TBlockView<T>::ReportInvalidValue(std::int64_t position, const std::string& reason) const {
+  const T value = FValues.at(static_cast<std::size_t>(position));
+  std::string text;
+  if constexpr (std::is_same_v<T, double>)
+    text = runtime::FormatDot("%g", {value});
+  else
+    text = std::to_string(value);
+  FErrors->Add(InvalidValueText(text, position, FName, reason));
+}
+
+template <class T>
+bool TBlockView<T>::RequireFiniteCoordinates(int perNode) const {
+  if constexpr (std::is_same_v<T, double>) {
+    for (std::size_t k = 0; k < FValues.size(); ++k) {
+      if (std::isfinite(FValues[k])) continue;
+      FErrors->Add(NonFiniteCoordinateText(runtime::FormatDot("%g", {FValues[k]}),
+                                           static_cast<std::int64_t>(k) / std::max(perNode, 1) + 1, FName));
+      return false;
+    }
+  }
+  return true;
 }
 
 template <class T>

@@ -61,6 +61,12 @@ std::string InvalidNodeText(std::int64_t nodeNumber, const std::string& qualifie
 std::string InvalidNodeText(const std::string& nodeNumber, const std::string& qualifiedName);
 std::string InvalidStressPointText(std::int64_t stressPointID, const std::string& qualifiedName);
 
+// "Invalid value %s at position %d of %s", then ": " and the reason.
+std::string InvalidValueText(const std::string& value, std::int64_t position, const std::string& qualifiedName,
+                             const std::string& reason);
+// "Coordinate %s of node %d in %s is not a finite number".
+std::string NonFiniteCoordinateText(const std::string& value, std::int64_t node, const std::string& qualifiedName);
+
 // A node number stored as a double: the nearest integer, halves to even,
 // when "value" is finite and the result lies in the 32-bit range; false
 // otherwise ("number" is then untouched).
@@ -91,6 +97,13 @@ class TBlockView {
   bool RequireMultipleOf(std::int64_t per) const;
   // Records "Wrong size of %s" for this block.
   void ReportWrongSize() const;
+  // Records InvalidValueText for the value at "position" (which must lie in
+  // the block) with the reason.
+  void ReportInvalidValue(std::int64_t position, const std::string& reason) const;
+  // Whether every value is a finite number; the first that is not records
+  // NonFiniteCoordinateText for node (position / "perNode" + 1). For
+  // coordinate blocks of "perNode" values per node.
+  bool RequireFiniteCoordinates(int perNode) const;
 
   // The value at "position"; a position outside the block records
   // "Wrong size of %s" (once per view) and answers 0.

@@ -2,6 +2,8 @@
 
 #include "model/phases/gen_info.h"
 #include "results/datamodel/data_model.h"
+#include "runtime/format.h"
+#include "runtime/translation.h"
 
 namespace vrk::results {
 
@@ -49,6 +51,14 @@ void TINPLoader::ReadGeneralData() {
     info.AccelerationX = accel.Get(0);
     info.AccelerationY = accel.Get(1);
   }
+
+  // The buffers of every step are sized by this count: it must be the
+  // element family's own.
+  const int family = StressPointsOfElementFamily(DataModel().Is3D(), info.NrNodesPerElement);
+  if (family > 0 && info.NrStressPointsPerElement != family)
+    generalI.ReportInvalidValue(3,
+                                runtime::Format(runtime::TranslateUiText("elements of %d nodes have %d stress points"),
+                                                {info.NrNodesPerElement, family}));
 
   const int nodes = info.NrNodesPerElement;
   info.NrSideNodes = nodes == 3 ? 2 : nodes == 15 ? 5 : 3;

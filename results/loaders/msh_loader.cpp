@@ -69,7 +69,9 @@ void TMshLoader::ReadBlocks() {
 void TMshLoader::ReadNodeCoordinates() {
   if (!MayRead(false)) return;
   const TDblBlockView coordinates = Blocks().Doubles("NODECOO");
-  if (!coordinates.Present() || !coordinates.RequireCount(2 * static_cast<std::int64_t>(DataModel().GenInfo().NrNodes)))
+  if (!coordinates.Present() ||
+      !coordinates.RequireCount(2 * static_cast<std::int64_t>(DataModel().GenInfo().NrNodes)) ||
+      !coordinates.RequireFiniteCoordinates(2))
     return;
   model::TNodeList& nodes = DataModel().Nodes();
   const std::span<const double> xy = coordinates.Values();

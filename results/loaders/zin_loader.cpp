@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "results/datamodel/data_model.h"
+#include "runtime/format.h"
+#include "runtime/translation.h"
 
 namespace vrk::results {
 
@@ -39,6 +41,13 @@ void TZinLoader::ReadGeneralData() {
   genInfo.NrNodesPerElement = general.Get(0);
   genInfo.NrSideNodes = general.Get(1) == 0 ? 3 : general.Get(1);
   genInfo.NrStressPointsPerElement = general.Get(3);
+  // The buffers of every step are sized by this count: it must be the
+  // element family's own.
+  const int family = StressPointsOfElementFamily(is3D, genInfo.NrNodesPerElement);
+  if (family > 0 && genInfo.NrStressPointsPerElement != family)
+    general.ReportInvalidValue(3,
+                               runtime::Format(runtime::TranslateUiText("elements of %d nodes have %d stress points"),
+                                               {genInfo.NrNodesPerElement, family}));
   genInfo.WWater = generalR.Get(1);
   genInfo.AnalysisType = model::atUndefined;
   if (!is3D && general.Get(1) == 3) genInfo.AnalysisType = model::atPlaneStrain;

@@ -63,7 +63,7 @@ void TZmsLoader::BuildClusterBlock(std::int32_t soilElements) {
 void TZmsLoader::ReadNodeCoordinates() {
   if (HasErrors()) return;
   const TDblBlockView coordinates = Blocks().Doubles("NODECOO");
-  if (!coordinates.Present()) return;
+  if (!coordinates.Present() || !coordinates.RequireFiniteCoordinates(3)) return;
   const std::size_t nodeCount = static_cast<std::size_t>(coordinates.Count() / 3);
   DataModel().GenInfo().NrNodes = static_cast<std::int32_t>(nodeCount);
   model::TNodeList& nodes = DataModel().Nodes();

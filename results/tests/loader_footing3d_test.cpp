@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -241,6 +242,46 @@ TEST(LoaderFooting3D, EveryDamagedBlockIsRefusedOrReadWithinItsBounds) {
     if (std::string(c.Block) == "GRAVITY") {
       EXPECT_EQ(load.Model->GenInfo().Gravity, 9.8);
     }
+  }
+}
+
+TEST(LoaderFooting3D, ValuesNoElementOrNodeCanHaveAreRefusedNamingTheirBlock) {
+  struct TCase {
+    const char* File;
+    const char* Block;
+    files::TBlockType Type;
+    int Index;
+    double Value;
+    std::string Errors;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<TCase> cases = {
+      {"data.zin", "GENERAL", files::btInteger, 3, -4,
+       "Invalid value -4 at position 3 of ZIN.GENERALI: elements of 10 nodes have 4 stress points\r\n"},
+      {"data.zin", "GENERAL", files::btInteger, 3, 40000,
+       "Invalid value 40000 at position 3 of ZIN.GENERALI: elements of 10 nodes have 4 stress points\r\n"},
+      {"data.zms", "NODECOO", files::btDouble, 7, std::nan(""),
+       "Coordinate NAN of node 3 in ZMS.NODECOOR is not a finite number\r\n"},
+      {"data.zms", "NODECOO", files::btDouble, 3992, -inf,
+       "Coordinate -INF of node 1331 in ZMS.NODECOOR is not a finite number\r\n"},
+  };
+  loader_files::TScratchFolder folder;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.File) + " " + c.Block + " " + std::to_string(c.Index));
+    for (const char* file : {"data.zin", "data.zms"})
+      std::filesystem::copy_file(kFooting3DData / file, folder.Path() / file,
+                                 std::filesystem::copy_options::overwrite_existing);
+    {
+      files::TBinaryFile file((folder.Path() / c.File).string(), files::cmInMemory);
+      if (c.Type == files::btInteger)
+        file.SetIntValue(c.Block, c.Index, static_cast<std::int32_t>(c.Value));
+      else
+        file.SetDblValue(c.Block, c.Index, c.Value);
+      file.SaveAsBinary((folder.Path() / c.File).string());
+    }
+    const TFootingLoad load = LoadFooting3D(folder.Path());
+    EXPECT_FALSE(load.Loaded);
+    EXPECT_EQ(load.Errors, c.Errors);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -404,13 +405,55 @@ TEST_F(Mesh2DSmallTest, ElementsStressPointsAndSmallestElement) {
 }
 
 TEST_F(Mesh2DSmallTest, StressPointsOfAnotherCountThanTheElementsHaveAreRefused) {
-  // 6-node elements have 3 stress points; GENERAL claims 4 and GPOINTS fits that claim.
+  // 6-node elements have 3 stress points; GENERAL claims 4 and GPOINTS fits
+  // that claim. The input file already refuses the claim, naming its block.
   FInput["GENERALI"] = TIntValues{6, 3, 0, 4};
   FMesh["GPOINTSR"] = TDblValues(16, 0.5);
   std::string errors;
   EXPECT_FALSE(LoadBoth(&errors));
-  EXPECT_EQ(errors, "Wrong size of MSH.GPOINTSR\r\n");
+  EXPECT_EQ(errors, "Invalid value 4 at position 3 of INP.GENERALI: elements of 6 nodes have 3 stress points\r\n");
   EXPECT_EQ(FModel.SoilSetUp().StressPointCount(), 0);
+}
+
+TEST_F(Mesh2DSmallTest, CountsAndCoordinatesNoModelCanHaveAreRefusedNamingTheirBlock) {
+  struct TCase {
+    const char* Name;
+    TIntValues General;
+    int Coordinate;  // -1: none damaged
+    double Value;
+    std::string Errors;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<TCase> cases = {
+      {"negative stress points",
+       {6, 3, 0, -3},
+       -1,
+       0,
+       "Invalid value -3 at position 3 of INP.GENERALI: elements of 6 nodes have 3 stress points\r\n"},
+      {"15-node stress points",
+       {15, 3, 0, 3},
+       -1,
+       0,
+       "Invalid value 3 at position 3 of INP.GENERALI: elements of 15 nodes have 12 stress points\r\n"},
+      {"not a number",
+       {6, 3, 0, 3},
+       4,
+       std::nan(""),
+       "Coordinate NAN of node 3 in MSH.NODECOOR is not a finite number\r\n"},
+      {"infinite", {6, 3, 0, 3}, 17, inf, "Coordinate INF of node 9 in MSH.NODECOOR is not a finite number\r\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDataModel model(nullptr, nullptr);
+    model.SetCallType(model::TCallType::CalculationResults);
+    FInput["GENERALI"] = c.General;
+    TBlockSet mesh = testing2d::SmallMeshBlocks();
+    if (c.Coordinate >= 0) std::get<TDblValues>(mesh["NODECOOR"])[static_cast<std::size_t>(c.Coordinate)] = c.Value;
+    std::string errors;
+    EXPECT_FALSE(LoadInto(model, mesh, &errors));
+    EXPECT_EQ(errors, c.Errors);
+    EXPECT_EQ(model.SoilElementList().Count(), 0);
+  }
 }
 
 TEST_F(Mesh2DSmallTest, AFilteredElementLeavesNoGapInTheNumbering) {

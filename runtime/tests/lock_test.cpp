@@ -270,6 +270,79 @@ TEST_F(SystemLockTest, AHoldOfAProcessThatDiesIsReleased) {
   lock.ReleaseWrite();
 }
 
+// The lock files in the lock folder.
+std::vector<std::string> LockFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder + "/gorvan-locks", error))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
+TEST_F(SystemLockTest, LockFilesGoWithTheirLastHolder) {
+  TGlobalMultiReadExclusiveWriteLock reader1("passing", 0, 0);
+  TGlobalMultiReadExclusiveWriteLock reader2("passing", 0, 0);
+  ASSERT_TRUE(reader1.AcquireRead());
+  ASSERT_TRUE(reader2.AcquireRead());
+  // Readers leave the gate behind them: only the room is held.
+  EXPECT_EQ(LockFiles(FFolder), std::vector<std::string>{"passing_read"});
+  reader1.ReleaseRead();
+  EXPECT_EQ(LockFiles(FFolder), std::vector<std::string>{"passing_read"}) << "the other reader still holds it";
+  reader2.ReleaseRead();
+  EXPECT_TRUE(LockFiles(FFolder).empty());
+
+  TGlobalMultiReadExclusiveWriteLock writer("passing", 0, 0);
+  ASSERT_TRUE(writer.AcquireWrite());
+  EXPECT_EQ(LockFiles(FFolder).size(), 2u);
+  EXPECT_FALSE(reader1.AcquireRead());
+  writer.ReleaseWrite();
+  EXPECT_TRUE(LockFiles(FFolder).empty()) << "a refused reader leaves nothing either";
+
+  // Many files read one after the other leave none.
+  for (int i = 0; i < 40; ++i) {
+    TGlobalMultiReadExclusiveWriteLock file("block file " + std::to_string(i), 0, 0);
+    ASSERT_TRUE(file.AcquireRead());
+    file.ReleaseRead();
+  }
+  EXPECT_TRUE(LockFiles(FFolder).empty());
+}
+
+TEST_F(SystemLockTest, HoldsStayExclusiveWhileTheirFilesComeAndGo) {
+  // Threads take and give up read and write holds of one name as fast as
+  // they can, each with lock objects of its own (as separate processes
+  // would): a writer never shares the lock, whatever file a holder opened.
+  std::atomic<int> readers{0};
+  std::atomic<int> writers{0};
+  std::atomic<int> overlaps{0};
+  std::atomic<int> taken{0};
+  const auto work = [&](int seed) {
+    for (int i = 0; i < 400; ++i) {
+      TGlobalMultiReadExclusiveWriteLock lock("busy", 200, 0);
+      if ((i + seed) % 3 == 0) {
+        if (!lock.AcquireWrite()) continue;
+        if (writers.fetch_add(1) != 0 || readers.load() != 0) ++overlaps;
+        std::this_thread::yield();
+        writers.fetch_sub(1);
+        lock.ReleaseWrite();
+      } else {
+        if (!lock.AcquireRead()) continue;
+        readers.fetch_add(1);
+        if (writers.load() != 0) ++overlaps;
+        std::this_thread::yield();
+        readers.fetch_sub(1);
+        lock.ReleaseRead();
+      }
+      ++taken;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) threads.emplace_back(work, t);
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(overlaps.load(), 0);
+  EXPECT_GT(taken.load(), 400);
+  EXPECT_TRUE(LockFiles(FFolder).empty());
+}
+
 TEST_F(SystemLockTest, DestroyingAHeldLockReportsAndReleasesIt) {
   FaultRecorder recorder;
   std::string readPath;

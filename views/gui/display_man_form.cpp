@@ -15,6 +15,7 @@
 #include "reports/flag_manager.h"
 #include "reports/flag_types.h"
 #include "reports/report_information.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/translation.h"
 
 namespace vrk::views::gui {
@@ -91,7 +92,11 @@ TDisplayManForm::TDisplayManForm(QWidget* owner, const reports::TReportInformati
 
   connect(cbDisplayType, &QComboBox::currentIndexChanged, this, [this] { DisplayTypeChanged(); });
   connect(btnUpdate, &QPushButton::clicked, this, [this] { UpdateClick(); });
+  // Where the user left it last time.
+  runtime::gui::RestoreFormPlacement(*this, "TDisplayManForm");
 }
+
+TDisplayManForm::~TDisplayManForm() { runtime::gui::SaveFormPlacement(*this, "TDisplayManForm"); }
 
 const reports::TReportInformation* TDisplayManForm::SelectedReport() const {
   return static_cast<const reports::TReportInformation*>(cbDisplayType->currentData().value<const void*>());

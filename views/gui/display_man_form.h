@@ -30,6 +30,8 @@ class TDisplayManForm : public QDialog {
   // "catalogue": the reports offered as display types (those of output
   // type image).
   TDisplayManForm(QWidget* owner, const reports::TReportInformationList& catalogue);
+  // Stores where the form is, for the next time it opens.
+  ~TDisplayManForm() override;
 
   // Stores the display manager (not owned) and loads the controls from it.
   void SetDisplayMan(visualization::TDisplayManager* displayManager);

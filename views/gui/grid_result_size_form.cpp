@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "runtime/format.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/gui/value_edit.h"
 #include "runtime/translation.h"
 
@@ -60,7 +61,11 @@ TGridResultSizeForm::TGridResultSizeForm(QWidget* owner) : QDialog(owner) {
   grid->addWidget(btnCancel, 5, 3);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // Where the user left it last time.
+  runtime::gui::RestoreFormPlacement(*this, "TGridResultSizeForm", {}, true);
 }
+
+TGridResultSizeForm::~TGridResultSizeForm() { runtime::gui::SaveFormPlacement(*this, "TGridResultSizeForm"); }
 
 void TGridResultSizeForm::SetGridData(TGridResultType type, const geometry::TVrkPointRec& offset,
                                       const geometry::TVrkPointRec& step, const geometry::TVrkPointRec& totalSize) {

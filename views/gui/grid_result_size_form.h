@@ -23,6 +23,8 @@ class TGridResultSizeForm : public QDialog {
 
  public:
   explicit TGridResultSizeForm(QWidget* owner = nullptr);
+  // Stores where the form is, for the next time it opens.
+  ~TGridResultSizeForm() override;
 
   void SetGridData(TGridResultType type, const geometry::TVrkPointRec& offset, const geometry::TVrkPointRec& step,
                    const geometry::TVrkPointRec& totalSize);

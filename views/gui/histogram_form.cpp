@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "runtime/gui/form_placement.h"
 #include "runtime/translation.h"
 
 namespace vrk::views {
@@ -56,7 +57,11 @@ TFormHistogram::TFormHistogram(QWidget* owner) : QDialog(owner) {
   connect(edtNrBins, &QDoubleSpinBox::editingFinished, this, [this] { Recompute(); });
   connect(edtNrBins, &QDoubleSpinBox::valueChanged, this, [this] { Recompute(); });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
+  // Where the user left it last time.
+  runtime::gui::RestoreFormPlacement(*this, "TFormHistogram");
 }
+
+TFormHistogram::~TFormHistogram() { runtime::gui::SaveFormPlacement(*this, "TFormHistogram"); }
 
 int TFormHistogram::BinCount() const { return HistogramBinCount(edtNrBins->value()); }
 

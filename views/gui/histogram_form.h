@@ -23,6 +23,8 @@ class TFormHistogram : public QDialog {
 
  public:
   explicit TFormHistogram(QWidget* owner = nullptr);
+  // Stores where the form is, for the next time it opens.
+  ~TFormHistogram() override;
 
   void SetValues(const std::vector<double>& values);
   // The histogram as shown now.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/phases/phase_data.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/translation.h"
 
 namespace vrk::views::gui {
@@ -48,6 +49,10 @@ TPhaseTreeForm::TPhaseTreeForm(QWidget* owner, const model::TPhaseDataList& phas
   AddPhaseChildren(VirtualStringTree, nullptr, phases, -1, added);
   VirtualStringTree->expandAll();
   VirtualStringTree->setUpdatesEnabled(true);
+  // Where the user left it last time.
+  runtime::gui::RestoreFormPlacement(*this, "TPhaseTreeForm");
 }
+
+TPhaseTreeForm::~TPhaseTreeForm() { runtime::gui::SaveFormPlacement(*this, "TPhaseTreeForm"); }
 
 }  // namespace vrk::views::gui

@@ -21,6 +21,8 @@ class TPhaseTreeForm : public QDialog {
 
  public:
   TPhaseTreeForm(QWidget* owner, const model::TPhaseDataList& phases);
+  // Stores where the form is, for the next time it opens.
+  ~TPhaseTreeForm() override;
 
   QTreeWidget* VirtualStringTree = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "model/definitions/data_model_texts.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/translation.h"
 
 namespace vrk::views::gui {
@@ -55,7 +56,11 @@ TSelectStructureForm::TSelectStructureForm(QWidget* owner, const std::set<model:
   connect(btnView, &QPushButton::clicked, this, [this] { done(kViewResult); });
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // Where the user left it last time.
+  runtime::gui::RestoreFormPlacement(*this, "TSelectStructureForm");
 }
+
+TSelectStructureForm::~TSelectStructureForm() { runtime::gui::SaveFormPlacement(*this, "TSelectStructureForm"); }
 
 model::TStructureType TSelectStructureForm::GetSelectedStructure() const {
   const QListWidgetItem* item = lbStructures->currentItem();

@@ -25,6 +25,8 @@ class TSelectStructureForm : public QDialog {
   static constexpr int kViewResult = 6;
 
   TSelectStructureForm(QWidget* owner, const std::set<model::TStructureType>& types);
+  // Stores where the form is, for the next time it opens.
+  ~TSelectStructureForm() override;
 
   // The chosen type; fsNone when the list is empty or nothing is chosen.
   model::TStructureType GetSelectedStructure() const;

@@ -13,12 +13,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "plot/gui/qpainter_canvas.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/translation.h"
 #include "views/mousemodes/manipulator_settings.h"
 #include "views/mousemodes/track_bar_mapping.h"
@@ -52,6 +55,11 @@ QIcon Swatch(QColor color) {
   p.drawRect(1, 1, 21, 11);
   return QIcon(pixmap);
 }
+
+// The least size of the dialog: room for the colour tree and the texts of
+// the visualization page.
+constexpr int kMinimumWidth = 520;
+constexpr int kMinimumHeight = 440;
 
 }  // namespace
 
@@ -183,9 +191,15 @@ TFrmSettingsDialog::TFrmSettingsDialog(QWidget* owner, plot::TOpenGLRenderSettin
   LoadSettings();
   FillColorTree();
   pgMain->setCurrentIndex(0);
+  // The whole tab strip and the widest page fit at first use; afterwards
+  // the dialog opens where the user left it.
+  const QSize pages = sizeHint();
+  const int tabs = pgMain->tabBar()->sizeHint().width() + 4 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+  resize(std::max({pages.width(), tabs, kMinimumWidth}), std::max(pages.height(), kMinimumHeight));
+  runtime::gui::RestoreFormPlacement(*this, "TFrmSettingsDialog");
 }
 
-TFrmSettingsDialog::~TFrmSettingsDialog() = default;
+TFrmSettingsDialog::~TFrmSettingsDialog() { runtime::gui::SaveFormPlacement(*this, "TFrmSettingsDialog"); }
 
 void TFrmSettingsDialog::SetOnApply(TApplySettings value) {
   FOnApply = std::move(value);

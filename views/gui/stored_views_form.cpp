@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "runtime/gui/form_placement.h"
 #include "runtime/translation.h"
 
 namespace vrk::views::gui {
@@ -96,7 +97,11 @@ TStoredViewsForm::TStoredViewsForm(TStoredViewList& storedViews, TOutputViewList
   connect(FLoad, &QPushButton::clicked, this, &TStoredViewsForm::btnLoadClick);
   connect(FDelete, &QPushButton::clicked, this, &TStoredViewsForm::btnDeleteClick);
   connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // Where the user left it last time.
+  runtime::gui::RestoreFormPlacement(*this, "TStoredViewsForm");
 }
+
+TStoredViewsForm::~TStoredViewsForm() { runtime::gui::SaveFormPlacement(*this, "TStoredViewsForm"); }
 
 void TStoredViewsForm::ShowStoredViews(TStoredViewList& storedViews, TOutputViewList& viewList,
                                        const std::filesystem::path& storedViewsFile, IMainWindowRedraw* redraw,

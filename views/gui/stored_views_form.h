@@ -25,6 +25,8 @@ class TStoredViewsForm : public QDialog {
  public:
   TStoredViewsForm(TStoredViewList& storedViews, TOutputViewList& viewList, std::filesystem::path storedViewsFile,
                    IMainWindowRedraw* redraw, QWidget* parent = nullptr);
+  // Stores where the form is, for the next time it opens.
+  ~TStoredViewsForm() override;
 
   // Fills the list and shows the dialog modally.
   static void ShowStoredViews(TStoredViewList& storedViews, TOutputViewList& viewList,
