@@ -420,6 +420,15 @@ std::string TProjectManager::Version() const {
                          {TrProject("Version"), FVersion.Major, FVersion.Minor, FVersion.UpdatePack, FVersion.Build});
 }
 
+void TProjectManager::GetFileInformation(std::string& fileVersion, std::string& originalFileName) {
+  fileVersion.clear();
+  originalFileName.clear();
+  const runtime::TWriterStamp& stamp = runtime::WriterStamp();
+  if (stamp.Version == runtime::TVersionInfo{}) return;
+  fileVersion = stamp.Version.AsText();
+  originalFileName = stamp.ExecutableName;
+}
+
 std::string TProjectManager::GetProjectFileNameInDirectory(const std::string& projectFileName) {
   const fs::path given(projectFileName);
   model::TProjectType projectType = model::ptUndefined;

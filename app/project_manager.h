@@ -161,6 +161,10 @@ class TProjectManager : public model::IProjectManager {
   std::string FileListText() const;
   std::string Version() const;
   static std::string GetProjectFileNameInDirectory(const std::string& projectFileName);
+  // The version of the running executable ("Major.Minor.UpdatePack.Build")
+  // and its file name; both empty when the executable carries no version
+  // stamp.
+  static void GetFileInformation(std::string& fileVersion, std::string& originalFileName);
   static std::string CheckProjectSpecifications(const std::string& fileName);
 
   // ---- properties ----

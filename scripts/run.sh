@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program (a release build without
-# tests and benchmarks) and opens a fresh copy of the sample project
-# samples/footing2d (closing the program writes files into the project, so
-# every run starts from a new copy in a temporary folder, removed
-# afterwards). Further arguments are passed on to the program.
+# tests and benchmarks) and opens a sample project: samples/footing2d in the
+# 2D product, or with --3d samples/footing3d in the 3D product. The sample
+# is copied to a place of the user's own
+# ("${XDG_DATA_HOME:-~/.local/share}/gorvan/samples/<name>"), refreshed from
+# the repository at every run, so the recent-files entry the program keeps
+# of it opens again later. Further arguments are passed on to the program.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/install-deps.sh"
 
+product=Gorvan2DOutput
+sample=footing2d
+project=footing2d.v2dx
+if [[ "${1:-}" == "--3d" ]]; then
+  shift
+  product=Gorvan3DOutput
+  sample=footing3d
+  project=footing3d.v3d
+fi
+
+"$root/scripts/install-deps.sh"
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVRK_BUILD_TESTS=OFF -DVRK_BUILD_BENCHMARKS=OFF
-cmake --build "$build" --parallel "$(nproc)" --target Gorvan2DOutput
+cmake --build "$build" --parallel "$(nproc)" --target "$product"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/gorvan-sample.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-cp -r "$root/samples/footing2d" "$work/"
-chmod -R u+w "$work"
-"$build/app/Gorvan2DOutput" "$work/footing2d/footing2d.v2dx" "$@"
+samples="${XDG_DATA_HOME:-$HOME/.local/share}/gorvan/samples"
+mkdir -p "$samples"
+# Refreshed whole: nothing of an earlier run's copy stays behind.
+rm -rf "${samples:?}/$sample"
+cp -r "$root/samples/$sample" "$samples/"
+chmod -R u+w "$samples/$sample"
+exec "$build/app/$product" "$samples/$sample/$project" "$@"

@@ -129,6 +129,9 @@ void TDisplayManager::SetIgnoreDiscontinuities(bool value) {
 
 bool TDisplayManager::CanDisplayLegend() const {
   if (!FDisplayType || FDisplayType->OutputType() != reports::otImage) return false;
+  // A report with a vector (the deformed mesh, the connectivity plot) draws
+  // the mesh in its materials' colours, no values: nothing to explain.
+  if (FDisplayType->HasVector()) return false;
   const model::TContourType contourType = FDisplayType->GetMainContourType();
   if (contourType == model::ctNone || IsConnectivityPlot()) return false;
   // Plastic points are told apart in the title block; no range of values

@@ -127,9 +127,10 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   void SetShowInactiveSafetyClusters(bool value) { FShowInactiveSafetyClusters = value; }
   // The report has vector data and its main contour type is ctCUx.
   bool IsConnectivityPlot() const;
-  // The displayed report has a legend: a plot of a result quantity other
-  // than the connectivity plot and the plastic points; element geometry
-  // measures only while the legend has a valid range.
+  // The displayed report has a legend: a plot of a result quantity without
+  // vector (a report with one, as the deformed mesh and the connectivity
+  // plot, draws the mesh and no values) other than the plastic points;
+  // element geometry measures only while the legend has a valid range.
   bool CanDisplayLegend() const;
   // How the legend is drawn for the current plot type: lines for contour
   // lines, coloured lines for coloured contour lines, the quality legend

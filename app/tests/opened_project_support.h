@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "app/output_project_manager.h"
@@ -36,10 +37,14 @@ class TFootingCopy {
     std::filesystem::copy(FootingSource(folder), FFolder.Path(), std::filesystem::copy_options::recursive);
     std::ifstream in(FFolder.Path() / "expected.json");
     Expected = nlohmann::json::parse(in);
+    if (const char* cache = std::getenv("XDG_CACHE_HOME")) FFormerCache = cache;
     ::setenv("XDG_CACHE_HOME", FCache.Path().c_str(), 1);
   }
   ~TFootingCopy() {
-    ::unsetenv("XDG_CACHE_HOME");
+    if (FFormerCache)
+      ::setenv("XDG_CACHE_HOME", FFormerCache->c_str(), 1);
+    else
+      ::unsetenv("XDG_CACHE_HOME");
     materials::FreeMaterialClient();
   }
   TFootingCopy(const TFootingCopy&) = delete;
@@ -67,6 +72,7 @@ class TFootingCopy {
 
  private:
   std::string FProjectFile;
+  std::optional<std::string> FFormerCache;
   files::testing::TTempFolder FFolder;
   files::testing::TTempFolder FCache;
 };

@@ -13,8 +13,11 @@
 #include "app/tests/opened_project_support.h"
 #include "app/working_copy_folder.h"
 #include "files/binary_file.h"
+#include "model/entities/entity_model.h"
+#include "model/mesh/node.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/errors.h"
+#include "runtime/version_info.h"
 
 namespace vrk::app {
 namespace {
@@ -164,6 +167,35 @@ TEST(ProjectBase, FileNameRules) {
   EXPECT_EQ(TProjectManager::CheckProjectSpecifications("/p/name.part.v2dx"), "/p/name");
   EXPECT_EQ(TProjectManager::CheckProjectSpecifications("/p/XXSNFXX.v2dx"), "/p/XXSNFXX.DF3/XXSNFXX");
   EXPECT_EQ(TProjectManager::GetProjectFileNameInDirectory("/p/footing.v2dx"), "/p/footing.v2dxdat/footing.v2dx");
+}
+
+TEST(ProjectBase, FileInformationOfTheRunningProgram) {
+  std::string version = "x";
+  std::string name = "x";
+  TProjectManager::GetFileInformation(version, name);
+  // Every program of this build carries the build's version stamp.
+  EXPECT_EQ(version, runtime::ProgramVersion().AsText());
+  EXPECT_EQ(name, std::filesystem::path(runtime::ExecutableFileName()).filename().string());
+  EXPECT_EQ(name, "app_tests");
+}
+
+TEST(ProjectBase, TheEntityModelIsTheLoadedDataModelsOwn) {
+  TFootingCopy copy;
+  std::unique_ptr<TOutputProjectManager> project = copy.Open(model::TCallType::CalculationResults, 4);
+  model::TModel* entities = project->Model();
+  ASSERT_NE(entities, nullptr);
+  // Made once and kept; built over the loaded step's mesh.
+  EXPECT_EQ(project->Model(), entities);
+  ASSERT_NE(entities->Root(), nullptr);
+  EXPECT_NE(entities->NodesEntity(), nullptr);
+  EXPECT_EQ(entities->EntityRegistry().GetInternalEntity(project->Data().Nodes()[0])->Idx(),
+            project->Data().SoilElementList().Count());
+  EXPECT_EQ(project->SetPhase(1), ceNone);
+  EXPECT_EQ(project->Model(), entities);
+  EXPECT_FALSE(entities->IsOutOfDate());
+  // Without a data model there is none.
+  TProjectManager base(nullptr, "tester", copy.ProjectFile(), model::TCallType::CalculationResults);
+  EXPECT_EQ(base.Model(), nullptr);
 }
 
 TEST(WorkingCopyFolder, PrivateRandomFoldersAndUnsafeParentsRefused) {

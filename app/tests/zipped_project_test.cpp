@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 #include "app/tests/opened_project_support.h"
 #include "app/zipped_project.h"
@@ -66,6 +68,76 @@ TEST_F(ZippedProject, PackedProjectUnpacksBesideItsArchive) {
   EXPECT_FALSE(UnpackZippedProject((Archives / "footing2d.v2dx").string()));
   EXPECT_FALSE(UnpackZippedProject((Archives / "other.zip").string()));
   EXPECT_TRUE(Boxes.Entries().empty());
+}
+
+// Packs the reference project as "<folder>/<name>" (base name footing2d).
+void PackReferenceProject(const fs::path& folder, const std::string& name) {
+  const std::string source = opened_project_testing::FootingSource().string();
+  RunPython(folder, "src = r'''" + source +
+                        "'''\n"
+                        "with zipfile.ZipFile(os.path.join(folder, '" +
+                        name +
+                        "'), 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                        "    z.write(os.path.join(src, 'footing2d.v2dx'), 'footing2d.v2dx')\n"
+                        "    for f in sorted(os.listdir(os.path.join(src, 'footing2d.v2dxdat'))):\n"
+                        "        z.write(os.path.join(src, 'footing2d.v2dxdat', f), 'footing2d.v2dxdat/' + f)\n");
+}
+
+// The files of the folder but the archives.
+std::map<std::string, std::string> WithoutArchives(const fs::path& folder) {
+  std::map<std::string, std::string> files = files::testing::FolderSnapshot(folder);
+  std::erase_if(files, [](const auto& entry) { return entry.first.ends_with(".VRKZIP"); });
+  return files;
+}
+
+TEST_F(ZippedProject, AProjectAlreadyBesideTheArchiveIsReplacedOnlyWhenTheUserAgrees) {
+  PackReferenceProject(Archives, "footing2d.VRKZIP");
+  const std::string archive = (Archives / "footing2d.VRKZIP").string();
+  ASSERT_TRUE(UnpackZippedProject(archive));
+  EXPECT_TRUE(Boxes.Entries().empty()) << "nothing was in the way";
+  // The user's own work in the unpacked project.
+  std::ofstream(Archives / "footing2d.v2dxdat" / "data.ant") << "<PlotAnnotations/>";
+  const auto before = WithoutArchives(Archives);
+
+  // Kept: the folder stays as it was, byte for byte, and nothing is left
+  // of the unpacking.
+  EXPECT_FALSE(UnpackZippedProject(archive));
+  ASSERT_EQ(Boxes.Entries().size(), 1u);
+  EXPECT_EQ(Boxes.Entries()[0].Caption, "Zipped project");
+  EXPECT_NE(Boxes.Entries()[0].Text.find("footing2d.v2dx\nfooting2d.v2dxdat"), std::string::npos)
+      << Boxes.Entries()[0].Text;
+  EXPECT_EQ(WithoutArchives(Archives), before);
+
+  // Replaced: the archive's project takes the place of the one there.
+  Boxes.Clear();
+  Boxes.QueueAnswer(runtime::IDYES);
+  EXPECT_TRUE(UnpackZippedProject(archive));
+  EXPECT_FALSE(fs::exists(Archives / "footing2d.v2dxdat" / "data.ant"));
+  EXPECT_EQ(files::testing::ReadFileBytes(Archives / "footing2d.v2dxdat" / "data.msh"),
+            files::testing::ReadFileBytes(opened_project_testing::FootingSource() / "footing2d.v2dxdat" / "data.msh"));
+  for (const auto& entry : fs::directory_iterator(Archives))
+    EXPECT_EQ(entry.path().filename().string().find(".unpacking"), std::string::npos) << entry.path();
+}
+
+TEST_F(ZippedProject, ADamagedArchiveLeavesTheProjectBesideItWhole) {
+  PackReferenceProject(Archives, "footing2d.VRKZIP");
+  const std::string archive = (Archives / "footing2d.VRKZIP").string();
+  ASSERT_TRUE(UnpackZippedProject(archive));
+  // Bytes of the last entries garbled: the entries before them unpack, then
+  // the unpacking fails.
+  std::string bytes = files::testing::ReadFileBytes(archive);
+  const std::size_t central = bytes.rfind(std::string("PK\x01\x02", 4));
+  ASSERT_NE(central, std::string::npos);
+  ASSERT_GT(central, 300u);
+  for (std::size_t i = central - 200; i < central - 100; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+  std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+  const auto before = WithoutArchives(Archives);
+  Boxes.QueueAnswer(runtime::IDYES);
+  EXPECT_FALSE(UnpackZippedProject(archive));
+  ASSERT_FALSE(Boxes.Entries().empty());
+  EXPECT_EQ(Boxes.Entries().back().Text, "Error unpacking: " + archive);
+  EXPECT_EQ(WithoutArchives(Archives), before);
+  EXPECT_TRUE(fs::exists(Archives / "footing2d.v2dxdat" / "data.msh"));
 }
 
 TEST_F(ZippedProject, HostileEntriesAreRefusedAndNothingLandsOutside) {

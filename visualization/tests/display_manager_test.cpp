@@ -160,14 +160,17 @@ TEST(DisplayManagerTest, PlotsOfDisplacementVectorsShowTheDeformedMesh) {
     std::vector<int> Vector;
     std::vector<int> Scalars;
     bool Deformed;
+    // A report with a vector draws the mesh, no values in colours: it has
+    // no legend.
+    bool Legend;
   };
   const TCase cases[] = {
-      {"deformed mesh", reports::otImage, {4, 5, 6}, {7}, true},
-      {"displacement vector alone", reports::otImage, {4, 5, 6}, {}, true},
-      {"connectivity plot", reports::otImage, {191, 192, 193}, {}, false},
-      {"displacement shadings", reports::otImage, {}, {7}, false},
-      {"stress vector", reports::otImage, {67, 68, 69}, {70}, false},
-      {"displacement table", reports::otTable, {}, {4, 5, 7}, false},
+      {"deformed mesh", reports::otImage, {4, 5, 6}, {7}, true, false},
+      {"displacement vector alone", reports::otImage, {4, 5, 6}, {}, true, false},
+      {"connectivity plot", reports::otImage, {191, 192, 193}, {}, false, false},
+      {"displacement shadings", reports::otImage, {}, {7}, false, true},
+      {"stress vector", reports::otImage, {67, 68, 69}, {70}, false, false},
+      {"displacement table", reports::otTable, {}, {4, 5, 7}, false, false},
   };
   auto manager = MakeManager();
   for (const TCase& c : cases) {
@@ -189,6 +192,7 @@ TEST(DisplayManagerTest, PlotsOfDisplacementVectorsShowTheDeformedMesh) {
     EXPECT_EQ(MakeManager(&report)->IsDeformedMesh(), c.Deformed) << c.Name;
     manager->SetDisplayType(&report);
     EXPECT_EQ(manager->IsDeformedMesh(), c.Deformed) << c.Name;
+    EXPECT_EQ(manager->CanDisplayLegend(), c.Legend) << c.Name;
   }
   manager->SetDisplayType(nullptr);
   EXPECT_FALSE(manager->IsDeformedMesh());

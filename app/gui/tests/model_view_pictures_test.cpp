@@ -76,6 +76,16 @@ fs::path PictureFile(const std::string& name) {
   return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
 }
 
+// The steady pore pressures in the window's model view, as a script asks
+// the view for a quantity.
+void ShowSteadyPorePressures(TQovOutMainForm& window) {
+  auto* form = window.MdiArea()->findChild<views::gui::TFrmVisualization*>();
+  ASSERT_NE(form, nullptr);
+  form->UpdateContourType(plot::TPlotContourChangeInfo(model::ctPSteady, -1));
+  form->RefreshPanels();
+  QTest::qWait(500);
+}
+
 // Opens the reference project in the folder as the command line would
 // name it and checks the pictures of its first view.
 void CheckFirstModelView(files::TProductType product, const std::string& folder, const std::string& projectFile) {
@@ -114,6 +124,10 @@ void CheckFirstModelView(files::TProductType product, const std::string& folder,
   ASSERT_NE(views, nullptr);
   auto* data = dynamic_cast<visualization::TVisualizationData*>(views->Views().Views(0)->VisualizationData());
   ASSERT_NE(data, nullptr);
+  // The view opens on the deformed mesh in its materials' colours: no
+  // legend. A stress report has one.
+  EXPECT_FALSE(data->DisplayManager().CanDisplayLegend());
+  ShowSteadyPorePressures(*window);
   ASSERT_TRUE(data->DisplayManager().CanDisplayLegend());
   visualization::TPrintRecord record;
   record.PrintTitle = true;
@@ -182,11 +196,15 @@ void CheckModelViewPanels() {
   ASSERT_NE(canvas, nullptr);
   auto* data = dynamic_cast<visualization::TVisualizationData*>(form->VisualizationData());
   ASSERT_NE(data, nullptr);
-  ASSERT_TRUE(data->DisplayManager().CanDisplayLegend());
   QWidget* legend = form->LegendPanel();
   QWidget* title = form->TitlePanel();
   ASSERT_NE(legend, nullptr);
   ASSERT_NE(title, nullptr);
+  // The deformed mesh has no legend: no band beside it.
+  EXPECT_FALSE(data->DisplayManager().CanDisplayLegend());
+  EXPECT_FALSE(legend->isVisible());
+  ShowSteadyPorePressures(*window);
+  ASSERT_TRUE(data->DisplayManager().CanDisplayLegend());
   ASSERT_TRUE(legend->isVisible());
   ASSERT_TRUE(title->isVisible());
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "files/tests/test_support.h"
 
@@ -137,6 +138,33 @@ TEST_F(ProgramStartTest, MissingProjectEndsWithStatusOneAndTheReason) {
   const std::string error = StdErr();
   EXPECT_NE(error.find("Cannot open the project \"" + missing + "\""), std::string::npos) << error;
   EXPECT_NE(error.find("The file does not exist."), std::string::npos) << error;
+}
+
+TEST_F(ProgramStartTest, AFolderOrAMissingDataFolderIsNamedAsTheCause) {
+  const std::string project = CopySample();
+  const fs::path sample = fs::path(project).parent_path();
+  struct TCase {
+    const char* Name;
+    std::string Argument;
+    std::string Reason;
+  };
+  const std::vector<TCase> cases = {
+      {"folder", sample.string(), "It is a folder; name the project file in it."},
+      {"no data folder", (FHome.Path() / "alone/footing2d.v2dx").string(),
+       "The data folder \"" + (FHome.Path() / "alone/footing2d.v2dxdat").string() + "\" of the project"},
+  };
+  fs::create_directory(FHome.Path() / "alone");
+  fs::copy_file(project, FHome.Path() / "alone/footing2d.v2dx");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Start({QString::fromStdString(c.Argument)}, Environment());
+    ASSERT_TRUE(Finished(120000));
+    EXPECT_EQ(FProcess.exitCode(), 1);
+    const std::string error = StdErr();
+    EXPECT_NE(error.find("Cannot open the project \"" + c.Argument + "\""), std::string::npos) << error;
+    EXPECT_NE(error.find(c.Reason), std::string::npos) << error;
+    EXPECT_EQ(error.find("mesh has not been generated"), std::string::npos) << error;
+  }
 }
 
 TEST_F(ProgramStartTest, CutMeshEndsWithStatusOneAndTheReason) {
