@@ -287,8 +287,9 @@ std::unique_ptr<reports::TFlagManager> TOutputVisualizationProject::CreateFlagMa
 }
 
 model::TModel* TOutputVisualizationProject::EntityModel() {
-  if (FProject.DataModel() == nullptr) return nullptr;
-  if (!FStateModel) FStateModel = std::make_unique<TProjectStateModel>(FProject.Data(), FProject.ProjectDir());
+  model::TModel* entities = FProject.Model();
+  if (entities == nullptr) return nullptr;
+  if (!FStateModel) FStateModel = std::make_unique<TProjectStateModel>(FProject.Data(), *entities);
   return &FStateModel->EntityModel();
 }
 
