@@ -104,9 +104,10 @@ class DamagedProject : public ::testing::Test {
     View->Initialize();
     View->Visualization()->DrawPlot();
   }
-  std::string BoxTexts() const {
+  std::string BoxTexts() const { return BoxTexts(Copy); }
+  static std::string BoxTexts(const TFootingCopy& copy) {
     std::string texts;
-    for (const auto& entry : Copy.Boxes.Entries()) texts += entry.Caption + ": " + entry.Text + "\n";
+    for (const auto& entry : copy.Boxes.Entries()) texts += entry.Caption + ": " + entry.Text + "\n";
     return texts;
   }
 
@@ -334,7 +335,7 @@ std::string CurvePointsFile(bool damaged) {
   const struct {
     const char* Kind;
     const char* ID;
-  } points[] = {{"NodeID", "12"}, {"NodeID", "431"}, {"StressPointID", damaged ? "seven" : "7"}, {"NodeID", "5"}};
+  } points[] = {{"NodeID", "12"}, {"NodeID", "431"}, {"NodeID", "5"}, {"StressPointID", damaged ? "seven" : "7"}};
   int n = 0;
   for (const auto& point : points) {
     ++n;
@@ -364,11 +365,12 @@ TEST_F(DamagedProject, FilesNotReadCleanlyAreNeverOverwritten) {
     const char* Name;
     std::string Annotations;
     std::string CurvePoints;
+    bool Clean;
   };
   const std::vector<TCase> cases = {
-      {"one unreadable entry each", AnnotationsFile(true), CurvePointsFile(true)},
-      {"not well-formed", "<PlotAnnotations><Annotation", "<NodeStressPointList><NodeStressPointNode><NodeID>1"},
-      {"read cleanly", AnnotationsFile(false), CurvePointsFile(false)},
+      {"one unreadable entry each", AnnotationsFile(true), CurvePointsFile(true), false},
+      {"not well-formed", "<PlotAnnotations><Annotation", "<NodeStressPointList><NodeStressPointNode><NodeID>1", false},
+      {"read cleanly", AnnotationsFile(false), CurvePointsFile(false), true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -382,13 +384,14 @@ TEST_F(DamagedProject, FilesNotReadCleanlyAreNeverOverwritten) {
     }
     WriteText(annotations, c.Annotations);
     WriteText(curvePoints, c.CurvePoints);
-    // Opened and closed without a change: both stay byte for byte.
+    // Opened and closed without a change: the annotations stay byte for
+    // byte.
     copy.Open(CallType(10), -1).reset();
     EXPECT_EQ(ReadText(annotations), c.Annotations);
-    EXPECT_EQ(ReadText(curvePoints), c.CurvePoints);
     EXPECT_FALSE(fs::exists(annotations + ".unread"));
 
-    // Changed: what was not read is kept beside, and the user told.
+    // Changed: annotations not read cleanly are kept beside the new file,
+    // and the user told; curve points not read cleanly stay as they were.
     copy.Boxes.Clear();
     {
       std::unique_ptr<TOutputProjectManager> project = copy.Open(CallType(10), -1);
@@ -397,17 +400,17 @@ TEST_F(DamagedProject, FilesNotReadCleanlyAreNeverOverwritten) {
       label->SetPosition(std::make_unique<plot::TStaticAnnotationPoint>(geometry::TVrkPointRec{4, 5, 0}));
       project->GlobalPlotAnnotations().Add(std::move(label));
     }
-    const bool clean = std::string(c.Name) == "read cleanly";
-    EXPECT_EQ(fs::exists(annotations + ".unread"), !clean);
-    EXPECT_EQ(fs::exists(curvePoints + ".unread"), !clean);
-    if (!clean) {
+    EXPECT_EQ(fs::exists(annotations + ".unread"), !c.Clean);
+    EXPECT_NE(ReadText(annotations), c.Annotations);
+    if (!c.Clean) {
       EXPECT_EQ(ReadText(annotations + ".unread"), c.Annotations);
-      EXPECT_EQ(ReadText(curvePoints + ".unread"), c.CurvePoints);
+      EXPECT_EQ(ReadText(curvePoints), c.CurvePoints);
       // The annotations' damage was told at opening already.
-      ASSERT_EQ(copy.Boxes.Entries().size(), 3u);
+      ASSERT_EQ(copy.Boxes.Entries().size(), 2u) << BoxTexts(copy);
       EXPECT_EQ(copy.Boxes.Entries()[0].Text, "Unable to load the global plot annotations.");
       EXPECT_NE(copy.Boxes.Entries()[1].Text.find(annotations + ".unread"), std::string::npos);
-      EXPECT_NE(copy.Boxes.Entries()[2].Text.find(curvePoints + ".unread"), std::string::npos);
+    } else {
+      EXPECT_NE(ReadText(curvePoints).find("<NodeID>100</NodeID>"), std::string::npos);
     }
   }
 }
@@ -443,7 +446,9 @@ TEST_F(DamagedProject, CurvePointsKeepEveryFieldAcrossSessions) {
       "    print(int(name[3:]) if name.startswith('CN_') else 0)\n"
       "    print(len(p.find('GUID').text))\n");
   if (!VRK_AVAILABLE(parsed.has_value(), "/usr/bin/python3 with numpy")) return;
-  EXPECT_EQ(*parsed, (std::vector<double>{5, 12, 1, 1, 38, 431, 2, 2, 38, 5, 4, 4, 38, 100, 100, 0, 38, 7, 3, 3, 38}));
+  // The new point has its kind and number and the first free generated
+  // name.
+  EXPECT_EQ(*parsed, (std::vector<double>{5, 12, 1, 1, 38, 431, 2, 2, 38, 5, 3, 3, 38, 100, 100, 5, 38, 7, 4, 4, 38}));
   EXPECT_NE(ReadText(curvePoints).find("<GUID>{00000001-0000-0000-0000-000000000000}</GUID>"), std::string::npos);
 }
 

@@ -37,6 +37,7 @@
 #include "runtime/message_box.h"
 #include "runtime/user_registry.h"
 #include "test_support/private_xserver.h"
+#include "views/gui/frm_visualization.h"
 #include "views/gui/plot_pictures.h"
 #include "views/observable_plot.h"
 
@@ -192,6 +193,12 @@ TEST_F(RunCommandsTest, DISABLED_ANewUserRunsCommandsInChild) {
   Window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
   ASSERT_TRUE(OpenSample());
+  // The first view shows the deformed mesh without a legend; steady pore
+  // pressures have one.
+  auto* view = Window->MdiArea()->findChild<views::gui::TFrmVisualization*>();
+  ASSERT_NE(view, nullptr);
+  view->UpdateContourType(plot::TPlotContourChangeInfo(model::ctPSteady, -1));
+  view->RefreshPanels();
   QTest::qWait(800);
   const QImage before = PlotImage();
   ASSERT_GT(before.width(), 100);
