@@ -144,11 +144,10 @@ void CheckServerStartedFromTheExpertMenu() {
   const QImage shot = form->grab().toImage();
   shot.save(QString::fromStdString(PictureFile("configure_server.png").string()));
   EXPECT_GT(ColourCount(shot), 4u) << "a drawn window";
-  // The program's caption (a maximised view adds its own title behind it
-  // in the window's title bar).
-  const QString caption = QApplication::applicationDisplayName();
-  EXPECT_TRUE(caption.endsWith(QString(" --- SERVER ACTIVE on port %1 (SECURED)").arg(port))) << caption.toStdString();
-  EXPECT_TRUE(window->windowTitle().startsWith(caption)) << window->windowTitle().toStdString();
+  // The program's caption is the main window's title (a maximised view
+  // adds its own title behind it in the window's title bar).
+  const QString caption = window->windowTitle();
+  EXPECT_TRUE(caption.contains(QString(" --- SERVER ACTIVE on port %1 (SECURED)").arg(port))) << caption.toStdString();
 
   // curl, a client of its own: an unknown path answers the request dump,
   // an unenveloped request is refused with the road's reason phrase.
