@@ -11,6 +11,7 @@
 
 #include "files/block_stream.h"
 #include "files/block_text_form.h"
+#include "files/block_types.h"
 #include "files/files_errors.h"
 #include "runtime/errors.h"
 #include "runtime/number_format.h"
@@ -19,9 +20,6 @@
 namespace vrk::files {
 
 namespace {
-
-// Largest contents a block can have: its size is a signed 32-bit number.
-constexpr std::int64_t kMaxContentsBytes = 0x7FFFFFFF;
 
 bool ParseDecimalInteger(std::string_view text, std::int64_t& value) {
   text = TrimBlanksAndControls(text);
@@ -60,7 +58,7 @@ TNumericalBlock::TNumericalBlock(std::string_view name, TBlockType type, int ite
 TNumericalBlock::~TNumericalBlock() = default;
 
 void TNumericalBlock::Reallocate(std::int64_t capacityBytes) {
-  if (capacityBytes > kMaxContentsBytes)
+  if (capacityBytes >= kMaxBlockContentsBytes)
     throw runtime::EIndexOutOfBounds("Block \"" + FullName() + "\" cannot hold " +
                                      std::to_string(capacityBytes / FItemSize) +
                                      " values: a block holds at most 2 GiB");
