@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "app/app_unit.h"
+#include "app/gui/chart_views.h"
 #include "app/gui/disclaimer.h"
 #include "app/gui/main_window.h"
 #include "app/gui/single_instance.h"
@@ -126,6 +127,7 @@ int RunMainWindow() {
   views::gui::RegisterStructuresViewForm();
   views::gui::RegisterPlotPictures();
   app::gui::InstallTableViews();
+  app::gui::InstallChartViews();
   app::TProjectViewFactory viewFactory;
   app::SetProjectViewFactory(&viewFactory);
   app::InstallTaskProgressWindow();

@@ -413,6 +413,8 @@ void TOutputProjectManager::InitializeCurvePoints() {
   // follow.
   FCurvesManager->PostCalc().OnChanged = [this](model::TNodeStressPointList&) { SyncCurvePointObjects(); };
   FCurvesManager->PreCalc().OnChanged = [this](model::TNodeStressPointList&) { SyncCurvePointObjects(); };
+  // The project's stored charts; their output curve points join the list.
+  FCurvesManager->PrepareGraphs();
 }
 
 void TOutputProjectManager::SyncCurvePointObjects() {

@@ -15,6 +15,11 @@ std::function<void(views::TMDIViewBase&, TProjectViews&)>& ViewCreatedHandler() 
   return handler;
 }
 
+TProjectViews::TChartViews& ChartViewsSupport() {
+  static TProjectViews::TChartViews support;
+  return support;
+}
+
 std::function<void(views::TMDIViewBase&)>& ViewClosingHandler() {
   static std::function<void(views::TMDIViewBase&)> handler;
   return handler;
@@ -60,6 +65,7 @@ TProjectViews::TProjectViews(TOutputProjectManager& project)
     : FProject(project),
       FVisualizationProject(std::make_unique<TOutputVisualizationProject>(project)),
       FTableProject(std::make_unique<TOutputTableProject>(project, *FVisualizationProject)),
+      FCurvesProject(std::make_unique<TOutputCurvesProject>(project, *this)),
       FStructureElements(project),
       FViews(std::make_unique<views::TOutputViewList>(FVisualizationProject.get())) {
   // Model views draw the cut lines of the cross sections open beside them.
@@ -73,11 +79,41 @@ TProjectViews::TProjectViews(TOutputProjectManager& project)
 }
 
 TProjectViews::~TProjectViews() {
+  if (FConnectedCurvesManager != nullptr && FConnectedCurvesManager == FProject.CurvesManager()) {
+    FConnectedCurvesManager->OnShowChart = nullptr;
+    FConnectedCurvesManager->OnCloseChartViews = nullptr;
+  }
   // The views read the visualization project: they go first.
   FVisualizationProject->SetViewList(nullptr);
   FViews.reset();
   FVisualizationProject->SetSelectionManager(nullptr);
   runtime::TMulticastEventManager::Unregister(this);
+}
+
+void TProjectViews::SetChartViews(TChartViews chartViews) { ChartViewsSupport() = std::move(chartViews); }
+
+TOutputCurvesProject& TProjectViews::CurvesProject() {
+  ConnectCurvesManager();
+  return *FCurvesProject;
+}
+
+void TProjectViews::ConnectCurvesManager() {
+  curves::TCurvesManager* manager = FProject.CurvesManager();
+  if (manager == nullptr || manager == FConnectedCurvesManager) return;
+  FConnectedCurvesManager = manager;
+  manager->OnShowChart = [this](curves::TGraph& graph) {
+    const TChartViews& support = ChartViewsSupport();
+    if (support.MakeData) AddView(support.MakeData(*FCurvesProject, graph));
+  };
+  manager->OnCloseChartViews = [this](curves::TGraph& graph) {
+    const TChartViews& support = ChartViewsSupport();
+    if (!support.GraphOf) return;
+    for (int i = FViews->Count() - 1; i >= 0; --i) {
+      views::TMDIViewBase* view = FViews->Views(i);
+      if (view->VisualizationData() != nullptr && support.GraphOf(*view->VisualizationData()) == &graph)
+        FViews->Close(view);
+    }
+  };
 }
 
 void TProjectViews::SetOnViewClosing(std::function<void(views::TMDIViewBase&)> handler) {
@@ -127,6 +163,7 @@ bool TProjectViews::AddView(std::unique_ptr<visualization::TVisualizationDataBas
 }
 
 bool TProjectViews::AddModelView(views::IMainWindowRedraw* redraw) {
+  ConnectCurvesManager();
   const bool is3D = FProject.GetIs3D();
   // Groundwater-flow-only phases are not told apart yet: every 2D result
   // view starts with the deformed mesh.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/curves_project.h"
 #include "app/output_project_services.h"
 #include "app/project_structure_elements.h"
 #include "app/table_project.h"
@@ -37,6 +38,13 @@ class TProjectViews : public IOutputViewList {
   // the first ask once the project is loaded; null before.
   visualization::TSelectionManager* SelectionManager();
   views::TOutputViewList& Views() { return *FViews; }
+  // What the charts and curve windows read of the project. Its curves
+  // manager opens the charts it makes or shows as chart views of this list
+  // (see SetChartViews) once the project is loaded.
+  TOutputCurvesProject& CurvesProject();
+  // The project's charts changed (saved, copied, deleted): the curves
+  // window follows.
+  std::function<void()> OnChartsChanged;
 
   // IOutputViewList
   void ReInitializeViews() override { FViews->ReInitializeViews(); }
@@ -66,6 +74,14 @@ class TProjectViews : public IOutputViewList {
   // freed (the view follows): the window side takes its renderer out while
   // the plot records still exist.
   static void SetOnViewClosing(std::function<void(views::TMDIViewBase& view)> handler);
+  // The window side's chart views: the view data showing a chart, and the
+  // chart a view's data shows (null for other views).
+  struct TChartViews {
+    std::function<std::unique_ptr<visualization::TVisualizationDataBase>(curves::ICurvesProject&, curves::TGraph&)>
+        MakeData;
+    std::function<const curves::TGraph*(const visualization::TVisualizationDataBase&)> GraphOf;
+  };
+  static void SetChartViews(TChartViews chartViews);
 
  private:
   class TPlotViewLink;
@@ -73,10 +89,15 @@ class TProjectViews : public IOutputViewList {
   void ViewDataRemoved(visualization::TVisualizationDataBase* data);
   // A plot type set by a script reaches the plot view showing the plot.
   void LinkPlotView(views::TMDIViewBase& view);
+  // The curves manager opens and closes chart views of this list; once it
+  // exists (after the project's load).
+  void ConnectCurvesManager();
 
   TOutputProjectManager& FProject;
   std::unique_ptr<TOutputVisualizationProject> FVisualizationProject;
   std::unique_ptr<TOutputTableProject> FTableProject;
+  std::unique_ptr<TOutputCurvesProject> FCurvesProject;
+  curves::TCurvesManager* FConnectedCurvesManager = nullptr;
   TProjectStructureElements FStructureElements;
   std::unique_ptr<visualization::TSelectionManager> FSelectionManager;
   std::unique_ptr<views::TOutputViewList> FViews;

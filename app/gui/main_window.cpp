@@ -52,6 +52,7 @@
 #include "app/start_handler.h"
 #include "app/startup_config.h"
 #include "app/zipped_project.h"
+#include "curves/gui/chart_view.h"
 #include "files/project/project_dir.h"
 #include "model/definitions/data_model_texts.h"
 #include "objectmodel/command_line.h"
@@ -269,6 +270,13 @@ void TQovOutMainForm::ConnectMenus() {
     FProjectManagerDialog->OnUpdate();
     FProjectManagerDialog->show();
     FProjectManagerDialog->raise();
+  });
+  // The chart buttons act on the active chart view.
+  connect(menus.btnSaveChart, &QAction::triggered, this, [this] {
+    if (auto* chart = qobject_cast<curves::gui::TFrmChart*>(FMdiArea->currentSubWindow())) chart->SaveChart();
+  });
+  connect(menus.btnZoomReset, &QAction::triggered, this, [this] {
+    if (auto* chart = qobject_cast<curves::gui::TFrmChart*>(FMdiArea->currentSubWindow())) chart->OnResetViewClick();
   });
   connect(menus.DuplicateModelView, &QAction::triggered, this, [this] {
     if (TOutputProjectManager* project = GetActiveProject()) AddModelView(*project);
@@ -688,6 +696,18 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
   form->OnMainViewButtonsChanged = [this, form] {
     if (form == FMdiArea->currentSubWindow()) UpdateViewButtons();
   };
+  if (auto* chart = dynamic_cast<curves::gui::TFrmChart*>(form)) {
+    chart->OnZoomChanged = [this](bool zoomed) { FMenus->btnZoomReset->setEnabled(zoomed); };
+    TOutputProjectManager* project = &owner.VisualizationProject().Project();
+    TProjectViews* views = &owner;
+    chart->OnSaveCharts = [project, views](std::string& error) {
+      curves::TCurvesManager* manager = project->CurvesManager();
+      if (manager == nullptr) return true;
+      const bool saved = manager->SaveCharts(error);
+      if (views->OnChartsChanged) views->OnChartsChanged();
+      return saved;
+    };
+  }
   form->DetermineCaption(owner.VisualizationProject().Project().ProjectName(), false);
   FMdiArea->addSubWindow(form);
   // A normal size of its own (the size it takes when another view is

@@ -241,6 +241,20 @@ void TMainWindowMenus::UpdateActiveChildButtons(const TActiveChildInfo& child) {
   if (child.Exists && !child.IsChartView) {
     tbAriasDuration->setVisible(false);
     tbExtremeValuesTable->setVisible(child.IsCrossSectionCurvesView);
+    btnSaveChart->setEnabled(false);
+  }
+  if (child.IsChartView) {
+    // A chart saves itself and resets its zoom; the plot views' scale,
+    // zoom, pan and rotate buttons have nothing to act on.
+    ShowAndEnable(btnSaveChart, true, true);
+    btnSaveChart->setToolTip(QtMenus("Save chart"));
+    btnZoomReset->setVisible(true);
+    btnZoomReset->setEnabled(child.ChartZoomed);
+    SeparatorView->setVisible(true);
+    btnScale->setEnabled(false);
+    for (QAction* hidden :
+         {btnZoomIn, btnZoomOut, btnZoomRes, btnPan, btnRotate, SeparatorZoom, SeparatorPanRotate, btnSaveView})
+      hidden->setVisible(false);
   }
   if (child.HasProject) {
     if (child.Project3D && child.IsCrossSectionView)

@@ -20,6 +20,7 @@
 #include "app/gui/steps_tool_bar.h"
 #include "app/gui/units_selector.h"
 #include "app/project_views.h"
+#include "curves/gui/chart_view.h"
 #include "plot/manipulator_base.h"
 #include "tables/gui/project_tables.h"
 #include "views/gui/frm_visualization.h"
@@ -58,6 +59,10 @@ gui::TActiveChildInfo TQovOutMainForm::ActiveChildInfo() const {
   if (view != nullptr) {
     child.IsModelView = view->IsModelView();
     child.IsCrossSectionView = view->CrossSectionNumber() >= 0;
+    if (auto* chart = dynamic_cast<curves::gui::TFrmChart*>(view)) {
+      child.IsChartView = true;
+      child.ChartZoomed = chart->Chart().Zoomed();
+    }
   }
   if (TOutputProjectManager* project = GetActiveProject()) {
     child.HasProject = true;

@@ -12,8 +12,11 @@
 #include "app/model_view_hooks.h"
 #include "app/output_project_manager.h"
 #include "app/project_entity_states.h"
+#include "app/project_views.h"
+#include "curves/charts/curves_manager.h"
 #include "model/elements/element_side_codes.h"
 #include "model/mesh/shape_data.h"
+#include "reports/report_information.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/logging.h"
 #include "tables/gui/tree_data_form.h"
@@ -204,6 +207,32 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
   };
   form.CurveHooks.UseStressPointInCurves = [&hooks](const model::TStressPoint& point) {
     hooks.UseStressPointInCurves(point);
+  };
+  // "Create chart": the picked point joins the active curve points, then
+  // the curves manager charts the view's main quantity (the total
+  // displacement over a deformed mesh) in a new chart view.
+  TProjectViews* ownerPointer = &owner;
+  form.CurveHooks.CanCreateChart = [&hooks, &project](bool forNodes) {
+    const reports::TReportInformation* report = hooks.DisplayType();
+    if (report == nullptr || project.CurvesManager() == nullptr) return false;
+    return curves::TCurvesManager::CanCreateChartForDisplayType(report->GetMainContourType(),
+                                                                forNodes ? model::nspmpNode : model::nspmpStressPoint);
+  };
+  form.CurveHooks.CreateChart = [&hooks, &project, selection, viewData, ownerPointer](
+                                    const model::TNode* node, const model::TStressPoint* point) {
+    curves::TCurvesManager* manager = project.CurvesManager();
+    const reports::TReportInformation* report = hooks.DisplayType();
+    if (manager == nullptr || selection == nullptr || report == nullptr) return;
+    if (node != nullptr)
+      selection->AddNode(*node, model::fsNone, 0);
+    else if (point != nullptr)
+      selection->AddStressPoint(*point);
+    else
+      return;
+    visualization::TVisualizationDataModel* shown = viewData();
+    const bool deformed = node != nullptr && shown != nullptr && shown->DisplayManager().IsDeformedMesh();
+    ownerPointer->CurvesProject();
+    manager->CreateChartFromDisplaytype(deformed ? model::ctUtot : report->GetMainContourType());
   };
   form.SetNodeSelectorTarget(&hooks);
   hooks.OnSelectionChanged = [formPointer, viewData] {

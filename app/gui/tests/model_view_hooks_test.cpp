@@ -11,13 +11,16 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +33,7 @@
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
+#include "curves/gui/chart_view.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
 #include "model/definitions/contour_type_tables.h"
@@ -91,7 +95,7 @@ std::string Caption(model::TContourType type) { return model::ContourTypeCaption
 std::string Shown(double value) { return reports::FloatToRichText(value, 4); }
 
 class ModelViewHooksTest : public ::testing::Test {
- protected:
+ public:
   ModelViewHooksTest() {
     runtime::TUserRegistry::SetDefaultFile(FFolder.Path() / "registry.json");
     PrepareHooksProgram();
@@ -355,6 +359,88 @@ TEST_F(ModelViewHooksTest, DISABLED_HintBoxOnTheDrawnModelInChild) {
 
 TEST_F(ModelViewHooksTest, HintBoxOnTheDrawnModel) {
   test_support::RunInPrivateXServer("ModelViewHooksTest.DISABLED_HintBoxOnTheDrawnModelInChild", "800x600x24");
+}
+
+// "Create chart" on a node of the deformed mesh: a chart view opens beside
+// the model view with one curve of the node's total displacement over the
+// steps (the reference project's values), its menus join the main window's
+// and "Save chart" writes the chart into the project's chart file.
+void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
+  TOutputProjectManager& project = *test.Project;
+  test.ScriptPicks();
+  const nlohmann::json& expected = test.ExpectedNode("surface_centre");
+  const int id = expected["id"];
+  std::unique_ptr<plot::TPlotRecSymbolNode> symbol = test.NodeSymbol(id);
+  test.Picks.Hits = {symbol.get()};
+  test.Form->OnPopupMenuPopup({150, 150});
+  QAction* create = test.Form->MenuItem("mnuCreateChart");
+  ASSERT_TRUE(create->isVisible()) << "the deformed mesh charts displacements of nodes";
+  create->trigger();
+  EXPECT_EQ(test.CurvePointIDs(), (std::vector<int>{id}));
+  views::TOutputViewList& list = ProjectViewsOf(project)->Views();
+  ASSERT_EQ(list.Count(), 2);
+  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(list.Views(1));
+  ASSERT_NE(chart, nullptr);
+  curves::TGraph& graph = chart->Graph();
+  ASSERT_EQ(graph.NrCurves(), 1);
+  const curves::TCurve& curve = graph.Curve(0);
+  ASSERT_EQ(curve.Points.size(), 5u) << "steps 0 to 4";
+  for (const curves::TPointRec& point : curve.Points) {
+    const nlohmann::json& total = expected["by_step"][std::to_string(point.FStepNo)]["total"];
+    EXPECT_NEAR(point.FCoordinates[1], std::hypot(double(total[0]), double(total[1])), 1e-9)
+        << "step " << point.FStepNo;
+    EXPECT_EQ(point.FCoordinates[0], point.FStepNo);
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(qobject_cast<curves::gui::TFrmChart*>(test.Window->findChild<QMdiArea*>()->currentSubWindow()), chart)
+      << "the new chart is the active window";
+  bool editMenu = false;
+  for (QAction* entry : test.Window->menuBar()->actions()) editMenu = editMenu || entry->text() == "&Edit";
+  EXPECT_TRUE(editMenu) << "the chart's menus join the main window's";
+  QAction* save = test.Window->Menus().btnSaveChart;
+  ASSERT_TRUE(save->isEnabled());
+  if (drawn) {
+    QTest::qWait(300);
+    const QImage shot = chart->Chart().grab().toImage();
+    const char* folder = std::getenv("VRK_TEST_PICTURES");
+    const std::string picture =
+        (folder != nullptr ? std::string(folder) + "/" : ::testing::TempDir()) + "created_chart.png";
+    shot.save(QString::fromStdString(picture));
+    // The curve's line (its colour) between the first two steps.
+    const QPointF a = chart->Chart().ValueToPixel(curve.Points[1].FCoordinates[0], curve.Points[1].FCoordinates[1]);
+    const QPointF b = chart->Chart().ValueToPixel(curve.Points[2].FCoordinates[0], curve.Points[2].FCoordinates[1]);
+    const QPoint middle = ((a + b) / 2).toPoint();
+    int bluish = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const QColor c = shot.pixelColor(middle + QPoint(dx, dy));
+        if (c.blue() > 150 && c.red() < 150 && c.green() < 150) ++bluish;
+      }
+    EXPECT_GT(bluish, 0) << picture << ": the line between steps 1 and 2";
+  }
+  save->trigger();
+  EXPECT_TRUE(graph.OnDisk());
+  EXPECT_FALSE(graph.Changed());
+  const std::filesystem::path chartFile = project.ProjectDir().GXL();
+  ASSERT_TRUE(std::filesystem::exists(chartFile)) << chartFile;
+  pugi::xml_document written;
+  ASSERT_TRUE(written.load_file(chartFile.c_str()));
+  EXPECT_EQ(written.child("GraphList").select_nodes("Graph").size(), 1u);
+}
+
+TEST_F(ModelViewHooksTest, CreateChartOpensAChartView) {
+  ASSERT_NE(Form, nullptr);
+  CheckCreateChartOpensAChartView(*this, false);
+}
+
+TEST_F(ModelViewHooksTest, DISABLED_CreateChartDrawnInChild) {
+  ASSERT_NE(Form, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  CheckCreateChartOpensAChartView(*this, true);
+}
+
+TEST_F(ModelViewHooksTest, CreateChartDrawn) {
+  test_support::RunInPrivateXServer("ModelViewHooksTest.DISABLED_CreateChartDrawnInChild", "1024x768x24");
 }
 
 // ---- structure selection ----

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/gui/chart_views.h"
 #include "app/gui/table_views.h"
 #include "app/gui/task_progress.h"
 #include "app/start_handler.h"
@@ -37,6 +38,7 @@ inline void PrepareTestProgram(files::TProductType product = files::pt2DX) {
   views::gui::RegisterModelViewForm();
   gui::InstallTableViews();
   views::gui::RegisterStructuresViewForm();
+  gui::InstallChartViews();
   InstallTaskProgressWindow();
 }
 

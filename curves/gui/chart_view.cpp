@@ -1,0 +1,320 @@
+#include "curves/gui/chart_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include "curves/curves_errors.h"
+#include "reports/rich_text_conversions.h"
+#include "runtime/format.h"
+#include "runtime/message_box.h"
+#include "runtime/translation.h"
+#include "views/view_factory.h"
+
+namespace vrk::curves::gui {
+
+namespace {
+
+QString ChartViewText(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
+
+// The clipboard holds a curve: two lines or more, the first with two
+// tab-separated fields.
+bool ClipboardHoldsCurve(const QString& text) {
+  const QStringList lines = text.split(QRegularExpression("\r\n|\n|\r"), Qt::SkipEmptyParts);
+  return lines.size() >= 2 && lines.front().split('\t').size() >= 2;
+}
+
+}  // namespace
+
+TFrmChart::TFrmChart(std::unique_ptr<TVisualizationDataCurves> data, visualization::IVisualizationProject* project,
+                     QWidget* parent)
+    : TFrmMDIViewBase(std::move(data), project, parent) {
+  setObjectName("FrmChart");
+  setWindowTitle(ChartViewText("Chart"));
+  TVisualizationCurveChart& chart = Chart();
+  setWidget(&chart);
+  chart.SetShowValues(true);
+  chart.OnDoubleClick = [this](QMouseEvent* event) { ChartDoubleClicked(event); };
+  chart.OnZoom = [this] {
+    if (OnZoomChanged) OnZoomChanged(true);
+  };
+  chart.OnUndoZoom = [this] {
+    if (OnZoomChanged) OnZoomChanged(false);
+  };
+  chart.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&chart, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    UpdateClipboardItems();
+    FPopupMenu->popup(Chart().mapToGlobal(at));
+  });
+  TGraph& graph = Graph();
+  FGraph = &graph;
+  graph.OnChanged = [this](TGraph&) { UpdateGraph(); };
+  graph.OnCreateMetaFile = [this](TGraph&) { return PreviewPicture(); };
+  CreateMenus();
+  mnuLegend->setChecked(chart.ShowLegend());
+  mnuPopupLegend->setChecked(chart.ShowLegend());
+  mnuLegendinChart->setChecked(chart.ShowLegendInChart());
+  mnuPopupLegendinChart->setChecked(chart.ShowLegendInChart());
+  mnuValueindication->setChecked(chart.ShowValues());
+  ppmValueIndication->setChecked(chart.ShowValues());
+  UpdateMenusForGraphType();
+}
+
+TFrmChart::~TFrmChart() {
+  // The chart outlives the view (and its data, which the view list frees
+  // first) in the chart list.
+  FGraph->OnChanged = nullptr;
+  FGraph->OnCreateMetaFile = nullptr;
+}
+
+TVisualizationDataCurves& TFrmChart::ChartData() const {
+  return *static_cast<TVisualizationDataCurves*>(VisualizationData());
+}
+
+QAction* TFrmChart::AddItem(QMenu* menu, const char* name, const char* caption) {
+  QAction* action = menu->addAction(ChartViewText(caption));
+  action->setObjectName(name);
+  return action;
+}
+
+void TFrmChart::CreateMenus() {
+  auto* edit = new QMenu(ChartViewText("&Edit"), this);
+  edit->setObjectName("mnuEditMain");
+  mnuCopy = AddItem(edit, "mnuCopy", "&Copy...");
+  edit->addSeparator()->setObjectName("N1");
+  mnuAddCurvefromClipboard = AddItem(edit, "mnuAddCurvefromClipboard", "Add curve from clipboard");
+  connect(edit, &QMenu::aboutToShow, this, &TFrmChart::UpdateClipboardItems);
+
+  auto* view = new QMenu(ChartViewText("&View"), this);
+  view->setObjectName("mnuViewMain");
+  mnuResetView = AddItem(view, "mnuResetView", "&Reset view");
+  view->addSeparator()->setObjectName("mnuSeparator2");
+  mnuLegend = AddItem(view, "mnuLegend", "&Legend");
+  mnuLegendinChart = AddItem(view, "mnuLegendinChart", "Legend in chart");
+  mnuValueindication = AddItem(view, "mnuValueindication", "&Value indication");
+  FMenus = {edit, view};
+
+  FPopupMenu = new QMenu(this);
+  FPopupMenu->setObjectName("PopupMenuChart");
+  mnuPopupCopy = AddItem(FPopupMenu, "mnuPopupCopy", "&Copy");
+  mnuPopupCopy->setStatusTip(ChartViewText("Copy the chart to the clipboard"));
+  FPopupMenu->addSeparator()->setObjectName("mnuSeparator9");
+  auto* addCurve = FPopupMenu->addMenu(ChartViewText("Add curve"));
+  addCurve->menuAction()->setObjectName("mnuPopupAddCurve");
+  mnuPopupFromClipboard = AddItem(addCurve, "mnuPopupFromClipboard", "From clipboard");
+  auto* popupView = FPopupMenu->addMenu(ChartViewText("&View"));
+  popupView->menuAction()->setObjectName("mnuPopupView");
+  mnuPopupResetView = AddItem(popupView, "mnuPopupResetView", "&Reset view");
+  mnuPopupResetView->setStatusTip(ChartViewText("Resets the zoom factor to 1:1"));
+  mnuPopupLegend = AddItem(popupView, "mnuPopupLegend", "&Legend");
+  mnuPopupLegendinChart = AddItem(popupView, "mnuPopupLegendinChart", "Legend in chart");
+  ppmValueIndication = AddItem(popupView, "ppmValueIndication", "&Value indication");
+
+  for (QAction* check :
+       {mnuLegend, mnuLegendinChart, mnuValueindication, mnuPopupLegend, mnuPopupLegendinChart, ppmValueIndication})
+    check->setCheckable(true);
+  connect(mnuCopy, &QAction::triggered, this, &TFrmChart::CopyChart);
+  connect(mnuPopupCopy, &QAction::triggered, this, &TFrmChart::CopyChart);
+  connect(mnuAddCurvefromClipboard, &QAction::triggered, this, &TFrmChart::AddCurveFromClipboard);
+  connect(mnuPopupFromClipboard, &QAction::triggered, this, &TFrmChart::AddCurveFromClipboard);
+  connect(mnuResetView, &QAction::triggered, this, &TFrmChart::OnResetViewClick);
+  connect(mnuPopupResetView, &QAction::triggered, this, &TFrmChart::OnResetViewClick);
+  // A checkable action has toggled its own mark when "triggered" arrives.
+  connect(mnuLegend, &QAction::triggered, this, &TFrmChart::SetLegend);
+  connect(mnuPopupLegend, &QAction::triggered, this, &TFrmChart::SetLegend);
+  connect(mnuLegendinChart, &QAction::triggered, this, &TFrmChart::SetLegendInChart);
+  connect(mnuPopupLegendinChart, &QAction::triggered, this, &TFrmChart::SetLegendInChart);
+  connect(mnuValueindication, &QAction::triggered, this, &TFrmChart::SetValueIndication);
+  connect(ppmValueIndication, &QAction::triggered, this, &TFrmChart::SetValueIndication);
+}
+
+QAction* TFrmChart::MenuItem(const QString& name) const {
+  QList<QMenu*> menus = FMenus;
+  menus.append(FPopupMenu);
+  for (int i = 0; i < menus.size(); ++i) {
+    QMenu* menu = menus[i];
+    if (menu->objectName() == name || menu->menuAction()->objectName() == name) return menu->menuAction();
+    for (QAction* action : menu->actions()) {
+      if (action->objectName() == name) return action;
+      if (action->menu() != nullptr) menus.append(action->menu());
+    }
+  }
+  return nullptr;
+}
+
+void TFrmChart::UpdateClipboardItems() {
+  const bool curve = ClipboardHoldsCurve(QGuiApplication::clipboard()->text());
+  mnuAddCurvefromClipboard->setEnabled(curve);
+  mnuPopupFromClipboard->setEnabled(curve);
+}
+
+void TFrmChart::UpdateMenusForGraphType() {
+  switch (Graph().GraphType()) {
+    case gtNormal:
+    case gtFourierPower:
+    case gtFourierAmplitude:
+    case gtArias:
+    case gtPSA:
+    case gtDRF:
+    case gtAmplification:
+    case gtCrossSectionCurves: break;
+    default:
+      throw ECurvesError(
+          runtime::FormatDot("Fatal error: unknown graph type: %d", {static_cast<int>(Graph().GraphType())}));
+  }
+}
+
+void TFrmChart::UpdateGraph() {
+  UpdateMenusForGraphType();
+  ChartData().DrawChart();
+  setWindowTitle(QString::fromStdString(GetDescription()));
+}
+
+void TFrmChart::SetLegend(bool checked) {
+  mnuLegend->setChecked(checked);
+  mnuPopupLegend->setChecked(checked);
+  Chart().SetShowLegend(checked);
+}
+
+void TFrmChart::SetLegendInChart(bool checked) {
+  mnuLegendinChart->setChecked(checked);
+  mnuPopupLegendinChart->setChecked(checked);
+  Chart().SetShowLegendInChart(checked);
+}
+
+void TFrmChart::SetValueIndication(bool checked) {
+  mnuValueindication->setChecked(checked);
+  ppmValueIndication->setChecked(checked);
+  Chart().SetShowValues(checked);
+}
+
+void TFrmChart::CopyChart() {
+  visualization::TPrintRecord record;
+  ChartData().PlotToClipboardBM(record);
+}
+
+void TFrmChart::AddCurveFromClipboard() {
+  const std::string text = QGuiApplication::clipboard()->text().toStdString();
+  if (!ClipboardHoldsCurve(QString::fromStdString(text))) return;
+  // The chart's change notice draws it again.
+  Graph().AddCurveFromClipboard(text);
+}
+
+void TFrmChart::OnResetViewClick() {
+  Chart().UndoZoom();
+  if (OnZoomChanged) OnZoomChanged(false);
+}
+
+void TFrmChart::GetScale(double& xMin, double& xMax, double& yMin, double& yMax) const {
+  Chart().AxisRange(TAxisSide::asBottom, xMin, xMax);
+  Chart().AxisRange(TAxisSide::asLeft, yMin, yMax);
+}
+
+void TFrmChart::ChartDoubleClicked(QMouseEvent* event) {
+  // The point under the mouse makes its curve the active one; the windows
+  // that show the point (table of points, extreme values) open from here
+  // once the program has them.
+  const QPointF at = event->position();
+  TVisualizationCurveChart& chart = Chart();
+  for (int i = 0; i < chart.SeriesCount(); ++i) {
+    const TChartSeries& series = chart.Series(i);
+    if (!series.ShowInLegend && !IsExtremeValueSeries(series)) continue;
+    if (chart.Clicked(series, at) < 0) continue;
+    Graph().SettingsFlags.ActiveCurve = series.Tag + 1;
+    return;
+  }
+}
+
+std::string TFrmChart::GetDescription() const {
+  const std::string title = reports::StripSpecialChars(Graph().GetChartTitle());
+  return title.empty() ? runtime::TranslateUiText("Chart") : title;
+}
+
+void TFrmChart::ReInitializeDisplay() { ChartData().DrawChart(); }
+
+void TFrmChart::UnitsChanged(const runtime::units::TUnitConverter&, const runtime::units::TUnitConverter&) {
+  ChartData().DrawChart();
+}
+
+void TFrmChart::PrintDisplay(visualization::TCopyDestination destination, const visualization::TPrintRecord& record) {
+  switch (destination) {
+    case visualization::TCopyDestination::cdClipBoard: ChartData().PlotToClipboardBM(record); break;
+    case visualization::TCopyDestination::cdExport: {
+      const QString proposal = QString::fromStdString(reports::StripSpecialChars(Graph().GetChartTitle())) + ".svg";
+      const QString file = QFileDialog::getSaveFileName(this, ChartViewText("Export curve"), proposal,
+                                                        ChartViewText("Vector files (*.svg)"));
+      if (!file.isEmpty()) ChartData().ExportPlot(file.toStdString(), record);
+      break;
+    }
+    default: break;
+  }
+}
+
+std::optional<std::string> TFrmChart::PlotToGraphic(const visualization::TPrintRecord& record) {
+  const QImage image = ChartData().PlotToPNG(record);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return std::nullopt;
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+std::vector<std::uint8_t> TFrmChart::PreviewPicture() {
+  // A small picture of the chart for the curves window.
+  QImage image(800, 800, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  Chart().PrintToCanvas(96, Chart().ShowLegend(), image.rect(), painter);
+  painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+void TFrmChart::SaveChart() {
+  Graph().Save();
+  std::string error;
+  if (OnSaveCharts && !OnSaveCharts(error))
+    runtime::ShowErrorMessage(runtime::TranslateUiText("The charts could not be saved: ") + error);
+}
+
+void TFrmChart::closeEvent(QCloseEvent* event) {
+  const bool changed = Graph().Changed();
+  Graph().SaveChangesQuery();
+  // A chart the user chose to keep goes to disk with the chart list.
+  if (changed && !Graph().Changed() && Graph().OnDisk() && OnSaveCharts) {
+    std::string error;
+    if (!OnSaveCharts(error))
+      runtime::ShowErrorMessage(runtime::TranslateUiText("The charts could not be saved: ") + error);
+  }
+  TFrmMDIViewBase::closeEvent(event);
+}
+
+void RegisterChartViews() {
+  views::TViewFactory::RegisterViewCreator<TVisualizationDataCurves>(
+      [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
+         int) -> std::unique_ptr<views::TMDIViewBase> {
+        std::unique_ptr<TVisualizationDataCurves> chart(static_cast<TVisualizationDataCurves*>(data.release()));
+        auto form = std::make_unique<TFrmChart>(std::move(chart), project);
+        form->UpdateGraph();
+        return form;
+      });
+}
+
+TFrmChart* FindChartView(const std::vector<views::TMDIViewBase*>& views, const TGraph& graph) {
+  for (views::TMDIViewBase* view : views)
+    if (auto* form = dynamic_cast<TFrmChart*>(view))
+      if (&form->Graph() == &graph) return form;
+  return nullptr;
+}
+
+}  // namespace vrk::curves::gui

@@ -1,0 +1,126 @@
+#pragma once
+// TFrmChart: the result view that shows one chart of the project's charts.
+// The chart (TGraph) belongs to the project's chart list; the view's data
+// (TVisualizationDataCurves) owns the chart control and fills it; the view
+// puts the control into its window and offers the chart's commands.
+//
+// Menus ("&Edit", "&View"; the main window shows them while the view is
+// active) and a pop-up menu over the chart. Entries whose window or dialog
+// the program does not have yet are not made. The legend and value
+// indication entries come in pairs (main menu and pop-up menu) that always
+// show the same check mark, which the chart control follows.
+//
+// The main window's tool buttons reach the view through SaveChart,
+// OnResetViewClick and the zoom notice OnZoomChanged (the "Reset view"
+// button follows the chart's zoomed state).
+//
+// The chart's OnChanged and OnCreateMetaFile events point at the view
+// while it lives. Main thread only.
+
+#include <QList>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "curves/gui/curve_chart_data.h"
+#include "views/gui/frm_mdi_view_base.h"
+
+class QAction;
+class QMenu;
+
+namespace vrk::curves::gui {
+
+class TFrmChart : public views::gui::TFrmMDIViewBase {
+  Q_OBJECT
+ public:
+  TFrmChart(std::unique_ptr<TVisualizationDataCurves> data, visualization::IVisualizationProject* project,
+            QWidget* parent = nullptr);
+  ~TFrmChart() override;
+
+  TVisualizationDataCurves& ChartData() const;
+  TGraph& Graph() const { return ChartData().Graph(); }
+  TVisualizationCurveChart& Chart() const { return *ChartData().Chart(); }
+
+  // The chart's change handler: menus for the graph type, then the chart
+  // drawn again. Raises ECurvesError "Fatal error: unknown graph type: %d"
+  // for a graph type the view does not know.
+  void UpdateGraph();
+  // The menus for the graph type (see UpdateGraph).
+  void UpdateMenusForGraphType();
+
+  // ---- menus ----
+  const QList<QMenu*>& Menus() const { return FMenus; }
+  QList<QMenu*> ChildMenus() const override { return FMenus; }
+  QMenu* PopupMenu() const { return FPopupMenu; }
+  // An entry of the menus or the pop-up menu by its object name; null when
+  // there is none.
+  QAction* MenuItem(const QString& name) const;
+  // Enables the clipboard entries for the clipboard's text: at least two
+  // lines, the first with two tab-separated fields. Runs when the Edit menu
+  // or the pop-up menu opens.
+  void UpdateClipboardItems();
+
+  // ---- commands ----
+  // The chart as a bitmap on the clipboard.
+  void CopyChart();
+  void AddCurveFromClipboard();
+  void OnResetViewClick();
+  // The current ranges of the bottom and of the left axis.
+  void GetScale(double& xMin, double& xMax, double& yMin, double& yMax) const;
+  // The chart's identifier; empty without a chart.
+  std::string GetGraphID() const { return Graph().CurrentChartW; }
+  bool LegendActive() const { return Chart().ShowLegend(); }
+
+  // The main window's "Reset view" button follows the zoomed state.
+  std::function<void(bool zoomed)> OnZoomChanged;
+  // The chart list is to be written after "Save chart"; the view marks the
+  // chart saved first. False with "error" when writing failed.
+  std::function<bool(std::string& error)> OnSaveCharts;
+
+  // ---- views::TMDIViewBase ----
+  std::string GetDescription() const override;
+  void ReInitializeDisplay() override;
+  void UnitsChanged(const runtime::units::TUnitConverter& oldUnits,
+                    const runtime::units::TUnitConverter& newUnits) override;
+  void PrintDisplay(visualization::TCopyDestination destination, const visualization::TPrintRecord& record) override;
+  std::optional<std::string> PlotToGraphic(const visualization::TPrintRecord& record) override;
+  void SaveChart() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateMenus();
+  QAction* AddItem(QMenu* menu, const char* name, const char* caption);
+  // Both entries of a pair take "checked"; the chart control follows.
+  void SetLegend(bool checked);
+  void SetLegendInChart(bool checked);
+  void SetValueIndication(bool checked);
+  void ChartDoubleClicked(QMouseEvent* event);
+  std::vector<std::uint8_t> PreviewPicture();
+
+  TGraph* FGraph = nullptr;
+  QList<QMenu*> FMenus;
+  QMenu* FPopupMenu = nullptr;
+  QAction* mnuCopy = nullptr;
+  QAction* mnuAddCurvefromClipboard = nullptr;
+  QAction* mnuResetView = nullptr;
+  QAction* mnuLegend = nullptr;
+  QAction* mnuLegendinChart = nullptr;
+  QAction* mnuValueindication = nullptr;
+  QAction* mnuPopupCopy = nullptr;
+  QAction* mnuPopupFromClipboard = nullptr;
+  QAction* mnuPopupResetView = nullptr;
+  QAction* mnuPopupLegend = nullptr;
+  QAction* mnuPopupLegendinChart = nullptr;
+  QAction* ppmValueIndication = nullptr;
+};
+
+// Lets the view factory make chart views of TVisualizationDataCurves.
+void RegisterChartViews();
+
+// The chart view showing "graph" among the windows of "views"; null when
+// none does.
+TFrmChart* FindChartView(const std::vector<views::TMDIViewBase*>& views, const TGraph& graph);
+
+}  // namespace vrk::curves::gui

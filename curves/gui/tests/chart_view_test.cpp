@@ -1,0 +1,177 @@
+// The chart view: its legend and value-indication pairs, the clipboard
+// entries gated by the clipboard's text, a curve added from the clipboard,
+// the copy on the clipboard, the zoom reset and the graph types it knows.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+#include <QXYSeries>
+
+#include "curves/curves_errors.h"
+#include "curves/gui/chart_view.h"
+
+namespace vrk::curves::gui {
+namespace {
+
+// A project without data: charts of clipboard curves need none.
+class TBareCurvesProject : public ICurvesProject {
+ public:
+  TCurvesManager* CurvesManager() override { return nullptr; }
+  TCurvePoints* CurvePointObjects() override { return nullptr; }
+  visualization::IVisualizationProject* VisualizationProject() override { return nullptr; }
+  views::TOutputViewList* ViewList() override { return nullptr; }
+  tables::ITableProject* TableProject() override { return nullptr; }
+  visualization::TSelectionManager* SelectionManager() override { return nullptr; }
+  std::string ProjectFile() const override { return "/tmp/bare.p2dx"; }
+  model::TCallType CallType() const override { return model::TCallType::CalculationResults; }
+  std::string CallTypeName() const override { return "Calculation results"; }
+  std::string PhaseStepDescription() const override { return {}; }
+  std::string CurrentProjectDescription() const override { return "bare"; }
+  plot::TPlotFrameData PlotFrameData() const override { return {}; }
+  bool Is3D() const override { return false; }
+  bool IsPostCalc() const override { return true; }
+  TNodeSelectionMode NodeSelectionMode() const override { return nsmPostCalc; }
+  TStepSelectionSource StepSelectionSource() override { return {}; }
+  std::string LengthUnit() const override { return "m"; }
+  bool AddView(std::unique_ptr<visualization::TVisualizationDataBase>) override { return false; }
+  void ChartsChanged() override {}
+};
+
+class ChartViewTest : public ::testing::Test {
+ protected:
+  ChartViewTest() {
+    Graph.SettingsStrings.ChartTitle = "Settlement";
+    View = std::make_unique<TFrmChart>(std::make_unique<TVisualizationDataCurves>(Project, Graph), nullptr);
+    View->resize(900, 600);
+    View->UpdateGraph();
+  }
+  ~ChartViewTest() override { View.reset(); }
+
+  QAction* Item(const char* name) {
+    QAction* action = View->MenuItem(name);
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+  }
+  // The points the Qt series of the legend's curves show.
+  std::vector<int> CurvePointCounts() {
+    std::vector<int> counts;
+    TVisualizationCurveChart& chart = View->Chart();
+    for (int i = 0; i < chart.SeriesCount(); ++i) {
+      if (!chart.Series(i).ShowInLegend) continue;
+      int points = 0;
+      for (QXYSeries* part : chart.QtSeriesOf(chart.Series(i))) points += part->count();
+      counts.push_back(points);
+    }
+    return counts;
+  }
+
+  TBareCurvesProject Project;
+  TGraph Graph{nullptr};
+  std::unique_ptr<TFrmChart> View;
+};
+
+TEST_F(ChartViewTest, PairsShowOneCheckMarkAndTheChartFollows) {
+  EXPECT_EQ(View->GetDescription(), "Settlement");
+  struct TPair {
+    const char* Main;
+    const char* Popup;
+    std::function<bool()> ChartState;
+  };
+  const TPair pairs[] = {
+      {"mnuLegend", "mnuPopupLegend", [&] { return View->Chart().ShowLegend(); }},
+      {"mnuLegendinChart", "mnuPopupLegendinChart", [&] { return View->Chart().ShowLegendInChart(); }},
+      {"mnuValueindication", "ppmValueIndication", [&] { return View->Chart().ShowValues(); }},
+  };
+  for (const TPair& pair : pairs) {
+    QAction* main = Item(pair.Main);
+    QAction* popup = Item(pair.Popup);
+    ASSERT_TRUE(main && popup);
+    const bool before = main->isChecked();
+    EXPECT_EQ(popup->isChecked(), before) << pair.Main;
+    EXPECT_EQ(pair.ChartState(), before) << pair.Main;
+    popup->trigger();
+    EXPECT_EQ(main->isChecked(), !before) << pair.Popup << " moves the main item's mark";
+    EXPECT_EQ(popup->isChecked(), !before);
+    EXPECT_EQ(pair.ChartState(), !before);
+    main->trigger();
+    EXPECT_EQ(popup->isChecked(), before) << pair.Main << " moves the pop-up item's mark";
+    EXPECT_EQ(pair.ChartState(), before);
+  }
+}
+
+TEST_F(ChartViewTest, ClipboardEntriesFollowTheClipboardAndAddACurve) {
+  const struct {
+    const char* Text;
+    bool Enabled;
+  } cases[] = {
+      {"0\t0\n1\t2\n2\t3\n", true},
+      {"t\tx\ty\r\n1\t0\t0\r\n2\t1\t2\r\n", true},
+      {"0\t0\n", false},      // one line
+      {"0 0\n1 2\n", false},  // no tab in the first line
+      {"", false},
+  };
+  for (const auto& entry : cases) {
+    QGuiApplication::clipboard()->setText(entry.Text);
+    View->UpdateClipboardItems();
+    EXPECT_EQ(Item("mnuAddCurvefromClipboard")->isEnabled(), entry.Enabled) << entry.Text;
+    EXPECT_EQ(Item("mnuPopupFromClipboard")->isEnabled(), entry.Enabled) << entry.Text;
+  }
+  QGuiApplication::clipboard()->setText("0\t0\n1\t2\n2\t3\n");
+  View->UpdateClipboardItems();
+  Item("mnuPopupFromClipboard")->trigger();
+  ASSERT_EQ(Graph.NrCurves(), 1);
+  EXPECT_EQ(Graph.Curve(0).Points.size(), 3u);
+  EXPECT_EQ(CurvePointCounts(), std::vector<int>{3}) << "the new curve is drawn";
+  EXPECT_TRUE(Graph.Changed());
+}
+
+TEST_F(ChartViewTest, CopyPutsTheChartPictureOnTheClipboard) {
+  QGuiApplication::clipboard()->setText("0\t0\n1\t2\n2\t3\n");
+  View->AddCurveFromClipboard();
+  QGuiApplication::clipboard()->clear();
+  Item("mnuPopupCopy")->trigger();
+  const QImage image = QGuiApplication::clipboard()->image();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width(), 1800);
+  EXPECT_EQ(image.height(), 1250);
+}
+
+TEST_F(ChartViewTest, ResetViewUndoesTheZoomAndTellsTheMainWindow) {
+  QGuiApplication::clipboard()->setText("0\t0\n1\t2\n2\t3\n");
+  View->AddCurveFromClipboard();
+  std::vector<bool> notices;
+  View->OnZoomChanged = [&](bool zoomed) { notices.push_back(zoomed); };
+  double x0, x1, y0, y1;
+  View->GetScale(x0, x1, y0, y1);
+  const QRectF plot = View->Chart().PlotRect();
+  View->Chart().ZoomToRect(QRectF(plot.topLeft() + QPointF(10, 10), plot.center()));
+  ASSERT_TRUE(View->Chart().Zoomed());
+  double z0, z1, w0, w1;
+  View->GetScale(z0, z1, w0, w1);
+  EXPECT_LT(z1 - z0, x1 - x0);
+  Item("mnuPopupResetView")->trigger();
+  EXPECT_FALSE(View->Chart().Zoomed());
+  View->GetScale(z0, z1, w0, w1);
+  EXPECT_DOUBLE_EQ(z0, x0);
+  EXPECT_DOUBLE_EQ(z1, x1);
+  ASSERT_FALSE(notices.empty());
+  EXPECT_TRUE(notices.front());
+  EXPECT_FALSE(notices.back());
+}
+
+TEST_F(ChartViewTest, GraphTypesItKnows) {
+  for (int type = 0; type < kGraphTypeCount; ++type) {
+    Graph.SetGraphType(static_cast<TGraphType>(type));
+    EXPECT_NO_THROW(View->UpdateMenusForGraphType()) << type;
+  }
+  Graph.SetGraphType(static_cast<TGraphType>(kGraphTypeCount));
+  EXPECT_THROW(View->UpdateMenusForGraphType(), ECurvesError);
+  Graph.SetGraphType(gtNormal);
+}
+
+}  // namespace
+}  // namespace vrk::curves::gui
