@@ -79,6 +79,7 @@ TProjectViews::TProjectViews(TOutputProjectManager& project)
 }
 
 TProjectViews::~TProjectViews() {
+  if (OnClosing) OnClosing();
   if (FConnectedCurvesManager != nullptr && FConnectedCurvesManager == FProject.CurvesManager()) {
     FConnectedCurvesManager->OnShowChart = nullptr;
     FConnectedCurvesManager->OnCloseChartViews = nullptr;

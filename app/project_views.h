@@ -45,6 +45,9 @@ class TProjectViews : public IOutputViewList {
   // The project's charts changed (saved, copied, deleted): the curves
   // window follows.
   std::function<void()> OnChartsChanged;
+  // The views are going (the project closes): whoever shows the curves
+  // project lets go of it.
+  std::function<void()> OnClosing;
 
   // IOutputViewList
   void ReInitializeViews() override { FViews->ReInitializeViews(); }

@@ -53,6 +53,7 @@
 #include "app/startup_config.h"
 #include "app/zipped_project.h"
 #include "curves/gui/chart_view.h"
+#include "curves/gui/curves_manager_window.h"
 #include "files/project/project_dir.h"
 #include "model/definitions/data_model_texts.h"
 #include "objectmodel/command_line.h"
@@ -716,6 +717,17 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
   // again.
   form->resize(std::max(FMdiArea->width() * 3 / 4, 400), std::max(FMdiArea->height() * 3 / 4, 300));
   form->showMaximized();
+}
+
+curves::gui::TChartMainForm* TQovOutMainForm::ShowCurvesManager() {
+  TOutputProjectManager* project = GetActiveProject();
+  TProjectViews* views = project != nullptr ? ProjectViewsOf(*project) : nullptr;
+  if (views == nullptr) return nullptr;
+  if (FCurvesManagerWindow == nullptr) FCurvesManagerWindow = new curves::gui::TChartMainForm(this);
+  FCurvesManagerWindow->UpdateProject(&views->CurvesProject());
+  FCurvesManagerWindow->show();
+  FCurvesManagerWindow->raise();
+  return FCurvesManagerWindow;
 }
 
 void TQovOutMainForm::SubWindowActivated(QMdiSubWindow* window) {

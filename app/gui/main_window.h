@@ -49,6 +49,9 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
+namespace vrk::curves::gui {
+class TChartMainForm;
+}
 namespace vrk::commands::gui {
 class TfrmRunCommands;
 }
@@ -152,6 +155,10 @@ class TQovOutMainForm : public QMainWindow,
   gui::TPlotTypeToolBar* PlotTypeToolBar() const { return FPlotTypeToolBar; }
   gui::TManipulatorPanel* ManipulatorPanel() const { return FManipulatorPanel; }
   gui::TFrmOutputProjectManagerDialog* ProjectManagerDialog() const { return FProjectManagerDialog; }
+  // The curves manager window of the active project, made at the first
+  // call and shown; null without an active project.
+  curves::gui::TChartMainForm* ShowCurvesManager();
+  curves::gui::TChartMainForm* CurvesManagerWindow() const { return FCurvesManagerWindow; }
   gui::TdmUnitsSelector* UnitsSelector() const { return FUnitsSelector; }
   // The active child window when it is a plot view; null otherwise.
   views::gui::TFrmVisualization* ActivePlotForm() const;
@@ -384,6 +391,7 @@ class TQovOutMainForm : public QMainWindow,
   gui::TMainWindowMenus* FMenus;
   gui::TManipulatorPanel* FManipulatorPanel = nullptr;
   gui::TFrmOutputProjectManagerDialog* FProjectManagerDialog = nullptr;
+  curves::gui::TChartMainForm* FCurvesManagerWindow = nullptr;
   gui::TdmUnitsSelector* FUnitsSelector = nullptr;
   gui::TActivePlotView FActivePlotView;
   // The view whose mouse-mode list the panel follows.

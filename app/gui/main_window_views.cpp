@@ -21,6 +21,7 @@
 #include "app/gui/units_selector.h"
 #include "app/project_views.h"
 #include "curves/gui/chart_view.h"
+#include "curves/gui/curves_manager_window.h"
 #include "plot/manipulator_base.h"
 #include "tables/gui/project_tables.h"
 #include "views/gui/frm_visualization.h"
@@ -78,6 +79,8 @@ void TQovOutMainForm::OnActiveFormChanged() {
   if (project != FActiveProject) {
     FActiveProject = project;
     FMenus->UpdateActiveProjectControls(project);
+    if (FCurvesManagerWindow != nullptr && project != nullptr)
+      if (TProjectViews* views = ProjectViewsOf(*project)) FCurvesManagerWindow->UpdateProject(&views->CurvesProject());
   }
   FMenus->UpdateActiveChildButtons(ActiveChildInfo());
   for (TOutputProjectManager* opened : Projects()) {

@@ -229,10 +229,17 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
       selection->AddStressPoint(*point);
     else
       return;
+    // The chart shows the picked point, also when it was listed before.
+    const model::TPointVariant picked = node != nullptr ? model::TPointVariant(const_cast<model::TNode*>(node))
+                                                        : model::TPointVariant(const_cast<model::TStressPoint*>(point));
+    int pointIndex = -1;
+    model::TNodeStressPointList& points = selection->GetActiveCurvePoints();
+    for (int i = 0; &points == &manager->PostCalc() && i < points.Count() && pointIndex < 0; ++i)
+      if (points.GetNodeStresspoint(i).IsEqual(picked, model::fsNone, -1)) pointIndex = i;
     visualization::TVisualizationDataModel* shown = viewData();
     const bool deformed = node != nullptr && shown != nullptr && shown->DisplayManager().IsDeformedMesh();
     ownerPointer->CurvesProject();
-    manager->CreateChartFromDisplaytype(deformed ? model::ctUtot : report->GetMainContourType());
+    manager->CreateChartFromDisplaytype(deformed ? model::ctUtot : report->GetMainContourType(), pointIndex);
   };
   form.SetNodeSelectorTarget(&hooks);
   hooks.OnSelectionChanged = [formPointer, viewData] {

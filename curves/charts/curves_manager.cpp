@@ -88,7 +88,7 @@ bool TCurvesManager::CanCreateChartForDisplayType(model::TContourType contourTyp
   throw ECurvesError(runtime::FormatDot("Unsupported NSPMP type encountered: %d", {static_cast<int>(kind)}));
 }
 
-TGraph* TCurvesManager::CreateChartFromDisplaytype(model::TContourType contourType) {
+TGraph* TCurvesManager::CreateChartFromDisplaytype(model::TContourType contourType, int pointIndex) {
   model::TNodeStressPointList& list = PostCalc();
   if (list.Count() == 0) return nullptr;
   LoadProjectData();
@@ -99,7 +99,8 @@ TGraph* TCurvesManager::CreateChartFromDisplaytype(model::TContourType contourTy
   curve.PointX().SetNSP(nullptr);
   curve.PointX().FContourType = model::ctNone;
   curve.PointX().FProjectDataType = pdtStep;
-  curve.PointY().SetNSP(list.Last());
+  curve.PointY().SetNSP(pointIndex >= 0 && pointIndex < list.Count() ? &list.GetNodeStresspoint(pointIndex)
+                                                                     : list.Last());
   curve.PointY().FContourType = contourType;
   curve.PointY().FProjectDataType = pdtNone;
   FCurveDataContainer->Generate(graph, curve);

@@ -81,9 +81,12 @@ class TCurvesManager {
   // a kind without a rule raises ECurvesError "Unsupported NSPMP type
   // encountered: %d".
   static bool CanCreateChartForDisplayType(model::TContourType contourType, model::TNSPMPType kind);
-  // A chart of the quantity over the steps at the last post-calculation
-  // point; null (nothing made) when there is none.
-  TGraph* CreateChartFromDisplaytype(model::TContourType contourType);
+  // A chart of the quantity over the steps at the post-calculation point
+  // "pointIndex" (the last point for a negative or unknown index: a caller
+  // that picked a point already listed names it, else the chart would show
+  // whichever point was listed last); null (nothing made) when the list is
+  // empty.
+  TGraph* CreateChartFromDisplaytype(model::TContourType contourType, int pointIndex = -1);
   void ShowChart(int index);
   TGraph& CopyChart(int index);
   void DeleteChart(int index);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -34,6 +36,7 @@
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
 #include "curves/gui/chart_view.h"
+#include "curves/gui/curves_manager_window.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
 #include "model/definitions/contour_type_tables.h"
@@ -426,11 +429,61 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
   pugi::xml_document written;
   ASSERT_TRUE(written.load_file(chartFile.c_str()));
   EXPECT_EQ(written.child("GraphList").select_nodes("Graph").size(), 1u);
+
+  // Tools > Curves manager lists the saved chart with its preview; a copy
+  // follows it, a deletion takes the copy away again, "Show" opens it.
+  QAction* manager = test.Form->MenuItem("mnuCurvesManager");
+  ASSERT_NE(manager, nullptr);
+  manager->trigger();
+  curves::gui::TChartMainForm* window = test.Window->CurvesManagerWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  QTreeWidget& charts = *window->CurveList();
+  ASSERT_EQ(charts.topLevelItemCount(), 1);
+  EXPECT_EQ(charts.topLevelItem(0)->text(0).toStdString(), graph.SettingsStrings.ChartTitle);
+  EXPECT_EQ(charts.topLevelItem(0)->text(1).toStdString(), "Step");
+  EXPECT_FALSE(window->Preview()->pixmap().isNull()) << "the preview stored with the chart";
+  ASSERT_TRUE(window->CopyButton()->isEnabled());
+  QTest::mouseClick(window->CopyButton(), Qt::LeftButton);
+  ASSERT_EQ(charts.topLevelItemCount(), 2);
+  EXPECT_EQ(window->ActiveGraph(), 1) << "the copy is selected";
+  QTest::mouseClick(window->DeleteButton(), Qt::LeftButton);
+  EXPECT_EQ(charts.topLevelItemCount(), 1);
+  written.reset();
+  ASSERT_TRUE(written.load_file(chartFile.c_str()));
+  EXPECT_EQ(written.child("GraphList").select_nodes("Graph").size(), 1u) << "the list on disk follows";
+  QTest::mouseClick(window->ShowButton(), Qt::LeftButton);
+  EXPECT_EQ(list.Count(), 3) << "the chart opens in another view";
+  window->close();
 }
 
 TEST_F(ModelViewHooksTest, CreateChartOpensAChartView) {
   ASSERT_NE(Form, nullptr);
   CheckCreateChartOpensAChartView(*this, false);
+}
+
+TEST_F(ModelViewHooksTest, CreateChartOnAPointListedBeforeChartsThatPoint) {
+  ASSERT_NE(Form, nullptr);
+  ScriptPicks();
+  const nlohmann::json& first = ExpectedNode("surface_centre");
+  const nlohmann::json& second = ExpectedNode("mid_depth_left");
+  std::unique_ptr<plot::TPlotRecSymbolNode> firstSymbol = NodeSymbol(first["id"]);
+  std::unique_ptr<plot::TPlotRecSymbolNode> secondSymbol = NodeSymbol(second["id"]);
+  views::TOutputViewList& list = ProjectViewsOf(*Project)->Views();
+  for (plot::TPlotRecSymbolNode* symbol : {firstSymbol.get(), secondSymbol.get(), firstSymbol.get()}) {
+    Picks.Hits = {symbol};
+    Form->OnPopupMenuPopup({150, 150});
+    Form->MenuItem("mnuCreateChart")->trigger();
+  }
+  EXPECT_EQ(CurvePointIDs(), (std::vector<int>{first["id"], second["id"]}));
+  ASSERT_EQ(list.Count(), 4);
+  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(list.Views(3));
+  ASSERT_NE(chart, nullptr);
+  const curves::TCurve& curve = chart->Graph().Curve(0);
+  ASSERT_EQ(curve.Points.size(), 5u);
+  const nlohmann::json& total = first["by_step"]["4"]["total"];
+  EXPECT_NEAR(curve.Points[4].FCoordinates[1], std::hypot(double(total[0]), double(total[1])), 1e-9)
+      << "the picked node, not the one listed last";
 }
 
 TEST_F(ModelViewHooksTest, DISABLED_CreateChartDrawnInChild) {

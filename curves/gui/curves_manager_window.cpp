@@ -1,0 +1,170 @@
+#include "curves/gui/curves_manager_window.h"
+
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "reports/rich_text_conversions.h"
+#include "runtime/translation.h"
+
+namespace vrk::curves::gui {
+
+namespace {
+
+QString ManagerText(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
+QString Plain(const std::string& text) { return QString::fromStdString(reports::StripSpecialChars(text)); }
+
+bool OffersCharts(const ICurvesProject* project) {
+  if (project == nullptr) return false;
+  const model::TCallType callType = project->CallType();
+  return callType == model::TCallType::CalculationResults || callType == model::TCallType::PreviewIntermediateResults;
+}
+
+}  // namespace
+
+TChartMainForm::TChartMainForm(QWidget* parent, ICurvesProject* project) : QDialog(parent) {
+  setObjectName("ChartMainForm");
+  setWindowTitle(ManagerText("Curves manager"));
+  FPages = new QTabWidget(this);
+  FPages->setObjectName("MainPageControl");
+  tsCharts = new QWidget(FPages);
+  tsCharts->setObjectName("tsCharts");
+  FCurveList = new QTreeWidget(tsCharts);
+  FCurveList->setObjectName("CurveList");
+  FCurveList->setRootIsDecorated(false);
+  FCurveList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FCurveList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FCurveList->setHeaderLabels({ManagerText("Title"), ManagerText("X-Axis"), ManagerText("Y-Axis")});
+  FCurveList->header()->resizeSection(0, 175);
+  FCurveList->header()->resizeSection(1, 100);
+  FPreview = new QLabel(tsCharts);
+  FPreview->setObjectName("imgPreview");
+  FPreview->setAlignment(Qt::AlignCenter);
+  FPreview->setMinimumSize(200, 200);
+  FPreview->setStyleSheet("background: white");
+  btnShowChart = new QPushButton(ManagerText("Show"), tsCharts);
+  btnShowChart->setObjectName("btnShowChart");
+  btnDeleteChart = new QPushButton(ManagerText("Delete"), tsCharts);
+  btnDeleteChart->setObjectName("btnDeleteChart");
+  btnCopyChart = new QPushButton(ManagerText("&Copy"), tsCharts);
+  btnCopyChart->setObjectName("btnCopyChart");
+  btnChartClose = new QPushButton(ManagerText("Close"), tsCharts);
+  btnChartClose->setObjectName("btnChartClose");
+  auto* lists = new QHBoxLayout;
+  lists->addWidget(FCurveList, 3);
+  lists->addWidget(FPreview, 2);
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* button : {btnShowChart, btnDeleteChart, btnCopyChart}) buttons->addWidget(button);
+  buttons->addStretch();
+  buttons->addWidget(btnChartClose);
+  auto* page = new QVBoxLayout(tsCharts);
+  page->addLayout(lists);
+  page->addLayout(buttons);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(FPages);
+  resize(640, 400);
+
+  connect(FCurveList, &QTreeWidget::itemSelectionChanged, this, &TChartMainForm::SelectionChanged);
+  connect(FCurveList, &QTreeWidget::itemDoubleClicked, this, [this] {
+    if (btnShowChart->isEnabled()) ShowChart();
+  });
+  connect(btnShowChart, &QPushButton::clicked, this, &TChartMainForm::ShowChart);
+  connect(btnDeleteChart, &QPushButton::clicked, this, &TChartMainForm::DeleteChart);
+  connect(btnCopyChart, &QPushButton::clicked, this, &TChartMainForm::CopyChart);
+  connect(btnChartClose, &QPushButton::clicked, this, &QDialog::close);
+  UpdateProject(project);
+}
+
+void TChartMainForm::UpdateProject(ICurvesProject* project) {
+  FPreview->clear();
+  FProject = project;
+  const int index = FPages->indexOf(tsCharts);
+  if (OffersCharts(project) && index < 0) FPages->addTab(tsCharts, ManagerText("Charts"));
+  if (!OffersCharts(project) && index >= 0) FPages->removeTab(index);
+  FillChartList();
+  SelectFirst();
+}
+
+void TChartMainForm::FillChartList() {
+  const QSignalBlocker quiet(FCurveList);
+  FCurveList->clear();
+  TCurvesManager* manager = Manager();
+  if (manager != nullptr) {
+    TGraphList& charts = manager->GraphList();
+    for (int i = 0; i < charts.Count(); ++i) {
+      const TGraph& graph = charts.GetGraph(i);
+      if (!graph.OnDisk()) continue;
+      auto* item =
+          new QTreeWidgetItem(FCurveList, {Plain(graph.SettingsStrings.ChartTitle), Plain(graph.SettingsStrings.XLabel),
+                                           Plain(graph.SettingsStrings.YLabel)});
+      item->setData(0, Qt::UserRole, i);
+    }
+  }
+  SelectionChanged();
+}
+
+void TChartMainForm::SelectFirst() {
+  if (FCurveList->topLevelItemCount() > 0) FCurveList->setCurrentItem(FCurveList->topLevelItem(0));
+  SelectionChanged();
+}
+
+void TChartMainForm::SelectionChanged() {
+  for (QPushButton* button : {btnShowChart, btnDeleteChart, btnCopyChart}) button->setEnabled(false);
+  const QList<QTreeWidgetItem*> selected = FCurveList->selectedItems();
+  TCurvesManager* manager = Manager();
+  if (selected.isEmpty() || manager == nullptr) {
+    FActiveGraph = -1;
+    FPreview->clear();
+    return;
+  }
+  FActiveGraph = selected.front()->data(0, Qt::UserRole).toInt();
+  const std::vector<std::uint8_t>& bytes = manager->GraphList().GetGraph(FActiveGraph).Preview();
+  QPixmap picture;
+  if (!bytes.empty() && picture.loadFromData(bytes.data(), static_cast<uint>(bytes.size())))
+    FPreview->setPixmap(picture.scaled(FPreview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  else
+    FPreview->clear();
+  for (QPushButton* button : {btnShowChart, btnDeleteChart, btnCopyChart}) button->setEnabled(true);
+}
+
+void TChartMainForm::ShowChart() {
+  if (TCurvesManager* manager = Manager(); manager != nullptr && FActiveGraph >= 0) manager->ShowChart(FActiveGraph);
+}
+
+void TChartMainForm::DeleteChart() {
+  TCurvesManager* manager = Manager();
+  if (manager == nullptr || FActiveGraph < 0) return;
+  manager->DeleteChart(FActiveGraph);
+  FillChartList();
+  SelectFirst();
+}
+
+void TChartMainForm::CopyChart() {
+  TCurvesManager* manager = Manager();
+  if (manager == nullptr || FActiveGraph < 0) return;
+  const int copied = FActiveGraph;
+  manager->CopyChart(copied);
+  FillChartList();
+  // The copy follows its original in the list.
+  for (int i = 0; i < FCurveList->topLevelItemCount(); ++i)
+    if (FCurveList->topLevelItem(i)->data(0, Qt::UserRole).toInt() > copied) {
+      FCurveList->setCurrentItem(FCurveList->topLevelItem(i));
+      break;
+    }
+  SelectionChanged();
+}
+
+void TChartMainForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Delete && btnDeleteChart->isEnabled()) {
+    DeleteChart();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace vrk::curves::gui

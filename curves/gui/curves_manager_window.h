@@ -1,0 +1,69 @@
+#pragma once
+// TChartMainForm: the "Curves manager" tool window of the active project.
+// Its "Charts" page lists the project's saved charts (title and the two
+// axis labels, caption mark-up removed) with the stored preview of the
+// selected one, and shows, copies and deletes charts through the project's
+// curves manager. The page is there for calculation results and for the
+// preview of intermediate results; "Show", "Delete" and "&Copy" are
+// enabled exactly while a chart is selected.
+//
+// The main window owns one window and hands it the active project
+// (UpdateProject); the project must outlive its time in the window. Main
+// thread only.
+
+#include <QDialog>
+
+#include "curves/charts/curves_project.h"
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+
+namespace vrk::curves::gui {
+
+class TChartMainForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TChartMainForm(QWidget* parent, ICurvesProject* project = nullptr);
+
+  // Another project (null: none): the list is filled again and its first
+  // chart selected.
+  void UpdateProject(ICurvesProject* project);
+  ICurvesProject* Project() const { return FProject; }
+  // Fills the list from the chart list again (the charts changed).
+  void FillChartList();
+
+  QTabWidget* Pages() const { return FPages; }
+  QTreeWidget* CurveList() const { return FCurveList; }
+  QLabel* Preview() const { return FPreview; }
+  QPushButton* ShowButton() const { return btnShowChart; }
+  QPushButton* DeleteButton() const { return btnDeleteChart; }
+  QPushButton* CopyButton() const { return btnCopyChart; }
+  // The chart list's index of the selected chart; -1 for none.
+  int ActiveGraph() const { return FActiveGraph; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void SelectionChanged();
+  void SelectFirst();
+  void ShowChart();
+  void DeleteChart();
+  void CopyChart();
+  TCurvesManager* Manager() const { return FProject != nullptr ? FProject->CurvesManager() : nullptr; }
+
+  ICurvesProject* FProject = nullptr;
+  int FActiveGraph = -1;
+  QTabWidget* FPages = nullptr;
+  QWidget* tsCharts = nullptr;
+  QTreeWidget* FCurveList = nullptr;
+  QLabel* FPreview = nullptr;
+  QPushButton* btnShowChart = nullptr;
+  QPushButton* btnDeleteChart = nullptr;
+  QPushButton* btnCopyChart = nullptr;
+  QPushButton* btnChartClose = nullptr;
+};
+
+}  // namespace vrk::curves::gui
