@@ -697,6 +697,18 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
   form->OnMainViewButtonsChanged = [this, form] {
     if (form == FMdiArea->currentSubWindow()) UpdateViewButtons();
   };
+  if (!owner.OnClosing) {
+    // The curves manager window follows the project's charts and lets go
+    // of the project when its views go.
+    TProjectViews* views = &owner;
+    owner.OnChartsChanged = [this] {
+      if (FCurvesManagerWindow != nullptr) FCurvesManagerWindow->FillChartList();
+    };
+    owner.OnClosing = [this, views] {
+      if (FCurvesManagerWindow != nullptr && FCurvesManagerWindow->Project() == &views->CurvesProject())
+        FCurvesManagerWindow->UpdateProject(nullptr);
+    };
+  }
   if (auto* chart = dynamic_cast<curves::gui::TFrmChart*>(form)) {
     chart->OnZoomChanged = [this](bool zoomed) { FMenus->btnZoomReset->setEnabled(zoomed); };
     TOutputProjectManager* project = &owner.VisualizationProject().Project();
@@ -719,8 +731,8 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
   form->showMaximized();
 }
 
-curves::gui::TChartMainForm* TQovOutMainForm::ShowCurvesManager() {
-  TOutputProjectManager* project = GetActiveProject();
+curves::gui::TChartMainForm* TQovOutMainForm::ShowCurvesManager(TOutputProjectManager* project) {
+  if (project == nullptr) project = GetActiveProject();
   TProjectViews* views = project != nullptr ? ProjectViewsOf(*project) : nullptr;
   if (views == nullptr) return nullptr;
   if (FCurvesManagerWindow == nullptr) FCurvesManagerWindow = new curves::gui::TChartMainForm(this);

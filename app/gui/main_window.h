@@ -155,9 +155,9 @@ class TQovOutMainForm : public QMainWindow,
   gui::TPlotTypeToolBar* PlotTypeToolBar() const { return FPlotTypeToolBar; }
   gui::TManipulatorPanel* ManipulatorPanel() const { return FManipulatorPanel; }
   gui::TFrmOutputProjectManagerDialog* ProjectManagerDialog() const { return FProjectManagerDialog; }
-  // The curves manager window of the active project, made at the first
-  // call and shown; null without an active project.
-  curves::gui::TChartMainForm* ShowCurvesManager();
+  // The curves manager window of "project" (null: the active project),
+  // made at the first call and shown; null without a project.
+  curves::gui::TChartMainForm* ShowCurvesManager(TOutputProjectManager* project = nullptr);
   curves::gui::TChartMainForm* CurvesManagerWindow() const { return FCurvesManagerWindow; }
   gui::TdmUnitsSelector* UnitsSelector() const { return FUnitsSelector; }
   // The active child window when it is a plot view; null otherwise.

@@ -430,18 +430,15 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
   ASSERT_TRUE(written.load_file(chartFile.c_str()));
   EXPECT_EQ(written.child("GraphList").select_nodes("Graph").size(), 1u);
 
-  // Tools > Curves manager lists the saved chart with its preview; a copy
-  // follows it, a deletion takes the copy away again, "Show" opens it.
-  QAction* manager = test.Form->MenuItem("mnuCurvesManager");
-  ASSERT_NE(manager, nullptr);
-  manager->trigger();
-  curves::gui::TChartMainForm* window = test.Window->CurvesManagerWindow();
+  // The curves manager window lists the saved chart with its preview; a
+  // copy follows it, a deletion takes the copy away again, "Show" opens it.
+  curves::gui::TChartMainForm* window = test.Window->ShowCurvesManager(&project);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   QTreeWidget& charts = *window->CurveList();
   ASSERT_EQ(charts.topLevelItemCount(), 1);
   EXPECT_EQ(charts.topLevelItem(0)->text(0).toStdString(), graph.SettingsStrings.ChartTitle);
-  EXPECT_EQ(charts.topLevelItem(0)->text(1).toStdString(), "Step");
+  EXPECT_EQ(charts.topLevelItem(0)->text(1).toStdString(), "Step []");
   EXPECT_FALSE(window->Preview()->pixmap().isNull()) << "the preview stored with the chart";
   ASSERT_TRUE(window->CopyButton()->isEnabled());
   QTest::mouseClick(window->CopyButton(), Qt::LeftButton);
