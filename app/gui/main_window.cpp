@@ -272,13 +272,6 @@ void TQovOutMainForm::ConnectMenus() {
     FProjectManagerDialog->show();
     FProjectManagerDialog->raise();
   });
-  // The chart buttons act on the active chart view.
-  connect(menus.btnSaveChart, &QAction::triggered, this, [this] {
-    if (auto* chart = qobject_cast<curves::gui::TFrmChart*>(FMdiArea->currentSubWindow())) chart->SaveChart();
-  });
-  connect(menus.btnZoomReset, &QAction::triggered, this, [this] {
-    if (auto* chart = qobject_cast<curves::gui::TFrmChart*>(FMdiArea->currentSubWindow())) chart->OnResetViewClick();
-  });
   connect(menus.DuplicateModelView, &QAction::triggered, this, [this] {
     if (TOutputProjectManager* project = GetActiveProject()) AddModelView(*project);
   });
@@ -710,7 +703,6 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     };
   }
   if (auto* chart = dynamic_cast<curves::gui::TFrmChart*>(form)) {
-    chart->OnZoomChanged = [this](bool zoomed) { FMenus->btnZoomReset->setEnabled(zoomed); };
     TOutputProjectManager* project = &owner.VisualizationProject().Project();
     TProjectViews* views = &owner;
     chart->OnSaveCharts = [project, views](std::string& error) {

@@ -241,17 +241,12 @@ void TMainWindowMenus::UpdateActiveChildButtons(const TActiveChildInfo& child) {
   if (child.Exists && !child.IsChartView) {
     tbAriasDuration->setVisible(false);
     tbExtremeValuesTable->setVisible(child.IsCrossSectionCurvesView);
-    btnSaveChart->setEnabled(false);
   }
   if (child.IsChartView) {
-    // A chart saves itself and resets its zoom; the plot views' scale,
-    // zoom, pan and rotate buttons have nothing to act on.
-    ShowAndEnable(btnSaveChart, true, true);
-    btnSaveChart->setToolTip(QtMenus("Save chart"));
-    btnZoomReset->setVisible(true);
-    btnZoomReset->setEnabled(child.ChartZoomed);
+    // The buttons a view offers itself ("Save chart", "Reset view") follow
+    // the view (the main window's UpdateViewButtons); the plot views' zoom,
+    // pan and rotate buttons have nothing to act on in a chart.
     SeparatorView->setVisible(true);
-    btnScale->setEnabled(false);
     for (QAction* hidden :
          {btnZoomIn, btnZoomOut, btnZoomRes, btnPan, btnRotate, SeparatorZoom, SeparatorPanRotate, btnSaveView})
       hidden->setVisible(false);

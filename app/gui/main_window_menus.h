@@ -35,8 +35,6 @@ struct TActiveChildInfo {
   bool Exists = false;
   bool IsChartView = false;
   bool IsCrossSectionCurvesView = false;
-  // The active chart view shows a zoomed chart.
-  bool ChartZoomed = false;
   bool IsCrossSectionView = false;
   bool IsModelView = false;
   // A cross-section view cut along a 3D line.

@@ -60,10 +60,7 @@ gui::TActiveChildInfo TQovOutMainForm::ActiveChildInfo() const {
   if (view != nullptr) {
     child.IsModelView = view->IsModelView();
     child.IsCrossSectionView = view->CrossSectionNumber() >= 0;
-    if (auto* chart = dynamic_cast<curves::gui::TFrmChart*>(view)) {
-      child.IsChartView = true;
-      child.ChartZoomed = chart->Chart().Zoomed();
-    }
+    child.IsChartView = dynamic_cast<curves::gui::TFrmChart*>(view) != nullptr;
   }
   if (TOutputProjectManager* project = GetActiveProject()) {
     child.HasProject = true;

@@ -42,12 +42,9 @@ TFrmChart::TFrmChart(std::unique_ptr<TVisualizationDataCurves> data, visualizati
   setWidget(&chart);
   chart.SetShowValues(true);
   chart.OnDoubleClick = [this](QMouseEvent* event) { ChartDoubleClicked(event); };
-  chart.OnZoom = [this] {
-    if (OnZoomChanged) OnZoomChanged(true);
-  };
-  chart.OnUndoZoom = [this] {
-    if (OnZoomChanged) OnZoomChanged(false);
-  };
+  // "Reset view" on the main window follows the zoomed state.
+  chart.OnZoom = [this] { UpdateMainFormControls(); };
+  chart.OnUndoZoom = [this] { UpdateMainFormControls(); };
   chart.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&chart, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     UpdateClipboardItems();
@@ -209,7 +206,23 @@ void TFrmChart::AddCurveFromClipboard() {
 
 void TFrmChart::OnResetViewClick() {
   Chart().UndoZoom();
-  if (OnZoomChanged) OnZoomChanged(false);
+  UpdateMainFormControls();
+}
+
+views::gui::TFrmMDIViewBase::TMainViewButtonState TFrmChart::MainViewButtonState(TMainViewButton button) const {
+  switch (button) {
+    case TMainViewButton::mvbSaveChart: return {true, true};
+    case TMainViewButton::mvbResetView: return {true, Chart().Zoomed()};
+    default: return TFrmMDIViewBase::MainViewButtonState(button);
+  }
+}
+
+void TFrmChart::MainViewButtonClicked(TMainViewButton button) {
+  switch (button) {
+    case TMainViewButton::mvbSaveChart: SaveChart(); break;
+    case TMainViewButton::mvbResetView: OnResetViewClick(); break;
+    default: TFrmMDIViewBase::MainViewButtonClicked(button); break;
+  }
 }
 
 void TFrmChart::GetScale(double& xMin, double& xMax, double& yMin, double& yMax) const {

@@ -10,9 +10,10 @@
 // indication entries come in pairs (main menu and pop-up menu) that always
 // show the same check mark, which the chart control follows.
 //
-// The main window's tool buttons reach the view through SaveChart,
-// OnResetViewClick and the zoom notice OnZoomChanged (the "Reset view"
-// button follows the chart's zoomed state).
+// The view offers the main window's "Save chart" and "Reset view" buttons
+// (MainViewButtonState, MainViewButtonClicked); "Reset view" is enabled
+// while the chart is zoomed, and a zoom or its undoing asks the main
+// window to read the states again (OnMainViewButtonsChanged).
 //
 // The chart's OnChanged and OnCreateMetaFile events point at the view
 // while it lives. Main thread only.
@@ -71,8 +72,6 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   std::string GetGraphID() const { return Graph().CurrentChartW; }
   bool LegendActive() const { return Chart().ShowLegend(); }
 
-  // The main window's "Reset view" button follows the zoomed state.
-  std::function<void(bool zoomed)> OnZoomChanged;
   // The chart list is to be written after "Save chart"; the view marks the
   // chart saved first. False with "error" when writing failed.
   std::function<bool(std::string& error)> OnSaveCharts;
@@ -85,6 +84,10 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   void PrintDisplay(visualization::TCopyDestination destination, const visualization::TPrintRecord& record) override;
   std::optional<std::string> PlotToGraphic(const visualization::TPrintRecord& record) override;
   void SaveChart() override;
+
+  // ---- views::gui::TFrmMDIViewBase ----
+  TMainViewButtonState MainViewButtonState(TMainViewButton button) const override;
+  void MainViewButtonClicked(TMainViewButton button) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

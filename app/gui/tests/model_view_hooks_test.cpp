@@ -400,8 +400,20 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
   bool editMenu = false;
   for (QAction* entry : test.Window->menuBar()->actions()) editMenu = editMenu || entry->text() == "&Edit";
   EXPECT_TRUE(editMenu) << "the chart's menus join the main window's";
+  // The active chart decides the view buttons: "Save chart" is offered,
+  // "Reset view" follows the chart's zoom.
   QAction* save = test.Window->Menus().btnSaveChart;
+  ASSERT_TRUE(save->isVisible());
   ASSERT_TRUE(save->isEnabled());
+  QAction* reset = test.Window->Menus().btnZoomReset;
+  EXPECT_TRUE(reset->isVisible());
+  EXPECT_FALSE(reset->isEnabled());
+  const QRectF plot = chart->Chart().PlotRect();
+  chart->Chart().ZoomToRect(QRectF(plot.topLeft() + QPointF(10, 10), plot.center()));
+  EXPECT_TRUE(reset->isEnabled());
+  reset->trigger();
+  EXPECT_FALSE(chart->Chart().Zoomed());
+  EXPECT_FALSE(reset->isEnabled());
   if (drawn) {
     QTest::qWait(300);
     const QImage shot = chart->Chart().grab().toImage();

@@ -143,8 +143,10 @@ TEST_F(ChartViewTest, CopyPutsTheChartPictureOnTheClipboard) {
 TEST_F(ChartViewTest, ResetViewUndoesTheZoomAndTellsTheMainWindow) {
   QGuiApplication::clipboard()->setText("0\t0\n1\t2\n2\t3\n");
   View->AddCurveFromClipboard();
+  // The main window reads the view's "Reset view" state on every notice.
+  using TButton = views::gui::TFrmMDIViewBase::TMainViewButton;
   std::vector<bool> notices;
-  View->OnZoomChanged = [&](bool zoomed) { notices.push_back(zoomed); };
+  View->OnMainViewButtonsChanged = [&] { notices.push_back(View->MainViewButtonState(TButton::mvbResetView).Enabled); };
   double x0, x1, y0, y1;
   View->GetScale(x0, x1, y0, y1);
   const QRectF plot = View->Chart().PlotRect();
