@@ -24,6 +24,7 @@
 #include "app/app_unit.h"
 #include "app/gui/chart_views.h"
 #include "app/gui/disclaimer.h"
+#include "app/gui/form_position_settings.h"
 #include "app/gui/main_window.h"
 #include "app/gui/single_instance.h"
 #include "app/gui/table_views.h"
@@ -55,6 +56,7 @@
 #include "runtime/version_info.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/frm_visualization_structures.h"
+#include "views/gui/frm_visualization_forces.h"
 #include "views/gui/plot_pictures.h"
 
 namespace {
@@ -123,8 +125,11 @@ int RunMainWindow() {
   // (each project load sets its own) and reads thermal parameters.
   materials::RegisterSoilMaterialClass();
   materials::CreateOutputMaterialClient(true, false)->SetThermal(true);
+  // Forces views are model views too: their form is found first.
+  views::gui::RegisterForcesViewForm();
   views::gui::RegisterModelViewForm();
   views::gui::RegisterStructuresViewForm();
+  app::gui::InstallViewDialogPlacement();
   views::gui::RegisterPlotPictures();
   app::gui::InstallTableViews();
   app::gui::InstallChartViews();

@@ -93,7 +93,9 @@ class TProjectStateModel final : public model::IStateModel {
   int FFailedStep = -2;
 };
 
-class TProjectVisibilityStates final : public plot::IVisibilityStates, public visualization::IEntityVisibility {
+class TProjectVisibilityStates final : public plot::IVisibilityStates,
+                                       public visualization::IEntityVisibility,
+                                       public visualization::IEntityVisibilityEditor {
  public:
   // A manager over "model" with every entity in its initial state.
   explicit TProjectVisibilityStates(TProjectStateModel& model);
@@ -109,6 +111,14 @@ class TProjectVisibilityStates final : public plot::IVisibilityStates, public vi
   void SetVisibility(int entity, bool visible) override;
   void BeginUpdate() override { FStates.BeginUpdate(); }
   void EndUpdate(bool notify) override { FStates.EndUpdate(notify); }
+  // visualization::IEntityVisibilityEditor: objects without an entity are
+  // left alone.
+  void SetVisible(const model::TSoilElem& soilElem, bool visible) override {
+    FStates.Visibilities().SetState(&soilElem, visible);
+  }
+  void SetVisible(const model::TStructure& structure, bool visible) override {
+    FStates.Visibilities().SetState(&structure, visible);
+  }
   std::unique_ptr<plot::IVisibilityStates> Clone() const override;
   void SetAutomaticStateOf(plot::TGlobalEntityKind kind, bool state) override;
   void SetVisibilityOf(plot::TGlobalEntityKind kind, bool visible) override;

@@ -206,6 +206,12 @@ void TProjectViews::SelectOnly(std::span<model::TStructure* const> structures) {
   }
 }
 
+bool TProjectViews::AddForcesView(views::IMainWindowRedraw* redraw) {
+  return views::TViewFactory::AddForcesView(*FViews, FVisualizationProject.get(), redraw, [this](views::TMDIViewBase& view) {
+    if (ViewCreatedHandler()) ViewCreatedHandler()(view, *this);
+  });
+}
+
 TProjectViews& AttachProjectViews(TOutputProjectManager& project) {
   auto views = std::make_unique<TProjectViews>(project);
   TProjectViews& result = *views;
@@ -223,6 +229,10 @@ void TProjectViewFactory::AddModelView(TOutputProjectManager& project) {
 
 void TProjectViewFactory::AddStructuresView(TOutputProjectManager& project) {
   if (TProjectViews* views = ProjectViewsOf(project)) views->AddStructuresView(nullptr);
+}
+
+void TProjectViewFactory::AddForcesView(TOutputProjectManager& project) {
+  if (TProjectViews* views = ProjectViewsOf(project)) views->AddForcesView(nullptr);
 }
 
 std::string TProjectViewFactory::AddCrossSectionView(TOutputProjectManager&, const std::string&) {

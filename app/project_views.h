@@ -65,6 +65,9 @@ class TProjectViews : public IOutputViewList {
   bool AddStructuresView(views::IMainWindowRedraw* redraw);
   // The selection becomes exactly these structures of the project.
   void SelectOnly(std::span<model::TStructure* const> structures);
+  // Adds a forces view of the project (the free-body force diagram of its
+  // visible soil); false when no view form is registered for forces views.
+  bool AddForcesView(views::IMainWindowRedraw* redraw);
 
   // Adds the view of "data" (a table, say) that the view factory makes;
   // false when it makes none.
@@ -112,13 +115,13 @@ TProjectViews& AttachProjectViews(TOutputProjectManager& project);
 // The views attached to the project; null when none are.
 TProjectViews* ProjectViewsOf(TOutputProjectManager& project);
 
-// The text commands' road to new views ("ADDMODELVIEW", ...): adds model
-// views through the project's attached views; the other kinds of view are
-// not available yet.
+// The text commands' road to new views ("ADDMODELVIEW", "ADDFORCESVIEW",
+// ...): adds model and forces views through the project's attached views;
+// the other kinds of view are not available yet.
 class TProjectViewFactory : public IProjectViewFactory {
  public:
   void AddModelView(TOutputProjectManager& project) override;
-  void AddForcesView(TOutputProjectManager&) override {}
+  void AddForcesView(TOutputProjectManager& project) override;
   // Opens a structures view of the project's selected structures.
   void AddStructuresView(TOutputProjectManager& project) override;
   std::string AddCrossSectionView(TOutputProjectManager& project, const std::string& points) override;

@@ -64,6 +64,7 @@ class TOutputVisualizationModel final : public visualization::IVisualizationMode
 
   // ---- IVisualizationModel ----
   model::TNodeList& Nodes() override { return FDataModel.Nodes(); }
+  const model::TSoilElemList* SoilElementList() override { return &FDataModel.SoilElementList(); }
   model::TStructureList& StructureList() override { return FDataModel.StructureList(); }
   const model::TStructureList& GetStructureTypeList(model::TStructureType structureType) override {
     return FDataModel.GetStructureTypeList(structureType);
@@ -312,6 +313,10 @@ visualization::IModel2DResults& TOutputVisualizationProject::Model2DResults() { 
 visualization::IModel3DResults& TOutputVisualizationProject::Model3DResults() { return *FResults3D; }
 std::string TOutputVisualizationProject::CallTypeName() const { return FProject.GetCallTypeName(); }
 std::string TOutputVisualizationProject::PhaseStepDescription() const { return FProject.GetPhaseStepDescription(); }
+
+std::string TOutputVisualizationProject::UnitTypeText(model::TUnitType unitType) const {
+  return FProject.Data().GenInfo().UnitTypeToString(unitType);
+}
 
 std::string TOutputVisualizationProject::UnitText(model::TContourType contourType, std::int32_t index) const {
   results::TDataModel& data = FProject.Data();

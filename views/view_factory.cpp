@@ -1,5 +1,7 @@
 #include "views/view_factory.h"
 
+#include "visualization/visualization_data_forces.h"
+
 #include <stdexcept>
 
 #include "visualization/selection_manager.h"
@@ -135,6 +137,22 @@ bool TViewFactory::AddStructuresView(TOutputViewList& list, visualization::IStru
     TMainWindowRedrawLock lock(redraw);
     auto data = std::make_unique<visualization::TVisualizationDataStructures>(*project, displayManager,
                                                                               model::TModelComponentSet{}, nullptr);
+    const TViewCreatorEntry* entry = FindViewCreator(*data);
+    if (entry == nullptr || !entry->Creator) return false;
+    view = entry->Creator(std::move(data), project, -1);
+  }
+  if (view == nullptr) return false;
+  if (beforeAdd) beforeAdd(*view);
+  return list.AddView(std::move(view));
+}
+
+bool TViewFactory::AddForcesView(TOutputViewList& list, visualization::IModelViewProject* project,
+                                 IMainWindowRedraw* redraw, const std::function<void(TMDIViewBase&)>& beforeAdd) {
+  if (project == nullptr) return false;
+  std::unique_ptr<TMDIViewBase> view;
+  {
+    TMainWindowRedrawLock lock(redraw);
+    auto data = std::make_unique<visualization::TVisualizationDataForces>(*project);
     const TViewCreatorEntry* entry = FindViewCreator(*data);
     if (entry == nullptr || !entry->Creator) return false;
     view = entry->Creator(std::move(data), project, -1);

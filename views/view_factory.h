@@ -140,6 +140,12 @@ class TViewFactory {
   static bool AddStructuresView(TOutputViewList& list, visualization::IStructureViewProject* project,
                                 const visualization::TDisplayManager* displayManager, IMainWindowRedraw* redraw,
                                 const std::function<void(TMDIViewBase&)>& beforeAdd = {});
+  // Opens a forces view of "project": the free-body force diagram of the
+  // soil visible in it, which starts as the whole model. "beforeAdd" sees
+  // the new view before it joins the list. False for a null project and
+  // when no form is registered for forces views.
+  static bool AddForcesView(TOutputViewList& list, visualization::IModelViewProject* project,
+                            IMainWindowRedraw* redraw, const std::function<void(TMDIViewBase&)>& beforeAdd = {});
   // Initialises and draws the view once, then moves its camera to the
   // handed-over viewport or 3D camera; nothing without a camera.
   static void ApplyInitialCamera(visualization::TVisualizationData& data, const TInitialCamera* camera);

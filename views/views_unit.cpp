@@ -5,6 +5,7 @@
 #include "views/view_factory.h"
 #include "visualization/global_settings.h"
 #include "visualization/visualization_data_manager.h"
+#include "visualization/visualization_data_forces.h"
 #include "visualization/visualization_data_model.h"
 #include "visualization/visualization_data_structures.h"
 #include "visualization/visualization_unit.h"
@@ -18,6 +19,7 @@ namespace {
 void InitialiseViews() {
   visualization::RegisterModelViewKind();
   visualization::RegisterStructureViewKind();
+  visualization::RegisterForcesViewKind();
   RegisterPlotCommands();
 }
 

@@ -193,6 +193,10 @@ void TVisualizationData::ApplyGlobalSettings() {
     showOrHide(plot::TGlobalEntityKind::gekReactionForces, settings.DisplayReactionForces());
 }
 
+IEntityVisibilityEditor* TVisualizationData::VisibilityEditor() const {
+  return dynamic_cast<IEntityVisibilityEditor*>(&FVisibilityManager->States());
+}
+
 void TVisualizationData::VisibleSelectionChanged() {
   if (FVisualization) FVisualization->Initialize();
 }

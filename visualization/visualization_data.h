@@ -159,7 +159,10 @@ class TVisualizationData : public TVisualizationDataBase {
   // reaction forces when the project has them.
   void ApplyGlobalSettings();
   // The visibility states changed: the builder starts anew.
-  void VisibleSelectionChanged();
+  virtual void VisibleSelectionChanged();
+  // What edits the visibility of this view's soil and structures: its
+  // visibility states when they can; null otherwise.
+  IEntityVisibilityEditor* VisibilityEditor() const;
   // A centre line joined the view: ReInitialize, then
   // StructuralForcesCenterLineAdded.
   void CenterLineAdded(IViewCenterLine* centerLine);

@@ -1,6 +1,11 @@
 #include "visualization/visualization_data_model.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "model/mesh/cluster.h"
+#include "model/mesh/node.h"
+#include "model/structures/structure.h"
 
 #include "visualization/visualization_data_manager.h"
 #include "visualization/visualization_model_3d.h"
@@ -32,6 +37,11 @@ TVisualizationDataModel::TVisualizationDataModel(IModelViewProject& project, con
     : TVisualizationData(project, displayManager, ModelViewReport(project, displayType)), FModelProject(&project) {
   CreateVisualization();
 }
+
+TVisualizationDataModel::TVisualizationDataModel(IModelViewProject& project, const TDisplayManager* displayManager,
+                                                 const reports::TReportInformation* displayType,
+                                                 const TDisplayManagerFactory& createDisplayManager)
+    : TVisualizationData(project, displayManager, displayType, createDisplayManager), FModelProject(&project) {}
 
 TVisualizationDataModel::TVisualizationDataModel(IVisualizationProject* project)
     : TVisualizationDataModel(ModelViewProjectOf(project), nullptr, nullptr) {}
@@ -65,6 +75,126 @@ void TVisualizationDataModel::SwitchProjectManager(IVisualizationProject* projec
 
 std::unique_ptr<TVisualizationData> TVisualizationDataModel::CreateCopy() const {
   return std::make_unique<TVisualizationDataModel>(*FModelProject, &DisplayManager(), nullptr);
+}
+
+// ---- visibility editing ----
+
+namespace {
+
+// One announced change of a view's visibility: the bracket closes however
+// the edit ends.
+class TVisibilityEdit {
+ public:
+  explicit TVisibilityEdit(IEntityVisibilityEditor* editor) : FEditor(editor) {
+    if (FEditor != nullptr) FEditor->BeginUpdate();
+  }
+  ~TVisibilityEdit() {
+    if (FEditor != nullptr) FEditor->EndUpdate(true);
+  }
+  TVisibilityEdit(const TVisibilityEdit&) = delete;
+  TVisibilityEdit& operator=(const TVisibilityEdit&) = delete;
+  explicit operator bool() const { return FEditor != nullptr; }
+  IEntityVisibilityEditor& operator*() const { return *FEditor; }
+
+ private:
+  IEntityVisibilityEditor* FEditor;
+};
+
+}  // namespace
+
+void TVisualizationDataModel::CompleteSoilSelection(bool visible) {
+  const model::TSoilElemList* elements = FModelProject->Model().SoilElementList();
+  TVisibilityEdit edit(VisibilityEditor());
+  if (!edit || elements == nullptr) return;
+  for (const model::TSoilElem* e : *elements)
+    if (e != nullptr) (*edit).SetVisible(*e, visible);
+}
+
+void TVisualizationDataModel::DeleteSoilElement(const model::TSoilElem* soilElem) {
+  TVisibilityEdit edit(VisibilityEditor());
+  if (edit && soilElem != nullptr) (*edit).SetVisible(*soilElem, false);
+}
+
+void TVisualizationDataModel::DeleteSoilElementCluster(const model::TSoilElem* soilElem) {
+  const model::TSoilElemList* elements = FModelProject->Model().SoilElementList();
+  TVisibilityEdit edit(VisibilityEditor());
+  if (!edit || elements == nullptr || soilElem == nullptr) return;
+  for (const model::TSoilElem* e : *elements)
+    if (e != nullptr && e->ClusterNo() == soilElem->ClusterNo()) (*edit).SetVisible(*e, false);
+}
+
+void TVisualizationDataModel::DeleteSoilElementClusterGroup(const model::TSoilElem* soilElem) {
+  const model::TSoilElemList* elements = FModelProject->Model().SoilElementList();
+  TVisibilityEdit edit(VisibilityEditor());
+  if (!edit || elements == nullptr || soilElem == nullptr) return;
+  for (const model::TSoilElem* e : *elements)
+    if (e != nullptr && e->ClusterID() == soilElem->ClusterID()) (*edit).SetVisible(*e, false);
+}
+
+void TVisualizationDataModel::DeleteSoilElementClusterException(const model::TSoilElem* soilElem) {
+  const model::TSoilElemList* elements = FModelProject->Model().SoilElementList();
+  TVisibilityEdit edit(VisibilityEditor());
+  if (!edit || elements == nullptr || soilElem == nullptr) return;
+  for (const model::TSoilElem* e : *elements)
+    if (e != nullptr && e->ClusterNo() == soilElem->ClusterNo()) (*edit).SetVisible(*e, false);
+  (*edit).SetVisible(*soilElem, true);
+  for (int side = model::esSoil_Tr_Front; side <= model::esSoil_TSide_4; ++side) {
+    if (!soilElem->SupportsSideType(side)) continue;
+    const model::TSoilElem* neighbour = soilElem->GetAdjacentElement(static_cast<model::TModelComponentType>(side));
+    if (neighbour != nullptr && neighbour->ClusterNo() == soilElem->ClusterNo()) (*edit).SetVisible(*neighbour, true);
+  }
+}
+
+void TVisualizationDataModel::DeleteSoilElementExceptNode(std::int32_t nodeID) {
+  const model::TSoilElemList* elements = FModelProject->Model().SoilElementList();
+  TVisibilityEdit edit(VisibilityEditor());
+  if (!edit || elements == nullptr) return;
+  model::TNodeList& nodes = FModelProject->Model().Nodes();
+  const model::TNode* node = nullptr;
+  if (nodeID > 0 && nodeID <= nodes.Count() && nodes[nodeID - 1].ID() == nodeID)
+    node = &nodes[nodeID - 1];
+  else
+    node = nodes.GetNodeByID(nodeID);
+  for (const model::TSoilElem* e : *elements) {
+    if (e == nullptr) continue;
+    const bool holds = node != nullptr && std::find(e->Nodes().begin(), e->Nodes().end(), node) != e->Nodes().end();
+    (*edit).SetVisible(*e, holds);
+  }
+}
+
+void TVisualizationDataModel::AddAdjacentSoilElement(const model::TSoilElem* soilElem, int side) {
+  const model::TSoilElemList* elements = FModelProject->Model().SoilElementList();
+  TVisibilityEdit edit(VisibilityEditor());
+  if (!edit || elements == nullptr || soilElem == nullptr) return;
+  if (std::find(elements->begin(), elements->end(), soilElem) == elements->end()) return;
+  if (side < model::esSoil_Tr_Front || side > model::esSoil_TSide_4 || !soilElem->SupportsSideType(side)) return;
+  if (const model::TSoilElem* neighbour =
+          soilElem->GetAdjacentElement(static_cast<model::TModelComponentType>(side)))
+    (*edit).SetVisible(*neighbour, true);
+}
+
+void TVisualizationDataModel::DeleteStructure(const model::TStructure* structure) {
+  TVisibilityEdit edit(VisibilityEditor());
+  if (edit && structure != nullptr) (*edit).SetVisible(*structure, false);
+}
+
+void TVisualizationDataModel::DeleteStructureGroup(const model::TStructureGroupBase* group) {
+  TVisibilityEdit edit(VisibilityEditor());
+  if (!edit || group == nullptr) return;
+  for (const model::TStructure* structure : FModelProject->Model().StructureList())
+    if (structure->SmallGroup() == group) (*edit).SetVisible(*structure, false);
+}
+
+std::vector<const model::TSoilElem*> TVisualizationDataModel::GetVisibleSoilElements(bool includeInactive) const {
+  std::vector<const model::TSoilElem*> result;
+  const model::TSoilElemList* elements = FModelProject->Model().SoilElementList();
+  if (elements == nullptr) return result;
+  for (const model::TSoilElem* e : *elements) {
+    if (e == nullptr || e->IsFiltered() || !EntityVisibility().IsVisible(*e)) continue;
+    if (!includeInactive && (!e->IsActive() || (e->Cluster() != nullptr && !e->Cluster()->HasSoil()))) continue;
+    result.push_back(e);
+  }
+  return result;
 }
 
 void RegisterModelViewKind() { TVisualizationDataManager::Register<TVisualizationDataModel>(kModelViewKind); }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "visualization/model_3d_results.h"
 #include "visualization/visualization_data.h"
@@ -47,7 +48,41 @@ class TVisualizationDataModel : public TVisualizationData {
   // gets a new builder over it.
   void SwitchProjectManager(IVisualizationProject* projectManager) override;
 
+  // ---- visibility editing ----
+  // Each runs in one update bracket of the view's visibility states, so a
+  // change is announced once; a null argument changes nothing. Views whose
+  // states cannot be edited (VisibilityEditor) or whose model lists no soil
+  // elements change nothing.
+  // Shows or hides every soil element.
+  void CompleteSoilSelection(bool visible);
+  void DeleteSoilElement(const model::TSoilElem* soilElem);
+  // Hides every element of the element's cluster (cluster number), or of
+  // its cluster group (cluster ID).
+  void DeleteSoilElementCluster(const model::TSoilElem* soilElem);
+  void DeleteSoilElementClusterGroup(const model::TSoilElem* soilElem);
+  // Hides the element's cluster but the element and its neighbours of the
+  // same cluster across its sides.
+  void DeleteSoilElementClusterException(const model::TSoilElem* soilElem);
+  // Shows exactly the elements holding the node with this ID (none for an
+  // ID of no node).
+  void DeleteSoilElementExceptNode(std::int32_t nodeID);
+  // Shows the neighbour across the side (a side code 4 to 12) of an element
+  // of the model.
+  void AddAdjacentSoilElement(const model::TSoilElem* soilElem, int side);
+  void DeleteStructure(const model::TStructure* structure);
+  // Hides every structure of the small group.
+  void DeleteStructureGroup(const model::TStructureGroupBase* group);
+  // The model's unfiltered soil elements visible in this view, unless
+  // "includeInactive" only the active ones of clusters with soil; in
+  // model order.
+  std::vector<const model::TSoilElem*> GetVisibleSoilElements(bool includeInactive) const;
+
  protected:
+  // For kinds with a display manager of their own; the subclass makes the
+  // builder (CreateVisualization) in its constructor.
+  TVisualizationDataModel(IModelViewProject& project, const TDisplayManager* displayManager,
+                          const reports::TReportInformation* displayType,
+                          const TDisplayManagerFactory& createDisplayManager);
   void CreateVisualization() override;
   std::unique_ptr<TVisualizationData> CreateCopy() const override;
 

@@ -86,6 +86,20 @@ class IEntityVisibility {
   virtual bool AreReactionForcesVisible() const = 0;
 };
 
+// Changes which soil elements and structures one view shows. Changes made
+// inside an update bracket are announced (the visibility states'
+// state-changed event) once, when the outermost bracket closes with
+// "notify" and something changed; a change outside a bracket is announced
+// at once.
+class IEntityVisibilityEditor {
+ public:
+  virtual ~IEntityVisibilityEditor() = default;
+  virtual void SetVisible(const model::TSoilElem& soilElem, bool visible) = 0;
+  virtual void SetVisible(const model::TStructure& structure, bool visible) = 0;
+  virtual void BeginUpdate() = 0;
+  virtual void EndUpdate(bool notify) = 0;
+};
+
 // The unit weights of a soil element's material (0 without a material).
 struct TSoilUnitWeights {
   double GammaSat = 0;
@@ -146,6 +160,9 @@ class IVisualizationModel {
 
   // ---- mesh and structures ----
   virtual model::TNodeList& Nodes() = 0;
+  // Every soil element in model order; null when the model does not list
+  // them here.
+  virtual const model::TSoilElemList* SoilElementList() { return nullptr; }
   // Every structure; a structure's global ID is its position here.
   virtual model::TStructureList& StructureList() = 0;
   // The structures of one type, in list order.

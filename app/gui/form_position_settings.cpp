@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "views/gui/force_settings_dialog.h"
+
 namespace vrk::app::gui {
 
 namespace {
@@ -98,6 +100,12 @@ bool TFormPositionSettings::Load() {
   FForm->setGeometry(r.Left, r.Top, r.Width(), r.Height());
   if (placement.Maximized) FForm->setWindowState(FForm->windowState() | Qt::WindowMaximized);
   return true;
+}
+
+void InstallViewDialogPlacement() {
+  views::gui::TFrmForceSettingsDialog::SetPlacementHooks(
+      [](QWidget& form, const char* name) { LoadFormPositionSettings(&form, "Output", name, true); },
+      [](QWidget& form, const char* name) { SaveFormPositionSettings(&form, "Output", name, true); });
 }
 
 bool SaveFormPositionSettings(QWidget* form, const std::string& appIdentifier, const std::string& formIdentifier,

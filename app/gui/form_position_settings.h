@@ -47,6 +47,10 @@ bool SaveFormPositionSettings(QWidget* form, const std::string& appIdentifier, c
 bool LoadFormPositionSettings(QWidget* form, const std::string& appIdentifier, const std::string& formIdentifier,
                               bool discriminateUser);
 
+// The floating dialogs of the views keep their placement in the user's
+// settings of this application ("Output").
+void InstallViewDialogPlacement();
+
 // The work areas of the monitors, in the window system's order (the
 // primary one first).
 std::vector<TScreenRect> MonitorWorkAreas();

@@ -18,6 +18,7 @@
 #include "runtime/colour.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/frm_visualization_structures.h"
+#include "views/gui/frm_visualization_forces.h"
 
 namespace vrk::app::gui_testing {
 
@@ -35,6 +36,8 @@ inline void PrepareTestProgram(files::TProductType product = files::pt2DX) {
       [](int slot) { return static_cast<runtime::TColor>(plot::DefaultSlotColor(slot)); });
   plot::InitGUIDefinitionTexts();
   reports::InitializeOutputReports();
+  // Forces views are model views too: their form is found first.
+  views::gui::RegisterForcesViewForm();
   views::gui::RegisterModelViewForm();
   gui::InstallTableViews();
   views::gui::RegisterStructuresViewForm();

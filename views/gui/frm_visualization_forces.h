@@ -1,0 +1,82 @@
+#pragma once
+// The window of a forces view: the model view form cut down to what a
+// force diagram needs, with its floating "Forces" settings dialog and its
+// forces table.
+//
+// The dialog is made with the window and shown; it sets the force group of
+// geometry flags (45 to 60) of the view, and every click in it redraws the
+// force diagram. "Forces" (the view's menu entry), Ctrl+Alt+F and
+// Ctrl+Shift+F show it again after it was closed. While another view is
+// active the dialog is hidden; it comes back with its view.
+//
+// The forces table lists the forces and stresses of the free body per
+// boundary node; it is opened once (the table command), and replaced by a
+// new one when the view is drawn anew (its force model was rebuilt). The
+// tables library installs the table window (SetForcesTableFactory); until
+// then a plain list stands in for it.
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "views/gui/force_settings_dialog.h"
+#include "views/gui/frm_visualization.h"
+
+namespace vrk::visualization {
+class TForceData;
+class TVisualizationDataForces;
+}  // namespace vrk::visualization
+
+namespace vrk::views::gui {
+
+class TFrmVisualizationForces : public TFrmVisualizationModel {
+  Q_OBJECT
+
+ public:
+  TFrmVisualizationForces(std::unique_ptr<visualization::TVisualizationDataBase> data,
+                          visualization::IVisualizationProject* project, const TViewModeContext& modes,
+                          QWidget* parent = nullptr);
+  ~TFrmVisualizationForces() override;
+
+  std::string GetDescription() const override { return "Forces"; }
+  // The view-type picture of the view menus.
+  static constexpr int kViewTypeImage = 22;
+  visualization::TVisualizationDataForces* ForcesData() const;
+
+  // Draws anew; an open forces table is replaced by one of the rebuilt
+  // force model.
+  void ReInitializeDisplay() override;
+  void FormActivate() override;
+  void FormDeactivate() override;
+
+  TFrmForceSettingsDialog* ForceSettingsDialog() const { return FForceSettingsDialog; }
+  // "Forces", Ctrl+Alt+F, Ctrl+Shift+F.
+  void ShowForceSettings();
+  // The table command: opens the forces table unless one is open.
+  void OnTableClick();
+  QWidget* ForcesTable() const { return FForcesDataForm; }
+  // Hidden with the view while another one is active, and back with it.
+  void HideFloatingDialogs();
+  void RestoreFloatingDialogs();
+
+  // Makes the forces table window of a view (its parent the view's window)
+  // for the project and the view's force model.
+  using TForcesTableFactory = std::function<QWidget*(QWidget* parent, visualization::IVisualizationProject* project,
+                                                     const visualization::TForceData& forceData)>;
+  static void SetForcesTableFactory(TForcesTableFactory factory);
+
+ private:
+  void ForceSettingsChanged(TFrmForceSettingsDialog& dialog);
+  void AdjustMenuToCurrentView();
+
+  TFrmForceSettingsDialog* FForceSettingsDialog = nullptr;
+  QPointer<QWidget> FForcesDataForm;
+  bool FNeedRestoreForceSettingsDialog = false;
+};
+
+// Registers the forces view form as the view of forces view data with the
+// view factory, ahead of the model view form (forces view data is model
+// view data too); the program calls it once at start-up.
+void RegisterForcesViewForm();
+
+}  // namespace vrk::views::gui
