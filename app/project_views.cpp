@@ -207,9 +207,10 @@ void TProjectViews::SelectOnly(std::span<model::TStructure* const> structures) {
 }
 
 bool TProjectViews::AddForcesView(views::IMainWindowRedraw* redraw) {
-  return views::TViewFactory::AddForcesView(*FViews, FVisualizationProject.get(), redraw, [this](views::TMDIViewBase& view) {
-    if (ViewCreatedHandler()) ViewCreatedHandler()(view, *this);
-  });
+  return views::TViewFactory::AddForcesView(*FViews, FVisualizationProject.get(), redraw,
+                                            [this](views::TMDIViewBase& view) {
+                                              if (ViewCreatedHandler()) ViewCreatedHandler()(view, *this);
+                                            });
 }
 
 TProjectViews& AttachProjectViews(TOutputProjectManager& project) {

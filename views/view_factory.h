@@ -144,8 +144,8 @@ class TViewFactory {
   // soil visible in it, which starts as the whole model. "beforeAdd" sees
   // the new view before it joins the list. False for a null project and
   // when no form is registered for forces views.
-  static bool AddForcesView(TOutputViewList& list, visualization::IModelViewProject* project,
-                            IMainWindowRedraw* redraw, const std::function<void(TMDIViewBase&)>& beforeAdd = {});
+  static bool AddForcesView(TOutputViewList& list, visualization::IModelViewProject* project, IMainWindowRedraw* redraw,
+                            const std::function<void(TMDIViewBase&)>& beforeAdd = {});
   // Initialises and draws the view once, then moves its camera to the
   // handed-over viewport or 3D camera; nothing without a camera.
   static void ApplyInitialCamera(visualization::TVisualizationData& data, const TInitialCamera* camera);

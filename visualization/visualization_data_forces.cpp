@@ -62,9 +62,9 @@ TTitleTextArray TVisualizationDataForces::DetermineTitleText() {
   lines[0] = runtime::TranslateUiText("Force results");
   lines[1] = runtime::Format(runtime::TranslateUiText("Maximum force is %s %.3f %s"),
                              {data.MaxForceType(), data.MaxForce(), Project().UnitTypeText(model::utForce)});
-  lines[2] = runtime::Format(runtime::TranslateUiText("Maximum stress is %s %.3f %s at node %d"),
-                             {data.MaxStressType(), data.MaxStress(), Project().UnitTypeText(model::utStress),
-                              data.MaxStressNode()});
+  lines[2] = runtime::Format(
+      runtime::TranslateUiText("Maximum stress is %s %.3f %s at node %d"),
+      {data.MaxStressType(), data.MaxStress(), Project().UnitTypeText(model::utStress), data.MaxStressNode()});
   return lines;
 }
 

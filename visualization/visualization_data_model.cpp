@@ -168,8 +168,7 @@ void TVisualizationDataModel::AddAdjacentSoilElement(const model::TSoilElem* soi
   if (!edit || elements == nullptr || soilElem == nullptr) return;
   if (std::find(elements->begin(), elements->end(), soilElem) == elements->end()) return;
   if (side < model::esSoil_Tr_Front || side > model::esSoil_TSide_4 || !soilElem->SupportsSideType(side)) return;
-  if (const model::TSoilElem* neighbour =
-          soilElem->GetAdjacentElement(static_cast<model::TModelComponentType>(side)))
+  if (const model::TSoilElem* neighbour = soilElem->GetAdjacentElement(static_cast<model::TModelComponentType>(side)))
     (*edit).SetVisible(*neighbour, true);
 }
 

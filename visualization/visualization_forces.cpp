@@ -104,8 +104,7 @@ void TVisualizationForces2D::BuildPlotData() {
     if (Flag(49)) DrawDistribution(1);
     if (Flag(50)) DrawDistribution(2);
     if (Flag(51)) DrawDistribution(3);
-    if (Flag(46))
-      DrawLoadArrows(model::fsLineLoad, model::ctF, kSlotForcesLineLoad, model::sgForcesLoad);
+    if (Flag(46)) DrawLoadArrows(model::fsLineLoad, model::ctF, kSlotForcesLineLoad, model::sgForcesLoad);
     if (Flag(47))
       DrawLoadArrows(model::fsPrediscDispl, model::ctPrescribedDisplacement, kSlotPrescribedDisplacements,
                      model::sgPrescDispl);
@@ -415,7 +414,8 @@ void TVisualizationForces3D::BuildPlotData() {
       DrawArrow(part->SoilStressForce, part->SoilStressLocation, kForces3DRed, plot::layerStructures);
     }
   if (Flag(55)) {
-    if (Flag(45)) DrawArrow(FForceData.GravityForce(), FForceData.GravityPoint(), kForces3DBlack, plot::layerStructures);
+    if (Flag(45))
+      DrawArrow(FForceData.GravityForce(), FForceData.GravityPoint(), kForces3DBlack, plot::layerStructures);
     if (Flag(49)) {
       DrawArrow(FForceData.TotalWaterPressure(), FForceData.GravityPoint(), water, plot::layerStructures);
       DrawArrow(FForceData.TotalSoilStress(), FForceData.GravityPoint(), kForces3DRed, plot::layerStructures);

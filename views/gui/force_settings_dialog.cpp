@@ -113,11 +113,20 @@ TFrmForceSettingsDialog::~TFrmForceSettingsDialog() {
 }
 
 reports::TGeometryFlagSet TFrmForceSettingsDialog::GeometryFlags() const {
-  const std::pair<const QAbstractButton*, int> controls[] = {
-      {cbShowStresses, 52},       {rbStressWater, 49},        {rbStressNormalStress, 50}, {rbStressShearStress, 51},
-      {rbStressandWater, 58},     {cbStressLoads, 46},        {cbStressPrescribedDispl, 47}, {cbShowForces, 54},
-      {cbForceWater, 56},         {cbForceSoilstress, 57},    {cbStructures, 48},         {cbForceGravity, 45},
-      {cbForceLoads, 59},         {cbForcesPreDispl, 60}};
+  const std::pair<const QAbstractButton*, int> controls[] = {{cbShowStresses, 52},
+                                                             {rbStressWater, 49},
+                                                             {rbStressNormalStress, 50},
+                                                             {rbStressShearStress, 51},
+                                                             {rbStressandWater, 58},
+                                                             {cbStressLoads, 46},
+                                                             {cbStressPrescribedDispl, 47},
+                                                             {cbShowForces, 54},
+                                                             {cbForceWater, 56},
+                                                             {cbForceSoilstress, 57},
+                                                             {cbStructures, 48},
+                                                             {cbForceGravity, 45},
+                                                             {cbForceLoads, 59},
+                                                             {cbForcesPreDispl, 60}};
   reports::TGeometryFlagSet flags;
   for (const auto& [control, flag] : controls)
     if (control->isChecked()) flags.Include(flag);
@@ -128,10 +137,11 @@ void TFrmForceSettingsDialog::SetGeometryFlags(const reports::TGeometryFlagSet& 
   // Writing the controls tells nobody.
   auto onChange = std::move(OnChange);
   OnChange = nullptr;
-  const std::pair<QCheckBox*, int> checks[] = {{cbShowStresses, 52}, {cbStressLoads, 46},     {cbStressPrescribedDispl, 47},
-                                               {cbShowForces, 54},   {cbForceWater, 56},      {cbForceSoilstress, 57},
-                                               {cbStructures, 48},   {cbForceGravity, 45},    {cbForceLoads, 59},
-                                               {cbForcesPreDispl, 60}};
+  const std::pair<QCheckBox*, int> checks[] = {
+      {cbShowStresses, 52},  {cbStressLoads, 46},  {cbStressPrescribedDispl, 47},
+      {cbShowForces, 54},    {cbForceWater, 56},   {cbForceSoilstress, 57},
+      {cbStructures, 48},    {cbForceGravity, 45}, {cbForceLoads, 59},
+      {cbForcesPreDispl, 60}};
   for (const auto& [control, flag] : checks) control->setChecked(flags.Contains(flag));
   // In this order: a later kind that is set wins, as one radio button
   // turns the others off.

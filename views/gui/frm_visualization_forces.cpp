@@ -29,9 +29,9 @@ QWidget* StandInForcesTable(QWidget* parent, visualization::IVisualizationProjec
   table->setAttribute(Qt::WA_DeleteOnClose);
   table->setObjectName("ForcesTable");
   table->setWindowTitle(TrForcesView("Forces and stresses"));
-  const QStringList captions = {TrForcesView("Side"), TrForcesView("Node"), TrForcesView("Water pressure"),
-                                TrForcesView("Normal stress"), TrForcesView("Shear stress"),
-                                TrForcesView("Shear stress T")};
+  const QStringList captions = {TrForcesView("Side"),           TrForcesView("Node"),
+                                TrForcesView("Water pressure"), TrForcesView("Normal stress"),
+                                TrForcesView("Shear stress"),   TrForcesView("Shear stress T")};
   table->setColumnCount(static_cast<int>(captions.size()));
   table->setHorizontalHeaderLabels(captions);
   int rows = 0;
@@ -71,7 +71,8 @@ TFrmVisualizationForces::TFrmVisualizationForces(std::unique_ptr<visualization::
   if (QAction* forces = MenuItem("mnuForces"))
     connect(forces, &QAction::triggered, this, [this] { ShowForceSettings(); });
   if (QAction* table = MenuItem("mnuTable")) connect(table, &QAction::triggered, this, [this] { OnTableClick(); });
-  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}) {
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}) {
     auto* shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(shortcut, &QShortcut::activated, this, [this] { ShowForceSettings(); });
@@ -94,10 +95,10 @@ visualization::TVisualizationDataForces* TFrmVisualizationForces::ForcesData() c
 
 void TFrmVisualizationForces::AdjustMenuToCurrentView() {
   // What a force diagram has no use for.
-  for (const char* name : {"mnuMainForces", "mnuMainInterfaceStresses", "mnuDeformations", "mnuCSCurve",
-                           "mnuCrossSectionHeight", "mnuCrossSectionPoints", "mnuShowWholeStructures",
-                           "mnuShowStructureonCrossSection", "mnuCreateChart", "mnuUseinCurves",
-                           "mnuCrosssectionStructures", "mnuForcesView"})
+  for (const char* name :
+       {"mnuMainForces", "mnuMainInterfaceStresses", "mnuDeformations", "mnuCSCurve", "mnuCrossSectionHeight",
+        "mnuCrossSectionPoints", "mnuShowWholeStructures", "mnuShowStructureonCrossSection", "mnuCreateChart",
+        "mnuUseinCurves", "mnuCrosssectionStructures", "mnuForcesView"})
     if (QAction* item = MenuItem(name)) {
       item->setVisible(false);
       item->setEnabled(false);
@@ -107,7 +108,8 @@ void TFrmVisualizationForces::AdjustMenuToCurrentView() {
 void TFrmVisualizationForces::ForceSettingsChanged(TFrmForceSettingsDialog& dialog) {
   visualization::TVisualizationDataForces* forces = ForcesData();
   if (forces == nullptr) return;
-  if (reports::TFlagManager* flags = forces->DisplayManager().FlagManager()) flags->SetForceFlags(dialog.GeometryFlags());
+  if (reports::TFlagManager* flags = forces->DisplayManager().FlagManager())
+    flags->SetForceFlags(dialog.GeometryFlags());
   RefreshPanels();
   Invalidate(true);
 }

@@ -34,14 +34,13 @@ namespace {
 
 // The slots of the force diagrams, each given a colour of its own so that
 // the dump names them.
-const std::vector<int> kSlots = {kSlotWaterLoad,      kSlotPrescribedDisplacements, kSlotWaterLoadLines,
-                                 kSlotWaterLoadBg,    kSlotSoilStressLines,         kSlotSoilStressBg,
-                                 kSlotStructureForces, kSlotForcesGravity,          kSlotForcesPointLoad,
-                                 kSlotForcesLineLoad};
+const std::vector<int> kSlots = {
+    kSlotWaterLoad,    kSlotPrescribedDisplacements, kSlotWaterLoadLines, kSlotWaterLoadBg,     kSlotSoilStressLines,
+    kSlotSoilStressBg, kSlotStructureForces,         kSlotForcesGravity,  kSlotForcesPointLoad, kSlotForcesLineLoad};
 
-const char* const kSlotNames[] = {"clWaterLoad",       "clPrescribedDisplacements", "clWaterLoadLines", "clWaterLoadBg",
-                                  "clSoilStressLines", "clSoilStressBg",            "clStructureForces", "clForcesGravity",
-                                  "clPointLoad",       "clLineLoad"};
+const char* const kSlotNames[] = {
+    "clWaterLoad",    "clPrescribedDisplacements", "clWaterLoadLines", "clWaterLoadBg", "clSoilStressLines",
+    "clSoilStressBg", "clStructureForces",         "clForcesGravity",  "clPointLoad",   "clLineLoad"};
 
 void GiveSlotsColours(plot::TColorManager& colors) {
   plot::TColorValue value = 0x101010;
@@ -118,8 +117,8 @@ class TForces2DScene {
  public:
   TForces2DScene() : Scene(6, 10, 10, 0, 0, model2d_test::TDiagonal::Rising, model::ctSigyyE) {
     GiveSlotsColours(Scene.Project.Colors);
-    Builder = std::make_unique<TVisualizationForces2D>(Scene.Display, Scene.Project, &Scene.Visibility,
-                                                       Scene.Results, Forces);
+    Builder = std::make_unique<TVisualizationForces2D>(Scene.Display, Scene.Project, &Scene.Visibility, Scene.Results,
+                                                       Forces);
     Builder->SetPlotWorld(&Scene.Camera);
     SetManualScale(1);
   }
@@ -321,8 +320,8 @@ class TForces3DScene {
  public:
   TForces3DScene() : Scene(1, 1, model::ctSigzzE) {
     GiveSlotsColours(Scene.Project.Colors);
-    Builder = std::make_unique<TVisualizationForces3D>(Scene.Display, Scene.Project, &Scene.Visibility,
-                                                       Scene.Results, Forces);
+    Builder = std::make_unique<TVisualizationForces3D>(Scene.Display, Scene.Project, &Scene.Visibility, Scene.Results,
+                                                       Forces);
     Builder->SetPlotWorld(&Scene.Camera);
     for (const model::TSoilElem* e : Scene.Mesh.Elements) Scene.Visibility.Hidden.insert(e);
     plot::TScaleFactorManager& scale = Scene.Display.ScaleFactors();

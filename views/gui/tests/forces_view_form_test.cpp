@@ -1,0 +1,171 @@
+// The forces view window and its "Forces" settings dialog: the dialog's
+// controls and flags, its change notification, the keys and the menu entry
+// that show it again, and the forces table opened once and replaced when
+// the view is drawn anew.
+#include "views/gui/frm_visualization_forces.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+#include "reports/flag_manager.h"
+#include "views/tests/fake_manipulator_view.h"
+#include "visualization/tests/model_view_fake_project.h"
+#include "visualization/visualization_data_forces.h"
+
+namespace vrk::views::gui {
+namespace {
+
+// A click on the box or circle of a check box or radio button.
+void Click(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(5, button->height() / 2));
+}
+
+// The fake model-view project of the view-data tests, showing results.
+class TResultsProject : public visualization::viewdata_test::TModelViewFakeProject {
+ public:
+  TResultsProject() : TModelViewFakeProject(false) {}
+  visualization::TDisplayManProjectData DisplayProjectData() const override {
+    visualization::TDisplayManProjectData data;
+    data.CallType = model::TCallType::CalculationResults;
+    return data;
+  }
+};
+
+TEST(ForceSettingsDialog, FlagsGoToTheControlsWithoutTellingAndClicksTell) {
+  TFrmForceSettingsDialog dialog(nullptr);
+  int changes = 0;
+  dialog.OnChange = [&changes](TFrmForceSettingsDialog&) { ++changes; };
+  // "Total stress" until flags are written.
+  EXPECT_TRUE(dialog.rbStressandWater->isChecked());
+  // The flags a new forces view starts with: water and normal stress both.
+  dialog.SetGeometryFlags({52, 45, 48, 46, 47, 50, 49});
+  EXPECT_EQ(changes, 0);
+  EXPECT_TRUE(dialog.rbStressNormalStress->isChecked());
+  EXPECT_FALSE(dialog.rbStressWater->isChecked());
+  EXPECT_TRUE(dialog.cbShowStresses->isChecked());
+  EXPECT_TRUE(dialog.cbStructures->isChecked());
+  EXPECT_TRUE(dialog.cbForceGravity->isChecked());
+  EXPECT_FALSE(dialog.cbShowForces->isChecked());
+  const reports::TGeometryFlagSet read = dialog.GeometryFlags();
+  EXPECT_TRUE(read.Contains(50));
+  EXPECT_FALSE(read.Contains(49));
+  EXPECT_FALSE(read.Contains(53));
+  EXPECT_FALSE(read.Contains(55));
+
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  Click(dialog.rbStressWater);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(dialog.GeometryFlags().Contains(49));
+  EXPECT_FALSE(dialog.GeometryFlags().Contains(50));
+  Click(dialog.cbShowForces);
+  EXPECT_EQ(changes, 2);
+  EXPECT_TRUE(dialog.GeometryFlags().Contains(54));
+  // The radio buttons set one kind at most.
+  dialog.SetGeometryFlags({49, 50, 51, 58});
+  EXPECT_TRUE(dialog.rbStressandWater->isChecked());
+  EXPECT_EQ(changes, 2);
+
+  QTest::mouseClick(dialog.btClose, Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.windowTitle(), "Forces");
+}
+
+struct TForcesFormRig {
+  TForcesFormRig() : Render(&Data) {
+    auto data = std::make_unique<visualization::TVisualizationDataForces>(Project);
+    View = data.get();
+    Form = std::make_unique<TFrmVisualizationForces>(std::move(data), &Project,
+                                                     TViewModeContext{TViewModeSet::vmsForces, false, 5});
+    Form->resize(800, 600);
+    Form->SetRenderData(&Render, &Data, &Camera);
+    Form->OnInvalidate = [this](bool everything) { everything ? ++Rebuilds : ++Redraws; };
+    Form->show();
+    Form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    Form->Plot().setFocus();
+  }
+  TFrmForceSettingsDialog& Dialog() { return *Form->ForceSettingsDialog(); }
+
+  TResultsProject Project;
+  plot::TPlotData Data;
+  test_views::TClientRenderer Render;
+  test_views::TCountingCamera2D Camera;
+  visualization::TVisualizationDataForces* View = nullptr;
+  std::unique_ptr<TFrmVisualizationForces> Form;
+  int Rebuilds = 0, Redraws = 0;
+};
+
+TEST(FrmVisualizationForces, DialogShowsWithTheViewAndSetsItsForceFlags) {
+  TForcesFormRig rig;
+  ASSERT_NE(rig.Form->ForceSettingsDialog(), nullptr);
+  EXPECT_TRUE(rig.Dialog().isVisible());
+  EXPECT_TRUE(rig.Dialog().rbStressNormalStress->isChecked());
+  reports::TFlagManager& flags = *rig.View->DisplayManager().FlagManager();
+  // The view's flags hold both kinds until the user clicks.
+  EXPECT_TRUE(flags.IsGeometryFlagSet(49));
+  EXPECT_TRUE(flags.IsGeometryFlagSet(50));
+  const int before = rig.Rebuilds;
+  Click(rig.Dialog().cbForceGravity);
+  EXPECT_EQ(rig.Rebuilds, before + 1);
+  EXPECT_FALSE(flags.IsGeometryFlagSet(45));
+  EXPECT_FALSE(flags.IsGeometryFlagSet(49));
+  EXPECT_TRUE(flags.IsGeometryFlagSet(50));
+}
+
+TEST(FrmVisualizationForces, MenuEntryAndKeysShowTheClosedDialog) {
+  TForcesFormRig rig;
+  const auto closeDialog = [&rig] {
+    QTest::mouseClick(rig.Dialog().btClose, Qt::LeftButton);
+    ASSERT_FALSE(rig.Dialog().isVisible());
+  };
+  closeDialog();
+  QAction* forces = rig.Form->MenuItem("mnuForces");
+  ASSERT_NE(forces, nullptr);
+  EXPECT_EQ(forces->text(), "Forces");
+  forces->trigger();
+  EXPECT_TRUE(rig.Dialog().isVisible());
+  for (const QKeyCombination keys : {Qt::CTRL | Qt::ALT | Qt::Key_F, Qt::CTRL | Qt::SHIFT | Qt::Key_F}) {
+    closeDialog();
+    rig.Form->Plot().setFocus();
+    QTest::keyClick(&rig.Form->Plot(), keys.key(), keys.keyboardModifiers());
+    EXPECT_TRUE(rig.Dialog().isVisible()) << keys.toCombined();
+  }
+  closeDialog();
+  QTest::keyClick(&rig.Form->Plot(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(rig.Dialog().isVisible());
+  // Hidden with the view while another is active, back with it.
+  forces->trigger();
+  rig.Form->FormDeactivate();
+  EXPECT_FALSE(rig.Dialog().isVisible());
+  rig.Form->FormActivate();
+  EXPECT_TRUE(rig.Dialog().isVisible());
+}
+
+TEST(FrmVisualizationForces, TableOpensOnceAndIsReplacedWhenTheViewIsDrawnAnew) {
+  TForcesFormRig rig;
+  EXPECT_EQ(rig.Form->ForcesTable(), nullptr);
+  rig.Form->OnTableClick();
+  QWidget* first = rig.Form->ForcesTable();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isVisible());
+  rig.Form->OnTableClick();
+  EXPECT_EQ(rig.Form->ForcesTable(), first);
+  const QPointer<QWidget> old(first);
+  rig.Form->ReInitializeDisplay();
+  EXPECT_TRUE(old.isNull());
+  ASSERT_NE(rig.Form->ForcesTable(), nullptr);
+  // Closing the table forgets it.
+  rig.Form->ForcesTable()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(rig.Form->ForcesTable(), nullptr);
+}
+
+}  // namespace
+}  // namespace vrk::views::gui
