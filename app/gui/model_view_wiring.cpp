@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "app/gui/model_view_visibility.h"
 #include "app/model_view_hooks.h"
 #include "app/output_project_manager.h"
 #include "app/project_entity_states.h"
@@ -298,6 +299,11 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
       default: break;
     }
   };
+
+  // ---- the view's visibility: modes and keys (the forces key before the
+  // keys above) ----
+  AttachVisibilityEditing(form, hooks);
+  AttachModelViewKeys(form, owner);
 
   // ---- menus: the report entries the project offers ----
   form.MenuVisibilityData = [&hooks]() -> std::optional<reports::TMenuVisibiltyData> {

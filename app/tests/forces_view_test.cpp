@@ -27,7 +27,9 @@
 #include "reports/report_registration.h"
 #include "runtime/format.h"
 #include "test_support/requirements.h"
+#include "views/stored_views.h"
 #include "visualization/visualization_data_forces.h"
+#include "visualization/visualization_data_manager.h"
 #include "visualization/visualization_forces.h"
 
 namespace vrk::app {
@@ -115,6 +117,31 @@ TEST(ForcesViewData, RebuildsItsModelOncePerAnnouncedChangeAndTitlesIt) {
   EXPECT_EQ(data.MaxStressType(), "Soil stress");
   EXPECT_NEAR(data.MaxStress(), 68, 1e-9);
   EXPECT_NE(view.GetDescription().find(", forces"), std::string::npos);
+}
+
+TEST(ForcesViewData, StoredViewsReopenAsForcesViewsOfTheSameSoil) {
+  TOpenedForces opened("footing2d", "footing2d.v2dx", 0);
+  visualization::RegisterForcesViewKind();
+  visualization::TVisualizationDataForces view(*opened.Adapter);
+  opened.Hide(view, [](const model::TSoilElem& e) { return !CornersWithin(e, 3, 8, 12, 4, 10); });
+  EXPECT_EQ(visualization::TVisualizationDataManager::GetIdentifier(view), visualization::kForcesViewKind);
+  pugi::xml_document document;
+  pugi::xml_node element = document.append_child("StoredView");
+  pugi::xml_node node = element.append_child("VisualizationData");
+  node.append_attribute("ID") = visualization::kForcesViewKind;
+  view.SaveToXML(node);
+
+  views::TStoredView stored;
+  stored.LoadFromXML(element, opened.Adapter.get());
+  auto* reopened = dynamic_cast<visualization::TVisualizationDataForces*>(stored.VisualizationDataBase());
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_NEAR(reopened->ForceData().Weight(), 432, 1e-9);
+  // A copy for a new view builds the same model.
+  std::unique_ptr<visualization::TVisualizationDataBase> copy = reopened->Clone();
+  auto* copied = dynamic_cast<visualization::TVisualizationDataForces*>(copy.get());
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NEAR(copied->ForceData().Weight(), 432, 1e-9);
+  EXPECT_NEAR(copied->ForceData().TotalResult().GetVectorLength(), 0, 1e-9 * 432);
 }
 
 TEST(ForcesViewData, InterfacesFollowTheVisibilityOfTheirSoil) {

@@ -98,9 +98,32 @@ void TManipulatorSelectRect::Paint() {
 
 void TManipulatorSoilSelectRect::MouseUp(int x, int y) {
   if (FView) FView->SetScreenCursor(FDefaultCursor);
-  const bool left = FMouseButton == plot::TManMouseButton::mmbLeft;
+  if (FMouseButton != plot::TManMouseButton::mmbLeft) {
+    TManipulatorUserIO::MouseUp(x, y);
+    return;
+  }
+  const plot::TClientRect rect = GetNormalizedRect(x, y);
+  if (IsRectangleLargeEnough(rect) && FTarget && FView && FView->Renderer()) {
+    FTarget->PrepareRectangleResults();
+    HideSoilElements(rect, DraggedRightToLeft(FStartX, FPreviousX), (FShiftState & plot::ssCtrl) != 0);
+  }
   TManipulatorUserIO::MouseUp(x, y);
-  if (left) DoUpdate(nullptr);
+  DoUpdate(nullptr);
+}
+
+void TManipulatorSoilSelectRect::HideSoilElements(const plot::TClientRect& rect, bool rightToLeft, bool ctrl) {
+  plot::TRenderer& renderer = *FView->Renderer();
+  const std::array<TVrkPointRec, 4> corners = {
+      renderer.ClientToWorldNoHit(rect.Left, rect.Top), renderer.ClientToWorldNoHit(rect.Right, rect.Top),
+      renderer.ClientToWorldNoHit(rect.Right, rect.Bottom), renderer.ClientToWorldNoHit(rect.Left, rect.Bottom)};
+  const plot::TPlotWorld* camera = FView->Camera();
+  std::optional<TVrkPointRec> eye;
+  if (camera && !dynamic_cast<const plot::TPlotWorld2D*>(camera)) eye = camera->CamPosition();
+  const TSelectionVolume volume(corners, eye);
+  std::vector<const model::TSoilElem*> hidden;
+  for (const TRectangleSoilElement& element : FTarget->RectangleSoilElements())
+    if (HidesSoilElement(volume.ClassifyPoints(element.Corners), ctrl, rightToLeft)) hidden.push_back(element.Element);
+  if (!hidden.empty()) FTarget->HideSoilElements(hidden);
 }
 
 bool IsRectangleSelectableStructureType(model::TStructureType type) {

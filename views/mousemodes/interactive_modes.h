@@ -5,8 +5,7 @@
 // rotates as the pan/rotate mode does, and the rectangle modes drag a
 // rubber rectangle. The structure modes select through the view's
 // selection manager and, for the rectangle, its project's structures; the
-// soil rectangle hides nothing yet (the view's visibility states are not
-// reachable from here).
+// soil rectangle hides soil through the view's target (ISoilRectTarget).
 
 #include <optional>
 #include <set>
@@ -20,6 +19,10 @@
 #include "plot/system_colors.h"
 #include "views/mousemodes/camera_modes.h"
 #include "views/mousemodes/selection_volume.h"
+
+namespace vrk::model {
+class TSoilElem;
+}
 
 namespace vrk::views {
 
@@ -54,12 +57,45 @@ class TManipulatorSelectRect : public plot::TManipulatorUserIO {
   plot::TColorValue FRectangleColor;
 };
 
+// A soil element as the soil rectangle tests it: its corner nodes where
+// the view draws them.
+struct TRectangleSoilElement {
+  const model::TSoilElem* Element = nullptr;
+  std::vector<TVrkPointRec> Corners;
+};
+
+// What the soil rectangle reaches of the view.
+class ISoilRectTarget {
+ public:
+  virtual ~ISoilRectTarget() = default;
+  // Loads the results the drawn node positions need.
+  virtual void PrepareRectangleResults() = 0;
+  // The soil elements that are visible in the view and active, in model
+  // order.
+  virtual std::vector<TRectangleSoilElement> RectangleSoilElements() = 0;
+  // Hides the elements in one announced change of the view's visibility.
+  virtual void HideSoilElements(const std::vector<const model::TSoilElem*>& elements) = 0;
+};
+
+// Hides the soil a dragged rectangle takes: without Ctrl the elements
+// inside it (dragged right to left also those partly inside), with Ctrl
+// (held at the press) those outside it (dragged left to right also those
+// partly inside). Elements are classified by their corner nodes. Without
+// target a drag hides nothing.
 class TManipulatorSoilSelectRect : public TManipulatorSelectRect {
  public:
   explicit TManipulatorSoilSelectRect(plot::IManipulatorView* view) : TManipulatorSelectRect(view, 0x008000) {}
   int GetImageIndex() const override { return 19; }
   std::string GetHintDescription() const override;
   void MouseUp(int x, int y) override;
+
+  // Not owned; may be null.
+  void SetTarget(ISoilRectTarget* target) { FTarget = target; }
+
+ private:
+  void HideSoilElements(const plot::TClientRect& rect, bool rightToLeft, bool ctrl);
+
+  ISoilRectTarget* FTarget = nullptr;
 };
 
 // The structure types a rectangle selects.
