@@ -131,11 +131,11 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   // vector (a report with one, as the deformed mesh and the connectivity
   // plot, draws the mesh and no values) other than the plastic points;
   // element geometry measures only while the legend has a valid range.
-  bool CanDisplayLegend() const;
+  virtual bool CanDisplayLegend() const;
   // How the legend is drawn for the current plot type: lines for contour
   // lines, coloured lines for coloured contour lines, the quality legend
   // for mesh-quality measures, else the colour bar.
-  plot::TLegendMode GetLegendMode() const;
+  virtual plot::TLegendMode GetLegendMode() const;
   // The title of the plot: the displayed report's description; empty
   // without report.
   std::string GetTitle() const;

@@ -462,4 +462,8 @@ TDisplayManagerForces::TDisplayManagerForces(const reports::TReportInformation* 
 
 void TDisplayManagerForces::SetPlotTypes() { ApplyPlotTypeSet({}, plot::ptNone); }
 
+bool TDisplayManagerForces::CanDisplayLegend() const {
+  return DisplayType() != nullptr && DisplayType()->OutputType() == reports::otImage;
+}
+
 }  // namespace vrk::visualization

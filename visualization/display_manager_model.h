@@ -95,11 +95,14 @@ class TDisplayManagerModel : public TDisplayManager {
 // and a view whose flags show forces neither as loads nor as equivalent
 // forces starts with the forces as loads: gravity, structure, load and
 // prescribed-displacement forces, normal soil stresses and water pressures.
+// The legend of a forces view is the length scale of its force arrows.
 class TDisplayManagerForces : public TDisplayManagerModel {
  public:
   TDisplayManagerForces(const reports::TReportInformation* displayType, const TDisplayManager* displayManager,
                         const TDisplayManProjectData& projectData, const reports::TReportInformationList& catalogue);
   void SetPlotTypes() override;
+  bool CanDisplayLegend() const override;
+  plot::TLegendMode GetLegendMode() const override { return plot::lmDistance; }
 };
 
 }  // namespace vrk::visualization

@@ -68,6 +68,8 @@ TTitleTextArray TVisualizationDataForces::DetermineTitleText() {
   return lines;
 }
 
+std::string TVisualizationDataForces::GetUnitText() const { return Project().UnitTypeText(model::utForce); }
+
 void TVisualizationDataForces::CreateVisualization() {
   IModelViewProject& project = ModelProject();
   if (project.Is3D())

@@ -48,6 +48,8 @@ class TVisualizationDataForces : public TVisualizationDataModel {
   // "Force results", "Maximum force is <kind> <value> <unit>", "Maximum
   // stress is <kind> <value> <unit> at node <ID>", and an empty line.
   TTitleTextArray DetermineTitleText() override;
+  // The legend measures forces.
+  std::string GetUnitText() const override;
   void VisibleSelectionChanged() override;
   void SwitchProjectManager(IVisualizationProject* projectManager) override;
   // A stored view's states are read without announcement: the force model

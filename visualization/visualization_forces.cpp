@@ -48,6 +48,11 @@ double ZeroCrossing(double a, double b) { return std::abs(a) / (std::abs(a) + st
 
 bool IsZeroForce(const TVrkPointRec& force) { return force.GetVectorLength() < kZero; }
 
+// The legend range of a forces view: from no force to the largest one.
+void HandForceRangeOver(TDisplayManager& display, const TForceData& forceData) {
+  display.SetMinMaxValues(0, forceData.MaxForce(), -1, -1, -1, -1, TMeshPointType::mptNode, TMeshPointType::mptNode);
+}
+
 }  // namespace
 
 // =====================================================================
@@ -73,6 +78,8 @@ double TVisualizationForces2D::NodeValue(const TSFForces& forces, int kind) {
     default: return 0;
   }
 }
+
+void TVisualizationForces2D::CalcMinMax() { HandForceRangeOver(DisplayManager(), FForceData); }
 
 void TVisualizationForces2D::UpdateForceScaleFactors() {
   plot::TScaleFactorManager& scale = DisplayManager().ScaleFactors();
@@ -373,6 +380,8 @@ bool TVisualizationForces3D::Flag(int flag) const {
   const reports::TFlagManager* flags = DisplayManager().FlagManager();
   return flags != nullptr && flags->IsGeometryFlagSet(flag);
 }
+
+void TVisualizationForces3D::CalcMinMax() { HandForceRangeOver(DisplayManager(), FForceData); }
 
 void TVisualizationForces3D::UpdateForceScaleFactors() {
   plot::TScaleFactorManager& scale = DisplayManager().ScaleFactors();

@@ -59,9 +59,9 @@ class TVisualizationForces2D : public TVisualizationModel2D {
   // The force diagrams, then the model without a result contour.
   void BuildPlotData() override;
   void DrawLoads() override {}
-  // A forces view shows no result quantity of its own: there is no legend
-  // range to search.
-  void CalcMinMax() override {}
+  // A forces view shows no result quantity of its own: its legend range is
+  // its forces, from none to the largest.
+  void CalcMinMax() override;
 
   // The value kinds of a side node: 0 zero, 1 water pressure, 2 normal
   // stress, 3 shear stress, 4 water pressure plus normal stress.
@@ -101,7 +101,7 @@ class TVisualizationForces3D : public TVisualizationModel3D {
   TVisualizationForces3D(TDisplayManager& displayManager, IVisualizationProject& project,
                          const IEntityVisibility* visibility, IModel3DResults& results, const TForceData& forceData);
   void BuildPlotData() override;
-  void CalcMinMax() override {}
+  void CalcMinMax() override;
 
  private:
   bool Flag(int flag) const;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/model_view_hooks.h"
+#include "app/output_project_manager.h"
 #include "model/mesh/node.h"
 #include "model/mesh/shape_data.h"
 #include "model/structures/structure.h"

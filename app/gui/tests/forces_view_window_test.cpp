@@ -92,14 +92,11 @@ void CheckForcesViewAsANewUser() {
   ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
   QTest::qWait(800);
 
-  // The model view's "Forces view".
+  // The model view's "Forces view" key, Ctrl+Alt+F.
   auto* model = window->MdiArea()->findChild<views::gui::TFrmVisualizationModel*>();
   ASSERT_NE(model, nullptr);
-  QAction* forcesView = model->MenuItem("mnuForcesView");
-  ASSERT_NE(forcesView, nullptr);
-  ASSERT_TRUE(forcesView->isVisible());
-  ASSERT_TRUE(forcesView->isEnabled());
-  forcesView->trigger();
+  model->Plot().setFocus();
+  QTest::keyClick(&model->Plot(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
   QTest::qWait(1200);
   auto* forces = window->MdiArea()->findChild<views::gui::TFrmVisualizationForces*>();
   ASSERT_NE(forces, nullptr);
