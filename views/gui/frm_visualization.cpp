@@ -461,7 +461,7 @@ void TFrmVisualization::MainViewButtonClicked(TMainViewButton button) {
   }
 }
 
-void TFrmVisualization::CreateViewMenu() {
+reports::TVrkMenuItem& TFrmVisualization::CreateViewMenu() {
   reports::TVrkMenuItem& view = AddFormMenu("mnuMainView", "&View");
   QAction* zoomOut = AddFormItem(view, "mnuZoomOut", "Zoom &out");
   QAction* reset = AddFormItem(view, "mnuResetView", "&Reset view");
@@ -475,6 +475,7 @@ void TFrmVisualization::CreateViewMenu() {
   connect(zoomOut, &QAction::triggered, this, &TFrmVisualization::OnZoomOutClick);
   connect(reset, &QAction::triggered, this, &TFrmVisualization::OnResetViewClick);
   connect(scale, &QAction::triggered, this, &TFrmVisualization::OnScaleClick);
+  return view;
 }
 
 void TFrmVisualization::PaintInteraction() { FManipulatorList.ActiveManipulator().Paint(); }
@@ -630,11 +631,7 @@ void TFrmVisualizationModel::CreateMenus() {
   const TMenuSpec deformations{
       "mnuDeformations", "&Deformations", {{"mnuDisplayElementDeformationContours", "Element deformation contours"}}};
   const TMenuSpec stresses{"mnuMainStresses", "&Stresses", {}};
-  const TMenuSpec forces{"mnuMainForces",
-                         "F&orces",
-                         {{"mnuForces", "Forces"},
-                          {"mnuForcesView", "Forces view"},
-                          {"mnuCrosssectionStructures", "Cross section structures"}}};
+  const TMenuSpec forces{"mnuMainForces", "F&orces", {{"mnuCrosssectionStructures", "Cross section structures"}}};
   const TMenuSpec interfaceStresses{"mnuMainInterfaceStresses", "Interface &stresses", {}};
   const TMenuSpec tools{"mnuMainTools", "&Tools", {{"mnuTable", "&Table"}}};
   const auto add = [this](const TMenuSpec& spec) {
@@ -646,7 +643,13 @@ void TFrmVisualizationModel::CreateMenus() {
   // The model tables fill the "Project" menu once the tables exist; until
   // then it stays empty and hidden.
   AddFormMenu("mnuMainModel", "&Project");
-  CreateViewMenu();
+  // "Forces view" (a model view of results, while the program connects
+  // it) and "Forces" (a forces view's settings) end the "View" menu: the
+  // "Forces" menu is not offered in model views.
+  reports::TVrkMenuItem& view = CreateViewMenu();
+  AddFormItem(view, "sepForces", nullptr);
+  AddFormItem(view, "mnuForcesView", "Forces view");
+  AddFormItem(view, "mnuForces", "Forces");
   for (const TMenuSpec* spec : {&geometry, &mesh, &deformations, &stresses, &forces, &interfaceStresses, &tools})
     add(*spec);
   // Fixed items at the end of their menu: report items go before them.
@@ -746,6 +749,8 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
   else
     (void)state["mnuTable"];  // shown again once the table is there
   if (!ForcesViewVisible) state.Hide("mnuForcesView");
+  AdjustOwnMenus(state);
+  if (!state.IsVisible("mnuForcesView") && !state.IsVisible("mnuForces")) state.Hide("sepForces");
   for (const auto& [name, item] : state.Items()) {
     QAction* action = MenuItem(QString::fromStdString(name));
     if (!action) continue;

@@ -236,8 +236,9 @@ class TFrmVisualization : public TFrmMDIViewBase {
 
  protected:
   // The "&View" menu of the view commands (zoom out, reset view, scale
-  // factor), added where the form wants it among its menus.
-  void CreateViewMenu();
+  // factor), added where the form wants it among its menus; the form may
+  // add its own entries to it.
+  reports::TVrkMenuItem& CreateViewMenu();
   // The form's own top-level menus shown and enabled again, before the
   // adjustments hide what the view does not offer.
   void ResetFormMenus();
@@ -328,6 +329,9 @@ class TFrmVisualizationModel : public TFrmVisualization {
  protected:
   bool FormKeyDown(int key, plot::TShiftState shift) override;
   void AdjustFormMenus() override;
+  // A form built on the model view shows or hides its own entries last,
+  // on the states AdjustMenus made.
+  virtual void AdjustOwnMenus(TMenuState& state) {}
   bool ShowsTableReports() const override { return static_cast<bool>(OnTableReport); }
   void HandleTableReportInformationClicked(const reports::TReportInformation& report) override {
     if (OnTableReport) OnTableReport(report);

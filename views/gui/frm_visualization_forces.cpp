@@ -67,9 +67,10 @@ TFrmVisualizationForces::TFrmVisualizationForces(std::unique_ptr<visualization::
                                                  const TViewModeContext& modes, QWidget* parent)
     : TFrmVisualizationModel(std::move(data), project, modes, parent) {
   setObjectName("FrmVisualizationForces");
-  AdjustMenuToCurrentView();
-  if (QAction* forces = MenuItem("mnuForces"))
+  AdjustFormMenus();
+  if (QAction* forces = MenuItem("mnuForces")) {
     connect(forces, &QAction::triggered, this, [this] { ShowForceSettings(); });
+  }
   if (QAction* table = MenuItem("mnuTable")) connect(table, &QAction::triggered, this, [this] { OnTableClick(); });
   for (const QKeySequence& keys :
        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}) {
@@ -93,16 +94,14 @@ visualization::TVisualizationDataForces* TFrmVisualizationForces::ForcesData() c
   return dynamic_cast<visualization::TVisualizationDataForces*>(VisualizationData());
 }
 
-void TFrmVisualizationForces::AdjustMenuToCurrentView() {
+void TFrmVisualizationForces::AdjustOwnMenus(TMenuState& state) {
   // What a force diagram has no use for.
   for (const char* name :
        {"mnuMainForces", "mnuMainInterfaceStresses", "mnuDeformations", "mnuCSCurve", "mnuCrossSectionHeight",
         "mnuCrossSectionPoints", "mnuShowWholeStructures", "mnuShowStructureonCrossSection", "mnuCreateChart",
         "mnuUseinCurves", "mnuCrosssectionStructures", "mnuForcesView"})
-    if (QAction* item = MenuItem(name)) {
-      item->setVisible(false);
-      item->setEnabled(false);
-    }
+    state.Hide(name);
+  state.Show("mnuForces");
 }
 
 void TFrmVisualizationForces::ForceSettingsChanged(TFrmForceSettingsDialog& dialog) {

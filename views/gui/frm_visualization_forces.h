@@ -65,9 +65,11 @@ class TFrmVisualizationForces : public TFrmVisualizationModel {
                                                      const visualization::TForceData& forceData)>;
   static void SetForcesTableFactory(TForcesTableFactory factory);
 
+ protected:
+  void AdjustOwnMenus(TMenuState& state) override;
+
  private:
   void ForceSettingsChanged(TFrmForceSettingsDialog& dialog);
-  void AdjustMenuToCurrentView();
 
   TFrmForceSettingsDialog* FForceSettingsDialog = nullptr;
   QPointer<QWidget> FForcesDataForm;

@@ -36,14 +36,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path PictureFile(const std::string& name) {
+fs::path ForcesPictureFile(const std::string& name) {
   const char* folder = std::getenv("VRK_TEST_PICTURES");
   return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
 }
 
 // The share of pixels (every second one) that differ between two images
 // of one size.
-double ChangedShare(const QImage& a, const QImage& b) {
+double ForcesChangedShare(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return 1;
   int changed = 0, all = 0;
   for (int y = 0; y < a.height(); y += 2)
@@ -54,14 +54,24 @@ double ChangedShare(const QImage& a, const QImage& b) {
   return all == 0 ? 0 : static_cast<double>(changed) / all;
 }
 
-std::size_t ColourCount(const QImage& image) {
+std::size_t ForcesColourCount(const QImage& image) {
   std::set<QRgb> colours;
   for (int y = 0; y < image.height(); y += 2)
     for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
   return colours.size();
 }
 
-QImage PlotShot(QWidget& window, QWidget& canvas) {
+// The entry of the menu bar's shown "View" menu with this object name, or
+// null.
+QAction* ForcesViewMenuEntry(TQovOutMainForm& window, const char* name) {
+  for (QAction* top : window.menuBar()->actions())
+    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == "View")
+      for (QAction* entry : top->menu()->actions())
+        if (entry->objectName() == name) return entry;
+  return nullptr;
+}
+
+QImage ForcesPlotShot(QWidget& window, QWidget& canvas) {
   const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
   return shot.copy(QRect(canvas.mapTo(&window, QPoint(0, 0)), canvas.size()));
 }
@@ -92,11 +102,15 @@ void CheckForcesViewAsANewUser() {
   ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
   QTest::qWait(800);
 
-  // The model view's "Forces view" key, Ctrl+Alt+F.
+  // The model view's "Forces view", in its View menu.
   auto* model = window->MdiArea()->findChild<views::gui::TFrmVisualizationModel*>();
   ASSERT_NE(model, nullptr);
-  model->Plot().setFocus();
-  QTest::keyClick(&model->Plot(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+  QAction* forcesViewEntry = ForcesViewMenuEntry(*window, "mnuForcesView");
+  ASSERT_NE(forcesViewEntry, nullptr);
+  ASSERT_TRUE(forcesViewEntry->isVisible());
+  ASSERT_TRUE(forcesViewEntry->isEnabled());
+  EXPECT_EQ(forcesViewEntry->text(), "Forces view");
+  forcesViewEntry->trigger();
   QTest::qWait(1200);
   auto* forces = window->MdiArea()->findChild<views::gui::TFrmVisualizationForces*>();
   ASSERT_NE(forces, nullptr);
@@ -108,14 +122,24 @@ void CheckForcesViewAsANewUser() {
   EXPECT_TRUE(forces->ForceSettingsDialog()->isVisible());
   EXPECT_TRUE(forces->LegendPanel()->isVisible());
   EXPECT_TRUE(forces->TitlePanel()->isVisible());
+  // The forces view's View menu holds "Forces", which brings the closed
+  // settings dialog back, and no "Forces view".
+  const QAction* noForcesView = ForcesViewMenuEntry(*window, "mnuForcesView");
+  EXPECT_TRUE(noForcesView == nullptr || !noForcesView->isVisible());
+  QAction* forcesEntry = ForcesViewMenuEntry(*window, "mnuForces");
+  ASSERT_NE(forcesEntry, nullptr);
+  ASSERT_TRUE(forcesEntry->isVisible() && forcesEntry->isEnabled());
+  forces->ForceSettingsDialog()->hide();
+  forcesEntry->trigger();
+  EXPECT_TRUE(forces->ForceSettingsDialog()->isVisible());
   const visualization::TTitleTextArray before = data->DetermineTitleText();
   EXPECT_EQ(before[0], "Force results");
 
   auto* canvas = forces->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
   ASSERT_NE(canvas, nullptr);
-  const QImage first = PlotShot(*window, *canvas);
-  window->grab().save(QString::fromStdString(PictureFile("footing2d_forces_view.png").string()));
-  EXPECT_GT(ColourCount(first), 8u);
+  const QImage first = ForcesPlotShot(*window, *canvas);
+  window->grab().save(QString::fromStdString(ForcesPictureFile("footing2d_forces_view.png").string()));
+  EXPECT_GT(ForcesColourCount(first), 8u);
 
   // The partial-geometry mode from its button on the main window's mode
   // panel, then a Shift-click on the sand (the top 2 m).
@@ -128,9 +152,9 @@ void CheckForcesViewAsANewUser() {
   QTest::mouseClick(canvas, Qt::LeftButton, Qt::ShiftModifier, QPoint(x, y));
   QTest::qWait(800);
   EXPECT_NEAR(data->ForceData().Weight(), 20 * 8 * 18, 1e-6) << "the sand is hidden";
-  const QImage second = PlotShot(*window, *canvas);
-  window->grab().save(QString::fromStdString(PictureFile("footing2d_forces_without_sand.png").string()));
-  EXPECT_GT(ChangedShare(first, second), 0.01);
+  const QImage second = ForcesPlotShot(*window, *canvas);
+  window->grab().save(QString::fromStdString(ForcesPictureFile("footing2d_forces_without_sand.png").string()));
+  EXPECT_GT(ForcesChangedShare(first, second), 0.01);
   const visualization::TTitleTextArray afterSand = data->DetermineTitleText();
   EXPECT_NE(afterSand[1], before[1]) << "the weight, the largest force, changed";
   // The largest stress stays the effective stress at the base of the clay.
@@ -143,7 +167,15 @@ void CheckForcesViewAsANewUser() {
   EXPECT_EQ(data->ForceData().Weight(), 0);
   const visualization::TTitleTextArray afterClay = data->DetermineTitleText();
   EXPECT_NE(afterClay[2], before[2]);
-  EXPECT_GT(ChangedShare(second, PlotShot(*window, *canvas)), 0.01);
+  EXPECT_GT(ForcesChangedShare(second, ForcesPlotShot(*window, *canvas)), 0.01);
+
+  // Ctrl+Alt+F in the model view opens another forces view.
+  window->MdiArea()->setActiveSubWindow(model);
+  QTest::qWait(300);
+  model->Plot().setFocus();
+  QTest::keyClick(&model->Plot(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+  QTest::qWait(1200);
+  EXPECT_EQ(window->MdiArea()->findChildren<views::gui::TFrmVisualizationForces*>().size(), 2);
   window.reset();
   ::unsetenv("XDG_CACHE_HOME");
   materials::FreeMaterialClient();
