@@ -55,8 +55,8 @@
 #include "runtime/translation.h"
 #include "runtime/version_info.h"
 #include "views/gui/frm_visualization.h"
-#include "views/gui/frm_visualization_structures.h"
 #include "views/gui/frm_visualization_forces.h"
+#include "views/gui/frm_visualization_structures.h"
 #include "views/gui/plot_pictures.h"
 
 namespace {

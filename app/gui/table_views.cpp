@@ -10,6 +10,7 @@
 #include "tables/gui/result_table_views.h"
 #include "tables/model/rigid_body_rows.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_forces.h"
 #include "visualization/visualization_data.h"
 #include "visualization/visualization_model_2d.h"
 
@@ -46,7 +47,8 @@ void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectVie
     projectMenu->setVisible(!menu->actions().isEmpty());
     QObject::connect(menu, &QMenu::aboutToShow, tables, &tables::gui::TProjectTables::Update);
   }
-  if (!tables::gui::CanAddTableViews()) return;
+  // A forces view's table is its forces table.
+  if (!tables::gui::CanAddTableViews() || dynamic_cast<views::gui::TFrmVisualizationForces*>(&form) != nullptr) return;
   views::gui::TFrmVisualizationModel* shown = &form;
   form.OnTableClick = [shown, &project] {
     auto* data = dynamic_cast<visualization::TVisualizationDataModel*>(shown->VisualizationData());

@@ -71,7 +71,8 @@ TFrmVisualizationForces::TFrmVisualizationForces(std::unique_ptr<visualization::
   if (QAction* forces = MenuItem("mnuForces")) {
     connect(forces, &QAction::triggered, this, [this] { ShowForceSettings(); });
   }
-  if (QAction* table = MenuItem("mnuTable")) connect(table, &QAction::triggered, this, [this] { OnTableClick(); });
+  OnTableClick = [this] { OpenForcesTable(); };
+  if (QAction* table = MenuItem("mnuTable")) table->setEnabled(true);
   for (const QKeySequence& keys :
        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}) {
     auto* shortcut = new QShortcut(keys, this);
@@ -119,7 +120,7 @@ void TFrmVisualizationForces::ShowForceSettings() {
   FForceSettingsDialog->raise();
 }
 
-void TFrmVisualizationForces::OnTableClick() {
+void TFrmVisualizationForces::OpenForcesTable() {
   if (FForcesDataForm) return;
   visualization::TVisualizationDataForces* forces = ForcesData();
   if (forces == nullptr || !ForcesTableFactory()) return;
@@ -131,7 +132,7 @@ void TFrmVisualizationForces::ReInitializeDisplay() {
   TFrmVisualizationModel::ReInitializeDisplay();
   if (!FForcesDataForm) return;
   delete FForcesDataForm.data();
-  OnTableClick();
+  OpenForcesTable();
 }
 
 void TFrmVisualizationForces::HideFloatingDialogs() {

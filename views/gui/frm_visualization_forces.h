@@ -52,8 +52,9 @@ class TFrmVisualizationForces : public TFrmVisualizationModel {
   TFrmForceSettingsDialog* ForceSettingsDialog() const { return FForceSettingsDialog; }
   // "Forces", Ctrl+Alt+F, Ctrl+Shift+F.
   void ShowForceSettings();
-  // The table command: opens the forces table unless one is open.
-  void OnTableClick();
+  // The table command ("Table", the main window's table button, both
+  // through OnTableClick): opens the forces table unless one is open.
+  void OpenForcesTable();
   QWidget* ForcesTable() const { return FForcesDataForm; }
   // Hidden with the view while another one is active, and back with it.
   void HideFloatingDialogs();
