@@ -314,10 +314,6 @@ visualization::IModel3DResults& TOutputVisualizationProject::Model3DResults() { 
 std::string TOutputVisualizationProject::CallTypeName() const { return FProject.GetCallTypeName(); }
 std::string TOutputVisualizationProject::PhaseStepDescription() const { return FProject.GetPhaseStepDescription(); }
 
-std::string TOutputVisualizationProject::UnitTypeText(model::TUnitType unitType) const {
-  return FProject.Data().GenInfo().UnitTypeToString(unitType);
-}
-
 std::string TOutputVisualizationProject::UnitText(model::TContourType contourType, std::int32_t index) const {
   results::TDataModel& data = FProject.Data();
   if (contourType != model::ctStateParameter && contourType != model::ctCalcParameter) return data.GetUnit(contourType);
