@@ -67,12 +67,10 @@ TFrmVisualizationForces::TFrmVisualizationForces(std::unique_ptr<visualization::
                                                  const TViewModeContext& modes, QWidget* parent)
     : TFrmVisualizationModel(std::move(data), project, modes, parent) {
   setObjectName("FrmVisualizationForces");
-  AdjustFormMenus();
-  if (QAction* forces = MenuItem("mnuForces")) {
-    connect(forces, &QAction::triggered, this, [this] { ShowForceSettings(); });
-  }
   OnTableClick = [this] { OpenForcesTable(); };
-  if (QAction* table = MenuItem("mnuTable")) table->setEnabled(true);
+  AdjustFormMenus();
+  if (QAction* forces = MenuItem("mnuForces"))
+    connect(forces, &QAction::triggered, this, [this] { ShowForceSettings(); });
   for (const QKeySequence& keys :
        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}) {
     auto* shortcut = new QShortcut(keys, this);
