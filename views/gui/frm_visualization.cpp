@@ -748,7 +748,12 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
     state.Hide("mnuTable");
   else
     (void)state["mnuTable"];  // shown again once the table is there
-  if (!ForcesViewVisible) state.Hide("mnuForcesView");
+  // An entry hidden once is shown again only by a state of its own.
+  if (!ForcesViewVisible)
+    state.Hide("mnuForcesView");
+  else
+    (void)state["mnuForcesView"];
+  (void)state["sepForces"];
   AdjustOwnMenus(state);
   if (!state.IsVisible("mnuForcesView") && !state.IsVisible("mnuForces")) state.Hide("sepForces");
   for (const auto& [name, item] : state.Items()) {
