@@ -17,8 +17,8 @@
 #include "results/loaders/data_loader.h"
 #include "runtime/colour.h"
 #include "views/gui/frm_visualization.h"
-#include "views/gui/frm_visualization_structures.h"
 #include "views/gui/frm_visualization_forces.h"
+#include "views/gui/frm_visualization_structures.h"
 
 namespace vrk::app::gui_testing {
 
