@@ -5,6 +5,10 @@
 #include "model/model_unit.h"
 #include "objectmodel/class_table.h"
 #include "objectmodel/hidden_toggles.h"
+#include "objectmodel/list_converters.h"
+#include "results/centerlines/center_line.h"
+#include "results/centerlines/center_line_criteria.h"
+#include "results/centerlines/center_line_persisters.h"
 #include "results/crosssections/cross_section_line.h"
 #include "results/datamodel/entity_proxy.h"
 #include "results/loaders/data_loader.h"
@@ -25,7 +29,11 @@ namespace {
 
 // The proxy with material shares the type name "Entity"; stored data and
 // commands create the plain proxy by it.
-const objectmodel::TClassTableEntry kClasses[] = {&TEntityProxy::StaticClass};
+const objectmodel::TClassTableEntry kClasses[] = {
+    &TEntityProxy::StaticClass, &TCenterLine::StaticClass, &TObservableCenterLines::StaticClass,
+    &TCenterLineCriteriaObject::StaticClass, &TCenterLineCriteriaObjects::StaticClass};
+
+const objectmodel::TObjectToListConverter* gCriteriaObjectsConverter = nullptr;
 
 // The phase loader's step ranges come from the in-house results library
 // while OUTPUT_RODKIN is on.
@@ -42,7 +50,10 @@ void InitialiseResults() {
   rodkin::InstallRodkinDataLoaderBinding();
   TDataLoaderToggles::OutputKnowsFsdFile = objectmodel::HiddenSettingEnabled("OUTPUT_KNOWS_FSD_FILE");
   TCrossSectionLineToggles::ReadHiddenToggles();
+  RegisterCenterLineTypeNames();
   objectmodel::RegisterClassTable(kClasses);
+  gCriteriaObjectsConverter = objectmodel::TObjectToListConverters::Register(std::make_unique<TOLCCriteriaObjects>());
+  RegisterCenterLinePersisters();
   RegisterDataProviderClass<TAtomicMaterialPointDataProviderRodkin>("TAtomicMaterialPointDataProviderRodkin");
   RegisterProviderClasses();
   TResultFilter::SetDoNotFilterAnisotropicNonUDSMStateParams(
@@ -61,6 +72,9 @@ void InitialiseResults() {
 void FinaliseResults() {
   TDataProviderRegistry::Finalize();
   objectmodel::UnregisterClassTable(kClasses);
+  UnregisterCenterLinePersisters();
+  objectmodel::TObjectToListConverters::Unregister(gCriteriaObjectsConverter);
+  gCriteriaObjectsConverter = nullptr;
   TDataLoaderToggles::OutputKnowsFsdFile = false;
   rodkin::RemoveRodkinDataLoaderBinding();
   files::SetResultsLibraryProjectFactory(nullptr);
