@@ -177,8 +177,10 @@ function(vrk_library)
     # bench_support/: what the generated main and the benchmarks share.
     target_include_directories(${name}_bench PRIVATE "${PROJECT_SOURCE_DIR}/cmake")
     # Benchmarks are timed in optimised builds; in the sanitizer build they
-    # are only compiled, so their own code is left uninstrumented there.
+    # are only compiled, so their own code is left uninstrumented there,
+    # unoptimised and without debug information, as test code is.
     _vrk_uninstrumented(${name}_bench)
+    target_compile_options(${name}_bench PRIVATE "$<$<CONFIG:Debug>:-O0;-g0>")
     vrk_unity_build(${name}_bench 8)
   endif()
 endfunction()
