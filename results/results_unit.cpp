@@ -54,7 +54,6 @@ void InitialiseResults() {
   objectmodel::RegisterClassTable(kClasses);
   gCriteriaObjectsConverter = objectmodel::TObjectToListConverters::Register(std::make_unique<TOLCCriteriaObjects>());
   RegisterCenterLinePersisters();
-  RegisterDataProviderClass<TAtomicMaterialPointDataProviderRodkin>("TAtomicMaterialPointDataProviderRodkin");
   RegisterProviderClasses();
   TResultFilter::SetDoNotFilterAnisotropicNonUDSMStateParams(
       objectmodel::HiddenSettingEnabled("DO_NOT_FILTER_ANISOTROPIC_NON_UDSM_STATE_PARAMS"));

@@ -3,6 +3,7 @@
 // one parameter of each kind of value, a soil material with a seam for the
 // user-defined model, and an update hook that records and can fail.
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -67,11 +68,31 @@ class TTestSoil : public TMatSoil_Virtual {
 
 // An object manager that records undo, with every role registration undone
 // at the end.
+// Tests register classes of their own for the material roles; the roles and
+// the soil factory the process had before (the library's, as its unit
+// registered them) are back when the test ends, for the tests after it in
+// the same process.
 class TMaterialTestBase {
  public:
-  TMaterialTestBase() = default;
-  ~TMaterialTestBase() { UnregisterMaterialClasses(); }
+  TMaterialTestBase() : FSoilFactory(SoilMaterialFactory()) {
+    for (int role = 0; role < kMaterialClassRoleCount; ++role)
+      FClasses[static_cast<std::size_t>(role)] = MaterialClassOf(static_cast<TMaterialClassRole>(role));
+  }
+  ~TMaterialTestBase() {
+    UnregisterMaterialClasses();
+    for (int role = 0; role < kMaterialClassRoleCount; ++role)
+      if (const objectmodel::TClassDescriptor* aClass = FClasses[static_cast<std::size_t>(role)])
+        RegisterMaterialClass(static_cast<TMaterialClassRole>(role), *aClass);
+    SetSoilMaterialFactory(FSoilFactory);
+  }
+  TMaterialTestBase(const TMaterialTestBase&) = delete;
+  TMaterialTestBase& operator=(const TMaterialTestBase&) = delete;
+
   objectmodel::TVrkObjectManager Manager;
+
+ private:
+  std::array<const objectmodel::TClassDescriptor*, kMaterialClassRoleCount> FClasses{};
+  TSoilMaterialFactory FSoilFactory;
 };
 
 }  // namespace vrk::materials::testing

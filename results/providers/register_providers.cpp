@@ -34,6 +34,7 @@ void RegisterProviderClasses() {
   RegisterDataProviderClass<TRodkinNodeDataProvider<TAtomicSoilNodeDataProvider>>("TAtomicNodeDataProviderRodkin");
   RegisterDataProviderClass<TRodkinStressPointDataProvider<TAtomicSoilStressPointDataProvider>>(
       "TAtomicStressPointDataProviderRodkin");
+  RegisterDataProviderClass<TAtomicMaterialPointDataProviderRodkin>("TAtomicMaterialPointDataProviderRodkin");
 }
 
 }  // namespace vrk::results

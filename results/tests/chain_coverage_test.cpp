@@ -98,7 +98,10 @@ class ChainCoverageTest : public ::testing::Test {
     FBeam.Forces().Add(FNode->ID());
     FWaterLoad.Forces().Add(FNode->ID());
   }
-  void TearDown() override { UnregisterAllDataProviderClasses(); }
+  void TearDown() override {
+    UnregisterAllDataProviderClasses();
+    RegisterProviderClasses();
+  }
 
   // The takers of one chain and kind, by contour type.
   std::map<int, std::string> Takers(const std::string& chainName, const std::string& kind) {

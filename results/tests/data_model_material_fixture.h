@@ -30,7 +30,10 @@ class TDataModelMaterialFixture : public ::testing::Test, public materials::test
     FModel->GenInfo().SetUnitL("m");
     FModel->GenInfo().SetUnitF("kN");
   }
-  void TearDown() override { UnregisterAllDataProviderClasses(); }
+  void TearDown() override {
+    UnregisterAllDataProviderClasses();
+    RegisterProviderClasses();
+  }
 
   template <class T>
   T* Add() {

@@ -14,6 +14,7 @@
 #include "model/structures/structure_lines_2d.h"
 #include "model/structures/structure_loads.h"
 #include "results/datamodel/data_model.h"
+#include "results/providers/register_providers.h"
 #include "results/store/data_provider_registry.h"
 #include "results/tests/buffer_test_mesh.h"
 #include "runtime/errors.h"
@@ -83,6 +84,7 @@ class DataModelQueriesTest : public ::testing::Test {
     FMesh.reset();
     FModel.reset();
     UnregisterAllDataProviderClasses();
+    RegisterProviderClasses();
   }
 
   TSoilElem* Element(int i) { return FModel->SoilElementList().Items(i); }

@@ -16,6 +16,7 @@
 #include "model/structures/structure_lines.h"
 #include "model/structures/structure_loads.h"
 #include "results/datamodel/data_model.h"
+#include "results/providers/register_providers.h"
 #include "results/store/data_provider_registry.h"
 #include "results/tests/buffer_test_mesh.h"
 #include "runtime/errors.h"
@@ -52,6 +53,7 @@ class DataModelStructuresTest : public ::testing::Test {
   void TearDown() override {
     FModel.reset();
     UnregisterAllDataProviderClasses();
+    RegisterProviderClasses();
   }
 
   TNode* Node(int id) { return FModel->Nodes().Get(id); }
@@ -336,6 +338,7 @@ TEST(DataModelStructureQueries, NaNOnFailureTurnsAnUnansweredQueryIntoNaN) {
   load->SetNode(0, &node);
   EXPECT_TRUE(std::isnan(model.GetStructureNodeContourTypeData(ctF, load, &node, stNoSmoothing, true)));
   EXPECT_ANY_THROW(model.GetStructureNodeContourTypeData(ctF, load, &node, stNoSmoothing, false));
+  RegisterProviderClasses();
 }
 
 }  // namespace vrk::results::data_model_structures_test

@@ -43,7 +43,10 @@ class IsoLineTest : public ::testing::Test {
     info.NrStressPointsPerElement = 3;
     FModel.SetOnPrepareResultData([](std::span<const model::TContourType>) {});
   }
-  void TearDown() override { UnregisterAllDataProviderClasses(); }
+  void TearDown() override {
+    UnregisterAllDataProviderClasses();
+    RegisterProviderClasses();
+  }
 
   // Stores "field" at every stress point of the buffer and smooths it.
   void Fill(TBufNodeSPValueData* pressure, TBufSPValueData* values, TResultGroup group,

@@ -38,6 +38,7 @@ class PhreaticSurfaceTest : public ::testing::Test {
   }
   void TearDown() override {
     UnregisterAllDataProviderClasses();
+    RegisterProviderClasses();
     objectmodel::SetHiddenSetting("OUTPUT_HIDE_PHREATIC_LEVEL_PP", false);
     objectmodel::SetHiddenSetting("OUTPUT_HIDE_PHREATIC_LEVEL_WL", false);
   }

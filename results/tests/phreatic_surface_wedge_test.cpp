@@ -58,7 +58,10 @@ class PhreaticWedgeTest : public ::testing::Test {
     FBounds.SetMinZ(-1);
     FBounds.SetMaxZ(3);
   }
-  void TearDown() override { UnregisterAllDataProviderClasses(); }
+  void TearDown() override {
+    UnregisterAllDataProviderClasses();
+    RegisterProviderClasses();
+  }
 
   // nx x nz squares of size 1 in XZ, each split into two triangles, extruded
   // over "layers" layers of height 1 in Y; each element knows the one on top.

@@ -10,6 +10,7 @@
 #include "model/definitions/data_model_texts.h"
 #include "model/structures/structure.h"
 #include "objectmodel/hidden_toggles.h"
+#include "results/providers/register_providers.h"
 #include "results/store/data_provider_registry.h"
 #include "results/store/result_data.h"
 #include "results/tests/store_test_project.h"
@@ -60,6 +61,7 @@ class ProviderRegistryTest : public ::testing::Test {
   void TearDown() override {
     objectmodel::ClearHiddenSetting("OUTPUT_RODKIN");
     UnregisterAllDataProviderClasses();
+    RegisterProviderClasses();
   }
 
   static void RegisterAll() {

@@ -9,6 +9,7 @@
 
 #include "model/definitions/data_model_texts.h"
 #include "model/structures/structure.h"
+#include "results/providers/register_providers.h"
 #include "results/store/data_provider_registry.h"
 #include "results/store/result_data.h"
 #include "results/tests/buffer_test_mesh.h"
@@ -95,7 +96,10 @@ class ResultDataTest : public ::testing::Test {
     FProject.SetAllUnits("m", "kN");
     FStore = std::make_unique<TResultData>(FProject, &FStructures, false);
   }
-  void TearDown() override { UnregisterAllDataProviderClasses(); }
+  void TearDown() override {
+    UnregisterAllDataProviderClasses();
+    RegisterProviderClasses();
+  }
 
   int NrStressPoints() const { return FProject.SoilElements * 3; }
   TSoilElem* Element(int index) const { return FMesh.Elements.Items(index); }

@@ -11,6 +11,7 @@
 #include "model/definitions/data_model_texts.h"
 #include "model/mesh/shape_data.h"
 #include "model/structures/structure.h"
+#include "results/providers/register_providers.h"
 #include "results/store/data_provider_registry.h"
 #include "results/store/result_data.h"
 #include "results/tests/buffer_test_mesh.h"
@@ -65,7 +66,10 @@ class ResultStoreQueriesTest : public ::testing::Test {
     FProject.SetAllUnits("m", "kN");
     FStore = std::make_unique<TResultData>(FProject, nullptr, false);
   }
-  void TearDown() override { UnregisterAllDataProviderClasses(); }
+  void TearDown() override {
+    UnregisterAllDataProviderClasses();
+    RegisterProviderClasses();
+  }
 
   testing::TTestMesh FMesh;
   testing::TStoreTestProject FProject;

@@ -76,7 +76,10 @@ class SoilProvidersTest : public ::testing::Test {
     UnregisterAllDataProviderClasses();
     RegisterProviderClasses();
   }
-  void TearDown() override { UnregisterAllDataProviderClasses(); }
+  void TearDown() override {
+    UnregisterAllDataProviderClasses();
+    RegisterProviderClasses();
+  }
 
   // A 2D mesh of 6-node triangles (material 1 left, 2 right) or of 10-node
   // tetrahedra, with an empty store of the step.

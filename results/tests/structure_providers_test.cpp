@@ -50,7 +50,10 @@ class StructureProvidersTest : public ::testing::Test {
     FProject.SetAllUnits("m", "kN");
     FStore = std::make_unique<TResultData>(FProject, nullptr, false);
   }
-  void TearDown() override { UnregisterAllDataProviderClasses(); }
+  void TearDown() override {
+    UnregisterAllDataProviderClasses();
+    RegisterProviderClasses();
+  }
 
   double Ask(TContourType t, TStructure& structure) { return FStore->GetScalarData(t, &structure); }
 
