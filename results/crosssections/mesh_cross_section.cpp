@@ -1,7 +1,10 @@
 #include "results/crosssections/mesh_cross_section.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "model/definitions/contour_type_classes.h"
@@ -303,27 +306,62 @@ void TBaseCrossSection::BuildMaterialPointCache() {
 
 namespace {
 
-// The node results one block of an evaluation reads through: a quantity
-// defined at nodes (coordinates, displacements; not the pore pressures,
-// which a step may give per element) has one value per node whichever
-// element asks, so a node met again within the block is not asked again.
-// Direct-mapped; a value pushed out is simply asked again.
-class TBlockNodeResults final : public ICrossSectionNodeResults {
+// The node results an evaluation reads through. A quantity defined at nodes
+// (coordinates, displacements; not the pore pressures, which a step may give
+// per element) has one value per node whichever element asks, so each node
+// of the cut elements is asked once per evaluated quantity, by the first
+// element that needs it, however many cut elements share it: the result
+// store's query path costs far more than the interpolation at the points.
+// Blocks on several threads fill the table at once: an entry is a double's
+// bits, kUnknown until set; two threads meeting an unknown entry both ask
+// and store the same value.
+class TSharedNodeResults final : public ICrossSectionNodeResults {
  public:
-  explicit TBlockNodeResults(ICrossSectionNodeResults& results) : FResults(results) {}
+  TSharedNodeResults(ICrossSectionNodeResults& results,
+                     const std::vector<std::unique_ptr<TCrossSectionSoilElem>>& items,
+                     std::span<const TContourType> contourTypes, std::int32_t paramIndex, bool smoothed)
+      : FResults(results), FParamIndex(paramIndex), FSmoothed(smoothed) {
+    for (const TContourType contourType : contourTypes)
+      if (model::IsNodeContourType(contourType) && !model::IsGroundwaterContourType(contourType) &&
+          std::find(FTypes.begin(), FTypes.end(), contourType) == FTypes.end())
+        FTypes.push_back(contourType);
+    if (FTypes.empty()) return;
+    // Node IDs are small positive numbers: a slot per ID up to the largest
+    // one met. A model with other IDs is served without the table.
+    std::int32_t maxID = 0;
+    std::size_t references = 0;
+    for (const auto& elem : items)
+      for (const model::TNode* node : elem->SoilElem()->Nodes()) {
+        if (node == nullptr || node->ID() < 0) return;
+        maxID = std::max(maxID, node->ID());
+        ++references;
+      }
+    if (static_cast<std::size_t>(maxID) > 16 * references + 1024) return;
+    FSlotOfID.assign(static_cast<std::size_t>(maxID) + 1, -1);
+    std::int32_t slots = 0;
+    for (const auto& elem : items)
+      for (const model::TNode* node : elem->SoilElem()->Nodes()) {
+        std::int32_t& slot = FSlotOfID[static_cast<std::size_t>(node->ID())];
+        if (slot < 0) slot = slots++;
+      }
+    FSlots = static_cast<std::size_t>(slots);
+    FValues = std::make_unique<std::atomic<std::uint64_t>[]>(FSlots * FTypes.size());
+    for (std::size_t i = 0; i < FSlots * FTypes.size(); ++i) FValues[i].store(kUnknown, std::memory_order_relaxed);
+  }
 
   double NodeValue(TContourType contourType, model::TSoilElem& soilElem, model::TNode& node, std::int32_t paramIndex,
                    bool smoothed) override {
-    if (!model::IsNodeContourType(contourType) || model::IsGroundwaterContourType(contourType))
-      return FResults.NodeValue(contourType, soilElem, node, paramIndex, smoothed);
-    const std::size_t slot = (static_cast<std::uint32_t>(node.ID()) * 31u + contourType) & (kSlots - 1);
-    TSlot& entry = FSlots[slot];
-    if (!entry.Used || entry.Node != &node || entry.ContourType != contourType || entry.ParamIndex != paramIndex ||
-        entry.Smoothed != smoothed) {
-      entry = {true,       &node,    contourType,
-               paramIndex, smoothed, FResults.NodeValue(contourType, soilElem, node, paramIndex, smoothed)};
+    std::atomic<std::uint64_t>* entry = Entry(contourType, node, paramIndex, smoothed);
+    if (entry == nullptr) return FResults.NodeValue(contourType, soilElem, node, paramIndex, smoothed);
+    std::uint64_t bits = entry->load(std::memory_order_relaxed);
+    if (bits == kUnknown) {
+      double value = FResults.NodeValue(contourType, soilElem, node, paramIndex, smoothed);
+      bits = std::bit_cast<std::uint64_t>(value);
+      // The one NaN pattern that marks an unknown entry is kept as a NaN.
+      if (bits == kUnknown) bits = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN());
+      entry->store(bits, std::memory_order_relaxed);
     }
-    return entry.Value;
+    return std::bit_cast<double>(bits);
   }
   TStressRec NodeStress(model::TSoilElem& soilElem, model::TNode& node, bool smoothed) override {
     return FResults.NodeStress(soilElem, node, smoothed);
@@ -337,18 +375,28 @@ class TBlockNodeResults final : public ICrossSectionNodeResults {
   }
 
  private:
-  struct TSlot {
-    bool Used = false;
-    const model::TNode* Node = nullptr;
-    TContourType ContourType = model::ctUndefined;
-    std::int32_t ParamIndex = 0;
-    bool Smoothed = false;
-    double Value = 0;
-  };
-  static constexpr std::size_t kSlots = 1024;
+  // A signalling NaN with a payload of its own.
+  static constexpr std::uint64_t kUnknown = 0x7FF4C0DE00000001ull;
+
+  std::atomic<std::uint64_t>* Entry(TContourType contourType, const model::TNode& node, std::int32_t paramIndex,
+                                    bool smoothed) const {
+    if (!FValues || paramIndex != FParamIndex || smoothed != FSmoothed) return nullptr;
+    const auto type = std::find(FTypes.begin(), FTypes.end(), contourType);
+    if (type == FTypes.end()) return nullptr;
+    const std::int32_t id = node.ID();
+    if (id < 0 || static_cast<std::size_t>(id) >= FSlotOfID.size()) return nullptr;
+    const std::int32_t slot = FSlotOfID[static_cast<std::size_t>(id)];
+    if (slot < 0) return nullptr;
+    return &FValues[static_cast<std::size_t>(type - FTypes.begin()) * FSlots + static_cast<std::size_t>(slot)];
+  }
 
   ICrossSectionNodeResults& FResults;
-  std::array<TSlot, kSlots> FSlots{};
+  const std::int32_t FParamIndex;
+  const bool FSmoothed;
+  std::vector<TContourType> FTypes;
+  std::vector<std::int32_t> FSlotOfID;
+  std::size_t FSlots = 0;
+  std::unique_ptr<std::atomic<std::uint64_t>[]> FValues;
 };
 
 // Cut elements evaluated together on one thread.
@@ -411,9 +459,9 @@ void TBaseCrossSection::CalculateValuesForCrossSectionSoilElemList(std::span<con
   } else {
     // Each element's points are written by one block only.
     const int count = static_cast<int>(items.size());
+    TSharedNodeResults results(*FNodeResults, items, contourTypes, stateParameterIndex, useSmoothing);
     runtime::ExecuteClaimedBlocks("Cross-section values", (count + kEvaluationBlock - 1) / kEvaluationBlock,
                                   [&](int block) {
-                                    TBlockNodeResults results(*FNodeResults);
                                     std::vector<std::optional<TNodeValueArray>> nodeValues(contourTypes.size());
                                     const int last = std::min(count, (block + 1) * kEvaluationBlock);
                                     for (int i = block * kEvaluationBlock; i < last; ++i)
