@@ -6,7 +6,8 @@
 // arg 1: a horizontal plane. Counters: polygons (ours), ours_s, vtk_s (best
 // times), vtk_ratio (VTK's time over ours: above 1 means faster than VTK),
 // and vtk_linear_s, vtk_linear_ratio against vtkCutter on the linear corner
-// tetrahedra; build_s is the cut alone. VRK_BENCH_CELLS sets the cells along x and y (25).
+// tetrahedra; build_s is the cut alone. Both sides take the best of as many
+// runs (VRK_BENCH_ITERATIONS, 5). VRK_BENCH_CELLS sets the cells along x and y (25).
 
 #include <array>
 #include <chrono>
@@ -69,7 +70,8 @@ struct TVtkTimes {
   double Linear = 0;
 };
 
-std::optional<TVtkTimes> VtkCutterSeconds(TDataModel& model, const TVrkPointRec& origin, const TVrkPointRec& normal) {
+std::optional<TVtkTimes> VtkCutterSeconds(TDataModel& model, const TVrkPointRec& origin, const TVrkPointRec& normal,
+                                          int repeats) {
   const model::TNodeList& nodes = model.Nodes();
   const model::TSoilElemList& elements = model.SoilElementList();
   std::vector<double> input{static_cast<double>(nodes.Count()),
@@ -84,7 +86,7 @@ std::optional<TVtkTimes> VtkCutterSeconds(TDataModel& model, const TVrkPointRec&
   for (const model::TSoilElem* element : elements)
     for (const model::TNode* node : element->Nodes()) input.push_back(node->ID() - 1);
   for (const model::TNode& node : nodes) input.push_back(node.Coord().Z);
-  const auto result = bench::RunNumpyBenchScript(kVtkCutterScript, input, 5);
+  const auto result = bench::RunNumpyBenchScript(kVtkCutterScript, input, repeats);
   if (!result || result->size() < 4) return std::nullopt;
   return TVtkTimes{(*result)[0], (*result)[2]};
 }
@@ -123,7 +125,10 @@ void BM_PlaneCrossSection(benchmark::State& state) {
   state.counters["ours_s"] = best;
   state.counters["build_s"] = bestBuild;
   if (EnvInt("VRK_BENCH_NO_VTK", 0) != 0) return;
-  if (const auto vtk = VtkCutterSeconds(model, oblique ? middle : TVrkPointRec{0, 0, middle.Z}, normal)) {
+  // Best of as many runs on both sides: on a busy machine the best time is
+  // the one least disturbed.
+  const int repeats = static_cast<int>(state.iterations());
+  if (const auto vtk = VtkCutterSeconds(model, oblique ? middle : TVrkPointRec{0, 0, middle.Z}, normal, repeats)) {
     state.counters["vtk_s"] = vtk->Quadratic;
     state.counters["vtk_ratio"] = vtk->Quadratic / best;
     state.counters["vtk_linear_s"] = vtk->Linear;
