@@ -1,5 +1,7 @@
 #include "app/app_unit.h"
 
+#include "app/center_line_commands.h"
+#include "app/center_lines_manager.h"
 #include "app/command_macros.h"
 #include "app/table_project.h"
 #include "objectmodel/class_table.h"
@@ -36,8 +38,14 @@ runtime::TUnit& LibraryUnit() {
       [] {
         objectmodel::RegisterClassTable(kClasses);
         InstallTableProjectResolver();
+        TCenterLinesManager::RegisterPersisters();
+        RegisterCenterLineCommands();
       },
-      [] { objectmodel::UnregisterClassTable(kClasses); });
+      [] {
+        UnregisterCenterLineCommands();
+        TCenterLinesManager::UnregisterPersisters();
+        objectmodel::UnregisterClassTable(kClasses);
+      });
   return unit;
 }
 

@@ -1,5 +1,8 @@
 #include "app/output_project_manager.h"
 
+#include "app/center_lines_manager.h"
+#include "app/project_views.h"
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -162,6 +165,7 @@ TOutputProjectManager::TOutputProjectManager(void* owner, std::string userName, 
   FDataModel->SetOnPrepareResultData(
       [this](std::span<const model::TContourType> contourTypes) { PrepareResultData(contourTypes); });
   SetDataModel(FDataModel.get());
+  FStructuralForces = std::make_unique<TProjectStructuralForces>(*this);
   FResultTypeProbeModels = StubResultTypeProbeModels();
 
   FViewList = std::make_unique<TOutputViewListStandIn>();
@@ -195,7 +199,7 @@ TOutputProjectManager::TOutputProjectManager(void* owner, std::string userName, 
 }
 
 TOutputProjectManager::~TOutputProjectManager() {
-  if (FCenterLinesManager && ProjectType() != model::ptUndefined) {
+  if (FCenterLinesManager && ProjectType() != model::ptUndefined && !FCenterLinesUnread) {
     try {
       FCenterLinesManager->SaveToFile(ProjectDir().GetCenterLines(".vrkml"));
     } catch (const std::exception& error) {
@@ -215,6 +219,8 @@ TOutputProjectManager::~TOutputProjectManager() {
   if (FViewList) FViewList->CloseAllViews();
   if (FDebugger != nullptr) FDebugger->SetViewList(nullptr);
   FViewList.reset();
+  // The views' centre-line segments listened to it.
+  FStructuralForces.reset();
   // A project that never finished loading writes nothing back.
   if (FLoaded) SaveGlobalPlotAnnotations();
   FGlobalPlotAnnotations.Clear();
@@ -323,7 +329,36 @@ bool TOutputProjectManager::InitializeProject(int stepOrPhase) {
     runtime::TVrkTaskController::ExecuteThreaded(TrOutput("Loading project"),
                                                  [&] { loaded = LoadProjectData(stepOrPhase); });
   }
+  if (loaded) AttachCenterLinesManager();
   return loaded;
+}
+
+results::IStructuralForcesProject& TOutputProjectManager::StructuralForces() { return *FStructuralForces; }
+
+TCenterLinesManager* TOutputProjectManager::CenterLines() const {
+  return dynamic_cast<TCenterLinesManager*>(FCenterLinesManager.get());
+}
+
+void TOutputProjectManager::AttachCenterLinesManager() {
+  if (FCenterLinesManager) return;
+  TProjectViews* views = ProjectViewsOf(*this);
+  auto manager =
+      std::make_unique<TCenterLinesManager>(FObjectManager.get(), FInterpreter.get(), *FDataModel,
+                                            views != nullptr ? &views->Views() : nullptr, FStructuralForces.get());
+  const std::string fileName = ProjectDir().GetCenterLines(".vrkml");
+  objectmodel::THPReadErrorList errors;
+  try {
+    manager->LoadFromFile(fileName, &errors);
+  } catch (const std::exception& error) {
+    // What was read would replace the user's centre lines at closing: the
+    // file is kept as it is instead.
+    FCenterLinesUnread = true;
+    LogProjectWarning("The center lines file " + fileName +
+                      " could not be read; it is left as it was: " + error.what());
+  }
+  for (int i = 0; i < errors.Count(); ++i)
+    LogProjectWarning("The center lines file " + fileName + ": " + errors.Items(i).Error());
+  FCenterLinesManager = std::move(manager);
 }
 
 bool TOutputProjectManager::LoadProjectData(int stepOrPhase) {

@@ -46,8 +46,14 @@ class TVrkDebugger;
 namespace vrk::visualization {
 class TVisualizationDataBase;
 }
+namespace vrk::results {
+class IStructuralForcesProject;
+}
 
 namespace vrk::app {
+
+class TCenterLinesManager;
+class TProjectStructuralForces;
 
 enum TOpenMode { smStandalone, smAutomation };
 enum TNodeSelectionMode { nsmNone, nsmPreCalc, nsmPostCalc, nsmPostCalcStructures };
@@ -141,6 +147,11 @@ class TOutputProjectManager : public TProjectManager {
   void SyncCurvePointObjects();
   ICenterLinesManager* CenterLinesManager() const { return FCenterLinesManager.get(); }
   void SetCenterLinesManager(std::unique_ptr<ICenterLinesManager> manager) { FCenterLinesManager = std::move(manager); }
+  // The project's centre lines, made once it is loaded (and read from its
+  // "centerlines.vrkml"); null before or when another manager was set.
+  TCenterLinesManager* CenterLines() const;
+  // The project as the segments of structural-forces centre lines see it.
+  results::IStructuralForcesProject& StructuralForces();
   bool IncludeOutputCurvePoints() const { return FIncludeOutputCurvePoints; }
   void SetIncludeOutputCurvePoints(bool value) { FIncludeOutputCurvePoints = value; }
   // The top-level command-line objects in the order they were made.
@@ -188,6 +199,10 @@ class TOutputProjectManager : public TProjectManager {
                           const std::string& caption);
   void InitializeCurvePoints();
   void BuildInterpreterObjects();
+  // Makes the centre-lines manager over the project's views and reads the
+  // project's centre-lines file; a file that cannot be read is left as it
+  // is at closing.
+  void AttachCenterLinesManager();
   objectmodel::TVrkObservableObject* CreateCalculationPhase(const model::TPhaseData& phase);
   template <class T>
   T* AddInterpreterObject(objectmodel::TVrkOwned<T> object);
@@ -217,6 +232,9 @@ class TOutputProjectManager : public TProjectManager {
   objectmodel::TVrkOwned<curves::TCurvePoints> FCurvePointObjectsToAdd;
   curves::TCurvePoints* FCurvePointObjects = nullptr;
   std::unique_ptr<ICenterLinesManager> FCenterLinesManager;
+  // The centre-lines file was there but could not be read: not written.
+  bool FCenterLinesUnread = false;
+  std::unique_ptr<TProjectStructuralForces> FStructuralForces;
   bool FIncludeOutputCurvePoints = true;
   bool FLockUpdateOnChangeStep = false;
   // What the data model raised during the last reload; empty when nothing.

@@ -1,5 +1,7 @@
 #include "app/visualization_project.h"
 
+#include "app/center_lines_manager.h"
+
 #include <cmath>
 
 #include "app/output_project_manager.h"
@@ -234,6 +236,10 @@ TOutputVisualizationProject::~TOutputVisualizationProject() {
 
 void TOutputVisualizationProject::ProjectStepChanged(model::TModel*, int step, int phase) {
   FOnStepChanged.Notify()(step, phase);
+}
+
+std::unique_ptr<visualization::IViewCenterLines> TOutputVisualizationProject::CreateCenterLines() {
+  return std::make_unique<TViewStructuralForcesCenterLines>(&FProject.ObjectManager(), &FProject.StructuralForces());
 }
 
 void TOutputVisualizationProject::ProjectBeforeStepChange(model::TModel*, int newStep, int newPhase) {

@@ -83,6 +83,9 @@ class TOutputVisualizationProject : public visualization::IStructureViewProject 
   runtime::TMulticastEvent<visualization::TViewStepChanged>* OnBeforeStepChange() override {
     return &FOnBeforeStepChange;
   }
+  // The structural-forces centre lines of a new view, over the project's
+  // centre-line segments (TViewStructuralForcesCenterLines).
+  std::unique_ptr<visualization::IViewCenterLines> CreateCenterLines() override;
 
   // visualization::IModelViewProject
   visualization::IModel2DResults& Model2DResults() override;

@@ -52,6 +52,13 @@ void THPCenterLine::GetAdditionalPersistObjects(TRootObject* object,
                                                 objectmodel::TAdditionalPersistObjects& list) const {
   THPVrkObservableObject::GetAdditionalPersistObjects(object, list);
   auto& line = dynamic_cast<TCenterLine&>(*object);
+  // The reference to the point list lives in the line, not in the
+  // property, which therefore counts as empty: written all the same, it
+  // names the list's identity for reading.
+  if (objectmodel::TVrkIntrinsicProperty* points = line.GetIntrinsicPropertyByName("Points")) {
+    list.RemoveByStorageName(points->CleanName());
+    list.Add(points->CleanName(), points, false);
+  }
   list.Add(line.ObservablePoints().Name(), &line.ObservablePoints());
 }
 
