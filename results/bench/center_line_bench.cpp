@@ -3,9 +3,11 @@
 // each) of the cross-section benchmark: the primary line cut, one
 // horizontal plane cut across the whole box per cut point and the normal
 // force integrated over each. One run with every processor against one run
-// with one task. Counters: points (secondary cuts), cores, all_s, one_s
-// and speedup (one_s / all_s). VRK_BENCH_CELLS sets the cells along x and
-// y (25).
+// in one thread (every loop of the program forced onto the calling thread
+// through the hidden toggle "TASKS_FORCE_SINGLE_THREAD"; the benchmark
+// installs its own toggle query, so other toggles read as off). Counters:
+// points (secondary cuts), cores, all_s, one_s and speedup (one_s /
+// all_s). VRK_BENCH_CELLS sets the cells along x and y (25).
 
 #include <chrono>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "results/centerlines/center_line_helper.h"
 #include "results/centerlines/structural_forces.h"
 #include "results/tests/tetra_box_model.h"
+#include "runtime/hidden_toggle_query.h"
 #include "runtime/processor_info.h"
 
 namespace vrk::results {
@@ -58,13 +61,17 @@ void BM_CenterLineSegmentForces(benchmark::State& state) {
   const TVrkPointRec p1{cells / 2.0 + 0.13, cells / 2.0 + 0.29, 26.61};
   double all = 0, one = 0;
   int points = 0;
+  bool singleThread = false;
+  runtime::SetHiddenToggleQuery(
+      [&singleThread](std::string_view name) { return singleThread && name == "TASKS_FORCE_SINGLE_THREAD"; });
   for (auto _ : state) {
-    TStructuralForcesSettings::MaxParallelLoops = 0;
+    singleThread = false;
     all = ForcesSeconds(project, p0, p1, points);
-    TStructuralForcesSettings::MaxParallelLoops = 1;
+    singleThread = true;
     one = ForcesSeconds(project, p0, p1, points);
-    TStructuralForcesSettings::MaxParallelLoops = 0;
+    singleThread = false;
   }
+  runtime::SetHiddenToggleQuery(nullptr);
   state.counters["tetrahedra"] = model.SoilElementList().Count();
   state.counters["points"] = points;
   state.counters["cores"] = runtime::LogicalProcessorCount();
