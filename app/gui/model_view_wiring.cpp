@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/gui/model_view_visibility.h"
+#include "app/gui/view_animation.h"
 #include "app/model_view_hooks.h"
 #include "app/output_project_manager.h"
 #include "app/project_entity_states.h"
@@ -22,6 +23,7 @@
 #include "runtime/logging.h"
 #include "tables/gui/tree_data_form.h"
 #include "tables/info/distance_measurements.h"
+#include "views/gui/frm_visualization_forces.h"
 #include "views/gui/hint_box_target.h"
 #include "views/gui/select_structure_form.h"
 #include "views/mousemodes/distance_mode.h"
@@ -304,6 +306,11 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
   // keys above) ----
   AttachVisibilityEditing(form, hooks);
   AttachModelViewKeys(form, owner);
+
+  // ---- "Create animation...": views of calculation results ----
+  if (views::IsResultsCallType(project.GetCallType()) &&
+      dynamic_cast<views::gui::TFrmVisualizationForces*>(&form) == nullptr)
+    form.OnCreateAnimation = [&project, formPointer] { CreateViewAnimation(*formPointer, project); };
 
   // ---- menus: the report entries the project offers ----
   form.MenuVisibilityData = [&hooks]() -> std::optional<reports::TMenuVisibiltyData> {

@@ -24,11 +24,27 @@ QString RunQText(const char* text) { return QString::fromStdString(RunText(text)
 
 int Percent(int done, int count) { return count > 0 ? static_cast<int>(std::lround(done * 100.0 / count)) : 100; }
 
+// A renderer function as a frame source without pre-run.
+class TRendererFrames : public IAnimationFrames {
+ public:
+  explicit TRendererFrames(TFrameRenderer renderer) : FRenderer(std::move(renderer)) {}
+  QImage RenderFrame(const TRenderParams& job, int width, int height) override { return FRenderer(job, width, height); }
+
+ private:
+  TFrameRenderer FRenderer;
+};
+
 }  // namespace
 
 TFrmAnimationNotification::TFrmAnimationNotification(IAnimationProject& project, TFrameRenderer renderer,
                                                      TAnimationRunOptions options, QWidget* parent)
-    : QDialog(parent), FProject(project), FRenderer(std::move(renderer)), FOptions(std::move(options)) {
+    : TFrmAnimationNotification(project, std::make_unique<TRendererFrames>(std::move(renderer)), std::move(options),
+                                parent) {}
+
+TFrmAnimationNotification::TFrmAnimationNotification(IAnimationProject& project,
+                                                     std::unique_ptr<IAnimationFrames> frames,
+                                                     TAnimationRunOptions options, QWidget* parent)
+    : QDialog(parent), FProject(project), FFrames(std::move(frames)), FOptions(std::move(options)) {
   setObjectName("FrmAnimationNotification");
   setWindowTitle(RunQText("Processing animation"));
   setModal(true);
@@ -125,16 +141,24 @@ TAnimationOutcome TFrmAnimationNotification::Run() {
   std::vector<std::filesystem::path> frames;
   int loaded = -1;
   const int count = static_cast<int>(FJobs.size());
+  bool begun = false;
   try {
+    PreRun();
+    if (!FCancel) {
+      begun = true;
+      FFrames->BeginFrames();
+    }
     for (int i = 0; i < count && !FCancel; ++i) {
       const TRenderParams& job = FJobs[i];
       if (job.StepIndex != loaded) {
         ShowProgress(RunText("load new step"), Percent(i + 1, count));
         loaded = job.StepIndex;
         if (!LoadAnimationStep(job.StepIndex)) break;
+        FFrames->StepLoaded(job.StepIndex);
       }
       ShowProgress(runtime::Format(RunText("%d/%d frames"), {i + 1, count}), Percent(i + 1, count));
-      const QImage image = FRenderer(job, FOptions.Width, FOptions.Height).convertToFormat(QImage::Format_RGB888);
+      const QImage image =
+          FFrames->RenderFrame(job, FOptions.Width, FOptions.Height).convertToFormat(QImage::Format_RGB888);
       if (!image.save(QString::fromStdString(job.Filename.string()), "BMP"))
         throw EAviError(runtime::Format(RunText("Could not write [%s]"), {job.Filename.string()}));
       frames.push_back(job.Filename);
@@ -144,11 +168,22 @@ TAnimationOutcome TFrmAnimationNotification::Run() {
   } catch (const std::exception& error) {
     ShowError(title, RunText("The rendering thread caused an exception. Message: ") + error.what());
   }
+  if (begun) FFrames->EndFrames();
   // The project goes back to where it was.
   if (FProject.CurrentStep() != former) FProject.LoadStep(former);
   if (FCancel) return TAnimationOutcome::aoCancelled;
   if (frames.empty()) return TAnimationOutcome::aoFailed;
   return SaveAnimation(frames);
+}
+
+void TFrmAnimationNotification::PreRun() {
+  if (!FFrames->NeedsPreRun()) return;
+  const int count = static_cast<int>(FOptions.Steps.size());
+  for (int i = 0; i < count && !FCancel; ++i) {
+    ShowProgress(runtime::Format(RunText("Prerun %d/%d"), {i + 1, count}), Percent(i + 1, count));
+    if (FCancel || !LoadAnimationStep(i)) return;
+    FFrames->PreRunStep(i);
+  }
 }
 
 TAnimationOutcome TFrmAnimationNotification::SaveAnimation(const std::vector<std::filesystem::path>& frames) {

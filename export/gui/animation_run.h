@@ -45,6 +45,25 @@ class IAnimationProject {
 // Draws job "job" (its step is current) at width x height pixels.
 using TFrameRenderer = std::function<QImage(const TRenderParams& job, int width, int height)>;
 
+// What draws the frames of a run; the run loads the steps. A source that
+// keeps the legend range, scale and extent equal over all frames visits
+// every step first (the pre-run), then fixes them for the frames.
+class IAnimationFrames {
+ public:
+  virtual ~IAnimationFrames() = default;
+  // Whether the run visits every step before the first frame.
+  virtual bool NeedsPreRun() { return false; }
+  // During the pre-run: the step at "stepIndex" of the list is current.
+  virtual void PreRunStep(int stepIndex) {}
+  // Before the first frame; EndFrames follows it in every case.
+  virtual void BeginFrames() {}
+  virtual void EndFrames() {}
+  // The step at "stepIndex" became current for its frames.
+  virtual void StepLoaded(int stepIndex) {}
+  // Draws "job" (its step current) at width x height pixels.
+  virtual QImage RenderFrame(const TRenderParams& job, int width, int height) = 0;
+};
+
 struct TAnimationRunOptions {
   std::vector<int> Steps;  // step numbers, in the order of the frames
   int Width = 512;
@@ -69,6 +88,8 @@ class TFrmAnimationNotification : public QDialog {
  public:
   TFrmAnimationNotification(IAnimationProject& project, TFrameRenderer renderer, TAnimationRunOptions options,
                             QWidget* parent = nullptr);
+  TFrmAnimationNotification(IAnimationProject& project, std::unique_ptr<IAnimationFrames> frames,
+                            TAnimationRunOptions options, QWidget* parent = nullptr);
   ~TFrmAnimationNotification() override;
 
   // Shows an error ("title", "text"); a question answered true for Yes.
@@ -79,7 +100,9 @@ class TFrmAnimationNotification : public QDialog {
   // Sees every progress update (tests cancel from here).
   std::function<void(const std::string& action, int percent)> OnProgress;
 
-  // The whole run; the project returns to its former step afterwards.
+  // The whole run: the pre-run when the frames ask for it ("Prerun %d/%d";
+  // a cancellation there ends the run without a message or a file), the
+  // frames, the save; the project returns to its former step afterwards.
   TAnimationOutcome Run();
   void CancelAnimation();
 
@@ -93,10 +116,11 @@ class TFrmAnimationNotification : public QDialog {
  private:
   void ShowProgress(const std::string& action, int percent);
   bool LoadAnimationStep(int stepIndex);
+  void PreRun();
   TAnimationOutcome SaveAnimation(const std::vector<std::filesystem::path>& frames);
 
   IAnimationProject& FProject;
-  TFrameRenderer FRenderer;
+  std::unique_ptr<IAnimationFrames> FFrames;
   TAnimationRunOptions FOptions;
   std::vector<TRenderParams> FJobs;
   std::unique_ptr<QTemporaryDir> FFolder;

@@ -633,7 +633,10 @@ void TFrmVisualizationModel::CreateMenus() {
   const TMenuSpec stresses{"mnuMainStresses", "&Stresses", {}};
   const TMenuSpec forces{"mnuMainForces", "F&orces", {{"mnuCrosssectionStructures", "Cross section structures"}}};
   const TMenuSpec interfaceStresses{"mnuMainInterfaceStresses", "Interface &stresses", {}};
-  const TMenuSpec tools{"mnuMainTools", "&Tools", {{"mnuTable", "&Table"}}};
+  const TMenuSpec tools{
+      "mnuMainTools",
+      "&Tools",
+      {{"mnuTable", "&Table"}, {"sepAnimation", nullptr}, {"mnuCreateAnimation", "Create animation..."}}};
   const auto add = [this](const TMenuSpec& spec) {
     reports::TVrkMenuItem& menu = AddFormMenu(spec.Name, spec.Caption);
     for (const TMenuItemSpec& item : spec.Items)
@@ -684,6 +687,9 @@ void TFrmVisualizationModel::CreateMenus() {
           [this] { FManipulatorList.ActivateManipulatorType<TManipulatorScanline>(); });
   connect(MenuItem("mnuFilter"), &QAction::triggered, this, [this] {
     if (OnFilter) OnFilter();
+  });
+  connect(MenuItem("mnuCreateAnimation"), &QAction::triggered, this, [this] {
+    if (OnCreateAnimation) OnCreateAnimation();
   });
   // "Table" opens the table the program gives the view (OnTableClick).
   connect(MenuItem("mnuTable"), &QAction::triggered, this,
@@ -744,6 +750,13 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
   const bool scanline = AdjustModelMenus(state, context);
   // Entries whose tool is not there (yet) are not offered.
   if (!OnFilter) state.Hide("mnuFilter");
+  if (!OnCreateAnimation) {
+    state.Hide("mnuCreateAnimation");
+    state.Hide("sepAnimation");
+  } else {
+    (void)state["mnuCreateAnimation"];
+    (void)state["sepAnimation"];
+  }
   if (!OnTableClick)
     state.Hide("mnuTable");
   else

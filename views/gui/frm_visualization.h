@@ -300,6 +300,10 @@ class TFrmVisualizationModel : public TFrmVisualization {
   // while it is set. ("&Table" and the "Table" button are offered while
   // OnTableClick is set.)
   std::function<void()> OnFilter;
+  // "Create animation..." (Tools menu): an animation of the view over the
+  // project's steps; the program sets it for views of calculation results.
+  // The entry is offered only while it is set.
+  std::function<void()> OnCreateAnimation;
 
   // ---- menus ----
   // Shows, enables and captions the menu items for the view; enables or

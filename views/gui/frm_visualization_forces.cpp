@@ -98,7 +98,7 @@ void TFrmVisualizationForces::AdjustOwnMenus(TMenuState& state) {
   for (const char* name :
        {"mnuMainForces", "mnuMainInterfaceStresses", "mnuDeformations", "mnuCSCurve", "mnuCrossSectionHeight",
         "mnuCrossSectionPoints", "mnuShowWholeStructures", "mnuShowStructureonCrossSection", "mnuCreateChart",
-        "mnuUseinCurves", "mnuCrosssectionStructures", "mnuForcesView"})
+        "mnuUseinCurves", "mnuCrosssectionStructures", "mnuForcesView", "mnuCreateAnimation", "sepAnimation"})
     state.Hide(name);
   state.Show("mnuForces");
 }

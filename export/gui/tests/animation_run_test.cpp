@@ -199,5 +199,62 @@ TEST(AnimationRun, FailuresAndCancellationsKeepTheOldVideo) {
   EXPECT_EQ(left, std::vector<std::string>{"run.avi"}) << "nothing else beside the target";
 }
 
+// A frame source that asks for the pre-run and notes what the run asks of
+// it, with the step current at each call.
+class TRecordingFrames : public IAnimationFrames {
+ public:
+  explicit TRecordingFrames(TFakeProject& project, std::vector<std::string>& calls)
+      : FProject(project), FCalls(calls) {}
+  bool NeedsPreRun() override { return true; }
+  void PreRunStep(int index) override { Note("prerun", index); }
+  void BeginFrames() override { FCalls.push_back("begin"); }
+  void EndFrames() override { FCalls.push_back("end"); }
+  void StepLoaded(int index) override { Note("loaded", index); }
+  QImage RenderFrame(const TRenderParams& job, int width, int height) override {
+    return DrawStep(FProject, job, width, height);
+  }
+
+ private:
+  void Note(const char* what, int index) {
+    FCalls.push_back(std::string(what) + " " + std::to_string(index) + "@" + std::to_string(FProject.CurrentStep()));
+  }
+  TFakeProject& FProject;
+  std::vector<std::string>& FCalls;
+};
+
+TEST(AnimationRun, ThePreRunVisitsEveryStepBeforeTheFramesAndItsCancelLeavesNoFile) {
+  TRunRig rig;
+  std::vector<std::string> calls;
+  auto run = std::make_unique<TFrmAnimationNotification>(
+      rig.Project, std::make_unique<TRecordingFrames>(rig.Project, calls), rig.Options);
+  run->AskYesNo = [](const std::string&, const std::string&) { return false; };
+  run->ShowError = [&rig](const std::string& title, const std::string& text) { rig.Errors.push_back(text); };
+  std::vector<std::string> actions;
+  run->OnProgress = [&actions](const std::string& action, int) { actions.push_back(action); };
+  EXPECT_EQ(run->Run(), TAnimationOutcome::aoSaved);
+  EXPECT_TRUE(rig.Errors.empty());
+  EXPECT_EQ(calls, (std::vector<std::string>{"prerun 0@3", "prerun 1@7", "prerun 2@12", "begin", "loaded 0@3",
+                                             "loaded 1@7", "loaded 2@12", "end"}));
+  EXPECT_EQ(rig.Project.Loaded, (std::vector<int>{3, 7, 12, 3, 7, 12, 99}));
+  EXPECT_NE(std::find(actions.begin(), actions.end(), "Prerun 3/3"), actions.end());
+  EXPECT_TRUE(fs::exists(rig.Options.Target));
+
+  // Cancelled in the pre-run: no message, no file, back at the former step.
+  fs::remove(rig.Options.Target);
+  calls.clear();
+  rig.Project.Loaded.clear();
+  run = std::make_unique<TFrmAnimationNotification>(rig.Project, std::make_unique<TRecordingFrames>(rig.Project, calls),
+                                                    rig.Options);
+  run->ShowError = [&rig](const std::string& title, const std::string& text) { rig.Errors.push_back(text); };
+  run->OnProgress = [&run](const std::string& action, int) {
+    if (action == "Prerun 2/3") run->CancelButton()->click();
+  };
+  EXPECT_EQ(run->Run(), TAnimationOutcome::aoCancelled);
+  EXPECT_TRUE(rig.Errors.empty());
+  EXPECT_EQ(calls, (std::vector<std::string>{"prerun 0@3"}));
+  EXPECT_EQ(rig.Project.Loaded, (std::vector<int>{3, 99}));
+  EXPECT_FALSE(fs::exists(rig.Options.Target));
+}
+
 }  // namespace
 }  // namespace vrk::exports::gui
