@@ -1,12 +1,20 @@
 #include "app/center_line_commands.h"
 
+#include <optional>
+#include <vector>
+
 #include "app/center_lines_manager.h"
 #include "app/output_project_manager.h"
+#include "app/project_entity_states.h"
 #include "app/project_views.h"
 #include "commands/commands_errors.h"
 #include "commands/object_accessors.h"
 #include "materials/base/material.h"
 #include "model/entities/json_entities.h"
+#include "model/stages/calculation_stage.h"
+#include "results/centerlines/center_line_detection.h"
+#include "results/centerlines/center_line_helper.h"
+#include "results/datamodel/data_model.h"
 #include "results/datamodel/entity_proxy.h"
 #include "views/observable_plot.h"
 #include "visualization/visualization_data.h"
@@ -27,7 +35,8 @@ void CenterLineConfig(TCommandContext& context) {
   results::TClustersIDsList clusters;
   for (const commands::TCommandValue& value : context.Argument(1).AsList()) {
     auto* proxy = dynamic_cast<results::TEntityProxy*>(value.AsObject());
-    const auto* cluster = proxy != nullptr ? dynamic_cast<const model::TSoilClusterEntity*>(proxy->Entity()) : nullptr;
+    const auto* cluster =
+        proxy != nullptr ? dynamic_cast<const model::TSoilClusterEntity*>(ProjectEntityOf(proxy->Entity())) : nullptr;
     if (cluster == nullptr)
       throw commands::ECommandsError((value.AsObject() != nullptr ? value.AsObject()->Name() : std::string("nil")) +
                                      " is no soil cluster");
@@ -76,6 +85,75 @@ void AddCenterLineToPlot(TCommandContext& context) {
   lines->List().Add(forces.release());
 }
 
+// The centre lines of the criteria's elements in the data model as it is
+// loaded: one detection per connected region of the elements that meet the
+// criteria; in 3D the lines are moved onto the symmetry planes their
+// region touches, in 2D their open ends are taken to the model's outline.
+std::vector<results::TPointList> DetectCenterLines(results::TDataModel& data,
+                                                   results::TCenterLineCriteriaObject& criteria) {
+  criteria.SetDataModel(&data);
+  criteria.UpdateCriteriaResultElements();
+  std::vector<results::TPointList> found;
+  const bool is3D = data.Is3D();
+  for (const results::TSoilElementMap& region : criteria.ConnectedRegions()) {
+    std::vector<model::TSoilElem*> elements;
+    elements.reserve(region.size());
+    for (const auto& [id, element] : region) elements.push_back(element);
+    std::unique_ptr<results::TCenterLinePointLists> lines = results::TCenterLineDetection::CreateCenterLines(
+        &data.SoilStructureLink(), data.Nodes(), elements, region, is3D);
+    if (lines == nullptr) continue;
+    if (is3D) {
+      if (criteria.IsSymmetryConditionSet())
+        results::TCenterLineHelper::SnapToSymmetryPlane(*lines, region, criteria, data.GeometryBounds());
+    } else {
+      results::TCenterLineHelper::Extend2DCenterLines(*lines, data.GeometryBounds());
+    }
+    for (results::TPointList& line : *lines) found.push_back(std::move(line));
+  }
+  return found;
+}
+
+// The phase's last step, which the detection of another phase runs in.
+model::TCalculationStep* LastStepOf(TOutputProjectManager& project, const model::TCalculationPhase& phase) {
+  return phase.GetLastStep() >= 0 ? project.GetCalculationStep(phase.GetLastStep()) : nullptr;
+}
+
+void GenerateCenterLines(TCommandContext& context, model::TCalculationPhase* phase,
+                         results::TCenterLineCriteriaObject* criteria) {
+  auto& list = dynamic_cast<results::TObservableCenterLines&>(*context.Target());
+  TOutputProjectManager& project = TOutputProjectManager::GetInstance(list.GetObjectManager());
+  TCenterLinesManager* manager = project.CenterLines();
+  if (manager == nullptr || &manager->CenterLines() != &list)
+    throw commands::ECommandsError(list.Name() + " holds no center lines of the open project");
+  // The lines keep the identity of their criteria object, which the
+  // project's collection must be able to give back.
+  if (manager->CriteriaObjects().FindCriteriaObject(criteria->UniqueID()) != criteria)
+    throw commands::ECommandsError(criteria->Name() + " is no criteria object of " + manager->CriteriaObjects().Name());
+  std::vector<results::TPointList> found;
+  if (phase->GetCurrentStage() == phase) {
+    found = DetectCenterLines(project.Data(), *criteria);
+  } else {
+    model::TCalculationStep* step = LastStepOf(project, *phase);
+    if (step == nullptr) throw commands::ECommandsError(phase->Name() + " has no step with results");
+    bool ran = false;
+    step->ExecuteInStage([&] {
+      ran = true;
+      found = DetectCenterLines(project.Data(), *criteria);
+    });
+    // Its elements were those of the other step.
+    criteria->UpdateCriteriaResultElements();
+    if (!ran) throw commands::ECommandsError("The project could not show " + phase->Name());
+  }
+  std::vector<objectmodel::TVrkOwned<results::TCenterLine>> lines = results::TCenterLineHelper::PointsListToCenterLines(
+      found, list.GetObjectManager(), results::TCenterLineType::cltAutomatic, list.Is3D(), 0);
+  for (objectmodel::TVrkOwned<results::TCenterLine>& line : lines) {
+    list.CenterLinesInfos().SetCenterLineInfo(line->UniqueID(), {phase->ID(), criteria->UniqueID()});
+    results::TCenterLine* raw = line.release();
+    list.Add(raw);
+    context.AddReturnedObject(raw);
+  }
+}
+
 }  // namespace
 
 void RegisterCenterLineCommands() {
@@ -91,9 +169,18 @@ void RegisterCenterLineCommands() {
   TObjectAccessors::Register(results::TObservableCenterLines::StaticClass(), "add",
                              {TParamType::Object(plot), TParamType::Object(results::TCenterLine::StaticClass())},
                              AddCenterLineToPlot);
+  TObjectAccessors::Register(results::TObservableCenterLines::StaticClass(), "generate",
+                             {TParamType::Object(model::TCalculationPhase::StaticClass()),
+                              TParamType::Object(results::TCenterLineCriteriaObject::StaticClass())},
+                             [](TCommandContext& context) {
+                               GenerateCenterLines(
+                                   context, dynamic_cast<model::TCalculationPhase*>(context.Argument(0).AsObject()),
+                                   dynamic_cast<results::TCenterLineCriteriaObject*>(context.Argument(1).AsObject()));
+                             });
 }
 
 void UnregisterCenterLineCommands() {
+  TObjectAccessors::Unregister(&results::TObservableCenterLines::StaticClass(), "generate");
   TObjectAccessors::Unregister(&results::TObservableCenterLines::StaticClass(), "add");
   TObjectAccessors::Unregister(&results::TCenterLineCriteriaObjects::StaticClass(), "add");
   TObjectAccessors::Unregister(&results::TCenterLineCriteriaObjects::StaticClass(), "centerlineconfig");

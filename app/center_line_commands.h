@@ -1,13 +1,24 @@
 #pragma once
 // The commands of a project's centre lines and criteria objects:
 //   CenterLineCriteriaObjects centerlineconfig(List of materials, List of
-//       soil-cluster entities)   a new criteria object of the materials'
-//       identities and the clusters' numbers, appended and returned
+//       the project's soil-cluster entity proxies)   a new criteria object
+//       of the materials' identities and the clusters' numbers, appended
+//       and returned
 //   CenterLineCriteriaObjects add(Plot, CenterLineCriteriaObject)
 //       the plot uses the criteria object
 //   ObservableCenterLines add(Plot, CenterLine)   the centre line joins the
 //       list when no list holds it yet, and the plot's view gets a
 //       structural-forces line along it (segments made by the manager)
+//   ObservableCenterLines generate(Phase, CenterLineCriteriaObject)
+//       detects the centre lines of the soil elements that meet the
+//       criteria (one detection per connected region of them), with the
+//       phase's last step shown while it runs when the phase is not the
+//       project's current one; in 3D the lines are moved onto the symmetry
+//       planes their region touches, in 2D their open ends are taken to the
+//       model's outline. Each line joins the list as an automatic centre
+//       line, its phase and criteria object recorded in the list's infos,
+//       and is returned. The criteria object must be one of the project's
+//       "CenterLineCriteriaObjects".
 // Failures raise commands::ECommandsError with a text naming what is
 // wrong; nothing changes then.
 

@@ -1,6 +1,7 @@
 #include "app/output_project_manager.h"
 
 #include "app/center_lines_manager.h"
+#include "app/project_entity_states.h"
 #include "app/project_views.h"
 
 #include <algorithm>
@@ -17,7 +18,9 @@
 #include "curves/data/curve_point_files.h"
 #include "files/project/project_dir.h"
 #include "materials/pages/default_colors.h"
+#include "model/entities/entity_adapters.h"
 #include "model/entities/entity_model.h"
+#include "model/entities/json_entities.h"
 #include "model/mesh/node.h"
 #include "model/stages/calculation_stage.h"
 #include "objectmodel/command_line.h"
@@ -105,6 +108,18 @@ pugi::xml_node NewXmlDocument(pugi::xml_document& document, const char* root) {
 void ForgetMaterialPointTrees(const results::rodkin::TRodkinMeshInterface* mesh) {
   if (mesh != nullptr) results::TMaterialPointsTemporaryInterface::ClearCache(mesh);
 }
+
+// The mesh counts the collection proxies index.
+class TProjectProxyCounts final : public results::IEntityProxyDataModel {
+ public:
+  explicit TProjectProxyCounts(results::TDataModel& dataModel) : FDataModel(dataModel) {}
+  int NodeCount() const override { return FDataModel.Nodes().Count(); }
+  int StressPointCount() const override { return FDataModel.StressPoints().Count(); }
+  int SoilElementCount() const override { return FDataModel.SoilElementList().Count(); }
+
+ private:
+  results::TDataModel& FDataModel;
+};
 
 }  // namespace
 
@@ -246,6 +261,7 @@ TOutputProjectManager::~TOutputProjectManager() {
   if (FCurvesManager) FCurvesManager->PreCalc().OnChanged = nullptr;
   FCurvesManager.reset();
   FPhaseResults.reset();
+  FreeEntityProxies();
   // Later objects refer to earlier ones (steps to their phases): free them
   // in the reverse order of making.
   FInterpreter.reset();
@@ -411,6 +427,9 @@ bool TOutputProjectManager::LoadProjectData(int stepOrPhase) {
       FDataModel->Is3D(), FDataModel->CallType(), results::TDataModel::GetIsMPM(), FDataModel->ResultData(),
       FResultTypeProbeModels);
   BuildInterpreterObjects();
+  // After the named lists, so that no proxy takes one of their names.
+  RebuildEntityProxies();
+  RefreshAutoCompleteThesaurus();
   FLoaded = true;
   return true;
 }
@@ -588,6 +607,87 @@ void TOutputProjectManager::BuildInterpreterObjects() {
   RefreshAutoCompleteThesaurus();
 }
 
+std::vector<results::TEntityProxy*> TOutputProjectManager::EntityProxies() const {
+  std::vector<results::TEntityProxy*> proxies;
+  proxies.reserve(FEntityProxies.size());
+  for (const auto& proxy : FEntityProxies) proxies.push_back(proxy.get());
+  return proxies;
+}
+
+void TOutputProjectManager::FreeEntityProxies() {
+  // Children first: the collection proxies and the list own proxies of
+  // their own, all registered by name.
+  FSoilElementsProxy.reset();
+  FStressPointsProxy.reset();
+  FNodesProxy.reset();
+  while (!FEntityProxies.empty()) FEntityProxies.pop_back();
+  FProxyStates.reset();
+}
+
+void TOutputProjectManager::RebuildEntityProxies() {
+  FreeEntityProxies();
+  model::TModel* entities = Model();
+  if (entities == nullptr) return;
+  FProxyStates = std::make_unique<TProjectStateModel>(*FDataModel, *entities);
+  if (!FProxyStates->EnsureBuilt()) {
+    // No tree for this step: no proxies until a step has one.
+    FProxyStates.reset();
+    return;
+  }
+  if (!FProxyCounts) FProxyCounts = std::make_unique<TProjectProxyCounts>(*FDataModel);
+  objectmodel::TVrkObjectManager* manager = FObjectManager.get();
+  TProjectStateModel& states = *FProxyStates;
+  manager->UndoBeginSnapshot("");
+  try {
+    const auto add = [&](model::TEntity* entity, bool withMaterial) {
+      model::IStateEntity* state = states.StateEntityOf(entity);
+      if (state == nullptr) return;
+      try {
+        FEntityProxies.push_back(withMaterial
+                                     ? results::TEntityProxyWithMaterial::CreateWithOrWithoutMaterial(manager, state)
+                                     : objectmodel::VrkNew<results::TEntityProxy>(manager, state));
+      } catch (const std::exception& error) {
+        // One entity that cannot be shown (a cluster of no material) costs
+        // only its own proxy.
+        LogProjectWarning("No script object for the entity \"" + entity->GetDescription() + "\": " + error.what());
+      }
+    };
+    for (model::TEntity* entity : entities->Entities())
+      if (dynamic_cast<model::TJSONEntity*>(entity) != nullptr && !entity->GetParents().empty()) add(entity, true);
+    const auto collection = [&](objectmodel::TVrkOwned<results::TEntityCollectionProxy> proxy, const char* name) {
+      // Named as made, with nothing recorded for undo (a collection proxy
+      // has no copy to revert to).
+      const objectmodel::TVrkObject::TLockGuard lock(*proxy);
+      proxy->SetName(name);
+      return proxy;
+    };
+    FNodesProxy = collection(objectmodel::VrkNew<results::TEntityNodesProxy>(
+                                 manager, states.StateEntityOf(entities->NodesEntity()), FProxyCounts.get(), &states),
+                             "MeshNodes");
+    FStressPointsProxy =
+        collection(objectmodel::VrkNew<results::TEntityStressPointsProxy>(
+                       manager, states.StateEntityOf(entities->StressPointsEntity()), FProxyCounts.get(), &states),
+                   "MeshStressPoints");
+    model::TEntity* root = entities->Root();
+    for (model::TEntity* child : root->GetChildren()) {
+      if (child->GetDescription() != "Soils") continue;
+      FSoilElementsProxy = collection(objectmodel::VrkNew<results::TEntitySoilElementsProxy>(
+                                          manager, states.StateEntityOf(child), FProxyCounts.get(), &states),
+                                      "MeshSoilElements");
+      break;
+    }
+    for (model::TEntity* child : root->GetChildren())
+      if (dynamic_cast<model::TJSONEntity*>(child) == nullptr &&
+          dynamic_cast<model::TNodeGroupEntity*>(child) == nullptr &&
+          dynamic_cast<model::TStressPointGroupEntity*>(child) == nullptr)
+        add(child, false);
+  } catch (...) {
+    manager->UndoEndSnapshot();
+    throw;
+  }
+  manager->UndoEndSnapshot();
+}
+
 model::TCalculationPhase* TOutputProjectManager::GetCalculationPhase(const model::TPhaseData& phase) {
   if (FPhases == nullptr) return nullptr;
   for (model::TCalculationPhase* object : Phases())
@@ -662,12 +762,15 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
     return reloaded;
   };
   FReloadFailure.clear();
+  // The reload replaces the entity tree the proxies stand for.
+  FreeEntityProxies();
   if (FLockUpdateOnChangeStep) {
     if (!reload(step, phase)) {
       ReturnToStep(oldStep, oldPhase, false);
       return ceDataModelError;
     }
     FHoldsNoStep = false;
+    RebuildEntityProxies();
     return ceNone;
   }
   FOnBeforeStepChange.Notify()(Model(), step, phase);
@@ -684,6 +787,7 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
     return ceDataModelError;
   }
   FHoldsNoStep = false;
+  RebuildEntityProxies();
   FOnStepChanged.Notify()(Model(), FDataModel->Step(), FDataModel->Phase());
   if (FViewList) FViewList->ReInitializeViews();
   if (OnUpdate()) OnUpdate()(this);
@@ -725,6 +829,7 @@ void TOutputProjectManager::ReturnToStep(int step, int phase, bool tellViews) {
     FHoldsNoStep = true;
     return;
   }
+  RebuildEntityProxies();
   if (!tellViews) return;
   FOnStepChanged.Notify()(Model(), FDataModel->Step(), FDataModel->Phase());
   if (FViewList) FViewList->ReInitializeViews();

@@ -37,6 +37,7 @@
 #include "objectmodel/observable_object.h"
 #include "objectmodel/unique_id.h"
 #include "plot/plot_annotations.h"
+#include "results/datamodel/entity_proxy.h"
 #include "visualization/result_type_mapper.h"
 
 namespace vrk::views {
@@ -53,6 +54,7 @@ class IStructuralForcesProject;
 namespace vrk::app {
 
 class TCenterLinesManager;
+class TProjectStateModel;
 class TProjectStructuralForces;
 
 enum TOpenMode { smStandalone, smAutomation };
@@ -182,6 +184,18 @@ class TOutputProjectManager : public TProjectManager {
   // plot types offered and the one shown, announcing nothing, so that a
   // script reads what the user picked. Nothing for view data without plot.
   void PlotFollowsView(const visualization::TVisualizationDataBase* data);
+  // The entity proxies of the loaded step's entity tree, named objects of
+  // the object manager: one for every entity of the entity file that has a
+  // parent (with its material where the entity carries one, so the soil
+  // clusters are among them) and one for every other child of the root
+  // except the node and stress-point groups. Beside them "MeshNodes",
+  // "MeshStressPoints" and "MeshSoilElements" index the mesh. Made after
+  // the load and again after every step change; empty while the tree
+  // cannot be built.
+  std::vector<results::TEntityProxy*> EntityProxies() const;
+  results::TEntityCollectionProxy* MeshNodesProxy() const { return FNodesProxy.get(); }
+  results::TEntityCollectionProxy* MeshStressPointsProxy() const { return FStressPointsProxy.get(); }
+  results::TEntityCollectionProxy* MeshSoilElementsProxy() const { return FSoilElementsProxy.get(); }
   objectmodel::TVrkObservableObjectList* PhasesList() const { return FPhases; }
   objectmodel::TVrkObservableObjectList* StepsList() const { return FSteps; }
 
@@ -199,6 +213,10 @@ class TOutputProjectManager : public TProjectManager {
                           const std::string& caption);
   void InitializeCurvePoints();
   void BuildInterpreterObjects();
+  // Frees the entity proxies and makes them anew over the current tree
+  // (EntityProxies); a tree that cannot be built leaves none.
+  void RebuildEntityProxies();
+  void FreeEntityProxies();
   // Makes the centre-lines manager over the project's views and reads the
   // project's centre-lines file; a file that cannot be read is left as it
   // is at closing.
@@ -258,6 +276,14 @@ class TOutputProjectManager : public TProjectManager {
   objectmodel::TVrkObservableObjectList* FPlots = nullptr;
   objectmodel::TVrkObservableObjectList* FPhases = nullptr;
   objectmodel::TVrkObservableObjectList* FSteps = nullptr;
+  // The entity proxies read the tree through a state model of their own,
+  // made anew with them.
+  std::unique_ptr<results::IEntityProxyDataModel> FProxyCounts;
+  std::unique_ptr<TProjectStateModel> FProxyStates;
+  std::vector<objectmodel::TVrkOwned<results::TEntityProxy>> FEntityProxies;
+  objectmodel::TVrkOwned<results::TEntityCollectionProxy> FNodesProxy;
+  objectmodel::TVrkOwned<results::TEntityCollectionProxy> FStressPointsProxy;
+  objectmodel::TVrkOwned<results::TEntityCollectionProxy> FSoilElementsProxy;
 };
 
 }  // namespace vrk::app

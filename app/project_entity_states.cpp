@@ -73,10 +73,20 @@ class TProjectStateEntity final : public model::IStateEntity {
   model::TEntity& FEntity;
 };
 
-TProjectStateModel::TProjectStateModel(results::TDataModel& dataModel, model::TModel& entities)
-    : FDataModel(dataModel), FModel(entities) {}
+model::TEntity* ProjectEntityOf(const model::IStateEntity* stateEntity) {
+  const auto* state = dynamic_cast<const TProjectStateEntity*>(stateEntity);
+  return state != nullptr ? &state->Entity() : nullptr;
+}
 
-TProjectStateModel::~TProjectStateModel() = default;
+TProjectStateModel::TProjectStateModel(results::TDataModel& dataModel, model::TModel& entities)
+    : FDataModel(dataModel), FModel(entities) {
+  runtime::TMulticastEventManager::Register(this);
+  FModel.OnModelChanged().AddHandler(model::TModelChangedEvent::Bind<&TProjectStateModel::ModelRebuilt>(this));
+}
+
+TProjectStateModel::~TProjectStateModel() { runtime::TMulticastEventManager::Unregister(this); }
+
+void TProjectStateModel::ModelRebuilt(model::TModel*) { FBuiltRoot = nullptr; }
 
 model::IStateEntity* TProjectStateModel::Root() {
   const bool rebuild = FModel.IsOutOfDate() || FBuiltRoot == nullptr;

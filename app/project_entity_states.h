@@ -80,6 +80,11 @@ class TProjectStateModel final : public model::IStateModel {
 
  private:
   friend class TProjectStateEntity;
+  // Every build of the tree frees the entities the state entities stand
+  // for, also one that another reader of the tree asked for: the next
+  // question makes the state entities anew (a new root may lie where the
+  // old one was).
+  void ModelRebuilt(model::TModel* model);
   void RebuildStateEntities();
   template <class T>
   model::IStateEntity* InternalEntity(const T* object);
@@ -92,6 +97,10 @@ class TProjectStateModel final : public model::IStateModel {
   int FFailedPhase = -2;
   int FFailedStep = -2;
 };
+
+// The project's entity behind a state entity of a TProjectStateModel; null
+// for any other state entity. Valid as long as the state entity.
+model::TEntity* ProjectEntityOf(const model::IStateEntity* stateEntity);
 
 class TProjectVisibilityStates final : public plot::IVisibilityStates,
                                        public visualization::IEntityVisibility,

@@ -1,0 +1,385 @@
+// The centre-line commands as scripts and the automatic centre-line tool
+// send them, on the opened reference footings with a view of the project's
+// view list: the soil-cluster proxies they name, "centerlineconfig",
+// "set" of the symmetry flags, "add" of criteria and of centre lines, and
+// "generate" through a stand-in detection library (and once through the
+// real one).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/center_lines_manager.h"
+#include "app/project_entity_states.h"
+#include "app/project_views.h"
+#include "app/tests/opened_project_support.h"
+#include "commands/interpreter.h"
+#include "geometry/center_line_detection.h"
+#include "model/entities/json_entities.h"
+#include "plot/color_table.h"
+#include "reports/report_registration.h"
+#include "results/centerlines/center_line_detection.h"
+#include "results/datamodel/data_model.h"
+#include "views/mdi_view_base.h"
+#include "views/observable_plot.h"
+#include "visualization/global_settings.h"
+#include "visualization/visualization_data_model.h"
+
+namespace vrk::app {
+namespace {
+
+using geometry::TVrkPointRec;
+using opened_project_testing::CallType;
+using opened_project_testing::TFootingCopy;
+using TLines = std::vector<std::vector<TVrkPointRec>>;
+
+// ---- a stand-in detection library ----
+
+class TStandInLine : public geometry::ICenterLine {
+ public:
+  explicit TStandInLine(std::vector<TVrkPointRec> points) : FPoints(std::move(points)) {}
+  std::int32_t GetPoint(std::uint64_t index, double& x, double& y, double& z, std::int32_t) const override {
+    if (index >= FPoints.size()) return -2;
+    x = FPoints[index].X, y = FPoints[index].Y, z = FPoints[index].Z;
+    return 0;
+  }
+  std::int32_t GetPointCount(std::uint64_t& count) const override {
+    count = FPoints.size();
+    return 0;
+  }
+  std::int32_t GetBranchCount(std::uint64_t& count) const override {
+    count = 0;
+    return 0;
+  }
+  std::int32_t GetBranch(std::uint64_t, const geometry::ICenterLine*&) const override { return -2; }
+
+ private:
+  std::vector<TVrkPointRec> FPoints;
+};
+
+class TStandInLines : public geometry::CenterLinesVector {
+ public:
+  explicit TStandInLines(const TLines& lines) {
+    for (const auto& points : lines) FLines.push_back(std::make_unique<TStandInLine>(points));
+  }
+  std::int32_t GetCenterLine(std::uint64_t index, const geometry::ICenterLine*& line) const override {
+    if (index >= FLines.size()) return -2;
+    line = FLines[index].get();
+    return 0;
+  }
+  std::int32_t GetCount(std::uint64_t& count) const override {
+    count = FLines.size();
+    return 0;
+  }
+
+ private:
+  std::vector<std::unique_ptr<TStandInLine>> FLines;
+};
+
+// Answers "Lines" to every detection (with "Status"), counting the calls
+// and noting what "OnCall" says at each; the real library comes back at the
+// end of the object's life.
+struct TStandInDetection {
+  TLines Lines;
+  std::int32_t Status = 0;
+  int Calls = 0;
+  int Freed = 0;
+  std::function<void()> OnCall;
+  results::TCenterLineDetectionLibrary Before;
+
+  TStandInDetection() {
+    Before = results::SetCenterLineDetectionLibrary(
+        {[this](const double*, std::uint64_t, const std::int32_t*, std::uint64_t, const std::int32_t*, std::uint64_t,
+                bool, bool, geometry::CenterLinesVector*& result) {
+           ++Calls;
+           if (OnCall) OnCall();
+           if (Status < 0) return Status;
+           result = new TStandInLines(Lines);
+           return Status;
+         },
+         [this](geometry::CenterLinesVector*& result) {
+           if (result != nullptr) ++Freed;
+           delete result;
+           result = nullptr;
+           return std::int32_t{0};
+         }});
+  }
+  ~TStandInDetection() { results::SetCenterLineDetectionLibrary(Before); }
+  TStandInDetection(const TStandInDetection&) = delete;
+  TStandInDetection& operator=(const TStandInDetection&) = delete;
+};
+
+// ---- the project with one model view ----
+
+// A model view of the project's view list without a window.
+class TWindowlessModelView : public views::TMDIViewBase {
+ public:
+  TWindowlessModelView(std::unique_ptr<visualization::TVisualizationDataBase> data,
+                       visualization::IVisualizationProject* project)
+      : TMDIViewBase(std::move(data), project) {}
+  std::string GetDescription() const override { return "model view"; }
+  bool IsPlotView() const override { return true; }
+  bool IsModelView() const override { return true; }
+  void ReInitializeDisplay() override {}
+  void UnitsChanged(const runtime::units::TUnitConverter&, const runtime::units::TUnitConverter&) override {}
+};
+
+class CenterLineCommandsTest : public ::testing::Test {
+ protected:
+  CenterLineCommandsTest() {
+    plot::InitColorTable();
+    reports::InitializeOutputReports();
+  }
+  ~CenterLineCommandsTest() override {
+    Project.reset();
+    Copy.reset();
+    visualization::TGlobalSettings::ResetInstance();
+    reports::FinalizeOutputReports();
+  }
+
+  // Opens the footing (its last phase) with its views attached, as the main
+  // window does, and one model view in them.
+  void Open(bool is3D) {
+    Copy = is3D ? std::make_unique<TFootingCopy>("footing3d", "footing3d.v3d") : std::make_unique<TFootingCopy>();
+    Project = Copy->NewProject(CallType(10));
+    TProjectViews& views = AttachProjectViews(*Project);
+    ASSERT_TRUE(Project->InitializeProject(-1));
+    auto data =
+        std::make_unique<visualization::TVisualizationDataModel>(views.VisualizationProject(), nullptr, nullptr);
+    data->Initialize();
+    View = data.get();
+    ASSERT_TRUE(
+        views.Views().AddView(std::make_unique<TWindowlessModelView>(std::move(data), &views.VisualizationProject())));
+    Plot = Project->GetPlotFromVisualizationData(View);
+    ASSERT_NE(Plot, nullptr);
+    Manager = Project->CenterLines();
+    ASSERT_NE(Manager, nullptr);
+  }
+
+  commands::TVrkInterpreter& Interpreter() { return Project->Interpreter(); }
+  // Runs the commands in order, stopping at the first failure as the
+  // automatic tool does; the index of the failing one, -1 when all ran.
+  int Run(const std::vector<std::string>& commands) {
+    for (std::size_t i = 0; i < commands.size(); ++i)
+      if (!Interpreter().Interpret(commands[i])) return static_cast<int>(i);
+    return -1;
+  }
+  // The structural-forces lines of the view.
+  results::TStructuralForcesCenterLinesList& ViewLines() {
+    return dynamic_cast<TViewStructuralForcesCenterLines&>(View->CenterLines()).List();
+  }
+  std::vector<std::string> History() const { return Project->SuccessfulCommands().Texts(); }
+
+  std::unique_ptr<TFootingCopy> Copy;
+  std::unique_ptr<TOutputProjectManager> Project;
+  visualization::TVisualizationDataModel* View = nullptr;
+  views::TObservablePlot* Plot = nullptr;
+  TCenterLinesManager* Manager = nullptr;
+};
+
+TEST_F(CenterLineCommandsTest, SoilClusterProxiesAreNamedObjectsOfEveryStep) {
+  Open(false);
+  // The clusters of the entity file, by their description in Pascal case;
+  // the mesh collections beside them.
+  const struct {
+    const char* Name;
+    int Children;
+  } clusters[] = {{"SandLayer", 40}, {"ClayLayer", 160}};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "as opened (step 4)" : "after the change to step 2");
+    for (const auto& cluster : clusters) {
+      SCOPED_TRACE(cluster.Name);
+      auto* proxy = dynamic_cast<results::TEntityProxy*>(Interpreter().Environment().FindObject(cluster.Name));
+      ASSERT_NE(proxy, nullptr);
+      EXPECT_NE(dynamic_cast<model::TSoilClusterEntity*>(ProjectEntityOf(proxy->Entity())), nullptr);
+      EXPECT_EQ(proxy->Count(), cluster.Children);
+      // A proxy of a cluster shows its material.
+      ASSERT_NE(dynamic_cast<results::TEntityProxyWithMaterial*>(proxy), nullptr);
+      EXPECT_NE(proxy->Get(results::TEntityProxyWithMaterial::Material), nullptr);
+    }
+    EXPECT_EQ(Project->MeshNodesProxy()->Count(), 441);
+    EXPECT_EQ(Project->MeshStressPointsProxy()->Count(), 600);
+    ASSERT_NE(Project->MeshSoilElementsProxy(), nullptr);
+    EXPECT_EQ(Project->MeshSoilElementsProxy()->Count(), 200);
+    EXPECT_EQ(Interpreter().Environment().FindObject("MeshNodes"), Project->MeshNodesProxy());
+    // Named in a command, the cluster gives its number.
+    ASSERT_TRUE(Interpreter().Interpret("centerlineconfig (Clay) (ClayLayer, SandLayer)"))
+        << Interpreter().LastExtraInfo();
+    const results::TCenterLineCriteriaObject& made =
+        *Manager->CriteriaObjects().Item(Manager->CriteriaObjects().Count() - 1);
+    EXPECT_EQ(made.ClustersIDs(), (results::TClustersIDsList{2, 1}));
+    if (round == 0) {
+      ASSERT_EQ(Project->ChangeStep(2, 1), ceNone);
+    }
+  }
+  // The completions know them.
+  Project->RefreshAutoCompleteThesaurus();
+  const std::vector<std::string> offered = Project->AutoCompleter().Completions("SandL");
+  EXPECT_NE(std::find(offered.begin(), offered.end(), "SandLayer"), offered.end());
+}
+
+// The commands of the automatic centre-line tool on both footings: the
+// criteria, the symmetry flags (only in 3D), the plot's criteria, the
+// detection and each new line added to the plot.
+TEST_F(CenterLineCommandsTest, TheAutomaticToolsCommandsRunInOrder) {
+  const struct {
+    const char* Case;
+    bool Is3D;
+    TLines Detected;
+    // Where the first and last points of the line end up.
+    TVrkPointRec First, Last;
+  } cases[] = {
+      // The open ends of a 2D line reach the model's outline (both ends lie
+      // 4 from it).
+      {"2D",
+       false,
+       {{{4, 9, 0}, {6, 9, 0}, {8, 9, 0}, {10, 9, 0}, {12, 9, 0}, {14, 9, 0}, {16, 9, 0}}},
+       {0, 9, 0},
+       {20, 9, 0}},
+      // x min and y min are symmetry planes the sand layer touches: the
+      // line moves onto the edge where they meet.
+      {"3D", true, {{{0.4, 0.3, -0.2}, {0.5, 0.2, -1}, {0.4, 0.3, -1.8}}}, {0, 0, -0.2}, {0, 0, -1.8}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    Open(c.Is3D);
+    TStandInDetection library;
+    library.Lines = c.Detected;
+    const std::string plot = Plot->Name();
+    std::vector<std::string> commands = {"centerlineconfig (Sand) (SandLayer)"};
+    // The criteria object the first command makes is the collection's
+    // first.
+    const std::string criteria = "CenterLineCriteriaObject_1";
+    if (c.Is3D)
+      for (const char* flag :
+           {"xmin_symmetry True", "xmax_symmetry False", "ymin_symmetry True", "ymax_symmetry False"})
+        commands.push_back("set " + criteria + "." + flag);
+    commands.push_back("add " + plot + " " + criteria);
+    commands.push_back("generate Phase_2 " + criteria);
+    commands.push_back("add " + plot + " CenterLine_1");
+    ASSERT_EQ(Run(commands), -1) << Interpreter().LastExtraInfo();
+    EXPECT_EQ(History(), commands);
+
+    ASSERT_EQ(Manager->CriteriaObjects().Count(), 1);
+    results::TCenterLineCriteriaObject& made = *Manager->CriteriaObjects().Item(0);
+    EXPECT_EQ(made.Name(), criteria);
+    EXPECT_EQ(made.ClustersIDs(), (results::TClustersIDsList{1}));
+    ASSERT_EQ(made.MaterialsIDs().Count(), 1);
+    EXPECT_EQ(made.MaterialsIDs().Get(0), Project->Data().MaterialList().GetItem(0)->UniqueID());
+    EXPECT_EQ(made.XMinSymmetry(), c.Is3D);
+    EXPECT_EQ(made.YMinSymmetry(), c.Is3D);
+    EXPECT_FALSE(made.XMaxSymmetry());
+    EXPECT_EQ(Manager->CriteriaObjects().GetCriteriaObjectByPlotID(Plot->UniqueID()), &made);
+
+    // One detection over the sand layer (one connected region).
+    EXPECT_EQ(library.Calls, 1);
+    EXPECT_EQ(library.Freed, 1);
+    ASSERT_EQ(Manager->CenterLines().Count(), 1);
+    const results::TCenterLine& line = *Manager->CenterLines().CenterLine(0);
+    EXPECT_EQ(line.Name(), "CenterLine_1");
+    EXPECT_EQ(line.CenterLineType(), results::TCenterLineType::cltAutomatic);
+    ASSERT_TRUE(Manager->CenterLines().CenterLinesInfos().ContainsCenterLineID(line.UniqueID()));
+    const results::TCenterLineInfo& info = Manager->CenterLines().CenterLinesInfos().GetInfo(line.UniqueID());
+    EXPECT_EQ(info.PhaseID, 2);
+    EXPECT_EQ(info.CriteriaID, made.UniqueID());
+    ASSERT_GE(line.Count(), 3);
+    const TVrkPointRec first = line.GetPoint(0), last = line.GetPoint(line.Count() - 1);
+    for (const auto& [got, expected] : {std::pair{first, c.First}, std::pair{last, c.Last}}) {
+      EXPECT_NEAR(got.X, expected.X, 1e-9);
+      EXPECT_NEAR(got.Y, expected.Y, 1e-9);
+      EXPECT_NEAR(got.Z, expected.Z, 1e-9);
+    }
+    ASSERT_EQ(Interpreter().ReturnedObjects().size(), 0u) << "the last command, add, returns nothing";
+    // The plot's view shows the line with its segments.
+    ASSERT_EQ(ViewLines().Count(), 1);
+    EXPECT_FALSE(ViewLines().Item(0)->Segments().empty());
+    EXPECT_TRUE(Manager->IsAutomaticCenterLine(*ViewLines().Item(0)));
+    Project.reset();
+  }
+}
+
+TEST_F(CenterLineCommandsTest, AFailingStepStopsTheRest) {
+  Open(true);
+  TStandInDetection library;
+  library.Lines = {{{5, 5, -0.5}, {5, 5, -1.5}}};
+  // An entity that is no soil cluster: the tool stops at once.
+  const std::vector<std::string> commands = {"centerlineconfig (Sand) (Soils)",
+                                             "set CenterLineCriteriaObject_1.xmin_symmetry True",
+                                             "add " + Plot->Name() + " CenterLineCriteriaObject_1"};
+  EXPECT_EQ(Run(commands), 0);
+  EXPECT_NE(Interpreter().LastExtraInfo().find("Soils is no soil cluster"), std::string::npos)
+      << Interpreter().LastExtraInfo();
+  EXPECT_EQ(Manager->CriteriaObjects().Count(), 0);
+  EXPECT_EQ(Project->AllCommands().Count(), 1);
+  EXPECT_EQ(Project->SuccessfulCommands().Count(), 0);
+
+  ASSERT_TRUE(Interpreter().Interpret("centerlineconfig (Sand) ()")) << Interpreter().LastExtraInfo();
+  const struct {
+    const char* Case;
+    std::string Command;
+    std::int32_t Status;
+    const char* Message;
+  } refusals[] = {
+      {"a detection that fails", "generate Phase_2 CenterLineCriteriaObject_1", -3, "Exception in safecall method"},
+      {"a criteria object of no collection", "generate Phase_2 CenterLineCriteriaObject_2", 0,
+       "CenterLineCriteriaObject_2 is no criteria object of CenterLineCriteriaObjects"},
+      {"a centre line of one point", "add " + Plot->Name() + " CenterLine_9", 0, "fewer than two points"},
+  };
+  objectmodel::TVrkOwned<results::TCenterLineCriteriaObject> stray =
+      objectmodel::VrkNew<results::TCenterLineCriteriaObject>(&Project->ObjectManager(), &Project->Data());
+  ASSERT_EQ(stray->Name(), "CenterLineCriteriaObject_2");
+  objectmodel::TVrkOwned<results::TCenterLine> dot =
+      objectmodel::VrkNew<results::TCenterLine>(&Project->ObjectManager());
+  dot->SetName("CenterLine_9");
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.Case);
+    library.Status = r.Status;
+    EXPECT_FALSE(Interpreter().Interpret(r.Command));
+    EXPECT_NE(Interpreter().LastExtraInfo().find(r.Message), std::string::npos) << Interpreter().LastExtraInfo();
+    EXPECT_EQ(Manager->CenterLines().Count(), 0);
+    EXPECT_EQ(ViewLines().Count(), 0);
+  }
+  EXPECT_EQ(library.Calls, 1);
+}
+
+TEST_F(CenterLineCommandsTest, AnotherPhaseIsDetectedInItsOwnStage) {
+  Open(false);
+  TStandInDetection library;
+  library.Lines = {{{4, 9, 0}, {10, 9, 0}, {16, 9, 0}}};
+  std::vector<int> stepsSeen;
+  library.OnCall = [&] { stepsSeen.push_back(Project->Data().Step()); };
+  ASSERT_EQ(Project->Data().Step(), 4);
+  ASSERT_TRUE(Interpreter().Interpret("centerlineconfig (Sand) ()")) << Interpreter().LastExtraInfo();
+  ASSERT_TRUE(Interpreter().Interpret("generate Phase_1 CenterLineCriteriaObject_1")) << Interpreter().LastExtraInfo();
+  // Phase 1 ends with step 2; the project is back where it was.
+  EXPECT_EQ(stepsSeen, std::vector<int>{2});
+  EXPECT_EQ(Project->Data().Step(), 4);
+  ASSERT_EQ(Interpreter().ReturnedObjects().size(), 1u);
+  auto* line = dynamic_cast<results::TCenterLine*>(Interpreter().ReturnedObjects()[0].Object);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(Manager->CenterLines().CenterLinesInfos().GetInfo(line->UniqueID()).PhaseID, 1);
+  // The criteria's elements are this step's again: a centre line of them
+  // finds its region.
+  EXPECT_EQ(Manager->CriteriaObjects().Item(0)->ResultElements().size(), 40u);
+}
+
+// The real detection library on the 2D sand layer, a strip 20 wide and 2
+// high: one line along its middle, taken to both sides of the model.
+TEST_F(CenterLineCommandsTest, TheSandLayerOfTheFootingHasOneCentreLine) {
+  Open(false);
+  ASSERT_TRUE(Interpreter().Interpret("centerlineconfig (Sand) (SandLayer)")) << Interpreter().LastExtraInfo();
+  ASSERT_TRUE(Interpreter().Interpret("generate Phase_2 CenterLineCriteriaObject_1")) << Interpreter().LastExtraInfo();
+  ASSERT_EQ(Manager->CenterLines().Count(), 1);
+  const results::TCenterLine& line = *Manager->CenterLines().CenterLine(0);
+  for (int i = 0; i < line.Count(); ++i) EXPECT_NEAR(line.GetPoint(i).Y, 9, 0.05) << "point " << i;
+  const double ends[] = {line.GetPoint(0).X, line.GetPoint(line.Count() - 1).X};
+  EXPECT_NEAR(std::min(ends[0], ends[1]), 0, 1e-9);
+  EXPECT_NEAR(std::max(ends[0], ends[1]), 20, 1e-9);
+}
+
+}  // namespace
+}  // namespace vrk::app
