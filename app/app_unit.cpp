@@ -3,6 +3,7 @@
 #include "app/center_line_commands.h"
 #include "app/center_lines_manager.h"
 #include "app/command_macros.h"
+#include "app/curve_point_commands.h"
 #include "app/table_project.h"
 #include "objectmodel/class_table.h"
 
@@ -40,8 +41,10 @@ runtime::TUnit& LibraryUnit() {
         InstallTableProjectResolver();
         TCenterLinesManager::RegisterPersisters();
         RegisterCenterLineCommands();
+        RegisterCurvePointCommands();
       },
       [] {
+        UnregisterCurvePointCommands();
         UnregisterCenterLineCommands();
         TCenterLinesManager::UnregisterPersisters();
         objectmodel::UnregisterClassTable(kClasses);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "commands/values_list.h"
+#include "curves/data/curve_data_container.h"
 #include "curves/data/curve_points.h"
 #include "curves/data/data_for_curves.h"
 #include "objectmodel/object_manager.h"
@@ -52,15 +53,17 @@ std::vector<commands::TVrkValues*> TCurvePointSetResults::CreateVrkValuesList() 
   return list;
 }
 
-std::unique_ptr<TCurvePointSetResults> CreateCurveResults(TDataForCurves& dataForCurves,
-                                                          const std::vector<TCurvePoint*>& points,
-                                                          const std::vector<std::int32_t>& steps,
-                                                          model::TContourType contourType) {
+namespace {
+
+template <class TDataOf>
+std::unique_ptr<TCurvePointSetResults> CurveResultsFrom(const TDataOf& dataOf, const std::vector<TCurvePoint*>& points,
+                                                        const std::vector<std::int32_t>& steps,
+                                                        model::TContourType contourType) {
   auto set = std::make_unique<TCurvePointSetResults>(contourType);
   for (TCurvePoint* point : points) {
     auto results = std::make_unique<TCurvePointResults>(point->ObjectManager());
     for (std::int32_t step : steps) {
-      const double value = point->NodeStressPoint() != nullptr ? dataForCurves.CurvesData().GetResultData(
+      const double value = point->NodeStressPoint() != nullptr ? dataOf(*point).CurvesData().GetResultData(
                                                                      *point->NodeStressPoint(), step, contourType, 0)
                                                                : std::numeric_limits<double>::quiet_NaN();
       results->AddStepResult(step, value);
@@ -68,6 +71,31 @@ std::unique_ptr<TCurvePointSetResults> CreateCurveResults(TDataForCurves& dataFo
     set->AddCurvePointResults(point, std::move(results));
   }
   return set;
+}
+
+}  // namespace
+
+std::unique_ptr<TCurvePointSetResults> CreateCurveResults(TDataForCurves& dataForCurves,
+                                                          const std::vector<TCurvePoint*>& points,
+                                                          const std::vector<std::int32_t>& steps,
+                                                          model::TContourType contourType) {
+  return CurveResultsFrom([&](const TCurvePoint&) -> TDataForCurves& { return dataForCurves; }, points, steps,
+                          contourType);
+}
+
+std::unique_ptr<TCurvePointSetResults> CreateCurveResults(const TCurveDataContainer& container,
+                                                          const std::vector<TCurvePoint*>& points,
+                                                          const std::vector<std::int32_t>& steps,
+                                                          model::TContourType contourType) {
+  // Each source first gets the point's values of the quantity (those chosen
+  // after the calculation are mined from the saved steps), as for a chart.
+  for (const TCurvePoint* point : points) {
+    if (point->NodeStressPoint() != nullptr)
+      container.GetDataForCurves(point->Origin()).PrepareCurveValues(*point->NodeStressPoint(), contourType);
+  }
+  return CurveResultsFrom(
+      [&](const TCurvePoint& point) -> TDataForCurves& { return container.GetDataForCurves(point.Origin()); }, points,
+      steps, contourType);
 }
 
 }  // namespace vrk::curves

@@ -21,6 +21,7 @@ class TVrkValues;
 
 namespace vrk::curves {
 
+class TCurveDataContainer;
 class TCurvePoint;
 class TDataForCurves;
 
@@ -64,6 +65,14 @@ class TCurvePointSetResults {
 // The value of the quantity at each point for each step (NaN where the
 // curve data have none).
 std::unique_ptr<TCurvePointSetResults> CreateCurveResults(TDataForCurves& dataForCurves,
+                                                          const std::vector<TCurvePoint*>& points,
+                                                          const std::vector<std::int32_t>& steps,
+                                                          model::TContourType contourType);
+// The same with each point's values from the container's curve data of the
+// point's origin, prepared first as for a chart of the point (the points
+// chosen after the calculation are mined from the saved steps); a point of
+// an origin without data raises ECurvesError.
+std::unique_ptr<TCurvePointSetResults> CreateCurveResults(const TCurveDataContainer& container,
                                                           const std::vector<TCurvePoint*>& points,
                                                           const std::vector<std::int32_t>& steps,
                                                           model::TContourType contourType);

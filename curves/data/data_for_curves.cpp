@@ -177,6 +177,13 @@ double TDataForCurves::GetPointValue(int stepIndex, std::int32_t stepNumber, con
   return Steps().at(static_cast<std::size_t>(stepIndex)).ProjectData.at(origin.FProjectDataType);
 }
 
+void TDataForCurves::PrepareCurveValues(const model::TNodeStressPoint& point, model::TContourType contourType) {
+  TPointOrigin origin;
+  origin.SetNSP(&point);
+  origin.FContourType = contourType;
+  PreparePointOrigin(origin);
+}
+
 void TDataForCurves::Generate(TGraph& graph, TCurve& curve) {
   PreparePointOrigin(curve.PointX());
   PreparePointOrigin(curve.PointY());

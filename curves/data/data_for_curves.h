@@ -135,6 +135,9 @@ class TDataForCurves {
   double GetPointValue(int stepIndex, std::int32_t stepNumber, const TPointOrigin& origin);
   // Fills the curve's points from the step data (see data_for_curves.cpp).
   void Generate(TGraph& graph, TCurve& curve);
+  // Makes sure the store holds the point's values of the quantity at every
+  // step, as a curve of them would (PreparePointOrigin).
+  void PrepareCurveValues(const model::TNodeStressPoint& point, model::TContourType contourType);
 
  protected:
   virtual bool LoadStepData() { return true; }
