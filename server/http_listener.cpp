@@ -8,6 +8,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -137,6 +138,33 @@ struct THttpListener::TImpl {
     return result;
   }
 
+  // Runs one read of the connection with a time limit of its own. When the
+  // time is up the read is cancelled and "timedOut" set; unlike the
+  // stream's own expiry this leaves the socket open, so that the refusal
+  // can still be written.
+  template <class TStart>
+  static beast::error_code ReadWithin(TConnection& connection, std::chrono::milliseconds limit, TStart&& start,
+                                      bool& timedOut) {
+    connection.Stream.expires_never();
+    asio::steady_timer timer(connection.Io, limit);
+    bool timerDone = false;
+    timer.async_wait([&](const beast::error_code& error) {
+      timerDone = true;
+      if (error) return;
+      timedOut = true;
+      beast::error_code ignored;
+      connection.Stream.socket().cancel(ignored);
+    });
+    const beast::error_code result = RunOperation(connection, std::forward<TStart>(start));
+    timer.cancel();
+    // The timer's handler refers to this frame: it has run before the frame
+    // goes.
+    connection.Io.restart();
+    while (!timerDone && connection.Io.run_one() > 0) {
+    }
+    return result;
+  }
+
   void Answer(TConnection& connection, const TResponseInfo& answer, unsigned version, bool keepAlive, bool headOnly,
               beast::error_code& error) {
     http::response<http::string_body> response =
@@ -189,24 +217,29 @@ struct THttpListener::TImpl {
       http::request_parser<http::string_body> parser;
       parser.header_limit(static_cast<std::uint32_t>(Limits.MaxHeaderBytes));
       parser.body_limit(Limits.MaxBodyBytes);
-      connection.Stream.expires_after(first ? Limits.RequestTimeout : Limits.IdleTimeout);
-      beast::error_code error = RunOperation(connection, [&](auto handler) {
-        http::async_read_header(connection.Stream, buffer, parser, std::move(handler));
-      });
+      bool timedOut = false;
+      beast::error_code error = ReadWithin(
+          connection, first ? Limits.RequestTimeout : Limits.IdleTimeout,
+          [&](auto handler) { http::async_read_header(connection.Stream, buffer, parser, std::move(handler)); },
+          timedOut);
       if (!error && !parser.is_done()) {
-        connection.Stream.expires_after(Limits.RequestTimeout);
-        error = RunOperation(
-            connection, [&](auto handler) { http::async_read(connection.Stream, buffer, parser, std::move(handler)); });
+        error = ReadWithin(
+            connection, Limits.RequestTimeout,
+            [&](auto handler) { http::async_read(connection.Stream, buffer, parser, std::move(handler)); }, timedOut);
       }
       first = false;
       if (error) {
-        if (error == http::error::end_of_stream || error == asio::error::operation_aborted ||
-            error == asio::error::connection_reset || Stopping.load())
-          return;
-        if (error == beast::error::timeout) {
-          if (parser.got_some()) Refuse(connection, 408, "Request not received in time", buffer);
+        if (Stopping.load()) return;
+        if (timedOut) {
+          // Bytes of a request came (the parser takes the headers only
+          // once they are complete): it is answered. A connection that
+          // sent nothing is closed without a word.
+          if (parser.got_some() || buffer.size() > 0) Refuse(connection, 408, "Request not received in time", buffer);
           return;
         }
+        if (error == http::error::end_of_stream || error == asio::error::operation_aborted ||
+            error == asio::error::connection_reset)
+          return;
         int status = 400;
         std::string reason;
         RefusalOf(error, Limits, status, reason);

@@ -10,7 +10,8 @@
 //    and closed;
 //  * a request must arrive within RequestTimeout (headers and body) and a
 //    kept-alive connection closes after IdleTimeout without a request; a
-//    slow request is answered 408;
+//    request that began but did not arrive in time is answered 408 and
+//    closed, a connection that sent nothing is closed without an answer;
 //  * a body larger than MaxBodyBytes is answered 413 with a reason phrase
 //    naming the limit, headers larger than MaxHeaderBytes 431; a request
 //    the parser cannot read 400; each of these closes the connection.

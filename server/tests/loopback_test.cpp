@@ -1,7 +1,8 @@
 // The server on the loopback as a client program sees it, through Python's
 // http.client (tests/data/server_checks.py): the request road's statuses and
-// reason phrases, headers, envelope, limits, the addresses it listens on,
-// and 10 000 enveloped requests from many connections at once.
+// reason phrases, headers, envelope, limits (body, connections, request and
+// idle time), the addresses it listens on, and 10 000 enveloped requests
+// from many connections at once.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,11 @@ class LoopbackTest : public ::testing::Test {
     THttpListenerLimits limits;
     limits.MaxBodyBytes = 1024 * 1024;
     limits.MaxConnections = 24;
+    MakeServer(limits);
+  }
+  // A new server with these limits in place of the one there is.
+  void MakeServer(const THttpListenerLimits& limits) {
+    Server.reset();
     Server = std::make_unique<TVrkAppServer>("GORVAN 2D", "Output", 10000, kLoopbackPassword, Loop, limits);
     Server->AddServerInterface(Adapters);
     Server->SetPort(Server->GetAvailablePort(22000));
@@ -118,6 +124,29 @@ TEST_F(LoopbackTest, AClientSeesEachStatusWithItsReasonPhrase) {
   RunChecks({"road", PortText(), kLoopbackPassword});
   Server->SetCrashOnError(true);
   RunChecks({"crash", PortText(), kLoopbackPassword});
+}
+
+TEST_F(LoopbackTest, OneConnectionTooManyIsAnswered503) {
+  if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
+  THttpListenerLimits limits;
+  limits.MaxConnections = 3;
+  MakeServer(limits);
+  Server->SetActive(true);
+  ASSERT_TRUE(Server->Active()) << Server->LastStartError();
+  RunChecks({"cap", PortText(), kLoopbackPassword, "3"});
+}
+
+// Small limits, so that the waits stay short; the script checks that
+// nothing is answered before the request time is up.
+TEST_F(LoopbackTest, SlowRequestsAre408AndIdleConnectionsClose) {
+  if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
+  THttpListenerLimits limits;
+  limits.RequestTimeout = std::chrono::milliseconds(400);
+  limits.IdleTimeout = std::chrono::milliseconds(2000);
+  MakeServer(limits);
+  Server->SetActive(true);
+  ASSERT_TRUE(Server->Active()) << Server->LastStartError();
+  RunChecks({"timeouts", PortText(), kLoopbackPassword, "400", "2000"});
 }
 
 TEST_F(LoopbackTest, TenThousandEnvelopedRequestsFromManyConnections) {

@@ -14,6 +14,16 @@ http.client and pycryptodome: what a client program sees.
   phases PORT PASSWORD      lists the phases of the opened sample project the
                             way a script would: "Phases" by name, then its
                             items; prints their names.
+  cap PORT PASSWORD MAX     with MAX connections held open, one more is
+                            answered 503 "Too many connections" and closed;
+                            once one of them closes a new one is served.
+  timeouts PORT PASSWORD REQUEST_MS IDLE_MS
+                            a request whose headers or body stop coming is
+                            answered 408 after the request time and closed; a
+                            connection that sends nothing is closed without
+                            an answer; a kept-alive connection stays open
+                            between requests longer than the request time
+                            and is closed after the idle time.
 
 Complaints go to standard error; the exit status is 1 after any.
 """
@@ -25,6 +35,7 @@ import os
 import socket
 import sys
 import threading
+import time
 import uuid
 
 from Cryptodome.Cipher import Blowfish
@@ -254,6 +265,109 @@ def phases(port, password):
     print(json.dumps(names))
 
 
+def answer_on(sock):
+    """The answer the server sends on a raw socket, read by http.client."""
+    response = http.client.HTTPResponse(sock)
+    response.begin()
+    body = response.read()
+    return response, body
+
+
+def closed_by_server(sock, wait):
+    """Whether the server closes the socket within "wait" seconds without
+    sending anything."""
+    sock.settimeout(wait)
+    try:
+        return sock.recv(1) == b""
+    except socket.timeout:
+        return False
+    except ConnectionResetError:
+        return True
+
+
+def cap(port, password, most):
+    held = []
+    for index in range(most):
+        client = Client(port, password)
+        response, opened = client.call("/exceptions", {"action": {"name": "peeklast"}})
+        expect(f"held connection {index}", response, 200, "OK")
+        held.append(client)
+    # One more: nothing is sent, so what comes back is the refusal alone.
+    extra = socket.create_connection(("127.0.0.1", port), timeout=10)
+    response, body = answer_on(extra)
+    if response.status != 503 or response.reason != "Too many connections" or body:
+        complain(f"one connection too many: {response.status} {response.reason!r} {body!r}")
+    if response.getheader("Connection", "").lower() != "close" or not closed_by_server(extra, 5):
+        complain("the refused connection stays open")
+    extra.close()
+    # The held ones are still served.
+    response, opened = held[0].call("/exceptions", {"action": {"name": "peeklast"}})
+    expect("held connection after the refusal", response, 200, "OK")
+    # Once one closes there is room again (the server notices the close on
+    # its own time).
+    held.pop().connection.close()
+    deadline = time.monotonic() + 10
+    while True:
+        probe = Client(port, password)
+        try:
+            response, opened = probe.call("/exceptions", {"action": {"name": "peeklast"}})
+            if response.status == 200:
+                break
+        except (http.client.HTTPException, OSError):
+            pass
+        probe.connection.close()
+        if time.monotonic() > deadline:
+            complain("no connection is served after one of the held ones closed")
+            break
+        time.sleep(0.05)
+    for client in held:
+        client.connection.close()
+
+
+def timeouts(port, password, request_ms, idle_ms):
+    request_s, idle_s = request_ms / 1000, idle_ms / 1000
+    cases = [
+        ("headers that stop coming", b"POST /exceptions HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: appl"),
+        ("a body that stops coming",
+         b"POST /exceptions HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+         b"Content-Length: 100\r\n\r\n{\"action\": "),
+    ]
+    for what, sent in cases:
+        sock = socket.create_connection(("127.0.0.1", port), timeout=10 * request_s + 10)
+        started = time.monotonic()
+        sock.sendall(sent)
+        response, body = answer_on(sock)
+        waited = time.monotonic() - started
+        expect(what, response, 408, "Request not received in time")
+        # Not answered before the request time was up.
+        if waited < 0.8 * request_s:
+            complain(f"{what}: answered after {waited:.3f} s, the request time is {request_s:.3f} s")
+        if not closed_by_server(sock, 5):
+            complain(f"{what}: the connection stays open after the 408")
+        sock.close()
+
+    # A connection that sends nothing is closed without an answer.
+    silent = socket.create_connection(("127.0.0.1", port), timeout=10)
+    if not closed_by_server(silent, 10 * request_s + 10):
+        complain("a connection that sends nothing stays open")
+    silent.close()
+
+    # Kept alive: between requests the idle time counts, not the request
+    # time; after the idle time the server closes the connection.
+    client = Client(port, password)
+    response, opened = client.call("/exceptions", {"action": {"name": "peeklast"}})
+    expect("first request", response, 200, "OK")
+    time.sleep(min(2 * request_s, idle_s / 2))
+    response, opened = client.call("/exceptions", {"action": {"name": "peeklast"}})
+    expect("a request after more than the request time", response, 200, "OK")
+    if not closed_by_server(client.connection.sock, idle_s * 10 + 10):
+        complain("the idle connection is not closed")
+    client.connection.close()
+    # The server still answers new connections.
+    response, opened = Client(port, password).call("/exceptions", {"action": {"name": "peeklast"}})
+    expect("after the timeouts", response, 200, "OK")
+
+
 def main():
     mode, port, password = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     if mode == "road":
@@ -264,6 +378,10 @@ def main():
         load(port, password, int(sys.argv[4]), int(sys.argv[5]))
     elif mode == "phases":
         phases(port, password)
+    elif mode == "cap":
+        cap(port, password, int(sys.argv[4]))
+    elif mode == "timeouts":
+        timeouts(port, password, int(sys.argv[4]), int(sys.argv[5]))
     for complaint in complaints[:50]:
         print(complaint, file=sys.stderr)
     return 1 if complaints else 0
