@@ -16,6 +16,7 @@
 #include "results/centerlines/center_line_helper.h"
 #include "results/datamodel/data_model.h"
 #include "results/datamodel/entity_proxy.h"
+#include "runtime/translation.h"
 #include "views/observable_plot.h"
 #include "visualization/visualization_data.h"
 
@@ -146,12 +147,15 @@ void GenerateCenterLines(TCommandContext& context, model::TCalculationPhase* pha
   }
   std::vector<objectmodel::TVrkOwned<results::TCenterLine>> lines = results::TCenterLineHelper::PointsListToCenterLines(
       found, list.GetObjectManager(), results::TCenterLineType::cltAutomatic, list.Is3D(), 0);
+  std::string names;
   for (objectmodel::TVrkOwned<results::TCenterLine>& line : lines) {
     list.CenterLinesInfos().SetCenterLineInfo(line->UniqueID(), {phase->ID(), criteria->UniqueID()});
     results::TCenterLine* raw = line.release();
     list.Add(raw);
     context.AddReturnedObject(raw);
+    names += (names.empty() ? "" : ", ") + raw->Name();
   }
+  context.SetText(names.empty() ? runtime::TranslateUiText("No center lines found") : names);
 }
 
 }  // namespace

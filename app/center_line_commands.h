@@ -17,8 +17,9 @@
 //       planes their region touches, in 2D their open ends are taken to the
 //       model's outline. Each line joins the list as an automatic centre
 //       line, its phase and criteria object recorded in the list's infos,
-//       and is returned. The criteria object must be one of the project's
-//       "CenterLineCriteriaObjects".
+//       and is returned; the command's text names the new lines ("No
+//       center lines found" when there are none). The criteria object must
+//       be one of the project's "CenterLineCriteriaObjects".
 // Failures raise commands::ECommandsError with a text naming what is
 // wrong; nothing changes then.
 

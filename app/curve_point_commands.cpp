@@ -11,6 +11,7 @@
 #include "curves/data/curve_point_results.h"
 #include "curves/data/curve_points.h"
 #include "model/stages/calculation_stage.h"
+#include "runtime/format.h"
 #include "visualization/result_type_tree.h"
 
 namespace vrk::app {
@@ -68,11 +69,21 @@ void CurveResults(TCommandContext& context) {
   }
   const std::unique_ptr<curves::TCurvePointSetResults> set =
       curves::CreateCurveResults(manager->CurveDataContainer(), points, steps, resultType->ContourType());
+  // The text says what came back, for the user at the command window.
+  std::string shown;
+  const auto show = [&shown](const std::string& text) { shown += (shown.empty() ? "" : ", ") + text; };
   if (operation != nullptr) {
-    for (double value : set->CreateReducedResultsList(*operation)) context.AddReturnedValue(value);
-    return;
+    for (double value : set->CreateReducedResultsList(*operation)) {
+      context.AddReturnedValue(value);
+      show(runtime::Format("%g", {value}));
+    }
+  } else {
+    for (commands::TVrkValues* values : set->CreateVrkValuesList()) {
+      context.AddReturnedObject(values);
+      show(values->Name());
+    }
   }
-  for (commands::TVrkValues* values : set->CreateVrkValuesList()) context.AddReturnedObject(values);
+  context.SetText(shown);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 // "<quantity code>_<point name>" (made unique), returned in point order;
 // with one ("min", "max", "absmax", "sum", "mean") each point gives one
 // number, NaN where the point has no value at some step or the operation
-// answers nothing. Failures raise commands::ECommandsError naming what is
+// answers nothing. The command's text lists the values objects' names or
+// the numbers. Failures raise commands::ECommandsError naming what is
 // wrong; nothing is made then.
 
 namespace vrk::app {

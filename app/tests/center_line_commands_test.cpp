@@ -355,6 +355,7 @@ TEST_F(CenterLineCommandsTest, AnotherPhaseIsDetectedInItsOwnStage) {
   ASSERT_EQ(Project->Data().Step(), 4);
   ASSERT_TRUE(Interpreter().Interpret("centerlineconfig (Sand) ()")) << Interpreter().LastExtraInfo();
   ASSERT_TRUE(Interpreter().Interpret("generate Phase_1 CenterLineCriteriaObject_1")) << Interpreter().LastExtraInfo();
+  EXPECT_EQ(Interpreter().LastExtraInfo(), "CenterLine_1");
   // Phase 1 ends with step 2; the project is back where it was.
   EXPECT_EQ(stepsSeen, std::vector<int>{2});
   EXPECT_EQ(Project->Data().Step(), 4);
@@ -365,6 +366,11 @@ TEST_F(CenterLineCommandsTest, AnotherPhaseIsDetectedInItsOwnStage) {
   // The criteria's elements are this step's again: a centre line of them
   // finds its region.
   EXPECT_EQ(Manager->CriteriaObjects().Item(0)->ResultElements().size(), 40u);
+  // Nothing found: said so, nothing added.
+  library.Lines.clear();
+  ASSERT_TRUE(Interpreter().Interpret("generate Phase_2 CenterLineCriteriaObject_1")) << Interpreter().LastExtraInfo();
+  EXPECT_EQ(Interpreter().LastExtraInfo(), "No center lines found");
+  EXPECT_EQ(Manager->CenterLines().Count(), 1);
 }
 
 // The real detection library on the 2D sand layer, a strip 20 wide and 2

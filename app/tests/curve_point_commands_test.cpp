@@ -16,6 +16,7 @@
 #include "curves/data/curve_points.h"
 #include "model/mesh/node.h"
 #include "results/datamodel/data_model.h"
+#include "runtime/format.h"
 
 namespace vrk::app {
 namespace {
@@ -60,6 +61,7 @@ TEST_F(CurvePointCommandsTest, ValuesOverStepsAndTheirReductions) {
       << Interpreter().LastExtraInfo();
   const std::vector<commands::TReturnedObject> returned = Interpreter().ReturnedObjects();
   ASSERT_EQ(returned.size(), 2u);
+  EXPECT_EQ(Interpreter().LastExtraInfo(), "Uy_" + centre.Name() + ", Uy_" + left.Name());
   const struct {
     const curves::TCurvePoint* Point;
     const char* Node;
@@ -99,6 +101,7 @@ TEST_F(CurvePointCommandsTest, ValuesOverStepsAndTheirReductions) {
         << Interpreter().LastExtraInfo();
     ASSERT_EQ(Interpreter().ReturnedValues().size(), 1u);
     EXPECT_NEAR(Interpreter().ReturnedValues()[0], r.Expected, 1e-12);
+    EXPECT_EQ(Interpreter().LastExtraInfo(), runtime::Format("%g", {Interpreter().ReturnedValues()[0]}));
     EXPECT_TRUE(Interpreter().ReturnedObjects().empty());
   }
 }
