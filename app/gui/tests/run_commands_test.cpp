@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 
+#include "app/center_lines_manager.h"
 #include "app/command_macros.h"
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
@@ -271,6 +272,38 @@ TEST_F(RunCommandsTest, ANewUserRunsCommands) {
   EXPECT_EQ(width, "640");
   EXPECT_EQ(height, "400");
   EXPECT_EQ(varied, "True");
+}
+
+// The centre lines of the sand layer, detected by command from the command
+// window; a criteria object that does not exist is named in the message.
+TEST_F(RunCommandsTest, DISABLED_ANewUserDetectsCentreLinesInChild) {
+  Window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  ASSERT_TRUE(OpenSample());
+  QAction* run = ExpertEntry("Run commands...");
+  ASSERT_NE(run, nullptr);
+  run->trigger();
+  commands::gui::TfrmRunCommands* form = Window->RunCommandsForm();
+  ASSERT_NE(form, nullptr);
+  TypeAndRun(*form, "centerlineconfig (Sand) (SandLayer)");
+  EXPECT_EQ(form->Feedback()->text().toStdString(), "OK");
+  TypeAndRun(*form, "generate Phase_2 CenterLineCriteriaObject_1");
+  EXPECT_EQ(form->Feedback()->text().toStdString(), "OK: CenterLine_1");
+  form->grab().save(QString::fromStdString(ShotFile("run_commands_generate.png").string()));
+  TypeAndRun(*form, "generate Phase_2 CenterLineCriteriaObject_7");
+  EXPECT_NE(form->Feedback()->text().toStdString().find("CenterLineCriteriaObject_7"), std::string::npos)
+      << form->Feedback()->text().toStdString();
+  TOutputProjectManager* project = Window->GetActiveProject();
+  ASSERT_NE(project, nullptr);
+  ASSERT_NE(project->CenterLines(), nullptr);
+  ASSERT_EQ(project->CenterLines()->CenterLines().Count(), 1);
+  EXPECT_EQ(project->CenterLines()->CenterLines().CenterLine(0)->CenterLineType(),
+            results::TCenterLineType::cltAutomatic);
+  EXPECT_EQ(project->SuccessfulCommands().Count(), 2u);
+}
+
+TEST_F(RunCommandsTest, ANewUserDetectsCentreLines) {
+  test_support::RunInPrivateXServer("RunCommandsTest.DISABLED_ANewUserDetectsCentreLinesInChild", "1000x800x24");
 }
 
 }  // namespace
