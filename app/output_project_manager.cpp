@@ -109,6 +109,19 @@ void ForgetMaterialPointTrees(const results::rodkin::TRodkinMeshInterface* mesh)
   if (mesh != nullptr) results::TMaterialPointsTemporaryInterface::ClearCache(mesh);
 }
 
+// Nothing done to the manager's objects while it exists is recorded for
+// undo, also when it ends by an exception.
+class TRevertLock {
+ public:
+  explicit TRevertLock(objectmodel::TVrkObjectManager& manager) : FManager(manager) { FManager.LockRevert(); }
+  ~TRevertLock() { FManager.UnlockRevert(); }
+  TRevertLock(const TRevertLock&) = delete;
+  TRevertLock& operator=(const TRevertLock&) = delete;
+
+ private:
+  objectmodel::TVrkObjectManager& FManager;
+};
+
 // The mesh counts the collection proxies index.
 class TProjectProxyCounts final : public results::IEntityProxyDataModel {
  public:
@@ -615,6 +628,7 @@ std::vector<results::TEntityProxy*> TOutputProjectManager::EntityProxies() const
 }
 
 void TOutputProjectManager::FreeEntityProxies() {
+  const TRevertLock locked(*FObjectManager);
   // Children first: the collection proxies and the list own proxies of
   // their own, all registered by name.
   FSoilElementsProxy.reset();
@@ -637,8 +651,10 @@ void TOutputProjectManager::RebuildEntityProxies() {
   if (!FProxyCounts) FProxyCounts = std::make_unique<TProjectProxyCounts>(*FDataModel);
   objectmodel::TVrkObjectManager* manager = FObjectManager.get();
   TProjectStateModel& states = *FProxyStates;
-  manager->UndoBeginSnapshot("");
-  try {
+  // The project owns its proxies: an undo step that made or freed them
+  // would free them under its feet, so nothing of this is recorded.
+  const TRevertLock locked(*manager);
+  {
     const auto add = [&](model::TEntity* entity, bool withMaterial) {
       model::IStateEntity* state = states.StateEntityOf(entity);
       if (state == nullptr) return;
@@ -681,11 +697,7 @@ void TOutputProjectManager::RebuildEntityProxies() {
           dynamic_cast<model::TNodeGroupEntity*>(child) == nullptr &&
           dynamic_cast<model::TStressPointGroupEntity*>(child) == nullptr)
         add(child, false);
-  } catch (...) {
-    manager->UndoEndSnapshot();
-    throw;
   }
-  manager->UndoEndSnapshot();
 }
 
 model::TCalculationPhase* TOutputProjectManager::GetCalculationPhase(const model::TPhaseData& phase) {

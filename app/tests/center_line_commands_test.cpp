@@ -183,6 +183,7 @@ class CenterLineCommandsTest : public ::testing::Test {
 
 TEST_F(CenterLineCommandsTest, SoilClusterProxiesAreNamedObjectsOfEveryStep) {
   Open(false);
+  const int undoSteps = Project->ObjectManager().UndoCount();
   // The clusters of the entity file, by their description in Pascal case;
   // the mesh collections beside them.
   const struct {
@@ -216,6 +217,11 @@ TEST_F(CenterLineCommandsTest, SoilClusterProxiesAreNamedObjectsOfEveryStep) {
       ASSERT_EQ(Project->ChangeStep(2, 1), ceNone);
     }
   }
+  // Undo takes back the commands, never the proxies: their making and
+  // freeing is not recorded.
+  while (Project->ObjectManager().UndoCount() > undoSteps) Project->ObjectManager().Undo();
+  EXPECT_EQ(Manager->CriteriaObjects().Count(), 0);
+  ASSERT_TRUE(Interpreter().Interpret("centerlineconfig (Sand) (SandLayer)")) << Interpreter().LastExtraInfo();
   // The completions know them.
   Project->RefreshAutoCompleteThesaurus();
   const std::vector<std::string> offered = Project->AutoCompleter().Completions("SandL");
