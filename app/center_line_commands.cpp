@@ -28,28 +28,58 @@ using commands::TParamType;
 
 namespace {
 
-void CenterLineConfig(TCommandContext& context) {
+// The soil cluster behind a proxy of the project; null for anything else.
+const model::TSoilClusterEntity* SoilClusterOf(objectmodel::TVrkObject* object) {
+  auto* proxy = dynamic_cast<results::TEntityProxy*>(object);
+  return proxy != nullptr ? dynamic_cast<const model::TSoilClusterEntity*>(ProjectEntityOf(proxy->Entity())) : nullptr;
+}
+
+std::string NameOf(const objectmodel::TVrkObject* object) {
+  return object != nullptr ? object->Name() : std::string("nil");
+}
+
+void AppendCriteria(TCommandContext& context, objectmodel::TUniqueIDList materials,
+                    results::TClustersIDsList clusters) {
   auto& collection = dynamic_cast<results::TCenterLineCriteriaObjects&>(*context.Target());
+  objectmodel::TVrkOwned<results::TCenterLineCriteriaObject> criteria =
+      objectmodel::VrkNew<results::TCenterLineCriteriaObject>(collection.GetObjectManager(), collection.DataModel());
+  criteria->MaterialsIDs() = std::move(materials);
+  criteria->ClustersIDs() = std::move(clusters);
+  results::TCenterLineCriteriaObject* raw = criteria.release();
+  collection.CriteriaObjects().Add(raw);
+  context.AddReturnedObject(raw);
+}
+
+// centerlineconfig (materials) (clusters)
+void CenterLineConfig(TCommandContext& context) {
   objectmodel::TUniqueIDList materials;
   for (const commands::TCommandValue& value : context.Argument(0).AsList())
     if (objectmodel::TVrkObject* material = value.AsObject()) materials.Add(material->UniqueID());
   results::TClustersIDsList clusters;
   for (const commands::TCommandValue& value : context.Argument(1).AsList()) {
-    auto* proxy = dynamic_cast<results::TEntityProxy*>(value.AsObject());
-    const auto* cluster =
-        proxy != nullptr ? dynamic_cast<const model::TSoilClusterEntity*>(ProjectEntityOf(proxy->Entity())) : nullptr;
-    if (cluster == nullptr)
-      throw commands::ECommandsError((value.AsObject() != nullptr ? value.AsObject()->Name() : std::string("nil")) +
-                                     " is no soil cluster");
+    const model::TSoilClusterEntity* cluster = SoilClusterOf(value.AsObject());
+    if (cluster == nullptr) throw commands::ECommandsError(NameOf(value.AsObject()) + " is no soil cluster");
     clusters.push_back(cluster->SoilClusterID());
   }
-  objectmodel::TVrkOwned<results::TCenterLineCriteriaObject> criteria =
-      objectmodel::VrkNew<results::TCenterLineCriteriaObject>(collection.GetObjectManager(), collection.DataModel());
-  criteria->MaterialsIDs() = materials;
-  criteria->ClustersIDs() = clusters;
-  results::TCenterLineCriteriaObject* raw = criteria.release();
-  collection.CriteriaObjects().Add(raw);
-  context.AddReturnedObject(raw);
+  AppendCriteria(context, std::move(materials), std::move(clusters));
+}
+
+// centerlineconfig material... cluster...: the arguments one by one, as the
+// automatic centre-line tool writes them.
+void CenterLineConfigOfObjects(TCommandContext& context) {
+  objectmodel::TUniqueIDList materials;
+  results::TClustersIDsList clusters;
+  for (const commands::TCommandValue& value : context.Arguments()) {
+    objectmodel::TVrkObject* object = value.AsObject();
+    if (dynamic_cast<materials::TVrkMaterial*>(object) != nullptr) {
+      materials.Add(object->UniqueID());
+    } else if (const model::TSoilClusterEntity* cluster = SoilClusterOf(object)) {
+      clusters.push_back(cluster->SoilClusterID());
+    } else {
+      throw commands::ECommandsError(NameOf(object) + " is neither a material nor a soil cluster");
+    }
+  }
+  AppendCriteria(context, std::move(materials), std::move(clusters));
 }
 
 void AddCriteriaToPlot(TCommandContext& context) {
@@ -166,6 +196,10 @@ void RegisterCenterLineCommands() {
                              {TParamType::List(TParamType::Object(materials::TVrkMaterial::StaticClass())),
                               TParamType::List(TParamType::Object(results::TEntityProxy::StaticClass()))},
                              CenterLineConfig);
+  TObjectAccessors::Register(
+      results::TCenterLineCriteriaObjects::StaticClass(), "centerlineconfig",
+      commands::TCommandPattern({TParamType::Object(objectmodel::TVrkObject::StaticClass())}, true),
+      CenterLineConfigOfObjects);
   TObjectAccessors::Register(
       results::TCenterLineCriteriaObjects::StaticClass(), "add",
       {TParamType::Object(plot), TParamType::Object(results::TCenterLineCriteriaObject::StaticClass())},

@@ -4,6 +4,9 @@
 //       the project's soil-cluster entity proxies)   a new criteria object
 //       of the materials' identities and the clusters' numbers, appended
 //       and returned
+//   CenterLineCriteriaObjects centerlineconfig(Object...)   the same of
+//       materials and soil-cluster proxies given one by one, as the
+//       automatic centre-line tool writes them
 //   CenterLineCriteriaObjects add(Plot, CenterLineCriteriaObject)
 //       the plot uses the criteria object
 //   ObservableCenterLines add(Plot, CenterLine)   the centre line joins the

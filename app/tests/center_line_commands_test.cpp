@@ -20,6 +20,8 @@
 #include "commands/interpreter.h"
 #include "geometry/center_line_detection.h"
 #include "model/entities/json_entities.h"
+#include "model/stages/calculation_stage.h"
+#include "objectmodel/tagged_value.h"
 #include "plot/color_table.h"
 #include "reports/report_registration.h"
 #include "results/centerlines/center_line_detection.h"
@@ -172,6 +174,46 @@ class CenterLineCommandsTest : public ::testing::Test {
   results::TStructuralForcesCenterLinesList& ViewLines() {
     return dynamic_cast<TViewStructuralForcesCenterLines&>(View->CenterLines()).List();
   }
+  // What the automatic centre-line tool does when its wizard is accepted
+  // with these materials, clusters and symmetry flags: it makes each
+  // command text from the objects as it does, and stops where it stops.
+  // Answers the texts it ran.
+  std::vector<std::string> Detect(const std::vector<objectmodel::TVrkObject*>& materials,
+                                  const std::vector<objectmodel::TVrkObject*>& clusters, const bool (&flags)[4]) {
+    commands::TVrkInterpreter& interpreter = Interpreter();
+    std::vector<std::string> ran;
+    const auto run = [&](const std::string& text) {
+      ran.push_back(text);
+      return interpreter.Interpret(text);
+    };
+    using objectmodel::ObjectVarRec;
+    std::vector<objectmodel::TVarRec> arguments;
+    for (objectmodel::TVrkObject* material : materials) arguments.push_back(ObjectVarRec(material));
+    for (objectmodel::TVrkObject* cluster : clusters) arguments.push_back(ObjectVarRec(cluster));
+    if (!run(interpreter.MakeCommandText("centerlineconfig", arguments))) return ran;
+    results::TCenterLineCriteriaObjects& collection = Manager->CriteriaObjects();
+    results::TCenterLineCriteriaObject* last = collection.Item(collection.Count() - 1);
+    if (Project->Data().Is3D()) {
+      const char* names[] = {"xmin_symmetry", "xmax_symmetry", "ymin_symmetry", "ymax_symmetry"};
+      for (int i = 0; i < 4; ++i)
+        run(interpreter.MakeCommandText("set", last->GetIntrinsicPropertyByName(names[i]),
+                                        {objectmodel::BooleanVarRec(flags[i])}));
+    }
+    if (!run(interpreter.MakeCommandText("add", {ObjectVarRec(Plot), ObjectVarRec(last)}))) return ran;
+    // The current stage of the project's first phase.
+    model::TCalculationStage* phase = model::CallGetCurrentStage(Project->Phases().front());
+    const int before = Manager->CenterLines().Count();
+    run(interpreter.MakeCommandText(
+        "generate", {ObjectVarRec(phase), ObjectVarRec(collection.GetCriteriaObjectByPlotID(Plot->UniqueID()))}));
+    for (int i = before; i < Manager->CenterLines().Count(); ++i)
+      run(interpreter.MakeCommandText("add", {ObjectVarRec(Plot), ObjectVarRec(Manager->CenterLines().CenterLine(i))}));
+    return ran;
+  }
+  objectmodel::TVrkObject* Named(const char* name) const {
+    objectmodel::TVrkObject* object = Project->Interpreter().Environment().FindObject(name);
+    EXPECT_NE(object, nullptr) << name;
+    return object;
+  }
   std::vector<std::string> History() const { return Project->SuccessfulCommands().Texts(); }
 
   std::unique_ptr<TFootingCopy> Copy;
@@ -255,20 +297,19 @@ TEST_F(CenterLineCommandsTest, TheAutomaticToolsCommandsRunInOrder) {
     Open(c.Is3D);
     TStandInDetection library;
     library.Lines = c.Detected;
-    const std::string plot = Plot->Name();
-    std::vector<std::string> commands = {"centerlineconfig (Sand) (SandLayer)"};
-    // The criteria object the first command makes is the collection's
-    // first.
     const std::string criteria = "CenterLineCriteriaObject_1";
+    // In 3D the flags go before the plot's criteria; in 2D none.
+    std::vector<std::string> expected = {"centerlineconfig Sand SandLayer"};
     if (c.Is3D)
       for (const char* flag :
            {"xmin_symmetry True", "xmax_symmetry False", "ymin_symmetry True", "ymax_symmetry False"})
-        commands.push_back("set " + criteria + "." + flag);
-    commands.push_back("add " + plot + " " + criteria);
-    commands.push_back("generate Phase_2 " + criteria);
-    commands.push_back("add " + plot + " CenterLine_1");
-    ASSERT_EQ(Run(commands), -1) << Interpreter().LastExtraInfo();
-    EXPECT_EQ(History(), commands);
+        expected.push_back("set " + criteria + "." + flag);
+    for (const std::string& command :
+         {"add Plot_1 " + criteria, "generate Phase_2 " + criteria, std::string("add Plot_1 CenterLine_1")})
+      expected.push_back(command);
+    EXPECT_EQ(Detect({Named("Sand")}, {Named("SandLayer")}, {true, false, true, false}), expected);
+    // All of them ran.
+    EXPECT_EQ(History(), expected);
 
     ASSERT_EQ(Manager->CriteriaObjects().Count(), 1);
     results::TCenterLineCriteriaObject& made = *Manager->CriteriaObjects().Item(0);
@@ -313,15 +354,16 @@ TEST_F(CenterLineCommandsTest, AFailingStepStopsTheRest) {
   TStandInDetection library;
   library.Lines = {{{5, 5, -0.5}, {5, 5, -1.5}}};
   // An entity that is no soil cluster: the tool stops at once.
-  const std::vector<std::string> commands = {"centerlineconfig (Sand) (Soils)",
-                                             "set CenterLineCriteriaObject_1.xmin_symmetry True",
-                                             "add " + Plot->Name() + " CenterLineCriteriaObject_1"};
-  EXPECT_EQ(Run(commands), 0);
-  EXPECT_NE(Interpreter().LastExtraInfo().find("Soils is no soil cluster"), std::string::npos)
-      << Interpreter().LastExtraInfo();
+  const bool flags[4] = {true, true, true, true};
+  EXPECT_EQ(Detect({Named("Sand")}, {Named("Soils")}, flags), std::vector<std::string>{"centerlineconfig Sand Soils"});
+  EXPECT_EQ(Interpreter().LastExtraInfo(), "Soils is neither a material nor a soil cluster");
   EXPECT_EQ(Manager->CriteriaObjects().Count(), 0);
   EXPECT_EQ(Project->AllCommands().Count(), 1);
   EXPECT_EQ(Project->SuccessfulCommands().Count(), 0);
+  // Typed with lists, the same refusal.
+  EXPECT_FALSE(Interpreter().Interpret("centerlineconfig (Sand) (Soils)"));
+  EXPECT_EQ(Interpreter().LastExtraInfo(), "Soils is no soil cluster");
+  EXPECT_EQ(Manager->CriteriaObjects().Count(), 0);
 
   ASSERT_TRUE(Interpreter().Interpret("centerlineconfig (Sand) ()")) << Interpreter().LastExtraInfo();
   const struct {
