@@ -284,6 +284,9 @@ void SyncCurvePoints(TCurvePoints& curvePoints, model::TCurvePointType type, TNo
         });
     if (!selected) list.Delete(i);
   }
+  // Material points chosen before the calculation have no place in the
+  // pre-calculation point file and would be lost at closing: none is added.
+  if (type == model::cptMaterialPoint && origin == model::cpcoPreCalc) return;
   for (const model::TNodeStressPoint* active : activePoints) {
     if (active == nullptr || model::NSPMPTypeToCurvePointType(active->NSPMPType()) != type) continue;
     if (curvePoints.GetPoint(*active, origin) == nullptr) curvePoints.AddPoint(*active, origin);

@@ -226,6 +226,8 @@ class TCurvePoints : public objectmodel::TVrkObservableObject {
 // Makes the list of "type" of the mode's origin equal to "activePoints" (the
 // selection's points): points no longer selected are removed, new ones
 // added without texts, in the selection's order. nsmNone does nothing.
+// Material points are never added before the calculation (the point files
+// have no place for them).
 void SyncCurvePoints(TCurvePoints& curvePoints, model::TCurvePointType type, TNodeSelectionMode mode,
                      const std::vector<const model::TNodeStressPoint*>& activePoints);
 
