@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "curves/curves_errors.h"
+#include "curves/data/curve_point_picking.h"
 #include "model/definitions/curve_point_types.h"
 #include "model/structures/structure.h"
 #include "objectmodel/object_manager.h"
@@ -231,6 +232,18 @@ TCurvePoint* TCurvePoints::AddPoint(const model::TNodeStressPoint& point, model:
   raw->AttachObserver(FObserver.get());
   GetPoints(model::NSPMPTypeToCurvePointType(point.NSPMPType()), origin).Add(created.release());
   return raw;
+}
+
+std::unique_ptr<model::TNodeStressPointList> TCurvePoints::FindPoint(model::TCurvePointCalcOrigin origin,
+                                                                     model::TCurvePointType type,
+                                                                     const geometry::TVrkPointRec& coord,
+                                                                     const geometry::TVrkPointRec& direction,
+                                                                     std::int32_t clusterID) const {
+  if (FDataModel == nullptr) {
+    if (type > model::cptMaterialPoint) throw ECurvesError("Invalid TCurvePointType enum value.");
+    return std::make_unique<model::TNodeStressPointList>(nullptr, nullptr, nullptr);
+  }
+  return PickCurvePoints(*FDataModel, origin, type, coord, direction, clusterID);
 }
 
 std::unique_ptr<model::TNodeStressPointList> TCurvePoints::FindStructurePoints(
