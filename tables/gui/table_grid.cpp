@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -790,6 +791,8 @@ std::unique_ptr<QMenu> TTableGrid::BuildPopupMenu(int col, int row) {
     QAction* filter = menu->addAction(FFilterIcon, UiText("Filter"));
     connect(filter, &QAction::triggered, this, [this, col] { ShowFilterDialog(col); });
   }
+  menu->addSeparator();
+  connect(menu->addAction(UiText("Print...")), &QAction::triggered, this, [this] { PrintTable(); });
   if (FOnPopupMenu) FOnPopupMenu(this, menu.get(), col, row);
   return menu;
 }
@@ -936,6 +939,26 @@ void TTableGrid::OutputToPrinter(QPrinter& printer, const TPrinterPageSetupProce
     printer.newPage();
     ++page;
   }
+}
+
+void TTableGrid::PrintTable() {
+  if (FTableManager == nullptr) return;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(QString::fromStdString(FTableManager->Caption()));
+  if (FPrinterChooser) {
+    if (!FPrinterChooser(printer)) return;
+  } else {
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+  }
+  // The page number at the foot of each page, below the table.
+  OutputToPrinter(printer, [](const QRect& bounds, QPainter& painter, int pageNumber, QRect& content) {
+    const int footer = painter.fontMetrics().height() * 2;
+    const QRect line(bounds.left(), bounds.bottom() - footer, bounds.width(), footer);
+    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter,
+                     QString::fromStdString(runtime::Format(runtime::TranslateUiText("Page %d"), {pageNumber})));
+    content.setBottom(line.top() - 1);
+  });
 }
 
 // ---- deferred commands ----

@@ -19,7 +19,7 @@
 // a fixed cell selects that row of non-fixed columns; a double click on a
 // header sizes the column to its texts; the wheel moves the current cell or
 // the selection one row per notch; the right button opens the popup menu
-// (alignment, number format, digits, view factor, search, filter).
+// (alignment, number format, digits, view factor, search, filter, print).
 // Keys: Ctrl+A select all, Ctrl+F search the current column, Ctrl+G the
 // default search column, Ctrl+M / Ctrl+N go to the maximum / minimum, F3
 // repeats the last search, Ctrl+Alt+F11 saves the whole table beside the
@@ -157,8 +157,17 @@ class TTableGrid : public QTableView {
   void CopyToClipboard(bool onlySelection);
   bool ExportToFile(bool onlySelection, const std::string& fileName);
   // The whole table page by page, each page framed by "pageSetup" (may be
-  // empty), the header on every page.
+  // empty), the header on every page; the columns that do not fit the
+  // page's width are left out.
   void OutputToPrinter(QPrinter& printer, const TPrinterPageSetupProcedure& pageSetup);
+  // "Print..." of the popup menu: asks for the printer (the platform's print
+  // dialog, or the chooser set below) and prints the table on it, each page
+  // numbered at its foot. Nothing is printed when the choice is cancelled.
+  void PrintTable();
+  // Sets the printer up in place of the print dialog and answers whether to
+  // print (a window with a print dialog of its own, or a test).
+  using TPrinterChooser = std::function<bool(QPrinter& printer)>;
+  void SetPrinterChooser(TPrinterChooser chooser) { FPrinterChooser = std::move(chooser); }
   // The text the copy and export commands produce.
   std::string SelectionText(bool onlySelection);
 
@@ -234,6 +243,7 @@ class TTableGrid : public QTableView {
   int FFixedColumns = 0;
   TGridPopupMenu FOnPopupMenu;
   TGridProgress FOnProgress;
+  TPrinterChooser FPrinterChooser;
   TColumn* FLastSearchColumn = nullptr;
   QIcon FFilterIcon;
   int FWheelRemainder = 0;
