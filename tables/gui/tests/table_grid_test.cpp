@@ -124,11 +124,52 @@ TEST_F(TableGridTest, ArrowClickSortsOtherHeaderClicksSelect) {
 
 TEST_F(TableGridTest, FixedCellSelectsItsRow) {
   QTableView* frozen = grid->FrozenView();
-  QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(grid->model()->index(3, 0)).center());
+  QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(frozen->model()->index(3, 0)).center());
   EXPECT_EQ(Selection(), QRect(QPoint(1, 3), QPoint(4, 3)));
   QTest::mouseClick(frozen->viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                    frozen->visualRect(grid->model()->index(5, 0)).center());
+                    frozen->visualRect(frozen->model()->index(5, 0)).center());
   EXPECT_EQ(Selection(), QRect(QPoint(1, 3), QPoint(4, 5)));
+}
+
+// The frozen view holds the rows on screen only and follows the grid's
+// scrolling: its rows are the grid's rows from the top one on.
+TEST_F(TableGridTest, FixedColumnsFollowTheScrolledRows) {
+  QTableView* frozen = grid->FrozenView();
+  const auto frozenText = [frozen](int row) {
+    return frozen->model()->data(frozen->model()->index(row, 0)).toString().toStdString();
+  };
+  const int onScreen = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize();
+  EXPECT_GE(frozen->model()->rowCount(), onScreen);
+  EXPECT_LE(frozen->model()->rowCount(), onScreen + 2);
+  EXPECT_EQ(frozenText(0), "1");
+  grid->verticalScrollBar()->setValue(7);
+  QApplication::processEvents();
+  const int top = grid->rowAt(0);
+  ASSERT_EQ(top, 7);
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(frozenText(row), CellText(top + row, 0));
+  // Each fixed cell on screen sits beside its row.
+  const QRect fixedCell = frozen->visualRect(frozen->model()->index(2, 0));
+  EXPECT_EQ(frozen->viewport()->mapTo(grid.get(), fixedCell.topLeft()).y(),
+            grid->viewport()->mapTo(grid.get(), grid->visualRect(grid->model()->index(top + 2, 1)).topLeft()).y());
+  // A click on one selects that row; the last rows of the table are there
+  // when scrolled to the end.
+  QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, fixedCell.center());
+  EXPECT_EQ(Selection(), QRect(QPoint(1, top + 2), QPoint(4, top + 2)));
+  grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  const int last = frozen->model()->rowCount() - 1;
+  ASSERT_GE(last, 0);
+  EXPECT_EQ(frozenText(last), "30");
+  // There the top row is cut; the fixed cells stay beside their rows.
+  const QRect lastFixed = frozen->visualRect(frozen->model()->index(last, 0));
+  EXPECT_EQ(frozen->viewport()->mapTo(grid.get(), lastFixed.topLeft()).y(),
+            grid->viewport()->mapTo(grid.get(), grid->visualRect(grid->model()->index(29, 1)).topLeft()).y());
+  // A refill keeps the two in step.
+  grid->Initialize(false);
+  QApplication::processEvents();
+  EXPECT_EQ(frozenText(0), CellText(grid->rowAt(0), 0));
+  grid->verticalScrollBar()->setValue(0);
+  EXPECT_EQ(frozenText(0), "1");
 }
 
 TEST_F(TableGridTest, KeysForMaximumMinimumAndSearch) {
