@@ -279,6 +279,7 @@ void CheckModelViewTables() {
     QTimer::singleShot(300, [&offered] {
       auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (popup == nullptr) return;
+      popup->grab().save(QString::fromStdString(PictureFile("result_table_popup.png").string()));
       QAction* print = EntryOf(*popup, "Print...");
       offered = print != nullptr && print->isVisible() && print->isEnabled();
       popup->close();
