@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "curves/curves_errors.h"
+#include "curves/data/curve_point_picking.h"
 #include "model/definitions/curve_point_types.h"
 #include "model/structures/structure.h"
 #include "objectmodel/object_manager.h"
@@ -233,6 +234,18 @@ TCurvePoint* TCurvePoints::AddPoint(const model::TNodeStressPoint& point, model:
   return raw;
 }
 
+std::unique_ptr<model::TNodeStressPointList> TCurvePoints::FindPoint(model::TCurvePointCalcOrigin origin,
+                                                                     model::TCurvePointType type,
+                                                                     const geometry::TVrkPointRec& coord,
+                                                                     const geometry::TVrkPointRec& direction,
+                                                                     std::int32_t clusterID) const {
+  if (FDataModel == nullptr) {
+    if (type > model::cptMaterialPoint) throw ECurvesError("Invalid TCurvePointType enum value.");
+    return std::make_unique<model::TNodeStressPointList>(nullptr, nullptr, nullptr);
+  }
+  return PickCurvePoints(*FDataModel, origin, type, coord, direction, clusterID);
+}
+
 std::unique_ptr<model::TNodeStressPointList> TCurvePoints::FindStructurePoints(
     model::TCurvePointType type, const geometry::TVrkPointRec& coord, const std::vector<model::TStructure*>& structures,
     TNodeSelectionMode mode) const {
@@ -284,6 +297,9 @@ void SyncCurvePoints(TCurvePoints& curvePoints, model::TCurvePointType type, TNo
         });
     if (!selected) list.Delete(i);
   }
+  // Material points chosen before the calculation have no place in the
+  // pre-calculation point file and would be lost at closing: none is added.
+  if (type == model::cptMaterialPoint && origin == model::cpcoPreCalc) return;
   for (const model::TNodeStressPoint* active : activePoints) {
     if (active == nullptr || model::NSPMPTypeToCurvePointType(active->NSPMPType()) != type) continue;
     if (curvePoints.GetPoint(*active, origin) == nullptr) curvePoints.AddPoint(*active, origin);

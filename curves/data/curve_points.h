@@ -185,6 +185,23 @@ class TCurvePoints : public objectmodel::TVrkObservableObject {
   bool Is3D() const;
   results::TDataModel* DataModel() const { return FDataModel; }
 
+  // The points of kind "type" picked at "coord" when looking along
+  // "direction" (zero when there is no viewing direction; see
+  // curve_point_picking.h): of the 50 points nearest to "coord" (structure
+  // points too after the calculation when "clusterID" is -1) those not
+  // behind an interface, then the nearest of the kind. A stress point or
+  // material point is the first of its kind in the cluster; a node comes
+  // with the other nodes at its position in the cluster, unless the
+  // direction tells which of them lies on the near side of an interface.
+  // Cluster -1 takes every cluster. Never null, empty when nothing
+  // qualifies (and without a data model). Another type raises ECurvesError
+  // "Invalid TCurvePointType enum value.". The caller owns the list.
+  std::unique_ptr<model::TNodeStressPointList> FindPoint(model::TCurvePointCalcOrigin origin,
+                                                         model::TCurvePointType type,
+                                                         const geometry::TVrkPointRec& coord,
+                                                         const geometry::TVrkPointRec& direction,
+                                                         std::int32_t clusterID) const;
+
   // The nodes or stress points of the structures, each once, sorted by
   // distance to "coord": plain points before the calculation, structure
   // points (with the structure's type and number) after it. Material
@@ -226,6 +243,8 @@ class TCurvePoints : public objectmodel::TVrkObservableObject {
 // Makes the list of "type" of the mode's origin equal to "activePoints" (the
 // selection's points): points no longer selected are removed, new ones
 // added without texts, in the selection's order. nsmNone does nothing.
+// Material points are never added before the calculation (the point files
+// have no place for them).
 void SyncCurvePoints(TCurvePoints& curvePoints, model::TCurvePointType type, TNodeSelectionMode mode,
                      const std::vector<const model::TNodeStressPoint*>& activePoints);
 

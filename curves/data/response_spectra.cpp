@@ -90,20 +90,34 @@ void ReadPSAOptions(double endTime) {
   SetResponseSpectrumSettings(TResponseSpectrumSettings{h, periodStep});
 }
 
-void OscillatorDerivatives(double c, double kk, double ag, double x, double v, double& dx, double& dv) {
+namespace {
+
+// The step itself, for the loops of this unit: the exported functions below
+// may be interposed in a shared build, so the compiler would not inline
+// them, and a period's integration would then pass x and v through memory
+// at every step.
+inline void Derivatives(double c, double kk, double ag, double x, double v, double& dx, double& dv) {
   dx = v;
   dv = ag - kk * x - c * v;
 }
 
-void RungeKutta4Step(double c, double kk, double h, double ag, double& x, double& v) {
+inline void Step(double c, double kk, double h, double ag, double& x, double& v) {
   double k1x, k1v, k2x, k2v, k3x, k3v, k4x, k4v;
-  OscillatorDerivatives(c, kk, ag, x, v, k1x, k1v);
-  OscillatorDerivatives(c, kk, ag, x + h / 2 * k1x, v + h / 2 * k1v, k2x, k2v);
-  OscillatorDerivatives(c, kk, ag, x + h / 2 * k2x, v + h / 2 * k2v, k3x, k3v);
-  OscillatorDerivatives(c, kk, ag, x + h * k3x, v + h * k3v, k4x, k4v);
+  Derivatives(c, kk, ag, x, v, k1x, k1v);
+  Derivatives(c, kk, ag, x + h / 2 * k1x, v + h / 2 * k1v, k2x, k2v);
+  Derivatives(c, kk, ag, x + h / 2 * k2x, v + h / 2 * k2v, k3x, k3v);
+  Derivatives(c, kk, ag, x + h * k3x, v + h * k3v, k4x, k4v);
   x = x + h / 6 * (k1x + 2 * k2x + 2 * k3x + k4x);
   v = v + h / 6 * (k1v + 2 * k2v + 2 * k3v + k4v);
 }
+
+}  // namespace
+
+void OscillatorDerivatives(double c, double kk, double ag, double x, double v, double& dx, double& dv) {
+  Derivatives(c, kk, ag, x, v, dx, dv);
+}
+
+void RungeKutta4Step(double c, double kk, double h, double ag, double& x, double& v) { Step(c, kk, h, ag, x, v); }
 
 void MaxOscillatorDisplacement(int periodIndex, const TArrayOfDouble& accelerations, const TArrayOfDouble& times,
                                double zeta, double& omega, double& xMax) {
@@ -122,7 +136,7 @@ void MaxOscillatorDisplacement(int periodIndex, const TArrayOfDouble& accelerati
     const double s = (accelerations[i + 1] - accelerations[i]) / m;
     for (int j = 1; j <= m; ++j) {
       const double ag = accelerations[i] + s * j;
-      RungeKutta4Step(c, kk, h, ag, x, v);
+      Step(c, kk, h, ag, x, v);
       if (std::fabs(x) > xMax) xMax = std::fabs(x);
     }
   }

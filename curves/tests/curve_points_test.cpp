@@ -17,6 +17,7 @@
 #include "curves/data/curve_point_results.h"
 #include "curves/data/curve_points.h"
 #include "curves/data/data_for_curves.h"
+#include "curves/data/data_for_curves_sources.h"
 #include "files/binary_file.h"
 #include "files/container_block.h"
 #include "files/numerical_block.h"
@@ -92,6 +93,42 @@ TEST_F(CurvePointsTest, NamesCaptionsAndIdentities) {
   const std::vector<TCurvePoint*> nodes = points->Points(model::cptNode, model::cpcoPostCalc);
   ASSERT_EQ(nodes.size(), 1U);
   EXPECT_EQ(nodes[0]->Number(), 7);
+}
+
+// The selection is followed per kind and origin; a material point chosen
+// before the calculation could not be written to the point files and is
+// never added.
+TEST_F(CurvePointsTest, SelectionIsFollowedWithoutPreCalculationMaterialPoints) {
+  objectmodel::TVrkOwned<TCurvePoints> points = objectmodel::VrkNew<TCurvePoints>(&FManager, &FModel);
+  model::TMaterialPointWithCoordinateRec record;
+  record.Initialize(77, 1.0, 2.0, 3.0);
+  const model::TNodeStressPoint material{model::TPointVariant(record)};
+  const model::TNodeStressPoint node{model::TPointVariant(FModel.Nodes().Get(2))};
+  const model::TNodeStressPoint stressPoint{model::TPointVariant(FModel.StressPoints().Get(5))};
+  const std::vector<const model::TNodeStressPoint*> selection{&material, &node, &stressPoint};
+  struct TCase {
+    TNodeSelectionMode Mode;
+    model::TCurvePointCalcOrigin Origin;
+    std::size_t MaterialPoints;
+  };
+  for (const TCase& c : {TCase{nsmPreCalc, model::cpcoPreCalc, 0}, TCase{nsmPostCalc, model::cpcoPostCalc, 1},
+                         TCase{nsmPostCalcStructures, model::cpcoPostCalc, 1}}) {
+    SCOPED_TRACE(static_cast<int>(c.Mode));
+    for (model::TCurvePointType type : {model::cptNode, model::cptStressPoint, model::cptMaterialPoint})
+      SyncCurvePoints(*points, type, c.Mode, selection);
+    EXPECT_EQ(points->Points(model::cptNode, c.Origin).size(), 1U);
+    EXPECT_EQ(points->Points(model::cptStressPoint, c.Origin).size(), 1U);
+    const std::vector<TCurvePoint*> materials = points->Points(model::cptMaterialPoint, c.Origin);
+    ASSERT_EQ(materials.size(), c.MaterialPoints);
+    if (!materials.empty()) {
+      EXPECT_EQ(materials[0]->Number(), 77);
+    }
+  }
+  // nsmNone leaves every list as it is; an empty selection empties one.
+  SyncCurvePoints(*points, model::cptNode, nsmNone, {});
+  EXPECT_EQ(points->Points(model::cptNode, model::cpcoPreCalc).size(), 1U);
+  SyncCurvePoints(*points, model::cptMaterialPoint, nsmPostCalc, {});
+  EXPECT_TRUE(points->Points(model::cptMaterialPoint, model::cpcoPostCalc).empty());
 }
 
 TEST_F(CurvePointsTest, PointFilesReadByPython) {
@@ -250,6 +287,56 @@ TEST_F(CurvePointsTest, CurveFileLoaderReadsAndDerives) {
   std::sort(ours.begin(), ours.end());
   for (int k = 0; k < 3; ++k)
     EXPECT_NEAR(ours[static_cast<std::size_t>(k)], (*numpy)[static_cast<std::size_t>(k)], 1e-9);
+}
+
+// A project curve file (the kernel wrote no phase curve files): its point
+// lists are read as a phase curve file's are, so its blocks give values;
+// the steps of a phase that was calculated again later hold no valid data.
+TEST_F(CurvePointsTest, ProjectCurveFileGivesPointValuesAndDropsRecalculatedPhases) {
+  FModel.SetIs3D(false);
+  files::TProjectDir dir(Temp("project.v2dx"), Temp(""), files::omNormal);
+  const std::string fileName = dir.CXX();
+  std::filesystem::create_directories(std::filesystem::path(fileName).parent_path());
+  // Phases of steps 0 to 5: 0 | 1 1 | 2 | 1 | 2: the first runs of phases
+  // 1 and 2 were calculated again.
+  const int phaseOfStep[] = {0, 1, 1, 2, 1, 2};
+  {
+    files::TBinaryFile file;
+    auto& nodes = static_cast<files::TIntegerBlock&>(file.Add("SOILNOD", files::btInteger));
+    nodes.Add(3);
+    nodes.Add(5);
+    auto& stressPoints = static_cast<files::TIntegerBlock&>(file.Add("SOILSTP", files::btInteger));
+    stressPoints.Add(4);
+    for (int counter = 0; counter < 6; ++counter) {
+      auto& step =
+          static_cast<files::TContainerBlock&>(file.Add("S00000" + std::to_string(counter), files::btContainer));
+      auto& general = static_cast<files::TIntegerBlock&>(step.Add("GENERAL", files::btInteger));
+      for (int v : {phaseOfStep[counter], 0, 1, 2, 0}) general.Add(v);
+      auto& displacements = static_cast<files::TDoubleBlock&>(step.Add("DISPLAC", files::btDouble));
+      for (double v : {1.0 * counter, 2.0 * counter, -1.0 * counter, 0.5}) displacements.Add(v);
+    }
+    file.SaveAsBinary(fileName);
+  }
+  TDataForCurvesPreCalc data(dir, FModel, {});
+  const model::TNodeStressPoint node3{model::TPointVariant(FModel.Nodes().Get(3))};
+  const model::TNodeStressPoint node5{model::TPointVariant(FModel.Nodes().Get(5))};
+  data.NodeStressPoints().AddIfNotExists(&node3);
+  ASSERT_EQ(data.NumSteps(), 6);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const TStepData& step = data.Steps()[static_cast<std::size_t>(i)];
+    EXPECT_EQ(step.GlobalStepNr, i);
+    EXPECT_EQ(step.PrevStep, i - 1);
+    EXPECT_EQ(step.PhaseNumber, phaseOfStep[i]);
+    EXPECT_EQ(step.ValidData, i == 0 || i >= 4);
+    // The file's lists place the values; the derivation serves the
+    // source's own points.
+    EXPECT_EQ(data.CurvesData().GetResultData(node3, i, model::ctUx, 0), i);
+    EXPECT_EQ(data.CurvesData().GetResultData(node3, i, model::ctUy, 0), 2 * i);
+    EXPECT_EQ(data.CurvesData().GetResultData(node5, i, model::ctUx, 0), -i);
+    EXPECT_EQ(data.CurvesData().GetResultData(node5, i, model::ctUy, 0), 0.5);
+    EXPECT_NEAR(data.CurvesData().GetResultData(node3, i, model::ctUtot, 0), i * std::sqrt(5.0), 1e-12);
+  }
 }
 
 TEST_F(CurvePointsTest, PointBlocksOfPhaseCurveFiles) {

@@ -10,9 +10,12 @@
 //   building the row map, working out the factors, and the three together,
 //   against appending the same doubles to a std::vector<double>.
 // - GridInitializeAndPaint/<rows>: a new grid's first Initialize and first
-//   paint (a grab of 640 x 400 pixels) with 1,000 and 1,000,000 rows; the
-//   views' row headers (Qt's QHeaderView keeps an item per row, in both the
-//   grid and the view of its fixed columns) make this grow with the rows.
+//   paint (a grab of 640 x 400 pixels) with 1,000 and 1,000,000 rows, the
+//   first of the six columns fixed (as in every result table); the grid's
+//   row header (Qt's QHeaderView keeps an item per row of its model, made
+//   at the model's reset and walked at the first paint) makes this grow
+//   with the rows; the view of the fixed columns holds the rows on screen
+//   only.
 //   GridReinitializeAndPaint/<rows>: Initialize and paint again (a refilled
 //   table), where only the row map grows with the rows.
 // Counters: ours_s (best time), numpy_s or vector_s (the reference's best
@@ -113,15 +116,24 @@ class TOpaqueDoubleAdaptor : public TColumnDataAdaptorDouble {
   TSortKeyKind SortKeyKind() const override { return TSortKeyKind::skNone; }
 };
 
-TDoubleContainerColumn* AddColumn(TTableManager& manager, const std::vector<double>& values, bool opaque = false) {
+TDoubleContainerColumn* AddColumn(TTableManager& manager, const std::vector<double>& values, bool opaque = false,
+                                  bool fixed = false) {
   std::unique_ptr<TColumnDataAdaptor> adaptor;
   if (opaque)
     adaptor = std::make_unique<TOpaqueDoubleAdaptor>();
   else
     adaptor = std::make_unique<TColumnDataAdaptorDouble>();
+  std::unique_ptr<TColumnFormatter> formatter;
+  std::unique_ptr<TColumnUserInterface> ui;
+  if (fixed) {
+    formatter = std::make_unique<TFixedColumnFormatter>();
+    ui = std::make_unique<TFixedColumnUserInterface>();
+  } else {
+    formatter = std::make_unique<TDefaultColumnFormatter>();
+    ui = std::make_unique<TDefaultColumnUserInterface>();
+  }
   auto* column = manager.ColumnList().Add(
-      std::make_unique<TDoubleContainerColumn>(std::make_unique<TDefaultColumnFormatter>(),
-                                               std::make_unique<TDefaultColumnUserInterface>(), std::move(adaptor)));
+      std::make_unique<TDoubleContainerColumn>(std::move(formatter), std::move(ui), std::move(adaptor)));
   for (double v : values) column->Add(v);
   return column;
 }
@@ -220,7 +232,7 @@ void BM_GridInitializeAndPaint(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   TTableManager manager;
   const std::vector<double> values(Data().Keys.begin(), Data().Keys.begin() + rows);
-  for (int c = 0; c < 6; ++c) AddColumn(manager, values);
+  for (int c = 0; c < 6; ++c) AddColumn(manager, values, false, c == 0);
   manager.CreateColumnMap();
   manager.CalculateExpFactors();
   double best = 1e9;
@@ -257,7 +269,7 @@ void BM_GridReinitializeAndPaint(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   TTableManager manager;
   const std::vector<double> values(Data().Keys.begin(), Data().Keys.begin() + rows);
-  for (int c = 0; c < 6; ++c) AddColumn(manager, values);
+  for (int c = 0; c < 6; ++c) AddColumn(manager, values, false, c == 0);
   manager.CreateColumnMap();
   gui::TTableGrid grid;
   grid.resize(640, 400);

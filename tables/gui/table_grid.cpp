@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -64,10 +65,56 @@ QVariant TTableGridModel::headerData(int section, Qt::Orientation orientation, i
   return column != nullptr ? QString::fromStdString(column->Header()) : QVariant();
 }
 
+// ---- the frozen view's rows ----
+
+int TFrozenRowsModel::ClippedRows(int first, int count) const {
+  return std::clamp(std::min(count, FSource.rowCount() - first), 0, std::max(0, FSource.rowCount()));
+}
+
+void TFrozenRowsModel::SetWindow(int first, int count) {
+  first = std::clamp(first, 0, std::max(0, FSource.rowCount() - 1));
+  FWanted = std::max(0, count);
+  const int rows = ClippedRows(first, FWanted);
+  if (rows > FRows) {
+    beginInsertRows({}, FRows, rows - 1);
+    FRows = rows;
+    endInsertRows();
+  } else if (rows < FRows) {
+    beginRemoveRows({}, rows, FRows - 1);
+    FRows = rows;
+    endRemoveRows();
+  }
+  if (first == FFirst) return;
+  FFirst = first;
+  if (FRows > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(FRows - 1, columnCount() - 1));
+}
+
+void TFrozenRowsModel::SourceReset() {
+  beginResetModel();
+  FFirst = 0;
+  FRows = ClippedRows(0, FWanted);
+  endResetModel();
+}
+
+QVariant TFrozenRowsModel::data(const QModelIndex& index, int role) const {
+  return index.isValid() ? FSource.data(SourceIndex(index), role) : QVariant();
+}
+
+QVariant TFrozenRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  return orientation == Qt::Horizontal ? FSource.headerData(section, orientation, role) : QVariant();
+}
+
 // ---- delegate ----
 
 void TTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   unsigned state = csNone;
+  if (index.model() == &FGrid.FrozenModel()) {
+    // A fixed cell shows the grid's selection; it never has the focus.
+    const QModelIndex source = FGrid.FrozenModel().SourceIndex(index);
+    if (FGrid.selectionModel() != nullptr && FGrid.selectionModel()->isSelected(source)) state |= csSelected;
+    FGrid.PaintGridCell(*painter, option.rect, source.column(), source.row() + 1, state);
+    return;
+  }
   if ((option.state & QStyle::State_Selected) != 0) state |= csSelected;
   if ((option.state & QStyle::State_HasFocus) != 0) state |= csFocused;
   FGrid.PaintGridCell(*painter, option.rect, index.column(), index.row() + 1, state);
@@ -136,6 +183,7 @@ void TTableHeaderView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 TTableGrid::TTableGrid(QWidget* parent)
     : QTableView(parent),
+      FFrozenModel(FModel),
       FDelegate(*this),
       FHeader(new TTableHeaderView(*this, this)),
       FFrozen(new QTableView(this)),
@@ -168,9 +216,8 @@ TTableGrid::TTableGrid(QWidget* parent)
 
   // The fixed columns: a second view over the left edge.
   FFrozen->setHorizontalHeader(FFrozenHeader);
-  FFrozen->setModel(&FModel);
+  FFrozen->setModel(&FFrozenModel);
   FFrozen->setItemDelegate(&FDelegate);
-  FFrozen->setSelectionModel(selectionModel());
   FFrozen->setFocusPolicy(Qt::NoFocus);
   FFrozen->setShowGrid(false);
   FFrozen->setFrameShape(QFrame::NoFrame);
@@ -179,17 +226,23 @@ TTableGrid::TTableGrid(QWidget* parent)
   FFrozen->verticalHeader()->setMinimumSectionSize(1);
   FFrozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FFrozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  FFrozen->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  FFrozen->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   FFrozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FFrozen->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  // The grid's selection is painted on the fixed cells; the view itself
+  // selects nothing (its clicks go to the grid).
+  FFrozen->setSelectionMode(QAbstractItemView::NoSelection);
   FFrozenHeader->setSectionsMovable(false);
   FFrozen->viewport()->installEventFilter(this);
   viewport()->stackUnder(FFrozen);
-  connect(FFrozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
-          &QAbstractSlider::setValue);
-  connect(verticalScrollBar(), &QAbstractSlider::valueChanged, FFrozen->verticalScrollBar(),
-          &QAbstractSlider::setValue);
-  connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { ScrolledVertically(); });
+  connect(&FModel, &QAbstractItemModel::modelReset, this, [this] {
+    FFrozenModel.SourceReset();
+    UpdateFrozenRows();
+  });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, FFrozen->viewport(), qOverload<>(&QWidget::update));
+  connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] {
+    UpdateFrozenRows();
+    ScrolledVertically();
+  });
   FFrozen->hide();
   ApplySizes();
 }
@@ -203,6 +256,7 @@ TTableGrid::~TTableGrid() {
   FFrozen->viewport()->removeEventFilter(this);
   disconnect(verticalScrollBar(), nullptr, this, nullptr);
   disconnect(FHeader, nullptr, this, nullptr);
+  disconnect(&FModel, nullptr, this, nullptr);
   delete FFrozen;
   FFrozen = nullptr;
   setItemDelegate(nullptr);
@@ -306,6 +360,7 @@ void TTableGrid::ApplySizes() {
   if (verticalHeader()->defaultSectionSize() != rowPixels) verticalHeader()->setDefaultSectionSize(rowPixels);
   if (FFrozen->verticalHeader()->defaultSectionSize() != rowPixels)
     FFrozen->verticalHeader()->setDefaultSectionSize(rowPixels);
+  UpdateFrozenRows();
   if (FTableManager != nullptr) {
     for (int c = 0; c < FModel.columnCount(); ++c) {
       const TColumn* column = FTableManager->GetMappedColumn(c);
@@ -338,13 +393,29 @@ void TTableGrid::UpdateFrozenGeometry() {
   FFrozen->setGeometry(frameWidth(), frameWidth(), width, viewport()->height() + FHeader->height());
 }
 
+void TTableGrid::UpdateFrozenRows() {
+  const int rowPixels = std::max(1, verticalHeader()->defaultSectionSize());
+  const int top = std::max(0, rowAt(0));
+  FFrozenModel.SetWindow(top, viewport()->height() / rowPixels + 2);
+  // Scrolled to the end, the top row is cut at the viewport's top: the
+  // frozen view is moved by the same pixels.
+  const int shift = FModel.rowCount() > 0 ? std::max(0, -rowViewportPosition(top)) : 0;
+  QScrollBar* bar = FFrozen->verticalScrollBar();
+  if (bar->maximum() < shift) bar->setMaximum(shift);
+  bar->setValue(shift);
+}
+
 void TTableGrid::updateGeometries() {
   QTableView::updateGeometries();
-  if (FFrozen != nullptr) UpdateFrozenGeometry();
+  if (FFrozen != nullptr) {
+    UpdateFrozenRows();
+    UpdateFrozenGeometry();
+  }
 }
 
 void TTableGrid::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
+  UpdateFrozenRows();
   UpdateFrozenGeometry();
 }
 
@@ -499,9 +570,14 @@ bool TTableGrid::eventFilter(QObject* watched, QEvent* event) {
       wheelEvent(static_cast<QWheelEvent*>(event));
       return true;
     }
+    // The grid model's row under the mouse, -1 when none.
+    const auto rowAt = [this](const QMouseEvent& mouse) {
+      const QModelIndex index = FFrozen->indexAt(mouse.position().toPoint());
+      return index.isValid() ? FFrozenModel.SourceIndex(index) : QModelIndex();
+    };
     if (event->type() == QEvent::MouseButtonPress) {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      const QModelIndex index = FFrozen->indexAt(mouse->position().toPoint());
+      const QModelIndex index = rowAt(*mouse);
       if (mouse->button() == Qt::RightButton) {
         if (index.isValid()) BuildPopupMenu(index.column(), index.row() + 1)->exec(mouse->globalPosition().toPoint());
         return true;
@@ -511,7 +587,7 @@ bool TTableGrid::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::MouseButtonRelease) {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      const QModelIndex index = FFrozen->indexAt(mouse->position().toPoint());
+      const QModelIndex index = rowAt(*mouse);
       if (mouse->button() == Qt::LeftButton && index.isValid() &&
           FFrozen->property("vrkPressRow").toInt() == index.row())
         FixedCellClicked(index.row(), mouse->modifiers());
@@ -790,6 +866,8 @@ std::unique_ptr<QMenu> TTableGrid::BuildPopupMenu(int col, int row) {
     QAction* filter = menu->addAction(FFilterIcon, UiText("Filter"));
     connect(filter, &QAction::triggered, this, [this, col] { ShowFilterDialog(col); });
   }
+  menu->addSeparator();
+  connect(menu->addAction(UiText("Print...")), &QAction::triggered, this, [this] { PrintTable(); });
   if (FOnPopupMenu) FOnPopupMenu(this, menu.get(), col, row);
   return menu;
 }
@@ -936,6 +1014,26 @@ void TTableGrid::OutputToPrinter(QPrinter& printer, const TPrinterPageSetupProce
     printer.newPage();
     ++page;
   }
+}
+
+void TTableGrid::PrintTable() {
+  if (FTableManager == nullptr) return;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(QString::fromStdString(FTableManager->Caption()));
+  if (FPrinterChooser) {
+    if (!FPrinterChooser(printer)) return;
+  } else {
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+  }
+  // The page number at the foot of each page, below the table.
+  OutputToPrinter(printer, [](const QRect& bounds, QPainter& painter, int pageNumber, QRect& content) {
+    const int footer = painter.fontMetrics().height() * 2;
+    const QRect line(bounds.left(), bounds.bottom() - footer, bounds.width(), footer);
+    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter,
+                     QString::fromStdString(runtime::Format(runtime::TranslateUiText("Page %d"), {pageNumber})));
+    content.setBottom(line.top() - 1);
+  });
 }
 
 // ---- deferred commands ----

@@ -6,7 +6,8 @@
 // model column i display column i. Cells and the two-line header are
 // painted by PaintCell (tables/engine/table_graphics.h) on a QPainter
 // canvas; the fixed (row-label) columns are frozen in a second view laid
-// over the left edge, sharing model, selection and vertical scroll bar. A
+// over the left edge, which shows the rows on screen (TFrozenRowsModel)
+// with the grid's selection and follows its vertical scroll bar. A
 // header drag moves the entry of the manager's column map, the only column
 // order (grid and exports agree); fixed columns stay in front.
 //
@@ -19,7 +20,7 @@
 // a fixed cell selects that row of non-fixed columns; a double click on a
 // header sizes the column to its texts; the wheel moves the current cell or
 // the selection one row per notch; the right button opens the popup menu
-// (alignment, number format, digits, view factor, search, filter).
+// (alignment, number format, digits, view factor, search, filter, print).
 // Keys: Ctrl+A select all, Ctrl+F search the current column, Ctrl+G the
 // default search column, Ctrl+M / Ctrl+N go to the maximum / minimum, F3
 // repeats the last search, Ctrl+Alt+F11 saves the whole table beside the
@@ -68,6 +69,42 @@ class TTableGridModel : public QAbstractTableModel {
   TTableManager* FManager = nullptr;
   int FRows = 0;
   int FColumns = 0;
+};
+
+// The rows of the grid model that the frozen (fixed-column) view shows: a
+// window from the grid's top row onwards, as many rows as its height
+// holds. The frozen view so keeps records for the rows on screen only,
+// not for every row of the table (a view keeps one per row of its model).
+class TFrozenRowsModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit TFrozenRowsModel(TTableGridModel& source, QObject* parent = nullptr)
+      : QAbstractTableModel(parent), FSource(source) {}
+  // The grid model row of window row 0.
+  int First() const { return FFirst; }
+  // Shows "count" rows from grid model row "first" on (fewer at the end of
+  // the table); columns stay as they are.
+  void SetWindow(int first, int count);
+  // The grid model was reset: rows and columns are taken anew.
+  void SourceReset();
+  // The grid model's index of a window index.
+  QModelIndex SourceIndex(const QModelIndex& index) const {
+    return FSource.index(index.row() + FFirst, index.column());
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : FRows; }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : FSource.columnCount();
+  }
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  int ClippedRows(int first, int count) const;
+  TTableGridModel& FSource;
+  int FFirst = 0;
+  int FWanted = 0;
+  int FRows = 0;
 };
 
 // Paints the cells through PaintCell.
@@ -157,8 +194,17 @@ class TTableGrid : public QTableView {
   void CopyToClipboard(bool onlySelection);
   bool ExportToFile(bool onlySelection, const std::string& fileName);
   // The whole table page by page, each page framed by "pageSetup" (may be
-  // empty), the header on every page.
+  // empty), the header on every page; the columns that do not fit the
+  // page's width are left out.
   void OutputToPrinter(QPrinter& printer, const TPrinterPageSetupProcedure& pageSetup);
+  // "Print..." of the popup menu: asks for the printer (the platform's print
+  // dialog, or the chooser set below) and prints the table on it, each page
+  // numbered at its foot. Nothing is printed when the choice is cancelled.
+  void PrintTable();
+  // Sets the printer up in place of the print dialog and answers whether to
+  // print (a window with a print dialog of its own, or a test).
+  using TPrinterChooser = std::function<bool(QPrinter& printer)>;
+  void SetPrinterChooser(TPrinterChooser chooser) { FPrinterChooser = std::move(chooser); }
   // The text the copy and export commands produce.
   std::string SelectionText(bool onlySelection);
 
@@ -182,6 +228,8 @@ class TTableGrid : public QTableView {
 
   // What the delegate and the header paint with.
   void PaintGridCell(QPainter& painter, const QRect& rect, int col, int gridRow, unsigned state);
+  // The rows the frozen view shows.
+  TFrozenRowsModel& FrozenModel() { return FFrozenModel; }
   // Header clicks (logical section, position in the header).
   void HeaderClicked(QHeaderView& header, int section, const QPoint& position, Qt::KeyboardModifiers modifiers);
   void HeaderDoubleClicked(int section);
@@ -202,6 +250,8 @@ class TTableGrid : public QTableView {
   void TableChanged();
   void UpdateFrozenView();
   void UpdateFrozenGeometry();
+  // The frozen view's window follows the top row and the height.
+  void UpdateFrozenRows();
   TCellPaintGrid PaintGrid() const;
   QRect SelectionRect() const;
   void SelectRange(int left, int top, int right, int bottom);
@@ -222,6 +272,7 @@ class TTableGrid : public QTableView {
   void ColumnMoved(int logicalIndex, int oldVisual, int newVisual);
 
   TTableGridModel FModel;
+  TFrozenRowsModel FFrozenModel;
   TTableCellDelegate FDelegate;
   TTableHeaderView* FHeader;
   QTableView* FFrozen;
@@ -234,6 +285,7 @@ class TTableGrid : public QTableView {
   int FFixedColumns = 0;
   TGridPopupMenu FOnPopupMenu;
   TGridProgress FOnProgress;
+  TPrinterChooser FPrinterChooser;
   TColumn* FLastSearchColumn = nullptr;
   QIcon FFilterIcon;
   int FWheelRemainder = 0;

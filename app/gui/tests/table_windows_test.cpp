@@ -7,14 +7,18 @@
 // window's; the main window's "Table" button.
 #include <gtest/gtest.h>
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -36,6 +40,7 @@
 #include "tables/gui/result_table_form.h"
 #include "tables/gui/tree_data_form.h"
 #include "test_support/private_xserver.h"
+#include "test_support/requirements.h"
 #include "views/gui/frm_visualization.h"
 
 namespace vrk::app {
@@ -158,6 +163,17 @@ TEST(TableWindows, ProjectManagerInformation) {
   test_support::RunInPrivateXServer("TableWindows.DISABLED_ProjectManagerInformationInChild", "1024x768x24");
 }
 
+// What a command prints to standard output.
+std::string RunTextOf(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return output;
+}
+
 // The entry of the main window's menu bar whose menu is "name", visible.
 QMenu* MergedMenu(const QMainWindow& window, const char* name) {
   for (QAction* action : window.menuBar()->actions())
@@ -248,6 +264,40 @@ void CheckModelViewTables() {
   shot = tableView->grab().toImage();
   shot.save(QString::fromStdString(PictureFile("model_view_result_table.png").string()));
   EXPECT_GT(TableColourCount(shot), 4u);
+  // A right click on the table offers "Print..." in its popup menu; the
+  // print dialog's choice (here a PDF file) receives the table.
+  if (VRK_AVAILABLE(std::system("pdftotext -v >/dev/null 2>&1") == 0, "pdftotext (poppler-utils)")) {
+    tables::gui::TTableGrid* grid = tableView->TableGrid();
+    ASSERT_NE(grid, nullptr);
+    const fs::path pdf = fs::path(::testing::TempDir()) / "result_table.pdf";
+    grid->SetPrinterChooser([&pdf](QPrinter& printer) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(pdf.string()));
+      return true;
+    });
+    bool offered = false;
+    QTimer::singleShot(300, [&offered] {
+      auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (popup == nullptr) return;
+      popup->grab().save(QString::fromStdString(PictureFile("result_table_popup.png").string()));
+      QAction* print = EntryOf(*popup, "Print...");
+      offered = print != nullptr && print->isVisible() && print->isEnabled();
+      popup->close();
+      if (offered) print->trigger();
+    });
+    const QRect firstCell = grid->visualRect(grid->model()->index(0, grid->FixedColumnCount()));
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, firstCell.center());
+    QTest::qWait(100);
+    EXPECT_TRUE(offered) << "the popup menu offers Print...";
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string text = RunTextOf("pdftotext -layout '" + pdf.string() + "' -");
+    EXPECT_NE(text.find("Page 1"), std::string::npos);
+    // The first row as the grid shows it.
+    const std::string first =
+        grid->model()->data(grid->model()->index(0, grid->FixedColumnCount())).toString().toStdString();
+    EXPECT_NE(text.find(first), std::string::npos) << first;
+  }
+
   // The table view's menus replace the model view's in the menu bar; it has
   // no table command of its own.
   EXPECT_NE(MergedMenu(*window, "mnuMainDeformations"), nullptr);

@@ -4,12 +4,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPainter>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "runtime/message_box.h"
 #include "tables/gui/filter_form.h"
@@ -120,11 +124,52 @@ TEST_F(TableGridTest, ArrowClickSortsOtherHeaderClicksSelect) {
 
 TEST_F(TableGridTest, FixedCellSelectsItsRow) {
   QTableView* frozen = grid->FrozenView();
-  QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(grid->model()->index(3, 0)).center());
+  QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(frozen->model()->index(3, 0)).center());
   EXPECT_EQ(Selection(), QRect(QPoint(1, 3), QPoint(4, 3)));
   QTest::mouseClick(frozen->viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                    frozen->visualRect(grid->model()->index(5, 0)).center());
+                    frozen->visualRect(frozen->model()->index(5, 0)).center());
   EXPECT_EQ(Selection(), QRect(QPoint(1, 3), QPoint(4, 5)));
+}
+
+// The frozen view holds the rows on screen only and follows the grid's
+// scrolling: its rows are the grid's rows from the top one on.
+TEST_F(TableGridTest, FixedColumnsFollowTheScrolledRows) {
+  QTableView* frozen = grid->FrozenView();
+  const auto frozenText = [frozen](int row) {
+    return frozen->model()->data(frozen->model()->index(row, 0)).toString().toStdString();
+  };
+  const int onScreen = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize();
+  EXPECT_GE(frozen->model()->rowCount(), onScreen);
+  EXPECT_LE(frozen->model()->rowCount(), onScreen + 2);
+  EXPECT_EQ(frozenText(0), "1");
+  grid->verticalScrollBar()->setValue(7);
+  QApplication::processEvents();
+  const int top = grid->rowAt(0);
+  ASSERT_EQ(top, 7);
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(frozenText(row), CellText(top + row, 0));
+  // Each fixed cell on screen sits beside its row.
+  const QRect fixedCell = frozen->visualRect(frozen->model()->index(2, 0));
+  EXPECT_EQ(frozen->viewport()->mapTo(grid.get(), fixedCell.topLeft()).y(),
+            grid->viewport()->mapTo(grid.get(), grid->visualRect(grid->model()->index(top + 2, 1)).topLeft()).y());
+  // A click on one selects that row; the last rows of the table are there
+  // when scrolled to the end.
+  QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, fixedCell.center());
+  EXPECT_EQ(Selection(), QRect(QPoint(1, top + 2), QPoint(4, top + 2)));
+  grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  const int last = frozen->model()->rowCount() - 1;
+  ASSERT_GE(last, 0);
+  EXPECT_EQ(frozenText(last), "30");
+  // There the top row is cut; the fixed cells stay beside their rows.
+  const QRect lastFixed = frozen->visualRect(frozen->model()->index(last, 0));
+  EXPECT_EQ(frozen->viewport()->mapTo(grid.get(), lastFixed.topLeft()).y(),
+            grid->viewport()->mapTo(grid.get(), grid->visualRect(grid->model()->index(29, 1)).topLeft()).y());
+  // A refill keeps the two in step.
+  grid->Initialize(false);
+  QApplication::processEvents();
+  EXPECT_EQ(frozenText(0), CellText(grid->rowAt(0), 0));
+  grid->verticalScrollBar()->setValue(0);
+  EXPECT_EQ(frozenText(0), "1");
 }
 
 TEST_F(TableGridTest, KeysForMaximumMinimumAndSearch) {
@@ -194,7 +239,7 @@ TEST_F(TableGridTest, PopupMenusOfNumberAndTextColumns) {
   std::unique_ptr<QMenu> menu = grid->BuildPopupMenu(2, 1);
   const std::vector<std::string> numberItems = captions(menu.get());
   EXPECT_EQ(numberItems, (std::vector<std::string>{"Align", "", "Decimal", "Scientific", "Decimal digits", "",
-                                                   "View factor", "", "Find value", "", "Filter"}));
+                                                   "View factor", "", "Find value", "", "Filter", "", "Print..."}));
   QMenu* factors = menu->actions()[6]->menu();
   ASSERT_NE(factors, nullptr);
   EXPECT_EQ(captions(factors), (std::vector<std::string>{"10E-3", "(none)", "10E3", "10E6", "10E9"}));
@@ -204,7 +249,7 @@ TEST_F(TableGridTest, PopupMenusOfNumberAndTextColumns) {
   EXPECT_EQ(CellText(1, 2), "12000.000");
 
   menu = grid->BuildPopupMenu(4, 1);
-  EXPECT_EQ(captions(menu.get()), (std::vector<std::string>{"Align", "", "Find value", "", "Filter"}));
+  EXPECT_EQ(captions(menu.get()), (std::vector<std::string>{"Align", "", "Find value", "", "Filter", "", "Print..."}));
   QMenu* align = menu->actions()[0]->menu();
   align->actions()[2]->trigger();  // "Right"
   EXPECT_EQ(name->ColumnFormatter()->GetJustify(), jfRight);
@@ -312,6 +357,164 @@ TEST_F(TableGridTest, FilterDialogFramesAndApply) {
   });
   grid->ShowFilterDialog(2);
   EXPECT_EQ(grid->model()->rowCount(), 30);
+}
+
+// ---- printing ----
+
+// What a program prints to standard output, and whether it ran.
+std::string RunProgram(const std::string& command, bool& ok) {
+  std::string output;
+  ok = false;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    ok = ::pclose(pipe) == 0;
+  }
+  return output;
+}
+
+bool HavePdfTools() { return std::system("pdftotext -v >/dev/null 2>&1 && pdfinfo -v >/dev/null 2>&1") == 0; }
+
+// The pages of a PDF file as pdftotext reads them (layout kept).
+std::vector<std::string> PdfPages(const std::string& file) {
+  bool ok = false;
+  const std::string text = RunProgram("pdftotext -layout '" + file + "' -", ok);
+  EXPECT_TRUE(ok) << "pdftotext failed on " << file;
+  std::vector<std::string> pages;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1)
+    pages.push_back(text.substr(start, end - start));
+  if (start < text.size() && text.find_first_not_of(" \n", start) != std::string::npos)
+    pages.push_back(text.substr(start));
+  return pages;
+}
+
+// The rows "<number> <value with three decimals>" of a page, in order.
+std::vector<std::pair<int, std::string>> PrintedRows(const std::string& page) {
+  std::vector<std::pair<int, std::string>> rows;
+  std::istringstream lines(page);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string number, value, rest;
+    if (!(words >> number >> value) || (words >> rest)) continue;
+    if (number.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (value.size() < 5 || value[value.size() - 4] != '.') continue;
+    rows.emplace_back(std::stoi(number), value);
+  }
+  return rows;
+}
+
+// A table of 150 rows, "Nr" fixed and "Depth [m]" = 0.5 Nr, in a shown grid.
+class TableGridPrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<std::string> numbers;
+    std::vector<double> depths;
+    for (int i = 1; i <= kRows; ++i) {
+      numbers.push_back(std::to_string(i));
+      depths.push_back(0.5 * i);
+    }
+    AddStringColumn(manager, "Nr", numbers, true);
+    AddDoubleColumn(manager, "Depth", depths, "m");
+    manager.SetCaption("Depths");
+    testing::FinishTable(manager);
+    grid.resize(400, 300);
+    grid.SetTableManager(&manager);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  }
+  std::string Pdf(const char* name) const { return ::testing::TempDir() + name; }
+  // Every row once, in display order, over all pages.
+  void ExpectAllRows(const std::vector<std::string>& pages) const {
+    std::vector<std::pair<int, std::string>> rows;
+    for (const std::string& page : pages)
+      for (const auto& row : PrintedRows(page)) rows.push_back(row);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kRows));
+    for (int i = 1; i <= kRows; ++i) {
+      char value[32];
+      std::snprintf(value, sizeof value, "%.3f", 0.5 * i);
+      EXPECT_EQ(rows[static_cast<std::size_t>(i - 1)], std::make_pair(i, std::string(value)));
+    }
+  }
+
+  static constexpr int kRows = 150;
+  TTableManager manager;
+  TTableGrid grid;
+};
+
+TEST_F(TableGridPrintTest, PagesCarryTheHeaderAndEveryRowOnce) {
+  if (!HavePdfTools()) VRK_SKIP_UNLESS_CI() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+  const std::string file = Pdf("grid_pages.pdf");
+  std::filesystem::remove(file);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(file));
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  // The page procedure frames each page and keeps its top quarter.
+  std::vector<int> framed;
+  grid.OutputToPrinter(printer, [&](const QRect& bounds, QPainter& painter, int page, QRect& content) {
+    framed.push_back(page);
+    painter.drawText(bounds.left(), bounds.top() + painter.fontMetrics().ascent(),
+                     QString("Frame of page %1").arg(page));
+    content.setTop(bounds.top() + bounds.height() / 4);
+  });
+  const std::vector<std::string> pages = PdfPages(file);
+  ASSERT_GE(pages.size(), 2U) << "150 rows do not fit one page";
+  ASSERT_EQ(framed.size(), pages.size());
+  bool ok = false;
+  const std::string info = RunProgram("pdfinfo '" + file + "'", ok);
+  EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
+  EXPECT_EQ(std::stoi(info.substr(info.find("Pages:") + 6)), static_cast<int>(pages.size())) << info;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE(p + 1);
+    EXPECT_EQ(framed[p], static_cast<int>(p + 1));
+    const std::string& page = pages[p];
+    EXPECT_NE(page.find("Frame of page " + std::to_string(p + 1)), std::string::npos);
+    // The two-line header on every page, below the frame's text.
+    const std::size_t header = page.find("Depth");
+    ASSERT_NE(header, std::string::npos);
+    EXPECT_GT(header, page.find("Frame of page"));
+    EXPECT_NE(page.find("[m]"), std::string::npos);
+    EXPECT_NE(page.find("Nr"), std::string::npos);
+  }
+  ExpectAllRows(pages);
+}
+
+TEST_F(TableGridPrintTest, PrintFromThePopupMenu) {
+  if (!HavePdfTools()) VRK_SKIP_UNLESS_CI() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+  const std::string file = Pdf("grid_popup.pdf");
+  std::filesystem::remove(file);
+  int asked = 0;
+  bool accept = false;
+  grid.SetPrinterChooser([&](QPrinter& printer) {
+    ++asked;
+    EXPECT_EQ(printer.docName().toStdString(), "Depths");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file));
+    return accept;
+  });
+  const auto printItem = [this] {
+    std::unique_ptr<QMenu> menu = grid.BuildPopupMenu(1, 3);
+    for (QAction* action : menu->actions())
+      if (action->text() == "Print...") {
+        action->trigger();
+        return true;
+      }
+    return false;
+  };
+  // Cancelled: nothing is written.
+  ASSERT_TRUE(printItem());
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  accept = true;
+  ASSERT_TRUE(printItem());
+  EXPECT_EQ(asked, 2);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const std::vector<std::string> pages = PdfPages(file);
+  ASSERT_GE(pages.size(), 2U);
+  for (std::size_t p = 0; p < pages.size(); ++p)
+    EXPECT_NE(pages[p].find("Page " + std::to_string(p + 1)), std::string::npos) << "page " << p + 1;
+  ExpectAllRows(pages);
 }
 
 TEST(TableGridSmallTest, OneColumnFilterProgressAndZeroRows) {
