@@ -5,10 +5,13 @@
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
 #include "app/table_project.h"
+#include "tables/gui/model_table_form.h"
 #include "tables/gui/project_tables.h"
 #include "tables/gui/result_table_form.h"
 #include "tables/gui/result_table_views.h"
+#include "tables/model/force_tables.h"
 #include "tables/model/rigid_body_rows.h"
+#include "tables/results/result_table_kinds.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/frm_visualization_forces.h"
 #include "visualization/visualization_data.h"
@@ -23,6 +26,17 @@ void InstallTableViews() {
     TProjectViews* views = opened != nullptr ? ProjectViewsOf(opened->Project()) : nullptr;
     return views != nullptr && views->AddView(std::move(data));
   });
+  // A forces view's "Table": the forces and stresses of its free body.
+  views::gui::TFrmVisualizationForces::SetForcesTableFactory(
+      [](QWidget* parent, visualization::IVisualizationProject* project,
+         const visualization::TForceData& forceData) -> QWidget* {
+        tables::ITableProject* tables = tables::TableProjectOf(project);
+        if (tables == nullptr) return nullptr;
+        auto* form = new tables::gui::TFrmModelTable(
+            parent, tables::TTabelDataModel::Make<tables::TTableDataForceStress>(*tables, forceData));
+        form->setObjectName("ForcesTable");
+        return form;
+      });
   // Rigid-body names in the user's order, capitals apart.
   tables::SetNameCollation([](const std::string& a, const std::string& b) {
     static const QCollator collator = [] {
