@@ -676,8 +676,10 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
       gui::AttachModelViewHooks(*modelForm, owner);
       gui::AttachModelViewTables(*modelForm, owner);
-    } else if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm))
+    } else if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm)) {
       gui::AttachStructureViewHooks(*structuresForm, owner);
+      gui::AttachStructureViewTables(*structuresForm, owner);
+    }
     // A double click on a structure (or the rectangle's "View") opens a
     // structures view of the selection.
     plotForm->OnSelection = [this, &owner] { owner.AddStructuresView(this); };

@@ -14,6 +14,7 @@
 #include "tables/results/result_table_kinds.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/frm_visualization_forces.h"
+#include "views/gui/frm_visualization_structures.h"
 #include "visualization/visualization_data.h"
 #include "visualization/visualization_model_2d.h"
 
@@ -76,6 +77,18 @@ void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectVie
   if (QAction* table = form.MenuItem("mnuTable")) table->setEnabled(true);
   // The menus offer the table now.
   form.AdjustMenuToCurrentView();
+}
+
+void AttachStructureViewTables(views::gui::TFrmVisualizationStructures& form, TProjectViews& owner) {
+  QMenu* menu = form.ProjectMenu();
+  if (menu == nullptr) return;
+  // Owned by the form.
+  auto* tables = new tables::gui::TProjectTables(&form, owner.TableProject());
+  tables->setObjectName("StructureViewTables");
+  tables->FillStructureMenus(menu);
+  tables->Update();
+  menu->menuAction()->setVisible(!menu->actions().isEmpty());
+  QObject::connect(menu, &QMenu::aboutToShow, tables, &tables::gui::TProjectTables::Update);
 }
 
 }  // namespace vrk::app::gui

@@ -6,7 +6,8 @@
 
 namespace vrk::views::gui {
 class TFrmVisualizationModel;
-}
+class TFrmVisualizationStructures;
+}  // namespace vrk::views::gui
 
 namespace vrk::app {
 class TProjectViews;
@@ -23,5 +24,11 @@ void InstallTableViews();
 // view shows, for the soil elements the view shows (inactive ones too).
 // The menu's handlers live as long as the form.
 void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectViews& owner);
+
+// The tables of a structure view of "owner": its "Project" menu lists the
+// project's information trees and the model tables of structure views
+// (availability refreshed each time the menu opens). The menu's handlers
+// live as long as the form.
+void AttachStructureViewTables(views::gui::TFrmVisualizationStructures& form, TProjectViews& owner);
 
 }  // namespace vrk::app::gui

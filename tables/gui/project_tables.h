@@ -8,9 +8,9 @@
 //
 // Conditions: "2D" a project that is not 3D; "results" the call types
 // CalculationResults and PreviewIntermediateResults; "not mesh" neither
-// GeneratedMesh nor MeshPointSelection. Items whose windows the program
-// cannot open yet (the material windows; structure tables while no opener
-// is set) are not added.
+// GeneratedMesh nor MeshPointSelection. Structure tables are not added
+// while no opener is set. The two "Material information" items say that
+// the material windows are not there yet, until they are.
 
 #include <QAction>
 #include <QMenu>
@@ -99,6 +99,7 @@ class TProjectTables : public QObject {
   bool HasStructures(model::TStructureType type) const;
   void FillCommonStructureMenus(QMenu* parentMenu, bool withInputNodes, bool withRigidBodies);
   void AddVirtualInterfaceThickness(QMenu* parentMenu);
+  void AddMaterialInformation(QMenu* parentMenu);
   void ShowStructureTable(std::initializer_list<model::TStructureType> types, const char* caption, int reportID,
                           int modelComponent, bool selectionOnly);
 

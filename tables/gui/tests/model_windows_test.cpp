@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "model/structures/structure_loads.h"
 #include "results/datamodel/data_model.h"
@@ -144,20 +145,21 @@ TEST(ProjectTablesMenuTest, ModelMenusPerCallTypeAndDimension) {
     bool Is3D;
     std::vector<std::string> Captions;
   };
-  const std::vector<std::string> common = {"Volume information", "General information"};
+  const std::string all = "Material information (all load cases)";
+  const std::string current = "Material information (current load case)";
   const std::vector<TCase> cases = {
       {model::TCallType::GeneratedMesh,
        false,
-       {"Input nodes", "Volume information", "Deconfinement table", "General information"}},
-      {model::TCallType::MeshPointSelection, true, {"Volume information", "General information"}},
+       {"Input nodes", "Volume information", all, current, "Deconfinement table", "General information"}},
+      {model::TCallType::MeshPointSelection, true, {"Volume information", all, current, "General information"}},
       {model::TCallType::CalculationResults,
        false,
-       {"Input nodes", "Node fixities", "Applied volume strain", "Volume information", "Deconfinement table",
-        "General information", "Calculation information", "Calculation info per phase", "Calculation info per step",
-        "Step info", "Structures per phase"}},
+       {"Input nodes", "Node fixities", "Applied volume strain", "Volume information", all, current,
+        "Deconfinement table", "General information", "Calculation information", "Calculation info per phase",
+        "Calculation info per step", "Step info", "Structures per phase"}},
       {model::TCallType::PreviewIntermediateResults,
        true,
-       {"Node fixities", "Volume information", "General information", "Calculation information",
+       {"Node fixities", "Volume information", all, current, "General information", "Calculation information",
         "Calculation info per phase", "Calculation info per step", "Step info", "Structures per phase"}},
   };
   for (const TCase& c : cases) {
@@ -192,8 +194,49 @@ TEST(ProjectTablesMenuTest, ModelMenusPerCallTypeAndDimension) {
   QMenu structures;
   tables.FillStructureMenus(&structures);
   EXPECT_EQ(VisibleCaptions(structures),
-            (std::vector<std::string>{"Input nodes", "General information", "Calculation information",
+            (std::vector<std::string>{"Input nodes", all, current, "General information", "Calculation information",
                                       "Calculation info per step", "Step info", "Structures per phase"}));
+
+  // The structure menus of a mesh: no "Structures per phase"; of a 3D
+  // project: no "Input nodes".
+  for (const auto& [call, is3D, captions] :
+       {std::tuple{model::TCallType::GeneratedMesh, false,
+                   std::vector<std::string>{"Input nodes", all, current, "General information"}},
+        std::tuple{model::TCallType::CalculationResults, true,
+                   std::vector<std::string>{all, current, "General information", "Calculation information",
+                                            "Calculation info per step", "Step info", "Structures per phase"}}}) {
+    TCallProject other(call, is3D);
+    TProjectTables otherTables(&owner, other);
+    QMenu otherMenu;
+    otherTables.FillStructureMenus(&otherMenu);
+    EXPECT_EQ(VisibleCaptions(otherMenu), captions) << static_cast<int>(call) << " " << is3D;
+  }
+}
+
+TEST(ProjectTablesMenuTest, MaterialInformationSaysTheWindowsAreNotThereYet) {
+  runtime::TMessageBoxRecorder boxes;
+  TCallProject project(model::TCallType::CalculationResults, false);
+  QWidget owner;
+  TProjectTables tables(&owner, project);
+  QMenu menu;
+  tables.FillModelMenus(&menu);
+  QMenu structures;
+  tables.FillStructureMenus(&structures);
+  int clicked = 0;
+  for (QMenu* shown : {&menu, &structures})
+    for (QAction* item : shown->actions()) {
+      if (!item->text().startsWith("Material information")) continue;
+      EXPECT_TRUE(item->isVisible() && item->isEnabled());
+      const std::size_t before = boxes.Entries().size();
+      item->trigger();
+      ASSERT_EQ(boxes.Entries().size(), before + 1) << item->text().toStdString();
+      EXPECT_EQ(boxes.Entries().back().Text, "The material windows are not part of this version yet.");
+      EXPECT_EQ(boxes.Entries().back().Caption, item->text().toStdString());
+      ++clicked;
+    }
+  EXPECT_EQ(clicked, 4);
+  // No window was opened for them.
+  EXPECT_TRUE(owner.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
 }
 
 TEST_F(ModelWindowsTest, TreeWindowDrawsGroupsAndStrips) {
