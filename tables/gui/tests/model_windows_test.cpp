@@ -263,6 +263,35 @@ TEST_F(ModelWindowsTest, TreeWindowDrawsGroupsAndStrips) {
   form->close();
 }
 
+TEST_F(ModelWindowsTest, GroupTextIsDrawnBoldOtherTextRegular) {
+  // The same text in the value column of a group row and of its child: the
+  // group's is drawn with heavier strokes.
+  TInfoColumnList columns;
+  columns.AddColumn("", 120);
+  columns.AddColumn("Value", 220);
+  auto root = std::make_unique<TInfoTableRootTreeNodeInfo>("Bold groups", &Project, columns);
+  TTreeNodeInfo* group = root->AddChild({"Group", "MMMM WWWW"});
+  group->AddChild({"Row", "MMMM WWWW"});
+  auto* form = new TTreeDataForm(nullptr, std::move(root));
+  form->resize(500, 300);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  const QImage image = form->TreeMain->viewport()->grab().toImage();
+  const auto darkPixels = [&](const QModelIndex& index) {
+    const QRect cell = form->TreeMain->visualRect(index);
+    int dark = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+      for (int x = cell.left(); x <= cell.right(); ++x) dark += qGray(image.pixel(x, y)) < 110 ? 1 : 0;
+    return dark;
+  };
+  const QModelIndex groupValue = form->Model().index(0, 1);
+  const QModelIndex rowValue = form->Model().index(0, 1, form->Model().index(0, 0));
+  const int bold = darkPixels(groupValue), regular = darkPixels(rowValue);
+  ASSERT_GT(regular, 20) << "the row's text is drawn";
+  EXPECT_GT(bold, regular * 1.4) << bold << " dark pixels bold, " << regular << " regular";
+  form->close();
+}
+
 TEST_F(ModelWindowsTest, PrintedTreeCarriesDescriptionAndPageNumbers) {
   if (::access("/usr/bin/pdftotext", X_OK) != 0) VRK_SKIP_UNLESS_CI() << "pdftotext is not installed";
   TInfoColumnList columns;
