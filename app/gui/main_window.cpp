@@ -680,9 +680,11 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
       gui::AttachStructureViewHooks(*structuresForm, owner);
       gui::AttachStructureViewTables(*structuresForm, owner);
     }
-    // A double click on a structure (or the rectangle's "View") opens a
-    // structures view of the selection.
-    plotForm->OnSelection = [this, &owner] { owner.AddStructuresView(this); };
+    // A double click on a structure (or the rectangle's "View") opens the
+    // table of selected anchors, else a structures view of the selection.
+    plotForm->OnSelection = [this, &owner, plotForm] {
+      if (!gui::OpenSelectionTable(*plotForm, owner)) owner.AddStructuresView(this);
+    };
     // Another report shown: its plot types on tool bar 3.
     plotForm->OnDisplayTypeChanged = [this, plotForm] {
       if (plotForm == ActivePlotForm()) OnUpdatePlotTypeComboBox();

@@ -1,10 +1,13 @@
 #include "app/gui/table_views.h"
 
 #include <QCollator>
+#include <optional>
 
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
 #include "app/table_project.h"
+#include "model/elem_side.h"
+#include "model/structures/structure.h"
 #include "tables/gui/model_table_form.h"
 #include "tables/gui/project_tables.h"
 #include "tables/gui/result_table_form.h"
@@ -15,10 +18,26 @@
 #include "views/gui/frm_visualization.h"
 #include "views/gui/frm_visualization_forces.h"
 #include "views/gui/frm_visualization_structures.h"
+#include "visualization/selection_manager.h"
 #include "visualization/visualization_data.h"
 #include "visualization/visualization_model_2d.h"
 
 namespace vrk::app::gui {
+
+namespace {
+
+// Whether the project's selection holds the structure.
+tables::gui::TIsStructureSelected SelectionOf(TProjectViews& owner) {
+  return [&owner](const model::TStructure& structure) {
+    const visualization::TSelectionManager* selection = owner.SelectionManager();
+    if (selection == nullptr) return false;
+    for (int i = 0; i < selection->GetElementCount(); ++i)
+      if (selection->GetElementWithIndex(i).Structure() == &structure) return true;
+    return false;
+  };
+}
+
+}  // namespace
 
 void InstallTableViews() {
   tables::gui::RegisterResultTableForms();
@@ -56,6 +75,7 @@ void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectVie
     // Owned by the form.
     auto* tables = new tables::gui::TProjectTables(&form, project);
     tables->setObjectName("ModelViewTables");
+    tables->IsStructureSelected = SelectionOf(owner);
     QMenu* menu = projectMenu->menu();
     tables->FillModelMenus(menu);
     tables->Update();
@@ -85,10 +105,32 @@ void AttachStructureViewTables(views::gui::TFrmVisualizationStructures& form, TP
   // Owned by the form.
   auto* tables = new tables::gui::TProjectTables(&form, owner.TableProject());
   tables->setObjectName("StructureViewTables");
+  tables->IsStructureSelected = SelectionOf(owner);
   tables->FillStructureMenus(menu);
   tables->Update();
   menu->menuAction()->setVisible(!menu->actions().isEmpty());
   QObject::connect(menu, &QMenu::aboutToShow, tables, &tables::gui::TProjectTables::Update);
+}
+
+bool OpenSelectionTable(views::gui::TFrmVisualization& form, TProjectViews& owner) {
+  auto* tables = form.findChild<tables::gui::TProjectTables*>();
+  const visualization::TSelectionManager* selection = owner.SelectionManager();
+  if (tables == nullptr || selection == nullptr || selection->GetElementCount() == 0) return false;
+  std::optional<model::TStructureType> kind;
+  for (int i = 0; i < selection->GetElementCount(); ++i) {
+    const model::TStructure* structure = selection->GetElementWithIndex(i).Structure();
+    if (structure == nullptr || (kind && *kind != structure->StructureType())) return false;
+    kind = structure->StructureType();
+  }
+  if (*kind == model::fsNodeToNodeAnchor) {
+    tables->ShowNodeToNodeAnchors(true);
+    return true;
+  }
+  if (*kind == model::fsFixedAnchor && !owner.TableProject().Is3D()) {
+    tables->ShowFixedAnchors(true);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace vrk::app::gui

@@ -5,6 +5,7 @@
 // after the report catalogue is built.
 
 namespace vrk::views::gui {
+class TFrmVisualization;
 class TFrmVisualizationModel;
 class TFrmVisualizationStructures;
 }  // namespace vrk::views::gui
@@ -30,5 +31,11 @@ void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectVie
 // (availability refreshed each time the menu opens). The menu's handlers
 // live as long as the form.
 void AttachStructureViewTables(views::gui::TFrmVisualizationStructures& form, TProjectViews& owner);
+
+// The selection table of a plot view with tables: when the project's
+// selection holds node-to-node anchors only, their table opens, for fixed-
+// end anchors only (2D) theirs; true then. False, and nothing opened, for
+// any other selection: the caller opens a structures view of it.
+bool OpenSelectionTable(views::gui::TFrmVisualization& form, TProjectViews& owner);
 
 }  // namespace vrk::app::gui

@@ -284,6 +284,18 @@ void TProjectTables::ShowWells(bool selectionOnly) {
   ShowStructureTable({model::fsWell}, "Wells", kReportWells, 32, selectionOnly);
 }
 
+bool TProjectTables::ShowStructureTableReport(int reportID, bool selectionOnly) {
+  switch (reportID) {
+    case kReportDrains: ShowDrains(selectionOnly); return true;
+    case kReportWells: ShowWells(selectionOnly); return true;
+    case kReportNodeToNodeAnchors2D:
+    case kReportNodeToNodeAnchors3D: ShowNodeToNodeAnchors(selectionOnly); return true;
+    case kReportFixedAnchors: ShowFixedAnchors(selectionOnly); return true;
+    case kReportSpringForces: ShowSpringForces(selectionOnly); return true;
+    default: return false;
+  }
+}
+
 void ShowGeneralInformation(QWidget* owner, ITableProject& project) {
   (new TTreeDataForm(owner, TProjectInfoBuilder::Build(project)))->show();
 }

@@ -65,6 +65,10 @@ class TProjectTables : public QObject {
   void ShowNodeToNodeAnchors(bool selectionOnly);
   void ShowSpringForces(bool selectionOnly);
   void ShowWells(bool selectionOnly);
+  // The show operation of a catalogue structure table (drains, wells,
+  // node-to-node and fixed-end anchors, spring forces) by the report's ID;
+  // false, and nothing shown, for any other report.
+  bool ShowStructureTableReport(int reportID, bool selectionOnly);
 
   QAction* AddMenu(QMenu* parentMenu, const std::string& caption, TTableDataModelClass tableClass, int imageIndex);
   QAction* AddHandlerMenu(QMenu* parentMenu, const std::string& caption, std::function<void()> handler, int imageIndex);

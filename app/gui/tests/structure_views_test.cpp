@@ -4,7 +4,8 @@
 // structure-selection mode of the model view opens the structures view of
 // what was picked, the text command "ADDSTRUCTURESVIEW" opens one of the
 // selected structures, and the plot factory of a script selects and shows
-// structures; its "Project" menu opens the project's tables. Drawn on a
+// structures, a selection of anchors opens their table instead; its
+// "Project" menu opens the project's tables. Drawn on a
 // private X server, the view shows the plate's
 // bending moments along its line with the extreme of the expected values
 // in its title, no soil and a legend.
@@ -43,7 +44,9 @@
 #include "runtime/message_box.h"
 #include "runtime/user_registry.h"
 #include "tables/gui/model_table_form.h"
+#include "tables/gui/result_table_form.h"
 #include "tables/gui/tree_data_form.h"
+#include "tables/results/structure_tables.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/frm_visualization_structures.h"
@@ -218,6 +221,34 @@ TEST_F(StructureViewsTest, TheProjectMenuOfAStructureViewOpensTheProjectsTables)
   Window->MdiArea()->setActiveSubWindow(Model);
   QTest::qWait(30);
   EXPECT_NE(ShownBarMenu(*Window, "mnuMainModel"), view->ProjectMenu());
+}
+
+TEST_F(StructureViewsTest, SelectedAnchorsOpenTheirTableOtherSelectionsAStructuresView) {
+  ASSERT_NE(Model, nullptr);
+  const model::TStructureList& anchors = Project->Data().GetStructureTypeList(model::fsFixedAnchor);
+  ASSERT_EQ(anchors.Count(), 1);
+  model::TStructure* anchor = anchors.Items(0);
+  // The selection's "View" (or a double click in the selection mode) with
+  // the anchor alone: the table of fixed-end anchors, of that anchor.
+  Views->SelectOnly(std::span<model::TStructure* const>(&anchor, 1));
+  ASSERT_TRUE(Model->OnSelection);
+  Model->OnSelection();
+  QTest::qWait(100);
+  ASSERT_EQ(Views->Views().Count(), 2);
+  auto* table = dynamic_cast<tables::gui::TFrmResultTable*>(Views->Views().Views(1));
+  ASSERT_NE(table, nullptr) << "a table view, not a structures view";
+  auto* data = dynamic_cast<tables::TTableDataStructures*>(&table->TableData());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->TableType().ID(), 550);
+  EXPECT_EQ(data->StructureIndices(), std::vector<std::int32_t>{anchor->GlobalID()});
+  // The anchor with a plate: a structures view of both.
+  std::vector<model::TStructure*> mixed = {anchor, Plates()[0]};
+  Views->SelectOnly(mixed);
+  Model->OnSelection();
+  QTest::qWait(100);
+  views::gui::TFrmVisualizationStructures* view = StructuresView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->StructureData().StructureIndices().size(), 2u);
 }
 
 // Answers every pick with the scripted records, and client points as

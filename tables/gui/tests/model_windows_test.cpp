@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
+#include "model/structures/structure_lines.h"
 #include "model/structures/structure_loads.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/message_box.h"
@@ -118,6 +120,75 @@ TEST_F(ModelWindowsTest, EmptyTablesAreNotShown) {
   ASSERT_EQ(boxes.Entries().size(), 3u);
   EXPECT_EQ(boxes.Entries()[1].Text, "There are no structures to show");
   EXPECT_EQ(boxes.Entries()[1].Caption, "Drains");
+}
+
+TEST_F(ModelWindowsTest, StructureTableReportsOpenTheirKindAllOrSelected) {
+  // One structure of each kind the structure tables show, and a second
+  // drain; the selection holds the second drain and the anchor.
+  results::TDataModel& dataModel = *Project.DataModel();
+  const auto add = [&](std::unique_ptr<model::TStructure> structure) {
+    return dataModel.StructureList().Add(std::move(structure));
+  };
+  model::TStructure* drain = add(std::make_unique<model::TStructureDrain>(1, 2));
+  model::TStructure* secondDrain = add(std::make_unique<model::TStructureDrain>(2, 2));
+  model::TStructure* well = add(std::make_unique<model::TStructureWell>(1, 2));
+  model::TStructure* anchor = add(std::make_unique<model::TStructureAnchor>(1));
+  model::TStructure* fixed = add(std::make_unique<model::TStructureFixedAnchor>(1));
+  model::TStructure* support = add(std::make_unique<model::TStructureFixedAnchor3D>(1));
+  dataModel.FillStructureTypeList();
+  runtime::TMessageBoxRecorder boxes;
+  QWidget owner;
+  TProjectTables tables(&owner, Project);
+  struct TOpened {
+    int Report;
+    std::vector<int> Components;
+    std::vector<std::int32_t> Structures;
+    bool operator==(const TOpened&) const = default;
+  };
+  std::vector<TOpened> opened;
+  tables.OpenStructuresTable = [&](int report, const std::vector<int>& components,
+                                   const std::vector<std::int32_t>& structures) {
+    opened.push_back({report, components, structures});
+  };
+  tables.IsStructureSelected = [&](const model::TStructure& structure) {
+    return &structure == secondDrain || &structure == anchor;
+  };
+  struct TCase {
+    int Report;
+    bool SelectionOnly;
+    std::optional<TOpened> Expected;  // none: the warning
+  };
+  const TCase cases[] = {
+      {kReportDrains, false, TOpened{kReportDrains, {31}, {drain->GlobalID(), secondDrain->GlobalID()}}},
+      {kReportDrains, true, TOpened{kReportDrains, {31}, {secondDrain->GlobalID()}}},
+      {kReportWells, false, TOpened{kReportWells, {32}, {well->GlobalID()}}},
+      {kReportWells, true, std::nullopt},
+      // A 2D project: the 2D table of node-to-node anchors, whichever is
+      // asked for.
+      {kReportNodeToNodeAnchors3D, true, TOpened{kReportNodeToNodeAnchors2D, {27}, {anchor->GlobalID()}}},
+      {kReportFixedAnchors, false, TOpened{kReportFixedAnchors, {26}, {fixed->GlobalID()}}},
+      {kReportSpringForces, false, TOpened{kReportSpringForces, {20}, {support->GlobalID()}}},
+  };
+  for (const TCase& c : cases) {
+    opened.clear();
+    const std::size_t warnings = boxes.Entries().size();
+    EXPECT_TRUE(tables.ShowStructureTableReport(c.Report, c.SelectionOnly)) << c.Report;
+    if (c.Expected) {
+      ASSERT_EQ(opened.size(), 1u) << c.Report;
+      EXPECT_EQ(opened[0], *c.Expected) << c.Report << " " << c.SelectionOnly;
+      EXPECT_EQ(boxes.Entries().size(), warnings);
+    } else {
+      EXPECT_TRUE(opened.empty());
+      ASSERT_EQ(boxes.Entries().size(), warnings + 1);
+      EXPECT_EQ(boxes.Entries().back().Text, "There are no structures to show");
+      EXPECT_EQ(boxes.Entries().back().Caption, "Wells");
+    }
+  }
+  // Any other report is not a structure table of these kinds.
+  opened.clear();
+  EXPECT_FALSE(tables.ShowStructureTableReport(41, false));
+  EXPECT_FALSE(tables.ShowStructureTableReport(kReportVirtualInterfaceThickness, false));
+  EXPECT_TRUE(opened.empty());
 }
 
 std::vector<std::string> VisibleCaptions(const QMenu& menu) {
