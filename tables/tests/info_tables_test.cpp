@@ -21,7 +21,6 @@
 #include "model/structures/safety_data.h"
 #include "model/structures/structure_connection.h"
 #include "model/structures/structure_loads.h"
-#include "objectmodel/id_list.h"
 #include "results/datamodel/data_model.h"
 #include "tables/info/info_tables.h"
 #include "tables/model/load_tables.h"
@@ -373,21 +372,9 @@ TEST(InfoTablesTest, InputNodesSkipEmptyAndUnknownNumbersAndHaveZOnlyIn3D) {
 
 TEST(InfoTablesTest, StructuresPerPhaseMarkWhatEachPhaseEnables) {
   TFootingProject project(3, 2, kInfoWall2D);
-  // Each phase's enabled structures as the reference describes them (by
-  // place in their type's list, from 1): phase 0 none, phase 1 the wall,
+  // The wall opened at its last step; each phase's column shows what that
+  // phase enables (the reference): phase 0 nothing, phase 1 the wall,
   // phase 2 the wall and the anchor.
-  files::TPhaseResults* results = project.PhaseResults();
-  ASSERT_NE(results, nullptr);
-  ASSERT_EQ(results->Phases().Count(), 3);
-  for (int p = 0; p < 3; ++p) {
-    auto* phase = static_cast<files::TPhaseResult*>(results->Phases().GetObject(p));
-    for (model::TStructureType type : {model::fsPlate2D, model::fsFixedAnchor}) {
-      objectmodel::TVrkIntegerList& enabled = phase->GetEnabledStructures(type);
-      enabled.Clear();
-      const int count = p == 0 ? 0 : type == model::fsPlate2D ? 10 : p == 2 ? 1 : 0;
-      for (int k = 1; k <= count; ++k) enabled.Add(k);
-    }
-  }
   auto table = TTabelDataModel::Make<TTableDataActiveStructures>(project);
   EXPECT_EQ(table->Caption(), "Active structures");
   const std::vector<model::TStructureType>& types = table->TableTypes();
