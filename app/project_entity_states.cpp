@@ -102,15 +102,18 @@ model::IStateEntity* TProjectStateModel::Root() {
     throw;
   }
   FFailedPhase = FFailedStep = -2;
-  if (rebuild || root != FBuiltRoot) {
+  // A tree built since (by whoever asked the entity model first) may lie
+  // at the old root's address: the build count tells.
+  if (rebuild || root != FBuiltRoot || FModel.BuildCount() != FBuiltCount) {
     FBuiltRoot = root;
+    FBuiltCount = FModel.BuildCount();
     RebuildStateEntities();
   }
   return StateEntityOf(root);
 }
 
 bool TProjectStateModel::EnsureBuilt() {
-  if (FBuiltRoot != nullptr && !FModel.IsOutOfDate()) return true;
+  if (FBuiltRoot != nullptr && !FModel.IsOutOfDate() && FModel.BuildCount() == FBuiltCount) return true;
   if (FFailedPhase == FDataModel.Phase() && FFailedStep == FDataModel.Step()) return false;
   try {
     Root();

@@ -92,6 +92,8 @@ class TProjectStateModel final : public model::IStateModel {
   results::TDataModel& FDataModel;
   model::TModel& FModel;
   model::TEntity* FBuiltRoot = nullptr;
+  // The entity model's build the state entities were made from.
+  std::uint64_t FBuiltCount = 0;
   std::vector<std::unique_ptr<TProjectStateEntity>> FEntities;
   // The phase and step whose build failed last; -2 when none failed.
   int FFailedPhase = -2;

@@ -105,6 +105,7 @@ void TVisualizationDataForces::RebuildForceModel() {
   else
     TForceDataBuilder(*model).Build(*FForceData, EntityVisibility());
   ++FForceModelBuilds;
+  if (OnForceModelBuilt) OnForceModelBuilt();
 }
 
 void TVisualizationDataForces::VisibleSelectionChanged() {

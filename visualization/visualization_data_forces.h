@@ -17,6 +17,7 @@
 // data; a project without a force model (IVisualizationProject::ForceModel)
 // gives an empty diagram. Main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,10 @@ class TVisualizationDataForces : public TVisualizationDataModel {
   const TForceData& ForceData() const { return *FForceData; }
   // How often the force model was built (the first build included).
   int ForceModelBuilds() const { return FForceModelBuilds; }
+  // Told after every build of the force model. The model's sides and
+  // forces are made anew by a build: whoever shows rows of the old ones
+  // (the view's forces table) replaces them here.
+  std::function<void()> OnForceModelBuilt;
 
   // "<call type>, <phase and step>, forces", without the phase and step
   // when there is none.

@@ -676,11 +676,15 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
       gui::AttachModelViewHooks(*modelForm, owner);
       gui::AttachModelViewTables(*modelForm, owner);
-    } else if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm))
+    } else if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm)) {
       gui::AttachStructureViewHooks(*structuresForm, owner);
-    // A double click on a structure (or the rectangle's "View") opens a
-    // structures view of the selection.
-    plotForm->OnSelection = [this, &owner] { owner.AddStructuresView(this); };
+      gui::AttachStructureViewTables(*structuresForm, owner);
+    }
+    // A double click on a structure (or the rectangle's "View") opens the
+    // table of selected anchors, else a structures view of the selection.
+    plotForm->OnSelection = [this, &owner, plotForm] {
+      if (!gui::OpenSelectionTable(*plotForm, owner)) owner.AddStructuresView(this);
+    };
     // Another report shown: its plot types on tool bar 3.
     plotForm->OnDisplayTypeChanged = [this, plotForm] {
       if (plotForm == ActivePlotForm()) OnUpdatePlotTypeComboBox();

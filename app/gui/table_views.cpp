@@ -1,20 +1,43 @@
 #include "app/gui/table_views.h"
 
 #include <QCollator>
+#include <optional>
 
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
 #include "app/table_project.h"
+#include "model/elem_side.h"
+#include "model/structures/structure.h"
+#include "tables/gui/model_table_form.h"
 #include "tables/gui/project_tables.h"
 #include "tables/gui/result_table_form.h"
 #include "tables/gui/result_table_views.h"
+#include "tables/model/force_tables.h"
 #include "tables/model/rigid_body_rows.h"
+#include "tables/results/result_table_kinds.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/frm_visualization_forces.h"
+#include "views/gui/frm_visualization_structures.h"
+#include "visualization/selection_manager.h"
 #include "visualization/visualization_data.h"
 #include "visualization/visualization_model_2d.h"
 
 namespace vrk::app::gui {
+
+namespace {
+
+// Whether the project's selection holds the structure.
+tables::gui::TIsStructureSelected SelectionOf(TProjectViews& owner) {
+  return [&owner](const model::TStructure& structure) {
+    const visualization::TSelectionManager* selection = owner.SelectionManager();
+    if (selection == nullptr) return false;
+    for (int i = 0; i < selection->GetElementCount(); ++i)
+      if (selection->GetElementWithIndex(i).Structure() == &structure) return true;
+    return false;
+  };
+}
+
+}  // namespace
 
 void InstallTableViews() {
   tables::gui::RegisterResultTableForms();
@@ -23,6 +46,17 @@ void InstallTableViews() {
     TProjectViews* views = opened != nullptr ? ProjectViewsOf(opened->Project()) : nullptr;
     return views != nullptr && views->AddView(std::move(data));
   });
+  // A forces view's "Table": the forces and stresses of its free body.
+  views::gui::TFrmVisualizationForces::SetForcesTableFactory(
+      [](QWidget* parent, visualization::IVisualizationProject* project,
+         const visualization::TForceData& forceData) -> QWidget* {
+        tables::ITableProject* tables = tables::TableProjectOf(project);
+        if (tables == nullptr) return nullptr;
+        auto* form = new tables::gui::TFrmModelTable(
+            parent, tables::TTabelDataModel::Make<tables::TTableDataForceStress>(*tables, forceData));
+        form->setObjectName("ForcesTable");
+        return form;
+      });
   // Rigid-body names in the user's order, capitals apart.
   tables::SetNameCollation([](const std::string& a, const std::string& b) {
     static const QCollator collator = [] {
@@ -41,6 +75,7 @@ void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectVie
     // Owned by the form.
     auto* tables = new tables::gui::TProjectTables(&form, project);
     tables->setObjectName("ModelViewTables");
+    tables->IsStructureSelected = SelectionOf(owner);
     QMenu* menu = projectMenu->menu();
     tables->FillModelMenus(menu);
     tables->Update();
@@ -62,6 +97,40 @@ void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectVie
   if (QAction* table = form.MenuItem("mnuTable")) table->setEnabled(true);
   // The menus offer the table now.
   form.AdjustMenuToCurrentView();
+}
+
+void AttachStructureViewTables(views::gui::TFrmVisualizationStructures& form, TProjectViews& owner) {
+  QMenu* menu = form.ProjectMenu();
+  if (menu == nullptr) return;
+  // Owned by the form.
+  auto* tables = new tables::gui::TProjectTables(&form, owner.TableProject());
+  tables->setObjectName("StructureViewTables");
+  tables->IsStructureSelected = SelectionOf(owner);
+  tables->FillStructureMenus(menu);
+  tables->Update();
+  menu->menuAction()->setVisible(!menu->actions().isEmpty());
+  QObject::connect(menu, &QMenu::aboutToShow, tables, &tables::gui::TProjectTables::Update);
+}
+
+bool OpenSelectionTable(views::gui::TFrmVisualization& form, TProjectViews& owner) {
+  auto* tables = form.findChild<tables::gui::TProjectTables*>();
+  const visualization::TSelectionManager* selection = owner.SelectionManager();
+  if (tables == nullptr || selection == nullptr || selection->GetElementCount() == 0) return false;
+  std::optional<model::TStructureType> kind;
+  for (int i = 0; i < selection->GetElementCount(); ++i) {
+    const model::TStructure* structure = selection->GetElementWithIndex(i).Structure();
+    if (structure == nullptr || (kind && *kind != structure->StructureType())) return false;
+    kind = structure->StructureType();
+  }
+  if (*kind == model::fsNodeToNodeAnchor) {
+    tables->ShowNodeToNodeAnchors(true);
+    return true;
+  }
+  if (*kind == model::fsFixedAnchor && !owner.TableProject().Is3D()) {
+    tables->ShowFixedAnchors(true);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace vrk::app::gui

@@ -5,8 +5,10 @@
 // after the report catalogue is built.
 
 namespace vrk::views::gui {
+class TFrmVisualization;
 class TFrmVisualizationModel;
-}
+class TFrmVisualizationStructures;
+}  // namespace vrk::views::gui
 
 namespace vrk::app {
 class TProjectViews;
@@ -23,5 +25,17 @@ void InstallTableViews();
 // view shows, for the soil elements the view shows (inactive ones too).
 // The menu's handlers live as long as the form.
 void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectViews& owner);
+
+// The tables of a structure view of "owner": its "Project" menu lists the
+// project's information trees and the model tables of structure views
+// (availability refreshed each time the menu opens). The menu's handlers
+// live as long as the form.
+void AttachStructureViewTables(views::gui::TFrmVisualizationStructures& form, TProjectViews& owner);
+
+// The selection table of a plot view with tables: when the project's
+// selection holds node-to-node anchors only, their table opens, for fixed-
+// end anchors only (2D) theirs; true then. False, and nothing opened, for
+// any other selection: the caller opens a structures view of it.
+bool OpenSelectionTable(views::gui::TFrmVisualization& form, TProjectViews& owner);
 
 }  // namespace vrk::app::gui

@@ -1,7 +1,8 @@
 // Forces views over the opened reference projects: the view data rebuilds
 // its force model once per announced change of its soil (interfaces
 // following their soil), writes its title, and the model view data's
-// visibility editing shows and hides what it says; pictures of the force
+// visibility editing shows and hides what it says (soil, structures and
+// their groups); pictures of the force
 // diagram rendered off screen (footing2d's water diagram, footing3d's
 // gravity arrow).
 #include <gtest/gtest.h>
@@ -224,6 +225,66 @@ TEST(ModelViewVisibility, EditingShowsAndHidesWhatItSays) {
     EXPECT_EQ(heard.Count - before, c.Announced) << c.Name;
   }
   changed.RemoveHandler(plot::TVisibilityStateChanged::Bind<&TAnnouncements::Heard>(&heard));
+  runtime::TMulticastEventManager::Unregister(&heard);
+}
+
+TEST(ModelViewVisibility, HidingAStructureOrItsGroupHidesWhatItSays) {
+  TOpenedForces opened("wall2d", "wall2d.v2dx", 2);
+  visualization::TVisualizationDataModel view(*opened.Adapter, nullptr, nullptr);
+  const model::TStructureList& structures = opened.Data().StructureList();
+  const model::TStructureList& plates = opened.Data().GetStructureTypeList(model::fsPlate2D);
+  ASSERT_EQ(plates.Count(), 10);
+  const model::TStructure* plate = plates.Items(0);
+  ASSERT_NE(plate->SmallGroup(), nullptr);
+  // The wall's group as the model has it: the structures sharing the
+  // plate's small group.
+  std::set<const model::TStructure*> wall;
+  for (const model::TStructure* s : structures)
+    if (s->SmallGroup() == plate->SmallGroup()) wall.insert(s);
+  ASSERT_GT(wall.size(), 1u);
+  ASSERT_LT(static_cast<int>(wall.size()), structures.Count());
+  struct TStructureAnnouncements {
+    int Count = 0;
+    void Heard() { ++Count; }
+  } heard;
+  runtime::TMulticastEventManager::Register(&heard);
+  runtime::TMulticastEvent<plot::TVisibilityStateChanged>& changed =
+      *view.VisibilityManager().States().OnStateChanged();
+  changed.AddHandler(plot::TVisibilityStateChanged::Bind<&TStructureAnnouncements::Heard>(&heard));
+  const auto hidden = [&] {
+    std::set<const model::TStructure*> result;
+    for (const model::TStructure* s : structures)
+      if (!view.EntityVisibility().IsVisible(*s)) result.insert(s);
+    return result;
+  };
+
+  struct TCase {
+    const char* Name;
+    std::function<void()> Edit;
+    std::set<const model::TStructure*> Hidden;
+    int Announced;
+  };
+  const TCase cases[] = {
+      {"one structure", [&] { view.DeleteStructure(plate); }, {plate}, 1},
+      {"no structure", [&] { view.DeleteStructure(nullptr); }, {}, 0},
+      {"its group", [&] { view.DeleteStructureGroup(plate->SmallGroup()); }, wall, 1},
+      {"no group", [&] { view.DeleteStructureGroup(nullptr); }, {}, 0},
+  };
+  const std::size_t soil = view.GetVisibleSoilElements(true).size();
+  ASSERT_GT(soil, 0u);
+  for (const TCase& c : cases) {
+    visualization::IEntityVisibilityEditor& editor = *view.VisibilityEditor();
+    editor.BeginUpdate();
+    for (const model::TStructure* s : structures) editor.SetVisible(*s, true);
+    editor.EndUpdate(true);
+    const int before = heard.Count;
+    c.Edit();
+    EXPECT_EQ(hidden(), c.Hidden) << c.Name;
+    EXPECT_EQ(heard.Count - before, c.Announced) << c.Name;
+    // The soil stays as it was.
+    EXPECT_EQ(view.GetVisibleSoilElements(true).size(), soil) << c.Name;
+  }
+  changed.RemoveHandler(plot::TVisibilityStateChanged::Bind<&TStructureAnnouncements::Heard>(&heard));
   runtime::TMulticastEventManager::Unregister(&heard);
 }
 

@@ -1,7 +1,8 @@
 // The entity visibility of a model view over the opened reference project:
 // hiding a soil cluster through the view's states leaves its elements out
 // of the next build, the program-wide node switch decides whether node
-// symbols are drawn, a step change keeps what the user hid, and a result
+// symbols are drawn, a step change keeps what the user hid, the state
+// entities follow a tree another holder had rebuilt, and a result
 // the view switched to reaches the view's scripting plot silently.
 #include "app/project_entity_states.h"
 
@@ -14,6 +15,8 @@
 #include "app/output_project_manager.h"
 #include "app/tests/opened_project_support.h"
 #include "app/visualization_project.h"
+#include "model/entities/entity.h"
+#include "model/entities/entity_model.h"
 #include "model/mesh/cluster.h"
 #include "model/mesh/soil_element.h"
 #include "plot/color_table.h"
@@ -152,6 +155,31 @@ TEST_F(ProjectEntityStates, APhaseChangeKeepsTheHiddenCluster) {
   EXPECT_FALSE(States().StateManager().Visibilities().GetState(*clay));
   EXPECT_TRUE(States().StateManager().Visibilities().GetState(*Cluster("Sand layer")));
   EXPECT_EQ(DrawnNodes(), NodesOutsideCluster(2));
+}
+
+TEST_F(ProjectEntityStates, StateEntitiesFollowATreeRebuiltByAnotherHolder) {
+  TProjectStateModel states(Project->Data(), *Project->Model());
+  ASSERT_NE(states.Root(), nullptr);
+  // Another phase; the entity model is asked first by someone else, so the
+  // state model finds it up to date (its root perhaps at the old address).
+  ASSERT_EQ(Project->SetPhase(1), ceNone);
+  model::TModel& entities = *Project->Model();
+  ASSERT_NE(entities.Root(), nullptr);
+  ASSERT_FALSE(entities.IsOutOfDate());
+  model::IStateEntity* root = states.Root();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root, states.StateEntityOf(entities.Root()));
+  ASSERT_EQ(states.EntityCount(), entities.EntityCount());
+  // Every state entity stands for an entity of the current tree.
+  int checked = 0;
+  for (model::TEntity* entity : entities.Entities()) {
+    model::IStateEntity* state = states.StateEntityOf(entity);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->Name(), entity->Name());
+    EXPECT_EQ(state, states.Entity(entity->Idx()));
+    ++checked;
+  }
+  EXPECT_EQ(checked, entities.EntityCount());
 }
 
 struct TResultTypeCounter {

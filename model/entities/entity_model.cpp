@@ -82,6 +82,8 @@ void TModel::ResetGroups() {
 TEntity* TModel::Rebuild() {
   TSharedEntityData& shared = *FSharedEntityData;
   const bool firstBuild = FRoot == nullptr;
+  // The entities of the last build go now, whether this one succeeds.
+  ++FBuildCount;
   ResetGroups();
   shared.RefEntities().clear();
   shared.EntityRegistry().Clear();

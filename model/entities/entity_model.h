@@ -55,6 +55,10 @@ class TModel {
   // current tree and registry untouched.
   std::string RootName();
   bool IsOutOfDate() const;
+  // How many builds were started: a new build frees the entities of the
+  // last, and its tree may come at the addresses the old one had, so
+  // holders of entities compare this rather than the root.
+  std::uint64_t BuildCount() const { return FBuildCount; }
 
   // Valid until the next build; null when the group was not created.
   TEntity* WaterloadsGroupEntity() const { return FWaterloadsGroupEntity; }
@@ -84,6 +88,7 @@ class TModel {
   std::int32_t FPhaseID = -1;
   std::int32_t FStepID = -1;
   TEntity* FRoot = nullptr;
+  std::uint64_t FBuildCount = 0;
   runtime::TMulticastEvent<TModelChangedEvent> FOnModelChanged;
   runtime::TMulticastEvent<TCurvePointsChangedEvent> FOnCurvePointsChanged;
   TEntity* FWaterloadsGroupEntity = nullptr;

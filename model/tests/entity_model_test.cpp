@@ -125,13 +125,21 @@ TEST_F(FootingEntitiesTest, BuildsTheTreeOfThePhaseOverTheMesh) {
 TEST_F(FootingEntitiesTest, AStepChangeRebuildsAndCarriesTheIndices) {
   TModel model(FData, FData);
   TChangeCounter changes(model);
+  EXPECT_EQ(model.BuildCount(), 0u);
   TEntity* first = model.Root();
   ASSERT_NE(first, nullptr);
+  EXPECT_EQ(model.BuildCount(), 1u);
+  model.Root();
+  EXPECT_EQ(model.BuildCount(), 1u) << "an up-to-date tree is not built again";
   FData.StepNo = 1;
   EXPECT_TRUE(model.IsOutOfDate());
   EXPECT_EQ(changes.Count, 1);  // nothing happens until the next access
+  EXPECT_EQ(model.BuildCount(), 1u);
   model.Root();
   EXPECT_EQ(changes.Count, 2);
+  // Holders of the first tree's entities learn of the new one by the count,
+  // whatever address its root got.
+  EXPECT_EQ(model.BuildCount(), 2u);
   int adapters = 0;
   for (TEntity* entity : model.Entities()) {
     if (dynamic_cast<TEntityAdapter<TNode>*>(entity) == nullptr &&

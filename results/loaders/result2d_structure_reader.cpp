@@ -233,11 +233,36 @@ void TResult2DStructureReader::ReadSoilMaterialSetsFromWaterFile() {
 void TResult2DStructureReader::RecordEnabledStructures(files::TPhaseResult& phaseResult) {
   const TPendingFlush flush(*this);
   TDataModel& dataModel = Model();
+  // The data model holds the step shown, not this phase's: what the phase
+  // enables is read from its own step's material sets where the step file
+  // has them (a positive set enables), per chain or per structure; other
+  // kinds keep the state the model has.
+  static constexpr struct {
+    const char* Block;
+    TStructureType Type;
+    bool ByChain;
+  } kPhaseSets[] = {{"PLATSET", model::fsPlate2D, true},          {"GEOTSET", model::fsGeoGrid2D, true},
+                    {"NNANSET", model::fsNodeToNodeAnchor, true}, {"FEANSET", model::fsFixedAnchor, true},
+                    {"EPILSET", model::fsEmbeddedPileRow, true},  {"INTFSET", model::fsInterface, false}};
   for (int type = model::fsNone; type <= model::fsRigidBody; ++type) {
     const auto structureType = static_cast<TStructureType>(type);
     model::TStructureList& list = dataModel.GetStructureTypeList(structureType);
-    for (int i = 0; i < list.Count(); ++i)
-      if (list.Items(i)->Enabled()) phaseResult.GetEnabledStructures(structureType).Add(i + 1);
+    if (list.Count() == 0) continue;
+    const char* block = nullptr;
+    bool byChain = false;
+    for (const auto& phaseSet : kPhaseSets)
+      if (phaseSet.Type == structureType) {
+        block = phaseSet.Block;
+        byChain = phaseSet.ByChain;
+      }
+    const TIntBlockView sets = block != nullptr && StepFile() != nullptr ? Step().Ints(block, TBlockNeed::Optional)
+                                                                         : TIntBlockView("", FPending);
+    for (int i = 0; i < list.Count(); ++i) {
+      const model::TStructure& structure = *list.Items(i);
+      const std::int64_t at = byChain ? structure.ChainNo() - 1LL : i;
+      const bool enabled = sets.HasValues() && at >= 0 && at < sets.Count() ? sets.Get(at) > 0 : structure.Enabled();
+      if (enabled) phaseResult.GetEnabledStructures(structureType).Add(i + 1);
+    }
   }
 }
 

@@ -142,8 +142,10 @@ class TResult2DStructureReader {
   void ReadChainMaterialSets(model::TStructureType type, files::TIntegerBlock* block);
   void ReadSoilMaterialSets();
   void ReadSoilMaterialSetsFromWaterFile();
-  // Appends the numbers (position + 1) of every enabled structure to the
-  // phase result's lists.
+  // Appends the numbers (position + 1) of every structure the phase's own
+  // step enables to the phase result's lists: by the step file's material
+  // sets of plates, geogrids, anchors, embedded beam rows and interfaces,
+  // by the model's state for other kinds.
   void RecordEnabledStructures(files::TPhaseResult& phaseResult);
 
   // ---- plates and node-to-node anchors ----

@@ -1,8 +1,9 @@
 // The data loaders end to end on the reference projects (written by an
 // independent implementation): a calculation-results Load at the step an
 // opened project starts with, the materials of expected.json, a Reload to
-// every saved step with its step settings, the phase-results table, and
-// when the material file is read again.
+// every saved step with its step settings, the phase-results table (with
+// what each phase of wall2d enables), and when the material file is read
+// again.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,13 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "files/project/phase_results.h"
 #include "materials/base/material.h"
 #include "materials/kinds/material_types.h"
 #include "model/phases/calculation_settings.h"
+#include "model/structures/structure.h"
 #include "results/tests/data_loader_support.h"
 
 namespace vrk::results {
@@ -78,6 +81,43 @@ TEST_P(DataLoaderReferenceProject, LoadsTheOpenedStepThenReloadsEverySavedStep) 
   }
   // The viewer reads; it never writes into the project folder.
   EXPECT_EQ(files::testing::FolderSnapshot(project.Folder()), before);
+}
+
+TEST(DataLoaderWall2D, PhaseResultsRecordWhatEachPhaseEnables) {
+  // Opened at its last step (phase 2): the model shows phase 2's activity,
+  // the phase results each phase's own, after the reference's set numbers
+  // per phase (per chain, or per interface; a positive set enables).
+  TOpenedProjectCopy project(TProjectFiles{"wall2d", "wall2d.v2dx", "wall2d.v2dxdat", false},
+                             model::TCallType::CalculationResults);
+  std::unique_ptr<TDataLoader> loader = project.NewLoader();
+  ASSERT_TRUE(loader->Load(3, 2)) << loader->LoadProblems();
+  files::TPhaseResults table(&project.Phases, *project.Dir, false);
+  ASSERT_TRUE(loader->LoadPhaseResults(table)) << loader->LoadProblems();
+  const nlohmann::json& structures = project.Expected["structures"];
+  const std::pair<const char*, model::TStructureType> kinds[] = {{"plates", model::fsPlate2D},
+                                                                 {"geogrids", model::fsGeoGrid2D},
+                                                                 {"fixed_anchors", model::fsFixedAnchor},
+                                                                 {"interfaces", model::fsInterface}};
+  ASSERT_EQ(table.Phases().Count(), 3);
+  for (int p = 0; p < 3; ++p) {
+    auto* phase = static_cast<files::TPhaseResult*>(table.Phases().GetObject(p));
+    for (const auto& [key, type] : kinds) {
+      const nlohmann::json& sets = structures[key]["sets_by_phase"][std::to_string(p)];
+      const model::TStructureList& list = project.Model->GetStructureTypeList(type);
+      std::vector<std::int32_t> expected;
+      for (int i = 0; i < list.Count(); ++i) {
+        const std::size_t at = type == model::fsInterface ? static_cast<std::size_t>(i)
+                                                          : static_cast<std::size_t>(list.Items(i)->ChainNo() - 1);
+        if (sets.at(at).get<int>() > 0) expected.push_back(i + 1);
+      }
+      EXPECT_EQ(phase->GetEnabledStructures(type).Values(), expected) << key << " in phase " << p;
+    }
+  }
+  // Phase 2 keeps the four top left interfaces out, phase 1 has them.
+  auto* wallPhase = static_cast<files::TPhaseResult*>(table.Phases().GetObject(1));
+  auto* excavation = static_cast<files::TPhaseResult*>(table.Phases().GetObject(2));
+  EXPECT_EQ(wallPhase->GetEnabledStructures(model::fsInterface).Count(), 20);
+  EXPECT_EQ(excavation->GetEnabledStructures(model::fsInterface).Count(), 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(Projects, DataLoaderReferenceProject,

@@ -830,6 +830,37 @@ TEST_F(Step2DStructureTest, EnabledStructuresAreRecordedByPosition) {
   EXPECT_EQ(Items(phase.GetEnabledStructures(fsNodeToNodeAnchor)), (I{2}));
 }
 
+TEST_F(Step2DStructureTest, EnabledStructuresOfAPhaseComeFromItsStepsMaterialSets) {
+  // The model shows another step: every plate enabled, the anchor not.
+  auto* p1 = Add<TStructurePlate2D>({1, 2, 3}, 1, 3);
+  auto* p2 = Add<TStructurePlate2D>({3, 4, 5}, 2, 3);
+  auto* p3 = Add<TStructurePlate2D>({5, 6, 7}, 3, 3);
+  p1->SetChainNo(1);
+  p2->SetChainNo(2);
+  p3->SetChainNo(2);
+  auto* anchor = Add<TStructureAnchor>({8, 9}, 1);
+  anchor->SetChainNo(1);
+  for (TStructure* s : {static_cast<TStructure*>(p1), static_cast<TStructure*>(p2), static_cast<TStructure*>(p3)})
+    s->SetEnabled(true);
+  anchor->SetEnabled(false);
+  // The phase's step: chain 1 inactive (negative set), chain 2 active; no
+  // anchor sets, so the anchor keeps the model's state.
+  TStructureReaderHost::PutIntegers(FHost.OpenStep(), "PLATSET", {-1, 2});
+  files::TPhaseResult phase(nullptr);
+  FReader.RecordEnabledStructures(phase);
+  EXPECT_EQ(Errors(), "");
+  EXPECT_EQ(Items(phase.GetEnabledStructures(fsPlate2D)), (I{2, 3}));
+  EXPECT_TRUE(Items(phase.GetEnabledStructures(fsNodeToNodeAnchor)).empty());
+  // The model's own states are left alone.
+  EXPECT_TRUE(p1->Enabled());
+  // Anchor sets of the step decide for the anchor too.
+  TStructureReaderHost::PutIntegers(*FHost.StepFile(), "NNANSET", {3});
+  files::TPhaseResult next(nullptr);
+  FReader.RecordEnabledStructures(next);
+  EXPECT_EQ(Items(next.GetEnabledStructures(fsNodeToNodeAnchor)), (I{1}));
+  EXPECT_FALSE(anchor->Enabled());
+}
+
 // ---- step settings ----
 
 TEST_F(Step2DStructureTest, CalculationTypeFromTheHeaderKeyWords) {

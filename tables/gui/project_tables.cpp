@@ -123,6 +123,16 @@ void TProjectTables::AddVirtualInterfaceThickness(QMenu* parentMenu) {
       kTablesImage);
 }
 
+void TProjectTables::AddMaterialInformation(QMenu* parentMenu) {
+  for (const char* caption : {"Material information (all load cases)", "Material information (current load case)"}) {
+    const std::string title = Tr(caption);
+    AddHandlerMenu(
+        parentMenu, title,
+        [title] { runtime::ShowInfoMessage(Tr("The material windows are not part of this version yet."), title); },
+        kTablesImage);
+  }
+}
+
 void TProjectTables::FillModelMenus(QMenu* parentMenu) {
   if (Is2D()) AddMenu(parentMenu, Tr("Input nodes"), TableDataModelClass<TTableDataInputNodes>(), kTablesImage);
   if (IsNotMesh()) {
@@ -144,6 +154,7 @@ void TProjectTables::FillModelMenus(QMenu* parentMenu) {
   AddHandlerMenu(
       parentMenu, Tr("Volume information"), [this] { ShowTree(TAreaVolumeInfoBuilder::Build(FProject)); },
       kTablesImage);
+  AddMaterialInformation(parentMenu);
   if (Is2D())
     AddMenu(parentMenu, Tr("Deconfinement table"), TableDataModelClass<TTableDataDeconfinement>(), kTablesImage);
   AddSeparator(parentMenu);
@@ -183,6 +194,7 @@ void TProjectTables::FillModelMenus(QMenu* parentMenu) {
 void TProjectTables::FillCommonStructureMenus(QMenu* parentMenu, bool withInputNodes, bool withRigidBodies) {
   if (withInputNodes && Is2D())
     AddMenu(parentMenu, Tr("Input nodes"), TableDataModelClass<TTableDataInputNodes>(), kTablesImage);
+  AddMaterialInformation(parentMenu);
   AddSeparator(parentMenu);
   AddHandlerMenu(
       parentMenu, Tr("General information"), [this] { ShowTree(TProjectInfoBuilder::Build(FProject)); }, kGeneralImage);
@@ -270,6 +282,18 @@ void TProjectTables::ShowSpringForces(bool selectionOnly) {
 
 void TProjectTables::ShowWells(bool selectionOnly) {
   ShowStructureTable({model::fsWell}, "Wells", kReportWells, 32, selectionOnly);
+}
+
+bool TProjectTables::ShowStructureTableReport(int reportID, bool selectionOnly) {
+  switch (reportID) {
+    case kReportDrains: ShowDrains(selectionOnly); return true;
+    case kReportWells: ShowWells(selectionOnly); return true;
+    case kReportNodeToNodeAnchors2D:
+    case kReportNodeToNodeAnchors3D: ShowNodeToNodeAnchors(selectionOnly); return true;
+    case kReportFixedAnchors: ShowFixedAnchors(selectionOnly); return true;
+    case kReportSpringForces: ShowSpringForces(selectionOnly); return true;
+    default: return false;
+  }
 }
 
 void ShowGeneralInformation(QWidget* owner, ITableProject& project) {

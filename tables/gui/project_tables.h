@@ -8,9 +8,9 @@
 //
 // Conditions: "2D" a project that is not 3D; "results" the call types
 // CalculationResults and PreviewIntermediateResults; "not mesh" neither
-// GeneratedMesh nor MeshPointSelection. Items whose windows the program
-// cannot open yet (the material windows; structure tables while no opener
-// is set) are not added.
+// GeneratedMesh nor MeshPointSelection. Structure tables are not added
+// while no opener is set. The two "Material information" items say that
+// the material windows are not there yet, until they are.
 
 #include <QAction>
 #include <QMenu>
@@ -65,6 +65,10 @@ class TProjectTables : public QObject {
   void ShowNodeToNodeAnchors(bool selectionOnly);
   void ShowSpringForces(bool selectionOnly);
   void ShowWells(bool selectionOnly);
+  // The show operation of a catalogue structure table (drains, wells,
+  // node-to-node and fixed-end anchors, spring forces) by the report's ID;
+  // false, and nothing shown, for any other report.
+  bool ShowStructureTableReport(int reportID, bool selectionOnly);
 
   QAction* AddMenu(QMenu* parentMenu, const std::string& caption, TTableDataModelClass tableClass, int imageIndex);
   QAction* AddHandlerMenu(QMenu* parentMenu, const std::string& caption, std::function<void()> handler, int imageIndex);
@@ -99,6 +103,7 @@ class TProjectTables : public QObject {
   bool HasStructures(model::TStructureType type) const;
   void FillCommonStructureMenus(QMenu* parentMenu, bool withInputNodes, bool withRigidBodies);
   void AddVirtualInterfaceThickness(QMenu* parentMenu);
+  void AddMaterialInformation(QMenu* parentMenu);
   void ShowStructureTable(std::initializer_list<model::TStructureType> types, const char* caption, int reportID,
                           int modelComponent, bool selectionOnly);
 

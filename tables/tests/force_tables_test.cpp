@@ -71,5 +71,37 @@ TEST(ForceTablesTest, SharesTotalsAndStressItems) {
   EXPECT_EQ(table->TableManager(1).ColumnList().Items(2)->GetAsDouble(2), -7.5);
 }
 
+TEST(ForceTablesTest, ThreeDimensionalColumnSetsAndZShares) {
+  testing::TFootingProject project(2, 1, results::data_loader_testing::kFooting3D);
+  visualization::TForceData forces;
+  forces.SetGravityPoint({1, 1, 1});
+  forces.SetGravityForce({0, 0, -10});
+  forces.StructureInformation().StructuresForces.emplace_back(nullptr);
+  forces.StructureInformation().StructuresForces.back().Force = {0, 0, 2};
+  forces.StructureInformation().StructuresForces.back().Location = {2, 1, 1};
+  auto& side = forces.SideStructure().SideList().AddSide(std::make_unique<visualization::TSFSide>(6));
+  for (int k = 0; k < 6; ++k) side.SetNodes(k, project.DataModel()->Nodes().Get(1 + k));
+  side.Forces(5).SoilStressShearLoadTValue = 4.25;
+
+  auto table = TTabelDataModel::Make<TTableDataForceStress>(project, forces);
+  const auto headersOf = [&](int index) {
+    std::vector<std::string> headers;
+    TTableManager& manager = table->TableManager(index);
+    for (int c = 0; c < manager.ColumnList().Count(); ++c) headers.push_back(manager.ColumnList().Items(c)->Header());
+    return headers;
+  };
+  EXPECT_EQ(headersOf(0), (std::vector<std::string>{"Index", "Type", "X", "Y", "Z", "F_x#", "F_x#", "F_y#", "F_y#",
+                                                    "F_z#", "F_z#", "|F|", "|F|", "M", "M"}));
+  EXPECT_EQ(headersOf(1).size(), 6u) << "3D: the second shear stress too";
+  EXPECT_EQ(headersOf(1).back(), "\xCF\x84_t#");
+  // Z components -10 and 2: shares -1000 / 12 and 200 / 12; the X shares
+  // of forces without X components are all 0, the total's too.
+  EXPECT_EQ(ForceColumn(*table, 0, 10), (std::vector<std::string>{"-83.333", "16.667", "-66.667"}));
+  EXPECT_EQ(ForceColumn(*table, 0, 6), (std::vector<std::string>{"0.000", "0.000", "0.000"}));
+  EXPECT_EQ(ForceColumn(*table, 0, 4), (std::vector<std::string>{"1.000", "1.000", ""}));
+  EXPECT_EQ(ForceColumn(*table, 1, 0).size(), 6u);
+  EXPECT_EQ(table->TableManager(1).ColumnList().Items(5)->GetAsDouble(5), 4.25);
+}
+
 }  // namespace
 }  // namespace vrk::tables

@@ -192,10 +192,10 @@ QAction* TFrmVisualization::AddFormItem(reports::TVrkMenuItem& menu, const char*
   return action;
 }
 
-void TFrmVisualization::BuildReportEntries() {
+void TFrmVisualization::BuildReportEntries(bool fromCatalogue) {
   if (FReportEntriesBuilt) return;
   FReportEntriesBuilt = true;
-  if (reports::TOutputReportInfoManager* manager = reports::OutputReportInfoManager()) {
+  if (reports::TOutputReportInfoManager* manager = fromCatalogue ? reports::OutputReportInfoManager() : nullptr) {
     QPointer<TFrmVisualization> self(this);
     manager->UpdateMainMenu(FMainMenu, [self](reports::TReportInformation* report, int index) {
       if (self) self->ReportMenuClick(report, index);
@@ -557,12 +557,12 @@ void TFrmVisualization::keyReleaseEvent(QKeyEvent* event) {
 
 TFrmVisualizationModel::TFrmVisualizationModel(std::unique_ptr<visualization::TVisualizationDataBase> data,
                                                visualization::IVisualizationProject* project,
-                                               const TViewModeContext& modes, QWidget* parent)
+                                               const TViewModeContext& modes, QWidget* parent, bool reportEntries)
     : TFrmVisualization(std::move(data), project, modes, parent),
       FCrossSectionObserver([this](objectmodel::TRootObject*) { CrossSectionsChanged(); }) {
   setObjectName("FrmVisualizationModel");
   CreateMenus();
-  BuildReportEntries();
+  BuildReportEntries(reportEntries);
   // The project's view list is there before its first view; observing it
   // changes none of its views.
   if (project != nullptr)

@@ -206,8 +206,9 @@ class TFrmVisualization : public TFrmMDIViewBase {
   // The ticks (and fixed flags) of the bound items as the flags stand.
   void UpdateFlagMenuItems();
   // Builds the report entries into the tree (once, after the form's own
-  // menus) and shows the menus.
-  void BuildReportEntries();
+  // menus) and shows the menus; without "fromCatalogue" the menus hold the
+  // form's own items only (a view that shows no result quantity).
+  void BuildReportEntries(bool fromCatalogue = true);
   // The form's own items for the view's situation; the report entries are
   // set by then.
   virtual void AdjustFormMenus() {}
@@ -278,7 +279,8 @@ class TFrmVisualizationModel : public TFrmVisualization {
  public:
   TFrmVisualizationModel(std::unique_ptr<visualization::TVisualizationDataBase> data,
                          visualization::IVisualizationProject* project, const TViewModeContext& modes,
-                         QWidget* parent = nullptr);
+                         QWidget* parent = nullptr)
+      : TFrmVisualizationModel(std::move(data), project, modes, parent, true) {}
 
   bool IsModelView() const override { return true; }
   std::string GetDescription() const override { return "Model"; }
@@ -331,6 +333,11 @@ class TFrmVisualizationModel : public TFrmVisualization {
   const plot::TPlotRec* CurvesPlotRec() const { return FCurvesPlotRec; }
 
  protected:
+  // "reportEntries" false: the menus get none of the catalogue's result
+  // entries (a form whose view shows no result quantity).
+  TFrmVisualizationModel(std::unique_ptr<visualization::TVisualizationDataBase> data,
+                         visualization::IVisualizationProject* project, const TViewModeContext& modes, QWidget* parent,
+                         bool reportEntries);
   bool FormKeyDown(int key, plot::TShiftState shift) override;
   void AdjustFormMenus() override;
   // A form built on the model view shows or hides its own entries last,

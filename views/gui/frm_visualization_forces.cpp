@@ -1,12 +1,9 @@
 #include "views/gui/frm_visualization_forces.h"
 
-#include <QHeaderView>
 #include <QMenu>
 #include <QShortcut>
-#include <QTableWidget>
 #include <utility>
 
-#include "model/mesh/node.h"
 #include "reports/flag_manager.h"
 #include "runtime/translation.h"
 #include "views/view_factory.h"
@@ -17,57 +14,28 @@ namespace vrk::views::gui {
 
 namespace {
 
-QString TrForcesView(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
-
-// Until the tables library installs the forces table: one row per node of
-// every boundary side with its water pressure, normal stress and the two
-// shear stresses.
-QWidget* StandInForcesTable(QWidget* parent, visualization::IVisualizationProject*,
-                            const visualization::TForceData& forceData) {
-  auto* table = new QTableWidget(parent);
-  table->setWindowFlags(Qt::Window);
-  table->setAttribute(Qt::WA_DeleteOnClose);
-  table->setObjectName("ForcesTable");
-  table->setWindowTitle(TrForcesView("Forces and stresses"));
-  const QStringList captions = {TrForcesView("Side"),           TrForcesView("Node"),
-                                TrForcesView("Water pressure"), TrForcesView("Normal stress"),
-                                TrForcesView("Shear stress"),   TrForcesView("Shear stress T")};
-  table->setColumnCount(static_cast<int>(captions.size()));
-  table->setHorizontalHeaderLabels(captions);
-  int rows = 0;
-  for (const visualization::TSFSide* side : forceData.SideStructure().SideList()) rows += side->NodeCount();
-  table->setRowCount(rows);
-  int row = 0;
-  for (const visualization::TSFSide* side : forceData.SideStructure().SideList())
-    for (int i = 0; i < side->NodeCount(); ++i, ++row) {
-      const visualization::TSFForces& forces = side->Forces(i);
-      const double values[] = {forces.WaterLoadValue, forces.SoilStressNormalLoadValue,
-                               forces.SoilStressShearLoadSValue, forces.SoilStressShearLoadTValue};
-      table->setItem(row, 0, new QTableWidgetItem(QString::number(side->Index() + 1)));
-      table->setItem(row, 1, new QTableWidgetItem(QString::number(side->Nodes(i) ? side->Nodes(i)->ID() : 0)));
-      for (int c = 0; c < 4; ++c) table->setItem(row, 2 + c, new QTableWidgetItem(QString::number(values[c], 'g', 6)));
-    }
-  table->resize(560, 400);
-  return table;
-}
-
+// Set by the program once the tables library can show the forces table.
 TFrmVisualizationForces::TForcesTableFactory& ForcesTableFactory() {
-  static TFrmVisualizationForces::TForcesTableFactory factory = StandInForcesTable;
+  static TFrmVisualizationForces::TForcesTableFactory factory;
   return factory;
 }
 
 }  // namespace
 
 void TFrmVisualizationForces::SetForcesTableFactory(TForcesTableFactory factory) {
-  ForcesTableFactory() = factory ? std::move(factory) : TForcesTableFactory(StandInForcesTable);
+  ForcesTableFactory() = std::move(factory);
 }
 
 TFrmVisualizationForces::TFrmVisualizationForces(std::unique_ptr<visualization::TVisualizationDataBase> data,
                                                  visualization::IVisualizationProject* project,
                                                  const TViewModeContext& modes, QWidget* parent)
-    : TFrmVisualizationModel(std::move(data), project, modes, parent) {
+    : TFrmVisualizationModel(std::move(data), project, modes, parent, false) {
   setObjectName("FrmVisualizationForces");
-  OnTableClick = [this] { OpenForcesTable(); };
+  // "Table" is offered once the program can show the forces table.
+  if (ForcesTableFactory()) OnTableClick = [this] { OpenForcesTable(); };
+  // A rebuilt force model has new sides: an open table shows the new ones.
+  if (visualization::TVisualizationDataForces* forces = ForcesData())
+    forces->OnForceModelBuilt = [this] { ReplaceForcesTable(); };
   AdjustFormMenus();
   if (QAction* forces = MenuItem("mnuForces"))
     connect(forces, &QAction::triggered, this, [this] { ShowForceSettings(); });
@@ -86,6 +54,7 @@ TFrmVisualizationForces::TFrmVisualizationForces(std::unique_ptr<visualization::
 }
 
 TFrmVisualizationForces::~TFrmVisualizationForces() {
+  if (visualization::TVisualizationDataForces* forces = ForcesData()) forces->OnForceModelBuilt = nullptr;
   if (FForcesDataForm) delete FForcesDataForm.data();
 }
 
@@ -96,9 +65,10 @@ visualization::TVisualizationDataForces* TFrmVisualizationForces::ForcesData() c
 void TFrmVisualizationForces::AdjustOwnMenus(TMenuState& state) {
   // What a force diagram has no use for.
   for (const char* name :
-       {"mnuMainForces", "mnuMainInterfaceStresses", "mnuDeformations", "mnuCSCurve", "mnuCrossSectionHeight",
-        "mnuCrossSectionPoints", "mnuShowWholeStructures", "mnuShowStructureonCrossSection", "mnuCreateChart",
-        "mnuUseinCurves", "mnuCrosssectionStructures", "mnuForcesView", "mnuCreateAnimation", "sepAnimation"})
+       {"mnuMainForces", "mnuMainInterfaceStresses", "mnuDeformations", "mnuMainStresses", "mnuStructureAxes",
+        "mnuCSCurve", "mnuCrossSectionHeight", "mnuCrossSectionPoints", "mnuShowWholeStructures",
+        "mnuShowStructureonCrossSection", "mnuCreateChart", "mnuUseinCurves", "mnuCrosssectionStructures",
+        "mnuForcesView", "mnuCreateAnimation", "sepAnimation"})
     state.Hide(name);
   state.Show("mnuForces");
 }
@@ -126,11 +96,17 @@ void TFrmVisualizationForces::OpenForcesTable() {
   if (FForcesDataForm) FForcesDataForm->show();
 }
 
-void TFrmVisualizationForces::ReInitializeDisplay() {
-  TFrmVisualizationModel::ReInitializeDisplay();
+void TFrmVisualizationForces::ReplaceForcesTable() {
   if (!FForcesDataForm) return;
+  const QRect placement = FForcesDataForm->geometry();
   delete FForcesDataForm.data();
   OpenForcesTable();
+  if (FForcesDataForm) FForcesDataForm->setGeometry(placement);
+}
+
+void TFrmVisualizationForces::ReInitializeDisplay() {
+  TFrmVisualizationModel::ReInitializeDisplay();
+  ReplaceForcesTable();
 }
 
 void TFrmVisualizationForces::HideFloatingDialogs() {

@@ -9,11 +9,15 @@
 // Ctrl+Shift+F show it again after it was closed. While another view is
 // active the dialog is hidden; it comes back with its view.
 //
-// The forces table lists the forces and stresses of the free body per
+// The forces table lists the forces on the free body and the stresses per
 // boundary node; it is opened once (the table command), and replaced by a
-// new one when the view is drawn anew (its force model was rebuilt). The
-// tables library installs the table window (SetForcesTableFactory); until
-// then a plain list stands in for it.
+// new one, in the same place, when the view is drawn anew or its force
+// model is rebuilt (the visible soil changed): its rows refer to the
+// model's sides. The program installs the table window
+// (SetForcesTableFactory); until then the view offers no table.
+//
+// The menus hold the form's own entries only: a forces view shows no
+// result quantity, so none of the catalogue's result entries.
 
 #include <QPointer>
 #include <functional>
@@ -61,7 +65,8 @@ class TFrmVisualizationForces : public TFrmVisualizationModel {
   void RestoreFloatingDialogs();
 
   // Makes the forces table window of a view (its parent the view's window)
-  // for the project and the view's force model.
+  // for the project and the view's force model, which outlives the window;
+  // may answer null. Set before the first forces view is made.
   using TForcesTableFactory = std::function<QWidget*(QWidget* parent, visualization::IVisualizationProject* project,
                                                      const visualization::TForceData& forceData)>;
   static void SetForcesTableFactory(TForcesTableFactory factory);
@@ -71,6 +76,8 @@ class TFrmVisualizationForces : public TFrmVisualizationModel {
 
  private:
   void ForceSettingsChanged(TFrmForceSettingsDialog& dialog);
+  // An open forces table is made anew where it was.
+  void ReplaceForcesTable();
 
   TFrmForceSettingsDialog* FForceSettingsDialog = nullptr;
   QPointer<QWidget> FForcesDataForm;

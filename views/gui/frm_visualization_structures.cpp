@@ -70,6 +70,10 @@ visualization::TVisualizationDataStructures& TFrmVisualizationStructures::Struct
 }
 
 void TFrmVisualizationStructures::CreateStructureMenus() {
+  FProjectMenu = new QMenu(TrStructureMenu("&Project"), this);
+  FProjectMenu->setObjectName("mnuMainModel");
+  FProjectMenu->menuAction()->setObjectName("mnuMainModel");
+  FProjectMenu->menuAction()->setVisible(false);
   FViewMenu = new QMenu(TrStructureMenu("&View"), this);
   FViewMenu->setObjectName("mnuViewMain");
   QAction* start = FViewMenu->addSeparator();
@@ -93,7 +97,7 @@ void TFrmVisualizationStructures::CreateStructureMenus() {
 }
 
 QAction* TFrmVisualizationStructures::StructureMenuItem(const QString& name) const {
-  for (QMenu* menu : {FViewMenu, FPopupMenu}) {
+  for (QMenu* menu : {FProjectMenu, FViewMenu, FPopupMenu}) {
     if (menu == nullptr) continue;
     if (menu->objectName() == name) return menu->menuAction();
     for (QAction* action : menu->actions())

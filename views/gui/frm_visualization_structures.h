@@ -45,8 +45,11 @@ class TFrmVisualizationStructures : public TFrmVisualization {
   // are found by their names.
   QAction* StructureMenuItem(const QString& name) const;
   QMenu* StructurePopupMenu() const { return FPopupMenu; }
-  // The View menu joins the main window's menus while the view is active.
-  QList<QMenu*> ChildMenus() const override { return {FViewMenu}; }
+  // The Project and View menus join the main window's menus while the
+  // view is active.
+  QList<QMenu*> ChildMenus() const override { return {FProjectMenu, FViewMenu}; }
+  // The tables menu ("&Project"); whoever fills it shows it.
+  QMenu* ProjectMenu() const { return FProjectMenu; }
   // The menu states for the view's situation (TStructureMenuContext),
   // applied to the form's items.
   TMenuState AdjustStructureView();
@@ -79,6 +82,7 @@ class TFrmVisualizationStructures : public TFrmVisualization {
   void CreateChartClick(int structureId, int structureType);
 
   model::TModelComponentSet FStructureTypes;
+  QMenu* FProjectMenu = nullptr;
   QMenu* FViewMenu = nullptr;
   QMenu* FPopupMenu = nullptr;
   QAction* mnuIgnoreDiscontinuities = nullptr;

@@ -1,7 +1,8 @@
 // What the 2D structure builder draws, read back from the plot-data dump:
 // diagrams split at their zero crossing, the legend range with its first
 // found extremes and half-size automatic scale, displayed positions (updated
-// mesh, deformed mesh, interface offsets), capacity lines, foot forces,
+// mesh, deformed mesh, interface offsets), capacity lines, foot forces
+// (none for a foot that names no node),
 // local axes, markers and node symbols; and the filled area of a diagram
 // against its integral computed apart.
 
@@ -263,6 +264,28 @@ TEST(Structures2DDecorations, FootForcesFromJustAboveTheLimitAndAxesOncePerPlane
     scene.Build(plot::ptDistribution);
     EXPECT_EQ(scene.DumpLines("TPlotRecArrow").size(), force > 1e-10 ? 1u : 0u) << force;
     EXPECT_EQ(scene.DumpLines("kN/m").size(), force > 1e-10 ? 1u : 0u) << force;
+  }
+  {
+    // Three chains above the limit: a foot node of the model draws its
+    // arrow and label; a foot naming no node, or none at all, draws nothing.
+    TStructureScene feet(false, ct2DNx, {model::esEmbeddedPileRow});
+    for (int chain = 4; chain <= 6; ++chain) {
+      model::TNode* top = &feet.Node(chain, 0);
+      model::TNode* foot = &feet.Node(chain, -2);
+      auto owned = std::make_unique<model::TStructureEmbeddedBeam>(chain, 2);
+      owned->SetChainNo(chain);
+      feet.Add(std::move(owned), {top, foot}, {0, -1, 0}, kX, kZ);
+      feet.Results.FootN[chain] = 10;
+      if (chain == 4) feet.Results.FootNode[chain] = foot->ID();
+    }
+    feet.Results.FootNode[5] = 9999;
+    ASSERT_EQ(feet.Project.Model_.NodeList.Get(9999), nullptr);
+    feet.Show({0, 1, 2});
+    feet.Build(plot::ptDistribution);
+    const std::vector<std::string> arrows = feet.DumpLines("TPlotRecArrow");
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_NE(arrows[0].find("(4 -2 0)"), std::string::npos) << arrows[0];
+    EXPECT_EQ(feet.DumpLines("kN/m").size(), 1u);
   }
   TStructureScene scene(false, ct2DM, {model::esPlate});
   scene.Display.FlagManager()->AddGeometryFlag(62);

@@ -1,17 +1,20 @@
 // What the 3D structure builder draws, read back from the plot-data dump:
 // line-structure diagrams and their directions, piles in elastic soil, the
 // legend range with its tie rule, surfaces with their inner edges, sides,
-// material texts and shading bands, markers and foot forces.
+// material texts and shading bands, markers and foot forces; and the shown
+// set of a view naming numbers the model lacks.
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <filesystem>
 #include <regex>
 
 #include "model/structures/structure_interface.h"
 #include "model/structures/structure_lines.h"
 #include "model/structures/structure_surfaces.h"
+#include "runtime/logging.h"
 #include "visualization/tests/structure_scene.h"
 
 namespace vrk::visualization::structure_test {
@@ -287,6 +290,56 @@ TEST(Structures3DMarkers, NoMarkerForAZeroVectorAndFootForcesFromJustAboveTheLim
     ASSERT_EQ(piles.Builder3D->FootForces().size(), 1u);
     EXPECT_EQ(piles.DumpLines("\" kN\"").size() + piles.DumpLines("kN\"").size() > 0, force > 1e-10) << force;
   }
+}
+
+// The lines the global log calls write while it is installed.
+class TStructureViewLog : public runtime::TLogger {
+ public:
+  TStructureViewLog() : TLogger((std::filesystem::path(::testing::TempDir()) / "structure_view.log").string()) {}
+  bool Log(runtime::TLogLevel, std::string_view text) override {
+    Lines.emplace_back(text);
+    return true;
+  }
+  std::vector<std::string> Lines;
+};
+
+TEST(Structures3DSet, NumbersOutsideTheModelAreSkippedLoggedOnceAndTheDummySidesRebuilt) {
+  TStructureScene scene(true, model::ctLinearStructureN, {model::esBeam}, model::sgForce);
+  auto& first = AddLine(scene, std::make_unique<model::TStructureBeam>(1));
+  SetLinear(scene, first, model::ctLinearStructureN, 1, 3);
+  auto* log = new TStructureViewLog;
+  std::unique_ptr<runtime::TLogger> previous = runtime::SetGlobalLogger(std::unique_ptr<runtime::TLogger>(log));
+  // A stored view of another model: 7 and -1 name nothing here.
+  scene.Show({7, 0, -1});
+  ASSERT_EQ(scene.Builder3D->Structures().size(), 1u);
+  EXPECT_EQ(scene.Builder3D->Structures()[0], &first);
+  ASSERT_EQ(log->Lines.size(), 1u);
+  EXPECT_NE(log->Lines[0].find("2 structure number(s)"), std::string::npos) << log->Lines[0];
+  EXPECT_NE(scene.Builder3D->GetDummyElementSide(first), nullptr);
+  scene.Build(plot::ptDistribution);
+  EXPECT_EQ(scene.Display.MaxDisplayedValue(), 3);
+  EXPECT_EQ(scene.Display.MinDisplayedValue(), 1);
+  EXPECT_EQ(TriLines(scene).size(), 2u);
+
+  // The model grows (the project is reloaded): the same builder shows the
+  // number now there, with a dummy side of its own; a set that names only
+  // known numbers logs nothing.
+  auto& second = AddLine(scene, std::make_unique<model::TStructureBeam>(2), 1);
+  SetLinear(scene, second, model::ctLinearStructureN, 5, 5);
+  EXPECT_EQ(scene.Builder3D->GetDummyElementSide(second), nullptr);
+  log->Lines.clear();
+  scene.Builder3D->CreateElementsFromStructureIndices(std::vector<std::int32_t>{1, 0});
+  EXPECT_TRUE(log->Lines.empty());
+  ASSERT_EQ(scene.Builder3D->Structures().size(), 2u);
+  EXPECT_EQ(scene.Builder3D->Structures()[0], &second);
+  const model::T3DElemSide* side = scene.Builder3D->GetDummyElementSide(second);
+  ASSERT_NE(side, nullptr);
+  EXPECT_NE(side, scene.Builder3D->GetDummyElementSide(first));
+  // Nothing known at all: an empty set, logged once.
+  scene.Builder3D->CreateElementsFromStructureIndices(std::vector<std::int32_t>{2, 3, 4});
+  EXPECT_TRUE(scene.Builder3D->Structures().empty());
+  EXPECT_EQ(log->Lines.size(), 1u);
+  runtime::SetGlobalLogger(std::move(previous));
 }
 
 }  // namespace

@@ -1,13 +1,22 @@
 // A forces view tried as a new user would, in the main window under a
 // private X server: samples/footing2d opened at its initial phase, the
 // model view's "Forces view" opens the free-body diagram of the whole model
-// with its title, legend and settings dialog; a Shift-click on a cluster in
-// the partial-geometry mode hides it, and the diagram and its title follow.
+// with its title, legend and settings dialog, menus without the result
+// entries of model views, and "Tools" > "Table" opens its forces table; a
+// Shift-click on a cluster in the partial-geometry mode hides it, and the
+// diagram, its title and the open table follow; in a second forces view
+// the soil rectangle hides the soil inside it, and with Ctrl the soil
+// outside.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QMdiArea>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cstdlib>
@@ -26,8 +35,11 @@
 #include "model/definitions/data_model_texts.h"
 #include "plot/gui/opengl_window_output.h"
 #include "runtime/user_registry.h"
+#include "tables/gui/model_table_form.h"
+#include "tables/model/force_tables.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization_forces.h"
+#include "views/mousemodes/interactive_modes.h"
 #include "views/mousemodes/partial_geometry_mode.h"
 #include "visualization/visualization_data_forces.h"
 
@@ -61,14 +73,36 @@ std::size_t ForcesColourCount(const QImage& image) {
   return colours.size();
 }
 
-// The entry of the menu bar's shown "View" menu with this object name, or
-// null.
-QAction* ForcesViewMenuEntry(TQovOutMainForm& window, const char* name) {
+// The entry of the menu bar's shown menu of this caption ("View" unless
+// said) with this object name, or null.
+QAction* ForcesViewMenuEntry(TQovOutMainForm& window, const char* name, const QString& menu = "View") {
   for (QAction* top : window.menuBar()->actions())
-    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == "View")
+    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == menu)
       for (QAction* entry : top->menu()->actions())
         if (entry->objectName() == name) return entry;
   return nullptr;
+}
+
+// The captions of the menu bar's shown menus.
+QStringList ForcesViewShownMenus(TQovOutMainForm& window) {
+  QStringList captions;
+  for (QAction* top : window.menuBar()->actions())
+    if (top->menu() != nullptr && top->isVisible()) captions << top->text().remove('&');
+  return captions;
+}
+
+// The forces table's force rows: first the gravity, last the total.
+const tables::TForceContainer& ForceRow(const tables::gui::TFrmModelTable& table, int row) {
+  const tables::TModelSubTable& forces = table.Table().SubTable(0);
+  return *forces.Row<tables::TForceContainer>(row < 0 ? forces.RowCount() + row : row);
+}
+
+// The cell texts of a grid's row, as shown.
+QStringList ForcesGridRow(const tables::gui::TTableGrid& grid, int row) {
+  QStringList texts;
+  const QAbstractItemModel& model = *grid.model();
+  for (int c = 0; c < model.columnCount(); ++c) texts << model.data(model.index(row, c), Qt::DisplayRole).toString();
+  return texts;
 }
 
 QImage ForcesPlotShot(QWidget& window, QWidget& canvas) {
@@ -134,6 +168,47 @@ void CheckForcesViewAsANewUser() {
   EXPECT_TRUE(forces->ForceSettingsDialog()->isVisible());
   const visualization::TTitleTextArray before = data->DetermineTitleText();
   EXPECT_EQ(before[0], "Force results");
+  // No result quantities of the model view: no "Stresses", no "Local axes".
+  const QStringList shownMenus = ForcesViewShownMenus(*window);
+  EXPECT_FALSE(shownMenus.contains("Stresses")) << shownMenus.join(", ").toStdString();
+  EXPECT_TRUE(shownMenus.contains("Mesh")) << shownMenus.join(", ").toStdString();
+  const QAction* axes = ForcesViewMenuEntry(*window, "mnuStructureAxes", "Geometry");
+  EXPECT_TRUE(axes == nullptr || !axes->isVisible());
+
+  // "Tools" > "Table": the forces table, its forces and its stresses.
+  QAction* tableEntry = ForcesViewMenuEntry(*window, "mnuTable", "Tools");
+  ASSERT_NE(tableEntry, nullptr);
+  ASSERT_TRUE(tableEntry->isVisible() && tableEntry->isEnabled());
+  tableEntry->trigger();
+  QTest::qWait(500);
+  auto* table = qobject_cast<tables::gui::TFrmModelTable*>(forces->ForcesTable());
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
+  EXPECT_EQ(table->windowTitle(), "Forces");
+  ASSERT_EQ(table->MainPageControl->count(), 2);
+  EXPECT_EQ(table->MainPageControl->tabText(0), "Force data");
+  EXPECT_EQ(table->MainPageControl->tabText(1), "Stress data");
+  EXPECT_EQ(ForceRow(*table, 0).ForceType, tables::ftGravity);
+  EXPECT_NEAR(ForceRow(*table, 0).Force.Y, -3600, 1e-6);
+  EXPECT_EQ(ForceRow(*table, -1).ForceType, tables::ftTotal);
+  ASSERT_EQ(table->Grids().size(), 2u);
+  const QStringList gravity = ForcesGridRow(*table->Grids()[0], 0);
+  EXPECT_TRUE(gravity.contains("Gravity")) << gravity.join(" | ").toStdString();
+  const QStringList total = ForcesGridRow(*table->Grids()[0], table->Table().SubTable(0).RowCount() - 1);
+  EXPECT_TRUE(total.contains("Total")) << total.join(" | ").toStdString();
+  int sideNodes = 0;
+  for (const visualization::TSFSide* side : data->ForceData().SideStructure().SideList())
+    sideNodes += side->NodeCount();
+  EXPECT_EQ(table->Table().SubTable(1).RowCount(), sideNodes);
+  table->grab().save(QString::fromStdString(ForcesPictureFile("footing2d_forces_table.png").string()));
+  // Asked again: the same window.
+  tableEntry->trigger();
+  EXPECT_EQ(forces->ForcesTable(), table);
+  const QPointer<QWidget> firstTable(table);
+  const QRect tablePlace = table->geometry();
+  window->activateWindow();
+  window->MdiArea()->setActiveSubWindow(forces);
+  QTest::qWait(300);
 
   auto* canvas = forces->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
   ASSERT_NE(canvas, nullptr);
@@ -157,6 +232,12 @@ void CheckForcesViewAsANewUser() {
   EXPECT_GT(ForcesChangedShare(first, second), 0.01);
   const visualization::TTitleTextArray afterSand = data->DetermineTitleText();
   EXPECT_NE(afterSand[1], before[1]) << "the weight, the largest force, changed";
+  // The open table shows the clay alone now, where the first one was.
+  EXPECT_TRUE(firstTable.isNull());
+  auto* clayTable = qobject_cast<tables::gui::TFrmModelTable*>(forces->ForcesTable());
+  ASSERT_NE(clayTable, nullptr);
+  EXPECT_NEAR(ForceRow(*clayTable, 0).Force.Y, -20 * 8 * 18, 1e-6);
+  EXPECT_EQ(clayTable->geometry(), tablePlace);
   // The largest stress stays the effective stress at the base of the clay.
   EXPECT_EQ(afterSand[2], before[2]);
 
@@ -175,7 +256,49 @@ void CheckForcesViewAsANewUser() {
   model->Plot().setFocus();
   QTest::keyClick(&model->Plot(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
   QTest::qWait(1200);
-  EXPECT_EQ(window->MdiArea()->findChildren<views::gui::TFrmVisualizationForces*>().size(), 2);
+  const auto forcesViews = window->MdiArea()->findChildren<views::gui::TFrmVisualizationForces*>();
+  ASSERT_EQ(forcesViews.size(), 2);
+  auto* another = forcesViews[0] == forces ? forcesViews[1] : forcesViews[0];
+  ASSERT_EQ(window->MdiArea()->currentSubWindow(), another);
+  visualization::TVisualizationDataForces* secondData = another->ForcesData();
+  ASSERT_NE(secondData, nullptr);
+  EXPECT_NEAR(secondData->ForceData().Weight(), 3600, 1e-6) << "a new view shows all the soil";
+
+  // The soil rectangle of the mode panel in the new view (soil of 18 kN/m3
+  // throughout): a Ctrl-drag around 6 <= x <= 14, 2 <= y <= 10 hides the
+  // soil outside (64 m2 left), a plain drag around the block 8 <= x <= 12,
+  // 4 <= y <= 10 the soil inside (24 m2 of them).
+  ASSERT_TRUE(another->ManipulatorList().HasManipulatorType<views::TManipulatorSoilSelectRect>());
+  auto* secondCanvas = another->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+  ASSERT_NE(secondCanvas, nullptr);
+  plot::TRenderer* secondRenderer = another->Plot().Renderer();
+  ASSERT_NE(secondRenderer, nullptr);
+  // A left-to-right drag from the top left to the bottom right corner.
+  const auto dragRectangle = [&](const geometry::TVrkPointRec& topLeft, const geometry::TVrkPointRec& bottomRight,
+                                 Qt::KeyboardModifiers modifiers) {
+    another->ManipulatorList().ActivateManipulatorType<views::TManipulatorSoilSelectRect>();
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    secondRenderer->WorldToClient(topLeft, x0, y0);
+    secondRenderer->WorldToClient(bottomRight, x1, y1);
+    const QPoint from(x0, y0), to(x1, y1);
+    QTest::mousePress(secondCanvas, Qt::LeftButton, modifiers, from);
+    for (int i = 1; i <= 4; ++i) {
+      const QPointF at = QPointF(from + (to - from) * i / 4);
+      QMouseEvent move(QEvent::MouseMove, at, secondCanvas->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, modifiers);
+      QApplication::sendEvent(secondCanvas, &move);
+    }
+    QTest::mouseRelease(secondCanvas, Qt::LeftButton, modifiers, to);
+    QTest::qWait(800);
+  };
+  const QImage whole = ForcesPlotShot(*window, *secondCanvas);
+  dragRectangle({5.8, 10.2, 0}, {14.2, 1.8, 0}, Qt::ControlModifier);
+  EXPECT_NEAR(secondData->ForceData().Weight(), 64 * 18, 1e-6) << "the soil outside is hidden";
+  const QImage cut = ForcesPlotShot(*window, *secondCanvas);
+  EXPECT_GT(ForcesChangedShare(whole, cut), 0.01);
+  dragRectangle({7.8, 10.2, 0}, {12.2, 3.8, 0}, Qt::NoModifier);
+  EXPECT_NEAR(secondData->ForceData().Weight(), 40 * 18, 1e-6) << "the block is hidden";
+  window->grab().save(QString::fromStdString(ForcesPictureFile("footing2d_forces_rectangle.png").string()));
+  EXPECT_GT(ForcesChangedShare(cut, ForcesPlotShot(*window, *secondCanvas)), 0.01);
   window.reset();
   ::unsetenv("XDG_CACHE_HOME");
   materials::FreeMaterialClient();

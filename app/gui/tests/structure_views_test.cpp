@@ -4,7 +4,9 @@
 // structure-selection mode of the model view opens the structures view of
 // what was picked, the text command "ADDSTRUCTURESVIEW" opens one of the
 // selected structures, and the plot factory of a script selects and shows
-// structures. Drawn on a private X server, the view shows the plate's
+// structures, a selection of anchors opens their table instead; its
+// "Project" menu opens the project's tables. Drawn on a
+// private X server, the view shows the plate's
 // bending moments along its line with the extreme of the expected values
 // in its title, no soil and a legend.
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -38,7 +41,12 @@
 #include "reports/report_registration.h"
 #include "reports/rich_text_conversions.h"
 #include "results/datamodel/data_model.h"
+#include "runtime/message_box.h"
 #include "runtime/user_registry.h"
+#include "tables/gui/model_table_form.h"
+#include "tables/gui/result_table_form.h"
+#include "tables/gui/tree_data_form.h"
+#include "tables/results/structure_tables.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/frm_visualization_structures.h"
@@ -159,6 +167,88 @@ TEST_F(StructureViewsTest, TheTextCommandAndThePlotFactoryOpenAViewOfTheSelected
   EXPECT_TRUE(Project->PlotFactoryProject().AddStructuresView());
   ASSERT_EQ(Views->Views().Count(), 3);
   EXPECT_EQ(StructuresView()->StructureData().StructureIndices(), std::vector<std::int32_t>{plates[0]->GlobalID()});
+}
+
+// The menu bar's shown menu with this object name; null: none.
+QMenu* ShownBarMenu(TQovOutMainForm& window, const char* name) {
+  for (QAction* entry : window.menuBar()->actions())
+    if (entry->isVisible() && entry->menu() != nullptr && entry->objectName() == name) return entry->menu();
+  return nullptr;
+}
+
+TEST_F(StructureViewsTest, TheProjectMenuOfAStructureViewOpensTheProjectsTables) {
+  ASSERT_NE(Model, nullptr);
+  Views->SelectOnly(Plates());
+  EXPECT_EQ(Window->HandleCommand("ACTIVEPROJECT.ADDSTRUCTURESVIEW"), "");
+  views::gui::TFrmVisualizationStructures* view = StructuresView();
+  ASSERT_NE(view, nullptr);
+  Window->MdiArea()->setActiveSubWindow(view);
+  QTest::qWait(30);
+  QMenu* project = ShownBarMenu(*Window, "mnuMainModel");
+  ASSERT_NE(project, nullptr) << "the structure view's Project menu is in the menu bar";
+  EXPECT_EQ(project, view->ProjectMenu());
+  EXPECT_EQ(project->title().remove('&'), "Project");
+  emit project->aboutToShow();
+  QStringList captions;
+  std::map<QString, QAction*> items;
+  for (QAction* item : project->actions())
+    if (item->isVisible() && !item->isSeparator()) {
+      captions << item->text();
+      items[item->text()] = item;
+    }
+  EXPECT_EQ(captions,
+            (QStringList{"Input nodes", "Material information (all load cases)",
+                         "Material information (current load case)", "General information", "Calculation information",
+                         "Calculation info per step", "Step info", "Structures per phase"}));
+  // The general information opens in a tree window, the structures per
+  // phase in a model table: the wall's structures in the reference's
+  // three phases.
+  items.at("General information")->trigger();
+  const QList<tables::gui::TTreeDataForm*> trees = view->findChildren<tables::gui::TTreeDataForm*>();
+  ASSERT_EQ(trees.size(), 1);
+  EXPECT_TRUE(trees[0]->isVisible());
+  items.at("Structures per phase")->trigger();
+  const QList<tables::gui::TFrmModelTable*> tables = view->findChildren<tables::gui::TFrmModelTable*>();
+  ASSERT_EQ(tables.size(), 1);
+  EXPECT_TRUE(tables[0]->isVisible());
+  EXPECT_TRUE(tables[0]->Table().HasData());
+  // The material windows are not there yet: a message says so.
+  runtime::TMessageBoxRecorder boxes;
+  items.at("Material information (all load cases)")->trigger();
+  ASSERT_EQ(boxes.Entries().size(), 1u);
+  EXPECT_EQ(boxes.Entries()[0].Text, "The material windows are not part of this version yet.");
+  // Back in the model view, its own Project menu is the bar's.
+  Window->MdiArea()->setActiveSubWindow(Model);
+  QTest::qWait(30);
+  EXPECT_NE(ShownBarMenu(*Window, "mnuMainModel"), view->ProjectMenu());
+}
+
+TEST_F(StructureViewsTest, SelectedAnchorsOpenTheirTableOtherSelectionsAStructuresView) {
+  ASSERT_NE(Model, nullptr);
+  const model::TStructureList& anchors = Project->Data().GetStructureTypeList(model::fsFixedAnchor);
+  ASSERT_EQ(anchors.Count(), 1);
+  model::TStructure* anchor = anchors.Items(0);
+  // The selection's "View" (or a double click in the selection mode) with
+  // the anchor alone: the table of fixed-end anchors, of that anchor.
+  Views->SelectOnly(std::span<model::TStructure* const>(&anchor, 1));
+  ASSERT_TRUE(Model->OnSelection);
+  Model->OnSelection();
+  QTest::qWait(100);
+  ASSERT_EQ(Views->Views().Count(), 2);
+  auto* table = dynamic_cast<tables::gui::TFrmResultTable*>(Views->Views().Views(1));
+  ASSERT_NE(table, nullptr) << "a table view, not a structures view";
+  auto* data = dynamic_cast<tables::TTableDataStructures*>(&table->TableData());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->TableType().ID(), 550);
+  EXPECT_EQ(data->StructureIndices(), std::vector<std::int32_t>{anchor->GlobalID()});
+  // The anchor with a plate: a structures view of both.
+  std::vector<model::TStructure*> mixed = {anchor, Plates()[0]};
+  Views->SelectOnly(mixed);
+  Model->OnSelection();
+  QTest::qWait(100);
+  views::gui::TFrmVisualizationStructures* view = StructuresView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->StructureData().StructureIndices().size(), 2u);
 }
 
 // Answers every pick with the scripted records, and client points as

@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <tuple>
 
+#include "model/structures/structure_lines.h"
 #include "model/structures/structure_loads.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/message_box.h"
@@ -119,6 +122,75 @@ TEST_F(ModelWindowsTest, EmptyTablesAreNotShown) {
   EXPECT_EQ(boxes.Entries()[1].Caption, "Drains");
 }
 
+TEST_F(ModelWindowsTest, StructureTableReportsOpenTheirKindAllOrSelected) {
+  // One structure of each kind the structure tables show, and a second
+  // drain; the selection holds the second drain and the anchor.
+  results::TDataModel& dataModel = *Project.DataModel();
+  const auto add = [&](std::unique_ptr<model::TStructure> structure) {
+    return dataModel.StructureList().Add(std::move(structure));
+  };
+  model::TStructure* drain = add(std::make_unique<model::TStructureDrain>(1, 2));
+  model::TStructure* secondDrain = add(std::make_unique<model::TStructureDrain>(2, 2));
+  model::TStructure* well = add(std::make_unique<model::TStructureWell>(1, 2));
+  model::TStructure* anchor = add(std::make_unique<model::TStructureAnchor>(1));
+  model::TStructure* fixed = add(std::make_unique<model::TStructureFixedAnchor>(1));
+  model::TStructure* support = add(std::make_unique<model::TStructureFixedAnchor3D>(1));
+  dataModel.FillStructureTypeList();
+  runtime::TMessageBoxRecorder boxes;
+  QWidget owner;
+  TProjectTables tables(&owner, Project);
+  struct TOpened {
+    int Report;
+    std::vector<int> Components;
+    std::vector<std::int32_t> Structures;
+    bool operator==(const TOpened&) const = default;
+  };
+  std::vector<TOpened> opened;
+  tables.OpenStructuresTable = [&](int report, const std::vector<int>& components,
+                                   const std::vector<std::int32_t>& structures) {
+    opened.push_back({report, components, structures});
+  };
+  tables.IsStructureSelected = [&](const model::TStructure& structure) {
+    return &structure == secondDrain || &structure == anchor;
+  };
+  struct TCase {
+    int Report;
+    bool SelectionOnly;
+    std::optional<TOpened> Expected;  // none: the warning
+  };
+  const TCase cases[] = {
+      {kReportDrains, false, TOpened{kReportDrains, {31}, {drain->GlobalID(), secondDrain->GlobalID()}}},
+      {kReportDrains, true, TOpened{kReportDrains, {31}, {secondDrain->GlobalID()}}},
+      {kReportWells, false, TOpened{kReportWells, {32}, {well->GlobalID()}}},
+      {kReportWells, true, std::nullopt},
+      // A 2D project: the 2D table of node-to-node anchors, whichever is
+      // asked for.
+      {kReportNodeToNodeAnchors3D, true, TOpened{kReportNodeToNodeAnchors2D, {27}, {anchor->GlobalID()}}},
+      {kReportFixedAnchors, false, TOpened{kReportFixedAnchors, {26}, {fixed->GlobalID()}}},
+      {kReportSpringForces, false, TOpened{kReportSpringForces, {20}, {support->GlobalID()}}},
+  };
+  for (const TCase& c : cases) {
+    opened.clear();
+    const std::size_t warnings = boxes.Entries().size();
+    EXPECT_TRUE(tables.ShowStructureTableReport(c.Report, c.SelectionOnly)) << c.Report;
+    if (c.Expected) {
+      ASSERT_EQ(opened.size(), 1u) << c.Report;
+      EXPECT_EQ(opened[0], *c.Expected) << c.Report << " " << c.SelectionOnly;
+      EXPECT_EQ(boxes.Entries().size(), warnings);
+    } else {
+      EXPECT_TRUE(opened.empty());
+      ASSERT_EQ(boxes.Entries().size(), warnings + 1);
+      EXPECT_EQ(boxes.Entries().back().Text, "There are no structures to show");
+      EXPECT_EQ(boxes.Entries().back().Caption, "Wells");
+    }
+  }
+  // Any other report is not a structure table of these kinds.
+  opened.clear();
+  EXPECT_FALSE(tables.ShowStructureTableReport(41, false));
+  EXPECT_FALSE(tables.ShowStructureTableReport(kReportVirtualInterfaceThickness, false));
+  EXPECT_TRUE(opened.empty());
+}
+
 std::vector<std::string> VisibleCaptions(const QMenu& menu) {
   std::vector<std::string> captions;
   for (QAction* action : menu.actions())
@@ -144,20 +216,21 @@ TEST(ProjectTablesMenuTest, ModelMenusPerCallTypeAndDimension) {
     bool Is3D;
     std::vector<std::string> Captions;
   };
-  const std::vector<std::string> common = {"Volume information", "General information"};
+  const std::string all = "Material information (all load cases)";
+  const std::string current = "Material information (current load case)";
   const std::vector<TCase> cases = {
       {model::TCallType::GeneratedMesh,
        false,
-       {"Input nodes", "Volume information", "Deconfinement table", "General information"}},
-      {model::TCallType::MeshPointSelection, true, {"Volume information", "General information"}},
+       {"Input nodes", "Volume information", all, current, "Deconfinement table", "General information"}},
+      {model::TCallType::MeshPointSelection, true, {"Volume information", all, current, "General information"}},
       {model::TCallType::CalculationResults,
        false,
-       {"Input nodes", "Node fixities", "Applied volume strain", "Volume information", "Deconfinement table",
-        "General information", "Calculation information", "Calculation info per phase", "Calculation info per step",
-        "Step info", "Structures per phase"}},
+       {"Input nodes", "Node fixities", "Applied volume strain", "Volume information", all, current,
+        "Deconfinement table", "General information", "Calculation information", "Calculation info per phase",
+        "Calculation info per step", "Step info", "Structures per phase"}},
       {model::TCallType::PreviewIntermediateResults,
        true,
-       {"Node fixities", "Volume information", "General information", "Calculation information",
+       {"Node fixities", "Volume information", all, current, "General information", "Calculation information",
         "Calculation info per phase", "Calculation info per step", "Step info", "Structures per phase"}},
   };
   for (const TCase& c : cases) {
@@ -192,8 +265,49 @@ TEST(ProjectTablesMenuTest, ModelMenusPerCallTypeAndDimension) {
   QMenu structures;
   tables.FillStructureMenus(&structures);
   EXPECT_EQ(VisibleCaptions(structures),
-            (std::vector<std::string>{"Input nodes", "General information", "Calculation information",
+            (std::vector<std::string>{"Input nodes", all, current, "General information", "Calculation information",
                                       "Calculation info per step", "Step info", "Structures per phase"}));
+
+  // The structure menus of a mesh: no "Structures per phase"; of a 3D
+  // project: no "Input nodes".
+  for (const auto& [call, is3D, captions] :
+       {std::tuple{model::TCallType::GeneratedMesh, false,
+                   std::vector<std::string>{"Input nodes", all, current, "General information"}},
+        std::tuple{model::TCallType::CalculationResults, true,
+                   std::vector<std::string>{all, current, "General information", "Calculation information",
+                                            "Calculation info per step", "Step info", "Structures per phase"}}}) {
+    TCallProject other(call, is3D);
+    TProjectTables otherTables(&owner, other);
+    QMenu otherMenu;
+    otherTables.FillStructureMenus(&otherMenu);
+    EXPECT_EQ(VisibleCaptions(otherMenu), captions) << static_cast<int>(call) << " " << is3D;
+  }
+}
+
+TEST(ProjectTablesMenuTest, MaterialInformationSaysTheWindowsAreNotThereYet) {
+  runtime::TMessageBoxRecorder boxes;
+  TCallProject project(model::TCallType::CalculationResults, false);
+  QWidget owner;
+  TProjectTables tables(&owner, project);
+  QMenu menu;
+  tables.FillModelMenus(&menu);
+  QMenu structures;
+  tables.FillStructureMenus(&structures);
+  int clicked = 0;
+  for (QMenu* shown : {&menu, &structures})
+    for (QAction* item : shown->actions()) {
+      if (!item->text().startsWith("Material information")) continue;
+      EXPECT_TRUE(item->isVisible() && item->isEnabled());
+      const std::size_t before = boxes.Entries().size();
+      item->trigger();
+      ASSERT_EQ(boxes.Entries().size(), before + 1) << item->text().toStdString();
+      EXPECT_EQ(boxes.Entries().back().Text, "The material windows are not part of this version yet.");
+      EXPECT_EQ(boxes.Entries().back().Caption, item->text().toStdString());
+      ++clicked;
+    }
+  EXPECT_EQ(clicked, 4);
+  // No window was opened for them.
+  EXPECT_TRUE(owner.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
 }
 
 TEST_F(ModelWindowsTest, TreeWindowDrawsGroupsAndStrips) {
@@ -217,6 +331,35 @@ TEST_F(ModelWindowsTest, TreeWindowDrawsGroupsAndStrips) {
   const QRect value = form->TreeMain->visualRect(form->Model().index(0, 1, form->Model().index(0, 0)));
   EXPECT_NE(image.pixelColor(value.center().x(), value.top() + 1), green);
   EXPECT_EQ(form->Model().data(child, Qt::DisplayRole).toString().toStdString(), "Min_x#");
+  form->close();
+}
+
+TEST_F(ModelWindowsTest, GroupTextIsDrawnBoldOtherTextRegular) {
+  // The same text in the value column of a group row and of its child: the
+  // group's is drawn with heavier strokes.
+  TInfoColumnList columns;
+  columns.AddColumn("", 120);
+  columns.AddColumn("Value", 220);
+  auto root = std::make_unique<TInfoTableRootTreeNodeInfo>("Bold groups", &Project, columns);
+  TTreeNodeInfo* group = root->AddChild({"Group", "MMMM WWWW"});
+  group->AddChild({"Row", "MMMM WWWW"});
+  auto* form = new TTreeDataForm(nullptr, std::move(root));
+  form->resize(500, 300);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  const QImage image = form->TreeMain->viewport()->grab().toImage();
+  const auto darkPixels = [&](const QModelIndex& index) {
+    const QRect cell = form->TreeMain->visualRect(index);
+    int dark = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+      for (int x = cell.left(); x <= cell.right(); ++x) dark += qGray(image.pixel(x, y)) < 110 ? 1 : 0;
+    return dark;
+  };
+  const QModelIndex groupValue = form->Model().index(0, 1);
+  const QModelIndex rowValue = form->Model().index(0, 1, form->Model().index(0, 0));
+  const int bold = darkPixels(groupValue), regular = darkPixels(rowValue);
+  ASSERT_GT(regular, 20) << "the row's text is drawn";
+  EXPECT_GT(bold, regular * 1.4) << bold << " dark pixels bold, " << regular << " regular";
   form->close();
 }
 

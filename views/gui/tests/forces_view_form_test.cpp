@@ -1,19 +1,23 @@
 // The forces view window and its "Forces" settings dialog: the dialog's
 // controls and flags, its change notification, the keys and the menu entry
-// that show it again, and the forces table opened once and replaced when
-// the view is drawn anew.
+// that show it again, the forces table opened once and replaced when the
+// view is drawn anew or its force model is rebuilt, and menus without the
+// catalogue's result entries.
 #include "views/gui/frm_visualization_forces.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 #include "reports/flag_manager.h"
+#include "reports/report_registration.h"
 #include "views/tests/fake_manipulator_view.h"
 #include "visualization/tests/model_view_fake_project.h"
 #include "visualization/visualization_data_forces.h"
@@ -148,23 +152,121 @@ TEST(FrmVisualizationForces, MenuEntryAndKeysShowTheClosedDialog) {
   EXPECT_TRUE(rig.Dialog().isVisible());
 }
 
+// A forces table factory for the tests: a plain window that counts what
+// it was made for.
+struct TCountingForcesTables {
+  TCountingForcesTables() {
+    TFrmVisualizationForces::SetForcesTableFactory(
+        [this](QWidget* parent, visualization::IVisualizationProject*, const visualization::TForceData& data) {
+          ++Made;
+          Data = &data;
+          auto* table = new QWidget(parent, Qt::Window);
+          table->setAttribute(Qt::WA_DeleteOnClose);
+          table->resize(300, 200);
+          return table;
+        });
+  }
+  ~TCountingForcesTables() { TFrmVisualizationForces::SetForcesTableFactory(nullptr); }
+  int Made = 0;
+  const visualization::TForceData* Data = nullptr;
+};
+
 TEST(FrmVisualizationForces, TableOpensOnceAndIsReplacedWhenTheViewIsDrawnAnew) {
+  TCountingForcesTables tables;
   TForcesFormRig rig;
+  ASSERT_TRUE(rig.Form->OnTableClick);
   EXPECT_EQ(rig.Form->ForcesTable(), nullptr);
   rig.Form->OnTableClick();
   QWidget* first = rig.Form->ForcesTable();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(tables.Data, &rig.View->ForceData());
   rig.Form->OnTableClick();
   EXPECT_EQ(rig.Form->ForcesTable(), first);
+  EXPECT_EQ(tables.Made, 1);
   const QPointer<QWidget> old(first);
   rig.Form->ReInitializeDisplay();
   EXPECT_TRUE(old.isNull());
   ASSERT_NE(rig.Form->ForcesTable(), nullptr);
+  EXPECT_EQ(tables.Made, 2);
   // Closing the table forgets it.
   rig.Form->ForcesTable()->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(rig.Form->ForcesTable(), nullptr);
+  rig.Form->ReInitializeDisplay();
+  EXPECT_EQ(rig.Form->ForcesTable(), nullptr);
+  EXPECT_EQ(tables.Made, 2);
+}
+
+TEST(FrmVisualizationForces, RebuiltForceModelReplacesTheOpenTableInItsPlace) {
+  TCountingForcesTables tables;
+  TForcesFormRig rig;
+  // The fake project has no force model to build: its announcement stands
+  // for a build (the real chain runs in the program's new-user test).
+  ASSERT_TRUE(rig.View->OnForceModelBuilt);
+  // No table open: a rebuild opens none.
+  rig.View->OnForceModelBuilt();
+  EXPECT_EQ(rig.Form->ForcesTable(), nullptr);
+  rig.Form->OnTableClick();
+  const QPointer<QWidget> first(rig.Form->ForcesTable());
+  ASSERT_FALSE(first.isNull());
+  first->setGeometry(QRect(40, 60, 320, 240));
+  const QRect placement = first->geometry();
+  rig.View->OnForceModelBuilt();
+  EXPECT_TRUE(first.isNull());
+  ASSERT_NE(rig.Form->ForcesTable(), nullptr);
+  EXPECT_EQ(rig.Form->ForcesTable()->geometry(), placement);
+  EXPECT_EQ(tables.Made, 2);
+}
+
+TEST(FrmVisualizationForces, NoTableIsOfferedUntilTheProgramGivesOne) {
+  TForcesFormRig rig;
+  EXPECT_FALSE(rig.Form->OnTableClick);
+  rig.Form->OpenForcesTable();
+  EXPECT_EQ(rig.Form->ForcesTable(), nullptr);
+  QAction* table = rig.Form->MenuItem("mnuTable");
+  ASSERT_NE(table, nullptr);
+  EXPECT_FALSE(table->isVisible());
+}
+
+// Every action of the menus, sub-menus included.
+void CollectMenuActions(const QList<QAction*>& actions, std::vector<QAction*>& into) {
+  for (QAction* action : actions) {
+    if (action->isSeparator()) continue;
+    into.push_back(action);
+    if (action->menu() != nullptr) CollectMenuActions(action->menu()->actions(), into);
+  }
+}
+
+std::vector<QAction*> NotOwnMenuActions(TFrmVisualization& form) {
+  std::vector<QAction*> actions, foreign;
+  for (QMenu* menu : form.Menus()) CollectMenuActions(menu->actions(), actions);
+  for (QAction* action : actions)
+    if (action->menu() == nullptr && form.MenuItem(action->objectName()) != action) foreign.push_back(action);
+  return foreign;
+}
+
+TEST(FrmVisualizationForces, MenusCarryNoResultEntriesOfTheCatalogue) {
+  reports::InitializeOutputReports();
+  {
+    // A model view of the same project has the catalogue's entries ...
+    TResultsProject project;
+    TFrmVisualizationModel model(std::make_unique<visualization::TVisualizationDataForces>(project), &project,
+                                 TViewModeContext{TViewModeSet::vmsModel, false, 5});
+    EXPECT_FALSE(NotOwnMenuActions(model).empty());
+    // ... a forces view none, and no "Stresses" or "Local axes".
+    TForcesFormRig rig;
+    const std::vector<QAction*> foreign = NotOwnMenuActions(*rig.Form);
+    EXPECT_TRUE(foreign.empty()) << foreign.front()->text().toStdString();
+    for (const char* name : {"mnuMainStresses", "mnuStructureAxes", "mnuMainForces", "mnuForcesView"}) {
+      const QAction* item = rig.Form->MenuItem(name);
+      EXPECT_TRUE(item == nullptr || !item->isVisible()) << name;
+    }
+    const QAction* forces = rig.Form->MenuItem("mnuForces");
+    ASSERT_NE(forces, nullptr);
+    EXPECT_TRUE(forces->isVisible());
+  }
+  reports::FinalizeOutputReports();
 }
 
 }  // namespace
