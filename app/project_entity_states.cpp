@@ -79,14 +79,9 @@ model::TEntity* ProjectEntityOf(const model::IStateEntity* stateEntity) {
 }
 
 TProjectStateModel::TProjectStateModel(results::TDataModel& dataModel, model::TModel& entities)
-    : FDataModel(dataModel), FModel(entities) {
-  runtime::TMulticastEventManager::Register(this);
-  FModel.OnModelChanged().AddHandler(model::TModelChangedEvent::Bind<&TProjectStateModel::ModelRebuilt>(this));
-}
+    : FDataModel(dataModel), FModel(entities) {}
 
-TProjectStateModel::~TProjectStateModel() { runtime::TMulticastEventManager::Unregister(this); }
-
-void TProjectStateModel::ModelRebuilt(model::TModel*) { FBuiltRoot = nullptr; }
+TProjectStateModel::~TProjectStateModel() = default;
 
 model::IStateEntity* TProjectStateModel::Root() {
   const bool rebuild = FModel.IsOutOfDate() || FBuiltRoot == nullptr;

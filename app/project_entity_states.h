@@ -80,11 +80,6 @@ class TProjectStateModel final : public model::IStateModel {
 
  private:
   friend class TProjectStateEntity;
-  // Every build of the tree frees the entities the state entities stand
-  // for, also one that another reader of the tree asked for: the next
-  // question makes the state entities anew (a new root may lie where the
-  // old one was).
-  void ModelRebuilt(model::TModel* model);
   void RebuildStateEntities();
   template <class T>
   model::IStateEntity* InternalEntity(const T* object);
