@@ -764,6 +764,8 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
   const auto reload = [&](int toStep, int toPhase) {
     bool reloaded = false;
     try {
+      // A step's data replace the former step's: nothing to undo.
+      const TRevertLock locked(*FObjectManager);
       reloaded = FDataLoader->Reload(toStep, toPhase);
     } catch (const std::exception& error) {
       // The loaders answer damaged files with problems; what the data model
@@ -827,6 +829,7 @@ void TOutputProjectManager::ReturnToStep(int step, int phase, bool tellViews) {
   FDataModel->SetStep(-1);
   bool back = false;
   try {
+    const TRevertLock locked(*FObjectManager);
     back = FDataLoader->Reload(step, phase);
   } catch (const std::exception& error) {
     FReloadFailure = error.what();
