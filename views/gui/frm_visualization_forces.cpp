@@ -133,7 +133,7 @@ void TFrmVisualizationForces::ReInitializeDisplay() {
   OpenForcesTable();
 }
 
-void TFrmVisualizationForces::HideFloatingDialogs() {
+void TFrmVisualizationForces::HideOwnFloatingDialogs() {
   FNeedRestoreForceSettingsDialog = false;
   if (FForceSettingsDialog != nullptr && FForceSettingsDialog->isVisible()) {
     FForceSettingsDialog->hide();
@@ -141,7 +141,7 @@ void TFrmVisualizationForces::HideFloatingDialogs() {
   }
 }
 
-void TFrmVisualizationForces::RestoreFloatingDialogs() {
+void TFrmVisualizationForces::RestoreOwnFloatingDialogs() {
   if (FForceSettingsDialog != nullptr && FNeedRestoreForceSettingsDialog) {
     FForceSettingsDialog->show();
     FNeedRestoreForceSettingsDialog = false;
@@ -150,12 +150,12 @@ void TFrmVisualizationForces::RestoreFloatingDialogs() {
 
 void TFrmVisualizationForces::FormActivate() {
   TFrmVisualizationModel::FormActivate();
-  RestoreFloatingDialogs();
+  RestoreOwnFloatingDialogs();
 }
 
 void TFrmVisualizationForces::FormDeactivate() {
   TFrmVisualizationModel::FormDeactivate();
-  HideFloatingDialogs();
+  HideOwnFloatingDialogs();
 }
 
 void RegisterForcesViewForm() {
