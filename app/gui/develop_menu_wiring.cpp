@@ -4,8 +4,11 @@
 
 #include "app/beta_build.h"
 #include "app/output_project_manager.h"
+#include "app/project_entity_states.h"
 #include "export/gui/develop_menus.h"
+#include "plot/visibility_manager.h"
 #include "views/gui/frm_visualization.h"
+#include "visualization/visualization_data.h"
 
 namespace vrk::app::gui {
 
@@ -14,7 +17,8 @@ namespace {
 // The project as the developer entries see it; a child of the view's form.
 class TDevelopProject : public QObject, public exports::gui::IDevelopProject {
  public:
-  TDevelopProject(QObject* parent, TOutputProjectManager& project) : QObject(parent), FProject(project) {}
+  TDevelopProject(views::gui::TFrmVisualization& form, TOutputProjectManager& project)
+      : QObject(&form), FForm(form), FProject(project) {}
   std::string ProjectName() const override { return FProject.ProjectName(); }
   // A project read from its data folder ("<project>.<ext>dat") is the file
   // beside that folder.
@@ -31,8 +35,23 @@ class TDevelopProject : public QObject, public exports::gui::IDevelopProject {
     FProject.PrepareResultData(contourTypes);
   }
   const model::TPhaseDataList* Phases() const override { return FProject.PhaseList(); }
+  exports::TCodeExportProject CodeExportProject() const override {
+    exports::TCodeExportProject project;
+    project.SavedByUserName = FProject.SavedByUserName();
+    project.Step = FProject.GetStep();
+    project.ProjectType = static_cast<int>(FProject.ProjectType());
+    project.Title = FProject.Title();
+    return project;
+  }
+  bool IsShownInView(const model::TSoilElem& element) const override {
+    auto* data = dynamic_cast<visualization::TVisualizationData*>(FForm.VisualizationData());
+    auto* states =
+        data != nullptr ? dynamic_cast<TProjectVisibilityStates*>(&data->VisibilityManager().States()) : nullptr;
+    return states != nullptr && states->StateManager().Visibilities().GetState(&element);
+  }
 
  private:
+  views::gui::TFrmVisualization& FForm;
   TOutputProjectManager& FProject;
 };
 
@@ -40,7 +59,7 @@ class TDevelopProject : public QObject, public exports::gui::IDevelopProject {
 
 void AttachDevelopMenu(views::gui::TFrmVisualization& form, TOutputProjectManager& project) {
   if (project.DataModel() == nullptr) return;
-  auto* developProject = new TDevelopProject(&form, project);
+  auto* developProject = new TDevelopProject(form, project);
   auto* menus = new exports::gui::TDevelopMenus(form, *developProject);
   menus->FillMenus();
   form.ShowDevelopMenu(IsBetaBuild());

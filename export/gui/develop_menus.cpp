@@ -12,6 +12,7 @@
 
 #include "export/develop_texts.h"
 #include "export/stl_exporter.h"
+#include "export/visible_mesh_dump.h"
 #include "export/voxel_dumper.h"
 #include "reports/report_information.h"
 #include "reports/report_registration.h"
@@ -108,7 +109,7 @@ void TDevelopMenus::FillMenus() {
   FExportStl = entry("mnuExportSTL", "Export STL", [this] { ExportStl(); });
   FDumpRaw = entry("mnuDumpRaw", "Dump raw", [this] { DumpRaw(); });
   FDumpDf3 = entry("mnuDumpDf3", "Dump df3", [this] { DumpDf3(); });
-  missing(entry("mnuCodeExport", "Code export", [] {}));
+  entry("mnuCodeExport", "Code export", [this] { CodeExport(); });
   separator();
   entry("mnuStructureToText", "Structure to text", [this] { StructureToText(); });
   entry("mnuContourInMenu", "Contour in Menu", [this] { ContourInMenu(); });
@@ -125,7 +126,7 @@ void TDevelopMenus::FillMenus() {
   // An entry without effect: present, never enabled.
   if (QAction* testMat = entry("mnuTestMat", "test mat", [] {})) testMat->setEnabled(false);
   separator();
-  missing(entry("mnuExportVisibleContours", "Export visible contours", [] {}));
+  entry("mnuExportVisibleContours", "Export visible contours", [this] { ExportVisibleContours(); });
   if (QMenu* menu = FForm.DevelopMenu()) connect(menu, &QMenu::aboutToShow, this, &TDevelopMenus::UpdateEntries);
   UpdateEntries();
 }
@@ -183,6 +184,16 @@ void TDevelopMenus::ExportStl() {
   if (!FProject.Is3D()) return;
   TSTLExporter exporter;
   exporter.Export(StlModelOf(FProject.DataModel()), BesideProject(".stl"));
+}
+
+void TDevelopMenus::CodeExport() {
+  TCodeExporter().Export(BesideProject(kCodeExportExtension), FProject.CodeExportProject(), FProject.DataModel());
+}
+
+void TDevelopMenus::ExportVisibleContours() {
+  DumpVisibleMesh(
+      FProject.DataModel(), [this](const model::TSoilElem& element) { return FProject.IsShownInView(element); },
+      FProject.Is3D(), std::filesystem::current_path());
 }
 
 void TDevelopMenus::Dump(bool raw) {

@@ -12,6 +12,8 @@
 //   histogram", "Result used in unittests", "Phase tree", "test mat";
 //   "Export visible contours".
 //
+// "Code export" writes "<project>.pas" beside the project.
+//
 // Every entry is added; conditions are tested on a click ("Export JSON"
 // does nothing in 3D, "Export STL" nothing in 2D, the dumps nothing
 // without a scalar report or in 2D), and such an entry is disabled while
@@ -38,11 +40,13 @@ class QAction;
 #include <span>
 #include <string>
 
+#include "export/code_exporter.h"
 #include "model/definitions/contour_type.h"
 
 namespace vrk::model {
 class TPhaseDataList;
-}
+class TSoilElem;
+}  // namespace vrk::model
 namespace vrk::results {
 class TDataModel;
 }
@@ -67,6 +71,10 @@ class IDevelopProject {
   virtual void PrepareResultData(std::span<const model::TContourType> contourTypes) = 0;
   // Null when the project has no phases.
   virtual const model::TPhaseDataList* Phases() const = 0;
+  // What the source text takes of the project: user, step, type, title.
+  virtual TCodeExportProject CodeExportProject() const = 0;
+  // Whether the view shows the soil element.
+  virtual bool IsShownInView(const model::TSoilElem& element) const = 0;
 };
 
 class TDevelopMenus : public QObject {
@@ -87,6 +95,8 @@ class TDevelopMenus : public QObject {
   void DisplayView();
   void GridSize();
   void ExportStl();
+  void CodeExport();
+  void ExportVisibleContours();
   void DumpRaw();
   void DumpDf3();
   void StructureToText();

@@ -126,7 +126,7 @@ void CheckTheSampleInTwoD() {
                                 {"Export STL", true},
                                 {"Dump raw", true},
                                 {"Dump df3", true},
-                                {"Code export", false},
+                                {"Code export", true},
                                 {"-", true},
                                 {"Structure to text", true},
                                 {"Contour in Menu", true},
@@ -140,7 +140,7 @@ void CheckTheSampleInTwoD() {
                                 {"Phase tree", true},
                                 {"test mat", true},
                                 {"-", true},
-                                {"Export visible contours", false}};
+                                {"Export visible contours", true}};
   const QList<QAction*> actions = develop->actions();
   ASSERT_EQ(actions.size(), static_cast<int>(std::size(expected)));
   for (int i = 0; i < actions.size(); ++i) {
@@ -164,6 +164,20 @@ void CheckTheSampleInTwoD() {
     EXPECT_FALSE(Entry(*develop, "mnuTestMat")->isEnabled()) << "an entry without effect";
   }
   EXPECT_TRUE(fs::is_empty(current.Path()));
+  // The visible mesh into the current folder: every node, the outline of
+  // the shown soil.
+  {
+    const TCurrentFolder inside(current.Path());
+    Entry(*develop, "mnuExportVisibleContours")->trigger();
+  }
+  const std::string nodes = FileText(current.Path() / "nodes.txt");
+  int nodeCount = 0;
+  for (std::size_t at = nodes.find("\r\n"); at != std::string::npos; at = nodes.find("\r\n", at + 2)) ++nodeCount;
+  EXPECT_EQ(nodeCount, opened.Window->GetActiveProject()->DataModel()->Nodes().Count());
+  for (const char* name : {"faces.txt", "elements.txt", "finitemesh.txt", "contour.txt"})
+    EXPECT_GT(FileText(current.Path() / name).size(), 0u) << name << ": the sample's soil is shown";
+  for (const char* name : {"nodes.txt", "faces.txt", "elements.txt", "finitemesh.txt", "contour.txt"})
+    fs::remove(current.Path() / name);
   for (const fs::directory_entry& file : fs::directory_iterator(projectFolder))
     EXPECT_NE(file.path().extension(), ".stl") << file.path();
 
@@ -243,6 +257,15 @@ void CheckTheSampleInTwoD() {
   std::string expectedStructures = "\xEF\xBB\xBF";
   for (int i = 0; i < list.Count(); ++i) expectedStructures += list.Items(i)->ToString() + "\r\n";
   EXPECT_EQ(structures, expectedStructures);
+
+  // ---- the source text beside the project ----
+  Entry(*develop, "mnuCodeExport")->trigger();
+  const std::string code = FileText(projectFolder / (opened.Window->GetActiveProject()->ProjectName() + ".pas"));
+  EXPECT_EQ(code.rfind("\xEF\xBB\xBFunit ", 0), 0u) << "no source text beside the project";
+  int nodeLines = 0;
+  for (std::size_t at = code.find("Nodes.Add("); at != std::string::npos; at = code.find("Nodes.Add(", at + 1))
+    ++nodeLines;
+  EXPECT_EQ(nodeLines, opened.Window->GetActiveProject()->DataModel()->Nodes().Count());
 
   // ---- the menu drawn where a developer sees it ----
   if (develop->menuAction()->isVisible()) {
