@@ -114,7 +114,7 @@ TEST(CodeExport, GoldenTextsOfAModelWithoutClustersAndOfAFilteredElement) {
     TCodeModel model(false);
     const fs::path file = scratch.Path / "no clusters.pas";
     TCodeExporter().Export(file, Project("Nodes only"), model.Model);
-    ExpectGolden(file, "no clusters.pas");
+    ExpectGolden(file, "code_export_no_clusters.pas");
   }
   {
     // The first element is written; the second is filtered: it and the
@@ -133,7 +133,7 @@ TEST(CodeExport, GoldenTextsOfAModelWithoutClustersAndOfAFilteredElement) {
     model.Model.StressPoints().Get(2)->SetIPL(3);
     const fs::path file = scratch.Path / "2D footing.pas";
     TCodeExporter().Export(file, Project("Footing"), model.Model);
-    ExpectGolden(file, "2D footing.pas");
+    ExpectGolden(file, "code_export_2d_footing.pas");
   }
 }
 
