@@ -5,6 +5,7 @@
 #include "app/beta_build.h"
 #include "app/output_project_manager.h"
 #include "app/project_entity_states.h"
+#include "app/visualization_project.h"
 #include "export/gui/develop_menus.h"
 #include "plot/visibility_manager.h"
 #include "views/gui/frm_visualization.h"
@@ -17,8 +18,8 @@ namespace {
 // The project as the developer entries see it; a child of the view's form.
 class TDevelopProject : public QObject, public exports::gui::IDevelopProject {
  public:
-  TDevelopProject(views::gui::TFrmVisualization& form, TOutputProjectManager& project)
-      : QObject(&form), FForm(form), FProject(project) {}
+  TDevelopProject(views::gui::TFrmVisualization& form, TOutputVisualizationProject& project)
+      : QObject(&form), FForm(form), FView(project), FProject(project.Project()) {}
   std::string ProjectName() const override { return FProject.ProjectName(); }
   // A project read from its data folder ("<project>.<ext>dat") is the file
   // beside that folder.
@@ -43,6 +44,8 @@ class TDevelopProject : public QObject, public exports::gui::IDevelopProject {
     project.Title = FProject.Title();
     return project;
   }
+  const plot::TColorManager& Colours() const override { return FView.ColorManager(); }
+  visualization::TDisplayManProjectData DisplayProjectData() const override { return FView.DisplayProjectData(); }
   bool IsShownInView(const model::TSoilElem& element) const override {
     auto* data = dynamic_cast<visualization::TVisualizationData*>(FForm.VisualizationData());
     auto* states =
@@ -52,13 +55,14 @@ class TDevelopProject : public QObject, public exports::gui::IDevelopProject {
 
  private:
   views::gui::TFrmVisualization& FForm;
+  TOutputVisualizationProject& FView;
   TOutputProjectManager& FProject;
 };
 
 }  // namespace
 
-void AttachDevelopMenu(views::gui::TFrmVisualization& form, TOutputProjectManager& project) {
-  if (project.DataModel() == nullptr) return;
+void AttachDevelopMenu(views::gui::TFrmVisualization& form, TOutputVisualizationProject& project) {
+  if (project.Project().DataModel() == nullptr) return;
   auto* developProject = new TDevelopProject(form, project);
   auto* menus = new exports::gui::TDevelopMenus(form, *developProject);
   menus->FillMenus();

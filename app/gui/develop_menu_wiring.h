@@ -7,12 +7,12 @@ class TFrmVisualization;
 }
 
 namespace vrk::app {
-class TOutputProjectManager;
+class TOutputVisualizationProject;
 }
 
 namespace vrk::app::gui {
 
 // Fills the form's developer menu; "project" must outlive the form.
-void AttachDevelopMenu(views::gui::TFrmVisualization& form, TOutputProjectManager& project);
+void AttachDevelopMenu(views::gui::TFrmVisualization& form, TOutputVisualizationProject& project);
 
 }  // namespace vrk::app::gui

@@ -314,7 +314,7 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
     form.OnCreateAnimation = [&project, formPointer] { CreateViewAnimation(*formPointer, project); };
 
   // ---- the developer menu (shown in a beta build) ----
-  AttachDevelopMenu(form, project);
+  AttachDevelopMenu(form, owner.VisualizationProject());
 
   // ---- menus: the report entries the project offers ----
   form.MenuVisibilityData = [&hooks]() -> std::optional<reports::TMenuVisibiltyData> {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "export/develop_texts.h"
+#include "export/json_exporter.h"
 #include "export/stl_exporter.h"
 #include "export/visible_mesh_dump.h"
 #include "export/voxel_dumper.h"
@@ -105,7 +106,7 @@ void TDevelopMenus::FillMenus() {
   entry("mnuException", "Exception", [] { throw std::runtime_error("Test if exception handling works"); });
   separator();
   missing(entry("mnuExportPOV", "Export POV", [] {}));
-  missing(entry("mnuExportJSON", "Export JSON", [] {}));
+  FExportJson = entry("mnuExportJSON", "Export JSON", [this] { ExportJson(); });
   FExportStl = entry("mnuExportSTL", "Export STL", [this] { ExportStl(); });
   FDumpRaw = entry("mnuDumpRaw", "Dump raw", [this] { DumpRaw(); });
   FDumpDf3 = entry("mnuDumpDf3", "Dump df3", [this] { DumpDf3(); });
@@ -143,6 +144,7 @@ void TDevelopMenus::UpdateEntries() {
     if (action != nullptr) action->setEnabled(enabled);
   };
   enable(FExportStl, is3D);
+  enable(FExportJson, !is3D);
   enable(FDumpRaw, is3D && HasScalarReport());
   enable(FDumpDf3, is3D && HasScalarReport());
   visualization::TVisualizationData* data = ViewDataOf(FForm);
@@ -184,6 +186,17 @@ void TDevelopMenus::ExportStl() {
   if (!FProject.Is3D()) return;
   TSTLExporter exporter;
   exporter.Export(StlModelOf(FProject.DataModel()), BesideProject(".stl"));
+}
+
+void TDevelopMenus::ExportJson() {
+  if (FProject.Is3D()) return;
+  const reports::TOutputReportInfoManager* catalogue = reports::OutputReportInfoManager();
+  if (catalogue == nullptr) return;
+  const model::TContourType groups[] = {model::ctUx, model::ctdUx, model::ctPUx};
+  FProject.PrepareResultData(groups);
+  TJSONExporter(FProject.DataModel(), FProject.Colours(), FProject.DisplayProjectData(),
+                catalogue->ReportInformationList())
+      .Export(std::filesystem::path(FProject.ProjectFile()).replace_extension(".json"));
 }
 
 void TDevelopMenus::CodeExport() {

@@ -12,7 +12,8 @@
 //   histogram", "Result used in unittests", "Phase tree", "test mat";
 //   "Export visible contours".
 //
-// "Code export" writes "<project>.pas" beside the project.
+// "Code export" writes "<project>.pas" beside the project, "Export JSON"
+// (2D) "<project>.json" after loading the displacements' results.
 //
 // Every entry is added; conditions are tested on a click ("Export JSON"
 // does nothing in 3D, "Export STL" nothing in 2D, the dumps nothing
@@ -42,11 +43,15 @@ class QAction;
 
 #include "export/code_exporter.h"
 #include "model/definitions/contour_type.h"
+#include "visualization/display_manager.h"
 
 namespace vrk::model {
 class TPhaseDataList;
 class TSoilElem;
 }  // namespace vrk::model
+namespace vrk::plot {
+class TColorManager;
+}
 namespace vrk::results {
 class TDataModel;
 }
@@ -75,6 +80,9 @@ class IDevelopProject {
   virtual TCodeExportProject CodeExportProject() const = 0;
   // Whether the view shows the soil element.
   virtual bool IsShownInView(const model::TSoilElem& element) const = 0;
+  // The project's colour table and what its display managers know of it.
+  virtual const plot::TColorManager& Colours() const = 0;
+  virtual visualization::TDisplayManProjectData DisplayProjectData() const = 0;
 };
 
 class TDevelopMenus : public QObject {
@@ -95,6 +103,7 @@ class TDevelopMenus : public QObject {
   void DisplayView();
   void GridSize();
   void ExportStl();
+  void ExportJson();
   void CodeExport();
   void ExportVisibleContours();
   void DumpRaw();
@@ -124,6 +133,7 @@ class TDevelopMenus : public QObject {
   views::gui::TFrmVisualization& FForm;
   IDevelopProject& FProject;
   QAction* FExportStl = nullptr;
+  QAction* FExportJson = nullptr;
   QAction* FDumpRaw = nullptr;
   QAction* FDumpDf3 = nullptr;
   QAction* FHistogram = nullptr;

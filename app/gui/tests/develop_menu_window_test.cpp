@@ -122,7 +122,7 @@ void CheckTheSampleInTwoD() {
                                 {"Exception", true},
                                 {"-", true},
                                 {"Export POV", false},
-                                {"Export JSON", false},
+                                {"Export JSON", true},
                                 {"Export STL", true},
                                 {"Dump raw", true},
                                 {"Dump df3", true},
@@ -180,6 +180,12 @@ void CheckTheSampleInTwoD() {
     fs::remove(current.Path() / name);
   for (const fs::directory_entry& file : fs::directory_iterator(projectFolder))
     EXPECT_NE(file.path().extension(), ".stl") << file.path();
+
+  // ---- the JSON document beside the project ----
+  EXPECT_TRUE(Entry(*develop, "mnuExportJSON")->isEnabled());
+  Entry(*develop, "mnuExportJSON")->trigger();
+  const std::string json = FileText(projectFolder / "footing2d.json");
+  EXPECT_NE(json.find("\"resultsareas\""), std::string::npos) << "no JSON beside the project";
 
   // ---- the clipboard tables of every quantity ----
   const model::TGenInfo& genInfo = opened.Window->GetActiveProject()->DataModel()->GenInfo();
@@ -317,7 +323,10 @@ void CheckTheProjectInThreeD() {
     return (static_cast<unsigned char>(density[at]) << 8) | static_cast<unsigned char>(density[at + 1]);
   };
   EXPECT_EQ(density.size(), 6u + static_cast<std::size_t>(size(0)) * size(2) * size(4));
-  EXPECT_EQ(Entry(*develop, "mnuExportJSON")->isVisible(), false);
+  // JSON is for 2D projects: disabled, and nothing written.
+  EXPECT_FALSE(Entry(*develop, "mnuExportJSON")->isEnabled());
+  Entry(*develop, "mnuExportJSON")->trigger();
+  EXPECT_FALSE(fs::exists(projectFolder / (name + ".json")));
 }
 
 TEST(DevelopMenuWindow, DISABLED_TwoDInChild) { CheckTheSampleInTwoD(); }
