@@ -5,13 +5,16 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <vector>
 
 #include "export/develop_texts.h"
 #include "export/json_exporter.h"
+#include "export/pov_renderer.h"
 #include "export/stl_exporter.h"
 #include "export/visible_mesh_dump.h"
 #include "export/voxel_dumper.h"
@@ -105,7 +108,7 @@ void TDevelopMenus::FillMenus() {
   entry("mnuGridSize", "Grid size", [this] { GridSize(); });
   entry("mnuException", "Exception", [] { throw std::runtime_error("Test if exception handling works"); });
   separator();
-  missing(entry("mnuExportPOV", "Export POV", [] {}));
+  entry("mnuExportPOV", "Export POV", [this] { ExportPov(); });
   FExportJson = entry("mnuExportJSON", "Export JSON", [this] { ExportJson(); });
   FExportStl = entry("mnuExportSTL", "Export STL", [this] { ExportStl(); });
   FDumpRaw = entry("mnuDumpRaw", "Dump raw", [this] { DumpRaw(); });
@@ -186,6 +189,35 @@ void TDevelopMenus::ExportStl() {
   if (!FProject.Is3D()) return;
   TSTLExporter exporter;
   exporter.Export(StlModelOf(FProject.DataModel()), BesideProject(".stl"));
+}
+
+// The view's plot written by a scene renderer of its own: copies of the
+// view renderer's settings and camera (800 x 600, the better quality, the
+// screen's resolution, background slot 1), the view's plot data itself.
+void TDevelopMenus::ExportPov() {
+  plot::TRenderer* view = FForm.Plot().Renderer();
+  visualization::TVisualizationData* data = ViewDataOf(FForm);
+  if (view == nullptr || view->PlotWorld() == nullptr || data == nullptr || data->Visualization() == nullptr) return;
+  plot::TColorManager colours;
+  colours.Assign(FProject.Colours());
+  TPovRenderer renderer(&colours, &data->Visualization()->VisualizationItems());
+  auto settings = std::make_unique<plot::TOpenGLRenderSettings>();
+  settings->Assign(view->RenderSettings());
+  settings->FRenderQuality = plot::TRenderQuality::rqBetter;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  settings->FFontResolution = screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : 96;
+  renderer.SetRenderSettings(std::move(settings));
+  renderer.SetPlotData(view->PlotData());
+  std::unique_ptr<plot::TPlotWorld> world = view->PlotWorld()->Clone();
+  world->SetDrawingWidth(800);
+  world->SetDrawingHeight(600);
+  renderer.SetPlotWorld(std::move(world));
+  auto output = std::make_unique<plot::TPlotOutputSettings>();
+  if (view->PlotOutputSettings() != nullptr) output->Assign(*view->PlotOutputSettings());
+  output->BackgroundColorIndex = 1;
+  renderer.SetPlotOutputSettings(std::move(output));
+  renderer.SetFilename(FProject.ProjectName() + ".pov");
+  renderer.Render();
 }
 
 void TDevelopMenus::ExportJson() {

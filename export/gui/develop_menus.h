@@ -20,8 +20,8 @@
 // without a scalar report or in 2D), and such an entry is disabled while
 // the menu shows. Files go beside the project ("Export
 // STL", "Code export", "Structure to text", "Export JSON") or, named by the
-// project ("Dam.raw", "Dam.df3x") or fixed ("nodes.txt" ...), into the
-// program's current folder. "test mat" does nothing and stays disabled;
+// project ("Dam.pov", "Dam.raw", "Dam.df3x") or fixed ("nodes.txt" ...),
+// into the program's current folder. "test mat" does nothing and stays disabled;
 // entries whose tool the program lacks are hidden.
 //
 // A failure of an entry (a folder that cannot be written, a model an
@@ -104,6 +104,7 @@ class TDevelopMenus : public QObject {
   void GridSize();
   void ExportStl();
   void ExportJson();
+  void ExportPov();
   void CodeExport();
   void ExportVisibleContours();
   void DumpRaw();

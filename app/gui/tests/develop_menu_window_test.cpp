@@ -36,6 +36,7 @@
 #include "results/datamodel/data_model.h"
 #include "runtime/message_box.h"
 #include "test_support/private_xserver.h"
+#include "test_support/requirements.h"
 #include "views/view_factory.h"
 #include "visualization/display_manager.h"
 
@@ -98,6 +99,24 @@ class TCurrentFolder {
   fs::path FBefore;
 };
 
+// povray draws the scene: the picture (kept as "pictureName" where the
+// test pictures go) is not one colour.
+void ExpectPovrayDrawsTheScene(const fs::path& sceneFile, const std::string& pictureName) {
+  if (!VRK_AVAILABLE(fs::exists("/usr/bin/povray") && fs::exists("/usr/share/povray-3.7/include/transforms.inc"),
+                     "povray and its include files (povray, povray-includes)"))
+    return;
+  const fs::path picture = gui_testing::TestPictureFile(pictureName);
+  const std::string command = "povray +I'" + sceneFile.string() + "' +O'" + picture.string() +
+                              "' +W320 +H240 -D -V +L/usr/share/povray-3.7/include >'" + picture.string() +
+                              ".log' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command << "\n" << FileText(picture.string() + ".log");
+  const QImage drawn(QString::fromStdString(picture.string()));
+  std::set<QRgb> colours;
+  for (int y = 0; y < drawn.height(); y += 3)
+    for (int x = 0; x < drawn.width(); x += 3) colours.insert(drawn.pixel(x, y));
+  EXPECT_GT(colours.size(), 3u) << "povray drew a uniform picture";
+}
+
 void CheckTheSampleInTwoD() {
   exports::gui::TDevelopMenus::TestCoverageText() = [] { return std::string("coverage of the self-checks\r\n"); };
   TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
@@ -121,7 +140,7 @@ void CheckTheSampleInTwoD() {
                                 {"Grid size", true},
                                 {"Exception", true},
                                 {"-", true},
-                                {"Export POV", false},
+                                {"Export POV", true},
                                 {"Export JSON", true},
                                 {"Export STL", true},
                                 {"Dump raw", true},
@@ -164,6 +183,17 @@ void CheckTheSampleInTwoD() {
     EXPECT_FALSE(Entry(*develop, "mnuTestMat")->isEnabled()) << "an entry without effect";
   }
   EXPECT_TRUE(fs::is_empty(current.Path()));
+  // The POV-Ray scene of the view into the current folder.
+  {
+    const TCurrentFolder inside(current.Path());
+    Entry(*develop, "mnuExportPOV")->trigger();
+  }
+  const std::string scene = FileText(current.Path() / (opened.Window->GetActiveProject()->ProjectName() + ".pov"));
+  EXPECT_EQ(scene.rfind("#include \"colors.inc\"\r\n", 0), 0u) << "no scene in the current folder";
+  EXPECT_NE(scene.find("triangle{"), std::string::npos) << "the view's soil";
+  const fs::path sceneFile = current.Path() / (opened.Window->GetActiveProject()->ProjectName() + ".pov");
+  ExpectPovrayDrawsTheScene(sceneFile, "develop_menu_scene_2d.png");
+  fs::remove(sceneFile);
   // The visible mesh into the current folder: every node, the outline of
   // the shown soil.
   {
@@ -323,6 +353,10 @@ void CheckTheProjectInThreeD() {
     return (static_cast<unsigned char>(density[at]) << 8) | static_cast<unsigned char>(density[at + 1]);
   };
   EXPECT_EQ(density.size(), 6u + static_cast<std::size_t>(size(0)) * size(2) * size(4));
+  // The scene of the 3D view, seen from its camera.
+  Entry(*develop, "mnuExportPOV")->trigger();
+  ASSERT_TRUE(fs::exists(current.Path() / (name + ".pov")));
+  ExpectPovrayDrawsTheScene(current.Path() / (name + ".pov"), "develop_menu_scene_3d.png");
   // JSON is for 2D projects: disabled, and nothing written.
   EXPECT_FALSE(Entry(*develop, "mnuExportJSON")->isEnabled());
   Entry(*develop, "mnuExportJSON")->trigger();
