@@ -33,10 +33,14 @@
 #include "app/output_project_manager.h"
 #include "export/gui/develop_menus.h"
 #include "model/definitions/contour_type_tables.h"
+#include "reports/report_information.h"
+#include "reports/report_manager.h"
+#include "reports/report_registration.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/message_box.h"
 #include "test_support/private_xserver.h"
 #include "test_support/requirements.h"
+#include "views/gui/frm_visualization_forces.h"
 #include "views/view_factory.h"
 #include "visualization/display_manager.h"
 
@@ -262,6 +266,30 @@ void CheckTheSampleInTwoD() {
   EXPECT_EQ(display.ResultGridStep().X, 0.5);
   EXPECT_EQ(display.ResultGridStep().Y, 0.25);
 
+  // ---- around the grid dialog the floating dialogs (a forces view's
+  // settings) go and come back ----
+  {
+    QAction* forcesView = form->MenuItem("mnuForcesView");
+    ASSERT_NE(forcesView, nullptr);
+    ASSERT_TRUE(forcesView->isEnabled());
+    forcesView->trigger();
+    QTest::qWait(800);
+    auto* forces = dynamic_cast<views::gui::TFrmVisualizationForces*>(opened.ActiveForm());
+    ASSERT_NE(forces, nullptr);
+    ASSERT_NE(forces->ForceSettingsDialog(), nullptr);
+    ASSERT_TRUE(forces->ForceSettingsDialog()->isVisible());
+    QMenu* forcesDevelop = forces->DevelopMenu();
+    ASSERT_NE(forcesDevelop, nullptr) << "every plot view has the developer menu";
+    bool shownDuring = true;
+    QTimer::singleShot(0, [&] { shownDuring = forces->ForceSettingsDialog()->isVisible(); });
+    EXPECT_EQ(ClosingModalDialogs([&] { Entry(*forcesDevelop, "mnuGridSize")->trigger(); }),
+              std::vector<std::string>{"GridResultSizeForm"});
+    EXPECT_FALSE(shownDuring) << "the settings dialog is hidden while the grid dialog is open";
+    EXPECT_TRUE(forces->ForceSettingsDialog()->isVisible()) << "and comes back after it";
+    forces->close();
+    QTest::qWait(200);
+  }
+
   // ---- the other dialogs ----
   for (const auto& [name, dialog] :
        {std::pair{"mnuHistogram", "FormHistogram"}, std::pair{"mnuCornerNodeInfluences", "FormHistogram"},
@@ -353,6 +381,24 @@ void CheckTheProjectInThreeD() {
     return (static_cast<unsigned char>(density[at]) << 8) | static_cast<unsigned char>(density[at + 1]);
   };
   EXPECT_EQ(density.size(), 6u + static_cast<std::size_t>(size(0)) * size(2) * size(4));
+  // A report without a quantity (the mesh): the dumps are disabled and
+  // write nothing.
+  visualization::TDisplayManager& display = opened.ActiveData().DisplayManager();
+  const reports::TReportInformationList& catalogue = reports::OutputReportInfoManager()->ReportInformationList();
+  const reports::TReportInformation* mesh = nullptr;
+  for (int i = 0; i < catalogue.Count() && mesh == nullptr; ++i)
+    if (catalogue.Items(i)->OutputType() == reports::otImage && !catalogue.Items(i)->HasScalar())
+      mesh = catalogue.Items(i);
+  ASSERT_NE(mesh, nullptr);
+  display.SetDisplayType(mesh);
+  emit develop->aboutToShow();
+  fs::remove(current.Path() / (name + ".df3x"));
+  for (const char* entry : {"mnuDumpRaw", "mnuDumpDf3"}) {
+    EXPECT_FALSE(Entry(*develop, entry)->isEnabled()) << entry;
+    Entry(*develop, entry)->trigger();
+  }
+  EXPECT_TRUE(fs::is_empty(current.Path()));
+
   // The scene of the 3D view, seen from its camera.
   Entry(*develop, "mnuExportPOV")->trigger();
   ASSERT_TRUE(fs::exists(current.Path() / (name + ".pov")));
