@@ -18,11 +18,12 @@
 // Every entry is added; conditions are tested on a click ("Export JSON"
 // does nothing in 3D, "Export STL" nothing in 2D, the dumps nothing
 // without a scalar report or in 2D), and such an entry is disabled while
-// the menu shows. Files go beside the project ("Export
-// STL", "Code export", "Structure to text", "Export JSON") or, named by the
-// project ("Dam.pov", "Dam.raw", "Dam.df3x") or fixed ("nodes.txt" ...),
-// into the program's current folder. "test mat" does nothing and stays disabled;
-// entries whose tool the program lacks are hidden.
+// the menu shows. Files go beside the project ("Export STL", "Code
+// export", "Structure to text", "Export JSON") or, named by the project
+// ("Dam.pov", "Dam.raw", "Dam.df3x") or fixed ("nodes.txt" ...), into the
+// program's current folder. "test mat" does nothing and stays disabled;
+// "Result used in unittests" is hidden while the program gives no
+// coverage recorder.
 //
 // A failure of an entry (a folder that cannot be written, a model an
 // exporter refuses) is shown in an error box naming it; nothing written
