@@ -16,6 +16,7 @@
 #include "results/datamodel/data_model_entity_source.h"
 #include "results/rodkin/rodkin_library.h"
 #include "runtime/errors.h"
+#include "runtime/multicast_event.h"
 
 namespace vrk::app {
 
@@ -74,9 +75,17 @@ class TProjectStateEntity final : public model::IStateEntity {
 };
 
 TProjectStateModel::TProjectStateModel(results::TDataModel& dataModel, model::TModel& entities)
-    : FDataModel(dataModel), FModel(entities) {}
+    : FDataModel(dataModel), FModel(entities) {
+  // Whoever makes the entity model rebuild its tree (at a phase or step
+  // change), the state entities of the old tree go with it: the new tree may
+  // even have its root where the old one had it.
+  runtime::TMulticastEventManager::Register(this);
+  FModel.OnModelChanged().AddHandler(model::TModelChangedEvent::Bind<&TProjectStateModel::EntityModelChanged>(this));
+}
 
-TProjectStateModel::~TProjectStateModel() = default;
+TProjectStateModel::~TProjectStateModel() { runtime::TMulticastEventManager::Unregister(this); }
+
+void TProjectStateModel::EntityModelChanged(model::TModel*) { FBuiltRoot = nullptr; }
 
 model::IStateEntity* TProjectStateModel::Root() {
   const bool rebuild = FModel.IsOutOfDate() || FBuiltRoot == nullptr;

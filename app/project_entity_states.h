@@ -81,6 +81,9 @@ class TProjectStateModel final : public model::IStateModel {
  private:
   friend class TProjectStateEntity;
   void RebuildStateEntities();
+  // The entity model built a new tree: the next Root rebuilds the state
+  // entities.
+  void EntityModelChanged(model::TModel* model);
   template <class T>
   model::IStateEntity* InternalEntity(const T* object);
 
