@@ -65,8 +65,8 @@ void AttachDevelopMenu(views::gui::TFrmVisualization& form, TOutputVisualization
   if (project.Project().DataModel() == nullptr) return;
   auto* developProject = new TDevelopProject(form, project);
   auto* menus = new exports::gui::TDevelopMenus(form, *developProject);
-  menus->FillMenus();
   form.ShowDevelopMenu(IsBetaBuild());
+  menus->FillMenus();
 }
 
 }  // namespace vrk::app::gui

@@ -131,6 +131,7 @@ void TDevelopMenus::FillMenus() {
   if (QAction* testMat = entry("mnuTestMat", "test mat", [] {})) testMat->setEnabled(false);
   separator();
   entry("mnuExportVisibleContours", "Export visible contours", [this] { ExportVisibleContours(); });
+  FForm.DevelopMenuFilled();
   if (QMenu* menu = FForm.DevelopMenu()) connect(menu, &QMenu::aboutToShow, this, &TDevelopMenus::UpdateEntries);
   UpdateEntries();
 }

@@ -208,6 +208,12 @@ QAction* TFrmVisualization::AddDevelopItem(const char* name, const char* caption
   return action;
 }
 
+void TFrmVisualization::DevelopMenuFilled() {
+  if (FReportEntriesBuilt || !FMirror) return;
+  FMirror->Refresh();
+  ResetFormMenus();
+}
+
 QMenu* TFrmVisualization::DevelopMenu() const {
   return FDevelopMenu != nullptr && FMirror ? FMirror->MenuOf(*FDevelopMenu) : nullptr;
 }

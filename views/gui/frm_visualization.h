@@ -188,6 +188,9 @@ class TFrmVisualization : public TFrmMDIViewBase {
   // to the form. Captions are taken as they stand (caption null: a
   // separator). The menus follow at the next AdjustMenuToCurrentView.
   QAction* AddDevelopItem(const char* name, const char* caption);
+  // After the items are added: a form without report entries shows its
+  // menus anew now (the others at their next AdjustMenuToCurrentView).
+  void DevelopMenuFilled();
   void ShowDevelopMenu(bool shown) { FDevelopMenuShown = shown; }
   bool DevelopMenuShown() const { return FDevelopMenuShown; }
   // Null for a kind of view without the menu.
@@ -265,6 +268,7 @@ class TFrmVisualization : public TFrmMDIViewBase {
   void ResetFormMenus();
   // Adds the hidden "&Develop" menu; a form calls it after its own menus.
   void CreateDevelopMenu();
+  bool ReportEntriesBuilt() const { return FReportEntriesBuilt; }
   virtual void HideOwnFloatingDialogs() {}
   virtual void RestoreOwnFloatingDialogs() {}
 

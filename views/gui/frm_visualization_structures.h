@@ -46,7 +46,12 @@ class TFrmVisualizationStructures : public TFrmVisualization {
   QAction* StructureMenuItem(const QString& name) const;
   QMenu* StructurePopupMenu() const { return FPopupMenu; }
   // The View menu joins the main window's menus while the view is active.
-  QList<QMenu*> ChildMenus() const override { return {FViewMenu}; }
+  // The "View" menu, and the developer menu.
+  QList<QMenu*> ChildMenus() const override {
+    QList<QMenu*> menus{FViewMenu};
+    if (QMenu* develop = DevelopMenu()) menus.append(develop);
+    return menus;
+  }
   // The menu states for the view's situation (TStructureMenuContext),
   // applied to the form's items.
   TMenuState AdjustStructureView();
