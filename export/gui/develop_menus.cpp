@@ -97,7 +97,7 @@ void TDevelopMenus::FillMenus() {
     });
     return action;
   };
-  // Entries whose tool is not there yet are hidden.
+  // An entry the program gives no tool for is hidden.
   const auto missing = [](QAction* action) {
     if (action == nullptr) return;
     action->setVisible(false);

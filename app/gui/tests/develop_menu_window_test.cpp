@@ -255,6 +255,10 @@ void CheckTheSampleInTwoD() {
   Entry(*develop, "mnuResultUsedInUnittests")->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "coverage of the self-checks\r\n");
 
+  // ---- the results of every quantity load, one at a time ----
+  Entry(*develop, "mnuTestPrepareContourType")->trigger();
+  EXPECT_EQ(boxes.Entries().size(), 0u) << "no quantity fails to load";
+
   // ---- the grid dialog cancelled changes nothing ----
   visualization::TDisplayManager& display = opened.ActiveData().DisplayManager();
   display.SetResultGridOffSet({1, 2, 0});
