@@ -114,23 +114,13 @@ void CreateProject(TCodeLines& out, const TCodeExportProject& project) {
            "  FDataModel.InitializeSoilElementAdjacencies;",
            "  FDataModel.DetermineSoilElementWaterLoadAdjacencies;",
            "  FDataModel.InitializeSoilStructureAdjacencies;",
-           "",
-           "  FDataModel.SoilElementList.MakeStrains(FDataModel.AnalysisType, FDataModel.Is3D, "
-           "FDataModel.NrNodesPerElement);",
-           "",
-           "  FDataModel.DetermineMaximumLoadValues;",
-           "  FDataModel.InitializeActiveLoadsCounters;",
-           "",
-           "  FDataModel.SmoothStructureStresses;",
-           "  TNodeStressSmoother.SmoothSoil(FDataModel);",
-           "",
-           "  FDataModel.InitializePhreaticLevel;",
-           "  FDataModel.CheckUsedSoilModel;",
-           "",
-           "  Result := FProjectManager;",
-           "",
-           "end;",
            ""});
+  out.Add(std::string("  FDataModel.SoilElementList.MakeStrains(FDataModel.AnalysisType, FDataModel.Is3D, ") +
+          "FDataModel.NrNodesPerElement);");
+  out.Add({"", "  FDataModel.DetermineMaximumLoadValues;", "  FDataModel.InitializeActiveLoadsCounters;", "",
+           "  FDataModel.SmoothStructureStresses;", "  TNodeStressSmoother.SmoothSoil(FDataModel);", "",
+           "  FDataModel.InitializePhreaticLevel;", "  FDataModel.CheckUsedSoilModel;", "",
+           "  Result := FProjectManager;", "", "end;", ""});
 }
 
 void FillDataModel(TCodeLines& out, results::TDataModel& dataModel) {
