@@ -36,6 +36,7 @@
 #include "curves/charts/graph.h"
 #include "diagnostics/self_check_registration.h"
 #include "diagnostics/test_coverage.h"
+#include "export/gui/develop_menus.h"
 #include "files/project/compatibility_checker.h"
 #include "materials/client/output_material_client.h"
 #include "materials/soil/soil_material.h"
@@ -119,6 +120,11 @@ int RunMainWindow() {
   // The self-checks' coverage recorder and their "Test" suite, after the
   // report catalogue and before the main window.
   diagnostics::TTestCoverage::CreateInstance(*reports::OutputReportInfoManager());
+  // The developer menu's "Result used in unittests" copies its text.
+  exports::gui::TDevelopMenus::TestCoverageText() = [] {
+    const diagnostics::TTestCoverage* coverage = diagnostics::TTestCoverage::Instance();
+    return coverage != nullptr ? coverage->ToString() : std::string();
+  };
   diagnostics::RegisterInProgramTests();
   // Soil material sets are made by the soil class; the global material
   // client lives for the whole run, starts as a 2D world with y vertical

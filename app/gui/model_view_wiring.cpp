@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "app/gui/develop_menu_wiring.h"
 #include "app/gui/model_view_visibility.h"
 #include "app/gui/view_animation.h"
 #include "app/model_view_hooks.h"
@@ -311,6 +312,9 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
   if (views::IsResultsCallType(project.GetCallType()) &&
       dynamic_cast<views::gui::TFrmVisualizationForces*>(&form) == nullptr)
     form.OnCreateAnimation = [&project, formPointer] { CreateViewAnimation(*formPointer, project); };
+
+  // ---- the developer menu (shown in a beta build) ----
+  AttachDevelopMenu(form, owner.VisualizationProject());
 
   // ---- menus: the report entries the project offers ----
   form.MenuVisibilityData = [&hooks]() -> std::optional<reports::TMenuVisibiltyData> {

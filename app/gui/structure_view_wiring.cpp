@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "app/gui/develop_menu_wiring.h"
 #include "app/output_project_manager.h"
+#include "app/project_views.h"
+#include "app/visualization_project.h"
 #include "model/structures/structure.h"
 #include "results/datamodel/data_model.h"
 #include "visualization/selection_manager.h"
@@ -30,6 +33,8 @@ void AttachStructureViewHooks(views::gui::TFrmVisualizationStructures& form, TPr
   form.UseStressPointInCurves = [selection](const model::TStressPoint& point, int, model::TStructureType) {
     if (selection != nullptr) selection->AddStressPoint(point);
   };
+  // The developer menu (shown in a beta build).
+  AttachDevelopMenu(form, owner.VisualizationProject());
 }
 
 }  // namespace vrk::app::gui

@@ -192,6 +192,42 @@ QAction* TFrmVisualization::AddFormItem(reports::TVrkMenuItem& menu, const char*
   return action;
 }
 
+void TFrmVisualization::CreateDevelopMenu() {
+  if (FDevelopMenu == nullptr) FDevelopMenu = &AddFormMenu("mnuTest", "&Develop");
+}
+
+QAction* TFrmVisualization::AddDevelopItem(const char* name, const char* caption) {
+  if (FDevelopMenu == nullptr) return nullptr;
+  auto item = std::make_unique<reports::TVrkMenuItem>(caption ? caption : "-");
+  item->SetName(name);
+  auto* action = new QAction(QString::fromUtf8(caption ? caption : ""), this);
+  action->setObjectName(name);
+  action->setSeparator(caption == nullptr);
+  FActionsOfItems[FDevelopMenu->Add(std::move(item))] = action;
+  FFormActions[QString(name)] = action;
+  return action;
+}
+
+void TFrmVisualization::DevelopMenuFilled() {
+  if (FReportEntriesBuilt || !FMirror) return;
+  FMirror->Refresh();
+  ResetFormMenus();
+}
+
+QMenu* TFrmVisualization::DevelopMenu() const {
+  return FDevelopMenu != nullptr && FMirror ? FMirror->MenuOf(*FDevelopMenu) : nullptr;
+}
+
+void TFrmVisualization::HideFloatingDialogs() {
+  HideOwnFloatingDialogs();
+  FManipulatorList.ActiveManipulator().DeActivate();
+}
+
+void TFrmVisualization::RestoreFloatingDialogs() {
+  RestoreOwnFloatingDialogs();
+  FManipulatorList.ActiveManipulator().Activate();
+}
+
 void TFrmVisualization::BuildReportEntries(bool fromCatalogue) {
   if (FReportEntriesBuilt) return;
   FReportEntriesBuilt = true;
@@ -363,7 +399,7 @@ void TFrmVisualization::ResetFormMenus() {
     const reports::TVrkMenuItem& top = *FMainMenu.Items(i);
     if (dynamic_cast<const reports::TReportMenuItem*>(&top) != nullptr) continue;
     if (QMenu* menu = FMirror ? FMirror->MenuOf(top) : nullptr) {
-      menu->menuAction()->setVisible(true);
+      menu->menuAction()->setVisible(&top != FDevelopMenu || FDevelopMenuShown);
       menu->menuAction()->setEnabled(true);
     }
   }
@@ -655,6 +691,7 @@ void TFrmVisualizationModel::CreateMenus() {
   AddFormItem(view, "mnuForces", "Forces");
   for (const TMenuSpec* spec : {&geometry, &mesh, &deformations, &stresses, &forces, &interfaceStresses, &tools})
     add(*spec);
+  CreateDevelopMenu();
   // Fixed items at the end of their menu: report items go before them.
   if (QAction* labels = MenuItem("mnuShowSelectionLabels")) labels->setProperty("helpContext", 1000);
 

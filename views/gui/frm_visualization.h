@@ -173,6 +173,29 @@ class TFrmVisualization : public TFrmMDIViewBase {
   // view has its own.
   virtual QMenu* ShownPopupMenu() const { return FPopupMenu; }
 
+  // ---- floating dialogs ----
+  // Before a modal developer dialog: the view's floating dialogs are hidden
+  // (remembering which were shown) and its active mouse mode deactivated;
+  // Restore shows them again and reactivates the mode. A plot view has no
+  // floating dialogs of its own; kinds of view with some add them.
+  void HideFloatingDialogs();
+  void RestoreFloatingDialogs();
+
+  // ---- the developer menu ----
+  // "&Develop" (mnuTest), the last of the form's menus: hidden, unless the
+  // program shows it (ShowDevelopMenu). The program fills it (a beta build
+  // with the developer entries) through AddDevelopItem; the items belong
+  // to the form. Captions are taken as they stand (caption null: a
+  // separator). The menus follow at the next AdjustMenuToCurrentView.
+  QAction* AddDevelopItem(const char* name, const char* caption);
+  // After the items are added: a form without report entries shows its
+  // menus anew now (the others at their next AdjustMenuToCurrentView).
+  void DevelopMenuFilled();
+  void ShowDevelopMenu(bool shown) { FDevelopMenuShown = shown; }
+  bool DevelopMenuShown() const { return FDevelopMenuShown; }
+  // Null for a kind of view without the menu.
+  QMenu* DevelopMenu() const;
+
   // ---- view commands ----
   // "&Reset view" (Ctrl+R) and the reset-view button: the camera's first
   // zoom again.
@@ -241,8 +264,14 @@ class TFrmVisualization : public TFrmMDIViewBase {
   // add its own entries to it.
   reports::TVrkMenuItem& CreateViewMenu();
   // The form's own top-level menus shown and enabled again, before the
-  // adjustments hide what the view does not offer.
+  // adjustments hide what the view does not offer (the developer menu
+  // only when shown).
   void ResetFormMenus();
+  // Adds the hidden "&Develop" menu; a form calls it after its own menus.
+  void CreateDevelopMenu();
+  bool ReportEntriesBuilt() const { return FReportEntriesBuilt; }
+  virtual void HideOwnFloatingDialogs() {}
+  virtual void RestoreOwnFloatingDialogs() {}
 
  private:
   void UpdateViewCommands();
@@ -255,6 +284,8 @@ class TFrmVisualization : public TFrmMDIViewBase {
   std::map<const reports::TVrkMenuItem*, QAction*> FActionsOfItems;
   std::unique_ptr<reports::gui::TMenuMirror> FMirror;
   bool FReportEntriesBuilt = false;
+  reports::TVrkMenuItem* FDevelopMenu = nullptr;
+  bool FDevelopMenuShown = false;
 };
 
 // What the model view form's curve-point commands ask of the project.

@@ -94,6 +94,7 @@ void TFrmVisualizationStructures::CreateStructureMenus() {
   mnuCreateChart->setObjectName("mnuCreateChart");
   mnuUseinCurves->setVisible(false);
   mnuCreateChart->setVisible(false);
+  CreateDevelopMenu();
 }
 
 QAction* TFrmVisualizationStructures::StructureMenuItem(const QString& name) const {

@@ -46,8 +46,12 @@ class TFrmVisualizationStructures : public TFrmVisualization {
   QAction* StructureMenuItem(const QString& name) const;
   QMenu* StructurePopupMenu() const { return FPopupMenu; }
   // The Project and View menus join the main window's menus while the
-  // view is active.
-  QList<QMenu*> ChildMenus() const override { return {FProjectMenu, FViewMenu}; }
+  // view is active, and the developer menu.
+  QList<QMenu*> ChildMenus() const override {
+    QList<QMenu*> menus{FProjectMenu, FViewMenu};
+    if (QMenu* develop = DevelopMenu()) menus.append(develop);
+    return menus;
+  }
   // The tables menu ("&Project"); whoever fills it shows it.
   QMenu* ProjectMenu() const { return FProjectMenu; }
   // The menu states for the view's situation (TStructureMenuContext),

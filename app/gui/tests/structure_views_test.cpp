@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMdiArea>
 #include <QMenu>
@@ -27,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "app/beta_build.h"
 #include "app/gui/main_window.h"
 #include "app/gui/manipulator_panel.h"
 #include "app/gui/tests/program_preparation.h"
@@ -159,6 +162,17 @@ TEST_F(StructureViewsTest, TheTextCommandAndThePlotFactoryOpenAViewOfTheSelected
       for (QAction* item : entry->menu()->actions())
         if (item->objectName() == "mnuIgnoreDiscontinuities") ignore = item;
   ASSERT_NE(ignore, nullptr) << "the structures view's View menu is in the menu bar";
+  // Its developer menu beside it, shown in a beta build, with the entries
+  // of every plot view.
+  QMenu* develop = nullptr;
+  for (QAction* entry : Window->menuBar()->actions())
+    if (entry->menu() != nullptr && entry->menu()->objectName() == "mnuTest") develop = entry->menu();
+  ASSERT_NE(develop, nullptr) << "the structures view's developer menu is in the menu bar";
+  EXPECT_EQ(develop->menuAction()->isVisible(), IsBetaBuild());
+  EXPECT_EQ(develop->actions().size(), 25);
+  for (QAction* item : develop->actions())
+    if (item->objectName() == "mnuContourOptions") item->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().count("\r\n"), 654) << "one row per quantity";
   EXPECT_FALSE(ignore->isChecked());
   ignore->trigger();
   EXPECT_TRUE(view->StructureData().DisplayManager().IgnoreDiscontinuities());

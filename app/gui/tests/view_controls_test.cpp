@@ -278,9 +278,16 @@ void WalkEveryControl(files::TProductType product, const std::string& folder, co
 
   // ---- the menus ----
   std::vector<TMenuEntry> entries;
-  for (QAction* top : window.menuBar()->actions())
+  for (QAction* top : window.menuBar()->actions()) {
+    // The developer menu of a beta build copies, writes files and loads
+    // results: its own test judges it.
+    if (top->menu() != nullptr && top->menu()->objectName() == "mnuTest") {
+      notJudged.push_back("Develop (the developer entries, judged by their own test)");
+      continue;
+    }
     if (top->isVisible() && top->menu() != nullptr)
       CollectEntries(*top->menu(), Plain(top->text().toStdString()), entries);
+  }
   std::vector<TMenuEntry> closing;
   for (const TMenuEntry& entry : entries) {
     const std::string path = Plain(entry.Path);
