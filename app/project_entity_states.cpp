@@ -1,5 +1,7 @@
 #include "app/project_entity_states.h"
 
+#include "runtime/multicast_event.h"
+
 #include <set>
 
 #include <typeinfo>
@@ -74,12 +76,24 @@ class TProjectStateEntity final : public model::IStateEntity {
 };
 
 TProjectStateModel::TProjectStateModel(results::TDataModel& dataModel, model::TModel& entities)
-    : FDataModel(dataModel), FModel(entities) {}
+    : FDataModel(dataModel), FModel(entities) {
+  runtime::TMulticastEventManager::Register(this);
+  FModel.OnModelChanged().AddHandler(model::TModelChangedEvent::Bind<&TProjectStateModel::EntityModelChanged>(this));
+}
 
-TProjectStateModel::~TProjectStateModel() = default;
+// Unregistering detaches the handler.
+TProjectStateModel::~TProjectStateModel() { runtime::TMulticastEventManager::Unregister(this); }
+
+void TProjectStateModel::EntityModelChanged(model::TModel*) {
+  // A new tree may lie where the old one lay: comparing roots cannot tell
+  // them apart. The build that raised this succeeded, so the root is read
+  // without building.
+  FBuiltRoot = FModel.Root();
+  FFailedPhase = FFailedStep = -2;
+  RebuildStateEntities();
+}
 
 model::IStateEntity* TProjectStateModel::Root() {
-  const bool rebuild = FModel.IsOutOfDate() || FBuiltRoot == nullptr;
   model::TEntity* root = nullptr;
   try {
     root = FModel.Root();
@@ -92,7 +106,9 @@ model::IStateEntity* TProjectStateModel::Root() {
     throw;
   }
   FFailedPhase = FFailedStep = -2;
-  if (rebuild || root != FBuiltRoot) {
+  // A build made here announced itself (EntityModelChanged); a tree built
+  // before this object listened is taken up now.
+  if (root != FBuiltRoot) {
     FBuiltRoot = root;
     RebuildStateEntities();
   }

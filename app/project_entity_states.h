@@ -81,6 +81,9 @@ class TProjectStateModel final : public model::IStateModel {
  private:
   friend class TProjectStateEntity;
   void RebuildStateEntities();
+  // The entity model built its tree anew (whoever asked for it): the state
+  // entities follow at once, none may refer to the freed tree.
+  void EntityModelChanged(model::TModel* entities);
   template <class T>
   model::IStateEntity* InternalEntity(const T* object);
 
