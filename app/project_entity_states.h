@@ -98,7 +98,8 @@ class TProjectStateModel final : public model::IStateModel {
 
 class TProjectVisibilityStates final : public plot::IVisibilityStates,
                                        public visualization::IEntityVisibility,
-                                       public visualization::IEntityVisibilityEditor {
+                                       public visualization::IEntityVisibilityEditor,
+                                       public visualization::IEntityFilterEditor {
  public:
   // A manager over "model" with every entity in its initial state.
   explicit TProjectVisibilityStates(TProjectStateModel& model);
@@ -141,6 +142,11 @@ class TProjectVisibilityStates final : public plot::IVisibilityStates,
   bool IsVisible(const model::TStressPoint& stressPoint) const override;
   bool IsVisible(const model::TNode& node) const override;
   bool PassesFilter(const model::TStressPoint& stressPoint) const override;
+  bool PassesFilter(const model::TNode& node) const override;
+  // visualization::IEntityFilterEditor: the filter states of nodes and
+  // stress points; objects without an entity are left alone (and pass).
+  void SetFilterState(const model::TNode& node, bool passes) override;
+  void SetFilterState(const model::TStressPoint& stressPoint, bool passes) override;
   bool AreReactionForcesVisible() const override;
 
  private:

@@ -234,7 +234,8 @@ bool TVisualizationModel2D::PassesStressPointFilter(const model::TStressPoint& s
 }
 
 bool TVisualizationModel2D::IsNodeVisible(const model::TNode& node) const {
-  return VisibilityManager() == nullptr || VisibilityManager()->IsVisible(node);
+  return VisibilityManager() == nullptr ||
+         (VisibilityManager()->IsVisible(node) && VisibilityManager()->PassesFilter(node));
 }
 
 void TVisualizationModel2D::DrawStressPointSymbol(const model::TStressPoint& stressPoint,

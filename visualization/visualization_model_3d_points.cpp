@@ -72,7 +72,8 @@ void TVisualizationModel3D::DrawNodeArrows() {
   for (std::int32_t id = 1; id <= nodes.Count(); ++id) {
     if (!marked[static_cast<std::size_t>(id)]) continue;
     const model::TNode* node = DataModel().Nodes().Get(id);
-    if (node == nullptr) continue;
+    // Nodes a node filter of the view took away get no arrow.
+    if (node == nullptr || (VisibilityManager() != nullptr && !VisibilityManager()->PassesFilter(*node))) continue;
     const geometry::TVrkPointRec p1 = DeformationHelper().GetNodePosition(*node, false, nullptr, nullptr);
     const geometry::TVrkPointRec p2 = GetDisplacedNodePosition(*node);
     if (PassesThreshold(p2 - p1))
@@ -87,7 +88,9 @@ void TVisualizationModel3D::DrawStressPointArrows() {
     if (soilElem == nullptr || !IsShown(*soilElem) || IsResultFiltered(*soilElem)) continue;
     for (int i = 0; i < soilElem->NrStressPoints(); ++i) {
       const model::TStressPoint* stressPoint = soilElem->GetStressPoint(i);
-      if (stressPoint == nullptr) continue;
+      if (stressPoint == nullptr ||
+          (VisibilityManager() != nullptr && !VisibilityManager()->PassesFilter(*stressPoint)))
+        continue;
       const geometry::TVrkPointRec p1 = GetSoilStressPointPosition(soilElem, *stressPoint);
       const geometry::TVrkPointRec vector = display.ScaleVector(FResults.GetSoilStressPointContourTypeVector(
           MainContourType(), *soilElem, *stressPoint, display.StateParameterIndex(), 0));
