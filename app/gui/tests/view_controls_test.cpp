@@ -573,12 +573,12 @@ TFilterDialogSeen ApplyCoordinatesFilter(QAction& entry, double value) {
   return seen;
 }
 
-void CheckFilter() {
+void CheckFilter(files::TProductType product, const std::string& folder, const std::string& file) {
   // The nodes shown (the node labels of the node filters are drawn at
   // shown nodes).
   visualization::TGlobalSettings::ResetInstance();
   visualization::TGlobalSettings::Instance().SetDisplayNodes(true);
-  TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
+  TOpenedMainWindow opened(product, folder, file);
   ASSERT_TRUE(opened.Open());
   QTest::qWait(200);
   views::gui::TFrmVisualization& form = *opened.ActiveForm();
@@ -617,8 +617,10 @@ void CheckFilter() {
   for (const model::TSoilElem* e : elements) hidden += !data.EntityVisibility().IsVisible(*e);
   EXPECT_EQ(hidden, left);
   const QImage filtered = opened.Frame();
-  filtered.save(QString::fromStdString(gui_testing::TestPictureFile("filter_elements.png").string()));
+  filtered.save(QString::fromStdString(gui_testing::TestPictureFile(folder + "_filter_elements.png").string()));
   EXPECT_NE(filtered, before) << "the filtered view looks the same";
+  // The 3D model's nodes and stress points are filtered as the 2D ones.
+  if (product == files::pt3D) return;
 
   // Node labels of the total displacements filter nodes: the nodes left of
   // the middle no longer pass and lose their labels (all soil shown again
@@ -911,7 +913,8 @@ TEST(ViewControls, DISABLED_MenuWalk2DInChild) { WalkEveryControl(files::pt2DX, 
 TEST(ViewControls, DISABLED_MenuWalk3DInChild) { WalkEveryControl(files::pt3D, "footing3d", "footing3d.v3d"); }
 TEST(ViewControls, DISABLED_NodeNumbersInChild) { CheckNodeNumbers(); }
 TEST(ViewControls, DISABLED_ModeDragsInChild) { CheckModeDrags(); }
-TEST(ViewControls, DISABLED_FilterInChild) { CheckFilter(); }
+TEST(ViewControls, DISABLED_FilterInChild) { CheckFilter(files::pt2DX, "footing2d", "footing2d.v2dx"); }
+TEST(ViewControls, DISABLED_Filter3DInChild) { CheckFilter(files::pt3D, "footing3d", "footing3d.v3d"); }
 TEST(ViewControls, DISABLED_CombinedFlagsInChild) { CheckCombinedFlags(); }
 TEST(ViewControls, DISABLED_ScanLineInChild) { CheckScanLine(); }
 TEST(ViewControls, DISABLED_Keys3DInChild) { CheckKeys3D(); }
@@ -932,6 +935,9 @@ TEST(ViewControls, ModeDrags) {
   test_support::RunInPrivateXServer("ViewControls.DISABLED_ModeDragsInChild", "1280x900x24");
 }
 TEST(ViewControls, Filter) { test_support::RunInPrivateXServer("ViewControls.DISABLED_FilterInChild", "1280x900x24"); }
+TEST(ViewControls, Filter3D) {
+  test_support::RunInPrivateXServer("ViewControls.DISABLED_Filter3DInChild", "1280x900x24");
+}
 TEST(ViewControls, CombinedFlags) {
   test_support::RunInPrivateXServer("ViewControls.DISABLED_CombinedFlagsInChild", "1280x900x24");
 }
