@@ -185,7 +185,9 @@ QAction* TFrmVisualization::AddFormItem(reports::TVrkMenuItem& menu, const char*
   auto item = std::make_unique<reports::TVrkMenuItem>(caption ? runtime::TranslateUiText(caption) : "-");
   item->SetName(name);
   item->SetHelpContext(helpContext);
-  auto* action = new QAction(QString::fromStdString(item->Caption()), this);
+  // A separator keeps the tree's "-" to itself: a style would write it
+  // beside the line.
+  auto* action = new QAction(caption != nullptr ? QString::fromStdString(item->Caption()) : QString(), this);
   action->setObjectName(name);
   action->setSeparator(caption == nullptr);
   action->setProperty("helpContext", helpContext);

@@ -907,6 +907,19 @@ void CheckPictures(files::TProductType product, const std::string& folder, const
     EXPECT_GT(button->height(), 20);
   }
   EXPECT_GT(buttons, 10);
+  // The menus' separators are plain lines: no text beside them.
+  std::function<void(QMenu&)> separators = [&](QMenu& menu) {
+    for (QAction* action : menu.actions()) {
+      if (action->isSeparator()) {
+        EXPECT_TRUE(action->text().isEmpty())
+            << menu.title().toStdString() << " has a separator with \"" << action->text().toStdString() << "\"";
+      } else if (action->menu() != nullptr) {
+        separators(*action->menu());
+      }
+    }
+  };
+  for (QAction* top : window.menuBar()->actions())
+    if (top->menu() != nullptr) separators(*top->menu());
 }
 
 TEST(ViewControls, DISABLED_MenuWalk2DInChild) { WalkEveryControl(files::pt2DX, "footing2d", "footing2d.v2dx"); }
