@@ -248,6 +248,37 @@ views::gui::TFrmVisualizationStructures* OpenWallView(
   return nullptr;
 }
 
+// "Structure material set numbers" labels the wall's plates, interfaces
+// and geogrid with their material sets once "Material set numbers" is on
+// (the sample without structures has nothing of the kind).
+TEST_F(StructureViewsTest, DISABLED_TheWallsMaterialSetsAreLabelledInChild) {
+  ASSERT_NE(Model, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  QTest::qWait(300);
+  auto* canvas = Model->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+  ASSERT_NE(canvas, nullptr);
+  const auto frame = [canvas] { return canvas->grabFramebuffer().convertToFormat(QImage::Format_RGB32); };
+  QAction* materials = Model->MenuItem("mnuDisplayMaterialSetNumbers");
+  QAction* structures = Model->MenuItem("mnuDisplayStructureMaterialSetNumbers");
+  ASSERT_TRUE(materials != nullptr && structures != nullptr);
+  ASSERT_TRUE(structures->isVisible() && structures->isEnabled());
+  materials->trigger();
+  const QImage soilOnly = frame();
+  structures->trigger();
+  const QImage labelled = frame();
+  const char* folder = std::getenv("VRK_TEST_PICTURES");
+  labelled.save(QString::fromStdString((folder != nullptr ? std::string(folder) + "/" : ::testing::TempDir()) +
+                                       "wall2d_structure_material_sets.png"));
+  EXPECT_NE(labelled, soilOnly) << "no material set at the structures";
+  structures->trigger();
+  EXPECT_EQ(frame(), soilOnly);
+}
+
+TEST_F(StructureViewsTest, TheWallsMaterialSetsAreLabelled) {
+  test_support::RunInPrivateXServer("StructureViewsTest.DISABLED_TheWallsMaterialSetsAreLabelledInChild",
+                                    "1280x900x24");
+}
+
 TEST_F(StructureViewsTest, DISABLED_TheRulerOverTheWallDrawsItsScaleInChild) {
   ASSERT_NE(Model, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
