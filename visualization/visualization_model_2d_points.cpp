@@ -360,7 +360,9 @@ void TVisualizationModel2D::DrawStressPointLabels() {
     const bool filtered = IsResultFiltered(*soilElem);
     for (int i = 0; i < soilElem->NrStressPoints(); ++i) {
       const model::TStressPoint* stressPoint = ElementStressPoint(*soilElem, i);
-      if (stressPoint == nullptr || !IsStressPointVisible(*stressPoint)) continue;
+      // Shown, and passing the view's stress-point filters.
+      if (stressPoint == nullptr || !IsStressPointVisible(*stressPoint) || !PassesStressPointFilter(*stressPoint))
+        continue;
       const double value = FResults.GetSoilStressPointContourTypeData(MainContourType(), *soilElem, *stressPoint,
                                                                       display.StateParameterIndex(), 0.0);
       plot::TPlotRecSymbol* symbol =

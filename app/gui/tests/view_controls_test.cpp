@@ -41,6 +41,7 @@
 #include "app/gui/tests/opened_main_window.h"
 #include "app/project_views.h"
 #include "model/mesh/node.h"
+#include "model/mesh/stress_point.h"
 #include "plot/manipulator_base.h"
 #include "plot/plot_world.h"
 #include "reports/flag_manager.h"
@@ -574,10 +575,11 @@ TFilterDialogSeen ApplyCoordinatesFilter(QAction& entry, double value) {
 }
 
 void CheckFilter(files::TProductType product, const std::string& folder, const std::string& file) {
-  // The nodes shown (the node labels of the node filters are drawn at
-  // shown nodes).
+  // The nodes and stress points shown (the labels of their filters are
+  // drawn at shown points).
   visualization::TGlobalSettings::ResetInstance();
   visualization::TGlobalSettings::Instance().SetDisplayNodes(true);
+  visualization::TGlobalSettings::Instance().SetDisplayStressPoints(true);
   TOpenedMainWindow opened(product, folder, file);
   ASSERT_TRUE(opened.Open());
   QTest::qWait(200);
@@ -647,6 +649,36 @@ void CheckFilter(files::TProductType product, const std::string& folder, const s
   EXPECT_EQ(filteredNodes, expected);
   opened.Frame().save(QString::fromStdString(gui_testing::TestPictureFile("filter_node_labels.png").string()));
   EXPECT_NE(opened.Frame(), labels) << "the labels of the filtered nodes are still drawn";
+
+  // Stress points labelled with a stress: the stress points left of the
+  // middle no longer pass and lose their labels.
+  const reports::TReportInformation* stresses = nullptr;
+  for (int i = 0; i < catalogue.Count() && stresses == nullptr; ++i) {
+    const reports::TReportInformation* report = catalogue.Items(i);
+    if (report->OutputType() != reports::otImage || report->HasPlasticPoints() ||
+        QString::fromStdString(report->Description()).contains("stress", Qt::CaseInsensitive) == false)
+      continue;
+    form.ReportMenuClick(report, 0);
+    if (display.PlotTypeSet().contains(plot::ptStressPointLabels)) stresses = report;
+  }
+  ASSERT_NE(stresses, nullptr) << "no stress report labels stress points";
+  display.SetPlotType(plot::ptStressPointLabels);
+  form.ReInitializeDisplay();
+  ASSERT_TRUE(entry->isEnabled());
+  const QImage coloured = opened.Frame();
+  const TFilterDialogSeen points = ApplyCoordinatesFilter(*entry, middle);
+  EXPECT_EQ(points.Tabs.size(), 2u) << "stress-point coordinates and values";
+  int expectedPoints = 0, filteredPoints = 0;
+  for (const model::TSoilElem* e : elements)
+    for (int i = 0; i < e->NrStressPoints(); ++i) {
+      const model::TStressPoint* point = e->GetStressPoint(i);
+      expectedPoints += point->Coord().X < middle;
+      filteredPoints += !data.EntityVisibility().PassesFilter(*point);
+    }
+  EXPECT_GT(expectedPoints, 0);
+  EXPECT_EQ(filteredPoints, expectedPoints);
+  opened.Frame().save(QString::fromStdString(gui_testing::TestPictureFile("filter_stress_points.png").string()));
+  EXPECT_NE(opened.Frame(), coloured) << "the filtered stress points are still drawn";
 
   // The connectivity plot offers no filter: the entry is disabled.
   form.ReportMenuClick(catalogue.Items(catalogue.IndexOfID(visualization::kConnectivityPlotReport)), 0);
