@@ -33,7 +33,7 @@ TModelViewHooks::TModelViewHooks(TOutputProjectManager& project, visualization::
     : FProject(project), FSelection(selection), FColors(colors), FViewData(std::move(viewData)) {}
 
 visualization::TVisualizationBase* TModelViewHooks::Visualization() {
-  visualization::TVisualizationDataModel* data = FViewData ? FViewData() : nullptr;
+  visualization::TVisualizationData* data = FViewData ? FViewData() : nullptr;
   return data != nullptr ? data->Visualization() : nullptr;
 }
 
@@ -111,12 +111,12 @@ const model::TStructure* TModelViewHooks::NodeStructure(const model::TNode& node
 }
 
 const reports::TReportInformation* TModelViewHooks::DisplayType() {
-  visualization::TVisualizationDataModel* data = FViewData ? FViewData() : nullptr;
+  visualization::TVisualizationData* data = FViewData ? FViewData() : nullptr;
   return data != nullptr ? data->DisplayManager().DisplayType() : nullptr;
 }
 
 int TModelViewHooks::StateParameterIndex() {
-  visualization::TVisualizationDataModel* data = FViewData ? FViewData() : nullptr;
+  visualization::TVisualizationData* data = FViewData ? FViewData() : nullptr;
   return data != nullptr ? data->DisplayManager().StateParameterIndex() : 0;
 }
 
@@ -133,7 +133,7 @@ const model::TStructure* TModelViewHooks::StructureOfSide(const model::T3DElemSi
 // ---- interactive ruler ----
 
 const visualization::TDisplayManager& TModelViewHooks::DisplayManager() {
-  visualization::TVisualizationDataModel* data = FViewData ? FViewData() : nullptr;
+  visualization::TVisualizationData* data = FViewData ? FViewData() : nullptr;
   if (data == nullptr) throw EAppError("The view has no display state.");
   return data->DisplayManager();
 }

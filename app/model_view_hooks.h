@@ -32,7 +32,9 @@ class TOutputProjectManager;
 
 class TModelViewHooks : public views::IRulerTarget, public views::INodeSelectorTarget {
  public:
-  using TViewDataGetter = std::function<visualization::TVisualizationDataModel*()>;
+  // The view whose state the hooks read: a model view, or a structures
+  // view for its ruler.
+  using TViewDataGetter = std::function<visualization::TVisualizationData*()>;
 
   // "selection" may be null: then nothing is recorded for curves.
   TModelViewHooks(TOutputProjectManager& project, visualization::TSelectionManager* selection,

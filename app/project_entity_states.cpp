@@ -330,6 +330,19 @@ bool TProjectVisibilityStates::PassesFilter(const model::TStressPoint& stressPoi
   return entity == nullptr || FStates.FilterStates().GetState(*entity);
 }
 
+bool TProjectVisibilityStates::PassesFilter(const model::TNode& node) const {
+  const model::IStateEntity* entity = FModel.GetInternalEntity(&node);
+  return entity == nullptr || FStates.FilterStates().GetState(*entity);
+}
+
+void TProjectVisibilityStates::SetFilterState(const model::TNode& node, bool passes) {
+  FStates.FilterStates().SetState(&node, passes);
+}
+
+void TProjectVisibilityStates::SetFilterState(const model::TStressPoint& stressPoint, bool passes) {
+  FStates.FilterStates().SetState(&stressPoint, passes);
+}
+
 bool TProjectVisibilityStates::AreReactionForcesVisible() const {
   return Visible(FModel.StateEntityOf(FModel.EntityModel().ReactionForces()));
 }

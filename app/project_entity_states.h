@@ -101,7 +101,8 @@ model::TEntity* ProjectEntityOf(const model::IStateEntity* stateEntity);
 
 class TProjectVisibilityStates final : public plot::IVisibilityStates,
                                        public visualization::IEntityVisibility,
-                                       public visualization::IEntityVisibilityEditor {
+                                       public visualization::IEntityVisibilityEditor,
+                                       public visualization::IEntityFilterEditor {
  public:
   // A manager over "model" with every entity in its initial state.
   explicit TProjectVisibilityStates(TProjectStateModel& model);
@@ -144,6 +145,11 @@ class TProjectVisibilityStates final : public plot::IVisibilityStates,
   bool IsVisible(const model::TStressPoint& stressPoint) const override;
   bool IsVisible(const model::TNode& node) const override;
   bool PassesFilter(const model::TStressPoint& stressPoint) const override;
+  bool PassesFilter(const model::TNode& node) const override;
+  // visualization::IEntityFilterEditor: the filter states of nodes and
+  // stress points; objects without an entity are left alone (and pass).
+  void SetFilterState(const model::TNode& node, bool passes) override;
+  void SetFilterState(const model::TStressPoint& stressPoint, bool passes) override;
   bool AreReactionForcesVisible() const override;
 
  private:

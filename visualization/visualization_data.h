@@ -163,6 +163,9 @@ class TVisualizationData : public TVisualizationDataBase {
   // What edits the visibility of this view's soil and structures: its
   // visibility states when they can; null otherwise.
   IEntityVisibilityEditor* VisibilityEditor() const;
+  // What sets the filter states of this view's nodes and stress points:
+  // its visibility states when they can; null otherwise.
+  IEntityFilterEditor* FilterEditor() const;
   // A centre line joined the view: ReInitialize, then
   // StructuralForcesCenterLineAdded.
   void CenterLineAdded(IViewCenterLine* centerLine);

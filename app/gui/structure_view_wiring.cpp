@@ -1,8 +1,14 @@
 #include "app/gui/structure_view_wiring.h"
 
+#include <QFontInfo>
+#include <QObject>
+#include <QToolTip>
+
+#include <memory>
 #include <vector>
 
 #include "app/gui/develop_menu_wiring.h"
+#include "app/model_view_hooks.h"
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
 #include "app/visualization_project.h"
@@ -12,11 +18,33 @@
 
 namespace vrk::app::gui {
 
+namespace {
+
+// The ruler's target of one structures view; goes with the form.
+class TStructureViewWiring : public QObject {
+ public:
+  TStructureViewWiring(QObject* parent, std::unique_ptr<TModelViewHooks> hooks)
+      : QObject(parent), Hooks(std::move(hooks)) {
+    setObjectName("StructureViewWiring");
+  }
+  std::unique_ptr<TModelViewHooks> Hooks;
+};
+
+}  // namespace
+
 void AttachStructureViewHooks(views::gui::TFrmVisualizationStructures& form, TProjectViews& owner) {
   TOutputProjectManager& project = owner.VisualizationProject().Project();
   visualization::TSelectionManager* selection = owner.SelectionManager();
   form.CallType = project.GetCallType();
-  form.ConnectModeTargets(&form.StructureData().DisplayManager(), nullptr, nullptr);
+  views::gui::TFrmVisualizationStructures* formPointer = &form;
+  auto* wiring = new TStructureViewWiring(
+      &form,
+      std::make_unique<TModelViewHooks>(project, selection, owner.VisualizationProject().Colors(), [formPointer] {
+        return dynamic_cast<visualization::TVisualizationData*>(formPointer->VisualizationData());
+      }));
+  const QFont hintFont = QToolTip::font();
+  wiring->Hooks->SetLabelFont(hintFont.family().toStdString(), QFontInfo(hintFont).pointSize());
+  form.ConnectModeTargets(&form.StructureData().DisplayManager(), nullptr, wiring->Hooks.get());
   form.CurveHooks.StructuresUsingNode = [&project](int nodeNumber) {
     const model::TStructureList users = project.Data().StructureList().CreateStructureListUsingNode(nodeNumber);
     std::vector<const model::TStructure*> result;

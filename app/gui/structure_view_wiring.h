@@ -2,7 +2,8 @@
 // Connects a structure view form to its opened project: "Select for
 // curves" records a structure's node or stress point in the project's curve
 // points, the pop-up names the structures that use a node or stress point,
-// and the scan line gets the view's display state. The hooks live as long
+// the scan line gets the view's display state and the ruler what it reads
+// at the picked point (value, unit, label style). The hooks live as long
 // as the form. Called after the view's drawing is attached.
 
 #include "app/project_views.h"

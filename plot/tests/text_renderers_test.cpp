@@ -18,9 +18,10 @@ class TextRenderers : public testing::RendererFamilyTest {
  protected:
   // A side of "kind" whose soil element has the given numbers (the element
   // itself is never read, only whether one is bound).
-  std::unique_ptr<T3DElemSide> SoilSide(model::TElemSideKind kind, int elemNo, int clusterId) {
+  std::unique_ptr<T3DElemSide> SoilSide(model::TElemSideKind kind, int elemNo, int clusterId, int clusterNo = -1,
+                                        int matNo = -1) {
     auto side = std::make_unique<T3DElemSide>(kind, elemNo);
-    side->SetSoilElem(reinterpret_cast<const model::TSoilElem*>(side.get()), elemNo, clusterId);
+    side->SetSoilElem(reinterpret_cast<const model::TSoilElem*>(side.get()), elemNo, clusterId, clusterNo, matNo);
     return side;
   }
 };
@@ -33,8 +34,13 @@ std::vector<TCharQuad> Quads(const TFaceTextRenderer& r) {
 
 TEST_F(TextRenderers, FaceTexts) {
   auto soil = SoilSide(static_cast<model::TElemSideKind>(5), 12, 3);
+  // An element with its cluster number and material set.
+  auto known = SoilSide(static_cast<model::TElemSideKind>(4), 12, 3, 41, 2);
   auto orphan = std::make_unique<T3DElemSide>(static_cast<model::TElemSideKind>(5), 12);
   T3DElemSide plate(static_cast<model::TElemSideKind>(19), 7), other(static_cast<model::TElemSideKind>(30), 7);
+  // A plate bound to its material set (the structure is never read).
+  T3DElemSide platedSet(static_cast<model::TElemSideKind>(19), 7);
+  platedSet.SetStructure(reinterpret_cast<const model::TStructure*>(&platedSet), 7, 1, nullptr, nullptr, 5);
   struct Case {
     const T3DElemSide* side;
     TMaterialInfoText what;
@@ -46,6 +52,12 @@ TEST_F(TextRenderers, FaceTexts) {
       {soil.get(), TMaterialInfoText::mitSide, "5"},
       {soil.get(), TMaterialInfoText::mitChain, ""},
       {soil.get(), TMaterialInfoText::mitNone, ""},
+      {soil.get(), TMaterialInfoText::mitMaterial, ""},            // no material set: -1
+      {soil.get(), TMaterialInfoText::mitClusterSubCluster, "3"},  // no cluster number
+      {known.get(), TMaterialInfoText::mitMaterial, "2"},
+      {known.get(), TMaterialInfoText::mitClusterSubCluster, "3#41"},
+      {&platedSet, TMaterialInfoText::mitMaterial, "5"},
+      {&platedSet, TMaterialInfoText::mitChain, "1"},
       {orphan.get(), TMaterialInfoText::mitElement, ""},  // -1: no number, no "1"
       {&plate, TMaterialInfoText::mitCluster, ""},
       {&plate, TMaterialInfoText::mitChain, ""},  // no structure: -1

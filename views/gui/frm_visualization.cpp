@@ -24,6 +24,7 @@
 #include "views/gui/output_image_resources.h"
 #include "views/gui/plot_view_panels.h"
 #include "views/gui/scale_factor_dialog.h"
+#include "views/mousemodes/distance_mode.h"
 #include "views/mousemodes/node_selector_mode.h"
 #include "views/mousemodes/ruler_mode.h"
 #include "views/mousemodes/scanline_modes.h"
@@ -81,7 +82,8 @@ TFrmVisualization::TFrmVisualization(std::unique_ptr<visualization::TVisualizati
     SetDefaultManipulator();
   };
   BuildManipulatorList(FManipulatorList, FPlot, modes, handlers);
-  FManipulatorList.AddNotifyChangeHandler(this, [this](plot::TManipulatorBase*) { CheckActiveManipulator(); });
+  FManipulatorList.AddNotifyChangeHandler(this,
+                                          [this](plot::TManipulatorBase* sender) { CheckActiveManipulator(sender); });
   FPlot->SetManipulatorList(&FManipulatorList);
   FPopupMenu = new QMenu(this);
   FPopupMenu->setObjectName("PopupMenu");
@@ -183,7 +185,9 @@ QAction* TFrmVisualization::AddFormItem(reports::TVrkMenuItem& menu, const char*
   auto item = std::make_unique<reports::TVrkMenuItem>(caption ? runtime::TranslateUiText(caption) : "-");
   item->SetName(name);
   item->SetHelpContext(helpContext);
-  auto* action = new QAction(QString::fromStdString(item->Caption()), this);
+  // A separator keeps the tree's "-" to itself: a style would write it
+  // beside the line.
+  auto* action = new QAction(caption != nullptr ? QString::fromStdString(item->Caption()) : QString(), this);
   action->setObjectName(name);
   action->setSeparator(caption == nullptr);
   action->setProperty("helpContext", helpContext);
@@ -531,7 +535,7 @@ void TFrmVisualization::ConnectModeTargets(visualization::TDisplayManager* displ
   }
 }
 
-void TFrmVisualization::CheckActiveManipulator() {
+void TFrmVisualization::CheckActiveManipulator(plot::TManipulatorBase*) {
   // A disabled mode gives way to the default mode.
   plot::TManipulatorBase& active = FManipulatorList.ActiveManipulator();
   if (!active.Enabled() && FManipulatorList.Count() > 0 && &active != &FManipulatorList.GetManipulator(0))
@@ -786,7 +790,16 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
   for (const char* name : {"mnuShrink", "mnuExpand", "mnuExplode", "mnuImplode", "sepShrink"}) state.Hide(name);
   const bool scanline = AdjustModelMenus(state, context);
   // Entries whose tool is not there (yet) are not offered.
-  if (!OnFilter) state.Hide("mnuFilter");
+  if (!OnFilter) {
+    state.Hide("mnuFilter");
+  } else if (state.IsVisible("mnuFilter")) {
+    // The entry opens the filters of the shown report and plot type; a
+    // view with none (the connectivity plot, plastic points, ...) offers
+    // nothing to filter.
+    const auto* view = dynamic_cast<const visualization::TVisualizationDataModel*>(
+        const_cast<TFrmVisualizationModel*>(this)->VisualizationData());
+    if (view == nullptr || view->GetFilters().empty()) state["mnuFilter"].Enabled = false;
+  }
   if (!OnCreateAnimation) {
     state.Hide("mnuCreateAnimation");
     state.Hide("sepAnimation");
@@ -907,6 +920,15 @@ void TFrmVisualizationModel::CreateChartClick() {
   } else if (const auto* point = dynamic_cast<const plot::TPlotRecSymbolStressPoint*>(FCurvesPlotRec)) {
     if (point->StressPoint()) CurveHooks.CreateChart(nullptr, point->StressPoint());
   }
+}
+
+void TFrmVisualizationModel::CheckActiveManipulator(plot::TManipulatorBase* sender) {
+  if (sender != nullptr && dynamic_cast<TManipulatorDistanceMes*>(&FManipulatorList.ActiveManipulator()) != nullptr)
+    if (auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData())) {
+      view->VisibilityManager().States().SetVisibilityOf(plot::TGlobalEntityKind::gekNodeGroups, true);
+      Invalidate(true);
+    }
+  TFrmVisualization::CheckActiveManipulator(sender);
 }
 
 bool TFrmVisualizationModel::FormKeyDown(int key, plot::TShiftState shift) {

@@ -248,7 +248,10 @@ class TFrmVisualization : public TFrmMDIViewBase {
   void keyReleaseEvent(QKeyEvent* event) override;
   // Tried after the active mode; true when the form used the key.
   virtual bool FormKeyDown(int key, plot::TShiftState shift) { return false; }
-  void CheckActiveManipulator();
+  // The mouse-mode list changed ("sender": the mode that became active;
+  // null when the form asks itself): a disabled mode gives way to the
+  // default mode.
+  virtual void CheckActiveManipulator(plot::TManipulatorBase* sender = nullptr);
 
   TPlot* FPlot;
   QWidget* FLegendPanel = nullptr;
@@ -370,6 +373,9 @@ class TFrmVisualizationModel : public TFrmVisualization {
                          visualization::IVisualizationProject* project, const TViewModeContext& modes, QWidget* parent,
                          bool reportEntries);
   bool FormKeyDown(int key, plot::TShiftState shift) override;
+  // Entering the distance measurement shows every node group of the view
+  // (the distance is measured between node symbols), then the base check.
+  void CheckActiveManipulator(plot::TManipulatorBase* sender = nullptr) override;
   void AdjustFormMenus() override;
   // A form built on the model view shows or hides its own entries last,
   // on the states AdjustMenus made.

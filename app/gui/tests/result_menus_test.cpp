@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -36,8 +37,10 @@
 #include "app/tests/opened_project_support.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
+#include "model/definitions/contour_type_tables.h"
 #include "model/mesh/node.h"
 #include "plot/gui/opengl_window_output.h"
+#include "reports/report_manager.h"
 #include "reports/rich_text_conversions.h"
 #include "results/datamodel/data_model.h"
 #include "results/store/result_data.h"
@@ -69,6 +72,24 @@ struct TReportEntry {
   QAction* Action;
   std::string Path;
 };
+
+// The catalogue entry a report action of the active view stands for: the
+// report item of the view's menu tree with the action's name.
+const reports::TReportInformation* ReportOfEntry(views::gui::TFrmVisualization& form, const QAction& action) {
+  std::function<const reports::TReportInformation*(const reports::TVrkMenuItem&)> find =
+      [&](const reports::TVrkMenuItem& item) -> const reports::TReportInformation* {
+    for (int i = 0; i < item.Count(); ++i) {
+      const reports::TVrkMenuItem& child = *item.Items(i);
+      if (const auto* entry = dynamic_cast<const reports::TReportMenuItem*>(&child);
+          entry != nullptr && entry->ReportInformation() != nullptr &&
+          action.objectName().toStdString() == child.Name())
+        return entry->ReportInformation();
+      if (const reports::TReportInformation* found = find(child)) return found;
+    }
+    return nullptr;
+  };
+  return find(form.MainMenu());
+}
 
 // The report entries a menu offers (shown and enabled), at any depth, with
 // their menu paths.
@@ -124,19 +145,31 @@ void WalkReportEntries(TOpenedMainWindow& opened, const std::vector<TReportEntry
   for (const TReportEntry& entry : entries) {
     SCOPED_TRACE(entry.Path);
     const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    // What the entry stands for, from the catalogue (not from the view).
+    const reports::TReportInformation* clicked = ReportOfEntry(*opened.ActiveForm(), *entry.Action);
+    ASSERT_NE(clicked, nullptr) << "an entry of no catalogue report";
     entry.Action->trigger();
     visualization::TVisualizationData& data = opened.ActiveData();
     const reports::TReportInformation* report = data.DisplayManager().DisplayType();
     ASSERT_NE(report, nullptr);
+    // The view shows the report clicked (the view's catalogue is the
+    // project's copy: the same entry by its number).
+    EXPECT_EQ(report->ID(), clicked->ID()) << "shows report " << report->ID() << " for report " << clicked->ID();
     const QImage frame = opened.Frame();
     ASSERT_FALSE(frame.isNull());
-    // Title line 0 starts with the report's title (its scale and step
-    // follow).
+    // Title line 0 starts with the clicked report's title (its scale and
+    // step follow).
     const std::string line0 = data.TitleDrawer().TitleText()[0];
-    EXPECT_EQ(line0.rfind(data.DisplayManager().GetTitle(), 0), 0u) << line0;
-    EXPECT_FALSE(data.DisplayManager().GetTitle().empty());
+    EXPECT_FALSE(clicked->Description().empty());
+    EXPECT_EQ(line0.rfind(clicked->Description(), 0), 0u) << line0 << " is not titled " << clicked->Description();
     if (data.DisplayManager().CanDisplayLegend()) {
-      const std::string unit = data.GetUnitText();
+      // The legend's quantity is the report's, in the unit the project
+      // gives the quantity's unit type (state and calculated parameters
+      // have units of their own).
+      EXPECT_EQ(data.DisplayManager().MainContourType(), clicked->GetMainContourType());
+      const model::TUnitType unitType = model::ContourTypeUnitTypes()[clicked->GetMainContourType()];
+      const std::string unit =
+          unitType == model::utUndefined ? data.GetUnitText() : data.Project().UnitTypeText(unitType);
       EXPECT_NE(data.LegendDrawer().GetUnitCaption().find(unit), std::string::npos)
           << data.LegendDrawer().GetUnitCaption() << " lacks " << unit;
       EXPECT_TRUE(data.DisplayManager().HasMinMax()) << "a legend without a range";

@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -39,6 +40,7 @@
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
 #include "model/definitions/data_model_texts.h"
+#include "plot/gui/opengl_window_output.h"
 #include "plot/plot_rec_symbols.h"
 #include "plot/renderer.h"
 #include "reports/report_registration.h"
@@ -54,6 +56,7 @@
 #include "views/gui/frm_visualization.h"
 #include "views/gui/frm_visualization_structures.h"
 #include "views/mousemodes/interactive_modes.h"
+#include "views/mousemodes/ruler_mode.h"
 #include "visualization/visualization_data_structures.h"
 
 namespace vrk::app {
@@ -324,6 +327,120 @@ TEST_F(StructureViewsTest, AViewFromTheConnectivityPlotShowsDisplacementsAndItsP
 
 // Runs under the private X server (see the next test): the model view draws
 // the wall with OpenGL, the double click picks from the drawing.
+// The structures view of the wall's plates, opened by a double click on
+// the wall in the structure-selection mode; null when none opened.
+views::gui::TFrmVisualizationStructures* OpenWallView(
+    TQovOutMainForm& window, views::gui::TFrmVisualizationModel& model,
+    const std::function<views::gui::TFrmVisualizationStructures*()>& last) {
+  plot::TRenderer* renderer = model.Plot().Renderer();
+  if (renderer == nullptr) return nullptr;
+  gui::TManipulatorPanel& panel = *window.ManipulatorPanel();
+  QToolButton* selectStructures = nullptr;
+  for (int i = 0; i < gui::TManipulatorPanel::kButtonCount && selectStructures == nullptr; ++i)
+    if (panel.Button(i)->isVisible() && panel.Button(i)->toolTip().startsWith("Select structures"))
+      selectStructures = panel.Button(i);
+  if (selectStructures == nullptr) return nullptr;
+  QTest::mouseClick(selectStructures, Qt::LeftButton);
+  for (double y = 14.25; y > 5; y -= 0.5) {
+    int x = 0, row = 0;
+    renderer->WorldToClient({10, y, 0}, x, row);
+    QTest::mouseDClick(&model.Plot(), Qt::LeftButton, {}, {x, row});
+    QTest::qWait(100);
+    views::gui::TFrmVisualizationStructures* opened = last();
+    if (opened != nullptr && opened->StructureTypes().Contains(model::esPlate)) return opened;
+  }
+  return nullptr;
+}
+
+// "Structure material set numbers" labels the wall's plates, interfaces
+// and geogrid with their material sets once "Material set numbers" is on
+// (the sample without structures has nothing of the kind).
+TEST_F(StructureViewsTest, DISABLED_TheWallsMaterialSetsAreLabelledInChild) {
+  ASSERT_NE(Model, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  QTest::qWait(300);
+  auto* canvas = Model->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+  ASSERT_NE(canvas, nullptr);
+  const auto frame = [canvas] { return canvas->grabFramebuffer().convertToFormat(QImage::Format_RGB32); };
+  QAction* materials = Model->MenuItem("mnuDisplayMaterialSetNumbers");
+  QAction* structures = Model->MenuItem("mnuDisplayStructureMaterialSetNumbers");
+  ASSERT_TRUE(materials != nullptr && structures != nullptr);
+  ASSERT_TRUE(structures->isVisible() && structures->isEnabled());
+  materials->trigger();
+  const QImage soilOnly = frame();
+  structures->trigger();
+  const QImage labelled = frame();
+  const char* folder = std::getenv("VRK_TEST_PICTURES");
+  labelled.save(QString::fromStdString((folder != nullptr ? std::string(folder) + "/" : ::testing::TempDir()) +
+                                       "wall2d_structure_material_sets.png"));
+  EXPECT_NE(labelled, soilOnly) << "no material set at the structures";
+  structures->trigger();
+  EXPECT_EQ(frame(), soilOnly);
+}
+
+TEST_F(StructureViewsTest, TheWallsMaterialSetsAreLabelled) {
+  test_support::RunInPrivateXServer("StructureViewsTest.DISABLED_TheWallsMaterialSetsAreLabelledInChild",
+                                    "1280x900x24");
+}
+
+TEST_F(StructureViewsTest, DISABLED_TheRulerOverTheWallDrawsItsScaleInChild) {
+  ASSERT_NE(Model, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  QTest::qWait(500);
+  views::gui::TFrmVisualizationStructures* view = OpenWallView(*Window, *Model, [this] { return StructuresView(); });
+  ASSERT_NE(view, nullptr);
+  ShowBendingMoments(*view);
+  QTest::qWait(300);
+  // The ruler chosen on the mode panel by the button whose hint names it.
+  gui::TManipulatorPanel& panel = *Window->ManipulatorPanel();
+  QToolButton* rulerButton = nullptr;
+  for (int i = 0; i < gui::TManipulatorPanel::kButtonCount && rulerButton == nullptr; ++i)
+    if (!panel.Button(i)->isHidden() && panel.Button(i)->toolTip().startsWith("Interactive ruler"))
+      rulerButton = panel.Button(i);
+  ASSERT_NE(rulerButton, nullptr) << "the mode panel offers the ruler";
+  ASSERT_TRUE(rulerButton->isEnabled());
+  QTest::mouseClick(rulerButton, Qt::LeftButton);
+  auto* ruler = dynamic_cast<const views::TManipulatorIRuler*>(&view->ManipulatorList().ActiveManipulator());
+  ASSERT_NE(ruler, nullptr);
+  EXPECT_TRUE(rulerButton->isChecked());
+  // The pointer moved down the wall (x = 10) until it is over the plate:
+  // the ruler picks it and draws its scale there.
+  plot::TRenderer* renderer = view->Plot().Renderer();
+  ASSERT_NE(renderer, nullptr);
+  // The view's frame as its plot widget draws it now.
+  auto* canvas = view->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+  ASSERT_NE(canvas, nullptr);
+  const auto frame = [canvas] { return canvas->grabFramebuffer().convertToFormat(QImage::Format_RGB32); };
+  const QImage before = frame();
+  bool picked = false;
+  for (double y = 14; y > 4 && !picked; y -= 0.25) {
+    int x = 0, row = 0;
+    renderer->WorldToClient({10, y, 0}, x, row);
+    QTest::mouseMove(&view->Plot(), {x, row});
+    QTest::qWait(20);
+    picked = ruler->HitData().ComponentType != model::esNone;
+  }
+  ASSERT_TRUE(picked) << "the ruler picks nothing along the wall";
+  EXPECT_NE(ruler->HitData().Structure, nullptr);
+  QTest::qWait(100);
+  const QImage drawn = frame();
+  const char* folder = std::getenv("VRK_TEST_PICTURES");
+  drawn.save(QString::fromStdString((folder != nullptr ? std::string(folder) + "/" : ::testing::TempDir()) +
+                                    "wall2d_ruler.png"));
+  EXPECT_NE(drawn, before) << "no ruler drawn";
+  // Off the wall the ruler picks nothing and goes.
+  QTest::mouseMove(&view->Plot(), {3, 3});
+  QTest::qWait(100);
+  EXPECT_EQ(ruler->HitData().ComponentType, model::esNone);
+  EXPECT_NE(frame(), drawn) << "the ruler stays after the pointer left the wall";
+  EXPECT_EQ(&view->ManipulatorList().ActiveManipulator(), ruler);
+}
+
+TEST_F(StructureViewsTest, TheRulerOverTheWallDrawsItsScale) {
+  test_support::RunInPrivateXServer("StructureViewsTest.DISABLED_TheRulerOverTheWallDrawsItsScaleInChild",
+                                    "1280x900x24");
+}
+
 TEST_F(StructureViewsTest, DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsInChild) {
   ASSERT_NE(Model, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
