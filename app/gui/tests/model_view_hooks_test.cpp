@@ -32,6 +32,7 @@
 #include "app/gui/task_progress.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/model_view_hooks.h"
+#include "app/project_entity_states.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
@@ -334,6 +335,41 @@ TEST_F(ModelViewHooksTest, SelectForCurvesRecordsNodesInOrderAndTheSelectorToggl
   Picks.Hits = {secondSymbol.get()};
   QTest::mouseClick(&Form->Plot(), Qt::LeftButton, {}, {150, 150});
   EXPECT_EQ(CurvePointIDs(), (std::vector<int>{second, first})) << "the default mode toggles nothing";
+}
+
+// While the curve-point selector is active the view shows its nodes and
+// stress points, so that they can be clicked; leaving it hides again what
+// was hidden before, and keeps what the user had shown.
+TEST_F(ModelViewHooksTest, TheCurvePointSelectorShowsNodesAndStressPointsWhileActive) {
+  ASSERT_NE(Form, nullptr);
+  ScriptPicks();
+  const model::TNode& node = Node(ExpectedNode("surface_centre")["id"]);
+  const model::TStressPoint& point =
+      *Project->Data().StressPoints().Get(Footing.Expected["stress_points"]["sand_under_footing_edge"]["id"]);
+  const auto shown = [&] {
+    const visualization::IEntityVisibility& visibility = Data->EntityVisibility();
+    return std::pair{visibility.IsVisible(node), visibility.IsVisible(point)};
+  };
+  ASSERT_EQ(shown(), std::pair(false, false)) << "a new view hides nodes and stress points";
+  views::TManipulatorList& modes = Form->ManipulatorList();
+  std::unique_ptr<plot::TPlotRecSymbolNode> symbol = NodeSymbol(node.ID());
+  const auto selectForCurves = [&] {
+    Picks.Hits = {symbol.get()};
+    Form->OnPopupMenuPopup({150, 150});
+    Form->MenuItem("mnuUseinCurves")->trigger();
+    ASSERT_NE(dynamic_cast<views::TManipulatorNodeStressPointSelector*>(&modes.ActiveManipulator()), nullptr);
+  };
+  selectForCurves();
+  EXPECT_EQ(shown(), std::pair(true, true));
+  QTest::keyClick(Form, Qt::Key_Escape);
+  EXPECT_EQ(shown(), std::pair(false, false));
+
+  auto& states = dynamic_cast<TProjectVisibilityStates&>(Data->VisibilityManager().States());
+  states.SetVisibilityOf(plot::TGlobalEntityKind::gekNodeGroups, true);
+  selectForCurves();
+  EXPECT_EQ(shown(), std::pair(true, true));
+  QTest::keyClick(Form, Qt::Key_Escape);
+  EXPECT_EQ(shown(), std::pair(true, false)) << "the nodes the user showed stay";
 }
 
 // Runs under the private X server (see the next test): the view draws the
