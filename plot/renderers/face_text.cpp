@@ -22,11 +22,13 @@ std::string FaceText(const TPlotRecTriangle& face) {
     case TMaterialInfoText::mitNone: return {};
     case TMaterialInfoText::mitElement: return Number(side->GetElemNo());
     case TMaterialInfoText::mitCluster: return soil ? Number(side->GetClusterID()) : std::string();
-    case TMaterialInfoText::mitClusterSubCluster:
-      // The element side carries no sub-cluster number yet: the second line
-      // stays empty, as for any number the element lacks.
-      return soil ? Number(side->GetClusterID()) : std::string();
-    case TMaterialInfoText::mitMaterial: return {};
+    case TMaterialInfoText::mitClusterSubCluster: {
+      // "#" starts the second line: the sub-cluster (the cluster number).
+      if (!soil) return {};
+      const std::string cluster = Number(side->GetClusterID()), subCluster = Number(side->GetClusterNo());
+      return cluster.empty() && subCluster.empty() ? std::string() : cluster + "#" + subCluster;
+    }
+    case TMaterialInfoText::mitMaterial: return Number(side->GetMatNo());
     case TMaterialInfoText::mitChain: return sheet ? Number(side->GetChainNo()) : std::string();
     case TMaterialInfoText::mitSide: return std::to_string(s);
   }
