@@ -691,6 +691,50 @@ TEST_F(StructureSelectionTest, RectanglesTakeWhatTheDragDirectionSays) {
   }
 }
 
+// The soil rectangle hides the soil elements wholly inside a window dragged
+// left to right; with Ctrl it hides everything else, so that exactly those
+// stay. The window is x 5.6 .. 10.4, y 7.3 .. 9.7 of the model.
+TEST_F(StructureSelectionTest, TheSoilRectangleHidesTheSoilItTakesOrAllElse) {
+  const auto inside = [](const model::TSoilElem& e) {
+    for (const model::TNode* node : e.Nodes()) {
+      const auto& p = node->Coord();
+      if (p.X < 5.6 || p.X > 10.4 || p.Y < 7.3 || p.Y > 9.7) return false;
+    }
+    return true;
+  };
+  const model::TSoilElemList& elements = Project->Data().SoilElementList();
+  std::vector<const model::TSoilElem*> wholly;
+  for (const model::TSoilElem* e : elements)
+    if (e != nullptr && inside(*e)) wholly.push_back(e);
+  ASSERT_EQ(wholly.size(), 4u) << "two 2 m x 1 m cells of two triangles each";
+  auto& states = dynamic_cast<TProjectVisibilityStates&>(Data->VisibilityManager().States());
+  const auto shown = [&] {
+    std::vector<const model::TSoilElem*> visible;
+    for (const model::TSoilElem* e : elements)
+      if (e != nullptr && Data->EntityVisibility().IsVisible(*e)) visible.push_back(e);
+    return visible;
+  };
+  const QPoint from{112, 106}, to{208, 154};
+  for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    states.SetSoilVisible(true);
+    ASSERT_EQ(static_cast<int>(shown().size()), elements.Count());
+    Form->ManipulatorList().ActivateManipulatorType<views::TManipulatorSoilSelectRect>();
+    QTest::mousePress(&Form->Plot(), Qt::LeftButton, keys, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), Form->Plot().mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, keys);
+    QApplication::sendEvent(&Form->Plot(), &move);
+    QTest::mouseRelease(&Form->Plot(), Qt::LeftButton, keys, to);
+    const std::vector<const model::TSoilElem*> visible = shown();
+    if (keys == Qt::NoModifier) {
+      EXPECT_EQ(visible.size() + wholly.size(), static_cast<std::size_t>(elements.Count()));
+      for (const model::TSoilElem* e : wholly)
+        EXPECT_EQ(std::count(visible.begin(), visible.end(), e), 0) << "an element inside stays shown";
+    } else {
+      EXPECT_EQ(visible, wholly) << "with Ctrl only the elements inside stay";
+    }
+  }
+}
+
 TEST_F(StructureSelectionTest, ARectangleOverTwoKindsAsksForOneUnlessOneIsSelected) {
   Form->ManipulatorList().ActivateManipulatorType<views::TManipulatorStructureSelectRect>();
   auto& rectangle = dynamic_cast<views::TManipulatorStructureSelectRect&>(Form->ManipulatorList().ActiveManipulator());
