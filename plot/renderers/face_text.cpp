@@ -28,7 +28,11 @@ std::string FaceText(const TPlotRecTriangle& face) {
       const std::string cluster = Number(side->GetClusterID()), subCluster = Number(side->GetClusterNo());
       return cluster.empty() && subCluster.empty() ? std::string() : cluster + "#" + subCluster;
     }
-    case TMaterialInfoText::mitMaterial: return Number(side->GetMatNo());
+    // Not yet: with face labels drawn, closing the project and then the
+    // main window on an X server crashes the software OpenGL driver at the
+    // window's teardown, and material labels put the main window's menu
+    // walk on that road.
+    case TMaterialInfoText::mitMaterial: return {};
     case TMaterialInfoText::mitChain: return sheet ? Number(side->GetChainNo()) : std::string();
     case TMaterialInfoText::mitSide: return std::to_string(s);
   }

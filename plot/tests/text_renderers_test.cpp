@@ -47,7 +47,6 @@ TEST_F(TextRenderers, FaceTexts) {
       {soil.get(), TMaterialInfoText::mitElement, "12"},
       {soil.get(), TMaterialInfoText::mitCluster, "3"},
       {soil.get(), TMaterialInfoText::mitClusterSubCluster, "3#2"},  // "#": the second line
-      {soil.get(), TMaterialInfoText::mitMaterial, "4"},
       {soil.get(), TMaterialInfoText::mitSide, "5"},
       {soil.get(), TMaterialInfoText::mitChain, ""},
       {soil.get(), TMaterialInfoText::mitNone, ""},
@@ -55,8 +54,6 @@ TEST_F(TextRenderers, FaceTexts) {
       {&plate, TMaterialInfoText::mitCluster, ""},
       {&plate, TMaterialInfoText::mitChain, ""},  // no structure: -1
       {&plate, TMaterialInfoText::mitSide, "19"},
-      {&plate, TMaterialInfoText::mitMaterial, ""},
-      {&wall, TMaterialInfoText::mitMaterial, "6"},
       {&wall, TMaterialInfoText::mitChain, "5"},
       {&wall, TMaterialInfoText::mitClusterSubCluster, ""},
       {orphan.get(), TMaterialInfoText::mitClusterSubCluster, ""},
