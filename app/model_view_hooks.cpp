@@ -6,6 +6,7 @@
 
 #include "app/app_errors.h"
 #include "app/output_project_manager.h"
+#include "app/project_entity_states.h"
 #include "materials/base/material_queries.h"
 #include "model/definitions/contour_type_tables.h"
 #include "model/mesh/cluster.h"
@@ -187,6 +188,50 @@ void TModelViewHooks::TogglePoint(const model::TPointVariant& point) {
 
 void TModelViewHooks::SelectionChanged() {
   if (OnSelectionChanged) OnSelectionChanged();
+}
+
+TProjectVisibilityStates* TModelViewHooks::ViewStates() {
+  visualization::TVisualizationDataModel* data = FViewData();
+  return data != nullptr ? dynamic_cast<TProjectVisibilityStates*>(&data->VisibilityManager().States()) : nullptr;
+}
+
+bool TModelViewHooks::NodeGroupsVisible() {
+  const TProjectVisibilityStates* states = ViewStates();
+  return states == nullptr || states->TriStateOf(plot::TGlobalEntityKind::gekNodeGroups) != plot::TTriState::sFalse;
+}
+
+bool TModelViewHooks::StressPointGroupsVisible() {
+  const TProjectVisibilityStates* states = ViewStates();
+  return states == nullptr ||
+         states->TriStateOf(plot::TGlobalEntityKind::gekStressPointGroups) != plot::TTriState::sFalse;
+}
+
+void TModelViewHooks::ShowPointGroups() {
+  TProjectVisibilityStates* states = ViewStates();
+  if (states == nullptr) return;
+  states->BeginUpdate();
+  try {
+    states->SetVisibilityOf(plot::TGlobalEntityKind::gekNodeGroups, true);
+    states->SetVisibilityOf(plot::TGlobalEntityKind::gekStressPointGroups, true);
+  } catch (...) {
+    states->EndUpdate(true);
+    throw;
+  }
+  states->EndUpdate(true);
+}
+
+void TModelViewHooks::HidePointGroups(bool nodes, bool stressPoints) {
+  TProjectVisibilityStates* states = ViewStates();
+  if (states == nullptr || (!nodes && !stressPoints)) return;
+  states->BeginUpdate();
+  try {
+    if (nodes) states->SetVisibilityOf(plot::TGlobalEntityKind::gekNodeGroups, false);
+    if (stressPoints) states->SetVisibilityOf(plot::TGlobalEntityKind::gekStressPointGroups, false);
+  } catch (...) {
+    states->EndUpdate(true);
+    throw;
+  }
+  states->EndUpdate(true);
 }
 
 // ---- menus ----

@@ -29,6 +29,7 @@
 namespace vrk::app {
 
 class TOutputProjectManager;
+class TProjectVisibilityStates;
 
 class TModelViewHooks : public views::IRulerTarget, public views::INodeSelectorTarget {
  public:
@@ -93,16 +94,19 @@ class TModelViewHooks : public views::IRulerTarget, public views::INodeSelectorT
   // ---- curve-point selector (views::INodeSelectorTarget) ----
   void TogglePoint(const model::TPointVariant& point) override;
   void SelectionChanged() override;
-  // The project keeps no entity visibility yet: nodes and stress points
-  // always count as shown.
-  bool NodeGroupsVisible() override { return true; }
-  bool StressPointGroupsVisible() override { return true; }
-  void SetPointGroupsVisible(bool, bool) override {}
+  // Through the view's visibility states; groups of a view without the
+  // project's states count as shown and are left alone.
+  bool NodeGroupsVisible() override;
+  bool StressPointGroupsVisible() override;
+  void ShowPointGroups() override;
+  void HidePointGroups(bool nodes, bool stressPoints) override;
   // The view redraws its selection layer.
   std::function<void()> OnSelectionChanged;
 
  private:
   visualization::TVisualizationBase* Visualization();
+  // The view's visibility states when they are the project's; else null.
+  TProjectVisibilityStates* ViewStates();
   // NaN when the item has no value of the quantity (the query raised).
   double ContourValueAt(const visualization::THitData& hit, model::TContourType contourType);
 

@@ -269,6 +269,16 @@ void TProjectVisibilityStates::SetAutomaticStateOf(plot::TGlobalEntityKind kind,
   FStates.EndUpdate(true);
 }
 
+plot::TTriState TProjectVisibilityStates::TriStateOf(plot::TGlobalEntityKind kind) const {
+  const std::vector<model::IStateEntity*> entities = EntitiesOf(kind);
+  if (entities.empty()) return plot::TTriState::sTrue;
+  const auto first = static_cast<plot::TTriState>(FStates.Visibilities().GetTriState(*entities.front()));
+  for (const model::IStateEntity* entity : entities)
+    if (static_cast<plot::TTriState>(FStates.Visibilities().GetTriState(*entity)) != first)
+      return plot::TTriState::sMixed;
+  return first;
+}
+
 void TProjectVisibilityStates::SetVisibilityOf(plot::TGlobalEntityKind kind, bool visible) {
   const std::vector<model::IStateEntity*> entities = EntitiesOf(kind);
   FStates.BeginUpdate();

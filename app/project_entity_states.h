@@ -129,6 +129,9 @@ class TProjectVisibilityStates final : public plot::IVisibilityStates,
   std::unique_ptr<plot::IVisibilityStates> Clone() const override;
   void SetAutomaticStateOf(plot::TGlobalEntityKind kind, bool state) override;
   void SetVisibilityOf(plot::TGlobalEntityKind kind, bool visible) override;
+  // The visibility of the kind's entities together: sTrue or sFalse when
+  // all agree, else sMixed; sTrue when the kind has none.
+  plot::TTriState TriStateOf(plot::TGlobalEntityKind kind) const;
   runtime::TMulticastEvent<plot::TVisibilityStateChanged>* OnStateChanged() override {
     return &FStates.OnStateChanged();
   }

@@ -1,7 +1,9 @@
 #include "app/project_views.h"
 
 #include "app/output_project_manager.h"
+#include "model/phases/calculation_settings.h"
 #include "reports/report_registration.h"
+#include "results/datamodel/data_model.h"
 #include "runtime/multicast_event.h"
 #include "views/observable_plot.h"
 #include "visualization/visualization_data_model.h"
@@ -166,9 +168,11 @@ bool TProjectViews::AddView(std::unique_ptr<visualization::TVisualizationDataBas
 bool TProjectViews::AddModelView(views::IMainWindowRedraw* redraw) {
   ConnectCurvesManager();
   const bool is3D = FProject.GetIs3D();
-  // Groundwater-flow-only phases are not told apart yet: every 2D result
-  // view starts with the deformed mesh.
-  const std::optional<views::TModelViewStart> start = views::ModelViewStartFor(FProject.GetCallType(), is3D, false);
+  // A 2D step calculated in flow mode (groundwater flow only) has no
+  // deformations to show: its views start with the groundwater head.
+  const bool flowCalculation = !is3D && FProject.Data().CalcInfo().CalcMode2D() == model::cmFlow;
+  const std::optional<views::TModelViewStart> start =
+      views::ModelViewStartFor(FProject.GetCallType(), is3D, flowCalculation);
   if (!start) return false;
   views::TMainWindowRedrawLock lock(redraw);
   const reports::TReportInformationList& catalogue = FVisualizationProject->ReportCatalogue();
