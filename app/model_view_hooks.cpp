@@ -191,7 +191,7 @@ void TModelViewHooks::SelectionChanged() {
 }
 
 TProjectVisibilityStates* TModelViewHooks::ViewStates() {
-  visualization::TVisualizationDataModel* data = FViewData();
+  visualization::TVisualizationData* data = FViewData();
   return data != nullptr ? dynamic_cast<TProjectVisibilityStates*>(&data->VisibilityManager().States()) : nullptr;
 }
 
