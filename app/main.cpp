@@ -55,6 +55,7 @@
 #include "runtime/translation.h"
 #include "runtime/version_info.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_forces.h"
 #include "views/gui/frm_visualization_structures.h"
 #include "views/gui/plot_pictures.h"
@@ -125,8 +126,10 @@ int RunMainWindow() {
   // (each project load sets its own) and reads thermal parameters.
   materials::RegisterSoilMaterialClass();
   materials::CreateOutputMaterialClient(true, false)->SetThermal(true);
-  // Forces views are model views too: their form is found first.
+  // Forces and cross-section views are model views too: their forms are
+  // found first.
   views::gui::RegisterForcesViewForm();
+  views::gui::RegisterCrossSectionViewForm();
   views::gui::RegisterModelViewForm();
   views::gui::RegisterStructuresViewForm();
   app::gui::InstallViewDialogPlacement();

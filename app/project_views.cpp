@@ -206,6 +206,18 @@ void TProjectViews::SelectOnly(std::span<model::TStructure* const> structures) {
   }
 }
 
+int TProjectViews::AddCrossSectionView(const results::TCrossSectionPoints& points,
+                                       const visualization::TDisplayManager* display, views::IMainWindowRedraw* redraw,
+                                       std::string& error) {
+  ConnectCurvesManager();
+  return views::TViewFactory::AddCrossSectionView(
+      *FViews, FVisualizationProject.get(), display, points, false, redraw,
+      [this](views::TMDIViewBase& view) {
+        if (ViewCreatedHandler()) ViewCreatedHandler()(view, *this);
+      },
+      &error);
+}
+
 bool TProjectViews::AddForcesView(views::IMainWindowRedraw* redraw) {
   return views::TViewFactory::AddForcesView(*FViews, FVisualizationProject.get(), redraw,
                                             [this](views::TMDIViewBase& view) {
@@ -236,8 +248,16 @@ void TProjectViewFactory::AddForcesView(TOutputProjectManager& project) {
   if (TProjectViews* views = ProjectViewsOf(project)) views->AddForcesView(nullptr);
 }
 
-std::string TProjectViewFactory::AddCrossSectionView(TOutputProjectManager&, const std::string&) {
-  return "Cross-section views are not available.";
+std::string TProjectViewFactory::AddCrossSectionView(TOutputProjectManager& project, const std::string& points) {
+  const results::TCrossSectionPoints definition = results::TCrossSectionPoints::FromString(points);
+  if (definition.CSType == model::cstNone) return "Unknown cross-section points: " + points;
+  TProjectViews* views = ProjectViewsOf(project);
+  if (views == nullptr) return {};
+  std::string error;
+  // A script gets the reason as its answer rather than a message box.
+  if (views->AddCrossSectionView(definition, views->Views().GetActiveDisplayManager(), nullptr, error) < 0)
+    return error.empty() ? std::string("No cross-section view was added.") : error;
+  return {};
 }
 
 }  // namespace vrk::app

@@ -111,6 +111,7 @@ TDisplayManagerCrossSection::TDisplayManagerCrossSection(const reports::TReportI
       SetDisplayType(total);
   }
   SetCrossSectionDisplayType(DisplayType());
+  if (MinMaxLocked() && DisplayType() != nullptr) FLockedReportID = DisplayType()->ID();
   ResetMinMaxValues();
   reports::TFlagManager* flags = FlagManager();
   for (int flag : {20, 21, 23, 24, 26, 81, 82}) flags->RemoveGeometryFlag(flag);
@@ -134,10 +135,19 @@ void TDisplayManagerCrossSection::SetCrossSectionDisplayType(const reports::TRep
 
 void TDisplayManagerCrossSection::SetPlotTypes() {
   const reports::TReportInformation* report = DisplayType();
+  if (MinMaxLocked() && FLockedReportID >= 0 && (report == nullptr || report->ID() != FLockedReportID)) {
+    SetMinMaxLocked(false);
+    FLockedReportID = -1;
+  }
   if (report == nullptr) {
     ApplyPlotTypeSet({}, ptNone);
     return;
   }
+  // The plastic-point symbols (and their title rows) belong to reports
+  // that show them.
+  if (!report->HasPlasticPoints())
+    if (reports::TFlagManager* flags = FlagManager())
+      flags->SetGeometryFlags(flags->GeometryFlags() - PlasticPointGeometryFlags());
   const TCrossSectionPlotTypes chosen = CrossSectionPlotTypesFor(*report);
   ApplyPlotTypeSet(chosen.Types, chosen.Preferred);
   if (FCrossectionType == model::cst2D || FCrossectionType == model::cst3DLine) {

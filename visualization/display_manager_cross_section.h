@@ -11,7 +11,9 @@
 //
 // A section opened from a view of another kind (or from none) keeps the
 // colour scale it is first given: its legend range is locked, so a new
-// range reaches the legend only while the legend has no valid one.
+// range reaches the legend only while the legend has no valid one. The
+// lock holds while the view shows the report it was opened with; another
+// report brings its own range.
 
 #include <functional>
 
@@ -53,7 +55,8 @@ class TDisplayManagerCrossSection : public TDisplayManagerModel {
   // Shows the report the section can show for "report" (see the header).
   void SetCrossSectionDisplayType(const reports::TReportInformation* report);
   // The allowed plot types for the displayed report: a plastic-point
-  // report only plastic points; else the quantity's set and preferred type;
+  // report only plastic points (another report switches the plastic-point
+  // flags off); else the quantity's set and preferred type;
   // line sections turn the distribution plane into the filled and open
   // distributions and keep only what a line can draw; last the envelopes
   // (and ptNone) go unless the report has three scalars of which the
@@ -64,6 +67,9 @@ class TDisplayManagerCrossSection : public TDisplayManagerModel {
 
  private:
   model::TCrossSectionType FCrossectionType;
+  // The report the locked colour scale belongs to: showing another one
+  // frees the legend, whose range would not fit the new quantity.
+  std::int32_t FLockedReportID = -1;
 };
 
 }  // namespace vrk::visualization

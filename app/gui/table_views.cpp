@@ -5,13 +5,16 @@
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
 #include "app/table_project.h"
+#include "results/crosssections/mesh_cross_section.h"
 #include "tables/gui/project_tables.h"
 #include "tables/gui/result_table_form.h"
 #include "tables/gui/result_table_views.h"
 #include "tables/model/rigid_body_rows.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_forces.h"
 #include "visualization/visualization_data.h"
+#include "visualization/visualization_data_cross_section.h"
 #include "visualization/visualization_model_2d.h"
 
 namespace vrk::app::gui {
@@ -61,6 +64,32 @@ void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectVie
   };
   if (QAction* table = form.MenuItem("mnuTable")) table->setEnabled(true);
   // The menus offer the table now.
+  form.AdjustMenuToCurrentView();
+}
+
+void AttachCrossSectionViewHooks(views::gui::TFrmVisualizationCrossSection& form, TProjectViews& owner) {
+  views::gui::TFrmVisualizationCrossSection* shown = &form;
+  form.LengthUnit = owner.VisualizationProject().UnitTypeText(model::utDistance);
+  // The report entries the section's kind offers.
+  if (form.MenuVisibilityData) {
+    auto situation = form.MenuVisibilityData;
+    form.MenuVisibilityData = [situation, shown]() -> std::optional<reports::TMenuVisibiltyData> {
+      std::optional<reports::TMenuVisibiltyData> data = situation();
+      if (data && shown->CrossSectionData() != nullptr) data->CSType = shown->CrossSectionData()->CrossSectionType();
+      return data;
+    };
+  }
+  // "Table": the values along the section.
+  if (tables::gui::CanAddTableViews()) {
+    tables::ITableProject& project = owner.TableProject();
+    form.OnTableClick = [shown, &project] {
+      visualization::TVisualizationDataCrossSection* data = shown->CrossSectionData();
+      if (data == nullptr || data->DisplayManager().DisplayType() == nullptr) return;
+      tables::gui::AddCrossSectionTableView(
+          project, *data->DisplayManager().DisplayType(), data->DisplayManager().StateParameterIndex(),
+          data->CrossSectionData().CrossSectionNumber(), data->CrossSectionData().GetCSPoints());
+    };
+  }
   form.AdjustMenuToCurrentView();
 }
 

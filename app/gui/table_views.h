@@ -5,8 +5,9 @@
 // after the report catalogue is built.
 
 namespace vrk::views::gui {
+class TFrmVisualizationCrossSection;
 class TFrmVisualizationModel;
-}
+}  // namespace vrk::views::gui
 
 namespace vrk::app {
 class TProjectViews;
@@ -23,5 +24,10 @@ void InstallTableViews();
 // view shows, for the soil elements the view shows (inactive ones too).
 // The menu's handlers live as long as the form.
 void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectViews& owner);
+// What a cross-section view takes of the program besides a model view's
+// hooks: the report entries of its section's kind, the length unit of its
+// definition forms, and its table command, which opens the cross-section
+// table of the quantity it shows along its section.
+void AttachCrossSectionViewHooks(views::gui::TFrmVisualizationCrossSection& form, TProjectViews& owner);
 
 }  // namespace vrk::app::gui

@@ -9,6 +9,7 @@
 #include "app/gui/chart_views.h"
 #include "app/gui/table_views.h"
 #include "app/gui/task_progress.h"
+#include "app/project_views.h"
 #include "app/start_handler.h"
 #include "files/project/compatibility_checker.h"
 #include "plot/color_table.h"
@@ -17,6 +18,7 @@
 #include "results/loaders/data_loader.h"
 #include "runtime/colour.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_forces.h"
 #include "views/gui/frm_visualization_structures.h"
 
@@ -36,13 +38,18 @@ inline void PrepareTestProgram(files::TProductType product = files::pt2DX) {
       [](int slot) { return static_cast<runtime::TColor>(plot::DefaultSlotColor(slot)); });
   plot::InitGUIDefinitionTexts();
   reports::InitializeOutputReports();
-  // Forces views are model views too: their form is found first.
+  // Forces and cross-section views are model views too: their forms are
+  // found first.
   views::gui::RegisterForcesViewForm();
+  views::gui::RegisterCrossSectionViewForm();
   views::gui::RegisterModelViewForm();
   gui::InstallTableViews();
   views::gui::RegisterStructuresViewForm();
   gui::InstallChartViews();
   InstallTaskProgressWindow();
+  // The text commands' road to new views.
+  static TProjectViewFactory viewFactory;
+  SetProjectViewFactory(&viewFactory);
 }
 
 }  // namespace vrk::app::gui_testing

@@ -1,0 +1,209 @@
+// Cross-section views tried as a new user would, in the main window under
+// a private X server: samples/footing2d opened, the scripts' command
+// "ACTIVEPROJECT.ADDCROSSSECTIONVIEW" with the vertical line x = 9.3 opens
+// a view with contour bands, legend and title, and the model view shows
+// the cut line; Ctrl+Plus moves the section, "Show equivalent forces"
+// follows the shown quantity, and "Cross section points" shows the
+// definition. Likewise samples/footing3d with a vertical plane.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QMdiArea>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/gui/main_window.h"
+#include "app/gui/tests/program_preparation.h"
+#include "app/main_window_commands.h"
+#include "app/start_handler.h"
+#include "files/project/project_dir.h"
+#include "files/tests/test_support.h"
+#include "materials/client/material_client.h"
+#include "materials/client/output_material_client.h"
+#include "materials/soil/soil_material.h"
+#include "model/definitions/data_model_texts.h"
+#include "plot/gui/opengl_window_output.h"
+#include "plot/plot_rec_symbols.h"
+#include "reports/report_manager.h"
+#include "results/crosssections/mesh_cross_section.h"
+#include "results/datamodel/data_model.h"
+#include "runtime/user_registry.h"
+#include "test_support/private_xserver.h"
+#include "views/gui/frm_visualization_cross_section.h"
+#include "views/plot_result_type.h"
+#include "visualization/visualization_data_cross_section.h"
+
+namespace vrk::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path SectionPictureFile(const std::string& name) {
+  const char* folder = std::getenv("VRK_TEST_PICTURES");
+  return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
+}
+
+std::size_t SectionColourCount(const QImage& image) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
+  return colours.size();
+}
+
+QAction* SectionMenuEntry(TQovOutMainForm& window, const char* menu, const char* name) {
+  for (QAction* top : window.menuBar()->actions())
+    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == menu)
+      for (QAction* entry : top->menu()->actions())
+        if (entry->objectName() == name) return entry;
+  return nullptr;
+}
+
+// The cut lines the model view draws.
+int CutLinesIn(const plot::TPlotData& data) {
+  int count = 0;
+  for (const auto& rec : data.GetPlotElementList(plot::layerCrossSection))
+    if (dynamic_cast<const plot::TPlotRecCrossSec*>(rec.get()) != nullptr) ++count;
+  return count;
+}
+
+struct TSectionRun {
+  const char* Sample;
+  const char* ProjectFile;
+  files::TProductType Type;
+  const char* Points;
+  const char* Picture;
+  model::TCrossSectionType Kind;
+};
+
+void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
+  files::testing::TTempFolder project;
+  fs::copy(fs::path(VRK_SOURCE_DIR) / "samples" / run.Sample, project.Path(), fs::copy_options::recursive);
+  files::testing::TTempFolder settings, cache;
+  ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
+  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
+  model::InitializeDataModelTexts();
+  gui_testing::PrepareTestProgram(run.Type);
+  materials::RegisterSoilMaterialClass();
+  materials::CreateOutputMaterialClient(true, false);
+  StartValues().CalledFromInput = true;
+  auto window = std::make_unique<TQovOutMainForm>();
+  window->resize(1200, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  std::string path = (project.Path() / run.ProjectFile).string();
+  int step = -1;
+  int callType = 6;
+  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
+  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
+  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
+  QTest::qWait(800);
+  auto* model = window->MdiArea()->findChild<views::gui::TFrmVisualizationModel*>();
+  ASSERT_NE(model, nullptr);
+  auto* modelData = dynamic_cast<visualization::TVisualizationData*>(model->VisualizationData());
+  ASSERT_NE(modelData, nullptr);
+
+  // Bad points are refused with their reason; nothing opens.
+  EXPECT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cstWrong 1 2\""),
+            "Unknown cross-section points: cstWrong 1 2");
+  EXPECT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cst2D 900 100 0 900 200 0\""),
+            "Cross section does not intersect any soil elements.");
+  EXPECT_EQ(window->MdiArea()->findChild<views::gui::TFrmVisualizationCrossSection*>(), nullptr);
+
+  // As scripts send it.
+  EXPECT_EQ(HandleMainWindowCommand(*window, std::string("ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"") + run.Points + "\""),
+            "");
+  QTest::qWait(1200);
+  auto* section = window->MdiArea()->findChild<views::gui::TFrmVisualizationCrossSection*>();
+  ASSERT_NE(section, nullptr);
+  ASSERT_EQ(window->MdiArea()->currentSubWindow(), section);
+  visualization::TVisualizationDataCrossSection* data = section->CrossSectionData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->CrossSectionType(), run.Kind);
+  EXPECT_EQ(section->CrossSectionNumber(), 0);
+  EXPECT_NE(section->windowTitle().toStdString().find("Cross section A-A*"), std::string::npos)
+      << section->windowTitle().toStdString();
+  EXPECT_TRUE(section->LegendPanel()->isVisible());
+  EXPECT_TRUE(section->TitlePanel()->isVisible());
+  EXPECT_EQ(data->DisplayManager().DisplayType()->ID(), visualization::kReportTotalDisplacementsID);
+  EXPECT_FALSE(data->DetermineTitleText()[0].empty());
+  auto* canvas = section->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+  ASSERT_NE(canvas, nullptr);
+  const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  window->grab().save(QString::fromStdString(SectionPictureFile(run.Picture).string()));
+  const QImage plot = shot.copy(QRect(canvas->mapTo(window.get(), QPoint(0, 0)), canvas->size()));
+  EXPECT_GT(SectionColourCount(plot), 8u) << "contour bands";
+  EXPECT_GT(data->DisplayManager().LegendData().NumberIntervals(), 1);
+
+  // The model view draws the cut.
+  window->MdiArea()->setActiveSubWindow(model);
+  QTest::qWait(800);
+  EXPECT_EQ(CutLinesIn(modelData->PlotData()), 1);
+  window->grab().save(QString::fromStdString(SectionPictureFile(std::string("model_") + run.Picture).string()));
+  window->MdiArea()->setActiveSubWindow(section);
+  QTest::qWait(500);
+
+  // The section's entries: equivalent forces only with a force (none for
+  // displacements), the definition read-only.
+  QAction* forces = SectionMenuEntry(*window, "View", "mnuShowEquivalentForces");
+  ASSERT_NE(forces, nullptr);
+  EXPECT_TRUE(forces->isVisible());
+  EXPECT_FALSE(forces->isEnabled());
+  const reports::TReportInformationList& catalogue = reports::OutputReportInfoManager()->ReportInformationList();
+  views::ShowReport(*data, *catalogue.Items(catalogue.IndexOfID(102)), 0, false);
+  section->AdjustMenuToCurrentView();
+  QTest::qWait(600);
+  EXPECT_TRUE(data->EquivalentForces().Present);
+  EXPECT_TRUE(forces->isEnabled());
+  EXPECT_EQ(data->DetermineTitleText()[3].rfind("Equivalent force is", 0), 0U) << data->DetermineTitleText()[3];
+  // The legend follows the new quantity: the colour scale of the view the
+  // section came from held only while it showed the same.
+  EXPECT_FALSE(data->DisplayManager().MinMaxLocked());
+  EXPECT_LT(data->DisplayManager().LegendData().MinValue(), -10);
+  QAction* points = SectionMenuEntry(*window, "Geometry", "mnuCrossSectionPoints");
+  ASSERT_NE(points, nullptr);
+  EXPECT_TRUE(points->isVisible() && points->isEnabled());
+  window->grab().save(QString::fromStdString(SectionPictureFile(std::string("stresses_") + run.Picture).string()));
+  points->trigger();
+  ASSERT_NE(section->DefinitionForm(), nullptr);
+  EXPECT_FALSE(section->DefinitionForm()->OkButton()->isVisible());
+  section->DefinitionForm()->close();
+
+  // Ctrl+Plus moves the section by 1 % of the mesh diagonal.
+  const double gamma = data->CrossSectionData().Gamma();
+  const double diagonal = data->CrossSectionData().DataModel().MeshDiag();
+  section->Plot().setFocus();
+  QTest::keyClick(&section->Plot(), Qt::Key_Plus, Qt::ControlModifier);
+  QTest::qWait(300);
+  EXPECT_NEAR(std::fabs(data->CrossSectionData().Gamma() - gamma), 0.01 * diagonal, 1e-9);
+  window->grab().save(QString::fromStdString(SectionPictureFile(std::string("moved_") + run.Picture).string()));
+  window.reset();
+  ::unsetenv("XDG_CACHE_HOME");
+  materials::FreeMaterialClient();
+}
+
+TEST(CrossSectionViewWindow, DISABLED_Footing2DLineInChild) {
+  CheckCrossSectionViewAsANewUser({"footing2d", "footing2d.v2dx", files::pt2DX, "cst2D 9.3 10 0 9.3 0 0",
+                                   "footing2d_cross_section.png", model::cst2D});
+}
+
+TEST(CrossSectionViewWindow, DISABLED_Footing3DPlaneInChild) {
+  CheckCrossSectionViewAsANewUser({"footing3d", "footing3d.v3d", files::pt3D, "cstVertical 5 0 0 5 10 0",
+                                   "footing3d_cross_section.png", model::cstVertical});
+}
+
+TEST(CrossSectionViewWindow, Footing2DLineAsANewUser) {
+  test_support::RunInPrivateXServer("CrossSectionViewWindow.DISABLED_Footing2DLineInChild", "1280x1024x24");
+}
+
+TEST(CrossSectionViewWindow, Footing3DPlaneAsANewUser) {
+  test_support::RunInPrivateXServer("CrossSectionViewWindow.DISABLED_Footing3DPlaneInChild", "1280x1024x24");
+}
+
+}  // namespace
+}  // namespace vrk::app
