@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QMdiArea>
+#include <QSlider>
 #include <QTest>
 
 #include <cstdlib>
@@ -182,6 +185,91 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   QTest::qWait(300);
   EXPECT_NEAR(std::fabs(data->CrossSectionData().Gamma() - gamma), 0.01 * diagonal, 1e-9);
   window->grab().save(QString::fromStdString(SectionPictureFile(std::string("moved_") + run.Picture).string()));
+  // Ctrl+Shift+Minus moves it back by 0.1 %; plus without Ctrl goes on to
+  // the plot view and moves nothing.
+  const double moved = data->CrossSectionData().Gamma();
+  QTest::keyClick(&section->Plot(), Qt::Key_Minus, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::qWait(300);
+  EXPECT_NEAR(std::fabs(data->CrossSectionData().Gamma() - moved), 0.001 * diagonal, 1e-9);
+  const double back = data->CrossSectionData().Gamma();
+  QTest::keyClick(&section->Plot(), Qt::Key_Plus);
+  QTest::qWait(200);
+  EXPECT_EQ(data->CrossSectionData().Gamma(), back);
+
+  if (run.Kind == model::cstVertical) {
+    // The two structure options exclude each other.
+    QAction* cut = SectionMenuEntry(*window, "Geometry", "mnuShowStructureonCrossSection");
+    QAction* whole = SectionMenuEntry(*window, "Geometry", "mnuShowWholeStructures");
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(whole, nullptr);
+    const reports::TFlagManager& flags = *data->DisplayManager().FlagManager();
+    whole->trigger();
+    EXPECT_TRUE(flags.IsGeometryFlagSet(69));
+    cut->trigger();
+    EXPECT_TRUE(flags.IsGeometryFlagSet(68));
+    EXPECT_FALSE(flags.IsGeometryFlagSet(69));
+    EXPECT_FALSE(whole->isChecked());
+    whole->trigger();
+    EXPECT_FALSE(flags.IsGeometryFlagSet(68));
+    EXPECT_TRUE(whole->isChecked() && !cut->isChecked());
+    // "CS options": the track bar at 50 puts the plane halfway between the
+    // model's extreme offsets; "Infinte" switches the flag.
+    QAction* options = SectionMenuEntry(*window, "View", "mnuCSOptions");
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->isVisible() && options->isEnabled());
+    options->trigger();
+    views::gui::TCrossectionManipulationForm* form = section->ManipulationForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Location()->maximum(), 100);
+    EXPECT_EQ(form->Location()->tickInterval(), 2);
+    form->Location()->setValue(50);
+    QTest::qWait(300);
+    EXPECT_NEAR(data->CrossSectionData().Gamma(), (form->Min() + form->Max()) / 2, 1e-9);
+    EXPECT_TRUE(data->Visualization()->HasCorrectData());
+    const bool infinite = data->CrossSectionData().IsInfinite();
+    form->Infinite()->click();
+    EXPECT_NE(data->CrossSectionData().IsInfinite(), infinite);
+    form->close();
+
+    // A horizontal section at the top of the model is not moved out of it.
+    ASSERT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cstHorizontal -0.01\""), "");
+    QTest::qWait(800);
+    auto* top = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->CrossSectionNumber(), 1);
+    visualization::TVisualizationDataCrossSection* topData = top->CrossSectionData();
+    top->Plot().setFocus();
+    QTest::keyClick(&top->Plot(), Qt::Key_Plus, Qt::ControlModifier);
+    QTest::qWait(300);
+    EXPECT_NEAR(topData->CrossSectionData().HeightValue(), -0.01, 1e-12);
+    EXPECT_TRUE(topData->Visualization()->HasCorrectData());
+    // Its definition: the height; a 3D line's two points, labelled B.
+    QAction* height = SectionMenuEntry(*window, "Geometry", "mnuCrossSectionHeight");
+    ASSERT_NE(height, nullptr);
+    EXPECT_TRUE(height->isVisible());
+    const QAction* pointsOfTop = SectionMenuEntry(*window, "Geometry", "mnuCrossSectionPoints");
+    EXPECT_TRUE(pointsOfTop == nullptr || !pointsOfTop->isVisible());
+    height->trigger();
+    auto* heightForm = dynamic_cast<views::gui::TFrmCrossSectionHeight*>(top->DefinitionForm());
+    ASSERT_NE(heightForm, nullptr);
+    EXPECT_NEAR(heightForm->Height(), -0.01, 1e-9);
+    heightForm->SetHeight(3e-11);
+    EXPECT_EQ(heightForm->Height(), 0);
+    heightForm->close();
+    ASSERT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cst3DLine 5 5 0 5 5 -5\""), "");
+    QTest::qWait(800);
+    auto* line = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
+    ASSERT_NE(line, nullptr);
+    line->ShowDefinition();
+    auto* two = dynamic_cast<views::gui::TFrmCrossSectionTwoPoints*>(line->DefinitionForm());
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->PointCount(), 2);
+    EXPECT_EQ(two->Point(1).Z, -5);
+    const QGroupBox* second = two->findChildren<QGroupBox*>().value(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->title().toStdString(), "Second point (C*)");
+    two->close();
+  }
   window.reset();
   ::unsetenv("XDG_CACHE_HOME");
   materials::FreeMaterialClient();
