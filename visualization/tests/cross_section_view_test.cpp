@@ -238,6 +238,8 @@ class TSectionScene {
                                              results::rgEffectiveSaturation};
     Project.Model->SetLoadedResultGroups(Project.Model->LoadedResultGroups() + groups);
     EXPECT_TRUE(Loader->LoadResultGroups(groups)) << Loader->LoadProblems();
+    // What the results hold is loaded above (the phreatic surface asks).
+    Project.Model->SetOnPrepareResultData([](std::span<const model::TContourType>) {});
     Fake.ThreeD = files.Is3D;
     Fake.Model_.SetBounds(Project.Model->GeometryBounds().Min().AsRec(), Project.Model->GeometryBounds().Max().AsRec());
     Fake.Model_.Diag = Project.Model->MeshDiag();
@@ -381,6 +383,168 @@ TEST_F(CrossSectionEquivalentForces, AbsentOutsideTheModelOrWithoutSizeAndFluxWi
   scene.FreshPlot();
   scene.Builder->Helper().DrawEquivalentForcesArrow(forces, true);
   EXPECT_TRUE(base_test::RecordsOf<TPlotRecArrow>(*scene.Data, layerStructures).empty());
+}
+
+// ---- contours and the plot records of the edge cases ----
+
+using CrossSectionDrawing = CrossSectionViewTest;
+
+// sigma'zz of footing3d at phase 0 at a height z.
+double GeostaticSzz(double z) {
+  const double d = -z;
+  return d <= 2 ? -17 * d : -(34 + 9 * (d - 2));
+}
+
+// A report of sigma'zz that plane sections offer.
+std::unique_ptr<reports::TReportInformation> SzzReport() {
+  auto report = std::make_unique<reports::TReportInformation>();
+  report->SetID(9101);
+  report->SetOutputType(reports::otImage);
+  report->SetScalarContour(0, model::ctSigzzE);
+  report->SetCrossSectionModeSet(model::TCrossSectionSet{model::cstVertical, model::cstHorizontal});
+  report->SetCallTypeSet(model::TCallTypeSet{TCallType::CalculationResults});
+  return report;
+}
+
+// The level (lower boundary of a legend interval, or the top) nearest to v.
+double NearestLevel(const plot::TLegendData& legend, double v) {
+  double best = 1e100;
+  const plot::TContourIntervalArray& intervals = legend.ContourIntervalArray();
+  for (int i = 0; i < legend.NumberIntervals() && i < static_cast<int>(intervals.size()); ++i)
+    for (double level : {intervals[static_cast<std::size_t>(i)].Low, intervals[static_cast<std::size_t>(i)].High})
+      if (std::fabs(level - v) < std::fabs(best - v)) best = level;
+  return best;
+}
+
+// The records keep single precision: a height within 2e-6, so sigma'zz
+// (slope 17) within 1e-4.
+constexpr double kLevelTolerance = 1e-4;
+
+TEST_F(CrossSectionDrawing, ContourLinesAndBandsOfAVerticalSectionLieAtTheirLevels) {
+  TSectionScene scene(kFooting3D, TCrossSectionPoints::CreateVerticalCSPoints({5, 0, 0}, {5, 10, 0}, true),
+                      kEffectiveNormalReport);
+  const std::unique_ptr<reports::TReportInformation> szz = SzzReport();
+  scene.ShowReport(szz.get());
+  ASSERT_EQ(scene.Display.PlotTypeSet().count(ptContourLines), 1U);
+  scene.Display.SetPlotType(ptContourLines);
+  scene.Build();
+  const plot::TLegendData& legend = scene.Display.LegendData();
+  ASSERT_TRUE(legend.HasValidRange(false));
+  EXPECT_LE(legend.MinValue(), -61) << "the legend spans the section's range";
+  EXPECT_GE(legend.MaxValue(), 0);
+  const auto* lines = dynamic_cast<TVisualizationCrossSection&>(*scene.Builder).IsoLinePieces();
+  ASSERT_NE(lines, nullptr);
+  ASSERT_GT(lines->Count(), 0);
+  for (int i = 0; i < lines->Count(); ++i) {
+    const double za = lines->GetVectorValueAt(6 * i + 2), zb = lines->GetVectorValueAt(6 * i + 5);
+    EXPECT_NEAR(lines->GetVectorValueAt(6 * i), 5, 1e-6);
+    const double level = NearestLevel(legend, GeostaticSzz(za));
+    EXPECT_NEAR(GeostaticSzz(za), level, kLevelTolerance) << "piece " << i;
+    EXPECT_NEAR(GeostaticSzz(zb), level, kLevelTolerance) << "piece " << i;
+  }
+  // Bands: every vertex is a corner of the cut or lies on a level.
+  scene.Display.SetPlotType(ptShadings);
+  scene.Build();
+  const auto* tris = dynamic_cast<TVisualizationCrossSection&>(*scene.Builder).ContourShadingTris();
+  ASSERT_NE(tris, nullptr);
+  ASSERT_GT(tris->Count(), 0);
+  std::vector<double> cornerHeights;
+  for (const auto& element : scene.Section->CrossSectionSoilElemList())
+    for (const auto& point : element->Points()) cornerHeights.push_back(point.Coord().Z);
+  int onLevels = 0;
+  for (int v = 0; v < 3 * tris->Count(); ++v) {
+    const double z = tris->GetVectorValueAt(3 * v + 2);
+    bool corner = false;
+    for (double h : cornerHeights) corner = corner || std::fabs(h - z) < 2e-6;
+    const double value = GeostaticSzz(z);
+    const bool level = std::fabs(NearestLevel(legend, value) - value) < kLevelTolerance;
+    EXPECT_TRUE(corner || level) << "vertex " << v << " at z = " << z;
+    if (level && !corner) ++onLevels;
+  }
+  EXPECT_GT(onLevels, 0);
+}
+
+TEST_F(CrossSectionDrawing, ArrowsFromTheComponentsAndOnlyAboveOnePercent) {
+  TSectionScene scene(kFooting3D, TCrossSectionPoints::CreateHorizontalCSPoints(-1.3), kTotalNormalReport);
+  scene.ShowReport(CsReportShowing(model::ctUtot));
+  scene.Display.SetPlotType(ptNodeArrows);
+  scene.Build();
+  // Every visible point gets (0.01, 0, 0.02) and a scalar that is not its
+  // length; the first point a vector below 1 % of the largest.
+  int visible = 0;
+  bool first = true;
+  for (const auto& element : scene.Section->CrossSectionSoilElemList())
+    for (int i = 0; i < element->NrPoints(); ++i) {
+      auto& point = element->GetPoint(i);
+      const double scale = first ? 1e-4 : 1;
+      point.SetValue(csvX, 0.01 * scale);
+      point.SetValue(csvY, 0);
+      point.SetValue(csvZ, 0.02 * scale);
+      point.SetValue(csvScalar, first ? 1e-6 : 0.05);
+      first = false;
+      if (i < element->NrVisiblePoints()) ++visible;
+    }
+  scene.FreshPlot();
+  scene.Builder->BuildPlotData();
+  const auto arrows = base_test::RecordsOf<TPlotRecArrow>(*scene.Data, layerMain);
+  EXPECT_EQ(static_cast<int>(arrows.size()), visible - 1);
+  const TVrkPointRec expected = scene.Display.ScaleVector({0.01, 0, 0.02});
+  for (const TPlotRecArrow* arrow : arrows) ExpectPoint(arrow->EndPoint() - arrow->StartPoint(), expected, 1e-12);
+}
+
+TEST_F(CrossSectionDrawing, SoilFillPhreaticLevelAndEnvelopes) {
+  TSectionScene vertical(kFooting3D, TCrossSectionPoints::CreateVerticalCSPoints({5, 0, 0}, {5, 10, 0}, true),
+                         kEffectiveNormalReport);
+  reports::TFlagManager& flags = *vertical.Display.FlagManager();
+  flags.AddGeometryFlag(3);
+  flags.AddGeometryFlag(4);
+  vertical.Display.SetPlotType(ptShadings);
+  vertical.Build();
+  auto& plane = dynamic_cast<TVisualizationCrossSection&>(*vertical.Builder);
+  EXPECT_EQ(plane.SoilTris()->Count(), 0) << "the shading covers the soil";
+  EXPECT_GT(plane.ContourShadingTris()->Count(), 0);
+  const TColorValue phreatic = vertical.Fake.Colors.GetColor(62);
+  const auto phreaticPipes = [](const TPlotData& data, TColorValue color) {
+    int count = 0;
+    for (const TPlotRecPipe* pipe : base_test::RecordsOf<TPlotRecPipe>(data, layerStructures)) {
+      if (pipe->Color() != color) continue;
+      ++count;
+      EXPECT_NEAR(pipe->StartPoint().Z, -2, 1e-9);
+    }
+    return count;
+  };
+  EXPECT_GT(phreaticPipes(*vertical.Data, phreatic), 0);
+  vertical.Display.SetPlotType(ptContourLines);
+  vertical.Build();
+  EXPECT_GT(plane.SoilTris()->Count(), 0) << "contour lines over the soil fill";
+
+  TSectionScene horizontal(kFooting3D, TCrossSectionPoints::CreateHorizontalCSPoints(-2.5), kEffectiveNormalReport);
+  horizontal.Display.FlagManager()->AddGeometryFlag(4);
+  horizontal.Build();
+  EXPECT_EQ(phreaticPipes(*horizontal.Data, phreatic), 0) << "no phreatic level on a horizontal section";
+
+  // A line section's envelope: the band between values 4 and 5, and the
+  // line of value 3.
+  TSectionScene line(kFooting2D, TCrossSectionPoints::Create2DCSPoints({9.3, 10, 0}, {9.3, 0, 0}, false),
+                     kEffectiveNormalReport);
+  line.Build();
+  for (const auto& element : line.Section->CrossSectionSoilElemList())
+    for (auto& point : element->Points()) {
+      point.SetValue(csvMinEnvelope, -2);
+      point.SetValue(csvMaxEnvelope, 3);
+      point.SetValue(csvScalar, 1);
+    }
+  line.Display.SetPlotType(ptDistributionEnvelope);
+  line.FreshPlot();
+  line.Builder->BuildPlotData();
+  auto& lineBuilder = dynamic_cast<TVisualizationCrossSectionLine&>(*line.Builder);
+  EXPECT_GT(lineBuilder.DistributionTris()->Count(), 0);
+  EXPECT_GT(lineBuilder.DistributionLines()->Count(), 0);
+  line.Display.SetPlotType(ptDistributionEnvelopeOpen);
+  line.FreshPlot();
+  line.Builder->BuildPlotData();
+  EXPECT_EQ(lineBuilder.DistributionTris()->Count(), 0);
+  EXPECT_GT(lineBuilder.DistributionLines()->Count(), 0);
 }
 
 }  // namespace
