@@ -14,55 +14,19 @@
 #include "plot/plot_rec_symbols.h"
 #include "reports/report_manager.h"
 #include "reports/report_registration.h"
-#include "results/store/result_groups.h"
-#include "visualization/tests/model_view_fake_project.h"
+#include "visualization/tests/cross_section_project.h"
 #include "visualization/visualization_data_cross_section.h"
 #include "visualization/visualization_errors.h"
-
-#pragma push_macro("VRK_TEST_DATA_DIR")
-#undef VRK_TEST_DATA_DIR
-#define VRK_TEST_DATA_DIR VRK_RESULTS_TEST_DATA_DIR
-#include "results/tests/data_loader_support.h"
-#pragma pop_macro("VRK_TEST_DATA_DIR")
 
 namespace vrk::visualization::cross_section_data_test {
 namespace {
 
+using cross_section_testing::kFooting2D;
+using cross_section_testing::kFooting3D;
 using geometry::TVrkPointRec;
 using results::TCrossSectionPoints;
-using results::data_loader_testing::kFooting2D;
-using results::data_loader_testing::kFooting3D;
-using results::data_loader_testing::TOpenedProjectCopy;
-using results::data_loader_testing::TProjectFiles;
 
-// A model-view project over a reference project loaded at phase 0 with its
-// stresses, answering the real report catalogue.
-class TSectionProject : public viewdata_test::TModelViewFakeProject {
- public:
-  explicit TSectionProject(const TProjectFiles& files)
-      : TModelViewFakeProject(files.Is3D), Copy(files, model::TCallType::CalculationResults), Loader(Copy.NewLoader()) {
-    EXPECT_TRUE(Loader->Load(0, 0)) << Loader->LoadProblems();
-    const results::TResultGroupSet groups = {results::rgStresses, results::rgSteadyPorePressure,
-                                             results::rgExcessPorePressure};
-    Copy.Model->SetLoadedResultGroups(Copy.Model->LoadedResultGroups() + groups);
-    EXPECT_TRUE(Loader->LoadResultGroups(groups)) << Loader->LoadProblems();
-    Base.Model_.Diag = Copy.Model->MeshDiag();
-  }
-  results::TDataModel* ResultDataModel() override { return Copy.Model.get(); }
-  const reports::TReportInformationList& ReportCatalogue() const override {
-    return reports::OutputReportInfoManager()->ReportInformationList();
-  }
-  TDisplayManProjectData DisplayProjectData() const override {
-    TDisplayManProjectData data;
-    data.ProjectType = Is3D() ? model::pt3DKindA : model::pt2DKindA;
-    data.CallType = model::TCallType::CalculationResults;
-    data.MeshDiagonal = Copy.Model->MeshDiag();
-    return data;
-  }
-
-  TOpenedProjectCopy Copy;
-  std::unique_ptr<results::TDataLoader> Loader;
-};
+using cross_section_testing::TSectionProject;
 
 class CrossSectionViewData : public ::testing::Test {
  protected:
