@@ -77,6 +77,7 @@ TVisualizationDataCrossSection::TVisualizationDataCrossSection(IModelViewProject
   ConnectDisplayManager();
   CreateVisualization();
   SetHitPlane();
+  AimCamera();
 }
 
 TVisualizationDataCrossSection::TVisualizationDataCrossSection(IVisualizationProject* project)
@@ -177,6 +178,23 @@ TTitleTextArray TVisualizationDataCrossSection::DetermineTitleText() {
                              {reports::FloatToRichText(forces.Force, 4), Project().UnitTypeText(model::utPointForce),
                               position, Project().UnitTypeText(model::utDistance)});
   return lines;
+}
+
+void TVisualizationDataCrossSection::AimCamera() {
+  auto* camera = dynamic_cast<plot::TPlotWorldGimbleLock*>(&PlotWorld());
+  if (camera == nullptr) return;
+  const results::TBaseCrossSection& s = *FCrossSectionData;
+  switch (s.CrossSectionType()) {
+    case model::cstHorizontal: camera->SetLookDirection({0, 0.5, -1}); break;
+    case model::cstVertical:
+    case model::cstFree: {
+      // Facing the plane, from a little above.
+      const TVrkPointRec n = s.Normal();
+      if (n.GetVectorLength() > 1e-10) camera->SetLookDirection((-1.0) * n + TVrkPointRec{0, 0, -0.35});
+      break;
+    }
+    default: break;
+  }
 }
 
 void TVisualizationDataCrossSection::SetHitPlane() {

@@ -85,6 +85,9 @@ class TVisualizationDataCrossSection : public TVisualizationDataModel, public IC
   std::unique_ptr<results::TBaseCrossSection> NewSection(int number, const results::TCrossSectionPoints& points,
                                                          bool viewFilter) const;
   void ConnectDisplayManager();
+  // A new view of a plane section faces it (horizontal ones from above);
+  // "Reset view" gives the usual viewpoint.
+  void AimCamera();
 
   std::unique_ptr<results::TBaseCrossSection> FCrossSectionData;
 };

@@ -293,6 +293,18 @@ void TFrmVisualizationCrossSection::ShowOptions() {
   form->show();
 }
 
+void TFrmVisualizationCrossSection::FormActivate() {
+  TFrmVisualizationModel::FormActivate();
+  if (FRestoreOptions && FCrossectionManipulationForm) FCrossectionManipulationForm->show();
+  FRestoreOptions = false;
+}
+
+void TFrmVisualizationCrossSection::FormDeactivate() {
+  TFrmVisualizationModel::FormDeactivate();
+  FRestoreOptions = FCrossectionManipulationForm && FCrossectionManipulationForm->isVisible();
+  if (FRestoreOptions) FCrossectionManipulationForm->hide();
+}
+
 void RegisterCrossSectionViewForm() {
   TViewFactory::RegisterViewCreator<visualization::TVisualizationDataCrossSection>(
       [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,

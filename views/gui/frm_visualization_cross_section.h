@@ -58,6 +58,10 @@ class TFrmVisualizationCrossSection : public TFrmVisualizationModel {
   void ShowOptions();
   // The length unit the definition forms show.
   std::string LengthUnit;
+  // The options dialog is hidden while another view is active and comes
+  // back with this one.
+  void FormActivate() override;
+  void FormDeactivate() override;
 
  protected:
   bool FormKeyDown(int key, plot::TShiftState shift) override;
@@ -74,6 +78,7 @@ class TFrmVisualizationCrossSection : public TFrmVisualizationModel {
 
   QPointer<TCrossectionManipulationForm> FCrossectionManipulationForm;
   QPointer<TFrmCrossSectionDefinition> FDefinitionForm;
+  bool FRestoreOptions = false;
 };
 
 // Registers the cross-section view form as the view of cross-section view
