@@ -177,6 +177,18 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   EXPECT_FALSE(section->DefinitionForm()->OkButton()->isVisible());
   section->DefinitionForm()->close();
 
+  // "Table": the values along the section in a table view.
+  const auto before = window->MdiArea()->subWindowList().size();
+  ASSERT_TRUE(section->MainViewButtonState(views::gui::TFrmMDIViewBase::TMainViewButton::mvbTable).Enabled);
+  section->MainViewButtonClicked(views::gui::TFrmMDIViewBase::TMainViewButton::mvbTable);
+  QTest::qWait(600);
+  EXPECT_EQ(window->MdiArea()->subWindowList().size(), before + 1);
+  EXPECT_NE(window->MdiArea()->currentSubWindow()->windowTitle().toStdString().find("cross section A-A*"),
+            std::string::npos)
+      << window->MdiArea()->currentSubWindow()->windowTitle().toStdString();
+  window->MdiArea()->setActiveSubWindow(section);
+  QTest::qWait(300);
+
   // Ctrl+Plus moves the section by 1 % of the mesh diagonal.
   const double gamma = data->CrossSectionData().Gamma();
   const double diagonal = data->CrossSectionData().DataModel().MeshDiag();
@@ -260,6 +272,8 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
     QTest::qWait(800);
     auto* line = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
     ASSERT_NE(line, nullptr);
+    window->grab().save(QString::fromStdString(SectionPictureFile("footing3d_line_section.png").string()));
+    EXPECT_TRUE(line->CrossSectionData()->Visualization()->HasCorrectData());
     line->ShowDefinition();
     auto* two = dynamic_cast<views::gui::TFrmCrossSectionTwoPoints*>(line->DefinitionForm());
     ASSERT_NE(two, nullptr);
