@@ -14,7 +14,11 @@
 #include <string>
 
 #include "model/definitions/contour_type_classes.h"
+#include "model/structures/structure_lines.h"
 #include "plot/plot_rec_batches.h"
+#include "plot/plot_rec_geometry.h"
+#include "plot/plot_rec_symbols.h"
+#include "plot/plot_types.h"
 #include "reports/report_manager.h"
 #include "reports/report_registration.h"
 #include "results/store/result_groups.h"
@@ -492,7 +496,7 @@ TEST_F(CrossSectionDrawing, ArrowsFromTheComponentsAndOnlyAboveOnePercent) {
   for (const TPlotRecArrow* arrow : arrows) ExpectPoint(arrow->EndPoint() - arrow->StartPoint(), expected, 1e-12);
 }
 
-TEST_F(CrossSectionDrawing, SoilFillPhreaticLevelAndEnvelopes) {
+TEST_F(CrossSectionDrawing, SoilFillPointStructurePhreaticLevelAndEnvelopes) {
   TSectionScene vertical(kFooting3D, TCrossSectionPoints::CreateVerticalCSPoints({5, 0, 0}, {5, 10, 0}, true),
                          kEffectiveNormalReport);
   reports::TFlagManager& flags = *vertical.Display.FlagManager();
@@ -517,6 +521,19 @@ TEST_F(CrossSectionDrawing, SoilFillPhreaticLevelAndEnvelopes) {
   vertical.Display.SetPlotType(ptContourLines);
   vertical.Build();
   EXPECT_GT(plane.SoilTris()->Count(), 0) << "contour lines over the soil fill";
+
+  // A structure cut in one point: a disk of radius 1 facing the section.
+  model::TStructureBeam* beam = vertical.Fake.Model_.AddStructure(std::make_unique<model::TStructureBeam>(1));
+  auto cut = std::make_unique<results::TCrossSectionStructure>(beam, 1);
+  cut->GetPoint(0).Coord = {5, 5, -1};
+  vertical.Section->CrossSectionStructureList().Add(std::move(cut));
+  flags.AddGeometryFlag(68);
+  vertical.FreshPlot();
+  vertical.Builder->BuildPlotData();
+  const auto disks = base_test::RecordsOf<TPlotRecDisk>(*vertical.Data, layerStructures);
+  ASSERT_EQ(disks.size(), 1U);
+  EXPECT_EQ(disks[0]->Radius(), 1.0);
+  ExpectPoint(disks[0]->CenterPoint(), {5, 5, -1}, 1e-12);
 
   TSectionScene horizontal(kFooting3D, TCrossSectionPoints::CreateHorizontalCSPoints(-2.5), kEffectiveNormalReport);
   horizontal.Display.FlagManager()->AddGeometryFlag(4);
@@ -545,6 +562,40 @@ TEST_F(CrossSectionDrawing, SoilFillPhreaticLevelAndEnvelopes) {
   line.Builder->BuildPlotData();
   EXPECT_EQ(lineBuilder.DistributionTris()->Count(), 0);
   EXPECT_GT(lineBuilder.DistributionLines()->Count(), 0);
+}
+
+// A line section of a plastic-point report draws the plastic points of its
+// cut elements whatever the plot type.
+TEST_F(CrossSectionDrawing, PlasticPointsOfALineSectionInEveryPlotType) {
+  TSectionScene line(kFooting2D, TCrossSectionPoints::Create2DCSPoints({9.3, 10, 0}, {9.3, 0, 0}, false),
+                     kEffectiveNormalReport);
+  const reports::TReportInformation* plastic = CsReportShowing(model::ctPlasticPoint);
+  if (plastic == nullptr)
+    for (int i = 0; i < CsCatalogue().Count() && plastic == nullptr; ++i)
+      if (CsCatalogue().Items(i)->OutputType() == reports::otImage && CsCatalogue().Items(i)->HasPlasticPoints())
+        plastic = CsCatalogue().Items(i);
+  ASSERT_NE(plastic, nullptr);
+  line.Build();
+  line.ShowReport(plastic);
+  const model::TContourType status = plastic->GetMainContourType();
+  line.Display.FlagManager()->AddGeometryFlag(PlasticPointTypeToGeometryFlag(1));
+  int stressPoints = 0;
+  for (const auto& element : line.Section->CrossSectionSoilElemList())
+    for (int i = 0; i < element->SoilElem()->NrStressPoints(); ++i)
+      if (const model::TStressPoint* point = element->SoilElem()->GetStressPoint(i)) {
+        line.Fake.Model_.StressPointValues[{point, status}] = 1;
+        ++stressPoints;
+      }
+  ASSERT_GT(stressPoints, 0);
+  for (TPlotType type : {ptNone, ptDistribution, ptNodeArrows, ptDistributionEnvelope}) {
+    line.Display.SetPlotType(type);
+    line.FreshPlot();
+    line.Builder->BuildPlotData();
+    int symbols = 0;
+    for (const auto& rec : line.Data->GetPlotElementList(layerGeo))
+      if (dynamic_cast<const TPlotRecSymbol*>(rec.get()) != nullptr) ++symbols;
+    EXPECT_EQ(symbols, stressPoints) << type;
+  }
 }
 
 }  // namespace
