@@ -284,6 +284,14 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
     EXPECT_EQ(second->title().toStdString(), "Second point (C*)");
     two->close();
   }
+  // Closing a section takes its cut out of the model view.
+  const int open =
+      static_cast<int>(window->MdiArea()->findChildren<views::gui::TFrmVisualizationCrossSection*>().size());
+  window->CloseView(section);
+  QTest::qWait(300);
+  window->MdiArea()->setActiveSubWindow(model);
+  QTest::qWait(600);
+  EXPECT_EQ(CutLinesIn(modelData->PlotData()), open - 1);
   window.reset();
   ::unsetenv("XDG_CACHE_HOME");
   materials::FreeMaterialClient();
