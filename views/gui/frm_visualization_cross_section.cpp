@@ -1,6 +1,7 @@
 #include "views/gui/frm_visualization_cross_section.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include "reports/flag_manager.h"
 #include "results/crosssections/mesh_cross_section.h"
@@ -303,6 +304,15 @@ void TFrmVisualizationCrossSection::FormDeactivate() {
   TFrmVisualizationModel::FormDeactivate();
   FRestoreOptions = FCrossectionManipulationForm && FCrossectionManipulationForm->isVisible();
   if (FRestoreOptions) FCrossectionManipulationForm->hide();
+}
+
+void TFrmVisualizationCrossSection::OnPopupMenuPopup(const QPoint& clientPoint) {
+  TFrmVisualizationModel::OnPopupMenuPopup(clientPoint);
+  for (QAction* action : PopupMenu()->actions())
+    if (action->objectName() == "mnuUseinCurves" || action->objectName() == "mnuCreateChart") {
+      action->setVisible(false);
+      action->setEnabled(false);
+    }
 }
 
 void RegisterCrossSectionViewForm() {

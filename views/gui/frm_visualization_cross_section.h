@@ -62,6 +62,9 @@ class TFrmVisualizationCrossSection : public TFrmVisualizationModel {
   // back with this one.
   void FormActivate() override;
   void FormDeactivate() override;
+  // The model view's pop-up without the curve entries (a section's points
+  // are not curve points).
+  void OnPopupMenuPopup(const QPoint& clientPoint) override;
 
  protected:
   bool FormKeyDown(int key, plot::TShiftState shift) override;

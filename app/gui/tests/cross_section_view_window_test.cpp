@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QMdiArea>
+#include <QMenu>
 #include <QSlider>
 #include <QTest>
 
@@ -188,6 +189,13 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
       << window->MdiArea()->currentSubWindow()->windowTitle().toStdString();
   window->MdiArea()->setActiveSubWindow(section);
   QTest::qWait(300);
+
+  // The pop-up offers no curve entries on a section.
+  section->OnPopupMenuPopup(canvas->rect().center());
+  for (QAction* action : section->PopupMenu()->actions())
+    if (action->objectName() == "mnuUseinCurves" || action->objectName() == "mnuCreateChart") {
+      EXPECT_FALSE(action->isVisible()) << action->objectName().toStdString();
+    }
 
   // Ctrl+Plus moves the section by 1 % of the mesh diagonal.
   const double gamma = data->CrossSectionData().Gamma();
