@@ -208,14 +208,14 @@ void TProjectViews::SelectOnly(std::span<model::TStructure* const> structures) {
 
 int TProjectViews::AddCrossSectionView(const results::TCrossSectionPoints& points,
                                        const visualization::TDisplayManager* display, views::IMainWindowRedraw* redraw,
-                                       std::string& error) {
+                                       std::string& error, const visualization::TVisualizationData* parent) {
   ConnectCurvesManager();
   return views::TViewFactory::AddCrossSectionView(
       *FViews, FVisualizationProject.get(), display, points, false, redraw,
       [this](views::TMDIViewBase& view) {
         if (ViewCreatedHandler()) ViewCreatedHandler()(view, *this);
       },
-      &error);
+      &error, parent);
 }
 
 bool TProjectViews::AddForcesView(views::IMainWindowRedraw* redraw) {
@@ -254,8 +254,9 @@ std::string TProjectViewFactory::AddCrossSectionView(TOutputProjectManager& proj
   TProjectViews* views = ProjectViewsOf(project);
   if (views == nullptr) return {};
   std::string error;
-  // A script gets the reason as its answer rather than a message box.
-  if (views->AddCrossSectionView(definition, views->Views().GetActiveDisplayManager(), nullptr, error) < 0)
+  // A new display state of its own; a script gets the reason as its
+  // answer rather than a message box.
+  if (views->AddCrossSectionView(definition, nullptr, nullptr, error) < 0)
     return error.empty() ? std::string("No cross-section view was added.") : error;
   return {};
 }

@@ -69,12 +69,13 @@ class TProjectViews : public IOutputViewList {
   // visible soil); false when no view form is registered for forces views.
   bool AddForcesView(views::IMainWindowRedraw* redraw);
 
-  // Adds a cross-section view of "points" with the display state of the
-  // active view; answers its cross-section number, or -1 with the reason
-  // in "error" (empty when none is given to the user: all numbers in use,
-  // no form registered).
+  // Adds a cross-section view of "points" with the display state "display"
+  // and, when given, the visibility states of "parent"; answers its
+  // cross-section number, or -1 with the reason in "error" (empty when
+  // none is given to the user: all numbers in use, no form registered).
   int AddCrossSectionView(const results::TCrossSectionPoints& points, const visualization::TDisplayManager* display,
-                          views::IMainWindowRedraw* redraw, std::string& error);
+                          views::IMainWindowRedraw* redraw, std::string& error,
+                          const visualization::TVisualizationData* parent = nullptr);
 
   // Adds the view of "data" (a table, say) that the view factory makes;
   // false when it makes none.

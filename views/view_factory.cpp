@@ -169,7 +169,7 @@ int TViewFactory::AddCrossSectionView(TOutputViewList& list, visualization::IMod
                                       const visualization::TDisplayManager* displayManager,
                                       const results::TCrossSectionPoints& points, bool showErrorMessage,
                                       IMainWindowRedraw* redraw, const std::function<void(TMDIViewBase&)>& beforeAdd,
-                                      std::string* error) {
+                                      std::string* error, const visualization::TVisualizationData* parentVisibility) {
   if (project == nullptr) return -1;
   const int number = list.ReserveCrossSectionNumber();
   if (number < 0) return -1;
@@ -178,6 +178,7 @@ int TViewFactory::AddCrossSectionView(TOutputViewList& list, visualization::IMod
     TMainWindowRedrawLock lock(redraw);
     auto data =
         std::make_unique<visualization::TVisualizationDataCrossSection>(*project, displayManager, number, points);
+    if (parentVisibility != nullptr) data->TakeVisibilityStatesOf(*parentVisibility);
     data->Initialize();
     const visualization::TVisualizationBase* visualization = data->Visualization();
     if (visualization == nullptr || !visualization->HasCorrectData()) {

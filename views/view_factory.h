@@ -149,7 +149,8 @@ class TViewFactory {
                             const std::function<void(TMDIViewBase&)>& beforeAdd = {});
   // Opens a cross-section view of "points" in "project": the section gets
   // the list's next free cross-section number and takes over the display
-  // state of "displayManager" when given. Answers the number, or -1 when
+  // state of "displayManager" and the visibility states of
+  // "parentVisibility" (a view of the project) when given. Answers the number, or -1 when
   // no view was added: for a null project, when all numbers are in use
   // (silently), when no form is registered for cross-section views, and
   // when the section cuts no soil element, which frees the number again
@@ -162,7 +163,8 @@ class TViewFactory {
                                  const visualization::TDisplayManager* displayManager,
                                  const results::TCrossSectionPoints& points, bool showErrorMessage,
                                  IMainWindowRedraw* redraw, const std::function<void(TMDIViewBase&)>& beforeAdd = {},
-                                 std::string* error = nullptr);
+                                 std::string* error = nullptr,
+                                 const visualization::TVisualizationData* parentVisibility = nullptr);
   // Initialises and draws the view once, then moves its camera to the
   // handed-over viewport or 3D camera; nothing without a camera.
   static void ApplyInitialCamera(visualization::TVisualizationData& data, const TInitialCamera* camera);

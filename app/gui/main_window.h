@@ -306,7 +306,7 @@ class TQovOutMainForm : public QMainWindow,
     return -1;
   }
   // A soil cross section of the parent view's project, with the parent's
-  // display state, without message.
+  // display state and visibility, without message.
   int AddCrossSectionView(visualization::TVisualizationData& parent,
                           const views::TPlotCrossSectionPoints& points) override;
   views::TMDIViewBase* FindOpenView(const visualization::TVisualizationDataBase* data) const override;

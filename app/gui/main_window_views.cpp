@@ -311,7 +311,7 @@ int TQovOutMainForm::AddCrossSectionView(visualization::TVisualizationData& pare
     for (int i = 0; i < list.Count(); ++i)
       if (list.Views(i)->VisualizationData() == &parent) {
         std::string error;
-        return projectViews->AddCrossSectionView(definition, &parent.DisplayManager(), this, error);
+        return projectViews->AddCrossSectionView(definition, &parent.DisplayManager(), this, error, &parent);
       }
   }
   return -1;

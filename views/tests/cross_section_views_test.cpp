@@ -43,6 +43,11 @@ class CrossSectionViews : public ::testing::Test {
           auto& section = dynamic_cast<TVisualizationDataCrossSection&>(*data);
           if (number >= 0) section.CrossSectionData().SetCrossSectionNumber(number);
           Opened.push_back(section.CrossSectionData().GetCSPoints().ToString());
+          // The logged view keeps a view data of its own: the section's is
+          // kept where the test asks (its project outliving it).
+          if (Keep != nullptr)
+            Keep->push_back(std::unique_ptr<TVisualizationDataCrossSection>(
+                dynamic_cast<TVisualizationDataCrossSection*>(data.release())));
           auto view = std::make_unique<TLoggedView>("section", TLoggedView::kCrossSection, Log);
           view->FCrossSectionNumber = number;
           return view;
@@ -53,6 +58,7 @@ class CrossSectionViews : public ::testing::Test {
 
   std::vector<std::string> Log;
   std::vector<std::string> Opened;
+  std::vector<std::unique_ptr<TVisualizationDataCrossSection>>* Keep = nullptr;
 };
 
 TEST_F(CrossSectionViews, ASectionOfNoSoilOpensNothingAndGivesItsNumberBack) {
@@ -82,6 +88,50 @@ TEST_F(CrossSectionViews, ASectionOfNoSoilOpensNothingAndGivesItsNumberBack) {
   list.RemoveView(list.Views(0));
   EXPECT_EQ(list.PeekCrossSectionNumber(), 0);
   list.CrossSectionObserver().DetachObserver(&observer);
+}
+
+// Visibility states that can hide the sand (the first cluster) of footing3d.
+class TSandStates : public visualization::viewdata_test::TViewDataNodeStates {
+ public:
+  TSandStates() = default;
+  TSandStates(const TSandStates& other) : TViewDataNodeStates(other), HideSand(other.HideSand) {}
+  std::unique_ptr<plot::IVisibilityStates> Clone() const override { return std::make_unique<TSandStates>(*this); }
+  bool IsVisible(const model::TSoilElem& soilElem) const override { return !HideSand || soilElem.ClusterNo() != 0; }
+  using TViewDataNodeStates::IsVisible;
+  bool HideSand = false;
+};
+
+class TSandProject : public TSectionProject {
+ public:
+  TSandProject() : TSectionProject(kFooting3D) {}
+  std::unique_ptr<plot::IVisibilityStates> CreateVisibilityStates() override { return std::make_unique<TSandStates>(); }
+};
+
+TEST_F(CrossSectionViews, ASectionOfAParentShowsWhatTheParentShows) {
+  TSandProject project;
+  std::vector<std::unique_ptr<TVisualizationDataCrossSection>> kept;
+  Keep = &kept;
+  TOutputViewList list(&project);
+  visualization::TVisualizationDataModel parent(project, nullptr, nullptr);
+  auto& states = dynamic_cast<TSandStates&>(parent.VisibilityManager().States());
+  states.HideSand = true;
+  const TCrossSectionPoints vertical = TCrossSectionPoints::CreateVerticalCSPoints({5, 0, 0}, {5, 10, 0}, true);
+  ASSERT_EQ(TViewFactory::AddCrossSectionView(list, &project, nullptr, vertical, false, nullptr), 0);
+  ASSERT_EQ(TViewFactory::AddCrossSectionView(list, &project, nullptr, vertical, false, nullptr, {}, nullptr, &parent),
+            1);
+  ASSERT_EQ(kept.size(), 2U);
+  const model::TSoilElem* sand = project.Copy.Model->SoilElementList().Items(0);
+  ASSERT_EQ(sand->ClusterNo(), 0);
+  EXPECT_FALSE(parent.EntityVisibility().IsVisible(*sand));
+  EXPECT_FALSE(kept[1]->EntityVisibility().IsVisible(*sand));
+  const auto cut = [&kept](int view) {
+    return &kept[static_cast<std::size_t>(view)]->CrossSectionData().CrossSectionSoilElemList();
+  };
+  const int all = cut(0)->Count();
+  const int clay = cut(1)->Count();
+  EXPECT_GT(clay, 0);
+  EXPECT_LT(clay, all);
+  for (const auto& element : *cut(1)) EXPECT_NE(element->SoilElem()->ClusterNo(), 0);
 }
 
 // A stored-views file: one view of a section, one of a kind it does not
