@@ -4,15 +4,19 @@
 // a view with contour bands, legend and title, and the model view shows
 // the cut line; Ctrl+Plus moves the section, "Show equivalent forces"
 // follows the shown quantity, and "Cross section points" shows the
-// definition. Likewise samples/footing3d with a vertical plane.
+// definition; the plot factory's command typed into "Run commands..." opens
+// another section. Likewise samples/footing3d with a vertical plane.
 #include <gtest/gtest.h>
 
+#include <Qsci/qsciscintilla.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 
@@ -26,6 +30,8 @@
 #include "app/gui/tests/program_preparation.h"
 #include "app/main_window_commands.h"
 #include "app/start_handler.h"
+#include "commands/gui/command_editors.h"
+#include "commands/gui/run_commands_form.h"
 #include "files/project/project_dir.h"
 #include "files/tests/test_support.h"
 #include "materials/client/material_client.h"
@@ -83,7 +89,18 @@ struct TSectionRun {
   const char* Points;
   const char* Picture;
   model::TCrossSectionType Kind;
+  // The same cut as a command typed into "Run commands...".
+  const char* TypedCommand;
 };
+
+QAction* SectionExpertEntry(TQovOutMainForm& window, const QString& caption) {
+  for (QAction* menu : window.menuBar()->actions()) {
+    if (menu->text().remove('&') != "Expert" || !menu->isVisible() || menu->menu() == nullptr) continue;
+    for (QAction* entry : menu->menu()->actions())
+      if (entry->text() == caption) return entry;
+  }
+  return nullptr;
+}
 
 void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   files::testing::TTempFolder project;
@@ -292,6 +309,29 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
     EXPECT_EQ(second->title().toStdString(), "Second point (C*)");
     two->close();
   }
+  // "Run commands..." of the Expert menu: the plot factory's command opens
+  // another section of the model view's plot.
+  QAction* runCommands = SectionExpertEntry(*window, "Run commands...");
+  ASSERT_NE(runCommands, nullptr);
+  ASSERT_TRUE(runCommands->isEnabled());
+  runCommands->trigger();
+  commands::gui::TfrmRunCommands* commandsForm = window->RunCommandsForm();
+  ASSERT_NE(commandsForm, nullptr);
+  auto* editor = dynamic_cast<commands::gui::TScintillaCommandEditor*>(commandsForm->Editor());
+  ASSERT_NE(editor, nullptr);
+  const auto sectionsOpen = [&window] {
+    return window->MdiArea()->findChildren<views::gui::TFrmVisualizationCrossSection*>().size();
+  };
+  const auto typedBefore = sectionsOpen();
+  editor->Edit()->selectAll();
+  QTest::keyClick(editor->Edit(), Qt::Key_Delete);
+  QTest::keyClicks(editor->Edit(), run.TypedCommand);
+  QTest::mouseClick(commandsForm->RunButton(), Qt::LeftButton);
+  QTest::qWait(1200);
+  EXPECT_EQ(commandsForm->Feedback()->text().toStdString(), "OK");
+  EXPECT_EQ(sectionsOpen(), typedBefore + 1);
+  commandsForm->close();
+
   // Closing a section takes its cut out of the model view.
   const int open =
       static_cast<int>(window->MdiArea()->findChildren<views::gui::TFrmVisualizationCrossSection*>().size());
@@ -307,12 +347,14 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
 
 TEST(CrossSectionViewWindow, DISABLED_Footing2DLineInChild) {
   CheckCrossSectionViewAsANewUser({"footing2d", "footing2d.v2dx", files::pt2DX, "cst2D 9.3 10 0 9.3 0 0",
-                                   "footing2d_cross_section.png", model::cst2D});
+                                   "footing2d_cross_section.png", model::cst2D,
+                                   "createlinecrosssectionplot PlotFactory_1 Plot_1 (4, 10) (4, 0)"});
 }
 
 TEST(CrossSectionViewWindow, DISABLED_Footing3DPlaneInChild) {
   CheckCrossSectionViewAsANewUser({"footing3d", "footing3d.v3d", files::pt3D, "cstVertical 5 0 0 5 10 0",
-                                   "footing3d_cross_section.png", model::cstVertical});
+                                   "footing3d_cross_section.png", model::cstVertical,
+                                   "createplanecrosssectionplot PlotFactory_1 Plot_1 (0, 5, 0) (10, 5, 0) (0, 5, -5)"});
 }
 
 TEST(CrossSectionViewWindow, Footing2DLineAsANewUser) {

@@ -224,6 +224,16 @@ TEST_F(MainWindowViewsTest, ScriptedPlotsOpenAndCloseViews) {
   EXPECT_EQ(List().Count(), 3);
   EXPECT_EQ(factory->CreateLineCrossSectionPlot(*first, {900, 10, 0}, {900, 0, 0}), nullptr);
   EXPECT_EQ(List().Count(), 3);
+  // The same as a command of the project's command language, answering
+  // the new plot.
+  commands::TVrkInterpreter& interpreter = Project->Interpreter();
+  ASSERT_TRUE(
+      interpreter.Interpret("createlinecrosssectionplot " + factory->Name() + " " + first->Name() + " (4, 10) (4, 0)"))
+      << interpreter.LastExtraInfo();
+  EXPECT_EQ(List().Count(), 4);
+  ASSERT_EQ(interpreter.ReturnedObjects().size(), 1U);
+  EXPECT_EQ(interpreter.ReturnedObjects()[0].Object, plots.GetItem(plots.Count() - 1));
+  EXPECT_FALSE(interpreter.Interpret("createlinecrosssectionplot " + factory->Name() + " " + first->Name() + " (4)"));
 }
 
 TEST_F(MainWindowViewsTest, ManipulatorPanelAndMenusOfTheActiveView) {
