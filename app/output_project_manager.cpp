@@ -895,7 +895,10 @@ std::string TOutputProjectManager::HandleCommand(const std::string& command) {
   }
   if (runtime::SameText(verb, "ADDCROSSSECTIONVIEW")) {
     if (words.size() < 2) return "ADDCROSSSECTIONVIEW needs the cross-section points";
-    if (factory != nullptr) return factory->AddCrossSectionView(*this, words[1]);
+    // The points as one quoted word, or the rest of the line.
+    std::string points = words[1];
+    for (std::size_t i = 2; i < words.size(); ++i) points += " " + words[i];
+    if (factory != nullptr) return factory->AddCrossSectionView(*this, points);
     return {};
   }
   return "Unknown Command";

@@ -210,6 +210,18 @@ void TProjectViews::SelectOnly(std::span<model::TStructure* const> structures) {
   }
 }
 
+int TProjectViews::AddCrossSectionView(const results::TCrossSectionPoints& points,
+                                       const visualization::TDisplayManager* display, views::IMainWindowRedraw* redraw,
+                                       std::string& error, const visualization::TVisualizationData* parent) {
+  ConnectCurvesManager();
+  return views::TViewFactory::AddCrossSectionView(
+      *FViews, FVisualizationProject.get(), display, points, false, redraw,
+      [this](views::TMDIViewBase& view) {
+        if (ViewCreatedHandler()) ViewCreatedHandler()(view, *this);
+      },
+      &error, parent);
+}
+
 bool TProjectViews::AddForcesView(views::IMainWindowRedraw* redraw) {
   return views::TViewFactory::AddForcesView(*FViews, FVisualizationProject.get(), redraw,
                                             [this](views::TMDIViewBase& view) {
@@ -240,8 +252,17 @@ void TProjectViewFactory::AddForcesView(TOutputProjectManager& project) {
   if (TProjectViews* views = ProjectViewsOf(project)) views->AddForcesView(nullptr);
 }
 
-std::string TProjectViewFactory::AddCrossSectionView(TOutputProjectManager&, const std::string&) {
-  return "Cross-section views are not available.";
+std::string TProjectViewFactory::AddCrossSectionView(TOutputProjectManager& project, const std::string& points) {
+  const results::TCrossSectionPoints definition = results::TCrossSectionPoints::FromString(points);
+  if (definition.CSType == model::cstNone) return "Unknown cross-section points: " + points;
+  TProjectViews* views = ProjectViewsOf(project);
+  if (views == nullptr) return {};
+  std::string error;
+  // A new display state of its own; a script gets the reason as its
+  // answer rather than a message box.
+  if (views->AddCrossSectionView(definition, nullptr, nullptr, error) < 0)
+    return error.empty() ? std::string("No cross-section view was added.") : error;
+  return {};
 }
 
 }  // namespace vrk::app

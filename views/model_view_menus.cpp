@@ -52,7 +52,8 @@ void HideAll(TMenuState& menus, std::initializer_list<const char*> names) {
 void AdjustToCurrentView(TMenuState& menus) {
   HideAll(menus, {"mnuMainForces", "mnuMainInterfaceStresses", "mnuStructureAxes", "mnuCSCurve",
                   "mnuCrossSectionHeight", "mnuCrossSectionPoints", "mnuShowWholeStructures",
-                  "mnuShowStructureonCrossSection", "mnuForces", "mnuCrosssectionStructures"});
+                  "mnuShowStructureonCrossSection", "mnuForces", "mnuCrosssectionStructures", "sepCrossSection",
+                  "mnuShowEquivalentForces", "mnuMoveCrossSectionUp", "mnuMoveCrossSectionDown", "mnuCSOptions"});
 }
 
 void AdjustToCallType(TMenuState& menus, const TModelMenuContext& c) {

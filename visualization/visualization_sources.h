@@ -28,6 +28,10 @@
 #include "visualization/deformation_helper.h"
 #include "visualization/open_cross_sections.h"
 
+namespace vrk::results {
+class TDataModel;
+}
+
 namespace vrk::visualization {
 
 class TSelectionManager;
@@ -268,6 +272,9 @@ class IVisualizationProject {
   // What the free-body force builders read of the project; null when the
   // project offers no forces views.
   virtual IForceModel* ForceModel() { return nullptr; }
+  // The data model of the project's results, which cross sections cut;
+  // null when the project offers no cross-section views.
+  virtual results::TDataModel* ResultDataModel() { return nullptr; }
 };
 
 }  // namespace vrk::visualization

@@ -71,6 +71,7 @@
 #include "runtime/user_registry.h"
 #include "runtime/version_info.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/output_image_resources.h"
 #include "views/gui/settings_dialog.h"
 #include "views/mousemodes/manipulator_settings.h"
@@ -676,6 +677,8 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
       gui::AttachModelViewHooks(*modelForm, owner);
       gui::AttachModelViewTables(*modelForm, owner);
+      if (auto* sectionForm = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(modelForm))
+        gui::AttachCrossSectionViewHooks(*sectionForm, owner);
     } else if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm)) {
       gui::AttachStructureViewHooks(*structuresForm, owner);
       gui::AttachStructureViewTables(*structuresForm, owner);

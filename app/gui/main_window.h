@@ -294,9 +294,9 @@ class TQovOutMainForm : public QMainWindow,
   void ShowMaterialInformation(TOutputProjectManager& project, QWidget* owner) override;
   void ShowCalculationInformation(TOutputProjectManager& project, QWidget* owner) override;
 
-  // IPlotFactoryViews: the views of scripted plots. Structure, forces and
-  // cross-section views cannot be made in this program yet: those requests
-  // add no view.
+  // IPlotFactoryViews: the views of scripted plots. Structure and forces
+  // views cannot be made through scripted plots yet: those requests add no
+  // view.
   void SelectOnly(std::span<model::TStructure* const> structures) override;
   bool SelectionHasElementTypes() const override { return false; }
   bool AddStructuresView() override { return false; }
@@ -305,9 +305,10 @@ class TQovOutMainForm : public QMainWindow,
   int AddCSStructureView(visualization::TVisualizationData&, const views::TPlotCrossSectionPoints&, bool) override {
     return -1;
   }
-  int AddCrossSectionView(visualization::TVisualizationData&, const views::TPlotCrossSectionPoints&) override {
-    return -1;
-  }
+  // A soil cross section of the parent view's project, with the parent's
+  // display state and visibility, without message.
+  int AddCrossSectionView(visualization::TVisualizationData& parent,
+                          const views::TPlotCrossSectionPoints& points) override;
   views::TMDIViewBase* FindOpenView(const visualization::TVisualizationDataBase* data) const override;
   void DelayedCloseView(views::TMDIViewBase& view) override;
 

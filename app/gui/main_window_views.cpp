@@ -287,6 +287,36 @@ void TQovOutMainForm::SelectOnly(std::span<model::TStructure* const>) {
   // The opened projects keep no structure selection yet.
 }
 
+int TQovOutMainForm::AddCrossSectionView(visualization::TVisualizationData& parent,
+                                         const views::TPlotCrossSectionPoints& points) {
+  results::TCrossSectionPoints definition;
+  const auto point = [&points](std::size_t i) {
+    return i < points.Points.size() ? points.Points[i] : geometry::TVrkPointRec{};
+  };
+  switch (points.Kind) {
+    case views::TPlotCrossSectionKind::cskPlane3D:
+      definition = results::TCrossSectionPoints::CreateFreeCSPoints(point(0), point(1), point(2));
+      break;
+    case views::TPlotCrossSectionKind::cskLine3D:
+      definition = results::TCrossSectionPoints::Create3DLineCSPoints(point(0), point(1), points.Infinite);
+      break;
+    case views::TPlotCrossSectionKind::cskLine2D:
+      definition = results::TCrossSectionPoints::Create2DCSPoints(point(0), point(1), points.Infinite);
+      break;
+  }
+  for (TOutputProjectManager* project : Projects()) {
+    TProjectViews* projectViews = ProjectViewsOf(*project);
+    if (projectViews == nullptr) continue;
+    views::TOutputViewList& list = projectViews->Views();
+    for (int i = 0; i < list.Count(); ++i)
+      if (list.Views(i)->VisualizationData() == &parent) {
+        std::string error;
+        return projectViews->AddCrossSectionView(definition, &parent.DisplayManager(), this, error, &parent);
+      }
+  }
+  return -1;
+}
+
 views::TMDIViewBase* TQovOutMainForm::FindOpenView(const visualization::TVisualizationDataBase* data) const {
   if (data == nullptr) return nullptr;
   for (TOutputProjectManager* project : const_cast<TQovOutMainForm*>(this)->Projects()) {

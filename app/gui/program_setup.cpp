@@ -15,6 +15,7 @@
 #include "results/loaders/data_loader.h"
 #include "runtime/colour.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_forces.h"
 #include "views/gui/frm_visualization_structures.h"
 #include "views/gui/plot_pictures.h"
@@ -40,8 +41,10 @@ void InstallViewServices() {
   SetProjectViewFactory(&viewFactory);
   if (installed) return;
   installed = true;
-  // Forces views are model views too: their form is found first.
+  // Forces and cross-section views are model views too: their forms are
+  // found first.
   views::gui::RegisterForcesViewForm();
+  views::gui::RegisterCrossSectionViewForm();
   views::gui::RegisterModelViewForm();
   views::gui::RegisterStructuresViewForm();
   InstallViewDialogPlacement();

@@ -8,6 +8,7 @@
 #include "app/table_project.h"
 #include "model/elem_side.h"
 #include "model/structures/structure.h"
+#include "results/crosssections/mesh_cross_section.h"
 #include "tables/gui/model_table_form.h"
 #include "tables/gui/project_tables.h"
 #include "tables/gui/result_table_form.h"
@@ -16,10 +17,12 @@
 #include "tables/model/rigid_body_rows.h"
 #include "tables/results/result_table_kinds.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_forces.h"
 #include "views/gui/frm_visualization_structures.h"
 #include "visualization/selection_manager.h"
 #include "visualization/visualization_data.h"
+#include "visualization/visualization_data_cross_section.h"
 #include "visualization/visualization_model_2d.h"
 
 namespace vrk::app::gui {
@@ -131,6 +134,32 @@ bool OpenSelectionTable(views::gui::TFrmVisualization& form, TProjectViews& owne
     return true;
   }
   return false;
+}
+
+void AttachCrossSectionViewHooks(views::gui::TFrmVisualizationCrossSection& form, TProjectViews& owner) {
+  views::gui::TFrmVisualizationCrossSection* shown = &form;
+  form.LengthUnit = owner.VisualizationProject().UnitTypeText(model::utDistance);
+  // The report entries the section's kind offers.
+  if (form.MenuVisibilityData) {
+    auto situation = form.MenuVisibilityData;
+    form.MenuVisibilityData = [situation, shown]() -> std::optional<reports::TMenuVisibiltyData> {
+      std::optional<reports::TMenuVisibiltyData> data = situation();
+      if (data && shown->CrossSectionData() != nullptr) data->CSType = shown->CrossSectionData()->CrossSectionType();
+      return data;
+    };
+  }
+  // "Table": the values along the section.
+  if (tables::gui::CanAddTableViews()) {
+    tables::ITableProject& project = owner.TableProject();
+    form.OnTableClick = [shown, &project] {
+      visualization::TVisualizationDataCrossSection* data = shown->CrossSectionData();
+      if (data == nullptr || data->DisplayManager().DisplayType() == nullptr) return;
+      tables::gui::AddCrossSectionTableView(
+          project, *data->DisplayManager().DisplayType(), data->DisplayManager().StateParameterIndex(),
+          data->CrossSectionData().CrossSectionNumber(), data->CrossSectionData().GetCSPoints());
+    };
+  }
+  form.AdjustMenuToCurrentView();
 }
 
 }  // namespace vrk::app::gui

@@ -6,6 +6,7 @@
 
 namespace vrk::views::gui {
 class TFrmVisualization;
+class TFrmVisualizationCrossSection;
 class TFrmVisualizationModel;
 class TFrmVisualizationStructures;
 }  // namespace vrk::views::gui
@@ -25,6 +26,11 @@ void InstallTableViews();
 // view shows, for the soil elements the view shows (inactive ones too).
 // The menu's handlers live as long as the form.
 void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectViews& owner);
+// What a cross-section view takes of the program besides a model view's
+// hooks: the report entries of its section's kind, the length unit of its
+// definition forms, and its table command, which opens the cross-section
+// table of the quantity it shows along its section.
+void AttachCrossSectionViewHooks(views::gui::TFrmVisualizationCrossSection& form, TProjectViews& owner);
 
 // The tables of a structure view of "owner": its "Project" menu lists the
 // project's information trees and the model tables of structure views

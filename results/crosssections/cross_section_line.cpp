@@ -237,7 +237,7 @@ std::unique_ptr<TCrossSectionEvaluator> TCrossSectionLine::NewCrossSectionEvalua
                                                                                     model::TSoilElem& soilElem,
                                                                                     bool useSmoothing) {
   if (FEvaluatorFactory) return FEvaluatorFactory(results, soilElem, useSmoothing);
-  return TBaseCrossSection::CreateCrossSectionEvaluator(soilElem, useSmoothing);
+  return TBaseCrossSection::NewCrossSectionEvaluator(results, soilElem, useSmoothing);
 }
 
 double TCrossSectionLine::DistanceOf(const TVrkPointRec& point) const {

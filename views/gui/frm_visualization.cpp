@@ -693,6 +693,12 @@ void TFrmVisualizationModel::CreateMenus() {
   AddFormItem(view, "sepForces", nullptr);
   AddFormItem(view, "mnuForcesView", "Forces view");
   AddFormItem(view, "mnuForces", "Forces");
+  // A cross-section view's own commands; model views do not offer them.
+  AddFormItem(view, "sepCrossSection", nullptr);
+  AddFormItem(view, "mnuShowEquivalentForces", "Show equivalent forces");
+  AddFormItem(view, "mnuMoveCrossSectionUp", "Move cross section forward");
+  AddFormItem(view, "mnuMoveCrossSectionDown", "Move cross section backward");
+  AddFormItem(view, "mnuCSOptions", "CS options");
   for (const TMenuSpec* spec : {&geometry, &mesh, &deformations, &stresses, &forces, &interfaceStresses, &tools})
     add(*spec);
   CreateDevelopMenu();

@@ -52,6 +52,7 @@
 #include "views/plot_factory.h"
 #include "visualization/global_settings.h"
 #include "visualization/visualization_data.h"
+#include "visualization/visualization_data_cross_section.h"
 
 namespace vrk::app {
 namespace {
@@ -212,6 +213,27 @@ TEST_F(MainWindowViewsTest, ScriptedPlotsOpenAndCloseViews) {
     EXPECT_STREQ(error.what(), "No plot created.");
   }
   EXPECT_EQ(plots.Count(), 2);
+
+  // A line cross section of the first plot opens a cross-section view with
+  // its plot; a line beside the model opens nothing.
+  auto* first = static_cast<views::TObservablePlot*>(plots.GetItem(0));
+  views::TObservablePlot* section = factory->CreateLineCrossSectionPlot(*first, {9.3, 10, 0}, {9.3, 0, 0});
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(plots.Count(), 3);
+  EXPECT_NE(dynamic_cast<const visualization::TVisualizationDataCrossSection*>(section->ViewData()), nullptr);
+  EXPECT_EQ(List().Count(), 3);
+  EXPECT_EQ(factory->CreateLineCrossSectionPlot(*first, {900, 10, 0}, {900, 0, 0}), nullptr);
+  EXPECT_EQ(List().Count(), 3);
+  // The same as a command of the project's command language, answering
+  // the new plot.
+  commands::TVrkInterpreter& interpreter = Project->Interpreter();
+  ASSERT_TRUE(
+      interpreter.Interpret("createlinecrosssectionplot " + factory->Name() + " " + first->Name() + " (4, 10) (4, 0)"))
+      << interpreter.LastExtraInfo();
+  EXPECT_EQ(List().Count(), 4);
+  ASSERT_EQ(interpreter.ReturnedObjects().size(), 1U);
+  EXPECT_EQ(interpreter.ReturnedObjects()[0].Object, plots.GetItem(plots.Count() - 1));
+  EXPECT_FALSE(interpreter.Interpret("createlinecrosssectionplot " + factory->Name() + " " + first->Name() + " (4)"));
 }
 
 TEST_F(MainWindowViewsTest, ManipulatorPanelAndMenusOfTheActiveView) {
