@@ -7,6 +7,7 @@
 #include "results/datamodel/data_model.h"
 #include "runtime/format.h"
 #include "runtime/translation.h"
+#include "visualization/visualization_data_cross_section.h"
 #include "visualization/visualization_data_manager.h"
 #include "visualization/visualization_errors.h"
 
@@ -143,6 +144,10 @@ double TVisualizationDataCSStructures::CalculateTotalDischarge() {
   }
   return FCrossSectionData->IntegrateLineValuesForce(
       interfaces, [](const results::TCSStructurePoint& point) { return point.StructureResults[model::ctQn]; });
+}
+
+void TVisualizationDataCSStructures::CrossSectionToPlotData(plot::TPlotData& plotData) const {
+  AddCrossSectionTrace(*FCrossSectionData, Project().ColorManager().GetColor(kSlotCrossSection), plotData);
 }
 
 void TVisualizationDataCSStructures::SaveToXML(pugi::xml_node root) const {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "results/crosssections/mesh_cross_section.h"
+#include "visualization/open_cross_sections.h"
 #include "visualization/visualization_cs_structures.h"
 #include "visualization/visualization_data_structures.h"
 
@@ -32,7 +33,7 @@ namespace vrk::visualization {
 
 inline constexpr int kCSStructureViewKind = 32;
 
-class TVisualizationDataCSStructures : public TVisualizationDataStructures {
+class TVisualizationDataCSStructures : public TVisualizationDataStructures, public ICrossSectionLines {
  public:
   // A view of the structures "structureIndices" (global numbers; null: the
   // project's selection) of the kinds "structureTypes" (empty: those
@@ -65,6 +66,9 @@ class TVisualizationDataCSStructures : public TVisualizationDataStructures {
   // interfaces that the view shows, found by their global numbers.
   double CalculateTotalDischarge() override;
   bool CanDisplayScanline() const override { return false; }
+  // The section's location in the other views of the project (as a
+  // cross-section view's).
+  void CrossSectionToPlotData(plot::TPlotData& plotData) const override;
 
   void SaveToXML(pugi::xml_node root) const override;
   void LoadFromXML(const pugi::xml_node& root) override;

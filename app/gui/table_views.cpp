@@ -159,6 +159,20 @@ void AttachCrossSectionViewHooks(views::gui::TFrmVisualizationCrossSection& form
           data->CrossSectionData().CrossSectionNumber(), data->CrossSectionData().GetCSPoints());
     };
   }
+  // "Cross section structures": the selected structures where the section
+  // cuts them, in the section's display state and visibility.
+  TProjectViews* views = &owner;
+  form.OnCrossSectionStructures = [shown, views] {
+    visualization::TVisualizationDataCrossSection* data = shown->CrossSectionData();
+    const visualization::TSelectionManager* selection = views->SelectionManager();
+    if (data == nullptr || selection == nullptr) return;
+    model::TModelComponentSet kinds;
+    for (const model::TElemSideKind kind : selection->GetSelectedElementTypes())
+      if (static_cast<int>(kind) < model::kModelComponentTypeCount) kinds.Include(kind);
+    std::string error;
+    views->AddCSStructureView(data->CrossSectionData().GetCSPoints(), &data->DisplayManager(), data, kinds, nullptr,
+                              true, nullptr, error);
+  };
   form.AdjustMenuToCurrentView();
 }
 
