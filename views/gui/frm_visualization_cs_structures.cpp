@@ -63,8 +63,12 @@ QAction* TFormVisualizationCSStructures::CrossSectionMenuItem(const QString& nam
   return nullptr;
 }
 
+model::TCrossSectionType TFormVisualizationCSStructures::DefinitionKind() const {
+  return CSStructureData().CrossSectionData().GetCSPoints().CSType;
+}
+
 void TFormVisualizationCSStructures::AdjustCrossSectionMenus() {
-  const bool horizontal = CSStructureData().CrossSectionType() == model::cstHorizontal;
+  const bool horizontal = DefinitionKind() == model::cstHorizontal;
   if (mnuCrossSectionHeight != nullptr) {
     mnuCrossSectionHeight->setVisible(horizontal);
     mnuCrossSectionHeight->setEnabled(horizontal);
@@ -120,7 +124,7 @@ void TFormVisualizationCSStructures::ShowDefinition() {
   visualization::TVisualizationDataCSStructures& data = CSStructureData();
   const results::TBaseCrossSection& section = data.CrossSectionData();
   TFrmCrossSectionDefinition* form = nullptr;
-  switch (data.CrossSectionType()) {
+  switch (DefinitionKind()) {
     case model::cstHorizontal: {
       auto* height = new TFrmCrossSectionHeight(this);
       height->SetHeight(section.HeightValue());
@@ -139,7 +143,7 @@ void TFormVisualizationCSStructures::ShowDefinition() {
     }
     case model::cst3DLine:
     case model::cstFree: {
-      const int count = data.CrossSectionType() == model::cstFree ? 3 : 2;
+      const int count = DefinitionKind() == model::cstFree ? 3 : 2;
       TFrmCrossSectionNPoints* points =
           count == 3 ? static_cast<TFrmCrossSectionNPoints*>(new TFrmCrossSectionThreePoints(this))
                      : new TFrmCrossSectionTwoPoints(this);

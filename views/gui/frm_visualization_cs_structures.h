@@ -6,7 +6,8 @@
 // "View" adds "Move cross section forward" and "Move cross section
 // backward" (1 % of the mesh diagonal) and, by the section's kind, "Cross
 // section height" (horizontal sections) or "Cross section points" (the
-// others), which show the section read-only. Ctrl with plus, equals,
+// others, by the kind the section was defined as), which show the section
+// read-only. Ctrl with plus, equals,
 // closing bracket or keypad plus moves the section forward by 1 %,
 // Ctrl+Shift by 0.1 %; minus, opening bracket or keypad minus backward; the
 // same keys without Ctrl pass on. A move after which the section cuts none
@@ -49,6 +50,9 @@ class TFormVisualizationCSStructures : public TFrmVisualizationStructures {
   std::string LengthUnit;
   // The items of the View menu this window adds.
   QAction* CrossSectionMenuItem(const QString& name) const;
+  // The kind the section was defined as: a free plane that happens to lie
+  // horizontal is shown by its three points (it has no height).
+  model::TCrossSectionType DefinitionKind() const;
   // The section's items for its kind.
   void AdjustCrossSectionMenus();
   void OnPopupMenuPopup(const QPoint& clientPoint) override;

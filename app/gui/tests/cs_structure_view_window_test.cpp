@@ -12,11 +12,14 @@
 // height read-only and "Cross section points" is not offered.
 #include <gtest/gtest.h>
 
+#include <Qsci/qsciscintilla.h>
 #include <QAction>
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -31,11 +34,14 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/manipulator_panel.h"
+#include "app/gui/plot_type_tool_bar.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/main_window_commands.h"
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
+#include "commands/gui/command_editors.h"
+#include "commands/gui/run_commands_form.h"
 #include "files/project/project_dir.h"
 #include "files/tests/test_support.h"
 #include "materials/client/material_client.h"
@@ -52,6 +58,8 @@
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_cs_structures.h"
+#include "views/gui/frm_visualization_structures.h"
+#include "views/observable_plot.h"
 #include "visualization/selection_manager.h"
 #include "visualization/visualization_data_cs_structures.h"
 
@@ -264,6 +272,80 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   EXPECT_GT(data.CrossSectionData().HeightValue(), -0.01 * diagonal - 1e-9);
   EXPECT_TRUE(data.CSVisualization()->HasCorrectData());
   window->grab().save(QString::fromStdString(WallPictureFile("wall_section_moved.png").string()));
+
+  // The distribution of the displacements along the cut, from the plot
+  // type's button.
+  gui::TPlotTypeToolBar& plotTypes = *window->PlotTypeToolBar();
+  ASSERT_TRUE(plotTypes.ButtonShown(plot::ptDistribution));
+  QTest::mouseClick(plotTypes.Button(plot::ptDistribution), Qt::LeftButton);
+  QTest::qWait(800);
+  EXPECT_EQ(data.DisplayManager().PlotType(), plot::ptDistribution);
+  ASSERT_NE(data.CSVisualization()->DistributionTris(), nullptr);
+  EXPECT_GT(data.CSVisualization()->DistributionTris()->Count(), 0);
+  window->grab().save(QString::fromStdString(WallPictureFile("wall_distribution.png").string()));
+
+  // The plot factory's plane section of a structures view of the wall,
+  // typed into "Run commands...", opens the wall along that plane.
+  model::TStructure* first = opened->Data().StructureList().Items(0);
+  model::TStructure* second = opened->Data().StructureList().Items(1);
+  model::TStructure* both[] = {first, second};
+  ProjectViewsOf(*opened)->SelectOnly(both);
+  ASSERT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDSTRUCTURESVIEW"), "");
+  QTest::qWait(800);
+  auto* structures = dynamic_cast<views::gui::TFrmVisualizationStructures*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(structures, nullptr);
+  std::string plotName;
+  const objectmodel::TVrkObservableObjectList* plots = opened->PlotsList();
+  ASSERT_NE(plots, nullptr);
+  for (int i = 0; i < plots->Count(); ++i) {
+    const auto* plot = static_cast<const views::TObservablePlot*>(plots->GetItem(i));
+    if (plot->ViewData() == structures->VisualizationData()) plotName = plot->GetName();
+  }
+  ASSERT_FALSE(plotName.empty());
+  QAction* runCommands = nullptr;
+  for (QAction* menu : window->menuBar()->actions())
+    if (menu->text().remove('&') == "Expert" && menu->isVisible() && menu->menu() != nullptr)
+      for (QAction* entry : menu->menu()->actions())
+        if (entry->text() == "Run commands...") runCommands = entry;
+  ASSERT_NE(runCommands, nullptr);
+  runCommands->trigger();
+  commands::gui::TfrmRunCommands* commandsForm = window->RunCommandsForm();
+  ASSERT_NE(commandsForm, nullptr);
+  auto* editor = dynamic_cast<commands::gui::TScintillaCommandEditor*>(commandsForm->Editor());
+  ASSERT_NE(editor, nullptr);
+  const auto wallsOpen = [&window] {
+    return window->MdiArea()->findChildren<views::gui::TFormVisualizationCSStructures*>().size();
+  };
+  const auto wallsBefore = wallsOpen();
+  editor->Edit()->selectAll();
+  QTest::keyClick(editor->Edit(), Qt::Key_Delete);
+  QTest::keyClicks(editor->Edit(), QString::fromStdString("createplanecrosssectionplot PlotFactory_1 " + plotName +
+                                                          " (0, 0, -2) (10, 0, -2) (0, 10, -2)"));
+  QTest::mouseClick(commandsForm->RunButton(), Qt::LeftButton);
+  QTest::qWait(1200);
+  EXPECT_EQ(commandsForm->Feedback()->text().toStdString(), "OK");
+  ASSERT_EQ(wallsOpen(), wallsBefore + 1);
+  commandsForm->close();
+  views::gui::TFormVisualizationCSStructures* planeWall = nullptr;
+  for (auto* open : window->MdiArea()->findChildren<views::gui::TFormVisualizationCSStructures*>())
+    if (open != wall) planeWall = open;
+  ASSERT_NE(planeWall, nullptr);
+  window->MdiArea()->setActiveSubWindow(planeWall);
+  QTest::qWait(500);
+  EXPECT_EQ(WallView(*window), planeWall);
+  EXPECT_EQ(planeWall->CSStructureData().CrossSectionData().GetCSPoints().ToString(), "cstFree 0 0 -2 10 0 -2 0 10 -2");
+  EXPECT_TRUE(planeWall->CSStructureData().CSVisualization()->HasCorrectData());
+  // A free plane offers its points, not a height, even where it lies
+  // horizontal.
+  QAction* planePoints = WallMenuEntry(*window, "View", "mnuCrossSectionPoints");
+  ASSERT_NE(planePoints, nullptr);
+  EXPECT_TRUE(planePoints->isVisible());
+  planePoints->trigger();
+  auto* three = dynamic_cast<views::gui::TFrmCrossSectionThreePoints*>(planeWall->DefinitionForm());
+  ASSERT_NE(three, nullptr);
+  EXPECT_EQ(three->Point(2).Y, 10);
+  three->close();
+  window->grab().save(QString::fromStdString(WallPictureFile("wall_along_free_plane.png").string()));
 
   window.reset();
   ::unsetenv("XDG_CACHE_HOME");
