@@ -14,27 +14,15 @@
 #include "model/structures/structure_interface.h"
 #include "model/structures/structure_surfaces.h"
 #include "results/datamodel/data_model.h"
-#include "results/tests/tetra_box_model.h"
 #include "test_support/numpy_check.h"
 #include "test_support/requirements.h"
-#include "visualization/tests/structure_view_fake_project.h"
+#include "visualization/tests/cs_structure_view_project.h"
 #include "visualization/visualization_errors.h"
 
 namespace vrk::visualization::structure_test {
 namespace {
 
 using results::TCrossSectionPoints;
-
-// A structure view project over a data model of 2 x 2 x 2 unit cells.
-class TCSStructureViewProject : public TStructureViewFakeProject {
- public:
-  TCSStructureViewProject() : TStructureViewFakeProject(true), DataModel(nullptr, nullptr) {
-    DataModel.SetCallType(model::TCallType::CalculationResults);
-    results::testing::BuildTetraBox(DataModel, 2, 2, 2, {1, 1, 1});
-  }
-  results::TDataModel* ResultDataModel() override { return &DataModel; }
-  results::TDataModel DataModel;
-};
 
 class CSStructureViewData : public ::testing::Test {
  protected:
@@ -44,21 +32,7 @@ class CSStructureViewData : public ::testing::Test {
   }
   static void TearDownTestSuite() { reports::FinalizeOutputReports(); }
 
-  // A plate triangle in the plane y = 0.5 from z = 0.4 to 1.8, global
-  // number 0.
-  model::TStructurePlate& AddPlate() {
-    auto plate = std::make_unique<model::TStructurePlate>(1);
-    const TVrkPointRec corner[3] = {{0.5, 0.5, 0.4}, {1.5, 0.5, 0.4}, {1.5, 0.5, 1.8}};
-    for (int i = 0; i < 3; ++i) {
-      const TVrkPointRec c = corner[i], next = corner[(i + 1) % 3];
-      plate->SetNode(2 * i, &Project.DataModel.Nodes().Add(c.X, c.Y, c.Z));
-      const TVrkPointRec mid = 0.5 * (c + next);
-      plate->SetNode(2 * i + 1, &Project.DataModel.Nodes().Add(mid.X, mid.Y, mid.Z));
-    }
-    plate->LocalCoords().Axis3 = kY;
-    plate->SetGlobalID(Project.DataModel.StructureList().Count());
-    return static_cast<model::TStructurePlate&>(*Project.DataModel.StructureList().Add(std::move(plate)));
-  }
+  model::TStructurePlate& AddPlate() { return AddCutPlate(Project.DataModel); }
   std::unique_ptr<TVisualizationDataCSStructures> View(const std::vector<std::int32_t>& numbers,
                                                        const TCrossSectionPoints& points,
                                                        model::TModelComponentSet types = {model::esPlate}) {
