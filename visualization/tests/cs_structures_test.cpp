@@ -136,37 +136,63 @@ TEST(CSStructuresSegments, DeformedCutPointsOverTheDisplacementFamilies) {
   plate.LocalCoords().Axis1 = kY;
   plate.LocalCoords().Axis2 = kZ;
   plate.LocalCoords().Axis3 = kX;
+  // Every family's components get values of their own: x = 10 f + 1,
+  // y = 10 f + 2, z = 10 f + 3 for family f.
+  struct TFamily {
+    model::TContourType X, Y, Z, Total;
+  };
+  const TFamily families[] = {
+      {model::ctUx, model::ctUy, model::ctUz, model::ctUtot},
+      {model::ctdUx, model::ctdUy, model::ctdUz, model::ctdUtot},
+      {model::ctPUx, model::ctPUy, model::ctPUz, model::ctPUtot},
+      {model::ctVx, model::ctVy, model::ctVz, model::ctVtot},
+      {model::ctAx, model::ctAy, model::ctAz, model::ctAtot},
+      {model::ctIRelUx, model::ctIRelUy, model::ctIRelUz, model::ctIRelUtot},
+      {model::ctIReldUx, model::ctIReldUy, model::ctIReldUz, model::ctIReldUtot},
+      {model::ctIRelPUx, model::ctIRelPUy, model::ctIRelPUz, model::ctIRelPUtot},
+      {model::ctAgx, model::ctAgy, model::ctAgz, model::ctAgtot},
+      {model::ctSPUx, model::ctSPUy, model::ctSPUz, model::ctSPUtot},
+  };
   results::TCSStructurePoint point;
   point.Coord = {1, 2, 3};
-  const auto set = [&](model::TContourType c, double v) { point.StructureResults[c] = v; };
-  set(model::ctUx, 0.1), set(model::ctUy, 0.2), set(model::ctUz, 0.3), set(model::ctUtot, 9);
-  set(model::ctdUx, 1), set(model::ctdUy, 2), set(model::ctdUz, 3);
-  set(model::ctIRelUx, 4), set(model::ctIRelUy, 5), set(model::ctIRelUz, 6);
-  set(model::ctAgx, 7), set(model::ctAgy, 8), set(model::ctAgz, 9);
-  set(model::ctSPUx, -1), set(model::ctSPUy, -2), set(model::ctSPUz, -3);
-  set(model::ctU2, 0.5), set(model::ctPU3, 0.25), set(model::ctQn, 11);
+  for (std::size_t f = 0; f < std::size(families); ++f) {
+    const double base = 10.0 * static_cast<double>(f);
+    point.StructureResults[families[f].X] = base + 1;
+    point.StructureResults[families[f].Y] = base + 2;
+    point.StructureResults[families[f].Z] = base + 3;
+    point.StructureResults[families[f].Total] = 1000;  // never used as a component
+  }
+  // The local components along the structure's axes.
+  const model::TContourType local[3][3] = {{model::ctU1, model::ctdU1, model::ctPU1},
+                                           {model::ctU2, model::ctdU2, model::ctPU2},
+                                           {model::ctU3, model::ctdU3, model::ctPU3}};
+  for (int axis = 0; axis < 3; ++axis)
+    for (int k = 0; k < 3; ++k) point.StructureResults[local[axis][k]] = 0.5 + k;
+  point.StructureResults[model::ctQn] = 11;
   const auto twice = [](const TVrkPointRec& v) { return 2.0 * v; };
-  struct TCase {
-    model::TContourType Type;
-    TVrkPointRec Offset;
-  };
-  const TCase cases[] = {
-      {model::ctUx, {0.2, 0, 0}},
-      {model::ctUy, {0, 0.4, 0}},
-      {model::ctUtot, {0.2, 0.4, 0.6}},
-      {model::ctdUz, {0, 0, 6}},
-      {model::ctdUtot, {2, 4, 6}},
-      {model::ctIRelUtot, {8, 10, 12}},
-      {model::ctAgz, {0, 0, 18}},
-      {model::ctAgtot, {14, 16, 18}},
-      {model::ctSPUtot, {-2, -4, -6}},
-      {model::ctU2, {0, 0, 1}} /*axis 2*/,
-      {model::ctPU3, {0.5, 0, 0}} /*axis 3*/,
-      {model::ctQn, {0, 0, 0}},
-      {model::ctVx, {0, 0, 0}} /*no result: NaN drawn as 0*/,
-  };
-  for (const TCase& c : cases)
-    ExpectNear(GetDeformedCutPoint(point, plate, c.Type, true, twice), point.Coord + c.Offset);
+  for (std::size_t f = 0; f < std::size(families); ++f) {
+    SCOPED_TRACE(f);
+    const double base = 10.0 * static_cast<double>(f);
+    const TFamily& family = families[f];
+    ExpectNear(GetDeformedCutPoint(point, plate, family.X, true, twice),
+               point.Coord + TVrkPointRec{2 * base + 2, 0, 0});
+    ExpectNear(GetDeformedCutPoint(point, plate, family.Y, true, twice),
+               point.Coord + TVrkPointRec{0, 2 * base + 4, 0});
+    ExpectNear(GetDeformedCutPoint(point, plate, family.Z, true, twice),
+               point.Coord + TVrkPointRec{0, 0, 2 * base + 6});
+    ExpectNear(GetDeformedCutPoint(point, plate, family.Total, true, twice),
+               point.Coord + TVrkPointRec{2 * base + 2, 2 * base + 4, 2 * base + 6});
+  }
+  const TVrkPointRec axes[3] = {kY, kZ, kX};
+  for (int axis = 0; axis < 3; ++axis)
+    for (int k = 0; k < 3; ++k)
+      ExpectNear(GetDeformedCutPoint(point, plate, local[axis][k], true, twice),
+                 point.Coord + (2 * (0.5 + k)) * axes[axis]);
+  // Any other quantity: no offset; a missing result draws as none.
+  ExpectNear(GetDeformedCutPoint(point, plate, model::ctQn, true, twice), point.Coord);
+  results::TCSStructurePoint empty;
+  empty.Coord = {1, 2, 3};
+  ExpectNear(GetDeformedCutPoint(empty, plate, model::ctUtot, true, twice), empty.Coord);
   // Not a displacement: the undeformed point.
   ExpectNear(GetDeformedCutPoint(point, plate, model::ctUtot, false, twice), point.Coord);
 }
