@@ -18,6 +18,7 @@
 #include "tables/results/result_table_kinds.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/frm_visualization_cross_section.h"
+#include "views/gui/frm_visualization_cs_structures.h"
 #include "views/gui/frm_visualization_forces.h"
 #include "views/gui/frm_visualization_structures.h"
 #include "visualization/selection_manager.h"
@@ -109,7 +110,11 @@ void AttachStructureViewTables(views::gui::TFrmVisualizationStructures& form, TP
   auto* tables = new tables::gui::TProjectTables(&form, owner.TableProject());
   tables->setObjectName("StructureViewTables");
   tables->IsStructureSelected = SelectionOf(owner);
-  tables->FillStructureMenus(menu);
+  // Along a section: without input nodes and rigid bodies.
+  if (dynamic_cast<views::gui::TFormVisualizationCSStructures*>(&form) != nullptr)
+    tables->FillCSStructureMenus(menu);
+  else
+    tables->FillStructureMenus(menu);
   tables->Update();
   menu->menuAction()->setVisible(!menu->actions().isEmpty());
   QObject::connect(menu, &QMenu::aboutToShow, tables, &tables::gui::TProjectTables::Update);

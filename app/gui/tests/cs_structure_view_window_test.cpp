@@ -253,6 +253,12 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   EXPECT_FALSE(heightForm->OkButton()->isVisible());
   heightForm->close();
   EXPECT_NE(WallMenuEntry(*window, "View", "mnuMoveCrossSectionUp"), nullptr);
+  // The project's tables of a view along a section.
+  bool general = false;
+  for (QAction* top : window->menuBar()->actions())
+    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == "Project")
+      for (QAction* entry : top->menu()->actions()) general = general || entry->text() == "General information";
+  EXPECT_TRUE(general);
 
   // The keys move the section; a move above the wall is taken back.
   const double diagonal = data.CrossSectionData().DataModel().MeshDiag();
