@@ -298,5 +298,39 @@ TEST(CSStructuresBuilder, CurveDataHasAnEntryPerStepAndAnEmptyGroupForAStepThatC
   EXPECT_EQ(curves[2][0].Segments.size(), 3U);
 }
 
+TEST(CSStructuresBuilder, APickOnTheCutFindsThePlatesLocalPositionAndADirectionInThePlane) {
+  TCutScene s;
+  s.builder->CreateElementsFromStructureIndices(std::vector<std::int32_t>{0, 1});
+  s.builder->Initialize();
+  s.Build();
+  const auto pipes = base_test::RecordsOf<plot::TPlotRecPipe>(*s.Scene.Data, plot::layerStructures);
+  ASSERT_FALSE(pipes.empty());
+  THitData hit;
+  hit.ComponentType = model::esPlate;
+  hit.Structure = s.plate;
+  hit.Location = 0.5 * (pipes[0]->StartPoint() + pipes[0]->EndPoint());
+  hit.PlotRec = pipes[0];
+  // An axis 3 leaning out of the plane and along the pipe.
+  s.plate->LocalCoords().Axis3 = TVrkPointRec{0.3, 0.8, 0.52}.Normalized();
+  s.builder->ProcessHitData(hit);
+  // The plate's shape functions at the local position give the location.
+  const model::TShapeArray shape = s.plate->GetShapeArray(hit.Xi, hit.Eta, hit.Zeta);
+  TVrkPointRec mapped{0, 0, 0};
+  for (int i = 0; i < s.plate->NodeCount(); ++i) mapped = mapped + shape[i] * s.plate->GetNode(i)->Coord();
+  ExpectNear(mapped, hit.Location, 1e-9);
+  // Axis 3 taken into the plane z = 1 and made perpendicular to the pipe
+  // (along x): y.
+  ExpectNear(hit.Normal, kY, 1e-12);
+  // Values inside the structure for structure hits only.
+  s.Scene.Results.Field = [](model::TContourType, const model::TStructure&, const model::TNode& node) {
+    return node.Coord().X;
+  };
+  const std::array<model::TContourType, 1> types = {model::ctUtot};
+  EXPECT_TRUE(std::isfinite(s.builder->GetHitDataContourTypeValues(hit, types)[0]));
+  THitData soil;
+  soil.ComponentType = model::esSoil_Triangle_2D;
+  EXPECT_TRUE(std::isnan(s.builder->GetHitDataContourTypeValues(soil, types)[0]));
+}
+
 }  // namespace
 }  // namespace vrk::visualization::structure_test
