@@ -32,14 +32,14 @@ TFormVisualizationCSStructures::TFormVisualizationCSStructures(
       action->setObjectName(name);
       return action;
     };
-    mnuMoveCrossSectionUp = add("mnuMoveCrossSectionUp", "Move cross section forward");
-    mnuMoveCrossSectionDown = add("mnuMoveCrossSectionDown", "Move cross section backward");
-    mnuCrossSectionHeight = add("mnuCrossSectionHeight", "Cross section &height");
-    mnuCrossSectionPoints = add("mnuCrossSectionPoints", "Cross section &points");
-    connect(mnuMoveCrossSectionUp, &QAction::triggered, this, [this] { MoveCrossSection(0.01); });
-    connect(mnuMoveCrossSectionDown, &QAction::triggered, this, [this] { MoveCrossSection(-0.01); });
-    connect(mnuCrossSectionHeight, &QAction::triggered, this, [this] { ShowDefinition(); });
-    connect(mnuCrossSectionPoints, &QAction::triggered, this, [this] { ShowDefinition(); });
+    FMoveCrossSectionUp = add("mnuMoveCrossSectionUp", "Move cross section forward");
+    FMoveCrossSectionDown = add("mnuMoveCrossSectionDown", "Move cross section backward");
+    FCrossSectionHeight = add("mnuCrossSectionHeight", "Cross section &height");
+    FCrossSectionPoints = add("mnuCrossSectionPoints", "Cross section &points");
+    connect(FMoveCrossSectionUp, &QAction::triggered, this, [this] { MoveCrossSection(0.01); });
+    connect(FMoveCrossSectionDown, &QAction::triggered, this, [this] { MoveCrossSection(-0.01); });
+    connect(FCrossSectionHeight, &QAction::triggered, this, [this] { ShowDefinition(); });
+    connect(FCrossSectionPoints, &QAction::triggered, this, [this] { ShowDefinition(); });
   }
   AdjustCrossSectionMenus();
 }
@@ -58,7 +58,7 @@ int TFormVisualizationCSStructures::CrossSectionNumber() const {
 }
 
 QAction* TFormVisualizationCSStructures::CrossSectionMenuItem(const QString& name) const {
-  for (QAction* action : {mnuMoveCrossSectionUp, mnuMoveCrossSectionDown, mnuCrossSectionHeight, mnuCrossSectionPoints})
+  for (QAction* action : {FMoveCrossSectionUp, FMoveCrossSectionDown, FCrossSectionHeight, FCrossSectionPoints})
     if (action != nullptr && action->objectName() == name) return action;
   return nullptr;
 }
@@ -69,13 +69,13 @@ model::TCrossSectionType TFormVisualizationCSStructures::DefinitionKind() const 
 
 void TFormVisualizationCSStructures::AdjustCrossSectionMenus() {
   const bool horizontal = DefinitionKind() == model::cstHorizontal;
-  if (mnuCrossSectionHeight != nullptr) {
-    mnuCrossSectionHeight->setVisible(horizontal);
-    mnuCrossSectionHeight->setEnabled(horizontal);
+  if (FCrossSectionHeight != nullptr) {
+    FCrossSectionHeight->setVisible(horizontal);
+    FCrossSectionHeight->setEnabled(horizontal);
   }
-  if (mnuCrossSectionPoints != nullptr) {
-    mnuCrossSectionPoints->setVisible(!horizontal);
-    mnuCrossSectionPoints->setEnabled(!horizontal);
+  if (FCrossSectionPoints != nullptr) {
+    FCrossSectionPoints->setVisible(!horizontal);
+    FCrossSectionPoints->setEnabled(!horizontal);
   }
 }
 

@@ -61,10 +61,10 @@ class TFormVisualizationCSStructures : public TFrmVisualizationStructures {
   bool FormKeyDown(int key, plot::TShiftState shift) override;
 
  private:
-  QAction* mnuMoveCrossSectionUp = nullptr;
-  QAction* mnuMoveCrossSectionDown = nullptr;
-  QAction* mnuCrossSectionHeight = nullptr;
-  QAction* mnuCrossSectionPoints = nullptr;
+  QAction* FMoveCrossSectionUp = nullptr;
+  QAction* FMoveCrossSectionDown = nullptr;
+  QAction* FCrossSectionHeight = nullptr;
+  QAction* FCrossSectionPoints = nullptr;
   QPointer<TFrmCrossSectionDefinition> FDefinitionForm;
 };
 
