@@ -23,24 +23,32 @@ TFormVisualizationCSStructures::TFormVisualizationCSStructures(
     : TFrmVisualizationStructures(std::move(data), project, modes, parent) {
   setObjectName("FormVisualizationCSStructures");
   LengthUnit = CSStructureData().Project().UnitTypeText(model::utDistance);
+  // The section's items: the window's own where it has them, else added
+  // to the end of its View menu.
   QAction* viewMenuAction = StructureMenuItem("mnuViewMain");
-  if (QMenu* view = viewMenuAction != nullptr ? viewMenuAction->menu() : nullptr) {
-    QAction* separator = view->addSeparator();
-    separator->setObjectName("N14");
-    const auto add = [this, view](const char* name, const char* caption) {
-      QAction* action = view->addAction(TrCSStructureMenu(caption));
-      action->setObjectName(name);
-      return action;
-    };
-    FMoveCrossSectionUp = add("mnuMoveCrossSectionUp", "Move cross section forward");
-    FMoveCrossSectionDown = add("mnuMoveCrossSectionDown", "Move cross section backward");
-    FCrossSectionHeight = add("mnuCrossSectionHeight", "Cross section &height");
-    FCrossSectionPoints = add("mnuCrossSectionPoints", "Cross section &points");
-    connect(FMoveCrossSectionUp, &QAction::triggered, this, [this] { MoveCrossSection(0.01); });
-    connect(FMoveCrossSectionDown, &QAction::triggered, this, [this] { MoveCrossSection(-0.01); });
-    connect(FCrossSectionHeight, &QAction::triggered, this, [this] { ShowDefinition(); });
-    connect(FCrossSectionPoints, &QAction::triggered, this, [this] { ShowDefinition(); });
-  }
+  QMenu* view = viewMenuAction != nullptr ? viewMenuAction->menu() : nullptr;
+  const auto item = [this, &view](const char* name, const char* caption) -> QAction* {
+    if (QAction* existing = StructureMenuItem(name)) return existing;
+    if (view == nullptr) return nullptr;
+    if (FAddedSeparator == nullptr) {
+      FAddedSeparator = view->addSeparator();
+      FAddedSeparator->setObjectName("N14");
+    }
+    QAction* action = view->addAction(TrCSStructureMenu(caption));
+    action->setObjectName(name);
+    return action;
+  };
+  FMoveCrossSectionUp = item("mnuMoveCrossSectionUp", "Move cross section forward");
+  FMoveCrossSectionDown = item("mnuMoveCrossSectionDown", "Move cross section backward");
+  FCrossSectionHeight = item("mnuCrossSectionHeight", "Cross section &height");
+  FCrossSectionPoints = item("mnuCrossSectionPoints", "Cross section &points");
+  const auto connectItem = [this](QAction* action, auto handler) {
+    if (action != nullptr) connect(action, &QAction::triggered, this, handler);
+  };
+  connectItem(FMoveCrossSectionUp, [this] { MoveCrossSection(0.01); });
+  connectItem(FMoveCrossSectionDown, [this] { MoveCrossSection(-0.01); });
+  connectItem(FCrossSectionHeight, [this] { ShowDefinition(); });
+  connectItem(FCrossSectionPoints, [this] { ShowDefinition(); });
   AdjustCrossSectionMenus();
 }
 
@@ -67,7 +75,37 @@ model::TCrossSectionType TFormVisualizationCSStructures::DefinitionKind() const 
   return CSStructureData().CrossSectionData().GetCSPoints().CSType;
 }
 
+void TFormVisualizationCSStructures::AdjustFormMenus() {
+  TFrmVisualizationStructures::AdjustFormMenus();
+  AdjustCrossSectionMenus();
+}
+
+TFrmMDIViewBase::TMainViewButtonState TFormVisualizationCSStructures::MainViewButtonState(
+    TMainViewButton button) const {
+  // The table and curves of a section's structures are not built.
+  if (button == TMainViewButton::mvbTable || button == TMainViewButton::mvbCrossSectionCurves) return {};
+  return TFrmVisualizationStructures::MainViewButtonState(button);
+}
+
 void TFormVisualizationCSStructures::AdjustCrossSectionMenus() {
+  for (QAction* action : {FMoveCrossSectionUp, FMoveCrossSectionDown})
+    if (action != nullptr) {
+      action->setVisible(true);
+      action->setEnabled(true);
+    }
+  if (FAddedSeparator != nullptr) FAddedSeparator->setVisible(true);
+  // What a view along a section does not offer: the section's table and
+  // curves (not built), the picks for curves, other sections, the filters
+  // and the labels of the model.
+  for (const char* name :
+       {"mnuTable", "mnuCSCurve", "mnuUseinCurves", "mnuCreateChart", "mnuCrosssectionStructures", "mnuFilter",
+        "mnuShowWholeStructures", "mnuShowStructureonCrossSection", "mnuForces", "mnuDisplayFixities",
+        "mnuDisplayElementNumbers", "mnuDisplayMaterialSetNumbers", "mnuDisplayStructureMaterialSetNumbers",
+        "mnuDisplayGroupClusters", "mnuMainStresses", "mnuDisplayElementDeformationContours"})
+    if (QAction* action = StructureMenuItem(name)) {
+      action->setVisible(false);
+      action->setEnabled(false);
+    }
   const bool horizontal = DefinitionKind() == model::cstHorizontal;
   if (FCrossSectionHeight != nullptr) {
     FCrossSectionHeight->setVisible(horizontal);
@@ -81,7 +119,7 @@ void TFormVisualizationCSStructures::AdjustCrossSectionMenus() {
 
 void TFormVisualizationCSStructures::OnPopupMenuPopup(const QPoint& clientPoint) {
   TFrmVisualizationStructures::OnPopupMenuPopup(clientPoint);
-  for (const char* name : {"mnuUseinCurves", "mnuCreateChart"})
+  for (const char* name : {"mnuUseinCurves", "mnuCreateChart", "mnuTable"})
     if (QAction* action = StructureMenuItem(name)) {
       action->setVisible(false);
       action->setEnabled(false);

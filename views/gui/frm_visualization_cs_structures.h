@@ -11,8 +11,10 @@
 // closing bracket or keypad plus moves the section forward by 1 %,
 // Ctrl+Shift by 0.1 %; minus, opening bracket or keypad minus backward; the
 // same keys without Ctrl pass on. A move after which the section cuts none
-// of the shown structures is taken back. The pick-for-curves pop-up items
-// stay hidden: a cut point is no curve point.
+// of the shown structures is taken back. The pick-for-curves pop-up items,
+// "Table" and "Cross section curves" stay hidden: a cut point is no curve
+// point, and the table and curves of structures along a section are not
+// built.
 
 #include <QPointer>
 #include <memory>
@@ -56,15 +58,21 @@ class TFormVisualizationCSStructures : public TFrmVisualizationStructures {
   // The section's items for its kind.
   void AdjustCrossSectionMenus();
   void OnPopupMenuPopup(const QPoint& clientPoint) override;
+  // Neither the table nor the cross-section curves of the main window's
+  // buttons: neither is built for structures along a section.
+  TMainViewButtonState MainViewButtonState(TMainViewButton button) const override;
 
  protected:
   bool FormKeyDown(int key, plot::TShiftState shift) override;
+  // The window's menus for the view's situation, then the section's items.
+  void AdjustFormMenus() override;
 
  private:
   QAction* FMoveCrossSectionUp = nullptr;
   QAction* FMoveCrossSectionDown = nullptr;
   QAction* FCrossSectionHeight = nullptr;
   QAction* FCrossSectionPoints = nullptr;
+  QAction* FAddedSeparator = nullptr;
   QPointer<TFrmCrossSectionDefinition> FDefinitionForm;
 };
 
