@@ -7,7 +7,8 @@
 // through the hidden toggle "TASKS_FORCE_SINGLE_THREAD"; the benchmark
 // installs its own toggle query, so other toggles read as off). Counters:
 // points (secondary cuts), cores, all_s, one_s and speedup (one_s /
-// all_s). VRK_BENCH_CELLS sets the cells along x and y (25).
+// all_s). The model's soil hash and cut index are made before the runs.
+// VRK_BENCH_CELLS sets the cells along x and y (25).
 
 #include <chrono>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "results/bench/bench_environment.h"
 #include "results/centerlines/center_line_helper.h"
 #include "results/centerlines/structural_forces.h"
+#include "results/crosssections/soil_cut_index.h"
 #include "results/tests/tetra_box_model.h"
 #include "runtime/hidden_toggle_query.h"
 #include "runtime/processor_info.h"
@@ -59,6 +61,11 @@ void BM_CenterLineSegmentForces(benchmark::State& state) {
   TBenchForcesProject project(model);
   const TVrkPointRec p0{cells / 2.0 + 0.13, cells / 2.0 + 0.29, 0.37};
   const TVrkPointRec p1{cells / 2.0 + 0.13, cells / 2.0 + 0.29, 26.61};
+  // The model's search structures are made once per project, by whichever
+  // query comes first: made here, so that neither timed run pays for them.
+  model::TSoilElem* found = nullptr;
+  model.FindSoilElementAt(p0, found, false);
+  model.SoilCutIndex();
   double all = 0, one = 0;
   int points = 0;
   bool singleThread = false;

@@ -1,6 +1,7 @@
 #include "results/centerlines/structural_forces.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -15,7 +16,9 @@
 #include "results/crosssections/cross_section_errors.h"
 #include "results/crosssections/cross_section_line.h"
 #include "results/datamodel/data_model.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
+#include "runtime/processor_info.h"
 #include "runtime/task_controller.h"
 
 namespace vrk::results {
@@ -42,15 +45,27 @@ class TSegmentScopeExit {
   std::function<void()> FAction;
 };
 
-// Runs body(i) for i in [0, count) over the loop tasks and waits.
+// Runs body(i) for i in [0, count) on the loop tasks (one per core, or
+// MaxParallelLoops when set) and waits. The tasks claim the items one
+// at a time, so that a task held up on a busy machine takes fewer. When
+// the items keep every core busy, the loops a body starts (the cut and the
+// evaluation of a secondary section) run on its own thread: tasks of their
+// own would only queue behind the other items.
 void RunSegmentLoop(const char* name, int count, const std::function<void(int)>& body) {
   if (count <= 0) return;
-  runtime::TVrkTaskArray tasks = runtime::TVrkTaskController::MakeThreadedLoopTasks(
-      name, runtime::TSimpleLoopProcReference([&body](int first, int last) {
-        for (int i = first; i <= last; ++i) body(i);
+  const int cores = std::max(1, runtime::LogicalProcessorCount());
+  const int limit = TStructuralForcesSettings::MaxParallelLoops;
+  const int tasks = std::min(count, limit > 0 ? limit : cores);
+  const bool inlineInnerLoops = tasks >= cores;
+  std::atomic<int> claimed{0};
+  runtime::TVrkTaskArray loopTasks = runtime::TVrkTaskController::MakeThreadedLoopTasks(
+      name, runtime::TSimpleLoopProcReference([&](int, int) {
+        std::optional<runtime::TInlineClaimedBlocks> inlineScope;
+        if (inlineInnerLoops) inlineScope.emplace();
+        for (int i = claimed.fetch_add(1); i < count; i = claimed.fetch_add(1)) body(i);
       }),
-      count, 1, runtime::tppNormal, TStructuralForcesSettings::MaxParallelLoops);
-  runtime::TVrkTaskController::ExecuteTasksAndFreeNoProgress(tasks);
+      tasks, 1, runtime::tppNormal, tasks);
+  runtime::TVrkTaskController::ExecuteTasksAndFreeNoProgress(loopTasks);
 }
 
 void WritePoint(pugi::xml_node parent, const char* name, const TVrkPointRec& point) {

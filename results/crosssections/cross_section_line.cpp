@@ -13,6 +13,7 @@
 #include "objectmodel/hidden_toggles.h"
 #include "results/crosssections/cross_section_errors.h"
 #include "results/datamodel/data_model.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/format.h"
 #include "runtime/logging.h"
 
@@ -37,6 +38,8 @@ namespace {
 constexpr int kFirstWalkSide = 4;
 constexpr int kLastWalkSide = 12;
 constexpr int kLastSideKind = 39;
+// Elements looked at together on one thread for the soil's outer sides.
+constexpr int kBorderBlock = 2048;
 
 using TLineTriangle = std::array<TVrkPointRec, 3>;
 
@@ -305,15 +308,27 @@ void TCrossSectionLine::AddBorderPoint(const TBorderPoint& point) {
 }
 
 void TCrossSectionLine::CollectBorderPoints() {
-  for (model::TSoilElem* soilElem : FDataModel->SoilElementList()) {
-    if (soilElem == nullptr || !soilElem->IsActive() || FFilter->ShouldSkip(*soilElem)) continue;
-    for (int side = kFirstWalkSide; side <= kLastWalkSide; ++side) {
-      if (!soilElem->SupportsSideType(side)) continue;
-      const model::TSoilElem* neighbour = soilElem->GetAdjacentElement(static_cast<model::TModelComponentType>(side));
-      if (neighbour == nullptr || !neighbour->IsActive() || FFilter->ShouldSkip(*neighbour))
-        AddEntryBorderPoint(*soilElem, side);
+  // The soil's outer sides in blocks on all cores, each block's entries in
+  // list order; then filed block by block as one pass in list order would.
+  const model::TSoilElemList& elements = FDataModel->SoilElementList();
+  const int count = elements.Count();
+  const int blocks = (count + kBorderBlock - 1) / kBorderBlock;
+  std::vector<std::vector<TBorderPoint>> found(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks("Line cross-section borders", blocks, [&](int block) {
+    std::vector<TBorderPoint>& entries = found[static_cast<std::size_t>(block)];
+    for (int i = block * kBorderBlock; i < std::min(count, (block + 1) * kBorderBlock); ++i) {
+      model::TSoilElem* soilElem = elements.Items(i);
+      if (soilElem == nullptr || !soilElem->IsActive() || FFilter->ShouldSkip(*soilElem)) continue;
+      for (int side = kFirstWalkSide; side <= kLastWalkSide; ++side) {
+        if (!soilElem->SupportsSideType(side)) continue;
+        const model::TSoilElem* neighbour = soilElem->GetAdjacentElement(static_cast<model::TModelComponentType>(side));
+        if (neighbour == nullptr || !neighbour->IsActive() || FFilter->ShouldSkip(*neighbour))
+          FindEntryBorderPoint(*soilElem, side, entries);
+      }
     }
-  }
+  });
+  for (const std::vector<TBorderPoint>& entries : found)
+    for (const TBorderPoint& point : entries) AddBorderPoint(point);
   if (FUseOnlyTheClosestBorderPoint && FBorderList.size() >= 2) {
     const TVrkPointRec middle = 0.5 * (FP1 + FP2);
     const TBorderPoint kept = TVrkPointRec::Distance(FBorderList.back().Point, middle) >
@@ -329,7 +344,8 @@ void TCrossSectionLine::CollectBorderPoints() {
   RemoveDuplicateBorderPoints();
 }
 
-void TCrossSectionLine::AddEntryBorderPoint(model::TSoilElem& soilElem, int side) {
+void TCrossSectionLine::FindEntryBorderPoint(model::TSoilElem& soilElem, int side,
+                                             std::vector<TBorderPoint>& found) const {
   std::vector<TLineTriangle> triangles;
   bool single = false;
   SideTriangles(soilElem, side, triangles, single);
@@ -337,7 +353,7 @@ void TCrossSectionLine::AddEntryBorderPoint(model::TSoilElem& soilElem, int side
     TVrkPointRec hit;
     if (!TVrkPointRec::TriCross(t[0], t[1], t[2], FOffSetPoint, FDirection, hit, false, 1e-10)) continue;
     if (TVrkPointRec::Angle(TVrkPointRec::TriNormal(t[0], t[1], t[2]), FDirection) <= std::numbers::pi / 2) continue;
-    AddBorderPoint({DistanceOf(hit), hit, &soilElem, side, btEnterSoil});
+    found.push_back({DistanceOf(hit), hit, &soilElem, side, btEnterSoil});
     return;
   }
 }

@@ -95,7 +95,9 @@ class TCrossSectionLine : public TBaseCrossSection {
   void CalculateLineCrossSection();
   void CollectBorderPoints();
   void AddBorderPoint(const TBorderPoint& point);
-  void AddEntryBorderPoint(model::TSoilElem& soilElem, int side);
+  // The point where the line enters the soil through the side, if it does
+  // (appended to "found").
+  void FindEntryBorderPoint(model::TSoilElem& soilElem, int side, std::vector<TBorderPoint>& found) const;
   void AddStartBorderPoint();
   void TrimBorderPoints();
   void RemoveDuplicateBorderPoints();

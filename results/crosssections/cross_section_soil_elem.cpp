@@ -26,6 +26,13 @@ constexpr int kPentagonLayout[10][3] = {{0, 5, 10}, {5, 1, 10}, {1, 6, 10}, {6, 
 
 }  // namespace
 
+// ---- point storage ----
+
+void* TCutPointStore::do_allocate(std::size_t bytes, std::size_t alignment) {
+  const std::lock_guard<std::mutex> lock(FLock);
+  return FChunks.allocate(bytes, alignment);
+}
+
 // ---- points ----
 
 double TCrossSectionSoilElemPoint::GetValue(int index) const {

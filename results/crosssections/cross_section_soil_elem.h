@@ -18,7 +18,10 @@
 // Views ask six types in a fixed order and read them back as X, Y, Z (the
 // vector components), Scalar, MinEnvelope and MaxEnvelope.
 
+#include <cstddef>
 #include <memory>
+#include <memory_resource>
+#include <mutex>
 #include <vector>
 
 #include "geometry/point.h"
@@ -75,14 +78,38 @@ class TCrossSectionSoilElemPoint {
   std::vector<double> FMore;
 };
 
+// Storage for the point lists of many cut elements made together (the
+// polygons of one block of a plane cut): the lists are carved from chunks
+// that grow as they fill, and the chunks are given back when the last
+// element using the store is gone, instead of one allocation per list and
+// a heap that grows a page at a time on every thread. May be used from
+// several threads.
+class TCutPointStore final : public std::pmr::memory_resource {
+ private:
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+  void do_deallocate(void*, std::size_t, std::size_t) override {}
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+  std::mutex FLock;
+  std::pmr::monotonic_buffer_resource FChunks{32 * 1024};
+};
+
 class TCrossSectionSoilElem {
  public:
+  using TPoints = std::pmr::vector<TCrossSectionSoilElemPoint>;
+
   explicit TCrossSectionSoilElem(model::TSoilElem* soilElem) : FSoilElem(soilElem) {}
+  // The point list takes its storage from "store" (may be null: the heap),
+  // which the element keeps alive.
+  TCrossSectionSoilElem(model::TSoilElem* soilElem, std::shared_ptr<TCutPointStore> store)
+      : FSoilElem(soilElem),
+        FStore(std::move(store)),
+        FPoints(FStore ? static_cast<std::pmr::memory_resource*>(FStore.get()) : std::pmr::new_delete_resource()) {}
 
   model::TSoilElem* SoilElem() const { return FSoilElem; }
   void SetSoilElem(model::TSoilElem* value) { FSoilElem = value; }
-  std::vector<TCrossSectionSoilElemPoint>& Points() { return FPoints; }
-  const std::vector<TCrossSectionSoilElemPoint>& Points() const { return FPoints; }
+  TPoints& Points() { return FPoints; }
+  const TPoints& Points() const { return FPoints; }
 
   int NrPoints() const { return static_cast<int>(FPoints.size()); }
   // Corners and mid-sides without the centre (all points for chains).
@@ -123,7 +150,9 @@ class TCrossSectionSoilElem {
 
  private:
   model::TSoilElem* FSoilElem;
-  std::vector<TCrossSectionSoilElemPoint> FPoints;
+  // Declared before the points: it outlives their list.
+  std::shared_ptr<TCutPointStore> FStore;
+  TPoints FPoints{std::pmr::new_delete_resource()};
 };
 
 // Order of points by the element's global ID, then X, Y, Z (exact).

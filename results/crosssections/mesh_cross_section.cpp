@@ -418,7 +418,7 @@ void TBaseCrossSection::CalculateValuesForCrossSectionSoilElemList(std::span<con
   const auto evaluate = [&](TCrossSectionSoilElem& elem, ICrossSectionNodeResults& results,
                             std::vector<std::optional<TNodeValueArray>>& nodeValues) {
     model::TSoilElem& soilElem = *elem.SoilElem();
-    std::vector<TCrossSectionSoilElemPoint>& points = elem.Points();
+    TCrossSectionSoilElem::TPoints& points = elem.Points();
     for (TCrossSectionSoilElemPoint& p : points) p.ClearValues();
     std::unique_ptr<TCrossSectionEvaluator> evaluator = NewCrossSectionEvaluator(results, soilElem, useSmoothing);
     for (int k = 0; k < typeCount; ++k)

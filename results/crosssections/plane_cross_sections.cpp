@@ -22,12 +22,14 @@ namespace {
 // "strictAbove": the horizontal kind asks its highest corner to lie above
 // the plane, the others only not below it. "outsideStretch" (may be empty)
 // rejects the element when a crossing lies outside the stretch. "updated":
-// the step's mesh is the updated one.
+// the step's mesh is the updated one. The polygon's points take their
+// storage from "store" (may be null: the heap).
 template <class FDistance, class FOutside>
 std::unique_ptr<TCrossSectionSoilElem> CutElementWithPlane(const TVrkPointRec& sectionNormal, bool updated,
                                                            TSoilCSHelper& helper, model::TSoilElem& soilElem,
                                                            const FDistance& distance, bool strictAbove,
-                                                           const FOutside& outsideStretch) {
+                                                           const FOutside& outsideStretch,
+                                                           const std::shared_ptr<TCutPointStore>& store) {
   const model::TShapeData& shape = soilElem.ShapeData();
   const std::vector<model::TNode*>& nodes = soilElem.Nodes();
   std::array<double, model::kMaxShapeNodes> d{};
@@ -61,7 +63,7 @@ std::unique_ptr<TCrossSectionSoilElem> CutElementWithPlane(const TVrkPointRec& s
     if (rec.Used && outsideStretch(rec.Coord)) return nullptr;
   }
   if (!helper.CreatePolygon() || helper.NrNodes <= 3) return nullptr;
-  std::unique_ptr<TCrossSectionSoilElem> polygon = helper.CreateCrossSectionSoilElem(&soilElem);
+  std::unique_ptr<TCrossSectionSoilElem> polygon = helper.CreateCrossSectionSoilElem(&soilElem, store);
   if (TVrkPointRec::Distance(polygon->GetNormal(), sectionNormal) > 0.001) polygon->Reverse();
   return polygon;
 }
@@ -90,8 +92,10 @@ constexpr int kPlaneCutBlock = 128;
 // Cuts the elements the model's cut index names for the plane n . c =
 // gamma (every element the plane may meet), on all cores in blocks of
 // about kPlaneCutBlock candidates; the polygons keep the order of the soil
-// list. Each polygon is finished (finish (polygon), in its block) before
-// its points are boxed. Answers the box around all points.
+// list. The polygons of a block keep their points in one store (cut
+// (helper, element, store)). Each polygon is finished (finish (polygon),
+// in its block) before its points are boxed. Answers the box around all
+// points.
 template <class FCut, class FFinish>
 TPlaneCutBounds CutCandidateElements(TDataModel& dataModel, const TSoilElemFilter& filter,
                                      TCrossSectionSoilElemList& list, const TVrkPointRec& normal, double gamma,
@@ -120,6 +124,7 @@ TPlaneCutBounds CutCandidateElements(TDataModel& dataModel, const TSoilElemFilte
   std::vector<TBlockResult> found(static_cast<std::size_t>(std::max(blocks, 0)));
   runtime::ExecuteClaimedBlocks("Cross-section cut", blocks, [&](int block) {
     std::unique_ptr<TSoilCSHelper> helper;
+    const auto store = std::make_shared<TCutPointStore>();
     TBlockResult& result = found[static_cast<std::size_t>(block)];
     for (std::size_t w = blockStart[static_cast<std::size_t>(block)];
          w < blockStart[static_cast<std::size_t>(block) + 1]; ++w)
@@ -128,7 +133,7 @@ TPlaneCutBounds CutCandidateElements(TDataModel& dataModel, const TSoilElemFilte
         model::TSoilElem* soilElem = elements.Items(i);
         if (soilElem == nullptr || filter.ShouldSkip(*soilElem)) continue;
         if (!helper) helper = std::make_unique<TSoilCSHelper>(soilElem->ShapeData());
-        if (std::unique_ptr<TCrossSectionSoilElem> polygon = cut(*helper, *soilElem)) {
+        if (std::unique_ptr<TCrossSectionSoilElem> polygon = cut(*helper, *soilElem, store)) {
           finish(*polygon);
           result.Bounds.Add(*polygon);
           result.Polygons.push_back(std::move(polygon));
@@ -325,8 +330,8 @@ void THorizontalMeshCrossSection::DoBuildCrossSectionList(double) {
   const bool reEvaluate = FCSDataMode != csdmStructure;
   const TPlaneCutBounds bounds = CutCandidateElements(
       *FDataModel, *FFilter, FCrossSectionSoilElemList, {0, 0, 1}, height,
-      [&](TSoilCSHelper& helper, model::TSoilElem& soilElem) {
-        return CutElementWithPlane(FNormal, updated, helper, soilElem, distance, true, kNoStretch);
+      [&](TSoilCSHelper& helper, model::TSoilElem& soilElem, const std::shared_ptr<TCutPointStore>& store) {
+        return CutElementWithPlane(FNormal, updated, helper, soilElem, distance, true, kNoStretch, store);
       },
       [&](TCrossSectionSoilElem& polygon) {
         if (reEvaluate) ReEvaluatePointCoordinates(polygon, updated);
@@ -407,7 +412,8 @@ std::unique_ptr<TCrossSectionSoilElem> TVerticalCrossSection::CutSoilElem(model:
   TSoilCSHelper helper(soilElem.ShapeData());
   const auto distance = [this](const TVrkPointRec& c) { return Distance(c); };
   const auto outside = [this](const TVrkPointRec& c) { return !FIsInfinite && StretchTest(c) < -1e-12; };
-  return CutElementWithPlane(FNormal, FDataModel->CalcInfo().UpdatedMesh, helper, soilElem, distance, false, outside);
+  return CutElementWithPlane(FNormal, FDataModel->CalcInfo().UpdatedMesh, helper, soilElem, distance, false, outside,
+                             nullptr);
 }
 
 void TVerticalCrossSection::DoBuildCrossSectionList(double) {
@@ -419,8 +425,8 @@ void TVerticalCrossSection::DoBuildCrossSectionList(double) {
                           dynamic_cast<const model::TSoilElem3DTetra*>(elements.Items(0)) == nullptr;
   const TPlaneCutBounds bounds = CutCandidateElements(
       *FDataModel, *FFilter, FCrossSectionSoilElemList, {FNormal.X, FNormal.Y, 0}, FGamma,
-      [&](TSoilCSHelper& helper, model::TSoilElem& soilElem) {
-        return CutElementWithPlane(FNormal, updated, helper, soilElem, distance, false, outside);
+      [&](TSoilCSHelper& helper, model::TSoilElem& soilElem, const std::shared_ptr<TCutPointStore>& store) {
+        return CutElementWithPlane(FNormal, updated, helper, soilElem, distance, false, outside, store);
       },
       [&](TCrossSectionSoilElem& polygon) {
         if (reEvaluate) ReEvaluatePointCoordinates(polygon, updated);
@@ -520,8 +526,8 @@ void TFreeMeshCrossSection::DoBuildCrossSectionList(double) {
   const bool updated = FDataModel->CalcInfo().UpdatedMesh;
   const TPlaneCutBounds bounds = CutCandidateElements(
       *FDataModel, *FFilter, FCrossSectionSoilElemList, FNormal, FGamma,
-      [&](TSoilCSHelper& helper, model::TSoilElem& soilElem) {
-        return CutElementWithPlane(FNormal, updated, helper, soilElem, distance, false, kNoStretch);
+      [&](TSoilCSHelper& helper, model::TSoilElem& soilElem, const std::shared_ptr<TCutPointStore>& store) {
+        return CutElementWithPlane(FNormal, updated, helper, soilElem, distance, false, kNoStretch, store);
       },
       kAsCut);
   SetBounds(bounds.Low, bounds.High);
