@@ -448,37 +448,25 @@ void TCrossSectionLine::RemoveTinySegments() {
   }
 }
 
+int TLineEndNumbering::NumberOf(const TVrkPointRec& point) {
+  const auto cellOf = [](double v) { return static_cast<std::int64_t>(std::floor(v / kSame)); };
+  const TCellKey key{cellOf(point.X), cellOf(point.Y), cellOf(point.Z)};
+  for (std::int64_t dx = -1; dx <= 1; ++dx)
+    for (std::int64_t dy = -1; dy <= 1; ++dy)
+      for (std::int64_t dz = -1; dz <= 1; ++dz) {
+        const auto found = FCells.find({key.X + dx, key.Y + dy, key.Z + dz});
+        if (found == FCells.end()) continue;
+        for (const auto& [q, number] : found->second)
+          if (TVrkPointRec::Distance(point, q) <= kSame) return number;
+      }
+  FCells[key].emplace_back(point, FNextNumber);
+  return FNextNumber++;
+}
+
 void TCrossSectionLine::CleanupDuplicateSegments() {
   // End points are numbered in list order; two are the same within 1e-5.
-  // The hash cells are as wide as the tolerance and a point is looked for
-  // in its own and the adjacent cells, so equal points always meet.
-  constexpr double kSame = 1e-5;
-  struct TCellKey {
-    std::int64_t X, Y, Z;
-    bool operator==(const TCellKey&) const = default;
-  };
-  struct TCellHash {
-    std::size_t operator()(const TCellKey& k) const {
-      return static_cast<std::size_t>(k.X * 73856093) ^ static_cast<std::size_t>(k.Y * 19349663) ^
-             static_cast<std::size_t>(k.Z * 83492791);
-    }
-  };
-  std::unordered_map<TCellKey, std::vector<std::pair<TVrkPointRec, int>>, TCellHash> cells;
-  int nextNumber = 0;
-  const auto cellOf = [](double v) { return static_cast<std::int64_t>(std::floor(v / kSame)); };
-  const auto numberOf = [&](const TVrkPointRec& p) {
-    const TCellKey key{cellOf(p.X), cellOf(p.Y), cellOf(p.Z)};
-    for (std::int64_t dx = -1; dx <= 1; ++dx)
-      for (std::int64_t dy = -1; dy <= 1; ++dy)
-        for (std::int64_t dz = -1; dz <= 1; ++dz) {
-          const auto found = cells.find({key.X + dx, key.Y + dy, key.Z + dz});
-          if (found == cells.end()) continue;
-          for (const auto& [q, number] : found->second)
-            if (TVrkPointRec::Distance(p, q) <= kSame) return number;
-        }
-    cells[key].emplace_back(p, nextNumber);
-    return nextNumber++;
-  };
+  TLineEndNumbering ends;
+  const auto numberOf = [&ends](const TVrkPointRec& p) { return ends.NumberOf(p); };
   std::vector<std::pair<int, int>> seen;
   auto& items = FCrossSectionSoilElemList.Items();
   std::vector<std::unique_ptr<TCrossSectionSoilElem>> kept;
