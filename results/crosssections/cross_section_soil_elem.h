@@ -18,6 +18,7 @@
 // Views ask six types in a fixed order and read them back as X, Y, Z (the
 // vector components), Scalar, MinEnvelope and MaxEnvelope.
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <memory_resource>
@@ -85,13 +86,17 @@ class TCrossSectionSoilElemPoint {
 // a heap that grows a page at a time on every thread. May be used from
 // several threads.
 class TCutPointStore final : public std::pmr::memory_resource {
+ public:
+  // The first chunk holds "firstChunk" bytes; each next one more.
+  explicit TCutPointStore(std::size_t firstChunk = 32 * 1024) : FChunks(std::max<std::size_t>(firstChunk, 1024)) {}
+
  private:
   void* do_allocate(std::size_t bytes, std::size_t alignment) override;
   void do_deallocate(void*, std::size_t, std::size_t) override {}
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 
   std::mutex FLock;
-  std::pmr::monotonic_buffer_resource FChunks{32 * 1024};
+  std::pmr::monotonic_buffer_resource FChunks;
 };
 
 class TCrossSectionSoilElem {

@@ -124,10 +124,15 @@ TPlaneCutBounds CutCandidateElements(TDataModel& dataModel, const TSoilElemFilte
   std::vector<TBlockResult> found(static_cast<std::size_t>(std::max(blocks, 0)));
   runtime::ExecuteClaimedBlocks("Cross-section cut", blocks, [&](int block) {
     std::unique_ptr<TSoilCSHelper> helper;
-    const auto store = std::make_shared<TCutPointStore>();
+    const std::size_t first = blockStart[static_cast<std::size_t>(block)];
+    const std::size_t end = blockStart[static_cast<std::size_t>(block) + 1];
+    std::size_t candidates = 0;
+    for (std::size_t w = first; w < end; ++w) candidates += static_cast<std::size_t>(std::popcount(mask[w]));
+    // Room for about four points per candidate at first: a plane through
+    // the mesh cuts about half of them into polygons of 6 to 11 points.
+    const auto store = std::make_shared<TCutPointStore>(candidates * 4 * sizeof(TCrossSectionSoilElemPoint));
     TBlockResult& result = found[static_cast<std::size_t>(block)];
-    for (std::size_t w = blockStart[static_cast<std::size_t>(block)];
-         w < blockStart[static_cast<std::size_t>(block) + 1]; ++w)
+    for (std::size_t w = first; w < end; ++w)
       for (std::uint64_t bits = mask[w]; bits != 0; bits &= bits - 1) {
         const int i = static_cast<int>(64 * w + static_cast<std::size_t>(std::countr_zero(bits)));
         model::TSoilElem* soilElem = elements.Items(i);
