@@ -211,9 +211,22 @@ void TStructuralForcesSegment::ComputeIntersections() {
   FSecondaryIndex.clear();
   FSecondaryCrossSections.clear();
   ComputePrimaryCrossSection();
-  ComputeSecondaryCrossSections();
-  FIsIntersectionInvalid = false;
+  // Each secondary section is evaluated right after its cut, while its
+  // points are still at hand; a later step change evaluates them again
+  // without cutting (Evaluate).
+  FSampleEvaluator->PrepareResultData();
+  TResultData& store = DataModel().ResultData();
+  store.BeginDisallowUnloading();
+  const TSegmentScopeExit release([&store] { store.EndDisallowUnloading(); });
   FIsEvaluationInvalid = true;
+  ComputeSecondaryCrossSections(true);
+  FIsIntersectionInvalid = false;
+  FIsEvaluationInvalid = false;
+}
+
+void TStructuralForcesSegment::EvaluateEntry(TSecondaryEntry& entry) const {
+  const double value = entry.Section ? FSampleEvaluator->Evaluate(*entry.Point, FLocalAxes, *entry.Section) : 0.0;
+  entry.Point->SetValue(0, value);
 }
 
 void TStructuralForcesSegment::ComputePrimaryCrossSection() {
@@ -317,7 +330,7 @@ double TStructuralForcesSegment::FindRadius(const TVrkPointRec& point, TOffsetDi
   return radius == kInfinity ? 0 : radius;
 }
 
-void TStructuralForcesSegment::ComputeSecondaryCrossSections() {
+void TStructuralForcesSegment::ComputeSecondaryCrossSections(bool evaluate) {
   if (FRadii[0] == kInfinity) FRadii[0] = FindRadius(GetCrossSectionStartPoint(*FCrossSection), odPositive);
   if (FRadii[1] == kInfinity) FRadii[1] = FindRadius(GetCrossSectionEndPoint(*FCrossSection), odNegative);
   TCrossSectionSoilElemList& polygons = FCrossSection->CrossSectionSoilElemList();
@@ -342,8 +355,10 @@ void TStructuralForcesSegment::ComputeSecondaryCrossSections() {
       const double alpha = lengthSquared > 0 ? TVrkPointRec::Dot(along, p - lp0) / lengthSquared : 0;
       const double radius = (1 - alpha) * FRadii[0] + alpha * FRadii[1];
       const TOffsetDirection direction = k == 0 ? odPositive : (k == count - 1 ? odNegative : odNoOffset);
-      FSecondaryCrossSections[firstEntry[static_cast<std::size_t>(i)] + static_cast<std::size_t>(k)].Section =
-          ComputeSecondaryCrossSection(p, direction, radius);
+      TSecondaryEntry& entry =
+          FSecondaryCrossSections[firstEntry[static_cast<std::size_t>(i)] + static_cast<std::size_t>(k)];
+      entry.Section = ComputeSecondaryCrossSection(p, direction, radius);
+      if (evaluate) EvaluateEntry(entry);
     }
   });
 }
@@ -359,11 +374,8 @@ void TStructuralForcesSegment::Evaluate() {
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return CompareCrossSectionSoilElemPoints(*FSecondaryCrossSections[a].Point, *FSecondaryCrossSections[b].Point) < 0;
   });
-  RunSegmentLoop("Calculating evaluations", static_cast<int>(order.size()), [&](int i) {
-    TSecondaryEntry& entry = FSecondaryCrossSections[order[static_cast<std::size_t>(i)]];
-    const double value = entry.Section ? FSampleEvaluator->Evaluate(*entry.Point, FLocalAxes, *entry.Section) : 0.0;
-    entry.Point->SetValue(0, value);
-  });
+  RunSegmentLoop("Calculating evaluations", static_cast<int>(order.size()),
+                 [&](int i) { EvaluateEntry(FSecondaryCrossSections[order[static_cast<std::size_t>(i)]]); });
   FIsEvaluationInvalid = false;
 }
 
