@@ -34,6 +34,11 @@ class TCrossSectionSoilElemPoint {
  public:
   TCrossSectionSoilElemPoint(model::TSoilElem* soilElem, const geometry::TVrkPointRec& coord)
       : FSoilElem(soilElem), FCoord(coord) {}
+  TCrossSectionSoilElemPoint(const TCrossSectionSoilElemPoint& other);
+  TCrossSectionSoilElemPoint& operator=(const TCrossSectionSoilElemPoint& other);
+  TCrossSectionSoilElemPoint(TCrossSectionSoilElemPoint&&) noexcept = default;
+  TCrossSectionSoilElemPoint& operator=(TCrossSectionSoilElemPoint&&) noexcept = default;
+  ~TCrossSectionSoilElemPoint() = default;
 
   model::TSoilElem* SoilElem() const { return FSoilElem; }
   const geometry::TVrkPointRec& Coord() const { return FCoord; }
@@ -41,8 +46,8 @@ class TCrossSectionSoilElemPoint {
   const geometry::TVrkPointRec& LocalPos() const { return FLocalPos; }
   void SetLocalPos(const geometry::TVrkPointRec& value) { FLocalPos = value; }
   // A normal a view may attach; zero when made.
-  const geometry::TVrkPointRec& Normal() const { return FNormal; }
-  void SetNormal(const geometry::TVrkPointRec& value) { FNormal = value; }
+  const geometry::TVrkPointRec& Normal() const;
+  void SetNormal(const geometry::TVrkPointRec& value);
 
   int ValueCount() const { return FCount; }
   // Raises ECrossSectionArgument "Argument out of range" outside
@@ -54,7 +59,7 @@ class TCrossSectionSoilElemPoint {
   void SetValue(int index, double value);
   void ClearValues() {
     FCount = 0;
-    FMore.clear();
+    if (FExtra) FExtra->More.clear();
   }
   double X() const { return GetValue(0); }
   double Y() const { return GetValue(1); }
@@ -69,14 +74,21 @@ class TCrossSectionSoilElemPoint {
 
  private:
   static constexpr int kInlineValues = 6;
+  // What few points have: a normal, values beyond the inline ones. Kept
+  // apart so that the many points of a cut stay small.
+  struct TExtra {
+    geometry::TVrkPointRec Normal{};
+    std::vector<double> More;
+  };
+
+  TExtra& Extra();
 
   model::TSoilElem* FSoilElem;
   geometry::TVrkPointRec FCoord;
   geometry::TVrkPointRec FLocalPos{};
-  geometry::TVrkPointRec FNormal{};
   int FCount = 0;
   double FInline[kInlineValues] = {};
-  std::vector<double> FMore;
+  std::unique_ptr<TExtra> FExtra;
 };
 
 // Storage for the point lists of many cut elements made together (the

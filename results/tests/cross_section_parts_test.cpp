@@ -108,6 +108,21 @@ TEST(CrossSectionSoilElem, PointValuesGrowOneAtATime) {
   const TCrossSectionSoilElemPoint copy = point.Clone();
   EXPECT_EQ(copy.GetValue(8), 18);
   EXPECT_EQ(copy.Normal().GetVectorLength(), 0);
+  // A plain copy keeps the normal; copies own their values.
+  TCrossSectionSoilElemPoint other = point;
+  EXPECT_EQ(other.Normal().Z, 1);
+  other.SetValue(8, 99);
+  EXPECT_EQ(point.GetValue(8), 18);
+  other = copy;
+  EXPECT_EQ(other.GetValue(8), 18);
+  EXPECT_EQ(other.Normal().Z, 0);
+  // Cleared values grow again from the first.
+  point.ClearValues();
+  EXPECT_EQ(point.ValueCount(), 0);
+  EXPECT_EQ(message([&] { point.GetValue(6); }), "Argument out of range");
+  for (int i = 0; i < 8; ++i) point.SetValue(i, -i);
+  EXPECT_EQ(point.GetValue(7), -7);
+  EXPECT_EQ(point.Normal().Z, 1) << "the normal stays";
 }
 
 TCrossSectionSoilElem Polygon(int count) {
