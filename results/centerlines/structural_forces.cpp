@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "geometry/vector_geometry.h"
 #include "objectmodel/hidden_toggles.h"
@@ -334,32 +335,32 @@ void TStructuralForcesSegment::ComputeSecondaryCrossSections(bool evaluate) {
   if (FRadii[0] == kInfinity) FRadii[0] = FindRadius(GetCrossSectionStartPoint(*FCrossSection), odPositive);
   if (FRadii[1] == kInfinity) FRadii[1] = FindRadius(GetCrossSectionEndPoint(*FCrossSection), odNegative);
   TCrossSectionSoilElemList& polygons = FCrossSection->CrossSectionSoilElemList();
-  // Every entry exists before the loop: the tasks only fill in sections.
-  std::vector<std::size_t> firstEntry;
-  for (const std::unique_ptr<TCrossSectionSoilElem>& polygon : polygons.Items()) {
-    firstEntry.push_back(FSecondaryCrossSections.size());
-    for (TCrossSectionSoilElemPoint& point : polygon->Points()) {
+  // Every entry exists before the loop: the tasks only fill in sections,
+  // one point (its polygon, its place there) at a time.
+  std::vector<std::pair<int, int>> pointOfEntry;
+  for (int i = 0; i < polygons.Count(); ++i) {
+    int k = 0;
+    for (TCrossSectionSoilElemPoint& point : polygons[i].Points()) {
       FSecondaryIndex[&point] = FSecondaryCrossSections.size();
       FSecondaryCrossSections.push_back({&point, nullptr});
+      pointOfEntry.emplace_back(i, k++);
     }
   }
   const TVrkPointRec lp0 = GetCrossSectionStartPoint(*FCrossSection);
   const TVrkPointRec lp1 = GetCrossSectionEndPoint(*FCrossSection);
   const TVrkPointRec along = lp1 - lp0;
   const double lengthSquared = along.GetSqrVectorLength();
-  RunSegmentLoop("Calculating intersections", polygons.Count(), [&](int i) {
+  RunSegmentLoop("Calculating intersections", static_cast<int>(pointOfEntry.size()), [&](int e) {
+    const auto [i, k] = pointOfEntry[static_cast<std::size_t>(e)];
     TCrossSectionSoilElem& polygon = polygons[i];
     const int count = polygon.NrPoints();
-    for (int k = 0; k < count; ++k) {
-      const TVrkPointRec p = polygon.GetPoint(k).Coord();
-      const double alpha = lengthSquared > 0 ? TVrkPointRec::Dot(along, p - lp0) / lengthSquared : 0;
-      const double radius = (1 - alpha) * FRadii[0] + alpha * FRadii[1];
-      const TOffsetDirection direction = k == 0 ? odPositive : (k == count - 1 ? odNegative : odNoOffset);
-      TSecondaryEntry& entry =
-          FSecondaryCrossSections[firstEntry[static_cast<std::size_t>(i)] + static_cast<std::size_t>(k)];
-      entry.Section = ComputeSecondaryCrossSection(p, direction, radius);
-      if (evaluate) EvaluateEntry(entry);
-    }
+    const TVrkPointRec p = polygon.GetPoint(k).Coord();
+    const double alpha = lengthSquared > 0 ? TVrkPointRec::Dot(along, p - lp0) / lengthSquared : 0;
+    const double radius = (1 - alpha) * FRadii[0] + alpha * FRadii[1];
+    const TOffsetDirection direction = k == 0 ? odPositive : (k == count - 1 ? odNegative : odNoOffset);
+    TSecondaryEntry& entry = FSecondaryCrossSections[static_cast<std::size_t>(e)];
+    entry.Section = ComputeSecondaryCrossSection(p, direction, radius);
+    if (evaluate) EvaluateEntry(entry);
   });
 }
 
