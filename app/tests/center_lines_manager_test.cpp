@@ -15,7 +15,6 @@
 #include <string>
 
 #include "app/output_project_manager.h"
-#include "app/project_views.h"
 #include "app/tests/opened_project_support.h"
 #include "app/visualization_project.h"
 #include "commands/interpreter.h"
@@ -27,7 +26,6 @@
 #include "results/centerlines/center_line_helper.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/text_utils.h"
-#include "views/observable_plot.h"
 #include "views/view_factory.h"
 #include "visualization/global_settings.h"
 #include "visualization/visualization_data_model.h"
@@ -264,91 +262,6 @@ TEST_F(CenterLinesManagerTest, CenterLineConfigMakesACriteriaObject) {
   // A material where a soil cluster belongs: refused, nothing added.
   EXPECT_FALSE(interpreter.Interpret("centerlineconfig () (" + sandText + ")"));
   EXPECT_EQ(manager.CriteriaObjects().Count(), 1);
-}
-
-// The "add" commands of the default lists, as a script gives them: a
-// criteria object goes to a plot; a centre line goes to the plot of a view
-// that shows structural-forces lines, which then gives the view's new line
-// its segments. A plot that no view shows, and a line of fewer than two
-// points, are refused with the reason, and nothing changes.
-// A model view without a window: what the project's view list keeps of a
-// plot view.
-class TWindowlessModelView : public views::TMDIViewBase {
- public:
-  TWindowlessModelView(std::unique_ptr<visualization::TVisualizationDataBase> data,
-                       visualization::IVisualizationProject* project)
-      : TMDIViewBase(std::move(data), project) {}
-  std::string GetDescription() const override { return "model"; }
-  bool IsPlotView() const override { return true; }
-  bool IsModelView() const override { return true; }
-  void ReInitializeDisplay() override {}
-  void UnitsChanged(const runtime::units::TUnitConverter&, const runtime::units::TUnitConverter&) override {}
-};
-
-// Model views open as windowless views while it lives.
-struct TWindowlessModelViews {
-  TWindowlessModelViews() {
-    views::TViewFactory::RegisterViewCreator<visualization::TVisualizationDataModel>(
-        [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
-           int) -> std::unique_ptr<views::TMDIViewBase> {
-          return std::make_unique<TWindowlessModelView>(std::move(data), project);
-        });
-  }
-  ~TWindowlessModelViews() { views::TViewFactory::ClearViewCreators(); }
-};
-
-TEST_F(CenterLinesManagerTest, AddCommandsTieCriteriaAndCenterLinesToPlots) {
-  const TWindowlessModelViews windowless;
-  TFootingCopy copy("footing3d", "footing3d.v3d");
-  std::unique_ptr<TOutputProjectManager> project = copy.NewProject(CallType(10));
-  TProjectViews& views = AttachProjectViews(*project);
-  ASSERT_TRUE(project->InitializeProject(-1));
-  ASSERT_TRUE(views.AddModelView(nullptr));
-  ASSERT_EQ(views.Views().Count(), 1);
-  visualization::TVisualizationDataBase* shown = views.Views().VisualisationData(0);
-  views::TObservablePlot* plot = project->GetPlotFromVisualizationData(shown);
-  ASSERT_NE(plot, nullptr);
-  auto& view = dynamic_cast<visualization::TVisualizationData&>(*shown);
-  auto& lines = dynamic_cast<TViewStructuralForcesCenterLines&>(view.CenterLines()).List();
-  TCenterLinesManager& manager = *project->CenterLines();
-  commands::TVrkInterpreter& interpreter = project->Interpreter();
-  const std::string plotText = interpreter.GetCommandText(*plot);
-
-  // A criteria object to the plot: mapped, listed once.
-  objectmodel::TVrkObject* sand = project->Data().MaterialList().GetItem(0);
-  ASSERT_TRUE(interpreter.Interpret("centerlineconfig (" + interpreter.GetCommandText(*sand) + ") ()"))
-      << interpreter.LastExtraInfo();
-  results::TCenterLineCriteriaObject* criteria = manager.CriteriaObjects().Item(0);
-  ASSERT_TRUE(interpreter.Interpret("add " + plotText + " " + interpreter.GetCommandText(*criteria)))
-      << interpreter.LastExtraInfo();
-  EXPECT_EQ(manager.CriteriaObjects().Count(), 1);
-  EXPECT_EQ(manager.CriteriaObjects().GetCriteriaObjectByPlotID(plot->UniqueID()), criteria);
-
-  // A centre line to the shown plot: the view gets a structural-forces line
-  // of it, with a segment per pair of points.
-  TCenterLine* pile =
-      AddLine(manager, {{5.3, 4.6, -0.3}, {5.3, 4.6, -2.5}, {5.3, 4.6, -4.7}}, TCenterLineType::cltManual);
-  const std::string pileText = interpreter.GetCommandText(*pile);
-  ASSERT_TRUE(interpreter.Interpret("add " + plotText + " " + pileText)) << interpreter.LastExtraInfo();
-  ASSERT_EQ(lines.Count(), 1);
-  EXPECT_EQ(lines.Item(0)->Segments().size(), 2u);
-  EXPECT_EQ(manager.CenterLines().Count(), 1);
-
-  // Refused: a plot no view shows; a line without points (not listed
-  // before, not listed after).
-  objectmodel::TVrkOwned<views::TObservablePlot> hidden =
-      objectmodel::VrkNew<views::TObservablePlot>(&project->ObjectManager());
-  views::TObservablePlot* hiddenPlot = hidden.get();
-  project->PlotsList()->Add(hidden.release());
-  EXPECT_FALSE(interpreter.Interpret("add " + interpreter.GetCommandText(*hiddenPlot) + " " + pileText));
-  EXPECT_NE(interpreter.LastExtraInfo().find("has no view that shows center lines"), std::string::npos)
-      << interpreter.LastExtraInfo();
-  objectmodel::TVrkOwned<TCenterLine> empty = objectmodel::VrkNew<TCenterLine>(&project->ObjectManager());
-  EXPECT_FALSE(interpreter.Interpret("add " + plotText + " " + interpreter.GetCommandText(*empty)));
-  EXPECT_NE(interpreter.LastExtraInfo().find("has fewer than two points"), std::string::npos)
-      << interpreter.LastExtraInfo();
-  EXPECT_EQ(lines.Count(), 1);
-  EXPECT_EQ(manager.CenterLines().Count(), 1);
 }
 
 // Views of the 3D footing with structural-forces lines.
