@@ -190,14 +190,4 @@ void RegisterNonSoilTreeControllers() {
   add(std::make_unique<TAnchor2DThermalWithAreaTreeController>());
 }
 
-void AmendMaterialTreeControllers() {
-  for (TMaterialTreeController* controller :
-       TMaterialTreeControllers::GetAssociatedObjectList(&TNonSoilTreeController::StaticClass())) {
-    TTreeDefinitionGroup& root = controller->TreeDefinition();
-    if (root.ItemCount() == 0) continue;
-    if (auto* first = dynamic_cast<TTreeDefinitionGroup*>(root.GetItem(0)))
-      first->InsertIntrinsicProperty(0, "MaterialNumber");
-  }
-}
-
 }  // namespace vrk::materials
