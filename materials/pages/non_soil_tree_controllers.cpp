@@ -170,6 +170,14 @@ TNonSoilThermalParametersTreeController::TNonSoilThermalParametersTreeController
   AddRows(*TreeDefinition().AddGroup("Parameters"), kThermalRows);
 }
 
+const objectmodel::TClassDescriptor& GeoGridThermalWithAreaPage() {
+  return TGeoGridThermalWithAreaTreeController::StaticClass();
+}
+
+const objectmodel::TClassDescriptor& Anchor2DThermalWithAreaPage() {
+  return TAnchor2DThermalWithAreaTreeController::StaticClass();
+}
+
 void RegisterNonSoilTreeControllers() {
   auto add = [](std::unique_ptr<TMaterialTreeController> controller) {
     TMaterialTreeControllers::RegisterMaterialTreeController(std::move(controller));

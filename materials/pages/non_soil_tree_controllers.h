@@ -38,6 +38,11 @@ class TNonSoilThermalParametersTreeController : public TNonSoilTreeController {
   TNonSoilThermalParametersTreeController();
 };
 
+// The thermal pages with the cross-section area of geogrids and of 2D
+// anchors (the views name them as the page of those sets).
+const objectmodel::TClassDescriptor& GeoGridThermalWithAreaPage();
+const objectmodel::TClassDescriptor& Anchor2DThermalWithAreaPage();
+
 // Registers the 14 controllers of structure materials (once; a second call
 // raises the registry's duplicate error).
 void RegisterNonSoilTreeControllers();

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "materials/base/material_parameter.h"
 #include "materials/pages/non_soil_tree_controllers.h"
 #include "materials/pages/soil_tree_controllers.h"
+#include "materials/soil/soil_material.h"
 #include "materials/soil/strategies/anisotropic_strategies.h"
 #include "materials/soil/strategies/concrete_strategy.h"
 #include "materials/soil/strategies/elastic_strategies.h"
@@ -19,6 +21,7 @@
 #include "materials/soil/strategies/ubc3d_strategy.h"
 #include "materials/soil/strategies/user_defined_strategy.h"
 #include "objectmodel/errors.h"
+#include "objectmodel/object_manager.h"
 
 namespace vrk::materials {
 namespace {
@@ -319,6 +322,32 @@ TEST(SoilTreeControllers, RegisteringThemAgainFailsOnTheGeneralPageAndChangesNot
               "An association object of type \"TSoilGeneralTreeController\" has already been registered");
   }
   EXPECT_EQ(TMaterialTreeControllers::Count(), 39);
+}
+
+// A set that made its properties before its soil model lent the model's
+// parameters (the first set of a model in the process) still gets a
+// property for each of them, so that its parameters page shows them.
+TEST(SoilTreeControllers, ASetShowsTheParametersItsModelLentAfterItsPropertiesWereMade) {
+  objectmodel::TVrkObjectManager manager;
+  RegisterSoilMaterialClass();
+  objectmodel::TVrkOwned<TMatSoil> soil = TMatSoil::CreateSoil(&manager, smMC);
+  ASSERT_NE(soil, nullptr);
+  const TMaterialTreeController* page = TMaterialTreeControllers::GetAssociatedObjectFor(
+      soil->TreeTargetObject(), &TSoilParametersTreeController::StaticClass());
+  ASSERT_NE(page, nullptr);
+  const auto* stiffness = page->TreeDefinition().GetGroup("Stiffness");
+  ASSERT_NE(stiffness, nullptr);
+  const auto* eref = dynamic_cast<const TTreeDefinitionIntrinsicProperty*>(stiffness->GetItem(0));
+  ASSERT_NE(eref, nullptr);
+  // The property of a lent parameter gone from the set's list, as when the
+  // list was made before the model declared it: binding makes it again.
+  soil->GetIntrinsicPropertyList().RemoveByName("Eref");
+  ASSERT_EQ(eref->PropertyOf(soil.get()), nullptr);
+  soil->BindParameterProperties();
+  auto* property = dynamic_cast<TIPMatParameter*>(eref->PropertyOf(soil.get()));
+  ASSERT_NE(property, nullptr);
+  EXPECT_EQ(property->Parameter(), soil->GetParameter(ppERef));
+  EXPECT_TRUE(property->IsPublished());
 }
 
 }  // namespace
