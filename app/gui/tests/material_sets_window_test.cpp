@@ -5,9 +5,13 @@
 // on the "Parameters" page, draws the caption bands and texts, and closes
 // with the project.
 #include <gtest/gtest.h>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -33,6 +37,7 @@
 #include "views/gui/materials/material_sets_forms.h"
 #include "views/gui/materials/material_tree.h"
 #include "views/gui/materials/material_view.h"
+#include "views/gui/materials/materials_tree.h"
 
 namespace vrk::app {
 namespace {
@@ -137,7 +142,88 @@ void CheckMaterialInformation() {
   window.reset();
 }
 
+// The entry of the main window's menu bar whose menu is "name", visible.
+QMenu* MaterialSetsMenu(const QMainWindow& window, const char* name) {
+  for (QAction* action : window.menuBar()->actions())
+    if (action->menu() != nullptr && action->menu()->objectName() == name && action->isVisible()) return action->menu();
+  return nullptr;
+}
+
+QAction* MaterialSetsEntry(const QMenu& menu, const QString& text) {
+  for (QAction* action : menu.actions())
+    if (QString(action->text()).remove(QChar('&')) == text) return action;
+  return nullptr;
+}
+
+// The model view's "Project" menu: the sets of one type at a time, and the
+// groups side by side.
+void CheckModelViewMaterialInformation() {
+  opened_project_testing::TFootingCopy footing;
+  files::testing::TTempFolder settings;
+  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
+  gui_testing::PrepareTestProgram(files::pt2DX);
+  materials::CreateOutputMaterialClient(true, false);
+  StartValues().CalledFromInput = true;
+  auto window = std::make_unique<TQovOutMainForm>();
+  window->resize(1200, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  std::string path = footing.ProjectFile();
+  int step = -1;
+  int callType = 6;
+  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
+  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
+  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
+  QTest::qWait(500);
+  QMenu* project = MaterialSetsMenu(*window, "mnuMainModel");
+  ASSERT_NE(project, nullptr);
+
+  QAction* all = MaterialSetsEntry(*project, "Material information (all load cases)");
+  ASSERT_TRUE(all != nullptr && all->isVisible() && all->isEnabled());
+  all->trigger();
+  QPointer<pages::TfrmOutputMaterials> sets = window->findChild<pages::TfrmOutputMaterials*>();
+  ASSERT_FALSE(sets.isNull());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(sets.data()));
+  // The footing has soil sets only: one set type.
+  pages::TfrmMaterialSelection& selection = *sets->MaterialSelectionFrame();
+  ASSERT_EQ(selection.cbSetType()->count(), 1);
+  EXPECT_EQ(selection.cbSetType()->itemText(0).toStdString(), "Soil and interfaces");
+  ASSERT_NE(sets->MaterialView(), nullptr) << "its first set is shown";
+  // Grouped by model: two groups, sorted.
+  selection.cbGroupOrder()->setCurrentIndex(materials::goModelType);
+  pages::TMaterialsTree& tree = *selection.MaterialsTree();
+  ASSERT_EQ(tree.RootNodeCount(), 2);
+  EXPECT_EQ(pages::TMaterialsTree::DataOf(*tree.HiddenRoot().Children[0])->Caption, "Linear elastic");
+  EXPECT_EQ(pages::TMaterialsTree::DataOf(*tree.HiddenRoot().Children[1])->Caption, "Mohr-Coulomb");
+  tree.FocusAndSelect(*tree.HiddenRoot().Children[1]->Children.front());
+  ASSERT_NE(sets->MaterialView(), nullptr);
+  QTest::qWait(100);
+  const QImage shot = sets->grab().toImage();
+  shot.save(QString::fromStdString(MaterialSetsPicture("material_sets_all_load_cases.png").string()));
+  EXPECT_GT(MaterialSetsColourCount(shot), 8u);
+  sets->close();
+
+  QAction* current = MaterialSetsEntry(*project, "Material information (current load case)");
+  ASSERT_TRUE(current != nullptr && current->isVisible() && current->isEnabled());
+  current->trigger();
+  QPointer<pages::TfrmOutputMultiMaterials> groups = window->findChild<pages::TfrmOutputMultiMaterials*>();
+  ASSERT_FALSE(groups.isNull());
+  EXPECT_EQ(groups->lbxMaterialTypes()->count(), 2);
+  // The windows belong to the view: closing the project closes them.
+  window->CloseAllProjects();
+  QTest::qWait(50);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(groups.isNull());
+  window.reset();
+}
+
 TEST(MaterialSetsWindow, DISABLED_MaterialInformationInChild) { CheckMaterialInformation(); }
+
+TEST(MaterialSetsWindow, DISABLED_ModelViewMaterialInformationInChild) { CheckModelViewMaterialInformation(); }
+
+TEST(MaterialSetsWindow, ModelViewMaterialInformationOfTheFooting) {
+  test_support::RunInPrivateXServer("MaterialSetsWindow.DISABLED_ModelViewMaterialInformationInChild", "1280x900x24");
+}
 
 TEST(MaterialSetsWindow, MaterialInformationOfTheFooting) {
   test_support::RunInPrivateXServer("MaterialSetsWindow.DISABLED_MaterialInformationInChild", "1280x900x24");

@@ -144,21 +144,27 @@ TEST(ProjectTablesMenuTest, ModelMenusPerCallTypeAndDimension) {
     bool Is3D;
     std::vector<std::string> Captions;
   };
-  const std::vector<std::string> common = {"Volume information", "General information"};
+  // Every model menu opens the material sets windows.
+  const char* const kMaterialsAll = "Material information (all load cases)";
+  const char* const kMaterialsCurrent = "Material information (current load case)";
   const std::vector<TCase> cases = {
       {model::TCallType::GeneratedMesh,
        false,
-       {"Input nodes", "Volume information", "Deconfinement table", "General information"}},
-      {model::TCallType::MeshPointSelection, true, {"Volume information", "General information"}},
+       {"Input nodes", "Volume information", kMaterialsAll, kMaterialsCurrent, "Deconfinement table",
+        "General information"}},
+      {model::TCallType::MeshPointSelection,
+       true,
+       {"Volume information", kMaterialsAll, kMaterialsCurrent, "General information"}},
       {model::TCallType::CalculationResults,
        false,
-       {"Input nodes", "Node fixities", "Applied volume strain", "Volume information", "Deconfinement table",
-        "General information", "Calculation information", "Calculation info per phase", "Calculation info per step",
-        "Step info", "Structures per phase"}},
+       {"Input nodes", "Node fixities", "Applied volume strain", "Volume information", kMaterialsAll, kMaterialsCurrent,
+        "Deconfinement table", "General information", "Calculation information", "Calculation info per phase",
+        "Calculation info per step", "Step info", "Structures per phase"}},
       {model::TCallType::PreviewIntermediateResults,
        true,
-       {"Node fixities", "Volume information", "General information", "Calculation information",
-        "Calculation info per phase", "Calculation info per step", "Step info", "Structures per phase"}},
+       {"Node fixities", "Volume information", kMaterialsAll, kMaterialsCurrent, "General information",
+        "Calculation information", "Calculation info per phase", "Calculation info per step", "Step info",
+        "Structures per phase"}},
   };
   for (const TCase& c : cases) {
     TCallProject project(c.Call, c.Is3D);
@@ -192,8 +198,9 @@ TEST(ProjectTablesMenuTest, ModelMenusPerCallTypeAndDimension) {
   QMenu structures;
   tables.FillStructureMenus(&structures);
   EXPECT_EQ(VisibleCaptions(structures),
-            (std::vector<std::string>{"Input nodes", "General information", "Calculation information",
-                                      "Calculation info per step", "Step info", "Structures per phase"}));
+            (std::vector<std::string>{"Input nodes", kMaterialsAll, kMaterialsCurrent, "General information",
+                                      "Calculation information", "Calculation info per step", "Step info",
+                                      "Structures per phase"}));
 }
 
 TEST_F(ModelWindowsTest, TreeWindowDrawsGroupsAndStrips) {

@@ -282,6 +282,20 @@ void TVrkVirtualTree::FullExpand() {
   FFrozenView->expandAll();
 }
 
+void TVrkVirtualTree::SortTree(const std::function<bool(const TVrkTreeNode&, const TVrkTreeNode&)>& less) {
+  std::function<void(TVrkTreeNode&)> sort = [&](TVrkTreeNode& node) {
+    std::stable_sort(
+        node.Children.begin(), node.Children.end(),
+        [&](const std::unique_ptr<TVrkTreeNode>& a, const std::unique_ptr<TVrkTreeNode>& b) { return less(*a, *b); });
+    for (std::size_t i = 0; i < node.Children.size(); ++i) {
+      node.Children[i]->Index = static_cast<int>(i);
+      sort(*node.Children[i]);
+    }
+  };
+  FModel->Reset([&] { sort(*FRoot); });
+  Relayout();
+}
+
 void TVrkVirtualTree::ApplyVisibility(const TVrkTreeNode& parent) {
   const QModelIndex parentIndex = &parent == FRoot.get() ? QModelIndex() : IndexOf(parent, 0);
   for (const auto& child : parent.Children) {

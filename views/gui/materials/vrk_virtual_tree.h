@@ -17,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,8 @@ class TVrkVirtualTree : public QTreeView {
   void SetNodeVisible(TVrkTreeNode& node, bool visible);
   void SetExpanded(TVrkTreeNode& node, bool expanded);
   void FullExpand();
+  // Orders the children of every node by "less" (stable), renumbering them.
+  void SortTree(const std::function<bool(const TVrkTreeNode&, const TVrkTreeNode&)>& less);
   int DefaultNodeHeight() const { return FDefaultNodeHeight; }
   void SetDefaultNodeHeight(int height) { FDefaultNodeHeight = height; }
 
