@@ -26,6 +26,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/project_manager_dialog.h"
+#include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
@@ -215,6 +216,59 @@ void CheckModelViewMaterialInformation() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(groups.isNull());
   window.reset();
+}
+
+// Every group and every page of a reference project: each page shows rows,
+// each shown value row has a text in its value column.
+void WalkEveryMaterialPage(files::TProductType product, const std::string& folder, const std::string& file) {
+  gui_testing::TOpenedMainWindow opened(product, folder, file);
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(300);
+  QMenu* project = MaterialSetsMenu(*opened.Window, "mnuMainModel");
+  ASSERT_NE(project, nullptr);
+  QAction* current = MaterialSetsEntry(*project, "Material information (current load case)");
+  ASSERT_NE(current, nullptr);
+  current->trigger();
+  QPointer<pages::TfrmOutputMultiMaterials> form = opened.Window->findChild<pages::TfrmOutputMultiMaterials*>();
+  ASSERT_FALSE(form.isNull());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.data()));
+  ASSERT_GT(form->lbxMaterialTypes()->count(), 0);
+  for (int g = 0; g < form->lbxMaterialTypes()->count(); ++g) {
+    form->lbxMaterialTypes()->setCurrentRow(g);
+    const std::string group = form->lbxMaterialTypes()->item(g)->text().toStdString();
+    pages::TMaterialView* view = form->MaterialView();
+    ASSERT_NE(view, nullptr) << group;
+    for (int p = 0; p < view->TreeViewCount(); ++p) {
+      // The footings have no thermal parameters: their thermal page is not
+      // offered.
+      if (view->PageCaption(p) == "Thermal") {
+        EXPECT_FALSE(view->PageShown(p)) << group;
+        continue;
+      }
+      EXPECT_TRUE(view->PageShown(p)) << group << " page " << view->PageCaption(p);
+      if (view->IsPageControlView()) view->PageControl()->setCurrentIndex(p);
+      pages::TMaterialTree& tree = view->TreeView(p).Tree();
+      ASSERT_NE(view->TreeView(p).TreeController(), nullptr) << group << " page " << p;
+      int shownRows = 0;
+      for (pages::TVrkTreeNode* node : tree.VisibleNodes())
+        if (tree.NodeToIntrinsicProperty(*node, 2) != nullptr) ++shownRows;
+      EXPECT_GT(shownRows, 0) << group << " page " << view->PageCaption(p);
+      QTest::qWait(20);
+      EXPECT_GT(MaterialSetsColourCount(tree.viewport()->grab().toImage()), 4u) << group << " page " << p;
+    }
+  }
+  form->grab().save(QString::fromStdString(MaterialSetsPicture("material_sets_" + folder + ".png").string()));
+}
+
+TEST(MaterialSetsWindow, DISABLED_EveryPage2DInChild) {
+  WalkEveryMaterialPage(files::pt2DX, "footing2d", "footing2d.v2dx");
+}
+TEST(MaterialSetsWindow, DISABLED_EveryPage3DInChild) {
+  WalkEveryMaterialPage(files::pt3D, "footing3d", "footing3d.v3d");
+}
+TEST(MaterialSetsWindow, EveryPageOfBothFootings) {
+  test_support::RunInPrivateXServer("MaterialSetsWindow.DISABLED_EveryPage2DInChild", "1280x900x24");
+  test_support::RunInPrivateXServer("MaterialSetsWindow.DISABLED_EveryPage3DInChild", "1280x900x24");
 }
 
 TEST(MaterialSetsWindow, DISABLED_MaterialInformationInChild) { CheckMaterialInformation(); }

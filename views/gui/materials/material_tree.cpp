@@ -97,6 +97,7 @@ void TMaterialTreeRenderer::SynchronizeGUI() {
   TMaterialTree& tree = MaterialTree();
   for (auto& node : tree.HiddenRoot().Children) UpdateVisibility(*node);
   tree.viewport()->update();
+  if (tree.OnRowsShownChanged) tree.OnRowsShownChanged();
 }
 
 bool TMaterialTreeRenderer::UpdateVisibility(TVrkTreeNode& node) {
@@ -277,6 +278,12 @@ void TMaterialTree::InitNode(TVrkTreeNode& node, int& childCount) {
     childCount = group != nullptr ? group->ItemCount() : 0;
   }
   if (OnPropertyInTreeChanged) OnPropertyInTreeChanged();
+}
+
+bool TMaterialTree::HasShownRows() const {
+  for (const auto& node : HiddenRoot().Children)
+    if (node->Visible) return true;
+  return false;
 }
 
 void TMaterialTree::SetReadOnly(bool value) {

@@ -116,6 +116,10 @@ class TMaterialTree : public TVrkVirtualTree {
   // After every node initialisation and after a change of a shown
   // parameter.
   std::function<void()> OnPropertyInTreeChanged;
+  // After the rows' visibility was recomputed.
+  std::function<void()> OnRowsShownChanged;
+  // Whether any row or group is shown.
+  bool HasShownRows() const;
 
   static constexpr int kHeaderHeight = 25;
   static constexpr int kIndent = 15;

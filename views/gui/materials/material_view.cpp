@@ -113,6 +113,7 @@ TMaterialView::TMaterialView(QWidget* parent, const std::vector<const om::TClass
   }
   for (const om::TClassDescriptor* family : families) {
     auto* view = new TMaterialTreeView(FIsPageControlView ? nullptr : this, readOnly, *family);
+    view->Tree().OnRowsShownChanged = [this] { UpdateShownPages(); };
     view->OnPropertyInViewChanged = [this](TMaterialTreeView* changed) {
       const auto at = std::find(FTreeViews.begin(), FTreeViews.end(), changed);
       if (FIsPageControlView && at != FTreeViews.end())
@@ -139,7 +140,34 @@ TMaterialView::TMaterialView(QWidget* parent, const std::vector<const om::TClass
 TMaterialView::~TMaterialView() {
   // A later change of the set's soil model must not reach a freed view.
   if (FObservedSoil != nullptr) FObservedSoil->OnChangeOfStrategyClass = nullptr;
-  for (TMaterialTreeView* view : FTreeViews) view->OnPropertyInViewChanged = nullptr;
+  for (TMaterialTreeView* view : FTreeViews) {
+    view->OnPropertyInViewChanged = nullptr;
+    view->Tree().OnRowsShownChanged = nullptr;
+  }
+}
+
+bool TMaterialView::PageShown(int index) const {
+  if (index < 0 || index >= TreeViewCount()) return false;
+  return !FIsPageControlView || FPageControl->isTabVisible(index);
+}
+
+void TMaterialView::UpdateShownPages() {
+  if (!FIsPageControlView || FMaterials == nullptr) return;
+  for (int i = 0; i < TreeViewCount(); ++i) FPageControl->setTabVisible(i, TreeView(i).Tree().HasShownRows());
+  if (!PageShown(FPageControl->currentIndex()))
+    for (int i = 0; i < TreeViewCount(); ++i)
+      if (PageShown(i)) {
+        FPageControl->setCurrentIndex(i);
+        break;
+      }
+  FNextObservable->NotifyObservers();
+}
+
+int TMaterialView::NextShownPage(int step) const {
+  if (!FIsPageControlView) return -1;
+  for (int i = FPageControl->currentIndex() + step; i >= 0 && i < TreeViewCount(); i += step)
+    if (PageShown(i)) return i;
+  return -1;
 }
 
 void TMaterialView::SetMaterial(mat::TVrkMaterial* material) {
@@ -160,6 +188,7 @@ void TMaterialView::SetMaterials(const mat::TVrkMaterialListFilter& materials) {
   }
   // The old copy goes only once no tree shows it any more.
   FMaterials = std::move(copy);
+  UpdateShownPages();
   if (FObservedSoil != nullptr) FObservedSoil->OnChangeOfStrategyClass = nullptr;
   FObservedSoil = FMaterials->Count() > 0 ? dynamic_cast<mat::TMatSoil*>(FMaterials->GetMaterial(0)) : nullptr;
   if (FObservedSoil != nullptr) FObservedSoil->OnChangeOfStrategyClass = [this](mat::TMatSoil*) { SoilModelChanged(); };
@@ -167,6 +196,7 @@ void TMaterialView::SetMaterials(const mat::TVrkMaterialListFilter& materials) {
 
 void TMaterialView::SoilModelChanged() {
   for (TMaterialTreeView* view : FTreeViews) view->UpdateTreeController();
+  UpdateShownPages();
 }
 
 TMaterialTreeView* TMaterialView::ActiveTreeView() const {
@@ -203,24 +233,24 @@ void TMaterialView::SetPageModified(int index, bool value) {
 }
 
 void TMaterialView::Next() {
-  if (FIsPageControlView && FPageControl->currentIndex() < FPageControl->count() - 1)
-    FPageControl->setCurrentIndex(FPageControl->currentIndex() + 1);
+  if (const int next = NextShownPage(1); next >= 0) FPageControl->setCurrentIndex(next);
   FNextObservable->NotifyObservers();
 }
 
 void TMaterialView::Previous() {
-  if (FIsPageControlView && FPageControl->currentIndex() > 0)
-    FPageControl->setCurrentIndex(FPageControl->currentIndex() - 1);
+  if (const int previous = NextShownPage(-1); previous >= 0) FPageControl->setCurrentIndex(previous);
   FNextObservable->NotifyObservers();
 }
 
-bool TMaterialView::NextVisible() const { return FIsPageControlView && FPageControl->count() > 1; }
-
-bool TMaterialView::NextEnabled() const {
-  return FIsPageControlView && FPageControl->currentIndex() < FPageControl->count() - 1;
+bool TMaterialView::NextVisible() const {
+  int shown = 0;
+  for (int i = 0; i < TreeViewCount(); ++i) shown += PageShown(i) ? 1 : 0;
+  return FIsPageControlView && shown > 1;
 }
 
-bool TMaterialView::PreviousEnabled() const { return FIsPageControlView && FPageControl->currentIndex() > 0; }
+bool TMaterialView::NextEnabled() const { return NextShownPage(1) >= 0; }
+
+bool TMaterialView::PreviousEnabled() const { return NextShownPage(-1) >= 0; }
 
 void TMaterialView::SetActiveParameter(mat::TMatPropKind kind, int indexer) {
   for (std::size_t i = 0; i < FTreeViews.size(); ++i)

@@ -93,7 +93,10 @@ class TMaterialView : public QWidget {
   // The active page carries no mark: marking it does nothing.
   void SetPageModified(int index, bool value);
 
-  // Next and Previous select the next (previous) page, then notify.
+  // A page whose tree shows no row (a thermal page of sets without thermal
+  // parameters) is not offered; Next and Previous pass it by.
+  bool PageShown(int index) const;
+  // Next and Previous select the next (previous) shown page, then notify.
   void Next();
   void Previous();
   bool NextVisible() const;
@@ -109,6 +112,9 @@ class TMaterialView : public QWidget {
 
  private:
   void SoilModelChanged();
+  void UpdateShownPages();
+  // The shown page after (before) the active one; -1 for none.
+  int NextShownPage(int step) const;
 
   std::vector<TMaterialTreeView*> FTreeViews;
   vrk::materials::TVrkMaterial* FMaterial = nullptr;

@@ -146,6 +146,29 @@ TEST_F(MaterialViewTest, SoilPagesCarryTheirCaptionsMarksAndFollowTheSoilModel) 
   view.PageControl()->setCurrentIndex(initial);
   EXPECT_EQ(view.PageCaption(initial), "Initial");
 
+  // A page whose rows are all unpublished is not offered and Next passes
+  // it by: these sets publish no thermal parameter.
+  const int thermal = 3;
+  ASSERT_EQ(view.PageCaption(thermal), "Thermal");
+  EXPECT_FALSE(view.PageShown(thermal));
+  view.PageControl()->setCurrentIndex(2);
+  view.Next();
+  EXPECT_EQ(view.PageControl()->currentIndex(), 4) << "past the thermal page";
+  view.Previous();
+  EXPECT_EQ(view.PageControl()->currentIndex(), 2);
+  // Publishing one of its rows (and the end of the set's update) offers it.
+  objectmodel::TVrkIntrinsicProperty* conductivity = soil.GetIntrinsicPropertyByEnum(mat::ppThermalConductivity);
+  ASSERT_NE(conductivity, nullptr);
+  conductivity->SetNotPublished(false);
+  soil.EndUpdateObservable().NotifyObservers();
+  EXPECT_TRUE(view.PageShown(thermal));
+  view.Next();
+  EXPECT_EQ(view.PageControl()->currentIndex(), thermal);
+  conductivity->SetNotPublished(true);
+  soil.EndUpdateObservable().NotifyObservers();
+  EXPECT_FALSE(view.PageShown(thermal));
+  EXPECT_NE(view.PageControl()->currentIndex(), thermal) << "a page that goes is left";
+
   // The parameters page shows the Mohr-Coulomb tree; another soil model
   // switches every page to that model's controllers.
   EXPECT_EQ(view.TreeView(1).TreeController()->ClassType().ClassName(), "TMohrCoulombParametersTreeController");
