@@ -17,6 +17,7 @@
 #include "objectmodel/observer.h"
 #include "objectmodel/property_kinds.h"
 #include "views/gui/materials/property_row_viewers.h"
+#include "views/gui/materials/tree_edit_link.h"
 
 namespace vrk::views::gui::materials {
 
@@ -213,6 +214,8 @@ TMaterialTree::TMaterialTree(QWidget* parent, const mat::TMaterialColumnsDefinit
 }
 
 TMaterialTree::~TMaterialTree() {
+  FActiveEditLink.reset();
+  FReleasedEditLinks.clear();
   FMaterialsObserver->DetachFromAll();
   FActualColumns.clear();
 }
@@ -341,6 +344,58 @@ bool TMaterialTree::ValueCellIsLocked(const TVrkTreeNode& node, int column) cons
   if (FActualColumns[static_cast<std::size_t>(column)].Material == nullptr) return true;
   const om::TVrkIntrinsicProperty* property = NodeToIntrinsicProperty(node, column);
   return property == nullptr || property->ReadOnly() || property->NotPublished();
+}
+
+void TMaterialTree::FocusChanged(TVrkTreeNode* node, int column) {
+  if (node == nullptr || FReadOnly) return;
+  const om::TVrkIntrinsicProperty* property = NodeToIntrinsicProperty(*node, column);
+  if (property == nullptr || property->ReadOnly() || !CanEditCell(*node, column)) return;
+  StartEdit(*node, column);
+}
+
+void TMaterialTree::StartEdit(TVrkTreeNode& node, int column) {
+  om::TVrkIntrinsicProperty* property = NodeToIntrinsicProperty(node, column);
+  mat::TVrkMaterial* material = ColumnMaterial(column);
+  const mat::TTreeDefinitionNode* definition = DefinitionOf(node);
+  const mat::TTreeNodeViewer* viewer = definition != nullptr ? definition->TreeNodeViewer(material) : nullptr;
+  if (property == nullptr || viewer == nullptr || !viewer->AllowInlineEditor()) return;
+  auto link = std::make_unique<TIPVirtualTreeViewEditLink>(property, material);
+  link->Interpreter = Interpreter;
+  if (!link->PrepareEdit(*this, node, column)) return;
+  link->OnEndEditRequest = [this] { EndCurrentEdit(); };
+  link->OnCancelEditRequest = [this] { CancelCurrentEdit(); };
+  link->OnNavigate = [this](int key) {
+    if (key == Qt::Key_Up || key == Qt::Key_Down)
+      KeyPress_FocusNextNodeVertical(key == Qt::Key_Down, nullptr, -1);
+    else
+      KeyPress_FocusNextNodeHorizontal(key == Qt::Key_Right);
+  };
+  link->SetBounds(CellRect(node, column));
+  FActiveEditLink = std::move(link);
+  FActiveEditLink->BeginEdit();
+}
+
+bool TMaterialTree::EndCurrentEdit() {
+  if (FActiveEditLink == nullptr) return true;
+  if (!FActiveEditLink->EndEdit()) return false;
+  FReleasedEditLinks.push_back(std::move(FActiveEditLink));
+  ReleaseEditLinkLater();
+  setFocus(Qt::OtherFocusReason);
+  viewport()->update();
+  return true;
+}
+
+void TMaterialTree::CancelCurrentEdit() {
+  if (FActiveEditLink == nullptr) return;
+  FActiveEditLink->CancelEdit();
+  FReleasedEditLinks.push_back(std::move(FActiveEditLink));
+  ReleaseEditLinkLater();
+  viewport()->update();
+}
+
+void TMaterialTree::ReleaseEditLinkLater() {
+  QMetaObject::invokeMethod(
+      this, [this] { FReleasedEditLinks.clear(); }, Qt::QueuedConnection);
 }
 
 void TMaterialTree::LeaveByTab(bool forward) {

@@ -8,9 +8,10 @@
 // publishes its property, a group while one of its rows shows) and the
 // texts.
 //
-// The trees here are shown read-only or edited only by toggling a Boolean
-// cell with a click; inline editors are not part of the program yet.
-// The tree does not own the sets, the filter or the definition: the filter
+// An editable tree (not ReadOnly) opens the property's inline editor when a
+// writable value cell takes the focus, and toggles a Boolean with one
+// click; the program's windows show their trees read-only. The tree does
+// not own the sets, the filter or the definition: the filter
 // and the sets must outlive it, the definition is the controller's.
 // User-interface thread only.
 
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "materials/pages/material_tree_controller.h"
 #include "materials/pages/material_tree_definition.h"
@@ -27,11 +29,13 @@
 namespace vrk::objectmodel {
 class TObserver;
 class TVrkIntrinsicProperty;
+class TVrkInterpreter_Virtual;
 }  // namespace vrk::objectmodel
 
 namespace vrk::views::gui::materials {
 
 class TMaterialTree;
+class TIPVirtualTreeViewEditLink;
 
 // The caption column's band colours by level (1 to 3) and by whether the
 // node's index among its siblings is even; the neutral cell colour.
@@ -112,6 +116,13 @@ class TMaterialTree : public TVrkVirtualTree {
   // or not published).
   bool ValueCellIsLocked(const TVrkTreeNode& node, int column) const;
   void LeaveByTab(bool forward) override;
+  bool EndCurrentEdit() override;
+  // Cancels the current edit: the property keeps its value.
+  void CancelCurrentEdit();
+  // The link of the open edit; nil while none is open.
+  TIPVirtualTreeViewEditLink* ActiveEditLink() const { return FActiveEditLink.get(); }
+  // With an interpreter, edits run as command text ("set", "rename").
+  objectmodel::TVrkInterpreter_Virtual* Interpreter = nullptr;
 
   // After every node initialisation and after a change of a shown
   // parameter.
@@ -129,12 +140,17 @@ class TMaterialTree : public TVrkVirtualTree {
   QRect ContentRect(const TVrkTreeNode& node, int column, const QRect& cellRect) const override;
   bool CellClicked(TVrkTreeNode& node, int column, const QPoint& position) override;
   void changeEvent(QEvent* event) override;
+  void FocusChanged(TVrkTreeNode* node, int column) override;
   void showEvent(QShowEvent* event) override;
 
  private:
   void RebuildColumns();
   void ParameterChanged(objectmodel::TRootObject* sender);
   void UpdateDefaultNodeHeight();
+  void StartEdit(TVrkTreeNode& node, int column);
+  // Frees the links of ended edits from the event loop, never inside one of
+  // their own handlers.
+  void ReleaseEditLinkLater();
 
   TMaterialTreeRenderer* FMaterialTreeRenderer = nullptr;
   const vrk::materials::TVrkMaterialListFilter* FMaterials = nullptr;
@@ -143,6 +159,8 @@ class TMaterialTree : public TVrkVirtualTree {
   vrk::materials::TActualColumsArray FActualColumns;
   const vrk::materials::TTreeDefinitionGroup* FRoot = nullptr;
   bool FReadOnly = false;
+  std::unique_ptr<TIPVirtualTreeViewEditLink> FActiveEditLink;
+  std::vector<std::unique_ptr<TIPVirtualTreeViewEditLink>> FReleasedEditLinks;
 };
 
 }  // namespace vrk::views::gui::materials

@@ -393,6 +393,7 @@ TVrkTreeNode* TVrkVirtualTree::FocusedNode() const { return NodeOf(currentIndex(
 int TVrkVirtualTree::FocusedColumn() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
 
 void TVrkVirtualTree::SetFocusedCell(TVrkTreeNode* node, int column) {
+  if (!EndCurrentEdit()) return;
   if (node == nullptr) {
     setCurrentIndex({});
   } else {
@@ -473,7 +474,7 @@ void TVrkVirtualTree::KeyPress_FocusNextNodeVertical(bool down, TVrkTreeNode* st
       KeyPress_FocusNextNodeVertical(false, rows.back(), columnIndex - 1);
   }
   if (startNode == nullptr) {
-    if (FocusedNode() == focusedNode && FocusedColumn() == focusedColumn) LeaveByTab(down);
+    if (FocusedNode() == focusedNode && FocusedColumn() == focusedColumn && EndCurrentEdit()) LeaveByTab(down);
     viewport()->update();
   }
 }

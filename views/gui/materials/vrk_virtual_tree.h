@@ -126,8 +126,12 @@ class TVrkVirtualTree : public QTreeView {
   // ---- focus ----
   TVrkTreeNode* FocusedNode() const;
   int FocusedColumn() const;
-  // Focuses the cell (nil node: no focus).
+  // Focuses the cell (nil node: no focus); nothing when the current edit
+  // cannot end (its editor refuses what was typed).
   void SetFocusedCell(TVrkTreeNode* node, int column);
+  // Ends the current inline edit; false when it stays open. True without
+  // one (the base has none).
+  virtual bool EndCurrentEdit() { return true; }
   bool IsReadOnly() const { return FIsReadOnly; }
   void SetIsReadOnly(bool value);
 
