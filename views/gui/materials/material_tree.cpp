@@ -16,6 +16,7 @@
 #include "objectmodel/intrinsic_property.h"
 #include "objectmodel/observer.h"
 #include "objectmodel/property_kinds.h"
+#include "views/gui/materials/material_property_controls.h"
 #include "views/gui/materials/property_row_viewers.h"
 #include "views/gui/materials/tree_edit_link.h"
 
@@ -78,7 +79,7 @@ TMaterialTreeRenderer::TMaterialTreeRenderer(TMaterialTree* owner)
         MaterialTree().setUpdatesEnabled(true);
       })) {}
 
-TMaterialTreeRenderer::~TMaterialTreeRenderer() = default;
+TMaterialTreeRenderer::~TMaterialTreeRenderer() { TMaterialPropertyControls::ReleaseCurrentControl(); }
 
 TMaterialTree& TMaterialTreeRenderer::MaterialTree() const { return static_cast<TMaterialTree&>(*Tree()); }
 
@@ -347,10 +348,13 @@ bool TMaterialTree::ValueCellIsLocked(const TVrkTreeNode& node, int column) cons
 }
 
 void TMaterialTree::FocusChanged(TVrkTreeNode* node, int column) {
-  if (node == nullptr || FReadOnly) return;
-  const om::TVrkIntrinsicProperty* property = NodeToIntrinsicProperty(*node, column);
-  if (property == nullptr || property->ReadOnly() || !CanEditCell(*node, column)) return;
-  StartEdit(*node, column);
+  if (node == nullptr) return;
+  om::TVrkIntrinsicProperty* property = NodeToIntrinsicProperty(*node, column);
+  if (property == nullptr) return;
+  if (!FReadOnly && !property->ReadOnly() && CanEditCell(*node, column)) StartEdit(*node, column);
+  // The side panel's control of the property (an XY list's points).
+  if (!property->ReadOnly() && !property->NotPublished())
+    TMaterialPropertyControls::SetActiveMaterialProperty(ColumnMaterial(column), property, FReadOnly);
 }
 
 void TMaterialTree::StartEdit(TVrkTreeNode& node, int column) {
@@ -400,6 +404,7 @@ void TMaterialTree::ReleaseEditLinkLater() {
 
 void TMaterialTree::LeaveByTab(bool forward) {
   SetFocusedCell(nullptr, -1);
+  TMaterialPropertyControls::ReleaseCurrentControl();
   TVrkVirtualTree::LeaveByTab(forward);
 }
 
