@@ -90,7 +90,7 @@ constexpr Qt::WindowFlags kMaterialSetsWindowFlags = Qt::Window | Qt::WindowStay
 
 TfrmMaterialSelection::TfrmMaterialSelection(QWidget* parent, const mat::TVrkMaterialList& materials,
                                              const std::vector<mat::TVrkMaterialClass>& classes)
-    : QWidget(parent),
+    : TfrVrkFrame(parent),
       FMaterials(materials),
       FMaterialsObserver(
           std::make_unique<objectmodel::TObserver>([this](objectmodel::TRootObject*) { ApplyViewCriteria(); })),

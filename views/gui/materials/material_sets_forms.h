@@ -21,6 +21,7 @@
 
 #include "materials/client/materials_group.h"
 #include "objectmodel/observer.h"
+#include "runtime/gui/vrk_frame.h"
 
 class QComboBox;
 class QLabel;
@@ -35,7 +36,7 @@ class TMaterialsTree;
 // The set type ("Soil and interfaces", "Plates", ... in a fixed order, as
 // far as the project has them), the group order (soil sets only) and the
 // tree of the chosen type's sets. Follows every change of the list.
-class TfrmMaterialSelection : public QWidget {
+class TfrmMaterialSelection : public runtime::gui::TfrVrkFrame {
   Q_OBJECT
  public:
   // "classes": the distinct classes of the list's sets; a new frame shows

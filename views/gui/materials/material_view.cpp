@@ -42,7 +42,7 @@ const std::string kModifiedMark = " *";
 // ---- one tree ----
 
 TMaterialTreeView::TMaterialTreeView(QWidget* parent, bool readOnly, const om::TClassDescriptor& family)
-    : QWidget(parent), FFamily(family) {
+    : TfrVrkFrame(parent), FFamily(family) {
   setObjectName(TreeViewName(family));
   const mat::TMaterialColumnsDefinition* columns = nullptr;
   // The family's columns: every page of this program has the same.
@@ -99,7 +99,7 @@ void TMaterialTreeView::RefreshTree() { FTree->viewport()->update(); }
 // ---- the view ----
 
 TMaterialView::TMaterialView(QWidget* parent, const std::vector<const om::TClassDescriptor*>& families, bool readOnly)
-    : QWidget(parent),
+    : TfrVrkFrame(parent),
       FNextObservable(std::make_unique<om::TObservable>()),
       FReadOnly(readOnly),
       FIsPageControlView(families.size() > 1) {

@@ -11,8 +11,6 @@
 // own the sets (they must outlive the view); a view owns its copy of the
 // filter it is given. User-interface thread only.
 
-#include <QWidget>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "materials/base/material.h"
 #include "materials/pages/material_tree_controller.h"
 #include "objectmodel/observer.h"
+#include "runtime/gui/vrk_frame.h"
 
 class QTabWidget;
 
@@ -33,7 +32,7 @@ class TMaterialTree;
 struct TVrkTreeNode;
 
 // One property tree of one page family.
-class TMaterialTreeView : public QWidget {
+class TMaterialTreeView : public runtime::gui::TfrVrkFrame {
   Q_OBJECT
  public:
   // "family" is the page's mandatory controller ancestor; its columns
@@ -66,7 +65,7 @@ class TMaterialTreeView : public QWidget {
   TMaterialTree* FTree;
 };
 
-class TMaterialView : public QWidget {
+class TMaterialView : public runtime::gui::TfrVrkFrame {
   Q_OBJECT
  public:
   // One tree view per family, in order; tabs only for more than one.
