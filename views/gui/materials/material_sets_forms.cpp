@@ -12,6 +12,7 @@
 #include "materials/base/material_list.h"
 #include "materials/soil/soil_material.h"
 #include "runtime/gui/translate_component.h"
+#include "views/gui/materials/material_property_controls.h"
 #include "views/gui/materials/material_view.h"
 #include "views/gui/materials/materials_tree.h"
 
@@ -79,6 +80,20 @@ QWidget* MakeBottomRow(QWidget& form, QPushButton*& next, QPushButton*& ok) {
   // Without a view of several pages Next does nothing: hidden.
   next->setVisible(false);
   return bottom;
+}
+
+// The side panel of the property controls (an XY list's points), closed
+// until a control opens in it.
+QWidget* MakeRightPanel(QWidget& form) {
+  auto* panel = new QWidget(&form);
+  panel->setObjectName("pnlRight");
+  QPalette colours = panel->palette();
+  colours.setColor(QPalette::Window, Qt::white);
+  panel->setPalette(colours);
+  panel->setAutoFillBackground(true);
+  panel->setFixedWidth(0);
+  TMaterialPropertyControls::SetParentControl(panel);
+  return panel;
 }
 
 constexpr Qt::WindowFlags kMaterialSetsWindowFlags = Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint |
@@ -249,6 +264,8 @@ TfrmOutputMaterials::TfrmOutputMaterials(QWidget* owner, const mat::TVrkMaterial
   auto* middle = new QHBoxLayout;
   middle->addWidget(list);
   middle->addWidget(FViewArea, 1);
+  FRightPanel = MakeRightPanel(*this);
+  middle->addWidget(FRightPanel);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(middle, 1);
@@ -281,6 +298,7 @@ void TfrmOutputMaterials::ShowSelectedMaterial(mat::TVrkMaterial* material) {
     FMaterialView->SetMaterial(material);
     FMaterialView->show();
   }
+  FRightPanel->setFixedWidth(0);
   UpdateNextButton();
 }
 
@@ -326,6 +344,8 @@ TfrmOutputMultiMaterials::TfrmOutputMultiMaterials(QWidget* owner, const mat::TV
   auto* middle = new QHBoxLayout;
   middle->addWidget(list);
   middle->addWidget(FViewArea, 1);
+  FRightPanel = MakeRightPanel(*this);
+  middle->addWidget(FRightPanel);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(middle, 1);
@@ -367,6 +387,7 @@ void TfrmOutputMultiMaterials::ShowSelectedGroup() {
     FMaterialView->SetMaterials(*FMaterialListFilter);
     FMaterialView->show();
   }
+  FRightPanel->setFixedWidth(0);
   UpdateNextButton();
 }
 

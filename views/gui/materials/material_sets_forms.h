@@ -8,7 +8,9 @@
 // first live in the frame TfrmMaterialSelection.
 //
 // The windows are modeless, stay on top and free themselves when closed.
-// They only read the sets: every view is read-only. Printing, copying and
+// They only read the sets: every view is read-only. A window's right-hand
+// panel takes the property controls of a focused writable property (the
+// points of an XY list), shown read-only. Printing, copying and
 // the display-units choice are not offered. The material list must outlive
 // a window (the opened project closes its windows before its data).
 // User-interface thread only.
@@ -98,6 +100,7 @@ class TfrmOutputMaterials : public QWidget {
   std::unique_ptr<TMaterialView> FMaterialView;
   TfrmMaterialSelection* FMaterialSelectionFrame;
   QWidget* FViewArea;
+  QWidget* FRightPanel;
   QPushButton* FNext;
   QPushButton* FOk;
 };
@@ -129,6 +132,7 @@ class TfrmOutputMultiMaterials : public QWidget {
   std::unique_ptr<objectmodel::TObserver> FNextObserver;
   std::unique_ptr<TMaterialView> FMaterialView;
   QWidget* FViewArea;
+  QWidget* FRightPanel;
   QLabel* FSetType;
   QListWidget* FMaterialTypes;
   QPushButton* FNext;

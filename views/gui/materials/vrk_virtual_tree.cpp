@@ -85,7 +85,10 @@ class TVrkTreeDelegate : public QStyledItemDelegate {
     row.setRight(std::max(option.rect.right(), FTree.viewport()->width()));
     painter->setClipRect(option.rect.united(content.intersected(row)));
     renderer->BeforeCellPaint(*painter, *node, index.column(), option.rect);
-    const bool focused = FTree.FocusedNode() == node && FTree.FocusedColumn() == index.column();
+    // Only a cell that may take the focus shows it (the view's own current
+    // index may stand on any cell).
+    const bool focused = FTree.FocusedNode() == node && FTree.FocusedColumn() == index.column() &&
+                         FTree.CanFocusCell(*node, index.column());
     painter->setFont(option.font);
     renderer->DrawNode(*painter, *node, index.column(), content, focused && FTree.hasFocus());
     if (focused) {

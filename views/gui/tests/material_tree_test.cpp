@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTreeView>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +156,33 @@ TEST_F(MaterialTreeTest, ThreePlatesShowSideBySideAndOnlyValuesTakeTheFocus) {
     EXPECT_EQ(tree.CanFocusCell(*name, column), column >= 2 && column <= 4) << column;
   // GetNode ignores the letter case of a row's name.
   EXPECT_EQ(tree.GetNode(mat::ppMaterialName, -1), name);
+}
+
+TEST_F(MaterialTreeTest, FixedColumnsStayWhileTheValuesScrollSideways) {
+  for (const char* name : {"A", "B", "C", "D", "E"}) AddPlate(name);
+  TMaterialTree& tree = PlateTree({FList->GetMaterial(0)}, true);
+  tree.window()->resize(420, 400);
+  QTest::qWait(20);
+  auto* frozen = tree.findChild<QTreeView*>("FrozenColumns");
+  ASSERT_NE(frozen, nullptr);
+  EXPECT_FALSE(frozen->isVisible()) << "nothing scrolled: the tree's own fixed cells show";
+  EXPECT_EQ(tree.FixedColumnsWidth(), 175 + 50);
+  ASSERT_GT(tree.horizontalScrollBar()->maximum(), 0) << "five value columns do not fit";
+  tree.horizontalScrollBar()->setValue(tree.horizontalScrollBar()->maximum());
+  QTest::qWait(20);
+  EXPECT_TRUE(frozen->isVisible()) << "the fixed columns stay in front";
+  if (const char* pictures = std::getenv("VRK_TEST_PICTURES"))
+    tree.window()->grab().save(QString(pictures) + "/material_tree_scrolled.png");
+  EXPECT_EQ(frozen->width(), 175 + 50);
+  EXPECT_FALSE(frozen->isColumnHidden(0));
+  EXPECT_TRUE(frozen->isColumnHidden(2));
+  // Scrolling to a fixed column does nothing.
+  EXPECT_FALSE(tree.ScrollColumnIntoView(0));
+  EXPECT_FALSE(tree.ScrollColumnIntoView(1));
+  EXPECT_TRUE(tree.ScrollColumnIntoView(3));
+  // Both views scroll down together.
+  tree.verticalScrollBar()->setValue(tree.verticalScrollBar()->maximum());
+  EXPECT_EQ(frozen->verticalScrollBar()->value(), tree.verticalScrollBar()->value());
 }
 
 TEST_F(MaterialTreeTest, UnpublishedRowsAndTheirEmptiedGroupDisappear) {

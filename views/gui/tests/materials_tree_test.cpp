@@ -23,7 +23,11 @@
 #include "materials/structures/plate_materials.h"
 #include "objectmodel/enum_property.h"
 #include "objectmodel/object_manager.h"
+#include "objectmodel/property_kinds.h"
+#include "objectmodel/table_property.h"
+#include "views/gui/materials/material_property_controls.h"
 #include "views/gui/materials/material_sets_forms.h"
+#include "views/gui/materials/material_tree.h"
 #include "views/gui/materials/material_view.h"
 #include "views/gui/materials/materials_tree.h"
 
@@ -169,6 +173,35 @@ TEST_F(MaterialsTreeTest, TheWindowOffersTheSetTypesInOrderAndShowsTheChosenSet)
   QTest::mouseClick(form->btnOk(), Qt::LeftButton);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(MaterialsTreeTest, TheWindowsRightPanelShowsACurveReadOnly) {
+  mat::TVrkMaterial& spring = Add(&mat::TMatSpring::StaticClass(), "Spring");
+  if (auto* linear = dynamic_cast<objectmodel::TIPBoolean*>(spring.GetIntrinsicPropertyByEnum(mat::ppIsLinear)))
+    linear->SetValue(false);
+  auto* list = dynamic_cast<objectmodel::TIPXYList*>(spring.GetIntrinsicPropertyByEnum(mat::ppXYListNu));
+  ASSERT_NE(list, nullptr);
+  list->SetValues(std::vector<double>{0, 0, 1, 5});
+  QPointer<TfrmOutputMaterials> form = ShowMaterialsForm(nullptr, *FList);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.data()));
+  ASSERT_NE(form->MaterialView(), nullptr);
+  auto* panel = form->findChild<QWidget*>("pnlRight");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->width(), 0) << "closed at first";
+  TMaterialTree& tree = form->MaterialView()->TreeView(0).Tree();
+  TVrkTreeNode* curve = tree.GetNode(mat::ppXYListNu, -1);
+  ASSERT_NE(curve, nullptr);
+  tree.SetFocusedCell(curve, 2);
+  auto* control = dynamic_cast<TMaterialPropertyXYList*>(TMaterialPropertyControls::CurrentControl());
+  ASSERT_NE(control, nullptr) << "the curve's points beside the tree";
+  EXPECT_EQ(panel->width(), 273);
+  EXPECT_FALSE(control->btnAdd()->isEnabled()) << "the window only reads the sets";
+  EXPECT_EQ(control->Points().size(), 2u);
+  EXPECT_EQ(tree.ActiveEditLink(), nullptr) << "no editor in a read-only view";
+  form->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(form.isNull());
+  EXPECT_EQ(TMaterialPropertyControls::CurrentControl(), nullptr) << "released with the view";
 }
 
 }  // namespace
