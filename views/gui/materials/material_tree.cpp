@@ -17,6 +17,7 @@
 #include "objectmodel/observer.h"
 #include "objectmodel/property_kinds.h"
 #include "views/gui/materials/material_property_controls.h"
+#include "views/gui/materials/property_editors.h"
 #include "views/gui/materials/property_row_viewers.h"
 #include "views/gui/materials/tree_edit_link.h"
 
@@ -395,6 +396,22 @@ void TMaterialTree::CancelCurrentEdit() {
   FReleasedEditLinks.push_back(std::move(FActiveEditLink));
   ReleaseEditLinkLater();
   viewport()->update();
+}
+
+void TMaterialTree::scrollContentsBy(int dx, int dy) {
+  TVrkVirtualTree::scrollContentsBy(dx, dy);
+  if (dx == 0 || FActiveEditLink == nullptr || FActiveEditLink->Editor() == nullptr) return;
+  QWidget* control = FActiveEditLink->Editor()->Control();
+  const int column = FocusedColumn();
+  if (control == nullptr || column < 0 || column >= static_cast<int>(FActualColumns.size()) ||
+      FActualColumns[static_cast<std::size_t>(column)].Fixed || FixedColumnsWidth() <= 0)
+    return;
+  if (control->geometry().left() < FixedColumnsWidth()) {
+    control->hide();
+  } else if (!control->isVisible()) {
+    control->show();
+    control->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void TMaterialTree::ReleaseEditLinkLater() {

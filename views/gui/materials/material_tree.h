@@ -141,6 +141,9 @@ class TMaterialTree : public TVrkVirtualTree {
   bool CellClicked(TVrkTreeNode& node, int column, const QPoint& position) override;
   void changeEvent(QEvent* event) override;
   void FocusChanged(TVrkTreeNode* node, int column) override;
+  // An open editor scrolled under the fixed columns hides, and shows again
+  // with the focus when it comes back.
+  void scrollContentsBy(int dx, int dy) override;
   void showEvent(QShowEvent* event) override;
 
  private:

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -179,6 +180,22 @@ TEST_F(MaterialTreeEditingTest, DownInTheLastEditableCellEndsTheEditAndLeavesThe
   QTest::keyClick(Tree->ActiveEditLink()->Editor()->Control(), Qt::Key_Up);
   EXPECT_EQ(Tree->ActiveEditLink(), nullptr);
   EXPECT_FALSE(Tree->hasFocus());
+  QCoreApplication::processEvents();
+}
+
+TEST_F(MaterialTreeEditingTest, AnEditorScrolledUnderTheFixedColumnsHidesAndComesBack) {
+  FWindow->resize(330, 600);
+  QTest::qWait(20);
+  QLineEdit* name = OpenLineEditor("MaterialName");
+  ASSERT_NE(name, nullptr);
+  ASSERT_TRUE(name->isVisible());
+  ASSERT_GT(Tree->horizontalScrollBar()->maximum(), 0);
+  Tree->horizontalScrollBar()->setValue(Tree->horizontalScrollBar()->maximum());
+  EXPECT_FALSE(name->isVisible()) << "under the fixed columns";
+  Tree->horizontalScrollBar()->setValue(0);
+  EXPECT_TRUE(name->isVisible());
+  EXPECT_TRUE(name->hasFocus());
+  Tree->EndCurrentEdit();
   QCoreApplication::processEvents();
 }
 
