@@ -183,6 +183,20 @@ TEST_F(MaterialTreeEditingTest, DownInTheLastEditableCellEndsTheEditAndLeavesThe
   QCoreApplication::processEvents();
 }
 
+TEST_F(MaterialTreeEditingTest, LeftInTheMiddleOfTheTextStaysInTheEditor) {
+  QLineEdit* name = OpenLineEditor("MaterialName");
+  ASSERT_NE(name, nullptr);
+  TVrkTreeNode* row = Row("MaterialName");
+  name->deselect();
+  name->setCursorPosition(2);
+  QTest::keyClick(name, Qt::Key_Left);
+  EXPECT_EQ(Tree->FocusedNode(), row);
+  EXPECT_EQ(name->cursorPosition(), 1) << "the caret moved, the cell stayed";
+  EXPECT_NE(Tree->ActiveEditLink(), nullptr);
+  Tree->EndCurrentEdit();
+  QCoreApplication::processEvents();
+}
+
 TEST_F(MaterialTreeEditingTest, AnEditorScrolledUnderTheFixedColumnsHidesAndComesBack) {
   FWindow->resize(330, 600);
   QTest::qWait(20);
