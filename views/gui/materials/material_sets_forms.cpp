@@ -96,6 +96,13 @@ QWidget* MakeRightPanel(QWidget& form) {
   return panel;
 }
 
+// The sets of the list, in order: what a window built its nodes from.
+std::vector<const mat::TVrkMaterial*> SetsOf(const mat::TVrkMaterialList& materials) {
+  std::vector<const mat::TVrkMaterial*> sets;
+  for (int i = 0; i < materials.Count(); ++i) sets.push_back(materials.GetMaterial(i));
+  return sets;
+}
+
 constexpr Qt::WindowFlags kMaterialSetsWindowFlags = Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint |
                                                      Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 
@@ -108,7 +115,7 @@ TfrmMaterialSelection::TfrmMaterialSelection(QWidget* parent, const mat::TVrkMat
     : TfrVrkFrame(parent),
       FMaterials(materials),
       FMaterialsObserver(
-          std::make_unique<objectmodel::TObserver>([this](objectmodel::TRootObject*) { ApplyViewCriteria(); })),
+          std::make_unique<objectmodel::TObserver>([this](objectmodel::TRootObject*) { MaterialsChanged(); })),
       FGroupingOrder(mat::goModelType) {
   setObjectName("frmMaterialSelection");
   auto* setTypeLabel = new QLabel(Tr("Set type"), this);
@@ -194,7 +201,30 @@ void TfrmMaterialSelection::cbGroupOrderChange() {
   ApplyViewCriteria();
 }
 
+void TfrmMaterialSelection::MaterialsChanged() {
+  if (SetsOf(FMaterials) == FShownSets) {
+    ApplyViewCriteria();
+    return;
+  }
+  // Sets came or went (a phase's materials read again): nothing may keep
+  // pointing at the old ones; the tree is rebuilt once the list settled.
+  FMaterialsTree->ClearView();
+  FShownSets.clear();
+  NotifySelectionUpdate();
+  if (FRebuildPending) return;
+  FRebuildPending = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FRebuildPending = false;
+        ApplyViewCriteria();
+        SelectFirstNode();
+      },
+      Qt::QueuedConnection);
+}
+
 void TfrmMaterialSelection::ApplyViewCriteria() {
+  FShownSets = SetsOf(FMaterials);
   FMaterialsTree->SetViewCriteria(FSelectedMaterialClass,
                                   static_cast<mat::TGroupingOrder>(std::max(FGroupOrder->currentIndex(), 0)));
   NotifySelectionUpdate();
@@ -313,6 +343,8 @@ TfrmOutputMultiMaterials::TfrmOutputMultiMaterials(QWidget* owner, const mat::TV
       FProjectMaterials(projectMaterials),
       FReadOnly(readOnly),
       FMaterialGroups(std::make_unique<mat::TMaterialsGroupList>(projectMaterials)),
+      FMaterialsObserver(
+          std::make_unique<objectmodel::TObserver>([this](objectmodel::TRootObject*) { MaterialsChanged(); })),
       FNextObserver(
           std::make_unique<objectmodel::TObserver>([this](objectmodel::TRootObject*) { UpdateNextButton(); })) {
   setObjectName("frmOutputMultiMaterials");
@@ -351,14 +383,9 @@ TfrmOutputMultiMaterials::TfrmOutputMultiMaterials(QWidget* owner, const mat::TV
   layout->addLayout(middle, 1);
   layout->addWidget(bottom);
 
-  // The groups, sorted by their names.
-  for (int i = 0; i < FMaterialGroups->Count(); ++i) {
-    mat::TMaterialsGroup& group = FMaterialGroups->Group(i);
-    auto* item = new QListWidgetItem(QString::fromStdString(group.FullyQualifiedName()));
-    item->setData(kGroupPointerRole, QVariant::fromValue(reinterpret_cast<quintptr>(&group)));
-    FMaterialTypes->addItem(item);
-  }
+  FillGroupList();
   connect(FMaterialTypes, &QListWidget::currentRowChanged, this, [this] { ShowSelectedGroup(); });
+  const_cast<mat::TVrkMaterialList&>(FProjectMaterials).AttachObserver(FMaterialsObserver.get());
   connect(FNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
   connect(FOk, &QPushButton::clicked, this, &QWidget::close);
   runtime::gui::TranslateComponentTexts(this);
@@ -366,8 +393,55 @@ TfrmOutputMultiMaterials::TfrmOutputMultiMaterials(QWidget* owner, const mat::TV
 }
 
 TfrmOutputMultiMaterials::~TfrmOutputMultiMaterials() {
+  FMaterialsObserver->DetachFromAll();
   FNextObserver->DetachFromAll();
   FMaterialView.reset();
+}
+
+void TfrmOutputMultiMaterials::FillGroupList() {
+  FShownSets = SetsOf(FProjectMaterials);
+  const QSignalBlocker hold(FMaterialTypes);
+  FMaterialTypes->clear();
+  // The groups, sorted by their names.
+  for (int i = 0; i < FMaterialGroups->Count(); ++i) {
+    mat::TMaterialsGroup& group = FMaterialGroups->Group(i);
+    auto* item = new QListWidgetItem(QString::fromStdString(group.FullyQualifiedName()));
+    item->setData(kGroupPointerRole, QVariant::fromValue(reinterpret_cast<quintptr>(&group)));
+    FMaterialTypes->addItem(item);
+  }
+}
+
+void TfrmOutputMultiMaterials::MaterialsChanged() {
+  if (SetsOf(FProjectMaterials) == FShownSets) return;
+  // Sets came or went (a phase's materials read again): the view and the
+  // groups go at once, and come back once the list settled, on the group of
+  // the same name when there still is one.
+  const QString shown = FMaterialTypes->currentItem() != nullptr ? FMaterialTypes->currentItem()->text() : QString();
+  FNextObserver->DetachFromAll();
+  FMaterialView.reset();
+  FMaterialListFilter.reset();
+  {
+    const QSignalBlocker hold(FMaterialTypes);
+    FMaterialTypes->clear();
+  }
+  FMaterialGroups.reset();
+  FShownSets.clear();
+  UpdateNextButton();
+  if (FRebuildPending) return;
+  FRebuildPending = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this, shown] {
+        FRebuildPending = false;
+        FMaterialGroups = std::make_unique<mat::TMaterialsGroupList>(FProjectMaterials);
+        FillGroupList();
+        const auto same = FMaterialTypes->findItems(shown, Qt::MatchExactly);
+        if (!same.isEmpty())
+          FMaterialTypes->setCurrentItem(same.front());
+        else if (FMaterialTypes->count() > 0)
+          FMaterialTypes->setCurrentRow(0);
+      },
+      Qt::QueuedConnection);
 }
 
 void TfrmOutputMultiMaterials::ShowSelectedGroup() {

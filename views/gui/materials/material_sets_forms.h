@@ -7,6 +7,10 @@
 // side, one value column per set. The set-type and grouping controls of the
 // first live in the frame TfrmMaterialSelection.
 //
+// The windows follow the list: when sets come or go (a phase's materials
+// are read again), they drop at once whatever shows the old sets and
+// rebuild from the event loop.
+//
 // The windows are modeless, stay on top and free themselves when closed.
 // They only read the sets: every view is read-only. A window's right-hand
 // panel takes the property controls of a focused writable property (the
@@ -64,6 +68,7 @@ class TfrmMaterialSelection : public runtime::gui::TfrVrkFrame {
  private:
   void cbSetTypeChange();
   void cbGroupOrderChange();
+  void MaterialsChanged();
   void ApplyViewCriteria();
   void SelectFirstNode();
   void NotifySelectionUpdate();
@@ -77,6 +82,8 @@ class TfrmMaterialSelection : public runtime::gui::TfrVrkFrame {
   QComboBox* FGroupOrder;
   TMaterialsTree* FMaterialsTree;
   bool FFilling = false;
+  std::vector<const vrk::materials::TVrkMaterial*> FShownSets;
+  bool FRebuildPending = false;
 };
 
 class TfrmOutputMaterials : public QWidget {
@@ -124,10 +131,15 @@ class TfrmOutputMultiMaterials : public QWidget {
 
  private:
   void UpdateNextButton();
+  void FillGroupList();
+  void MaterialsChanged();
 
   const vrk::materials::TVrkMaterialList& FProjectMaterials;
   bool FReadOnly;
   std::unique_ptr<vrk::materials::TMaterialsGroupList> FMaterialGroups;
+  std::unique_ptr<objectmodel::TObserver> FMaterialsObserver;
+  std::vector<const vrk::materials::TVrkMaterial*> FShownSets;
+  bool FRebuildPending = false;
   std::unique_ptr<vrk::materials::TVrkMaterialListFilter> FMaterialListFilter;
   std::unique_ptr<objectmodel::TObserver> FNextObserver;
   std::unique_ptr<TMaterialView> FMaterialView;

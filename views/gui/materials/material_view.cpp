@@ -139,7 +139,7 @@ TMaterialView::TMaterialView(QWidget* parent, const std::vector<const om::TClass
 
 TMaterialView::~TMaterialView() {
   // A later change of the set's soil model must not reach a freed view.
-  if (FObservedSoil != nullptr) FObservedSoil->OnChangeOfStrategyClass = nullptr;
+  ForgetObservedSoil();
   for (TMaterialTreeView* view : FTreeViews) {
     view->OnPropertyInViewChanged = nullptr;
     view->Tree().OnRowsShownChanged = nullptr;
@@ -189,9 +189,20 @@ void TMaterialView::SetMaterials(const mat::TVrkMaterialListFilter& materials) {
   // The old copy goes only once no tree shows it any more.
   FMaterials = std::move(copy);
   UpdateShownPages();
-  if (FObservedSoil != nullptr) FObservedSoil->OnChangeOfStrategyClass = nullptr;
+  ForgetObservedSoil();
   FObservedSoil = FMaterials->Count() > 0 ? dynamic_cast<mat::TMatSoil*>(FMaterials->GetMaterial(0)) : nullptr;
-  if (FObservedSoil != nullptr) FObservedSoil->OnChangeOfStrategyClass = [this](mat::TMatSoil*) { SoilModelChanged(); };
+  if (FObservedSoil != nullptr) {
+    FObservedSoil->OnChangeOfStrategyClass = [this](mat::TMatSoil*) { SoilModelChanged(); };
+    // A set freed before the view: the view forgets it then.
+    FObservedSoil->AddPermanentDestroyCallback(this, [this](om::TVrkObject*) { FObservedSoil = nullptr; });
+  }
+}
+
+void TMaterialView::ForgetObservedSoil() {
+  if (FObservedSoil == nullptr) return;
+  FObservedSoil->OnChangeOfStrategyClass = nullptr;
+  FObservedSoil->RemovePermanentDestroyCallbacksOf(this);
+  FObservedSoil = nullptr;
 }
 
 void TMaterialView::SoilModelChanged() {

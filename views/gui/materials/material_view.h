@@ -111,6 +111,7 @@ class TMaterialView : public runtime::gui::TfrVrkFrame {
 
  private:
   void SoilModelChanged();
+  void ForgetObservedSoil();
   void UpdateShownPages();
   // The shown page after (before) the active one; -1 for none.
   int NextShownPage(int step) const;

@@ -181,6 +181,12 @@ void TMaterialsTree::SetViewCriteria(mat::TVrkMaterialClass materialClass, mat::
   FullExpand();
 }
 
+void TMaterialsTree::ClearView() {
+  Clear();
+  FNodeData.clear();
+  FMaterialsFilter.reset();
+}
+
 void TMaterialsTree::InitNode(TVrkTreeNode& node, int& childCount) {
   TMaterialsTreeNodeData& data = FNodeData.emplace_back();
   node.Data = &data;

@@ -47,6 +47,8 @@ class TMaterialsTree : public TVrkVirtualTree {
   // The sets shown, in list order (nil before the first criteria).
   const vrk::materials::TVrkMaterialListFilter* MaterialsFilter() const { return FMaterialsFilter.get(); }
 
+  // No nodes and no filter (the criteria stay for the next rebuild).
+  void ClearView();
   // Clears the selection, then selects and focuses the first set node of
   // the identifier; false when no set has it.
   bool SelectMaterial(const objectmodel::TUniqueID& uniqueID);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -173,6 +174,45 @@ TEST_F(MaterialsTreeTest, TheWindowOffersTheSetTypesInOrderAndShowsTheChosenSet)
   QTest::mouseClick(form->btnOk(), Qt::LeftButton);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(form.isNull());
+}
+
+// A phase's materials read again: the list is emptied and filled with new
+// sets while both windows show the old ones.
+TEST_F(MaterialsTreeTest, BothWindowsFollowTheListWhenItsSetsAreReadAgain) {
+  Add(&mat::TMatSoil::StaticClass(), "Sand", mat::smMC);
+  Add(&mat::TMatPlate2D::StaticClass(), "Wall");
+  QPointer<TfrmOutputMaterials> sets = ShowMaterialsForm(nullptr, *FList);
+  QPointer<TfrmOutputMultiMaterials> groups = ShowMultiMaterialsForm(nullptr, *FList);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(sets.data()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(groups.data()));
+  ASSERT_NE(sets->MaterialView(), nullptr);
+  groups->lbxMaterialTypes()->setCurrentRow(1);
+  ASSERT_NE(groups->MaterialView(), nullptr);
+  const std::string shownGroup = groups->lbxMaterialTypes()->currentItem()->text().toStdString();
+
+  FList->Clear();
+  // Nothing shows the freed sets any more, and painting now is safe.
+  EXPECT_EQ(sets->MaterialView(), nullptr);
+  EXPECT_EQ(groups->MaterialView(), nullptr);
+  sets->repaint();
+  groups->repaint();
+  Add(&mat::TMatSoil::StaticClass(), "Clay", mat::smMC);
+  Add(&mat::TMatPlate2D::StaticClass(), "Sheet");
+  QCoreApplication::processEvents();
+  ASSERT_NE(sets->MaterialView(), nullptr) << "rebuilt with its first set";
+  EXPECT_EQ(sets->MaterialView()->Material()->Identification(), "Clay");
+  ASSERT_NE(groups->MaterialView(), nullptr);
+  EXPECT_EQ(groups->lbxMaterialTypes()->currentItem()->text().toStdString(), shownGroup) << "the same group again";
+  EXPECT_EQ(groups->lbxMaterialTypes()->count(), 2);
+  QTest::qWait(20);
+  // A change of a set's value alone rebuilds no view.
+  TMaterialView* view = groups->MaterialView();
+  FList->NotifyChange();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(groups->MaterialView(), view);
+  sets->close();
+  groups->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(MaterialsTreeTest, TheWindowsRightPanelShowsACurveReadOnly) {
