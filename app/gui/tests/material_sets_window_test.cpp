@@ -136,6 +136,17 @@ void CheckMaterialInformation() {
     for (int y = erefCaption.top(); y <= erefCaption.bottom(); ++y) captionColours.insert(cells.pixel(x, y));
   EXPECT_GT(captionColours.size(), 2u) << "the caption \"E\" is drawn";
 
+  // Another phase: its materials are read again; the window follows.
+  TOutputProjectManager* opened = window->GetActiveProject();
+  ASSERT_NE(opened, nullptr);
+  opened->ChangeStep(0, 0);
+  QTest::qWait(200);
+  ASSERT_FALSE(form.isNull());
+  EXPECT_EQ(form->lbxMaterialTypes()->count(), 2);
+  ASSERT_NE(form->MaterialView(), nullptr) << "rebuilt on the phase's sets";
+  EXPECT_EQ(form->lbxMaterialTypes()->currentItem()->text().toStdString(), "Soil - Mohr-Coulomb");
+  form->grab();
+
   // The window closes with the project.
   window->CloseAllProjects();
   QTest::qWait(50);
