@@ -55,6 +55,7 @@
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/frm_visualization_structures.h"
+#include "views/gui/materials/material_sets_forms.h"
 #include "views/mousemodes/interactive_modes.h"
 #include "views/mousemodes/ruler_mode.h"
 #include "visualization/visualization_data_structures.h"
@@ -229,11 +230,12 @@ TEST_F(StructureViewsTest, TheProjectMenuOfAStructureViewOpensTheProjectsTables)
   ASSERT_EQ(tables.size(), 1);
   EXPECT_TRUE(tables[0]->isVisible());
   EXPECT_TRUE(tables[0]->Table().HasData());
-  // The material windows are not there yet: a message says so.
-  runtime::TMessageBoxRecorder boxes;
+  // The material information opens the material sets window of the view.
   items.at("Material information (all load cases)")->trigger();
-  ASSERT_EQ(boxes.Entries().size(), 1u);
-  EXPECT_EQ(boxes.Entries()[0].Text, "The material windows are not part of this version yet.");
+  const QList<views::gui::materials::TfrmOutputMaterials*> materials =
+      view->findChildren<views::gui::materials::TfrmOutputMaterials*>();
+  ASSERT_EQ(materials.size(), 1);
+  EXPECT_TRUE(materials[0]->isVisible());
   // Back in the model view, its own Project menu is the bar's.
   Window->MdiArea()->setActiveSubWindow(Model);
   QTest::qWait(30);
