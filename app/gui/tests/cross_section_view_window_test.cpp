@@ -5,7 +5,9 @@
 // the cut line; Ctrl+Plus moves the section, "Show equivalent forces"
 // follows the shown quantity, and "Cross section points" shows the
 // definition; the plot factory's command typed into "Run commands..." opens
-// another section. Likewise samples/footing3d with a vertical plane.
+// another section, and "generate" of centre lines in its plane; the
+// "Project" menu offers the tables of cross sections. Likewise
+// samples/footing3d with a vertical plane.
 #include <gtest/gtest.h>
 
 #include <Qsci/qsciscintilla.h>
@@ -26,6 +28,7 @@
 #include <set>
 #include <string>
 
+#include "app/center_lines_manager.h"
 #include "app/gui/main_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/main_window_commands.h"
@@ -45,8 +48,10 @@
 #include "results/crosssections/mesh_cross_section.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/user_registry.h"
+#include "tables/gui/model_table_form.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization_cross_section.h"
+#include "views/observable_plot.h"
 #include "views/plot_result_type.h"
 #include "visualization/visualization_data_cross_section.h"
 
@@ -92,6 +97,8 @@ struct TSectionRun {
   model::TCrossSectionType Kind;
   // The same cut as a command typed into "Run commands...".
   const char* TypedCommand;
+  // How "Run commands..." answers "generate" in that cut.
+  const char* GenerateAnswer;
 };
 
 QAction* SectionExpertEntry(TQovOutMainForm& window, const QString& caption) {
@@ -207,6 +214,34 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
       << window->MdiArea()->currentSubWindow()->windowTitle().toStdString();
   window->MdiArea()->setActiveSubWindow(section);
   QTest::qWait(300);
+
+  // "Project": the tables of cross sections (the footings have no
+  // interfaces), none of the whole model's.
+  QMenu* tablesMenu = nullptr;
+  for (QAction* top : window->menuBar()->actions())
+    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == "Project") tablesMenu = top->menu();
+  ASSERT_NE(tablesMenu, nullptr);
+  emit tablesMenu->aboutToShow();
+  QStringList captions;
+  QAction* perStep = nullptr;
+  for (QAction* item : tablesMenu->actions())
+    if (item->isVisible() && !item->isSeparator()) {
+      captions << item->text();
+      if (item->text() == "Calculation info per step") perStep = item;
+    }
+  EXPECT_EQ(captions, (QStringList{"Material information (all load cases)", "Material information (current load case)",
+                                   "General information", "Calculation information", "Calculation info per step",
+                                   "Step info", "Structures per phase"}));
+  ASSERT_NE(perStep, nullptr);
+  perStep->trigger();
+  QTest::qWait(400);
+  const QList<tables::gui::TFrmModelTable*> stepTables = section->findChildren<tables::gui::TFrmModelTable*>();
+  ASSERT_EQ(stepTables.size(), 1);
+  EXPECT_TRUE(stepTables[0]->isVisible());
+  EXPECT_TRUE(stepTables[0]->Table().HasData());
+  stepTables[0]->grab().save(QString::fromStdString(SectionPictureFile(std::string("tables_") + run.Picture).string()));
+  stepTables[0]->close();
+  QTest::qWait(100);
 
   // The pop-up offers no curve entries on a section.
   section->OnPopupMenuPopup(canvas->rect().center());
@@ -331,6 +366,28 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   QTest::qWait(1200);
   EXPECT_EQ(commandsForm->Feedback()->text().toStdString(), "OK");
   EXPECT_EQ(sectionsOpen(), typedBefore + 1);
+  // Centre lines of the sand in the new section's plane (a plane section
+  // only).
+  auto* typed = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(typed, nullptr);
+  TOutputProjectManager* opened = window->GetActiveProject();
+  ASSERT_NE(opened, nullptr);
+  const views::TObservablePlot* typedPlot = opened->GetPlotFromVisualizationData(typed->CrossSectionData());
+  ASSERT_NE(typedPlot, nullptr);
+  for (const std::string& command : {std::string("centerlineconfig (Sand) (SandLayer)"),
+                                     "generate " + typedPlot->Name() + " Phase_2 CenterLineCriteriaObject_1"}) {
+    editor->Edit()->selectAll();
+    QTest::keyClick(editor->Edit(), Qt::Key_Delete);
+    QTest::keyClicks(editor->Edit(), QString::fromStdString(command));
+    QTest::mouseClick(commandsForm->RunButton(), Qt::LeftButton);
+    QTest::qWait(600);
+  }
+  EXPECT_NE(commandsForm->Feedback()->text().toStdString().find(run.GenerateAnswer), std::string::npos)
+      << commandsForm->Feedback()->text().toStdString();
+  commandsForm->grab().save(
+      QString::fromStdString(SectionPictureFile(std::string("generate_") + run.Picture).string()));
+  ASSERT_NE(opened->CenterLines(), nullptr);
+  EXPECT_EQ(opened->CenterLines()->CenterLines().Count(), run.Kind == model::cst2D ? 0 : 1);
   commandsForm->close();
 
   // Closing a section takes its cut out of the model view.
@@ -349,13 +406,15 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
 TEST(CrossSectionViewWindow, DISABLED_Footing2DLineInChild) {
   CheckCrossSectionViewAsANewUser({"footing2d", "footing2d.v2dx", files::pt2DX, "cst2D 9.3 10 0 9.3 0 0",
                                    "footing2d_cross_section.png", model::cst2D,
-                                   "createlinecrosssectionplot PlotFactory_1 Plot_1 (4, 10) (4, 0)"});
+                                   "createlinecrosssectionplot PlotFactory_1 Plot_1 (4, 10) (4, 0)",
+                                   " shows a line cross section; center lines are detected in plane cross sections"});
 }
 
 TEST(CrossSectionViewWindow, DISABLED_Footing3DPlaneInChild) {
   CheckCrossSectionViewAsANewUser({"footing3d", "footing3d.v3d", files::pt3D, "cstVertical 5 0 0 5 10 0",
                                    "footing3d_cross_section.png", model::cstVertical,
-                                   "createplanecrosssectionplot PlotFactory_1 Plot_1 (0, 5, 0) (10, 5, 0) (0, 5, -5)"});
+                                   "createplanecrosssectionplot PlotFactory_1 Plot_1 (0, 5, 0) (10, 5, 0) (0, 5, -5)",
+                                   "OK: CenterLine_1"});
 }
 
 TEST(CrossSectionViewWindow, Footing2DLineAsANewUser) {
