@@ -80,6 +80,15 @@ QAction* SectionMenuEntry(TQovOutMainForm& window, const char* menu, const char*
   return nullptr;
 }
 
+// The records of a kind on a layer of a plot.
+template <typename TRec>
+int SectionRecordsIn(const plot::TPlotData& data, plot::TPlotRecLayer layer) {
+  int count = 0;
+  for (const auto& rec : data.GetPlotElementList(layer))
+    if (dynamic_cast<const TRec*>(rec.get()) != nullptr) ++count;
+  return count;
+}
+
 // The cut lines the model view draws.
 int CutLinesIn(const plot::TPlotData& data) {
   int count = 0;
@@ -194,6 +203,13 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   // section came from held only while it showed the same.
   EXPECT_FALSE(data->DisplayManager().MinMaxLocked());
   EXPECT_LT(data->DisplayManager().LegendData().MinValue(), -10);
+  // The local axes and the outlines of the cut polygons: plane sections
+  // only.
+  for (const auto& [menu, name] :
+       {std::pair{"Geometry", "mnuStructureAxes"}, std::pair{"Mesh", "mnuDisplayElementContours"}}) {
+    const QAction* item = SectionMenuEntry(*window, menu, name);
+    EXPECT_EQ(item != nullptr && item->isVisible() && item->isEnabled(), run.Kind == model::cstVertical) << name;
+  }
   QAction* points = SectionMenuEntry(*window, "Geometry", "mnuCrossSectionPoints");
   ASSERT_NE(points, nullptr);
   EXPECT_TRUE(points->isVisible() && points->isEnabled());
@@ -285,6 +301,37 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
     whole->trigger();
     EXPECT_FALSE(flags.IsGeometryFlagSet(68));
     EXPECT_TRUE(whole->isChecked() && !cut->isChecked());
+    // "Local axes": three arrows at the middle of the plane; "Element
+    // contours" switches the outlines of the cut polygons.
+    QAction* axes = SectionMenuEntry(*window, "Geometry", "mnuStructureAxes");
+    QAction* outlines = SectionMenuEntry(*window, "Mesh", "mnuDisplayElementContours");
+    ASSERT_NE(axes, nullptr);
+    ASSERT_NE(outlines, nullptr);
+    const bool axesBefore = flags.IsGeometryFlagSet(62);
+    EXPECT_EQ(axes->isChecked(), axesBefore);
+    const int arrowsBefore = SectionRecordsIn<plot::TPlotRecArrow>(data->PlotData(), plot::layerStructures);
+    axes->trigger();
+    QTest::qWait(500);
+    EXPECT_NE(flags.IsGeometryFlagSet(62), axesBefore);
+    EXPECT_EQ(axes->isChecked(), !axesBefore);
+    EXPECT_EQ(SectionRecordsIn<plot::TPlotRecArrow>(data->PlotData(), plot::layerStructures),
+              arrowsBefore + (axesBefore ? -3 : 3));
+    const bool outlinesBefore = flags.IsGeometryFlagSet(61);
+    const int structureRecords = static_cast<int>(data->PlotData().GetPlotElementList(plot::layerStructures).size());
+    outlines->trigger();
+    QTest::qWait(500);
+    EXPECT_NE(flags.IsGeometryFlagSet(61), outlinesBefore);
+    EXPECT_EQ(outlines->isChecked(), !outlinesBefore);
+    const int structureRecordsAfter =
+        static_cast<int>(data->PlotData().GetPlotElementList(plot::layerStructures).size());
+    if (outlinesBefore)
+      EXPECT_LT(structureRecordsAfter, structureRecords);
+    else
+      EXPECT_GT(structureRecordsAfter, structureRecords);
+    if (!flags.IsGeometryFlagSet(62)) axes->trigger();
+    if (!flags.IsGeometryFlagSet(61)) outlines->trigger();
+    QTest::qWait(500);
+    window->grab().save(QString::fromStdString(SectionPictureFile(std::string("axes_") + run.Picture).string()));
     // "CS options": the track bar at 50 puts the plane halfway between the
     // model's extreme offsets; "Infinte" switches the flag.
     QAction* options = SectionMenuEntry(*window, "View", "mnuCSOptions");
@@ -335,6 +382,8 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
     ASSERT_NE(line, nullptr);
     window->grab().save(QString::fromStdString(SectionPictureFile("footing3d_line_section.png").string()));
     EXPECT_TRUE(line->CrossSectionData()->Visualization()->HasCorrectData());
+    const QAction* lineAxes = SectionMenuEntry(*window, "Geometry", "mnuStructureAxes");
+    EXPECT_TRUE(lineAxes == nullptr || !lineAxes->isVisible()) << "a line section draws no local axes";
     line->ShowDefinition();
     auto* two = dynamic_cast<views::gui::TFrmCrossSectionTwoPoints*>(line->DefinitionForm());
     ASSERT_NE(two, nullptr);
