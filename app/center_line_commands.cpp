@@ -1,5 +1,6 @@
 #include "app/center_line_commands.h"
 
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -228,23 +229,37 @@ void GenerateCenterLines(TCommandContext& context, const objectmodel::TVrkObject
     return view != nullptr ? DetectCenterLinesOnCut(project.Data(), *criteria, *view)
                            : DetectCenterLines(project.Data(), *criteria);
   };
+  // A failure leaves the criteria's plane and symmetry flags as they were
+  // (they are not recorded for undo).
+  const bool planeUsed = criteria->IsCrossSectionPlaneUsed();
+  const bool symmetry[4] = {criteria->XMinSymmetry(), criteria->XMaxSymmetry(), criteria->YMinSymmetry(),
+                            criteria->YMaxSymmetry()};
   std::vector<results::TPointList> found;
-  if (phase->GetCurrentStage() == phase) {
-    found = detect();
-  } else {
-    model::TCalculationStep* step = LastStepOf(project, *phase);
-    if (step == nullptr) throw commands::ECommandsError(phase->Name() + " has no step with results");
-    bool ran = false;
-    step->ExecuteInStage([&] {
-      ran = true;
+  try {
+    if (phase->GetCurrentStage() == phase) {
       found = detect();
-    });
-    // Its elements were those of the other step.
-    if (view != nullptr)
-      UpdateCriteriaOnCut(project.Data(), *criteria, *CutOfView(project.Data(), *view));
-    else
-      criteria->UpdateCriteriaResultElements();
-    if (!ran) throw commands::ECommandsError("The project could not show " + phase->Name());
+    } else {
+      model::TCalculationStep* step = LastStepOf(project, *phase);
+      if (step == nullptr) throw commands::ECommandsError(phase->Name() + " has no step with results");
+      bool ran = false;
+      step->ExecuteInStage([&] {
+        ran = true;
+        found = detect();
+      });
+      // Its elements were those of the other step.
+      if (view != nullptr)
+        UpdateCriteriaOnCut(project.Data(), *criteria, *CutOfView(project.Data(), *view));
+      else
+        criteria->UpdateCriteriaResultElements();
+      if (!ran) throw commands::ECommandsError("The project could not show " + phase->Name());
+    }
+  } catch (...) {
+    criteria->SetIsCrossSectionPlaneUsed(planeUsed);
+    criteria->SetXMinSymmetry(symmetry[0]);
+    criteria->SetXMaxSymmetry(symmetry[1]);
+    criteria->SetYMinSymmetry(symmetry[2]);
+    criteria->SetYMaxSymmetry(symmetry[3]);
+    throw;
   }
   std::vector<objectmodel::TVrkOwned<results::TCenterLine>> lines = results::TCenterLineHelper::PointsListToCenterLines(
       found, list.GetObjectManager(), results::TCenterLineType::cltAutomatic, list.Is3D(), 0);

@@ -28,9 +28,9 @@
 //       section the plot's view shows: one detection over the cut polygons
 //       of the elements that meet the criteria (cut, or next to one that
 //       is), without symmetry planes or extension. The criteria object
-//       then uses the section's plane (its symmetry flags are cleared) and
-//       keeps the elements of the model that meet it, not the section. A
-//       plot of no such view is refused.
+//       then uses the section's plane (its symmetry flags are cleared, as
+//       a failing command leaves them) and keeps the elements of the model
+//       that meet it, not the section. A plot of no such view is refused.
 // Failures raise commands::ECommandsError with a text naming what is
 // wrong; nothing changes then.
 

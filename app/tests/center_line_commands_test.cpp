@@ -463,7 +463,7 @@ TEST_F(CenterLineCommandsTest, TheSandInAVerticalSectionHasOneCentreLineInItsPla
   ASSERT_TRUE(Interpreter().Interpret("centerlineconfig (Sand) (SandLayer)")) << Interpreter().LastExtraInfo();
   results::TCenterLineCriteriaObject& criteria = *Manager->CriteriaObjects().Item(0);
   // Symmetry planes do not apply to a section.
-  criteria.SetXMinSymmetry(true);
+  ASSERT_TRUE(Interpreter().Interpret("set " + criteria.Name() + ".xmin_symmetry True"));
   const std::string command = "generate " + section->Name() + " Phase_2 " + criteria.Name();
   ASSERT_TRUE(Interpreter().Interpret(command)) << Interpreter().LastExtraInfo();
   EXPECT_EQ(Interpreter().LastExtraInfo(), "CenterLine_1");
@@ -512,11 +512,13 @@ TEST_F(CenterLineCommandsTest, ASectionOfAnotherPhaseIsCutInItsStageAndOnlyPlane
     bool Is3D;
     const char* Points;
     const char* Message;  // empty: detected
+    std::int32_t Status = 0;
   } cases[] = {
       {"a vertical section of footing3d", true, "cstVertical 5 0 0 5 10 0", ""},
       {"a 3D line", true, "cst3DLine 5 5 0 5 5 -5", " shows a line cross section"},
       {"a 2D line of footing2d", false, "cst2D 9.3 10 0 9.3 0 0", " shows a line cross section"},
       {"the model view", false, nullptr, " shows no cross section"},
+      {"a failing detection", true, "cstVertical 5 0 0 5 10 0", "Exception in safecall method", -3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
@@ -525,17 +527,29 @@ TEST_F(CenterLineCommandsTest, ASectionOfAnotherPhaseIsCutInItsStageAndOnlyPlane
     library.Lines = {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}};
     std::vector<int> stepsSeen;
     library.OnCall = [&] { stepsSeen.push_back(Project->Data().Step()); };
+    library.Status = c.Status;
     views::TObservablePlot* plot = c.Points != nullptr ? OpenSection(c.Points) : Plot;
     ASSERT_NE(plot, nullptr);
     ASSERT_TRUE(Interpreter().Interpret("centerlineconfig (Sand) ()")) << Interpreter().LastExtraInfo();
+    ASSERT_TRUE(Interpreter().Interpret("set CenterLineCriteriaObject_1.ymax_symmetry True"));
     const bool done = Interpreter().Interpret("generate " + plot->Name() + " Phase_1 CenterLineCriteriaObject_1");
     if (*c.Message != '\0') {
       EXPECT_FALSE(done);
-      EXPECT_EQ(Interpreter().LastExtraInfo(),
-                plot->Name() + c.Message +
-                    (c.Points != nullptr ? "; center lines are detected in plane cross sections" : ""));
-      EXPECT_EQ(library.Calls, 0);
+      if (c.Status < 0) {
+        EXPECT_NE(Interpreter().LastExtraInfo().find(c.Message), std::string::npos) << Interpreter().LastExtraInfo();
+        EXPECT_EQ(library.Calls, 1);
+      } else {
+        EXPECT_EQ(Interpreter().LastExtraInfo(),
+                  plot->Name() + c.Message +
+                      (c.Points != nullptr ? "; center lines are detected in plane cross sections" : ""));
+        EXPECT_EQ(library.Calls, 0);
+      }
       EXPECT_EQ(Manager->CenterLines().Count(), 0);
+      // The criteria are as they were, the project at its step.
+      const results::TCenterLineCriteriaObject& criteria = *Manager->CriteriaObjects().Item(0);
+      EXPECT_TRUE(criteria.YMaxSymmetry());
+      EXPECT_FALSE(criteria.IsCrossSectionPlaneUsed());
+      EXPECT_EQ(Project->Data().Step(), 4);
       Project.reset();
       continue;
     }
@@ -554,6 +568,7 @@ TEST_F(CenterLineCommandsTest, ASectionOfAnotherPhaseIsCutInItsStageAndOnlyPlane
     // of the section finds them.
     results::TCenterLineCriteriaObject& criteria = *Manager->CriteriaObjects().Item(0);
     EXPECT_EQ(criteria.CrossSection(), nullptr);
+    EXPECT_FALSE(criteria.IsSymmetryConditionSet());
     ASSERT_FALSE(criteria.ResultElements().empty());
     for (const auto& [id, element] : criteria.ResultElements())
       EXPECT_EQ(element, Project->Data().SoilElementList().Items(id.AsZeroBasedIndex())) << id.AsOneBasedIndex();
