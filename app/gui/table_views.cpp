@@ -77,10 +77,17 @@ void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectVie
   if (projectMenu != nullptr && projectMenu->menu() != nullptr) {
     // Owned by the form.
     auto* tables = new tables::gui::TProjectTables(&form, project);
-    tables->setObjectName("ModelViewTables");
     tables->IsStructureSelected = SelectionOf(owner);
     QMenu* menu = projectMenu->menu();
-    tables->FillModelMenus(menu);
+    // A cross section offers the project's tables that concern what it
+    // cuts, not those of the whole model.
+    if (dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(&form) != nullptr) {
+      tables->setObjectName("CrossSectionViewTables");
+      tables->FillCrossSectionMenus(menu);
+    } else {
+      tables->setObjectName("ModelViewTables");
+      tables->FillModelMenus(menu);
+    }
     tables->Update();
     projectMenu->setVisible(!menu->actions().isEmpty());
     QObject::connect(menu, &QMenu::aboutToShow, tables, &tables::gui::TProjectTables::Update);

@@ -659,7 +659,8 @@ void TFrmVisualizationModel::CreateMenus() {
                             {"mnuShowStructureonCrossSection", "Show structure on cross section"}}};
   const TMenuSpec mesh{"mnuMainMesh",
                        "&Mesh",
-                       {{"mnuDisplayElementNumbers", "Element n&umbers"},
+                       {{"mnuDisplayElementContours", "&Element contours"},
+                        {"mnuDisplayElementNumbers", "Element n&umbers"},
                         {"mnuDisplayClusterNumbers", "Cl&uster numbers"},
                         {"mnuClusterSubclusterNumbers", "Cluster/su&bcluster numbers"},
                         {"mnuDisplayMaterialSetNumbers", "M&aterial set numbers"},
@@ -711,6 +712,7 @@ void TFrmVisualizationModel::CreateMenus() {
                                                    {"mnuDisplayFixities", 10},
                                                    {"mnuDisplayHinges", 73},
                                                    {"mnuStructureAxes", 62},
+                                                   {"mnuDisplayElementContours", 61},
                                                    {"mnuDisplayElementNumbers", 20},
                                                    {"mnuDisplayClusterNumbers", 23},
                                                    {"mnuClusterSubclusterNumbers", 24},

@@ -5,7 +5,8 @@
 // what was picked, the text command "ADDSTRUCTURESVIEW" opens one of the
 // selected structures, and the plot factory of a script selects and shows
 // structures, a selection of anchors opens their table instead; its
-// "Project" menu opens the project's tables. Drawn on a
+// "Project" menu opens the project's tables, and a cross section's those of
+// cross sections. Drawn on a
 // private X server, the view shows the plate's
 // bending moments along its line with the extreme of the expected values
 // in its title, no soil and a legend.
@@ -37,6 +38,7 @@
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
+#include "commands/interpreter.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
 #include "model/definitions/data_model_texts.h"
@@ -49,11 +51,13 @@
 #include "runtime/message_box.h"
 #include "runtime/user_registry.h"
 #include "tables/gui/model_table_form.h"
+#include "tables/gui/project_tables.h"
 #include "tables/gui/result_table_form.h"
 #include "tables/gui/tree_data_form.h"
 #include "tables/results/structure_tables.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_structures.h"
 #include "views/gui/materials/material_sets_forms.h"
 #include "views/mousemodes/interactive_modes.h"
@@ -240,6 +244,67 @@ TEST_F(StructureViewsTest, TheProjectMenuOfAStructureViewOpensTheProjectsTables)
   Window->MdiArea()->setActiveSubWindow(Model);
   QTest::qWait(30);
   EXPECT_NE(ShownBarMenu(*Window, "mnuMainModel"), view->ProjectMenu());
+}
+
+// A cross section through the wall, opened with the plot factory's command
+// as scripts and "Run commands..." send it: its "Project" menu offers the
+// tables of cross sections, the interfaces' virtual thickness first, and
+// none of the whole model's.
+TEST_F(StructureViewsTest, TheProjectMenuOfACrossSectionOffersTheInterfacesItCanCut) {
+  ASSERT_NE(Model, nullptr);
+  commands::TVrkInterpreter& interpreter = Project->Interpreter();
+  ASSERT_TRUE(interpreter.Interpret("createlinecrosssectionplot PlotFactory_1 Plot_1 (0, 8) (20, 8)"))
+      << interpreter.LastExtraInfo();
+  QTest::qWait(30);
+  ASSERT_EQ(Views->Views().Count(), 2);
+  auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(Views->Views().Views(1));
+  ASSERT_NE(section, nullptr);
+  Window->MdiArea()->setActiveSubWindow(section);
+  QTest::qWait(30);
+  QMenu* project = ShownBarMenu(*Window, "mnuMainModel");
+  ASSERT_NE(project, nullptr) << "the section's Project menu is in the menu bar";
+  EXPECT_EQ(project->title().remove('&'), "Project");
+  emit project->aboutToShow();
+  QStringList captions;
+  std::map<QString, QAction*> items;
+  for (QAction* item : project->actions())
+    if (item->isVisible() && !item->isSeparator()) {
+      captions << item->text();
+      items[item->text()] = item;
+      EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+    }
+  EXPECT_EQ(captions,
+            (QStringList{"Virtual interface thickness", "Material information (all load cases)",
+                         "Material information (current load case)", "General information", "Calculation information",
+                         "Calculation info per step", "Step info", "Structures per phase"}));
+  // The virtual thickness of all 20 interfaces in a table view.
+  items.at("Virtual interface thickness")->trigger();
+  QTest::qWait(100);
+  ASSERT_EQ(Views->Views().Count(), 3);
+  auto* table = dynamic_cast<tables::gui::TFrmResultTable*>(Views->Views().Views(2));
+  ASSERT_NE(table, nullptr);
+  auto* data = dynamic_cast<tables::TTableDataStructures*>(&table->TableData());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->TableType().ID(), tables::gui::kReportVirtualInterfaceThickness);
+  std::vector<std::int32_t> interfaces;
+  for (const model::TStructure* structure : Project->Data().GetStructureTypeList(model::fsInterface))
+    interfaces.push_back(structure->GlobalID());
+  EXPECT_EQ(interfaces.size(), 20u);
+  EXPECT_EQ(data->StructureIndices(), interfaces);
+  // The general information in a tree window of the section.
+  items.at("General information")->trigger();
+  EXPECT_EQ(section->findChildren<tables::gui::TTreeDataForm*>().size(), 1);
+  // The model view keeps the whole model's tables.
+  Window->MdiArea()->setActiveSubWindow(Model);
+  QTest::qWait(30);
+  QMenu* modelMenu = ShownBarMenu(*Window, "mnuMainModel");
+  ASSERT_NE(modelMenu, nullptr);
+  EXPECT_NE(modelMenu, project);
+  emit modelMenu->aboutToShow();
+  bool volume = false;
+  for (QAction* item : modelMenu->actions())
+    volume = volume || (item->isVisible() && item->text() == "Volume information");
+  EXPECT_TRUE(volume);
 }
 
 TEST_F(StructureViewsTest, SelectedAnchorsOpenTheirTableOtherSelectionsAStructuresView) {
