@@ -673,12 +673,13 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
   if (auto* plotForm = dynamic_cast<views::gui::TFrmVisualization*>(form)) {
     if (auto* data = dynamic_cast<visualization::TVisualizationData*>(view.VisualizationData()))
       gui::AttachPlotRenderer(*plotForm, *data, owner.VisualizationProject().Colors());
-    if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
-      gui::AttachModelViewHooks(*modelForm, owner);
-      gui::AttachModelViewTables(*modelForm, owner);
-    } else if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm)) {
+    // A structure view is a model view form with hooks of its own.
+    if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm)) {
       gui::AttachStructureViewHooks(*structuresForm, owner);
       gui::AttachStructureViewTables(*structuresForm, owner);
+    } else if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
+      gui::AttachModelViewHooks(*modelForm, owner);
+      gui::AttachModelViewTables(*modelForm, owner);
     }
     // A double click on a structure (or the rectangle's "View") opens the
     // table of selected anchors, else a structures view of the selection.

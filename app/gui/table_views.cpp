@@ -8,6 +8,7 @@
 #include "app/table_project.h"
 #include "model/elem_side.h"
 #include "model/structures/structure.h"
+#include "reports/report_information.h"
 #include "tables/gui/model_table_form.h"
 #include "tables/gui/project_tables.h"
 #include "tables/gui/result_table_form.h"
@@ -20,6 +21,8 @@
 #include "views/gui/frm_visualization_structures.h"
 #include "visualization/selection_manager.h"
 #include "visualization/visualization_data.h"
+#include "visualization/visualization_data_model.h"
+#include "visualization/visualization_data_structures.h"
 #include "visualization/visualization_model_2d.h"
 
 namespace vrk::app::gui {
@@ -110,6 +113,30 @@ void AttachStructureViewTables(views::gui::TFrmVisualizationStructures& form, TP
   tables->Update();
   menu->menuAction()->setVisible(!menu->actions().isEmpty());
   QObject::connect(menu, &QMenu::aboutToShow, tables, &tables::gui::TProjectTables::Update);
+  if (!tables::gui::CanAddTableViews()) return;
+  // "Table": the structure table of the report shown, for the shown
+  // structures, smoothed and across discontinuities as the view is.
+  views::gui::TFrmVisualizationStructures* shown = &form;
+  tables::ITableProject& project = owner.TableProject();
+  form.OnTableClick = [shown, &project] {
+    const visualization::TVisualizationDataStructures& data = shown->StructureData();
+    const visualization::TDisplayManager& display = data.DisplayManager();
+    if (display.DisplayType() == nullptr) return;
+    tables::TTableDataStructuresOptions options;
+    options.UseSmoothing = display.UseSmoothing();
+    options.IgnoreDiscontinuities = display.IgnoreDiscontinuities();
+    tables::gui::AddStructuresTableView(project, *display.DisplayType(), shown->StructureTypes(),
+                                        &data.StructureIndices(), options);
+  };
+  // A table report of the menus: its structure table for the shown
+  // structures, without either option.
+  form.OnTableReport = [shown, &project](const reports::TReportInformation& report) {
+    if (report.OutputType() != reports::otTable) return;
+    tables::gui::AddStructuresTableView(project, report, shown->StructureTypes(),
+                                        &shown->StructureData().StructureIndices(), {});
+  };
+  // The menus offer the table now.
+  form.AdjustMenuToCurrentView();
 }
 
 bool OpenSelectionTable(views::gui::TFrmVisualization& form, TProjectViews& owner) {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/gui/main_window.h"
+#include "app/gui/main_window_menus.h"
 #include "app/gui/manipulator_panel.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/project_views.h"
@@ -98,22 +99,40 @@ class StructureViewsTest : public ::testing::Test {
       plates.push_back(structure);
     return plates;
   }
-  // The view shows the report of the plates' bending moments, as its
-  // "Forces" menu shows it.
-  void ShowBendingMoments(views::gui::TFrmVisualizationStructures& view) {
-    const reports::TReportInformationList& catalogue = Views->VisualizationProject().ReportCatalogue();
-    const reports::TReportInformation* moments = nullptr;
-    for (int i = 0; i < catalogue.Count() && moments == nullptr; ++i) {
-      const reports::TReportInformation* report = catalogue.Items(i);
-      if (report->OutputType() == reports::otImage && !report->HasPlasticPoints() &&
-          report->GetMainContourType() == model::ct2DM)
-        moments = report;
+  // The first visible entry whose caption starts with "caption" in "menu"
+  // or its submenus (each opened as a user opens it); null for none.
+  static QAction* MenuEntry(QMenu& menu, const QString& caption) {
+    emit menu.aboutToShow();
+    for (QAction* action : menu.actions()) {
+      if (!action->isVisible() || action->isSeparator()) continue;
+      if (action->menu() != nullptr) {
+        if (QAction* found = MenuEntry(*action->menu(), caption)) return found;
+      } else if (QString(action->text()).remove('&').startsWith(caption)) {
+        return action;
+      }
     }
-    ASSERT_NE(moments, nullptr);
-    visualization::TDisplayManager& display = view.StructureData().DisplayManager();
-    display.SetDisplayType(moments);
-    display.SetPlotTypes();
-    view.ReInitializeDisplay();
+    return nullptr;
+  }
+  // The active view's menu of the menu bar with this object name; null:
+  // none shown.
+  QMenu* BarMenu(const char* name) {
+    for (QAction* entry : Window->menuBar()->actions())
+      if (entry->isVisible() && entry->menu() != nullptr && entry->objectName() == name) return entry->menu();
+    return nullptr;
+  }
+  // The plates' bending moments chosen from the "Forces" menu of the menu
+  // bar while the view is active.
+  void ShowBendingMoments(views::gui::TFrmVisualizationStructures& view) {
+    Window->MdiArea()->setActiveSubWindow(&view);
+    QTest::qWait(30);
+    QMenu* forces = BarMenu("mnuMainForces");
+    ASSERT_NE(forces, nullptr) << "the structures view's Forces menu is in the menu bar";
+    QAction* moments = MenuEntry(*forces, "Bending moment");
+    ASSERT_NE(moments, nullptr) << "Forces offers the bending moments";
+    moments->trigger();
+    const reports::TReportInformation* shown = view.StructureData().DisplayManager().DisplayType();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetMainContourType(), model::ct2DM);
   }
 
   TFootingCopy Wall{"wall2d", "wall2d.v2dx"};
@@ -221,6 +240,80 @@ TEST_F(StructureViewsTest, TheProjectMenuOfAStructureViewOpensTheProjectsTables)
   Window->MdiArea()->setActiveSubWindow(Model);
   QTest::qWait(30);
   EXPECT_NE(ShownBarMenu(*Window, "mnuMainModel"), view->ProjectMenu());
+}
+
+// The result table view the list holds last; null when the last view is
+// none.
+tables::gui::TFrmResultTable* LastTable(TProjectViews& views) {
+  return dynamic_cast<tables::gui::TFrmResultTable*>(views.Views().Views(views.Views().Count() - 1));
+}
+
+TEST_F(StructureViewsTest, TheTableCommandsOfAStructureViewOpenTablesOfItsStructures) {
+  ASSERT_NE(Model, nullptr);
+  Views->SelectOnly(Plates());
+  EXPECT_EQ(Window->HandleCommand("ACTIVEPROJECT.ADDSTRUCTURESVIEW"), "");
+  views::gui::TFrmVisualizationStructures* view = StructuresView();
+  ASSERT_NE(view, nullptr);
+  const std::vector<std::int32_t> shown = view->StructureData().StructureIndices();
+  ASSERT_EQ(shown.size(), 10u);
+  Window->MdiArea()->setActiveSubWindow(view);
+  QTest::qWait(30);
+  // "Ignore discontinuities" ticked in the View menu: the table follows.
+  QMenu* viewMenu = BarMenu("mnuMainView");
+  ASSERT_NE(viewMenu, nullptr);
+  QAction* ignore = MenuEntry(*viewMenu, "Ignore discontinuities");
+  ASSERT_NE(ignore, nullptr);
+  ignore->trigger();
+  ASSERT_TRUE(view->StructureData().DisplayManager().IgnoreDiscontinuities());
+  // "Tools" > "Table": the table of the shown report for the shown plates.
+  QMenu* tools = BarMenu("mnuMainTools");
+  ASSERT_NE(tools, nullptr) << "the structures view's Tools menu is in the menu bar";
+  QAction* table = MenuEntry(*tools, "Table");
+  ASSERT_TRUE(table != nullptr && table->isEnabled());
+  const int before = Views->Views().Count();
+  table->trigger();
+  QTest::qWait(100);
+  ASSERT_EQ(Views->Views().Count(), before + 1);
+  tables::gui::TFrmResultTable* opened = LastTable(*Views);
+  ASSERT_NE(opened, nullptr) << "a Table of results";
+  auto* data = dynamic_cast<tables::TTableDataStructures*>(&opened->TableData());
+  ASSERT_NE(data, nullptr) << "a structure table";
+  EXPECT_EQ(data->StructureIndices(), shown);
+  EXPECT_TRUE(data->IgnoreDiscontinuities());
+  EXPECT_EQ(data->TableType().OutputType(), reports::otTable);
+  // The view shows total displacements: their table.
+  EXPECT_NE(opened->windowTitle().indexOf("Table of total displacements"), -1) << opened->windowTitle().toStdString();
+  ASSERT_NE(opened->TableManager(), nullptr);
+  EXPECT_GT(opened->TableManager()->GetRowCount(), 0);
+  // The main window's "Table" button does the same for the structures view.
+  Window->MdiArea()->setActiveSubWindow(view);
+  QTest::qWait(30);
+  ASSERT_TRUE(Window->Menus().btnTable->isEnabled());
+  Window->Menus().btnTable->trigger();
+  QTest::qWait(100);
+  ASSERT_EQ(Views->Views().Count(), before + 2);
+  ASSERT_NE(LastTable(*Views), nullptr);
+  // A table of the Forces menu: that report's table, without the view's
+  // options.
+  Window->MdiArea()->setActiveSubWindow(view);
+  QTest::qWait(30);
+  QMenu* forces = BarMenu("mnuMainForces");
+  ASSERT_NE(forces, nullptr);
+  QAction* envelopes = MenuEntry(*forces, "Table of plate force envelopes");
+  ASSERT_NE(envelopes, nullptr);
+  envelopes->trigger();
+  QTest::qWait(100);
+  ASSERT_EQ(Views->Views().Count(), before + 3);
+  opened = LastTable(*Views);
+  ASSERT_NE(opened, nullptr);
+  data = dynamic_cast<tables::TTableDataStructures*>(&opened->TableData());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(QString::fromStdString(data->TableType().MenuText()).remove('&').toStdString(),
+            "Table of plate force envelopes");
+  EXPECT_FALSE(data->IgnoreDiscontinuities());
+  EXPECT_EQ(data->StructureIndices(), shown);
+  // The structures view still shows what it showed.
+  EXPECT_EQ(view->StructureData().DisplayManager().DisplayType()->ID(), 41);
 }
 
 TEST_F(StructureViewsTest, SelectedAnchorsOpenTheirTableOtherSelectionsAStructuresView) {
