@@ -91,11 +91,30 @@ void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectVie
   form.OnTableClick = [shown, &project] {
     auto* data = dynamic_cast<visualization::TVisualizationDataModel*>(shown->VisualizationData());
     if (data == nullptr || data->DisplayManager().DisplayType() == nullptr) return;
+    // The soil the view shows, inactive elements too.
     std::vector<const model::TSoilElem*> elements;
-    if (auto* model2D = dynamic_cast<visualization::TVisualizationModel2D*>(data->Visualization()))
+    if (auto* model2D = dynamic_cast<visualization::TVisualizationModel2D*>(data->Visualization())) {
       if (std::unique_ptr<model::TSoilElemList> visible = model2D->GetVisibleSoilElements(true))
         for (int i = 0; i < visible->Count(); ++i) elements.push_back(visible->Items(i));
+    } else if (data->Is3D()) {
+      elements = data->GetVisibleSoilElements(true);
+    }
     tables::gui::AddModelTableView(project, *data->DisplayManager().DisplayType(), elements);
+  };
+  // A table report of the menus: a structure table of the catalogue opens
+  // as the project's tables show it, any other as the soil table of the
+  // report (in a 3D project's 2D visualization, of the soil it shows).
+  form.OnTableReport = [shown, &project](const reports::TReportInformation& report) {
+    if (report.OutputType() != reports::otTable) return;
+    if (auto* tables = shown->findChild<tables::gui::TProjectTables*>("ModelViewTables"))
+      if (tables->ShowStructureTableReport(report.ID(), false)) return;
+    std::vector<const model::TSoilElem*> elements;
+    auto* data = dynamic_cast<visualization::TVisualizationDataModel*>(shown->VisualizationData());
+    if (data != nullptr && project.Is3D())
+      if (auto* model2D = dynamic_cast<visualization::TVisualizationModel2D*>(data->Visualization()))
+        if (std::unique_ptr<model::TSoilElemList> visible = model2D->GetVisibleSoilElements(true))
+          for (int i = 0; i < visible->Count(); ++i) elements.push_back(visible->Items(i));
+    tables::gui::AddModelTableView(project, report, elements);
   };
   if (QAction* table = form.MenuItem("mnuTable")) table->setEnabled(true);
   // The menus offer the table now.
