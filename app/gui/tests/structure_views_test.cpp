@@ -34,6 +34,8 @@
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
+#include "curves/charts/graph.h"
+#include "curves/gui/chart_view.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
 #include "model/definitions/data_model_texts.h"
@@ -399,6 +401,56 @@ TEST_F(StructureViewsTest, AViewFromTheConnectivityPlotShowsDisplacementsAndItsP
   EXPECT_FALSE(view->StructureMenuItem("mnuCreateChart")->isVisible());
   // The status bar's coordinates under the mouse.
   EXPECT_EQ(view->StatusBarCoordinatesAt({10, 15}), "(0.500 14.250 0.000)");
+}
+
+// "Create chart" over the wall's top node, for the plate: a chart view of
+// the node's total displacement over the saved steps (the reference
+// project's values), the node with the plate among the curve points.
+TEST_F(StructureViewsTest, CreateChartOverTheWallsTopNodeChartsItsDisplacements) {
+  ASSERT_NE(Model, nullptr);
+  Views->SelectOnly(Plates());
+  ASSERT_TRUE(Views->AddStructuresView(nullptr));
+  views::gui::TFrmVisualizationStructures* view = StructuresView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->StructureData().DisplayManager().DisplayType()->ID(), 41);
+  TScriptedStructurePicks picks;
+  view->SetRenderData(&picks, &view->StructureData().PlotData(), &view->StructureData().PlotWorld());
+  const nlohmann::json& top = Wall.Expected["nodes"]["wall_top"];
+  const int id = top["id"];
+  model::TNode* node = Project->Data().Nodes().GetNodeByID(id);
+  ASSERT_NE(node, nullptr);
+  plot::TPlotRecSymbolNode symbol;
+  symbol.SetNode(node, id);
+  picks.Hits = {&symbol};
+  view->OnPopupMenuPopup({10, 10});
+  QAction* create = view->StructureMenuItem("mnuCreateChart");
+  ASSERT_NE(create, nullptr);
+  ASSERT_TRUE(create->isVisible()) << "total displacements chart for nodes";
+  ASSERT_NE(create->menu(), nullptr);
+  ASSERT_EQ(create->menu()->actions().size(), 1) << "the plate only";
+  const int views = Views->Views().Count();
+  create->menu()->actions()[0]->trigger();
+  QTest::qWait(50);
+  const model::TNodeStressPointList& points = Views->SelectionManager()->GetActiveCurvePoints();
+  ASSERT_EQ(points.Count(), 1);
+  EXPECT_EQ(points.GetNodeStresspoint(0).Node(), node);
+  EXPECT_EQ(points.GetNodeStresspoint(0).StructureType(), model::fsPlate2D);
+  ASSERT_EQ(Views->Views().Count(), views + 1);
+  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(Views->Views().Views(views));
+  ASSERT_NE(chart, nullptr) << "a chart view";
+  ASSERT_EQ(chart->Graph().NrCurves(), 1);
+  const curves::TCurve& curve = chart->Graph().Curve(0);
+  ASSERT_EQ(curve.Points.size(), 4u) << "the saved steps 0 to 3";
+  // Before the wall is built (step 0) the plate has no value.
+  for (const curves::TPointRec& point : curve.Points) {
+    const std::string step = std::to_string(point.FStepNo);
+    if (!Wall.Expected["structures"]["plates"]["by_step"][step]["enabled"][0].get<bool>()) {
+      EXPECT_TRUE(std::isnan(point.FCoordinates[1])) << "step " << step;
+      continue;
+    }
+    const nlohmann::json& total = top["by_step"][step]["total"];
+    EXPECT_NEAR(point.FCoordinates[1], std::hypot(double(total[0]), double(total[1])), 1e-9) << "step " << step;
+  }
 }
 
 // Runs under the private X server (see the next test): the model view draws
