@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -488,6 +489,17 @@ TEST_F(StructureViewsTest, DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsI
   EXPECT_EQ(view->StructureData().ShownStructures().size(), 10u);
   ShowBendingMoments(*view);
   QTest::qWait(500);
+  // The screen with the view's Forces menu open, for a look at it.
+  if (const char* pictures = std::getenv("VRK_TEST_PICTURES")) {
+    QMenu* forces = BarMenu("mnuMainForces");
+    ASSERT_NE(forces, nullptr);
+    QAction* entry = forces->menuAction();
+    Window->menuBar()->setActiveAction(entry);
+    QTest::qWait(300);
+    QApplication::primaryScreen()->grabWindow(0).save(QString(pictures) + "/wall2d_structures_forces_menu.png");
+    forces->close();
+    QTest::qWait(100);
+  }
   const QImage picture = view->grab().toImage();
   // A picture of the view for a look at it (VRK_TEST_PICTURES names a
   // folder to keep it in).

@@ -126,6 +126,17 @@ TEST_F(FrmVisualizationStructures, MenuStatesByDimensionCallAndShownKinds) {
        false},
       {"2D plates, mesh", false, TCallType::GeneratedMesh, {model::esPlate}, false, false, false, true, false},
       {"2D plates, preview", false, TCallType::Preview, {model::esPlate}, false, false, false, true, false},
+      // The catalogue has no deformations of a mesh-point selection: the
+      // empty menu goes.
+      {"2D plates, mesh points",
+       false,
+       TCallType::MeshPointSelection,
+       {model::esPlate},
+       false,
+       false,
+       false,
+       true,
+       false},
       {"3D plates", true, TCallType::CalculationResults, {model::esPlate}, true, false, true, false, true},
       {"3D plates and a beam",
        true,
