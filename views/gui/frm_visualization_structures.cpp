@@ -58,6 +58,14 @@ TFrmVisualizationStructures::~TFrmVisualizationStructures() = default;
 
 std::string TFrmVisualizationStructures::GetDescription() const { return "Structures"; }
 
+void TFrmVisualizationStructures::FormActivate() {
+  TFrmVisualizationModel::FormActivate();
+  visualization::IVisualizationProject* project = ProjectManager();
+  visualization::TSelectionManager* selection = project != nullptr ? project->SelectionManager() : nullptr;
+  if (selection != nullptr && selection->NodeSelectionMode() == visualization::TNodeSelectionMode::nsmPostCalc)
+    selection->SetNodeSelectionMode(visualization::TNodeSelectionMode::nsmPostCalcStructures);
+}
+
 visualization::TDisplayManager* TFrmVisualizationStructures::DisplayManager() const {
   return &StructureData().DisplayManager();
 }

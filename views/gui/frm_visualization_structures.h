@@ -46,6 +46,9 @@ class TFrmVisualizationStructures : public TFrmVisualizationModel {
   visualization::TDisplayManager* DisplayManager() const override;
   visualization::TVisualizationDataStructures& StructureData() const;
   model::TModelComponentSet StructureTypes() const { return FStructureTypes; }
+  // Curve points picked after a calculation are picked on structures while
+  // the view is active.
+  void FormActivate() override;
   // The view-type picture of the view menus: 37 in 3D, 36 in 2D.
   int ViewTypeImage() const { return FIs3D ? 37 : 36; }
 

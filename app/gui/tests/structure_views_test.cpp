@@ -259,8 +259,13 @@ TEST_F(StructureViewsTest, TheTableCommandsOfAStructureViewOpenTablesOfItsStruct
   ASSERT_NE(view, nullptr);
   const std::vector<std::int32_t> shown = view->StructureData().StructureIndices();
   ASSERT_EQ(shown.size(), 10u);
+  // Curve points picked while the view is active are structure points.
+  Window->MdiArea()->setActiveSubWindow(Model);
+  QTest::qWait(30);
+  Views->SelectionManager()->SetNodeSelectionMode(visualization::TNodeSelectionMode::nsmPostCalc);
   Window->MdiArea()->setActiveSubWindow(view);
   QTest::qWait(30);
+  EXPECT_EQ(Views->SelectionManager()->NodeSelectionMode(), visualization::TNodeSelectionMode::nsmPostCalcStructures);
   // "Ignore discontinuities" ticked in the View menu: the table follows.
   QMenu* viewMenu = BarMenu("mnuMainView");
   ASSERT_NE(viewMenu, nullptr);
