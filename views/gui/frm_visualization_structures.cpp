@@ -1,8 +1,14 @@
 #include "views/gui/frm_visualization_structures.h"
 
 #include <QAction>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
+
+#include <exception>
 
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
@@ -47,6 +53,7 @@ TFrmVisualizationStructures::TFrmVisualizationStructures(std::unique_ptr<visuali
   // The view shows no stress points of its own.
   view.VisibilityManager().States().SetVisibilityOf(plot::TGlobalEntityKind::gekStressPointGroups, false);
   CreateStructureMenus();
+  CreateStatusBar();
   view.Initialize();
   // The selection made the view: it starts anew.
   if (project != nullptr)
@@ -90,6 +97,60 @@ void TFrmVisualizationStructures::CreateStructureMenus() {
     connect(curves, &QAction::triggered, this, [this] {
       if (OnCrossSectionCurves) OnCrossSectionCurves();
     });
+}
+
+void TFrmVisualizationStructures::CreateStatusBar() {
+  // Below the plot, its legend and its title.
+  auto* layout = qobject_cast<QGridLayout*>(widget() != nullptr ? widget()->layout() : nullptr);
+  if (layout == nullptr) return;
+  FStatusBar = new QStatusBar(widget());
+  FStatusBar->setObjectName("StructuresStatusBar");
+  FStatusBar->setSizeGripEnabled(false);
+  FCoordinatesPanel = new QLabel(FStatusBar);
+  FCoordinatesPanel->setObjectName("StatusCoordinates");
+  FCoordinatesPanel->setMinimumWidth(220);
+  FDescriptionPanel = new QLabel(FStatusBar);
+  FDescriptionPanel->setObjectName("StatusDescription");
+  FStatusBar->addWidget(FCoordinatesPanel);
+  FStatusBar->addWidget(FDescriptionPanel, 1);
+  layout->addWidget(FStatusBar, 2, 0, 1, 2);
+  FPlot->installEventFilter(this);
+}
+
+bool TFrmVisualizationStructures::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FPlot && event->type() == QEvent::MouseMove)
+    UpdateStatusBarAtPoint(static_cast<QMouseEvent*>(event)->position().toPoint());
+  return TFrmVisualizationModel::eventFilter(watched, event);
+}
+
+void TFrmVisualizationStructures::UpdateStatusBarAtPoint(const QPoint& clientPoint) {
+  if (FStatusBar == nullptr) return;
+  std::string description;
+  if (plot::TRenderer* renderer = FPlot->Renderer()) {
+    std::vector<plot::TPlotRec*> picked = renderer->PlotRecsAt(clientPoint.x(), clientPoint.y(), 1);
+    if (const plot::TPlotRec* rec = plot::FindDescribedPlotRec(&picked)) {
+      try {
+        description = rec->GetShortDescription(nullptr);
+        // Without the entity model's parents the brackets stay empty: they
+        // go.
+        if (description.ends_with(" []")) description.resize(description.size() - 3);
+      } catch (const std::exception&) {
+        // An entity that cannot be described leaves the panel empty.
+        description.clear();
+      }
+    }
+  }
+  FCoordinatesPanel->setText(QString::fromStdString(StatusBarCoordinatesAt(clientPoint)));
+  FDescriptionPanel->setText(QString::fromStdString(description));
+  FStatusBar->repaint();
+}
+
+QString TFrmVisualizationStructures::StatusCoordinates() const {
+  return FCoordinatesPanel != nullptr ? FCoordinatesPanel->text() : QString();
+}
+
+QString TFrmVisualizationStructures::StatusDescription() const {
+  return FDescriptionPanel != nullptr ? FDescriptionPanel->text() : QString();
 }
 
 QMenu* TFrmVisualizationStructures::ProjectMenu() const {

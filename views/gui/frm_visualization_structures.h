@@ -9,8 +9,9 @@
 // It shows total displacements where a view opened on the connectivity
 // plot after a calculation would show nothing, hides the view's stress
 // points, starts with the project's structure selection cleared (the
-// selection made the view), and lets the user pick a node or stress point
-// of a shown structure for curves and charts.
+// selection made the view), lets the user pick a node or stress point of
+// a shown structure for curves and charts, and shows the coordinates and
+// the entity under the mouse in its status bar.
 //
 // What the table, curve and chart commands reach of the project comes
 // through hooks set by whoever builds the view (OnTableClick and
@@ -27,7 +28,9 @@
 #include "visualization/visualization_data_structures.h"
 
 class QAction;
+class QLabel;
 class QMenu;
+class QStatusBar;
 
 namespace vrk::views::gui {
 
@@ -84,8 +87,16 @@ class TFrmVisualizationStructures : public TFrmVisualizationModel {
   // The world coordinates under a client point, as the status bar shows
   // them.
   std::string StatusBarCoordinatesAt(const QPoint& clientPoint) const;
+  // A mouse move over the plot: the status bar shows the coordinates under
+  // the point and the short description of the model entity drawn there
+  // (empty over nothing, or when the entity cannot be described).
+  void UpdateStatusBarAtPoint(const QPoint& clientPoint);
+  QStatusBar* StatusBar() const { return FStatusBar; }
+  QString StatusCoordinates() const;
+  QString StatusDescription() const;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void AdjustOwnMenus(TMenuState& state) override;
   void ShowReport(const reports::TReportInformation& report, int stateParameterIndex) override;
   void UseInCurvesClick(int structureId, int structureType) override;
@@ -93,9 +104,13 @@ class TFrmVisualizationStructures : public TFrmVisualizationModel {
 
  private:
   void CreateStructureMenus();
+  void CreateStatusBar();
 
   model::TModelComponentSet FStructureTypes;
   QAction* mnuIgnoreDiscontinuities = nullptr;
+  QStatusBar* FStatusBar = nullptr;
+  QLabel* FCoordinatesPanel = nullptr;
+  QLabel* FDescriptionPanel = nullptr;
 };
 
 // Registers the structure view form as the view of structure view data

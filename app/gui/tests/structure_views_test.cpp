@@ -16,11 +16,13 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -407,6 +409,22 @@ TEST_F(StructureViewsTest, AViewFromTheConnectivityPlotShowsDisplacementsAndItsP
   EXPECT_FALSE(view->StructureMenuItem("mnuCreateChart")->isVisible());
   // The status bar's coordinates under the mouse.
   EXPECT_EQ(view->StatusBarCoordinatesAt({10, 15}), "(0.500 14.250 0.000)");
+  // The mouse moved over the plot: the status bar shows the coordinates,
+  // and the node under it.
+  ASSERT_NE(view->StatusBar(), nullptr);
+  const auto moveTo = [view](QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, view->Plot().mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&view->Plot(), &move);
+  };
+  picks.Hits = {&symbol};
+  moveTo({10, 15});
+  EXPECT_EQ(view->StatusCoordinates(), "(0.500 14.250 0.000)");
+  EXPECT_EQ(view->StatusDescription(), "Node 691");
+  picks.Hits = {};
+  moveTo({40, 20});
+  EXPECT_EQ(view->StatusCoordinates(), "(2.000 14.000 0.000)");
+  EXPECT_EQ(view->StatusDescription(), "");
 }
 
 // "Create chart" over the wall's top node, for the plate: a chart view of
@@ -494,6 +512,27 @@ TEST_F(StructureViewsTest, DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsI
   EXPECT_EQ(view->StructureData().ShownStructures().size(), 10u);
   ShowBendingMoments(*view);
   QTest::qWait(500);
+  // The mouse over the drawn wall: the status bar names what lies there,
+  // at its coordinates.
+  {
+    plot::TRenderer* drawn = view->Plot().Renderer();
+    ASSERT_NE(drawn, nullptr);
+    int x = 0, y = 0;
+    drawn->WorldToClient({10, 10, 0}, x, y);
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, y), view->Plot().mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view->Plot(), &move);
+    EXPECT_TRUE(view->StatusDescription().startsWith(
+        QString::fromStdString(model::ModelComponentCaptions()[model::esPlate]) + " "))
+        << view->StatusDescription().toStdString();
+    EXPECT_FALSE(view->StatusDescription().endsWith("[]")) << "no empty parent brackets";
+    double cx = 0, cy = 0, cz = 1;
+    ASSERT_EQ(std::sscanf(view->StatusCoordinates().toStdString().c_str(), "(%lf %lf %lf)", &cx, &cy, &cz), 3)
+        << view->StatusCoordinates().toStdString();
+    EXPECT_NEAR(cx, 10, 0.05);
+    EXPECT_NEAR(cy, 10, 0.05);
+    EXPECT_EQ(cz, 0);
+  }
   // The screen with the view's Forces menu open, for a look at it.
   if (const char* pictures = std::getenv("VRK_TEST_PICTURES")) {
     QMenu* forces = BarMenu("mnuMainForces");
