@@ -61,7 +61,10 @@ TFrmVisualizationStructures::TFrmVisualizationStructures(std::unique_ptr<visuali
   AdjustMenuToCurrentView();
 }
 
-TFrmVisualizationStructures::~TFrmVisualizationStructures() = default;
+TFrmVisualizationStructures::~TFrmVisualizationStructures() {
+  // The plot outlives this part of the form.
+  if (FStatusBar != nullptr) FPlot->removeEventFilter(this);
+}
 
 std::string TFrmVisualizationStructures::GetDescription() const { return "Structures"; }
 
