@@ -293,6 +293,11 @@ TEST_F(ResultTablesTest, MaterialPointNumbersAbove32BitsAreShownWhole) {
   }
   EXPECT_EQ(shown, expected);
   EXPECT_TRUE(shown.contains("4294967296")) << "the first point is not 0";
+  // "Find value" finds a point by its whole number.
+  const std::string wanted = std::to_string(kFirstWideMaterialPoint + 2 * (elements - 1) + 1);
+  const int found = number->SearchFor(0, wanted, nullptr);
+  ASSERT_GE(found, 0);
+  EXPECT_EQ(number->GetAsString(found), wanted);
   project.DataModel()->SetRodkinMesh(nullptr);
 }
 
