@@ -674,14 +674,15 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
   if (auto* plotForm = dynamic_cast<views::gui::TFrmVisualization*>(form)) {
     if (auto* data = dynamic_cast<visualization::TVisualizationData*>(view.VisualizationData()))
       gui::AttachPlotRenderer(*plotForm, *data, owner.VisualizationProject().Colors());
-    if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
+    // A structure view is a model view form with hooks of its own.
+    if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm)) {
+      gui::AttachStructureViewHooks(*structuresForm, owner);
+      gui::AttachStructureViewTables(*structuresForm, owner);
+    } else if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
       gui::AttachModelViewHooks(*modelForm, owner);
       gui::AttachModelViewTables(*modelForm, owner);
       if (auto* sectionForm = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(modelForm))
         gui::AttachCrossSectionViewHooks(*sectionForm, owner);
-    } else if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm)) {
-      gui::AttachStructureViewHooks(*structuresForm, owner);
-      gui::AttachStructureViewTables(*structuresForm, owner);
     }
     // A double click on a structure (or the rectangle's "View") opens the
     // table of selected anchors, else a structures view of the selection.
