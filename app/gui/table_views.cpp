@@ -25,6 +25,7 @@
 #include "visualization/selection_manager.h"
 #include "visualization/visualization_data.h"
 #include "visualization/visualization_data_cross_section.h"
+#include "visualization/visualization_data_cs_structures.h"
 #include "visualization/visualization_data_model.h"
 #include "visualization/visualization_data_structures.h"
 #include "visualization/visualization_model_2d.h"
@@ -148,10 +149,29 @@ void AttachStructureViewTables(views::gui::TFrmVisualizationStructures& form, TP
   menu->menuAction()->setVisible(!menu->actions().isEmpty());
   QObject::connect(menu, &QMenu::aboutToShow, tables, &tables::gui::TProjectTables::Update);
   if (!tables::gui::CanAddTableViews()) return;
+  tables::ITableProject& project = owner.TableProject();
+  if (auto* section = dynamic_cast<views::gui::TFormVisualizationCSStructures*>(&form)) {
+    // Along a section: the values of the shown structures at the cut
+    // points, for the report shown or a table report of the menus.
+    const auto open = [section, &project](const reports::TReportInformation& report) {
+      const visualization::TVisualizationDataCSStructures& data = section->CSStructureData();
+      tables::gui::AddCSStructureTableView(project, report, section->StructureTypes(), data.StructureIndices(),
+                                           data.CrossSectionData().CrossSectionNumber(),
+                                           data.CrossSectionData().GetCSPoints());
+    };
+    form.OnTableClick = [section, open] {
+      if (const reports::TReportInformation* report = section->StructureData().DisplayManager().DisplayType())
+        open(*report);
+    };
+    form.OnTableReport = [open](const reports::TReportInformation& report) {
+      if (report.OutputType() == reports::otTable) open(report);
+    };
+    form.AdjustMenuToCurrentView();
+    return;
+  }
   // "Table": the structure table of the report shown, for the shown
   // structures, smoothed and across discontinuities as the view is.
   views::gui::TFrmVisualizationStructures* shown = &form;
-  tables::ITableProject& project = owner.TableProject();
   form.OnTableClick = [shown, &project] {
     const visualization::TVisualizationDataStructures& data = shown->StructureData();
     const visualization::TDisplayManager& display = data.DisplayManager();

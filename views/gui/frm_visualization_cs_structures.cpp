@@ -11,37 +11,19 @@
 
 namespace vrk::views::gui {
 
-namespace {
-
-QString TrCSStructureMenu(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
-
-}  // namespace
-
 TFormVisualizationCSStructures::TFormVisualizationCSStructures(
     std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
     const TViewModeContext& modes, QWidget* parent)
     : TFrmVisualizationStructures(std::move(data), project, modes, parent) {
   setObjectName("FormVisualizationCSStructures");
   LengthUnit = CSStructureData().Project().UnitTypeText(model::utDistance);
-  // The section's items: the window's own where it has them, else added
-  // to the end of its View menu.
-  QAction* viewMenuAction = StructureMenuItem("mnuViewMain");
-  QMenu* view = viewMenuAction != nullptr ? viewMenuAction->menu() : nullptr;
-  const auto item = [this, &view](const char* name, const char* caption) -> QAction* {
-    if (QAction* existing = StructureMenuItem(name)) return existing;
-    if (view == nullptr) return nullptr;
-    if (FAddedSeparator == nullptr) {
-      FAddedSeparator = view->addSeparator();
-      FAddedSeparator->setObjectName("N14");
-    }
-    QAction* action = view->addAction(TrCSStructureMenu(caption));
-    action->setObjectName(name);
-    return action;
-  };
-  FMoveCrossSectionUp = item("mnuMoveCrossSectionUp", "Move cross section forward");
-  FMoveCrossSectionDown = item("mnuMoveCrossSectionDown", "Move cross section backward");
-  FCrossSectionHeight = item("mnuCrossSectionHeight", "Cross section &height");
-  FCrossSectionPoints = item("mnuCrossSectionPoints", "Cross section &points");
+  // The section's items are the model window's own: the moves end the View
+  // menu, the height and points are in the Geometry menu.
+  FMoveCrossSectionUp = StructureMenuItem("mnuMoveCrossSectionUp");
+  FMoveCrossSectionDown = StructureMenuItem("mnuMoveCrossSectionDown");
+  FCrossSectionHeight = StructureMenuItem("mnuCrossSectionHeight");
+  FCrossSectionPoints = StructureMenuItem("mnuCrossSectionPoints");
+  FCrossSectionSeparator = StructureMenuItem("sepCrossSection");
   const auto connectItem = [this](QAction* action, auto handler) {
     if (action != nullptr) connect(action, &QAction::triggered, this, handler);
   };
@@ -82,8 +64,8 @@ void TFormVisualizationCSStructures::AdjustFormMenus() {
 
 TFrmMDIViewBase::TMainViewButtonState TFormVisualizationCSStructures::MainViewButtonState(
     TMainViewButton button) const {
-  // The table and curves of a section's structures are not built.
-  if (button == TMainViewButton::mvbTable || button == TMainViewButton::mvbCrossSectionCurves) return {};
+  // The curves of a section's structures are not built.
+  if (button == TMainViewButton::mvbCrossSectionCurves) return {};
   return TFrmVisualizationStructures::MainViewButtonState(button);
 }
 
@@ -93,12 +75,13 @@ void TFormVisualizationCSStructures::AdjustCrossSectionMenus() {
       action->setVisible(true);
       action->setEnabled(true);
     }
-  if (FAddedSeparator != nullptr) FAddedSeparator->setVisible(true);
-  // What a view along a section does not offer: the section's table and
-  // curves (not built), the picks for curves, other sections, the filters
-  // and the labels of the model.
+  if (FCrossSectionSeparator != nullptr) FCrossSectionSeparator->setVisible(true);
+  // What a view along a section does not offer: the section's curves (not
+  // built), the picks for curves, other sections, the filters and the
+  // labels of the model. "Table" is there while the program gives the view
+  // its table (OnTableClick).
   for (const char* name :
-       {"mnuTable", "mnuCSCurve", "mnuUseinCurves", "mnuCreateChart", "mnuCrosssectionStructures", "mnuFilter",
+       {"mnuCSCurve", "mnuUseinCurves", "mnuCreateChart", "mnuCrosssectionStructures", "mnuFilter",
         "mnuShowWholeStructures", "mnuShowStructureonCrossSection", "mnuForces", "mnuDisplayFixities",
         "mnuDisplayElementNumbers", "mnuDisplayMaterialSetNumbers", "mnuDisplayStructureMaterialSetNumbers",
         "mnuDisplayGroupClusters", "mnuMainStresses", "mnuDisplayElementDeformationContours"})
@@ -119,7 +102,7 @@ void TFormVisualizationCSStructures::AdjustCrossSectionMenus() {
 
 void TFormVisualizationCSStructures::OnPopupMenuPopup(const QPoint& clientPoint) {
   TFrmVisualizationStructures::OnPopupMenuPopup(clientPoint);
-  for (const char* name : {"mnuUseinCurves", "mnuCreateChart", "mnuTable"})
+  for (const char* name : {"mnuUseinCurves", "mnuCreateChart"})
     if (QAction* action = StructureMenuItem(name)) {
       action->setVisible(false);
       action->setEnabled(false);

@@ -3,18 +3,20 @@
 // the structure view window (frm_visualization_structures.h) around the view
 // data of structures along a section (visualization_data_cs_structures.h).
 //
-// "View" adds "Move cross section forward" and "Move cross section
-// backward" (1 % of the mesh diagonal) and, by the section's kind, "Cross
-// section height" (horizontal sections) or "Cross section points" (the
-// others, by the kind the section was defined as), which show the section
-// read-only. Ctrl with plus, equals,
+// "View" offers "Move cross section forward" and "Move cross section
+// backward" (1 % of the mesh diagonal) and "Geometry", by the section's
+// kind, "Cross section height" (horizontal sections) or "Cross section
+// points" (the others, by the kind the section was defined as), which show
+// the section read-only. Ctrl with plus, equals,
 // closing bracket or keypad plus moves the section forward by 1 %,
 // Ctrl+Shift by 0.1 %; minus, opening bracket or keypad minus backward; the
 // same keys without Ctrl pass on. A move after which the section cuts none
-// of the shown structures is taken back. The pick-for-curves pop-up items,
-// "Table" and "Cross section curves" stay hidden: a cut point is no curve
-// point, and the table and curves of structures along a section are not
-// built.
+// of the shown structures is taken back. "Table" (menu, pop-up and the
+// main window's button) opens the table the program gives the view
+// (OnTableClick: the cut structures' values along the section). The
+// pick-for-curves pop-up items and "Cross section curves" stay hidden: a
+// cut point is no curve point, and the curves of structures along a
+// section are not built.
 
 #include <QPointer>
 #include <memory>
@@ -50,7 +52,7 @@ class TFormVisualizationCSStructures : public TFrmVisualizationStructures {
   TFrmCrossSectionDefinition* DefinitionForm() const { return FDefinitionForm; }
   // The length unit the definition forms show.
   std::string LengthUnit;
-  // The items of the View menu this window adds.
+  // The section's items of the View and Geometry menus.
   QAction* CrossSectionMenuItem(const QString& name) const;
   // The kind the section was defined as: a free plane that happens to lie
   // horizontal is shown by its three points (it has no height).
@@ -58,8 +60,8 @@ class TFormVisualizationCSStructures : public TFrmVisualizationStructures {
   // The section's items for its kind.
   void AdjustCrossSectionMenus();
   void OnPopupMenuPopup(const QPoint& clientPoint) override;
-  // Neither the table nor the cross-section curves of the main window's
-  // buttons: neither is built for structures along a section.
+  // Not the main window's "Cross section curves": they are not built for
+  // structures along a section.
   TMainViewButtonState MainViewButtonState(TMainViewButton button) const override;
 
  protected:
@@ -72,7 +74,7 @@ class TFormVisualizationCSStructures : public TFrmVisualizationStructures {
   QAction* FMoveCrossSectionDown = nullptr;
   QAction* FCrossSectionHeight = nullptr;
   QAction* FCrossSectionPoints = nullptr;
-  QAction* FAddedSeparator = nullptr;
+  QAction* FCrossSectionSeparator = nullptr;
   QPointer<TFrmCrossSectionDefinition> FDefinitionForm;
 };
 

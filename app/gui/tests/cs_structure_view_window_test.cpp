@@ -9,7 +9,9 @@
 // the wall's cut, title and legend; Ctrl+Plus moves the section 1 % of the
 // mesh diagonal, Ctrl+Shift+Minus 0.1 % back, Plus alone passes on, and a
 // move above the wall is taken back; "Cross section height" shows the
-// height read-only and "Cross section points" is not offered.
+// height read-only and "Cross section points" is not offered; "Table" (the
+// Tools menu's and the main window's button) opens the wall's values
+// along the section.
 #include <gtest/gtest.h>
 
 #include <Qsci/qsciscintilla.h>
@@ -33,6 +35,7 @@
 #include <vector>
 
 #include "app/gui/main_window.h"
+#include "app/gui/main_window_menus.h"
 #include "app/gui/manipulator_panel.h"
 #include "app/gui/plot_type_tool_bar.h"
 #include "app/gui/tests/program_preparation.h"
@@ -55,6 +58,8 @@
 #include "results/crosssections/mesh_cross_section.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/user_registry.h"
+#include "tables/gui/result_table_form.h"
+#include "tables/results/cs_structure_tables.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_cs_structures.h"
@@ -241,10 +246,10 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   EXPECT_GT(WallColourCount(plot), 2u) << "the plot is not blank";
 
   // The section's items: the height, not the points.
-  QAction* height = WallMenuEntry(*window, "View", "mnuCrossSectionHeight");
+  QAction* height = WallMenuEntry(*window, "Geometry", "mnuCrossSectionHeight");
   ASSERT_NE(height, nullptr);
   EXPECT_TRUE(height->isVisible() && height->isEnabled());
-  const QAction* points = WallMenuEntry(*window, "View", "mnuCrossSectionPoints");
+  const QAction* points = WallMenuEntry(*window, "Geometry", "mnuCrossSectionPoints");
   EXPECT_TRUE(points == nullptr || !points->isVisible());
   height->trigger();
   auto* heightForm = dynamic_cast<views::gui::TFrmCrossSectionHeight*>(wall->DefinitionForm());
@@ -259,6 +264,46 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
     if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == "Project")
       for (QAction* entry : top->menu()->actions()) general = general || entry->text() == "General information";
   EXPECT_TRUE(general);
+
+  // "Tools" > "Table": the wall's cut points along the section, for the
+  // report the view shows; the main window's "Table" button opens it too.
+  QAction* tableEntry = WallMenuEntry(*window, "Tools", "mnuTable");
+  ASSERT_NE(tableEntry, nullptr);
+  EXPECT_TRUE(tableEntry->isVisible() && tableEntry->isEnabled());
+  const int viewsBefore = views->Views().Count();
+  tableEntry->trigger();
+  QTest::qWait(800);
+  ASSERT_EQ(views->Views().Count(), viewsBefore + 1);
+  auto* cutTable = dynamic_cast<tables::gui::TFrmResultTable*>(views->Views().Views(views->Views().Count() - 1));
+  ASSERT_NE(cutTable, nullptr) << "a Table of results";
+  auto* cutData = dynamic_cast<tables::TTableDataCSStructures*>(&cutTable->TableData());
+  ASSERT_NE(cutData, nullptr) << "a table of structures along a section";
+  EXPECT_EQ(cutData->CrossSectionPoints(), data.CrossSectionData().GetCSPoints());
+  EXPECT_EQ(cutData->StructureIndices(), data.StructureIndices());
+  ASSERT_NE(data.DisplayManager().DisplayType(), nullptr);
+  EXPECT_EQ(cutData->TableType().ID(), data.DisplayManager().DisplayType()->ID()) << "the view's report, kept";
+  ASSERT_NE(cutTable->TableManager(), nullptr);
+  EXPECT_GT(cutTable->TableManager()->GetRowCount(), 0);
+  EXPECT_EQ(cutTable->TableManager()->ColumnList().Items(0)->Header(), "Structural element");
+  const QAction* smoothing = cutTable->MenuItem("mnuUseResultSmoothing");
+  EXPECT_TRUE(smoothing == nullptr || !smoothing->isVisible()) << "nothing to smooth along the cut";
+  QTest::qWait(300);
+  window->grab().save(QString::fromStdString(WallPictureFile("wall_section_table.png").string()));
+  window->CloseView(cutTable);
+  QTest::qWait(300);
+  window->MdiArea()->setActiveSubWindow(wall);
+  QTest::qWait(300);
+  ASSERT_TRUE(window->Menus().btnTable->isEnabled());
+  window->Menus().btnTable->trigger();
+  QTest::qWait(800);
+  ASSERT_EQ(views->Views().Count(), viewsBefore + 1);
+  auto* buttonTable = dynamic_cast<tables::gui::TFrmResultTable*>(views->Views().Views(views->Views().Count() - 1));
+  ASSERT_NE(buttonTable, nullptr);
+  EXPECT_NE(dynamic_cast<tables::TTableDataCSStructures*>(&buttonTable->TableData()), nullptr);
+  window->CloseView(buttonTable);
+  QTest::qWait(300);
+  window->MdiArea()->setActiveSubWindow(wall);
+  QTest::qWait(300);
 
   // The keys move the section; a move above the wall is taken back.
   const double diagonal = data.CrossSectionData().DataModel().MeshDiag();
@@ -343,7 +388,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   EXPECT_TRUE(planeWall->CSStructureData().CSVisualization()->HasCorrectData());
   // A free plane offers its points, not a height, even where it lies
   // horizontal.
-  QAction* planePoints = WallMenuEntry(*window, "View", "mnuCrossSectionPoints");
+  QAction* planePoints = WallMenuEntry(*window, "Geometry", "mnuCrossSectionPoints");
   ASSERT_NE(planePoints, nullptr);
   EXPECT_TRUE(planePoints->isVisible());
   planePoints->trigger();
