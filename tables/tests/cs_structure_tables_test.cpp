@@ -6,7 +6,7 @@
 // the cut nodes (README.txt of the project: u_z = -0.01 g (1 + 0.02 x +
 // 0.01 y), g = ((z + 5) / 5)^2); disabled, unrecorded and missed
 // structures give no rows; the stored form is read by Python's xml.etree
-// and back.
+// and back, also through the stored-view kind 33.
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,11 @@
 #include "results/datamodel/data_model.h"
 #include "runtime/errors.h"
 #include "tables/results/cs_structure_tables.h"
+#include "tables/results/result_table_kinds.h"
 #include "tables/tests/footing_project.h"
 #include "tables/tests/table_test_support.h"
 #include "test_support/requirements.h"
+#include "visualization/visualization_data_manager.h"
 
 namespace vrk::tables {
 namespace cs_structure_tables_test {
@@ -234,6 +236,21 @@ print(root.find('TableType').text, [c.tag for c in cs], cs.find('CSType').text, 
   ASSERT_GT(original.GetRowCount(), 0);
   ASSERT_EQ(restored.GetRowCount(), original.GetRowCount());
   for (int r = 0; r < original.GetRowCount(); ++r) EXPECT_EQ(CellOf(restored, 2, r), CellOf(original, 2, r));
+
+  // A stored view of kind 33 is read into an empty table of this kind.
+  RegisterResultTableKinds();
+  EXPECT_EQ(visualization::TVisualizationDataManager::GetIdentifier(table), kCSStructureTableKind);
+  SetTableProjectResolver(
+      [&project](visualization::IVisualizationProject*) -> ITableProject* { return project.get(); });
+  const visualization::TVisualizationDataClass* kind =
+      visualization::TVisualizationDataManager::GetVisualizationDataBaseClass(kCSStructureTableKind);
+  ASSERT_NE(kind, nullptr);
+  std::unique_ptr<visualization::TVisualizationDataBase> empty = kind->CreateEmpty(nullptr);
+  SetTableProjectResolver({});
+  auto* stored = dynamic_cast<TTableDataCSStructures*>(empty.get());
+  ASSERT_NE(stored, nullptr);
+  stored->LoadFromXML(document.child("View"));
+  EXPECT_EQ(XmlOf(*stored), xml);
 
   // A stored "IsInfinite" is read; without it the section is finite;
   // without "CSPoints" it is the one the table had.
