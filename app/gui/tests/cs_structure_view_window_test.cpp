@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <span>
@@ -55,6 +56,8 @@
 #include "model/structures/structure_surfaces.h"
 #include "plot/gui/opengl_window_output.h"
 #include "plot/plot_rec_symbols.h"
+#include "reports/report_information.h"
+#include "reports/report_manager.h"
 #include "results/crosssections/mesh_cross_section.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/user_registry.h"
@@ -264,6 +267,23 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
     if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == "Project")
       for (QAction* entry : top->menu()->actions()) general = general || entry->text() == "General information";
   EXPECT_TRUE(general);
+
+  // The result menus offer what horizontal sections show.
+  int offered = 0;
+  std::function<void(const reports::TVrkMenuItem&)> walk = [&](const reports::TVrkMenuItem& item) {
+    for (int i = 0; i < item.Count(); ++i) {
+      const reports::TVrkMenuItem& child = *item.Items(i);
+      if (!child.Visible()) continue;
+      if (const auto* entry = dynamic_cast<const reports::TReportMenuItem*>(&child);
+          entry != nullptr && entry->ReportInformation() != nullptr && child.Count() == 0) {
+        ++offered;
+        EXPECT_TRUE(entry->ReportInformation()->CrossSectionModeSet().Contains(model::cstHorizontal)) << child.Name();
+      }
+      walk(child);
+    }
+  };
+  walk(wall->MainMenu());
+  EXPECT_GT(offered, 0);
 
   // "Tools" > "Table": the wall's cut points along the section, for the
   // report the view shows; the main window's "Table" button opens it too.
