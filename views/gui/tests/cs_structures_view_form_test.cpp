@@ -2,7 +2,9 @@
 // by kind (the height of a horizontal section, the points of the others,
 // read-only), the keys that move the section (Ctrl 1 %, Ctrl+Shift 0.1 % of
 // the mesh diagonal; without Ctrl nothing), a move that leaves the plate
-// taken back, and a pop-up without curve entries.
+// taken back, a pop-up without curve entries, and "Table" (menu, pop-up,
+// the main window's button) while the program gives the view a table,
+// never "Cross section curves".
 #include "views/gui/frm_visualization_cs_structures.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,38 @@ TEST_F(CSStructuresViewForm, CtrlKeysMoveTheSectionAndAMoveOffThePlateIsTakenBac
     ASSERT_NE(form->StructureMenuItem(name), nullptr);
     EXPECT_FALSE(form->StructureMenuItem(name)->isVisible()) << name;
   }
+}
+
+TEST_F(CSStructuresViewForm, TableWhileTheProgramGivesOneAndNoCrossSectionCurves) {
+  std::unique_ptr<TFormVisualizationCSStructures> form = Form(TCrossSectionPoints::CreateHorizontalCSPoints(1));
+  QAction* table = form->StructureMenuItem("mnuTable");
+  QAction* popupTable = form->StructureMenuItem("mnuPopupTable");
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(popupTable, nullptr);
+  using TButton = TFrmMDIViewBase::TMainViewButton;
+  // Without a table nothing offers one.
+  form->OnPopupMenuPopup({10, 10});
+  EXPECT_FALSE(table->isVisible());
+  EXPECT_FALSE(popupTable->isVisible());
+  EXPECT_FALSE(form->MainViewButtonState(TButton::mvbTable).Visible);
+  // With one (and curves the structure windows would offer), the menu, the
+  // pop-up and the main window's button open it; the curves of a section
+  // stay out.
+  int opened = 0;
+  form->OnTableClick = [&opened] { ++opened; };
+  form->OnCrossSectionCurves = [] { ADD_FAILURE() << "no curves along a section"; };
+  form->AdjustMenuToCurrentView();
+  form->OnPopupMenuPopup({10, 10});
+  EXPECT_TRUE(table->isVisible() && table->isEnabled());
+  EXPECT_TRUE(popupTable->isVisible() && popupTable->isEnabled());
+  EXPECT_TRUE(form->MainViewButtonState(TButton::mvbTable).Enabled);
+  table->trigger();
+  popupTable->trigger();
+  form->MainViewButtonClicked(TButton::mvbTable);
+  EXPECT_EQ(opened, 3);
+  ASSERT_NE(form->StructureMenuItem("mnuCSCurve"), nullptr);
+  EXPECT_FALSE(form->StructureMenuItem("mnuCSCurve")->isVisible());
+  EXPECT_FALSE(form->MainViewButtonState(TButton::mvbCrossSectionCurves).Visible);
 }
 
 }  // namespace
