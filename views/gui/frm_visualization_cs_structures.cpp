@@ -84,7 +84,8 @@ void TFormVisualizationCSStructures::AdjustCrossSectionMenus() {
        {"mnuCSCurve", "mnuUseinCurves", "mnuCreateChart", "mnuCrosssectionStructures", "mnuFilter",
         "mnuShowWholeStructures", "mnuShowStructureonCrossSection", "mnuForces", "mnuDisplayFixities",
         "mnuDisplayElementNumbers", "mnuDisplayMaterialSetNumbers", "mnuDisplayStructureMaterialSetNumbers",
-        "mnuDisplayGroupClusters", "mnuMainStresses", "mnuDisplayElementDeformationContours"})
+        "mnuDisplayGroupClusters", "mnuMainStresses", "mnuDisplayElementDeformationContours",
+        "mnuDisplayElementContours", "mnuCrossSection", "mnuFreeCrossSection", "mnuHorizontalCrossSection"})
     if (QAction* action = StructureMenuItem(name)) {
       action->setVisible(false);
       action->setEnabled(false);

@@ -148,8 +148,12 @@ TEST_F(CSStructuresViewForm, TableWhileTheProgramGivesOneAndNoCrossSectionCurves
   popupTable->trigger();
   form->MainViewButtonClicked(TButton::mvbTable);
   EXPECT_EQ(opened, 3);
-  ASSERT_NE(form->StructureMenuItem("mnuCSCurve"), nullptr);
-  EXPECT_FALSE(form->StructureMenuItem("mnuCSCurve")->isVisible());
+  // Nor what concerns the model or other sections.
+  for (const char* name : {"mnuCSCurve", "mnuDisplayElementContours", "mnuShowWholeStructures", "mnuFilter",
+                           "mnuCrosssectionStructures", "mnuDisplayElementNumbers"}) {
+    ASSERT_NE(form->StructureMenuItem(name), nullptr) << name;
+    EXPECT_FALSE(form->StructureMenuItem(name)->isVisible()) << name;
+  }
   EXPECT_FALSE(form->MainViewButtonState(TButton::mvbCrossSectionCurves).Visible);
 }
 
