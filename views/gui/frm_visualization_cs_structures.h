@@ -52,6 +52,9 @@ class TFormVisualizationCSStructures : public TFrmVisualizationStructures {
   TFrmCrossSectionDefinition* DefinitionForm() const { return FDefinitionForm; }
   // The length unit the definition forms show.
   std::string LengthUnit;
+  // The view-type picture of the view menus: 36, the picture of a section's
+  // structures, also in 3D.
+  int ViewTypeImage() const { return 36; }
   // The section's items of the View and Geometry menus.
   QAction* CrossSectionMenuItem(const QString& name) const;
   // The kind the section was defined as: a free plane that happens to lie

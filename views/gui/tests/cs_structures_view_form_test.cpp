@@ -66,6 +66,7 @@ TEST_F(CSStructuresViewForm, TheDefinitionByTheSectionsKindReadOnly) {
     std::unique_ptr<TFormVisualizationCSStructures> form = Form(c.Points);
     EXPECT_EQ(form->CrossSectionNumber(), 3);
     EXPECT_EQ(form->GetDescription(), "Cross section structures D-D*");
+    EXPECT_EQ(form->ViewTypeImage(), 36) << "a 3D project's section too";
     ASSERT_NE(form->CrossSectionMenuItem("mnuCrossSectionHeight"), nullptr);
     EXPECT_EQ(form->CrossSectionMenuItem("mnuCrossSectionHeight")->isVisible(), c.Height);
     EXPECT_EQ(form->CrossSectionMenuItem("mnuCrossSectionPoints")->isVisible(), !c.Height);
