@@ -1,6 +1,7 @@
 #include "results/buffers/node_smooth_information.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "model/mesh/cluster.h"
@@ -61,24 +62,25 @@ namespace {
 
 using TFlatElements = TSmoothElementTable;
 
-TFlatElements Flatten(const model::TSoilElemList& soilElemList, bool withStressPoints) {
+// The width of the node rows is that of the first element; the fill finds
+// a wider element on the way (meshes mix element types only rarely), and
+// then the table is made again at the widest width. A serial visit of every
+// element object first, only to find that width, cost as much as the fill.
+TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStressPoints, std::size_t width,
+                        int stressPointsPerElement, std::size_t& widest) {
   TFlatElements flat;
   const int count = soilElemList.Count();
-  std::size_t widest = 0;
-  for (const model::TSoilElem* element : soilElemList)
-    if (element != nullptr) {
-      widest = std::max(widest, element->Nodes().size());
-      if (flat.StressPointsPerElement == 0) flat.StressPointsPerElement = element->NrStressPoints();
-    }
-  flat.NodesPerElement = static_cast<int>(widest);
-  if (!withStressPoints) flat.StressPointsPerElement = 0;
-  flat.NodeIDs.assign(static_cast<std::size_t>(count) * widest, -1);
+  flat.NodesPerElement = static_cast<int>(width);
+  flat.StressPointsPerElement = withStressPoints ? stressPointsPerElement : 0;
+  flat.NodeIDs.assign(static_cast<std::size_t>(count) * width, -1);
   flat.StressPointIDs.assign(static_cast<std::size_t>(count) * flat.StressPointsPerElement, -1);
   flat.Material.assign(static_cast<std::size_t>(count), 0);
   flat.Det.assign(static_cast<std::size_t>(count), 0.0);
   flat.TakesPart.assign(static_cast<std::size_t>(count), 0);
   flat.Dry.assign(static_cast<std::size_t>(count), 0);
+  std::atomic<std::size_t> wider{width};
   auto range = [&](int first, int last) {
+    std::size_t rangeWidest = width;
     for (int pos = first; pos <= last; ++pos) {
       const model::TSoilElem* element = soilElemList.Items(pos);
       if (element == nullptr) continue;
@@ -88,18 +90,39 @@ TFlatElements Flatten(const model::TSoilElemList& soilElemList, bool withStressP
       flat.TakesPart[p] = TakesPart(*element) ? 1 : 0;
       flat.Dry[p] = element->Cluster() != nullptr && element->Cluster()->IsDry() ? 1 : 0;
       const auto& nodes = element->Nodes();
-      for (std::size_t i = 0; i < nodes.size(); ++i)
-        if (nodes[i] != nullptr) flat.NodeIDs[p * widest + i] = nodes[i]->ID();
+      rangeWidest = std::max(rangeWidest, nodes.size());
+      for (std::size_t i = 0; i < nodes.size() && i < width; ++i)
+        if (nodes[i] != nullptr) flat.NodeIDs[p * width + i] = nodes[i]->ID();
       const int perElement = flat.StressPointsPerElement;
       for (int k = 0; k < perElement && k < element->NrStressPoints(); ++k) {
         const model::TStressPoint* sp = element->GetStressPoint(k);
         if (sp != nullptr) flat.StressPointIDs[p * perElement + k] = sp->ID();
       }
     }
+    std::size_t seen = wider.load(std::memory_order_relaxed);
+    while (rangeWidest > seen && !wider.compare_exchange_weak(seen, rangeWidest, std::memory_order_relaxed)) {
+    }
   };
   if (count > 0)
     runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
         "Smoothing information", runtime::TSimpleLoopProcReference(range), count, buffer_detail::MinItemsPerTask());
+  widest = wider.load();
+  return flat;
+}
+
+TFlatElements Flatten(const model::TSoilElemList& soilElemList, bool withStressPoints) {
+  // The stress points per element are those of the first element.
+  std::size_t width = 0;
+  int stressPointsPerElement = 0;
+  for (const model::TSoilElem* element : soilElemList)
+    if (element != nullptr) {
+      width = element->Nodes().size();
+      stressPointsPerElement = element->NrStressPoints();
+      break;
+    }
+  std::size_t widest = 0;
+  TFlatElements flat = FlattenAt(soilElemList, withStressPoints, width, stressPointsPerElement, widest);
+  if (widest > width) flat = FlattenAt(soilElemList, withStressPoints, widest, stressPointsPerElement, widest);
   return flat;
 }
 

@@ -262,10 +262,14 @@ class TStressPointBuffer {
     if (!FExtrapolated[static_cast<std::size_t>(g)] || local >= model::kExtrapolationRows) return TValue::Zero();
     return Extrapolate(soilElem, local);
   }
+  // Per global element ID (entries 0 .. Count): 1 for the elements the
+  // options extrapolate; empty for an empty list.
+  static std::vector<std::uint8_t> ExtrapolatedElements(const model::TSoilElemList& soilElemList,
+                                                        const TSmoothOptions& options);
+  // Takes the element type of the first element, the flags of
+  // ExtrapolatedElements and sizes the smoothed arrays.
   void PrepareSmoothing(const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList,
-                        const TSmoothOptions& options);
-  // Takes the element type of the first element and sizes the flags.
-  void PrepareElementNodes(const model::TSoilElemList& soilElemList);
+                        const std::vector<std::uint8_t>& extrapolated);
 
   std::vector<V> FStressPointBuffer;
   // Element-node values given by a loader (entry G * N + i); empty when they

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "model/mesh/cluster.h"
@@ -25,32 +28,43 @@ inline bool TakesPart(const model::TSoilElem& element, bool water) {
 }  // namespace buffer_detail
 
 template <class V>
-void TStressPointBuffer<V>::PrepareElementNodes(const model::TSoilElemList& soilElemList) {
-  if (soilElemList.Count() == 0) {
-    FExtrapolated = decltype(FExtrapolated)();
-    FNodesPerElement = 0;
-    return;
-  }
-  const model::TSoilElem* first = soilElemList.Items(0);
-  if (first == nullptr) throw runtime::EIndexOutOfBounds("the element list starts with an empty position");
-  FNodesPerElement = static_cast<int>(first->Nodes().size());
-  FExtrapolated.assign(CheckedCount(soilElemList.Count(), 1, 1), 0);
+std::vector<std::uint8_t> TStressPointBuffer<V>::ExtrapolatedElements(const model::TSoilElemList& soilElemList,
+                                                                      const TSmoothOptions& options) {
+  using namespace buffer_detail;
+  if (soilElemList.Count() == 0) return {};
+  if (soilElemList.Items(0) == nullptr)
+    throw runtime::EIndexOutOfBounds("the element list starts with an empty position");
+  std::vector<std::uint8_t> flags(CheckedCount(soilElemList.Count(), 1, 1), 0);
+  // Element by element on all cores: the flags of a large mesh take a
+  // visit of every element object, far from each other in memory.
+  auto mark = [&](int first, int last) {
+    for (int i = first; i <= last; ++i) {
+      const model::TSoilElem* element = soilElemList.Items(i);
+      if (element == nullptr) continue;
+      const bool extrapolate =
+          options.ExtrapolateUnfiltered ? !element->IsFiltered() : TakesPart(*element, options.Water);
+      if (!extrapolate) continue;
+      const std::int32_t g = element->GlobalID().AsOneBasedIndex();
+      if (g < 0 || static_cast<std::size_t>(g) >= flags.size())
+        throw runtime::EIndexOutOfBounds("element " + std::to_string(g) + " out of range");
+      // Relaxed: two entries of one element would only write the same 1.
+      std::atomic_ref<std::uint8_t>(flags[static_cast<std::size_t>(g)]).store(1, std::memory_order_relaxed);
+    }
+  };
+  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Smoothing flags", runtime::TSimpleLoopProcReference(mark),
+                                                             soilElemList.Count(), MinItemsPerTask());
+  return flags;
 }
 
 template <class V>
 void TStressPointBuffer<V>::PrepareSmoothing(const TNodeSmoothInformation& info,
-                                             const model::TSoilElemList& soilElemList, const TSmoothOptions& options) {
-  using namespace buffer_detail;
+                                             const model::TSoilElemList& soilElemList,
+                                             const std::vector<std::uint8_t>& extrapolated) {
   FNodeSmoothInformation = &info;
-  PrepareElementNodes(soilElemList);
+  FNodesPerElement = soilElemList.Count() > 0 ? static_cast<int>(soilElemList.Items(0)->Nodes().size()) : 0;
+  FExtrapolated = extrapolated;
   if (FElementNodeData.empty() && soilElemList.Count() > 0)
     FMatrix = model::CreateExtrapolationMatrix(soilElemList.Items(0)->SoilElemType());
-  for (const model::TSoilElem* element : soilElemList) {
-    if (element == nullptr) continue;
-    const bool extrapolate =
-        options.ExtrapolateUnfiltered ? !element->IsFiltered() : TakesPart(*element, options.Water);
-    if (extrapolate) FExtrapolated[static_cast<std::size_t>(ElementKey(*element))] = 1;
-  }
   FSmoothOneMaterialValues.assign(static_cast<std::size_t>(info.GetOneMaterialSize()), TValue::Zero());
   FSmoothMultiMaterialValues.assign(static_cast<std::size_t>(info.GetMultiMaterialSize()), TValue::Zero());
   FAvailable = true;
@@ -68,7 +82,11 @@ void TStressPointBuffer<V>::SmoothNodeData(std::span<TStressPointBuffer* const> 
                                            const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList,
                                            const TSmoothOptions& options) {
   using namespace buffer_detail;
-  for (TStressPointBuffer* buffer : buffers) buffer->PrepareSmoothing(info, soilElemList, options);
+  // The buffers smoothed together share the element list and the options,
+  // and so which elements they extrapolate.
+  if (buffers.empty()) return;
+  const std::vector<std::uint8_t> extrapolated = ExtrapolatedElements(soilElemList, options);
+  for (TStressPointBuffer* buffer : buffers) buffer->PrepareSmoothing(info, soilElemList, extrapolated);
   const int nrOne = info.GetOneMaterialSize();
   const int nrTargets = nrOne + info.GetMultiMaterialSize();
   const TSmoothGather& gather = info.GetSmoothGather(soilElemList, options.Water);
