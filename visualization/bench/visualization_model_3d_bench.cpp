@@ -20,24 +20,25 @@
 // BM_Pieces3D times parts of a build on a unit cube of tetrahedra with an
 // analytic node field and range queries over kept values.
 
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <limits>
-#include <map>
-#include <optional>
-#include <vector>
-
-#include <benchmark/benchmark.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "files/project/project_dir.h"
 #include "files/project/project_loader.h"
@@ -312,12 +313,13 @@ class TBenchClusterMaterials final : public model::IClusterMaterials, public res
   const materials::TVrkMaterialList& FList;
 };
 
-// A project written by bench/generate_3d_project.py into a folder of the
-// run (removed with the object) and opened as the program opens one: the
-// project loader's phases, the data model and the call type's data loader.
+// A project of nx x ny x nz boxes written by bench/generate_3d_project.py
+// into a folder of the run (removed with the object), opened as the
+// program opens one: the project loader's phases, the data model and the
+// call type's data loader.
 class TGeneratedProject {
  public:
-  // Empty Problem() when the project was written and opened.
+  // Empty Problem() when the project was written.
   TGeneratedProject(int nx, int ny, int nz)
       : FFolder(std::filesystem::temp_directory_path() / ("vrk_shading_bench_" + std::to_string(::getpid()))) {
     model::InitializeDataModelTexts();
@@ -329,20 +331,27 @@ class TGeneratedProject {
                                 " " + std::to_string(nz) + " > " + (FFolder / "counts.json").string();
     if (std::system(command.c_str()) != 0) {
       FProblem = "the project generator failed";
-      return;
     }
+  }
+
+  // Reads the project file and its phases and makes the data model, as the
+  // program opens a project before it loads a step; false with Problem()
+  // set when that fails.
+  bool Open() {
+    if (!FProblem.empty()) return false;
     Dir = std::make_unique<files::TProjectDir>((FFolder / "project" / "generated3d.v3d").string(),
                                                (FFolder / "temp").string(), files::omNormal);
     auto projectLoader = files::TProjectLoaderDispencer::GetProjectLoader(*Dir);
     if (!projectLoader || !projectLoader->Load()) {
       FProblem = "the project file was not read";
-      return;
+      return false;
     }
     projectLoader->LoadPhases(Phases);
     Model = std::make_unique<results::TDataModel>(&Phases, nullptr);
     Model->SetIs3D(true);
     Model->SetCallType(model::TCallType::CalculationResults);
     Model->SetMaterials(&ClusterMaterials, &ClusterMaterials);
+    return true;
   }
   ~TGeneratedProject() {
     Loader.reset();
@@ -361,7 +370,6 @@ class TGeneratedProject {
   // view showing them asks for them; false with Problem() set when the
   // loader refuses.
   bool LoadStep(int step, int phase, std::initializer_list<model::TContourType> quantities) {
-    const results::TResultGroupSet needed = results::CreateContourList(std::vector(quantities));
     bool loaded = false;
     if (!Loader) {
       Loader = results::TDataLoader::GetDataLoader(*Model, *Dir);
@@ -375,13 +383,23 @@ class TGeneratedProject {
       FProblem = "step " + std::to_string(step) + ": " + Loader->LoadProblems();
       return false;
     }
+    return LoadGroups(quantities);
+  }
+
+  // Loads the groups of "quantities" not loaded yet, as a view does when it
+  // is asked to show them.
+  bool LoadGroups(std::initializer_list<model::TContourType> quantities) {
+    const results::TResultGroupSet needed = results::CreateContourList(std::vector(quantities));
     Model->SetLoadedResultGroups(needed);
     if (!Loader->LoadResultGroups(needed)) {
-      FProblem = "step " + std::to_string(step) + " groups: " + Loader->LoadProblems();
+      FProblem = "step " + std::to_string(Model->Step()) + " groups: " + Loader->LoadProblems();
       return false;
     }
     return true;
   }
+
+  // The project's data folder.
+  std::filesystem::path Data() const { return FFolder / "project" / "generated3d.v3ddat"; }
 
   model::TPhaseDataList Phases;
   objectmodel::TUniqueIDRegister Register;
@@ -426,7 +444,7 @@ void BM_Shading3D(benchmark::State& state) {
   const int boxes = results::EnvInt("VRK_BENCH_BOXES", 24);
   const int layers = boxes + boxes / 4;
   TGeneratedProject project(boxes, boxes, layers);
-  if (!project.Problem().empty() || !project.LoadStep(3, 2, {model::ctUtot})) {
+  if (!project.Open() || !project.LoadStep(3, 2, {model::ctUtot})) {
     state.SkipWithError(("generated project: " + project.Problem()).c_str());
     return;
   }
@@ -517,6 +535,134 @@ void BM_Shading3D(benchmark::State& state) {
   state.counters["vtk_ratio"] = vtkRun->Seconds / best;
 }
 BENCHMARK(BM_Shading3D)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// BM_Scale3D/N: a generated project of N x N x (N + N / 4) boxes (41: 514,386
+// tetrahedra; 51: 983,178) with every block of the reference project, on
+// the program's path as BM_Shading3D takes it: opening (project file,
+// phases, mesh and step 3 of phase 2 with the total displacements), the
+// first |u| shading, the vertical effective stress shading (its group
+// loaded as the view asks for it), and a step change to step 4 with both
+// quantities and the stress shading built again. The reference for the
+// step change is reading the step's file from disk into memory, in the
+// same run. Prints the counts, the bytes of the files, each time, and the
+// process's peak resident memory (the generator runs in its own process
+// before). Each size is best run alone (--benchmark_filter=BM_Scale3D/41),
+// so that the peak belongs to it. A "frame" here is the view's plot data,
+// not its pixels.
+double Seconds(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+std::uintmax_t FolderBytes(const std::filesystem::path& folder, std::uintmax_t& largest) {
+  std::uintmax_t total = 0;
+  largest = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) {
+      total += entry.file_size();
+      largest = std::max(largest, entry.file_size());
+    }
+  return total;
+}
+
+// Reads the file into memory; its time in seconds, or a negative value when
+// it cannot be read.
+double ReadSeconds(const std::filesystem::path& file) {
+  const auto start = std::chrono::steady_clock::now();
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes(std::filesystem::file_size(file));
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return -1;
+  benchmark::DoNotOptimize(bytes.data());
+  return Seconds(start);
+}
+
+void BM_Scale3D(benchmark::State& state) {
+  runtime::MeasureProcessorCounts();
+  const int boxes = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    TGeneratedProject project(boxes, boxes, boxes + boxes / 4);
+    if (!project.Problem().empty()) {
+      state.SkipWithError(project.Problem().c_str());
+      return;
+    }
+    std::uintmax_t largest = 0;
+    const std::uintmax_t bytes = FolderBytes(project.Data(), largest);
+    auto start = std::chrono::steady_clock::now();
+    if (!project.Open() || !project.LoadStep(3, 2, {model::ctUtot})) {
+      state.SkipWithError(project.Problem().c_str());
+      return;
+    }
+    const double openSeconds = Seconds(start);
+
+    TModel3DScene scene(1, 1, model::ctUtot);
+    scene.Project.Model3D.SetBounds({0, 0, -5}, {10, 10, 0});
+    TModel3DResults results(*project.Model);
+    scene.Builder = std::make_unique<TVisualizationModel3D>(scene.Display, scene.Project, &scene.Visibility, results);
+    scene.Builder->SetPlotWorld(&scene.Camera);
+    auto show = [&scene](model::TContourType quantity) {
+      scene.Report.SetScalarContour(0, quantity);
+      scene.Display.SetDisplayType(nullptr);
+      scene.Display.SetDisplayType(&scene.Report);
+      scene.Build(plot::ptShadings);
+      const plot::TPlotRecTris* bands = scene.Builder->ContourShadingPlotRecTris();
+      return bands != nullptr ? BandArea(*bands) : 0.0;
+    };
+    start = std::chrono::steady_clock::now();
+    const double displacementArea = show(model::ctUtot);
+    const double firstFrameSeconds = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    if (!project.LoadGroups({model::ctUtot, model::ctSigzzE})) {
+      state.SkipWithError(project.Problem().c_str());
+      return;
+    }
+    const double stressArea = show(model::ctSigzzE);
+    const double stressFrameSeconds = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    if (!project.LoadStep(4, 2, {model::ctUtot, model::ctSigzzE})) {
+      state.SkipWithError(project.Problem().c_str());
+      return;
+    }
+    const double stepArea = show(model::ctSigzzE);
+    const double stepSeconds = Seconds(start);
+    const double readSeconds = ReadSeconds(project.Data() / "data.004");
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
+    const int elements = project.Model->SoilElementList().Count();
+    const double legendLow = scene.Display.MinDisplayedValue(), legendHigh = scene.Display.MaxDisplayedValue();
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf(
+        "scale: %d tetrahedra, %d nodes, %d stress points; files %.1f MB (largest %.1f MB); %d tasks; load "
+        "average %.2f %.2f %.2f\n",
+        elements, project.Model->Nodes().Count(), 4 * elements, static_cast<double>(bytes) / 1e6,
+        static_cast<double>(largest) / 1e6, runtime::LogicalProcessorCount(), load[0], load[1], load[2]);
+    std::printf(
+        "  open %.3f s, first |u| frame %.3f s, stress frame %.3f s, step change %.3f s (reading the step "
+        "file %.3f s, ratio %.2f); peak memory %.0f MB (%.2f GB per million elements)\n",
+        openSeconds, firstFrameSeconds, stressFrameSeconds, stepSeconds, readSeconds, stepSeconds / readSeconds,
+        peakBytes / 1e6, peakBytes / 1e9 / (elements / 1e6));
+    // The frames are real: their bands cover the box's surface, and the
+    // stress shading spans a range.
+    for (const double area : {displacementArea, stressArea, stepArea})
+      if (std::fabs(area - 400) > 1e-3) {
+        state.SkipWithError(("a frame's bands cover " + std::to_string(area) + " m2 of 400").c_str());
+        return;
+      }
+    if (!(legendLow < legendHigh)) {
+      state.SkipWithError("the stress shading has no range");
+      return;
+    }
+    state.counters["tetrahedra"] = elements;
+    state.counters["open_s"] = openSeconds;
+    state.counters["first_frame_s"] = firstFrameSeconds;
+    state.counters["stress_frame_s"] = stressFrameSeconds;
+    state.counters["step_change_s"] = stepSeconds;
+    state.counters["read_step_file_s"] = readSeconds;
+    state.counters["peak_MB"] = peakBytes / 1e6;
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+  }
+}
+BENCHMARK(BM_Scale3D)->Arg(24)->Arg(41)->Arg(51)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace vrk::visualization::model3d_test
