@@ -122,12 +122,30 @@ bool GetContourTypeFixedMaximum(TContourType contourType, double& bound) {
   return bounds.HasMaximum;
 }
 
-std::uint8_t GetExtremeComponentIndex(TContourType contourType) {
-  const int ordinal = contourType;
+namespace {
+
+// The column of the first range holding the ordinal, as a scan of the
+// ranges finds it.
+std::uint8_t ScanExtremeColumns(int ordinal) {
   for (const detail::TExtremeColumnRanges& entry : detail::kExtremeColumns)
     for (const auto& [first, last] : entry.Ranges)
       if (ordinal >= first && ordinal <= last) return entry.Column;
   return kNoExtremeColumn;
+}
+
+}  // namespace
+
+std::uint8_t GetExtremeComponentIndex(TContourType contourType) {
+  // Asked for every value a query reads: the scan is done once per type.
+  static const std::array<std::uint8_t, kContourTypeCount> columns = [] {
+    std::array<std::uint8_t, kContourTypeCount> table{};
+    for (std::size_t t = 0; t < kContourTypeCount; ++t) table[t] = ScanExtremeColumns(static_cast<int>(t));
+    return table;
+  }();
+  const int ordinal = contourType;
+  if (ordinal >= 0 && static_cast<std::size_t>(ordinal) < kContourTypeCount)
+    return columns[static_cast<std::size_t>(ordinal)];
+  return ScanExtremeColumns(ordinal);
 }
 
 }  // namespace vrk::model
