@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -97,6 +98,18 @@ void TStressPointBuffer<V>::SmoothNodeData(std::span<TStressPointBuffer* const> 
   for (std::size_t from = 0; from < buffers.size(); from += kFused) {
     const std::size_t nrFused = std::min(kFused, buffers.size() - from);
     TStressPointBuffer* const* fused = &buffers[from];
+    // Buffers that all extrapolate from stress-point arrays of one size with
+    // one matrix share each item's coefficients and checked positions: the
+    // lead buffer's ExtrapolateFrom, found once per item rather than once
+    // per buffer, with the same sums in the same order.
+    bool shared = true;
+    for (std::size_t b = 0; b < nrFused; ++b)
+      shared = shared && fused[b]->FElementNodeData.empty() &&
+               fused[b]->FStressPointBuffer.size() == fused[0]->FStressPointBuffer.size() &&
+               fused[b]->FMatrix == fused[0]->FMatrix;
+    std::array<const V*, kFused> values{};
+    for (std::size_t b = 0; b < nrFused; ++b) values[b] = fused[b]->FStressPointBuffer.data();
+    const int nrStressPoints = std::min(static_cast<int>(perElement), model::kMaxStressPoints);
     auto smoothRange = [&](int first, int last) {
       std::array<V, kFused> sums;
       for (int t = first; t <= last; ++t) {
@@ -107,6 +120,26 @@ void TStressPointBuffer<V>::SmoothNodeData(std::span<TStressPointBuffer* const> 
           const int local = static_cast<int>(item & ((1u << kLocalBits) - 1));
           const std::int32_t* ids = &gather.StressPointIDs[pos * perElement];
           const double invDet = gather.InvDet[pos];
+          if (shared) {
+            const auto& row = fused[0]->FMatrix[static_cast<std::size_t>(local)];
+            std::array<double, model::kMaxStressPoints> coefficients;
+            std::array<std::size_t, model::kMaxStressPoints> at;
+            int used = 0;
+            for (int k = 0; k < nrStressPoints; ++k) {
+              const double c = row[static_cast<std::size_t>(k)];
+              if (std::fabs(c) < 1e-10) continue;
+              coefficients[static_cast<std::size_t>(used)] = c;
+              at[static_cast<std::size_t>(used++)] = fused[0]->SPIndex(ids[k]);
+            }
+            for (std::size_t b = 0; b < nrFused; ++b) {
+              V value = TValue::Zero();
+              for (int u = 0; u < used; ++u)
+                TValue::AddScaled(value, coefficients[static_cast<std::size_t>(u)],
+                                  values[b][at[static_cast<std::size_t>(u)]]);
+              TValue::AddScaled(sums[b], invDet, value);
+            }
+            continue;
+          }
           for (std::size_t b = 0; b < nrFused; ++b) {
             const TStressPointBuffer& buffer = *fused[b];
             const V value = buffer.FElementNodeData.empty()
