@@ -1,6 +1,13 @@
 #pragma once
 // The share of the buffers' parallel loops.
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "runtime/claimed_block_loop.h"
+#include "runtime/processor_info.h"
+
 namespace vrk::results::buffer_detail {
 
 // The smallest number of items a task of a buffer loop takes. Tests raise it
@@ -8,6 +15,24 @@ namespace vrk::results::buffer_detail {
 inline int& MinItemsPerTask() {
   static int value = 1024;
   return value;
+}
+
+// Runs body(first, last) over the items [0, count) in ranges that the tasks
+// claim one at a time, about eight per task and none smaller than
+// MinItemsPerTask (one range, on the calling thread, when that covers
+// them all). On a shared machine a task that waits for its core then takes
+// fewer ranges instead of holding up the loop with a fixed share. The body
+// must write only what belongs to its range.
+template <class F>
+void ForClaimedRanges(std::string_view name, int count, const F& body) {
+  if (count <= 0) return;
+  const std::int64_t tasks = std::max(1, runtime::LogicalProcessorCount());
+  const std::int64_t size = std::max<std::int64_t>({1, MinItemsPerTask(), count / (8 * tasks)});
+  const auto blocks = static_cast<int>((count + size - 1) / size);
+  runtime::ExecuteClaimedBlocks(name, blocks, [&](int block) {
+    const std::int64_t first = block * size;
+    body(static_cast<int>(first), static_cast<int>(std::min<std::int64_t>(count, first + size) - 1));
+  });
 }
 
 }  // namespace vrk::results::buffer_detail

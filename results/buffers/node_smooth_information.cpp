@@ -103,9 +103,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
     while (rangeWidest > seen && !wider.compare_exchange_weak(seen, rangeWidest, std::memory_order_relaxed)) {
     }
   };
-  if (count > 0)
-    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
-        "Smoothing information", runtime::TSimpleLoopProcReference(range), count, buffer_detail::MinItemsPerTask());
+  buffer_detail::ForClaimedRanges("Smoothing information", count, range);
   widest = wider.load();
   return flat;
 }
@@ -377,9 +375,7 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
       }
     }
   };
-  if (count > 0)
-    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
-        "Smoothing information", runtime::TSimpleLoopProcReference(classify), count, buffer_detail::MinItemsPerTask());
+  buffer_detail::ForClaimedRanges("Smoothing information", count, classify);
   for (const std::int32_t t : targets)
     if (t >= 0) ++gather->Offsets[static_cast<std::size_t>(t) + 1];
   for (int t = 0; t < nrTargets; ++t) gather->Offsets[t + 1] += gather->Offsets[t];

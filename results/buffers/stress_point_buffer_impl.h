@@ -52,8 +52,7 @@ std::vector<std::uint8_t> TStressPointBuffer<V>::ExtrapolatedElements(const mode
       std::atomic_ref<std::uint8_t>(flags[static_cast<std::size_t>(g)]).store(1, std::memory_order_relaxed);
     }
   };
-  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress("Smoothing flags", runtime::TSimpleLoopProcReference(mark),
-                                                             soilElemList.Count(), MinItemsPerTask());
+  ForClaimedRanges("Smoothing flags", soilElemList.Count(), mark);
   return flags;
 }
 
@@ -171,9 +170,7 @@ void TStressPointBuffer<V>::SmoothNodeData(std::span<TStressPointBuffer* const> 
         }
       }
     };
-    if (nrTargets > 0)
-      runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
-          "Smoothing", runtime::TSimpleLoopProcReference(smoothRange), nrTargets, MinItemsPerTask());
+    ForClaimedRanges("Smoothing", nrTargets, smoothRange);
   }
 }
 
