@@ -50,8 +50,8 @@ void HideAll(TMenuState& menus, std::initializer_list<const char*> names) {
 }
 
 void AdjustToCurrentView(TMenuState& menus) {
-  HideAll(menus, {"mnuMainForces", "mnuMainInterfaceStresses", "mnuStructureAxes", "mnuCSCurve",
-                  "mnuCrossSectionHeight", "mnuCrossSectionPoints", "mnuShowWholeStructures",
+  HideAll(menus, {"mnuMainForces", "mnuMainInterfaceStresses", "mnuStructureAxes", "mnuDisplayElementContours",
+                  "mnuCSCurve", "mnuCrossSectionHeight", "mnuCrossSectionPoints", "mnuShowWholeStructures",
                   "mnuShowStructureonCrossSection", "mnuForces", "mnuCrosssectionStructures", "sepCrossSection",
                   "mnuShowEquivalentForces", "mnuMoveCrossSectionUp", "mnuMoveCrossSectionDown", "mnuCSOptions"});
 }

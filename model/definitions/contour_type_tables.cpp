@@ -122,30 +122,24 @@ bool GetContourTypeFixedMaximum(TContourType contourType, double& bound) {
   return bounds.HasMaximum;
 }
 
-namespace {
-
-// The column of the first range holding the ordinal, as a scan of the
-// ranges finds it.
-std::uint8_t ScanExtremeColumns(int ordinal) {
-  for (const detail::TExtremeColumnRanges& entry : detail::kExtremeColumns)
-    for (const auto& [first, last] : entry.Ranges)
-      if (ordinal >= first && ordinal <= last) return entry.Column;
-  return kNoExtremeColumn;
-}
-
-}  // namespace
-
 std::uint8_t GetExtremeComponentIndex(TContourType contourType) {
-  // Asked for every value a query reads: the scan is done once per type.
+  // Asked for every node a store query reads: the ranges expanded once.
   static const std::array<std::uint8_t, kContourTypeCount> columns = [] {
-    std::array<std::uint8_t, kContourTypeCount> table{};
-    for (std::size_t t = 0; t < kContourTypeCount; ++t) table[t] = ScanExtremeColumns(static_cast<int>(t));
-    return table;
+    std::array<std::uint8_t, kContourTypeCount> result;
+    result.fill(kNoExtremeColumn);
+    for (std::size_t ordinal = 0; ordinal < kContourTypeCount; ++ordinal)
+      [&] {
+        for (const detail::TExtremeColumnRanges& entry : detail::kExtremeColumns)
+          for (const auto& [first, last] : entry.Ranges)
+            if (static_cast<int>(ordinal) >= first && static_cast<int>(ordinal) <= last) {
+              result[ordinal] = entry.Column;
+              return;
+            }
+      }();
+    return result;
   }();
-  const int ordinal = contourType;
-  if (ordinal >= 0 && static_cast<std::size_t>(ordinal) < kContourTypeCount)
-    return columns[static_cast<std::size_t>(ordinal)];
-  return ScanExtremeColumns(ordinal);
+  const auto ordinal = static_cast<std::size_t>(contourType);
+  return ordinal < columns.size() ? columns[ordinal] : kNoExtremeColumn;
 }
 
 }  // namespace vrk::model
