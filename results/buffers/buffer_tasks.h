@@ -1,9 +1,13 @@
 #pragma once
-// The share of the buffers' parallel loops.
+// The share of the buffers' parallel loops, and the allocator of the arrays
+// they fill.
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "runtime/claimed_block_loop.h"
 #include "runtime/processor_info.h"
@@ -34,5 +38,26 @@ void ForClaimedRanges(std::string_view name, int count, const F& body) {
     body(static_cast<int>(first), static_cast<int>(std::min<std::int64_t>(count, first + size) - 1));
   });
 }
+
+// An allocator whose vectors leave plain values (doubles, stress records)
+// unset when they grow: for arrays that a parallel pass writes entry by
+// entry right after, so that no thread first zeroes them all alone.
+template <class T>
+struct TUnsetValueAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = TUnsetValueAllocator<U>;
+  };
+  TUnsetValueAllocator() = default;
+  template <class U>
+  TUnsetValueAllocator(const TUnsetValueAllocator<U>&) noexcept {}
+  template <class U, class... A>
+  void construct(U* p, A&&... args) {
+    if constexpr (sizeof...(A) == 0 && std::is_trivially_copyable_v<U> && std::is_trivially_destructible_v<U>)
+      static_cast<void>(p);
+    else
+      ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+  }
+};
 
 }  // namespace vrk::results::buffer_detail

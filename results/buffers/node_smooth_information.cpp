@@ -49,16 +49,19 @@ double At(const std::vector<double>& array, int index) {
 struct TSmoothElementTable {
   int NodesPerElement = 0;
   int StressPointsPerElement = 0;
-  std::vector<std::int32_t> NodeIDs;         // -1 for no node
-  std::vector<std::int32_t> StressPointIDs;  // -1 for none
-  std::vector<std::int32_t> Material;
-  std::vector<double> Det;
-  std::vector<std::uint8_t> TakesPart;
-  std::vector<std::uint8_t> Dry;
+  // Every entry written by the fill on all cores (no serial zeroing first).
+  template <class T>
+  using TArray = std::vector<T, buffer_detail::TUnsetValueAllocator<T>>;
+  TArray<std::int32_t> NodeIDs;         // -1 for no node
+  TArray<std::int32_t> StressPointIDs;  // -1 for none
+  TArray<std::int32_t> Material;
+  TArray<double> Det;
+  TArray<std::uint8_t> TakesPart;
+  TArray<std::uint8_t> Dry;
   // Made by Build: the element nodes (as the gather's items) of the elements
   // that take part, by node ID and in element order.
   std::vector<std::int32_t> NodeOffsets;
-  std::vector<std::uint32_t> NodeItems;
+  TArray<std::uint32_t> NodeItems;
 
   int Count() const { return static_cast<int>(Det.size()); }
   const std::int32_t* Nodes(int pos) const { return &NodeIDs[static_cast<std::size_t>(pos) * NodesPerElement]; }
@@ -78,19 +81,28 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   const int count = soilElemList.Count();
   flat.NodesPerElement = static_cast<int>(width);
   flat.StressPointsPerElement = withStressPoints ? stressPointsPerElement : 0;
-  flat.NodeIDs.assign(static_cast<std::size_t>(count) * width, -1);
-  flat.StressPointIDs.assign(static_cast<std::size_t>(count) * flat.StressPointsPerElement, -1);
-  flat.Material.assign(static_cast<std::size_t>(count), 0);
-  flat.Det.assign(static_cast<std::size_t>(count), 0.0);
-  flat.TakesPart.assign(static_cast<std::size_t>(count), 0);
-  flat.Dry.assign(static_cast<std::size_t>(count), 0);
+  flat.NodeIDs.resize(static_cast<std::size_t>(count) * width);
+  flat.StressPointIDs.resize(static_cast<std::size_t>(count) * flat.StressPointsPerElement);
+  flat.Material.resize(static_cast<std::size_t>(count));
+  flat.Det.resize(static_cast<std::size_t>(count));
+  flat.TakesPart.resize(static_cast<std::size_t>(count));
+  flat.Dry.resize(static_cast<std::size_t>(count));
   std::atomic<std::size_t> wider{width};
   auto range = [&](int first, int last) {
     std::size_t rangeWidest = width;
+    const int perElement = flat.StressPointsPerElement;
     for (int pos = first; pos <= last; ++pos) {
       const model::TSoilElem* element = soilElemList.Items(pos);
-      if (element == nullptr) continue;
       const std::size_t p = static_cast<std::size_t>(pos);
+      std::fill_n(flat.NodeIDs.begin() + static_cast<std::ptrdiff_t>(p * width), width, -1);
+      std::fill_n(flat.StressPointIDs.begin() + static_cast<std::ptrdiff_t>(p * perElement), perElement, -1);
+      if (element == nullptr) {
+        flat.Material[p] = 0;
+        flat.Det[p] = 0.0;
+        flat.TakesPart[p] = 0;
+        flat.Dry[p] = 0;
+        continue;
+      }
       flat.Material[p] = element->MaterialID();
       flat.Det[p] = element->Det();
       flat.TakesPart[p] = TakesPart(*element) ? 1 : 0;
@@ -99,7 +111,6 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
       rangeWidest = std::max(rangeWidest, nodes.size());
       for (std::size_t i = 0; i < nodes.size() && i < width; ++i)
         if (nodes[i] != nullptr) flat.NodeIDs[p * width + i] = nodes[i]->ID();
-      const int perElement = flat.StressPointsPerElement;
       for (int k = 0; k < perElement && k < element->NrStressPoints(); ++k) {
         const model::TStressPoint* sp = element->GetStressPoint(k);
         if (sp != nullptr) flat.StressPointIDs[p * perElement + k] = sp->ID();
@@ -143,9 +154,9 @@ void ForEachNodeID(const TFlatElements& flat, int pos, F&& f) {
 // to leave it out; key k gets items[offsets[k] .. offsets[k + 1] - 1].
 // Counted and placed on all cores; each key's entries are then sorted, an
 // entry's value being its rank in that pass.
-template <class F>
+template <class F, class TItems>
 void BucketElementNodes(int count, int width, int keys, const F& keyOf, std::vector<std::int32_t>& offsetList,
-                        std::vector<std::uint32_t>& itemList) {
+                        TItems& itemList) {
   offsetList.assign(static_cast<std::size_t>(keys) + 1, 0);
   std::int32_t* offsets = offsetList.data();
   buffer_detail::ForClaimedRanges("Smoothing buckets", count, [&](int first, int last) {
@@ -175,8 +186,9 @@ void BucketElementNodes(int count, int width, int keys, const F& keyOf, std::vec
 }
 
 // The items of key k of BucketElementNodes.
-std::span<const std::uint32_t> BucketOf(const std::vector<std::int32_t>& offsets,
-                                        const std::vector<std::uint32_t>& items, std::size_t key) {
+template <class TItems>
+std::span<const std::uint32_t> BucketOf(const std::vector<std::int32_t>& offsets, const TItems& items,
+                                        std::size_t key) {
   return {items.data() + offsets[key], items.data() + offsets[key + 1]};
 }
 
@@ -426,7 +438,7 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
   gather->Elements.assign(soilElemList.begin(), soilElemList.end());
   gather->InvDet.assign(static_cast<std::size_t>(count), 0.0);
   gather->StressPointsPerElement = flat.StressPointsPerElement;
-  gather->StressPointIDs = flat.StressPointIDs;
+  gather->StressPointIDs.assign(flat.StressPointIDs.begin(), flat.StressPointIDs.end());
   if (!flat.NodeOffsets.empty() && flat.NodeOffsets.size() == FNodeLinks.size() + 1) {
     // The table of Build: each node's entries in element order, node by
     // node on all cores (an entry belongs to one node).
@@ -469,7 +481,7 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
     return *FGathers[slot];
   }
   // The entry of every element node, or -1, starting from its node ID.
-  std::vector<std::int32_t> targets = flat.NodeIDs;
+  std::vector<std::int32_t> targets(flat.NodeIDs.begin(), flat.NodeIDs.end());
   auto classify = [&](int first, int last) {
     for (int pos = first; pos <= last; ++pos) {
       std::int32_t* row = &targets[static_cast<std::size_t>(pos) * width];

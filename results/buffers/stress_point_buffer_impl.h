@@ -65,8 +65,11 @@ void TStressPointBuffer<V>::PrepareSmoothing(const TNodeSmoothInformation& info,
   FExtrapolated = extrapolated;
   if (FElementNodeData.empty() && soilElemList.Count() > 0)
     FMatrix = model::CreateExtrapolationMatrix(soilElemList.Items(0)->SoilElemType());
-  FSmoothOneMaterialValues.assign(static_cast<std::size_t>(info.GetOneMaterialSize()), TValue::Zero());
-  FSmoothMultiMaterialValues.assign(static_cast<std::size_t>(info.GetMultiMaterialSize()), TValue::Zero());
+  // Unset until the smoothing writes every entry.
+  FSmoothOneMaterialValues.clear();
+  FSmoothOneMaterialValues.resize(static_cast<std::size_t>(info.GetOneMaterialSize()));
+  FSmoothMultiMaterialValues.clear();
+  FSmoothMultiMaterialValues.resize(static_cast<std::size_t>(info.GetMultiMaterialSize()));
   FAvailable = true;
 }
 
@@ -86,14 +89,29 @@ void TStressPointBuffer<V>::SmoothNodeData(std::span<TStressPointBuffer* const> 
   // and so which elements they extrapolate.
   if (buffers.empty()) return;
   const std::vector<std::uint8_t> extrapolated = ExtrapolatedElements(soilElemList, options);
-  for (TStressPointBuffer* buffer : buffers) buffer->PrepareSmoothing(info, soilElemList, extrapolated);
+  try {
+    for (TStressPointBuffer* buffer : buffers) buffer->PrepareSmoothing(info, soilElemList, extrapolated);
+    SmoothFused(buffers, info, info.GetSmoothGather(soilElemList, options.Water), options);
+  } catch (...) {
+    // Entries not written would be unset: a failed smoothing keeps none.
+    for (TStressPointBuffer* buffer : buffers) {
+      buffer->FSmoothOneMaterialValues = decltype(buffer->FSmoothOneMaterialValues)();
+      buffer->FSmoothMultiMaterialValues = decltype(buffer->FSmoothMultiMaterialValues)();
+    }
+    throw;
+  }
+}
+
+template <class V>
+void TStressPointBuffer<V>::SmoothFused(std::span<TStressPointBuffer* const> buffers,
+                                        const TNodeSmoothInformation& info, const TSmoothGather& gather,
+                                        const TSmoothOptions& options) {
+  using namespace buffer_detail;
   const int nrOne = info.GetOneMaterialSize();
   const int nrTargets = nrOne + info.GetMultiMaterialSize();
-  const TSmoothGather& gather = info.GetSmoothGather(soilElemList, options.Water);
   constexpr int kLocalBits = TSmoothGather::kLocalBits;
   constexpr std::size_t kFused = 8;
   const std::size_t perElement = static_cast<std::size_t>(gather.StressPointsPerElement);
-
   for (std::size_t from = 0; from < buffers.size(); from += kFused) {
     const std::size_t nrFused = std::min(kFused, buffers.size() - from);
     TStressPointBuffer* const* fused = &buffers[from];

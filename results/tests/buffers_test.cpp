@@ -223,6 +223,15 @@ TEST(StressPointBufferTest, WeightedMeanAndSmallValues) {
   EXPECT_THROW(scalar.SetValue(7, 1), runtime::EIndexOutOfBounds);
   scalar.Clear();
   EXPECT_TRUE(std::isnan(scalar.NodeValue(shared, second, true)));
+
+  // Filled for fewer stress points than the mesh has: the smoothing fails
+  // and keeps no smoothed value, where a query would have read entries it
+  // never wrote.
+  TBufSPValueData tooFew;
+  tooFew.PrepareStressPointFilling(4);
+  for (int id = 1; id <= 4; ++id) tooFew.SetValue(id, 1);
+  EXPECT_THROW(tooFew.SmoothNodeData(info, mesh.Elements), runtime::EIndexOutOfBounds);
+  EXPECT_THROW(tooFew.NodeValue(shared, first, true), runtime::EIndexOutOfBounds);
 }
 
 TEST(StressPointBufferTest, NodeValuesOnlyAreInterpolatedToStressPoints) {
