@@ -1,5 +1,6 @@
 #include "app/center_line_commands.h"
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -189,6 +190,36 @@ void GenerateCenterLines(TCommandContext& context, model::TCalculationPhase* pha
 }
 
 }  // namespace
+
+std::vector<std::string> CreateCenterLinesFromPoints(TOutputProjectManager& project, objectmodel::TVrkObject& plot,
+                                                     const geometry::TVrkPointRecList& points) {
+  std::vector<std::string> ran;
+  TCenterLinesManager* manager = project.CenterLines();
+  if (manager == nullptr) throw commands::ECommandsError("The project keeps no center lines");
+  commands::TVrkInterpreter& interpreter = project.Interpreter();
+  const auto make = [&](const results::TPointList& run) {
+    objectmodel::TVrkOwned<results::TCenterLine> line = results::TCenterLineHelper::PointsToCenterLine(
+        run, manager->CenterLines().GetObjectManager(), results::TCenterLineType::cltManual, false, 0.0);
+    if (!line || line->Count() < 2) return;
+    const std::string text =
+        interpreter.MakeCommandText("add", {objectmodel::ObjectVarRec(&plot), objectmodel::ObjectVarRec(line.get())});
+    ran.push_back(text);
+    if (!interpreter.Interpret(text)) throw commands::ECommandsError(interpreter.LastExtraInfo());
+    // The list holds the line now.
+    if (manager->CenterLines().IndexOf(line.get()) >= 0) line.release();
+  };
+  results::TPointList run;
+  for (const geometry::TVrkPointRec& point : points) {
+    if (std::isnan(point.X * point.X + point.Y * point.Y + point.Z * point.Z)) {
+      make(run);
+      run.clear();
+    } else {
+      run.push_back(point);
+    }
+  }
+  make(run);
+  return ran;
+}
 
 void RegisterCenterLineCommands() {
   const objectmodel::TClassDescriptor& plot = views::TObservablePlot::StaticClass();

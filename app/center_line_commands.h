@@ -26,9 +26,31 @@
 // Failures raise commands::ECommandsError with a text naming what is
 // wrong; nothing changes then.
 
+#include <string>
+#include <vector>
+
+#include "geometry/point.h"
+
+namespace vrk::objectmodel {
+class TVrkObject;
+}
+
 namespace vrk::app {
+
+class TOutputProjectManager;
 
 void RegisterCenterLineCommands();
 void UnregisterCenterLineCommands();
+
+// The points the manual centre-line tool hands over, made into centre lines
+// of the view whose plot is "plot": each run of points between NaN points
+// (a point with a NaN coordinate) with at least two points becomes a
+// manual centre line of the project, added with the command "add" (the
+// plot, the line; its text made by the interpreter's MakeCommandText) run
+// by the project's interpreter. Answers the texts run, in order. A command
+// that fails frees its line and raises commands::ECommandsError with the
+// interpreter's message; the lines added before it stay.
+std::vector<std::string> CreateCenterLinesFromPoints(TOutputProjectManager& project, objectmodel::TVrkObject& plot,
+                                                     const geometry::TVrkPointRecList& points);
 
 }  // namespace vrk::app

@@ -1,5 +1,7 @@
 #include "views/model_view_menus.h"
 
+#include <string>
+
 #include "model/definitions/data_model_texts.h"
 #include "model/structures/structure.h"
 #include "runtime/format.h"
@@ -54,6 +56,7 @@ void AdjustToCurrentView(TMenuState& menus) {
                   "mnuCrossSectionHeight", "mnuCrossSectionPoints", "mnuShowWholeStructures",
                   "mnuShowStructureonCrossSection", "mnuForces", "mnuCrosssectionStructures", "sepCrossSection",
                   "mnuShowEquivalentForces", "mnuMoveCrossSectionUp", "mnuMoveCrossSectionDown", "mnuCSOptions"});
+  for (int i = 1; i <= kStructuralForceMenuItems; ++i) menus.Hide("mnuStructuralForce" + std::to_string(i));
 }
 
 void AdjustToCallType(TMenuState& menus, const TModelMenuContext& c) {

@@ -2,8 +2,10 @@
 
 #include "visualization/visualization_data_cross_section.h"
 #include "visualization/visualization_data_forces.h"
+#include "visualization/visualization_data_structural_forces.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
@@ -156,6 +158,32 @@ bool TViewFactory::AddForcesView(TOutputViewList& list, visualization::IModelVie
   {
     TMainWindowRedrawLock lock(redraw);
     auto data = std::make_unique<visualization::TVisualizationDataForces>(*project);
+    const TViewCreatorEntry* entry = FindViewCreator(*data);
+    if (entry == nullptr || !entry->Creator) return false;
+    view = entry->Creator(std::move(data), project, -1);
+  }
+  if (view == nullptr) return false;
+  if (beforeAdd) beforeAdd(*view);
+  return list.AddView(std::move(view));
+}
+
+bool TViewFactory::OffersSoilStructureForcesView(const visualization::TVisualizationData& parent) {
+  return typeid(parent) == typeid(visualization::TVisualizationDataModel);
+}
+
+bool TViewFactory::AddSoilStructureForcesView(TOutputViewList& list, visualization::IModelViewProject* project,
+                                              const visualization::TVisualizationData& parent,
+                                              IMainWindowRedraw* redraw,
+                                              const std::function<void(TMDIViewBase&)>& beforeAdd) {
+  if (project == nullptr || !OffersSoilStructureForcesView(parent)) return false;
+  std::unique_ptr<TMDIViewBase> view;
+  {
+    TMainWindowRedrawLock lock(redraw);
+    std::unique_ptr<visualization::TVisualizationDataStructuralForces> data;
+    if (parent.GetIs3D())
+      data = std::make_unique<visualization::TVisualizationDataStructuralForces3D>(*project);
+    else
+      data = std::make_unique<visualization::TVisualizationDataStructuralForces2D>(*project);
     const TViewCreatorEntry* entry = FindViewCreator(*data);
     if (entry == nullptr || !entry->Creator) return false;
     view = entry->Creator(std::move(data), project, -1);

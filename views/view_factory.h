@@ -147,6 +147,18 @@ class TViewFactory {
   // when no form is registered for forces views.
   static bool AddForcesView(TOutputViewList& list, visualization::IModelViewProject* project, IMainWindowRedraw* redraw,
                             const std::function<void(TMDIViewBase&)>& beforeAdd = {});
+  // Opens a structural-forces view of "project" fitting its parent view:
+  // from a model view (not a forces, cross-section or structural-forces
+  // view) of a 3D project the view of volume piles (view kind 45), of a 2D
+  // project that of volume plates (kind 43); either starts without centre
+  // lines. "beforeAdd" sees the new view before it joins the list. False,
+  // and nothing made, for a null project, for any other parent and when
+  // no form is registered for the view.
+  static bool AddSoilStructureForcesView(TOutputViewList& list, visualization::IModelViewProject* project,
+                                         const visualization::TVisualizationData& parent, IMainWindowRedraw* redraw,
+                                         const std::function<void(TMDIViewBase&)>& beforeAdd = {});
+  // Whether AddSoilStructureForcesView opens a view for this parent.
+  static bool OffersSoilStructureForcesView(const visualization::TVisualizationData& parent);
   // Opens a cross-section view of "points" in "project": the section gets
   // the list's next free cross-section number and takes over the display
   // state of "displayManager" and the visibility states of

@@ -8,6 +8,7 @@
 #include "visualization/visualization_data_forces.h"
 #include "visualization/visualization_data_manager.h"
 #include "visualization/visualization_data_model.h"
+#include "visualization/visualization_data_structural_forces.h"
 #include "visualization/visualization_data_structures.h"
 #include "visualization/visualization_unit.h"
 
@@ -22,6 +23,7 @@ void InitialiseViews() {
   visualization::RegisterStructureViewKind();
   visualization::RegisterForcesViewKind();
   visualization::RegisterCrossSectionViewKind();
+  visualization::RegisterStructuralForcesViewKinds();
   RegisterPlotCommands();
 }
 

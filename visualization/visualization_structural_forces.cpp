@@ -1,0 +1,207 @@
+#include "visualization/visualization_structural_forces.h"
+
+#include <algorithm>
+
+#include "visualization/visualization_item_1d_entity.h"
+
+namespace vrk::visualization {
+
+void HandCenterLinesRange(results::TStructuralForcesCenterLinesList& centerLines, TDisplayManager& displayManager) {
+  double minValue = 0, maxValue = 0;
+  if (centerLines.CalcMinMax(minValue, maxValue))
+    displayManager.SetMinMaxValues(minValue, maxValue, -1, -1, -1, -1, TMeshPointType::mptNode,
+                                   TMeshPointType::mptNode);
+}
+
+void SetCenterLinesContourType(results::TStructuralForcesCenterLinesList& centerLines,
+                               model::TContourType contourType) {
+  centerLines.WalkSegments([contourType](results::TStructuralForcesSegment& segment) {
+    results::TSampleEvaluator& evaluator = segment.SampleEvaluator();
+    if (evaluator.ContourType() == contourType || !evaluator.IsSupportedContourType(contourType)) return;
+    evaluator.SetContourType(contourType);
+    segment.Invalidate(false);
+  });
+}
+
+TVisualizationStructuralForces::TVisualizationStructuralForces(TDisplayManagerStructuralForcesBase& displayManager,
+                                                               IVisualizationProject& project,
+                                                               const IEntityVisibility* visibility,
+                                                               IModel3DResults& results,
+                                                               results::TStructuralForcesCenterLinesList& centerLines)
+    : TVisualizationModel3D(displayManager, project, visibility, results),
+      FStructuralDisplayManager(displayManager),
+      FCenterLines(centerLines) {
+  // The base has registered this builder with the event manager, and
+  // unregisters it.
+  FCenterLines.StructuralForcesCLAdded().AddHandler(
+      results::TStructuralForcesCenterLineEvent::Bind<&TVisualizationStructuralForces::CenterLineAdded>(this));
+  FCenterLines.StructuralForcesCLDeleted().AddHandler(
+      results::TStructuralForcesCenterLineEvent::Bind<&TVisualizationStructuralForces::CenterLineDeleted>(this));
+  displayManager.OnContourTypeChanged().AddHandler(
+      runtime::TMethod<model::TContourType>::Bind<&TVisualizationStructuralForces::ContourTypeChanged>(this));
+  // A view made over a list that has lines already (a copy) follows them.
+  for (int i = 0; i < FCenterLines.Count(); ++i)
+    FCenterLines.Item(i)->OnInvalidated().AddHandler(
+        results::TInvalidationEvent::Bind<&TVisualizationStructuralForces::HandleInvalidation>(this));
+  if (FCenterLines.Count() > 0) HandleInvalidation();
+}
+
+TVisualizationStructuralForces::~TVisualizationStructuralForces() {
+  FCenterLines.StructuralForcesCLAdded().RemoveHandler(
+      results::TStructuralForcesCenterLineEvent::Bind<&TVisualizationStructuralForces::CenterLineAdded>(this));
+  FCenterLines.StructuralForcesCLDeleted().RemoveHandler(
+      results::TStructuralForcesCenterLineEvent::Bind<&TVisualizationStructuralForces::CenterLineDeleted>(this));
+  for (int i = 0; i < FCenterLines.Count(); ++i)
+    FCenterLines.Item(i)->OnInvalidated().RemoveHandler(
+        results::TInvalidationEvent::Bind<&TVisualizationStructuralForces::HandleInvalidation>(this));
+  // The items' generators refer to the centre lines; they go first.
+  for (plot::TVisualizationItem* item : FCenterLineItems) RemoveVisualizationItem(item);
+}
+
+void TVisualizationStructuralForces::CenterLineAdded(results::TStructuralForcesCenterLine* line) {
+  line->OnInvalidated().AddHandler(
+      results::TInvalidationEvent::Bind<&TVisualizationStructuralForces::HandleInvalidation>(this));
+  HandleInvalidation();
+}
+
+void TVisualizationStructuralForces::CenterLineDeleted(results::TStructuralForcesCenterLine* line) {
+  line->OnInvalidated().RemoveHandler(
+      results::TInvalidationEvent::Bind<&TVisualizationStructuralForces::HandleInvalidation>(this));
+  HandleInvalidation();
+}
+
+void TVisualizationStructuralForces::ContourTypeChanged(model::TContourType contourType) {
+  SetCenterLinesContourType(FCenterLines, contourType);
+}
+
+void TVisualizationStructuralForces::HandleInvalidation() {
+  // Soil lines were made after their diagrams: both go, the last first.
+  for (auto item = FCenterLineItems.rbegin(); item != FCenterLineItems.rend(); ++item) RemoveVisualizationItem(*item);
+  FCenterLineItems.clear();
+  const plot::TColorManager& colors = ProjectManager().ColorManager();
+  for (int i = 0; i < FCenterLines.Count(); ++i) {
+    results::TStructuralForcesCenterLine& line = *FCenterLines.Item(i);
+    if (!line.IsVisible()) continue;
+    FCenterLineItems.push_back(AddVisualizationItem(CreateCenterLineForcesItem(line, DisplayManager(), colors)));
+    FCenterLineItems.push_back(AddVisualizationItem(CreateCenterLineSoilLineItem(line, DisplayManager(), colors)));
+  }
+  Invalidate(plot::VisChange(plot::vcmAllChanged));
+}
+
+void TVisualizationStructuralForces::CalcMinMax() { HandCenterLinesRange(FCenterLines, DisplayManager()); }
+
+// ---- 2D ----
+
+TVisualizationSoilStructureForces::TVisualizationSoilStructureForces(
+    TDisplayManagerStructuralForcesBase& displayManager, IVisualizationProject& project,
+    const IEntityVisibility* visibility, IModel2DResults& results,
+    results::TStructuralForcesCenterLinesList& centerLines)
+    : TVisualizationModel2D(displayManager, project, visibility, results),
+      FStructuralDisplayManager(displayManager),
+      FCenterLines(centerLines) {
+  FCenterLines.StructuralForcesCLAdded().AddHandler(
+      results::TStructuralForcesCenterLineEvent::Bind<&TVisualizationSoilStructureForces::OnCenterLineAdded>(this));
+  FCenterLines.StructuralForcesCLDeleted().AddHandler(
+      results::TStructuralForcesCenterLineEvent::Bind<&TVisualizationSoilStructureForces::OnCenterLineDeleted>(this));
+  displayManager.OnContourTypeChanged().AddHandler(
+      runtime::TMethod<model::TContourType>::Bind<&TVisualizationSoilStructureForces::ContourTypeChanged>(this));
+}
+
+TVisualizationSoilStructureForces::~TVisualizationSoilStructureForces() {
+  FCenterLines.StructuralForcesCLAdded().RemoveHandler(
+      results::TStructuralForcesCenterLineEvent::Bind<&TVisualizationSoilStructureForces::OnCenterLineAdded>(this));
+  FCenterLines.StructuralForcesCLDeleted().RemoveHandler(
+      results::TStructuralForcesCenterLineEvent::Bind<&TVisualizationSoilStructureForces::OnCenterLineDeleted>(this));
+  for (const auto& [line, items] : FItemsByCenterLine) {
+    const_cast<results::TStructuralForcesCenterLine*>(line)->OnInvalidated().RemoveHandler(
+        results::TInvalidationEvent::Bind<&TVisualizationSoilStructureForces::UpdateItemsVisibility>(this));
+    for (plot::TVisualizationItem* item : items) RemoveVisualizationItem(item);
+  }
+}
+
+void TVisualizationSoilStructureForces::ContourTypeChanged(model::TContourType contourType) {
+  SetCenterLinesContourType(FCenterLines, contourType);
+}
+
+void TVisualizationSoilStructureForces::OnCenterLineAdded(results::TStructuralForcesCenterLine* line) {
+  line->OnInvalidated().AddHandler(
+      results::TInvalidationEvent::Bind<&TVisualizationSoilStructureForces::UpdateItemsVisibility>(this));
+  const plot::TColorManager& colors = ProjectManager().ColorManager();
+  AddItemForCenterLine(*line, CreateCenterLineForcesItem(*line, DisplayManager(), colors));
+  AddItemForCenterLine(*line, CreateCenterLineSoilLineItem(*line, DisplayManager(), colors));
+  Invalidate(plot::VisChange(plot::vcmAllChanged));
+}
+
+void TVisualizationSoilStructureForces::AddItemForCenterLine(results::TStructuralForcesCenterLine& line,
+                                                             std::unique_ptr<plot::TVisualizationItem> item) {
+  auto found = FItemsByCenterLine.find(&line);
+  if (found == FItemsByCenterLine.end()) {
+    found = FItemsByCenterLine.emplace(&line, std::vector<plot::TVisualizationItem*>{}).first;
+    item->SetIsVisible(line.IsVisible());
+  }
+  found->second.push_back(AddVisualizationItem(std::move(item)));
+}
+
+void TVisualizationSoilStructureForces::OnCenterLineDeleted(results::TStructuralForcesCenterLine* line) {
+  const auto found = FItemsByCenterLine.find(line);
+  if (found == FItemsByCenterLine.end()) return;
+  line->OnInvalidated().RemoveHandler(
+      results::TInvalidationEvent::Bind<&TVisualizationSoilStructureForces::UpdateItemsVisibility>(this));
+  for (plot::TVisualizationItem* item : found->second) RemoveVisualizationItem(item);
+  FItemsByCenterLine.erase(found);
+  Invalidate(plot::VisChange(plot::vcmAllChanged));
+}
+
+void TVisualizationSoilStructureForces::UpdateItemsVisibility() {
+  for (int i = 0; i < FCenterLines.Count(); ++i) {
+    const results::TStructuralForcesCenterLine* line = FCenterLines.Item(i);
+    const auto found = FItemsByCenterLine.find(line);
+    if (found == FItemsByCenterLine.end()) continue;
+    for (plot::TVisualizationItem* item : found->second) item->SetIsVisible(line->IsVisible());
+  }
+  Invalidate(plot::VisChange(plot::vcmAllChanged));
+}
+
+std::vector<plot::TVisualizationItem*> TVisualizationSoilStructureForces::ItemsOf(
+    const results::TStructuralForcesCenterLine& line) const {
+  const auto found = FItemsByCenterLine.find(&line);
+  return found != FItemsByCenterLine.end() ? found->second : std::vector<plot::TVisualizationItem*>{};
+}
+
+namespace {
+
+template <class TItem>
+std::vector<plot::TVisualizationItem*> ItemsOfKind(const std::vector<plot::TVisualizationItem*>& items) {
+  std::vector<plot::TVisualizationItem*> result;
+  for (plot::TVisualizationItem* item : items)
+    if (dynamic_cast<TItem*>(item) != nullptr) result.push_back(item);
+  return result;
+}
+
+}  // namespace
+
+bool TVisualizationSoilStructureForces::ShowSoilLine() const {
+  const auto lines = ItemsOfKind<TVisualizationItemCenterLineSoilLine>(VisualizationItems());
+  return !lines.empty() && lines.front()->IsVisible();
+}
+
+bool TVisualizationSoilStructureForces::ShowForces() const {
+  const auto diagrams = ItemsOfKind<TVisualizationItemCenterLineForces>(VisualizationItems());
+  return !diagrams.empty() && diagrams.front()->IsVisible();
+}
+
+void TVisualizationSoilStructureForces::SetShowSoilLine(bool value) {
+  for (plot::TVisualizationItem* item : ItemsOfKind<TVisualizationItemCenterLineSoilLine>(VisualizationItems()))
+    item->SetIsVisible(value);
+  Invalidate();
+}
+
+void TVisualizationSoilStructureForces::SetShowForces(bool value) {
+  for (plot::TVisualizationItem* item : ItemsOfKind<TVisualizationItemCenterLineForces>(VisualizationItems()))
+    item->SetIsVisible(value);
+  Invalidate();
+}
+
+void TVisualizationSoilStructureForces::CalcMinMax() { HandCenterLinesRange(FCenterLines, DisplayManager()); }
+
+}  // namespace vrk::visualization
