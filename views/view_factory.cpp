@@ -82,6 +82,9 @@ std::unique_ptr<TMDIViewBase> TViewFactory::CreateView(std::unique_ptr<visualiza
 bool TViewFactory::AddFromStoredView(TOutputViewList& list, const TStoredView& storedView, IMainWindowRedraw* redraw) {
   const visualization::TVisualizationDataBase* stored = storedView.VisualizationDataBase();
   if (stored == nullptr) return false;
+  // A structural-forces view is not reopened: its centre lines were those
+  // of the project's lists when it was stored.
+  if (dynamic_cast<const visualization::TVisualizationDataStructuralForces*>(stored) != nullptr) return false;
   TMainWindowRedrawLock lock(redraw);
   const TViewCreatorEntry* entry = FindViewCreator(*stored);
   if (entry == nullptr || !entry->Creator) return false;

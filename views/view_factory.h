@@ -117,7 +117,7 @@ class TViewFactory {
 
   // Opens a clone of the stored view's view data as a new view of "list".
   // False, and the clone is freed, when the stored view has no view data,
-  // its kind opens no view, or all cross-section numbers are in use; a
+  // its kind opens no view (nor does a structural-forces view), or all cross-section numbers are in use; a
   // refused cross-section view releases its number again. A cross-section
   // view of a stored view receives a fresh number; the list's cross-section
   // observer is told when one was added.

@@ -47,13 +47,8 @@ TVisualizationStructuralForces::TVisualizationStructuralForces(TDisplayManagerSt
 }
 
 TVisualizationStructuralForces::~TVisualizationStructuralForces() {
-  FCenterLines.StructuralForcesCLAdded().RemoveHandler(
-      results::TStructuralForcesCenterLineEvent::Bind<&TVisualizationStructuralForces::CenterLineAdded>(this));
-  FCenterLines.StructuralForcesCLDeleted().RemoveHandler(
-      results::TStructuralForcesCenterLineEvent::Bind<&TVisualizationStructuralForces::CenterLineDeleted>(this));
-  for (int i = 0; i < FCenterLines.Count(); ++i)
-    FCenterLines.Item(i)->OnInvalidated().RemoveHandler(
-        results::TInvalidationEvent::Bind<&TVisualizationStructuralForces::HandleInvalidation>(this));
+  // The base's unregistering detaches the handlers (the list may be gone
+  // already: the view data can own it).
   // The items' generators refer to the centre lines; they go first.
   for (plot::TVisualizationItem* item : FCenterLineItems) RemoveVisualizationItem(item);
 }
@@ -108,15 +103,10 @@ TVisualizationSoilStructureForces::TVisualizationSoilStructureForces(
 }
 
 TVisualizationSoilStructureForces::~TVisualizationSoilStructureForces() {
-  FCenterLines.StructuralForcesCLAdded().RemoveHandler(
-      results::TStructuralForcesCenterLineEvent::Bind<&TVisualizationSoilStructureForces::OnCenterLineAdded>(this));
-  FCenterLines.StructuralForcesCLDeleted().RemoveHandler(
-      results::TStructuralForcesCenterLineEvent::Bind<&TVisualizationSoilStructureForces::OnCenterLineDeleted>(this));
-  for (const auto& [line, items] : FItemsByCenterLine) {
-    const_cast<results::TStructuralForcesCenterLine*>(line)->OnInvalidated().RemoveHandler(
-        results::TInvalidationEvent::Bind<&TVisualizationSoilStructureForces::UpdateItemsVisibility>(this));
+  // The base's unregistering detaches the handlers (the list may be gone
+  // already: the view data can own it).
+  for (const auto& [line, items] : FItemsByCenterLine)
     for (plot::TVisualizationItem* item : items) RemoveVisualizationItem(item);
-  }
 }
 
 void TVisualizationSoilStructureForces::ContourTypeChanged(model::TContourType contourType) {
