@@ -13,6 +13,8 @@
 #include "materials/base/material.h"
 #include "model/entities/json_entities.h"
 #include "model/stages/calculation_stage.h"
+#include "objectmodel/interpreter_virtual.h"
+#include "objectmodel/tagged_value.h"
 #include "results/centerlines/center_line_detection.h"
 #include "results/centerlines/center_line_helper.h"
 #include "results/datamodel/data_model.h"
@@ -190,6 +192,44 @@ void GenerateCenterLines(TCommandContext& context, model::TCalculationPhase* pha
 }
 
 }  // namespace
+
+std::vector<std::string> DetectCenterLines(TOutputProjectManager& project, objectmodel::TVrkObject& plot,
+                                           const TCenterLineDetectRequest& request,
+                                           objectmodel::TVrkInterpreter_Virtual& interpreter) {
+  using objectmodel::ObjectVarRec;
+  std::vector<std::string> ran;
+  const auto run = [&](const std::string& text) {
+    ran.push_back(text);
+    return interpreter.Interpret(text);
+  };
+  TCenterLinesManager* manager = project.CenterLines();
+  if (manager == nullptr) throw commands::ECommandsError("The project keeps no center lines");
+  std::vector<objectmodel::TVarRec> arguments;
+  for (objectmodel::TVrkObject* material : request.Materials) arguments.push_back(ObjectVarRec(material));
+  for (objectmodel::TVrkObject* cluster : request.Clusters) arguments.push_back(ObjectVarRec(cluster));
+  if (!run(interpreter.MakeCommandText("centerlineconfig", arguments))) return ran;
+  results::TCenterLineCriteriaObjects& collection = manager->CriteriaObjects();
+  if (collection.Count() == 0) return ran;
+  results::TCenterLineCriteriaObject* last = collection.Item(collection.Count() - 1);
+  if (project.Data().Is3D()) {
+    const char* names[] = {"xmin_symmetry", "xmax_symmetry", "ymin_symmetry", "ymax_symmetry"};
+    for (int i = 0; i < 4; ++i)
+      run(interpreter.MakeCommandText("set",
+                                      {ObjectVarRec(last->GetIntrinsicPropertyByName(names[i])),
+                                       objectmodel::BooleanVarRec(request.Symmetry[static_cast<std::size_t>(i)])}));
+  }
+  if (!run(interpreter.MakeCommandText("add", {ObjectVarRec(&plot), ObjectVarRec(last)}))) return ran;
+  if (project.Phases().empty() || !request.MakeGenerateCommand) return ran;
+  model::TCalculationStage* phase = model::CallGetCurrentStage(project.Phases().front());
+  results::TCenterLineCriteriaObject* criteria = collection.GetCriteriaObjectByPlotID(plot.UniqueID());
+  if (phase == nullptr || criteria == nullptr) return ran;
+  results::TObservableCenterLines& lines = manager->CenterLines();
+  const int before = lines.Count();
+  run(request.MakeGenerateCommand(interpreter, *phase, plot, *criteria));
+  for (int i = before; i < lines.Count(); ++i)
+    run(interpreter.MakeCommandText("add", {ObjectVarRec(&plot), ObjectVarRec(lines.CenterLine(i))}));
+  return ran;
+}
 
 std::vector<std::string> CreateCenterLinesFromPoints(TOutputProjectManager& project, objectmodel::TVrkObject& plot,
                                                      const geometry::TVrkPointRecList& points) {
