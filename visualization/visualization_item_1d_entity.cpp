@@ -180,6 +180,60 @@ void TVisualizationItemCenterLineSoilLine::DrawSamplePair(const T1DSample& a, co
   FPlotRecs.push_back(std::make_unique<plot::TPlotRecPipe>(a.Coord, b.Coord, color, 2.0, nullptr));
 }
 
+// ---- radii bands ----
+
+TVisualizationItemCenterLineSegmentRadii::TVisualizationItemCenterLineSegmentRadii(
+    results::TStructuralForcesSegment& segment)
+    : FSegment(segment) {
+  runtime::TMulticastEventManager::Register(this);
+  FSegment.OnInvalidated().AddHandler(
+      results::TInvalidationEvent::Bind<&TVisualizationItemCenterLineSegmentRadii::SegmentInvalidated>(this));
+}
+
+TVisualizationItemCenterLineSegmentRadii::~TVisualizationItemCenterLineSegmentRadii() {
+  runtime::TMulticastEventManager::Unregister(this);
+}
+
+void TVisualizationItemCenterLineSegmentRadii::SetIsHighlighted(bool value) {
+  if (value == FIsHighlighted) return;
+  FIsHighlighted = value;
+  Invalidate();
+}
+
+std::array<TVrkPointRec, 4> TVisualizationItemCenterLineSegmentRadii::Corners() const {
+  const TVrkPointRec s = FSegment.SegmentStartPoint(), e = FSegment.SegmentEndPoint();
+  const TVrkPointRec n = FSegment.GetCrossSection().Normal();
+  const double r0 = FSegment.GetRadius(0), r1 = FSegment.GetRadius(1);
+  return {s + r0 * n, e + r1 * n, e - r1 * n, s - r0 * n};
+}
+
+bool TVisualizationItemCenterLineSegmentRadii::Contains(const TVrkPointRec& point) const {
+  const std::array<TVrkPointRec, 4> c = Corners();
+  // Inside a convex quad: on the same side of all four edges.
+  int positive = 0, negative = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const TVrkPointRec& a = c[i];
+    const TVrkPointRec& b = c[(i + 1) % 4];
+    const double cross = (b.X - a.X) * (point.Y - a.Y) - (b.Y - a.Y) * (point.X - a.X);
+    if (!std::isfinite(cross)) return false;
+    if (cross > 0) ++positive;
+    if (cross < 0) ++negative;
+  }
+  return positive == 0 || negative == 0;
+}
+
+void TVisualizationItemCenterLineSegmentRadii::BuildPlotRecs() {
+  FPlotRecs.clear();
+  const std::array<TVrkPointRec, 4> c = Corners();
+  for (const TVrkPointRec& corner : c)
+    if (!std::isfinite(corner.X) || !std::isfinite(corner.Y)) return;
+  auto tris = std::make_unique<plot::TPlotRecTris>(true, true, false);
+  const plot::TColorValue color = FIsHighlighted ? 255 : 0x8000;
+  tris->AddTri(c[3], c[1], c[0], color, nullptr);
+  tris->AddTri(c[2], c[1], c[3], color, nullptr);
+  FPlotRecs.push_back(std::move(tris));
+}
+
 std::unique_ptr<TVisualizationItemCenterLineForces> CreateCenterLineForcesItem(
     results::TStructuralForcesCenterLine& centerLine, const TDisplayManager& displayManager,
     const plot::TColorManager& colorManager) {

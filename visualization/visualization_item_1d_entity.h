@@ -198,6 +198,32 @@ class TVisualizationItemCenterLineSoilLine final : public TVisualizationItem1DEn
   void DrawSamplePair(const T1DSample& first, const T1DSample& second) override;
 };
 
+// The band of a segment's radii: the quad s + r0 n, e + r1 n, e - r1 n,
+// s - r0 n (s, e the segment's start and end, n the normal of its primary
+// cut, r0, r1 its radii), transparent, red while highlighted, else green.
+// A change of the segment (a radius) invalidates the band. The segment is
+// borrowed and must outlive the item.
+class TVisualizationItemCenterLineSegmentRadii final : public plot::TVisualizationItem {
+ public:
+  explicit TVisualizationItemCenterLineSegmentRadii(results::TStructuralForcesSegment& segment);
+  ~TVisualizationItemCenterLineSegmentRadii() override;
+  results::TStructuralForcesSegment& Segment() const { return FSegment; }
+  bool IsHighlighted() const { return FIsHighlighted; }
+  void SetIsHighlighted(bool value);
+  // The band's corners A, B, C, D as drawn last (computing the segment).
+  std::array<geometry::TVrkPointRec, 4> Corners() const;
+  // Whether the band holds the point (in the model plane, x and y).
+  bool Contains(const geometry::TVrkPointRec& point) const;
+
+ protected:
+  void BuildPlotRecs() override;
+
+ private:
+  void SegmentInvalidated() { Invalidate(); }
+  results::TStructuralForcesSegment& FSegment;
+  bool FIsHighlighted = false;
+};
+
 // The force diagram and the soil line of a centre line, as the views make
 // them.
 std::unique_ptr<TVisualizationItemCenterLineForces> CreateCenterLineForcesItem(

@@ -105,6 +105,7 @@ TVisualizationSoilStructureForces::TVisualizationSoilStructureForces(
 TVisualizationSoilStructureForces::~TVisualizationSoilStructureForces() {
   // The base's unregistering detaches the handlers (the list may be gone
   // already: the view data can own it).
+  RemoveRadiiItems();
   for (const auto& [line, items] : FItemsByCenterLine)
     for (plot::TVisualizationItem* item : items) RemoveVisualizationItem(item);
 }
@@ -119,6 +120,7 @@ void TVisualizationSoilStructureForces::OnCenterLineAdded(results::TStructuralFo
   const plot::TColorManager& colors = ProjectManager().ColorManager();
   AddItemForCenterLine(*line, CreateCenterLineForcesItem(*line, DisplayManager(), colors));
   AddItemForCenterLine(*line, CreateCenterLineSoilLineItem(*line, DisplayManager(), colors));
+  RebuildRadiiItems();
   Invalidate(plot::VisChange(plot::vcmAllChanged));
 }
 
@@ -133,6 +135,20 @@ void TVisualizationSoilStructureForces::AddItemForCenterLine(results::TStructura
 }
 
 void TVisualizationSoilStructureForces::OnCenterLineDeleted(results::TStructuralForcesCenterLine* line) {
+  // The bands of the line's segments go with it.
+  if (!FRadiiItems.empty()) {
+    for (auto item = FRadiiItems.begin(); item != FRadiiItems.end();) {
+      const auto& segments = line->Segments();
+      const bool ofLine = std::any_of(segments.begin(), segments.end(),
+                                      [&](const auto& segment) { return segment.get() == &(*item)->Segment(); });
+      if (ofLine) {
+        RemoveVisualizationItem(*item);
+        item = FRadiiItems.erase(item);
+      } else {
+        ++item;
+      }
+    }
+  }
   const auto found = FItemsByCenterLine.find(line);
   if (found == FItemsByCenterLine.end()) return;
   line->OnInvalidated().RemoveHandler(
@@ -190,6 +206,81 @@ void TVisualizationSoilStructureForces::SetShowForces(bool value) {
   for (plot::TVisualizationItem* item : ItemsOfKind<TVisualizationItemCenterLineForces>(VisualizationItems()))
     item->SetIsVisible(value);
   Invalidate();
+}
+
+void TVisualizationSoilStructureForces::SetShowRadii(bool value) {
+  FShowRadii = value;
+  if (value)
+    RebuildRadiiItems();
+  else
+    RemoveRadiiItems();
+  Invalidate(plot::VisChange(plot::vcmAllChanged));
+}
+
+void TVisualizationSoilStructureForces::RemoveRadiiItems() {
+  for (TVisualizationItemCenterLineSegmentRadii* item : FRadiiItems) RemoveVisualizationItem(item);
+  FRadiiItems.clear();
+}
+
+void TVisualizationSoilStructureForces::RebuildRadiiItems() {
+  RemoveRadiiItems();
+  if (!FShowRadii) return;
+  for (int i = 0; i < FCenterLines.Count(); ++i) {
+    results::TStructuralForcesCenterLine& line = *FCenterLines.Item(i);
+    if (RadiiFilter && !RadiiFilter(line)) continue;
+    for (const std::unique_ptr<results::TStructuralForcesSegment>& segment : line.Segments())
+      FRadiiItems.push_back(static_cast<TVisualizationItemCenterLineSegmentRadii*>(
+          AddVisualizationItem(std::make_unique<TVisualizationItemCenterLineSegmentRadii>(*segment))));
+  }
+}
+
+results::TStructuralForcesSegment* TVisualizationSoilStructureForces::RadiiSegmentAt(
+    const geometry::TVrkPointRec& point) const {
+  for (TVisualizationItemCenterLineSegmentRadii* item : FRadiiItems)
+    if (item->Contains(point)) return &item->Segment();
+  return nullptr;
+}
+
+void TVisualizationSoilStructureForces::HighlightRadiiSegment(const results::TStructuralForcesSegment* segment) {
+  for (TVisualizationItemCenterLineSegmentRadii* item : FRadiiItems)
+    item->SetIsHighlighted(&item->Segment() == segment);
+  Invalidate();
+}
+
+void TVisualizationSoilStructureForces::DrawCrossSections() {
+  TVisualizationModel2D::DrawCrossSections();
+  DrawSamplePoints();
+}
+
+void TVisualizationSoilStructureForces::DrawSamplePoints() {
+  if (!FShowPrimarySamplePoints && !FShowSecondarySamplePoints) return;
+  FCenterLines.WalkSegments([this](results::TStructuralForcesSegment& segment) {
+    if (FShowPrimarySamplePoints)
+      if (const results::TBaseCrossSection* primary = segment.CrossSectionIfAny())
+        DrawCrossSectionSamplePoints(*primary);
+    if (FShowSecondarySamplePoints)
+      for (const results::TStructuralForcesSegment::TSecondaryEntry& entry : segment.SecondaryCrossSections())
+        if (entry.Section) DrawCrossSectionSamplePoints(*entry.Section);
+  });
+}
+
+void TVisualizationSoilStructureForces::DrawCrossSectionSamplePoints(const results::TBaseCrossSection& crossSection) {
+  plot::TPlotData* data = PlotData();
+  if (data == nullptr) return;
+  // The symbol size of the render settings (0.01 of the mesh diagonal)
+  // times 0.1.
+  const double d = 0.01 * 0.1 * ProjectManager().Model().MeshDiag();
+  constexpr plot::TColorValue kRed = 255;
+  const geometry::TVrkPointRec normal = crossSection.Normal();
+  for (const std::unique_ptr<results::TCrossSectionSoilElem>& polygon :
+       crossSection.CrossSectionSoilElemList().Items()) {
+    const std::vector<results::TCrossSectionSoilElemPoint>& points = polygon->Points();
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+      data->AddLine(points[i].Coord(), points[i + 1].Coord(), kRed, plot::TPenStyle::psSolid, 1.0, plot::layerGeo);
+    for (const results::TCrossSectionSoilElemPoint& point : points)
+      data->AddLine(point.Coord() + d * normal, point.Coord() - d * normal, kRed, plot::TPenStyle::psSolid, 1.0,
+                    plot::layerGeo);
+  }
 }
 
 void TVisualizationSoilStructureForces::CalcMinMax() { HandCenterLinesRange(FCenterLines, DisplayManager()); }

@@ -13,12 +13,14 @@
 // The centre lines raise their events on the main thread (the segments'
 // threaded loops wait on it), so the rebuild runs on the main thread.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "results/centerlines/structural_forces.h"
 #include "visualization/display_manager_structural_forces.h"
+#include "visualization/visualization_item_1d_entity.h"
 #include "visualization/visualization_model_2d.h"
 #include "visualization/visualization_model_3d.h"
 
@@ -76,6 +78,26 @@ class TVisualizationSoilStructureForces : public TVisualizationModel2D {
   bool ShowForces() const;
   void SetShowSoilLine(bool value);
   void SetShowForces(bool value);
+  // Whether the cut polygons of the segments' primary (secondary) cross
+  // sections are drawn with a red tick across the cut at every point
+  // (ticks of 0.001 mesh diagonals to either side); both off at first.
+  bool ShowPrimarySamplePoints() const { return FShowPrimarySamplePoints; }
+  bool ShowSecondarySamplePoints() const { return FShowSecondarySamplePoints; }
+  void SetShowPrimarySamplePoints(bool value) { FShowPrimarySamplePoints = value; }
+  void SetShowSecondarySamplePoints(bool value) { FShowSecondarySamplePoints = value; }
+  // The cut lines of the open cross sections, then the sample points.
+  void DrawCrossSections() override;
+
+  // The bands of the segments' radii (the radii tool): one per segment of
+  // each line that RadiiFilter passes (all without one), made anew when a
+  // line joins while shown.
+  std::function<bool(const results::TStructuralForcesCenterLine& line)> RadiiFilter;
+  void SetShowRadii(bool value);
+  bool ShowRadii() const { return FShowRadii; }
+  const std::vector<TVisualizationItemCenterLineSegmentRadii*>& RadiiItems() const { return FRadiiItems; }
+  // The segment whose band holds the point; null for none.
+  results::TStructuralForcesSegment* RadiiSegmentAt(const geometry::TVrkPointRec& point) const;
+  void HighlightRadiiSegment(const results::TStructuralForcesSegment* segment);
 
  private:
   void OnCenterLineAdded(results::TStructuralForcesCenterLine* line);
@@ -84,8 +106,17 @@ class TVisualizationSoilStructureForces : public TVisualizationModel2D {
   void ContourTypeChanged(model::TContourType contourType);
   void AddItemForCenterLine(results::TStructuralForcesCenterLine& line, std::unique_ptr<plot::TVisualizationItem> item);
 
+  void RebuildRadiiItems();
+  void RemoveRadiiItems();
+  void DrawSamplePoints();
+  void DrawCrossSectionSamplePoints(const results::TBaseCrossSection& crossSection);
+
   TDisplayManagerStructuralForcesBase& FStructuralDisplayManager;
   results::TStructuralForcesCenterLinesList& FCenterLines;
+  bool FShowRadii = false;
+  std::vector<TVisualizationItemCenterLineSegmentRadii*> FRadiiItems;
+  bool FShowPrimarySamplePoints = false;
+  bool FShowSecondarySamplePoints = false;
   std::map<const results::TStructuralForcesCenterLine*, std::vector<plot::TVisualizationItem*>> FItemsByCenterLine;
 };
 

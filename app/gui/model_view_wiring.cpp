@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/center_line_commands.h"
+#include "app/center_lines_manager.h"
 #include "app/gui/develop_menu_wiring.h"
 #include "app/gui/model_view_visibility.h"
 #include "app/gui/view_animation.h"
@@ -23,6 +24,7 @@
 #include "model/mesh/shape_data.h"
 #include "reports/report_information.h"
 #include "results/datamodel/data_model.h"
+#include "runtime/hidden_toggle_query.h"
 #include "runtime/logging.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
@@ -37,6 +39,8 @@
 #include "views/mousemodes/interactive_modes.h"
 #include "views/view_factory.h"
 #include "visualization/deformation_helper.h"
+#include "visualization/visualization_data_structural_forces.h"
+#include "visualization/visualization_structural_forces.h"
 
 namespace vrk::app::gui {
 
@@ -344,6 +348,17 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
   // ---- the manual centre-line tool of volume plates: each run of its
   // points is added to the view's plot by "add" ----
   if (auto* plates = dynamic_cast<views::gui::TFrmVisualizationSoilStructureForces*>(&form)) {
+    // The radii tool: bands of manual lines only (of every line under the
+    // hidden toggle SHOW_ALL_RADII_DEBUGGING, read once), the length unit
+    // in its dialog.
+    static const bool showAllRadii = runtime::IsHiddenToggleOn("SHOW_ALL_RADII_DEBUGGING");
+    plates->LengthUnit = project.Data().GenInfo().UnitTypeToString(model::utDistance);
+    if (auto* data = plates->StructuralForcesData())
+      if (auto* builder = dynamic_cast<visualization::TVisualizationSoilStructureForces*>(data->Visualization()))
+        builder->RadiiFilter = [&project](const results::TStructuralForcesCenterLine& line) {
+          TCenterLinesManager* manager = project.CenterLines();
+          return showAllRadii || manager == nullptr || !manager->IsAutomaticCenterLine(line);
+        };
     QPointer<views::gui::TFrmVisualizationSoilStructureForces> guarded(plates);
     plates->OnCenterLinePoints = [&project, guarded](const geometry::TVrkPointRecList& points) {
       if (!guarded) return;

@@ -688,10 +688,12 @@ void TFrmVisualizationModel::CreateMenus() {
                           {"mnuStructuralForce7", "M"},
                           {"mnuStructuralForce8", "M"}}};
   const TMenuSpec interfaceStresses{"mnuMainInterfaceStresses", "Interface &stresses", {}};
-  const TMenuSpec tools{
-      "mnuMainTools",
-      "&Tools",
-      {{"mnuTable", "&Table"}, {"sepAnimation", nullptr}, {"mnuCreateAnimation", "Create animation..."}}};
+  const TMenuSpec tools{"mnuMainTools",
+                        "&Tools",
+                        {{"mnuTable", "&Table"},
+                         {"sepAnimation", nullptr},
+                         {"mnuCreateAnimation", "Create animation..."},
+                         {"mnuSoilStructureForcesOptions", "Structural forces in volumes options..."}}};
   const auto add = [this](const TMenuSpec& spec) {
     reports::TVrkMenuItem& menu = AddFormMenu(spec.Name, spec.Caption);
     for (const TMenuItemSpec& item : spec.Items)

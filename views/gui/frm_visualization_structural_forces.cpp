@@ -4,7 +4,11 @@
 #include <string>
 
 #include "model/definitions/contour_type_tables.h"
+#include "runtime/hidden_toggle_query.h"
 #include "runtime/translation.h"
+#include "views/gui/frm_cross_section_point.h"
+#include "views/gui/frm_edit_radii.h"
+#include "views/gui/frm_soil_structure_forces_options.h"
 #include "views/mousemodes/center_line_mode.h"
 #include "views/mousemodes/interactive_modes.h"
 #include "views/view_factory.h"
@@ -148,16 +152,134 @@ TFrmVisualizationSoilStructureForces::TFrmVisualizationSoilStructureForces(
     : TFrmVisualizationStructuralForces(std::move(data), project, modes, parent) {
   setObjectName("FrmVisualizationSoilStructureForces");
   SetupForceMenu(visualization::StructuralForcesMenuContourTypes(false));
-  // The automatic tool (its wizard) and the radii tool are not offered
-  // yet.
+  // The automatic tool (its wizard) is not offered yet.
   FManipulatorList.EnableManipulatorbyType<TManipulatorAutomaticCenterLine>(false);
-  FManipulatorList.EnableManipulatorbyType<TManipulatorEditRadii>(false);
   for (int i = 0; i < FManipulatorList.Count(); ++i)
-    if (auto* manual = dynamic_cast<TManipulatorCenterLine*>(&FManipulatorList.GetManipulator(i)))
+    if (auto* radii = dynamic_cast<TManipulatorEditRadii*>(&FManipulatorList.GetManipulator(i))) radii->SetTarget(this);
+  FFinish = FPopupMenu->addAction(QString::fromStdString(runtime::TranslateUiText("&Finish")));
+  FFinish->setObjectName("mnuFinish");
+  FFinish->setVisible(false);
+  connect(FFinish, &QAction::triggered, this, [this] {
+    if (auto* manual = dynamic_cast<TManipulatorCenterLine*>(&FManipulatorList.ActiveManipulator())) manual->Finish();
+  });
+  if (QAction* options = MenuItem("mnuSoilStructureForcesOptions"))
+    connect(options, &QAction::triggered, this, [this] { ShowOptions(); });
+  AdjustFormMenus();
+  for (int i = 0; i < FManipulatorList.Count(); ++i)
+    if (auto* manual = dynamic_cast<TManipulatorCenterLine*>(&FManipulatorList.GetManipulator(i))) {
       manual->SetOnFinished(std::make_shared<std::function<void(plot::TManipulatorBase&, void*)>>(
           [this](plot::TManipulatorBase&, void* points) {
             if (points != nullptr) CenterLinePointsFinished(*static_cast<geometry::TVrkPointRecList*>(points));
           }));
+      if (FPointDialog == nullptr) {
+        FPointDialog = new TFrmCrossSectionPoint(this);
+        FPointDialog->OnAbort = [manual] { manual->AbortDrawing(); };
+        FPointDialog->OnFinish = [manual] { manual->Finish(); };
+        FPointDialog->OnAddPoint = [manual](const geometry::TVrkPointRec& point, bool updateCamera) {
+          manual->AddPointFromDialog(point, updateCamera);
+        };
+      }
+      manual->ShowPointDialog = [this] {
+        FPointDialog->SetUnit(QString::fromStdString(LengthUnit));
+        if (!FPointDialog->isVisible()) FPointDialog->show();
+      };
+      manual->HidePointDialog = [this] { FPointDialog->hide(); };
+      manual->UpdatePointDialog = [this](int count, const geometry::TVrkPointRec& next) {
+        FPointDialog->UpdateCoord(count, next);
+      };
+    }
+}
+
+void TFrmVisualizationSoilStructureForces::AdjustOwnMenus(TMenuState& state) {
+  TFrmVisualizationStructuralForces::AdjustOwnMenus(state);
+  if (runtime::IsHiddenToggleOn(kStructuralForcesAdvancedOptionsToggle))
+    state.Show("mnuSoilStructureForcesOptions");
+  else
+    state.Hide("mnuSoilStructureForcesOptions");
+}
+
+void TFrmVisualizationSoilStructureForces::OnPopupMenuPopup(const QPoint& clientPoint) {
+  TFrmVisualizationStructuralForces::OnPopupMenuPopup(clientPoint);
+  const auto* manual = dynamic_cast<const TManipulatorCenterLine*>(&FManipulatorList.ActiveManipulator());
+  FLinesMenu->setVisible(manual == nullptr);
+  FLinesSeparator->setVisible(manual == nullptr);
+  FFinish->setVisible(manual != nullptr && manual->IsValid());
+}
+
+namespace {
+
+visualization::TVisualizationSoilStructureForces* PlatesBuilderOf(const TFrmVisualizationStructuralForces& form) {
+  visualization::TVisualizationDataStructuralForces* data = form.StructuralForcesData();
+  return data != nullptr ? dynamic_cast<visualization::TVisualizationSoilStructureForces*>(data->Visualization())
+                         : nullptr;
+}
+
+}  // namespace
+
+void TFrmVisualizationSoilStructureForces::ShowRadiiBands(bool shown) {
+  if (auto* builder = PlatesBuilderOf(*this)) builder->SetShowRadii(shown);
+  Plot().update();
+}
+
+results::TStructuralForcesSegment* TFrmVisualizationSoilStructureForces::RadiiSegmentAt(
+    const geometry::TVrkPointRec& world) {
+  auto* builder = PlatesBuilderOf(*this);
+  return builder != nullptr ? builder->RadiiSegmentAt(world) : nullptr;
+}
+
+void TFrmVisualizationSoilStructureForces::HighlightRadiiSegment(const results::TStructuralForcesSegment* segment) {
+  if (auto* builder = PlatesBuilderOf(*this)) builder->HighlightRadiiSegment(segment);
+  Plot().update();
+}
+
+void TFrmVisualizationSoilStructureForces::EditRadii(results::TStructuralForcesSegment& segment) {
+  TFrmEditRadii dialog(this);
+  dialog.SetUnit(QString::fromStdString(LengthUnit));
+  dialog.SetSegment(&segment);
+  if (OnEditRadiiShown) OnEditRadiiShown(dialog);
+  if (dialog.result() == QDialog::Accepted || dialog.exec() == QDialog::Accepted) Invalidate(true);
+}
+
+void TFrmVisualizationSoilStructureForces::FillOptions(TFrmSoilStructureForcesOptions& dialog) const {
+  visualization::TVisualizationDataStructuralForces* data = StructuralForcesData();
+  auto* builder = data != nullptr
+                      ? dynamic_cast<visualization::TVisualizationSoilStructureForces*>(data->Visualization())
+                      : nullptr;
+  if (builder != nullptr) {
+    dialog.chkSoilLine->setChecked(builder->ShowSoilLine());
+    dialog.chkForces->setChecked(builder->ShowForces());
+    dialog.chkPrimarySamplePoints->setChecked(builder->ShowPrimarySamplePoints());
+    dialog.chkSecondarySamplePoints->setChecked(builder->ShowSecondarySamplePoints());
+  }
+  dialog.sePrimarySubdivisionCount->setValue(results::TStructuralForcesSettings::PrimarySubdivisionCount);
+  dialog.seSecondarySubdivisionCount->setValue(results::TStructuralForcesSettings::SecondarySubdivisionCount);
+}
+
+void TFrmVisualizationSoilStructureForces::ApplyOptions(const TFrmSoilStructureForcesOptions& dialog) {
+  visualization::TVisualizationDataStructuralForces* data = StructuralForcesData();
+  auto* builder = data != nullptr
+                      ? dynamic_cast<visualization::TVisualizationSoilStructureForces*>(data->Visualization())
+                      : nullptr;
+  if (builder == nullptr) return;
+  builder->SetShowSoilLine(dialog.chkSoilLine->isChecked());
+  builder->SetShowForces(dialog.chkForces->isChecked());
+  builder->SetShowPrimarySamplePoints(dialog.chkPrimarySamplePoints->isChecked());
+  builder->SetShowSecondarySamplePoints(dialog.chkSecondarySamplePoints->isChecked());
+  const int primary = dialog.sePrimarySubdivisionCount->value();
+  const int secondary = dialog.seSecondarySubdivisionCount->value();
+  const bool recut = primary != results::TStructuralForcesSettings::PrimarySubdivisionCount ||
+                     secondary != results::TStructuralForcesSettings::SecondarySubdivisionCount;
+  results::TStructuralForcesSettings::PrimarySubdivisionCount = primary;
+  results::TStructuralForcesSettings::SecondarySubdivisionCount = secondary;
+  if (recut)
+    data->GetCenterLines().WalkSegments([](results::TStructuralForcesSegment& segment) { segment.Invalidate(true); });
+  Invalidate(true);
+}
+
+void TFrmVisualizationSoilStructureForces::ShowOptions() {
+  TFrmSoilStructureForcesOptions dialog(this);
+  FillOptions(dialog);
+  if (dialog.exec() == QDialog::Accepted) ApplyOptions(dialog);
 }
 
 void TFrmVisualizationSoilStructureForces::CenterLinePointsFinished(const geometry::TVrkPointRecList& points) {

@@ -19,12 +19,20 @@
 #include "geometry/point.h"
 #include "model/definitions/contour_type.h"
 #include "views/gui/frm_visualization.h"
+#include "views/mousemodes/edit_radii_mode.h"
 
 namespace vrk::visualization {
 class TVisualizationDataStructuralForces;
 }
 
 namespace vrk::views::gui {
+
+class TFrmCrossSectionPoint;
+class TFrmEditRadii;
+class TFrmSoilStructureForcesOptions;
+
+inline constexpr const char* kStructuralForcesAdvancedOptionsToggle =
+    "OUTPUT_STRUCTURAL_FORCES_IN_VOLUMES_SHOW_ADVANCED_OPTIONS";
 
 class TFrmVisualizationStructuralForces : public TFrmVisualizationModel {
   Q_OBJECT
@@ -51,6 +59,8 @@ class TFrmVisualizationStructuralForces : public TFrmVisualizationModel {
 
  private:
   std::vector<model::TContourType> FForceMenuTypes;
+
+ protected:
   QAction* FLinesSeparator = nullptr;
   QAction* FLinesMenu = nullptr;
 };
@@ -70,8 +80,9 @@ class TFrmVisualizationStructuralForces3D final : public TFrmVisualizationStruct
 // The window of volume plates of a 2D project. Besides the automatic tool
 // it offers the manual centre-line tool: a finished poly-line goes to
 // OnCenterLinePoints (the program makes centre lines of it, one per run
-// between NaN points), then the default mode is back.
-class TFrmVisualizationSoilStructureForces final : public TFrmVisualizationStructuralForces {
+// between NaN points), then the default mode is back; and the radii tool
+// (views/mousemodes/edit_radii_mode.h) over the bands of its builder.
+class TFrmVisualizationSoilStructureForces final : public TFrmVisualizationStructuralForces, public IEditRadiiTarget {
   Q_OBJECT
 
  public:
@@ -84,6 +95,40 @@ class TFrmVisualizationSoilStructureForces final : public TFrmVisualizationStruc
   std::function<void(const geometry::TVrkPointRecList& points)> OnCenterLinePoints;
   // What the manual tool's finish does (public for the tests).
   void CenterLinePointsFinished(const geometry::TVrkPointRecList& points);
+  QAction* FinishItem() const { return FFinish; }
+  // The manual tool's companion "Center line points", shown while the tool
+  // is active.
+  TFrmCrossSectionPoint* PointDialog() const { return FPointDialog; }
+
+  // The radii tool's view (IEditRadiiTarget): the bands of the view's
+  // builder; the dialog "Edit radii" with the project's length unit
+  // (LengthUnit).
+  void ShowRadiiBands(bool shown) override;
+  results::TStructuralForcesSegment* RadiiSegmentAt(const geometry::TVrkPointRec& world) override;
+  void HighlightRadiiSegment(const results::TStructuralForcesSegment* segment) override;
+  void EditRadii(results::TStructuralForcesSegment& segment) override;
+  std::string LengthUnit;
+  // Called with the open dialog before it runs (the tests answer it).
+  std::function<void(TFrmEditRadii& dialog)> OnEditRadiiShown;
+
+  // "Structural forces in volumes options..." (Tools menu, offered while
+  // the hidden toggle OUTPUT_STRUCTURAL_FORCES_IN_VOLUMES_SHOW_ADVANCED_
+  // OPTIONS is on): the dialog, filled from the view and applied on OK.
+  void ShowOptions();
+  void FillOptions(TFrmSoilStructureForcesOptions& dialog) const;
+  // Sets what the dialog says; a changed subdivision count cuts every
+  // segment of the view anew.
+  void ApplyOptions(const TFrmSoilStructureForcesOptions& dialog);
+  // The pop-up menu: "Lines" unless the manual tool is active, "Finish"
+  // while it is and its poly-line has two points or more.
+  void OnPopupMenuPopup(const QPoint& clientPoint) override;
+
+ protected:
+  void AdjustOwnMenus(TMenuState& state) override;
+
+ private:
+  QAction* FFinish = nullptr;
+  TFrmCrossSectionPoint* FPointDialog = nullptr;
 };
 
 // Registers the structural-forces windows with the view factory, ahead of

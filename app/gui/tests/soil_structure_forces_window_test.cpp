@@ -9,7 +9,9 @@
 // every cut point as the point plus the scaled force along the segment's
 // drawing normal. Points P1, P2, NaN, P3, P4, P5 make two lines and
 // two "add" commands, two items each. The centre-lines explorer lists an
-// automatic line only, and Space on its node hides it by "set".
+// automatic line only, and Space on its node hides it by "set". The radii
+// tool's drags and dialog, the options dialog and the manual tool's point
+// dialog follow.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -17,6 +19,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <cmath>
@@ -43,8 +46,12 @@
 #include "runtime/user_registry.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/center_lines_model_explorer.h"
+#include "views/gui/frm_cross_section_point.h"
+#include "views/gui/frm_edit_radii.h"
+#include "views/gui/frm_soil_structure_forces_options.h"
 #include "views/gui/frm_visualization_structural_forces.h"
 #include "views/mousemodes/center_line_mode.h"
+#include "views/mousemodes/edit_radii_mode.h"
 #include "views/observable_plot.h"
 #include "visualization/visualization_data_structural_forces.h"
 #include "visualization/visualization_item_1d_entity.h"
@@ -142,6 +149,14 @@ void CheckPlatesViewAsANewUser() {
   auto* manual = dynamic_cast<views::TManipulatorCenterLine*>(&form->ManipulatorList().ActiveManipulator());
   ASSERT_NE(manual, nullptr);
   ASSERT_EQ(manual->Points().size(), 2u);
+  // The pop-up menu offers "Finish" now, and no "Lines".
+  form->OnPopupMenuPopup(QPoint(10, 10));
+  EXPECT_TRUE(form->FinishItem()->isVisible());
+  const QAction* linesMenu = nullptr;
+  for (QAction* entry : form->PopupMenu()->actions())
+    if (entry->objectName() == "mnuLines") linesMenu = entry;
+  ASSERT_NE(linesMenu, nullptr);
+  EXPECT_FALSE(linesMenu->isVisible());
   form->Plot().setFocus();
   QTest::keyClick(&form->Plot(), Qt::Key_Return);
   QTest::qWait(1200);
@@ -153,6 +168,10 @@ void CheckPlatesViewAsANewUser() {
       << opened->Interpreter().LastExtraInfo() << " active: "
       << (dynamic_cast<views::TManipulatorCenterLine*>(&form->ManipulatorList().ActiveManipulator()) != nullptr);
   EXPECT_EQ(opened->SuccessfulCommands().Texts().back(), "add " + plot->Name() + " CenterLine_1");
+  // Finished, the default tool is back: "Lines" again, no "Finish".
+  form->OnPopupMenuPopup(QPoint(10, 10));
+  EXPECT_FALSE(form->FinishItem()->isVisible());
+  EXPECT_TRUE(linesMenu->isVisible());
   results::TStructuralForcesCenterLine& line = *data->GetCenterLines().Item(0);
   ASSERT_EQ(builder->ItemsOf(line).size(), 2u);
   ASSERT_EQ(line.Segments().size(), 1u);
@@ -218,6 +237,108 @@ void CheckPlatesViewAsANewUser() {
   // One point and a NaN make no line.
   form->CenterLinePointsFinished({{4, 5.5, 0}, {kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}});
   EXPECT_EQ(opened->SuccessfulCommands().Texts().size(), before + 2);
+  // The options dialog is not offered without its hidden toggle; its
+  // subdivision counts stay within 0 .. 1000; ticking boxes cuts nothing
+  // anew, a new count cuts every segment again (more points per cut).
+  QAction* options = form->MenuItem("mnuSoilStructureForcesOptions");
+  ASSERT_NE(options, nullptr);
+  EXPECT_FALSE(options->isVisible());
+  {
+    views::gui::TFrmSoilStructureForcesOptions dialog(form);
+    form->FillOptions(dialog);
+    EXPECT_TRUE(dialog.chkForces->isChecked());
+    EXPECT_FALSE(dialog.chkPrimarySamplePoints->isChecked());
+    EXPECT_EQ(dialog.sePrimarySubdivisionCount->value(), 0);
+    dialog.sePrimarySubdivisionCount->setValue(5000);
+    EXPECT_EQ(dialog.sePrimarySubdivisionCount->value(), 1000);
+    dialog.seSecondarySubdivisionCount->setValue(-3);
+    EXPECT_EQ(dialog.seSecondarySubdivisionCount->value(), 0);
+    dialog.sePrimarySubdivisionCount->setValue(0);
+    dialog.chkPrimarySamplePoints->setChecked(true);
+    int invalidations = 0;
+    struct TCounter {
+      int* Count;
+      void Invalidated() { ++*Count; }
+    } counter{&invalidations};
+    runtime::TMulticastEventManager::Register(&counter);
+    segment.OnInvalidated().AddHandler(results::TInvalidationEvent::Bind<&TCounter::Invalidated>(&counter));
+    form->ApplyOptions(dialog);
+    EXPECT_EQ(invalidations, 0) << "check boxes alone cut nothing";
+    EXPECT_TRUE(builder->ShowPrimarySamplePoints());
+    const std::size_t before = segment.GetCrossSection().CrossSectionSoilElemList().Items().front()->Points().size();
+    dialog.sePrimarySubdivisionCount->setValue(2);
+    form->ApplyOptions(dialog);
+    EXPECT_EQ(invalidations, 1);
+    const std::size_t after = segment.GetCrossSection().CrossSectionSoilElemList().Items().front()->Points().size();
+    EXPECT_GT(after, before);
+    runtime::TMulticastEventManager::Unregister(&counter);
+    dialog.sePrimarySubdivisionCount->setValue(0);
+    form->ApplyOptions(dialog);
+    EXPECT_EQ(results::TStructuralForcesSettings::PrimarySubdivisionCount, 0);
+  }
+
+  // The radii tool: a band per segment of the manual lines; a drag at 30 %
+  // of the first line widens its start radius, at 50 % both, at 70 % its
+  // end radius; inwards a radius stops at 0; a double-click opens "Edit
+  // radii", which takes 0 and above.
+  ASSERT_TRUE(form->ManipulatorList().HasManipulatorType<views::TManipulatorEditRadii>());
+  form->ManipulatorList().ActivateManipulatorType<views::TManipulatorEditRadii>();
+  auto* radiiTool = dynamic_cast<views::TManipulatorEditRadii*>(&form->ManipulatorList().ActiveManipulator());
+  ASSERT_NE(radiiTool, nullptr);
+  EXPECT_TRUE(radiiTool->Enabled());
+  EXPECT_EQ(builder->RadiiItems().size(), 4u) << "1 + 1 + 2 segments";
+  const auto pixel = [&](double x, double y) {
+    int px = 0, py = 0;
+    renderer->WorldToClient({x, y, 0}, px, py);
+    return QPoint(px, py);
+  };
+  const auto drag = [&](double x, double fromY, double toY) {
+    const QPoint from = pixel(x, fromY), to = pixel(x, toY);
+    QTest::mouseMove(canvas, from);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 4; ++i) {
+      const QPointF at = QPointF(from + (to - from) * i / 4);
+      QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(canvas, &move);
+    }
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
+    QTest::qWait(50);
+  };
+  const double r0 = segment.GetRadius(0), r1 = segment.GetRadius(1);
+  ASSERT_NEAR(r0, 8 - clickedY, 1e-6);
+  const double tolerance = 0.06;  // a few pixels
+  drag(4 + 0.3 * 12, clickedY + 1, clickedY + 1.5);
+  EXPECT_NEAR(segment.GetRadius(0), r0 + 0.5, tolerance);
+  EXPECT_NEAR(segment.GetRadius(1), r1, 1e-12);
+  drag(4 + 0.5 * 12, clickedY + 1, clickedY + 1.5);
+  EXPECT_NEAR(segment.GetRadius(0), r0 + 1, 2 * tolerance);
+  EXPECT_NEAR(segment.GetRadius(1), r1 + 0.5, tolerance);
+  QTest::qWait(300);
+  window->grab().save(QString::fromStdString(PlatesPictureFile("footing2d_radii.png").string()));
+  drag(4 + 0.7 * 12, clickedY - 1, clickedY - 1.5);
+  EXPECT_NEAR(segment.GetRadius(1), r1 + 1, 2 * tolerance) << "below the line, away from it";
+  drag(4 + 0.2 * 12, clickedY + 0.5, clickedY + 0.1);
+  drag(4 + 0.2 * 12, clickedY + 0.3, clickedY - 3);
+  EXPECT_EQ(segment.GetRadius(0), 0) << "never below 0";
+  bool dialogShown = false;
+  form->OnEditRadiiShown = [&](views::gui::TFrmEditRadii& dialog) {
+    dialogShown = true;
+    EXPECT_EQ(dialog.lblUnit1->text(), "m");
+    dialog.seStartRadius->setValue(-5);
+    EXPECT_EQ(dialog.seStartRadius->value(), 0);
+    dialog.seStartRadius->setValue(1.5);
+    dialog.seEndRadius->setValue(1.25);
+    dialog.btnOK->click();
+  };
+  QTest::mouseDClick(canvas, Qt::LeftButton, Qt::NoModifier, pixel(4 + 0.5 * 12, clickedY + 0.2));
+  QTest::qWait(50);
+  EXPECT_TRUE(dialogShown);
+  EXPECT_EQ(segment.GetRadius(0), 1.5);
+  EXPECT_EQ(segment.GetRadius(1), 1.25);
+  form->OnEditRadiiShown = nullptr;
+  form->SetDefaultManipulator();
+  EXPECT_TRUE(builder->RadiiItems().empty());
+
   // The centre-lines explorer lists the automatic lines only; Space on a
   // line's node hides it by the command "set", and the view's items of its
   // structural-forces line follow.
@@ -259,6 +380,38 @@ void CheckPlatesViewAsANewUser() {
   manager->CenterLines().Remove(automatic);
   EXPECT_EQ(explorer.topLevelItem(0)->childCount(), 0);
   EXPECT_EQ(data->GetCenterLines().Count(), 3);
+
+  // "Center line points", the manual tool's companion: two typed points
+  // and OK make a line; Cancel drops what was drawn.
+  form->ManipulatorList().ActivateManipulatorType<views::TManipulatorCenterLine>();
+  views::gui::TFrmCrossSectionPoint* points = form->PointDialog();
+  ASSERT_NE(points, nullptr);
+  EXPECT_TRUE(points->isVisible());
+  EXPECT_EQ(points->windowTitle(), "Center line points");
+  EXPECT_EQ(points->lblUnit1->text(), "m");
+  for (const double x : {4.0, 16.0}) {
+    points->sePointX->setValue(x);
+    points->sePointY->setValue(6.5);
+    points->btnAdd->click();
+  }
+  EXPECT_EQ(points->gbPoint->title(), "Point #3");
+  const std::size_t typed = opened->SuccessfulCommands().Texts().size();
+  points->btnOK->click();
+  QTest::qWait(300);
+  ASSERT_EQ(opened->SuccessfulCommands().Texts().size(), typed + 1);
+  ASSERT_EQ(data->GetCenterLines().Count(), 4);
+  const results::TStructuralForcesSegment& typedSegment = *data->GetCenterLines().Item(3)->Segments()[0];
+  EXPECT_EQ(typedSegment.GetPoint(0).X, 4);
+  EXPECT_EQ(typedSegment.GetPoint(1).Y, 6.5);
+  EXPECT_FALSE(points->isVisible()) << "the default tool is back";
+  form->ManipulatorList().ActivateManipulatorType<views::TManipulatorCenterLine>();
+  points->sePointX->setValue(5);
+  points->btnAdd->click();
+  points->btnCancel->click();
+  QTest::qWait(100);
+  EXPECT_EQ(opened->SuccessfulCommands().Texts().size(), typed + 1);
+  EXPECT_EQ(data->GetCenterLines().Count(), 4);
+  EXPECT_EQ(dynamic_cast<views::TManipulatorCenterLine*>(&form->ManipulatorList().ActiveManipulator()), nullptr);
 
   // Clear all: every line and its items go.
   form->ClearAllCenterLines();
