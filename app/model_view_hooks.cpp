@@ -236,19 +236,21 @@ void TModelViewHooks::HidePointGroups(bool nodes, bool stressPoints) {
 
 // ---- menus ----
 
-reports::TMenuVisibiltyData TModelViewHooks::MenuVisibilityData() {
-  results::TDataModel& data = FProject.Data();
+reports::TMenuVisibiltyData TModelViewHooks::MenuVisibilityData() { return ProjectMenuVisibilityData(FProject); }
+
+reports::TMenuVisibiltyData ProjectMenuVisibilityData(TOutputProjectManager& project) {
+  results::TDataModel& data = project.Data();
   reports::TMenuVisibiltyData situation;
-  situation.ProjectType = FProject.ProjectType();
-  situation.IsMPM = FProject.IsMPM();
-  situation.CallType = FProject.GetCallType();
+  situation.ProjectType = project.ProjectType();
+  situation.IsMPM = project.IsMPM();
+  situation.CallType = project.GetCallType();
   situation.StructureTypeSet = {model::fsNone, model::fsSoil};
   situation.OutputTypes = {reports::otNone,          reports::otImage,    reports::otTable,
                            reports::otNameValuePair, reports::otMetafile, reports::otCustomForm};
   situation.SoilModelTypes = data.SoilSetUp().SoilModelTypes();
   situation.CSType = model::cstNone;
   situation.TestableCalculationType = data.CalcInfo().TestableCalculationType();
-  situation.IsAxissymetricDependent = FProject.GetIs3D() || data.GenInfo().Axisymmetric();
+  situation.IsAxissymetricDependent = project.GetIs3D() || data.GenInfo().Axisymmetric();
   situation.StateParameterCount = data.StateParameters().GetTotalUDSMStateParameterCount();
   situation.GetStateParameterInfo = [&data](std::int32_t index, model::TStateParameterRec& parameter,
                                             model::TUnitType& unitType) {

@@ -119,4 +119,10 @@ class TModelViewHooks : public views::IRulerTarget, public views::INodeSelectorT
   int FLabelFontSize = 8;
 };
 
+// The situation of a model view of "project" for the report entries of
+// its menus: the soil and the project's soil models, every output type,
+// the step's quantities. Structure views change the structure and soil
+// model types.
+reports::TMenuVisibiltyData ProjectMenuVisibilityData(TOutputProjectManager& project);
+
 }  // namespace vrk::app

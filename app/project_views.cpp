@@ -82,6 +82,7 @@ TProjectViews::TProjectViews(TOutputProjectManager& project)
 
 TProjectViews::~TProjectViews() {
   if (OnClosing) OnClosing();
+  if (OnCloseDataWindows) OnCloseDataWindows();
   if (FConnectedCurvesManager != nullptr && FConnectedCurvesManager == FProject.CurvesManager()) {
     FConnectedCurvesManager->OnShowChart = nullptr;
     FConnectedCurvesManager->OnCloseChartViews = nullptr;

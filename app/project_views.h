@@ -48,6 +48,9 @@ class TProjectViews : public IOutputViewList {
   // The views are going (the project closes): whoever shows the curves
   // project lets go of it.
   std::function<void()> OnClosing;
+  // The views are going: the windows that read the project's data outside
+  // its views (the material sets) close, before the data goes.
+  std::function<void()> OnCloseDataWindows;
 
   // IOutputViewList
   void ReInitializeViews() override { FViews->ReInitializeViews(); }

@@ -53,10 +53,10 @@ void HideAll(TMenuState& menus, std::initializer_list<const char*> names) {
 
 void AdjustToCurrentView(TMenuState& menus) {
   HideAll(menus,
-          {"mnuMainForces", "mnuMainInterfaceStresses", "mnuStructureAxes", "mnuCSCurve", "mnuCrossSectionHeight",
-           "mnuCrossSectionPoints", "mnuShowWholeStructures", "mnuShowStructureonCrossSection", "mnuForces",
-           "mnuCrosssectionStructures", "sepCrossSection", "mnuShowEquivalentForces", "mnuMoveCrossSectionUp",
-           "mnuMoveCrossSectionDown", "mnuCSOptions", "mnuSoilStructureForcesOptions"});
+          {"mnuMainForces", "mnuMainInterfaceStresses", "mnuStructureAxes", "mnuDisplayElementContours", "mnuCSCurve",
+           "mnuCrossSectionHeight", "mnuCrossSectionPoints", "mnuShowWholeStructures", "mnuShowStructureonCrossSection",
+           "mnuForces", "mnuCrosssectionStructures", "sepCrossSection", "mnuShowEquivalentForces",
+           "mnuMoveCrossSectionUp", "mnuMoveCrossSectionDown", "mnuCSOptions", "mnuSoilStructureForcesOptions"});
   for (int i = 1; i <= kStructuralForceMenuItems; ++i) menus.Hide("mnuStructuralForce" + std::to_string(i));
 }
 

@@ -1,8 +1,10 @@
 #include "visualization/visualization_cross_section.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "geometry/poly.h"
 #include "model/definitions/contour_type_classes.h"
 #include "visualization/distribution_diagram.h"
 #include "visualization/structure_plot_slots.h"
@@ -161,7 +163,37 @@ void TVisualizationCrossSection::BuildPlotData() {
   if (Flag(4)) DrawCutPhreaticLevel();
   DrawFrames();
   DrawAxes();
+  if (Flag(62)) DrawCrossSectionAxes();
   if (Flag(16)) DrawSectionOutline();
+}
+
+results::TLocalAxes CrossSectionLocalAxes(const results::TBaseCrossSection& section) {
+  const TVrkPointRec p1 = section.P1(), p2 = section.P2();
+  const TVrkPointRec p3 =
+      section.CrossSectionType() == model::cstHorizontal ? p1 + TVrkPointRec{0, 1, 0} : section.P3();
+  TVrkPointRec a0 = (p2 - p1).Normalized();
+  TVrkPointRec a1 = (p3 - p1).Normalized();
+  if (std::fabs(TVrkPointRec::Dot(a0, a1)) > 0.95) a1 = (p3 - p2).Normalized();
+  const TVrkPointRec a2 = TVrkPointRec::Cross(a0, a1).Normalized();
+  a0 = TVrkPointRec::Cross(a1, a2).Normalized();
+  return {a0, a1, a2};
+}
+
+void TVisualizationCrossSection::DrawCrossSectionAxes() {
+  const std::unique_ptr<geometry::TPoly> plane = FCrossSectionData.GetCrossSectionPlane();
+  if (plane == nullptr || plane->Count() == 0) return;
+  TVrkPointRec low = plane->Item(0).AsRec(), high = low;
+  for (int i = 1; i < plane->Count(); ++i) {
+    const TVrkPointRec p = plane->Item(i).AsRec();
+    low = {std::min(low.X, p.X), std::min(low.Y, p.Y), std::min(low.Z, p.Z)};
+    high = {std::max(high.X, p.X), std::max(high.Y, p.Y), std::max(high.Z, p.Z)};
+  }
+  // The middle of the box around the plane, moved onto the plane.
+  const TVrkPointRec n = FCrossSectionData.Normal();
+  const TVrkPointRec centre = 0.5 * (low + high);
+  const TVrkPointRec onPlane = centre - TVrkPointRec::Dot(centre - plane->Item(0).AsRec(), n) * n;
+  const results::TLocalAxes axes = CrossSectionLocalAxes(FCrossSectionData);
+  DrawLocalAxes(onPlane, axes.Axis3, axes.Axis1, axes.Axis2, axes.Axis3);
 }
 
 bool TVisualizationCrossSection::LoadTriangle(TContourTriangle& contour, const results::TCrossSectionSoilElem& element,

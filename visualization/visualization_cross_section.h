@@ -9,7 +9,8 @@
 // model, a line through a 3D model) as diagrams standing on the line:
 // arrows, deformation lines, filled, banded and open distributions and
 // envelopes, with the soil under the line as a thick line in material
-// colours. All three draw the equivalent-force arrow (geometry flag 87).
+// colours. All three draw the equivalent-force arrow (geometry flag 87);
+// the plane builder also the section's local axes (geometry flag 62).
 //
 // The cut, its values, the legend range, the equivalent force and picking
 // come from a helper (cross_section_helper.h). The expensive work is done in
@@ -23,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "results/crosssections/cross_section_evaluator.h"
 #include "results/crosssections/mesh_cross_section.h"
 #include "visualization/cross_section_helper.h"
 #include "visualization/visualization_base.h"
@@ -78,6 +80,13 @@ class TVisualizationCrossSectionBase : public TVisualizationBase {
   TEquivalentForcesRec FEquivalentForces;
 };
 
+// The local axes of a plane section by the rule of free sections from its
+// defining points P1, P2 and P3: axis 1 along P1 to P2, axis 2 towards P3
+// (from P2 when P1 to P3 is nearly parallel to axis 1), axis 3 normal to
+// the plane. A horizontal section has no third point of its own: P1 plus
+// (0, 1, 0) serves, so that axis 3 is vertical.
+results::TLocalAxes CrossSectionLocalAxes(const results::TBaseCrossSection& section);
+
 class TVisualizationCrossSection : public TVisualizationCrossSectionBase {
  public:
   TVisualizationCrossSection(TDisplayManager& displayManager, IVisualizationProject& project,
@@ -103,6 +112,8 @@ class TVisualizationCrossSection : public TVisualizationCrossSectionBase {
   void DrawCutStructures();
   void DrawCutPhreaticLevel();
   void DrawSectionOutline();
+  // The local axes at the middle of the section's drawable plane.
+  void DrawCrossSectionAxes();
   // The structure's cuts as pipes (or a circle for one point), plain or as
   // selection records.
   void DrawCutStructure(const results::TCrossSectionStructure& cut, plot::TPlotRecLayer layer, plot::TColorValue color,

@@ -274,7 +274,7 @@ void TVisualizationSoilStructureForces::DrawCrossSectionSamplePoints(const resul
   const geometry::TVrkPointRec normal = crossSection.Normal();
   for (const std::unique_ptr<results::TCrossSectionSoilElem>& polygon :
        crossSection.CrossSectionSoilElemList().Items()) {
-    const std::vector<results::TCrossSectionSoilElemPoint>& points = polygon->Points();
+    const results::TCrossSectionSoilElem::TPoints& points = polygon->Points();
     for (std::size_t i = 0; i + 1 < points.size(); ++i)
       data->AddLine(points[i].Coord(), points[i + 1].Coord(), kRed, plot::TPenStyle::psSolid, 1.0, plot::layerGeo);
     for (const results::TCrossSectionSoilElemPoint& point : points)

@@ -76,6 +76,10 @@ class TFrmMDIViewBase;
 class TFrmVisualization;
 }  // namespace vrk::views::gui
 
+namespace vrk::runtime::gui {
+class TdmUnitsSelector;
+}  // namespace vrk::runtime::gui
+
 namespace vrk::app {
 
 class TDragDropFilesHandler;
@@ -88,7 +92,6 @@ class TManipulatorPanel;
 class TPythonMenu;
 class TPlotTypeToolBar;
 class TStepsToolBar;
-class TdmUnitsSelector;
 struct TActiveChildInfo;
 }  // namespace gui
 
@@ -159,7 +162,7 @@ class TQovOutMainForm : public QMainWindow,
   // made at the first call and shown; null without a project.
   curves::gui::TChartMainForm* ShowCurvesManager(TOutputProjectManager* project = nullptr);
   curves::gui::TChartMainForm* CurvesManagerWindow() const { return FCurvesManagerWindow; }
-  gui::TdmUnitsSelector* UnitsSelector() const { return FUnitsSelector; }
+  runtime::gui::TdmUnitsSelector* UnitsSelector() const { return FUnitsSelector; }
   // The active child window when it is a plot view; null otherwise.
   views::gui::TFrmVisualization* ActivePlotForm() const;
   const TRecentFilesList& RecentFiles() const { return *FRecentFiles; }
@@ -394,7 +397,7 @@ class TQovOutMainForm : public QMainWindow,
   gui::TManipulatorPanel* FManipulatorPanel = nullptr;
   gui::TFrmOutputProjectManagerDialog* FProjectManagerDialog = nullptr;
   curves::gui::TChartMainForm* FCurvesManagerWindow = nullptr;
-  gui::TdmUnitsSelector* FUnitsSelector = nullptr;
+  runtime::gui::TdmUnitsSelector* FUnitsSelector = nullptr;
   gui::TActivePlotView FActivePlotView;
   // The view whose mouse-mode list the panel follows.
   // The view whose mouse-mode list the panel follows (its window; a window

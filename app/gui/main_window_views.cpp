@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QShowEvent>
 #include <QTimer>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -18,13 +19,14 @@
 #include "app/gui/manipulator_panel.h"
 #include "app/gui/plot_type_tool_bar.h"
 #include "app/gui/steps_tool_bar.h"
-#include "app/gui/units_selector.h"
 #include "app/project_views.h"
 #include "curves/gui/chart_view.h"
 #include "curves/gui/curves_manager_window.h"
 #include "plot/manipulator_base.h"
+#include "runtime/gui/units_selector.h"
 #include "tables/gui/project_tables.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/materials/material_sets_forms.h"
 #include "views/observable_plot.h"
 #include "visualization/visualization_data.h"
 
@@ -265,8 +267,7 @@ void TQovOutMainForm::CloseAllViews(TOutputProjectManager& project) {
   if (TProjectViews* projectViews = ProjectViewsOf(project)) projectViews->Views().CloseAllViews();
 }
 
-// The information windows of the project's tables (the material windows
-// are not made yet).
+// The information windows of the project's tables and its material sets.
 void TQovOutMainForm::ShowGeneralInformation(TOutputProjectManager& project, QWidget* owner) {
   if (TProjectViews* projectViews = ProjectViewsOf(project))
     tables::gui::ShowGeneralInformation(owner, projectViews->TableProject());
@@ -275,7 +276,17 @@ bool TQovOutMainForm::ShowLoadInformation(TOutputProjectManager& project, QWidge
   TProjectViews* projectViews = ProjectViewsOf(project);
   return projectViews != nullptr && tables::gui::ShowLoadInformation(owner, projectViews->TableProject());
 }
-void TQovOutMainForm::ShowMaterialInformation(TOutputProjectManager&, QWidget*) {}
+void TQovOutMainForm::ShowMaterialInformation(TOutputProjectManager& project, QWidget* owner) {
+  TProjectViews* projectViews = ProjectViewsOf(project);
+  if (projectViews == nullptr) return;
+  QPointer<QWidget> form = views::gui::materials::ShowMultiMaterialsForm(owner, project.Data().MaterialList());
+  // The window reads the project's sets: it closes with the project.
+  std::function<void()> previous = projectViews->OnCloseDataWindows;
+  projectViews->OnCloseDataWindows = [previous, form] {
+    if (previous) previous();
+    if (form) delete form.data();
+  };
+}
 void TQovOutMainForm::ShowCalculationInformation(TOutputProjectManager& project, QWidget* owner) {
   if (TProjectViews* projectViews = ProjectViewsOf(project))
     tables::gui::ShowCalculationInformation(owner, projectViews->TableProject());

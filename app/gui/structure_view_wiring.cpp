@@ -5,6 +5,7 @@
 #include <QToolTip>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/gui/develop_menu_wiring.h"
@@ -12,7 +13,10 @@
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
 #include "app/visualization_project.h"
+#include "curves/charts/curves_manager.h"
+#include "model/definitions/model_components.h"
 #include "model/structures/structure.h"
+#include "reports/report_information.h"
 #include "results/datamodel/data_model.h"
 #include "visualization/selection_manager.h"
 
@@ -35,8 +39,8 @@ class TStructureViewWiring : public QObject {
 void AttachStructureViewHooks(views::gui::TFrmVisualizationStructures& form, TProjectViews& owner) {
   TOutputProjectManager& project = owner.VisualizationProject().Project();
   visualization::TSelectionManager* selection = owner.SelectionManager();
-  form.CallType = project.GetCallType();
   views::gui::TFrmVisualizationStructures* formPointer = &form;
+  form.CallType = project.GetCallType();
   auto* wiring = new TStructureViewWiring(
       &form,
       std::make_unique<TModelViewHooks>(project, selection, owner.VisualizationProject().Colors(), [formPointer] {
@@ -58,11 +62,48 @@ void AttachStructureViewHooks(views::gui::TFrmVisualizationStructures& form, TPr
                                                 model::TStructureType structureType) {
     if (selection != nullptr) selection->AddNode(node, structureType, structureId);
   };
-  form.UseStressPointInCurves = [selection](const model::TStressPoint& point, int, model::TStructureType) {
+  form.UseStructureStressPointInCurves = [selection](const model::TStressPoint& point, int, model::TStructureType) {
     if (selection != nullptr) selection->AddStressPoint(point);
   };
   // The developer menu (shown in a beta build).
   AttachDevelopMenu(form, owner.VisualizationProject());
+
+  // ---- "Create chart": the node of the structure, now among the curve
+  // points, charted with the view's main quantity (the total displacement
+  // over a deformed mesh) ----
+  form.CurveHooks.CanCreateChart = [formPointer, &project](bool forNodes) {
+    const reports::TReportInformation* report = formPointer->StructureData().DisplayManager().DisplayType();
+    if (report == nullptr || project.CurvesManager() == nullptr) return false;
+    return curves::TCurvesManager::CanCreateChartForDisplayType(report->GetMainContourType(),
+                                                                forNodes ? model::nspmpNode : model::nspmpStressPoint);
+  };
+  TProjectViews* ownerPointer = &owner;
+  form.CreateChartOfStructureNode = [formPointer, &project, selection, ownerPointer](
+                                        const model::TNode& node, int structureId,
+                                        model::TStructureType structureType) {
+    curves::TCurvesManager* manager = project.CurvesManager();
+    const visualization::TDisplayManager& display = formPointer->StructureData().DisplayManager();
+    const reports::TReportInformation* report = display.DisplayType();
+    if (manager == nullptr || selection == nullptr || report == nullptr) return;
+    int pointIndex = -1;
+    const model::TPointVariant picked(const_cast<model::TNode*>(&node));
+    model::TNodeStressPointList& points = selection->GetActiveCurvePoints();
+    for (int i = 0; &points == &manager->PostCalc() && i < points.Count() && pointIndex < 0; ++i)
+      if (points.GetNodeStresspoint(i).IsEqual(picked, structureType, structureId)) pointIndex = i;
+    // The chart views are the project's.
+    ownerPointer->CurvesProject();
+    manager->CreateChartFromDisplaytype(display.IsDeformedMesh() ? model::ctUtot : report->GetMainContourType(),
+                                        pointIndex);
+  };
+
+  // ---- menus: the catalogue's entries of the shown structure kinds ----
+  form.MenuVisibilityData = [formPointer, &project]() -> std::optional<reports::TMenuVisibiltyData> {
+    reports::TMenuVisibiltyData situation = ProjectMenuVisibilityData(project);
+    situation.StructureTypeSet = model::ComponentsToStructureTypes(project.GetIs3D(), formPointer->StructureTypes());
+    situation.SoilModelTypes = {model::smNone};
+    return situation;
+  };
+  form.AdjustMenuToCurrentView();
 }
 
 }  // namespace vrk::app::gui

@@ -24,7 +24,10 @@ void InstallTableViews();
 // each time the menu opens), and its table command ("Tools" > "Table", the
 // main window's "Table") opens the "Table of results" of the quantity the
 // view shows, for the soil elements the view shows (inactive ones too).
-// The menu's handlers live as long as the form.
+// A cross-section view's "Project" menu lists the tables of cross sections
+// instead ("Virtual interface thickness", then those of structure views
+// without "Input nodes" and rigid bodies). The menu's handlers live as
+// long as the form.
 void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectViews& owner);
 // What a cross-section view takes of the program besides a model view's
 // hooks: the report entries of its section's kind, the length unit of its

@@ -662,7 +662,8 @@ void TFrmVisualizationModel::CreateMenus() {
                             {"mnuShowStructureonCrossSection", "Show structure on cross section"}}};
   const TMenuSpec mesh{"mnuMainMesh",
                        "&Mesh",
-                       {{"mnuDisplayElementNumbers", "Element n&umbers"},
+                       {{"mnuDisplayElementContours", "&Element contours"},
+                        {"mnuDisplayElementNumbers", "Element n&umbers"},
                         {"mnuDisplayClusterNumbers", "Cl&uster numbers"},
                         {"mnuClusterSubclusterNumbers", "Cluster/su&bcluster numbers"},
                         {"mnuDisplayMaterialSetNumbers", "M&aterial set numbers"},
@@ -728,6 +729,7 @@ void TFrmVisualizationModel::CreateMenus() {
                                                    {"mnuDisplayFixities", 10},
                                                    {"mnuDisplayHinges", 73},
                                                    {"mnuStructureAxes", 62},
+                                                   {"mnuDisplayElementContours", 61},
                                                    {"mnuDisplayElementNumbers", 20},
                                                    {"mnuDisplayClusterNumbers", 23},
                                                    {"mnuClusterSubclusterNumbers", 24},
@@ -773,7 +775,7 @@ void TFrmVisualizationModel::CreateMenus() {
     if (!mnuUseinCurves->menu()) UseInCurvesClick(0, 0);
   });
   connect(mnuCreateChart, &QAction::triggered, this, [this] {
-    if (!mnuCreateChart->menu()) CreateChartClick();
+    if (!mnuCreateChart->menu()) CreateChartClick(0, 0);
   });
 }
 
@@ -811,7 +813,7 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
   TMenuState state;
   // The shrink and explode items are for 3D models only.
   for (const char* name : {"mnuShrink", "mnuExpand", "mnuExplode", "mnuImplode", "sepShrink"}) state.Hide(name);
-  const bool scanline = AdjustModelMenus(state, context);
+  AdjustModelMenus(state, context);
   // Entries whose tool is not there (yet) are not offered.
   if (!OnFilter) {
     state.Hide("mnuFilter");
@@ -851,7 +853,8 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
   }
   for (QMenu* menu : Menus()) HideEmptyMenu(*menu);
   if (IsShownResultsCallType(context.CallType)) {
-    FManipulatorList.EnableManipulatorbyType<TManipulatorScanline>(scanline);
+    // The scan-line mode follows its entry as the form left it.
+    FManipulatorList.EnableManipulatorbyType<TManipulatorScanline>(state.IsEnabled("mnuScanLine"));
     CheckActiveManipulator();
   }
 }
@@ -867,11 +870,12 @@ void TFrmVisualizationModel::FillCurveItem(QAction* item, const TCurvePopup& pop
     QAction* action = sub->addAction(QString::fromStdString(entry.Caption));
     action->setData(entry.Tag);
     action->setProperty("helpContext", entry.HelpContext);
-    if (chart)
-      connect(action, &QAction::triggered, this, [this] { CreateChartClick(); });
-    else
-      connect(action, &QAction::triggered, this,
-              [this, tag = entry.Tag, type = entry.HelpContext] { UseInCurvesClick(tag, type); });
+    connect(action, &QAction::triggered, this, [this, chart, tag = entry.Tag, type = entry.HelpContext] {
+      if (chart)
+        CreateChartClick(tag, type);
+      else
+        UseInCurvesClick(tag, type);
+    });
   }
   item->setMenu(sub);
 }
@@ -936,7 +940,7 @@ void TFrmVisualizationModel::UseInCurvesClick(int structureId, int structureType
   }
 }
 
-void TFrmVisualizationModel::CreateChartClick() {
+void TFrmVisualizationModel::CreateChartClick(int, int) {
   if (!FCurvesPlotRec || !CurveHooks.CreateChart) return;
   if (const auto* node = dynamic_cast<const plot::TPlotRecSymbolNode*>(FCurvesPlotRec)) {
     if (node->Node()) CurveHooks.CreateChart(node->Node(), nullptr);

@@ -385,21 +385,27 @@ class TFrmVisualizationModel : public TFrmVisualization {
     if (OnTableReport) OnTableReport(report);
   }
   void ShowReport(const reports::TReportInformation& report, int stateParameterIndex) override;
+  // The situation of the menu adjustments now.
+  TModelMenuContext MenuContext() const;
+
+  // The pop-up's curve items: "Select for curves" and "Create chart" get
+  // the sub-items of "popup" (made anew at every pick); a sub-item's click
+  // hands its structure number (Tag) and type (HelpContext) on. An item
+  // without sub-items hands on 0 and 0.
+  void FillCurveItem(QAction* item, const TCurvePopup& popup, bool chart);
+  virtual void UseInCurvesClick(int structureId, int structureType);
+  virtual void CreateChartClick(int structureId, int structureType);
+  QAction* mnuUseinCurves = nullptr;
+  QAction* mnuCreateChart = nullptr;
+  // The node or stress-point symbol picked when the pop-up last opened.
+  const plot::TPlotRec* FCurvesPlotRec = nullptr;
 
  private:
   void CreateMenus();
-  // The situation of the menu adjustments now.
-  TModelMenuContext MenuContext() const;
   // Redraws the cuts of the project's open cross sections.
   void CrossSectionsChanged();
-  void FillCurveItem(QAction* item, const TCurvePopup& popup, bool chart);
-  void UseInCurvesClick(int structureId, int structureType);
-  void CreateChartClick();
   void ActivateNodeSelector();
 
-  QAction* mnuUseinCurves = nullptr;
-  QAction* mnuCreateChart = nullptr;
-  const plot::TPlotRec* FCurvesPlotRec = nullptr;
   // Told by the project's view list when a cross-section view opens or its
   // section changes; detaches itself when the form goes.
   objectmodel::TObserver FCrossSectionObserver;

@@ -206,14 +206,14 @@ void TFrmVisualizationCrossSection::AdjustOwnMenus(TMenuState& state) {
   state["mnuShowEquivalentForces"].Enabled = data != nullptr && data->EquivalentForces().Present;
   state.Show("mnuMoveCrossSectionUp");
   state.Show("mnuMoveCrossSectionDown");
-  if (plane) {
-    state.Show("mnuCSOptions");
-    state.Show("mnuShowStructureonCrossSection");
-    state.Show("mnuShowWholeStructures");
-  } else {
-    state.Hide("mnuCSOptions");
-    state.Hide("mnuShowStructureonCrossSection");
-    state.Hide("mnuShowWholeStructures");
+  // "Local axes" and "&Element contours" (the outlines of the cut
+  // polygons) belong to the plane builder; line sections draw neither.
+  for (const char* name : {"mnuCSOptions", "mnuShowStructureonCrossSection", "mnuShowWholeStructures",
+                           "mnuStructureAxes", "mnuDisplayElementContours"}) {
+    if (plane)
+      state.Show(name);
+    else
+      state.Hide(name);
   }
   if (type == model::cstHorizontal) {
     state.Show("mnuCrossSectionHeight");

@@ -13,8 +13,11 @@
 // A move to where the section cuts no soil is undone. "Show structure on
 // cross section" (flag 68) and "Show whole structures" (69) exclude each
 // other. "Cross section height" (horizontal sections) and "Cross section
-// points" (the others) show the definition read-only. Every change of the
-// section tells the project's views, whose model views redraw its trace.
+// points" (the others) show the definition read-only. Plane sections offer
+// "Local axes" (flag 62, the section's axes at the middle of its plane) and
+// "&Element contours" (flag 61, the outlines of the cut polygons). Every
+// change of the section tells the project's views, whose model views
+// redraw its trace.
 
 #include <QPointer>
 #include <memory>

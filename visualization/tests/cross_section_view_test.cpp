@@ -564,6 +564,65 @@ TEST_F(CrossSectionDrawing, SoilFillPointStructurePhreaticLevelAndEnvelopes) {
   EXPECT_GT(lineBuilder.DistributionLines()->Count(), 0);
 }
 
+// "Local axes" (geometry flag 62) of plane sections: three arrows from the
+// middle of the drawable plane, moved onto it, axis 3 along the normal.
+TEST_F(CrossSectionDrawing, LocalAxesOfPlaneSectionsStandAtTheMiddleOfTheirPlane) {
+  const double s = 1 / std::sqrt(101.0);
+  const struct {
+    const char* Case;
+    TCrossSectionPoints Points;
+    TVrkPointRec Axes[3];
+  } cases[] = {
+      // The plane's own third point: axis 3 up, not (0, -1, 0) from the
+      // origin as third point.
+      {"horizontal at -1.3", TCrossSectionPoints::CreateHorizontalCSPoints(-1.3), {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+      {"vertical x = 5",
+       TCrossSectionPoints::CreateVerticalCSPoints({5, 0, 0}, {5, 10, 0}, true),
+       {{0, 1, 0}, {0, 0, -1}, {-1, 0, 0}}},
+      // Through (0, 0, -1), (10, 0, -2) and (0, 10, -1): axis 2 along P1 to
+      // P3, axis 3 = (1, 0, 10) / sqrt(101).
+      {"free",
+       TCrossSectionPoints::CreateFreeCSPoints({0, 0, -1}, {10, 0, -2}, {0, 10, -1}),
+       {{10 * s, 0, -s}, {0, 1, 0}, {s, 0, 10 * s}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TSectionScene scene(kFooting3D, c.Points, kEffectiveNormalReport);
+    reports::TFlagManager& flags = *scene.Display.FlagManager();
+    flags.RemoveGeometryFlag(62);
+    scene.Build();
+    const std::size_t without = base_test::RecordsOf<TPlotRecArrow>(*scene.Data, layerStructures).size();
+    flags.AddGeometryFlag(62);
+    scene.FreshPlot();
+    scene.Builder->BuildPlotData();
+    const auto arrows = base_test::RecordsOf<TPlotRecArrow>(*scene.Data, layerStructures);
+    ASSERT_EQ(arrows.size(), without + 3);
+    const results::TLocalAxes axes = CrossSectionLocalAxes(*scene.Section);
+    ExpectPoint(axes.Axis1, c.Axes[0], 1e-12);
+    ExpectPoint(axes.Axis2, c.Axes[1], 1e-12);
+    ExpectPoint(axes.Axis3, c.Axes[2], 1e-12);
+    const double length =
+        0.02 * scene.Project.Model->MeshDiag() * scene.Display.ScaleFactors().GetScaleFactor(model::sgLocalAxes);
+    ASSERT_GT(length, 0);
+    const TVrkPointRec start = arrows[without]->StartPoint();
+    // The start lies 0.1 of the length off the plane, along axis 3.
+    const TVrkPointRec onPlane = start - 0.1 * length * c.Axes[2];
+    EXPECT_NEAR(TVrkPointRec::Dot(onPlane, scene.Section->Normal()) -
+                    TVrkPointRec::Dot(scene.Section->P1(), scene.Section->Normal()),
+                0, 1e-9);
+    for (int k = 0; k < 3; ++k) {
+      const TPlotRecArrow& arrow = *arrows[without + k];
+      ExpectPoint(arrow.StartPoint(), start, 1e-12);
+      ExpectPoint(arrow.EndPoint() - arrow.StartPoint(), length * c.Axes[k], 1e-9);
+    }
+    if (c.Points.CSType == model::cstHorizontal) {
+      ExpectPoint(onPlane, {5, 5, -1.3}, 1e-9);
+    } else if (c.Points.CSType == model::cstVertical) {
+      ExpectPoint(onPlane, {5, 5, -2.5}, 1e-9);
+    }
+  }
+}
+
 // A line section of a plastic-point report draws the plastic points of its
 // cut elements whatever the plot type.
 TEST_F(CrossSectionDrawing, PlasticPointsOfALineSectionInEveryPlotType) {

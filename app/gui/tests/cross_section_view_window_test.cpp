@@ -5,7 +5,9 @@
 // the cut line; Ctrl+Plus moves the section, "Show equivalent forces"
 // follows the shown quantity, and "Cross section points" shows the
 // definition; the plot factory's command typed into "Run commands..." opens
-// another section. Likewise samples/footing3d with a vertical plane.
+// another section, and "generate" of centre lines in its plane; the
+// "Project" menu offers the tables of cross sections. Likewise
+// samples/footing3d with a vertical plane.
 #include <gtest/gtest.h>
 
 #include <Qsci/qsciscintilla.h>
@@ -26,6 +28,7 @@
 #include <set>
 #include <string>
 
+#include "app/center_lines_manager.h"
 #include "app/gui/main_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/main_window_commands.h"
@@ -45,8 +48,10 @@
 #include "results/crosssections/mesh_cross_section.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/user_registry.h"
+#include "tables/gui/model_table_form.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization_cross_section.h"
+#include "views/observable_plot.h"
 #include "views/plot_result_type.h"
 #include "visualization/visualization_data_cross_section.h"
 
@@ -75,6 +80,15 @@ QAction* SectionMenuEntry(TQovOutMainForm& window, const char* menu, const char*
   return nullptr;
 }
 
+// The records of a kind on a layer of a plot.
+template <typename TRec>
+int SectionRecordsIn(const plot::TPlotData& data, plot::TPlotRecLayer layer) {
+  int count = 0;
+  for (const auto& rec : data.GetPlotElementList(layer))
+    if (dynamic_cast<const TRec*>(rec.get()) != nullptr) ++count;
+  return count;
+}
+
 // The cut lines the model view draws.
 int CutLinesIn(const plot::TPlotData& data) {
   int count = 0;
@@ -92,6 +106,8 @@ struct TSectionRun {
   model::TCrossSectionType Kind;
   // The same cut as a command typed into "Run commands...".
   const char* TypedCommand;
+  // How "Run commands..." answers "generate" in that cut.
+  const char* GenerateAnswer;
 };
 
 QAction* SectionExpertEntry(TQovOutMainForm& window, const QString& caption) {
@@ -187,6 +203,13 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   // section came from held only while it showed the same.
   EXPECT_FALSE(data->DisplayManager().MinMaxLocked());
   EXPECT_LT(data->DisplayManager().LegendData().MinValue(), -10);
+  // The local axes and the outlines of the cut polygons: plane sections
+  // only.
+  for (const auto& [menu, name] :
+       {std::pair{"Geometry", "mnuStructureAxes"}, std::pair{"Mesh", "mnuDisplayElementContours"}}) {
+    const QAction* item = SectionMenuEntry(*window, menu, name);
+    EXPECT_EQ(item != nullptr && item->isVisible() && item->isEnabled(), run.Kind == model::cstVertical) << name;
+  }
   QAction* points = SectionMenuEntry(*window, "Geometry", "mnuCrossSectionPoints");
   ASSERT_NE(points, nullptr);
   EXPECT_TRUE(points->isVisible() && points->isEnabled());
@@ -207,6 +230,34 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
       << window->MdiArea()->currentSubWindow()->windowTitle().toStdString();
   window->MdiArea()->setActiveSubWindow(section);
   QTest::qWait(300);
+
+  // "Project": the tables of cross sections (the footings have no
+  // interfaces), none of the whole model's.
+  QMenu* tablesMenu = nullptr;
+  for (QAction* top : window->menuBar()->actions())
+    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == "Project") tablesMenu = top->menu();
+  ASSERT_NE(tablesMenu, nullptr);
+  emit tablesMenu->aboutToShow();
+  QStringList captions;
+  QAction* perStep = nullptr;
+  for (QAction* item : tablesMenu->actions())
+    if (item->isVisible() && !item->isSeparator()) {
+      captions << item->text();
+      if (item->text() == "Calculation info per step") perStep = item;
+    }
+  EXPECT_EQ(captions, (QStringList{"Material information (all load cases)", "Material information (current load case)",
+                                   "General information", "Calculation information", "Calculation info per step",
+                                   "Step info", "Structures per phase"}));
+  ASSERT_NE(perStep, nullptr);
+  perStep->trigger();
+  QTest::qWait(400);
+  const QList<tables::gui::TFrmModelTable*> stepTables = section->findChildren<tables::gui::TFrmModelTable*>();
+  ASSERT_EQ(stepTables.size(), 1);
+  EXPECT_TRUE(stepTables[0]->isVisible());
+  EXPECT_TRUE(stepTables[0]->Table().HasData());
+  stepTables[0]->grab().save(QString::fromStdString(SectionPictureFile(std::string("tables_") + run.Picture).string()));
+  stepTables[0]->close();
+  QTest::qWait(100);
 
   // The pop-up offers no curve entries on a section.
   section->OnPopupMenuPopup(canvas->rect().center());
@@ -250,6 +301,37 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
     whole->trigger();
     EXPECT_FALSE(flags.IsGeometryFlagSet(68));
     EXPECT_TRUE(whole->isChecked() && !cut->isChecked());
+    // "Local axes": three arrows at the middle of the plane; "Element
+    // contours" switches the outlines of the cut polygons.
+    QAction* axes = SectionMenuEntry(*window, "Geometry", "mnuStructureAxes");
+    QAction* outlines = SectionMenuEntry(*window, "Mesh", "mnuDisplayElementContours");
+    ASSERT_NE(axes, nullptr);
+    ASSERT_NE(outlines, nullptr);
+    const bool axesBefore = flags.IsGeometryFlagSet(62);
+    EXPECT_EQ(axes->isChecked(), axesBefore);
+    const int arrowsBefore = SectionRecordsIn<plot::TPlotRecArrow>(data->PlotData(), plot::layerStructures);
+    axes->trigger();
+    QTest::qWait(500);
+    EXPECT_NE(flags.IsGeometryFlagSet(62), axesBefore);
+    EXPECT_EQ(axes->isChecked(), !axesBefore);
+    EXPECT_EQ(SectionRecordsIn<plot::TPlotRecArrow>(data->PlotData(), plot::layerStructures),
+              arrowsBefore + (axesBefore ? -3 : 3));
+    const bool outlinesBefore = flags.IsGeometryFlagSet(61);
+    const int structureRecords = static_cast<int>(data->PlotData().GetPlotElementList(plot::layerStructures).size());
+    outlines->trigger();
+    QTest::qWait(500);
+    EXPECT_NE(flags.IsGeometryFlagSet(61), outlinesBefore);
+    EXPECT_EQ(outlines->isChecked(), !outlinesBefore);
+    const int structureRecordsAfter =
+        static_cast<int>(data->PlotData().GetPlotElementList(plot::layerStructures).size());
+    if (outlinesBefore)
+      EXPECT_LT(structureRecordsAfter, structureRecords);
+    else
+      EXPECT_GT(structureRecordsAfter, structureRecords);
+    if (!flags.IsGeometryFlagSet(62)) axes->trigger();
+    if (!flags.IsGeometryFlagSet(61)) outlines->trigger();
+    QTest::qWait(500);
+    window->grab().save(QString::fromStdString(SectionPictureFile(std::string("axes_") + run.Picture).string()));
     // "CS options": the track bar at 50 puts the plane halfway between the
     // model's extreme offsets; "Infinte" switches the flag.
     QAction* options = SectionMenuEntry(*window, "View", "mnuCSOptions");
@@ -300,6 +382,8 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
     ASSERT_NE(line, nullptr);
     window->grab().save(QString::fromStdString(SectionPictureFile("footing3d_line_section.png").string()));
     EXPECT_TRUE(line->CrossSectionData()->Visualization()->HasCorrectData());
+    const QAction* lineAxes = SectionMenuEntry(*window, "Geometry", "mnuStructureAxes");
+    EXPECT_TRUE(lineAxes == nullptr || !lineAxes->isVisible()) << "a line section draws no local axes";
     line->ShowDefinition();
     auto* two = dynamic_cast<views::gui::TFrmCrossSectionTwoPoints*>(line->DefinitionForm());
     ASSERT_NE(two, nullptr);
@@ -331,6 +415,28 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   QTest::qWait(1200);
   EXPECT_EQ(commandsForm->Feedback()->text().toStdString(), "OK");
   EXPECT_EQ(sectionsOpen(), typedBefore + 1);
+  // Centre lines of the sand in the new section's plane (a plane section
+  // only).
+  auto* typed = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(typed, nullptr);
+  TOutputProjectManager* opened = window->GetActiveProject();
+  ASSERT_NE(opened, nullptr);
+  const views::TObservablePlot* typedPlot = opened->GetPlotFromVisualizationData(typed->CrossSectionData());
+  ASSERT_NE(typedPlot, nullptr);
+  for (const std::string& command : {std::string("centerlineconfig (Sand) (SandLayer)"),
+                                     "generate " + typedPlot->Name() + " Phase_2 CenterLineCriteriaObject_1"}) {
+    editor->Edit()->selectAll();
+    QTest::keyClick(editor->Edit(), Qt::Key_Delete);
+    QTest::keyClicks(editor->Edit(), QString::fromStdString(command));
+    QTest::mouseClick(commandsForm->RunButton(), Qt::LeftButton);
+    QTest::qWait(600);
+  }
+  EXPECT_NE(commandsForm->Feedback()->text().toStdString().find(run.GenerateAnswer), std::string::npos)
+      << commandsForm->Feedback()->text().toStdString();
+  commandsForm->grab().save(
+      QString::fromStdString(SectionPictureFile(std::string("generate_") + run.Picture).string()));
+  ASSERT_NE(opened->CenterLines(), nullptr);
+  EXPECT_EQ(opened->CenterLines()->CenterLines().Count(), run.Kind == model::cst2D ? 0 : 1);
   commandsForm->close();
 
   // Closing a section takes its cut out of the model view.
@@ -349,13 +455,15 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
 TEST(CrossSectionViewWindow, DISABLED_Footing2DLineInChild) {
   CheckCrossSectionViewAsANewUser({"footing2d", "footing2d.v2dx", files::pt2DX, "cst2D 9.3 10 0 9.3 0 0",
                                    "footing2d_cross_section.png", model::cst2D,
-                                   "createlinecrosssectionplot PlotFactory_1 Plot_1 (4, 10) (4, 0)"});
+                                   "createlinecrosssectionplot PlotFactory_1 Plot_1 (4, 10) (4, 0)",
+                                   " shows a line cross section; center lines are detected in plane cross sections"});
 }
 
 TEST(CrossSectionViewWindow, DISABLED_Footing3DPlaneInChild) {
   CheckCrossSectionViewAsANewUser({"footing3d", "footing3d.v3d", files::pt3D, "cstVertical 5 0 0 5 10 0",
                                    "footing3d_cross_section.png", model::cstVertical,
-                                   "createplanecrosssectionplot PlotFactory_1 Plot_1 (0, 5, 0) (10, 5, 0) (0, 5, -5)"});
+                                   "createplanecrosssectionplot PlotFactory_1 Plot_1 (0, 5, 0) (10, 5, 0) (0, 5, -5)",
+                                   "OK: CenterLine_1"});
 }
 
 TEST(CrossSectionViewWindow, Footing2DLineAsANewUser) {

@@ -29,7 +29,6 @@
 #include "app/gui/project_manager_dialog.h"
 #include "app/gui/task_progress.h"
 #include "app/gui/tests/program_preparation.h"
-#include "app/gui/units_selector.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
@@ -43,6 +42,7 @@
 #include "plot/plot_types.h"
 #include "reports/report_registration.h"
 #include "results/loaders/data_loader.h"
+#include "runtime/gui/units_selector.h"
 #include "runtime/tests/python_helper.h"
 #include "runtime/user_registry.h"
 #include "test_support/requirements.h"
@@ -350,7 +350,7 @@ TEST_F(MainWindowViewsTest, UnitsPopUpRescalesTheProject) {
   const double x = node.Coord().X;
   ASSERT_NE(x, 0.0);
   Window->ShowUnitsSelector(Window->mapToGlobal(QPoint(20, 20)));
-  gui::TdmUnitsSelector& selector = *Window->UnitsSelector();
+  runtime::gui::TdmUnitsSelector& selector = *Window->UnitsSelector();
   ASSERT_FALSE(selector.Menu()->actions().isEmpty());
   // The length entries, with the current unit checked.
   QMenu* length = selector.Menu()->actions().front()->menu();

@@ -45,6 +45,7 @@
 #include "results/datamodel/data_model.h"
 #include "results/store/result_data.h"
 #include "runtime/user_registry.h"
+#include "tables/gui/result_table_form.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
 #include "visualization/visualization_data.h"
@@ -134,29 +135,60 @@ double BlackShare(const QImage& image) {
 // report's title in line 0 of the title, the report's quantity and unit in
 // the legend where the report has one, and a drawn frame that is not
 // uniform and differs from the frame of the entry before.
-void WalkReportEntries(TOpenedMainWindow& opened, const std::vector<TReportEntry>& entries,
-                       const std::string& pictures) {
-  ASSERT_FALSE(entries.empty());
+// A table entry opens a "Table of results" of its report instead; that
+// view is closed again and the walk goes on in the plot view. Answers the
+// number of tables opened.
+int WalkReportEntries(TOpenedMainWindow& opened, const std::vector<TReportEntry>& entries, const std::string& pictures,
+                      const QString& onlyMenu = {}) {
+  EXPECT_FALSE(entries.empty());
+  if (entries.empty()) return 0;
+  views::gui::TFrmVisualization* plotView = opened.ActiveForm();
+  int tables = 0;
   QImage previous = opened.ViewPicture();
   model::TContourType previousQuantity = model::ctNone;
   std::string previousTitle;
   bool previousUniform = false;
   int shown = 0;
-  for (const TReportEntry& entry : entries) {
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    const TReportEntry& entry = entries[index];
     SCOPED_TRACE(entry.Path);
     const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    // The menus are made anew as views come and go: the entry is looked up
+    // again by its place.
+    const std::vector<TReportEntry> now = ReportEntries(*opened.Window->menuBar(), onlyMenu);
+    EXPECT_LT(index, now.size());
+    if (index >= now.size()) return tables;
+    EXPECT_EQ(now[index].Path, entry.Path);
     // What the entry stands for, from the catalogue (not from the view).
-    const reports::TReportInformation* clicked = ReportOfEntry(*opened.ActiveForm(), *entry.Action);
-    ASSERT_NE(clicked, nullptr) << "an entry of no catalogue report";
-    entry.Action->trigger();
+    const reports::TReportInformation* clicked = ReportOfEntry(*opened.ActiveForm(), *now[index].Action);
+    EXPECT_NE(clicked, nullptr) << "an entry of no catalogue report";
+    if (clicked == nullptr) return tables;
+    now[index].Action->trigger();
+    if (auto* table = dynamic_cast<tables::gui::TFrmResultTable*>(opened.Window->MdiArea()->currentSubWindow())) {
+      // A table entry opens the "Table of results" of its report.
+      EXPECT_EQ(clicked->OutputType(), reports::otTable);
+      EXPECT_EQ(table->TableData().TableType().OutputType(), reports::otTable);
+      EXPECT_NE(table->TableManager(), nullptr);
+      ++tables;
+      table->close();
+      QTest::qWait(20);
+      opened.Window->MdiArea()->setActiveSubWindow(plotView);
+      // The plot view is shown and drawn again.
+      QTest::qWait(300);
+      EXPECT_EQ(opened.ActiveForm(), plotView);
+      previous = opened.ViewPicture();
+      continue;
+    }
     visualization::TVisualizationData& data = opened.ActiveData();
     const reports::TReportInformation* report = data.DisplayManager().DisplayType();
-    ASSERT_NE(report, nullptr);
+    EXPECT_NE(report, nullptr);
+    if (report == nullptr) return tables;
     // The view shows the report clicked (the view's catalogue is the
     // project's copy: the same entry by its number).
     EXPECT_EQ(report->ID(), clicked->ID()) << "shows report " << report->ID() << " for report " << clicked->ID();
     const QImage frame = opened.Frame();
-    ASSERT_FALSE(frame.isNull());
+    EXPECT_FALSE(frame.isNull());
+    if (frame.isNull()) return tables;
     // Title line 0 starts with the clicked report's title (its scale and
     // step follow).
     const std::string line0 = data.TitleDrawer().TitleText()[0];
@@ -203,6 +235,7 @@ void WalkReportEntries(TOpenedMainWindow& opened, const std::vector<TReportEntry
       picture.save(QString::fromStdString(MenuPictureFile(pictures + std::to_string(shown) + ".png").string()));
     previous = picture;
   }
+  return tables;
 }
 
 // ---- the 2D sample: every report entry ----
@@ -214,7 +247,8 @@ void CheckEveryReportOfTheSample() {
   const std::vector<TReportEntry> entries = ReportEntries(*opened.Window->menuBar());
   // The deformations, stresses and mesh menus offer the sample's results.
   EXPECT_GT(entries.size(), 40u);
-  WalkReportEntries(opened, entries, "report2d_");
+  // The table entries open their tables.
+  EXPECT_GT(WalkReportEntries(opened, entries, "report2d_"), 0);
 }
 
 // ---- the 3D reference project: the whole "Deformations" menu ----
@@ -225,7 +259,7 @@ void CheckOneMenuOfThe3DProject() {
   QTest::qWait(200);
   const std::vector<TReportEntry> entries = ReportEntries(*opened.Window->menuBar(), "mnuDeformations");
   EXPECT_GT(entries.size(), 10u);
-  WalkReportEntries(opened, entries, "report3d_");
+  WalkReportEntries(opened, entries, "report3d_", "mnuDeformations");
 }
 
 // ---- merging, two projects, steps, values ----

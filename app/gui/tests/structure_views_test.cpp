@@ -5,7 +5,8 @@
 // what was picked, the text command "ADDSTRUCTURESVIEW" opens one of the
 // selected structures, and the plot factory of a script selects and shows
 // structures, a selection of anchors opens their table instead; its
-// "Project" menu opens the project's tables. Drawn on a
+// "Project" menu opens the project's tables, and a cross section's those of
+// cross sections. Drawn on a
 // private X server, the view shows the plate's
 // bending moments along its line with the extreme of the expected values
 // in its title, no soil and a legend.
@@ -18,10 +19,13 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -32,11 +36,15 @@
 
 #include "app/beta_build.h"
 #include "app/gui/main_window.h"
+#include "app/gui/main_window_menus.h"
 #include "app/gui/manipulator_panel.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
+#include "commands/interpreter.h"
+#include "curves/charts/graph.h"
+#include "curves/gui/chart_view.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
 #include "model/definitions/data_model_texts.h"
@@ -49,12 +57,15 @@
 #include "runtime/message_box.h"
 #include "runtime/user_registry.h"
 #include "tables/gui/model_table_form.h"
+#include "tables/gui/project_tables.h"
 #include "tables/gui/result_table_form.h"
 #include "tables/gui/tree_data_form.h"
 #include "tables/results/structure_tables.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_structures.h"
+#include "views/gui/materials/material_sets_forms.h"
 #include "views/mousemodes/interactive_modes.h"
 #include "views/mousemodes/ruler_mode.h"
 #include "visualization/visualization_data_structures.h"
@@ -104,22 +115,40 @@ class StructureViewsTest : public ::testing::Test {
       plates.push_back(structure);
     return plates;
   }
-  // The view shows the report of the plates' bending moments, as its
-  // "Forces" menu shows it.
-  void ShowBendingMoments(views::gui::TFrmVisualizationStructures& view) {
-    const reports::TReportInformationList& catalogue = Views->VisualizationProject().ReportCatalogue();
-    const reports::TReportInformation* moments = nullptr;
-    for (int i = 0; i < catalogue.Count() && moments == nullptr; ++i) {
-      const reports::TReportInformation* report = catalogue.Items(i);
-      if (report->OutputType() == reports::otImage && !report->HasPlasticPoints() &&
-          report->GetMainContourType() == model::ct2DM)
-        moments = report;
+  // The first visible entry whose caption starts with "caption" in "menu"
+  // or its submenus (each opened as a user opens it); null for none.
+  static QAction* MenuEntry(QMenu& menu, const QString& caption) {
+    emit menu.aboutToShow();
+    for (QAction* action : menu.actions()) {
+      if (!action->isVisible() || action->isSeparator()) continue;
+      if (action->menu() != nullptr) {
+        if (QAction* found = MenuEntry(*action->menu(), caption)) return found;
+      } else if (QString(action->text()).remove('&').startsWith(caption)) {
+        return action;
+      }
     }
-    ASSERT_NE(moments, nullptr);
-    visualization::TDisplayManager& display = view.StructureData().DisplayManager();
-    display.SetDisplayType(moments);
-    display.SetPlotTypes();
-    view.ReInitializeDisplay();
+    return nullptr;
+  }
+  // The active view's menu of the menu bar with this object name; null:
+  // none shown.
+  QMenu* BarMenu(const char* name) {
+    for (QAction* entry : Window->menuBar()->actions())
+      if (entry->isVisible() && entry->menu() != nullptr && entry->objectName() == name) return entry->menu();
+    return nullptr;
+  }
+  // The plates' bending moments chosen from the "Forces" menu of the menu
+  // bar while the view is active.
+  void ShowBendingMoments(views::gui::TFrmVisualizationStructures& view) {
+    Window->MdiArea()->setActiveSubWindow(&view);
+    QTest::qWait(30);
+    QMenu* forces = BarMenu("mnuMainForces");
+    ASSERT_NE(forces, nullptr) << "the structures view's Forces menu is in the menu bar";
+    QAction* moments = MenuEntry(*forces, "Bending moment");
+    ASSERT_NE(moments, nullptr) << "Forces offers the bending moments";
+    moments->trigger();
+    const reports::TReportInformation* shown = view.StructureData().DisplayManager().DisplayType();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetMainContourType(), model::ct2DM);
   }
 
   TFootingCopy Wall{"wall2d", "wall2d.v2dx"};
@@ -229,15 +258,156 @@ TEST_F(StructureViewsTest, TheProjectMenuOfAStructureViewOpensTheProjectsTables)
   ASSERT_EQ(tables.size(), 1);
   EXPECT_TRUE(tables[0]->isVisible());
   EXPECT_TRUE(tables[0]->Table().HasData());
-  // The material windows are not there yet: a message says so.
-  runtime::TMessageBoxRecorder boxes;
+  // The material information opens the material sets window of the view.
   items.at("Material information (all load cases)")->trigger();
-  ASSERT_EQ(boxes.Entries().size(), 1u);
-  EXPECT_EQ(boxes.Entries()[0].Text, "The material windows are not part of this version yet.");
+  const QList<views::gui::materials::TfrmOutputMaterials*> materials =
+      view->findChildren<views::gui::materials::TfrmOutputMaterials*>();
+  ASSERT_EQ(materials.size(), 1);
+  EXPECT_TRUE(materials[0]->isVisible());
   // Back in the model view, its own Project menu is the bar's.
   Window->MdiArea()->setActiveSubWindow(Model);
   QTest::qWait(30);
   EXPECT_NE(ShownBarMenu(*Window, "mnuMainModel"), view->ProjectMenu());
+}
+
+// A cross section through the wall, opened with the plot factory's command
+// as scripts and "Run commands..." send it: its "Project" menu offers the
+// tables of cross sections, the interfaces' virtual thickness first, and
+// none of the whole model's.
+TEST_F(StructureViewsTest, TheProjectMenuOfACrossSectionOffersTheInterfacesItCanCut) {
+  ASSERT_NE(Model, nullptr);
+  commands::TVrkInterpreter& interpreter = Project->Interpreter();
+  ASSERT_TRUE(interpreter.Interpret("createlinecrosssectionplot PlotFactory_1 Plot_1 (0, 8) (20, 8)"))
+      << interpreter.LastExtraInfo();
+  QTest::qWait(30);
+  ASSERT_EQ(Views->Views().Count(), 2);
+  auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(Views->Views().Views(1));
+  ASSERT_NE(section, nullptr);
+  Window->MdiArea()->setActiveSubWindow(section);
+  QTest::qWait(30);
+  QMenu* project = ShownBarMenu(*Window, "mnuMainModel");
+  ASSERT_NE(project, nullptr) << "the section's Project menu is in the menu bar";
+  EXPECT_EQ(project->title().remove('&'), "Project");
+  emit project->aboutToShow();
+  QStringList captions;
+  std::map<QString, QAction*> items;
+  for (QAction* item : project->actions())
+    if (item->isVisible() && !item->isSeparator()) {
+      captions << item->text();
+      items[item->text()] = item;
+      EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+    }
+  EXPECT_EQ(captions,
+            (QStringList{"Virtual interface thickness", "Material information (all load cases)",
+                         "Material information (current load case)", "General information", "Calculation information",
+                         "Calculation info per step", "Step info", "Structures per phase"}));
+  // The virtual thickness of all 20 interfaces in a table view.
+  items.at("Virtual interface thickness")->trigger();
+  QTest::qWait(100);
+  ASSERT_EQ(Views->Views().Count(), 3);
+  auto* table = dynamic_cast<tables::gui::TFrmResultTable*>(Views->Views().Views(2));
+  ASSERT_NE(table, nullptr);
+  auto* data = dynamic_cast<tables::TTableDataStructures*>(&table->TableData());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->TableType().ID(), tables::gui::kReportVirtualInterfaceThickness);
+  std::vector<std::int32_t> interfaces;
+  for (const model::TStructure* structure : Project->Data().GetStructureTypeList(model::fsInterface))
+    interfaces.push_back(structure->GlobalID());
+  EXPECT_EQ(interfaces.size(), 20u);
+  EXPECT_EQ(data->StructureIndices(), interfaces);
+  // The general information in a tree window of the section.
+  items.at("General information")->trigger();
+  EXPECT_EQ(section->findChildren<tables::gui::TTreeDataForm*>().size(), 1);
+  // The model view keeps the whole model's tables.
+  Window->MdiArea()->setActiveSubWindow(Model);
+  QTest::qWait(30);
+  QMenu* modelMenu = ShownBarMenu(*Window, "mnuMainModel");
+  ASSERT_NE(modelMenu, nullptr);
+  EXPECT_NE(modelMenu, project);
+  emit modelMenu->aboutToShow();
+  bool volume = false;
+  for (QAction* item : modelMenu->actions())
+    volume = volume || (item->isVisible() && item->text() == "Volume information");
+  EXPECT_TRUE(volume);
+}
+
+// The result table view the list holds last; null when the last view is
+// none.
+tables::gui::TFrmResultTable* LastTable(TProjectViews& views) {
+  return dynamic_cast<tables::gui::TFrmResultTable*>(views.Views().Views(views.Views().Count() - 1));
+}
+
+TEST_F(StructureViewsTest, TheTableCommandsOfAStructureViewOpenTablesOfItsStructures) {
+  ASSERT_NE(Model, nullptr);
+  Views->SelectOnly(Plates());
+  EXPECT_EQ(Window->HandleCommand("ACTIVEPROJECT.ADDSTRUCTURESVIEW"), "");
+  views::gui::TFrmVisualizationStructures* view = StructuresView();
+  ASSERT_NE(view, nullptr);
+  const std::vector<std::int32_t> shown = view->StructureData().StructureIndices();
+  ASSERT_EQ(shown.size(), 10u);
+  // Curve points picked while the view is active are structure points.
+  Window->MdiArea()->setActiveSubWindow(Model);
+  QTest::qWait(30);
+  Views->SelectionManager()->SetNodeSelectionMode(visualization::TNodeSelectionMode::nsmPostCalc);
+  Window->MdiArea()->setActiveSubWindow(view);
+  QTest::qWait(30);
+  EXPECT_EQ(Views->SelectionManager()->NodeSelectionMode(), visualization::TNodeSelectionMode::nsmPostCalcStructures);
+  // "Ignore discontinuities" ticked in the View menu: the table follows.
+  QMenu* viewMenu = BarMenu("mnuMainView");
+  ASSERT_NE(viewMenu, nullptr);
+  QAction* ignore = MenuEntry(*viewMenu, "Ignore discontinuities");
+  ASSERT_NE(ignore, nullptr);
+  ignore->trigger();
+  ASSERT_TRUE(view->StructureData().DisplayManager().IgnoreDiscontinuities());
+  // "Tools" > "Table": the table of the shown report for the shown plates.
+  QMenu* tools = BarMenu("mnuMainTools");
+  ASSERT_NE(tools, nullptr) << "the structures view's Tools menu is in the menu bar";
+  QAction* table = MenuEntry(*tools, "Table");
+  ASSERT_TRUE(table != nullptr && table->isEnabled());
+  const int before = Views->Views().Count();
+  table->trigger();
+  QTest::qWait(100);
+  ASSERT_EQ(Views->Views().Count(), before + 1);
+  tables::gui::TFrmResultTable* opened = LastTable(*Views);
+  ASSERT_NE(opened, nullptr) << "a Table of results";
+  auto* data = dynamic_cast<tables::TTableDataStructures*>(&opened->TableData());
+  ASSERT_NE(data, nullptr) << "a structure table";
+  EXPECT_EQ(data->StructureIndices(), shown);
+  EXPECT_TRUE(data->IgnoreDiscontinuities());
+  EXPECT_EQ(data->TableType().OutputType(), reports::otTable);
+  // The view shows total displacements: their table.
+  EXPECT_NE(opened->windowTitle().indexOf("Table of total displacements"), -1) << opened->windowTitle().toStdString();
+  ASSERT_NE(opened->TableManager(), nullptr);
+  EXPECT_GT(opened->TableManager()->GetRowCount(), 0);
+  // The main window's "Table" button does the same for the structures view.
+  Window->MdiArea()->setActiveSubWindow(view);
+  QTest::qWait(30);
+  ASSERT_TRUE(Window->Menus().btnTable->isEnabled());
+  Window->Menus().btnTable->trigger();
+  QTest::qWait(100);
+  ASSERT_EQ(Views->Views().Count(), before + 2);
+  ASSERT_NE(LastTable(*Views), nullptr);
+  // A table of the Forces menu: that report's table, without the view's
+  // options.
+  Window->MdiArea()->setActiveSubWindow(view);
+  QTest::qWait(30);
+  QMenu* forces = BarMenu("mnuMainForces");
+  ASSERT_NE(forces, nullptr);
+  QAction* envelopes = MenuEntry(*forces, "Table of plate force envelopes");
+  ASSERT_NE(envelopes, nullptr);
+  envelopes->trigger();
+  QTest::qWait(100);
+  ASSERT_EQ(Views->Views().Count(), before + 3);
+  opened = LastTable(*Views);
+  ASSERT_NE(opened, nullptr);
+  data = dynamic_cast<tables::TTableDataStructures*>(&opened->TableData());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(QString::fromStdString(data->TableType().MenuText()).remove('&').toStdString(),
+            "Table of plate force envelopes");
+  EXPECT_FALSE(data->IgnoreDiscontinuities());
+  EXPECT_EQ(data->StructureIndices(), shown);
+  // The structures view still shows what it showed.
+  EXPECT_EQ(view->StructureData().DisplayManager().DisplayType()->ID(), 41);
 }
 
 TEST_F(StructureViewsTest, SelectedAnchorsOpenTheirTableOtherSelectionsAStructuresView) {
@@ -323,6 +493,72 @@ TEST_F(StructureViewsTest, AViewFromTheConnectivityPlotShowsDisplacementsAndItsP
   EXPECT_FALSE(view->StructureMenuItem("mnuCreateChart")->isVisible());
   // The status bar's coordinates under the mouse.
   EXPECT_EQ(view->StatusBarCoordinatesAt({10, 15}), "(0.500 14.250 0.000)");
+  // The mouse moved over the plot: the status bar shows the coordinates,
+  // and the node under it.
+  ASSERT_NE(view->StatusBar(), nullptr);
+  const auto moveTo = [view](QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, view->Plot().mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&view->Plot(), &move);
+  };
+  picks.Hits = {&symbol};
+  moveTo({10, 15});
+  EXPECT_EQ(view->StatusCoordinates(), "(0.500 14.250 0.000)");
+  EXPECT_EQ(view->StatusDescription(), "Node 691");
+  picks.Hits = {};
+  moveTo({40, 20});
+  EXPECT_EQ(view->StatusCoordinates(), "(2.000 14.000 0.000)");
+  EXPECT_EQ(view->StatusDescription(), "");
+}
+
+// "Create chart" over the wall's top node, for the plate: a chart view of
+// the node's total displacement over the saved steps (the reference
+// project's values), the node with the plate among the curve points.
+TEST_F(StructureViewsTest, CreateChartOverTheWallsTopNodeChartsItsDisplacements) {
+  ASSERT_NE(Model, nullptr);
+  Views->SelectOnly(Plates());
+  ASSERT_TRUE(Views->AddStructuresView(nullptr));
+  views::gui::TFrmVisualizationStructures* view = StructuresView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->StructureData().DisplayManager().DisplayType()->ID(), 41);
+  TScriptedStructurePicks picks;
+  view->SetRenderData(&picks, &view->StructureData().PlotData(), &view->StructureData().PlotWorld());
+  const nlohmann::json& top = Wall.Expected["nodes"]["wall_top"];
+  const int id = top["id"];
+  model::TNode* node = Project->Data().Nodes().GetNodeByID(id);
+  ASSERT_NE(node, nullptr);
+  plot::TPlotRecSymbolNode symbol;
+  symbol.SetNode(node, id);
+  picks.Hits = {&symbol};
+  view->OnPopupMenuPopup({10, 10});
+  QAction* create = view->StructureMenuItem("mnuCreateChart");
+  ASSERT_NE(create, nullptr);
+  ASSERT_TRUE(create->isVisible()) << "total displacements chart for nodes";
+  ASSERT_NE(create->menu(), nullptr);
+  ASSERT_EQ(create->menu()->actions().size(), 1) << "the plate only";
+  const int views = Views->Views().Count();
+  create->menu()->actions()[0]->trigger();
+  QTest::qWait(50);
+  const model::TNodeStressPointList& points = Views->SelectionManager()->GetActiveCurvePoints();
+  ASSERT_EQ(points.Count(), 1);
+  EXPECT_EQ(points.GetNodeStresspoint(0).Node(), node);
+  EXPECT_EQ(points.GetNodeStresspoint(0).StructureType(), model::fsPlate2D);
+  ASSERT_EQ(Views->Views().Count(), views + 1);
+  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(Views->Views().Views(views));
+  ASSERT_NE(chart, nullptr) << "a chart view";
+  ASSERT_EQ(chart->Graph().NrCurves(), 1);
+  const curves::TCurve& curve = chart->Graph().Curve(0);
+  ASSERT_EQ(curve.Points.size(), 4u) << "the saved steps 0 to 3";
+  // Before the wall is built (step 0) the plate has no value.
+  for (const curves::TPointRec& point : curve.Points) {
+    const std::string step = std::to_string(point.FStepNo);
+    if (!Wall.Expected["structures"]["plates"]["by_step"][step]["enabled"][0].get<bool>()) {
+      EXPECT_TRUE(std::isnan(point.FCoordinates[1])) << "step " << step;
+      continue;
+    }
+    const nlohmann::json& total = top["by_step"][step]["total"];
+    EXPECT_NEAR(point.FCoordinates[1], std::hypot(double(total[0]), double(total[1])), 1e-9) << "step " << step;
+  }
 }
 
 // Runs under the private X server (see the next test): the model view draws
@@ -474,6 +710,38 @@ TEST_F(StructureViewsTest, DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsI
   EXPECT_EQ(view->StructureData().ShownStructures().size(), 10u);
   ShowBendingMoments(*view);
   QTest::qWait(500);
+  // The mouse over the drawn wall: the status bar names what lies there,
+  // at its coordinates.
+  {
+    plot::TRenderer* drawn = view->Plot().Renderer();
+    ASSERT_NE(drawn, nullptr);
+    int x = 0, y = 0;
+    drawn->WorldToClient({10, 10, 0}, x, y);
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, y), view->Plot().mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view->Plot(), &move);
+    EXPECT_TRUE(view->StatusDescription().startsWith(
+        QString::fromStdString(model::ModelComponentCaptions()[model::esPlate]) + " "))
+        << view->StatusDescription().toStdString();
+    EXPECT_FALSE(view->StatusDescription().endsWith("[]")) << "no empty parent brackets";
+    double cx = 0, cy = 0, cz = 1;
+    ASSERT_EQ(std::sscanf(view->StatusCoordinates().toStdString().c_str(), "(%lf %lf %lf)", &cx, &cy, &cz), 3)
+        << view->StatusCoordinates().toStdString();
+    EXPECT_NEAR(cx, 10, 0.05);
+    EXPECT_NEAR(cy, 10, 0.05);
+    EXPECT_EQ(cz, 0);
+  }
+  // The screen with the view's Forces menu open, for a look at it.
+  if (const char* pictures = std::getenv("VRK_TEST_PICTURES")) {
+    QMenu* forces = BarMenu("mnuMainForces");
+    ASSERT_NE(forces, nullptr);
+    QAction* entry = forces->menuAction();
+    Window->menuBar()->setActiveAction(entry);
+    QTest::qWait(300);
+    QApplication::primaryScreen()->grabWindow(0).save(QString(pictures) + "/wall2d_structures_forces_menu.png");
+    forces->close();
+    QTest::qWait(100);
+  }
   const QImage picture = view->grab().toImage();
   // A picture of the view for a look at it (VRK_TEST_PICTURES names a
   // folder to keep it in).
