@@ -119,6 +119,12 @@ void CheckPlatesViewAsANewUser() {
   auto* builder = dynamic_cast<visualization::TVisualizationSoilStructureForces*>(data->Visualization());
   ASSERT_NE(builder, nullptr);
   EXPECT_EQ(data->GetContourType(), model::ct2DM);
+  // No table is offered yet (the soil table would not be the view's).
+  auto* table = window->findChild<QAction*>("btnTable");
+  ASSERT_NE(table, nullptr);
+  EXPECT_FALSE(table->isVisible());
+  ASSERT_NE(form->MenuItem("mnuTable"), nullptr);
+  EXPECT_FALSE(form->MenuItem("mnuTable")->isVisible());
 
   // The Forces menu: N, Q and M; N is chosen.
   QAction* forces = PlatesForcesMenu(*window);

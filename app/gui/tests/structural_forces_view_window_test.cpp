@@ -126,6 +126,10 @@ void CheckPilesViewAsANewUser() {
   auto* form = window->MdiArea()->findChild<views::gui::TFrmVisualizationStructuralForces3D*>();
   ASSERT_NE(form, nullptr);
   ASSERT_EQ(window->MdiArea()->currentSubWindow(), form);
+  // No table yet: neither the main window's button nor the view's entry.
+  ASSERT_NE(window->findChild<QAction*>("btnTable"), nullptr);
+  EXPECT_FALSE(window->findChild<QAction*>("btnTable")->isVisible());
+  EXPECT_FALSE(form->MenuItem("mnuTable")->isVisible());
   visualization::TVisualizationDataStructuralForces* data = form->StructuralForcesData();
   ASSERT_NE(data, nullptr);
   auto* builder = dynamic_cast<visualization::TVisualizationStructuralForces*>(data->Visualization());
