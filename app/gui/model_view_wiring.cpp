@@ -31,6 +31,7 @@
 #include "tables/gui/model_view_filters.h"
 #include "tables/gui/tree_data_form.h"
 #include "tables/info/distance_measurements.h"
+#include "views/gui/frm_cross_section_point.h"
 #include "views/gui/frm_visualization_forces.h"
 #include "views/gui/frm_visualization_structural_forces.h"
 #include "views/gui/hint_box_target.h"
@@ -359,6 +360,9 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
           TCenterLinesManager* manager = project.CenterLines();
           return showAllRadii || manager == nullptr || !manager->IsAutomaticCenterLine(line);
         };
+    // "From tunnel designer": the project's tunnel definitions.
+    if (views::gui::TFrmCrossSectionPoint* points = plates->PointDialog())
+      points->TunnelDefinitionsFile = [&project] { return project.ProjectDir().OTNL(); };
     QPointer<views::gui::TFrmVisualizationSoilStructureForces> guarded(plates);
     plates->OnCenterLinePoints = [&project, guarded](const geometry::TVrkPointRecList& points) {
       if (!guarded) return;

@@ -1,11 +1,16 @@
 #include "views/gui/frm_cross_section_point.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
+#include "results/centerlines/center_line_importer.h"
 #include "runtime/format.h"
+#include "runtime/message_box.h"
 #include "runtime/translation.h"
 
 namespace vrk::views::gui {
@@ -53,6 +58,28 @@ TFrmCrossSectionPoint::TFrmCrossSectionPoint(QWidget* parent) : QDialog(parent, 
   btnCancel = new QPushButton(TrPoint("&Cancel"), this);
   btnCancel->setObjectName("btnCancel");
   for (QPushButton* button : {btnAdd, btnOK, btnCancel}) button->setAutoDefault(false);
+  btnAddMenu = new QToolButton(this);
+  btnAddMenu->setObjectName("btnAddMenu");
+  btnAddMenu->setArrowType(Qt::DownArrow);
+  btnAddMenu->setPopupMode(QToolButton::InstantPopup);
+  pmAdd = new QMenu(btnAddMenu);
+  pmAdd->setObjectName("pmAdd");
+  mnuImportTunnelDefinitions = pmAdd->addAction(TrPoint("From tunnel designer"));
+  mnuImportTunnelDefinitions->setObjectName("mnuImportTunnelDefinitions");
+  pmAdd->addSeparator()->setObjectName("mnuSeparator");
+  mnuImport = pmAdd->addAction(TrPoint("Import..."));
+  mnuImport->setObjectName("mnuImport");
+  btnAddMenu->setMenu(pmAdd);
+  connect(pmAdd, &QMenu::aboutToShow, this, &TFrmCrossSectionPoint::UpdateImportMenu);
+  connect(mnuImportTunnelDefinitions, &QAction::triggered, this, [this] {
+    if (TunnelDefinitionsFile) ImportDefinitionFile(TunnelDefinitionsFile());
+  });
+  connect(mnuImport, &QAction::triggered, this, [this] {
+    const QString file = QFileDialog::getOpenFileName(
+        this, TrPoint("Import..."), {}, TrPoint("Centerline definition files") + " (*.otnl *.tnl *.json)");
+    if (!file.isEmpty()) ImportDefinitionFile(file.toStdString());
+  });
+  UpdateImportMenu();
   connect(btnAdd, &QPushButton::clicked, this, [this] { AddTypedPoint(); });
   connect(btnOK, &QPushButton::clicked, this, [this] {
     if (OnFinish) OnFinish();
@@ -62,6 +89,7 @@ TFrmCrossSectionPoint::TFrmCrossSectionPoint(QWidget* parent) : QDialog(parent, 
   });
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnAdd);
+  buttons->addWidget(btnAddMenu);
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
@@ -92,6 +120,27 @@ void TFrmCrossSectionPoint::AddTypedPoint() {
   if (OnAddPoint) OnAddPoint(point, true);
   sePointX->setFocus();
   sePointX->selectAll();
+}
+
+void TFrmCrossSectionPoint::UpdateImportMenu() {
+  std::error_code error;
+  const std::string file = TunnelDefinitionsFile ? TunnelDefinitionsFile() : std::string();
+  const bool offered = !file.empty() && std::filesystem::is_regular_file(file, error);
+  mnuImportTunnelDefinitions->setVisible(offered);
+  pmAdd->actions().at(1)->setVisible(offered);
+}
+
+bool TFrmCrossSectionPoint::ImportDefinitionFile(const std::string& fileName) {
+  results::TCenterlineImporter importer;
+  if (!importer.Import(fileName)) {
+    runtime::ShowErrorMessage(
+        runtime::TranslateUiText("An error occurred while importing the centerline.") + importer.ErrorMessage(),
+        runtime::TranslateUiText("Import centerline"));
+    return false;
+  }
+  for (const geometry::TVrkPointRec& point : importer.Points())
+    if (OnAddPoint) OnAddPoint(point, false);
+  return true;
 }
 
 void TFrmCrossSectionPoint::closeEvent(QCloseEvent* event) {

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <set>
@@ -43,6 +44,7 @@
 #include "model/definitions/data_model_texts.h"
 #include "plot/gui/opengl_window_output.h"
 #include "results/centerlines/center_line_helper.h"
+#include "runtime/message_box.h"
 #include "runtime/user_registry.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/center_lines_model_explorer.h"
@@ -344,6 +346,63 @@ void CheckPlatesViewAsANewUser() {
   form->OnEditRadiiShown = nullptr;
   form->SetDefaultManipulator();
   EXPECT_TRUE(builder->RadiiItems().empty());
+
+  // "From tunnel designer" is offered once the project has its tunnel
+  // definitions (written by Python's json): their two polylines join the
+  // tool's poly-line, each followed by a separator (the finish then makes
+  // a line of each run, as above). A faulty file shows its fault and adds
+  // no point.
+  form->ManipulatorList().ActivateManipulatorType<views::TManipulatorCenterLine>();
+  views::gui::TFrmCrossSectionPoint* imports = form->PointDialog();
+  ASSERT_NE(imports, nullptr);
+  const std::size_t imported = opened->SuccessfulCommands().Texts().size();
+  const int linesBefore = data->GetCenterLines().Count();
+  ASSERT_TRUE(manual->Points().empty());
+  imports->UpdateImportMenu();
+  EXPECT_FALSE(imports->mnuImportTunnelDefinitions->isVisible());
+  EXPECT_TRUE(imports->mnuImport->isVisible());
+  // Where the project keeps them (its data folder).
+  const std::string tunnel = opened->ProjectDir().OTNL();
+  ASSERT_NE(tunnel.find("footing2d.v2dxdat"), std::string::npos) << tunnel;
+  const std::string write =
+      "/usr/bin/python3 -c \"import json,sys; json.dump([{'type': 'polyline', 'points': "
+      "[[4, 6], [16, 6]]}, {'type': 'polyline', 'points': [[4, 7], [10, 7], [16, 7]]}], "
+      "open(sys.argv[1], 'w'))\" " +
+      tunnel;
+  ASSERT_EQ(std::system(write.c_str()), 0) << write;
+  imports->UpdateImportMenu();
+  ASSERT_TRUE(imports->mnuImportTunnelDefinitions->isVisible());
+  imports->mnuImportTunnelDefinitions->trigger();
+  {
+    const std::vector<views::TPolyLinePoint>& fed = manual->Points();
+    ASSERT_EQ(fed.size(), 7u);
+    const double xs[] = {4, 16, kNaN, 4, 10, 16, kNaN};
+    for (std::size_t i = 0; i < 7; ++i) {
+      if (std::isnan(xs[i])) {
+        EXPECT_TRUE(std::isnan(fed[i].Point.X) && std::isnan(fed[i].Point.Y)) << i;
+      } else {
+        EXPECT_EQ(fed[i].Point.X, xs[i]) << i;
+        EXPECT_EQ(fed[i].Point.Y, i < 2 ? 6 : 7) << i;
+      }
+    }
+  }
+  imports->btnCancel->click();
+  QTest::qWait(100);
+  EXPECT_EQ(opened->SuccessfulCommands().Texts().size(), imported);
+  {
+    runtime::TMessageBoxRecorder boxes;
+    form->ManipulatorList().ActivateManipulatorType<views::TManipulatorCenterLine>();
+    std::ofstream(tunnel) << R"([{"type": "polyline", "points": [[4, 6], [16, 6]]}, {"type": "circle"}])";
+    EXPECT_FALSE(imports->ImportDefinitionFile(tunnel));
+    ASSERT_EQ(boxes.Entries().size(), 1u);
+    EXPECT_EQ(boxes.Entries()[0].Caption, "Import centerline");
+    EXPECT_EQ(boxes.Entries()[0].Text,
+              "An error occurred while importing the centerline.\nUnsupported object-type: circle. Skipping.");
+    EXPECT_EQ(manual->Points().size(), 0u) << "nothing of the file";
+    imports->btnCancel->click();
+    QTest::qWait(100);
+    EXPECT_EQ(data->GetCenterLines().Count(), linesBefore);
+  }
 
   // The centre-lines explorer lists the automatic lines only; Space on a
   // line's node hides it by the command "set", and the view's items of its
