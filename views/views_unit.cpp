@@ -5,6 +5,7 @@
 #include "views/view_factory.h"
 #include "visualization/global_settings.h"
 #include "visualization/visualization_data_cross_section.h"
+#include "visualization/visualization_data_cs_structures.h"
 #include "visualization/visualization_data_forces.h"
 #include "visualization/visualization_data_manager.h"
 #include "visualization/visualization_data_model.h"
@@ -24,6 +25,7 @@ void InitialiseViews() {
   visualization::RegisterForcesViewKind();
   visualization::RegisterCrossSectionViewKind();
   visualization::RegisterStructuralForcesViewKinds();
+  visualization::RegisterCSStructureViewKind();
   RegisterPlotCommands();
 }
 
