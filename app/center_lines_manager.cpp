@@ -157,7 +157,7 @@ TCenterLinesManager::~TCenterLinesManager() {
   FStore.reset();
   FCenterLines.reset();
   FCriteriaObjects.reset();
-  FVisibleElements.reset();
+  FVisibleElements.clear();
   FCenterLinesToSFCenterLines.clear();
   FSFCenterLinesViews.clear();
 }
@@ -259,11 +259,12 @@ void TCenterLinesManager::GenerateSegmentsFor(visualization::TVisualizationData&
     primary = criteria->CreateCenterLineFilter(centerLine);
     secondary = primary->Clone();
   } else {
-    FVisibleElements = std::make_unique<results::TSoilElementMap>();
+    auto visible = std::make_unique<results::TSoilElementMap>();
     const visualization::IEntityVisibility& visibility = data.EntityVisibility();
     for (model::TSoilElem* element : FDataModel.SoilElementList())
-      if (element != nullptr && visibility.IsVisible(*element)) (*FVisibleElements)[element->GlobalID()] = element;
-    secondary = std::make_unique<results::TCriteriaSoilElemFilter>(*FVisibleElements);
+      if (element != nullptr && visibility.IsVisible(*element)) (*visible)[element->GlobalID()] = element;
+    secondary = std::make_unique<results::TCriteriaSoilElemFilter>(*visible);
+    FVisibleElements.push_back(std::move(visible));
   }
   // No view of a 3D cross section exists yet to hand a cutting plane.
   const std::optional<geometry::TVector4d> plane;

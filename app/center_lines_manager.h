@@ -183,7 +183,9 @@ class TCenterLinesManager final : public ICenterLinesManager {
   std::map<const results::TStructuralForcesCenterLine*, visualization::TVisualizationData*> FSFCenterLinesViews;
   std::map<objectmodel::TUniqueID, std::vector<results::TStructuralForcesCenterLine*>> FCenterLinesToSFCenterLines;
   std::vector<visualization::TVisualizationData*> FWatchedViews;
-  std::unique_ptr<results::TSoilElementMap> FVisibleElements;
+  // The soil a line without criteria was cut in, one map per line: the
+  // filters of its segments read it as long as the line lives.
+  std::vector<std::unique_ptr<results::TSoilElementMap>> FVisibleElements;
   std::unique_ptr<TCenterLinesManagerStore> FStore;
   bool FHandlersAttached = false;
 };

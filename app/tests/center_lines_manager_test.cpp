@@ -315,6 +315,10 @@ TEST_F(CenterLinesManagerViews, ViewsFollowTheirCenterLines) {
   ASSERT_NE(counterparts, nullptr);
   EXPECT_EQ(counterparts->size(), 2u);
   EXPECT_FALSE(Manager->IsAutomaticCenterLine(*a));
+  // The first line's cuts still read the soil it was made in after the
+  // second line came (each line keeps the visible soil it was cut in).
+  a->Segments()[0]->Compute();
+  EXPECT_TRUE(a->Segments()[0]->IsCalculated());
   // Reported again: one entry still, segments kept.
   const results::TStructuralForcesSegment* segment = a->Segments()[0].get();
   Manager->HandleVisualizationDataAdded(&view);
