@@ -324,7 +324,10 @@ void TQovOutMainForm::ConnectMenus() {
                                                       {menus.btnTable, TButton::mvbTable},
                                                       {menus.btnSoilStructureForces, TButton::mvbSoilStructureForces},
                                                       {menus.btnCSCurves, TButton::mvbCrossSectionCurves},
-                                                      {menus.btnSaveChart, TButton::mvbSaveChart}};
+                                                      {menus.btnSaveChart, TButton::mvbSaveChart},
+                                                      {menus.btnChartSettings, TButton::mvbChartSettings},
+                                                      {menus.tbExtremeValuesTable, TButton::mvbExtremeValues},
+                                                      {menus.tbAriasDuration, TButton::mvbAriasDuration}};
   for (const auto& [action, button] : viewButtons)
     connect(action, &QAction::triggered, this, [this, button] {
       if (auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow()))
@@ -674,6 +677,10 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     if (auto* data = dynamic_cast<visualization::TVisualizationData*>(view.VisualizationData()))
       gui::AttachPlotRenderer(*plotForm, *data, owner.VisualizationProject().Colors());
     if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
+      // "&Curves manager...": the project's charts, when it keeps any.
+      TOutputProjectManager* project = &owner.VisualizationProject().Project();
+      if (project->CurvesManager() != nullptr)
+        modelForm->OnCurvesManager = [this, project] { ShowCurvesManager(project); };
       gui::AttachModelViewHooks(*modelForm, owner);
       gui::AttachModelViewTables(*modelForm, owner);
     } else if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm)) {

@@ -132,7 +132,10 @@ void TQovOutMainForm::UpdateViewButtons() {
                                                   {FMenus->btnTable, TButton::mvbTable},
                                                   {FMenus->btnSoilStructureForces, TButton::mvbSoilStructureForces},
                                                   {FMenus->btnCSCurves, TButton::mvbCrossSectionCurves},
-                                                  {FMenus->btnSaveChart, TButton::mvbSaveChart}};
+                                                  {FMenus->btnSaveChart, TButton::mvbSaveChart},
+                                                  {FMenus->btnChartSettings, TButton::mvbChartSettings},
+                                                  {FMenus->tbExtremeValuesTable, TButton::mvbExtremeValues},
+                                                  {FMenus->tbAriasDuration, TButton::mvbAriasDuration}};
   for (const auto& [action, button] : buttons) {
     const views::gui::TFrmMDIViewBase::TMainViewButtonState state =
         view != nullptr ? view->MainViewButtonState(button) : views::gui::TFrmMDIViewBase::TMainViewButtonState{};

@@ -9,9 +9,14 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "curves/curves_errors.h"
+#include "curves/gui/arias_duration_dialog.h"
+#include "curves/gui/curve_options_dialog.h"
+#include "curves/gui/curve_table_windows.h"
 #include "reports/rich_text_conversions.h"
 #include "runtime/format.h"
 #include "runtime/message_box.h"
@@ -23,6 +28,12 @@ namespace vrk::curves::gui {
 namespace {
 
 QString ChartViewText(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
+
+// The table of points, one for the program.
+QPointer<TFrmTable>& PointTableWindow() {
+  static QPointer<TFrmTable> window;
+  return window;
+}
 
 // The clipboard holds a curve: two lines or more, the first with two
 // tab-separated fields.
@@ -54,6 +65,19 @@ TFrmChart::TFrmChart(std::unique_ptr<TVisualizationDataCurves> data, visualizati
   FGraph = &graph;
   graph.OnChanged = [this](TGraph&) { UpdateGraph(); };
   graph.OnCreateMetaFile = [this](TGraph&) { return PreviewPicture(); };
+  // A click on a curve's legend entry opens the settings on its tab.
+  chart.OnCustomClickLegend = [this](int legendIndex) {
+    Graph().SettingsFlags.ActiveCurve = legendIndex + 1;
+    ShowSettings(true);
+  };
+  FFrmExtremeTable = new TFrmExtremeValueTable(this);
+  FFrmExtremeTable->hide();
+  FFrmAriasDuration = new TFrmAriasDurationDialog(this);
+  FFrmAriasDuration->hide();
+  // Another window of the multi-document area becomes the active one.
+  connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+    if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive)) FormDeactivate();
+  });
   CreateMenus();
   mnuLegend->setChecked(chart.ShowLegend());
   mnuPopupLegend->setChecked(chart.ShowLegend());
@@ -69,6 +93,9 @@ TFrmChart::~TFrmChart() {
   // first) in the chart list.
   FGraph->OnChanged = nullptr;
   FGraph->OnCreateMetaFile = nullptr;
+  if (TFrmTable* table = PointTableWindow()) table->ReleaseGraph(*FGraph);
+  FFrmExtremeTable->ReleaseGraph(*FGraph);
+  FFrmAriasDuration->ReleaseGraph(*FGraph);
 }
 
 TVisualizationDataCurves& TFrmChart::ChartData() const {
@@ -93,10 +120,14 @@ void TFrmChart::CreateMenus() {
   view->setObjectName("mnuViewMain");
   mnuResetView = AddItem(view, "mnuResetView", "&Reset view");
   view->addSeparator()->setObjectName("mnuSeparator2");
+  mnuTable = AddItem(view, "mnuTable", "&Table");
   mnuLegend = AddItem(view, "mnuLegend", "&Legend");
   mnuLegendinChart = AddItem(view, "mnuLegendinChart", "Legend in chart");
   mnuValueindication = AddItem(view, "mnuValueindication", "&Value indication");
-  FMenus = {edit, view};
+  auto* format = new QMenu(ChartViewText("For&mat"), this);
+  format->setObjectName("mnuFormat");
+  mnuCurveSettings = AddItem(format, "mnuCurveSettings", "&Settings...");
+  FMenus = {edit, view, format};
 
   FPopupMenu = new QMenu(this);
   FPopupMenu->setObjectName("PopupMenuChart");
@@ -110,9 +141,14 @@ void TFrmChart::CreateMenus() {
   popupView->menuAction()->setObjectName("mnuPopupView");
   mnuPopupResetView = AddItem(popupView, "mnuPopupResetView", "&Reset view");
   mnuPopupResetView->setStatusTip(ChartViewText("Resets the zoom factor to 1:1"));
+  mnuPopupTable = AddItem(popupView, "mnuPopupTable", "&Table");
+  mnuPopupTable->setStatusTip(ChartViewText("Show the point coordinate table"));
   mnuPopupLegend = AddItem(popupView, "mnuPopupLegend", "&Legend");
   mnuPopupLegendinChart = AddItem(popupView, "mnuPopupLegendinChart", "Legend in chart");
   ppmValueIndication = AddItem(popupView, "ppmValueIndication", "&Value indication");
+  FPopupMenu->addSeparator()->setObjectName("N2");
+  mnuPopupFormatCurve = AddItem(FPopupMenu, "mnuPopupFormatCurve", "Settings...");
+  mnuPopupFormatCurve->setStatusTip(ChartViewText("Change settings for a current curve"));
 
   for (QAction* check :
        {mnuLegend, mnuLegendinChart, mnuValueindication, mnuPopupLegend, mnuPopupLegendinChart, ppmValueIndication})
@@ -122,6 +158,10 @@ void TFrmChart::CreateMenus() {
   connect(mnuAddCurvefromClipboard, &QAction::triggered, this, &TFrmChart::AddCurveFromClipboard);
   connect(mnuPopupFromClipboard, &QAction::triggered, this, &TFrmChart::AddCurveFromClipboard);
   connect(mnuResetView, &QAction::triggered, this, &TFrmChart::OnResetViewClick);
+  connect(mnuTable, &QAction::triggered, this, &TFrmChart::OnTableClick);
+  connect(mnuPopupTable, &QAction::triggered, this, &TFrmChart::OnTableClick);
+  connect(mnuCurveSettings, &QAction::triggered, this, [this] { ShowSettings(false); });
+  connect(mnuPopupFormatCurve, &QAction::triggered, this, [this] { ShowSettings(false); });
   connect(mnuPopupResetView, &QAction::triggered, this, &TFrmChart::OnResetViewClick);
   // A checkable action has toggled its own mark when "triggered" arrives.
   connect(mnuLegend, &QAction::triggered, this, &TFrmChart::SetLegend);
@@ -172,6 +212,79 @@ void TFrmChart::UpdateGraph() {
   UpdateMenusForGraphType();
   ChartData().DrawChart();
   setWindowTitle(QString::fromStdString(GetDescription()));
+  RefreshToolWindows();
+  // The "Arias" button follows the graph type.
+  UpdateMainFormControls();
+}
+
+void TFrmChart::RefreshToolWindows() {
+  TFrmTable* table = PointTableWindow();
+  if (table != nullptr && table->isVisible() && table->Graph() == &Graph())
+    table->UpdateTable(Graph(), Graph().SettingsFlags.ActiveCurve);
+  if (FFrmExtremeTable->isVisible() && Graph().NrCurves() > 0)
+    FFrmExtremeTable->UpdateTable(&ChartData().Project(), Graph(),
+                                  std::clamp(Graph().SettingsFlags.ActiveCurve, 1, Graph().NrCurves()));
+  if (FFrmAriasDuration->isVisible()) {
+    if (Graph().GraphType() == gtArias)
+      FFrmAriasDuration->SetState(Graph());
+    else
+      FFrmAriasDuration->hide();
+  }
+}
+
+TFrmTable* TFrmChart::PointTable() { return PointTableWindow(); }
+
+void TFrmChart::OnTableClick() {
+  QPointer<TFrmTable>& table = PointTableWindow();
+  if (!table) table = new TFrmTable(this);
+  table->SetProjectManager(&ChartData().Project());
+  table->show();
+  table->raise();
+  table->UpdateTable(Graph(), Graph().SettingsFlags.ActiveCurve);
+}
+
+void TFrmChart::OnExtremeValuesTableClick() {
+  if (Graph().NrCurves() == 0) return;
+  FFrmExtremeTable->show();
+  FFrmExtremeTable->raise();
+  FFrmExtremeTable->UpdateTable(&ChartData().Project(), Graph(),
+                                std::clamp(Graph().SettingsFlags.ActiveCurve, 1, Graph().NrCurves()));
+}
+
+void TFrmChart::OnAriasDurationDialogClick() {
+  if (Graph().GraphType() != gtArias || Graph().NrCurves() == 0) return;
+  Graph().SettingsFlags.ActiveCurve = std::clamp(Graph().SettingsFlags.ActiveCurve, 1, Graph().NrCurves());
+  FFrmAriasDuration->show();
+  FFrmAriasDuration->raise();
+  FFrmAriasDuration->SetState(Graph());
+}
+
+void TFrmChart::ShowSettings(bool activeCurveTab) {
+  ShowCurveOptions(
+      this, Graph(),
+      [this](double& xMin, double& xMax, double& yMin, double& yMax) { GetScale(xMin, xMax, yMin, yMax); },
+      activeCurveTab ? fmFocusActiveCurveTab : fmFocusChartTab);
+  UpdateMenusForGraphType();
+  UpdateMainFormControls();
+}
+
+void TFrmChart::FormActivate() {
+  TFrmMDIViewBase::FormActivate();
+  RefreshToolWindows();
+  Chart().update();
+  UpdateMenusForGraphType();
+}
+
+void TFrmChart::FormDeactivate() {
+  TFrmMDIViewBase::FormDeactivate();
+  QWidget* active = QApplication::activeWindow();
+  TFrmTable* table = PointTableWindow();
+  const bool toolActive =
+      active != nullptr && (active == table || active == FFrmExtremeTable || active == FFrmAriasDuration);
+  if (toolActive) return;
+  if (table != nullptr && table->Graph() == &Graph()) table->hide();
+  FFrmExtremeTable->hide();
+  FFrmAriasDuration->hide();
 }
 
 void TFrmChart::SetLegend(bool checked) {
@@ -213,6 +326,13 @@ views::gui::TFrmMDIViewBase::TMainViewButtonState TFrmChart::MainViewButtonState
   switch (button) {
     case TMainViewButton::mvbSaveChart: return {true, true};
     case TMainViewButton::mvbResetView: return {true, Chart().Zoomed()};
+    case TMainViewButton::mvbTable:
+    case TMainViewButton::mvbChartSettings:
+    case TMainViewButton::mvbExtremeValues: return {true, true};
+    case TMainViewButton::mvbAriasDuration: {
+      const bool arias = Graph().GraphType() == gtArias;
+      return {arias, arias};
+    }
     default: return TFrmMDIViewBase::MainViewButtonState(button);
   }
 }
@@ -221,6 +341,10 @@ void TFrmChart::MainViewButtonClicked(TMainViewButton button) {
   switch (button) {
     case TMainViewButton::mvbSaveChart: SaveChart(); break;
     case TMainViewButton::mvbResetView: OnResetViewClick(); break;
+    case TMainViewButton::mvbTable: OnTableClick(); break;
+    case TMainViewButton::mvbChartSettings: ShowSettings(false); break;
+    case TMainViewButton::mvbExtremeValues: OnExtremeValuesTableClick(); break;
+    case TMainViewButton::mvbAriasDuration: OnAriasDurationDialogClick(); break;
     default: TFrmMDIViewBase::MainViewButtonClicked(button); break;
   }
 }
@@ -230,19 +354,30 @@ void TFrmChart::GetScale(double& xMin, double& xMax, double& yMin, double& yMax)
   Chart().AxisRange(TAxisSide::asLeft, yMin, yMax);
 }
 
-void TFrmChart::ChartDoubleClicked(QMouseEvent* event) {
-  // The point under the mouse makes its curve the active one; the windows
-  // that show the point (table of points, extreme values) open from here
-  // once the program has them.
-  const QPointF at = event->position();
+void TFrmChart::ChartDoubleClicked(QMouseEvent* event) { DoubleClickAt(event->position()); }
+
+void TFrmChart::DoubleClickAt(const QPointF& at) {
+  // The first extreme value mark under the mouse, else the first curve
+  // point, makes its curve the active one and shows its value in the
+  // matching table. The marks come first: they lie on curve points, which
+  // would otherwise always be hit before them.
   TVisualizationCurveChart& chart = Chart();
-  for (int i = 0; i < chart.SeriesCount(); ++i) {
-    const TChartSeries& series = chart.Series(i);
-    if (!series.ShowInLegend && !IsExtremeValueSeries(series)) continue;
-    if (chart.Clicked(series, at) < 0) continue;
-    Graph().SettingsFlags.ActiveCurve = series.Tag + 1;
-    return;
-  }
+  for (const bool extremes : {true, false})
+    for (int i = 0; i < chart.SeriesCount(); ++i) {
+      const TChartSeries& series = chart.Series(i);
+      if (extremes ? !IsExtremeValueSeries(series) : !series.ShowInLegend) continue;
+      const int point = chart.Clicked(series, at);
+      if (point < 0) continue;
+      Graph().SettingsFlags.ActiveCurve = series.Tag + 1;
+      if (extremes) {
+        OnExtremeValuesTableClick();
+        FFrmExtremeTable->GotoPoint(series.XValue(point), series.YValue(point));
+      } else {
+        OnTableClick();
+        PointTableWindow()->GotoPoint(series.Tag + 1, ChartData().GetIndexFromChart(series.Tag, point));
+      }
+      return;
+    }
 }
 
 std::string TFrmChart::GetDescription() const {

@@ -4,16 +4,26 @@
 // (TVisualizationDataCurves) owns the chart control and fills it; the view
 // puts the control into its window and offers the chart's commands.
 //
-// Menus ("&Edit", "&View"; the main window shows them while the view is
-// active) and a pop-up menu over the chart. Entries whose window or dialog
-// the program does not have yet are not made. The legend and value
+// Menus ("&Edit", "&View", "For&mat"; the main window shows them while the
+// view is active) and a pop-up menu over the chart. Entries whose window or
+// dialog the program does not have yet (adding a curve from a project,
+// "Dynamic results") are not made. The legend and value
 // indication entries come in pairs (main menu and pop-up menu) that always
 // show the same check mark, which the chart control follows.
 //
-// The view offers the main window's "Save chart" and "Reset view" buttons
-// (MainViewButtonState, MainViewButtonClicked); "Reset view" is enabled
-// while the chart is zoomed, and a zoom or its undoing asks the main
-// window to read the states again (OnMainViewButtonsChanged).
+// The view offers the main window's "Save chart", "Reset view", "Table",
+// "Settings", "Extreme values" and, for a chart of Arias intensities,
+// "Arias" buttons (MainViewButtonState, MainViewButtonClicked); "Reset
+// view" is enabled while the chart is zoomed, and a zoom or its undoing
+// asks the main window to read the states again (OnMainViewButtonsChanged).
+//
+// Tool windows: the table of points (one window for the program, made on
+// first use), the extreme values table and the Arias duration dialog (one
+// each per view, made hidden with it). "&Table" and a double click on a
+// curve point show the table of points; a double click on an extreme value
+// mark shows the extreme values table at that value. While shown they
+// follow the chart's changes and the view's activation; they hide when
+// another window is activated, unless one of them is.
 //
 // The chart's OnChanged and OnCreateMetaFile events point at the view
 // while it lives. Main thread only.
@@ -30,6 +40,10 @@ class QAction;
 class QMenu;
 
 namespace vrk::curves::gui {
+
+class TFrmAriasDurationDialog;
+class TFrmExtremeValueTable;
+class TFrmTable;
 
 class TFrmChart : public views::gui::TFrmMDIViewBase {
   Q_OBJECT
@@ -66,6 +80,14 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   void CopyChart();
   void AddCurveFromClipboard();
   void OnResetViewClick();
+  // The table of points for the chart and its active curve.
+  void OnTableClick();
+  void OnExtremeValuesTableClick();
+  // Only for a chart of Arias intensities.
+  void OnAriasDurationDialogClick();
+  // The modal "Settings" dialog; "activeCurveTab" selects the tab of the
+  // active curve instead of the chart tab.
+  void ShowSettings(bool activeCurveTab);
   // The current ranges of the bottom and of the left axis.
   void GetScale(double& xMin, double& xMax, double& yMin, double& yMax) const;
   // The chart's identifier; empty without a chart.
@@ -88,6 +110,15 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   // ---- views::gui::TFrmMDIViewBase ----
   TMainViewButtonState MainViewButtonState(TMainViewButton button) const override;
   void MainViewButtonClicked(TMainViewButton button) override;
+  void FormActivate() override;
+  void FormDeactivate() override;
+
+  // The tool windows; null before first use.
+  static TFrmTable* PointTable();
+  TFrmExtremeValueTable* ExtremeValueTable() const { return FFrmExtremeTable; }
+  TFrmAriasDurationDialog* AriasDurationDialog() const { return FFrmAriasDuration; }
+  // The double click at "at" (chart pixels): see the file comment.
+  void DoubleClickAt(const QPointF& at);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -100,6 +131,8 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   void SetLegendInChart(bool checked);
   void SetValueIndication(bool checked);
   void ChartDoubleClicked(QMouseEvent* event);
+  // The visible tool windows show the chart again.
+  void RefreshToolWindows();
   std::vector<std::uint8_t> PreviewPicture();
 
   TGraph* FGraph = nullptr;
@@ -117,6 +150,12 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   QAction* mnuPopupLegend = nullptr;
   QAction* mnuPopupLegendinChart = nullptr;
   QAction* ppmValueIndication = nullptr;
+  QAction* mnuTable = nullptr;
+  QAction* mnuPopupTable = nullptr;
+  QAction* mnuCurveSettings = nullptr;
+  QAction* mnuPopupFormatCurve = nullptr;
+  TFrmExtremeValueTable* FFrmExtremeTable = nullptr;
+  TFrmAriasDurationDialog* FFrmAriasDuration = nullptr;
 };
 
 // Lets the view factory make chart views of TVisualizationDataCurves.

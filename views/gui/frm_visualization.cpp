@@ -633,10 +633,12 @@ void TFrmVisualizationModel::CreateMenus() {
   const TMenuSpec stresses{"mnuMainStresses", "&Stresses", {}};
   const TMenuSpec forces{"mnuMainForces", "F&orces", {{"mnuCrosssectionStructures", "Cross section structures"}}};
   const TMenuSpec interfaceStresses{"mnuMainInterfaceStresses", "Interface &stresses", {}};
-  const TMenuSpec tools{
-      "mnuMainTools",
-      "&Tools",
-      {{"mnuTable", "&Table"}, {"sepAnimation", nullptr}, {"mnuCreateAnimation", "Create animation..."}}};
+  const TMenuSpec tools{"mnuMainTools",
+                        "&Tools",
+                        {{"mnuTable", "&Table"},
+                         {"mnuCurvesManager", "&Curves manager..."},
+                         {"sepAnimation", nullptr},
+                         {"mnuCreateAnimation", "Create animation..."}}};
   const auto add = [this](const TMenuSpec& spec) {
     reports::TVrkMenuItem& menu = AddFormMenu(spec.Name, spec.Caption);
     for (const TMenuItemSpec& item : spec.Items)
@@ -690,6 +692,9 @@ void TFrmVisualizationModel::CreateMenus() {
   });
   connect(MenuItem("mnuCreateAnimation"), &QAction::triggered, this, [this] {
     if (OnCreateAnimation) OnCreateAnimation();
+  });
+  connect(MenuItem("mnuCurvesManager"), &QAction::triggered, this, [this] {
+    if (OnCurvesManager) OnCurvesManager();
   });
   // "Table" opens the table the program gives the view (OnTableClick).
   connect(MenuItem("mnuTable"), &QAction::triggered, this,
@@ -757,6 +762,10 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
     (void)state["mnuCreateAnimation"];
     (void)state["sepAnimation"];
   }
+  if (!OnCurvesManager)
+    state.Hide("mnuCurvesManager");
+  else
+    (void)state["mnuCurvesManager"];
   if (!OnTableClick)
     state.Hide("mnuTable");
   else

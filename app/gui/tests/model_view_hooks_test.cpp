@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "app/gui/main_window.h"
+#include "app/gui/main_window_menus.h"
 #include "app/gui/model_view_wiring.h"
 #include "app/gui/task_progress.h"
 #include "app/gui/tests/program_preparation.h"
@@ -36,6 +38,8 @@
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
 #include "curves/gui/chart_view.h"
+#include "curves/gui/curve_options_dialog.h"
+#include "curves/gui/curve_table_windows.h"
 #include "curves/gui/curves_manager_window.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
@@ -442,9 +446,57 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
   ASSERT_TRUE(written.load_file(chartFile.c_str()));
   EXPECT_EQ(written.child("GraphList").select_nodes("Graph").size(), 1u);
 
-  // The curves manager window lists the saved chart with its preview; a
-  // copy follows it, a deletion takes the copy away again, "Show" opens it.
-  curves::gui::TChartMainForm* window = test.Window->ShowCurvesManager(&project);
+  // The chart's buttons on the main window's tool bar: "Table", "Extreme
+  // values" and "Settings" act on the active chart; "Arias" is for charts
+  // of Arias intensities only.
+  gui::TMainWindowMenus& menus = test.Window->Menus();
+  EXPECT_FALSE(menus.tbAriasDuration->isVisible());
+  ASSERT_TRUE(menus.btnTable->isVisible());
+  ASSERT_TRUE(menus.btnTable->isEnabled());
+  menus.btnTable->trigger();
+  curves::gui::TFrmTable* points = curves::gui::TFrmChart::PointTable();
+  ASSERT_NE(points, nullptr);
+  EXPECT_TRUE(points->isVisible());
+  ASSERT_EQ(points->Table().RowCount(), 5) << "steps 0 to 4";
+  EXPECT_EQ(points->Table().Row(4).FYValue, curve.Points[4].FCoordinates[1]);
+  ASSERT_TRUE(menus.tbExtremeValuesTable->isVisible());
+  menus.tbExtremeValuesTable->trigger();
+  curves::gui::TFrmExtremeValueTable& extremes = *chart->ExtremeValueTable();
+  EXPECT_TRUE(extremes.isVisible());
+  EXPECT_GE(extremes.Table().RowCount(), 2) << "a minimum and a maximum at least";
+  ASSERT_TRUE(menus.btnChartSettings->isVisible());
+  ASSERT_TRUE(menus.btnChartSettings->isEnabled());
+  bool dialogShown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<curves::gui::TfrmCurveOpt*>(QApplication::activeModalWidget());
+    dialogShown = dialog != nullptr;
+    if (dialog == nullptr) return;
+    dialog->edGraphTitle->setText("Settlement of the footing");
+    QTest::mouseClick(dialog->btOk, Qt::LeftButton);
+  });
+  menus.btnChartSettings->trigger();
+  EXPECT_TRUE(dialogShown);
+  EXPECT_EQ(graph.SettingsStrings.ChartTitle, "Settlement of the footing");
+  EXPECT_NE(chart->windowTitle().toStdString().find("Settlement of the footing"), std::string::npos);
+  save->trigger();
+  // Another view activated: the chart's tool windows go.
+  test.Window->findChild<QMdiArea*>()->setActiveSubWindow(test.Form);
+  QApplication::processEvents();
+  EXPECT_FALSE(points->isVisible());
+  EXPECT_FALSE(extremes.isVisible());
+  EXPECT_FALSE(menus.btnChartSettings->isVisible()) << "a model view has no chart settings";
+  EXPECT_FALSE(menus.tbExtremeValuesTable->isVisible());
+
+  // The curves manager window, from the model view's Tools menu, lists the
+  // saved chart with its preview; a copy follows it, a deletion takes the
+  // copy away again, "Show" opens it.
+  test.Form->AdjustMenuToCurrentView();
+  QAction* manager = test.Form->MenuItem("mnuCurvesManager");
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(manager->isVisible());
+  EXPECT_EQ(manager->text().toStdString(), "&Curves manager...");
+  manager->trigger();
+  curves::gui::TChartMainForm* window = test.Window->CurvesManagerWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   QTreeWidget& charts = *window->CurveList();
