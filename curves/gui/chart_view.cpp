@@ -17,6 +17,7 @@
 #include "curves/gui/arias_duration_dialog.h"
 #include "curves/gui/curve_options_dialog.h"
 #include "curves/gui/curve_table_windows.h"
+#include "curves/gui/phase_dialogs.h"
 #include "reports/rich_text_conversions.h"
 #include "runtime/format.h"
 #include "runtime/message_box.h"
@@ -120,6 +121,9 @@ void TFrmChart::CreateMenus() {
   view->setObjectName("mnuViewMain");
   mnuResetView = AddItem(view, "mnuResetView", "&Reset view");
   view->addSeparator()->setObjectName("mnuSeparator2");
+  mnuDynamicResults = AddItem(view, "mnuDynamicResults", "Dynamic results");
+  sepDynamics = view->addSeparator();
+  sepDynamics->setObjectName("sepDynamics");
   mnuTable = AddItem(view, "mnuTable", "&Table");
   mnuLegend = AddItem(view, "mnuLegend", "&Legend");
   mnuLegendinChart = AddItem(view, "mnuLegendinChart", "Legend in chart");
@@ -159,6 +163,10 @@ void TFrmChart::CreateMenus() {
   connect(mnuPopupFromClipboard, &QAction::triggered, this, &TFrmChart::AddCurveFromClipboard);
   connect(mnuResetView, &QAction::triggered, this, &TFrmChart::OnResetViewClick);
   connect(mnuTable, &QAction::triggered, this, &TFrmChart::OnTableClick);
+  connect(mnuDynamicResults, &QAction::triggered, this, [this] {
+    TfrmDynResults dialog(this, Graph());
+    dialog.exec();
+  });
   connect(mnuPopupTable, &QAction::triggered, this, &TFrmChart::OnTableClick);
   connect(mnuCurveSettings, &QAction::triggered, this, [this] { ShowSettings(false); });
   connect(mnuPopupFormatCurve, &QAction::triggered, this, [this] { ShowSettings(false); });
@@ -193,6 +201,9 @@ void TFrmChart::UpdateClipboardItems() {
 }
 
 void TFrmChart::UpdateMenusForGraphType() {
+  const bool fourier = Graph().GraphType() == gtFourierPower || Graph().GraphType() == gtFourierAmplitude;
+  mnuDynamicResults->setVisible(fourier);
+  sepDynamics->setVisible(fourier);
   switch (Graph().GraphType()) {
     case gtNormal:
     case gtFourierPower:

@@ -6,8 +6,9 @@
 //
 // Menus ("&Edit", "&View", "For&mat"; the main window shows them while the
 // view is active) and a pop-up menu over the chart. Entries whose window or
-// dialog the program does not have yet (adding a curve from a project,
-// "Dynamic results") are not made. The legend and value
+// dialog the program does not have yet (adding a curve from a project) are
+// not made. "Dynamic results" (the figures of the frequency analysis) is
+// shown for Fourier charts only. The legend and value
 // indication entries come in pairs (main menu and pop-up menu) that always
 // show the same check mark, which the chart control follows.
 //
@@ -151,6 +152,8 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   QAction* mnuPopupLegendinChart = nullptr;
   QAction* ppmValueIndication = nullptr;
   QAction* mnuTable = nullptr;
+  QAction* mnuDynamicResults = nullptr;
+  QAction* sepDynamics = nullptr;
   QAction* mnuPopupTable = nullptr;
   QAction* mnuCurveSettings = nullptr;
   QAction* mnuPopupFormatCurve = nullptr;

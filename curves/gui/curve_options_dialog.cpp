@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "curves/charts/curve_phase_selection.h"
+#include "curves/gui/phase_dialogs.h"
 #include "reports/rich_text_conversions.h"
 #include "runtime/message_box.h"
 #include "runtime/number_format.h"
@@ -280,12 +282,18 @@ void TfrmCurveOpt::BuildCurvePage() {
   cbShow = NamedOption(new QCheckBox(OptionsText("Show curve"), show), "cbShow");
   cbMinValue = NamedOption(new QCheckBox(OptionsText("Min Values"), show), "cbMinValue");
   cbMaxValue = NamedOption(new QCheckBox(OptionsText("Max values"), show), "cbMaxValue");
-  for (QCheckBox* box : {cbShow, cbMinValue, cbMaxValue}) showLayout->addWidget(box);
+  btShow = NamedOption(new QPushButton(OptionsText("Phases..."), show), "btShow");
+  showLayout->addWidget(cbShow);
+  showLayout->addWidget(btShow);
+  showLayout->addWidget(cbMinValue);
+  showLayout->addWidget(cbMaxValue);
   connect(cbShow, &QCheckBox::clicked, this, [this](bool checked) {
     if (FShownTab > 0) WorkingCopy(FShownTab - 1).Visible = checked;
+    btShow->setEnabled(checked && FGraph.GraphType() != gtCrossSectionCurves);
     cbMinValue->setChecked(checked);
     cbMaxValue->setChecked(checked);
   });
+  connect(btShow, &QPushButton::clicked, this, &TfrmCurveOpt::ChoosePhases);
   layout->addWidget(show, 3, 0, 1, 2);
 
   auto* commands = new QHBoxLayout;
@@ -536,6 +544,7 @@ void TfrmCurveOpt::FillCurvePage(int tab) {
   const TCurveDisplayOptions& options = copy.DisplayOptions();
   const bool crossSection = FGraph.GraphType() == gtCrossSectionCurves;
   cbShow->setChecked(copy.Visible);
+  btShow->setEnabled(copy.Visible && !crossSection);
   btAddCurve->setEnabled(!crossSection);
   const bool clipboard = copy.DataOrigin == cdoClipboard;
   const std::string& path = copy.ProjectPath;
@@ -734,6 +743,27 @@ void TfrmCurveOpt::PSAorDRFClicked() {
   edYTitle->setText(QString::fromStdString(reports::ReplaceSymbolMarkup(y)));
   FGraph.SettingsStrings.XLabel = x;
   FGraph.SettingsStrings.YLabel = y;
+}
+
+void TfrmCurveOpt::ChoosePhases() {
+  const int tab = FShownTab;
+  if (tab <= 0 || tab > FGraph.NrCurves()) return;
+  TCurve& curve = FGraph.Curve(tab - 1);
+  bool changed = false;
+  {
+    TfrmShowPhases dialog(this, FGraph, curve);
+    if (dialog.exec() == QDialog::Accepted) changed = dialog.PhasesChanged();
+  }
+  if (changed) curve.ClearSpectrumData();
+  TCurve& copy = WorkingCopy(tab - 1);
+  copy.NumActiveSteps = ActiveStepCount(curve, copy.NumSteps);
+  FGraph.GetGroups();
+  if (FGraph.GroupX == cdgTime && curve.PointX().FProjectDataType == pdtDynamicTime)
+    curve.RecalcTimeStep();
+  else
+    curve.TimeStep = -1.0;
+  FourierCheck();
+  if (changed) FGraph.SetChanged(true);
 }
 
 void ShowCurveOptions(QWidget* sender, TGraph& graph, TGetScaleFunc onGetScale, TFocusMode focusMode) {

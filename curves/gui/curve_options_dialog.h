@@ -15,9 +15,8 @@
 // deleting and moving curves, and the frequency and response-spectrum
 // choices act on the chart at once, so "Cancel" does not undo them.
 //
-// Adding curves from a project (the curve generation wizard), choosing
-// phases, regenerating a curve and the cross-section curves page are not
-// offered. Main thread only; the chart must outlive the dialog.
+// Adding curves from a project (the curve generation wizard), regenerating
+// a curve and the cross-section curves page are not offered. Main thread only; the chart must outlive the dialog.
 
 #include <QDialog>
 #include <functional>
@@ -84,6 +83,7 @@ class TfrmCurveOpt : public QDialog {
   QSpinBox *edMarkerWidth = nullptr, *edPoints = nullptr;
   QPushButton* cbMarkerCol = nullptr;
   QCheckBox *cbShow = nullptr, *cbMinValue = nullptr, *cbMaxValue = nullptr;
+  QPushButton* btShow = nullptr;
   QPushButton *btAddCurve = nullptr, *btDelete = nullptr, *btnBack = nullptr, *btnNext = nullptr;
   QPushButton *btOk = nullptr, *btCancel = nullptr, *btApply = nullptr;
   QLabel* lbDatName = nullptr;
@@ -93,6 +93,10 @@ class TfrmCurveOpt : public QDialog {
   // Without asking when "confirmed".
   void DeleteCurve(bool confirmed = false);
   void MoveCurve(int direction);
+  // "Phases...": the modal phase choice of the shown curve. A changed
+  // choice drops the curve's spectrum and marks the chart changed; the
+  // working copy counts the active steps.
+  void ChoosePhases();
 
  private:
   void BuildChartPage();

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -526,6 +527,162 @@ TEST_F(ChartToolWindowsTest, SvgExportReadByPython) {
   EXPECT_EQ((*values)[8], 1) << "the legend of the second curve";
   EXPECT_EQ((*values)[9], 2) << "two curves of their own colour";
   EXPECT_EQ((*values)[10], 3) << "three segments each";
+}
+
+}  // namespace
+}  // namespace vrk::curves::gui
+
+#include "curves/charts/curve_phase_selection.h"
+#include "curves/gui/phase_dialogs.h"
+
+namespace vrk::curves::gui {
+namespace {
+
+// A curve over three phases: 1 plastic, 2 and 3 dynamic, 3 continuing from
+// 2; the time steps of 2 and 3 as given. One point per phase.
+void MakePhases(TCurve& curve, double step2, double step3) {
+  curve.Phases.clear();
+  const struct {
+    int No, Parent;
+    bool Dyn;
+    double Step;
+    const char* Name;
+  } phases[] = {{1, 0, false, 0, "Plastic"}, {2, 1, true, step2, "Quake"}, {3, 2, true, step3, "After"}};
+  curve.Points.clear();
+  for (const auto& p : phases) {
+    auto phase = std::make_unique<TPhase>();
+    phase->PhaseNo = p.No;
+    phase->ParentPhaseNo = p.Parent;
+    phase->IsDyn = p.Dyn;
+    phase->PhaseTimeStepInSeconds = p.Step;
+    phase->Name = p.Name;
+    phase->Enabled = true;
+    curve.Phases.push_back(std::move(phase));
+    TPointRec point;
+    point.FPhaseNo = p.No;
+    point.FCoordinates = {static_cast<double>(p.No), 1.0 * p.No, 0};
+    curve.Points.push_back(point);
+  }
+  auto unlisted = std::make_unique<TPhase>();
+  unlisted->PhaseNo = -1;
+  unlisted->Name = "never listed";
+  curve.Phases.push_back(std::move(unlisted));
+  curve.NumSteps = 3;
+}
+
+TEST(PhaseSelection, SpectraNeedOneDynamicHistory) {
+  TCurve curve(nullptr, XAxis);
+  MakePhases(curve, 0.01, 0.01);
+  ASSERT_EQ(ListedPhases(curve).size(), 3u);
+  const struct {
+    TGraphType Type;
+    std::vector<bool> Enabled;
+    double Step3;
+    const char* Error;
+  } cases[] = {
+      {gtPSA, {false, true, true}, 0.01, ""},
+      {gtPSA, {false, true, true}, 0.02, "The selected phases should have the same time step"},
+      {gtFourierPower, {true, true, false}, 0.01, "The selected phases should be dynamic"},
+      {gtNormal, {true, true, false}, 0.01, ""},
+      {gtFourierAmplitude, {false, false, true}, 0.01, ""},
+      {gtAmplification, {false, false, false}, 0.01, ""},
+      {gtArias, {true, false, true}, 0.02, ""},
+  };
+  for (const auto& entry : cases) {
+    MakePhases(curve, 0.01, entry.Step3);
+    EXPECT_EQ(PhaseSelectionError(entry.Type, curve, entry.Enabled), entry.Error) << entry.Type;
+  }
+  // Phase 3 continues from phase 2: without 2 in between, 1 and 3 are no
+  // history (1 made dynamic here).
+  MakePhases(curve, 0.01, 0.01);
+  curve.Phases[0]->IsDyn = true;
+  EXPECT_EQ(PhaseSelectionError(gtPSA, curve, {true, false, true}), "The selected phases should be contiguous");
+  MakePhases(curve, 0.01, 0.01);
+  curve.Phases[1]->Enabled = false;
+  EXPECT_EQ(ActiveStepCount(curve, 3), 2);
+  EXPECT_EQ(ActiveStepCount(curve, 1), 1);
+}
+
+TEST_F(ChartToolWindowsTest, PhaseDialogRefusesAWrongChoiceAndKeepsTheCurve) {
+  AddCurve({0, 1, 2}, {1, 2, 3});
+  TCurve& curve = Graph.Curve(0);
+  MakePhases(curve, 0.01, 0.01);
+  Graph.SetGraphType(gtFourierPower);
+  TfrmShowPhases dialog(View.get(), Graph, 0);
+  dialog.show();
+  QListWidget& list = *dialog.PhaseList();
+  ASSERT_EQ(list.count(), 3);
+  EXPECT_EQ(dialog.ListText(), "1\tPlastic\r\n1\tQuake\r\n1\tAfter\r\n");
+  QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+  ASSERT_EQ(Messages.Entries().size(), 1u);
+  EXPECT_EQ(Messages.Entries()[0].Text, "The selected phases should be dynamic");
+  EXPECT_EQ(Messages.Entries()[0].Caption, "Wrong selection");
+  EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+  EXPECT_FALSE(dialog.PhasesChanged());
+  list.item(0)->setCheckState(Qt::Unchecked);
+  QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_TRUE(dialog.PhasesChanged());
+  EXPECT_FALSE(curve.Phases[0]->Enabled);
+  EXPECT_TRUE(curve.Phases[1]->Enabled);
+  TfrmShowPhases again(View.get(), Graph, curve);
+  EXPECT_TRUE(again.TakeSelection());
+  EXPECT_FALSE(again.PhasesChanged()) << "OK without a change";
+  QTest::mouseClick(again.DeselectAllButton(), Qt::LeftButton);
+  EXPECT_EQ(again.ListText(), "0\tPlastic\r\n0\tQuake\r\n0\tAfter\r\n");
+  Graph.SetGraphType(gtNormal);
+}
+
+TEST_F(CurveOptionsDialogTest, PhasesButtonCountsTheActiveSteps) {
+  AddCurve({0, 1, 2}, {1, 2, 3});
+  MakePhases(Graph.Curve(0), 0.01, 0.01);
+  std::unique_ptr<TfrmCurveOpt> dialog = Open(fmFocusChartTab);
+  dialog->CurveTab()->setCurrentIndex(1);
+  ASSERT_TRUE(dialog->btShow->isEnabled());
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* phases = qobject_cast<TfrmShowPhases*>(QApplication::activeModalWidget());
+    shown = phases != nullptr;
+    if (phases == nullptr) return;
+    phases->PhaseList()->item(2)->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(phases->OkButton(), Qt::LeftButton);
+  });
+  Graph.SetChanged(false);
+  QTest::mouseClick(dialog->btShow, Qt::LeftButton);
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(Graph.Curve(0).Phases[2]->Enabled);
+  EXPECT_TRUE(Graph.Changed());
+  QTest::mouseClick(dialog->btOk, Qt::LeftButton);
+  EXPECT_EQ(Graph.Curve(0).NumActiveSteps, 2);
+}
+
+TEST_F(ChartToolWindowsTest, DynamicResultsForFourierChartsOnly) {
+  AddCurve({0, 1, 2}, {1, 2, 3});
+  AddCurve({0, 1, 2}, {1, 2, 3});
+  QAction* entry = View->MenuItem("mnuDynamicResults");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(entry->isVisible());
+  Graph.Curve(0).NumActiveSteps = 1024;
+  Graph.Curve(0).SettingsFlags.PtsPerSeg = 512;
+  Graph.Curve(0).SettingsFlags.FreqStep = 0.09765625;
+  Graph.Curve(0).DynMax = 1.5;
+  Graph.Curve(1).NumActiveSteps = 7;
+  Graph.SettingsFlags.ActiveCurve = 0;
+  Graph.SetGraphType(gtFourierAmplitude);
+  View->UpdateMenusForGraphType();
+  EXPECT_TRUE(entry->isVisible());
+  TfrmDynResults dialog(View.get(), Graph);
+  EXPECT_EQ(dialog.Tabs()->count(), 2);
+  EXPECT_EQ(dialog.Tabs()->currentIndex(), 0) << "active curve 0 opens the first tab";
+  EXPECT_EQ(dialog.NData()->text().toStdString(), "1024");
+  EXPECT_EQ(dialog.NUsed()->text().toStdString(), "512");
+  EXPECT_EQ(dialog.Freq()->text().toStdString(), "0.098");
+  EXPECT_EQ(dialog.MaxValue()->text().toStdString(), "1.500");
+  dialog.Tabs()->setCurrentIndex(1);
+  EXPECT_EQ(dialog.NData()->text().toStdString(), "7");
+  Graph.SetGraphType(gtNormal);
+  View->UpdateMenusForGraphType();
+  EXPECT_FALSE(entry->isVisible());
 }
 
 }  // namespace
