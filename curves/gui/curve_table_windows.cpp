@@ -3,16 +3,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <set>
 
+#include "plot/gui/qpainter_canvas.h"
+#include "plot/plot_frame.h"
 #include "runtime/format.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
@@ -64,7 +71,6 @@ void BuildTableWindow(QWidget& window, QTabBar*& tabs, tables::gui::TTableGrid*&
   layout->addLayout(buttons);
   QObject::connect(close, &QPushButton::clicked, &window, &QWidget::close);
   QObject::connect(copy, &QPushButton::clicked, &window, [grid] { grid->CopyToClipboard(true); });
-  QObject::connect(print, &QPushButton::clicked, &window, [grid] { grid->PrintTable(); });
   QObject::connect(AddTableWindowKey(window, QKeySequence(Qt::CTRL | Qt::Key_C), "actCopy"), &QAction::triggered,
                    &window, [grid] { grid->CopyToClipboard(true); });
   QObject::connect(AddTableWindowKey(window, QKeySequence(Qt::CTRL | Qt::Key_A), "actSelectAll"), &QAction::triggered,
@@ -80,6 +86,48 @@ void FillCurveTabs(QTabBar& tabs, const std::vector<std::string>& titles, int se
 
 }  // namespace
 
+// ---- TGridPrinter ----
+
+TGridPrinter::TGridPrinter(QWidget* owner, ICurvesProject* project, TGraph& graph, int activeCurve)
+    : FOwner(owner), FProject(project), FGraph(graph), FActiveCurve(activeCurve) {}
+
+void TGridPrinter::Print(tables::gui::TTableGrid& grid, const std::function<bool(QPrinter&)>& chooser) {
+  QPrinter printer(QPrinter::HighResolution);
+  const std::string description = FProject != nullptr ? FProject->CurrentProjectDescription() : std::string();
+  if (chooser) {
+    if (!chooser(printer)) return;
+  } else {
+    QPrintDialog dialog(&printer, FOwner);
+    if (dialog.exec() != QDialog::Accepted) return;
+  }
+  // A file (PDF) needs no printer of the system.
+  if (printer.outputFormat() == QPrinter::NativeFormat && !printer.isValid()) {
+    runtime::ShowErrorMessage(runtime::TranslateUiText("There is no default printer available."),
+                              runtime::TranslateUiText("Error"));
+    return;
+  }
+  printer.setDocName(QString::fromStdString(description));
+  std::string output = FGraph.GetChartTitle();
+  if (FActiveCurve >= 0 && FActiveCurve < FGraph.NrCurves())
+    output += " (" + FGraph.Curve(FActiveCurve).CurveTitle + ")";
+  plot::TPlotFrameData data = FProject != nullptr ? FProject->PlotFrameData() : plot::TPlotFrameData();
+  data.Step = -1;
+  const double ownerResolution = FOwner != nullptr ? FOwner->logicalDpiY() : 96;
+  const double multiplierY = printer.resolution() * 1.2 / std::max(ownerResolution, 1.0);
+  const std::string date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+  grid.OutputToPrinter(printer, [&](const QRect& bounds, QPainter& painter, int pageNumber, QRect& content) {
+    plot::gui::TQPainterCanvas canvas(painter);
+    plot::TVrkPlotFrame frame(data);
+    frame.SetStep(-1);
+    const double multiplierX = content.width() > 0 ? static_cast<double>(bounds.width()) / content.width() : 1.0;
+    frame.SetTableFrameParameters(multiplierX, multiplierY, description, output, bounds.width(), bounds.height(), date,
+                                  &canvas);
+    frame.SetPageNumber(pageNumber);
+    const plot::TCanvasRect inner = frame.DrawFrame(plot::ftTableFrame);
+    content = QRect(QPoint(inner.Left, inner.Top), QPoint(inner.Right, inner.Bottom)).normalized();
+  });
+}
+
 // ---- TFrmTable ----
 
 TFrmTable::TFrmTable(QWidget* parent) : QWidget(parent) {
@@ -87,6 +135,7 @@ TFrmTable::TFrmTable(QWidget* parent) : QWidget(parent) {
   BuildTableWindow(*this, FTabs, FTableGrid, btnClose, btPrint, btCopy, "btnClose");
   FTableGrid->SetTableManager(&FTable.Manager());
   FTableGrid->Initialize(false);
+  connect(btPrint, &QPushButton::clicked, this, [this] { PrintTable(); });
   connect(FTabs, &QTabBar::currentChanged, this, [this](int index) {
     if (!FFilling && FGraph != nullptr && index >= 0) UpdateTable(*FGraph, index + 1);
   });
@@ -205,6 +254,11 @@ void TFrmTable::UpdateChart() {
   FGraph->SetChanged(true);
 }
 
+void TFrmTable::PrintTable(const std::function<bool(QPrinter&)>& chooser) {
+  if (FGraph == nullptr) return;
+  TGridPrinter(this, FProject, *FGraph, FActiveCurve).Print(*FTableGrid, chooser);
+}
+
 void TFrmTable::closeEvent(QCloseEvent* event) {
   AskForPendingEdits();
   QWidget::closeEvent(event);
@@ -218,6 +272,7 @@ TFrmExtremeValueTable::TFrmExtremeValueTable(QWidget* parent) : QWidget(parent) 
   BuildTableWindow(*this, FTabs, FTableGrid, btClose, btPrint, btCopy, "btClose");
   FTableGrid->SetTableManager(&FTable.Manager());
   FTableGrid->Initialize(false);
+  connect(btPrint, &QPushButton::clicked, this, [this] { PrintTable(); });
   connect(FTabs, &QTabBar::currentChanged, this, [this](int index) {
     if (FFilling || index < 0 || index >= static_cast<int>(FExtremeValuesInfos.size())) return;
     FActiveCurveIndex = index;
@@ -255,6 +310,11 @@ void TFrmExtremeValueTable::ShowCurveTable(int index) {
 void TFrmExtremeValueTable::GotoPoint(double x, double y) {
   const int index = FTable.IndexOfPoint(x, y);
   if (index >= 0 && index < FTable.Manager().GetRowCount()) FTableGrid->SelectCells(0, index + 1);
+}
+
+void TFrmExtremeValueTable::PrintTable(const std::function<bool(QPrinter&)>& chooser) {
+  if (FGraph == nullptr) return;
+  TGridPrinter(this, FProject, *FGraph, FActiveCurveIndex).Print(*FTableGrid, chooser);
 }
 
 void TFrmExtremeValueTable::ReleaseGraph(const TGraph& graph) {

@@ -14,19 +14,21 @@
 // TFrmExtremeValueTable ("Extreme values"): the minima and maxima of one
 // curve as a table of x and y.
 //
-// Both: "C&lose", "&Print" (the grid's printing) and "&Copy" (the table
+// Both: "C&lose", "&Print" (TGridPrinter) and "&Copy" (the table
 // on the clipboard, as Ctrl+C; Ctrl+A selects all). Neither owns the chart:
 // the chart view refreshes them (UpdateTable) and hides them with itself.
 // Main thread only.
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "curves/charts/curve_chart_fill.h"
 #include "curves/charts/curves_project.h"
 #include "curves/charts/extreme_values_table.h"
 
+class QPrinter;
 class QPushButton;
 class QTabBar;
 
@@ -35,6 +37,23 @@ class TTableGrid;
 }
 
 namespace vrk::curves::gui {
+
+// Prints a table of a chart's curve: the print dialog (or "chooser", which
+// sets the printer up and answers whether to print), then the grid page by
+// page inside the program's table frame, which names the project, "<chart
+// title> (<curve title>)" and the page. "There is no default printer
+// available." when the system has no printer.
+class TGridPrinter {
+ public:
+  TGridPrinter(QWidget* owner, ICurvesProject* project, TGraph& graph, int activeCurve);
+  void Print(tables::gui::TTableGrid& grid, const std::function<bool(QPrinter&)>& chooser = {});
+
+ private:
+  QWidget* FOwner;
+  ICurvesProject* FProject;
+  TGraph& FGraph;
+  int FActiveCurve;
+};
 
 class TFrmTable : public QWidget {
   Q_OBJECT
@@ -65,6 +84,8 @@ class TFrmTable : public QWidget {
   TCurveTable& Table() { return FTable; }
   tables::gui::TTableGrid* Grid() const { return FTableGrid; }
   QTabBar* Tabs() const { return FTabs; }
+  // "&Print"; "chooser" as TGridPrinter takes it.
+  void PrintTable(const std::function<bool(QPrinter&)>& chooser = {});
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -109,6 +130,7 @@ class TFrmExtremeValueTable : public QWidget {
   TExtremeValuesTable& Table() { return FTable; }
   tables::gui::TTableGrid* Grid() const { return FTableGrid; }
   QTabBar* Tabs() const { return FTabs; }
+  void PrintTable(const std::function<bool(QPrinter&)>& chooser = {});
 
  private:
   void ShowCurveTable(int index);

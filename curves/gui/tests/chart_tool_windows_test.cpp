@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 
 #include "cmake/test_support/numpy_check.h"
@@ -683,6 +684,45 @@ TEST_F(ChartToolWindowsTest, DynamicResultsForFourierChartsOnly) {
   Graph.SetGraphType(gtNormal);
   View->UpdateMenusForGraphType();
   EXPECT_FALSE(entry->isVisible());
+}
+
+}  // namespace
+}  // namespace vrk::curves::gui
+
+#include <QPrinter>
+
+namespace vrk::curves::gui {
+namespace {
+
+// "&Print" of both table windows into a PDF: the table frame names the
+// chart and the curve, the rows are there (pdftotext reads it back).
+TEST_F(ChartToolWindowsTest, TablesPrintInsideTheTableFrame) {
+  if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftotext";
+  AddCurve({0, 1, 2}, {1.25, 7.5, 2.75});
+  Graph.Curve(0).CurveTitle = "Corner";
+  View->OnTableClick();
+  View->OnExtremeValuesTableClick();
+  const auto printed = [](const std::function<void(const std::function<bool(QPrinter&)>&)>& print,
+                          const std::string& name) {
+    const std::string pdf = ::testing::TempDir() + name + ".pdf", text = ::testing::TempDir() + name + ".txt";
+    print([&](QPrinter& printer) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(pdf));
+      return true;
+    });
+    EXPECT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + text + "'").c_str()), 0) << pdf;
+    std::ifstream in(text);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string points =
+      printed([&](const auto& chooser) { TFrmChart::PointTable()->PrintTable(chooser); }, "point_table");
+  EXPECT_NE(points.find("Settlement (Corner)"), std::string::npos) << points;
+  EXPECT_NE(points.find("tools"), std::string::npos) << "the project's description";
+  EXPECT_NE(points.find("7.5"), std::string::npos) << points;
+  const std::string extremes =
+      printed([&](const auto& chooser) { View->ExtremeValueTable()->PrintTable(chooser); }, "extreme_table");
+  EXPECT_NE(extremes.find("Settlement (Corner)"), std::string::npos) << extremes;
+  EXPECT_NE(extremes.find("7.5"), std::string::npos) << extremes;
 }
 
 }  // namespace
