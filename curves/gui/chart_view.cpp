@@ -15,6 +15,7 @@
 
 #include "curves/curves_errors.h"
 #include "curves/gui/arias_duration_dialog.h"
+#include "curves/gui/curve_generation_wizard.h"
 #include "curves/gui/curve_options_dialog.h"
 #include "curves/gui/curve_table_windows.h"
 #include "curves/gui/phase_dialogs.h"
@@ -114,6 +115,7 @@ void TFrmChart::CreateMenus() {
   edit->setObjectName("mnuEditMain");
   mnuCopy = AddItem(edit, "mnuCopy", "&Copy...");
   edit->addSeparator()->setObjectName("N1");
+  mnuAddCurve = AddItem(edit, "mnuAddCurve", "Add curve from current project");
   mnuAddCurvefromClipboard = AddItem(edit, "mnuAddCurvefromClipboard", "Add curve from clipboard");
   connect(edit, &QMenu::aboutToShow, this, &TFrmChart::UpdateClipboardItems);
 
@@ -140,6 +142,9 @@ void TFrmChart::CreateMenus() {
   FPopupMenu->addSeparator()->setObjectName("mnuSeparator9");
   auto* addCurve = FPopupMenu->addMenu(ChartViewText("Add curve"));
   addCurve->menuAction()->setObjectName("mnuPopupAddCurve");
+  mnuPopupChartAddFromCurrentProject =
+      AddItem(addCurve, "mnuPopupChartAddFromCurrentProject", "From current project...");
+  mnuPopupChartAddFromCurrentProject->setStatusTip(ChartViewText("Adds a curve from the current project"));
   mnuPopupFromClipboard = AddItem(addCurve, "mnuPopupFromClipboard", "From clipboard");
   auto* popupView = FPopupMenu->addMenu(ChartViewText("&View"));
   popupView->menuAction()->setObjectName("mnuPopupView");
@@ -160,6 +165,8 @@ void TFrmChart::CreateMenus() {
   connect(mnuCopy, &QAction::triggered, this, &TFrmChart::CopyChart);
   connect(mnuPopupCopy, &QAction::triggered, this, &TFrmChart::CopyChart);
   connect(mnuAddCurvefromClipboard, &QAction::triggered, this, &TFrmChart::AddCurveFromClipboard);
+  connect(mnuAddCurve, &QAction::triggered, this, &TFrmChart::AddCurveFromCurrentProject);
+  connect(mnuPopupChartAddFromCurrentProject, &QAction::triggered, this, &TFrmChart::AddCurveFromCurrentProject);
   connect(mnuPopupFromClipboard, &QAction::triggered, this, &TFrmChart::AddCurveFromClipboard);
   connect(mnuResetView, &QAction::triggered, this, &TFrmChart::OnResetViewClick);
   connect(mnuTable, &QAction::triggered, this, &TFrmChart::OnTableClick);
@@ -204,6 +211,10 @@ void TFrmChart::UpdateMenusForGraphType() {
   const bool fourier = Graph().GraphType() == gtFourierPower || Graph().GraphType() == gtFourierAmplitude;
   mnuDynamicResults->setVisible(fourier);
   sepDynamics->setVisible(fourier);
+  // The wizard has the page of normal curves only.
+  const bool fromProject = CanAddCurveFromProject();
+  mnuAddCurve->setVisible(fromProject);
+  mnuPopupChartAddFromCurrentProject->setVisible(fromProject);
   switch (Graph().GraphType()) {
     case gtNormal:
     case gtFourierPower:
@@ -326,6 +337,16 @@ void TFrmChart::AddCurveFromClipboard() {
   if (!ClipboardHoldsCurve(QString::fromStdString(text))) return;
   // The chart's change notice draws it again.
   Graph().AddCurveFromClipboard(text);
+}
+
+bool TFrmChart::CanAddCurveFromProject() const {
+  return Graph().GraphType() == gtNormal && ChartData().Project().CurvesManager() != nullptr;
+}
+
+void TFrmChart::AddCurveFromCurrentProject() {
+  if (!CanAddCurveFromProject()) return;
+  // The chart's change notice draws the new curve.
+  curves::gui::AddCurveFromCurrentProject(this, ChartData().Project(), Graph());
 }
 
 void TFrmChart::OnResetViewClick() {

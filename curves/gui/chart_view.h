@@ -6,8 +6,9 @@
 //
 // Menus ("&Edit", "&View", "For&mat"; the main window shows them while the
 // view is active) and a pop-up menu over the chart. Entries whose window or
-// dialog the program does not have yet (adding a curve from a project) are
-// not made. "Dynamic results" (the figures of the frequency analysis) is
+// dialog the program does not have yet (adding a curve from another
+// project) are not made; adding one from the current project is offered for
+// charts of normal curves. "Dynamic results" (the figures of the frequency analysis) is
 // shown for Fourier charts only. The legend and value
 // indication entries come in pairs (main menu and pop-up menu) that always
 // show the same check mark, which the chart control follows.
@@ -80,6 +81,11 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   // The chart as a bitmap on the clipboard.
   void CopyChart();
   void AddCurveFromClipboard();
+  // "Add curve from current project": the curve generation wizard for a
+  // new curve; offered for charts of normal curves of a project with
+  // curves.
+  void AddCurveFromCurrentProject();
+  bool CanAddCurveFromProject() const;
   void OnResetViewClick();
   // The table of points for the chart and its active curve.
   void OnTableClick();
@@ -141,6 +147,8 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   QMenu* FPopupMenu = nullptr;
   QAction* mnuCopy = nullptr;
   QAction* mnuAddCurvefromClipboard = nullptr;
+  QAction* mnuAddCurve = nullptr;
+  QAction* mnuPopupChartAddFromCurrentProject = nullptr;
   QAction* mnuResetView = nullptr;
   QAction* mnuLegend = nullptr;
   QAction* mnuLegendinChart = nullptr;

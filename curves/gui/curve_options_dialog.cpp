@@ -226,10 +226,15 @@ void TfrmCurveOpt::BuildCurvePage() {
   auto* layout = new QGridLayout(pnlCurve);
   btAddCurve = NamedOption(new QPushButton(OptionsText("&Add curve"), pnlCurve), "btAddCurve");
   auto* addMenu = NamedOption(new QMenu(btAddCurve), "mnuAddCurve");
+  QAction* fromCurrent = addMenu->addAction(OptionsText("From current project..."));
+  fromCurrent->setObjectName("mnuAddFromCurrent");
+  connect(fromCurrent, &QAction::triggered, this, &TfrmCurveOpt::AddCurveFromCurrentProject);
   QAction* fromClipboard = addMenu->addAction(OptionsText("From clipboard"));
   fromClipboard->setObjectName("mnuFromClipboard");
-  connect(addMenu, &QMenu::aboutToShow, this,
-          [fromClipboard] { fromClipboard->setEnabled(OptionsClipboardHoldsCurve()); });
+  connect(addMenu, &QMenu::aboutToShow, this, [this, fromCurrent, fromClipboard] {
+    fromCurrent->setVisible(static_cast<bool>(OnAddFromCurrentProject));
+    fromClipboard->setEnabled(OptionsClipboardHoldsCurve());
+  });
   connect(fromClipboard, &QAction::triggered, this, &TfrmCurveOpt::AddCurveFromClipboard);
   btAddCurve->setMenu(addMenu);
   layout->addWidget(btAddCurve, 0, 0);
@@ -647,6 +652,24 @@ void TfrmCurveOpt::AddCurveFromClipboard() {
   }
   if (!FGraph.OkToAddCurve() || !OptionsClipboardHoldsCurve()) return;
   FGraph.AddCurveFromClipboard(QGuiApplication::clipboard()->text().toStdString());
+  const TCurve& added = FGraph.Curve(FGraph.NrCurves() - 1);
+  FbkuCurves.push_back(std::make_unique<TCurve>(added.GenInfo(), FGraph.SpectrumTimeAxis()));
+  FbkuCurves.back()->CopySettings(added);
+  FChangingTabs = true;
+  FCurveTab->addTab(QString::fromStdString(added.CurveTitle));
+  FCurveTab->setCurrentIndex(FCurveTab->count() - 1);
+  FChangingTabs = false;
+  ShowPage(FCurveTab->count() - 1);
+}
+
+void TfrmCurveOpt::AddCurveFromCurrentProject() {
+  if (FShownTab > 0) {
+    StoreCurvePage(FShownTab);
+    ShowPage(FShownTab);
+  }
+  if (!OnAddFromCurrentProject || !FGraph.OkToAddCurve()) return;
+  const int before = FGraph.NrCurves();
+  if (!OnAddFromCurrentProject() || FGraph.NrCurves() <= before) return;
   const TCurve& added = FGraph.Curve(FGraph.NrCurves() - 1);
   FbkuCurves.push_back(std::make_unique<TCurve>(added.GenInfo(), FGraph.SpectrumTimeAxis()));
   FbkuCurves.back()->CopySettings(added);

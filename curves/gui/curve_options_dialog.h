@@ -15,8 +15,8 @@
 // deleting and moving curves, and the frequency and response-spectrum
 // choices act on the chart at once, so "Cancel" does not undo them.
 //
-// Adding curves from a project (the curve generation wizard), regenerating
-// a curve and the cross-section curves page are not offered. Main thread only; the chart must outlive the dialog.
+// Adding curves from another project, regenerating a curve and the
+// cross-section curves page are not offered. Main thread only; the chart must outlive the dialog.
 
 #include <QDialog>
 #include <functional>
@@ -88,8 +88,13 @@ class TfrmCurveOpt : public QDialog {
   QPushButton *btOk = nullptr, *btCancel = nullptr, *btApply = nullptr;
   QLabel* lbDatName = nullptr;
 
+  // "From current project..." of "&Add curve" (offered while set): runs
+  // the curve generation wizard for a new curve; true when one was added.
+  std::function<bool()> OnAddFromCurrentProject;
+
   // The commands of the curve page.
   void AddCurveFromClipboard();
+  void AddCurveFromCurrentProject();
   // Without asking when "confirmed".
   void DeleteCurve(bool confirmed = false);
   void MoveCurve(int direction);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -38,6 +40,7 @@
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
 #include "curves/gui/chart_view.h"
+#include "curves/gui/curve_generation_wizard.h"
 #include "curves/gui/curve_options_dialog.h"
 #include "curves/gui/curve_table_windows.h"
 #include "curves/gui/curves_manager_window.h"
@@ -545,6 +548,72 @@ TEST_F(ModelViewHooksTest, CreateChartOnAPointListedBeforeChartsThatPoint) {
   const nlohmann::json& total = first["by_step"]["4"]["total"];
   EXPECT_NEAR(curve.Points[4].FCoordinates[1], std::hypot(double(total[0]), double(total[1])), 1e-9)
       << "the picked node, not the one listed last";
+}
+
+// "Add curve from current project" of a chart: the curve generation wizard
+// offers the chart's point with the quantities of the first curve's data
+// groups (displacements over the step); u_x of the node becomes the second
+// curve with the reference project's values.
+TEST_F(ModelViewHooksTest, AddCurveFromCurrentProjectChartsAnotherQuantity) {
+  ASSERT_NE(Form, nullptr);
+  ScriptPicks();
+  const nlohmann::json& expected = ExpectedNode("surface_centre");
+  std::unique_ptr<plot::TPlotRecSymbolNode> symbol = NodeSymbol(expected["id"]);
+  Picks.Hits = {symbol.get()};
+  Form->OnPopupMenuPopup({150, 150});
+  Form->MenuItem("mnuCreateChart")->trigger();
+  views::TOutputViewList& list = ProjectViewsOf(*Project)->Views();
+  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(list.Views(list.Count() - 1));
+  ASSERT_NE(chart, nullptr);
+  QAction* add = chart->MenuItem("mnuAddCurve");
+  ASSERT_NE(add, nullptr);
+  ASSERT_TRUE(add->isVisible());
+  EXPECT_TRUE(chart->MenuItem("mnuPopupChartAddFromCurrentProject")->isVisible());
+  bool shown = false;
+  QStringList xQuantities, yHeadings;
+  QTimer::singleShot(0, [&] {
+    auto* wizard = qobject_cast<curves::gui::TFrmCurveGen*>(QApplication::activeModalWidget());
+    shown = wizard != nullptr;
+    if (wizard == nullptr) return;
+    curves::gui::TCurveGenFrameNormal& page = *wizard->NormalFrame();
+    EXPECT_EQ(page.XData()->currentIndex(), 0) << "x: the project's step, as in the chart's curve";
+    EXPECT_EQ(page.YData()->count(), 2) << "\"Project\" and the chart's point";
+    EXPECT_EQ(page.YData()->currentIndex(), 1);
+    for (int i = 0; i < page.XTree()->topLevelItemCount(); ++i) xQuantities << page.XTree()->topLevelItem(i)->text(0);
+    EXPECT_TRUE(wizard->OkButton()->isEnabled()) << "the chart's own curve again";
+    // A heading cannot be chosen; u_x of the node can.
+    QTreeWidgetItem* heading = nullptr;
+    QTreeWidgetItem* ux = nullptr;
+    for (QTreeWidgetItemIterator it(page.YTree()); *it != nullptr; ++it) {
+      if ((*it)->childCount() > 0) {
+        if (heading == nullptr) heading = *it;
+        yHeadings << (*it)->text(0);
+      }
+      const QVariantList values = (*it)->data(0, Qt::UserRole).toList();
+      if (values.size() == 3 && values[0].toInt() == model::ctUx) ux = *it;
+    }
+    ASSERT_NE(heading, nullptr);
+    page.YTree()->setCurrentItem(heading);
+    EXPECT_FALSE(wizard->OkButton()->isEnabled()) << "a heading";
+    ASSERT_NE(ux, nullptr) << "u_x among the displacements";
+    page.YTree()->setCurrentItem(ux);
+    EXPECT_TRUE(wizard->OkButton()->isEnabled());
+    QTest::mouseClick(wizard->OkButton(), Qt::LeftButton);
+  });
+  add->trigger();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(xQuantities, QStringList{"Step"}) << "the step group of the first curve's x axis only";
+  EXPECT_FALSE(yHeadings.contains("Stresses")) << "no stresses beside displacements";
+  curves::TGraph& graph = chart->Graph();
+  ASSERT_EQ(graph.NrCurves(), 2);
+  const curves::TCurve& curve = graph.Curve(1);
+  EXPECT_EQ(curve.PointY().FContourType, model::ctUx);
+  EXPECT_EQ(curve.DataOrigin, curves::cdoOutput);
+  ASSERT_EQ(curve.Points.size(), 5u);
+  for (const curves::TPointRec& point : curve.Points)
+    EXPECT_NEAR(point.FCoordinates[1], double(expected["by_step"][std::to_string(point.FStepNo)]["total"][0]), 1e-9)
+        << "step " << point.FStepNo;
+  EXPECT_TRUE(graph.Changed());
 }
 
 TEST_F(ModelViewHooksTest, DISABLED_CreateChartDrawnInChild) {

@@ -1,0 +1,296 @@
+#include "curves/gui/curve_generation_wizard.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "curves/charts/curves_manager.h"
+#include "curves/data/curve_data_container.h"
+#include "curves/data/curve_points.h"
+#include "reports/rich_text_conversions.h"
+#include "results/datamodel/data_model.h"
+#include "runtime/message_box.h"
+#include "runtime/translation.h"
+
+namespace vrk::curves::gui {
+
+namespace {
+
+QString WizardText(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
+
+constexpr int kQuantityRole = Qt::UserRole;
+
+void AddQuantityItems(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<TQuantityNode>& nodes) {
+  for (const TQuantityNode& node : nodes) {
+    auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    item->setText(0, QString::fromStdString(reports::ReplaceSymbolMarkup(node.Caption)));
+    item->setData(
+        0, kQuantityRole,
+        QVariantList{static_cast<int>(node.ContourType), static_cast<int>(node.ProjectDataType), node.StateParam});
+    AddQuantityItems(item, tree, node.Children);
+  }
+}
+
+QTreeWidgetItem* FindQuantityItem(QTreeWidget* tree, const TQuantityNode* node) {
+  if (node == nullptr) return nullptr;
+  for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+    const QVariantList values = (*it)->data(0, kQuantityRole).toList();
+    if (values.size() == 3 && values[0].toInt() == static_cast<int>(node->ContourType) &&
+        values[1].toInt() == static_cast<int>(node->ProjectDataType) && values[2].toInt() == node->StateParam &&
+        (*it)->childCount() == 0)
+      return *it;
+  }
+  return nullptr;
+}
+
+bool AxisymmetricOr3D(const TGraph& graph) {
+  if (graph.Is3D()) return true;
+  IGraphProject* project = graph.Project();
+  results::TDataModel* model = project != nullptr ? project->DataModel() : nullptr;
+  return model != nullptr && model->GenInfo().Axisymmetric();
+}
+
+}  // namespace
+
+// ---- TCurveGenFrameNormal ----
+
+TCurveGenFrameNormal::TCurveGenFrameNormal(QWidget* owner, const TCurveDataContainer& container, TGraph& graph,
+                                           int curveNo, const TCurvePoints* curvePoints)
+    : QWidget(owner), FContainer(container), FGraph(graph), FCurveNo(curveNo), FCurvePoints(curvePoints) {
+  setObjectName("CurveGenFrameNormal");
+  auto* layout = new QHBoxLayout(this);
+  const auto axis = [this, layout](const char* name, const char* caption, QComboBox*& list, QTreeWidget*& tree,
+                                   QCheckBox*& invert, const char* listName, const char* treeName,
+                                   const char* invertName) {
+    auto* group = new QGroupBox(WizardText(caption), this);
+    group->setObjectName(name);
+    auto* column = new QVBoxLayout(group);
+    list = new QComboBox(group);
+    list->setObjectName(listName);
+    column->addWidget(list);
+    tree = new QTreeWidget(group);
+    tree->setObjectName(treeName);
+    tree->setHeaderHidden(true);
+    tree->setMinimumSize(260, 280);
+    column->addWidget(tree, 1);
+    invert = new QCheckBox(WizardText("Invert sign"), group);
+    invert->setObjectName(invertName);
+    column->addWidget(invert);
+    layout->addWidget(group);
+  };
+  axis("gbX", "X-Axis", cbXData, VDContourTreeX, ckXInvert, "cbXData", "VDContourTreeX", "ckXInvert");
+  axis("gbY", "Y-Axis", cbYData, VDContourTreeY, ckYInvert, "cbYData", "VDContourTreeY", "ckYInvert");
+  connect(cbXData, &QComboBox::currentIndexChanged, this, [this] {
+    if (!FBuilding) XListChanged();
+  });
+  connect(cbYData, &QComboBox::currentIndexChanged, this, [this] {
+    if (!FBuilding) YListChanged();
+  });
+  for (QTreeWidget* tree : {VDContourTreeX, VDContourTreeY})
+    connect(tree, &QTreeWidget::currentItemChanged, this, [this, tree] {
+      if (FBuilding) return;
+      ReadTree(tree, tree == VDContourTreeX ? FX : FY);
+      if (OnChange) OnChange(CanSave());
+    });
+}
+
+void TCurveGenFrameNormal::FillPointList(QComboBox* list, std::vector<TListEntry>& entries, TOffer offer,
+                                         const TNormalAxisChoice& axis) {
+  const bool building = FBuilding;
+  FBuilding = true;
+  list->clear();
+  entries.clear();
+  list->addItem(WizardText("Project"));
+  entries.push_back({nullptr, model::cpcoPostCalc});
+  const auto add = [&](model::TNodeStressPointList* points, model::TCurvePointCalcOrigin origin) {
+    if (points == nullptr) return;
+    for (int i = 0; i < points->Count(); ++i) {
+      const model::TNodeStressPoint& point = points->GetNodeStresspoint(i);
+      const TCurvePoint* named = FCurvePoints != nullptr ? FCurvePoints->GetPoint(point, origin) : nullptr;
+      if (FCurvePoints != nullptr && named == nullptr) continue;
+      list->addItem(named != nullptr ? QString::fromStdString(CurvePointDisplayText(*named)) : QString::number(i + 1));
+      entries.push_back({&point, origin});
+    }
+  };
+  if (offer != TOffer::PostCalc) add(FContainer.CurvePointsPreCalc(), model::cpcoPreCalc);
+  if (offer != TOffer::PreCalc) add(FContainer.CurvePointsPostCalc(), model::cpcoPostCalc);
+  int selected = 0;
+  for (std::size_t i = 1; i < entries.size() && axis.Point != nullptr; ++i)
+    if (entries[i].Origin == axis.Origin && entries[i].Point->IsEqual(*axis.Point)) {
+      selected = static_cast<int>(i);
+      break;
+    }
+  list->setCurrentIndex(selected);
+  FBuilding = building;
+}
+
+void TCurveGenFrameNormal::TakePoint(QComboBox* list, const std::vector<TListEntry>& entries, TNormalAxisChoice& axis) {
+  const int index = list->currentIndex();
+  if (index <= 0 || index >= static_cast<int>(entries.size())) {
+    axis.Point = nullptr;
+    return;
+  }
+  axis.Point = entries[static_cast<std::size_t>(index)].Point;
+  axis.Origin = entries[static_cast<std::size_t>(index)].Origin;
+}
+
+void TCurveGenFrameNormal::BuildTree(QTreeWidget* tree, TAxes axisSide) {
+  TNormalAxisChoice& axis = axisSide == XAxis ? FX : FY;
+  const TQuantityFilter filter = NormalCurveFilter(FGraph, FCurveNo, axisSide);
+  const std::vector<TQuantityNode> nodes =
+      axis.Point != nullptr
+          ? PointQuantityTree(FContainer, FGraph, *axis.Point, axis.Origin, filter, AxisymmetricOr3D(FGraph))
+          : ProjectQuantityTree(FContainer, axis.Origin, filter);
+  const bool building = FBuilding;
+  FBuilding = true;
+  tree->clear();
+  AddQuantityItems(nullptr, tree, nodes);
+  tree->collapseAll();
+  QTreeWidgetItem* item =
+      FindQuantityItem(tree, FindQuantity(nodes, axis.Point != nullptr ? axis.ContourType : model::ctNone,
+                                          axis.Point != nullptr ? pdtNone : axis.ProjectDataType, axis.StateParam));
+  if (item != nullptr) {
+    tree->setCurrentItem(item);
+    tree->scrollToItem(item);
+  } else if (tree->topLevelItemCount() > 0) {
+    tree->setCurrentItem(tree->topLevelItem(0));
+  }
+  FBuilding = building;
+  ReadTree(tree, axis);
+}
+
+void TCurveGenFrameNormal::ReadTree(QTreeWidget* tree, TNormalAxisChoice& axis) {
+  QTreeWidgetItem* item = tree->currentItem();
+  const QVariantList values = item != nullptr ? item->data(0, kQuantityRole).toList() : QVariantList();
+  if (values.size() != 3) {
+    axis.ContourType = model::ctNone;
+    axis.ProjectDataType = 0;
+    axis.StateParam = 0;
+    return;
+  }
+  axis.ContourType = static_cast<model::TContourType>(values[0].toInt());
+  axis.ProjectDataType = static_cast<TProjectDataType>(values[1].toInt());
+  axis.StateParam = values[2].toInt();
+}
+
+TCurveGenFrameNormal::TOffer TCurveGenFrameNormal::YOffer() const {
+  if (FX.Point == nullptr) return TOffer::All;
+  return FX.Origin == model::cpcoPreCalc ? TOffer::PreCalc : TOffer::PostCalc;
+}
+
+void TCurveGenFrameNormal::FillFrame() {
+  // The curve redefined, or the chart's last curve of this project.
+  const TCurve* model = nullptr;
+  if (FCurveNo >= 1 && FCurveNo <= FGraph.NrCurves()) {
+    model = &FGraph.Curve(FCurveNo - 1);
+  } else if (FGraph.NrCurves() > 0 && !FContainer.External) {
+    const TCurve& last = FGraph.Curve(FGraph.NrCurves() - 1);
+    if (last.DataOrigin == cdoCXX || last.DataOrigin == cdoOutput) model = &last;
+  }
+  FX = TNormalAxisChoice();
+  FY = TNormalAxisChoice();
+  if (model != nullptr) {
+    const auto copy = [model](const TPointOrigin& origin, TNormalAxisChoice& axis) {
+      axis.Point = origin.NSP();
+      axis.Origin = CurveDataOriginToCalcOrigin(model->DataOrigin);
+      axis.ContourType = origin.FContourType;
+      axis.ProjectDataType = origin.FProjectDataType;
+      axis.StateParam = origin.FStateParam;
+    };
+    copy(model->PointX(), FX);
+    copy(model->PointY(), FY);
+    ckXInvert->setChecked(model->InvX);
+    ckYInvert->setChecked(model->InvY);
+  }
+  FBuilding = true;
+  // The template's points are the curve's copies: the lists hold the
+  // container's own points.
+  FillPointList(cbXData, FXEntries, TOffer::All, FX);
+  TakePoint(cbXData, FXEntries, FX);
+  BuildTree(VDContourTreeX, XAxis);
+  FillPointList(cbYData, FYEntries, YOffer(), FY);
+  TakePoint(cbYData, FYEntries, FY);
+  BuildTree(VDContourTreeY, YAxis);
+  FBuilding = false;
+  if (OnChange) OnChange(CanSave());
+}
+
+void TCurveGenFrameNormal::XListChanged() {
+  TakePoint(cbXData, FXEntries, FX);
+  FillPointList(cbYData, FYEntries, YOffer(), FY);
+  YListChanged();
+  BuildTree(VDContourTreeX, XAxis);
+  if (OnChange) OnChange(CanSave());
+}
+
+void TCurveGenFrameNormal::YListChanged() {
+  TakePoint(cbYData, FYEntries, FY);
+  BuildTree(VDContourTreeY, YAxis);
+  if (OnChange) OnChange(CanSave());
+}
+
+TCurve& TCurveGenFrameNormal::SaveChanges() {
+  TNormalAxisChoice x = FX, y = FY;
+  x.Invert = ckXInvert->isChecked();
+  y.Invert = ckYInvert->isChecked();
+  return SaveNormalCurve(FGraph, FContainer, FCurveNo, x, y, FCurvePoints);
+}
+
+// ---- TFrmCurveGen ----
+
+TFrmCurveGen::TFrmCurveGen(QWidget* parent, const TCurveDataContainer& container, TGraph& graph, int curveNo,
+                           const TCurvePoints* curvePoints)
+    : QDialog(parent) {
+  setObjectName("FrmCurveGen");
+  setWindowTitle(WizardText("Curve generation"));
+  auto* layout = new QVBoxLayout(this);
+  pgMain = new QTabWidget(this);
+  pgMain->setObjectName("pgMain");
+  FCurveGenFrameNormal = new TCurveGenFrameNormal(pgMain, container, graph, curveNo, curvePoints);
+  pgMain->addTab(FCurveGenFrameNormal, WizardText("Normal"));
+  layout->addWidget(pgMain, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  btnOK = new QPushButton(WizardText("&OK"), this);
+  btnOK->setObjectName("btnOK");
+  btnOK->setEnabled(false);
+  btnOK->setDefault(true);
+  btnCancel = new QPushButton(WizardText("Cancel"), this);
+  btnCancel->setObjectName("btnCancel");
+  buttons->addWidget(btnOK);
+  buttons->addWidget(btnCancel);
+  layout->addLayout(buttons);
+  FCurveGenFrameNormal->OnChange = [this](bool canSave) { btnOK->setEnabled(canSave); };
+  connect(btnOK, &QPushButton::clicked, this, [this] {
+    FCurveGenFrameNormal->SaveChanges();
+    accept();
+  });
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  FCurveGenFrameNormal->FillFrame();
+}
+
+bool ShowCurveGeneration(QWidget* parent, const TCurveDataContainer& container, TGraph& graph, int curveNo,
+                         const TCurvePoints* curvePoints) {
+  TFrmCurveGen wizard(parent, container, graph, curveNo, curvePoints);
+  return wizard.exec() == QDialog::Accepted;
+}
+
+bool AddCurveFromCurrentProject(QWidget* parent, ICurvesProject& project, TGraph& graph) {
+  TCurvesManager* manager = project.CurvesManager();
+  TCurveDataContainer* container = manager != nullptr ? manager->CurveDataContainerLoader(cdlmCurrent, "") : nullptr;
+  if (container == nullptr) return false;
+  if (container->IsEmpty()) {
+    runtime::ShowWarningMessage(runtime::TranslateUiText("The selected project has no data for curves."),
+                                runtime::TranslateUiText("Warning"));
+    return false;
+  }
+  if (!graph.OkToAddCurve()) return false;
+  return ShowCurveGeneration(parent, *container, graph, graph.NrCurves() + 1, project.CurvePointObjects());
+}
+
+}  // namespace vrk::curves::gui

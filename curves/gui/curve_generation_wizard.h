@@ -1,0 +1,108 @@
+#pragma once
+// TFrmCurveGen ("Curve generation"): the modal wizard that defines one
+// curve of a chart, a new one or one being redefined, from a curve data
+// container. Its page "Normal" (TCurveGenFrameNormal) chooses on each axis
+// a curve point ("Project" for the project's own quantities: step, time,
+// multipliers, forces, energies) and a quantity of it, with an "Invert
+// sign" box; "&OK" is enabled while both axes hold a quantity (headings
+// cannot be chosen), writes the definition into the curve, has the
+// container generate its data and marks the chart changed.
+//
+// A pre- or post-calculation point on the x axis leaves "Project" and the
+// points of its own origin on the y axis. Further curves of a chart are
+// offered only quantities of the data groups of its first curve.
+//
+// The pages of spectra (Fourier, response spectra, amplification, Arias
+// intensity) are not offered. Main thread only.
+
+#include <QDialog>
+#include <functional>
+#include <vector>
+
+#include "curves/charts/curve_generation.h"
+#include "curves/charts/curves_project.h"
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vrk::curves::gui {
+
+class TCurveGenFrameNormal : public QWidget {
+  Q_OBJECT
+ public:
+  TCurveGenFrameNormal(QWidget* owner, const TCurveDataContainer& container, TGraph& graph, int curveNo,
+                       const TCurvePoints* curvePoints);
+
+  void FillFrame();
+  bool CanSave() const { return !FX.Empty() && !FY.Empty(); }
+  TCurve& SaveChanges();
+  // Raised when CanSave may have changed.
+  std::function<void(bool canSave)> OnChange;
+
+  QComboBox* XData() const { return cbXData; }
+  QComboBox* YData() const { return cbYData; }
+  QTreeWidget* XTree() const { return VDContourTreeX; }
+  QTreeWidget* YTree() const { return VDContourTreeY; }
+  QCheckBox* XInvert() const { return ckXInvert; }
+  QCheckBox* YInvert() const { return ckYInvert; }
+  const TNormalAxisChoice& X() const { return FX; }
+  const TNormalAxisChoice& Y() const { return FY; }
+
+ private:
+  enum class TOffer { All, PreCalc, PostCalc };
+  struct TListEntry {
+    const model::TNodeStressPoint* Point;
+    model::TCurvePointCalcOrigin Origin;
+  };
+  void FillPointList(QComboBox* list, std::vector<TListEntry>& entries, TOffer offer, const TNormalAxisChoice& axis);
+  void TakePoint(QComboBox* list, const std::vector<TListEntry>& entries, TNormalAxisChoice& axis);
+  void BuildTree(QTreeWidget* tree, TAxes axis);
+  void ReadTree(QTreeWidget* tree, TNormalAxisChoice& axis);
+  void XListChanged();
+  void YListChanged();
+  TOffer YOffer() const;
+
+  const TCurveDataContainer& FContainer;
+  TGraph& FGraph;
+  int FCurveNo;
+  const TCurvePoints* FCurvePoints;
+  bool FBuilding = false;
+  TNormalAxisChoice FX, FY;
+  std::vector<TListEntry> FXEntries, FYEntries;
+  QComboBox *cbXData = nullptr, *cbYData = nullptr;
+  QTreeWidget *VDContourTreeX = nullptr, *VDContourTreeY = nullptr;
+  QCheckBox *ckXInvert = nullptr, *ckYInvert = nullptr;
+};
+
+class TFrmCurveGen : public QDialog {
+  Q_OBJECT
+ public:
+  TFrmCurveGen(QWidget* parent, const TCurveDataContainer& container, TGraph& graph, int curveNo,
+               const TCurvePoints* curvePoints);
+
+  TCurveGenFrameNormal* NormalFrame() const { return FCurveGenFrameNormal; }
+  QPushButton* OkButton() const { return btnOK; }
+  QPushButton* CancelButton() const { return btnCancel; }
+
+ private:
+  QTabWidget* pgMain = nullptr;
+  TCurveGenFrameNormal* FCurveGenFrameNormal = nullptr;
+  QPushButton* btnOK = nullptr;
+  QPushButton* btnCancel = nullptr;
+};
+
+// Shows the wizard for curve "curveNo" (1-based; the curve count plus one
+// for a new curve); true when it closed with "&OK".
+bool ShowCurveGeneration(QWidget* parent, const TCurveDataContainer& container, TGraph& graph, int curveNo,
+                         const TCurvePoints* curvePoints);
+
+// "Add curve from current project": the project's container (none: nothing
+// happens), "The selected project has no data for curves." when it is
+// empty, else the wizard for a new curve.
+bool AddCurveFromCurrentProject(QWidget* parent, ICurvesProject& project, TGraph& graph);
+
+}  // namespace vrk::curves::gui
