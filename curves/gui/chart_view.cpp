@@ -282,10 +282,20 @@ void TFrmChart::OnAriasDurationDialogClick() {
 }
 
 void TFrmChart::ShowSettings(bool activeCurveTab) {
-  ShowCurveOptions(
+  TfrmCurveOpt dialog(
       this, Graph(),
       [this](double& xMin, double& xMax, double& yMin, double& yMax) { GetScale(xMin, xMax, yMin, yMax); },
       activeCurveTab ? fmFocusActiveCurveTab : fmFocusChartTab);
+  if (CanAddCurveFromProject()) {
+    dialog.OnAddFromCurrentProject = [this, &dialog] {
+      return curves::gui::AddCurveFromCurrentProject(&dialog, ChartData().Project(), Graph());
+    };
+    dialog.OnRegenerate = [this, &dialog](int curveNo) {
+      return RegenerateCurve(&dialog, ChartData().Project(), Graph(), curveNo);
+    };
+  }
+  dialog.FillTabs(Graph().SettingsFlags.ActiveCurve);
+  dialog.exec();
   UpdateMenusForGraphType();
   UpdateMainFormControls();
 }

@@ -293,4 +293,11 @@ bool AddCurveFromCurrentProject(QWidget* parent, ICurvesProject& project, TGraph
   return ShowCurveGeneration(parent, *container, graph, graph.NrCurves() + 1, project.CurvePointObjects());
 }
 
+bool RegenerateCurve(QWidget* parent, ICurvesProject& project, TGraph& graph, int curveNo) {
+  TCurvesManager* manager = project.CurvesManager();
+  TCurveDataContainer* container = manager != nullptr ? manager->CurveDataContainerLoader(cdlmCurrent, "") : nullptr;
+  if (container == nullptr || curveNo < 1 || curveNo > graph.NrCurves()) return false;
+  return ShowCurveGeneration(parent, *container, graph, curveNo, project.CurvePointObjects());
+}
+
 }  // namespace vrk::curves::gui

@@ -104,5 +104,8 @@ bool ShowCurveGeneration(QWidget* parent, const TCurveDataContainer& container, 
 // happens), "The selected project has no data for curves." when it is
 // empty, else the wizard for a new curve.
 bool AddCurveFromCurrentProject(QWidget* parent, ICurvesProject& project, TGraph& graph);
+// "&Regenerate..." of a curve of the current project: the wizard redefines
+// curve "curveNo" (1-based) from the project's container.
+bool RegenerateCurve(QWidget* parent, ICurvesProject& project, TGraph& graph, int curveNo);
 
 }  // namespace vrk::curves::gui

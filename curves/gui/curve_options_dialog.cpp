@@ -302,11 +302,14 @@ void TfrmCurveOpt::BuildCurvePage() {
   layout->addWidget(show, 3, 0, 1, 2);
 
   auto* commands = new QHBoxLayout;
+  btnRegenerate = NamedOption(new QPushButton(OptionsText("&Regenerate..."), pnlCurve), "btnRegenerate");
   btDelete = NamedOption(new QPushButton(OptionsText("&Delete"), pnlCurve), "btDelete");
   btnBack = NamedOption(new QPushButton(OptionsText("&<"), pnlCurve), "btnBack");
   btnNext = NamedOption(new QPushButton(OptionsText("&>"), pnlCurve), "btnNext");
+  commands->addWidget(btnRegenerate);
   commands->addStretch(1);
   for (QPushButton* button : {btDelete, btnBack, btnNext}) commands->addWidget(button);
+  connect(btnRegenerate, &QPushButton::clicked, this, &TfrmCurveOpt::RegenerateCurve);
   layout->addLayout(commands, 4, 0, 1, 2);
   connect(btDelete, &QPushButton::clicked, this, [this] { DeleteCurve(false); });
   connect(btnBack, &QPushButton::clicked, this, [this] { MoveCurve(-1); });
@@ -574,6 +577,10 @@ void TfrmCurveOpt::FillCurvePage(int tab) {
   btDelete->setEnabled(several);
   cbShow->setEnabled(several);
   if (!several) cbShow->setChecked(true);
+  // Curves of the current project only: another project's would need it
+  // opened again.
+  btnRegenerate->setVisible(OnRegenerate && (copy.DataOrigin == cdoCXX || copy.DataOrigin == cdoOutput));
+  btnRegenerate->setEnabled(!crossSection);
   btnBack->setEnabled(tab != 1);
   btnNext->setEnabled(tab != FGraph.NrCurves());
   cbMinValue->setChecked(copy.IsMinimaShown);
@@ -678,6 +685,15 @@ void TfrmCurveOpt::AddCurveFromCurrentProject() {
   FCurveTab->setCurrentIndex(FCurveTab->count() - 1);
   FChangingTabs = false;
   ShowPage(FCurveTab->count() - 1);
+}
+
+void TfrmCurveOpt::RegenerateCurve() {
+  const int tab = FShownTab;
+  if (tab <= 0 || !OnRegenerate) return;
+  ApplySettings();
+  if (!OnRegenerate(tab)) return;
+  WorkingCopy(tab - 1).CopySettings(FGraph.Curve(tab - 1));
+  ShowPage(tab);
 }
 
 void TfrmCurveOpt::DeleteCurve(bool confirmed) {

@@ -15,8 +15,8 @@
 // deleting and moving curves, and the frequency and response-spectrum
 // choices act on the chart at once, so "Cancel" does not undo them.
 //
-// Adding curves from another project, regenerating a curve and the
-// cross-section curves page are not offered. Main thread only; the chart must outlive the dialog.
+// Adding curves from another project, regenerating a curve of another
+// project and the cross-section curves page are not offered. Main thread only; the chart must outlive the dialog.
 
 #include <QDialog>
 #include <functional>
@@ -84,17 +84,23 @@ class TfrmCurveOpt : public QDialog {
   QPushButton* cbMarkerCol = nullptr;
   QCheckBox *cbShow = nullptr, *cbMinValue = nullptr, *cbMaxValue = nullptr;
   QPushButton* btShow = nullptr;
-  QPushButton *btAddCurve = nullptr, *btDelete = nullptr, *btnBack = nullptr, *btnNext = nullptr;
+  QPushButton *btAddCurve = nullptr, *btDelete = nullptr, *btnBack = nullptr, *btnNext = nullptr,
+              *btnRegenerate = nullptr;
   QPushButton *btOk = nullptr, *btCancel = nullptr, *btApply = nullptr;
   QLabel* lbDatName = nullptr;
 
   // "From current project..." of "&Add curve" (offered while set): runs
   // the curve generation wizard for a new curve; true when one was added.
   std::function<bool()> OnAddFromCurrentProject;
+  // "&Regenerate..." (offered while set, for curves of the current
+  // project): the wizard redefines curve "curveNo" (1-based); true when it
+  // closed with OK.
+  std::function<bool(int curveNo)> OnRegenerate;
 
   // The commands of the curve page.
   void AddCurveFromClipboard();
   void AddCurveFromCurrentProject();
+  void RegenerateCurve();
   // Without asking when "confirmed".
   void DeleteCurve(bool confirmed = false);
   void MoveCurve(int direction);

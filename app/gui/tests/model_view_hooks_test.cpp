@@ -565,6 +565,43 @@ TEST_F(ModelViewHooksTest, AddCurveFromCurrentProjectChartsAnotherQuantity) {
   views::TOutputViewList& list = ProjectViewsOf(*Project)->Views();
   auto* chart = dynamic_cast<curves::gui::TFrmChart*>(list.Views(list.Count() - 1));
   ASSERT_NE(chart, nullptr);
+  // "&Regenerate..." of the chart's only curve: redefining it offers every
+  // group, and "Project" on the y axis the project's quantities by group.
+  QStringList projectQuantities;
+  bool regenerated = false;
+  QTimer::singleShot(0, [&] {
+    auto* settings = qobject_cast<curves::gui::TfrmCurveOpt*>(QApplication::activeModalWidget());
+    if (settings == nullptr) return;
+    settings->CurveTab()->setCurrentIndex(1);
+    if (!settings->btnRegenerate->isVisible()) {
+      settings->reject();
+      return;
+    }
+    QTimer::singleShot(0, [&] {
+      auto* wizard = qobject_cast<curves::gui::TFrmCurveGen*>(QApplication::activeModalWidget());
+      regenerated = wizard != nullptr;
+      if (wizard == nullptr) return;
+      curves::gui::TCurveGenFrameNormal& page = *wizard->NormalFrame();
+      page.YData()->setCurrentIndex(0);
+      for (int i = 0; i < page.YTree()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = page.YTree()->topLevelItem(i);
+        QString entry = item->text(0);
+        for (int c = 0; c < item->childCount(); ++c) entry += (c == 0 ? ": " : ", ") + item->child(c)->text(0);
+        projectQuantities << entry;
+      }
+      QTest::mouseClick(wizard->CancelButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(settings->btnRegenerate, Qt::LeftButton);
+    settings->reject();
+  });
+  chart->ShowSettings(false);
+  ASSERT_TRUE(regenerated) << "the Settings dialog regenerates a curve of the project";
+  // A group of one quantity is a top node, a group of several a heading.
+  EXPECT_EQ(projectQuantities.join(" | ").toStdString(),
+            "Step | Multiplier: \u03A3Mweight, \u03A3Marea, \u03A3Mstage, \u03A3Msf, CSP, Global error | "
+            "Force: F_X, F_Y, F_Z");
+  EXPECT_EQ(chart->Graph().NrCurves(), 1) << "the wizard was cancelled";
+
   QAction* add = chart->MenuItem("mnuAddCurve");
   ASSERT_NE(add, nullptr);
   ASSERT_TRUE(add->isVisible());
