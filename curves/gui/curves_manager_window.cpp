@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+
 #include <QTabWidget>
 #include <QTreeWidget>
+#include "curves/data/curve_data_container.h"
+#include "curves/gui/curve_generation_wizard.h"
 
 #include "reports/rich_text_conversions.h"
 #include "runtime/translation.h"
@@ -47,6 +50,8 @@ TChartMainForm::TChartMainForm(QWidget* parent, ICurvesProject* project) : QDial
   FPreview->setAlignment(Qt::AlignCenter);
   FPreview->setMinimumSize(200, 200);
   FPreview->setStyleSheet("background: white");
+  btnNewChart = new QPushButton(ManagerText("&New"), tsCharts);
+  btnNewChart->setObjectName("btnNewChart");
   btnShowChart = new QPushButton(ManagerText("Show"), tsCharts);
   btnShowChart->setObjectName("btnShowChart");
   btnDeleteChart = new QPushButton(ManagerText("Delete"), tsCharts);
@@ -59,7 +64,7 @@ TChartMainForm::TChartMainForm(QWidget* parent, ICurvesProject* project) : QDial
   lists->addWidget(FCurveList, 3);
   lists->addWidget(FPreview, 2);
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* button : {btnShowChart, btnDeleteChart, btnCopyChart}) buttons->addWidget(button);
+  for (QPushButton* button : {btnNewChart, btnShowChart, btnDeleteChart, btnCopyChart}) buttons->addWidget(button);
   buttons->addStretch();
   buttons->addWidget(btnChartClose);
   auto* page = new QVBoxLayout(tsCharts);
@@ -73,6 +78,7 @@ TChartMainForm::TChartMainForm(QWidget* parent, ICurvesProject* project) : QDial
   connect(FCurveList, &QTreeWidget::itemDoubleClicked, this, [this] {
     if (btnShowChart->isEnabled()) ShowChart();
   });
+  connect(btnNewChart, &QPushButton::clicked, this, &TChartMainForm::NewChart);
   connect(btnShowChart, &QPushButton::clicked, this, &TChartMainForm::ShowChart);
   connect(btnDeleteChart, &QPushButton::clicked, this, &TChartMainForm::DeleteChart);
   connect(btnCopyChart, &QPushButton::clicked, this, &TChartMainForm::CopyChart);
@@ -130,6 +136,23 @@ void TChartMainForm::SelectionChanged() {
   else
     FPreview->clear();
   for (QPushButton* button : {btnShowChart, btnDeleteChart, btnCopyChart}) button->setEnabled(true);
+}
+
+void TChartMainForm::NewChart() {
+  TCurvesManager* manager = Manager();
+  if (manager == nullptr) return;
+  hide();
+  // A new chart in a view of its own; a cancelled wizard takes both away.
+  TGraphList& charts = manager->GraphList();
+  TGraph& graph = charts.AddNewGraph();
+  manager->ShowChart(charts.Count() - 1);
+  TCurveDataContainer* container = manager->CurveDataContainerLoader(cdlmCurrent, "");
+  const bool made = container != nullptr && ShowCurveGeneration(parentWidget(), *container, graph, graph.NrCurves() + 1,
+                                                                FProject->CurvePointObjects());
+  if (!made) {
+    for (int i = charts.Count() - 1; i >= 0; --i)
+      if (&charts.GetGraph(i) == &graph) manager->DeleteChart(i);
+  }
 }
 
 void TChartMainForm::ShowChart() {

@@ -2,7 +2,8 @@
 // TChartMainForm: the "Curves manager" tool window of the active project.
 // Its "Charts" page lists the project's saved charts (title and the two
 // axis labels, caption mark-up removed) with the stored preview of the
-// selected one, and shows, copies and deletes charts through the project's
+// selected one, starts a new chart ("&New", through the curve generation
+// wizard) and shows, copies and deletes charts through the project's
 // curves manager. The page is there for calculation results and for the
 // preview of intermediate results; "Show", "Delete" and "&Copy" are
 // enabled exactly while a chart is selected.
@@ -37,6 +38,7 @@ class TChartMainForm : public QDialog {
   QTabWidget* Pages() const { return FPages; }
   QTreeWidget* CurveList() const { return FCurveList; }
   QLabel* Preview() const { return FPreview; }
+  QPushButton* NewButton() const { return btnNewChart; }
   QPushButton* ShowButton() const { return btnShowChart; }
   QPushButton* DeleteButton() const { return btnDeleteChart; }
   QPushButton* CopyButton() const { return btnCopyChart; }
@@ -49,6 +51,10 @@ class TChartMainForm : public QDialog {
  private:
   void SelectionChanged();
   void SelectFirst();
+  // "&New": the window hides, a new chart opens in its view with the curve
+  // generation wizard for its first curve; cancelling the wizard removes
+  // the chart and its view again.
+  void NewChart();
   void ShowChart();
   void DeleteChart();
   void CopyChart();
@@ -60,6 +66,7 @@ class TChartMainForm : public QDialog {
   QWidget* tsCharts = nullptr;
   QTreeWidget* FCurveList = nullptr;
   QLabel* FPreview = nullptr;
+  QPushButton* btnNewChart = nullptr;
   QPushButton* btnShowChart = nullptr;
   QPushButton* btnDeleteChart = nullptr;
   QPushButton* btnCopyChart = nullptr;

@@ -641,6 +641,28 @@ TEST_F(ModelViewHooksTest, AddCurveFromCurrentProjectChartsAnotherQuantity) {
   ASSERT_TRUE(shown);
   EXPECT_EQ(xQuantities, QStringList{"Step"}) << "the step group of the first curve's x axis only";
   EXPECT_FALSE(yHeadings.contains("Stresses")) << "no stresses beside displacements";
+  // "&New" of the curves manager window: a cancelled wizard leaves the
+  // charts and views as they were; OK keeps the new chart in a view.
+  curves::gui::TChartMainForm* window = Window->ShowCurvesManager(Project);
+  ASSERT_NE(window, nullptr);
+  curves::TGraphList& charts = Project->CurvesManager()->GraphList();
+  const int chartsBefore = charts.Count(), viewsBefore = list.Count();
+  for (const bool accept : {false, true}) {
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+      auto* wizard = qobject_cast<curves::gui::TFrmCurveGen*>(QApplication::activeModalWidget());
+      asked = wizard != nullptr;
+      if (wizard == nullptr) return;
+      QTest::mouseClick(accept ? wizard->OkButton() : wizard->CancelButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(window->NewButton(), Qt::LeftButton);
+    EXPECT_TRUE(asked);
+    QApplication::processEvents();
+    EXPECT_EQ(charts.Count(), chartsBefore + (accept ? 1 : 0)) << accept;
+    EXPECT_EQ(list.Count(), viewsBefore + (accept ? 1 : 0)) << accept;
+  }
+  EXPECT_EQ(charts.GetGraph(charts.Count() - 1).NrCurves(), 1) << "the new chart's first curve";
+
   curves::TGraph& graph = chart->Graph();
   ASSERT_EQ(graph.NrCurves(), 2);
   const curves::TCurve& curve = graph.Curve(1);
