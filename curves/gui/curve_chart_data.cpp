@@ -32,7 +32,7 @@ std::string ChartDataText(const char* text) { return runtime::TranslateUiText(te
 // Lays out a chart that has no window on a hidden one while it renders.
 class TTemporaryParent {
  public:
-  explicit TTemporaryParent(TVisualizationCurveChart& chart) : FChart(chart) {
+  explicit TTemporaryParent(TVisualizationCurveChart& chart) : FChart(chart), FSize(chart.size()) {
     if (chart.parentWidget() != nullptr) return;
     FHost = std::make_unique<QWidget>();
     FHost->resize(800, 600);
@@ -40,13 +40,17 @@ class TTemporaryParent {
     chart.resize(800, 600);
   }
   ~TTemporaryParent() {
-    if (FHost) FChart.setParent(nullptr);
+    if (!FHost) return;
+    // The chart leaves as it came, size included.
+    FChart.setParent(nullptr);
+    FChart.resize(FSize);
   }
   TTemporaryParent(const TTemporaryParent&) = delete;
   TTemporaryParent& operator=(const TTemporaryParent&) = delete;
 
  private:
   TVisualizationCurveChart& FChart;
+  QSize FSize;
   std::unique_ptr<QWidget> FHost;
 };
 
