@@ -702,6 +702,16 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     if (form == FMdiArea->currentSubWindow()) UpdateViewButtons();
   };
   if (!owner.OnClosing) {
+    // Curves from another project: a project file of the same product.
+    TOutputProjectManager* project = &owner.VisualizationProject().Project();
+    owner.CurvesProject().ChooseProjectFile = [this, project] {
+      const QString extension = QString::fromStdString(project->ProjectFileExtension());
+      const QString folder =
+          QString::fromStdString(std::filesystem::path(project->CompleteProjectFileName()).parent_path().string());
+      return QFileDialog::getOpenFileName(this, QString::fromStdString(Tr("Open project")), folder,
+                                          QString::fromStdString(Tr("Projects")) + " (*" + extension + ")")
+          .toStdString();
+    };
     // The curves manager window follows the project's charts and lets go
     // of the project when its views go.
     TProjectViews* views = &owner;

@@ -116,6 +116,7 @@ void TFrmChart::CreateMenus() {
   mnuCopy = AddItem(edit, "mnuCopy", "&Copy...");
   edit->addSeparator()->setObjectName("N1");
   mnuAddCurve = AddItem(edit, "mnuAddCurve", "Add curve from current project");
+  AddCurvefromAnotherProject1 = AddItem(edit, "AddCurvefromAnotherProject1", "Add curve from another project...");
   mnuAddCurvefromClipboard = AddItem(edit, "mnuAddCurvefromClipboard", "Add curve from clipboard");
   connect(edit, &QMenu::aboutToShow, this, &TFrmChart::UpdateClipboardItems);
 
@@ -145,6 +146,12 @@ void TFrmChart::CreateMenus() {
   mnuPopupChartAddFromCurrentProject =
       AddItem(addCurve, "mnuPopupChartAddFromCurrentProject", "From current project...");
   mnuPopupChartAddFromCurrentProject->setStatusTip(ChartViewText("Adds a curve from the current project"));
+  mnuPopupChartAddFromAnotherProject =
+      AddItem(addCurve, "mnuPopupChartAddFromAnotherProject", "From another project (pre-calc)...");
+  mnuPopupChartAddFromAnotherProjectAll =
+      AddItem(addCurve, "mnuPopupChartAddFromAnotherProjectAll", "From another project (all)...");
+  for (QAction* other : {mnuPopupChartAddFromAnotherProject, mnuPopupChartAddFromAnotherProjectAll})
+    other->setStatusTip(ChartViewText("Adds a curve from another project"));
   mnuPopupFromClipboard = AddItem(addCurve, "mnuPopupFromClipboard", "From clipboard");
   auto* popupView = FPopupMenu->addMenu(ChartViewText("&View"));
   popupView->menuAction()->setObjectName("mnuPopupView");
@@ -167,6 +174,10 @@ void TFrmChart::CreateMenus() {
   connect(mnuAddCurvefromClipboard, &QAction::triggered, this, &TFrmChart::AddCurveFromClipboard);
   connect(mnuAddCurve, &QAction::triggered, this, &TFrmChart::AddCurveFromCurrentProject);
   connect(mnuPopupChartAddFromCurrentProject, &QAction::triggered, this, &TFrmChart::AddCurveFromCurrentProject);
+  connect(AddCurvefromAnotherProject1, &QAction::triggered, this, [this] { AddCurveFromAnotherProject(false); });
+  connect(mnuPopupChartAddFromAnotherProject, &QAction::triggered, this, [this] { AddCurveFromAnotherProject(false); });
+  connect(mnuPopupChartAddFromAnotherProjectAll, &QAction::triggered, this,
+          [this] { AddCurveFromAnotherProject(true); });
   connect(mnuPopupFromClipboard, &QAction::triggered, this, &TFrmChart::AddCurveFromClipboard);
   connect(mnuResetView, &QAction::triggered, this, &TFrmChart::OnResetViewClick);
   connect(mnuTable, &QAction::triggered, this, &TFrmChart::OnTableClick);
@@ -215,6 +226,10 @@ void TFrmChart::UpdateMenusForGraphType() {
   const bool fromProject = CanAddCurveFromProject();
   mnuAddCurve->setVisible(fromProject);
   mnuPopupChartAddFromCurrentProject->setVisible(fromProject);
+  const bool fromOther = fromProject && ChartData().Project().CanChooseOtherProject();
+  for (QAction* other :
+       {AddCurvefromAnotherProject1, mnuPopupChartAddFromAnotherProject, mnuPopupChartAddFromAnotherProjectAll})
+    other->setVisible(fromOther);
   switch (Graph().GraphType()) {
     case gtNormal:
     case gtFourierPower:
@@ -290,6 +305,10 @@ void TFrmChart::ShowSettings(bool activeCurveTab) {
     dialog.OnAddFromCurrentProject = [this, &dialog] {
       return curves::gui::AddCurveFromCurrentProject(&dialog, ChartData().Project(), Graph());
     };
+    if (ChartData().Project().CanChooseOtherProject())
+      dialog.OnAddFromAnotherProject = [this, &dialog](bool all) {
+        return curves::gui::AddCurveFromAnotherProject(&dialog, ChartData().Project(), Graph(), all);
+      };
     dialog.OnRegenerate = [this, &dialog](int curveNo) {
       return RegenerateCurve(&dialog, ChartData().Project(), Graph(), curveNo);
     };
@@ -357,6 +376,11 @@ void TFrmChart::AddCurveFromCurrentProject() {
   if (!CanAddCurveFromProject()) return;
   // The chart's change notice draws the new curve.
   curves::gui::AddCurveFromCurrentProject(this, ChartData().Project(), Graph());
+}
+
+void TFrmChart::AddCurveFromAnotherProject(bool all) {
+  if (!CanAddCurveFromProject()) return;
+  curves::gui::AddCurveFromAnotherProject(this, ChartData().Project(), Graph(), all);
 }
 
 void TFrmChart::OnResetViewClick() {

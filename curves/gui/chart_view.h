@@ -6,12 +6,10 @@
 //
 // Menus ("&Edit", "&View", "For&mat"; the main window shows them while the
 // view is active) and a pop-up menu over the chart. Entries whose window or
-// dialog the program does not have yet (adding a curve from another
-// project) are not made; adding one from the current project is offered for
-// charts of normal curves. "Dynamic results" (the figures of the frequency analysis) is
-// shown for Fourier charts only. The legend and value
-// indication entries come in pairs (main menu and pop-up menu) that always
-// show the same check mark, which the chart control follows.
+// dialog the program does not have yet are not made; adding a curve from
+// the current or another project is offered for charts of normal curves. "Dynamic results" (the figures of the
+// frequency analysis) is shown for Fourier charts only. The legend and value indication entries come in pairs (main
+// menu and pop-up menu) that always show the same check mark, which the chart control follows.
 //
 // The view offers the main window's "Save chart", "Reset view", "Table",
 // "Settings", "Extreme values" and, for a chart of Arias intensities,
@@ -85,6 +83,10 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   // new curve; offered for charts of normal curves of a project with
   // curves.
   void AddCurveFromCurrentProject();
+  // "Add curve from another project": its points chosen before the
+  // calculation, or "all" of them; offered while the program lets the user
+  // choose another project.
+  void AddCurveFromAnotherProject(bool all);
   bool CanAddCurveFromProject() const;
   void OnResetViewClick();
   // The table of points for the chart and its active curve.
@@ -149,6 +151,9 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   QAction* mnuAddCurvefromClipboard = nullptr;
   QAction* mnuAddCurve = nullptr;
   QAction* mnuPopupChartAddFromCurrentProject = nullptr;
+  QAction* AddCurvefromAnotherProject1 = nullptr;
+  QAction* mnuPopupChartAddFromAnotherProject = nullptr;
+  QAction* mnuPopupChartAddFromAnotherProjectAll = nullptr;
   QAction* mnuResetView = nullptr;
   QAction* mnuLegend = nullptr;
   QAction* mnuLegendinChart = nullptr;

@@ -293,6 +293,25 @@ bool AddCurveFromCurrentProject(QWidget* parent, ICurvesProject& project, TGraph
   return ShowCurveGeneration(parent, *container, graph, graph.NrCurves() + 1, project.CurvePointObjects());
 }
 
+bool AddCurveFromAnotherProject(QWidget* parent, ICurvesProject& project, TGraph& graph, bool all) {
+  TCurvesManager* manager = project.CurvesManager();
+  if (manager == nullptr || !project.CanChooseOtherProject() || !graph.OkToAddCurve()) return false;
+  const std::string file = project.ChooseOtherProjectFile();
+  if (file.empty()) return false;
+  TCurveDataContainer* container =
+      manager->CurveDataContainerLoader(all ? cdlmNewExternalAll : cdlmNewExternalCXX, file);
+  if (container == nullptr) return false;
+  graph.GetGroups();
+  const auto projectGroup = [](TCurveDataGroup group) { return group >= cdgStep && group <= cdgEnergy; };
+  if (!(projectGroup(graph.GroupX) && projectGroup(graph.GroupY)) && container->IsEmpty()) {
+    runtime::ShowWarningMessage(runtime::TranslateUiText("The selected project has no data for curves."),
+                                runtime::TranslateUiText("Warning"));
+    return false;
+  }
+  return ShowCurveGeneration(parent, *container, graph, graph.NrCurves() + 1,
+                             manager->ExternalCurvePointsFor(*container));
+}
+
 bool RegenerateCurve(QWidget* parent, ICurvesProject& project, TGraph& graph, int curveNo) {
   TCurvesManager* manager = project.CurvesManager();
   TCurveDataContainer* container = manager != nullptr ? manager->CurveDataContainerLoader(cdlmCurrent, "") : nullptr;

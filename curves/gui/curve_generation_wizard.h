@@ -104,6 +104,12 @@ bool ShowCurveGeneration(QWidget* parent, const TCurveDataContainer& container, 
 // happens), "The selected project has no data for curves." when it is
 // empty, else the wizard for a new curve.
 bool AddCurveFromCurrentProject(QWidget* parent, ICurvesProject& project, TGraph& graph);
+// "Add curve from another project": the project the user chooses (its
+// points chosen before the calculation, or "all" of them) opened for its
+// curves; "The selected project has no data for curves." when it holds
+// none and the chart does not chart project quantities alone; else the
+// wizard for a new curve over its points.
+bool AddCurveFromAnotherProject(QWidget* parent, ICurvesProject& project, TGraph& graph, bool all);
 // "&Regenerate..." of a curve of the current project: the wizard redefines
 // curve "curveNo" (1-based) from the project's container.
 bool RegenerateCurve(QWidget* parent, ICurvesProject& project, TGraph& graph, int curveNo);

@@ -229,10 +229,18 @@ void TfrmCurveOpt::BuildCurvePage() {
   QAction* fromCurrent = addMenu->addAction(OptionsText("From current project..."));
   fromCurrent->setObjectName("mnuAddFromCurrent");
   connect(fromCurrent, &QAction::triggered, this, &TfrmCurveOpt::AddCurveFromCurrentProject);
+  QAction* fromAnother = addMenu->addAction(OptionsText("From another project (pre-calc)..."));
+  fromAnother->setObjectName("mnuAddFromAnother");
+  connect(fromAnother, &QAction::triggered, this, [this] { AddCurveFromAnotherProject(false); });
+  QAction* fromAnotherAll = addMenu->addAction(OptionsText("From another project (all)..."));
+  fromAnotherAll->setObjectName("mnuAddFromAnotherAll");
+  connect(fromAnotherAll, &QAction::triggered, this, [this] { AddCurveFromAnotherProject(true); });
   QAction* fromClipboard = addMenu->addAction(OptionsText("From clipboard"));
   fromClipboard->setObjectName("mnuFromClipboard");
-  connect(addMenu, &QMenu::aboutToShow, this, [this, fromCurrent, fromClipboard] {
+  connect(addMenu, &QMenu::aboutToShow, this, [this, fromCurrent, fromAnother, fromAnotherAll, fromClipboard] {
     fromCurrent->setVisible(static_cast<bool>(OnAddFromCurrentProject));
+    fromAnother->setVisible(static_cast<bool>(OnAddFromAnotherProject));
+    fromAnotherAll->setVisible(static_cast<bool>(OnAddFromAnotherProject));
     fromClipboard->setEnabled(OptionsClipboardHoldsCurve());
   });
   connect(fromClipboard, &QAction::triggered, this, &TfrmCurveOpt::AddCurveFromClipboard);
@@ -670,13 +678,21 @@ void TfrmCurveOpt::AddCurveFromClipboard() {
 }
 
 void TfrmCurveOpt::AddCurveFromCurrentProject() {
+  if (OnAddFromCurrentProject) AddCurveThrough(OnAddFromCurrentProject);
+}
+
+void TfrmCurveOpt::AddCurveFromAnotherProject(bool all) {
+  if (OnAddFromAnotherProject) AddCurveThrough([this, all] { return OnAddFromAnotherProject(all); });
+}
+
+void TfrmCurveOpt::AddCurveThrough(const std::function<bool()>& add) {
   if (FShownTab > 0) {
     StoreCurvePage(FShownTab);
     ShowPage(FShownTab);
   }
-  if (!OnAddFromCurrentProject || !FGraph.OkToAddCurve()) return;
+  if (!FGraph.OkToAddCurve()) return;
   const int before = FGraph.NrCurves();
-  if (!OnAddFromCurrentProject() || FGraph.NrCurves() <= before) return;
+  if (!add() || FGraph.NrCurves() <= before) return;
   const TCurve& added = FGraph.Curve(FGraph.NrCurves() - 1);
   FbkuCurves.push_back(std::make_unique<TCurve>(added.GenInfo(), FGraph.SpectrumTimeAxis()));
   FbkuCurves.back()->CopySettings(added);

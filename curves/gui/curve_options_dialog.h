@@ -15,8 +15,8 @@
 // deleting and moving curves, and the frequency and response-spectrum
 // choices act on the chart at once, so "Cancel" does not undo them.
 //
-// Adding curves from another project, regenerating a curve of another
-// project and the cross-section curves page are not offered. Main thread only; the chart must outlive the dialog.
+// Regenerating a curve of another project and the cross-section curves
+// page are not offered. Main thread only; the chart must outlive the dialog.
 
 #include <QDialog>
 #include <functional>
@@ -92,6 +92,8 @@ class TfrmCurveOpt : public QDialog {
   // "From current project..." of "&Add curve" (offered while set): runs
   // the curve generation wizard for a new curve; true when one was added.
   std::function<bool()> OnAddFromCurrentProject;
+  // "From another project (pre-calc)..." and "(all)..." likewise.
+  std::function<bool(bool all)> OnAddFromAnotherProject;
   // "&Regenerate..." (offered while set, for curves of the current
   // project): the wizard redefines curve "curveNo" (1-based); true when it
   // closed with OK.
@@ -100,6 +102,7 @@ class TfrmCurveOpt : public QDialog {
   // The commands of the curve page.
   void AddCurveFromClipboard();
   void AddCurveFromCurrentProject();
+  void AddCurveFromAnotherProject(bool all);
   void RegenerateCurve();
   // Without asking when "confirmed".
   void DeleteCurve(bool confirmed = false);
@@ -110,6 +113,8 @@ class TfrmCurveOpt : public QDialog {
   void ChoosePhases();
 
  private:
+  // The page left is stored first; a curve that "add" adds gets its tab.
+  void AddCurveThrough(const std::function<bool()>& add);
   void BuildChartPage();
   void BuildCurvePage();
   void ShowPage(int tab);

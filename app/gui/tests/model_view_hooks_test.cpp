@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "app/curves_project.h"
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
 #include "app/gui/model_view_wiring.h"
@@ -59,6 +60,7 @@
 #include "reports/rich_text_conversions.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/data_loader.h"
+#include "runtime/message_box.h"
 #include "runtime/user_registry.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
@@ -673,6 +675,75 @@ TEST_F(ModelViewHooksTest, AddCurveFromCurrentProjectChartsAnotherQuantity) {
     EXPECT_NEAR(point.FCoordinates[1], double(expected["by_step"][std::to_string(point.FStepNo)]["total"][0]), 1e-9)
         << "step " << point.FStepNo;
   EXPECT_TRUE(graph.Changed());
+}
+
+// "From another project (all)...": a project with a saved chart lends the
+// chart's point; u_y of that point becomes a curve from the other project.
+TEST_F(ModelViewHooksTest, AddCurveFromAnotherProjectTakesItsPoints) {
+  ASSERT_NE(Form, nullptr);
+  runtime::TMessageBoxRecorder Messages;
+  ScriptPicks();
+  const nlohmann::json& expected = ExpectedNode("surface_centre");
+  std::unique_ptr<plot::TPlotRecSymbolNode> symbol = NodeSymbol(expected["id"]);
+  Picks.Hits = {symbol.get()};
+  Form->OnPopupMenuPopup({150, 150});
+  Form->MenuItem("mnuCreateChart")->trigger();
+  views::TOutputViewList& list = ProjectViewsOf(*Project)->Views();
+  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(list.Views(list.Count() - 1));
+  ASSERT_NE(chart, nullptr);
+  // The project opened once more, as another project, finds the saved
+  // chart's point among its curve points.
+  chart->SaveChart();
+  const std::string otherFile = Footing.ProjectFile();
+  TOutputCurvesProject& curvesProject = ProjectViewsOf(*Project)->CurvesProject();
+  ASSERT_TRUE(curvesProject.CanChooseOtherProject()) << "the program offers the choice";
+  curvesProject.ChooseProjectFile = [otherFile] { return otherFile; };
+  chart->UpdateMenusForGraphType();
+  QAction* fromOther = chart->MenuItem("mnuPopupChartAddFromAnotherProjectAll");
+  ASSERT_NE(fromOther, nullptr);
+  ASSERT_TRUE(fromOther->isVisible());
+  EXPECT_TRUE(chart->MenuItem("AddCurvefromAnotherProject1")->isVisible());
+  bool shown = false;
+  // The other project loads first (its progress runs an event loop): the
+  // wizard is awaited.
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* wizard = qobject_cast<curves::gui::TFrmCurveGen*>(QApplication::activeModalWidget());
+    if (wizard == nullptr || shown) return;
+    shown = true;
+    poll.stop();
+    curves::gui::TCurveGenFrameNormal& page = *wizard->NormalFrame();
+    EXPECT_EQ(page.YData()->count(), 2) << "\"Project\" and the other project's point";
+    page.YData()->setCurrentIndex(1);
+    QTreeWidgetItem* uy = nullptr;
+    for (QTreeWidgetItemIterator it(page.YTree()); *it != nullptr; ++it) {
+      const QVariantList values = (*it)->data(0, Qt::UserRole).toList();
+      if (values.size() == 3 && values[0].toInt() == model::ctUy) uy = *it;
+    }
+    if (uy == nullptr) {
+      ADD_FAILURE() << "no u_y";
+      wizard->reject();
+      return;
+    }
+    page.YTree()->setCurrentItem(uy);
+    QTest::mouseClick(wizard->OkButton(), Qt::LeftButton);
+  });
+  poll.start();
+  fromOther->trigger();
+  poll.stop();
+  for (const auto& entry : Messages.Entries()) ADD_FAILURE() << "message: " << entry.Text;
+  ASSERT_TRUE(shown);
+  curves::TGraph& graph = chart->Graph();
+  ASSERT_EQ(graph.NrCurves(), 2);
+  const curves::TCurve& curve = graph.Curve(1);
+  EXPECT_EQ(curve.DataOrigin, curves::cdoOtherOutput);
+  EXPECT_EQ(std::filesystem::weakly_canonical(curve.ProjectPath), std::filesystem::weakly_canonical(otherFile));
+  ASSERT_EQ(curve.Points.size(), 5u);
+  for (const curves::TPointRec& point : curve.Points)
+    EXPECT_NEAR(point.FCoordinates[1], double(expected["by_step"][std::to_string(point.FStepNo)]["total"][1]), 1e-9)
+        << "step " << point.FStepNo;
+  EXPECT_EQ(Project->CurvesManager()->ExternalProjectCount(), 1);
 }
 
 TEST_F(ModelViewHooksTest, DISABLED_CreateChartDrawnInChild) {
