@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include "curves/data/curve_data_container.h"
 #include "curves/gui/curve_generation_wizard.h"
+#include "curves/gui/curve_points_frame.h"
 
 #include "reports/rich_text_conversions.h"
 #include "runtime/translation.h"
@@ -70,6 +71,14 @@ TChartMainForm::TChartMainForm(QWidget* parent, ICurvesProject* project) : QDial
   auto* page = new QVBoxLayout(tsCharts);
   page->addLayout(lists);
   page->addLayout(buttons);
+  FFrameCurvePoints = new TFrameCurvePoints(FPages, project);
+  tsPoints = FFrameCurvePoints;
+  tsPoints->setObjectName("tsPoints");
+  FPages->addTab(tsPoints, ManagerText("Curve points"));
+  // The list follows the project's selection whenever it is looked at.
+  connect(FPages, &QTabWidget::currentChanged, this, [this] {
+    if (FPages->currentWidget() == tsPoints) FFrameCurvePoints->SelectionChanged();
+  });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(FPages);
   resize(640, 400);
@@ -90,8 +99,12 @@ void TChartMainForm::UpdateProject(ICurvesProject* project) {
   FPreview->clear();
   FProject = project;
   const int index = FPages->indexOf(tsCharts);
-  if (OffersCharts(project) && index < 0) FPages->addTab(tsCharts, ManagerText("Charts"));
+  if (OffersCharts(project) && index < 0) FPages->insertTab(0, tsCharts, ManagerText("Charts"));
   if (!OffersCharts(project) && index >= 0) FPages->removeTab(index);
+  if (FFrameCurvePoints != nullptr) {
+    FFrameCurvePoints->UpdateProject(project);
+    FPages->setCurrentWidget(OffersCharts(project) ? tsCharts : tsPoints);
+  }
   FillChartList();
   SelectFirst();
 }
@@ -188,6 +201,11 @@ void TChartMainForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void TChartMainForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FFrameCurvePoints->SelectionChanged();
 }
 
 }  // namespace vrk::curves::gui

@@ -4,9 +4,9 @@
 // axis labels, caption mark-up removed) with the stored preview of the
 // selected one, starts a new chart ("&New", through the curve generation
 // wizard) and shows, copies and deletes charts through the project's
-// curves manager. The page is there for calculation results and for the
-// preview of intermediate results; "Show", "Delete" and "&Copy" are
-// enabled exactly while a chart is selected.
+// curves manager. Its "Curve points" page lists the chosen curve points
+// (TFrameCurvePoints); it is the first page when "Charts" is not there. The page is there for calculation results and
+// for the preview of intermediate results; "Show", "Delete" and "&Copy" are enabled exactly while a chart is selected.
 //
 // The main window owns one window and hands it the active project
 // (UpdateProject); the project must outlive its time in the window. Main
@@ -22,6 +22,8 @@ class QTabWidget;
 class QTreeWidget;
 
 namespace vrk::curves::gui {
+
+class TFrameCurvePoints;
 
 class TChartMainForm : public QDialog {
   Q_OBJECT
@@ -39,6 +41,7 @@ class TChartMainForm : public QDialog {
   QTreeWidget* CurveList() const { return FCurveList; }
   QLabel* Preview() const { return FPreview; }
   QPushButton* NewButton() const { return btnNewChart; }
+  TFrameCurvePoints* CurvePointsFrame() const { return FFrameCurvePoints; }
   QPushButton* ShowButton() const { return btnShowChart; }
   QPushButton* DeleteButton() const { return btnDeleteChart; }
   QPushButton* CopyButton() const { return btnCopyChart; }
@@ -47,6 +50,7 @@ class TChartMainForm : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void SelectionChanged();
@@ -64,6 +68,8 @@ class TChartMainForm : public QDialog {
   int FActiveGraph = -1;
   QTabWidget* FPages = nullptr;
   QWidget* tsCharts = nullptr;
+  QWidget* tsPoints = nullptr;
+  TFrameCurvePoints* FFrameCurvePoints = nullptr;
   QTreeWidget* FCurveList = nullptr;
   QLabel* FPreview = nullptr;
   QPushButton* btnNewChart = nullptr;

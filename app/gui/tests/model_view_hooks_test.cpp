@@ -43,6 +43,7 @@
 #include "curves/gui/chart_view.h"
 #include "curves/gui/curve_generation_wizard.h"
 #include "curves/gui/curve_options_dialog.h"
+#include "curves/gui/curve_points_frame.h"
 #include "curves/gui/curve_table_windows.h"
 #include "curves/gui/curves_manager_window.h"
 #include "files/project/project_dir.h"
@@ -469,6 +470,14 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
   curves::gui::TFrmExtremeValueTable& extremes = *chart->ExtremeValueTable();
   EXPECT_TRUE(extremes.isVisible());
   EXPECT_GE(extremes.Table().RowCount(), 2) << "a minimum and a maximum at least";
+  if (drawn) {
+    const char* folder = std::getenv("VRK_TEST_PICTURES");
+    const std::string base = folder != nullptr ? std::string(folder) + "/" : ::testing::TempDir();
+    QTest::qWait(200);
+    points->grab().save(QString::fromStdString(base + "chart_points_table.png"));
+    extremes.grab().save(QString::fromStdString(base + "chart_extreme_values.png"));
+    test.Window->grab().save(QString::fromStdString(base + "chart_main_window.png"));
+  }
   ASSERT_TRUE(menus.btnChartSettings->isVisible());
   ASSERT_TRUE(menus.btnChartSettings->isEnabled());
   bool dialogShown = false;
@@ -477,6 +486,14 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
     dialogShown = dialog != nullptr;
     if (dialog == nullptr) return;
     dialog->edGraphTitle->setText("Settlement of the footing");
+    if (drawn) {
+      const char* folder = std::getenv("VRK_TEST_PICTURES");
+      const std::string base = folder != nullptr ? std::string(folder) + "/" : ::testing::TempDir();
+      dialog->grab().save(QString::fromStdString(base + "chart_settings.png"));
+      dialog->CurveTab()->setCurrentIndex(1);
+      dialog->grab().save(QString::fromStdString(base + "chart_settings_curve.png"));
+      dialog->CurveTab()->setCurrentIndex(0);
+    }
     QTest::mouseClick(dialog->btOk, Qt::LeftButton);
   });
   menus.btnChartSettings->trigger();
@@ -520,6 +537,29 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
   EXPECT_EQ(written.child("GraphList").select_nodes("Graph").size(), 1u) << "the list on disk follows";
   QTest::mouseClick(window->ShowButton(), Qt::LeftButton);
   EXPECT_EQ(list.Count(), 3) << "the chart opens in another view";
+
+  // "Curve points": the chart's point, renamed (a cancelled box keeps the
+  // name) and deleted from the project's selection.
+  window->Pages()->setCurrentWidget(window->CurvePointsFrame());
+  curves::gui::TFrameCurvePoints& points_ = *window->CurvePointsFrame();
+  QTreeWidget& chosen = *points_.Points();
+  ASSERT_EQ(chosen.topLevelItemCount(), 1);
+  EXPECT_EQ(chosen.topLevelItem(0)->text(3).toStdString(), "Post-calc");
+  EXPECT_EQ(chosen.headerItem()->columnCount(), 5) << "no Z column in 2D";
+  ASSERT_TRUE(points_.RenameButton()->isEnabled());
+  const std::string name = chosen.topLevelItem(0)->text(0).toStdString();
+  QTimer::singleShot(0, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+  });
+  QTest::mouseClick(points_.RenameButton(), Qt::LeftButton);
+  EXPECT_EQ(chosen.topLevelItem(0)->text(0).toStdString(), name) << "cancelled";
+  points_.RenameSelectedPoint("Footing centre");
+  EXPECT_EQ(chosen.topLevelItem(0)->text(0).toStdString(), "Footing centre");
+  QTest::mouseClick(points_.DeleteButton(), Qt::LeftButton);
+  EXPECT_EQ(chosen.topLevelItemCount(), 0);
+  EXPECT_EQ(test.CurvePointIDs(), std::vector<int>{}) << "the point left the project's selection";
+  EXPECT_FALSE(points_.DeleteButton()->isEnabled());
+  EXPECT_FALSE(points_.RenameButton()->isEnabled());
   window->close();
 }
 
