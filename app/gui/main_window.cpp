@@ -750,6 +750,7 @@ curves::gui::TChartMainForm* TQovOutMainForm::ShowCurvesManager(TOutputProjectMa
   if (views == nullptr) return nullptr;
   if (FCurvesManagerWindow == nullptr) FCurvesManagerWindow = new curves::gui::TChartMainForm(this);
   FCurvesManagerWindow->UpdateProject(&views->CurvesProject());
+  UpdateCurvePointSearch();
   FCurvesManagerWindow->show();
   FCurvesManagerWindow->raise();
   return FCurvesManagerWindow;

@@ -159,6 +159,8 @@ class TQovOutMainForm : public QMainWindow,
   // made at the first call and shown; null without a project.
   curves::gui::TChartMainForm* ShowCurvesManager(TOutputProjectManager* project = nullptr);
   curves::gui::TChartMainForm* CurvesManagerWindow() const { return FCurvesManagerWindow; }
+  // The curves manager window's point search follows the active view.
+  void UpdateCurvePointSearch();
   gui::TdmUnitsSelector* UnitsSelector() const { return FUnitsSelector; }
   // The active child window when it is a plot view; null otherwise.
   views::gui::TFrmVisualization* ActivePlotForm() const;

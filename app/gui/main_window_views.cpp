@@ -25,6 +25,8 @@
 #include "plot/manipulator_base.h"
 #include "tables/gui/project_tables.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_forces.h"
+#include "views/model_view_menus.h"
 #include "views/observable_plot.h"
 #include "visualization/visualization_data.h"
 
@@ -79,6 +81,7 @@ void TQovOutMainForm::OnActiveFormChanged() {
     if (FCurvesManagerWindow != nullptr && project != nullptr)
       if (TProjectViews* views = ProjectViewsOf(*project)) FCurvesManagerWindow->UpdateProject(&views->CurvesProject());
   }
+  UpdateCurvePointSearch();
   FMenus->UpdateActiveChildButtons(ActiveChildInfo());
   for (TOutputProjectManager* opened : Projects()) {
     if (TProjectViews* projectViews = ProjectViewsOf(*opened)) {
@@ -92,6 +95,18 @@ void TQovOutMainForm::OnActiveFormChanged() {
   OnUpdatePlotTypeComboBox();
   FStepsToolBar->Box().Refill();
   if (OnActiveProjectChanged) OnActiveProjectChanged(FActiveProject);
+}
+
+void TQovOutMainForm::UpdateCurvePointSearch() {
+  // The model views of results search their project's model for points.
+  if (FCurvesManagerWindow == nullptr) return;
+  auto* view = dynamic_cast<views::gui::TFrmVisualizationModel*>(FMdiArea->currentSubWindow());
+  TOutputProjectManager* project = GetActiveProject();
+  TProjectViews* views = project != nullptr ? ProjectViewsOf(*project) : nullptr;
+  const bool searches = view != nullptr && views != nullptr && views::IsResultsCallType(project->GetCallType()) &&
+                        dynamic_cast<views::gui::TFrmVisualizationForces*>(view) == nullptr;
+  FCurvesManagerWindow->SetCurvePointSearchFunc(searches ? curves::gui::ModelCurvePointSearch(views->CurvesProject())
+                                                         : curves::gui::TCurvePointSearchFunc());
 }
 
 void TQovOutMainForm::OnUpdatePlotTypeComboBox() {

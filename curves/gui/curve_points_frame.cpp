@@ -8,11 +8,24 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+
 #include "curves/charts/curves_manager.h"
 #include "curves/data/curve_data_container.h"
+#include "curves/data/curve_point_picking.h"
 #include "curves/data/curve_points.h"
+#include "model/definitions/curve_point_types.h"
 #include "runtime/format.h"
+#include "runtime/number_format.h"
 #include "runtime/translation.h"
+#include "tables/table_project.h"
+#include "visualization/point_search.h"
 #include "visualization/selection_manager.h"
 
 namespace vrk::curves::gui {
@@ -175,6 +188,184 @@ void TFrameCurvePoints::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+// ---- TFrameCurveSelectPoints ----
+
+namespace {
+
+results::TDataModel* ProjectDataModel(ICurvesProject* project) {
+  tables::ITableProject* tables = project != nullptr ? project->TableProject() : nullptr;
+  return tables != nullptr ? tables->DataModel() : nullptr;
+}
+
+constexpr int kMaxFoundPoints = 50;
+
+}  // namespace
+
+TCurvePointSearchFunc ModelCurvePointSearch(ICurvesProject& project) {
+  ICurvesProject* owner = &project;
+  return [owner](const geometry::TVrkPointRec& point) -> std::unique_ptr<model::TNodeStressPointList> {
+    results::TDataModel* model = ProjectDataModel(owner);
+    if (model == nullptr) return nullptr;
+    TDataModelPointSearch search(*model);
+    visualization::TClosestPointSearchCriteria criteria(point);
+    return visualization::FindNodesAndStressPoints(search, criteria, 0);
+  };
+}
+
+TFrameCurveSelectPoints::TFrameCurveSelectPoints(QWidget* owner, ICurvesProject* project)
+    : QWidget(owner), FProject(project) {
+  setObjectName("FrameCurveSelectPoints");
+  auto* layout = new QVBoxLayout(this);
+  auto* options = new QWidget(this);
+  options->setObjectName("pnlSelectionOptions");
+  auto* optionsLayout = new QHBoxLayout(options);
+  auto* coordinates = new QGroupBox(PointsFrameText("Point-of-interest coordinates "), options);
+  auto* grid = new QGridLayout(coordinates);
+  const auto coordinate = [&](int row, const char* caption, QLineEdit*& edit, const char* name, QLabel*& unit,
+                              QLabel** label) {
+    auto* text = new QLabel(caption, coordinates);
+    if (label != nullptr) *label = text;
+    grid->addWidget(text, row, 0);
+    edit = new QLineEdit("0", coordinates);
+    edit->setObjectName(name);
+    edit->setValidator(new QDoubleValidator(-1e12, 1e12, 6, edit));
+    grid->addWidget(edit, row, 1);
+    unit = new QLabel(coordinates);
+    grid->addWidget(unit, row, 2);
+  };
+  coordinate(0, "X", speCoordinateX, "speCoordinateX", lblUnitX, nullptr);
+  coordinate(1, "Y", speCoordinateY, "speCoordinateY", lblUnitY, nullptr);
+  coordinate(2, "Z", speCoordinateZ, "speCoordinateZ", lblUnitZ, &lblZ);
+  btnSearchPoints = new QPushButton(PointsFrameText("Search closest"), coordinates);
+  btnSearchPoints->setObjectName("btnSearchPoints");
+  grid->addWidget(btnSearchPoints, 3, 0, 1, 3);
+  auto* byId = new QGroupBox(PointsFrameText("Select by id"), options);
+  auto* idLayout = new QVBoxLayout(byId);
+  edtSearchId = new QLineEdit(byId);
+  edtSearchId->setObjectName("edtSearchId");
+  edtSearchId->setValidator(new QIntValidator(0, 99999999, edtSearchId));
+  edtSearchId->setMaxLength(9);
+  btnSearchID = new QPushButton(PointsFrameText("Search"), byId);
+  btnSearchID->setObjectName("btnSearchID");
+  idLayout->addWidget(edtSearchId);
+  idLayout->addWidget(btnSearchID);
+  idLayout->addStretch(1);
+  optionsLayout->addWidget(coordinates);
+  optionsLayout->addWidget(byId);
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter->addWidget(options);
+  elvClosest = new QTreeWidget(splitter);
+  elvClosest->setObjectName("elvClosest");
+  elvClosest->setRootIsDecorated(false);
+  splitter->addWidget(elvClosest);
+  layout->addWidget(splitter, 1);
+  connect(btnSearchPoints, &QPushButton::clicked, this, &TFrameCurveSelectPoints::SearchClosest);
+  connect(btnSearchID, &QPushButton::clicked, this, &TFrameCurveSelectPoints::SearchId);
+  connect(elvClosest, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
+    if (!FFilling) ItemChanged(elvClosest->indexOfTopLevelItem(item), item->checkState(0) == Qt::Checked);
+  });
+  UpdateProject(project);
+}
+
+void TFrameCurveSelectPoints::UpdateProject(ICurvesProject* project) {
+  FProject = project;
+  FClosestNodesAndStressPoints.reset();
+  BuildColumns();
+}
+
+void TFrameCurveSelectPoints::SetCurvePointSearchFunc(TCurvePointSearchFunc search) {
+  FCurvePointSearchFunc = std::move(search);
+  btnSearchPoints->setEnabled(static_cast<bool>(FCurvePointSearchFunc));
+  if (FCurvePointSearchFunc) BuildColumns();
+}
+
+void TFrameCurveSelectPoints::SetSelectedPoint(const geometry::TVrkPointRec& point) {
+  speCoordinateX->setText(QString::fromStdString(runtime::FloatToStrDot(point.X)));
+  speCoordinateY->setText(QString::fromStdString(runtime::FloatToStrDot(point.Y)));
+  speCoordinateZ->setText(QString::fromStdString(runtime::FloatToStrDot(point.Z)));
+}
+
+void TFrameCurveSelectPoints::BuildColumns() {
+  const bool is3D = FProject != nullptr && FProject->Is3D();
+  const QString unit = FProject != nullptr ? QString::fromStdString(FProject->LengthUnit()) : QString();
+  for (QLabel* label : {lblUnitX, lblUnitY, lblUnitZ}) label->setText(unit);
+  for (QWidget* z : std::initializer_list<QWidget*>{speCoordinateZ, lblZ, lblUnitZ}) z->setVisible(is3D);
+  elvClosest->clear();
+  QStringList headers{PointsFrameText("Name"), "X", "Y"};
+  std::vector<int> widths{120, 50, 50};
+  if (is3D) {
+    headers << "Z";
+    widths.push_back(50);
+  }
+  headers << PointsFrameText("Data from");
+  widths.push_back(260);
+  elvClosest->setHeaderLabels(headers);
+  for (std::size_t i = 0; i < widths.size(); ++i) elvClosest->header()->resizeSection(static_cast<int>(i), widths[i]);
+  FillList();
+}
+
+void TFrameCurveSelectPoints::SearchClosest() {
+  if (!FCurvePointSearchFunc) return;
+  const geometry::TVrkPointRec point{runtime::StrToFloatDefDot(speCoordinateX->text().toStdString(), 0),
+                                     runtime::StrToFloatDefDot(speCoordinateY->text().toStdString(), 0),
+                                     runtime::StrToFloatDefDot(speCoordinateZ->text().toStdString(), 0)};
+  FClosestNodesAndStressPoints = FCurvePointSearchFunc(point);
+  if (FClosestNodesAndStressPoints && FClosestNodesAndStressPoints->Count() > kMaxFoundPoints)
+    FClosestNodesAndStressPoints->SetCount(kMaxFoundPoints);
+  FillList();
+}
+
+void TFrameCurveSelectPoints::SearchId() {
+  FClosestNodesAndStressPoints.reset();
+  results::TDataModel* model = ProjectDataModel(FProject);
+  if (model != nullptr) {
+    const auto id =
+        static_cast<std::int32_t>(std::lround(runtime::StrToFloatDefDot(edtSearchId->text().toStdString(), 0)));
+    TDataModelPointSearch search(*model);
+    visualization::TEqualIdSearchCriteria criteria(id);
+    FClosestNodesAndStressPoints = visualization::FindNodesAndStressPoints(search, criteria, 0);
+  }
+  FillList();
+}
+
+void TFrameCurveSelectPoints::FillList() {
+  FFilling = true;
+  elvClosest->clear();
+  visualization::TSelectionManager* selection = FProject != nullptr ? FProject->SelectionManager() : nullptr;
+  if (FClosestNodesAndStressPoints && selection != nullptr) {
+    selection->SetNodeSelectionMode(
+        static_cast<visualization::TNodeSelectionMode>(static_cast<int>(FProject->NodeSelectionMode())));
+    const bool is3D = FProject->Is3D();
+    model::TNodeStressPointList& active = selection->GetActiveCurvePoints();
+    for (int i = 0; i < FClosestNodesAndStressPoints->Count(); ++i) {
+      const model::TNodeStressPoint& point = FClosestNodesAndStressPoints->GetNodeStresspoint(i);
+      const std::string name =
+          CurvePointTypeCaption(model::NSPMPTypeToCurvePointType(point.NSPMPType())) + " " + std::to_string(point.ID());
+      QStringList texts{QString::fromStdString(name), PointCoordinate(point.Coord().X),
+                        PointCoordinate(point.Coord().Y)};
+      if (is3D) texts << PointCoordinate(point.Coord().Z);
+      texts << QString();
+      auto* item = new QTreeWidgetItem(elvClosest, texts);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      bool held = false;
+      for (int k = 0; k < active.Count() && !held; ++k) held = active.GetNodeStresspoint(k).IsEqual(point);
+      item->setCheckState(0, held ? Qt::Checked : Qt::Unchecked);
+    }
+  }
+  FFilling = false;
+}
+
+void TFrameCurveSelectPoints::ItemChanged(int row, bool checked) {
+  visualization::TSelectionManager* selection = FProject != nullptr ? FProject->SelectionManager() : nullptr;
+  if (selection == nullptr || !FClosestNodesAndStressPoints || row < 0 || row >= FClosestNodesAndStressPoints->Count())
+    return;
+  const model::TNodeStressPoint& point = FClosestNodesAndStressPoints->GetNodeStresspoint(row);
+  if (checked)
+    selection->Add(point);
+  else
+    selection->Remove(point);
 }
 
 }  // namespace vrk::curves::gui

@@ -11,10 +11,15 @@
 // The project must outlive its time in the frame. Main thread only.
 
 #include <QWidget>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "curves/charts/curves_project.h"
+#include "geometry/point.h"
 
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
@@ -60,6 +65,54 @@ class TFrameCurvePoints : public QWidget {
   QTreeWidget* elvPoints = nullptr;
   QPushButton* btnDeleteDataPoint = nullptr;
   QPushButton* btnRename = nullptr;
+};
+
+// The search for the curve points nearest to a position (a new list the
+// caller owns).
+using TCurvePointSearchFunc =
+    std::function<std::unique_ptr<model::TNodeStressPointList>(const geometry::TVrkPointRec& point)>;
+
+// The nearest points of the project's model to a position.
+TCurvePointSearchFunc ModelCurvePointSearch(ICurvesProject& project);
+
+// TFrameCurveSelectPoints: finds candidate points, the nearest to typed-in
+// coordinates ("Search closest", while a search is given; the first 50) or
+// those with a number ("Search"), and lists them with a check box that is
+// ticked while the project's active curve points hold the point; ticking
+// adds the point to them, unticking removes it. A 2D project has no z.
+class TFrameCurveSelectPoints : public QWidget {
+  Q_OBJECT
+ public:
+  TFrameCurveSelectPoints(QWidget* owner, ICurvesProject* project);
+
+  void UpdateProject(ICurvesProject* project);
+  void SetCurvePointSearchFunc(TCurvePointSearchFunc search);
+  bool HasSearch() const { return static_cast<bool>(FCurvePointSearchFunc); }
+  void SetSelectedPoint(const geometry::TVrkPointRec& point);
+  void SearchClosest();
+  void SearchId();
+
+  QLineEdit* CoordinateX() const { return speCoordinateX; }
+  QLineEdit* CoordinateY() const { return speCoordinateY; }
+  QLineEdit* CoordinateZ() const { return speCoordinateZ; }
+  QLineEdit* SearchIdEdit() const { return edtSearchId; }
+  QPushButton* SearchPointsButton() const { return btnSearchPoints; }
+  QPushButton* SearchIdButton() const { return btnSearchID; }
+  QTreeWidget* Found() const { return elvClosest; }
+
+ private:
+  void BuildColumns();
+  void FillList();
+  void ItemChanged(int row, bool checked);
+
+  ICurvesProject* FProject;
+  TCurvePointSearchFunc FCurvePointSearchFunc;
+  std::unique_ptr<model::TNodeStressPointList> FClosestNodesAndStressPoints;
+  bool FFilling = false;
+  QLineEdit *speCoordinateX = nullptr, *speCoordinateY = nullptr, *speCoordinateZ = nullptr, *edtSearchId = nullptr;
+  QLabel *lblZ = nullptr, *lblUnitX = nullptr, *lblUnitY = nullptr, *lblUnitZ = nullptr;
+  QPushButton *btnSearchPoints = nullptr, *btnSearchID = nullptr;
+  QTreeWidget* elvClosest = nullptr;
 };
 
 }  // namespace vrk::curves::gui

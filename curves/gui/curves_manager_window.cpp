@@ -75,6 +75,8 @@ TChartMainForm::TChartMainForm(QWidget* parent, ICurvesProject* project) : QDial
   tsPoints = FFrameCurvePoints;
   tsPoints->setObjectName("tsPoints");
   FPages->addTab(tsPoints, ManagerText("Curve points"));
+  FrameCurveSelectPoints = new TFrameCurveSelectPoints(FPages, project);
+  FrameCurveSelectPoints->setObjectName("tsSelectPoints");
   // The list follows the project's selection whenever it is looked at.
   connect(FPages, &QTabWidget::currentChanged, this, [this] {
     if (FPages->currentWidget() == tsPoints) FFrameCurvePoints->SelectionChanged();
@@ -103,6 +105,8 @@ void TChartMainForm::UpdateProject(ICurvesProject* project) {
   if (!OffersCharts(project) && index >= 0) FPages->removeTab(index);
   if (FFrameCurvePoints != nullptr) {
     FFrameCurvePoints->UpdateProject(project);
+    FrameCurveSelectPoints->UpdateProject(project);
+    SetCurvePointSearchFunc(nullptr);
     FPages->setCurrentWidget(OffersCharts(project) ? tsCharts : tsPoints);
   }
   FillChartList();
@@ -201,6 +205,14 @@ void TChartMainForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void TChartMainForm::SetCurvePointSearchFunc(TCurvePointSearchFunc search) {
+  const bool offered = static_cast<bool>(search);
+  FrameCurveSelectPoints->SetCurvePointSearchFunc(std::move(search));
+  const int index = FPages->indexOf(FrameCurveSelectPoints);
+  if (offered && index < 0) FPages->addTab(FrameCurveSelectPoints, ManagerText("Select points"));
+  if (!offered && index >= 0) FPages->removeTab(index);
 }
 
 void TChartMainForm::showEvent(QShowEvent* event) {

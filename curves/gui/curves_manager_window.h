@@ -5,7 +5,9 @@
 // selected one, starts a new chart ("&New", through the curve generation
 // wizard) and shows, copies and deletes charts through the project's
 // curves manager. Its "Curve points" page lists the chosen curve points
-// (TFrameCurvePoints); it is the first page when "Charts" is not there. The page is there for calculation results and
+// (TFrameCurvePoints); it is the first page when "Charts" is not there. The
+// "Select points" page finds points to choose (TFrameCurveSelectPoints)
+// while the active view offers a search. The page is there for calculation results and
 // for the preview of intermediate results; "Show", "Delete" and "&Copy" are enabled exactly while a chart is selected.
 //
 // The main window owns one window and hands it the active project
@@ -15,6 +17,7 @@
 #include <QDialog>
 
 #include "curves/charts/curves_project.h"
+#include "curves/gui/curve_points_frame.h"
 
 class QLabel;
 class QPushButton;
@@ -22,8 +25,6 @@ class QTabWidget;
 class QTreeWidget;
 
 namespace vrk::curves::gui {
-
-class TFrameCurvePoints;
 
 class TChartMainForm : public QDialog {
   Q_OBJECT
@@ -42,6 +43,11 @@ class TChartMainForm : public QDialog {
   QLabel* Preview() const { return FPreview; }
   QPushButton* NewButton() const { return btnNewChart; }
   TFrameCurvePoints* CurvePointsFrame() const { return FFrameCurvePoints; }
+  TFrameCurveSelectPoints* SelectPointsFrame() const { return FrameCurveSelectPoints; }
+  // The search of the active result view for curve points near a position
+  // (null: none); the "Select points" page is there exactly while one is
+  // given.
+  void SetCurvePointSearchFunc(TCurvePointSearchFunc search);
   QPushButton* ShowButton() const { return btnShowChart; }
   QPushButton* DeleteButton() const { return btnDeleteChart; }
   QPushButton* CopyButton() const { return btnCopyChart; }
@@ -70,6 +76,7 @@ class TChartMainForm : public QDialog {
   QWidget* tsCharts = nullptr;
   QWidget* tsPoints = nullptr;
   TFrameCurvePoints* FFrameCurvePoints = nullptr;
+  TFrameCurveSelectPoints* FrameCurveSelectPoints = nullptr;
   QTreeWidget* FCurveList = nullptr;
   QLabel* FPreview = nullptr;
   QPushButton* btnNewChart = nullptr;

@@ -560,6 +560,30 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
   EXPECT_EQ(test.CurvePointIDs(), std::vector<int>{}) << "the point left the project's selection";
   EXPECT_FALSE(points_.DeleteButton()->isEnabled());
   EXPECT_FALSE(points_.RenameButton()->isEnabled());
+
+  // "Select points" (a model view is active): the node by its number and
+  // the nearest points to its position; ticking chooses the point.
+  curves::gui::TFrameCurveSelectPoints& search = *window->SelectPointsFrame();
+  EXPECT_LT(window->Pages()->indexOf(&search), 0) << "a chart view searches for no points";
+  test.Window->findChild<QMdiArea*>()->setActiveSubWindow(test.Form);
+  QApplication::processEvents();
+  ASSERT_GE(window->Pages()->indexOf(&search), 0) << "the model view searches its model";
+  EXPECT_FALSE(search.CoordinateZ()->isVisibleTo(&search)) << "no z in 2D";
+  search.SearchIdEdit()->setText(QString::number(id));
+  QTest::mouseClick(search.SearchIdButton(), Qt::LeftButton);
+  QTreeWidget& found = *search.Found();
+  ASSERT_GE(found.topLevelItemCount(), 1);
+  EXPECT_EQ(found.topLevelItem(0)->text(0).toStdString(), "Node " + std::to_string(id));
+  EXPECT_EQ(found.topLevelItem(0)->checkState(0), Qt::Unchecked);
+  found.topLevelItem(0)->setCheckState(0, Qt::Checked);
+  EXPECT_EQ(test.CurvePointIDs(), std::vector<int>{id});
+  found.topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+  EXPECT_EQ(test.CurvePointIDs(), std::vector<int>{});
+  search.SetSelectedPoint({double(expected["x"]), double(expected["y"]), 0});
+  QTest::mouseClick(search.SearchPointsButton(), Qt::LeftButton);
+  ASSERT_GE(found.topLevelItemCount(), 1);
+  EXPECT_LE(found.topLevelItemCount(), 50);
+  EXPECT_EQ(found.topLevelItem(0)->text(0).toStdString(), "Node " + std::to_string(id)) << "the nearest first";
   window->close();
 }
 
