@@ -727,3 +727,73 @@ TEST_F(ChartToolWindowsTest, TablesPrintInsideTheTableFrame) {
 
 }  // namespace
 }  // namespace vrk::curves::gui
+
+namespace vrk::curves::gui {
+namespace {
+
+// The chart's picture for reports is a PNG of 1800 x 1250, 8-bit RGB (its
+// header read by Python's struct); the tables of its curves go to "_<i>.TxT"
+// files that Python's csv reads; a curve added later gets its table; a
+// spectrum's table has no "Step" column.
+TEST_F(ChartToolWindowsTest, PictureAndTableFilesReadByPython) {
+  AddCurve({0, 1, 2}, {1.5, 2.5, 3.5});
+  AddCurve({0, 1, 2, 3}, {4, 5, 6, 7});
+  const std::optional<std::string> png = View->PlotToGraphic({});
+  ASSERT_TRUE(png.has_value());
+  const std::string pngFile = ::testing::TempDir() + "chart_picture.png";
+  {
+    std::ofstream out(pngFile, std::ios::binary);
+    out << *png;
+  }
+  const std::string base = ::testing::TempDir() + "chart_tables";
+  View->ChartData().SaveTablesToFile(base);
+  AddCurve({0, 1}, {8, 9});
+  View->ChartData().SaveTablesToFile(base);
+  const std::optional<std::vector<double>> values = test_support::RunNumpy(
+      "import struct, csv\n"
+      "data = open('" +
+      pngFile +
+      "', 'rb').read()\n"
+      "assert data[:8] == b'\\x89PNG\\r\\n\\x1a\\n' and data[12:16] == b'IHDR'\n"
+      "print(*struct.unpack('>IIBB', data[16:26]))\n"
+      "for i in (1, 2, 3):\n"
+      "    rows = [r for r in csv.reader(open('" +
+      base +
+      "_%d.TxT' % i, encoding='utf-8-sig'), delimiter='\\t')]\n"
+      "    rows = [[c.strip() for c in r] for r in rows if r]\n"
+      "    body = [r for r in rows if r[0].isdigit()]\n"
+      "    print(len(body), float(body[-1][-1]))\n");
+  if (!values) GTEST_SKIP() << "no python3";
+  ASSERT_EQ(values->size(), 10u);
+  EXPECT_EQ((*values)[0], 1800);
+  EXPECT_EQ((*values)[1], 1250);
+  EXPECT_EQ((*values)[2], 8) << "bits a channel";
+  EXPECT_EQ((*values)[3], 2) << "RGB";
+  EXPECT_EQ((*values)[4], 3);
+  EXPECT_EQ((*values)[5], 3.5);
+  EXPECT_EQ((*values)[6], 4);
+  EXPECT_EQ((*values)[7], 7);
+  EXPECT_EQ((*values)[8], 2) << "the curve added after the first tables";
+  EXPECT_EQ((*values)[9], 9);
+  // A spectrum's table leaves "Step" out (Arias intensities are a
+  // spectrum of the point table window only).
+  Graph.Curve(1).TimeStep = 1;
+  const struct {
+    TGraphType Type;
+    bool WithArias;
+  } spectra[] = {{gtFourierAmplitude, false}, {gtArias, true}};
+  for (const auto& spectrum : spectra) {
+    Graph.SetGraphType(spectrum.Type);
+    TCurveTable table;
+    table.Fill(Graph, Graph.Curve(1), spectrum.WithArias);
+    EXPECT_TRUE(table.HasSpectrum()) << spectrum.Type;
+    const std::vector<std::string> lines = table.Manager().GetAllContentAsText();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().find("Step"), std::string::npos) << lines.front();
+    EXPECT_NE(lines.front().find("Point"), std::string::npos) << lines.front();
+  }
+  Graph.SetGraphType(gtNormal);
+}
+
+}  // namespace
+}  // namespace vrk::curves::gui
