@@ -4,12 +4,14 @@
 #include <functional>
 
 #include "curves/charts/curve_definitions.h"
+#include "curves/curves_errors.h"
 #include "curves/data/curve_data_container.h"
 #include "curves/data/curve_points.h"
 #include "model/definitions/contour_type_classes.h"
 #include "reports/report_information.h"
 #include "reports/report_manager.h"
 #include "reports/report_registration.h"
+#include "runtime/translation.h"
 
 namespace vrk::curves {
 
@@ -206,6 +208,126 @@ TCurve& SaveNormalCurve(TGraph& graph, const TCurveDataContainer& container, int
   }
   container.Generate(graph, curve);
   curve.InvertValues(x.Invert, y.Invert);
+  graph.SetChanged(true);
+  return curve;
+}
+
+// ---- curves over dynamic time ----
+
+namespace {
+
+constexpr model::TContourType kAccelerations[] = {model::ctAx, model::ctAy, model::ctAz};
+
+bool HasAccelerations(const TCurveDataContainer& container, model::TCurvePointCalcOrigin origin,
+                      const model::TNodeStressPoint& point) {
+  for (const model::TContourType type : kAccelerations)
+    if (container.DataPresent(origin, &point, type, 0, pdtNone)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool DynamicDataAvailable(const TCurveDataContainer& container) {
+  const bool before =
+      container.HasCXXData() && container.DataPresent(model::cpcoPreCalc, nullptr, model::ctNone, 0, pdtDynamicTime);
+  const bool after = container.DataPresent(model::cpcoPostCalc, nullptr, model::ctNone, 0, pdtDynamicTime);
+  if (!before && !after) return false;
+  const auto any = [&](model::TNodeStressPointList* list, model::TCurvePointCalcOrigin origin) {
+    for (int i = 0; list != nullptr && i < list->Count(); ++i)
+      if (HasAccelerations(container, origin, list->GetNodeStresspoint(i))) return true;
+    return false;
+  };
+  return any(container.CurvePointsPreCalc(), model::cpcoPreCalc) ||
+         any(container.CurvePointsPostCalc(), model::cpcoPostCalc);
+}
+
+std::vector<TDynamicPoint> DynamicPoints(const TCurveDataContainer& container, const TCurvePoints* curvePoints) {
+  std::vector<TDynamicPoint> points;
+  const auto add = [&](model::TNodeStressPointList* list, model::TCurvePointCalcOrigin origin) {
+    for (int i = 0; list != nullptr && i < list->Count(); ++i) {
+      const model::TNodeStressPoint& point = list->GetNodeStresspoint(i);
+      if (!HasAccelerations(container, origin, point)) continue;
+      if (curvePoints != nullptr && curvePoints->GetPoint(point, origin) == nullptr) continue;
+      points.push_back({&point, origin});
+    }
+  };
+  add(container.CurvePointsPreCalc(), model::cpcoPreCalc);
+  add(container.CurvePointsPostCalc(), model::cpcoPostCalc);
+  if (points.empty()) throw ECurvesError(runtime::TranslateUiText("No suitable points found in the project"));
+  return points;
+}
+
+std::vector<TQuantityNode> CategoryQuantityTree(const TCurveDataContainer& container, const TGraph& graph,
+                                                const model::TNodeStressPoint& point,
+                                                model::TCurvePointCalcOrigin origin,
+                                                const std::vector<std::string>& descriptions, bool axisymmetricOr3D) {
+  std::vector<TQuantityNode> tree;
+  const reports::TReportInfoManager* catalogue = reports::OutputReportInfoManager();
+  if (catalogue == nullptr) return tree;
+  const TQuantityFilter none;
+  const TPointTreeBuilder builder{container, graph, point, origin, none, axisymmetricOr3D, *catalogue};
+  const reports::TReportCategoryList& categories = catalogue->ReportCategoryList();
+  for (const std::string& description : descriptions) {
+    // The last category of that description counts.
+    const reports::TReportCategory* category = nullptr;
+    for (int i = 0; i < categories.Count(); ++i)
+      if (categories.GetItems(i)->Description() == description) category = categories.GetItems(i);
+    if (category == nullptr) continue;
+    TQuantityNode heading;
+    heading.Caption = WithoutAccelerators(category->MenuText().empty() ? description : category->MenuText());
+    builder.AddQuantities(*category, heading.Children);
+    tree.push_back(std::move(heading));
+  }
+  return tree;
+}
+
+void SelectCurvePhases(TGraph& graph, TCurve& curve, std::int32_t currentPhase,
+                       const std::function<void(TGraph&, TCurve&)>& askPhases) {
+  for (const auto& phase : curve.Phases) phase->Enabled = false;
+  TPhase* current = nullptr;
+  for (const auto& phase : curve.Phases)
+    if (phase->PhaseNo == currentPhase && phase->PhaseNo != -1) current = phase.get();
+  if (current != nullptr && current->IsDyn)
+    current->Enabled = true;
+  else if (askPhases)
+    askPhases(graph, curve);
+  curve.RecalcTimeStep();
+}
+
+TCurve& SaveDynamicCurve(TGraph& graph, const TCurveDataContainer& container, int curveNo, const TDynamicPoint& point,
+                         model::TContourType contourType, TDynamicCurveKind kind, const TCurvePoints* curvePoints,
+                         std::int32_t currentPhase, const std::function<void(TGraph&, TCurve&)>& askPhases) {
+  const bool added = curveNo < 1 || curveNo > graph.NrCurves();
+  TCurve& curve = added ? graph.AddCurve() : graph.Curve(curveNo - 1);
+  curve.InvX = curve.InvY = false;
+  curve.PointX().SetNSP(nullptr);
+  curve.PointX().FContourType = model::ctNone;
+  curve.PointX().FProjectDataType = pdtDynamicTime;
+  curve.PointY().SetNSP(point.Point);
+  curve.PointY().FContourType = contourType;
+  curve.PointY().FProjectDataType = pdtNone;
+  const bool before = point.Origin == model::cpcoPreCalc;
+  if (container.External) {
+    curve.DataOrigin = before ? cdoOtherCXX : cdoOtherOutput;
+    curve.ProjectPath = container.ProjectDir;
+  } else {
+    curve.DataOrigin = before ? cdoCXX : cdoOutput;
+    curve.ProjectPath.clear();
+  }
+  if (added && curvePoints != nullptr)
+    if (const TCurvePoint* named = curvePoints->GetPoint(*point.Point, point.Origin))
+      curve.CurveTitle = GetCurvePointCaption(*named);
+  container.Generate(graph, curve);
+  SelectCurvePhases(graph, curve, currentPhase, askPhases);
+  if (kind == dkArias) {
+    graph.SetGraphType(gtArias);
+  } else {
+    curve.FillFourierData(stFreq, kind == dkFourierPower ? fsPower : fsAmplitude);
+    graph.SetGraphType(kind == dkFourierPower ? gtFourierPower : gtFourierAmplitude);
+    graph.SettingsFlags.SpecType = stFreq;
+  }
+  graph.SettingsStrings.XLabel = graph.GetAxesDescriptionWithUnits(XAxis);
+  graph.SettingsStrings.YLabel = graph.GetAxesDescriptionWithUnits(YAxis);
   graph.SetChanged(true);
   return curve;
 }

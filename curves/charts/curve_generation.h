@@ -9,6 +9,7 @@
 //
 // UI thread only (the catalogue and the chart).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,5 +89,46 @@ struct TNormalAxisChoice {
 // null) names the points.
 TCurve& SaveNormalCurve(TGraph& graph, const TCurveDataContainer& container, int curveNo, const TNormalAxisChoice& x,
                         const TNormalAxisChoice& y, const TCurvePoints* curvePoints);
+
+// ---- curves over dynamic time (spectra, Arias intensity) ----
+
+// The container holds dynamic time (in either origin's project data) and a
+// point with accelerations (ctAx, ctAy or ctAz) in its own origin's data.
+bool DynamicDataAvailable(const TCurveDataContainer& container);
+
+struct TDynamicPoint {
+  const model::TNodeStressPoint* Point = nullptr;
+  model::TCurvePointCalcOrigin Origin = model::cpcoPostCalc;
+};
+
+// The points with accelerations, those before the calculation first, that
+// "curvePoints" (may be null: every point) names; raises ECurvesError "No
+// suitable points found in the project" when there is none.
+std::vector<TDynamicPoint> DynamicPoints(const TCurveDataContainer& container, const TCurvePoints* curvePoints);
+
+// The quantities of the catalogue categories with these descriptions (in
+// this order, each a heading) that the origin's data hold for the point.
+std::vector<TQuantityNode> CategoryQuantityTree(const TCurveDataContainer& container, const TGraph& graph,
+                                                const model::TNodeStressPoint& point,
+                                                model::TCurvePointCalcOrigin origin,
+                                                const std::vector<std::string>& descriptions, bool axisymmetricOr3D);
+
+enum TDynamicCurveKind : std::uint8_t { dkFourierAmplitude, dkFourierPower, dkArias };
+
+// Chooses the phases of a curve over dynamic time: all off, then the
+// project's current phase alone when the curve has it as a dynamic phase,
+// else "askPhases" (the phase dialog; may be empty); then the time step is
+// worked out again.
+void SelectCurvePhases(TGraph& graph, TCurve& curve, std::int32_t currentPhase,
+                       const std::function<void(TGraph&, TCurve&)>& askPhases);
+
+// Writes a curve of "point"'s quantity over dynamic time into curve
+// "curveNo" (1-based; above the count: a new one titled after the point),
+// generates it, chooses its phases, and makes the chart a Fourier chart
+// (the spectrum filled over frequency) or an Arias chart with the axis
+// descriptions as labels; the chart is marked changed.
+TCurve& SaveDynamicCurve(TGraph& graph, const TCurveDataContainer& container, int curveNo, const TDynamicPoint& point,
+                         model::TContourType contourType, TDynamicCurveKind kind, const TCurvePoints* curvePoints,
+                         std::int32_t currentPhase, const std::function<void(TGraph&, TCurve&)>& askPhases);
 
 }  // namespace vrk::curves

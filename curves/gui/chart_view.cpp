@@ -222,7 +222,6 @@ void TFrmChart::UpdateMenusForGraphType() {
   const bool fourier = Graph().GraphType() == gtFourierPower || Graph().GraphType() == gtFourierAmplitude;
   mnuDynamicResults->setVisible(fourier);
   sepDynamics->setVisible(fourier);
-  // The wizard has the page of normal curves only.
   const bool fromProject = CanAddCurveFromProject();
   mnuAddCurve->setVisible(fromProject);
   mnuPopupChartAddFromCurrentProject->setVisible(fromProject);
@@ -369,7 +368,13 @@ void TFrmChart::AddCurveFromClipboard() {
 }
 
 bool TFrmChart::CanAddCurveFromProject() const {
-  return Graph().GraphType() == gtNormal && ChartData().Project().CurvesManager() != nullptr;
+  // The wizard has pages for normal curves, and in the dynamic project
+  // kinds for Fourier spectra and Arias intensities.
+  const TGraphType type = Graph().GraphType();
+  const bool dynamicKind = Graph().ProjectType() == model::pt2DKindB || Graph().ProjectType() == model::pt3DKindD;
+  const bool paged =
+      type == gtNormal || (dynamicKind && (type == gtFourierPower || type == gtFourierAmplitude || type == gtArias));
+  return paged && ChartData().Project().CurvesManager() != nullptr;
 }
 
 void TFrmChart::AddCurveFromCurrentProject() {

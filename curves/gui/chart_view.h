@@ -80,7 +80,8 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   void CopyChart();
   void AddCurveFromClipboard();
   // "Add curve from current project": the curve generation wizard for a
-  // new curve; offered for charts of normal curves of a project with
+  // new curve; offered for charts of normal curves, and of Fourier spectra
+  // and Arias intensities in the dynamic project kinds, of a project with
   // curves.
   void AddCurveFromCurrentProject();
   // "Add curve from another project": its points chosen before the

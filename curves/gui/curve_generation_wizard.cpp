@@ -4,16 +4,21 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "curves/charts/curves_manager.h"
+#include "curves/curves_errors.h"
 #include "curves/data/curve_data_container.h"
 #include "curves/data/curve_points.h"
+#include "curves/gui/phase_dialogs.h"
 #include "reports/rich_text_conversions.h"
 #include "results/datamodel/data_model.h"
+#include "runtime/format.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
 
@@ -241,6 +246,148 @@ TCurve& TCurveGenFrameNormal::SaveChanges() {
   return SaveNormalCurve(FGraph, FContainer, FCurveNo, x, y, FCurvePoints);
 }
 
+// ---- TCurveGenFrameDynamic ----
+
+namespace {
+
+std::int32_t CurrentPhaseOf(const TGraph& graph) {
+  IGraphProject* project = graph.Project();
+  results::TDataModel* model = project != nullptr ? project->DataModel() : nullptr;
+  return model != nullptr ? model->Phase() : -1;
+}
+
+}  // namespace
+
+TCurveGenFrameDynamic::TCurveGenFrameDynamic(QWidget* owner, const TCurveDataContainer& container, TGraph& graph,
+                                             int curveNo, const TCurvePoints* curvePoints, bool fourier)
+    : QWidget(owner),
+      FContainer(container),
+      FGraph(graph),
+      FCurveNo(curveNo),
+      FCurvePoints(curvePoints),
+      FFourier(fourier) {
+  setObjectName(fourier ? "CurveGenFrameFourier" : "CurveGenFrameArias");
+  auto* layout = new QVBoxLayout(this);
+  auto* group = new QGroupBox(WizardText("Y-Axis"), this);
+  group->setObjectName("gbY");
+  auto* column = new QVBoxLayout(group);
+  cbYData = new QComboBox(group);
+  cbYData->setObjectName("cbYData");
+  column->addWidget(cbYData);
+  column->addWidget(new QLabel(WizardText("Value"), group));
+  VDContourTree = new QTreeWidget(group);
+  VDContourTree->setObjectName("VDContourTree");
+  VDContourTree->setHeaderHidden(true);
+  VDContourTree->setMinimumSize(260, 260);
+  column->addWidget(VDContourTree, 1);
+  layout->addWidget(group, 1);
+  if (fourier) {
+    auto* spectrum = new QGroupBox(WizardText("Spectrum"), this);
+    spectrum->setObjectName("pSpectrum");
+    auto* kinds = new QVBoxLayout(spectrum);
+    rbFourierAmplitudeSpectrum = new QRadioButton(WizardText("Fourier Amplitude spectrum"), spectrum);
+    rbFourierAmplitudeSpectrum->setObjectName("rbFourierAmplitudeSpectrum");
+    rbPowerSpectrum = new QRadioButton(WizardText("Power spectrum"), spectrum);
+    rbPowerSpectrum->setObjectName("rbPowerSpectrum");
+    kinds->addWidget(rbFourierAmplitudeSpectrum);
+    kinds->addWidget(rbPowerSpectrum);
+    layout->addWidget(spectrum);
+  }
+  connect(cbYData, &QComboBox::currentIndexChanged, this, [this] {
+    if (!FBuilding) PointChanged();
+  });
+  connect(VDContourTree, &QTreeWidget::currentItemChanged, this, [this] {
+    if (FBuilding) return;
+    QTreeWidgetItem* item = VDContourTree->currentItem();
+    const QVariantList values = item != nullptr ? item->data(0, kQuantityRole).toList() : QVariantList();
+    FContourType = values.size() == 3 && item->childCount() == 0 ? static_cast<model::TContourType>(values[0].toInt())
+                                                                 : model::ctNone;
+    if (OnChange) OnChange(CanSave());
+  });
+}
+
+void TCurveGenFrameDynamic::FillFrame() {
+  // The curve redefined, or the chart's last curve.
+  const TCurve* model = nullptr;
+  if (FCurveNo >= 1 && FCurveNo <= FGraph.NrCurves())
+    model = &FGraph.Curve(FCurveNo - 1);
+  else if (FGraph.NrCurves() > 0)
+    model = &FGraph.Curve(FGraph.NrCurves() - 1);
+  FPoint = TDynamicPoint();
+  FContourType = FFourier ? model::ctNone : model::ctAx;
+  if (model != nullptr) {
+    FPoint.Point = model->PointY().NSP();
+    FPoint.Origin = CurveDataOriginToCalcOrigin(model->DataOrigin);
+    if (!FFourier) FContourType = model->PointY().FContourType;
+  }
+  if (FFourier) {
+    const TGraphType type = FGraph.GraphType();
+    if (model != nullptr && type != gtFourierPower && type != gtFourierAmplitude)
+      throw ECurvesError(runtime::FormatDot("Graph type %d is not a Fourier spectrum type", {static_cast<int>(type)}));
+    (model != nullptr && type == gtFourierPower ? rbPowerSpectrum : rbFourierAmplitudeSpectrum)->setChecked(true);
+  }
+  FPoints = DynamicPoints(FContainer, FCurvePoints);
+  FBuilding = true;
+  cbYData->clear();
+  int selected = 0;
+  for (std::size_t i = 0; i < FPoints.size(); ++i) {
+    const TCurvePoint* named =
+        FCurvePoints != nullptr ? FCurvePoints->GetPoint(*FPoints[i].Point, FPoints[i].Origin) : nullptr;
+    cbYData->addItem(named != nullptr ? QString::fromStdString(CurvePointDisplayText(*named))
+                                      : QString::number(FPoints[i].Point->ID()));
+    if (FPoint.Point != nullptr && FPoints[i].Origin == FPoint.Origin && FPoints[i].Point->IsEqual(*FPoint.Point))
+      selected = static_cast<int>(i);
+  }
+  cbYData->setCurrentIndex(selected);
+  FBuilding = false;
+  PointChanged();
+}
+
+void TCurveGenFrameDynamic::PointChanged() {
+  const int index = cbYData->currentIndex();
+  if (index < 0 || index >= static_cast<int>(FPoints.size())) return;
+  FPoint = FPoints[static_cast<std::size_t>(index)];
+  BuildTree();
+}
+
+void TCurveGenFrameDynamic::BuildTree() {
+  const std::vector<std::string> categories =
+      FFourier ? std::vector<std::string>{"Accelerations", "Velocities", "Total displacements"}
+               : std::vector<std::string>{"Accelerations"};
+  const std::vector<TQuantityNode> nodes =
+      CategoryQuantityTree(FContainer, FGraph, *FPoint.Point, FPoint.Origin, categories, AxisymmetricOr3D(FGraph));
+  FBuilding = true;
+  VDContourTree->clear();
+  AddQuantityItems(nullptr, VDContourTree, nodes);
+  VDContourTree->expandAll();
+  QTreeWidgetItem* item = FindQuantityItem(VDContourTree, FindQuantity(nodes, FContourType, pdtNone, 0));
+  // The Fourier page preselects nothing: the first node (a heading).
+  if (FFourier || item == nullptr) item = VDContourTree->topLevelItem(0);
+  if (item != nullptr) VDContourTree->setCurrentItem(item);
+  FBuilding = false;
+  const QVariantList values = item != nullptr ? item->data(0, kQuantityRole).toList() : QVariantList();
+  FContourType = values.size() == 3 && item->childCount() == 0 ? static_cast<model::TContourType>(values[0].toInt())
+                                                               : model::ctNone;
+  if (OnChange) OnChange(CanSave());
+}
+
+TCurve& TCurveGenFrameDynamic::SaveChanges() {
+  TDynamicCurveKind kind = dkArias;
+  if (FFourier) {
+    if (rbPowerSpectrum->isChecked())
+      kind = dkFourierPower;
+    else if (rbFourierAmplitudeSpectrum->isChecked())
+      kind = dkFourierAmplitude;
+    else
+      throw ECurvesError("Fatal error: unknown Fourior spectrum type is selected");
+  }
+  return SaveDynamicCurve(FGraph, FContainer, FCurveNo, FPoint, FContourType, kind, FCurvePoints,
+                          CurrentPhaseOf(FGraph), [this](TGraph& graph, TCurve& curve) {
+                            TfrmShowPhases dialog(this, graph, curve);
+                            dialog.exec();
+                          });
+}
+
 // ---- TFrmCurveGen ----
 
 TFrmCurveGen::TFrmCurveGen(QWidget* parent, const TCurveDataContainer& container, TGraph& graph, int curveNo,
@@ -251,8 +398,25 @@ TFrmCurveGen::TFrmCurveGen(QWidget* parent, const TCurveDataContainer& container
   auto* layout = new QVBoxLayout(this);
   pgMain = new QTabWidget(this);
   pgMain->setObjectName("pgMain");
-  FCurveGenFrameNormal = new TCurveGenFrameNormal(pgMain, container, graph, curveNo, curvePoints);
-  pgMain->addTab(FCurveGenFrameNormal, WizardText("Normal"));
+  // The pages: with dynamic data a new chart of the dynamic kinds offers
+  // every page built, another chart the page of its type.
+  const bool all = DynamicDataAvailable(container) && graph.NrCurves() == 0;
+  const bool dynamicKind = graph.ProjectType() == model::pt2DKindB || graph.ProjectType() == model::pt3DKindD;
+  const TGraphType type = graph.GraphType();
+  const bool fourier = dynamicKind && (all || type == gtFourierPower || type == gtFourierAmplitude);
+  const bool arias = dynamicKind && (all || type == gtArias);
+  if (all || (!fourier && !arias)) {
+    FCurveGenFrameNormal = new TCurveGenFrameNormal(pgMain, container, graph, curveNo, curvePoints);
+    pgMain->addTab(FCurveGenFrameNormal, WizardText("Normal"));
+  }
+  if (fourier) {
+    FCurveGenFrameFourier = new TCurveGenFrameDynamic(pgMain, container, graph, curveNo, curvePoints, true);
+    pgMain->addTab(FCurveGenFrameFourier, WizardText("Fourier"));
+  }
+  if (arias) {
+    FCurveGenFrameArias = new TCurveGenFrameDynamic(pgMain, container, graph, curveNo, curvePoints, false);
+    pgMain->addTab(FCurveGenFrameArias, WizardText("Arias intensity"));
+  }
   layout->addWidget(pgMain, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -265,13 +429,41 @@ TFrmCurveGen::TFrmCurveGen(QWidget* parent, const TCurveDataContainer& container
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
   layout->addLayout(buttons);
-  FCurveGenFrameNormal->OnChange = [this](bool canSave) { btnOK->setEnabled(canSave); };
   connect(btnOK, &QPushButton::clicked, this, [this] {
-    FCurveGenFrameNormal->SaveChanges();
+    QWidget* page = pgMain->currentWidget();
+    if (page == FCurveGenFrameNormal)
+      FCurveGenFrameNormal->SaveChanges();
+    else if (auto* dynamic = qobject_cast<TCurveGenFrameDynamic*>(page))
+      dynamic->SaveChanges();
     accept();
   });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  FCurveGenFrameNormal->FillFrame();
+  connect(pgMain, &QTabWidget::currentChanged, this, &TFrmCurveGen::PageChanged);
+  PageChanged();
+}
+
+void TFrmCurveGen::PageChanged() {
+  btnOK->setEnabled(false);
+  for (TCurveGenFrameDynamic* frame : {FCurveGenFrameFourier, FCurveGenFrameArias})
+    if (frame != nullptr) frame->OnChange = nullptr;
+  if (FCurveGenFrameNormal != nullptr) FCurveGenFrameNormal->OnChange = nullptr;
+  QWidget* page = pgMain->currentWidget();
+  const auto enable = [this](bool canSave) { btnOK->setEnabled(canSave); };
+  if (page == FCurveGenFrameNormal) {
+    FCurveGenFrameNormal->OnChange = enable;
+    FCurveGenFrameNormal->FillFrame();
+    return;
+  }
+  auto* dynamic = qobject_cast<TCurveGenFrameDynamic*>(page);
+  if (dynamic == nullptr) return;
+  dynamic->OnChange = enable;
+  try {
+    dynamic->FillFrame();
+  } catch (const ECurvesError& error) {
+    runtime::ShowErrorMessage(error.what(), runtime::TranslateUiText("Generating curves"));
+    // A wizard of this page alone has nothing to offer.
+    if (pgMain->count() == 1) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+  }
 }
 
 bool ShowCurveGeneration(QWidget* parent, const TCurveDataContainer& container, TGraph& graph, int curveNo,

@@ -12,8 +12,11 @@
 // points of its own origin on the y axis. Further curves of a chart are
 // offered only quantities of the data groups of its first curve.
 //
-// The pages of spectra (Fourier, response spectra, amplification, Arias
-// intensity) are not offered. Main thread only.
+// With dynamic data (dynamic time and points with accelerations) in a
+// project of the dynamic kinds, a new chart offers the pages "Fourier" and
+// "Arias intensity" beside "Normal", and a Fourier or Arias chart only its
+// own page. The response-spectrum and amplification pages are not offered.
+// Main thread only.
 
 #include <QDialog>
 #include <functional>
@@ -25,6 +28,7 @@
 class QCheckBox;
 class QComboBox;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -78,19 +82,67 @@ class TCurveGenFrameNormal : public QWidget {
   QCheckBox *ckXInvert = nullptr, *ckYInvert = nullptr;
 };
 
+// The pages "Fourier" and "Arias intensity": a point with accelerations and
+// one of its accelerations, velocities or displacements (Fourier) or
+// accelerations (Arias) over dynamic time; the Fourier page chooses the
+// amplitude or the power spectrum.
+class TCurveGenFrameDynamic : public QWidget {
+  Q_OBJECT
+ public:
+  TCurveGenFrameDynamic(QWidget* owner, const TCurveDataContainer& container, TGraph& graph, int curveNo,
+                        const TCurvePoints* curvePoints, bool fourier);
+
+  // Raises ECurvesError "No suitable points found in the project" when no
+  // point has accelerations.
+  void FillFrame();
+  bool CanSave() const { return FContourType != model::ctNone && FContourType != model::ctUndefined; }
+  TCurve& SaveChanges();
+  std::function<void(bool canSave)> OnChange;
+
+  QComboBox* YData() const { return cbYData; }
+  QTreeWidget* Tree() const { return VDContourTree; }
+  QRadioButton* AmplitudeButton() const { return rbFourierAmplitudeSpectrum; }
+  QRadioButton* PowerButton() const { return rbPowerSpectrum; }
+
+ private:
+  void PointChanged();
+  void BuildTree();
+
+  const TCurveDataContainer& FContainer;
+  TGraph& FGraph;
+  int FCurveNo;
+  const TCurvePoints* FCurvePoints;
+  bool FFourier;
+  bool FBuilding = false;
+  std::vector<TDynamicPoint> FPoints;
+  TDynamicPoint FPoint;
+  model::TContourType FContourType = model::ctNone;
+  QComboBox* cbYData = nullptr;
+  QTreeWidget* VDContourTree = nullptr;
+  QRadioButton* rbFourierAmplitudeSpectrum = nullptr;
+  QRadioButton* rbPowerSpectrum = nullptr;
+};
+
 class TFrmCurveGen : public QDialog {
   Q_OBJECT
  public:
   TFrmCurveGen(QWidget* parent, const TCurveDataContainer& container, TGraph& graph, int curveNo,
                const TCurvePoints* curvePoints);
 
+  // Null for a page not offered.
   TCurveGenFrameNormal* NormalFrame() const { return FCurveGenFrameNormal; }
+  TCurveGenFrameDynamic* FourierFrame() const { return FCurveGenFrameFourier; }
+  TCurveGenFrameDynamic* AriasFrame() const { return FCurveGenFrameArias; }
+  QTabWidget* Pages() const { return pgMain; }
   QPushButton* OkButton() const { return btnOK; }
   QPushButton* CancelButton() const { return btnCancel; }
 
  private:
   QTabWidget* pgMain = nullptr;
+  void PageChanged();
   TCurveGenFrameNormal* FCurveGenFrameNormal = nullptr;
+  TCurveGenFrameDynamic* FCurveGenFrameFourier = nullptr;
+  TCurveGenFrameDynamic* FCurveGenFrameArias = nullptr;
   QPushButton* btnOK = nullptr;
   QPushButton* btnCancel = nullptr;
 };
