@@ -34,13 +34,15 @@ struct TPointTreeBuilder {
   bool Offers(const reports::TReportInformation& report, const reports::TReportCategory& category) const {
     const model::TStructureType kind = Point.StructureType() == model::fsNone ? model::fsSoil : Point.StructureType();
     if (report.ReportCategory() != &category) return false;
+    // Pictures only: the other kinds answer no questions about pictures.
+    if (report.OutputType() != reports::otImage) return false;
     if (!report.StructureTypeSet().Contains(kind)) return false;
     if (!report.CrossSectionModeSet().Contains(model::cstNone)) return false;
     if (!report.CallTypeSet().Contains(model::TCallType::CalculationResults) &&
         !report.CallTypeSet().Contains(model::TCallType::PreviewIntermediateResults))
       return false;
     if (!report.ProjectTypeSet().Contains(Graph.ProjectType())) return false;
-    if (report.OutputType() != reports::otImage || !report.IsStepDependent()) return false;
+    if (!report.IsStepDependent()) return false;
     if (!report.NSPMPTypeSet().Contains(Point.NSPMPType())) return false;
     if (report.HasVector() || report.HasPlasticPoints()) return false;
     const model::TContourType main = report.GetMainContourType();
@@ -296,10 +298,12 @@ void SelectCurvePhases(TGraph& graph, TCurve& curve, std::int32_t currentPhase,
 
 TCurve& SaveDynamicCurve(TGraph& graph, const TCurveDataContainer& container, int curveNo, const TDynamicPoint& point,
                          model::TContourType contourType, TDynamicCurveKind kind, const TCurvePoints* curvePoints,
-                         std::int32_t currentPhase, const std::function<void(TGraph&, TCurve&)>& askPhases) {
+                         std::int32_t currentPhase, const std::function<void(TGraph&, TCurve&)>& askPhases,
+                         const TResponseSpectrumSettings& response) {
   const bool added = curveNo < 1 || curveNo > graph.NrCurves();
   TCurve& curve = added ? graph.AddCurve() : graph.Curve(curveNo - 1);
-  curve.InvX = curve.InvY = false;
+  curve.InvX = false;
+  curve.InvY = kind == dkResponseSpectrum && response.InvertY;
   curve.PointX().SetNSP(nullptr);
   curve.PointX().FContourType = model::ctNone;
   curve.PointX().FProjectDataType = pdtDynamicTime;
@@ -317,8 +321,25 @@ TCurve& SaveDynamicCurve(TGraph& graph, const TCurveDataContainer& container, in
   if (added && curvePoints != nullptr)
     if (const TCurvePoint* named = curvePoints->GetPoint(*point.Point, point.Origin))
       curve.CurveTitle = GetCurvePointCaption(*named);
+  if (kind == dkResponseSpectrum) {
+    curve.Zeta = response.Zeta;
+    graph.PSAEndTime = response.EndTime;
+  }
   container.Generate(graph, curve);
   SelectCurvePhases(graph, curve, currentPhase, askPhases);
+  if (kind == dkResponseSpectrum) {
+    curve.InvertValues(false, response.InvertY);
+    if (graph.GraphType() == gtDRF) {
+      curve.FillDRFData(response.EndTime);
+    } else {
+      curve.FillPSAData(response.EndTime);
+      graph.SettingsStrings.XLabel = runtime::TranslateUiText("Period (s)");
+      graph.SettingsStrings.YLabel = runtime::TranslateUiText("PSA ('g')");
+      graph.SetGraphType(gtPSA);
+    }
+    graph.SetChanged(true);
+    return curve;
+  }
   if (kind == dkArias) {
     graph.SetGraphType(gtArias);
   } else {

@@ -113,7 +113,15 @@ std::vector<TQuantityNode> CategoryQuantityTree(const TCurveDataContainer& conta
                                                 model::TCurvePointCalcOrigin origin,
                                                 const std::vector<std::string>& descriptions, bool axisymmetricOr3D);
 
-enum TDynamicCurveKind : std::uint8_t { dkFourierAmplitude, dkFourierPower, dkArias };
+enum TDynamicCurveKind : std::uint8_t { dkFourierAmplitude, dkFourierPower, dkArias, dkResponseSpectrum };
+
+// The settings of a response spectrum: the damping ratio (a fraction) and
+// the largest period.
+struct TResponseSpectrumSettings {
+  double Zeta = 0.05;
+  double EndTime = 10;
+  bool InvertY = false;
+};
 
 // Chooses the phases of a curve over dynamic time: all off, then the
 // project's current phase alone when the curve has it as a dynamic phase,
@@ -126,9 +134,13 @@ void SelectCurvePhases(TGraph& graph, TCurve& curve, std::int32_t currentPhase,
 // "curveNo" (1-based; above the count: a new one titled after the point),
 // generates it, chooses its phases, and makes the chart a Fourier chart
 // (the spectrum filled over frequency) or an Arias chart with the axis
-// descriptions as labels; the chart is marked changed.
+// descriptions as labels, or a response-spectrum chart: a chart of relative
+// displacement spectra stays one (its spectrum filled up to the largest
+// period), any other becomes a PSA chart labelled "Period (s)" and "PSA
+// ('g')". The chart is marked changed.
 TCurve& SaveDynamicCurve(TGraph& graph, const TCurveDataContainer& container, int curveNo, const TDynamicPoint& point,
                          model::TContourType contourType, TDynamicCurveKind kind, const TCurvePoints* curvePoints,
-                         std::int32_t currentPhase, const std::function<void(TGraph&, TCurve&)>& askPhases);
+                         std::int32_t currentPhase, const std::function<void(TGraph&, TCurve&)>& askPhases,
+                         const TResponseSpectrumSettings& response = {});
 
 }  // namespace vrk::curves

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -259,14 +261,16 @@ std::int32_t CurrentPhaseOf(const TGraph& graph) {
 }  // namespace
 
 TCurveGenFrameDynamic::TCurveGenFrameDynamic(QWidget* owner, const TCurveDataContainer& container, TGraph& graph,
-                                             int curveNo, const TCurvePoints* curvePoints, bool fourier)
+                                             int curveNo, const TCurvePoints* curvePoints, TDynamicCurveKind kind)
     : QWidget(owner),
       FContainer(container),
       FGraph(graph),
       FCurveNo(curveNo),
       FCurvePoints(curvePoints),
-      FFourier(fourier) {
-  setObjectName(fourier ? "CurveGenFrameFourier" : "CurveGenFrameArias");
+      FFourier(kind == dkFourierAmplitude || kind == dkFourierPower),
+      FKind(kind) {
+  const bool fourier = FFourier;
+  setObjectName(fourier ? "CurveGenFrameFourier" : kind == dkArias ? "CurveGenFrameArias" : "CurveGenFramePSA");
   auto* layout = new QVBoxLayout(this);
   auto* group = new QGroupBox(WizardText("Y-Axis"), this);
   group->setObjectName("gbY");
@@ -280,6 +284,25 @@ TCurveGenFrameDynamic::TCurveGenFrameDynamic(QWidget* owner, const TCurveDataCon
   VDContourTree->setHeaderHidden(true);
   VDContourTree->setMinimumSize(260, 260);
   column->addWidget(VDContourTree, 1);
+  if (kind == dkResponseSpectrum) {
+    auto* settings = new QFormLayout;
+    edtZeta = new QDoubleSpinBox(group);
+    edtZeta->setObjectName("edtZeta");
+    edtZeta->setRange(0, 100);
+    edtZeta->setSingleStep(0.1);
+    edtZeta->setSuffix(" %");
+    edtEndTime = new QDoubleSpinBox(group);
+    edtEndTime->setObjectName("edtEndTime");
+    edtEndTime->setRange(0.1, 1000);
+    edtEndTime->setSingleStep(1);
+    edtEndTime->setSuffix(" s");
+    settings->addRow(WizardText("Damping ratio"), edtZeta);
+    settings->addRow(WizardText("Max. period"), edtEndTime);
+    column->addLayout(settings);
+    ckYInvert = new QCheckBox(WizardText("Invert sign"), group);
+    ckYInvert->setObjectName("ckYInvert");
+    column->addWidget(ckYInvert);
+  }
   layout->addWidget(group, 1);
   if (fourier) {
     auto* spectrum = new QGroupBox(WizardText("Spectrum"), this);
@@ -314,11 +337,16 @@ void TCurveGenFrameDynamic::FillFrame() {
   else if (FGraph.NrCurves() > 0)
     model = &FGraph.Curve(FGraph.NrCurves() - 1);
   FPoint = TDynamicPoint();
-  FContourType = FFourier ? model::ctNone : model::ctAx;
+  FContourType = FFourier ? model::ctNone : FKind == dkArias ? model::ctAx : model::ctAgx;
   if (model != nullptr) {
     FPoint.Point = model->PointY().NSP();
     FPoint.Origin = CurveDataOriginToCalcOrigin(model->DataOrigin);
     if (!FFourier) FContourType = model->PointY().FContourType;
+  }
+  if (FKind == dkResponseSpectrum) {
+    ckYInvert->setChecked(model != nullptr && model->InvY);
+    edtZeta->setValue(model != nullptr ? model->Zeta * 100 : 5.0);
+    edtEndTime->setValue(model != nullptr ? FGraph.PSAEndTime : 10.0);
   }
   if (FFourier) {
     const TGraphType type = FGraph.GraphType();
@@ -352,8 +380,9 @@ void TCurveGenFrameDynamic::PointChanged() {
 
 void TCurveGenFrameDynamic::BuildTree() {
   const std::vector<std::string> categories =
-      FFourier ? std::vector<std::string>{"Accelerations", "Velocities", "Total displacements"}
-               : std::vector<std::string>{"Accelerations"};
+      FFourier                      ? std::vector<std::string>{"Accelerations", "Velocities", "Total displacements"}
+      : FKind == dkResponseSpectrum ? std::vector<std::string>{"Accelerations (in 'g')"}
+                                    : std::vector<std::string>{"Accelerations"};
   const std::vector<TQuantityNode> nodes =
       CategoryQuantityTree(FContainer, FGraph, *FPoint.Point, FPoint.Origin, categories, AxisymmetricOr3D(FGraph));
   FBuilding = true;
@@ -372,7 +401,13 @@ void TCurveGenFrameDynamic::BuildTree() {
 }
 
 TCurve& TCurveGenFrameDynamic::SaveChanges() {
-  TDynamicCurveKind kind = dkArias;
+  TDynamicCurveKind kind = FKind;
+  TResponseSpectrumSettings response;
+  if (FKind == dkResponseSpectrum) {
+    response.Zeta = edtZeta->value() / 100;
+    response.EndTime = edtEndTime->value();
+    response.InvertY = ckYInvert->isChecked();
+  }
   if (FFourier) {
     if (rbPowerSpectrum->isChecked())
       kind = dkFourierPower;
@@ -381,11 +416,13 @@ TCurve& TCurveGenFrameDynamic::SaveChanges() {
     else
       throw ECurvesError("Fatal error: unknown Fourior spectrum type is selected");
   }
-  return SaveDynamicCurve(FGraph, FContainer, FCurveNo, FPoint, FContourType, kind, FCurvePoints,
-                          CurrentPhaseOf(FGraph), [this](TGraph& graph, TCurve& curve) {
-                            TfrmShowPhases dialog(this, graph, curve);
-                            dialog.exec();
-                          });
+  return SaveDynamicCurve(
+      FGraph, FContainer, FCurveNo, FPoint, FContourType, kind, FCurvePoints, CurrentPhaseOf(FGraph),
+      [this](TGraph& graph, TCurve& curve) {
+        TfrmShowPhases dialog(this, graph, curve);
+        dialog.exec();
+      },
+      response);
 }
 
 // ---- TFrmCurveGen ----
@@ -405,16 +442,22 @@ TFrmCurveGen::TFrmCurveGen(QWidget* parent, const TCurveDataContainer& container
   const TGraphType type = graph.GraphType();
   const bool fourier = dynamicKind && (all || type == gtFourierPower || type == gtFourierAmplitude);
   const bool arias = dynamicKind && (all || type == gtArias);
-  if (all || (!fourier && !arias)) {
+  const bool psa = dynamicKind && (all || type == gtPSA || type == gtDRF);
+  if (all || (!fourier && !arias && !psa)) {
     FCurveGenFrameNormal = new TCurveGenFrameNormal(pgMain, container, graph, curveNo, curvePoints);
     pgMain->addTab(FCurveGenFrameNormal, WizardText("Normal"));
   }
+  if (psa) {
+    FCurveGenFramePSA = new TCurveGenFrameDynamic(pgMain, container, graph, curveNo, curvePoints, dkResponseSpectrum);
+    pgMain->addTab(FCurveGenFramePSA, WizardText("PSA"));
+  }
   if (fourier) {
-    FCurveGenFrameFourier = new TCurveGenFrameDynamic(pgMain, container, graph, curveNo, curvePoints, true);
+    FCurveGenFrameFourier =
+        new TCurveGenFrameDynamic(pgMain, container, graph, curveNo, curvePoints, dkFourierAmplitude);
     pgMain->addTab(FCurveGenFrameFourier, WizardText("Fourier"));
   }
   if (arias) {
-    FCurveGenFrameArias = new TCurveGenFrameDynamic(pgMain, container, graph, curveNo, curvePoints, false);
+    FCurveGenFrameArias = new TCurveGenFrameDynamic(pgMain, container, graph, curveNo, curvePoints, dkArias);
     pgMain->addTab(FCurveGenFrameArias, WizardText("Arias intensity"));
   }
   layout->addWidget(pgMain, 1);
@@ -444,7 +487,7 @@ TFrmCurveGen::TFrmCurveGen(QWidget* parent, const TCurveDataContainer& container
 
 void TFrmCurveGen::PageChanged() {
   btnOK->setEnabled(false);
-  for (TCurveGenFrameDynamic* frame : {FCurveGenFrameFourier, FCurveGenFrameArias})
+  for (TCurveGenFrameDynamic* frame : {FCurveGenFramePSA, FCurveGenFrameFourier, FCurveGenFrameArias})
     if (frame != nullptr) frame->OnChange = nullptr;
   if (FCurveGenFrameNormal != nullptr) FCurveGenFrameNormal->OnChange = nullptr;
   QWidget* page = pgMain->currentWidget();

@@ -13,9 +13,10 @@
 // offered only quantities of the data groups of its first curve.
 //
 // With dynamic data (dynamic time and points with accelerations) in a
-// project of the dynamic kinds, a new chart offers the pages "Fourier" and
-// "Arias intensity" beside "Normal", and a Fourier or Arias chart only its
-// own page. The response-spectrum and amplification pages are not offered.
+// project of the dynamic kinds, a new chart offers the pages "PSA",
+// "Fourier" and "Arias intensity" beside "Normal", and a response-spectrum,
+// Fourier or Arias chart only its own page. The amplification page is not
+// offered.
 // Main thread only.
 
 #include <QDialog>
@@ -27,6 +28,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -89,8 +91,11 @@ class TCurveGenFrameNormal : public QWidget {
 class TCurveGenFrameDynamic : public QWidget {
   Q_OBJECT
  public:
+  // kind: dkFourierAmplitude for the Fourier page, dkArias or
+  // dkResponseSpectrum (the "PSA" page: accelerations in 'g', damping
+  // ratio in %, largest period in s, "Invert sign").
   TCurveGenFrameDynamic(QWidget* owner, const TCurveDataContainer& container, TGraph& graph, int curveNo,
-                        const TCurvePoints* curvePoints, bool fourier);
+                        const TCurvePoints* curvePoints, TDynamicCurveKind kind);
 
   // Raises ECurvesError "No suitable points found in the project" when no
   // point has accelerations.
@@ -103,6 +108,9 @@ class TCurveGenFrameDynamic : public QWidget {
   QTreeWidget* Tree() const { return VDContourTree; }
   QRadioButton* AmplitudeButton() const { return rbFourierAmplitudeSpectrum; }
   QRadioButton* PowerButton() const { return rbPowerSpectrum; }
+  QDoubleSpinBox* Zeta() const { return edtZeta; }
+  QDoubleSpinBox* EndTime() const { return edtEndTime; }
+  QCheckBox* YInvert() const { return ckYInvert; }
 
  private:
   void PointChanged();
@@ -113,6 +121,7 @@ class TCurveGenFrameDynamic : public QWidget {
   int FCurveNo;
   const TCurvePoints* FCurvePoints;
   bool FFourier;
+  TDynamicCurveKind FKind;
   bool FBuilding = false;
   std::vector<TDynamicPoint> FPoints;
   TDynamicPoint FPoint;
@@ -121,6 +130,9 @@ class TCurveGenFrameDynamic : public QWidget {
   QTreeWidget* VDContourTree = nullptr;
   QRadioButton* rbFourierAmplitudeSpectrum = nullptr;
   QRadioButton* rbPowerSpectrum = nullptr;
+  QDoubleSpinBox* edtZeta = nullptr;
+  QDoubleSpinBox* edtEndTime = nullptr;
+  QCheckBox* ckYInvert = nullptr;
 };
 
 class TFrmCurveGen : public QDialog {
@@ -133,6 +145,7 @@ class TFrmCurveGen : public QDialog {
   TCurveGenFrameNormal* NormalFrame() const { return FCurveGenFrameNormal; }
   TCurveGenFrameDynamic* FourierFrame() const { return FCurveGenFrameFourier; }
   TCurveGenFrameDynamic* AriasFrame() const { return FCurveGenFrameArias; }
+  TCurveGenFrameDynamic* PSAFrame() const { return FCurveGenFramePSA; }
   QTabWidget* Pages() const { return pgMain; }
   QPushButton* OkButton() const { return btnOK; }
   QPushButton* CancelButton() const { return btnCancel; }
@@ -143,6 +156,7 @@ class TFrmCurveGen : public QDialog {
   TCurveGenFrameNormal* FCurveGenFrameNormal = nullptr;
   TCurveGenFrameDynamic* FCurveGenFrameFourier = nullptr;
   TCurveGenFrameDynamic* FCurveGenFrameArias = nullptr;
+  TCurveGenFrameDynamic* FCurveGenFramePSA = nullptr;
   QPushButton* btnOK = nullptr;
   QPushButton* btnCancel = nullptr;
 };

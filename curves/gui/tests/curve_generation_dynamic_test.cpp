@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -66,8 +67,10 @@ class TDynamicSource : public TDataForCurves {
       const double t = i * kDynamicStep;
       step.ProjectData[pdtDynamicTime] = t;
       step.ProjectData[pdtStep] = i + 1;
-      if (FAccelerations)
-        CurvesData().SetResultData(FPoint, i + 1, model::ctAx, 0, std::sin(2 * std::numbers::pi * 2 * t));
+      const double a = std::sin(2 * std::numbers::pi * 2 * t);
+      if (!FAccelerations) continue;
+      CurvesData().SetResultData(FPoint, i + 1, model::ctAx, 0, a);
+      CurvesData().SetResultData(FPoint, i + 1, model::ctAgx, 0, a / 9.80665);
     }
     SetProjectDataPresent(pdtDynamicTime, true);
     SetProjectDataPresent(pdtStep, true);
@@ -130,10 +133,11 @@ TEST_F(CurveGenerationDynamicTest, AriasPageMakesAnAriasChart) {
   ASSERT_TRUE(DynamicDataAvailable(*container));
   TFrmCurveGen wizard(nullptr, *container, Graph, 1, nullptr);
   QTabWidget& pages = *wizard.Pages();
-  ASSERT_EQ(pages.count(), 3);
+  ASSERT_EQ(pages.count(), 4);
   EXPECT_EQ(pages.tabText(0).toStdString(), "Normal");
-  EXPECT_EQ(pages.tabText(1).toStdString(), "Fourier");
-  EXPECT_EQ(pages.tabText(2).toStdString(), "Arias intensity");
+  EXPECT_EQ(pages.tabText(1).toStdString(), "PSA");
+  EXPECT_EQ(pages.tabText(2).toStdString(), "Fourier");
+  EXPECT_EQ(pages.tabText(3).toStdString(), "Arias intensity");
   EXPECT_EQ(pages.currentIndex(), 0) << "a new chart opens on Normal";
   pages.setCurrentWidget(wizard.AriasFrame());
   TCurveGenFrameDynamic& arias = *wizard.AriasFrame();
@@ -184,6 +188,46 @@ TEST_F(CurveGenerationDynamicTest, FourierPageMakesASpectrumPeakingAtTheSine) {
   ASSERT_EQ(again.Pages()->count(), 1);
   ASSERT_NE(again.FourierFrame(), nullptr);
   EXPECT_TRUE(again.FourierFrame()->PowerButton()->isChecked());
+}
+
+// The PSA page: the response spectrum of a 2 Hz sine with 5 % damping
+// peaks near its period of 0.5 s; a chart of relative displacement spectra
+// keeps its type.
+TEST_F(CurveGenerationDynamicTest, PsaPageMakesAResponseSpectrum) {
+  std::unique_ptr<TCurveDataContainer> container = Container(true);
+  TFrmCurveGen wizard(nullptr, *container, Graph, 1, nullptr);
+  ASSERT_NE(wizard.PSAFrame(), nullptr);
+  wizard.Pages()->setCurrentWidget(wizard.PSAFrame());
+  TCurveGenFrameDynamic& psa = *wizard.PSAFrame();
+  EXPECT_DOUBLE_EQ(psa.Zeta()->value(), 5.0);
+  EXPECT_DOUBLE_EQ(psa.EndTime()->value(), 10.0);
+  EXPECT_TRUE(wizard.OkButton()->isEnabled()) << "the acceleration in g preselected";
+  psa.EndTime()->setValue(2);
+  AcceptPhaseDialog();
+  QTest::mouseClick(wizard.OkButton(), Qt::LeftButton);
+  ASSERT_EQ(Graph.NrCurves(), 1);
+  EXPECT_EQ(Graph.GraphType(), gtPSA);
+  EXPECT_EQ(Graph.SettingsStrings.XLabel, "Period (s)");
+  EXPECT_EQ(Graph.SettingsStrings.YLabel, "PSA ('g')");
+  EXPECT_DOUBLE_EQ(Graph.PSAEndTime, 2);
+  const TCurve& curve = Graph.Curve(0);
+  EXPECT_DOUBLE_EQ(curve.Zeta, 0.05);
+  EXPECT_EQ(curve.PointY().FContourType, model::ctAgx);
+  ASSERT_FALSE(curve.ComputedCurveData.empty());
+  const TAxes period = curve.SpectrumTimeAxis(), value = curve.SpectrumDataAxis();
+  const auto peak = std::max_element(
+      curve.ComputedCurveData.begin(), curve.ComputedCurveData.end(),
+      [value](const TPointRec& a, const TPointRec& b) { return a.FCoordinates[value] < b.FCoordinates[value]; });
+  EXPECT_NEAR(peak->FCoordinates[period], 0.5, 0.1) << "the sine's period";
+  Graph.SetGraphType(gtDRF);
+  TFrmCurveGen again(nullptr, *container, Graph, 1, nullptr);
+  ASSERT_EQ(again.Pages()->count(), 1);
+  ASSERT_NE(again.PSAFrame(), nullptr);
+  EXPECT_DOUBLE_EQ(again.PSAFrame()->EndTime()->value(), 2) << "the chart's largest period";
+  AcceptPhaseDialog();
+  QTest::mouseClick(again.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(Graph.GraphType(), gtDRF);
+  EXPECT_FALSE(Graph.Curve(0).ComputedCurveData.empty());
 }
 
 TEST_F(CurveGenerationDynamicTest, NoPointWithAccelerationsOffersNoDynamicPage) {
