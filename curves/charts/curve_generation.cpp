@@ -353,4 +353,47 @@ TCurve& SaveDynamicCurve(TGraph& graph, const TCurveDataContainer& container, in
   return curve;
 }
 
+TCurve& SaveAmplificationCurve(TGraph& graph, const TCurveDataContainer& container, int curveNo,
+                               const TDynamicPoint& top, const TDynamicPoint& bottom, model::TContourType contourType,
+                               const TCurvePoints* curvePoints, std::int32_t currentPhase,
+                               const std::function<void(TGraph&, TCurve&)>& askPhases) {
+  const bool added = curveNo < 1 || curveNo > graph.NrCurves();
+  TCurve& curve = added ? graph.AddCurve() : graph.Curve(curveNo - 1);
+  curve.InvX = curve.InvY = false;
+  curve.PointX().SetNSP(nullptr);
+  curve.PointX().FContourType = model::ctNone;
+  curve.PointX().FProjectDataType = pdtDynamicTime;
+  curve.PointY().SetNSP(top.Point);
+  curve.PointY().FContourType = contourType;
+  curve.PointY().FProjectDataType = pdtNone;
+  curve.PointZ().SetNSP(bottom.Point);
+  curve.PointZ().FContourType = contourType;
+  curve.PointZ().FProjectDataType = pdtNone;
+  const bool before = top.Origin == model::cpcoPreCalc;
+  if (container.External) {
+    curve.DataOrigin = before ? cdoOtherCXX : cdoOtherOutput;
+    curve.ProjectPath = container.ProjectDir;
+  } else {
+    curve.DataOrigin = before ? cdoCXX : cdoOutput;
+    curve.ProjectPath.clear();
+  }
+  if (added) {
+    if (curvePoints != nullptr) {
+      const TCurvePoint* upper = curvePoints->GetPoint(*top.Point, top.Origin);
+      const TCurvePoint* lower = curvePoints->GetPoint(*bottom.Point, bottom.Origin);
+      if (upper != nullptr && lower != nullptr)
+        curve.CurveTitle = GetCurvePointCaption(*upper) + "/" + GetCurvePointCaption(*lower);
+    }
+    graph.SettingsFlags.SpecType = stFreq;
+  }
+  container.Generate(graph, curve);
+  SelectCurvePhases(graph, curve, currentPhase, askPhases);
+  graph.SetGraphType(gtAmplification);
+  curve.FillAmplificationData(graph.SettingsFlags.SpecType);
+  graph.SettingsStrings.XLabel = runtime::TranslateUiText("Frequency [Hz]");
+  graph.SettingsStrings.YLabel = runtime::TranslateUiText("Amplification");
+  graph.SetChanged(true);
+  return curve;
+}
+
 }  // namespace vrk::curves

@@ -143,4 +143,14 @@ TCurve& SaveDynamicCurve(TGraph& graph, const TCurveDataContainer& container, in
                          std::int32_t currentPhase, const std::function<void(TGraph&, TCurve&)>& askPhases,
                          const TResponseSpectrumSettings& response = {});
 
+// Writes an amplification curve: the ratio of the spectra of "top" and
+// "bottom" (both of the same origin) of the quantity over dynamic time, for
+// the chart's representation of frequencies (a new curve sets it to the
+// standard frequency); the chart becomes an amplification chart labelled
+// "Frequency [Hz]" and "Amplification" and is marked changed.
+TCurve& SaveAmplificationCurve(TGraph& graph, const TCurveDataContainer& container, int curveNo,
+                               const TDynamicPoint& top, const TDynamicPoint& bottom, model::TContourType contourType,
+                               const TCurvePoints* curvePoints, std::int32_t currentPhase,
+                               const std::function<void(TGraph&, TCurve&)>& askPhases);
+
 }  // namespace vrk::curves

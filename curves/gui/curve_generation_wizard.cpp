@@ -425,6 +425,127 @@ TCurve& TCurveGenFrameDynamic::SaveChanges() {
       response);
 }
 
+// ---- TCurveGenFrameAmplification ----
+
+namespace {
+
+void FillDynamicList(QComboBox& list, const std::vector<TDynamicPoint>& points, const TCurvePoints* curvePoints,
+                     const TDynamicPoint& wanted) {
+  list.clear();
+  int selected = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const TCurvePoint* named =
+        curvePoints != nullptr ? curvePoints->GetPoint(*points[i].Point, points[i].Origin) : nullptr;
+    list.addItem(named != nullptr ? QString::fromStdString(CurvePointDisplayText(*named))
+                                  : QString::number(points[i].Point->ID()));
+    if (wanted.Point != nullptr && points[i].Origin == wanted.Origin && points[i].Point->IsEqual(*wanted.Point))
+      selected = static_cast<int>(i);
+  }
+  list.setCurrentIndex(selected);
+}
+
+}  // namespace
+
+TCurveGenFrameAmplification::TCurveGenFrameAmplification(QWidget* owner, const TCurveDataContainer& container,
+                                                         TGraph& graph, int curveNo, const TCurvePoints* curvePoints)
+    : QWidget(owner), FContainer(container), FGraph(graph), FCurveNo(curveNo), FCurvePoints(curvePoints) {
+  setObjectName("CurveGenFrameAmplification");
+  auto* layout = new QVBoxLayout(this);
+  auto* group = new QGroupBox(WizardText("Y-Axis"), this);
+  group->setObjectName("gbY");
+  auto* column = new QFormLayout(group);
+  cbTopData = new QComboBox(group);
+  cbTopData->setObjectName("cbTopData");
+  cbBottomData = new QComboBox(group);
+  cbBottomData->setObjectName("cbBottomData");
+  column->addRow(WizardText("Top"), cbTopData);
+  column->addRow(WizardText("Bottom"), cbBottomData);
+  column->addRow(new QLabel(WizardText("Value"), group));
+  VDContourTree = new QTreeWidget(group);
+  VDContourTree->setObjectName("VDContourTree");
+  VDContourTree->setHeaderHidden(true);
+  VDContourTree->setMinimumSize(260, 240);
+  column->addRow(VDContourTree);
+  layout->addWidget(group, 1);
+  connect(cbTopData, &QComboBox::currentIndexChanged, this, [this] {
+    if (!FBuilding) TopChanged();
+  });
+  connect(cbBottomData, &QComboBox::currentIndexChanged, this, [this] {
+    if (!FBuilding) BottomChanged();
+  });
+  connect(VDContourTree, &QTreeWidget::currentItemChanged, this, [this] {
+    if (FBuilding) return;
+    QTreeWidgetItem* item = VDContourTree->currentItem();
+    const QVariantList values = item != nullptr ? item->data(0, kQuantityRole).toList() : QVariantList();
+    FContourType = values.size() == 3 && item->childCount() == 0 ? static_cast<model::TContourType>(values[0].toInt())
+                                                                 : model::ctNone;
+    if (OnChange) OnChange(CanSave());
+  });
+}
+
+void TCurveGenFrameAmplification::FillFrame() {
+  const TCurve* model = nullptr;
+  if (FCurveNo >= 1 && FCurveNo <= FGraph.NrCurves())
+    model = &FGraph.Curve(FCurveNo - 1);
+  else if (FGraph.NrCurves() > 0)
+    model = &FGraph.Curve(FGraph.NrCurves() - 1);
+  FTop = FBottom = TDynamicPoint();
+  FContourType = model::ctAx;
+  if (model != nullptr) {
+    FTop.Point = model->PointY().NSP();
+    FBottom.Point = model->PointZ().NSP();
+    FTop.Origin = FBottom.Origin = CurveDataOriginToCalcOrigin(model->DataOrigin);
+    FContourType = model->PointZ().FContourType;
+  }
+  FTopPoints = DynamicPoints(FContainer, FCurvePoints);
+  FBuilding = true;
+  FillDynamicList(*cbTopData, FTopPoints, FCurvePoints, FTop);
+  FBuilding = false;
+  TopChanged();
+}
+
+void TCurveGenFrameAmplification::TopChanged() {
+  const int index = cbTopData->currentIndex();
+  if (index < 0 || index >= static_cast<int>(FTopPoints.size())) return;
+  FTop = FTopPoints[static_cast<std::size_t>(index)];
+  // The bottom point comes from the top point's origin.
+  FBottomPoints.clear();
+  for (const TDynamicPoint& point : FTopPoints)
+    if (point.Origin == FTop.Origin) FBottomPoints.push_back(point);
+  FBuilding = true;
+  FillDynamicList(*cbBottomData, FBottomPoints, FCurvePoints, FBottom);
+  FBuilding = false;
+  BottomChanged();
+}
+
+void TCurveGenFrameAmplification::BottomChanged() {
+  const int index = cbBottomData->currentIndex();
+  if (index < 0 || index >= static_cast<int>(FBottomPoints.size())) return;
+  FBottom = FBottomPoints[static_cast<std::size_t>(index)];
+  const std::vector<TQuantityNode> nodes = CategoryQuantityTree(FContainer, FGraph, *FBottom.Point, FBottom.Origin,
+                                                                {"Accelerations"}, AxisymmetricOr3D(FGraph));
+  FBuilding = true;
+  VDContourTree->clear();
+  AddQuantityItems(nullptr, VDContourTree, nodes);
+  VDContourTree->expandAll();
+  QTreeWidgetItem* item = FindQuantityItem(VDContourTree, FindQuantity(nodes, FContourType, pdtNone, 0));
+  if (item == nullptr) item = VDContourTree->topLevelItem(0);
+  if (item != nullptr) VDContourTree->setCurrentItem(item);
+  FBuilding = false;
+  const QVariantList values = item != nullptr ? item->data(0, kQuantityRole).toList() : QVariantList();
+  FContourType = values.size() == 3 && item->childCount() == 0 ? static_cast<model::TContourType>(values[0].toInt())
+                                                               : model::ctNone;
+  if (OnChange) OnChange(CanSave());
+}
+
+TCurve& TCurveGenFrameAmplification::SaveChanges() {
+  return SaveAmplificationCurve(FGraph, FContainer, FCurveNo, FTop, FBottom, FContourType, FCurvePoints,
+                                CurrentPhaseOf(FGraph), [this](TGraph& graph, TCurve& curve) {
+                                  TfrmShowPhases dialog(this, graph, curve);
+                                  dialog.exec();
+                                });
+}
+
 // ---- TFrmCurveGen ----
 
 TFrmCurveGen::TFrmCurveGen(QWidget* parent, const TCurveDataContainer& container, TGraph& graph, int curveNo,
@@ -443,13 +564,18 @@ TFrmCurveGen::TFrmCurveGen(QWidget* parent, const TCurveDataContainer& container
   const bool fourier = dynamicKind && (all || type == gtFourierPower || type == gtFourierAmplitude);
   const bool arias = dynamicKind && (all || type == gtArias);
   const bool psa = dynamicKind && (all || type == gtPSA || type == gtDRF);
-  if (all || (!fourier && !arias && !psa)) {
+  const bool amplification = dynamicKind && (all || type == gtAmplification);
+  if (all || (!fourier && !arias && !psa && !amplification)) {
     FCurveGenFrameNormal = new TCurveGenFrameNormal(pgMain, container, graph, curveNo, curvePoints);
     pgMain->addTab(FCurveGenFrameNormal, WizardText("Normal"));
   }
   if (psa) {
     FCurveGenFramePSA = new TCurveGenFrameDynamic(pgMain, container, graph, curveNo, curvePoints, dkResponseSpectrum);
     pgMain->addTab(FCurveGenFramePSA, WizardText("PSA"));
+  }
+  if (amplification) {
+    FCurveGenFrameAmplification = new TCurveGenFrameAmplification(pgMain, container, graph, curveNo, curvePoints);
+    pgMain->addTab(FCurveGenFrameAmplification, WizardText("Amplification"));
   }
   if (fourier) {
     FCurveGenFrameFourier =
@@ -478,6 +604,8 @@ TFrmCurveGen::TFrmCurveGen(QWidget* parent, const TCurveDataContainer& container
       FCurveGenFrameNormal->SaveChanges();
     else if (auto* dynamic = qobject_cast<TCurveGenFrameDynamic*>(page))
       dynamic->SaveChanges();
+    else if (page == FCurveGenFrameAmplification)
+      FCurveGenFrameAmplification->SaveChanges();
     accept();
   });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -490,6 +618,7 @@ void TFrmCurveGen::PageChanged() {
   for (TCurveGenFrameDynamic* frame : {FCurveGenFramePSA, FCurveGenFrameFourier, FCurveGenFrameArias})
     if (frame != nullptr) frame->OnChange = nullptr;
   if (FCurveGenFrameNormal != nullptr) FCurveGenFrameNormal->OnChange = nullptr;
+  if (FCurveGenFrameAmplification != nullptr) FCurveGenFrameAmplification->OnChange = nullptr;
   QWidget* page = pgMain->currentWidget();
   const auto enable = [this](bool canSave) { btnOK->setEnabled(canSave); };
   if (page == FCurveGenFrameNormal) {
@@ -498,10 +627,15 @@ void TFrmCurveGen::PageChanged() {
     return;
   }
   auto* dynamic = qobject_cast<TCurveGenFrameDynamic*>(page);
-  if (dynamic == nullptr) return;
-  dynamic->OnChange = enable;
+  if (dynamic == nullptr && page != FCurveGenFrameAmplification) return;
   try {
-    dynamic->FillFrame();
+    if (dynamic != nullptr) {
+      dynamic->OnChange = enable;
+      dynamic->FillFrame();
+    } else {
+      FCurveGenFrameAmplification->OnChange = enable;
+      FCurveGenFrameAmplification->FillFrame();
+    }
   } catch (const ECurvesError& error) {
     runtime::ShowErrorMessage(error.what(), runtime::TranslateUiText("Generating curves"));
     // A wizard of this page alone has nothing to offer.

@@ -14,9 +14,8 @@
 //
 // With dynamic data (dynamic time and points with accelerations) in a
 // project of the dynamic kinds, a new chart offers the pages "PSA",
-// "Fourier" and "Arias intensity" beside "Normal", and a response-spectrum,
-// Fourier or Arias chart only its own page. The amplification page is not
-// offered.
+// "Amplification", "Fourier" and "Arias intensity" beside "Normal", and a
+// chart of one of these kinds only its own page.
 // Main thread only.
 
 #include <QDialog>
@@ -135,6 +134,42 @@ class TCurveGenFrameDynamic : public QWidget {
   QCheckBox* ckYInvert = nullptr;
 };
 
+// The page "Amplification": a top and a bottom point (of one origin) with
+// accelerations and one of the bottom point's accelerations.
+class TCurveGenFrameAmplification : public QWidget {
+  Q_OBJECT
+ public:
+  TCurveGenFrameAmplification(QWidget* owner, const TCurveDataContainer& container, TGraph& graph, int curveNo,
+                              const TCurvePoints* curvePoints);
+
+  // Raises ECurvesError "No suitable points found in the project" when no
+  // point has accelerations.
+  void FillFrame();
+  bool CanSave() const { return FContourType != model::ctNone && FContourType != model::ctUndefined; }
+  TCurve& SaveChanges();
+  std::function<void(bool canSave)> OnChange;
+
+  QComboBox* TopData() const { return cbTopData; }
+  QComboBox* BottomData() const { return cbBottomData; }
+  QTreeWidget* Tree() const { return VDContourTree; }
+
+ private:
+  void TopChanged();
+  void BottomChanged();
+
+  const TCurveDataContainer& FContainer;
+  TGraph& FGraph;
+  int FCurveNo;
+  const TCurvePoints* FCurvePoints;
+  bool FBuilding = false;
+  std::vector<TDynamicPoint> FTopPoints, FBottomPoints;
+  TDynamicPoint FTop, FBottom;
+  model::TContourType FContourType = model::ctNone;
+  QComboBox* cbTopData = nullptr;
+  QComboBox* cbBottomData = nullptr;
+  QTreeWidget* VDContourTree = nullptr;
+};
+
 class TFrmCurveGen : public QDialog {
   Q_OBJECT
  public:
@@ -146,6 +181,7 @@ class TFrmCurveGen : public QDialog {
   TCurveGenFrameDynamic* FourierFrame() const { return FCurveGenFrameFourier; }
   TCurveGenFrameDynamic* AriasFrame() const { return FCurveGenFrameArias; }
   TCurveGenFrameDynamic* PSAFrame() const { return FCurveGenFramePSA; }
+  TCurveGenFrameAmplification* AmplificationFrame() const { return FCurveGenFrameAmplification; }
   QTabWidget* Pages() const { return pgMain; }
   QPushButton* OkButton() const { return btnOK; }
   QPushButton* CancelButton() const { return btnCancel; }
@@ -157,6 +193,7 @@ class TFrmCurveGen : public QDialog {
   TCurveGenFrameDynamic* FCurveGenFrameFourier = nullptr;
   TCurveGenFrameDynamic* FCurveGenFrameArias = nullptr;
   TCurveGenFrameDynamic* FCurveGenFramePSA = nullptr;
+  TCurveGenFrameAmplification* FCurveGenFrameAmplification = nullptr;
   QPushButton* btnOK = nullptr;
   QPushButton* btnCancel = nullptr;
 };

@@ -42,10 +42,12 @@ constexpr double kDynamicStep = 0.01;
 
 class TDynamicSource : public TDataForCurves {
  public:
+  // "second" (may be null) moves as twice the first point.
   TDynamicSource(files::TProjectDir& dir, results::TDataModel& model, const model::TNodeStressPoint& point,
-                 bool accelerations)
-      : TDataForCurves(dir, model), FPoint(point), FAccelerations(accelerations) {
+                 bool accelerations, const model::TNodeStressPoint* second = nullptr)
+      : TDataForCurves(dir, model), FPoint(point), FSecond(second), FAccelerations(accelerations) {
     NodeStressPoints().AddIfNotExists(&point);
+    if (second != nullptr) NodeStressPoints().AddIfNotExists(second);
     auto phase = std::make_unique<model::TPhaseData>();
     phase->SetID(1);
     FPhases.Add(std::move(phase));
@@ -71,6 +73,7 @@ class TDynamicSource : public TDataForCurves {
       if (!FAccelerations) continue;
       CurvesData().SetResultData(FPoint, i + 1, model::ctAx, 0, a);
       CurvesData().SetResultData(FPoint, i + 1, model::ctAgx, 0, a / 9.80665);
+      if (FSecond != nullptr) CurvesData().SetResultData(*FSecond, i + 1, model::ctAx, 0, 2 * a);
     }
     SetProjectDataPresent(pdtDynamicTime, true);
     SetProjectDataPresent(pdtStep, true);
@@ -79,6 +82,7 @@ class TDynamicSource : public TDataForCurves {
 
  private:
   const model::TNodeStressPoint& FPoint;
+  const model::TNodeStressPoint* FSecond;
   bool FAccelerations;
 };
 
@@ -91,9 +95,9 @@ class CurveGenerationDynamicTest : public ::testing::Test {
       reports::InitializeOutputReports();
     Graph.SetProjectType(model::pt2DKindB);
   }
-  std::unique_ptr<TCurveDataContainer> Container(bool accelerations) {
-    return std::make_unique<TCurveDataContainer>(nullptr,
-                                                 std::make_unique<TDynamicSource>(Dir, Model, Point, accelerations));
+  std::unique_ptr<TCurveDataContainer> Container(bool accelerations, bool second = false) {
+    return std::make_unique<TCurveDataContainer>(
+        nullptr, std::make_unique<TDynamicSource>(Dir, Model, Point, accelerations, second ? &Upper : nullptr));
   }
   // The chart has no project, so no current phase: the phase dialog asks
   // (every phase off), and the user ticks them all.
@@ -125,6 +129,8 @@ class CurveGenerationDynamicTest : public ::testing::Test {
   results::TDataModel Model{nullptr, nullptr};
   model::TNode Node{7, 1, 2, 0};
   model::TNodeStressPoint Point{model::TPointVariant(&Node)};
+  model::TNode UpperNode{8, 1, 5, 0};
+  model::TNodeStressPoint Upper{model::TPointVariant(&UpperNode)};
   TGraph Graph{nullptr};
 };
 
@@ -133,11 +139,12 @@ TEST_F(CurveGenerationDynamicTest, AriasPageMakesAnAriasChart) {
   ASSERT_TRUE(DynamicDataAvailable(*container));
   TFrmCurveGen wizard(nullptr, *container, Graph, 1, nullptr);
   QTabWidget& pages = *wizard.Pages();
-  ASSERT_EQ(pages.count(), 4);
+  ASSERT_EQ(pages.count(), 5);
   EXPECT_EQ(pages.tabText(0).toStdString(), "Normal");
   EXPECT_EQ(pages.tabText(1).toStdString(), "PSA");
-  EXPECT_EQ(pages.tabText(2).toStdString(), "Fourier");
-  EXPECT_EQ(pages.tabText(3).toStdString(), "Arias intensity");
+  EXPECT_EQ(pages.tabText(2).toStdString(), "Amplification");
+  EXPECT_EQ(pages.tabText(3).toStdString(), "Fourier");
+  EXPECT_EQ(pages.tabText(4).toStdString(), "Arias intensity");
   EXPECT_EQ(pages.currentIndex(), 0) << "a new chart opens on Normal";
   pages.setCurrentWidget(wizard.AriasFrame());
   TCurveGenFrameDynamic& arias = *wizard.AriasFrame();
@@ -228,6 +235,38 @@ TEST_F(CurveGenerationDynamicTest, PsaPageMakesAResponseSpectrum) {
   QTest::mouseClick(again.OkButton(), Qt::LeftButton);
   EXPECT_EQ(Graph.GraphType(), gtDRF);
   EXPECT_FALSE(Graph.Curve(0).ComputedCurveData.empty());
+}
+
+// The amplification page: a top point moving twice as much as the bottom
+// one amplifies the power 4 times where the bottom moves (at its 2 Hz).
+TEST_F(CurveGenerationDynamicTest, AmplificationPageDividesTheSpectra) {
+  std::unique_ptr<TCurveDataContainer> container = Container(true, true);
+  TFrmCurveGen wizard(nullptr, *container, Graph, 1, nullptr);
+  ASSERT_NE(wizard.AmplificationFrame(), nullptr);
+  wizard.Pages()->setCurrentWidget(wizard.AmplificationFrame());
+  TCurveGenFrameAmplification& page = *wizard.AmplificationFrame();
+  ASSERT_EQ(page.TopData()->count(), 2);
+  ASSERT_EQ(page.BottomData()->count(), 2) << "both of the top point's origin";
+  page.TopData()->setCurrentIndex(1);
+  page.BottomData()->setCurrentIndex(0);
+  ASSERT_TRUE(wizard.OkButton()->isEnabled()) << "a_x preselected";
+  AcceptPhaseDialog();
+  QTest::mouseClick(wizard.OkButton(), Qt::LeftButton);
+  ASSERT_EQ(Graph.NrCurves(), 1);
+  EXPECT_EQ(Graph.GraphType(), gtAmplification);
+  EXPECT_EQ(Graph.SettingsStrings.XLabel, "Frequency [Hz]");
+  EXPECT_EQ(Graph.SettingsStrings.YLabel, "Amplification");
+  const TCurve& curve = Graph.Curve(0);
+  EXPECT_EQ(curve.PointY().NSP()->ID(), 8);
+  EXPECT_EQ(curve.PointZ().NSP()->ID(), 7);
+  ASSERT_FALSE(curve.ComputedCurveData.empty());
+  const TAxes frequency = curve.SpectrumTimeAxis(), value = curve.SpectrumDataAxis();
+  const auto near2Hz =
+      std::min_element(curve.ComputedCurveData.begin(), curve.ComputedCurveData.end(),
+                       [frequency](const TPointRec& a, const TPointRec& b) {
+                         return std::fabs(a.FCoordinates[frequency] - 2) < std::fabs(b.FCoordinates[frequency] - 2);
+                       });
+  EXPECT_NEAR(near2Hz->FCoordinates[value], 4.0, 1e-6);
 }
 
 TEST_F(CurveGenerationDynamicTest, NoPointWithAccelerationsOffersNoDynamicPage) {
